@@ -1,0 +1,398 @@
+#include "app/tfrmmodelo.h"
+
+#include "platform/data/query.h"
+#include "platform/numbers/format.h"
+#include "platform/settings.h"
+#include "platform/windowregistry.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cups/cups.h>
+#include <malloc.h>
+#include <sys/statvfs.h>
+
+QString SeparatorLine = QString(95, QLatin1Char('-'));
+
+namespace {
+
+// The calculator the F3 key starts, the first one installed.
+const char *const kCalculators[] = {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk",
+                                    "mate-calc", "xcalc"};
+
+QStyle::StandardPixmap standardPicture(int position)
+{
+    switch (position) {
+    case 0: return QStyle::SP_FileIcon;
+    case 1: return QStyle::SP_FileDialogDetailedView;
+    case 2: return QStyle::SP_DialogSaveButton;
+    case 3: return QStyle::SP_DialogCancelButton;
+    case 4: return QStyle::SP_TrashIcon;
+    case 5: return QStyle::SP_FileDialogContentsView;
+    case 6: return QStyle::SP_DialogCloseButton;
+    case 7: return QStyle::SP_FileDialogContentsView;
+    case 8: return QStyle::SP_DialogApplyButton;
+    case 9: return QStyle::SP_FileDialogInfoView;
+    case 11: return QStyle::SP_ArrowLeft;
+    case 14: return QStyle::SP_ArrowRight;
+    case 15:
+    case 36: return QStyle::SP_DialogYesButton;
+    case 16: return QStyle::SP_BrowserReload;
+    case 17: return QStyle::SP_FileDialogNewFolder;
+    case 19: return QStyle::SP_DriveFDIcon;
+    case 20: return QStyle::SP_ComputerIcon;
+    case 35: return QStyle::SP_DialogResetButton;
+    default: return QStyle::SP_CustomBase;
+    }
+}
+
+QIcon picture(int position, int size)
+{
+    if (position < 0 || position >= TfrmModelo::ImageCount)
+        return {};
+    const QStyle::StandardPixmap sp = standardPicture(position);
+    if (sp != QStyle::SP_CustomBase)
+        return QIcon(QApplication::style()->standardIcon(sp).pixmap(size, size));
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    return QIcon(pm);
+}
+
+bool isTextEditor(QObject *o)
+{
+    return qobject_cast<QPlainTextEdit *>(o) || qobject_cast<QTextEdit *>(o);
+}
+
+} // namespace
+
+TfrmModelo::TfrmModelo(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("frmModelo"));
+    setWindowTitle(QStringLiteral("frmModelo"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setFixedHeight(41);
+    Panel2 = new QFrame(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel1);
+    layout->addWidget(Panel2, 1);
+
+    setClientSize(613, 407);
+    FormCreate();
+}
+
+void TfrmModelo::setClientSize(int width, int height)
+{
+    setFixedSize(width, height);
+}
+
+void TfrmModelo::FormCreate()
+{
+    SeparatorLine = QString(95, QLatin1Char('-'));
+}
+
+QIcon TfrmModelo::Imagens(int position)
+{
+    return picture(position, 32);
+}
+
+QIcon TfrmModelo::ImagensHot(int position)
+{
+    return picture(position, 16);
+}
+
+bool TfrmModelo::previewKey(QWidget *receiver, QKeyEvent *event)
+{
+    event->ignore();
+    FormKeyDown(event);
+    // A screen's handler accepts a key to keep it from the control.
+    if (event->isAccepted())
+        return true;
+    event->accept();
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // A grid's Enter picks its row, as a double click does.
+        if (qobject_cast<QAbstractItemView *>(receiver))
+            return false;
+        FormKeyPress(event);
+        // A button takes no Enter: the move to the next control is all.
+        if (qobject_cast<QAbstractButton *>(receiver))
+            return true;
+    }
+    return false;
+}
+
+void TfrmModelo::FormKeyDown(QKeyEvent *event)
+{
+    QString window;
+    switch (event->key()) {
+    case Qt::Key_F7: window = QStringLiteral("TfrmConsultaProdutos"); break;
+    case Qt::Key_F2: window = QStringLiteral("TfrmNomenclatura"); break;
+    case Qt::Key_F3:
+        for (const char *name : kCalculators) {
+            const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+            if (!path.isEmpty()) {
+                QProcess::startDetached(path, {});
+                break;
+            }
+        }
+        return;
+    case Qt::Key_F9: window = QStringLiteral("TfrmCalculaTroco"); break;
+    default: return;
+    }
+    platform::OpenWindowModal(window, this);
+}
+
+void TfrmModelo::FormKeyPress(QKeyEvent *event)
+{
+    Q_UNUSED(event)
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && isTextEditor(focused))
+        return;
+    focusNextChild();
+}
+
+void TfrmModelo::keyPressEvent(QKeyEvent *event)
+{
+    // Not the dialog's own Enter (default button) and Esc (close): the base
+    // window closes only through its screens' buttons.
+    event->ignore();
+}
+
+void TfrmModelo::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TfrmModelo::FormClose()
+{
+    // The opener frees the window once it has read it back; a window shown
+    // without an opener is released by WA_DeleteOnClose.
+}
+
+void TfrmModelo::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    if (m_keepingInside)
+        return;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QPoint target = KeepInsideScreen(frameGeometry(), screen->geometry().size());
+    if (target != frameGeometry().topLeft()) {
+        m_keepingInside = true;
+        move(target);
+        m_keepingInside = false;
+    }
+}
+
+void TfrmModelo::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_created) {
+        m_created = true;
+        // Enter moves between controls; no button of a screen is clicked by it.
+        for (QPushButton *b : findChildren<QPushButton *>()) {
+            b->setAutoDefault(false);
+            b->setDefault(false);
+        }
+        if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            const QRect desk = screen->availableGeometry();
+            move(desk.center() - rect().center());
+        }
+    }
+}
+
+QPoint TfrmModelo::KeepInsideScreen(const QRect &window, const QSize &screen)
+{
+    int left = window.left();
+    int top = window.top();
+    if (left < 0)
+        left = 0;
+    if (top < 0)
+        top = 0;
+    if (left + window.width() > screen.width())
+        left = screen.width() - window.width();
+    if (top + window.height() > screen.height())
+        top = screen.height() - window.height();
+    return {left, top};
+}
+
+QString TfrmModelo::CommaToPoint(const QString &text)
+{
+    QString s = text;
+    return s.replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
+QString TfrmModelo::StripDots(const QString &text)
+{
+    QString s = text;
+    return s.remove(QLatin1Char('.'));
+}
+
+QString TfrmModelo::StripAccents(const QString &text)
+{
+    static const QString from = QStringLiteral("ÀÁÂÃÄÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜàáâãäçèéêëìíîïñòóôõöùúûü'");
+    static const QString to = QStringLiteral("AAAAACEEEEIIIINOOOOOUUUUaaaaaceeeeiiiinooooouuuu ");
+    QString s = text;
+    for (QChar &c : s) {
+        const qsizetype i = from.indexOf(c);
+        if (i >= 0)
+            c = to.at(i);
+    }
+    return s;
+}
+
+QString TfrmModelo::DigitsOnly(const QString &text)
+{
+    QString s;
+    for (QChar c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            s += c;
+    return s.isEmpty() ? QStringLiteral("00000000000") : s;
+}
+
+QString TfrmModelo::StripPunctuation(const QString &text)
+{
+    static const QString drop = QStringLiteral(" '()-./");
+    QString s;
+    for (QChar c : text)
+        if (!drop.contains(c))
+            s += c;
+    return s;
+}
+
+QString TfrmModelo::TrimBlanksAndZeros(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).unicode() <= 32)
+        --end;
+    qsizetype begin = 0;
+    while (begin < end - 1
+           && (text.at(begin).unicode() <= 32 || text.at(begin) == QLatin1Char('0')))
+        ++begin;
+    // A text of blanks only loses them all; the last other character stays.
+    if (begin == end - 1 && text.at(begin).unicode() <= 32)
+        return QString();
+    return text.mid(begin, end - begin);
+}
+
+QString TfrmModelo::RoundQuantityText(const QString &text)
+{
+    const double value = platform::StrToFloat(text, QLatin1Char(','));
+    const double whole = std::trunc(value);
+    const double fraction = value - whole;
+    double result;
+    if (fraction > 0.5)
+        result = whole + 1;
+    else if (fraction < 0.5)
+        result = whole;
+    else
+        result = value;
+    return platform::FloatToStr(result, QLatin1Char(','));
+}
+
+bool TfrmModelo::IsLeapYearOfDate(const QDate &date)
+{
+    // The full Gregorian rule: 1900 and 2100 are not leap years.
+    return QDate::isLeapYear(date.year());
+}
+
+void TfrmModelo::DecimalKeyFilter(QChar &key, const QString &currentText)
+{
+    bool dropped = false;
+    if (key == QLatin1Char('.') || key == QLatin1Char(',')) {
+        key = QLatin1Char(',');
+        if (currentText.contains(QLatin1Char(','))) {
+            key = QChar();
+            dropped = true;
+        }
+    }
+    const bool passes = !key.isNull()
+                        && ((key >= QLatin1Char('0') && key <= QLatin1Char('9'))
+                            || key == QLatin1Char(',') || key.unicode() == 8 || key.unicode() == 7);
+    if (!passes) {
+        key = QChar();
+        dropped = true;
+    }
+    if (dropped)
+        QApplication::beep();
+}
+
+void TfrmModelo::DigitKeyFilter(QChar &key, const QString &currentText)
+{
+    Q_UNUSED(currentText)
+    if ((key >= QLatin1Char('0') && key <= QLatin1Char('9')) || key.unicode() == 8)
+        return;
+    key = QChar();
+}
+
+QString TfrmModelo::DefaultPrinterText()
+{
+    cups_dest_t *dests = nullptr;
+    const int count = cupsGetDests(&dests);
+    cups_dest_t *dest = cupsGetDest(nullptr, nullptr, count, dests);
+    QString text;
+    if (dest) {
+        const char *uri = cupsGetOption("device-uri", dest->num_options, dest->options);
+        text = QString::fromUtf8(dest->name) + QStringLiteral(" na porta ")
+               + QString::fromUtf8(uri ? uri : "");
+    } else {
+        text = QStringLiteral(" na porta ");
+    }
+    cupsFreeDests(count, dests);
+    return text;
+}
+
+QString TfrmModelo::WindowsDriveText()
+{
+    return QStringLiteral("C:\\");
+}
+
+QString TfrmModelo::VolumeSerialHex(const QString &rootPath)
+{
+    // The file system id of the mapped folder stands for the volume serial.
+    struct statvfs info {};
+    const QByteArray path = platform::windowsPath(rootPath).toLocal8Bit();
+    if (statvfs(path.constData(), &info) != 0)
+        return QStringLiteral(" ");
+    const auto serial = static_cast<quint32>(info.f_fsid ^ (quint64(info.f_fsid) >> 32));
+    return QStringLiteral("%1").arg(serial, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+void TfrmModelo::FormatMoneyFields()
+{
+    for (platform::Query *query : findChildren<platform::Query *>())
+        query->setFloatDisplayFormat(QStringLiteral(",0.00;-,0.00"));
+}
+
+void TfrmModelo::TrimWorkingSet()
+{
+    // The nearest thing on this system: hand freed heap pages back.
+    malloc_trim(0);
+    QCoreApplication::processEvents();
+}

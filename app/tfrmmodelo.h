@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/application.h"
+
+#include <QDialog>
+#include <QIcon>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class QFrame;
+class QKeyEvent;
+
+// The rule line of the character-mode printouts. Every base window's creation
+// sets it to 95 dashes; a printout that needs another length sets it before it
+// prints, and that length holds until the next base window is created.
+extern QString SeparatorLine;
+
+// Base window of nearly every screen: a fixed window without title-bar
+// buttons, a header panel for the command buttons and a body panel, the keys
+// every screen shares (F2, F3, F7, F9 and Enter to the next control) and the
+// small text, number and system routines the screens call as their own.
+class TfrmModelo : public QDialog, public platform::KeyPreviewWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmModelo(QWidget *owner = nullptr);
+
+    QFrame *Panel1 = nullptr; // header: the screen's command buttons
+    QFrame *Panel2 = nullptr; // body
+
+    // Picture of a command button by its fixed position (0 "Novo", 1 "Editar",
+    // 2 "Salvar", 3 "Cancelar", 4 "Excluir", 5 "Imprimir", 6 "Sair [ESC]",
+    // 7 "Pesquisar", ...): Imagens (32 x 32) and ImagensHot (16 x 16).
+    static QIcon Imagens(int position);
+    static QIcon ImagensHot(int position);
+    static constexpr int ImageCount = 38;
+
+    // Text routines.
+    static QString CommaToPoint(const QString &text);
+    static QString StripDots(const QString &text);
+    static QString StripAccents(const QString &text);
+    static QString DigitsOnly(const QString &text);
+    static QString StripPunctuation(const QString &text);
+    static QString TrimBlanksAndZeros(const QString &text);
+    // Throws platform::ConversionError when the text is not a number.
+    static QString RoundQuantityText(const QString &text);
+    static bool IsLeapYearOfDate(const QDate &date);
+    // Key filters for edit fields: the character may be changed in place;
+    // a null character means the key is dropped. Both beep on a refused key.
+    static void DecimalKeyFilter(QChar &key, const QString &currentText);
+    static void DigitKeyFilter(QChar &key, const QString &currentText);
+
+    // System routines.
+    static QString DefaultPrinterText();
+    static QString WindowsDriveText();
+    static QString VolumeSerialHex(const QString &rootPath);
+    static void TrimWorkingSet();
+    // Where a window of the given geometry goes so that it stays on a screen
+    // of the given size.
+    static QPoint KeepInsideScreen(const QRect &window, const QSize &screen);
+
+    // Gives every floating-point field of every dataset the window owns the
+    // display format ",0.00;-,0.00".
+    void FormatMoneyFields();
+
+    // The client area at design, fixed: the border does not resize.
+    void setClientSize(int width, int height);
+
+protected:
+    // The base creation step; the constructor runs it. A screen's own
+    // creation steps run at the end of the screen's constructor.
+    void FormCreate();
+    // Key handlers of the base; a screen that handles the same event calls
+    // these first. The window previews the keys of all its controls.
+    virtual void FormKeyDown(QKeyEvent *event);
+    virtual void FormKeyPress(QKeyEvent *event);
+    virtual void FormClose();
+
+    bool previewKey(QWidget *receiver, QKeyEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool m_created = false;
+    bool m_keepingInside = false;
+};

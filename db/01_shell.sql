@@ -1,0 +1,2 @@
+-- Application shell and login: users, profiles and their branches, the
+-- parameters row, the daily stock snapshot.

@@ -1,0 +1,1 @@
+-- Tables of this subsystem are added here as its screens are built.

@@ -1,0 +1,1 @@
+-- A small demo company for trying the program out.

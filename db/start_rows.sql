@@ -1,0 +1,1 @@
+-- Starting rows of a new company database.

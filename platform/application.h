@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QApplication>
+
+class QKeyEvent;
+
+namespace platform {
+
+// A window that sees the keys of all its controls before they do. Returns
+// true to keep the key from the control.
+class KeyPreviewWindow
+{
+public:
+    virtual ~KeyPreviewWindow();
+    virtual bool previewKey(QWidget *receiver, QKeyEvent *event) = 0;
+};
+
+// The program's application object: key preview for KeyPreviewWindow windows,
+// and the last safety net for errors nobody caught (the platform's error box).
+class Application : public QApplication
+{
+    Q_OBJECT
+
+public:
+    Application(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    // Shows the error box for an error that reached the event loop.
+    static void showUncaughtError(const QString &message);
+};
+
+// Runs a handler, turning an error that escapes it into the platform's error
+// box, so errors never unwind through Qt's own frames.
+template<typename F>
+void guarded(F &&handler)
+{
+    try {
+        handler();
+    } catch (const std::exception &e) {
+        Application::showUncaughtError(QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace platform

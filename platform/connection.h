@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+
+namespace platform {
+
+// A statement or connection error after the error hook has shown it: the
+// operation that raised it fails and whoever may react catches it.
+class DatabaseError : public std::runtime_error
+{
+public:
+    explicit DatabaseError(const QString &message, const QString &statement = {});
+    QString message() const { return m_message; }
+    QString statement() const { return m_statement; }
+
+private:
+    QString m_message;
+    QString m_statement;
+};
+
+// The program's one database connection over QtSql's MySQL driver. Every
+// dataset of every window runs on it; a closed connection is opened again on
+// demand, running the before-connect hook each time.
+class Connection
+{
+public:
+    explicit Connection(const QString &name = QStringLiteral("UniConnection1"));
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    QString server() const { return m_server; }
+    void setServer(const QString &server) { m_server = server; }
+    QString database() const { return m_database; }
+    void setDatabase(const QString &database) { m_database = database; }
+    int port() const { return m_port; }
+    void setPort(int port) { m_port = port; }
+    QString userName() const { return m_userName; }
+    void setUserName(const QString &userName) { m_userName = userName; }
+    void setPassword(const QString &password) { m_password = password; }
+
+    // Runs before every attempt to connect, the automatic ones included.
+    std::function<void(Connection &)> beforeConnect;
+    // Shown every error of the connection and of its statements before the
+    // operation fails.
+    std::function<void(const QString &message)> onError;
+
+    void open();   // throws DatabaseError
+    void close();
+    bool isOpen() const;
+    void ensureOpen() { if (!isOpen()) open(); }
+
+    QSqlDatabase database_() const;
+
+    // Nested transactions are flattened: only the outermost level talks to
+    // the server.
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_transactionDepth > 0; }
+
+    // Runs the error hook, then throws.
+    [[noreturn]] void fail(const QSqlError &error, const QString &statement = {});
+
+    // The connection windows use unless told otherwise (UniConnection1).
+    static Connection *defaultConnection();
+    static void setDefaultConnection(Connection *connection);
+
+private:
+    QString m_name;
+    QString m_server = QStringLiteral("localhost");
+    QString m_database = QStringLiteral("norvik");
+    int m_port = 3306;
+    QString m_userName = QStringLiteral("root");
+    QString m_password;
+    int m_transactionDepth = 0;
+    bool m_rollbackOnly = false;
+};
+
+// Begins a transaction and rolls it back when left without commit(), so an
+// exception halfway through a multi-statement change leaves nothing written.
+class Transaction
+{
+public:
+    explicit Transaction(Connection *connection = nullptr);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+
+private:
+    Connection *m_connection;
+    bool m_done = false;
+};
+
+} // namespace platform

@@ -1,0 +1,271 @@
+#include "platform/data/binders.h"
+
+#include "platform/application.h"
+#include "platform/data/query.h"
+#include "platform/dialogs.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace platform {
+
+namespace {
+
+bool editing(const Query *query)
+{
+    return query &&
+           (query->State() == DatasetState::Edit || query->State() == DatasetState::Insert);
+}
+
+bool sameKey(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return false;
+    return a.toString().trimmed() == b.toString().trimmed();
+}
+
+} // namespace
+
+FieldBinder::FieldBinder(QObject *control, Query *query, const QString &fieldName)
+    : QObject(control), m_query(query), m_fieldName(fieldName)
+{
+    connect(query, &Query::dataChanged, this, [this](const Field *changed) {
+        if (!changed || changed->fieldName().compare(m_fieldName, Qt::CaseInsensitive) == 0)
+            refresh();
+    });
+    connect(query, &Query::stateChanged, this, &FieldBinder::refresh);
+}
+
+Field *FieldBinder::field() const
+{
+    return m_query ? m_query->FindField(m_fieldName) : nullptr;
+}
+
+void FieldBinder::refresh()
+{
+    if (!m_writing)
+        show();
+}
+
+bool FieldBinder::beginWrite()
+{
+    if (!m_query || !field())
+        return false;
+    if (m_query->State() == DatasetState::Browse && m_query->autoEdit() &&
+        !m_query->updateTable().isEmpty())
+        m_query->Edit();
+    return editing(m_query);
+}
+
+// ---------------------------------------------------------------- EditBinder
+
+EditBinder::EditBinder(QLineEdit *edit, Query *query, const QString &fieldName)
+    : FieldBinder(edit, query, fieldName), m_edit(edit)
+{
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_writing = true;
+        guarded([&] {
+            if (beginWrite())
+                field()->setText(text); // half-typed text that does not read yet waits for the exit
+        });
+        m_writing = false;
+        if (!editing(m_query))
+            show();
+    });
+    connect(edit, &QLineEdit::editingFinished, this, [this] {
+        Field *f = field();
+        if (!f || !editing(m_query))
+            return;
+        const QString text = m_edit->text();
+        bool accepted = true;
+        m_writing = true;
+        guarded([&] { accepted = f->setText(text); });
+        m_writing = false;
+        if (!accepted)
+            MessageBox(QStringLiteral("'%1' não é um valor válido para este campo.").arg(text),
+                       QStringLiteral("Atenção"), Icon::Warning);
+        show();
+    });
+    show();
+}
+
+void EditBinder::show()
+{
+    const Field *f = field();
+    const QString text = !f ? QString() : (m_edit->hasFocus() ? f->AsString() : f->DisplayText());
+    if (m_edit->text() != text)
+        m_edit->setText(text);
+}
+
+bool EditBinder::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        if (!m_writing)
+            show();
+    }
+    return FieldBinder::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- CheckBoxBinder
+
+CheckBoxBinder::CheckBoxBinder(QCheckBox *box, Query *query, const QString &fieldName,
+                               const QString &checked, const QString &unchecked)
+    : FieldBinder(box, query, fieldName), m_box(box), m_checked(checked), m_unchecked(unchecked)
+{
+    connect(box, &QCheckBox::clicked, this, [this](bool on) {
+        m_writing = true;
+        guarded([&] {
+            if (beginWrite())
+                field()->setValue(on ? m_checked : m_unchecked);
+        });
+        m_writing = false;
+        show();
+    });
+    show();
+}
+
+void CheckBoxBinder::show()
+{
+    const Field *f = field();
+    m_box->setChecked(f && f->AsString().trimmed().compare(m_checked, Qt::CaseInsensitive) == 0);
+}
+
+// ---------------------------------------------------------------- LookupComboBinder
+
+LookupComboBinder::LookupComboBinder(QComboBox *combo, Query *query, const QString &fieldName,
+                                     Query *list, const QString &keyField, const QString &listField)
+    : FieldBinder(combo, query, fieldName), m_combo(combo), m_list(list), m_keyField(keyField),
+      m_listField(listField)
+{
+    connect(list, &Query::rowsReset, this, &LookupComboBinder::fill);
+    connect(combo, &QComboBox::activated, this, [this](int index) {
+        const QVariant key = m_combo->itemData(index);
+        m_writing = true;
+        guarded([&] {
+            if (beginWrite()) {
+                field()->setValue(key);
+                m_list->Locate(m_keyField, key);
+            }
+        });
+        m_writing = false;
+        show();
+    });
+    fill();
+}
+
+void LookupComboBinder::fill()
+{
+    m_combo->clear();
+    const Field *key = m_list ? m_list->FindField(m_keyField) : nullptr;
+    const Field *text = m_list ? m_list->FindField(m_listField) : nullptr;
+    if (key && text) {
+        for (int row = 0; row < m_list->RecordCount(); ++row)
+            m_combo->addItem(text->displayTextOf(m_list->valueAt(row, text->index())),
+                             m_list->valueAt(row, key->index()));
+    }
+    show();
+}
+
+void LookupComboBinder::show()
+{
+    const Field *f = field();
+    int found = -1;
+    if (f) {
+        const QVariant value = f->value();
+        for (int i = 0; i < m_combo->count() && found < 0; ++i) {
+            if (sameKey(m_combo->itemData(i), value))
+                found = i;
+        }
+    }
+    m_combo->setCurrentIndex(found);
+}
+
+// ---------------------------------------------------------------- RadioGroupBinder
+
+RadioGroupBinder::RadioGroupBinder(QButtonGroup *group, Query *query, const QString &fieldName,
+                                   const QStringList &values)
+    : FieldBinder(group, query, fieldName), m_group(group), m_values(values)
+{
+    connect(group, &QButtonGroup::idClicked, this, [this](int id) {
+        m_writing = true;
+        guarded([&] {
+            if (beginWrite() && id >= 0 && id < m_values.size())
+                field()->setValue(m_values[id]);
+        });
+        m_writing = false;
+        show();
+    });
+    show();
+}
+
+void RadioGroupBinder::show()
+{
+    const Field *f = field();
+    const QString value = f ? f->AsString().trimmed() : QString();
+    int id = -1;
+    for (int i = 0; i < m_values.size() && id < 0; ++i) {
+        if (m_values[i].compare(value, Qt::CaseInsensitive) == 0)
+            id = i;
+    }
+    // An exclusive group cannot show "none" otherwise.
+    const bool exclusive = m_group->exclusive();
+    m_group->setExclusive(false);
+    for (QAbstractButton *button : m_group->buttons())
+        button->setChecked(m_group->id(button) == id);
+    m_group->setExclusive(exclusive);
+}
+
+// ---------------------------------------------------------------- LabelBinder
+
+LabelBinder::LabelBinder(QLabel *label, Query *query, const QString &fieldName)
+    : FieldBinder(label, query, fieldName), m_label(label)
+{
+    show();
+}
+
+void LabelBinder::show()
+{
+    const Field *f = field();
+    m_label->setText(f ? f->DisplayText() : QString());
+}
+
+// ---------------------------------------------------------------- MemoBinder
+
+MemoBinder::MemoBinder(QPlainTextEdit *memo, Query *query, const QString &fieldName)
+    : FieldBinder(memo, query, fieldName), m_memo(memo)
+{
+    connect(memo, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_writing)
+            return;
+        m_writing = true;
+        guarded([&] {
+            if (beginWrite())
+                field()->setValue(m_memo->toPlainText());
+        });
+        m_writing = false;
+        if (!editing(m_query))
+            show();
+    });
+    show();
+}
+
+void MemoBinder::show()
+{
+    const Field *f = field();
+    const QString text = f ? f->AsString() : QString();
+    if (m_memo->toPlainText() != text) {
+        m_writing = true;
+        m_memo->setPlainText(text);
+        m_writing = false;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace platform {
+
+class Field;
+class Query;
+
+// Keeps a control in step with one field of a dataset's current row: it shows
+// the field on every scroll and change, and writes the user's input back while
+// the dataset is in Edit or Insert (typing in Browse starts Edit when the
+// dataset allows it, see Query::autoEdit). Enabling the control outside
+// editing is the screen's choice. A binder is a child of its control.
+class FieldBinder : public QObject
+{
+    Q_OBJECT
+
+public:
+    FieldBinder(QObject *control, Query *query, const QString &fieldName);
+    Query *query() const { return m_query; }
+    QString fieldName() const { return m_fieldName; }
+    Field *field() const; // nullptr while the dataset has no such column
+
+protected:
+    virtual void show() = 0;
+    // Starts Edit when allowed; true when the dataset now takes values.
+    bool beginWrite();
+    void refresh();
+
+    QPointer<Query> m_query;
+    QString m_fieldName;
+    bool m_writing = false; // our own write must not redraw the control
+};
+
+// QLineEdit: the display text (display format) without focus, the plain value
+// while focused. Text that does not read as the field's type is refused with
+// a message when the edit is left.
+class EditBinder : public FieldBinder
+{
+    Q_OBJECT
+
+public:
+    EditBinder(QLineEdit *edit, Query *query, const QString &fieldName);
+
+protected:
+    void show() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QLineEdit *m_edit;
+};
+
+// QCheckBox over a yes/no column ('S'/'N' unless told otherwise; the stored
+// value is compared ignoring case and blanks).
+class CheckBoxBinder : public FieldBinder
+{
+    Q_OBJECT
+
+public:
+    CheckBoxBinder(QCheckBox *box, Query *query, const QString &fieldName,
+                   const QString &checked = QStringLiteral("S"),
+                   const QString &unchecked = QStringLiteral("N"));
+
+protected:
+    void show() override;
+
+private:
+    QCheckBox *m_box;
+    QString m_checked;
+    QString m_unchecked;
+};
+
+// QComboBox listing `listField` of the rows of `list`; choosing an item writes
+// its `keyField` into the bound field and moves `list` to that row. The items
+// follow every new open of `list`.
+class LookupComboBinder : public FieldBinder
+{
+    Q_OBJECT
+
+public:
+    LookupComboBinder(QComboBox *combo, Query *query, const QString &fieldName, Query *list,
+                      const QString &keyField, const QString &listField);
+
+protected:
+    void show() override;
+
+private:
+    void fill();
+
+    QComboBox *m_combo;
+    QPointer<Query> m_list;
+    QString m_keyField;
+    QString m_listField;
+};
+
+// QButtonGroup whose button ids index `values` ("Corrente" id 0 -> 'C', ...).
+class RadioGroupBinder : public FieldBinder
+{
+    Q_OBJECT
+
+public:
+    RadioGroupBinder(QButtonGroup *group, Query *query, const QString &fieldName,
+                     const QStringList &values);
+
+protected:
+    void show() override;
+
+private:
+    QButtonGroup *m_group;
+    QStringList m_values;
+};
+
+// QLabel showing the field's display text.
+class LabelBinder : public FieldBinder
+{
+    Q_OBJECT
+
+public:
+    LabelBinder(QLabel *label, Query *query, const QString &fieldName);
+
+protected:
+    void show() override;
+
+private:
+    QLabel *m_label;
+};
+
+// QPlainTextEdit over a long text column.
+class MemoBinder : public FieldBinder
+{
+    Q_OBJECT
+
+public:
+    MemoBinder(QPlainTextEdit *memo, Query *query, const QString &fieldName);
+
+protected:
+    void show() override;
+
+private:
+    QPlainTextEdit *m_memo;
+};
+
+} // namespace platform

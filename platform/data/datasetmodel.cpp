@@ -1,0 +1,269 @@
+#include "platform/data/datasetmodel.h"
+
+#include "platform/application.h"
+#include "platform/data/query.h"
+#include "platform/numbers/format.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+namespace platform {
+
+DatasetModel::DatasetModel(Query *query, QObject *parent)
+    : QAbstractTableModel(parent), m_query(query)
+{
+    connect(query, &Query::rowsAboutToReset, this, &DatasetModel::beginResetModel);
+    connect(query, &Query::rowsReset, this, &DatasetModel::endResetModel);
+    connect(query, &Query::dataChanged, this, [this] {
+        const int row = m_query->currentRow();
+        if (row >= 0 && columnCount() > 0)
+            Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+    });
+    connect(query, &Query::scrolled, this,
+            [this] { Q_EMIT currentRowChanged(m_query->currentRow()); });
+}
+
+void DatasetModel::setColumns(const QList<GridColumn> &columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    endResetModel();
+}
+
+GridColumn DatasetModel::columnAt(int column) const
+{
+    GridColumn c;
+    if (!m_columns.isEmpty())
+        c = m_columns.value(column);
+    else if (m_query && column >= 0 && column < m_query->FieldCount())
+        c.field = m_query->fieldAt(column).fieldName();
+    const Field *field = m_query ? m_query->FindField(c.field) : nullptr;
+    if (field) {
+        if (c.caption.isEmpty())
+            c.caption = field->displayLabel();
+        if (!c.alignment)
+            c.alignment = field->alignment();
+        if (c.format.isEmpty())
+            c.format = field->displayFormat();
+    } else if (c.caption.isEmpty()) {
+        c.caption = c.field;
+    }
+    return c;
+}
+
+QList<GridColumn> DatasetModel::columns() const
+{
+    QList<GridColumn> list;
+    for (int i = 0; i < columnCount(); ++i)
+        list.append(columnAt(i));
+    return list;
+}
+
+int DatasetModel::fieldIndex(int column) const
+{
+    if (!m_query)
+        return -1;
+    if (m_columns.isEmpty())
+        return column < m_query->FieldCount() ? column : -1;
+    const Field *field = m_query->FindField(m_columns.value(column).field);
+    return field ? field->index() : -1;
+}
+
+int DatasetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_query ? 0 : m_query->RecordCount();
+}
+
+int DatasetModel::columnCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || !m_query)
+        return 0;
+    return m_columns.isEmpty() ? m_query->FieldCount() : int(m_columns.size());
+}
+
+QVariant DatasetModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || !m_query)
+        return {};
+    const int fieldIdx = fieldIndex(index.column());
+    switch (role) {
+    case Qt::DisplayRole: {
+        if (fieldIdx < 0)
+            return {};
+        const Field &field = m_query->fieldAt(fieldIdx);
+        const QVariant value = m_query->valueAt(index.row(), fieldIdx);
+        const QString format =
+            m_columns.isEmpty() ? QString() : m_columns.value(index.column()).format;
+        if (!format.isEmpty() && field.isNumeric() && !value.isNull())
+            return FormatFloat(format, value.toDouble());
+        return field.displayTextOf(value);
+    }
+    case Qt::UserRole:
+        return fieldIdx < 0 ? QVariant() : m_query->valueAt(index.row(), fieldIdx);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(columnAt(index.column()).alignment);
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole: {
+        if (!rowStyle)
+            return {};
+        RowStyle style;
+        m_query->readRow(index.row(), [&] { style = rowStyle(*m_query, index.row()); });
+        const QBrush &brush = role == Qt::BackgroundRole ? style.background : style.foreground;
+        return brush.style() == Qt::NoBrush ? QVariant() : QVariant(brush);
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return columnAt(section).caption;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void DatasetModel::sort(int column, Qt::SortOrder order)
+{
+    const int field = fieldIndex(column);
+    if (field >= 0)
+        m_query->sortBy(m_query->fieldAt(field).fieldName(), order);
+}
+
+void DatasetModel::titleClicked(int column)
+{
+    const int field = fieldIndex(column);
+    if (field < 0)
+        return;
+    const QString name = m_query->fieldAt(field).fieldName();
+    const bool ascending = m_query->sortField().compare(name, Qt::CaseInsensitive) == 0 &&
+                           m_query->sortOrder() == Qt::AscendingOrder;
+    m_query->sortBy(name, ascending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+QVariantList DatasetModel::valuesOf(const QList<int> &rows, const QString &field) const
+{
+    QVariantList values;
+    const Field &f = m_query->FieldByName(field);
+    for (const int row : rows)
+        values.append(m_query->valueAt(row, f.index()));
+    return values;
+}
+
+// ---------------------------------------------------------------- DBGrid
+
+DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
+{
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (!m_model)
+            return;
+        guarded([&] { m_model->titleClicked(section); });
+        Query *q = m_model->query();
+        const int field = m_model->fieldIndex(section);
+        horizontalHeader()->setSortIndicatorShown(field >= 0);
+        if (field >= 0)
+            horizontalHeader()->setSortIndicator(section, q->sortOrder());
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            Q_EMIT rowDoubleClicked();
+    });
+}
+
+void DBGrid::setDataset(Query *query, const QList<GridColumn> &columns)
+{
+    delete m_model;
+    m_model = new DatasetModel(query, this);
+    m_model->setColumns(columns);
+    m_widthsFor.clear();
+    setModel(m_model);
+    applyColumnWidths();
+    connect(m_model, &DatasetModel::currentRowChanged, this, &DBGrid::followDataset);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        applyColumnWidths();
+        followDataset(m_model->query()->currentRow());
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (m_syncing || !current.isValid())
+                    return;
+                Query *q = m_model->query();
+                m_syncing = true;
+                guarded([&] { q->setRecNo(current.row() + 1); });
+                m_syncing = false;
+                // A refused or failed post keeps the dataset where it was.
+                if (q->currentRow() != current.row())
+                    followDataset(q->currentRow());
+            });
+    followDataset(query->currentRow());
+}
+
+Query *DBGrid::dataset() const
+{
+    return m_model ? m_model->query() : nullptr;
+}
+
+void DBGrid::followDataset(int row)
+{
+    if (m_syncing || !m_model)
+        return;
+    m_syncing = true;
+    if (row < 0) {
+        selectionModel()->clearSelection();
+    } else {
+        const QModelIndex current = currentIndex();
+        const QModelIndex target = m_model->index(row, current.isValid() ? current.column() : 0);
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect |
+                                                      QItemSelectionModel::Rows);
+        scrollTo(target);
+    }
+    m_syncing = false;
+}
+
+void DBGrid::applyColumnWidths()
+{
+    const QList<GridColumn> columns = m_model->columns();
+    QStringList fields;
+    for (const auto &c : columns)
+        fields.append(c.field);
+    // Only a new set of columns takes the given widths, so a column the user
+    // widened stays so while the rows are read again.
+    if (fields == m_widthsFor)
+        return;
+    m_widthsFor = fields;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].width >= 0)
+            setColumnWidth(i, columns[i].width);
+    }
+}
+
+QVariantList DBGrid::selectedValues(const QString &field) const
+{
+    if (!m_model)
+        return {};
+    QList<int> rows;
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return m_model->valuesOf(rows, field);
+}
+
+void DBGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        Q_EMIT enterPressed();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+} // namespace platform

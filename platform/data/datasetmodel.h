@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QBrush>
+#include <QPointer>
+#include <QTableView>
+
+#include <functional>
+
+namespace platform {
+
+class Query;
+
+// One grid column over a dataset field. Empty caption, alignment or format
+// take the field's display label, alignment and display format.
+struct GridColumn
+{
+    QString field;
+    QString caption;
+    int width = -1; // pixels; -1 keeps the view's default
+    Qt::Alignment alignment = {};
+    QString format; // platform::FormatFloat mask for numeric fields
+};
+
+// Colours of one grid row; an empty brush keeps the view's own.
+struct RowStyle
+{
+    QBrush background;
+    QBrush foreground;
+};
+
+// A grid's model over a Query's visible rows. Display text goes through the
+// field's display format; Qt::UserRole gives the raw value for sorting and
+// totals. Sorting happens in the dataset itself, so its cursor and the grid
+// stay on the same row.
+class DatasetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit DatasetModel(Query *query, QObject *parent = nullptr);
+
+    Query *query() const { return m_query; }
+    // Empty list: every field in the dataset's order, titled by its display label.
+    void setColumns(const QList<GridColumn> &columns);
+    // The columns in use, with the field's own settings filled in.
+    QList<GridColumn> columns() const;
+    int fieldIndex(int column) const; // the dataset's field index; -1 when absent
+
+    // Called with the dataset reading row `row` (its fields give that row's
+    // values) and the row number, for alternating colours.
+    std::function<RowStyle(const Query &query, int row)> rowStyle;
+
+    // A title click: ascending, then descending when already ascending.
+    void titleClicked(int column);
+    // The field's values on the given grid rows, in the order given.
+    QVariantList valuesOf(const QList<int> &rows, const QString &field) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+Q_SIGNALS:
+    // The dataset's cursor moved to this grid row (-1: none).
+    void currentRowChanged(int row);
+
+private:
+    GridColumn columnAt(int column) const;
+
+    QPointer<Query> m_query;
+    QList<GridColumn> m_columns;
+};
+
+// A data-bound grid: one row selected at a time unless the screen chooses
+// another selection mode, read-only, title click sorts. Clicking a row moves
+// the dataset; moving the dataset moves the selection.
+class DBGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit DBGrid(QWidget *parent = nullptr);
+
+    // The grid makes its own model for the dataset.
+    void setDataset(Query *query, const QList<GridColumn> &columns = {});
+    DatasetModel *datasetModel() const { return m_model; }
+    Query *dataset() const;
+    // The field's values on the selected rows, top to bottom.
+    QVariantList selectedValues(const QString &field) const;
+
+Q_SIGNALS:
+    void rowDoubleClicked();
+    void enterPressed();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void followDataset(int row);
+    void applyColumnWidths();
+
+    DatasetModel *m_model = nullptr;
+    bool m_syncing = false;
+    QStringList m_widthsFor;
+};
+
+} // namespace platform

@@ -1,0 +1,1250 @@
+#include "platform/data/query.h"
+
+#include "platform/connection.h"
+#include "platform/numbers/format.h"
+
+#include <QCollator>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+DatasetError::DatasetError(const QString &message)
+    : std::runtime_error(message.toStdString()), m_message(message)
+{
+}
+
+namespace {
+
+QString escapeLike(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            out.append(u'\\');
+        out.append(c);
+    }
+    return out;
+}
+
+QString quoteIdentifier(QString name)
+{
+    return u'`' + name.replace(u'`', QStringLiteral("``")) + u'`';
+}
+
+bool isIntegerType(int id)
+{
+    switch (id) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isFloatType(int id)
+{
+    return id == QMetaType::Double || id == QMetaType::Float;
+}
+
+bool isNull(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+double toFloat(const QVariant &v)
+{
+    if (isNull(v))
+        return 0;
+    const int id = v.metaType().id();
+    if (isFloatType(id) || isIntegerType(id))
+        return v.toDouble();
+    const QString text = v.toString().trimmed();
+    if (auto d = TryStrToFloat(text, u'.'))
+        return *d;
+    if (auto d = TryStrToFloat(text, u','))
+        return *d;
+    return 0;
+}
+
+qint64 toInteger(const QVariant &v)
+{
+    if (isNull(v))
+        return 0;
+    const int id = v.metaType().id();
+    if (isIntegerType(id))
+        return v.toLongLong();
+    if (isFloatType(id))
+        return qint64(std::nearbyint(v.toDouble())); // the old Round: halves to even
+    bool ok = false;
+    const qint64 n = v.toString().trimmed().toLongLong(&ok);
+    return ok ? n : qint64(std::nearbyint(toFloat(v)));
+}
+
+QString toText(const QVariant &v)
+{
+    if (isNull(v))
+        return {};
+    switch (v.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FloatToStr(v.toDouble(), u',');
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (!dt.isValid())
+            return {};
+        if (dt.time() == QTime(0, 0))
+            return dt.toString(QStringLiteral("dd/MM/yyyy"));
+        return dt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    }
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("hh:mm:ss"));
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.toString();
+    }
+}
+
+QDateTime toDateTime(const QVariant &v)
+{
+    if (isNull(v))
+        return {};
+    switch (v.metaType().id()) {
+    case QMetaType::QDateTime:
+        return v.toDateTime();
+    case QMetaType::QDate:
+        return v.toDate().startOfDay();
+    default: {
+        const QString text = v.toString().trimmed();
+        for (const auto &format :
+             {QStringLiteral("yyyy-MM-dd hh:mm:ss"), QStringLiteral("yyyy-MM-dd"),
+              QStringLiteral("dd/MM/yyyy hh:mm:ss"), QStringLiteral("dd/MM/yyyy")}) {
+            const QDateTime dt = QDateTime::fromString(text, format);
+            if (dt.isValid())
+                return dt;
+        }
+        return {};
+    }
+    }
+}
+
+const QCollator &textCollator()
+{
+    static const QCollator collator = [] {
+        QCollator c{QLocale(QLocale::Portuguese, QLocale::Brazil)};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator;
+}
+
+// Order of two values of one column; nulls first.
+int compareValues(const QVariant &a, const QVariant &b)
+{
+    const bool na = isNull(a), nb = isNull(b);
+    if (na || nb)
+        return na == nb ? 0 : (na ? -1 : 1);
+    const int id = a.metaType().id();
+    if (isIntegerType(id) || isFloatType(id)) {
+        const double x = toFloat(a), y = toFloat(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (id == QMetaType::QDate || id == QMetaType::QDateTime) {
+        const QDateTime x = toDateTime(a), y = toDateTime(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return textCollator().compare(toText(a), toText(b));
+}
+
+// The SQL with each ":name" outside quotes and comments replaced by '?', and
+// the names in order of occurrence.
+QString parseParameters(const QString &sql, QStringList *names)
+{
+    QString out;
+    out.reserve(sql.size());
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"' || c == u'`') {
+            const qsizetype start = i++;
+            while (i < n && sql[i] != c) {
+                if (sql[i] == u'\\' && c != u'`')
+                    ++i;
+                ++i;
+            }
+            out.append(QStringView(sql).mid(start, i - start + 1));
+            continue;
+        }
+        if ((c == u'-' && i + 1 < n && sql[i + 1] == u'-') || c == u'#') {
+            const qsizetype end = sql.indexOf(u'\n', i);
+            const qsizetype stop = end < 0 ? n : end;
+            out.append(QStringView(sql).mid(i, stop - i));
+            i = stop - 1;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            const qsizetype stop = end < 0 ? n : end + 2;
+            out.append(QStringView(sql).mid(i, stop - i));
+            i = stop - 1;
+            continue;
+        }
+        const bool startsName = i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == u'_');
+        const bool afterWord = i > 0 && (sql[i - 1].isLetterOrNumber() || sql[i - 1] == u':');
+        if (c == u':' && startsName && !afterWord) {
+            qsizetype j = i + 1;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'_'))
+                ++j;
+            names->append(sql.mid(i + 1, j - i - 1));
+            out.append(u'?');
+            i = j - 1;
+            continue;
+        }
+        out.append(c);
+    }
+    return out;
+}
+
+// Runs one internal statement with positional values.
+QSqlQuery run(Connection &connection, const QString &sql, const QVariantList &values)
+{
+    connection.ensureOpen();
+    QSqlQuery q(connection.database_());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    bool ok = q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    ok = ok && q.exec();
+    if (!ok)
+        connection.fail(q.lastError(), sql);
+    return q;
+}
+
+} // namespace
+
+QString likeContains(const QString &text)
+{
+    return u'%' + escapeLike(text) + u'%';
+}
+
+QString likePrefix(const QString &text)
+{
+    return escapeLike(text) + u'%';
+}
+
+// ---------------------------------------------------------------- Field
+
+bool Field::isFloat() const
+{
+    return isFloatType(m_type.id());
+}
+
+bool Field::isNumeric() const
+{
+    return isFloat() || isIntegerType(m_type.id());
+}
+
+QString Field::displayLabel() const
+{
+    const QString label = m_query->m_displayLabels.value(m_name.toLower());
+    return label.isEmpty() ? m_name : label;
+}
+
+void Field::setDisplayLabel(const QString &label)
+{
+    m_query->m_displayLabels.insert(m_name.toLower(), label);
+}
+
+QString Field::displayFormat() const
+{
+    const auto it = m_query->m_displayFormats.constFind(m_name.toLower());
+    if (it != m_query->m_displayFormats.constEnd())
+        return *it;
+    return isFloat() ? m_query->m_floatFormat : QString();
+}
+
+void Field::setDisplayFormat(const QString &format)
+{
+    m_query->setDisplayFormat(m_name, format);
+}
+
+Qt::Alignment Field::alignment() const
+{
+    return (isNumeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+QVariant Field::value() const
+{
+    return m_query->currentValue(m_index);
+}
+
+bool Field::IsNull() const
+{
+    return isNull(value());
+}
+
+QString Field::AsString() const
+{
+    return toText(value());
+}
+
+qint64 Field::AsInteger() const
+{
+    return toInteger(value());
+}
+
+double Field::AsFloat() const
+{
+    return toFloat(value());
+}
+
+Money Field::AsMoney() const
+{
+    return Money::fromDouble(AsFloat());
+}
+
+QDate Field::AsDate() const
+{
+    return toDateTime(value()).date();
+}
+
+QDateTime Field::AsDateTime() const
+{
+    return toDateTime(value());
+}
+
+QString Field::DisplayText() const
+{
+    return displayTextOf(value());
+}
+
+QString Field::displayTextOf(const QVariant &value) const
+{
+    if (isNull(value))
+        return {};
+    const QString format = displayFormat();
+    if (!format.isEmpty() && isNumeric())
+        return FormatFloat(format, toFloat(value));
+    return toText(value);
+}
+
+void Field::setValue(const QVariant &value)
+{
+    m_query->setCurrentValue(m_index, value);
+}
+
+bool Field::setText(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    const int id = m_type.id();
+    QVariant value;
+    if (isFloatType(id) || isIntegerType(id)) {
+        if (!trimmed.isEmpty()) {
+            QString number = trimmed;
+            number.remove(u'.');
+            const auto d = TryStrToFloat(number, u',');
+            if (!d)
+                return false;
+            if (isFloatType(id)) {
+                value = *d;
+            } else {
+                if (*d != std::trunc(*d))
+                    return false;
+                value = qint64(*d);
+            }
+        }
+    } else if (id == QMetaType::QDate || id == QMetaType::QDateTime) {
+        if (!trimmed.isEmpty()) {
+            const QDateTime dt = toDateTime(trimmed);
+            if (!dt.isValid())
+                return false;
+            value = id == QMetaType::QDate ? QVariant(dt.date()) : QVariant(dt);
+        }
+    } else {
+        value = text;
+    }
+    setValue(value);
+    return true;
+}
+
+// ---------------------------------------------------------------- Query
+
+Query::Query(QObject *owner, Connection *connection) : QObject(owner), m_connection(connection) {}
+
+Query::~Query() = default;
+
+Connection *Query::connection() const
+{
+    Connection *c = m_connection ? m_connection : Connection::defaultConnection();
+    if (!c)
+        throw DatasetError(
+            QStringLiteral("%1: sem conexão com o banco de dados.").arg(objectName()));
+    return c;
+}
+
+void Query::setSql(const QString &sql)
+{
+    Close();
+    QStringList names;
+    parseParameters(sql, &names);
+    std::vector<std::unique_ptr<Param>> params;
+    for (const QString &name : std::as_const(names)) {
+        const bool seen = std::any_of(params.begin(), params.end(), [&](const auto &p) {
+            return p->name().compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (seen)
+            continue;
+        auto param = std::make_unique<Param>(name);
+        for (const auto &old : m_params) {
+            if (old->name().compare(name, Qt::CaseInsensitive) == 0)
+                param->setValue(old->value());
+        }
+        params.push_back(std::move(param));
+    }
+    m_params = std::move(params);
+    m_paramOrder = names;
+    m_sql = sql;
+}
+
+Param &Query::ParamByName(const QString &name)
+{
+    for (const auto &p : m_params) {
+        if (p->name().compare(name, Qt::CaseInsensitive) == 0)
+            return *p;
+    }
+    throw DatasetError(
+        QStringLiteral("%1: parâmetro '%2' não encontrado.").arg(objectName(), name));
+}
+
+Query &Query::bind(const QString &name, const QVariant &value)
+{
+    ParamByName(name).setValue(value);
+    return *this;
+}
+
+QStringList Query::paramNames() const
+{
+    QStringList names;
+    for (const auto &p : m_params)
+        names.append(p->name());
+    return names;
+}
+
+// Without parameters the text goes as it is, so statements the server cannot
+// prepare still run; with them, each ":name" becomes a bound '?'.
+void Query::execute(QSqlQuery &query) const
+{
+    Connection *c = connection();
+    query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    bool ok = false;
+    if (m_paramOrder.isEmpty()) {
+        ok = query.exec(m_sql);
+    } else {
+        QStringList names;
+        ok = query.prepare(parseParameters(m_sql, &names));
+        for (const QString &name : std::as_const(names)) {
+            const auto it = std::find_if(m_params.begin(), m_params.end(), [&](const auto &p) {
+                return p->name().compare(name, Qt::CaseInsensitive) == 0;
+            });
+            query.addBindValue((*it)->value());
+        }
+        ok = ok && query.exec();
+    }
+    if (!ok)
+        c->fail(query.lastError(), m_sql);
+}
+
+void Query::Open()
+{
+    if (Active())
+        return;
+    fetch([this] { return m_visible.empty() ? -1 : 0; });
+    m_bof = true;
+    m_eof = m_visible.empty();
+    setState(DatasetState::Browse);
+    Q_EMIT dataChanged(nullptr);
+    afterScroll();
+}
+
+// Runs the statement and replaces fields and rows; the dataset is untouched
+// when the statement fails.
+void Query::fetch(const std::function<int()> &chooseCursor)
+{
+    connection()->ensureOpen();
+    QSqlQuery q(connection()->database_());
+    execute(q);
+
+    const QSqlRecord record = q.record();
+    std::vector<std::unique_ptr<Row>> rows;
+    while (q.next()) {
+        auto row = std::make_unique<Row>();
+        row->values.reserve(record.count());
+        for (int i = 0; i < record.count(); ++i)
+            row->values.append(q.value(i));
+        rows.push_back(std::move(row));
+    }
+
+    resetRows([&] {
+        std::vector<std::unique_ptr<Field>> fields;
+        for (int i = 0; i < record.count(); ++i) {
+            const QSqlField sqlField = record.field(i);
+            std::unique_ptr<Field> field;
+            for (auto &old : m_fields) {
+                if (old && old->m_name.compare(sqlField.name(), Qt::CaseInsensitive) == 0) {
+                    field = std::move(old);
+                    break;
+                }
+            }
+            if (!field)
+                field.reset(new Field(this, i, sqlField.name()));
+            field->m_index = i;
+            field->m_name = sqlField.name();
+            field->m_table = sqlField.tableName();
+            field->m_type = sqlField.metaType();
+            field->m_autoIncrement = sqlField.isAutoValue();
+            fields.push_back(std::move(field));
+        }
+        m_fields = std::move(fields);
+        m_rows = std::move(rows);
+        m_editRow = nullptr;
+        sortRows();
+        rebuildVisible();
+        m_cursor = chooseCursor();
+    });
+}
+
+void Query::Close()
+{
+    if (!Active())
+        return;
+    resetRows([&] {
+        m_rows.clear();
+        m_visible.clear();
+        m_editRow = nullptr;
+        m_cursor = -1;
+        m_bof = m_eof = true;
+        m_modified = false;
+    });
+    setState(DatasetState::Inactive);
+    Q_EMIT dataChanged(nullptr);
+}
+
+int Query::ExecSQL()
+{
+    connection()->ensureOpen();
+    QSqlQuery q(connection()->database_());
+    execute(q);
+    return q.numRowsAffected();
+}
+
+void Query::Refresh()
+{
+    if (!Active()) {
+        Open();
+        return;
+    }
+    checkBrowseMode();
+    if (m_state != DatasetState::Browse)
+        return;
+    const int key = keyIndex();
+    const QVariant keyValue =
+        key >= 0 && m_cursor >= 0 ? m_visible[m_cursor]->values[key] : QVariant();
+    const int oldCursor = m_cursor;
+    fetch([&] {
+        if (!isNull(keyValue)) {
+            for (size_t i = 0; i < m_visible.size(); ++i) {
+                if (compareValues(m_visible[i]->values[key], keyValue) == 0)
+                    return int(i);
+            }
+        }
+        return m_visible.empty() ? -1 : std::clamp(oldCursor, 0, int(m_visible.size()) - 1);
+    });
+    m_bof = m_cursor <= 0;
+    m_eof = m_visible.empty();
+    Q_EMIT dataChanged(nullptr);
+    afterScroll();
+}
+
+// ---------------------------------------------------------------- navigation
+
+int Query::RecordCount() const
+{
+    return int(m_visible.size());
+}
+
+int Query::RecNo() const
+{
+    return m_cursor + 1;
+}
+
+void Query::moveTo(int visibleRow)
+{
+    const bool moved = visibleRow != m_cursor;
+    m_cursor = visibleRow;
+    if (moved) {
+        Q_EMIT dataChanged(nullptr);
+        afterScroll();
+    }
+}
+
+void Query::afterScroll()
+{
+    Q_EMIT scrolled();
+    if (AfterScroll)
+        AfterScroll(*this);
+}
+
+void Query::First()
+{
+    checkBrowseMode();
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
+        return;
+    m_bof = true;
+    m_eof = m_visible.empty();
+    if (!m_visible.empty())
+        moveTo(0);
+}
+
+void Query::Next()
+{
+    checkBrowseMode();
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
+        return;
+    if (m_cursor + 1 < RecordCount()) {
+        m_bof = m_eof = false;
+        moveTo(m_cursor + 1);
+    } else {
+        m_eof = true;
+    }
+}
+
+void Query::Prior()
+{
+    checkBrowseMode();
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
+        return;
+    if (m_cursor > 0) {
+        m_bof = m_eof = false;
+        moveTo(m_cursor - 1);
+    } else {
+        m_bof = true;
+    }
+}
+
+void Query::Last()
+{
+    checkBrowseMode();
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
+        return;
+    m_eof = true;
+    m_bof = m_visible.empty();
+    if (!m_visible.empty())
+        moveTo(RecordCount() - 1);
+}
+
+void Query::setRecNo(int recNo)
+{
+    checkBrowseMode();
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert || m_visible.empty())
+        return;
+    m_bof = m_eof = false;
+    moveTo(std::clamp(recNo, 1, RecordCount()) - 1);
+}
+
+bool Query::Locate(const QString &fieldName, const QVariant &value, LocateOptions options)
+{
+    const Field &field = FieldByName(fieldName);
+    checkBrowseMode();
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
+        return false;
+    const Qt::CaseSensitivity cs =
+        options.testFlag(LocateOption::CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const bool partial = options.testFlag(LocateOption::PartialKey);
+    const int id = field.type().id();
+
+    const auto matchesValue = [&](const QVariant &v) {
+        if (isNull(value))
+            return isNull(v);
+        if (isNull(v))
+            return false;
+        if (!partial && (isIntegerType(id) || isFloatType(id))) {
+            const int vid = value.metaType().id();
+            if (isIntegerType(vid) || isFloatType(vid))
+                return toFloat(v) == value.toDouble();
+            const QString text = value.toString().trimmed();
+            const auto d = TryStrToFloat(text, text.contains(u',') ? u',' : u'.');
+            return d && toFloat(v) == *d;
+        }
+        if (!partial && (id == QMetaType::QDate || id == QMetaType::QDateTime))
+            return toDateTime(v) == toDateTime(value);
+        const QString fieldText = toText(v);
+        const QString wanted =
+            value.metaType().id() == QMetaType::QDate ? toText(value) : value.toString();
+        return partial ? fieldText.startsWith(wanted, cs) : fieldText.compare(wanted, cs) == 0;
+    };
+
+    for (size_t i = 0; i < m_visible.size(); ++i) {
+        if (matchesValue(m_visible[i]->values[field.index()])) {
+            m_bof = m_eof = false;
+            moveTo(int(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- fields
+
+Field &Query::fieldAt(int index) const
+{
+    if (index < 0 || index >= FieldCount())
+        throw DatasetError(
+            QStringLiteral("%1: campo %2 fora da lista.").arg(objectName()).arg(index));
+    return *m_fields[size_t(index)];
+}
+
+Field *Query::FindField(const QString &name) const
+{
+    for (const auto &f : m_fields) {
+        if (f->m_name.compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    }
+    return nullptr;
+}
+
+Field &Query::FieldByName(const QString &name) const
+{
+    if (Field *f = FindField(name))
+        return *f;
+    throw DatasetError(QStringLiteral("%1: campo '%2' não encontrado.").arg(objectName(), name));
+}
+
+QList<Field *> Query::fields() const
+{
+    QList<Field *> list;
+    for (const auto &f : m_fields)
+        list.append(f.get());
+    return list;
+}
+
+void Query::setDisplayFormat(const QString &fieldName, const QString &format)
+{
+    m_displayFormats.insert(fieldName.toLower(), format);
+    if (Active())
+        Q_EMIT dataChanged(nullptr);
+}
+
+void Query::setFloatDisplayFormat(const QString &format)
+{
+    m_floatFormat = format;
+    if (Active())
+        Q_EMIT dataChanged(nullptr);
+}
+
+QVariant Query::currentValue(int index) const
+{
+    const Row *row = m_readRow;
+    if (!row && m_cursor >= 0 && size_t(m_cursor) < m_visible.size())
+        row = m_visible[size_t(m_cursor)];
+    return row && index < row->values.size() ? row->values[index] : QVariant();
+}
+
+QVariant Query::valueAt(int row, int column) const
+{
+    if (row < 0 || size_t(row) >= m_visible.size())
+        return {};
+    const QVariantList &values = m_visible[size_t(row)]->values;
+    return column >= 0 && column < values.size() ? values[column] : QVariant();
+}
+
+void Query::readRow(int row, const std::function<void()> &read) const
+{
+    if (row < 0 || size_t(row) >= m_visible.size())
+        return;
+    const Row *previous = m_readRow;
+    m_readRow = m_visible[size_t(row)];
+    const auto restore = qScopeGuard([&] { m_readRow = previous; });
+    read();
+}
+
+void Query::setCurrentValue(int index, const QVariant &value)
+{
+    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
+        throw DatasetError(
+            QStringLiteral("%1: o registro não está em edição nem em inserção.").arg(objectName()));
+    m_editRow->values[index] = value;
+    m_assigned[size_t(index)] = true;
+    m_modified = true;
+    Q_EMIT dataChanged(m_fields[size_t(index)].get());
+}
+
+// ---------------------------------------------------------------- editing
+
+void Query::setUpdateTable(const QString &table, const QString &keyField)
+{
+    m_updateTable = table;
+    m_keyField = keyField;
+    m_tableInfo.reset();
+}
+
+QString Query::keyField() const
+{
+    if (!m_keyField.isEmpty() || m_updateTable.isEmpty())
+        return m_keyField;
+    return const_cast<Query *>(this)->tableInfo().key;
+}
+
+const Query::TableInfo &Query::tableInfo()
+{
+    if (m_tableInfo)
+        return *m_tableInfo;
+    QSqlQuery q = run(*connection(),
+                      QStringLiteral("select column_name, column_key, extra"
+                                     " from information_schema.columns"
+                                     " where table_schema = database() and table_name = ?"
+                                     " order by ordinal_position"),
+                      {m_updateTable});
+    TableInfo info;
+    QStringList primary;
+    QStringList autoIncrement;
+    while (q.next()) {
+        const QString column = q.value(0).toString();
+        info.columns.append(column);
+        if (q.value(1).toString() == QLatin1String("PRI"))
+            primary.append(column);
+        if (q.value(2).toString().contains(QLatin1String("auto_increment"), Qt::CaseInsensitive))
+            autoIncrement.append(column);
+    }
+    if (info.columns.isEmpty())
+        throw DatasetError(
+            QStringLiteral("%1: tabela '%2' não encontrada.").arg(objectName(), m_updateTable));
+    if (!m_keyField.isEmpty()) {
+        const auto it =
+            std::find_if(info.columns.begin(), info.columns.end(), [&](const QString &c) {
+                return c.compare(m_keyField, Qt::CaseInsensitive) == 0;
+            });
+        if (it == info.columns.end())
+            throw DatasetError(QStringLiteral("%1: a tabela '%2' não tem a coluna '%3'.")
+                                   .arg(objectName(), m_updateTable, m_keyField));
+        info.key = *it;
+    } else if (primary.size() == 1) {
+        info.key = primary.first();
+    } else {
+        throw DatasetError(
+            QStringLiteral("%1: a tabela '%2' não tem chave de uma coluna; informe a chave.")
+                .arg(objectName(), m_updateTable));
+    }
+    info.keyAutoIncrement = autoIncrement.contains(info.key, Qt::CaseInsensitive);
+    m_tableInfo = info;
+    return *m_tableInfo;
+}
+
+int Query::keyIndex()
+{
+    if (!m_updateTable.isEmpty()) {
+        const Field *f = FindField(tableInfo().key);
+        return f ? f->index() : -1;
+    }
+    for (const auto &f : m_fields) {
+        if (f->isAutoIncrement())
+            return f->index();
+    }
+    return -1;
+}
+
+void Query::setState(DatasetState state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    Q_EMIT stateChanged(state);
+}
+
+void Query::checkBrowseMode()
+{
+    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
+        return;
+    if (m_modified)
+        Post();
+    else
+        Cancel();
+}
+
+void Query::requireEditable(const char *operation)
+{
+    if (!Active())
+        throw DatasetError(QStringLiteral("%1: %2 num conjunto de dados fechado.")
+                               .arg(objectName(), QLatin1String(operation)));
+    if (m_updateTable.isEmpty())
+        throw DatasetError(QStringLiteral("%1: %2 num conjunto de dados somente para leitura.")
+                               .arg(objectName(), QLatin1String(operation)));
+}
+
+void Query::Insert()
+{
+    startInsert(false);
+}
+
+void Query::Append()
+{
+    startInsert(true);
+}
+
+void Query::startInsert(bool append)
+{
+    requireEditable(append ? "Append" : "Insert");
+    checkBrowseMode();
+    if (m_state != DatasetState::Browse)
+        return;
+    int position = 0;
+    resetRows([&] {
+        auto row = std::make_unique<Row>();
+        for (int i = 0; i < FieldCount(); ++i)
+            row->values.append(QVariant());
+        m_editRow = row.get();
+        if (append || m_cursor < 0) {
+            m_rows.push_back(std::move(row));
+            position = int(m_visible.size());
+        } else {
+            Row *current = m_visible[size_t(m_cursor)];
+            const auto at = std::find_if(m_rows.begin(), m_rows.end(),
+                                         [&](const auto &r) { return r.get() == current; });
+            m_rows.insert(at, std::move(row));
+            position = m_cursor;
+        }
+        m_visible.insert(m_visible.begin() + position, m_editRow);
+        m_cursor = position;
+    });
+    m_oldValues.clear();
+    m_assigned.assign(size_t(FieldCount()), false);
+    m_modified = false;
+    m_bof = m_eof = false;
+    setState(DatasetState::Insert);
+    Q_EMIT dataChanged(nullptr);
+    afterScroll();
+}
+
+void Query::Edit()
+{
+    requireEditable("Edit");
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
+        return;
+    if (m_visible.empty()) {
+        Insert();
+        return;
+    }
+    m_editRow = m_visible[size_t(m_cursor)];
+    m_oldValues = m_editRow->values;
+    m_assigned.assign(size_t(FieldCount()), false);
+    m_modified = false;
+    setState(DatasetState::Edit);
+}
+
+void Query::Cancel()
+{
+    if (m_state == DatasetState::Insert) {
+        Row *row = m_editRow;
+        resetRows([&] {
+            m_visible.erase(std::find(m_visible.begin(), m_visible.end(), row));
+            m_rows.erase(std::find_if(m_rows.begin(), m_rows.end(),
+                                      [&](const auto &r) { return r.get() == row; }));
+            m_editRow = nullptr;
+            if (m_visible.empty())
+                m_cursor = -1;
+            else
+                m_cursor = std::min(m_cursor, int(m_visible.size()) - 1);
+        });
+        m_eof = m_visible.empty();
+    } else if (m_state == DatasetState::Edit) {
+        m_editRow->values = m_oldValues;
+        m_editRow = nullptr;
+    } else {
+        return;
+    }
+    m_modified = false;
+    setState(DatasetState::Browse);
+    Q_EMIT dataChanged(nullptr);
+    afterScroll();
+}
+
+bool Query::Post()
+{
+    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
+        return true;
+    Row *row = m_editRow;
+    {
+        Transaction transaction(connection());
+        if (BeforePost && !BeforePost(*this))
+            return false;
+        const QVariantList stored = writeRow(*row);
+        transaction.commit();
+        row->values = stored;
+    }
+    m_editRow = nullptr;
+    m_modified = false;
+    if (!m_sortField.isEmpty() || (m_filtered && m_filter)) {
+        resetRows([&] {
+            sortRows();
+            rebuildVisible();
+            const auto it = std::find(m_visible.begin(), m_visible.end(), row);
+            if (it != m_visible.end())
+                m_cursor = int(it - m_visible.begin());
+            else
+                m_cursor = m_visible.empty() ? -1 : std::min(m_cursor, int(m_visible.size()) - 1);
+        });
+        m_eof = m_visible.empty();
+    }
+    setState(DatasetState::Browse);
+    Q_EMIT dataChanged(nullptr);
+    if (AfterPost)
+        AfterPost(*this);
+    return true;
+}
+
+// Writes the row being edited and gives its values as the table now holds
+// them (defaults, the new key). The caller keeps the typed values until the
+// transaction has committed.
+QVariantList Query::writeRow(const Row &row)
+{
+    const TableInfo &info = tableInfo();
+    Connection &c = *connection();
+
+    // The dataset's field for each of the table's columns: a joined table may
+    // bring a column of the same name, so the one from the table itself wins.
+    QList<QPair<QString, int>> columns;
+    for (const QString &column : info.columns) {
+        int chosen = -1;
+        for (const auto &f : m_fields) {
+            if (f->m_name.compare(column, Qt::CaseInsensitive) != 0)
+                continue;
+            if (chosen < 0 || f->m_table.compare(m_updateTable, Qt::CaseInsensitive) == 0) {
+                if (chosen < 0 || m_fields[size_t(chosen)]->m_table.compare(
+                                      m_updateTable, Qt::CaseInsensitive) != 0)
+                    chosen = f->index();
+            }
+        }
+        if (chosen >= 0)
+            columns.append({column, chosen});
+    }
+    int key = -1;
+    for (const auto &[column, index] : std::as_const(columns)) {
+        if (column.compare(info.key, Qt::CaseInsensitive) == 0)
+            key = index;
+    }
+
+    QVariant keyValue;
+    QStringList names;
+    QVariantList values;
+    if (m_state == DatasetState::Insert) {
+        for (const auto &[column, index] : std::as_const(columns)) {
+            if (!m_assigned[size_t(index)])
+                continue;
+            names.append(quoteIdentifier(column));
+            values.append(row.values[index]);
+        }
+        const QString sql =
+            QStringLiteral("insert into %1 (%2) values (%3)")
+                .arg(quoteIdentifier(m_updateTable), names.join(QStringLiteral(", ")),
+                     QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        QSqlQuery q = run(c, sql, values);
+        if (key >= 0 && m_assigned[size_t(key)] && !isNull(row.values[key]))
+            keyValue = row.values[key];
+        else if (info.keyAutoIncrement)
+            keyValue = q.lastInsertId();
+    } else {
+        if (key < 0)
+            throw DatasetError(QStringLiteral("%1: a chave '%2' não está entre as colunas.")
+                                   .arg(objectName(), info.key));
+        const QVariant oldKey = m_oldValues.value(key);
+        if (isNull(oldKey))
+            throw DatasetError(QStringLiteral("%1: registro sem chave.").arg(objectName()));
+        for (const auto &[column, index] : std::as_const(columns)) {
+            const QVariant &now = row.values[index];
+            const QVariant &before = m_oldValues[index];
+            const bool same = isNull(now) == isNull(before) && now == before;
+            if (!m_assigned[size_t(index)] || same)
+                continue;
+            names.append(quoteIdentifier(column) + QStringLiteral(" = ?"));
+            values.append(now);
+        }
+        keyValue = m_assigned[size_t(key)] ? row.values[key] : oldKey;
+        if (!names.isEmpty()) {
+            values.append(oldKey);
+            run(c,
+                QStringLiteral("update %1 set %2 where %3 = ?")
+                    .arg(quoteIdentifier(m_updateTable), names.join(QStringLiteral(", ")),
+                         quoteIdentifier(info.key)),
+                values);
+        }
+    }
+
+    if (isNull(keyValue) || columns.isEmpty())
+        return row.values;
+    QStringList selected;
+    for (const auto &column : std::as_const(columns))
+        selected.append(quoteIdentifier(column.first));
+    QSqlQuery q = run(c,
+                      QStringLiteral("select %1 from %2 where %3 = ?")
+                          .arg(selected.join(QStringLiteral(", ")), quoteIdentifier(m_updateTable),
+                               quoteIdentifier(info.key)),
+                      {keyValue});
+    QVariantList stored = row.values;
+    if (q.next()) {
+        for (int i = 0; i < columns.size(); ++i)
+            stored[columns[i].second] = q.value(i);
+    }
+    return stored;
+}
+
+void Query::Delete()
+{
+    requireEditable("Delete");
+    if (m_state == DatasetState::Insert) {
+        Cancel();
+        return;
+    }
+    if (m_state == DatasetState::Edit)
+        Cancel();
+    if (m_visible.empty())
+        throw DatasetError(
+            QStringLiteral("%1: Delete num conjunto de dados vazio.").arg(objectName()));
+    const int key = keyIndex();
+    if (key < 0)
+        throw DatasetError(QStringLiteral("%1: a chave '%2' não está entre as colunas.")
+                               .arg(objectName(), tableInfo().key));
+    Row *row = m_visible[size_t(m_cursor)];
+    run(*connection(),
+        QStringLiteral("delete from %1 where %2 = ?")
+            .arg(quoteIdentifier(m_updateTable), quoteIdentifier(tableInfo().key)),
+        {row->values[key]});
+    resetRows([&] {
+        m_visible.erase(m_visible.begin() + m_cursor);
+        m_rows.erase(std::find_if(m_rows.begin(), m_rows.end(),
+                                  [&](const auto &r) { return r.get() == row; }));
+        if (m_visible.empty())
+            m_cursor = -1;
+        else
+            m_cursor = std::min(m_cursor, int(m_visible.size()) - 1);
+    });
+    m_bof = m_cursor <= 0;
+    m_eof = m_visible.empty();
+    Q_EMIT dataChanged(nullptr);
+    afterScroll();
+}
+
+// ---------------------------------------------------------------- filter and sort
+
+void Query::resetRows(const std::function<void()> &change)
+{
+    Q_EMIT rowsAboutToReset();
+    change();
+    Q_EMIT rowsReset();
+}
+
+bool Query::matches(const Row &row) const
+{
+    if (!m_filtered || !m_filter || &row == m_editRow)
+        return true;
+    const Row *previous = m_readRow;
+    m_readRow = &row;
+    const auto restore = qScopeGuard([&] { m_readRow = previous; });
+    return m_filter(*this);
+}
+
+void Query::rebuildVisible()
+{
+    m_visible.clear();
+    for (const auto &row : m_rows) {
+        if (matches(*row))
+            m_visible.push_back(row.get());
+    }
+}
+
+void Query::sortRows()
+{
+    const Field *field = m_sortField.isEmpty() ? nullptr : FindField(m_sortField);
+    if (!field)
+        return;
+    const int column = field->index();
+    const bool descending = m_sortOrder == Qt::DescendingOrder;
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const auto &a, const auto &b) {
+        const int order = compareValues(a->values[column], b->values[column]);
+        return descending ? order > 0 : order < 0;
+    });
+}
+
+void Query::setFilter(std::function<bool(const Query &)> predicate)
+{
+    m_filter = std::move(predicate);
+    if (m_filtered)
+        setFiltered(true);
+}
+
+void Query::setFiltered(bool on)
+{
+    checkBrowseMode();
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
+        return;
+    m_filtered = on;
+    if (!Active())
+        return;
+    Row *current = m_cursor >= 0 ? m_visible[size_t(m_cursor)] : nullptr;
+    resetRows([&] {
+        rebuildVisible();
+        const auto it = std::find(m_visible.begin(), m_visible.end(), current);
+        m_cursor =
+            it != m_visible.end() ? int(it - m_visible.begin()) : (m_visible.empty() ? -1 : 0);
+    });
+    m_bof = m_cursor <= 0;
+    m_eof = m_visible.empty();
+    Q_EMIT dataChanged(nullptr);
+    afterScroll();
+}
+
+void Query::sortBy(const QString &fieldName, Qt::SortOrder order)
+{
+    checkBrowseMode();
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
+        return;
+    if (!fieldName.isEmpty() && Active())
+        FieldByName(fieldName);
+    m_sortField = fieldName;
+    m_sortOrder = order;
+    if (!Active() || fieldName.isEmpty())
+        return;
+    Row *current = m_cursor >= 0 ? m_visible[size_t(m_cursor)] : nullptr;
+    resetRows([&] {
+        sortRows();
+        rebuildVisible();
+        const auto it = std::find(m_visible.begin(), m_visible.end(), current);
+        m_cursor =
+            it != m_visible.end() ? int(it - m_visible.begin()) : (m_visible.empty() ? -1 : 0);
+    });
+    Q_EMIT dataChanged(nullptr);
+    afterScroll();
+}
+
+} // namespace platform

@@ -1,0 +1,313 @@
+#pragma once
+
+#include "platform/numbers/money.h"
+
+#include <QDateTime>
+#include <QFlags>
+#include <QHash>
+#include <QList>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+class QSqlQuery;
+
+namespace platform {
+
+class Connection;
+class Query;
+
+// A dataset used the wrong way by the code (unknown field, edit of a closed or
+// read-only dataset): a fault of the screen, not of the server, so it does not
+// go through the connection's error hook.
+class DatasetError : public std::runtime_error
+{
+public:
+    explicit DatasetError(const QString &message);
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+enum class DatasetState { Inactive, Browse, Edit, Insert };
+
+enum class LocateOption { CaseInsensitive = 0x1, PartialKey = 0x2 };
+Q_DECLARE_FLAGS(LocateOptions, LocateOption)
+
+// Values for LIKE parameters: `%`, `_` and `\` of the typed text match only
+// themselves. Bind the result: "where secao like :texto".
+QString likeContains(const QString &text); // %text%
+QString likePrefix(const QString &text);   // text%
+
+// A named parameter (":name" in the SQL text). Its value outlives Close and
+// a new SQL text that names it again; an unset parameter is sent as NULL.
+class Param
+{
+public:
+    explicit Param(const QString &name) : m_name(name) {}
+    QString name() const { return m_name; }
+    QVariant value() const { return m_value; }
+    void setValue(const QVariant &value) { m_value = value; }
+    void setValue(Money value) { m_value = value.toDouble(); }
+    void clear() { m_value = QVariant(); }
+
+private:
+    QString m_name;
+    QVariant m_value;
+};
+
+// One column of a dataset, read on the current row. An SQL null reads as ""
+// or 0. A Field reference stays valid across Close, Refresh and a new Open
+// that returns a column of the same name.
+class Field
+{
+public:
+    QString fieldName() const { return m_name; }
+    int index() const { return m_index; }
+    QMetaType type() const { return m_type; }
+    bool isFloat() const; // float, double and decimal columns
+    bool isNumeric() const;
+    bool isAutoIncrement() const { return m_autoIncrement; }
+    QString tableName() const { return m_table; }
+
+    // The grid's title: the label given, else the column's name.
+    QString displayLabel() const;
+    void setDisplayLabel(const QString &label);
+    // Mask of platform::FormatFloat for numeric columns (",0.00;-,0.00",
+    // "00000"); kept for the column of that name across new opens.
+    QString displayFormat() const;
+    void setDisplayFormat(const QString &format);
+    Qt::Alignment alignment() const; // numbers to the right
+
+    QVariant value() const; // raw value; invalid or null for SQL null
+    bool IsNull() const;
+    // Numbers in the general format with the decimal comma (12,5), dates as
+    // dd/mm/yyyy (a date-time adds hh:mm:ss when it has a time), texts as they are.
+    QString AsString() const;
+    qint64 AsInteger() const; // a float is rounded half to even; unreadable text reads 0
+    double AsFloat() const;   // text is read with ',' or '.'; unreadable reads 0
+    Money AsMoney() const;
+    QDate AsDate() const;
+    QDateTime AsDateTime() const;
+    // The value as shown: numbers through the display format, else AsString.
+    QString DisplayText() const;
+    QString displayTextOf(const QVariant &value) const;
+
+    // Only while the dataset is in Edit or Insert state.
+    void setValue(const QVariant &value);
+    void setValue(Money value) { setValue(QVariant(value.toDouble())); }
+    void Clear() { setValue(QVariant()); }
+    // Typed text into the column: numbers with the decimal comma and thousands
+    // dots, dates as dd/mm/yyyy (empty: NULL), texts as typed. Returns false,
+    // changing nothing, when the text does not read as the column's type.
+    bool setText(const QString &text);
+
+private:
+    friend class Query;
+    Field(Query *query, int index, const QString &name)
+        : m_query(query), m_index(index), m_name(name)
+    {
+    }
+
+    Query *m_query;
+    int m_index;
+    QString m_name;
+    QString m_table;
+    QMetaType m_type;
+    bool m_autoIncrement = false;
+};
+
+// A dataset over SQL text, owned by its window (a window finds its datasets
+// with findChildren<platform::Query *>()). Open fetches every row into memory:
+// screens are small, and long lists narrow themselves with WHERE or LIMIT.
+//
+// Values never go into the SQL text: name them (":codigo") and bind them per
+// call. Every server error goes through the connection's error hook (the
+// "Atenção" box) and is thrown as DatabaseError; a closed connection is opened
+// on demand.
+//
+// Editing works on one table named by setUpdateTable(). Moving to another row
+// while editing posts a modified row first and cancels an untouched one. Post
+// writes only the assigned columns of that table, with bound values, in one
+// transaction with BeforePost; when anything fails, the dataset stays in its
+// edit state with the typed values and nothing of that Post is written.
+class Query : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Query(QObject *owner, Connection *connection = nullptr);
+    ~Query() override;
+
+    Connection *connection() const; // throws DatasetError when there is none
+
+    // A new text closes the dataset; parameters of the same name keep their values.
+    void setSql(const QString &sql);
+    QString sql() const { return m_sql; }
+    Param &ParamByName(const QString &name); // throws DatasetError for an unknown name
+    Query &bind(const QString &name, const QVariant &value);
+    QStringList paramNames() const;
+
+    void Open();  // nothing when already open
+    void Close(); // cancels a pending edit
+    void setActive(bool active) { active ? Open() : Close(); }
+    bool Active() const { return m_state != DatasetState::Inactive; }
+    int ExecSQL(); // rows affected; the dataset's rows stay as they are
+    // Reads the rows again (posting a pending change first; opens a closed
+    // dataset) and stays on the same key when it is still there.
+    void Refresh();
+
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    bool Eof() const { return m_eof; }
+    bool Bof() const { return m_bof; }
+    int RecordCount() const; // visible rows
+    bool IsEmpty() const { return RecordCount() == 0; }
+    int RecNo() const; // 1-based; 0 on an empty or closed dataset
+    void setRecNo(int recNo);
+    // Moves to the first visible row whose field matches; false leaves the row.
+    bool Locate(const QString &fieldName, const QVariant &value, LocateOptions options = {});
+
+    int FieldCount() const { return int(m_fields.size()); }
+    Field &fieldAt(int index) const;
+    Field &FieldByName(const QString &name) const; // throws DatasetError
+    Field *FindField(const QString &name) const;   // case-insensitive, first match
+    QList<Field *> fields() const;
+    // Display settings for a column by name, also before the first Open.
+    void setDisplayFormat(const QString &fieldName, const QString &format);
+    // The format of every float column that has none of its own.
+    void setFloatDisplayFormat(const QString &format);
+    QString floatDisplayFormat() const { return m_floatFormat; }
+
+    // The table Post and Delete write and its key column (empty: its primary key).
+    void setUpdateTable(const QString &table, const QString &keyField = {});
+    QString updateTable() const { return m_updateTable; }
+    QString keyField() const;
+
+    DatasetState State() const { return m_state; }
+    bool Modified() const { return m_modified; }
+    // Data-bound controls put the dataset into Edit when the user types (on by default).
+    bool autoEdit() const { return m_autoEdit; }
+    void setAutoEdit(bool on) { m_autoEdit = on; }
+    void Insert(); // a new row before the current one
+    void Append(); // a new row at the end
+    void Edit();   // on an empty dataset: Insert
+    // Writes the row. Returns false, staying in its state, when BeforePost refuses.
+    bool Post();
+    void Cancel();
+    void Delete(); // cancels a pending insert instead
+
+    // Rows the predicate refuses are hidden while Filtered is on. The predicate
+    // reads the candidate row through this dataset's fields.
+    void setFilter(std::function<bool(const Query &)> predicate);
+    void setFiltered(bool on);
+    bool Filtered() const { return m_filtered; }
+    // Orders the rows in memory; kept across Refresh and new opens, and a
+    // posted row moves to its place. An empty name stops sorting: the next
+    // Open or Refresh gives the server's order.
+    void sortBy(const QString &fieldName, Qt::SortOrder order = Qt::AscendingOrder);
+    QString sortField() const { return m_sortField; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+
+    // Reads visible row `row` (0-based) without moving the cursor: for views.
+    QVariant valueAt(int row, int column) const;
+    // Runs `read` with the fields reading visible row `row`, cursor unmoved.
+    void readRow(int row, const std::function<void()> &read) const;
+    int currentRow() const { return m_cursor; } // 0-based; -1 when none
+
+    // Hooks. BeforePost runs inside Post's transaction, so statements it runs
+    // are undone with a failed Post; returning false refuses the Post quietly,
+    // throwing fails it.
+    std::function<bool(Query &)> BeforePost;
+    std::function<void(Query &)> AfterPost;
+    std::function<void(Query &)> AfterScroll;
+
+Q_SIGNALS:
+    void stateChanged(platform::DatasetState state);
+    // A value of the current row changed (field), or the whole current row did
+    // (nullptr: scroll, open, close, cancel, post).
+    void dataChanged(const platform::Field *field);
+    // The cursor went to another row or the rows were read again.
+    void scrolled();
+    // The set or order of rows is about to change / has changed.
+    void rowsAboutToReset();
+    void rowsReset();
+
+private:
+    struct Row
+    {
+        QVariantList values;
+    };
+    struct TableInfo
+    {
+        QStringList columns;
+        QString key;
+        bool keyAutoIncrement = false;
+    };
+    friend class Field;
+
+    QVariant currentValue(int index) const;
+    void setCurrentValue(int index, const QVariant &value);
+    void execute(QSqlQuery &query) const;
+    void fetch(const std::function<int()> &chooseCursor);
+    void rebuildVisible();
+    void sortRows();
+    void moveTo(int visibleRow);
+    void afterScroll();
+    void setState(DatasetState state);
+    void checkBrowseMode();
+    void requireEditable(const char *operation);
+    void startInsert(bool append);
+    const TableInfo &tableInfo();
+    int keyIndex();
+    bool matches(const Row &row) const;
+    QVariantList writeRow(const Row &row);
+    void resetRows(const std::function<void()> &change);
+
+    Connection *m_connection;
+    QString m_sql;
+    std::vector<std::unique_ptr<Param>> m_params;
+    QStringList m_paramOrder; // every occurrence, in order
+
+    std::vector<std::unique_ptr<Field>> m_fields;
+    QHash<QString, QString> m_displayFormats; // lower-case field name -> mask
+    QHash<QString, QString> m_displayLabels;
+    QString m_floatFormat;
+
+    std::vector<std::unique_ptr<Row>> m_rows;
+    std::vector<Row *> m_visible;
+    int m_cursor = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    mutable const Row *m_readRow = nullptr;
+
+    DatasetState m_state = DatasetState::Inactive;
+    bool m_modified = false;
+    bool m_autoEdit = true;
+    Row *m_editRow = nullptr;
+    QVariantList m_oldValues;
+    std::vector<bool> m_assigned;
+
+    QString m_updateTable;
+    QString m_keyField;
+    std::optional<TableInfo> m_tableInfo;
+
+    std::function<bool(const Query &)> m_filter;
+    bool m_filtered = false;
+    QString m_sortField;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+};
+
+} // namespace platform
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(platform::LocateOptions)

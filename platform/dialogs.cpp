@@ -1,0 +1,125 @@
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform {
+
+namespace {
+
+std::unique_ptr<DialogService> &slot()
+{
+    static std::unique_ptr<DialogService> service;
+    return service;
+}
+
+struct ButtonInfo
+{
+    Button button;
+    QMessageBox::StandardButton standard;
+    const char *caption;
+};
+
+// Portuguese captions: the platform's own ones follow the machine's locale.
+const ButtonInfo kButtons[] = {
+    {Button::Yes, QMessageBox::Yes, "&Sim"},         {Button::No, QMessageBox::No, "&Não"},
+    {Button::Ok, QMessageBox::Ok, "OK"},             {Button::Cancel, QMessageBox::Cancel, "Cancelar"},
+    {Button::Abort, QMessageBox::Abort, "&Anular"},  {Button::Retry, QMessageBox::Retry, "&Repetir"},
+    {Button::Ignore, QMessageBox::Ignore, "&Ignorar"},
+};
+
+} // namespace
+
+DialogService::~DialogService() = default;
+
+DialogService &DialogService::current()
+{
+    if (!slot())
+        slot() = std::make_unique<WidgetDialogService>();
+    return *slot();
+}
+
+void DialogService::install(std::unique_ptr<DialogService> service)
+{
+    slot() = std::move(service);
+}
+
+Button WidgetDialogService::messageBox(QWidget *parent, const MessageBoxRequest &request)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(request.title);
+    box.setText(request.text);
+    switch (request.icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Error: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    Button first = Button::None;
+    for (const ButtonInfo &info : kButtons) {
+        if (!request.buttons.testFlag(info.button))
+            continue;
+        QPushButton *b = box.addButton(info.standard);
+        b->setText(QString::fromUtf8(info.caption));
+        if (first == Button::None)
+            first = info.button;
+        if (info.button == request.defaultButton)
+            box.setDefaultButton(b);
+    }
+    box.exec();
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (const ButtonInfo &info : kButtons)
+        if (info.standard == clicked)
+            return info.button;
+    return request.buttons.testFlag(Button::Cancel) ? Button::Cancel : first;
+}
+
+QString WidgetDialogService::inputBox(QWidget *parent, const QString &title, const QString &prompt,
+                                      const QString &defaultText, bool password)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, title, prompt,
+                                               password ? QLineEdit::Password : QLineEdit::Normal,
+                                               defaultText, &ok);
+    return ok ? text : QString();
+}
+
+int WidgetDialogService::execModal(QDialog *window)
+{
+    return window->exec();
+}
+
+Button MessageBox(const QString &text, const QString &title, Icon icon, Buttons buttons,
+                  Button defaultButton, QWidget *parent)
+{
+    MessageBoxRequest request{text, title, icon, buttons, defaultButton};
+    return DialogService::current().messageBox(parent, request);
+}
+
+void ShowMessage(const QString &text, QWidget *parent)
+{
+    MessageBox(text, QApplication::applicationName(), Icon::None, Button::Ok, Button::None, parent);
+}
+
+QString InputBox(const QString &title, const QString &prompt, const QString &defaultText,
+                 QWidget *parent)
+{
+    return DialogService::current().inputBox(parent, title, prompt, defaultText, false);
+}
+
+QString PasswordBox(const QString &title, const QString &prompt, QWidget *parent)
+{
+    return DialogService::current().inputBox(parent, title, prompt, {}, true);
+}
+
+int ShowModal(QDialog *window)
+{
+    return DialogService::current().execModal(window);
+}
+
+} // namespace platform

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QFlags>
+#include <QString>
+
+#include <memory>
+
+class QDialog;
+class QWidget;
+
+namespace platform {
+
+enum class Icon { None, Information, Warning, Error, Question };
+
+enum class Button {
+    None = 0,
+    Ok = 0x1,
+    Cancel = 0x2,
+    Yes = 0x4,
+    No = 0x8,
+    Abort = 0x10,
+    Retry = 0x20,
+    Ignore = 0x40,
+};
+Q_DECLARE_FLAGS(Buttons, Button)
+
+struct MessageBoxRequest
+{
+    QString text;
+    QString title;
+    Icon icon = Icon::None;
+    Buttons buttons = Button::Ok;
+    Button defaultButton = Button::None; // None: the first of the buttons
+};
+
+// Every message box, input box and modal window goes through the installed
+// service: the program shows real dialogs, the tests answer them from a script.
+class DialogService
+{
+public:
+    virtual ~DialogService();
+    virtual Button messageBox(QWidget *parent, const MessageBoxRequest &request) = 0;
+    // Cancel gives the empty text.
+    virtual QString inputBox(QWidget *parent, const QString &title, const QString &prompt,
+                             const QString &defaultText, bool password) = 0;
+    // Shows the window modally and gives its result (QDialog::Accepted, ...).
+    virtual int execModal(QDialog *window) = 0;
+
+    static DialogService &current();
+    // Takes ownership; the previous service is destroyed.
+    static void install(std::unique_ptr<DialogService> service);
+};
+
+// The program's service, over QMessageBox, QInputDialog and QDialog::exec.
+class WidgetDialogService : public DialogService
+{
+public:
+    Button messageBox(QWidget *parent, const MessageBoxRequest &request) override;
+    QString inputBox(QWidget *parent, const QString &title, const QString &prompt,
+                     const QString &defaultText, bool password) override;
+    int execModal(QDialog *window) override;
+};
+
+// Short forms used by the screens.
+Button MessageBox(const QString &text, const QString &title, Icon icon,
+                  Buttons buttons = Button::Ok, Button defaultButton = Button::None,
+                  QWidget *parent = nullptr);
+// A plain box titled with the application's name.
+void ShowMessage(const QString &text, QWidget *parent = nullptr);
+QString InputBox(const QString &title, const QString &prompt, const QString &defaultText = {},
+                 QWidget *parent = nullptr);
+QString PasswordBox(const QString &title, const QString &prompt, QWidget *parent = nullptr);
+int ShowModal(QDialog *window);
+
+} // namespace platform
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(platform::Buttons)

@@ -1,0 +1,83 @@
+#include "platform/keys.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QObject>
+#include <QWidget>
+
+namespace platform {
+
+namespace {
+
+class KeyPressFilter : public QObject
+{
+public:
+    KeyPressFilter(QWidget *control, std::function<void(QChar &)> handler)
+        : QObject(control), m_handler(std::move(handler))
+    {
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || m_replaying)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        if (text.size() != 1)
+            return false;
+        QChar c = text.at(0);
+        // Enter and Backspace travel as characters 13 and 8, as the screens expect.
+        const QChar original = c;
+        m_handler(c);
+        if (c.isNull())
+            return true;
+        if (c == original)
+            return false;
+        QKeyEvent replaced(QEvent::KeyPress, c.unicode() < 0x7f ? int(c.toUpper().unicode()) : 0,
+                           key->modifiers(), QString(c));
+        m_replaying = true;
+        QCoreApplication::sendEvent(watched, &replaced);
+        m_replaying = false;
+        return true;
+    }
+
+private:
+    std::function<void(QChar &)> m_handler;
+    bool m_replaying = false;
+};
+
+class KeyDownFilter : public QObject
+{
+public:
+    KeyDownFilter(QWidget *control, std::function<void(QKeyEvent *)> handler)
+        : QObject(control), m_handler(std::move(handler))
+    {
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        key->ignore();
+        m_handler(key);
+        return key->isAccepted();
+    }
+
+private:
+    std::function<void(QKeyEvent *)> m_handler;
+};
+
+} // namespace
+
+void onKeyPress(QWidget *control, std::function<void(QChar &key)> handler)
+{
+    control->installEventFilter(new KeyPressFilter(control, std::move(handler)));
+}
+
+void onKeyDown(QWidget *control, std::function<void(QKeyEvent *event)> handler)
+{
+    control->installEventFilter(new KeyDownFilter(control, std::move(handler)));
+}
+
+} // namespace platform

@@ -1,0 +1,181 @@
+#include "platform/print/chart.h"
+
+#include "platform/numbers/format.h"
+#include "platform/settings.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDateTimeAxis>
+#include <QDir>
+#include <QFileInfo>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QValueAxis>
+#include <QtCharts/QChart>
+
+namespace platform {
+
+// Numbers on the charts read as the rest of the program writes them (1.234,50).
+static QChart *newChart()
+{
+    auto *chart = new QChart;
+    chart->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    chart->setLocalizeNumbers(true);
+    return chart;
+}
+
+QChart *createDateLineChart(const QList<DatePoint> &points, const DateLineOptions &options)
+{
+    auto *chart = newChart();
+    auto *series = new QLineSeries;
+    series->setName(options.seriesName);
+    series->setColor(options.colour);
+    series->setPointsVisible(options.points);
+    series->setPointLabelsVisible(options.valueMarks);
+    series->setPointLabelsFormat(QStringLiteral("@yPoint"));
+    QList<DatePoint> sorted = points;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const DatePoint &a, const DatePoint &b) { return a.date < b.date; });
+    for (const DatePoint &p : sorted)
+        series->append(double(p.date.startOfDay().toMSecsSinceEpoch()), p.value);
+    chart->addSeries(series);
+
+    auto *x = new QDateTimeAxis;
+    x->setFormat(options.dateFormat);
+    if (!sorted.isEmpty()) {
+        QDate first = sorted.first().date;
+        QDate last = sorted.last().date;
+        // A lone day still needs a span to stand in.
+        if (first == last) {
+            first = first.addDays(-1);
+            last = last.addDays(1);
+        }
+        x->setRange(first.startOfDay(), last.startOfDay());
+    }
+    chart->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(x);
+    auto *y = new QValueAxis;
+    y->setLabelFormat(QStringLiteral("%.2f"));
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(y);
+    if (!sorted.isEmpty()) {
+        double low = sorted.first().value;
+        double high = low;
+        for (const DatePoint &p : sorted) {
+            low = std::min(low, p.value);
+            high = std::max(high, p.value);
+        }
+        if (low == high) {
+            low -= 1;
+            high += 1;
+        }
+        y->setRange(std::min(0.0, low), high);
+        y->applyNiceNumbers();
+    }
+
+    chart->setTitle(options.title);
+    chart->legend()->setVisible(options.legend);
+    return chart;
+}
+
+QChart *createPieChart(const QList<PieSlice> &slices, const PieOptions &options)
+{
+    auto *chart = newChart();
+    auto *series = new QPieSeries;
+    for (const PieSlice &s : slices)
+        series->append(s.label, s.value);
+    chart->addSeries(series);
+    double total = 0;
+    for (const PieSlice &s : slices)
+        total += s.value;
+
+    const QList<QPieSlice *> pieces = series->slices();
+    for (int i = 0; i < pieces.size(); ++i) {
+        QPieSlice *piece = pieces.at(i);
+        const double share = total != 0 ? slices.at(i).value * 100.0 / total : 0;
+        const QString percent = FormatFloat(options.percentFormat, share);
+        switch (options.marks) {
+        case PieMarks::None:
+            break;
+        case PieMarks::Percent:
+            piece->setLabel(percent);
+            break;
+        case PieMarks::LabelAndPercent:
+            piece->setLabel(slices.at(i).label + u' ' + percent);
+            break;
+        }
+        piece->setLabelVisible(options.marks != PieMarks::None);
+    }
+    chart->setTitle(options.title);
+    chart->legend()->setVisible(options.legend);
+    // The legend names the slices even where the marks show their shares.
+    const QList<QLegendMarker *> markers = chart->legend()->markers(series);
+    for (int i = 0; i < markers.size() && i < slices.size(); ++i)
+        markers.at(i)->setLabel(slices.at(i).label);
+    return chart;
+}
+
+QImage renderChart(QChart *chart, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    if (!chart)
+        return image;
+
+    QGraphicsScene scratch;
+    const bool shown = chart->scene() != nullptr;
+    if (!shown) {
+        scratch.addItem(chart);
+        chart->resize(size);
+        chart->layout()->activate();
+        QCoreApplication::sendPostedEvents(chart);
+        QCoreApplication::sendPostedEvents(&scratch);
+    }
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        chart->scene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)),
+                               chart->sceneBoundingRect());
+    }
+    if (!shown)
+        scratch.removeItem(chart);
+    return image;
+}
+
+bool saveChart(QChart *chart, const QString &path, QSize size)
+{
+    const QFileInfo info(path);
+    QDir().mkpath(info.absolutePath());
+    return renderChart(chart, size).save(path);
+}
+
+ChartPicture::ChartPicture(const QString &windowsFile)
+{
+    static QAtomicInt counter;
+    const QFileInfo fixed(windowsPath(windowsFile));
+    m_path = fixed.absolutePath() + u'/' + fixed.completeBaseName() +
+             QStringLiteral("-%1-%2.").arg(QCoreApplication::applicationPid()).arg(++counter) +
+             fixed.suffix();
+}
+
+ChartPicture::~ChartPicture()
+{
+    remove();
+}
+
+bool ChartPicture::save(QChart *chart, QSize size)
+{
+    return saveChart(chart, m_path, size);
+}
+
+void ChartPicture::remove()
+{
+    QFile::remove(m_path);
+}
+
+} // namespace platform

@@ -1,0 +1,739 @@
+#include "platform/print/graphicreport.h"
+
+#include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/datetime.h"
+#include "platform/numbers/format.h"
+#include "platform/print/preview.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace platform {
+
+QVariant TableRows::value(int row, const QString &field) const
+{
+    qsizetype column = -1;
+    for (qsizetype i = 0; i < m_fields.size() && column < 0; ++i) {
+        if (m_fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
+            column = i;
+    }
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_rows.at(row).size())
+        return {};
+    return m_rows.at(row).at(column);
+}
+
+void GraphicReport::setParam(const QString &name, const QString &value)
+{
+    m_params.insert(name.toLower(), value);
+}
+
+QString GraphicReport::param(const QString &name) const
+{
+    return m_params.value(name.toLower());
+}
+
+// --- expressions -----------------------------------------------------------
+
+namespace {
+
+std::optional<QString> reportValue(const QString &name, const ReportContext &context)
+{
+    const QString key = name.toLower();
+    if (key == u"currentpage")
+        return QString::number(context.page);
+    if (key == u"totalpages")
+        return QString::number(context.totalPages);
+    if (key == u"dateshort")
+        return context.now.date().toString(QStringLiteral("dd/MM/yyyy"));
+    if (key == u"datelong")
+        return FormatDateTime(QStringLiteral("dddddd"), context.now.date());
+    if (key == u"timeshort")
+        return context.now.time().toString(QStringLiteral("HH:mm"));
+    if (key == u"timelong")
+        return context.now.time().toString(QStringLiteral("HH:mm:ss"));
+    return std::nullopt;
+}
+
+std::optional<QString> evaluate(const QString &text, const ReportContext &context)
+{
+    QString result;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto skipBlanks = [&] {
+        while (i < n && text.at(i).isSpace())
+            ++i;
+    };
+    bool expectTerm = true;
+    skipBlanks();
+    if (i == n)
+        return std::nullopt;
+    while (i < n) {
+        if (!expectTerm) {
+            if (text.at(i) != u'+')
+                return std::nullopt;
+            ++i;
+            expectTerm = true;
+            skipBlanks();
+            continue;
+        }
+        if (text.at(i) == u'\'') {
+            ++i;
+            for (;;) {
+                if (i == n)
+                    return std::nullopt;
+                if (text.at(i) == u'\'') {
+                    if (i + 1 < n && text.at(i + 1) == u'\'') {
+                        result += u'\'';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                result += text.at(i++);
+            }
+        } else {
+            const qsizetype start = i;
+            while (i < n &&
+                   (text.at(i).isLetterOrNumber() || text.at(i) == u'.' || text.at(i) == u'_'))
+                ++i;
+            const QString word = text.mid(start, i - start);
+            const qsizetype dot = word.indexOf(u'.');
+            if (dot < 0)
+                return std::nullopt;
+            const QString owner = word.left(dot).toLower();
+            const QString name = word.mid(dot + 1);
+            if (owner == u"param" && context.report) {
+                result += context.report->param(name);
+            } else if (owner == u"report") {
+                const std::optional<QString> value = reportValue(name, context);
+                if (!value)
+                    return std::nullopt;
+                result += *value;
+            } else {
+                return std::nullopt;
+            }
+        }
+        expectTerm = false;
+        skipBlanks();
+    }
+    if (expectTerm)
+        return std::nullopt;
+    return result;
+}
+
+} // namespace
+
+QString evaluateReportText(const QString &text, const ReportContext &context)
+{
+    return evaluate(text, context).value_or(text);
+}
+
+// --- layout ----------------------------------------------------------------
+
+namespace {
+
+constexpr double Margin = 10 / 25.4 * 72; // 10 mm in points
+constexpr double CellPadding = 2;
+
+QFont reportFont(double points, bool bold = false, bool italic = false)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+// Measures as the page does: one unit is one point.
+const QPaintDevice *pointDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMeter = qRound(72 / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return &device;
+}
+
+double lineHeight(const QFont &font)
+{
+    return QFontMetricsF(font, const_cast<QPaintDevice *>(pointDevice())).height() * 1.15;
+}
+
+QStringList wrap(const QString &text, const QFont &font, double width)
+{
+    const QFontMetricsF metrics(font, const_cast<QPaintDevice *>(pointDevice()));
+    QStringList lines;
+    for (const QString &paragraph : text.split(u'\n')) {
+        QString line;
+        for (const QString &word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+            const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+            if (line.isEmpty() || metrics.horizontalAdvance(candidate) <= width) {
+                line = candidate;
+            } else {
+                lines << line;
+                line = word;
+            }
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+QString elided(const QString &text, const QFont &font, double width)
+{
+    const QFontMetricsF metrics(font, const_cast<QPaintDevice *>(pointDevice()));
+    return metrics.horizontalAdvance(text) <= width
+               ? text
+               : metrics.elidedText(text, Qt::ElideRight, width);
+}
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString formatValue(const QVariant &value, const QString &format)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    if (isNumber(value)) {
+        if (!format.isEmpty())
+            return FormatFloat(format, value.toDouble());
+        return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float
+                   ? FloatToStr(value.toDouble())
+                   : value.toString();
+    }
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(format.isEmpty() ? QStringLiteral("dd/MM/yyyy") : format);
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(format.isEmpty() ? QStringLiteral("dd/MM/yyyy")
+                                                            : format);
+    case QMetaType::QTime:
+        return value.toTime().toString(format.isEmpty() ? QStringLiteral("HH:mm:ss") : format);
+    default:
+        return value.toString();
+    }
+}
+
+class Layout
+{
+public:
+    Layout(const GraphicReport &report, const QDateTime &now) : m_report(report), m_now(now)
+    {
+        m_doc.title = report.title;
+        const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
+        m_doc.pageSize = report.landscape ? a4.transposed() : a4;
+        m_width = m_doc.pageSize.width() - 2 * Margin;
+        m_bottom = m_doc.pageSize.height() - Margin;
+        m_columnX = positions(report.columns);
+    }
+
+    ReportDocument run()
+    {
+        startPage(m_report.title, !m_report.columns.isEmpty());
+        if (m_report.rows)
+            rowsBand();
+        totalsBand();
+        picturesBand();
+        finish();
+        return m_doc;
+    }
+
+private:
+    struct PageInfo
+    {
+        QString title;
+        bool captions = false;
+    };
+
+    // Left edges of the columns, and the right edge of the line at the end.
+    QList<double> positions(const QList<ReportColumn> &columns) const
+    {
+        double total = 0;
+        for (const ReportColumn &c : columns)
+            total += std::max(0.1, c.width);
+        QList<double> x{Margin};
+        for (const ReportColumn &c : columns)
+            x << x.last() + m_width * std::max(0.1, c.width) / total;
+        return x;
+    }
+
+    double headerHeight(bool captions) const
+    {
+        const double title = lineHeight(reportFont(14, true));
+        const double furniture = lineHeight(reportFont(8));
+        const double body = lineHeight(reportFont(9));
+        const double under =
+            title + body * (m_report.headerCentre.size() + m_report.headerLeft.size());
+        double height = std::max(under, furniture * m_report.headerRight.size()) + 6;
+        if (captions)
+            height += body + 4;
+        return height;
+    }
+
+    void startPage(const QString &title, bool captions)
+    {
+        m_doc.pages.append(QList<ReportDrawing>());
+        m_page = int(m_doc.pages.size()) - 1;
+        m_pageInfo.append({title, captions});
+        m_y = Margin + headerHeight(captions);
+    }
+
+    void ensureRoom(double height)
+    {
+        if (m_y + height > m_bottom &&
+            m_y > Margin + headerHeight(m_pageInfo.last().captions) + 0.5)
+            startPage(m_report.title, !m_report.columns.isEmpty());
+    }
+
+    void text(const QRectF &rect, const QString &text, Qt::Alignment alignment, const QFont &font)
+    {
+        ReportDrawing d;
+        d.rect = rect;
+        d.text = text;
+        d.flags = int(alignment | Qt::AlignVCenter);
+        d.font = font;
+        m_doc.pages[m_page].append(d);
+    }
+
+    void line(QPointF from, QPointF to)
+    {
+        ReportDrawing d;
+        d.kind = ReportDrawing::Kind::Line;
+        d.rect = QRectF(from, to);
+        m_doc.pages[m_page].append(d);
+    }
+
+    QVariant cellValue(const ReportColumn &column, int row) const
+    {
+        if (column.value)
+            return column.value(*m_report.rows, row);
+        return m_report.rows->value(row, column.field);
+    }
+
+    // One line of cells; gives its height. Captions stand before the values
+    // when inline.
+    double cells(const QList<ReportColumn> &columns, const QList<double> &x, int row,
+                 bool inlineCaptions, bool draw)
+    {
+        const QFont font = reportFont(9);
+        const double lh = lineHeight(font);
+        double height = lh;
+        for (int c = 0; c < columns.size(); ++c) {
+            const ReportColumn &column = columns.at(c);
+            QString value = formatValue(cellValue(column, row), column.format);
+            if (inlineCaptions && !column.caption.isEmpty())
+                value = column.caption + (column.caption.endsWith(u':') ? u" " : u": ") + value;
+            const double width = x.at(c + 1) - x.at(c) - 2 * CellPadding;
+            const QStringList lines =
+                column.memo ? wrap(value, font, width) : QStringList{elided(value, font, width)};
+            height = std::max(height, lh * lines.size());
+            if (!draw)
+                continue;
+            for (int i = 0; i < lines.size(); ++i)
+                text(QRectF(x.at(c) + CellPadding, m_y + i * lh, width, lh), lines.at(i),
+                     column.alignment, font);
+        }
+        return height;
+    }
+
+    void rowsBand()
+    {
+        QList<QList<double>> moreX;
+        for (const QList<ReportColumn> &more : m_report.moreLines)
+            moreX << positions(more);
+        QString currentGroup;
+        int groupStart = 0;
+        for (int row = 0; row < m_report.rows->count(); ++row) {
+            if (m_report.group) {
+                const QString value =
+                    formatValue(m_report.rows->value(row, m_report.group->field), {});
+                if (row == 0 || value != currentGroup) {
+                    if (row > 0)
+                        totalLines(m_report.group->totals, groupStart, row);
+                    groupHeading(m_report.group->caption + value);
+                    currentGroup = value;
+                    groupStart = row;
+                }
+            }
+            double height = m_report.columns.isEmpty()
+                                ? 0
+                                : cells(m_report.columns, m_columnX, row, false, false);
+            for (int m = 0; m < m_report.moreLines.size(); ++m)
+                height += cells(m_report.moreLines.at(m), moreX.at(m), row, true, false);
+            ensureRoom(height + (m_report.rowRule ? 3 : 0));
+
+            const double top = m_y;
+            if (!m_report.columns.isEmpty())
+                m_y += cells(m_report.columns, m_columnX, row, false, true);
+            const double tableBottom = m_y;
+            for (int m = 0; m < m_report.moreLines.size(); ++m)
+                m_y += cells(m_report.moreLines.at(m), moreX.at(m), row, true, true);
+            if (m_report.columnRules && !m_report.columns.isEmpty()) {
+                for (double x : m_columnX)
+                    line(QPointF(x, top), QPointF(x, tableBottom));
+            }
+            if (m_report.rowRule) {
+                m_y += 1;
+                line(QPointF(Margin, m_y), QPointF(Margin + m_width, m_y));
+                m_y += 2;
+            }
+        }
+        if (m_report.group && m_report.rows->count() > 0)
+            totalLines(m_report.group->totals, groupStart, m_report.rows->count());
+    }
+
+    void groupHeading(const QString &heading)
+    {
+        const QFont font = reportFont(9, true);
+        const double lh = lineHeight(font);
+        ensureRoom(2 * lh);
+        text(QRectF(Margin, m_y, m_width, lh), heading, Qt::AlignLeft, font);
+        m_y += lh;
+    }
+
+    QString totalValue(const ReportTotal &total, int from, int to) const
+    {
+        switch (total.kind) {
+        case ReportTotal::Kind::Count:
+            return FormatFloat(total.format.isEmpty() ? QStringLiteral("0") : total.format,
+                               double(to - from));
+        case ReportTotal::Kind::Sum: {
+            Money sum;
+            for (int row = from; row < to && m_report.rows; ++row) {
+                const QVariant v = m_report.rows->value(row, total.field);
+                if (v.isValid() && !v.isNull())
+                    sum += Money::fromDouble(v.toDouble());
+            }
+            return FormatFloat(total.format.isEmpty() ? QStringLiteral("0.##") : total.format, sum);
+        }
+        case ReportTotal::Kind::Text:
+            return evaluateReportText(total.text, context(1, 1));
+        }
+        return {};
+    }
+
+    void totalLines(const QList<ReportTotal> &totals, int from, int to)
+    {
+        const QFont labelFont = reportFont(9, true);
+        const QFont valueFont = reportFont(9, true);
+        const double lh = lineHeight(labelFont);
+        const QFontMetricsF metrics(labelFont, const_cast<QPaintDevice *>(pointDevice()));
+        for (const ReportTotal &total : totals) {
+            const QString value = totalValue(total, from, to);
+            if (total.memo) {
+                const QStringList lines = wrap(value, reportFont(9), m_width);
+                ensureRoom(lh * (1 + lines.size()));
+                text(QRectF(Margin, m_y, m_width, lh), total.label, Qt::AlignLeft, labelFont);
+                m_y += lh;
+                for (const QString &l : lines) {
+                    text(QRectF(Margin, m_y, m_width, lh), l, Qt::AlignLeft, reportFont(9));
+                    m_y += lh;
+                }
+                continue;
+            }
+            ensureRoom(lh);
+            const double labelWidth = metrics.horizontalAdvance(total.label) + 6;
+            text(QRectF(Margin, m_y, labelWidth, lh), total.label, Qt::AlignLeft, labelFont);
+            // A sum stands under its column, right-aligned as the values are.
+            const qsizetype column = total.field.isEmpty() ? -1 : indexOfField(total.field);
+            if (column >= 0 && m_columnX.at(column) >= Margin + labelWidth) {
+                const ReportColumn &c = m_report.columns.at(column);
+                text(QRectF(m_columnX.at(column) + CellPadding, m_y,
+                            m_columnX.at(column + 1) - m_columnX.at(column) - 2 * CellPadding, lh),
+                     value, c.alignment, valueFont);
+            } else {
+                text(QRectF(Margin + labelWidth, m_y, m_width - labelWidth, lh), value,
+                     Qt::AlignLeft, valueFont);
+            }
+            m_y += lh;
+        }
+    }
+
+    qsizetype indexOfField(const QString &field) const
+    {
+        for (qsizetype i = 0; i < m_report.columns.size(); ++i) {
+            if (m_report.columns.at(i).field.compare(field, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return -1;
+    }
+
+    void totalsBand()
+    {
+        if (m_report.totals.isEmpty())
+            return;
+        ensureRoom(lineHeight(reportFont(9)) + 4);
+        m_y += 2;
+        line(QPointF(Margin, m_y), QPointF(Margin + m_width, m_y));
+        m_y += 2;
+        totalLines(m_report.totals, 0, m_report.rows ? m_report.rows->count() : 0);
+    }
+
+    void picturesBand()
+    {
+        for (const ReportPicture &picture : m_report.pictures) {
+            QImage image = picture.image;
+            if (image.isNull() && !picture.file.isEmpty())
+                image.load(picture.file);
+            if (picture.ownPage)
+                startPage(picture.pageTitle.isEmpty() ? m_report.title : picture.pageTitle, false);
+            if (image.isNull() || image.width() == 0)
+                continue;
+            double free = m_bottom - m_y;
+            QSizeF size(m_width, m_width * image.height() / image.width());
+            if (!picture.fillBody && size.height() > free && free < (m_bottom - Margin) / 3) {
+                startPage(m_report.title, false);
+                free = m_bottom - m_y;
+            }
+            if (picture.fillBody)
+                size = QSizeF(m_width, free);
+            else if (size.height() > free)
+                size.scale(m_width, free, Qt::KeepAspectRatio);
+            ReportDrawing d;
+            d.kind = ReportDrawing::Kind::Picture;
+            d.rect = QRectF(QPointF(Margin + (m_width - size.width()) / 2, m_y), size);
+            d.picture = image;
+            m_doc.pages[m_page].append(d);
+            m_y += size.height();
+        }
+    }
+
+    ReportContext context(int page, int total) const
+    {
+        return ReportContext{page, total, m_now, &m_report};
+    }
+
+    // The page furniture goes in once the number of pages is known.
+    void finish()
+    {
+        const int total = m_doc.pageCount();
+        const QFont titleFont = reportFont(14, true);
+        const QFont furnitureFont = reportFont(8);
+        const double titleHeight = lineHeight(titleFont);
+        const double furnitureHeight = lineHeight(furnitureFont);
+        for (int p = 0; p < total; ++p) {
+            QList<ReportDrawing> body = m_doc.pages.at(p);
+            m_doc.pages[p].clear();
+            m_page = p;
+            const ReportContext ctx = context(p + 1, total);
+            const PageInfo &info = m_pageInfo.at(p);
+
+            text(QRectF(Margin, Margin, m_width, titleHeight), info.title, Qt::AlignHCenter,
+                 titleFont);
+            double y = Margin;
+            for (const ReportText &t : m_report.headerRight) {
+                text(QRectF(Margin, y, m_width, furnitureHeight), evaluateReportText(t.text, ctx),
+                     Qt::AlignRight, reportFont(8, t.bold, t.italic));
+                y += furnitureHeight;
+            }
+            y = Margin + titleHeight;
+            for (const ReportText &t : m_report.headerCentre) {
+                const QFont font = reportFont(9, t.bold, t.italic);
+                text(QRectF(Margin, y, m_width, lineHeight(font)), evaluateReportText(t.text, ctx),
+                     Qt::AlignHCenter, font);
+                y += lineHeight(font);
+            }
+            for (const ReportText &t : m_report.headerLeft) {
+                const QFont font = reportFont(9, t.bold, t.italic);
+                text(QRectF(Margin, y, m_width, lineHeight(font)), evaluateReportText(t.text, ctx),
+                     Qt::AlignLeft, font);
+                y += lineHeight(font);
+            }
+            if (info.captions) {
+                const double top = Margin + headerHeight(true) - lineHeight(reportFont(9)) - 4;
+                const QFont font = reportFont(9, true);
+                for (int c = 0; c < m_report.columns.size(); ++c) {
+                    const ReportColumn &column = m_report.columns.at(c);
+                    const double width = m_columnX.at(c + 1) - m_columnX.at(c) - 2 * CellPadding;
+                    text(QRectF(m_columnX.at(c) + CellPadding, top, width, lineHeight(font)),
+                         elided(column.caption, font, width), column.alignment, font);
+                }
+                const double ruleY = top + lineHeight(font) + 1;
+                line(QPointF(Margin, ruleY), QPointF(Margin + m_width, ruleY));
+            }
+            m_doc.pages[p] += body;
+        }
+    }
+
+    const GraphicReport &m_report;
+    QDateTime m_now;
+    ReportDocument m_doc;
+    QList<PageInfo> m_pageInfo;
+    QList<double> m_columnX;
+    double m_width = 0;
+    double m_bottom = 0;
+    double m_y = 0;
+    int m_page = 0; // the page drawings go to
+};
+
+} // namespace
+
+ReportDocument GraphicReport::layout() const
+{
+    return Layout(*this, Clock::now()).run();
+}
+
+// --- drawing ---------------------------------------------------------------
+
+void ReportDocument::paint(QPainter &painter, int page) const
+{
+    if (page < 0 || page >= pages.size())
+        return;
+    const double sx = painter.device()->logicalDpiX() / 72.0;
+    const double sy = painter.device()->logicalDpiY() / 72.0;
+    auto scaled = [&](const QRectF &r) {
+        return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy);
+    };
+    painter.save();
+    painter.fillRect(scaled(QRectF(QPointF(0, 0), pageSize)), Qt::white);
+    for (const ReportDrawing &d : pages.at(page)) {
+        switch (d.kind) {
+        case ReportDrawing::Kind::Text:
+            painter.setFont(d.font);
+            painter.setPen(Qt::black);
+            painter.drawText(scaled(d.rect), d.flags | Qt::TextSingleLine, d.text);
+            break;
+        case ReportDrawing::Kind::Line:
+            painter.setPen(QPen(Qt::black, std::max(1.0, 0.7 * sx)));
+            painter.drawLine(scaled(d.rect).topLeft(), scaled(d.rect).bottomRight());
+            break;
+        case ReportDrawing::Kind::Picture:
+            painter.drawImage(scaled(d.rect), d.picture);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+QStringList ReportDocument::texts(int page) const
+{
+    QStringList out;
+    if (page < 0 || page >= pages.size())
+        return out;
+    for (const ReportDrawing &d : pages.at(page)) {
+        if (d.kind == ReportDrawing::Kind::Text && !d.text.isEmpty())
+            out << d.text;
+    }
+    return out;
+}
+
+QStringList ReportDocument::allTexts() const
+{
+    QStringList out;
+    for (int p = 0; p < pageCount(); ++p)
+        out += texts(p);
+    return out;
+}
+
+static QPageSize pageSizeOf(const ReportDocument &document)
+{
+    return QPageSize(document.pageSize, QPageSize::Point, document.title, QPageSize::FuzzyMatch);
+}
+
+static void paintAll(const ReportDocument &document, QPagedPaintDevice &device, QPainter &painter)
+{
+    for (int p = 0; p < document.pageCount(); ++p) {
+        if (p > 0)
+            device.newPage();
+        document.paint(painter, p);
+    }
+}
+
+bool ReportDocument::savePdf(const QString &path, QString *error) const
+{
+    QPdfWriter writer(path);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Tarvelo"));
+    writer.setResolution(300);
+    writer.setPageSize(pageSizeOf(*this));
+    writer.setPageOrientation(pageSize.width() > pageSize.height() ? QPageLayout::Landscape
+                                                                   : QPageLayout::Portrait);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        if (error)
+            *error = QStringLiteral("Não foi possível gravar %1.").arg(path);
+        return false;
+    }
+    paintAll(*this, writer, painter);
+    painter.end();
+    return true;
+}
+
+bool GraphicReport::exportPdf(const QString &path, QString *error) const
+{
+    return layout().savePdf(path, error);
+}
+
+int GraphicReport::preview(QWidget *parent) const
+{
+    const ReportDocument document = layout();
+    PrintPreview::Pages pages;
+    pages.count = document.pageCount();
+    pages.paperInches = document.pageSize / 72.0;
+    pages.paint = [&document](QPainter &painter, int page) { document.paint(painter, page); };
+    pages.print = [&document](QWidget *owner) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(document.title);
+        printer.setFullPage(true);
+        printer.setPageSize(pageSizeOf(document));
+        printer.setPageOrientation(document.pageSize.width() > document.pageSize.height()
+                                       ? QPageLayout::Landscape
+                                       : QPageLayout::Portrait);
+        QPrintDialog dialog(&printer, owner);
+        if (ShowModal(&dialog) != QDialog::Accepted)
+            return;
+        QPainter painter;
+        if (!painter.begin(&printer)) {
+            MessageBox(
+                QStringLiteral("Não foi possível imprimir em %1.").arg(printer.printerName()),
+                QStringLiteral("Atenção"), Icon::Warning, Button::Ok, Button::None, owner);
+            return;
+        }
+        paintAll(document, printer, painter);
+    };
+    pages.save = [&document](QWidget *owner) {
+        QFileDialog dialog(owner, QStringLiteral("Salvar"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilters({QStringLiteral("Arquivo PDF (*.pdf)")});
+        dialog.setDefaultSuffix(QStringLiteral("pdf"));
+        if (ShowModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return;
+        QString error;
+        if (!document.savePdf(dialog.selectedFiles().constFirst(), &error))
+            MessageBox(error, QStringLiteral("Atenção"), Icon::Warning, Button::Ok, Button::None,
+                       owner);
+    };
+    PrintPreview preview(document.title, std::move(pages), parent);
+    preview.setDocument(&document);
+    return ShowModal(&preview);
+}
+
+} // namespace platform

@@ -1,0 +1,213 @@
+#pragma once
+
+#include "platform/data/query.h"
+
+#include <QDateTime>
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class QPainter;
+class QWidget;
+
+namespace platform {
+
+// Rows a graphical report reads, as a window's open dataset holds them.
+class ReportRows
+{
+public:
+    virtual ~ReportRows() = default;
+    virtual int count() const = 0;
+    // An unknown field reads as nothing.
+    virtual QVariant value(int row, const QString &field) const = 0;
+};
+
+// Rows given in code.
+class TableRows : public ReportRows
+{
+public:
+    explicit TableRows(const QStringList &fields, const QList<QVariantList> &rows = {})
+        : m_fields(fields), m_rows(rows)
+    {
+    }
+    void append(const QVariantList &row) { m_rows.append(row); }
+    int count() const override { return int(m_rows.size()); }
+    QVariant value(int row, const QString &field) const override;
+
+private:
+    QStringList m_fields;
+    QList<QVariantList> m_rows;
+};
+
+// The visible rows of an open dataset in its current order, cursor untouched.
+class QueryRows : public ReportRows
+{
+public:
+    explicit QueryRows(const Query &query) : m_query(query) {}
+    int count() const override { return m_query.Active() ? m_query.RecordCount() : 0; }
+    QVariant value(int row, const QString &field) const override
+    {
+        const Field *f = m_query.FindField(field);
+        return f ? m_query.valueAt(row, f->index()) : QVariant();
+    }
+
+private:
+    const Query &m_query;
+};
+
+// A text of the page furniture or a fixed label: plain text, or an expression
+// of quoted texts, report values and parameters joined by "+":
+// "'Página '+Report.CurrentPage+' de '+Report.TotalPages", "Param.D1".
+// Report values: CurrentPage, TotalPages, DateShort (dd/mm/yyyy), DateLong,
+// TimeShort (hh:mm), TimeLong (hh:mm:ss). Parameter names ignore letter case.
+struct ReportText
+{
+    ReportText(const QString &text = {}, bool bold = false, bool italic = false)
+        : text(text), bold(bold), italic(italic)
+    {
+    }
+    QString text{};
+    bool bold = false;
+    bool italic = false;
+};
+
+// A column of the data band: its caption over the values of a field.
+struct ReportColumn
+{
+    QString caption{};
+    QString field{};
+    QString format{}; // FormatFloat mask for numbers; a date format for dates (dd/MM/yyyy)
+    Qt::Alignment alignment = Qt::AlignLeft;
+    double width = 10; // share of the line, counted in characters
+    // A value worked out from the row, in place of the field.
+    std::function<QVariant(const ReportRows &rows, int row)> value{};
+    bool memo = false; // wraps over as many lines as it needs
+};
+
+// A line of a closing band: a label and a sum, a count or a text.
+struct ReportTotal
+{
+    enum class Kind { Sum, Count, Text };
+    QString label{};
+    Kind kind = Kind::Sum;
+    QString field{};   // what Sum adds up; its value stands under that column when there is one
+    QString format{};  // mask of the value ("##,##0.00", "00")
+    QString text{};    // Kind::Text: a text or an expression ("Param.TOT")
+    bool memo = false; // the text on lines of its own under the label, wrapped
+};
+
+// Consecutive rows with one value of the field form a group, with a heading
+// before it and totals after it.
+struct ReportGroup
+{
+    QString field{};
+    QString caption{}; // before the value in the heading
+    QList<ReportTotal> totals{};
+};
+
+struct ReportPicture
+{
+    QString file{}; // read when the report is laid out
+    QImage image{}; // or given here
+    bool ownPage = false;
+    QString pageTitle{};   // title of its own page (else the report's)
+    bool fillBody = false; // stretched over the free body; else across the width, in proportion
+};
+
+// One draw call of a laid-out report, in points (1/72 inch) on the page.
+struct ReportDrawing
+{
+    enum class Kind { Text, Line, Picture };
+    Kind kind = Kind::Text;
+    QRectF rect{}; // a line runs from topLeft to bottomRight
+    QString text{};
+    int flags = 0; // Qt::Alignment of the text
+    QFont font{};
+    QImage picture{};
+};
+
+// A report laid out on pages: what the preview, the printer and the PDF draw,
+// and what tests read back.
+class ReportDocument
+{
+public:
+    QString title;
+    QSizeF pageSize; // points
+    QList<QList<ReportDrawing>> pages;
+
+    int pageCount() const { return int(pages.size()); }
+    void paint(QPainter &painter, int page) const;
+    QStringList texts(int page) const; // the texts drawn on the page, in drawing order
+    QStringList allTexts() const;
+    bool savePdf(const QString &path, QString *error = nullptr) const;
+};
+
+// A graphical report described once and drawn on A4 pages:
+//
+//     GraphicReport rv;
+//     rv.title = u"Relação de Estoque"_s;
+//     rv.headerRight = {u"'Página '+Report.CurrentPage+' de '+Report.TotalPages"_s};
+//     rv.columns = {{u"Código"_s, u"codprod"_s},
+//                   {u"Descrição"_s, u"descricao"_s, {}, Qt::AlignLeft, 40},
+//                   {u"Vl Estoque"_s, u"valor"_s, u"##,##0.00"_s, Qt::AlignRight}};
+//     QueryRows rows(*qryLista);
+//     rv.rows = &rows;
+//     rv.totals = {{u"Total:"_s, ReportTotal::Kind::Sum, u"valor"_s, u"##,##0.00"_s}};
+//     rv.setParam(u"Usuario"_s, CurrentLogin);
+//     rv.preview(this);
+//
+// Each page: the title in bold, centred, with headerRight stacked at the top
+// right, headerCentre and then headerLeft under the title, and the column
+// captions in bold over a rule. Then the rows (a group's heading and totals
+// around its rows), the closing totals over a rule, and the pictures.
+struct GraphicReport
+{
+    QString title{};
+    bool landscape = false;
+    QList<ReportText> headerLeft{};
+    QList<ReportText> headerCentre{};
+    QList<ReportText> headerRight{};
+    QList<ReportColumn> columns{};
+    QList<QList<ReportColumn>> moreLines{}; // further lines per row, each caption before its value
+    bool columnRules = false;               // vertical rules between the columns of the rows
+    bool rowRule = false;                   // a rule under each row
+    const ReportRows *rows = nullptr;
+    std::optional<ReportGroup> group{};
+    QList<ReportTotal> totals{};
+    QList<ReportPicture> pictures{};
+
+    void setParam(const QString &name, const QString &value);
+    QString param(const QString &name) const;
+    const QMap<QString, QString> &params() const { return m_params; }
+
+    // Laid out at the clock's current moment (Report.DateShort and the like).
+    ReportDocument layout() const;
+    // The modal preview, from which the user prints or saves a PDF.
+    int preview(QWidget *parent = nullptr) const;
+    bool exportPdf(const QString &path, QString *error = nullptr) const;
+
+private:
+    QMap<QString, QString> m_params{}; // keys in lower case
+};
+
+// The value of a furniture text or label: the expression worked out, or the
+// text itself when it is no expression.
+struct ReportContext
+{
+    int page = 1;
+    int totalPages = 1;
+    QDateTime now{};
+    const GraphicReport *report = nullptr;
+};
+QString evaluateReportText(const QString &text, const ReportContext &context);
+
+} // namespace platform

@@ -1,0 +1,188 @@
+#include "platform/print/preview.h"
+
+#include "platform/dialogs.h"
+#include "platform/print/epson.h"
+#include "platform/print/matrixlayout.h"
+#include "platform/print/printer.h"
+#include "platform/print/printjob.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace platform {
+
+PrintPreview::PrintPreview(const QString &title, Pages pages, QWidget *parent)
+    : QDialog(parent), m_pages(std::move(pages))
+{
+    setObjectName(QStringLiteral("PrintPreview"));
+    setWindowTitle(title);
+    createControls();
+    layoutControls();
+    connectControls();
+    resize(1000, 760);
+    showPage(0);
+}
+
+void PrintPreview::createControls()
+{
+    btnImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
+    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
+    btnSalvar = new QPushButton(QStringLiteral("Salvar"), this);
+    btnSalvar->setObjectName(QStringLiteral("btnSalvar"));
+    btnFechar = new QPushButton(QStringLiteral("Fechar"), this);
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+    btnAnterior = new QPushButton(QStringLiteral("<"), this);
+    btnAnterior->setObjectName(QStringLiteral("btnAnterior"));
+    btnProxima = new QPushButton(QStringLiteral(">"), this);
+    btnProxima->setObjectName(QStringLiteral("btnProxima"));
+    lblPagina = new QLabel(this);
+    lblPagina->setObjectName(QStringLiteral("lblPagina"));
+    m_scroll = new QScrollArea(this);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_scroll->setAlignment(Qt::AlignHCenter);
+    m_paper = new QLabel;
+    m_scroll->setWidget(m_paper);
+}
+
+void PrintPreview::layoutControls()
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btnImprimir);
+    buttons->addWidget(btnSalvar);
+    buttons->addSpacing(20);
+    buttons->addWidget(btnAnterior);
+    buttons->addWidget(lblPagina);
+    buttons->addWidget(btnProxima);
+    buttons->addStretch();
+    buttons->addWidget(btnFechar);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(m_scroll, 1);
+}
+
+void PrintPreview::connectControls()
+{
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnAnterior, &QPushButton::clicked, this, [this] { showPage(m_current - 1); });
+    connect(btnProxima, &QPushButton::clicked, this, [this] { showPage(m_current + 1); });
+    connect(btnImprimir, &QPushButton::clicked, this, [this] {
+        if (m_pages.print)
+            m_pages.print(this);
+    });
+    connect(btnSalvar, &QPushButton::clicked, this, [this] {
+        if (m_pages.save)
+            m_pages.save(this);
+    });
+}
+
+QImage PrintPreview::pageImage(int page, double dpi) const
+{
+    const QSize size(qRound(m_pages.paperInches.width() * dpi),
+                     qRound(m_pages.paperInches.height() * dpi));
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    if (page >= 0 && page < m_pages.count && m_pages.paint) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        m_pages.paint(painter, page);
+    }
+    return image;
+}
+
+void PrintPreview::showPage(int page)
+{
+    m_current = qBound(0, page, std::max(0, m_pages.count - 1));
+    m_paper->setPixmap(QPixmap::fromImage(pageImage(m_current)));
+    m_paper->adjustSize();
+    lblPagina->setText(QStringLiteral("Página %1 de %2").arg(m_current + 1).arg(m_pages.count));
+    btnAnterior->setEnabled(m_current > 0);
+    btnProxima->setEnabled(m_current + 1 < m_pages.count);
+}
+
+namespace {
+
+void tellFailure(QWidget *parent, const QString &error)
+{
+    MessageBox(error, QStringLiteral("Atenção"), Icon::Warning, Button::Ok, Button::None, parent);
+}
+
+// The printer the user picks; empty when the dialog is cancelled. A file
+// chosen in the dialog ("Imprimir em arquivo") comes back as its path.
+struct Choice
+{
+    QString printer;
+    QString pdfFile;
+};
+
+std::optional<Choice> choosePrinter(QWidget *parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, parent);
+    if (ShowModal(&dialog) != QDialog::Accepted)
+        return std::nullopt;
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return Choice{{}, printer.outputFileName()};
+    return Choice{printer.printerName(), {}};
+}
+
+QString chooseFile(QWidget *parent, const QStringList &filters, QString *filter)
+{
+    QFileDialog dialog(parent, QStringLiteral("Salvar"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    if (ShowModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    *filter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+int previewJob(const PrintJob &job, QWidget *parent)
+{
+    PrintPreview::Pages pages;
+    pages.count = job.pageCount();
+    pages.paperInches = matrix::paperInches(job.profile());
+    pages.paint = [&job](QPainter &painter, int page) { paintJobPage(painter, job, page); };
+    pages.print = [&job](QWidget *owner) {
+        const std::optional<Choice> choice = choosePrinter(owner);
+        if (!choice)
+            return;
+        QString error;
+        const bool done = choice->printer.isEmpty() ? saveJobPdf(job, choice->pdfFile, &error)
+                                                    : printJobTo(job, choice->printer, &error);
+        if (!done)
+            tellFailure(owner, error);
+    };
+    pages.save = [&job](QWidget *owner) {
+        const QString pdf = QStringLiteral("Arquivo PDF (*.pdf)");
+        const QString prn = QStringLiteral("Arquivo da impressora matricial (*.prn)");
+        QString filter;
+        QString path = chooseFile(owner, {pdf, prn}, &filter);
+        if (path.isEmpty())
+            return;
+        const bool raw = filter == prn || path.endsWith(QLatin1String(".prn"), Qt::CaseInsensitive);
+        if (QFileInfo(path).suffix().isEmpty())
+            path += raw ? QLatin1String(".prn") : QLatin1String(".pdf");
+        QString error;
+        if (!(raw ? writeRaw(epsonBytes(job), path, &error) : saveJobPdf(job, path, &error)))
+            tellFailure(owner, error);
+    };
+    PrintPreview preview(job.title(), std::move(pages), parent);
+    preview.setJob(&job);
+    return ShowModal(&preview);
+}
+
+} // namespace platform

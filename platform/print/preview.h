@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QSizeF>
+
+#include <functional>
+
+class QLabel;
+class QPainter;
+class QPushButton;
+class QScrollArea;
+
+namespace platform {
+
+class PrintJob;
+class ReportDocument;
+
+// The print preview of character-mode jobs and graphical reports: the pages on
+// white paper at 100 %, one at a time, with "Imprimir", "Salvar" and "Fechar".
+// It is shown modally through ShowModal (see previewJob and
+// GraphicReport::preview); tests reach what it shows through job() or
+// document().
+class PrintPreview : public QDialog
+{
+    Q_OBJECT
+
+public:
+    struct Pages
+    {
+        int count = 0;
+        QSizeF paperInches{};
+        std::function<void(QPainter &, int page)> paint{}; // page from 0
+        std::function<void(QWidget *)> print{};
+        std::function<void(QWidget *)> save{};
+    };
+
+    PrintPreview(const QString &title, Pages pages, QWidget *parent = nullptr);
+
+    const PrintJob *job() const { return m_job; }
+    void setJob(const PrintJob *job) { m_job = job; }
+    const ReportDocument *document() const { return m_document; }
+    void setDocument(const ReportDocument *document) { m_document = document; }
+
+    int pageCount() const { return m_pages.count; }
+    int currentPage() const { return m_current; } // from 0
+    void showPage(int page);
+    QImage pageImage(int page, double dpi = 96) const;
+
+    QPushButton *btnImprimir = nullptr;
+    QPushButton *btnSalvar = nullptr;
+    QPushButton *btnFechar = nullptr;
+    QPushButton *btnAnterior = nullptr;
+    QPushButton *btnProxima = nullptr;
+    QLabel *lblPagina = nullptr;
+
+private:
+    void createControls();
+    void layoutControls();
+    void connectControls();
+
+    Pages m_pages;
+    int m_current = 0;
+    const PrintJob *m_job = nullptr;
+    const ReportDocument *m_document = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QLabel *m_paper = nullptr;
+};
+
+} // namespace platform

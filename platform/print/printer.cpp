@@ -1,0 +1,223 @@
+#include "platform/print/printer.h"
+
+#include "platform/dialogs.h"
+#include "platform/print/epson.h"
+#include "platform/print/matrixlayout.h"
+#include "platform/print/printjob.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cups/cups.h>
+
+namespace platform {
+
+PrinterMode printerMode(const QString &printerName)
+{
+    struct Key
+    {
+        const char *text;
+        PrinterMode mode;
+    };
+    static const Key keys[] = {
+        {"GRAFICO", PrinterMode::Graphic}, {"HP", PrinterMode::Graphic},
+        {"DESKJET", PrinterMode::Graphic}, {"LASERJET", PrinterMode::Graphic},
+        {"INKJET", PrinterMode::Graphic},  {"STYLUS", PrinterMode::Graphic},
+        {"EPL", PrinterMode::Graphic},     {"USB", PrinterMode::Graphic},
+        {"EPSON", PrinterMode::Epson},     {"GENERICO", PrinterMode::Epson},
+        {"LX-300", PrinterMode::Epson},    {"LX-810", PrinterMode::Epson},
+        {"FX-2170", PrinterMode::Epson},   {"FX-1170", PrinterMode::Epson},
+        {"LQ-1170", PrinterMode::Epson},   {"LQ-2170", PrinterMode::Epson},
+        {"OKIDATA", PrinterMode::Epson},   {"RIMA", PrinterMode::Rima},
+        {"EMILIA", PrinterMode::Rima},     {"PCL", PrinterMode::Pcl},
+        {"DARUMA", PrinterMode::Roll},     {"SIGTRON", PrinterMode::Roll},
+        {"SWEDA", PrinterMode::Roll},      {"BEMATECH", PrinterMode::Roll},
+    };
+    const QString name = printerName.toUpper();
+    for (const Key &key : keys) {
+        if (name.contains(QLatin1String(key.text)))
+            return key.mode;
+    }
+    return PrinterMode::Graphic;
+}
+
+bool takesRawCodes(PrinterMode mode)
+{
+    return mode == PrinterMode::Epson || mode == PrinterMode::Rima || mode == PrinterMode::Roll;
+}
+
+QString defaultPrinter()
+{
+    return QPrinterInfo::defaultPrinterName();
+}
+
+static bool fail(QString *error, const QString &message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+bool sendRaw(const QByteArray &data, const QString &queue, const QString &jobTitle, QString *error)
+{
+    if (queue.isEmpty())
+        return fail(error, QStringLiteral("Nenhuma impressora foi escolhida."));
+    const QByteArray name = queue.toUtf8();
+    const QByteArray title = jobTitle.isEmpty() ? QByteArray("Tarvelo") : jobTitle.toUtf8();
+    const auto cupsError = [&] {
+        return QStringLiteral("Não foi possível imprimir em %1: %2")
+            .arg(queue, QString::fromUtf8(cupsLastErrorString()));
+    };
+    const int job =
+        cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), title.constData(), 0, nullptr);
+    if (job == 0)
+        return fail(error, cupsError());
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, title.constData(),
+                          CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
+        const QString message = cupsError();
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
+        return fail(error, message);
+    }
+    if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, data.constData(), size_t(data.size())) !=
+        HTTP_STATUS_CONTINUE) {
+        const QString message = cupsError();
+        cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData());
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
+        return fail(error, message);
+    }
+    if (cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return fail(error, cupsError());
+    return true;
+}
+
+bool writeRaw(const QByteArray &data, const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return fail(error,
+                    QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
+    if (file.write(data) != data.size() || !file.flush())
+        return fail(error,
+                    QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
+    return true;
+}
+
+void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
+{
+    const PrintProfile &profile = job.profile();
+    const double dpiX = painter.device()->logicalDpiX();
+    const double dpiY = painter.device()->logicalDpiY();
+    const double unit = dpiX / matrix::UnitsPerInch;
+    const double lineHeight = dpiY / (profile.linesPerInch > 0 ? profile.linesPerInch : 6);
+    const QPointF origin(matrix::MarginInches * dpiX, matrix::MarginInches * dpiY);
+
+    painter.save();
+    painter.fillRect(QRectF(QPointF(0, 0), QSizeF(matrix::paperInches(profile).width() * dpiX,
+                                                  matrix::paperInches(profile).height() * dpiY)),
+                     Qt::white);
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(std::max(1, int(lineHeight * 0.72)));
+
+    const QList<matrix::Line> lines = matrix::layoutPage(job, pageIndex);
+    for (int l = 0; l < lines.size(); ++l) {
+        const double top = origin.y() + l * lineHeight;
+        for (const PrintItem *item : lines.at(l).pictures) {
+            // The size the printer gives it: each pixel two dots of 1/120 inch
+            // across and one dot of 1/72 inch down.
+            const QRectF target(
+                origin.x() + (item->column - 1) * matrix::charUnits(profile.cpi) * unit, top,
+                item->picture.width() * dpiX / 60.0, item->picture.height() * dpiY / 72.0);
+            painter.drawImage(target, item->picture);
+        }
+        for (const matrix::Segment &segment : lines.at(l).segments) {
+            QFont f = font;
+            f.setBold(segment.bold);
+            f.setItalic(segment.italic);
+            f.setUnderline(segment.underline);
+            painter.setFont(f);
+            painter.setPen(segment.colour);
+            const QFontMetricsF metrics(f, painter.device());
+            const double charWidth = matrix::charUnits(segment.cpi) * unit;
+            const double natural = metrics.horizontalAdvance(u'M');
+            const double stretch = natural > 0 ? charWidth / natural : 1.0;
+            const double baseline = top + lineHeight * 0.78;
+            for (qsizetype i = 0; i < segment.text.size(); ++i) {
+                if (segment.text.at(i) == u' ' && !segment.underline)
+                    continue;
+                painter.save();
+                painter.translate(origin.x() + segment.x * unit + i * charWidth, baseline);
+                painter.scale(stretch, 1.0);
+                painter.drawText(QPointF(0, 0), QString(segment.text.at(i)));
+                painter.restore();
+            }
+        }
+    }
+    painter.restore();
+}
+
+static QPageSize pageSizeOf(const PrintProfile &profile)
+{
+    return QPageSize(matrix::paperInches(profile), QPageSize::Inch, profile.title,
+                     QPageSize::ExactMatch);
+}
+
+bool saveJobPdf(const PrintJob &job, const QString &path, QString *error)
+{
+    QPdfWriter writer(path);
+    writer.setTitle(job.title());
+    writer.setCreator(QStringLiteral("Tarvelo"));
+    writer.setResolution(300);
+    writer.setPageSize(pageSizeOf(job.profile()));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return fail(error, QStringLiteral("Não foi possível gravar %1.").arg(path));
+    for (int p = 0; p < job.pageCount(); ++p) {
+        if (p > 0)
+            writer.newPage();
+        paintJobPage(painter, job, p);
+    }
+    painter.end();
+    return true;
+}
+
+bool printJobTo(const PrintJob &job, const QString &printerName, QString *error)
+{
+    if (takesRawCodes(printerMode(printerName)))
+        return sendRaw(epsonBytes(job), printerName, job.title(), error);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(printerName);
+    printer.setDocName(job.title());
+    printer.setFullPage(true);
+    printer.setPageSize(pageSizeOf(job.profile()));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return fail(error, QStringLiteral("Não foi possível imprimir em %1.").arg(printerName));
+    for (int p = 0; p < job.pageCount(); ++p) {
+        if (p > 0)
+            printer.newPage();
+        paintJobPage(painter, job, p);
+    }
+    painter.end();
+    return true;
+}
+
+void printJob(const PrintJob &job, QWidget *parent)
+{
+    const QString printer = defaultPrinter();
+    QString error;
+    if (printer.isEmpty())
+        error = QStringLiteral("Nenhuma impressora instalada.");
+    else if (printJobTo(job, printer, &error))
+        return;
+    MessageBox(error, QStringLiteral("Atenção"), Icon::Warning, Button::Ok, Button::None, parent);
+}
+
+} // namespace platform

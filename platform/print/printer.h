@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QPainter;
+class QWidget;
+
+namespace platform {
+
+class PrintJob;
+
+// How a printer is driven, by its name: a name holding GRAFICO, HP, DESKJET,
+// LASERJET, INKJET, STYLUS, EPL or USB is a graphic printer; EPSON, GENERICO,
+// LX-300, LX-810, FX-2170, FX-1170, LQ-1170, LQ-2170 or OKIDATA an Epson dot-
+// matrix; RIMA or EMILIA a Rima; PCL an HP PCL; DARUMA, SIGTRON, SWEDA or
+// BEMATECH a 40-column roll printer. The first key found in that order wins,
+// in any letter case; a name holding none is printed as graphics, which every
+// printer with a driver can take.
+enum class PrinterMode { Graphic, Epson, Rima, Pcl, Roll };
+PrinterMode printerMode(const QString &printerName);
+// Whether the mode takes the Epson byte stream rather than drawn pages.
+bool takesRawCodes(PrinterMode mode);
+
+// The queue the program prints to when nobody chose one: the CUPS default
+// destination; empty when there is none.
+QString defaultPrinter();
+
+// Sends the bytes unchanged (raw) to a CUPS queue as one job.
+bool sendRaw(const QByteArray &data, const QString &queue, const QString &jobTitle,
+             QString *error = nullptr);
+// Writes the bytes to a file (a printer device or a file the user named).
+bool writeRaw(const QByteArray &data, const QString &path, QString *error = nullptr);
+
+// A character-mode job on paper: the Epson bytes for a dot-matrix queue, the
+// drawn pages for any other.
+bool printJobTo(const PrintJob &job, const QString &printerName, QString *error = nullptr);
+// To the default printer; a failure is told in a box titled "Atenção".
+void printJob(const PrintJob &job, QWidget *parent = nullptr);
+
+// The drawn pages of a character-mode job: white paper, black letters (red
+// where the printout asks), each text at its pitch and place.
+void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex);
+bool saveJobPdf(const PrintJob &job, const QString &path, QString *error = nullptr);
+
+// The modal preview of a job (preview.h); gives the dialog's result.
+int previewJob(const PrintJob &job, QWidget *parent = nullptr);
+
+} // namespace platform

@@ -1,0 +1,293 @@
+#include "platform/print/printjob.h"
+
+#include "platform/numbers/clock.h"
+#include "platform/numbers/format.h"
+#include "platform/print/printer.h"
+
+#include <QRegularExpression>
+
+namespace platform {
+
+PrintJob::PrintJob(const PrintProfile &profile) : m_profile(profile) {}
+
+void PrintJob::open()
+{
+    if (isOpen())
+        return;
+    if (!m_now.isValid())
+        m_now = Clock::now();
+    newPage();
+}
+
+void PrintJob::newPage()
+{
+    if (!m_now.isValid())
+        m_now = Clock::now();
+    m_pages.append(PrintPage());
+    // A header that runs past its own page must not start another one.
+    if (m_header && !m_inHeader) {
+        m_inHeader = true;
+        m_header(page());
+        m_inHeader = false;
+    }
+}
+
+void PrintJob::setBody(int first, int last)
+{
+    m_bodyFirst = first;
+    m_bodyLast = last;
+}
+
+bool PrintJob::advance(int lines)
+{
+    m_line += lines;
+    if (m_line <= m_bodyLast)
+        return false;
+    newPage();
+    m_line = m_bodyFirst;
+    return true;
+}
+
+PrintPage &PrintJob::currentPage()
+{
+    if (!isOpen())
+        open();
+    return m_pages.last();
+}
+
+void PrintJob::place(PrintItem item)
+{
+    currentPage().items.append(std::move(item));
+}
+
+void PrintJob::text(int line, int column, const QString &text, int style, const QColor &colour)
+{
+    PrintItem item;
+    item.line = line;
+    item.column = column;
+    item.text = text;
+    item.style = style;
+    item.colour = colour;
+    place(std::move(item));
+}
+
+void PrintJob::centred(int line, int column, const QString &text, int style, const QColor &colour)
+{
+    PrintItem item;
+    item.line = line;
+    item.column = column;
+    item.align = Align::Centre;
+    item.text = text;
+    item.style = style;
+    item.colour = colour;
+    place(std::move(item));
+}
+
+void PrintJob::right(int line, int column, const QString &text, int style, const QColor &colour)
+{
+    PrintItem item;
+    item.line = line;
+    item.column = column;
+    item.align = Align::Right;
+    item.text = text;
+    item.style = style;
+    item.colour = colour;
+    place(std::move(item));
+}
+
+static QString padToMask(const QString &mask, const QString &formatted)
+{
+    const qsizetype missing = mask.size() - formatted.size();
+    return missing > 0 ? QString(missing, u' ') + formatted : formatted;
+}
+
+void PrintJob::number(int line, int column, const QString &mask, double value, int style,
+                      const QColor &colour)
+{
+    text(line, column, padToMask(mask, FormatFloat(mask, value)), style, colour);
+}
+
+void PrintJob::number(int line, int column, const QString &mask, Money value, int style,
+                      const QColor &colour)
+{
+    text(line, column, padToMask(mask, FormatFloat(mask, value)), style, colour);
+}
+
+void PrintJob::horizontalRule(int line, int firstColumn, int lastColumn)
+{
+    PrintItem item;
+    item.kind = PrintItem::Kind::HorizontalRule;
+    item.line = item.lastLine = line;
+    item.column = firstColumn;
+    item.lastColumn = lastColumn > 0 ? lastColumn : m_profile.columns;
+    place(std::move(item));
+}
+
+void PrintJob::verticalRule(int column, int firstLine, int lastLine)
+{
+    PrintItem item;
+    item.kind = PrintItem::Kind::VerticalRule;
+    item.column = item.lastColumn = column;
+    item.line = firstLine;
+    item.lastLine = lastLine;
+    place(std::move(item));
+}
+
+void PrintJob::frame(int top, int left, int bottom, int right)
+{
+    horizontalRule(top, left, right);
+    horizontalRule(bottom, left, right);
+    verticalRule(left, top, bottom);
+    verticalRule(right, top, bottom);
+}
+
+void PrintJob::raw(int line, int column, const QString &codes)
+{
+    PrintItem item;
+    item.kind = PrintItem::Kind::Raw;
+    item.line = line;
+    item.column = column;
+    item.text = codes;
+    const QStringList numbers = codes.split(u' ', Qt::SkipEmptyParts);
+    for (const QString &number : numbers) {
+        bool ok = false;
+        const int byte = number.toInt(&ok);
+        if (ok && byte >= 0 && byte <= 255)
+            item.bytes.append(char(byte));
+        else
+            qWarning("PrintJob::raw: código ignorado: %s", qUtf8Printable(number));
+    }
+    place(std::move(item));
+}
+
+void PrintJob::picture(int line, int column, const QImage &picture)
+{
+    PrintItem item;
+    item.kind = PrintItem::Kind::Picture;
+    item.line = line;
+    item.column = column;
+    item.picture = picture;
+    place(std::move(item));
+}
+
+QString PrintJob::resolvedText(const PrintItem &item) const
+{
+    if (item.kind != PrintItem::Kind::Text || !item.text.contains(u'&'))
+        return item.text;
+    static const QRegularExpression placeholder(QStringLiteral("&(PAGE|DATA|HORA|TITULO)&"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    QString result;
+    qsizetype from = 0;
+    auto it = placeholder.globalMatch(item.text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        result += QStringView(item.text).mid(from, match.capturedStart() - from);
+        const QString name = match.captured(1).toUpper();
+        if (name == u"PAGE")
+            result += QString::number(pageCount());
+        else if (name == u"DATA")
+            result += m_now.date().toString(QStringLiteral("dd/MM/yyyy"));
+        else if (name == u"HORA")
+            result += m_now.time().toString(QStringLiteral("HH:mm"));
+        else
+            result += m_profile.title;
+        from = match.capturedEnd();
+    }
+    result += QStringView(item.text).mid(from);
+    return result;
+}
+
+void PrintJob::close(QWidget *parent)
+{
+    if (!isOpen())
+        open();
+    if (m_profile.preview)
+        previewJob(*this, parent);
+    else
+        printJob(*this, parent);
+}
+
+QString printableText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 32 || u == 127) {
+            out += u' ';
+        } else if (u < 127) {
+            out += c;
+        } else {
+            switch (u) {
+            case u'º':
+            case u'°':
+                out += u'o';
+                break;
+            case u'ª':
+                out += u'a';
+                break;
+            case u'ß':
+                out += QLatin1String("ss");
+                break;
+            case u'Æ':
+                out += QLatin1String("AE");
+                break;
+            case u'æ':
+                out += QLatin1String("ae");
+                break;
+            case u'Ø':
+                out += u'O';
+                break;
+            case u'ø':
+                out += u'o';
+                break;
+            case u'‘':
+            case u'’':
+            case u'´':
+                out += u'\'';
+                break;
+            case u'“':
+            case u'”':
+            case u'«':
+            case u'»':
+                out += u'"';
+                break;
+            case u'–':
+            case u'—':
+                out += u'-';
+                break;
+            case u'\u00A0':
+                out += u' ';
+                break;
+            default: {
+                const QString decomposed = c.decomposition();
+                if (!decomposed.isEmpty() && decomposed.at(0).unicode() < 127 &&
+                    decomposed.at(0).unicode() >= 32)
+                    out += decomposed.at(0);
+                else
+                    out += u'?';
+            }
+            }
+        }
+    }
+    return out;
+}
+
+int pitchOf(int style, int defaultCpi)
+{
+    if (style & Style::Expanded)
+        return 5;
+    if (style & Style::Cpi10)
+        return 10;
+    if (style & Style::Cpi12)
+        return 12;
+    if (style & Style::Cpi17)
+        return 17;
+    if (style & Style::Cpi20)
+        return 20;
+    if (style & Style::Cpi15)
+        return 15;
+    return defaultCpi;
+}
+
+} // namespace platform

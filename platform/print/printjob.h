@@ -1,0 +1,194 @@
+#pragma once
+
+#include "platform/numbers/money.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QDateTime>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+// Style value of a printed text: a pitch bit plus any of bold, italic and
+// underline, added up as the printouts write them (33 = 12 cpi bold, 258 = 15 cpi
+// italic). A value without a pitch bit takes the job's default pitch.
+namespace Style {
+enum : int {
+    Default = 0,
+    Bold = 1,
+    Italic = 2,
+    Underline = 4,
+    Expanded = 8, // 5 characters per inch
+    Cpi10 = 16,
+    Cpi12 = 32,
+    Cpi17 = 64,
+    Cpi20 = 128,
+    Cpi15 = 256,
+};
+} // namespace Style
+
+// The page a character-mode job is laid out on.
+struct PrintProfile
+{
+    QString title{};        // preview caption, spooler job name and "&TITULO&"
+    int lines = 66;         // page length
+    int columns = 96;       // page width, in characters of the default pitch
+    int cpi = 12;           // default pitch: 10, 12, 15, 17 or 20
+    int linesPerInch = 6;   // 6 or 8
+    bool landscape = false; // only the graphic output turns the sheet
+    bool preview = true;    // close() shows the preview; else it prints at once
+};
+
+enum class Align { Left, Centre, Right };
+
+// One thing placed on a page, kept as the printout gave it: texts keep their
+// placeholders until the job is rendered, when the page count is known.
+struct PrintItem
+{
+    enum class Kind { Text, HorizontalRule, VerticalRule, Raw, Picture };
+    Kind kind = Kind::Text;
+    int line = 1;
+    int column = 1;
+    int lastLine = 1;   // vertical rule: down to this line
+    int lastColumn = 1; // horizontal rule: across to this column
+    Align align = Align::Left;
+    int style = Style::Default;
+    QColor colour = Qt::black;
+    QString text{};     // text, or the raw codes as decimal numbers
+    QByteArray bytes{}; // raw codes
+    QImage picture{};
+};
+
+struct PrintPage
+{
+    QList<PrintItem> items{};
+};
+
+// A character-mode printout for a dot-matrix printer: pages of lines x columns
+// filled at (line, column), both counted from 1. The job only lays out; the
+// Epson byte stream, the preview and the text grid are drawn from it afterwards
+// (epson.h, preview.h, textgrid.h).
+//
+//     PrintJob job(profile);
+//     job.onNewPage([&](int page) { job.centred(1, 48, title, Style::Expanded); ... });
+//     job.open();                       // page 1 and its header
+//     job.setLine(6);
+//     for (...) {
+//         job.text(job.line(), 1, code, Style::Cpi17);
+//         job.number(job.line(), 80, "##,##0.00", value, Style::Cpi17);
+//         job.advance();                // next line; a new page after line 63
+//     }
+//     job.close(this);                  // preview, from which the user prints
+//
+// In any text "&PAGE&" (any letter case) becomes the number of pages, "&DATA&"
+// the job's date as dd/mm/yyyy, "&HORA&" its time as hh:mm and "&TITULO&" the
+// profile's title; alignment is worked out on the text as it prints.
+class PrintJob
+{
+public:
+    explicit PrintJob(const PrintProfile &profile = {});
+    // The page header usually captures the job itself: a copy would print on
+    // the original.
+    PrintJob(const PrintJob &) = delete;
+    PrintJob &operator=(const PrintJob &) = delete;
+
+    const PrintProfile &profile() const { return m_profile; }
+    QString title() const { return m_profile.title; }
+
+    // The page header: called with the page number by open() and newPage().
+    void onNewPage(std::function<void(int page)> header) { m_header = std::move(header); }
+
+    // Starts page 1 and prints its header. Placing anything opens the job too.
+    void open();
+    // Starts the next page and prints its header.
+    void newPage();
+    bool isOpen() const { return !m_pages.isEmpty(); }
+    int page() const { return int(m_pages.size()); } // the page being filled
+    int pageCount() const { return int(m_pages.size()); }
+
+    // The line counter of the printout.
+    int line() const { return m_line; }
+    void setLine(int line) { m_line = line; }
+    int nextLine(int lines = 1) { return m_line += lines; }
+    // The body of the usual listing: advance() starts a new page when the
+    // counter passes `last` and puts it back on `first` (6 and 63 by default).
+    void setBody(int first, int last);
+    int bodyFirst() const { return m_bodyFirst; }
+    int bodyLast() const { return m_bodyLast; }
+    // Adds `lines` to the counter; past the body's last line, starts a new page
+    // and goes back to the body's first line. advance(0) only makes the test.
+    // True when a page was started.
+    bool advance(int lines = 1);
+
+    // Texts. The style is a sum of Style values.
+    void text(int line, int column, const QString &text, int style = Style::Default,
+              const QColor &colour = Qt::black);
+    // Centred on the column; never starting left of column 1.
+    void centred(int line, int column, const QString &text, int style = Style::Default,
+                 const QColor &colour = Qt::black);
+    // Ending at the column.
+    void right(int line, int column, const QString &text, int style = Style::Default,
+               const QColor &colour = Qt::black);
+    // The value through the mask (FormatFloat, decimal comma), blanks in front up
+    // to the mask's length, printed from the column: numbers of one mask line
+    // up on the right.
+    void number(int line, int column, const QString &mask, double value, int style = Style::Default,
+                const QColor &colour = Qt::black);
+    void number(int line, int column, const QString &mask, Money value, int style = Style::Default,
+                const QColor &colour = Qt::black);
+
+    // Rules, printed as "-" and "|" ("+" where they cross). lastColumn 0 means
+    // the last column of the page.
+    void horizontalRule(int line, int firstColumn = 1, int lastColumn = 0);
+    void verticalRule(int column, int firstLine, int lastLine);
+    void frame(int top, int left, int bottom, int right);
+
+    // Printer codes given as decimal numbers separated by blanks ("27 51 24"),
+    // sent unchanged at the start of the line, in the order they were placed.
+    void raw(int line, int column, const QString &codes);
+    // A picture at its own size, for the preview and the graphic output; a dot-
+    // matrix printer gets it only through raw codes (ImprimeBitmapMatricial).
+    void picture(int line, int column, const QImage &picture);
+
+    // The moment "&DATA&" and "&HORA&" print: when the job opened.
+    QDateTime now() const { return m_now; }
+    void setNow(const QDateTime &moment) { m_now = moment; }
+
+    // Ends the job: the preview (modal) when the profile asks for it, else the
+    // job goes to the default printer at once.
+    void close(QWidget *parent = nullptr);
+
+    const QList<PrintPage> &pages() const { return m_pages; }
+    // The text of an item as it prints: placeholders replaced.
+    QString resolvedText(const PrintItem &item) const;
+
+private:
+    void place(PrintItem item);
+    PrintPage &currentPage();
+
+    PrintProfile m_profile;
+    std::function<void(int)> m_header;
+    QList<PrintPage> m_pages;
+    QDateTime m_now;
+    int m_line = 1;
+    int m_bodyFirst = 6;
+    int m_bodyLast = 63;
+    bool m_inHeader = false;
+};
+
+// The text as a dot-matrix printer without accented letters gets it: accents
+// dropped (ç to c, º to o), control characters as blanks, anything else that
+// has no plain letter as "?".
+QString printableText(const QString &text);
+
+// Pitch of a style value in a job whose default pitch is `defaultCpi`: 5 for
+// expanded, else the pitch bit, else the default.
+int pitchOf(int style, int defaultCpi);
+
+} // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// Splits an SQL script into its statements at the ";" that end them, leaving
+// out comments ("-- ", "#", "/* */") and blank statements; semicolons inside
+// quoted texts and names stay where they are.
+QStringList splitSqlScript(const QString &script);
+
+} // namespace platform

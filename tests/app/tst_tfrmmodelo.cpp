@@ -1,0 +1,266 @@
+#include "tests/support/testsupport.h"
+
+#include "app/tfrmmodelo.h"
+#include "platform/numbers/format.h"
+#include "platform/windowregistry.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// Stands in for the quick tools the keys open; the real ones register the
+// same class names.
+class FakeTool : public QDialog
+{
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+};
+
+const bool fakeToolsRegistered = [] {
+    for (const char *name : {"TfrmConsultaProdutos", "TfrmNomenclatura", "TfrmCalculaTroco"})
+        platform::WindowRegistry::instance().add(QString::fromLatin1(name), [](QWidget *owner) {
+            auto *w = new FakeTool(owner);
+            w->setObjectName(QStringLiteral("fake"));
+            return w;
+        });
+    return true;
+}();
+
+class Screen : public TfrmModelo
+{
+    Q_OBJECT
+public:
+    explicit Screen(QWidget *owner = nullptr) : TfrmModelo(owner)
+    {
+        edt1 = new QLineEdit(Panel2);
+        edt1->setObjectName(QStringLiteral("edt1"));
+        edt2 = new QLineEdit(Panel2);
+        edt2->setObjectName(QStringLiteral("edt2"));
+        edt2->move(0, 30);
+        btnSalvar = new QPushButton(QStringLiteral("Salvar"), Panel1);
+        connect(btnSalvar, &QPushButton::clicked, this, [this] { ++saves; });
+    }
+    QLineEdit *edt1;
+    QLineEdit *edt2;
+    QPushButton *btnSalvar;
+    int saves = 0;
+};
+
+} // namespace
+
+class TestTfrmModelo : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void roundQuantityText_data();
+    void roundQuantityText();
+    void roundQuantityTextRefusesNonNumbers();
+    void textRoutines_data();
+    void textRoutines();
+    void isLeapYearOfDate_data();
+    void isLeapYearOfDate();
+    void decimalKeyFilter_data();
+    void decimalKeyFilter();
+    void digitKeyFilter();
+    void keepInsideScreen_data();
+    void keepInsideScreen();
+    void functionKeysOpenTheQuickTools_data();
+    void functionKeysOpenTheQuickTools();
+    void enterMovesToNextControlWithoutClickingButtons();
+    void escapeDoesNotCloseTheWindow();
+    void creationResetsSeparatorLine();
+};
+
+void TestTfrmModelo::roundQuantityText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("fracao_abaixo_de_meio") << "2,3" << "2";
+    QTest::newRow("fracao_acima_de_meio") << "2,7" << "3";
+    QTest::newRow("meio_exato_fica") << "2,5" << "2,5";
+    QTest::newRow("inteiro") << "3" << "3";
+    QTest::newRow("negativo_perde_fracao") << "-2,7" << "-2";
+}
+
+void TestTfrmModelo::roundQuantityText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(TfrmModelo::RoundQuantityText(text), expected);
+}
+
+void TestTfrmModelo::roundQuantityTextRefusesNonNumbers()
+{
+    QVERIFY_THROWS_EXCEPTION(platform::ConversionError, TfrmModelo::RoundQuantityText(QStringLiteral("abc")));
+}
+
+void TestTfrmModelo::textRoutines_data()
+{
+    QTest::addColumn<QString>("routine");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("digitos_de_cpf") << "DigitsOnly" << "123.456.789-09" << "12345678909";
+    QTest::newRow("sem_digitos") << "DigitsOnly" << "abc" << "00000000000";
+    QTest::newRow("vazio_da_onze_zeros") << "DigitsOnly" << "" << "00000000000";
+    QTest::newRow("zeros_e_brancos") << "TrimBlanksAndZeros" << "  00120  " << "120";
+    QTest::newRow("so_zeros_fica_um") << "TrimBlanksAndZeros" << "000" << "0";
+    QTest::newRow("so_brancos") << "TrimBlanksAndZeros" << "   " << "";
+    QTest::newRow("zero") << "TrimBlanksAndZeros" << "0" << "0";
+    QTest::newRow("telefone") << "StripPunctuation" << "(85) 3333-4444" << "8533334444";
+    QTest::newRow("cnpj") << "StripPunctuation" << "12.345.678/0001-95" << "12345678000195";
+    QTest::newRow("acao_dagua") << "StripAccents" << "Ação d'água" << "Acao d agua";
+    QTest::newRow("sao_joao") << "StripAccents" << "São João" << "Sao Joao";
+    QTest::newRow("nao_dobradas") << "StripAccents" << "Åß ªº Ý" << "Åß ªº Ý";
+    QTest::newRow("virgula_para_ponto") << "CommaToPoint" << "1.234,56" << "1.234.56";
+    QTest::newRow("sem_pontos") << "StripDots" << "1.234.567,89" << "1234567,89";
+}
+
+void TestTfrmModelo::textRoutines()
+{
+    QFETCH(QString, routine);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const QHash<QString, std::function<QString(const QString &)>> routines{
+        {QStringLiteral("DigitsOnly"), &TfrmModelo::DigitsOnly},
+        {QStringLiteral("TrimBlanksAndZeros"), &TfrmModelo::TrimBlanksAndZeros},
+        {QStringLiteral("StripPunctuation"), &TfrmModelo::StripPunctuation},
+        {QStringLiteral("StripAccents"), &TfrmModelo::StripAccents},
+        {QStringLiteral("CommaToPoint"), &TfrmModelo::CommaToPoint},
+        {QStringLiteral("StripDots"), &TfrmModelo::StripDots},
+    };
+    QCOMPARE(routines.value(routine)(text), expected);
+}
+
+void TestTfrmModelo::isLeapYearOfDate_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<bool>("leap");
+    QTest::newRow("2024") << QDate(2024, 7, 1) << true;
+    QTest::newRow("2023") << QDate(2023, 7, 1) << false;
+    QTest::newRow("2000_divisivel_por_400") << QDate(2000, 1, 1) << true;
+    QTest::newRow("2100_secular_nao_e") << QDate(2100, 1, 1) << false;
+}
+
+void TestTfrmModelo::isLeapYearOfDate()
+{
+    QFETCH(QDate, date);
+    QFETCH(bool, leap);
+    QCOMPARE(TfrmModelo::IsLeapYearOfDate(date), leap);
+}
+
+void TestTfrmModelo::decimalKeyFilter_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QChar>("key");
+    QTest::addColumn<QChar>("expected"); // null: dropped
+    QTest::newRow("ponto_vira_virgula") << "12" << QChar(u'.') << QChar(u',');
+    QTest::newRow("segunda_virgula_recusada") << "12,5" << QChar(u',') << QChar();
+    QTest::newRow("ponto_com_virgula_recusado") << "12,5" << QChar(u'.') << QChar();
+    QTest::newRow("digito_passa") << "" << QChar(u'7') << QChar(u'7');
+    QTest::newRow("backspace_passa") << "1,2" << QChar(8) << QChar(8);
+    QTest::newRow("letra_recusada") << "" << QChar(u'a') << QChar();
+}
+
+void TestTfrmModelo::decimalKeyFilter()
+{
+    QFETCH(QString, current);
+    QFETCH(QChar, key);
+    QFETCH(QChar, expected);
+    TfrmModelo::DecimalKeyFilter(key, current);
+    QCOMPARE(key, expected);
+}
+
+void TestTfrmModelo::digitKeyFilter()
+{
+    QChar digit = u'5', letter = u'x', back = QChar(8), comma = u',';
+    TfrmModelo::DigitKeyFilter(digit, {});
+    TfrmModelo::DigitKeyFilter(letter, {});
+    TfrmModelo::DigitKeyFilter(back, {});
+    TfrmModelo::DigitKeyFilter(comma, {});
+    QCOMPARE(digit, QChar(u'5'));
+    QCOMPARE(letter, QChar());
+    QCOMPARE(back, QChar(8));
+    QCOMPARE(comma, QChar());
+}
+
+void TestTfrmModelo::keepInsideScreen_data()
+{
+    QTest::addColumn<QRect>("window");
+    QTest::addColumn<QPoint>("expected");
+    const QSize screen(1024, 768);
+    Q_UNUSED(screen)
+    QTest::newRow("alem_da_esquerda") << QRect(-50, 100, 300, 200) << QPoint(0, 100);
+    QTest::newRow("acima_do_topo") << QRect(10, -5, 300, 200) << QPoint(10, 0);
+    QTest::newRow("alem_da_direita") << QRect(900, 100, 300, 200) << QPoint(724, 100);
+    QTest::newRow("abaixo_da_base") << QRect(10, 700, 300, 200) << QPoint(10, 568);
+    QTest::newRow("maior_que_a_tela") << QRect(0, 0, 1200, 900) << QPoint(-176, -132);
+    QTest::newRow("dentro") << QRect(10, 10, 300, 200) << QPoint(10, 10);
+}
+
+void TestTfrmModelo::keepInsideScreen()
+{
+    QFETCH(QRect, window);
+    QFETCH(QPoint, expected);
+    QCOMPARE(TfrmModelo::KeepInsideScreen(window, QSize(1024, 768)), expected);
+}
+
+void TestTfrmModelo::functionKeysOpenTheQuickTools_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("F7") << int(Qt::Key_F7) << int(Qt::NoModifier);
+    QTest::newRow("F2") << int(Qt::Key_F2) << int(Qt::NoModifier);
+    QTest::newRow("F9") << int(Qt::Key_F9) << int(Qt::NoModifier);
+    QTest::newRow("F7_com_shift") << int(Qt::Key_F7) << int(Qt::ShiftModifier);
+    QTest::newRow("F9_com_ctrl_alt") << int(Qt::Key_F9) << int(Qt::ControlModifier | Qt::AltModifier);
+}
+
+void TestTfrmModelo::functionKeysOpenTheQuickTools()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Screen screen;
+    screen.show();
+    screen.edt1->setFocus();
+    QWidget *owner = nullptr;
+    tests::dialogs().onModal(QStringLiteral("FakeTool"), [&](QDialog *w) {
+        owner = w->parentWidget();
+        return int(QDialog::Accepted);
+    });
+    QTest::keyClick(screen.edt1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(owner, &screen);
+}
+
+void TestTfrmModelo::enterMovesToNextControlWithoutClickingButtons()
+{
+    Screen screen;
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    screen.edt1->setFocus();
+    QTest::keyClick(screen.edt1, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), screen.edt2);
+    screen.btnSalvar->setFocus();
+    QTest::keyClick(screen.btnSalvar, Qt::Key_Return);
+    QCOMPARE(screen.saves, 0);
+}
+
+void TestTfrmModelo::escapeDoesNotCloseTheWindow()
+{
+    Screen screen;
+    screen.show();
+    QTest::keyClick(screen.edt1, Qt::Key_Escape);
+    QVERIFY(screen.isVisible());
+}
+
+void TestTfrmModelo::creationResetsSeparatorLine()
+{
+    SeparatorLine = QString(94, u'-');
+    Screen screen;
+    QCOMPARE(SeparatorLine, QString(95, u'-'));
+}
+
+TARVELO_TEST_MAIN(TestTfrmModelo)
+#include "tst_tfrmmodelo.moc"

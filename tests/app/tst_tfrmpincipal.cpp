@@ -1,0 +1,315 @@
+#include "tests/app/shellfixture.h"
+#include "tests/support/seed.h"
+#include "tests/support/testsupport.h"
+
+#include "app/actionlist.h"
+#include "app/logincontext.h"
+#include "app/statuspanels.h"
+#include "app/tfrmpincipal.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/windowregistry.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+
+using platform::Button;
+using platform::Icon;
+
+namespace {
+
+class FakeTool : public QDialog
+{
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+};
+
+// Stand-ins for the windows the main window's keys open; the real ones
+// register the same class names in their own libraries.
+const bool fakeToolsRegistered = [] {
+    for (const char *name : {"TfrmConsultaProdutos", "TfrmGeradorNFServico", "TfrmNomenclatura",
+                             "TfrmCalculaTroco"})
+        platform::WindowRegistry::instance().add(QString::fromLatin1(name),
+                                                 [](QWidget *owner) { return new FakeTool(owner); });
+    return true;
+}();
+
+QString fakeClassName()
+{
+    return QString::fromLatin1(FakeTool::staticMetaObject.className());
+}
+
+} // namespace
+
+class TestTfrmPincipal : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void startWithoutConfigurationFile();
+    void configurationFromTheBackupFolder();
+    void unreachableServer_data();
+    void unreachableServer();
+    void startupCorrections();
+    void windowAfterStart();
+    void removedConfigurationKeepsServer();
+    void keysOpenTheirWindowsWithAnyShiftState_data();
+    void keysOpenTheirWindowsWithAnyShiftState();
+    void exitAsksAndTakesTheSnapshotTwice();
+    void closingWithoutLoginTakesNoSnapshot();
+    void logoffCancelledEndsTheProgram();
+
+private:
+    std::unique_ptr<tests::ProgramFolder> m_folder;
+};
+
+void TestTfrmPincipal::init()
+{
+    tests::TestCase::init();
+    shelltest::resetProgramState();
+    tests::truncate({QStringLiteral("estoque"), QStringLiteral("contasreceber")});
+    tests::exec(QStringLiteral("delete from cadprod"));
+    tests::exec(QStringLiteral("update cadparametos set GeraEstoque = 'N', UltBackup = null"));
+    m_folder = std::make_unique<tests::ProgramFolder>();
+}
+
+void TestTfrmPincipal::cleanup()
+{
+    m_folder.reset();
+    tests::TestCase::cleanup();
+}
+
+void TestTfrmPincipal::startWithoutConfigurationFile()
+{
+    m_folder->remove(QStringLiteral("sys.txt"));
+    tests::dialogs().answer(Button::Ok);
+    shelltest::MainWindow window;
+    QVERIFY(!window->started());
+    QVERIFY(!window->UniConnection1->isOpen());
+    const auto shown = tests::dialogs().take();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("Está faltando o arquivo de configuração do sistema "
+                                           "procure o responsável pelo sistema."));
+    QCOMPARE(shown[0].title, QStringLiteral("Atenção!"));
+    QCOMPARE(shown[0].icon, Icon::Error);
+}
+
+void TestTfrmPincipal::configurationFromTheBackupFolder()
+{
+    m_folder->remove(QStringLiteral("sys.txt"));
+    m_folder->remove(QStringLiteral("banco.txt"));
+    m_folder->write(QStringLiteral("windows/c/bkp/sys.txt"), {tests::TestDatabase::host()});
+    m_folder->write(QStringLiteral("windows/c/bkp/banco.txt"), {tests::TestDatabase::name()});
+    shelltest::MainWindow window;
+    QVERIFY(window->started());
+    QVERIFY(ArquivoConfiguracao.endsWith(QLatin1String("/windows/c/bkp/sys.txt")));
+    QCOMPARE(window->UniConnection1->database(), tests::TestDatabase::name());
+}
+
+void TestTfrmPincipal::unreachableServer_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("databasePassword");
+    QTest::newRow("servidor_errado") << QStringLiteral("127.0.0.2") << tests::TestDatabase::password();
+    QTest::newRow("senha_do_banco_errada") << tests::TestDatabase::host()
+                                           << QStringLiteral("nao-e-a-senha");
+}
+
+// The server's own message first, then the program's; nothing else runs.
+void TestTfrmPincipal::unreachableServer()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, databasePassword);
+    m_folder->write(QStringLiteral("sys.txt"), {server});
+    m_folder->write(QStringLiteral("tarvelo.ini"),
+                    {QStringLiteral("[banco]"),
+                     QStringLiteral("porta=%1").arg(tests::TestDatabase::port()),
+                     QStringLiteral("senha=") + databasePassword});
+    tests::dialogs().answer(Button::Ok);
+    tests::dialogs().answer(Button::Ok);
+    shelltest::MainWindow window;
+    QVERIFY(!window->started());
+    const auto shown = tests::dialogs().take();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[0].title, QStringLiteral("Atenção"));
+    QCOMPARE(shown[0].icon, Icon::Warning);
+    QVERIFY(!shown[0].text.isEmpty());
+    QCOMPARE(shown[1].text, QStringLiteral("Não posso conectar ao servidor"));
+    QCOMPARE(shown[1].title, QStringLiteral("Atenção"));
+    QCOMPARE(shown[1].icon, Icon::Warning);
+}
+
+void TestTfrmPincipal::startupCorrections()
+{
+    tests::exec(QStringLiteral(
+        "insert into cadprod (codprod, descricao, revenda, qtestoque) values "
+        "(1, 'SERVICO', 'N', 5), (2, 'SEM ESTOQUE', 'S', null), (3, 'ANEL', 'S', 7)"));
+    tests::exec(QStringLiteral(
+        "insert into contasreceber (codrec, codcli, vlliq, codbanco, codcaixa, codconta) values "
+        "(1, 1, 10, null, null, null), (2, 1, 20, 3, 4, 5)"));
+    shelltest::MainWindow window;
+    QVERIFY(window->started());
+    QCOMPARE(tests::scalar(QStringLiteral("select qtestoque from cadprod where codprod = 1")).toInt(), 0);
+    QCOMPARE(tests::scalar(QStringLiteral("select qtestoque from cadprod where codprod = 2")).toInt(), 0);
+    QCOMPARE(tests::scalar(QStringLiteral("select qtestoque from cadprod where codprod = 3")).toInt(), 7);
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('/', codbanco, codcaixa, codconta) "
+                                          "from contasreceber where codrec = 1")).toString(),
+             QStringLiteral("1/1/1"));
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('/', codbanco, codcaixa, codconta) "
+                                          "from contasreceber where codrec = 2")).toString(),
+             QStringLiteral("3/4/5"));
+}
+
+void TestTfrmPincipal::windowAfterStart()
+{
+    shelltest::MainWindow window;
+    QVERIFY(window->started());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Tarvelo - Versão: 06.02.02.40")
+                                        + QString(19, u' ')
+                                        + QStringLiteral("As melhores soluções em software para as "
+                                                         "melhores empresas - Corvane Sistemas, "
+                                                         "nossos clientes recomendam.")
+                                        + QString(22, u' '));
+    QCOMPARE(window->StatusBar1->panelText(0), QStringLiteral("10:30:00"));
+    QCOMPARE(window->StatusBar1->panelText(4), QStringLiteral("Servidor: 127.0.0.1"));
+    QCOMPARE(window->StatusBar1->panel(4)->width(), 133);
+    QCOMPARE(window->StatusBar1->panelText(5), QStringLiteral("MINHA EMPRESA"));
+    QCOMPARE(CodLoteAtual, QStringLiteral("0"));
+    QCOMPARE(CodFuncLoteAtual, QStringLiteral("0"));
+    QVERIFY(!window->QueryLogin->Active());
+
+    {
+        platform::FixedClock later(QDateTime(QDate(2026, 3, 16), QTime(10, 30, 1)));
+        const QString before = window->windowTitle();
+        window->Timer1Timer();
+        QCOMPARE(window->StatusBar1->panelText(0), QStringLiteral("10:30:01"));
+        QCOMPARE(window->windowTitle(), before.mid(1) + before.at(0));
+    }
+    window->FormActivate();
+    QCOMPARE(window->StatusBar1->panelText(1),
+             QStringLiteral(" Hoje é segunda-feira , 16 de março de 2026"));
+
+    // The menu carries Logoff and Exit under "Cadastros"; the toolbar its buttons.
+    auto *cadastros = window->MainMenu1->findChild<QMenu *>(QStringLiteral("Cadastros1"));
+    QVERIFY(cadastros);
+    QVERIFY(cadastros->actions().contains(window->Logoff1));
+    QCOMPARE(window->Logoff1->text(), QStringLiteral("Logoff:"));
+    QVERIFY(cadastros->actions().contains(window->Sair1));
+    QCOMPARE(window->btnSair->text(), QStringLiteral("Sair [ESC]"));
+    QCOMPARE(window->AdvGlowButton3->text(), QStringLiteral("Vendas"));
+    QVERIFY(!window->MainMenu1->findChild<QMenu *>(QStringLiteral("Relatorios1"))
+                 ->menuAction()->isVisible());
+}
+
+void TestTfrmPincipal::removedConfigurationKeepsServer()
+{
+    shelltest::MainWindow window;
+    QVERIFY(window->started());
+    m_folder->remove(QStringLiteral("sys.txt"));
+    window->UniConnection1->close();
+    window->qryEmpresa->Close();
+    window->qryEmpresa->Open(); // opens the connection again on demand
+    QVERIFY(window->UniConnection1->isOpen());
+    QCOMPARE(window->UniConnection1->database(), tests::TestDatabase::name());
+}
+
+void TestTfrmPincipal::keysOpenTheirWindowsWithAnyShiftState_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("F7_consulta_de_produtos") << int(Qt::Key_F7) << int(Qt::NoModifier)
+                                             << QStringLiteral("TfrmConsultaProdutos");
+    QTest::newRow("F5_com_shift") << int(Qt::Key_F5) << int(Qt::ShiftModifier)
+                                  << QStringLiteral("TfrmGeradorNFServico");
+    QTest::newRow("F2_com_ctrl") << int(Qt::Key_F2) << int(Qt::ControlModifier)
+                                 << QStringLiteral("TfrmNomenclatura");
+    QTest::newRow("F9_com_alt") << int(Qt::Key_F9) << int(Qt::AltModifier)
+                                << QStringLiteral("TfrmCalculaTroco");
+}
+
+void TestTfrmPincipal::keysOpenTheirWindowsWithAnyShiftState()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, window);
+    Q_UNUSED(window) // every stand-in is of one class
+    shelltest::MainWindow principal;
+    principal->show();
+    bool opened = false;
+    tests::dialogs().onModal(fakeClassName(), [&](QDialog *w) {
+        opened = w->parentWidget() == principal.get();
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClick(principal.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(opened);
+}
+
+void TestTfrmPincipal::exitAsksAndTakesTheSnapshotTwice()
+{
+    tests::exec(QStringLiteral("update cadparametos set GeraEstoque = 'S'"));
+    shelltest::MainWindow window;
+    // No resale product: every snapshot says so, which shows how often it runs.
+    const QString noProducts = QStringLiteral("Não há produtos cadastrados para gerar estoque.");
+    tests::dialogs().answer(Button::Ok);
+    QVERIFY(shelltest::login(window.get(), QStringLiteral("ADMIN"), QStringLiteral("admin")));
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{noProducts});
+    window->show();
+
+    tests::dialogs().answer(Button::No);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Deseja fechar o sistema?")});
+    QVERIFY(window->isVisible());
+
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    tests::dialogs().answer(Button::Ok);
+    window->btnSair->click();
+    const auto shown = tests::dialogs().take();
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(shown[0].title, QStringLiteral("Pergunta"));
+    QCOMPARE(shown[0].icon, Icon::Question);
+    QCOMPARE(shown[0].buttons, Button::Yes | Button::No);
+    QCOMPARE(shown[1].text, noProducts);
+    QCOMPARE(shown[2].text, noProducts);
+    QVERIFY(!window->isVisible());
+}
+
+void TestTfrmPincipal::closingWithoutLoginTakesNoSnapshot()
+{
+    tests::exec(QStringLiteral("update cadparametos set GeraEstoque = 'S'"));
+    tests::exec(QStringLiteral("insert into cadprod (codprod, descricao, revenda, qtestoque) "
+                               "values (1, 'ANEL', 'S', 3)"));
+    shelltest::MainWindow window;
+    window->show();
+    window->Sair1->trigger();
+    QVERIFY(!window->isVisible());
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from estoque")).toInt(), 0);
+}
+
+void TestTfrmPincipal::logoffCancelledEndsTheProgram()
+{
+    shelltest::MainWindow window;
+    QVERIFY(shelltest::login(window.get(), QStringLiteral("ADMIN"), QStringLiteral("admin")));
+    QVERIFY(window->QueryLogin->Active());
+    bool rightsRowClosed = false;
+    tests::dialogs().onModal(QStringLiteral("TLogin"), [&](QDialog *login) {
+        rightsRowClosed = !window->QueryLogin->Active() && window->QueryLogin->sql().isEmpty();
+        login->reject();
+        return -1;
+    });
+    window->btnLogoff->click();
+    QVERIFY(rightsRowClosed);
+    QVERIFY(window->endRequested());
+    // The previous user's values stay until a new login overwrites them.
+    QCOMPARE(CurrentLogin, QStringLiteral("ADMIN"));
+}
+
+TARVELO_TEST_MAIN(TestTfrmPincipal)
+#include "tst_tfrmpincipal.moc"

@@ -1,0 +1,508 @@
+#include "tests/app/shellfixture.h"
+#include "tests/support/seed.h"
+#include "tests/support/testsupport.h"
+
+#include "app/logincontext.h"
+#include "app/password.h"
+#include "app/statuspanels.h"
+#include "app/tfrmaniversario.h"
+#include "app/tlogin.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using platform::Button;
+using platform::Icon;
+
+namespace {
+
+QString text(platform::Query *query, const char *field)
+{
+    return query->FieldByName(QString::fromLatin1(field)).AsString();
+}
+
+int count(const QString &sql)
+{
+    return tests::scalar(sql).toInt();
+}
+
+// Rows the login may write or delete, to show that a refused login leaves them.
+void seedHousekeepingRows()
+{
+    tests::exec(QStringLiteral("update cadparametos set GeraEstoque = 'S'"));
+    tests::exec(QStringLiteral("insert into cadprod (codprod, descricao, revenda, qtestoque, quota, "
+                               "pcusto, custocont) values (1, 'ANEL', 'S', 4, 3, null, 9.5)"));
+    tests::exec(QStringLiteral("insert into contasreceber (codrec, codcli, vlliq) values (1, 1, 0)"));
+    tests::exec(QStringLiteral("insert into cadcliente (codcli, cliente) values (90, null)"));
+    tests::exec(QStringLiteral("update cadempresa set cnpj = null"));
+}
+
+// Whether every row seeded by seedHousekeepingRows is as it was.
+bool housekeepingUntouched()
+{
+    return count(QStringLiteral("select count(*) from estoque")) == 0
+           && tests::scalar(QStringLiteral("select pcusto from cadprod where codprod = 1")).isNull()
+           && count(QStringLiteral("select count(*) from contasreceber")) == 1
+           && count(QStringLiteral("select count(*) from cadcliente where codcli = 90")) == 1
+           && count(QStringLiteral("select count(*) from cadempresa where cnpj is null")) == 1;
+}
+
+} // namespace
+
+class TestTLogin : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void loginByNameOrCode_data();
+    void loginByNameOrCode();
+    void wrongPasswordKeepsTheWindowOpen();
+    void typedKeysAndEnterSubmit();
+    void oldPasswordFormsAreAcceptedOnceAndRewritten_data();
+    void oldPasswordFormsAreAcceptedOnceAndRewritten();
+    void refusedUserChangesNothing();
+    void branchChoice_data();
+    void branchChoice();
+    void birthday_data();
+    void birthday();
+    void greetingAtTheBoundaries_data();
+    void greetingAtTheBoundaries();
+    void backupNote_data();
+    void backupNote();
+    void snapshot_data();
+    void snapshot();
+    void cleanUpsSpareReferencedCustomers();
+    void logoffThenAnotherUser();
+    void cancelEndsTheProgram();
+
+private:
+    std::unique_ptr<tests::ProgramFolder> m_folder;
+};
+
+void TestTLogin::init()
+{
+    tests::TestCase::init();
+    shelltest::resetProgramState();
+    qunsetenv("TARVELO_LOGIN_CHAVE_AES");
+    tests::truncate({QStringLiteral("estoque"), QStringLiteral("contasreceber"),
+                     QStringLiteral("cadusurfilial"), QStringLiteral("pedido"),
+                     QStringLiteral("nfsaidas"), QStringLiteral("cadcliente"),
+                     QStringLiteral("cadprod")});
+    tests::exec(QStringLiteral("delete from cadusuario where codusur <> 1"));
+    tests::exec(QStringLiteral("delete from cadperfil where codperfil <> 1"));
+    tests::exec(QStringLiteral("delete from cadempresa where codempresa <> 1"));
+    tests::exec(QStringLiteral("delete from cadparametos where codempresa <> 1"));
+    tests::exec(QStringLiteral("delete from cadfunc where codfunc <> 1"));
+    tests::exec(QStringLiteral("update cadempresa set cnpj = '00.000.000/0000-00' where codempresa = 1"));
+    tests::exec(QStringLiteral("update cadparametos set GeraEstoque = 'N', UltBackup = ?"),
+                {tests::kNow.date()});
+    m_folder = std::make_unique<tests::ProgramFolder>();
+}
+
+void TestTLogin::cleanup()
+{
+    m_folder.reset();
+    tests::TestCase::cleanup();
+}
+
+void TestTLogin::loginByNameOrCode_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("pelo_nome") << QStringLiteral("ADMIN");
+    QTest::newRow("pelo_codigo") << QStringLiteral("1");
+}
+
+void TestTLogin::loginByNameOrCode()
+{
+    QFETCH(QString, typed);
+    tests::seedEmployee(5, QStringLiteral("JOANA SILVA"));
+    tests::exec(QStringLiteral("update cadusuario set CodFunc = 5, codcaixa = 1 where codusur = 1"));
+    shelltest::MainWindow window;
+    QVERIFY(window->started());
+    QVERIFY(shelltest::login(window.get(), typed, QStringLiteral("admin")));
+
+    QCOMPARE(CurrentLogin, QStringLiteral("ADMIN"));
+    QCOMPARE(CurrentUserCode, QStringLiteral("1"));
+    QCOMPARE(CurrentCashAccount, QStringLiteral("1"));
+    QCOMPARE(CurrentEmployeeCode, QStringLiteral("5"));
+    QCOMPARE(CurrentProfileCode, QStringLiteral("1"));
+    QCOMPARE(CurrentMensagensFinanc, QStringLiteral("S"));
+    QCOMPARE(CurrentExcluiPedido, QStringLiteral("S"));
+    QCOMPARE(CurrentCompanyCode, QStringLiteral("1"));
+    QVERIFY(window->QueryLogin->Active());
+    QCOMPARE(text(window->QueryLogin, "cadusuario"), QStringLiteral("S")); // a right of profile 1
+    QCOMPARE(text(window->qryCaixa, "banco"), QStringLiteral("CAIXA"));
+    QCOMPARE(window->pstatus->panelText(2), QStringLiteral("00001"));
+    QCOMPARE(window->pstatus->panelText(3), QStringLiteral("ADMIN"));
+    QCOMPARE(window->btnLogoff->text(), QStringLiteral("Logoff de: ADMIN"));
+    QCOMPARE(window->Logoff1->text(), QStringLiteral("Logoff de: ADMIN"));
+    QCOMPARE(window->Label3->text(), QStringLiteral("Bom dia ADMIN !!!"));
+    QVERIFY(!window->Label3->isHidden());
+    QCOMPARE(window->Label3->pos(), window->Label2->pos() + QPoint(0, 13));
+    QVERIFY(window->Label2->text().startsWith(QLatin1String("Atualizado em ")));
+    QVERIFY(!window->endRequested());
+}
+
+void TestTLogin::wrongPasswordKeepsTheWindowOpen()
+{
+    shelltest::MainWindow window;
+    bool stayedOpen = false;
+    tests::dialogs().answer(Button::Ok);
+    tests::dialogs().onModal(QStringLiteral("TLogin"), [&](QDialog *w) {
+        auto *login = static_cast<TLogin *>(w);
+        login->ValorNome->setText(QStringLiteral("ADMIN"));
+        login->ValorSenha->setText(QStringLiteral("errada"));
+        login->BitBtn1->click();
+        const auto shown = tests::dialogs().take();
+        stayedOpen = shown.size() == 1 && shown[0].text == QStringLiteral("Senha ou login errado.")
+                     && shown[0].title == QStringLiteral("Informação")
+                     && shown[0].icon == Icon::Warning && login->isVisible()
+                     && login->result() == 0 && login->ValorSenha->text().isEmpty()
+                     && login->ValorNome->text() == QStringLiteral("ADMIN");
+        login->ValorSenha->setText(QStringLiteral("admin"));
+        login->BitBtn1->click();
+        return -1;
+    });
+    QVERIFY(window->ShowLogin());
+    QVERIFY(stayedOpen);
+    QCOMPARE(CurrentLogin, QStringLiteral("ADMIN"));
+}
+
+// The name is forced to upper case, the password to lower case, and
+// leaving the password with Enter submits the login.
+void TestTLogin::typedKeysAndEnterSubmit()
+{
+    shelltest::MainWindow window;
+    QString typedName;
+    tests::dialogs().onModal(QStringLiteral("TLogin"), [&](QDialog *w) {
+        auto *login = static_cast<TLogin *>(w);
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            return -1;
+        login->ValorNome->setFocus();
+        QTest::keyClicks(login->ValorNome, QStringLiteral("admin"));
+        typedName = login->ValorNome->text();
+        QTest::keyClick(login->ValorNome, Qt::Key_Return);
+        QTest::keyClicks(login->ValorSenha, QStringLiteral("ADMIN"));
+        QTest::keyClick(login->ValorSenha, Qt::Key_Return);
+        return -1;
+    });
+    QVERIFY(window->ShowLogin());
+    QCOMPARE(typedName, QStringLiteral("ADMIN"));
+    QCOMPARE(CurrentLogin, QStringLiteral("ADMIN"));
+}
+
+void TestTLogin::oldPasswordFormsAreAcceptedOnceAndRewritten_data()
+{
+    QTest::addColumn<QString>("storedSql");
+    QTest::addColumn<QString>("aesKey");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("texto_claro_sem_caixa") << QStringLiteral("'ABC'") << QString()
+                                           << QStringLiteral("abc") << true;
+    QTest::newRow("texto_claro_com_espacos_digitados") << QStringLiteral("'ABC'") << QString()
+                                                       << QStringLiteral(" abc ") << true;
+    QTest::newRow("forma_aes_com_a_chave") << QStringLiteral("aes_encrypt('abc', '4821')")
+                                           << QStringLiteral("4821") << QStringLiteral("abc")
+                                           << true;
+    QTest::newRow("forma_aes_sem_chave_configurada")
+        << QStringLiteral("aes_encrypt('abc', '4821')") << QString() << QStringLiteral("abc")
+        << false;
+    QTest::newRow("forma_aes_com_outra_chave") << QStringLiteral("aes_encrypt('abc', '4821')")
+                                               << QStringLiteral("1111") << QStringLiteral("abc")
+                                               << false;
+    QTest::newRow("texto_claro_errado") << QStringLiteral("'ABC'") << QString()
+                                        << QStringLiteral("abd") << false;
+}
+
+void TestTLogin::oldPasswordFormsAreAcceptedOnceAndRewritten()
+{
+    QFETCH(QString, storedSql);
+    QFETCH(QString, aesKey);
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    if (!aesKey.isEmpty())
+        qputenv("TARVELO_LOGIN_CHAVE_AES", aesKey.toUtf8());
+    tests::seedUser(7, QStringLiteral("PEDRO"), {});
+    // The stored form is the server's own expression; it is test text, not input.
+    tests::exec(QStringLiteral("update cadusuario set senha = %1 where codusur = 7").arg(storedSql));
+    const QVariant before = tests::scalar(QStringLiteral("select hex(senha) from cadusuario where codusur = 7"));
+
+    shelltest::MainWindow window;
+    bool refused = false;
+    tests::dialogs().onModal(QStringLiteral("TLogin"),
+                             shelltest::typeLogin(QStringLiteral("PEDRO"), typed, [&](TLogin *login) {
+                                 if (login->result() == QDialog::Accepted)
+                                     return;
+                                 refused = tests::dialogs().takeTexts()
+                                           == QStringList{QStringLiteral("Senha ou login errado.")};
+                                 login->reject();
+                             }));
+    if (!accepted)
+        tests::dialogs().answer(Button::Ok);
+    QCOMPARE(window->ShowLogin(), accepted);
+    const QString stored =
+        tests::scalar(QStringLiteral("select senha from cadusuario where codusur = 7")).toString();
+    if (!accepted) {
+        QVERIFY(refused);
+        QCOMPARE(tests::scalar(QStringLiteral("select hex(senha) from cadusuario where codusur = 7")),
+                 before);
+        return;
+    }
+    QVERIFY(password::isHash(stored));
+    QVERIFY(password::verify(stored, typed));
+}
+
+void TestTLogin::refusedUserChangesNothing()
+{
+    seedHousekeepingRows();
+    tests::seedUser(8, QStringLiteral("BLOQUEADO"), QStringLiteral("XYZ"), 1, QStringLiteral("N"));
+    shelltest::MainWindow window;
+    tests::dialogs().answer(Button::Ok);
+    QVERIFY(!shelltest::login(window.get(), QStringLiteral("BLOQUEADO"), QStringLiteral("xyz")));
+    QVERIFY(window->endRequested());
+    const auto shown = tests::dialogs().take();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("Você está cadastrado no sistema, mas, não \n"
+                                           "possui autorização para usá-lo neste momento. \n\n"
+                                           "Consulte o administrador do sistema."));
+    QCOMPARE(shown[0].title, QStringLiteral("Login não autorizado"));
+    QCOMPARE(shown[0].icon, Icon::Error);
+    QVERIFY(housekeepingUntouched());
+    QCOMPARE(tests::scalar(QStringLiteral("select senha from cadusuario where codusur = 8")).toString(),
+             QStringLiteral("XYZ"));
+}
+
+void TestTLogin::branchChoice_data()
+{
+    QTest::addColumn<QList<int>>("branches"); // the user's cadusurfilial rows
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("uma_filial") << QList<int>{2} << QStringLiteral("2") << false;
+    QTest::newRow("sem_filial") << QList<int>{} << QStringLiteral("1") << false;
+    QTest::newRow("duas_filiais") << QList<int>{2, 1} << QStringLiteral("1") << false;
+    QTest::newRow("filial_zero_recusada") << QList<int>{0} << QStringLiteral("0") << true;
+}
+
+void TestTLogin::branchChoice()
+{
+    QFETCH(QList<int>, branches);
+    QFETCH(QString, company);
+    QFETCH(bool, refused);
+    tests::seedCompany(2, QStringLiteral("FILIAL CENTRO"));
+    tests::seedParameters(2, QStringLiteral("S"), tests::kNow.date().addDays(-30));
+    for (int branch : branches)
+        tests::exec(QStringLiteral("insert into cadusurfilial (codusur, codfilial) values (1, ?)"),
+                    {branch});
+    seedHousekeepingRows();
+    tests::exec(QStringLiteral("update cadparametos set GeraEstoque = 'N' where codempresa = 2"));
+
+    shelltest::MainWindow window;
+    if (refused)
+        tests::dialogs().answer(Button::Ok);
+    QCOMPARE(shelltest::login(window.get(), QStringLiteral("ADMIN"), QStringLiteral("admin")), !refused);
+    QCOMPARE(CurrentCompanyCode, company);
+    if (refused) {
+        QCOMPARE(tests::dialogs().takeTexts(),
+                 QStringList{QStringLiteral("Seu usuário não tem acesso a nenhuma filial da empresa, "
+                                            "solicite a liberação ao administrador!")});
+        QVERIFY(window->endRequested());
+        QVERIFY(housekeepingUntouched());
+        return;
+    }
+    const bool branch = company == u"2";
+    QCOMPARE(text(window->qryParametros, "codempresa"), company);
+    QCOMPARE(text(window->qryEmpresa, "fantasia"),
+             branch ? QStringLiteral("FILIAL CENTRO") : QStringLiteral("MINHA EMPRESA"));
+    QCOMPARE(window->StatusBar1->panelText(5), text(window->qryEmpresa, "fantasia"));
+    // The branch's parameters decide: its GeraEstoque is 'N' and its backup old.
+    QCOMPARE(count(QStringLiteral("select count(*) from estoque")), branch ? 0 : 1);
+    QCOMPARE(window->Label4->isHidden(), !branch);
+}
+
+void TestTLogin::birthday_data()
+{
+    QTest::addColumn<QDate>("birth");
+    QTest::addColumn<QVariant>("nickname");
+    QTest::addColumn<QString>("shown"); // the name on the window, or empty for none
+    QTest::newRow("aniversario_com_apelido") << QDate(1990, 3, 16) << QVariant(QStringLiteral("JO"))
+                                             << QStringLiteral("JO");
+    QTest::newRow("aniversario_apelido_em_branco")
+        << QDate(1990, 3, 16) << QVariant(QStringLiteral("  ")) << QStringLiteral("JOANA SILVA");
+    QTest::newRow("outro_dia") << QDate(1990, 3, 17) << QVariant(QStringLiteral("JO")) << QString();
+    QTest::newRow("sem_data_de_nascimento") << QDate() << QVariant() << QString();
+}
+
+void TestTLogin::birthday()
+{
+    QFETCH(QDate, birth);
+    QFETCH(QVariant, nickname);
+    QFETCH(QString, shown);
+    tests::seedEmployee(5, QStringLiteral("JOANA SILVA"), nickname, birth);
+    tests::exec(QStringLiteral("update cadusuario set CodFunc = 5 where codusur = 1"));
+    shelltest::MainWindow window;
+    QString name;
+    QObject *owner = nullptr;
+    tests::dialogs().onModal(QStringLiteral("TLogin"),
+                             shelltest::typeLogin(QStringLiteral("ADMIN"), QStringLiteral("admin")));
+    if (!shown.isEmpty())
+        tests::dialogs().onModal(QStringLiteral("TfrmAniversario"), [&](QDialog *w) {
+            auto *card = static_cast<TfrmAniversario *>(w);
+            name = card->lblNome->text();
+            owner = card->parent();
+            card->btnOK->click();
+            return -1;
+        });
+    QVERIFY(window->ShowLogin());
+    QCOMPARE(name, shown);
+    if (!shown.isEmpty())
+        QCOMPARE(QString::fromLatin1(owner->metaObject()->className()), QStringLiteral("TLogin"));
+}
+
+void TestTLogin::greetingAtTheBoundaries_data()
+{
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QString>("greeting");
+    QTest::newRow("meio_dia") << QTime(12, 0) << QStringLiteral("Boa tarde ADMIN !!!");
+    QTest::newRow("dezoito_e_um_segundo") << QTime(18, 0, 1) << QStringLiteral("Boa noite ADMIN !!!");
+}
+
+void TestTLogin::greetingAtTheBoundaries()
+{
+    QFETCH(QTime, time);
+    QFETCH(QString, greeting);
+    platform::FixedClock clock(QDateTime(tests::kNow.date(), time));
+    shelltest::MainWindow window;
+    QVERIFY(shelltest::login(window.get(), QStringLiteral("ADMIN"), QStringLiteral("admin")));
+    QCOMPARE(window->Label3->text(), greeting);
+}
+
+void TestTLogin::backupNote_data()
+{
+    QTest::addColumn<int>("daysAgo"); // -1: no backup date
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("cinco_dias") << 5 << false
+                                << QStringLiteral("Última Cópia de Segurança feita foi em 11/03/2026");
+    QTest::newRow("seis_dias") << 6 << true
+                               << QStringLiteral("Última Cópia de Segurança feita foi em 10/03/2026");
+    QTest::newRow("sem_data") << -1 << true << QStringLiteral("Última Cópia de Segurança feita foi em ");
+}
+
+void TestTLogin::backupNote()
+{
+    QFETCH(int, daysAgo);
+    QFETCH(bool, visible);
+    QFETCH(QString, note);
+    tests::exec(QStringLiteral("update cadparametos set UltBackup = ?"),
+                {daysAgo < 0 ? QVariant() : QVariant(tests::kNow.date().addDays(-daysAgo))});
+    shelltest::MainWindow window;
+    QVERIFY(shelltest::login(window.get(), QStringLiteral("ADMIN"), QStringLiteral("admin")));
+    QCOMPARE(window->Label4->text(), note);
+    QCOMPARE(!window->Label4->isHidden(), visible);
+}
+
+void TestTLogin::snapshot_data()
+{
+    QTest::addColumn<QString>("geraEstoque");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("S_maiusculo") << QStringLiteral("S") << true;
+    QTest::newRow("s_minusculo") << QStringLiteral("s") << false;
+    QTest::newRow("N") << QStringLiteral("N") << false;
+}
+
+void TestTLogin::snapshot()
+{
+    QFETCH(QString, geraEstoque);
+    QFETCH(bool, taken);
+    tests::exec(QStringLiteral("update cadparametos set GeraEstoque = ?"), {geraEstoque});
+    tests::exec(QStringLiteral(
+        "insert into cadprod (codprod, descricao, revenda, qtestoque, quota, pcusto, custocont) values "
+        "(1, 'ANEL', 'S', 4.5, 3, 12.25, null), (2, 'BRINCO', 'S', null, null, null, 7.125), "
+        "(3, 'BANHO', 'N', 0, 0, 10, 10)"));
+    // Yesterday's rows stay; a row of today from an earlier snapshot would stop a new one.
+    tests::exec(QStringLiteral("insert into estoque (codprod, qt, dtestoque) "
+                               "values (1, 99, current_date - interval 1 day)"));
+    shelltest::MainWindow window;
+    QVERIFY(shelltest::login(window.get(), QStringLiteral("ADMIN"), QStringLiteral("admin")));
+
+    QCOMPARE(count(QStringLiteral("select count(*) from estoque where dtestoque = current_date")),
+             taken ? 2 : 0);
+    QCOMPARE(count(QStringLiteral("select count(*) from estoque")), taken ? 3 : 1);
+    QCOMPARE(tests::scalar(QStringLiteral("select pcusto is null from cadprod where codprod = 2"))
+                 .toInt(),
+             taken ? 0 : 1);
+    if (!taken)
+        return;
+    QCOMPARE(tests::scalar(QStringLiteral(
+                 "select group_concat(concat_ws('|', codprod, qt, codusur, usuario, hora, quota, "
+                 "vlcusto, custocont) order by codprod separator ';') from estoque "
+                 "where dtestoque = current_date")).toString(),
+             QStringLiteral("1|4.5|1|ADMIN|10:30:00|3|12.25|0;2|0|1|ADMIN|10:30:00|0|0|7.125"));
+
+    // A second snapshot the same day writes nothing more.
+    window->GeraEstoqueDoDia();
+    QCOMPARE(count(QStringLiteral("select count(*) from estoque where dtestoque = current_date")), 2);
+}
+
+void TestTLogin::cleanUpsSpareReferencedCustomers()
+{
+    tests::exec(QStringLiteral("insert into cadcliente (codcli, cliente) values "
+                               "(10, null), (11, null), (12, null), (13, null), (14, 'ANA')"));
+    tests::exec(QStringLiteral("insert into pedido (numped, codcli) values (1, 10)"));
+    tests::exec(QStringLiteral("insert into contasreceber (codrec, codcli, vlliq) values "
+                               "(1, 11, 50), (2, 14, 0), (3, 14, null)"));
+    tests::exec(QStringLiteral("insert into nfsaidas (numtranssaida, numnota, codcli) values (1, 1, 12)"));
+    shelltest::MainWindow window;
+    QVERIFY(shelltest::login(window.get(), QStringLiteral("ADMIN"), QStringLiteral("admin")));
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(codcli order by codcli) from cadcliente"))
+                 .toString(),
+             QStringLiteral("10,11,12,14"));
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(codrec) from contasreceber")).toString(),
+             QStringLiteral("1"));
+}
+
+void TestTLogin::logoffThenAnotherUser()
+{
+    tests::seedProfile(2, QStringLiteral("VENDEDOR"), {QStringLiteral("cadclient")});
+    tests::seedUser(2, QStringLiteral("MARIA"), password::hash(QStringLiteral("m1")), 2);
+    shelltest::MainWindow window;
+    QVERIFY(shelltest::login(window.get(), QStringLiteral("ADMIN"), QStringLiteral("admin")));
+    QCOMPARE(CurrentProfileCode, QStringLiteral("1"));
+
+    tests::dialogs().onModal(QStringLiteral("TLogin"),
+                             shelltest::typeLogin(QStringLiteral("MARIA"), QStringLiteral("m1")));
+    window->Logoff1->trigger();
+    QVERIFY(!window->endRequested());
+    QCOMPARE(CurrentLogin, QStringLiteral("MARIA"));
+    QCOMPARE(CurrentUserCode, QStringLiteral("2"));
+    QCOMPARE(CurrentProfileCode, QStringLiteral("2"));
+    QCOMPARE(CurrentEmployeeCode, QString());
+    QCOMPARE(CurrentMensagensFinanc, QStringLiteral("N"));
+    QCOMPARE(text(window->QueryLogin, "cadclient"), QStringLiteral("S"));
+    QCOMPARE(text(window->QueryLogin, "cadusuario"), QStringLiteral("N"));
+    QCOMPARE(window->pstatus->panelText(2), QStringLiteral("00002"));
+    QCOMPARE(window->btnLogoff->text(), QStringLiteral("Logoff de: MARIA"));
+}
+
+void TestTLogin::cancelEndsTheProgram()
+{
+    shelltest::MainWindow window;
+    tests::dialogs().onModal(QStringLiteral("TLogin"), [](QDialog *w) {
+        static_cast<TLogin *>(w)->BitBtn2->click();
+        return -1;
+    });
+    QVERIFY(!window->ShowLogin());
+    QVERIFY(CurrentLogin.isEmpty());
+}
+
+TARVELO_TEST_MAIN(TestTLogin)
+#include "tst_tlogin.moc"

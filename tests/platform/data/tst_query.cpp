@@ -1,0 +1,974 @@
+#include "platform/connection.h"
+#include "platform/data/binders.h"
+#include "platform/data/datasetmodel.h"
+#include "platform/data/query.h"
+#include "platform/dialogs.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <unistd.h>
+
+using platform::DatasetState;
+using platform::LocateOption;
+using platform::Query;
+
+namespace {
+
+// Records every box and answers Ok, so a test can assert what the user saw.
+class RecordingDialogs : public platform::DialogService
+{
+public:
+    QStringList boxes;
+    platform::Button messageBox(QWidget *, const platform::MessageBoxRequest &request) override
+    {
+        boxes << request.title + QStringLiteral(": ") + request.text;
+        return platform::Button::Ok;
+    }
+    QString inputBox(QWidget *, const QString &, const QString &, const QString &, bool) override
+    {
+        return {};
+    }
+    int execModal(QDialog *) override { return 0; }
+};
+
+constexpr auto kSections = R"(
+    create table cadsecao (
+        codsecao int auto_increment primary key,
+        secao varchar(50) not null,
+        coddepto int,
+        abreviacao varchar(2),
+        camada double,
+        vendaemouro varchar(5) not null default 'N',
+        cormiudeza char(1),
+        vlpreco decimal(15,2),
+        dtcad date,
+        obs text,
+        unique key (abreviacao))
+)";
+
+constexpr auto kDepartments = R"(
+    create table caddepartamento (
+        coddepto int auto_increment primary key,
+        departamento varchar(50))
+)";
+
+constexpr auto kLog = R"(
+    create table logsecao (
+        codlog int auto_increment primary key,
+        texto varchar(50))
+)";
+
+constexpr auto kSeedSections = R"(
+    insert into cadsecao
+        (codsecao, secao, coddepto, abreviacao, camada, vendaemouro, cormiudeza, vlpreco, dtcad)
+    values
+        (1, 'ANEL', 1, 'AN', 1.5, 'S', 'C', 10.50, '2024-01-02'),
+        (2, 'BRINCO', 2, 'BR', null, 'N', 'M', null, null),
+        (3, 'ACESSORIO', 1, 'AC', 2.25, 'N', 'M', -1234.5, '2023-12-31')
+)";
+
+constexpr auto kAllSections = "select * from cadsecao order by codsecao";
+
+QStringList column(Query &q, const QString &field)
+{
+    QStringList values;
+    for (q.First(); !q.Eof(); q.Next())
+        values << q.FieldByName(field).AsString();
+    return values;
+}
+
+} // namespace
+
+class tst_Query : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void bindsParametersLiterally_data();
+    void bindsParametersLiterally();
+    void readsValues_data();
+    void readsValues();
+    void navigates();
+    void statementErrorGoesThroughHook_data();
+    void statementErrorGoesThroughHook();
+    void opensClosedConnection();
+    void execSqlCountsRows();
+
+    void insertReadsBackKey_data();
+    void insertReadsBackKey();
+    void editWritesOnlyChangedTableColumns();
+    void cancelLeavesNothing_data();
+    void cancelLeavesNothing();
+    void deletes();
+    void failedPostKeepsEditing_data();
+    void failedPostKeepsEditing();
+    void beforePostRefuses();
+    void navigationPostsPendingChange();
+    void locate_data();
+    void locate();
+    void filter();
+    void refreshKeepsPosition();
+
+    void modelShowsFormatsAndSorts();
+    void modelColoursRows();
+    void gridFollowsDataset();
+    void bindersWriteBack();
+    void lookupComboWritesKey();
+
+private:
+    void exec(const QString &sql, const QVariantList &values = {});
+    QVariant scalar(const QString &sql, const QVariantList &values = {});
+
+    std::unique_ptr<platform::Connection> m_connection;
+    RecordingDialogs *m_dialogs = nullptr;
+    QStringList m_errors;
+    int m_connects = 0;
+    QString m_schema;
+};
+
+void tst_Query::exec(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(m_connection->database_());
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        QFAIL(qPrintable(sql + QStringLiteral(": ") + q.lastError().text()));
+}
+
+QVariant tst_Query::scalar(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(m_connection->database_());
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec() || !q.next())
+        return {};
+    return q.value(0);
+}
+
+void tst_Query::initTestCase()
+{
+    const int port = qEnvironmentVariableIntValue("TARVELO_TEST_DB_PORT");
+    if (port == 0)
+        QFAIL("TARVELO_TEST_DB_PORT e TARVELO_TEST_DB_PASSWORD indicam o servidor de teste");
+    auto dialogs = std::make_unique<RecordingDialogs>();
+    m_dialogs = dialogs.get();
+    platform::DialogService::install(std::move(dialogs));
+
+    m_schema = QStringLiteral("tst_query_%1").arg(::getpid());
+    m_connection = std::make_unique<platform::Connection>(QStringLiteral("tst_query"));
+    m_connection->setServer(QStringLiteral("127.0.0.1"));
+    m_connection->setPort(port);
+    m_connection->setPassword(qEnvironmentVariable("TARVELO_TEST_DB_PASSWORD"));
+    m_connection->setDatabase(QString());
+    m_connection->open();
+    exec(QStringLiteral("create database `%1`").arg(m_schema));
+    m_connection->setDatabase(m_schema);
+    m_connection->beforeConnect = [this](platform::Connection &) { ++m_connects; };
+    m_connection->onError = [this](const QString &message) { m_errors << message; };
+    m_connection->open();
+    platform::Connection::setDefaultConnection(m_connection.get());
+    for (const auto sql : {kSections, kDepartments, kLog})
+        exec(QString::fromUtf8(sql));
+}
+
+void tst_Query::cleanupTestCase()
+{
+    if (m_connection && !m_schema.isEmpty())
+        exec(QStringLiteral("drop database if exists `%1`").arg(m_schema));
+}
+
+void tst_Query::init()
+{
+    for (const auto table : {"cadsecao", "caddepartamento", "logsecao"})
+        exec(QStringLiteral("truncate table %1").arg(QLatin1String(table)));
+    exec(QString::fromUtf8(kSeedSections));
+    exec(QStringLiteral("insert into caddepartamento values (1, 'OURO'), (2, 'PRATA')"));
+    m_errors.clear();
+    m_dialogs->boxes.clear();
+}
+
+// ---------------------------------------------------------------- reading
+
+void tst_Query::bindsParametersLiterally_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList none;
+    QTest::newRow("aspas_no_valor") << "D'AGUA"
+                                    << "secao = :v"
+                                    << "D'AGUA" << QStringList{"D'AGUA"};
+    QTest::newRow("injecao_fica_literal") << "X"
+                                          << "secao = :v"
+                                          << "X' or '1'='1" << none;
+    QTest::newRow("prefixo_com_porcento")
+        << "50% OFF"
+        << "secao like :v" << platform::likePrefix("50%") << QStringList{"50% OFF"};
+    QTest::newRow("porcento_nao_e_curinga")
+        << "500 X"
+        << "secao like :v" << platform::likePrefix("50%") << none;
+    QTest::newRow("sublinhado_nao_e_curinga")
+        << "AXB"
+        << "secao like :v" << platform::likeContains("A_B") << none;
+    QTest::newRow("sublinhado_literal")
+        << "ZA_BZ"
+        << "secao like :v" << platform::likeContains("A_B") << QStringList{"ZA_BZ"};
+    QTest::newRow("barra_invertida")
+        << "C:\\BKP"
+        << "secao like :v" << platform::likePrefix("C:\\B") << QStringList{"C:\\BKP"};
+    QTest::newRow("contem") << "XANELX"
+                            << "secao like :v" << platform::likeContains("ANEL")
+                            << QStringList{"ANEL", "XANELX"};
+}
+
+void tst_Query::bindsParametersLiterally()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, condition);
+    QFETCH(QString, value);
+    QFETCH(QStringList, expected);
+    exec(QStringLiteral("insert into cadsecao (secao) values (?)"), {stored});
+
+    Query q(nullptr);
+    // A ':' inside a literal or a comment is not a parameter.
+    q.setSql(QStringLiteral("select secao, '10:30' as hora from cadsecao -- :nada\n where ") +
+             condition + QStringLiteral(" order by secao"));
+    QCOMPARE(q.paramNames(), QStringList{"v"});
+    q.ParamByName(QStringLiteral("V")).setValue(value);
+    q.Open();
+    QCOMPARE(column(q, QStringLiteral("secao")), expected);
+    QCOMPARE(scalar(QStringLiteral("select count(*) from cadsecao")).toInt(), 4);
+}
+
+void tst_Query::readsValues_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("asString");
+    QTest::addColumn<QString>("displayText");
+    QTest::addColumn<double>("asFloat");
+    QTest::addColumn<qint64>("asInteger");
+
+    QTest::newRow("float_com_mascara") << 1 << "camada"
+                                       << ",0.00;-,0.00"
+                                       << "1,5"
+                                       << "1,50" << 1.5 << qint64(2);
+    QTest::newRow("decimal_negativo") << 3 << "vlpreco"
+                                      << ",0.00;-,0.00"
+                                      << "-1234,5"
+                                      << "-1.234,50" << -1234.5 << qint64(-1234);
+    QTest::newRow("float_padrao_da_janela") << 3 << "camada"
+                                            << ""
+                                            << "2,25"
+                                            << "2,25" << 2.25 << qint64(2);
+    QTest::newRow("inteiro_com_zeros") << 3 << "codsecao"
+                                       << "00000"
+                                       << "3"
+                                       << "00003" << 3.0 << qint64(3);
+    QTest::newRow("data") << 1 << "dtcad"
+                          << ""
+                          << "02/01/2024"
+                          << "02/01/2024" << 0.0 << qint64(0);
+    QTest::newRow("texto") << 2 << "secao"
+                           << ""
+                           << "BRINCO"
+                           << "BRINCO" << 0.0 << qint64(0);
+    QTest::newRow("texto_numerico") << 1 << "abreviacao"
+                                    << ""
+                                    << "AN"
+                                    << "AN" << 0.0 << qint64(0);
+    QTest::newRow("float_nulo") << 2 << "camada"
+                                << ",0.00"
+                                << ""
+                                << "" << 0.0 << qint64(0);
+    QTest::newRow("data_nula") << 2 << "dtcad"
+                               << ""
+                               << ""
+                               << "" << 0.0 << qint64(0);
+    QTest::newRow("texto_nulo") << 2 << "obs"
+                                << ""
+                                << ""
+                                << "" << 0.0 << qint64(0);
+}
+
+void tst_Query::readsValues()
+{
+    QFETCH(int, code);
+    QFETCH(QString, field);
+    QFETCH(QString, format);
+    QFETCH(QString, asString);
+    QFETCH(QString, displayText);
+    QFETCH(double, asFloat);
+    QFETCH(qint64, asInteger);
+
+    Query q(nullptr);
+    q.setFloatDisplayFormat(QStringLiteral("0.000")); // fields with a format of their own ignore it
+    q.setSql(QStringLiteral("select * from cadsecao where codsecao = :c"));
+    q.bind(QStringLiteral("c"), code).Open();
+    platform::Field &f = q.FieldByName(field.toUpper()); // names ignore case
+    if (!format.isEmpty())
+        f.setDisplayFormat(format);
+    else if (f.isFloat())
+        q.setFloatDisplayFormat(QString());
+    QCOMPARE(f.AsString(), asString);
+    QCOMPARE(f.DisplayText(), displayText);
+    QCOMPARE(f.AsFloat(), asFloat);
+    QCOMPARE(f.AsInteger(), asInteger);
+    QCOMPARE(f.IsNull(), asString.isEmpty());
+    QCOMPARE(f.isFloat(), field == QLatin1String("camada") || field == QLatin1String("vlpreco"));
+}
+
+void tst_Query::navigates()
+{
+    Query q(nullptr);
+    int scrolls = 0;
+    q.AfterScroll = [&](Query &) { ++scrolls; };
+    q.setSql(QString::fromUtf8(kAllSections));
+    q.Open();
+    QVERIFY(q.Bof());
+    QVERIFY(!q.Eof());
+    QCOMPARE(q.RecNo(), 1);
+    QCOMPARE(q.RecordCount(), 3);
+    QCOMPARE(column(q, QStringLiteral("secao")), (QStringList{"ANEL", "BRINCO", "ACESSORIO"}));
+    QVERIFY(q.Eof());
+    QCOMPARE(q.RecNo(), 3);
+    q.Prior();
+    QCOMPARE(q.FieldByName(QStringLiteral("secao")).AsString(), QStringLiteral("BRINCO"));
+    q.First();
+    q.Prior();
+    QVERIFY(q.Bof());
+    QCOMPARE(q.RecNo(), 1);
+    q.Last();
+    QVERIFY(q.Eof());
+    QCOMPARE(q.RecNo(), 3);
+    QVERIFY(scrolls >= 5);
+
+    q.Close();
+    QVERIFY(!q.Active());
+    QCOMPARE(q.RecordCount(), 0);
+    QCOMPARE(q.FieldByName(QStringLiteral("secao")).AsString(), QString());
+
+    q.setSql(QStringLiteral("select * from cadsecao where codsecao < 0"));
+    q.Open();
+    QVERIFY(q.IsEmpty());
+    QVERIFY(q.Bof() && q.Eof());
+    QCOMPARE(q.RecNo(), 0);
+    QVERIFY_THROWS_EXCEPTION(platform::DatasetError, q.FieldByName(QStringLiteral("nada")));
+}
+
+void tst_Query::statementErrorGoesThroughHook_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("tabela_inexistente_open") << "select * from naoexiste" << true << "naoexiste";
+    QTest::newRow("sintaxe_open_com_parametro")
+        << "select * from cadsecao wher codsecao = :c" << true << "syntax";
+    QTest::newRow("coluna_inexistente_execsql")
+        << "update cadsecao set naoexiste = 1" << false << "naoexiste";
+}
+
+void tst_Query::statementErrorGoesThroughHook()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, open);
+    QFETCH(QString, message);
+
+    Query q(nullptr);
+    q.setSql(sql);
+    try {
+        open ? q.Open() : void(q.ExecSQL());
+        QFAIL("the statement should have failed");
+    } catch (const platform::DatabaseError &e) {
+        QVERIFY2(e.message().contains(message, Qt::CaseInsensitive), qPrintable(e.message()));
+    }
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY(m_errors.first().contains(message, Qt::CaseInsensitive));
+    QVERIFY(!q.Active());
+}
+
+void tst_Query::opensClosedConnection()
+{
+    m_connection->close();
+    const int before = m_connects;
+    Query q(nullptr);
+    q.setSql(QString::fromUtf8(kAllSections));
+    q.Open();
+    QCOMPARE(q.RecordCount(), 3);
+    QCOMPARE(m_connects, before + 1);
+}
+
+void tst_Query::execSqlCountsRows()
+{
+    Query q(nullptr);
+    q.setSql(QStringLiteral("update cadsecao set cormiudeza = :c where coddepto = :d"));
+    q.bind(QStringLiteral("c"), QStringLiteral("X")).bind(QStringLiteral("d"), 1);
+    QCOMPARE(q.ExecSQL(), 2);
+    QVERIFY(!q.Active());
+    QCOMPARE(scalar(QStringLiteral("select count(*) from cadsecao where cormiudeza = 'X'")).toInt(),
+             2);
+}
+
+// ---------------------------------------------------------------- editing
+
+void tst_Query::insertReadsBackKey_data()
+{
+    QTest::addColumn<bool>("append");
+    QTest::addColumn<QVariant>("explicitKey");
+    QTest::addColumn<int>("expectedKey");
+    QTest::addColumn<int>("expectedRecNo");
+
+    QTest::newRow("append_autoincremento") << true << QVariant() << 4 << 4;
+    QTest::newRow("insert_antes_da_linha_atual") << false << QVariant() << 4 << 2;
+    QTest::newRow("chave_explicita") << true << QVariant(100) << 100 << 4;
+}
+
+void tst_Query::insertReadsBackKey()
+{
+    QFETCH(bool, append);
+    QFETCH(QVariant, explicitKey);
+    QFETCH(int, expectedKey);
+    QFETCH(int, expectedRecNo);
+
+    Query q(nullptr);
+    q.setSql(QStringLiteral("select s.*, d.departamento from cadsecao s"
+                            " left join caddepartamento d on d.coddepto = s.coddepto"
+                            " order by s.codsecao"));
+    q.setUpdateTable(QStringLiteral("cadsecao"));
+    q.Open();
+    QCOMPARE(q.keyField(), QStringLiteral("codsecao"));
+    QList<DatasetState> states;
+    connect(&q, &Query::stateChanged, this, [&](DatasetState s) { states << s; });
+    q.Next();
+    append ? q.Append() : q.Insert();
+    QCOMPARE(q.State(), DatasetState::Insert);
+    QCOMPARE(q.RecordCount(), 4);
+    QCOMPARE(q.RecNo(), expectedRecNo);
+    if (explicitKey.isValid())
+        q.FieldByName(QStringLiteral("codsecao")).setValue(explicitKey);
+    q.FieldByName(QStringLiteral("secao")).setValue(QStringLiteral("PINGENTE"));
+    q.FieldByName(QStringLiteral("coddepto")).setValue(2);
+    q.FieldByName(QStringLiteral("departamento")).setValue(QStringLiteral("joined, not written"));
+    QVERIFY(q.Post());
+
+    QCOMPARE(q.State(), DatasetState::Browse);
+    QCOMPARE(states, (QList<DatasetState>{DatasetState::Insert, DatasetState::Browse}));
+    QCOMPARE(q.RecNo(), expectedRecNo);
+    QCOMPARE(q.FieldByName(QStringLiteral("codsecao")).AsInteger(), expectedKey);
+    QCOMPARE(q.FieldByName(QStringLiteral("vendaemouro")).AsString(),
+             QStringLiteral("N")); // default read back
+    QCOMPARE(scalar(QStringLiteral("select secao from cadsecao where codsecao = ?"), {expectedKey})
+                 .toString(),
+             QStringLiteral("PINGENTE"));
+    QCOMPARE(scalar(QStringLiteral("select count(*) from caddepartamento")).toInt(), 2);
+}
+
+void tst_Query::editWritesOnlyChangedTableColumns()
+{
+    Query q(nullptr);
+    q.setSql(QStringLiteral("select s.*, d.departamento from cadsecao s"
+                            " left join caddepartamento d on d.coddepto = s.coddepto"
+                            " where s.codsecao = :c"));
+    q.setUpdateTable(QStringLiteral("cadsecao"), QStringLiteral("codsecao"));
+    q.bind(QStringLiteral("c"), 1).Open();
+    // Another workstation changes a column this screen does not touch.
+    exec(QStringLiteral("update cadsecao set camada = 9 where codsecao = 1"));
+
+    q.Edit();
+    QCOMPARE(q.State(), DatasetState::Edit);
+    q.FieldByName(QStringLiteral("secao")).setValue(QStringLiteral("ANEL DE OURO"));
+    q.FieldByName(QStringLiteral("departamento")).setValue(QStringLiteral("X"));
+    QVERIFY(q.Modified());
+    QVERIFY(q.Post());
+
+    QCOMPARE(scalar(QStringLiteral("select secao from cadsecao where codsecao = 1")).toString(),
+             QStringLiteral("ANEL DE OURO"));
+    QCOMPARE(scalar(QStringLiteral("select camada from cadsecao where codsecao = 1")).toDouble(),
+             9.0);
+    QCOMPARE(q.FieldByName(QStringLiteral("camada")).AsFloat(), 9.0); // read back after the post
+    QCOMPARE(scalar(QStringLiteral("select departamento from caddepartamento where coddepto = 1"))
+                 .toString(),
+             QStringLiteral("OURO"));
+    QVERIFY_THROWS_EXCEPTION(
+        platform::DatasetError,
+        q.FieldByName(QStringLiteral("secao")).setValue(QStringLiteral("fora de edição")));
+}
+
+void tst_Query::cancelLeavesNothing_data()
+{
+    QTest::addColumn<bool>("insert");
+    QTest::newRow("cancela_edicao") << false;
+    QTest::newRow("cancela_insercao") << true;
+}
+
+void tst_Query::cancelLeavesNothing()
+{
+    QFETCH(bool, insert);
+    Query q(nullptr);
+    q.setSql(QString::fromUtf8(kAllSections));
+    q.setUpdateTable(QStringLiteral("cadsecao"));
+    q.Open();
+    q.Next();
+    insert ? q.Insert() : q.Edit();
+    q.FieldByName(QStringLiteral("secao")).setValue(QStringLiteral("DESISTIU"));
+    q.Cancel();
+    QCOMPARE(q.State(), DatasetState::Browse);
+    QVERIFY(!q.Modified());
+    QCOMPARE(q.RecordCount(), 3);
+    QCOMPARE(q.RecNo(), 2);
+    QCOMPARE(q.FieldByName(QStringLiteral("secao")).AsString(), QStringLiteral("BRINCO"));
+    QCOMPARE(
+        scalar(QStringLiteral("select count(*) from cadsecao where secao = 'DESISTIU'")).toInt(),
+        0);
+}
+
+void tst_Query::deletes()
+{
+    Query q(nullptr);
+    q.setSql(QString::fromUtf8(kAllSections));
+    q.setUpdateTable(QStringLiteral("cadsecao"));
+    q.Open();
+    q.Next();
+    q.Delete();
+    QCOMPARE(q.RecordCount(), 2);
+    QCOMPARE(q.FieldByName(QStringLiteral("secao")).AsString(), QStringLiteral("ACESSORIO"));
+    QCOMPARE(scalar(QStringLiteral("select count(*) from cadsecao where codsecao = 2")).toInt(), 0);
+    q.Delete(); // the last row: the cursor goes back
+    QCOMPARE(q.FieldByName(QStringLiteral("secao")).AsString(), QStringLiteral("ANEL"));
+
+    q.Append();
+    q.Delete(); // a pending insert is only dropped
+    QCOMPARE(q.State(), DatasetState::Browse);
+    QCOMPARE(q.RecordCount(), 1);
+    QCOMPARE(scalar(QStringLiteral("select count(*) from cadsecao")).toInt(), 1);
+
+    Query readOnly(nullptr);
+    readOnly.setSql(QString::fromUtf8(kAllSections));
+    readOnly.Open();
+    QVERIFY_THROWS_EXCEPTION(platform::DatasetError, readOnly.Edit());
+}
+
+void tst_Query::failedPostKeepsEditing_data()
+{
+    QTest::addColumn<bool>("insert");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("badValue");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("insercao_chave_duplicada")
+        << true << "abreviacao" << QVariant("AN") << "Duplicate entry";
+    QTest::newRow("insercao_nulo_proibido") << true << "secao" << QVariant() << "cannot be null";
+    QTest::newRow("edicao_chave_duplicada")
+        << false << "abreviacao" << QVariant("BR") << "Duplicate entry";
+}
+
+void tst_Query::failedPostKeepsEditing()
+{
+    QFETCH(bool, insert);
+    QFETCH(QString, column);
+    QFETCH(QVariant, badValue);
+    QFETCH(QString, message);
+
+    Query q(nullptr);
+    q.setSql(QString::fromUtf8(kAllSections));
+    q.setUpdateTable(QStringLiteral("cadsecao"));
+    // The history row written before the post must go with a failed post.
+    q.BeforePost = [](Query &self) {
+        Query log(&self);
+        log.setSql(QStringLiteral("insert into logsecao (texto) values (:t)"));
+        log.bind(QStringLiteral("t"), self.FieldByName(QStringLiteral("secao")).AsString())
+            .ExecSQL();
+        return true;
+    };
+    q.Open();
+    insert ? q.Append() : q.Edit();
+    q.FieldByName(QStringLiteral("secao")).setValue(QStringLiteral("NOVA"));
+    q.FieldByName(column).setValue(badValue);
+
+    QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, q.Post());
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY2(m_errors.first().contains(message), qPrintable(m_errors.first()));
+    QCOMPARE(q.State(), insert ? DatasetState::Insert : DatasetState::Edit);
+    QCOMPARE(q.FieldByName(column).value(), badValue);
+    QCOMPARE(scalar(QStringLiteral("select count(*) from logsecao")).toInt(), 0);
+    QCOMPARE(scalar(QStringLiteral("select count(*) from cadsecao where secao = 'NOVA'")).toInt(),
+             0);
+    QCOMPARE(scalar(QStringLiteral("select count(*) from cadsecao")).toInt(), 3);
+
+    // Corrected, the same row posts.
+    q.FieldByName(column).setValue(column == QLatin1String("secao") ? QVariant("NOVA")
+                                                                    : QVariant("NV"));
+    QVERIFY(q.Post());
+    QCOMPARE(q.State(), DatasetState::Browse);
+    QCOMPARE(scalar(QStringLiteral("select count(*) from cadsecao where secao = 'NOVA'")).toInt(),
+             1);
+    QCOMPARE(scalar(QStringLiteral("select count(*) from logsecao")).toInt(), 1);
+}
+
+void tst_Query::beforePostRefuses()
+{
+    Query q(nullptr);
+    q.setSql(QString::fromUtf8(kAllSections));
+    q.setUpdateTable(QStringLiteral("cadsecao"));
+    bool afterPost = false;
+    q.BeforePost = [](Query &self) {
+        return !self.FieldByName(QStringLiteral("secao")).AsString().isEmpty();
+    };
+    q.AfterPost = [&](Query &) { afterPost = true; };
+    q.Open();
+    q.Edit();
+    q.FieldByName(QStringLiteral("secao")).setValue(QString());
+    QVERIFY(!q.Post());
+    QCOMPARE(q.State(), DatasetState::Edit);
+    q.Next(); // the refused post keeps the row where it is
+    QCOMPARE(q.RecNo(), 1);
+    QVERIFY(!afterPost);
+    QCOMPARE(scalar(QStringLiteral("select secao from cadsecao where codsecao = 1")).toString(),
+             QStringLiteral("ANEL"));
+    QVERIFY(m_errors.isEmpty());
+}
+
+void tst_Query::navigationPostsPendingChange()
+{
+    Query q(nullptr);
+    q.setSql(QString::fromUtf8(kAllSections));
+    q.setUpdateTable(QStringLiteral("cadsecao"));
+    q.Open();
+    q.Edit();
+    q.FieldByName(QStringLiteral("cormiudeza")).setValue(QStringLiteral("Z"));
+    q.Next();
+    QCOMPARE(q.State(), DatasetState::Browse);
+    QCOMPARE(q.RecNo(), 2);
+    QCOMPARE(
+        scalar(QStringLiteral("select cormiudeza from cadsecao where codsecao = 1")).toString(),
+        QStringLiteral("Z"));
+
+    q.Append(); // untouched: dropped, not written
+    q.First();
+    QCOMPARE(q.RecordCount(), 3);
+    QCOMPARE(scalar(QStringLiteral("select count(*) from cadsecao")).toInt(), 3);
+}
+
+void tst_Query::locate_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<int>("expectedRecNo"); // 0: not found, the row stays
+
+    const int ci = int(LocateOption::CaseInsensitive);
+    const int partial = int(LocateOption::PartialKey);
+    QTest::newRow("inteiro") << "codsecao" << QVariant(3) << 0 << 3;
+    QTest::newRow("inteiro_como_texto") << "CODSECAO" << QVariant("2") << 0 << 2;
+    QTest::newRow("texto_exato") << "secao" << QVariant("BRINCO") << 0 << 2;
+    QTest::newRow("texto_caixa_diferente") << "secao" << QVariant("brinco") << 0 << 0;
+    QTest::newRow("texto_ignorando_caixa") << "secao" << QVariant("brinco") << ci << 2;
+    QTest::newRow("parcial") << "secao" << QVariant("AC") << partial << 3;
+    QTest::newRow("parcial_ignorando_caixa") << "secao" << QVariant("br") << (ci | partial) << 2;
+    QTest::newRow("float") << "camada" << QVariant(2.25) << 0 << 3;
+    QTest::newRow("data") << "dtcad" << QVariant(QDate(2023, 12, 31)) << 0 << 3;
+    QTest::newRow("nulo") << "camada" << QVariant() << 0 << 2;
+    QTest::newRow("nao_encontrado") << "secao" << QVariant("NADA") << ci << 0;
+}
+
+void tst_Query::locate()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(int, options);
+    QFETCH(int, expectedRecNo);
+
+    Query q(nullptr);
+    q.setSql(QString::fromUtf8(kAllSections));
+    q.Open();
+    const bool found = q.Locate(field, value, platform::LocateOptions(options));
+    QCOMPARE(found, expectedRecNo != 0);
+    QCOMPARE(q.RecNo(), found ? expectedRecNo : 1);
+}
+
+void tst_Query::filter()
+{
+    Query q(nullptr);
+    q.setSql(QString::fromUtf8(kAllSections));
+    q.setUpdateTable(QStringLiteral("cadsecao"));
+    q.setFilter([](const Query &row) {
+        return row.FieldByName(QStringLiteral("coddepto")).AsInteger() == 1;
+    });
+    q.Open();
+    q.Last();
+    q.setFiltered(true);
+    QVERIFY(q.Filtered());
+    QCOMPARE(q.RecordCount(), 2);
+    QCOMPARE(column(q, QStringLiteral("secao")), (QStringList{"ANEL", "ACESSORIO"}));
+
+    // A posted row that no longer passes leaves the visible rows.
+    q.First();
+    q.Edit();
+    q.FieldByName(QStringLiteral("coddepto")).setValue(2);
+    QVERIFY(q.Post());
+    QCOMPARE(q.RecordCount(), 1);
+    QCOMPARE(q.FieldByName(QStringLiteral("secao")).AsString(), QStringLiteral("ACESSORIO"));
+
+    q.Refresh();
+    QCOMPARE(q.RecordCount(), 1);
+    q.setFiltered(false);
+    QCOMPARE(q.RecordCount(), 3);
+    QCOMPARE(q.FieldByName(QStringLiteral("secao")).AsString(), QStringLiteral("ACESSORIO"));
+}
+
+void tst_Query::refreshKeepsPosition()
+{
+    Query q(nullptr);
+    q.setSql(QStringLiteral("select * from cadsecao order by secao"));
+    q.setUpdateTable(QStringLiteral("cadsecao"));
+    q.Open();
+    QVERIFY(q.Locate(QStringLiteral("codsecao"), 2));
+    const int recNo = q.RecNo();
+    exec(QStringLiteral("insert into cadsecao (secao) values ('AAA')"));
+    q.Refresh();
+    QCOMPARE(q.RecordCount(), 4);
+    QCOMPARE(q.FieldByName(QStringLiteral("codsecao")).AsInteger(), 2);
+    QCOMPARE(q.RecNo(), recNo + 1);
+}
+
+// ---------------------------------------------------------------- grid
+
+void tst_Query::modelShowsFormatsAndSorts()
+{
+    Query q(nullptr);
+    q.setSql(QString::fromUtf8(kAllSections));
+    q.setDisplayFormat(QStringLiteral("vlpreco"), QStringLiteral(",0.00;-,0.00"));
+    q.setUpdateTable(QStringLiteral("cadsecao"));
+    q.Open();
+    platform::DatasetModel model(&q);
+    model.setColumns(
+        {{QStringLiteral("secao"), QStringLiteral("SEÇÃO"), 200, {}, {}},
+         {QStringLiteral("vlpreco"), {}, -1, {}, {}},
+         {QStringLiteral("camada"), QStringLiteral("CAMADA"), -1, {}, QStringLiteral("0.000")}});
+    QCOMPARE(model.columnCount(), 3);
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("SEÇÃO"));
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("vlpreco"));
+    QCOMPARE(model.index(2, 1).data().toString(), QStringLiteral("-1.234,50"));
+    QCOMPARE(model.index(2, 1).data(Qt::UserRole).toDouble(), -1234.5);
+    QCOMPARE(model.index(0, 2).data().toString(), QStringLiteral("1,500"));
+    QCOMPARE(model.index(1, 2).data().toString(), QString());
+    QVERIFY(Qt::Alignment(model.index(0, 1).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight);
+
+    q.Locate(QStringLiteral("secao"), QStringLiteral("BRINCO"));
+    const auto order = [&] {
+        QStringList names;
+        for (int r = 0; r < model.rowCount(); ++r)
+            names << model.index(r, 0).data().toString();
+        return names;
+    };
+    model.titleClicked(0);
+    QCOMPARE(order(), (QStringList{"ACESSORIO", "ANEL", "BRINCO"}));
+    QCOMPARE(q.FieldByName(QStringLiteral("secao")).AsString(), QStringLiteral("BRINCO"));
+    QCOMPARE(q.RecNo(), 3);
+    model.titleClicked(0);
+    QCOMPARE(order(), (QStringList{"BRINCO", "ANEL", "ACESSORIO"}));
+    QCOMPARE(q.RecNo(), 1);
+    // A posted row goes to its place in the order, and the cursor with it.
+    q.Edit();
+    q.FieldByName(QStringLiteral("secao")).setValue(QStringLiteral("AAA"));
+    QVERIFY(q.Post());
+    QCOMPARE(order(), (QStringList{"ANEL", "ACESSORIO", "AAA"}));
+    QCOMPARE(q.RecNo(), 3);
+    model.titleClicked(1); // nulls first when ascending
+    QCOMPARE(order(), (QStringList{"AAA", "ACESSORIO", "ANEL"}));
+
+    // The sort stays across a refresh; every field titled when no columns are given.
+    q.Refresh();
+    QCOMPARE(order(), (QStringList{"AAA", "ACESSORIO", "ANEL"}));
+    model.setColumns({});
+    QCOMPARE(model.columnCount(), q.FieldCount());
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("secao"));
+}
+
+void tst_Query::modelColoursRows()
+{
+    Query q(nullptr);
+    q.setSql(QString::fromUtf8(kAllSections));
+    q.Open();
+    platform::DatasetModel model(&q);
+    model.rowStyle = [](const Query &row, int r) {
+        platform::RowStyle style;
+        if (row.FieldByName(QStringLiteral("vendaemouro")).AsString() == QLatin1String("S"))
+            style.foreground = QColor(Qt::blue);
+        if (r % 2 == 1)
+            style.background = QColor(Qt::gray);
+        return style;
+    };
+    QCOMPARE(model.index(0, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::blue));
+    QVERIFY(!model.index(1, 0).data(Qt::ForegroundRole).isValid());
+    QCOMPARE(model.index(1, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::gray));
+    QVERIFY(!model.index(2, 0).data(Qt::BackgroundRole).isValid());
+    QCOMPARE(q.RecNo(), 1); // reading rows for colours does not move the cursor
+}
+
+void tst_Query::gridFollowsDataset()
+{
+    Query q(nullptr);
+    q.setSql(QString::fromUtf8(kAllSections));
+    q.setUpdateTable(QStringLiteral("cadsecao"));
+    q.Open();
+    platform::DBGrid grid;
+    grid.setDataset(&q, {{QStringLiteral("codsecao"), QStringLiteral("CÓDIGO"), 60, {}, {}},
+                         {QStringLiteral("secao"), QStringLiteral("SEÇÃO"), 150, {}, {}}});
+    QCOMPARE(grid.columnWidth(1), 150);
+    QCOMPARE(grid.currentIndex().row(), 0);
+
+    grid.setCurrentIndex(grid.model()->index(2, 1));
+    QCOMPARE(q.RecNo(), 3);
+    q.Prior();
+    QCOMPARE(grid.currentIndex().row(), 1);
+
+    // Clicking another row posts the pending change first.
+    q.Edit();
+    q.FieldByName(QStringLiteral("secao")).setValue(QStringLiteral("BRINCOS"));
+    grid.setCurrentIndex(grid.model()->index(0, 1));
+    QCOMPARE(q.State(), DatasetState::Browse);
+    QCOMPARE(q.RecNo(), 1);
+    QCOMPARE(grid.model()->index(1, 1).data().toString(), QStringLiteral("BRINCOS"));
+
+    QSignalSpy enter(&grid, &platform::DBGrid::enterPressed);
+    QTest::keyClick(&grid, Qt::Key_Return);
+    QCOMPARE(enter.count(), 1);
+
+    grid.setSelectionMode(QAbstractItemView::MultiSelection);
+    grid.selectionModel()->select(grid.model()->index(2, 0),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(grid.selectedValues(QStringLiteral("codsecao")), (QVariantList{1, 3}));
+
+    q.Close();
+    QCOMPARE(grid.model()->rowCount(), 0);
+}
+
+// ---------------------------------------------------------------- binders
+
+void tst_Query::bindersWriteBack()
+{
+    Query q(nullptr);
+    q.setSql(QString::fromUtf8(kAllSections));
+    q.setUpdateTable(QStringLiteral("cadsecao"));
+    q.setFloatDisplayFormat(QStringLiteral(",0.00;-,0.00"));
+    q.Open();
+
+    QLineEdit name, layer;
+    QCheckBox gold;
+    QLabel code;
+    QPlainTextEdit notes;
+    QButtonGroup kind;
+    QRadioButton chain, small;
+    kind.addButton(&chain, 0);
+    kind.addButton(&small, 1);
+    new platform::EditBinder(&name, &q, QStringLiteral("secao"));
+    new platform::EditBinder(&layer, &q, QStringLiteral("camada"));
+    new platform::CheckBoxBinder(&gold, &q, QStringLiteral("vendaemouro"));
+    new platform::LabelBinder(&code, &q, QStringLiteral("codsecao"));
+    new platform::MemoBinder(&notes, &q, QStringLiteral("obs"));
+    new platform::RadioGroupBinder(&kind, &q, QStringLiteral("cormiudeza"),
+                                   {QStringLiteral("C"), QStringLiteral("M")});
+
+    QCOMPARE(name.text(), QStringLiteral("ANEL"));
+    QCOMPARE(layer.text(), QStringLiteral("1,50"));
+    QVERIFY(gold.isChecked());
+    QVERIFY(chain.isChecked());
+    q.Next();
+    QCOMPARE(name.text(), QStringLiteral("BRINCO"));
+    QCOMPARE(code.text(), QStringLiteral("2"));
+    QVERIFY(!gold.isChecked());
+    QVERIFY(small.isChecked());
+
+    // Typing in Browse starts Edit; each control writes its column.
+    name.selectAll();
+    QTest::keyClicks(&name, QStringLiteral("BRINCO GRANDE"));
+    QCOMPARE(q.State(), DatasetState::Edit);
+    layer.clear();
+    QTest::keyClicks(&layer, QStringLiteral("1.234,5"));
+    gold.click();
+    chain.click();
+    notes.setPlainText(QStringLiteral("linha 1\nlinha 2"));
+    QVERIFY(q.Post());
+    QCOMPARE(layer.text(), QStringLiteral("1.234,50"));
+
+    QCOMPARE(
+        scalar(QStringLiteral("select concat_ws('|', secao, camada, vendaemouro, cormiudeza, obs)"
+                              " from cadsecao where codsecao = 2"))
+            .toString(),
+        QStringLiteral("BRINCO GRANDE|1234.5|S|C|linha 1\nlinha 2"));
+
+    // Text that is not a number is refused when the edit is left.
+    q.Edit();
+    layer.setText(QStringLiteral("abc"));
+    Q_EMIT layer.editingFinished();
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QVERIFY(m_dialogs->boxes.first().startsWith(QStringLiteral("Atenção: 'abc'")));
+    QCOMPARE(layer.text(), QStringLiteral("1.234,50"));
+    q.Cancel();
+
+    // A dataset without an update table cannot be changed from a control.
+    Query readOnly(nullptr);
+    readOnly.setSql(QString::fromUtf8(kAllSections));
+    readOnly.Open();
+    QLineEdit locked;
+    new platform::EditBinder(&locked, &readOnly, QStringLiteral("secao"));
+    QTest::keyClicks(&locked, QStringLiteral("X"));
+    QCOMPARE(locked.text(), QStringLiteral("ANEL"));
+    QCOMPARE(readOnly.State(), DatasetState::Browse);
+}
+
+void tst_Query::lookupComboWritesKey()
+{
+    Query departments(nullptr);
+    departments.setSql(QStringLiteral("select * from caddepartamento order by departamento"));
+    departments.Open();
+    Query q(nullptr);
+    q.setSql(QString::fromUtf8(kAllSections));
+    q.setUpdateTable(QStringLiteral("cadsecao"));
+    q.Open();
+
+    QComboBox combo;
+    new platform::LookupComboBinder(&combo, &q, QStringLiteral("coddepto"), &departments,
+                                    QStringLiteral("coddepto"), QStringLiteral("departamento"));
+    QCOMPARE(combo.count(), 2);
+    QCOMPARE(combo.currentText(), QStringLiteral("OURO"));
+    q.Next();
+    QCOMPARE(combo.currentText(), QStringLiteral("PRATA"));
+
+    Q_EMIT combo.activated(0);
+    QCOMPARE(q.State(), DatasetState::Edit);
+    QCOMPARE(q.FieldByName(QStringLiteral("coddepto")).AsInteger(), 1);
+    QCOMPARE(departments.RecNo(), 1);
+    QVERIFY(q.Post());
+    QCOMPARE(scalar(QStringLiteral("select coddepto from cadsecao where codsecao = 2")).toInt(), 1);
+
+    // The list follows a new open of its dataset.
+    exec(QStringLiteral("insert into caddepartamento values (3, 'ACO')"));
+    departments.Refresh();
+    QCOMPARE(combo.count(), 3);
+    QCOMPARE(combo.itemText(0), QStringLiteral("ACO"));
+    QCOMPARE(combo.currentText(), QStringLiteral("OURO"));
+}
+
+QTEST_MAIN(tst_Query)
+#include "tst_query.moc"

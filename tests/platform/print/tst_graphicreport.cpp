@@ -1,0 +1,357 @@
+#include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
+#include "platform/print/chart.h"
+#include "platform/print/graphicreport.h"
+#include "platform/print/preview.h"
+#include "platform/settings.h"
+
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QTemporaryDir>
+#include <QtCharts/QChart>
+#include <QtTest/QtTest>
+
+using namespace platform;
+
+namespace {
+
+class Dialogs : public DialogService
+{
+public:
+    std::function<int(QDialog *)> onModal;
+    Button messageBox(QWidget *, const MessageBoxRequest &) override { return Button::Ok; }
+    QString inputBox(QWidget *, const QString &, const QString &, const QString &, bool) override
+    {
+        return {};
+    }
+    int execModal(QDialog *window) override { return onModal ? onModal(window) : 0; }
+};
+
+const QDateTime Now(QDate(2026, 3, 16), QTime(10, 30, 15));
+
+// Sales of two salespeople, ordered by salesperson as the window's query gives them.
+TableRows salesRows(int perSalesperson)
+{
+    TableRows rows({QStringLiteral("vendedor"), QStringLiteral("numped"),
+                    QStringLiteral("dtpedido"), QStringLiteral("valor")});
+    for (const QString &name : {QStringLiteral("ANA"), QStringLiteral("BRUNO")}) {
+        for (int i = 1; i <= perSalesperson; ++i)
+            rows.append({name, i, QDate(2026, 3, i % 28 + 1), 1000.5 * i});
+    }
+    return rows;
+}
+
+GraphicReport salesReport(const ReportRows &rows)
+{
+    GraphicReport rv;
+    rv.title = QStringLiteral("Relação de Vendas");
+    rv.headerRight = {QStringLiteral("'Página '+Report.CurrentPage+' de '+Report.TotalPages"),
+                      QStringLiteral("'Impresso em: '+Report.DateShort+' às '+Report.TimeShort"),
+                      QStringLiteral("'Impresso por: '+Param.Usuario")};
+    rv.headerCentre = {QStringLiteral("'Período: '+Param.D1+' a '+Param.D2")};
+    rv.headerLeft = {ReportText(QStringLiteral("'Tipo: '+Param.Tipo"), true, true)};
+    rv.columns = {
+        {QStringLiteral("Pedido"), QStringLiteral("numped"), QStringLiteral("000000"),
+         Qt::AlignLeft, 8},
+        {QStringLiteral("Data"), QStringLiteral("dtpedido"), {}, Qt::AlignLeft, 10},
+        {QStringLiteral("Valor"), QStringLiteral("valor"), QStringLiteral("##,##0.00"),
+         Qt::AlignRight, 12},
+    };
+    rv.rows = &rows;
+    rv.group = ReportGroup{QStringLiteral("vendedor"),
+                           QStringLiteral("Vendedor: "),
+                           {{QStringLiteral("Subtotal:"), ReportTotal::Kind::Sum,
+                             QStringLiteral("valor"), QStringLiteral("##,##0.00")}}};
+    rv.totals = {
+        {QStringLiteral("Qt. Pedidos:"), ReportTotal::Kind::Count, {}, QStringLiteral("00")},
+        {QStringLiteral("Total:"), ReportTotal::Kind::Sum, QStringLiteral("valor"),
+         QStringLiteral("##,##0.00")},
+        {QStringLiteral("Maior venda:"),
+         ReportTotal::Kind::Text,
+         {},
+         {},
+         QStringLiteral("Param.Maior")},
+    };
+    rv.setParam(QStringLiteral("Usuario"), QStringLiteral("MARIA"));
+    rv.setParam(QStringLiteral("D1"), QStringLiteral("01/03/2026"));
+    rv.setParam(QStringLiteral("D2"), QStringLiteral("16/03/2026"));
+    rv.setParam(QStringLiteral("tipo"), QStringLiteral("Por Valor"));
+    rv.setParam(QStringLiteral("MAIOR"), QStringLiteral("40.020,00"));
+    return rv;
+}
+
+int countPdfPages(const QByteArray &pdf)
+{
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+    return int(QString::fromLatin1(pdf).count(page));
+}
+
+} // namespace
+
+class tst_GraphicReport : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void expressions_data();
+    void expressions();
+    void pagesTextsAndTotals();
+    void pdfHasThePages();
+    void memoWrapsAndLandscapeTurns();
+    void previewShowsTheDocument();
+    void chartPictureInReport();
+    void pieMarks_data();
+    void pieMarks();
+    void dateLine();
+
+private:
+    QTemporaryDir m_dir;
+    Dialogs *m_dialogs = nullptr;
+};
+
+void tst_GraphicReport::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    Clock::fix(Now);
+    setProgramFolder(m_dir.path());
+    auto dialogs = std::make_unique<Dialogs>();
+    m_dialogs = dialogs.get();
+    DialogService::install(std::move(dialogs));
+}
+
+void tst_GraphicReport::cleanupTestCase()
+{
+    Clock::release();
+    setProgramFolder({});
+}
+
+void tst_GraphicReport::expressions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("value");
+    auto row = [](const char *name, const char *text, const char *value) {
+        QTest::newRow(name) << QString::fromUtf8(text) << QString::fromUtf8(value);
+    };
+    row("pagina", "'Página '+Report.CurrentPage+' de '+Report.TotalPages", "Página 2 de 3");
+    row("espacos_entre_termos", "'Página ' + Report.CurrentPage + ' de '  + Report.TotalPages",
+        "Página 2 de 3");
+    row("periodo", "'Período: '+Param.D1+' a '+Param.D2", "Período: 01/03/2026 a 16/03/2026");
+    row("impresso_em", "'Impresso em: '+Report.DateShort+' às '+Report.TimeShort",
+        "Impresso em: 16/03/2026 às 10:30");
+    row("hora_longa", "Report.TimeLong", "10:30:15");
+    row("data_longa", "'Gerado '+Report.DateLong", "Gerado segunda-feira, 16 de março de 2026");
+    row("parametro_sem_caixa", "'Usuário: '+param.usuario", "Usuário: MARIA");
+    row("parametro_nao_dado_fica_vazio", "'X'+Param.Nada", "X");
+    row("apostrofo_dobrado", "'d''água'", "d'água");
+    row("texto_simples", "Total:", "Total:");
+    row("aspas_sem_fim_e_texto", "'Página ", "'Página ");
+    row("valor_desconhecido_e_texto", "Report.Outro", "Report.Outro");
+}
+
+void tst_GraphicReport::expressions()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, value);
+    GraphicReport rv;
+    rv.setParam(QStringLiteral("Usuario"), QStringLiteral("MARIA"));
+    rv.setParam(QStringLiteral("D1"), QStringLiteral("01/03/2026"));
+    rv.setParam(QStringLiteral("D2"), QStringLiteral("16/03/2026"));
+    QCOMPARE(evaluateReportText(text, ReportContext{2, 3, Now, &rv}), value);
+}
+
+void tst_GraphicReport::pagesTextsAndTotals()
+{
+    const TableRows rows = salesRows(40);
+    const ReportDocument doc = salesReport(rows).layout();
+    QVERIFY(doc.pageCount() >= 2);
+    const QString total = QString::number(doc.pageCount());
+
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const QStringList texts = doc.texts(p);
+        QCOMPARE(texts.mid(0, 7),
+                 (QStringList{QStringLiteral("Relação de Vendas"),
+                              QStringLiteral("Página %1 de %2").arg(p + 1).arg(total),
+                              QStringLiteral("Impresso em: 16/03/2026 às 10:30"),
+                              QStringLiteral("Impresso por: MARIA"),
+                              QStringLiteral("Período: 01/03/2026 a 16/03/2026"),
+                              QStringLiteral("Tipo: Por Valor"), QStringLiteral("Pedido")}));
+    }
+    const QStringList first = doc.texts(0);
+    QCOMPARE(first.mid(7, 6),
+             (QStringList{QStringLiteral("Data"), QStringLiteral("Valor"),
+                          QStringLiteral("Vendedor: ANA"), QStringLiteral("000001"),
+                          QStringLiteral("02/03/2026"), QStringLiteral("1.000,50")}));
+
+    const QStringList all = doc.allTexts();
+    // Each group closes with its own sum: 1000,5 x (1 + ... + 40) = 820.410,00.
+    QCOMPARE(all.count(QStringLiteral("Subtotal:")), 2);
+    QCOMPARE(all.count(QStringLiteral("820.410,00")), 2);
+    QVERIFY(all.indexOf(QStringLiteral("Vendedor: BRUNO")) >
+            all.indexOf(QStringLiteral("Subtotal:")));
+    const QStringList last = doc.texts(doc.pageCount() - 1);
+    QCOMPARE(last.mid(last.size() - 6),
+             (QStringList{QStringLiteral("Qt. Pedidos:"), QStringLiteral("80"),
+                          QStringLiteral("Total:"), QStringLiteral("1.640.820,00"),
+                          QStringLiteral("Maior venda:"), QStringLiteral("40.020,00")}));
+}
+
+void tst_GraphicReport::pdfHasThePages()
+{
+    const TableRows rows = salesRows(40);
+    const GraphicReport rv = salesReport(rows);
+    const QString path = m_dir.filePath(QStringLiteral("vendas.pdf"));
+    QString error;
+    QVERIFY2(rv.exportPdf(path, &error), qPrintable(error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    QVERIFY(pdf.startsWith("%PDF"));
+    QCOMPARE(countPdfPages(pdf), rv.layout().pageCount());
+}
+
+void tst_GraphicReport::memoWrapsAndLandscapeTurns()
+{
+    TableRows rows({QStringLiteral("numped"), QStringLiteral("obs1")});
+    const QString longText = QStringLiteral("entregar somente pela manhã ").repeated(12).trimmed();
+    rows.append({101, longText});
+    rows.append({102, QString()});
+    GraphicReport rv;
+    rv.title = QStringLiteral("Relação de Obsevações dos  Pedidos por Carregamento");
+    rv.landscape = true;
+    rv.columns = {{QStringLiteral("Pedido"), QStringLiteral("numped")}};
+    rv.moreLines = {{{QStringLiteral("Observações do Pedido"),
+                      QStringLiteral("obs1"),
+                      {},
+                      Qt::AlignLeft,
+                      10,
+                      {},
+                      true}}};
+    rv.rowRule = true;
+    rv.rows = &rows;
+    rv.totals = {
+        {QStringLiteral("Observações do Lote"), ReportTotal::Kind::Text, {}, {}, longText, true}};
+    const ReportDocument doc = rv.layout();
+
+    QVERIFY(doc.pageSize.width() > doc.pageSize.height());
+    const QStringList texts = doc.texts(0);
+    QCOMPARE(texts.first(), rv.title);
+    // The memo's lines together give back the whole text.
+    const qsizetype start = texts.indexOf(QStringLiteral("101")) + 1;
+    QVERIFY(texts.at(start).startsWith(QStringLiteral("Observações do Pedido: entregar")));
+    QStringList memo;
+    for (qsizetype i = start; i < texts.size() && texts.at(i) != QStringLiteral("102"); ++i)
+        memo << texts.at(i);
+    QVERIFY(memo.size() >= 2);
+    QCOMPARE(memo.join(u' '), QStringLiteral("Observações do Pedido: ") + longText);
+    QCOMPARE(texts.at(texts.indexOf(QStringLiteral("102")) + 1),
+             QStringLiteral("Observações do Pedido:"));
+    const qsizetype lote = texts.indexOf(QStringLiteral("Observações do Lote"));
+    QVERIFY(lote > 0);
+    QCOMPARE(texts.mid(lote + 1).join(u' '), longText);
+}
+
+void tst_GraphicReport::previewShowsTheDocument()
+{
+    const TableRows rows = salesRows(3);
+    const GraphicReport rv = salesReport(rows);
+    QStringList shown;
+    m_dialogs->onModal = [&](QDialog *window) {
+        auto *preview = qobject_cast<PrintPreview *>(window);
+        if (preview && preview->document())
+            shown = preview->document()->texts(0);
+        return 0;
+    };
+    rv.preview();
+    m_dialogs->onModal = nullptr;
+    QCOMPARE(shown.value(0), QStringLiteral("Relação de Vendas"));
+    QVERIFY(shown.contains(QStringLiteral("Vendedor: BRUNO")));
+}
+
+void tst_GraphicReport::chartPictureInReport()
+{
+    // Two windows printing charts at once each get their own picture file, in
+    // the folder where "C:\Grafico.bmp" lives on this machine.
+    std::optional<ChartPicture> first(std::in_place);
+    ChartPicture second;
+    QVERIFY(first->path() != second.path());
+    QCOMPARE(QFileInfo(first->path()).absolutePath(),
+             QFileInfo(windowsPath(QStringLiteral("C:\\Grafico.bmp"))).absolutePath());
+    QVERIFY(QFileInfo(first->path()).fileName().startsWith(QStringLiteral("Grafico-")));
+    QVERIFY(first->path().endsWith(QStringLiteral(".bmp")));
+
+    std::unique_ptr<QChart> chart(
+        createPieChart({{QStringLiteral("Ouro"), 3}, {QStringLiteral("Prata"), 1}}));
+    QVERIFY(first->save(chart.get(), QSize(640, 400)));
+    QImage written(first->path());
+    QCOMPARE(written.size(), QSize(640, 400));
+    // The pie is drawn: the picture is not one blank colour.
+    QVERIFY(written.pixel(320, 200) != written.pixel(2, 2));
+
+    GraphicReport rv;
+    rv.title = QStringLiteral("Relação de Vendas por Prazo");
+    rv.pictures = {{first->path(), {}, true, QStringLiteral("Gráfico de Vendas por Prazo")}};
+    const ReportDocument doc = rv.layout();
+    QCOMPARE(doc.pageCount(), 2);
+    QCOMPARE(doc.texts(1).value(0), QStringLiteral("Gráfico de Vendas por Prazo"));
+    const auto picture =
+        std::find_if(doc.pages.at(1).cbegin(), doc.pages.at(1).cend(),
+                     [](const ReportDrawing &d) { return d.kind == ReportDrawing::Kind::Picture; });
+    QVERIFY(picture != doc.pages.at(1).cend());
+    QCOMPARE(picture->picture.size(), QSize(640, 400));
+    QVERIFY(qAbs(picture->rect.width() / picture->rect.height() - 640.0 / 400.0) < 0.01);
+
+    const QString path = first->path();
+    first.reset();
+    QVERIFY(!QFile::exists(path));
+}
+
+void tst_GraphicReport::pieMarks_data()
+{
+    QTest::addColumn<int>("marks");
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("percentual") << int(PieMarks::Percent) << QStringList{"75 %", "25 %"};
+    QTest::newRow("rotulo_e_percentual")
+        << int(PieMarks::LabelAndPercent) << QStringList{"Ouro 75 %", "Prata 25 %"};
+}
+
+void tst_GraphicReport::pieMarks()
+{
+    QFETCH(int, marks);
+    QFETCH(QStringList, labels);
+    PieOptions options;
+    options.marks = PieMarks(marks);
+    std::unique_ptr<QChart> chart(
+        createPieChart({{QStringLiteral("Ouro"), 3}, {QStringLiteral("Prata"), 1}}, options));
+    auto *series = qobject_cast<QPieSeries *>(chart->series().first());
+    QStringList shown;
+    for (QPieSlice *slice : series->slices())
+        shown << slice->label();
+    QCOMPARE(shown, labels);
+    QStringList legend;
+    for (QLegendMarker *marker : chart->legend()->markers())
+        legend << marker->label();
+    QCOMPARE(legend, (QStringList{QStringLiteral("Ouro"), QStringLiteral("Prata")}));
+}
+
+void tst_GraphicReport::dateLine()
+{
+    std::unique_ptr<QChart> chart(createDateLineChart(
+        {{QDate(2026, 3, 10), 50}, {QDate(2026, 3, 2), 20}, {QDate(2026, 3, 5), 35}}));
+    auto *series = qobject_cast<QLineSeries *>(chart->series().first());
+    QCOMPARE(series->count(), 3);
+    QCOMPARE(series->at(0).y(), 20.0);
+    QCOMPARE(series->at(2).y(), 50.0);
+    QCOMPARE(series->color(), QColor(Qt::red));
+    QVERIFY(!chart->legend()->isVisible());
+    QVERIFY(!renderChart(chart.get(), QSize(300, 200)).isNull());
+
+    std::unique_ptr<QChart> lone(createDateLineChart({{QDate(2026, 3, 16), 10}}));
+    QCOMPARE(qobject_cast<QLineSeries *>(lone->series().first())->count(), 1);
+}
+
+QTEST_MAIN(tst_GraphicReport)
+#include "tst_graphicreport.moc"

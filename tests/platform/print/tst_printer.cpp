@@ -1,0 +1,211 @@
+#include "platform/dialogs.h"
+#include "platform/print/epson.h"
+#include "platform/print/preview.h"
+#include "platform/print/printer.h"
+#include "platform/print/printjob.h"
+
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest/QtTest>
+
+using namespace platform;
+
+namespace {
+
+// Answers modal windows with handlers queued by class name; boxes are recorded.
+class Dialogs : public DialogService
+{
+public:
+    QMap<QString, std::function<int(QDialog *)>> handlers;
+    QStringList boxes;
+
+    Button messageBox(QWidget *, const MessageBoxRequest &request) override
+    {
+        boxes << request.text;
+        return Button::Ok;
+    }
+    QString inputBox(QWidget *, const QString &, const QString &, const QString &, bool) override
+    {
+        return {};
+    }
+    int execModal(QDialog *window) override
+    {
+        const QString name = QString::fromLatin1(window->metaObject()->className());
+        if (!handlers.contains(name)) {
+            qWarning("janela modal inesperada: %s", qPrintable(name));
+            return QDialog::Rejected;
+        }
+        return handlers.value(name)(window);
+    }
+};
+
+Dialogs *installDialogs()
+{
+    auto service = std::make_unique<Dialogs>();
+    Dialogs *raw = service.get();
+    DialogService::install(std::move(service));
+    return raw;
+}
+
+const PrintProfile TestProfile{QStringLiteral("Teste"), 10, 40};
+
+void fillTwoPages(PrintJob &job)
+{
+    job.onNewPage(
+        [&job](int page) { job.text(1, 1, QStringLiteral("Página %1 de &page&").arg(page)); });
+    job.open();
+    job.text(3, 1, QStringLiteral("Olá"), Style::Bold);
+    job.newPage();
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class tst_Printer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void printerModes_data();
+    void printerModes();
+    void rawFileHoldsTheBytes();
+    void rawToMissingQueueFails();
+    void previewSavesTheBytesToAFile();
+    void previewPrintsToAPdfFile();
+    void closeShowsThePreview();
+
+private:
+    Dialogs *m_dialogs = nullptr;
+    QTemporaryDir m_dir;
+};
+
+void tst_Printer::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_dialogs = installDialogs();
+}
+
+void tst_Printer::printerModes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("epson_lx300") << "EPSON LX-300+" << int(PrinterMode::Epson);
+    QTest::newRow("generico_minusculo") << "generico_texto" << int(PrinterMode::Epson);
+    QTest::newRow("okidata") << "Okidata ML320" << int(PrinterMode::Epson);
+    QTest::newRow("laserjet") << "HP LaserJet 1020" << int(PrinterMode::Graphic);
+    QTest::newRow("stylus_ganha_de_epson") << "EPSON Stylus C45" << int(PrinterMode::Graphic);
+    QTest::newRow("rima") << "Rima XT-180" << int(PrinterMode::Rima);
+    QTest::newRow("pcl") << "Brother PCL6" << int(PrinterMode::Pcl);
+    QTest::newRow("bobina_bematech") << "Bematech MP-4200" << int(PrinterMode::Roll);
+    QTest::newRow("nome_desconhecido_desenha") << "Escritorio" << int(PrinterMode::Graphic);
+}
+
+void tst_Printer::printerModes()
+{
+    QFETCH(QString, name);
+    QFETCH(int, mode);
+    QCOMPARE(int(printerMode(name)), mode);
+}
+
+void tst_Printer::rawFileHoldsTheBytes()
+{
+    PrintJob job(TestProfile);
+    fillTwoPages(job);
+    const QString path = m_dir.filePath(QStringLiteral("lpt1.prn"));
+    QString error;
+    QVERIFY2(writeRaw(epsonBytes(job), path, &error), qPrintable(error));
+    QCOMPARE(readAll(path), epsonBytes(job));
+    QVERIFY(!writeRaw("x", m_dir.filePath(QStringLiteral("sem/pasta/arquivo.prn")), &error));
+    QVERIFY(error.startsWith(QStringLiteral("Não foi possível gravar")));
+}
+
+void tst_Printer::rawToMissingQueueFails()
+{
+    // No CUPS queue of this name exists here (nor, maybe, a CUPS server): the
+    // raw job is refused with a message, never reported as printed.
+    PrintJob job(TestProfile);
+    fillTwoPages(job);
+    QString error;
+    QVERIFY(!sendRaw(epsonBytes(job), QStringLiteral("tarvelo_fila_inexistente"),
+                     QStringLiteral("Teste"), &error));
+    QVERIFY2(
+        error.startsWith(QStringLiteral("Não foi possível imprimir em tarvelo_fila_inexistente")),
+        qPrintable(error));
+    QVERIFY(!sendRaw("x", QString(), QString(), &error));
+}
+
+void tst_Printer::previewSavesTheBytesToAFile()
+{
+    PrintJob job(TestProfile);
+    fillTwoPages(job);
+    const QString path = m_dir.filePath(QStringLiteral("pedido.prn"));
+    int pages = 0;
+    m_dialogs->handlers.insert(QStringLiteral("QFileDialog"), [&](QDialog *window) {
+        static_cast<QFileDialog *>(window)->selectFile(path);
+        return int(QDialog::Accepted);
+    });
+    m_dialogs->handlers.insert(QStringLiteral("platform::PrintPreview"), [&](QDialog *window) {
+        auto *preview = static_cast<PrintPreview *>(window);
+        pages = preview->pageCount();
+        preview->btnSalvar->click();
+        return int(QDialog::Rejected);
+    });
+    previewJob(job);
+    QCOMPARE(pages, 2);
+    QCOMPARE(readAll(path), epsonBytes(job));
+    QVERIFY(m_dialogs->boxes.isEmpty());
+}
+
+void tst_Printer::previewPrintsToAPdfFile()
+{
+    PrintJob job(TestProfile);
+    fillTwoPages(job);
+    const QString path = m_dir.filePath(QStringLiteral("impresso.pdf"));
+    m_dialogs->handlers.insert(QStringLiteral("QPrintDialog"), [&](QDialog *window) {
+        static_cast<QPrintDialog *>(window)->printer()->setOutputFileName(path);
+        return int(QDialog::Accepted);
+    });
+    QImage page;
+    m_dialogs->handlers.insert(QStringLiteral("platform::PrintPreview"), [&](QDialog *window) {
+        auto *preview = static_cast<PrintPreview *>(window);
+        page = preview->pageImage(0, 48);
+        preview->btnImprimir->click();
+        return int(QDialog::Accepted);
+    });
+    QCOMPARE(previewJob(job), int(QDialog::Accepted));
+    // The pages are drawn on white paper with black letters.
+    QCOMPARE(page.pixelColor(0, 0), QColor(Qt::white));
+    bool ink = false;
+    for (int y = 0; y < page.height() && !ink; ++y) {
+        for (int x = 0; x < page.width() && !ink; ++x)
+            ink = qGray(page.pixel(x, y)) < 100;
+    }
+    QVERIFY(ink);
+    QVERIFY(readAll(path).startsWith("%PDF"));
+}
+
+void tst_Printer::closeShowsThePreview()
+{
+    PrintJob job(TestProfile);
+    fillTwoPages(job);
+    QString shown;
+    m_dialogs->handlers.insert(QStringLiteral("platform::PrintPreview"), [&](QDialog *window) {
+        auto *preview = static_cast<PrintPreview *>(window);
+        shown = preview->windowTitle() + u'/' + QString::number(preview->job()->pageCount());
+        return int(QDialog::Rejected);
+    });
+    job.close();
+    QCOMPARE(shown, QStringLiteral("Teste/2"));
+}
+
+QTEST_MAIN(tst_Printer)
+#include "tst_printer.moc"

@@ -1,0 +1,173 @@
+#include "tests/support/testsupport.h"
+
+#include "platform/connection.h"
+#include "platform/settings.h"
+#include "platform/sqlscript.h"
+#include "platform/textfile.h"
+#include "platform/windowregistry.h"
+
+#include <QDialog>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+namespace {
+
+class ProbeWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+    QString picked;
+};
+
+} // namespace
+
+TARVELO_REGISTER_WINDOW(ProbeWindow)
+
+class TestPlatformCore : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void splitSqlScript_data();
+    void splitSqlScript();
+    void windowsPath_data();
+    void windowsPath();
+    void windows1252FilesKeepAccentsAndCrLf();
+    void statementErrorShowsServerMessageAndFails();
+    void failedChangeInTransactionLeavesNothingWritten();
+    void nestedTransactionRollbackSpoilsOuterCommit();
+    void registryOpensWindowsByClassName();
+};
+
+void TestPlatformCore::splitSqlScript_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("statements");
+    QTest::newRow("dois_comandos") << "create table a (x int);\ninsert into a values (1);"
+                                   << QStringList{"create table a (x int)", "insert into a values (1)"};
+    QTest::newRow("ponto_e_virgula_em_texto")
+        << "insert into a values ('x;y');" << QStringList{"insert into a values ('x;y')"};
+    QTest::newRow("aspas_dobradas_e_escape")
+        << "select 'd''agua', 'a\\'b'; select 2" << QStringList{"select 'd''agua', 'a\\'b'", "select 2"};
+    QTest::newRow("comentarios")
+        << "-- cabeçalho; ignorado\nselect 1; # fim;\n/* bloco; */ select 2;"
+        << QStringList{"select 1", "select 2"};
+    QTest::newRow("menos_menos_sem_espaco_nao_e_comentario")
+        << "select 5--1;" << QStringList{"select 5--1"};
+    QTest::newRow("vazio") << " ;\n; " << QStringList{};
+}
+
+void TestPlatformCore::splitSqlScript()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, statements);
+    QStringList got = platform::splitSqlScript(script);
+    for (QString &s : got)
+        s = s.simplified();
+    QCOMPARE(got, statements);
+}
+
+void TestPlatformCore::windowsPath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected"); // relative to the root, or absolute
+    QTest::newRow("drive_c") << "C:\\bkp\\banco.txt" << "c/bkp/banco.txt";
+    QTest::newRow("drive_minusculo_acha_pasta_existente") << "c:\\BKP\\sys.txt" << "c/bkp/sys.txt";
+    QTest::newRow("raiz_do_drive_do_windows") << "\\bkp\\sys.txt" << "c/bkp/sys.txt";
+    QTest::newRow("pasta_com_barra_final") << "C:\\SYSPDV\\" << "c/SYSPDV/";
+    QTest::newRow("outro_drive") << "D:/Fotos/ab0001.jpg" << "d/Fotos/ab0001.jpg";
+    QTest::newRow("caminho_linux_intacto") << "/tmp/x.txt" << "/tmp/x.txt";
+}
+
+void TestPlatformCore::windowsPath()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    QTemporaryDir root;
+    QDir(root.path()).mkpath(QStringLiteral("c/bkp"));
+    qputenv("TARVELO_CAMINHOS_RAIZ_WINDOWS", root.path().toUtf8());
+    auto restore = qScopeGuard([] { qunsetenv("TARVELO_CAMINHOS_RAIZ_WINDOWS"); });
+    const QString want = expected.startsWith(QLatin1Char('/')) ? expected
+                                                                : root.path() + u'/' + expected;
+    QCOMPARE(platform::windowsPath(path), want);
+}
+
+void TestPlatformCore::windows1252FilesKeepAccentsAndCrLf()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nota.txt"));
+    QVERIFY(platform::writeWindowsTextFile(path, {QStringLiteral("AÇÃO|€ 10,00"), QStringLiteral("fim")}));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("A\xC7\xC3O|\x80 10,00\r\nfim\r\n"));
+    QCOMPARE(platform::readWindowsTextFile(path),
+             (QStringList{QStringLiteral("AÇÃO|€ 10,00"), QStringLiteral("fim")}));
+    QCOMPARE(platform::toWindows1252(QStringLiteral("雪")), QByteArray("?"));
+}
+
+void TestPlatformCore::statementErrorShowsServerMessageAndFails()
+{
+    auto &c = tests::TestDatabase::connection();
+    QStringList shown;
+    c.onError = [&](const QString &m) { shown << m; };
+    auto restore = qScopeGuard([&] { c.onError = nullptr; });
+    QSqlQuery q(c.database_());
+    QVERIFY(!q.exec(QStringLiteral("select * from tabela_que_nao_existe")));
+    QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, c.fail(q.lastError(), q.lastQuery()));
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains(QStringLiteral("tabela_que_nao_existe")), qPrintable(shown.first()));
+}
+
+void TestPlatformCore::failedChangeInTransactionLeavesNothingWritten()
+{
+    auto &c = tests::TestDatabase::connection();
+    tests::exec(QStringLiteral("create table if not exists t_tx (id int primary key) engine=InnoDB"));
+    tests::exec(QStringLiteral("delete from t_tx"));
+    try {
+        platform::Transaction tx(&c);
+        QSqlQuery q(c.database_());
+        QVERIFY(q.exec(QStringLiteral("insert into t_tx values (1)")));
+        if (!q.exec(QStringLiteral("insert into t_tx values (1)")))
+            throw platform::DatabaseError(q.lastError().text());
+        tx.commit();
+        QFAIL("a chave duplicada devia falhar");
+    } catch (const platform::DatabaseError &) {
+    }
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from t_tx")).toInt(), 0);
+}
+
+void TestPlatformCore::nestedTransactionRollbackSpoilsOuterCommit()
+{
+    auto &c = tests::TestDatabase::connection();
+    tests::exec(QStringLiteral("create table if not exists t_tx (id int primary key) engine=InnoDB"));
+    tests::exec(QStringLiteral("delete from t_tx"));
+    c.onError = [](const QString &) {};
+    auto restore = qScopeGuard([&] { c.onError = nullptr; });
+    platform::Transaction outer(&c);
+    QSqlQuery(c.database_()).exec(QStringLiteral("insert into t_tx values (7)"));
+    {
+        platform::Transaction inner(&c); // left without commit
+    }
+    QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, outer.commit());
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from t_tx")).toInt(), 0);
+}
+
+void TestPlatformCore::registryOpensWindowsByClassName()
+{
+    QVERIFY(platform::WindowRegistry::instance().contains(QStringLiteral("ProbeWindow")));
+    tests::dialogs().onModal(QStringLiteral("ProbeWindow"), [](QDialog *w) {
+        static_cast<ProbeWindow *>(w)->picked = QStringLiteral("AN0001");
+        return int(QDialog::Accepted);
+    });
+    QString readBack;
+    const int result = platform::OpenWindowModal(
+        QStringLiteral("ProbeWindow"), nullptr, {},
+        [&](QDialog *w) { readBack = static_cast<ProbeWindow *>(w)->picked; });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(readBack, QStringLiteral("AN0001"));
+    QCOMPARE(platform::OpenWindowModal(QStringLiteral("TfrmQueNaoExiste"), nullptr), -1);
+}
+
+TARVELO_TEST_MAIN(TestPlatformCore)
+#include "tst_platform_core.moc"

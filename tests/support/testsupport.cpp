@@ -1,0 +1,265 @@
+#include "tests/support/testsupport.h"
+
+#include "db/schema.h"
+#include "platform/application.h"
+#include "platform/connection.h"
+#include "platform/numbers/clock.h"
+
+#include <QDialog>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <unistd.h>
+
+namespace tests {
+
+namespace {
+
+platform::Connection *g_connection = nullptr;
+QString g_name;
+
+QString kindText(const RecordedDialog &d)
+{
+    switch (d.kind) {
+    case RecordedDialog::Kind::Box: return QStringLiteral("caixa");
+    case RecordedDialog::Kind::Input: return QStringLiteral("entrada");
+    case RecordedDialog::Kind::Modal: return QStringLiteral("janela");
+    }
+    return {};
+}
+
+void failUnexpected(const RecordedDialog &d)
+{
+    const QString message = QStringLiteral("%1 inesperada: \"%2\" (%3)")
+                                .arg(kindText(d), d.text, d.title);
+    QTest::qFail(message.toUtf8().constData(), __FILE__, __LINE__);
+}
+
+} // namespace
+
+ScriptedDialogs &ScriptedDialogs::instance()
+{
+    return static_cast<ScriptedDialogs &>(platform::DialogService::current());
+}
+
+void ScriptedDialogs::answer(platform::Button button)
+{
+    m_answers.push_back(button);
+}
+
+void ScriptedDialogs::answerInput(const QString &text)
+{
+    m_inputs.push_back(text);
+}
+
+void ScriptedDialogs::onModal(const QString &className, std::function<int(QDialog *)> handler)
+{
+    m_modals.emplace_back(className, std::move(handler));
+}
+
+QList<RecordedDialog> ScriptedDialogs::take()
+{
+    QList<RecordedDialog> result;
+    result.swap(m_recorded);
+    return result;
+}
+
+QStringList ScriptedDialogs::takeTexts()
+{
+    QStringList texts;
+    for (const RecordedDialog &d : take())
+        if (d.kind == RecordedDialog::Kind::Box)
+            texts << d.text;
+    return texts;
+}
+
+void ScriptedDialogs::verifyAndReset()
+{
+    const bool leftovers = !m_answers.empty() || !m_inputs.empty() || !m_modals.empty();
+    QString what;
+    if (!m_modals.empty())
+        what = QStringLiteral("janela ") + m_modals.front().first;
+    else if (!m_answers.empty())
+        what = QStringLiteral("resposta de caixa");
+    else if (!m_inputs.empty())
+        what = QStringLiteral("resposta de entrada");
+    m_answers.clear();
+    m_inputs.clear();
+    m_modals.clear();
+    m_recorded.clear();
+    if (leftovers)
+        QTest::qFail((QStringLiteral("não mostrada: ") + what).toUtf8().constData(), __FILE__,
+                     __LINE__);
+}
+
+platform::Button ScriptedDialogs::messageBox(QWidget *, const platform::MessageBoxRequest &request)
+{
+    RecordedDialog d{RecordedDialog::Kind::Box, request.text, request.title, request.icon,
+                     request.buttons};
+    m_recorded << d;
+    if (m_answers.empty()) {
+        failUnexpected(d);
+        return request.buttons.testFlag(platform::Button::Cancel) ? platform::Button::Cancel
+               : request.buttons.testFlag(platform::Button::No)   ? platform::Button::No
+                                                                  : platform::Button::Ok;
+    }
+    const platform::Button answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+QString ScriptedDialogs::inputBox(QWidget *, const QString &title, const QString &prompt,
+                                  const QString &, bool)
+{
+    RecordedDialog d{RecordedDialog::Kind::Input, prompt, title, platform::Icon::None, {}};
+    m_recorded << d;
+    if (m_inputs.empty()) {
+        failUnexpected(d);
+        return {};
+    }
+    const QString text = m_inputs.front();
+    m_inputs.pop_front();
+    return text;
+}
+
+int ScriptedDialogs::execModal(QDialog *window)
+{
+    const QString className = QString::fromLatin1(window->metaObject()->className());
+    RecordedDialog d{RecordedDialog::Kind::Modal, className, window->windowTitle(),
+                     platform::Icon::None, {}};
+    m_recorded << d;
+    if (m_modals.empty() || m_modals.front().first != className) {
+        failUnexpected(d);
+        return QDialog::Rejected;
+    }
+    auto handler = std::move(m_modals.front().second);
+    m_modals.pop_front();
+    window->setResult(0);
+    window->show();
+    int result = handler(window);
+    if (result == -1)
+        result = window->result();
+    window->hide();
+    return result;
+}
+
+platform::Connection &TestDatabase::connection()
+{
+    return *g_connection;
+}
+
+QString TestDatabase::name()
+{
+    return g_name;
+}
+
+QString TestDatabase::host()
+{
+    const QString h = qEnvironmentVariable("TARVELO_TEST_DB_HOST");
+    return h.isEmpty() ? QStringLiteral("127.0.0.1") : h;
+}
+
+int TestDatabase::port()
+{
+    return qEnvironmentVariableIntValue("TARVELO_TEST_DB_PORT");
+}
+
+QString TestDatabase::password()
+{
+    return qEnvironmentVariable("TARVELO_TEST_DB_PASSWORD");
+}
+
+void exec(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(g_connection->database_());
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        QTest::qFail((sql + QStringLiteral(": ") + q.lastError().text()).toUtf8().constData(),
+                     __FILE__, __LINE__);
+}
+
+QVariant scalar(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(g_connection->database_());
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        QTest::qFail((sql + QStringLiteral(": ") + q.lastError().text()).toUtf8().constData(),
+                     __FILE__, __LINE__);
+        return {};
+    }
+    return q.next() ? q.value(0) : QVariant();
+}
+
+void truncate(const QStringList &tables)
+{
+    exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
+    for (const QString &t : tables)
+        exec(QStringLiteral("TRUNCATE TABLE `%1`").arg(t));
+    exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
+}
+
+void TestCase::init()
+{
+    platform::Clock::fix(kNow);
+    dialogs().take();
+}
+
+void TestCase::cleanup()
+{
+    dialogs().verifyAndReset();
+    platform::Clock::fix(kNow);
+}
+
+int runTests(int argc, char **argv, const std::function<std::unique_ptr<QObject>()> &makeTest)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::Application app(argc, argv);
+    app.setApplicationName(QStringLiteral("Corvane - Tarvelo"));
+    platform::DialogService::install(std::make_unique<ScriptedDialogs>());
+    platform::Clock::fix(kNow);
+
+    if (TestDatabase::port() == 0) {
+        qCritical("TARVELO_TEST_DB_PORT não definido: rode os testes pelo comando do README");
+        return 1;
+    }
+    QString base = qEnvironmentVariable("TARVELO_TEST_SCHEMA");
+    if (base.isEmpty())
+        base = QStringLiteral("tst");
+    g_name = QStringLiteral("%1_%2").arg(base).arg(::getpid());
+
+    auto connection = std::make_unique<platform::Connection>();
+    connection->setServer(TestDatabase::host());
+    connection->setPort(TestDatabase::port());
+    connection->setPassword(TestDatabase::password());
+    g_connection = connection.get();
+    platform::Connection::setDefaultConnection(g_connection);
+    try {
+        db::createDatabase(*connection, g_name, db::Contents::StartRows, true);
+    } catch (const platform::DatabaseError &e) {
+        qCritical("criando o banco de teste %s: %s", qPrintable(g_name), qPrintable(e.message()));
+        return 1;
+    }
+
+    int result;
+    {
+        std::unique_ptr<QObject> test = makeTest();
+        result = QTest::qExec(test.get(), argc, argv);
+    }
+    try {
+        QSqlQuery q(connection->database_());
+        q.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(g_name));
+    } catch (...) {
+    }
+    platform::Connection::setDefaultConnection(nullptr);
+    g_connection = nullptr;
+    connection.reset();
+    return result;
+}
+
+} // namespace tests

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QtTest/QtTest>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace platform {
+class Connection;
+}
+
+namespace tests {
+
+// The day every test runs on unless it fixes another.
+inline const QDateTime kNow(QDate(2026, 3, 16), QTime(10, 30, 0));
+
+// What a box, input box or modal window showed.
+struct RecordedDialog
+{
+    enum class Kind { Box, Input, Modal };
+    Kind kind = Kind::Box;
+    QString text;  // the box's text, the input's prompt or the window's class
+    QString title;
+    platform::Icon icon = platform::Icon::None;
+    platform::Buttons buttons;
+};
+
+// The tests' dialog service. Every box is recorded; each is answered from the
+// queue of expected answers, and one nobody expected fails the test. A modal
+// window is handed to a handler the test queued for its class, which fills its
+// fields, clicks its buttons and gives its modal result (or -1 for the result
+// the window set itself) — no nested event loop runs.
+class ScriptedDialogs : public platform::DialogService
+{
+public:
+    static ScriptedDialogs &instance();
+
+    void answer(platform::Button button);
+    void answerInput(const QString &text); // the empty text is Cancel
+    void onModal(const QString &className, std::function<int(QDialog *)> handler);
+
+    QList<RecordedDialog> recorded() const { return m_recorded; }
+    // The recorded dialogs since the last take, and forget them.
+    QList<RecordedDialog> take();
+    // Texts of the boxes recorded since the last take.
+    QStringList takeTexts();
+    // Fails the current test when queued answers were never used; clears all.
+    void verifyAndReset();
+
+    platform::Button messageBox(QWidget *parent, const platform::MessageBoxRequest &request) override;
+    QString inputBox(QWidget *parent, const QString &title, const QString &prompt,
+                     const QString &defaultText, bool password) override;
+    int execModal(QDialog *window) override;
+
+private:
+    std::deque<platform::Button> m_answers;
+    std::deque<QString> m_inputs;
+    std::deque<std::pair<QString, std::function<int(QDialog *)>>> m_modals;
+    QList<RecordedDialog> m_recorded;
+};
+
+inline ScriptedDialogs &dialogs() { return ScriptedDialogs::instance(); }
+
+// The test database: a fresh schema of its own for each test executable, from
+// the same schema files as the program, on the server the test command started.
+class TestDatabase
+{
+public:
+    static platform::Connection &connection();
+    static QString name();
+    // Server settings, for tests that start the program or a second connection.
+    static QString host();
+    static int port();
+    static QString password();
+};
+
+// Runs one statement with positional (?) values; fails the test on error.
+void exec(const QString &sql, const QVariantList &values = {});
+// First column of the first row, or an invalid QVariant when there is none.
+QVariant scalar(const QString &sql, const QVariantList &values = {});
+// Empties the given tables (foreign-key checks off while it runs).
+void truncate(const QStringList &tables);
+
+// Base of every test class: installs the scripted dialogs and the fixed clock
+// for each test function and checks afterwards that every queued answer was
+// used. A test class that declares its own init() or cleanup() calls these.
+class TestCase : public QObject
+{
+    Q_OBJECT
+
+protected Q_SLOTS:
+    void init();
+    void cleanup();
+};
+
+// Sets up the application, the database and the dialog service, runs the
+// test class and drops the test schema.
+int runTests(int argc, char **argv, const std::function<std::unique_ptr<QObject>()> &makeTest);
+
+} // namespace tests
+
+#define TARVELO_TEST_MAIN(TestClass)                                                               \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        return tests::runTests(argc, argv, [] { return std::make_unique<TestClass>(); });        \
+    }
