@@ -3,7 +3,10 @@
 
 add_library(tarvelo_options INTERFACE)
 target_compile_options(tarvelo_options INTERFACE -Wall -Wextra -Wpedantic -Werror
-    -Wno-error=deprecated-declarations -Wno-error=invalid-pch)
+    -Wno-error=deprecated-declarations -Wno-error=invalid-pch
+    # Aggregates with default member initialisers are brace-initialised in part
+    # on purpose (grid columns, report fields).
+    -Wno-missing-field-initializers)
 target_compile_definitions(tarvelo_options INTERFACE
     QT_NO_CAST_TO_ASCII QT_USE_QSTRINGBUILDER QT_NO_KEYWORDS)
 target_link_libraries(tarvelo_options INTERFACE

@@ -2,6 +2,7 @@
 
 #include "app/tfrmmodelo.h"
 #include "platform/data/datasetmodel.h"
+#include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "registers/references.h"
 
@@ -21,10 +22,6 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QVBoxLayout;
-
-namespace platform {
-class Query;
-}
 
 // A grid column by field, caption, width in pixels and number mask.
 platform::GridColumn gridColumn(const QString &field, const QString &caption, int width = -1,
@@ -77,6 +74,8 @@ public:
     QLineEdit *searchEdit() const { return m_searchEdit; }
     // The fields that take input only while editing.
     QList<QWidget *> dataFields() const { return m_dataFields; }
+    // The button group of a radio group made by dataRadioGroup.
+    QButtonGroup *buttonGroupOf(QGroupBox *group) const;
 
     QPushButton *btnNovo = nullptr;
     QPushButton *btnAlterar = nullptr;
@@ -100,7 +99,6 @@ public:
     // The search edit's change: the list again with the typed text.
     virtual void listSearch();
 
-protected:
     struct Setup
     {
         QString objectName;
@@ -132,6 +130,7 @@ protected:
         bool escCloses = true;   // Esc clicks Sair while it is enabled
     };
 
+protected:
     RegisterWindow(QWidget *owner, const Setup &setup);
 
     // The last step of a register's constructor, once its fields exist:
@@ -179,8 +178,6 @@ protected:
     QCheckBox *dataCheck(const QString &name, const QString &caption, const QString &field);
     QComboBox *dataLookup(const QString &name, const QString &field, platform::Query *list,
                           const QString &keyField, const QString &listField);
-    // The button group of a radio group made by dataRadioGroup.
-    QButtonGroup *buttonGroupOf(QGroupBox *group) const;
     // A field that is shown but never takes input (codes numbered by the database).
     void lockForever(QWidget *field);
 

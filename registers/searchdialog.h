@@ -2,6 +2,7 @@
 
 #include "app/tfrmmodelo.h"
 #include "platform/data/datasetmodel.h"
+#include "platform/data/query.h"
 
 #include <QList>
 #include <QString>
@@ -10,10 +11,6 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-namespace platform {
-class Query;
-}
 
 // A small modal search: a prompt and an upper-case edit in the header, a
 // button to leave, and a grid that narrows as the user types. A double-click
@@ -39,7 +36,6 @@ public:
     virtual void pick();
     void leave();
 
-protected:
     struct Setup
     {
         QString objectName;
@@ -58,6 +54,7 @@ protected:
         bool searchAtCreation = true; // else the grid stays empty until the first key
     };
 
+protected:
     SearchDialog(QWidget *owner, const Setup &setup);
     // The last step of a dialog's constructor.
     void FormCreate();

@@ -192,14 +192,21 @@ bool printJobTo(const PrintJob &job, const QString &printerName, QString *error)
     if (takesRawCodes(printerMode(printerName)))
         return sendRaw(epsonBytes(job), printerName, job.title(), error);
 
+    // The printer keeps its own paper; the page is reduced to fit it, never enlarged.
+    const QSizeF paper = matrix::paperInches(job.profile());
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(printerName);
     printer.setDocName(job.title());
     printer.setFullPage(true);
-    printer.setPageSize(pageSizeOf(job.profile()));
+    printer.setPageOrientation(paper.width() > paper.height() ? QPageLayout::Landscape
+                                                              : QPageLayout::Portrait);
     QPainter painter;
     if (!painter.begin(&printer))
         return fail(error, QStringLiteral("Não foi possível imprimir em %1.").arg(printerName));
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    const double scale = std::min({1.0, page.width() / (paper.width() * printer.logicalDpiX()),
+                                   page.height() / (paper.height() * printer.logicalDpiY())});
+    painter.scale(scale, scale);
     for (int p = 0; p < job.pageCount(); ++p) {
         if (p > 0)
             printer.newPage();

@@ -33,16 +33,16 @@ enum : int {
 };
 } // namespace Style
 
-// The page a character-mode job is laid out on.
+// The page a character-mode job is laid out on. Its shape follows from its
+// lines and columns: a page wider than tall prints across the sheet.
 struct PrintProfile
 {
-    QString title{};        // preview caption, spooler job name and "&TITULO&"
-    int lines = 66;         // page length
-    int columns = 96;       // page width, in characters of the default pitch
-    int cpi = 12;           // default pitch: 10, 12, 15, 17 or 20
-    int linesPerInch = 6;   // 6 or 8
-    bool landscape = false; // only the graphic output turns the sheet
-    bool preview = true;    // close() shows the preview; else it prints at once
+    QString title{};      // preview caption, spooler job name and "&TITULO&"
+    int lines = 66;       // page length
+    int columns = 96;     // page width, in characters of the default pitch
+    int cpi = 12;         // default pitch: 10, 12, 15, 17 or 20
+    int linesPerInch = 6; // 6 or 8
+    bool preview = true;  // close() shows the preview; else it prints at once
 };
 
 enum class Align { Left, Centre, Right };

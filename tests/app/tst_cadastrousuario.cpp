@@ -33,7 +33,10 @@ QString column(const QString &sql)
 void type(QLineEdit *edit, const QString &text)
 {
     edit->setFocus();
-    edit->selectAll();
+    if (!edit->text().isEmpty()) {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    }
     QTest::keyClicks(edit, text);
 }
 
@@ -168,7 +171,8 @@ void TestCadastroUsuario::uncheckedActiveRefusesTheNextLogin()
     shelltest::MainWindow principal;
     tests::dialogs().answer(Button::Ok);
     QVERIFY(!shelltest::login(principal.get(), QStringLiteral("TEMP"), QStringLiteral("t1")));
-    QCOMPARE(tests::dialogs().take().value(0).title, QStringLiteral("Login não autorizado"));
+    const auto shown = shelltest::takeBoxes();
+    QCOMPARE(shown.last().title, QStringLiteral("Login não autorizado"));
 }
 
 void TestCadastroUsuario::passwordLeftEmptyKeepsTheStoredOne()
@@ -210,7 +214,7 @@ void TestCadastroUsuario::onlyTheAdministratorAltersTheAdministrator()
     QCOMPARE(window.edtLogin->isEnabled(), allowed);
     if (allowed)
         return;
-    const auto shown = tests::dialogs().take();
+    const auto shown = shelltest::takeBoxes();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].text, QStringLiteral("Não é possível alterar o usuário ADMIN."));
     QCOMPARE(shown[0].title, QStringLiteral("Atenção!"));
@@ -225,11 +229,9 @@ void TestCadastroUsuario::administratorNeedsEveryField()
     pick(window, 1);
     window.btnAlterar->click();
     type(window.edtDepto, QString());
-    window.edtDepto->clear();
-    Q_EMIT window.edtDepto->textEdited(QString());
     tests::dialogs().answer(Button::Ok);
     window.btnSalvar->click();
-    const auto shown = tests::dialogs().take();
+    const auto shown = shelltest::takeBoxes();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].text,
              QStringLiteral("Existem campos que faltam ser preenchidos, por favor, verique"));
@@ -350,7 +352,8 @@ void TestCadastroUsuario::profileAndRightsSavedAndReadBack()
              QStringLiteral("NNN"));
 
     QVERIFY(list.qryPerfil->Locate(QStringLiteral("codperfil"), code));
-    tests::dialogs().onModal(QStringLiteral("TfrmDetPerfil"), [](QDialog *w) {
+    bool lockedAgain = false;
+    tests::dialogs().onModal(QStringLiteral("TfrmDetPerfil"), [&](QDialog *w) {
         auto *detail = static_cast<TfrmDetPerfil *>(w);
         if (detail->lblPerfil->text() != QStringLiteral("VENDEDOR"))
             return -1;
@@ -359,12 +362,13 @@ void TestCadastroUsuario::profileAndRightsSavedAndReadBack()
         detail->rightBox(QStringLiteral("OpEmissaoNF"))->click();
         detail->rightBox(QStringLiteral("IntLider"))->click();
         detail->btnSalvar->click();
-        const bool lockedAgain = !detail->btnAlterar->isEnabled()
-                                 && !detail->PageControl1->widget(0)->isEnabled();
+        lockedAgain = !detail->btnAlterar->isEnabled()
+                      && !detail->PageControl1->widget(0)->isEnabled();
         detail->btnSair->click();
-        return lockedAgain ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        return -1;
     });
     Q_EMIT list.DBGrid1->rowDoubleClicked();
+    QVERIFY(lockedAgain);
     QVERIFY(list.btnAlterar->isEnabled());
     QCOMPARE(column(QStringLiteral("select concat(cadclient, OpEmissaoNF, IntLider, cadusuario) "
                                    "from cadperfil where perfil = 'VENDEDOR'")),

@@ -8,6 +8,7 @@
 #include "app/tfrmpincipal.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
+#include "platform/numbers/clock.h"
 #include "platform/windowregistry.h"
 
 #include <QLabel>
@@ -92,7 +93,7 @@ void TestTfrmPincipal::startWithoutConfigurationFile()
     shelltest::MainWindow window;
     QVERIFY(!window->started());
     QVERIFY(!window->UniConnection1->isOpen());
-    const auto shown = tests::dialogs().take();
+    const auto shown = shelltest::takeBoxes();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].text, QStringLiteral("Está faltando o arquivo de configuração do sistema "
                                            "procure o responsável pelo sistema."));
@@ -135,7 +136,7 @@ void TestTfrmPincipal::unreachableServer()
     tests::dialogs().answer(Button::Ok);
     shelltest::MainWindow window;
     QVERIFY(!window->started());
-    const auto shown = tests::dialogs().take();
+    const auto shown = shelltest::takeBoxes();
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown[0].title, QStringLiteral("Atenção"));
     QCOMPARE(shown[0].icon, Icon::Warning);
@@ -271,7 +272,7 @@ void TestTfrmPincipal::exitAsksAndTakesTheSnapshotTwice()
     tests::dialogs().answer(Button::Ok);
     tests::dialogs().answer(Button::Ok);
     window->btnSair->click();
-    const auto shown = tests::dialogs().take();
+    const auto shown = shelltest::takeBoxes();
     QCOMPARE(shown.size(), 3);
     QCOMPARE(shown[0].title, QStringLiteral("Pergunta"));
     QCOMPARE(shown[0].icon, Icon::Question);

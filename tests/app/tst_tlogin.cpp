@@ -9,6 +9,7 @@
 #include "app/tlogin.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
+#include "platform/numbers/clock.h"
 
 #include <QAction>
 #include <QLabel>
@@ -49,7 +50,7 @@ bool housekeepingUntouched()
            && tests::scalar(QStringLiteral("select pcusto from cadprod where codprod = 1")).isNull()
            && count(QStringLiteral("select count(*) from contasreceber")) == 1
            && count(QStringLiteral("select count(*) from cadcliente where codcli = 90")) == 1
-           && count(QStringLiteral("select count(*) from cadempresa where cnpj is null")) == 1;
+           && count(QStringLiteral("select count(*) from cadempresa where cnpj is not null")) == 0;
 }
 
 } // namespace
@@ -161,7 +162,7 @@ void TestTLogin::wrongPasswordKeepsTheWindowOpen()
         login->ValorNome->setText(QStringLiteral("ADMIN"));
         login->ValorSenha->setText(QStringLiteral("errada"));
         login->BitBtn1->click();
-        const auto shown = tests::dialogs().take();
+        const auto shown = shelltest::takeBoxes();
         stayedOpen = shown.size() == 1 && shown[0].text == QStringLiteral("Senha ou login errado.")
                      && shown[0].title == QStringLiteral("Informação")
                      && shown[0].icon == Icon::Warning && login->isVisible()
@@ -269,7 +270,7 @@ void TestTLogin::refusedUserChangesNothing()
     tests::dialogs().answer(Button::Ok);
     QVERIFY(!shelltest::login(window.get(), QStringLiteral("BLOQUEADO"), QStringLiteral("xyz")));
     QVERIFY(window->endRequested());
-    const auto shown = tests::dialogs().take();
+    const auto shown = shelltest::takeBoxes();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].text, QStringLiteral("Você está cadastrado no sistema, mas, não \n"
                                            "possui autorização para usá-lo neste momento. \n\n"
@@ -350,21 +351,21 @@ void TestTLogin::birthday()
     tests::exec(QStringLiteral("update cadusuario set CodFunc = 5 where codusur = 1"));
     shelltest::MainWindow window;
     QString name;
-    QObject *owner = nullptr;
+    QString owner;
     tests::dialogs().onModal(QStringLiteral("TLogin"),
                              shelltest::typeLogin(QStringLiteral("ADMIN"), QStringLiteral("admin")));
     if (!shown.isEmpty())
         tests::dialogs().onModal(QStringLiteral("TfrmAniversario"), [&](QDialog *w) {
             auto *card = static_cast<TfrmAniversario *>(w);
             name = card->lblNome->text();
-            owner = card->parent();
+            owner = QString::fromLatin1(card->parent()->metaObject()->className());
             card->btnOK->click();
             return -1;
         });
     QVERIFY(window->ShowLogin());
     QCOMPARE(name, shown);
     if (!shown.isEmpty())
-        QCOMPARE(QString::fromLatin1(owner->metaObject()->className()), QStringLiteral("TLogin"));
+        QCOMPARE(owner, QStringLiteral("TLogin"));
 }
 
 void TestTLogin::greetingAtTheBoundaries_data()

@@ -1,0 +1,127 @@
+// Times what every start, login and exit of the program runs against the
+// database: the start-up corrections and the daily stock snapshot, over
+// 100,000 resale products.
+//
+// Run it against a MariaDB server of the project's settings (scripts/dbserver
+// start DIR PORT starts one); it creates and drops the database bench_startup:
+//
+//   export TARVELO_BENCH_DB_PORT=PORT TARVELO_BENCH_DB_PASSWORD="$(cat DIR/root-password)"
+//   build/bin/bench_startup
+//
+// TARVELO_BENCH_DB_HOST defaults to 127.0.0.1. Each round puts back the
+// defects the corrections repair and removes today's snapshot, so every round
+// does the full work.
+#include "app/housekeeping.h"
+#include "db/schema.h"
+#include "platform/connection.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kResaleProducts = 100000;
+constexpr int kRounds = 5;
+
+void run(platform::Connection &connection, const QString &sql)
+{
+    QSqlQuery q(connection.database_());
+    if (!q.exec(sql))
+        connection.fail(q.lastError(), sql);
+}
+
+// 100,000 resale products, a tenth as many not for resale, and receivable
+// titles; the sequence engine of MariaDB numbers the rows.
+void seed(platform::Connection &connection)
+{
+    run(connection, QStringLiteral("update cadparametos set GeraEstoque = 'S'"));
+    run(connection, QStringLiteral(
+        "insert into cadprod (codprod, descricao, revenda, qtestoque, quota, pcusto, custocont) "
+        "select seq, concat('PRODUTO ', seq), 'S', seq % 50, seq % 40, 10 + seq % 97 / 4, "
+        "10 + seq % 89 / 4 from seq_1_to_%1").arg(kResaleProducts));
+    run(connection, QStringLiteral(
+        "insert into cadprod (codprod, descricao, revenda, qtestoque, quota, pcusto, custocont) "
+        "select %1 + seq, concat('SERVICO ', seq), 'N', 0, 0, 15, 0 from seq_1_to_%2")
+                        .arg(kResaleProducts).arg(kResaleProducts / 10));
+    run(connection, QStringLiteral(
+        "insert into contasreceber (codcli, numped, parcela, vlliq, codbanco, codcaixa, codconta) "
+        "select 1, seq, 1, 100, 1, 1, 1 from seq_1_to_50000"));
+}
+
+// The defects the corrections repair: null figures on a twentieth of the
+// products, stock on products not for resale, titles without bank, cash box
+// and account.
+void breakData(platform::Connection &connection)
+{
+    run(connection, QStringLiteral(
+        "update cadprod set qtestoque = null, pcusto = null, quota = null, custocont = null "
+        "where revenda = 'S' and codprod % 20 = 0"));
+    run(connection, QStringLiteral("update cadprod set qtestoque = 3 where revenda = 'N' and codprod % 7 = 0"));
+    run(connection, QStringLiteral(
+        "update contasreceber set codbanco = null, codcaixa = null, codconta = null "
+        "where codrec % 10 = 0"));
+    run(connection, QStringLiteral("delete from estoque where dtestoque = current_date"));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QString host = qEnvironmentVariable("TARVELO_BENCH_DB_HOST", QStringLiteral("127.0.0.1"));
+    const int port = qEnvironmentVariableIntValue("TARVELO_BENCH_DB_PORT");
+    if (port == 0) {
+        QTextStream(stderr) << "bench_startup: defina TARVELO_BENCH_DB_PORT e TARVELO_BENCH_DB_PASSWORD\n";
+        return 2;
+    }
+    platform::Connection connection(QStringLiteral("bench"));
+    connection.setServer(host);
+    connection.setPort(port);
+    connection.setPassword(qEnvironmentVariable("TARVELO_BENCH_DB_PASSWORD"));
+    const QString database = QStringLiteral("bench_startup");
+    try {
+        db::createDatabase(connection, database, db::Contents::StartRows, true);
+        seed(connection);
+        QList<qint64> corrections;
+        QList<qint64> snapshots;
+        for (int round = 0; round < kRounds; ++round) {
+            breakData(connection);
+            QElapsedTimer timer;
+            timer.start();
+            shell::runStartupCorrections(connection);
+            corrections << timer.restart();
+            const auto outcome = shell::takeStockSnapshot(connection, QStringLiteral("1"),
+                                                          QStringLiteral("ADMIN"), QTime(10, 0));
+            snapshots << timer.elapsed();
+            if (outcome != shell::SnapshotOutcome::Taken)
+                throw platform::DatabaseError(QStringLiteral("o retrato do estoque não foi tirado"));
+        }
+        QSqlQuery rows(connection.database_());
+        rows.exec(QStringLiteral("select count(*) from estoque where dtestoque = current_date"));
+        rows.next();
+        auto median = [](QList<qint64> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        QList<qint64> totals;
+        for (int i = 0; i < kRounds; ++i)
+            totals << corrections[i] + snapshots[i];
+        out << "produtos de revenda: " << kResaleProducts << ", linhas do retrato: "
+            << rows.value(0).toInt() << ", núcleos: " << QThread::idealThreadCount() << "\n"
+            << "correções de início (mediana de " << kRounds << "): " << median(corrections) << " ms\n"
+            << "retrato do estoque (mediana): " << median(snapshots) << " ms\n"
+            << "total (mediana): " << median(totals) << " ms; pior rodada: "
+            << *std::max_element(totals.begin(), totals.end()) << " ms\n";
+        run(connection, QStringLiteral("drop database `%1`").arg(database));
+    } catch (const platform::DatabaseError &e) {
+        QTextStream(stderr) << "bench_startup: " << e.message() << "\n";
+        return 1;
+    }
+    return 0;
+}
