@@ -8,9 +8,8 @@
 //   export TARVELO_BENCH_DB_PORT=PORT TARVELO_BENCH_DB_PASSWORD="$(cat DIR/root-password)"
 //   build/bin/bench_startup
 //
-// TARVELO_BENCH_DB_HOST defaults to 127.0.0.1. Each round puts back the
-// defects the corrections repair and removes today's snapshot, so every round
-// does the full work.
+// TARVELO_BENCH_DB_HOST defaults to 127.0.0.1. Each round starts from the
+// morning's state (see prepareRound), so every round does the full work.
 #include "app/housekeeping.h"
 #include "db/schema.h"
 #include "platform/connection.h"
@@ -53,10 +52,11 @@ void seed(platform::Connection &connection)
         "select 1, seq, 1, 100, 1, 1, 1 from seq_1_to_50000"));
 }
 
-// The defects the corrections repair: null figures on a twentieth of the
+// The state of a morning: yesterday's snapshot taken, today's not, and the
+// defects the corrections repair (null figures on a twentieth of the
 // products, stock on products not for resale, titles without bank, cash box
-// and account.
-void breakData(platform::Connection &connection)
+// and account).
+void prepareRound(platform::Connection &connection)
 {
     run(connection, QStringLiteral(
         "update cadprod set qtestoque = null, pcusto = null, quota = null, custocont = null "
@@ -65,7 +65,11 @@ void breakData(platform::Connection &connection)
     run(connection, QStringLiteral(
         "update contasreceber set codbanco = null, codcaixa = null, codconta = null "
         "where codrec % 10 = 0"));
-    run(connection, QStringLiteral("delete from estoque where dtestoque = current_date"));
+    run(connection, QStringLiteral("truncate table estoque"));
+    run(connection, QStringLiteral(
+        "insert into estoque (codprod, qt, dtestoque, codusur, usuario, hora, quota, vlcusto, "
+        "custocont) select codprod, qtestoque, current_date - interval 1 day, 1, 'ADMIN', "
+        "'18:00:00', quota, pcusto, custocont from cadprod where revenda = 'S'"));
 }
 
 } // namespace
@@ -91,7 +95,7 @@ int main(int argc, char **argv)
         QList<qint64> corrections;
         QList<qint64> snapshots;
         for (int round = 0; round < kRounds; ++round) {
-            breakData(connection);
+            prepareRound(connection);
             QElapsedTimer timer;
             timer.start();
             shell::runStartupCorrections(connection);

@@ -84,9 +84,13 @@ void TestPrograma::administratorLogsIntoTheDemoCompany()
         QCOMPARE(window->Label3->text(), QStringLiteral("Bom dia ADMIN !!!"));
         platform::Connection &c = *window->UniConnection1;
         QSqlQuery q(c.database_());
-        QVERIFY(q.exec(QStringLiteral("select count(*) from estoque where dtestoque = current_date")));
+        // One snapshot row per resale product of the demo.
+        QVERIFY(q.exec(QStringLiteral(
+            "select (select count(*) from estoque where dtestoque = current_date),"
+            " (select count(*) from cadprod where revenda = 'S')")));
         QVERIFY(q.next());
-        QCOMPARE(q.value(0).toInt(), 4); // the demo's resale products
+        QVERIFY(q.value(1).toInt() > 0);
+        QCOMPARE(q.value(0).toInt(), q.value(1).toInt());
     }
     ClearLoginContext();
 }

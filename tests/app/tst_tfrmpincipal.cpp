@@ -38,9 +38,12 @@ const bool fakeToolsRegistered = [] {
     return true;
 }();
 
-QString fakeClassName()
+// The class a registered name makes: the stand-in, or the real window once
+// its library registers it first.
+QString classMadeFor(const QString &name)
 {
-    return QString::fromLatin1(FakeTool::staticMetaObject.className());
+    const auto window = platform::WindowRegistry::instance().create(name, nullptr);
+    return window ? QString::fromLatin1(window->metaObject()->className()) : QString();
 }
 
 } // namespace
@@ -240,11 +243,11 @@ void TestTfrmPincipal::keysOpenTheirWindowsWithAnyShiftState()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(QString, window);
-    Q_UNUSED(window) // every stand-in is of one class
+    const QString className = classMadeFor(window);
     shelltest::MainWindow principal;
     principal->show();
     bool opened = false;
-    tests::dialogs().onModal(fakeClassName(), [&](QDialog *w) {
+    tests::dialogs().onModal(className, [&](QDialog *w) {
         opened = w->parentWidget() == principal.get();
         return int(QDialog::Rejected);
     });

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QTime>
+
+namespace platform {
+class Connection;
+}
+
+// The data corrections and the daily stock snapshot that every start, login
+// and exit runs. Set-based statements: each is one pass over its table,
+// however many products there are.
+namespace shell {
+
+// Null physical stock to 0, physical stock 0 for products not for resale, and
+// bank, cash box and account 1 for receivable titles that lack them.
+void runStartupCorrections(platform::Connection &connection);
+
+enum class SnapshotOutcome {
+    AlreadyTaken, // today's rows exist
+    NoProducts,   // no resale product to take
+    Taken,
+};
+
+// The snapshot once the parameters asked for it: the products' null stock and
+// cost figures become 0, then, unless today's rows exist, one row per resale
+// product with today's date, the user and the given time. The rows of the day
+// are written in one transaction.
+SnapshotOutcome takeStockSnapshot(platform::Connection &connection, const QString &userCode,
+                                  const QString &login, QTime time);
+
+// The login's clean-ups: receivable titles without value, and customers
+// without a name that no order, title or invoice refers to.
+void deleteTitlesWithoutValue(platform::Connection &connection);
+void deleteNamelessCustomers(platform::Connection &connection);
+
+} // namespace shell

@@ -1,0 +1,22 @@
+#include "app/logincontext.h"
+
+QString CurrentLogin;
+QString CurrentUserCode;
+QString CurrentCashAccount;
+QString CurrentEmployeeCode;
+QString CurrentMensagensFinanc;
+QString CurrentAlteraJuros;
+QString CurrentAlteraCompra;
+QString CurrentExcluiPedido;
+QString CurrentProfileCode;
+QString CurrentAlterarLimCred;
+QString CurrentCompanyCode;
+
+void ClearLoginContext()
+{
+    for (QString *value : {&CurrentLogin, &CurrentUserCode, &CurrentCashAccount,
+                           &CurrentEmployeeCode, &CurrentMensagensFinanc, &CurrentAlteraJuros,
+                           &CurrentAlteraCompra, &CurrentExcluiPedido, &CurrentProfileCode,
+                           &CurrentAlterarLimCred, &CurrentCompanyCode})
+        value->clear();
+}

@@ -1,0 +1,36 @@
+#include "app/statuspanels.h"
+
+#include <QLabel>
+
+TStatusPanels::TStatusPanels(QWidget *parent) : QStatusBar(parent)
+{
+    setSizeGripEnabled(false);
+}
+
+QLabel *TStatusPanels::addPanel(int width, const QString &text, Qt::Alignment alignment)
+{
+    auto *label = new QLabel(text, this);
+    label->setObjectName(QStringLiteral("%1_panel%2").arg(objectName()).arg(m_panels.size()));
+    label->setAlignment(alignment);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    if (width > 0)
+        label->setFixedWidth(width);
+    addWidget(label, width > 0 ? 0 : 1);
+    m_panels.append(label);
+    return label;
+}
+
+QString TStatusPanels::panelText(int index) const
+{
+    return m_panels.at(index)->text();
+}
+
+void TStatusPanels::setPanelText(int index, const QString &text)
+{
+    m_panels.at(index)->setText(text);
+}
+
+void TStatusPanels::setPanelWidth(int index, int width)
+{
+    m_panels.at(index)->setFixedWidth(width);
+}

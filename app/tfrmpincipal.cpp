@@ -1,0 +1,524 @@
+#include "app/tfrmpincipal.h"
+
+#include "app/actionlist.h"
+#include "app/housekeeping.h"
+#include "app/logincontext.h"
+#include "app/shellrules.h"
+#include "app/statuspanels.h"
+#include "app/tfrmmodelo.h"
+#include "app/tlogin.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/datetime.h"
+#include "platform/settings.h"
+#include "platform/textfile.h"
+#include "platform/windowregistry.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TfrmPincipal *frmPincipal = nullptr;
+
+QString ArquivoConfiguracao;
+QString LiberaPrecoVenda;
+QString CodLoteAtual = QStringLiteral("0");
+QString NomeLoteAtual;
+QString CodFuncLoteAtual = QStringLiteral("0");
+QString BaixaEstoqueVenda;
+
+namespace {
+
+const QString kDesignCaption = QStringLiteral("Tarvelo");
+const QString kSlogan = QStringLiteral("As melhores soluções em software para as melhores "
+                                       "empresas - Corvane Sistemas, nossos clientes recomendam.");
+const QString kTodayFormat = QStringLiteral(" dddd\" , \"dd\" de \"mmmm\" de \"yyyy");
+const QString kLongTime = QStringLiteral("hh:mm:ss");
+
+// The calculator F3 starts, the first one installed.
+const char *const kCalculators[] = {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk",
+                                    "mate-calc", "xcalc"};
+
+QString timeOfDay()
+{
+    return platform::Clock::currentTime().toString(kLongTime);
+}
+
+QToolButton *glowButton(QWidget *parent, const QString &name, const QString &caption,
+                        QStyle::StandardPixmap picture)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setIcon(parent->style()->standardIcon(picture));
+    button->setIconSize(QSize(48, 48));
+    button->setFixedSize(102, 94);
+    button->setAutoRaise(true);
+    return button;
+}
+
+} // namespace
+
+TfrmPincipal::TfrmPincipal(const QString &connectionName, QWidget *parent)
+    : QMainWindow(parent), m_connection(std::make_unique<platform::Connection>(connectionName))
+{
+    frmPincipal = this;
+    UniConnection1 = m_connection.get();
+    platform::Connection::setDefaultConnection(UniConnection1);
+    UniConnection1->beforeConnect = [this](platform::Connection &c) {
+        UniConnection1BeforeConnect(c);
+    };
+    UniConnection1->onError = [this](const QString &message) { UniConnection1Error(message); };
+
+    createControls();
+    layoutControls();
+    createMenu();
+    bindToolbar();
+    connectControls();
+    m_started = FormCreate();
+}
+
+TfrmPincipal::~TfrmPincipal()
+{
+    // The datasets go before the connection they run on.
+    for (platform::Query *query : findChildren<platform::Query *>())
+        delete query;
+    if (frmPincipal == this)
+        frmPincipal = nullptr;
+}
+
+void TfrmPincipal::createControls()
+{
+    setObjectName(QStringLiteral("frmPincipal"));
+    setWindowTitle(kDesignCaption);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+
+    auto query = [this](const char *name, const QString &sql) {
+        auto *q = new platform::Query(this, UniConnection1);
+        q->setObjectName(QString::fromLatin1(name));
+        q->setSql(sql);
+        return q;
+    };
+    QueryLogin = query("QueryLogin", QStringLiteral("select * from cadusuario"));
+    qryParametros = query("qryParametros", QStringLiteral("select * from cadparametos"));
+    qryEmpresa = query("qryEmpresa", QStringLiteral("select * from cadempresa"));
+    qryCaixa = query("qryCaixa", QStringLiteral("select * from cadbanco"));
+
+    Action1 = new TActionList(this);
+
+    Panel6 = new QFrame(this);
+    Panel6->setObjectName(QStringLiteral("Panel6"));
+    Panel6->setFixedHeight(96);
+    AdvGlowButton1 = glowButton(Panel6, QStringLiteral("AdvGlowButton1"), QStringLiteral("Clientes"),
+                                QStyle::SP_DirHomeIcon);
+    AdvGlowButton2 = glowButton(Panel6, QStringLiteral("AdvGlowButton2"), QStringLiteral("Produtos"),
+                                QStyle::SP_DriveHDIcon);
+    AdvGlowButton4 = glowButton(Panel6, QStringLiteral("AdvGlowButton4"),
+                                QStringLiteral("Orçamentos"), QStyle::SP_FileDialogDetailedView);
+    AdvGlowButton3 = glowButton(Panel6, QStringLiteral("AdvGlowButton3"), QStringLiteral("Vendas"),
+                                QStyle::SP_DialogApplyButton);
+    AdvGlowButton5 = glowButton(Panel6, QStringLiteral("AdvGlowButton5"), QStringLiteral("Serviços"),
+                                QStyle::SP_FileDialogListView);
+    AdvGlowButton7 = glowButton(Panel6, QStringLiteral("AdvGlowButton7"),
+                                QStringLiteral("Relatório de Impresão"),
+                                QStyle::SP_FileDialogContentsView);
+    AdvGlowButton6 = glowButton(Panel6, QStringLiteral("AdvGlowButton6"), QStringLiteral("Consulta"),
+                                QStyle::SP_FileDialogInfoView);
+    btnLogoff = glowButton(Panel6, QStringLiteral("btnLogoff"), QStringLiteral("Logoff"),
+                           QStyle::SP_BrowserReload);
+    btnSair = glowButton(Panel6, QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"),
+                         QStyle::SP_DialogCloseButton);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Image1 = new QLabel(Panel1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setScaledContents(true);
+    Image1->setAutoFillBackground(true);
+    Image1->setStyleSheet(QStringLiteral(
+        "#Image1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, "
+        "stop:0 #f4f6fb, stop:1 #c9d3e6); }"));
+    Label2 = new QLabel(Image1);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->move(10, 10);
+    Label3 = new QLabel(Image1);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->hide();
+    Label4 = new QLabel(Image1);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->move(10, 60);
+    Label4->hide();
+
+    pstatus = new TStatusPanels(Panel1);
+    pstatus->setObjectName(QStringLiteral("pstatus"));
+    pstatus->addPanel(70, QStringLiteral("Corvane"));
+    pstatus->addPanel(22);
+    pstatus->addPanel(50, QStringLiteral("000000"));
+    pstatus->addPanel(120, QStringLiteral("USUÁRIO"));
+    pstatus->addPanel(22);
+    pstatus->addPanel(130, QStringLiteral("nome_computador"));
+    pstatus->addPanel(22);
+    pstatus->addPanel(110, QStringLiteral("000.000.000.000"));
+    pstatus->addPanel(22)->setToolTip(
+        QStringLiteral("<b>ECF</b><br>ECF - Informações do Equipamento <br>- Número do Caixa<br>"
+                       "- Modelo<br>- Número de Série"));
+    pstatus->addPanel(40, QStringLiteral("---"));
+    pstatus->addPanel(80, QStringLiteral("Ult.Backup:"));
+    pstatus->addPanel(80);
+    pstatus->addPanel(110, QStringLiteral("Data do Sistema :"));
+    pstatus->addPanel(0, QStringLiteral("Servidor :"));
+    for (int picture : {1, 4, 6, 8})
+        pstatus->panel(picture)->setPixmap(
+            style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(16, 16));
+
+    StatusBar1 = new TStatusPanels(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->addPanel(80, {}, Qt::AlignCenter);
+    StatusBar1->addPanel(250);
+    StatusBar1->addPanel(400);
+    StatusBar1->addPanel(50);
+    StatusBar1->addPanel(1);
+    StatusBar1->addPanel(0);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
+}
+
+void TfrmPincipal::layoutControls()
+{
+    auto *toolbar = new QHBoxLayout(Panel6);
+    toolbar->setContentsMargins(2, 1, 2, 1);
+    toolbar->setSpacing(0);
+    for (QToolButton *b : {AdvGlowButton1, AdvGlowButton2, AdvGlowButton4, AdvGlowButton3,
+                           AdvGlowButton5, AdvGlowButton7, AdvGlowButton6})
+        toolbar->addWidget(b);
+    toolbar->addStretch(1);
+    toolbar->addWidget(btnLogoff);
+    toolbar->addWidget(btnSair);
+
+    auto *body = new QVBoxLayout(Panel1);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(Image1, 1);
+    body->addWidget(pstatus);
+
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("central"));
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(Panel6);
+    column->addWidget(Panel1, 1);
+    setCentralWidget(central);
+    setStatusBar(StatusBar1);
+    resize(1024, 740);
+}
+
+void TfrmPincipal::createMenu()
+{
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    struct TopMenu
+    {
+        const char *name;
+        const char *caption;
+        bool visible;
+    };
+    // Reports, analyses and integrations are reached only from other windows.
+    const TopMenu menus[] = {
+        {"Principal1", "Principal", true},     {"Cadastros1", "Cadastros", true},
+        {"Operacoes1", "Operações", true},     {"Relatorios1", "Relatórios", false},
+        {"Analises1", "Análises", false},      {"Fiscal1", "Fiscal", true},
+        {"Integracoes1", "Integrações", false}, {"Utilitarios1", "Utilitários", true},
+        {"Sobre1", "Sobre", true},
+    };
+    for (const TopMenu &m : menus) {
+        QMenu *menu = MainMenu1->addMenu(QString::fromUtf8(m.caption));
+        menu->setObjectName(QString::fromLatin1(m.name));
+        menu->menuAction()->setObjectName(QString::fromLatin1(m.name));
+        menu->menuAction()->setVisible(m.visible);
+    }
+    auto *cadastros = MainMenu1->findChild<QMenu *>(QStringLiteral("Cadastros1"));
+    Logoff1 = cadastros->addAction(QStringLiteral("Logoff:"));
+    Logoff1->setObjectName(QStringLiteral("Logoff1"));
+    Sair1 = cadastros->addAction(QStringLiteral("Sai&r"));
+    Sair1->setObjectName(QStringLiteral("Sair1"));
+}
+
+void TfrmPincipal::bindToolbar()
+{
+    Action1->bind(AdvGlowButton1, QStringLiteral("CadCliente"));
+    Action1->bind(AdvGlowButton2, QStringLiteral("CadProduto"));
+    Action1->bind(AdvGlowButton4, QStringLiteral("OpOrcamentos"));
+    Action1->bind(AdvGlowButton3, QStringLiteral("OpVendaProdutos"));
+    Action1->bind(AdvGlowButton5, QStringLiteral("OpServicos"));
+    Action1->bind(AdvGlowButton7, QStringLiteral("RelImpressao"));
+}
+
+void TfrmPincipal::connectControls()
+{
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    connect(btnSair, &QToolButton::clicked, this, [this] { platform::guarded([this] { btnSairClick(); }); });
+    connect(btnLogoff, &QToolButton::clicked, this,
+            [this] { platform::guarded([this] { btnLogoffClick(); }); });
+    connect(AdvGlowButton6, &QToolButton::clicked, this,
+            [this] { platform::guarded([this] { AdvGlowButton6Click(); }); });
+    connect(Logoff1, &QAction::triggered, this,
+            [this] { platform::guarded([this] { Logoff1Click(); }); });
+    connect(Sair1, &QAction::triggered, this, [this] { platform::guarded([this] { Sair1Click(); }); });
+    Timer1->start();
+}
+
+bool TfrmPincipal::FormCreate()
+{
+    ArquivoConfiguracao = UnidadeDoWindows();
+    CodLoteAtual = QStringLiteral("0");
+    CodFuncLoteAtual = QStringLiteral("0");
+    // Dates and numbers are converted with explicit formats everywhere, so
+    // there is no process-wide date format or decimal separator to set. The
+    // screen-saver filter has no counterpart: no screen-saver command reaches
+    // the program's queue here.
+    setWindowTitle(kDesignCaption + QStringLiteral(" - Versão: ") + VersaoDoSistema()
+                   + QString(19, u' ') + kSlogan + QString(22, u' '));
+    StatusBar1->setPanelText(0, timeOfDay());
+
+    ArquivoConfiguracao = shell::configurationFile();
+    if (ArquivoConfiguracao.isEmpty()) {
+        platform::MessageBox(QStringLiteral("Está faltando o arquivo de configuração do sistema "
+                                            "procure o responsável pelo sistema."),
+                             QStringLiteral("Atenção!"), platform::Icon::Error,
+                             platform::Button::Ok, platform::Button::None, this);
+        return false;
+    }
+    try {
+        UniConnection1->open();
+    } catch (const platform::DatabaseError &) {
+        platform::MessageBox(QStringLiteral("Não posso conectar ao servidor"),
+                             QStringLiteral("Atenção"), platform::Icon::Warning,
+                             platform::Button::Ok, platform::Button::None, this);
+        return false;
+    }
+    const QString server = shell::serverPanelText(UniConnection1->server());
+    StatusBar1->setPanelText(4, server);
+    StatusBar1->setPanelWidth(4, shell::panelWidth(server));
+    try {
+        qryEmpresa->Open();
+        showCompany();
+        shell::runStartupCorrections(*UniConnection1);
+    } catch (const platform::DatabaseError &) {
+        // The error hook has shown the server's message; a database the
+        // program cannot repair is not one to work in.
+        return false;
+    }
+    return true;
+}
+
+void TfrmPincipal::showCompany()
+{
+    StatusBar1->setPanelText(5, qryEmpresa->Active()
+                                    ? qryEmpresa->FieldByName(QStringLiteral("fantasia")).AsString()
+                                    : QString());
+}
+
+void TfrmPincipal::UniConnection1BeforeConnect(platform::Connection &connection)
+{
+    bool portOk = false;
+    const int port = platform::setting(QStringLiteral("banco/porta")).toInt(&portOk);
+    connection.setPort(portOk && port > 0 ? port : 3306);
+    connection.setUserName(QStringLiteral("root"));
+    connection.setPassword(platform::setting(QStringLiteral("banco/senha")));
+    const QString file = shell::configurationFile();
+    if (file.isEmpty())
+        return;
+    ArquivoConfiguracao = file;
+    connection.setServer(platform::firstLine(file));
+    connection.setDatabase(shell::configuredDatabase());
+}
+
+void TfrmPincipal::UniConnection1Error(const QString &message)
+{
+    platform::MessageBox(message, QStringLiteral("Atenção"), platform::Icon::Warning,
+                         platform::Button::Ok, platform::Button::None, this);
+}
+
+QString TfrmPincipal::VersaoDoSistema()
+{
+    return shell::versionText(TARVELO_VERSION_MAJOR, TARVELO_VERSION_MINOR, TARVELO_VERSION_PATCH,
+                              TARVELO_VERSION_TWEAK);
+}
+
+QString TfrmPincipal::UnidadeDoWindows()
+{
+    return TfrmModelo::WindowsDriveText();
+}
+
+void TfrmPincipal::MostraBarraDeTarefas(bool show)
+{
+    // The desktop's own panel is not the program's to hide or show here.
+    Q_UNUSED(show)
+}
+
+bool TfrmPincipal::ShowLogin()
+{
+    TLogin login(this);
+    const int result = platform::ShowModal(&login);
+    if (login.endRequested())
+        m_endRequested = true;
+    return result == QDialog::Accepted && !m_endRequested;
+}
+
+void TfrmPincipal::requestEnd()
+{
+    m_endRequested = true;
+    QCoreApplication::exit(0);
+}
+
+void TfrmPincipal::GeraEstoqueDoDia()
+{
+    if (qryParametros->Active())
+        qryParametros->Refresh();
+    else
+        qryParametros->Open();
+    if (qryParametros->FieldByName(QStringLiteral("GeraEstoque")).AsString() != u"S")
+        return;
+    const auto outcome = shell::takeStockSnapshot(*UniConnection1, CurrentUserCode, CurrentLogin,
+                                                  platform::Clock::currentTime());
+    if (outcome == shell::SnapshotOutcome::NoProducts)
+        platform::MessageBox(QStringLiteral("Não há produtos cadastrados para gerar estoque."),
+                             QStringLiteral("Atenção"), platform::Icon::Warning,
+                             platform::Button::Ok, platform::Button::None, this);
+}
+
+void TfrmPincipal::FormShow()
+{
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QDateTime stamp = program.lastModified();
+    Label2->setText(QStringLiteral("Atualizado em ") + stamp.toString(QStringLiteral("dd/MM/yyyy"))
+                    + QStringLiteral(" - ") + stamp.toString(kLongTime));
+    Label2->adjustSize();
+}
+
+void TfrmPincipal::FormActivate()
+{
+    StatusBar1->setPanelText(1, QStringLiteral(" Hoje é")
+                                    + platform::FormatDateTime(kTodayFormat, platform::Clock::today()));
+}
+
+void TfrmPincipal::Timer1Timer()
+{
+    StatusBar1->setPanelText(0, timeOfDay());
+    setWindowTitle(shell::scrollCaption(windowTitle()));
+}
+
+void TfrmPincipal::btnSairClick()
+{
+    if (platform::MessageBox(QStringLiteral("Deseja fechar o sistema?"), QStringLiteral("Pergunta"),
+                             platform::Icon::Question, platform::Button::Yes | platform::Button::No,
+                             platform::Button::None, this)
+        != platform::Button::Yes)
+        return;
+    GeraEstoqueDoDia();
+    close();
+}
+
+void TfrmPincipal::Sair1Click()
+{
+    close();
+}
+
+void TfrmPincipal::btnLogoffClick()
+{
+    Logoff1Click();
+}
+
+void TfrmPincipal::Logoff1Click()
+{
+    QueryLogin->Close();
+    QueryLogin->setSql(QString());
+    Action1->updateAll();
+    if (!ShowLogin())
+        requestEnd();
+}
+
+void TfrmPincipal::AdvGlowButton6Click()
+{
+    platform::OpenWindowModal(QStringLiteral("TfrmProcuraPedido"), this);
+}
+
+bool TfrmPincipal::previewKey(QWidget *, QKeyEvent *event)
+{
+    event->ignore();
+    platform::guarded([&] { FormKeyDown(event); });
+    return event->isAccepted();
+}
+
+void TfrmPincipal::FormKeyDown(QKeyEvent *event)
+{
+    QString window;
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        event->accept();
+        btnSairClick();
+        return;
+    case Qt::Key_F7: window = QStringLiteral("TfrmConsultaProdutos"); break;
+    case Qt::Key_F5: window = QStringLiteral("TfrmGeradorNFServico"); break;
+    case Qt::Key_F2: window = QStringLiteral("TfrmNomenclatura"); break;
+    case Qt::Key_F9: window = QStringLiteral("TfrmCalculaTroco"); break;
+    case Qt::Key_F3:
+        event->accept();
+        for (const char *name : kCalculators) {
+            const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+            if (!path.isEmpty()) {
+                QProcess::startDetached(path, {});
+                break;
+            }
+        }
+        return;
+    default: return;
+    }
+    event->accept();
+    platform::OpenWindowModal(window, this);
+}
+
+void TfrmPincipal::closeEvent(QCloseEvent *event)
+{
+    platform::guarded([this] { FormClose(); });
+    event->accept();
+    QCoreApplication::exit(0);
+}
+
+void TfrmPincipal::FormClose()
+{
+    MostraBarraDeTarefas(true);
+    if (!CurrentLogin.isEmpty())
+        GeraEstoqueDoDia();
+}
+
+void TfrmPincipal::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TfrmPincipal::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    FormShow();
+}

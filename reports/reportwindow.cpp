@@ -1,0 +1,283 @@
+#include "reports/reportwindow.h"
+
+#include "app/logincontext.h"
+#include "platform/application.h"
+#include "platform/data/binders.h"
+#include "platform/data/query.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/datetime.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace platform;
+
+PrintProfile MatrixPrintProfile(const QString &title)
+{
+    PrintProfile profile;
+    profile.title = title;
+    profile.lines = 66;
+    profile.columns = 96;
+    profile.cpi = 12;
+    profile.linesPerInch = 6;
+    profile.preview = true;
+    return profile;
+}
+
+std::pair<QDate, QDate> defaultPeriod(PeriodDefault kind, QDate today)
+{
+    switch (kind) {
+    case PeriodDefault::Last30Days:
+        return {today.addDays(-30), today};
+    case PeriodDefault::MonthToDate:
+        return {QDate(today.year(), today.month(), 1), today};
+    case PeriodDefault::Today:
+        return {today, today};
+    case PeriodDefault::Last60Days:
+        return {today.addDays(-60), today};
+    case PeriodDefault::Last90Days:
+        return {today.addDays(-90), today};
+    }
+    return {today, today};
+}
+
+DateEdit::DateEdit(QWidget *parent) : QLineEdit(parent)
+{
+    // Qt's mask letters are the other way round: 0 optional, 9 required.
+    setInputMask(QStringLiteral("00/00/9999; "));
+    setMaximumWidth(90);
+}
+
+void DateEdit::setDate(QDate date)
+{
+    setText(DateToStr(date));
+}
+
+QDate DateEdit::date() const
+{
+    return StrToDate(typed());
+}
+
+void PrintListingHeader(PrintJob &job, int page, const ListingHeader &header)
+{
+    const QDateTime now = job.now();
+    job.centred(1, 48, header.title, Style::Expanded);
+    job.right(1, 96, header.pageLabel + QString::number(page) + QStringLiteral(" de &page&"),
+              Style::Cpi20);
+    if (!header.subtitle.isEmpty())
+        job.centred(2, 48, header.subtitle, header.subtitleStyle);
+    job.right(2, 96,
+              QStringLiteral("Impresso em: ") + DateToStr(now.date()) + u' ' +
+                  now.time().toString(QStringLiteral("HH:mm:ss")),
+              Style::Cpi20);
+    if (!header.subtitle2.isEmpty())
+        job.centred(3, 48, header.subtitle2, header.subtitle2Style);
+    job.right(3, 96, QStringLiteral("Impresso por: ") + CurrentLogin, Style::Cpi20);
+    for (const auto &[column, text] : header.headings)
+        job.text(4, column, text, Style::Cpi17);
+    job.text(5, 1, SeparatorLine);
+}
+
+void AddUsualFurniture(GraphicReport &report)
+{
+    report.headerRight = {
+        QStringLiteral("'Página '+Report.CurrentPage+' de '+Report.TotalPages"),
+        QStringLiteral("'Impresso em: '+Report.DateShort+' às '+Report.TimeShort"),
+        QStringLiteral("'Impresso por: '+Param.Usuario"),
+    };
+    report.headerCentre = {QStringLiteral("'Período: '+Param.D1+' a '+Param.D2")};
+}
+
+ReportWindow::ReportWindow(QWidget *owner) : TfrmModelo(owner)
+{
+    m_header = new QHBoxLayout(Panel1);
+    m_header->setContentsMargins(6, 4, 6, 4);
+    m_body = new QVBoxLayout(Panel2);
+    m_body->setContentsMargins(4, 4, 4, 4);
+    m_footer = new QHBoxLayout;
+    m_body->addLayout(m_footer);
+}
+
+bool ReportWindow::Filter::active() const
+{
+    return check && check->isChecked();
+}
+
+QLabel *ReportWindow::addLabel(const QString &caption)
+{
+    auto *label = new QLabel(caption, Panel1);
+    m_header->addWidget(label);
+    return label;
+}
+
+std::pair<DateEdit *, DateEdit *> ReportWindow::addPeriod(const QString &firstName,
+                                                          const QString &secondName,
+                                                          PeriodDefault kind,
+                                                          const QString &caption)
+{
+    if (!caption.isEmpty())
+        addLabel(caption);
+    auto *first = new DateEdit(Panel1);
+    first->setObjectName(firstName);
+    auto *second = new DateEdit(Panel1);
+    second->setObjectName(secondName);
+    m_header->addWidget(first);
+    m_header->addWidget(second);
+    const auto [from, to] = defaultPeriod(kind, Clock::today());
+    first->setDate(from);
+    second->setDate(to);
+    return {first, second};
+}
+
+ReportWindow::Filter ReportWindow::addFilter(const QString &checkName, const QString &caption,
+                                             const QString &codeName, const QString &lookupSql,
+                                             const QString &nameField)
+{
+    Filter filter;
+    filter.check = new QCheckBox(caption, Panel1);
+    filter.check->setObjectName(checkName);
+    filter.code = new QLineEdit(QStringLiteral("0"), Panel1);
+    filter.code->setObjectName(codeName);
+    filter.code->setEnabled(false);
+    filter.code->setMaximumWidth(60);
+    filter.lookup = new Query(this);
+    filter.lookupSql = lookupSql;
+    filter.name = new QLabel(Panel1);
+    QFont bold = filter.name->font();
+    bold.setBold(true);
+    filter.name->setFont(bold);
+    QPalette palette = filter.name->palette();
+    palette.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
+    filter.name->setPalette(palette);
+    new LabelBinder(filter.name, filter.lookup, nameField);
+    m_header->addWidget(filter.check);
+    m_header->addWidget(filter.code);
+    m_header->addWidget(filter.name);
+    return filter;
+}
+
+QPushButton *ReportWindow::addButton(const QString &name, const QString &caption)
+{
+    auto *button = new QPushButton(caption, Panel1);
+    button->setObjectName(name);
+    m_header->addWidget(button);
+    return button;
+}
+
+DBGrid *ReportWindow::addGrid(const QString &name, Query *list, const QList<GridColumn> &columns)
+{
+    auto *grid = new DBGrid(Panel2);
+    grid->setObjectName(name);
+    grid->setDataset(list, columns);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    QFont titles = grid->horizontalHeader()->font();
+    titles.setBold(true);
+    grid->horizontalHeader()->setFont(titles);
+    m_body->insertWidget(m_body->count() - 1, grid, 1);
+    return grid;
+}
+
+QLabel *ReportWindow::addTotal(const QString &caption, const QString &name, Query *totals,
+                               const QString &field, const QString &format)
+{
+    m_footer->addWidget(new QLabel(caption, Panel2));
+    auto *label = new QLabel(Panel2);
+    label->setObjectName(name);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
+    label->setPalette(palette);
+    totals->setDisplayFormat(field, format);
+    new LabelBinder(label, totals, field);
+    m_footer->addWidget(label);
+    m_footer->addSpacing(20);
+    return label;
+}
+
+namespace {
+
+// Runs a step when the user leaves the edit for another control of the window;
+// switching to another window or a popup is no leaving.
+class LeaveFilter : public QObject
+{
+public:
+    LeaveFilter(QObject *parent, std::function<void()> step)
+        : QObject(parent), m_step(std::move(step))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                guarded(m_step);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_step;
+};
+
+} // namespace
+
+void ReportWindow::wireFilter(const Filter &filter, const std::function<void()> &search,
+                              bool resetOnClear)
+{
+    connect(filter.check, &QCheckBox::toggled, this, [filter, search, resetOnClear](bool on) {
+        filter.code->setEnabled(on);
+        if (!on && resetOnClear) {
+            filter.code->setText(QStringLiteral("0"));
+            guarded(search);
+        }
+    });
+    filter.code->installEventFilter(new LeaveFilter(filter.code, [filter, search] {
+        if (filter.code->text().trimmed().isEmpty())
+            filter.code->setText(QStringLiteral("0"));
+        reopen(filter.lookup, filter.lookupSql, {{QStringLiteral("codigo"), filter.code->text()}});
+        search();
+    }));
+}
+
+void ReportWindow::onRowChosen(DBGrid *grid, const std::function<void()> &action)
+{
+    connect(grid, &DBGrid::rowDoubleClicked, this, [action] { guarded(action); });
+    connect(grid, &DBGrid::enterPressed, this, [action] { guarded(action); });
+}
+
+void ReportWindow::onClick(QPushButton *button, const std::function<void()> &handler)
+{
+    connect(button, &QPushButton::clicked, this, [handler] { guarded(handler); });
+}
+
+void ReportWindow::openWithSearch(QPushButton *pesquisar)
+{
+    pesquisar->click();
+}
+
+void ReportWindow::reopen(Query *query, const QString &sql, const QVariantMap &values)
+{
+    query->Close();
+    query->setSql(sql);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        query->bind(it.key(), it.value());
+    query->Open();
+}
+
+void ReportWindow::setUsualParams(GraphicReport &report, const DateEdit *first,
+                                  const DateEdit *second)
+{
+    report.setParam(QStringLiteral("Usuario"), CurrentLogin);
+    report.setParam(QStringLiteral("D1"), first->typed());
+    report.setParam(QStringLiteral("D2"), second->typed());
+}

@@ -1,0 +1,306 @@
+#include "app/logincontext.h"
+#include "platform/data/query.h"
+#include "platform/print/preview.h"
+#include "platform/print/textgrid.h"
+#include "reports/reportwindow.h"
+#include "tests/support/testsupport.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace platform;
+
+namespace {
+
+constexpr auto ListSql = R"sql(
+select codrec, vlliq
+from contasreceber
+%1
+order by codrec
+)sql";
+
+constexpr auto TotalSql = R"sql(
+select count(*) qtde, ifnull(sum(vlliq), 0) total
+from contasreceber
+%1
+)sql";
+
+// A report of the usual kind, built as a report screen builds itself: the
+// titles billed in a period, with a bank filter, a listing and its totals.
+class TfrmRelTitulos : public ReportWindow
+{
+public:
+    explicit TfrmRelTitulos(QWidget *owner = nullptr) : ReportWindow(owner)
+    {
+        setWindowTitle(QStringLiteral("Relação de Títulos"));
+        qryLista = new Query(this);
+        qryTotal = new Query(this);
+        std::tie(dt1, dt2) =
+            addPeriod(QStringLiteral("dt1"), QStringLiteral("dt2"), PeriodDefault::Last30Days,
+                      QStringLiteral("Data pesquisada:"));
+        banco = addFilter(QStringLiteral("CheckBox1"), QStringLiteral("Filtrar por Banco"),
+                          QStringLiteral("edtCodBanco"),
+                          QStringLiteral("select banco from cadbanco where codbanco = :codigo"),
+                          QStringLiteral("banco"));
+        btnPesquisar = addButton(QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"));
+        btnImprimir = addButton(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
+        DBGrid1 = addGrid(QStringLiteral("DBGrid1"), qryLista,
+                          {{QStringLiteral("codrec"), QStringLiteral("Código"), -1, {}, {}},
+                           {QStringLiteral("vlliq"),
+                            QStringLiteral("Valor"),
+                            -1,
+                            {},
+                            QStringLiteral("##,##0.00")}});
+        lblQtde = addTotal(QStringLiteral("Quantidade:"), QStringLiteral("lblQtde"), qryTotal,
+                           QStringLiteral("qtde"), QStringLiteral("00"));
+        lblTotal = addTotal(QStringLiteral("Total:"), QStringLiteral("lblTotal"), qryTotal,
+                            QStringLiteral("total"), QStringLiteral("##,##0.00"));
+        onClick(btnPesquisar, [this] { btnPesquisarClick(); });
+        onClick(btnImprimir, [this] { btnImprimirClick(); });
+        wireFilter(banco, [this] { btnPesquisarClick(); });
+        onRowChosen(DBGrid1, [this] { ++chosen; });
+        openWithSearch(btnPesquisar);
+    }
+
+    void btnPesquisarClick()
+    {
+        QVariantMap values{{QStringLiteral("d1"), dt1->date()},
+                           {QStringLiteral("d2"), dt2->date()}};
+        QString where = QStringLiteral("where dtfaturamento between :d1 and :d2");
+        if (banco.active()) {
+            where += QStringLiteral(" and codbanco = :codbanco");
+            values.insert(QStringLiteral("codbanco"), banco.code->text());
+        }
+        reopen(qryLista, QString::fromUtf8(ListSql).arg(where), values);
+        reopen(qryTotal, QString::fromUtf8(TotalSql).arg(where), values);
+    }
+
+    void btnImprimirClick()
+    {
+        btnPesquisarClick();
+        PrintJob job(MatrixPrintProfile(windowTitle()));
+        ListingHeader header;
+        header.title = windowTitle();
+        header.subtitle =
+            QStringLiteral("Período: ") + dt1->typed() + QStringLiteral(" a ") + dt2->typed();
+        header.headings = {{1, QStringLiteral("Código")}, {83, QStringLiteral("Valor")}};
+        job.onNewPage([&](int page) { PrintListingHeader(job, page, header); });
+        job.open();
+        job.setLine(6);
+        for (qryLista->First(); !qryLista->Eof(); qryLista->Next()) {
+            job.number(job.line(), 1, QStringLiteral("000000"),
+                       double(qryLista->FieldByName(QStringLiteral("codrec")).AsInteger()),
+                       Style::Cpi17);
+            job.number(job.line(), 80, QStringLiteral("##,##0.00"),
+                       qryLista->FieldByName(QStringLiteral("vlliq")).AsMoney(), Style::Cpi17);
+            job.advance();
+        }
+        job.advance(0);
+        job.text(job.line(), 1, SeparatorLine);
+        job.advance();
+        job.text(job.line(), 1, QStringLiteral("Total:"), Style::Cpi12 | Style::Bold);
+        job.number(job.line(), 80, QStringLiteral("##,##0.00"),
+                   qryTotal->FieldByName(QStringLiteral("total")).AsMoney(),
+                   Style::Cpi12 | Style::Bold);
+        job.close(this);
+    }
+
+    Query *qryLista = nullptr;
+    Query *qryTotal = nullptr;
+    DateEdit *dt1 = nullptr;
+    DateEdit *dt2 = nullptr;
+    Filter banco;
+    QPushButton *btnPesquisar = nullptr;
+    QPushButton *btnImprimir = nullptr;
+    DBGrid *DBGrid1 = nullptr;
+    QLabel *lblQtde = nullptr;
+    QLabel *lblTotal = nullptr;
+    int chosen = 0;
+};
+
+void addTitle(int days, double value, int bank = 0)
+{
+    tests::exec(QStringLiteral(
+                    "insert into contasreceber (dtfaturamento, vlliq, codbanco) values (?, ?, ?)"),
+                {tests::kNow.date().addDays(-days), value, bank});
+}
+
+// A printed line: each text from its column, as the text grid shows it.
+QString placed(const QList<std::pair<int, QString>> &texts)
+{
+    QString line;
+    for (const auto &[column, text] : texts) {
+        line = line.leftJustified(std::max<qsizetype>(line.size(), column - 1 + text.size()), u' ');
+        line.replace(column - 1, text.size(), text);
+    }
+    return line;
+}
+
+void leave(QWidget *edit)
+{
+    QFocusEvent event(QEvent::FocusOut);
+    QApplication::sendEvent(edit, &event);
+}
+
+} // namespace
+
+class tst_ReportWindow : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void defaultPeriods_data();
+    void defaultPeriods();
+    void opensShowingTheDefaultSearch();
+    void bankFilter();
+    void badDateStopsTheSearch();
+    void listingPrintsHeaderRowsAndTotals();
+    void enterOnGridActsAsDoubleClick();
+};
+
+void tst_ReportWindow::init()
+{
+    TestCase::init();
+    tests::truncate({QStringLiteral("contasreceber"), QStringLiteral("cadbanco")});
+    CurrentLogin = QStringLiteral("MARIA");
+}
+
+void tst_ReportWindow::defaultPeriods_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    const QDate today(2026, 3, 16);
+    QTest::newRow("ultimos_30_dias")
+        << int(PeriodDefault::Last30Days) << today << QDate(2026, 2, 14) << today;
+    QTest::newRow("mes_corrente") << int(PeriodDefault::MonthToDate) << today << QDate(2026, 3, 1)
+                                  << today;
+    QTest::newRow("mes_corrente_no_dia_1") << int(PeriodDefault::MonthToDate) << QDate(2026, 3, 1)
+                                           << QDate(2026, 3, 1) << QDate(2026, 3, 1);
+    QTest::newRow("hoje") << int(PeriodDefault::Today) << today << today << today;
+    QTest::newRow("ultimos_60_dias")
+        << int(PeriodDefault::Last60Days) << today << QDate(2026, 1, 15) << today;
+    QTest::newRow("ultimos_90_dias_atravessa_o_ano")
+        << int(PeriodDefault::Last90Days) << today << QDate(2025, 12, 16) << today;
+}
+
+void tst_ReportWindow::defaultPeriods()
+{
+    QFETCH(int, kind);
+    QFETCH(QDate, today);
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    const auto period = defaultPeriod(PeriodDefault(kind), today);
+    QCOMPARE(period.first, first);
+    QCOMPARE(period.second, last);
+}
+
+void tst_ReportWindow::opensShowingTheDefaultSearch()
+{
+    addTitle(0, 10.5);
+    addTitle(30, 19.5);
+    addTitle(31, 100); // the day before the period
+    TfrmRelTitulos window;
+    QCOMPARE(window.dt1->typed(), QStringLiteral("14/02/2026"));
+    QCOMPARE(window.dt2->typed(), QStringLiteral("16/03/2026"));
+    QCOMPARE(window.DBGrid1->model()->rowCount(), 2);
+    QCOMPARE(window.lblQtde->text(), QStringLiteral("02"));
+    QCOMPARE(window.lblTotal->text(), QStringLiteral("30,00"));
+}
+
+void tst_ReportWindow::bankFilter()
+{
+    tests::exec(
+        QStringLiteral("insert into cadbanco (codbanco, banco) values (1, 'BANCO DO BRASIL')"));
+    addTitle(1, 10, 1);
+    addTitle(2, 20, 2);
+    TfrmRelTitulos window;
+    QCOMPARE(window.lblQtde->text(), QStringLiteral("02"));
+    QVERIFY(!window.banco.code->isEnabled());
+    QCOMPARE(window.banco.code->text(), QStringLiteral("0"));
+
+    window.banco.check->setChecked(true);
+    QVERIFY(window.banco.code->isEnabled());
+    window.banco.code->setText(QStringLiteral("1"));
+    leave(window.banco.code);
+    QCOMPARE(window.banco.name->text(), QStringLiteral("BANCO DO BRASIL"));
+    QCOMPARE(window.lblTotal->text(), QStringLiteral("10,00"));
+
+    // A code nobody has: no name, and the search runs with the code as typed.
+    window.banco.code->setText(QStringLiteral("99"));
+    leave(window.banco.code);
+    QCOMPARE(window.banco.name->text(), QString());
+    QCOMPARE(window.lblQtde->text(), QStringLiteral("00"));
+
+    // Switching to another program is no leaving of the field.
+    window.banco.code->clear();
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(window.banco.code, &away);
+    QCOMPARE(window.banco.code->text(), QString());
+    leave(window.banco.code);
+    QCOMPARE(window.banco.code->text(), QStringLiteral("0"));
+
+    window.banco.check->setChecked(false);
+    QVERIFY(!window.banco.code->isEnabled());
+}
+
+void tst_ReportWindow::badDateStopsTheSearch()
+{
+    addTitle(1, 10);
+    TfrmRelTitulos window;
+    QCOMPARE(window.lblQtde->text(), QStringLiteral("01"));
+    tests::exec(QStringLiteral("delete from contasreceber"));
+    window.dt1->clear();
+    QCOMPARE(window.dt1->typed(), QStringLiteral("  /  /    "));
+    tests::dialogs().answer(Button::Ok);
+    window.btnPesquisar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("'  /  /    ' não é uma data válida")});
+    // Nothing was queried: the grid still shows the last search.
+    QCOMPARE(window.DBGrid1->model()->rowCount(), 1);
+}
+
+void tst_ReportWindow::listingPrintsHeaderRowsAndTotals()
+{
+    addTitle(1, 1234.5);
+    addTitle(2, 0.5);
+    TfrmRelTitulos window;
+    QList<TextPage> pages;
+    tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [&](QDialog *dialog) {
+        pages = textPages(*static_cast<PrintPreview *>(dialog)->job());
+        return int(QDialog::Rejected);
+    });
+    window.btnImprimir->click();
+    QCOMPARE(pages.size(), 1);
+    const QStringList lines = pages.first().lines;
+    QCOMPARE(lines.at(0), placed({{39, QStringLiteral("Relacao de Titulos")},
+                                  {84, QStringLiteral("Pagina 1 de 1")}}));
+    QCOMPARE(lines.at(1), placed({{32, QStringLiteral("Periodo: 14/02/2026 a 16/03/2026")},
+                                  {65, QStringLiteral("Impresso em: 16/03/2026 10:30:00")}}));
+    QCOMPARE(lines.at(2), placed({{78, QStringLiteral("Impresso por: MARIA")}}));
+    QCOMPARE(lines.at(3), placed({{1, QStringLiteral("Codigo")}, {83, QStringLiteral("Valor")}}));
+    QCOMPARE(lines.at(4), QString(95, u'-'));
+    QCOMPARE(lines.at(5),
+             placed({{1, QStringLiteral("000001")}, {81, QStringLiteral("1.234,50")}}));
+    QCOMPARE(lines.at(6), placed({{1, QStringLiteral("000002")}, {85, QStringLiteral("0,50")}}));
+    QCOMPARE(lines.at(7), QString(95, u'-'));
+    QCOMPARE(lines.at(8),
+             placed({{1, QStringLiteral("Total:")}, {81, QStringLiteral("1.235,00")}}));
+    QCOMPARE(pages.first().spans.at(0).first().style, int(Style::Expanded));
+}
+
+void tst_ReportWindow::enterOnGridActsAsDoubleClick()
+{
+    addTitle(1, 10);
+    TfrmRelTitulos window;
+    QTest::keyClick(window.DBGrid1, Qt::Key_Return);
+    QCOMPARE(window.chosen, 1);
+}
+
+TARVELO_TEST_MAIN(tst_ReportWindow)
+#include "tst_reportwindow.moc"

@@ -1,0 +1,92 @@
+#include "tests/support/seed.h"
+
+#include "platform/settings.h"
+#include "tests/support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tests {
+
+ProgramFolder::ProgramFolder()
+{
+    useDatabase(TestDatabase::name());
+    platform::setProgramFolder(m_dir.path());
+}
+
+ProgramFolder::~ProgramFolder()
+{
+    platform::setProgramFolder(QString());
+}
+
+void ProgramFolder::useDatabase(const QString &name)
+{
+    write(QStringLiteral("sys.txt"), {TestDatabase::host()});
+    write(QStringLiteral("banco.txt"), {name});
+    write(QStringLiteral("tarvelo.ini"),
+          {QStringLiteral("[banco]"), QStringLiteral("porta=%1").arg(TestDatabase::port()),
+           QStringLiteral("senha=%1").arg(TestDatabase::password())});
+    QFile::setPermissions(m_dir.filePath(QStringLiteral("tarvelo.ini")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void ProgramFolder::write(const QString &relative, const QStringList &lines)
+{
+    const QString path = m_dir.filePath(relative);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        QTest::qFail(qPrintable(QStringLiteral("não gravei ") + path), __FILE__, __LINE__);
+        return;
+    }
+    for (const QString &line : lines)
+        file.write(line.toUtf8() + "\r\n");
+}
+
+void ProgramFolder::remove(const QString &relative)
+{
+    QFile::remove(m_dir.filePath(relative));
+}
+
+void seedCompany(int code, const QString &tradeName, const QVariant &cnpj)
+{
+    exec(QStringLiteral("insert into cadempresa (codempresa, cnpj, razaosocial, fantasia) "
+                        "values (?, ?, ?, ?)"),
+         {code, cnpj, tradeName, tradeName});
+}
+
+void seedParameters(int company, const QString &geraEstoque, const QDate &lastBackup)
+{
+    exec(QStringLiteral("insert into cadparametos (codempresa, GeraEstoque, UltBackup) "
+                        "values (?, ?, ?) on duplicate key update GeraEstoque = values(GeraEstoque), "
+                        "UltBackup = values(UltBackup)"),
+         {company, geraEstoque, lastBackup.isValid() ? QVariant(lastBackup) : QVariant()});
+}
+
+void seedProfile(int code, const QString &name, const QStringList &rights)
+{
+    exec(QStringLiteral("insert into cadperfil (codperfil, perfil) values (?, ?)"), {code, name});
+    for (const QString &right : rights) {
+        // Column names cannot be bound; these come from the test's own list.
+        exec(QStringLiteral("update cadperfil set `%1` = 'S' where codperfil = ?").arg(right),
+             {code});
+    }
+}
+
+void seedUser(int code, const QString &login, const QVariant &senha, int profile,
+              const QString &status, const QVariant &employee)
+{
+    exec(QStringLiteral("insert into cadusuario (codusur, login, senha, perfil, depto, CodFunc, "
+                        "codcaixa, status) values (?, ?, ?, ?, 'VENDAS', ?, 1, ?)"),
+         {code, login, senha, profile, employee, status});
+}
+
+void seedEmployee(int code, const QString &name, const QVariant &nickname, const QDate &birth)
+{
+    exec(QStringLiteral("insert into cadfunc (codfunc, nome, Apelido, dtnascimento, ativo) "
+                        "values (?, ?, ?, ?, 'S')"),
+         {code, name, nickname, birth.isValid() ? QVariant(birth) : QVariant()});
+}
+
+} // namespace tests

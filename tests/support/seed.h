@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+namespace tests {
+
+// A program folder of its own for a test: sys.txt naming the test server,
+// banco.txt naming the test database and tarvelo.ini with its port and
+// password, put in place of the real program folder while it lives.
+class ProgramFolder
+{
+public:
+    ProgramFolder();
+    ~ProgramFolder();
+    ProgramFolder(const ProgramFolder &) = delete;
+    ProgramFolder &operator=(const ProgramFolder &) = delete;
+
+    QString path() const { return m_dir.path(); }
+    // Writes a file (relative path, folders made as needed); lines end in CRLF.
+    void write(const QString &relative, const QStringList &lines);
+    void remove(const QString &relative);
+    // The same files for another database of the test server.
+    void useDatabase(const QString &name);
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Seeds rows with plain statements; each fails the test on error.
+void seedCompany(int code, const QString &tradeName, const QVariant &cnpj = QStringLiteral("00.000.000/0001-00"));
+void seedParameters(int company, const QString &geraEstoque, const QDate &lastBackup = {});
+// A profile granting the given rights columns ('S'); every other right is 'N'.
+void seedProfile(int code, const QString &name, const QStringList &rights = {});
+
+// A user of the given profile; senha is the stored form (a hash, an old
+// clear text, or null).
+void seedUser(int code, const QString &login, const QVariant &senha, int profile = 1,
+              const QString &status = QStringLiteral("S"), const QVariant &employee = {});
+void seedEmployee(int code, const QString &name, const QVariant &nickname = {},
+                  const QDate &birth = {});
+
+} // namespace tests
