@@ -92,21 +92,11 @@ void TfrmCadastroUsuario::createControls()
     qryReparticao = query("qryReparticao", QString::fromLatin1(kStages));
     qryCaixa = query("qryCaixa", QString::fromLatin1(kCashBox));
 
-    auto button = [this](const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption, Panel1);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    btnNovo = button("btnNovo", QStringLiteral("Novo"));
-    btnNovo->setIcon(Imagens(0));
-    btnAlterar = button("btnAlterar", QStringLiteral("Editar"));
-    btnAlterar->setIcon(Imagens(1));
-    btnSalvar = button("btnSalvar", QStringLiteral("Salvar"));
-    btnSalvar->setIcon(Imagens(2));
-    btnCancelar = button("btnCancelar", QStringLiteral("Cancelar"));
-    btnCancelar->setIcon(Imagens(3));
-    btnSair = button("btnSair", QStringLiteral("Sair [ESC]"));
-    btnSair->setIcon(Imagens(6));
+    btnNovo = HeaderButton("btnNovo", QStringLiteral("Novo"), 0);
+    btnAlterar = HeaderButton("btnAlterar", QStringLiteral("Editar"), 1);
+    btnSalvar = HeaderButton("btnSalvar", QStringLiteral("Salvar"), 2);
+    btnCancelar = HeaderButton("btnCancelar", QStringLiteral("Cancelar"), 3);
+    btnSair = HeaderButton("btnSair", QStringLiteral("Sair [ESC]"), 6);
 
     PageControl1 = new QTabWidget(Panel2);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -241,11 +231,7 @@ void TfrmCadastroUsuario::createList()
 void TfrmCadastroUsuario::layoutControls()
 {
     setClientSize(720, 540);
-    auto *header = new QHBoxLayout(Panel1);
-    header->setContentsMargins(4, 2, 4, 2);
-    for (QPushButton *b : {btnNovo, btnAlterar, btnSalvar, btnCancelar, btnSair})
-        header->addWidget(b);
-    header->addStretch(1);
+    LayOutHeaderButtons({btnNovo, btnAlterar, btnSalvar, btnCancelar, btnSair});
 
     auto *body = new QVBoxLayout(Panel2);
     body->setContentsMargins(4, 4, 4, 4);

@@ -47,21 +47,11 @@ void TfrmCadPerfil::createControls()
     qryPerfil->setUpdateTable(QStringLiteral("cadperfil"), QStringLiteral("codperfil"));
     qryPerfil->setAutoEdit(false);
 
-    auto button = [](QWidget *parent, const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption, parent);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    btnNovo = button(Panel1, "btnNovo", QStringLiteral("Novo"));
-    btnNovo->setIcon(Imagens(0));
-    btnAlterar = button(Panel1, "btnAlterar", QStringLiteral("Editar"));
-    btnAlterar->setIcon(Imagens(1));
-    btnSalvar = button(Panel1, "btnSalvar", QStringLiteral("Salvar"));
-    btnSalvar->setIcon(Imagens(2));
-    btnCancelar = button(Panel1, "btnCancelar", QStringLiteral("Cancelar"));
-    btnCancelar->setIcon(Imagens(3));
-    btnSair = button(Panel1, "btnSair", QStringLiteral("Sair [ESC]"));
-    btnSair->setIcon(Imagens(6));
+    btnNovo = HeaderButton("btnNovo", QStringLiteral("Novo"), 0);
+    btnAlterar = HeaderButton("btnAlterar", QStringLiteral("Editar"), 1);
+    btnSalvar = HeaderButton("btnSalvar", QStringLiteral("Salvar"), 2);
+    btnCancelar = HeaderButton("btnCancelar", QStringLiteral("Cancelar"), 3);
+    btnSair = HeaderButton("btnSair", QStringLiteral("Sair [ESC]"), 6);
 
     PageControl1 = new QTabWidget(Panel2);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -85,9 +75,11 @@ void TfrmCadPerfil::createControls()
     edtPerfil->setObjectName(QStringLiteral("edtPerfil"));
     edtPerfil->setMaxLength(50);
     setCharCase(edtPerfil, CharCase::Upper);
-    btnSalvarPerfil = button(pnlPerfil, "btnSalvarPerfil", QStringLiteral("Salvar"));
+    btnSalvarPerfil = new QPushButton(QStringLiteral("Salvar"), pnlPerfil);
+    btnSalvarPerfil->setObjectName(QStringLiteral("btnSalvarPerfil"));
     btnSalvarPerfil->setFlat(true);
-    btnCancelarPerfil = button(pnlPerfil, "btnCancelarPerfil", QStringLiteral("Cancelar"));
+    btnCancelarPerfil = new QPushButton(QStringLiteral("Cancelar"), pnlPerfil);
+    btnCancelarPerfil->setObjectName(QStringLiteral("btnCancelarPerfil"));
     btnCancelarPerfil->setFlat(true);
     pnlPerfil->hide();
 }
@@ -95,11 +87,7 @@ void TfrmCadPerfil::createControls()
 void TfrmCadPerfil::layoutControls()
 {
     setClientSize(520, 420);
-    auto *header = new QHBoxLayout(Panel1);
-    header->setContentsMargins(4, 2, 4, 2);
-    for (QPushButton *b : {btnNovo, btnAlterar, btnSalvar, btnCancelar, btnSair})
-        header->addWidget(b);
-    header->addStretch(1);
+    LayOutHeaderButtons({btnNovo, btnAlterar, btnSalvar, btnCancelar, btnSair});
 
     auto *body = new QVBoxLayout(Panel2);
     body->setContentsMargins(4, 4, 4, 4);

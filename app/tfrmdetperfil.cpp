@@ -38,16 +38,10 @@ void TfrmDetPerfil::createControls()
     qryPerfil->setUpdateTable(QStringLiteral("cadperfil"), QStringLiteral("codperfil"));
     qryPerfil->setAutoEdit(false);
 
-    auto button = [this](const char *name, const QString &caption, int picture) {
-        auto *b = new QPushButton(caption, Panel1);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setIcon(Imagens(picture));
-        return b;
-    };
-    btnAlterar = button("btnAlterar", QStringLiteral("Editar"), 1);
-    btnSalvar = button("btnSalvar", QStringLiteral("Salvar"), 2);
-    btnCancelar = button("btnCancelar", QStringLiteral("Cancelar"), 3);
-    btnSair = button("btnSair", QStringLiteral("Sair [ESC]"), 6);
+    btnAlterar = HeaderButton("btnAlterar", QStringLiteral("Editar"), 1);
+    btnSalvar = HeaderButton("btnSalvar", QStringLiteral("Salvar"), 2);
+    btnCancelar = HeaderButton("btnCancelar", QStringLiteral("Cancelar"), 3);
+    btnSair = HeaderButton("btnSair", QStringLiteral("Sair [ESC]"), 6);
     lblPerfil = new QLabel(Panel1);
     lblPerfil->setObjectName(QStringLiteral("lblPerfil"));
     new platform::LabelBinder(lblPerfil, qryPerfil, QStringLiteral("perfil"));

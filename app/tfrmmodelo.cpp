@@ -21,6 +21,7 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTextEdit>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -108,6 +109,24 @@ TfrmModelo::TfrmModelo(QWidget *owner) : QDialog(owner)
 void TfrmModelo::setClientSize(int width, int height)
 {
     setFixedSize(width, height);
+}
+
+QPushButton *TfrmModelo::HeaderButton(const char *name, const QString &caption, int picture)
+{
+    auto *button = new QPushButton(caption, Panel1);
+    button->setObjectName(QString::fromLatin1(name));
+    if (picture >= 0)
+        button->setIcon(Imagens(picture));
+    return button;
+}
+
+void TfrmModelo::LayOutHeaderButtons(const QList<QPushButton *> &buttons)
+{
+    auto *header = new QHBoxLayout(Panel1);
+    header->setContentsMargins(4, 2, 4, 2);
+    for (QPushButton *button : buttons)
+        header->addWidget(button);
+    header->addStretch(1);
 }
 
 void TfrmModelo::FormCreate()

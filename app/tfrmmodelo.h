@@ -4,12 +4,14 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
 class QFrame;
+class QPushButton;
 class QKeyEvent;
 
 // The rule line of the character-mode printouts. Every base window's creation
@@ -68,6 +70,12 @@ public:
 
     // The client area at design, fixed: the border does not resize.
     void setClientSize(int width, int height);
+
+    // A command button of the header panel, named as the screen names it,
+    // with its picture by position (-1: none).
+    QPushButton *HeaderButton(const char *name, const QString &caption, int picture = -1);
+    // Lays command buttons out left to right along the header panel.
+    void LayOutHeaderButtons(const QList<QPushButton *> &buttons);
 
 protected:
     // The base creation step; the constructor runs it. A screen's own

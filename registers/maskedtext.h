@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+
+// Masks of the registers' document, postal-code and phone fields: '0' stands
+// for a digit, anything else is kept as typed punctuation. The columns keep
+// the punctuation ("123.456.789-09").
+namespace masks {
+inline const QString Cpf = QStringLiteral("000.000.000-00");
+inline const QString Cnpj = QStringLiteral("00.000.000/0000-00");
+inline const QString Cep = QStringLiteral("00.000-000");
+inline const QString Phone = QStringLiteral("(00)0000-0000");
+} // namespace masks
+
+// The digits of the text, in order.
+QString digitsOf(const QString &text);
+
+// The digits of the text laid into the mask when there are exactly as many as
+// the mask holds; the empty text when there are none; otherwise the text as
+// typed (trimmed), so that a check can say what is missing.
+QString applyDigitMask(const QString &text, const QString &mask);
+
+// Lays the edit's digits into the mask when it is left. Install it before the
+// edit's field binder, so the binder stores the masked text. The mask is kept
+// in the edit's "digitMask" property.
+void setDigitMask(QLineEdit *edit, const QString &mask);
+
+// What a CPF or CNPJ field holds, for the checks run when it is left.
+enum class DocumentState {
+    Empty,      // nothing typed: no check
+    Incomplete, // not every digit position holds a digit
+    Wrong,      // the check digits do not match
+    Right,
+};
+DocumentState cpfState(const QString &text);
+DocumentState cnpjState(const QString &text);

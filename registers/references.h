@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class QObject;
+
+// A table column that points at a register's rows, and what the user is told
+// when a row about to be deleted is still pointed at.
+struct Reference
+{
+    QString table;
+    QString column;
+    QString message;
+};
+
+// The message of the first reference that still holds the key, or the empty
+// text when nothing points at it. A table or column this database does not
+// have yet counts as holding nothing, so a check written before the table
+// arrives keeps working once it does.
+QString firstReferenceTo(const QVariant &key, const QList<Reference> &references, QObject *owner);
+
+// Whether the current database has that column (letter case ignored).
+bool columnExists(const QString &table, const QString &column, QObject *owner);

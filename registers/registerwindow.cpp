@@ -1,0 +1,563 @@
+#include "registers/registerwindow.h"
+
+#include "app/charcase.h"
+#include "platform/application.h"
+#include "platform/data/binders.h"
+#include "platform/data/query.h"
+#include "registers/maskedtext.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+platform::GridColumn gridColumn(const QString &field, const QString &caption, int width,
+                                const QString &format)
+{
+    platform::GridColumn column;
+    column.field = field;
+    column.caption = caption;
+    column.width = width;
+    column.format = format;
+    return column;
+}
+
+namespace {
+
+void paint(QWidget *w, const QColor &colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, colour);
+    w->setPalette(p);
+}
+
+} // namespace
+
+RegisterWindow::RegisterWindow(QWidget *owner, const Setup &setup)
+    : TfrmModelo(owner), m_setup(setup)
+{
+    setObjectName(setup.objectName);
+    setWindowTitle(setup.caption);
+    createControls();
+    layoutControls();
+    connectControls();
+}
+
+void RegisterWindow::createControls()
+{
+    m_table = dataset(m_setup.tableName, m_setup.tableSql);
+    m_table->setUpdateTable(m_setup.updateTable, m_setup.keyField);
+    // Only Novo and Editar put the row into editing.
+    m_table->setAutoEdit(false);
+    m_list = m_setup.listSql.isEmpty() ? m_table : dataset(m_setup.listName, m_setup.listSql);
+
+    auto button = [this](const CommandButton &command, int picture) -> QPushButton * {
+        if (command.name.isEmpty())
+            return nullptr;
+        auto *b = new QPushButton(command.caption, Panel1);
+        b->setObjectName(command.name);
+        b->setIcon(Imagens(picture));
+        return b;
+    };
+    btnNovo = button(m_setup.novo, 0);
+    btnAlterar = button(m_setup.alterar, 1);
+    btnSalvar = button(m_setup.salvar, 2);
+    btnCancelar = button(m_setup.cancelar, 3);
+    btnExcluir = button(m_setup.excluir, 4);
+    btnSair = button(m_setup.sair, 6);
+
+    if (m_setup.pages) {
+        PageControl1 = new QTabWidget(Panel2);
+        PageControl1->setObjectName(QStringLiteral("PageControl1"));
+        tsDetalhes = new QWidget;
+        tsListagem = new QWidget;
+        PageControl1->addTab(tsDetalhes, QStringLiteral("Detalhes"));
+        PageControl1->addTab(tsListagem, QStringLiteral("Listagem"));
+    } else {
+        tsDetalhes = new QWidget(Panel2);
+        tsListagem = new QWidget(Panel2);
+    }
+    tsDetalhes->setObjectName(QStringLiteral("tsDetalhes"));
+    tsListagem->setObjectName(QStringLiteral("tsListagem"));
+
+    if (!m_setup.searchEditName.isEmpty()) {
+        m_searchPrompt = new QLabel(m_setup.searchPrompt, tsListagem);
+        m_searchEdit = new QLineEdit(tsListagem);
+        m_searchEdit->setObjectName(m_setup.searchEditName);
+        setCharCase(m_searchEdit, CharCase::Upper);
+    }
+    if (!m_setup.gridCaption.isEmpty())
+        m_gridCaption = new QLabel(m_setup.gridCaption, tsListagem);
+    DBGrid1 = new platform::DBGrid(tsListagem);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setDataset(m_list, m_setup.listColumns);
+}
+
+void RegisterWindow::layoutControls()
+{
+    setClientSize(m_setup.clientSize.width(), m_setup.clientSize.height());
+    auto *header = new QHBoxLayout(Panel1);
+    header->setContentsMargins(4, 2, 4, 2);
+    QList<QPushButton *> buttons{btnNovo, btnAlterar, btnSalvar, btnCancelar, btnExcluir, btnSair};
+    if (!m_setup.buttonOrder.isEmpty()) {
+        QList<QPushButton *> ordered;
+        for (const QString &name : std::as_const(m_setup.buttonOrder)) {
+            for (QPushButton *b : std::as_const(buttons)) {
+                if (b && b->objectName() == name)
+                    ordered << b;
+            }
+        }
+        buttons = ordered;
+    }
+    for (QPushButton *b : std::as_const(buttons)) {
+        if (b)
+            header->addWidget(b);
+    }
+    header->addStretch(1);
+
+    auto *body = new QVBoxLayout(Panel2);
+    body->setContentsMargins(4, 4, 4, 4);
+    if (PageControl1) {
+        body->addWidget(PageControl1);
+    } else {
+        body->addWidget(tsDetalhes);
+        body->addWidget(tsListagem, 1);
+    }
+
+    auto *details = new QVBoxLayout(tsDetalhes);
+    m_detailsGrid = new QGridLayout;
+    details->addLayout(m_detailsGrid);
+    details->addStretch(1);
+
+    m_listLayout = new QVBoxLayout(tsListagem);
+    if (m_searchEdit) {
+        m_listLayout->addWidget(m_searchPrompt);
+        m_listLayout->addWidget(m_searchEdit);
+    }
+    if (m_gridCaption)
+        m_listLayout->addWidget(m_gridCaption);
+    m_listLayout->addWidget(DBGrid1, 1);
+}
+
+void RegisterWindow::connectControls()
+{
+    auto handler = [this](QPushButton *b, void (RegisterWindow::*step)()) {
+        if (!b)
+            return;
+        connect(b, &QPushButton::clicked, this,
+                [this, step] { platform::guarded([&] { (this->*step)(); }); });
+    };
+    handler(btnNovo, &RegisterWindow::btnNovoClick);
+    handler(btnAlterar, &RegisterWindow::btnAlterarClick);
+    handler(btnSalvar, &RegisterWindow::btnSalvarClick);
+    handler(btnCancelar, &RegisterWindow::btnCancelarClick);
+    handler(btnExcluir, &RegisterWindow::btnExcluirClick);
+    handler(btnSair, &RegisterWindow::btnSairClick);
+    if (m_searchEdit)
+        connect(m_searchEdit, &QLineEdit::textChanged, this,
+                [this] { platform::guarded([this] { listSearch(); }); });
+    for (auto signal : {&platform::DBGrid::rowDoubleClicked, &platform::DBGrid::enterPressed})
+        connect(DBGrid1, signal, this,
+                [this] { platform::guarded([this] { DBGrid1DblClick(); }); });
+}
+
+void RegisterWindow::FormCreate()
+{
+    if (m_setup.openTableAtCreation || m_list == m_table)
+        m_table->Open();
+    if (m_list != m_table) {
+        if (m_setup.like == Like::None)
+            m_list->Open();
+        else
+            listSearch();
+    }
+    setMode(Mode::Browsing);
+}
+
+platform::Query *RegisterWindow::dataset(const QString &name, const QString &sql)
+{
+    auto *query = new platform::Query(this);
+    query->setObjectName(name);
+    query->setSql(sql);
+    return query;
+}
+
+// ---------------------------------------------------------------- modes
+
+RegisterWindow::ButtonStates RegisterWindow::buttonStates(Mode mode) const
+{
+    ButtonStates s;
+    switch (mode) {
+    case Mode::Browsing:
+        s.novo = s.sair = true;
+        break;
+    case Mode::Picked:
+        s.novo = s.alterar = s.sair = true;
+        break;
+    case Mode::Inserting:
+    case Mode::Editing:
+        s.salvar = s.cancelar = true;
+        break;
+    }
+    return s;
+}
+
+void RegisterWindow::setMode(Mode mode)
+{
+    m_mode = mode;
+    refreshButtons();
+    setFieldsEnabled(isEditing());
+    // A grid over the edited table would move, and so save, the row being
+    // edited behind Salvar's back.
+    if (m_list == m_table)
+        DBGrid1->setEnabled(!isEditing());
+}
+
+void RegisterWindow::refreshButtons()
+{
+    applyButtons(buttonStates(m_mode));
+}
+
+void RegisterWindow::applyButtons(const ButtonStates &states)
+{
+    const QList<QPair<QPushButton *, bool>> all{
+        {btnNovo, states.novo},         {btnAlterar, states.alterar}, {btnSalvar, states.salvar},
+        {btnCancelar, states.cancelar}, {btnExcluir, states.excluir}, {btnSair, states.sair}};
+    for (const auto &[button, on] : all) {
+        if (button)
+            button->setEnabled(on);
+    }
+}
+
+void RegisterWindow::setFieldsEnabled(bool enabled)
+{
+    for (QWidget *w : std::as_const(m_dataFields))
+        w->setEnabled(enabled && !m_lockedFields.contains(w));
+}
+
+// ---------------------------------------------------------------- steps
+
+void RegisterWindow::btnNovoClick()
+{
+    if (!m_table->Active())
+        m_table->Open();
+    showDetails();
+    m_table->Append();
+    newRowDefaults();
+    setMode(Mode::Inserting);
+    for (QWidget *w : std::as_const(m_dataFields)) {
+        if (w->isEnabled() && w->isVisibleTo(this)) {
+            w->setFocus();
+            break;
+        }
+    }
+}
+
+void RegisterWindow::btnAlterarClick()
+{
+    if (!m_table->Active() || m_table->IsEmpty())
+        return;
+    showDetails();
+    m_table->Edit();
+    setMode(Mode::Editing);
+}
+
+void RegisterWindow::btnSalvarClick()
+{
+    commitEdits();
+    if (!validateBeforeSave())
+        return;
+    // A failed post keeps the row and the buttons in editing, to save again
+    // or cancel.
+    if (!m_table->Post())
+        return;
+    setMode(Mode::Browsing);
+    refreshList();
+}
+
+void RegisterWindow::btnCancelarClick()
+{
+    m_table->Cancel();
+    setMode(Mode::Browsing);
+}
+
+void RegisterWindow::btnExcluirClick() {}
+
+void RegisterWindow::btnSairClick()
+{
+    m_table->Close();
+    close();
+}
+
+void RegisterWindow::DBGrid1DblClick()
+{
+    if (isEditing() || !m_list->Active() || m_list->IsEmpty())
+        return;
+    if (m_list != m_table) {
+        const QVariant key = m_list->FieldByName(m_setup.keyField).value();
+        if (!locateInTable(key)) {
+            refreshList();
+            return;
+        }
+    }
+    showDetails();
+    setMode(Mode::Picked);
+    rowPicked();
+}
+
+void RegisterWindow::listSearch()
+{
+    if (m_list == m_table)
+        return;
+    m_list->Close();
+    if (m_setup.like != Like::None) {
+        const QString text = m_searchEdit ? m_searchEdit->text() : QString();
+        m_list->bind(QStringLiteral("texto"), m_setup.like == Like::Prefix
+                                                  ? platform::likePrefix(text)
+                                                  : platform::likeContains(text));
+    }
+    m_list->Open();
+}
+
+void RegisterWindow::refreshList()
+{
+    if (m_list == m_table)
+        return;
+    listSearch();
+}
+
+bool RegisterWindow::locateInTable(const QVariant &key)
+{
+    if (!m_table->Active())
+        m_table->Open();
+    if (m_table->Locate(m_setup.keyField, key))
+        return true;
+    m_table->Refresh();
+    return m_table->Locate(m_setup.keyField, key);
+}
+
+void RegisterWindow::showDetails()
+{
+    if (PageControl1)
+        PageControl1->setCurrentWidget(tsDetalhes);
+}
+
+void RegisterWindow::showList()
+{
+    if (PageControl1)
+        PageControl1->setCurrentWidget(tsListagem);
+}
+
+bool RegisterWindow::deleteCurrentRow(const QList<Reference> &references,
+                                      const QString &refusedTitle, platform::Icon refusedIcon)
+{
+    if (m_table->IsEmpty())
+        return false;
+    const QVariant key = m_table->FieldByName(m_setup.keyField).value();
+    const QString refusal = firstReferenceTo(key, references, this);
+    if (!refusal.isEmpty()) {
+        inform(refusal, refusedTitle, refusedIcon);
+        return false;
+    }
+    m_table->Delete();
+    return true;
+}
+
+platform::Button RegisterWindow::ask(const QString &text, const QString &title)
+{
+    return platform::MessageBox(text, title, platform::Icon::Question,
+                                platform::Button::Yes | platform::Button::No,
+                                platform::Button::None, this);
+}
+
+void RegisterWindow::inform(const QString &text, const QString &title, platform::Icon icon)
+{
+    platform::MessageBox(text, title, icon, platform::Button::Ok, platform::Button::None, this);
+}
+
+// ---------------------------------------------------------------- fields
+
+void RegisterWindow::takeField(QWidget *field)
+{
+    m_dataFields.append(field);
+    field->setEnabled(isEditing());
+}
+
+void RegisterWindow::lockForever(QWidget *field)
+{
+    m_lockedFields.append(field);
+    field->setEnabled(false);
+}
+
+QLineEdit *RegisterWindow::dataEdit(const QString &name, const QString &field, Case charCase,
+                                    int maxLength, const QString &digitMask)
+{
+    auto *edit = new QLineEdit(tsDetalhes);
+    edit->setObjectName(name);
+    if (charCase == Case::Upper)
+        setCharCase(edit, CharCase::Upper);
+    else if (charCase == Case::Lower)
+        setCharCase(edit, CharCase::Lower);
+    if (!digitMask.isEmpty())
+        setDigitMask(edit, digitMask);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    new platform::EditBinder(edit, m_table, field);
+    edit->setProperty("dataField", field);
+    takeField(edit);
+    return edit;
+}
+
+void RegisterWindow::commitEdits()
+{
+    if (!isEditing())
+        return;
+    for (QWidget *w : std::as_const(m_dataFields)) {
+        auto *edit = qobject_cast<QLineEdit *>(w);
+        if (edit && (!edit->property("digitMask").toString().isEmpty() || edit->hasFocus()))
+            commitEdit(edit);
+    }
+}
+
+// The exit steps run before the edit sees its focus leave: the typed text is
+// laid into its mask and stored now, so that the step reads what the row keeps.
+void RegisterWindow::commitEdit(QLineEdit *edit)
+{
+    const QString mask = edit->property("digitMask").toString();
+    if (!mask.isEmpty()) {
+        const QString masked = applyDigitMask(edit->text(), mask);
+        if (masked != edit->text())
+            edit->setText(masked);
+    }
+    const QString field = edit->property("dataField").toString();
+    platform::Field *f = field.isEmpty() ? nullptr : m_table->FindField(field);
+    if (f && f->AsString() != edit->text())
+        f->setText(edit->text());
+}
+
+QLabel *RegisterWindow::dataLabel(const QString &name, const QString &field)
+{
+    auto *label = new QLabel(tsDetalhes);
+    label->setObjectName(name);
+    label->setMinimumWidth(60);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    new platform::LabelBinder(label, m_table, field);
+    return label;
+}
+
+QGroupBox *RegisterWindow::dataRadioGroup(const QString &name, const QString &title,
+                                          const QString &field,
+                                          const QList<QPair<QString, QString>> &items, int columns)
+{
+    auto *box = new QGroupBox(title, tsDetalhes);
+    box->setObjectName(name);
+    auto *group = new QButtonGroup(box);
+    auto *grid = new QGridLayout(box);
+    QStringList values;
+    for (int i = 0; i < items.size(); ++i) {
+        auto *radio = new QRadioButton(items.at(i).first, box);
+        radio->setObjectName(name + QString::number(i));
+        group->addButton(radio, i);
+        grid->addWidget(radio, i / columns, i % columns);
+        values << items.at(i).second;
+    }
+    new platform::RadioGroupBinder(group, m_table, field, values);
+    m_radioGroups.append({box, group});
+    takeField(box);
+    return box;
+}
+
+QButtonGroup *RegisterWindow::buttonGroupOf(QGroupBox *group) const
+{
+    for (const auto &[box, buttons] : m_radioGroups) {
+        if (box == group)
+            return buttons;
+    }
+    return nullptr;
+}
+
+QCheckBox *RegisterWindow::dataCheck(const QString &name, const QString &caption,
+                                     const QString &field)
+{
+    auto *box = new QCheckBox(caption, tsDetalhes);
+    box->setObjectName(name);
+    new platform::CheckBoxBinder(box, m_table, field);
+    takeField(box);
+    return box;
+}
+
+QComboBox *RegisterWindow::dataLookup(const QString &name, const QString &field,
+                                      platform::Query *list, const QString &keyField,
+                                      const QString &listField)
+{
+    auto *combo = new QComboBox(tsDetalhes);
+    combo->setObjectName(name);
+    new platform::LookupComboBinder(combo, m_table, field, list, keyField, listField);
+    takeField(combo);
+    return combo;
+}
+
+void RegisterWindow::place(const QString &label, QWidget *field, int row, int column, int span)
+{
+    if (!label.isEmpty())
+        m_detailsGrid->addWidget(new QLabel(label, tsDetalhes), row, column * 2);
+    m_detailsGrid->addWidget(field, row, column * 2 + 1, 1, span * 2 - 1);
+}
+
+void RegisterWindow::onExit(QWidget *field, std::function<void()> step)
+{
+    field->installEventFilter(this);
+    m_exitSteps.append({field, std::move(step)});
+}
+
+void RegisterWindow::paintWhileFocused(QWidget *field)
+{
+    field->installEventFilter(this);
+    m_painted.append(field);
+}
+
+bool RegisterWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && m_painted.contains(widget))
+            paint(widget,
+                  event->type() == QEvent::FocusIn ? QColor(Qt::yellow) : QColor(Qt::white));
+        // A box or another window taking the focus is no exit: the field is
+        // left only for another control of this window.
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (event->type() == QEvent::FocusOut && isEditing() && !m_inExitStep &&
+            reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            for (const auto &[field, step] : std::as_const(m_exitSteps)) {
+                if (field != watched)
+                    continue;
+                m_inExitStep = true;
+                if (auto *edit = qobject_cast<QLineEdit *>(watched))
+                    platform::guarded([&] { commitEdit(edit); });
+                platform::guarded(step);
+                m_inExitStep = false;
+            }
+        }
+    }
+    return TfrmModelo::eventFilter(watched, event);
+}
+
+void RegisterWindow::FormKeyDown(QKeyEvent *event)
+{
+    TfrmModelo::FormKeyDown(event);
+    if (event->key() == Qt::Key_Escape && m_setup.escCloses && btnSair && btnSair->isEnabled()) {
+        event->accept();
+        platform::guarded([this] { btnSairClick(); });
+    }
+}

@@ -1,0 +1,105 @@
+#include "registers/searchdialog.h"
+
+#include "app/charcase.h"
+#include "app/tools/searchpick.h"
+#include "platform/application.h"
+#include "platform/data/query.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+SearchDialog::SearchDialog(QWidget *owner, const Setup &setup) : TfrmModelo(owner), m_setup(setup)
+{
+    setObjectName(setup.objectName);
+    setWindowTitle(setup.caption);
+
+    m_query = new platform::Query(this);
+    m_query->setObjectName(setup.queryName);
+    m_query->setSql(setup.sql);
+
+    promptLabel = new QLabel(setup.prompt, Panel1);
+    searchEdit = new QLineEdit(Panel1);
+    searchEdit->setObjectName(setup.editName);
+    setCharCase(searchEdit, CharCase::Upper);
+    exitButton = new QPushButton(setup.exitCaption, Panel1);
+    exitButton->setObjectName(setup.exitName);
+    exitButton->setIcon(Imagens(6));
+    DBGrid1 = new platform::DBGrid(Panel2);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setDataset(m_query, setup.columns);
+
+    setClientSize(setup.clientSize.width(), setup.clientSize.height());
+    m_header = new QHBoxLayout(Panel1);
+    m_header->setContentsMargins(4, 2, 4, 2);
+    m_header->addWidget(promptLabel);
+    m_header->addWidget(searchEdit, 1);
+    m_header->addWidget(exitButton);
+    auto *body = new QVBoxLayout(Panel2);
+    body->setContentsMargins(2, 2, 2, 2);
+    body->addWidget(DBGrid1);
+
+    connect(searchEdit, &QLineEdit::textChanged, this,
+            [this] { platform::guarded([this] { search(); }); });
+    connect(exitButton, &QPushButton::clicked, this, [this] { leave(); });
+    for (auto signal : {&platform::DBGrid::rowDoubleClicked, &platform::DBGrid::enterPressed})
+        connect(DBGrid1, signal, this, [this] { platform::guarded([this] { pick(); }); });
+    // A sorted list starts again from its first row.
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this] {
+        platform::guarded([this] {
+            if (m_query->Active())
+                m_query->First();
+        });
+    });
+}
+
+void SearchDialog::FormCreate()
+{
+    if (m_setup.searchAtCreation)
+        search();
+}
+
+void SearchDialog::bindSearch(const QString &text)
+{
+    m_query->bind(QStringLiteral("texto"), m_setup.match == Match::Prefix
+                                               ? platform::likePrefix(text)
+                                               : platform::likeContains(text));
+}
+
+void SearchDialog::search()
+{
+    m_query->Close();
+    bindSearch(searchEdit->text());
+    m_query->Open();
+}
+
+void SearchDialog::pick()
+{
+    if (!m_query->Active() || m_query->IsEmpty())
+        return;
+    const QVariant value = m_query->FieldByName(m_setup.pickField).value();
+    deliverPick(this, QString::fromLatin1(metaObject()->className()), value);
+    close();
+}
+
+void SearchDialog::leave()
+{
+    m_query->Close();
+    close();
+}
+
+void SearchDialog::FormKeyDown(QKeyEvent *event)
+{
+    TfrmModelo::FormKeyDown(event);
+    if (event->key() == Qt::Key_Escape && m_setup.escCloses) {
+        event->accept();
+        leave();
+    } else if (event->key() == Qt::Key_Down && QApplication::focusWidget() == searchEdit) {
+        event->accept();
+        DBGrid1->setFocus();
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/tfrmmodelo.h"
+#include "platform/data/datasetmodel.h"
+#include "platform/data/query.h"
+
+#include <QList>
+#include <QString>
+
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// A small modal search: a prompt and an upper-case edit in the header, a
+// button to leave, and a grid that narrows as the user types. A double-click
+// or Enter on a row hands the row's code to the window that opened the dialog
+// (see SearchOpener) and closes it. The dialog's class name tells the opener
+// which of its fields the pick is for.
+class SearchDialog : public TfrmModelo
+{
+    Q_OBJECT
+
+public:
+    enum class Match { Prefix, Contains };
+
+    QLabel *promptLabel = nullptr;
+    QLineEdit *searchEdit = nullptr;
+    QPushButton *exitButton = nullptr;
+    platform::DBGrid *DBGrid1 = nullptr;
+    platform::Query *query() const { return m_query; }
+
+    // The edit's change: the list again with the typed text.
+    virtual void search();
+    // Double-click or Enter on a row.
+    virtual void pick();
+    void leave();
+
+    struct Setup
+    {
+        QString objectName;
+        QString caption;
+        QSize clientSize{560, 400};
+        QString prompt;
+        QString editName;
+        QString exitName;
+        QString exitCaption;
+        bool escCloses = false;
+        QString queryName;
+        QString sql; // names :texto
+        Match match = Match::Prefix;
+        QList<platform::GridColumn> columns;
+        QString pickField;
+        bool searchAtCreation = true; // else the grid stays empty until the first key
+    };
+
+protected:
+    SearchDialog(QWidget *owner, const Setup &setup);
+    // The last step of a dialog's constructor.
+    void FormCreate();
+    // Binds the typed text (and whatever else the dialog's SQL names).
+    virtual void bindSearch(const QString &text);
+    QHBoxLayout *header() const { return m_header; }
+
+    void FormKeyDown(QKeyEvent *event) override;
+
+private:
+    Setup m_setup;
+    platform::Query *m_query = nullptr;
+    QHBoxLayout *m_header = nullptr;
+};

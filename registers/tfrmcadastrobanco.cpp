@@ -1,0 +1,109 @@
+#include "registers/tfrmcadastrobanco.h"
+
+#include "platform/data/query.h"
+#include "platform/windowregistry.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+constexpr auto kTable = "select * from cadbanco";
+constexpr auto kList = R"(
+select *
+from cadbanco
+order by banco)";
+
+RegisterWindow::Setup setup()
+{
+    RegisterWindow::Setup s;
+    s.objectName = QStringLiteral("frmCadastroBanco");
+    s.caption = QStringLiteral("Cadastro de Banco");
+    s.clientSize = QSize(600, 360);
+    s.tableName = QStringLiteral("tblBanco");
+    s.tableSql = QString::fromLatin1(kTable);
+    s.updateTable = QStringLiteral("cadbanco");
+    s.keyField = QStringLiteral("codbanco");
+    s.listName = QStringLiteral("qryBancos");
+    s.listSql = QString::fromLatin1(kList);
+    s.listColumns = {gridColumn(QStringLiteral("codbanco"), QStringLiteral("Código"), 60),
+                     gridColumn(QStringLiteral("banco"), QStringLiteral("Banco / Caixa"), 220),
+                     gridColumn(QStringLiteral("agencia"), QStringLiteral("Agencia"), 90),
+                     gridColumn(QStringLiteral("contacorrente"), QStringLiteral("Num. Conta"), 100),
+                     gridColumn(QStringLiteral("numbanco"), QStringLiteral("Num. Banco"), 80)};
+    s.alterar = {QStringLiteral("btnAlterar"), QStringLiteral("Alterar")};
+    s.excluir = {QStringLiteral("btnExcluir"), QStringLiteral("Excluir")};
+    s.sair = {QStringLiteral("btnSair"), QStringLiteral("Sair")};
+    s.buttonOrder = {QStringLiteral("btnNovo"),     QStringLiteral("btnAlterar"),
+                     QStringLiteral("btnCancelar"), QStringLiteral("btnExcluir"),
+                     QStringLiteral("btnSalvar"),   QStringLiteral("btnSair")};
+    s.escCloses = false;
+    return s;
+}
+
+const QString kTitles = QStringLiteral("Este registro não pode ser excluído por causa de existirem "
+                                       "transações financeiras utilizando esse código.");
+
+} // namespace
+
+TfrmCadastroBanco::TfrmCadastroBanco(QWidget *owner) : RegisterWindow(owner, setup())
+{
+    lblCodigo = dataLabel(QStringLiteral("lblCodigo"), QStringLiteral("codbanco"));
+    edtCaixa = dataEdit(QStringLiteral("edtCaixa"), QStringLiteral("banco"), Case::Upper, 50);
+    edtAgencia = dataEdit(QStringLiteral("edtAgencia"), QStringLiteral("agencia"), Case::Upper, 20);
+    edtConta =
+        dataEdit(QStringLiteral("edtConta"), QStringLiteral("contacorrente"), Case::Upper, 25);
+    edtNumBanco =
+        dataEdit(QStringLiteral("edtNumBanco"), QStringLiteral("numbanco"), Case::Upper, 10);
+    rgCaixa =
+        dataRadioGroup(QStringLiteral("rgCaixa"), QStringLiteral("Tipo:"), QStringLiteral("caixa"),
+                       {{QStringLiteral("Caixa"), QStringLiteral("S")},
+                        {QStringLiteral("Banco"), QStringLiteral("N")}},
+                       2);
+    place(QStringLiteral("Código:"), lblCodigo, 0, 0);
+    place(QStringLiteral("Banco ou Caixa:"), edtCaixa, 1, 0);
+    place(QStringLiteral("Agencia:"), edtAgencia, 2, 0);
+    place(QStringLiteral("Número da Conta:"), edtConta, 3, 0);
+    place(QStringLiteral("Número do Banco"), edtNumBanco, 4, 0);
+    place({}, rgCaixa, 5, 0);
+    lblCodigo->setMaximumWidth(80);
+    FormCreate();
+    showDetails();
+}
+
+// Excluir is offered with Alterar, once a bank is loaded from the list.
+RegisterWindow::ButtonStates TfrmCadastroBanco::buttonStates(Mode mode) const
+{
+    ButtonStates s = RegisterWindow::buttonStates(mode);
+    s.excluir = mode == Mode::Picked;
+    return s;
+}
+
+QList<Reference> TfrmCadastroBanco::references()
+{
+    const QString users = QStringLiteral(
+        "Este registro não pode ser excluído porque é o caixa de usuários cadastrados.");
+    const QString species = QStringLiteral("Este registro não pode ser excluído porque é o "
+                                           "caixa/banco de baixa de moedas cadastradas.");
+    return {{QStringLiteral("contaspagar"), QStringLiteral("codbanco"), kTitles},
+            {QStringLiteral("contasreceber"), QStringLiteral("codbanco"), kTitles},
+            {QStringLiteral("contasreceber"), QStringLiteral("codcaixa"), kTitles},
+            {QStringLiteral("cadusuario"), QStringLiteral("codcaixa"), users},
+            {QStringLiteral("cadmoeda"), QStringLiteral("codbanco"), species}};
+}
+
+void TfrmCadastroBanco::btnExcluirClick()
+{
+    setMode(Mode::Browsing);
+    if (ask(QStringLiteral("Tem certeza de que quer excluir esse registro?")) !=
+        platform::Button::Yes)
+        return;
+    if (!deleteCurrentRow(references(), QStringLiteral("Informação."), platform::Icon::Information))
+        return;
+    setMode(Mode::Browsing);
+    // The list would otherwise still offer the deleted bank.
+    refreshList();
+}
+
+TARVELO_REGISTER_WINDOW(TfrmCadastroBanco)

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/tools/searchpick.h"
+#include "registers/registerwindow.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+// The payment species register: how titles are settled (cash, cheque, card,
+// promissory note ...), with the fees, the term, and for cards the operator
+// and the bank or cash box that receives the settlement.
+class TfrmCadastroMoeda : public RegisterWindow, public SearchOpener
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmCadastroMoeda(QWidget *owner = nullptr);
+
+    QLabel *lblCodigo = nullptr;
+    QLineEdit *edtMoeda = nullptr;
+    QLineEdit *edtTaxa = nullptr;
+    QLineEdit *edtTxFixa = nullptr;
+    QLineEdit *edstPrazo = nullptr;
+    QGroupBox *rgParcela = nullptr;
+    QGroupBox *rgTipo = nullptr;
+    QLineEdit *edtCodFornec = nullptr;
+    QLabel *lblFantasia = nullptr;
+    QLabel *lblFornecedor = nullptr;
+    QLineEdit *edtCodBanco = nullptr;
+    QLabel *lblBanco = nullptr;
+    QGroupBox *rgDebito = nullptr;
+
+    platform::Query *qryFornec = nullptr;
+    platform::Query *qryBanco = nullptr;
+
+    void edtCodBancoExit();
+    void edtCodFornecExit();
+
+    void fillPick(const QString &search, const QVariant &value) override;
+    void afterPick(const QString &search) override;
+
+    // The species types the register offers, in its order: caption and code.
+    static QList<QPair<QString, QString>> types();
+
+protected:
+    void rowPicked() override;
+
+private:
+    void showSupplier();
+    void showBank();
+};

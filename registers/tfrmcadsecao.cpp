@@ -1,0 +1,179 @@
+#include "registers/tfrmcadsecao.h"
+
+#include "platform/data/binders.h"
+#include "platform/data/query.h"
+#include "platform/windowregistry.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+constexpr auto kTable = "select * from cadsecao";
+constexpr auto kList = R"(
+select *
+from cadsecao
+where secao like :texto
+order by secao asc, codsecao asc)";
+constexpr auto kDepartment = R"(
+select *
+from caddepartamento
+where coddepto = :coddepto)";
+constexpr auto kLastCode = R"(
+select codsecao
+from cadsecao
+order by codsecao desc
+limit 1)";
+
+RegisterWindow::Setup setup()
+{
+    RegisterWindow::Setup s;
+    s.objectName = QStringLiteral("frmCadSecao");
+    s.caption = QStringLiteral("Cadastro de Seção");
+    s.clientSize = QSize(600, 430);
+    s.tableName = QStringLiteral("tblSecao");
+    s.tableSql = QString::fromLatin1(kTable);
+    s.updateTable = QStringLiteral("cadsecao");
+    s.keyField = QStringLiteral("codsecao");
+    s.listName = QStringLiteral("qryLista");
+    s.listSql = QString::fromLatin1(kList);
+    s.like = RegisterWindow::Like::Prefix;
+    s.searchEditName = QStringLiteral("Edit1");
+    s.listColumns = {gridColumn(QStringLiteral("codsecao"), QStringLiteral("CÓDIGO"), 70),
+                     gridColumn(QStringLiteral("secao"), QStringLiteral("SEÇÃO"), 280),
+                     gridColumn(QStringLiteral("abreviacao"), QStringLiteral("ABREVIAÇÃO"), 90),
+                     gridColumn(QStringLiteral("camada"), QStringLiteral("CAMADA"), 80)};
+    s.excluir = {QStringLiteral("btnExcluir"), QStringLiteral("Excluir")};
+    return s;
+}
+
+} // namespace
+
+TfrmCadSecao::TfrmCadSecao(QWidget *owner) : RegisterWindow(owner, setup())
+{
+    Edit1 = searchEdit();
+    qryDepto = dataset(QStringLiteral("qryDepto"), QString::fromLatin1(kDepartment));
+    qryMostrarCodSecao =
+        dataset(QStringLiteral("qryMostrarCodSecao"), QString::fromLatin1(kLastCode));
+
+    DBText1 = dataLabel(QStringLiteral("DBText1"), QStringLiteral("codsecao"));
+    edtSecao = dataEdit(QStringLiteral("edtSecao"), QStringLiteral("secao"), Case::Upper, 50);
+    edtCodDepto = dataEdit(QStringLiteral("edtCodDepto"), QStringLiteral("coddepto"), Case::Normal);
+    lblDepartamento = new QLabel(tsDetalhes);
+    lblDepartamento->setObjectName(QStringLiteral("lblDepartamento"));
+    new platform::LabelBinder(lblDepartamento, qryDepto, QStringLiteral("departamento"));
+    DBEdit3 = dataEdit(QStringLiteral("DBEdit3"), QStringLiteral("abreviacao"), Case::Upper, 2);
+    DBEdit4 = dataEdit(QStringLiteral("DBEdit4"), QStringLiteral("camada"), Case::Normal);
+    DBRadioGroup1 = dataRadioGroup(QStringLiteral("DBRadioGroup1"), QStringLiteral("Tipo:"),
+                                   QStringLiteral("cormiudeza"),
+                                   {{QStringLiteral("Corrente"), QStringLiteral("C")},
+                                    {QStringLiteral("Miudeza"), QStringLiteral("M")}});
+    DBRadioGroup2 = dataRadioGroup(QStringLiteral("DBRadioGroup2"),
+                                   QStringLiteral("Venda em Ouro:"), QStringLiteral("vendaemouro"),
+                                   {{QStringLiteral("Sim"), QStringLiteral("S")},
+                                    {QStringLiteral("Não"), QStringLiteral("N")}});
+    for (QLineEdit *edit : {edtSecao, edtCodDepto, DBEdit3, DBEdit4})
+        paintWhileFocused(edit);
+    onExit(edtCodDepto, [this] { edtCodDeptoExit(); });
+
+    place(QStringLiteral("Código"), DBText1, 0, 0);
+    place(QStringLiteral("Descrição"), edtSecao, 1, 0, 2);
+    place(QStringLiteral("Cód. Depto"), edtCodDepto, 2, 0);
+    place(QStringLiteral("Departamento"), lblDepartamento, 2, 1);
+    place(QStringLiteral("Abreviação:"), DBEdit3, 3, 0);
+    place(QStringLiteral("Camada:"), DBEdit4, 4, 0);
+    place({}, DBRadioGroup1, 5, 0);
+    place({}, DBRadioGroup2, 5, 1);
+    DBText1->setMaximumWidth(80);
+    edtCodDepto->setMaximumWidth(80);
+    DBEdit3->setMaximumWidth(40);
+    DBEdit4->setMaximumWidth(80);
+
+    connect(table(), &platform::Query::scrolled, this,
+            [this] { platform::guarded([this] { showDepartmentName(); }); });
+    FormCreate();
+    showList();
+}
+
+// Editar and Excluir work on the table's current row, so they are offered
+// whenever the table holds one.
+RegisterWindow::ButtonStates TfrmCadSecao::buttonStates(Mode mode) const
+{
+    ButtonStates s = RegisterWindow::buttonStates(mode);
+    if (!isEditing()) {
+        const bool rows = table()->Active() && !table()->IsEmpty();
+        s.alterar = s.excluir = rows;
+    }
+    return s;
+}
+
+void TfrmCadSecao::btnNovoClick()
+{
+    RegisterWindow::btnNovoClick();
+    qryMostrarCodSecao->Close();
+    qryMostrarCodSecao->Open();
+    const qint64 last =
+        qryMostrarCodSecao->IsEmpty()
+            ? 0
+            : qryMostrarCodSecao->FieldByName(QStringLiteral("codsecao")).AsInteger();
+    table()->FieldByName(QStringLiteral("codsecao")).setValue(last + 1);
+    edtSecao->setFocus();
+}
+
+void TfrmCadSecao::btnCancelarClick()
+{
+    RegisterWindow::btnCancelarClick();
+    refreshList();
+}
+
+void TfrmCadSecao::btnExcluirClick()
+{
+    if (ask(QStringLiteral("Deseja realmente excluir este resgistro?")) != platform::Button::Yes)
+        return;
+    const QList<Reference> references{
+        {QStringLiteral("cadprod"), QStringLiteral("codsecao"),
+         QStringLiteral("Existem produtos cadastrados nessa seção. Não posso excluir.")}};
+    if (!deleteCurrentRow(references, QStringLiteral("Atenção"), platform::Icon::Warning))
+        return;
+    setMode(Mode::Browsing);
+    refreshList();
+}
+
+void TfrmCadSecao::edtCodDeptoExit()
+{
+    if (edtCodDepto->text().trimmed().isEmpty()) {
+        table()->FieldByName(QStringLiteral("coddepto")).setValue(0);
+        edtCodDepto->setText(QStringLiteral("0"));
+    }
+    showDepartmentName();
+    if (!qryDepto->IsEmpty())
+        return;
+    if (ask(QStringLiteral("Não foi encontrado esse departamento. Deseja procurar uma lista?")) ==
+        platform::Button::Yes)
+        platform::OpenWindowModal(QStringLiteral("TfrmPesqDepto"), this);
+}
+
+void TfrmCadSecao::showDepartmentName()
+{
+    qryDepto->Close();
+    qryDepto->bind(QStringLiteral("coddepto"),
+                   table()->Active() && !table()->IsEmpty()
+                       ? table()->FieldByName(QStringLiteral("coddepto")).value()
+                       : QVariant());
+    qryDepto->Open();
+}
+
+void TfrmCadSecao::fillPick(const QString &search, const QVariant &value)
+{
+    if (search == u"TfrmPesqDepto" && isEditing())
+        table()->FieldByName(QStringLiteral("coddepto")).setValue(value);
+}
+
+void TfrmCadSecao::afterPick(const QString &search)
+{
+    if (search == u"TfrmPesqDepto" && isEditing())
+        edtCodDeptoExit();
+}
+
+TARVELO_REGISTER_WINDOW(TfrmCadSecao)

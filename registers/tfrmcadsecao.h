@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/tools/searchpick.h"
+#include "registers/registerwindow.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+// The sections register: the classification level the products use, with
+// the two letters that begin their references and the defaults copied into
+// each new product.
+class TfrmCadSecao : public RegisterWindow, public SearchOpener
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmCadSecao(QWidget *owner = nullptr);
+
+    QLabel *DBText1 = nullptr;
+    QLineEdit *edtSecao = nullptr;
+    QLineEdit *edtCodDepto = nullptr;
+    QLabel *lblDepartamento = nullptr;
+    QLineEdit *DBEdit3 = nullptr;
+    QLineEdit *DBEdit4 = nullptr;
+    QGroupBox *DBRadioGroup1 = nullptr;
+    QGroupBox *DBRadioGroup2 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+
+    platform::Query *qryDepto = nullptr;
+    platform::Query *qryMostrarCodSecao = nullptr;
+
+    void btnNovoClick() override;
+    void btnCancelarClick() override;
+    void btnExcluirClick() override;
+    void edtCodDeptoExit();
+
+    void fillPick(const QString &search, const QVariant &value) override;
+    void afterPick(const QString &search) override;
+
+protected:
+    ButtonStates buttonStates(Mode mode) const override;
+
+private:
+    void showDepartmentName();
+};
