@@ -3,6 +3,7 @@
 #include "app/actionlist.h"
 #include "app/housekeeping.h"
 #include "app/logincontext.h"
+#include "app/shell/commands.h"
 #include "app/shellrules.h"
 #include "app/statuspanels.h"
 #include "app/tfrmmodelo.h"
@@ -234,31 +235,12 @@ void TfrmPincipal::createMenu()
 {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    struct TopMenu
-    {
-        const char *name;
-        const char *caption;
-        bool visible;
-    };
-    // Reports, analyses and integrations are reached only from other windows.
-    const TopMenu menus[] = {
-        {"Principal1", "Principal", true},     {"Cadastros1", "Cadastros", true},
-        {"Operacoes1", "Operações", true},     {"Relatorios1", "Relatórios", false},
-        {"Analises1", "Análises", false},      {"Fiscal1", "Fiscal", true},
-        {"Integracoes1", "Integrações", false}, {"Utilitarios1", "Utilitários", true},
-        {"Sobre1", "Sobre", true},
-    };
-    for (const TopMenu &m : menus) {
-        QMenu *menu = MainMenu1->addMenu(QString::fromUtf8(m.caption));
-        menu->setObjectName(QString::fromLatin1(m.name));
-        menu->menuAction()->setObjectName(QString::fromLatin1(m.name));
-        menu->menuAction()->setVisible(m.visible);
-    }
-    auto *cadastros = MainMenu1->findChild<QMenu *>(QStringLiteral("Cadastros1"));
-    Logoff1 = cadastros->addAction(QStringLiteral("Logoff:"));
-    Logoff1->setObjectName(QStringLiteral("Logoff1"));
-    Sair1 = cadastros->addAction(QStringLiteral("Sai&r"));
-    Sair1->setObjectName(QStringLiteral("Sair1"));
+    // The commands come first, so the action list keeps their order.
+    const shell::CommandHost host{this, qryParametros, QueryLogin};
+    shell::defineCommands(*Action1, host);
+    const auto items = shell::buildMainMenu(MainMenu1, *Action1, host);
+    Logoff1 = items.value(QStringLiteral("Logoff1"));
+    Sair1 = items.value(QStringLiteral("Sair1"));
 }
 
 void TfrmPincipal::bindToolbar()
@@ -269,6 +251,13 @@ void TfrmPincipal::bindToolbar()
     Action1->bind(AdvGlowButton3, QStringLiteral("OpVendaProdutos"));
     Action1->bind(AdvGlowButton5, QStringLiteral("OpServicos"));
     Action1->bind(AdvGlowButton7, QStringLiteral("RelImpressao"));
+    AdvGlowButton6->setEnabled(
+        platform::WindowRegistry::instance().contains(QStringLiteral("TfrmProcuraPedido")));
+}
+
+void TfrmPincipal::CadCorrentistaExecute()
+{
+    shell::CadCorrentistaExecute({this, qryParametros, QueryLogin});
 }
 
 void TfrmPincipal::connectControls()

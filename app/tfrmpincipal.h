@@ -106,6 +106,9 @@ public:
     void Logoff1Click();
     void Sair1Click();
     void AdvGlowButton6Click();
+    // The account-holders register, for the cheque data dialog; it follows
+    // the right CadCorrentista.
+    void CadCorrentistaExecute();
     // The company panel of the status bar, from qryEmpresa.
     void showCompany();
 

@@ -1,0 +1,1012 @@
+#include "app/shell/commands.h"
+
+#include "app/actionlist.h"
+#include "app/logincontext.h"
+#include "app/tfrmpincipal.h"
+#include "platform/application.h"
+#include "platform/data/query.h"
+#include "platform/dialogs.h"
+#include "platform/windowregistry.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <algorithm>
+
+namespace shell {
+
+namespace {
+
+// The commands, by category, in the order of the action list. The rights
+// column is normally the action's own name; seven read another column, and
+// the commands without one have no update rule.
+constexpr Command kCommands[] = {
+    // Cadastros
+    {u"CadFuncionario", Category::Cadastros, u"Cadastro de Funcionários",
+     u"TfrmCadastroDeFuncionarios", u"CadFuncionario"},
+    {u"CadEmpresa", Category::Cadastros, u"Cadastro da Empresa", u"TfrmCadastroEmpresa",
+     u"CadEmpresa"},
+    {u"CadProduto", Category::Cadastros, u"Produtos", u"TfrmCustos", u"CadProduto"},
+    {u"CadDepartamento", Category::Cadastros, u"Cadastro de Departamento",
+     u"TfrmCadastroDepartamento", u"CadDepartamento"},
+    {u"CadForncedor", Category::Cadastros, u"Fornecedores", u"TfrmCadastroFornecedores",
+     u"CadForncedor"},
+    {u"CadCliente", Category::Cadastros, u"Clientes", u"TfrmCadastroClientes", u"CadClient"},
+    {u"CadGrupoConta", Category::Cadastros, u"Cadastro de Grupo de Contas",
+     u"TfrmCadastoGrupoContas", u"CadGrupoConta"},
+    {u"CadContaGerencial", Category::Cadastros, u"Cadastro de Contas Gerenciais",
+     u"TfrmCadastroContaGerencial", u"CadContaGerencial"},
+    {u"CadMoedas", Category::Cadastros, u"Cadastro de Moedas", u"TfrmCadastroMoeda", u"CadMoedas"},
+    {u"CadUsuario", Category::Cadastros, u"Cadastro de Usuários", u"TfrmCadastroUsuario",
+     u"CadUsuario"},
+    {u"CadPerfil", Category::Cadastros, u"Cadastro de Perfis", u"TfrmCadPerfil", u"CadPerfil"},
+    {u"CadBanco", Category::Cadastros, u"Cadastro de Bancos", u"TfrmCadastroBanco", u"CadBanco"},
+    {u"CadAgenda", Category::Cadastros, u"Cadastro de Agenda", u"TfrmAgendamento", u"CadAgenda"},
+    {u"CadParametro", Category::Cadastros, u"Cadastro de Parâmetros", u"TfrmParametros",
+     u"CadParametro"},
+    {u"CadSecao", Category::Cadastros, u"Cadastro de Seção", u"TfrmCadSecao", u"CadSecao"},
+    {u"CadLayout", Category::Cadastros, u"Cadastro de Layout NF", u"TfrmLayoutNF", u"CadLayout"},
+    {u"CadMateriaPrima", Category::Cadastros, u"Cadastro de Matéria-Prima", u"TfrmCadMateriaPrima",
+     u"CadMateriaPrima"},
+    {u"CadProdInacabado", Category::Cadastros, u"Cadastro de Produto Inacabado",
+     u"TfrmCadProdInacabado", u"CadProdInacabado"},
+    {u"CadMontagemProduto", Category::Cadastros, u"Montagem de Produtos", u"TfrmMotagemProdutos",
+     u"CadMontagemProduto", Gate::OldAssemblyModel},
+    {u"CadMontProdInacabado", Category::Cadastros, u"Montagem do Produto Inacabado",
+     u"TfrmMontagemProdInacabado", u"CadMontProdInacabado", Gate::OldAssemblyModel},
+    {u"CadChqProprio", Category::Cadastros, u"Cadastro de Cheques Próprios",
+     u"TfrmCadastroChequeProprio", u"CadChqProprio"},
+    {u"CadContContabil", Category::Cadastros, u"Cadastro de Conta Contábil",
+     u"TfrmCadContaContabil", u"CadContContabil"},
+    {u"CadLote", Category::Cadastros, u"Cadastro de Carregamentos", u"TfrmCadLote", u"CadLote"},
+    {u"CadNovaMontProdFinal", Category::Cadastros, u"Nova Montagem de Produto Final",
+     u"TfrmNovaMontProdutos", u"CadNovaMontProdFinal", Gate::NewAssemblyModel},
+    {u"CadNovaMontProdInacabado", Category::Cadastros, u"Nova Montagem de Produto Inacabado",
+     u"TfrmNovaMontProdInacabados", u"CadNovaMontProdInacabado", Gate::NewAssemblyModel},
+    {u"CadCorrentista", Category::Cadastros, u"Cadastro de Correntista", u"TfrmCadCorrentista",
+     u"CadCorrentista"},
+    {u"CadRamosAtiv", Category::Cadastros, u"Cadastro de Ramos de Atividade", u"TfrmCadRamosAtiv",
+     u"CadRamosAtiv"},
+    {u"CadSubSecao", Category::Cadastros, u"Cadastro de Sub-Seção", u"TfrmCadSubSecao", {}},
+    {u"CadReparticao", Category::Cadastros, u"Cadastro de Repartição", u"TfrmCadReparticao",
+     u"CadReparticao"},
+    // Operações
+    {u"OpIncVale", Category::Operacoes, u"Inclusão de Vales", u"TfrmInclusaoVale", u"OpIncVale"},
+    {u"OpBaixaVale", Category::Operacoes, u"Baixa de Vales", u"TfrmBaixaVales", u"OpBaixaVale"},
+    {u"OpVendas", Category::Operacoes, u"Vendas", u"TfrmVendas", u"OpVendas"},
+    {u"OpCalculoCustos", Category::Operacoes, u"Cálculo de Custos", u"TfrmCalculoDeCustos",
+     u"OpCalculoCustos"},
+    {u"OpCaixa", Category::Operacoes, u"Caixa", u"TfrmFaturamento", u"OpCaixa"},
+    {u"OpConsultComissao", Category::Operacoes, u"Consulta de Comissão", u"TfrmFormularioComissao",
+     u"OpConsultComissao"},
+    {u"OpControleCartoes", Category::Operacoes, u"Controle de Cartões de Créditos",
+     u"TfrmControleCartoes", u"OpControleCartoes"},
+    {u"OpIncContasPagar", Category::Operacoes, u"Inclusão de Contas a Pagar",
+     u"TfrmCadastroContasAPagar", u"OpIncContasPagar"},
+    {u"OpRecebimentos", Category::Operacoes, u"Recebimentos de Títulos em Aberto",
+     u"TfrmRecebimentoCaixa", u"OpRecebimentos"},
+    {u"OpCancPed", Category::Operacoes, u"Cancelamento de Pedidos", u"TfrmCancelPedidos",
+     u"OpCancPed"},
+    {u"OpPedidos", Category::Operacoes, u"Relação de Pedidos", u"TfrmConsultaPedidos", u"OpPedidos",
+     Gate::PriceRelease},
+    {u"OpPedFunc", Category::Operacoes, u"Pedidos  Funcionários", u"TfrmVendaFunc", u"OpPedFunc"},
+    {u"OpEntMerc", Category::Operacoes, u"Entrada de Mercadorias", u"TfrmEntMercadoria",
+     u"OpEntMerc"},
+    {u"OpVendaProdutos", Category::Operacoes, u"Vendas de Produtos", u"TfrmVendasNQ",
+     u"OpVendaProdutos", Gate::PriceRelease},
+    {u"OpRelInventario", Category::Operacoes, u"Relação de Invetário", u"TfrmRelInventario",
+     u"OpRelInventario"},
+    {u"OpGerIinventario", Category::Operacoes, u"Gerar Inventário", u"TfrmGeraInventario",
+     u"OpGerIinventario"},
+    {u"OpDigInventario", Category::Operacoes, u"Digitação do Inventário",
+     u"TfrmDigitacaoInventario", u"OpDigInventario"},
+    {u"OpRelContagem", Category::Operacoes, u"Relação de Contagem",
+     u"TfrmRelacaoContagemInventario", u"OpRelContagem"},
+    {u"OpAtualizaInventario", Category::Operacoes, u"Atualiza Inventário",
+     u"TfrmAtualizaInventario", u"OpAtualizaInventario"},
+    {u"OpFolhaPagamento", Category::Operacoes, u"Folha de Pagamento", u"TfrmFolhaPgto",
+     u"OpFolhaPagamento"},
+    {u"OpAtualizaNFEntrada", Category::Operacoes, u"Atualização de Estoque - Nota de Entrada",
+     u"TfrmAtualizaNFEntrada", u"OpAtualizaNFEntrada"},
+    {u"OpCancelamentoNFEntrada", Category::Operacoes, u"Cancelamento de Nota Fiscal de Entrada",
+     u"TfrmCancelaNFEntrada", u"OpCancelamentoNFEntrada"},
+    {u"OpGeraNotaFiscal", Category::Operacoes, u"Gera Nota Fiscal", u"TfrmGeraNotaFiscal",
+     u"OpGeraNotaFiscal"},
+    {u"OpGeraDIEF", Category::Operacoes, u"Gerador DIEF", u"TfrmGerarDIEF", u"OpGeraDIEF"},
+    {u"OpDigBlocoSerieD", Category::Operacoes, u"Digitação do Bloco Série \"D\"",
+     u"TfrmDigitacaoBlocoSerieD", u"OpDigBlocoSerieD"},
+    {u"OpLancAvulsoCReceber", Category::Operacoes, u"Lancamento Avulso de Contas a Receber",
+     u"TfrmLancamentoAvulsoContasReceber", u"OpLancamentoAvulsoContasReceber"},
+    {u"OpEmissaoNfe", Category::Operacoes, u"Emissão da NF-e", u"TfrmEmissaoNfe", u"OpEmissaoNfe"},
+    {u"OpGeraArqNFe", Category::Operacoes, u"Gerar Arquivo da NF-e", u"TfrmGeradorArqNFe",
+     u"OpGeraArqNFe"},
+    {u"OpCancNFSaida", Category::Operacoes, u"Cancelamento de Notas de Saída",
+     u"TfrmCancelamentoNFSaida", u"OpCancNFSaida"},
+    {u"OpDevFornec", Category::Operacoes, u"Devolução a Fornecedor", u"TfrmDevFornecedor",
+     u"OpDevFornec"},
+    {u"OpEmissaoNF", Category::Operacoes, u"Consulta de Cliente", u"TfrmEmissaoNF", u"OpEmissaoNF"},
+    {u"OpRetornoNFNegociar", Category::Operacoes, u"Retorno da Nota Negociar",
+     u"TfrmRetornoNotaNegociar", u"OpRetornoNFNegociar"},
+    {u"OpDigNFNegociar", Category::Operacoes, u"Digitação de Notas Fiscal a Negociar",
+     u"TfrmDigitacaoNFNegociar", u"OpEmissaoNfe", Gate::NegotiatedInvoice},
+    {u"OpVisualizaNFSaida", Category::Operacoes, u"Visualizar Nota Fiscal de Saída",
+     u"TfrmVisualizaNotaSaida", u"OpVisualizaNFSaida"},
+    {u"OpNfServico", Category::Operacoes, u"Gerador de Notas de Serviços", u"TfrmGeradorNFServico",
+     u"OpNfServico"},
+    {u"OpRegEstoque", Category::Operacoes, u"Regulador de Estoque", u"TfrmReguladorEstoque",
+     u"OpRegEstoque"},
+    {u"OpFichaProducao", Category::Operacoes, u"Ficha de Produção", u"TfrmFichaProducao",
+     u"OpFichaProducao", Gate::OldAssemblyModel},
+    {u"OpExtratoBancario", Category::Operacoes, u"Extrato Bancário", u"TfrmExtratoBancario",
+     u"OpExtratoBancario"},
+    {u"OpLancExtratoBancario", Category::Operacoes, u"Lançamento de Extrato Bancário",
+     u"TfrmLancExtratoBancario", u"OpLancExtratoBancario"},
+    {u"OpMontagemLote", Category::Operacoes, u"Montagem de Carregamentos", u"TfrmMotagemLote",
+     u"OpMontagemLote"},
+    {u"OpCancelamentoLotes", Category::Operacoes, u"Cancelamento de Carregamentos",
+     u"TfrmCancelamentoLotes", u"OpCancelamentoLotes"},
+    {u"OpImpressaoPedidoLote", Category::Operacoes, u"Impressão de Pedido por Carregamento",
+     u"TfrmImpPedidosPorLote", u"OpImpressaoPedidoLote"},
+    {u"OpOsPendente", Category::Operacoes, u"Relação de OS's Pendentes", u"TfrmRelOSPendentes",
+     u"OpOsPendente"},
+    {u"OpFinalizaOS", Category::Operacoes, u"Finaliza \"OS\"", u"TfrmFinalizaOS", u"OpFinalizaOS"},
+    {u"OpGeradorOS", Category::Operacoes, u"Gerador de \"OS\"", u"TfrmGeradorOS", u"OpGeradorOS"},
+    {u"OpBaixaContasPagar", Category::Operacoes, u"Baixa de Contas a Pagar",
+     u"TfrmBaixaDeTituloAPagar", u"OpBaixaContasPagar"},
+    {u"OpFichaProducaoNova", Category::Operacoes, u"Ficha de Produção - Nova",
+     u"TfrmNovaFichaProducao", u"OpFichaProducaoNova", Gate::NewAssemblyModel},
+    {u"OpConsultaPortador", Category::Operacoes, u"Consulta Portador do Título",
+     u"TfrmConsultaPortador", u"OpConsultaPortador"},
+    {u"OpRelPedFunc", Category::Operacoes, u"Relação de Pedidos de Funcionários", u"TfrmRelPedFunc",
+     u"OpRelPedFunc"},
+    {u"OpControlCheque", Category::Operacoes, u"Controle de Cheques", u"TfrmControleCheques",
+     u"OpControlCheque"},
+    {u"OpManutencaoCheques", Category::Operacoes, u"Manutenção de Cheques",
+     u"TfrmManutencaoCheques", u"OpManutencaoCheques"},
+    {u"OpParcelamentoCPagar", Category::Operacoes, u"Lançamento de Parcelas Contas a Pagar",
+     u"TfrmParcelamentoCPagar", u"OpParcelamentoCPagar"},
+    {u"OpCustodia", Category::Operacoes, u"Custódia de Cheques", u"TfrmCustodia", u"OpCustodia"},
+    {u"OpDepositoCheque", Category::Operacoes, u"Depósito de Cheques", u"TfrmDepositoCheque",
+     u"OpDepositoCheque"},
+    {u"OpCartaCobranca", Category::Operacoes, u"Carta de Cobrança", u"TfrmCartaCobranca",
+     u"OpCartaCobranca"},
+    {u"OpImpCarne", Category::Operacoes, u"Impressão de Carnê", u"TfrmEmissaoPromissoria",
+     u"OpImpCarne"},
+    {u"OpConciliacaoCH", Category::Operacoes, u"Conciliação de Cheques", u"TfrmConciliacaoCH",
+     u"OpConciliacaoCH"},
+    {u"OpConferenciaEstoque", Category::Operacoes, u"Conferência de Estoque",
+     u"TfrmListaConfEstoque", u"OpConferenciaEstoque"},
+    {u"OpListaInventario", Category::Operacoes, u"Lista de Inventário", u"TfrmListaInventario",
+     u"OpListaInventario"},
+    {u"OpAtualizaContagem", Category::Operacoes, u"Atualiza Contagem", u"TfrmAtualizaContagem",
+     u"OpAtualizaContagem"},
+    {u"RelCartaoCredito", Category::Operacoes, u"Relação de Cartão de Crédito",
+     u"TfrmRelacaoCartaoCredito", u"RelCartaoCredito"},
+    {u"OpRetAvulsaAmoxarife", Category::Operacoes, u"Retirada Avulsa de Matéria-prima",
+     u"TfrmRetiradaAvulsaAlmoxarife", u"OpRetAvulsaAmoxarife", Gate::AssemblyModelWindow,
+     u"TfrmRetiradaAvulsa"},
+    {u"OpAlteraCliente", Category::Operacoes, u"Alterar Cliente", u"TfrmAlteraCliente", {}},
+    {u"OpTrocaMercadoria", Category::Operacoes, u"Troca de Mercadoria", u"TfrmTrocaMercadoria", {}},
+    {u"OpDepositoDinheiro",
+     Category::Operacoes,
+     u"Depósito em Dinheiro",
+     u"TfrmDepositoDinheiro",
+     {}},
+    {u"OpRecalculoEstoque", Category::Operacoes, u"Recalculo de Estoque", u"TfrmRecalculaProd", {}},
+    {u"OpBaixaComissQuitacao",
+     Category::Operacoes,
+     u"Baixa de Comissão por Quitação",
+     u"TfrmBaixaComissaoQuitacao",
+     {}},
+    {u"OpManutencaoTitulos", Category::Operacoes, u"Manutenção de Títulos",
+     u"TfrmManutencaoTitulos", u"OpManutencaoTitulos"},
+    {u"OpEspeciePagamento", Category::Operacoes, u"Relação por Espécie de Pagamento",
+     u"TfrmEspeciePagamento", u"OpEspeciePagamento"},
+    {u"OpCredCHCaixa", Category::Operacoes, u"Crédito de Cheque Próprio no Caixa",
+     u"TfrmCredCHProprio", u"OpCredCHCaixa"},
+    {u"OpCredDNCaixa", Category::Operacoes, u"Crédito em Dinheiro no Caixa",
+     u"TfrmCredDinheiroCaixa", u"OpCredDNCaixa"},
+    {u"OpRecAvulsoServico", Category::Operacoes, u"Recibo Avulso de Serviço", u"TfrmRecibo",
+     u"OpRecAvulsoServico"},
+    {u"OpLancCredCliAvulso", Category::Operacoes, u"Lançamento de Crédito de Cliente Avulso",
+     u"TfrmLancCredCliAvulso", u"OpLancCredCliAvulso"},
+    {u"OpDevCHaoCliente", Category::Operacoes, u"Devolução de Cheques ao Cliente",
+     u"TfrmDevolucaoChequeCliente", u"OpDevCHaoCliente"},
+    {u"OpTransferenciaNumerarios", Category::Operacoes, u"Transferência de Numerários",
+     u"TfrmTransferenciaNumerarios", u"OpTransferenciaNumerarios"},
+    {u"OpDespFunc", Category::Operacoes, u"Despesas do Funcionário", u"TfrmDespesasFuncionarios",
+     u"OpDespFunc"},
+    {u"OpLacProdCarregamento",
+     Category::Operacoes,
+     u"Lançamento de Produtos por Carregamento",
+     u"TfrmLancProdCarregamento",
+     {},
+     Gate::LoadSalesperson},
+    {u"OpLancViagem",
+     Category::Operacoes,
+     u"Lançamento  de Despesas de Viagem",
+     u"TfrmLancContaPagarLote",
+     {},
+     Gate::LoadSalesperson},
+    {u"OpLancValeViagem",
+     Category::Operacoes,
+     u"Lançamento de Vales de Viagens",
+     u"TfrmLancValesViagem",
+     {},
+     Gate::LoadSalesperson},
+    {u"OpRelDevolucao",
+     Category::Operacoes,
+     u"Relação de Devolução",
+     u"TfrmRelDevolucao",
+     {},
+     Gate::LoadSalesperson},
+    {u"OpManutComiss",
+     Category::Operacoes,
+     u"Manutenção de Comissão - Mirtal",
+     u"TfrmManutComissao",
+     {}},
+    {u"OpAcertoComiss",
+     Category::Operacoes,
+     u"Acerto de Comissão - Mirtal",
+     u"TfrmAcertoComissao",
+     {}},
+    {u"OpLiberacoes", Category::Operacoes, u"Liberação de Crédito", u"TfrmLiberacoes",
+     u"OpLiberacoes"},
+    {u"OpTrocaGarantia",
+     Category::Operacoes,
+     u"Troca de Mercadoria em Garantia",
+     u"TfrmDevolucaoMercGarantia",
+     {}},
+    {u"OpOrcamentos", Category::Operacoes, u"Orçamentos", u"TfrmOrcamentoNQ", {}},
+    {u"OpServicos", Category::Operacoes, u"Serviços", u"TfrmServicosNQ", {}},
+    // Relatorios
+    {u"RelAniversario", Category::Relatorios, u"Relação de Aniversariantes",
+     u"TfrmRelacaoAniversariantes", u"RelAniversario"},
+    {u"RelClientesSemMovimentacao", Category::Relatorios, u"Relatório de Clientes Sem Movimentação",
+     u"TfrmRelatorioClientesSemMovimentacao", u"RelClientesSemMovimentacao"},
+    {u"RelContasPagas", Category::Relatorios, u"Relação de Contas Pagas", u"TfrmRelacaoContasPagas",
+     u"RelContasPagas"},
+    {u"RelContasPagar", Category::Relatorios, u"Relação de Contas a Pagar",
+     u"TfrmRelacaoContasAPagar", u"RelContasPagar"},
+    {u"RelRecCaixa", Category::Relatorios, u"Relação de Recebimentos do Caixa",
+     u"TfrmRelacaoRecebimentoCaixa", u"RelRecCaixa"},
+    {u"RelTitLiq", Category::Relatorios, u"Relação de Títulos Liquidados",
+     u"TfrmTitulosLiquidadosPeriodo", u"RelTitLiq"},
+    {u"RelPrecos", Category::Relatorios, u"Tabela de Preços", u"TfrmRelacaoPrecos", u"RelPrecos"},
+    {u"RelFluxoCaixa", Category::Relatorios, u"Fluxo de Caixa", u"TfrmFluxoCaixaReal",
+     u"RelFuxoCaixa"},
+    {u"RelTituloEmAberto", Category::Relatorios, u"Relação de Títulos em Aberto",
+     u"TfrmRelTitulosAbertos", u"RelTituloEmAberto"},
+    {u"RelEntradaMercadoria", Category::Relatorios, u"Relação de Entrada de Mercadorias",
+     u"TfrmRelEntradaMercadorias", u"RelEntradaMercadoria"},
+    {u"RelFornecedores", Category::Relatorios, u"Relação de Fornecedores", u"TfrmRelFornecedor",
+     u"RelFornecedores"},
+    {u"RelProdFornec", Category::Relatorios, u"Relação de Produtos por Fornecedor",
+     u"TfrmRelProdFornecedor", u"RelProdFornec"},
+    {u"RelLivroCaixa", Category::Relatorios, u"Livro Caixa", u"TfrmLivroCaixa", u"RelLivroCaixa"},
+    {u"RelInventarioFiscal", Category::Relatorios, u"Relação de Inventário",
+     u"TfrmRelInventarioFiscal", u"RelInventarioFiscal"},
+    {u"RelConfEstoque", Category::Relatorios, u"Relação de Conferencia de Estoque",
+     u"TfrmRelacaoConferenciaEstoque", u"RelConfEstoque"},
+    {u"RelMovItensFiscal", Category::Relatorios, u"Relatório de Movimentação Fiscal",
+     u"TfrmMovItensFiscal", u"RelMovItensFiscal"},
+    {u"RelExtratoProd", Category::Relatorios, u"Extrato de Produtos", u"TfrmExtratoProd",
+     u"RelExtratoProd"},
+    {u"RelNFSaidas", Category::Relatorios, u"Relação de Notas Fiscais de Saídas",
+     u"TfrmRelNFSaidas", u"RelNFSaidas"},
+    {u"RelEntSai", Category::Relatorios, u"Análise de Notas de Entradas e Saídas",
+     u"TfrmAnaliseEntradasSaidas", u"RelEntSai"},
+    {u"RelChPropUtil", Category::Relatorios, u"Relação de Cheques Próprios Utilizados",
+     u"TfrmRelChequesProprioUtilizados", u"RelChPropUtil"},
+    {u"RelCaixa", Category::Relatorios, u"Relatório do Caixa", u"TfrmRelCaixa", u"RelCaixa"},
+    {u"RelCustodias", Category::Relatorios, u"Relação de Custódias", u"TfrmRelCustodia",
+     u"RelCustodias"},
+    {u"RelDepositoCH", Category::Relatorios, u"Relatório de Depósitos de Cheques",
+     u"TfrmRelDepositoCH", u"RelDepositoCH"},
+    {u"RelDevCheques", Category::Relatorios, u"Relação de Cheques Devolvidos",
+     u"TfrmDevolucaoCheques", u"RelDevCheques"},
+    {u"RelChPagFornec", Category::Relatorios, u"Relação de Cheques de Pagamento a Fornecedor",
+     u"TfrmRelChequesPagFornece", u"RelChPagFornec"},
+    {u"RelCredFornec", Category::Relatorios, u"Relação de Créditos de Fornecedores",
+     u"TfrmRelCredFornec", u"RelCredFornec"},
+    {u"RelMovPeriodo", Category::Relatorios, u"Relatório de Movimentações por Período",
+     u"TfrmMovPeriodo", u"RelMovPeriodo"},
+    {u"RelDataEntrega", Category::Relatorios, u"Relatório de Data de Entrega", u"TfrmRelDtEntrega",
+     u"RelDataEntrega"},
+    {u"RelCredCli", Category::Relatorios, u"Relação de Crédito de Clientes", u"TfrmRelCredCliente",
+     u"RelCredCli"},
+    {u"RelClienteRamosAtiv", Category::Relatorios, u"Relação Cliente Por Ramo de Atividade",
+     u"TfrmRelacaoClientePorRamo", u"RelClienteRamosAtiv"},
+    {u"RelControlPedido", Category::Relatorios, u"Relação de Controle de Pedido",
+     u"TfrmRelControlePedido", u"RelControlPedido"},
+    {u"RelRetAvulsaAvaria", Category::Relatorios, u"Relação de Retirada Avulsa de Avarias",
+     u"TfrmRelRetAvarias", u"RelRetAvulsaAvaria"},
+    {u"RelRenovGarantia",
+     Category::Relatorios,
+     u"Relação de Renovação Garantia",
+     u"TfrmRelRenovacaoGarantia",
+     {}},
+    {u"RelFabricacao", Category::Relatorios, u"Relatório de Fabricações", u"TfrmRelFabricacao", {}},
+    {u"RelReciboQuitados",
+     Category::Relatorios,
+     u"Relação de Recibos Avulso",
+     u"TfrmRelReciboAvulsoQuitado",
+     {}},
+    {u"RelCliVendedor",
+     Category::Relatorios,
+     u"Relação de Clientes por Vendedor",
+     u"TfrmRelCliVendedor",
+     {}},
+    {u"RelImpressao", Category::Relatorios, u"Relatório de Impresão", u"TfrmConsultaPedidos", {}},
+    // Analises
+    {u"AnResultado", Category::Analises, u"Resultado da Empresa", u"TfrmResultadoEmpresa",
+     u"AnResultado"},
+    {u"AnHisCliente", Category::Analises, u"Histórico de Clientes", u"TfrmHistoricoClientes",
+     u"AnHisCliente"},
+    {u"AnABCCli", Category::Analises, u"ABC de Clientes", u"TfrmABCClientes", u"AnABCCli"},
+    {u"AnABCProd", Category::Analises, u"ABC de Serviços e Produtos", u"TfrmABCProdutos",
+     u"AnABCProd"},
+    {u"AnComissao", Category::Analises, u"Relação de Comissão", u"TfrmRelacaoComissao",
+     u"AnComissao"},
+    {u"AnVendas", Category::Analises, u"Relação de Vendas", u"TfrmRelacaoVendas", u"AnVendas"},
+    {u"AnInadim", Category::Analises, u"Relação de Inadimplencia", u"TfrmRelacaoInadimplencia",
+     u"AnInadim"},
+    {u"AnHistCli", Category::Analises, u"Histórico de Clientes", u"TfrmRelHistoricoClientes",
+     u"AnHistCli"},
+    {u"AnEstoque", Category::Analises, u"Relação de Estoque", u"TfrmRelEstoque", u"AnEstoque"},
+    {u"AnVendTpPag", Category::Analises, u"Relatório de Vendas por Tipo de Pagamento",
+     u"TfrmRelatorioVendasTipoPagamento", u"RelTpVenda"},
+    {u"AnProjVendas", Category::Analises, u"Projeção de Vendas", u"TfrmProjecaoVendas",
+     u"AnProjVendas"},
+    {u"AnNivEst", Category::Analises, u"Análise de Nível de Estoque", u"TfrmAnaliseEstoque",
+     u"AnNivEst"},
+    {u"AnGiro", Category::Analises, u"Análise de Giro", u"TfrmAnaliseGiro", u"AnGiro"},
+    {u"AnPrazo", Category::Analises, u"Análise de Prazos", u"TfrmAnalisePrazo", u"AnPrazo"},
+    {u"AnVendasCidade", Category::Analises, u"Análise de Vendas por Cidade",
+     u"TfrmAnaliseVendaPorCidade", u"AnVendasCidade"},
+    {u"AnVendaPorFornecedor", Category::Analises, u"Análise de Vendas por Fornecedor",
+     u"TfrmVendaPorFornecedor", u"AnVendaPorFornecedor"},
+    {u"AnVendaDepartamento", Category::Analises, u"Análise de Vendas por Departamento",
+     u"TfrmVendasPorDepartamento", u"AnVendaDepartamento"},
+    {u"AnVendaSecao", Category::Analises, u"Análise de Vendas por Seção", u"TfrmVendasSecao",
+     u"AnVendaSecao"},
+    {u"AnProdutoSemVenda", Category::Analises, u"Relação de Produtos sem Vendas",
+     u"TfrmProdutosSemVenda", u"AnProdutoSemVenda"},
+    {u"AnLucroProduto", Category::Analises, u"Análise de Lucratividade Por Itens",
+     u"TfrmAnaliseLucratividadePorItens", u"AnLucroProduto"},
+    {u"AnLucroSecao", Category::Analises, u"Análise de Lucratividade por Seção",
+     u"TfrmAnaliseLucroSecao", u"AnLucroSecao"},
+    {u"AnPontoEquilibrio", Category::Analises, u"Análise de Ponto de Equilíbrio",
+     u"TfrmPontoEquilibrio", u"AnPontoEquilibrio"},
+    {u"AnLiqContPagar", Category::Analises, u"Análise de Liquidação de Contas a Pagar",
+     u"TfrmAnaliseLiqContPagar", u"AnLiqContPagar"},
+    {u"AnDARF",
+     Category::Analises,
+     u"DARF",
+     u"TfrmDARF",
+     u"DARF",
+     Gate::None,
+     {},
+     RuleTarget::MenuItem},
+    {u"AnConsCliProd", Category::Analises, u"Consumo de Clientes X Produtos",
+     u"TfrmConsumoClienteProduto", u"AnConsCliProd"},
+    {u"AnDespesas", Category::Analises, u"Análise de Despesas", u"TfrmAnaliseDespesas",
+     u"AnDespesas"},
+    {u"AnCaixaSimples", Category::Analises, u"Caixa Simples", u"TfrmCaixaSimples",
+     u"AnCaixaSimples"},
+    {u"AnVendasVendedor", Category::Analises, u"Análise Vendas por Vendedor", u"TfrmVendasVendedor",
+     u"AnVendasVendedor"},
+    {u"AnContReceberVendedor", Category::Analises, u"Análise de Contas Receber por Vendedor",
+     u"TfrmAnaliseContasReceberVendedor", u"AnContReceberVendedor"},
+    {u"AnPositClientes", Category::Analises, u"Análise de Positivação de Clientes",
+     u"TfrmAnaliseDePositivacaoClientes", u"AnPositClientes"},
+    {u"AnLucroPedido", Category::Analises, u"Análise de Lucratividade por Pedido",
+     u"TfrmAnaliseDeLucratividadePorPedido", u"AnLucroPedido"},
+    {u"AnReabatecimento", Category::Analises, u"Relatório de Reabastecimento",
+     u"TfrmRelatorioReabastecimento", u"AnReabatecimento"},
+    {u"AnLibPreco", Category::Analises, u"Análise de Liberação de Preços",
+     u"TfrmAnaliseLiberacaoPreco", u"AnLibPreco"},
+    {u"AnExtContasGerenciais", Category::Analises, u"Extrato de Contas Gerenciais",
+     u"TfrmExtratoContasGerenciais", u"AnExtContasGerenciais"},
+    {u"AnPerfProduto", Category::Analises, u"Análise de Performance de Produtos",
+     u"TfrmAnalisePerformanceProduto", u"AnPerfProduto"},
+    {u"AnFinanciamento", Category::Analises, u"Análise de Financiamento PRICE",
+     u"TfrmAnFinanciamentoPRICE", u"AnFinanciamento"},
+    {u"AnMovCaixa", Category::Analises, u"Movimento do Caixa", u"TfrmMovCaixa", u"AnCaixaSimples"},
+    // Integracoes
+    {u"IntLider", Category::Integracoes, u"Integração com o Sistema da Líder",
+     u"TfrmIntegracaoLider", u"IntLider"},
+    {u"IntFortes", Category::Integracoes, u"Integração Sistema Fortes", u"TfrmIntegracaoFortes",
+     u"IntFortes"},
+    {u"IntAtualizaNFe", Category::Integracoes, u"Atualização NFe", u"TfrmAtualizacaoNFe", {}},
+    {u"IntSysPDV", Category::Integracoes, u"Integração SysPDV", u"TfrmSysPDV", {}},
+};
+
+const QString kAtencao = QStringLiteral("Atenção");
+
+} // namespace
+
+QString categoryText(Category category)
+{
+    switch (category) {
+    case Category::Cadastros:
+        return QStringLiteral("Cadastros");
+    case Category::Operacoes:
+        return QStringLiteral("Operações");
+    case Category::Relatorios:
+        return QStringLiteral("Relatorios");
+    case Category::Analises:
+        return QStringLiteral("Analises");
+    case Category::Integracoes:
+        return QStringLiteral("Integracoes");
+    }
+    return {};
+}
+
+std::span<const Command> commands()
+{
+    return kCommands;
+}
+
+const Command *findCommand(QStringView name)
+{
+    const auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                 [name](const Command &c) { return c.name == name; });
+    return it == std::end(kCommands) ? nullptr : &*it;
+}
+
+RightsRow RightsRow::fromDataset(const platform::Query &row)
+{
+    RightsRow rights;
+    if (!row.Active() || row.IsEmpty())
+        return rights;
+    rights.m_loggedIn = true;
+    // The first of two columns of the same name wins, as a lookup by name does.
+    for (const platform::Field *field : row.fields()) {
+        const QString key = field->fieldName().toLower();
+        if (!rights.m_values.contains(key))
+            rights.m_values.insert(key, field->AsString());
+    }
+    return rights;
+}
+
+void RightsRow::set(const QString &column, const QVariant &value)
+{
+    m_loggedIn = true;
+    m_values.insert(column.toLower(), value.isNull() ? QString() : value.toString());
+}
+
+std::optional<QString> RightsRow::text(QStringView column) const
+{
+    const auto it = m_values.constFind(column.toString().toLower());
+    if (it == m_values.cend())
+        return std::nullopt;
+    return *it;
+}
+
+bool ruleEnabled(const RightsRow &row, const Command &command, bool current)
+{
+    if (!command.guarded())
+        return true;
+    if (!row.loggedIn())
+        return false;
+    const std::optional<QString> value = row.text(command.right);
+    if (!value)
+        return command.name == u"CadMoedas" ? current : false;
+    return *value == u"S";
+}
+
+bool actionEnabled(const RightsRow &row, const Command &command, bool current)
+{
+    if (command.ruleTarget == RuleTarget::MenuItem)
+        return true;
+    return ruleEnabled(row, command, current);
+}
+
+bool windowAvailable(const Command &command)
+{
+    const auto &registry = platform::WindowRegistry::instance();
+    return registry.contains(command.window.toString()) &&
+           (command.otherWindow.isEmpty() || registry.contains(command.otherWindow.toString()));
+}
+
+bool sqlConsoleAllowed(const QString &userCode)
+{
+    return userCode == u"1";
+}
+
+bool massPriceChangeAllowed(const QString &profileCode)
+{
+    return profileCode == u"1";
+}
+
+namespace {
+
+void refuse(const QString &message, const CommandHost &host)
+{
+    platform::MessageBox(message, kAtencao, platform::Icon::Warning, platform::Button::Ok,
+                         platform::Button::None, host.owner);
+}
+
+// The parameters row read again, as the commands that test it do.
+QString parameter(const CommandHost &host, const char *column)
+{
+    host.parameters->Refresh();
+    return host.parameters->FieldByName(QString::fromLatin1(column)).AsString();
+}
+
+bool emptyOrZero(const QString &text)
+{
+    return text.isEmpty() || text.trimmed() == u"0";
+}
+
+RightsRow currentRights(const CommandHost &host)
+{
+    return host.rights ? RightsRow::fromDataset(*host.rights) : RightsRow();
+}
+
+} // namespace
+
+void runCommand(const Command &command, const CommandHost &host)
+{
+    QString window = command.window.toString();
+    switch (command.gate) {
+    case Gate::None:
+        break;
+    case Gate::OldAssemblyModel:
+        if (parameter(host, "UsaMontagemNova") == u"S") {
+            refuse(QStringLiteral("Não posso continuar pelo fato de se estar parametrizado o uso "
+                                  "do novo processo de montagem de produtos."),
+                   host);
+            return;
+        }
+        break;
+    case Gate::NewAssemblyModel:
+        if (parameter(host, "UsaMontagemNova") == u"N") {
+            refuse(QStringLiteral("Não posso continuar pelo fato de não estar parametrizado o uso "
+                                  "do novo processo de montagem de produtos."),
+                   host);
+            return;
+        }
+        break;
+    case Gate::AssemblyModelWindow:
+        if (parameter(host, "UsaMontagemNova") != u"S")
+            window = command.otherWindow.toString();
+        break;
+    case Gate::NegotiatedInvoice:
+        if (emptyOrZero(parameter(host, "codcli_empresa"))) {
+            refuse(QStringLiteral("Por favor, verifique o código da empresa como cliente no "
+                                  "Cadastro de Parâmetros do Sistema."),
+                   host);
+            return;
+        }
+        if (emptyOrZero(
+                host.parameters->FieldByName(QStringLiteral("CFOPNFConsolidada")).AsString())) {
+            refuse(QStringLiteral("Por favor, verifique o código do CFOP da Nota Consolidada no "
+                                  "Cadastro de Parâmetros do Sistema."),
+                   host);
+            return;
+        }
+        break;
+    case Gate::LoadSalesperson:
+        if (CodFuncLoteAtual == u"0") {
+            refuse(QStringLiteral("Não foi informado nenhum vendedor para este carregamento"),
+                   host);
+            return;
+        }
+        break;
+    case Gate::PriceRelease:
+        LiberaPrecoVenda = QStringLiteral("S");
+        break;
+    }
+    platform::OpenWindowModal(window, host.owner);
+}
+
+void defineCommands(TActionList &list, const CommandHost &host)
+{
+    for (const Command &c : commands()) {
+        const Command *command = &c;
+        const QString name = c.name.toString();
+        QAction *action = list.action(name);
+        std::function<bool()> update;
+        if (c.guarded() && c.ruleTarget == RuleTarget::Action) {
+            update = [command, host, action] {
+                return windowAvailable(*command) &&
+                       actionEnabled(currentRights(host), *command, action->isEnabled());
+            };
+        } else if (c.guarded()) {
+            // The rule enables the command's menu item; the action keeps its state.
+            update = [command, host, &list] {
+                if (auto *item = list.findChild<QAction *>(QStringLiteral("DARF1")))
+                    item->setEnabled(windowAvailable(*command) &&
+                                     ruleEnabled(currentRights(host), *command));
+                return windowAvailable(*command);
+            };
+        }
+        list.define(
+            name, categoryText(c.category), c.caption.toString(),
+            [command, host] { runCommand(*command, host); }, update);
+        action->setEnabled(update ? update() : windowAvailable(c));
+    }
+}
+
+std::span<const MenuHandler> menuHandlers()
+{
+    static const MenuHandler handlers[] = {
+        {u"Vendas2", u"Vendas2Click", u"Vendas", u"TfrmVendasNQ", u"OpVendaProdutos"},
+        {u"EtiquetaPequena1", u"EtiquetaPequena1Click", u"Etiqueta Pequena", u"TfrmEtiquetaPeq"},
+        {u"EtiquetaGrande1", u"EtiquetaGrande1Click", u"Etiqueta Grande", u"TfrmEtiquetaGra"},
+        {u"PedidoCOmpra1", u"PedidoCOmpra1Click", u"Pedido Compra", u"TfrmPedidoCompra"},
+        {u"frmPedidoCompraConfernciadoPedidoCompra1",
+         u"frmPedidoCompraConfernciadoPedidoCompra1Click", u"Conferência do Pedido Compra",
+         u"TfrmConfPedidoCompra"},
+        {u"Logoff1", u"Logoff1Click", u"Logoff:", {}},
+        {u"Sair1", u"Sair1Click", u"Sai&r", {}},
+        {u"Backup1", u"Backup1Click", u"Backup", u"TfrmBackup"},
+        {u"estedeHardWare1", u"estedeHardWare1Click", u"Teste de HardWare", u"TfrmTesteHardware"},
+        {u"EnviarEmail1", u"EnviarEmail1Click", u"Enviar E-mail", u"TfrmEmail"},
+        {u"EXECUTORDECOMANDOS1",
+         u"EXECUTORDECOMANDOS1Click",
+         u"EXECUTOR DE COMANDOS",
+         u"TfrmExecutor",
+         {},
+         true},
+        {u"Sistema1", u"Sistema1Click", u"Sistema", u"TfrmInformes"},
+    };
+    return handlers;
+}
+
+namespace {
+
+using Kind = MenuNode::Kind;
+
+MenuNode menu(QStringView name, QStringView caption, std::vector<MenuNode> children,
+              bool visible = true)
+{
+    return {Kind::Submenu, name, caption, visible, {}, std::move(children)};
+}
+
+MenuNode act(QStringView action)
+{
+    return {Kind::Action, action, {}};
+}
+
+// An item of an action with a name, caption or visibility of its own.
+MenuNode item(QStringView action, QStringView itemName, QStringView caption = {},
+              bool visible = true)
+{
+    return {Kind::Action, action, caption, visible, itemName};
+}
+
+MenuNode handler(QStringView itemName)
+{
+    return {Kind::Handler, itemName, {}};
+}
+
+MenuNode separator()
+{
+    return {Kind::Separator, {}, {}};
+}
+
+std::vector<MenuNode> actions(std::initializer_list<QStringView> names)
+{
+    std::vector<MenuNode> nodes;
+    for (QStringView name : names)
+        nodes.push_back(act(name));
+    return nodes;
+}
+
+const MenuHandler *findHandler(QStringView itemName)
+{
+    const auto all = menuHandlers();
+    const auto it = std::find_if(all.begin(), all.end(),
+                                 [itemName](const MenuHandler &h) { return h.item == itemName; });
+    return it == all.end() ? nullptr : &*it;
+}
+
+std::vector<MenuNode> buildTree()
+{
+    const std::vector<MenuNode> principal = {
+        act(u"OpOrcamentos"),
+        handler(u"Vendas2"),
+        act(u"OpServicos"),
+        item(u"OpTrocaGarantia", u"GarantiaTroca1", u"Garantia / Troca"),
+        menu(u"Etiquetas1", u"Etiquetas",
+             {handler(u"EtiquetaPequena1"), handler(u"EtiquetaGrande1")}),
+        handler(u"PedidoCOmpra1"),
+        handler(u"frmPedidoCompraConfernciadoPedidoCompra1"),
+        act(u"OpTrocaGarantia"),
+        act(u"OpLiberacoes"),
+    };
+    const std::vector<MenuNode> cadastros = {
+        menu(u"Empresa1", u"&Empresa",
+             actions({u"CadEmpresa", u"CadFuncionario", u"CadUsuario", u"CadPerfil",
+                      u"CadParametro", u"CadLayout"})),
+        act(u"CadForncedor"),
+        menu(u"Produtos2", u"&Produtos",
+             {act(u"CadDepartamento"), act(u"CadSecao"), act(u"CadSubSecao"), act(u"CadProduto"),
+              act(u"OpCalculoCustos"), act(u"CadMateriaPrima"), act(u"CadProdInacabado"),
+              separator(), act(u"CadMontProdInacabado"), act(u"CadMontagemProduto"),
+              menu(u"NovoControleFabril1", u"Novo Controle Fabril",
+                   actions({u"CadNovaMontProdInacabado", u"CadNovaMontProdFinal"}))}),
+        act(u"CadCliente"),
+        menu(u"CadastrosGerenciais1", u"Cadastros Gerenciais",
+             actions({u"CadGrupoConta", u"CadContaGerencial", u"CadMoedas", u"CadBanco",
+                      u"CadContContabil", u"CadChqProprio", u"CadCorrentista", u"CadRamosAtiv"})),
+        handler(u"Logoff1"),
+        handler(u"Sair1"),
+    };
+    const auto lots = [](QStringView name, QStringView caption) {
+        return menu(name, caption,
+                    actions({u"CadLote", u"OpMontagemLote", u"OpCancelamentoLotes",
+                             u"OpImpressaoPedidoLote"}));
+    };
+    const std::vector<MenuNode> operacoes = {
+        menu(u"EntradadeMercadoria1", u"Entrada de Mercadoria",
+             actions({u"OpEntMerc", u"OpAtualizaNFEntrada", u"OpCancelamentoNFEntrada",
+                      u"OpTrocaMercadoria"})),
+        menu(u"Recebimentos1", u"Recebimentos",
+             {act(u"OpCaixa"),
+              menu(u"CartaodeCredito1", u"Cartão de Crédito",
+                   actions({u"OpControleCartoes", u"RelCartaoCredito"})),
+              act(u"OpRecebimentos"),
+              act(u"OpLancAvulsoCReceber"),
+              act(u"OpImpCarne"),
+              act(u"OpExtratoBancario"),
+              act(u"OpConsultaPortador"),
+              act(u"OpControlCheque"),
+              act(u"OpCustodia"),
+              act(u"OpDepositoCheque"),
+              act(u"OpDepositoDinheiro"),
+              act(u"OpConciliacaoCH"),
+              act(u"OpCartaCobranca"),
+              act(u"RelCredCli"),
+              act(u"OpEspeciePagamento"),
+              act(u"OpCredCHCaixa"),
+              act(u"OpCredDNCaixa"),
+              menu(u"ReciboServicos1", u"Recibo de Serviços",
+                   actions({u"OpRecAvulsoServico", u"RelReciboQuitados"})),
+              act(u"OpDevCHaoCliente"),
+              act(u"OpTransferenciaNumerarios")}),
+        menu(u"Pagamentos1", u"Pagamentos",
+             actions({u"OpIncContasPagar", u"OpParcelamentoCPagar", u"OpBaixaContasPagar",
+                      u"OpConsultComissao", u"OpManutComiss", u"OpAcertoComiss",
+                      u"OpBaixaComissQuitacao", u"OpLancCredCliAvulso"})),
+        act(u"OpCancPed"),
+        act(u"OpPedidos"),
+        menu(u"Funcionarios1", u"Funcionários",
+             {act(u"OpPedFunc"), act(u"OpRelPedFunc"), act(u"OpDespFunc"), act(u"OpFolhaPagamento"),
+              menu(u"Vales1", u"Vales", actions({u"OpIncVale", u"OpBaixaVale"}))}),
+        act(u"CadAgenda"),
+        act(u"OpVendaProdutos"),
+        menu(u"Inventario1", u"Inventário",
+             actions({u"OpRelInventario", u"OpGerIinventario", u"OpDigInventario", u"OpRelContagem",
+                      u"OpAtualizaInventario"})),
+        menu(u"Fiscal2", u"Fiscal",
+             {act(u"OpGeraNotaFiscal"), act(u"OpDigBlocoSerieD"), act(u"OpGeraArqNFe"),
+              menu(u"Relatorios2", u"Relatórios",
+                   {act(u"RelInventarioFiscal"), act(u"RelConfEstoque"), act(u"RelMovItensFiscal"),
+                    act(u"RelExtratoProd"), act(u"RelNFSaidas"), act(u"RelEntSai"),
+                    act(u"OpVisualizaNFSaida"),
+                    menu(u"ConferenciadeEstoque1", u"Conferência de Estoque",
+                         actions({u"OpConferenciaEstoque", u"OpListaInventario",
+                                  u"OpAtualizaContagem"}))}),
+              act(u"OpCancNFSaida"), act(u"OpDevFornec"), act(u"OpEmissaoNF"),
+              act(u"OpRetornoNFNegociar"), act(u"OpDigNFNegociar"), act(u"OpNfServico")}),
+        act(u"OpFichaProducao"),
+        act(u"OpFichaProducaoNova"),
+        menu(u"ProcessoFabril1", u"Processo Fabril",
+             {lots(u"ControledeLotes1", u"Controle de Lotes")}),
+        menu(u"ControledeOS2", u"Controle de \"OS\"",
+             actions({u"OpGeradorOS", u"OpOsPendente", u"OpFinalizaOS"})),
+        lots(u"ControledeCarregamentos1", u"Controle de Carregamentos"),
+        menu(u"Almoxarifado1", u"Almoxarifado", actions({u"OpRetAvulsaAmoxarife"})),
+        act(u"OpManutencaoTitulos"),
+    };
+    const std::vector<MenuNode> relatorios = {
+        menu(u"ContasaPagar1", u"Contas a Pagar",
+             actions({u"RelContasPagas", u"RelContasPagar", u"RelChPropUtil", u"RelChPagFornec",
+                      u"RelCredFornec", u"RelCredCli"})),
+        menu(u"ContasaReceber1", u"Contas a Receber",
+             actions({u"RelRecCaixa", u"RelTitLiq", u"RelTituloEmAberto", u"RelCustodias",
+                      u"RelDepositoCH", u"RelDevCheques", u"RelMovPeriodo"})),
+        menu(u"Clientes1", u"Clientes",
+             actions({u"RelAniversario", u"RelClientesSemMovimentacao", u"RelClienteRamosAtiv",
+                      u"RelCliVendedor"})),
+        menu(u"Produtos3", u"Produtos",
+             actions({u"RelEntradaMercadoria", u"RelRetAvulsaAvaria", u"RelFabricacao",
+                      u"OpRecalculoEstoque", u"RelPrecos"})),
+        menu(u"Fornecedores2", u"Fornecedores", actions({u"RelFornecedores", u"RelProdFornec"})),
+        act(u"RelFluxoCaixa"),
+        act(u"RelLivroCaixa"),
+        act(u"RelCaixa"),
+        act(u"RelDataEntrega"),
+        act(u"RelControlPedido"),
+        act(u"RelRenovGarantia"),
+    };
+    std::vector<MenuNode> analises = actions({u"AnResultado",
+                                              u"AnABCCli",
+                                              u"AnABCProd",
+                                              u"AnComissao",
+                                              u"AnVendas",
+                                              u"AnInadim",
+                                              u"AnEstoque",
+                                              u"AnHistCli",
+                                              u"AnVendTpPag",
+                                              u"AnProjVendas",
+                                              u"AnNivEst",
+                                              u"AnGiro",
+                                              u"AnPrazo",
+                                              u"AnVendasCidade",
+                                              u"AnVendaPorFornecedor",
+                                              u"AnVendaDepartamento",
+                                              u"AnVendaSecao",
+                                              u"AnProdutoSemVenda",
+                                              u"AnLucroProduto",
+                                              u"AnLucroSecao",
+                                              u"AnPontoEquilibrio",
+                                              u"AnLiqContPagar"});
+    analises.push_back(item(u"AnDARF", u"DARF1"));
+    for (QStringView name :
+         {u"AnConsCliProd", u"AnDespesas", u"AnCaixaSimples", u"AnVendasVendedor",
+          u"AnContReceberVendedor", u"AnPositClientes", u"AnLucroPedido", u"AnReabatecimento",
+          u"AnLibPreco", u"AnExtContasGerenciais"})
+        analises.push_back(act(name));
+    // A second item of an action in the same menu is a control of its own.
+    analises.push_back(item(u"AnContReceberVendedor", u"AnContReceberVendedor2"));
+    for (QStringView name : {u"AnPerfProduto", u"AnFinanciamento", u"AnMovCaixa"})
+        analises.push_back(act(name));
+    // The reports, analyses and integrations menus are hidden, and so are
+    // the fiscal menu's only item and the NF-e update: nothing shows them.
+    return {
+        menu(u"Principal1", u"Principal", principal),
+        menu(u"Cadastros1", u"Cadastros", cadastros),
+        menu(u"Operacoes1", u"Operações", operacoes),
+        menu(u"Relatorios1", u"Relatórios", relatorios, false),
+        menu(u"Analises1", u"Análises", analises, false),
+        menu(u"Fiscal1", u"Fiscal", {item(u"OpEmissaoNfe", u"EmissaodaNFe1", {}, false)}),
+        menu(u"Integracoes1", u"Integrações",
+             {act(u"IntLider"), act(u"IntFortes"),
+              item(u"IntAtualizaNFe", u"AtualizacaoNFe1", {}, false), act(u"IntSysPDV")},
+             false),
+        menu(u"Utilitarios1", u"Utilitários",
+             {handler(u"Backup1"), act(u"OpGeraDIEF"), handler(u"estedeHardWare1"),
+              handler(u"EnviarEmail1"), handler(u"EXECUTORDECOMANDOS1")}),
+        menu(u"Sobre1", u"Sobre", {handler(u"Sistema1")}),
+    };
+}
+
+void runHandler(const MenuHandler &h, const CommandHost &host)
+{
+    if (h.administratorOnly && !sqlConsoleAllowed(CurrentUserCode))
+        return;
+    platform::OpenWindowModal(h.window.toString(), host.owner);
+}
+
+class MenuBuilder
+{
+public:
+    MenuBuilder(TActionList &list, const CommandHost &host) : m_list(list), m_host(host) {}
+
+    void add(QMenu *menu, const MenuNode &node)
+    {
+        switch (node.kind) {
+        case Kind::Submenu: {
+            QMenu *sub = menu->addMenu(node.caption.toString());
+            submenu(sub, node);
+            break;
+        }
+        case Kind::Action:
+            menu->addAction(actionItem(node));
+            break;
+        case Kind::Handler:
+            menu->addAction(handlerItem(node));
+            break;
+        case Kind::Separator:
+            menu->addSeparator();
+            break;
+        }
+    }
+
+    void submenu(QMenu *menu, const MenuNode &node)
+    {
+        menu->setObjectName(node.name.toString());
+        menu->menuAction()->setObjectName(node.name.toString());
+        menu->menuAction()->setVisible(node.visible);
+        m_items.insert(node.name.toString(), menu->menuAction());
+        for (const MenuNode &child : node.children)
+            add(menu, child);
+    }
+
+    QHash<QString, QAction *> items() const { return m_items; }
+
+private:
+    QAction *actionItem(const MenuNode &node)
+    {
+        QAction *source = m_list.action(node.name.toString());
+        if (node.itemName.isEmpty())
+            return source;
+        const Command *command = findCommand(node.name);
+        const bool ownRule = command && command->ruleTarget == RuleTarget::MenuItem;
+        const QString caption = node.caption.isEmpty() ? source->text() : node.caption.toString();
+        auto *proxy = new QAction(caption, &m_list);
+        proxy->setObjectName(node.itemName.toString());
+        proxy->setVisible(node.visible);
+        if (ownRule) {
+            proxy->setEnabled(windowAvailable(*command) &&
+                              ruleEnabled(currentRights(m_host), *command));
+        } else {
+            proxy->setEnabled(source->isEnabled());
+            QObject::connect(source, &QAction::changed, proxy,
+                             [proxy, source] { proxy->setEnabled(source->isEnabled()); });
+        }
+        QObject::connect(proxy, &QAction::triggered, source, [source] {
+            if (source->isEnabled())
+                source->trigger();
+        });
+        m_items.insert(proxy->objectName(), proxy);
+        return proxy;
+    }
+
+    QAction *handlerItem(const MenuNode &node)
+    {
+        const MenuHandler *h = findHandler(node.name);
+        auto *action = new QAction(h->caption.toString(), &m_list);
+        action->setObjectName(h->item.toString());
+        m_items.insert(action->objectName(), action);
+        if (h->window.isEmpty())
+            return action;
+        const bool present = platform::WindowRegistry::instance().contains(h->window.toString());
+        action->setEnabled(present);
+        if (!h->followsRight.isEmpty()) {
+            // The same screen as the action it follows, under the same right.
+            QAction *source = m_list.action(h->followsRight.toString());
+            action->setEnabled(present && source->isEnabled());
+            QObject::connect(source, &QAction::changed, action, [action, source, present] {
+                action->setEnabled(present && source->isEnabled());
+            });
+        }
+        const CommandHost host = m_host;
+        QObject::connect(action, &QAction::triggered, action,
+                         [h, host] { platform::guarded([h, host] { runHandler(*h, host); }); });
+        return action;
+    }
+
+    TActionList &m_list;
+    CommandHost m_host;
+    QHash<QString, QAction *> m_items;
+};
+
+} // namespace
+
+const std::vector<MenuNode> &mainMenuTree()
+{
+    static const std::vector<MenuNode> tree = buildTree();
+    return tree;
+}
+
+QHash<QString, QAction *> buildMainMenu(QMenuBar *bar, TActionList &list, const CommandHost &host)
+{
+    MenuBuilder builder(list, host);
+    for (const MenuNode &top : mainMenuTree()) {
+        QMenu *menu = bar->addMenu(top.caption.toString());
+        builder.submenu(menu, top);
+    }
+    return builder.items();
+}
+
+void CadCorrentistaExecute(const CommandHost &host)
+{
+    const Command &command = *findCommand(u"CadCorrentista");
+    // The dialog that calls this reaches the register past the menu, so the
+    // right that greys the menu item is checked here.
+    if (!ruleEnabled(currentRights(host), command)) {
+        refuse(QStringLiteral("Você não tem permissão para acessar o Cadastro de Correntista."),
+               host);
+        return;
+    }
+    platform::OpenWindowModal(command.window.toString(), host.owner);
+}
+
+} // namespace shell

@@ -1,0 +1,353 @@
+#include "app/shell/tfrmparametros.h"
+
+#include "app/actionlist.h"
+#include "app/logincontext.h"
+#include "app/shell/commands.h"
+#include "app/tfrmpincipal.h"
+#include "platform/data/binders.h"
+#include "platform/data/query.h"
+#include "platform/dialogs.h"
+#include "platform/windowregistry.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr auto kParametros = "select * from cadparametos";
+constexpr auto kEmpresa = "select * from cadempresa";
+
+// The S/N switches of the page: column, caption, hint.
+struct Switch
+{
+    const char *column;
+    const char *caption; // UTF-8
+    const char *hint = nullptr;
+};
+
+const Switch kSwitches[] = {
+    {"MostraSite", "Mostrar Navegador WEB",
+     "Este parâmetro mostra o navegador na tela do programa"},
+    {"UsaMontagemNova", "Usa a Montagem Nova"},
+    {"LancContReceberPedido", "Lança Contas Receber no Pedido"},
+    {"GeraEstoque", "Gera Estoque"},
+    {"UsaControlCheques", "Usa Controle de Cheques"},
+    {"ControlaEstoque", "Controla Estoque"},
+    {"VendaCeara", "Venda para Ceará"},
+    {"CriticaDadosNFe", "Validar dodos NFe"},
+    {"permitevenderqqpreco", "Vender abaixo do Menor Preço",
+     "Neste parâmetro, no momento em que o operador colocar o preço unitário o sistema "
+     "verificará se está ou não abaixo do menor preço."},
+    {"VendeCliAtraso", "Vender para Clientes em Atraso",
+     "O sistema não deixará vender para clientes em atraso."},
+    {"BaixaCHCustodia", "Baixa Cheques Custodiados"},
+    {"BaixaCHDeposito", "Baixa Cheques Depositados"},
+    {"BaixaCHPagFornec", "Baixa Cheques Pagos a Fornecedores"},
+    {"BaixaCHEncerramento", "Baixa Cheques no Encerramento do Caixa"},
+    {"IncluiEstoque", "Controla Estoque Mínimo"},
+    {"ImpMatricial", "Imprimir Pedido em Formato Matricial"},
+    {"ImpCupom", "Imprimir Pedido em Formato de Cupom Não Fiscal"},
+    {"ImpLaser", "Imprimir Pedido em Formato Laser"},
+};
+
+QPushButton *headerButton(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+} // namespace
+
+TfrmParametros::TfrmParametros(QWidget *owner) : TfrmModelo(owner)
+{
+    setObjectName(QStringLiteral("frmParametros"));
+    setWindowTitle(QStringLiteral("Parâmetros"));
+    createControls();
+    layoutControls();
+    connectControls();
+    FormCreate();
+}
+
+QLineEdit *TfrmParametros::numberEdit(const char *name, const char *column)
+{
+    auto *edit = new QLineEdit(m_page);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setAlignment(Qt::AlignRight);
+    new platform::EditBinder(edit, qryParametros, QString::fromLatin1(column));
+    return edit;
+}
+
+QGroupBox *TfrmParametros::radioGroup(const char *name, const QString &caption, const char *column,
+                                      const QStringList &captions, const QStringList &values,
+                                      QButtonGroup *&group)
+{
+    auto *box = new QGroupBox(caption, m_page);
+    box->setObjectName(QString::fromLatin1(name));
+    group = new QButtonGroup(box);
+    auto *layout = new QHBoxLayout(box);
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *radio = new QRadioButton(captions[i], box);
+        radio->setObjectName(QString::fromLatin1(name) + QString::number(i));
+        group->addButton(radio, i);
+        layout->addWidget(radio);
+    }
+    new platform::RadioGroupBinder(group, qryParametros, QString::fromLatin1(column), values);
+    return box;
+}
+
+void TfrmParametros::createControls()
+{
+    qryParametros = new platform::Query(this);
+    qryParametros->setObjectName(QStringLiteral("qryParametros"));
+    qryParametros->setSql(QString::fromLatin1(kParametros));
+    qryParametros->setUpdateTable(QStringLiteral("cadparametos"), QStringLiteral("codempresa"));
+    qryEmpresa = new platform::Query(this);
+    qryEmpresa->setObjectName(QStringLiteral("qryEmpresa"));
+    qryEmpresa->setSql(QString::fromLatin1(kEmpresa));
+    qryEmpresa->setUpdateTable(QStringLiteral("cadempresa"), QStringLiteral("codempresa"));
+
+    sbConsultarDolar = headerButton(Panel1, "sbConsultarDolar", QStringLiteral("Dolar"));
+    btnEditar = headerButton(Panel1, "btnEditar", QStringLiteral("Editar"));
+    btnEditar->setIcon(Imagens(1));
+    btnSalvar = headerButton(Panel1, "btnSalvar", QStringLiteral("Salvar"));
+    btnSalvar->setIcon(Imagens(2));
+    btnCancelar = headerButton(Panel1, "btnCancelar", QStringLiteral("Cancelar"));
+    btnCancelar->setIcon(Imagens(3));
+    btnSair = headerButton(Panel1, "btnSair", QStringLiteral("Sair [ESC]"));
+    btnSair->setIcon(Imagens(6));
+    btnMassa = headerButton(Panel1, "btnMassa", QStringLiteral("ALTERAÇÃO DE PREÇOS"));
+    btnCadSecao = headerButton(Panel1, "btnCadSecao", QStringLiteral("Cadastro de Seção"));
+
+    PageControl1 = new QTabWidget(Panel2);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    tsParametrosGerais = new QWidget;
+    tsParametrosGerais->setObjectName(QStringLiteral("tsParametrosGerais"));
+    PageControl1->addTab(tsParametrosGerais, QStringLiteral("Parâmetros Gerais"));
+    m_page = tsParametrosGerais;
+
+    dbedtVlOuroCompra = numberEdit("dbedtVlOuroCompra", "vlourocompra");
+    dbedtVlDolar = numberEdit("dbedtVlDolar", "vldolar");
+    dbedtIndice = numberEdit("dbedtIndice", "indice");
+    dbedtIndice->setVisible(false);
+    gbPercentuais = new QGroupBox(QStringLiteral("PERCENTUAIS DE LUCRO:"), m_page);
+    gbPercentuais->setObjectName(QStringLiteral("gbPercentuais"));
+    dbedtMgLucro = numberEdit("dbedtMgLucro", "mglucro");
+    dbedtMgLucroBruto = numberEdit("dbedtMgLucroBruto", "mglucroBruto");
+    dbedtMgLucroAcessorio = numberEdit("dbedtMgLucroAcessorio", "mglucroAcessorio");
+    dbedtMarkupKit = numberEdit("dbedtMarkupKit", "MarkupKit");
+    dbedtMarkupForYou = numberEdit("dbedtMarkupForYou", "MarkupForYou");
+    dbedtMinLucroFolheado = numberEdit("dbedtMinLucroFolheado", "MinLucroFolheado");
+    dbedtMinLucroBruto = numberEdit("dbedtMinLucroBruto", "MinLucroBruto");
+    dbedtMinLucroAcessorio = numberEdit("dbedtMinLucroAcessorio", "MinLucroAcessorio");
+    dbedtMinLucroKIT = numberEdit("dbedtMinLucroKIT", "MinLucroKIT");
+    dbedtMinLucroForYou = numberEdit("dbedtMinLucroForYou", "MinLucroForYou");
+    dbedtVlVendaComsimidor = numberEdit("dbedtVlVendaComsimidor", "VlVendaComsimidor");
+
+    for (const Switch &s : kSwitches) {
+        auto *box = new QCheckBox(QString::fromUtf8(s.caption), m_page);
+        box->setObjectName(QStringLiteral("dbchk") + QString::fromLatin1(s.column));
+        if (s.hint)
+            box->setToolTip(QString::fromUtf8(s.hint));
+        new platform::CheckBoxBinder(box, qryParametros, QString::fromLatin1(s.column));
+        switches.append(box);
+    }
+
+    rgTipoPesqPedido = radioGroup(
+        "rgTipoPesqPedido", QStringLiteral("Tipo de Pesquisa no Pedido:"), "TipoPesqPedido",
+        {QStringLiteral("Cód. Fabricante"), QStringLiteral("Cód. Interno"),
+         QStringLiteral("Cód. Barras")},
+        {QStringLiteral("FABRICANTE"), QStringLiteral("INTERNO"), QStringLiteral("BARRAS")},
+        grpTipoPesqPedido);
+    const QStringList yesNo{QStringLiteral("Sim"), QStringLiteral("Não")};
+    const QStringList sn{QStringLiteral("S"), QStringLiteral("N")};
+    rgVerEstoque = radioGroup("rgVerEstoque", QStringLiteral("Verifica estoque na venda:"),
+                              "VerEstoque", yesNo, sn, grpVerEstoque);
+    rgVerEstoque->setToolTip(QStringLiteral("O sistema não deixará vender quantidade maior que a "
+                                            "do estoque e baixará o estoque automaticamente."));
+    rgUsaLimCred = radioGroup("rgUsaLimCred", QStringLiteral("Usa o limite de crédito na venda:"),
+                              "UsaLimCred", yesNo, sn, grpUsaLimCred);
+    rgUsaLimCred->setToolTip(QStringLiteral(
+        "Na rotina de venda o sistema verificrá se há limite de crédito disponível"));
+
+    dbedtFotos = new QLineEdit(m_page);
+    dbedtFotos->setObjectName(QStringLiteral("dbedtFotos"));
+    dbedtFotos->setMaxLength(60);
+    new platform::EditBinder(dbedtFotos, qryParametros, QStringLiteral("fotos"));
+}
+
+void TfrmParametros::layoutControls()
+{
+    setClientSize(847, 585);
+    auto *header = new QHBoxLayout(Panel1);
+    header->setContentsMargins(4, 2, 4, 2);
+    for (QPushButton *b :
+         {sbConsultarDolar, btnEditar, btnSalvar, btnCancelar, btnSair, btnMassa, btnCadSecao})
+        header->addWidget(b);
+    header->addStretch(1);
+
+    auto *body = new QVBoxLayout(Panel2);
+    body->setContentsMargins(4, 4, 4, 4);
+    body->addWidget(PageControl1);
+
+    auto *values = new QFormLayout;
+    values->addRow(QStringLiteral("Valor do Ouro:"), dbedtVlOuroCompra);
+    values->addRow(QStringLiteral("Valor do Dolar:"), dbedtVlDolar);
+    values->addRow(QStringLiteral("Vl. Venda Consumidor"), dbedtVlVendaComsimidor);
+    values->addRow(QStringLiteral("Fotos dos Produtos:"), dbedtFotos);
+    values->addRow(dbedtIndice);
+
+    auto *margins = new QGridLayout(gbPercentuais);
+    const std::pair<const char *, QLineEdit *> profits[] = {{"Folheado:", dbedtMgLucro},
+                                                            {"Bruto:", dbedtMgLucroBruto},
+                                                            {"Acessório:", dbedtMgLucroAcessorio},
+                                                            {"KIT:", dbedtMarkupKit},
+                                                            {"For You", dbedtMarkupForYou}};
+    const std::pair<const char *, QLineEdit *> limits[] = {
+        {"Limite Folheado:", dbedtMinLucroFolheado},
+        {"Limite Bruto:", dbedtMinLucroBruto},
+        {"Limite Acessório:", dbedtMinLucroAcessorio},
+        {"Limite KIT:", dbedtMinLucroKIT},
+        {"Limite For You:", dbedtMinLucroForYou}};
+    for (int row = 0; row < 5; ++row) {
+        margins->addWidget(new QLabel(QString::fromUtf8(profits[row].first), gbPercentuais), row,
+                           0);
+        margins->addWidget(profits[row].second, row, 1);
+        margins->addWidget(new QLabel(QString::fromUtf8(limits[row].first), gbPercentuais), row, 2);
+        margins->addWidget(limits[row].second, row, 3);
+    }
+
+    auto *left = new QVBoxLayout;
+    left->addLayout(values);
+    left->addWidget(gbPercentuais);
+    left->addWidget(rgTipoPesqPedido);
+    left->addWidget(rgVerEstoque);
+    left->addWidget(rgUsaLimCred);
+    left->addStretch(1);
+    auto *right = new QVBoxLayout;
+    for (QCheckBox *box : switches)
+        right->addWidget(box);
+    right->addStretch(1);
+    auto *page = new QHBoxLayout(m_page);
+    page->addLayout(left, 1);
+    page->addLayout(right, 1);
+}
+
+void TfrmParametros::connectControls()
+{
+    auto handler = [this](QPushButton *b, void (TfrmParametros::*step)()) {
+        connect(b, &QPushButton::clicked, this,
+                [this, step] { platform::guarded([&] { (this->*step)(); }); });
+    };
+    handler(sbConsultarDolar, &TfrmParametros::sbConsultarDolarClick);
+    handler(btnEditar, &TfrmParametros::btnEditarClick);
+    handler(btnSalvar, &TfrmParametros::btnSalvarClick);
+    handler(btnCancelar, &TfrmParametros::btnCancelarClick);
+    handler(btnSair, &TfrmParametros::btnSairClick);
+    handler(btnMassa, &TfrmParametros::btnMassaClick);
+    if (frmPincipal)
+        frmPincipal->Action1->bind(btnCadSecao, QStringLiteral("CadSecao"));
+    else
+        btnCadSecao->setEnabled(false);
+    // A row the server has no parameters for yet belongs to the company the
+    // window edits alongside.
+    qryParametros->BeforePost = [this](platform::Query &q) {
+        platform::Field &company = q.FieldByName(QStringLiteral("codempresa"));
+        if (company.IsNull()) {
+            const bool known = qryEmpresa->Active() && !qryEmpresa->IsEmpty();
+            company.setValue(known ? qryEmpresa->FieldByName(QStringLiteral("codempresa")).value()
+                                   : QVariant(1));
+        }
+        return true;
+    };
+}
+
+void TfrmParametros::FormCreate()
+{
+    const auto &registry = platform::WindowRegistry::instance();
+    btnMassa->setEnabled(shell::massPriceChangeAllowed(CurrentProfileCode) &&
+                         registry.contains(QStringLiteral("TfrmModificacaoMassa")));
+    sbConsultarDolar->setEnabled(registry.contains(QStringLiteral("TfrmDolar")));
+    qryParametros->Open();
+    qryEmpresa->Open();
+    setEditing(false);
+    // The gold, dollar and index edits wait for "Editar"; the plated margin
+    // is usable until the first "Salvar" or "Cancelar".
+    for (QLineEdit *e : {dbedtVlOuroCompra, dbedtVlDolar, dbedtIndice})
+        e->setEnabled(false);
+    dbedtMgLucro->setEnabled(true);
+    rgVerEstoque->setEnabled(false);
+    rgUsaLimCred->setEnabled(false);
+}
+
+void TfrmParametros::setEditing(bool editing)
+{
+    btnEditar->setEnabled(!editing);
+    btnSair->setEnabled(!editing);
+    btnSalvar->setEnabled(editing);
+    btnCancelar->setEnabled(editing);
+    for (QLineEdit *e : {dbedtVlOuroCompra, dbedtVlDolar, dbedtIndice, dbedtMgLucro})
+        e->setEnabled(editing);
+}
+
+// The company row has no control here; it is edited and written with the
+// parameters when there is one.
+void TfrmParametros::companyEdit()
+{
+    if (!qryEmpresa->IsEmpty())
+        qryEmpresa->Edit();
+}
+
+void TfrmParametros::btnEditarClick()
+{
+    qryParametros->Edit();
+    companyEdit();
+    setEditing(true);
+}
+
+void TfrmParametros::btnSalvarClick()
+{
+    // A server error leaves both rows in editing, with "Salvar" to try again.
+    qryParametros->Post();
+    qryEmpresa->Post();
+    setEditing(false);
+    platform::MessageBox(QStringLiteral("Alterações salvas com sucesso."),
+                         QStringLiteral("Informação"), platform::Icon::Information,
+                         platform::Button::Ok, platform::Button::None, this);
+}
+
+void TfrmParametros::btnCancelarClick()
+{
+    qryParametros->Cancel();
+    qryEmpresa->Cancel();
+    setEditing(false);
+}
+
+void TfrmParametros::btnSairClick()
+{
+    qryParametros->Close();
+    qryEmpresa->Close();
+    close();
+}
+
+void TfrmParametros::btnMassaClick()
+{
+    platform::OpenWindowModal(QStringLiteral("TfrmModificacaoMassa"), this);
+}
+
+void TfrmParametros::sbConsultarDolarClick()
+{
+    platform::OpenWindowModal(QStringLiteral("TfrmDolar"), this);
+}
+
+TARVELO_REGISTER_WINDOW(TfrmParametros)

@@ -1,0 +1,126 @@
+// Times the product screen on a catalogue of 100,000 products: finding a
+// product by its reference (with the navigation set of its prefix) and
+// saving a price change (with its price-history row).
+//
+// Run it against a MariaDB server of the project's settings (scripts/dbserver
+// start DIR PORT starts one); it creates and drops the database bench_products:
+//
+//   export TARVELO_BENCH_DB_PORT=PORT TARVELO_BENCH_DB_PASSWORD="$(cat DIR/root-password)"
+//   QT_QPA_PLATFORM=offscreen build/bin/bench_products
+//
+// TARVELO_BENCH_DB_HOST defaults to 127.0.0.1.
+#include "app/logincontext.h"
+#include "db/schema.h"
+#include "platform/application.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/dialogs.h"
+#include "registers/products/tfrmcustos.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kProducts = 100000;
+constexpr int kRounds = 50;
+
+void run(platform::Connection &connection, const QString &sql)
+{
+    QSqlQuery q(connection.database_());
+    if (!q.exec(sql))
+        connection.fail(q.lastError(), sql);
+}
+
+// 100,000 products over 20 reference prefixes of 5,000 references each.
+void seed(platform::Connection &connection)
+{
+    for (const char *column : {"vldolar double", "vlourocompra double", "mglucro double",
+                               "mglucroBruto double", "mglucroAcessorio double",
+                               "MarkupKit double", "MarkupForYou double", "MinLucroKIT double",
+                               "BarrasAtual bigint", "fotos varchar(60)"})
+        run(connection, QStringLiteral("alter table cadparametos add column if not exists ")
+                            + QString::fromLatin1(column));
+    run(connection, QStringLiteral("insert into cadsecao (codsecao, secao, abreviacao, camada, "
+                                   "vendaemouro, cormiudeza) values (1, 'ANEIS', 'AN', 2, 'S', 'M')"));
+    run(connection, QStringLiteral(
+        "insert into cadprod (codprod, Referencia, descricao, codsecao, codfornec, pcompra, "
+        "PRBRUTO, punit, peso, ean13, vendaemouro) "
+        "select seq, concat(elt(1 + seq % 20, 'AN','BR','PG','BC','TE','CO','BH','CJ','PU','GP',"
+        "'AC','DV','PB','FV','KT','PQ','SE','ZA','ZB','ZC'), lpad(seq div 20, 4, '0')), "
+        "concat('PRODUTO ', seq), 1, 0, 10 + seq % 97 / 4, 20 + seq % 89 / 4, 30 + seq % 83 / 4, "
+        "2.5, concat('789', lpad(seq, 9, '0')), 'S' from seq_1_to_%1").arg(kProducts));
+}
+
+qint64 median(QList<qint64> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    platform::Application app(argc, argv);
+    QTextStream out(stdout);
+    const QString host = qEnvironmentVariable("TARVELO_BENCH_DB_HOST", QStringLiteral("127.0.0.1"));
+    const int port = qEnvironmentVariableIntValue("TARVELO_BENCH_DB_PORT");
+    if (port == 0) {
+        QTextStream(stderr) << "bench_products: defina TARVELO_BENCH_DB_PORT e TARVELO_BENCH_DB_PASSWORD\n";
+        return 2;
+    }
+    platform::Connection connection;
+    connection.setServer(host);
+    connection.setPort(port);
+    connection.setPassword(qEnvironmentVariable("TARVELO_BENCH_DB_PASSWORD"));
+    platform::Connection::setDefaultConnection(&connection);
+    platform::DialogService::install(std::make_unique<platform::WidgetDialogService>());
+    CurrentUserCode = QStringLiteral("1");
+    CurrentLogin = QStringLiteral("ADMIN");
+    CurrentProfileCode = QStringLiteral("1");
+    const QString database = QStringLiteral("bench_products");
+    try {
+        db::createDatabase(connection, database, db::Contents::StartRows, true);
+        seed(connection);
+        TfrmCustos window;
+        QList<qint64> finds;
+        QList<qint64> saves;
+        int navigationRows = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            const QString reference =
+                QStringLiteral("AN%1").arg(100 + round * 97, 4, 10, QLatin1Char('0'));
+            QElapsedTimer timer;
+            timer.start();
+            window.edtRefConf->setText(reference);
+            window.BitBtn1Click();
+            finds << timer.nsecsElapsed() / 1000;
+            navigationRows = window.qryAcha->RecordCount();
+            if (window.tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString() != reference)
+                throw platform::DatabaseError(QStringLiteral("produto não encontrado: ") + reference);
+            timer.restart();
+            window.btnAlterarClick();
+            window.tblCadProd->FieldByName(QStringLiteral("punit")).setValue(40.0 + round);
+            window.btnSalvarClick();
+            saves << timer.nsecsElapsed() / 1000;
+        }
+        QSqlQuery rows(connection.database_());
+        rows.exec(QStringLiteral("select count(*) from LogPrecos"));
+        rows.next();
+        out << "produtos: " << kProducts << ", conjunto de navegação: " << navigationRows
+            << " referências, linhas de histórico: " << rows.value(0).toInt() << "\n"
+            << "procurar por referência (mediana de " << kRounds << "): " << median(finds) / 1000.0
+            << " ms; pior: " << *std::max_element(finds.begin(), finds.end()) / 1000.0 << " ms\n"
+            << "salvar com histórico (mediana): " << median(saves) / 1000.0 << " ms; pior: "
+            << *std::max_element(saves.begin(), saves.end()) / 1000.0 << " ms\n";
+        run(connection, QStringLiteral("drop database `%1`").arg(database));
+    } catch (const platform::DatabaseError &e) {
+        QTextStream(stderr) << "bench_products: " << e.message() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,1449 @@
+#include "registers/products/tfrmcustos.h"
+
+#include "app/logincontext.h"
+#include "platform/application.h"
+#include "platform/connection.h"
+#include "platform/data/binders.h"
+#include "platform/data/query.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/format.h"
+#include "platform/settings.h"
+#include "platform/windowregistry.h"
+#include "registers/products/productrules.h"
+#include "registers/references.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TARVELO_REGISTER_WINDOW(TfrmCustos)
+
+using platform::DatasetState;
+using platform::Money;
+using platform::Query;
+using priceformation::Family;
+using priceformation::Parameters;
+using priceformation::Prices;
+
+namespace {
+
+// Only the product shown is read: the screen stays instant on any catalogue.
+constexpr auto kProduct = R"(
+select *
+from cadprod
+where codprod = :codprod)";
+constexpr auto kByReference = R"(
+select codprod
+from cadprod
+where Referencia = :referencia
+order by codprod
+limit 1)";
+// The navigation set holds the keys of one reference prefix, not the rows.
+constexpr auto kNavigation = R"(
+select codprod, Referencia
+from cadprod
+where Referencia like :prefixo
+order by Referencia, codprod)";
+constexpr auto kSection = R"(
+select *
+from cadsecao
+where codsecao = :codsecao)";
+constexpr auto kSupplier = R"(
+select *
+from cadfornec
+where codfornec = :codfornec)";
+constexpr auto kParameters = R"(
+select *
+from cadparametos
+order by codempresa
+limit 1)";
+constexpr auto kGeneralParameters = "select * from paramgerais order by codparamgerais limit 1";
+constexpr auto kHighestReference = R"(
+select max(Referencia)
+from cadprod
+where Referencia like :prefixo)";
+constexpr auto kStoredPrices = R"(
+select pcompra, PRBRUTO, punit
+from cadprod
+where codprod = :codprod)";
+constexpr auto kPieceHistory = R"(
+insert into LogPrecos (BrutoCompra, Bruto, DtPreco, HrPreco, CodUsur, Usuario, CodProd)
+values (:compra, :preco, :dia, :hora, :codusur, :usuario, :codprod))";
+constexpr auto kAccessoryHistory = R"(
+insert into LogPrecos (AcessorioCompra, Acessorio, DtPreco, HrPreco, CodUsur, Usuario, CodProd)
+values (:compra, :preco, :dia, :hora, :codusur, :usuario, :codprod))";
+constexpr auto kLatestHistory = R"(
+select *
+from logprecos
+where CODPROD = :CODPROD
+order by CodLog desc
+limit 3)";
+constexpr auto kCounterForUpdate = R"(
+select codempresa, BarrasAtual
+from cadparametos
+order by codempresa
+limit 1
+for update)";
+constexpr auto kAdvanceCounter = R"(
+update cadparametos
+set BarrasAtual = :proximo
+where codempresa = :codempresa)";
+constexpr auto kBarcodeInUse = R"(
+select cadprod.codprod
+from cadprod
+left join codbarras on cadprod.codprod = codbarras.codprod
+where (cadprod.ean13 = :barras or codbarras.codbarras = :barras)
+  and cadprod.codprod <> :codprod
+limit 1)";
+constexpr auto kDelete = "delete from cadprod where codprod = :codprod";
+constexpr auto kRights = "select * from cadusuario where codusur = :codusur";
+
+QString text(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+std::optional<Money> optionalMoney(const Query &q, const QString &name)
+{
+    const platform::Field *f = q.FindField(name);
+    if (!f || f->IsNull())
+        return std::nullopt;
+    return f->AsMoney();
+}
+
+Money money(const Query &q, const QString &name)
+{
+    return optionalMoney(q, name).value_or(Money());
+}
+
+bool flag(const Query &q, const QString &name)
+{
+    const platform::Field *f = q.FindField(name);
+    return f && f->AsString().trimmed().toUpper() == u"S";
+}
+
+void setMoney(Query &q, const QString &name, std::optional<Money> value)
+{
+    if (value)
+        q.FieldByName(name).setValue(*value);
+    else
+        q.FieldByName(name).Clear();
+}
+
+void warn(const QString &message, QWidget *parent)
+{
+    platform::MessageBox(message, QStringLiteral("Atenção"), platform::Icon::Warning,
+                         platform::Button::Ok, platform::Button::None, parent);
+}
+
+void inform(const QString &message, QWidget *parent)
+{
+    platform::MessageBox(message, QStringLiteral("Atenção"), platform::Icon::Information,
+                         platform::Button::Ok, platform::Button::None, parent);
+}
+
+bool ask(const QString &message, QWidget *parent)
+{
+    return platform::MessageBox(message, QStringLiteral("Atenção"), platform::Icon::Question,
+                                platform::Button::Yes | platform::Button::No,
+                                platform::Button::None, parent)
+           == platform::Button::Yes;
+}
+
+} // namespace
+
+TfrmCustos::TfrmCustos(QWidget *owner) : TfrmModelo(owner)
+{
+    setObjectName(QStringLiteral("frmCustos"));
+    setWindowTitle(QStringLiteral("CALCULO DE CUSTOS"));
+    choosePhotoFile = [](QWidget *parent) {
+        return QFileDialog::getOpenFileName(parent, QString(), QString(),
+                                            QStringLiteral("Imagens (*.jpg *.jpeg *.bmp *.png)"));
+    };
+    createControls();
+    layOut();
+    connectHandlers();
+    FormatMoneyFields();
+    pages->setCurrentWidget(m_configPage);
+    loadParameters();
+    applyRights();
+    dataChanged();
+}
+
+void TfrmCustos::applyRights()
+{
+    Query rights(nullptr, tblCadProd->connection());
+    rights.setSql(text(kRights));
+    rights.bind(QStringLiteral("codusur"), CurrentUserCode.toInt());
+    rights.Open();
+    if (rights.IsEmpty())
+        return;
+    auto refused = [&](const char *column) {
+        const platform::Field *f = rights.FindField(QString::fromLatin1(column));
+        return f && f->AsString().trimmed() == u"N";
+    };
+    const std::pair<const char *, const char *> groups[] = {
+        {"AlteraBruto", "PROD. BRUTO"},       {"AlteraAcessorio", "ACESSÓRIOS"},
+        {"AlteraBanho", "BANHO"},             {"AlteraSevico", "SERVIÇO"},
+        {"AlteraFolheado", "PROD. FOLHEADO"}, {"AlteraKIT", "PROD. KIT"}};
+    for (const auto &[column, group] : groups)
+        if (refused(column))
+            m_groups.value(text(group))->hide();
+    if (refused("DetalhesProduto")) {
+        for (QWidget *w : m_detailsPage->findChildren<QWidget *>())
+            w->hide();
+        for (QWidget *w : {static_cast<QWidget *>(codprod), static_cast<QWidget *>(edtSecao),
+                           static_cast<QWidget *>(secao), static_cast<QWidget *>(edtDescricao),
+                           static_cast<QWidget *>(edtPeso), static_cast<QWidget *>(cbUNVenda),
+                           static_cast<QWidget *>(edtCodFornec)})
+            w->hide();
+    }
+}
+
+QLineEdit *TfrmCustos::priceEdit(const char *name, const char *field, const char *format)
+{
+    auto *edit = new QLineEdit(this);
+    edit->setObjectName(QString::fromLatin1(name));
+    if (field) {
+        new platform::EditBinder(edit, tblCadProd, QString::fromLatin1(field));
+        if (format)
+            tblCadProd->setDisplayFormat(QString::fromLatin1(field), QString::fromLatin1(format));
+    }
+    m_priceFields << edit;
+    return edit;
+}
+
+QComboBox *TfrmCustos::codeCombo(const char *name, const char *field,
+                                 const QList<std::pair<QString, QString>> &items)
+{
+    auto *combo = new QComboBox(this);
+    combo->setObjectName(QString::fromLatin1(name));
+    for (const auto &[caption, value] : items)
+        combo->addItem(caption, value);
+    const QString column = QString::fromLatin1(field);
+    connect(tblCadProd, &Query::dataChanged, combo, [this, combo, column] {
+        const platform::Field *f = tblCadProd->Active() ? tblCadProd->FindField(column) : nullptr;
+        combo->setCurrentIndex(f ? combo->findData(f->AsString().trimmed()) : -1);
+    });
+    connect(combo, &QComboBox::activated, this, [this, combo, column] {
+        platform::guarded([&] {
+            if (!editing())
+                return;
+            tblCadProd->FieldByName(column).setValue(combo->currentData().toString());
+        });
+    });
+    m_dataFields << combo;
+    return combo;
+}
+
+void TfrmCustos::onLeave(QLineEdit *edit, std::function<void()> step)
+{
+    connect(edit, &QLineEdit::editingFinished, this, [this, step] {
+        platform::guarded([&] {
+            if (editing())
+                step();
+        });
+    });
+}
+
+void TfrmCustos::createControls()
+{
+    tblCadProd = new Query(this);
+    tblCadProd->setObjectName(QStringLiteral("tblCadProd"));
+    tblCadProd->setSql(text(kProduct));
+    tblCadProd->setUpdateTable(QStringLiteral("cadprod"), QStringLiteral("codprod"));
+    tblCadProd->BeforePost = [this](Query &q) { return writePriceHistory(q); };
+    tblCadProd->AfterPost = [this](Query &) { lockPriceFields(); };
+    auto dataset = [this](const char *name, const QString &sql) {
+        auto *q = new Query(this);
+        q->setObjectName(QString::fromLatin1(name));
+        q->setSql(sql);
+        return q;
+    };
+    qryAcha = dataset("qryAcha", text(kNavigation));
+    qrySecao = dataset("qrySecao", text(kSection));
+    qryFornec = dataset("qryFornec", text(kSupplier));
+    qryParametros = dataset("qryParametros", text(kParameters));
+    qryParamGerais = dataset("qryParamGerais", text(kGeneralParameters));
+    qryReferencia = dataset("qryReferencia", text(kHighestReference));
+    qryVerifique = dataset("qryVerifique", text(kStoredPrices));
+    qryUpdate = dataset("qryUpdate", text(kDelete));
+    qryAlteracoes = dataset("qryAlteracoes", text(kLatestHistory));
+
+    auto button = [this](const char *name, const QString &caption, int image = -1) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        if (image >= 0)
+            b->setIcon(Imagens(image));
+        return b;
+    };
+    auto label = [this](const char *name, const QString &caption = {}) {
+        auto *l = new QLabel(caption, this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    auto dataEdit = [this](const char *name, const char *field, int maxLength = 0) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        if (maxLength > 0)
+            e->setMaxLength(maxLength);
+        new platform::EditBinder(e, tblCadProd, QString::fromLatin1(field));
+        m_dataFields << e;
+        return e;
+    };
+    auto checkBox = [this](const char *name, const QString &caption, const char *field) {
+        auto *c = new QCheckBox(caption, this);
+        c->setObjectName(QString::fromLatin1(name));
+        new platform::CheckBoxBinder(c, tblCadProd, QString::fromLatin1(field));
+        return c;
+    };
+
+    lblSituacao = label("lblSituacao");
+    lblPromocao = label("lblPromocao", QStringLiteral("ITEM EM OFERTA"));
+    lblPromocao->hide();
+    btnNovo = button("btnNovo", QStringLiteral("Novo"), 0);
+    btnAlterar = button("btnAlterar", QStringLiteral("Editar"), 1);
+    btnSalvar = button("btnSalvar", QStringLiteral("Salvar"), 2);
+    btnCancelar = button("btnCancelar", QStringLiteral("Cancelar"), 3);
+    btnExcluir = button("btnExcluir", QStringLiteral("Excluir"), 4);
+    btnSair = button("btnSair", QStringLiteral("Sair [ESC]"), 6);
+    btnSair->setToolTip(QStringLiteral("SAIR [ESC]"));
+    btnPrimeiro = button("btnPrimeiro", QStringLiteral("|<"));
+    btnPrimeiro->setToolTip(QStringLiteral("Primeiro Registro"));
+    btnAnterior = button("btnAnterior", QStringLiteral("<"));
+    btnAnterior->setToolTip(QStringLiteral("Registro Anterior"));
+    btnProximo = button("btnProximo", QStringLiteral(">"));
+    btnProximo->setToolTip(QStringLiteral("Próximo Registro"));
+    btnUltimo = button("btnUltimo", QStringLiteral(">|"));
+    btnUltimo->setToolTip(QStringLiteral("Último Registro"));
+
+    codprod = new QLineEdit(this);
+    codprod->setObjectName(QStringLiteral("codprod"));
+    codprod->setReadOnly(true);
+    new platform::EditBinder(codprod, tblCadProd, QStringLiteral("codprod"));
+    edtSecao = dataEdit("edtSecao", "codsecao");
+    secao = label("secao");
+    new platform::LabelBinder(secao, qrySecao, QStringLiteral("secao"));
+    edtDescricao = dataEdit("edtDescricao", "descricao", 100);
+    edtPeso = dataEdit("edtPeso", "peso");
+    tblCadProd->setDisplayFormat(QStringLiteral("peso"), QStringLiteral("0.000"));
+    cbUNVenda = new QComboBox(this);
+    cbUNVenda->setObjectName(QStringLiteral("cbUNVenda"));
+    cbUNVenda->setEditable(true);
+    cbUNVenda->addItems({QStringLiteral("UND"), QStringLiteral("G"), QStringLiteral("KG"),
+                         QStringLiteral("GRS"), QStringLiteral("MT"), QStringLiteral("LT"),
+                         QStringLiteral("DZ"), QStringLiteral("CT"), QStringLiteral("PAR"),
+                         QStringLiteral("PCT"), QStringLiteral("MIL"), QStringLiteral("RL"),
+                         QStringLiteral("CX")});
+    new platform::EditBinder(cbUNVenda->lineEdit(), tblCadProd, QStringLiteral("und"));
+    m_dataFields << cbUNVenda;
+    edtReferencia = dataEdit("edtReferencia", "Referencia", 20);
+    lblReferencia = label("lblReferencia", QStringLiteral("Referência:"));
+    btnReferencia = button("btnReferencia", QStringLiteral("..."));
+    btnReferencia->setToolTip(QStringLiteral("Gera nova referência"));
+    edtCodFornec = dataEdit("edtCodFornec", "codfornec");
+    lblImpressao = label("lblImpressao");
+    cbDollar = checkBox("cbDollar", QStringLiteral("PREÇO EM DOLLAR"), "PrecoDolar");
+    cbVendaOuro = checkBox("cbVendaOuro", QStringLiteral("VENDA EM OURO"), "vendaemouro");
+    m_dataFields << cbDollar << cbVendaOuro;
+
+    pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("pages"));
+    edtEan13 = dataEdit("edtEan13", "ean13", 20);
+    btnGerar = button("btnGerar", QStringLiteral("Gerar EAN"));
+    edtMercosul = dataEdit("edtMercosul", "NomenclaturaMercosul", 15);
+    cbCst = codeCombo(
+        "cbCst", "cst",
+        {{QStringLiteral("(00) TRIBUTADA INTEGRALMENTE"), QStringLiteral("00")},
+         {QStringLiteral("(10) TRIBUTADA COM SUBSTITUIÇÃO TRIBUTÁRIA"), QStringLiteral("10")},
+         {QStringLiteral("(20) TRIBUTADA COM REDUÇÃO DA BASE DE CÁLCULO"), QStringLiteral("20")},
+         {QStringLiteral("(30) ISENTA OU NÃO TRIBUTADA E COM COBRANÇA DE ICMS SUBT. TRIBUTÁRIA"),
+          QStringLiteral("30")},
+         {QStringLiteral("(40) ISENTA"), QStringLiteral("40")},
+         {QStringLiteral("(41) NÃO TRIBUTADA"), QStringLiteral("41")},
+         {QStringLiteral("(50) SUSPENSÃO"), QStringLiteral("50")},
+         {QStringLiteral("(51) DIFERIMENTO"), QStringLiteral("51")},
+         {QStringLiteral("(60) ICMS COBRADO ANTERIORMENTE POR SUBT. TRIBUTÁRIA"),
+          QStringLiteral("60")},
+         {QStringLiteral("(70) COM REDUÇÃO DA BASE DE CÁLCULO E COBRANÇA DE ICMS SUBST. "
+                         "TRIBUTÁRIA"),
+          QStringLiteral("70")},
+         {QStringLiteral("(99) OUTROS"), QStringLiteral("90")}});
+    cbTributECF = codeCombo("cbTributECF", "TributECF",
+                            {{QStringLiteral("SUBST. TRIBUTÁRIA"), QStringLiteral("F1")},
+                             {QStringLiteral("ISENTO"), QStringLiteral("I00")},
+                             {QStringLiteral("N00"), QStringLiteral("N00")},
+                             {QStringLiteral("R17"), QStringLiteral("R17")},
+                             {QStringLiteral("TRIBUTADA 07%"), QStringLiteral("T07")},
+                             {QStringLiteral("TRIBUTADA 12%"), QStringLiteral("T12")},
+                             {QStringLiteral("TRIBUTADA 17%"), QStringLiteral("T17")},
+                             {QStringLiteral("TRIBUTADA 18%"), QStringLiteral("T18")},
+                             {QStringLiteral("TRIBUTADA 19%"), QStringLiteral("T19")},
+                             {QStringLiteral("TRIBUTADA 25%"), QStringLiteral("T25")},
+                             {QStringLiteral("TRIBUTADA 27%"), QStringLiteral("T27")},
+                             {QStringLiteral("TR"), QStringLiteral("TR")},
+                             {QStringLiteral("SERVIÇO TRIBUTADO"), QStringLiteral("S")},
+                             {QStringLiteral("SERVIÇO ISENTO"), QStringLiteral("Q")}});
+    cbFracionamento =
+        codeCombo("cbFracionamento", "TipoFracionamento",
+                  {{QStringLiteral("NÃO FRACIONAR"), QStringLiteral("INTEIRO")},
+                   {QStringLiteral("FRACIONAR"), QStringLiteral("FRACIONAR")},
+                   {QStringLiteral("FRACIONAR DE MEIA UNIDADE"), QStringLiteral("MEIA")}});
+    QList<std::pair<QString, QString>> ipi;
+    for (const char *c : {"(50) SAÍDAS TRIBUTADAS", "(51) SAÍDAS TRIBUTADAS COM ALÍQUOTA ZERO",
+                          "(52) SAÍDAS ISENTAS", "(53) SAÍDAS NÃO-TRIBUTADAS",
+                          "(54) SAÍDAS IMUNES", "(55) SAÍDAS COM SUSPENSÃO",
+                          "(99) OUTRAS SAÍDAS"})
+        ipi.append({text(c), text(c).mid(1, 2)});
+    cbCstIpi = codeCombo("cbCstIpi", "CSTIPISai", ipi);
+    QList<std::pair<QString, QString>> pis;
+    for (const char *c :
+         {"(01) OPERAÇÃO TRIBUTÁVEL - BASE DE CÁLCULO = VALOR DA OPERAÇÃO ALÍQUOTA NORMAL "
+          "(CUMULATIVO/NÃO CUMULATIVO)",
+          "(02) OPERAÇÃO TRIBUTÁVEL - BASE DE CALCULO = VALOR DA OPERAÇÃO (ALÍQUOTA DIFERENCIADA)",
+          "(03) OPERAÇÃO TRIBUTÁVEL - BASE DE CALCULO = QUANTIDADE VENDIDA X ALÍQUOTA POR UNIDADE "
+          "DE PRODUTO",
+          "(04) OPERAÇÃO TRIBUTÁVEL - TRIBUTAÇÃO MONOFÁSICA - (ALÍQUOTA ZERO)",
+          "(05) OPERAÇÃO TRIBUTÁVEL - (SUBSTITUIÇÃO TRIBUTÁRIA)",
+          "(06) OPERAÇÃO TRIBUTÁVEL - ALÍQUOTA ZERO", "(07) OPERAÇÃO ISENTA DA CONTRIBUIÇÃO",
+          "(08) OPERAÇÃO SEM INCIDÊNCIA DA CONTRIBUIÇÃO",
+          "(09) OPERAÇÃO COM SUSPENSÃO DA CONTRIBUIÇÃO", "(49) OUTRAS OPERAÇÕES DE SAÍDA"})
+        pis.append({text(c), text(c).mid(1, 2)});
+    cbCstPis = codeCombo("cbCstPis", "CSTPisSai", pis);
+    cbCstCofins = codeCombo("cbCstCofins", "CSTCofinsSai", pis);
+    edtCFOPEntrada = dataEdit("edtCFOPEntrada", "CFOPEntrada");
+    edtCFOPVendaPDV = dataEdit("edtCFOPVendaPDV", "CFOPVendaPDV", 5);
+    edtCFOPVenda = dataEdit("edtCFOPVenda", "CFOPVenda", 5);
+
+    edtRefConf = new QLineEdit(this);
+    edtRefConf->setObjectName(QStringLiteral("edtRefConf"));
+    edtRefConf->setMaxLength(6);
+    BitBtn1 = button("BitBtn1", QStringLiteral("PROCURAR"), 7);
+    btnFoto = button("btnFoto", QStringLiteral("Foto"));
+    Image4 = label("Image4");
+    Image4->setFixedSize(160, 120);
+    Image4->setScaledContents(true);
+
+    edtcamada = priceEdit("edtcamada", "camada", "##,##0.00");
+    edtPesoPeca = priceEdit("edtPesoPeca", nullptr, nullptr);
+    edtpecaporkg = priceEdit("edtpecaporkg", "PecasKG", nullptr);
+    edtfolheacao1 = priceEdit("edtfolheacao1", "folheacao", "##,##0.00");
+    edtPDollar = priceEdit("edtPDollar", "VlDollar", "##,##0.0000");
+    edtcompra = priceEdit("edtcompra", "pcompra", "0.00");
+    edtMObra = priceEdit("edtMObra", "maodeobra", "0.00");
+    edtPedra = priceEdit("edtPedra", "pedra", "0.00");
+    edtoutros = priceEdit("edtoutros", "outros", "0.00");
+    edtPrCustoAC = priceEdit("edtPrCustoAC", "pcusto", "0.00");
+    edtVlSugeridoPR = priceEdit("edtVlSugeridoPR", "VlSugeridoPR", "##,##0.00");
+    PrFinalAC = priceEdit("PrFinalAC", "punit", "##,##0.00");
+    edtPDollarBR = priceEdit("edtPDollarBR", "VlDollar", "##,##0.0000");
+    edtpcompra2 = priceEdit("edtpcompra2", "pcompra", "0.00");
+    edtMObraBruto = priceEdit("edtMObraBruto", "maodeobra", "0.00");
+    edtPredraBruto = priceEdit("edtPredraBruto", "pedra", "0.00");
+    edtOutrosBruto = priceEdit("edtOutrosBruto", "outros", "0.00");
+    edtPrCustoBruto = priceEdit("edtPrCustoBruto", "PRCUSTOBRUTO", "##,##0.000");
+    edtVlSugeridoBR = priceEdit("edtVlSugeridoBR", "VlSugeridoBR", "##,##0.00");
+    edtPrBruto = priceEdit("edtPrBruto", "PRBRUTO", "##,##0.00");
+    edtprecodecusto = priceEdit("edtprecodecusto", "pcusto", "0.00");
+    edtPrecoFinalNQ = priceEdit("edtPrecoFinalNQ", "VlPrecoFinalNQ", "##,##0.00");
+    edtcalindice1 = priceEdit("edtcalindice1", "sugindice", "##,##0.000");
+    edtvendaindice = priceEdit("edtvendaindice", "indouro", "0.000");
+    edtValorFolheado = priceEdit("edtValorFolheado", "punit", "##,##0.00");
+    DBEdit1 = priceEdit("DBEdit1", "VlSugVendaKit", "##,##0.00");
+    edtVlKit = priceEdit("edtVlKit", "VlKit", "##,##0.00");
+    edtPrFinalSE = priceEdit("edtPrFinalSE", "punit", "##,##0.00");
+    // The margins are the company's, shown read-only to the administrator profile.
+    auto margin = [this](const char *name, const char *field) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(true);
+        new platform::EditBinder(e, qryParametros, QString::fromLatin1(field));
+        return e;
+    };
+    edtMargemAC = margin("edtMargemAC", "mglucroAcessorio");
+    MargemPrBruto = margin("MargemPrBruto", "mglucroBruto");
+    edtmargemdelucro = margin("edtmargemdelucro", "mglucro");
+    edtMargemKIT = margin("edtMargemKIT", "MarkupKit");
+    for (QLineEdit *derived : {edtPrCustoAC, edtVlSugeridoPR, edtPrCustoBruto, edtVlSugeridoBR,
+                               edtprecodecusto, edtPrecoFinalNQ, edtcalindice1, DBEdit1,
+                               edtPesoPeca, edtpecaporkg})
+        derived->setReadOnly(true);
+
+    cbAcessorio = checkBox("cbAcessorio", QStringLiteral("EM OFERTA"), "OfertaAcessorio");
+    cbBruto = checkBox("cbBruto", QStringLiteral("EM OFERTA"), "OfertaBruto");
+    cbFolheado = checkBox("cbFolheado", QStringLiteral("EM OFERTA"), "OfertaFolheado");
+    cbKit = checkBox("cbKit", QStringLiteral("EM OFERTA"), "OfertaKit");
+    lblLucro = label("lblLucro");
+    lblLucroBruto = label("lblLucroBruto");
+    lblLucroFolheado = label("lblLucroFolheado");
+    lblLucroKit = label("lblLucroKit");
+}
+
+void TfrmCustos::layOut()
+{
+    setClientSize(980, 680);
+    auto *header = new QHBoxLayout(Panel1);
+    header->setContentsMargins(4, 2, 4, 2);
+    header->addWidget(new QLabel(QStringLiteral("SITUAÇÃO DO CADASTRO:"), Panel1));
+    header->addWidget(lblSituacao);
+    header->addWidget(lblPromocao);
+    header->addStretch();
+    for (QPushButton *b : {btnNovo, btnAlterar, btnSalvar, btnCancelar, btnExcluir, btnSair})
+        header->addWidget(b);
+
+    auto *body = new QVBoxLayout(Panel2);
+    auto *panel = new QGridLayout;
+    panel->setObjectName(QStringLiteral("Panel4"));
+    int row = 0;
+    auto add = [&](const QString &caption, QWidget *w, int column, int span = 1) {
+        panel->addWidget(new QLabel(caption, Panel2), row, column);
+        panel->addWidget(w, row, column + 1, 1, span);
+    };
+    add(QStringLiteral("Código:"), codprod, 0);
+    add(QStringLiteral("Seção:"), edtSecao, 2);
+    add(QStringLiteral("Grupo:"), secao, 4);
+    ++row;
+    add(QStringLiteral("Descrição do Produto:"), edtDescricao, 0, 3);
+    add(QStringLiteral("Peso:"), edtPeso, 4);
+    ++row;
+    add(QStringLiteral("Und. de Venda:"), cbUNVenda, 0);
+    panel->addWidget(lblReferencia, row, 2);
+    panel->addWidget(edtReferencia, row, 3);
+    panel->addWidget(btnReferencia, row, 4);
+    add(QStringLiteral("Fornecedor:"), edtCodFornec, 5);
+    ++row;
+    add(QStringLiteral("IMPRESSÃO:"), lblImpressao, 0, 5);
+    ++row;
+    auto *navigation = new QHBoxLayout;
+    for (QWidget *w : {static_cast<QWidget *>(btnPrimeiro), static_cast<QWidget *>(btnAnterior),
+                       static_cast<QWidget *>(btnProximo), static_cast<QWidget *>(btnUltimo),
+                       static_cast<QWidget *>(cbDollar), static_cast<QWidget *>(cbVendaOuro)})
+        navigation->addWidget(w);
+    panel->addLayout(navigation, row, 0, 1, 7);
+    body->addLayout(panel);
+    body->addWidget(pages, 1);
+
+    m_detailsPage = new QWidget;
+    m_detailsPage->setObjectName(QStringLiteral("Panel3"));
+    auto *details = new QFormLayout(m_detailsPage);
+    auto *ean = new QHBoxLayout;
+    ean->addWidget(edtEan13);
+    ean->addWidget(btnGerar);
+    details->addRow(QStringLiteral("Código de Barras:"), ean);
+    details->addRow(QStringLiteral("Nomencl. Mercosul:"), edtMercosul);
+    details->addRow(QStringLiteral("CST - ICMS"), cbCst);
+    details->addRow(QStringLiteral("TRIBUTAÇÃO CUPOM:"), cbTributECF);
+    details->addRow(QStringLiteral("FRACIONAMENTO"), cbFracionamento);
+    details->addRow(QStringLiteral("CST - IPI"), cbCstIpi);
+    details->addRow(QStringLiteral("CST - PIS"), cbCstPis);
+    details->addRow(QStringLiteral("CST - COFINS"), cbCstCofins);
+    details->addRow(QStringLiteral("CFOP ENTRADA DENTRO DO ESTADO"), edtCFOPEntrada);
+    details->addRow(QStringLiteral("CFOP VENDA NO PDV"), edtCFOPVendaPDV);
+    details->addRow(QStringLiteral("CFOP VENDA DENTRO DO ESTADO"), edtCFOPVenda);
+
+    m_configPage = new QWidget;
+    auto *config = new QGridLayout(m_configPage);
+    auto *find = new QHBoxLayout;
+    find->addWidget(new QLabel(QStringLiteral("DIGITE A REFERÊNCIA:"), m_configPage));
+    find->addWidget(edtRefConf);
+    find->addWidget(BitBtn1);
+    find->addWidget(btnFoto);
+    find->addWidget(Image4);
+    config->addLayout(find, 0, 0, 1, 3);
+    auto group = [&](const QString &title, const QList<std::pair<QString, QWidget *>> &fields,
+                     int r, int c) {
+        auto *box = new QGroupBox(title, m_configPage);
+        auto *form = new QFormLayout(box);
+        for (const auto &[caption, w] : fields) {
+            form->addRow(caption, w);
+            // The margins and their captions show only to the administrator profile.
+            if (caption.startsWith(u"Margem de Lucro") && CurrentProfileCode != u"1") {
+                w->hide();
+                form->labelForField(w)->hide();
+            }
+        }
+        config->addWidget(box, r, c);
+        m_groups.insert(title, box);
+    };
+    group(QStringLiteral("BANHO"),
+          {{QStringLiteral("Camanda (AU):"), edtcamada},
+           {QStringLiteral("Peso Peça: "), edtPesoPeca},
+           {QStringLiteral("Peças por KG:"), edtpecaporkg},
+           {QStringLiteral("Folheação (R$):"), edtfolheacao1}},
+          1, 0);
+    group(QStringLiteral("ACESSÓRIOS"),
+          {{QStringLiteral("Compra (U$):"), edtPDollar},
+           {QStringLiteral("Compra (R$):"), edtcompra},
+           {QStringLiteral("Mão de Obra (R$):"), edtMObra},
+           {QStringLiteral("Frete (R$):"), edtPedra},
+           {QStringLiteral("Outros (R$):"), edtoutros},
+           {QStringLiteral("Preço de Custo (R$):"), edtPrCustoAC},
+           {QStringLiteral("Margem de Lucro %:"), edtMargemAC},
+           {QStringLiteral("Sugestão de Preço (R$):"), edtVlSugeridoPR},
+           {QStringLiteral("Preço Final (R$):"), PrFinalAC},
+           {QString(), cbAcessorio},
+           {QString(), lblLucro}},
+          1, 1);
+    group(QStringLiteral("PROD. BRUTO"),
+          {{QStringLiteral("Compra (U$):"), edtPDollarBR},
+           {QStringLiteral("Compra (R$):"), edtpcompra2},
+           {QStringLiteral("Mão de Obra (R$):"), edtMObraBruto},
+           {QStringLiteral("Pedra (R$):"), edtPredraBruto},
+           {QStringLiteral("Outros (R$):"), edtOutrosBruto},
+           {QStringLiteral("Preço de Custo (R$):"), edtPrCustoBruto},
+           {QStringLiteral("Margem de Lucro %:"), MargemPrBruto},
+           {QStringLiteral("Sugestão de Preço (R$):"), edtVlSugeridoBR},
+           {QStringLiteral("Preço Final (R$):"), edtPrBruto},
+           {QString(), cbBruto},
+           {QString(), lblLucroBruto}},
+          1, 2);
+    group(QStringLiteral("PROD. FOLHEADO"),
+          {{QStringLiteral("Preço de Custo (R$):"), edtprecodecusto},
+           {QStringLiteral("Margem de Lucro %:"), edtmargemdelucro},
+           {QStringLiteral("Preço Final (R$):"), edtPrecoFinalNQ},
+           {QStringLiteral("Sugestão de Índice:"), edtcalindice1},
+           {QStringLiteral("Venda Indice:"), edtvendaindice},
+           {QStringLiteral("Valor Real R$:"), edtValorFolheado},
+           {QString(), cbFolheado},
+           {QString(), lblLucroFolheado}},
+          2, 0);
+    group(QStringLiteral("PROD. KIT"),
+          {{QStringLiteral("Margem de Lucro %:"), edtMargemKIT},
+           {QStringLiteral("Sugestão Venda Kit (R$):"), DBEdit1},
+           {QStringLiteral("Venda Kit (R$):"), edtVlKit},
+           {QString(), cbKit},
+           {QString(), lblLucroKit}},
+          2, 1);
+    group(QStringLiteral("SERVIÇO"), {{QStringLiteral("Preço Final (R$):"), edtPrFinalSE}}, 2, 2);
+
+    pages->addTab(m_detailsPage, QStringLiteral("DETALHES"));
+    pages->addTab(m_configPage, QStringLiteral("CONFIGURAÇÃO DO PRODUTO"));
+}
+
+void TfrmCustos::connectHandlers()
+{
+    auto click = [this](QPushButton *b, void (TfrmCustos::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] {
+            platform::guarded([&] { (this->*handler)(); });
+        });
+    };
+    click(BitBtn1, &TfrmCustos::BitBtn1Click);
+    click(btnNovo, &TfrmCustos::btnNovoClick);
+    click(btnAlterar, &TfrmCustos::btnAlterarClick);
+    click(btnSalvar, &TfrmCustos::btnSalvarClick);
+    click(btnCancelar, &TfrmCustos::btnCancelarClick);
+    click(btnExcluir, &TfrmCustos::btnExcluirClick);
+    click(btnSair, &TfrmCustos::btnSairClick);
+    click(btnReferencia, &TfrmCustos::btnReferenciaClick);
+    click(btnGerar, &TfrmCustos::btnGerarClick);
+    click(btnFoto, &TfrmCustos::btnFotoClick);
+    connect(edtRefConf, &QLineEdit::returnPressed, this,
+            [this] { platform::guarded([&] { BitBtn1Click(); }); });
+    const std::pair<QPushButton *, int> steps[] = {
+        {btnPrimeiro, 0}, {btnAnterior, -1}, {btnProximo, 1}, {btnUltimo, 2}};
+    for (const auto &[b, step] : steps)
+        connect(b, &QPushButton::clicked, this,
+                [this, step] { platform::guarded([&] { navigate(step); }); });
+    connect(edtSecao, &QLineEdit::editingFinished, this, [this] {
+        platform::guarded([&] {
+            if (editing())
+                edtSecaoExit();
+        });
+    });
+    connect(edtCodFornec, &QLineEdit::editingFinished, this,
+            [this] { platform::guarded([&] { edtCodFornecExit(); }); });
+    for (QComboBox *combo : {cbCstPis, cbCstCofins})
+        connect(combo, &QComboBox::activated, this, [this, combo] {
+            platform::guarded([&] { ApplyPisCofinsRates(combo->currentData().toString()); });
+        });
+    connect(tblCadProd, &Query::dataChanged, this, [this] {
+        lblImpressao->setText(
+            tblCadProd->Active()
+                ? tblCadProd->FieldByName(QStringLiteral("descricao")).AsString().left(46)
+                : QString());
+    });
+    connect(tblCadProd, &Query::dataChanged, this, [this](const platform::Field *field) {
+        if (!field)
+            platform::guarded([&] { dataChanged(); });
+    });
+    connect(tblCadProd, &Query::stateChanged, this,
+            [this] { platform::guarded([&] { dataChanged(); }); });
+    for (QCheckBox *box : {cbDollar, cbVendaOuro, cbAcessorio, cbBruto, cbFolheado, cbKit})
+        connect(box, &QCheckBox::clicked, this, [this] {
+            platform::guarded([&] {
+                enablePriceFields();
+                applyOfferState();
+            });
+        });
+
+    using namespace priceformation;
+    const auto accessory = [this] { recalc(calcAccessoryPrice); };
+    onLeave(edtcompra, [this, accessory] {
+        if (tblCadProd->State() == DatasetState::Edit)
+            accessory();
+    });
+    for (QLineEdit *e : {edtMObra, edtPedra, edtoutros, edtPDollar})
+        onLeave(e, accessory);
+    onLeave(PrFinalAC, [this] {
+        recalc([](Prices p, const Parameters &) { return calcAccessoryMargin(p); });
+        showProfitLabels();
+    });
+    const auto chain = [this] { recalc(formPiecePrices); };
+    for (QLineEdit *e : {edtcamada, edtfolheacao1, edtpcompra2, edtPDollarBR, edtMObraBruto,
+                         edtPredraBruto, edtOutrosBruto, edtPeso})
+        onLeave(e, chain);
+    const auto grossTyped = [this] {
+        recalc([](Prices p, const Parameters &params) {
+            return calcPlatedPrice(grossMarginFromPrice(p), params);
+        });
+        showProfitLabels();
+    };
+    onLeave(edtPrBruto, grossTyped);
+    onLeave(edtvendaindice, [this] { recalc(priceFromSaleIndex); });
+    onLeave(edtValorFolheado, [this] { recalc(calcKitAndForYou); });
+    onLeave(edtVlKit, [this] {
+        const Parameters params = loadParameters();
+        recalc(calcKitMargin);
+        checkKitMarkup(params);
+        showProfitLabels();
+    });
+}
+
+bool TfrmCustos::editing() const
+{
+    return tblCadProd->State() == DatasetState::Edit
+           || tblCadProd->State() == DatasetState::Insert;
+}
+
+Parameters TfrmCustos::loadParameters()
+{
+    qryParametros->Close();
+    qryParametros->Open();
+    Parameters p;
+    p.dollarRate = money(*qryParametros, QStringLiteral("vldolar"));
+    p.goldValue = money(*qryParametros, QStringLiteral("vlourocompra"));
+    p.accessoryMargin = optionalMoney(*qryParametros, QStringLiteral("mglucroAcessorio"));
+    p.grossMargin = optionalMoney(*qryParametros, QStringLiteral("mglucroBruto"));
+    p.platedMargin = optionalMoney(*qryParametros, QStringLiteral("mglucro"));
+    p.kitMarkup = optionalMoney(*qryParametros, QStringLiteral("MarkupKit"));
+    p.forYouMarkup = optionalMoney(*qryParametros, QStringLiteral("MarkupForYou"));
+    p.minKitMarkup = optionalMoney(*qryParametros, QStringLiteral("MinLucroKIT"));
+    return p;
+}
+
+Prices TfrmCustos::readPrices() const
+{
+    const Query &q = *tblCadProd;
+    Prices p;
+    p.reference = q.FieldByName(QStringLiteral("Referencia")).AsString().trimmed();
+    p.sectionAbbreviation = qrySecao->Active() && !qrySecao->IsEmpty()
+                                ? qrySecao->FieldByName(QStringLiteral("abreviacao")).AsString()
+                                : p.reference.left(2);
+    p.inDollars = flag(q, QStringLiteral("PrecoDolar"));
+    p.soldInGold = flag(q, QStringLiteral("vendaemouro"));
+    p.offerAccessory = flag(q, QStringLiteral("OfertaAcessorio"));
+    p.offerGross = flag(q, QStringLiteral("OfertaBruto"));
+    p.offerPlated = flag(q, QStringLiteral("OfertaFolheado"));
+    p.offerKit = flag(q, QStringLiteral("OfertaKit"));
+    p.weight = optionalMoney(q, QStringLiteral("peso"));
+    p.layer = money(q, QStringLiteral("camada"));
+    if (const auto pk = optionalMoney(q, QStringLiteral("PecasKG")))
+        p.piecesPerKg = pk->raw() / Money::Scale;
+    p.plating = money(q, QStringLiteral("folheacao"));
+    p.dollarPrice = money(q, QStringLiteral("VlDollar"));
+    p.purchase = money(q, QStringLiteral("pcompra"));
+    p.labour = money(q, QStringLiteral("maodeobra"));
+    p.stone = money(q, QStringLiteral("pedra"));
+    p.others = money(q, QStringLiteral("outros"));
+    p.cost = money(q, QStringLiteral("pcusto"));
+    p.accessorySuggestion = optionalMoney(q, QStringLiteral("VlSugeridoPR"));
+    p.price = money(q, QStringLiteral("punit"));
+    if (const auto m = optionalMoney(q, QStringLiteral("perlucro")))
+        p.accessoryMargin = m->toDouble();
+    p.grossCost = money(q, QStringLiteral("PRCUSTOBRUTO"));
+    p.grossSuggestion = optionalMoney(q, QStringLiteral("VlSugeridoBR"));
+    p.grossPrice = optionalMoney(q, QStringLiteral("PRBRUTO"));
+    p.grossMargin = optionalMoney(q, QStringLiteral("MARGELUCROBRUTO"));
+    p.platedPrice = money(q, QStringLiteral("VlPrecoFinalNQ"));
+    p.suggestedIndex = money(q, QStringLiteral("sugindice"));
+    p.saleIndex = money(q, QStringLiteral("indouro"));
+    p.kitMarkup = optionalMoney(q, QStringLiteral("MarkupKit"));
+    p.kitSuggestion = optionalMoney(q, QStringLiteral("VlSugVendaKit"));
+    p.kitPrice = optionalMoney(q, QStringLiteral("VlKit"));
+    p.forYouPrice = optionalMoney(q, QStringLiteral("vlVendaFY"));
+    return p;
+}
+
+void TfrmCustos::writePrices(const Prices &p)
+{
+    Query &q = *tblCadProd;
+    const Prices old = readPrices();
+    // Only the figures that changed are assigned, so an untouched column keeps
+    // its stored value (and its null) at the post.
+    auto set = [&](const char *name, std::optional<Money> now, std::optional<Money> before) {
+        if (now != before)
+            setMoney(q, QString::fromLatin1(name), now);
+    };
+    set("PecasKG",
+        p.piecesPerKg ? std::optional(Money(*p.piecesPerKg)) : std::optional<Money>(),
+        old.piecesPerKg ? std::optional(Money(*old.piecesPerKg)) : std::optional<Money>());
+    set("folheacao", p.plating, old.plating);
+    set("pcompra", p.purchase, old.purchase);
+    set("pcusto", p.cost, old.cost);
+    set("VlSugeridoPR", p.accessorySuggestion, old.accessorySuggestion);
+    set("punit", p.price, old.price);
+    if (p.accessoryMargin != old.accessoryMargin) {
+        if (p.accessoryMargin)
+            q.FieldByName(QStringLiteral("perlucro")).setValue(*p.accessoryMargin);
+        else
+            q.FieldByName(QStringLiteral("perlucro")).Clear();
+    }
+    set("PRCUSTOBRUTO", p.grossCost, old.grossCost);
+    set("VlSugeridoBR", p.grossSuggestion, old.grossSuggestion);
+    set("PRBRUTO", p.grossPrice, old.grossPrice);
+    set("MARGELUCROBRUTO", p.grossMargin, old.grossMargin);
+    set("VlPrecoFinalNQ", p.platedPrice, old.platedPrice);
+    set("sugindice", p.suggestedIndex, old.suggestedIndex);
+    set("indouro", p.saleIndex, old.saleIndex);
+    set("MarkupKit", p.kitMarkup, old.kitMarkup);
+    set("VlSugVendaKit", p.kitSuggestion, old.kitSuggestion);
+    set("VlKit", p.kitPrice, old.kitPrice);
+    set("vlVendaFY", p.forYouPrice, old.forYouPrice);
+}
+
+void TfrmCustos::recalc(
+    const std::function<Prices(Prices, const Parameters &)> &step)
+{
+    if (!editing())
+        return;
+    const Parameters params = loadParameters();
+    writePrices(step(readPrices(), params));
+    showProfitLabels();
+}
+
+void TfrmCustos::checkKitMarkup(const Parameters &params)
+{
+    const Money markup = money(*tblCadProd, QStringLiteral("MarkupKit"));
+    if (priceformation::kitMarkupAllowed(CurrentProfileCode, markup, params))
+        return;
+    warn(QStringLiteral("Usuário sem permissão para essa margem"), this);
+    setMoney(*tblCadProd, QStringLiteral("MarkupKit"), params.kitMarkup.value_or(Money()));
+    setMoney(*tblCadProd, QStringLiteral("VlKit"),
+             optionalMoney(*tblCadProd, QStringLiteral("VlSugVendaKit")));
+    recalc(priceformation::calcKitPrice);
+}
+
+void TfrmCustos::showProfitLabels()
+{
+    if (!tblCadProd->Active())
+        return;
+    const Query &q = *tblCadProd;
+    const Money price = money(q, QStringLiteral("punit"));
+    const Money cost = money(q, QStringLiteral("pcusto"));
+    lblLucro->setText(platform::FormatFloat(QStringLiteral("##,##0.00%"),
+                                            priceformation::profitPercent(price, cost)));
+    lblLucroBruto->setText(platform::FormatFloat(
+        QStringLiteral("##,##0.00 %"),
+        priceformation::profitPercent(money(q, QStringLiteral("PRBRUTO")),
+                                      money(q, QStringLiteral("PRCUSTOBRUTO")))));
+    lblLucroFolheado->setText(platform::FormatFloat(
+        QStringLiteral("##,##0.00 %"), priceformation::profitPercent(price, cost)));
+    lblLucroKit->setText(platform::FormatFloat(
+        QStringLiteral("##,##0.00 %"),
+        priceformation::profitPercent(money(q, QStringLiteral("VlKit")), price)));
+}
+
+void TfrmCustos::lockPriceFields()
+{
+    for (QWidget *w : m_priceFields)
+        w->setEnabled(false);
+}
+
+void TfrmCustos::enablePriceFields()
+{
+    const bool edit = editing();
+    for (QPushButton *b : {btnPrimeiro, btnAnterior, btnProximo, btnUltimo})
+        b->setEnabled(!edit && qryAcha->Active());
+    if (!edit)
+        return;
+    const QString reference = tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString();
+    const bool dollars = cbDollar->isChecked();
+    const bool gold = cbVendaOuro->isChecked();
+    QList<QWidget *> on;
+    switch (priceformation::familyOf(reference)) {
+    case Family::Accessory:
+        on = {dollars ? edtPDollar : edtcompra, edtMObra, edtPedra, edtoutros, PrFinalAC};
+        break;
+    case Family::Piece:
+        on = {dollars ? edtPDollarBR : edtpcompra2, edtMObraBruto, edtPredraBruto,
+              edtOutrosBruto, edtPrBruto, edtvendaindice, edtValorFolheado, edtVlKit};
+        if (gold)
+            on << edtcamada << edtfolheacao1;
+        break;
+    case Family::Service:
+        on = {edtPrFinalSE};
+        break;
+    case Family::Other:
+        if (reference.trimmed().isEmpty())
+            edtValorFolheado->setEnabled(true);
+        return;
+    }
+    for (QWidget *w : m_priceFields)
+        w->setEnabled(on.contains(w));
+}
+
+void TfrmCustos::applyOfferState()
+{
+    const bool edit = editing();
+    const QString reference = tblCadProd->Active()
+                                  ? tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString()
+                                  : QString();
+    const bool accessoryRef = reference.startsWith(u"AC") || reference.startsWith(u"DV");
+    cbAcessorio->setEnabled(edit && accessoryRef);
+    for (QCheckBox *b : {cbBruto, cbFolheado, cbKit})
+        b->setEnabled(edit && !reference.startsWith(u"AC"));
+    const std::pair<QLineEdit *, QCheckBox *> typed[] = {{PrFinalAC, cbAcessorio},
+                                                         {edtPrBruto, cbBruto},
+                                                         {edtValorFolheado, cbFolheado},
+                                                         {edtvendaindice, cbFolheado},
+                                                         {edtVlKit, cbKit}};
+    for (const auto &[edit_, box] : typed)
+        edit_->setReadOnly(!box->isChecked());
+    lblLucro->setVisible(cbAcessorio->isChecked());
+    lblLucroBruto->setVisible(cbBruto->isChecked());
+    lblLucroFolheado->setVisible(cbFolheado->isChecked());
+    lblLucroKit->setVisible(cbKit->isChecked());
+    lblPromocao->setVisible(cbBruto->isChecked() || cbFolheado->isChecked()
+                            || cbKit->isChecked());
+    cbBruto->setStyleSheet(cbBruto->isChecked() ? QStringLiteral("color: red")
+                                                : QStringLiteral("color: black"));
+}
+
+void TfrmCustos::dataChanged()
+{
+    const DatasetState state = tblCadProd->State();
+    const bool edit = editing();
+    const bool shown = state == DatasetState::Browse;
+    btnNovo->setEnabled(!edit);
+    btnSalvar->setEnabled(edit);
+    btnCancelar->setEnabled(edit);
+    btnAlterar->setEnabled(!edit && shown && !tblCadProd->IsEmpty());
+    btnExcluir->setEnabled(btnAlterar->isEnabled());
+    btnSair->setEnabled(!edit);
+    for (QWidget *w : m_dataFields)
+        w->setEnabled(edit);
+    edtCodFornec->setEnabled(state != DatasetState::Inactive);
+    btnGerar->setEnabled(edit);
+    btnFoto->setEnabled(edit);
+    switch (state) {
+    case DatasetState::Inactive: lblSituacao->setText(QStringLiteral("INATIVO")); break;
+    case DatasetState::Browse: lblSituacao->setText(QStringLiteral("NAVEGAÇÃO")); break;
+    case DatasetState::Edit: lblSituacao->setText(QStringLiteral("EDIÇÃO")); break;
+    case DatasetState::Insert: lblSituacao->setText(QStringLiteral("INSERÇÃO")); break;
+    }
+    const bool inserting = state == DatasetState::Insert;
+    edtReferencia->setVisible(inserting);
+    lblReferencia->setVisible(inserting);
+    btnReferencia->setVisible(inserting);
+    if (!tblCadProd->Active()) {
+        lockPriceFields();
+        enablePriceFields();
+        return;
+    }
+    enablePriceFields();
+    qryAlteracoes->Close();
+    qryAlteracoes->bind(QStringLiteral("CODPROD"),
+                        tblCadProd->FieldByName(QStringLiteral("codprod")).value());
+    if (!inserting)
+        qryAlteracoes->Open();
+    applyOfferState();
+    showProfitLabels();
+}
+
+void TfrmCustos::openProduct(const QVariant &code)
+{
+    lockPriceFields();
+    tblCadProd->Close();
+    tblCadProd->bind(QStringLiteral("codprod"), code);
+    tblCadProd->Open();
+    qrySecao->Close();
+    qrySecao->bind(QStringLiteral("codsecao"),
+                   tblCadProd->FieldByName(QStringLiteral("codsecao")).value());
+    qrySecao->Open();
+    if (columnExists(QStringLiteral("cadfornec"), QStringLiteral("codfornec"), this)) {
+        qryFornec->Close();
+        qryFornec->bind(QStringLiteral("codfornec"),
+                        tblCadProd->FieldByName(QStringLiteral("codfornec")).AsInteger());
+        qryFornec->Open();
+    }
+    edtRefConf->setText(tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString());
+    showPhoto();
+    dataChanged();
+    lockPriceFields();
+}
+
+QString TfrmCustos::photoFolder()
+{
+    const Parameters unused = loadParameters();
+    (void)unused;
+    const platform::Field *f = qryParametros->FindField(QStringLiteral("fotos"));
+    return f ? f->AsString().trimmed() : QString();
+}
+
+void TfrmCustos::showPhoto()
+{
+    Image4->clear();
+    if (!tblCadProd->Active())
+        return;
+    const auto name = productrules::photoFileName(
+        tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString());
+    const QString folder = photoFolder();
+    if (!name || folder.isEmpty())
+        return;
+    const QString path = QDir(platform::windowsPath(folder)).filePath(*name);
+    if (QFile::exists(path))
+        Image4->setPixmap(QPixmap(path));
+}
+
+void TfrmCustos::BitBtn1Click()
+{
+    lockPriceFields();
+    const QString reference = edtRefConf->text().trimmed();
+    if (reference.isEmpty())
+        return;
+    auto *find = new Query(this);
+    find->setSql(text(kByReference));
+    find->bind(QStringLiteral("referencia"), reference);
+    find->Open();
+    const QVariant code = find->IsEmpty() ? QVariant() : find->FieldByName(QStringLiteral("codprod")).value();
+    delete find;
+    if (!code.isValid()) {
+        warn(QStringLiteral("Item não encontrado!"), this);
+        return;
+    }
+    qryAcha->Close();
+    qryAcha->bind(QStringLiteral("prefixo"), platform::likePrefix(reference.left(2)));
+    qryAcha->Open();
+    qryAcha->Locate(QStringLiteral("codprod"), code);
+    openProduct(code);
+}
+
+void TfrmCustos::navigate(int step)
+{
+    lockPriceFields();
+    if (!qryAcha->Active() || qryAcha->IsEmpty())
+        return;
+    if (editing() && !tblCadProd->Post())
+        return;
+    switch (step) {
+    case 0: qryAcha->First(); break;
+    case -1: qryAcha->Prior(); break;
+    case 1: qryAcha->Next(); break;
+    default: qryAcha->Last(); break;
+    }
+    openProduct(qryAcha->FieldByName(QStringLiteral("codprod")).value());
+}
+
+void TfrmCustos::btnNovoClick()
+{
+    qrySecao->Close();
+    qryFornec->Close();
+    m_newProduct = true;
+    pages->setCurrentWidget(m_configPage);
+    tblCadProd->Close();
+    tblCadProd->bind(QStringLiteral("codprod"), QVariant());
+    tblCadProd->Open();
+    tblCadProd->Insert();
+    const Parameters params = loadParameters();
+    Query &q = *tblCadProd;
+    auto set = [&](const char *name, const QVariant &value) {
+        q.FieldByName(QString::fromLatin1(name)).setValue(value);
+    };
+    set("codsecao", 0);
+    set("codfornec", 0);
+    set("und", QStringLiteral("UN"));
+    set("dtcadastro", platform::Clock::today());
+    set("revenda", QStringLiteral("S"));
+    set("materiaprima", QStringLiteral("N"));
+    set("TipoFracionamento", QStringLiteral("INTEIRO"));
+    set("vendaemouro", QStringLiteral("S"));
+    set("PrecoDolar", QStringLiteral("N"));
+    for (const char *f : {"foradelinha", "ProducPropria", "Calcados", "acessorio", "Promocional",
+                          "OfertaBruto", "OfertaFolheado", "OfertaKit", "CotrolIBAMA"})
+        set(f, QStringLiteral("N"));
+    set("TabPreco", QStringLiteral("S"));
+    set("Situacao", QStringLiteral("DISPONIVEL"));
+    for (const char *f : {"qtestoque", "quota", "estoqueminimo", "estoqueideal", "pcompra",
+                          "pcusto", "punit", "folheacao", "PRCUSTOBRUTO", "MARGELUCROBRUTO",
+                          "percomis", "comissao", "percustoop", "iss", "CodProdBalanca"})
+        set(f, 0);
+    set("QtEmbCompra", 1);
+    set("PrazoFonecEntrega", 15);
+    set("FrequenciaCompra", 90);
+    setMoney(q, QStringLiteral("perlucro"), params.accessoryMargin);
+    setMoney(q, QStringLiteral("perlucrofl"), params.platedMargin);
+    setMoney(q, QStringLiteral("MarkupKit"), params.kitMarkup);
+    set("NomenclaturaMercosul", QStringLiteral("74191000"));
+    set("importado", QStringLiteral("N"));
+    set("cst", QStringLiteral("60"));
+    set("NatReceita", 999);
+    set("UndMedDIEF", QStringLiteral("08"));
+    set("UndMedCENFOP", QStringLiteral("29"));
+    set("KXnSerie", QStringLiteral("01"));
+    set("KXcilin", QStringLiteral("00"));
+    set("KXpot", QStringLiteral("00"));
+    set("KXcCor", QStringLiteral("01"));
+    set("KXxCor", QStringLiteral("AMARELA"));
+    set("KXcCorDENATRAN", QStringLiteral("01"));
+
+    qryParamGerais->Close();
+    qryParamGerais->Open();
+    if (!qryParamGerais->IsEmpty()) {
+        auto copy = [&](const char *to, const char *from) {
+            set(to, qryParamGerais->FieldByName(QString::fromLatin1(from)).value());
+        };
+        copy("cst", "CST");
+        copy("cstEnt", "cstEnt");
+        copy("CSTIPIEnt", "CSTIPIEnt");
+        copy("CSTIPISai", "CSTIPISai");
+        copy("CSTPisEnt", "CSTPisCofinsEnt");
+        copy("CSTCofinsEnt", "CSTPisCofinsEnt");
+        copy("CSTPisSai", "CSTPisCofinsSai");
+        copy("CSTCofinsSai", "CSTPisCofinsSai");
+        copy("TributECF", "TributECF");
+        copy("CFOPVenda", "CFOPVendaProd");
+        copy("CFOPVendaPDV", "CFOPVendaPDV");
+        copy("CFOPEntrada", "CFOPCompraProd");
+    }
+    dataChanged();
+    edtSecao->setFocus();
+}
+
+void TfrmCustos::edtSecaoExit()
+{
+    const QString code = DigitsOnly(edtSecao->text());
+    qrySecao->Close();
+    qrySecao->bind(QStringLiteral("codsecao"), code.toLongLong());
+    qrySecao->Open();
+    if (qrySecao->IsEmpty()) {
+        platform::OpenWindowModal(QStringLiteral("TfrmPesquisaDepartamento"), this);
+        return;
+    }
+    Query &q = *tblCadProd;
+    q.FieldByName(QStringLiteral("cormiudeza"))
+        .setValue(qrySecao->FieldByName(QStringLiteral("cormiudeza")).AsString() == u"C"
+                      ? QStringLiteral("C")
+                      : QStringLiteral("M"));
+    q.FieldByName(QStringLiteral("vendaemouro"))
+        .setValue(qrySecao->FieldByName(QStringLiteral("vendaemouro")).AsString() == u"S"
+                      ? QStringLiteral("S")
+                      : QStringLiteral("N"));
+    const auto margins = priceformation::marginsForSection(
+        qrySecao->FieldByName(QStringLiteral("secao")).AsString(), loadParameters());
+    setMoney(q, QStringLiteral("perlucro"), margins.accessoryMargin);
+    q.FieldByName(QStringLiteral("MARGELUCROBRUTO")).setValue(margins.grossMargin);
+    enablePriceFields();
+    if (q.State() == DatasetState::Insert) {
+        btnReferenciaClick();
+        q.FieldByName(QStringLiteral("und"))
+            .setValue(code.toLongLong() == 1 ? QStringLiteral("PAR") : QStringLiteral("UND"));
+    }
+    enablePriceFields();
+}
+
+void TfrmCustos::edtCodFornecExit()
+{
+    edtCodFornec->setStyleSheet(QString());
+    if (!tblCadProd->Active()
+        || !columnExists(QStringLiteral("cadfornec"), QStringLiteral("codfornec"), this))
+        return;
+    qryFornec->Close();
+    qryFornec->bind(QStringLiteral("codfornec"), DigitsOnly(edtCodFornec->text()).toLongLong());
+    qryFornec->Open();
+    if (qryFornec->IsEmpty())
+        platform::OpenWindowModal(QStringLiteral("TfrmPesquisaFornecProdut"), this);
+}
+
+void TfrmCustos::ApplyPisCofinsRates(const QString &code)
+{
+    if (!editing())
+        return;
+    Query &q = *tblCadProd;
+    q.FieldByName(QStringLiteral("CSTPisSai")).setValue(code);
+    q.FieldByName(QStringLiteral("CSTCofinsSai")).setValue(code);
+    loadParameters();
+    static const QStringList free = {QStringLiteral("06"), QStringLiteral("07"),
+                                     QStringLiteral("08"), QStringLiteral("09"),
+                                     QStringLiteral("49")};
+    static const QStringList taxed = {QStringLiteral("01"), QStringLiteral("02"),
+                                      QStringLiteral("03"), QStringLiteral("04"),
+                                      QStringLiteral("05")};
+    if (free.contains(code)) {
+        q.FieldByName(QStringLiteral("percofins")).setValue(0);
+        q.FieldByName(QStringLiteral("percdebpiscofins")).setValue(0);
+    } else if (taxed.contains(code)) {
+        setMoney(q, QStringLiteral("percofins"),
+                 optionalMoney(*qryParametros, QStringLiteral("PercCofins")));
+        setMoney(q, QStringLiteral("percdebpiscofins"),
+                 optionalMoney(*qryParametros, QStringLiteral("PercPis")));
+    }
+}
+
+void TfrmCustos::btnReferenciaClick()
+{
+    if (!editing()) {
+        warn(QStringLiteral("O cadastro não está em modo de edição ou inserção"), this);
+        return;
+    }
+    if (!ask(QStringLiteral("Deseja Gerar uma Nova Referencia?"), this))
+        return;
+    const QString abbreviation =
+        qrySecao->Active() && !qrySecao->IsEmpty()
+            ? qrySecao->FieldByName(QStringLiteral("abreviacao")).AsString().trimmed()
+            : QString();
+    if (abbreviation.isEmpty())
+        return;
+    qryReferencia->Close();
+    qryReferencia->bind(QStringLiteral("prefixo"), platform::likePrefix(abbreviation));
+    qryReferencia->Open();
+    const QString highest = qryReferencia->fieldAt(0).AsString();
+    if (const auto next = productrules::nextReference(abbreviation, highest))
+        tblCadProd->FieldByName(QStringLiteral("Referencia")).setValue(*next);
+    const platform::Field &layer = tblCadProd->FieldByName(QStringLiteral("camada"));
+    if (layer.IsNull() || layer.AsMoney().isZero())
+        tblCadProd->FieldByName(QStringLiteral("camada"))
+            .setValue(qrySecao->FieldByName(QStringLiteral("camada")).value());
+    enablePriceFields();
+}
+
+bool TfrmCustos::writePriceHistory(Query &product)
+{
+    const platform::Field &code = product.FieldByName(QStringLiteral("codprod"));
+    if (code.IsNull())
+        return true; // a new product has no prices to remember yet
+    qryVerifique->Close();
+    qryVerifique->setSql(text(kStoredPrices));
+    qryVerifique->bind(QStringLiteral("codprod"), code.value());
+    qryVerifique->Open();
+    if (qryVerifique->IsEmpty())
+        return true;
+    auto same = [&](const char *name) {
+        const QString n = QString::fromLatin1(name);
+        return qryVerifique->FieldByName(n).AsString() == product.FieldByName(n).AsString();
+    };
+    if (same("pcompra") && same("PRBRUTO") && same("punit"))
+        return true;
+    const Family family = priceformation::familyOf(
+        product.FieldByName(QStringLiteral("Referencia")).AsString());
+    if (family != Family::Piece && family != Family::Accessory)
+        return true;
+    Query insert(nullptr, product.connection());
+    insert.setSql(text(family == Family::Piece ? kPieceHistory : kAccessoryHistory));
+    insert.bind(QStringLiteral("compra"), qryVerifique->FieldByName(QStringLiteral("pcompra")).value());
+    insert.bind(QStringLiteral("preco"),
+                qryVerifique
+                    ->FieldByName(family == Family::Piece ? QStringLiteral("PRBRUTO")
+                                                          : QStringLiteral("punit"))
+                    .value());
+    const QDateTime now = platform::Clock::now();
+    insert.bind(QStringLiteral("dia"), now.date());
+    insert.bind(QStringLiteral("hora"), now.time());
+    insert.bind(QStringLiteral("codusur"), CurrentUserCode.toInt());
+    insert.bind(QStringLiteral("usuario"), CurrentLogin);
+    insert.bind(QStringLiteral("codprod"), code.value());
+    insert.ExecSQL();
+    if (qryAlteracoes->Active())
+        qryAlteracoes->Refresh();
+    return true;
+}
+
+void TfrmCustos::drawBarcode()
+{
+    // The counter is read and advanced under a row lock, so two workstations
+    // drawing at the same moment cannot draw the same number.
+    platform::Transaction transaction(tblCadProd->connection());
+    Query counter(nullptr, tblCadProd->connection());
+    counter.setSql(text(kCounterForUpdate));
+    counter.Open();
+    if (counter.IsEmpty())
+        return;
+    const qint64 n = counter.FieldByName(QStringLiteral("BarrasAtual")).AsInteger();
+    const QString barcode = productrules::barcodeFromCounter(n);
+    if (barcode.isEmpty())
+        return;
+    Query advance(nullptr, tblCadProd->connection());
+    advance.setSql(text(kAdvanceCounter));
+    advance.bind(QStringLiteral("proximo"), n + 1);
+    advance.bind(QStringLiteral("codempresa"), counter.FieldByName(QStringLiteral("codempresa")).value());
+    advance.ExecSQL();
+    transaction.commit();
+    if (!editing())
+        tblCadProd->Edit();
+    tblCadProd->FieldByName(QStringLiteral("ean13")).setValue(barcode);
+}
+
+void TfrmCustos::btnGerarClick()
+{
+    if (m_newProduct || !editing())
+        return;
+    drawBarcode();
+    const QString barcode = tblCadProd->FieldByName(QStringLiteral("ean13")).AsString();
+    Query check(nullptr, tblCadProd->connection());
+    check.setSql(text(kBarcodeInUse));
+    check.bind(QStringLiteral("barras"), barcode);
+    check.bind(QStringLiteral("codprod"),
+               tblCadProd->FieldByName(QStringLiteral("codprod")).AsInteger());
+    check.Open();
+    if (!check.IsEmpty()) {
+        warn(QStringLiteral("Já existe esse Código de Barras para outro produto."), this);
+        tblCadProd->FieldByName(QStringLiteral("ean13")).setValue(QStringLiteral("SEM GTIN"));
+    }
+}
+
+void TfrmCustos::btnSalvarClick()
+{
+    if (!editing())
+        return;
+    Query &q = *tblCadProd;
+    const bool missing = q.FieldByName(QStringLiteral("descricao")).AsString().trimmed().isEmpty()
+                         || edtSecao->text().trimmed().isEmpty()
+                         || q.FieldByName(QStringLiteral("codsecao")).IsNull()
+                         || q.FieldByName(QStringLiteral("codfornec")).IsNull();
+    if (missing) {
+        edtDescricao->setStyleSheet(QStringLiteral("background: aqua"));
+        edtSecao->setStyleSheet(QStringLiteral("background: aqua"));
+        warn(QStringLiteral("Por favor, verifique os campos DESCRIÇÃO e GRUPO"), this);
+        return;
+    }
+    edtDescricao->setStyleSheet(QString());
+    edtSecao->setStyleSheet(QString());
+    // The weight shown and a price that is still empty go into this product's
+    // own row with the post, never into other products of the same reference.
+    if (q.FieldByName(QStringLiteral("peso")).IsNull())
+        q.FieldByName(QStringLiteral("peso")).setValue(1);
+    if (q.FieldByName(QStringLiteral("punit")).IsNull())
+        q.FieldByName(QStringLiteral("punit")).setValue(0);
+    if (q.FieldByName(QStringLiteral("ean13")).AsString().trimmed().isEmpty())
+        drawBarcode();
+    try {
+        if (!q.Post())
+            return;
+    } catch (const platform::DatabaseError &) {
+        return; // the error box has been shown; the product stays in editing
+    }
+    if (qryAcha->Active()) {
+        const QVariant code = q.FieldByName(QStringLiteral("codprod")).value();
+        qryAcha->Refresh();
+        qryAcha->Locate(QStringLiteral("codprod"), code);
+    }
+    m_newProduct = false;
+    dataChanged();
+    lockPriceFields();
+}
+
+void TfrmCustos::btnAlterarClick()
+{
+    if (!tblCadProd->Active() || tblCadProd->IsEmpty())
+        return;
+    m_newProduct = false;
+    tblCadProd->Edit();
+    dataChanged();
+    edtDescricao->setFocus();
+}
+
+void TfrmCustos::btnCancelarClick()
+{
+    tblCadProd->Cancel();
+    m_newProduct = false;
+    if (tblCadProd->IsEmpty())
+        tblCadProd->Close();
+    dataChanged();
+}
+
+void TfrmCustos::btnExcluirClick()
+{
+    if (!tblCadProd->Active() || tblCadProd->IsEmpty())
+        return;
+    if (!ask(QStringLiteral("Tem certeza de que quer excluir esse produto?"), this)) {
+        tblCadProd->Cancel();
+        inform(QStringLiteral("Processo abortado com sucesso."), this);
+    } else {
+        const QVariant code = tblCadProd->FieldByName(QStringLiteral("codprod")).value();
+        const QString refused = firstReferenceTo(
+            code,
+            {{QStringLiteral("pedidoitens"), QStringLiteral("codprod"),
+              QStringLiteral("Não será possível excluir este produto por conta de ele estar "
+                             "presente em algum pedido.")},
+             {QStringLiteral("nfsaidasitens"), QStringLiteral("codprod"),
+              QStringLiteral("Não será possível excluir este produto por conta de ele estar "
+                             "presente em alguma nota fiscal de saída.")},
+             {QStringLiteral("nfentradasitens"), QStringLiteral("codprod"),
+              QStringLiteral("Não será possível excluir este produto por conta de ele estar "
+                             "presente em alguma nota fiscal de entrada.")}},
+            this);
+        if (!refused.isEmpty()) {
+            warn(refused, this);
+            btnExcluir->setEnabled(false);
+            return;
+        }
+        qryUpdate->Close();
+        qryUpdate->setSql(text(kDelete));
+        qryUpdate->bind(QStringLiteral("codprod"), code);
+        qryUpdate->ExecSQL();
+        inform(QStringLiteral("Produto excluído com sucesso."), this);
+    }
+    tblCadProd->Close();
+    m_newProduct = false;
+    dataChanged();
+}
+
+void TfrmCustos::btnSairClick()
+{
+    tblCadProd->Close();
+    close();
+}
+
+void TfrmCustos::btnFotoClick()
+{
+    if (!editing())
+        return;
+    const QString reference = tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString();
+    const auto name = productrules::photoFileName(reference);
+    if (!name) {
+        warn(QStringLiteral("A referência do produto não serve de nome para a foto."), this);
+        return;
+    }
+    const QString chosen = choosePhotoFile ? choosePhotoFile(this) : QString();
+    if (chosen.isEmpty()) {
+        tblCadProd->FieldByName(QStringLiteral("foto")).setValue(QString());
+        showPhoto();
+        return;
+    }
+    const QString folder = platform::windowsPath(photoFolder());
+    const QString target = QDir(folder).filePath(*name);
+    if (QFile::exists(target)) {
+        warn(QStringLiteral("Esta imagem de ficha já existe no programa."), this);
+        return;
+    }
+    if (!QFile::copy(chosen, target)) {
+        platform::MessageBox(QStringLiteral("Esta foto já existe."), QStringLiteral("Atenção!"),
+                             platform::Icon::Error, platform::Button::Ok, platform::Button::None,
+                             this);
+    }
+    tblCadProd->FieldByName(QStringLiteral("foto")).setValue(*name);
+    showPhoto();
+}

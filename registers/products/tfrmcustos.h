@@ -1,0 +1,187 @@
+#pragma once
+
+#include "app/tfrmmodelo.h"
+#include "registers/products/priceformation.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <utility>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace platform {
+class Query;
+}
+
+// The product screen: finds products by reference, steps through those of one
+// reference prefix, keeps them and forms their prices. It declares no
+// signals or slots of its own (handlers connect as lambdas), so it needs no
+// meta-object code of its own.
+class TfrmCustos : public TfrmModelo
+{
+public:
+    explicit TfrmCustos(QWidget *owner = nullptr);
+
+    // The picture file the user picks for "Foto"; tests replace it.
+    std::function<QString(QWidget *)> choosePhotoFile;
+
+    // Header and panel.
+    QLabel *lblSituacao = nullptr;
+    QLabel *lblPromocao = nullptr;
+    QPushButton *btnNovo = nullptr;
+    QPushButton *btnAlterar = nullptr;
+    QPushButton *btnSalvar = nullptr;
+    QPushButton *btnCancelar = nullptr;
+    QPushButton *btnExcluir = nullptr;
+    QPushButton *btnSair = nullptr;
+    QPushButton *btnPrimeiro = nullptr;
+    QPushButton *btnAnterior = nullptr;
+    QPushButton *btnProximo = nullptr;
+    QPushButton *btnUltimo = nullptr;
+    QLineEdit *codprod = nullptr;
+    QLineEdit *edtSecao = nullptr;
+    QLabel *secao = nullptr;
+    QLineEdit *edtDescricao = nullptr;
+    QLineEdit *edtPeso = nullptr;
+    QComboBox *cbUNVenda = nullptr;
+    QLineEdit *edtReferencia = nullptr;
+    QLabel *lblReferencia = nullptr;
+    QPushButton *btnReferencia = nullptr;
+    QLineEdit *edtCodFornec = nullptr;
+    QLabel *lblImpressao = nullptr;
+    QCheckBox *cbDollar = nullptr;
+    QCheckBox *cbVendaOuro = nullptr;
+
+    QTabWidget *pages = nullptr;
+    // "DETALHES"
+    QLineEdit *edtEan13 = nullptr;
+    QPushButton *btnGerar = nullptr;
+    QLineEdit *edtMercosul = nullptr;
+    QComboBox *cbCst = nullptr;
+    QComboBox *cbTributECF = nullptr;
+    QComboBox *cbFracionamento = nullptr;
+    QComboBox *cbCstIpi = nullptr;
+    QComboBox *cbCstPis = nullptr;
+    QComboBox *cbCstCofins = nullptr;
+    QLineEdit *edtCFOPEntrada = nullptr;
+    QLineEdit *edtCFOPVendaPDV = nullptr;
+    QLineEdit *edtCFOPVenda = nullptr;
+    // "CONFIGURAÇÃO DO PRODUTO"
+    QLineEdit *edtRefConf = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    QPushButton *btnFoto = nullptr;
+    QLabel *Image4 = nullptr;
+    QLineEdit *edtcamada = nullptr;
+    QLineEdit *edtPesoPeca = nullptr;
+    QLineEdit *edtpecaporkg = nullptr;
+    QLineEdit *edtfolheacao1 = nullptr;
+    QLineEdit *edtPDollar = nullptr;
+    QLineEdit *edtcompra = nullptr;
+    QLineEdit *edtMObra = nullptr;
+    QLineEdit *edtPedra = nullptr;
+    QLineEdit *edtoutros = nullptr;
+    QLineEdit *edtPrCustoAC = nullptr;
+    QLineEdit *edtVlSugeridoPR = nullptr;
+    QLineEdit *PrFinalAC = nullptr;
+    QLineEdit *edtPDollarBR = nullptr;
+    QLineEdit *edtpcompra2 = nullptr;
+    QLineEdit *edtMObraBruto = nullptr;
+    QLineEdit *edtPredraBruto = nullptr;
+    QLineEdit *edtOutrosBruto = nullptr;
+    QLineEdit *edtPrCustoBruto = nullptr;
+    QLineEdit *edtVlSugeridoBR = nullptr;
+    QLineEdit *edtPrBruto = nullptr;
+    QLineEdit *edtprecodecusto = nullptr;
+    QLineEdit *edtPrecoFinalNQ = nullptr;
+    QLineEdit *edtcalindice1 = nullptr;
+    QLineEdit *edtvendaindice = nullptr;
+    QLineEdit *edtValorFolheado = nullptr;
+    QLineEdit *DBEdit1 = nullptr;
+    QLineEdit *edtVlKit = nullptr;
+    QLineEdit *edtPrFinalSE = nullptr;
+    QLineEdit *edtMargemAC = nullptr;
+    QLineEdit *MargemPrBruto = nullptr;
+    QLineEdit *edtmargemdelucro = nullptr;
+    QLineEdit *edtMargemKIT = nullptr;
+    QCheckBox *cbAcessorio = nullptr;
+    QCheckBox *cbBruto = nullptr;
+    QCheckBox *cbFolheado = nullptr;
+    QCheckBox *cbKit = nullptr;
+    QLabel *lblLucro = nullptr;
+    QLabel *lblLucroBruto = nullptr;
+    QLabel *lblLucroFolheado = nullptr;
+    QLabel *lblLucroKit = nullptr;
+
+    platform::Query *tblCadProd = nullptr;
+    platform::Query *qryAcha = nullptr;
+    platform::Query *qrySecao = nullptr;
+    platform::Query *qryFornec = nullptr;
+    platform::Query *qryParametros = nullptr;
+    platform::Query *qryParamGerais = nullptr;
+    platform::Query *qryReferencia = nullptr;
+    platform::Query *qryVerifique = nullptr;
+    platform::Query *qryUpdate = nullptr;
+    platform::Query *qryAlteracoes = nullptr;
+
+    // Record steps, as the buttons run them.
+    void BitBtn1Click();
+    void btnNovoClick();
+    void btnAlterarClick();
+    void btnSalvarClick();
+    void btnCancelarClick();
+    void btnExcluirClick();
+    void btnSairClick();
+    void btnReferenciaClick();
+    void btnGerarClick();
+    void btnFotoClick();
+    void edtSecaoExit();
+    void edtCodFornecExit();
+    void ApplyPisCofinsRates(const QString &code);
+    void navigate(int step); // 0 first, -1 previous, 1 next, 2 last
+
+private:
+    void createControls();
+    void layOut();
+    void connectHandlers();
+
+    QLineEdit *priceEdit(const char *name, const char *field, const char *format);
+    QComboBox *codeCombo(const char *name, const char *field,
+                         const QList<std::pair<QString, QString>> &items);
+    void onLeave(QLineEdit *edit, std::function<void()> step);
+
+    void openProduct(const QVariant &code);
+    void showPhoto();
+    bool editing() const;
+    void dataChanged();
+    void lockPriceFields();
+    void enablePriceFields();
+    void applyOfferState();
+    void showProfitLabels();
+    void applyRights();
+
+    priceformation::Parameters loadParameters();
+    priceformation::Prices readPrices() const;
+    void writePrices(const priceformation::Prices &p);
+    void recalc(const std::function<priceformation::Prices(priceformation::Prices,
+                                                           const priceformation::Parameters &)> &step);
+    void checkKitMarkup(const priceformation::Parameters &params);
+    bool writePriceHistory(platform::Query &product);
+    void drawBarcode();
+    QString photoFolder();
+
+    bool m_newProduct = false;
+    QWidget *m_configPage = nullptr;
+    QWidget *m_detailsPage = nullptr;
+    QList<QWidget *> m_priceFields;
+    QList<QWidget *> m_dataFields;
+    QHash<QString, QWidget *> m_groups; // price groups by caption
+};

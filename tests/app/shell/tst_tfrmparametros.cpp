@@ -1,0 +1,264 @@
+#include "tests/support/seed.h"
+#include "tests/support/testsupport.h"
+
+#include "app/logincontext.h"
+#include "app/shell/tfrmparametros.h"
+#include "platform/data/query.h"
+#include "platform/windowregistry.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using platform::Button;
+using platform::Icon;
+
+namespace {
+
+class StandIn : public QDialog
+{
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+};
+
+// The mass price change belongs to another folder; this stands in for it.
+const bool massChangeRegistered = platform::WindowRegistry::instance().add(
+    QStringLiteral("TfrmModificacaoMassa"), [](QWidget *owner) { return new StandIn(owner); });
+
+// Typing into an edit the way the user does: text edited, then the edit left.
+void type(QLineEdit *edit, const QString &text)
+{
+    edit->setText(text);
+    Q_EMIT edit->textEdited(text);
+    Q_EMIT edit->editingFinished();
+}
+
+QCheckBox *switchFor(TfrmParametros &w, const char *column)
+{
+    return w.findChild<QCheckBox *>(QStringLiteral("dbchk") + QString::fromLatin1(column));
+}
+
+QVariant stored(const char *column)
+{
+    // Column names cannot be bound; these are the test's own.
+    return tests::scalar(QStringLiteral("select `%1` from cadparametos where codempresa = 1")
+                             .arg(QString::fromLatin1(column)));
+}
+
+struct ButtonStates
+{
+    bool editar, salvar, cancelar, sair;
+};
+
+ButtonStates buttons(const TfrmParametros &w)
+{
+    return {w.btnEditar->isEnabled(), w.btnSalvar->isEnabled(), w.btnCancelar->isEnabled(),
+            w.btnSair->isEnabled()};
+}
+
+bool browsing(const TfrmParametros &w)
+{
+    const ButtonStates b = buttons(w);
+    return b.editar && !b.salvar && !b.cancelar && b.sair;
+}
+
+bool editing(const TfrmParametros &w)
+{
+    const ButtonStates b = buttons(w);
+    return !b.editar && b.salvar && b.cancelar && !b.sair;
+}
+
+} // namespace
+
+class TestTfrmParametros : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void opensBrowsingTheFirstRow();
+    void editSaveAndReadBack();
+    void cancelDiscardsBothRows();
+    void switchTickedWithoutEditarIsLostOnSair();
+    void platedMarginOnlyWhileEditingAfterFirstSave();
+    void withoutParametersRowSaveInsertsIt();
+    void massPriceChangeForTheAdministratorProfile_data();
+    void massPriceChangeForTheAdministratorProfile();
+};
+
+void TestTfrmParametros::init()
+{
+    tests::TestCase::init();
+    tests::exec(QStringLiteral("delete from cadparametos where codempresa <> 1"));
+    tests::exec(QStringLiteral("delete from cadempresa where codempresa <> 1"));
+    tests::exec(QStringLiteral("insert into cadparametos (codempresa) select 1 from dual "
+                               "where not exists (select * from cadparametos)"));
+    tests::exec(QStringLiteral("update cadparametos set vlourocompra = 180.5, vldolar = 5.2, "
+                               "mglucro = 100, VerEstoque = 'S', UsaLimCred = 'N', "
+                               "TipoPesqPedido = 'INTERNO', GeraEstoque = 'N', ImpLaser = 'N', "
+                               "fotos = 'C:\\\\FOTOS\\\\'"));
+    CurrentProfileCode = QStringLiteral("1");
+}
+
+void TestTfrmParametros::opensBrowsingTheFirstRow()
+{
+    // A second company's row comes after the first, and is not the one shown.
+    tests::seedCompany(2, QStringLiteral("FILIAL"));
+    tests::exec(
+        QStringLiteral("insert into cadparametos (codempresa, vlourocompra) values (2, 99)"));
+    TfrmParametros w;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Parâmetros"));
+    QCOMPARE(w.size(), QSize(847, 585));
+    QVERIFY(browsing(w));
+    QCOMPARE(w.dbedtVlOuroCompra->text(), QStringLiteral("180,5"));
+    QCOMPARE(w.dbedtVlDolar->text(), QStringLiteral("5,2"));
+    QVERIFY(!w.dbedtVlOuroCompra->isEnabled());
+    QVERIFY(!w.dbedtVlDolar->isEnabled());
+    QVERIFY(!w.dbedtIndice->isEnabled());
+    QVERIFY(!w.dbedtIndice->isVisibleTo(&w));
+    QVERIFY(w.dbedtMgLucro->isEnabled());
+    QVERIFY(w.dbedtMgLucroBruto->isEnabled());
+    QVERIFY(!w.rgVerEstoque->isEnabled());
+    QVERIFY(!w.rgUsaLimCred->isEnabled());
+    QVERIFY(w.rgTipoPesqPedido->isEnabled());
+    QVERIFY(w.grpVerEstoque->button(0)->isChecked()); // "Sim"
+    QVERIFY(w.grpUsaLimCred->button(1)->isChecked()); // "Não"
+    QVERIFY(w.grpTipoPesqPedido->button(1)->isChecked());
+    QCOMPARE(w.dbedtFotos->text(), QStringLiteral("C:\\FOTOS\\"));
+    QCOMPARE(w.switches.size(), 18);
+    // No main window in this test: the section register cannot be reached.
+    QVERIFY(!w.btnCadSecao->isEnabled());
+}
+
+void TestTfrmParametros::editSaveAndReadBack()
+{
+    TfrmParametros w;
+    w.btnEditar->click();
+    QVERIFY(editing(w));
+    QVERIFY(w.dbedtVlOuroCompra->isEnabled());
+    QVERIFY(w.dbedtMgLucro->isEnabled());
+    type(w.dbedtVlOuroCompra, QStringLiteral("210,75"));
+    type(w.dbedtVlDolar, QStringLiteral("5,4321"));
+    type(w.dbedtMinLucroKIT, QStringLiteral("35"));
+    type(w.dbedtFotos, QStringLiteral("D:\\IMAGENS\\"));
+    switchFor(w, "GeraEstoque")->click();
+    switchFor(w, "ImpLaser")->click();
+    w.grpTipoPesqPedido->button(2)->click();
+
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    const auto shown = tests::dialogs().take();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("Alterações salvas com sucesso."));
+    QCOMPARE(shown[0].title, QStringLiteral("Informação"));
+    QCOMPARE(shown[0].icon, Icon::Information);
+    QVERIFY(browsing(w));
+    QVERIFY(!w.dbedtVlOuroCompra->isEnabled());
+    QVERIFY(!w.dbedtMgLucro->isEnabled());
+
+    QCOMPARE(stored("vlourocompra").toDouble(), 210.75);
+    QCOMPARE(stored("vldolar").toDouble(), 5.4321);
+    QCOMPARE(stored("MinLucroKIT").toDouble(), 35.0);
+    QCOMPARE(stored("fotos").toString(), QStringLiteral("D:\\IMAGENS\\"));
+    QCOMPARE(stored("GeraEstoque").toString(), QStringLiteral("S"));
+    QCOMPARE(stored("ImpLaser").toString(), QStringLiteral("S"));
+    QCOMPARE(stored("TipoPesqPedido").toString(), QStringLiteral("BARRAS"));
+    QCOMPARE(stored("VerEstoque").toString(), QStringLiteral("S")); // shown, never written
+
+    // A new opening reads back what was saved.
+    TfrmParametros again;
+    QCOMPARE(again.dbedtVlOuroCompra->text(), QStringLiteral("210,75"));
+    QVERIFY(switchFor(again, "GeraEstoque")->isChecked());
+    QVERIFY(again.grpTipoPesqPedido->button(2)->isChecked());
+}
+
+void TestTfrmParametros::cancelDiscardsBothRows()
+{
+    TfrmParametros w;
+    w.btnEditar->click();
+    QCOMPARE(w.qryEmpresa->State(), platform::DatasetState::Edit);
+    type(w.dbedtVlOuroCompra, QStringLiteral("1"));
+    switchFor(w, "GeraEstoque")->click();
+    w.btnCancelar->click();
+    QVERIFY(browsing(w));
+    QCOMPARE(w.qryParametros->State(), platform::DatasetState::Browse);
+    QCOMPARE(w.qryEmpresa->State(), platform::DatasetState::Browse);
+    QCOMPARE(w.dbedtVlOuroCompra->text(), QStringLiteral("180,5"));
+    QVERIFY(!switchFor(w, "GeraEstoque")->isChecked());
+    QCOMPARE(stored("vlourocompra").toDouble(), 180.5);
+    QCOMPARE(stored("GeraEstoque").toString(), QStringLiteral("N"));
+}
+
+void TestTfrmParametros::switchTickedWithoutEditarIsLostOnSair()
+{
+    TfrmParametros w;
+    switchFor(w, "GeraEstoque")->click();
+    QCOMPARE(w.qryParametros->State(), platform::DatasetState::Edit);
+    QVERIFY(browsing(w)); // the buttons stay as they were
+    w.btnSair->click();
+    QVERIFY(!w.qryParametros->Active());
+    QCOMPARE(stored("GeraEstoque").toString(), QStringLiteral("N"));
+}
+
+void TestTfrmParametros::platedMarginOnlyWhileEditingAfterFirstSave()
+{
+    TfrmParametros w;
+    type(w.dbedtMgLucro, QStringLiteral("120"));
+    w.btnEditar->click();
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(stored("mglucro").toDouble(), 120.0);
+    QVERIFY(!w.dbedtMgLucro->isEnabled());
+    w.btnEditar->click();
+    QVERIFY(w.dbedtMgLucro->isEnabled());
+    w.btnCancelar->click();
+    QVERIFY(!w.dbedtMgLucro->isEnabled());
+}
+
+void TestTfrmParametros::withoutParametersRowSaveInsertsIt()
+{
+    tests::exec(QStringLiteral("delete from cadparametos"));
+    TfrmParametros w;
+    w.btnEditar->click();
+    QCOMPARE(w.qryParametros->State(), platform::DatasetState::Insert);
+    type(w.dbedtVlDolar, QStringLiteral("4,9"));
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadparametos")).toInt(), 1);
+    QCOMPARE(stored("vldolar").toDouble(), 4.9); // the company's own row
+}
+
+void TestTfrmParametros::massPriceChangeForTheAdministratorProfile_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("administrador") << QStringLiteral("1") << true;
+    QTest::newRow("outro_perfil") << QStringLiteral("2") << false;
+    QTest::newRow("zero_um") << QStringLiteral("01") << false;
+}
+
+void TestTfrmParametros::massPriceChangeForTheAdministratorProfile()
+{
+    QFETCH(QString, profile);
+    QFETCH(bool, enabled);
+    CurrentProfileCode = profile;
+    TfrmParametros w;
+    QCOMPARE(w.btnMassa->isEnabled(), enabled);
+    if (!enabled)
+        return;
+    QWidget *owner = nullptr;
+    tests::dialogs().onModal(QStringLiteral("StandIn"), [&](QDialog *d) {
+        owner = d->parentWidget();
+        return int(QDialog::Rejected);
+    });
+    w.btnMassa->click();
+    QCOMPARE(owner, &w);
+}
+
+TARVELO_TEST_MAIN(TestTfrmParametros)
+#include "tst_tfrmparametros.moc"

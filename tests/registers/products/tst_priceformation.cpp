@@ -1,0 +1,528 @@
+#include "registers/products/priceformation.h"
+#include "registers/products/productrules.h"
+
+#include <QtTest/QtTest>
+
+#include <stdexcept>
+
+using namespace priceformation;
+using platform::Money;
+
+namespace {
+
+Money m(const char *text)
+{
+    return Money::parse(QString::fromLatin1(text));
+}
+
+QString show(std::optional<Money> value)
+{
+    if (!value)
+        return QStringLiteral("vazio");
+    return QString::number(value->toDouble(), 'f', 4);
+}
+
+Parameters usualParameters()
+{
+    Parameters p;
+    p.dollarRate = m("5");
+    p.goldValue = m("200");
+    p.accessoryMargin = m("100");
+    p.grossMargin = m("100");
+    p.platedMargin = m("150");
+    p.kitMarkup = m("17,3");
+    p.forYouMarkup = m("50");
+    p.minKitMarkup = m("10");
+    return p;
+}
+
+Prices piece()
+{
+    Prices p;
+    p.reference = QStringLiteral("AN0042");
+    p.sectionAbbreviation = QStringLiteral("AN");
+    p.soldInGold = true;
+    return p;
+}
+
+} // namespace
+
+class TestPriceFormation : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void families_data();
+    void families();
+    void fixedPoint();
+    void accessory_data();
+    void accessory();
+    void kitRounding_data();
+    void kitRounding();
+    void kitFromPlatedPrice();
+    void emptyKitStaysZeroUntilThePlatedPriceIsLeft();
+    void piecesPerKilogram_data();
+    void piecesPerKilogram();
+    void pieceChain();
+    void pieceNotSoldInGoldEndsAtZero();
+    void saleIndexGivesThePrice();
+    void emptyPlatedMarginPricesAtCost();
+    void unsetGrossMarginLeavesTheSuggestionEmpty();
+    void offersKeepTheTypedPrices();
+    void grossMarginFromPrice_data();
+    void grossMarginFromPrice();
+    void kitMargin();
+    void kitMarkupCheck_data();
+    void kitMarkupCheck();
+    void sectionMargins_data();
+    void sectionMargins();
+    void nextReference_data();
+    void nextReference();
+    void barcode_data();
+    void barcode();
+    void photoName_data();
+    void photoName();
+};
+
+void TestPriceFormation::families_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<int>("family");
+    QTest::newRow("anel") << "AN0042" << int(Family::Piece);
+    QTest::newRow("brinco") << "BR0001" << int(Family::Piece);
+    QTest::newRow("gargantilha_gp") << "GP0100" << int(Family::Piece);
+    QTest::newRow("acessorio") << "AC0001" << int(Family::Accessory);
+    QTest::newRow("kit_e_acessorio") << "KT0003" << int(Family::Accessory);
+    QTest::newRow("pacote") << "PQ0003" << int(Family::Accessory);
+    QTest::newRow("servico") << "SE0002" << int(Family::Service);
+    QTest::newRow("outro_prefixo") << "ZZ0001" << int(Family::Other);
+    QTest::newRow("minusculas_nao_valem") << "an0042" << int(Family::Other);
+    QTest::newRow("vazia") << "" << int(Family::Other);
+}
+
+void TestPriceFormation::families()
+{
+    QFETCH(QString, reference);
+    QFETCH(int, family);
+    QCOMPARE(int(familyOf(reference)), family);
+}
+
+void TestPriceFormation::fixedPoint()
+{
+    // Products and margins keep four decimals, exact halves to the even neighbour.
+    QCOMPARE(times(Money::fromRaw(1), Money::fromRaw(5000)).raw(), qint64(0));
+    QCOMPARE(times(Money::fromRaw(3), Money::fromRaw(5000)).raw(), qint64(2));
+    QCOMPARE(times(m("10"), m("5")), m("50"));
+    QCOMPARE(withMargin(m("55"), m("100")), m("110"));
+    QCOMPARE(withMargin(m("100"), m("17,3")), m("117,3"));
+    QCOMPARE(withMargin(m("0,0005"), m("10")).raw(), qint64(6)); // 5,5 ten-thousandths -> 6
+    QCOMPARE(withMargin(m("0,0025"), m("10")).raw(), qint64(28)); // 27,5 -> 28
+    QCOMPARE(dividedBy(m("35"), m("200")), m("0,175"));
+    QVERIFY_THROWS_EXCEPTION(std::domain_error, dividedBy(m("1"), Money()));
+}
+
+void TestPriceFormation::accessory_data()
+{
+    QTest::addColumn<bool>("inDollars");
+    QTest::addColumn<QString>("dollar");
+    QTest::addColumn<QString>("purchase");
+    QTest::addColumn<QString>("labour");
+    QTest::addColumn<QString>("freight");
+    QTest::addColumn<QString>("others");
+    QTest::addColumn<QString>("margin"); // "" unset
+    QTest::addColumn<bool>("offer");
+    QTest::addColumn<QString>("typedPrice");
+    QTest::addColumn<QString>("expPurchase");
+    QTest::addColumn<QString>("expCost");
+    QTest::addColumn<QString>("expSuggestion");
+    QTest::addColumn<QString>("expPrice");
+    QTest::addColumn<QString>("expMargin"); // "" empty
+
+    QTest::newRow("em_dolar_10_a_5_margem_100")
+        << true << "10" << "0" << "3" << "0" << "2" << "100" << false << "0"
+        << "50" << "55" << "110" << "110" << "100";
+    QTest::newRow("em_reais_margem_com_decimais")
+        << false << "0" << "20" << "1,5" << "0" << "0" << "85,5" << false << "0"
+        << "20" << "21,5" << "39,8825" << "39,8825" << "85,5";
+    QTest::newRow("em_oferta_mantem_o_preco_digitado")
+        << false << "0" << "20" << "0" << "0" << "0" << "100" << true << "30"
+        << "20" << "20" << "40" << "30" << "50";
+    QTest::newRow("custo_zero_deixa_a_margem_vazia")
+        << false << "0" << "0" << "0" << "0" << "0" << "100" << false << "0"
+        << "0" << "0" << "0" << "0" << "";
+    QTest::newRow("margem_nao_definida_conta_zero")
+        << false << "0" << "12" << "0" << "0" << "0" << "" << false << "0"
+        << "12" << "12" << "12" << "12" << "0";
+}
+
+void TestPriceFormation::accessory()
+{
+    QFETCH(bool, inDollars);
+    QFETCH(QString, dollar);
+    QFETCH(QString, purchase);
+    QFETCH(QString, labour);
+    QFETCH(QString, freight);
+    QFETCH(QString, others);
+    QFETCH(QString, margin);
+    QFETCH(bool, offer);
+    QFETCH(QString, typedPrice);
+
+    Parameters params = usualParameters();
+    params.accessoryMargin = margin.isEmpty() ? std::nullopt : std::optional(Money::parse(margin));
+    Prices p;
+    p.reference = QStringLiteral("AC0001");
+    p.sectionAbbreviation = QStringLiteral("AC");
+    p.inDollars = inDollars;
+    p.dollarPrice = Money::parse(dollar);
+    p.purchase = Money::parse(purchase);
+    p.labour = Money::parse(labour);
+    p.stone = Money::parse(freight);
+    p.others = Money::parse(others);
+    p.offerAccessory = offer;
+    p.price = Money::parse(typedPrice);
+
+    const Prices r = calcAccessoryPrice(p, params);
+    QFETCH(QString, expPurchase);
+    QFETCH(QString, expCost);
+    QFETCH(QString, expSuggestion);
+    QFETCH(QString, expPrice);
+    QFETCH(QString, expMargin);
+    QCOMPARE(r.purchase, Money::parse(expPurchase));
+    QCOMPARE(r.cost, Money::parse(expCost));
+    QCOMPARE(show(r.accessorySuggestion), show(Money::parse(expSuggestion)));
+    QCOMPARE(r.price, Money::parse(expPrice));
+    if (expMargin.isEmpty())
+        QVERIFY(!r.accessoryMargin);
+    else
+        QCOMPARE(r.accessoryMargin.value_or(-1), Money::parse(expMargin).toDouble());
+}
+
+void TestPriceFormation::kitRounding_data()
+{
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<qint64>("kit");
+    QTest::newRow("117_30_sobe_para_118_depois_120") << "117,30" << qint64(120);
+    QTest::newRow("115_005_fica_115") << "115,005" << qint64(115);
+    QTest::newRow("112_50_par_112_depois_115") << "112,50" << qint64(115);
+    QTest::newRow("113_50_par_114_depois_115") << "113,50" << qint64(115);
+    QTest::newRow("fracao_de_exatos_0_01_nao_sobe") << "121,01" << qint64(125);
+    QTest::newRow("fracao_0_0101_sobe") << "124,0101" << qint64(125);
+    QTest::newRow("multiplo_de_5_fica") << "120,00" << qint64(120);
+    QTest::newRow("fracao_alta_arredonda_para_cima") << "119,70" << qint64(120);
+    QTest::newRow("zero") << "0" << qint64(0);
+}
+
+void TestPriceFormation::kitRounding()
+{
+    QFETCH(QString, raw);
+    QFETCH(qint64, kit);
+    QCOMPARE(roundKitPrice(Money::parse(raw)), kit);
+}
+
+void TestPriceFormation::kitFromPlatedPrice()
+{
+    // Plated price 100,00 and kit markup 17,3: raw 117,30 gives a kit of 120.
+    Prices p = piece();
+    p.price = m("100");
+    p.saleIndex = m("0,5");
+    p.kitPrice = m("1");
+    const Prices r = calcKitPrice(p, usualParameters());
+    QCOMPARE(show(r.kitPrice), show(m("120")));
+    QCOMPARE(show(r.kitSuggestion), show(m("117,3")));
+}
+
+void TestPriceFormation::emptyKitStaysZeroUntilThePlatedPriceIsLeft()
+{
+    Prices p = piece();
+    p.price = m("100");
+    p.saleIndex = m("0,5");
+    for (std::optional<Money> empty : {std::optional<Money>(), std::optional(Money())}) {
+        p.kitPrice = empty;
+        const Prices r = calcKitPrice(p, usualParameters());
+        QCOMPARE(r.kitPrice.value_or(Money()), Money());
+        // The suggestion from the gold index still follows: 200 × 0,5 × 1,173.
+        QCOMPARE(show(r.kitSuggestion), show(m("117,3")));
+    }
+    const Prices filled = calcKitAndForYou(p, usualParameters());
+    QCOMPARE(show(filled.kitPrice), show(m("120")));
+    QCOMPARE(show(filled.forYouPrice), show(m("150")));
+}
+
+void TestPriceFormation::piecesPerKilogram_data()
+{
+    QTest::addColumn<QString>("weight");
+    QTest::addColumn<qint64>("pieces"); // -1 empty
+    QTest::newRow("2_5_gramas") << "2,5" << qint64(400);
+    QTest::newRow("0_3_gramas") << "0,3" << qint64(3333);
+    QTest::newRow("oito_decimos") << "0,8" << qint64(1250);
+    QTest::newRow("zero") << "0" << qint64(-1);
+    QTest::newRow("vazio") << "" << qint64(-1);
+}
+
+void TestPriceFormation::piecesPerKilogram()
+{
+    QFETCH(QString, weight);
+    QFETCH(qint64, pieces);
+    const std::optional<Money> w =
+        weight.isEmpty() ? std::nullopt : std::optional(Money::parse(weight));
+    QCOMPARE(priceformation::piecesPerKilogram(w).value_or(-1), pieces);
+
+    Prices p = piece();
+    p.weight = w;
+    QCOMPARE(calcPlatedPrice(p, usualParameters()).piecesPerKg.value_or(-1), pieces);
+}
+
+void TestPriceFormation::pieceChain()
+{
+    // Gold 200,00 a gram, layer 2, 2,5 g: plating 1,00; gross cost 13,00 at 100 %
+    // gives 26,00; plated cost 14,00 at 150 % gives 35,00, index 0,175; the kit
+    // 35 × 1,173 = 41,055 goes to 42 and then 45; the for-you price 52,50 to 52.
+    Prices p = piece();
+    p.weight = m("2,5");
+    p.layer = m("2");
+    p.purchase = m("10");
+    p.labour = m("2");
+    p.stone = m("1");
+    const Prices r = formPiecePrices(p, usualParameters());
+    QCOMPARE(r.piecesPerKg.value_or(-1), qint64(400));
+    QCOMPARE(r.plating, m("1"));
+    QCOMPARE(r.grossCost, m("13"));
+    QCOMPARE(r.cost, m("14"));
+    QCOMPARE(show(r.grossSuggestion), show(m("26")));
+    QCOMPARE(show(r.grossPrice), show(m("26")));
+    QCOMPARE(r.platedPrice, m("35"));
+    QCOMPARE(r.price, m("35"));
+    QCOMPARE(r.suggestedIndex, m("0,175"));
+    QCOMPARE(r.saleIndex, m("0,175"));
+    QCOMPARE(show(r.kitPrice), show(m("45")));
+    QCOMPARE(show(r.kitSuggestion), show(m("41,055")));
+    QCOMPARE(show(r.forYouPrice), show(m("52")));
+
+    // Priced in dollars the purchase comes from the dollar figure.
+    p.inDollars = true;
+    p.dollarPrice = m("3");
+    const Prices d = formPiecePrices(p, usualParameters());
+    QCOMPARE(d.purchase, m("15"));
+    QCOMPARE(d.grossCost, m("18"));
+
+    // An accessory section forms no piece figures beyond the plating.
+    p.sectionAbbreviation = QStringLiteral("AC");
+    const Prices a = formPiecePrices(p, usualParameters());
+    QCOMPARE(a.plating, m("1"));
+    QCOMPARE(a.grossCost, Money());
+    QVERIFY(!a.grossPrice);
+}
+
+void TestPriceFormation::pieceNotSoldInGoldEndsAtZero()
+{
+    Prices p = piece();
+    p.soldInGold = false;
+    p.weight = m("2,5");
+    p.layer = m("2");
+    p.purchase = m("10");
+    p.price = m("99");
+    const Prices r = formPiecePrices(p, usualParameters());
+    QCOMPARE(r.plating, Money()); // no gold, no plating
+    QCOMPARE(r.price, Money());
+    QCOMPARE(r.platedPrice, m("25"));
+
+    p.offerPlated = true;
+    QCOMPARE(formPiecePrices(p, usualParameters()).price, m("99"));
+}
+
+void TestPriceFormation::saleIndexGivesThePrice()
+{
+    Prices p = piece();
+    p.saleIndex = m("1,250");
+    QCOMPARE(priceFromSaleIndex(p, usualParameters()).price, m("250"));
+    p.offerPlated = true;
+    p.price = m("7");
+    QCOMPARE(priceFromSaleIndex(p, usualParameters()).price, m("7"));
+    p.offerPlated = false;
+    p.soldInGold = false;
+    QCOMPARE(priceFromSaleIndex(p, usualParameters()).price, m("7"));
+}
+
+void TestPriceFormation::emptyPlatedMarginPricesAtCost()
+{
+    Parameters params = usualParameters();
+    params.platedMargin.reset();
+    Prices p = piece();
+    p.cost = m("14,005");
+    const Prices r = calcPlatedPrice(p, params);
+    QCOMPARE(r.cost, m("14,005"));
+    QCOMPARE(r.price, m("14,01")); // the "0.00" mask rounds halves away from zero
+}
+
+void TestPriceFormation::unsetGrossMarginLeavesTheSuggestionEmpty()
+{
+    Parameters params = usualParameters();
+    params.grossMargin.reset();
+    Prices p = piece();
+    p.purchase = m("10");
+    p.grossPrice = m("33");
+    p.grossSuggestion = m("30");
+    const Prices r = calcGrossPrice(p, params);
+    QCOMPARE(r.grossCost, m("10"));
+    QCOMPARE(r.cost, m("10"));
+    QVERIFY(!r.grossSuggestion);
+    QCOMPARE(show(r.grossPrice), show(m("33")));
+}
+
+void TestPriceFormation::offersKeepTheTypedPrices()
+{
+    Prices p = piece();
+    p.weight = m("2,5");
+    p.layer = m("2");
+    p.purchase = m("10");
+    p.offerGross = true;
+    p.offerKit = true;
+    p.grossPrice = m("19,90");
+    p.kitPrice = m("39,90");
+    p.price = m("29,90");
+    const Prices r = formPiecePrices(p, usualParameters());
+    QCOMPARE(show(r.grossPrice), show(m("19,9")));
+    QCOMPARE(show(r.kitPrice), show(m("39,9")));
+    QCOMPARE(r.price, m("29,9"));     // the gross offer also holds the sale price
+    QCOMPARE(r.platedPrice, m("27,5")); // 11,00 × 2,5
+}
+
+void TestPriceFormation::grossMarginFromPrice_data()
+{
+    QTest::addColumn<QString>("cost");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("margin");
+    QTest::newRow("dobro") << "13" << "26" << "100";
+    QTest::newRow("arredonda_duas_casas") << "13" << "30" << "130,77";
+    QTest::newRow("abaixo_do_custo") << "20" << "15" << "-25";
+    QTest::newRow("custo_zero_da_zero") << "0" << "15" << "0";
+}
+
+void TestPriceFormation::grossMarginFromPrice()
+{
+    QFETCH(QString, cost);
+    QFETCH(QString, price);
+    QFETCH(QString, margin);
+    Prices p = piece();
+    p.grossCost = Money::parse(cost);
+    p.grossPrice = Money::parse(price);
+    QCOMPARE(show(priceformation::grossMarginFromPrice(p).grossMargin),
+             show(Money::parse(margin)));
+}
+
+void TestPriceFormation::kitMargin()
+{
+    Prices p = piece();
+    p.saleIndex = m("0,5");
+    p.kitPrice = m("130");
+    const Prices r = calcKitMargin(p, usualParameters());
+    QCOMPARE(show(r.kitMarkup), show(m("30")));
+    QCOMPARE(r.price, m("100"));
+
+    p.soldInGold = false;
+    p.platedPrice = m("80");
+    p.kitPrice = m("100");
+    QCOMPARE(show(calcKitMargin(p, usualParameters()).kitMarkup), show(m("25")));
+    p.platedPrice = Money();
+    p.kitMarkup = m("12");
+    QCOMPARE(show(calcKitMargin(p, usualParameters()).kitMarkup), show(m("12")));
+}
+
+void TestPriceFormation::kitMarkupCheck_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("administrador_qualquer_margem") << "1" << "2" << true;
+    QTest::newRow("outro_perfil_abaixo_do_minimo") << "2" << "9,99" << false;
+    QTest::newRow("outro_perfil_no_minimo") << "2" << "10" << true;
+    QTest::newRow("outro_perfil_acima") << "3" << "17,3" << true;
+}
+
+void TestPriceFormation::kitMarkupCheck()
+{
+    QFETCH(QString, profile);
+    QFETCH(QString, markup);
+    QFETCH(bool, allowed);
+    QCOMPARE(kitMarkupAllowed(profile, Money::parse(markup), usualParameters()), allowed);
+}
+
+void TestPriceFormation::sectionMargins_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("accessory");
+    QTest::addColumn<QString>("gross");
+    QTest::newRow("aneis_margens_de_peca") << "ANEIS" << "150" << "100";
+    QTest::newRow("acessorios") << "ACESSORIOS" << "100" << "0";
+    QTest::newRow("pacotes") << "PQ EMBALAGENS" << "100" << "0";
+    QTest::newRow("diversos") << "DV DIVERSOS" << "100" << "0";
+}
+
+void TestPriceFormation::sectionMargins()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, accessory);
+    QFETCH(QString, gross);
+    const SectionMargins r = marginsForSection(section, usualParameters());
+    QCOMPARE(show(r.accessoryMargin), show(Money::parse(accessory)));
+    QCOMPARE(r.grossMargin, Money::parse(gross));
+}
+
+void TestPriceFormation::nextReference_data()
+{
+    QTest::addColumn<QString>("highest");
+    QTest::addColumn<QString>("next"); // "" nothing
+    QTest::newRow("primeira_da_secao") << "" << "AN0001";
+    QTest::newRow("seguinte") << "AN0041" << "AN0042";
+    QTest::newRow("cinco_digitos") << "AN9999" << "AN10000";
+    QTest::newRow("pontos_ignorados") << "AN0.041" << "AN0042";
+    QTest::newRow("numero_ilegivel") << "ANXY12" << "";
+}
+
+void TestPriceFormation::nextReference()
+{
+    QFETCH(QString, highest);
+    QFETCH(QString, next);
+    QCOMPARE(productrules::nextReference(QStringLiteral("AN"), highest).value_or(QString()), next);
+}
+
+void TestPriceFormation::barcode_data()
+{
+    QTest::addColumn<qint64>("counter");
+    QTest::addColumn<QString>("barcode");
+    QTest::newRow("doze_digitos") << qint64(789000000001) << "7890000000017";
+    QTest::newRow("contador_seguinte") << qint64(789000000002) << "7890000000024";
+    QTest::newRow("zeros_a_esquerda_somem") << qint64(1) << "17";
+    QTest::newRow("treze_digitos_nao") << qint64(7890000000011) << "";
+    QTest::newRow("zero_nao") << qint64(0) << "";
+}
+
+void TestPriceFormation::barcode()
+{
+    QFETCH(qint64, counter);
+    QFETCH(QString, barcode);
+    QCOMPARE(productrules::barcodeFromCounter(counter), barcode);
+}
+
+void TestPriceFormation::photoName_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("file"); // "" refused
+    QTest::newRow("referencia") << "AN0042" << "AN0042.jpg";
+    QTest::newRow("barra") << "AN/42" << "";
+    QTest::newRow("contrabarra") << "AN\\42" << "";
+    QTest::newRow("subida") << "..AN" << "";
+    QTest::newRow("unidade") << "C:AN" << "";
+    QTest::newRow("vazia") << "  " << "";
+}
+
+void TestPriceFormation::photoName()
+{
+    QFETCH(QString, reference);
+    QFETCH(QString, file);
+    QCOMPARE(productrules::photoFileName(reference).value_or(QString()), file);
+}
+
+QTEST_GUILESS_MAIN(TestPriceFormation)
+
+#include "tst_priceformation.moc"
