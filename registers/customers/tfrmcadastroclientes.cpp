@@ -1,0 +1,1112 @@
+#include "registers/customers/tfrmcadastroclientes.h"
+
+#include "app/charcase.h"
+#include "app/logincontext.h"
+#include "app/tfrmmodelo.h"
+#include "platform/data/binders.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/format.h"
+#include "platform/print/printjob.h"
+#include "platform/windowregistry.h"
+#include "registers/customers/browser.h"
+#include "registers/customers/creditrules.h"
+#include "registers/maskedtext.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kWarning = QStringLiteral("Atenção");
+
+constexpr auto kTable = "select * from cadcliente";
+constexpr auto kVerifyDocument = R"(
+select codcli
+from cadcliente
+where %1 = :texto and (:novo = 1 or codcli <> :codcli)
+limit 1)";
+constexpr auto kMunicipality = R"(
+select id, iduf, ucase(nome) nome, codpais, uf, pais
+from u_nfe_municipios
+where id = :id)";
+constexpr auto kMunicipalityPicked = R"(
+select id, nome, codpais, uf, pais
+from u_nfe_municipios
+where id = :id)";
+constexpr auto kStreetTypes = "select * from TipoLogradouro order by Logradouro";
+constexpr auto kBranches = "select * from cadramosativ order by ramo";
+constexpr auto kSalespeople = R"(
+select codfunc, ifnull(apelido, nome) nome2
+from cadfunc
+where length(ifnull(apelido, nome)) > 1 and recebecomissao = 'S'
+order by nome2)";
+constexpr auto kNextCode = "select codcli from cadcliente order by codcli desc limit 1";
+
+// The credit queries. :cheque 1 keeps only titles that are not post-dated cheques.
+constexpr auto kOpenTitles = R"(
+select r.avulso, r.codrec, r.numped, r.comanda, r.dtfaturamento, r.dtvencimento, r.vlliq,
+       m.moeda, datediff(:hoje, r.dtvencimento) dias
+from contasreceber r
+join cadcliente c on c.codcli = r.codcli
+join cadmoeda m on m.codmoeda = r.moeda
+where r.codcli = :codcli and r.dtquitacao is null and r.vlliq > 0
+  and (:cheque = 0 or r.StatusCH is null or r.StatusCH in ('CD1', 'CD2'))
+order by dias desc)";
+constexpr auto kSettledTitles = R"(
+select r.avulso, r.codrec, r.numped, r.comanda, r.dtquitacao dtfaturamento, r.dtvencimento,
+       r.dtquitacao, r.vlliq, m.moeda, datediff(r.dtquitacao, r.dtvencimento) dias
+from contasreceber r
+join cadcliente c on c.codcli = r.codcli
+join cadmoeda m on m.codmoeda = r.moedaorig
+where r.codcli = :codcli and r.dtquitacao is not null and r.vlliq > 0
+order by dias desc)";
+constexpr auto kMaxDelay = R"(
+select ifnull(max(datediff(r.dtquitacao, r.dtvencimento)), 0) dias
+from contasreceber r
+join cadcliente c on c.codcli = r.codcli
+join cadmoeda m on m.codmoeda = r.moeda
+where r.codcli = :codcli
+  and (:cheque = 0 or r.StatusCH is null or r.StatusCH in ('CD1', 'CD2')))";
+constexpr auto kLate = R"(
+select count(*) qt, ifnull(sum(r.vlliq), 0) total
+from contasreceber r
+join cadcliente c on c.codcli = r.codcli
+join cadmoeda m on m.codmoeda = r.moeda
+where r.codcli = :codcli and r.dtquitacao is null and r.dtvencimento < :hoje
+  and (:cheque = 0 or r.StatusCH is null or r.StatusCH in ('CD1', 'CD2')))";
+constexpr auto kSettledTotal = R"(
+select ifnull(sum(r.vlliq), 0) total
+from contasreceber r
+join cadcliente c on c.codcli = r.codcli
+join cadmoeda m on m.codmoeda = r.moeda
+where r.codcli = :codcli and r.dtquitacao is not null)";
+constexpr auto kPurchases = R"(
+select ifnull(sum(r.vlliq), 0) total
+from contasreceber r
+join cadcliente c on c.codcli = r.codcli
+join cadmoeda m on m.codmoeda = r.moeda
+where r.codcli = :codcli)";
+constexpr auto kOpenTotal = R"(
+select ifnull(sum(r.vlliq), 0) total
+from contasreceber r
+join cadcliente c on c.codcli = r.codcli
+join cadmoeda m on m.codmoeda = r.moeda
+where r.codcli = :codcli and r.dtquitacao is null
+  and (:cheque = 0 or r.StatusCH is null or r.StatusCH in ('CD1', 'CD2')))";
+
+// The listing's filters: caption, prompt, condition and order. The conditions
+// are fixed texts; only the typed text is bound.
+struct Filter
+{
+    const char *caption;
+    const char *prompt;
+    const char *condition;
+    const char *order;
+};
+const Filter kFilters[] = {
+    {"Cliente", "Digite o nome do Cliente:", "cliente like :texto", "cliente"},
+    {"CPF", "Digite o CPF do Cliente:", "cpf like :texto", "cliente"},
+    {"RG", "Digite o RG do Cliente:", "rg like :texto", "cliente"},
+    {"CNPJ", "Digite o CNPJ do Cliente:", "cnpj like :texto", "cliente"},
+    {"IE", "Digite o Inscrição Estadual do Cliente:", "ie like :texto", "cliente"},
+    {"Fantasia", "Digite a Razão Social do Cliente:", "fantasia like :texto", "fantasia"},
+    {"Telefone", "Digite telefone do Cliente:", "(tel1 like :texto or tel2 like :texto)", "tel1"},
+    {"Código", "Digite o Código do Cliente:", "cast(codcli as char) like :texto", "codcli"},
+};
+
+QString listSql(const Filter &f)
+{
+    return QStringLiteral("select * from cadcliente where %1 order by %2")
+        .arg(QString::fromUtf8(f.condition), QString::fromLatin1(f.order));
+}
+
+const QString kSintegra = QStringLiteral("http://www.sintegra.gov.br/");
+const QString kCnpjQuery = QStringLiteral(
+    "https://solucoes.receita.fazenda.gov.br/Servicos/cnpjreva/Cnpj_Solicitacao.asp");
+const QString kPostalSearch = QStringLiteral("https://buscacepinter.correios.com.br/");
+const QString kCpfQuery = QStringLiteral(
+    "https://servicos.receita.fazenda.gov.br/Servicos/CPF/ConsultaSituacao/ConsultaPublica.asp");
+
+RegisterWindow::Setup setup()
+{
+    RegisterWindow::Setup s;
+    s.objectName = QStringLiteral("frmCadastroClientes");
+    s.caption = QStringLiteral("Cadastro de Clientes");
+    s.clientSize = QSize(900, 620);
+    s.tableName = QStringLiteral("tblClientes");
+    s.tableSql = QString::fromLatin1(kTable);
+    s.updateTable = QStringLiteral("cadcliente");
+    s.keyField = QStringLiteral("codcli");
+    s.listName = QStringLiteral("qryCliente");
+    s.listSql = listSql(kFilters[0]);
+    s.like = RegisterWindow::Like::Prefix;
+    const auto c = [](const char *field, const char *caption, int width) {
+        return gridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width);
+    };
+    s.listColumns = {c("codcli", "Código", 60),          c("cliente", "Cliente", 220),
+                     c("fantasia", "Fantasia", 150),     c("endereco", "Endereço", 180),
+                     c("bairro", "Bairro", 120),         c("cidade", "Cidade", 120),
+                     c("cep", "Cep", 80),                c("cpf", "CPF", 100),
+                     c("tel1", "Telefone1", 100),        c("tel2", "Telefone2", 100),
+                     c("tel3", "Telefone3", 100),        c("dtnascimento", "Dt.Nascimento", 90),
+                     c("uf", "UF", 30),                  c("pai", "Pai", 150),
+                     c("mae", "Mãe", 150)};
+    s.searchEditName = QStringLiteral("edtLocaliza");
+    s.excluir = {QStringLiteral("btnExcluir"), QStringLiteral("Excluir")};
+    return s;
+}
+
+QList<QPair<QString, QString>> yesNo()
+{
+    return {{QStringLiteral("Sim"), QStringLiteral("S")}, {QStringLiteral("Não"), QStringLiteral("N")}};
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption,
+                    const QString &hint = {})
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(hint);
+    return b;
+}
+
+QLabel *figure(QWidget *parent, const char *name)
+{
+    auto *l = new QLabel(QStringLiteral("0,00"), parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+} // namespace
+
+QStringList TfrmCadastroClientes::filterCaptions()
+{
+    QStringList captions;
+    for (const Filter &f : kFilters)
+        captions << QString::fromUtf8(f.caption);
+    return captions;
+}
+
+TfrmCadastroClientes::TfrmCadastroClientes(QWidget *owner) : RegisterWindow(owner, setup())
+{
+    table()->sortBy(QStringLiteral("cliente"));
+    edtLocaliza = searchEdit();
+    TabSheet2 = tsListagem;
+    qryCliente = list();
+    qryVerifica = dataset(QStringLiteral("qryVerifica"), {});
+    qryMunicipio = dataset(QStringLiteral("qryMunicipio"), QString::fromLatin1(kMunicipality));
+    qryLogradouro = dataset(QStringLiteral("qryLogradouro"), QString::fromLatin1(kStreetTypes));
+    qryRamos = dataset(QStringLiteral("qryRamos"), QString::fromLatin1(kBranches));
+    qryVendedor = dataset(QStringLiteral("qryVendedor"), QString::fromLatin1(kSalespeople));
+    qryUltimoCliente = dataset(QStringLiteral("qryUltimoCliente"), QString::fromLatin1(kNextCode));
+    qryLogradouro->Open();
+    qryRamos->Open();
+    qryVendedor->Open();
+
+    const auto edit = [this](const char *name, const char *field, int length,
+                             const QString &mask = {}, Case charCase = Case::Upper) {
+        return dataEdit(QString::fromLatin1(name), QString::fromLatin1(field), charCase, length,
+                        mask);
+    };
+    lblCodigo = new QLabel(tsDetalhes);
+    lblCodigo->setObjectName(QStringLiteral("lblCodigo"));
+    edtCliente = edit("edtCliente", "cliente", 80);
+    edtFantasia = edit("edtFantasia", "fantasia", 50);
+    edtCpf = edit("edtCpf", "cpf", 15, masks::Cpf);
+    edtCNPJ = edit("edtCNPJ", "cnpj", 20, masks::Cnpj);
+    edtIe = edit("edtIe", "ie", 25);
+    edtRg = edit("edtRg", "rg", 20);
+    cbTipoLogradouro = dataLookup(QStringLiteral("cbTipoLogradouro"), QStringLiteral("TipoLogradouro"),
+                                  qryLogradouro, QStringLiteral("CodLogradouro"),
+                                  QStringLiteral("Logradouro"));
+    edtEndereco = edit("edtEndereco", "endereco", 50);
+    edtNumero = edit("edtNumero", "numero", 8);
+    edtComplemento = edit("edtComplemento", "complemento", 70);
+    edtBairro = edit("edtBairro", "bairro", 30);
+    edtPontoReferencia = edit("edtPontoReferencia", "PontoReferencia", 40);
+    edtCep = edit("edtCep", "cep", 15, masks::Cep);
+    edtCodMunicipio = edit("edtCodMunicipio", "codmunicipio", 7);
+    edtCidade = edit("edtCidade", "cidade", 30);
+    edtUf = edit("edtUf", "uf", 2);
+    lockForever(edtCidade);
+    lockForever(edtUf);
+    edtPais = edit("edtPais", "pais", 20);
+    edtCodPais = edit("edtCodPais", "codpais", 5);
+    edtTel1 = edit("edtTel1", "tel1", 15, masks::Phone);
+    edtTel2 = edit("edtTel2", "tel2", 15, masks::Phone);
+    edtTel3 = edit("edtTel3", "tel3", 15, masks::Phone);
+    edtContato = edit("edtContato", "contato", 30);
+    edtTelContato = edit("edtTelContato", "telcontato", 20, masks::Phone);
+    edtEmail = edit("edtEmail", "email", 80, {}, Case::Lower);
+    edtDtNascimento = edit("edtDtNascimento", "dtnascimento", 10, {}, Case::Normal);
+    lblDtCadastro = dataLabel(QStringLiteral("lblDtCadastro"), QStringLiteral("dtcadastro"));
+    lblDtPrimeiraCompra = dataLabel(QStringLiteral("lblDtPrimeiraCompra"),
+                                    QStringLiteral("dtprimeiroservico"));
+    lblDtUltimaCompra = dataLabel(QStringLiteral("lblDtUltimaCompra"), QStringLiteral("dtultvisita"));
+    lblUsuario = dataLabel(QStringLiteral("lblUsuario"), QStringLiteral("usuario"));
+    lblCodUsuario = dataLabel(QStringLiteral("lblCodUsuario"), QStringLiteral("codusuario"));
+    edtPercIcms = edit("edtPercIcms", "PercICMS", 2);
+    edtReducao = edit("edtReducao", "reducaoicms", 10, {}, Case::Normal);
+    rgCredIcms = dataRadioGroup(QStringLiteral("rgCredIcms"), QStringLiteral("Gera Crédito:"),
+                                QStringLiteral("CredICMS"), yesNo(), 2);
+    rgHabilitadoNF = dataRadioGroup(QStringLiteral("rgHabilitadoNF"),
+                                    QStringLiteral("Habilitado a Emitir NF:"),
+                                    QStringLiteral("HabilitadoNF"), yesNo(), 2);
+    edtMotivo = edit("edtMotivo", "MotivoNHabilitado", 30);
+    rgCorrente = dataRadioGroup(QStringLiteral("rgCorrente"), QStringLiteral("Conta Corrente:"),
+                                QStringLiteral("ContaCorrente"), yesNo(), 2);
+    lblPrazoCorrente = new QLabel(QStringLiteral("Dias de Prazo Conta  Corrente:"), tsDetalhes);
+    edtPrazoCorrente = edit("edtPrazoCorrente", "PrazoContaCorrente", 5);
+    edtPrazo = edit("edtPrazo", "prazo", 5);
+    memo = new QPlainTextEdit(tsDetalhes);
+    memo->setObjectName(QStringLiteral("memo"));
+    new platform::MemoBinder(memo, table(), QStringLiteral("obs"));
+    rgVendedor = dataLookup(QStringLiteral("rgVendedor"), QStringLiteral("CodFunc"), qryVendedor,
+                            QStringLiteral("codfunc"), QStringLiteral("nome2"));
+    DBLookupComboBox1 = dataLookup(QStringLiteral("DBLookupComboBox1"), QStringLiteral("CodRamo"),
+                                   qryRamos, QStringLiteral("CodRamo"), QStringLiteral("Ramo"));
+    edtDescMiudeza = edit("edtDescMiudeza", "descontomiudeza", 10, {}, Case::Normal);
+    edtDescCorrente = edit("edtDescCorrente", "descontocorrente", 10, {}, Case::Normal);
+    edtPeriodicidade = edit("edtPeriodicidade", "periodicidade", 5);
+    edtMarkUp = edit("edtMarkUp", "MackUP", 10, {}, Case::Normal);
+    chkRevenda = dataCheck(QStringLiteral("chkRevenda"), QStringLiteral("Distribuidor"),
+                           QStringLiteral("revenda"));
+    chkFornecedor = dataCheck(QStringLiteral("chkFornecedor"), QStringLiteral("Fornecedor"),
+                              QStringLiteral("fornecedor"));
+    chkAtivo = dataCheck(QStringLiteral("chkAtivo"), QStringLiteral("Ativo"), QStringLiteral("Ativo"));
+    chkBloqueado = dataCheck(QStringLiteral("chkBloqueado"), QStringLiteral("Bloqueio para Vendas"),
+                             QStringLiteral("Bloqueado"));
+    edtCodFortes = edit("edtCodFortes", "CodPartFortes", 18);
+    btnTracarMapa = button(tsDetalhes, "btnTracarMapa", QStringLiteral("Traçar Mapa"),
+                           QStringLiteral("Veja o mapa para chegar até o cliente"));
+    btnFichaCliente = button(tsDetalhes, "btnFichaCliente", QStringLiteral("Ficha de Cliente"));
+    btnSiteSintegra = button(tsDetalhes, "btnSiteSintegra", QStringLiteral("Sintegra"),
+                             QStringLiteral("Abrir site do Sintegra ou Receita Federal"));
+    SpeedButton1 = button(tsDetalhes, "SpeedButton1", QStringLiteral("Correios"),
+                          QStringLiteral("Abrir site dos Correios"));
+    SpeedButton2 = button(tsDetalhes, "SpeedButton2", QStringLiteral("CPF"),
+                          QStringLiteral("Abrir site da Receita Federal para consulta de CPF."));
+
+    place(QStringLiteral("Código:"), lblCodigo, 0, 0);
+    place(QStringLiteral("Data Cadastro:"), lblDtCadastro, 0, 1);
+    place(QStringLiteral("Usuário:"), lblUsuario, 0, 2);
+    place(QStringLiteral("Cód. Usuário:"), lblCodUsuario, 0, 3);
+    place(QStringLiteral("Nome / Razão Social:"), edtCliente, 1, 0, 2);
+    place(QStringLiteral("Nome Fantasia:"), edtFantasia, 1, 2, 2);
+    place(QStringLiteral("CPF:"), edtCpf, 2, 0);
+    place(QStringLiteral("RG"), edtRg, 2, 1);
+    place(QStringLiteral("CNPJ:"), edtCNPJ, 2, 2);
+    place(QStringLiteral("Inscrição Estadual:"), edtIe, 2, 3);
+    place(QStringLiteral("Tp. Logradouro:"), cbTipoLogradouro, 3, 0);
+    place(QStringLiteral("Endereço:"), edtEndereco, 3, 1, 2);
+    place(QStringLiteral("Número"), edtNumero, 3, 3);
+    place(QStringLiteral("Complemento:"), edtComplemento, 4, 0, 2);
+    place(QStringLiteral("Bairro:"), edtBairro, 4, 2);
+    place(QStringLiteral("Ponto de Referência"), edtPontoReferencia, 4, 3);
+    place(QStringLiteral("CEP:"), edtCep, 5, 0);
+    place(QStringLiteral("Cód. Município"), edtCodMunicipio, 5, 1);
+    place(QStringLiteral("Cidade:"), edtCidade, 5, 2);
+    place(QStringLiteral("UF"), edtUf, 5, 3);
+    place(QStringLiteral("País:"), edtPais, 6, 0);
+    place(QStringLiteral("Cód. País:"), edtCodPais, 6, 1);
+    place(QStringLiteral("E-Mail:"), edtEmail, 6, 2, 2);
+    place(QStringLiteral("Telefone 1:"), edtTel1, 7, 0);
+    place(QStringLiteral("Telefone 2:"), edtTel2, 7, 1);
+    place(QStringLiteral("Telefone 3:"), edtTel3, 7, 2);
+    place(QStringLiteral("Dt. Nascimento:"), edtDtNascimento, 7, 3);
+    place(QStringLiteral("Contato:"), edtContato, 8, 0);
+    place(QStringLiteral("Tel. Contato:"), edtTelContato, 8, 1);
+    place(QStringLiteral("Vendedor:"), rgVendedor, 8, 2);
+    place(QStringLiteral("Ramos de Atividade:"), DBLookupComboBox1, 8, 3);
+    place(QStringLiteral("% ICMS:"), edtPercIcms, 9, 0);
+    place(QStringLiteral("% Redução ICMS:"), edtReducao, 9, 1);
+    place({}, rgCredIcms, 9, 2);
+    place({}, rgHabilitadoNF, 9, 3);
+    place(QStringLiteral("Motivo para não emissão de NF:"), edtMotivo, 10, 0);
+    place({}, rgCorrente, 10, 1);
+    detailsGrid()->addWidget(lblPrazoCorrente, 20, 2);
+    place({}, edtPrazoCorrente, 10, 3);
+    place(QStringLiteral("Prazo:"), edtPrazo, 11, 0);
+    place(QStringLiteral("Desc. Miudeza"), edtDescMiudeza, 11, 1);
+    place(QStringLiteral("Desc. Corrente"), edtDescCorrente, 11, 2);
+    place(QStringLiteral("Periodicidade:"), edtPeriodicidade, 11, 3);
+    place(QStringLiteral("% MARK UP"), edtMarkUp, 12, 0);
+    place(QStringLiteral("Cód. Fortes:"), edtCodFortes, 12, 1);
+    place(QStringLiteral("Data Primeira Compra:"), lblDtPrimeiraCompra, 12, 2);
+    place(QStringLiteral("Data Última Compra:"), lblDtUltimaCompra, 12, 3);
+    place({}, chkRevenda, 13, 0);
+    place({}, chkFornecedor, 13, 1);
+    place({}, chkAtivo, 13, 2);
+    place({}, chkBloqueado, 13, 3);
+    place(QStringLiteral("Observações:"), memo, 14, 0, 4);
+    auto *links = new QHBoxLayout;
+    for (QPushButton *b : {btnTracarMapa, btnFichaCliente, btnSiteSintegra, SpeedButton1, SpeedButton2})
+        links->addWidget(b);
+    detailsGrid()->addLayout(links, 21, 0, 1, 8);
+    lblPrazoCorrente->hide();
+    edtPrazoCorrente->hide();
+
+    createPersonalTab();
+    createCreditTab();
+    createListFilters();
+
+    vlCPF = new platform::DocumentValidator(platform::DocumentValidator::Kind::Cpf, this);
+    vlCPF->setObjectName(QStringLiteral("vlCPF"));
+    vlCNPJ = new platform::DocumentValidator(platform::DocumentValidator::Kind::Cnpj, this);
+    vlCNPJ->setObjectName(QStringLiteral("vlCNPJ"));
+    connect(vlCPF, &platform::DocumentValidator::error, this, &TfrmCadastroClientes::vlCPFMsgErro);
+    connect(vlCNPJ, &platform::DocumentValidator::error, this,
+            &TfrmCadastroClientes::vlCNPJMsgErro);
+
+    onExit(edtCpf, [this] { edtCpfExit(); });
+    onExit(edtCNPJ, [this] { edtCNPJExit(); });
+    onExit(edtIe, [this] { edtIeExit(); });
+    onExit(edtCodMunicipio, [this] { edtCodMunicipioExit(); });
+    setDefaultOnExit(edtPais, "pais", QStringLiteral("BRASIL"));
+    setDefaultOnExit(edtPrazo, "pais", QStringLiteral("BRASIL"));
+    setDefaultOnExit(edtCodPais, "codpais", 1058);
+    setDefaultOnExit(edtReducao, "reducaoicms", 0);
+    setDefaultOnExit(edtDescMiudeza, "descontomiudeza", 0);
+    setDefaultOnExit(edtDescCorrente, "descontocorrente", 0);
+    setDefaultOnExit(edtPrazoCorrente, "PrazoContaCorrente", 30, true);
+    setDefaultOnExit(edtLimCred, "limcred", 0);
+    paintWhileFocused(edtLimCred);
+    paintWhileFocused(edtCpf);
+    QButtonGroup *corrente = buttonGroupOf(rgCorrente);
+    connect(corrente, &QButtonGroup::idClicked, this, [this, corrente](int) {
+        const bool yes = corrente->checkedButton() && corrente->checkedButton()->text() == u"Sim";
+        lblPrazoCorrente->setVisible(yes);
+        edtPrazoCorrente->setVisible(yes);
+    });
+
+    const auto click = [this](QPushButton *b, std::function<void()> step) {
+        connect(b, &QPushButton::clicked, this, [step] { platform::guarded(step); });
+    };
+    click(btnTracarMapa, [this] { btnTracarMapaClick(); });
+    click(btnFichaCliente, [this] { sbFiaClienteClick(); });
+    click(sbFiaCliente, [this] { sbFiaClienteClick(); });
+    click(btnImprimir, [this] { btnImprimirClick(); });
+    click(btnSiteSintegra, [this] { btnSiteSintegraClick(); });
+    click(SpeedButton1, [] { openInBrowser(QUrl(kPostalSearch)); });
+    click(SpeedButton2, [] { openInBrowser(QUrl(kCpfQuery)); });
+    for (auto signal : {&platform::DBGrid::rowDoubleClicked, &platform::DBGrid::enterPressed}) {
+        connect(DBGrid3, signal, this, [this] { platform::guarded([this] { openOrderOfTitle(false); }); });
+        connect(DBGrid2, signal, this, [this] { platform::guarded([this] { openOrderOfTitle(true); }); });
+    }
+
+    FormCreate();
+    PageControl1->setCurrentIndex(0);
+    PageControl2->setCurrentIndex(0);
+    applyFinanceRights();
+}
+
+void TfrmCadastroClientes::createPersonalTab()
+{
+    TabSheet6 = new QWidget;
+    TabSheet6->setObjectName(QStringLiteral("TabSheet6"));
+    PageControl1->insertTab(1, TabSheet6, QStringLiteral("Dados Pessoais"));
+    auto *grid = new QGridLayout(TabSheet6);
+    struct Personal
+    {
+        const char *field;
+        int length;
+        const char *caption;
+    };
+    static const Personal fields[] = {
+        {"mae", 80, "Mãe:"}, {"pai", 80, "Pai:"}, {"naturalidade", 20, "Naturalidade:"},
+        {"tipoResidencia", 40, "Tipo Residência:"}, {"tempoResidencia", 40, "Tempo Residência:"},
+        {"empresa", 50, "Empresa:"}, {"endEmpresa", 80, "Endereço:"}, {"foneEmpresa", 15, "Fone:"},
+        {"cargo", 50, "Cargo:"}, {"renda", 12, "Renda:"}, {"conjuge", 80, "Cônjuge:"},
+        {"empresaconjuge", 50, "Empresa Cônjuge:"}, {"teltrabconjuge", 20, "Fone:"},
+        {"cargoConjuge", 50, "Cargo Cônjuge:"}, {"RedaConjuge", 12, "Renda Cônjuge:"},
+        {"referencia1", 80, "Referência 1:"}, {"endRef1", 80, "Endereço Ref. 1:"},
+        {"telref1", 20, "Fone Ref. 1:"}, {"referencia2", 80, "Referência 2:"},
+        {"endRef2", 80, "Endereço Ref. 2:"}, {"telref2", 20, "Fone Ref. 2:"},
+        {"banco1", 50, "Banco 1:"}, {"agencia1", 10, "Agência 1:"}, {"conta1", 10, "Conta 1:"},
+        {"tipoconta1", 20, "Tipo Conta 1:"}, {"empresa1", 50, "Empresa 1:"},
+        {"foneEmpresa1", 20, "Fone Empresa 1:"}, {"empresa2", 50, "Empresa 2:"},
+        {"foneEmpresa2", 20, "Fone Empresa 2:"}, {"situacaospc", 40, "Situação no SPC:"},
+        {"Aprovacao", 10, "Aprovação:"}, {"pessoaAprovacao", 25, "Pessoa que Aprovou:"}};
+    int i = 0;
+    for (const Personal &p : fields) {
+        const QString field = QString::fromLatin1(p.field);
+        QLineEdit *e = dataEdit(QStringLiteral("edt") + field, field, Case::Upper, p.length);
+        e->setParent(TabSheet6);
+        grid->addWidget(new QLabel(QString::fromUtf8(p.caption), TabSheet6), i / 2, (i % 2) * 2);
+        grid->addWidget(e, i / 2, (i % 2) * 2 + 1);
+        ++i;
+    }
+    auto *bairro = new QComboBox(TabSheet6);
+    bairro->setObjectName(QStringLiteral("cbTipoBairro"));
+    bairro->addItems({QStringLiteral("BAIRRO"), QStringLiteral("BOSQUE"), QStringLiteral("CHÁCARA"),
+                      QStringLiteral("CONJUNTO"), QStringLiteral("DESMEMBRAMENTO"),
+                      QStringLiteral("DISTIRITO"), QStringLiteral("FAVELA"),
+                      QStringLiteral("FAZENDA"), QStringLiteral("GLEBA"), QStringLiteral("HORTO"),
+                      QStringLiteral("JARDIM"), QStringLiteral("LOTEAMENTO"),
+                      QStringLiteral("NÚCLEO"), QStringLiteral("PARQUE"),
+                      QStringLiteral("RESIDENCIAL"), QStringLiteral("SÍTIO"),
+                      QStringLiteral("TROPICAL"), QStringLiteral("VILA"), QStringLiteral("ZONA")});
+    bairro->setEnabled(false);
+    grid->addWidget(new QLabel(QStringLiteral("Tp. de Bairro:"), TabSheet6), i / 2 + 1, 0);
+    grid->addWidget(bairro, i / 2 + 1, 1);
+}
+
+void TfrmCadastroClientes::createCreditTab()
+{
+    TabSheet3 = new QWidget;
+    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+    PageControl1->insertTab(2, TabSheet3, QStringLiteral("Análise de Crédito"));
+    edtLimCred = dataEdit(QStringLiteral("edtLimCred"), QStringLiteral("limcred"), Case::Normal, 14);
+    edtLimCred->setParent(TabSheet3);
+    lblSaldo = figure(TabSheet3, "lblSaldo");
+    lblMaxAtraso = figure(TabSheet3, "lblMaxAtraso");
+    lblTotAtraso = figure(TabSheet3, "lblTotAtraso");
+    lblQtAtrasados = figure(TabSheet3, "lblQtAtrasados");
+    lblTotQuitado = figure(TabSheet3, "lblTotQuitado");
+    lblTotCompras = figure(TabSheet3, "lblTotCompras");
+    lblTotAberto = figure(TabSheet3, "lblTotAberto");
+    lblLimUtilizado = figure(TabSheet3, "lblLimUtilizado");
+    btnImprimir = button(TabSheet3, "btnImprimir", QStringLiteral("Imprimir Análise de Crédito"));
+    sbFiaCliente = button(TabSheet3, "sbFiaCliente", QStringLiteral("Ficha de Cliente"));
+    CheckBox1 = new QCheckBox(QStringLiteral("Não Colocar o Cheque Pré-datado"), TabSheet3);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+
+    qryAberto = dataset(QStringLiteral("qryAberto"), QString::fromLatin1(kOpenTitles));
+    qryQuitado = dataset(QStringLiteral("qryQuitado"), QString::fromLatin1(kSettledTitles));
+    qryMaxAtraso = dataset(QStringLiteral("qryMaxAtraso"), QString::fromLatin1(kMaxDelay));
+    qryLiquidado = dataset(QStringLiteral("qryLiquidado"), QString::fromLatin1(kSettledTotal));
+    qryAtraso = dataset(QStringLiteral("qryAtraso"), QString::fromLatin1(kLate));
+    qryCompras = dataset(QStringLiteral("qryCompras"), QString::fromLatin1(kPurchases));
+    qryTotAberto = dataset(QStringLiteral("qryTotAberto"), QString::fromLatin1(kOpenTotal));
+
+    PageControl2 = new QTabWidget(TabSheet3);
+    PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    const QString hint = QStringLiteral("Dê um duplo clique sobre a parcela e verifique o pedido de venda");
+    const QString money = QStringLiteral("##,##0.00");
+    DBGrid3 = new platform::DBGrid;
+    DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
+    DBGrid3->setToolTip(hint);
+    DBGrid3->setDataset(qryAberto, {gridColumn(QStringLiteral("numped"), QStringLiteral("Pedido"), 60),
+                                    gridColumn(QStringLiteral("moeda"), QStringLiteral("Moeda"), 120),
+                                    gridColumn(QStringLiteral("dtfaturamento"), QStringLiteral("Faturamento"), 80),
+                                    gridColumn(QStringLiteral("dtvencimento"), QStringLiteral("Vencimento"), 80),
+                                    gridColumn(QStringLiteral("dias"), QStringLiteral("Atraso"), 50),
+                                    gridColumn(QStringLiteral("vlliq"), QStringLiteral("Valor"), 80, money)});
+    DBGrid2 = new platform::DBGrid;
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->setToolTip(hint);
+    DBGrid2->setDataset(qryQuitado, {gridColumn(QStringLiteral("numped"), QStringLiteral("Pedido"), 60),
+                                     gridColumn(QStringLiteral("moeda"), QStringLiteral("Moeda"), 120),
+                                     gridColumn(QStringLiteral("dtvencimento"), QStringLiteral("Vencimento"), 80),
+                                     gridColumn(QStringLiteral("dtquitacao"), QStringLiteral("Quitação"), 80),
+                                     gridColumn(QStringLiteral("dias"), QStringLiteral("Atraso"), 50),
+                                     gridColumn(QStringLiteral("vlliq"), QStringLiteral("Valor"), 80, money)});
+    const auto late = [](QColor colour) {
+        return [colour](const platform::Query &q, int) {
+            platform::RowStyle style;
+            if (q.FieldByName(QStringLiteral("dias")).AsInteger() > 0)
+                style.foreground = QBrush(colour);
+            return style;
+        };
+    };
+    DBGrid3->datasetModel()->rowStyle = late(Qt::red);
+    DBGrid2->datasetModel()->rowStyle = late(Qt::blue);
+    PageControl2->addTab(DBGrid3, QStringLiteral("Contas Receber em Aberto"));
+    PageControl2->addTab(DBGrid2, QStringLiteral("Contas Receber Quitadas"));
+
+    auto *grid = new QGridLayout(TabSheet3);
+    const auto row = [&](int r, int c, const char *caption, QWidget *w) {
+        grid->addWidget(new QLabel(QString::fromUtf8(caption), TabSheet3), r, c);
+        grid->addWidget(w, r, c + 1);
+    };
+    row(0, 0, "Limite de Crédito Concedido:", edtLimCred);
+    row(0, 2, "Limite de Crédito Utilizado:", lblLimUtilizado);
+    row(0, 4, "Saldo Limite de Crédito:", lblSaldo);
+    row(1, 0, "Total em Compras:", lblTotCompras);
+    row(1, 2, "Total em Aberto...:", lblTotAberto);
+    row(1, 4, "Total em Atraso:", lblTotAtraso);
+    row(2, 0, "Total Quitado.....:", lblTotQuitado);
+    row(2, 2, "Máximo Atraso..........:", lblMaxAtraso);
+    row(2, 4, "Qt. Títulos Atrasados:", lblQtAtrasados);
+    grid->addWidget(btnImprimir, 3, 0, 1, 2);
+    grid->addWidget(sbFiaCliente, 3, 2, 1, 2);
+    grid->addWidget(CheckBox1, 3, 4, 1, 2);
+    grid->addWidget(PageControl2, 4, 0, 1, 6);
+}
+
+void TfrmCadastroClientes::createListFilters()
+{
+    RadioGroup1 = new QGroupBox(QStringLiteral("Filtros"), tsListagem);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    auto *filters = new QGridLayout(RadioGroup1);
+    auto *group = new QButtonGroup(RadioGroup1);
+    const QStringList captions = filterCaptions();
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *r = new QRadioButton(captions[i], RadioGroup1);
+        group->addButton(r, i);
+        filters->addWidget(r, i / 3, i % 3);
+    }
+    group->button(0)->setChecked(true);
+    Label16 = new QLabel(QStringLiteral("Escolha um dos filtros:"), tsListagem);
+    Label16->setObjectName(QStringLiteral("Label16"));
+    Label40 = new QLabel(tsListagem);
+    Label40->setObjectName(QStringLiteral("Label40"));
+    listLayout()->insertWidget(0, RadioGroup1);
+    listLayout()->insertWidget(1, Label16);
+    listLayout()->addWidget(Label40);
+    connect(group, &QButtonGroup::idClicked, this, [this](int id) {
+        m_filter = id;
+        platform::guarded([this] { RadioGroup1Click(); });
+    });
+    m_filter = 0;
+    Label16->setText(QString::fromUtf8(kFilters[0].prompt));
+}
+
+void TfrmCadastroClientes::RadioGroup1Click()
+{
+    Label16->setText(QString::fromUtf8(kFilters[m_filter].prompt));
+    list()->Close();
+    list()->setSql(listSql(kFilters[m_filter]));
+    listSearch();
+}
+
+void TfrmCadastroClientes::listSearch()
+{
+    RegisterWindow::listSearch();
+    if (Label40)
+        Label40->setText(QString::number(list()->RecordCount()));
+}
+
+void TfrmCadastroClientes::applyFinanceRights()
+{
+    const bool finance = CurrentMensagensFinanc == u"S";
+    edtLimCred->setEnabled(finance);
+    btnImprimir->setEnabled(finance);
+    sbFiaCliente->setEnabled(finance);
+}
+
+RegisterWindow::ButtonStates TfrmCadastroClientes::buttonStates(Mode mode) const
+{
+    ButtonStates s = RegisterWindow::buttonStates(mode);
+    if (mode == Mode::Picked)
+        s.excluir = true;
+    return s;
+}
+
+void TfrmCadastroClientes::setFieldsEnabled(bool enabled)
+{
+    RegisterWindow::setFieldsEnabled(enabled);
+    TabSheet6->setEnabled(enabled);
+    memo->setEnabled(enabled);
+    edtCpf->setEnabled(enabled && m_cpfEnabled);
+    edtCNPJ->setEnabled(enabled && m_cnpjEnabled);
+    edtIe->setEnabled(enabled && m_ieEnabled);
+    rgCorrente->setEnabled(enabled && m_correnteEnabled);
+    // Never locked: the distributor box, the visit interval and the branch.
+    chkRevenda->setEnabled(true);
+    edtPeriodicidade->setEnabled(true);
+    DBLookupComboBox1->setEnabled(true);
+    applyFinanceRights();
+}
+
+void TfrmCadastroClientes::newRowDefaults()
+{
+    const auto set = [this](const char *field, const QVariant &value) {
+        table()->FieldByName(QString::fromLatin1(field)).setValue(value);
+    };
+    set("dtcadastro", platform::Clock::today());
+    set("usuario", CurrentLogin);
+    set("codusuario", CurrentUserCode.isEmpty() ? QVariant() : QVariant(CurrentUserCode.toInt()));
+    set("cep", QStringLiteral("00.000-000"));
+    for (const char *phone : {"tel1", "tel2", "tel3", "telcontato"})
+        set(phone, QStringLiteral("(00)0000-0000"));
+    set("periodicidade", 30);
+    set("revenda", QStringLiteral("N"));
+    set("MackUP", 0);
+    set("descontomiudeza", 0);
+    set("descontocorrente", 0);
+}
+
+void TfrmCadastroClientes::btnNovoClick()
+{
+    RegisterMode = 1;
+    m_correnteEnabled = true;
+    m_cpfEnabled = m_cnpjEnabled = m_ieEnabled = false;
+    RegisterWindow::btnNovoClick();
+    qryUltimoCliente->Close();
+    qryUltimoCliente->Open();
+    lblCodigo->setText(QString::number(
+        qryUltimoCliente->IsEmpty()
+            ? 0
+            : qryUltimoCliente->FieldByName(QStringLiteral("codcli")).AsInteger() + 1));
+    const bool person = ask(QStringLiteral("Esse cliente é PESSOA FÍSICA?")) == platform::Button::Yes;
+    m_cpfEnabled = person;
+    m_cnpjEnabled = m_ieEnabled = !person;
+    setFieldsEnabled(true);
+    edtRg->setEnabled(person);
+    (person ? edtCpf : edtCNPJ)->setFocus();
+}
+
+void TfrmCadastroClientes::btnAlterarClick()
+{
+    RegisterMode = 2;
+    m_cpfEnabled = m_cnpjEnabled = m_ieEnabled = m_correnteEnabled = false;
+    RegisterWindow::btnAlterarClick();
+    edtCliente->setFocus();
+}
+
+bool TfrmCadastroClientes::validateBeforeSave()
+{
+    // The login deletes nameless customers: a customer without a name is not saved.
+    if (table()->FieldByName(QStringLiteral("cliente")).AsString().trimmed().isEmpty()) {
+        inform(QStringLiteral("Por favor, digite o nome do cliente."), kWarning,
+               platform::Icon::Warning);
+        edtCliente->setFocus();
+        return false;
+    }
+    if (table()->FieldByName(QStringLiteral("codmunicipio")).AsString().trimmed().size() < 5) {
+        edtCodMunicipioExit();
+        return false;
+    }
+    return true;
+}
+
+void TfrmCadastroClientes::btnSalvarClick()
+{
+    RegisterWindow::btnSalvarClick();
+    if (isEditing())
+        return;
+    PageControl1->setCurrentWidget(tsDetalhes);
+    lblCodigo->setText(table()->FieldByName(QStringLiteral("codcli")).AsString());
+}
+
+void TfrmCadastroClientes::btnCancelarClick()
+{
+    RegisterWindow::btnCancelarClick();
+    PageControl1->setCurrentWidget(tsDetalhes);
+    lblCodigo->setText(table()->Active() ? table()->FieldByName(QStringLiteral("codcli")).AsString()
+                                         : QString());
+}
+
+void TfrmCadastroClientes::btnExcluirClick()
+{
+    if (table()->IsEmpty())
+        return;
+    if (ask(QStringLiteral("Tem certeza que deseja excluir esse cliente?")) != platform::Button::Yes) {
+        table()->Cancel();
+        setMode(table()->IsEmpty() ? Mode::Browsing : Mode::Picked);
+        inform(QStringLiteral("Operação abortada com sucesso."), kWarning,
+               platform::Icon::Information);
+        return;
+    }
+    const QList<Reference> references{
+        {QStringLiteral("pedido"), QStringLiteral("codcli"),
+         QStringLiteral("Não posso excluir esse cliente pelo fato de existirem pedidos de vendas "
+                        "no código dele.")},
+        {QStringLiteral("contasreceber"), QStringLiteral("codcli"),
+         QStringLiteral("Não posso excluir esse cliente pelo fato de existirem contas a receber "
+                        "no código dele.")},
+        {QStringLiteral("nfsaidas"), QStringLiteral("codcli"),
+         QStringLiteral("Não posso excluir esse cliente pelo fato de existirem notas fiscais no "
+                        "código dele.")}};
+    if (!deleteCurrentRow(references, kWarning, platform::Icon::Error))
+        return;
+    setMode(Mode::Browsing);
+    PageControl1->setCurrentWidget(tsDetalhes);
+    lblCodigo->clear();
+    refreshList();
+    inform(QStringLiteral("Operação concluída com sucesso."), kWarning, platform::Icon::Information);
+}
+
+void TfrmCadastroClientes::rowPicked()
+{
+    lblCodigo->setText(table()->FieldByName(QStringLiteral("codcli")).AsString());
+}
+
+void TfrmCadastroClientes::FormKeyDown(QKeyEvent *event)
+{
+    RegisterWindow::FormKeyDown(event);
+    QPushButton *target = nullptr;
+    switch (event->key()) {
+    case Qt::Key_F1: target = btnNovo; break;
+    case Qt::Key_F2: target = btnAlterar; break;
+    case Qt::Key_F5: target = btnSalvar; break;
+    case Qt::Key_F6: target = btnCancelar; break;
+    case Qt::Key_F8: target = btnExcluir; break;
+    default: return;
+    }
+    if (target->isEnabled())
+        target->click();
+}
+
+void TfrmCadastroClientes::DBGrid1DblClick()
+{
+    RegisterWindow::DBGrid1DblClick();
+    if (mode() != Mode::Picked)
+        return;
+    loadCreditAnalysis();
+    sbFiaCliente->setEnabled(true);
+}
+
+// ---------------------------------------------------------------- document checks
+
+bool TfrmCadastroClientes::documentTaken(const QString &column, const QString &text)
+{
+    qryVerifica->Close();
+    qryVerifica->setSql(QString::fromLatin1(kVerifyDocument).arg(column));
+    qryVerifica->bind(QStringLiteral("texto"), text);
+    qryVerifica->bind(QStringLiteral("novo"), RegisterMode == 1 ? 1 : 0);
+    qryVerifica->bind(QStringLiteral("codcli"),
+                      table()->FieldByName(QStringLiteral("codcli")).AsInteger());
+    qryVerifica->Open();
+    return !qryVerifica->IsEmpty();
+}
+
+void TfrmCadastroClientes::vlCPFMsgErro(const QString &)
+{
+    if (ask(QStringLiteral("O CPF informado está incorreto. Deseja corrigi-lo agora?"))
+        == platform::Button::Yes) {
+        edtCpf->setFocus();
+    } else {
+        table()->FieldByName(QStringLiteral("cpf")).setValue(QString());
+    }
+}
+
+void TfrmCadastroClientes::vlCNPJMsgErro(const QString &)
+{
+    if (ask(QStringLiteral("O CNPJ informado está incorreto. Deseja corrigi-lo agora?"))
+        == platform::Button::Yes) {
+        edtCNPJ->setFocus();
+    } else {
+        table()->FieldByName(QStringLiteral("cnpj")).setValue(QString());
+    }
+}
+
+void TfrmCadastroClientes::edtCpfExit()
+{
+    const QString typed = table()->FieldByName(QStringLiteral("cpf")).AsString();
+    if (!digitsOf(typed).isEmpty()) {
+        vlCPF->setDocument(typed);
+        vlCPF->validate();
+    }
+    const QString cpf = table()->FieldByName(QStringLiteral("cpf")).AsString();
+    m_cnpjEnabled = cpf.trimmed().size() < 8;
+    edtCNPJ->setEnabled(m_cnpjEnabled);
+    if ((cpf.trimmed().isEmpty() || cpf.trimmed().startsWith(u'.'))
+        && ask(QStringLiteral("Não foi digitado valores no campo de CPF deseja cadastrar o cliente "
+                              "mesmo assim?"))
+               == platform::Button::Yes) {
+        btnSalvar->setEnabled(true);
+        return;
+    }
+    if (documentTaken(QStringLiteral("cpf"), cpf)) {
+        inform(QStringLiteral("Este CPF já está cadastrado em outro cliente, não posso permitir a "
+                              "gravação."),
+               kWarning, platform::Icon::Warning);
+        btnSalvar->setEnabled(false);
+        return;
+    }
+    btnSalvar->setEnabled(true);
+    // The postal code keeps what was typed; only an empty one gets the blank mask.
+    if (table()->FieldByName(QStringLiteral("cep")).AsString().trimmed().isEmpty())
+        table()->FieldByName(QStringLiteral("cep")).setValue(QStringLiteral("00.000-000"));
+}
+
+void TfrmCadastroClientes::edtCNPJExit()
+{
+    const QString typed = table()->FieldByName(QStringLiteral("cnpj")).AsString();
+    if (!digitsOf(typed).isEmpty()) {
+        vlCNPJ->setDocument(typed);
+        vlCNPJ->validate();
+    }
+    const QString cnpj = table()->FieldByName(QStringLiteral("cnpj")).AsString();
+    m_cpfEnabled = !(cnpj.trimmed().size() >= 8 && cnpj.trimmed() != u".");
+    edtCpf->setEnabled(m_cpfEnabled);
+    if (documentTaken(QStringLiteral("cnpj"), cnpj)) {
+        inform(QStringLiteral("Este CNPJ já está cadastrado em outro cliente, não posso permitir a "
+                              "gravação."),
+               kWarning, platform::Icon::Warning);
+        btnSalvar->setEnabled(false);
+        return;
+    }
+    btnSalvar->setEnabled(true);
+}
+
+void TfrmCadastroClientes::edtIeExit()
+{
+    const QString ie = table()->FieldByName(QStringLiteral("ie")).AsString();
+    if (ie.isEmpty())
+        return;
+    if (documentTaken(QStringLiteral("ie"), ie)) {
+        inform(QStringLiteral("Esta Inscrição Estadual já está cadastrada em outro cliente, não "
+                              "posso permitir a gravação."),
+               kWarning, platform::Icon::Warning);
+        btnSalvar->setEnabled(false);
+        return;
+    }
+    btnSalvar->setEnabled(true);
+}
+
+// ---------------------------------------------------------------- municipality
+
+void TfrmCadastroClientes::edtCodMunicipioExit()
+{
+    platform::Field &code = table()->FieldByName(QStringLiteral("codmunicipio"));
+    if (code.AsString().trimmed().isEmpty())
+        code.setValue(0);
+    qryMunicipio->Close();
+    qryMunicipio->bind(QStringLiteral("id"), code.AsInteger());
+    qryMunicipio->Open();
+    if (!qryMunicipio->IsEmpty()) {
+        writeMunicipality(code.AsInteger(), false);
+        return;
+    }
+    if (platform::MessageBox(QStringLiteral("Não foi encontrado esse município. Deseja procura-lo "
+                                            "agora?"),
+                             kWarning, platform::Icon::Warning,
+                             platform::Button::Yes | platform::Button::No, platform::Button::None,
+                             this)
+        == platform::Button::Yes)
+        platform::OpenWindowModal(QStringLiteral("TfrmProcMunicipios"), this);
+}
+
+void TfrmCadastroClientes::writeMunicipality(const QVariant &id, bool foldAccents)
+{
+    auto *q = qryMunicipio;
+    if (foldAccents) {
+        q = qryVerifica;
+        q->Close();
+        q->setSql(QString::fromLatin1(kMunicipalityPicked));
+        q->bind(QStringLiteral("id"), id);
+        q->Open();
+        if (q->IsEmpty())
+            return;
+    }
+    const QString name = q->FieldByName(QStringLiteral("nome")).AsString();
+    const auto set = [this](const char *field, const QVariant &value) {
+        table()->FieldByName(QString::fromLatin1(field)).setValue(value);
+    };
+    set("cidade", foldAccents ? TfrmModelo::StripAccents(name).toUpper() : name);
+    set("codpais", q->FieldByName(QStringLiteral("codpais")).value());
+    set("uf", q->FieldByName(QStringLiteral("uf")).value());
+    set("pais", q->FieldByName(QStringLiteral("pais")).value());
+    if (foldAccents)
+        set("codmunicipio", id);
+}
+
+void TfrmCadastroClientes::fillPick(const QString &search, const QVariant &value)
+{
+    if (search == u"TfrmProcMunicipios" && isEditing())
+        writeMunicipality(value, true);
+}
+
+void TfrmCadastroClientes::afterPick(const QString &) {}
+
+void TfrmCadastroClientes::setDefaultOnExit(QLineEdit *edit, const char *field,
+                                            const QVariant &value, bool zeroToo)
+{
+    const QString name = QString::fromLatin1(field);
+    onExit(edit, [this, name, value, zeroToo] {
+        platform::Field &f = table()->FieldByName(name);
+        const QString text = f.AsString().trimmed();
+        if (text.isEmpty() || (zeroToo && text == u"0"))
+            f.setValue(value);
+    });
+}
+
+// ---------------------------------------------------------------- credit analysis
+
+void TfrmCadastroClientes::loadCreditAnalysis(bool withoutPostDatedCheques)
+{
+    const QVariant customer = table()->FieldByName(QStringLiteral("codcli")).value();
+    const QDate today = platform::Clock::today();
+    for (platform::Query *q : {qryAberto, qryQuitado, qryMaxAtraso, qryLiquidado, qryAtraso,
+                               qryCompras, qryTotAberto}) {
+        q->Close();
+        q->bind(QStringLiteral("codcli"), customer);
+        if (q->paramNames().contains(QStringLiteral("hoje")))
+            q->bind(QStringLiteral("hoje"), today);
+        if (q->paramNames().contains(QStringLiteral("cheque")))
+            q->bind(QStringLiteral("cheque"), withoutPostDatedCheques ? 1 : 0);
+        q->Open();
+    }
+    const QString money = QStringLiteral("##,##0.00");
+    const auto total = [](platform::Query *q) { return q->FieldByName(QStringLiteral("total")).AsMoney(); };
+    lblMaxAtraso->setText(platform::FormatFloat(QStringLiteral("##,## dias"),
+                                                double(qryMaxAtraso->FieldByName(QStringLiteral("dias")).AsInteger())));
+    lblTotAtraso->setText(platform::FormatFloat(money, total(qryAtraso)));
+    lblQtAtrasados->setText(qryAtraso->FieldByName(QStringLiteral("qt")).AsString());
+    lblTotQuitado->setText(platform::FormatFloat(money, total(qryLiquidado)));
+    lblTotCompras->setText(platform::FormatFloat(money, total(qryCompras)));
+    lblTotAberto->setText(platform::FormatFloat(money, total(qryTotAberto)));
+    lblLimUtilizado->setText(lblTotAberto->text());
+    lblSaldo->setText(platform::FormatFloat(
+        money, creditBalance(table()->FieldByName(QStringLiteral("limcred")).AsMoney(),
+                             total(qryTotAberto))));
+}
+
+void TfrmCadastroClientes::openOrderOfTitle(bool settled)
+{
+    platform::Query *q = settled ? qryQuitado : qryAberto;
+    if (!q->Active() || q->IsEmpty()) {
+        inform(QStringLiteral("Não há item selecionado"), kWarning, platform::Icon::Warning);
+        return;
+    }
+    if (q->FieldByName(QStringLiteral("avulso")).AsString() == u"S") {
+        inform(QStringLiteral("Este lançamento é avulso, não está vinculado a um pedido."), kWarning,
+               platform::Icon::Warning);
+        return;
+    }
+    const QVariant order = q->FieldByName(QStringLiteral("numped")).value();
+    // The order views read the selected title's order from their opener.
+    setProperty("numped", order);
+    platform::OpenWindowModal(settled ? QStringLiteral("TfrmPedidoConsulta")
+                                      : QStringLiteral("TfrmPedidoConsulta2"),
+                              this);
+}
+
+void TfrmCadastroClientes::btnImprimirClick()
+{
+    if (!table()->Active() || table()->IsEmpty())
+        return;
+    const bool noCheques = CheckBox1->isChecked();
+    if (noCheques)
+        loadCreditAnalysis(true);
+    SeparatorLine = QString(96, u'-');
+    platform::PrintProfile profile;
+    profile.title = QStringLiteral("Análise de Crédito");
+    platform::PrintJob job(profile);
+    const auto field = [this](const char *name) {
+        return table()->FieldByName(QString::fromLatin1(name)).AsString();
+    };
+    job.onNewPage([&](int) {
+        using namespace platform::Style;
+        job.centred(1, 45, QStringLiteral("Análise de Crédito"), Expanded);
+        if (noCheques)
+            job.text(1, 1, QStringLiteral("Não Colocar o Cheque Pré-datado"), Cpi20);
+        job.text(3, 1, QStringLiteral("Cliente.: ") + field("cliente"), Cpi12);
+        const QString cpf = field("cpf").trimmed();
+        job.text(3, 50, cpf.isEmpty() || cpf == u"." ? QStringLiteral("CNPJ....: ") + field("cnpj")
+                                                     : QStringLiteral("CPF.....: ") + field("cpf"),
+                 Cpi12);
+        job.text(4, 1, QStringLiteral("Endereço: ") + field("endereco") + QStringLiteral(", ")
+                           + field("numero"), Cpi12);
+        job.text(4, 50, QStringLiteral("Telefone: ") + field("tel1") + u'/' + field("tel2"), Cpi12);
+        job.text(5, 1, QStringLiteral("Bairro..: ") + field("bairro"), Cpi12);
+        job.text(5, 50, QStringLiteral("Cidade..: ") + field("cidade") + QStringLiteral(" - ")
+                            + field("uf"), Cpi12);
+        job.text(6, 1, SeparatorLine);
+    });
+    job.setBody(8, profile.lines - 1);
+    job.open();
+    job.setLine(8);
+    const QString money = QStringLiteral("##,##0.00");
+    const auto titles = [&](platform::Query *q, const QString &heading, const char *dateField) {
+        using namespace platform::Style;
+        job.text(job.line(), 1, heading, Expanded);
+        job.advance(2);
+        job.text(job.line(), 1, QStringLiteral("Moeda"), Cpi12);
+        job.text(job.line(), 30, QStringLiteral("Dt.Fatur."), Cpi12);
+        job.text(job.line(), 45, QStringLiteral("Vencimento"), Cpi12);
+        job.text(job.line(), 64, QStringLiteral("Atraso"), Cpi12);
+        job.text(job.line(), 91, QStringLiteral("Valor"), Cpi12);
+        for (q->First(); !q->Eof(); q->Next()) {
+            job.advance();
+            const int days = int(q->FieldByName(QStringLiteral("dias")).AsInteger());
+            const QColor colour = days >= 0 ? QColor(Qt::red) : QColor(Qt::black);
+            job.text(job.line(), 1, q->FieldByName(QStringLiteral("moeda")).AsString(), Cpi12, colour);
+            job.text(job.line(), 30,
+                     q->FieldByName(QString::fromLatin1(dateField)).AsDate().toString(QStringLiteral("dd/MM/yyyy")),
+                     Cpi12, colour);
+            job.text(job.line(), 45,
+                     q->FieldByName(QStringLiteral("dtvencimento")).AsDate().toString(QStringLiteral("dd/MM/yyyy")),
+                     Cpi12, colour);
+            job.right(job.line(), 70, platform::FormatFloat(QStringLiteral("00"), double(days)), Cpi12,
+                      colour);
+            job.number(job.line(), 87, money, q->FieldByName(QStringLiteral("vlliq")).AsMoney(), Cpi12,
+                       colour);
+        }
+    };
+    if (!qryAberto->IsEmpty())
+        titles(qryAberto, QStringLiteral("Contas Receber em Aberto:"), "dtfaturamento");
+    if (ask(QStringLiteral("Imprimir somente os títulos em aberto?")) == platform::Button::No
+        && !qryQuitado->IsEmpty()) {
+        job.advance(2);
+        titles(qryQuitado, QStringLiteral("Contas Receber Quitado:"), "dtfaturamento");
+    }
+    using namespace platform::Style;
+    const auto total = [](platform::Query *q) { return q->FieldByName(QStringLiteral("total")).AsMoney(); };
+    job.advance(2);
+    job.text(job.line(), 1, QStringLiteral("Resumo:"), Bold | Cpi12);
+    job.advance();
+    job.text(job.line(), 1, QStringLiteral("Total em Compras:"), Cpi17);
+    job.number(job.line(), 20, money, total(qryCompras), Cpi17);
+    job.text(job.line(), 40, QStringLiteral("Total em Aberto.:"), Cpi17);
+    job.number(job.line(), 60, money, total(qryTotAberto), Cpi17);
+    job.text(job.line(), 70, QStringLiteral("Total em Atraso.:"), Cpi17);
+    job.number(job.line(), 90, money, total(qryAtraso), Cpi17);
+    job.advance();
+    job.text(job.line(), 1, QStringLiteral("Total Quitado...:"), Cpi17);
+    job.number(job.line(), 20, money, total(qryLiquidado), Cpi17);
+    job.text(job.line(), 40, QStringLiteral("Máximo Atraso...:"), Cpi17);
+    job.number(job.line(), 65, QStringLiteral("00"),
+               double(qryMaxAtraso->FieldByName(QStringLiteral("dias")).AsInteger()), Cpi17);
+    job.text(job.line(), 70, QStringLiteral("Qtde. Atrasados.:"), Cpi17);
+    job.number(job.line(), 95, QStringLiteral("00"),
+               double(qryAtraso->FieldByName(QStringLiteral("qt")).AsInteger()), Cpi17);
+    job.advance(2);
+    const platform::Money limit = table()->FieldByName(QStringLiteral("limcred")).AsMoney();
+    job.text(job.line(), 1, QStringLiteral("Lim. Crédito....:"), Cpi17);
+    job.number(job.line(), 20, money, limit, Cpi17);
+    job.advance();
+    job.text(job.line(), 1, QStringLiteral("Lim. Utilizado..:"), Cpi17);
+    job.number(job.line(), 20, money, total(qryTotAberto), Cpi17);
+    job.advance();
+    job.text(job.line(), 1, QStringLiteral("Lim. Disponível.:"), Cpi17);
+    job.number(job.line(), 20, money, creditBalance(limit, total(qryTotAberto)), Cpi17);
+    job.close(this);
+    if (noCheques)
+        loadCreditAnalysis(false);
+}
+
+// ---------------------------------------------------------------- other windows
+
+void TfrmCadastroClientes::sbFiaClienteClick()
+{
+    if (!table()->Active() || table()->IsEmpty() || table()->FieldByName(QStringLiteral("codcli")).IsNull())
+        return;
+    setProperty("codcli", table()->FieldByName(QStringLiteral("codcli")).value());
+    platform::OpenWindowModal(QStringLiteral("TfrmFichaDeCliente"), this);
+}
+
+void TfrmCadastroClientes::btnTracarMapaClick()
+{
+    const QString destination = edtEndereco->text() + QStringLiteral(" , ") + edtNumero->text()
+                                + QStringLiteral(" , ") + edtCidade->text() + QStringLiteral(" , ")
+                                + edtUf->text();
+    setProperty("destino", destination);
+    platform::OpenWindowModal(QStringLiteral("TfrmMapaCliente"), this);
+}
+
+void TfrmCadastroClientes::btnSiteSintegraClick()
+{
+    openInBrowser(QUrl(ask(QStringLiteral("Deseja pesquisar pelo site do SINTEGRA?"))
+                               == platform::Button::Yes
+                           ? kSintegra
+                           : kCnpjQuery));
+}
+
+TARVELO_REGISTER_WINDOW(TfrmCadastroClientes)

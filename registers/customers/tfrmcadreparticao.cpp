@@ -1,0 +1,253 @@
+#include "registers/customers/tfrmcadreparticao.h"
+
+#include "app/charcase.h"
+#include "platform/dialogs.h"
+#include "platform/windowregistry.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr auto kGrid = "select * from cadreparticao order by reparticao";
+constexpr auto kNextCode = "select max(codreparticao)+1 ultimo from cadreparticao";
+constexpr auto kUpdate = R"(
+update cadreparticao
+set reparticao = :reparticao, codfunc = :codfunc, Reincidencia = :reincidencia
+where codreparticao = :codreparticao)";
+constexpr auto kInsert = R"(
+insert into cadreparticao (reparticao, codfunc, Reincidencia)
+values (:reparticao, :codfunc, :reincidencia))";
+constexpr auto kDelete = "delete from cadreparticao where codreparticao = :codreparticao";
+
+QPushButton *commandButton(QWidget *parent, const char *name, const QString &caption, int image)
+{
+    auto *b = new QPushButton(TfrmModelo::Imagens(image), caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+} // namespace
+
+TfrmCadReparticao::TfrmCadReparticao(QWidget *owner) : TfrmModelo(owner)
+{
+    createControls();
+    layoutControls();
+    connectControls();
+    qryGrid->Open();
+    m_codfunc = QStringLiteral("0");
+    setButtons(true, false, false, false, false);
+    PageControl1->setCurrentWidget(tsListagem);
+}
+
+void TfrmCadReparticao::createControls()
+{
+    setObjectName(QStringLiteral("frmCadReparticao"));
+    setWindowTitle(QStringLiteral("Cadastro de Repartições"));
+    btnNovo = commandButton(Panel1, "btnNovo", QStringLiteral("Novo [F1]"), 0);
+    btnAlterar = commandButton(Panel1, "btnAlterar", QStringLiteral("Editar [F2]"), 1);
+    btnSalvar = commandButton(Panel1, "btnSalvar", QStringLiteral("Salvar [F5]"), 2);
+    btnCancelar = commandButton(Panel1, "btnCancelar", QStringLiteral("Cancelar [F6]"), 3);
+    btnExcluir = commandButton(Panel1, "btnExcluir", QStringLiteral("Excluir [F8]"), 4);
+    btnSair = commandButton(Panel1, "btnSair", QStringLiteral("Sair [ESC]"), 6);
+
+    PageControl1 = new QTabWidget(Panel2);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    tsCadastro = new QWidget;
+    tsCadastro->setObjectName(QStringLiteral("tsCadastro"));
+    tsListagem = new QWidget;
+    tsListagem->setObjectName(QStringLiteral("tsListagem"));
+    PageControl1->addTab(tsCadastro, QStringLiteral("Cadastro"));
+    PageControl1->addTab(tsListagem, QStringLiteral("Listagem"));
+
+    lblCodigo = new QLabel(tsCadastro);
+    lblCodigo->setObjectName(QStringLiteral("lblCodigo"));
+    Edit2 = new QLineEdit(tsCadastro);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setMaxLength(50);
+    setCharCase(Edit2, CharCase::Upper);
+    Edit2->setReadOnly(true);
+    CheckBox1 = new QCheckBox(QStringLiteral("PERMITE REINCIDENCIA"), tsCadastro);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+
+    qryGrid = new platform::Query(this);
+    qryGrid->setObjectName(QStringLiteral("qryGrid"));
+    qryGrid->setSql(QString::fromLatin1(kGrid));
+    qryUltimoCod = new platform::Query(this);
+    qryUltimoCod->setObjectName(QStringLiteral("qryUltimoCod"));
+    qryUltimoCod->setSql(QString::fromLatin1(kNextCode));
+    qryInsert = new platform::Query(this);
+    qryInsert->setObjectName(QStringLiteral("qryInsert"));
+
+    DBGrid1 = new platform::DBGrid(tsListagem);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setDataset(qryGrid, {{QStringLiteral("codreparticao"), QStringLiteral("CÓDIGO"), 80},
+                                  {QStringLiteral("reparticao"), QStringLiteral("REPARTIÇÃO"), 300}});
+}
+
+void TfrmCadReparticao::layoutControls()
+{
+    setClientSize(560, 380);
+    auto *header = new QHBoxLayout(Panel1);
+    header->setContentsMargins(4, 2, 4, 2);
+    for (QPushButton *b : {btnNovo, btnAlterar, btnSalvar, btnCancelar, btnExcluir, btnSair})
+        header->addWidget(b);
+    header->addStretch();
+    auto *body = new QVBoxLayout(Panel2);
+    body->setContentsMargins(2, 2, 2, 2);
+    body->addWidget(PageControl1);
+    auto *form = new QGridLayout(tsCadastro);
+    form->addWidget(new QLabel(QStringLiteral("Código:"), tsCadastro), 0, 0);
+    form->addWidget(lblCodigo, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("Repartição:"), tsCadastro), 1, 0);
+    form->addWidget(Edit2, 1, 1);
+    form->addWidget(CheckBox1, 2, 1);
+    form->setRowStretch(3, 1);
+    auto *list = new QVBoxLayout(tsListagem);
+    list->addWidget(DBGrid1);
+}
+
+void TfrmCadReparticao::connectControls()
+{
+    const auto handle = [this](QPushButton *b, void (TfrmCadReparticao::*step)()) {
+        connect(b, &QPushButton::clicked, this,
+                [this, step] { platform::guarded([this, step] { (this->*step)(); }); });
+    };
+    handle(btnNovo, &TfrmCadReparticao::btnNovoClick);
+    handle(btnAlterar, &TfrmCadReparticao::btnAlterarClick);
+    handle(btnSalvar, &TfrmCadReparticao::btnSalvarClick);
+    handle(btnCancelar, &TfrmCadReparticao::btnCancelarClick);
+    handle(btnExcluir, &TfrmCadReparticao::btnExcluirClick);
+    handle(btnSair, &TfrmCadReparticao::btnSairClick);
+    for (auto signal : {&platform::DBGrid::rowDoubleClicked, &platform::DBGrid::enterPressed})
+        connect(DBGrid1, signal, this, [this] { platform::guarded([this] { DBGrid1DblClick(); }); });
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this] {
+        platform::guarded([this] {
+            if (qryGrid->Active())
+                qryGrid->First();
+        });
+    });
+}
+
+void TfrmCadReparticao::setButtons(bool novo, bool alterar, bool salvar, bool cancelar,
+                                   bool excluir)
+{
+    btnNovo->setEnabled(novo);
+    btnAlterar->setEnabled(alterar);
+    btnSalvar->setEnabled(salvar);
+    btnCancelar->setEnabled(cancelar);
+    btnExcluir->setEnabled(excluir);
+}
+
+void TfrmCadReparticao::DBGrid1DblClick()
+{
+    if (!qryGrid->Active() || qryGrid->IsEmpty())
+        return;
+    m_shownCode = qryGrid->FieldByName(QStringLiteral("codreparticao")).value();
+    lblCodigo->setText(qryGrid->FieldByName(QStringLiteral("codreparticao")).AsString());
+    Edit2->setText(qryGrid->FieldByName(QStringLiteral("reparticao")).AsString());
+    CheckBox1->setChecked(qryGrid->FieldByName(QStringLiteral("Reincidencia")).AsString()
+                          == u"S");
+    PageControl1->setCurrentWidget(tsCadastro);
+    setButtons(true, true, false, false, false);
+    Edit2->setReadOnly(true);
+}
+
+void TfrmCadReparticao::btnNovoClick()
+{
+    Edit2->setReadOnly(false);
+    Edit2->clear();
+    qryUltimoCod->Close();
+    qryUltimoCod->Open();
+    lblCodigo->setText(qryUltimoCod->FieldByName(QStringLiteral("ultimo")).AsString());
+    m_editing = false;
+    m_shownCode.clear();
+    setButtons(false, false, true, true, false);
+    PageControl1->setCurrentWidget(tsCadastro);
+    Edit2->setFocus();
+}
+
+void TfrmCadReparticao::btnAlterarClick()
+{
+    m_editing = true;
+    setButtons(false, false, true, true, true);
+    Edit2->setReadOnly(false);
+}
+
+void TfrmCadReparticao::btnSalvarClick()
+{
+    const QString reincidencia = CheckBox1->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+    qryInsert->setSql(QString::fromLatin1(m_editing ? kUpdate : kInsert));
+    qryInsert->bind(QStringLiteral("reparticao"), Edit2->text());
+    qryInsert->bind(QStringLiteral("codfunc"), m_codfunc);
+    qryInsert->bind(QStringLiteral("reincidencia"), reincidencia);
+    if (m_editing)
+        qryInsert->bind(QStringLiteral("codreparticao"), m_shownCode);
+    qryInsert->ExecSQL();
+    setButtons(true, false, false, false, false);
+    Edit2->setReadOnly(true);
+    qryGrid->Refresh();
+    m_editing = false;
+}
+
+void TfrmCadReparticao::btnCancelarClick()
+{
+    Edit2->setReadOnly(true);
+    Edit2->clear();
+    lblCodigo->clear();
+    m_editing = false;
+    setButtons(true, false, false, false, false);
+}
+
+void TfrmCadReparticao::btnExcluirClick()
+{
+    // Users and the production tracking keep the code of a deleted stage, so the
+    // user confirms before it goes.
+    if (platform::MessageBox(QStringLiteral("Deseja excluir esta repartição?"),
+                             QStringLiteral("Atenção"), platform::Icon::Question,
+                             platform::Button::Yes | platform::Button::No, platform::Button::None,
+                             this)
+        != platform::Button::Yes)
+        return;
+    qryInsert->setSql(QString::fromLatin1(kDelete));
+    qryInsert->bind(QStringLiteral("codreparticao"), m_shownCode);
+    qryInsert->ExecSQL();
+    Edit2->setReadOnly(true);
+    Edit2->clear();
+    lblCodigo->clear();
+    m_editing = false;
+    setButtons(true, false, false, false, false);
+    qryGrid->Refresh();
+}
+
+void TfrmCadReparticao::btnSairClick()
+{
+    close();
+}
+
+void TfrmCadReparticao::FormKeyDown(QKeyEvent *event)
+{
+    TfrmModelo::FormKeyDown(event);
+    QPushButton *target = nullptr;
+    switch (event->key()) {
+    case Qt::Key_Escape: target = btnSair; break;
+    case Qt::Key_F1: target = btnNovo; break;
+    case Qt::Key_F2: target = btnAlterar; break;
+    case Qt::Key_F5: target = btnSalvar; break;
+    case Qt::Key_F6: target = btnCancelar; break;
+    case Qt::Key_F8: target = btnExcluir; break;
+    default: return;
+    }
+    if (target->isEnabled())
+        target->click();
+}
+
+TARVELO_REGISTER_WINDOW(TfrmCadReparticao)

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/tfrmmodelo.h"
+#include "platform/data/datasetmodel.h"
+#include "platform/data/query.h"
+
+#include <QDate>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The record card of the customer on the register's screen: the items the
+// customer bought, the next visit and a printed card.
+class TfrmFichaDeCliente : public TfrmModelo
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmFichaDeCliente(QWidget *owner = nullptr);
+
+    QCheckBox *CheckBox1 = nullptr;
+    QLineEdit *d1 = nullptr;
+    QLineEdit *d2 = nullptr;
+    QPushButton *btnImprimir = nullptr;
+    QPushButton *btnPesquisar = nullptr;
+    QPushButton *btnSair = nullptr;
+    QLabel *lblCliente = nullptr;
+    QLabel *lblEndereco = nullptr;
+    QLabel *lblCidade = nullptr;
+    QLabel *lblCep = nullptr;
+    QLabel *lblUf = nullptr;
+    QLabel *lblFone = nullptr;
+    QLabel *DtProxVisita = nullptr;
+    QLabel *lblTotal = nullptr;
+    QLabel *Image1 = nullptr;
+    platform::DBGrid *DBGrid1 = nullptr;
+
+    platform::Query *qryCliente = nullptr;
+    platform::Query *qryGrid = nullptr;
+    platform::Query *qryVlTotalPeriodo = nullptr;
+    platform::Query *qryParametros = nullptr;
+
+    QDate nextVisitDate() const { return m_nextVisit; }
+
+    void CheckBox1Click();
+    void btnPesquisarClick();
+    void btnImprimirClick();
+
+protected:
+    void FormKeyDown(QKeyEvent *event) override;
+
+private:
+    void loadGrid(bool period);
+    void showPicture();
+
+    QVariant m_customer;
+    QDate m_nextVisit;
+};

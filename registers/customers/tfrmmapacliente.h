@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/tfrmmodelo.h"
+#include "platform/data/query.h"
+
+class QLineEdit;
+class QPushButton;
+
+// The route from the company to the customer on the register's screen, shown
+// by the map service in the desktop's browser.
+class TfrmMapaCliente : public TfrmModelo
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmMapaCliente(QWidget *owner = nullptr);
+
+    QLineEdit *edtOrigem = nullptr;
+    QLineEdit *edtDestino = nullptr;
+    QPushButton *btnAlterar = nullptr;
+    QPushButton *btnSair = nullptr;
+    platform::Query *qryEmpresa = nullptr;
+
+    // Where the page is written: Mapa.html in the program's folder.
+    static QString pagePath();
+
+    void btnAlterarClick();
+};

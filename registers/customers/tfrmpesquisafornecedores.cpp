@@ -1,0 +1,42 @@
+#include "registers/customers/tfrmpesquisafornecedores.h"
+
+#include "platform/windowregistry.h"
+#include "registers/registerwindow.h"
+
+namespace {
+
+constexpr auto kSearch = R"(
+select *
+from cadfornec
+where fornecedor like :texto
+order by fornecedor)";
+
+SearchDialog::Setup setup()
+{
+    SearchDialog::Setup s;
+    s.objectName = QStringLiteral("frmPesquisaFornecedores");
+    s.caption = QStringLiteral("Pesquisa de Fornecedor");
+    s.prompt = QStringLiteral("Digite o nome do fornecedor:");
+    s.editName = QStringLiteral("MaskEdit2");
+    s.exitName = QStringLiteral("SpeedButton3");
+    s.exitCaption = QStringLiteral("Sair");
+    s.queryName = QStringLiteral("qryForn");
+    s.sql = QString::fromLatin1(kSearch);
+    s.columns = {gridColumn(QStringLiteral("codfornec"), QStringLiteral("Código"), 60),
+                 gridColumn(QStringLiteral("fornecedor"), QStringLiteral("Fornecedor"), 280),
+                 gridColumn(QStringLiteral("fantasia"), QStringLiteral("Fantasia"), 160)};
+    s.pickField = QStringLiteral("codfornec");
+    return s;
+}
+
+} // namespace
+
+TfrmPesquisaFornecedores::TfrmPesquisaFornecedores(QWidget *owner)
+    : SearchDialog(owner, setup())
+{
+    MaskEdit2 = searchEdit;
+    SpeedButton3 = exitButton;
+    FormCreate();
+}
+
+TARVELO_REGISTER_WINDOW(TfrmPesquisaFornecedores)

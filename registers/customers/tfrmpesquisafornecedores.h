@@ -1,0 +1,16 @@
+#pragma once
+
+#include "registers/searchdialog.h"
+
+// Suppliers by name as the user types; the pick goes to the payables register
+// that opened the search.
+class TfrmPesquisaFornecedores : public SearchDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmPesquisaFornecedores(QWidget *owner = nullptr);
+
+    QLineEdit *MaskEdit2 = nullptr;
+    QPushButton *SpeedButton3 = nullptr;
+};

@@ -1,0 +1,531 @@
+#include "tests/registers/fixtures.h"
+
+#include <QApplication>
+
+#include "app/logincontext.h"
+#include "platform/print/preview.h"
+#include "platform/print/textgrid.h"
+#include "registers/customers/browser.h"
+#include "registers/customers/creditrules.h"
+#include "registers/customers/mappage.h"
+#include "registers/customers/tfrmcadastroclientes.h"
+#include "registers/customers/tfrmfichadecliente.h"
+#include "registers/customers/tfrmmapacliente.h"
+#include "registers/customers/tfrmprocmunicipios.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QTabWidget>
+
+using platform::Button;
+
+namespace {
+
+QString dumpOf(QDialog *preview)
+{
+    return platform::textDump(*static_cast<platform::PrintPreview *>(preview)->job());
+}
+
+} // namespace
+
+class TestClientes : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void proximaVisita_data();
+    void proximaVisita();
+    void novoPessoaFisicaGravaComMunicipio();
+    void semNomeNaoGrava();
+    void codigoCurtoProcuraMunicipio();
+    void documentosRecusados_data();
+    void documentosRecusados();
+    void editarMesmoCnpjNaoDuplica();
+    void excluirRecusaNaOrdem_data();
+    void excluirRecusaNaOrdem();
+    void filtroDaListagemTrataCuringas();
+    void limiteDeCreditoSoComMensagensFinanc_data();
+    void limiteDeCreditoSoComMensagensFinanc();
+    void municipiosReaisPorNome();
+    void analiseDeCreditoEImpressao();
+    void fichaDeClienteImpressa();
+    void mapaEscapaEndereco();
+
+private:
+    QList<QUrl> m_opened;
+};
+
+void TestClientes::initTestCase()
+{
+    tests::exec(QStringLiteral("alter table contasreceber add column if not exists avulso char(1), "
+                               "add column if not exists comanda int, add column if not exists "
+                               "StatusCH varchar(3), add column if not exists moedaorig int"));
+    tests::exec(QStringLiteral("alter table pedido add column if not exists dtpedido date, add "
+                               "column if not exists dtfatura date, add column if not exists "
+                               "vlliquido double"));
+    tests::exec(QStringLiteral("create table if not exists pedidoitens (codpeditem int not null "
+                               "auto_increment primary key, numped int, codcli bigint, codprod int, "
+                               "dtpedido date, qt double, punit double, vlliq double)"));
+    tests::exec(QStringLiteral("alter table cadprod add column if not exists referencia varchar(10)"));
+    tests::exec(QStringLiteral("alter table cadparametos add column if not exists fotos varchar(100)"));
+    browserOpener() = [this](const QUrl &url) { m_opened << url; };
+}
+
+void TestClientes::init()
+{
+    tests::TestCase::init();
+    tests::truncate({QStringLiteral("cadcliente"), QStringLiteral("pedido"),
+                     QStringLiteral("contasreceber"), QStringLiteral("nfsaidas"),
+                     QStringLiteral("pedidoitens")});
+    CurrentLogin = QStringLiteral("ADMIN");
+    CurrentUserCode = QStringLiteral("1");
+    CurrentMensagensFinanc = QStringLiteral("S");
+    m_opened.clear();
+}
+
+void TestClientes::cleanup()
+{
+    ClearLoginContext();
+    tests::TestCase::cleanup();
+}
+
+void TestClientes::proximaVisita_data()
+{
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<QDate>("expected");
+    // 16/03/2026 is a Monday.
+    QTest::newRow("zero: hoje") << 0 << QDate(2026, 3, 16);
+    QTest::newRow("cai na quarta") << 2 << QDate(2026, 3, 18);
+    QTest::newRow("sábado vai à segunda") << 5 << QDate(2026, 3, 23);
+    QTest::newRow("domingo vai à segunda") << 6 << QDate(2026, 3, 23);
+    QTest::newRow("trinta dias") << 30 << QDate(2026, 4, 15);
+}
+
+void TestClientes::proximaVisita()
+{
+    QFETCH(int, interval);
+    QFETCH(QDate, expected);
+    QCOMPARE(nextVisit(QDate(2026, 3, 16), interval), expected);
+}
+
+void TestClientes::novoPessoaFisicaGravaComMunicipio()
+{
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    tests::dialogs().answer(Button::Yes); // pessoa física
+    w.btnNovo->click();
+    QVERIFY(w.edtCpf->isEnabled());
+    QVERIFY(!w.edtCNPJ->isEnabled());
+    QCOMPARE(w.lblCodigo->text(), QStringLiteral("0"));
+    type(w.edtCliente, QStringLiteral("maria da silva"));
+    w.edtCpf->setFocus();
+    type(w.edtCpf, QStringLiteral("52998224725"));
+    w.edtCodMunicipio->setFocus();
+    type(w.edtCodMunicipio, QStringLiteral("3550308"));
+    w.edtEndereco->setFocus();
+    QCOMPARE(w.edtCidade->text(), QStringLiteral("SÃO PAULO"));
+    w.btnSalvar->click();
+    QCOMPARE(tests::scalar(QStringLiteral(
+                               "select concat_ws('|', cliente, cpf, cidade, uf, pais, codpais, "
+                               "cep, tel1, periodicidade, revenda, usuario, codusuario, dtcadastro) "
+                               "from cadcliente")).toString(),
+             QStringLiteral("MARIA DA SILVA|529.982.247-25|SÃO PAULO|SP|BRASIL|1058|00.000-000|"
+                            "(00)0000-0000|30|N|ADMIN|1|2026-03-16"));
+    QVERIFY(!w.isEditing());
+}
+
+void TestClientes::semNomeNaoGrava()
+{
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    tests::dialogs().answer(Button::No);
+    w.btnNovo->click();
+    type(w.edtCodMunicipio, QStringLiteral("3550308"));
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{QStringLiteral("Esse cliente é PESSOA FÍSICA?"),
+                          QStringLiteral("Por favor, digite o nome do cliente.")}));
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadcliente")).toInt(), 0);
+    QVERIFY(w.isEditing());
+}
+
+void TestClientes::codigoCurtoProcuraMunicipio()
+{
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    tests::dialogs().answer(Button::No);
+    w.btnNovo->click();
+    w.edtCliente->setFocus();
+    type(w.edtCliente, QStringLiteral("JOIAS LTDA"));
+    w.edtCodMunicipio->setFocus();
+    type(w.edtCodMunicipio, QStringLiteral("123"));
+    tests::dialogs().answer(Button::Yes);
+    int listed = 0;
+    tests::dialogs().onModal(QStringLiteral("TfrmProcMunicipios"), [&](QDialog *d) -> int {
+        auto *search = static_cast<TfrmProcMunicipios *>(d);
+        search->MaskEdit2->setText(QStringLiteral("RIBEIRÃO PRE"));
+        listed = search->query()->RecordCount();
+        QTest::keyClick(search->DBGrid1, Qt::Key_Return);
+        return -1;
+    });
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{QStringLiteral("Esse cliente é PESSOA FÍSICA?"),
+                          QStringLiteral("Não foi encontrado esse município. Deseja procura-lo "
+                                         "agora?")}));
+    QCOMPARE(listed, 1);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadcliente")).toInt(), 0);
+    // The pick is written with plain letters; the next Salvar saves.
+    QCOMPARE(w.edtCidade->text(), QStringLiteral("RIBEIRAO PRETO"));
+    QCOMPARE(w.edtCodMunicipio->text(), QStringLiteral("3543402"));
+    w.btnSalvar->click();
+    QCOMPARE(tests::scalar(QStringLiteral("select concat(cidade, '/', uf) from cadcliente"))
+                 .toString(),
+             QStringLiteral("RIBEIRAO PRETO/SP"));
+}
+
+void TestClientes::documentosRecusados_data()
+{
+    QTest::addColumn<bool>("person");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("salvar");
+    const QString askCpf = QStringLiteral("Esse cliente é PESSOA FÍSICA?");
+    QTest::newRow("cpf inválido, corrigir")
+        << true << "cpf" << "12345678900" << QList<int>{int(Button::Yes)}
+        << QStringList{askCpf, QStringLiteral("O CPF informado está incorreto. Deseja corrigi-lo agora?")}
+        << true;
+    QTest::newRow("cpf duplicado")
+        << true << "cpf" << "12345678909" << QList<int>{int(Button::Ok)}
+        << QStringList{askCpf, QStringLiteral("Este CPF já está cadastrado em outro cliente, não "
+                                              "posso permitir a gravação.")}
+        << false;
+    QTest::newRow("cnpj inválido, apagar")
+        << false << "cnpj" << "11222333000100" << QList<int>{int(Button::No)}
+        << QStringList{askCpf, QStringLiteral("O CNPJ informado está incorreto. Deseja corrigi-lo agora?")}
+        << true;
+    QTest::newRow("cnpj duplicado")
+        << false << "cnpj" << "11222333000181" << QList<int>{int(Button::Ok)}
+        << QStringList{askCpf, QStringLiteral("Este CNPJ já está cadastrado em outro cliente, não "
+                                              "posso permitir a gravação.")}
+        << false;
+    QTest::newRow("ie duplicada")
+        << false << "ie" << "110.042.490.114" << QList<int>{int(Button::Ok)}
+        << QStringList{askCpf, QStringLiteral("Esta Inscrição Estadual já está cadastrada em outro "
+                                              "cliente, não posso permitir a gravação.")}
+        << false;
+}
+
+void TestClientes::documentosRecusados()
+{
+    QFETCH(bool, person);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, salvar);
+    tests::exec(QStringLiteral("insert into cadcliente (cliente, cpf, cnpj, ie) values ('OUTRO', "
+                               "'123.456.789-09', '11.222.333/0001-81', '110.042.490.114')"));
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    tests::dialogs().answer(person ? Button::Yes : Button::No);
+    w.btnNovo->click();
+    QLineEdit *edit = field == u"cpf" ? w.edtCpf : field == u"cnpj" ? w.edtCNPJ : w.edtIe;
+    edit->setFocus();
+    type(edit, typed);
+    for (int a : answers)
+        tests::dialogs().answer(Button(a));
+    w.edtCliente->setFocus();
+    QCOMPARE(tests::dialogs().takeTexts(), messages);
+    QCOMPARE(w.btnSalvar->isEnabled(), salvar);
+    if (field == u"cnpj" && answers.first() == int(Button::No))
+        QCOMPARE(w.table()->FieldByName(QStringLiteral("cnpj")).AsString(), QString());
+}
+
+void TestClientes::editarMesmoCnpjNaoDuplica()
+{
+    tests::exec(QStringLiteral("insert into cadcliente (codcli, cliente, cnpj) values (4, 'JOIAS', "
+                               "'11.222.333/0001-81')"));
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+    w.btnAlterarClick();
+    QCOMPARE(w.RegisterMode, 2);
+    w.edtCNPJExit();
+    QVERIFY(w.btnSalvar->isEnabled());
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
+}
+
+void TestClientes::excluirRecusaNaOrdem_data()
+{
+    QTest::addColumn<QStringList>("tables");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("pedido antes de contas")
+        << QStringList{QStringLiteral("pedido"), QStringLiteral("contasreceber"),
+                       QStringLiteral("nfsaidas")}
+        << QStringLiteral("Não posso excluir esse cliente pelo fato de existirem pedidos de vendas "
+                          "no código dele.");
+    QTest::newRow("contas antes de notas")
+        << QStringList{QStringLiteral("contasreceber"), QStringLiteral("nfsaidas")}
+        << QStringLiteral("Não posso excluir esse cliente pelo fato de existirem contas a receber "
+                          "no código dele.");
+    QTest::newRow("notas") << QStringList{QStringLiteral("nfsaidas")}
+                           << QStringLiteral("Não posso excluir esse cliente pelo fato de existirem "
+                                             "notas fiscais no código dele.");
+    QTest::newRow("livre") << QStringList{} << QStringLiteral("Operação concluída com sucesso.");
+}
+
+void TestClientes::excluirRecusaNaOrdem()
+{
+    QFETCH(QStringList, tables);
+    QFETCH(QString, message);
+    tests::exec(QStringLiteral("insert into cadcliente (codcli, cliente) values (8, 'ANA')"));
+    for (const QString &table : tables)
+        tests::exec(QStringLiteral("insert into %1 (codcli) values (8)").arg(table));
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+    QVERIFY(w.btnExcluir->isEnabled());
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnExcluir->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{QStringLiteral("Tem certeza que deseja excluir esse cliente?"), message}));
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadcliente")).toInt(),
+             tables.isEmpty() ? 0 : 1);
+}
+
+void TestClientes::filtroDaListagemTrataCuringas()
+{
+    tests::exec(QStringLiteral("insert into cadcliente (cliente, tel1, tel2) values "
+                               "('A_B', '(11)1111-1111', null), ('AXB', null, '(11)2222-2222'), "
+                               "('C''D', null, null)"));
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QCOMPARE(w.Label40->text(), QStringLiteral("3"));
+    w.edtLocaliza->setText(QStringLiteral("A_"));
+    QCOMPARE(w.Label40->text(), QStringLiteral("1"));
+    w.edtLocaliza->setText(QStringLiteral("C'"));
+    QCOMPARE(w.Label40->text(), QStringLiteral("1"));
+    w.RadioGroup1->findChildren<QRadioButton *>().at(6)->click(); // Telefone
+    QCOMPARE(w.Label16->text(), QStringLiteral("Digite telefone do Cliente:"));
+    w.edtLocaliza->setText(QStringLiteral("(11)2"));
+    QCOMPARE(w.Label40->text(), QStringLiteral("1"));
+    QCOMPARE(w.list()->FieldByName(QStringLiteral("cliente")).AsString(), QStringLiteral("AXB"));
+}
+
+void TestClientes::limiteDeCreditoSoComMensagensFinanc_data()
+{
+    QTest::addColumn<QString>("flag");
+    QTest::newRow("S libera") << QStringLiteral("S");
+    QTest::newRow("N bloqueia") << QStringLiteral("N");
+    QTest::newRow("vazio bloqueia") << QString();
+}
+
+void TestClientes::limiteDeCreditoSoComMensagensFinanc()
+{
+    QFETCH(QString, flag);
+    CurrentMensagensFinanc = flag;
+    const bool on = flag == u"S";
+    tests::exec(QStringLiteral("insert into cadcliente (cliente) values ('ANA')"));
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QCOMPARE(w.edtLimCred->isEnabled(), on);
+    QCOMPARE(w.btnImprimir->isEnabled(), on);
+    QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+    // F2 opens the base window's NCM list first, then Editar.
+    tests::dialogs().onModal(QStringLiteral("TfrmNomenclatura"), [](QDialog *) { return 0; });
+    QTest::keyClick(&w, Qt::Key_F2);
+    QVERIFY(w.isEditing());
+    QVERIFY(w.TabSheet6->isEnabled());
+    QCOMPARE(w.edtLimCred->isEnabled(), on);
+    QCOMPARE(w.btnImprimir->isEnabled(), on);
+    QVERIFY(!w.edtCpf->isEnabled());
+    QTest::keyClick(&w, Qt::Key_F6); // Cancelar
+    QVERIFY(!w.isEditing());
+    QVERIFY(!w.TabSheet6->isEnabled());
+}
+
+void TestClientes::municipiosReaisPorNome()
+{
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from u_nfe_municipios")).toInt(), 5570);
+    PickOpener opener;
+    auto *search = new TfrmProcMunicipios(&opener);
+    search->MaskEdit2->setText(QStringLiteral("CAMPINA GRANDE"));
+    QStringList found;
+    for (search->query()->First(); !search->query()->Eof(); search->query()->Next())
+        found << search->query()->FieldByName(QStringLiteral("nome")).AsString() + u'/'
+                     + search->query()->FieldByName(QStringLiteral("uf")).AsString();
+    QCOMPARE(found, (QStringList{QStringLiteral("Campina Grande/PB"),
+                                 QStringLiteral("Campina Grande do Sul/PR")}));
+    search->MaskEdit2->setText(QStringLiteral("%"));
+    QCOMPARE(search->query()->RecordCount(), 0);
+    search->MaskEdit2->setText(QStringLiteral("BRASÍLIA"));
+    QTest::keyClick(search->DBGrid1, Qt::Key_Return);
+    QCOMPARE(opener.log.first(), QStringLiteral("fill TfrmProcMunicipios 5300108"));
+    delete search;
+}
+
+void TestClientes::analiseDeCreditoEImpressao()
+{
+    tests::exec(QStringLiteral(
+        "insert into cadcliente (codcli, cliente, cpf, endereco, numero, bairro, cidade, uf, tel1, "
+        "tel2, limcred) values (5, 'JOSÉ PEREIRA', '123.456.789-09', 'RUA A', '10', 'CENTRO', "
+        "'SÃO PAULO', 'SP', '(11)1111-1111', '(11)2222-2222', 1000)"));
+    tests::exec(QStringLiteral(
+        "insert into contasreceber (codcli, numped, dtfaturamento, dtvencimento, dtquitacao, vlliq, "
+        "moeda, moedaorig, avulso, StatusCH) values "
+        "(5, 1, '2026-02-01', '2026-03-06', null, 150, 2, 2, 'N', 'CD3'),"
+        "(5, 2, '2026-03-01', '2026-03-16', null, 100, 1, 1, 'N', null),"
+        "(5, 3, '2026-01-01', '2026-02-01', '2026-02-04', 200, 1, 1, 'N', null),"
+        "(5, 4, '2026-03-01', '2026-04-01', null, 50, 99, 99, 'N', null)"));
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.DBGrid1DblClick();
+    QCOMPARE(w.qryAberto->RecordCount(), 2); // the species 99 has no row: not counted
+    QCOMPARE(w.lblTotAberto->text(), QStringLiteral("250,00"));
+    QCOMPARE(w.lblTotAtraso->text(), QStringLiteral("150,00"));
+    QCOMPARE(w.lblQtAtrasados->text(), QStringLiteral("1"));
+    QCOMPARE(w.lblTotQuitado->text(), QStringLiteral("200,00"));
+    QCOMPARE(w.lblTotCompras->text(), QStringLiteral("450,00"));
+    QCOMPARE(w.lblSaldo->text(), QStringLiteral("750,00"));
+    QVERIFY(w.sbFiaCliente->isEnabled());
+
+    w.CheckBox1->setChecked(true);
+    QString dump;
+    tests::dialogs().answer(Button::No); // also the settled titles
+    tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [&](QDialog *d) {
+        dump = dumpOf(d);
+        return 0;
+    });
+    w.btnImprimir->click();
+    QCOMPARE(dump, QString::fromUtf16(
+        u"== página 1 de 1 ==\n"
+        u"01|Nao Colocar o Cheque Pre-datado    Analise de Credito\n"
+        u"  |128@1-31  8@36-53\n"
+        u"03|Cliente.: JOSE PEREIRA                           CPF.....: 123.456.789-09\n"
+        u"  |32@1-22  32@50-73\n"
+        u"04|Endereco: RUA A, 10                              Telefone: (11)1111-1111/(11)2222-2222\n"
+        u"  |32@1-19  32@50-86\n"
+        u"05|Bairro..: CENTRO                                 Cidade..: SAO PAULO - SP\n"
+        u"  |32@1-16  32@50-73\n"
+        u"06|------------------------------------------------------------------------------------------------\n"
+        u"08|Contas Receber em Aberto:\n"
+        u"  |8@1-25\n"
+        u"10|Moeda                        Dt.Fatur.      Vencimento         Atraso                     Valor\n"
+        u"  |32@1-5  32@30-38  32@45-54  32@64-69  32@91-95\n"
+        u"11|DINHEIRO                     01/03/2026     16/03/2026              00                   100,00\n"
+        u"  |32/#ff0000@1-8  32/#ff0000@30-39  32/#ff0000@45-54  32/#ff0000@69-70  32/#ff0000@90-95\n"
+        u"13|Contas Receber Quitado:\n"
+        u"  |8@1-23\n"
+        u"15|Moeda                        Dt.Fatur.      Vencimento         Atraso                     Valor\n"
+        u"  |32@1-5  32@30-38  32@45-54  32@64-69  32@91-95\n"
+        u"16|DINHEIRO                     04/02/2026     01/02/2026              03                   200,00\n"
+        u"  |32/#ff0000@1-8  32/#ff0000@30-39  32/#ff0000@45-54  32/#ff0000@69-70  32/#ff0000@90-95\n"
+        u"18|Resumo:\n"
+        u"  |33@1-7\n"
+        u"19|Total em Compras:     450,00           Total em Aberto.:      100,00 Total em Atraso.:        0,\n"
+        u"  |64@1-17  64@23-28  64@40-56  64@63-68  64@70-86  64@95-96\n"
+        u"20|Total Quitado...:     200,00           Maximo Atraso...:        03   Qtde. Atrasados.:        00\n"
+        u"  |64@1-17  64@23-28  64@40-56  64@65-66  64@70-86  64@95-96\n"
+        u"22|Lim. Credito....:   1.000,00\n"
+        u"  |64@1-17  64@21-28\n"
+        u"23|Lim. Utilizado..:     100,00\n"
+        u"  |64@1-17  64@23-28\n"
+        u"24|Lim. Disponivel.:     900,00\n"
+        u"  |64@1-17  64@23-28\n"));
+    QCOMPARE(w.lblTotAberto->text(), QStringLiteral("250,00"));
+}
+
+void TestClientes::fichaDeClienteImpressa()
+{
+    tests::exec(QStringLiteral(
+        "insert into cadcliente (codcli, cliente, endereco, cidade, bairro, uf, cep, cnpj, ie, "
+        "tipofj, periodicidade) values (6, 'JOIAS LTDA', 'AV B', 'CAMPINAS', 'CAMBUI', 'SP', "
+        "'13.000-000', '11.222.333/0001-81', '244.000.000.111', 'J', 5)"));
+    tests::exec(QStringLiteral("insert into cadprod (codprod, descricao, referencia) values "
+                               "(901, 'ANEL OURO', 'AN0001') on duplicate key update "
+                               "descricao = 'ANEL OURO'"));
+    tests::exec(QStringLiteral("insert into pedidoitens (numped, codcli, codprod, dtpedido, qt, "
+                               "vlliq) values (10, 6, 901, '2026-03-10', 2, 1234.5), "
+                               "(11, 6, 901, '2026-03-12', 1, 80)"));
+    QDialog owner;
+    owner.setProperty("codcli", 6);
+    TfrmFichaDeCliente w(&owner);
+    QCOMPARE(w.DtProxVisita->text(), QStringLiteral("23/03/2026"));
+    QCOMPARE(w.qryGrid->RecordCount(), 2);
+    QString dump;
+    tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [&](QDialog *d) {
+        dump = dumpOf(d);
+        return 0;
+    });
+    w.btnImprimir->click();
+    QCOMPARE(dump, QString::fromUtf16(
+        u"== página 1 de 1 ==\n"
+        u"02|                                     Ficha de Cliente\n"
+        u"  |8@38-53\n"
+        u"04|    Nome: JOIAS LTDA\n"
+        u"  |64@5-20\n"
+        u"05|    Endereco: AV B                                         Cep: 13.000-000\n"
+        u"  |64@5-18  64@60-74\n"
+        u"06|    Cidade: CAMPINAS                                       Bairro: CAMBUI      Estado: SP\n"
+        u"  |64@5-20  64@60-73  64@80-89\n"
+        u"07|    CNPJ: 11.222.333/0001-81                               IE: 244.000.000.111\n"
+        u"  |64@5-28  64@60-78\n"
+        u"08|    Prox. Visita: 23/03/2026\n"
+        u"  |64@5-28\n"
+        u"09| Data Visita  Descricao                                                   Qnt         Valor liq.\n"
+        u"  |32@2-12  32@15-23  32@75-77  32@87-96\n"
+        u"10|------------------------------------------------------------------------------------------------\n"
+        u"11| 12/03/2026   ANEL OURO                                                   1                80,00\n"
+        u"  |32@2-11  32@15-23  32@75-75  32@92-96\n"
+        u"12| 10/03/2026   ANEL OURO                                                   2             1.234,50\n"
+        u"  |32@2-11  32@15-23  32@75-75  32@89-96\n"
+        u"13|                                                                                 Total: 1.314,50\n"
+        u"  |33@82-96\n"));
+}
+
+void TestClientes::mapaEscapaEndereco()
+{
+    const QString page = mapPage(QStringLiteral("RUA X , 1 , SP , SP"),
+                                 QStringLiteral("RUA D'ÁGUA \"2\" </script><b> , 5 , SÃO PAULO , SP"),
+                                 QStringLiteral("abc-123"));
+    QVERIFY(page.contains(QStringLiteral("origem = \"RUA X , 1 , SP , SP\";")));
+    QVERIFY(page.contains(
+        QStringLiteral("destino = \"RUA D'ÁGUA \\\"2\\\" <\\/script><b> , 5 , SÃO PAULO , SP\";")));
+    QVERIFY(page.contains(QStringLiteral("key='abc-123'")));
+    QVERIFY(page.contains(QStringLiteral(" - Traçar rota</title>")));
+
+    tests::exec(QStringLiteral("update cadempresa set endereco = 'AV PAULISTA', numero = '1000', "
+                               "cidade = 'SÃO PAULO', uf = 'SP' where codempresa = 1"));
+    QDialog owner;
+    owner.setProperty("destino", QStringLiteral("RUA \"A\" , 1 , CAMPINAS , SP"));
+    TfrmMapaCliente w(&owner);
+    QCOMPARE(w.edtOrigem->text(), QStringLiteral("AV PAULISTA , 1000 , SÃO PAULO , SP"));
+    QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(TfrmMapaCliente::pagePath())});
+    QFile file(TfrmMapaCliente::pagePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString written = QString::fromLatin1(file.readAll());
+    QVERIFY(written.contains(QStringLiteral("destino = \"RUA \\\"A\\\" , 1 , CAMPINAS , SP\";")));
+    QVERIFY(written.contains(QStringLiteral("origem = \"AV PAULISTA , 1000 , SÃO PAULO , SP\";")));
+}
+
+TARVELO_TEST_MAIN(TestClientes)
+#include "tst_clientes.moc"
