@@ -28,15 +28,6 @@
 
 namespace {
 
-platform::GridColumn gridColumn(const char *field, const QString &caption, int width)
-{
-    platform::GridColumn column;
-    column.field = QString::fromLatin1(field);
-    column.caption = caption;
-    column.width = width;
-    return column;
-}
-
 constexpr auto kUsers = "select * from cadusuario";
 constexpr auto kList = R"(
 select *
@@ -221,11 +212,11 @@ void TfrmCadastroUsuario::createList()
     setCharCase(Edit1, CharCase::Upper);
     DBGrid1 = new platform::DBGrid(tsListagem);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setDataset(qryLista, {gridColumn("codusur", QStringLiteral("CÓDIGO"), 70),
-                                   gridColumn("login", QStringLiteral("LOGIN"), 160),
-                                   gridColumn("perfil", QStringLiteral("PERFIL"), 70),
-                                   gridColumn("status", QStringLiteral("ATIVO"), 60),
-                                   gridColumn("depto", QStringLiteral("DEPARTAMENTO"), 200)});
+    DBGrid1->setDataset(qryLista, {{QStringLiteral("codusur"), QStringLiteral("CÓDIGO"), 70},
+                                   {QStringLiteral("login"), QStringLiteral("LOGIN"), 160},
+                                   {QStringLiteral("perfil"), QStringLiteral("PERFIL"), 70},
+                                   {QStringLiteral("status"), QStringLiteral("ATIVO"), 60},
+                                   {QStringLiteral("depto"), QStringLiteral("DEPARTAMENTO"), 200}});
 }
 
 void TfrmCadastroUsuario::layoutControls()

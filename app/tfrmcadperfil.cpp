@@ -18,14 +18,6 @@
 
 namespace {
 
-platform::GridColumn gridColumn(const char *field, const QString &caption, int width)
-{
-    platform::GridColumn column;
-    column.field = QString::fromLatin1(field);
-    column.caption = caption;
-    column.width = width;
-    return column;
-}
 
 } // namespace
 
@@ -60,8 +52,8 @@ void TfrmCadPerfil::createControls()
     PageControl1->addTab(page, QStringLiteral("Descrição"));
     DBGrid1 = new platform::DBGrid(page);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setDataset(qryPerfil, {gridColumn("codperfil", QStringLiteral("Código"), 70),
-                                    gridColumn("perfil", QStringLiteral("Perfil"), 300)});
+    DBGrid1->setDataset(qryPerfil, {{QStringLiteral("codperfil"), QStringLiteral("Código"), 70},
+                                    {QStringLiteral("perfil"), QStringLiteral("Perfil"), 300}});
 
     pnlPerfil = new QFrame(page);
     pnlPerfil->setObjectName(QStringLiteral("pnlPerfil"));

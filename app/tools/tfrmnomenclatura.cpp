@@ -23,14 +23,6 @@ where NomeNCM like :texto
 group by CodNCM
 order by NomeNCM)";
 
-platform::GridColumn column(const char *field, const QString &caption, int width)
-{
-    platform::GridColumn c;
-    c.field = QString::fromLatin1(field);
-    c.caption = caption;
-    c.width = width;
-    return c;
-}
 
 } // namespace
 
@@ -51,8 +43,9 @@ TfrmNomenclatura::TfrmNomenclatura(QWidget *owner) : TfrmModelo(owner)
     SpeedButton1->setIcon(Imagens(6));
     DBGrid1 = new platform::DBGrid(Panel2);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setDataset(qryLista, {column("CodNCM", QStringLiteral("Código"), 100),
-                                   column("NomeNCM", QStringLiteral("Nomenclatura"), 540)});
+    DBGrid1->setDataset(qryLista,
+                        {{QStringLiteral("CodNCM"), QStringLiteral("Código"), 100},
+                         {QStringLiteral("NomeNCM"), QStringLiteral("Nomenclatura"), 540}});
 
     setClientSize(700, 460);
     auto *header = new QHBoxLayout(Panel1);
