@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -35,6 +36,11 @@ const ButtonInfo kButtons[] = {
 } // namespace
 
 DialogService::~DialogService() = default;
+
+QString DialogService::openFileName(QWidget *parent, const QString &title, const QString &filter)
+{
+    return inputBox(parent, title, filter, {}, false);
+}
 
 DialogService &DialogService::current()
 {
@@ -94,6 +100,12 @@ int WidgetDialogService::execModal(QDialog *window)
     return window->exec();
 }
 
+QString WidgetDialogService::openFileName(QWidget *parent, const QString &title,
+                                          const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+}
+
 Button MessageBox(const QString &text, const QString &title, Icon icon, Buttons buttons,
                   Button defaultButton, QWidget *parent)
 {
@@ -120,6 +132,11 @@ QString PasswordBox(const QString &title, const QString &prompt, QWidget *parent
 int ShowModal(QDialog *window)
 {
     return DialogService::current().execModal(window);
+}
+
+QString OpenFileName(const QString &filter, QWidget *parent, const QString &title)
+{
+    return DialogService::current().openFileName(parent, title, filter);
 }
 
 } // namespace platform

@@ -45,6 +45,9 @@ public:
                              const QString &defaultText, bool password) = 0;
     // Shows the window modally and gives its result (QDialog::Accepted, ...).
     virtual int execModal(QDialog *window) = 0;
+    // A file to open; the empty text when the user gives up. A service
+    // without a file dialog of its own asks for the name as an input box.
+    virtual QString openFileName(QWidget *parent, const QString &title, const QString &filter);
 
     static DialogService &current();
     // Takes ownership; the previous service is destroyed.
@@ -59,6 +62,7 @@ public:
     QString inputBox(QWidget *parent, const QString &title, const QString &prompt,
                      const QString &defaultText, bool password) override;
     int execModal(QDialog *window) override;
+    QString openFileName(QWidget *parent, const QString &title, const QString &filter) override;
 };
 
 // Short forms used by the screens.
@@ -71,6 +75,7 @@ QString InputBox(const QString &title, const QString &prompt, const QString &def
                  QWidget *parent = nullptr);
 QString PasswordBox(const QString &title, const QString &prompt, QWidget *parent = nullptr);
 int ShowModal(QDialog *window);
+QString OpenFileName(const QString &filter, QWidget *parent = nullptr, const QString &title = {});
 
 } // namespace platform
 

@@ -17,7 +17,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -171,8 +170,8 @@ TfrmCustos::TfrmCustos(QWidget *owner) : TfrmModelo(owner)
     setObjectName(QStringLiteral("frmCustos"));
     setWindowTitle(QStringLiteral("CALCULO DE CUSTOS"));
     choosePhotoFile = [](QWidget *parent) {
-        return QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                            QStringLiteral("Imagens (*.jpg *.jpeg *.bmp *.png)"));
+        return platform::OpenFileName(QStringLiteral("Imagens (*.jpg *.jpeg *.bmp *.png)"),
+                                      parent);
     };
     createControls();
     layOut();
