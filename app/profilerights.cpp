@@ -1,5 +1,17 @@
 #include "app/profilerights.h"
 
+#include "platform/data/query.h"
+
+platform::Query *newProfileQuery(QObject *owner)
+{
+    auto *query = new platform::Query(owner);
+    query->setObjectName(QStringLiteral("qryPerfil"));
+    query->setSql(QStringLiteral("select * from cadperfil"));
+    query->setUpdateTable(QStringLiteral("cadperfil"), QStringLiteral("codperfil"));
+    query->setAutoEdit(false);
+    return query;
+}
+
 const QList<ProfileRightsPage> &profileRightsPages()
 {
     static const QList<ProfileRightsPage> pages = {

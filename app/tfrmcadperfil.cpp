@@ -1,6 +1,7 @@
 #include "app/tfrmcadperfil.h"
 
 #include "app/charcase.h"
+#include "app/profilerights.h"
 #include "app/tfrmdetperfil.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
@@ -16,11 +17,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-
-} // namespace
-
 TfrmCadPerfil::TfrmCadPerfil(QWidget *owner) : TfrmModelo(owner)
 {
     setObjectName(QStringLiteral("frmCadPerfil"));
@@ -33,11 +29,7 @@ TfrmCadPerfil::TfrmCadPerfil(QWidget *owner) : TfrmModelo(owner)
 
 void TfrmCadPerfil::createControls()
 {
-    qryPerfil = new platform::Query(this);
-    qryPerfil->setObjectName(QStringLiteral("qryPerfil"));
-    qryPerfil->setSql(QStringLiteral("select * from cadperfil"));
-    qryPerfil->setUpdateTable(QStringLiteral("cadperfil"), QStringLiteral("codperfil"));
-    qryPerfil->setAutoEdit(false);
+    qryPerfil = newProfileQuery(this);
 
     btnNovo = HeaderButton("btnNovo", QStringLiteral("Novo"), 0);
     btnAlterar = HeaderButton("btnAlterar", QStringLiteral("Editar"), 1);

@@ -32,11 +32,7 @@ TfrmDetPerfil::TfrmDetPerfil(QWidget *owner) : TfrmModelo(owner)
 
 void TfrmDetPerfil::createControls()
 {
-    qryPerfil = new platform::Query(this);
-    qryPerfil->setObjectName(QStringLiteral("qryPerfil"));
-    qryPerfil->setSql(QStringLiteral("select * from cadperfil"));
-    qryPerfil->setUpdateTable(QStringLiteral("cadperfil"), QStringLiteral("codperfil"));
-    qryPerfil->setAutoEdit(false);
+    qryPerfil = newProfileQuery(this);
 
     btnAlterar = HeaderButton("btnAlterar", QStringLiteral("Editar"), 1);
     btnSalvar = HeaderButton("btnSalvar", QStringLiteral("Salvar"), 2);

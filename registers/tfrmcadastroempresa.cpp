@@ -302,39 +302,33 @@ void TfrmCadastroEmpresa::layMask(QLineEdit *edit)
 
 void TfrmCadastroEmpresa::edtCnpjExit()
 {
-    paintWhite(edtCnpj);
-    layMask(edtCnpj);
-    switch (cnpjState(edtCnpj->text())) {
-    case DocumentState::Empty:
-    case DocumentState::Right:
-        return;
-    case DocumentState::Incomplete:
-        platform::ShowMessage(QStringLiteral("O CNPJ informado está incompleto: digite os 14 "
-                                             "números do CNPJ."),
-                              this);
-        break;
-    case DocumentState::Wrong:
-        platform::ShowMessage(QStringLiteral("Existe um erro do CNPJ informado"), this);
-        break;
-    }
-    edtCnpj->setFocus();
+    checkDocument(edtCnpj, cnpjState,
+                  QStringLiteral("O CNPJ informado está incompleto: digite os 14 números do CNPJ."),
+                  QStringLiteral("Existe um erro do CNPJ informado"));
 }
 
 void TfrmCadastroEmpresa::edtCpfExit(QLineEdit *edit)
 {
+    checkDocument(edit, cpfState,
+                  QStringLiteral("O CPF informado está incompleto: digite os 11 números do CPF."),
+                  QStringLiteral("Existe um erro do CPF informado"));
+}
+
+// A wrong or incomplete number keeps the focus in its field until it is mended or emptied.
+void TfrmCadastroEmpresa::checkDocument(QLineEdit *edit, DocumentState (*stateOf)(const QString &),
+                                        const QString &incomplete, const QString &wrong)
+{
     paintWhite(edit);
     layMask(edit);
-    switch (cpfState(edit->text())) {
+    switch (stateOf(edit->text())) {
     case DocumentState::Empty:
     case DocumentState::Right:
         return;
     case DocumentState::Incomplete:
-        platform::ShowMessage(QStringLiteral("O CPF informado está incompleto: digite os 11 "
-                                             "números do CPF."),
-                              this);
+        platform::ShowMessage(incomplete, this);
         break;
     case DocumentState::Wrong:
-        platform::ShowMessage(QStringLiteral("Existe um erro do CPF informado"), this);
+        platform::ShowMessage(wrong, this);
         break;
     }
     edit->setFocus();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/application.h"
+#include "registers/maskedtext.h"
 
 #include <QDialog>
 #include <QList>
@@ -48,6 +49,8 @@ public:
     void btnSairClick();
     void edtCnpjExit();
     void edtCpfExit(QLineEdit *edit);
+    void checkDocument(QLineEdit *edit, DocumentState (*stateOf)(const QString &),
+                       const QString &incomplete, const QString &wrong);
 
 protected:
     bool previewKey(QWidget *receiver, QKeyEvent *event) override;
