@@ -10,6 +10,7 @@
 //
 // TARVELO_BENCH_DB_HOST defaults to 127.0.0.1.
 #include "app/logincontext.h"
+#include "bench/benchsupport.h"
 #include "db/schema.h"
 #include "platform/application.h"
 #include "platform/connection.h"
@@ -26,25 +27,15 @@
 
 namespace {
 
+using bench::median;
+using bench::run;
+
 constexpr int kProducts = 100000;
 constexpr int kRounds = 50;
-
-void run(platform::Connection &connection, const QString &sql)
-{
-    QSqlQuery q(connection.database_());
-    if (!q.exec(sql))
-        connection.fail(q.lastError(), sql);
-}
 
 // 100,000 products over 20 reference prefixes of 5,000 references each.
 void seed(platform::Connection &connection)
 {
-    for (const char *column : {"vldolar double", "vlourocompra double", "mglucro double",
-                               "mglucroBruto double", "mglucroAcessorio double",
-                               "MarkupKit double", "MarkupForYou double", "MinLucroKIT double",
-                               "BarrasAtual bigint", "fotos varchar(60)"})
-        run(connection, QStringLiteral("alter table cadparametos add column if not exists ")
-                            + QString::fromLatin1(column));
     run(connection, QStringLiteral("insert into cadsecao (codsecao, secao, abreviacao, camada, "
                                    "vendaemouro, cormiudeza) values (1, 'ANEIS', 'AN', 2, 'S', 'M')"));
     run(connection, QStringLiteral(
@@ -56,28 +47,15 @@ void seed(platform::Connection &connection)
         "2.5, concat('789', lpad(seq, 9, '0')), 'S' from seq_1_to_%1").arg(kProducts));
 }
 
-qint64 median(QList<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     platform::Application app(argc, argv);
     QTextStream out(stdout);
-    const QString host = qEnvironmentVariable("TARVELO_BENCH_DB_HOST", QStringLiteral("127.0.0.1"));
-    const int port = qEnvironmentVariableIntValue("TARVELO_BENCH_DB_PORT");
-    if (port == 0) {
-        QTextStream(stderr) << "bench_products: defina TARVELO_BENCH_DB_PORT e TARVELO_BENCH_DB_PASSWORD\n";
-        return 2;
-    }
     platform::Connection connection;
-    connection.setServer(host);
-    connection.setPort(port);
-    connection.setPassword(qEnvironmentVariable("TARVELO_BENCH_DB_PASSWORD"));
+    if (!bench::configure(connection, "bench_products"))
+        return 2;
     platform::Connection::setDefaultConnection(&connection);
     platform::DialogService::install(std::make_unique<platform::WidgetDialogService>());
     CurrentUserCode = QStringLiteral("1");

@@ -11,6 +11,7 @@
 // TARVELO_BENCH_DB_HOST defaults to 127.0.0.1. Each round starts from the
 // morning's state (see prepareRound), so every round does the full work.
 #include "app/housekeeping.h"
+#include "bench/benchsupport.h"
 #include "db/schema.h"
 #include "platform/connection.h"
 
@@ -24,15 +25,11 @@
 
 namespace {
 
+using bench::median;
+using bench::run;
+
 constexpr int kResaleProducts = 100000;
 constexpr int kRounds = 5;
-
-void run(platform::Connection &connection, const QString &sql)
-{
-    QSqlQuery q(connection.database_());
-    if (!q.exec(sql))
-        connection.fail(q.lastError(), sql);
-}
 
 // 100,000 resale products, a tenth as many not for resale, and receivable
 // titles; the sequence engine of MariaDB numbers the rows.
@@ -78,16 +75,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const QString host = qEnvironmentVariable("TARVELO_BENCH_DB_HOST", QStringLiteral("127.0.0.1"));
-    const int port = qEnvironmentVariableIntValue("TARVELO_BENCH_DB_PORT");
-    if (port == 0) {
-        QTextStream(stderr) << "bench_startup: defina TARVELO_BENCH_DB_PORT e TARVELO_BENCH_DB_PASSWORD\n";
-        return 2;
-    }
     platform::Connection connection(QStringLiteral("bench"));
-    connection.setServer(host);
-    connection.setPort(port);
-    connection.setPassword(qEnvironmentVariable("TARVELO_BENCH_DB_PASSWORD"));
+    if (!bench::configure(connection, "bench_startup"))
+        return 2;
     const QString database = QStringLiteral("bench_startup");
     try {
         db::createDatabase(connection, database, db::Contents::StartRows, true);
@@ -109,10 +99,6 @@ int main(int argc, char **argv)
         QSqlQuery rows(connection.database_());
         rows.exec(QStringLiteral("select count(*) from estoque where dtestoque = current_date"));
         rows.next();
-        auto median = [](QList<qint64> v) {
-            std::sort(v.begin(), v.end());
-            return v[v.size() / 2];
-        };
         QList<qint64> totals;
         for (int i = 0; i < kRounds; ++i)
             totals << corrections[i] + snapshots[i];

@@ -1,0 +1,48 @@
+#pragma once
+
+// What every benchmark does the same way: where its server is, how it runs a
+// statement of its own, and how it sums up its rounds.
+
+#include "platform/connection.h"
+
+#include <QList>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace bench {
+
+inline void run(platform::Connection &connection, const QString &sql)
+{
+    QSqlQuery q(connection.database_());
+    if (!q.exec(sql))
+        connection.fail(q.lastError(), sql);
+}
+
+inline qint64 median(QList<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The server comes from TARVELO_BENCH_DB_HOST (default 127.0.0.1),
+// TARVELO_BENCH_DB_PORT and TARVELO_BENCH_DB_PASSWORD; false, with a message,
+// when no port is given.
+inline bool configure(platform::Connection &connection, const char *program)
+{
+    const int port = qEnvironmentVariableIntValue("TARVELO_BENCH_DB_PORT");
+    if (port == 0) {
+        QTextStream(stderr) << program
+                            << ": defina TARVELO_BENCH_DB_PORT e TARVELO_BENCH_DB_PASSWORD\n";
+        return false;
+    }
+    connection.setServer(
+        qEnvironmentVariable("TARVELO_BENCH_DB_HOST", QStringLiteral("127.0.0.1")));
+    connection.setPort(port);
+    connection.setPassword(qEnvironmentVariable("TARVELO_BENCH_DB_PASSWORD"));
+    return true;
+}
+
+} // namespace bench
