@@ -606,3 +606,20 @@ create table cadfornec (
     primary key (codfornec),
     key ix_cadfornec_fornecedor (fornecedor)
 ) engine=InnoDB;
+
+-- Management accounts: every receivable and payable title names one
+-- (codconta). despesa 'S' marks an expense account; CodContaN4 is the
+-- postable account of the accounting plan it books to. Account 1 is the one
+-- the start-up gives titles without an account.
+create table cadcontagerencial (
+    codconta int not null auto_increment,
+    codgrupoconta int,
+    descricao varchar(50),
+    despesa varchar(1),
+    Fixa varchar(1),
+    CodContaN4 varchar(30),
+    primary key (codconta),
+    key ix_cadcontagerencial_descricao (descricao),
+    key ix_cadcontagerencial_codgrupoconta (codgrupoconta),
+    key ix_cadcontagerencial_codcontan4 (CodContaN4)
+) engine=InnoDB;

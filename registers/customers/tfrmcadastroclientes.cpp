@@ -13,6 +13,7 @@
 #include "registers/customers/creditrules.h"
 #include "registers/maskedtext.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -406,11 +407,43 @@ TfrmCadastroClientes::TfrmCadastroClientes(QWidget *owner) : RegisterWindow(owne
         connect(DBGrid3, signal, this, [this] { platform::guarded([this] { openOrderOfTitle(false); }); });
         connect(DBGrid2, signal, this, [this] { platform::guarded([this] { openOrderOfTitle(true); }); });
     }
+    connectUserEdits();
 
     FormCreate();
     PageControl1->setCurrentIndex(0);
     PageControl2->setCurrentIndex(0);
     applyFinanceRights();
+}
+
+void TfrmCadastroClientes::connectUserEdits()
+{
+    const auto changed = [this] { platform::guarded([this] { DataSource1DataChange(); }); };
+    for (QWidget *w : dataFields()) {
+        if (auto *edit = qobject_cast<QLineEdit *>(w))
+            connect(edit, &QLineEdit::textEdited, this, changed);
+        else if (auto *combo = qobject_cast<QComboBox *>(w))
+            connect(combo, &QComboBox::activated, this, changed);
+        else if (auto *box = qobject_cast<QAbstractButton *>(w))
+            connect(box, &QAbstractButton::clicked, this, changed);
+        else if (auto *group = qobject_cast<QGroupBox *>(w))
+            connect(buttonGroupOf(group), &QButtonGroup::idClicked, this, changed);
+    }
+    // The memo has no signal of its own for the user's typing; the binder's
+    // loading of a record happens while the memo is not being typed into.
+    connect(memo, &QPlainTextEdit::textChanged, this, [this, changed] {
+        if (memo->hasFocus())
+            changed();
+    });
+}
+
+void TfrmCadastroClientes::DataSource1DataChange()
+{
+    // A document check may have refused Salvar; the user's next change to the
+    // record gives it back, and brings back the fields Novo left locked.
+    if (!isEditing())
+        return;
+    refreshButtons();
+    setFieldsEnabled(true);
 }
 
 void TfrmCadastroClientes::createPersonalTab()

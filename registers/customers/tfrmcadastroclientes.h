@@ -137,6 +137,8 @@ public:
     void DBGrid1DblClick() override;
     void listSearch() override;
 
+    // The enabling rule, run on every change the user makes to the record.
+    void DataSource1DataChange();
     void edtCpfExit();
     void edtCNPJExit();
     void edtIeExit();
@@ -169,6 +171,7 @@ private:
     void createCreditTab();
     void createPersonalTab();
     void createListFilters();
+    void connectUserEdits();
     void applyFinanceRights();
     // A row of the table whose column holds the text, other than the customer
     // on screen unless a new one is being registered.

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -66,6 +67,22 @@ RegisterWindow::Setup setup()
     s.excluir = {QStringLiteral("btnExcluir"), QStringLiteral("Excluir")};
     return s;
 }
+
+// The amounts of the payable titles stand out on a cream background.
+constexpr int kValueColumn = 3;
+
+class CreamColumn : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->backgroundBrush = QColor(0xFF, 0xFB, 0xF0);
+    }
+};
 
 QList<platform::GridColumn> titleColumns(const QString &dateField, const QString &dateCaption)
 {
@@ -199,9 +216,7 @@ TfrmCadastroFornecedores::TfrmCadastroFornecedores(QWidget *owner)
     dbgQuitado = titleGrid(tsQuitado, "dbgQuitado", qryQuitado,
                            titleColumns(QStringLiteral("dtpagamento"), QStringLiteral("Pagamento")));
     for (auto *grid : {dbgAberto, dbgQuitado})
-        grid->datasetModel()->rowStyle = [](const platform::Query &, int) {
-            return platform::RowStyle{};
-        };
+        grid->setItemDelegateForColumn(kValueColumn, new CreamColumn(grid));
 
     FormCreate();
     PageControl2->setCurrentWidget(tsAberto);
@@ -271,11 +286,6 @@ void TfrmCadastroFornecedores::loadTitles()
 {
     qryAberto->Close();
     qryQuitado->Close();
-    // The payable titles and the management accounts come with the finance
-    // subsystem; until their tables exist the supplier simply has no titles.
-    if (!columnExists(QStringLiteral("contaspagar"), QStringLiteral("codfornec"), this)
-        || !columnExists(QStringLiteral("cadcontagerencial"), QStringLiteral("codconta"), this))
-        return;
     const QVariant code = table()->FieldByName(QStringLiteral("codfornec")).value();
     qryAberto->bind(QStringLiteral("codfornec"), code);
     qryAberto->bind(QStringLiteral("hoje"), platform::Clock::today());

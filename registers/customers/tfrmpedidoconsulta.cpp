@@ -12,14 +12,18 @@
 
 namespace {
 
+// The columns are named: the order, its lines, the customer and the product
+// share names (cliente, punit, obs ...) that would otherwise shadow each other.
 constexpr auto kItems = R"(
-select *
+select pedidoitens.codprod, cadprod.descricao, pedidoitens.punit, pedidoitens.qt,
+       pedidoitens.vlliq
 from pedidoitens, cadprod
-where pedidoitens.codprod = cadprod.codprod and numped = :numped)";
+where pedidoitens.codprod = cadprod.codprod and pedidoitens.numped = :numped
+order by pedidoitens.coditem)";
 constexpr auto kHeader = R"(
-select *
+select pedido.numped, pedido.dtpedido, pedido.dtfatura, cadcliente.cliente, pedido.vlliquido
 from cadcliente, pedido
-where cadcliente.codcli = pedido.codcli and numped = :numped)";
+where cadcliente.codcli = pedido.codcli and pedido.numped = :numped)";
 
 } // namespace
 

@@ -10,35 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-// Tables and columns later registers complete (products, suppliers, payable
-// titles): the tests add what the windows here read.
-inline void ensureNeighbourTables()
-{
-    for (const char *column :
-         {"coddepto int", "codsecao int", "codsubsecao int", "referencia varchar(10)",
-          "aplicacao varchar(100)", "ean13 varchar(14)", "codfabricante varchar(25)",
-          "punit double", "vlmenorpreco double", "codfornec bigint", "excluido char(1)",
-          "materiaprima char(1)", "TabPreco char(1)", "foto varchar(100)"})
-        tests::exec(QStringLiteral("alter table cadprod add column if not exists ") +
-                    QString::fromLatin1(column));
-    tests::exec(QStringLiteral("alter table cadparametos add column if not exists fotos "
-                               "varchar(100)"));
-    tests::exec(QStringLiteral(R"(
-        create table if not exists cadfornec (
-            codfornec bigint not null auto_increment primary key,
-            fornecedor varchar(90),
-            fantasia varchar(50),
-            cgc varchar(20)))"));
-}
-
-inline void ensurePayables()
-{
-    tests::exec(QStringLiteral(R"(
-        create table if not exists contaspagar (
-            codpag int not null auto_increment primary key,
-            codbanco int))"));
-}
-
 template <typename T = QWidget> T *child(QObject *window, const char *name)
 {
     T *w = window->findChild<T *>(QString::fromLatin1(name));

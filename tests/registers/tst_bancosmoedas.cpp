@@ -32,7 +32,6 @@ class TestBancosMoedas : public tests::TestCase
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
     void init();
     void cleanup() { tests::TestCase::cleanup(); }
 
@@ -48,12 +47,6 @@ private Q_SLOTS:
     void moedaFornecedor();
     void moedaEscolhaMostraFornecedorEBanco();
 };
-
-void TestBancosMoedas::initTestCase()
-{
-    ensureNeighbourTables();
-    ensurePayables();
-}
 
 void TestBancosMoedas::init()
 {

@@ -35,7 +35,6 @@ class TestClassificacoes : public tests::TestCase
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
     void init();
     void cleanup() { tests::TestCase::cleanup(); }
 
@@ -61,11 +60,6 @@ private Q_SLOTS:
 
     void referenciaAUmaTabelaQueNaoExisteNaoImpede();
 };
-
-void TestClassificacoes::initTestCase()
-{
-    ensureNeighbourTables();
-}
 
 void TestClassificacoes::init()
 {

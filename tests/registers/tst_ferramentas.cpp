@@ -37,7 +37,6 @@ class TestFerramentas : public tests::TestCase
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
     void init();
     void cleanup() { tests::TestCase::cleanup(); }
 
@@ -60,11 +59,6 @@ private Q_SLOTS:
     void consultaColunasOcultas();
     void consultaImagemDoProduto();
 };
-
-void TestFerramentas::initTestCase()
-{
-    ensureNeighbourTables();
-}
 
 void TestFerramentas::init()
 {

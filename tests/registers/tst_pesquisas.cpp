@@ -23,7 +23,6 @@ class TestPesquisas : public tests::TestCase
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
     void init();
     void cleanup() { tests::TestCase::cleanup(); }
 
@@ -38,11 +37,6 @@ private Q_SLOTS:
     void janelasRegistradas_data();
     void janelasRegistradas();
 };
-
-void TestPesquisas::initTestCase()
-{
-    ensureNeighbourTables();
-}
 
 void TestPesquisas::init()
 {

@@ -11,11 +11,14 @@
 #include "registers/customers/tfrmcadastroclientes.h"
 #include "registers/customers/tfrmfichadecliente.h"
 #include "registers/customers/tfrmmapacliente.h"
+#include "registers/customers/tfrmpedidoconsulta.h"
 #include "registers/customers/tfrmprocmunicipios.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 
 using platform::Button;
@@ -45,6 +48,8 @@ private Q_SLOTS:
     void codigoCurtoProcuraMunicipio();
     void documentosRecusados_data();
     void documentosRecusados();
+    void salvarVoltaComEdicaoDoUsuario_data();
+    void salvarVoltaComEdicaoDoUsuario();
     void editarMesmoCnpjNaoDuplica();
     void excluirRecusaNaOrdem_data();
     void excluirRecusaNaOrdem();
@@ -53,6 +58,8 @@ private Q_SLOTS:
     void limiteDeCreditoSoComMensagensFinanc();
     void municipiosReaisPorNome();
     void analiseDeCreditoEImpressao();
+    void pedidoDoTitulo_data();
+    void pedidoDoTitulo();
     void fichaDeClienteImpressa();
     void mapaEscapaEndereco();
 
@@ -62,17 +69,6 @@ private:
 
 void TestClientes::initTestCase()
 {
-    tests::exec(QStringLiteral("alter table contasreceber add column if not exists avulso char(1), "
-                               "add column if not exists comanda int, add column if not exists "
-                               "StatusCH varchar(3), add column if not exists moedaorig int"));
-    tests::exec(QStringLiteral("alter table pedido add column if not exists dtpedido date, add "
-                               "column if not exists dtfatura date, add column if not exists "
-                               "vlliquido double"));
-    tests::exec(QStringLiteral("create table if not exists pedidoitens (codpeditem int not null "
-                               "auto_increment primary key, numped int, codcli bigint, codprod int, "
-                               "dtpedido date, qt double, punit double, vlliq double)"));
-    tests::exec(QStringLiteral("alter table cadprod add column if not exists referencia varchar(10)"));
-    tests::exec(QStringLiteral("alter table cadparametos add column if not exists fotos varchar(100)"));
     browserOpener() = [this](const QUrl &url) { m_opened << url; };
 }
 
@@ -252,6 +248,70 @@ void TestClientes::documentosRecusados()
     QCOMPARE(w.btnSalvar->isEnabled(), salvar);
     if (field == u"cnpj" && answers.first() == int(Button::No))
         QCOMPARE(w.table()->FieldByName(QStringLiteral("cnpj")).AsString(), QString());
+}
+
+void TestClientes::salvarVoltaComEdicaoDoUsuario_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("salvar");
+    QTest::newRow("cpf recusado, nome digitado") << "cpf" << "edtCliente" << true;
+    QTest::newRow("cpf recusado, o próprio cpf redigitado") << "cpf" << "edtCpf" << true;
+    QTest::newRow("cpf recusado, ativo marcado") << "cpf" << "chkAtivo" << true;
+    QTest::newRow("cpf recusado, observação digitada") << "cpf" << "memo" << true;
+    QTest::newRow("cpf recusado, dado pessoal digitado") << "cpf" << "edtmae" << true;
+    QTest::newRow("cnpj recusado, vendedor escolhido") << "cnpj" << "rgVendedor" << true;
+    QTest::newRow("cnpj recusado, gera crédito escolhido") << "cnpj" << "rgCredIcms" << true;
+    QTest::newRow("ie recusada, bairro digitado") << "ie" << "edtBairro" << true;
+    QTest::newRow("cpf recusado, nada mudado") << "cpf" << "" << false;
+    QTest::newRow("cnpj recusado, nada mudado") << "cnpj" << "" << false;
+}
+
+void TestClientes::salvarVoltaComEdicaoDoUsuario()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, control);
+    QFETCH(bool, salvar);
+    tests::exec(QStringLiteral("insert into cadcliente (cliente, cpf, cnpj, ie) values ('OUTRO', "
+                               "'123.456.789-09', '11.222.333/0001-81', '110.042.490.114')"));
+    tests::exec(QStringLiteral("replace into cadfunc (codfunc, nome, recebecomissao) values "
+                               "(77, 'VENDEDORA', 'S')"));
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    const bool person = field == u"cpf";
+    tests::dialogs().answer(person ? Button::Yes : Button::No);
+    w.btnNovo->click();
+    QCOMPARE(w.edtRg->isEnabled(), person);
+    QLineEdit *edit = person ? w.edtCpf : field == u"cnpj" ? w.edtCNPJ : w.edtIe;
+    edit->setFocus();
+    type(edit, person ? QStringLiteral("12345678909")
+                      : field == u"cnpj" ? QStringLiteral("11222333000181")
+                                         : QStringLiteral("110.042.490.114"));
+    tests::dialogs().answer(Button::Ok);
+    w.edtFantasia->setFocus();
+    QCOMPARE(tests::dialogs().takeTexts().size(), 2); // the person question, the refusal
+    QVERIFY(!w.btnSalvar->isEnabled());
+    // The RG that Novo locked for a company came back with the first change typed.
+    QVERIFY(w.edtRg->isEnabled());
+
+    if (control == u"memo") {
+        w.memo->setFocus();
+        QTest::keyClicks(w.memo, QStringLiteral("CLIENTE ANTIGO"));
+    } else if (control == u"chkAtivo") {
+        w.chkAtivo->click();
+    } else if (control == u"rgVendedor") {
+        w.rgVendedor->setFocus();
+        QTest::keyClick(w.rgVendedor, Qt::Key_Down);
+    } else if (control == u"rgCredIcms") {
+        w.rgCredIcms->findChildren<QRadioButton *>().first()->click();
+    } else if (!control.isEmpty()) {
+        // The refused document itself is corrected in place; the others are empty.
+        auto *typed = child<QLineEdit>(&w, control.toLatin1().constData());
+        QTest::keyClick(typed, typed == edit ? Qt::Key_Backspace : Qt::Key_A);
+    }
+    QCOMPARE(w.btnSalvar->isEnabled(), salvar);
+    QVERIFY(w.isEditing());
 }
 
 void TestClientes::editarMesmoCnpjNaoDuplica()
@@ -452,6 +512,81 @@ void TestClientes::analiseDeCreditoEImpressao()
         u"24|Lim. Disponivel.:     900,00\n"
         u"  |64@1-17  64@23-28\n"));
     QCOMPARE(w.lblTotAberto->text(), QStringLiteral("250,00"));
+}
+
+void TestClientes::pedidoDoTitulo_data()
+{
+    QTest::addColumn<bool>("settled");
+    QTest::addColumn<QString>("seed");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("shown"); // header labels, then the grid's rows
+    const QString title = QStringLiteral(
+        "insert into contasreceber (codcli, numped, dtfaturamento, dtvencimento, dtquitacao, "
+        "vlliq, moeda, moedaorig, avulso) values (5, %1, '2026-03-11', '2026-04-11', %2, 100, 1, "
+        "'1', '%3')");
+    const QStringList order{QStringLiteral("77"), QStringLiteral("10/03/2026"),
+                            QStringLiteral("11/03/2026"), QStringLiteral("JOSÉ PEREIRA"),
+                            QStringLiteral("1.314,50"),
+                            QStringLiteral("901|ANEL OURO|617,25|2|1.234,50"),
+                            QStringLiteral("902|BRINCO|80,00|1|80,00")};
+    QTest::newRow("aberto abre a consulta 2")
+        << false << title.arg(u"77", u"null", u"N") << "TfrmPedidoConsulta2" << order;
+    QTest::newRow("quitado abre a consulta")
+        << true << title.arg(u"77", u"'2026-03-15'", u"N") << "TfrmPedidoConsulta" << order;
+    QTest::newRow("pedido que não existe mais: vazio")
+        << false << title.arg(u"78", u"null", u"N") << "TfrmPedidoConsulta2"
+        << QStringList{QString(), QString(), QString(), QString(), QString()};
+    QTest::newRow("avulso não abre")
+        << false << title.arg(u"0", u"null", u"S") << QString()
+        << QStringList{QStringLiteral("Este lançamento é avulso, não está vinculado a um pedido.")};
+    QTest::newRow("sem título não abre")
+        << true << title.arg(u"77", u"null", u"N") << QString()
+        << QStringList{QStringLiteral("Não há item selecionado")};
+}
+
+void TestClientes::pedidoDoTitulo()
+{
+    QFETCH(bool, settled);
+    QFETCH(QString, seed);
+    QFETCH(QString, window);
+    QFETCH(QStringList, shown);
+    tests::exec(
+        QStringLiteral("insert into cadcliente (codcli, cliente) values (5, 'JOSÉ PEREIRA')"));
+    tests::exec(QStringLiteral("replace into cadprod (codprod, descricao, punit) values "
+                               "(901, 'ANEL OURO', 999), (902, 'BRINCO', 999)"));
+    tests::exec(QStringLiteral("insert into pedido (numped, codcli, cliente, dtpedido, dtfatura, "
+                               "vlliquido) values (77, 5, null, '2026-03-10', '2026-03-11', "
+                               "1314.5)"));
+    tests::exec(QStringLiteral("insert into pedidoitens (numped, codcli, codprod, qt, punit, "
+                               "vlliq) values (77, 5, 901, 2, 617.25, 1234.5), "
+                               "(77, 5, 902, 1, 80, 80), (76, 5, 902, 1, 80, 80)"));
+    tests::exec(seed);
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.DBGrid1DblClick();
+    QStringList seen;
+    if (!window.isEmpty()) {
+        tests::dialogs().onModal(window, [&](QDialog *d) {
+            auto *view = static_cast<PedidoConsultaBase *>(d);
+            for (QLabel *l : {view->lblNumped, view->lblDtPedido, view->lblDtFatura,
+                              view->lblCliente, view->lblValor})
+                seen << l->text();
+            const QAbstractItemModel *m = view->DBGrid1->model();
+            for (int r = 0; r < m->rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < m->columnCount(); ++c)
+                    cells << m->index(r, c).data().toString();
+                seen << cells.join(u'|');
+            }
+            return 0;
+        });
+    } else {
+        tests::dialogs().answer(Button::Ok);
+    }
+    w.PageControl2->setCurrentIndex(settled ? 1 : 0);
+    QTest::keyClick(settled ? w.DBGrid2 : w.DBGrid3, Qt::Key_Return);
+    QCOMPARE(window.isEmpty() ? tests::dialogs().takeTexts() : seen, shown);
 }
 
 void TestClientes::fichaDeClienteImpressa()

@@ -5,6 +5,7 @@
 #include "registers/customers/tfrmcadastrofornecedores.h"
 #include "registers/customers/tfrmpesquisafornecedores.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -25,16 +26,14 @@ private Q_SLOTS:
     void excluir_data();
     void excluir();
     void pesquisaEntregaCodigoEBuscaLiteral();
+    void lancamentosDoFornecedor();
 };
 
 void TestFornecedores::init()
 {
     tests::TestCase::init();
-    tests::exec(QStringLiteral("alter table cadprod add column if not exists codfornec bigint"));
-    tests::exec(QStringLiteral("create table if not exists contaspagar (coddebito int not null "
-                               "auto_increment primary key, codfornec bigint)"));
-    tests::exec(QStringLiteral("alter table contaspagar add column if not exists codfornec bigint"));
-    tests::truncate({QStringLiteral("cadfornec"), QStringLiteral("contaspagar")});
+    tests::truncate({QStringLiteral("cadfornec"), QStringLiteral("contaspagar"),
+                     QStringLiteral("cadcontagerencial")});
     tests::exec(QStringLiteral("update cadprod set codfornec = null"));
 }
 
@@ -174,6 +173,92 @@ void TestFornecedores::pesquisaEntregaCodigoEBuscaLiteral()
     QCOMPARE(opener.log, (QStringList{QStringLiteral("fill TfrmPesquisaFornecedores 3"),
                                       QStringLiteral("after TfrmPesquisaFornecedores")}));
     delete dialog;
+}
+
+namespace {
+
+// The grid's rows as the user reads them, one "a|b|c" text per row.
+QStringList rowsOf(platform::DBGrid *grid)
+{
+    QStringList rows;
+    const QAbstractItemModel *m = grid->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < m->columnCount(); ++c)
+            cells << m->index(r, c).data().toString();
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+QStringList captionsOf(platform::DBGrid *grid)
+{
+    QStringList captions;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        captions << grid->model()->headerData(c, Qt::Horizontal).toString();
+    return captions;
+}
+
+} // namespace
+
+void TestFornecedores::lancamentosDoFornecedor()
+{
+    // Today is 16/03/2026. Titles of an account that no longer exists, of
+    // another supplier and of an employee are not the supplier's list.
+    tests::exec(QStringLiteral("insert into cadcontagerencial (codconta, descricao) values "
+                               "(1, 'COMPRA DE MERCADORIAS'), (2, 'FRETES')"));
+    tests::exec(QStringLiteral("insert into cadfornec (codfornec, fornecedor) values "
+                               "(4, 'ALFA JOIAS'), (5, 'BETA METAIS')"));
+    tests::exec(QStringLiteral(
+        "insert into contaspagar (codfornec, codfunc, codconta, dtlancamento, dtvencimento, "
+        "dtpagamento, valor, historico) values "
+        "(4, null, 1, '2026-03-01', '2026-03-20', null, 1234.5, 'NF 10 PARC 2'),"
+        "(4, null, 2, '2026-02-20', '2026-03-10', null, 80, 'FRETE NF 10'),"
+        "(4, null, 1, '2026-01-10', '2026-02-10', '2026-02-15', 500, 'NF 9'),"
+        "(4, null, 1, '2026-02-01', '2026-03-01', '2026-02-27', 300, 'NF 8'),"
+        "(4, null, 99, '2026-03-01', '2026-03-05', null, 10, 'CONTA APAGADA'),"
+        "(5, null, 1, '2026-03-01', '2026-03-12', null, 60, 'BETA NF 1'),"
+        "(null, 2, 1, '2026-03-01', '2026-03-05', null, 900, 'OLERITE')"));
+    TfrmCadastroFornecedores w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QCOMPARE(captionsOf(w.dbgAberto),
+             (QStringList{QStringLiteral("Vencimento"), QStringLiteral("Lançamento"),
+                          QStringLiteral("Atraso"), QStringLiteral("Valor"),
+                          QStringLiteral("Descrição"), QStringLiteral("Histórico")}));
+    QCOMPARE(captionsOf(w.dbgQuitado).at(1), QStringLiteral("Pagamento"));
+    w.PageControl2->setCurrentWidget(w.tsQuitado);
+    QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+    QCOMPARE(w.PageControl1->currentWidget(), w.tsDetalhes);
+    QCOMPARE(w.PageControl2->currentWidget(), w.tsAberto);
+    QCOMPARE(rowsOf(w.dbgAberto),
+             (QStringList{QStringLiteral("10/03/2026|20/02/2026|6|80,00|FRETES|FRETE NF 10"),
+                          QStringLiteral("20/03/2026|01/03/2026|-4|1.234,50|COMPRA DE "
+                                         "MERCADORIAS|NF 10 PARC 2")}));
+    QCOMPARE(rowsOf(w.dbgQuitado),
+             (QStringList{QStringLiteral("10/02/2026|15/02/2026|5|500,00|COMPRA DE "
+                                         "MERCADORIAS|NF 9"),
+                          QStringLiteral("01/03/2026|27/02/2026|-2|300,00|COMPRA DE "
+                                         "MERCADORIAS|NF 8")}));
+
+    // The amounts stand on cream, the other columns on the grid's own colour.
+    w.PageControl1->setCurrentWidget(w.tsLancamentos);
+    const QImage shot = w.dbgAberto->viewport()->grab().toImage();
+    const auto colourAt = [&](int column) {
+        return shot.pixelColor(w.dbgAberto->visualRect(w.dbgAberto->model()->index(1, column))
+                                   .topLeft() + QPoint(2, 2));
+    };
+    QCOMPARE(colourAt(3), QColor(0xFF, 0xFB, 0xF0));
+    QVERIFY(colourAt(4) != QColor(0xFF, 0xFB, 0xF0));
+
+    // Choosing the other supplier lists only its titles.
+    w.PageControl1->setCurrentWidget(w.tsListagem);
+    w.list()->Last();
+    QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+    QCOMPARE(rowsOf(w.dbgAberto),
+             QStringList{QStringLiteral("12/03/2026|01/03/2026|4|60,00|COMPRA DE MERCADORIAS|BETA "
+                                        "NF 1")});
+    QCOMPARE(rowsOf(w.dbgQuitado), QStringList{});
 }
 
 TARVELO_TEST_MAIN(TestFornecedores)
