@@ -57,8 +57,8 @@ bool FieldBinder::beginWrite()
 {
     if (!m_query || !field())
         return false;
-    if (m_query->State() == DatasetState::Browse && m_query->autoEdit() &&
-        !m_query->updateTable().isEmpty())
+    const bool starts = m_query->autoEdit() || (m_startsEdit && !m_query->IsEmpty());
+    if (m_query->State() == DatasetState::Browse && starts && !m_query->updateTable().isEmpty())
         m_query->Edit();
     return editing(m_query);
 }

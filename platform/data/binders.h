@@ -31,6 +31,9 @@ public:
     Query *query() const { return m_query; }
     QString fieldName() const { return m_fieldName; }
     Field *field() const; // nullptr while the dataset has no such column
+    // Typing into this control starts Edit even when the dataset itself waits
+    // for an explicit Edit (a field some users may change without "Editar").
+    void setStartsEdit(bool on) { m_startsEdit = on; }
 
 protected:
     virtual void show() = 0;
@@ -41,6 +44,7 @@ protected:
     QPointer<Query> m_query;
     QString m_fieldName;
     bool m_writing = false; // our own write must not redraw the control
+    bool m_startsEdit = false;
 };
 
 // QLineEdit: the display text (display format) without focus, the plain value

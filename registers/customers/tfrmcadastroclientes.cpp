@@ -438,6 +438,11 @@ void TfrmCadastroClientes::connectUserEdits()
 
 void TfrmCadastroClientes::DataSource1DataChange()
 {
+    // Typing a credit limit into a picked record started its edit by itself.
+    if (mode() == Mode::Picked && table()->State() == platform::DatasetState::Edit) {
+        setMode(Mode::Editing);
+        return;
+    }
     // A document check may have refused Salvar; the user's next change to the
     // record gives it back, and brings back the fields Novo left locked.
     if (!isEditing())
@@ -504,6 +509,8 @@ void TfrmCadastroClientes::createCreditTab()
     PageControl1->insertTab(2, TabSheet3, QStringLiteral("Análise de Crédito"));
     edtLimCred = dataEdit(QStringLiteral("edtLimCred"), QStringLiteral("limcred"), Case::Normal, 14);
     edtLimCred->setParent(TabSheet3);
+    // Whoever may see the credit limit may change it straight away, without "Editar".
+    edtLimCred->findChild<platform::EditBinder *>()->setStartsEdit(true);
     lblSaldo = figure(TabSheet3, "lblSaldo");
     lblMaxAtraso = figure(TabSheet3, "lblMaxAtraso");
     lblTotAtraso = figure(TabSheet3, "lblTotAtraso");

@@ -266,6 +266,15 @@ Prices calcKitMargin(Prices p, const Parameters &params)
     return p;
 }
 
+Prices refuseKitMarkup(Prices p, const Parameters &params)
+{
+    p.kitMarkup = params.kitMarkup.value_or(Money());
+    const Money suggestion = withMargin(p.price, *p.kitMarkup);
+    p.kitSuggestion = suggestion;
+    p.kitPrice = suggestion;
+    return calcKitPrice(p, params);
+}
+
 bool kitMarkupAllowed(const QString &profileCode, Money markup, const Parameters &params)
 {
     if (profileCode == u"1" || !params.minKitMarkup)

@@ -125,6 +125,10 @@ Prices grossMarginFromPrice(Prices p);
 Prices priceFromSaleIndex(Prices p, const Parameters &params);
 // The kit margin of a kit price typed by hand.
 Prices calcKitMargin(Prices p, const Parameters &params);
+// A kit price typed below the least markup the user may give: the company's
+// markup again and the kit price back at the suggestion formed with it (not
+// at a suggestion formed before, which a product may not have yet).
+Prices refuseKitMarkup(Prices p, const Parameters &params);
 // Whether a user of the profile may work with that kit markup.
 bool kitMarkupAllowed(const QString &profileCode, Money markup, const Parameters &params);
 

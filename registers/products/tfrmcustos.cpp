@@ -1,6 +1,8 @@
 #include "registers/products/tfrmcustos.h"
 
 #include "app/logincontext.h"
+#include "app/actionlist.h"
+#include "app/tfrmpincipal.h"
 #include "platform/application.h"
 #include "platform/connection.h"
 #include "platform/data/binders.h"
@@ -13,11 +15,13 @@
 #include "registers/products/productrules.h"
 #include "registers/references.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,7 +30,9 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TARVELO_REGISTER_WINDOW(TfrmCustos)
@@ -109,6 +115,22 @@ where (cadprod.ean13 = :barras or codbarras.codbarras = :barras)
   and cadprod.codprod <> :codprod
 limit 1)";
 constexpr auto kDelete = "delete from cadprod where codprod = :codprod";
+constexpr auto kCFOPEntries = R"(
+select *
+from cadcfop
+where ativo = 'S' and tipo = 'E'
+order by Descricao)";
+constexpr auto kCFOPSales = R"(
+select *
+from cadcfop
+where ativo = 'S' and tipo = 'S'
+order by Descricao)";
+constexpr auto kCFOPPointOfSale = R"(
+select *
+from cadcfop
+where cfop >= 5000 and cfop < 6000
+order by cfop)";
+constexpr auto kGenres = "select * from cadgeneroitem order by genero";
 constexpr auto kRights = "select * from cadusuario where codusur = :codusur";
 
 QString text(const char *s)
@@ -180,6 +202,8 @@ TfrmCustos::TfrmCustos(QWidget *owner) : TfrmModelo(owner)
     pages->setCurrentWidget(m_configPage);
     loadParameters();
     applyRights();
+    for (Query *list : {qryGernero, qryCFOPVendaPDV, qryCFOPDentro, qryCFOPFora})
+        list->Open();
     dataChanged();
 }
 
@@ -205,10 +229,12 @@ void TfrmCustos::applyRights()
     if (refused("DetalhesProduto")) {
         for (QWidget *w : m_detailsPage->findChildren<QWidget *>())
             w->hide();
-        for (QWidget *w : {static_cast<QWidget *>(codprod), static_cast<QWidget *>(edtSecao),
-                           static_cast<QWidget *>(secao), static_cast<QWidget *>(edtDescricao),
-                           static_cast<QWidget *>(edtPeso), static_cast<QWidget *>(cbUNVenda),
-                           static_cast<QWidget *>(edtCodFornec)})
+        const QList<QWidget *> panel = {
+            codprod,      edtSecao,     btnProcuraDepartamentoProduto, secao,
+            edtDescricao, edtPeso,      cbUNVenda,                     edtCodFornec,
+            btnProcFornec, fornecedor,  lblImpressao,                  rgCorrente,
+            cbProducPropria, cbForaDeLinha, cbTabPreco,                rgMateria};
+        for (QWidget *w : panel)
             w->hide();
     }
 }
@@ -249,6 +275,30 @@ QComboBox *TfrmCustos::codeCombo(const char *name, const char *field,
     return combo;
 }
 
+void TfrmCustos::onFocusLeave(QLineEdit *edit, std::function<void()> step)
+{
+    m_focusLeave.insert(edit, std::move(step));
+    edit->installEventFilter(this);
+}
+
+bool TfrmCustos::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        // Another window taking the focus (a message box, another program) is
+        // not the user leaving the field.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        const auto step = m_focusLeave.value(watched);
+        if (step && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            platform::guarded([&] {
+                if (editing())
+                    step();
+            });
+    } else if (watched == edtReferencia && event->type() == QEvent::MouseButtonDblClick) {
+        edtReferencia->setReadOnly(false);
+    }
+    return TfrmModelo::eventFilter(watched, event);
+}
+
 void TfrmCustos::onLeave(QLineEdit *edit, std::function<void()> step)
 {
     connect(edit, &QLineEdit::editingFinished, this, [this, step] {
@@ -282,6 +332,10 @@ void TfrmCustos::createControls()
     qryVerifique = dataset("qryVerifique", text(kStoredPrices));
     qryUpdate = dataset("qryUpdate", text(kDelete));
     qryAlteracoes = dataset("qryAlteracoes", text(kLatestHistory));
+    qryCFOPDentro = dataset("qryCFOPDentro", text(kCFOPEntries));
+    qryCFOPFora = dataset("qryCFOPFora", text(kCFOPSales));
+    qryCFOPVendaPDV = dataset("qryCFOPVendaPDV", text(kCFOPPointOfSale));
+    qryGernero = dataset("qryGernero", text(kGenres));
 
     auto button = [this](const char *name, const QString &caption, int image = -1) {
         auto *b = new QPushButton(caption, this);
@@ -321,6 +375,18 @@ void TfrmCustos::createControls()
     btnExcluir = button("btnExcluir", QStringLiteral("Excluir"), 4);
     btnSair = button("btnSair", QStringLiteral("Sair [ESC]"), 6);
     btnSair->setToolTip(QStringLiteral("SAIR [ESC]"));
+    btnCadSecao = button("btnCadSecao", QStringLiteral("Seções"));
+    if (frmPincipal) {
+        frmPincipal->Action1->bind(btnCadSecao, QStringLiteral("CadSecao"));
+        if (const QAction *a = frmPincipal->Action1->find(QStringLiteral("CadSecao")))
+            if (!a->text().isEmpty())
+                btnCadSecao->setText(a->text());
+    } else {
+        btnCadSecao->setEnabled(false);
+    }
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
     btnPrimeiro = button("btnPrimeiro", QStringLiteral("|<"));
     btnPrimeiro->setToolTip(QStringLiteral("Primeiro Registro"));
     btnAnterior = button("btnAnterior", QStringLiteral("<"));
@@ -335,6 +401,10 @@ void TfrmCustos::createControls()
     codprod->setReadOnly(true);
     new platform::EditBinder(codprod, tblCadProd, QStringLiteral("codprod"));
     edtSecao = dataEdit("edtSecao", "codsecao");
+    btnProcuraDepartamentoProduto = button("btnProcuraDepartamentoProduto", QStringLiteral("..."));
+    btnProcuraDepartamentoProduto->setToolTip(
+        QStringLiteral("Procurar pelo departamento do produto"));
+    m_dataFields << btnProcuraDepartamentoProduto;
     secao = label("secao");
     new platform::LabelBinder(secao, qrySecao, QStringLiteral("secao"));
     edtDescricao = dataEdit("edtDescricao", "descricao", 100);
@@ -355,13 +425,35 @@ void TfrmCustos::createControls()
     btnReferencia = button("btnReferencia", QStringLiteral("..."));
     btnReferencia->setToolTip(QStringLiteral("Gera nova referência"));
     edtCodFornec = dataEdit("edtCodFornec", "codfornec");
+    btnProcFornec = button("btnProcFornec", QStringLiteral("..."));
+    btnProcFornec->setToolTip(QStringLiteral("Procurar fornecedor"));
+    fornecedor = label("fornecedor");
+    new platform::LabelBinder(fornecedor, qryFornec, QStringLiteral("fornecedor"));
     lblImpressao = label("lblImpressao");
+    rgCorrente = radioGroup("rgCorrente", QStringLiteral("Tipo:"), "cormiudeza",
+                            {QStringLiteral("Corrente"), QStringLiteral("Miudeza")},
+                            {QStringLiteral("C"), QStringLiteral("M")}, &rgCorrenteButtons);
+    rgCorrente->setToolTip(
+        QStringLiteral("Campo específico para identificar se é corrente ou miudeza"));
     cbDollar = checkBox("cbDollar", QStringLiteral("PREÇO EM DOLLAR"), "PrecoDolar");
     cbVendaOuro = checkBox("cbVendaOuro", QStringLiteral("VENDA EM OURO"), "vendaemouro");
-    m_dataFields << cbDollar << cbVendaOuro;
+    cbProducPropria = checkBox("cbProducPropria", QStringLiteral("PRODUÇÃO PROPRIA"),
+                               "ProducPropria");
+    cbForaDeLinha = checkBox("cbForaDeLinha", QStringLiteral("FORA DE LINHA"), "foradelinha");
+    cbTabPreco = checkBox("cbTabPreco", QStringLiteral("TABELA DE PRECO"), "TabPreco");
+    m_dataFields << cbDollar << cbVendaOuro << cbProducPropria << cbForaDeLinha << cbTabPreco;
+    // A stored 'S' shows as "Matéria-Prima": "Serviço" is stored as 'S' too.
+    rgMateria = radioGroup("rgMateria", QStringLiteral("Tipo de Produto:"), "materiaprima",
+                           {QStringLiteral("Matéria-Prima"), QStringLiteral("Produto Inacabado"),
+                            QStringLiteral("Produto Final"), QStringLiteral("Serviço")},
+                           {QStringLiteral("S"), QStringLiteral("I"), QStringLiteral("N"),
+                            QStringLiteral("S")},
+                           &rgMateriaButtons);
 
     pages = new QTabWidget(this);
     pages->setObjectName(QStringLiteral("pages"));
+    lblDtCadastro = label("lblDtCadastro");
+    new platform::LabelBinder(lblDtCadastro, tblCadProd, QStringLiteral("dtcadastro"));
     edtEan13 = dataEdit("edtEan13", "ean13", 20);
     btnGerar = button("btnGerar", QStringLiteral("Gerar EAN"));
     edtMercosul = dataEdit("edtMercosul", "NomenclaturaMercosul", 15);
@@ -427,6 +519,37 @@ void TfrmCustos::createControls()
     edtCFOPEntrada = dataEdit("edtCFOPEntrada", "CFOPEntrada");
     edtCFOPVendaPDV = dataEdit("edtCFOPVendaPDV", "CFOPVendaPDV", 5);
     edtCFOPVenda = dataEdit("edtCFOPVenda", "CFOPVenda", 5);
+    auto lookup = [this](const char *name, const char *field, Query *list, const char *key,
+                         const char *caption) {
+        auto *combo = new QComboBox(this);
+        combo->setObjectName(QString::fromLatin1(name));
+        new platform::LookupComboBinder(combo, tblCadProd, QString::fromLatin1(field), list,
+                                        QString::fromLatin1(key), QString::fromLatin1(caption));
+        m_dataFields << combo;
+        return combo;
+    };
+    cbCFOPEntrada = lookup("cbCFOPEntrada", "CFOPEntrada", qryCFOPDentro, "cfop", "Descricao");
+    cbCFOPVendaPDV =
+        lookup("cbCFOPVendaPDV", "CFOPVendaPDV", qryCFOPVendaPDV, "cfop", "Descricao");
+    cbCFOPVenda = lookup("cbCFOPVenda", "CFOPVenda", qryCFOPFora, "cfop", "Descricao");
+    cbGenero = lookup("cbGenero", "codgenero", qryGernero, "codgenero", "genero");
+    edtCodGenero = dataEdit("edtCodGenero", "codgenero", 2);
+    edtLocalizacao = dataEdit("edtLocalizacao", "localizacao", 200);
+    edtObs1 = dataEdit("edtObs1", "obs1", 160);
+    edtObs2 = dataEdit("edtObs2", "obs2", 160);
+    edtObs3 = dataEdit("edtObs3", "obs3", 160);
+    edtObs4 = dataEdit("edtObs4", "obs4", 160);
+    Image5 = label("Image5");
+    Image5->setFixedSize(160, 120);
+    Image5->setScaledContents(true);
+    lblRefDetalhes = label("lblRefDetalhes");
+    new platform::LabelBinder(lblRefDetalhes, tblCadProd, QStringLiteral("Referencia"));
+    DBEdit2 = dataEdit("DBEdit2", "codfabricante", 25);
+    rgImportado = radioGroup("rgImportado", QStringLiteral("Importado:"), "importado",
+                             {QStringLiteral("Imp. Adquirida no Brasil"),
+                              QStringLiteral("Imp. Direta"), QStringLiteral("Nacional")},
+                             {QStringLiteral("A"), QStringLiteral("I"), QStringLiteral("N")},
+                             &rgImportadoButtons);
 
     edtRefConf = new QLineEdit(this);
     edtRefConf->setObjectName(QStringLiteral("edtRefConf"));
@@ -436,6 +559,23 @@ void TfrmCustos::createControls()
     Image4 = label("Image4");
     Image4->setFixedSize(160, 120);
     Image4->setScaledContents(true);
+    lblSecaoConf = label("lblSecaoConf");
+    new platform::LabelBinder(lblSecaoConf, qrySecao, QStringLiteral("secao"));
+    lblReferenciaConf = label("lblReferenciaConf");
+    new platform::LabelBinder(lblReferenciaConf, tblCadProd, QStringLiteral("Referencia"));
+    lblDescricaoConf = label("lblDescricaoConf");
+    new platform::LabelBinder(lblDescricaoConf, tblCadProd, QStringLiteral("descricao"));
+    lblVlDollar = label("lblVlDollar");
+    qryParametros->setDisplayFormat(QStringLiteral("vldolar"), QStringLiteral("##,##0.00"));
+    new platform::LabelBinder(lblVlDollar, qryParametros, QStringLiteral("vldolar"));
+    lblVlOuro = label("lblVlOuro");
+    qryParametros->setDisplayFormat(QStringLiteral("vlourocompra"), QStringLiteral("##,##0.00"));
+    new platform::LabelBinder(lblVlOuro, qryParametros, QStringLiteral("vlourocompra"));
+    lblArquivoFoto = label("lblArquivoFoto");
+    new platform::LabelBinder(lblArquivoFoto, tblCadProd, QStringLiteral("foto"));
+    lblArmazenamentoFoto = label("lblArmazenamentoFoto");
+    new platform::LabelBinder(lblArmazenamentoFoto, qryParametros, QStringLiteral("fotos"));
+    edtDun = dataEdit("edtDun", "codfabricante", 25);
 
     edtcamada = priceEdit("edtcamada", "camada", "##,##0.00");
     edtPesoPeca = priceEdit("edtPesoPeca", nullptr, nullptr);
@@ -490,6 +630,26 @@ void TfrmCustos::createControls()
     lblLucroBruto = label("lblLucroBruto");
     lblLucroFolheado = label("lblLucroFolheado");
     lblLucroKit = label("lblLucroKit");
+    lblLucroFY = label("lblLucroFY");
+}
+
+QGroupBox *TfrmCustos::radioGroup(const char *name, const QString &caption, const char *field,
+                                  const QStringList &captions, const QStringList &values,
+                                  QButtonGroup **buttons)
+{
+    auto *box = new QGroupBox(caption, this);
+    box->setObjectName(QString::fromLatin1(name));
+    auto *layout = new QHBoxLayout(box);
+    auto *group = new QButtonGroup(box);
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *radio = new QRadioButton(captions[i], box);
+        layout->addWidget(radio);
+        group->addButton(radio, i);
+    }
+    new platform::RadioGroupBinder(group, tblCadProd, QString::fromLatin1(field), values);
+    m_dataFields << box;
+    *buttons = group;
+    return box;
 }
 
 void TfrmCustos::layOut()
@@ -501,7 +661,8 @@ void TfrmCustos::layOut()
     header->addWidget(lblSituacao);
     header->addWidget(lblPromocao);
     header->addStretch();
-    for (QPushButton *b : {btnNovo, btnAlterar, btnSalvar, btnCancelar, btnExcluir, btnSair})
+    for (QPushButton *b :
+         {btnNovo, btnAlterar, btnSalvar, btnCancelar, btnExcluir, btnCadSecao, btnSair})
         header->addWidget(b);
 
     auto *body = new QVBoxLayout(Panel2);
@@ -514,7 +675,8 @@ void TfrmCustos::layOut()
     };
     add(QStringLiteral("Código:"), codprod, 0);
     add(QStringLiteral("Seção:"), edtSecao, 2);
-    add(QStringLiteral("Grupo:"), secao, 4);
+    panel->addWidget(btnProcuraDepartamentoProduto, row, 4);
+    add(QStringLiteral("Grupo:"), secao, 5);
     ++row;
     add(QStringLiteral("Descrição do Produto:"), edtDescricao, 0, 3);
     add(QStringLiteral("Peso:"), edtPeso, 4);
@@ -524,21 +686,31 @@ void TfrmCustos::layOut()
     panel->addWidget(edtReferencia, row, 3);
     panel->addWidget(btnReferencia, row, 4);
     add(QStringLiteral("Fornecedor:"), edtCodFornec, 5);
+    panel->addWidget(btnProcFornec, row, 7);
+    panel->addWidget(fornecedor, row, 8);
     ++row;
     add(QStringLiteral("IMPRESSÃO:"), lblImpressao, 0, 5);
     ++row;
     auto *navigation = new QHBoxLayout;
     for (QWidget *w : {static_cast<QWidget *>(btnPrimeiro), static_cast<QWidget *>(btnAnterior),
                        static_cast<QWidget *>(btnProximo), static_cast<QWidget *>(btnUltimo),
-                       static_cast<QWidget *>(cbDollar), static_cast<QWidget *>(cbVendaOuro)})
+                       static_cast<QWidget *>(rgCorrente), static_cast<QWidget *>(cbDollar),
+                       static_cast<QWidget *>(cbVendaOuro), static_cast<QWidget *>(cbProducPropria),
+                       static_cast<QWidget *>(cbForaDeLinha), static_cast<QWidget *>(cbTabPreco),
+                       static_cast<QWidget *>(rgMateria)})
         navigation->addWidget(w);
-    panel->addLayout(navigation, row, 0, 1, 7);
+    panel->addLayout(navigation, row, 0, 1, 9);
     body->addLayout(panel);
     body->addWidget(pages, 1);
 
     m_detailsPage = new QWidget;
     m_detailsPage->setObjectName(QStringLiteral("Panel3"));
-    auto *details = new QFormLayout(m_detailsPage);
+    auto *detailsColumns = new QHBoxLayout(m_detailsPage);
+    auto *details = new QFormLayout;
+    auto *aside = new QFormLayout;
+    detailsColumns->addLayout(details, 1);
+    detailsColumns->addLayout(aside, 1);
+    details->addRow(QStringLiteral("DATA DE CADASTRO"), lblDtCadastro);
     auto *ean = new QHBoxLayout;
     ean->addWidget(edtEan13);
     ean->addWidget(btnGerar);
@@ -550,9 +722,28 @@ void TfrmCustos::layOut()
     details->addRow(QStringLiteral("CST - IPI"), cbCstIpi);
     details->addRow(QStringLiteral("CST - PIS"), cbCstPis);
     details->addRow(QStringLiteral("CST - COFINS"), cbCstCofins);
-    details->addRow(QStringLiteral("CFOP ENTRADA DENTRO DO ESTADO"), edtCFOPEntrada);
-    details->addRow(QStringLiteral("CFOP VENDA NO PDV"), edtCFOPVendaPDV);
-    details->addRow(QStringLiteral("CFOP VENDA DENTRO DO ESTADO"), edtCFOPVenda);
+    auto typedOrChosen = [](QLineEdit *code, QComboBox *list) {
+        auto *row = new QHBoxLayout;
+        code->setMaximumWidth(70);
+        row->addWidget(code);
+        row->addWidget(list, 1);
+        return row;
+    };
+    details->addRow(QStringLiteral("CFOP ENTRADA DENTRO DO ESTADO"),
+                    typedOrChosen(edtCFOPEntrada, cbCFOPEntrada));
+    details->addRow(QStringLiteral("CFOP VENDA NO PDV"),
+                    typedOrChosen(edtCFOPVendaPDV, cbCFOPVendaPDV));
+    details->addRow(QStringLiteral("CFOP VENDA DENTRO DO ESTADO"),
+                    typedOrChosen(edtCFOPVenda, cbCFOPVenda));
+    details->addRow(rgImportado);
+    aside->addRow(Image5);
+    aside->addRow(QStringLiteral("Referência:"), lblRefDetalhes);
+    aside->addRow(QStringLiteral("Código do Fabricante"), DBEdit2);
+    aside->addRow(QStringLiteral("Gênero do Produto:"), cbGenero);
+    aside->addRow(QStringLiteral("Código do Gênero  :"), edtCodGenero);
+    aside->addRow(QStringLiteral("Observação:"), edtLocalizacao);
+    for (QLineEdit *obs : {edtObs1, edtObs2, edtObs3, edtObs4})
+        aside->addRow(QString(), obs);
 
     m_configPage = new QWidget;
     auto *config = new QGridLayout(m_configPage);
@@ -563,6 +754,16 @@ void TfrmCustos::layOut()
     find->addWidget(btnFoto);
     find->addWidget(Image4);
     config->addLayout(find, 0, 0, 1, 3);
+    auto *about = new QFormLayout;
+    about->addRow(QStringLiteral("SEÇÃO:"), lblSecaoConf);
+    about->addRow(QStringLiteral("REFERÊNCIA:"), lblReferenciaConf);
+    about->addRow(QStringLiteral("DESCRIÇÃO:"), lblDescricaoConf);
+    about->addRow(QStringLiteral("Valor do Dollar:"), lblVlDollar);
+    about->addRow(QStringLiteral("Valor do Ouro:"), lblVlOuro);
+    about->addRow(QStringLiteral("Arquivo da Foto:"), lblArquivoFoto);
+    about->addRow(QStringLiteral("Armazenamento da Foto:"), lblArmazenamentoFoto);
+    about->addRow(QStringLiteral("Código do Fabricante"), edtDun);
+    config->addLayout(about, 3, 0, 1, 3);
     auto group = [&](const QString &title, const QList<std::pair<QString, QWidget *>> &fields,
                      int r, int c) {
         auto *box = new QGroupBox(title, m_configPage);
@@ -625,7 +826,8 @@ void TfrmCustos::layOut()
            {QStringLiteral("Sugestão Venda Kit (R$):"), DBEdit1},
            {QStringLiteral("Venda Kit (R$):"), edtVlKit},
            {QString(), cbKit},
-           {QString(), lblLucroKit}},
+           {QString(), lblLucroKit},
+           {QString(), lblLucroFY}},
           2, 1);
     group(QStringLiteral("SERVIÇO"), {{QStringLiteral("Preço Final (R$):"), edtPrFinalSE}}, 2, 2);
 
@@ -665,6 +867,28 @@ void TfrmCustos::connectHandlers()
     });
     connect(edtCodFornec, &QLineEdit::editingFinished, this,
             [this] { platform::guarded([&] { edtCodFornecExit(); }); });
+    connect(btnProcuraDepartamentoProduto, &QPushButton::clicked, this, [this] {
+        platform::guarded([&] {
+            if (editing())
+                platform::OpenWindowModal(QStringLiteral("TfrmPesquisaDepartamento"), this);
+        });
+    });
+    connect(btnProcFornec, &QPushButton::clicked, this, [this] {
+        platform::guarded([&] {
+            if (tblCadProd->Active())
+                platform::OpenWindowModal(QStringLiteral("TfrmPesquisaFornecProdut"), this);
+        });
+    });
+    // Either manufacturer-code field, once left, brings the details forward.
+    for (QLineEdit *maker : {DBEdit2, edtDun})
+        connect(maker, &QLineEdit::editingFinished, this,
+                [this] { pages->setCurrentWidget(m_detailsPage); });
+    // The reference locks once left; a double-click opens it again.
+    connect(edtReferencia, &QLineEdit::editingFinished, this,
+            [this] { edtReferencia->setReadOnly(true); });
+    edtReferencia->installEventFilter(this);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    Timer1->start();
     for (QComboBox *combo : {cbCstPis, cbCstCofins})
         connect(combo, &QComboBox::activated, this, [this, combo] {
             platform::guarded([&] { ApplyPisCofinsRates(combo->currentData().toString()); });
@@ -692,11 +916,16 @@ void TfrmCustos::connectHandlers()
     using namespace priceformation;
     const auto accessory = [this] { recalc(calcAccessoryPrice); };
     onLeave(edtcompra, [this, accessory] {
-        if (tblCadProd->State() == DatasetState::Edit)
+        if (tblCadProd->State() == DatasetState::Edit) {
             accessory();
+            edtMObra->setFocus();
+        }
     });
     for (QLineEdit *e : {edtMObra, edtPedra, edtoutros, edtPDollar})
         onLeave(e, accessory);
+    // The margins are the company's and cannot be typed into; leaving one
+    // still forms the prices it takes part in.
+    onFocusLeave(edtMargemAC, accessory);
     onLeave(PrFinalAC, [this] {
         recalc([](Prices p, const Parameters &) { return calcAccessoryMargin(p); });
         showProfitLabels();
@@ -705,6 +934,13 @@ void TfrmCustos::connectHandlers()
     for (QLineEdit *e : {edtcamada, edtfolheacao1, edtpcompra2, edtPDollarBR, edtMObraBruto,
                          edtPredraBruto, edtOutrosBruto, edtPeso})
         onLeave(e, chain);
+    onFocusLeave(MargemPrBruto, chain);
+    onFocusLeave(edtmargemdelucro, [this] {
+        recalc([](Prices p, const Parameters &params) {
+            return calcKitPrice(calcPlatedPrice(p, params), params);
+        });
+    });
+    onFocusLeave(edtMargemKIT, [this] { edtMargemKITExit(); });
     const auto grossTyped = [this] {
         recalc([](Prices p, const Parameters &params) {
             return calcPlatedPrice(grossMarginFromPrice(p), params);
@@ -834,16 +1070,74 @@ void TfrmCustos::recalc(
     showProfitLabels();
 }
 
-void TfrmCustos::checkKitMarkup(const Parameters &params)
+bool TfrmCustos::kitMarkupRefused(Money markup, const Parameters &params)
 {
-    const Money markup = money(*tblCadProd, QStringLiteral("MarkupKit"));
     if (priceformation::kitMarkupAllowed(CurrentProfileCode, markup, params))
-        return;
+        return false;
     warn(QStringLiteral("Usuário sem permissão para essa margem"), this);
     setMoney(*tblCadProd, QStringLiteral("MarkupKit"), params.kitMarkup.value_or(Money()));
-    setMoney(*tblCadProd, QStringLiteral("VlKit"),
-             optionalMoney(*tblCadProd, QStringLiteral("VlSugVendaKit")));
+    return true;
+}
+
+void TfrmCustos::checkKitMarkup(const Parameters &params)
+{
+    // A kit price typed below the least markup falls back to the suggestion.
+    if (kitMarkupRefused(money(*tblCadProd, QStringLiteral("MarkupKit")), params))
+        recalc(priceformation::refuseKitMarkup);
+}
+
+void TfrmCustos::edtMargemKITExit()
+{
+    if (!editing())
+        return;
+    // The markup shown is read before the parameters row is read again,
+    // which redraws the field.
+    QString shown = edtMargemKIT->text().trimmed();
+    if (shown.isEmpty())
+        shown = QStringLiteral("0");
+    const auto markup = platform::TryStrToFloat(StripDots(shown), u',');
+    const Parameters params = loadParameters();
+    kitMarkupRefused(Money::fromDouble(markup.value_or(0)), params);
     recalc(priceformation::calcKitPrice);
+}
+
+void TfrmCustos::Timer1Timer()
+{
+    if (cbBruto->isChecked() || cbFolheado->isChecked() || cbKit->isChecked())
+        lblPromocao->setVisible(lblPromocao->isHidden());
+    else
+        lblPromocao->hide();
+}
+
+void TfrmCustos::fillPick(const QString &search, const QVariant &value)
+{
+    const bool section = search == u"TfrmPesquisaDepartamento";
+    const bool supplier =
+        search == u"TfrmPesquisaFornecProdut" || search == u"TfrmPesquisaFornecedores";
+    if (!tblCadProd->Active() || (!section && !supplier))
+        return;
+    if (section && !editing())
+        return;
+    // The supplier field stays open while a product is shown: a pick there
+    // starts editing it, as typing does.
+    if (!editing() && !tblCadProd->IsEmpty())
+        tblCadProd->Edit();
+    if (!editing())
+        return;
+    QLineEdit *edit = section ? edtSecao : edtCodFornec;
+    edit->setText(value.toString());
+    tblCadProd->FieldByName(section ? QStringLiteral("codsecao") : QStringLiteral("codfornec"))
+        .setValue(value);
+}
+
+void TfrmCustos::afterPick(const QString &search)
+{
+    if (!editing())
+        return;
+    if (search == u"TfrmPesquisaDepartamento")
+        edtSecaoExit();
+    else if (search == u"TfrmPesquisaFornecProdut" || search == u"TfrmPesquisaFornecedores")
+        edtCodFornecExit();
 }
 
 void TfrmCustos::showProfitLabels()
@@ -864,6 +1158,9 @@ void TfrmCustos::showProfitLabels()
     lblLucroKit->setText(platform::FormatFloat(
         QStringLiteral("##,##0.00 %"),
         priceformation::profitPercent(money(q, QStringLiteral("VlKit")), price)));
+    lblLucroFY->setText(platform::FormatFloat(
+        QStringLiteral("##,##0.00 %"),
+        money(*qryParametros, QStringLiteral("MarkupForYou")).toDouble()));
 }
 
 void TfrmCustos::lockPriceFields()
@@ -922,12 +1219,21 @@ void TfrmCustos::applyOfferState()
                                                          {edtVlKit, cbKit}};
     for (const auto &[edit_, box] : typed)
         edit_->setReadOnly(!box->isChecked());
-    lblLucro->setVisible(cbAcessorio->isChecked());
-    lblLucroBruto->setVisible(cbBruto->isChecked());
-    lblLucroFolheado->setVisible(cbFolheado->isChecked());
-    lblLucroKit->setVisible(cbKit->isChecked());
-    lblPromocao->setVisible(cbBruto->isChecked() || cbFolheado->isChecked()
-                            || cbKit->isChecked());
+    // An accessory section shows only the accessory profit, any other only
+    // the piece profits.
+    const QString abbreviation =
+        qrySecao->Active() && !qrySecao->IsEmpty()
+            ? qrySecao->FieldByName(QStringLiteral("abreviacao")).AsString().trimmed()
+            : reference.left(2);
+    const bool accessorySection = !priceformation::formsPieces(abbreviation);
+    lblLucro->setVisible(cbAcessorio->isChecked() && accessorySection);
+    lblLucroBruto->setVisible(cbBruto->isChecked() && !accessorySection);
+    lblLucroFolheado->setVisible(cbFolheado->isChecked() && !accessorySection);
+    lblLucroKit->setVisible(cbKit->isChecked() && !accessorySection);
+    lblLucroFY->setVisible(cbKit->isChecked() && !accessorySection);
+    // The label blinks through the timer while an offer is on.
+    if (!cbBruto->isChecked() && !cbFolheado->isChecked() && !cbKit->isChecked())
+        lblPromocao->hide();
     cbBruto->setStyleSheet(cbBruto->isChecked() ? QStringLiteral("color: red")
                                                 : QStringLiteral("color: black"));
 }
@@ -945,7 +1251,11 @@ void TfrmCustos::dataChanged()
     btnSair->setEnabled(!edit);
     for (QWidget *w : m_dataFields)
         w->setEnabled(edit);
-    edtCodFornec->setEnabled(state != DatasetState::Inactive);
+    // The supplier and the manufacturer's code stay open while a product is
+    // shown; typing into them starts editing it.
+    for (QWidget *w : {static_cast<QWidget *>(edtCodFornec), static_cast<QWidget *>(btnProcFornec),
+                       static_cast<QWidget *>(DBEdit2), static_cast<QWidget *>(edtDun)})
+        w->setEnabled(state != DatasetState::Inactive);
     btnGerar->setEnabled(edit);
     btnFoto->setEnabled(edit);
     switch (state) {
@@ -1006,6 +1316,7 @@ QString TfrmCustos::photoFolder()
 void TfrmCustos::showPhoto()
 {
     Image4->clear();
+    Image5->clear();
     if (!tblCadProd->Active())
         return;
     const auto name = productrules::photoFileName(
@@ -1014,8 +1325,11 @@ void TfrmCustos::showPhoto()
     if (!name || folder.isEmpty())
         return;
     const QString path = QDir(platform::windowsPath(folder)).filePath(*name);
-    if (QFile::exists(path))
-        Image4->setPixmap(QPixmap(path));
+    if (QFile::exists(path)) {
+        const QPixmap picture(path);
+        Image4->setPixmap(picture);
+        Image5->setPixmap(picture);
+    }
 }
 
 void TfrmCustos::BitBtn1Click()
@@ -1062,6 +1376,9 @@ void TfrmCustos::btnNovoClick()
     qrySecao->Close();
     qryFornec->Close();
     m_newProduct = true;
+    edtReferencia->setReadOnly(false);
+    setPanelTabOrder({edtSecao, btnProcuraDepartamentoProduto, edtDescricao, edtPeso, cbUNVenda,
+                      edtReferencia, btnReferencia, edtCodFornec, btnProcFornec, cbDollar});
     pages->setCurrentWidget(m_configPage);
     tblCadProd->Close();
     tblCadProd->bind(QStringLiteral("codprod"), QVariant());
@@ -1359,6 +1676,9 @@ void TfrmCustos::btnAlterarClick()
     if (!tblCadProd->Active() || tblCadProd->IsEmpty())
         return;
     m_newProduct = false;
+    setPanelTabOrder({edtDescricao, edtPeso, cbUNVenda, edtCodFornec, btnProcFornec, cbDollar,
+                      cbVendaOuro, cbProducPropria, cbForaDeLinha, edtSecao,
+                      btnProcuraDepartamentoProduto});
     tblCadProd->Edit();
     dataChanged();
     edtDescricao->setFocus();
@@ -1408,6 +1728,12 @@ void TfrmCustos::btnExcluirClick()
     tblCadProd->Close();
     m_newProduct = false;
     dataChanged();
+}
+
+void TfrmCustos::setPanelTabOrder(const QList<QWidget *> &order)
+{
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void TfrmCustos::btnSairClick()

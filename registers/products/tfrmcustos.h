@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/tfrmmodelo.h"
+#include "app/tools/searchpick.h"
 #include "registers/products/priceformation.h"
 
 #include <QHash>
@@ -10,12 +11,15 @@
 #include <functional>
 #include <utility>
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class QWidget;
 
 namespace platform {
@@ -25,11 +29,15 @@ class Query;
 // The product screen: finds products by reference, steps through those of one
 // reference prefix, keeps them and forms their prices. It declares no
 // signals or slots of its own (handlers connect as lambdas), so it needs no
-// meta-object code of its own.
-class TfrmCustos : public TfrmModelo
+// meta-object code of its own. The section and supplier searches hand their
+// pick back through SearchOpener.
+class TfrmCustos : public TfrmModelo, public SearchOpener
 {
 public:
     explicit TfrmCustos(QWidget *owner = nullptr);
+
+    void fillPick(const QString &search, const QVariant &value) override;
+    void afterPick(const QString &search) override;
 
     // The picture file the user picks for "Foto"; tests replace it.
     std::function<QString(QWidget *)> choosePhotoFile;
@@ -43,12 +51,15 @@ public:
     QPushButton *btnCancelar = nullptr;
     QPushButton *btnExcluir = nullptr;
     QPushButton *btnSair = nullptr;
+    QPushButton *btnCadSecao = nullptr; // the main window's section register
+    QTimer *Timer1 = nullptr;           // blinks "ITEM EM OFERTA"
     QPushButton *btnPrimeiro = nullptr;
     QPushButton *btnAnterior = nullptr;
     QPushButton *btnProximo = nullptr;
     QPushButton *btnUltimo = nullptr;
     QLineEdit *codprod = nullptr;
     QLineEdit *edtSecao = nullptr;
+    QPushButton *btnProcuraDepartamentoProduto = nullptr;
     QLabel *secao = nullptr;
     QLineEdit *edtDescricao = nullptr;
     QLineEdit *edtPeso = nullptr;
@@ -57,12 +68,22 @@ public:
     QLabel *lblReferencia = nullptr;
     QPushButton *btnReferencia = nullptr;
     QLineEdit *edtCodFornec = nullptr;
+    QPushButton *btnProcFornec = nullptr;
+    QLabel *fornecedor = nullptr;
     QLabel *lblImpressao = nullptr;
+    QGroupBox *rgCorrente = nullptr;
+    QButtonGroup *rgCorrenteButtons = nullptr;
     QCheckBox *cbDollar = nullptr;
     QCheckBox *cbVendaOuro = nullptr;
+    QCheckBox *cbProducPropria = nullptr;
+    QCheckBox *cbForaDeLinha = nullptr;
+    QCheckBox *cbTabPreco = nullptr;
+    QGroupBox *rgMateria = nullptr;
+    QButtonGroup *rgMateriaButtons = nullptr;
 
     QTabWidget *pages = nullptr;
     // "DETALHES"
+    QLabel *lblDtCadastro = nullptr;
     QLineEdit *edtEan13 = nullptr;
     QPushButton *btnGerar = nullptr;
     QLineEdit *edtMercosul = nullptr;
@@ -75,11 +96,35 @@ public:
     QLineEdit *edtCFOPEntrada = nullptr;
     QLineEdit *edtCFOPVendaPDV = nullptr;
     QLineEdit *edtCFOPVenda = nullptr;
+    // The CFOP lists beside the typed codes, by description.
+    QComboBox *cbCFOPEntrada = nullptr;
+    QComboBox *cbCFOPVendaPDV = nullptr;
+    QComboBox *cbCFOPVenda = nullptr;
+    QComboBox *cbGenero = nullptr;
+    QLineEdit *edtCodGenero = nullptr;
+    QLineEdit *edtLocalizacao = nullptr;
+    QLineEdit *edtObs1 = nullptr;
+    QLineEdit *edtObs2 = nullptr;
+    QLineEdit *edtObs3 = nullptr;
+    QLineEdit *edtObs4 = nullptr;
+    QLabel *Image5 = nullptr;
+    QLabel *lblRefDetalhes = nullptr;
+    QLineEdit *DBEdit2 = nullptr;
+    QGroupBox *rgImportado = nullptr;
+    QButtonGroup *rgImportadoButtons = nullptr;
     // "CONFIGURAÇÃO DO PRODUTO"
     QLineEdit *edtRefConf = nullptr;
     QPushButton *BitBtn1 = nullptr;
     QPushButton *btnFoto = nullptr;
     QLabel *Image4 = nullptr;
+    QLabel *lblSecaoConf = nullptr;
+    QLabel *lblReferenciaConf = nullptr;
+    QLabel *lblDescricaoConf = nullptr;
+    QLabel *lblVlDollar = nullptr;
+    QLabel *lblVlOuro = nullptr;
+    QLabel *lblArquivoFoto = nullptr;
+    QLabel *lblArmazenamentoFoto = nullptr;
+    QLineEdit *edtDun = nullptr;
     QLineEdit *edtcamada = nullptr;
     QLineEdit *edtPesoPeca = nullptr;
     QLineEdit *edtpecaporkg = nullptr;
@@ -120,6 +165,7 @@ public:
     QLabel *lblLucroBruto = nullptr;
     QLabel *lblLucroFolheado = nullptr;
     QLabel *lblLucroKit = nullptr;
+    QLabel *lblLucroFY = nullptr;
 
     platform::Query *tblCadProd = nullptr;
     platform::Query *qryAcha = nullptr;
@@ -131,6 +177,10 @@ public:
     platform::Query *qryVerifique = nullptr;
     platform::Query *qryUpdate = nullptr;
     platform::Query *qryAlteracoes = nullptr;
+    platform::Query *qryCFOPDentro = nullptr;
+    platform::Query *qryCFOPFora = nullptr;
+    platform::Query *qryCFOPVendaPDV = nullptr;
+    platform::Query *qryGernero = nullptr;
 
     // Record steps, as the buttons run them.
     void BitBtn1Click();
@@ -145,8 +195,13 @@ public:
     void btnFotoClick();
     void edtSecaoExit();
     void edtCodFornecExit();
+    void edtMargemKITExit();
+    void Timer1Timer();
     void ApplyPisCofinsRates(const QString &code);
     void navigate(int step); // 0 first, -1 previous, 1 next, 2 last
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControls();
@@ -157,6 +212,10 @@ private:
     QComboBox *codeCombo(const char *name, const char *field,
                          const QList<std::pair<QString, QString>> &items);
     void onLeave(QLineEdit *edit, std::function<void()> step);
+    void onFocusLeave(QLineEdit *edit, std::function<void()> step);
+    QGroupBox *radioGroup(const char *name, const QString &caption, const char *field,
+                          const QStringList &captions, const QStringList &values,
+                          QButtonGroup **buttons);
 
     void openProduct(const QVariant &code);
     void showPhoto();
@@ -166,6 +225,7 @@ private:
     void enablePriceFields();
     void applyOfferState();
     void showProfitLabels();
+    void setPanelTabOrder(const QList<QWidget *> &order);
     void applyRights();
 
     priceformation::Parameters loadParameters();
@@ -174,6 +234,7 @@ private:
     void recalc(const std::function<priceformation::Prices(priceformation::Prices,
                                                            const priceformation::Parameters &)> &step);
     void checkKitMarkup(const priceformation::Parameters &params);
+    bool kitMarkupRefused(platform::Money markup, const priceformation::Parameters &params);
     bool writePriceHistory(platform::Query &product);
     void drawBarcode();
     QString photoFolder();
@@ -184,4 +245,5 @@ private:
     QList<QWidget *> m_priceFields;
     QList<QWidget *> m_dataFields;
     QHash<QString, QWidget *> m_groups; // price groups by caption
+    QHash<QObject *, std::function<void()>> m_focusLeave; // steps run on every leave
 };

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void filtroDaListagemTrataCuringas();
     void limiteDeCreditoSoComMensagensFinanc_data();
     void limiteDeCreditoSoComMensagensFinanc();
+    void limiteDeCreditoDigitadoEntraEmEdicao();
     void municipiosReaisPorNome();
     void analiseDeCreditoEImpressao();
     void pedidoDoTitulo_data();
@@ -420,6 +421,25 @@ void TestClientes::limiteDeCreditoSoComMensagensFinanc()
     QTest::keyClick(&w, Qt::Key_F6); // Cancelar
     QVERIFY(!w.isEditing());
     QVERIFY(!w.TabSheet6->isEnabled());
+}
+
+void TestClientes::limiteDeCreditoDigitadoEntraEmEdicao()
+{
+    tests::exec(QStringLiteral("insert into cadcliente (cliente, limcred, codmunicipio) values ('ANA', 0, '3550308')"));
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+    QVERIFY(!w.isEditing());
+    w.edtLimCred->setFocus();
+    w.edtLimCred->selectAll();
+    QTest::keyClicks(w.edtLimCred, QStringLiteral("1500"));
+    QVERIFY(w.isEditing());
+    QVERIFY(w.btnSalvar->isEnabled());
+    QVERIFY(w.edtCliente->isEnabled());
+    w.btnSalvarClick();
+    QVERIFY(!w.isEditing());
+    QCOMPARE(tests::scalar(QStringLiteral("select limcred from cadcliente")).toDouble(), 1500.0);
 }
 
 void TestClientes::municipiosReaisPorNome()

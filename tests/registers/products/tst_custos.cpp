@@ -1,29 +1,23 @@
 #include "app/logincontext.h"
 #include "platform/data/query.h"
 #include "registers/products/tfrmcustos.h"
+#include "tests/registers/fixtures.h"
 #include "tests/support/testsupport.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using platform::Button;
 
 namespace {
-
-void ensureParameterColumns()
-{
-    // The parameters window completes this table; the columns the product
-    // screen reads are added here when that has not happened yet.
-    for (const char *column :
-         {"fotos varchar(60)", "vldolar double", "vlourocompra double", "indice double",
-          "mglucro double", "mglucroBruto double", "mglucroAcessorio double", "MarkupKit double",
-          "MarkupForYou double", "MinLucroFolheado double", "MinLucroBruto double",
-          "MinLucroAcessorio double", "MinLucroKIT double", "MinLucroForYou double",
-          "PercCofins double", "PercPis double", "BarrasAtual bigint"})
-        tests::exec(QStringLiteral("alter table cadparametos add column if not exists ")
-                    + QString::fromLatin1(column));
-}
 
 void product(int code, const QString &reference, const QString &description, double pcompra = 0,
              double prbruto = 0, double punit = 0)
@@ -39,6 +33,33 @@ QString value(const QString &column, int code)
     return tests::scalar(QStringLiteral("select %1 from cadprod where codprod = ?").arg(column),
                          {code})
         .toString();
+}
+
+// The codes a pick list offers, in its order.
+QStringList codes(const QComboBox *combo)
+{
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i)
+        out << combo->itemData(i).toString();
+    return out;
+}
+
+// Chooses the list item that stands for the code, as a click in the list does.
+void choose(QComboBox *combo, const QString &code)
+{
+    const int index = combo->findData(code, Qt::DisplayRole) >= 0
+                          ? combo->findData(code, Qt::DisplayRole)
+                          : codes(combo).indexOf(code);
+    QVERIFY2(index >= 0, qPrintable(code));
+    combo->setCurrentIndex(index);
+    Q_EMIT combo->activated(index);
+}
+
+// Types into an edit and leaves it, as the user does.
+void typeAndLeave(QLineEdit *edit, const QString &text)
+{
+    type(edit, text);
+    Q_EMIT edit->editingFinished();
 }
 
 int historyRows()
@@ -68,13 +89,23 @@ private Q_SLOTS:
     void photoComesFromTheReference();
     void pricesAreFormedWhenAFigureIsLeft();
     void rightsHideGroupsAndMargins();
+    void detailsRightHidesThePanelAndTheDetails();
     void pisCofinsCodeSetsBothAndTheirRates_data();
     void pisCofinsCodeSetsBothAndTheirRates();
+    void cfopLists_data();
+    void cfopLists();
+    void searchPickWritesTheFieldAndRunsItsExit_data();
+    void searchPickWritesTheFieldAndRunsItsExit();
+    void kitMarkupCheck_data();
+    void kitMarkupCheck();
+    void offerLabelBlinks_data();
+    void offerLabelBlinks();
+    void detailsFieldsShowAndSave();
+    void manufacturerCodeAndReferenceLock();
 };
 
 void TestCustos::initTestCase()
 {
-    ensureParameterColumns();
     // The order lines belong to the sales screens; until they exist, the
     // deletion check is tried against a table of the same shape.
     tests::exec(QStringLiteral("create table if not exists pedidoitens (codpedidoitens int "
@@ -360,6 +391,27 @@ void TestCustos::rightsHideGroupsAndMargins()
     QVERIFY(!administrator.edtMargemKIT->isHidden());
 }
 
+void TestCustos::detailsRightHidesThePanelAndTheDetails()
+{
+    tests::exec(QStringLiteral("update cadusuario set DetalhesProduto = 'N' where codusur = 1"));
+    auto restore = qScopeGuard([] {
+        tests::exec(
+            QStringLiteral("update cadusuario set DetalhesProduto = 'S' where codusur = 1"));
+    });
+    product(7, QStringLiteral("AN0042"), QStringLiteral("ANEL"));
+    TfrmCustos w;
+    const QList<QWidget *> hiddenFields = {w.edtObs1,     w.cbGenero,      w.cbCFOPVenda,
+                                           w.Image5,      w.rgImportado,   w.edtSecao,
+                                           w.btnProcFornec, w.rgMateria};
+    for (QWidget *hidden : hiddenFields)
+        QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
+    // Products are still found and priced.
+    w.edtRefConf->setText(QStringLiteral("AN0042"));
+    w.BitBtn1->click();
+    QCOMPARE(w.lblDescricaoConf->text(), QStringLiteral("ANEL"));
+    QVERIFY(!w.edtPrBruto->isHidden());
+}
+
 void TestCustos::pisCofinsCodeSetsBothAndTheirRates_data()
 {
     QTest::addColumn<QString>("code");
@@ -386,6 +438,325 @@ void TestCustos::pisCofinsCodeSetsBothAndTheirRates()
                                           "percofins, percdebpiscofins) from cadprod"))
                  .toString(),
              code + u'|' + code + u'|' + rates);
+}
+
+void TestCustos::cfopLists_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QStringList>("offered");
+    QTest::addColumn<QString>("typed");       // a code typed shows its description
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("chosen");      // a description chosen writes its code
+    QTest::newRow("entrada_ativas_do_tipo_E")
+        << "cbCFOPEntrada" << "edtCFOPEntrada" << "CFOPEntrada" << QStringList{"1102", "1403"}
+        << "1403" << "COMPRA B" << "1102";
+    QTest::newRow("venda_ativas_do_tipo_S")
+        << "cbCFOPVenda" << "edtCFOPVenda" << "CFOPVenda"
+        << QStringList{"6102", "5405", "5102"} << "5102" << "VENDA X" << "6102";
+    QTest::newRow("pdv_de_5000_a_5999")
+        << "cbCFOPVendaPDV" << "edtCFOPVendaPDV" << "CFOPVendaPDV"
+        << QStringList{"5102", "5405", "5999"} << "5999" << "OUTRA INATIVA" << "5405";
+}
+
+void TestCustos::cfopLists()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, edit);
+    QFETCH(QString, column);
+    QFETCH(QStringList, offered);
+    QFETCH(QString, typed);
+    QFETCH(QString, description);
+    QFETCH(QString, chosen);
+    tests::truncate({QStringLiteral("cadcfop")});
+    tests::exec(QStringLiteral(
+        "insert into cadcfop (cfop, Descricao, ativo, tipo) values "
+        "(1102, 'COMPRA A', 'S', 'E'), (1949, 'AAA INATIVA', 'N', 'E'), "
+        "(1403, 'COMPRA B', 'S', 'E'), (5102, 'VENDA X', 'S', 'S'), (5405, 'VENDA ST', 'S', 'S'), "
+        "(6102, 'VENDA FORA', 'S', 'S'), (5999, 'OUTRA INATIVA', 'N', 'S')"));
+    product(7, QStringLiteral("AN0042"), QStringLiteral("ANEL"));
+    TfrmCustos w;
+    auto *combo = child<QComboBox>(&w, list.toLatin1().constData());
+    auto *code = child<QLineEdit>(&w, edit.toLatin1().constData());
+    QCOMPARE(codes(combo), offered);
+    w.edtRefConf->setText(QStringLiteral("AN0042"));
+    w.BitBtn1->click();
+    QVERIFY(!combo->isEnabled());
+    w.btnAlterar->click();
+    QVERIFY(combo->isEnabled());
+    type(code, typed);
+    QCOMPARE(combo->currentText(), description);
+    choose(combo, chosen);
+    QCOMPARE(code->text(), chosen);
+    w.btnSalvar->click();
+    QCOMPARE(value(column, 7), chosen);
+}
+
+void TestCustos::searchPickWritesTheFieldAndRunsItsExit_data()
+{
+    QTest::addColumn<bool>("newProduct");
+    QTest::addColumn<QString>("button"); // "" a code that does not exist opens the search
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("dialogEdit");
+    QTest::addColumn<QString>("typed");   // names the search finds
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("label");   // shown by the field's exit step
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("secao_do_produto_novo")
+        << true << "" << "edtSecao" << "TfrmPesquisaDepartamento" << "edtDepartamentoPesquisa"
+        << "ANE" << "codsecao" << "1" << "lblReferenciaConf" << "AN0043";
+    QTest::newRow("fornecedor_do_produto_mostrado")
+        << false << "" << "edtCodFornec" << "TfrmPesquisaFornecProdut" << "MaskEdit2" << "OURO"
+        << "codfornec" << "31" << "fornecedor" << "OURO FINO LTDA";
+    QTest::newRow("secao_pelo_botao_de_procura")
+        << true << "btnProcuraDepartamentoProduto" << "edtSecao" << "TfrmPesquisaDepartamento"
+        << "edtDepartamentoPesquisa" << "ANE" << "codsecao" << "1" << "secao" << "ANEIS";
+    QTest::newRow("fornecedor_pelo_botao_de_procura")
+        << false << "btnProcFornec" << "edtCodFornec" << "TfrmPesquisaFornecProdut" << "MaskEdit2"
+        << "PRATA" << "codfornec" << "30" << "fornecedor" << "PRATA BOA";
+}
+
+void TestCustos::searchPickWritesTheFieldAndRunsItsExit()
+{
+    QFETCH(bool, newProduct);
+    QFETCH(QString, button);
+    QFETCH(QString, edit);
+    QFETCH(QString, dialog);
+    QFETCH(QString, dialogEdit);
+    QFETCH(QString, typed);
+    QFETCH(QString, column);
+    QFETCH(QString, picked);
+    QFETCH(QString, label);
+    QFETCH(QString, shown);
+    tests::truncate({QStringLiteral("cadfornec")});
+    tests::exec(QStringLiteral("insert into cadfornec (codfornec, fornecedor, fantasia) values "
+                               "(30, 'PRATA BOA', 'PB'), (31, 'OURO FINO LTDA', 'OF')"));
+    product(7, QStringLiteral("AN0042"), QStringLiteral("ANEL"));
+    TfrmCustos w;
+    if (newProduct) {
+        w.btnNovo->click();
+        typeAndLeave(w.edtDescricao, QStringLiteral("ANEL NOVO"));
+        tests::dialogs().answer(Button::Yes); // the reference proposal of the section's exit
+    } else {
+        w.edtRefConf->setText(QStringLiteral("AN0042"));
+        w.BitBtn1->click();
+    }
+    int listed = -1;
+    tests::dialogs().onModal(dialog, [&](QDialog *d) {
+        type(child<QLineEdit>(d, dialogEdit.toLatin1().constData()), typed);
+        auto *grid = child<platform::DBGrid>(d, "DBGrid1");
+        listed = grid->dataset()->RecordCount();
+        QTest::keyClick(grid, Qt::Key_Return);
+        return -1;
+    });
+    auto *field = child<QLineEdit>(&w, edit.toLatin1().constData());
+    if (button.isEmpty())
+        typeAndLeave(field, QStringLiteral("99"));
+    else
+        child<QPushButton>(&w, button.toLatin1().constData())->click();
+    QCOMPARE(listed, 1);
+    QCOMPARE(field->text(), picked);
+    QCOMPARE(w.tblCadProd->FieldByName(column).AsString(), picked);
+    QCOMPARE(child<QLabel>(&w, label.toLatin1().constData())->text(), shown);
+    if (!newProduct) {
+        QCOMPARE(w.lblSituacao->text(), QStringLiteral("EDIÇÃO"));
+        w.btnSalvar->click();
+        QCOMPARE(value(column, 7), picked);
+    }
+}
+
+void TestCustos::kitMarkupCheck_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<bool>("gold");
+    QTest::addColumn<double>("companyMarkup");
+    QTest::addColumn<QString>("left");   // the field the user leaves
+    QTest::addColumn<QString>("typed");  // the kit price typed ("" none)
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("kit");
+    QTest::addColumn<QString>("markup"); // the product's kit markup
+    // A piece with a plated price of 100 (sold in gold: sale index 0,5, gold
+    // 200); the least kit markup is 10.
+    QTest::newRow("administrador_deixa_a_margem_e_o_kit_arredonda")
+        << "1" << true << 17.3 << "edtMargemKIT" << "" << false << "120" << "";
+    QTest::newRow("vendedor_com_margem_da_empresa_abaixo_do_minimo")
+        << "2" << true << 5.0 << "edtMargemKIT" << "" << true << "105" << "5";
+    QTest::newRow("vendedor_digita_kit_abaixo_do_minimo_volta_a_sugestao")
+        << "2" << true << 17.3 << "edtVlKit" << "105" << true << "117.3" << "17.3";
+    QTest::newRow("sem_ouro_e_sem_sugestao_formada_o_kit_nao_zera")
+        << "2" << false << 17.3 << "edtVlKit" << "105" << true << "117.3" << "17.3";
+    QTest::newRow("vendedor_digita_kit_acima_do_minimo")
+        << "2" << true << 17.3 << "edtVlKit" << "130" << false << "130" << "30";
+}
+
+void TestCustos::kitMarkupCheck()
+{
+    QFETCH(QString, profile);
+    QFETCH(bool, gold);
+    QFETCH(double, companyMarkup);
+    QFETCH(QString, left);
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    QFETCH(QString, kit);
+    QFETCH(QString, markup);
+    auto restore = qScopeGuard([] { CurrentProfileCode = QStringLiteral("1"); });
+    CurrentProfileCode = profile;
+    tests::exec(QStringLiteral("update cadparametos set MarkupKit = ?"), {companyMarkup});
+    tests::truncate({QStringLiteral("cadfornec")});
+    tests::exec(QStringLiteral("insert into cadfornec (codfornec, fornecedor) values (30, 'PB')"));
+    product(7, QStringLiteral("AN0001"), QStringLiteral("ANEL"));
+    // No kit suggestion has been formed yet: a refusal must not leave the kit at 0.
+    // Without gold the plated price is typed on offer.
+    tests::exec(QStringLiteral("update cadprod set vendaemouro = ?, OfertaFolheado = ?, "
+                               "punit = 100, VlPrecoFinalNQ = 100, indouro = 0.5, VlKit = 45, "
+                               "VlSugVendaKit = null, MarkupKit = null, OfertaKit = ?, "
+                               "codfornec = 30 where codprod = 7"),
+                {gold ? QStringLiteral("S") : QStringLiteral("N"),
+                 gold ? QStringLiteral("N") : QStringLiteral("S"),
+                 typed.isEmpty() ? QStringLiteral("N") : QStringLiteral("S")});
+    TfrmCustos w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.edtRefConf->setText(QStringLiteral("AN0001"));
+    w.BitBtn1->click();
+    w.btnAlterar->click();
+    if (refused)
+        tests::dialogs().answer(Button::Ok);
+    auto *field = child<QLineEdit>(&w, left.toLatin1().constData());
+    if (field->isVisible()) {
+        // The user's own way out of the field: the binder has written what was
+        // typed before the field's step reads the product.
+        field->setFocus();
+        if (!typed.isEmpty()) {
+            field->selectAll();
+            QTest::keyClicks(field, typed);
+        }
+        w.edtRefConf->setFocus();
+    } else {
+        w.edtMargemKITExit(); // hidden from this profile; the step itself still guards
+    }
+    QCOMPARE(tests::dialogs().takeTexts(),
+             refused ? QStringList{QStringLiteral("Usuário sem permissão para essa margem")}
+                     : QStringList{});
+    w.btnSalvar->click();
+    QCOMPARE(value(QStringLiteral("VlKit"), 7), kit);
+    QCOMPARE(value(QStringLiteral("ifnull(MarkupKit, '')"), 7), markup);
+}
+
+void TestCustos::offerLabelBlinks_data()
+{
+    QTest::addColumn<QString>("offer"); // the column ticked ("" none)
+    QTest::addColumn<QList<bool>>("shown");
+    const QList<bool> blinking{true, false, true, false};
+    QTest::newRow("sem_oferta_fica_escondido") << "" << QList<bool>{false, false, false, false};
+    QTest::newRow("bruto_pisca") << "OfertaBruto" << blinking;
+    QTest::newRow("folheado_pisca") << "OfertaFolheado" << blinking;
+    QTest::newRow("kit_pisca") << "OfertaKit" << blinking;
+    QTest::newRow("acessorio_nao_pisca")
+        << "OfertaAcessorio" << QList<bool>{false, false, false, false};
+}
+
+void TestCustos::offerLabelBlinks()
+{
+    QFETCH(QString, offer);
+    QFETCH(QList<bool>, shown);
+    product(7, QStringLiteral("AN0042"), QStringLiteral("ANEL"));
+    if (!offer.isEmpty())
+        tests::exec(QStringLiteral("update cadprod set %1 = 'S'").arg(offer));
+    TfrmCustos w;
+    QCOMPARE(w.Timer1->interval(), 500);
+    QVERIFY(w.Timer1->isActive());
+    w.edtRefConf->setText(QStringLiteral("AN0042"));
+    w.BitBtn1->click();
+    QList<bool> seen;
+    for (int tick = 0; tick < 4; ++tick) {
+        w.Timer1Timer();
+        seen << !w.lblPromocao->isHidden();
+    }
+    QCOMPARE(seen, shown);
+    // Unticking the offer hides the label at once.
+    w.btnAlterar->click();
+    for (QCheckBox *box : {w.cbBruto, w.cbFolheado, w.cbKit})
+        if (box->isChecked())
+            box->click();
+    QVERIFY(w.lblPromocao->isHidden());
+}
+
+void TestCustos::detailsFieldsShowAndSave()
+{
+    QTemporaryDir folder;
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::yellow);
+    QVERIFY(picture.save(folder.filePath(QStringLiteral("AN0042.jpg")), "JPG"));
+    tests::exec(QStringLiteral("update cadparametos set fotos = ?"), {folder.path()});
+    product(7, QStringLiteral("AN0042"), QStringLiteral("ANEL"));
+    tests::exec(QStringLiteral(
+        "update cadprod set codgenero = '74', localizacao = 'VITRINE 2', obs1 = 'LINHA 1', "
+        "obs4 = 'LINHA 4', importado = 'I', materiaprima = 'S', cormiudeza = 'C', "
+        "foradelinha = 'S', TabPreco = 'N', codfabricante = 'FAB-9', dtcadastro = '2025-02-03'"));
+    TfrmCustos w;
+    w.edtRefConf->setText(QStringLiteral("AN0042"));
+    w.BitBtn1->click();
+    QCOMPARE(w.cbGenero->currentText(), QStringLiteral("COBRE E SUAS OBRAS"));
+    QCOMPARE(w.edtCodGenero->text(), QStringLiteral("74"));
+    QCOMPARE((QStringList{w.edtLocalizacao->text(), w.edtObs1->text(), w.edtObs4->text(),
+                          w.DBEdit2->text(), w.edtDun->text(), w.lblDtCadastro->text(),
+                          w.lblRefDetalhes->text(), w.lblSecaoConf->text(), w.lblVlOuro->text()}),
+             (QStringList{"VITRINE 2", "LINHA 1", "LINHA 4", "FAB-9", "FAB-9", "03/02/2025",
+                          "AN0042", "ANEIS", "200,00"}));
+    QCOMPARE(w.rgImportadoButtons->checkedId(), 1); // "Imp. Direta"
+    QCOMPARE(w.rgMateriaButtons->checkedId(), 0);   // a stored 'S' is "Matéria-Prima"
+    QCOMPARE(w.rgCorrenteButtons->checkedId(), 0);  // "Corrente"
+    QVERIFY(w.cbForaDeLinha->isChecked());
+    QVERIFY(!w.cbTabPreco->isChecked());
+    QVERIFY(!w.Image5->pixmap().isNull());
+    QVERIFY(!w.Image4->pixmap().isNull());
+    QVERIFY(!w.edtObs1->isEnabled());
+
+    w.btnAlterar->click();
+    choose(w.cbGenero, QStringLiteral("00"));
+    w.rgImportadoButtons->button(0)->click();
+    w.rgMateriaButtons->button(1)->click();
+    w.rgCorrenteButtons->button(1)->click();
+    w.cbForaDeLinha->click();
+    w.cbProducPropria->click();
+    type(w.edtObs2, QStringLiteral("LINHA 2"));
+    type(w.edtLocalizacao, QStringLiteral("GAVETA"));
+    w.btnSalvar->click();
+    QCOMPARE(tests::scalar(QStringLiteral(
+                 "select concat_ws('|', codgenero, importado, materiaprima, cormiudeza, "
+                 "foradelinha, ProducPropria, obs2, localizacao) from cadprod"))
+                 .toString(),
+             QStringLiteral("00|A|I|M|N|S|LINHA 2|GAVETA"));
+}
+
+void TestCustos::manufacturerCodeAndReferenceLock()
+{
+    product(7, QStringLiteral("AN0042"), QStringLiteral("ANEL"));
+    TfrmCustos w;
+    w.edtRefConf->setText(QStringLiteral("AN0042"));
+    w.BitBtn1->click();
+    // Typing the manufacturer's code of a product shown starts editing it, and
+    // leaving the field brings the details forward.
+    QVERIFY(w.edtDun->isEnabled());
+    typeAndLeave(w.edtDun, QStringLiteral("XZ-1"));
+    QCOMPARE(w.lblSituacao->text(), QStringLiteral("EDIÇÃO"));
+    QCOMPARE(w.pages->currentWidget()->objectName(), QStringLiteral("Panel3"));
+    QCOMPARE(w.DBEdit2->text(), QStringLiteral("XZ-1"));
+    w.btnSalvar->click();
+    QCOMPARE(value(QStringLiteral("codfabricante"), 7), QStringLiteral("XZ-1"));
+
+    // A new product's reference locks once left and opens to a double-click.
+    w.btnNovo->click();
+    QVERIFY(!w.edtReferencia->isReadOnly());
+    typeAndLeave(w.edtReferencia, QStringLiteral("AN0050"));
+    QVERIFY(w.edtReferencia->isReadOnly());
+    QTest::mouseDClick(w.edtReferencia, Qt::LeftButton);
+    QVERIFY(!w.edtReferencia->isReadOnly());
+    w.btnCancelar->click();
 }
 
 TARVELO_TEST_MAIN(TestCustos)

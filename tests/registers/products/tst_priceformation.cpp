@@ -74,6 +74,8 @@ private Q_SLOTS:
     void kitMargin();
     void kitMarkupCheck_data();
     void kitMarkupCheck();
+    void refusedKitMarkup_data();
+    void refusedKitMarkup();
     void sectionMargins_data();
     void sectionMargins();
     void nextReference_data();
@@ -445,6 +447,38 @@ void TestPriceFormation::kitMarkupCheck()
     QFETCH(QString, markup);
     QFETCH(bool, allowed);
     QCOMPARE(kitMarkupAllowed(profile, Money::parse(markup), usualParameters()), allowed);
+}
+
+void TestPriceFormation::refusedKitMarkup_data()
+{
+    QTest::addColumn<bool>("kitOnOffer");
+    QTest::addColumn<QString>("suggestionBefore"); // "" none formed yet
+    QTest::addColumn<QString>("kit");
+    QTest::addColumn<QString>("suggestion");
+    // A plated price of 100 and the company's kit markup of 17,3.
+    QTest::newRow("oferta_volta_a_sugestao") << true << "105" << "117,3" << "117,3";
+    QTest::newRow("oferta_sem_sugestao_ainda_nao_zera") << true << "" << "117,3" << "117,3";
+    QTest::newRow("sem_oferta_arredonda") << false << "" << "120" << "117,3";
+}
+
+void TestPriceFormation::refusedKitMarkup()
+{
+    QFETCH(bool, kitOnOffer);
+    QFETCH(QString, suggestionBefore);
+    QFETCH(QString, kit);
+    QFETCH(QString, suggestion);
+    Prices p = piece();
+    p.price = m("100");
+    p.saleIndex = m("0,5");
+    p.offerKit = kitOnOffer;
+    p.kitPrice = m("105");
+    p.kitMarkup = m("5");
+    if (!suggestionBefore.isEmpty())
+        p.kitSuggestion = Money::parse(suggestionBefore);
+    const Prices r = refuseKitMarkup(p, usualParameters());
+    QCOMPARE(show(r.kitMarkup), show(m("17,3")));
+    QCOMPARE(show(r.kitPrice), show(Money::parse(kit)));
+    QCOMPARE(show(r.kitSuggestion), show(Money::parse(suggestion)));
 }
 
 void TestPriceFormation::sectionMargins_data()
