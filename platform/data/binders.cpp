@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -79,20 +80,23 @@ EditBinder::EditBinder(QLineEdit *edit, Query *query, const QString &fieldName)
         if (!editing(m_query))
             show();
     });
-    connect(edit, &QLineEdit::editingFinished, this, [this] {
-        Field *f = field();
-        if (!f || !editing(m_query))
-            return;
-        const QString text = m_edit->text();
-        bool accepted = true;
-        m_writing = true;
-        guarded([&] { accepted = f->setText(text); });
-        m_writing = false;
-        if (!accepted)
-            MessageBox(QStringLiteral("'%1' não é um valor válido para este campo.").arg(text),
-                       QStringLiteral("Atenção"), Icon::Warning);
-        show();
-    });
+    connect(edit, &QLineEdit::editingFinished, this, &EditBinder::commit);
+    show();
+}
+
+void EditBinder::commit()
+{
+    Field *f = field();
+    if (!f || !editing(m_query))
+        return;
+    const QString text = m_edit->text();
+    bool accepted = true;
+    m_writing = true;
+    guarded([&] { accepted = f->setText(text); });
+    m_writing = false;
+    if (!accepted)
+        MessageBox(QStringLiteral("'%1' não é um valor válido para este campo.").arg(text),
+                   QStringLiteral("Atenção"), Icon::Warning);
     show();
 }
 
@@ -108,7 +112,12 @@ bool EditBinder::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_edit &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        if (!m_writing)
+        // The focus-out reaches us before the edit's own editingFinished:
+        // what was typed is judged before the display format replaces it.
+        if (event->type() == QEvent::FocusOut && editing(m_query)) {
+            if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+                commit();
+        } else if (!m_writing)
             show();
     }
     return FieldBinder::eventFilter(watched, event);

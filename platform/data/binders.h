@@ -62,6 +62,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Writes the typed text to the field, or refuses it with a message.
+    void commit();
+
     QLineEdit *m_edit;
 };
 

@@ -76,6 +76,17 @@ select *
 from cadparametos
 order by codempresa
 limit 1)";
+// The product's NCM row; a code may have several rows, one per CEST.
+constexpr auto kNCM = R"(
+select *
+from u_cadmercosul
+where CodNCM = :codncm
+group by CodNCM)";
+constexpr auto kPhotoFolder = R"(
+select fotos
+from cadparametos
+order by codempresa
+limit 1)";
 constexpr auto kGeneralParameters = "select * from paramgerais order by codparamgerais limit 1";
 constexpr auto kHighestReference = R"(
 select max(Referencia)
@@ -205,6 +216,7 @@ TfrmCustos::TfrmCustos(QWidget *owner) : TfrmModelo(owner)
     for (Query *list : {qryGernero, qryCFOPVendaPDV, qryCFOPDentro, qryCFOPFora})
         list->Open();
     dataChanged();
+    rgCorrenteButtons->button(1)->setChecked(true); // "Miudeza" until a product is shown
 }
 
 void TfrmCustos::applyRights()
@@ -326,7 +338,9 @@ void TfrmCustos::createControls()
     qryAcha = dataset("qryAcha", text(kNavigation));
     qrySecao = dataset("qrySecao", text(kSection));
     qryFornec = dataset("qryFornec", text(kSupplier));
+    qryNCM = dataset("qryNCM", text(kNCM));
     qryParametros = dataset("qryParametros", text(kParameters));
+    qryCadparametros = dataset("qryCadparametros", text(kPhotoFolder));
     qryParamGerais = dataset("qryParamGerais", text(kGeneralParameters));
     qryReferencia = dataset("qryReferencia", text(kHighestReference));
     qryVerifique = dataset("qryVerifique", text(kStoredPrices));
@@ -599,12 +613,18 @@ void TfrmCustos::createControls()
     edtPrBruto = priceEdit("edtPrBruto", "PRBRUTO", "##,##0.00");
     edtprecodecusto = priceEdit("edtprecodecusto", "pcusto", "0.00");
     edtPrecoFinalNQ = priceEdit("edtPrecoFinalNQ", "VlPrecoFinalNQ", "##,##0.00");
+    edtprecofinal1 = new QLineEdit(QStringLiteral("0"), this);
+    edtprecofinal1->setObjectName(QStringLiteral("edtprecofinal1"));
+    edtprecofinal1->setReadOnly(true);
+    edtprecofinal1->hide();
     edtcalindice1 = priceEdit("edtcalindice1", "sugindice", "##,##0.000");
     edtvendaindice = priceEdit("edtvendaindice", "indouro", "0.000");
     edtValorFolheado = priceEdit("edtValorFolheado", "punit", "##,##0.00");
+    DBEdit4 = priceEdit("DBEdit4", "punit", "##,##0.00");
     DBEdit1 = priceEdit("DBEdit1", "VlSugVendaKit", "##,##0.00");
     edtVlKit = priceEdit("edtVlKit", "VlKit", "##,##0.00");
     edtPrFinalSE = priceEdit("edtPrFinalSE", "punit", "##,##0.00");
+    edtVlVendaFY = priceEdit("edtVlVendaFY", "vlVendaFY", "##,##0.00");
     // The margins are the company's, shown read-only to the administrator profile.
     auto margin = [this](const char *name, const char *field) {
         auto *e = new QLineEdit(this);
@@ -617,9 +637,10 @@ void TfrmCustos::createControls()
     MargemPrBruto = margin("MargemPrBruto", "mglucroBruto");
     edtmargemdelucro = margin("edtmargemdelucro", "mglucro");
     edtMargemKIT = margin("edtMargemKIT", "MarkupKit");
+    edtMarkupFY = margin("edtMarkupFY", "MarkupForYou");
     for (QLineEdit *derived : {edtPrCustoAC, edtVlSugeridoPR, edtPrCustoBruto, edtVlSugeridoBR,
                                edtprecodecusto, edtPrecoFinalNQ, edtcalindice1, DBEdit1,
-                               edtPesoPeca, edtpecaporkg})
+                               DBEdit4, edtPesoPeca, edtpecaporkg})
         derived->setReadOnly(true);
 
     cbAcessorio = checkBox("cbAcessorio", QStringLiteral("EM OFERTA"), "OfertaAcessorio");
@@ -778,6 +799,7 @@ void TfrmCustos::layOut()
         }
         config->addWidget(box, r, c);
         m_groups.insert(title, box);
+        return box;
     };
     group(QStringLiteral("BANHO"),
           {{QStringLiteral("Camanda (AU):"), edtcamada},
@@ -822,7 +844,8 @@ void TfrmCustos::layOut()
            {QString(), lblLucroFolheado}},
           2, 0);
     group(QStringLiteral("PROD. KIT"),
-          {{QStringLiteral("Margem de Lucro %:"), edtMargemKIT},
+          {{QStringLiteral("Valor de Venda Fábrica (R$):"), DBEdit4},
+           {QStringLiteral("Margem de Lucro %:"), edtMargemKIT},
            {QStringLiteral("Sugestão Venda Kit (R$):"), DBEdit1},
            {QStringLiteral("Venda Kit (R$):"), edtVlKit},
            {QString(), cbKit},
@@ -830,6 +853,12 @@ void TfrmCustos::layOut()
            {QString(), lblLucroFY}},
           2, 1);
     group(QStringLiteral("SERVIÇO"), {{QStringLiteral("Preço Final (R$):"), edtPrFinalSE}}, 2, 2);
+    grpForYou = group(QStringLiteral("PREÇO FOR YOU"),
+                      {{QStringLiteral("Margem de Lucro %:"), edtMarkupFY},
+                       {QStringLiteral("Venda For You (R$):"), edtVlVendaFY}},
+                      3, 0);
+    grpForYou->setObjectName(QStringLiteral("grpForYou"));
+    grpForYou->hide();
 
     pages->addTab(m_detailsPage, QStringLiteral("DETALHES"));
     pages->addTab(m_configPage, QStringLiteral("CONFIGURAÇÃO DO PRODUTO"));
@@ -950,6 +979,18 @@ void TfrmCustos::connectHandlers()
     onLeave(edtPrBruto, grossTyped);
     onLeave(edtvendaindice, [this] { recalc(priceFromSaleIndex); });
     onLeave(edtValorFolheado, [this] { recalc(calcKitAndForYou); });
+    onLeave(edtVlVendaFY, [this] { recalc(calcKitAndForYou); });
+    onFocusLeave(edtMarkupFY, [this] { recalc(calcKitAndForYou); });
+    // The hidden plated-price field hands every new text to its column.
+    connect(edtprecofinal1, &QLineEdit::textChanged, this, [this](const QString &shown) {
+        platform::guarded([&] {
+            if (!editing())
+                return;
+            if (const auto price = platform::TryStrToFloat(StripDots(shown), u','))
+                tblCadProd->FieldByName(QStringLiteral("VlPrecoFinalNQ"))
+                    .setValue(Money::fromDouble(*price));
+        });
+    });
     onLeave(edtVlKit, [this] {
         const Parameters params = loadParameters();
         recalc(calcKitMargin);
@@ -1051,7 +1092,11 @@ void TfrmCustos::writePrices(const Prices &p)
     set("VlSugeridoBR", p.grossSuggestion, old.grossSuggestion);
     set("PRBRUTO", p.grossPrice, old.grossPrice);
     set("MARGELUCROBRUTO", p.grossMargin, old.grossMargin);
-    set("VlPrecoFinalNQ", p.platedPrice, old.platedPrice);
+    if (p.platedPrice != old.platedPrice) {
+        edtprecofinal1->setText(
+            platform::FormatFloat(QStringLiteral("##,##0.00"), p.platedPrice.toDouble()));
+        setMoney(q, QStringLiteral("VlPrecoFinalNQ"), p.platedPrice);
+    }
     set("sugindice", p.suggestedIndex, old.suggestedIndex);
     set("indouro", p.saleIndex, old.saleIndex);
     set("MarkupKit", p.kitMarkup, old.kitMarkup);
@@ -1158,9 +1203,10 @@ void TfrmCustos::showProfitLabels()
     lblLucroKit->setText(platform::FormatFloat(
         QStringLiteral("##,##0.00 %"),
         priceformation::profitPercent(money(q, QStringLiteral("VlKit")), price)));
+    // The for-you markup as the hidden for-you group shows it.
     lblLucroFY->setText(platform::FormatFloat(
         QStringLiteral("##,##0.00 %"),
-        money(*qryParametros, QStringLiteral("MarkupForYou")).toDouble()));
+        platform::TryStrToFloat(StripDots(edtMarkupFY->text().trimmed()), u',').value_or(0)));
 }
 
 void TfrmCustos::lockPriceFields()
@@ -1293,12 +1339,20 @@ void TfrmCustos::openProduct(const QVariant &code)
     qrySecao->bind(QStringLiteral("codsecao"),
                    tblCadProd->FieldByName(QStringLiteral("codsecao")).value());
     qrySecao->Open();
+    // A product without a supplier shows the code 0; the product itself is
+    // not changed by being shown.
+    if (edtCodFornec->text().trimmed().isEmpty())
+        edtCodFornec->setText(QStringLiteral("0"));
     if (columnExists(QStringLiteral("cadfornec"), QStringLiteral("codfornec"), this)) {
         qryFornec->Close();
         qryFornec->bind(QStringLiteral("codfornec"),
-                        tblCadProd->FieldByName(QStringLiteral("codfornec")).AsInteger());
+                        DigitsOnly(edtCodFornec->text()).toLongLong());
         qryFornec->Open();
     }
+    qryNCM->Close();
+    qryNCM->bind(QStringLiteral("codncm"),
+                 tblCadProd->FieldByName(QStringLiteral("NomenclaturaMercosul")).AsString());
+    qryNCM->Open();
     edtRefConf->setText(tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString());
     showPhoto();
     dataChanged();
@@ -1317,11 +1371,17 @@ void TfrmCustos::showPhoto()
 {
     Image4->clear();
     Image5->clear();
+    Image4->show();
     if (!tblCadProd->Active())
         return;
     const auto name = productrules::photoFileName(
         tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString());
-    const QString folder = photoFolder();
+    qryCadparametros->Close();
+    qryCadparametros->Open();
+    const QString folder =
+        qryCadparametros->IsEmpty()
+            ? QString()
+            : qryCadparametros->FieldByName(QStringLiteral("fotos")).AsString().trimmed();
     if (!name || folder.isEmpty())
         return;
     const QString path = QDir(platform::windowsPath(folder)).filePath(*name);
@@ -1330,6 +1390,21 @@ void TfrmCustos::showPhoto()
         Image4->setPixmap(picture);
         Image5->setPixmap(picture);
     }
+}
+
+void TfrmCustos::showChosenPhoto(const QString &fileName)
+{
+    // The photo just chosen shows on the configuration page only.
+    const QString folder = photoFolder();
+    const QString path = fileName.isEmpty() || folder.isEmpty()
+                             ? QString()
+                             : QDir(platform::windowsPath(folder)).filePath(fileName);
+    if (path.isEmpty() || !QFile::exists(path)) {
+        Image4->hide();
+        return;
+    }
+    Image4->setPixmap(QPixmap(path));
+    Image4->show();
 }
 
 void TfrmCustos::BitBtn1Click()
@@ -1342,7 +1417,8 @@ void TfrmCustos::BitBtn1Click()
     find->setSql(text(kByReference));
     find->bind(QStringLiteral("referencia"), reference);
     find->Open();
-    const QVariant code = find->IsEmpty() ? QVariant() : find->FieldByName(QStringLiteral("codprod")).value();
+    const QVariant code =
+        find->IsEmpty() ? QVariant() : find->FieldByName(QStringLiteral("codprod")).value();
     delete find;
     if (!code.isValid()) {
         warn(QStringLiteral("Item não encontrado!"), this);
@@ -1375,6 +1451,7 @@ void TfrmCustos::btnNovoClick()
 {
     qrySecao->Close();
     qryFornec->Close();
+    qryNCM->Close();
     m_newProduct = true;
     edtReferencia->setReadOnly(false);
     setPanelTabOrder({edtSecao, btnProcuraDepartamentoProduto, edtDescricao, edtPeso, cbUNVenda,
@@ -1569,7 +1646,8 @@ bool TfrmCustos::writePriceHistory(Query &product)
         return true;
     Query insert(nullptr, product.connection());
     insert.setSql(text(family == Family::Piece ? kPieceHistory : kAccessoryHistory));
-    insert.bind(QStringLiteral("compra"), qryVerifique->FieldByName(QStringLiteral("pcompra")).value());
+    insert.bind(QStringLiteral("compra"),
+                qryVerifique->FieldByName(QStringLiteral("pcompra")).value());
     insert.bind(QStringLiteral("preco"),
                 qryVerifique
                     ->FieldByName(family == Family::Piece ? QStringLiteral("PRBRUTO")
@@ -1604,7 +1682,8 @@ void TfrmCustos::drawBarcode()
     Query advance(nullptr, tblCadProd->connection());
     advance.setSql(text(kAdvanceCounter));
     advance.bind(QStringLiteral("proximo"), n + 1);
-    advance.bind(QStringLiteral("codempresa"), counter.FieldByName(QStringLiteral("codempresa")).value());
+    advance.bind(QStringLiteral("codempresa"),
+                 counter.FieldByName(QStringLiteral("codempresa")).value());
     advance.ExecSQL();
     transaction.commit();
     if (!editing())
@@ -1679,7 +1758,13 @@ void TfrmCustos::btnAlterarClick()
     setPanelTabOrder({edtDescricao, edtPeso, cbUNVenda, edtCodFornec, btnProcFornec, cbDollar,
                       cbVendaOuro, cbProducPropria, cbForaDeLinha, edtSecao,
                       btnProcuraDepartamentoProduto});
+    // A product without a supplier was shown with the code 0; editing it
+    // keeps what was shown, so the save does not ask for a supplier.
+    const bool shownAsZero = edtCodFornec->text().trimmed() == u"0";
     tblCadProd->Edit();
+    platform::Field &supplier = tblCadProd->FieldByName(QStringLiteral("codfornec"));
+    if (supplier.IsNull() && shownAsZero)
+        supplier.setValue(0);
     dataChanged();
     edtDescricao->setFocus();
 }
@@ -1755,7 +1840,7 @@ void TfrmCustos::btnFotoClick()
     const QString chosen = choosePhotoFile ? choosePhotoFile(this) : QString();
     if (chosen.isEmpty()) {
         tblCadProd->FieldByName(QStringLiteral("foto")).setValue(QString());
-        showPhoto();
+        showChosenPhoto(QString());
         return;
     }
     const QString folder = platform::windowsPath(photoFolder());
@@ -1770,5 +1855,5 @@ void TfrmCustos::btnFotoClick()
                              this);
     }
     tblCadProd->FieldByName(QStringLiteral("foto")).setValue(*name);
-    showPhoto();
+    showChosenPhoto(*name);
 }

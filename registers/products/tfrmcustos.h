@@ -147,12 +147,18 @@ public:
     QLineEdit *edtPrBruto = nullptr;
     QLineEdit *edtprecodecusto = nullptr;
     QLineEdit *edtPrecoFinalNQ = nullptr;
+    QLineEdit *edtprecofinal1 = nullptr; // hidden: carries the plated price into its column
     QLineEdit *edtcalindice1 = nullptr;
     QLineEdit *edtvendaindice = nullptr;
     QLineEdit *edtValorFolheado = nullptr;
+    QLineEdit *DBEdit4 = nullptr; // the plated price, as the kit's factory price
     QLineEdit *DBEdit1 = nullptr;
     QLineEdit *edtVlKit = nullptr;
     QLineEdit *edtPrFinalSE = nullptr;
+    // The hidden "PREÇO FOR YOU" group: the for-you price and the company's markup.
+    QWidget *grpForYou = nullptr;
+    QLineEdit *edtVlVendaFY = nullptr;
+    QLineEdit *edtMarkupFY = nullptr;
     QLineEdit *edtMargemAC = nullptr;
     QLineEdit *MargemPrBruto = nullptr;
     QLineEdit *edtmargemdelucro = nullptr;
@@ -171,7 +177,9 @@ public:
     platform::Query *qryAcha = nullptr;
     platform::Query *qrySecao = nullptr;
     platform::Query *qryFornec = nullptr;
+    platform::Query *qryNCM = nullptr;
     platform::Query *qryParametros = nullptr;
+    platform::Query *qryCadparametros = nullptr;
     platform::Query *qryParamGerais = nullptr;
     platform::Query *qryReferencia = nullptr;
     platform::Query *qryVerifique = nullptr;
@@ -219,6 +227,7 @@ private:
 
     void openProduct(const QVariant &code);
     void showPhoto();
+    void showChosenPhoto(const QString &fileName);
     bool editing() const;
     void dataChanged();
     void lockPriceFields();

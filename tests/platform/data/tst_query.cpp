@@ -924,6 +924,21 @@ void tst_Query::bindersWriteBack()
     QCOMPARE(m_dialogs->boxes.size(), 1);
     QVERIFY(m_dialogs->boxes.first().startsWith(QStringLiteral("Atenção: 'abc'")));
     QCOMPARE(layer.text(), QStringLiteral("1.234,50"));
+
+    // The same when the user simply moves on to another field.
+    QWidget form;
+    auto *first = new QLineEdit(&form);
+    auto *next = new QLineEdit(&form);
+    new platform::EditBinder(first, &q, QStringLiteral("camada"));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    first->setFocus();
+    first->selectAll();
+    QTest::keyClicks(first, QStringLiteral("13x"));
+    next->setFocus();
+    QCOMPARE(m_dialogs->boxes.size(), 2);
+    QVERIFY(m_dialogs->boxes.last().startsWith(QStringLiteral("Atenção: '13x'")));
+    QCOMPARE(first->text(), QStringLiteral("13,00")); // the last text that read as a number
     q.Cancel();
 
     // A dataset without an update table cannot be changed from a control.

@@ -76,6 +76,11 @@ class TestCustos : public tests::TestCase
 private Q_SLOTS:
     void initTestCase();
     void init();
+    void openingShowsMiudezaAndTheConfigurationPage();
+    void ncmRowFollowsTheProductShown();
+    void supplierCodeShownWhenProductIsFound_data();
+    void supplierCodeShownWhenProductIsFound();
+    void hiddenPlatedAndForYouFieldsCarryTheirPrices();
     void findAndStepThroughThePrefix();
     void unknownReferenceKeepsTheProductShown();
     void likeCharactersInTheReferenceMatchOnlyThemselves();
@@ -84,8 +89,12 @@ private Q_SLOTS:
     void priceHistoryBeforeThePriceChangingSave();
     void newProductDrawsItsBarcodeAndWritesNoHistory();
     void refusedSaveWritesNothing();
+    void generateBarcode_data();
+    void generateBarcode();
     void missingFieldsRefuseTheSave();
     void deletionRefusedWhileInAnOrder();
+    void deletion_data();
+    void deletion();
     void photoComesFromTheReference();
     void pricesAreFormedWhenAFigureIsLeft();
     void rightsHideGroupsAndMargins();
@@ -110,6 +119,11 @@ void TestCustos::initTestCase()
     // deletion check is tried against a table of the same shape.
     tests::exec(QStringLiteral("create table if not exists pedidoitens (codpedidoitens int "
                                "auto_increment primary key, numped int, codprod int)"));
+    // The same for the invoice lines of the fiscal and purchasing screens.
+    for (const char *table : {"nfsaidasitens", "nfentradasitens"})
+        tests::exec(QStringLiteral("create table if not exists %1 (codigo int auto_increment "
+                                   "primary key, codprod int)")
+                        .arg(QLatin1String(table)));
     CurrentUserCode = QStringLiteral("1");
     CurrentLogin = QStringLiteral("ADMIN");
     CurrentProfileCode = QStringLiteral("1");
@@ -127,6 +141,146 @@ void TestCustos::init()
     tests::exec(QStringLiteral("insert into cadsecao (codsecao, secao, abreviacao, camada, "
                                "vendaemouro, cormiudeza) values "
                                "(1, 'ANEIS', 'AN', 2, 'S', 'M'), (2, 'ZIRCONIAS', 'ZZ', 1, 'S', 'M')"));
+}
+
+void TestCustos::openingShowsMiudezaAndTheConfigurationPage()
+{
+    TfrmCustos w;
+    QCOMPARE(w.rgCorrenteButtons->checkedId(), 1); // "Miudeza"
+    QVERIFY(!w.rgCorrente->isEnabled());
+    QCOMPARE(w.lblSituacao->text(), QStringLiteral("INATIVO"));
+    QCOMPARE(w.pages->currentWidget(), w.edtRefConf->parentWidget());
+    QVERIFY(!w.qryNCM->Active());
+    // A product shown then shows its own type.
+    product(7, QStringLiteral("AN0042"), QStringLiteral("ANEL"));
+    tests::exec(QStringLiteral("update cadprod set cormiudeza = 'C'"));
+    w.edtRefConf->setText(QStringLiteral("AN0042"));
+    w.BitBtn1->click();
+    QCOMPARE(w.rgCorrenteButtons->checkedId(), 0);
+}
+
+void TestCustos::ncmRowFollowsTheProductShown()
+{
+    // Two rows (one per CEST) of one code are one NCM row.
+    tests::exec(QStringLiteral("insert into u_cadmercosul (CodNCM, NomeNCM, cest) values "
+                               "('7113.20.00', 'ARTEFATOS DE JOALHARIA DE METAIS COMUNS FOLHEADOS "
+                               "DE METAIS PRECIOSOS', '2800100')"));
+    auto clear = qScopeGuard([] {
+        tests::exec(QStringLiteral("delete from u_cadmercosul where cest = '2800100'"));
+    });
+    product(1, QStringLiteral("AN0041"), QStringLiteral("ANEL A"));
+    product(2, QStringLiteral("AN0042"), QStringLiteral("ANEL B"));
+    tests::exec(QStringLiteral("update cadprod set NomenclaturaMercosul = if(codprod = 1, "
+                               "'7113.20.00', '7117.19.00')"));
+    TfrmCustos w;
+    w.edtRefConf->setText(QStringLiteral("AN0041"));
+    w.BitBtn1->click();
+    QCOMPARE(w.qryNCM->RecordCount(), 1);
+    QCOMPARE(w.qryNCM->FieldByName(QStringLiteral("CodNCM")).AsString(),
+             QStringLiteral("7113.20.00"));
+    w.btnProximo->click();
+    QCOMPARE(w.qryNCM->FieldByName(QStringLiteral("NomeNCM")).AsString(),
+             QStringLiteral("BIJUTERIAS DE METAIS COMUNS, MESMO PRATEADOS, DOURADOS OU "
+                            "PLATINADOS"));
+    // An NCM code nobody knows leaves the row empty, without a message.
+    tests::exec(QStringLiteral("update cadprod set NomenclaturaMercosul = '0000' "
+                               "where codprod = 1"));
+    w.btnPrimeiro->click();
+    QVERIFY(w.qryNCM->Active());
+    QVERIFY(w.qryNCM->IsEmpty());
+    w.btnNovo->click();
+    QVERIFY(!w.qryNCM->Active());
+    w.btnCancelar->click();
+}
+
+void TestCustos::supplierCodeShownWhenProductIsFound_data()
+{
+    QTest::addColumn<QVariant>("stored"); // codfornec of the product
+    QTest::addColumn<bool>("stepped");    // reached by "Próximo Registro" rather than found
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("sem_fornecedor_mostra_zero") << QVariant() << false << "0" << "";
+    QTest::newRow("sem_fornecedor_pela_navegacao") << QVariant() << true << "0" << "";
+    QTest::newRow("fornecedor_cadastrado") << QVariant(30) << false << "30" << "PRATA BOA";
+}
+
+void TestCustos::supplierCodeShownWhenProductIsFound()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(bool, stepped);
+    QFETCH(QString, shown);
+    QFETCH(QString, name);
+    tests::truncate({QStringLiteral("cadfornec")});
+    tests::exec(QStringLiteral("insert into cadfornec (codfornec, fornecedor) values "
+                               "(30, 'PRATA BOA'), (31, 'OURO FINO')"));
+    product(1, QStringLiteral("AN0041"), QStringLiteral("ANEL A"));
+    product(2, QStringLiteral("AN0042"), QStringLiteral("ANEL B"));
+    tests::exec(QStringLiteral("update cadprod set codfornec = if(codprod = 1, 31, ?)"),
+                {stored});
+    TfrmCustos w;
+    w.edtRefConf->setText(stepped ? QStringLiteral("AN0041") : QStringLiteral("AN0042"));
+    w.BitBtn1->click();
+    if (stepped)
+        w.btnProximo->click();
+    QCOMPARE(w.edtDescricao->text(), QStringLiteral("ANEL B"));
+    QCOMPARE(w.edtCodFornec->text(), shown);
+    QCOMPARE(w.fornecedor->text(), name);
+    // Showing the product does not change it.
+    QCOMPARE(w.lblSituacao->text(), QStringLiteral("NAVEGAÇÃO"));
+    QCOMPARE(value(QStringLiteral("ifnull(codfornec, 'nulo')"), 2),
+             stored.isNull() ? QStringLiteral("nulo") : stored.toString());
+    // Editing keeps the code shown, and the save takes it.
+    w.btnAlterar->click();
+    QCOMPARE(w.edtCodFornec->text(), shown);
+    w.btnSalvar->click();
+    QCOMPARE(value(QStringLiteral("ifnull(codfornec, 'nulo')"), 2), shown);
+}
+
+void TestCustos::hiddenPlatedAndForYouFieldsCarryTheirPrices()
+{
+    product(7, QStringLiteral("AN0001"), QStringLiteral("ANEL"));
+    tests::exec(QStringLiteral("update cadprod set vendaemouro = 'S', camada = 2, maodeobra = 2, "
+                               "pedra = 1, PRBRUTO = null, punit = 0, VlPrecoFinalNQ = null, "
+                               "vlVendaFY = null where codprod = 7"));
+    TfrmCustos w;
+    QVERIFY(w.edtprecofinal1->isHidden());
+    QVERIFY(w.grpForYou->isHidden());
+    QVERIFY(!w.edtVlVendaFY->isVisibleTo(&w));
+    QVERIFY(!w.edtMarkupFY->isVisibleTo(&w));
+    w.edtRefConf->setText(QStringLiteral("AN0001"));
+    w.BitBtn1->click();
+    w.btnAlterar->click();
+    w.tblCadProd->FieldByName(QStringLiteral("pcompra")).setValue(10);
+    Q_EMIT w.edtpcompra2->editingFinished();
+    // The plated step hands its price to the hidden field, and the for-you
+    // step fills the hidden for-you price: 35 × 1,5 = 52,5, halves to even.
+    QCOMPARE(w.edtprecofinal1->text(), QStringLiteral("35,00"));
+    QCOMPARE(w.edtVlVendaFY->text(), QStringLiteral("52,00"));
+    QCOMPARE(w.edtMarkupFY->text(), QStringLiteral("50,00"));
+    QCOMPARE(w.lblLucroFY->text(), QStringLiteral("50,00 %"));
+    QCOMPARE(w.DBEdit4->text(), QStringLiteral("35,00"));
+
+    // Whatever the hidden field is given goes into its column, thousands and all.
+    w.edtprecofinal1->setText(QStringLiteral("1.234,56"));
+    QCOMPARE(w.tblCadProd->FieldByName(QStringLiteral("VlPrecoFinalNQ")).AsFloat(), 1234.56);
+    w.edtprecofinal1->setText(QStringLiteral("35,00"));
+
+    // Leaving the hidden for-you price runs the kit and for-you step again.
+    w.tblCadProd->FieldByName(QStringLiteral("punit")).setValue(200);
+    Q_EMIT w.edtVlVendaFY->editingFinished();
+    QCOMPARE(w.tblCadProd->FieldByName(QStringLiteral("vlVendaFY")).AsFloat(), 300.0);
+    w.tblCadProd->FieldByName(QStringLiteral("punit")).setValue(35);
+    Q_EMIT w.edtpcompra2->editingFinished();
+    w.btnSalvar->click();
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', VlPrecoFinalNQ, vlVendaFY) "
+                                          "from cadprod where codprod = 7"))
+                 .toString(),
+             QStringLiteral("35|52"));
+
+    // While the product is only shown the hidden field changes nothing.
+    w.edtprecofinal1->setText(QStringLiteral("99,00"));
+    QCOMPARE(w.tblCadProd->FieldByName(QStringLiteral("VlPrecoFinalNQ")).AsFloat(), 35.0);
+    QCOMPARE(w.lblSituacao->text(), QStringLiteral("NAVEGAÇÃO"));
 }
 
 void TestCustos::findAndStepThroughThePrefix()
@@ -269,6 +423,56 @@ void TestCustos::newProductDrawsItsBarcodeAndWritesNoHistory()
     QCOMPARE(w.lblSituacao->text(), QStringLiteral("NAVEGAÇÃO"));
 }
 
+void TestCustos::generateBarcode_data()
+{
+    QTest::addColumn<QString>("seed");   // SQL run before ("" none)
+    QTest::addColumn<bool>("newProduct");
+    QTest::addColumn<QString>("ean13");  // the product's barcode afterwards
+    QTest::addColumn<QString>("counter"); // BarrasAtual afterwards
+    QTest::newRow("codigo_livre") << "" << false << "7890000000017" << "789000000002";
+    QTest::newRow("ja_e_de_outro_produto")
+        << "update cadprod set ean13 = '7890000000017' where codprod = 8" << false << "SEM GTIN"
+        << "789000000002";
+    QTest::newRow("ja_e_codigo_extra_de_outro_produto")
+        << "insert into codbarras (codprod, codbarras) values (8, '7890000000017')" << false
+        << "SEM GTIN" << "789000000002";
+    QTest::newRow("codigo_extra_do_proprio_produto_nao_conta")
+        << "insert into codbarras (codprod, codbarras) values (7, '7890000000017')" << false
+        << "7890000000017" << "789000000002";
+    QTest::newRow("produto_novo_nao_gera") << "" << true << "" << "789000000001";
+}
+
+void TestCustos::generateBarcode()
+{
+    QFETCH(QString, seed);
+    QFETCH(bool, newProduct);
+    QFETCH(QString, ean13);
+    QFETCH(QString, counter);
+    product(7, QStringLiteral("AN0042"), QStringLiteral("ANEL"));
+    product(8, QStringLiteral("AN0043"), QStringLiteral("OUTRO ANEL"));
+    if (!seed.isEmpty())
+        tests::exec(seed);
+    TfrmCustos w;
+    if (newProduct) {
+        w.btnNovo->click();
+    } else {
+        w.edtRefConf->setText(QStringLiteral("AN0042"));
+        w.BitBtn1->click();
+        w.btnAlterar->click();
+    }
+    if (ean13 == u"SEM GTIN")
+        tests::dialogs().answer(Button::Ok);
+    w.btnGerar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             ean13 == u"SEM GTIN" ? QStringList{QStringLiteral(
+                                        "Já existe esse Código de Barras para outro produto.")}
+                                  : QStringList{});
+    QCOMPARE(w.edtEan13->text(), ean13);
+    QCOMPARE(tests::scalar(QStringLiteral("select BarrasAtual from cadparametos")).toString(),
+             counter);
+    w.btnCancelar->click();
+}
+
 void TestCustos::refusedSaveWritesNothing()
 {
     product(7, QStringLiteral("AN0042"), QStringLiteral("ANEL"), 10, 26, 35);
@@ -318,6 +522,54 @@ void TestCustos::deletionRefusedWhileInAnOrder()
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadprod")).toInt(), 1);
 }
 
+void TestCustos::deletion_data()
+{
+    QTest::addColumn<QString>("lines"); // the table that holds the product ("" none)
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("left");      // products left
+    QTest::addColumn<QString>("state");
+    QTest::newRow("nao_confirmada_aborta")
+        << "" << false << "Processo abortado com sucesso." << 1 << "INATIVO";
+    QTest::newRow("confirmada_exclui") << "" << true << "Produto excluído com sucesso." << 0
+                                       << "INATIVO";
+    QTest::newRow("em_nota_de_saida")
+        << "nfsaidasitens" << true
+        << "Não será possível excluir este produto por conta de ele estar presente em alguma "
+           "nota fiscal de saída."
+        << 1 << "NAVEGAÇÃO";
+    QTest::newRow("em_nota_de_entrada")
+        << "nfentradasitens" << true
+        << "Não será possível excluir este produto por conta de ele estar presente em alguma "
+           "nota fiscal de entrada."
+        << 1 << "NAVEGAÇÃO";
+}
+
+void TestCustos::deletion()
+{
+    QFETCH(QString, lines);
+    QFETCH(bool, confirmed);
+    QFETCH(QString, message);
+    QFETCH(int, left);
+    QFETCH(QString, state);
+    tests::truncate({QStringLiteral("nfsaidasitens"), QStringLiteral("nfentradasitens")});
+    if (!lines.isEmpty())
+        tests::exec(QStringLiteral("insert into %1 (codprod) values (7)").arg(lines));
+    product(7, QStringLiteral("AN0042"), QStringLiteral("ANEL"));
+    TfrmCustos w;
+    w.edtRefConf->setText(QStringLiteral("AN0042"));
+    w.BitBtn1->click();
+    tests::dialogs().answer(confirmed ? Button::Yes : Button::No);
+    tests::dialogs().answer(Button::Ok);
+    w.btnExcluir->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{QStringLiteral("Tem certeza de que quer excluir esse produto?"),
+                          message}));
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadprod")).toInt(), left);
+    QCOMPARE(w.lblSituacao->text(), state);
+    QCOMPARE(w.btnExcluir->isEnabled(), false);
+}
+
 void TestCustos::photoComesFromTheReference()
 {
     QTemporaryDir folder;
@@ -339,10 +591,17 @@ void TestCustos::photoComesFromTheReference()
     QVERIFY(QFile::exists(folder.filePath(QStringLiteral("AN0042.jpg"))));
     QCOMPARE(w.tblCadProd->FieldByName(QStringLiteral("foto")).AsString(),
              QStringLiteral("AN0042.jpg"));
+    QVERIFY(!w.Image4->isHidden());
+    // No file chosen: no photo, and the configuration page hides its picture.
+    w.choosePhotoFile = [](QWidget *) { return QString(); };
+    w.btnFoto->click();
+    QCOMPARE(w.tblCadProd->FieldByName(QStringLiteral("foto")).AsString(), QString());
+    QVERIFY(w.Image4->isHidden());
     w.btnCancelar->click();
 
     w.edtRefConf->setText(QStringLiteral("../x"));
     w.BitBtn1->click();
+    QVERIFY(!w.Image4->isHidden()); // finding a product shows its picture place again
     w.btnAlterar->click();
     tests::dialogs().answer(Button::Ok);
     w.btnFoto->click();
