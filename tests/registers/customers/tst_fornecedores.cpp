@@ -33,7 +33,7 @@ void TestFornecedores::init()
 {
     tests::TestCase::init();
     tests::truncate({QStringLiteral("cadfornec"), QStringLiteral("contaspagar"),
-                     QStringLiteral("cadcontagerencial")});
+                     QStringLiteral("cadcontagerencial"), QStringLiteral("nfentradas")});
     tests::exec(QStringLiteral("update cadprod set codfornec = null"));
 }
 
@@ -135,6 +135,13 @@ void TestFornecedores::excluir_data()
         << QStringList{QStringLiteral("Tem certeza de que quer excluir esse fornecedor?"),
                        QStringLiteral("Não posso excluir esse fornecedor pelo fato de existirem "
                                       "produtos no código dele.")}
+        << 1;
+    QTest::newRow("nota de entrada: recusa")
+        << QStringLiteral("insert into nfentradas (codfornec, numnota, tipo) "
+                          "values (4, 1520, 'AB')")
+        << QStringList{QStringLiteral("Tem certeza de que quer excluir esse fornecedor?"),
+                       QStringLiteral("Não posso excluir esse fornecedor pelo fato de existirem "
+                                      "notas fiscais no código dele.")}
         << 1;
 }
 

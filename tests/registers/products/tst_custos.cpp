@@ -115,15 +115,6 @@ private Q_SLOTS:
 
 void TestCustos::initTestCase()
 {
-    // The order lines belong to the sales screens; until they exist, the
-    // deletion check is tried against a table of the same shape.
-    tests::exec(QStringLiteral("create table if not exists pedidoitens (codpedidoitens int "
-                               "auto_increment primary key, numped int, codprod int)"));
-    // The same for the invoice lines of the fiscal and purchasing screens.
-    for (const char *table : {"nfsaidasitens", "nfentradasitens"})
-        tests::exec(QStringLiteral("create table if not exists %1 (codigo int auto_increment "
-                                   "primary key, codprod int)")
-                        .arg(QLatin1String(table)));
     CurrentUserCode = QStringLiteral("1");
     CurrentLogin = QStringLiteral("ADMIN");
     CurrentProfileCode = QStringLiteral("1");
