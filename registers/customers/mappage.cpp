@@ -61,7 +61,7 @@ QString mapPage(const QString &origin, const QString &destination, const QString
           << QStringLiteral("form fieldset { padding: 10px; }") << QStringLiteral("</style>")
           << QStringLiteral("</head>") << QStringLiteral("<body>")
           << QStringLiteral("<div id=\"map\"></div>")
-          << QStringLiteral("<form action=\"#\" method=\"post\"></form>")
+          << QStringLiteral("<form action=\"#\" method=\"POST\"></form>")
           << QStringLiteral("<div id=\"route\"></div>") << QStringLiteral("</body>")
           << QStringLiteral("</html>");
     return lines.join(u'\n') + u'\n';

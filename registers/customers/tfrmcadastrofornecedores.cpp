@@ -6,6 +6,7 @@
 #include "registers/maskedtext.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
@@ -38,6 +39,8 @@ where p.codfornec = :codfornec and p.dtpagamento is not null
 order by p.dtvencimento)";
 
 const QString kWarning = QStringLiteral("Atenção");
+// A company tax id typed as all zeros stands for "none": the person's CPF stays open.
+const QString kZeroCnpj = QStringLiteral("00.000.000/0000-00");
 
 RegisterWindow::Setup setup()
 {
@@ -119,7 +122,8 @@ TfrmCadastroFornecedores::TfrmCadastroFornecedores(QWidget *owner)
     count->addWidget(new QLabel(QStringLiteral("Quantidade:"), tsListagem));
     count->addWidget(lblQuantidade);
     count->addStretch();
-    listLayout()->addLayout(count);
+    // Between the search edit and the grid.
+    listLayout()->insertLayout(listLayout()->indexOf(DBGrid1), count);
 
     const auto edit = [this](const char *name, const char *field, int length,
                              const QString &mask = {}) {
@@ -217,18 +221,28 @@ TfrmCadastroFornecedores::TfrmCadastroFornecedores(QWidget *owner)
                            titleColumns(QStringLiteral("dtpagamento"), QStringLiteral("Pagamento")));
     for (auto *grid : {dbgAberto, dbgQuitado})
         grid->setItemDelegateForColumn(kValueColumn, new CreamColumn(grid));
+    // Connected after the grid's own sorting, so the listing is already sorted.
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this] { platform::guarded([this] { DBGrid1TitleClick(); }); });
 
     FormCreate();
     PageControl2->setCurrentWidget(tsAberto);
     showDetails();
 }
 
+void TfrmCadastroFornecedores::FormCreate()
+{
+    RegisterWindow::FormCreate();
+    // The opening filter fills the listing without offering Editar yet.
+    browse();
+}
+
 RegisterWindow::ButtonStates TfrmCadastroFornecedores::buttonStates(Mode mode) const
 {
     ButtonStates s = RegisterWindow::buttonStates(mode);
     // The filtered listing offers Editar and Cancelar before a supplier is chosen:
-    // Editar then takes the listing's current row.
-    if (mode == Mode::Browsing && m_listFiltered && list()->Active() && !list()->IsEmpty())
+    // Editar then takes the row the record is on.
+    if ((mode == Mode::Browsing || mode == Mode::Picked) && m_listFiltered)
         s.alterar = s.cancelar = true;
     if (mode == Mode::Editing)
         s.excluir = true;
@@ -250,12 +264,47 @@ void TfrmCadastroFornecedores::listSearch()
     refreshButtons();
 }
 
+void TfrmCadastroFornecedores::DBGrid1TitleClick()
+{
+    if (list()->Active())
+        list()->First();
+}
+
+void TfrmCadastroFornecedores::browse()
+{
+    m_listFiltered = false;
+    setMode(Mode::Browsing);
+}
+
+void TfrmCadastroFornecedores::btnNovoClick()
+{
+    // Read again, so that the new row joins what other workstations saved.
+    table()->Close();
+    RegisterWindow::btnNovoClick();
+}
+
 void TfrmCadastroFornecedores::btnAlterarClick()
 {
-    if (mode() == Mode::Browsing && list()->Active() && !list()->IsEmpty()
-        && !locateInTable(list()->FieldByName(QStringLiteral("codfornec")).value()))
-        return;
+    if (!table()->Active())
+        table()->Open();
     RegisterWindow::btnAlterarClick();
+}
+
+void TfrmCadastroFornecedores::btnSalvarClick()
+{
+    commitEdits();
+    if (!validateBeforeSave())
+        return;
+    // A failed post keeps the row in editing, to save again or cancel.
+    if (!table()->Post())
+        return;
+    browse();
+}
+
+void TfrmCadastroFornecedores::btnCancelarClick()
+{
+    table()->Cancel();
+    browse();
 }
 
 void TfrmCadastroFornecedores::newRowDefaults()
@@ -298,7 +347,7 @@ void TfrmCadastroFornecedores::btnExcluirClick()
 {
     if (ask(QStringLiteral("Tem certeza de que quer excluir esse fornecedor?")) != platform::Button::Yes) {
         table()->Cancel();
-        setMode(Mode::Browsing);
+        browse();
         inform(QStringLiteral("Operação abortada com sucesso!"), kWarning, platform::Icon::None);
         return;
     }
@@ -316,7 +365,7 @@ void TfrmCadastroFornecedores::btnExcluirClick()
                         "no código dele.")}};
     if (!deleteCurrentRow(references, kWarning, platform::Icon::Error))
         return;
-    setMode(Mode::Browsing);
+    browse();
     inform(QStringLiteral("Fornecedor excluído com sucesso!"), kWarning, platform::Icon::None);
 }
 
@@ -332,7 +381,7 @@ void TfrmCadastroFornecedores::edtFornecedorExit()
 void TfrmCadastroFornecedores::edtCnpjExit()
 {
     const QString text = edtCnpj->text().trimmed();
-    const bool company = !text.startsWith(u'.') && !text.isEmpty() && text != masks::Cnpj;
+    const bool company = !text.isEmpty() && !text.startsWith(u'.') && text != kZeroCnpj;
     edtCpf->setEnabled(!company);
     const DocumentState state = cnpjState(edtCnpj->text());
     if (state == DocumentState::Incomplete || state == DocumentState::Wrong) {

@@ -56,14 +56,19 @@ public:
     platform::Query *qryAberto = nullptr;
     platform::Query *qryQuitado = nullptr;
 
+    void btnNovoClick() override;
     void btnAlterarClick() override;
+    void btnSalvarClick() override;
+    void btnCancelarClick() override;
     void btnExcluirClick() override;
     void listSearch() override;
+    void DBGrid1TitleClick();
     void edtFornecedorExit();
     void edtCnpjExit();
     void edtCpfExit();
 
 protected:
+    void FormCreate() override;
     ButtonStates buttonStates(Mode mode) const override;
     void setFieldsEnabled(bool enabled) override;
     void newRowDefaults() override;
@@ -72,5 +77,9 @@ protected:
 
 private:
     void loadTitles();
+    // Back to browsing after Salvar, Cancelar or Excluir.
+    void browse();
+    // The listing was filtered since the window last went back to browsing:
+    // Editar and Cancelar stay offered.
     bool m_listFiltered = false;
 };

@@ -35,6 +35,7 @@ RegisterWindow::Setup setup()
     s.excluir = {QStringLiteral("btnExcluir"), QStringLiteral("Excluir")};
     s.sair = {QStringLiteral("btnSair"), QStringLiteral("Sair")};
     s.escCloses = false;
+    s.openTableAtCreation = false; // opened by the first pick or Novo
     return s;
 }
 
@@ -47,6 +48,9 @@ TfrmCadRamosAtiv::TfrmCadRamosAtiv(QWidget *owner) : RegisterWindow(owner, setup
     edtDescricao = dataEdit(QStringLiteral("edtDescricao"), QStringLiteral("Ramo"), Case::Upper, 30);
     place(QStringLiteral("Código:"), lblCodigo, 0, 0);
     place(QStringLiteral("Descrição:"), edtDescricao, 1, 0);
+    // The description stays enabled while browsing; what is typed there only
+    // reaches the branch after Novo or Alterar.
+    table()->setAutoEdit(false);
     FormCreate();
     showList();
 }
@@ -56,6 +60,12 @@ RegisterWindow::ButtonStates TfrmCadRamosAtiv::buttonStates(Mode mode) const
     ButtonStates s = RegisterWindow::buttonStates(mode);
     s.excluir = mode == Mode::Editing;
     return s;
+}
+
+void TfrmCadRamosAtiv::setFieldsEnabled(bool enabled)
+{
+    RegisterWindow::setFieldsEnabled(enabled);
+    edtDescricao->setEnabled(true);
 }
 
 bool TfrmCadRamosAtiv::validateBeforeSave()

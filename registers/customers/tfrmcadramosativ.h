@@ -21,5 +21,6 @@ public:
 
 protected:
     ButtonStates buttonStates(Mode mode) const override;
+    void setFieldsEnabled(bool enabled) override;
     bool validateBeforeSave() override;
 };

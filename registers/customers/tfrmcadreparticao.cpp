@@ -129,12 +129,16 @@ void TfrmCadReparticao::connectControls()
     handle(btnSair, &TfrmCadReparticao::btnSairClick);
     for (auto signal : {&platform::DBGrid::rowDoubleClicked, &platform::DBGrid::enterPressed})
         connect(DBGrid1, signal, this, [this] { platform::guarded([this] { DBGrid1DblClick(); }); });
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this] {
-        platform::guarded([this] {
-            if (qryGrid->Active())
-                qryGrid->First();
-        });
-    });
+    // The grid sorts itself on the click (ascending, then descending); the
+    // window then goes to the first row.
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this] { platform::guarded([this] { DBGrid1TitleClick(); }); });
+}
+
+void TfrmCadReparticao::DBGrid1TitleClick()
+{
+    if (qryGrid->Active())
+        qryGrid->First();
 }
 
 void TfrmCadReparticao::setButtons(bool novo, bool alterar, bool salvar, bool cancelar,

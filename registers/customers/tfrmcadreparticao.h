@@ -42,6 +42,7 @@ public:
     bool editing() const { return m_editing; }
 
     void DBGrid1DblClick();
+    void DBGrid1TitleClick();
     void btnNovoClick();
     void btnAlterarClick();
     void btnSalvarClick();

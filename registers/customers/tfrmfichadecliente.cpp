@@ -4,9 +4,12 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
+#include "platform/settings.h"
 #include "platform/windowregistry.h"
 #include "registers/customers/creditrules.h"
 
+#include <QAction>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,6 +18,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,6 +39,11 @@ from pedido
 where codcli = :codcli and dtpedido between :d1 and :d2)";
 
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+const QString kMoney = QStringLiteral("##,##0.00");
+// The last line of the card that takes a row before "Continua", and the line
+// at which the rows go on after the page break.
+constexpr int kLastRowLine = 60;
+constexpr int kContinuedLine = 2;
 
 QLabel *value(QWidget *parent, const char *name)
 {
@@ -43,20 +52,53 @@ QLabel *value(QWidget *parent, const char *name)
     return l;
 }
 
+// A date field: the day as dd/mm/yyyy, with a calendar that drops down from it.
+QLineEdit *dateEdit(QWidget *parent, const char *name)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setInputMask(QStringLiteral("99/99/9999;_"));
+    QAction *drop = edit->addAction(edit->style()->standardIcon(QStyle::SP_ArrowDown),
+                                    QLineEdit::TrailingPosition);
+    drop->setObjectName(QString::fromLatin1(name) + QStringLiteral("Calendario"));
+    QObject::connect(drop, &QAction::triggered, edit, [edit] {
+        auto *calendar = new QCalendarWidget(edit);
+        calendar->setObjectName(QStringLiteral("calendario"));
+        calendar->setWindowFlags(Qt::Popup);
+        calendar->setAttribute(Qt::WA_DeleteOnClose);
+        const QDate shown = QDate::fromString(edit->text(), kDateFormat);
+        calendar->setSelectedDate(shown.isValid() ? shown : platform::Clock::today());
+        const auto choose = [edit, calendar](QDate day) {
+            edit->setText(day.toString(kDateFormat));
+            calendar->close();
+        };
+        QObject::connect(calendar, &QCalendarWidget::clicked, edit, choose);
+        QObject::connect(calendar, &QCalendarWidget::activated, edit, choose);
+        calendar->move(edit->mapToGlobal(QPoint(0, edit->height())));
+        calendar->show();
+    });
+    return edit;
+}
+
 } // namespace
 
 TfrmFichaDeCliente::TfrmFichaDeCliente(QWidget *owner) : TfrmModelo(owner)
+{
+    createControls();
+    layoutControls();
+    connectControls();
+    m_customer = owner ? owner->property("codcli") : QVariant();
+    FormCreate();
+}
+
+void TfrmFichaDeCliente::createControls()
 {
     setObjectName(QStringLiteral("frmFichaDeCliente"));
     setWindowTitle(QStringLiteral("Ficha de Cliente"));
     CheckBox1 = new QCheckBox(QStringLiteral("Especificar Data"), Panel1);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    d1 = new QLineEdit(Panel1);
-    d1->setObjectName(QStringLiteral("d1"));
-    d1->setInputMask(QStringLiteral("99/99/9999;_"));
-    d2 = new QLineEdit(Panel1);
-    d2->setObjectName(QStringLiteral("d2"));
-    d2->setInputMask(QStringLiteral("99/99/9999;_"));
+    d1 = dateEdit(Panel1, "d1");
+    d2 = dateEdit(Panel1, "d2");
     btnImprimir = new QPushButton(Imagens(5), QStringLiteral("Imprimir"), Panel1);
     btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
     btnPesquisar = new QPushButton(Imagens(7), QStringLiteral("Pesquisar"), Panel1);
@@ -90,14 +132,20 @@ TfrmFichaDeCliente::TfrmFichaDeCliente(QWidget *owner) : TfrmModelo(owner)
     qryParametros->setSql(QString::fromLatin1(kParameters));
     DBGrid1 = new platform::DBGrid(Panel2);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    const QString money = QStringLiteral("##,##0.00");
-    DBGrid1->setDataset(qryGrid, {{QStringLiteral("dtpedido"), QStringLiteral("DATA"), 80},
-                                  {QStringLiteral("numped"), QStringLiteral("PEDIDO"), 60},
-                                  {QStringLiteral("referencia"), QStringLiteral("REFERENCIA"), 80},
-                                  {QStringLiteral("descricao"), QStringLiteral("DESCRIÇÃO"), 260},
-                                  {QStringLiteral("qt"), QStringLiteral("QTDE"), 60, {}, money},
-                                  {QStringLiteral("vlliq"), QStringLiteral("VALOR"), 80, {}, money}});
+    const auto column = [](const char *field, const char *caption, int width,
+                           const QString &mask = {}) {
+        return platform::GridColumn{QString::fromLatin1(field), QString::fromUtf8(caption), width,
+                                    {}, mask};
+    };
+    DBGrid1->setDataset(qryGrid, {column("dtpedido", "DATA", 80), column("numped", "PEDIDO", 60),
+                                  column("referencia", "REFERENCIA", 80),
+                                  column("descricao", "DESCRIÇÃO", 260),
+                                  column("qt", "QTDE", 60, kMoney),
+                                  column("vlliq", "VALOR", 80, kMoney)});
+}
 
+void TfrmFichaDeCliente::layoutControls()
+{
     setClientSize(780, 520);
     auto *header = new QHBoxLayout(Panel1);
     header->addWidget(CheckBox1);
@@ -125,19 +173,26 @@ TfrmFichaDeCliente::TfrmFichaDeCliente(QWidget *owner) : TfrmModelo(owner)
     card->addWidget(Image1, 0, 4, 5, 1);
     body->addLayout(card);
     body->addWidget(DBGrid1, 1);
+}
 
+void TfrmFichaDeCliente::connectControls()
+{
     const auto click = [this](QPushButton *b, void (TfrmFichaDeCliente::*step)()) {
         connect(b, &QPushButton::clicked, this,
                 [this, step] { platform::guarded([this, step] { (this->*step)(); }); });
     };
     click(btnImprimir, &TfrmFichaDeCliente::btnImprimirClick);
     click(btnPesquisar, &TfrmFichaDeCliente::btnPesquisarClick);
-    connect(btnSair, &QPushButton::clicked, this, &QDialog::close);
-    connect(CheckBox1, &QCheckBox::clicked, this,
+    click(btnSair, &TfrmFichaDeCliente::btnSairClick);
+    // Ticking the box from code runs the step as a click does.
+    connect(CheckBox1, &QCheckBox::toggled, this,
             [this] { platform::guarded([this] { CheckBox1Click(); }); });
-    connect(qryGrid, &platform::Query::scrolled, this, [this] { showPicture(); });
+    connect(qryGrid, &platform::Query::scrolled, this,
+            [this] { platform::guarded([this] { DBGrid1DrawColumnCell(); }); });
+}
 
-    m_customer = owner ? owner->property("codcli") : QVariant();
+void TfrmFichaDeCliente::FormCreate()
+{
     qryCliente->bind(QStringLiteral("codcli"), m_customer);
     qryCliente->Open();
     qryParametros->Open();
@@ -151,8 +206,8 @@ TfrmFichaDeCliente::TfrmFichaDeCliente(QWidget *owner) : TfrmModelo(owner)
     lblUf->setText(field("uf"));
     lblFone->setText(field("tel1"));
     loadGrid(false);
-    m_nextVisit = nextVisit(platform::Clock::today(),
-                            int(qryCliente->FieldByName(QStringLiteral("periodicidade")).AsInteger()));
+    const auto interval = qryCliente->FieldByName(QStringLiteral("periodicidade")).AsInteger();
+    m_nextVisit = nextVisit(platform::Clock::today(), int(interval));
     DtProxVisita->setText(m_nextVisit.toString(kDateFormat));
 }
 
@@ -184,9 +239,7 @@ void TfrmFichaDeCliente::btnPesquisarClick()
     qryVlTotalPeriodo->bind(QStringLiteral("d2"), to);
     qryVlTotalPeriodo->Open();
     const platform::Field &total = qryVlTotalPeriodo->FieldByName(QStringLiteral("total"));
-    lblTotal->setText(total.IsNull() ? QString()
-                                     : platform::FormatFloat(QStringLiteral("##,##0.00"),
-                                                             total.AsMoney()));
+    lblTotal->setText(total.IsNull() ? QString() : platform::FormatFloat(kMoney, total.AsMoney()));
 }
 
 void TfrmFichaDeCliente::CheckBox1Click()
@@ -206,15 +259,15 @@ void TfrmFichaDeCliente::CheckBox1Click()
     }
 }
 
-void TfrmFichaDeCliente::showPicture()
+void TfrmFichaDeCliente::DBGrid1DrawColumnCell()
 {
     if (!qryGrid->Active() || qryGrid->IsEmpty() || qryParametros->IsEmpty())
         return;
     const QString folder = qryParametros->FieldByName(QStringLiteral("fotos")).AsString();
+    const QString product = qryGrid->FieldByName(QStringLiteral("referencia")).AsString();
     QPixmap picture;
-    if (picture.load(folder + qryGrid->FieldByName(QStringLiteral("referencia")).AsString()
-                     + QStringLiteral(".jpg"))
-        || picture.load(folder + QStringLiteral("logo.jpg")))
+    if (picture.load(platform::windowsPath(folder + product + QStringLiteral(".jpg")))
+        || picture.load(platform::windowsPath(folder + QStringLiteral("logo.jpg"))))
         Image1->setPixmap(picture);
 }
 
@@ -243,40 +296,43 @@ void TfrmFichaDeCliente::btnImprimirClick()
     }
     // The next visit gets a line of its own, below the UF it would otherwise cover.
     job.text(8, 5, QStringLiteral("Prox. Visita: ") + m_nextVisit.toString(kDateFormat), Cpi17);
-    const auto headings = [&job](int line) {
-        job.text(line, 2, QStringLiteral("Data Visita"), Cpi12);
-        job.text(line, 15, QStringLiteral("Descricao"), Cpi12);
-        job.text(line, 75, QStringLiteral("Qnt"), Cpi12);
-        job.right(line, 96, QStringLiteral("Valor liq."), Cpi12);
-        job.horizontalRule(line + 1, 1, 96);
-    };
-    headings(9);
+    job.text(9, 2, QStringLiteral("Data Visita"), Cpi12);
+    job.text(9, 15, QStringLiteral("Descricao"), Cpi12);
+    job.text(9, 75, QStringLiteral("Qnt"), Cpi12);
+    job.right(9, 96, QStringLiteral("Valor liq."), Cpi12);
+    job.horizontalRule(10, 1, 96);
     int line = 11;
     platform::Money sum;
-    const QString money = QStringLiteral("##,##0.00");
     const int mark = qryGrid->RecNo();
     for (qryGrid->First(); !qryGrid->Eof(); qryGrid->Next()) {
-        const platform::Money value = qryGrid->FieldByName(QStringLiteral("vlliq")).AsMoney();
-        job.text(line, 2, qryGrid->FieldByName(QStringLiteral("dtpedido")).AsDate().toString(kDateFormat),
-                 Cpi12);
-        job.text(line, 15, qryGrid->FieldByName(QStringLiteral("descricao")).AsString(), Cpi12);
-        job.text(line, 75, platform::FormatFloat(QStringLiteral("0.##"),
-                                                 qryGrid->FieldByName(QStringLiteral("qt")).AsFloat()),
-                 Cpi12);
-        job.right(line, 96, platform::FormatFloat(money, value), Cpi12);
+        const auto row = [this](const char *name) -> const platform::Field & {
+            return qryGrid->FieldByName(QString::fromLatin1(name));
+        };
+        const platform::Money value = row("vlliq").AsMoney();
+        job.text(line, 2, row("dtpedido").AsDate().toString(kDateFormat), Cpi12);
+        job.text(line, 15, row("descricao").AsString(), Cpi12);
+        job.text(line, 75, platform::FloatToStr(row("qt").AsFloat()), Cpi12);
+        job.right(line, 96, platform::FormatFloat(kMoney, value), Cpi12);
         sum += value;
-        ++line;
-        if (line > 61) {
-            job.text(line, 2, QStringLiteral("Continua"), Cpi12);
+        if (line > kLastRowLine) {
+            // The card has no page header: the rows simply go on at the top.
+            job.text(line + 1, 2, QStringLiteral("Continua"), Cpi12);
             job.newPage();
-            headings(1);
-            line = 3;
+            line = kContinuedLine;
+        } else {
+            ++line;
         }
     }
     if (mark > 0)
         qryGrid->setRecNo(mark);
-    job.right(line, 96, QStringLiteral("Total: ") + platform::FormatFloat(money, sum), Bold | Cpi12);
+    job.right(line, 96, QStringLiteral("Total: ") + platform::FormatFloat(kMoney, sum),
+              Bold | Cpi12);
     job.close(this);
+}
+
+void TfrmFichaDeCliente::btnSairClick()
+{
+    close();
 }
 
 void TfrmFichaDeCliente::FormKeyDown(QKeyEvent *event)

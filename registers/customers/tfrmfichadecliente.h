@@ -47,13 +47,19 @@ public:
     void CheckBox1Click();
     void btnPesquisarClick();
     void btnImprimirClick();
+    // The picture of the grid's selected row.
+    void DBGrid1DrawColumnCell();
+    void btnSairClick();
 
 protected:
     void FormKeyDown(QKeyEvent *event) override;
 
 private:
+    void createControls();
+    void layoutControls();
+    void connectControls();
+    void FormCreate();
     void loadGrid(bool period);
-    void showPicture();
 
     QVariant m_customer;
     QDate m_nextVisit;

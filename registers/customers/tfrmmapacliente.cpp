@@ -6,7 +6,6 @@
 #include "registers/customers/browser.h"
 #include "registers/customers/mappage.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,7 +26,7 @@ QString address(const QStringList &parts)
 
 QString TfrmMapaCliente::pagePath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Mapa.html"));
+    return QDir(platform::programFolder()).filePath(QStringLiteral("Mapa.html"));
 }
 
 TfrmMapaCliente::TfrmMapaCliente(QWidget *owner) : TfrmModelo(owner)
@@ -64,14 +63,20 @@ TfrmMapaCliente::TfrmMapaCliente(QWidget *owner) : TfrmModelo(owner)
 
     connect(btnAlterar, &QPushButton::clicked, this,
             [this] { platform::guarded([this] { btnAlterarClick(); }); });
-    connect(btnSair, &QPushButton::clicked, this, &QDialog::close);
+    connect(btnSair, &QPushButton::clicked, this, &TfrmMapaCliente::btnSairClick);
 
+    m_destination = owner ? owner->property("destino") : QVariant();
+    FormCreate();
+}
+
+void TfrmMapaCliente::FormCreate()
+{
     qryEmpresa->Open();
     const auto company = [this](const char *field) {
         return qryEmpresa->FieldByName(QString::fromLatin1(field)).AsString();
     };
-    if (owner && owner->property("destino").isValid())
-        edtDestino->setText(owner->property("destino").toString());
+    if (m_destination.isValid())
+        edtDestino->setText(m_destination.toString());
     if (!qryEmpresa->IsEmpty())
         edtOrigem->setText(address({company("endereco"), company("numero"), company("cidade"),
                                     company("uf")}));
@@ -87,6 +92,11 @@ void TfrmMapaCliente::btnAlterarClick()
         return;
     }
     openInBrowser(QUrl::fromLocalFile(pagePath()));
+}
+
+void TfrmMapaCliente::btnSairClick()
+{
+    close();
 }
 
 TARVELO_REGISTER_WINDOW(TfrmMapaCliente)

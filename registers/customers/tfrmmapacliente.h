@@ -25,4 +25,10 @@ public:
     static QString pagePath();
 
     void btnAlterarClick();
+    void btnSairClick();
+
+private:
+    void FormCreate();
+
+    QVariant m_destination; // the customer's address as the register shows it
 };

@@ -66,12 +66,17 @@ PedidoConsultaBase::PedidoConsultaBase(QWidget *owner, const Captions &captions)
     }
     header->addWidget(btnSair, 1, 5);
     (new QVBoxLayout(Panel2))->addWidget(DBGrid1);
-    connect(btnSair, &QPushButton::clicked, this, &QDialog::close);
+    connect(btnSair, &QPushButton::clicked, this, &PedidoConsultaBase::btnSairClick);
 
-    const QVariant order = owner ? owner->property("numped") : QVariant();
-    qryItens->bind(QStringLiteral("numped"), order);
+    m_order = owner ? owner->property("numped") : QVariant();
+    FormCreate();
+}
+
+void PedidoConsultaBase::FormCreate()
+{
+    qryItens->bind(QStringLiteral("numped"), m_order);
     qryItens->Open();
-    qryPedido->bind(QStringLiteral("numped"), order);
+    qryPedido->bind(QStringLiteral("numped"), m_order);
     qryPedido->Open();
     if (qryPedido->IsEmpty())
         return;
@@ -82,7 +87,13 @@ PedidoConsultaBase::PedidoConsultaBase(QWidget *owner, const Captions &captions)
     lblDtPedido->setText(field("dtpedido").AsDate().toString(QStringLiteral("dd/MM/yyyy")));
     lblDtFatura->setText(field("dtfatura").AsDate().toString(QStringLiteral("dd/MM/yyyy")));
     lblCliente->setText(field("cliente").AsString());
-    lblValor->setText(platform::FormatFloat(money, field("vlliquido").AsMoney()));
+    lblValor->setText(platform::FormatFloat(QStringLiteral("##,##0.00"),
+                                            field("vlliquido").AsMoney()));
+}
+
+void PedidoConsultaBase::btnSairClick()
+{
+    close();
 }
 
 TfrmPedidoConsulta::TfrmPedidoConsulta(QWidget *owner)

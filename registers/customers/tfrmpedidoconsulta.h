@@ -25,6 +25,8 @@ public:
     platform::Query *qryItens = nullptr;
     platform::Query *qryPedido = nullptr;
 
+    void btnSairClick();
+
 protected:
     struct Captions
     {
@@ -33,6 +35,11 @@ protected:
         QString exit;
     };
     PedidoConsultaBase(QWidget *owner, const Captions &captions);
+
+private:
+    void FormCreate();
+
+    QVariant m_order; // the title's order number
 };
 
 // Opened from the settled titles.

@@ -5,6 +5,11 @@
 
 namespace {
 
+// Every supplier, those without a name too, until the user types.
+constexpr auto kAll = R"(
+select *
+from cadfornec
+order by fornecedor)";
 constexpr auto kSearch = R"(
 select *
 from cadfornec
@@ -26,6 +31,7 @@ SearchDialog::Setup setup()
                  gridColumn(QStringLiteral("fornecedor"), QStringLiteral("Fornecedor"), 280),
                  gridColumn(QStringLiteral("fantasia"), QStringLiteral("Fantasia"), 160)};
     s.pickField = QStringLiteral("codfornec");
+    s.searchAtCreation = false;
     return s;
 }
 
@@ -37,6 +43,15 @@ TfrmPesquisaFornecedores::TfrmPesquisaFornecedores(QWidget *owner)
     MaskEdit2 = searchEdit;
     SpeedButton3 = exitButton;
     FormCreate();
+    query()->setSql(QString::fromLatin1(kAll));
+    query()->Open();
+}
+
+void TfrmPesquisaFornecedores::MaskEdit2Change()
+{
+    if (query()->sql() != QString::fromLatin1(kSearch))
+        query()->setSql(QString::fromLatin1(kSearch));
+    SearchDialog::search();
 }
 
 TARVELO_REGISTER_WINDOW(TfrmPesquisaFornecedores)

@@ -13,4 +13,7 @@ public:
 
     QLineEdit *MaskEdit2 = nullptr;
     QPushButton *SpeedButton3 = nullptr;
+
+    void search() override { MaskEdit2Change(); }
+    void MaskEdit2Change();
 };

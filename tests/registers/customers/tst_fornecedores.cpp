@@ -5,11 +5,14 @@
 #include "registers/customers/tfrmcadastrofornecedores.h"
 #include "registers/customers/tfrmpesquisafornecedores.h"
 
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QTabWidget>
 
 using platform::Button;
+
+Q_DECLARE_METATYPE(platform::Button)
 
 class TestFornecedores : public tests::TestCase
 {
@@ -20,6 +23,12 @@ private Q_SLOTS:
     void cleanup() { tests::TestCase::cleanup(); }
 
     void novoSalvarComPadroes();
+    void passos_data();
+    void passos();
+    void esc_data();
+    void esc();
+    void tituloDaListagemVoltaAoPrimeiro();
+    void coresAoEntrarESair();
     void semNomeNaoGrava();
     void documentos_data();
     void documentos();
@@ -56,9 +65,165 @@ void TestFornecedores::novoSalvarComPadroes()
                                           "prazoentrega, diasentregamercadoria) from cadfornec"))
                  .toString(),
              QStringLiteral("OURO FINO LTDA|11.222.333/0001-81|S|1058|0|0"));
+    // The listing is read again only when the user types.
+    QCOMPARE(w.list()->RecordCount(), 0);
     w.edtPesquisa->setText(QStringLiteral("OURO"));
     QCOMPARE(w.lblQuantidade->text(), QStringLiteral("1"));
     QVERIFY(w.btnAlterar->isEnabled() && w.btnCancelar->isEnabled());
+}
+
+namespace {
+
+const QStringList kButtons{QStringLiteral("btnNovo"),     QStringLiteral("btnAlterar"),
+                           QStringLiteral("btnSalvar"),   QStringLiteral("btnCancelar"),
+                           QStringLiteral("btnExcluir"),  QStringLiteral("btnSair")};
+
+} // namespace
+
+// Each step sets the buttons by hand; Editar then edits the row the record is
+// on, which is the chosen supplier or, when none was chosen, the first one.
+void TestFornecedores::passos_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("enabled");
+    QTest::addColumn<bool>("fieldsOpen");
+    QTest::addColumn<QString>("code");
+    const auto on = [](const QString &names) { return names.split(u' '); };
+    QTest::newRow("abertura") << QStringList{} << on("btnNovo btnSair") << false << "4";
+    QTest::newRow("filtro oferece editar e cancelar")
+        << QStringList{"filtro"} << on("btnNovo btnAlterar btnCancelar btnSair") << false << "4";
+    QTest::newRow("escolha sem filtro")
+        << QStringList{"escolhe"} << on("btnNovo btnAlterar btnSair") << false << "4";
+    QTest::newRow("filtro e escolha") << QStringList{"filtro", "escolhe"}
+                                      << on("btnNovo btnAlterar btnCancelar btnSair") << false
+                                      << "5";
+    QTest::newRow("cancelar depois do filtro")
+        << QStringList{"filtro", "cancelar"} << on("btnNovo btnSair") << false << "4";
+    QTest::newRow("novo") << QStringList{"novo"} << on("btnSalvar btnCancelar") << true << "";
+    QTest::newRow("editar sem escolher edita o primeiro")
+        << QStringList{"filtro", "editar"} << on("btnSalvar btnCancelar btnExcluir") << true
+        << "4";
+    QTest::newRow("editar o escolhido")
+        << QStringList{"filtro", "escolhe", "editar"} << on("btnSalvar btnCancelar btnExcluir")
+        << true << "5";
+    QTest::newRow("salvar") << QStringList{"filtro", "escolhe", "editar", "salvar"}
+                            << on("btnNovo btnSair") << false << "5";
+    QTest::newRow("cancelar a edicao") << QStringList{"filtro", "escolhe", "editar", "cancelar"}
+                                       << on("btnNovo btnSair") << false << "5";
+}
+
+void TestFornecedores::passos()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, enabled);
+    QFETCH(bool, fieldsOpen);
+    QFETCH(QString, code);
+    tests::exec(QStringLiteral("insert into cadfornec (codfornec, fornecedor, "
+                               "diasentregamercadoria) "
+                               "values (4, 'ALFA JOIAS', 10), (5, 'BETA METAIS', 12)"));
+    TfrmCadastroFornecedores w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QCOMPARE(w.list()->RecordCount(), 2);
+    QCOMPARE(w.lblQuantidade->text(), QStringLiteral("2"));
+    for (const QString &step : steps) {
+        if (step == u"filtro") {
+            w.PageControl1->setCurrentWidget(w.tsListagem);
+            type(w.edtPesquisa, QStringLiteral("beta"));
+            QCOMPARE(w.edtPesquisa->text(), QStringLiteral("BETA"));
+            QCOMPARE(w.lblQuantidade->text(), QStringLiteral("1"));
+        } else if (step == u"escolhe") {
+            QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+        } else if (step == u"novo") {
+            w.btnNovo->click();
+        } else if (step == u"editar") {
+            w.btnAlterar->click();
+        } else if (step == u"salvar") {
+            // A delivery time left empty is stored as zero.
+            w.edtPrazoEntrega->setFocus();
+            type(w.edtPrazoEntrega, QString());
+            w.btnSalvar->click();
+            QCOMPARE(tests::scalar(QStringLiteral("select diasentregamercadoria from cadfornec "
+                                                  "where codfornec = 5"))
+                         .toInt(),
+                     0);
+        } else if (step == u"cancelar") {
+            w.btnCancelar->click();
+        }
+    }
+    QCOMPARE(enabledButtons(&w, kButtons), enabled);
+    const QStringList showingDetails{QStringLiteral("escolhe"), QStringLiteral("novo"),
+                                     QStringLiteral("editar")};
+    if (!steps.isEmpty() && showingDetails.contains(steps.last()))
+        QCOMPARE(w.PageControl1->currentWidget(), w.tsDetalhes);
+    QCOMPARE(w.lblCodigo->text(), code);
+    for (QWidget *field : QList<QWidget *>{w.edtFornecedor, w.edtPrazoEntrega, w.rgAtivo,
+                                           w.edtSuframa, w.edtCpf})
+        QCOMPARE(field->isEnabled(), fieldsOpen);
+    QVERIFY(w.edtCodFortes->isEnabled());
+}
+
+void TestFornecedores::esc_data()
+{
+    QTest::addColumn<bool>("inserting");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("navegando fecha") << false << true;
+    QTest::newRow("incluindo nao fecha") << true << false;
+}
+
+void TestFornecedores::esc()
+{
+    QFETCH(bool, inserting);
+    QFETCH(bool, closes);
+    TfrmCadastroFornecedores w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    if (inserting)
+        w.btnNovo->click();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QCOMPARE(w.isVisible(), !closes);
+}
+
+void TestFornecedores::tituloDaListagemVoltaAoPrimeiro()
+{
+    tests::exec(QStringLiteral("insert into cadfornec (codfornec, fornecedor) values "
+                               "(1, 'GAMA'), (2, 'ALFA'), (3, 'BETA')"));
+    TfrmCadastroFornecedores w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.PageControl1->setCurrentWidget(w.tsListagem);
+    QHeaderView *header = w.DBGrid1->horizontalHeader();
+    const QPoint codeTitle(header->sectionViewportPosition(0) + 5, header->height() / 2);
+    const auto current = [&] {
+        return w.list()->FieldByName(QStringLiteral("fornecedor")).AsString();
+    };
+    w.list()->Last();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, codeTitle);
+    QCOMPARE(current(), QStringLiteral("GAMA"));
+    w.list()->Last();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, codeTitle);
+    QCOMPARE(current(), QStringLiteral("BETA"));
+}
+
+void TestFornecedores::coresAoEntrarESair()
+{
+    TfrmCadastroFornecedores w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.btnNovo->click();
+    type(w.edtFornecedor, QStringLiteral("PRATA SA"));
+    const QList<QLineEdit *> painted{w.edtFornecedor, w.edtEndereco, w.edtBairro, w.edtCidade,
+                                     w.edtUf,         w.edtCep,      w.edtCnpj,   w.edtIe,
+                                     w.edtCpf,        w.edtContato,  w.edtFantasia};
+    const auto base = [](QWidget *field) { return field->palette().color(QPalette::Base); };
+    for (QLineEdit *field : painted) {
+        field->setFocus();
+        QCOMPARE(base(field), QColor(Qt::yellow));
+        w.edtNumero->setFocus();
+        QCOMPARE(base(field), QColor(Qt::white));
+    }
+    QVERIFY(base(w.edtNumero) != QColor(Qt::yellow));
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
 }
 
 void TestFornecedores::semNomeNaoGrava()
@@ -69,8 +234,11 @@ void TestFornecedores::semNomeNaoGrava()
     w.btnNovo->click();
     tests::dialogs().answer(Button::Ok);
     w.btnSalvar->click();
-    QCOMPARE(tests::dialogs().takeTexts(),
-             QStringList{QStringLiteral("Por favor, digite o nome do fornecedor.")});
+    const QList<tests::RecordedDialog> shown = tests::dialogs().take();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.at(0).text, QStringLiteral("Por favor, digite o nome do fornecedor."));
+    QCOMPARE(shown.at(0).title, QStringLiteral("Atenção"));
+    QCOMPARE(shown.at(0).icon, platform::Icon::Error);
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadfornec")).toInt(), 0);
     QVERIFY(w.isEditing());
 }
@@ -113,43 +281,58 @@ void TestFornecedores::documentos()
     w.edtIe->setFocus();
     QCOMPARE(tests::dialogs().takeTexts(), messages);
     QCOMPARE(w.edtCpf->isEnabled(), cpfEnabled);
+    // A wrong number only warns: the row can still be saved.
+    QVERIFY(w.btnSalvar->isEnabled());
 }
 
 void TestFornecedores::excluir_data()
 {
     QTest::addColumn<QString>("seed");
+    QTest::addColumn<Button>("answer");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<int>("left");
+    QTest::addColumn<bool>("editing");
     QTest::newRow("livre: exclui")
-        << QString() << QStringList{QStringLiteral("Tem certeza de que quer excluir esse fornecedor?"),
-                                    QStringLiteral("Fornecedor excluído com sucesso!")}
-        << 0;
+        << QString() << Button::Yes
+        << QStringList{QStringLiteral("Tem certeza de que quer excluir esse fornecedor?"),
+                       QStringLiteral("Fornecedor excluído com sucesso!")}
+        << 0 << false;
+    QTest::newRow("nao: aborta e desfaz a edicao")
+        << QString() << Button::No
+        << QStringList{QStringLiteral("Tem certeza de que quer excluir esse fornecedor?"),
+                       QStringLiteral("Operação abortada com sucesso!")}
+        << 1 << false;
     QTest::newRow("contas a pagar: recusa")
         << QStringLiteral("insert into contaspagar (codfornec) values (4)")
+        << Button::Yes
         << QStringList{QStringLiteral("Tem certeza de que quer excluir esse fornecedor?"),
                        QStringLiteral("Não posso excluir esse fornecedor pelo fato de existirem "
                                       "contas a pagar no código dele.")}
-        << 1;
+        << 1 << true;
     QTest::newRow("produto: recusa")
         << QStringLiteral("update cadprod set codfornec = 4 where codprod = 1")
+        << Button::Yes
         << QStringList{QStringLiteral("Tem certeza de que quer excluir esse fornecedor?"),
                        QStringLiteral("Não posso excluir esse fornecedor pelo fato de existirem "
                                       "produtos no código dele.")}
-        << 1;
+        << 1 << true;
     QTest::newRow("nota de entrada: recusa")
         << QStringLiteral("insert into nfentradas (codfornec, numnota, tipo) "
                           "values (4, 1520, 'AB')")
+        << Button::Yes
         << QStringList{QStringLiteral("Tem certeza de que quer excluir esse fornecedor?"),
                        QStringLiteral("Não posso excluir esse fornecedor pelo fato de existirem "
                                       "notas fiscais no código dele.")}
-        << 1;
+        << 1 << true;
 }
 
 void TestFornecedores::excluir()
 {
     QFETCH(QString, seed);
+    QFETCH(Button, answer);
     QFETCH(QStringList, messages);
     QFETCH(int, left);
+    QFETCH(bool, editing);
     tests::exec(QStringLiteral("insert into cadfornec (codfornec, fornecedor) values (4, 'PRATA SA')"));
     if (!tests::scalar(QStringLiteral("select count(*) from cadprod where codprod = 1")).toInt())
         tests::exec(QStringLiteral("insert into cadprod (codprod, descricao) values (1, 'ANEL')"));
@@ -160,25 +343,54 @@ void TestFornecedores::excluir()
     QApplication::setActiveWindow(&w);
     QTest::keyClick(w.DBGrid1, Qt::Key_Return);
     w.btnAlterar->click();
-    tests::dialogs().answer(Button::Yes);
+    type(w.edtFornecedor, QStringLiteral("OUTRO NOME"));
+    tests::dialogs().answer(answer);
     tests::dialogs().answer(Button::Ok);
     w.btnExcluir->click();
-    QCOMPARE(tests::dialogs().takeTexts(), messages);
+    const QList<tests::RecordedDialog> shown = tests::dialogs().take();
+    QStringList texts;
+    for (const tests::RecordedDialog &box : shown) {
+        texts << box.text;
+        QCOMPARE(box.title, QStringLiteral("Atenção"));
+    }
+    QCOMPARE(texts, messages);
+    QCOMPARE(shown.at(0).buttons, Button::Yes | Button::No);
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadfornec")).toInt(), left);
+    QCOMPARE(w.isEditing(), editing);
+    const QStringList buttons =
+        editing ? QStringList{QStringLiteral("btnSalvar"), QStringLiteral("btnCancelar"),
+                              QStringLiteral("btnExcluir")}
+                : QStringList{QStringLiteral("btnNovo"), QStringLiteral("btnSair")};
+    QCOMPARE(enabledButtons(&w, kButtons), buttons);
+    if (answer == Button::No)
+        QCOMPARE(w.edtFornecedor->text(), QStringLiteral("PRATA SA"));
 }
 
 void TestFornecedores::pesquisaEntregaCodigoEBuscaLiteral()
 {
+    // A supplier without a name is listed until the user types.
     tests::exec(QStringLiteral("insert into cadfornec (codfornec, fornecedor) values "
-                               "(3, 'ALFA_1'), (5, 'ALFAX1'), (9, 'BETA')"));
+                               "(3, 'ALFA_1'), (5, 'ALFAX1'), (9, 'BETA'), (11, null)"));
     PickOpener opener;
     auto *dialog = new TfrmPesquisaFornecedores(&opener);
-    QCOMPARE(dialog->query()->RecordCount(), 3);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Pesquisa de Fornecedor"));
+    QCOMPARE(dialog->SpeedButton3->text(), QStringLiteral("Sair"));
+    QCOMPARE(dialog->query()->RecordCount(), 4);
+    dialog->MaskEdit2->setText(QStringLiteral("A"));
+    QCOMPARE(dialog->query()->RecordCount(), 2);
     dialog->MaskEdit2->setText(QStringLiteral("ALFA_"));
     QCOMPARE(dialog->query()->RecordCount(), 1);
     QTest::keyClick(dialog->DBGrid1, Qt::Key_Return);
     QCOMPARE(opener.log, (QStringList{QStringLiteral("fill TfrmPesquisaFornecedores 3"),
                                       QStringLiteral("after TfrmPesquisaFornecedores")}));
+    delete dialog;
+
+    opener.log.clear();
+    dialog = new TfrmPesquisaFornecedores(&opener);
+    dialog->show();
+    dialog->SpeedButton3->click();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(opener.log, QStringList{});
     delete dialog;
 }
 

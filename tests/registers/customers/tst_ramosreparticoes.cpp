@@ -6,6 +6,7 @@
 #include "registers/customers/tfrmcadreparticao.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -20,6 +21,19 @@ const QStringList kButtons{QStringLiteral("btnNovo"),    QStringLiteral("btnAlte
 int count(const QString &sql, const QVariantList &values = {})
 {
     return tests::scalar(sql, values).toInt();
+}
+
+// The boxes shown since the last call, as "title|icon|text" (icon: ? question, ! warning).
+QStringList boxes()
+{
+    QStringList seen;
+    for (const tests::RecordedDialog &d : tests::dialogs().take()) {
+        const QString icon = d.icon == platform::Icon::Question  ? QStringLiteral("?")
+                             : d.icon == platform::Icon::Warning ? QStringLiteral("!")
+                                                                 : QStringLiteral("-");
+        seen << d.title + u'|' + icon + u'|' + d.text;
+    }
+    return seen;
 }
 
 void pickStage(TfrmCadReparticao &w, int code)
@@ -39,6 +53,9 @@ private Q_SLOTS:
     void cleanup() { tests::TestCase::cleanup(); }
 
     void ramoNovoSalvar();
+    void ramoBotoesPorPasso_data();
+    void ramoBotoesPorPasso();
+    void ramoDescricaoHabilitadaSoGravaEmEdicao();
     void ramoDescricaoEmBrancoRecusada();
     void ramoFiltroTrataCuringasComoTexto();
     void ramoExcluir_data();
@@ -49,6 +66,12 @@ private Q_SLOTS:
     void reparticaoNomeComAspasGravaComoDigitado();
     void reparticaoExcluirPerguntaAntes_data();
     void reparticaoExcluirPerguntaAntes();
+    void reparticaoEditarSalvarAtualiza_data();
+    void reparticaoEditarSalvarAtualiza();
+    void reparticaoTeclasSoComBotaoHabilitado_data();
+    void reparticaoTeclasSoComBotaoHabilitado();
+    void reparticaoTituloAlternaOrdem_data();
+    void reparticaoTituloAlternaOrdem();
 };
 
 void TestRamosReparticoes::init()
@@ -79,6 +102,76 @@ void TestRamosReparticoes::ramoNovoSalvar()
     QCOMPARE(w.list()->RecordCount(), 1);
 }
 
+void TestRamosReparticoes::ramoBotoesPorPasso_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("enabled");
+    QTest::addColumn<bool>("details");
+    const QString novo = QStringLiteral("btnNovo"), alterar = QStringLiteral("btnAlterar"),
+                  salvar = QStringLiteral("btnSalvar"), cancelar = QStringLiteral("btnCancelar"),
+                  excluir = QStringLiteral("btnExcluir"), sair = QStringLiteral("btnSair");
+    QTest::newRow("abrir") << QStringList{} << QStringList{novo, sair} << false;
+    QTest::newRow("escolher") << QStringList{QStringLiteral("escolher")}
+                              << QStringList{novo, alterar, sair} << true;
+    QTest::newRow("alterar") << QStringList{QStringLiteral("escolher"), alterar}
+                             << QStringList{salvar, cancelar, excluir} << true;
+    QTest::newRow("alterar e cancelar")
+        << QStringList{QStringLiteral("escolher"), alterar, cancelar} << QStringList{novo, sair}
+        << true;
+    QTest::newRow("alterar e salvar")
+        << QStringList{QStringLiteral("escolher"), alterar, salvar} << QStringList{novo, sair}
+        << true;
+    QTest::newRow("novo e cancelar") << QStringList{novo, cancelar} << QStringList{novo, sair}
+                                     << true;
+}
+
+void TestRamosReparticoes::ramoBotoesPorPasso()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, enabled);
+    QFETCH(bool, details);
+    tests::exec(QStringLiteral("insert into cadramosativ (CodRamo, Ramo) values (5, 'OTICA')"));
+    TfrmCadRamosAtiv w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    for (const QString &step : steps) {
+        if (step == u"escolher")
+            QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+        else
+            child<QPushButton>(&w, step.toLatin1().constData())->click();
+    }
+    QCOMPARE(enabledButtons(&w, kButtons), enabled);
+    QCOMPARE(w.PageControl1->currentWidget(), details ? w.tsDetalhes : w.tsListagem);
+    QVERIFY(w.edtDescricao->isEnabled());
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(Ramo) from cadramosativ"))
+                 .toString(),
+             QStringLiteral("OTICA"));
+}
+
+void TestRamosReparticoes::ramoDescricaoHabilitadaSoGravaEmEdicao()
+{
+    tests::exec(QStringLiteral("insert into cadramosativ (CodRamo, Ramo) values (5, 'OTICA')"));
+    TfrmCadRamosAtiv w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(!w.table()->Active()); // opened by the first pick
+    QCOMPARE(w.edtDescricao->text(), QString());
+    QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+    QCOMPARE(w.edtDescricao->text(), QStringLiteral("OTICA"));
+    // Typed while browsing: nothing changes until Alterar.
+    w.edtDescricao->setFocus();
+    QTest::keyClick(w.edtDescricao, Qt::Key_X);
+    QCOMPARE(w.edtDescricao->text(), QStringLiteral("OTICA"));
+    QVERIFY(!w.isEditing());
+    QVERIFY(!w.btnSalvar->isEnabled());
+    w.btnAlterar->click();
+    type(w.edtDescricao, QStringLiteral("optica"));
+    w.btnSalvar->click();
+    QCOMPARE(tests::scalar(QStringLiteral("select Ramo from cadramosativ where CodRamo = 5"))
+                 .toString(),
+             QStringLiteral("OPTICA"));
+}
+
 void TestRamosReparticoes::ramoDescricaoEmBrancoRecusada()
 {
     TfrmCadRamosAtiv w;
@@ -88,8 +181,8 @@ void TestRamosReparticoes::ramoDescricaoEmBrancoRecusada()
     type(w.edtDescricao, QStringLiteral("   "));
     tests::dialogs().answer(Button::Ok);
     w.btnSalvar->click();
-    QCOMPARE(tests::dialogs().takeTexts(),
-             QStringList{QStringLiteral("É necessário preencher o campo de DESCRIÇÃO.")});
+    QCOMPARE(boxes(),
+             QStringList{QStringLiteral("Atenção|!|É necessário preencher o campo de DESCRIÇÃO.")});
     QCOMPARE(count(QStringLiteral("select count(*) from cadramosativ")), 0);
     QVERIFY(w.isEditing());
 }
@@ -115,12 +208,12 @@ void TestRamosReparticoes::ramoExcluir_data()
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<int>("left");
     QTest::newRow("sem clientes: exclui")
-        << false << QStringList{QStringLiteral("Deseja excluir este registro?")} << 0;
+        << false << QStringList{QStringLiteral("Atenção|?|Deseja excluir este registro?")} << 0;
     QTest::newRow("com cliente: recusa")
         << true
-        << QStringList{QStringLiteral("Deseja excluir este registro?"),
-                       QStringLiteral("Existem clientes cadastrados com esse código de ramos de "
-                                      "atividade. Não posso excluir.")}
+        << QStringList{QStringLiteral("Atenção|?|Deseja excluir este registro?"),
+                       QStringLiteral("Atenção|!|Existem clientes cadastrados com esse código de "
+                                      "ramos de atividade. Não posso excluir.")}
         << 1;
 }
 
@@ -142,7 +235,7 @@ void TestRamosReparticoes::ramoExcluir()
     if (usedByCustomer)
         tests::dialogs().answer(Button::Ok);
     w.btnExcluir->click();
-    QCOMPARE(tests::dialogs().takeTexts(), messages);
+    QCOMPARE(boxes(), messages);
     QCOMPARE(count(QStringLiteral("select count(*) from cadramosativ")), left);
 }
 
@@ -227,6 +320,124 @@ void TestRamosReparticoes::reparticaoExcluirPerguntaAntes()
     QCOMPARE(tests::dialogs().takeTexts(),
              QStringList{QStringLiteral("Deseja excluir esta repartição?")});
     QCOMPARE(count(QStringLiteral("select count(*) from cadreparticao")), left);
+}
+
+void TestRamosReparticoes::reparticaoEditarSalvarAtualiza_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("marca reincidência") << 1 << true << QStringLiteral("1|POLIMENTO|0|S");
+    QTest::newRow("sem reincidência") << 7 << false << QStringLiteral("7|POLIMENTO|0|N");
+}
+
+void TestRamosReparticoes::reparticaoEditarSalvarAtualiza()
+{
+    QFETCH(int, code);
+    QFETCH(bool, ticked);
+    QFETCH(QString, stored);
+    tests::exec(QStringLiteral("update cadreparticao set codfunc = 5, Reincidencia = ?"),
+                {ticked ? QStringLiteral("N") : QStringLiteral("S")});
+    TfrmCadReparticao w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    pickStage(w, code);
+    QCOMPARE(w.lblCodigo->text(), QString::number(code));
+    QVERIFY(w.Edit2->isReadOnly());
+    w.btnAlterar->click();
+    QVERIFY(w.editing());
+    QVERIFY(!w.Edit2->isReadOnly());
+    type(w.Edit2, QStringLiteral("polimento"));
+    w.CheckBox1->setChecked(ticked);
+    w.btnSalvar->click();
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', codreparticao, reparticao, "
+                                          "codfunc, Reincidencia) from cadreparticao where "
+                                          "codreparticao = ?"),
+                           {code})
+                 .toString(),
+             stored);
+    QCOMPARE(count(QStringLiteral("select count(*) from cadreparticao")), 2);
+    QVERIFY(!w.editing());
+    QVERIFY(w.Edit2->isReadOnly());
+    QCOMPARE(enabledButtons(&w, kButtons),
+             (QStringList{QStringLiteral("btnNovo"), QStringLiteral("btnSair")}));
+    QVERIFY(w.qryGrid->Locate(QStringLiteral("reparticao"), QStringLiteral("POLIMENTO")));
+}
+
+void TestRamosReparticoes::reparticaoTeclasSoComBotaoHabilitado_data()
+{
+    QTest::addColumn<bool>("novo"); // Novo clicked and a name typed first
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("enabled");
+    QTest::addColumn<int>("stages");
+    QTest::addColumn<bool>("open");
+    const QStringList browsing{QStringLiteral("btnNovo"), QStringLiteral("btnSair")};
+    const QStringList inserting{QStringLiteral("btnSalvar"), QStringLiteral("btnCancelar"),
+                                QStringLiteral("btnSair")};
+    QTest::newRow("F1 novo") << false << int(Qt::Key_F1) << inserting << 2 << true;
+    QTest::newRow("F8 desabilitado não exclui") << false << int(Qt::Key_F8) << browsing << 2 << true;
+    QTest::newRow("F5 desabilitado não grava") << false << int(Qt::Key_F5) << browsing << 2 << true;
+    QTest::newRow("F5 salva") << true << int(Qt::Key_F5) << browsing << 3 << true;
+    QTest::newRow("F6 cancela") << true << int(Qt::Key_F6) << browsing << 2 << true;
+    QTest::newRow("F1 desabilitado no novo") << true << int(Qt::Key_F1) << inserting << 2 << true;
+    QTest::newRow("Esc sai") << false << int(Qt::Key_Escape) << browsing << 2 << false;
+}
+
+void TestRamosReparticoes::reparticaoTeclasSoComBotaoHabilitado()
+{
+    QFETCH(bool, novo);
+    QFETCH(int, key);
+    QFETCH(QStringList, enabled);
+    QFETCH(int, stages);
+    QFETCH(bool, open);
+    TfrmCadReparticao w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    if (novo) {
+        w.btnNovo->click();
+        type(w.Edit2, QStringLiteral("banho"));
+    }
+    QTest::keyClick(&w, Qt::Key(key));
+    QCOMPARE(enabledButtons(&w, kButtons), enabled);
+    QCOMPARE(count(QStringLiteral("select count(*) from cadreparticao")), stages);
+    QCOMPARE(w.isVisible(), open);
+    if (key == Qt::Key_F6) {
+        QVERIFY(w.Edit2->isReadOnly());
+        QCOMPARE(w.Edit2->text(), QString());
+        QCOMPARE(w.lblCodigo->text(), QString());
+    }
+}
+
+void TestRamosReparticoes::reparticaoTituloAlternaOrdem_data()
+{
+    QTest::addColumn<QList<int>>("clicks"); // grid columns clicked in turn
+    QTest::addColumn<QList<int>>("codes");  // the grid's rows afterwards
+    QTest::newRow("aberta: por nome") << QList<int>{} << QList<int>{7, 1};
+    QTest::newRow("código: crescente") << QList<int>{0} << QList<int>{1, 7};
+    QTest::newRow("código de novo: decrescente") << QList<int>{0, 0} << QList<int>{7, 1};
+    QTest::newRow("outra coluna: crescente") << QList<int>{0, 1} << QList<int>{7, 1};
+    QTest::newRow("nome duas vezes: decrescente") << QList<int>{1, 1} << QList<int>{1, 7};
+}
+
+void TestRamosReparticoes::reparticaoTituloAlternaOrdem()
+{
+    QFETCH(QList<int>, clicks);
+    QFETCH(QList<int>, codes);
+    TfrmCadReparticao w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QHeaderView *titles = w.DBGrid1->horizontalHeader();
+    for (int column : clicks) {
+        w.qryGrid->Last();
+        const QPoint title(titles->sectionViewportPosition(column) + 5, titles->height() / 2);
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, title);
+        // Each click goes back to the first row.
+        QCOMPARE(w.qryGrid->RecNo(), 1);
+    }
+    QList<int> seen;
+    for (w.qryGrid->First(); !w.qryGrid->Eof(); w.qryGrid->Next())
+        seen << int(w.qryGrid->FieldByName(QStringLiteral("codreparticao")).AsInteger());
+    QCOMPARE(seen, codes);
 }
 
 TARVELO_TEST_MAIN(TestRamosReparticoes)
