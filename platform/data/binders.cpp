@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -112,12 +111,12 @@ bool EditBinder::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_edit &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        // The focus-out reaches us before the edit's own editingFinished:
-        // what was typed is judged before the display format replaces it.
-        if (event->type() == QEvent::FocusOut && editing(m_query)) {
-            if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
-                commit();
-        } else if (!m_writing)
+        // The focus-out reaches us before the edit's own editingFinished, which
+        // judges the typed text (after any input mask has laid it out) and then
+        // shows the display format: redrawing here would throw the typing away.
+        if (event->type() == QEvent::FocusOut && editing(m_query))
+            return FieldBinder::eventFilter(watched, event);
+        if (!m_writing)
             show();
     }
     return FieldBinder::eventFilter(watched, event);

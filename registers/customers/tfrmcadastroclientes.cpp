@@ -1,8 +1,10 @@
 #include "registers/customers/tfrmcadastroclientes.h"
 
+#include "app/actionlist.h"
 #include "app/charcase.h"
 #include "app/logincontext.h"
 #include "app/tfrmmodelo.h"
+#include "app/tfrmpincipal.h"
 #include "platform/data/binders.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
@@ -14,12 +16,15 @@
 #include "registers/maskedtext.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,6 +171,8 @@ RegisterWindow::Setup setup()
                      c("uf", "UF", 30),                  c("pai", "Pai", 150),
                      c("mae", "Mãe", 150)};
     s.searchEditName = QStringLiteral("edtLocaliza");
+    // The record is read at the first Novo, Enter or double-click.
+    s.openTableAtCreation = false;
     s.excluir = {QStringLiteral("btnExcluir"), QStringLiteral("Excluir")};
     return s;
 }
@@ -204,8 +211,12 @@ QStringList TfrmCadastroClientes::filterCaptions()
 TfrmCadastroClientes::TfrmCadastroClientes(QWidget *owner) : RegisterWindow(owner, setup())
 {
     table()->sortBy(QStringLiteral("cliente"));
+    table()->setDisplayFormat(QStringLiteral("PercICMS"), QStringLiteral("00 %"));
+    for (const char *field : {"limcred", "descontomiudeza", "descontocorrente"})
+        table()->setDisplayFormat(QString::fromLatin1(field), QStringLiteral("##,##0.00"));
     edtLocaliza = searchEdit();
     TabSheet2 = tsListagem;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     qryCliente = list();
     qryVerifica = dataset(QStringLiteral("qryVerifica"), {});
     qryMunicipio = dataset(QStringLiteral("qryMunicipio"), QString::fromLatin1(kMunicipality));
@@ -252,14 +263,17 @@ TfrmCadastroClientes::TfrmCadastroClientes(QWidget *owner) : RegisterWindow(owne
     edtContato = edit("edtContato", "contato", 30);
     edtTelContato = edit("edtTelContato", "telcontato", 20, masks::Phone);
     edtEmail = edit("edtEmail", "email", 80, {}, Case::Lower);
-    edtDtNascimento = edit("edtDtNascimento", "dtnascimento", 10, {}, Case::Normal);
+    edtDtNascimento = edit("edtDtNascimento", "dtnascimento", 10, QStringLiteral("00/00/0000"),
+                           Case::Normal);
     lblDtCadastro = dataLabel(QStringLiteral("lblDtCadastro"), QStringLiteral("dtcadastro"));
     lblDtPrimeiraCompra = dataLabel(QStringLiteral("lblDtPrimeiraCompra"),
                                     QStringLiteral("dtprimeiroservico"));
     lblDtUltimaCompra = dataLabel(QStringLiteral("lblDtUltimaCompra"), QStringLiteral("dtultvisita"));
     lblUsuario = dataLabel(QStringLiteral("lblUsuario"), QStringLiteral("usuario"));
     lblCodUsuario = dataLabel(QStringLiteral("lblCodUsuario"), QStringLiteral("codusuario"));
-    edtPercIcms = edit("edtPercIcms", "PercICMS", 2);
+    // Two digits typed; the display adds " %", so the length is the validator's.
+    edtPercIcms = edit("edtPercIcms", "PercICMS", 0);
+    edtPercIcms->setValidator(new QIntValidator(0, 99, edtPercIcms));
     edtReducao = edit("edtReducao", "reducaoicms", 10, {}, Case::Normal);
     rgCredIcms = dataRadioGroup(QStringLiteral("rgCredIcms"), QStringLiteral("Gera Crédito:"),
                                 QStringLiteral("CredICMS"), yesNo(), 2);
@@ -272,9 +286,6 @@ TfrmCadastroClientes::TfrmCadastroClientes(QWidget *owner) : RegisterWindow(owne
     lblPrazoCorrente = new QLabel(QStringLiteral("Dias de Prazo Conta  Corrente:"), tsDetalhes);
     edtPrazoCorrente = edit("edtPrazoCorrente", "PrazoContaCorrente", 5);
     edtPrazo = edit("edtPrazo", "prazo", 5);
-    memo = new QPlainTextEdit(tsDetalhes);
-    memo->setObjectName(QStringLiteral("memo"));
-    new platform::MemoBinder(memo, table(), QStringLiteral("obs"));
     rgVendedor = dataLookup(QStringLiteral("rgVendedor"), QStringLiteral("CodFunc"), qryVendedor,
                             QStringLiteral("codfunc"), QStringLiteral("nome2"));
     DBLookupComboBox1 = dataLookup(QStringLiteral("DBLookupComboBox1"), QStringLiteral("CodRamo"),
@@ -338,7 +349,7 @@ TfrmCadastroClientes::TfrmCadastroClientes(QWidget *owner) : RegisterWindow(owne
     place({}, rgHabilitadoNF, 9, 3);
     place(QStringLiteral("Motivo para não emissão de NF:"), edtMotivo, 10, 0);
     place({}, rgCorrente, 10, 1);
-    detailsGrid()->addWidget(lblPrazoCorrente, 20, 2);
+    detailsGrid()->addWidget(lblPrazoCorrente, 10, 6);
     place({}, edtPrazoCorrente, 10, 3);
     place(QStringLiteral("Prazo:"), edtPrazo, 11, 0);
     place(QStringLiteral("Desc. Miudeza"), edtDescMiudeza, 11, 1);
@@ -352,7 +363,6 @@ TfrmCadastroClientes::TfrmCadastroClientes(QWidget *owner) : RegisterWindow(owne
     place({}, chkFornecedor, 13, 1);
     place({}, chkAtivo, 13, 2);
     place({}, chkBloqueado, 13, 3);
-    place(QStringLiteral("Observações:"), memo, 14, 0, 4);
     auto *links = new QHBoxLayout;
     for (QPushButton *b : {btnTracarMapa, btnFichaCliente, btnSiteSintegra, SpeedButton1, SpeedButton2})
         links->addWidget(b);
@@ -376,22 +386,23 @@ TfrmCadastroClientes::TfrmCadastroClientes(QWidget *owner) : RegisterWindow(owne
     onExit(edtCNPJ, [this] { edtCNPJExit(); });
     onExit(edtIe, [this] { edtIeExit(); });
     onExit(edtCodMunicipio, [this] { edtCodMunicipioExit(); });
-    setDefaultOnExit(edtPais, "pais", QStringLiteral("BRASIL"));
-    setDefaultOnExit(edtPrazo, "pais", QStringLiteral("BRASIL"));
-    setDefaultOnExit(edtCodPais, "codpais", 1058);
-    setDefaultOnExit(edtReducao, "reducaoicms", 0);
-    setDefaultOnExit(edtDescMiudeza, "descontomiudeza", 0);
-    setDefaultOnExit(edtDescCorrente, "descontocorrente", 0);
-    setDefaultOnExit(edtPrazoCorrente, "PrazoContaCorrente", 30, true);
-    setDefaultOnExit(edtLimCred, "limcred", 0);
+    onExit(edtPais, [this] { edtPaisExit(); });
+    onExit(edtPrazo, [this] { edtPrazoExit(); });
+    onExit(edtCodPais, [this] { edtCodPaisExit(); });
+    onExit(edtReducao, [this] { edtReducaoExit(); });
+    onExit(edtDescMiudeza, [this] { edtDescMiudezaExit(); });
+    onExit(edtDescCorrente, [this] { edtDescCorrenteExit(); });
+    onExit(edtPrazoCorrente, [this] { defaultWhenEmpty("PrazoContaCorrente", 30, true); });
+    onExit(edtLimCred, [this] { edtLimCredExit(); });
     paintWhileFocused(edtLimCred);
-    paintWhileFocused(edtCpf);
-    QButtonGroup *corrente = buttonGroupOf(rgCorrente);
-    connect(corrente, &QButtonGroup::idClicked, this, [this, corrente](int) {
-        const bool yes = corrente->checkedButton() && corrente->checkedButton()->text() == u"Sim";
-        lblPrazoCorrente->setVisible(yes);
-        edtPrazoCorrente->setVisible(yes);
-    });
+    paintWhileFocused(memo);
+    // Follows the record as well as the user's choice: a current-account
+    // customer read from the table shows his days.
+    connect(buttonGroupOf(rgCorrente), &QButtonGroup::idToggled, this,
+            [this] { rgCorrenteChange(); });
+    for (QComboBox *combo : {DBLookupComboBox1, rgVendedor, cbTipoLogradouro})
+        combo->installEventFilter(this);
+    createDetailsPopup();
 
     const auto click = [this](QPushButton *b, std::function<void()> step) {
         connect(b, &QPushButton::clicked, this, [step] { platform::guarded(step); });
@@ -403,6 +414,13 @@ TfrmCadastroClientes::TfrmCadastroClientes(QWidget *owner) : RegisterWindow(owne
     click(btnSiteSintegra, [this] { btnSiteSintegraClick(); });
     click(SpeedButton1, [] { openInBrowser(QUrl(kPostalSearch)); });
     click(SpeedButton2, [] { openInBrowser(QUrl(kCpfQuery)); });
+    // Enter loads the record without the credit analysis, unlike the double-click.
+    disconnect(DBGrid1, &platform::DBGrid::enterPressed, this, nullptr);
+    connect(DBGrid1, &platform::DBGrid::enterPressed, this,
+            [this] { platform::guarded([this] { DBGrid1KeyPress(); }); });
+    // Connected after the grid's own sorting, so the listing is already sorted.
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this] { platform::guarded([this] { DBGrid1TitleClick(); }); });
     for (auto signal : {&platform::DBGrid::rowDoubleClicked, &platform::DBGrid::enterPressed}) {
         connect(DBGrid3, signal, this, [this] { platform::guarded([this] { openOrderOfTitle(false); }); });
         connect(DBGrid2, signal, this, [this] { platform::guarded([this] { openOrderOfTitle(true); }); });
@@ -438,8 +456,8 @@ void TfrmCadastroClientes::connectUserEdits()
 
 void TfrmCadastroClientes::DataSource1DataChange()
 {
-    // Typing a credit limit into a picked record started its edit by itself.
-    if (mode() == Mode::Picked && table()->State() == platform::DatasetState::Edit) {
+    // Typing a credit limit into the record on screen started its edit by itself.
+    if (!isEditing() && table()->State() == platform::DatasetState::Edit) {
         setMode(Mode::Editing);
         return;
     }
@@ -498,6 +516,11 @@ void TfrmCadastroClientes::createPersonalTab()
                       QStringLiteral("RESIDENCIAL"), QStringLiteral("SÍTIO"),
                       QStringLiteral("TROPICAL"), QStringLiteral("VILA"), QStringLiteral("ZONA")});
     bairro->setEnabled(false);
+    // Never enabled: it only shows the district type the row carries.
+    connect(table(), &platform::Query::dataChanged, bairro, [this, bairro] {
+        const platform::Field *type = table()->FindField(QStringLiteral("TipoBairro"));
+        bairro->setCurrentIndex(type ? bairro->findText(type->AsString().trimmed()) : -1);
+    });
     grid->addWidget(new QLabel(QStringLiteral("Tp. de Bairro:"), TabSheet6), i / 2 + 1, 0);
     grid->addWidget(bairro, i / 2 + 1, 1);
 }
@@ -523,6 +546,10 @@ void TfrmCadastroClientes::createCreditTab()
     sbFiaCliente = button(TabSheet3, "sbFiaCliente", QStringLiteral("Ficha de Cliente"));
     CheckBox1 = new QCheckBox(QStringLiteral("Não Colocar o Cheque Pré-datado"), TabSheet3);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    // The notes sit beside the credit figures.
+    memo = new QPlainTextEdit(TabSheet3);
+    memo->setObjectName(QStringLiteral("memo"));
+    new platform::MemoBinder(memo, table(), QStringLiteral("obs"));
 
     qryAberto = dataset(QStringLiteral("qryAberto"), QString::fromLatin1(kOpenTitles));
     qryQuitado = dataset(QStringLiteral("qryQuitado"), QString::fromLatin1(kSettledTitles));
@@ -581,10 +608,12 @@ void TfrmCadastroClientes::createCreditTab()
     row(2, 0, "Total Quitado.....:", lblTotQuitado);
     row(2, 2, "Máximo Atraso..........:", lblMaxAtraso);
     row(2, 4, "Qt. Títulos Atrasados:", lblQtAtrasados);
-    grid->addWidget(btnImprimir, 3, 0, 1, 2);
-    grid->addWidget(sbFiaCliente, 3, 2, 1, 2);
-    grid->addWidget(CheckBox1, 3, 4, 1, 2);
-    grid->addWidget(PageControl2, 4, 0, 1, 6);
+    grid->addWidget(new QLabel(QStringLiteral("Observações:"), TabSheet3), 3, 0);
+    grid->addWidget(memo, 3, 1, 1, 5);
+    grid->addWidget(btnImprimir, 4, 0, 1, 2);
+    grid->addWidget(sbFiaCliente, 4, 2, 1, 2);
+    grid->addWidget(CheckBox1, 4, 4, 1, 2);
+    grid->addWidget(PageControl2, 5, 0, 1, 6);
 }
 
 void TfrmCadastroClientes::createListFilters()
@@ -626,8 +655,19 @@ void TfrmCadastroClientes::RadioGroup1Click()
 void TfrmCadastroClientes::listSearch()
 {
     RegisterWindow::listSearch();
+    dscClienteDataChange();
+}
+
+void TfrmCadastroClientes::dscClienteDataChange()
+{
     if (Label40)
         Label40->setText(QString::number(list()->RecordCount()));
+}
+
+void TfrmCadastroClientes::DBGrid1TitleClick()
+{
+    if (list()->Active())
+        list()->First();
 }
 
 void TfrmCadastroClientes::applyFinanceRights()
@@ -641,8 +681,11 @@ void TfrmCadastroClientes::applyFinanceRights()
 RegisterWindow::ButtonStates TfrmCadastroClientes::buttonStates(Mode mode) const
 {
     ButtonStates s = RegisterWindow::buttonStates(mode);
-    if (mode == Mode::Picked)
-        s.excluir = true;
+    // Editar and Excluir act on the record on screen, which stays after a
+    // save, a cancel or a deletion while the table has rows.
+    const bool onRecord = table()->Active() && !table()->IsEmpty();
+    s.alterar = s.novo && onRecord;
+    s.excluir = s.alterar;
     return s;
 }
 
@@ -686,6 +729,7 @@ void TfrmCadastroClientes::btnNovoClick()
     m_correnteEnabled = true;
     m_cpfEnabled = m_cnpjEnabled = m_ieEnabled = false;
     RegisterWindow::btnNovoClick();
+    dropStaleCreditAnalysis();
     qryUltimoCliente->Close();
     qryUltimoCliente->Open();
     lblCodigo->setText(QString::number(
@@ -710,15 +754,15 @@ void TfrmCadastroClientes::btnAlterarClick()
 
 bool TfrmCadastroClientes::validateBeforeSave()
 {
+    if (table()->FieldByName(QStringLiteral("codmunicipio")).AsString().trimmed().size() < 5) {
+        edtCodMunicipioExit();
+        return false;
+    }
     // The login deletes nameless customers: a customer without a name is not saved.
     if (table()->FieldByName(QStringLiteral("cliente")).AsString().trimmed().isEmpty()) {
         inform(QStringLiteral("Por favor, digite o nome do cliente."), kWarning,
                platform::Icon::Warning);
         edtCliente->setFocus();
-        return false;
-    }
-    if (table()->FieldByName(QStringLiteral("codmunicipio")).AsString().trimmed().size() < 5) {
-        edtCodMunicipioExit();
         return false;
     }
     return true;
@@ -766,7 +810,11 @@ void TfrmCadastroClientes::btnExcluirClick()
         return;
     setMode(Mode::Browsing);
     PageControl1->setCurrentWidget(tsDetalhes);
-    lblCodigo->clear();
+    // The record on screen is now the table's next customer, if any.
+    lblCodigo->setText(table()->IsEmpty()
+                           ? QString()
+                           : table()->FieldByName(QStringLiteral("codcli")).AsString());
+    dropStaleCreditAnalysis();
     refreshList();
     inform(QStringLiteral("Operação concluída com sucesso."), kWarning, platform::Icon::Information);
 }
@@ -799,6 +847,13 @@ void TfrmCadastroClientes::DBGrid1DblClick()
         return;
     loadCreditAnalysis();
     sbFiaCliente->setEnabled(true);
+}
+
+void TfrmCadastroClientes::DBGrid1KeyPress()
+{
+    RegisterWindow::DBGrid1DblClick();
+    if (mode() == Mode::Picked)
+        dropStaleCreditAnalysis();
 }
 
 // ---------------------------------------------------------------- document checks
@@ -860,6 +915,9 @@ void TfrmCadastroClientes::edtCpfExit()
         return;
     }
     btnSalvar->setEnabled(true);
+    QPalette palette = edtCpf->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    edtCpf->setPalette(palette);
     // The postal code keeps what was typed; only an empty one gets the blank mask.
     if (table()->FieldByName(QStringLiteral("cep")).AsString().trimmed().isEmpty())
         table()->FieldByName(QStringLiteral("cep")).setValue(QStringLiteral("00.000-000"));
@@ -955,21 +1013,103 @@ void TfrmCadastroClientes::fillPick(const QString &search, const QVariant &value
 
 void TfrmCadastroClientes::afterPick(const QString &) {}
 
-void TfrmCadastroClientes::setDefaultOnExit(QLineEdit *edit, const char *field,
-                                            const QVariant &value, bool zeroToo)
+void TfrmCadastroClientes::defaultWhenEmpty(const char *field, const QVariant &value,
+                                            bool zeroToo)
 {
-    const QString name = QString::fromLatin1(field);
-    onExit(edit, [this, name, value, zeroToo] {
-        platform::Field &f = table()->FieldByName(name);
-        const QString text = f.AsString().trimmed();
-        if (text.isEmpty() || (zeroToo && text == u"0"))
-            f.setValue(value);
-    });
+    platform::Field &f = table()->FieldByName(QString::fromLatin1(field));
+    const QString text = f.AsString().trimmed();
+    if (text.isEmpty() || (zeroToo && text == u"0"))
+        f.setValue(value);
+}
+
+void TfrmCadastroClientes::edtPaisExit()
+{
+    defaultWhenEmpty("pais", QStringLiteral("BRASIL"));
+}
+
+void TfrmCadastroClientes::edtPrazoExit()
+{
+    defaultWhenEmpty("pais", QStringLiteral("BRASIL"));
+}
+
+void TfrmCadastroClientes::edtCodPaisExit()
+{
+    defaultWhenEmpty("codpais", 1058);
+}
+
+void TfrmCadastroClientes::edtReducaoExit()
+{
+    defaultWhenEmpty("reducaoicms", 0);
+}
+
+void TfrmCadastroClientes::edtDescMiudezaExit()
+{
+    defaultWhenEmpty("descontomiudeza", 0);
+}
+
+void TfrmCadastroClientes::edtDescCorrenteExit()
+{
+    defaultWhenEmpty("descontocorrente", 0);
+}
+
+void TfrmCadastroClientes::edtLimCredExit()
+{
+    defaultWhenEmpty("limcred", 0);
+}
+
+void TfrmCadastroClientes::rgCorrenteChange()
+{
+    const QAbstractButton *chosen = buttonGroupOf(rgCorrente)->checkedButton();
+    const bool yes = chosen && chosen->text() == u"Sim";
+    lblPrazoCorrente->setVisible(yes);
+    edtPrazoCorrente->setVisible(yes);
+}
+
+// ---------------------------------------------------------------- lists and popup
+
+void TfrmCadastroClientes::DBLookupComboBox1MouseActivate()
+{
+    qryRamos->Close();
+    qryRamos->Open();
+}
+
+void TfrmCadastroClientes::rgVendedorMouseActivate()
+{
+    if (!qryVendedor->Active())
+        qryVendedor->Open();
+}
+
+void TfrmCadastroClientes::cbTipoLogradouroMouseActivate()
+{
+    qryLogradouro->Close();
+    qryLogradouro->Open();
+}
+
+bool TfrmCadastroClientes::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && qobject_cast<QComboBox *>(watched)
+        && static_cast<QWidget *>(watched)->isEnabled()) {
+        if (watched == DBLookupComboBox1)
+            platform::guarded([this] { DBLookupComboBox1MouseActivate(); });
+        else if (watched == rgVendedor)
+            platform::guarded([this] { rgVendedorMouseActivate(); });
+        else if (watched == cbTipoLogradouro)
+            platform::guarded([this] { cbTipoLogradouroMouseActivate(); });
+    }
+    return RegisterWindow::eventFilter(watched, event);
+}
+
+void TfrmCadastroClientes::createDetailsPopup()
+{
+    // The activity branches are kept by the main window's command, with its rights.
+    tsDetalhes->setContextMenuPolicy(Qt::ActionsContextMenu);
+    if (frmPincipal)
+        tsDetalhes->addAction(frmPincipal->Action1->action(QStringLiteral("CadRamosAtiv")));
 }
 
 // ---------------------------------------------------------------- credit analysis
 
-void TfrmCadastroClientes::loadCreditAnalysis(bool withoutPostDatedCheques)
+void TfrmCadastroClientes::openCreditQueries(bool withoutPostDatedCheques)
 {
     const QVariant customer = table()->FieldByName(QStringLiteral("codcli")).value();
     const QDate today = platform::Clock::today();
@@ -983,10 +1123,19 @@ void TfrmCadastroClientes::loadCreditAnalysis(bool withoutPostDatedCheques)
             q->bind(QStringLiteral("cheque"), withoutPostDatedCheques ? 1 : 0);
         q->Open();
     }
+    m_creditCustomer = customer;
+}
+
+void TfrmCadastroClientes::loadCreditAnalysis()
+{
+    openCreditQueries(false);
     const QString money = QStringLiteral("##,##0.00");
-    const auto total = [](platform::Query *q) { return q->FieldByName(QStringLiteral("total")).AsMoney(); };
-    lblMaxAtraso->setText(platform::FormatFloat(QStringLiteral("##,## dias"),
-                                                double(qryMaxAtraso->FieldByName(QStringLiteral("dias")).AsInteger())));
+    const auto total = [](platform::Query *q) {
+        return q->FieldByName(QStringLiteral("total")).AsMoney();
+    };
+    lblMaxAtraso->setText(platform::FormatFloat(
+        QStringLiteral("##,## dias"),
+        double(qryMaxAtraso->FieldByName(QStringLiteral("dias")).AsInteger())));
     lblTotAtraso->setText(platform::FormatFloat(money, total(qryAtraso)));
     lblQtAtrasados->setText(qryAtraso->FieldByName(QStringLiteral("qt")).AsString());
     lblTotQuitado->setText(platform::FormatFloat(money, total(qryLiquidado)));
@@ -996,6 +1145,27 @@ void TfrmCadastroClientes::loadCreditAnalysis(bool withoutPostDatedCheques)
     lblSaldo->setText(platform::FormatFloat(
         money, creditBalance(table()->FieldByName(QStringLiteral("limcred")).AsMoney(),
                              total(qryTotAberto))));
+}
+
+void TfrmCadastroClientes::dropStaleCreditAnalysis()
+{
+    if (m_creditCustomer.isNull())
+        return;
+    const bool same = table()->Active() && !table()->IsEmpty()
+                      && table()->State() != platform::DatasetState::Insert
+                      && table()->FieldByName(QStringLiteral("codcli")).value()
+                             == m_creditCustomer;
+    if (same)
+        return;
+    for (platform::Query *q : {qryAberto, qryQuitado, qryMaxAtraso, qryLiquidado, qryAtraso,
+                               qryCompras, qryTotAberto})
+        q->Close();
+    for (QLabel *l : {lblSaldo, lblTotAtraso, lblTotQuitado, lblTotCompras, lblTotAberto,
+                      lblLimUtilizado})
+        l->setText(QStringLiteral("0,00"));
+    lblMaxAtraso->setText(QString());
+    lblQtAtrasados->setText(QStringLiteral("0"));
+    m_creditCustomer.clear();
 }
 
 void TfrmCadastroClientes::openOrderOfTitle(bool settled)
@@ -1022,9 +1192,14 @@ void TfrmCadastroClientes::btnImprimirClick()
 {
     if (!table()->Active() || table()->IsEmpty())
         return;
+    // The printout is of the customer on screen, even when the tab still
+    // showed nobody's analysis.
+    if (m_creditCustomer.isNull()
+        || table()->FieldByName(QStringLiteral("codcli")).value() != m_creditCustomer)
+        loadCreditAnalysis();
     const bool noCheques = CheckBox1->isChecked();
     if (noCheques)
-        loadCreditAnalysis(true);
+        openCreditQueries(true);
     SeparatorLine = QString(96, u'-');
     platform::PrintProfile profile;
     profile.title = QStringLiteral("Análise de Crédito");
@@ -1115,11 +1290,15 @@ void TfrmCadastroClientes::btnImprimirClick()
     job.text(job.line(), 1, QStringLiteral("Lim. Utilizado..:"), Cpi17);
     job.number(job.line(), 20, money, total(qryTotAberto), Cpi17);
     job.advance();
+    // The balance on screen, reckoned on every open title even when the
+    // cheques are left out of the lists above.
+    QString balance = lblSaldo->text();
+    balance.remove(u'.');
     job.text(job.line(), 1, QStringLiteral("Lim. Disponível.:"), Cpi17);
-    job.number(job.line(), 20, money, creditBalance(limit, total(qryTotAberto)), Cpi17);
+    job.number(job.line(), 20, money, platform::Money::parse(balance), Cpi17);
     job.close(this);
     if (noCheques)
-        loadCreditAnalysis(false);
+        openCreditQueries(false);
 }
 
 // ---------------------------------------------------------------- other windows

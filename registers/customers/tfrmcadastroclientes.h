@@ -139,19 +139,38 @@ public:
 
     // The enabling rule, run on every change the user makes to the record.
     void DataSource1DataChange();
+    // The listing's row count, after every reading of the listing.
+    void dscClienteDataChange();
+    // Enter on the listing: the record only; the double-click adds the credit analysis.
+    void DBGrid1KeyPress();
+    void DBGrid1TitleClick();
     void edtCpfExit();
     void edtCNPJExit();
     void edtIeExit();
     void edtCodMunicipioExit();
+    void edtPaisExit();
+    void edtPrazoExit();
+    void edtCodPaisExit();
+    void edtReducaoExit();
+    void edtDescMiudezaExit();
+    void edtDescCorrenteExit();
+    void edtLimCredExit();
+    void rgCorrenteChange();
     void vlCPFMsgErro(const QString &message);
     void vlCNPJMsgErro(const QString &message);
     void RadioGroup1Click();
-    void loadCreditAnalysis(bool withoutPostDatedCheques = false);
+    // The credit analysis of the customer on screen: the seven queries, the
+    // figures and the balance.
+    void loadCreditAnalysis();
     void btnImprimirClick();
     void openOrderOfTitle(bool settled);
     void sbFiaClienteClick();
     void btnTracarMapaClick();
     void btnSiteSintegraClick();
+    // The lists behind the combo boxes, read again as the user opens them.
+    void DBLookupComboBox1MouseActivate();
+    void rgVendedorMouseActivate();
+    void cbTipoLogradouroMouseActivate();
 
     // The filters of the listing, in the radio group's order.
     static QStringList filterCaptions();
@@ -166,6 +185,7 @@ protected:
     bool validateBeforeSave() override;
     void rowPicked() override;
     void FormKeyDown(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createCreditTab();
@@ -178,8 +198,14 @@ private:
     bool documentTaken(const QString &column, const QString &text);
     bool mayEnableDocuments() const;
     void writeMunicipality(const QVariant &id, bool foldAccents);
-    void setDefaultOnExit(QLineEdit *edit, const char *field, const QVariant &value,
-                          bool zeroToo = false);
+    // An empty field (or "0" too) left by the user takes the value.
+    void defaultWhenEmpty(const char *field, const QVariant &value, bool zeroToo = false);
+    // Opens the credit queries for the customer; post-dated cheques left out
+    // of the open titles and their figures on request.
+    void openCreditQueries(bool withoutPostDatedCheques);
+    // Empties the credit tab when it shows another customer than the record.
+    void dropStaleCreditAnalysis();
+    void createDetailsPopup();
 
     bool m_cpfEnabled = false;
     bool m_cnpjEnabled = false;
@@ -188,4 +214,6 @@ private:
     bool m_cpfWrong = false;
     bool m_cnpjWrong = false;
     int m_filter = 0;
+    // The customer whose credit analysis the tab shows; null when none.
+    QVariant m_creditCustomer;
 };

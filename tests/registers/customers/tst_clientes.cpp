@@ -15,7 +15,9 @@
 #include "registers/customers/tfrmprocmunicipios.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -44,7 +46,16 @@ private Q_SLOTS:
     void proximaVisita_data();
     void proximaVisita();
     void novoPessoaFisicaGravaComMunicipio();
+    void semNomeNaoGrava_data();
     void semNomeNaoGrava();
+    void camposDeixadosVaziosRecebemPadrao_data();
+    void camposDeixadosVaziosRecebemPadrao();
+    void formatosMascaraEObservacoes();
+    void contaCorrenteMostraDiasDoRegistro();
+    void botoesSeguemORegistro_data();
+    void botoesSeguemORegistro();
+    void tituloDaListagemOrdenaEVaiAoPrimeiro();
+    void listasRelidasAoAbrirCombo();
     void codigoCurtoProcuraMunicipio();
     void documentosRecusados_data();
     void documentosRecusados();
@@ -59,6 +70,7 @@ private Q_SLOTS:
     void limiteDeCreditoDigitadoEntraEmEdicao();
     void municipiosReaisPorNome();
     void analiseDeCreditoEImpressao();
+    void enterNaoCarregaAnaliseDeCredito();
     void pedidoDoTitulo_data();
     void pedidoDoTitulo();
     void fichaDeClienteImpressa();
@@ -137,21 +149,250 @@ void TestClientes::novoPessoaFisicaGravaComMunicipio()
     QVERIFY(!w.isEditing());
 }
 
+void TestClientes::semNomeNaoGrava_data()
+{
+    QTest::addColumn<QString>("municipio");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("com município: pede o nome")
+        << "3550308" << QStringLiteral("Por favor, digite o nome do cliente.");
+    // The municipality is looked up first, as Salvar always did.
+    QTest::newRow("sem município: procura o município primeiro")
+        << "" << QStringLiteral("Não foi encontrado esse município. Deseja procura-lo agora?");
+}
+
 void TestClientes::semNomeNaoGrava()
+{
+    QFETCH(QString, municipio);
+    QFETCH(QString, message);
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    tests::dialogs().answer(Button::No);
+    w.btnNovo->click();
+    type(w.edtCodMunicipio, municipio);
+    tests::dialogs().answer(municipio.isEmpty() ? Button::No : Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{QStringLiteral("Esse cliente é PESSOA FÍSICA?"), message}));
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadcliente")).toInt(), 0);
+    QVERIFY(w.isEditing());
+}
+
+void TestClientes::camposDeixadosVaziosRecebemPadrao_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("país vazio") << "edtPais" << "pais" << "" << "BRASIL";
+    QTest::newRow("país digitado fica") << "edtPais" << "pais" << "CHILE" << "CHILE";
+    QTest::newRow("prazo deixado completa o país") << "edtPrazo" << "pais" << "10" << "BRASIL";
+    QTest::newRow("código do país vazio") << "edtCodPais" << "codpais" << "" << "1058";
+    QTest::newRow("redução vazia") << "edtReducao" << "reducaoicms" << "" << "0";
+    QTest::newRow("desconto miudeza vazio") << "edtDescMiudeza" << "descontomiudeza" << "" << "0";
+    QTest::newRow("desconto corrente vazio") << "edtDescCorrente" << "descontocorrente" << ""
+                                             << "0";
+    QTest::newRow("dias da conta corrente zero") << "edtPrazoCorrente" << "PrazoContaCorrente"
+                                                 << "0" << "30";
+    QTest::newRow("dias da conta corrente vazios") << "edtPrazoCorrente" << "PrazoContaCorrente"
+                                                   << "" << "30";
+    QTest::newRow("dias da conta corrente digitados") << "edtPrazoCorrente"
+                                                      << "PrazoContaCorrente" << "45" << "45";
+    QTest::newRow("limite de crédito vazio") << "edtLimCred" << "limcred" << "" << "0";
+}
+
+void TestClientes::camposDeixadosVaziosRecebemPadrao()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    tests::dialogs().answer(Button::No); // a company: leaving the empty CNPJ asks nothing
+    w.btnNovo->click();
+    tests::dialogs().takeTexts();
+    // The days of a running account show only once "Sim" is chosen.
+    w.rgCorrente->findChildren<QRadioButton *>().first()->click();
+    auto *edit = child<QLineEdit>(&w, control.toLatin1().constData());
+    for (int i = 0; i < w.PageControl1->count(); ++i) {
+        if (w.PageControl1->widget(i)->isAncestorOf(edit))
+            w.PageControl1->setCurrentIndex(i);
+    }
+    edit->setFocus();
+    QVERIFY(edit->hasFocus());
+    type(edit, typed);
+    w.PageControl1->setCurrentWidget(w.tsDetalhes);
+    w.edtCliente->setFocus();
+    QCOMPARE(w.table()->FieldByName(field).AsString(), stored);
+}
+
+void TestClientes::formatosMascaraEObservacoes()
+{
+    tests::exec(QStringLiteral("insert into cadcliente (codcli, cliente, PercICMS, limcred, "
+                               "descontomiudeza, codmunicipio, TipoBairro) values (3, 'ANA', 7, "
+                               "1500, 2.5, 3550308, 'JARDIM')"));
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+    QCOMPARE(w.edtPercIcms->text(), QStringLiteral("07 %"));
+    QCOMPARE(w.edtLimCred->text(), QStringLiteral("1.500,00"));
+    QCOMPARE(w.edtDescMiudeza->text(), QStringLiteral("2,50"));
+    QCOMPARE(child<QComboBox>(&w, "cbTipoBairro")->currentText(), QStringLiteral("JARDIM"));
+    // The notes sit on the credit tab and turn yellow while typed into.
+    QVERIFY(w.TabSheet3->isAncestorOf(w.memo));
+    w.btnAlterar->click();
+    w.PageControl1->setCurrentWidget(w.TabSheet3);
+    w.memo->setFocus();
+    QCOMPARE(w.memo->palette().color(QPalette::Base), QColor(Qt::yellow));
+    QTest::keyClicks(w.memo, QStringLiteral("PAGA EM DIA"));
+    w.edtLimCred->setFocus();
+    QCOMPARE(w.memo->palette().color(QPalette::Base), QColor(Qt::white));
+    w.PageControl1->setCurrentWidget(w.tsDetalhes);
+    w.edtDtNascimento->setFocus();
+    type(w.edtDtNascimento, QStringLiteral("01021990"));
+    w.edtCliente->setFocus();
+    QCOMPARE(w.edtDtNascimento->text(), QStringLiteral("01/02/1990"));
+    w.btnSalvar->click();
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', dtnascimento, obs) from "
+                                          "cadcliente")).toString(),
+             QStringLiteral("1990-02-01|PAGA EM DIA"));
+}
+
+void TestClientes::contaCorrenteMostraDiasDoRegistro()
+{
+    tests::exec(QStringLiteral("insert into cadcliente (cliente, ContaCorrente, PrazoContaCorrente)"
+                               " values ('ANA', 'S', 45), ('BIA', 'N', null)"));
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(!w.edtPrazoCorrente->isVisibleTo(&w));
+    QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+    QVERIFY(w.edtPrazoCorrente->isVisibleTo(&w));
+    QCOMPARE(w.edtPrazoCorrente->text(), QStringLiteral("45"));
+    w.list()->Next();
+    QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+    QVERIFY(!w.edtPrazoCorrente->isVisibleTo(&w));
+}
+
+void TestClientes::botoesSeguemORegistro_data()
+{
+    QTest::addColumn<int>("customers");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QStringList>("enabled");
+    const QStringList browse{QStringLiteral("btnNovo"), QStringLiteral("btnSair")};
+    const QStringList onRecord{QStringLiteral("btnNovo"), QStringLiteral("btnAlterar"),
+                               QStringLiteral("btnExcluir"), QStringLiteral("btnSair")};
+    QTest::newRow("ao abrir") << 2 << "" << browse;
+    QTest::newRow("depois de salvar um novo") << 0 << "salvar" << onRecord;
+    QTest::newRow("novo cancelado em tabela vazia") << 0 << "cancelar" << browse;
+    QTest::newRow("edição cancelada") << 1 << "editar e cancelar" << onRecord;
+    QTest::newRow("excluído com outro restante") << 2 << "excluir" << onRecord;
+    QTest::newRow("excluído o último") << 1 << "excluir" << browse;
+}
+
+void TestClientes::botoesSeguemORegistro()
+{
+    QFETCH(int, customers);
+    QFETCH(QString, step);
+    QFETCH(QStringList, enabled);
+    for (int i = 1; i <= customers; ++i)
+        tests::exec(QStringLiteral("insert into cadcliente (codcli, cliente) values (%1, 'C%1')")
+                        .arg(i));
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    if (step == u"salvar" || step == u"cancelar") {
+        tests::dialogs().answer(Button::No);
+        w.btnNovo->click();
+        w.edtCliente->setFocus();
+        type(w.edtCliente, QStringLiteral("NOVA"));
+        w.edtCodMunicipio->setFocus();
+        type(w.edtCodMunicipio, QStringLiteral("3550308"));
+        w.edtCliente->setFocus();
+        (step == u"salvar" ? w.btnSalvar : w.btnCancelar)->click();
+    } else if (step == u"editar e cancelar") {
+        QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+        w.btnAlterar->click();
+        w.btnCancelar->click();
+    } else if (step == u"excluir") {
+        QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        w.btnExcluir->click();
+        QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadcliente")).toInt(),
+                 customers - 1);
+        // The code shown is the record's, now the customer left on screen.
+        QCOMPARE(w.lblCodigo->text(), customers > 1 ? QStringLiteral("2") : QString());
+    }
+    tests::dialogs().takeTexts();
+    QCOMPARE(enabledButtons(&w, {QStringLiteral("btnNovo"), QStringLiteral("btnAlterar"),
+                                 QStringLiteral("btnSalvar"), QStringLiteral("btnCancelar"),
+                                 QStringLiteral("btnExcluir"), QStringLiteral("btnSair")}),
+             enabled);
+    if (enabled.contains(QStringLiteral("btnAlterar"))) {
+        // Editar works on the record on screen.
+        const QString shown = w.edtCliente->text();
+        w.btnAlterar->click();
+        QVERIFY(w.isEditing());
+        QCOMPARE(w.edtCliente->text(), shown);
+        QVERIFY(!shown.isEmpty());
+    }
+}
+
+void TestClientes::tituloDaListagemOrdenaEVaiAoPrimeiro()
+{
+    tests::exec(QStringLiteral("insert into cadcliente (codcli, cliente) values (1, 'BIA'), "
+                               "(2, 'ANA'), (3, 'CAIO')"));
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.PageControl1->setCurrentWidget(w.TabSheet2);
+    QHeaderView *header = w.DBGrid1->horizontalHeader();
+    const auto clickTitle = [&](int section) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(section) + 5,
+                                 header->height() / 2));
+    };
+    const auto current = [&] {
+        return w.list()->FieldByName(QStringLiteral("cliente")).AsString();
+    };
+    w.list()->Last();
+    clickTitle(0); // Código, ascending
+    QCOMPARE(current(), QStringLiteral("BIA"));
+    w.list()->Last();
+    clickTitle(0); // descending
+    QCOMPARE(current(), QStringLiteral("CAIO"));
+    QCOMPARE(w.list()->sortOrder(), Qt::DescendingOrder);
+    clickTitle(1); // Cliente, ascending again
+    QCOMPARE(current(), QStringLiteral("ANA"));
+    QCOMPARE(w.Label40->text(), QStringLiteral("3"));
+}
+
+void TestClientes::listasRelidasAoAbrirCombo()
 {
     TfrmCadastroClientes w;
     w.show();
     QApplication::setActiveWindow(&w);
     tests::dialogs().answer(Button::No);
     w.btnNovo->click();
-    type(w.edtCodMunicipio, QStringLiteral("3550308"));
-    tests::dialogs().answer(Button::Ok);
-    w.btnSalvar->click();
-    QCOMPARE(tests::dialogs().takeTexts(),
-             (QStringList{QStringLiteral("Esse cliente é PESSOA FÍSICA?"),
-                          QStringLiteral("Por favor, digite o nome do cliente.")}));
-    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadcliente")).toInt(), 0);
-    QVERIFY(w.isEditing());
+    tests::dialogs().takeTexts();
+    const int branches = w.DBLookupComboBox1->count();
+    const int streets = w.cbTipoLogradouro->count();
+    tests::exec(QStringLiteral("insert into cadramosativ (Ramo) values ('ZZ OURIVES')"));
+    tests::exec(QStringLiteral("insert into TipoLogradouro (Logradouro) values ('ZZ VIELA')"));
+    for (QComboBox *combo : {w.DBLookupComboBox1, w.cbTipoLogradouro}) {
+        QTest::mouseClick(combo, Qt::LeftButton);
+        combo->hidePopup();
+    }
+    QCOMPARE(w.DBLookupComboBox1->count(), branches + 1);
+    QCOMPARE(w.cbTipoLogradouro->count(), streets + 1);
+    QCOMPARE(w.cbTipoLogradouro->itemText(w.cbTipoLogradouro->count() - 1),
+             QStringLiteral("ZZ VIELA"));
+    tests::exec(QStringLiteral("delete from cadramosativ where Ramo = 'ZZ OURIVES'"));
+    tests::exec(QStringLiteral("delete from TipoLogradouro where Logradouro = 'ZZ VIELA'"));
 }
 
 void TestClientes::codigoCurtoProcuraMunicipio()
@@ -297,7 +538,9 @@ void TestClientes::salvarVoltaComEdicaoDoUsuario()
     QVERIFY(w.edtRg->isEnabled());
 
     if (control == u"memo") {
+        w.PageControl1->setCurrentWidget(w.TabSheet3);
         w.memo->setFocus();
+        QVERIFY(w.memo->hasFocus());
         QTest::keyClicks(w.memo, QStringLiteral("CLIENTE ANTIGO"));
     } else if (control == u"chkAtivo") {
         w.chkAtivo->click();
@@ -529,9 +772,53 @@ void TestClientes::analiseDeCreditoEImpressao()
         u"  |64@1-17  64@21-28\n"
         u"23|Lim. Utilizado..:     100,00\n"
         u"  |64@1-17  64@23-28\n"
-        u"24|Lim. Disponivel.:     900,00\n"
+        u"24|Lim. Disponivel.:     750,00\n"
         u"  |64@1-17  64@23-28\n"));
     QCOMPARE(w.lblTotAberto->text(), QStringLiteral("250,00"));
+    QCOMPARE(w.qryAberto->RecordCount(), 2);
+}
+
+void TestClientes::enterNaoCarregaAnaliseDeCredito()
+{
+    CurrentMensagensFinanc = QStringLiteral("N");
+    tests::exec(QStringLiteral("insert into cadcliente (codcli, cliente, limcred) values "
+                               "(5, 'ANA', 1000), (6, 'BIA', 0)"));
+    tests::exec(QStringLiteral("insert into contasreceber (codcli, numped, dtfaturamento, "
+                               "dtvencimento, vlliq, moeda, moedaorig, avulso) values "
+                               "(5, 1, '2026-03-01', '2026-03-10', 250, 1, 1, 'N')"));
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(w.DBGrid1, Qt::Key_Return); // ANA
+    QVERIFY(!w.qryAberto->Active());
+    QCOMPARE(w.lblTotAberto->text(), QStringLiteral("0,00"));
+    QVERIFY(!w.sbFiaCliente->isEnabled());
+    w.DBGrid1DblClick();
+    QCOMPARE(w.lblTotAberto->text(), QStringLiteral("250,00"));
+    QCOMPARE(w.lblSaldo->text(), QStringLiteral("750,00"));
+    QCOMPARE(w.lblMaxAtraso->text(), QStringLiteral(" dias"));
+    QVERIFY(w.sbFiaCliente->isEnabled()); // from the double-click only
+    // Enter on ANA again keeps her analysis; on BIA it no longer shows ANA's titles.
+    QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+    QCOMPARE(w.lblTotAberto->text(), QStringLiteral("250,00"));
+    w.list()->Next();
+    QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+    QCOMPARE(w.edtCliente->text(), QStringLiteral("BIA"));
+    QVERIFY(!w.qryAberto->Active());
+    QCOMPARE(w.lblTotAberto->text(), QStringLiteral("0,00"));
+    QCOMPARE(w.lblSaldo->text(), QStringLiteral("0,00"));
+    QVERIFY(!w.sbFiaCliente->isEnabled());
+    // The printout is always of the customer on screen.
+    QString dump;
+    tests::dialogs().answer(Button::No);
+    tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [&](QDialog *d) {
+        dump = dumpOf(d);
+        return 0;
+    });
+    w.btnImprimirClick();
+    QVERIFY(dump.contains(QStringLiteral("Cliente.: BIA")));
+    QVERIFY(!dump.contains(QStringLiteral("Contas Receber em Aberto:")));
+    QVERIFY(dump.contains(QStringLiteral("Total em Compras:       0,00")));
 }
 
 void TestClientes::pedidoDoTitulo_data()
