@@ -58,3 +58,25 @@ public:
     }
     void afterPick(const QString &search) override { log << QStringLiteral("after ") + search; }
 };
+
+// A grid's rows as the user reads them, one "a|b|c" text per row.
+inline QStringList gridRows(platform::DBGrid *grid)
+{
+    QStringList rows;
+    const QAbstractItemModel *m = grid->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < m->columnCount(); ++c)
+            cells << m->index(r, c).data().toString();
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+inline QStringList gridTitles(platform::DBGrid *grid)
+{
+    QStringList titles;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        titles << grid->model()->headerData(c, Qt::Horizontal).toString();
+    return titles;
+}

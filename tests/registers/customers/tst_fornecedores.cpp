@@ -394,32 +394,6 @@ void TestFornecedores::pesquisaEntregaCodigoEBuscaLiteral()
     delete dialog;
 }
 
-namespace {
-
-// The grid's rows as the user reads them, one "a|b|c" text per row.
-QStringList rowsOf(platform::DBGrid *grid)
-{
-    QStringList rows;
-    const QAbstractItemModel *m = grid->model();
-    for (int r = 0; r < m->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < m->columnCount(); ++c)
-            cells << m->index(r, c).data().toString();
-        rows << cells.join(u'|');
-    }
-    return rows;
-}
-
-QStringList captionsOf(platform::DBGrid *grid)
-{
-    QStringList captions;
-    for (int c = 0; c < grid->model()->columnCount(); ++c)
-        captions << grid->model()->headerData(c, Qt::Horizontal).toString();
-    return captions;
-}
-
-} // namespace
-
 void TestFornecedores::lancamentosDoFornecedor()
 {
     // Today is 16/03/2026. Titles of an account that no longer exists, of
@@ -441,20 +415,20 @@ void TestFornecedores::lancamentosDoFornecedor()
     TfrmCadastroFornecedores w;
     w.show();
     QApplication::setActiveWindow(&w);
-    QCOMPARE(captionsOf(w.dbgAberto),
+    QCOMPARE(gridTitles(w.dbgAberto),
              (QStringList{QStringLiteral("Vencimento"), QStringLiteral("Lançamento"),
                           QStringLiteral("Atraso"), QStringLiteral("Valor"),
                           QStringLiteral("Descrição"), QStringLiteral("Histórico")}));
-    QCOMPARE(captionsOf(w.dbgQuitado).at(1), QStringLiteral("Pagamento"));
+    QCOMPARE(gridTitles(w.dbgQuitado).at(1), QStringLiteral("Pagamento"));
     w.PageControl2->setCurrentWidget(w.tsQuitado);
     QTest::keyClick(w.DBGrid1, Qt::Key_Return);
     QCOMPARE(w.PageControl1->currentWidget(), w.tsDetalhes);
     QCOMPARE(w.PageControl2->currentWidget(), w.tsAberto);
-    QCOMPARE(rowsOf(w.dbgAberto),
+    QCOMPARE(gridRows(w.dbgAberto),
              (QStringList{QStringLiteral("10/03/2026|20/02/2026|6|80,00|FRETES|FRETE NF 10"),
                           QStringLiteral("20/03/2026|01/03/2026|-4|1.234,50|COMPRA DE "
                                          "MERCADORIAS|NF 10 PARC 2")}));
-    QCOMPARE(rowsOf(w.dbgQuitado),
+    QCOMPARE(gridRows(w.dbgQuitado),
              (QStringList{QStringLiteral("10/02/2026|15/02/2026|5|500,00|COMPRA DE "
                                          "MERCADORIAS|NF 9"),
                           QStringLiteral("01/03/2026|27/02/2026|-2|300,00|COMPRA DE "
@@ -474,10 +448,10 @@ void TestFornecedores::lancamentosDoFornecedor()
     w.PageControl1->setCurrentWidget(w.tsListagem);
     w.list()->Last();
     QTest::keyClick(w.DBGrid1, Qt::Key_Return);
-    QCOMPARE(rowsOf(w.dbgAberto),
+    QCOMPARE(gridRows(w.dbgAberto),
              QStringList{QStringLiteral("12/03/2026|01/03/2026|4|60,00|COMPRA DE MERCADORIAS|BETA "
                                         "NF 1")});
-    QCOMPARE(rowsOf(w.dbgQuitado), QStringList{});
+    QCOMPARE(gridRows(w.dbgQuitado), QStringList{});
 }
 
 TARVELO_TEST_MAIN(TestFornecedores)

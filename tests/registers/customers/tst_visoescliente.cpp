@@ -50,27 +50,6 @@ QString pageOf(const QString &dump, int page)
     return page <= pages.size() ? QStringLiteral("== página ") + pages[page - 1] : QString();
 }
 
-QStringList gridRows(platform::DBGrid *grid)
-{
-    QStringList rows;
-    const QAbstractItemModel *m = grid->model();
-    for (int r = 0; r < m->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < m->columnCount(); ++c)
-            cells << m->index(r, c).data().toString();
-        rows << cells.join(u'|');
-    }
-    return rows;
-}
-
-QStringList gridTitles(platform::DBGrid *grid)
-{
-    QStringList titles;
-    for (int c = 0; c < grid->model()->columnCount(); ++c)
-        titles << grid->model()->headerData(c, Qt::Horizontal).toString();
-    return titles;
-}
-
 void writeImage(const QString &path, int side)
 {
     QImage image(side, side, QImage::Format_RGB32);
