@@ -13,6 +13,14 @@ namespace {
 
 __extension__ typedef __int128 Wide;
 
+qint64 checkedQuotient(Wide quotient)
+{
+    if (quotient > std::numeric_limits<qint64>::max()
+        || quotient < std::numeric_limits<qint64>::min())
+        throw std::overflow_error("Valor monetário fora da faixa permitida");
+    return qint64(quotient);
+}
+
 // numerator / denominator, exact halves to the even neighbour.
 qint64 divideHalfEven(Wide numerator, Wide denominator)
 {
@@ -29,9 +37,38 @@ qint64 divideHalfEven(Wide numerator, Wide denominator)
     const Wide twice = 2 * remainder;
     if (twice > denominator || (twice == denominator && quotient % 2 != 0))
         quotient += 1;
-    if (quotient > std::numeric_limits<qint64>::max() || quotient < std::numeric_limits<qint64>::min())
-        throw std::overflow_error("Valor monetário fora da faixa permitida");
-    return qint64(quotient);
+    return checkedQuotient(quotient);
+}
+
+// numerator / denominator, exact halves away from zero, as a display mask rounds.
+qint64 divideHalfAway(Wide numerator, Wide denominator)
+{
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    const bool negative = numerator < 0;
+    const Wide magnitude = negative ? -numerator : numerator;
+    Wide quotient = magnitude / denominator;
+    if (2 * (magnitude % denominator) >= denominator)
+        quotient += 1;
+    if (negative)
+        quotient = -quotient;
+    return checkedQuotient(quotient);
+}
+
+// A percentage (a - b) × 100 / b rounded to two decimals, as an amount.
+Money percentToCents(Money a, Money b, RoundingMode mode)
+{
+    const Wide numerator = Wide((a - b).raw()) * 100 * 100;
+    const qint64 hundredths = mode == RoundingMode::Bankers ? divideHalfEven(numerator, b.raw())
+                                                            : divideHalfAway(numerator, b.raw());
+    return Money::fromRaw(hundredths) * 100;
+}
+
+Money shown(Money value, int decimals)
+{
+    return value.roundTo(decimals, RoundingMode::HalfAwayFromZero);
 }
 
 Money markupOf(const Prices &p, const Parameters &params)
@@ -95,6 +132,21 @@ std::optional<qint64> piecesPerKilogram(std::optional<Money> weight)
     return divideHalfEven(Wide(1000) * Money::Scale, weight->raw());
 }
 
+std::optional<qint64> piecesPerKilogramShown(std::optional<Money> weight)
+{
+    if (!weight)
+        return std::nullopt;
+    const Money pieceWeight = shown(*weight, 2);
+    if (pieceWeight.raw() <= 0)
+        return std::nullopt;
+    return divideHalfAway(Wide(1000) * Money::Scale, pieceWeight.raw());
+}
+
+Money kitFactor(Money markup)
+{
+    return Money::fromRaw(Money::Scale + divideHalfEven(markup.raw(), 100));
+}
+
 qint64 roundKitPrice(Money raw)
 {
     qint64 rounded = divideHalfEven(raw.raw(), Money::Scale);
@@ -113,6 +165,35 @@ double profitPercent(Money finalPrice, Money cost)
     return (finalPrice - cost).toDouble() * 100 / cost.toDouble();
 }
 
+double accessoryProfit(Money finalPrice, Money cost)
+{
+    const Money c = shown(cost, 2);
+    if (c.isZero())
+        return 0;
+    return dividedBy((shown(finalPrice, 2) - c) * 100, c).toDouble();
+}
+
+double grossProfit(Money grossPrice, Money grossCost)
+{
+    const Money c = shown(grossCost, 3);
+    if (c.isZero())
+        return 0;
+    return percentToCents(shown(grossPrice, 2), c, RoundingMode::HalfAwayFromZero).toDouble();
+}
+
+double platedProfit(Money platedPrice, Money cost)
+{
+    const Money c = shown(cost, 2);
+    if (c.isZero())
+        return 0;
+    return percentToCents(shown(platedPrice, 2), c, RoundingMode::Bankers).toDouble();
+}
+
+double kitProfit(Money kitPrice, Money factoryPrice)
+{
+    return profitPercent(shown(kitPrice, 2), shown(factoryPrice, 2));
+}
+
 Prices calcAccessoryPrice(Prices p, const Parameters &params)
 {
     if (p.inDollars)
@@ -129,10 +210,12 @@ Prices calcAccessoryMargin(Prices p)
 {
     // A margin over nothing means nothing: the field stays empty rather than
     // holding an infinity the screen cannot show.
-    if (p.cost.isZero())
+    // The final price and the cost as their fields show them.
+    const Money cost = shown(p.cost, 2);
+    if (cost.isZero())
         p.accessoryMargin.reset();
     else
-        p.accessoryMargin = (p.price - p.cost).toDouble() * 100 / p.cost.toDouble();
+        p.accessoryMargin = (shown(p.price, 2) - cost).toDouble() * 100 / cost.toDouble();
     return p;
 }
 
@@ -140,10 +223,10 @@ Prices calcPlatingCost(Prices p, const Parameters &params)
 {
     Money plating;
     if (p.soldInGold && p.weight && p.weight->raw() > 0) {
-        const Money pieceWeight = p.weight->roundTo(2, RoundingMode::HalfAwayFromZero);
+        const Money pieceWeight = shown(*p.weight, 2);
         p.piecesPerKg = piecesPerKilogram(p.weight);
         plating = Money::fromRaw(divideHalfEven(
-            Wide(params.goldValue.raw()) * p.layer.raw() * pieceWeight.raw(),
+            Wide(params.goldValue.raw()) * p.layer.value_or(Money()).raw() * pieceWeight.raw(),
             Wide(Money::Scale) * Money::Scale * 1000));
     }
     p.plating = plating.roundTo(2, RoundingMode::HalfAwayFromZero);
@@ -169,16 +252,14 @@ Prices calcGrossPrice(Prices p, const Parameters &params)
 
 Prices calcPlatedPrice(Prices p, const Parameters &params)
 {
-    if (p.weight && p.weight->raw() > 0) {
-        const Money pieceWeight = p.weight->roundTo(2, RoundingMode::HalfAwayFromZero);
-        if (pieceWeight.raw() > 0)
-            p.piecesPerKg = dividedBy(Money(1000), pieceWeight)
-                                .roundTo(0, RoundingMode::HalfAwayFromZero)
-                                .raw()
-                            / Money::Scale;
-    }
-    const Money price = withMargin(p.cost, params.platedMargin.value_or(Money()))
-                            .roundTo(2, RoundingMode::HalfAwayFromZero);
+    if (!p.layer)
+        p.layer = p.sectionLayer;
+    if (const auto pieces = piecesPerKilogramShown(p.weight))
+        p.piecesPerKg = pieces;
+    // The plating is the one the plating step put into the plated cost, so
+    // the plated cost stays the gross cost plus the stored plating.
+    const Money price =
+        shown(withMargin(shown(p.cost, 2), params.platedMargin.value_or(Money())), 2);
     const Money index = params.goldValue.isZero() ? Money() : dividedBy(price, params.goldValue);
     p.platedPrice = price;
     if (!p.anyPriceOffer())
@@ -193,7 +274,7 @@ Prices calcKitAndForYou(Prices p, const Parameters &params)
 {
     if (params.kitMarkup.value_or(Money()).isZero())
         p.kitMarkup = params.kitMarkup.value_or(Money());
-    const Money v = p.price;
+    const Money v = shown(p.price, 2); // the sale price as its field shows it
     const Money kitSuggestion = withMargin(v, markupOf(p, params));
     p.kitSuggestion = kitSuggestion;
     if (!p.offerKit)
@@ -209,10 +290,10 @@ Prices calcKitPrice(Prices p, const Parameters &params)
     if (!formsPieces(p.sectionAbbreviation) || !p.soldInGold)
         return p;
     const Money markup = markupOf(p, params);
-    p.kitSuggestion = withMargin(times(params.goldValue, p.saleIndex), markup);
+    p.kitSuggestion = times(times(params.goldValue, shown(p.saleIndex, 3)), kitFactor(markup));
     if (p.kitPrice.value_or(Money()).raw() <= 0)
         return p;
-    const Money v = p.price;
+    const Money v = shown(p.price, 2); // the sale price as its field shows it
     const Money raw = withMargin(v, markup);
     if (!p.offerKit)
         p.kitPrice = Money(roundKitPrice(raw));
@@ -232,20 +313,17 @@ Prices formPiecePrices(Prices p, const Parameters &params)
 
 Prices grossMarginFromPrice(Prices p)
 {
-    if (p.grossCost.isZero()) {
-        p.grossMargin = Money();
-        return p;
-    }
-    const Money margin = dividedBy((p.grossPrice.value_or(Money()) - p.grossCost) * 100,
-                                   p.grossCost);
-    p.grossMargin = margin.roundTo(2, RoundingMode::HalfAwayFromZero);
+    const Money cost = shown(p.grossCost, 3);
+    p.grossMargin = cost.isZero() ? Money()
+                                  : percentToCents(shown(p.grossPrice.value_or(Money()), 2), cost,
+                                                   RoundingMode::HalfAwayFromZero);
     return p;
 }
 
 Prices priceFromSaleIndex(Prices p, const Parameters &params)
 {
     if (p.soldInGold && !p.offerPlated)
-        p.price = times(p.saleIndex, params.goldValue);
+        p.price = times(shown(p.saleIndex, 3), params.goldValue);
     return p;
 }
 
@@ -255,13 +333,14 @@ Prices calcKitMargin(Prices p, const Parameters &params)
         return p;
     const Money kit = p.kitPrice.value_or(Money());
     if (p.soldInGold) {
-        const Money goldPrice = times(params.goldValue, p.saleIndex);
-        p.kitSuggestion = withMargin(goldPrice, markupOf(p, params));
+        const Money goldPrice = times(params.goldValue, shown(p.saleIndex, 3));
+        p.kitSuggestion = times(goldPrice, kitFactor(markupOf(p, params)));
         if (!p.anyPriceOffer())
             p.price = goldPrice;
         p.kitMarkup = goldPrice.isZero() ? Money() : dividedBy((kit - goldPrice) * 100, goldPrice);
-    } else if (!p.platedPrice.isZero()) {
-        p.kitMarkup = dividedBy((kit - p.platedPrice) * 100, p.platedPrice);
+    } else if (const Money price = shown(p.price, 2); !price.isZero()) {
+        // The kit is formed from the sale price, so its markup is over that price.
+        p.kitMarkup = dividedBy((kit - price) * 100, price);
     }
     return p;
 }
@@ -269,9 +348,9 @@ Prices calcKitMargin(Prices p, const Parameters &params)
 Prices refuseKitMarkup(Prices p, const Parameters &params)
 {
     p.kitMarkup = params.kitMarkup.value_or(Money());
-    const Money suggestion = withMargin(p.price, *p.kitMarkup);
+    const Money suggestion = withMargin(shown(p.price, 2), *p.kitMarkup);
     p.kitSuggestion = suggestion;
-    p.kitPrice = suggestion;
+    p.kitPrice = shown(suggestion, 2);
     return calcKitPrice(p, params);
 }
 

@@ -50,7 +50,8 @@ struct Prices
     bool offerKit = false;
 
     std::optional<Money> weight;      // peso, grams
-    Money layer;                      // camada
+    std::optional<Money> layer;       // camada
+    std::optional<Money> sectionLayer; // camada of the product's section
     std::optional<qint64> piecesPerKg; // PecasKG
     Money plating;                    // folheacao
 
@@ -90,6 +91,12 @@ Money dividedBy(Money a, Money b);            // a / b, four decimals; b must no
 // Pieces per kilogram of a piece weighing `weight` grams: 1000 / weight as a
 // whole number (halves to even); empty when the weight is not above 0.
 std::optional<qint64> piecesPerKilogram(std::optional<Money> weight);
+// The same from the piece weight as shown (two decimals), rounded as the
+// whole-number mask shows it (halves away from zero).
+std::optional<qint64> piecesPerKilogramShown(std::optional<Money> weight);
+
+// The kit factor 1 + markup/100, itself an amount of four decimals.
+Money kitFactor(Money markup);
 
 // The kit price from its raw value: the nearest whole number (halves to even),
 // one more when the fraction is above 0,01 and below 0,5, then up to the next
@@ -108,8 +115,9 @@ Prices calcPlatingCost(Prices p, const Parameters &params);
 // Gross cost, plated cost (gross plus plating) and the gross suggestion. An
 // unset gross margin leaves the suggestion empty and the gross price as it is.
 Prices calcGrossPrice(Prices p, const Parameters &params);
-// Plated price from the plated cost and margin, its gold index, and the sale
-// price of a piece sold in gold (0 for one that is not).
+// Plated price from the plated cost as shown and the plated margin, its gold
+// index, and the sale price of a piece sold in gold (0 for one that is not). An
+// empty layer takes the section's.
 Prices calcPlatedPrice(Prices p, const Parameters &params);
 // Kit suggestion and price and the for-you price from the plated price.
 Prices calcKitAndForYou(Prices p, const Parameters &params);
@@ -119,15 +127,17 @@ Prices calcKitPrice(Prices p, const Parameters &params);
 // The whole chain that leaving a plating or gross figure runs.
 Prices formPiecePrices(Prices p, const Parameters &params);
 
-// Gross margin of a gross price typed by hand (0 when the cost is 0).
+// Gross margin of a gross price typed by hand over the gross cost as shown
+// (0 when the cost is 0).
 Prices grossMarginFromPrice(Prices p);
 // Sale price from a sale index typed by hand: index × gold value.
 Prices priceFromSaleIndex(Prices p, const Parameters &params);
-// The kit margin of a kit price typed by hand.
+// The kit margin of a kit price typed by hand, over the gold price for a piece
+// sold in gold and over the sale price for any other.
 Prices calcKitMargin(Prices p, const Parameters &params);
 // A kit price typed below the least markup the user may give: the company's
-// markup again and the kit price back at the suggestion formed with it (not
-// at a suggestion formed before, which a product may not have yet).
+// markup again and the kit price back at the suggestion formed with it, as
+// shown (not at a suggestion formed before, which a product may not have yet).
 Prices refuseKitMarkup(Prices p, const Parameters &params);
 // Whether a user of the profile may work with that kit markup.
 bool kitMarkupAllowed(const QString &profileCode, Money markup, const Parameters &params);
@@ -143,5 +153,12 @@ SectionMargins marginsForSection(const QString &sectionName, const Parameters &p
 
 // Profit percent of a final price over its cost; 0 when it cannot be computed.
 double profitPercent(Money finalPrice, Money cost);
+
+// The profit labels of the price groups, each from its fields as they show
+// their figures; 0 when it cannot be computed.
+double accessoryProfit(Money finalPrice, Money cost); // four decimals
+double grossProfit(Money grossPrice, Money grossCost); // two decimals
+double platedProfit(Money platedPrice, Money cost);   // two decimals
+double kitProfit(Money kitPrice, Money factoryPrice);
 
 } // namespace priceformation

@@ -994,7 +994,11 @@ void TfrmCustos::connectHandlers()
     onLeave(edtVlKit, [this] {
         const Parameters params = loadParameters();
         recalc(calcKitMargin);
-        checkKitMarkup(params);
+        // The least kit markup guards the kit over the gold price, which only a
+        // piece sold in gold has.
+        const Prices now = readPrices();
+        if (formsPieces(now.sectionAbbreviation) && now.soldInGold)
+            checkKitMarkup(params);
         showProfitLabels();
     });
 }
@@ -1036,7 +1040,9 @@ Prices TfrmCustos::readPrices() const
     p.offerPlated = flag(q, QStringLiteral("OfertaFolheado"));
     p.offerKit = flag(q, QStringLiteral("OfertaKit"));
     p.weight = optionalMoney(q, QStringLiteral("peso"));
-    p.layer = money(q, QStringLiteral("camada"));
+    p.layer = optionalMoney(q, QStringLiteral("camada"));
+    if (qrySecao->Active() && !qrySecao->IsEmpty())
+        p.sectionLayer = optionalMoney(*qrySecao, QStringLiteral("camada"));
     if (const auto pk = optionalMoney(q, QStringLiteral("PecasKG")))
         p.piecesPerKg = pk->raw() / Money::Scale;
     p.plating = money(q, QStringLiteral("folheacao"));
@@ -1077,6 +1083,7 @@ void TfrmCustos::writePrices(const Prices &p)
     set("PecasKG",
         p.piecesPerKg ? std::optional(Money(*p.piecesPerKg)) : std::optional<Money>(),
         old.piecesPerKg ? std::optional(Money(*old.piecesPerKg)) : std::optional<Money>());
+    set("camada", p.layer, old.layer);
     set("folheacao", p.plating, old.plating);
     set("pcompra", p.purchase, old.purchase);
     set("pcusto", p.cost, old.cost);
@@ -1193,16 +1200,16 @@ void TfrmCustos::showProfitLabels()
     const Money price = money(q, QStringLiteral("punit"));
     const Money cost = money(q, QStringLiteral("pcusto"));
     lblLucro->setText(platform::FormatFloat(QStringLiteral("##,##0.00%"),
-                                            priceformation::profitPercent(price, cost)));
+                                            priceformation::accessoryProfit(price, cost)));
     lblLucroBruto->setText(platform::FormatFloat(
         QStringLiteral("##,##0.00 %"),
-        priceformation::profitPercent(money(q, QStringLiteral("PRBRUTO")),
-                                      money(q, QStringLiteral("PRCUSTOBRUTO")))));
+        priceformation::grossProfit(money(q, QStringLiteral("PRBRUTO")),
+                                    money(q, QStringLiteral("PRCUSTOBRUTO")))));
     lblLucroFolheado->setText(platform::FormatFloat(
-        QStringLiteral("##,##0.00 %"), priceformation::profitPercent(price, cost)));
+        QStringLiteral("##,##0.00 %"), priceformation::platedProfit(price, cost)));
     lblLucroKit->setText(platform::FormatFloat(
         QStringLiteral("##,##0.00 %"),
-        priceformation::profitPercent(money(q, QStringLiteral("VlKit")), price)));
+        priceformation::kitProfit(money(q, QStringLiteral("VlKit")), price)));
     // The for-you markup as the hidden for-you group shows it.
     lblLucroFY->setText(platform::FormatFloat(
         QStringLiteral("##,##0.00 %"),

@@ -97,6 +97,7 @@ private Q_SLOTS:
     void deletion();
     void photoComesFromTheReference();
     void pricesAreFormedWhenAFigureIsLeft();
+    void emptyLayerTakesTheSectionsAtThePlatedStep();
     void rightsHideGroupsAndMargins();
     void detailsRightHidesThePanelAndTheDetails();
     void pisCofinsCodeSetsBothAndTheirRates_data();
@@ -621,6 +622,33 @@ void TestCustos::pricesAreFormedWhenAFigureIsLeft()
              QStringLiteral("1|13|14|26|35|0.175|45|52|400"));
 }
 
+void TestCustos::emptyLayerTakesTheSectionsAtThePlatedStep()
+{
+    product(7, QStringLiteral("AN0001"), QStringLiteral("ANEL"), 10);
+    tests::exec(QStringLiteral("update cadprod set vendaemouro = 'S', camada = null, "
+                               "maodeobra = 2, pedra = 1 where codprod = 7"));
+    TfrmCustos w;
+    w.edtRefConf->setText(QStringLiteral("AN0001"));
+    w.BitBtn1->click();
+    w.btnAlterar->click();
+    const auto figures = [&] {
+        QStringList shown;
+        for (const char *column : {"camada", "folheacao", "pcusto"})
+            shown << w.tblCadProd->FieldByName(QString::fromLatin1(column)).AsString();
+        return shown.join(u'|');
+    };
+    // The plating step finds no layer; the plated step after it takes the section's.
+    Q_EMIT w.edtpcompra2->editingFinished();
+    QCOMPARE(figures(), QStringLiteral("2|0|13"));
+    Q_EMIT w.edtpcompra2->editingFinished();
+    QCOMPARE(figures(), QStringLiteral("2|1|14"));
+    w.btnSalvar->click();
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', camada, folheacao, pcusto) "
+                                          "from cadprod where codprod = 7"))
+                 .toString(),
+             QStringLiteral("2|1|14"));
+}
+
 void TestCustos::rightsHideGroupsAndMargins()
 {
     tests::exec(QStringLiteral("update cadusuario set AlteraBruto = 'N', AlteraKIT = 'S' "
@@ -836,8 +864,9 @@ void TestCustos::kitMarkupCheck_data()
         << "2" << true << 5.0 << "edtMargemKIT" << "" << true << "105" << "5";
     QTest::newRow("vendedor_digita_kit_abaixo_do_minimo_volta_a_sugestao")
         << "2" << true << 17.3 << "edtVlKit" << "105" << true << "117.3" << "17.3";
-    QTest::newRow("sem_ouro_e_sem_sugestao_formada_o_kit_nao_zera")
-        << "2" << false << 17.3 << "edtVlKit" << "105" << true << "117.3" << "17.3";
+    // Without gold the kit is not over a gold price: its markup is kept as typed.
+    QTest::newRow("sem_ouro_o_kit_digitado_fica_com_sua_margem")
+        << "2" << false << 17.3 << "edtVlKit" << "105" << false << "105" << "5";
     QTest::newRow("vendedor_digita_kit_acima_do_minimo")
         << "2" << true << 17.3 << "edtVlKit" << "130" << false << "130" << "30";
 }

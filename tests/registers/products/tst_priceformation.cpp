@@ -69,6 +69,14 @@ private Q_SLOTS:
     void emptyPlatedMarginPricesAtCost();
     void unsetGrossMarginLeavesTheSuggestionEmpty();
     void offersKeepTheTypedPrices();
+    void platedPrice_data();
+    void platedPrice();
+    void emptyLayerTakesTheSection_data();
+    void emptyLayerTakesTheSection();
+    void kitSuggestionFromIndex_data();
+    void kitSuggestionFromIndex();
+    void profitLabels_data();
+    void profitLabels();
     void grossMarginFromPrice_data();
     void grossMarginFromPrice();
     void kitMargin();
@@ -143,9 +151,10 @@ void TestPriceFormation::accessory_data()
     QTest::newRow("em_dolar_10_a_5_margem_100")
         << true << "10" << "0" << "3" << "0" << "2" << "100" << false << "0"
         << "50" << "55" << "110" << "110" << "100";
+    // The margin is over the final price as its field shows it: 39,88.
     QTest::newRow("em_reais_margem_com_decimais")
         << false << "0" << "20" << "1,5" << "0" << "0" << "85,5" << false << "0"
-        << "20" << "21,5" << "39,8825" << "39,8825" << "85,5";
+        << "20" << "21,5" << "39,8825" << "39,8825" << "85,4884";
     QTest::newRow("em_oferta_mantem_o_preco_digitado")
         << false << "0" << "20" << "0" << "0" << "0" << "100" << true << "30"
         << "20" << "20" << "40" << "30" << "50";
@@ -196,7 +205,7 @@ void TestPriceFormation::accessory()
     if (expMargin.isEmpty())
         QVERIFY(!r.accessoryMargin);
     else
-        QCOMPARE(r.accessoryMargin.value_or(-1), Money::parse(expMargin).toDouble());
+        QCOMPARE(qRound64(r.accessoryMargin.value_or(-1) * 10000), Money::parse(expMargin).raw());
 }
 
 void TestPriceFormation::kitRounding_data()
@@ -231,6 +240,12 @@ void TestPriceFormation::kitFromPlatedPrice()
     const Prices r = calcKitPrice(p, usualParameters());
     QCOMPARE(show(r.kitPrice), show(m("120")));
     QCOMPARE(show(r.kitSuggestion), show(m("117,3")));
+
+    // The plated price is read as its field shows it: 100,005 is 100,01.
+    p.price = m("100,005");
+    const Prices shown = calcKitPrice(p, usualParameters());
+    QCOMPARE(show(shown.kitSuggestion), show(m("117,3117")));
+    QCOMPARE(show(shown.kitPrice), show(m("120")));
 }
 
 void TestPriceFormation::emptyKitStaysZeroUntilThePlatedPriceIsLeft()
@@ -253,25 +268,34 @@ void TestPriceFormation::emptyKitStaysZeroUntilThePlatedPriceIsLeft()
 void TestPriceFormation::piecesPerKilogram_data()
 {
     QTest::addColumn<QString>("weight");
-    QTest::addColumn<qint64>("pieces"); // -1 empty
-    QTest::newRow("2_5_gramas") << "2,5" << qint64(400);
-    QTest::newRow("0_3_gramas") << "0,3" << qint64(3333);
-    QTest::newRow("oito_decimos") << "0,8" << qint64(1250);
-    QTest::newRow("zero") << "0" << qint64(-1);
-    QTest::newRow("vazio") << "" << qint64(-1);
+    QTest::addColumn<qint64>("pieces"); // -1 empty; from the exact weight
+    QTest::addColumn<qint64>("shown");  // from the weight as shown, by the plated step
+    QTest::newRow("2_5_gramas") << "2,5" << qint64(400) << qint64(400);
+    QTest::newRow("0_3_gramas") << "0,3" << qint64(3333) << qint64(3333);
+    QTest::newRow("oito_decimos") << "0,8" << qint64(1250) << qint64(1250);
+    // 1000 / 0,64 = 1562,5: halves to even, and away from zero as the mask shows.
+    QTest::newRow("meio_peca") << "0,64" << qint64(1562) << qint64(1563);
+    // 0,125 g shows as 0,13 g.
+    QTest::newRow("tres_casas") << "0,125" << qint64(8000) << qint64(7692);
+    QTest::newRow("mostra_zero") << "0,004" << qint64(250000) << qint64(-1);
+    QTest::newRow("zero") << "0" << qint64(-1) << qint64(-1);
+    QTest::newRow("vazio") << "" << qint64(-1) << qint64(-1);
 }
 
 void TestPriceFormation::piecesPerKilogram()
 {
     QFETCH(QString, weight);
     QFETCH(qint64, pieces);
+    QFETCH(qint64, shown);
     const std::optional<Money> w =
         weight.isEmpty() ? std::nullopt : std::optional(Money::parse(weight));
     QCOMPARE(priceformation::piecesPerKilogram(w).value_or(-1), pieces);
+    QCOMPARE(piecesPerKilogramShown(w).value_or(-1), shown);
 
     Prices p = piece();
     p.weight = w;
-    QCOMPARE(calcPlatedPrice(p, usualParameters()).piecesPerKg.value_or(-1), pieces);
+    QCOMPARE(calcPlatingCost(p, usualParameters()).piecesPerKg.value_or(-1), pieces);
+    QCOMPARE(calcPlatedPrice(p, usualParameters()).piecesPerKg.value_or(-1), shown);
 }
 
 void TestPriceFormation::pieceChain()
@@ -337,6 +361,8 @@ void TestPriceFormation::saleIndexGivesThePrice()
     Prices p = piece();
     p.saleIndex = m("1,250");
     QCOMPARE(priceFromSaleIndex(p, usualParameters()).price, m("250"));
+    p.saleIndex = m("1,2345"); // shown with three decimals: 1,235
+    QCOMPARE(priceFromSaleIndex(p, usualParameters()).price, m("247"));
     p.offerPlated = true;
     p.price = m("7");
     QCOMPARE(priceFromSaleIndex(p, usualParameters()).price, m("7"));
@@ -389,6 +415,136 @@ void TestPriceFormation::offersKeepTheTypedPrices()
     QCOMPARE(r.platedPrice, m("27,5")); // 11,00 × 2,5
 }
 
+void TestPriceFormation::platedPrice_data()
+{
+    QTest::addColumn<QString>("cost");
+    QTest::addColumn<QString>("margin"); // "" unset
+    QTest::addColumn<QString>("gold");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("index");
+    QTest::newRow("custo_14_margem_150") << "14" << "150" << "200" << "35" << "0,175";
+    // The cost is read as the field shows it: 14,005 is 14,01.
+    QTest::newRow("custo_como_mostrado") << "14,005" << "150" << "200" << "35,03" << "0,175";
+    QTest::newRow("meio_centavo_para_cima") << "10,01" << "50" << "200" << "15,02" << "0,075";
+    // The index keeps three decimals, halves to the even neighbour.
+    QTest::newRow("indice_meio_para_baixo") << "10" << "150" << "2000" << "25" << "0,012";
+    QTest::newRow("indice_meio_para_cima") << "10,5" << "150" << "1500" << "26,25" << "0,018";
+    QTest::newRow("sem_ouro_indice_zero") << "14" << "150" << "0" << "35" << "0";
+    QTest::newRow("sem_margem_no_custo") << "14" << "" << "200" << "14" << "0,07";
+}
+
+void TestPriceFormation::platedPrice()
+{
+    QFETCH(QString, cost);
+    QFETCH(QString, margin);
+    QFETCH(QString, gold);
+    Parameters params = usualParameters();
+    params.platedMargin = margin.isEmpty() ? std::nullopt : std::optional(Money::parse(margin));
+    params.goldValue = Money::parse(gold);
+    Prices p = piece();
+    p.cost = Money::parse(cost);
+    const Prices r = calcPlatedPrice(p, params);
+    QFETCH(QString, price);
+    QFETCH(QString, index);
+    QCOMPARE(r.cost, Money::parse(cost));
+    QCOMPARE(r.platedPrice, Money::parse(price));
+    QCOMPARE(r.price, Money::parse(price));
+    QCOMPARE(r.suggestedIndex, Money::parse(index));
+    QCOMPARE(r.saleIndex, Money::parse(index));
+}
+
+void TestPriceFormation::emptyLayerTakesTheSection_data()
+{
+    QTest::addColumn<QString>("layer");   // "" empty
+    QTest::addColumn<QString>("section"); // "" none
+    QTest::addColumn<QString>("result");  // "" empty
+    QTest::addColumn<QString>("plating"); // 200,00 of gold, 2,5 g
+    QTest::newRow("vazia_toma_a_da_secao") << "" << "3" << "3" << "0";
+    QTest::newRow("zero_fica_zero") << "0" << "3" << "0" << "0";
+    QTest::newRow("propria_fica") << "2" << "3" << "2" << "1";
+    QTest::newRow("sem_secao_fica_vazia") << "" << "" << "" << "0";
+}
+
+void TestPriceFormation::emptyLayerTakesTheSection()
+{
+    QFETCH(QString, layer);
+    QFETCH(QString, section);
+    QFETCH(QString, result);
+    QFETCH(QString, plating);
+    const auto opt = [](const QString &t) {
+        return t.isEmpty() ? std::nullopt : std::optional(Money::parse(t));
+    };
+    Prices p = piece();
+    p.layer = opt(layer);
+    p.sectionLayer = opt(section);
+    QCOMPARE(show(calcPlatedPrice(p, usualParameters()).layer), show(opt(result)));
+    // The plating step, which runs before it, counts an empty layer 0.
+    p.weight = m("2,5");
+    QCOMPARE(calcPlatingCost(p, usualParameters()).plating, Money::parse(plating));
+}
+
+void TestPriceFormation::kitSuggestionFromIndex_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QString>("suggestion");
+    QTest::newRow("markup_17_3") << "17,3" << "0,5" << "117,3";
+    QTest::newRow("preco_em_ouro_com_centavos") << "17,3" << "0,123" << "28,8558";
+    // The index as its field shows it: 0,1235 is 0,124.
+    QTest::newRow("indice_como_mostrado") << "17,3" << "0,1235" << "29,0904";
+    // 1 + 12,3456 % is taken as the amount 1,1235.
+    QTest::newRow("fator_de_quatro_casas") << "12,3456" << "0,5" << "112,35";
+}
+
+void TestPriceFormation::kitSuggestionFromIndex()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, index);
+    QFETCH(QString, suggestion);
+    Prices p = piece();
+    p.price = m("100");
+    p.kitMarkup = Money::parse(markup);
+    p.saleIndex = Money::parse(index);
+    p.kitPrice = Money(); // not formed yet: only the suggestion from the index
+    QCOMPARE(show(calcKitPrice(p, usualParameters()).kitSuggestion),
+             show(Money::parse(suggestion)));
+}
+
+void TestPriceFormation::profitLabels_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("cost");
+    QTest::addColumn<double>("profit");
+    QTest::newRow("acessorio_dobro") << "AC" << "110" << "55" << 100.0;
+    QTest::newRow("acessorio_quatro_casas") << "AC" << "10" << "3" << 233.3333;
+    QTest::newRow("acessorio_custo_como_mostrado") << "AC" << "6" << "2,999" << 100.0;
+    QTest::newRow("acessorio_custo_zero") << "AC" << "6" << "0" << 0.0;
+    QTest::newRow("bruto_meio_para_cima") << "BR" << "8,01" << "8" << 0.13;
+    QTest::newRow("bruto_custo_tres_casas") << "BR" << "26" << "13,0004" << 100.0;
+    QTest::newRow("bruto_custo_zero") << "BR" << "26" << "0" << 0.0;
+    QTest::newRow("folheado_meio_par") << "FO" << "8,01" << "8" << 0.12;
+    QTest::newRow("folheado_custo_zero") << "FO" << "8" << "0" << 0.0;
+    QTest::newRow("kit_20") << "KT" << "120" << "100" << 20.0;
+    QTest::newRow("kit_venda_como_mostrada") << "KT" << "130" << "99,995" << 30.0;
+    QTest::newRow("kit_sem_venda") << "KT" << "130" << "0" << 0.0;
+}
+
+void TestPriceFormation::profitLabels()
+{
+    QFETCH(QString, group);
+    QFETCH(QString, price);
+    QFETCH(QString, cost);
+    QFETCH(double, profit);
+    const Money a = Money::parse(price);
+    const Money b = Money::parse(cost);
+    const double r = group == u"AC"   ? accessoryProfit(a, b)
+                     : group == u"BR" ? grossProfit(a, b)
+                     : group == u"FO" ? platedProfit(a, b)
+                                      : kitProfit(a, b);
+    QCOMPARE(r, profit);
+}
+
 void TestPriceFormation::grossMarginFromPrice_data()
 {
     QTest::addColumn<QString>("cost");
@@ -398,6 +554,10 @@ void TestPriceFormation::grossMarginFromPrice_data()
     QTest::newRow("arredonda_duas_casas") << "13" << "30" << "130,77";
     QTest::newRow("abaixo_do_custo") << "20" << "15" << "-25";
     QTest::newRow("custo_zero_da_zero") << "0" << "15" << "0";
+    // 0,125 % rounds away from zero, as the "0.00" mask does.
+    QTest::newRow("meio_centesimo_para_cima") << "8" << "8,01" << "0,13";
+    // The cost as the field shows it, with three decimals.
+    QTest::newRow("custo_como_mostrado") << "13,0004" << "26" << "100";
 }
 
 void TestPriceFormation::grossMarginFromPrice()
@@ -421,13 +581,23 @@ void TestPriceFormation::kitMargin()
     QCOMPARE(show(r.kitMarkup), show(m("30")));
     QCOMPARE(r.price, m("100"));
 
+    // Without gold the kit is over the sale price the kit is formed from, not
+    // over the calculated plated price.
     p.soldInGold = false;
-    p.platedPrice = m("80");
+    p.price = m("80");
+    p.platedPrice = m("64");
     p.kitPrice = m("100");
     QCOMPARE(show(calcKitMargin(p, usualParameters()).kitMarkup), show(m("25")));
-    p.platedPrice = Money();
+    p.price = Money();
     p.kitMarkup = m("12");
     QCOMPARE(show(calcKitMargin(p, usualParameters()).kitMarkup), show(m("12")));
+
+    // A kit markup of four decimals makes a factor of four decimals:
+    // 1 + 12,3456 % is 1,1235, so 100 of gold price suggests 112,35.
+    p.soldInGold = true;
+    p.kitMarkup = m("12,3456");
+    p.kitPrice = m("130");
+    QCOMPARE(show(calcKitMargin(p, usualParameters()).kitSuggestion), show(m("112,35")));
 }
 
 void TestPriceFormation::kitMarkupCheck_data()
