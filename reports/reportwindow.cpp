@@ -47,23 +47,6 @@ std::pair<QDate, QDate> defaultPeriod(PeriodDefault kind, QDate today)
     return {today, today};
 }
 
-DateEdit::DateEdit(QWidget *parent) : QLineEdit(parent)
-{
-    // Qt's mask letters are the other way round: 0 optional, 9 required.
-    setInputMask(QStringLiteral("00/00/9999; "));
-    setMaximumWidth(90);
-}
-
-void DateEdit::setDate(QDate date)
-{
-    setText(DateToStr(date));
-}
-
-QDate DateEdit::date() const
-{
-    return StrToDate(typed());
-}
-
 void PrintListingHeader(PrintJob &job, int page, const ListingHeader &header)
 {
     const QDateTime now = job.now();

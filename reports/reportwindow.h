@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/tfrmmodelo.h"
+#include "platform/dateedit.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/print/graphicreport.h"
 #include "platform/print/printjob.h"
@@ -39,20 +40,8 @@ enum class PeriodDefault {
 };
 std::pair<QDate, QDate> defaultPeriod(PeriodDefault kind, QDate today);
 
-// A period edit with the mask "!99/99/0000;1;_": dd/mm/yyyy with its slashes;
-// empty, its text reads "  /  /    ".
-class DateEdit : public QLineEdit
-{
-    Q_OBJECT
-
-public:
-    explicit DateEdit(QWidget *parent = nullptr);
-    // The text as typed, blanks included.
-    QString typed() const { return displayText(); }
-    void setDate(QDate date);
-    // The date typed; throws platform::ConversionError when the text is none.
-    QDate date() const;
-};
+// The period edits of a report.
+using platform::DateEdit;
 
 // The usual page header of a listing (printed from the job's page header):
 // line 1 the title centred on 48 (expanded), page number ending at 96; line 2

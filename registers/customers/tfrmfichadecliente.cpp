@@ -8,8 +8,6 @@
 #include "platform/windowregistry.h"
 #include "registers/customers/creditrules.h"
 
-#include <QAction>
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,7 +16,6 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,31 +49,11 @@ QLabel *value(QWidget *parent, const char *name)
     return l;
 }
 
-// A date field: the day as dd/mm/yyyy, with a calendar that drops down from it.
-QLineEdit *dateEdit(QWidget *parent, const char *name)
+platform::DateEdit *dateEdit(QWidget *parent, const char *name)
 {
-    auto *edit = new QLineEdit(parent);
+    auto *edit = new platform::DateEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setInputMask(QStringLiteral("99/99/9999;_"));
-    QAction *drop = edit->addAction(edit->style()->standardIcon(QStyle::SP_ArrowDown),
-                                    QLineEdit::TrailingPosition);
-    drop->setObjectName(QString::fromLatin1(name) + QStringLiteral("Calendario"));
-    QObject::connect(drop, &QAction::triggered, edit, [edit] {
-        auto *calendar = new QCalendarWidget(edit);
-        calendar->setObjectName(QStringLiteral("calendario"));
-        calendar->setWindowFlags(Qt::Popup);
-        calendar->setAttribute(Qt::WA_DeleteOnClose);
-        const QDate shown = QDate::fromString(edit->text(), kDateFormat);
-        calendar->setSelectedDate(shown.isValid() ? shown : platform::Clock::today());
-        const auto choose = [edit, calendar](QDate day) {
-            edit->setText(day.toString(kDateFormat));
-            calendar->close();
-        };
-        QObject::connect(calendar, &QCalendarWidget::clicked, edit, choose);
-        QObject::connect(calendar, &QCalendarWidget::activated, edit, choose);
-        calendar->move(edit->mapToGlobal(QPoint(0, edit->height())));
-        calendar->show();
-    });
+    edit->addCalendar();
     return edit;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/tfrmmodelo.h"
+#include "platform/dateedit.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 
@@ -21,8 +22,8 @@ public:
     explicit TfrmFichaDeCliente(QWidget *owner = nullptr);
 
     QCheckBox *CheckBox1 = nullptr;
-    QLineEdit *d1 = nullptr;
-    QLineEdit *d2 = nullptr;
+    platform::DateEdit *d1 = nullptr;
+    platform::DateEdit *d2 = nullptr;
     QPushButton *btnImprimir = nullptr;
     QPushButton *btnPesquisar = nullptr;
     QPushButton *btnSair = nullptr;

@@ -1,0 +1,53 @@
+#include "platform/dateedit.h"
+
+#include "platform/numbers/clock.h"
+#include "platform/numbers/datetime.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QStyle>
+
+namespace platform {
+
+DateEdit::DateEdit(QWidget *parent) : QLineEdit(parent)
+{
+    // Qt's mask letters are the other way round: 0 optional, 9 required.
+    setInputMask(QStringLiteral("00/00/9999; "));
+    setMaximumWidth(90);
+}
+
+void DateEdit::setDate(QDate date)
+{
+    setText(DateToStr(date));
+}
+
+QDate DateEdit::date() const
+{
+    return StrToDate(typed());
+}
+
+void DateEdit::addCalendar()
+{
+    setMaximumWidth(115); // room for the drop button
+    QAction *drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown),
+                              QLineEdit::TrailingPosition);
+    drop->setObjectName(objectName() + QStringLiteral("Calendario"));
+    connect(drop, &QAction::triggered, this, [this] {
+        auto *calendar = new QCalendarWidget(this);
+        calendar->setObjectName(QStringLiteral("calendario"));
+        calendar->setWindowFlags(Qt::Popup);
+        calendar->setAttribute(Qt::WA_DeleteOnClose);
+        const std::optional<QDate> shown = TryStrToDate(typed());
+        calendar->setSelectedDate(shown ? *shown : Clock::today());
+        const auto choose = [this, calendar](QDate day) {
+            setDate(day);
+            calendar->close();
+        };
+        connect(calendar, &QCalendarWidget::clicked, this, choose);
+        connect(calendar, &QCalendarWidget::activated, this, choose);
+        calendar->move(mapToGlobal(QPoint(0, height())));
+        calendar->show();
+    });
+}
+
+} // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDate>
+#include <QLineEdit>
+
+namespace platform {
+
+// A date field with the mask "!99/99/0000;1;_": dd/mm/yyyy with its slashes;
+// empty, its text reads "  /  /    ".
+class DateEdit : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit DateEdit(QWidget *parent = nullptr);
+    // The text as typed, blanks included.
+    QString typed() const { return displayText(); }
+    void setDate(QDate date);
+    // The date typed; throws platform::ConversionError when the text is none.
+    QDate date() const;
+    // A button inside the field drops down a calendar whose pick becomes the
+    // field's date (the action is named after the field + "Calendario").
+    void addCalendar();
+};
+
+} // namespace platform
