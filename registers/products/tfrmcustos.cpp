@@ -1350,12 +1350,9 @@ void TfrmCustos::openProduct(const QVariant &code)
     // not changed by being shown.
     if (edtCodFornec->text().trimmed().isEmpty())
         edtCodFornec->setText(QStringLiteral("0"));
-    if (columnExists(QStringLiteral("cadfornec"), QStringLiteral("codfornec"), this)) {
-        qryFornec->Close();
-        qryFornec->bind(QStringLiteral("codfornec"),
-                        DigitsOnly(edtCodFornec->text()).toLongLong());
-        qryFornec->Open();
-    }
+    qryFornec->Close();
+    qryFornec->bind(QStringLiteral("codfornec"), DigitsOnly(edtCodFornec->text()).toLongLong());
+    qryFornec->Open();
     qryNCM->Close();
     qryNCM->bind(QStringLiteral("codncm"),
                  tblCadProd->FieldByName(QStringLiteral("NomenclaturaMercosul")).AsString());
@@ -1568,8 +1565,7 @@ void TfrmCustos::edtSecaoExit()
 void TfrmCustos::edtCodFornecExit()
 {
     edtCodFornec->setStyleSheet(QString());
-    if (!tblCadProd->Active()
-        || !columnExists(QStringLiteral("cadfornec"), QStringLiteral("codfornec"), this))
+    if (!tblCadProd->Active())
         return;
     qryFornec->Close();
     qryFornec->bind(QStringLiteral("codfornec"), DigitsOnly(edtCodFornec->text()).toLongLong());
