@@ -58,8 +58,13 @@ void RegisterWindow::createControls()
 {
     m_table = dataset(m_setup.tableName, m_setup.tableSql);
     m_table->setUpdateTable(m_setup.updateTable, m_setup.keyField);
-    // Only Novo and Editar put the row into editing.
+    // Only Novo and Editar put the row into editing, or a field whose binder
+    // may start the edit by itself: the window then follows the row.
     m_table->setAutoEdit(false);
+    connect(m_table, &platform::Query::stateChanged, this, [this](platform::DatasetState state) {
+        if (!isEditing() && state == platform::DatasetState::Edit)
+            setMode(Mode::Editing);
+    });
     m_list = m_setup.listSql.isEmpty() ? m_table : dataset(m_setup.listName, m_setup.listSql);
 
     auto button = [this](const CommandButton &command, int picture) -> QPushButton * {

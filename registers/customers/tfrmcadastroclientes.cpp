@@ -456,11 +456,6 @@ void TfrmCadastroClientes::connectUserEdits()
 
 void TfrmCadastroClientes::DataSource1DataChange()
 {
-    // Typing a credit limit into the record on screen started its edit by itself.
-    if (!isEditing() && table()->State() == platform::DatasetState::Edit) {
-        setMode(Mode::Editing);
-        return;
-    }
     // A document check may have refused Salvar; the user's next change to the
     // record gives it back, and brings back the fields Novo left locked.
     if (!isEditing())
