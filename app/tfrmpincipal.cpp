@@ -2,6 +2,7 @@
 
 #include "app/actionlist.h"
 #include "app/housekeeping.h"
+#include "db/schema.h"
 #include "app/logincontext.h"
 #include "app/shell/commands.h"
 #include "app/shellrules.h"
@@ -306,16 +307,41 @@ bool TfrmPincipal::FormCreate()
     const QString server = shell::serverPanelText(UniConnection1->server());
     StatusBar1->setPanelText(4, server);
     StatusBar1->setPanelWidth(4, shell::panelWidth(server));
+    if (!upgradeDatabase())
+        return false;
+    // After the connection, a failed step has shown the server's message
+    // through the error hook and the program goes on.
     try {
         qryEmpresa->Open();
         showCompany();
+    } catch (const platform::DatabaseError &) {
+    }
+    try {
         shell::runStartupCorrections(*UniConnection1);
     } catch (const platform::DatabaseError &) {
-        // The error hook has shown the server's message; a database the
-        // program cannot repair is not one to work in.
-        return false;
     }
     return true;
+}
+
+bool TfrmPincipal::upgradeDatabase()
+{
+    // The screens expect every table and column of this program: a database
+    // made by an earlier one is brought up to it before anyone logs in, and one
+    // made by a newer program is not worked in.
+    QString failure;
+    try {
+        db::upgradeDatabase(*UniConnection1);
+        return true;
+    } catch (const db::NewerDatabaseError &e) {
+        failure = e.message();
+    } catch (const db::ChangeFailedError &e) {
+        failure = e.message();
+    } catch (const platform::DatabaseError &e) {
+        failure = QStringLiteral("Não foi possível atualizar o banco de dados.\n") + e.message();
+    }
+    platform::MessageBox(failure, QStringLiteral("Atenção"), platform::Icon::Error,
+                         platform::Button::Ok, platform::Button::None, this);
+    return false;
 }
 
 void TfrmPincipal::showCompany()

@@ -126,6 +126,7 @@ private:
     void bindToolbar();
 
     bool FormCreate();
+    bool upgradeDatabase();
     void FormKeyDown(QKeyEvent *event);
     void FormClose();
     void UniConnection1BeforeConnect(platform::Connection &connection);

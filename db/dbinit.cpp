@@ -1,4 +1,5 @@
-// Creates a company database on a server: tarvelo-dbinit HOST PORT NAME [--demo] [--replace]
+// Creates a company database on a server, or brings an existing one up to this
+// program's schema: tarvelo-dbinit HOST PORT NAME [--demo] [--replace]
 // The password comes from the environment (TARVELO_BANCO_SENHA), never the
 // command line, where other users of the machine could read it.
 #include "db/schema.h"
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     QTextStream err(stderr);
+    QTextStream out(stdout);
     if (args.size() < 4) {
         err << "uso: tarvelo-dbinit HOST PORTA BANCO [--demo] [--replace]\n";
         return 2;
@@ -31,7 +33,17 @@ int main(int argc, char **argv)
             q.prepare(QStringLiteral("SELECT 1 FROM information_schema.schemata WHERE schema_name = ?"));
             q.addBindValue(name);
             if (q.exec() && q.next()) {
-                QTextStream(stdout) << "banco " << name << " já existe\n";
+                connection.setDatabase(name);
+                connection.open();
+                const db::UpgradeResult result = db::upgradeDatabase(
+                    connection, [&](const db::SchemaChange &change) {
+                        out << "banco " << name << ": aplicando a alteração " << change.number
+                            << " (" << change.file << ")\n";
+                        out.flush();
+                    });
+                if (result.adopted)
+                    out << "banco " << name << ": completado pelas tabelas deste programa\n";
+                out << "banco " << name << " em dia (alteração " << result.to << ")\n";
                 return 0;
             }
         }
@@ -39,10 +51,16 @@ int main(int argc, char **argv)
                            args.contains(QStringLiteral("--demo")) ? db::Contents::StartRowsAndDemo
                                                                    : db::Contents::StartRows,
                            replace);
+    } catch (const db::NewerDatabaseError &e) {
+        err << e.message() << "\n";
+        return 1;
+    } catch (const db::ChangeFailedError &e) {
+        err << e.message() << "\n";
+        return 1;
     } catch (const platform::DatabaseError &e) {
-        err << "erro criando o banco " << name << ": " << e.message() << "\n";
+        err << "erro no banco " << name << ": " << e.message() << "\n";
         return 1;
     }
-    QTextStream(stdout) << "banco " << name << " criado\n";
+    out << "banco " << name << " criado\n";
     return 0;
 }

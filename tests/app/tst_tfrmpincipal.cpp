@@ -61,6 +61,8 @@ private Q_SLOTS:
     void unreachableServer_data();
     void unreachableServer();
     void startupCorrections();
+    void failedCorrectionShowsTheServerAndGoesOn();
+    void newerDatabaseIsRefused();
     void windowAfterStart();
     void removedConfigurationKeepsServer();
     void keysOpenTheirWindowsWithAnyShiftState_data();
@@ -168,6 +170,38 @@ void TestTfrmPincipal::startupCorrections()
     QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('/', codbanco, codcaixa, codconta) "
                                           "from contasreceber where codrec = 2")).toString(),
              QStringLiteral("3/4/5"));
+}
+
+// The corrections' table is out of reach: the server's message, then the
+// program starts all the same.
+void TestTfrmPincipal::failedCorrectionShowsTheServerAndGoesOn()
+{
+    tests::exec(QStringLiteral("rename table contasreceber to contasreceber_fora"));
+    auto restore = qScopeGuard(
+        [] { tests::exec(QStringLiteral("rename table contasreceber_fora to contasreceber")); });
+    tests::dialogs().answer(Button::Ok);
+    shelltest::MainWindow window;
+    QVERIFY(window->started());
+    const auto shown = shelltest::takeBoxes();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].title, QStringLiteral("Atenção"));
+    QVERIFY2(shown[0].text.contains(QStringLiteral("contasreceber")), qPrintable(shown[0].text));
+}
+
+void TestTfrmPincipal::newerDatabaseIsRefused()
+{
+    tests::exec(QStringLiteral("insert into versao_esquema (numero, arquivo, aplicado_em) "
+                               "values (9999, '9999_futuro.sql', now())"));
+    auto restore = qScopeGuard(
+        [] { tests::exec(QStringLiteral("delete from versao_esquema where numero = 9999")); });
+    tests::dialogs().answer(Button::Ok);
+    shelltest::MainWindow window;
+    QVERIFY(!window->started());
+    const auto shown = shelltest::takeBoxes();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].text.startsWith(QStringLiteral("O banco de dados foi atualizado por uma "
+                                                      "versão mais nova do sistema (alteração 9999")),
+             qPrintable(shown[0].text));
 }
 
 void TestTfrmPincipal::windowAfterStart()

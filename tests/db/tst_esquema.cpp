@@ -1,0 +1,220 @@
+// Schema changes: a database made by an earlier program is brought up to this
+// one with its rows, and ends with the structure of a database made fresh.
+#include "db/schema.h"
+#include "platform/connection.h"
+#include "tests/support/testsupport.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <memory>
+
+namespace {
+
+class TestEsquema : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void changesAreNumberedInOrder();
+    void upgradeFromAnEarlierChange_data();
+    void upgradeFromAnEarlierChange();
+    void databaseMadeBeforeChangesWereRecorded();
+    void databaseOfANewerProgramIsRefused();
+    void failedChangeStopsAndResumes();
+
+private:
+    // A database of its own for one test, on a connection of its own.
+    void makeEmpty(const QString &name);
+    QVariant value(const QString &sql);
+    void run(const QString &sql);
+
+    std::unique_ptr<platform::Connection> m_connection;
+    QStringList m_fresh; // the structure of a database made fresh
+    QStringList m_made;
+};
+
+void TestEsquema::initTestCase()
+{
+    // The structure every upgraded database must end with.
+    m_fresh = db::structureOf(tests::TestDatabase::connection(), tests::TestDatabase::name());
+    QVERIFY(m_fresh.contains(QStringLiteral("tabela versao_esquema")));
+}
+
+void TestEsquema::cleanupTestCase()
+{
+}
+
+void TestEsquema::init()
+{
+    tests::TestCase::init();
+    m_connection = std::make_unique<platform::Connection>(QStringLiteral("tst_esquema"));
+    m_connection->setServer(tests::TestDatabase::host());
+    m_connection->setPort(tests::TestDatabase::port());
+    m_connection->setPassword(tests::TestDatabase::password());
+}
+
+void TestEsquema::cleanup()
+{
+    for (const QString &name : std::as_const(m_made))
+        tests::exec(QStringLiteral("drop database if exists `%1`").arg(name));
+    m_made.clear();
+    m_connection.reset();
+    tests::TestCase::cleanup();
+}
+
+void TestEsquema::makeEmpty(const QString &name)
+{
+    const QString full = tests::TestDatabase::name() + u'_' + name;
+    m_made.append(full);
+    tests::exec(QStringLiteral("drop database if exists `%1`").arg(full));
+    tests::exec(QStringLiteral("create database `%1` character set utf8mb4 collate "
+                               "utf8mb4_general_ci")
+                    .arg(full));
+    m_connection->setDatabase(full);
+    m_connection->open();
+}
+
+QVariant TestEsquema::value(const QString &sql)
+{
+    QSqlQuery q(m_connection->database_());
+    if (!q.exec(sql) || !q.next()) {
+        QTest::qFail(qPrintable(sql + u' ' + q.lastError().text()), __FILE__, __LINE__);
+        return {};
+    }
+    return q.value(0);
+}
+
+void TestEsquema::run(const QString &sql)
+{
+    QSqlQuery q(m_connection->database_());
+    if (!q.exec(sql))
+        QTest::qFail(qPrintable(sql + u' ' + q.lastError().text()), __FILE__, __LINE__);
+}
+
+void TestEsquema::changesAreNumberedInOrder()
+{
+    const QList<db::SchemaChange> changes = db::schemaChanges();
+    QVERIFY(changes.size() >= 8);
+    QCOMPARE(changes.first().file, QStringLiteral("01_shell.sql"));
+    QCOMPARE(changes[7].file, QStringLiteral("08_reports.sql"));
+    for (int i = 0; i < changes.size(); ++i)
+        QCOMPARE(changes[i].number, i + 1);
+}
+
+void TestEsquema::upgradeFromAnEarlierChange_data()
+{
+    QTest::addColumn<int>("had");
+    const int last = int(db::schemaChanges().size());
+    // The registers' tables come with the second change; rows are put in the
+    // tables the database already had.
+    for (int had = 2; had < last; ++had)
+        QTest::addRow("ate_a_alteracao_%d", had) << had;
+}
+
+void TestEsquema::upgradeFromAnEarlierChange()
+{
+    QFETCH(int, had);
+    makeEmpty(QStringLiteral("antigo"));
+    db::applyFirstChanges(*m_connection, had);
+    run(QStringLiteral("insert into cadperfil (codperfil, perfil, cadclient) values (7, 'CAIXA', 'S')"));
+    run(QStringLiteral("insert into cadcliente (codcli, nome) values (41, 'MARIA DAS DORES')"));
+
+    QList<int> applied;
+    const db::UpgradeResult result = db::upgradeDatabase(
+        *m_connection, [&](const db::SchemaChange &change) { applied.append(change.number); });
+    QCOMPARE(result.from, had);
+    QCOMPARE(result.to, int(db::schemaChanges().size()));
+    QVERIFY(!result.adopted);
+    QCOMPARE(applied.first(), had + 1);
+    QCOMPARE(applied.size(), result.to - had);
+
+    QCOMPARE(value(QStringLiteral("select perfil from cadperfil where codperfil = 7")).toString(),
+             QStringLiteral("CAIXA"));
+    QCOMPARE(value(QStringLiteral("select nome from cadcliente where codcli = 41")).toString(),
+             QStringLiteral("MARIA DAS DORES"));
+    QCOMPARE(value(QStringLiteral("select count(*) from versao_esquema")).toInt(), result.to);
+    QCOMPARE(db::structureOf(*m_connection, m_connection->database()), m_fresh);
+
+    // Nothing left to do the second time.
+    applied.clear();
+    db::upgradeDatabase(*m_connection, [&](const db::SchemaChange &c) { applied.append(c.number); });
+    QVERIFY(applied.isEmpty());
+}
+
+// An earlier build made its databases from the subsystem files as they were
+// then, without recording anything: what has been added since is put in, what
+// changed is altered, and every row stays.
+void TestEsquema::databaseMadeBeforeChangesWereRecorded()
+{
+    makeEmpty(QStringLiteral("legado"));
+    db::applyFirstChanges(*m_connection, 8);
+    run(QStringLiteral("drop table versao_esquema"));
+    run(QStringLiteral("drop table aprcred"));
+    run(QStringLiteral("alter table cadcliente drop column limcred"));
+    run(QStringLiteral("alter table pedido modify numped int not null auto_increment"));
+    run(QStringLiteral("alter table contasreceber drop index ") + value(QStringLiteral(
+        "select index_name from information_schema.statistics where table_schema = database() "
+        "and table_name = 'contasreceber' and index_name <> 'PRIMARY' limit 1")).toString());
+    run(QStringLiteral("insert into cadcliente (codcli, nome) values (41, 'MARIA DAS DORES')"));
+    run(QStringLiteral("insert into pedido (numped, codcli) values (1234, 41)"));
+
+    const db::UpgradeResult result = db::upgradeDatabase(*m_connection);
+    QVERIFY(result.adopted);
+    QCOMPARE(result.to, int(db::schemaChanges().size()));
+    QCOMPARE(value(QStringLiteral("select nome from cadcliente where codcli = 41")).toString(),
+             QStringLiteral("MARIA DAS DORES"));
+    QCOMPARE(value(QStringLiteral("select codcli from pedido where numped = 1234")).toInt(), 41);
+    QCOMPARE(db::structureOf(*m_connection, m_connection->database()), m_fresh);
+    QCOMPARE(value(QStringLiteral("select count(*) from information_schema.schemata where "
+                                  "schema_name like '%referencia'"))
+                 .toInt(),
+             0);
+}
+
+void TestEsquema::databaseOfANewerProgramIsRefused()
+{
+    makeEmpty(QStringLiteral("novo"));
+    db::applyFirstChanges(*m_connection, int(db::schemaChanges().size()));
+    run(QStringLiteral("insert into versao_esquema values (9999, '9999_futuro.sql', now())"));
+    try {
+        db::upgradeDatabase(*m_connection);
+        QFAIL("um banco mais novo foi aceito");
+    } catch (const db::NewerDatabaseError &e) {
+        QCOMPARE(e.databaseChange(), 9999);
+        QVERIFY(e.message().contains(QStringLiteral("Atualize o programa")));
+    }
+}
+
+// A change that fails is named with the server's message and is not recorded;
+// once its cause is gone, the next upgrade goes on from it.
+void TestEsquema::failedChangeStopsAndResumes()
+{
+    makeEmpty(QStringLiteral("falha"));
+    db::applyFirstChanges(*m_connection, 2);
+    run(QStringLiteral("create table pedido (x int)")); // the third change creates it
+    try {
+        db::upgradeDatabase(*m_connection);
+        QFAIL("a alteração deveria falhar");
+    } catch (const db::ChangeFailedError &e) {
+        QCOMPARE(e.change().number, 3);
+        QVERIFY2(e.message().startsWith(QStringLiteral(
+                     "Não foi possível atualizar o banco de dados: a alteração 3 (03_sales.sql) falhou.")),
+                 qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QStringLiteral("pedido")), qPrintable(e.message()));
+    }
+    QCOMPARE(value(QStringLiteral("select max(numero) from versao_esquema")).toInt(), 2);
+    run(QStringLiteral("drop table pedido"));
+    const db::UpgradeResult result = db::upgradeDatabase(*m_connection);
+    QCOMPARE(result.from, 2);
+    QCOMPARE(db::structureOf(*m_connection, m_connection->database()), m_fresh);
+}
+
+} // namespace
+
+TARVELO_TEST_MAIN(TestEsquema)
+#include "tst_esquema.moc"
