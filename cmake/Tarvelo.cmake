@@ -1,6 +1,10 @@
 # One place for warnings, defines and precompiled headers; the folders only list
 # their sources.
 
+# Line tables are enough for a backtrace with file and line; full debug
+# information doubled the time of every compile.
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
+
 add_library(tarvelo_options INTERFACE)
 target_compile_options(tarvelo_options INTERFACE -Wall -Wextra -Wpedantic -Werror
     -Wno-error=deprecated-declarations -Wno-error=invalid-pch
@@ -13,15 +17,40 @@ target_link_libraries(tarvelo_options INTERFACE
     Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport Qt6::Charts)
 target_include_directories(tarvelo_options INTERFACE ${PROJECT_SOURCE_DIR})
 
-set(TARVELO_PCH_HEADERS
-    <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets> <QtSql/QtSql>
-    <functional> <memory> <optional> <vector>)
+# The precompiled header holds the Qt classes the screens use most
+# (cmake/pch.h), not whole Qt modules, which made a header of several hundred
+# megabytes that every compile read again.
+set(TARVELO_PCH_HEADERS ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/cmake/pch.h)
 
-# Precompiled headers are built once per flavour (program code, test code) and
-# reused by every target of that flavour.
-add_library(tarvelo_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
-target_link_libraries(tarvelo_pch PRIVATE tarvelo_options)
+# A compiler cache shared by two checkouts must not hand one checkout the
+# precompiled header of the other: it records the absolute paths of what it
+# read. Each build makes its own (uncached); the files that use it are cached
+# by a checksum of what went into it (written beside it, ccache's
+# pch_external_checksum), which is the same in every checkout.
+function(tarvelo_pch_target name)
+    add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+    target_link_libraries(${name} PRIVATE tarvelo_options ${ARGN})
+    set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER "")
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        target_compile_options(${name} PRIVATE -Xclang -fno-pch-timestamp)
+    endif()
+endfunction()
+
+function(tarvelo_pch_checksum name)
+    file(SHA256 ${PROJECT_SOURCE_DIR}/cmake/pch.h headers)
+    string(SHA256 sum "${headers};${ARGN};${Qt6_VERSION};${CMAKE_CXX_COMPILER_ID};\
+${CMAKE_CXX_COMPILER_VERSION};${CMAKE_CXX_FLAGS};${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
+    foreach(ext gch pch)
+        file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/CMakeFiles/${name}.dir/cmake_pch.hxx.${ext}.sum
+            CONTENT "${sum}\n")
+    endforeach()
+endfunction()
+
+tarvelo_pch_target(tarvelo_pch)
 target_precompile_headers(tarvelo_pch PRIVATE ${TARVELO_PCH_HEADERS})
+tarvelo_pch_checksum(tarvelo_pch)
 
 # Qt6::Test defines QT_TESTCASE_BUILDDIR per target, which would spoil the shared
 # precompiled header; the tests take QtTest through this wrapper without it.
@@ -31,9 +60,9 @@ target_include_directories(tarvelo_qttest INTERFACE
 target_link_libraries(tarvelo_qttest INTERFACE $<TARGET_FILE:Qt6::Test> Qt6::Core)
 target_compile_definitions(tarvelo_qttest INTERFACE QT_TESTLIB_LIB)
 
-add_library(tarvelo_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
-target_link_libraries(tarvelo_test_pch PRIVATE tarvelo_options tarvelo_qttest)
+tarvelo_pch_target(tarvelo_test_pch tarvelo_qttest)
 target_precompile_headers(tarvelo_test_pch PRIVATE ${TARVELO_PCH_HEADERS} <QtTest/QtTest>)
+tarvelo_pch_checksum(tarvelo_test_pch QtTest)
 
 # tarvelo_library(name SOURCES ... [DEPENDS ...])
 function(tarvelo_library name)
@@ -49,16 +78,47 @@ function(tarvelo_keep_links target)
     target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
 endfunction()
 
-# tarvelo_test(name SOURCES ... [LIBS ...]): one test executable that gets its
-# own database schema from the harness.
+# tarvelo_test(name SOURCES ... [LIBS ...] [DEPENDS target...]): one test (one
+# test class, with its own database schema from the harness). The tests of a
+# top folder of tests/ link into one executable, tarvelo_tests_<folder>, which
+# runs the test its first argument names: one link and one moc file a folder
+# instead of one a test.
 function(tarvelo_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE tarvelo_options tarvelo_test_support tarvelo_qttest ${ARG_LIBS})
-    target_precompile_headers(${name} REUSE_FROM tarvelo_test_pch)
-    tarvelo_keep_links(${name})
-    add_test(NAME ${name} COMMAND ${name})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
+    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+    string(REGEX REPLACE "/.*" "" folder "${folder}")
+    set(bundle tarvelo_tests_${folder})
+    set(sources)
+    foreach(src IN LISTS ARG_SOURCES)
+        get_filename_component(abs "${src}" ABSOLUTE)
+        list(APPEND sources "${abs}")
+    endforeach()
+    set_property(GLOBAL APPEND PROPERTY TARVELO_TEST_BUNDLES ${bundle})
+    set_property(GLOBAL APPEND PROPERTY ${bundle}_SOURCES ${sources})
+    set_property(GLOBAL APPEND PROPERTY ${bundle}_LIBS ${ARG_LIBS})
+    set_property(GLOBAL APPEND PROPERTY ${bundle}_DEPENDS ${ARG_DEPENDS})
+    add_test(NAME ${name} COMMAND ${bundle} ${name})
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVELO_TEST_SCHEMA=${name}"
         TIMEOUT 300)
+endfunction()
+
+# Makes the test executables once every folder of tests/ has named its tests.
+function(tarvelo_make_test_bundles)
+    get_property(bundles GLOBAL PROPERTY TARVELO_TEST_BUNDLES)
+    list(REMOVE_DUPLICATES bundles)
+    foreach(bundle IN LISTS bundles)
+        get_property(sources GLOBAL PROPERTY ${bundle}_SOURCES)
+        get_property(libs GLOBAL PROPERTY ${bundle}_LIBS)
+        get_property(depends GLOBAL PROPERTY ${bundle}_DEPENDS)
+        list(REMOVE_DUPLICATES sources)
+        add_executable(${bundle} ${PROJECT_SOURCE_DIR}/tests/support/testmain.cpp ${sources})
+        target_link_libraries(${bundle} PRIVATE tarvelo_options tarvelo_test_support tarvelo_qttest
+            ${libs})
+        target_precompile_headers(${bundle} REUSE_FROM tarvelo_test_pch)
+        tarvelo_keep_links(${bundle})
+        if(depends)
+            add_dependencies(${bundle} ${depends})
+        endif()
+    endforeach()
 endfunction()

@@ -885,9 +885,11 @@ void TfrmCustos::connectHandlers()
             [this] { platform::guarded([&] { BitBtn1Click(); }); });
     const std::pair<QPushButton *, int> steps[] = {
         {btnPrimeiro, 0}, {btnAnterior, -1}, {btnProximo, 1}, {btnUltimo, 2}};
-    for (const auto &[b, step] : steps)
-        connect(b, &QPushButton::clicked, this,
+    for (const auto &entry : steps) {
+        const int step = entry.second;
+        connect(entry.first, &QPushButton::clicked, this,
                 [this, step] { platform::guarded([&] { navigate(step); }); });
+    }
     connect(edtSecao, &QLineEdit::editingFinished, this, [this] {
         platform::guarded([&] {
             if (editing())

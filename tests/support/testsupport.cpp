@@ -10,6 +10,11 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <QApplication>
+#include <QTextStream>
+#include <QFileInfo>
+
+#include <map>
 #include <unistd.h>
 
 namespace tests {
@@ -260,6 +265,57 @@ int runTests(int argc, char **argv, const std::function<std::unique_ptr<QObject>
     g_connection = nullptr;
     connection.reset();
     return result;
+}
+
+namespace {
+
+struct RegisteredTest
+{
+    TestFactory make;
+    bool usesDatabase = true;
+};
+
+std::map<QString, RegisteredTest> &registry()
+{
+    static std::map<QString, RegisteredTest> tests;
+    return tests;
+}
+
+} // namespace
+
+bool registerTest(const char *sourceFile, TestFactory make, bool usesDatabase)
+{
+    const QString name = QFileInfo(QString::fromLocal8Bit(sourceFile)).completeBaseName();
+    const bool fresh = registry().emplace(name, RegisteredTest{std::move(make), usesDatabase}).second;
+    Q_ASSERT_X(fresh, "registerTest", "two test classes in one source file");
+    return fresh;
+}
+
+int runRegisteredTest(int argc, char **argv)
+{
+    const QString name = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const auto found = registry().find(name);
+    if (found == registry().end()) {
+        QTextStream err(stderr);
+        err << "uso: " << argv[0] << " TESTE [opções do QtTest]\ntestes:";
+        for (const auto &entry : registry())
+            err << " " << entry.first;
+        err << "\n";
+        return 2;
+    }
+    // QtTest reads its own options after the program name; the test's name is ours.
+    std::vector<char *> args{argv[0]};
+    for (int i = 2; i < argc; ++i)
+        args.push_back(argv[i]);
+    int count = int(args.size());
+    args.push_back(nullptr);
+    if (found->second.usesDatabase)
+        return runTests(count, args.data(), found->second.make);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(count, args.data());
+    std::unique_ptr<QObject> test = found->second.make();
+    return QTest::qExec(test.get(), count, args.data());
 }
 
 } // namespace tests

@@ -105,10 +105,21 @@ protected Q_SLOTS:
 // test class and drops the test schema.
 int runTests(int argc, char **argv, const std::function<std::unique_ptr<QObject>()> &makeTest);
 
+// The tests of one folder share an executable; each test class registers
+// itself under the name of its source file (tst_clientes.cpp: "tst_clientes"),
+// and the executable runs the one its first argument names.
+using TestFactory = std::function<std::unique_ptr<QObject>()>;
+bool registerTest(const char *sourceFile, TestFactory make, bool usesDatabase);
+int runRegisteredTest(int argc, char **argv);
+
 } // namespace tests
 
+// A test class with its own database schema, scripted dialogs and fixed clock.
 #define TARVELO_TEST_MAIN(TestClass)                                                               \
-    int main(int argc, char **argv)                                                                \
-    {                                                                                              \
-        return tests::runTests(argc, argv, [] { return std::make_unique<TestClass>(); });        \
-    }
+    static const bool tarvelo_test_registered = tests::registerTest(                              \
+        __FILE__, [] { return std::unique_ptr<QObject>(new TestClass); }, true);
+
+// A test class that needs only the application object (it sets up what else it uses).
+#define TARVELO_TEST_PLAIN(TestClass)                                                              \
+    static const bool tarvelo_test_registered = tests::registerTest(                              \
+        __FILE__, [] { return std::unique_ptr<QObject>(new TestClass); }, false);

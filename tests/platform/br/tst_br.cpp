@@ -1,3 +1,4 @@
+#include "tests/support/testsupport.h"
 #include "platform/br/codabar.h"
 #include "platform/br/documents.h"
 #include "platform/br/extenso.h"
@@ -216,5 +217,5 @@ void tst_Br::codabarRefusesOtherCharacters()
     QCOMPARE(picture.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
 }
 
-QTEST_MAIN(tst_Br)
+TARVELO_TEST_PLAIN(tst_Br)
 #include "tst_br.moc"

@@ -1,3 +1,4 @@
+#include "tests/support/testsupport.h"
 #include "platform/connection.h"
 #include "platform/data/binders.h"
 #include "platform/data/datasetmodel.h"
@@ -985,5 +986,5 @@ void tst_Query::lookupComboWritesKey()
     QCOMPARE(combo.currentText(), QStringLiteral("OURO"));
 }
 
-QTEST_MAIN(tst_Query)
+TARVELO_TEST_PLAIN(tst_Query)
 #include "tst_query.moc"

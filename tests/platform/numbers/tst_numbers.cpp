@@ -1,3 +1,4 @@
+#include "tests/support/testsupport.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
@@ -736,6 +737,6 @@ void tst_Numbers::fixedClockGuardsNest()
     QVERIFY(!platform::Clock::isFixed());
 }
 
-QTEST_GUILESS_MAIN(tst_Numbers)
+TARVELO_TEST_PLAIN(tst_Numbers)
 
 #include "tst_numbers.moc"

@@ -1,3 +1,4 @@
+#include "tests/support/testsupport.h"
 #include "platform/print/bitmapprint.h"
 #include "platform/print/printjob.h"
 
@@ -191,5 +192,5 @@ void tst_BitmapPrint::emptyPicturePlacesNothing()
     QVERIFY(job.pages().first().items.isEmpty());
 }
 
-QTEST_MAIN(tst_BitmapPrint)
+TARVELO_TEST_PLAIN(tst_BitmapPrint)
 #include "tst_bitmapprint.moc"

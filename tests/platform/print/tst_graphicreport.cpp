@@ -1,3 +1,4 @@
+#include "tests/support/testsupport.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/print/chart.h"
@@ -353,5 +354,5 @@ void tst_GraphicReport::dateLine()
     QCOMPARE(qobject_cast<QLineSeries *>(lone->series().first())->count(), 1);
 }
 
-QTEST_MAIN(tst_GraphicReport)
+TARVELO_TEST_PLAIN(tst_GraphicReport)
 #include "tst_graphicreport.moc"

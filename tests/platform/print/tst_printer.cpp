@@ -1,3 +1,4 @@
+#include "tests/support/testsupport.h"
 #include "platform/dialogs.h"
 #include "platform/print/epson.h"
 #include "platform/print/preview.h"
@@ -207,5 +208,5 @@ void tst_Printer::closeShowsThePreview()
     QCOMPARE(shown, QStringLiteral("Teste/2"));
 }
 
-QTEST_MAIN(tst_Printer)
+TARVELO_TEST_PLAIN(tst_Printer)
 #include "tst_printer.moc"

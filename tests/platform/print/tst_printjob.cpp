@@ -1,3 +1,4 @@
+#include "tests/support/testsupport.h"
 #include "platform/print/bitmapprint.h"
 #include "platform/print/epson.h"
 #include "platform/print/printjob.h"
@@ -271,5 +272,5 @@ void tst_PrintJob::printableText()
     QCOMPARE(platform::printableText(text), printed);
 }
 
-QTEST_MAIN(tst_PrintJob)
+TARVELO_TEST_PLAIN(tst_PrintJob)
 #include "tst_printjob.moc"

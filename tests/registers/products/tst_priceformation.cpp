@@ -1,3 +1,4 @@
+#include "tests/support/testsupport.h"
 #include "registers/products/priceformation.h"
 #include "registers/products/productrules.h"
 
@@ -727,6 +728,6 @@ void TestPriceFormation::photoName()
     QCOMPARE(productrules::photoFileName(reference).value_or(QString()), file);
 }
 
-QTEST_GUILESS_MAIN(TestPriceFormation)
+TARVELO_TEST_PLAIN(TestPriceFormation)
 
 #include "tst_priceformation.moc"
