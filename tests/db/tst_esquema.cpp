@@ -122,7 +122,7 @@ void TestEsquema::upgradeFromAnEarlierChange()
     makeEmpty(QStringLiteral("antigo"));
     db::applyFirstChanges(*m_connection, had);
     run(QStringLiteral("insert into cadperfil (codperfil, perfil, cadclient) values (7, 'CAIXA', 'S')"));
-    run(QStringLiteral("insert into cadcliente (codcli, nome) values (41, 'MARIA DAS DORES')"));
+    run(QStringLiteral("insert into cadcliente (codcli, cliente) values (41, 'MARIA DAS DORES')"));
 
     QList<int> applied;
     const db::UpgradeResult result = db::upgradeDatabase(
@@ -135,7 +135,7 @@ void TestEsquema::upgradeFromAnEarlierChange()
 
     QCOMPARE(value(QStringLiteral("select perfil from cadperfil where codperfil = 7")).toString(),
              QStringLiteral("CAIXA"));
-    QCOMPARE(value(QStringLiteral("select nome from cadcliente where codcli = 41")).toString(),
+    QCOMPARE(value(QStringLiteral("select cliente from cadcliente where codcli = 41")).toString(),
              QStringLiteral("MARIA DAS DORES"));
     QCOMPARE(value(QStringLiteral("select count(*) from versao_esquema")).toInt(), result.to);
     QCOMPARE(db::structureOf(*m_connection, m_connection->database()), m_fresh);
@@ -160,13 +160,13 @@ void TestEsquema::databaseMadeBeforeChangesWereRecorded()
     run(QStringLiteral("alter table contasreceber drop index ") + value(QStringLiteral(
         "select index_name from information_schema.statistics where table_schema = database() "
         "and table_name = 'contasreceber' and index_name <> 'PRIMARY' limit 1")).toString());
-    run(QStringLiteral("insert into cadcliente (codcli, nome) values (41, 'MARIA DAS DORES')"));
+    run(QStringLiteral("insert into cadcliente (codcli, cliente) values (41, 'MARIA DAS DORES')"));
     run(QStringLiteral("insert into pedido (numped, codcli) values (1234, 41)"));
 
     const db::UpgradeResult result = db::upgradeDatabase(*m_connection);
     QVERIFY(result.adopted);
     QCOMPARE(result.to, int(db::schemaChanges().size()));
-    QCOMPARE(value(QStringLiteral("select nome from cadcliente where codcli = 41")).toString(),
+    QCOMPARE(value(QStringLiteral("select cliente from cadcliente where codcli = 41")).toString(),
              QStringLiteral("MARIA DAS DORES"));
     QCOMPARE(value(QStringLiteral("select codcli from pedido where numped = 1234")).toInt(), 41);
     QCOMPARE(db::structureOf(*m_connection, m_connection->database()), m_fresh);
