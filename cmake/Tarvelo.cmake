@@ -52,6 +52,20 @@ tarvelo_pch_target(tarvelo_pch)
 target_precompile_headers(tarvelo_pch PRIVATE ${TARVELO_PCH_HEADERS})
 tarvelo_pch_checksum(tarvelo_pch)
 
+# A target compiles with the precompiled header of a flavour. With clang the
+# header is named by -include-pch alone, which the compiler cache sees as a
+# path inside the checkout (CMake's own way names it through -Xclang, which the
+# cache takes as an absolute path, so no other checkout ever hit).
+function(tarvelo_use_pch target pch)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        target_compile_options(${target} PRIVATE
+            -include-pch ${CMAKE_BINARY_DIR}/CMakeFiles/${pch}.dir/cmake_pch.hxx.pch)
+        add_dependencies(${target} ${pch})
+    else()
+        target_precompile_headers(${target} REUSE_FROM ${pch})
+    endif()
+endfunction()
+
 # Qt6::Test defines QT_TESTCASE_BUILDDIR per target, which would spoil the shared
 # precompiled header; the tests take QtTest through this wrapper without it.
 add_library(tarvelo_qttest INTERFACE)
@@ -69,7 +83,7 @@ function(tarvelo_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
     add_library(${name} SHARED ${ARG_SOURCES})
     target_link_libraries(${name} PUBLIC tarvelo_options ${ARG_DEPENDS})
-    target_precompile_headers(${name} REUSE_FROM tarvelo_pch)
+    tarvelo_use_pch(${name} tarvelo_pch)
 endfunction()
 
 # Windows register themselves from static initialisers, so a library must stay
@@ -115,7 +129,7 @@ function(tarvelo_make_test_bundles)
         add_executable(${bundle} ${PROJECT_SOURCE_DIR}/tests/support/testmain.cpp ${sources})
         target_link_libraries(${bundle} PRIVATE tarvelo_options tarvelo_test_support tarvelo_qttest
             ${libs})
-        target_precompile_headers(${bundle} REUSE_FROM tarvelo_test_pch)
+        tarvelo_use_pch(${bundle} tarvelo_test_pch)
         tarvelo_keep_links(${bundle})
         if(depends)
             add_dependencies(${bundle} ${depends})
