@@ -87,8 +87,12 @@ void printBand(PrintJob &job, const Band &band, const PrintContext &context)
 {
     if (band.isEmpty())
         return;
-    job.nextLine(band.lead);
-    job.advance(0);
+    // A band that does not start in the body goes to the next page, its lead
+    // dropped; the continuation stands under the last line printed.
+    if (job.line() + band.lead > job.bodyLast())
+        job.breakPage();
+    else
+        job.nextLine(band.lead);
     PrintContext here = context;
     here.page = job.page();
     const int top = job.line();
@@ -96,11 +100,22 @@ void printBand(PrintJob &job, const Band &band, const PrintContext &context)
     job.setLine(top + band.lines());
 }
 
+// The job calls its header and foot after the printout's function has returned:
+// they keep their own copy of the record (which points at rows the caller owns).
+static PrintContext recordOf(const PrintContext *record)
+{
+    PrintContext context;
+    if (record) {
+        context.rows = record->rows;
+        context.row = record->row;
+        context.record = record->record;
+    }
+    return context;
+}
+
 void setPageHeader(PrintJob &job, const QList<Cell> &cells, const PrintContext *record)
 {
-    job.onNewPage([&job, cells, record](int) {
-        PrintContext context;
-        context.record = record;
+    job.onNewPage([&job, cells, context = recordOf(record)](int) {
         printCells(job, cells, context);
     });
 }
@@ -120,10 +135,7 @@ void printListing(PrintJob &job, const Listing &listing, const ReportRows &rows,
     if (!listing.pageHeader.isEmpty())
         setPageHeader(job, listing.pageHeader, record);
     if (!listing.continuation.isEmpty()) {
-        job.onContinue([&job, band = listing.continuation, record](int line) {
-            PrintContext context;
-            context.record = record;
-            context.page = job.page();
+        job.onContinue([&job, band = listing.continuation, context = recordOf(record)](int line) {
             printCells(job, band.cells, context, line + band.lead,
                        band.ink ? band.ink(context) : QColor(Qt::black));
         });

@@ -70,9 +70,11 @@ struct Cell
 // The text a cell prints.
 QString cellText(const Cell &cell, const PrintContext &context);
 
-// Cells printed together in the body: `lead` lines down from the counter (the
-// page-break test is made there), cells from that line on, and the counter
-// left on the line under the band.
+// Cells printed together in the body: `lead` lines down from the counter,
+// cells from that line on, and the counter left on the line under the band.
+// A band whose first line falls past the body starts the next page instead
+// (at the body's first line, without its lead); a band is not kept whole: one
+// that starts on the body's last line runs on below it.
 struct Band
 {
     QList<Cell> cells{};
@@ -109,9 +111,9 @@ struct ListingGroup
 //
 // A job that is not open yet is opened (page 1 and its header) with the
 // counter on the body's first line; an open job goes on from its counter, so
-// several listings and bands can share one job. Before each band the counter
-// is tested: past the body's last line, the continuation prints there, a new
-// page starts with its header and the counter goes back to the body's first
+// several listings and bands can share one job. When a band would start past
+// the body's last line, the continuation prints under the last line printed,
+// a new page starts with its header and the band goes on at the body's first
 // line. An empty page header or continuation leaves the job's own.
 struct Listing
 {
@@ -125,8 +127,8 @@ struct Listing
     Band total{};             // after the rows; sum() and count() cover them all
 };
 
-// `record` is what cells read besides the rows; the job keeps the page header
-// and continuation, which read it, so it must outlive the job's printing.
+// `record` is what cells read besides the rows. The job keeps the page header
+// and the continuation, which read the record's rows: they must outlive the job.
 void printListing(PrintJob &job, const Listing &listing, const ReportRows &rows,
                   const PrintContext *record = nullptr);
 

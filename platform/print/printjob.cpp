@@ -63,11 +63,16 @@ bool PrintJob::advance(int lines)
     m_line += lines;
     if (m_line <= m_bodyLast)
         return false;
+    breakPage();
+    return true;
+}
+
+void PrintJob::breakPage()
+{
     if (m_footer)
         m_footer(m_line);
     newPage();
     m_line = m_bodyFirst;
-    return true;
 }
 
 PrintPage &PrintJob::currentPage()

@@ -141,10 +141,12 @@ public:
     void setBody(int first, int last);
     int bodyFirst() const { return m_bodyFirst; }
     int bodyLast() const { return m_bodyLast; }
-    // Adds `lines` to the counter; past the body's last line, prints the foot
-    // (onContinue), starts a new page and goes back to the body's first line.
+    // Adds `lines` to the counter; past the body's last line, breaks the page.
     // advance(0) only makes the test. True when a page was started.
     bool advance(int lines = 1);
+    // Prints the foot (onContinue) on the counter's line, starts a new page and
+    // puts the counter on the body's first line.
+    void breakPage();
 
     // Texts. The style is a sum of Style values.
     void text(int line, int column, const QString &text, int style = Style::Default,

@@ -81,6 +81,7 @@ private Q_SLOTS:
     void listingOnPaper();
     void emptyListingPrintsHeaderAndTotals();
     void formCells();
+    void bandPastTheBodyGoesToTheNextPage();
     void cellTexts_data();
     void cellTexts();
 };
@@ -185,6 +186,28 @@ void tst_Bands::formCells()
         u"== página 2 de 2 ==\n"
         u"02  3..4            32  13\n"
         u"02  10..16          32  de JOSE\n"));
+}
+
+void tst_Bands::bandPastTheBodyGoesToTheNextPage()
+{
+    // Body on lines 2 to 4: a band one line below line 3 would start on 5, so
+    // it starts the next page on line 2, without its lead; the continuation
+    // stands right under line 3.
+    PrintJob job(PrintProfile{{}, 8, 40});
+    Listing listing;
+    listing.bodyFirst = 2;
+    listing.bodyLast = 4;
+    listing.continuation.cells = {{.column = 1, .text = u"segue"_s}};
+    listing.detail = {.cells = {{.column = 1, .field = u"n"_s}}, .lead = 1};
+    const TableRows rows({u"n"_s}, {{1}, {2}, {3}});
+    printListing(job, listing, rows);
+    QCOMPARE(tests::paperText(job), QString::fromUtf16(
+        u"== página 1 de 2 ==\n"
+        u"03  1..1            32  1\n"
+        u"04  1..5            32  segue\n"
+        u"== página 2 de 2 ==\n"
+        u"02  1..1            32  2\n"
+        u"04  1..1            32  3\n"));
 }
 
 void tst_Bands::cellTexts_data()
