@@ -47,24 +47,40 @@ std::pair<QDate, QDate> defaultPeriod(PeriodDefault kind, QDate today)
     return {today, today};
 }
 
-void PrintListingHeader(PrintJob &job, int page, const ListingHeader &header)
+QList<Cell> ListingHeaderCells(const ListingHeader &header)
 {
-    const QDateTime now = job.now();
-    job.centred(1, 48, header.title, Style::Expanded);
-    job.right(1, 96, header.pageLabel + QString::number(page) + QStringLiteral(" de &page&"),
-              Style::Cpi20);
-    if (!header.subtitle.isEmpty())
-        job.centred(2, 48, header.subtitle, header.subtitleStyle);
-    job.right(2, 96,
-              QStringLiteral("Impresso em: ") + DateToStr(now.date()) + u' ' +
-                  now.time().toString(QStringLiteral("HH:mm:ss")),
-              Style::Cpi20);
-    if (!header.subtitle2.isEmpty())
-        job.centred(3, 48, header.subtitle2, header.subtitle2Style);
-    job.right(3, 96, QStringLiteral("Impresso por: ") + CurrentLogin, Style::Cpi20);
+    QList<Cell> cells{
+        {.line = 1, .column = 48, .align = Align::Centre, .style = Style::Expanded,
+         .text = header.title},
+        {.line = 1, .column = 96, .align = Align::Right, .style = Style::Cpi20,
+         .value = [label = header.pageLabel](const PrintContext &c) {
+             return QVariant(label + QString::number(c.page) + QStringLiteral(" de &page&"));
+         }},
+        {.line = 2, .column = 48, .align = Align::Centre, .style = header.subtitleStyle,
+         .text = header.subtitle},
+        {.line = 2, .column = 96, .align = Align::Right, .style = Style::Cpi20,
+         .value = [](const PrintContext &c) {
+             return QVariant(QStringLiteral("Impresso em: ") + DateToStr(c.now.date()) + u' ' +
+                             c.now.time().toString(QStringLiteral("HH:mm:ss")));
+         }},
+        {.line = 3, .column = 48, .align = Align::Centre, .style = header.subtitle2Style,
+         .text = header.subtitle2},
+        {.line = 3, .column = 96, .align = Align::Right, .style = Style::Cpi20,
+         .value = [](const PrintContext &) {
+             return QVariant(QStringLiteral("Impresso por: ") + CurrentLogin);
+         }},
+    };
     for (const auto &[column, text] : header.headings)
-        job.text(4, column, text, Style::Cpi17);
-    job.text(5, 1, SeparatorLine);
+        cells.append({.line = 4, .column = column, .style = Style::Cpi17, .text = text});
+    cells.append({.line = 5, .column = 1, .value = [](const PrintContext &) {
+                      return QVariant(SeparatorLine);
+                  }});
+    return cells;
+}
+
+void PrintListingHeader(PrintJob &job, int, const ListingHeader &header)
+{
+    printCells(job, ListingHeaderCells(header), PrintContext());
 }
 
 void AddUsualFurniture(GraphicReport &report)

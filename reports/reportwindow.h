@@ -3,6 +3,7 @@
 #include "app/tfrmmodelo.h"
 #include "platform/dateedit.h"
 #include "platform/data/datasetmodel.h"
+#include "platform/print/bands.h"
 #include "platform/print/graphicreport.h"
 #include "platform/print/printjob.h"
 
@@ -59,6 +60,8 @@ struct ListingHeader
     QString pageLabel = QStringLiteral("Página ");
 };
 void PrintListingHeader(platform::PrintJob &job, int page, const ListingHeader &header);
+// The same header as cells, for a listing's page header (platform/print/bands.h).
+QList<platform::Cell> ListingHeaderCells(const ListingHeader &header);
 
 // The usual furniture of a graphical report: the page number at the top
 // right, the period under the title, printed on and printed by, from the

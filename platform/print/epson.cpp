@@ -3,6 +3,8 @@
 #include "platform/print/matrixlayout.h"
 #include "platform/print/printjob.h"
 
+#include <QDebug>
+
 namespace platform {
 
 namespace {
@@ -66,20 +68,47 @@ void trimBlanks(matrix::Segment &segment)
     segment.text = segment.text.mid(first, last - first);
 }
 
+QByteArray twoBytes(int value)
+{
+    QByteArray out;
+    out.append(char(value & 0xFF));
+    out.append(char((value >> 8) & 0xFF));
+    return out;
+}
+
+// The head to `x` units from the left margin: the absolute position counts in
+// 1/60 inch, so an odd unit takes one step of 1/120 more.
+QByteArray moveTo(int x)
+{
+    QByteArray codes = EpsonCode::Position + twoBytes(x / 2);
+    if (x % 2)
+        codes += EpsonCode::Step + twoBytes(1);
+    return codes;
+}
+
+void warnCut(const matrix::Line &line, int page, int lineNumber)
+{
+    for (const QString &text : line.cut)
+        qWarning().noquote() << QStringLiteral("Impressão: texto além do papel, cortado (página %1, "
+                                               "linha %2): %3")
+                                    .arg(page)
+                                    .arg(lineNumber)
+                                    .arg(text);
+}
+
 } // namespace
 
-QByteArray epsonBytes(const PrintJob &job)
+QByteArray epsonBytes(const PrintJob &job, const PageSelection &selection)
 {
     const PrintProfile &profile = job.profile();
     const PrinterStyle base{profile.cpi};
-    const int blankUnits = matrix::charUnits(profile.cpi);
 
     QByteArray out = EpsonCode::Initialise;
     out += EpsonCode::PageLength + char(qBound(1, profile.lines, 127));
     out += profile.linesPerInch == 8 ? EpsonCode::LineSpacing8 : EpsonCode::LineSpacing6;
     out += pitchCode(profile.cpi);
 
-    for (int p = 0; p < job.pageCount(); ++p) {
+    for (const int p : selection.order(job.pageCount())) {
         const QList<matrix::Line> lines = matrix::layoutPage(job, p);
         int lastUsed = 0;
         for (int l = 0; l < lines.size(); ++l) {
@@ -88,6 +117,7 @@ QByteArray epsonBytes(const PrintJob &job)
         }
         for (int l = 0; l < lastUsed; ++l) {
             const matrix::Line &line = lines.at(l);
+            warnCut(line, p + 1, l + 1);
             out += line.raw;
 
             QList<matrix::Segment> segments;
@@ -99,22 +129,12 @@ QByteArray epsonBytes(const PrintJob &job)
             std::stable_sort(segments.begin(), segments.end(),
                              [](const auto &a, const auto &b) { return a.x < b.x; });
 
-            int head = 0;
+            // After raw codes the head may be anywhere: the first text is placed.
+            int head = line.raw.isEmpty() ? 0 : -1;
             PrinterStyle current = base;
             for (const matrix::Segment &segment : segments) {
-                if (segment.x < head) {
-                    out += '\r';
-                    head = 0;
-                }
-                const int blanks = (segment.x - head + blankUnits / 2) / blankUnits;
-                if (blanks > 0) {
-                    if (current.cpi != base.cpi || current.underline) {
-                        out += switchTo(base);
-                        current = base;
-                    }
-                    out += QByteArray(blanks, ' ');
-                    head += blanks * blankUnits;
-                }
+                if (segment.x != head)
+                    out += moveTo(segment.x);
                 const PrinterStyle wanted{segment.cpi, segment.bold, segment.italic,
                                           segment.underline};
                 if (!(wanted == current)) {
@@ -122,7 +142,7 @@ QByteArray epsonBytes(const PrintJob &job)
                     current = wanted;
                 }
                 out += segment.text.toLatin1();
-                head += int(segment.text.size()) * matrix::charUnits(segment.cpi);
+                head = segment.x + int(segment.text.size()) * matrix::charUnits(segment.cpi);
             }
             if (!(current == base))
                 out += switchTo(base);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/print/printjob.h"
+
 #include <QByteArray>
 
 namespace platform {
-
-class PrintJob;
 
 // The printer codes every character-mode printout sends (Epson model).
 namespace EpsonCode {
@@ -23,14 +23,19 @@ inline const QByteArray FormFeed("\x0c", 1);          // 12
 inline const QByteArray PageLength("\x1b\x43", 2);    // 27 67, then the lines
 inline const QByteArray LineSpacing8("\x1b\x30", 2);  // 27 48: 1/8 inch
 inline const QByteArray LineSpacing6("\x1b\x32", 2);  // 27 50: 1/6 inch
+inline const QByteArray Position("\x1b\x24", 2);      // 27 36 nL nH: 1/60 inch from the margin
+inline const QByteArray Step("\x1b\x5c", 2);          // 27 92 nL nH: 1/120 inch onwards
 } // namespace EpsonCode
 
 // The job as the printer gets it: initialise, page length, line spacing and the
 // default pitch; per page each line's raw codes, then its texts from the left,
-// blanks in the default pitch between them and the codes of each style around
-// them (reset, pitch, bold, italic, underline, expanded); lines end in CR LF,
-// the last line of a page in CR and form feed; a reset at the end. Texts that
-// overlap on paper are struck over after a carriage return.
-QByteArray epsonBytes(const PrintJob &job);
+// each taken to its place on the layout (matrixlayout.h) by the absolute
+// position (1/60 inch) and, for an odd 1/120, one step on, with the codes of its
+// style around it (reset, pitch, bold, italic, underline, expanded); lines end
+// in CR LF, the last line of a page in CR and form feed; a reset at the end.
+// Blanks at either end of a text print nothing and are not sent: the position
+// keeps a padded number where its padding put it. The pages are those of the
+// selection, in its order.
+QByteArray epsonBytes(const PrintJob &job, const PageSelection &selection = {});
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
 #include "platform/print/preview.h"
+#include "platform/print/printer.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -12,22 +13,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
 #include <QPrinter>
 
 namespace platform {
-
-QVariant TableRows::value(int row, const QString &field) const
-{
-    qsizetype column = -1;
-    for (qsizetype i = 0; i < m_fields.size() && column < 0; ++i) {
-        if (m_fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
-            column = i;
-    }
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_rows.at(row).size())
-        return {};
-    return m_rows.at(row).at(column);
-}
 
 void GraphicReport::setParam(const QString &name, const QString &value)
 {
@@ -198,49 +186,6 @@ QString elided(const QString &text, const QFont &font, double width)
                : metrics.elidedText(text, Qt::ElideRight, width);
 }
 
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
-QString formatValue(const QVariant &value, const QString &format)
-{
-    if (!value.isValid() || value.isNull())
-        return {};
-    if (isNumber(value)) {
-        if (!format.isEmpty())
-            return FormatFloat(format, value.toDouble());
-        return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float
-                   ? FloatToStr(value.toDouble())
-                   : value.toString();
-    }
-    switch (value.typeId()) {
-    case QMetaType::QDate:
-        return value.toDate().toString(format.isEmpty() ? QStringLiteral("dd/MM/yyyy") : format);
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(format.isEmpty() ? QStringLiteral("dd/MM/yyyy")
-                                                            : format);
-    case QMetaType::QTime:
-        return value.toTime().toString(format.isEmpty() ? QStringLiteral("HH:mm:ss") : format);
-    default:
-        return value.toString();
-    }
-}
-
 class Layout
 {
 public:
@@ -347,7 +292,7 @@ private:
         double height = lh;
         for (int c = 0; c < columns.size(); ++c) {
             const ReportColumn &column = columns.at(c);
-            QString value = formatValue(cellValue(column, row), column.format);
+            QString value = formatPrintValue(cellValue(column, row), column.format);
             if (inlineCaptions && !column.caption.isEmpty())
                 value = column.caption + (column.caption.endsWith(u':') ? u" " : u": ") + value;
             const double width = x.at(c + 1) - x.at(c) - 2 * CellPadding;
@@ -373,7 +318,7 @@ private:
         for (int row = 0; row < m_report.rows->count(); ++row) {
             if (m_report.group) {
                 const QString value =
-                    formatValue(m_report.rows->value(row, m_report.group->field), {});
+                    formatPrintValue(m_report.rows->value(row, m_report.group->field), {});
                 if (row == 0 || value != currentGroup) {
                     if (row > 0)
                         totalLines(m_report.group->totals, groupStart, row);
@@ -577,6 +522,10 @@ private:
                 }
                 const double ruleY = top + lineHeight(font) + 1;
                 line(QPointF(Margin, ruleY), QPointF(Margin + m_width, ruleY));
+            } else {
+                // A report without columns still closes its header with a rule.
+                const double ruleY = Margin + headerHeight(false) - 3;
+                line(QPointF(Margin, ruleY), QPointF(Margin + m_width, ruleY));
             }
             m_doc.pages[p] += body;
         }
@@ -657,15 +606,6 @@ static QPageSize pageSizeOf(const ReportDocument &document)
     return QPageSize(document.pageSize, QPageSize::Point, document.title, QPageSize::FuzzyMatch);
 }
 
-static void paintAll(const ReportDocument &document, QPagedPaintDevice &device, QPainter &painter)
-{
-    for (int p = 0; p < document.pageCount(); ++p) {
-        if (p > 0)
-            device.newPage();
-        document.paint(painter, p);
-    }
-}
-
 bool ReportDocument::savePdf(const QString &path, QString *error) const
 {
     QPdfWriter writer(path);
@@ -682,7 +622,8 @@ bool ReportDocument::savePdf(const QString &path, QString *error) const
             *error = QStringLiteral("Não foi possível gravar %1.").arg(path);
         return false;
     }
-    paintAll(*this, writer, painter);
+    paintSelection(writer, painter, pageCount(), {},
+                   [this](QPainter &p, int page) { paint(p, page); });
     painter.end();
     return true;
 }
@@ -707,9 +648,9 @@ int GraphicReport::preview(QWidget *parent) const
         printer.setPageOrientation(document.pageSize.width() > document.pageSize.height()
                                        ? QPageLayout::Landscape
                                        : QPageLayout::Portrait);
-        QPrintDialog dialog(&printer, owner);
-        if (ShowModal(&dialog) != QDialog::Accepted)
+        if (!askPrinter(printer, document.pageCount(), owner))
             return;
+        const PageSelection selection = takeSelection(printer);
         QPainter painter;
         if (!painter.begin(&printer)) {
             MessageBox(
@@ -717,7 +658,8 @@ int GraphicReport::preview(QWidget *parent) const
                 QStringLiteral("Atenção"), Icon::Warning, Button::Ok, Button::None, owner);
             return;
         }
-        paintAll(document, printer, painter);
+        paintSelection(printer, painter, document.pageCount(), selection,
+                       [&document](QPainter &p, int page) { document.paint(p, page); });
     };
     pages.save = [&document](QWidget *owner) {
         QFileDialog dialog(owner, QStringLiteral("Salvar"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/query.h"
+#include "platform/print/printdata.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -20,49 +20,6 @@ class QPainter;
 class QWidget;
 
 namespace platform {
-
-// Rows a graphical report reads, as a window's open dataset holds them.
-class ReportRows
-{
-public:
-    virtual ~ReportRows() = default;
-    virtual int count() const = 0;
-    // An unknown field reads as nothing.
-    virtual QVariant value(int row, const QString &field) const = 0;
-};
-
-// Rows given in code.
-class TableRows : public ReportRows
-{
-public:
-    explicit TableRows(const QStringList &fields, const QList<QVariantList> &rows = {})
-        : m_fields(fields), m_rows(rows)
-    {
-    }
-    void append(const QVariantList &row) { m_rows.append(row); }
-    int count() const override { return int(m_rows.size()); }
-    QVariant value(int row, const QString &field) const override;
-
-private:
-    QStringList m_fields;
-    QList<QVariantList> m_rows;
-};
-
-// The visible rows of an open dataset in its current order, cursor untouched.
-class QueryRows : public ReportRows
-{
-public:
-    explicit QueryRows(const Query &query) : m_query(query) {}
-    int count() const override { return m_query.Active() ? m_query.RecordCount() : 0; }
-    QVariant value(int row, const QString &field) const override
-    {
-        const Field *f = m_query.FindField(field);
-        return f ? m_query.valueAt(row, f->index()) : QVariant();
-    }
-
-private:
-    const Query &m_query;
-};
 
 // A text of the page furniture or a fixed label: plain text, or an expression
 // of quoted texts, report values and parameters joined by "+":

@@ -30,9 +30,15 @@ double pageHeightInches(const PrintProfile &profile)
     return double(profile.lines) / (profile.linesPerInch > 0 ? profile.linesPerInch : 6);
 }
 
+int printableUnits(const PrintProfile &profile)
+{
+    return std::max(profile.columns * charUnits(profile.cpi),
+                    int(profile.paperInches * UnitsPerInch + 1e-6));
+}
+
 QSizeF paperInches(const PrintProfile &profile)
 {
-    return QSizeF(pageWidthInches(profile) + 2 * MarginInches,
+    return QSizeF(double(printableUnits(profile)) / UnitsPerInch + 2 * MarginInches,
                   pageHeightInches(profile) + 2 * MarginInches);
 }
 
@@ -56,7 +62,7 @@ QList<Line> layoutPage(const PrintJob &job, int pageIndex)
     const int lines = profile.lines;
     const int columns = profile.columns;
     const int columnUnits = charUnits(profile.cpi);
-    const int pageUnits = columns * columnUnits;
+    const int paperUnits = printableUnits(profile);
 
     QList<Line> result(lines);
     // Rules are drawn into a grid of the default pitch so that crossings meet.
@@ -105,7 +111,9 @@ QList<Line> layoutPage(const PrintJob &job, int pageIndex)
         segment.colour = item.colour;
         const int units = charUnits(segment.cpi);
         segment.x = std::max(0, startUnits(item, int(segment.text.size()) * units, columnUnits));
-        const int fits = std::max(0, (pageUnits - segment.x) / units);
+        const int fits = std::max(0, (paperUnits - segment.x) / units);
+        if (segment.text.size() > fits && !QStringView(segment.text).mid(fits).trimmed().isEmpty())
+            line.cut.append(segment.text);
         segment.text.truncate(fits);
         line.used = true;
         if (!segment.text.isEmpty())

@@ -5,8 +5,8 @@
 #include <QList>
 #include <QSizeF>
 
-// Where a laid-out job's texts fall on the paper, shared by the Epson stream and
-// the drawn pages so that both agree.
+// Where a laid-out job's texts fall on the paper: the one layout the Epson
+// stream and the drawn pages are made from, so that paper and preview agree.
 namespace platform::matrix {
 
 // Horizontal positions count in 1/120 inch: every pitch the printer has is a
@@ -34,17 +34,24 @@ struct Line
     QByteArray raw;          // codes sent first, in the order placed
     QList<Segment> segments; // in the order placed, rules first
     QList<const PrintItem *> pictures;
+    QStringList cut;   // texts that reached past the paper, as they were laid out
     bool used = false; // anything at all on the line
 };
 
 // The lines of one page (index 0 is line 1), placeholders replaced and texts as
-// the printer gets them. Texts are cut at the right edge of the page.
+// the printer gets them. A text is placed by its alignment to the exact unit
+// (a centred text may start half a column in) and runs on past the page's last
+// column up to the paper's width; letters beyond the paper are cut.
 QList<Line> layoutPage(const PrintJob &job, int pageIndex);
 
-// Size of the printed area of the job's pages, in inches.
+// Size of the page grid (lines x columns of the default pitch), in inches.
 double pageWidthInches(const PrintProfile &profile);
 double pageHeightInches(const PrintProfile &profile);
-// The drawn page leaves a margin of 10 mm around the printed area, as the paper does.
+// How far a line may print from the left margin, in units: the paper's width,
+// never less than the page's.
+int printableUnits(const PrintProfile &profile);
+// The drawn page leaves a margin of 10 mm around the printed area, as the paper
+// does; it is as wide as the paper's printable width.
 constexpr double MarginInches = 10.0 / 25.4;
 QSizeF paperInches(const PrintProfile &profile);
 

@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -118,23 +117,25 @@ void tellFailure(QWidget *parent, const QString &error)
     MessageBox(error, QStringLiteral("Atenção"), Icon::Warning, Button::Ok, Button::None, parent);
 }
 
-// The printer the user picks; empty when the dialog is cancelled. A file
-// chosen in the dialog ("Imprimir em arquivo") comes back as its path.
+// The printer the user picks, with the pages and copies he asked for; empty
+// when the dialog is cancelled. A file chosen in the dialog ("Imprimir em
+// arquivo") comes back as its path.
 struct Choice
 {
     QString printer;
     QString pdfFile;
+    PageSelection selection;
 };
 
-std::optional<Choice> choosePrinter(QWidget *parent)
+std::optional<Choice> choosePrinter(QWidget *parent, int pageCount)
 {
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, parent);
-    if (ShowModal(&dialog) != QDialog::Accepted)
+    if (!askPrinter(printer, pageCount, parent))
         return std::nullopt;
+    const PageSelection selection = takeSelection(printer);
     if (printer.outputFormat() == QPrinter::PdfFormat)
-        return Choice{{}, printer.outputFileName()};
-    return Choice{printer.printerName(), {}};
+        return Choice{{}, printer.outputFileName(), selection};
+    return Choice{printer.printerName(), {}, selection};
 }
 
 QString chooseFile(QWidget *parent, const QStringList &filters, QString *filter)
@@ -157,12 +158,14 @@ int previewJob(const PrintJob &job, QWidget *parent)
     pages.paperInches = matrix::paperInches(job.profile());
     pages.paint = [&job](QPainter &painter, int page) { paintJobPage(painter, job, page); };
     pages.print = [&job](QWidget *owner) {
-        const std::optional<Choice> choice = choosePrinter(owner);
+        const std::optional<Choice> choice = choosePrinter(owner, job.pageCount());
         if (!choice)
             return;
         QString error;
-        const bool done = choice->printer.isEmpty() ? saveJobPdf(job, choice->pdfFile, &error)
-                                                    : printJobTo(job, choice->printer, &error);
+        const bool done =
+            choice->printer.isEmpty()
+                ? saveJobPdf(job, choice->pdfFile, &error, choice->selection)
+                : printJobTo(job, choice->printer, &error, choice->selection);
         if (!done)
             tellFailure(owner, error);
     };

@@ -10,6 +10,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -167,7 +168,43 @@ static QPageSize pageSizeOf(const PrintProfile &profile)
                      QPageSize::ExactMatch);
 }
 
-bool saveJobPdf(const PrintJob &job, const QString &path, QString *error)
+PageSelection takeSelection(QPrinter &printer)
+{
+    PageSelection selection;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        selection.firstPage = printer.fromPage();
+        selection.lastPage = std::max(printer.fromPage(), printer.toPage());
+    }
+    selection.copies = std::max(1, printer.copyCount());
+    selection.collate = printer.collateCopies();
+    printer.setCopyCount(1);
+    return selection;
+}
+
+void paintSelection(QPagedPaintDevice &device, QPainter &painter, int pageCount,
+                    const PageSelection &selection,
+                    const std::function<void(QPainter &, int page)> &paint)
+{
+    bool first = true;
+    for (const int page : selection.order(pageCount)) {
+        if (!first)
+            device.newPage();
+        first = false;
+        paint(painter, page);
+    }
+}
+
+bool askPrinter(QPrinter &printer, int pageCount, QWidget *parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    dialog.setMinMax(1, std::max(1, pageCount));
+    return ShowModal(&dialog) == QDialog::Accepted;
+}
+
+bool saveJobPdf(const PrintJob &job, const QString &path, QString *error,
+                const PageSelection &selection)
 {
     QPdfWriter writer(path);
     writer.setTitle(job.title());
@@ -178,19 +215,17 @@ bool saveJobPdf(const PrintJob &job, const QString &path, QString *error)
     QPainter painter;
     if (!painter.begin(&writer))
         return fail(error, QStringLiteral("Não foi possível gravar %1.").arg(path));
-    for (int p = 0; p < job.pageCount(); ++p) {
-        if (p > 0)
-            writer.newPage();
-        paintJobPage(painter, job, p);
-    }
+    paintSelection(writer, painter, job.pageCount(), selection,
+                   [&job](QPainter &p, int page) { paintJobPage(p, job, page); });
     painter.end();
     return true;
 }
 
-bool printJobTo(const PrintJob &job, const QString &printerName, QString *error)
+bool printJobTo(const PrintJob &job, const QString &printerName, QString *error,
+                const PageSelection &selection)
 {
     if (takesRawCodes(printerMode(printerName)))
-        return sendRaw(epsonBytes(job), printerName, job.title(), error);
+        return sendRaw(epsonBytes(job, selection), printerName, job.title(), error);
 
     // The printer keeps its own paper; the page is reduced to fit it, never enlarged.
     const QSizeF paper = matrix::paperInches(job.profile());
@@ -207,11 +242,8 @@ bool printJobTo(const PrintJob &job, const QString &printerName, QString *error)
     const double scale = std::min({1.0, page.width() / (paper.width() * printer.logicalDpiX()),
                                    page.height() / (paper.height() * printer.logicalDpiY())});
     painter.scale(scale, scale);
-    for (int p = 0; p < job.pageCount(); ++p) {
-        if (p > 0)
-            printer.newPage();
-        paintJobPage(painter, job, p);
-    }
+    paintSelection(printer, painter, job.pageCount(), selection,
+                   [&job](QPainter &p, int index) { paintJobPage(p, job, index); });
     painter.end();
     return true;
 }

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "platform/print/printjob.h"
+
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
+class QPagedPaintDevice;
 class QPainter;
+class QPrinter;
 class QWidget;
 
 namespace platform {
-
-class PrintJob;
 
 // How a printer is driven, by its name: a name holding GRAFICO, HP, DESKJET,
 // LASERJET, INKJET, STYLUS, EPL or USB is a graphic printer; EPSON, GENERICO,
@@ -33,15 +37,29 @@ bool sendRaw(const QByteArray &data, const QString &queue, const QString &jobTit
 bool writeRaw(const QByteArray &data, const QString &path, QString *error = nullptr);
 
 // A character-mode job on paper: the Epson bytes for a dot-matrix queue, the
-// drawn pages for any other.
-bool printJobTo(const PrintJob &job, const QString &printerName, QString *error = nullptr);
+// drawn pages for any other; the pages and copies of the selection.
+bool printJobTo(const PrintJob &job, const QString &printerName, QString *error = nullptr,
+                const PageSelection &selection = {});
 // To the default printer; a failure is told in a box titled "Atenção".
 void printJob(const PrintJob &job, QWidget *parent = nullptr);
 
 // The drawn pages of a character-mode job: white paper, black letters (red
 // where the printout asks), each text at its pitch and place.
 void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex);
-bool saveJobPdf(const PrintJob &job, const QString &path, QString *error = nullptr);
+bool saveJobPdf(const PrintJob &job, const QString &path, QString *error = nullptr,
+                const PageSelection &selection = {});
+
+// What the user chose in the print dialog: the range (all pages unless he
+// gave one) and the copies. The printer is set back to one copy, since the
+// copies are drawn by paintSelection and never left to the driver.
+PageSelection takeSelection(QPrinter &printer);
+// Draws the selected pages on a paged device that the painter has begun.
+void paintSelection(QPagedPaintDevice &device, QPainter &painter, int pageCount,
+                    const PageSelection &selection,
+                    const std::function<void(QPainter &, int page)> &paint);
+// The print dialog, with the page range offered for `pageCount` pages; false
+// when the user cancels.
+bool askPrinter(QPrinter &printer, int pageCount, QWidget *parent);
 
 // The modal preview of a job (preview.h); gives the dialog's result.
 int previewJob(const PrintJob &job, QWidget *parent = nullptr);

@@ -8,6 +8,26 @@
 
 namespace platform {
 
+QList<int> PageSelection::order(int pageCount) const
+{
+    const int first = std::max(1, firstPage);
+    const int last = lastPage > 0 ? std::min(lastPage, pageCount) : pageCount;
+    const int times = std::max(1, copies);
+    QList<int> pages;
+    if (collate) {
+        for (int copy = 0; copy < times; ++copy) {
+            for (int p = first; p <= last; ++p)
+                pages.append(p - 1);
+        }
+    } else {
+        for (int p = first; p <= last; ++p) {
+            for (int copy = 0; copy < times; ++copy)
+                pages.append(p - 1);
+        }
+    }
+    return pages;
+}
+
 PrintJob::PrintJob(const PrintProfile &profile) : m_profile(profile) {}
 
 void PrintJob::open()
@@ -43,9 +63,16 @@ bool PrintJob::advance(int lines)
     m_line += lines;
     if (m_line <= m_bodyLast)
         return false;
+    breakPage();
+    return true;
+}
+
+void PrintJob::breakPage()
+{
+    if (m_footer)
+        m_footer(m_line);
     newPage();
     m_line = m_bodyFirst;
-    return true;
 }
 
 PrintPage &PrintJob::currentPage()

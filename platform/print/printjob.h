@@ -43,9 +43,25 @@ struct PrintProfile
     int cpi = 12;         // default pitch: 10, 12, 15, 17 or 20
     int linesPerInch = 6; // 6 or 8
     bool preview = true;  // close() shows the preview; else it prints at once
+    // How far a line may print from the left margin: the paper between the
+    // tractor strips. Texts reach past the page's last column up to here; what
+    // lies beyond is cut, with a warning in the log.
+    double paperInches = 8.5;
 };
 
 enum class Align { Left, Centre, Right };
+
+// The pages that go to paper and how many times, as the print dialog asks.
+struct PageSelection
+{
+    int firstPage = 1; // counted from 1
+    int lastPage = 0;  // 0: the last page
+    int copies = 1;
+    bool collate = true; // whole sets one after the other; else each page its copies in turn
+
+    // Page indexes (from 0) in the order they print.
+    QList<int> order(int pageCount) const;
+};
 
 // One thing placed on a page, kept as the printout gave it: texts keep their
 // placeholders until the job is rendered, when the page count is known.
@@ -71,9 +87,10 @@ struct PrintPage
 };
 
 // A character-mode printout for a dot-matrix printer: pages of lines x columns
-// filled at (line, column), both counted from 1. The job only lays out; the
-// Epson byte stream, the preview and the text grid are drawn from it afterwards
-// (epson.h, preview.h, textgrid.h).
+// filled at (line, column), both counted from 1. The job only lays out; where
+// each text falls on paper is worked out once (matrixlayout.h), and the Epson
+// byte stream and the drawn pages are made from that (epson.h, printer.h).
+// Printouts of the usual shapes are declared as cells and bands (bands.h).
 //
 //     PrintJob job(profile);
 //     job.onNewPage([&](int page) { job.centred(1, 48, title, Style::Expanded); ... });
@@ -103,6 +120,9 @@ public:
 
     // The page header: called with the page number by open() and newPage().
     void onNewPage(std::function<void(int page)> header) { m_header = std::move(header); }
+    // The foot of a page the body goes on from ("Continua"): called by advance()
+    // with the counter's line, past the body, before it starts the next page.
+    void onContinue(std::function<void(int line)> footer) { m_footer = std::move(footer); }
 
     // Starts page 1 and prints its header. Placing anything opens the job too.
     void open();
@@ -121,10 +141,12 @@ public:
     void setBody(int first, int last);
     int bodyFirst() const { return m_bodyFirst; }
     int bodyLast() const { return m_bodyLast; }
-    // Adds `lines` to the counter; past the body's last line, starts a new page
-    // and goes back to the body's first line. advance(0) only makes the test.
-    // True when a page was started.
+    // Adds `lines` to the counter; past the body's last line, breaks the page.
+    // advance(0) only makes the test. True when a page was started.
     bool advance(int lines = 1);
+    // Prints the foot (onContinue) on the counter's line, starts a new page and
+    // puts the counter on the body's first line.
+    void breakPage();
 
     // Texts. The style is a sum of Style values.
     void text(int line, int column, const QString &text, int style = Style::Default,
@@ -174,6 +196,7 @@ private:
 
     PrintProfile m_profile;
     std::function<void(int)> m_header;
+    std::function<void(int)> m_footer;
     QList<PrintPage> m_pages;
     QDateTime m_now;
     int m_line = 1;

@@ -12,6 +12,7 @@
 #include "platform/print/printjob.h"
 #include "platform/windowregistry.h"
 #include "registers/customers/browser.h"
+#include "registers/customers/creditanalysisprint.h"
 #include "registers/customers/creditrules.h"
 #include "registers/maskedtext.h"
 
@@ -1199,98 +1200,32 @@ void TfrmCadastroClientes::btnImprimirClick()
     platform::PrintProfile profile;
     profile.title = QStringLiteral("Análise de Crédito");
     platform::PrintJob job(profile);
-    const auto field = [this](const char *name) {
-        return table()->FieldByName(QString::fromLatin1(name)).AsString();
+    const platform::QueryRows customer(*table());
+    const platform::QueryRows open(*qryAberto);
+    const platform::QueryRows settled(*qryQuitado);
+    const bool onlyOpen =
+        ask(QStringLiteral("Imprimir somente os títulos em aberto?")) != platform::Button::No;
+    const auto total = [](platform::Query *q) {
+        return QVariant::fromValue(q->FieldByName(QStringLiteral("total")).AsMoney());
     };
-    job.onNewPage([&](int) {
-        using namespace platform::Style;
-        job.centred(1, 45, QStringLiteral("Análise de Crédito"), Expanded);
-        if (noCheques)
-            job.text(1, 1, QStringLiteral("Não Colocar o Cheque Pré-datado"), Cpi20);
-        job.text(3, 1, QStringLiteral("Cliente.: ") + field("cliente"), Cpi12);
-        const QString cpf = field("cpf").trimmed();
-        job.text(3, 50, cpf.isEmpty() || cpf == u"." ? QStringLiteral("CNPJ....: ") + field("cnpj")
-                                                     : QStringLiteral("CPF.....: ") + field("cpf"),
-                 Cpi12);
-        job.text(4, 1, QStringLiteral("Endereço: ") + field("endereco") + QStringLiteral(", ")
-                           + field("numero"), Cpi12);
-        job.text(4, 50, QStringLiteral("Telefone: ") + field("tel1") + u'/' + field("tel2"), Cpi12);
-        job.text(5, 1, QStringLiteral("Bairro..: ") + field("bairro"), Cpi12);
-        job.text(5, 50, QStringLiteral("Cidade..: ") + field("cidade") + QStringLiteral(" - ")
-                            + field("uf"), Cpi12);
-        job.text(6, 1, SeparatorLine);
-    });
-    job.setBody(8, profile.lines - 1);
-    job.open();
-    job.setLine(8);
-    const QString money = QStringLiteral("##,##0.00");
-    const auto titles = [&](platform::Query *q, const QString &heading, const char *dateField) {
-        using namespace platform::Style;
-        job.text(job.line(), 1, heading, Expanded);
-        job.advance(2);
-        job.text(job.line(), 1, QStringLiteral("Moeda"), Cpi12);
-        job.text(job.line(), 30, QStringLiteral("Dt.Fatur."), Cpi12);
-        job.text(job.line(), 45, QStringLiteral("Vencimento"), Cpi12);
-        job.text(job.line(), 64, QStringLiteral("Atraso"), Cpi12);
-        job.text(job.line(), 91, QStringLiteral("Valor"), Cpi12);
-        for (q->First(); !q->Eof(); q->Next()) {
-            job.advance();
-            const int days = int(q->FieldByName(QStringLiteral("dias")).AsInteger());
-            const QColor colour = days >= 0 ? QColor(Qt::red) : QColor(Qt::black);
-            job.text(job.line(), 1, q->FieldByName(QStringLiteral("moeda")).AsString(), Cpi12, colour);
-            job.text(job.line(), 30,
-                     q->FieldByName(QString::fromLatin1(dateField)).AsDate().toString(QStringLiteral("dd/MM/yyyy")),
-                     Cpi12, colour);
-            job.text(job.line(), 45,
-                     q->FieldByName(QStringLiteral("dtvencimento")).AsDate().toString(QStringLiteral("dd/MM/yyyy")),
-                     Cpi12, colour);
-            job.right(job.line(), 70, platform::FormatFloat(QStringLiteral("00"), double(days)), Cpi12,
-                      colour);
-            job.number(job.line(), 87, money, q->FieldByName(QStringLiteral("vlliq")).AsMoney(), Cpi12,
-                       colour);
-        }
-    };
-    if (!qryAberto->IsEmpty())
-        titles(qryAberto, QStringLiteral("Contas Receber em Aberto:"), "dtfaturamento");
-    if (ask(QStringLiteral("Imprimir somente os títulos em aberto?")) == platform::Button::No
-        && !qryQuitado->IsEmpty()) {
-        job.advance(2);
-        titles(qryQuitado, QStringLiteral("Contas Receber Quitado:"), "dtfaturamento");
-    }
-    using namespace platform::Style;
-    const auto total = [](platform::Query *q) { return q->FieldByName(QStringLiteral("total")).AsMoney(); };
-    job.advance(2);
-    job.text(job.line(), 1, QStringLiteral("Resumo:"), Bold | Cpi12);
-    job.advance();
-    job.text(job.line(), 1, QStringLiteral("Total em Compras:"), Cpi17);
-    job.number(job.line(), 20, money, total(qryCompras), Cpi17);
-    job.text(job.line(), 40, QStringLiteral("Total em Aberto.:"), Cpi17);
-    job.number(job.line(), 60, money, total(qryTotAberto), Cpi17);
-    job.text(job.line(), 70, QStringLiteral("Total em Atraso.:"), Cpi17);
-    job.number(job.line(), 90, money, total(qryAtraso), Cpi17);
-    job.advance();
-    job.text(job.line(), 1, QStringLiteral("Total Quitado...:"), Cpi17);
-    job.number(job.line(), 20, money, total(qryLiquidado), Cpi17);
-    job.text(job.line(), 40, QStringLiteral("Máximo Atraso...:"), Cpi17);
-    job.number(job.line(), 65, QStringLiteral("00"),
-               double(qryMaxAtraso->FieldByName(QStringLiteral("dias")).AsInteger()), Cpi17);
-    job.text(job.line(), 70, QStringLiteral("Qtde. Atrasados.:"), Cpi17);
-    job.number(job.line(), 95, QStringLiteral("00"),
-               double(qryAtraso->FieldByName(QStringLiteral("qt")).AsInteger()), Cpi17);
-    job.advance(2);
-    const platform::Money limit = table()->FieldByName(QStringLiteral("limcred")).AsMoney();
-    job.text(job.line(), 1, QStringLiteral("Lim. Crédito....:"), Cpi17);
-    job.number(job.line(), 20, money, limit, Cpi17);
-    job.advance();
-    job.text(job.line(), 1, QStringLiteral("Lim. Utilizado..:"), Cpi17);
-    job.number(job.line(), 20, money, total(qryTotAberto), Cpi17);
-    job.advance();
     // The balance on screen, reckoned on every open title even when the
-    // cheques are left out of the lists above.
+    // cheques are left out of the lists.
     QString balance = lblSaldo->text();
     balance.remove(u'.');
-    job.text(job.line(), 1, QStringLiteral("Lim. Disponível.:"), Cpi17);
-    job.number(job.line(), 20, money, platform::Money::parse(balance), Cpi17);
+    const platform::TableRows figures(
+        {QStringLiteral("compras"), QStringLiteral("aberto"), QStringLiteral("atraso"),
+         QStringLiteral("quitado"), QStringLiteral("maxatraso"), QStringLiteral("qtatrasados"),
+         QStringLiteral("limcred"), QStringLiteral("disponivel")},
+        {{total(qryCompras), total(qryTotAberto), total(qryAtraso), total(qryLiquidado),
+          qryMaxAtraso->FieldByName(QStringLiteral("dias")).AsInteger(),
+          qryAtraso->FieldByName(QStringLiteral("qt")).AsInteger(),
+          QVariant::fromValue(table()->FieldByName(QStringLiteral("limcred")).AsMoney()),
+          QVariant::fromValue(platform::Money::parse(balance))}});
+    printCreditAnalysis(job, {.customer = platform::PrintContext(customer, customer.current()),
+                              .open = &open,
+                              .settled = onlyOpen ? nullptr : &settled,
+                              .withoutPostDated = noCheques,
+                              .figures = &figures});
     job.close(this);
     if (noCheques)
         openCreditQueries(false);

@@ -7,6 +7,7 @@
 #include "platform/settings.h"
 #include "platform/windowregistry.h"
 #include "registers/customers/creditrules.h"
+#include "registers/customers/customercardprint.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -37,10 +38,6 @@ where codcli = :codcli and dtpedido between :d1 and :d2)";
 
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 const QString kMoney = QStringLiteral("##,##0.00");
-// The last line of the card that takes a row before "Continua", and the line
-// at which the rows go on after the page break.
-constexpr int kLastRowLine = 60;
-constexpr int kContinuedLine = 2;
 
 QLabel *value(QWidget *parent, const char *name)
 {
@@ -250,60 +247,14 @@ void TfrmFichaDeCliente::DBGrid1DrawColumnCell()
 
 void TfrmFichaDeCliente::btnImprimirClick()
 {
-    using namespace platform::Style;
     platform::PrintProfile profile;
     profile.title = QStringLiteral("Ficha de Cliente");
     platform::PrintJob job(profile);
-    const auto field = [this](const char *name) {
-        return qryCliente->FieldByName(QString::fromLatin1(name)).AsString();
-    };
-    job.open();
-    job.centred(2, 46, QStringLiteral("Ficha de Cliente"), Expanded);
-    job.text(4, 5, QStringLiteral("Nome: ") + field("cliente"), Cpi17);
-    job.text(5, 5, QStringLiteral("Endereco: ") + field("endereco"), Cpi17);
-    job.text(5, 60, QStringLiteral("Cep: ") + field("cep"), Cpi17);
-    job.text(6, 5, QStringLiteral("Cidade: ") + field("cidade"), Cpi17);
-    job.text(6, 60, QStringLiteral("Bairro: ") + field("bairro"), Cpi17);
-    job.text(6, 80, QStringLiteral("Estado: ") + field("uf"), Cpi17);
-    if (field("tipofj") != u"F") {
-        job.text(7, 5, QStringLiteral("CNPJ: ") + field("cnpj"), Cpi17);
-        job.text(7, 60, QStringLiteral("IE: ") + field("ie"), Cpi17);
-    } else {
-        job.text(7, 5, QStringLiteral("CPF: ") + field("cpf"), Cpi17);
-    }
-    // The next visit gets a line of its own, below the UF it would otherwise cover.
-    job.text(8, 5, QStringLiteral("Prox. Visita: ") + m_nextVisit.toString(kDateFormat), Cpi17);
-    job.text(9, 2, QStringLiteral("Data Visita"), Cpi12);
-    job.text(9, 15, QStringLiteral("Descricao"), Cpi12);
-    job.text(9, 75, QStringLiteral("Qnt"), Cpi12);
-    job.right(9, 96, QStringLiteral("Valor liq."), Cpi12);
-    job.horizontalRule(10, 1, 96);
-    int line = 11;
-    platform::Money sum;
-    const int mark = qryGrid->RecNo();
-    for (qryGrid->First(); !qryGrid->Eof(); qryGrid->Next()) {
-        const auto row = [this](const char *name) -> const platform::Field & {
-            return qryGrid->FieldByName(QString::fromLatin1(name));
-        };
-        const platform::Money value = row("vlliq").AsMoney();
-        job.text(line, 2, row("dtpedido").AsDate().toString(kDateFormat), Cpi12);
-        job.text(line, 15, row("descricao").AsString(), Cpi12);
-        job.text(line, 75, platform::FloatToStr(row("qt").AsFloat()), Cpi12);
-        job.right(line, 96, platform::FormatFloat(kMoney, value), Cpi12);
-        sum += value;
-        if (line > kLastRowLine) {
-            // The card has no page header: the rows simply go on at the top.
-            job.text(line + 1, 2, QStringLiteral("Continua"), Cpi12);
-            job.newPage();
-            line = kContinuedLine;
-        } else {
-            ++line;
-        }
-    }
-    if (mark > 0)
-        qryGrid->setRecNo(mark);
-    job.right(line, 96, QStringLiteral("Total: ") + platform::FormatFloat(kMoney, sum),
-              Bold | Cpi12);
+    const platform::QueryRows customer(*qryCliente);
+    const platform::QueryRows items(*qryGrid);
+    printCustomerCard(job, {.customer = platform::PrintContext(customer, customer.current()),
+                            .items = &items,
+                            .nextVisit = m_nextVisit});
     job.close(this);
 }
 

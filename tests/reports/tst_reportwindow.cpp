@@ -1,8 +1,8 @@
 #include "app/logincontext.h"
 #include "platform/data/query.h"
 #include "platform/print/preview.h"
-#include "platform/print/textgrid.h"
 #include "reports/reportwindow.h"
+#include "tests/support/paper.h"
 #include "tests/support/testsupport.h"
 
 #include <QCheckBox>
@@ -80,30 +80,31 @@ public:
     void btnImprimirClick()
     {
         btnPesquisarClick();
-        PrintJob job(MatrixPrintProfile(windowTitle()));
+        const QString money = QStringLiteral("##,##0.00");
         ListingHeader header;
         header.title = windowTitle();
         header.subtitle =
             QStringLiteral("Período: ") + dt1->typed() + QStringLiteral(" a ") + dt2->typed();
         header.headings = {{1, QStringLiteral("Código")}, {83, QStringLiteral("Valor")}};
-        job.onNewPage([&](int page) { PrintListingHeader(job, page, header); });
-        job.open();
-        job.setLine(6);
-        for (qryLista->First(); !qryLista->Eof(); qryLista->Next()) {
-            job.number(job.line(), 1, QStringLiteral("000000"),
-                       double(qryLista->FieldByName(QStringLiteral("codrec")).AsInteger()),
-                       Style::Cpi17);
-            job.number(job.line(), 80, QStringLiteral("##,##0.00"),
-                       qryLista->FieldByName(QStringLiteral("vlliq")).AsMoney(), Style::Cpi17);
-            job.advance();
-        }
-        job.advance(0);
-        job.text(job.line(), 1, SeparatorLine);
-        job.advance();
-        job.text(job.line(), 1, QStringLiteral("Total:"), Style::Cpi12 | Style::Bold);
-        job.number(job.line(), 80, QStringLiteral("##,##0.00"),
-                   qryTotal->FieldByName(QStringLiteral("total")).AsMoney(),
-                   Style::Cpi12 | Style::Bold);
+        Listing listing;
+        listing.pageHeader = ListingHeaderCells(header);
+        listing.detail.cells = {
+            {.column = 1, .style = Style::Cpi17, .field = QStringLiteral("codrec"),
+             .mask = QStringLiteral("000000")},
+            {.column = 80, .style = Style::Cpi17, .field = QStringLiteral("vlliq"), .mask = money},
+        };
+        listing.total.cells = {
+            {.column = 1, .text = SeparatorLine},
+            {.line = 1, .column = 1, .style = Style::Cpi12 | Style::Bold,
+             .text = QStringLiteral("Total:")},
+            {.line = 1, .column = 80, .style = Style::Cpi12 | Style::Bold,
+             .field = QStringLiteral("total"), .mask = money},
+        };
+        // The totals come from the totals query of the same search.
+        const QueryRows totals(*qryTotal);
+        const PrintContext record(totals, 0);
+        PrintJob job(MatrixPrintProfile(windowTitle()));
+        printListing(job, listing, QueryRows(*qryLista), &record);
         job.close(this);
     }
 
@@ -125,17 +126,6 @@ void addTitle(int days, double value, int bank = 0)
     tests::exec(QStringLiteral(
                     "insert into contasreceber (dtfaturamento, vlliq, codbanco) values (?, ?, ?)"),
                 {tests::kNow.date().addDays(-days), value, bank});
-}
-
-// A printed line: each text from its column, as the text grid shows it.
-QString placed(const QList<std::pair<int, QString>> &texts)
-{
-    QString line;
-    for (const auto &[column, text] : texts) {
-        line = line.leftJustified(std::max<qsizetype>(line.size(), column - 1 + text.size()), u' ');
-        line.replace(column - 1, text.size(), text);
-    }
-    return line;
 }
 
 void leave(QWidget *edit)
@@ -270,28 +260,29 @@ void tst_ReportWindow::listingPrintsHeaderRowsAndTotals()
     addTitle(1, 1234.5);
     addTitle(2, 0.5);
     TfrmRelTitulos window;
-    QList<TextPage> pages;
+    QString paper;
     tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [&](QDialog *dialog) {
-        pages = textPages(*static_cast<PrintPreview *>(dialog)->job());
+        paper = tests::paperText(tests::previewJob(dialog));
         return int(QDialog::Rejected);
     });
     window.btnImprimir->click();
-    QCOMPARE(pages.size(), 1);
-    const QStringList lines = pages.first().lines;
-    QCOMPARE(lines.at(0), placed({{39, QStringLiteral("Relacao de Titulos")},
-                                  {84, QStringLiteral("Pagina 1 de 1")}}));
-    QCOMPARE(lines.at(1), placed({{32, QStringLiteral("Periodo: 14/02/2026 a 16/03/2026")},
-                                  {65, QStringLiteral("Impresso em: 16/03/2026 10:30:00")}}));
-    QCOMPARE(lines.at(2), placed({{78, QStringLiteral("Impresso por: MARIA")}}));
-    QCOMPARE(lines.at(3), placed({{1, QStringLiteral("Codigo")}, {83, QStringLiteral("Valor")}}));
-    QCOMPARE(lines.at(4), QString(95, u'-'));
-    QCOMPARE(lines.at(5),
-             placed({{1, QStringLiteral("000001")}, {81, QStringLiteral("1.234,50")}}));
-    QCOMPARE(lines.at(6), placed({{1, QStringLiteral("000002")}, {85, QStringLiteral("0,50")}}));
-    QCOMPARE(lines.at(7), QString(95, u'-'));
-    QCOMPARE(lines.at(8),
-             placed({{1, QStringLiteral("Total:")}, {81, QStringLiteral("1.235,00")}}));
-    QCOMPARE(pages.first().spans.at(0).first().style, int(Style::Expanded));
+    QCOMPARE(paper, QString::fromUtf16(
+        u"== página 1 de 1 ==\n"
+        u"01  26+9..69+1       8  Relacao de Titulos\n"
+        u"01  89+2..96       128  Pagina 1 de 1\n"
+        u"02  32+5..63+5      32  Periodo: 14/02/2026 a 16/03/2026\n"
+        u"02  77+8..96       128  Impresso em: 16/03/2026 10:30:00\n"
+        u"03  85+6..96       128  Impresso por: MARIA\n"
+        u"04  1..4+2          64  Codigo\n"
+        u"04  83..85+5        64  Valor\n"
+        u"05  1..95           32  -----------------------------------------------------------------------------------------------\n"
+        u"06  1..4+2          64  000001\n"
+        u"06  80+7..85+3      64  1.234,50\n"
+        u"07  1..4+2          64  000002\n"
+        u"07  83+5..85+3      64  0,50\n"
+        u"08  1..95           32  -----------------------------------------------------------------------------------------------\n"
+        u"09  1..6            33  Total:\n"
+        u"09  81..88          33  1.235,00\n"));
 }
 
 void tst_ReportWindow::enterOnGridActsAsDoubleClick()

@@ -108,6 +108,7 @@ private Q_SLOTS:
     void pieMarks_data();
     void pieMarks();
     void dateLine();
+    void headerRuleWithoutColumns();
 
 private:
     QTemporaryDir m_dir;
@@ -352,6 +353,33 @@ void tst_GraphicReport::dateLine()
 
     std::unique_ptr<QChart> lone(createDateLineChart({{QDate(2026, 3, 16), 10}}));
     QCOMPARE(qobject_cast<QLineSeries *>(lone->series().first())->count(), 1);
+}
+
+void tst_GraphicReport::headerRuleWithoutColumns()
+{
+    // Labelled lines and no columns, as the employee list: a rule still closes
+    // the page header, between the furniture and the first row.
+    const TableRows rows({QStringLiteral("nome")}, {{QStringLiteral("ANA")}});
+    GraphicReport rv;
+    rv.title = QStringLiteral("Relação de Funcionários");
+    rv.headerRight = {QStringLiteral("'Página '+Report.CurrentPage+' de '+Report.TotalPages")};
+    rv.moreLines = {{{QStringLiteral("Nome:"), QStringLiteral("nome")}}};
+    rv.rows = &rows;
+    const ReportDocument document = rv.layout();
+    double headerBottom = 0;
+    double bodyTop = 0;
+    QList<double> rules;
+    for (const ReportDrawing &d : document.pages.first()) {
+        if (d.kind == ReportDrawing::Kind::Line && d.rect.top() == d.rect.bottom())
+            rules << d.rect.top();
+        else if (d.text == u"Nome: ANA")
+            bodyTop = d.rect.top();
+        else if (d.kind == ReportDrawing::Kind::Text)
+            headerBottom = std::max(headerBottom, d.rect.bottom());
+    }
+    QCOMPARE(rules.size(), 1);
+    QVERIFY(rules.first() >= headerBottom);
+    QVERIFY(rules.first() <= bodyTop);
 }
 
 TARVELO_TEST_PLAIN(tst_GraphicReport)

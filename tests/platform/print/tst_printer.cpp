@@ -82,6 +82,7 @@ private Q_SLOTS:
     void rawToMissingQueueFails();
     void previewSavesTheBytesToAFile();
     void previewPrintsToAPdfFile();
+    void printDialogRangeAndCopies();
     void closeShowsThePreview();
 
 private:
@@ -192,6 +193,31 @@ void tst_Printer::previewPrintsToAPdfFile()
     }
     QVERIFY(ink);
     QVERIFY(readAll(path).startsWith("%PDF"));
+}
+
+void tst_Printer::printDialogRangeAndCopies()
+{
+    // Pages 2 to 3 of three, two copies: four pages reach the file.
+    PrintJob job(TestProfile);
+    fillTwoPages(job);
+    job.newPage();
+    const QString path = m_dir.filePath(QStringLiteral("copias.pdf"));
+    m_dialogs->handlers.insert(QStringLiteral("QPrintDialog"), [&](QDialog *window) {
+        QPrinter *printer = static_cast<QPrintDialog *>(window)->printer();
+        printer->setOutputFileName(path);
+        printer->setPrintRange(QPrinter::PageRange);
+        printer->setFromTo(2, 3);
+        printer->setCopyCount(2);
+        return int(QDialog::Accepted);
+    });
+    m_dialogs->handlers.insert(QStringLiteral("platform::PrintPreview"), [&](QDialog *window) {
+        static_cast<PrintPreview *>(window)->btnImprimir->click();
+        return int(QDialog::Accepted);
+    });
+    previewJob(job);
+    const QString pdf = QString::fromLatin1(readAll(path));
+    QCOMPARE(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 4);
+    QVERIFY(m_dialogs->boxes.isEmpty());
 }
 
 void tst_Printer::closeShowsThePreview()

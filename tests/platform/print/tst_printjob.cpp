@@ -1,8 +1,10 @@
 #include "tests/support/testsupport.h"
+#include "platform/numbers/format.h"
 #include "platform/print/bitmapprint.h"
 #include "platform/print/epson.h"
+#include "platform/print/matrixlayout.h"
 #include "platform/print/printjob.h"
-#include "platform/print/textgrid.h"
+#include "tests/support/paper.h"
 
 #include <QtTest/QtTest>
 
@@ -16,12 +18,6 @@ QByteArray bytes(std::initializer_list<int> codes)
     for (int c : codes)
         out.append(char(c));
     return out;
-}
-
-const QByteArray Base = EpsonCode::Reset + EpsonCode::Cpi12; // back to the job's 12 cpi
-QByteArray blanks(int n)
-{
-    return QByteArray(n, ' ');
 }
 
 // A small page keeps the golden text readable: 12 lines of 40 columns, body
@@ -71,6 +67,22 @@ struct Listing
     }
 };
 
+// Where each run of a line of the first page lands on paper: "x..end text".
+QStringList onPaper(const QList<tests::PaperPage> &pages, int line)
+{
+    QStringList out;
+    for (const tests::PaperText &run : pages.first().texts) {
+        if (run.line == line)
+            out << QStringLiteral("%1..%2 %3").arg(run.x).arg(run.end()).arg(run.text);
+    }
+    return out;
+}
+
+QStringList onPaper(const PrintJob &job, int line)
+{
+    return onPaper(tests::paperPages(job), line);
+}
+
 } // namespace
 
 class tst_PrintJob : public QObject
@@ -78,97 +90,184 @@ class tst_PrintJob : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void listingAsText();
-    void listingAsEpsonBytes();
-
+    void listingOnPaper();
+    void epsonCodes();
+    void samePlaceInEveryPitch_data();
+    void samePlaceInEveryPitch();
+    void paperAgreesWithTheDrawnPage();
     void alignment_data();
     void alignment();
+    void textPastThePaperIsCut();
     void placeholders();
     void bodyBreak();
+    void continuation();
+    void pageSelection_data();
+    void pageSelection();
     void printableText_data();
     void printableText();
 };
 
-void tst_PrintJob::listingAsText()
+void tst_PrintJob::listingOnPaper()
 {
     Listing listing;
     QCOMPARE(listing.job.pageCount(), 2);
-    const QString expected = QStringLiteral("== página 1 de 2 ==\n"
-                                            "01|                 TESTE     Pagina 1 de 2\n"
-                                            "  |9@18-22  128@28-40\n"
-                                            "02|Codigo   Descricao                 Valor\n"
-                                            "  |64@1-6  64@10-18  64@36-40\n"
-                                            "03|---------------------------+------------\n"
-                                            "04|                           |\n"
-                                            "05|001  Maca                  |  1.234,50\n"
-                                            "  |1@31-38\n"
-                                            "06|002  Pera                  |      0,01\n"
-                                            "  |1@35-38\n"
-                                            "07|003  Uva                   |     10,00\n"
-                                            "  |1@34-38\n"
-                                            "08|004  Acai                  | 99.999,99\n"
-                                            "  |1@30-38\n"
-                                            "09|005  Limao                 |     -5,50\n"
-                                            "  |1/#ff0000@34-38\n"
-                                            "10|006  Kiwi                  |      0,00\n"
-                                            "  |1@35-38\n"
-                                            "== página 2 de 2 ==\n"
-                                            "01|                 TESTE     Pagina 2 de 2\n"
-                                            "  |9@18-22  128@28-40\n"
-                                            "02|Codigo   Descricao                 Valor\n"
-                                            "  |64@1-6  64@10-18  64@36-40\n"
-                                            "03|---------------------------+------------\n"
-                                            "04|                           |\n"
-                                            "05|007  Coco                  |      2,50\n"
-                                            "  |1@35-38\n"
-                                            "06|008  Figo                  |      3,00\n"
-                                            "  |1@35-38\n"
-                                            "07|---------------------------+------------\n"
-                                            "08|     Total                 | 101.244,50\n"
-                                            "  |1@6-10  1@30-39\n"
-                                            "09|                           |\n"
-                                            "  |figura 2x1@2  códigos(3)@2  códigos(22)@1\n"
-                                            "10|                           |\n"
-                                            "  |códigos(3)@2\n");
-    QCOMPARE(textDump(listing.job), expected);
+    // Places are columns of 12 cpi; "14+5" is 5/120 inch into column 14. The
+    // bit image is struck twice at its column.
+    QCOMPARE(tests::paperText(listing.job), QString::fromUtf16(
+        u"== página 1 de 2 ==\n"
+        u"01  14+5..25+5       9  TESTE\n"
+        u"01  33+2..40       128  Pagina 1 de 2\n"
+        u"02  1..4+2          64  Codigo\n"
+        u"02  10..15+3        64  Descricao\n"
+        u"02  37+5..40        64  Valor\n"
+        u"03  1..40           32  ---------------------------+------------\n"
+        u"04  28..28          32  |\n"
+        u"05  1..3            32  001\n"
+        u"05  6..9            32  Maca\n"
+        u"05  28..28          32  |\n"
+        u"05  31..38          33  1.234,50\n"
+        u"06  1..3            32  002\n"
+        u"06  6..9            32  Pera\n"
+        u"06  28..28          32  |\n"
+        u"06  35..38          33  0,01\n"
+        u"07  1..3            32  003\n"
+        u"07  6..8            32  Uva\n"
+        u"07  28..28          32  |\n"
+        u"07  34..38          33  10,00\n"
+        u"08  1..3            32  004\n"
+        u"08  6..9            32  Acai\n"
+        u"08  28..28          32  |\n"
+        u"08  30..38          33  99.999,99\n"
+        u"09  1..3            32  005\n"
+        u"09  6..10           32  Limao\n"
+        u"09  28..28          32  |\n"
+        u"09  34..38          33  -5,50\n"
+        u"10  1..3            32  006\n"
+        u"10  6..9            32  Kiwi\n"
+        u"10  28..28          32  |\n"
+        u"10  35..38          33  0,00\n"
+        u"== página 2 de 2 ==\n"
+        u"01  14+5..25+5       9  TESTE\n"
+        u"01  33+2..40       128  Pagina 2 de 2\n"
+        u"02  1..4+2          64  Codigo\n"
+        u"02  10..15+3        64  Descricao\n"
+        u"02  37+5..40        64  Valor\n"
+        u"03  1..40           32  ---------------------------+------------\n"
+        u"04  28..28          32  |\n"
+        u"05  1..3            32  007\n"
+        u"05  6..9            32  Coco\n"
+        u"05  28..28          32  |\n"
+        u"05  35..38          33  2,50\n"
+        u"06  1..3            32  008\n"
+        u"06  6..9            32  Figo\n"
+        u"06  28..28          32  |\n"
+        u"06  35..38          33  3,00\n"
+        u"07  1..40           32  ---------------------------+------------\n"
+        u"08  6..10           33  Total\n"
+        u"08  28..28          32  |\n"
+        u"08  30..39          33  101.244,50\n"
+        u"09  3..2+3         img  3 pontos\n"
+        u"09  3..2+3         img  3 pontos\n"
+        u"09  28..28          32  |\n"
+        u"10  28..28          32  |\n"));
 }
 
-void tst_PrintJob::listingAsEpsonBytes()
+void tst_PrintJob::epsonCodes()
 {
-    Listing listing;
-    // Positions count in 1/120 inch: a 12 cpi column is 10, 17 cpi 7, 20 cpi 6,
-    // expanded 24. Blanks are sent in the default pitch, rounded to the nearest.
-    const QByteArray bold = EpsonCode::Reset + EpsonCode::Cpi12 + EpsonCode::Bold;
-    const QByteArray cpi17 = EpsonCode::Reset + EpsonCode::Cpi17;
-    auto header = [&](int page) -> QByteArray {
-        return blanks(14) // "TESTE" (5 x 24) centred on column 20 starts at 135
-               + EpsonCode::Reset + EpsonCode::Cpi10 + EpsonCode::Bold + EpsonCode::Expanded +
-               "TESTE" + Base + blanks(6) // ends at 260; "Pagina" (13 x 6) ends at 400
-               + EpsonCode::Reset + EpsonCode::Cpi20 + "Pagina " + QByteArray::number(page) +
-               " de 2" + Base + "\r\n" + cpi17 + "Codigo" + Base + blanks(5) + cpi17 + "Descricao" +
-               Base + blanks(21) + cpi17 + "Valor" + Base + "\r\n" +
-               "---------------------------+------------\r\n" + blanks(27) + "|\r\n";
-    };
-    auto row = [&](const char *number, const char *name, int nameBlanks, int valueBlanks,
-                   const char *value) -> QByteArray {
-        return QByteArray(number) + "  " + name + blanks(nameBlanks) + "|" + blanks(valueBlanks) +
-               bold + value + Base;
-    };
-    const QByteArray band = bytes(
-        {27, 108, 2, 27, 76, 3, 0, 255, 255, 0, 13, 27, 76, 3, 0, 255, 255, 0, 27, 108, 0, 13});
-
+    // Texts are taken to their place by the absolute position (1/60 inch) and a
+    // step of 1/120 for an odd unit, then their style; the job's own style
+    // comes back before the line ends.
+    PrintJob job(PrintProfile{QStringLiteral("Teste"), 3, 40});
+    job.text(1, 1, QStringLiteral("A"));
+    job.text(1, 2, QStringLiteral("B"));
+    job.text(1, 10, QStringLiteral("C"), Style::Cpi17 | Style::Bold);
+    job.right(2, 40, QStringLiteral("fim  "), Style::Cpi17);
+    const QByteArray base = EpsonCode::Reset + EpsonCode::Cpi12;
     const QByteArray expected =
-        EpsonCode::Initialise + bytes({27, 67, 12}) + EpsonCode::LineSpacing6 + EpsonCode::Cpi12 +
-        header(1) + row("001", "Maca", 18, 2, "1.234,50") + "\r\n" +
-        row("002", "Pera", 18, 6, "0,01") + "\r\n" + row("003", "Uva", 19, 5, "10,00") + "\r\n" +
-        row("004", "Acai", 18, 1, "99.999,99") + "\r\n" + row("005", "Limao", 17, 5, "-5,50") +
-        "\r\n" + row("006", "Kiwi", 18, 6, "0,00") + "\r" + EpsonCode::FormFeed + header(2) +
-        row("007", "Coco", 18, 6, "2,50") + "\r\n" + row("008", "Figo", 18, 6, "3,00") + "\r\n" +
-        "---------------------------+------------\r\n" + blanks(5) + bold + "Total" + blanks(17) +
-        Base + "|" + blanks(1) + bold + "101.244,50" + Base + "\r\n" + bytes({27, 51, 24}) + band +
-        blanks(27) + "|\r\n" + bytes({27, 51, 36}) + blanks(27) + "|\r" + EpsonCode::FormFeed +
-        EpsonCode::Reset;
-    QCOMPARE(epsonBytes(listing.job), expected);
+        EpsonCode::Initialise + bytes({27, 67, 3}) + EpsonCode::LineSpacing6 + EpsonCode::Cpi12 +
+        "AB" + bytes({27, 36, 45, 0}) + EpsonCode::Reset + EpsonCode::Cpi17 + EpsonCode::Bold +
+        "C" + base + "\r\n" +
+        // "fim  " (5 x 7) ends at 400: its letters from 365, its blanks not sent.
+        bytes({27, 36, 182, 0, 27, 92, 1, 0}) + EpsonCode::Reset + EpsonCode::Cpi17 + "fim" +
+        base + "\r" + EpsonCode::FormFeed + EpsonCode::Reset;
+    QCOMPARE(epsonBytes(job), expected);
+}
+
+void tst_PrintJob::samePlaceInEveryPitch_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::newRow("10 cpi") << int(Style::Cpi10);
+    QTest::newRow("12 cpi") << int(Style::Cpi12);
+    QTest::newRow("15 cpi") << int(Style::Cpi15);
+    QTest::newRow("17 cpi") << int(Style::Cpi17);
+    QTest::newRow("17 cpi negrito") << int(Style::Cpi17 | Style::Bold);
+    QTest::newRow("20 cpi") << int(Style::Cpi20);
+    QTest::newRow("expandido") << int(Style::Expanded);
+    QTest::newRow("padrão") << int(Style::Default);
+}
+
+void tst_PrintJob::samePlaceInEveryPitch()
+{
+    // Amounts of one mask printed from column 60 line up on the right, and
+    // amounts and a text ending at column 80 end there, in every pitch: read
+    // back from the printer bytes, in 1/120 inch.
+    QFETCH(int, style);
+    const QString mask = QStringLiteral("##,##0.00");
+    const QList<double> amounts{0.01, 7, 1234.5, 99999.99, -5.5};
+    PrintJob job;
+    int line = 1;
+    for (double amount : amounts) {
+        job.number(line, 60, mask, amount, style);
+        job.right(line + 10, 80, FormatFloat(mask, amount), style);
+        ++line;
+    }
+    job.right(line + 10, 80, QStringLiteral("Total"), style);
+    const int width = matrix::charUnits(pitchOf(style, 12));
+    QSet<int> fromColumn;
+    QSet<int> endingAtColumn;
+    QSet<int> runStyles;
+    int runs = 0;
+    const QList<tests::PaperPage> pages = tests::paperPages(job);
+    for (const tests::PaperText &run : pages.first().texts) {
+        ++runs;
+        runStyles << run.style;
+        QCOMPARE(run.units, width);
+        (run.line > 10 ? endingAtColumn : fromColumn) << run.end();
+    }
+    QCOMPARE(runs, 2 * amounts.size() + 1);
+    QCOMPARE(fromColumn, QSet<int>{590 + 9 * width});
+    QCOMPARE(endingAtColumn, QSet<int>{800});
+    QCOMPARE(runStyles.size(), 1);
+}
+
+void tst_PrintJob::paperAgreesWithTheDrawnPage()
+{
+    // The drawn page and the paper come from one layout: every text the
+    // preview draws is struck at the same unit.
+    Listing listing;
+    const QList<tests::PaperPage> paper = tests::paperPages(listing.job);
+    for (int p = 0; p < listing.job.pageCount(); ++p) {
+        const QList<matrix::Line> lines = matrix::layoutPage(listing.job, p);
+        for (int l = 0; l < lines.size(); ++l) {
+            for (const matrix::Segment &segment : lines.at(l).segments) {
+                const QString letters = segment.text.trimmed();
+                if (letters.isEmpty())
+                    continue;
+                const int x =
+                    segment.x + int(segment.text.indexOf(letters)) * matrix::charUnits(segment.cpi);
+                const bool struck = std::any_of(
+                    paper.at(p).texts.cbegin(), paper.at(p).texts.cend(), [&](const auto &run) {
+                        return run.line == l + 1 && run.text.contains(letters) &&
+                               run.x + int(run.text.indexOf(letters)) * run.units == x;
+                    });
+                QVERIFY2(struck, qPrintable(QStringLiteral("página %1 linha %2: %3 em %4")
+                                                .arg(p + 1)
+                                                .arg(l + 1)
+                                                .arg(letters)
+                                                .arg(x)));
+            }
+        }
+    }
 }
 
 void tst_PrintJob::alignment_data()
@@ -176,21 +275,18 @@ void tst_PrintJob::alignment_data()
     QTest::addColumn<int>("align");
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("placed");
 
-    QTest::newRow("centrado_impar") << int(Align::Centre) << 10 << "abcde"
-                                    << "       abcde";
-    QTest::newRow("centrado_par") << int(Align::Centre) << 10 << "abcd"
-                                  << "       abcd";
+    QTest::newRow("centrado_impar") << int(Align::Centre) << 10 << "abcde" << "70..120 abcde";
+    // Centred on the middle of its column: an even length starts half a column in.
+    QTest::newRow("centrado_par") << int(Align::Centre) << 10 << "abcd" << "75..115 abcd";
     QTest::newRow("centrado_mais_largo_que_a_pagina_comeca_na_coluna_1")
-        << int(Align::Centre) << 10 << QString(30, u'x') << QString(20, u'x');
-    QTest::newRow("terminando_na_coluna") << int(Align::Right) << 20 << "fim"
-                                          << "                 fim";
+        << int(Align::Centre) << 10 << QString(30, u'x') << QStringLiteral("0..300 ") + QString(30, u'x');
+    QTest::newRow("terminando_na_coluna") << int(Align::Right) << 20 << "fim" << "170..200 fim";
     QTest::newRow("terminando_antes_do_inicio_comeca_na_coluna_1")
-        << int(Align::Right) << 3 << "longo"
-        << "longo";
-    QTest::newRow("texto_cortado_na_margem") << int(Align::Left) << 18 << "abcdef"
-                                             << "                 abc";
+        << int(Align::Right) << 3 << "longo" << "0..50 longo";
+    QTest::newRow("alem_da_ultima_coluna_segue_no_papel")
+        << int(Align::Left) << 18 << "abcdef" << "170..230 abcdef";
 }
 
 void tst_PrintJob::alignment()
@@ -198,7 +294,7 @@ void tst_PrintJob::alignment()
     QFETCH(int, align);
     QFETCH(int, column);
     QFETCH(QString, text);
-    QFETCH(QString, line);
+    QFETCH(QString, placed);
 
     PrintJob job(PrintProfile{{}, 5, 20});
     if (Align(align) == Align::Centre)
@@ -207,7 +303,24 @@ void tst_PrintJob::alignment()
         job.right(1, column, text);
     else
         job.text(1, column, text);
-    QCOMPARE(textPages(job).first().lines.first(), line);
+    QCOMPARE(onPaper(job, 1), QStringList{placed});
+}
+
+void tst_PrintJob::textPastThePaperIsCut()
+{
+    // The page has 96 columns at 12 cpi (8 inches); the paper takes 8.5. A
+    // text may end at column 100; letters past 8.5 inches are cut and logged.
+    PrintJob job;
+    job.right(1, 100, QStringLiteral("Página: 1 de &page&"), Style::Cpi12);
+    job.text(2, 95, QStringLiteral("abcdefghij"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("texto além do papel.*linha 2.*abcdefghij")));
+    const QList<tests::PaperPage> pages = tests::paperPages(job);
+    QCOMPARE(onPaper(pages, 1), QStringList{QStringLiteral("860..1000 Pagina: 1 de 1")});
+    QCOMPARE(onPaper(pages, 2), QStringList{QStringLiteral("940..1020 abcdefgh")});
+    PrintJob wider(PrintProfile{{}, 5, 96, 12, 6, true, 13.6});
+    wider.text(1, 95, QStringLiteral("abcdefghij"));
+    QCOMPARE(onPaper(wider, 1), QStringList{QStringLiteral("940..1040 abcdefghij")});
 }
 
 void tst_PrintJob::placeholders()
@@ -221,11 +334,13 @@ void tst_PrintJob::placeholders()
     job.open();
     job.newPage();
     job.newPage();
-    const QList<TextPage> pages = textPages(job);
+    const QList<tests::PaperPage> pages = tests::paperPages(job);
     QCOMPARE(pages.size(), 3);
     // Right alignment counts the text as printed: "3" in place of "&page&".
-    QCOMPARE(pages.at(0).lines.at(0), QString(46, u' ') + QStringLiteral("Pagina: 1 de 3"));
-    QCOMPARE(pages.at(2).lines.at(1), QStringLiteral("Vendas 05/03/2026 09:07 3 &outro&"));
+    const tests::PaperText &number = pages.at(0).texts.at(0);
+    QCOMPARE(number.text, QStringLiteral("Pagina: 1 de 3"));
+    QCOMPARE(number.end(), 600);
+    QCOMPARE(pages.at(2).texts.at(1).text, QStringLiteral("Vendas 05/03/2026 09:07 3 &outro&"));
 }
 
 void tst_PrintJob::bodyBreak()
@@ -247,10 +362,70 @@ void tst_PrintJob::bodyBreak()
     QCOMPARE(job.pageCount(), 2);
     QCOMPARE(headers, 2);
     QCOMPARE(job.line(), 6);
-    const QList<TextPage> pages = textPages(job);
-    QCOMPARE(pages.at(0).lines.at(62), QStringLiteral("58"));
-    QCOMPARE(pages.at(1).lines.at(5), QString());
+    const QList<tests::PaperPage> pages = tests::paperPages(job);
+    QCOMPARE(pages.at(0).texts.last().line, 63);
+    QCOMPARE(pages.at(0).texts.last().text, QStringLiteral("58"));
+    QCOMPARE(pages.at(1).texts.size(), 1); // the header alone
     QVERIFY(!job.advance(0));
+}
+
+void tst_PrintJob::continuation()
+{
+    // Past the body, the foot prints on the counter's line before the page turns.
+    PrintJob job(PrintProfile{{}, 12, 40});
+    job.setBody(2, 4);
+    QList<int> feet;
+    job.onContinue([&](int line) {
+        feet << line;
+        job.text(line, 1, QStringLiteral("Continua"));
+    });
+    job.open();
+    job.setLine(2);
+    for (int i = 0; i < 4; ++i) {
+        job.text(job.line(), 1, QString::number(i + 1));
+        job.advance();
+    }
+    QCOMPARE(feet, QList<int>{5});
+    QCOMPARE(tests::paperText(job), QStringLiteral("== página 1 de 2 ==\n"
+                                                   "02  1..1            32  1\n"
+                                                   "03  1..1            32  2\n"
+                                                   "04  1..1            32  3\n"
+                                                   "05  1..8            32  Continua\n"
+                                                   "== página 2 de 2 ==\n"
+                                                   "02  1..1            32  4\n"));
+}
+
+void tst_PrintJob::pageSelection_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<QString>("printed"); // the pages' numbers, in order
+    QTest::newRow("todas") << 1 << 0 << 1 << true << "123";
+    QTest::newRow("intervalo") << 2 << 3 << 1 << true << "23";
+    QTest::newRow("duas copias agrupadas") << 1 << 2 << 2 << true << "1212";
+    QTest::newRow("duas copias por pagina") << 2 << 3 << 2 << false << "2233";
+    QTest::newRow("fim alem da ultima") << 3 << 9 << 1 << true << "3";
+}
+
+void tst_PrintJob::pageSelection()
+{
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(QString, printed);
+    PrintJob job(PrintProfile{{}, 5, 20});
+    job.onNewPage([&job](int page) { job.text(1, 1, QString::number(page)); });
+    job.open();
+    job.newPage();
+    job.newPage();
+    QString pages;
+    const QByteArray bytes = epsonBytes(job, PageSelection{first, last, copies, collate});
+    for (const tests::PaperPage &page : tests::readEpson(bytes))
+        pages += page.texts.first().text;
+    QCOMPARE(pages, printed);
 }
 
 void tst_PrintJob::printableText_data()

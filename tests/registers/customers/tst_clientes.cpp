@@ -4,10 +4,11 @@
 
 #include "app/logincontext.h"
 #include "platform/print/preview.h"
-#include "platform/print/textgrid.h"
+#include "platform/print/printjob.h"
 #include "registers/customers/browser.h"
 #include "registers/customers/creditrules.h"
 #include "registers/customers/mappage.h"
+#include "tests/support/paper.h"
 #include "registers/customers/tfrmcadastroclientes.h"
 #include "registers/customers/tfrmfichadecliente.h"
 #include "registers/customers/tfrmmapacliente.h"
@@ -29,7 +30,18 @@ namespace {
 
 QString dumpOf(QDialog *preview)
 {
-    return platform::textDump(*static_cast<platform::PrintPreview *>(preview)->job());
+    return tests::paperText(tests::previewJob(preview));
+}
+
+// The lines of the first page with texts drawn in red (paper has no colour).
+QList<int> redLines(QDialog *preview)
+{
+    QList<int> lines;
+    for (const platform::PrintItem &item : tests::previewJob(preview).pages().first().items) {
+        if (item.colour == QColor(Qt::red) && !lines.contains(item.line))
+            lines << item.line;
+    }
+    return lines;
 }
 
 } // namespace
@@ -733,47 +745,68 @@ void TestClientes::analiseDeCreditoEImpressao()
 
     w.CheckBox1->setChecked(true);
     QString dump;
+    QList<int> red;
     tests::dialogs().answer(Button::No); // also the settled titles
     tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [&](QDialog *d) {
         dump = dumpOf(d);
+        red = redLines(d);
         return 0;
     });
     w.btnImprimir->click();
     QCOMPARE(dump, QString::fromUtf16(
         u"== página 1 de 1 ==\n"
-        u"01|Nao Colocar o Cheque Pre-datado    Analise de Credito\n"
-        u"  |128@1-31  8@36-53\n"
-        u"03|Cliente.: JOSE PEREIRA                           CPF.....: 123.456.789-09\n"
-        u"  |32@1-22  32@50-73\n"
-        u"04|Endereco: RUA A, 10                              Telefone: (11)1111-1111/(11)2222-2222\n"
-        u"  |32@1-19  32@50-86\n"
-        u"05|Bairro..: CENTRO                                 Cidade..: SAO PAULO - SP\n"
-        u"  |32@1-16  32@50-73\n"
-        u"06|------------------------------------------------------------------------------------------------\n"
-        u"08|Contas Receber em Aberto:\n"
-        u"  |8@1-25\n"
-        u"10|Moeda                        Dt.Fatur.      Vencimento         Atraso                     Valor\n"
-        u"  |32@1-5  32@30-38  32@45-54  32@64-69  32@91-95\n"
-        u"11|DINHEIRO                     01/03/2026     16/03/2026              00                   100,00\n"
-        u"  |32/#ff0000@1-8  32/#ff0000@30-39  32/#ff0000@45-54  32/#ff0000@69-70  32/#ff0000@90-95\n"
-        u"13|Contas Receber Quitado:\n"
-        u"  |8@1-23\n"
-        u"15|Moeda                        Dt.Fatur.      Vencimento         Atraso                     Valor\n"
-        u"  |32@1-5  32@30-38  32@45-54  32@64-69  32@91-95\n"
-        u"16|DINHEIRO                     04/02/2026     01/02/2026              03                   200,00\n"
-        u"  |32/#ff0000@1-8  32/#ff0000@30-39  32/#ff0000@45-54  32/#ff0000@69-70  32/#ff0000@90-95\n"
-        u"18|Resumo:\n"
-        u"  |33@1-7\n"
-        u"19|Total em Compras:     450,00           Total em Aberto.:      100,00 Total em Atraso.:        0,\n"
-        u"  |64@1-17  64@23-28  64@40-56  64@63-68  64@70-86  64@95-96\n"
-        u"20|Total Quitado...:     200,00           Maximo Atraso...:        03   Qtde. Atrasados.:        00\n"
-        u"  |64@1-17  64@23-28  64@40-56  64@65-66  64@70-86  64@95-96\n"
-        u"22|Lim. Credito....:   1.000,00\n"
-        u"  |64@1-17  64@21-28\n"
-        u"23|Lim. Utilizado..:     100,00\n"
-        u"  |64@1-17  64@23-28\n"
-        u"24|Lim. Disponivel.:     750,00\n"
-        u"  |64@1-17  64@23-28\n"));
+        u"01  1..18+6        128  Nao Colocar o Cheque Pre-datado\n"
+        u"01  23+9..66+1       8  Analise de Credito\n"
+        u"03  1..22           32  Cliente.: JOSE PEREIRA\n"
+        u"03  50..73          32  CPF.....: 123.456.789-09\n"
+        u"04  1..19           32  Endereco: RUA A, 10\n"
+        u"04  50..86          32  Telefone: (11)1111-1111/(11)2222-2222\n"
+        u"05  1..16           32  Bairro..: CENTRO\n"
+        u"05  50..73          32  Cidade..: SAO PAULO - SP\n"
+        u"06  1..96           32  ------------------------------------------------------------------------------------------------\n"
+        u"08  1..60            8  Contas Receber em Aberto:\n"
+        u"10  1..5            32  Moeda\n"
+        u"10  30..38          32  Dt.Fatur.\n"
+        u"10  45..54          32  Vencimento\n"
+        u"10  64..69          32  Atraso\n"
+        u"10  91..95          32  Valor\n"
+        u"11  1..8            32  DINHEIRO\n"
+        u"11  30..39          32  01/03/2026\n"
+        u"11  45..54          32  16/03/2026\n"
+        u"11  69..70          32  00\n"
+        u"11  90..95          32  100,00\n"
+        u"13  1..55+2          8  Contas Receber Quitado:\n"
+        u"15  1..5            32  Moeda\n"
+        u"15  30..38          32  Dt.Fatur.\n"
+        u"15  45..54          32  Vencimento\n"
+        u"15  64..69          32  Atraso\n"
+        u"15  91..95          32  Valor\n"
+        u"16  1..8            32  DINHEIRO\n"
+        u"16  30..39          32  04/02/2026\n"
+        u"16  45..54          32  01/02/2026\n"
+        u"16  69..70          32  03\n"
+        u"16  90..95          32  200,00\n"
+        u"18  1..7            33  Resumo:\n"
+        u"19  1..11+9         64  Total em Compras:\n"
+        u"19  22+1..25+3      64  450,00\n"
+        u"19  40..50+9        64  Total em Aberto.:\n"
+        u"19  62+1..65+3      64  100,00\n"
+        u"19  70..80+9        64  Total em Atraso.:\n"
+        u"19  93+5..95+3      64  0,00\n"
+        u"20  1..11+9         64  Total Quitado...:\n"
+        u"20  22+1..25+3      64  200,00\n"
+        u"20  40..50+9        64  Maximo Atraso...:\n"
+        u"20  65..65+4        64  03\n"
+        u"20  70..80+9        64  Qtde. Atrasados.:\n"
+        u"20  95..95+4        64  00\n"
+        u"22  1..11+9         64  Lim. Credito....:\n"
+        u"22  20+7..25+3      64  1.000,00\n"
+        u"23  1..11+9         64  Lim. Utilizado..:\n"
+        u"23  22+1..25+3      64  100,00\n"
+        u"24  1..11+9         64  Lim. Disponivel.:\n"
+        u"24  22+1..25+3      64  750,00\n"));
+    // Titles due today or overdue: in red on the drawn page.
+    QCOMPARE(red, (QList<int>{11, 16}));
     QCOMPARE(w.lblTotAberto->text(), QStringLiteral("250,00"));
     QCOMPARE(w.qryAberto->RecordCount(), 2);
 }
@@ -818,7 +851,8 @@ void TestClientes::enterNaoCarregaAnaliseDeCredito()
     w.btnImprimirClick();
     QVERIFY(dump.contains(QStringLiteral("Cliente.: BIA")));
     QVERIFY(!dump.contains(QStringLiteral("Contas Receber em Aberto:")));
-    QVERIFY(dump.contains(QStringLiteral("Total em Compras:       0,00")));
+    QVERIFY(dump.contains(
+        QStringLiteral("64  Total em Compras:\n11  23+5..25+3      64  0,00\n")));
 }
 
 void TestClientes::pedidoDoTitulo_data()
@@ -921,27 +955,30 @@ void TestClientes::fichaDeClienteImpressa()
     w.btnImprimir->click();
     QCOMPARE(dump, QString::fromUtf16(
         u"== página 1 de 1 ==\n"
-        u"02|                                     Ficha de Cliente\n"
-        u"  |8@38-53\n"
-        u"04|    Nome: JOIAS LTDA\n"
-        u"  |64@5-20\n"
-        u"05|    Endereco: AV B                                         Cep: 13.000-000\n"
-        u"  |64@5-18  64@60-74\n"
-        u"06|    Cidade: CAMPINAS                                       Bairro: CAMBUI      Estado: SP\n"
-        u"  |64@5-20  64@60-73  64@80-89\n"
-        u"07|    CNPJ: 11.222.333/0001-81                               IE: 244.000.000.111\n"
-        u"  |64@5-28  64@60-78\n"
-        u"08|    Prox. Visita: 23/03/2026\n"
-        u"  |64@5-28\n"
-        u"09| Data Visita  Descricao                                                   Qnt         Valor liq.\n"
-        u"  |32@2-12  32@15-23  32@75-77  32@87-96\n"
-        u"10|------------------------------------------------------------------------------------------------\n"
-        u"11| 12/03/2026   ANEL OURO                                                   1                80,00\n"
-        u"  |32@2-11  32@15-23  32@75-75  32@92-96\n"
-        u"12| 10/03/2026   ANEL OURO                                                   2             1.234,50\n"
-        u"  |32@2-11  32@15-23  32@75-75  32@89-96\n"
-        u"13|                                                                                 Total: 1.314,50\n"
-        u"  |33@82-96\n"));
+        u"02  27+3..64+7       8  Ficha de Cliente\n"
+        u"04  5..15+2         64  Nome: JOIAS LTDA\n"
+        u"05  5..13+8         64  Endereco: AV B\n"
+        u"05  60..69+5        64  Cep: 13.000-000\n"
+        u"06  5..15+2         64  Cidade: CAMPINAS\n"
+        u"06  60..68+8        64  Bairro: CAMBUI\n"
+        u"06  80..86          64  Estado: SP\n"
+        u"07  5..20+8         64  CNPJ: 11.222.333/0001-81\n"
+        u"07  60..72+3        64  IE: 244.000.000.111\n"
+        u"08  5..20+8         64  Prox. Visita: 23/03/2026\n"
+        u"09  2..12           32  Data Visita\n"
+        u"09  15..23          32  Descricao\n"
+        u"09  75..77          32  Qnt\n"
+        u"09  87..96          32  Valor liq.\n"
+        u"10  1..96           32  ------------------------------------------------------------------------------------------------\n"
+        u"11  2..11           32  12/03/2026\n"
+        u"11  15..23          32  ANEL OURO\n"
+        u"11  75..75          32  1\n"
+        u"11  92..96          32  80,00\n"
+        u"12  2..11           32  10/03/2026\n"
+        u"12  15..23          32  ANEL OURO\n"
+        u"12  75..75          32  2\n"
+        u"12  89..96          32  1.234,50\n"
+        u"13  82..96          33  Total: 1.314,50\n"));
 }
 
 void TestClientes::mapaEscapaEndereco()

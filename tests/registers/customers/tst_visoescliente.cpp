@@ -3,13 +3,13 @@
 #include <QApplication>
 
 #include "platform/print/preview.h"
-#include "platform/print/textgrid.h"
 #include "platform/settings.h"
 #include "registers/customers/browser.h"
 #include "registers/customers/tfrmfichadecliente.h"
 #include "registers/customers/tfrmmapacliente.h"
 #include "registers/customers/tfrmpedidoconsulta.h"
 #include "registers/customers/tfrmprocmunicipios.h"
+#include "tests/support/paper.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -26,7 +26,7 @@ namespace {
 
 QString dumpOf(QDialog *preview)
 {
-    return platform::textDump(*static_cast<platform::PrintPreview *>(preview)->job());
+    return tests::paperText(tests::previewJob(preview));
 }
 
 // The card's printout as the preview shows it.
@@ -338,23 +338,21 @@ void TestVisoesCliente::fichaPessoaFisicaSemPedidos()
     QCOMPARE(w.qryGrid->RecordCount(), 0);
     QCOMPARE(printed(w), QString::fromUtf16(
         u"== página 1 de 1 ==\n"
-        u"02|                                     Ficha de Cliente\n"
-        u"  |8@38-53\n"
-        u"04|    Nome: OUTRA\n"
-        u"  |64@5-15\n"
-        u"05|    Endereco: RUA C                                        Cep: 11.000-000\n"
-        u"  |64@5-19  64@60-74\n"
-        u"06|    Cidade: SANTOS                                         Bairro: GONZAGA     Estado: SP\n"
-        u"  |64@5-18  64@60-74  64@80-89\n"
-        u"07|    CPF: 123.456.789-09\n"
-        u"  |64@5-23\n"
-        u"08|    Prox. Visita: 16/03/2026\n"
-        u"  |64@5-28\n"
-        u"09| Data Visita  Descricao                                                   Qnt         Valor liq.\n"
-        u"  |32@2-12  32@15-23  32@75-77  32@87-96\n"
-        u"10|------------------------------------------------------------------------------------------------\n"
-        u"11|                                                                                     Total: 0,00\n"
-        u"  |33@86-96\n"));
+        u"02  27+3..64+7       8  Ficha de Cliente\n"
+        u"04  5..11+7         64  Nome: OUTRA\n"
+        u"05  5..14+5         64  Endereco: RUA C\n"
+        u"05  60..69+5        64  Cep: 11.000-000\n"
+        u"06  5..13+8         64  Cidade: SANTOS\n"
+        u"06  60..69+5        64  Bairro: GONZAGA\n"
+        u"06  80..86          64  Estado: SP\n"
+        u"07  5..17+3         64  CPF: 123.456.789-09\n"
+        u"08  5..20+8         64  Prox. Visita: 16/03/2026\n"
+        u"09  2..12           32  Data Visita\n"
+        u"09  15..23          32  Descricao\n"
+        u"09  75..77          32  Qnt\n"
+        u"09  87..96          32  Valor liq.\n"
+        u"10  1..96           32  ------------------------------------------------------------------------------------------------\n"
+        u"11  86..96          33  Total: 0,00\n"));
 }
 
 void TestVisoesCliente::fichaContinuaNaPaginaSeguinte_data()
@@ -366,18 +364,20 @@ void TestVisoesCliente::fichaContinuaNaPaginaSeguinte_data()
         << 53
         << QString::fromUtf16(
                u"== página 2 de 2 ==\n"
-               u"02| 03/01/2026   ANEL OURO                                                   1                 1,00\n"
-               u"  |32@2-11  32@15-23  32@75-75  32@93-96\n"
-               u"03| 02/01/2026   ANEL OURO                                                   1                 1,00\n"
-               u"  |32@2-11  32@15-23  32@75-75  32@93-96\n"
-               u"04|                                                                                    Total: 53,00\n"
-               u"  |33@85-96\n");
+               u"02  2..11           32  03/01/2026\n"
+               u"02  15..23          32  ANEL OURO\n"
+               u"02  75..75          32  1\n"
+               u"02  93..96          32  1,00\n"
+               u"03  2..11           32  02/01/2026\n"
+               u"03  15..23          32  ANEL OURO\n"
+               u"03  75..75          32  1\n"
+               u"03  93..96          32  1,00\n"
+               u"04  85..96          33  Total: 53,00\n");
     QTest::newRow("página cheia: só o total segue")
         << 51
         << QString::fromUtf16(
                u"== página 2 de 2 ==\n"
-               u"02|                                                                                    Total: 51,00\n"
-               u"  |33@85-96\n");
+               u"02  85..96          33  Total: 51,00\n");
 }
 
 void TestVisoesCliente::fichaContinuaNaPaginaSeguinte()
@@ -397,10 +397,10 @@ void TestVisoesCliente::fichaContinuaNaPaginaSeguinte()
     w.qryGrid->Last();
     const QString dump = printed(w);
     const QString first = pageOf(dump, 1);
-    QVERIFY(first.contains(QStringLiteral("\n61| %1   ANEL OURO")
+    QVERIFY(first.contains(QStringLiteral("\n61  2..11           32  %1\n")
                                .arg(QDate(2026, 1, 1).addDays(rows - 50).toString(
                                    QStringLiteral("dd/MM/yyyy")))));
-    QVERIFY(first.endsWith(QStringLiteral("62| Continua\n  |32@2-9\n")));
+    QVERIFY(first.endsWith(QStringLiteral("62  2..9            32  Continua\n")));
     QCOMPARE(pageOf(dump, 2), secondPage);
     // The grid is left on the row the user was on.
     QCOMPARE(w.qryGrid->RecNo(), rows);

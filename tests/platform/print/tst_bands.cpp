@@ -1,0 +1,263 @@
+#include "tests/support/testsupport.h"
+#include "platform/print/bands.h"
+#include "tests/support/paper.h"
+
+#include <QtTest/QtTest>
+
+using namespace platform;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Sales of two salespeople, ordered by salesperson as a window's query gives them.
+TableRows salesRows()
+{
+    TableRows rows({u"vendedor"_s, u"numped"_s, u"valor"_s});
+    rows.append({u"ANA"_s, 1, 1234.5});
+    rows.append({u"ANA"_s, 2, 0.5});
+    rows.append({u"ANA"_s, 3, -10.0});
+    for (int i = 4; i <= 7; ++i)
+        rows.append({u"BRUNO"_s, i, 100.0 * i});
+    return rows;
+}
+
+// A small page keeps the golden readable: 16 lines of 40 columns at 12 cpi,
+// the body on lines 4 to 12.
+Listing salesListing()
+{
+    using namespace Style;
+    const QString money = u"##,##0.00"_s;
+    const CellValue total = [](const PrintContext &c) {
+        return QVariant::fromValue(c.sum(u"valor"_s));
+    };
+    Listing listing;
+    listing.pageHeader = {
+        {.line = 1, .column = 20, .align = Align::Centre, .style = Expanded, .text = u"Vendas"_s},
+        {.line = 1, .column = 40, .align = Align::Right, .style = Cpi20,
+         .value = [](const PrintContext &c) {
+             return QVariant(u"Página %1 de &page&"_s.arg(c.page));
+         }},
+        {.line = 2, .column = 3, .style = Cpi17, .text = u"Pedido"_s},
+        {.line = 2, .column = 40, .align = Align::Right, .style = Cpi17, .text = u"Valor"_s},
+        {.line = 3, .column = 1, .text = QString(40, u'-')},
+    };
+    listing.bodyFirst = 4;
+    listing.bodyLast = 12;
+    listing.continuation.cells = {{.column = 40, .align = Align::Right, .style = Cpi20,
+                                   .text = u"continua"_s}};
+    listing.groups = {{
+        .field = u"vendedor"_s,
+        .heading = {.cells = {{.column = 1, .style = Cpi12 | Bold, .text = u"Vendedor: "_s,
+                               .field = u"vendedor"_s}}},
+        .subtotal = {.cells = {{.column = 20, .style = Cpi17, .text = u"Subtotal "_s,
+                                .field = u"vendedor"_s},
+                               {.column = 40, .align = Align::Right, .style = Cpi17,
+                                .value = total, .mask = money}},
+                     .height = 2},
+    }};
+    listing.detail.cells = {
+        {.column = 3, .style = Cpi17, .field = u"numped"_s, .mask = u"000000"_s},
+        {.column = 32, .style = Cpi12, .field = u"valor"_s, .mask = money},
+    };
+    listing.detail.ink = [](const PrintContext &c) {
+        return c.money(u"valor"_s).isNegative() ? QColor(Qt::red) : QColor(Qt::black);
+    };
+    listing.total.cells = {
+        {.column = 1, .text = QString(40, u'-')},
+        {.line = 1, .column = 1, .style = Cpi12 | Bold, .text = u"Pedidos: "_s,
+         .value = [](const PrintContext &c) { return c.count(); }, .mask = u"00"_s},
+        {.line = 1, .column = 40, .align = Align::Right, .style = Cpi12 | Bold, .value = total,
+         .mask = money},
+    };
+    return listing;
+}
+
+} // namespace
+
+class tst_Bands : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void listingOnPaper();
+    void emptyListingPrintsHeaderAndTotals();
+    void formCells();
+    void bandPastTheBodyGoesToTheNextPage();
+    void cellTexts_data();
+    void cellTexts();
+};
+
+void tst_Bands::listingOnPaper()
+{
+    PrintJob job(PrintProfile{u"Vendas"_s, 16, 40});
+    const TableRows rows = salesRows();
+    printListing(job, salesListing(), rows);
+    QCOMPARE(tests::paperText(job), QString::fromUtf16(
+        u"== página 1 de 2 ==\n"
+        u"01  13+3..26+7       8  Vendas\n"
+        u"01  33+2..40       128  Pagina 1 de 2\n"
+        u"02  3..6+2          64  Pedido\n"
+        u"02  37+5..40        64  Valor\n"
+        u"03  1..40           32  ----------------------------------------\n"
+        u"04  1..13           33  Vendedor: ANA\n"
+        u"05  3..6+2          64  000001\n"
+        u"05  33..40          32  1.234,50\n"
+        u"06  3..6+2          64  000002\n"
+        u"06  37..40          32  0,50\n"
+        u"07  3..6+2          64  000003\n"
+        u"07  35..40          32  -10,00\n"
+        u"08  20..27+4        64  Subtotal ANA\n"
+        u"08  35+4..40        64  1.225,00\n"
+        u"10  1..15           33  Vendedor: BRUNO\n"
+        u"11  3..6+2          64  000004\n"
+        u"11  35..40          32  400,00\n"
+        u"12  3..6+2          64  000005\n"
+        u"12  35..40          32  500,00\n"
+        u"13  36+2..40       128  continua\n"
+        u"== página 2 de 2 ==\n"
+        u"01  13+3..26+7       8  Vendas\n"
+        u"01  33+2..40       128  Pagina 2 de 2\n"
+        u"02  3..6+2          64  Pedido\n"
+        u"02  37+5..40        64  Valor\n"
+        u"03  1..40           32  ----------------------------------------\n"
+        u"04  3..6+2          64  000006\n"
+        u"04  35..40          32  600,00\n"
+        u"05  3..6+2          64  000007\n"
+        u"05  35..40          32  700,00\n"
+        u"06  20..28+8        64  Subtotal BRUNO\n"
+        u"06  35+4..40        64  2.200,00\n"
+        u"08  1..40           32  ----------------------------------------\n"
+        u"09  1..11           33  Pedidos: 07\n"
+        u"09  33..40          33  3.425,00\n"));
+    // The ink of a band follows its row: the paper has none, the drawn page does.
+    const QList<PrintItem> &items = job.pages().first().items;
+    const auto red = std::count_if(items.cbegin(), items.cend(),
+                                   [](const PrintItem &i) { return i.colour == Qt::red; });
+    QCOMPARE(red, 2);
+}
+
+void tst_Bands::emptyListingPrintsHeaderAndTotals()
+{
+    PrintJob job(PrintProfile{u"Vendas"_s, 16, 40});
+    const TableRows rows({u"vendedor"_s, u"numped"_s, u"valor"_s});
+    printListing(job, salesListing(), rows);
+    QCOMPARE(tests::paperText(job), QString::fromUtf16(
+        u"== página 1 de 1 ==\n"
+        u"01  13+3..26+7       8  Vendas\n"
+        u"01  33+2..40       128  Pagina 1 de 1\n"
+        u"02  3..6+2          64  Pedido\n"
+        u"02  37+5..40        64  Valor\n"
+        u"03  1..40           32  ----------------------------------------\n"
+        u"04  1..40           32  ----------------------------------------\n"
+        u"05  1..11           33  Pedidos: 00\n"
+        u"05  37..40          33  0,00\n"));
+}
+
+void tst_Bands::formCells()
+{
+    // A form: cells at the page's lines reading one record, then rows of a
+    // listing under them on an open job.
+    const TableRows customer({u"cliente"_s, u"limite"_s}, {{u"JOSÉ"_s, 1500.0}});
+    PrintContext record(customer, 0);
+    PrintJob job(PrintProfile{u"Ficha"_s, 8, 40});
+    job.open();
+    printCells(job,
+               {{.line = 2, .column = 1, .text = u"Cliente: "_s, .field = u"cliente"_s},
+                {.line = 2, .column = 40, .align = Align::Right, .text = u"Limite: "_s,
+                 .field = u"limite"_s, .mask = u"##,##0.00"_s}},
+               record);
+    job.setLine(4);
+    Listing items;
+    items.bodyFirst = 2;
+    items.bodyLast = 6;
+    items.detail.cells = {{.column = 3, .field = u"numped"_s},
+                          {.column = 10, .text = u"de "_s, .field = u"cliente"_s}};
+    const TableRows rows({u"numped"_s}, {{10}, {11}, {12}, {13}});
+    printListing(job, items, rows, &record);
+    QCOMPARE(tests::paperText(job), QString::fromUtf16(
+        u"== página 1 de 2 ==\n"
+        u"02  1..13           32  Cliente: JOSE\n"
+        u"02  25..40          32  Limite: 1.500,00\n"
+        u"04  3..4            32  10\n"
+        u"04  10..16          32  de JOSE\n"
+        u"05  3..4            32  11\n"
+        u"05  10..16          32  de JOSE\n"
+        u"06  3..4            32  12\n"
+        u"06  10..16          32  de JOSE\n"
+        u"== página 2 de 2 ==\n"
+        u"02  3..4            32  13\n"
+        u"02  10..16          32  de JOSE\n"));
+}
+
+void tst_Bands::bandPastTheBodyGoesToTheNextPage()
+{
+    // Body on lines 2 to 4: a band one line below line 3 would start on 5, so
+    // it starts the next page on line 2, without its lead; the continuation
+    // stands right under line 3.
+    PrintJob job(PrintProfile{{}, 8, 40});
+    Listing listing;
+    listing.bodyFirst = 2;
+    listing.bodyLast = 4;
+    listing.continuation.cells = {{.column = 1, .text = u"segue"_s}};
+    listing.detail = {.cells = {{.column = 1, .field = u"n"_s}}, .lead = 1};
+    const TableRows rows({u"n"_s}, {{1}, {2}, {3}});
+    printListing(job, listing, rows);
+    QCOMPARE(tests::paperText(job), QString::fromUtf16(
+        u"== página 1 de 2 ==\n"
+        u"03  1..1            32  1\n"
+        u"04  1..5            32  segue\n"
+        u"== página 2 de 2 ==\n"
+        u"02  1..1            32  2\n"
+        u"04  1..1            32  3\n"));
+}
+
+void tst_Bands::cellTexts_data()
+{
+    QTest::addColumn<int>("align");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("printed");
+    const int left = int(Align::Left);
+    const int right = int(Align::Right);
+    const QString money = u"##,##0.00"_s;
+    QTest::newRow("literal") << left << u"Total"_s << QString() << QString() << u"Total"_s;
+    QTest::newRow("campo texto") << left << u"Nome: "_s << u"nome"_s << QString()
+                                 << u"Nome: ANA"_s;
+    QTest::newRow("numero da coluna em diante preenchido") << left << QString() << u"valor"_s
+                                                           << money << u"    12,50"_s;
+    QTest::newRow("numero terminando na coluna sem brancos")
+        << right << u"Total: "_s << u"valor"_s << money << u"Total: 12,50"_s;
+    QTest::newRow("decimal que vem como texto") << right << QString() << u"decimal"_s << money
+                                                << u"1.234,57"_s;
+    QTest::newRow("dinheiro") << right << QString() << u"dinheiro"_s << money << u"0,10"_s;
+    QTest::newRow("nulo com mascara de numero e zero") << right << QString() << u"nulo"_s
+                                                       << money << u"0,00"_s;
+    QTest::newRow("nulo sem mascara e nada") << left << u"Obs: "_s << u"nulo"_s << QString()
+                                             << u"Obs: "_s;
+    QTest::newRow("data") << left << QString() << u"data"_s << u"dd/MM/yyyy"_s
+                          << u"05/03/2026"_s;
+    QTest::newRow("data sem mascara") << left << QString() << u"data"_s << QString()
+                                      << u"05/03/2026"_s;
+    QTest::newRow("inteiro com mascara") << left << QString() << u"dias"_s << u"00"_s << u"03"_s;
+    QTest::newRow("campo desconhecido") << left << QString() << u"outro"_s << QString()
+                                        << QString();
+}
+
+void tst_Bands::cellTexts()
+{
+    QFETCH(int, align);
+    QFETCH(QString, text);
+    QFETCH(QString, field);
+    QFETCH(QString, mask);
+    QFETCH(QString, printed);
+    const TableRows rows({u"nome"_s, u"valor"_s, u"decimal"_s, u"dinheiro"_s, u"nulo"_s,
+                          u"data"_s, u"dias"_s},
+                         {{u"ANA"_s, 12.5, u"1234.567"_s, QVariant::fromValue(Money::fromRaw(1000)),
+                           QVariant(QMetaType::fromType<double>()), QDate(2026, 3, 5), 3}});
+    const Cell cell{.align = Align(align), .text = text, .field = field, .mask = mask};
+    QCOMPARE(cellText(cell, PrintContext(rows, 0)), printed);
+}
+
+TARVELO_TEST_PLAIN(tst_Bands)
+#include "tst_bands.moc"

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QDialog;
+
+namespace platform {
+class PrintJob;
+}
+
+namespace tests {
+
+// One run of print on paper, read back from the printer bytes: letters struck
+// side by side in one style, or a bit image.
+struct PaperText
+{
+    int line = 1;   // counted by line feeds from the top of the page, from 1
+    int x = 0;      // left edge, in 1/120 inch from the left margin
+    int units = 0;  // width of one letter, in 1/120 inch
+    int style = 0;  // as printouts write it: the pitch's bit plus bold 1, italic 2, underline 4
+    QString text{}; // the letters, blanks inside kept
+    int dots = 0;   // a bit image: its columns of dots, 1/120 inch each
+
+    bool isImage() const { return dots > 0; }
+    int end() const { return x + (isImage() ? dots : int(text.size()) * units); }
+};
+
+struct PaperPage
+{
+    QList<PaperText> texts{}; // by line, then from the left
+    QStringList faults{};     // codes the printer would not understand
+};
+
+// Reads an Epson ESC/P byte stream as a 9-pin printer prints it: the pitch
+// (ESC P, ESC M, SI, DC2), expanded (SO, DC4, ESC W), bold, italic, underline,
+// the head's moves (ESC $, ESC \, CR, ESC l), line and form feeds and 8-dot
+// bit images (ESC L). Blanks print nothing: a run starts at its first letter
+// and ends at its last, unless it is underlined.
+QList<PaperPage> readEpson(const QByteArray &bytes);
+
+// The pages as text, one run a row:
+//     == página 1 de 2 ==
+//     19  40..51+9       64  Total em Aberto.:
+//     19  62+1..66+3     64  100,00
+// the line, where the run starts and ends, its style, its letters. Places are
+// columns of `columnUnits` (10 for a page at 12 cpi): "62+1" starts 1/120 inch
+// into column 62, "66+3" ends 3/120 inch past the end of column 66. A bit image
+// shows "img" and its columns of dots.
+QString paperText(const QList<PaperPage> &pages, int columnUnits);
+
+// What the job puts on paper, through its Epson bytes.
+QString paperText(const platform::PrintJob &job);
+QList<PaperPage> paperPages(const platform::PrintJob &job);
+// The job a print preview shows.
+const platform::PrintJob &previewJob(QDialog *preview);
+
+} // namespace tests
