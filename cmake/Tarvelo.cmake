@@ -78,12 +78,60 @@ tarvelo_pch_target(tarvelo_test_pch tarvelo_qttest)
 target_precompile_headers(tarvelo_test_pch PRIVATE ${TARVELO_PCH_HEADERS} <QtTest/QtTest>)
 tarvelo_pch_checksum(tarvelo_test_pch QtTest)
 
+# Meta-object code without automoc. Automoc hands moc every include folder, and
+# moc then reads the Qt headers behind each file it is given: ten seconds a
+# test file, most of a clean build. moc needs only the file itself to find its
+# classes, so each header of a target (and each source, for the tests' .moc
+# files) goes through moc alone; the results of a target compile as one unit.
+function(tarvelo_moc target)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(folder ${target} SOURCE_DIR)
+    set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}_moc")
+    set(units)
+    set(includes)
+    set(outputs)
+    foreach(src IN LISTS sources)
+        if(src MATCHES "^\\$<")
+            continue()
+        endif()
+        get_filename_component(abs "${src}" ABSOLUTE BASE_DIR "${folder}")
+        if(NOT EXISTS "${abs}")
+            continue()
+        endif()
+        file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${abs}")
+        get_filename_component(name "${abs}" NAME_WE)
+        if(abs MATCHES "\\.h$")
+            string(MAKE_C_IDENTIFIER "${rel}" id)
+            set(moc "${out}/moc_${id}.cpp")
+            string(APPEND units "#include \"moc_${id}.cpp\"\n")
+        elseif(abs MATCHES "\\.cpp$" AND rel MATCHES "^tests/")
+            set(moc "${out}/include/${name}.moc")
+            set_source_files_properties("${abs}" PROPERTIES OBJECT_DEPENDS "${moc}")
+        else()
+            continue()
+        endif()
+        add_custom_command(OUTPUT "${moc}"
+            COMMAND Qt6::moc -nw -o "${moc}" "${abs}"
+            DEPENDS "${abs}" Qt6::moc
+            COMMENT "moc ${rel}" VERBATIM)
+        list(APPEND outputs "${moc}")
+    endforeach()
+    if(units)
+        file(CONFIGURE OUTPUT "${out}/mocs.cpp" CONTENT "// Generated: the target's meta-object code.\n${units}")
+        set_source_files_properties("${out}/mocs.cpp" PROPERTIES OBJECT_DEPENDS "${outputs}")
+        target_sources(${target} PRIVATE "${out}/mocs.cpp")
+    endif()
+    target_include_directories(${target} PRIVATE "${out}/include")
+endfunction()
+
 # tarvelo_library(name SOURCES ... [DEPENDS ...])
 function(tarvelo_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
     add_library(${name} SHARED ${ARG_SOURCES})
     target_link_libraries(${name} PUBLIC tarvelo_options ${ARG_DEPENDS})
     tarvelo_use_pch(${name} tarvelo_pch)
+    # Subfolders add their sources after this call: moc runs once they have.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL tarvelo_moc [[${name}]])")
 endfunction()
 
 # Windows register themselves from static initialisers, so a library must stay
@@ -130,6 +178,7 @@ function(tarvelo_make_test_bundles)
         target_link_libraries(${bundle} PRIVATE tarvelo_options tarvelo_test_support tarvelo_qttest
             ${libs})
         tarvelo_use_pch(${bundle} tarvelo_test_pch)
+        tarvelo_moc(${bundle})
         tarvelo_keep_links(${bundle})
         if(depends)
             add_dependencies(${bundle} ${depends})
