@@ -1024,19 +1024,20 @@ const std::vector<int> &Query::columnFields()
     if (m_columnFields)
         return *m_columnFields;
     const TableInfo &info = tableInfo();
-    std::vector<int> map(size_t(info.columns.size()), -1);
-    for (qsizetype i = 0; i < info.columns.size(); ++i) {
-        int chosen = -1;
-        for (const auto &f : m_fields) {
-            if (f->m_name.compare(info.columns[i].name, Qt::CaseInsensitive) != 0)
-                continue;
-            const bool own = f->m_table.compare(m_updateTable, Qt::CaseInsensitive) == 0;
-            if (chosen < 0 || (own && m_fields[size_t(chosen)]->m_table.compare(
-                                          m_updateTable, Qt::CaseInsensitive) != 0))
-                chosen = f->index();
-        }
-        map[size_t(i)] = chosen;
+    QHash<QString, int> byName; // lower-case name -> the field that holds the column
+    for (const auto &f : m_fields) {
+        const QString name = f->m_name.toLower();
+        const auto it = byName.constFind(name);
+        const bool own = f->m_table.compare(m_updateTable, Qt::CaseInsensitive) == 0;
+        if (it == byName.constEnd()
+            || (own
+                && m_fields[size_t(*it)]->m_table.compare(m_updateTable, Qt::CaseInsensitive)
+                       != 0))
+            byName.insert(name, f->index());
     }
+    std::vector<int> map(size_t(info.columns.size()), -1);
+    for (qsizetype i = 0; i < info.columns.size(); ++i)
+        map[size_t(i)] = byName.value(info.columns[i].name.toLower(), -1);
     m_columnFields = std::move(map);
     return *m_columnFields;
 }
