@@ -1029,10 +1029,8 @@ const std::vector<int> &Query::columnFields()
         const QString name = f->m_name.toLower();
         const auto it = byName.constFind(name);
         const bool own = f->m_table.compare(m_updateTable, Qt::CaseInsensitive) == 0;
-        if (it == byName.constEnd()
-            || (own
-                && m_fields[size_t(*it)]->m_table.compare(m_updateTable, Qt::CaseInsensitive)
-                       != 0))
+        if (it == byName.constEnd() || (own && m_fields[size_t(*it)]->m_table.compare(
+                                                   m_updateTable, Qt::CaseInsensitive) != 0))
             byName.insert(name, f->index());
     }
     std::vector<int> map(size_t(info.columns.size()), -1);
@@ -1236,16 +1234,11 @@ QVariantList Query::writeRow(const Row &row)
     const TableInfo &info = tableInfo();
     Connection &c = *connection();
     const std::vector<int> &map = columnFields();
-
-    // Columns (by their index in the table) the dataset holds.
-    QList<int> held;
+    const QList<int> held = heldColumns();
     int key = -1;
-    for (size_t i = 0; i < map.size(); ++i) {
-        if (map[i] < 0)
-            continue;
-        held.append(int(i));
-        if (info.columns[qsizetype(i)].name.compare(info.key, Qt::CaseInsensitive) == 0)
-            key = map[i];
+    for (const int column : held) {
+        if (info.columns[column].name.compare(info.key, Qt::CaseInsensitive) == 0)
+            key = map[size_t(column)];
     }
     const auto name = [&](int column) { return quoteIdentifier(info.columns[column].name); };
 
@@ -1306,25 +1299,54 @@ QVariantList Query::writeRow(const Row &row)
         }
     }
 
-    if (isNull(keyValue) || held.isEmpty())
-        return row.values;
-    QStringList selected;
-    for (const int column : std::as_const(held))
-        selected.append(name(column));
-    QSqlQuery q = run(c,
-                      QStringLiteral("select %1 from %2 where %3 = ?")
-                          .arg(selected.join(QStringLiteral(", ")), quoteIdentifier(m_updateTable),
-                               quoteIdentifier(info.key)),
-                      {keyValue});
     QVariantList stored = row.values;
-    if (q.next()) {
-        for (int i = 0; i < held.size(); ++i)
-            stored[map[size_t(held[i])]] = q.value(i);
-    } else if (m_state == DatasetState::Edit) {
+    if (isNull(keyValue) || held.isEmpty())
+        return stored;
+    if (!readStored(stored, keyValue) && m_state == DatasetState::Edit) {
         m_conflict = true;
         c.fail(kDeletedMeanwhile);
     }
     return stored;
+}
+
+// The columns of the update table the dataset holds, by their index in the table.
+QList<int> Query::heldColumns()
+{
+    const std::vector<int> &map = columnFields();
+    QList<int> held;
+    for (size_t i = 0; i < map.size(); ++i) {
+        if (map[i] >= 0)
+            held.append(int(i));
+    }
+    return held;
+}
+
+QSqlQuery Query::selectByKey(const QList<int> &columns, const QVariant &key, bool forUpdate)
+{
+    const TableInfo &info = tableInfo();
+    QStringList selected;
+    for (const int column : columns)
+        selected.append(quoteIdentifier(info.columns[column].name));
+    return run(*connection(),
+               QStringLiteral("select %1 from %2 where %3 = ?%4")
+                   .arg(selected.join(QStringLiteral(", ")), quoteIdentifier(m_updateTable),
+                        quoteIdentifier(info.key),
+                        forUpdate ? QStringLiteral(" for update") : QString()),
+               {key});
+}
+
+// Puts the stored values of the row with the key into `values`; false when
+// the table has no such row.
+bool Query::readStored(QVariantList &values, const QVariant &key)
+{
+    const std::vector<int> &map = columnFields();
+    const QList<int> held = heldColumns();
+    QSqlQuery q = selectByKey(held, key);
+    if (!q.next())
+        return false;
+    for (int i = 0; i < held.size(); ++i)
+        values[map[size_t(held[i])]] = q.value(i);
+    return true;
 }
 
 namespace {
@@ -1363,15 +1385,8 @@ void Query::checkStillAsRead(const QVariant &oldKey, const QList<int> &changed)
 {
     const TableInfo &info = tableInfo();
     const std::vector<int> &map = columnFields();
-    QStringList selected;
-    for (const int column : changed)
-        selected.append(quoteIdentifier(info.columns[column].name));
     Connection &c = *connection();
-    QSqlQuery q = run(c,
-                      QStringLiteral("select %1 from %2 where %3 = ? for update")
-                          .arg(selected.join(QStringLiteral(", ")), quoteIdentifier(m_updateTable),
-                               quoteIdentifier(info.key)),
-                      {oldKey});
+    QSqlQuery q = selectByKey(changed, oldKey, true);
     if (!q.next()) {
         m_conflict = true;
         c.fail(kDeletedMeanwhile);
@@ -1417,45 +1432,13 @@ void Query::checkFits(const QList<int> &columns, const Row &row)
 // leaves the dataset.
 void Query::reloadRow(Row *row)
 {
-    const TableInfo &info = tableInfo();
-    const std::vector<int> &map = columnFields();
     const int key = keyIndex();
     if (key < 0 || isNull(row->values[key]))
         return;
-    QList<int> held;
-    QStringList selected;
-    for (size_t i = 0; i < map.size(); ++i) {
-        if (map[i] >= 0) {
-            held.append(int(i));
-            selected.append(quoteIdentifier(info.columns[qsizetype(i)].name));
-        }
-    }
-    QSqlQuery q = run(*connection(),
-                      QStringLiteral("select %1 from %2 where %3 = ?")
-                          .arg(selected.join(QStringLiteral(", ")), quoteIdentifier(m_updateTable),
-                               quoteIdentifier(info.key)),
-                      {row->values[key]});
-    if (q.next()) {
-        for (int i = 0; i < held.size(); ++i)
-            row->values[map[size_t(held[i])]] = q.value(i);
+    if (readStored(row->values, row->values[key]))
         Q_EMIT dataChanged(nullptr);
-        return;
-    }
-    resetRows([&] {
-        const auto visible = std::find(m_visible.begin(), m_visible.end(), row);
-        if (visible != m_visible.end())
-            m_visible.erase(visible);
-        m_rows.erase(std::find_if(m_rows.begin(), m_rows.end(),
-                                  [&](const auto &r) { return r.get() == row; }));
-        if (m_visible.empty())
-            m_cursor = -1;
-        else
-            m_cursor = std::min(m_cursor, int(m_visible.size()) - 1);
-    });
-    m_bof = m_cursor <= 0;
-    m_eof = m_visible.empty();
-    Q_EMIT dataChanged(nullptr);
-    afterScroll();
+    else
+        removeRow(row);
 }
 
 void Query::addInputCheck(QObject *owner, std::function<bool()> check)
@@ -1495,8 +1478,16 @@ void Query::Delete()
         QStringLiteral("delete from %1 where %2 = ?")
             .arg(quoteIdentifier(m_updateTable), quoteIdentifier(tableInfo().key)),
         {row->values[key]});
+    removeRow(row);
+}
+
+// Takes a row out of the dataset, the cursor staying at its place.
+void Query::removeRow(Row *row)
+{
     resetRows([&] {
-        m_visible.erase(m_visible.begin() + m_cursor);
+        const auto visible = std::find(m_visible.begin(), m_visible.end(), row);
+        if (visible != m_visible.end())
+            m_visible.erase(visible);
         m_rows.erase(std::find_if(m_rows.begin(), m_rows.end(),
                                   [&](const auto &r) { return r.get() == row; }));
         if (m_visible.empty())

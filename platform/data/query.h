@@ -313,6 +313,10 @@ private:
     void checkStillAsRead(const QVariant &oldKey, const QList<int> &changed);
     void checkFits(const QList<int> &columns, const Row &row);
     void reloadRow(Row *row);
+    void removeRow(Row *row);
+    QList<int> heldColumns();
+    QSqlQuery selectByKey(const QList<int> &columns, const QVariant &key, bool forUpdate = false);
+    bool readStored(QVariantList &values, const QVariant &key);
     void resetRows(const std::function<void()> &change);
 
     Connection *m_connection;
