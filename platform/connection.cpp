@@ -223,6 +223,11 @@ const QList<ColumnInfo> &Connection::columns(const QString &table)
         c.charset = q.value(7).toString().toLower();
         list.append(c);
     }
+    if (list.isEmpty()) {
+        // Not kept: the table may yet be created.
+        static const QList<ColumnInfo> none;
+        return none;
+    }
     return *m_columns.insert(key, list);
 }
 

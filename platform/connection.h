@@ -95,7 +95,8 @@ public:
 
     // The columns of a table of the current database, in their order; read
     // from the schema once per table until the connection is opened again.
-    // Empty for a table that does not exist.
+    // Empty for a table that does not exist. Copy what you keep: the list
+    // may move with the next call.
     const QList<ColumnInfo> &columns(const QString &table);
 
     // The connection windows use unless told otherwise (UniConnection1).

@@ -1044,7 +1044,15 @@ const ColumnInfo *Query::columnOf(const Field &field)
 {
     if (m_updateTable.isEmpty() || field.m_query != this)
         return nullptr;
-    const std::vector<int> &map = columnFields();
+    const std::vector<int> *columns = nullptr;
+    try {
+        columns = &columnFields();
+    } catch (const DatasetError &) {
+        // A table the dataset cannot write (no such table, no key) sets no
+        // limits on typing; its Post says what is wrong.
+        return nullptr;
+    }
+    const std::vector<int> &map = *columns;
     for (size_t i = 0; i < map.size(); ++i) {
         if (map[i] == field.index())
             return &m_tableInfo->columns[qsizetype(i)];
