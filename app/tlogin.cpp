@@ -16,6 +16,7 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "platform/settings.h"
+#include "platform/textfile.h"
 
 #include <QAction>
 #include <QFocusEvent>
@@ -241,8 +242,8 @@ void TLogin::BitBtn1Click()
     try {
         done = login();
     } catch (const platform::DatabaseError &) {
-        // The error hook has shown the server's message; the steps done so
-        // far stay, and the user may try again or cancel.
+        // The error hook has shown the server's message; nothing the login
+        // writes has stayed, and the user may try again or cancel.
     } catch (const std::exception &e) {
         platform::Application::showUncaughtError(QString::fromUtf8(e.what()));
     }
@@ -287,11 +288,16 @@ std::optional<TLogin::Match> TLogin::findUser(const QString &name, const QString
             return Match{code, true};
         }
     }
+    // A clear text kept in the column's single-byte character set cannot
+    // equal a password with a character outside it, and the server would not
+    // compare the two.
+    const QString clear = typedPassword.trimmed();
+    if (platform::fromWindows1252(platform::toWindows1252(clear)) != clear)
+        return std::nullopt;
     for (candidates.First(); !candidates.Eof(); candidates.Next()) {
         const QString code = text(&candidates, "codusur");
         if (!password::isHash(text(&candidates, "senha"))
-            && oldFormMatches(kOldFormText, code,
-                              {{QStringLiteral("senha"), typedPassword.trimmed()}}))
+            && oldFormMatches(kOldFormText, code, {{QStringLiteral("senha"), clear}}))
             return Match{code, true};
     }
     return std::nullopt;
@@ -355,24 +361,29 @@ bool TLogin::login()
         return true;
     }
 
-    if (match->oldForm) {
-        platform::Query rewrite(nullptr, p->UniConnection1);
-        rewrite.setSql(QString::fromLatin1(kRewritePassword));
-        rewrite.bind(QStringLiteral("senha"), password::hash(typedPassword))
-            .bind(QStringLiteral("codusur"), CurrentUserCode);
-        rewrite.ExecSQL();
+    // The login's writes stand or fall together: a failure in any of them
+    // refuses the login with the password and the rows as they were.
+    {
+        platform::Transaction transaction(p->UniConnection1);
+        if (match->oldForm) {
+            platform::Query rewrite(nullptr, p->UniConnection1);
+            rewrite.setSql(QString::fromLatin1(kRewritePassword));
+            rewrite.bind(QStringLiteral("senha"), password::hash(typedPassword))
+                .bind(QStringLiteral("codusur"), CurrentUserCode);
+            rewrite.ExecSQL();
+        }
+        p->GeraEstoqueDoDia();
+        shell::deleteTitlesWithoutValue(*p->UniConnection1);
+        shell::deleteNamelessCustomers(*p->UniConnection1);
+        qryUpdate->setSql(QString::fromLatin1(kCompanyWithoutCnpj));
+        qryUpdate->ExecSQL();
+        transaction.commit();
     }
-    p->GeraEstoqueDoDia();
-    shell::deleteTitlesWithoutValue(*p->UniConnection1);
-    shell::deleteNamelessCustomers(*p->UniConnection1);
 
     const QString logoff = QStringLiteral("Logoff de: ") + CurrentLogin;
     p->Logoff1->setText(logoff);
     p->Logoff1->setToolTip(logoff);
     p->btnLogoff->setText(logoff);
-
-    qryUpdate->setSql(QString::fromLatin1(kCompanyWithoutCnpj));
-    qryUpdate->ExecSQL();
 
     const QDate lastBackup =
         p->qryParametros->FieldByName(QStringLiteral("UltBackup")).AsDate();

@@ -5,8 +5,34 @@
 namespace platform {
 
 namespace {
+
 Connection *g_default = nullptr;
+
+const QString kLost = QStringLiteral(
+    "A conexão com o servidor do banco de dados foi perdida e a operação não foi concluída. "
+    "Tente de novo: o programa se conecta outra vez.");
+
+// Server errors after which the connection is of no further use: the server
+// went away, dropped it, timed out on it, or is shutting down.
+bool connectionLost(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    if (!ok)
+        return false;
+    switch (code) {
+    case 1053: // server shutdown in progress
+    case 1927: // connection was killed
+    case 2006: // server has gone away
+    case 2013: // lost connection during query
+    case 2055: // lost connection at a system error
+        return true;
+    default:
+        return false;
+    }
 }
+
+} // namespace
 
 DatabaseError::DatabaseError(const QString &message, const QString &statement)
     : std::runtime_error(message.toStdString()), m_message(message), m_statement(statement)
@@ -35,6 +61,12 @@ QSqlDatabase Connection::database_() const
     return QSqlDatabase::database(m_name, false);
 }
 
+void Connection::setTimeouts(int connectSeconds, int readWriteSeconds)
+{
+    m_connectTimeout = connectSeconds;
+    m_readWriteTimeout = readWriteSeconds;
+}
+
 void Connection::open()
 {
     if (beforeConnect)
@@ -47,15 +79,23 @@ void Connection::open()
     db.setDatabaseName(m_database);
     db.setUserName(m_userName);
     db.setPassword(m_password);
-    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5"));
+    // Without read and write timeouts a frozen server would freeze the program
+    // with it. The driver's own reconnection stays off: it would send the
+    // statement again on a new connection.
+    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;"
+                                        "MYSQL_OPT_WRITE_TIMEOUT=%2")
+                             .arg(m_connectTimeout)
+                             .arg(m_readWriteTimeout));
+    m_lost = false;
+    m_transactionDepth = 0;
+    m_rollbackOnly = false;
+    m_columns.clear();
     if (!db.open())
         fail(db.lastError());
     QSqlQuery q(db);
     // The screens send and read text as utf8mb4 whatever the server's default.
     if (!q.exec(QStringLiteral("SET NAMES utf8mb4")))
         fail(q.lastError(), q.lastQuery());
-    m_transactionDepth = 0;
-    m_rollbackOnly = false;
 }
 
 void Connection::close()
@@ -64,11 +104,20 @@ void Connection::close()
     if (db.isOpen())
         db.close();
     m_transactionDepth = 0;
+    m_lost = false;
 }
 
 bool Connection::isOpen() const
 {
-    return database_().isOpen();
+    return !m_lost && database_().isOpen();
+}
+
+void Connection::ensureOpen()
+{
+    if (m_lost && m_transactionDepth > 0)
+        fail(kLost);
+    if (!isOpen())
+        open();
 }
 
 void Connection::startTransaction()
@@ -91,6 +140,8 @@ void Connection::commit()
     if (--m_transactionDepth > 0)
         return;
     QSqlDatabase db = database_();
+    if (m_lost)
+        fail(kLost);
     if (m_rollbackOnly) {
         db.rollback();
         m_rollbackOnly = false;
@@ -110,7 +161,9 @@ void Connection::rollback()
         return;
     }
     m_rollbackOnly = false;
-    database_().rollback();
+    // A lost connection took its transaction with it.
+    if (!m_lost)
+        database_().rollback();
 }
 
 void Connection::fail(const QSqlError &error, const QString &statement)
@@ -120,9 +173,62 @@ void Connection::fail(const QSqlError &error, const QString &statement)
         message = error.driverText();
     if (message.isEmpty())
         message = error.text();
+    if (connectionLost(error)) {
+        m_lost = true;
+        message = kLost + QStringLiteral(" (") + message + u')';
+    }
     if (onError)
         onError(message);
     throw DatabaseError(message, statement);
+}
+
+void Connection::fail(const QString &message)
+{
+    if (onError)
+        onError(message);
+    throw DatabaseError(message);
+}
+
+const QList<ColumnInfo> &Connection::columns(const QString &table)
+{
+    const QString key = table.toLower();
+    const auto cached = m_columns.constFind(key);
+    if (cached != m_columns.constEnd())
+        return *cached;
+    ensureOpen();
+    QSqlQuery q(database_());
+    q.setForwardOnly(true);
+    const QString sql = QStringLiteral(
+        "select column_name, data_type, column_type, column_key, extra,"
+        " character_maximum_length, character_octet_length, character_set_name"
+        " from information_schema.columns"
+        " where table_schema = database() and table_name = ?"
+        " order by ordinal_position");
+    q.prepare(sql);
+    q.addBindValue(table);
+    if (!q.exec())
+        fail(q.lastError(), sql);
+    QList<ColumnInfo> list;
+    while (q.next()) {
+        ColumnInfo c;
+        c.name = q.value(0).toString();
+        c.dataType = q.value(1).toString().toLower();
+        c.isUnsigned =
+            q.value(2).toString().contains(QLatin1String("unsigned"), Qt::CaseInsensitive);
+        c.primaryKey = q.value(3).toString() == QLatin1String("PRI");
+        c.autoIncrement = q.value(4).toString().contains(QLatin1String("auto_increment"),
+                                                         Qt::CaseInsensitive);
+        c.maxChars = q.value(5).toLongLong();
+        c.maxBytes = q.value(6).toLongLong();
+        c.charset = q.value(7).toString().toLower();
+        list.append(c);
+    }
+    if (list.isEmpty()) {
+        // Not kept: the table may yet be created.
+        static const QList<ColumnInfo> none;
+        return none;
+    }
+    return *m_columns.insert(key, list);
 }
 
 Connection *Connection::defaultConnection()

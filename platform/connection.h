@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -23,9 +25,29 @@ private:
     QString m_statement;
 };
 
+// A column of a table as the server's schema describes it.
+struct ColumnInfo
+{
+    QString name;
+    QString dataType; // lower case: "int", "varchar", "double", "date", ...
+    bool primaryKey = false;
+    bool autoIncrement = false;
+    bool isUnsigned = false;
+    qint64 maxChars = 0; // texts: characters it holds; 0 for other types
+    qint64 maxBytes = 0; // texts: bytes it holds in its character set
+    QString charset;     // texts: lower case ("utf8mb4", "latin1")
+};
+
 // The program's one database connection over QtSql's MySQL driver. Every
 // dataset of every window runs on it; a closed connection is opened again on
 // demand, running the before-connect hook each time.
+//
+// A connection the server dropped (restarted, stopped, or silent past the
+// read or write timeout) fails the statement that met it with a message
+// saying so, and is opened again by the next statement: nothing is sent
+// again behind the user's back. Inside a transaction it stays failed until
+// the transaction has been left, so the rest of it cannot run on a new
+// connection without its first part.
 class Connection
 {
 public:
@@ -43,6 +65,9 @@ public:
     QString userName() const { return m_userName; }
     void setUserName(const QString &userName) { m_userName = userName; }
     void setPassword(const QString &password) { m_password = password; }
+    // Seconds to connect, and to wait for each read or write of a statement
+    // before the connection counts as lost; they apply from the next open.
+    void setTimeouts(int connectSeconds, int readWriteSeconds);
 
     // Runs before every attempt to connect, the automatic ones included.
     std::function<void(Connection &)> beforeConnect;
@@ -52,8 +77,8 @@ public:
 
     void open();   // throws DatabaseError
     void close();
-    bool isOpen() const;
-    void ensureOpen() { if (!isOpen()) open(); }
+    bool isOpen() const; // false once the server has dropped it
+    void ensureOpen();
 
     QSqlDatabase database_() const;
 
@@ -66,6 +91,13 @@ public:
 
     // Runs the error hook, then throws.
     [[noreturn]] void fail(const QSqlError &error, const QString &statement = {});
+    [[noreturn]] void fail(const QString &message);
+
+    // The columns of a table of the current database, in their order; read
+    // from the schema once per table until the connection is opened again.
+    // Empty for a table that does not exist. Copy what you keep: the list
+    // may move with the next call.
+    const QList<ColumnInfo> &columns(const QString &table);
 
     // The connection windows use unless told otherwise (UniConnection1).
     static Connection *defaultConnection();
@@ -78,8 +110,12 @@ private:
     int m_port = 3306;
     QString m_userName = QStringLiteral("root");
     QString m_password;
+    int m_connectTimeout = 5;
+    int m_readWriteTimeout = 60;
     int m_transactionDepth = 0;
     bool m_rollbackOnly = false;
+    bool m_lost = false;
+    QHash<QString, QList<ColumnInfo>> m_columns; // by lower-case table name
 };
 
 // Begins a transaction and rolls it back when left without commit(), so an

@@ -281,6 +281,9 @@ void RegisterWindow::btnAlterarClick()
 void RegisterWindow::btnSalvarClick()
 {
     commitEdits();
+    // A field still holding text its column refuses says so before any other check.
+    if (!m_table->inputAccepted())
+        return;
     if (!validateBeforeSave())
         return;
     // A failed post keeps the row and the buttons in editing, to save again

@@ -23,6 +23,11 @@ bool editing(const Query *query)
            (query->State() == DatasetState::Edit || query->State() == DatasetState::Insert);
 }
 
+bool isNullValue(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+
 bool sameKey(const QVariant &a, const QVariant &b)
 {
     if (a.isNull() || b.isNull())
@@ -49,8 +54,36 @@ Field *FieldBinder::field() const
 
 void FieldBinder::refresh()
 {
-    if (!m_writing)
-        show();
+    if (m_writing)
+        return;
+    m_before.reset();
+    show();
+}
+
+void FieldBinder::writeTyped(const QString &text)
+{
+    Field *f = field();
+    if (!m_before)
+        m_before = f->editState();
+    if (f->setText(text))
+        return;
+    const Field::EditState now = f->editState();
+    if (now.assigned != m_before->assigned || isNullValue(now.value) != isNullValue(m_before->value)
+        || now.value != m_before->value)
+        f->restoreEditState(*m_before);
+}
+
+bool FieldBinder::acceptText(const QString &text, QWidget *control)
+{
+    const Field *f = field();
+    if (!f || !editing(m_query) || text == f->AsString() || text == f->DisplayText())
+        return true;
+    const QString error = f->textError(text);
+    if (error.isEmpty())
+        return true;
+    MessageBox(error, QStringLiteral("Atenção"), Icon::Warning);
+    control->setFocus();
+    return false;
 }
 
 bool FieldBinder::beginWrite()
@@ -71,15 +104,18 @@ EditBinder::EditBinder(QLineEdit *edit, Query *query, const QString &fieldName)
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_writing = true;
+        // Half-typed text that does not read yet is judged when the edit is left.
         guarded([&] {
             if (beginWrite())
-                field()->setText(text); // half-typed text that does not read yet waits for the exit
+                writeTyped(text);
         });
         m_writing = false;
         if (!editing(m_query))
             show();
     });
     connect(edit, &QLineEdit::editingFinished, this, &EditBinder::commit);
+    if (query)
+        query->addInputCheck(this, [this] { return acceptText(m_edit->text(), m_edit); });
     show();
 }
 
@@ -89,13 +125,19 @@ void EditBinder::commit()
     if (!f || !editing(m_query))
         return;
     const QString text = m_edit->text();
-    bool accepted = true;
+    QString error;
     m_writing = true;
-    guarded([&] { accepted = f->setText(text); });
+    guarded([&] {
+        error = f->textError(text);
+        if (error.isEmpty())
+            f->setText(text);
+        else if (m_before)
+            f->restoreEditState(*m_before);
+    });
     m_writing = false;
-    if (!accepted)
-        MessageBox(QStringLiteral("'%1' não é um valor válido para este campo.").arg(text),
-                   QStringLiteral("Atenção"), Icon::Warning);
+    m_before.reset();
+    if (!error.isEmpty())
+        MessageBox(error, QStringLiteral("Atenção"), Icon::Warning);
     show();
 }
 
@@ -256,12 +298,14 @@ MemoBinder::MemoBinder(QPlainTextEdit *memo, Query *query, const QString &fieldN
         m_writing = true;
         guarded([&] {
             if (beginWrite())
-                field()->setValue(m_memo->toPlainText());
+                writeTyped(m_memo->toPlainText());
         });
         m_writing = false;
         if (!editing(m_query))
             show();
     });
+    if (query)
+        query->addInputCheck(this, [this] { return acceptText(m_memo->toPlainText(), m_memo); });
     show();
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/data/query.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -14,14 +18,18 @@ class QPlainTextEdit;
 
 namespace platform {
 
-class Field;
-class Query;
-
 // Keeps a control in step with one field of a dataset's current row: it shows
 // the field on every scroll and change, and writes the user's input back while
 // the dataset is in Edit or Insert (typing in Browse starts Edit when the
 // dataset allows it, see Query::autoEdit). Enabling the control outside
 // editing is the screen's choice. A binder is a child of its control.
+//
+// Typed text reaches the field while it reads as the column takes it; text
+// the column refuses (not a number or date, longer than the column, out of
+// its range) puts back what the field held before the typing, so the row
+// never holds a part of it. While the control holds such text the dataset
+// refuses to post (Query::inputAccepted): the box says why and the control
+// takes the focus.
 class FieldBinder : public QObject
 {
     Q_OBJECT
@@ -40,11 +48,19 @@ protected:
     // Starts Edit when allowed; true when the dataset now takes values.
     bool beginWrite();
     void refresh();
+    // Writes typed text to the field, or, when the column refuses it, puts
+    // back what the field held before the typing began. Call after beginWrite.
+    void writeTyped(const QString &text);
+    // The check registered with the dataset for a control holding `text`:
+    // true when it may be posted; otherwise the box and the focus.
+    bool acceptText(const QString &text, QWidget *control);
 
     QPointer<Query> m_query;
     QString m_fieldName;
     bool m_writing = false; // our own write must not redraw the control
     bool m_startsEdit = false;
+    // The field before the typing that is going on.
+    std::optional<Field::EditState> m_before;
 };
 
 // QLineEdit: the display text (display format) without focus, the plain value

@@ -4,6 +4,7 @@
 #include "platform/numbers/format.h"
 
 #include <QCollator>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 
 namespace platform {
 
@@ -21,6 +24,12 @@ DatasetError::DatasetError(const QString &message)
 }
 
 namespace {
+
+const QString kDeletedMeanwhile =
+    QStringLiteral("O registro foi excluído por outro usuário; nada foi gravado.");
+const QString kChangedMeanwhile =
+    QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado. Cancele para "
+                   "ver como ele está agora.");
 
 QString escapeLike(const QString &text)
 {
@@ -147,6 +156,97 @@ QDateTime toDateTime(const QVariant &v)
         return {};
     }
     }
+}
+
+bool isIntegerColumn(const ColumnInfo &column)
+{
+    static const QStringList types{QStringLiteral("tinyint"),   QStringLiteral("smallint"),
+                                   QStringLiteral("mediumint"), QStringLiteral("int"),
+                                   QStringLiteral("integer"),   QStringLiteral("bigint"),
+                                   QStringLiteral("year")};
+    return types.contains(column.dataType);
+}
+
+// The values an integer column holds: its own type's range, or, for a field
+// outside the update table, its driver type's.
+std::pair<qint64, qint64> integerRange(const ColumnInfo *column, int metaTypeId)
+{
+    using L = std::numeric_limits<qint64>;
+    const auto span = [](int bits, bool isUnsigned) -> std::pair<qint64, qint64> {
+        if (isUnsigned)
+            return {0, bits >= 64 ? L::max() : (qint64(1) << bits) - 1};
+        if (bits >= 64)
+            return {L::min(), L::max()};
+        return {-(qint64(1) << (bits - 1)), (qint64(1) << (bits - 1)) - 1};
+    };
+    if (column) {
+        const QString &t = column->dataType;
+        const bool u = column->isUnsigned;
+        if (t == QLatin1String("tinyint"))
+            return span(8, u);
+        if (t == QLatin1String("smallint"))
+            return span(16, u);
+        if (t == QLatin1String("mediumint"))
+            return span(24, u);
+        if (t == QLatin1String("int") || t == QLatin1String("integer"))
+            return span(32, u);
+        if (t == QLatin1String("bigint"))
+            return span(64, u);
+        if (t == QLatin1String("year"))
+            return {0, 2155};
+    }
+    switch (metaTypeId) {
+    case QMetaType::Char:
+    case QMetaType::SChar:
+        return span(8, false);
+    case QMetaType::UChar:
+        return span(8, true);
+    case QMetaType::Short:
+        return span(16, false);
+    case QMetaType::UShort:
+        return span(16, true);
+    case QMetaType::Int:
+        return span(32, false);
+    case QMetaType::UInt:
+        return span(32, true);
+    case QMetaType::ULongLong:
+        return span(64, true);
+    case QMetaType::Bool:
+        return {0, 1};
+    default:
+        return span(64, false);
+    }
+}
+
+// Why a text does not fit its column, or "". Character columns count
+// characters; the TEXT types count bytes of their character set.
+QString lengthError(const ColumnInfo &column, const QString &text)
+{
+    if (column.maxChars <= 0)
+        return {};
+    const bool byBytes = column.dataType.endsWith(QLatin1String("text"));
+    const bool utf8 = column.charset.startsWith(QLatin1String("utf8"));
+    if (byBytes && utf8) {
+        const qint64 bytes = text.toUtf8().size();
+        if (bytes > column.maxBytes)
+            return QStringLiteral("O texto é longo demais para este campo: cabem até %1 bytes e o "
+                                  "texto tem %2 (um caractere acentuado ocupa mais de um).")
+                .arg(column.maxBytes)
+                .arg(bytes);
+        return {};
+    }
+    qint64 characters = text.size();
+    for (const QChar c : text) {
+        if (c.isLowSurrogate())
+            --characters;
+    }
+    const qint64 limit = byBytes ? column.maxBytes : column.maxChars;
+    if (characters > limit)
+        return QStringLiteral("O texto é longo demais para este campo: cabem até %1 caracteres e "
+                              "o texto tem %2.")
+            .arg(limit)
+            .arg(characters);
+    return {};
 }
 
 const QCollator &textCollator()
@@ -357,36 +457,100 @@ void Field::setValue(const QVariant &value)
 
 bool Field::setText(const QString &text)
 {
+    const std::optional<QVariant> value = parse(text, nullptr);
+    if (!value)
+        return false;
+    setValue(*value);
+    return true;
+}
+
+QString Field::textError(const QString &text) const
+{
+    QString error;
+    parse(text, &error);
+    return error;
+}
+
+std::optional<QVariant> Field::parse(const QString &text, QString *error) const
+{
+    const auto refuse = [&](const QString &message) -> std::optional<QVariant> {
+        if (error)
+            *error = message;
+        return std::nullopt;
+    };
+    const auto invalid = [&] {
+        return refuse(QStringLiteral("'%1' não é um valor válido para este campo.").arg(text));
+    };
+    const auto outOfRange = [&] {
+        return refuse(
+            QStringLiteral("'%1' está fora da faixa de valores deste campo.").arg(text.trimmed()));
+    };
     const QString trimmed = text.trimmed();
     const int id = m_type.id();
-    QVariant value;
+    const ColumnInfo *column = m_query->columnOf(*this);
     if (isFloatType(id) || isIntegerType(id)) {
-        if (!trimmed.isEmpty()) {
-            QString number = trimmed;
-            number.remove(u'.');
+        if (trimmed.isEmpty())
+            return QVariant();
+        QString number = trimmed;
+        number.remove(u'.');
+        if (isFloatType(id)) {
             const auto d = TryStrToFloat(number, u',');
             if (!d)
-                return false;
-            if (isFloatType(id)) {
-                value = *d;
-            } else {
-                if (*d != std::trunc(*d))
-                    return false;
-                value = qint64(*d);
+                return invalid();
+            try {
+                Money::fromDouble(*d);
+            } catch (const std::overflow_error &) {
+                return outOfRange();
             }
+            return QVariant(*d);
         }
-    } else if (id == QMetaType::QDate || id == QMetaType::QDateTime) {
-        if (!trimmed.isEmpty()) {
-            const QDateTime dt = toDateTime(trimmed);
-            if (!dt.isValid())
-                return false;
-            value = id == QMetaType::QDate ? QVariant(dt.date()) : QVariant(dt);
+        // Whole numbers are read as such, never through a double, which
+        // would change the digits of a long code.
+        static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+        qint64 n = 0;
+        if (whole.match(number).hasMatch()) {
+            bool ok = false;
+            n = number.toLongLong(&ok);
+            if (!ok)
+                return outOfRange();
+        } else {
+            const auto d = TryStrToFloat(number, u',');
+            if (!d || *d != std::trunc(*d))
+                return invalid();
+            if (std::fabs(*d) > 9e15)
+                return outOfRange();
+            n = qint64(*d);
         }
-    } else {
-        value = text;
+        const auto [low, high] = integerRange(column, id);
+        if (n < low || n > high)
+            return outOfRange();
+        return QVariant(n);
     }
-    setValue(value);
-    return true;
+    if (id == QMetaType::QDate || id == QMetaType::QDateTime) {
+        if (trimmed.isEmpty())
+            return QVariant();
+        const QDateTime dt = toDateTime(trimmed);
+        if (!dt.isValid())
+            return invalid();
+        return id == QMetaType::QDate ? QVariant(dt.date()) : QVariant(dt);
+    }
+    if (column) {
+        if (const QString tooLong = lengthError(*column, text); !tooLong.isEmpty())
+            return refuse(tooLong);
+    }
+    return QVariant(text);
+}
+
+Field::EditState Field::editState() const
+{
+    return {value(),
+            m_query->m_assigned.size() > size_t(m_index) && m_query->m_assigned[size_t(m_index)]};
+}
+
+void Field::restoreEditState(const EditState &state)
+{
+    setValue(state.value);
+    m_query->m_assigned[size_t(m_index)] = state.assigned;
 }
 
 // ---------------------------------------------------------------- Query
@@ -528,6 +692,7 @@ void Query::fetch(const std::function<int()> &chooseCursor)
             fields.push_back(std::move(field));
         }
         m_fields = std::move(fields);
+        m_columnFields.reset();
         m_rows = std::move(rows);
         m_editRow = nullptr;
         sortRows();
@@ -808,6 +973,7 @@ void Query::setUpdateTable(const QString &table, const QString &keyField)
     m_updateTable = table;
     m_keyField = keyField;
     m_tableInfo.reset();
+    m_columnFields.reset();
 }
 
 QString Query::keyField() const
@@ -821,45 +987,77 @@ const Query::TableInfo &Query::tableInfo()
 {
     if (m_tableInfo)
         return *m_tableInfo;
-    QSqlQuery q = run(*connection(),
-                      QStringLiteral("select column_name, column_key, extra"
-                                     " from information_schema.columns"
-                                     " where table_schema = database() and table_name = ?"
-                                     " order by ordinal_position"),
-                      {m_updateTable});
     TableInfo info;
-    QStringList primary;
-    QStringList autoIncrement;
-    while (q.next()) {
-        const QString column = q.value(0).toString();
-        info.columns.append(column);
-        if (q.value(1).toString() == QLatin1String("PRI"))
-            primary.append(column);
-        if (q.value(2).toString().contains(QLatin1String("auto_increment"), Qt::CaseInsensitive))
-            autoIncrement.append(column);
-    }
+    info.columns = connection()->columns(m_updateTable);
     if (info.columns.isEmpty())
         throw DatasetError(
             QStringLiteral("%1: tabela '%2' não encontrada.").arg(objectName(), m_updateTable));
+    QList<const ColumnInfo *> primary;
+    const ColumnInfo *chosen = nullptr;
+    for (const ColumnInfo &c : std::as_const(info.columns)) {
+        if (c.primaryKey)
+            primary.append(&c);
+        if (!m_keyField.isEmpty() && c.name.compare(m_keyField, Qt::CaseInsensitive) == 0)
+            chosen = &c;
+    }
     if (!m_keyField.isEmpty()) {
-        const auto it =
-            std::find_if(info.columns.begin(), info.columns.end(), [&](const QString &c) {
-                return c.compare(m_keyField, Qt::CaseInsensitive) == 0;
-            });
-        if (it == info.columns.end())
+        if (!chosen)
             throw DatasetError(QStringLiteral("%1: a tabela '%2' não tem a coluna '%3'.")
                                    .arg(objectName(), m_updateTable, m_keyField));
-        info.key = *it;
     } else if (primary.size() == 1) {
-        info.key = primary.first();
+        chosen = primary.first();
     } else {
         throw DatasetError(
             QStringLiteral("%1: a tabela '%2' não tem chave de uma coluna; informe a chave.")
                 .arg(objectName(), m_updateTable));
     }
-    info.keyAutoIncrement = autoIncrement.contains(info.key, Qt::CaseInsensitive);
+    info.key = chosen->name;
+    info.keyAutoIncrement = chosen->autoIncrement;
     m_tableInfo = info;
     return *m_tableInfo;
+}
+
+// A joined table may bring a column of the same name: the field from the
+// update table itself wins.
+const std::vector<int> &Query::columnFields()
+{
+    if (m_columnFields)
+        return *m_columnFields;
+    const TableInfo &info = tableInfo();
+    QHash<QString, int> byName; // lower-case name -> the field that holds the column
+    for (const auto &f : m_fields) {
+        const QString name = f->m_name.toLower();
+        const auto it = byName.constFind(name);
+        const bool own = f->m_table.compare(m_updateTable, Qt::CaseInsensitive) == 0;
+        if (it == byName.constEnd() || (own && m_fields[size_t(*it)]->m_table.compare(
+                                                   m_updateTable, Qt::CaseInsensitive) != 0))
+            byName.insert(name, f->index());
+    }
+    std::vector<int> map(size_t(info.columns.size()), -1);
+    for (qsizetype i = 0; i < info.columns.size(); ++i)
+        map[size_t(i)] = byName.value(info.columns[i].name.toLower(), -1);
+    m_columnFields = std::move(map);
+    return *m_columnFields;
+}
+
+const ColumnInfo *Query::columnOf(const Field &field)
+{
+    if (m_updateTable.isEmpty() || field.m_query != this)
+        return nullptr;
+    const std::vector<int> *columns = nullptr;
+    try {
+        columns = &columnFields();
+    } catch (const DatasetError &) {
+        // A table the dataset cannot write (no such table, no key) sets no
+        // limits on typing; its Post says what is wrong.
+        return nullptr;
+    }
+    const std::vector<int> &map = *columns;
+    for (size_t i = 0; i < map.size(); ++i) {
+        if (map[i] == field.index())
+            return &m_tableInfo->columns[qsizetype(i)];
+    }
+    return nullptr;
 }
 
 int Query::keyIndex()
@@ -958,6 +1156,7 @@ void Query::Edit()
     }
     m_editRow = m_visible[size_t(m_cursor)];
     m_oldValues = m_editRow->values;
+    m_conflict = false;
     m_assigned.assign(size_t(FieldCount()), false);
     m_modified = false;
     setState(DatasetState::Edit);
@@ -965,6 +1164,7 @@ void Query::Edit()
 
 void Query::Cancel()
 {
+    Row *stale = nullptr;
     if (m_state == DatasetState::Insert) {
         Row *row = m_editRow;
         resetRows([&] {
@@ -980,20 +1180,29 @@ void Query::Cancel()
         m_eof = m_visible.empty();
     } else if (m_state == DatasetState::Edit) {
         m_editRow->values = m_oldValues;
+        if (m_conflict)
+            stale = m_editRow;
         m_editRow = nullptr;
     } else {
         return;
     }
     m_modified = false;
+    m_conflict = false;
     setState(DatasetState::Browse);
     Q_EMIT dataChanged(nullptr);
     afterScroll();
+    // What the user gave up was refused because the row had changed: show it
+    // as it now is.
+    if (stale)
+        reloadRow(stale);
 }
 
 bool Query::Post()
 {
     if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
         return true;
+    if (!inputAccepted())
+        return false;
     Row *row = m_editRow;
     {
         Transaction transaction(connection());
@@ -1005,6 +1214,7 @@ bool Query::Post()
     }
     m_editRow = nullptr;
     m_modified = false;
+    m_conflict = false;
     if (!m_sortField.isEmpty() || (m_filtered && m_filter)) {
         resetRows([&] {
             sortRows();
@@ -1031,40 +1241,29 @@ QVariantList Query::writeRow(const Row &row)
 {
     const TableInfo &info = tableInfo();
     Connection &c = *connection();
-
-    // The dataset's field for each of the table's columns: a joined table may
-    // bring a column of the same name, so the one from the table itself wins.
-    QList<QPair<QString, int>> columns;
-    for (const QString &column : info.columns) {
-        int chosen = -1;
-        for (const auto &f : m_fields) {
-            if (f->m_name.compare(column, Qt::CaseInsensitive) != 0)
-                continue;
-            if (chosen < 0 || f->m_table.compare(m_updateTable, Qt::CaseInsensitive) == 0) {
-                if (chosen < 0 || m_fields[size_t(chosen)]->m_table.compare(
-                                      m_updateTable, Qt::CaseInsensitive) != 0)
-                    chosen = f->index();
-            }
-        }
-        if (chosen >= 0)
-            columns.append({column, chosen});
-    }
+    const std::vector<int> &map = columnFields();
+    const QList<int> held = heldColumns();
     int key = -1;
-    for (const auto &[column, index] : std::as_const(columns)) {
-        if (column.compare(info.key, Qt::CaseInsensitive) == 0)
-            key = index;
+    for (const int column : held) {
+        if (info.columns[column].name.compare(info.key, Qt::CaseInsensitive) == 0)
+            key = map[size_t(column)];
     }
+    const auto name = [&](int column) { return quoteIdentifier(info.columns[column].name); };
 
     QVariant keyValue;
-    QStringList names;
-    QVariantList values;
     if (m_state == DatasetState::Insert) {
-        for (const auto &[column, index] : std::as_const(columns)) {
+        QList<int> written;
+        QStringList names;
+        QVariantList values;
+        for (const int column : std::as_const(held)) {
+            const int index = map[size_t(column)];
             if (!m_assigned[size_t(index)])
                 continue;
-            names.append(quoteIdentifier(column));
+            written.append(column);
+            names.append(name(column));
             values.append(row.values[index]);
         }
+        checkFits(written, row);
         const QString sql =
             QStringLiteral("insert into %1 (%2) values (%3)")
                 .arg(quoteIdentifier(m_updateTable), names.join(QStringLiteral(", ")),
@@ -1081,17 +1280,24 @@ QVariantList Query::writeRow(const Row &row)
         const QVariant oldKey = m_oldValues.value(key);
         if (isNull(oldKey))
             throw DatasetError(QStringLiteral("%1: registro sem chave.").arg(objectName()));
-        for (const auto &[column, index] : std::as_const(columns)) {
+        QList<int> changed;
+        QStringList names;
+        QVariantList values;
+        for (const int column : std::as_const(held)) {
+            const int index = map[size_t(column)];
             const QVariant &now = row.values[index];
             const QVariant &before = m_oldValues[index];
             const bool same = isNull(now) == isNull(before) && now == before;
             if (!m_assigned[size_t(index)] || same)
                 continue;
-            names.append(quoteIdentifier(column) + QStringLiteral(" = ?"));
+            changed.append(column);
+            names.append(name(column) + QStringLiteral(" = ?"));
             values.append(now);
         }
         keyValue = m_assigned[size_t(key)] ? row.values[key] : oldKey;
         if (!names.isEmpty()) {
+            checkFits(changed, row);
+            checkStillAsRead(oldKey, changed);
             values.append(oldKey);
             run(c,
                 QStringLiteral("update %1 set %2 where %3 = ?")
@@ -1101,22 +1307,162 @@ QVariantList Query::writeRow(const Row &row)
         }
     }
 
-    if (isNull(keyValue) || columns.isEmpty())
-        return row.values;
-    QStringList selected;
-    for (const auto &column : std::as_const(columns))
-        selected.append(quoteIdentifier(column.first));
-    QSqlQuery q = run(c,
-                      QStringLiteral("select %1 from %2 where %3 = ?")
-                          .arg(selected.join(QStringLiteral(", ")), quoteIdentifier(m_updateTable),
-                               quoteIdentifier(info.key)),
-                      {keyValue});
     QVariantList stored = row.values;
-    if (q.next()) {
-        for (int i = 0; i < columns.size(); ++i)
-            stored[columns[i].second] = q.value(i);
+    if (isNull(keyValue) || held.isEmpty())
+        return stored;
+    if (!readStored(stored, keyValue) && m_state == DatasetState::Edit) {
+        m_conflict = true;
+        c.fail(kDeletedMeanwhile);
     }
     return stored;
+}
+
+// The columns of the update table the dataset holds, by their index in the table.
+QList<int> Query::heldColumns()
+{
+    const std::vector<int> &map = columnFields();
+    QList<int> held;
+    for (size_t i = 0; i < map.size(); ++i) {
+        if (map[i] >= 0)
+            held.append(int(i));
+    }
+    return held;
+}
+
+QSqlQuery Query::selectByKey(const QList<int> &columns, const QVariant &key, bool forUpdate)
+{
+    const TableInfo &info = tableInfo();
+    QStringList selected;
+    for (const int column : columns)
+        selected.append(quoteIdentifier(info.columns[column].name));
+    return run(*connection(),
+               QStringLiteral("select %1 from %2 where %3 = ?%4")
+                   .arg(selected.join(QStringLiteral(", ")), quoteIdentifier(m_updateTable),
+                        quoteIdentifier(info.key),
+                        forUpdate ? QStringLiteral(" for update") : QString()),
+               {key});
+}
+
+// Puts the stored values of the row with the key into `values`; false when
+// the table has no such row.
+bool Query::readStored(QVariantList &values, const QVariant &key)
+{
+    const std::vector<int> &map = columnFields();
+    const QList<int> held = heldColumns();
+    QSqlQuery q = selectByKey(held, key);
+    if (!q.next())
+        return false;
+    for (int i = 0; i < held.size(); ++i)
+        values[map[size_t(held[i])]] = q.value(i);
+    return true;
+}
+
+namespace {
+
+// Whether a value read when the row was shown and one read now are the same
+// stored value. Rows are read through two protocols (text and binary) that
+// may spell a number differently, so numbers compare by value.
+bool sameStored(const QVariant &shown, const QVariant &now, const ColumnInfo &column)
+{
+    if (isNull(shown) || isNull(now))
+        return isNull(shown) && isNull(now);
+    const int a = shown.metaType().id(), b = now.metaType().id();
+    if (isFloatType(a) || isFloatType(b) || isIntegerType(a) || isIntegerType(b)) {
+        const double x = toFloat(shown), y = toFloat(now);
+        // A single-precision column is shown with six or seven digits.
+        const double relative = column.dataType == QLatin1String("float") ? 1e-6 : 1e-12;
+        return std::fabs(x - y) <= relative * std::max({1.0, std::fabs(x), std::fabs(y)});
+    }
+    if (a == QMetaType::QDate || a == QMetaType::QDateTime || b == QMetaType::QDate ||
+        b == QMetaType::QDateTime)
+        return toDateTime(shown) == toDateTime(now);
+    const auto text = [](const QVariant &v) {
+        QString t = toText(v);
+        while (t.endsWith(u' '))
+            t.chop(1);
+        return t;
+    };
+    return text(shown) == text(now);
+}
+
+} // namespace
+
+// Locks the row and checks that it is still there and that the columns the
+// update changes hold what was read before the edit.
+void Query::checkStillAsRead(const QVariant &oldKey, const QList<int> &changed)
+{
+    const TableInfo &info = tableInfo();
+    const std::vector<int> &map = columnFields();
+    Connection &c = *connection();
+    QSqlQuery q = selectByKey(changed, oldKey, true);
+    if (!q.next()) {
+        m_conflict = true;
+        c.fail(kDeletedMeanwhile);
+    }
+    for (int i = 0; i < changed.size(); ++i) {
+        const int column = changed[i];
+        if (!sameStored(m_oldValues[map[size_t(column)]], q.value(i), info.columns[column])) {
+            m_conflict = true;
+            c.fail(kChangedMeanwhile);
+        }
+    }
+}
+
+// Refuses a value its column would cut or clamp: the server, not strict,
+// would store it changed without a word.
+void Query::checkFits(const QList<int> &columns, const Row &row)
+{
+    const TableInfo &info = tableInfo();
+    const std::vector<int> &map = columnFields();
+    for (const int column : columns) {
+        const ColumnInfo &ci = info.columns[column];
+        const QVariant &value = row.values[map[size_t(column)]];
+        if (isNull(value))
+            continue;
+        const int id = value.metaType().id();
+        QString problem;
+        const bool number = isIntegerType(id) || isFloatType(id);
+        if (isIntegerColumn(ci) && number) {
+            const auto [low, high] = integerRange(&ci, QMetaType::LongLong);
+            const double d = toFloat(value);
+            if (d < double(low) || d > double(high))
+                problem = QStringLiteral("'%1' está fora da faixa de valores deste campo.")
+                              .arg(toText(value));
+        } else if (ci.maxChars > 0 && !number) {
+            problem = lengthError(ci, toText(value));
+        }
+        if (!problem.isEmpty())
+            connection()->fail(QStringLiteral("%1 (%2)").arg(problem, ci.name));
+    }
+}
+
+// Reads the row again after someone else changed or deleted it; a deleted row
+// leaves the dataset.
+void Query::reloadRow(Row *row)
+{
+    const int key = keyIndex();
+    if (key < 0 || isNull(row->values[key]))
+        return;
+    if (readStored(row->values, row->values[key]))
+        Q_EMIT dataChanged(nullptr);
+    else
+        removeRow(row);
+}
+
+void Query::addInputCheck(QObject *owner, std::function<bool()> check)
+{
+    m_inputChecks.append({owner, std::move(check)});
+}
+
+bool Query::inputAccepted()
+{
+    m_inputChecks.removeIf([](const auto &c) { return c.first.isNull(); });
+    const auto checks = m_inputChecks;
+    for (const auto &[owner, check] : checks) {
+        if (owner && !check())
+            return false;
+    }
+    return true;
 }
 
 void Query::Delete()
@@ -1140,8 +1486,16 @@ void Query::Delete()
         QStringLiteral("delete from %1 where %2 = ?")
             .arg(quoteIdentifier(m_updateTable), quoteIdentifier(tableInfo().key)),
         {row->values[key]});
+    removeRow(row);
+}
+
+// Takes a row out of the dataset, the cursor staying at its place.
+void Query::removeRow(Row *row)
+{
     resetRows([&] {
-        m_visible.erase(m_visible.begin() + m_cursor);
+        const auto visible = std::find(m_visible.begin(), m_visible.end(), row);
+        if (visible != m_visible.end())
+            m_visible.erase(visible);
         m_rows.erase(std::find_if(m_rows.begin(), m_rows.end(),
                                   [&](const auto &r) { return r.get() == row; }));
         if (m_visible.empty())

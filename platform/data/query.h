@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/connection.h"
 #include "platform/numbers/money.h"
 
 #include <QDateTime>
@@ -8,6 +9,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -21,7 +23,6 @@ class QSqlQuery;
 
 namespace platform {
 
-class Connection;
 class Query;
 
 // A dataset used the wrong way by the code (unknown field, edit of a closed or
@@ -107,8 +108,24 @@ public:
     void Clear() { setValue(QVariant()); }
     // Typed text into the column: numbers with the decimal comma and thousands
     // dots, dates as dd/mm/yyyy (empty: NULL), texts as typed. Returns false,
-    // changing nothing, when the text does not read as the column's type.
+    // changing nothing, when textError refuses the text.
     bool setText(const QString &text);
+    // Why the column cannot take the typed text, or "" when it can: text that
+    // does not read as the column's type, a text longer than the column, a
+    // number outside its range (the integer types' own; for float columns the
+    // range platform::Money holds, as the screens compute with them as money).
+    // The limits come from the schema of the dataset's update table.
+    QString textError(const QString &text) const;
+
+    // The field's value in the row being edited and whether this edit has
+    // assigned it: what an input that gives up puts back exactly.
+    struct EditState
+    {
+        QVariant value;
+        bool assigned = false;
+    };
+    EditState editState() const;
+    void restoreEditState(const EditState &state);
 
 private:
     friend class Query;
@@ -116,6 +133,7 @@ private:
         : m_query(query), m_index(index), m_name(name)
     {
     }
+    std::optional<QVariant> parse(const QString &text, QString *error) const;
 
     Query *m_query;
     int m_index;
@@ -139,6 +157,12 @@ private:
 // writes only the assigned columns of that table, with bound values, in one
 // transaction with BeforePost; when anything fails, the dataset stays in its
 // edit state with the typed values and nothing of that Post is written.
+// An update first checks that the row is still there and that the columns it
+// changes still hold the values read (another workstation may have deleted or
+// changed it): if not, nothing is written, the Post fails with a message
+// saying so, and a later Cancel reads the row as it now is. A value longer
+// than its column or outside its range fails the Post too, rather than
+// reaching the server, which would cut or clamp it.
 class Query : public QObject
 {
     Q_OBJECT
@@ -202,7 +226,8 @@ public:
     void Insert(); // a new row before the current one
     void Append(); // a new row at the end
     void Edit();   // on an empty dataset: Insert
-    // Writes the row. Returns false, staying in its state, when BeforePost refuses.
+    // Writes the row. Returns false, staying in its state, when an input check
+    // or BeforePost refuses.
     bool Post();
     void Cancel();
     void Delete(); // cancels a pending insert instead
@@ -224,6 +249,18 @@ public:
     // Runs `read` with the fields reading visible row `row`, cursor unmoved.
     void readRow(int row, const std::function<void()> &read) const;
     int currentRow() const { return m_cursor; } // 0-based; -1 when none
+
+    // Input that has not reached the row yet (a bound field holding text its
+    // column refuses) registers a check here; each returns false, having told
+    // the user why and shown the field, when its input keeps the row from
+    // being saved. Post runs them first; a screen may ask before its own
+    // checks. A check ends with its owner.
+    void addInputCheck(QObject *owner, std::function<bool()> check);
+    bool inputAccepted();
+
+    // The schema's column behind a field, or nullptr for a field that is not
+    // a column of the update table.
+    const ColumnInfo *columnOf(const Field &field);
 
     // Hooks. BeforePost runs inside Post's transaction, so statements it runs
     // are undone with a failed Post; returning false refuses the Post quietly,
@@ -250,7 +287,7 @@ private:
     };
     struct TableInfo
     {
-        QStringList columns;
+        QList<ColumnInfo> columns;
         QString key;
         bool keyAutoIncrement = false;
     };
@@ -269,9 +306,17 @@ private:
     void requireEditable(const char *operation);
     void startInsert(bool append);
     const TableInfo &tableInfo();
+    const std::vector<int> &columnFields();
     int keyIndex();
     bool matches(const Row &row) const;
     QVariantList writeRow(const Row &row);
+    void checkStillAsRead(const QVariant &oldKey, const QList<int> &changed);
+    void checkFits(const QList<int> &columns, const Row &row);
+    void reloadRow(Row *row);
+    void removeRow(Row *row);
+    QList<int> heldColumns();
+    QSqlQuery selectByKey(const QList<int> &columns, const QVariant &key, bool forUpdate = false);
+    bool readStored(QVariantList &values, const QVariant &key);
     void resetRows(const std::function<void()> &change);
 
     Connection *m_connection;
@@ -301,6 +346,11 @@ private:
     QString m_updateTable;
     QString m_keyField;
     std::optional<TableInfo> m_tableInfo;
+    // For each column of the update table, the field holding it (or -1).
+    std::optional<std::vector<int>> m_columnFields;
+    // The last Post met a row changed or deleted by someone else.
+    bool m_conflict = false;
+    QList<QPair<QPointer<QObject>, std::function<bool()>>> m_inputChecks;
 
     std::function<bool(const Query &)> m_filter;
     bool m_filtered = false;

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void oldPasswordFormsAreAcceptedOnceAndRewritten_data();
     void oldPasswordFormsAreAcceptedOnceAndRewritten();
     void refusedUserChangesNothing();
+    void failureInTheLastStepWritesNothing();
     void branchChoice_data();
     void branchChoice();
     void birthday_data();
@@ -222,6 +223,9 @@ void TestTLogin::oldPasswordFormsAreAcceptedOnceAndRewritten_data()
                                                << false;
     QTest::newRow("texto_claro_errado") << QStringLiteral("'ABC'") << QString()
                                         << QStringLiteral("abd") << false;
+    // A character the old single-byte column cannot hold: refused, not a server error.
+    QTest::newRow("senha_fora_do_latin1") << QStringLiteral("'ABC'") << QString()
+                                          << QStringLiteral("abcω") << false;
 }
 
 void TestTLogin::oldPasswordFormsAreAcceptedOnceAndRewritten()
@@ -280,6 +284,31 @@ void TestTLogin::refusedUserChangesNothing()
     QVERIFY(housekeepingUntouched());
     QCOMPARE(tests::scalar(QStringLiteral("select senha from cadusuario where codusur = 8")).toString(),
              QStringLiteral("XYZ"));
+}
+
+void TestTLogin::failureInTheLastStepWritesNothing()
+{
+    seedHousekeepingRows();
+    tests::seedUser(7, QStringLiteral("PEDRO"), {});
+    tests::exec(QStringLiteral("update cadusuario set senha = 'ABC' where codusur = 7"));
+    tests::exec(QStringLiteral("create trigger tst_falha before update on cadempresa for each row "
+                               "signal sqlstate '45000' set message_text = 'falha forçada'"));
+    auto drop = qScopeGuard([] { tests::exec(QStringLiteral("drop trigger tst_falha")); });
+
+    shelltest::MainWindow window;
+    QStringList shown;
+    tests::dialogs().answer(Button::Ok);
+    tests::dialogs().onModal(QStringLiteral("TLogin"),
+                             shelltest::typeLogin(QStringLiteral("PEDRO"), QStringLiteral("abc"),
+                                                  [&](TLogin *login) {
+                                                      shown = tests::dialogs().takeTexts();
+                                                      login->reject();
+                                                  }));
+    QVERIFY(!window->ShowLogin());
+    QCOMPARE(shown, QStringList{QStringLiteral("falha forçada")});
+    QVERIFY(housekeepingUntouched());
+    QCOMPARE(tests::scalar(QStringLiteral("select senha from cadusuario where codusur = 7")).toString(),
+             QStringLiteral("ABC"));
 }
 
 void TestTLogin::branchChoice_data()

@@ -53,6 +53,7 @@ constexpr auto kSections = R"(
         vlpreco decimal(15,2),
         dtcad date,
         obs text,
+        codbarras bigint,
         unique key (abreviacao))
 )";
 
@@ -117,6 +118,12 @@ private Q_SLOTS:
     void failedPostKeepsEditing_data();
     void failedPostKeepsEditing();
     void beforePostRefuses();
+    void updateMeetsAnotherWorkstation_data();
+    void updateMeetsAnotherWorkstation();
+    void typedTextAgainstTheColumn_data();
+    void typedTextAgainstTheColumn();
+    void refusedTypingLeavesTheRow();
+    void lostConnectionFailsOnceThenReconnects();
     void navigationPostsPendingChange();
     void locate_data();
     void locate();
@@ -580,6 +587,11 @@ void tst_Query::failedPostKeepsEditing_data()
     QTest::newRow("insercao_nulo_proibido") << true << "secao" << QVariant() << "cannot be null";
     QTest::newRow("edicao_chave_duplicada")
         << false << "abreviacao" << QVariant("BR") << "Duplicate entry";
+    // Values the server would cut or clamp never reach it.
+    QTest::newRow("edicao_texto_longo")
+        << false << "abreviacao" << QVariant("ABC") << "cabem até 2 caracteres e o texto tem 3";
+    QTest::newRow("insercao_inteiro_fora_da_faixa")
+        << true << "coddepto" << QVariant(qint64(99999999999)) << "fora da faixa";
 }
 
 void tst_Query::failedPostKeepsEditing()
@@ -646,6 +658,289 @@ void tst_Query::beforePostRefuses()
     QCOMPARE(scalar(QStringLiteral("select secao from cadsecao where codsecao = 1")).toString(),
              QStringLiteral("ANEL"));
     QVERIFY(m_errors.isEmpty());
+}
+
+void tst_Query::updateMeetsAnotherWorkstation_data()
+{
+    QTest::addColumn<QString>("other");  // what the other workstation did meanwhile
+    QTest::addColumn<QString>("column"); // what this one changes
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("message");     // empty: the update goes through
+    QTest::addColumn<QString>("afterCancel"); // secao of the row, or "-" when it is gone
+    QTest::addColumn<QString>("stored");      // secao|abreviacao|camada of row 3, or "-"
+
+    const QString gone = QStringLiteral("-");
+    QTest::newRow("excluida") << "delete from cadsecao where codsecao = 3"
+                              << "secao" << QVariant("NOVA") << "excluído por outro usuário" << gone
+                              << gone;
+    QTest::newRow("excluida_sem_mudanca")
+        << "delete from cadsecao where codsecao = 3"
+        << "" << QVariant() << "excluído por outro usuário" << gone << gone;
+    QTest::newRow("mesma_coluna") << "update cadsecao set secao = 'OUTRA' where codsecao = 3"
+                                  << "secao" << QVariant("NOVA") << "alterado por outro usuário"
+                                  << "OUTRA"
+                                  << "OUTRA|AC|2.25";
+    QTest::newRow("outra_coluna") << "update cadsecao set abreviacao = 'XX' where codsecao = 3"
+                                  << "secao" << QVariant("NOVA") << ""
+                                  << ""
+                                  << "NOVA|XX|2.25";
+    // A number read as text when the dataset opened and as binary now is the same number.
+    QTest::newRow("numero_lido_de_dois_modos") << ""
+                                               << "camada" << QVariant(7.5) << ""
+                                               << ""
+                                               << "ACESSORIO|AC|7.5";
+}
+
+void tst_Query::updateMeetsAnotherWorkstation()
+{
+    QFETCH(QString, other);
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    QFETCH(QString, message);
+    QFETCH(QString, afterCancel);
+    QFETCH(QString, stored);
+
+    Query q(nullptr);
+    q.setSql(QString::fromUtf8(kAllSections));
+    q.setUpdateTable(QStringLiteral("cadsecao"));
+    q.Open();
+    q.Last();
+    q.Edit();
+    if (!column.isEmpty())
+        q.FieldByName(column).setValue(value);
+    if (!other.isEmpty())
+        exec(other);
+    const QString row = QStringLiteral(
+        "select concat_ws('|', secao, abreviacao, camada) from cadsecao where codsecao = 3");
+    if (message.isEmpty()) {
+        QVERIFY(q.Post());
+        QVERIFY(m_errors.isEmpty());
+        QCOMPARE(scalar(row).toString(), stored);
+        return;
+    }
+    const QString before = scalar(row).toString();
+    QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, q.Post());
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY2(m_errors.first().contains(message), qPrintable(m_errors.first()));
+    QCOMPARE(q.State(), DatasetState::Edit);
+    QCOMPARE(scalar(row).toString(), before); // nothing written over the other's change
+    QCOMPARE(before.isEmpty() ? QStringLiteral("-") : before, stored);
+
+    // Given up, the row shows what the other workstation left.
+    q.Cancel();
+    if (afterCancel == u"-") {
+        QCOMPARE(q.RecordCount(), 2);
+        QVERIFY(!q.Locate(QStringLiteral("codsecao"), 3));
+    } else {
+        QCOMPARE(q.FieldByName(QStringLiteral("secao")).AsString(), afterCancel);
+        // Now knowing the other's change, the same edit goes through.
+        q.Edit();
+        q.FieldByName(column).setValue(value);
+        QVERIFY(q.Post());
+        QCOMPARE(scalar(row).toString().section(u'|', 0, 0), value.toString());
+    }
+}
+
+void tst_Query::typedTextAgainstTheColumn_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("stored"); // invalid: refused
+    QTest::addColumn<QString>("message");
+
+    const QVariant refused;
+    QTest::newRow("inteiro") << "coddepto"
+                             << "1.234" << QVariant(qint64(1234)) << "";
+    QTest::newRow("inteiro_no_limite") << "coddepto"
+                                       << "2147483647" << QVariant(qint64(2147483647)) << "";
+    QTest::newRow("inteiro_acima_da_coluna")
+        << "coddepto"
+        << "99999999999" << refused << "'99999999999' está fora da faixa";
+    QTest::newRow("inteiro_abaixo_da_coluna") << "coddepto"
+                                              << "-2147483649" << refused << "fora da faixa";
+    QTest::newRow("inteiro_com_letras")
+        << "coddepto"
+        << "12abc" << refused << "'12abc' não é um valor válido para este campo.";
+    QTest::newRow("inteiro_fracionario") << "coddepto"
+                                         << "1,5" << refused << "não é um valor";
+    QTest::newRow("codigo_de_19_digitos")
+        << "codbarras"
+        << "1234567890123456789" << QVariant(qint64(1234567890123456789)) << "";
+    QTest::newRow("codigo_acima_de_bigint") << "codbarras"
+                                            << "99999999999999999999" << refused << "fora da faixa";
+    QTest::newRow("real") << "camada"
+                          << "2,5" << QVariant(2.5) << "";
+    QTest::newRow("real_com_letras") << "camada"
+                                     << "abc" << refused << "não é um valor";
+    QTest::newRow("real_alem_do_dinheiro") << "camada"
+                                           << "99999999999999999999" << refused << "fora da faixa";
+    QTest::newRow("vazio_e_nulo") << "camada"
+                                  << "" << QVariant() << "";
+    QTest::newRow("data_inexistente") << "dtcad"
+                                      << "31/02/2025" << refused << "não é um valor";
+    QTest::newRow("texto_que_cabe") << "abreviacao"
+                                    << "ÉÇ" << QVariant("ÉÇ") << "";
+    QTest::newRow("texto_longo") << "abreviacao"
+                                 << "ABC" << refused << "cabem até 2 caracteres e o texto tem 3.";
+    QTest::newRow("texto_grande_que_cabe")
+        << "obs" << QString(65535, u'a') << QVariant(QString(65535, u'a')) << "";
+    QTest::newRow("texto_grande_demais")
+        << "obs" << QString(70000, u'a') << refused << "cabem até 65535 bytes e o texto tem 70000";
+    QTest::newRow("acentos_contam_em_bytes")
+        << "obs" << QString(40000, u'é') << refused << "o texto tem 80000";
+}
+
+void tst_Query::typedTextAgainstTheColumn()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, message);
+
+    Query q(nullptr);
+    q.setSql(QString::fromUtf8(kAllSections));
+    q.setUpdateTable(QStringLiteral("cadsecao"));
+    q.Open();
+    q.Edit();
+    platform::Field &f = q.FieldByName(column);
+    const QVariant before = f.value();
+    const QString error = f.textError(typed);
+    if (message.isEmpty()) {
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(f.setText(typed));
+        QCOMPARE(f.value(), stored);
+        QVERIFY(q.Post());
+        const QVariant written =
+            scalar(QStringLiteral("select %1 from cadsecao where codsecao = 1").arg(column));
+        QCOMPARE(written.isNull(), stored.isNull());
+        if (!stored.isNull())
+            QCOMPARE(written.toString(), stored.toString());
+    } else {
+        QVERIFY2(error.contains(message), qPrintable(error));
+        QVERIFY(!f.setText(typed));
+        QCOMPARE(f.value(), before);
+    }
+}
+
+// The row never holds a part of what the user types, nor text its column
+// refuses; the post that meets such a field says so and gives it the focus.
+void tst_Query::refusedTypingLeavesTheRow()
+{
+    Query q(nullptr);
+    q.setSql(QString::fromUtf8(kAllSections));
+    q.setUpdateTable(QStringLiteral("cadsecao"));
+    q.Open();
+    QWidget form;
+    auto *layer = new QLineEdit(&form);
+    auto *name = new QLineEdit(&form);
+    auto *notes = new QPlainTextEdit(&form);
+    new platform::EditBinder(layer, &q, QStringLiteral("camada"));
+    new platform::EditBinder(name, &q, QStringLiteral("abreviacao"));
+    new platform::MemoBinder(notes, &q, QStringLiteral("obs"));
+    form.show();
+    QApplication::setActiveWindow(&form);
+
+    layer->setFocus();
+    layer->selectAll();
+    QTest::keyClicks(layer, QStringLiteral("12"));
+    QCOMPARE(q.FieldByName(QStringLiteral("camada")).value(), QVariant(12.0));
+    QTest::keyClicks(layer, QStringLiteral("abc"));
+    QCOMPARE(q.FieldByName(QStringLiteral("camada")).value(), QVariant(1.5));
+    name->setFocus(); // leaving it: the box, and the field as the row holds it
+    QCOMPARE(m_dialogs->boxes, QStringList{QStringLiteral(
+                                   "Atenção: '12abc' não é um valor válido para este campo.")});
+    QCOMPARE(layer->text(), QStringLiteral("1,5"));
+    m_dialogs->boxes.clear();
+
+    // Text still in the field when the post comes, with no exit in between.
+    name->setFocus();
+    layer->setText(QStringLiteral("7x"));
+    QVERIFY(!q.Post());
+    QCOMPARE(m_dialogs->boxes,
+             QStringList{QStringLiteral("Atenção: '7x' não é um valor válido para este campo.")});
+    QCOMPARE(QApplication::focusWidget(), layer);
+    QCOMPARE(q.State(), DatasetState::Edit);
+    m_dialogs->boxes.clear();
+    layer->setText(QStringLiteral("1,5"));
+
+    // A text longer than its column: typed, and pasted whole into a memo.
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("XYZ"));
+    QCOMPARE(q.FieldByName(QStringLiteral("abreviacao")).AsString(), QStringLiteral("AN"));
+    notes->setPlainText(QString(70000, u'n'));
+    QVERIFY(q.FieldByName(QStringLiteral("obs")).IsNull());
+    QVERIFY(!q.Post());
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QVERIFY2(m_dialogs->boxes.first().contains(QStringLiteral("cabem até 2 caracteres")),
+             qPrintable(m_dialogs->boxes.first()));
+    QCOMPARE(QApplication::focusWidget(), name);
+    name->setText(QStringLiteral("AN"));
+    m_dialogs->boxes.clear();
+    QVERIFY(!q.Post());
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QVERIFY(m_dialogs->boxes.first().contains(QStringLiteral("65535 bytes")));
+    QCOMPARE(QApplication::focusWidget(), notes);
+    q.Cancel();
+    QCOMPARE(scalar(QStringLiteral("select concat_ws('|', camada, abreviacao, "
+                                   "coalesce(length(obs), 0)) from cadsecao where codsecao = 1"))
+                 .toString(),
+             QStringLiteral("1.5|AN|0"));
+}
+
+// Killed from another connection, as a server restart or a timeout would: the
+// statement that meets it fails with a message saying so, the next one
+// connects again; inside a transaction nothing more runs until it is left.
+void tst_Query::lostConnectionFailsOnceThenReconnects()
+{
+    const QString killer = QStringLiteral("tst_query_outro");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), killer);
+        other.setHostName(QStringLiteral("127.0.0.1"));
+        other.setPort(qEnvironmentVariableIntValue("TARVELO_TEST_DB_PORT"));
+        other.setUserName(QStringLiteral("root"));
+        other.setPassword(qEnvironmentVariable("TARVELO_TEST_DB_PASSWORD"));
+        QVERIFY(other.open());
+    }
+    auto drop = qScopeGuard([&] { QSqlDatabase::removeDatabase(killer); });
+    const auto kill = [&] {
+        const QVariant id = scalar(QStringLiteral("select connection_id()"));
+        QSqlQuery k(QSqlDatabase::database(killer));
+        QVERIFY(k.exec(QStringLiteral("kill connection %1").arg(id.toLongLong())));
+    };
+    const auto sections = [] {
+        Query q(nullptr);
+        q.setSql(QString::fromUtf8(kAllSections));
+        q.Open();
+        return q.RecordCount();
+    };
+
+    kill();
+    const int connects = m_connects;
+    QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, sections());
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY2(m_errors.first().startsWith(
+                 QStringLiteral("A conexão com o servidor do banco de dados foi perdida")),
+             qPrintable(m_errors.first()));
+    QCOMPARE(sections(), 3);
+    QCOMPARE(m_connects, connects + 1);
+
+    m_errors.clear();
+    {
+        platform::Transaction transaction(m_connection.get());
+        Query write(nullptr);
+        write.setSql(QStringLiteral("insert into logsecao (texto) values ('primeira')"));
+        write.ExecSQL();
+        kill();
+        QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, write.ExecSQL());
+        // The rest of the transaction would run alone on a new connection.
+        write.setSql(QStringLiteral("insert into logsecao (texto) values ('segunda')"));
+        QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, write.ExecSQL());
+        QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, transaction.commit());
+    }
+    QCOMPARE(m_errors.size(), 3);
+    QCOMPARE(sections(), 3);
+    QCOMPARE(scalar(QStringLiteral("select count(*) from logsecao")).toInt(), 0);
 }
 
 void tst_Query::navigationPostsPendingChange()
@@ -939,7 +1234,7 @@ void tst_Query::bindersWriteBack()
     next->setFocus();
     QCOMPARE(m_dialogs->boxes.size(), 2);
     QVERIFY(m_dialogs->boxes.last().startsWith(QStringLiteral("Atenção: '13x'")));
-    QCOMPARE(first->text(), QStringLiteral("13,00")); // the last text that read as a number
+    QCOMPARE(first->text(), QStringLiteral("1.234,50")); // the row kept what it held
     q.Cancel();
 
     // A dataset without an update table cannot be changed from a control.
