@@ -9,7 +9,7 @@
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
-#include "platform/windowregistry.h"
+#include "app/windownames.h"
 
 #include <QCheckBox>
 #include <QComboBox>

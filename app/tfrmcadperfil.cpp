@@ -6,7 +6,7 @@
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
-#include "platform/windowregistry.h"
+#include "app/windownames.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

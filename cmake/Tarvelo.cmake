@@ -62,3 +62,18 @@ function(tarvelo_test name)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVELO_TEST_SCHEMA=${name}"
         TIMEOUT 300)
 endfunction()
+
+# tarvelo_screens(library SOURCES ...): the screens of a subfolder, taken into
+# the folder's library. Automoc sees only the sources of a target's own folder,
+# so they build as objects of their own.
+function(tarvelo_screens library)
+    cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+    get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+    set(objects ${library}_${folder})
+    add_library(${objects} OBJECT ${ARG_SOURCES})
+    set_target_properties(${objects} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    target_link_libraries(${objects} PRIVATE tarvelo_options
+        $<TARGET_PROPERTY:${library},LINK_LIBRARIES>)
+    target_precompile_headers(${objects} REUSE_FROM tarvelo_pch)
+    target_sources(${library} PRIVATE $<TARGET_OBJECTS:${objects}>)
+endfunction()

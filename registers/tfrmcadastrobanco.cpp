@@ -1,7 +1,7 @@
 #include "registers/tfrmcadastrobanco.h"
 
 #include "platform/data/query.h"
-#include "platform/windowregistry.h"
+#include "app/windownames.h"
 
 #include <QGroupBox>
 #include <QLabel>

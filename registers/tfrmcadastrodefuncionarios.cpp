@@ -6,8 +6,8 @@
 #include "platform/data/query.h"
 #include "platform/numbers/clock.h"
 #include "platform/print/graphicreport.h"
-#include "platform/windowregistry.h"
-#include "registers/maskedtext.h"
+#include "app/windownames.h"
+#include "app/maskedtext.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

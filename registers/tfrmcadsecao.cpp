@@ -2,7 +2,7 @@
 
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
-#include "platform/windowregistry.h"
+#include "app/windownames.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -151,7 +151,7 @@ void TfrmCadSecao::edtCodDeptoExit()
         return;
     if (ask(QStringLiteral("Não foi encontrado esse departamento. Deseja procurar uma lista?")) ==
         platform::Button::Yes)
-        platform::OpenWindowModal(QStringLiteral("TfrmPesqDepto"), this);
+        openSearch(windows::TfrmPesqDepto, edtCodDepto, [this] { edtCodDeptoExit(); });
 }
 
 void TfrmCadSecao::showDepartmentName()
@@ -162,18 +162,6 @@ void TfrmCadSecao::showDepartmentName()
                        ? table()->FieldByName(QStringLiteral("coddepto")).value()
                        : QVariant());
     qryDepto->Open();
-}
-
-void TfrmCadSecao::fillPick(const QString &search, const QVariant &value)
-{
-    if (search == u"TfrmPesqDepto" && isEditing())
-        table()->FieldByName(QStringLiteral("coddepto")).setValue(value);
-}
-
-void TfrmCadSecao::afterPick(const QString &search)
-{
-    if (search == u"TfrmPesqDepto" && isEditing())
-        edtCodDeptoExit();
 }
 
 TARVELO_REGISTER_WINDOW(TfrmCadSecao)

@@ -7,7 +7,7 @@
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
-#include "platform/windowregistry.h"
+#include "app/windownames.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -276,8 +276,8 @@ void TfrmParametros::FormCreate()
 {
     const auto &registry = platform::WindowRegistry::instance();
     btnMassa->setEnabled(shell::massPriceChangeAllowed(CurrentProfileCode) &&
-                         registry.contains(QStringLiteral("TfrmModificacaoMassa")));
-    sbConsultarDolar->setEnabled(registry.contains(QStringLiteral("TfrmDolar")));
+                         registry.contains(windows::TfrmModificacaoMassa));
+    sbConsultarDolar->setEnabled(registry.contains(windows::TfrmDolar));
     qryParametros->Open();
     qryEmpresa->Open();
     setEditing(false);
@@ -342,12 +342,12 @@ void TfrmParametros::btnSairClick()
 
 void TfrmParametros::btnMassaClick()
 {
-    platform::OpenWindowModal(QStringLiteral("TfrmModificacaoMassa"), this);
+    platform::OpenWindowModal(windows::TfrmModificacaoMassa, this);
 }
 
 void TfrmParametros::sbConsultarDolarClick()
 {
-    platform::OpenWindowModal(QStringLiteral("TfrmDolar"), this);
+    platform::OpenWindowModal(windows::TfrmDolar, this);
 }
 
 TARVELO_REGISTER_WINDOW(TfrmParametros)

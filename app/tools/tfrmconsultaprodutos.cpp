@@ -8,7 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
 #include "platform/settings.h"
-#include "platform/windowregistry.h"
+#include "app/windownames.h"
 
 #include <QAction>
 #include <QApplication>

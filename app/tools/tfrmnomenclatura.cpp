@@ -3,7 +3,7 @@
 #include "app/charcase.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
-#include "platform/windowregistry.h"
+#include "app/windownames.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -10,10 +10,11 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
-#include "platform/windowregistry.h"
+#include "app/searchpick.h"
+#include "app/windownames.h"
 #include "registers/customers/browser.h"
 #include "registers/customers/creditrules.h"
-#include "registers/maskedtext.h"
+#include "app/maskedtext.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -182,13 +183,10 @@ QList<QPair<QString, QString>> yesNo()
     return {{QStringLiteral("Sim"), QStringLiteral("S")}, {QStringLiteral("Não"), QStringLiteral("N")}};
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption,
-                    const QString &hint = {})
+QPushButton *withHint(QPushButton *button, const QString &hint)
 {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(hint);
-    return b;
+    button->setToolTip(hint);
+    return button;
 }
 
 QLabel *figure(QWidget *parent, const char *name)
@@ -302,15 +300,11 @@ TfrmCadastroClientes::TfrmCadastroClientes(QWidget *owner) : RegisterWindow(owne
     chkBloqueado = dataCheck(QStringLiteral("chkBloqueado"), QStringLiteral("Bloqueio para Vendas"),
                              QStringLiteral("Bloqueado"));
     edtCodFortes = edit("edtCodFortes", "CodPartFortes", 18);
-    btnTracarMapa = button(tsDetalhes, "btnTracarMapa", QStringLiteral("Traçar Mapa"),
-                           QStringLiteral("Veja o mapa para chegar até o cliente"));
-    btnFichaCliente = button(tsDetalhes, "btnFichaCliente", QStringLiteral("Ficha de Cliente"));
-    btnSiteSintegra = button(tsDetalhes, "btnSiteSintegra", QStringLiteral("Sintegra"),
-                             QStringLiteral("Abrir site do Sintegra ou Receita Federal"));
-    SpeedButton1 = button(tsDetalhes, "SpeedButton1", QStringLiteral("Correios"),
-                          QStringLiteral("Abrir site dos Correios"));
-    SpeedButton2 = button(tsDetalhes, "SpeedButton2", QStringLiteral("CPF"),
-                          QStringLiteral("Abrir site da Receita Federal para consulta de CPF."));
+    btnTracarMapa = withHint(button("btnTracarMapa", QStringLiteral("Traçar Mapa")), QStringLiteral("Veja o mapa para chegar até o cliente"));
+    btnFichaCliente = button("btnFichaCliente", QStringLiteral("Ficha de Cliente"));
+    btnSiteSintegra = withHint(button("btnSiteSintegra", QStringLiteral("Sintegra")), QStringLiteral("Abrir site do Sintegra ou Receita Federal"));
+    SpeedButton1 = withHint(button("SpeedButton1", QStringLiteral("Correios")), QStringLiteral("Abrir site dos Correios"));
+    SpeedButton2 = withHint(button("SpeedButton2", QStringLiteral("CPF")), QStringLiteral("Abrir site da Receita Federal para consulta de CPF."));
 
     place(QStringLiteral("Código:"), lblCodigo, 0, 0);
     place(QStringLiteral("Data Cadastro:"), lblDtCadastro, 0, 1);
@@ -537,8 +531,8 @@ void TfrmCadastroClientes::createCreditTab()
     lblTotCompras = figure(TabSheet3, "lblTotCompras");
     lblTotAberto = figure(TabSheet3, "lblTotAberto");
     lblLimUtilizado = figure(TabSheet3, "lblLimUtilizado");
-    btnImprimir = button(TabSheet3, "btnImprimir", QStringLiteral("Imprimir Análise de Crédito"));
-    sbFiaCliente = button(TabSheet3, "sbFiaCliente", QStringLiteral("Ficha de Cliente"));
+    btnImprimir = button("btnImprimir", QStringLiteral("Imprimir Análise de Crédito"));
+    sbFiaCliente = button("sbFiaCliente", QStringLiteral("Ficha de Cliente"));
     CheckBox1 = new QCheckBox(QStringLiteral("Não Colocar o Cheque Pré-datado"), TabSheet3);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     // The notes sit beside the credit figures.
@@ -973,7 +967,13 @@ void TfrmCadastroClientes::edtCodMunicipioExit()
                              platform::Button::Yes | platform::Button::No, platform::Button::None,
                              this)
         == platform::Button::Yes)
-        platform::OpenWindowModal(QStringLiteral("TfrmProcMunicipios"), this);
+        platform::OpenWindowWith(windows::TfrmProcMunicipios, this,
+                                 SearchTarget{{}, {}, [this](const QVariant &id) {
+                                                  if (!isEditing())
+                                                      return false;
+                                                  writeMunicipality(id, true);
+                                                  return true;
+                                              }});
 }
 
 void TfrmCadastroClientes::writeMunicipality(const QVariant &id, bool foldAccents)
@@ -1000,13 +1000,6 @@ void TfrmCadastroClientes::writeMunicipality(const QVariant &id, bool foldAccent
         set("codmunicipio", id);
 }
 
-void TfrmCadastroClientes::fillPick(const QString &search, const QVariant &value)
-{
-    if (search == u"TfrmProcMunicipios" && isEditing())
-        writeMunicipality(value, true);
-}
-
-void TfrmCadastroClientes::afterPick(const QString &) {}
 
 void TfrmCadastroClientes::defaultWhenEmpty(const char *field, const QVariant &value,
                                             bool zeroToo)
@@ -1178,8 +1171,8 @@ void TfrmCadastroClientes::openOrderOfTitle(bool settled)
     const QVariant order = q->FieldByName(QStringLiteral("numped")).value();
     // The order views read the selected title's order from their opener.
     setProperty("numped", order);
-    platform::OpenWindowModal(settled ? QStringLiteral("TfrmPedidoConsulta")
-                                      : QStringLiteral("TfrmPedidoConsulta2"),
+    platform::OpenWindowModal(settled ? windows::TfrmPedidoConsulta
+                                      : windows::TfrmPedidoConsulta2,
                               this);
 }
 
@@ -1303,7 +1296,7 @@ void TfrmCadastroClientes::sbFiaClienteClick()
     if (!table()->Active() || table()->IsEmpty() || table()->FieldByName(QStringLiteral("codcli")).IsNull())
         return;
     setProperty("codcli", table()->FieldByName(QStringLiteral("codcli")).value());
-    platform::OpenWindowModal(QStringLiteral("TfrmFichaDeCliente"), this);
+    platform::OpenWindowModal(windows::TfrmFichaDeCliente, this);
 }
 
 void TfrmCadastroClientes::btnTracarMapaClick()
@@ -1312,7 +1305,7 @@ void TfrmCadastroClientes::btnTracarMapaClick()
                                 + QStringLiteral(" , ") + edtCidade->text() + QStringLiteral(" , ")
                                 + edtUf->text();
     setProperty("destino", destination);
-    platform::OpenWindowModal(QStringLiteral("TfrmMapaCliente"), this);
+    platform::OpenWindowModal(windows::TfrmMapaCliente, this);
 }
 
 void TfrmCadastroClientes::btnSiteSintegraClick()

@@ -2,7 +2,7 @@
 
 #include "app/charcase.h"
 #include "platform/dialogs.h"
-#include "platform/windowregistry.h"
+#include "app/windownames.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

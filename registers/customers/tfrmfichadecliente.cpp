@@ -5,7 +5,7 @@
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
 #include "platform/settings.h"
-#include "platform/windowregistry.h"
+#include "app/windownames.h"
 #include "registers/customers/creditrules.h"
 
 #include <QCheckBox>

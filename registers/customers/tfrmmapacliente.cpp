@@ -2,7 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/settings.h"
-#include "platform/windowregistry.h"
+#include "app/windownames.h"
 #include "registers/customers/browser.h"
 #include "registers/customers/mappage.h"
 

@@ -1,7 +1,7 @@
 #include "registers/customers/tfrmpedidoconsulta.h"
 
 #include "platform/numbers/format.h"
-#include "platform/windowregistry.h"
+#include "app/windownames.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -11,9 +11,10 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "platform/settings.h"
-#include "platform/windowregistry.h"
+#include "app/searchpick.h"
+#include "app/windownames.h"
 #include "registers/products/productrules.h"
-#include "registers/references.h"
+#include "app/references.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -899,13 +900,13 @@ void TfrmCustos::connectHandlers()
     connect(btnProcuraDepartamentoProduto, &QPushButton::clicked, this, [this] {
         platform::guarded([&] {
             if (editing())
-                platform::OpenWindowModal(QStringLiteral("TfrmPesquisaDepartamento"), this);
+                openPickSearch(true);
         });
     });
     connect(btnProcFornec, &QPushButton::clicked, this, [this] {
         platform::guarded([&] {
             if (tblCadProd->Active())
-                platform::OpenWindowModal(QStringLiteral("TfrmPesquisaFornecProdut"), this);
+                openPickSearch(false);
         });
     });
     // Either manufacturer-code field, once left, brings the details forward.
@@ -1161,35 +1162,34 @@ void TfrmCustos::Timer1Timer()
         lblPromocao->hide();
 }
 
-void TfrmCustos::fillPick(const QString &search, const QVariant &value)
+// The section field takes a pick only while editing; the supplier field stays
+// open while a product is shown, and a pick there starts editing it, as typing
+// does.
+bool TfrmCustos::takePick(bool section, const QVariant &value)
 {
-    const bool section = search == u"TfrmPesquisaDepartamento";
-    const bool supplier =
-        search == u"TfrmPesquisaFornecProdut" || search == u"TfrmPesquisaFornecedores";
-    if (!tblCadProd->Active() || (!section && !supplier))
-        return;
-    if (section && !editing())
-        return;
-    // The supplier field stays open while a product is shown: a pick there
-    // starts editing it, as typing does.
+    if (!tblCadProd->Active() || (section && !editing()))
+        return false;
     if (!editing() && !tblCadProd->IsEmpty())
         tblCadProd->Edit();
     if (!editing())
-        return;
+        return false;
     QLineEdit *edit = section ? edtSecao : edtCodFornec;
     edit->setText(value.toString());
     tblCadProd->FieldByName(section ? QStringLiteral("codsecao") : QStringLiteral("codfornec"))
         .setValue(value);
+    return true;
 }
 
-void TfrmCustos::afterPick(const QString &search)
+void TfrmCustos::openPickSearch(bool section)
 {
-    if (!editing())
-        return;
-    if (search == u"TfrmPesquisaDepartamento")
-        edtSecaoExit();
-    else if (search == u"TfrmPesquisaFornecProdut" || search == u"TfrmPesquisaFornecedores")
-        edtCodFornecExit();
+    platform::OpenWindowWith(
+        section ? windows::TfrmPesquisaDepartamento : windows::TfrmPesquisaFornecProdut, this,
+        SearchTarget{{},
+                     [this, section] {
+                         if (editing())
+                             section ? edtSecaoExit() : edtCodFornecExit();
+                     },
+                     [this, section](const QVariant &value) { return takePick(section, value); }});
 }
 
 void TfrmCustos::showProfitLabels()
@@ -1537,7 +1537,7 @@ void TfrmCustos::edtSecaoExit()
     qrySecao->bind(QStringLiteral("codsecao"), code.toLongLong());
     qrySecao->Open();
     if (qrySecao->IsEmpty()) {
-        platform::OpenWindowModal(QStringLiteral("TfrmPesquisaDepartamento"), this);
+        openPickSearch(true);
         return;
     }
     Query &q = *tblCadProd;
@@ -1571,7 +1571,7 @@ void TfrmCustos::edtCodFornecExit()
     qryFornec->bind(QStringLiteral("codfornec"), DigitsOnly(edtCodFornec->text()).toLongLong());
     qryFornec->Open();
     if (qryFornec->IsEmpty())
-        platform::OpenWindowModal(QStringLiteral("TfrmPesquisaFornecProdut"), this);
+        openPickSearch(false);
 }
 
 void TfrmCustos::ApplyPisCofinsRates(const QString &code)

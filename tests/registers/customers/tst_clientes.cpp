@@ -1,4 +1,4 @@
-#include "tests/registers/fixtures.h"
+#include "tests/support/widgets.h"
 
 #include <QApplication>
 
@@ -690,6 +690,7 @@ void TestClientes::municipiosReaisPorNome()
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from u_nfe_municipios")).toInt(), 5570);
     PickOpener opener;
     auto *search = new TfrmProcMunicipios(&opener);
+    search->prepare(opener.target(QStringLiteral("TfrmProcMunicipios")));
     search->MaskEdit2->setText(QStringLiteral("CAMPINA GRANDE"));
     QStringList found;
     for (search->query()->First(); !search->query()->Eof(); search->query()->Next())

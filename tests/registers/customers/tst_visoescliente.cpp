@@ -1,4 +1,4 @@
-#include "tests/registers/fixtures.h"
+#include "tests/support/widgets.h"
 
 #include <QApplication>
 
@@ -527,6 +527,7 @@ void TestVisoesCliente::municipiosAbreTodosESaiSemEscolha()
     QFETCH(QStringList, log);
     PickOpener opener;
     auto *search = new TfrmProcMunicipios(&opener);
+    search->prepare(opener.target(QStringLiteral("TfrmProcMunicipios")));
     QCOMPARE(search->windowTitle(), QStringLiteral("Procura de Municípios"));
     QCOMPARE(gridTitles(search->DBGrid1), (QStringList{QStringLiteral("MUNICÍPIO"),
                                                        QStringLiteral("UF")}));

@@ -1,7 +1,7 @@
 #include "app/logincontext.h"
 #include "platform/data/query.h"
 #include "registers/products/tfrmcustos.h"
-#include "tests/registers/fixtures.h"
+#include "tests/support/widgets.h"
 #include "tests/support/testsupport.h"
 
 #include <QButtonGroup>

@@ -1,7 +1,6 @@
-#include "registers/searchdialog.h"
+#include "app/searchdialog.h"
 
 #include "app/charcase.h"
-#include "app/tools/searchpick.h"
 #include "platform/application.h"
 #include "platform/data/query.h"
 
@@ -82,7 +81,7 @@ void SearchDialog::pick()
     if (!m_query->Active() || m_query->IsEmpty())
         return;
     const QVariant value = m_query->FieldByName(m_setup.pickField).value();
-    deliverPick(this, QString::fromLatin1(metaObject()->className()), value);
+    deliverPick(m_target, value);
     close();
 }
 

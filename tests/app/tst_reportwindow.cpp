@@ -2,7 +2,7 @@
 #include "platform/data/query.h"
 #include "platform/print/preview.h"
 #include "platform/print/textgrid.h"
-#include "reports/reportwindow.h"
+#include "app/reportwindow.h"
 #include "tests/support/testsupport.h"
 
 #include <QCheckBox>

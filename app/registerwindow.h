@@ -4,7 +4,7 @@
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
-#include "registers/references.h"
+#include "app/references.h"
 
 #include <QList>
 #include <QPair>

@@ -1,10 +1,10 @@
-#include "registers/registerwindow.h"
+#include "app/registerwindow.h"
 
 #include "app/charcase.h"
 #include "platform/application.h"
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
-#include "registers/maskedtext.h"
+#include "app/maskedtext.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
