@@ -10,6 +10,7 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
+#include "app/handoffs.h"
 #include "app/searchpick.h"
 #include "app/windownames.h"
 #include "registers/customers/browser.h"
@@ -1169,11 +1170,8 @@ void TfrmCadastroClientes::openOrderOfTitle(bool settled)
         return;
     }
     const QVariant order = q->FieldByName(QStringLiteral("numped")).value();
-    // The order views read the selected title's order from their opener.
-    setProperty("numped", order);
-    platform::OpenWindowModal(settled ? windows::TfrmPedidoConsulta
-                                      : windows::TfrmPedidoConsulta2,
-                              this);
+    platform::OpenWindowWith(settled ? windows::TfrmPedidoConsulta : windows::TfrmPedidoConsulta2,
+                             this, OrderOfTitle{order});
 }
 
 void TfrmCadastroClientes::btnImprimirClick()
@@ -1295,8 +1293,8 @@ void TfrmCadastroClientes::sbFiaClienteClick()
 {
     if (!table()->Active() || table()->IsEmpty() || table()->FieldByName(QStringLiteral("codcli")).IsNull())
         return;
-    setProperty("codcli", table()->FieldByName(QStringLiteral("codcli")).value());
-    platform::OpenWindowModal(windows::TfrmFichaDeCliente, this);
+    platform::OpenWindowWith(windows::TfrmFichaDeCliente, this,
+                             CustomerCard{table()->FieldByName(QStringLiteral("codcli")).value()});
 }
 
 void TfrmCadastroClientes::btnTracarMapaClick()
@@ -1304,8 +1302,7 @@ void TfrmCadastroClientes::btnTracarMapaClick()
     const QString destination = edtEndereco->text() + QStringLiteral(" , ") + edtNumero->text()
                                 + QStringLiteral(" , ") + edtCidade->text() + QStringLiteral(" , ")
                                 + edtUf->text();
-    setProperty("destino", destination);
-    platform::OpenWindowModal(windows::TfrmMapaCliente, this);
+    platform::OpenWindowWith(windows::TfrmMapaCliente, this, RouteDestination{destination});
 }
 
 void TfrmCadastroClientes::btnSiteSintegraClick()

@@ -64,7 +64,11 @@ TfrmFichaDeCliente::TfrmFichaDeCliente(QWidget *owner) : TfrmModelo(owner)
     createControls();
     layoutControls();
     connectControls();
-    m_customer = owner ? owner->property("codcli") : QVariant();
+}
+
+void TfrmFichaDeCliente::prepare(const CustomerCard &card)
+{
+    m_customer = card.codcli;
     FormCreate();
 }
 

@@ -65,7 +65,11 @@ TfrmMapaCliente::TfrmMapaCliente(QWidget *owner) : TfrmModelo(owner)
             [this] { platform::guarded([this] { btnAlterarClick(); }); });
     connect(btnSair, &QPushButton::clicked, this, &TfrmMapaCliente::btnSairClick);
 
-    m_destination = owner ? owner->property("destino") : QVariant();
+}
+
+void TfrmMapaCliente::prepare(const RouteDestination &route)
+{
+    m_destination = route.destino;
     FormCreate();
 }
 

@@ -68,7 +68,11 @@ PedidoConsultaBase::PedidoConsultaBase(QWidget *owner, const Captions &captions)
     (new QVBoxLayout(Panel2))->addWidget(DBGrid1);
     connect(btnSair, &QPushButton::clicked, this, &PedidoConsultaBase::btnSairClick);
 
-    m_order = owner ? owner->property("numped") : QVariant();
+}
+
+void PedidoConsultaBase::prepare(const OrderOfTitle &order)
+{
+    m_order = order.numped;
     FormCreate();
 }
 
