@@ -22,17 +22,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-platform::GridColumn gridColumn(const QString &field, const QString &caption, int width,
-                                const QString &format)
-{
-    platform::GridColumn column;
-    column.field = field;
-    column.caption = caption;
-    column.width = width;
-    column.format = format;
-    return column;
-}
-
 namespace {
 
 void paint(QWidget *w, const QColor &colour)
@@ -67,20 +56,16 @@ void RegisterWindow::createControls()
     });
     m_list = m_setup.listSql.isEmpty() ? m_table : dataset(m_setup.listName, m_setup.listSql);
 
-    auto button = [this](const CommandButton &command, int picture) -> QPushButton * {
-        if (command.name.isEmpty())
-            return nullptr;
-        auto *b = new QPushButton(command.caption, Panel1);
-        b->setObjectName(command.name);
-        b->setIcon(Imagens(picture));
-        return b;
+    auto command = [this](const CommandButton &c, int picture) -> QPushButton * {
+        return c.name.isEmpty() ? nullptr
+                                : HeaderButton(c.name.toLatin1().constData(), c.caption, picture);
     };
-    btnNovo = button(m_setup.novo, 0);
-    btnAlterar = button(m_setup.alterar, 1);
-    btnSalvar = button(m_setup.salvar, 2);
-    btnCancelar = button(m_setup.cancelar, 3);
-    btnExcluir = button(m_setup.excluir, 4);
-    btnSair = button(m_setup.sair, 6);
+    btnNovo = command(m_setup.novo, 0);
+    btnAlterar = command(m_setup.alterar, 1);
+    btnSalvar = command(m_setup.salvar, 2);
+    btnCancelar = command(m_setup.cancelar, 3);
+    btnExcluir = command(m_setup.excluir, 4);
+    btnSair = command(m_setup.sair, 6);
 
     if (m_setup.pages) {
         PageControl1 = new QTabWidget(Panel2);
@@ -157,18 +142,14 @@ void RegisterWindow::layoutControls()
 
 void RegisterWindow::connectControls()
 {
-    auto handler = [this](QPushButton *b, void (RegisterWindow::*step)()) {
-        if (!b)
-            return;
-        connect(b, &QPushButton::clicked, this,
-                [this, step] { platform::guarded([&] { (this->*step)(); }); });
-    };
-    handler(btnNovo, &RegisterWindow::btnNovoClick);
-    handler(btnAlterar, &RegisterWindow::btnAlterarClick);
-    handler(btnSalvar, &RegisterWindow::btnSalvarClick);
-    handler(btnCancelar, &RegisterWindow::btnCancelarClick);
-    handler(btnExcluir, &RegisterWindow::btnExcluirClick);
-    handler(btnSair, &RegisterWindow::btnSairClick);
+    const std::pair<QPushButton *, void (RegisterWindow::*)()> handlers[] = {
+        {btnNovo, &RegisterWindow::btnNovoClick},         {btnAlterar, &RegisterWindow::btnAlterarClick},
+        {btnSalvar, &RegisterWindow::btnSalvarClick},     {btnCancelar, &RegisterWindow::btnCancelarClick},
+        {btnExcluir, &RegisterWindow::btnExcluirClick},   {btnSair, &RegisterWindow::btnSairClick}};
+    for (const auto &[b, handler] : handlers) {
+        if (b)
+            onClick(b, handler);
+    }
     if (m_searchEdit)
         connect(m_searchEdit, &QLineEdit::textChanged, this,
                 [this] { platform::guarded([this] { listSearch(); }); });
@@ -190,13 +171,6 @@ void RegisterWindow::FormCreate()
     setMode(Mode::Browsing);
 }
 
-platform::Query *RegisterWindow::dataset(const QString &name, const QString &sql)
-{
-    auto *query = new platform::Query(this);
-    query->setObjectName(name);
-    query->setSql(sql);
-    return query;
-}
 
 // ---------------------------------------------------------------- modes
 

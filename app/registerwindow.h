@@ -23,10 +23,6 @@ class QPushButton;
 class QTabWidget;
 class QVBoxLayout;
 
-// A grid column by field, caption, width in pixels and number mask.
-platform::GridColumn gridColumn(const QString &field, const QString &caption, int width = -1,
-                                const QString &format = {});
-
 // A command button of a register as this window names and labels it. An empty
 // name leaves the button out.
 struct CommandButton
@@ -184,8 +180,6 @@ protected:
     // A field that is shown but never takes input (codes numbered by the database).
     void lockForever(QWidget *field);
 
-    // A dataset of the window, by name.
-    platform::Query *dataset(const QString &name, const QString &sql);
 
     // The step run when the field is left while the row is being edited.
     void onExit(QWidget *field, std::function<void()> step);

@@ -17,9 +17,7 @@ SearchDialog::SearchDialog(QWidget *owner, const Setup &setup) : TfrmModelo(owne
     setObjectName(setup.objectName);
     setWindowTitle(setup.caption);
 
-    m_query = new platform::Query(this);
-    m_query->setObjectName(setup.queryName);
-    m_query->setSql(setup.sql);
+    m_query = dataset(setup.queryName, setup.sql);
 
     promptLabel = new QLabel(setup.prompt, Panel1);
     searchEdit = new QLineEdit(Panel1);

@@ -94,17 +94,13 @@ void TfrmCadPerfil::layoutControls()
 
 void TfrmCadPerfil::connectControls()
 {
-    auto handler = [this](QPushButton *b, void (TfrmCadPerfil::*step)()) {
-        connect(b, &QPushButton::clicked, this,
-                [this, step] { platform::guarded([&] { (this->*step)(); }); });
-    };
-    handler(btnNovo, &TfrmCadPerfil::btnNovoClick);
-    handler(btnAlterar, &TfrmCadPerfil::btnAlterarClick);
-    handler(btnSalvar, &TfrmCadPerfil::btnSalvarClick);
-    handler(btnCancelar, &TfrmCadPerfil::btnCancelarClick);
-    handler(btnSair, &TfrmCadPerfil::btnSairClick);
-    handler(btnSalvarPerfil, &TfrmCadPerfil::btnSalvarClick);
-    handler(btnCancelarPerfil, &TfrmCadPerfil::btnCancelarClick);
+    onClick(btnNovo, &TfrmCadPerfil::btnNovoClick);
+    onClick(btnAlterar, &TfrmCadPerfil::btnAlterarClick);
+    onClick(btnSalvar, &TfrmCadPerfil::btnSalvarClick);
+    onClick(btnCancelar, &TfrmCadPerfil::btnCancelarClick);
+    onClick(btnSair, &TfrmCadPerfil::btnSairClick);
+    onClick(btnSalvarPerfil, &TfrmCadPerfil::btnSalvarClick);
+    onClick(btnCancelarPerfil, &TfrmCadPerfil::btnCancelarClick);
     for (auto signal : {&platform::DBGrid::rowDoubleClicked, &platform::DBGrid::enterPressed})
         connect(DBGrid1, signal, this, [this] { platform::guarded([this] { DBGrid1DblClick(); }); });
 }

@@ -133,10 +133,21 @@ void TfrmModelo::growToContents()
         setFixedSize(need);
 }
 
-platform::Query *TfrmModelo::dataset(const char *name, const QString &sql)
+platform::GridColumn gridColumn(const QString &field, const QString &caption, int width,
+                                const QString &format)
+{
+    platform::GridColumn column;
+    column.field = field;
+    column.caption = caption;
+    column.width = width;
+    column.format = format;
+    return column;
+}
+
+platform::Query *TfrmModelo::dataset(const QString &name, const QString &sql)
 {
     auto *query = new platform::Query(this);
-    query->setObjectName(QString::fromLatin1(name));
+    query->setObjectName(name);
     if (!sql.isEmpty())
         query->setSql(sql);
     return query;
@@ -222,11 +233,9 @@ void TfrmModelo::openSearch(QStringView window, QLineEdit *field, std::function<
 
 QPushButton *TfrmModelo::HeaderButton(const char *name, const QString &caption, int picture)
 {
-    auto *button = new QPushButton(caption, Panel1);
-    button->setObjectName(QString::fromLatin1(name));
-    if (picture >= 0)
-        button->setIcon(Imagens(picture));
-    return button;
+    QPushButton *b = button(name, caption, picture);
+    b->setParent(Panel1);
+    return b;
 }
 
 void TfrmModelo::LayOutHeaderButtons(const QList<QPushButton *> &buttons)
@@ -296,13 +305,20 @@ void TfrmModelo::FormKeyDown(QKeyEvent *event)
     }
     if (!window.isEmpty())
         platform::OpenWindowModal(window, this);
+    clickKeyButton(event);
+}
+
+bool TfrmModelo::clickKeyButton(QKeyEvent *event)
+{
     for (const auto &[key, button] : std::as_const(m_keyButtons)) {
-        if (key != event->key() || event->modifiers() != Qt::NoModifier)
+        if (!button || key != event->key() || event->modifiers() != Qt::NoModifier)
             continue;
         event->accept();
         if (button->isEnabled())
             button->click();
+        return true;
     }
+    return false;
 }
 
 void TfrmModelo::FormKeyPress(QKeyEvent *event)

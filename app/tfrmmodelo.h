@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/application.h"
+#include "platform/data/datasetmodel.h"
+#include "platform/data/query.h"
 #include "platform/windowregistry.h"
 
 #include <QDialog>
@@ -29,6 +31,10 @@ class QPushButton;
 namespace platform {
 class Query;
 }
+
+// A grid column by field, caption, width in pixels and number mask.
+platform::GridColumn gridColumn(const QString &field, const QString &caption, int width = -1,
+                                const QString &format = {});
 
 // The rule line of the character-mode printouts. Every base window's creation
 // sets it to 95 dashes; a printout that needs another length sets it before it
@@ -98,7 +104,7 @@ protected:
     // ---- The toolkit every screen builds with (see ARCHITECTURE.md).
 
     // A dataset of the window, named as the screen names it.
-    platform::Query *dataset(const char *name, const QString &sql = {});
+    platform::Query *dataset(const QString &name, const QString &sql = {});
     // A button named as the screen names it, with its picture (-1: none).
     QPushButton *button(const char *name, const QString &caption, int picture = -1);
     // A label named as the screen names it.
@@ -124,6 +130,9 @@ protected:
     // Keys that click a button while it is enabled ({Qt::Key_F5, btnSalvar}).
     // They run after the base's own keys (F2, F3, F7, F9).
     void setKeyButtons(std::initializer_list<std::pair<int, QAbstractButton *>> keys);
+    // The key's button clicked (a screen that replaces the base's keys calls
+    // it from its FormKeyDown); false when no button has that key.
+    bool clickKeyButton(QKeyEvent *event);
 
     // Opens a search window whose pick goes into the field (through its
     // binder, when it has one), then runs the step (the field's exit step, as

@@ -108,13 +108,9 @@ QGroupBox *TfrmParametros::radioGroup(const char *name, const QString &caption, 
 
 void TfrmParametros::createControls()
 {
-    qryParametros = new platform::Query(this);
-    qryParametros->setObjectName(QStringLiteral("qryParametros"));
-    qryParametros->setSql(QString::fromLatin1(kParametros));
+    qryParametros = dataset("qryParametros", QString::fromLatin1(kParametros));
     qryParametros->setUpdateTable(QStringLiteral("cadparametos"), QStringLiteral("codempresa"));
-    qryEmpresa = new platform::Query(this);
-    qryEmpresa->setObjectName(QStringLiteral("qryEmpresa"));
-    qryEmpresa->setSql(QString::fromLatin1(kEmpresa));
+    qryEmpresa = dataset("qryEmpresa", QString::fromLatin1(kEmpresa));
     qryEmpresa->setUpdateTable(QStringLiteral("cadempresa"), QStringLiteral("codempresa"));
 
     sbConsultarDolar = headerButton(Panel1, "sbConsultarDolar", QStringLiteral("Dolar"));

@@ -110,10 +110,7 @@ TfrmConsultaProdutos::TfrmConsultaProdutos(QWidget *owner) : TfrmModelo(owner)
 void TfrmConsultaProdutos::createControls()
 {
     auto query = [this](const char *name, const char *sql) {
-        auto *q = new platform::Query(this);
-        q->setObjectName(QString::fromLatin1(name));
-        q->setSql(QString::fromUtf8(sql));
-        return q;
+        return dataset(QString::fromLatin1(name), QString::fromUtf8(sql));
     };
     qryProdutos = query("qryProdutos", kProductsHead);
     qryDepto = query("qryDepto", kDepartments);

@@ -399,16 +399,18 @@ TfrmCadastroClientes::TfrmCadastroClientes(QWidget *owner) : RegisterWindow(owne
         combo->installEventFilter(this);
     createDetailsPopup();
 
-    const auto click = [this](QPushButton *b, std::function<void()> step) {
-        connect(b, &QPushButton::clicked, this, [step] { platform::guarded(step); });
-    };
-    click(btnTracarMapa, [this] { btnTracarMapaClick(); });
-    click(btnFichaCliente, [this] { sbFiaClienteClick(); });
-    click(sbFiaCliente, [this] { sbFiaClienteClick(); });
-    click(btnImprimir, [this] { btnImprimirClick(); });
-    click(btnSiteSintegra, [this] { btnSiteSintegraClick(); });
-    click(SpeedButton1, [] { openInBrowser(QUrl(kPostalSearch)); });
-    click(SpeedButton2, [] { openInBrowser(QUrl(kCpfQuery)); });
+    setKeyButtons({{Qt::Key_F1, btnNovo},
+                   {Qt::Key_F2, btnAlterar},
+                   {Qt::Key_F5, btnSalvar},
+                   {Qt::Key_F6, btnCancelar},
+                   {Qt::Key_F8, btnExcluir}});
+    onClick(btnTracarMapa, [this] { btnTracarMapaClick(); });
+    onClick(btnFichaCliente, [this] { sbFiaClienteClick(); });
+    onClick(sbFiaCliente, [this] { sbFiaClienteClick(); });
+    onClick(btnImprimir, [this] { btnImprimirClick(); });
+    onClick(btnSiteSintegra, [this] { btnSiteSintegraClick(); });
+    onClick(SpeedButton1, [] { openInBrowser(QUrl(kPostalSearch)); });
+    onClick(SpeedButton2, [] { openInBrowser(QUrl(kCpfQuery)); });
     // Enter loads the record without the credit analysis, unlike the double-click.
     disconnect(DBGrid1, &platform::DBGrid::enterPressed, this, nullptr);
     connect(DBGrid1, &platform::DBGrid::enterPressed, this,
@@ -812,22 +814,6 @@ void TfrmCadastroClientes::btnExcluirClick()
 void TfrmCadastroClientes::rowPicked()
 {
     lblCodigo->setText(table()->FieldByName(QStringLiteral("codcli")).AsString());
-}
-
-void TfrmCadastroClientes::FormKeyDown(QKeyEvent *event)
-{
-    RegisterWindow::FormKeyDown(event);
-    QPushButton *target = nullptr;
-    switch (event->key()) {
-    case Qt::Key_F1: target = btnNovo; break;
-    case Qt::Key_F2: target = btnAlterar; break;
-    case Qt::Key_F5: target = btnSalvar; break;
-    case Qt::Key_F6: target = btnCancelar; break;
-    case Qt::Key_F8: target = btnExcluir; break;
-    default: return;
-    }
-    if (target->isEnabled())
-        target->click();
 }
 
 void TfrmCadastroClientes::DBGrid1DblClick()

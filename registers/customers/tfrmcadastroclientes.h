@@ -181,7 +181,6 @@ protected:
     void newRowDefaults() override;
     bool validateBeforeSave() override;
     void rowPicked() override;
-    void FormKeyDown(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -42,9 +42,7 @@ TfrmMapaCliente::TfrmMapaCliente(QWidget *owner) : TfrmModelo(owner)
     btnAlterar->setObjectName(QStringLiteral("btnAlterar"));
     btnSair = new QPushButton(Imagens(6), QStringLiteral("Sair"), Panel1);
     btnSair->setObjectName(QStringLiteral("btnSair"));
-    qryEmpresa = new platform::Query(this);
-    qryEmpresa->setObjectName(QStringLiteral("qryEmpresa"));
-    qryEmpresa->setSql(QString::fromLatin1(kCompany));
+    qryEmpresa = dataset("qryEmpresa", QString::fromLatin1(kCompany));
 
     setClientSize(760, 90);
     auto *header = new QVBoxLayout(Panel1);

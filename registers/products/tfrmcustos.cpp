@@ -324,18 +324,10 @@ void TfrmCustos::onLeave(QLineEdit *edit, std::function<void()> step)
 
 void TfrmCustos::createControls()
 {
-    tblCadProd = new Query(this);
-    tblCadProd->setObjectName(QStringLiteral("tblCadProd"));
-    tblCadProd->setSql(text(kProduct));
+    tblCadProd = dataset("tblCadProd", text(kProduct));
     tblCadProd->setUpdateTable(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     tblCadProd->BeforePost = [this](Query &q) { return writePriceHistory(q); };
     tblCadProd->AfterPost = [this](Query &) { lockPriceFields(); };
-    auto dataset = [this](const char *name, const QString &sql) {
-        auto *q = new Query(this);
-        q->setObjectName(QString::fromLatin1(name));
-        q->setSql(sql);
-        return q;
-    };
     qryAcha = dataset("qryAcha", text(kNavigation));
     qrySecao = dataset("qrySecao", text(kSection));
     qryFornec = dataset("qryFornec", text(kSupplier));
@@ -352,32 +344,13 @@ void TfrmCustos::createControls()
     qryCFOPVendaPDV = dataset("qryCFOPVendaPDV", text(kCFOPPointOfSale));
     qryGernero = dataset("qryGernero", text(kGenres));
 
-    auto button = [this](const char *name, const QString &caption, int image = -1) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        if (image >= 0)
-            b->setIcon(Imagens(image));
-        return b;
-    };
-    auto label = [this](const char *name, const QString &caption = {}) {
-        auto *l = new QLabel(caption, this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
     auto dataEdit = [this](const char *name, const char *field, int maxLength = 0) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        if (maxLength > 0)
-            e->setMaxLength(maxLength);
-        new platform::EditBinder(e, tblCadProd, QString::fromLatin1(field));
+        QLineEdit *e = boundEdit(name, tblCadProd, QString::fromLatin1(field), maxLength);
         m_dataFields << e;
         return e;
     };
     auto checkBox = [this](const char *name, const QString &caption, const char *field) {
-        auto *c = new QCheckBox(caption, this);
-        c->setObjectName(QString::fromLatin1(name));
-        new platform::CheckBoxBinder(c, tblCadProd, QString::fromLatin1(field));
-        return c;
+        return boundCheck(name, caption, tblCadProd, QString::fromLatin1(field));
     };
 
     lblSituacao = label("lblSituacao");
@@ -867,21 +840,16 @@ void TfrmCustos::layOut()
 
 void TfrmCustos::connectHandlers()
 {
-    auto click = [this](QPushButton *b, void (TfrmCustos::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] {
-            platform::guarded([&] { (this->*handler)(); });
-        });
-    };
-    click(BitBtn1, &TfrmCustos::BitBtn1Click);
-    click(btnNovo, &TfrmCustos::btnNovoClick);
-    click(btnAlterar, &TfrmCustos::btnAlterarClick);
-    click(btnSalvar, &TfrmCustos::btnSalvarClick);
-    click(btnCancelar, &TfrmCustos::btnCancelarClick);
-    click(btnExcluir, &TfrmCustos::btnExcluirClick);
-    click(btnSair, &TfrmCustos::btnSairClick);
-    click(btnReferencia, &TfrmCustos::btnReferenciaClick);
-    click(btnGerar, &TfrmCustos::btnGerarClick);
-    click(btnFoto, &TfrmCustos::btnFotoClick);
+    onClick(BitBtn1, &TfrmCustos::BitBtn1Click);
+    onClick(btnNovo, &TfrmCustos::btnNovoClick);
+    onClick(btnAlterar, &TfrmCustos::btnAlterarClick);
+    onClick(btnSalvar, &TfrmCustos::btnSalvarClick);
+    onClick(btnCancelar, &TfrmCustos::btnCancelarClick);
+    onClick(btnExcluir, &TfrmCustos::btnExcluirClick);
+    onClick(btnSair, &TfrmCustos::btnSairClick);
+    onClick(btnReferencia, &TfrmCustos::btnReferenciaClick);
+    onClick(btnGerar, &TfrmCustos::btnGerarClick);
+    onClick(btnFoto, &TfrmCustos::btnFotoClick);
     connect(edtRefConf, &QLineEdit::returnPressed, this,
             [this] { platform::guarded([&] { BitBtn1Click(); }); });
     const std::pair<QPushButton *, int> steps[] = {
