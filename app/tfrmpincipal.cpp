@@ -1,4 +1,5 @@
 #include "app/tfrmpincipal.h"
+#include "app/parameters.h"
 #include "app/windownames.h"
 
 #include "app/actionlist.h"
@@ -117,7 +118,7 @@ void TfrmPincipal::createControls()
         return q;
     };
     QueryLogin = query("QueryLogin", QStringLiteral("select * from cadusuario"));
-    qryParametros = query("qryParametros", QStringLiteral("select * from cadparametos"));
+    qryParametros = ParametersRow(this, QStringLiteral("qryParametros"), UniConnection1);
     qryEmpresa = query("qryEmpresa", QStringLiteral("select * from cadempresa"));
     qryCaixa = query("qryCaixa", QStringLiteral("select * from cadbanco"));
 

@@ -1,4 +1,5 @@
 #include "app/shell/tfrmparametros.h"
+#include "app/parameters.h"
 
 #include "app/actionlist.h"
 #include "app/logincontext.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr auto kParametros = "select * from cadparametos";
 constexpr auto kEmpresa = "select * from cadempresa";
 
 // The S/N switches of the page: column, caption, hint.
@@ -108,7 +108,7 @@ QGroupBox *TfrmParametros::radioGroup(const char *name, const QString &caption, 
 
 void TfrmParametros::createControls()
 {
-    qryParametros = dataset("qryParametros", QString::fromLatin1(kParametros));
+    qryParametros = ParametersRow(this);
     qryParametros->setUpdateTable(QStringLiteral("cadparametos"), QStringLiteral("codempresa"));
     qryEmpresa = dataset("qryEmpresa", QString::fromLatin1(kEmpresa));
     qryEmpresa->setUpdateTable(QStringLiteral("cadempresa"), QStringLiteral("codempresa"));

@@ -1,4 +1,5 @@
 #include "app/tools/tfrmconsultaprodutos.h"
+#include "app/parameters.h"
 
 #include "app/actionlist.h"
 #include "app/charcase.h"
@@ -58,7 +59,6 @@ select *
 from cadsecao
 where coddepto = :coddepto
 order by secao)";
-constexpr auto kParameters = "select * from cadparametos order by codempresa";
 constexpr auto kProduct = "select * from cadprod where codprod = :codprod";
 
 struct FilterDef
@@ -115,7 +115,7 @@ void TfrmConsultaProdutos::createControls()
     qryProdutos = query("qryProdutos", kProductsHead);
     qryDepto = query("qryDepto", kDepartments);
     qrySecao = query("qrySecao", kSections);
-    qryParametros = query("qryParametros", kParameters);
+    qryParametros = ParametersRow(this);
     qryFoto = query("qryFoto", kProduct);
 
     btnSair = new QPushButton(QStringLiteral("Sair"), Panel1);

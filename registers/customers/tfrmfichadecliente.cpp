@@ -1,4 +1,5 @@
 #include "registers/customers/tfrmfichadecliente.h"
+#include "app/parameters.h"
 
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr auto kCustomer = "select * from cadcliente where codcli = :codcli";
-constexpr auto kParameters = "select * from cadparametos order by codempresa limit 1";
 constexpr auto kItems = R"(
 select pedidoitens.dtpedido, cadprod.descricao, pedidoitens.vlliq, pedidoitens.qt,
        pedidoitens.numped, pedidoitens.codprod, cadprod.referencia
@@ -102,7 +102,7 @@ void TfrmFichaDeCliente::createControls()
     qryCliente = dataset("qryCliente", QString::fromLatin1(kCustomer));
     qryGrid = dataset("qryGrid", QString::fromLatin1(kItems));
     qryVlTotalPeriodo = dataset("qryVlTotalPeriodo", QString::fromLatin1(kPeriodTotal));
-    qryParametros = dataset("qryParametros", QString::fromLatin1(kParameters));
+    qryParametros = ParametersRow(this);
     DBGrid1 = new platform::DBGrid(Panel2);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataset(qryGrid, {gridColumn(QStringLiteral("dtpedido"), QStringLiteral("DATA"), 80), gridColumn(QStringLiteral("numped"), QStringLiteral("PEDIDO"), 60),

@@ -1,4 +1,5 @@
 #include "registers/products/tfrmcustos.h"
+#include "app/parameters.h"
 
 #include "app/logincontext.h"
 #include "app/actionlist.h"
@@ -72,22 +73,12 @@ constexpr auto kSupplier = R"(
 select *
 from cadfornec
 where codfornec = :codfornec)";
-constexpr auto kParameters = R"(
-select *
-from cadparametos
-order by codempresa
-limit 1)";
 // The product's NCM row; a code may have several rows, one per CEST.
 constexpr auto kNCM = R"(
 select *
 from u_cadmercosul
 where CodNCM = :codncm
 group by CodNCM)";
-constexpr auto kPhotoFolder = R"(
-select fotos
-from cadparametos
-order by codempresa
-limit 1)";
 constexpr auto kGeneralParameters = "select * from paramgerais order by codparamgerais limit 1";
 constexpr auto kHighestReference = R"(
 select max(Referencia)
@@ -332,8 +323,8 @@ void TfrmCustos::createControls()
     qrySecao = dataset("qrySecao", text(kSection));
     qryFornec = dataset("qryFornec", text(kSupplier));
     qryNCM = dataset("qryNCM", text(kNCM));
-    qryParametros = dataset("qryParametros", text(kParameters));
-    qryCadparametros = dataset("qryCadparametros", text(kPhotoFolder));
+    qryParametros = ParametersRow(this);
+    qryCadparametros = ParametersRow(this, QStringLiteral("qryCadparametros"));
     qryParamGerais = dataset("qryParamGerais", text(kGeneralParameters));
     qryReferencia = dataset("qryReferencia", text(kHighestReference));
     qryVerifique = dataset("qryVerifique", text(kStoredPrices));
