@@ -122,22 +122,26 @@ QGridLayout *Form::attachTo(QWidget *widget) const
     return grid;
 }
 
-Built HBox::build(QWidget *parent) const
+namespace {
+
+Built boxOf(QBoxLayout *box, const QList<Item> &items, QWidget *parent)
 {
-    auto *box = new QHBoxLayout;
     box->setContentsMargins(0, 0, 0, 0);
-    for (const Item &item : m_items)
+    for (const Item &item : items)
         add(box, item.build(parent));
     return {nullptr, box};
 }
 
+} // namespace
+
+Built HBox::build(QWidget *parent) const
+{
+    return boxOf(new QHBoxLayout, m_items, parent);
+}
+
 Built VBox::build(QWidget *parent) const
 {
-    auto *box = new QVBoxLayout;
-    box->setContentsMargins(0, 0, 0, 0);
-    for (const Item &item : m_items)
-        add(box, item.build(parent));
-    return {nullptr, box};
+    return boxOf(new QVBoxLayout, m_items, parent);
 }
 
 QLayout *VBox::attachTo(QWidget *widget) const

@@ -487,6 +487,35 @@ QComboBox *RegisterWindow::dataLookup(const QString &name, const QString &field,
     return combo;
 }
 
+void RegisterWindow::declareFields(const QList<DataField> &fields)
+{
+    int column = 0;
+    for (const DataField &f : fields) {
+        const QString name = QString::fromLatin1(f.name);
+        const QString caption = QString::fromUtf8(f.caption);
+        const QString field = QString::fromLatin1(f.column);
+        QWidget *made = nullptr;
+        QString label = caption;
+        if (auto *edit = std::get_if<QLineEdit **>(&f.into))
+            made = **edit = dataEdit(name, field, f.charCase, f.maxLength);
+        else if (auto *shown = std::get_if<QLabel **>(&f.into))
+            made = **shown = dataLabel(name, field);
+        else if (auto *group = std::get_if<QGroupBox **>(&f.into)) {
+            made = **group = dataRadioGroup(name, caption, field, f.choices, std::max(1, f.maxLength));
+            label.clear();
+        } else if (auto *check = std::get_if<QCheckBox **>(&f.into)) {
+            made = **check = dataCheck(name, caption, field);
+            label.clear();
+        }
+        if (f.maxWidth > 0)
+            made->setMaximumWidth(f.maxWidth);
+        column = f.sameLine ? column + 1 : 0;
+        if (!f.sameLine && column == 0)
+            ++m_nextRow;
+        place(label, made, m_nextRow - 1, column);
+    }
+}
+
 void RegisterWindow::place(const QString &label, QWidget *field, int row, int column, int span)
 {
     if (!label.isEmpty())

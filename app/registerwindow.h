@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <variant>
 
 class QButtonGroup;
 class QCheckBox;
@@ -180,6 +181,26 @@ protected:
     // A field that is shown but never takes input (codes numbered by the database).
     void lockForever(QWidget *field);
 
+    // A register's fields as a table, one row each, laid out on "Detalhes" in
+    // the table's order: the caption on the left, the field beside it (or
+    // beside the row before, with sameLine). The kind of field follows the
+    // member it goes into: an edit, a label that only shows the column, a
+    // radio group of choices (caption, stored value) or a check box.
+    using FieldTarget = std::variant<QLineEdit **, QLabel **, QGroupBox **, QCheckBox **>;
+    struct DataField
+    {
+        FieldTarget into;
+        const char *name;
+        const char *caption; // a check box's own text
+        const char *column;
+        int maxLength = 0;   // edits; a radio group: its columns
+        Case charCase = Case::Upper;
+        QList<QPair<QString, QString>> choices = {};
+        int maxWidth = 0; // pixels; 0: as wide as the page allows
+        bool sameLine = false;
+    };
+    void declareFields(const QList<DataField> &fields);
+
 
     // The step run when the field is left while the row is being edited.
     void onExit(QWidget *field, std::function<void()> step);
@@ -217,4 +238,5 @@ private:
     QList<QPair<QGroupBox *, QButtonGroup *>> m_radioGroups;
     QGridLayout *m_detailsGrid = nullptr;
     QVBoxLayout *m_listLayout = nullptr;
+    int m_nextRow = 0;
 };

@@ -57,38 +57,26 @@ TfrmCadSecao::TfrmCadSecao(QWidget *owner) : RegisterWindow(owner, setup())
     qryMostrarCodSecao =
         dataset(QStringLiteral("qryMostrarCodSecao"), QString::fromLatin1(kLastCode));
 
-    DBText1 = dataLabel(QStringLiteral("DBText1"), QStringLiteral("codsecao"));
-    edtSecao = dataEdit(QStringLiteral("edtSecao"), QStringLiteral("secao"), Case::Upper, 50);
-    edtCodDepto = dataEdit(QStringLiteral("edtCodDepto"), QStringLiteral("coddepto"), Case::Normal);
-    lblDepartamento = new QLabel(tsDetalhes);
-    lblDepartamento->setObjectName(QStringLiteral("lblDepartamento"));
-    new platform::LabelBinder(lblDepartamento, qryDepto, QStringLiteral("departamento"));
-    DBEdit3 = dataEdit(QStringLiteral("DBEdit3"), QStringLiteral("abreviacao"), Case::Upper, 2);
-    DBEdit4 = dataEdit(QStringLiteral("DBEdit4"), QStringLiteral("camada"), Case::Normal);
-    DBRadioGroup1 = dataRadioGroup(QStringLiteral("DBRadioGroup1"), QStringLiteral("Tipo:"),
-                                   QStringLiteral("cormiudeza"),
-                                   {{QStringLiteral("Corrente"), QStringLiteral("C")},
-                                    {QStringLiteral("Miudeza"), QStringLiteral("M")}});
-    DBRadioGroup2 = dataRadioGroup(QStringLiteral("DBRadioGroup2"),
-                                   QStringLiteral("Venda em Ouro:"), QStringLiteral("vendaemouro"),
-                                   {{QStringLiteral("Sim"), QStringLiteral("S")},
-                                    {QStringLiteral("Não"), QStringLiteral("N")}});
+    declareFields({
+        {&DBText1, "DBText1", "Código", "codsecao", 0, Case::Upper, {}, 80},
+        {&edtSecao, "edtSecao", "Descrição", "secao", 50},
+        {&edtCodDepto, "edtCodDepto", "Cód. Depto", "coddepto", 0, Case::Normal, {}, 80},
+    });
+    lblDepartamento = boundLabel("lblDepartamento", qryDepto, QStringLiteral("departamento"));
+    place(QStringLiteral("Departamento"), lblDepartamento, 2, 1);
+    declareFields({
+        {&DBEdit3, "DBEdit3", "Abreviação:", "abreviacao", 2, Case::Upper, {}, 40},
+        {&DBEdit4, "DBEdit4", "Camada:", "camada", 0, Case::Normal, {}, 80},
+        {&DBRadioGroup1, "DBRadioGroup1", "Tipo:", "cormiudeza", 1, Case::Upper,
+         {{QStringLiteral("Corrente"), QStringLiteral("C")},
+          {QStringLiteral("Miudeza"), QStringLiteral("M")}}},
+        {&DBRadioGroup2, "DBRadioGroup2", "Venda em Ouro:", "vendaemouro", 1, Case::Upper,
+         {{QStringLiteral("Sim"), QStringLiteral("S")}, {QStringLiteral("Não"), QStringLiteral("N")}},
+         0, true},
+    });
     for (QLineEdit *edit : {edtSecao, edtCodDepto, DBEdit3, DBEdit4})
         paintWhileFocused(edit);
     onExit(edtCodDepto, [this] { edtCodDeptoExit(); });
-
-    place(QStringLiteral("Código"), DBText1, 0, 0);
-    place(QStringLiteral("Descrição"), edtSecao, 1, 0, 2);
-    place(QStringLiteral("Cód. Depto"), edtCodDepto, 2, 0);
-    place(QStringLiteral("Departamento"), lblDepartamento, 2, 1);
-    place(QStringLiteral("Abreviação:"), DBEdit3, 3, 0);
-    place(QStringLiteral("Camada:"), DBEdit4, 4, 0);
-    place({}, DBRadioGroup1, 5, 0);
-    place({}, DBRadioGroup2, 5, 1);
-    DBText1->setMaximumWidth(80);
-    edtCodDepto->setMaximumWidth(80);
-    DBEdit3->setMaximumWidth(40);
-    DBEdit4->setMaximumWidth(80);
 
     connect(table(), &platform::Query::scrolled, this,
             [this] { platform::guarded([this] { showDepartmentName(); }); });
