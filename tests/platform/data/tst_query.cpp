@@ -1,4 +1,5 @@
 #include "platform/connection.h"
+#include "tests/support/testsupport.h"
 #include "platform/data/binders.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
@@ -24,22 +25,6 @@ using platform::Query;
 namespace {
 
 // Records every box and answers Ok, so a test can assert what the user saw.
-class RecordingDialogs : public platform::DialogService
-{
-public:
-    QStringList boxes;
-    platform::Button messageBox(QWidget *, const platform::MessageBoxRequest &request) override
-    {
-        boxes << request.title + QStringLiteral(": ") + request.text;
-        return platform::Button::Ok;
-    }
-    QString inputBox(QWidget *, const QString &, const QString &, const QString &, bool) override
-    {
-        return {};
-    }
-    int execModal(QDialog *) override { return 0; }
-};
-
 constexpr auto kSections = R"(
     create table cadsecao (
         codsecao int auto_increment primary key,
@@ -133,7 +118,6 @@ private:
     QVariant scalar(const QString &sql, const QVariantList &values = {});
 
     std::unique_ptr<platform::Connection> m_connection;
-    RecordingDialogs *m_dialogs = nullptr;
     QStringList m_errors;
     int m_connects = 0;
     QString m_schema;
@@ -165,9 +149,7 @@ void tst_Query::initTestCase()
     const int port = qEnvironmentVariableIntValue("TARVELO_TEST_DB_PORT");
     if (port == 0)
         QFAIL("TARVELO_TEST_DB_PORT e TARVELO_TEST_DB_PASSWORD indicam o servidor de teste");
-    auto dialogs = std::make_unique<RecordingDialogs>();
-    m_dialogs = dialogs.get();
-    platform::DialogService::install(std::move(dialogs));
+    platform::DialogService::install(std::make_unique<tests::ScriptedDialogs>());
 
     m_schema = QStringLiteral("tst_query_%1").arg(::getpid());
     m_connection = std::make_unique<platform::Connection>(QStringLiteral("tst_query"));
@@ -199,7 +181,7 @@ void tst_Query::init()
     exec(QString::fromUtf8(kSeedSections));
     exec(QStringLiteral("insert into caddepartamento values (1, 'OURO'), (2, 'PRATA')"));
     m_errors.clear();
-    m_dialogs->boxes.clear();
+    tests::dialogs().take();
 }
 
 // ---------------------------------------------------------------- reading
@@ -920,9 +902,12 @@ void tst_Query::bindersWriteBack()
     // Text that is not a number is refused when the edit is left.
     q.Edit();
     layer.setText(QStringLiteral("abc"));
+    tests::dialogs().answer(platform::Button::Ok);
     Q_EMIT layer.editingFinished();
-    QCOMPARE(m_dialogs->boxes.size(), 1);
-    QVERIFY(m_dialogs->boxes.first().startsWith(QStringLiteral("Atenção: 'abc'")));
+    QList<tests::RecordedDialog> shown = tests::dialogs().take();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown.first().text.startsWith(QStringLiteral("'abc'")));
+    QCOMPARE(shown.first().title, QStringLiteral("Atenção"));
     QCOMPARE(layer.text(), QStringLiteral("1.234,50"));
 
     // The same when the user simply moves on to another field.
@@ -935,9 +920,11 @@ void tst_Query::bindersWriteBack()
     first->setFocus();
     first->selectAll();
     QTest::keyClicks(first, QStringLiteral("13x"));
+    tests::dialogs().answer(platform::Button::Ok);
     next->setFocus();
-    QCOMPARE(m_dialogs->boxes.size(), 2);
-    QVERIFY(m_dialogs->boxes.last().startsWith(QStringLiteral("Atenção: '13x'")));
+    shown = tests::dialogs().take();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown.first().text.startsWith(QStringLiteral("'13x'")));
     QCOMPARE(first->text(), QStringLiteral("13,00")); // the last text that read as a number
     q.Cancel();
 
