@@ -497,7 +497,7 @@ void RegisterWindow::declareFields(const QList<DataField> &fields)
         QWidget *made = nullptr;
         QString label = caption;
         if (auto *edit = std::get_if<QLineEdit **>(&f.into))
-            made = **edit = dataEdit(name, field, f.charCase, f.maxLength);
+            made = **edit = dataEdit(name, field, f.charCase, f.maxLength, f.digitMask);
         else if (auto *shown = std::get_if<QLabel **>(&f.into))
             made = **shown = dataLabel(name, field);
         else if (auto *group = std::get_if<QGroupBox **>(&f.into)) {
@@ -514,6 +514,17 @@ void RegisterWindow::declareFields(const QList<DataField> &fields)
             ++m_nextRow;
         place(label, made, m_nextRow - 1, column);
     }
+}
+
+QLabel *RegisterWindow::captionOf(QWidget *field) const
+{
+    const int index = m_detailsGrid->indexOf(field);
+    if (index < 0)
+        return nullptr;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    m_detailsGrid->getItemPosition(index, &row, &column, &rows, &columns);
+    QLayoutItem *left = column > 0 ? m_detailsGrid->itemAtPosition(row, column - 1) : nullptr;
+    return left ? qobject_cast<QLabel *>(left->widget()) : nullptr;
 }
 
 void RegisterWindow::place(const QString &label, QWidget *field, int row, int column, int span)

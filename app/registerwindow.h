@@ -193,13 +193,16 @@ protected:
         const char *name;
         const char *caption; // a check box's own text
         const char *column;
-        int maxLength = 0;   // edits; a radio group: its columns
+        int maxLength = 0; // edits; a radio group: its columns
         Case charCase = Case::Upper;
-        QList<QPair<QString, QString>> choices = {};
-        int maxWidth = 0; // pixels; 0: as wide as the page allows
         bool sameLine = false;
+        int maxWidth = 0; // pixels; 0: as wide as the page allows
+        QList<QPair<QString, QString>> choices = {};
+        QString digitMask = {};
     };
     void declareFields(const QList<DataField> &fields);
+    // The caption placed beside a field, to name or hide it with the field.
+    QLabel *captionOf(QWidget *field) const;
 
 
     // The step run when the field is left while the row is being edited.

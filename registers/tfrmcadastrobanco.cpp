@@ -50,12 +50,12 @@ const QString kTitles = QStringLiteral("Este registro não pode ser excluído po
 TfrmCadastroBanco::TfrmCadastroBanco(QWidget *owner) : RegisterWindow(owner, setup())
 {
     declareFields({
-        {&lblCodigo, "lblCodigo", "Código:", "codbanco", 0, Case::Upper, {}, 80},
+        {&lblCodigo, "lblCodigo", "Código:", "codbanco", 0, Case::Upper, false, 80},
         {&edtCaixa, "edtCaixa", "Banco ou Caixa:", "banco", 50},
         {&edtAgencia, "edtAgencia", "Agencia:", "agencia", 20},
         {&edtConta, "edtConta", "Número da Conta:", "contacorrente", 25},
         {&edtNumBanco, "edtNumBanco", "Número do Banco", "numbanco", 10},
-        {&rgCaixa, "rgCaixa", "Tipo:", "caixa", 2, Case::Upper,
+        {&rgCaixa, "rgCaixa", "Tipo:", "caixa", 2, Case::Upper, false, 0,
          {{QStringLiteral("Caixa"), QStringLiteral("S")}, {QStringLiteral("Banco"), QStringLiteral("N")}}},
     });
     FormCreate();

@@ -58,21 +58,20 @@ TfrmCadSecao::TfrmCadSecao(QWidget *owner) : RegisterWindow(owner, setup())
         dataset(QStringLiteral("qryMostrarCodSecao"), QString::fromLatin1(kLastCode));
 
     declareFields({
-        {&DBText1, "DBText1", "Código", "codsecao", 0, Case::Upper, {}, 80},
+        {&DBText1, "DBText1", "Código", "codsecao", 0, Case::Upper, false, 80},
         {&edtSecao, "edtSecao", "Descrição", "secao", 50},
-        {&edtCodDepto, "edtCodDepto", "Cód. Depto", "coddepto", 0, Case::Normal, {}, 80},
+        {&edtCodDepto, "edtCodDepto", "Cód. Depto", "coddepto", 0, Case::Normal, false, 80},
     });
     lblDepartamento = boundLabel("lblDepartamento", qryDepto, QStringLiteral("departamento"));
     place(QStringLiteral("Departamento"), lblDepartamento, 2, 1);
     declareFields({
-        {&DBEdit3, "DBEdit3", "Abreviação:", "abreviacao", 2, Case::Upper, {}, 40},
-        {&DBEdit4, "DBEdit4", "Camada:", "camada", 0, Case::Normal, {}, 80},
-        {&DBRadioGroup1, "DBRadioGroup1", "Tipo:", "cormiudeza", 1, Case::Upper,
+        {&DBEdit3, "DBEdit3", "Abreviação:", "abreviacao", 2, Case::Upper, false, 40},
+        {&DBEdit4, "DBEdit4", "Camada:", "camada", 0, Case::Normal, false, 80},
+        {&DBRadioGroup1, "DBRadioGroup1", "Tipo:", "cormiudeza", 1, Case::Upper, false, 0,
          {{QStringLiteral("Corrente"), QStringLiteral("C")},
           {QStringLiteral("Miudeza"), QStringLiteral("M")}}},
-        {&DBRadioGroup2, "DBRadioGroup2", "Venda em Ouro:", "vendaemouro", 1, Case::Upper,
-         {{QStringLiteral("Sim"), QStringLiteral("S")}, {QStringLiteral("Não"), QStringLiteral("N")}},
-         0, true},
+        {&DBRadioGroup2, "DBRadioGroup2", "Venda em Ouro:", "vendaemouro", 1, Case::Upper, true, 0,
+         {{QStringLiteral("Sim"), QStringLiteral("S")}, {QStringLiteral("Não"), QStringLiteral("N")}}},
     });
     for (QLineEdit *edit : {edtSecao, edtCodDepto, DBEdit3, DBEdit4})
         paintWhileFocused(edit);
