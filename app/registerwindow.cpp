@@ -1,6 +1,7 @@
 #include "app/registerwindow.h"
 
 #include "app/charcase.h"
+#include "app/formlayout.h"
 #include "platform/application.h"
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
@@ -448,6 +449,7 @@ QGroupBox *RegisterWindow::dataRadioGroup(const QString &name, const QString &ti
         auto *radio = new QRadioButton(items.at(i).first, box);
         radio->setObjectName(name + QString::number(i));
         group->addButton(radio, i);
+        layout::keepSizeHint(radio);
         grid->addWidget(radio, i / columns, i % columns);
         values << items.at(i).second;
     }
@@ -529,8 +531,12 @@ QLabel *RegisterWindow::captionOf(QWidget *field) const
 
 void RegisterWindow::place(const QString &label, QWidget *field, int row, int column, int span)
 {
-    if (!label.isEmpty())
-        m_detailsGrid->addWidget(new QLabel(label, tsDetalhes), row, column * 2);
+    if (!label.isEmpty()) {
+        auto *caption = new QLabel(label, tsDetalhes);
+        layout::keepSizeHint(caption);
+        m_detailsGrid->addWidget(caption, row, column * 2);
+    }
+    layout::keepSizeHint(field);
     m_detailsGrid->addWidget(field, row, column * 2 + 1, 1, span * 2 - 1);
 }
 
