@@ -9,7 +9,7 @@
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
-#include "platform/windowregistry.h"
+#include "app/windownames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,21 +67,15 @@ TfrmCadastroUsuario::TfrmCadastroUsuario(QWidget *owner) : TfrmModelo(owner)
 
 void TfrmCadastroUsuario::createControls()
 {
-    auto query = [this](const char *name, const QString &sql) {
-        auto *q = new platform::Query(this);
-        q->setObjectName(QString::fromLatin1(name));
-        q->setSql(sql);
-        return q;
-    };
-    qryUsuario = query("qryUsuario", QString::fromLatin1(kUsers));
+    qryUsuario = dataset("qryUsuario", QString::fromLatin1(kUsers));
     qryUsuario->setUpdateTable(QStringLiteral("cadusuario"), QStringLiteral("codusur"));
     // Only "Novo" and "Editar" put a user in editing.
     qryUsuario->setAutoEdit(false);
-    qryLista = query("qryLista", QString::fromLatin1(kList));
-    qryPerfil = query("qryPerfil", QString::fromLatin1(kProfiles));
-    qryFunc = query("qryFunc", QString::fromLatin1(kEmployees));
-    qryReparticao = query("qryReparticao", QString::fromLatin1(kStages));
-    qryCaixa = query("qryCaixa", QString::fromLatin1(kCashBox));
+    qryLista = dataset("qryLista", QString::fromLatin1(kList));
+    qryPerfil = dataset("qryPerfil", QString::fromLatin1(kProfiles));
+    qryFunc = dataset("qryFunc", QString::fromLatin1(kEmployees));
+    qryReparticao = dataset("qryReparticao", QString::fromLatin1(kStages));
+    qryCaixa = dataset("qryCaixa", QString::fromLatin1(kCashBox));
 
     btnNovo = HeaderButton("btnNovo", QStringLiteral("Novo"), 0);
     btnAlterar = HeaderButton("btnAlterar", QStringLiteral("Editar"), 1);
@@ -273,14 +267,16 @@ void TfrmCadastroUsuario::layoutControls()
 
 void TfrmCadastroUsuario::connectControls()
 {
-    auto handler = [this](QPushButton *b, void (TfrmCadastroUsuario::*step)()) {
-        connect(b, &QPushButton::clicked, this, [this, step] { platform::guarded([&] { (this->*step)(); }); });
-    };
-    handler(btnNovo, &TfrmCadastroUsuario::btnNovoClick);
-    handler(btnAlterar, &TfrmCadastroUsuario::btnAlterarClick);
-    handler(btnSalvar, &TfrmCadastroUsuario::btnSalvarClick);
-    handler(btnCancelar, &TfrmCadastroUsuario::btnCancelarClick);
-    handler(btnSair, &TfrmCadastroUsuario::btnSairClick);
+    setKeyButtons({{Qt::Key_Escape, btnSair},
+                   {Qt::Key_F1, btnNovo},
+                   {Qt::Key_F2, btnAlterar},
+                   {Qt::Key_F5, btnSalvar},
+                   {Qt::Key_F6, btnCancelar}});
+    onClick(btnNovo, &TfrmCadastroUsuario::btnNovoClick);
+    onClick(btnAlterar, &TfrmCadastroUsuario::btnAlterarClick);
+    onClick(btnSalvar, &TfrmCadastroUsuario::btnSalvarClick);
+    onClick(btnCancelar, &TfrmCadastroUsuario::btnCancelarClick);
+    onClick(btnSair, &TfrmCadastroUsuario::btnSairClick);
     connect(Edit1, &QLineEdit::textChanged, this,
             [this] { platform::guarded([this] { Edit1Change(); }); });
     for (auto signal : {&platform::DBGrid::rowDoubleClicked, &platform::DBGrid::enterPressed})
@@ -498,23 +494,6 @@ bool TfrmCadastroUsuario::eventFilter(QObject *watched, QEvent *event)
             platform::guarded([this] { qryReparticao->Refresh(); });
     }
     return TfrmModelo::eventFilter(watched, event);
-}
-
-void TfrmCadastroUsuario::FormKeyDown(QKeyEvent *event)
-{
-    TfrmModelo::FormKeyDown(event);
-    QPushButton *target = nullptr;
-    switch (event->key()) {
-    case Qt::Key_Escape: target = btnSair; break;
-    case Qt::Key_F1: target = btnNovo; break;
-    case Qt::Key_F2: target = btnAlterar; break;
-    case Qt::Key_F5: target = btnSalvar; break;
-    case Qt::Key_F6: target = btnCancelar; break;
-    default: return;
-    }
-    event->accept();
-    if (target->isEnabled())
-        target->click();
 }
 
 TARVELO_REGISTER_WINDOW(TfrmCadastroUsuario)

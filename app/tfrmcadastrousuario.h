@@ -84,7 +84,6 @@ public:
     void edtCodCaixaExit();
 
 protected:
-    void FormKeyDown(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -1,33 +1,21 @@
 #pragma once
 
-#include "app/tfrmmodelo.h"
+#include "app/registerwindow.h"
 
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTabWidget;
 
-namespace platform {
-class DBGrid;
-class Query;
-} // namespace platform
-
-// The profiles register: the list of profiles; a double-click opens the
-// profile's rights.
-class TfrmCadPerfil : public TfrmModelo
+// The profiles register: the list of profiles, named in a small panel under
+// the list; a double-click opens the profile's rights.
+class TfrmCadPerfil : public RegisterWindow
 {
     Q_OBJECT
 
 public:
     explicit TfrmCadPerfil(QWidget *owner = nullptr);
 
-    QPushButton *btnNovo = nullptr;
-    QPushButton *btnAlterar = nullptr;
-    QPushButton *btnSalvar = nullptr;
-    QPushButton *btnCancelar = nullptr;
-    QPushButton *btnSair = nullptr;
-    QTabWidget *PageControl1 = nullptr;
-    platform::DBGrid *DBGrid1 = nullptr;
     QFrame *pnlPerfil = nullptr;
     QLabel *lblTitulo = nullptr;
     QLineEdit *edtPerfil = nullptr;
@@ -36,21 +24,15 @@ public:
 
     platform::Query *qryPerfil = nullptr;
 
-    void btnNovoClick();
-    void btnAlterarClick();
-    void btnSalvarClick();
-    void btnCancelarClick();
-    void btnSairClick();
-    void DBGrid1DblClick();
+    void btnNovoClick() override;
+    void btnAlterarClick() override;
+    void btnSalvarClick() override;
+    void btnCancelarClick() override;
+    void DBGrid1DblClick() override;
 
 protected:
-    void FormKeyDown(QKeyEvent *event) override;
+    bool validateBeforeSave() override;
 
 private:
-    void createControls();
-    void layoutControls();
-    void connectControls();
-    void FormCreate();
-    void setButtons(bool editing);
     void showPanel(const QString &title);
 };

@@ -1,11 +1,20 @@
 #include "app/tfrmmodelo.h"
 
+#include "app/searchpick.h"
+#include "platform/data/binders.h"
+#include "app/windownames.h"
+
 #include "platform/data/query.h"
 #include "platform/numbers/format.h"
 #include "platform/settings.h"
 #include "platform/windowregistry.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
@@ -111,13 +120,122 @@ void TfrmModelo::setClientSize(int width, int height)
     setFixedSize(width, height);
 }
 
+// The size given at design is a floor: contents laid out with more room
+// than it leaves get theirs, as far as the screen allows.
+void TfrmModelo::growToContents()
+{
+    if (!layout())
+        return;
+    QSize need = layout()->minimumSize().expandedTo(size());
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        need = need.boundedTo(screen->availableGeometry().size());
+    if (need != size() && minimumSize() == maximumSize())
+        setFixedSize(need);
+}
+
+platform::GridColumn gridColumn(const QString &field, const QString &caption, int width,
+                                const QString &format)
+{
+    platform::GridColumn column;
+    column.field = field;
+    column.caption = caption;
+    column.width = width;
+    column.format = format;
+    return column;
+}
+
+platform::Query *TfrmModelo::dataset(const QString &name, const QString &sql)
+{
+    auto *query = new platform::Query(this);
+    query->setObjectName(name);
+    if (!sql.isEmpty())
+        query->setSql(sql);
+    return query;
+}
+
+QPushButton *TfrmModelo::button(const char *name, const QString &caption, int picture)
+{
+    auto *b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    if (picture >= 0)
+        b->setIcon(Imagens(picture));
+    return b;
+}
+
+QLabel *TfrmModelo::label(const char *name, const QString &caption)
+{
+    auto *l = new QLabel(caption, this);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QLineEdit *TfrmModelo::boundEdit(const char *name, platform::Query *dataset, const QString &field,
+                                 int maxLength)
+{
+    auto *edit = new QLineEdit(this);
+    edit->setObjectName(QString::fromLatin1(name));
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    new platform::EditBinder(edit, dataset, field);
+    return edit;
+}
+
+QLabel *TfrmModelo::boundLabel(const char *name, platform::Query *dataset, const QString &field)
+{
+    QLabel *l = label(name);
+    new platform::LabelBinder(l, dataset, field);
+    return l;
+}
+
+QCheckBox *TfrmModelo::boundCheck(const char *name, const QString &caption,
+                                  platform::Query *dataset, const QString &field)
+{
+    auto *box = new QCheckBox(caption, this);
+    box->setObjectName(QString::fromLatin1(name));
+    new platform::CheckBoxBinder(box, dataset, field);
+    return box;
+}
+
+QComboBox *TfrmModelo::boundLookup(const char *name, platform::Query *dataset,
+                                   const QString &field, platform::Query *list,
+                                   const QString &keyField, const QString &listField)
+{
+    auto *combo = new QComboBox(this);
+    combo->setObjectName(QString::fromLatin1(name));
+    new platform::LookupComboBinder(combo, dataset, field, list, keyField, listField);
+    return combo;
+}
+
+QPlainTextEdit *TfrmModelo::boundMemo(const char *name, platform::Query *dataset,
+                                      const QString &field)
+{
+    auto *memo = new QPlainTextEdit(this);
+    memo->setObjectName(QString::fromLatin1(name));
+    new platform::MemoBinder(memo, dataset, field);
+    return memo;
+}
+
+void TfrmModelo::onClick(QAbstractButton *button, std::function<void()> handler)
+{
+    connect(button, &QAbstractButton::clicked, this,
+            [handler = std::move(handler)] { platform::guarded(handler); });
+}
+
+void TfrmModelo::setKeyButtons(std::initializer_list<std::pair<int, QAbstractButton *>> keys)
+{
+    m_keyButtons = QList<std::pair<int, QAbstractButton *>>(keys);
+}
+
+void TfrmModelo::openSearch(QStringView window, QLineEdit *field, std::function<void()> after)
+{
+    platform::OpenWindowWith(window, this, SearchTarget{field, std::move(after), {}});
+}
+
 QPushButton *TfrmModelo::HeaderButton(const char *name, const QString &caption, int picture)
 {
-    auto *button = new QPushButton(caption, Panel1);
-    button->setObjectName(QString::fromLatin1(name));
-    if (picture >= 0)
-        button->setIcon(Imagens(picture));
-    return button;
+    QPushButton *b = button(name, caption, picture);
+    b->setParent(Panel1);
+    return b;
 }
 
 void TfrmModelo::LayOutHeaderButtons(const QList<QPushButton *> &buttons)
@@ -153,9 +271,12 @@ bool TfrmModelo::previewKey(QWidget *receiver, QKeyEvent *event)
         return true;
     event->accept();
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // A grid's Enter picks its row, as a double click does.
-        if (qobject_cast<QAbstractItemView *>(receiver))
-            return false;
+        // A grid's Enter picks its row, as a double click does; in a cell
+        // being typed it ends the typing.
+        for (QWidget *w = receiver; w && w != this; w = w->parentWidget()) {
+            if (qobject_cast<QAbstractItemView *>(w))
+                return false;
+        }
         FormKeyPress(event);
         // A button takes no Enter: the move to the next control is all.
         if (qobject_cast<QAbstractButton *>(receiver))
@@ -166,10 +287,10 @@ bool TfrmModelo::previewKey(QWidget *receiver, QKeyEvent *event)
 
 void TfrmModelo::FormKeyDown(QKeyEvent *event)
 {
-    QString window;
+    QStringView window;
     switch (event->key()) {
-    case Qt::Key_F7: window = QStringLiteral("TfrmConsultaProdutos"); break;
-    case Qt::Key_F2: window = QStringLiteral("TfrmNomenclatura"); break;
+    case Qt::Key_F7: window = windows::TfrmConsultaProdutos; break;
+    case Qt::Key_F2: window = windows::TfrmNomenclatura; break;
     case Qt::Key_F3:
         for (const char *name : kCalculators) {
             const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
@@ -178,11 +299,26 @@ void TfrmModelo::FormKeyDown(QKeyEvent *event)
                 break;
             }
         }
-        return;
-    case Qt::Key_F9: window = QStringLiteral("TfrmCalculaTroco"); break;
-    default: return;
+        break;
+    case Qt::Key_F9: window = windows::TfrmCalculaTroco; break;
+    default: break;
     }
-    platform::OpenWindowModal(window, this);
+    if (!window.isEmpty())
+        platform::OpenWindowModal(window, this);
+    clickKeyButton(event);
+}
+
+bool TfrmModelo::clickKeyButton(QKeyEvent *event)
+{
+    for (const auto &[key, button] : std::as_const(m_keyButtons)) {
+        if (!button || key != event->key() || event->modifiers() != Qt::NoModifier)
+            continue;
+        event->accept();
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
+    return false;
 }
 
 void TfrmModelo::FormKeyPress(QKeyEvent *event)
@@ -234,6 +370,7 @@ void TfrmModelo::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_created) {
         m_created = true;
+        growToContents();
         // Enter moves between controls; no button of a screen is clicked by it.
         for (QPushButton *b : findChildren<QPushButton *>()) {
             b->setAutoDefault(false);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/application.h"
+#include "platform/data/datasetmodel.h"
+#include "platform/data/query.h"
+#include "platform/windowregistry.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -9,10 +12,29 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringView>
 
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
 class QFrame;
-class QPushButton;
 class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace platform {
+class Query;
+}
+
+// A grid column by field, caption, width in pixels and number mask.
+platform::GridColumn gridColumn(const QString &field, const QString &caption, int width = -1,
+                                const QString &format = {});
 
 // The rule line of the character-mode printouts. Every base window's creation
 // sets it to 95 dashes; a printout that needs another length sets it before it
@@ -68,7 +90,8 @@ public:
     // display format ",0.00;-,0.00".
     void FormatMoneyFields();
 
-    // The client area at design, fixed: the border does not resize.
+    // The client area at design, fixed: the border does not resize. A window
+    // whose laid-out contents need more room grows to it when first shown.
     void setClientSize(int width, int height);
 
     // A command button of the header panel, named as the screen names it,
@@ -78,6 +101,44 @@ public:
     void LayOutHeaderButtons(const QList<QPushButton *> &buttons);
 
 protected:
+    // ---- The toolkit every screen builds with (see ARCHITECTURE.md).
+
+    // A dataset of the window, named as the screen names it.
+    platform::Query *dataset(const QString &name, const QString &sql = {});
+    // A button named as the screen names it, with its picture (-1: none).
+    QPushButton *button(const char *name, const QString &caption, int picture = -1);
+    // A label named as the screen names it.
+    QLabel *label(const char *name, const QString &caption = {});
+    // Fields bound to a column of a dataset (see platform/data/binders.h).
+    QLineEdit *boundEdit(const char *name, platform::Query *dataset, const QString &field,
+                         int maxLength = 0);
+    QLabel *boundLabel(const char *name, platform::Query *dataset, const QString &field);
+    QCheckBox *boundCheck(const char *name, const QString &caption, platform::Query *dataset,
+                          const QString &field);
+    QComboBox *boundLookup(const char *name, platform::Query *dataset, const QString &field,
+                           platform::Query *list, const QString &keyField,
+                           const QString &listField);
+    QPlainTextEdit *boundMemo(const char *name, platform::Query *dataset, const QString &field);
+
+    // A click runs the window's handler; an error nobody caught ends in the
+    // error box, never unwinding through Qt.
+    template <typename Window> void onClick(QAbstractButton *button, void (Window::*handler)())
+    {
+        onClick(button, [this, handler] { (static_cast<Window *>(this)->*handler)(); });
+    }
+    void onClick(QAbstractButton *button, std::function<void()> handler);
+    // Keys that click a button while it is enabled ({Qt::Key_F5, btnSalvar}).
+    // They run after the base's own keys (F2, F3, F7, F9).
+    void setKeyButtons(std::initializer_list<std::pair<int, QAbstractButton *>> keys);
+    // The key's button clicked (a screen that replaces the base's keys calls
+    // it from its FormKeyDown); false when no button has that key.
+    bool clickKeyButton(QKeyEvent *event);
+
+    // Opens a search window whose pick goes into the field (through its
+    // binder, when it has one), then runs the step (the field's exit step, as
+    // if the user had typed the value). A field that takes no input drops it.
+    void openSearch(QStringView window, QLineEdit *field, std::function<void()> after = {});
+
     // The base creation step; the constructor runs it. A screen's own
     // creation steps run at the end of the screen's constructor.
     void FormCreate();
@@ -94,6 +155,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void growToContents();
+
     bool m_created = false;
+    QList<std::pair<int, QAbstractButton *>> m_keyButtons;
     bool m_keepingInside = false;
 };

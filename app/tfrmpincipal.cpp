@@ -1,4 +1,6 @@
 #include "app/tfrmpincipal.h"
+#include "app/parameters.h"
+#include "app/windownames.h"
 
 #include "app/actionlist.h"
 #include "app/housekeeping.h"
@@ -117,7 +119,7 @@ void TfrmPincipal::createControls()
         return q;
     };
     QueryLogin = query("QueryLogin", QStringLiteral("select * from cadusuario"));
-    qryParametros = query("qryParametros", QStringLiteral("select * from cadparametos"));
+    qryParametros = ParametersRow(this, QStringLiteral("qryParametros"), UniConnection1);
     qryEmpresa = query("qryEmpresa", QStringLiteral("select * from cadempresa"));
     qryCaixa = query("qryCaixa", QStringLiteral("select * from cadbanco"));
 
@@ -253,7 +255,7 @@ void TfrmPincipal::bindToolbar()
     Action1->bind(AdvGlowButton5, QStringLiteral("OpServicos"));
     Action1->bind(AdvGlowButton7, QStringLiteral("RelImpressao"));
     AdvGlowButton6->setEnabled(
-        platform::WindowRegistry::instance().contains(QStringLiteral("TfrmProcuraPedido")));
+        platform::WindowRegistry::instance().contains(windows::TfrmProcuraPedido));
 }
 
 void TfrmPincipal::CadCorrentistaExecute()
@@ -473,7 +475,7 @@ void TfrmPincipal::Logoff1Click()
 
 void TfrmPincipal::AdvGlowButton6Click()
 {
-    platform::OpenWindowModal(QStringLiteral("TfrmProcuraPedido"), this);
+    platform::OpenWindowModal(windows::TfrmProcuraPedido, this);
 }
 
 bool TfrmPincipal::previewKey(QWidget *, QKeyEvent *event)
@@ -485,16 +487,16 @@ bool TfrmPincipal::previewKey(QWidget *, QKeyEvent *event)
 
 void TfrmPincipal::FormKeyDown(QKeyEvent *event)
 {
-    QString window;
+    QStringView window;
     switch (event->key()) {
     case Qt::Key_Escape:
         event->accept();
         btnSairClick();
         return;
-    case Qt::Key_F7: window = QStringLiteral("TfrmConsultaProdutos"); break;
-    case Qt::Key_F5: window = QStringLiteral("TfrmGeradorNFServico"); break;
-    case Qt::Key_F2: window = QStringLiteral("TfrmNomenclatura"); break;
-    case Qt::Key_F9: window = QStringLiteral("TfrmCalculaTroco"); break;
+    case Qt::Key_F7: window = windows::TfrmConsultaProdutos; break;
+    case Qt::Key_F5: window = windows::TfrmGeradorNFServico; break;
+    case Qt::Key_F2: window = windows::TfrmNomenclatura; break;
+    case Qt::Key_F9: window = windows::TfrmCalculaTroco; break;
     case Qt::Key_F3:
         event->accept();
         for (const char *name : kCalculators) {

@@ -185,3 +185,10 @@ function(tarvelo_make_test_bundles)
         endif()
     endforeach()
 endfunction()
+
+# tarvelo_screens(library SOURCES ...): the screens of a subfolder, taken into
+# the folder's library (moc and the precompiled header come with the library).
+function(tarvelo_screens library)
+    cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+    target_sources(${library} PRIVATE ${ARG_SOURCES})
+endfunction()

@@ -14,13 +14,22 @@ WindowRegistry &WindowRegistry::instance()
 
 bool WindowRegistry::add(const QString &className, Factory factory)
 {
-    m_factories[className] = std::move(factory);
+    if (m_factories.count(className) > 0) {
+        qCritical("janela registrada duas vezes: %s (vale a primeira)", qPrintable(className));
+        return false;
+    }
+    m_factories.emplace(className, std::move(factory));
     return true;
 }
 
-bool WindowRegistry::contains(const QString &className) const
+void WindowRegistry::replace(const QString &className, Factory factory)
 {
-    return m_factories.count(className) > 0;
+    m_factories[className] = std::move(factory);
+}
+
+bool WindowRegistry::contains(QStringView className) const
+{
+    return m_factories.count(className.toString()) > 0;
 }
 
 QStringList WindowRegistry::names() const
@@ -31,30 +40,63 @@ QStringList WindowRegistry::names() const
     return result;
 }
 
-std::unique_ptr<QDialog> WindowRegistry::create(const QString &className, QWidget *owner) const
+std::unique_ptr<QDialog> WindowRegistry::create(QStringView className, QWidget *owner) const
 {
-    auto it = m_factories.find(className);
+    auto it = m_factories.find(className.toString());
     if (it == m_factories.end())
         return nullptr;
     return std::unique_ptr<QDialog>(it->second(owner));
 }
 
-int OpenWindowModal(const QString &className, QWidget *owner,
-                    const std::function<void(QDialog *)> &prepare,
-                    const std::function<void(QDialog *)> &finish)
+namespace {
+
+void reportMissing(QStringView className, QWidget *owner, const char *why)
+{
+    qWarning("%s: %s", why, qPrintable(className.toString()));
+    MessageBox(QStringLiteral("A tela %1 não está disponível.").arg(className), QStringLiteral("Atenção"),
+               Icon::Warning, Button::Ok, Button::None, owner);
+}
+
+} // namespace
+
+namespace detail {
+
+int openWindow(QStringView className, QWidget *owner,
+               const std::function<bool(QDialog *)> &prepare,
+               const std::function<void(QDialog *)> &finish)
 {
     std::unique_ptr<QDialog> window = WindowRegistry::instance().create(className, owner);
-    if (!window)
+    if (!window) {
+        reportMissing(className, owner, "janela não registrada");
         return -1;
+    }
     // The opener frees the window; a window that asks to be deleted on close
     // must not be deleted twice.
     window->setAttribute(Qt::WA_DeleteOnClose, false);
-    if (prepare)
-        prepare(window.get());
+    if (prepare && !prepare(window.get())) {
+        reportMissing(className, owner, "a janela não recebe o que lhe foi passado");
+        return -1;
+    }
     const int result = ShowModal(window.get());
     if (finish)
         finish(window.get());
     return result;
+}
+
+} // namespace detail
+
+int OpenWindowModal(QStringView className, QWidget *owner,
+                    const std::function<void(QDialog *)> &prepare,
+                    const std::function<void(QDialog *)> &finish)
+{
+    return detail::openWindow(
+        className, owner,
+        [&](QDialog *window) {
+            if (prepare)
+                prepare(window);
+            return true;
+        },
+        finish);
 }
 
 } // namespace platform

@@ -1,7 +1,7 @@
 #include "registers/tfrmcadastrobanco.h"
 
 #include "platform/data/query.h"
-#include "platform/windowregistry.h"
+#include "app/windownames.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -49,25 +49,15 @@ const QString kTitles = QStringLiteral("Este registro não pode ser excluído po
 
 TfrmCadastroBanco::TfrmCadastroBanco(QWidget *owner) : RegisterWindow(owner, setup())
 {
-    lblCodigo = dataLabel(QStringLiteral("lblCodigo"), QStringLiteral("codbanco"));
-    edtCaixa = dataEdit(QStringLiteral("edtCaixa"), QStringLiteral("banco"), Case::Upper, 50);
-    edtAgencia = dataEdit(QStringLiteral("edtAgencia"), QStringLiteral("agencia"), Case::Upper, 20);
-    edtConta =
-        dataEdit(QStringLiteral("edtConta"), QStringLiteral("contacorrente"), Case::Upper, 25);
-    edtNumBanco =
-        dataEdit(QStringLiteral("edtNumBanco"), QStringLiteral("numbanco"), Case::Upper, 10);
-    rgCaixa =
-        dataRadioGroup(QStringLiteral("rgCaixa"), QStringLiteral("Tipo:"), QStringLiteral("caixa"),
-                       {{QStringLiteral("Caixa"), QStringLiteral("S")},
-                        {QStringLiteral("Banco"), QStringLiteral("N")}},
-                       2);
-    place(QStringLiteral("Código:"), lblCodigo, 0, 0);
-    place(QStringLiteral("Banco ou Caixa:"), edtCaixa, 1, 0);
-    place(QStringLiteral("Agencia:"), edtAgencia, 2, 0);
-    place(QStringLiteral("Número da Conta:"), edtConta, 3, 0);
-    place(QStringLiteral("Número do Banco"), edtNumBanco, 4, 0);
-    place({}, rgCaixa, 5, 0);
-    lblCodigo->setMaximumWidth(80);
+    declareFields({
+        {&lblCodigo, "lblCodigo", "Código:", "codbanco", 0, Case::Upper, false, 80},
+        {&edtCaixa, "edtCaixa", "Banco ou Caixa:", "banco", 50},
+        {&edtAgencia, "edtAgencia", "Agencia:", "agencia", 20},
+        {&edtConta, "edtConta", "Número da Conta:", "contacorrente", 25},
+        {&edtNumBanco, "edtNumBanco", "Número do Banco", "numbanco", 10},
+        {&rgCaixa, "rgCaixa", "Tipo:", "caixa", 2, Case::Upper, false, 0,
+         {{QStringLiteral("Caixa"), QStringLiteral("S")}, {QStringLiteral("Banco"), QStringLiteral("N")}}},
+    });
     FormCreate();
     showDetails();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/registerwindow.h"
+#include "app/registerwindow.h"
 
 class QGroupBox;
 class QLabel;

@@ -6,8 +6,8 @@
 #include "platform/data/query.h"
 #include "platform/numbers/clock.h"
 #include "platform/print/graphicreport.h"
-#include "platform/windowregistry.h"
-#include "registers/maskedtext.h"
+#include "app/windownames.h"
+#include "app/maskedtext.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -115,94 +115,49 @@ TfrmCadastroDeFuncionarios::TfrmCadastroDeFuncionarios(QWidget *owner)
     table()->setDisplayFormat(QStringLiteral("QtSalario"), QStringLiteral("00"));
     table()->setDisplayFormat(QStringLiteral("Premio"), QStringLiteral("##,##0.00"));
 
-    auto edit = [this](const char *name, const char *field, int maxLength,
-                       Case charCase = Case::Upper) {
-        return dataEdit(QString::fromLatin1(name), QString::fromLatin1(field), charCase, maxLength);
-    };
-    lblCodFunc = dataLabel(QStringLiteral("lblCodFunc"), QStringLiteral("codfunc"));
-    edtNome = edit("edtNome", "nome", 50);
-    edtApelido = edit("edtApelido", "Apelido", 50);
-    edtEndereco = edit("edtEndereco", "endereco", 50);
-    edtBairro = edit("edtBairro", "bairro", 30);
-    edtCidade = edit("edtCidade", "cidade", 30);
-    edtUf = edit("edtUf", "Uf", 2);
-    edtCep = dataEdit(QStringLiteral("edtCep"), QStringLiteral("cep"), Case::Normal, 0, masks::Cep);
-    edtCpfFuncionario = dataEdit(QStringLiteral("edtCpfFuncionario"), QStringLiteral("cpf"),
-                                 Case::Normal, 0, masks::Cpf);
-    edtIdentidade = edit("edtIdentidade", "identidade", 20);
-    edtCtps = edit("edtCtps", "ctps", 15);
-    edtPis = edit("edtPis", "pis", 20);
-    edtTitulo = edit("edtTitulo", "titulo", 20);
-    edtReservista = edit("edtReservista", "reservista", 20);
-    edtSro = edit("edtSro", "sro", 10);
-    edtDtNascimento = edit("edtDtNascimento", "dtnascimento", 10, Case::Normal);
-    edtDtAdmissao = edit("edtDtAdmissao", "dtadmissao", 10, Case::Normal);
-    edtDtDemissao = edit("edtDtDemissao", "dtdemissao", 10, Case::Normal);
-    lblDtCadastro = dataLabel(QStringLiteral("lblDtCadastro"), QStringLiteral("dtcadastro"));
-    rgSexo =
-        dataRadioGroup(QStringLiteral("rgSexo"), QStringLiteral("Sexo:"), QStringLiteral("sexo"),
-                       {{QStringLiteral("Masculino"), QStringLiteral("M")},
-                        {QStringLiteral("Feminino"), QStringLiteral("F")}},
-                       2);
-    edtFuncao = edit("edtFuncao", "funcao", 50);
-    rgComissionado =
-        dataRadioGroup(QStringLiteral("rgComissionado"), QStringLiteral("Comissionado:"),
-                       QStringLiteral("recebecomissao"), yesNo(), 2);
-    rgTipoVendedor =
-        dataRadioGroup(QStringLiteral("rgTipoVendedor"), QStringLiteral("Tipo de Vendedor:"),
-                       QStringLiteral("tipovendedor"),
-                       {{QStringLiteral("Interno "), QStringLiteral("I")},
-                        {QStringLiteral("Externo"), QStringLiteral("E")}},
-                       2);
-    chEspecial = dataCheck(QStringLiteral("chEspecial"), QStringLiteral("Especial"),
-                           QStringLiteral("especial"));
-    lblComissao = new QLabel(QStringLiteral("Comissão"), tsDetalhes);
+    constexpr auto N = Case::Normal;
+    constexpr auto U = Case::Upper;
+    const QList<QPair<QString, QString>> sexes{{QStringLiteral("Masculino"), QStringLiteral("M")},
+                                               {QStringLiteral("Feminino"), QStringLiteral("F")}};
+    const QList<QPair<QString, QString>> sellers{{QStringLiteral("Interno "), QStringLiteral("I")},
+                                                 {QStringLiteral("Externo"), QStringLiteral("E")}};
+    declareFields({
+        {&lblCodFunc, "lblCodFunc", "Código:", "codfunc"},
+        {&lblDtCadastro, "lblDtCadastro", "Data Cadastro:", "dtcadastro", 0, U, true},
+        {&edtNome, "edtNome", "Nome:", "nome", 50},
+        {&edtApelido, "edtApelido", "Apelido:", "Apelido", 50, U, true},
+        {&edtEndereco, "edtEndereco", "Endereço:", "endereco", 50},
+        {&edtBairro, "edtBairro", "Bairro:", "bairro", 30, U, true},
+        {&edtCidade, "edtCidade", "Cidade:", "cidade", 30},
+        {&edtUf, "edtUf", "UF:", "Uf", 2, U, true},
+        {&edtCep, "edtCep", "Cep:", "cep", 0, N, true, 0, {}, masks::Cep},
+        {&edtCpfFuncionario, "edtCpfFuncionario", "CPF:", "cpf", 0, N, false, 0, {}, masks::Cpf},
+        {&edtIdentidade, "edtIdentidade", "Identidade:", "identidade", 20, U, true},
+        {&edtCtps, "edtCtps", "CTPS:", "ctps", 15, U, true},
+        {&edtPis, "edtPis", "PIS:", "pis", 20},
+        {&edtTitulo, "edtTitulo", "Título Eleitor:", "titulo", 20, U, true},
+        {&edtReservista, "edtReservista", "Reservista:", "reservista", 20, U, true},
+        {&edtSro, "edtSro", "SRO:", "sro", 10},
+        {&edtFuncao, "edtFuncao", "Função:", "funcao", 50, U, true},
+        {&edtDtNascimento, "edtDtNascimento", "Data Nascimento:", "dtnascimento", 10, N},
+        {&edtDtAdmissao, "edtDtAdmissao", "Data Admissão:", "dtadmissao", 10, N, true},
+        {&edtDtDemissao, "edtDtDemissao", "Data Demissão:", "dtdemissao", 10, N, true},
+        {&rgSexo, "rgSexo", "Sexo:", "sexo", 2, U, false, 0, sexes},
+        {&rgComissionado, "rgComissionado", "Comissionado:", "recebecomissao", 2, U, true, 0, yesNo()},
+        {&rgTipoVendedor, "rgTipoVendedor", "Tipo de Vendedor:", "tipovendedor", 2, U, true, 0, sellers},
+        {&chEspecial, "chEspecial", "Especial", "especial"},
+        {&edtComissao, "edtComissao", "Comissão", "comissaoespecial", 0, N, true},
+        {&rgMotorista, "rgMotorista", "Motorista:", "Motorista", 2, U, false, 0, yesNo()},
+        {&rgAtivo, "rgAtivo", "Ativo:", "ativo", 2, U, true, 0, yesNo()},
+        {&edtCBO, "edtCBO", "CBO:", "CBO", 0, N},
+        {&edtNumDependente, "edtNumDependente", "Nº Dependente:", "NumDependente", 0, N, true},
+        {&edtPremio, "edtPremio", "Prêmio:", "Premio", 0, N, true},
+        {&edtQtSalario, "edtQtSalario", "Qt. Salário:", "QtSalario", 0, N},
+        {&edtCodMatricula, "edtCodMatricula", "Cód. Matrícula:", "codmatricula", 0, N, true},
+    });
+    lblComissao = captionOf(edtComissao);
     lblComissao->setObjectName(QStringLiteral("lblComissao"));
-    edtComissao = edit("edtComissao", "comissaoespecial", 0, Case::Normal);
-    rgMotorista = dataRadioGroup(QStringLiteral("rgMotorista"), QStringLiteral("Motorista:"),
-                                 QStringLiteral("Motorista"), yesNo(), 2);
-    rgAtivo = dataRadioGroup(QStringLiteral("rgAtivo"), QStringLiteral("Ativo:"),
-                             QStringLiteral("ativo"), yesNo(), 2);
-    edtCBO = edit("edtCBO", "CBO", 0, Case::Normal);
-    edtNumDependente = edit("edtNumDependente", "NumDependente", 0, Case::Normal);
-    edtPremio = edit("edtPremio", "Premio", 0, Case::Normal);
-    edtQtSalario = edit("edtQtSalario", "QtSalario", 0, Case::Normal);
-    edtCodMatricula = edit("edtCodMatricula", "codmatricula", 0, Case::Normal);
     onExit(edtCpfFuncionario, [this] { edtCpfFuncionarioExit(); });
-
-    place(QStringLiteral("Código:"), lblCodFunc, 0, 0);
-    place(QStringLiteral("Data Cadastro:"), lblDtCadastro, 0, 1);
-    place(QStringLiteral("Nome:"), edtNome, 1, 0, 2);
-    place(QStringLiteral("Apelido:"), edtApelido, 1, 2);
-    place(QStringLiteral("Endereço:"), edtEndereco, 2, 0, 2);
-    place(QStringLiteral("Bairro:"), edtBairro, 2, 2);
-    place(QStringLiteral("Cidade:"), edtCidade, 3, 0);
-    place(QStringLiteral("UF:"), edtUf, 3, 1);
-    place(QStringLiteral("Cep:"), edtCep, 3, 2);
-    place(QStringLiteral("CPF:"), edtCpfFuncionario, 4, 0);
-    place(QStringLiteral("Identidade:"), edtIdentidade, 4, 1);
-    place(QStringLiteral("CTPS:"), edtCtps, 4, 2);
-    place(QStringLiteral("PIS:"), edtPis, 5, 0);
-    place(QStringLiteral("Título Eleitor:"), edtTitulo, 5, 1);
-    place(QStringLiteral("Reservista:"), edtReservista, 5, 2);
-    place(QStringLiteral("SRO:"), edtSro, 6, 0);
-    place(QStringLiteral("Função:"), edtFuncao, 6, 1, 2);
-    place(QStringLiteral("Data Nascimento:"), edtDtNascimento, 7, 0);
-    place(QStringLiteral("Data Admissão:"), edtDtAdmissao, 7, 1);
-    place(QStringLiteral("Data Demissão:"), edtDtDemissao, 7, 2);
-    place({}, rgSexo, 8, 0);
-    place({}, rgComissionado, 8, 1);
-    place({}, rgTipoVendedor, 8, 2);
-    place({}, chEspecial, 9, 0);
-    detailsGrid()->addWidget(lblComissao, 9, 2);
-    detailsGrid()->addWidget(edtComissao, 9, 3);
-    place({}, rgMotorista, 10, 0);
-    place({}, rgAtivo, 10, 1);
-    place(QStringLiteral("CBO:"), edtCBO, 11, 0);
-    place(QStringLiteral("Nº Dependente:"), edtNumDependente, 11, 1);
-    place(QStringLiteral("Prêmio:"), edtPremio, 11, 2);
-    place(QStringLiteral("Qt. Salário:"), edtQtSalario, 12, 0);
-    place(QStringLiteral("Cód. Matrícula:"), edtCodMatricula, 12, 1);
 
     rgTipo = new QGroupBox(QStringLiteral("Tipo:"), tsListagem);
     rgTipo->setObjectName(QStringLiteral("rgTipo"));

@@ -1,7 +1,7 @@
 #include "registers/tfrmcadastrodepartamento.h"
 
 #include "platform/data/query.h"
-#include "platform/windowregistry.h"
+#include "app/windownames.h"
 
 #include <QApplication>
 #include <QLineEdit>

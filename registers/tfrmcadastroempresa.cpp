@@ -4,8 +4,8 @@
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
-#include "platform/windowregistry.h"
-#include "registers/maskedtext.h"
+#include "app/windownames.h"
+#include "app/maskedtext.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/application.h"
-#include "registers/maskedtext.h"
+#include "app/maskedtext.h"
 
 #include <QDialog>
 #include <QList>

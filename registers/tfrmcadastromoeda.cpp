@@ -4,7 +4,7 @@
 #include "app/tfrmpincipal.h"
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
-#include "platform/windowregistry.h"
+#include "app/windownames.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -155,7 +155,7 @@ void TfrmCadastroMoeda::edtCodBancoExit()
         table()->FieldByName(QStringLiteral("codbanco")).setValue(0);
     showBank();
     if (qryBanco->IsEmpty())
-        platform::OpenWindowModal(QStringLiteral("TfrmProcBanco4"), this);
+        openSearch(windows::TfrmProcBanco4, edtCodBanco, [this] { edtCodBancoExit(); });
 }
 
 void TfrmCadastroMoeda::edtCodFornecExit()
@@ -166,27 +166,7 @@ void TfrmCadastroMoeda::edtCodFornecExit()
     if (qryFornec->IsEmpty() &&
         ask(QStringLiteral("Não foi encontrado o fornecedor desejado. Deseja procurar em uma "
                            "lista agora?")) == platform::Button::Yes)
-        platform::OpenWindowModal(QStringLiteral("TfrmProcFornecedor2"), this);
-}
-
-void TfrmCadastroMoeda::fillPick(const QString &search, const QVariant &value)
-{
-    if (!isEditing())
-        return;
-    if (search == u"TfrmProcBanco4")
-        table()->FieldByName(QStringLiteral("codbanco")).setValue(value);
-    else if (search == u"TfrmProcFornecedor2")
-        table()->FieldByName(QStringLiteral("codfornec")).setValue(value);
-}
-
-void TfrmCadastroMoeda::afterPick(const QString &search)
-{
-    if (!isEditing())
-        return;
-    if (search == u"TfrmProcBanco4")
-        edtCodBancoExit();
-    else if (search == u"TfrmProcFornecedor2")
-        edtCodFornecExit();
+        openSearch(windows::TfrmProcFornecedor2, edtCodFornec, [this] { edtCodFornecExit(); });
 }
 
 TARVELO_REGISTER_WINDOW(TfrmCadastroMoeda)

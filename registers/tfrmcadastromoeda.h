@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/tools/searchpick.h"
-#include "registers/registerwindow.h"
+#include "app/registerwindow.h"
 
 class QGroupBox;
 class QLabel;
@@ -10,7 +9,7 @@ class QLineEdit;
 // The payment species register: how titles are settled (cash, cheque, card,
 // promissory note ...), with the fees, the term, and for cards the operator
 // and the bank or cash box that receives the settlement.
-class TfrmCadastroMoeda : public RegisterWindow, public SearchOpener
+class TfrmCadastroMoeda : public RegisterWindow
 {
     Q_OBJECT
 
@@ -36,9 +35,6 @@ public:
 
     void edtCodBancoExit();
     void edtCodFornecExit();
-
-    void fillPick(const QString &search, const QVariant &value) override;
-    void afterPick(const QString &search) override;
 
     // The species types the register offers, in its order: caption and code.
     static QList<QPair<QString, QString>> types();

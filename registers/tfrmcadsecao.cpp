@@ -2,7 +2,7 @@
 
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
-#include "platform/windowregistry.h"
+#include "app/windownames.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -57,38 +57,25 @@ TfrmCadSecao::TfrmCadSecao(QWidget *owner) : RegisterWindow(owner, setup())
     qryMostrarCodSecao =
         dataset(QStringLiteral("qryMostrarCodSecao"), QString::fromLatin1(kLastCode));
 
-    DBText1 = dataLabel(QStringLiteral("DBText1"), QStringLiteral("codsecao"));
-    edtSecao = dataEdit(QStringLiteral("edtSecao"), QStringLiteral("secao"), Case::Upper, 50);
-    edtCodDepto = dataEdit(QStringLiteral("edtCodDepto"), QStringLiteral("coddepto"), Case::Normal);
-    lblDepartamento = new QLabel(tsDetalhes);
-    lblDepartamento->setObjectName(QStringLiteral("lblDepartamento"));
-    new platform::LabelBinder(lblDepartamento, qryDepto, QStringLiteral("departamento"));
-    DBEdit3 = dataEdit(QStringLiteral("DBEdit3"), QStringLiteral("abreviacao"), Case::Upper, 2);
-    DBEdit4 = dataEdit(QStringLiteral("DBEdit4"), QStringLiteral("camada"), Case::Normal);
-    DBRadioGroup1 = dataRadioGroup(QStringLiteral("DBRadioGroup1"), QStringLiteral("Tipo:"),
-                                   QStringLiteral("cormiudeza"),
-                                   {{QStringLiteral("Corrente"), QStringLiteral("C")},
-                                    {QStringLiteral("Miudeza"), QStringLiteral("M")}});
-    DBRadioGroup2 = dataRadioGroup(QStringLiteral("DBRadioGroup2"),
-                                   QStringLiteral("Venda em Ouro:"), QStringLiteral("vendaemouro"),
-                                   {{QStringLiteral("Sim"), QStringLiteral("S")},
-                                    {QStringLiteral("Não"), QStringLiteral("N")}});
+    declareFields({
+        {&DBText1, "DBText1", "Código", "codsecao", 0, Case::Upper, false, 80},
+        {&edtSecao, "edtSecao", "Descrição", "secao", 50},
+        {&edtCodDepto, "edtCodDepto", "Cód. Depto", "coddepto", 0, Case::Normal, false, 80},
+    });
+    lblDepartamento = boundLabel("lblDepartamento", qryDepto, QStringLiteral("departamento"));
+    place(QStringLiteral("Departamento"), lblDepartamento, 2, 1);
+    declareFields({
+        {&DBEdit3, "DBEdit3", "Abreviação:", "abreviacao", 2, Case::Upper, false, 40},
+        {&DBEdit4, "DBEdit4", "Camada:", "camada", 0, Case::Normal, false, 80},
+        {&DBRadioGroup1, "DBRadioGroup1", "Tipo:", "cormiudeza", 1, Case::Upper, false, 0,
+         {{QStringLiteral("Corrente"), QStringLiteral("C")},
+          {QStringLiteral("Miudeza"), QStringLiteral("M")}}},
+        {&DBRadioGroup2, "DBRadioGroup2", "Venda em Ouro:", "vendaemouro", 1, Case::Upper, true, 0,
+         {{QStringLiteral("Sim"), QStringLiteral("S")}, {QStringLiteral("Não"), QStringLiteral("N")}}},
+    });
     for (QLineEdit *edit : {edtSecao, edtCodDepto, DBEdit3, DBEdit4})
         paintWhileFocused(edit);
     onExit(edtCodDepto, [this] { edtCodDeptoExit(); });
-
-    place(QStringLiteral("Código"), DBText1, 0, 0);
-    place(QStringLiteral("Descrição"), edtSecao, 1, 0, 2);
-    place(QStringLiteral("Cód. Depto"), edtCodDepto, 2, 0);
-    place(QStringLiteral("Departamento"), lblDepartamento, 2, 1);
-    place(QStringLiteral("Abreviação:"), DBEdit3, 3, 0);
-    place(QStringLiteral("Camada:"), DBEdit4, 4, 0);
-    place({}, DBRadioGroup1, 5, 0);
-    place({}, DBRadioGroup2, 5, 1);
-    DBText1->setMaximumWidth(80);
-    edtCodDepto->setMaximumWidth(80);
-    DBEdit3->setMaximumWidth(40);
-    DBEdit4->setMaximumWidth(80);
 
     connect(table(), &platform::Query::scrolled, this,
             [this] { platform::guarded([this] { showDepartmentName(); }); });
@@ -151,7 +138,7 @@ void TfrmCadSecao::edtCodDeptoExit()
         return;
     if (ask(QStringLiteral("Não foi encontrado esse departamento. Deseja procurar uma lista?")) ==
         platform::Button::Yes)
-        platform::OpenWindowModal(QStringLiteral("TfrmPesqDepto"), this);
+        openSearch(windows::TfrmPesqDepto, edtCodDepto, [this] { edtCodDeptoExit(); });
 }
 
 void TfrmCadSecao::showDepartmentName()
@@ -162,18 +149,6 @@ void TfrmCadSecao::showDepartmentName()
                        ? table()->FieldByName(QStringLiteral("coddepto")).value()
                        : QVariant());
     qryDepto->Open();
-}
-
-void TfrmCadSecao::fillPick(const QString &search, const QVariant &value)
-{
-    if (search == u"TfrmPesqDepto" && isEditing())
-        table()->FieldByName(QStringLiteral("coddepto")).setValue(value);
-}
-
-void TfrmCadSecao::afterPick(const QString &search)
-{
-    if (search == u"TfrmPesqDepto" && isEditing())
-        edtCodDeptoExit();
 }
 
 TARVELO_REGISTER_WINDOW(TfrmCadSecao)

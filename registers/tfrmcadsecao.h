@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/tools/searchpick.h"
-#include "registers/registerwindow.h"
+#include "app/registerwindow.h"
 
 class QGroupBox;
 class QLabel;
@@ -10,7 +9,7 @@ class QLineEdit;
 // The sections register: the classification level the products use, with
 // the two letters that begin their references and the defaults copied into
 // each new product.
-class TfrmCadSecao : public RegisterWindow, public SearchOpener
+class TfrmCadSecao : public RegisterWindow
 {
     Q_OBJECT
 
@@ -34,9 +33,6 @@ public:
     void btnCancelarClick() override;
     void btnExcluirClick() override;
     void edtCodDeptoExit();
-
-    void fillPick(const QString &search, const QVariant &value) override;
-    void afterPick(const QString &search) override;
 
 protected:
     ButtonStates buttonStates(Mode mode) const override;

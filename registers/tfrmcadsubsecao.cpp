@@ -3,7 +3,7 @@
 #include "app/actionlist.h"
 #include "app/tfrmpincipal.h"
 #include "platform/data/query.h"
-#include "platform/windowregistry.h"
+#include "app/windownames.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/searchdialog.h"
+#include "app/searchdialog.h"
 
 // The department search of the sections register: the pick goes into the
 // register's department field.

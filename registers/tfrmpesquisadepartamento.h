@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/searchdialog.h"
+#include "app/searchdialog.h"
 
 // The section search of the product screens (a section search despite its
 // name): any part of the section's name finds it; the pick goes into the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/searchdialog.h"
+#include "app/searchdialog.h"
 
 // The supplier search of the product screens: empty until the first key; the
 // pick goes into the opener's supplier field and product row.

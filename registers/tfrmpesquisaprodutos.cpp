@@ -1,8 +1,8 @@
 #include "registers/tfrmpesquisaprodutos.h"
 
 #include "platform/data/query.h"
-#include "platform/windowregistry.h"
-#include "registers/registerwindow.h"
+#include "app/windownames.h"
+#include "app/registerwindow.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

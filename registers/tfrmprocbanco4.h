@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/searchdialog.h"
+#include "app/searchdialog.h"
 
 // The bank search of the species register: the pick goes into the species'
 // bank or cash box of settlement.

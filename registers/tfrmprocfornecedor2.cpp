@@ -2,8 +2,8 @@
 
 #include "platform/application.h"
 #include "platform/data/query.h"
-#include "platform/windowregistry.h"
-#include "registers/registerwindow.h"
+#include "app/windownames.h"
+#include "app/registerwindow.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

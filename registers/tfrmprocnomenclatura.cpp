@@ -1,7 +1,7 @@
 #include "registers/tfrmprocnomenclatura.h"
 
-#include "platform/windowregistry.h"
-#include "registers/registerwindow.h"
+#include "app/windownames.h"
+#include "app/registerwindow.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/searchdialog.h"
+#include "app/searchdialog.h"
 
 // The NCM search of the product register: the pick goes into the opener's
 // NCM field.

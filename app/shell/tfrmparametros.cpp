@@ -1,4 +1,5 @@
 #include "app/shell/tfrmparametros.h"
+#include "app/parameters.h"
 
 #include "app/actionlist.h"
 #include "app/logincontext.h"
@@ -7,7 +8,7 @@
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
-#include "platform/windowregistry.h"
+#include "app/windownames.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr auto kParametros = "select * from cadparametos";
 constexpr auto kEmpresa = "select * from cadempresa";
 
 // The S/N switches of the page: column, caption, hint.
@@ -108,13 +108,9 @@ QGroupBox *TfrmParametros::radioGroup(const char *name, const QString &caption, 
 
 void TfrmParametros::createControls()
 {
-    qryParametros = new platform::Query(this);
-    qryParametros->setObjectName(QStringLiteral("qryParametros"));
-    qryParametros->setSql(QString::fromLatin1(kParametros));
+    qryParametros = ParametersRow(this);
     qryParametros->setUpdateTable(QStringLiteral("cadparametos"), QStringLiteral("codempresa"));
-    qryEmpresa = new platform::Query(this);
-    qryEmpresa->setObjectName(QStringLiteral("qryEmpresa"));
-    qryEmpresa->setSql(QString::fromLatin1(kEmpresa));
+    qryEmpresa = dataset("qryEmpresa", QString::fromLatin1(kEmpresa));
     qryEmpresa->setUpdateTable(QStringLiteral("cadempresa"), QStringLiteral("codempresa"));
 
     sbConsultarDolar = headerButton(Panel1, "sbConsultarDolar", QStringLiteral("Dolar"));
@@ -276,8 +272,8 @@ void TfrmParametros::FormCreate()
 {
     const auto &registry = platform::WindowRegistry::instance();
     btnMassa->setEnabled(shell::massPriceChangeAllowed(CurrentProfileCode) &&
-                         registry.contains(QStringLiteral("TfrmModificacaoMassa")));
-    sbConsultarDolar->setEnabled(registry.contains(QStringLiteral("TfrmDolar")));
+                         registry.contains(windows::TfrmModificacaoMassa));
+    sbConsultarDolar->setEnabled(registry.contains(windows::TfrmDolar));
     qryParametros->Open();
     qryEmpresa->Open();
     setEditing(false);
@@ -342,12 +338,12 @@ void TfrmParametros::btnSairClick()
 
 void TfrmParametros::btnMassaClick()
 {
-    platform::OpenWindowModal(QStringLiteral("TfrmModificacaoMassa"), this);
+    platform::OpenWindowModal(windows::TfrmModificacaoMassa, this);
 }
 
 void TfrmParametros::sbConsultarDolarClick()
 {
-    platform::OpenWindowModal(QStringLiteral("TfrmDolar"), this);
+    platform::OpenWindowModal(windows::TfrmDolar, this);
 }
 
 TARVELO_REGISTER_WINDOW(TfrmParametros)

@@ -4,7 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
-#include "platform/windowregistry.h"
+#include "app/windownames.h"
 
 #include <QFocusEvent>
 #include <QFormLayout>

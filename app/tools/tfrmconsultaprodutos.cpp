@@ -1,4 +1,5 @@
 #include "app/tools/tfrmconsultaprodutos.h"
+#include "app/parameters.h"
 
 #include "app/actionlist.h"
 #include "app/charcase.h"
@@ -8,7 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
 #include "platform/settings.h"
-#include "platform/windowregistry.h"
+#include "app/windownames.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,7 +59,6 @@ select *
 from cadsecao
 where coddepto = :coddepto
 order by secao)";
-constexpr auto kParameters = "select * from cadparametos order by codempresa";
 constexpr auto kProduct = "select * from cadprod where codprod = :codprod";
 
 struct FilterDef
@@ -110,15 +110,12 @@ TfrmConsultaProdutos::TfrmConsultaProdutos(QWidget *owner) : TfrmModelo(owner)
 void TfrmConsultaProdutos::createControls()
 {
     auto query = [this](const char *name, const char *sql) {
-        auto *q = new platform::Query(this);
-        q->setObjectName(QString::fromLatin1(name));
-        q->setSql(QString::fromUtf8(sql));
-        return q;
+        return dataset(QString::fromLatin1(name), QString::fromUtf8(sql));
     };
     qryProdutos = query("qryProdutos", kProductsHead);
     qryDepto = query("qryDepto", kDepartments);
     qrySecao = query("qrySecao", kSections);
-    qryParametros = query("qryParametros", kParameters);
+    qryParametros = ParametersRow(this);
     qryFoto = query("qryFoto", kProduct);
 
     btnSair = new QPushButton(QStringLiteral("Sair"), Panel1);

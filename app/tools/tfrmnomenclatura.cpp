@@ -3,7 +3,7 @@
 #include "app/charcase.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
-#include "platform/windowregistry.h"
+#include "app/windownames.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -31,9 +31,7 @@ TfrmNomenclatura::TfrmNomenclatura(QWidget *owner) : TfrmModelo(owner)
     setObjectName(QStringLiteral("frmNomenclatura"));
     setWindowTitle(QStringLiteral("Relação de Nomenclatura do Mercosul"));
 
-    qryLista = new platform::Query(this);
-    qryLista->setObjectName(QStringLiteral("qryLista"));
-    qryLista->setSql(QString::fromLatin1(kCodes));
+    qryLista = dataset("qryLista", QString::fromLatin1(kCodes));
     auto *prompt = new QLabel(QStringLiteral("Digite o nome da Nomenclatura desejada:"), Panel1);
     Edit1 = new QLineEdit(Panel1);
     Edit1->setObjectName(QStringLiteral("Edit1"));

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 
 namespace platform {
 
@@ -94,6 +95,18 @@ bool FieldBinder::beginWrite()
     if (m_query->State() == DatasetState::Browse && starts && !m_query->updateTable().isEmpty())
         m_query->Edit();
     return editing(m_query);
+}
+
+bool FieldBinder::write(const QVariant &value)
+{
+    if (!beginWrite())
+        return false;
+    m_writing = true;
+    const auto done = qScopeGuard([this] { m_writing = false; });
+    field()->setValue(value);
+    m_writing = false;
+    show();
+    return true;
 }
 
 // ---------------------------------------------------------------- EditBinder

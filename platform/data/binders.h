@@ -42,6 +42,9 @@ public:
     // Typing into this control starts Edit even when the dataset itself waits
     // for an explicit Edit (a field some users may change without "Editar").
     void setStartsEdit(bool on) { m_startsEdit = on; }
+    // A value from elsewhere (a search's pick) into the field, as typing would
+    // put it: false, changing nothing, when the dataset takes no input now.
+    bool write(const QVariant &value);
 
 protected:
     virtual void show() = 0;

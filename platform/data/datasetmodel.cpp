@@ -2,6 +2,7 @@
 
 #include "platform/application.h"
 #include "platform/data/query.h"
+#include "platform/dialogs.h"
 #include "platform/numbers/format.h"
 
 #include <QHeaderView>
@@ -100,6 +101,15 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
             return FormatFloat(format, value.toDouble());
         return field.displayTextOf(value);
     }
+    case Qt::EditRole: {
+        // The plain value, as a bound edit shows it while focused.
+        if (fieldIdx < 0)
+            return {};
+        QString text;
+        const Field &field = m_query->fieldAt(fieldIdx);
+        m_query->readRow(index.row(), [&] { text = field.AsString(); });
+        return text;
+    }
     case Qt::UserRole:
         return fieldIdx < 0 ? QVariant() : m_query->valueAt(index.row(), fieldIdx);
     case Qt::TextAlignmentRole:
@@ -116,6 +126,45 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
+}
+
+Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (m_editable && index.isValid() && fieldIndex(index.column()) >= 0 &&
+        !m_columns.value(index.column()).readOnly)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const QString text = value.toString();
+    bool accepted = false;
+    bool refused = false;
+    guarded([&] {
+        Field &field = m_query->fieldAt(fieldIndex(index.column()));
+        if (m_query->currentRow() != index.row())
+            m_query->setRecNo(index.row() + 1);
+        if (m_query->currentRow() != index.row() || field.AsString() == text)
+            return;
+        const auto editing = [this] {
+            return m_query->State() == DatasetState::Edit ||
+                   m_query->State() == DatasetState::Insert;
+        };
+        if (!editing() && (m_query->autoEdit() || m_startsEdit))
+            m_query->Edit();
+        if (!editing())
+            return;
+        accepted = field.setText(text);
+        refused = !accepted;
+    });
+    if (refused)
+        MessageBox(QStringLiteral("'%1' não é um valor válido para este campo.").arg(text),
+                   QStringLiteral("Atenção"), Icon::Warning);
+    return accepted;
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -183,6 +232,8 @@ void DBGrid::setDataset(Query *query, const QList<GridColumn> &columns)
     delete m_model;
     m_model = new DatasetModel(query, this);
     m_model->setColumns(columns);
+    m_model->setEditable(m_editable);
+    m_model->m_startsEdit = m_startsEdit;
     m_widthsFor.clear();
     setModel(m_model);
     applyColumnWidths();
@@ -204,6 +255,19 @@ void DBGrid::setDataset(Query *query, const QList<GridColumn> &columns)
                     followDataset(q->currentRow());
             });
     followDataset(query->currentRow());
+}
+
+void DBGrid::setEditable(bool on, bool startsEdit)
+{
+    m_editable = on;
+    m_startsEdit = startsEdit;
+    if (m_model) {
+        m_model->setEditable(on);
+        m_model->m_startsEdit = startsEdit;
+    }
+    setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed
+                       : QAbstractItemView::NoEditTriggers);
 }
 
 Query *DBGrid::dataset() const

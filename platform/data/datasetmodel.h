@@ -20,6 +20,7 @@ struct GridColumn
     int width = -1; // pixels; -1 keeps the view's default
     Qt::Alignment alignment = {};
     QString format; // platform::FormatFloat mask for numeric fields
+    bool readOnly = false; // on an editable grid: this column takes no typing
 };
 
 // Colours of one grid row; an empty brush keeps the view's own.
@@ -56,6 +57,15 @@ public:
     // The field's values on the given grid rows, in the order given.
     QVariantList valuesOf(const QList<int> &rows, const QString &field) const;
 
+    // Cells take typing (see DBGrid::setEditable).
+    void setEditable(bool on) { m_editable = on; }
+    bool isEditable() const { return m_editable; }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // A typed cell goes into its field as a bound edit's text does: numbers with
+    // the decimal comma and thousands dots, dates as dd/mm/yyyy; text that does
+    // not read as the field's type is refused with a message and changes nothing.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -72,11 +82,15 @@ private:
 
     QPointer<Query> m_query;
     QList<GridColumn> m_columns;
+    bool m_editable = false;
+    bool m_startsEdit = false;
+
+    friend class DBGrid;
 };
 
 // A data-bound grid: one row selected at a time unless the screen chooses
-// another selection mode, read-only, title click sorts. Clicking a row moves
-// the dataset; moving the dataset moves the selection.
+// another selection mode, read-only unless made editable, title click sorts.
+// Clicking a row moves the dataset; moving the dataset moves the selection.
 class DBGrid : public QTableView
 {
     Q_OBJECT
@@ -87,6 +101,11 @@ public:
     // The grid makes its own model for the dataset.
     void setDataset(Query *query, const QList<GridColumn> &columns = {});
     DatasetModel *datasetModel() const { return m_model; }
+    // Cells edited in place (a key or a double click on the cell): typing a
+    // cell puts the dataset's row into Edit (as a bound edit does when the
+    // dataset allows it, or always with startsEdit), leaving the row posts it.
+    // Columns marked readOnly stay closed.
+    void setEditable(bool on, bool startsEdit = false);
     Query *dataset() const;
     // The field's values on the selected rows, top to bottom.
     QVariantList selectedValues(const QString &field) const;
@@ -104,6 +123,8 @@ private:
 
     DatasetModel *m_model = nullptr;
     bool m_syncing = false;
+    bool m_editable = false;
+    bool m_startsEdit = false;
     QStringList m_widthsFor;
 };
 

@@ -232,6 +232,20 @@ public:
     void Cancel();
     void Delete(); // cancels a pending insert instead
 
+    // Master/detail: this dataset shows the rows that belong to the master's
+    // current row. Its SQL names each link field as a parameter
+    // ("where numped = :numped"), bound from the master's field of that name
+    // and opened again whenever the master moves, opens, refreshes or cancels.
+    // Its Insert/Edit/Post/Delete stay in memory (a new row takes the link
+    // values) and put the master into Edit; the master's Post writes them
+    // after its own row, in its transaction, a new master's key going into the
+    // new rows' link columns. A failed Post writes nothing and keeps them all.
+    // The master's Delete deletes its detail rows in the same transaction.
+    void setMaster(Query *master, const QStringList &linkFields);
+    Query *master() const { return m_master; }
+    // Changes of a detail not yet written by its master.
+    bool hasPendingUpdates() const { return !m_pending.empty() || !m_pendingDeletes.isEmpty(); }
+
     // Rows the predicate refuses are hidden while Filtered is on. The predicate
     // reads the candidate row through this dataset's fields.
     void setFilter(std::function<bool(const Query &)> predicate);
@@ -317,6 +331,25 @@ private:
     QList<int> heldColumns();
     QSqlQuery selectByKey(const QList<int> &columns, const QVariant &key, bool forUpdate = false);
     bool readStored(QVariantList &values, const QVariant &key);
+    // Master/detail (masterdetail.cpp).
+    struct PendingRow
+    {
+        Row *row = nullptr;
+        bool insert = false;
+        QVariantList oldValues;
+        std::vector<bool> assigned;
+    };
+    void reopenDetails();
+    void closeDetails();
+    bool detailsPending() const;
+    void requireMasterRow(const char *operation);
+    void fillLinkValues();
+    void cachePost();
+    void cacheDelete();
+    void writeDetails(const QVariantList &masterValues);
+    std::vector<QVariantList> writePending(const QVariantList &masterValues);
+    void detailsWritten();
+    void deleteDetailRows(const Row &masterRow);
     void resetRows(const std::function<void()> &change);
 
     Connection *m_connection;
@@ -351,6 +384,13 @@ private:
     // The last Post met a row changed or deleted by someone else.
     bool m_conflict = false;
     QList<QPair<QPointer<QObject>, std::function<bool()>>> m_inputChecks;
+
+    QPointer<Query> m_master;
+    QStringList m_linkFields;
+    std::vector<QPointer<Query>> m_details;
+    std::vector<PendingRow> m_pending;
+    QVariantList m_pendingDeletes; // keys
+    std::vector<QVariantList> m_written; // stored values of m_pending, until the commit
 
     std::function<bool(const Query &)> m_filter;
     bool m_filtered = false;

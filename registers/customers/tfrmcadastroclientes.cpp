@@ -10,11 +10,13 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
-#include "platform/windowregistry.h"
+#include "app/handoffs.h"
+#include "app/searchpick.h"
+#include "app/windownames.h"
 #include "registers/customers/browser.h"
 #include "registers/customers/creditanalysisprint.h"
 #include "registers/customers/creditrules.h"
-#include "registers/maskedtext.h"
+#include "app/maskedtext.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -183,13 +185,10 @@ QList<QPair<QString, QString>> yesNo()
     return {{QStringLiteral("Sim"), QStringLiteral("S")}, {QStringLiteral("Não"), QStringLiteral("N")}};
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption,
-                    const QString &hint = {})
+QPushButton *withHint(QPushButton *button, const QString &hint)
 {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(hint);
-    return b;
+    button->setToolTip(hint);
+    return button;
 }
 
 QLabel *figure(QWidget *parent, const char *name)
@@ -303,15 +302,11 @@ TfrmCadastroClientes::TfrmCadastroClientes(QWidget *owner) : RegisterWindow(owne
     chkBloqueado = dataCheck(QStringLiteral("chkBloqueado"), QStringLiteral("Bloqueio para Vendas"),
                              QStringLiteral("Bloqueado"));
     edtCodFortes = edit("edtCodFortes", "CodPartFortes", 18);
-    btnTracarMapa = button(tsDetalhes, "btnTracarMapa", QStringLiteral("Traçar Mapa"),
-                           QStringLiteral("Veja o mapa para chegar até o cliente"));
-    btnFichaCliente = button(tsDetalhes, "btnFichaCliente", QStringLiteral("Ficha de Cliente"));
-    btnSiteSintegra = button(tsDetalhes, "btnSiteSintegra", QStringLiteral("Sintegra"),
-                             QStringLiteral("Abrir site do Sintegra ou Receita Federal"));
-    SpeedButton1 = button(tsDetalhes, "SpeedButton1", QStringLiteral("Correios"),
-                          QStringLiteral("Abrir site dos Correios"));
-    SpeedButton2 = button(tsDetalhes, "SpeedButton2", QStringLiteral("CPF"),
-                          QStringLiteral("Abrir site da Receita Federal para consulta de CPF."));
+    btnTracarMapa = withHint(button("btnTracarMapa", QStringLiteral("Traçar Mapa")), QStringLiteral("Veja o mapa para chegar até o cliente"));
+    btnFichaCliente = button("btnFichaCliente", QStringLiteral("Ficha de Cliente"));
+    btnSiteSintegra = withHint(button("btnSiteSintegra", QStringLiteral("Sintegra")), QStringLiteral("Abrir site do Sintegra ou Receita Federal"));
+    SpeedButton1 = withHint(button("SpeedButton1", QStringLiteral("Correios")), QStringLiteral("Abrir site dos Correios"));
+    SpeedButton2 = withHint(button("SpeedButton2", QStringLiteral("CPF")), QStringLiteral("Abrir site da Receita Federal para consulta de CPF."));
 
     place(QStringLiteral("Código:"), lblCodigo, 0, 0);
     place(QStringLiteral("Data Cadastro:"), lblDtCadastro, 0, 1);
@@ -405,16 +400,18 @@ TfrmCadastroClientes::TfrmCadastroClientes(QWidget *owner) : RegisterWindow(owne
         combo->installEventFilter(this);
     createDetailsPopup();
 
-    const auto click = [this](QPushButton *b, std::function<void()> step) {
-        connect(b, &QPushButton::clicked, this, [step] { platform::guarded(step); });
-    };
-    click(btnTracarMapa, [this] { btnTracarMapaClick(); });
-    click(btnFichaCliente, [this] { sbFiaClienteClick(); });
-    click(sbFiaCliente, [this] { sbFiaClienteClick(); });
-    click(btnImprimir, [this] { btnImprimirClick(); });
-    click(btnSiteSintegra, [this] { btnSiteSintegraClick(); });
-    click(SpeedButton1, [] { openInBrowser(QUrl(kPostalSearch)); });
-    click(SpeedButton2, [] { openInBrowser(QUrl(kCpfQuery)); });
+    setKeyButtons({{Qt::Key_F1, btnNovo},
+                   {Qt::Key_F2, btnAlterar},
+                   {Qt::Key_F5, btnSalvar},
+                   {Qt::Key_F6, btnCancelar},
+                   {Qt::Key_F8, btnExcluir}});
+    onClick(btnTracarMapa, [this] { btnTracarMapaClick(); });
+    onClick(btnFichaCliente, [this] { sbFiaClienteClick(); });
+    onClick(sbFiaCliente, [this] { sbFiaClienteClick(); });
+    onClick(btnImprimir, [this] { btnImprimirClick(); });
+    onClick(btnSiteSintegra, [this] { btnSiteSintegraClick(); });
+    onClick(SpeedButton1, [] { openInBrowser(QUrl(kPostalSearch)); });
+    onClick(SpeedButton2, [] { openInBrowser(QUrl(kCpfQuery)); });
     // Enter loads the record without the credit analysis, unlike the double-click.
     disconnect(DBGrid1, &platform::DBGrid::enterPressed, this, nullptr);
     connect(DBGrid1, &platform::DBGrid::enterPressed, this,
@@ -538,8 +535,8 @@ void TfrmCadastroClientes::createCreditTab()
     lblTotCompras = figure(TabSheet3, "lblTotCompras");
     lblTotAberto = figure(TabSheet3, "lblTotAberto");
     lblLimUtilizado = figure(TabSheet3, "lblLimUtilizado");
-    btnImprimir = button(TabSheet3, "btnImprimir", QStringLiteral("Imprimir Análise de Crédito"));
-    sbFiaCliente = button(TabSheet3, "sbFiaCliente", QStringLiteral("Ficha de Cliente"));
+    btnImprimir = button("btnImprimir", QStringLiteral("Imprimir Análise de Crédito"));
+    sbFiaCliente = button("sbFiaCliente", QStringLiteral("Ficha de Cliente"));
     CheckBox1 = new QCheckBox(QStringLiteral("Não Colocar o Cheque Pré-datado"), TabSheet3);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     // The notes sit beside the credit figures.
@@ -820,22 +817,6 @@ void TfrmCadastroClientes::rowPicked()
     lblCodigo->setText(table()->FieldByName(QStringLiteral("codcli")).AsString());
 }
 
-void TfrmCadastroClientes::FormKeyDown(QKeyEvent *event)
-{
-    RegisterWindow::FormKeyDown(event);
-    QPushButton *target = nullptr;
-    switch (event->key()) {
-    case Qt::Key_F1: target = btnNovo; break;
-    case Qt::Key_F2: target = btnAlterar; break;
-    case Qt::Key_F5: target = btnSalvar; break;
-    case Qt::Key_F6: target = btnCancelar; break;
-    case Qt::Key_F8: target = btnExcluir; break;
-    default: return;
-    }
-    if (target->isEnabled())
-        target->click();
-}
-
 void TfrmCadastroClientes::DBGrid1DblClick()
 {
     RegisterWindow::DBGrid1DblClick();
@@ -974,7 +955,13 @@ void TfrmCadastroClientes::edtCodMunicipioExit()
                              platform::Button::Yes | platform::Button::No, platform::Button::None,
                              this)
         == platform::Button::Yes)
-        platform::OpenWindowModal(QStringLiteral("TfrmProcMunicipios"), this);
+        platform::OpenWindowWith(windows::TfrmProcMunicipios, this,
+                                 SearchTarget{{}, {}, [this](const QVariant &id) {
+                                                  if (!isEditing())
+                                                      return false;
+                                                  writeMunicipality(id, true);
+                                                  return true;
+                                              }});
 }
 
 void TfrmCadastroClientes::writeMunicipality(const QVariant &id, bool foldAccents)
@@ -1001,13 +988,6 @@ void TfrmCadastroClientes::writeMunicipality(const QVariant &id, bool foldAccent
         set("codmunicipio", id);
 }
 
-void TfrmCadastroClientes::fillPick(const QString &search, const QVariant &value)
-{
-    if (search == u"TfrmProcMunicipios" && isEditing())
-        writeMunicipality(value, true);
-}
-
-void TfrmCadastroClientes::afterPick(const QString &) {}
 
 void TfrmCadastroClientes::defaultWhenEmpty(const char *field, const QVariant &value,
                                             bool zeroToo)
@@ -1177,11 +1157,8 @@ void TfrmCadastroClientes::openOrderOfTitle(bool settled)
         return;
     }
     const QVariant order = q->FieldByName(QStringLiteral("numped")).value();
-    // The order views read the selected title's order from their opener.
-    setProperty("numped", order);
-    platform::OpenWindowModal(settled ? QStringLiteral("TfrmPedidoConsulta")
-                                      : QStringLiteral("TfrmPedidoConsulta2"),
-                              this);
+    platform::OpenWindowWith(settled ? windows::TfrmPedidoConsulta : windows::TfrmPedidoConsulta2,
+                             this, OrderOfTitle{order});
 }
 
 void TfrmCadastroClientes::btnImprimirClick()
@@ -1237,8 +1214,8 @@ void TfrmCadastroClientes::sbFiaClienteClick()
 {
     if (!table()->Active() || table()->IsEmpty() || table()->FieldByName(QStringLiteral("codcli")).IsNull())
         return;
-    setProperty("codcli", table()->FieldByName(QStringLiteral("codcli")).value());
-    platform::OpenWindowModal(QStringLiteral("TfrmFichaDeCliente"), this);
+    platform::OpenWindowWith(windows::TfrmFichaDeCliente, this,
+                             CustomerCard{table()->FieldByName(QStringLiteral("codcli")).value()});
 }
 
 void TfrmCadastroClientes::btnTracarMapaClick()
@@ -1246,8 +1223,7 @@ void TfrmCadastroClientes::btnTracarMapaClick()
     const QString destination = edtEndereco->text() + QStringLiteral(" , ") + edtNumero->text()
                                 + QStringLiteral(" , ") + edtCidade->text() + QStringLiteral(" , ")
                                 + edtUf->text();
-    setProperty("destino", destination);
-    platform::OpenWindowModal(QStringLiteral("TfrmMapaCliente"), this);
+    platform::OpenWindowWith(windows::TfrmMapaCliente, this, RouteDestination{destination});
 }
 
 void TfrmCadastroClientes::btnSiteSintegraClick()

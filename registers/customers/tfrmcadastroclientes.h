@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/tools/searchpick.h"
 #include "platform/br/documents.h"
-#include "registers/registerwindow.h"
+#include "app/registerwindow.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,7 +16,7 @@ class QTabWidget;
 // The customer register: the record, the personal credit file, the credit
 // analysis of the customer's receivable titles with its printout, and the
 // document checks against the other customers.
-class TfrmCadastroClientes : public RegisterWindow, public SearchOpener
+class TfrmCadastroClientes : public RegisterWindow
 {
     Q_OBJECT
 
@@ -175,8 +174,6 @@ public:
     // The filters of the listing, in the radio group's order.
     static QStringList filterCaptions();
 
-    void fillPick(const QString &search, const QVariant &value) override;
-    void afterPick(const QString &search) override;
 
 protected:
     ButtonStates buttonStates(Mode mode) const override;
@@ -184,7 +181,6 @@ protected:
     void newRowDefaults() override;
     bool validateBeforeSave() override;
     void rowPicked() override;
-    void FormKeyDown(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

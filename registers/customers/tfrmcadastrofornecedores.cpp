@@ -2,8 +2,8 @@
 
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
-#include "platform/windowregistry.h"
-#include "registers/maskedtext.h"
+#include "app/windownames.h"
+#include "app/maskedtext.h"
 
 #include <QGroupBox>
 #include <QHeaderView>

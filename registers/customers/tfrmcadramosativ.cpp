@@ -1,6 +1,6 @@
 #include "registers/customers/tfrmcadramosativ.h"
 
-#include "platform/windowregistry.h"
+#include "app/windownames.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 
 #include "app/charcase.h"
 #include "platform/dialogs.h"
-#include "platform/windowregistry.h"
+#include "app/windownames.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -78,12 +78,8 @@ void TfrmCadReparticao::createControls()
     CheckBox1 = new QCheckBox(QStringLiteral("PERMITE REINCIDENCIA"), tsCadastro);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
 
-    qryGrid = new platform::Query(this);
-    qryGrid->setObjectName(QStringLiteral("qryGrid"));
-    qryGrid->setSql(QString::fromLatin1(kGrid));
-    qryUltimoCod = new platform::Query(this);
-    qryUltimoCod->setObjectName(QStringLiteral("qryUltimoCod"));
-    qryUltimoCod->setSql(QString::fromLatin1(kNextCode));
+    qryGrid = dataset("qryGrid", QString::fromLatin1(kGrid));
+    qryUltimoCod = dataset("qryUltimoCod", QString::fromLatin1(kNextCode));
     qryInsert = new platform::Query(this);
     qryInsert->setObjectName(QStringLiteral("qryInsert"));
 
@@ -117,16 +113,18 @@ void TfrmCadReparticao::layoutControls()
 
 void TfrmCadReparticao::connectControls()
 {
-    const auto handle = [this](QPushButton *b, void (TfrmCadReparticao::*step)()) {
-        connect(b, &QPushButton::clicked, this,
-                [this, step] { platform::guarded([this, step] { (this->*step)(); }); });
-    };
-    handle(btnNovo, &TfrmCadReparticao::btnNovoClick);
-    handle(btnAlterar, &TfrmCadReparticao::btnAlterarClick);
-    handle(btnSalvar, &TfrmCadReparticao::btnSalvarClick);
-    handle(btnCancelar, &TfrmCadReparticao::btnCancelarClick);
-    handle(btnExcluir, &TfrmCadReparticao::btnExcluirClick);
-    handle(btnSair, &TfrmCadReparticao::btnSairClick);
+    setKeyButtons({{Qt::Key_Escape, btnSair},
+                   {Qt::Key_F1, btnNovo},
+                   {Qt::Key_F2, btnAlterar},
+                   {Qt::Key_F5, btnSalvar},
+                   {Qt::Key_F6, btnCancelar},
+                   {Qt::Key_F8, btnExcluir}});
+    onClick(btnNovo, &TfrmCadReparticao::btnNovoClick);
+    onClick(btnAlterar, &TfrmCadReparticao::btnAlterarClick);
+    onClick(btnSalvar, &TfrmCadReparticao::btnSalvarClick);
+    onClick(btnCancelar, &TfrmCadReparticao::btnCancelarClick);
+    onClick(btnExcluir, &TfrmCadReparticao::btnExcluirClick);
+    onClick(btnSair, &TfrmCadReparticao::btnSairClick);
     for (auto signal : {&platform::DBGrid::rowDoubleClicked, &platform::DBGrid::enterPressed})
         connect(DBGrid1, signal, this, [this] { platform::guarded([this] { DBGrid1DblClick(); }); });
     // The grid sorts itself on the click (ascending, then descending); the
@@ -235,23 +233,6 @@ void TfrmCadReparticao::btnExcluirClick()
 void TfrmCadReparticao::btnSairClick()
 {
     close();
-}
-
-void TfrmCadReparticao::FormKeyDown(QKeyEvent *event)
-{
-    TfrmModelo::FormKeyDown(event);
-    QPushButton *target = nullptr;
-    switch (event->key()) {
-    case Qt::Key_Escape: target = btnSair; break;
-    case Qt::Key_F1: target = btnNovo; break;
-    case Qt::Key_F2: target = btnAlterar; break;
-    case Qt::Key_F5: target = btnSalvar; break;
-    case Qt::Key_F6: target = btnCancelar; break;
-    case Qt::Key_F8: target = btnExcluir; break;
-    default: return;
-    }
-    if (target->isEnabled())
-        target->click();
 }
 
 TARVELO_REGISTER_WINDOW(TfrmCadReparticao)

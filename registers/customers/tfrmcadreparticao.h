@@ -51,7 +51,6 @@ public:
     void btnSairClick();
 
 protected:
-    void FormKeyDown(QKeyEvent *event) override;
 
 private:
     void createControls();

@@ -1,11 +1,12 @@
 #include "registers/customers/tfrmfichadecliente.h"
+#include "app/parameters.h"
 
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
 #include "platform/settings.h"
-#include "platform/windowregistry.h"
+#include "app/windownames.h"
 #include "registers/customers/creditrules.h"
 #include "registers/customers/customercardprint.h"
 
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr auto kCustomer = "select * from cadcliente where codcli = :codcli";
-constexpr auto kParameters = "select * from cadparametos order by codempresa limit 1";
 constexpr auto kItems = R"(
 select pedidoitens.dtpedido, cadprod.descricao, pedidoitens.vlliq, pedidoitens.qt,
        pedidoitens.numped, pedidoitens.codprod, cadprod.referencia
@@ -61,7 +61,11 @@ TfrmFichaDeCliente::TfrmFichaDeCliente(QWidget *owner) : TfrmModelo(owner)
     createControls();
     layoutControls();
     connectControls();
-    m_customer = owner ? owner->property("codcli") : QVariant();
+}
+
+void TfrmFichaDeCliente::prepare(const CustomerCard &card)
+{
+    m_customer = card.codcli;
     FormCreate();
 }
 
@@ -92,30 +96,17 @@ void TfrmFichaDeCliente::createControls()
     Image1->setFixedSize(120, 120);
     Image1->setScaledContents(true);
 
-    qryCliente = new platform::Query(this);
-    qryCliente->setObjectName(QStringLiteral("qryCliente"));
-    qryCliente->setSql(QString::fromLatin1(kCustomer));
-    qryGrid = new platform::Query(this);
-    qryGrid->setObjectName(QStringLiteral("qryGrid"));
-    qryGrid->setSql(QString::fromLatin1(kItems));
-    qryVlTotalPeriodo = new platform::Query(this);
-    qryVlTotalPeriodo->setObjectName(QStringLiteral("qryVlTotalPeriodo"));
-    qryVlTotalPeriodo->setSql(QString::fromLatin1(kPeriodTotal));
-    qryParametros = new platform::Query(this);
-    qryParametros->setObjectName(QStringLiteral("qryParametros"));
-    qryParametros->setSql(QString::fromLatin1(kParameters));
+    qryCliente = dataset("qryCliente", QString::fromLatin1(kCustomer));
+    qryGrid = dataset("qryGrid", QString::fromLatin1(kItems));
+    qryVlTotalPeriodo = dataset("qryVlTotalPeriodo", QString::fromLatin1(kPeriodTotal));
+    qryParametros = ParametersRow(this);
     DBGrid1 = new platform::DBGrid(Panel2);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    const auto column = [](const char *field, const char *caption, int width,
-                           const QString &mask = {}) {
-        return platform::GridColumn{QString::fromLatin1(field), QString::fromUtf8(caption), width,
-                                    {}, mask};
-    };
-    DBGrid1->setDataset(qryGrid, {column("dtpedido", "DATA", 80), column("numped", "PEDIDO", 60),
-                                  column("referencia", "REFERENCIA", 80),
-                                  column("descricao", "DESCRIÇÃO", 260),
-                                  column("qt", "QTDE", 60, kMoney),
-                                  column("vlliq", "VALOR", 80, kMoney)});
+    DBGrid1->setDataset(qryGrid, {gridColumn(QStringLiteral("dtpedido"), QStringLiteral("DATA"), 80), gridColumn(QStringLiteral("numped"), QStringLiteral("PEDIDO"), 60),
+                                  gridColumn(QStringLiteral("referencia"), QStringLiteral("REFERENCIA"), 80),
+                                  gridColumn(QStringLiteral("descricao"), QStringLiteral("DESCRIÇÃO"), 260),
+                                  gridColumn(QStringLiteral("qt"), QStringLiteral("QTDE"), 60, kMoney),
+                                  gridColumn(QStringLiteral("vlliq"), QStringLiteral("VALOR"), 80, kMoney)});
 }
 
 void TfrmFichaDeCliente::layoutControls()
@@ -151,13 +142,10 @@ void TfrmFichaDeCliente::layoutControls()
 
 void TfrmFichaDeCliente::connectControls()
 {
-    const auto click = [this](QPushButton *b, void (TfrmFichaDeCliente::*step)()) {
-        connect(b, &QPushButton::clicked, this,
-                [this, step] { platform::guarded([this, step] { (this->*step)(); }); });
-    };
-    click(btnImprimir, &TfrmFichaDeCliente::btnImprimirClick);
-    click(btnPesquisar, &TfrmFichaDeCliente::btnPesquisarClick);
-    click(btnSair, &TfrmFichaDeCliente::btnSairClick);
+    onClick(btnImprimir, &TfrmFichaDeCliente::btnImprimirClick);
+    onClick(btnPesquisar, &TfrmFichaDeCliente::btnPesquisarClick);
+    onClick(btnSair, &TfrmFichaDeCliente::btnSairClick);
+    setKeyButtons({{Qt::Key_Escape, btnSair}, {Qt::Key_F5, btnPesquisar}, {Qt::Key_F3, btnImprimir}});
     // Ticking the box from code runs the step as a click does.
     connect(CheckBox1, &QCheckBox::toggled, this,
             [this] { platform::guarded([this] { CheckBox1Click(); }); });
@@ -263,16 +251,10 @@ void TfrmFichaDeCliente::btnSairClick()
     close();
 }
 
+// The screen's own keys only: F3 prints here instead of starting the calculator.
 void TfrmFichaDeCliente::FormKeyDown(QKeyEvent *event)
 {
-    QPushButton *target = nullptr;
-    switch (event->key()) {
-    case Qt::Key_Escape: target = btnSair; break;
-    case Qt::Key_F5: target = btnPesquisar; break;
-    case Qt::Key_F3: target = btnImprimir; break;
-    default: return;
-    }
-    target->click();
+    clickKeyButton(event);
 }
 
 TARVELO_REGISTER_WINDOW(TfrmFichaDeCliente)

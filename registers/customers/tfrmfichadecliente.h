@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/handoffs.h"
 #include "app/tfrmmodelo.h"
 #include "platform/dateedit.h"
 #include "platform/data/datasetmodel.h"
@@ -14,12 +15,13 @@ class QPushButton;
 
 // The record card of the customer on the register's screen: the items the
 // customer bought, the next visit and a printed card.
-class TfrmFichaDeCliente : public TfrmModelo
+class TfrmFichaDeCliente : public TfrmModelo, public platform::Takes<CustomerCard>
 {
     Q_OBJECT
 
 public:
     explicit TfrmFichaDeCliente(QWidget *owner = nullptr);
+    void prepare(const CustomerCard &card) override;
 
     QCheckBox *CheckBox1 = nullptr;
     platform::DateEdit *d1 = nullptr;

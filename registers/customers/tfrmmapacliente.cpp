@@ -2,7 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/settings.h"
-#include "platform/windowregistry.h"
+#include "app/windownames.h"
 #include "registers/customers/browser.h"
 #include "registers/customers/mappage.h"
 
@@ -42,9 +42,7 @@ TfrmMapaCliente::TfrmMapaCliente(QWidget *owner) : TfrmModelo(owner)
     btnAlterar->setObjectName(QStringLiteral("btnAlterar"));
     btnSair = new QPushButton(Imagens(6), QStringLiteral("Sair"), Panel1);
     btnSair->setObjectName(QStringLiteral("btnSair"));
-    qryEmpresa = new platform::Query(this);
-    qryEmpresa->setObjectName(QStringLiteral("qryEmpresa"));
-    qryEmpresa->setSql(QString::fromLatin1(kCompany));
+    qryEmpresa = dataset("qryEmpresa", QString::fromLatin1(kCompany));
 
     setClientSize(760, 90);
     auto *header = new QVBoxLayout(Panel1);
@@ -65,7 +63,11 @@ TfrmMapaCliente::TfrmMapaCliente(QWidget *owner) : TfrmModelo(owner)
             [this] { platform::guarded([this] { btnAlterarClick(); }); });
     connect(btnSair, &QPushButton::clicked, this, &TfrmMapaCliente::btnSairClick);
 
-    m_destination = owner ? owner->property("destino") : QVariant();
+}
+
+void TfrmMapaCliente::prepare(const RouteDestination &route)
+{
+    m_destination = route.destino;
     FormCreate();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/handoffs.h"
 #include "app/tfrmmodelo.h"
 #include "platform/data/query.h"
 
@@ -8,12 +9,13 @@ class QPushButton;
 
 // The route from the company to the customer on the register's screen, shown
 // by the map service in the desktop's browser.
-class TfrmMapaCliente : public TfrmModelo
+class TfrmMapaCliente : public TfrmModelo, public platform::Takes<RouteDestination>
 {
     Q_OBJECT
 
 public:
     explicit TfrmMapaCliente(QWidget *owner = nullptr);
+    void prepare(const RouteDestination &route) override;
 
     QLineEdit *edtOrigem = nullptr;
     QLineEdit *edtDestino = nullptr;

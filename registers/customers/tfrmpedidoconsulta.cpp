@@ -1,7 +1,7 @@
 #include "registers/customers/tfrmpedidoconsulta.h"
 
 #include "platform/numbers/format.h"
-#include "platform/windowregistry.h"
+#include "app/windownames.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -42,12 +42,8 @@ PedidoConsultaBase::PedidoConsultaBase(QWidget *owner, const Captions &captions)
     lblValor = label("lblValor");
     btnSair = new QPushButton(Imagens(6), captions.exit, Panel1);
     btnSair->setObjectName(QStringLiteral("btnSair"));
-    qryItens = new platform::Query(this);
-    qryItens->setObjectName(QStringLiteral("qryItens"));
-    qryItens->setSql(QString::fromLatin1(kItems));
-    qryPedido = new platform::Query(this);
-    qryPedido->setObjectName(QStringLiteral("qryPedido"));
-    qryPedido->setSql(QString::fromLatin1(kHeader));
+    qryItens = dataset("qryItens", QString::fromLatin1(kItems));
+    qryPedido = dataset("qryPedido", QString::fromLatin1(kHeader));
     DBGrid1 = new platform::DBGrid(Panel2);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     const QString money = QStringLiteral("##,##0.00");
@@ -68,7 +64,11 @@ PedidoConsultaBase::PedidoConsultaBase(QWidget *owner, const Captions &captions)
     (new QVBoxLayout(Panel2))->addWidget(DBGrid1);
     connect(btnSair, &QPushButton::clicked, this, &PedidoConsultaBase::btnSairClick);
 
-    m_order = owner ? owner->property("numped") : QVariant();
+}
+
+void PedidoConsultaBase::prepare(const OrderOfTitle &order)
+{
+    m_order = order.numped;
     FormCreate();
 }
 

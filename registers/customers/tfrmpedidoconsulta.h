@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/handoffs.h"
 #include "app/tfrmmodelo.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
@@ -10,7 +11,7 @@ class QPushButton;
 // One sales order of a receivable title, header and lines, as the customer
 // register's credit analysis shows it. The two windows differ only in their
 // captions and in how they are left.
-class PedidoConsultaBase : public TfrmModelo
+class PedidoConsultaBase : public TfrmModelo, public platform::Takes<OrderOfTitle>
 {
     Q_OBJECT
 
@@ -26,6 +27,7 @@ public:
     platform::Query *qryPedido = nullptr;
 
     void btnSairClick();
+    void prepare(const OrderOfTitle &order) override;
 
 protected:
     struct Captions

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/searchdialog.h"
+#include "app/searchdialog.h"
 
 // Suppliers by name as the user types; the pick goes to the payables register
 // that opened the search.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/searchdialog.h"
+#include "app/searchdialog.h"
 
 // The official municipalities by name; the pick (the municipality's code) goes
 // to the customer row of the window that opened the search.

@@ -1,4 +1,5 @@
 #include "registers/products/tfrmcustos.h"
+#include "app/parameters.h"
 
 #include "app/logincontext.h"
 #include "app/actionlist.h"
@@ -11,9 +12,10 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "platform/settings.h"
-#include "platform/windowregistry.h"
+#include "app/searchpick.h"
+#include "app/windownames.h"
 #include "registers/products/productrules.h"
-#include "registers/references.h"
+#include "app/references.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -71,22 +73,12 @@ constexpr auto kSupplier = R"(
 select *
 from cadfornec
 where codfornec = :codfornec)";
-constexpr auto kParameters = R"(
-select *
-from cadparametos
-order by codempresa
-limit 1)";
 // The product's NCM row; a code may have several rows, one per CEST.
 constexpr auto kNCM = R"(
 select *
 from u_cadmercosul
 where CodNCM = :codncm
 group by CodNCM)";
-constexpr auto kPhotoFolder = R"(
-select fotos
-from cadparametos
-order by codempresa
-limit 1)";
 constexpr auto kGeneralParameters = "select * from paramgerais order by codparamgerais limit 1";
 constexpr auto kHighestReference = R"(
 select max(Referencia)
@@ -323,24 +315,16 @@ void TfrmCustos::onLeave(QLineEdit *edit, std::function<void()> step)
 
 void TfrmCustos::createControls()
 {
-    tblCadProd = new Query(this);
-    tblCadProd->setObjectName(QStringLiteral("tblCadProd"));
-    tblCadProd->setSql(text(kProduct));
+    tblCadProd = dataset("tblCadProd", text(kProduct));
     tblCadProd->setUpdateTable(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     tblCadProd->BeforePost = [this](Query &q) { return writePriceHistory(q); };
     tblCadProd->AfterPost = [this](Query &) { lockPriceFields(); };
-    auto dataset = [this](const char *name, const QString &sql) {
-        auto *q = new Query(this);
-        q->setObjectName(QString::fromLatin1(name));
-        q->setSql(sql);
-        return q;
-    };
     qryAcha = dataset("qryAcha", text(kNavigation));
     qrySecao = dataset("qrySecao", text(kSection));
     qryFornec = dataset("qryFornec", text(kSupplier));
     qryNCM = dataset("qryNCM", text(kNCM));
-    qryParametros = dataset("qryParametros", text(kParameters));
-    qryCadparametros = dataset("qryCadparametros", text(kPhotoFolder));
+    qryParametros = ParametersRow(this);
+    qryCadparametros = ParametersRow(this, QStringLiteral("qryCadparametros"));
     qryParamGerais = dataset("qryParamGerais", text(kGeneralParameters));
     qryReferencia = dataset("qryReferencia", text(kHighestReference));
     qryVerifique = dataset("qryVerifique", text(kStoredPrices));
@@ -351,32 +335,13 @@ void TfrmCustos::createControls()
     qryCFOPVendaPDV = dataset("qryCFOPVendaPDV", text(kCFOPPointOfSale));
     qryGernero = dataset("qryGernero", text(kGenres));
 
-    auto button = [this](const char *name, const QString &caption, int image = -1) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        if (image >= 0)
-            b->setIcon(Imagens(image));
-        return b;
-    };
-    auto label = [this](const char *name, const QString &caption = {}) {
-        auto *l = new QLabel(caption, this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
     auto dataEdit = [this](const char *name, const char *field, int maxLength = 0) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        if (maxLength > 0)
-            e->setMaxLength(maxLength);
-        new platform::EditBinder(e, tblCadProd, QString::fromLatin1(field));
+        QLineEdit *e = boundEdit(name, tblCadProd, QString::fromLatin1(field), maxLength);
         m_dataFields << e;
         return e;
     };
     auto checkBox = [this](const char *name, const QString &caption, const char *field) {
-        auto *c = new QCheckBox(caption, this);
-        c->setObjectName(QString::fromLatin1(name));
-        new platform::CheckBoxBinder(c, tblCadProd, QString::fromLatin1(field));
-        return c;
+        return boundCheck(name, caption, tblCadProd, QString::fromLatin1(field));
     };
 
     lblSituacao = label("lblSituacao");
@@ -866,21 +831,16 @@ void TfrmCustos::layOut()
 
 void TfrmCustos::connectHandlers()
 {
-    auto click = [this](QPushButton *b, void (TfrmCustos::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] {
-            platform::guarded([&] { (this->*handler)(); });
-        });
-    };
-    click(BitBtn1, &TfrmCustos::BitBtn1Click);
-    click(btnNovo, &TfrmCustos::btnNovoClick);
-    click(btnAlterar, &TfrmCustos::btnAlterarClick);
-    click(btnSalvar, &TfrmCustos::btnSalvarClick);
-    click(btnCancelar, &TfrmCustos::btnCancelarClick);
-    click(btnExcluir, &TfrmCustos::btnExcluirClick);
-    click(btnSair, &TfrmCustos::btnSairClick);
-    click(btnReferencia, &TfrmCustos::btnReferenciaClick);
-    click(btnGerar, &TfrmCustos::btnGerarClick);
-    click(btnFoto, &TfrmCustos::btnFotoClick);
+    onClick(BitBtn1, &TfrmCustos::BitBtn1Click);
+    onClick(btnNovo, &TfrmCustos::btnNovoClick);
+    onClick(btnAlterar, &TfrmCustos::btnAlterarClick);
+    onClick(btnSalvar, &TfrmCustos::btnSalvarClick);
+    onClick(btnCancelar, &TfrmCustos::btnCancelarClick);
+    onClick(btnExcluir, &TfrmCustos::btnExcluirClick);
+    onClick(btnSair, &TfrmCustos::btnSairClick);
+    onClick(btnReferencia, &TfrmCustos::btnReferenciaClick);
+    onClick(btnGerar, &TfrmCustos::btnGerarClick);
+    onClick(btnFoto, &TfrmCustos::btnFotoClick);
     connect(edtRefConf, &QLineEdit::returnPressed, this,
             [this] { platform::guarded([&] { BitBtn1Click(); }); });
     const std::pair<QPushButton *, int> steps[] = {
@@ -901,13 +861,13 @@ void TfrmCustos::connectHandlers()
     connect(btnProcuraDepartamentoProduto, &QPushButton::clicked, this, [this] {
         platform::guarded([&] {
             if (editing())
-                platform::OpenWindowModal(QStringLiteral("TfrmPesquisaDepartamento"), this);
+                openPickSearch(true);
         });
     });
     connect(btnProcFornec, &QPushButton::clicked, this, [this] {
         platform::guarded([&] {
             if (tblCadProd->Active())
-                platform::OpenWindowModal(QStringLiteral("TfrmPesquisaFornecProdut"), this);
+                openPickSearch(false);
         });
     });
     // Either manufacturer-code field, once left, brings the details forward.
@@ -1163,35 +1123,34 @@ void TfrmCustos::Timer1Timer()
         lblPromocao->hide();
 }
 
-void TfrmCustos::fillPick(const QString &search, const QVariant &value)
+// The section field takes a pick only while editing; the supplier field stays
+// open while a product is shown, and a pick there starts editing it, as typing
+// does.
+bool TfrmCustos::takePick(bool section, const QVariant &value)
 {
-    const bool section = search == u"TfrmPesquisaDepartamento";
-    const bool supplier =
-        search == u"TfrmPesquisaFornecProdut" || search == u"TfrmPesquisaFornecedores";
-    if (!tblCadProd->Active() || (!section && !supplier))
-        return;
-    if (section && !editing())
-        return;
-    // The supplier field stays open while a product is shown: a pick there
-    // starts editing it, as typing does.
+    if (!tblCadProd->Active() || (section && !editing()))
+        return false;
     if (!editing() && !tblCadProd->IsEmpty())
         tblCadProd->Edit();
     if (!editing())
-        return;
+        return false;
     QLineEdit *edit = section ? edtSecao : edtCodFornec;
     edit->setText(value.toString());
     tblCadProd->FieldByName(section ? QStringLiteral("codsecao") : QStringLiteral("codfornec"))
         .setValue(value);
+    return true;
 }
 
-void TfrmCustos::afterPick(const QString &search)
+void TfrmCustos::openPickSearch(bool section)
 {
-    if (!editing())
-        return;
-    if (search == u"TfrmPesquisaDepartamento")
-        edtSecaoExit();
-    else if (search == u"TfrmPesquisaFornecProdut" || search == u"TfrmPesquisaFornecedores")
-        edtCodFornecExit();
+    platform::OpenWindowWith(
+        section ? windows::TfrmPesquisaDepartamento : windows::TfrmPesquisaFornecProdut, this,
+        SearchTarget{{},
+                     [this, section] {
+                         if (editing())
+                             section ? edtSecaoExit() : edtCodFornecExit();
+                     },
+                     [this, section](const QVariant &value) { return takePick(section, value); }});
 }
 
 void TfrmCustos::showProfitLabels()
@@ -1539,7 +1498,7 @@ void TfrmCustos::edtSecaoExit()
     qrySecao->bind(QStringLiteral("codsecao"), code.toLongLong());
     qrySecao->Open();
     if (qrySecao->IsEmpty()) {
-        platform::OpenWindowModal(QStringLiteral("TfrmPesquisaDepartamento"), this);
+        openPickSearch(true);
         return;
     }
     Query &q = *tblCadProd;
@@ -1573,7 +1532,7 @@ void TfrmCustos::edtCodFornecExit()
     qryFornec->bind(QStringLiteral("codfornec"), DigitsOnly(edtCodFornec->text()).toLongLong());
     qryFornec->Open();
     if (qryFornec->IsEmpty())
-        platform::OpenWindowModal(QStringLiteral("TfrmPesquisaFornecProdut"), this);
+        openPickSearch(false);
 }
 
 void TfrmCustos::ApplyPisCofinsRates(const QString &code)

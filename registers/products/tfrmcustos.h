@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/tfrmmodelo.h"
-#include "app/tools/searchpick.h"
 #include "registers/products/priceformation.h"
 
 #include <QHash>
@@ -27,17 +26,13 @@ class Query;
 }
 
 // The product screen: finds products by reference, steps through those of one
-// reference prefix, keeps them and forms their prices. It declares no
-// signals or slots of its own (handlers connect as lambdas), so it needs no
-// meta-object code of its own. The section and supplier searches hand their
-// pick back through SearchOpener.
-class TfrmCustos : public TfrmModelo, public SearchOpener
+// reference prefix, keeps them and forms their prices.
+class TfrmCustos : public TfrmModelo
 {
+    Q_OBJECT
+
 public:
     explicit TfrmCustos(QWidget *owner = nullptr);
-
-    void fillPick(const QString &search, const QVariant &value) override;
-    void afterPick(const QString &search) override;
 
     // The picture file the user picks for "Foto"; tests replace it.
     std::function<QString(QWidget *)> choosePhotoFile;
@@ -212,6 +207,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool takePick(bool section, const QVariant &value);
+    void openPickSearch(bool section);
     void createControls();
     void layOut();
     void connectHandlers();

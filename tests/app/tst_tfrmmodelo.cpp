@@ -20,7 +20,7 @@ public:
 
 const bool fakeToolsRegistered = [] {
     for (const char *name : {"TfrmConsultaProdutos", "TfrmNomenclatura", "TfrmCalculaTroco"})
-        platform::WindowRegistry::instance().add(QString::fromLatin1(name), [](QWidget *owner) {
+        platform::WindowRegistry::instance().replace(QString::fromLatin1(name), [](QWidget *owner) {
             auto *w = new FakeTool(owner);
             w->setObjectName(QStringLiteral("fake"));
             return w;

@@ -33,7 +33,7 @@ public:
 const bool fakeToolsRegistered = [] {
     for (const char *name : {"TfrmConsultaProdutos", "TfrmGeradorNFServico", "TfrmNomenclatura",
                              "TfrmCalculaTroco"})
-        platform::WindowRegistry::instance().add(QString::fromLatin1(name),
+        platform::WindowRegistry::instance().replace(QString::fromLatin1(name),
                                                  [](QWidget *owner) { return new FakeTool(owner); });
     return true;
 }();

@@ -20,9 +20,25 @@ public:
     QString picked;
 };
 
+// What a window is given by its opener, typed.
+struct ProbeArgs
+{
+    QString code;
+};
+
+class TakingWindow : public QDialog, public platform::Takes<ProbeArgs>
+{
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+    void prepare(const ProbeArgs &args) override { given = args.code; }
+    QString given;
+};
+
 } // namespace
 
-TARVELO_REGISTER_WINDOW(ProbeWindow)
+TARVELO_REGISTER_WINDOW_AS(ProbeWindow, QStringLiteral("ProbeWindow"))
+TARVELO_REGISTER_WINDOW_AS(TakingWindow, QStringLiteral("TakingWindow"))
 
 class TestPlatformCore : public tests::TestCase
 {
@@ -38,6 +54,8 @@ private Q_SLOTS:
     void failedChangeInTransactionLeavesNothingWritten();
     void nestedTransactionRollbackSpoilsOuterCommit();
     void registryOpensWindowsByClassName();
+    void registryRefusesSecondWindowOfOneName();
+    void windowTakesTypedValuesFromItsOpener();
 };
 
 void TestPlatformCore::splitSqlScript_data()
@@ -166,7 +184,40 @@ void TestPlatformCore::registryOpensWindowsByClassName()
         [&](QDialog *w) { readBack = static_cast<ProbeWindow *>(w)->picked; });
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(readBack, QStringLiteral("AN0001"));
+    // A mistyped name is told, never a silent nothing.
+    tests::dialogs().answer(platform::Button::Ok);
     QCOMPARE(platform::OpenWindowModal(QStringLiteral("TfrmQueNaoExiste"), nullptr), -1);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("A tela TfrmQueNaoExiste não está disponível.")});
+}
+
+void TestPlatformCore::registryRefusesSecondWindowOfOneName()
+{
+    auto &registry = platform::WindowRegistry::instance();
+    QVERIFY(!registry.add(QStringLiteral("ProbeWindow"),
+                          [](QWidget *owner) -> QDialog * { return new QDialog(owner); }));
+    const auto window = registry.create(QStringLiteral("ProbeWindow"), nullptr);
+    QCOMPARE(window->metaObject()->className(), "ProbeWindow");
+}
+
+void TestPlatformCore::windowTakesTypedValuesFromItsOpener()
+{
+    QString given;
+    tests::dialogs().onModal(QStringLiteral("TakingWindow"), [&](QDialog *w) {
+        given = static_cast<TakingWindow *>(w)->given;
+        return int(QDialog::Accepted);
+    });
+    QCOMPARE(platform::OpenWindowWith(QStringLiteral("TakingWindow"), nullptr,
+                                      ProbeArgs{QStringLiteral("AN0001")}),
+             int(QDialog::Accepted));
+    QCOMPARE(given, QStringLiteral("AN0001"));
+    // A window that takes no such values is not shown with half its input.
+    tests::dialogs().answer(platform::Button::Ok);
+    QCOMPARE(platform::OpenWindowWith(QStringLiteral("ProbeWindow"), nullptr,
+                                      ProbeArgs{QStringLiteral("AN0001")}),
+             -1);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("A tela ProbeWindow não está disponível.")});
 }
 
 TARVELO_TEST_MAIN(TestPlatformCore)

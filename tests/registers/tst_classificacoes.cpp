@@ -1,6 +1,6 @@
-#include "tests/registers/fixtures.h"
+#include "tests/support/widgets.h"
 
-#include "registers/references.h"
+#include "app/references.h"
 #include "registers/tfrmcadastrodepartamento.h"
 #include "registers/tfrmcadsecao.h"
 #include "registers/tfrmcadsubsecao.h"

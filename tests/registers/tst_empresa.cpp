@@ -1,8 +1,8 @@
-#include "tests/registers/fixtures.h"
+#include "tests/support/widgets.h"
 
 #include "platform/data/query.h"
 #include "platform/windowregistry.h"
-#include "registers/maskedtext.h"
+#include "app/maskedtext.h"
 #include "registers/tfrmcadastroempresa.h"
 
 #include <QTabWidget>

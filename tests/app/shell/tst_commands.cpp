@@ -52,7 +52,7 @@ const char *const kStandIns[] = {
 const bool standInsRegistered = [] {
     for (const char *name : kStandIns) {
         const QString className = QString::fromLatin1(name);
-        platform::WindowRegistry::instance().add(className, [className](QWidget *owner) {
+        platform::WindowRegistry::instance().replace(className, [className](QWidget *owner) {
             auto *w = new StandIn(owner);
             w->setWindowTitle(className);
             return w;

@@ -1,5 +1,6 @@
 #include "tests/support/testsupport.h"
 #include "platform/connection.h"
+#include "tests/support/testsupport.h"
 #include "platform/data/binders.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
@@ -25,22 +26,6 @@ using platform::Query;
 namespace {
 
 // Records every box and answers Ok, so a test can assert what the user saw.
-class RecordingDialogs : public platform::DialogService
-{
-public:
-    QStringList boxes;
-    platform::Button messageBox(QWidget *, const platform::MessageBoxRequest &request) override
-    {
-        boxes << request.title + QStringLiteral(": ") + request.text;
-        return platform::Button::Ok;
-    }
-    QString inputBox(QWidget *, const QString &, const QString &, const QString &, bool) override
-    {
-        return {};
-    }
-    int execModal(QDialog *) override { return 0; }
-};
-
 constexpr auto kSections = R"(
     create table cadsecao (
         codsecao int auto_increment primary key,
@@ -141,7 +126,6 @@ private:
     QVariant scalar(const QString &sql, const QVariantList &values = {});
 
     std::unique_ptr<platform::Connection> m_connection;
-    RecordingDialogs *m_dialogs = nullptr;
     QStringList m_errors;
     int m_connects = 0;
     QString m_schema;
@@ -173,9 +157,7 @@ void tst_Query::initTestCase()
     const int port = qEnvironmentVariableIntValue("TARVELO_TEST_DB_PORT");
     if (port == 0)
         QFAIL("TARVELO_TEST_DB_PORT e TARVELO_TEST_DB_PASSWORD indicam o servidor de teste");
-    auto dialogs = std::make_unique<RecordingDialogs>();
-    m_dialogs = dialogs.get();
-    platform::DialogService::install(std::move(dialogs));
+    platform::DialogService::install(std::make_unique<tests::ScriptedDialogs>());
 
     m_schema = QStringLiteral("tst_query_%1").arg(::getpid());
     m_connection = std::make_unique<platform::Connection>(QStringLiteral("tst_query"));
@@ -207,7 +189,7 @@ void tst_Query::init()
     exec(QString::fromUtf8(kSeedSections));
     exec(QStringLiteral("insert into caddepartamento values (1, 'OURO'), (2, 'PRATA')"));
     m_errors.clear();
-    m_dialogs->boxes.clear();
+    tests::dialogs().take();
 }
 
 // ---------------------------------------------------------------- reading
@@ -846,21 +828,21 @@ void tst_Query::refusedTypingLeavesTheRow()
     QCOMPARE(q.FieldByName(QStringLiteral("camada")).value(), QVariant(12.0));
     QTest::keyClicks(layer, QStringLiteral("abc"));
     QCOMPARE(q.FieldByName(QStringLiteral("camada")).value(), QVariant(1.5));
+    tests::dialogs().answer(platform::Button::Ok);
     name->setFocus(); // leaving it: the box, and the field as the row holds it
-    QCOMPARE(m_dialogs->boxes, QStringList{QStringLiteral(
-                                   "Atenção: '12abc' não é um valor válido para este campo.")});
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("'12abc' não é um valor válido para este campo.")});
     QCOMPARE(layer->text(), QStringLiteral("1,5"));
-    m_dialogs->boxes.clear();
 
     // Text still in the field when the post comes, with no exit in between.
     name->setFocus();
     layer->setText(QStringLiteral("7x"));
+    tests::dialogs().answer(platform::Button::Ok);
     QVERIFY(!q.Post());
-    QCOMPARE(m_dialogs->boxes,
-             QStringList{QStringLiteral("Atenção: '7x' não é um valor válido para este campo.")});
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("'7x' não é um valor válido para este campo.")});
     QCOMPARE(QApplication::focusWidget(), layer);
     QCOMPARE(q.State(), DatasetState::Edit);
-    m_dialogs->boxes.clear();
     layer->setText(QStringLiteral("1,5"));
 
     // A text longer than its column: typed, and pasted whole into a memo.
@@ -870,16 +852,19 @@ void tst_Query::refusedTypingLeavesTheRow()
     QCOMPARE(q.FieldByName(QStringLiteral("abreviacao")).AsString(), QStringLiteral("AN"));
     notes->setPlainText(QString(70000, u'n'));
     QVERIFY(q.FieldByName(QStringLiteral("obs")).IsNull());
+    tests::dialogs().answer(platform::Button::Ok);
     QVERIFY(!q.Post());
-    QCOMPARE(m_dialogs->boxes.size(), 1);
-    QVERIFY2(m_dialogs->boxes.first().contains(QStringLiteral("cabem até 2 caracteres")),
-             qPrintable(m_dialogs->boxes.first()));
+    QStringList texts = tests::dialogs().takeTexts();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts.first().contains(QStringLiteral("cabem até 2 caracteres")),
+             qPrintable(texts.first()));
     QCOMPARE(QApplication::focusWidget(), name);
     name->setText(QStringLiteral("AN"));
-    m_dialogs->boxes.clear();
+    tests::dialogs().answer(platform::Button::Ok);
     QVERIFY(!q.Post());
-    QCOMPARE(m_dialogs->boxes.size(), 1);
-    QVERIFY(m_dialogs->boxes.first().contains(QStringLiteral("65535 bytes")));
+    texts = tests::dialogs().takeTexts();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY(texts.first().contains(QStringLiteral("65535 bytes")));
     QCOMPARE(QApplication::focusWidget(), notes);
     q.Cancel();
     QCOMPARE(scalar(QStringLiteral("select concat_ws('|', camada, abreviacao, "
@@ -1216,9 +1201,12 @@ void tst_Query::bindersWriteBack()
     // Text that is not a number is refused when the edit is left.
     q.Edit();
     layer.setText(QStringLiteral("abc"));
+    tests::dialogs().answer(platform::Button::Ok);
     Q_EMIT layer.editingFinished();
-    QCOMPARE(m_dialogs->boxes.size(), 1);
-    QVERIFY(m_dialogs->boxes.first().startsWith(QStringLiteral("Atenção: 'abc'")));
+    QList<tests::RecordedDialog> shown = tests::dialogs().take();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown.first().text.startsWith(QStringLiteral("'abc'")));
+    QCOMPARE(shown.first().title, QStringLiteral("Atenção"));
     QCOMPARE(layer.text(), QStringLiteral("1.234,50"));
 
     // The same when the user simply moves on to another field.
@@ -1231,9 +1219,11 @@ void tst_Query::bindersWriteBack()
     first->setFocus();
     first->selectAll();
     QTest::keyClicks(first, QStringLiteral("13x"));
+    tests::dialogs().answer(platform::Button::Ok);
     next->setFocus();
-    QCOMPARE(m_dialogs->boxes.size(), 2);
-    QVERIFY(m_dialogs->boxes.last().startsWith(QStringLiteral("Atenção: '13x'")));
+    shown = tests::dialogs().take();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown.first().text.startsWith(QStringLiteral("'13x'")));
     QCOMPARE(first->text(), QStringLiteral("1.234,50")); // the row kept what it held
     q.Cancel();
 

@@ -1,5 +1,6 @@
 #include "tests/support/testsupport.h"
 #include "platform/dialogs.h"
+#include "tests/support/testsupport.h"
 #include "platform/numbers/clock.h"
 #include "platform/print/chart.h"
 #include "platform/print/graphicreport.h"
@@ -17,18 +18,6 @@
 using namespace platform;
 
 namespace {
-
-class Dialogs : public DialogService
-{
-public:
-    std::function<int(QDialog *)> onModal;
-    Button messageBox(QWidget *, const MessageBoxRequest &) override { return Button::Ok; }
-    QString inputBox(QWidget *, const QString &, const QString &, const QString &, bool) override
-    {
-        return {};
-    }
-    int execModal(QDialog *window) override { return onModal ? onModal(window) : 0; }
-};
 
 const QDateTime Now(QDate(2026, 3, 16), QTime(10, 30, 15));
 
@@ -112,7 +101,6 @@ private Q_SLOTS:
 
 private:
     QTemporaryDir m_dir;
-    Dialogs *m_dialogs = nullptr;
 };
 
 void tst_GraphicReport::initTestCase()
@@ -120,9 +108,7 @@ void tst_GraphicReport::initTestCase()
     QVERIFY(m_dir.isValid());
     Clock::fix(Now);
     setProgramFolder(m_dir.path());
-    auto dialogs = std::make_unique<Dialogs>();
-    m_dialogs = dialogs.get();
-    DialogService::install(std::move(dialogs));
+    DialogService::install(std::make_unique<tests::ScriptedDialogs>());
 }
 
 void tst_GraphicReport::cleanupTestCase()
@@ -261,14 +247,13 @@ void tst_GraphicReport::previewShowsTheDocument()
     const TableRows rows = salesRows(3);
     const GraphicReport rv = salesReport(rows);
     QStringList shown;
-    m_dialogs->onModal = [&](QDialog *window) {
+    tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [&](QDialog *window) {
         auto *preview = qobject_cast<PrintPreview *>(window);
         if (preview && preview->document())
             shown = preview->document()->texts(0);
         return 0;
-    };
+    });
     rv.preview();
-    m_dialogs->onModal = nullptr;
     QCOMPARE(shown.value(0), QStringLiteral("Relação de Vendas"));
     QVERIFY(shown.contains(QStringLiteral("Vendedor: BRUNO")));
 }

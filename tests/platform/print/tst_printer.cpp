@@ -1,5 +1,6 @@
 #include "tests/support/testsupport.h"
 #include "platform/dialogs.h"
+#include "tests/support/testsupport.h"
 #include "platform/print/epson.h"
 #include "platform/print/preview.h"
 #include "platform/print/printer.h"
@@ -17,40 +18,6 @@ using namespace platform;
 namespace {
 
 // Answers modal windows with handlers queued by class name; boxes are recorded.
-class Dialogs : public DialogService
-{
-public:
-    QMap<QString, std::function<int(QDialog *)>> handlers;
-    QStringList boxes;
-
-    Button messageBox(QWidget *, const MessageBoxRequest &request) override
-    {
-        boxes << request.text;
-        return Button::Ok;
-    }
-    QString inputBox(QWidget *, const QString &, const QString &, const QString &, bool) override
-    {
-        return {};
-    }
-    int execModal(QDialog *window) override
-    {
-        const QString name = QString::fromLatin1(window->metaObject()->className());
-        if (!handlers.contains(name)) {
-            qWarning("janela modal inesperada: %s", qPrintable(name));
-            return QDialog::Rejected;
-        }
-        return handlers.value(name)(window);
-    }
-};
-
-Dialogs *installDialogs()
-{
-    auto service = std::make_unique<Dialogs>();
-    Dialogs *raw = service.get();
-    DialogService::install(std::move(service));
-    return raw;
-}
-
 const PrintProfile TestProfile{QStringLiteral("Teste"), 10, 40};
 
 void fillTwoPages(PrintJob &job)
@@ -86,14 +53,13 @@ private Q_SLOTS:
     void closeShowsThePreview();
 
 private:
-    Dialogs *m_dialogs = nullptr;
     QTemporaryDir m_dir;
 };
 
 void tst_Printer::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_dialogs = installDialogs();
+    DialogService::install(std::make_unique<tests::ScriptedDialogs>());
 }
 
 void tst_Printer::printerModes_data()
@@ -151,20 +117,20 @@ void tst_Printer::previewSavesTheBytesToAFile()
     fillTwoPages(job);
     const QString path = m_dir.filePath(QStringLiteral("pedido.prn"));
     int pages = 0;
-    m_dialogs->handlers.insert(QStringLiteral("QFileDialog"), [&](QDialog *window) {
-        static_cast<QFileDialog *>(window)->selectFile(path);
-        return int(QDialog::Accepted);
-    });
-    m_dialogs->handlers.insert(QStringLiteral("platform::PrintPreview"), [&](QDialog *window) {
+    tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [&](QDialog *window) {
         auto *preview = static_cast<PrintPreview *>(window);
         pages = preview->pageCount();
         preview->btnSalvar->click();
         return int(QDialog::Rejected);
     });
+    tests::dialogs().onModal(QStringLiteral("QFileDialog"), [&](QDialog *window) {
+        static_cast<QFileDialog *>(window)->selectFile(path);
+        return int(QDialog::Accepted);
+    });
     previewJob(job);
     QCOMPARE(pages, 2);
     QCOMPARE(readAll(path), epsonBytes(job));
-    QVERIFY(m_dialogs->boxes.isEmpty());
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
 }
 
 void tst_Printer::previewPrintsToAPdfFile()
@@ -172,15 +138,15 @@ void tst_Printer::previewPrintsToAPdfFile()
     PrintJob job(TestProfile);
     fillTwoPages(job);
     const QString path = m_dir.filePath(QStringLiteral("impresso.pdf"));
-    m_dialogs->handlers.insert(QStringLiteral("QPrintDialog"), [&](QDialog *window) {
-        static_cast<QPrintDialog *>(window)->printer()->setOutputFileName(path);
-        return int(QDialog::Accepted);
-    });
     QImage page;
-    m_dialogs->handlers.insert(QStringLiteral("platform::PrintPreview"), [&](QDialog *window) {
+    tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [&](QDialog *window) {
         auto *preview = static_cast<PrintPreview *>(window);
         page = preview->pageImage(0, 48);
         preview->btnImprimir->click();
+        return int(QDialog::Accepted);
+    });
+    tests::dialogs().onModal(QStringLiteral("QPrintDialog"), [&](QDialog *window) {
+        static_cast<QPrintDialog *>(window)->printer()->setOutputFileName(path);
         return int(QDialog::Accepted);
     });
     QCOMPARE(previewJob(job), int(QDialog::Accepted));
@@ -225,7 +191,7 @@ void tst_Printer::closeShowsThePreview()
     PrintJob job(TestProfile);
     fillTwoPages(job);
     QString shown;
-    m_dialogs->handlers.insert(QStringLiteral("platform::PrintPreview"), [&](QDialog *window) {
+    tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [&](QDialog *window) {
         auto *preview = static_cast<PrintPreview *>(window);
         shown = preview->windowTitle() + u'/' + QString::number(preview->job()->pageCount());
         return int(QDialog::Rejected);

@@ -1,4 +1,4 @@
-#include "tests/registers/fixtures.h"
+#include "tests/support/widgets.h"
 
 #include <QApplication>
 
@@ -702,6 +702,7 @@ void TestClientes::municipiosReaisPorNome()
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from u_nfe_municipios")).toInt(), 5570);
     PickOpener opener;
     auto *search = new TfrmProcMunicipios(&opener);
+    search->prepare(opener.target(QStringLiteral("TfrmProcMunicipios")));
     search->MaskEdit2->setText(QStringLiteral("CAMPINA GRANDE"));
     QStringList found;
     for (search->query()->First(); !search->query()->Eof(); search->query()->Next())
@@ -943,8 +944,8 @@ void TestClientes::fichaDeClienteImpressa()
                                "vlliq) values (10, 6, 901, '2026-03-10', 2, 1234.5), "
                                "(11, 6, 901, '2026-03-12', 1, 80)"));
     QDialog owner;
-    owner.setProperty("codcli", 6);
     TfrmFichaDeCliente w(&owner);
+    w.prepare(CustomerCard{6});
     QCOMPARE(w.DtProxVisita->text(), QStringLiteral("23/03/2026"));
     QCOMPARE(w.qryGrid->RecordCount(), 2);
     QString dump;
@@ -995,8 +996,8 @@ void TestClientes::mapaEscapaEndereco()
     tests::exec(QStringLiteral("update cadempresa set endereco = 'AV PAULISTA', numero = '1000', "
                                "cidade = 'SÃO PAULO', uf = 'SP' where codempresa = 1"));
     QDialog owner;
-    owner.setProperty("destino", QStringLiteral("RUA \"A\" , 1 , CAMPINAS , SP"));
     TfrmMapaCliente w(&owner);
+    w.prepare(RouteDestination{QStringLiteral("RUA \"A\" , 1 , CAMPINAS , SP")});
     QCOMPARE(w.edtOrigem->text(), QStringLiteral("AV PAULISTA , 1000 , SÃO PAULO , SP"));
     QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(TfrmMapaCliente::pagePath())});
     QFile file(TfrmMapaCliente::pagePath());

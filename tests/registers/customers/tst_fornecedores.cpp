@@ -1,4 +1,4 @@
-#include "tests/registers/fixtures.h"
+#include "tests/support/widgets.h"
 
 #include <QApplication>
 
@@ -373,6 +373,7 @@ void TestFornecedores::pesquisaEntregaCodigoEBuscaLiteral()
                                "(3, 'ALFA_1'), (5, 'ALFAX1'), (9, 'BETA'), (11, null)"));
     PickOpener opener;
     auto *dialog = new TfrmPesquisaFornecedores(&opener);
+    dialog->prepare(opener.target(QStringLiteral("TfrmPesquisaFornecedores")));
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Pesquisa de Fornecedor"));
     QCOMPARE(dialog->SpeedButton3->text(), QStringLiteral("Sair"));
     QCOMPARE(dialog->query()->RecordCount(), 4);
@@ -387,6 +388,7 @@ void TestFornecedores::pesquisaEntregaCodigoEBuscaLiteral()
 
     opener.log.clear();
     dialog = new TfrmPesquisaFornecedores(&opener);
+    dialog->prepare(opener.target(QStringLiteral("TfrmPesquisaFornecedores")));
     dialog->show();
     dialog->SpeedButton3->click();
     QVERIFY(!dialog->isVisible());

@@ -1,4 +1,4 @@
-#include "tests/registers/fixtures.h"
+#include "tests/support/widgets.h"
 
 #include <QApplication>
 
@@ -139,8 +139,8 @@ void TestVisoesCliente::fichaAbreComClienteEItens()
 {
     seedOrders();
     QDialog owner;
-    owner.setProperty("codcli", 6);
     TfrmFichaDeCliente w(&owner);
+    w.prepare(CustomerCard{6});
     QCOMPARE(w.windowTitle(), QStringLiteral("Ficha de Cliente"));
     QStringList shown;
     for (QLabel *l : {w.lblCliente, w.lblEndereco, w.lblCidade, w.lblCep, w.lblUf, w.lblFone,
@@ -193,8 +193,8 @@ void TestVisoesCliente::fichaPeriodo()
     QFETCH(QString, message);
     seedOrders();
     QDialog owner;
-    owner.setProperty("codcli", 6);
     TfrmFichaDeCliente w(&owner);
+    w.prepare(CustomerCard{6});
     w.show();
     QApplication::setActiveWindow(&w);
     if (from.isEmpty()) {
@@ -222,8 +222,8 @@ void TestVisoesCliente::fichaDesmarcarVoltaTudoEMantemTotal()
 {
     seedOrders();
     QDialog owner;
-    owner.setProperty("codcli", 6);
     TfrmFichaDeCliente w(&owner);
+    w.prepare(CustomerCard{6});
     w.CheckBox1->setChecked(true);
     QCOMPARE(w.qryGrid->RecordCount(), 1);
     QCOMPARE(w.lblTotal->text(), QStringLiteral("80,00"));
@@ -236,8 +236,8 @@ void TestVisoesCliente::fichaDesmarcarVoltaTudoEMantemTotal()
 void TestVisoesCliente::fichaCalendarioPreencheData()
 {
     QDialog owner;
-    owner.setProperty("codcli", 6);
     TfrmFichaDeCliente w(&owner);
+    w.prepare(CustomerCard{6});
     w.show();
     auto *drop = w.d2->findChild<QAction *>(QStringLiteral("d2Calendario"));
     QVERIFY(drop);
@@ -287,8 +287,8 @@ void TestVisoesCliente::fichaFoto()
     tests::exec(QStringLiteral("update cadparametos set fotos = ?"),
                 {QVariant(folder.isEmpty() ? local.path() + u'/' : folder)});
     QDialog owner;
-    owner.setProperty("codcli", 6);
     TfrmFichaDeCliente w(&owner);
+    w.prepare(CustomerCard{6});
     QCOMPARE(w.Image1->pixmap().width(), first);
     w.qryGrid->Next();
     QCOMPARE(w.Image1->pixmap().width(), second);
@@ -310,8 +310,8 @@ void TestVisoesCliente::fichaTeclas()
     QFETCH(int, key);
     QFETCH(QString, outcome);
     QDialog owner;
-    owner.setProperty("codcli", 6);
     TfrmFichaDeCliente w(&owner);
+    w.prepare(CustomerCard{6});
     w.show();
     QApplication::setActiveWindow(&w);
     bool previewed = false;
@@ -332,8 +332,8 @@ void TestVisoesCliente::fichaTeclas()
 void TestVisoesCliente::fichaPessoaFisicaSemPedidos()
 {
     QDialog owner;
-    owner.setProperty("codcli", 7);
     TfrmFichaDeCliente w(&owner);
+    w.prepare(CustomerCard{7});
     QCOMPARE(w.DtProxVisita->text(), QStringLiteral("16/03/2026"));
     QCOMPARE(w.qryGrid->RecordCount(), 0);
     QCOMPARE(printed(w), QString::fromUtf16(
@@ -392,8 +392,8 @@ void TestVisoesCliente::fichaContinuaNaPaginaSeguinte()
                                "vlliq) values ")
                 + values.join(u','));
     QDialog owner;
-    owner.setProperty("codcli", 6);
     TfrmFichaDeCliente w(&owner);
+    w.prepare(CustomerCard{6});
     w.qryGrid->Last();
     const QString dump = printed(w);
     const QString first = pageOf(dump, 1);
@@ -418,8 +418,8 @@ void TestVisoesCliente::mapaGravaPaginaEAbreNoNavegador()
     tests::exec(QStringLiteral("update cadempresa set endereco = 'AV PAULISTA', numero = '1000', "
                                "cidade = 'SÃO PAULO', uf = 'SP' where codempresa = 1"));
     QDialog owner;
-    owner.setProperty("destino", QStringLiteral("RUA A , 1 , CAMPINAS , SP"));
     TfrmMapaCliente w(&owner);
+    w.prepare(RouteDestination{QStringLiteral("RUA A , 1 , CAMPINAS , SP")});
     w.show();
     QCOMPARE(TfrmMapaCliente::pagePath(), path);
     QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(path)});
@@ -486,12 +486,12 @@ void TestVisoesCliente::pedidoConsultaLegendasESaida()
     QFETCH(bool, escCloses);
     seedOrders();
     QDialog owner;
-    owner.setProperty("numped", 10);
     std::unique_ptr<PedidoConsultaBase> w;
     if (second)
         w = std::make_unique<TfrmPedidoConsulta2>(&owner);
     else
         w = std::make_unique<TfrmPedidoConsulta>(&owner);
+    w->prepare(OrderOfTitle{10});
     QCOMPARE(w->windowTitle(), QStringLiteral("Pedido"));
     QStringList shown;
     for (QLabel *l : w->Panel1->findChildren<QLabel *>())
@@ -527,6 +527,7 @@ void TestVisoesCliente::municipiosAbreTodosESaiSemEscolha()
     QFETCH(QStringList, log);
     PickOpener opener;
     auto *search = new TfrmProcMunicipios(&opener);
+    search->prepare(opener.target(QStringLiteral("TfrmProcMunicipios")));
     QCOMPARE(search->windowTitle(), QStringLiteral("Procura de Municípios"));
     QCOMPARE(gridTitles(search->DBGrid1), (QStringList{QStringLiteral("MUNICÍPIO"),
                                                        QStringLiteral("UF")}));

@@ -1,7 +1,8 @@
 #include "app/logincontext.h"
+#include "app/windownames.h"
 #include "platform/data/query.h"
 #include "registers/products/tfrmcustos.h"
-#include "tests/registers/fixtures.h"
+#include "tests/support/widgets.h"
 #include "tests/support/testsupport.h"
 
 #include <QButtonGroup>
@@ -77,6 +78,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void openingShowsMiudezaAndTheConfigurationPage();
+    void openedFromAnotherWindowByItsName();
     void ncmRowFollowsTheProductShown();
     void supplierCodeShownWhenProductIsFound_data();
     void supplierCodeShownWhenProductIsFound();
@@ -1036,6 +1038,18 @@ void TestCustos::manufacturerCodeAndReferenceLock()
     QTest::mouseDClick(w.edtReferencia, Qt::LeftButton);
     QVERIFY(!w.edtReferencia->isReadOnly());
     w.btnCancelar->click();
+}
+
+void TestCustos::openedFromAnotherWindowByItsName()
+{
+    QDialog owner;
+    bool caught = false;
+    tests::dialogs().onModal(QStringLiteral("TfrmCustos"), [&](QDialog *w) {
+        caught = qobject_cast<TfrmCustos *>(w) && w->parentWidget() == &owner;
+        return int(QDialog::Rejected);
+    });
+    QCOMPARE(platform::OpenWindowModal(windows::TfrmCustos, &owner), int(QDialog::Rejected));
+    QVERIFY(caught);
 }
 
 TARVELO_TEST_MAIN(TestCustos)

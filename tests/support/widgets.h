@@ -1,6 +1,10 @@
 #pragma once
 
-#include "app/tools/searchpick.h"
+// Helpers of the window tests: controls by name, typing as the user does,
+// grids as the user reads them, a search opener that records the picks.
+
+#include "app/searchpick.h"
+#include "platform/windowregistry.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 #include "tests/support/testsupport.h"
@@ -47,16 +51,24 @@ inline void type(QLineEdit *edit, const QString &text)
 }
 
 // A screen that opens searches and records what they hand back.
-class PickOpener : public QDialog, public SearchOpener
+class PickOpener : public QDialog
 {
 public:
     using QDialog::QDialog;
     QStringList log;
-    void fillPick(const QString &search, const QVariant &value) override
+    // What the search of that name is given when this window opens it.
+    SearchTarget target(const QString &search)
     {
-        log << QStringLiteral("fill %1 %2").arg(search, value.toString());
+        return {nullptr, [this, search] { log << QStringLiteral("after ") + search; },
+                [this, search](const QVariant &value) {
+                    log << QStringLiteral("fill %1 %2").arg(search, value.toString());
+                    return true;
+                }};
     }
-    void afterPick(const QString &search) override { log << QStringLiteral("after ") + search; }
+    int open(const QString &search)
+    {
+        return platform::OpenWindowWith(search, this, target(search));
+    }
 };
 
 // A grid's rows as the user reads them, one "a|b|c" text per row.

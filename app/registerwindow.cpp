@@ -1,10 +1,11 @@
-#include "registers/registerwindow.h"
+#include "app/registerwindow.h"
 
 #include "app/charcase.h"
+#include "app/formlayout.h"
 #include "platform/application.h"
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
-#include "registers/maskedtext.h"
+#include "app/maskedtext.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -21,17 +22,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-platform::GridColumn gridColumn(const QString &field, const QString &caption, int width,
-                                const QString &format)
-{
-    platform::GridColumn column;
-    column.field = field;
-    column.caption = caption;
-    column.width = width;
-    column.format = format;
-    return column;
-}
 
 namespace {
 
@@ -67,20 +57,16 @@ void RegisterWindow::createControls()
     });
     m_list = m_setup.listSql.isEmpty() ? m_table : dataset(m_setup.listName, m_setup.listSql);
 
-    auto button = [this](const CommandButton &command, int picture) -> QPushButton * {
-        if (command.name.isEmpty())
-            return nullptr;
-        auto *b = new QPushButton(command.caption, Panel1);
-        b->setObjectName(command.name);
-        b->setIcon(Imagens(picture));
-        return b;
+    auto command = [this](const CommandButton &c, int picture) -> QPushButton * {
+        return c.name.isEmpty() ? nullptr
+                                : HeaderButton(c.name.toLatin1().constData(), c.caption, picture);
     };
-    btnNovo = button(m_setup.novo, 0);
-    btnAlterar = button(m_setup.alterar, 1);
-    btnSalvar = button(m_setup.salvar, 2);
-    btnCancelar = button(m_setup.cancelar, 3);
-    btnExcluir = button(m_setup.excluir, 4);
-    btnSair = button(m_setup.sair, 6);
+    btnNovo = command(m_setup.novo, 0);
+    btnAlterar = command(m_setup.alterar, 1);
+    btnSalvar = command(m_setup.salvar, 2);
+    btnCancelar = command(m_setup.cancelar, 3);
+    btnExcluir = command(m_setup.excluir, 4);
+    btnSair = command(m_setup.sair, 6);
 
     if (m_setup.pages) {
         PageControl1 = new QTabWidget(Panel2);
@@ -157,18 +143,14 @@ void RegisterWindow::layoutControls()
 
 void RegisterWindow::connectControls()
 {
-    auto handler = [this](QPushButton *b, void (RegisterWindow::*step)()) {
-        if (!b)
-            return;
-        connect(b, &QPushButton::clicked, this,
-                [this, step] { platform::guarded([&] { (this->*step)(); }); });
-    };
-    handler(btnNovo, &RegisterWindow::btnNovoClick);
-    handler(btnAlterar, &RegisterWindow::btnAlterarClick);
-    handler(btnSalvar, &RegisterWindow::btnSalvarClick);
-    handler(btnCancelar, &RegisterWindow::btnCancelarClick);
-    handler(btnExcluir, &RegisterWindow::btnExcluirClick);
-    handler(btnSair, &RegisterWindow::btnSairClick);
+    const std::pair<QPushButton *, void (RegisterWindow::*)()> handlers[] = {
+        {btnNovo, &RegisterWindow::btnNovoClick},         {btnAlterar, &RegisterWindow::btnAlterarClick},
+        {btnSalvar, &RegisterWindow::btnSalvarClick},     {btnCancelar, &RegisterWindow::btnCancelarClick},
+        {btnExcluir, &RegisterWindow::btnExcluirClick},   {btnSair, &RegisterWindow::btnSairClick}};
+    for (const auto &[b, handler] : handlers) {
+        if (b)
+            onClick(b, handler);
+    }
     if (m_searchEdit)
         connect(m_searchEdit, &QLineEdit::textChanged, this,
                 [this] { platform::guarded([this] { listSearch(); }); });
@@ -190,13 +172,6 @@ void RegisterWindow::FormCreate()
     setMode(Mode::Browsing);
 }
 
-platform::Query *RegisterWindow::dataset(const QString &name, const QString &sql)
-{
-    auto *query = new platform::Query(this);
-    query->setObjectName(name);
-    query->setSql(sql);
-    return query;
-}
 
 // ---------------------------------------------------------------- modes
 
@@ -477,6 +452,7 @@ QGroupBox *RegisterWindow::dataRadioGroup(const QString &name, const QString &ti
         auto *radio = new QRadioButton(items.at(i).first, box);
         radio->setObjectName(name + QString::number(i));
         group->addButton(radio, i);
+        layout::keepSizeHint(radio);
         grid->addWidget(radio, i / columns, i % columns);
         values << items.at(i).second;
     }
@@ -516,10 +492,54 @@ QComboBox *RegisterWindow::dataLookup(const QString &name, const QString &field,
     return combo;
 }
 
+void RegisterWindow::declareFields(const QList<DataField> &fields)
+{
+    int column = 0;
+    for (const DataField &f : fields) {
+        const QString name = QString::fromLatin1(f.name);
+        const QString caption = QString::fromUtf8(f.caption);
+        const QString field = QString::fromLatin1(f.column);
+        QWidget *made = nullptr;
+        QString label = caption;
+        if (auto *edit = std::get_if<QLineEdit **>(&f.into))
+            made = **edit = dataEdit(name, field, f.charCase, f.maxLength, f.digitMask);
+        else if (auto *shown = std::get_if<QLabel **>(&f.into))
+            made = **shown = dataLabel(name, field);
+        else if (auto *group = std::get_if<QGroupBox **>(&f.into)) {
+            made = **group = dataRadioGroup(name, caption, field, f.choices, std::max(1, f.maxLength));
+            label.clear();
+        } else if (auto *check = std::get_if<QCheckBox **>(&f.into)) {
+            made = **check = dataCheck(name, caption, field);
+            label.clear();
+        }
+        if (f.maxWidth > 0)
+            made->setMaximumWidth(f.maxWidth);
+        column = f.sameLine ? column + 1 : 0;
+        if (!f.sameLine && column == 0)
+            ++m_nextRow;
+        place(label, made, m_nextRow - 1, column);
+    }
+}
+
+QLabel *RegisterWindow::captionOf(QWidget *field) const
+{
+    const int index = m_detailsGrid->indexOf(field);
+    if (index < 0)
+        return nullptr;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    m_detailsGrid->getItemPosition(index, &row, &column, &rows, &columns);
+    QLayoutItem *left = column > 0 ? m_detailsGrid->itemAtPosition(row, column - 1) : nullptr;
+    return left ? qobject_cast<QLabel *>(left->widget()) : nullptr;
+}
+
 void RegisterWindow::place(const QString &label, QWidget *field, int row, int column, int span)
 {
-    if (!label.isEmpty())
-        m_detailsGrid->addWidget(new QLabel(label, tsDetalhes), row, column * 2);
+    if (!label.isEmpty()) {
+        auto *caption = new QLabel(label, tsDetalhes);
+        layout::keepSizeHint(caption);
+        m_detailsGrid->addWidget(caption, row, column * 2);
+    }
+    layout::keepSizeHint(field);
     m_detailsGrid->addWidget(field, row, column * 2 + 1, 1, span * 2 - 1);
 }
 

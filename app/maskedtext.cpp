@@ -1,4 +1,4 @@
-#include "registers/maskedtext.h"
+#include "app/maskedtext.h"
 
 #include "platform/br/documents.h"
 

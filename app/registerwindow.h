@@ -4,13 +4,14 @@
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
-#include "registers/references.h"
+#include "app/references.h"
 
 #include <QList>
 #include <QPair>
 #include <QString>
 
 #include <functional>
+#include <variant>
 
 class QButtonGroup;
 class QCheckBox;
@@ -22,10 +23,6 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QVBoxLayout;
-
-// A grid column by field, caption, width in pixels and number mask.
-platform::GridColumn gridColumn(const QString &field, const QString &caption, int width = -1,
-                                const QString &format = {});
 
 // A command button of a register as this window names and labels it. An empty
 // name leaves the button out.
@@ -184,8 +181,29 @@ protected:
     // A field that is shown but never takes input (codes numbered by the database).
     void lockForever(QWidget *field);
 
-    // A dataset of the window, by name.
-    platform::Query *dataset(const QString &name, const QString &sql);
+    // A register's fields as a table, one row each, laid out on "Detalhes" in
+    // the table's order: the caption on the left, the field beside it (or
+    // beside the row before, with sameLine). The kind of field follows the
+    // member it goes into: an edit, a label that only shows the column, a
+    // radio group of choices (caption, stored value) or a check box.
+    using FieldTarget = std::variant<QLineEdit **, QLabel **, QGroupBox **, QCheckBox **>;
+    struct DataField
+    {
+        FieldTarget into;
+        const char *name;
+        const char *caption; // a check box's own text
+        const char *column;
+        int maxLength = 0; // edits; a radio group: its columns
+        Case charCase = Case::Upper;
+        bool sameLine = false;
+        int maxWidth = 0; // pixels; 0: as wide as the page allows
+        QList<QPair<QString, QString>> choices = {};
+        QString digitMask = {};
+    };
+    void declareFields(const QList<DataField> &fields);
+    // The caption placed beside a field, to name or hide it with the field.
+    QLabel *captionOf(QWidget *field) const;
+
 
     // The step run when the field is left while the row is being edited.
     void onExit(QWidget *field, std::function<void()> step);
@@ -223,4 +241,5 @@ private:
     QList<QPair<QGroupBox *, QButtonGroup *>> m_radioGroups;
     QGridLayout *m_detailsGrid = nullptr;
     QVBoxLayout *m_listLayout = nullptr;
+    int m_nextRow = 0;
 };

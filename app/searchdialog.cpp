@@ -1,7 +1,6 @@
-#include "registers/searchdialog.h"
+#include "app/searchdialog.h"
 
 #include "app/charcase.h"
-#include "app/tools/searchpick.h"
 #include "platform/application.h"
 #include "platform/data/query.h"
 
@@ -18,9 +17,7 @@ SearchDialog::SearchDialog(QWidget *owner, const Setup &setup) : TfrmModelo(owne
     setObjectName(setup.objectName);
     setWindowTitle(setup.caption);
 
-    m_query = new platform::Query(this);
-    m_query->setObjectName(setup.queryName);
-    m_query->setSql(setup.sql);
+    m_query = dataset(setup.queryName, setup.sql);
 
     promptLabel = new QLabel(setup.prompt, Panel1);
     searchEdit = new QLineEdit(Panel1);
@@ -82,7 +79,7 @@ void SearchDialog::pick()
     if (!m_query->Active() || m_query->IsEmpty())
         return;
     const QVariant value = m_query->FieldByName(m_setup.pickField).value();
-    deliverPick(this, QString::fromLatin1(metaObject()->className()), value);
+    deliverPick(m_target, value);
     close();
 }
 

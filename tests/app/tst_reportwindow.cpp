@@ -1,7 +1,7 @@
 #include "app/logincontext.h"
 #include "platform/data/query.h"
 #include "platform/print/preview.h"
-#include "reports/reportwindow.h"
+#include "app/reportwindow.h"
 #include "tests/support/paper.h"
 #include "tests/support/testsupport.h"
 

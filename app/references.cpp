@@ -1,4 +1,4 @@
-#include "registers/references.h"
+#include "app/references.h"
 
 #include "platform/data/query.h"
 

@@ -1,4 +1,4 @@
-#include "reports/reportwindow.h"
+#include "app/reportwindow.h"
 
 #include "app/logincontext.h"
 #include "platform/application.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/searchpick.h"
 #include "app/tfrmmodelo.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
@@ -14,10 +15,9 @@ class QPushButton;
 
 // A small modal search: a prompt and an upper-case edit in the header, a
 // button to leave, and a grid that narrows as the user types. A double-click
-// or Enter on a row hands the row's code to the window that opened the dialog
-// (see SearchOpener) and closes it. The dialog's class name tells the opener
-// which of its fields the pick is for.
-class SearchDialog : public TfrmModelo
+// or Enter on a row hands the row's code to the field its opener named
+// (TfrmModelo::openSearch, SearchTarget) and closes the dialog.
+class SearchDialog : public TfrmModelo, public platform::Takes<SearchTarget>
 {
     Q_OBJECT
 
@@ -35,6 +35,7 @@ public:
     // Double-click or Enter on a row.
     virtual void pick();
     void leave();
+    void prepare(const SearchTarget &target) override { m_target = target; }
 
     struct Setup
     {
@@ -66,6 +67,7 @@ protected:
 
 private:
     Setup m_setup;
+    SearchTarget m_target;
     platform::Query *m_query = nullptr;
     QHBoxLayout *m_header = nullptr;
 };

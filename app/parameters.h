@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class QObject;
+
+namespace platform {
+class Connection;
+class Query;
+} // namespace platform
+
+// The company's parameters row (cadparametos: prices, margins, folders,
+// counters), as every screen reads it: the first company's row. A dataset of
+// the owner, named as the screen names it; opened by the screen when it reads
+// it, so each read sees what another workstation saved meanwhile.
+platform::Query *ParametersRow(QObject *owner, const QString &name = QStringLiteral("qryParametros"),
+                               platform::Connection *connection = nullptr);

@@ -1,0 +1,248 @@
+#pragma once
+
+#include "platform/windowregistry.h"
+
+#include <QStringView>
+
+// The name of every window the program knows, registered or still to come:
+// openers and the command table name windows through these constants, so a
+// mistyped name does not compile, and a screen registers itself under its
+// constant (TARVELO_REGISTER_WINDOW), so its class and its name cannot part.
+#define TARVELO_WINDOW_NAMES(X) \
+    X(TfrmABCClientes) \
+    X(TfrmABCProdutos) \
+    X(TfrmAcertoComissao) \
+    X(TfrmAgendamento) \
+    X(TfrmAlteraCliente) \
+    X(TfrmAnFinanciamentoPRICE) \
+    X(TfrmAnaliseContasReceberVendedor) \
+    X(TfrmAnaliseDeLucratividadePorPedido) \
+    X(TfrmAnaliseDePositivacaoClientes) \
+    X(TfrmAnaliseDespesas) \
+    X(TfrmAnaliseEntradasSaidas) \
+    X(TfrmAnaliseEstoque) \
+    X(TfrmAnaliseGiro) \
+    X(TfrmAnaliseLiberacaoPreco) \
+    X(TfrmAnaliseLiqContPagar) \
+    X(TfrmAnaliseLucratividadePorItens) \
+    X(TfrmAnaliseLucroSecao) \
+    X(TfrmAnalisePerformanceProduto) \
+    X(TfrmAnalisePrazo) \
+    X(TfrmAnaliseVendaPorCidade) \
+    X(TfrmAtualizaContagem) \
+    X(TfrmAtualizaInventario) \
+    X(TfrmAtualizaNFEntrada) \
+    X(TfrmAtualizacaoNFe) \
+    X(TfrmBackup) \
+    X(TfrmBaixaComissaoQuitacao) \
+    X(TfrmBaixaDeTituloAPagar) \
+    X(TfrmBaixaVales) \
+    X(TfrmCadContaContabil) \
+    X(TfrmCadCorrentista) \
+    X(TfrmCadLote) \
+    X(TfrmCadMateriaPrima) \
+    X(TfrmCadPerfil) \
+    X(TfrmCadProdInacabado) \
+    X(TfrmCadRamosAtiv) \
+    X(TfrmCadReparticao) \
+    X(TfrmCadSecao) \
+    X(TfrmCadSubSecao) \
+    X(TfrmCadastoGrupoContas) \
+    X(TfrmCadastroBanco) \
+    X(TfrmCadastroChequeProprio) \
+    X(TfrmCadastroClientes) \
+    X(TfrmCadastroContaGerencial) \
+    X(TfrmCadastroContasAPagar) \
+    X(TfrmCadastroDeFuncionarios) \
+    X(TfrmCadastroDepartamento) \
+    X(TfrmCadastroEmpresa) \
+    X(TfrmCadastroFornecedores) \
+    X(TfrmCadastroMoeda) \
+    X(TfrmCadastroUsuario) \
+    X(TfrmCaixaSimples) \
+    X(TfrmCalculaTroco) \
+    X(TfrmCalculoDeCustos) \
+    X(TfrmCancelPedidos) \
+    X(TfrmCancelaNFEntrada) \
+    X(TfrmCancelamentoLotes) \
+    X(TfrmCancelamentoNFSaida) \
+    X(TfrmCartaCobranca) \
+    X(TfrmConciliacaoCH) \
+    X(TfrmConfPedidoCompra) \
+    X(TfrmConsultaPedidos) \
+    X(TfrmConsultaPortador) \
+    X(TfrmConsultaProdutos) \
+    X(TfrmConsumoClienteProduto) \
+    X(TfrmControleCartoes) \
+    X(TfrmControleCheques) \
+    X(TfrmCredCHProprio) \
+    X(TfrmCredDinheiroCaixa) \
+    X(TfrmCustodia) \
+    X(TfrmCustos) \
+    X(TfrmDARF) \
+    X(TfrmDepositoCheque) \
+    X(TfrmDepositoDinheiro) \
+    X(TfrmDespesasFuncionarios) \
+    X(TfrmDevFornecedor) \
+    X(TfrmDevolucaoChequeCliente) \
+    X(TfrmDevolucaoCheques) \
+    X(TfrmDevolucaoMercGarantia) \
+    X(TfrmDigitacaoBlocoSerieD) \
+    X(TfrmDigitacaoInventario) \
+    X(TfrmDigitacaoNFNegociar) \
+    X(TfrmDolar) \
+    X(TfrmEmail) \
+    X(TfrmEmissaoNF) \
+    X(TfrmEmissaoNfe) \
+    X(TfrmEmissaoPromissoria) \
+    X(TfrmEntMercadoria) \
+    X(TfrmEspeciePagamento) \
+    X(TfrmEtiquetaGra) \
+    X(TfrmEtiquetaPeq) \
+    X(TfrmExecutor) \
+    X(TfrmExtratoBancario) \
+    X(TfrmExtratoContasGerenciais) \
+    X(TfrmExtratoProd) \
+    X(TfrmFaturamento) \
+    X(TfrmFichaDeCliente) \
+    X(TfrmFichaProducao) \
+    X(TfrmFinalizaOS) \
+    X(TfrmFluxoCaixaReal) \
+    X(TfrmFolhaPgto) \
+    X(TfrmFormularioComissao) \
+    X(TfrmGeraInventario) \
+    X(TfrmGeraNotaFiscal) \
+    X(TfrmGeradorArqNFe) \
+    X(TfrmGeradorNFServico) \
+    X(TfrmGeradorOS) \
+    X(TfrmGerarDIEF) \
+    X(TfrmHistoricoClientes) \
+    X(TfrmImpPedidosPorLote) \
+    X(TfrmInclusaoVale) \
+    X(TfrmInformes) \
+    X(TfrmIntegracaoFortes) \
+    X(TfrmIntegracaoLider) \
+    X(TfrmLancContaPagarLote) \
+    X(TfrmLancCredCliAvulso) \
+    X(TfrmLancExtratoBancario) \
+    X(TfrmLancProdCarregamento) \
+    X(TfrmLancValesViagem) \
+    X(TfrmLancamentoAvulsoContasReceber) \
+    X(TfrmLayoutNF) \
+    X(TfrmLiberacoes) \
+    X(TfrmListaConfEstoque) \
+    X(TfrmListaInventario) \
+    X(TfrmLivroCaixa) \
+    X(TfrmManutComissao) \
+    X(TfrmManutencaoCheques) \
+    X(TfrmManutencaoTitulos) \
+    X(TfrmMapaCliente) \
+    X(TfrmModificacaoMassa) \
+    X(TfrmMontagemProdInacabado) \
+    X(TfrmMotagemLote) \
+    X(TfrmMotagemProdutos) \
+    X(TfrmMovCaixa) \
+    X(TfrmMovItensFiscal) \
+    X(TfrmMovPeriodo) \
+    X(TfrmNomenclatura) \
+    X(TfrmNovaFichaProducao) \
+    X(TfrmNovaMontProdInacabados) \
+    X(TfrmNovaMontProdutos) \
+    X(TfrmOrcamentoNQ) \
+    X(TfrmParametros) \
+    X(TfrmParcelamentoCPagar) \
+    X(TfrmPedidoCompra) \
+    X(TfrmPedidoConsulta) \
+    X(TfrmPedidoConsulta2) \
+    X(TfrmPesqDepto) \
+    X(TfrmPesquisaDepartamento) \
+    X(TfrmPesquisaFornecProdut) \
+    X(TfrmPesquisaFornecedores) \
+    X(TfrmPesquisaProdutos) \
+    X(TfrmPontoEquilibrio) \
+    X(TfrmProcBanco4) \
+    X(TfrmProcFornecedor2) \
+    X(TfrmProcMunicipios) \
+    X(TfrmProcNomenclatura) \
+    X(TfrmProcuraPedido) \
+    X(TfrmProdutosSemVenda) \
+    X(TfrmProjecaoVendas) \
+    X(TfrmRecalculaProd) \
+    X(TfrmRecebimentoCaixa) \
+    X(TfrmRecibo) \
+    X(TfrmReguladorEstoque) \
+    X(TfrmRelCaixa) \
+    X(TfrmRelChequesPagFornece) \
+    X(TfrmRelChequesProprioUtilizados) \
+    X(TfrmRelCliVendedor) \
+    X(TfrmRelControlePedido) \
+    X(TfrmRelCredCliente) \
+    X(TfrmRelCredFornec) \
+    X(TfrmRelCustodia) \
+    X(TfrmRelDepositoCH) \
+    X(TfrmRelDevolucao) \
+    X(TfrmRelDtEntrega) \
+    X(TfrmRelEntradaMercadorias) \
+    X(TfrmRelEstoque) \
+    X(TfrmRelFabricacao) \
+    X(TfrmRelFornecedor) \
+    X(TfrmRelHistoricoClientes) \
+    X(TfrmRelInventario) \
+    X(TfrmRelInventarioFiscal) \
+    X(TfrmRelNFSaidas) \
+    X(TfrmRelOSPendentes) \
+    X(TfrmRelPedFunc) \
+    X(TfrmRelProdFornecedor) \
+    X(TfrmRelReciboAvulsoQuitado) \
+    X(TfrmRelRenovacaoGarantia) \
+    X(TfrmRelRetAvarias) \
+    X(TfrmRelTitulosAbertos) \
+    X(TfrmRelacaoAniversariantes) \
+    X(TfrmRelacaoCartaoCredito) \
+    X(TfrmRelacaoClientePorRamo) \
+    X(TfrmRelacaoComissao) \
+    X(TfrmRelacaoConferenciaEstoque) \
+    X(TfrmRelacaoContagemInventario) \
+    X(TfrmRelacaoContasAPagar) \
+    X(TfrmRelacaoContasPagas) \
+    X(TfrmRelacaoInadimplencia) \
+    X(TfrmRelacaoPrecos) \
+    X(TfrmRelacaoRecebimentoCaixa) \
+    X(TfrmRelacaoVendas) \
+    X(TfrmRelatorioClientesSemMovimentacao) \
+    X(TfrmRelatorioReabastecimento) \
+    X(TfrmRelatorioVendasTipoPagamento) \
+    X(TfrmResultadoEmpresa) \
+    X(TfrmRetiradaAvulsa) \
+    X(TfrmRetiradaAvulsaAlmoxarife) \
+    X(TfrmRetornoNotaNegociar) \
+    X(TfrmServicosNQ) \
+    X(TfrmSysPDV) \
+    X(TfrmTesteHardware) \
+    X(TfrmTitulosLiquidadosPeriodo) \
+    X(TfrmTransferenciaNumerarios) \
+    X(TfrmTrocaMercadoria) \
+    X(TfrmVendaFunc) \
+    X(TfrmVendaPorFornecedor) \
+    X(TfrmVendas) \
+    X(TfrmVendasNQ) \
+    X(TfrmVendasPorDepartamento) \
+    X(TfrmVendasSecao) \
+    X(TfrmVendasVendedor) \
+    X(TfrmVisualizaNotaSaida) \
+
+namespace windows {
+
+#define TARVELO_WINDOW_NAME_CONSTANT(Class) inline constexpr QStringView Class = u"" #Class;
+TARVELO_WINDOW_NAMES(TARVELO_WINDOW_NAME_CONSTANT)
+#undef TARVELO_WINDOW_NAME_CONSTANT
+
+// Every name above, for the checks that walk them all.
+#define TARVELO_WINDOW_NAME_ITEM(Class) Class,
+inline constexpr QStringView all[] = {TARVELO_WINDOW_NAMES(TARVELO_WINDOW_NAME_ITEM)};
+#undef TARVELO_WINDOW_NAME_ITEM
+
+} // namespace windows
+
+// In the window's .cpp: TARVELO_REGISTER_WINDOW(TfrmCadSecao).
+#define TARVELO_REGISTER_WINDOW(Class) TARVELO_REGISTER_WINDOW_AS(Class, ::windows::Class.toString())

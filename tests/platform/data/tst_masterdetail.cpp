@@ -1,0 +1,261 @@
+#include "tests/support/testsupport.h"
+
+#include "platform/connection.h"
+#include "platform/data/datasetmodel.h"
+#include "platform/data/query.h"
+
+#include <QLineEdit>
+
+using platform::DatasetState;
+using platform::Query;
+
+namespace {
+
+constexpr auto kOrders = R"(
+create table t_pedido (
+    numped int auto_increment primary key,
+    cliente varchar(40) not null
+))";
+constexpr auto kLines = R"(
+create table t_item (
+    coditem int auto_increment primary key,
+    numped int not null,
+    produto varchar(40) not null,
+    qtde decimal(15,3) not null default 0 check (qtde >= 0),
+    valor decimal(15,2)
+))";
+
+constexpr auto kOrderSql = "select * from t_pedido order by numped";
+constexpr auto kLinesSql = "select * from t_item where numped = :numped order by coditem";
+
+QStringList rows(const QString &sql)
+{
+    QStringList out;
+    Query q(nullptr);
+    q.setSql(sql);
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+        QStringList cells;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            cells << q.fieldAt(i).AsString();
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+QStringList stored()
+{
+    return rows(QStringLiteral("select p.cliente, i.produto, i.qtde from t_pedido p "
+                               "left join t_item i on i.numped = p.numped "
+                               "order by p.numped, i.coditem"));
+}
+
+// An order and its lines, as an order screen holds them.
+struct Order
+{
+    Query header{nullptr};
+    Query lines{nullptr};
+    Order()
+    {
+        header.setObjectName(QStringLiteral("qryPedido"));
+        header.setSql(QString::fromLatin1(kOrderSql));
+        header.setUpdateTable(QStringLiteral("t_pedido"));
+        lines.setObjectName(QStringLiteral("qryItens"));
+        lines.setSql(QString::fromLatin1(kLinesSql));
+        lines.setUpdateTable(QStringLiteral("t_item"));
+        lines.setMaster(&header, {QStringLiteral("numped")});
+        header.Open();
+    }
+    void addLine(const QString &product, double quantity)
+    {
+        lines.Append();
+        lines.FieldByName(QStringLiteral("produto")).setValue(product);
+        lines.FieldByName(QStringLiteral("qtde")).setValue(quantity);
+        lines.Post();
+    }
+};
+
+} // namespace
+
+class TestMasterDetail : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void newOrderPostsHeaderAndLinesInOneTransaction();
+    void failedLineLeavesNothingWrittenAndKeepsTheLines();
+    void linesFollowTheHeaderRow();
+    void changedAndDeletedLinesWaitForTheHeader();
+    void deletingTheHeaderDeletesItsLines();
+    void lineWithoutHeaderRefused();
+    void gridCellTakesDecimalComma_data();
+    void gridCellTakesDecimalComma();
+};
+
+void TestMasterDetail::initTestCase()
+{
+    tests::exec(QString::fromLatin1(kOrders));
+    tests::exec(QString::fromLatin1(kLines));
+}
+
+void TestMasterDetail::init()
+{
+    tests::TestCase::init();
+    tests::truncate({QStringLiteral("t_pedido"), QStringLiteral("t_item")});
+}
+
+void TestMasterDetail::newOrderPostsHeaderAndLinesInOneTransaction()
+{
+    tests::exec(QStringLiteral("insert into t_pedido (numped, cliente) values (7, 'ANA')"));
+    Order order;
+    order.header.Append();
+    order.header.FieldByName(QStringLiteral("cliente")).setValue(QStringLiteral("BRUNO"));
+    QCOMPARE(order.lines.RecordCount(), 0);
+    order.addLine(QStringLiteral("ANEL"), 2);
+    order.addLine(QStringLiteral("BRINCO"), 1.5);
+    // Nothing reaches the database before the header's Post.
+    QCOMPARE(stored(), QStringList{QStringLiteral("ANA||")});
+    QVERIFY(order.lines.hasPendingUpdates());
+    QVERIFY(order.header.Post());
+    QCOMPARE(stored(), (QStringList{QStringLiteral("ANA||"), QStringLiteral("BRUNO|ANEL|2"),
+                                    QStringLiteral("BRUNO|BRINCO|1,5")}));
+    QVERIFY(!order.lines.hasPendingUpdates());
+    // The lines on screen now hold what was stored: their keys and the new order's.
+    order.lines.First();
+    QCOMPARE(order.lines.FieldByName(QStringLiteral("numped")).AsInteger(), 8);
+    QVERIFY(order.lines.FieldByName(QStringLiteral("coditem")).AsInteger() > 0);
+}
+
+void TestMasterDetail::failedLineLeavesNothingWrittenAndKeepsTheLines()
+{
+    Order order;
+    order.header.Append();
+    order.header.FieldByName(QStringLiteral("cliente")).setValue(QStringLiteral("CARLA"));
+    order.addLine(QStringLiteral("ANEL"), 1);
+    order.lines.Append();
+    order.lines.FieldByName(QStringLiteral("produto")).setValue(QStringLiteral("COLAR"));
+    order.lines.FieldByName(QStringLiteral("qtde")).setValue(-3); // refused by the table
+    order.lines.Post();
+    QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, order.header.Post());
+    QCOMPARE(stored(), QStringList{});
+    QCOMPARE(order.header.State(), DatasetState::Insert);
+    QCOMPARE(order.lines.RecordCount(), 2);
+    // Mended, the same Post writes all of it.
+    order.lines.Last();
+    order.lines.Edit();
+    order.lines.FieldByName(QStringLiteral("qtde")).setValue(3);
+    order.lines.Post();
+    QVERIFY(order.header.Post());
+    QCOMPARE(stored(), (QStringList{QStringLiteral("CARLA|ANEL|1"),
+                                    QStringLiteral("CARLA|COLAR|3")}));
+}
+
+void TestMasterDetail::linesFollowTheHeaderRow()
+{
+    tests::exec(QStringLiteral("insert into t_pedido (numped, cliente) values (1, 'A'), (2, 'B')"));
+    tests::exec(QStringLiteral("insert into t_item (numped, produto) values (1, 'X'), (2, 'Y'), "
+                               "(2, 'Z')"));
+    Order order;
+    QCOMPARE(order.lines.RecordCount(), 1);
+    order.header.Next();
+    QCOMPARE(order.lines.RecordCount(), 2);
+    QCOMPARE(order.lines.FieldByName(QStringLiteral("produto")).AsString(), QStringLiteral("Y"));
+    order.header.Close();
+    QVERIFY(!order.lines.Active());
+}
+
+void TestMasterDetail::changedAndDeletedLinesWaitForTheHeader()
+{
+    tests::exec(QStringLiteral("insert into t_pedido (numped, cliente) values (1, 'A')"));
+    tests::exec(QStringLiteral("insert into t_item (numped, produto, qtde) values (1, 'X', 1), "
+                               "(1, 'Y', 1)"));
+    Order order;
+    order.lines.Edit();
+    QCOMPARE(order.header.State(), DatasetState::Edit); // the line's change edits its order
+    order.lines.FieldByName(QStringLiteral("qtde")).setValue(4);
+    order.lines.Next(); // moving on keeps the change, still unwritten
+    order.lines.Delete();
+    order.addLine(QStringLiteral("W"), 2);
+    QCOMPARE(stored(), (QStringList{QStringLiteral("A|X|1"), QStringLiteral("A|Y|1")}));
+    QVERIFY(order.header.Post());
+    QCOMPARE(stored(), (QStringList{QStringLiteral("A|X|4"), QStringLiteral("A|W|2")}));
+
+    // Cancelling the order drops its unwritten lines.
+    order.addLine(QStringLiteral("V"), 1);
+    order.header.Cancel();
+    QCOMPARE(order.lines.RecordCount(), 2);
+    QVERIFY(!order.lines.hasPendingUpdates());
+}
+
+void TestMasterDetail::deletingTheHeaderDeletesItsLines()
+{
+    tests::exec(QStringLiteral("insert into t_pedido (numped, cliente) values (1, 'A'), (2, 'B')"));
+    tests::exec(QStringLiteral("insert into t_item (numped, produto) values (1, 'X'), (2, 'Y')"));
+    Order order;
+    order.header.Delete();
+    QCOMPARE(stored(), QStringList{QStringLiteral("B|Y|0")});
+    QCOMPARE(order.lines.FieldByName(QStringLiteral("produto")).AsString(), QStringLiteral("Y"));
+}
+
+void TestMasterDetail::lineWithoutHeaderRefused()
+{
+    Order order; // no orders at all
+    QVERIFY_THROWS_EXCEPTION(platform::DatasetError, order.lines.Append());
+}
+
+void TestMasterDetail::gridCellTakesDecimalComma_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("virgula_decimal") << "2,5" << "2,500" << QStringList{} << "A|X|2,5";
+    QTest::newRow("milhar_com_ponto") << "1.234,5" << "1.234,500" << QStringList{} << "A|X|1234,5";
+    QTest::newRow("texto_recusado")
+        << "dois" << "1,000"
+        << QStringList{QStringLiteral("'dois' não é um valor válido para este campo.")}
+        << "A|X|1";
+}
+
+void TestMasterDetail::gridCellTakesDecimalComma()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, written);
+    tests::exec(QStringLiteral("insert into t_pedido (numped, cliente) values (1, 'A')"));
+    tests::exec(QStringLiteral("insert into t_item (numped, produto, qtde) values (1, 'X', 1)"));
+    Order order;
+    platform::DBGrid grid;
+    grid.setEditable(true);
+    grid.setDataset(&order.lines, {{QStringLiteral("produto"), QStringLiteral("PRODUTO"), 120, {},
+                                    {}, true},
+                                   {QStringLiteral("qtde"), QStringLiteral("QTDE"), 80, {},
+                                    QStringLiteral("#,##0.000")}});
+    grid.show();
+    const QModelIndex product = grid.model()->index(0, 0);
+    const QModelIndex quantity = grid.model()->index(0, 1);
+    QVERIFY(!(grid.model()->flags(product) & Qt::ItemIsEditable));
+    QVERIFY(grid.model()->flags(quantity) & Qt::ItemIsEditable);
+
+    if (!boxes.isEmpty())
+        tests::dialogs().answer(platform::Button::Ok);
+    grid.setCurrentIndex(quantity);
+    grid.edit(quantity);
+    auto *editor = grid.viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("1")); // the plain value while typed
+    editor->setText(typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!grid.viewport()->findChild<QLineEdit *>()); // the typing ends with Enter
+    QCOMPARE(tests::dialogs().takeTexts(), boxes);
+    QCOMPARE(quantity.data().toString(), shown);
+    // The typed row waits in its order; the order's Post writes it.
+    QVERIFY(order.header.Post());
+    QCOMPARE(stored(), QStringList{written});
+}
+
+TARVELO_TEST_MAIN(TestMasterDetail)
+#include "tst_masterdetail.moc"
