@@ -1,4 +1,4 @@
-#include "tests/registers/fixtures.h"
+#include "tests/support/widgets.h"
 
 #include "db/schema.h"
 #include "platform/connection.h"

@@ -1,4 +1,4 @@
-#include "tests/registers/fixtures.h"
+#include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
 #include "registers/customers/tfrmcadastroclientes.h"

@@ -103,7 +103,7 @@ void TestPesquisas::escolhaPreencheOCampoERodaOPasso()
         closed = !d->isVisible();
         return -1;
     });
-    opener.open(dialog);
+    opener.openSearch(dialog);
     QCOMPARE(listed, 1);
     QVERIFY(closed);
     QCOMPARE(opener.log, (QStringList{QStringLiteral("fill %1 %2").arg(dialog, pickedValue),
@@ -131,7 +131,7 @@ void TestPesquisas::produtosServicosOuMercadorias()
         Q_EMIT grid->rowDoubleClicked();
         return -1;
     });
-    opener.open(QStringLiteral("TfrmPesquisaProdutos"));
+    opener.openSearch(QStringLiteral("TfrmPesquisaProdutos"));
     const QStringList allServices{QStringLiteral("BANHO DE OURO"),
                                   QStringLiteral("BANHO DE PRATA")};
     QCOMPARE(atOpening, allServices);
@@ -154,7 +154,7 @@ void TestPesquisas::nomenclaturaUmaLinhaPorCodigo()
         child<QPushButton>(d, "SpeedButton1")->click();
         return -1;
     });
-    opener.open(QStringLiteral("TfrmProcNomenclatura"));
+    opener.openSearch(QStringLiteral("TfrmProcNomenclatura"));
     QCOMPARE(all, (QStringList{QStringLiteral("7113.19.00"), QStringLiteral("7113.11.00"),
                                QStringLiteral("7117.19.00")}));
     QCOMPARE(byName, QStringList{QStringLiteral("7113.11.00")});
@@ -179,8 +179,8 @@ void TestPesquisas::secaoContemFornecedorComeca()
         child<QPushButton>(d, "btnSair")->click();
         return -1;
     });
-    opener.open(QStringLiteral("TfrmPesquisaDepartamento"));
-    opener.open(QStringLiteral("TfrmPesquisaFornecProdut"));
+    opener.openSearch(QStringLiteral("TfrmPesquisaDepartamento"));
+    opener.openSearch(QStringLiteral("TfrmPesquisaFornecProdut"));
     QCOMPARE(sections,
              (QStringList{QStringLiteral("ARGOLAS E BRINCOS"), QStringLiteral("BRINCOS")}));
     QCOMPARE(suppliersAtOpening, QStringList{});
@@ -203,7 +203,7 @@ void TestPesquisas::ordenarPeloTituloVoltaAPrimeiraLinha()
         descending = column(grid->dataset(), "secao");
         return -1;
     });
-    opener.open(QStringLiteral("TfrmPesquisaDepartamento"));
+    opener.openSearch(QStringLiteral("TfrmPesquisaDepartamento"));
     QCOMPARE(ascending.first(), QStringLiteral("ANEIS"));
     QCOMPARE(descending.first(), QStringLiteral("CORRENTES"));
     QCOMPARE(rowAfterSort, 1);
@@ -234,7 +234,7 @@ void TestPesquisas::sairNaoEscolhe()
         closed = !d->isVisible();
         return -1;
     });
-    opener.open(dialog);
+    opener.openSearch(dialog);
     QVERIFY(closed);
     QVERIFY(opener.log.isEmpty());
 }

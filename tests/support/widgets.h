@@ -65,7 +65,7 @@ public:
                     return true;
                 }};
     }
-    int open(const QString &search)
+    int openSearch(const QString &search)
     {
         return platform::OpenWindowWith(search, this, target(search));
     }

@@ -168,7 +168,11 @@ void tst_Printer::printDialogRangeAndCopies()
     fillTwoPages(job);
     job.newPage();
     const QString path = m_dir.filePath(QStringLiteral("copias.pdf"));
-    m_dialogs->handlers.insert(QStringLiteral("QPrintDialog"), [&](QDialog *window) {
+    tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [&](QDialog *window) {
+        static_cast<PrintPreview *>(window)->btnImprimir->click();
+        return int(QDialog::Accepted);
+    });
+    tests::dialogs().onModal(QStringLiteral("QPrintDialog"), [&](QDialog *window) {
         QPrinter *printer = static_cast<QPrintDialog *>(window)->printer();
         printer->setOutputFileName(path);
         printer->setPrintRange(QPrinter::PageRange);
@@ -176,14 +180,10 @@ void tst_Printer::printDialogRangeAndCopies()
         printer->setCopyCount(2);
         return int(QDialog::Accepted);
     });
-    m_dialogs->handlers.insert(QStringLiteral("platform::PrintPreview"), [&](QDialog *window) {
-        static_cast<PrintPreview *>(window)->btnImprimir->click();
-        return int(QDialog::Accepted);
-    });
     previewJob(job);
     const QString pdf = QString::fromLatin1(readAll(path));
     QCOMPARE(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 4);
-    QVERIFY(m_dialogs->boxes.isEmpty());
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
 }
 
 void tst_Printer::closeShowsThePreview()
