@@ -132,7 +132,12 @@ void TfrmBaixaDeTituloAPagar::createControls()
     lkMoeda->setMinimumWidth(200);
     new platform::LookupComboBinder(lkMoeda, tblContasAPagar, QStringLiteral("moeda"), qryMoeda,
                                     QStringLiteral("codmoeda"), QStringLiteral("moeda"));
-    lblMoeda = shown("lblMoeda", qryMoeda, "moeda");
+    lblMoeda = label("lblMoeda");
+    lblMoeda->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    lblMoeda->setMinimumWidth(90);
+    // The species the title names, not the list's current row.
+    connect(lkMoeda, &QComboBox::currentIndexChanged, lblMoeda,
+            [this] { lblMoeda->setText(lkMoeda->currentText()); });
     edtBanco = new QLineEdit(this);
     edtBanco->setObjectName(QStringLiteral("edtBanco"));
     lblBanco = shown("lblBanco", qrybco, "banco");
@@ -194,9 +199,15 @@ void TfrmBaixaDeTituloAPagar::layOut()
     LayOutHeaderButtons({btnQuitar, btnSalvar, btnCancelar, btnSair});
     for (QLineEdit *e : {edtDesconto, edtJuros, edtBanco})
         e->setMaximumWidth(110);
+    // Names and texts get the room of a long one.
+    for (QWidget *w : {static_cast<QWidget *>(lblFornecedor), static_cast<QWidget *>(lblEndereco),
+                       static_cast<QWidget *>(edtHistorico)})
+        w->setMinimumWidth(420);
+    for (QLabel *l : {lblDescricao, lblBanco, lblMoeda})
+        l->setMinimumWidth(200);
     using namespace layout;
     VBox{PageControl1}.attachTo(Panel2);
-    VBox{Form{{u"Código:", lblCodigo, u"Cód. Fornecedor:", lblCodFornec},
+    VBox{HBox{Form{{u"Código:", lblCodigo, u"Cód. Fornecedor:", lblCodFornec},
               {u"Fornecedor:", lblFornecedor},
               {u"CNPJ:", lblCnpj, u"IE:", lblIe},
               {u"Endereço:", lblEndereco},
@@ -207,6 +218,7 @@ void TfrmBaixaDeTituloAPagar::layOut()
               {u"Histórico", edtHistorico},
               {u"Selecione a Moeda:", HBox{lkMoeda, lblMoeda}},
               {u"Banco da Baixa:", HBox{edtBanco, lblBanco}}},
+              Stretch{}},
          Stretch{}}
         .attachTo(tsDetalhes);
     VBox{HBox{u"Selecione um período para as datas de vencimentos:", D1, D2, btnPesquisar,

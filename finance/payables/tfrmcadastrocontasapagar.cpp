@@ -187,7 +187,9 @@ void TfrmCadastroContasAPagar::createFields()
     new platform::LookupComboBinder(DBLookupComboBox1, table(), QStringLiteral("moeda"), qryMoeda,
                                     QStringLiteral("codmoeda"), QStringLiteral("moeda"));
     lblMoeda = label("lblMoeda");
-    new platform::LabelBinder(lblMoeda, qryMoeda, QStringLiteral("moeda"));
+    // The species the payable names, not the list's current row.
+    connect(DBLookupComboBox1, &QComboBox::currentIndexChanged, lblMoeda,
+            [this] { lblMoeda->setText(DBLookupComboBox1->currentText()); });
 }
 
 void TfrmCadastroContasAPagar::layOutFields()
