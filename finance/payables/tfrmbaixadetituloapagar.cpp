@@ -96,15 +96,6 @@ void TfrmBaixaDeTituloAPagar::createControls()
     btnCancelar = HeaderButton("btnCancelar", QStringLiteral("Cancelar"), 3);
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
 
-    PageControl1 = new QTabWidget(Panel2);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    tsDetalhes = new QWidget;
-    tsDetalhes->setObjectName(QStringLiteral("tsDetalhes"));
-    tsListagem = new QWidget;
-    tsListagem->setObjectName(QStringLiteral("tsListagem"));
-    PageControl1->addTab(tsDetalhes, QStringLiteral("Detalhes"));
-    PageControl1->addTab(tsListagem, QStringLiteral("Listagem"));
-
     const auto shown = [this](const char *name, platform::Query *query, const char *field) {
         QLabel *l = boundLabel(name, query, QString::fromLatin1(field));
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -206,26 +197,33 @@ void TfrmBaixaDeTituloAPagar::layOut()
     for (QLabel *l : {lblDescricao, lblBanco, lblMoeda})
         l->setMinimumWidth(200);
     using namespace layout;
-    VBox{PageControl1}.attachTo(Panel2);
-    VBox{HBox{Form{{u"Código:", lblCodigo, u"Cód. Fornecedor:", lblCodFornec},
-              {u"Fornecedor:", lblFornecedor},
-              {u"CNPJ:", lblCnpj, u"IE:", lblIe},
-              {u"Endereço:", lblEndereco},
-              {u"Dt. Lançamento:", lblDtLancamento, u"Dt. Vencimento:", lblDtVencimento},
-              {u"Valor:", lblValor, u"Valor Pago:", lblVlPago},
-              {u"Cód. Conta:", lblCodConta, u"Descrição:", lblDescricao},
-              {u"Valor Desconto:", edtDesconto, u"Valor Juros:", edtJuros},
-              {u"Histórico", edtHistorico},
-              {u"Selecione a Moeda:", HBox{lkMoeda, lblMoeda}},
-              {u"Banco da Baixa:", HBox{edtBanco, lblBanco}}},
-              Stretch{}},
-         Stretch{}}
-        .attachTo(tsDetalhes);
-    VBox{HBox{u"Selecione um período para as datas de vencimentos:", D1, D2, btnPesquisar,
-              btnMostrarTodos, Stretch{}},
-         HBox{u"Digite o nome do fornecedor:", Edit1},
-         DBGrid1}
-        .attachTo(tsListagem);
+    VBox{Tabs{"PageControl1",
+              {{QStringLiteral("Detalhes"),
+                VBox{HBox{Form{{u"Código:", lblCodigo, u"Cód. Fornecedor:", lblCodFornec},
+                               {u"Fornecedor:", lblFornecedor},
+                               {u"CNPJ:", lblCnpj, u"IE:", lblIe},
+                               {u"Endereço:", lblEndereco},
+                               {u"Dt. Lançamento:", lblDtLancamento, u"Dt. Vencimento:",
+                                lblDtVencimento},
+                               {u"Valor:", lblValor, u"Valor Pago:", lblVlPago},
+                               {u"Cód. Conta:", lblCodConta, u"Descrição:", lblDescricao},
+                               {u"Valor Desconto:", edtDesconto, u"Valor Juros:", edtJuros},
+                               {u"Histórico", edtHistorico},
+                               {u"Selecione a Moeda:", HBox{lkMoeda, lblMoeda}},
+                               {u"Banco da Baixa:", HBox{edtBanco, lblBanco}}},
+                          Stretch{}},
+                     Stretch{}}},
+               {QStringLiteral("Listagem"),
+                VBox{HBox{u"Selecione um período para as datas de vencimentos:", D1, D2,
+                          btnPesquisar, btnMostrarTodos, Stretch{}},
+                     HBox{u"Digite o nome do fornecedor:", Edit1},
+                     DBGrid1}}}}}
+        .attachTo(Panel2);
+    PageControl1 = Panel2->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    tsDetalhes = PageControl1->widget(0);
+    tsDetalhes->setObjectName(QStringLiteral("tsDetalhes"));
+    tsListagem = PageControl1->widget(1);
+    tsListagem->setObjectName(QStringLiteral("tsListagem"));
 }
 
 void TfrmBaixaDeTituloAPagar::connectHandlers()

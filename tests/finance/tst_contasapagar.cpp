@@ -8,6 +8,7 @@
 #include "finance/payables/tfrmpesquisacontagerencial.h"
 
 #include <QApplication>
+#include <functional>
 #include <QCheckBox>
 #include <QLabel>
 #include <QTabWidget>
@@ -64,6 +65,45 @@ void pickRow(TfrmCadastroContasAPagar &w, const QVariant &coddebito)
     w.PageControl1->setCurrentWidget(w.tsListagem);
     QVERIFY(w.list()->Locate(u"coddebito"_s, coddebito));
     QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+}
+
+// One leaf of an own cheque book, available.
+void oneLeaf()
+{
+    tests::exec(u"insert into bancos (codbanco, banco) values (341, 'ITAU')"_s);
+    tests::exec(u"insert into cadchequeproprio (CodCheque, CodBanco, NumCheque) values (1, 341, "
+                "1001)"_s);
+}
+
+// The own cheque species chosen for the payable being typed; `inList` works
+// the list of available cheques it opens.
+void chooseOwnCheque(TfrmCadastroContasAPagar &w,
+                     const std::function<void(TfrmCHDisponiveis *)> &inList)
+{
+    tests::dialogs().answer(Button::Ok);
+    tests::dialogs().onModal(u"TfrmCHDisponiveis"_s, [inList](QDialog *d) {
+        inList(static_cast<TfrmCHDisponiveis *>(d));
+        return 1;
+    });
+    QVERIFY(pickFromLookup(w.DBLookupComboBox1, u"CHEQUE PRÓPRIO"_s));
+}
+
+// The list's current leaf launched for the payable, or the launch given up.
+void launchCurrentLeaf(TfrmCHDisponiveis *list, bool save)
+{
+    tests::dialogs().onModal(u"TfrmLancContasPagar"_s, [save](QDialog *l) {
+        auto *launch = static_cast<TfrmLancContasPagar *>(l);
+        launch->btnAlterar->click();
+        if (save) {
+            tests::dialogs().answer(Button::Yes);
+            launch->btnSalvar->click();
+        } else {
+            launch->btnCancelar->click();
+            launch->btnSair->click();
+        }
+        return 1;
+    });
+    QTest::keyClick(list->DBGrid1, Qt::Key_Return);
 }
 
 } // namespace
@@ -452,32 +492,19 @@ void TestContasAPagar::chequeProprioPagaComAFolhaLancada()
 // typed, and saved it stays open.
 void TestContasAPagar::chequeProprioSemFolhaNaoPaga()
 {
-    tests::exec(u"insert into bancos (codbanco, banco) values (341, 'ITAU')"_s);
-    tests::exec(u"insert into cadchequeproprio (CodCheque, CodBanco, NumCheque) values (1, 341, "
-                "1001)"_s);
+    oneLeaf();
     TfrmCadastroContasAPagar w;
     w.show();
     typeNew(w);
     QStringList offered;
-    tests::dialogs().answer(Button::Ok);
-    tests::dialogs().onModal(u"TfrmCHDisponiveis"_s, [&](QDialog *d) {
-        auto *list = static_cast<TfrmCHDisponiveis *>(d);
+    chooseOwnCheque(w, [&](TfrmCHDisponiveis *list) {
         // A launch given up leaves the leaf to pick.
-        tests::dialogs().onModal(u"TfrmLancContasPagar"_s, [&](QDialog *l) {
-            auto *launch = static_cast<TfrmLancContasPagar *>(l);
-            launch->btnAlterar->click();
-            launch->btnCancelar->click();
-            launch->btnSair->click();
-            return 0;
-        });
-        QTest::keyClick(list->DBGrid1, Qt::Key_Return);
+        launchCurrentLeaf(list, false);
         offered = list->DBGrid1->isEnabled() ? gridRows(list->DBGrid1) : QStringList();
         list->btnSair->click();
-        return 0;
     });
-    QVERIFY(pickFromLookup(w.DBLookupComboBox1, u"CHEQUE PRÓPRIO"_s));
     tests::dialogs().take();
-    QCOMPARE(offered, QStringList{u"1001||||"_s.replace(u"||||"_s, u"|ITAU||341"_s)});
+    QCOMPARE(offered, QStringList{u"1001|ITAU||341"_s});
     QCOMPARE(tests::scalar(u"select count(*) from contaspagar"_s).toInt(), 0);
     QCOMPARE(enabledButtons(&w, kButtons), (QStringList{u"btnSalvar"_s, u"btnCancelar"_s}));
     QVERIFY(!w.edtDtVenc->isEnabled());
@@ -492,29 +519,16 @@ void TestContasAPagar::chequeProprioSemFolhaNaoPaga()
 
 void TestContasAPagar::folhaUsadaPorOutraEstacaoNaoGrava()
 {
-    tests::exec(u"insert into bancos (codbanco, banco) values (341, 'ITAU')"_s);
-    tests::exec(u"insert into cadchequeproprio (CodCheque, CodBanco, NumCheque) values (1, 341, "
-                "1001)"_s);
+    oneLeaf();
     TfrmCadastroContasAPagar w;
     w.show();
     typeNew(w);
-    tests::dialogs().answer(Button::Ok);
-    tests::dialogs().onModal(u"TfrmCHDisponiveis"_s, [&](QDialog *d) {
-        auto *list = static_cast<TfrmCHDisponiveis *>(d);
-        tests::dialogs().onModal(u"TfrmLancContasPagar"_s, [&](QDialog *l) {
-            auto *launch = static_cast<TfrmLancContasPagar *>(l);
-            launch->btnAlterar->click();
-            tests::dialogs().answer(Button::Yes);
-            launch->btnSalvar->click();
-            return 1;
-        });
-        QTest::keyClick(list->DBGrid1, Qt::Key_Return);
+    chooseOwnCheque(w, [&](TfrmCHDisponiveis *list) {
+        launchCurrentLeaf(list, true);
         tests::exec(u"update cadchequeproprio set DtPagamento = '2026-03-16', Valor = 9"_s);
         tests::dialogs().answer(Button::Ok);
         list->btnSair->click();
-        return 1;
     });
-    QVERIFY(pickFromLookup(w.DBLookupComboBox1, u"CHEQUE PRÓPRIO"_s));
     QCOMPARE(tests::dialogs().takeTexts().last(),
              u"Esta folha de cheque já foi utilizada por outro usuário. Por favor, selecione outro "
              "cheque."_s);
