@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <tuple>
+
 using platform::Button;
 using platform::Icon;
 using platform::Money;
@@ -150,10 +152,10 @@ void TfrmBaixaDeTituloAPagar::createControls()
         {gridColumn(QStringLiteral("coddebito"), QStringLiteral("Débito"), 60),
          gridColumn(QStringLiteral("dtvencimento"), QStringLiteral("Vencimento"), 80),
          gridColumn(QStringLiteral("valor"), QStringLiteral("Valor"), 80, kMoney),
-         gridColumn(QStringLiteral("codfornec"), QStringLiteral("Cód. Fornecedor"), 90),
+         gridColumn(QStringLiteral("codfornec"), QStringLiteral("Cód. Fornecedor"), 105),
          gridColumn(QStringLiteral("fornecedor"), QStringLiteral("Fornecedor"), 200),
          gridColumn(QStringLiteral("dtlancamento"), QStringLiteral("Lançado"), 80),
-         gridColumn(QStringLiteral("dtpagamento"), QStringLiteral("Dt.Pagamento"), 80),
+         gridColumn(QStringLiteral("dtpagamento"), QStringLiteral("Dt.Pagamento"), 90),
          gridColumn(QStringLiteral("vldesconto"), QStringLiteral("Desconto"), 70, kMoney),
          gridColumn(QStringLiteral("vljuros"), QStringLiteral("Juros"), 70, kMoney),
          gridColumn(QStringLiteral("vlpago"), QStringLiteral("Vl.Pago"), 80, kMoney),
@@ -196,34 +198,36 @@ void TfrmBaixaDeTituloAPagar::layOut()
         w->setMinimumWidth(420);
     for (QLabel *l : {lblDescricao, lblBanco, lblMoeda})
         l->setMinimumWidth(200);
+    PageControl1 = new QTabWidget(Panel2);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    const std::tuple<QWidget **, const char *, const char *> pages[] = {
+        {&tsDetalhes, "tsDetalhes", "Detalhes"}, {&tsListagem, "tsListagem", "Listagem"}};
+    for (const auto &[page, name, title] : pages) {
+        *page = new QWidget;
+        (*page)->setObjectName(QString::fromLatin1(name));
+        PageControl1->addTab(*page, QString::fromLatin1(title));
+    }
     using namespace layout;
-    VBox{Tabs{"PageControl1",
-              {{QStringLiteral("Detalhes"),
-                VBox{HBox{Form{{u"Código:", lblCodigo, u"Cód. Fornecedor:", lblCodFornec},
-                               {u"Fornecedor:", lblFornecedor},
-                               {u"CNPJ:", lblCnpj, u"IE:", lblIe},
-                               {u"Endereço:", lblEndereco},
-                               {u"Dt. Lançamento:", lblDtLancamento, u"Dt. Vencimento:",
-                                lblDtVencimento},
-                               {u"Valor:", lblValor, u"Valor Pago:", lblVlPago},
-                               {u"Cód. Conta:", lblCodConta, u"Descrição:", lblDescricao},
-                               {u"Valor Desconto:", edtDesconto, u"Valor Juros:", edtJuros},
-                               {u"Histórico", edtHistorico},
-                               {u"Selecione a Moeda:", HBox{lkMoeda, lblMoeda}},
-                               {u"Banco da Baixa:", HBox{edtBanco, lblBanco}}},
-                          Stretch{}},
-                     Stretch{}}},
-               {QStringLiteral("Listagem"),
-                VBox{HBox{u"Selecione um período para as datas de vencimentos:", D1, D2,
-                          btnPesquisar, btnMostrarTodos, Stretch{}},
-                     HBox{u"Digite o nome do fornecedor:", Edit1},
-                     DBGrid1}}}}}
-        .attachTo(Panel2);
-    PageControl1 = Panel2->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
-    tsDetalhes = PageControl1->widget(0);
-    tsDetalhes->setObjectName(QStringLiteral("tsDetalhes"));
-    tsListagem = PageControl1->widget(1);
-    tsListagem->setObjectName(QStringLiteral("tsListagem"));
+    VBox{PageControl1}.attachTo(Panel2);
+    VBox{HBox{Form{{u"Código:", lblCodigo, u"Cód. Fornecedor:", lblCodFornec},
+                   {u"Fornecedor:", lblFornecedor},
+                   {u"CNPJ:", lblCnpj, u"IE:", lblIe},
+                   {u"Endereço:", lblEndereco},
+                   {u"Dt. Lançamento:", lblDtLancamento, u"Dt. Vencimento:", lblDtVencimento},
+                   {u"Valor:", lblValor, u"Valor Pago:", lblVlPago},
+                   {u"Cód. Conta:", lblCodConta, u"Descrição:", lblDescricao},
+                   {u"Valor Desconto:", edtDesconto, u"Valor Juros:", edtJuros},
+                   {u"Histórico", edtHistorico},
+                   {u"Selecione a Moeda:", HBox{lkMoeda, lblMoeda}},
+                   {u"Banco da Baixa:", HBox{edtBanco, lblBanco}}},
+              Stretch{}},
+         Stretch{}}
+        .attachTo(tsDetalhes);
+    VBox{HBox{u"Selecione um período para as datas de vencimentos:", D1, D2, btnPesquisar,
+              btnMostrarTodos, Stretch{}},
+         HBox{u"Digite o nome do fornecedor:", Edit1},
+         DBGrid1}
+        .attachTo(tsListagem);
 }
 
 void TfrmBaixaDeTituloAPagar::connectHandlers()
