@@ -38,16 +38,20 @@ SalesSearch::SalesSearch(QWidget *owner, Setup setup)
           return setup;
       }())
 {
-    // The caption over the field, "[ENTER]" beside it.
+    // The caption over the field, "[ENTER]" beside it, above the grid; the
+    // header keeps the exit button.
     header()->removeWidget(promptLabel);
     header()->removeWidget(searchEdit);
+    promptLabel->setParent(Panel2);
+    searchEdit->setParent(Panel2);
     m_fieldColumn = new QVBoxLayout;
     m_fieldColumn->addWidget(promptLabel);
-    auto *field = new QHBoxLayout;
-    field->addWidget(searchEdit, 1);
-    field->addWidget(new QLabel(QStringLiteral("[ENTER]"), Panel1));
-    m_fieldColumn->addLayout(field);
-    header()->insertLayout(0, m_fieldColumn, 1);
+    m_fieldRow = new QHBoxLayout;
+    m_fieldRow->addWidget(searchEdit, 1);
+    m_fieldRow->addWidget(new QLabel(QStringLiteral("[ENTER]"), Panel2));
+    m_fieldColumn->addLayout(m_fieldRow);
+    body()->insertLayout(0, m_fieldColumn);
+    header()->insertStretch(0, 1);
     DBGrid1->setItemDelegate(new HighlightedRow(DBGrid1));
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/searchdialog.h"
 
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
@@ -15,11 +16,14 @@ class SalesSearch : public SearchDialog
 
 protected:
     SalesSearch(QWidget *owner, Setup setup);
-    // Under the caption and its field, left of the exit button.
+    // The caption and its field, over the grid.
     QVBoxLayout *fieldColumn() const { return m_fieldColumn; }
-    // The part of the body under the grid.
+    // The field and "[ENTER]", left to right.
+    QHBoxLayout *fieldRow() const { return m_fieldRow; }
+    // The body: the field column, the grid, and what a search adds under it.
     QVBoxLayout *body() const;
 
 private:
     QVBoxLayout *m_fieldColumn = nullptr;
+    QHBoxLayout *m_fieldRow = nullptr;
 };

@@ -24,7 +24,7 @@ SearchDialog::Setup setup()
     SearchDialog::Setup s;
     s.objectName = QStringLiteral("frmPesquisaProdutoNQ");
     s.caption = QStringLiteral("Pesquisa de Produtos");
-    s.clientSize = QSize(860, 460);
+    s.clientSize = QSize(980, 460);
     s.prompt = QStringLiteral("DIGITE A DESCRIÇÃO DO PRODUTO");
     s.editName = QStringLiteral("Edit1");
     s.exitName = QStringLiteral("btnSair");
@@ -34,7 +34,7 @@ SearchDialog::Setup setup()
     s.columns = {gridColumn(QStringLiteral("codprod"), QStringLiteral("Código"), 70),
                  gridColumn(QStringLiteral("ean13"), QStringLiteral("Cód. Barras"), 110),
                  gridColumn(QStringLiteral("Referencia"), QStringLiteral("Referência"), 90),
-                 gridColumn(QStringLiteral("descricao"), QStringLiteral("Descrição"), 280),
+                 gridColumn(QStringLiteral("descricao"), QStringLiteral("Descrição"), 260),
                  gridColumn(QStringLiteral("qtestoque"), QStringLiteral("Estoque"), 80,
                             QStringLiteral("##,##0.000")),
                  gridColumn(QStringLiteral("punit"), QStringLiteral("Preço"), 80,
@@ -55,7 +55,7 @@ TfrmPesquisaProdutoNQ::TfrmPesquisaProdutoNQ(QWidget *owner) : SalesSearch(owner
     qryParametros = ParametersRow(this);
     Image1 = new QLabel(Panel2);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setFixedSize(200, 200);
+    Image1->setFixedSize(180, 180);
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setFrameShape(QFrame::StyledPanel);
     body()->removeWidget(DBGrid1);

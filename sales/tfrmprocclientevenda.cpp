@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -36,7 +35,7 @@ SearchDialog::Setup setup()
     SearchDialog::Setup s;
     s.objectName = QStringLiteral("frmProcClienteVenda");
     s.caption = QStringLiteral("Procura de Clientes");
-    s.clientSize = QSize(900, 460);
+    s.clientSize = QSize(1000, 460);
     s.prompt = QStringLiteral("DIGITE O NOME DO CLIENTE");
     s.editName = QStringLiteral("Edit1");
     s.exitName = QStringLiteral("btnSair");
@@ -49,8 +48,8 @@ SearchDialog::Setup setup()
                  gridColumn(QStringLiteral("endereco"), QStringLiteral("ENDEREÇO"), 160),
                  gridColumn(QStringLiteral("cidade"), QStringLiteral("CIDADE"), 100),
                  gridColumn(QStringLiteral("uf"), QStringLiteral("UF"), 30),
-                 gridColumn(QStringLiteral("cnpj"), QStringLiteral("CNPJ"), 120),
-                 gridColumn(QStringLiteral("cpf"), QStringLiteral("CPF"), 100)};
+                 gridColumn(QStringLiteral("cnpj"), QStringLiteral("CNPJ"), 130),
+                 gridColumn(QStringLiteral("cpf"), QStringLiteral("CPF"), 110)};
     s.pickField = QStringLiteral("codcli");
     return s;
 }
@@ -59,14 +58,13 @@ SearchDialog::Setup setup()
 
 TfrmProcClienteVenda::TfrmProcClienteVenda(QWidget *owner) : SalesSearch(owner, setup())
 {
-    ComboBox1 = new QComboBox(Panel1);
+    ComboBox1 = new QComboBox(Panel2);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     for (const auto &[caption, column] : kFilters)
         ComboBox1->addItem(QString::fromUtf16(caption));
-    auto *filter = new QVBoxLayout;
-    filter->addWidget(new QLabel(QStringLiteral("FILTRO"), Panel1));
-    filter->addWidget(ComboBox1);
-    header()->insertLayout(1, filter);
+    fieldRow()->addSpacing(12);
+    fieldRow()->addWidget(new QLabel(QStringLiteral("FILTRO"), Panel2));
+    fieldRow()->addWidget(ComboBox1);
     connect(ComboBox1, &QComboBox::currentIndexChanged, this,
             [this] { platform::guarded([this] { search(); }); });
     FormCreate();

@@ -106,22 +106,22 @@ TfrmProcPedVenda::TfrmProcPedVenda(QWidget *owner) : SalesSearch(owner, setup())
         filters << QString::fromUtf16(c.caption);
     for (const auto &[caption, condition] : kKinds)
         kinds << QString::fromUtf16(caption);
-    RadioGroup1 = radioGroup(Panel1, "RadioGroup1", QStringLiteral("Filtro:"), filters,
+    RadioGroup1 = radioGroup(Panel2, "RadioGroup1", QStringLiteral("Filtro:"), filters,
                              &RadioGroup1Items);
     RadioGroup1Items->button(0)->setChecked(true);
-    CheckBox1 = new QCheckBox(QStringLiteral("SOMENTE FATURADOS"), Panel1);
+    CheckBox1 = new QCheckBox(QStringLiteral("SOMENTE FATURADOS"), Panel2);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    RadioGroup5 = radioGroup(Panel1, "RadioGroup5", QStringLiteral("Tipo de Venda:"), kinds,
+    RadioGroup5 = radioGroup(Panel2, "RadioGroup5", QStringLiteral("Tipo de Venda:"), kinds,
                              &RadioGroup5Items);
     RadioGroup5Items->button(2)->setChecked(true);
-    d1 = new platform::DateEdit(Panel1);
+    d1 = new platform::DateEdit(Panel2);
     d1->setObjectName(QStringLiteral("d1"));
-    d2 = new platform::DateEdit(Panel1);
+    d2 = new platform::DateEdit(Panel2);
     d2->setObjectName(QStringLiteral("d2"));
     const QDate today = platform::Clock::today();
     d1->setDate(today.addDays(-60));
     d2->setDate(today);
-    auto *period = new QGroupBox(QStringLiteral("PERÍODO"), Panel1);
+    auto *period = new QGroupBox(QStringLiteral("PERÍODO"), Panel2);
     auto *dates = new QHBoxLayout(period);
     dates->addWidget(d1);
     dates->addWidget(new QLabel(QStringLiteral("a"), period));

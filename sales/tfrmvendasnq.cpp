@@ -429,6 +429,13 @@ void TfrmVendasNQ::createControls()
     edtUn = plainEdit(this, "edtUn");
     for (QLineEdit *computed : {edtUnit, edtLiquido, edtTotal, edtUn})
         computed->setReadOnly(true);
+    // Room for what each field holds, so that the row fits the window.
+    for (const auto &[edit, width] : {std::pair{edtBarras, 120}, {edtCodProd, 80}, {edtQt, 90},
+                                      {edtIndiceGr, 80}, {edtUnit, 90}, {edtDesc, 60},
+                                      {edtLiquido, 90}, {edtTotal, 100}, {edtUn, 50}})
+        edit->setMaximumWidth(width);
+    for (QLineEdit *edit : {edtData, edtVdN, dbedtCodCli, dbedtCodFun, edtIndice})
+        edit->setMaximumWidth(110);
     for (QLineEdit *number : {edtQt, edtIndiceGr, edtUnit, edtDesc, edtLiquido, edtTotal})
         number->setAlignment(Qt::AlignRight);
     dbtNomeProd = label("dbtNomeProd");
@@ -596,6 +603,7 @@ void TfrmVendasNQ::FormCreate()
     qryParametros->Open();
     loadLogo();
     setEntryEnabled(false);
+    edtVdN->setEnabled(false);
     clearTotals();
     setButtons(Buttons::Opened);
 }
