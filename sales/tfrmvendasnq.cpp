@@ -90,19 +90,13 @@ from pedidoitens
 join cadprod on cadprod.codprod = pedidoitens.codprod
 where pedidoitens.numped = :numped)";
 
-constexpr auto kMiudeza = R"(
-select ifnull(sum(pedidoitens.vlliq), 0) totalMiudeza
+// The lines of one class of goods: 'M' small pieces, 'C' chains.
+constexpr auto kClassTotal = R"(
+select ifnull(sum(pedidoitens.vlliq), 0) total
 from pedidoitens
 join cadprod on cadprod.codprod = pedidoitens.codprod
 where pedidoitens.numped = :numped
-  and cadprod.cormiudeza = 'M')";
-
-constexpr auto kCorrente = R"(
-select ifnull(sum(pedidoitens.vlliq), 0) totalCorrente
-from pedidoitens
-join cadprod on cadprod.codprod = pedidoitens.codprod
-where pedidoitens.numped = :numped
-  and cadprod.cormiudeza = 'C')";
+  and cadprod.cormiudeza = :cormiudeza)";
 
 constexpr auto kCount = R"(
 select count(*) cont
@@ -334,8 +328,10 @@ void TfrmVendasNQ::createDatasets()
     qryItensPedido->bind(QStringLiteral("recarga"), 0);
     qryItensPedido->setMaster(tblPedido, {QStringLiteral("numped")});
     qryTotal = dataset(QStringLiteral("qryTotal"), text(kTotals));
-    qryMiudeza = dataset(QStringLiteral("qryMiudeza"), text(kMiudeza));
-    qryCorrente = dataset(QStringLiteral("qryCorrente"), text(kCorrente));
+    qryMiudeza = dataset(QStringLiteral("qryMiudeza"), text(kClassTotal));
+    qryMiudeza->bind(QStringLiteral("cormiudeza"), QStringLiteral("M"));
+    qryCorrente = dataset(QStringLiteral("qryCorrente"), text(kClassTotal));
+    qryCorrente->bind(QStringLiteral("cormiudeza"), QStringLiteral("C"));
     qryCount = dataset(QStringLiteral("qryCount"), text(kCount));
     qryCliente = dataset(QStringLiteral("qryCliente"), text(kCustomer));
     qryCliente->setDisplayFormat(QStringLiteral("limcred"), kMoney);
@@ -676,8 +672,8 @@ void TfrmVendasNQ::showTotals()
     lblQtPecas->setText(money(qryTotal, "qtpecas"));
     lblVlBruto->setText(money(qryTotal, "totalBruto"));
     lblVlDesc->setText(money(qryTotal, "Desconto"));
-    lblMiudeza->setText(money(qryMiudeza, "totalMiudeza"));
-    lblCorrentes->setText(money(qryCorrente, "totalCorrente"));
+    lblMiudeza->setText(money(qryMiudeza, "total"));
+    lblCorrentes->setText(money(qryCorrente, "total"));
     lblTotal->setText(money(qryTotal, "TotalLiquido"));
 }
 

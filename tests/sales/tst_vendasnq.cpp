@@ -130,6 +130,7 @@ private Q_SLOTS:
     void vendedorDigitado();
     void salvarBaixaEstoqueConformeParametro_data();
     void salvarBaixaEstoqueConformeParametro();
+    void totaisComDescontosDiferentes();
     void salvarSemItensNaoMudaNada();
     void salvarPedidoQueFicouSemItensOferecerExcluir();
     void cancelarExcluiEDeixaLog();
@@ -374,7 +375,37 @@ void TestVendasNQ::salvarBaixaEstoqueConformeParametro()
     QVERIFY(!w.dbedtCodCli->isEnabled());
     QVERIFY(!w.edtCodProd->isEnabled());
     QCOMPARE(w.lblTotal->text(), QStringLiteral("150,00"));
+    QCOMPARE(w.lblMiudeza->text(), QStringLiteral("100,00"));
+    QCOMPARE(w.lblCorrentes->text(), QStringLiteral("50,00"));
+    QCOMPARE(w.lblQtItens->text(), QStringLiteral("2"));
+    QCOMPARE(w.lblQtPecas->text(), QStringLiteral("3,00"));
     QCOMPARE(w.tblPedido->State(), platform::DatasetState::Browse);
+}
+
+// Each line's discount is undone with its own percent, on a new order and on
+// one reloaded alike.
+void TestVendasNQ::totaisComDescontosDiferentes()
+{
+    TfrmVendasNQ w;
+    w.sbNovo->click();
+    type(w.dbedtCodCli, QStringLiteral("10"));
+    storeLine(w.currentOrder(), 1, 1, 90, 10);
+    storeLine(w.currentOrder(), 3, 2, 160, 20);
+    w.qryItensPedido->Refresh();
+    w.sbSalvarClick();
+    QCOMPARE(w.lblVlBruto->text(), QStringLiteral("300,00"));
+    QCOMPARE(w.lblVlDesc->text(), QStringLiteral("50,00"));
+    QCOMPARE(w.lblTotal->text(), QStringLiteral("250,00"));
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', vltotal, vlliquido, vldesconto) "
+                                          "from pedido"))
+                 .toString(),
+             QStringLiteral("250|250|0"));
+    QVERIFY(reloadThroughSearch(w, w.currentOrder()));
+    QCOMPARE(w.lblVlBruto->text(), QStringLiteral("300,00"));
+    QCOMPARE(w.lblVlDesc->text(), QStringLiteral("50,00"));
+    QCOMPARE(gridRows(w.DBGrid1),
+             (QStringList{QStringLiteral("1|AN0001|ANEL DE PRATA|UN|1,000||90,000|10,00|90,000|90,00"),
+                          QStringLiteral("2|PU0003|PULSEIRA|UN|2,000||80,000|20,00||160,00")}));
 }
 
 void TestVendasNQ::salvarSemItensNaoMudaNada()
