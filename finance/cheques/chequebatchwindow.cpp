@@ -90,6 +90,7 @@ void ChequeBatchWindow::createControls()
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
 
     DBText1 = shown(label("DBText1"), 70);
+    DBText1->setMaximumWidth(110);
     edtNumBanco = new QLineEdit(this);
     edtNumBanco->setObjectName(QStringLiteral("edtNumBanco"));
     edtNumBanco->setValidator(new QRegularExpressionValidator(
@@ -148,6 +149,8 @@ void ChequeBatchWindow::layOut()
     LayOutHeaderButtons(commands << btnSalvar << btnCancelar << btnSair);
     edtNumBanco->setMaximumWidth(80);
     edtCodigo->setMaximumWidth(110);
+    edtAgencia->setMaximumWidth(110);
+    edtContaCorrente->setMaximumWidth(130);
     using namespace layout;
     VBox{
         Form{{u"Código:", DBText1, u"Cód. Usuário:", DBText4},

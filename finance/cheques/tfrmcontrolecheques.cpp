@@ -19,7 +19,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -250,31 +249,29 @@ QAction *TfrmControleCheques::mainWindowItem(const char *name, const char *comma
 void TfrmControleCheques::layOut()
 {
     setClientSize(980, 600);
-    auto *header = new QGridLayout(Panel1);
-    header->setContentsMargins(6, 4, 6, 4);
+    LayOutHeaderButtons({btnCheque, btnImprimir, btnSair});
+    Edit1->setMinimumWidth(220);
+    // The legend in three lines.
+    ListBox2->setFixedHeight(3 * ListBox2->sizeHintForRow(0) + 2 * ListBox2->frameWidth() + 4);
+    using namespace layout;
+    auto *filters = new QWidget(Panel2);
+    filters->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto *row = new QHBoxLayout(filters);
+    row->setContentsMargins(0, 0, 0, 0);
     auto *name = new QVBoxLayout;
     name->addWidget(Label1);
     name->addWidget(Edit1);
-    name->addStretch(1);
-    header->addLayout(name, 0, 0);
-    header->addWidget(RadioGroup1, 0, 1);
-    header->addWidget(RadioGroup2, 0, 2);
-    header->addWidget(RadioGroup3, 0, 3);
+    row->addLayout(name, 1);
+    row->setAlignment(name, Qt::AlignTop);
+    for (QGroupBox *group : {RadioGroup1, RadioGroup2, RadioGroup3})
+        row->addWidget(group, 0, Qt::AlignTop);
     auto *period = new QVBoxLayout;
-    period->addWidget(new QLabel(QStringLiteral("Período:"), Panel1));
+    period->addWidget(new QLabel(QStringLiteral("Período:"), filters));
     period->addWidget(d1);
     period->addWidget(d2);
-    period->addStretch(1);
-    header->addLayout(period, 0, 4);
-    auto *commands = new QHBoxLayout;
-    for (QPushButton *b : {btnCheque, btnImprimir, btnSair})
-        commands->addWidget(b);
-    commands->addStretch(1);
-    header->addLayout(commands, 1, 0, 1, 6);
-    header->setColumnStretch(0, 1);
-    Edit1->setMinimumWidth(200);
-    ListBox2->setMaximumHeight(ListBox2->sizeHintForRow(0) * 3 + 2 * ListBox2->frameWidth() + 8);
-    layout::VBox{DBGrid1, ListBox2}.attachTo(Panel2);
+    row->addLayout(period);
+    row->setAlignment(period, Qt::AlignTop);
+    VBox{filters, DBGrid1, ListBox2}.attachTo(Panel2);
 }
 
 void TfrmControleCheques::connectHandlers()
