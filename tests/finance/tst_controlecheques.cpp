@@ -41,6 +41,8 @@ private Q_SLOTS:
     void aberturaClassificaOsChequesSemSituacao_data();
     void aberturaClassificaOsChequesSemSituacao();
     void listaPorNomeSituacaoEPeriodo();
+    void coresDasLinhas_data();
+    void coresDasLinhas();
     void caminhoDeUmChequeAteADevolucao();
     void devolucaoRecusada_data();
     void devolucaoRecusada();
@@ -149,6 +151,35 @@ void TestControleCheques::listaPorNomeSituacaoEPeriodo()
     QVERIFY(w.DBGrid1->isColumnHidden(12));
     QTest::keyClick(w.DBGrid1, Qt::Key_F5);
     QVERIFY(!w.DBGrid1->isColumnHidden(12));
+}
+
+void TestControleCheques::coresDasLinhas_data()
+{
+    QTest::addColumn<QString>("historico");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("colours"); // background/foreground, "-" for the grid's own
+    QTest::newRow("comum") << u"CHEQUE DO PEDIDO"_s << u"CP"_s << u"-/-"_s;
+    QTest::newRow("historico_devolvido")
+        << u"CHEQUE DEVOLVIDO"_s << u"CP"_s << u"#ff0000/#ffffff"_s;
+    QTest::newRow("devolvido_ao_cliente")
+        << u"CHEQUE DO PEDIDO"_s << u"CDC"_s << u"#0000ff/#ffffff"_s;
+    QTest::newRow("os_dois_vale_o_cliente")
+        << u"CHEQUE DEVOLVIDO"_s << u"CDC"_s << u"#0000ff/#ffffff"_s;
+}
+
+void TestControleCheques::coresDasLinhas()
+{
+    QFETCH(QString, historico);
+    QFETCH(QString, state);
+    QFETCH(QString, colours);
+    cheque(10, 1, 1, "2026-04-10", "100", "000101", state);
+    tests::exec(u"update contasreceber set historico = ? where codrec = 10"_s, {historico});
+    TfrmControleCheques w;
+    const auto colour = [&](int role) {
+        const QVariant brush = w.DBGrid1->model()->index(0, 1).data(role);
+        return brush.isValid() ? brush.value<QBrush>().color().name() : u"-"_s;
+    };
+    QCOMPARE(colour(Qt::BackgroundRole) + u'/' + colour(Qt::ForegroundRole), colours);
 }
 
 // A cheque from the cash desk into custody, out again, deposited and settled,
