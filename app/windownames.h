@@ -129,6 +129,8 @@
     X(TfrmLancValesViagem) \
     X(TfrmLancamentoAvulsoContasReceber) \
     X(TfrmLayoutNF) \
+    X(TfrmLiberacaoPreco) \
+    X(TfrmLiberacaoPreco2) \
     X(TfrmLiberacoes) \
     X(TfrmListaConfEstoque) \
     X(TfrmListaInventario) \
@@ -151,6 +153,7 @@
     X(TfrmOrcamentoNQ) \
     X(TfrmParametros) \
     X(TfrmParcelamentoCPagar) \
+    X(TfrmParcelasPedido) \
     X(TfrmPedidoCompra) \
     X(TfrmPedidoConsulta) \
     X(TfrmPedidoConsulta2) \
@@ -162,11 +165,16 @@
     X(TfrmPesquisaProdutos) \
     X(TfrmPontoEquilibrio) \
     X(TfrmProcBanco4) \
+    X(TfrmProcCliente) \
     X(TfrmProcClienteVenda) \
     X(TfrmProcFornecedor2) \
     X(TfrmProcMunicipios) \
     X(TfrmProcNomenclatura) \
+    X(TfrmProcPedido1) \
     X(TfrmProcPedVenda) \
+    X(TfrmProcProdEAN13) \
+    X(TfrmProcProdInterno) \
+    X(TfrmProcProdRef) \
     X(TfrmProcuraPedido) \
     X(TfrmProdutosSemVenda) \
     X(TfrmProjecaoVendas) \
@@ -225,6 +233,7 @@
     X(TfrmTitulosLiquidadosPeriodo) \
     X(TfrmTransferenciaNumerarios) \
     X(TfrmTrocaMercadoria) \
+    X(TfrmVendaDeProdutos) \
     X(TfrmVendaFunc) \
     X(TfrmVendaPorFornecedor) \
     X(TfrmVendas) \

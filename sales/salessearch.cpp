@@ -30,6 +30,11 @@ protected:
 
 } // namespace
 
+void highlightSelectedRow(platform::DBGrid *grid)
+{
+    grid->setItemDelegate(new HighlightedRow(grid));
+}
+
 SalesSearch::SalesSearch(QWidget *owner, Setup setup)
     : SearchDialog(owner, [&] {
           setup.searchOnEnter = true;
@@ -52,7 +57,7 @@ SalesSearch::SalesSearch(QWidget *owner, Setup setup)
     m_fieldColumn->addLayout(m_fieldRow);
     body()->insertLayout(0, m_fieldColumn);
     header()->insertStretch(0, 1);
-    DBGrid1->setItemDelegate(new HighlightedRow(DBGrid1));
+    highlightSelectedRow(DBGrid1);
 }
 
 QVBoxLayout *SalesSearch::body() const

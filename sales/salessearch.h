@@ -6,6 +6,14 @@ class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
+namespace platform {
+class DBGrid;
+}
+
+// The grid's highlighted row in black bold on white, whatever the style's
+// colours, as the sales searches draw it.
+void highlightSelectedRow(platform::DBGrid *grid);
+
 // The searches of the sales order screen: a caption over the text field that
 // says what to type, Enter in the field runs the search, the highlighted row
 // stands out in black bold on white, Esc and "Sair [ESC]" leave without a
