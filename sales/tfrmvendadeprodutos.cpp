@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/keys.h"
 #include "platform/numbers/clock.h"
+#include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
 #include "sales/orderstock.h"
@@ -1044,12 +1045,12 @@ void TfrmVendaDeProdutos::edtCodClienteExit()
 
 void TfrmVendaDeProdutos::edtPrazoExit()
 {
-    if (tblPedido->State() != platform::DatasetState::Edit &&
-        tblPedido->State() != platform::DatasetState::Insert)
+    const std::optional<QDate> typed = platform::TryStrToDate(edtPrazo->text());
+    if (!typed || productsale::typedForecast(*typed) == *typed)
         return;
-    const QDate typed = tblPedido->FieldByName(QStringLiteral("dtprevisao")).AsDate();
-    if (typed.isValid() && productsale::typedForecast(typed) != typed)
-        tblPedido->FieldByName(QStringLiteral("dtprevisao")).setValue(productsale::typedForecast(typed));
+    edtPrazo->setDate(productsale::typedForecast(*typed));
+    if (auto *binder = edtPrazo->findChild<platform::FieldBinder *>())
+        binder->write(edtPrazo->date());
 }
 
 // ---------------------------------------------------------------- observation
