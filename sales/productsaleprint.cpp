@@ -206,8 +206,9 @@ void printCoupon(PrintJob &job, const ProductSalePrint &order)
     const PrintContext &company = order.company;
     const Money gross = grossOf(lines);
 
+    // Every job starts by initialising the printer (ESC @): a code of our
+    // own here would undo the pitch and page length the job sets after it.
     job.open();
-    job.raw(1, 1, QStringLiteral("27 64"));
     printCells(job, {
         {.line = 2, .value = textValue(company.text(QStringLiteral("fantasia")))},
         {.line = 3, .value = textValue(company.text(QStringLiteral("endereco")))},
