@@ -487,13 +487,15 @@ void TfrmVendaDeProdutos::createControls()
     Panel6->setFrameShape(QFrame::StyledPanel);
     DBEdit1 = boundEdit("DBEdit1", tblPedido, QStringLiteral("obs2"));
     setCharCase(DBEdit1, CharCase::Upper);
+    DBEdit1->setMinimumWidth(420);
     Button1 = button("Button1", QStringLiteral("X Fechar"));
 
     StatusBar1 = new TStatusPanels(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    // The date and the user's name in full: wider than their design's 250 and 50.
     StatusBar1->addPanel(80);
-    StatusBar1->addPanel(250);
-    StatusBar1->addPanel(50);
+    StatusBar1->addPanel(330);
+    StatusBar1->addPanel(0);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
