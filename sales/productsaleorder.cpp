@@ -4,9 +4,7 @@
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
-
-#include <initializer_list>
-#include <utility>
+#include "sales/salesqueries.h"
 
 namespace productsale {
 
@@ -86,23 +84,12 @@ update cadprod
 set qtestoque = qtestoque - :qt
 where codprod = :codprod)";
 
-using Binds = std::initializer_list<std::pair<const char *, QVariant>>;
+using salesql::run;
 
-void open(platform::Query &query, const char *sql, Binds binds)
+void open(platform::Query &query, const char *sql, salesql::Binds binds)
 {
     query.setSql(QString::fromLatin1(sql));
-    for (const auto &[name, value] : binds)
-        query.bind(QString::fromLatin1(name), value);
-    query.Open();
-}
-
-void run(const char *sql, Binds binds)
-{
-    platform::Query statement(nullptr);
-    statement.setSql(QString::fromLatin1(sql));
-    for (const auto &[name, value] : binds)
-        statement.bind(QString::fromLatin1(name), value);
-    statement.ExecSQL();
+    salesql::reopen(&query, binds);
 }
 
 QVariant money(Money value)

@@ -82,16 +82,11 @@ SearchDialog::Setup setup()
 
 TfrmProcPedido1::TfrmProcPedido1(QWidget *owner) : SearchDialog(owner, setup())
 {
-    RadioGroup1 = new QGroupBox(QStringLiteral("Filtro:"), Panel2);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1Items = new QButtonGroup(RadioGroup1);
-    auto *filters = new QHBoxLayout(RadioGroup1);
-    for (int i = 0; i < int(std::size(kFilters)); ++i) {
-        auto *b = new QRadioButton(QString::fromUtf16(kFilters[i].caption), RadioGroup1);
-        b->setObjectName(QStringLiteral("RadioGroup1%1").arg(i));
-        RadioGroup1Items->addButton(b, i);
-        filters->addWidget(b);
-    }
+    QStringList filters;
+    for (const Filter &f : kFilters)
+        filters << QString::fromUtf16(f.caption);
+    RadioGroup1 = radioGroup(Panel2, "RadioGroup1", QStringLiteral("Filtro:"), filters,
+                             &RadioGroup1Items);
     RadioGroup1Items->button(0)->setChecked(true);
 
     d1 = new platform::DateEdit(Panel2);
@@ -178,11 +173,7 @@ void TfrmProcPedido1::search()
     const QString where = conditions();
     query()->setSql(QString::fromLatin1(kOrders).arg(where));
     SearchDialog::search();
-    qryTotais->Close();
-    qryTotais->setSql(QString::fromLatin1(kTotals).arg(where));
-    for (const QString &name : qryTotais->paramNames())
-        qryTotais->bind(name, query()->ParamByName(name).value());
-    qryTotais->Open();
+    reopenTotals(*qryTotais, QString::fromLatin1(kTotals).arg(where), *query());
     lblQuantidade->setText(qryTotais->FieldByName(QStringLiteral("quantidade")).AsString());
     lblTotal->setText(platform::FormatFloat(QStringLiteral("##,##0.00"),
                                             qryTotais->FieldByName(QStringLiteral("Valor")).AsMoney()));

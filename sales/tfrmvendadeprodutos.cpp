@@ -22,6 +22,8 @@
 #include "sales/orderstock.h"
 #include "sales/productsaleorder.h"
 #include "sales/productsaleprint.h"
+#include "sales/salesqueries.h"
+#include "sales/salessearch.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -111,51 +113,11 @@ order by dtvencimento)";
 
 // ---- customer, salespeople, company, products
 
-constexpr auto kCustomer = R"(
-select *
-from cadcliente
-where codcli = :codcli)";
-
-// The customer's titles: open and past due, open, and all of them.
-constexpr auto kOverdue = R"(
-select count(*) quantidade, ifnull(sum(contasreceber.vlliq), 0) total
-from contasreceber
-join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda
-join cadcliente on cadcliente.codcli = contasreceber.codcli
-where contasreceber.dtquitacao is null
-  and contasreceber.dtvencimento < :hoje
-  and contasreceber.codcli = :codcli)";
-
-constexpr auto kOpen = R"(
-select count(*) quantidade, ifnull(sum(contasreceber.vlliq), 0) total
-from contasreceber
-join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda
-join cadcliente on cadcliente.codcli = contasreceber.codcli
-where contasreceber.dtquitacao is null
-  and contasreceber.codcli = :codcli)";
-
-constexpr auto kPurchases = R"(
-select count(*) quantidade, ifnull(sum(contasreceber.vlliq), 0) total
-from contasreceber
-join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda
-join cadcliente on cadcliente.codcli = contasreceber.codcli
-where contasreceber.codcli = :codcli)";
-
 constexpr auto kSalespeople = R"(
 select *
 from cadfunc
 where recebecomissao = 'S'
 order by nome)";
-
-constexpr auto kSalesperson = R"(
-select *
-from cadfunc
-where codfunc = :codfunc)";
-
-constexpr auto kCompany = R"(
-select *
-from cadempresa
-order by codempresa)";
 
 // The three ways of finding a product: by its code, by any part of its
 // barcode, by its reference.
@@ -304,29 +266,8 @@ QString text(const char *sql)
     return QString::fromLatin1(sql);
 }
 
-using Binds = std::initializer_list<std::pair<const char *, QVariant>>;
-
-void bindAll(platform::Query &query, Binds binds)
-{
-    for (const auto &[name, value] : binds)
-        query.bind(QString::fromLatin1(name), value);
-}
-
-int run(const char *sql, Binds binds)
-{
-    platform::Query statement(nullptr);
-    statement.setSql(text(sql));
-    bindAll(statement, binds);
-    return statement.ExecSQL();
-}
-
-// Reopens a dataset with new values for its parameters.
-void reopen(platform::Query *query, Binds binds)
-{
-    query->Close();
-    bindAll(*query, binds);
-    query->Open();
-}
+using salesql::reopen;
+using salesql::run;
 
 QVariant money(Money value)
 {
@@ -341,21 +282,12 @@ QLineEdit *plainEdit(QWidget *parent, const char *name, int width)
     return edit;
 }
 
-QGroupBox *radioGroup(QWidget *parent, const char *name, const QString &title,
-                      const QStringList &items, QButtonGroup **group, Qt::Orientation orientation)
+QLabel *bold(QLabel *label)
 {
-    auto *box = new QGroupBox(title, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    *group = new QButtonGroup(box);
-    QBoxLayout *row = orientation == Qt::Horizontal ? static_cast<QBoxLayout *>(new QHBoxLayout(box))
-                                                    : new QVBoxLayout(box);
-    for (int i = 0; i < items.size(); ++i) {
-        auto *b = new QRadioButton(items[i], box);
-        b->setObjectName(box->objectName() + QString::number(i));
-        (*group)->addButton(b, i);
-        row->addWidget(b);
-    }
-    return box;
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
 }
 
 QLabel *figure(QLabel *label)
@@ -401,16 +333,16 @@ void TfrmVendaDeProdutos::createDatasets()
     qryPeso = dataset(QStringLiteral("qryPeso"), text(kWeight));
     qryPeso->setDisplayFormat(QStringLiteral("peso"), kThree);
     qryPedido = dataset(QStringLiteral("qryPedido"), text(kPrint));
-    qryCliente = dataset(QStringLiteral("qryCliente"), text(kCustomer));
+    qryCliente = dataset(QStringLiteral("qryCliente"), text(salesql::Customer));
     qryCliente->setDisplayFormat(QStringLiteral("limcred"), kMoney);
-    qryAtraso = dataset(QStringLiteral("qryAtraso"), text(kOverdue));
-    qryTotAberto = dataset(QStringLiteral("qryTotAberto"), text(kOpen));
-    qryCompras = dataset(QStringLiteral("qryCompras"), text(kPurchases));
+    qryAtraso = dataset(QStringLiteral("qryAtraso"), text(salesql::OverdueTitles));
+    qryTotAberto = dataset(QStringLiteral("qryTotAberto"), text(salesql::OpenTitles));
+    qryCompras = dataset(QStringLiteral("qryCompras"), text(salesql::AllTitles));
     for (platform::Query *q : {qryAtraso, qryTotAberto, qryCompras})
         q->setDisplayFormat(QStringLiteral("total"), kMoney);
     qryFuncionario = dataset(QStringLiteral("qryFuncionario"), text(kSalespeople));
     qryParametros = ParametersRow(this);
-    qryEmpresa = dataset(QStringLiteral("qryEmpresa"), text(kCompany));
+    qryEmpresa = dataset(QStringLiteral("qryEmpresa"), text(salesql::Company));
     qryUsuario = dataset(QStringLiteral("qryUsuario"), text(kTypist));
     qryParcelas = dataset(QStringLiteral("qryParcelas"), text(kInstallments));
     qryProduto = dataset(QStringLiteral("qryProduto"), text(kProductByCode));
@@ -428,11 +360,8 @@ void TfrmVendaDeProdutos::createControls()
     btnLocalizar = HeaderButton("btnLocalizar", QStringLiteral("Localizar"), 7);
     btnDolar = HeaderButton("btnDolar", QStringLiteral("Consulta Dolar"));
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
-    Label8 = label("Label8");
+    Label8 = bold(label("Label8"));
     Label8->setParent(Panel1);
-    QFont bold = Label8->font();
-    bold.setBold(true);
-    Label8->setFont(bold);
     edtIndice = boundEdit("edtIndice", tblPedido, QStringLiteral("indice"));
     edtIndice->setParent(Panel1);
     edtIndice->setMaximumWidth(100);
@@ -541,10 +470,7 @@ void TfrmVendaDeProdutos::createLineControls()
         l->setMinimumWidth(70);
         return l;
     };
-    lblDescricao = productLabel("lblDescricao", "descricao");
-    QFont bold = lblDescricao->font();
-    bold.setBold(true);
-    lblDescricao->setFont(bold);
+    lblDescricao = bold(productLabel("lblDescricao", "descricao"));
     lblEstoque = productLabel("lblEstoque", "qtestoque");
     lblEstoqueIdeal = productLabel("lblEstoqueIdeal", "quota");
     lblFracao = productLabel("lblFracao", "TipoFracionamento");
@@ -566,10 +492,7 @@ void TfrmVendaDeProdutos::createOrderControls()
         l->setMinimumWidth(120);
         return l;
     };
-    lblCliente = customerLabel("lblCliente", "cliente");
-    QFont bold = lblCliente->font();
-    bold.setBold(true);
-    lblCliente->setFont(bold);
+    lblCliente = bold(customerLabel("lblCliente", "cliente"));
     lblEndereco = customerLabel("lblEndereco", "endereco");
     lblBairro = customerLabel("lblBairro", "bairro");
     lblCidade = customerLabel("lblCidade", "cidade");
@@ -940,7 +863,7 @@ void TfrmVendaDeProdutos::btnNovoClick()
 
     const QVariant consumer = qryParametros->FieldByName(QStringLiteral("CodCliConsumidor")).value();
     platform::Query consumerRow(nullptr);
-    consumerRow.setSql(text(kCustomer));
+    consumerRow.setSql(text(salesql::Customer));
     reopen(&consumerRow, {{"codcli", consumer}});
     if (consumerRow.IsEmpty())
         platform::MessageBox(QStringLiteral("Você deve selecionar algum cliente antes de prosseguir"),
@@ -1256,7 +1179,7 @@ void TfrmVendaDeProdutos::printOrder()
     const qint64 codfunc = tblPedido->FieldByName(QStringLiteral("codfunc")).AsInteger();
     if (codfunc > 0) {
         platform::Query person(nullptr);
-        person.setSql(text(kSalesperson));
+        person.setSql(text(salesql::Salesperson));
         reopen(&person, {{"codfunc", codfunc}});
         salesperson = person.FieldByName(QStringLiteral("nome")).AsString();
     }
@@ -1549,7 +1472,7 @@ Money TfrmVendaDeProdutos::lineRate() const
 {
     const qint64 codfunc = DigitsOnly(edtCodfunc->text()).toLongLong();
     platform::Query person(nullptr);
-    person.setSql(text(kSalesperson));
+    person.setSql(text(salesql::Salesperson));
     reopen(&person, {{"codfunc", codfunc}});
     return productsale::commissionRate(
         codfunc > 0 && !person.IsEmpty(), person.FieldByName(QStringLiteral("tipovendedor")).AsString(),
@@ -1612,7 +1535,7 @@ bool TfrmVendaDeProdutos::insertionAllowed()
     edtIndice->setEnabled(false);
     const QVariant codcli = edtCodCliente->text().trimmed().toLongLong();
     platform::Query customer(nullptr);
-    customer.setSql(text(kCustomer));
+    customer.setSql(text(salesql::Customer));
     reopen(&customer, {{"codcli", codcli}});
     if (customer.IsEmpty()) {
         platform::MessageBox(QStringLiteral("Você deve selecionar algum cliente antes de prosseguir"),

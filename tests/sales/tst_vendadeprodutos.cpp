@@ -157,6 +157,15 @@ void save(TfrmVendaDeProdutos &w)
     QCOMPARE(tests::dialogs().takeTexts().value(0), QStringLiteral("Deseja encerrar esse pedido?"));
 }
 
+// User 5, SUPER, password "segredo" kept as its hash.
+void seedSupervisor(const QString &status = QStringLiteral("S"),
+                    const QString &liberaPreco = QStringLiteral("S"))
+{
+    tests::exec(QStringLiteral("insert into cadusuario (codusur, login, senha, perfil, status, LiberaPreco) "
+                               "values (5, 'SUPER', ?, 1, ?, ?)"),
+                {password::hash(QStringLiteral("segredo")), status, liberaPreco});
+}
+
 // A supervisor at the release dialog: login, password, "OK".
 void releaseAs(const QString &login, const QString &senha, QString *caption = nullptr)
 {
@@ -674,9 +683,7 @@ void TestVendaDeProdutos::estoqueInsuficienteConfirmadoInclui()
 
 void TestVendaDeProdutos::liberacaoDoSupervisor()
 {
-    tests::exec(QStringLiteral("insert into cadusuario (codusur, login, senha, perfil, status, LiberaPreco) "
-                               "values (5, 'SUPER', ?, 1, 'S', 'S')"),
-                {password::hash(QStringLiteral("segredo"))});
+    seedSupervisor();
     TfrmVendaDeProdutos w;
     novo(w);
     customer(w, QStringLiteral("11"));
@@ -732,9 +739,7 @@ void TestVendaDeProdutos::liberacaoRecusadaNaoGravaNada()
     QFETCH(QString, liberaPreco);
     QFETCH(QString, typed);
     QFETCH(QStringList, boxes);
-    tests::exec(QStringLiteral("insert into cadusuario (codusur, login, senha, perfil, status, LiberaPreco) "
-                               "values (5, 'SUPER', ?, 1, ?, ?)"),
-                {password::hash(QStringLiteral("segredo")), status, liberaPreco});
+    seedSupervisor(status, liberaPreco);
     TfrmVendaDeProdutos w;
     novo(w);
     product(w, QStringLiteral("1"));
@@ -767,9 +772,7 @@ void TestVendaDeProdutos::liberacaoRecusadaNaoGravaNada()
 // only what the release did not.
 void TestVendaDeProdutos::vendaExternaComLiberacaoBaixaOEstoqueUmaVez()
 {
-    tests::exec(QStringLiteral("insert into cadusuario (codusur, login, senha, perfil, status, LiberaPreco) "
-                               "values (5, 'SUPER', ?, 1, 'S', 'S')"),
-                {password::hash(QStringLiteral("segredo"))});
+    seedSupervisor();
     TfrmVendaDeProdutos w;
     novo(w);
     customer(w, QStringLiteral("11"));
@@ -1044,9 +1047,7 @@ void TestVendaDeProdutos::cancelar()
 // comes back with the movement rows gone.
 void TestVendaDeProdutos::cancelarDevolveOEstoqueDaLiberacao()
 {
-    tests::exec(QStringLiteral("insert into cadusuario (codusur, login, senha, perfil, status, LiberaPreco) "
-                               "values (5, 'SUPER', ?, 1, 'S', 'S')"),
-                {password::hash(QStringLiteral("segredo"))});
+    seedSupervisor();
     TfrmVendaDeProdutos w;
     novo(w);
     tests::exec(QStringLiteral("update pedido set tipopedido = 'E'"));
