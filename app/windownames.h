@@ -35,8 +35,10 @@
     X(TfrmAtualizacaoNFe) \
     X(TfrmBackup) \
     X(TfrmBaixaComissaoQuitacao) \
+    X(TfrmBaixaContasPagarParcial) \
     X(TfrmBaixaDeTituloAPagar) \
     X(TfrmBaixaVales) \
+    X(TfrmCHDisponiveis) \
     X(TfrmCadContaContabil) \
     X(TfrmCadCorrentista) \
     X(TfrmCadLote) \
@@ -67,6 +69,7 @@
     X(TfrmCancelamentoLotes) \
     X(TfrmCancelamentoNFSaida) \
     X(TfrmCartaCobranca) \
+    X(TfrmChequePagamento) \
     X(TfrmConciliacaoCH) \
     X(TfrmConfPedidoCompra) \
     X(TfrmConsultaPedidos) \
@@ -123,6 +126,7 @@
     X(TfrmIntegracaoFortes) \
     X(TfrmIntegracaoLider) \
     X(TfrmLancContaPagarLote) \
+    X(TfrmLancContasPagar) \
     X(TfrmLancCredCliAvulso) \
     X(TfrmLancExtratoBancario) \
     X(TfrmLancProdCarregamento) \
@@ -151,6 +155,7 @@
     X(TfrmNovaMontProdInacabados) \
     X(TfrmNovaMontProdutos) \
     X(TfrmOrcamentoNQ) \
+    X(TfrmPagamentoTitulos) \
     X(TfrmParametros) \
     X(TfrmParcelamentoCPagar) \
     X(TfrmParcelasPedido) \
@@ -158,6 +163,7 @@
     X(TfrmPedidoConsulta) \
     X(TfrmPedidoConsulta2) \
     X(TfrmPesqDepto) \
+    X(TfrmPesquisaContaGerencial) \
     X(TfrmPesquisaDepartamento) \
     X(TfrmPesquisaFornecProdut) \
     X(TfrmPesquisaFornecedores) \
