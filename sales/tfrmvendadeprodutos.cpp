@@ -1265,7 +1265,7 @@ bool TfrmVendaDeProdutos::reloadOrder(const QVariant &numped)
         return false;
     }
     openOrder(numped.toLongLong());
-    if (edtCodfunc->text().trimmed() != u"0") {
+    if (DigitsOnly(edtCodfunc->text()).toLongLong() != 0) {
         edtCodfunc->setEnabled(false);
         rgFunc->setEnabled(false);
     }
