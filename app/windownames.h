@@ -136,6 +136,8 @@
     X(TfrmLancValesViagem) \
     X(TfrmLancamentoAvulsoContasReceber) \
     X(TfrmLayoutNF) \
+    X(TfrmLiberacaoPreco) \
+    X(TfrmLiberacaoPreco2) \
     X(TfrmLiberacoes) \
     X(TfrmListaConfEstoque) \
     X(TfrmListaInventario) \
@@ -159,6 +161,7 @@
     X(TfrmPagamentoTitulos) \
     X(TfrmParametros) \
     X(TfrmParcelamentoCPagar) \
+    X(TfrmParcelasPedido) \
     X(TfrmPedidoCompra) \
     X(TfrmPedidoConsulta) \
     X(TfrmPedidoConsulta2) \
@@ -173,11 +176,16 @@
     X(TfrmProcBanco) \
     X(TfrmProcBanco2) \
     X(TfrmProcBanco4) \
+    X(TfrmProcCliente) \
     X(TfrmProcClienteVenda) \
     X(TfrmProcFornecedor2) \
     X(TfrmProcMunicipios) \
     X(TfrmProcNomenclatura) \
+    X(TfrmProcPedido1) \
     X(TfrmProcPedVenda) \
+    X(TfrmProcProdEAN13) \
+    X(TfrmProcProdInterno) \
+    X(TfrmProcProdRef) \
     X(TfrmProcuraPedido) \
     X(TfrmProdutosSemVenda) \
     X(TfrmProjecaoVendas) \
@@ -236,6 +244,7 @@
     X(TfrmTitulosLiquidadosPeriodo) \
     X(TfrmTransferenciaNumerarios) \
     X(TfrmTrocaMercadoria) \
+    X(TfrmVendaDeProdutos) \
     X(TfrmVendaFunc) \
     X(TfrmVendaPorFornecedor) \
     X(TfrmVendas) \
