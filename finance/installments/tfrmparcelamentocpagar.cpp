@@ -157,12 +157,12 @@ void TfrmParcelamentoCPagar::layOut()
     VBox{Form{{u"Código Fornecedor:", HBox{edtCodFornec, btnPesquisarFornecedor, lblFantasia,
                                             lblFornecedor}},
               {u"Conta Gerencial:", HBox{edtConta, btnPesquisaConta, lblConta, Stretch{}}},
-              {u"Valor:", edtValor, u"Dias:", edtDias, u"Parcelas:", edtParcela},
+              {u"Valor:", HBox{edtValor, u"Dias:", edtDias, u"Parcelas:", edtParcela, Stretch{}}},
               {u"", HBox{rgTipo, RadioGroup1, Stretch{}}},
               {u"Histórico:", edtHistorico},
-              {u"Nota:", edtNota, u"Duplicata:", edtDuplicata},
-              {u"Emissão:", edtDtEmissao, u"1º Vencimento:", edtVencimento},
-              {u"", VBox{lcbFilial, lblFilial}}},
+              {u"Nota:", HBox{edtNota, u"Duplicata:", edtDuplicata, Stretch{}}},
+              {u"Emissão:", HBox{edtDtEmissao, u"1º Vencimento:", edtVencimento, Stretch{}}},
+              {u"", HBox{VBox{lcbFilial, lblFilial}, Stretch{}}}},
          HBox{Stretch{}, btnInserir},
          Stretch{}}
         .attachTo(tsDetalhes);

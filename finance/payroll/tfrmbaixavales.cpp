@@ -9,6 +9,7 @@
 #include "platform/numbers/clock.h"
 
 #include <QAction>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -95,6 +96,8 @@ void TfrmBaixaVales::createControls()
     lblHistorico->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblHistorico->setMinimumSize(420, 80);
     lblFuncionario->setMinimumWidth(320);
+    for (QLabel *l : {lblCodVale, lblCodFunc, lblDtVale, lblDtVenc, lblValor})
+        l->setMaximumWidth(120);
 
     DBGrid1 = new platform::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -133,16 +136,23 @@ void TfrmBaixaVales::layOut()
     PageControl1->addTab(tsListagem, QStringLiteral("Listagem"));
     using namespace layout;
     VBox{PageControl1}.attachTo(Panel2);
-    VBox{HBox{Form{{u"Número do Vale:", lblCodVale},
-                   {u"Código Funcionário:", lblCodFunc},
+    VBox{HBox{Form{{u"Número do Vale:", HBox{lblCodVale, Stretch{}}},
+                   {u"Código Funcionário:", HBox{lblCodFunc, Stretch{}}},
                    {u"Funcionário:", lblFuncionario},
-                   {u"Dt. Vale:", lblDtVale},
-                   {u"Dt. Vencimento:", lblDtVenc},
-                   {u"Valor:", lblValor},
+                   {u"Dt. Vale:", HBox{lblDtVale, Stretch{}}},
+                   {u"Dt. Vencimento:", HBox{lblDtVenc, Stretch{}}},
+                   {u"Valor:", HBox{lblValor, Stretch{}}},
                    {u"Histórico:", lblHistorico}},
               Stretch{}},
          Stretch{}}
         .attachTo(tsDetalhes);
+    // The history's caption stands by its first line.
+    for (QLabel *caption : tsDetalhes->findChildren<QLabel *>()) {
+        if (caption->text() != u"Histórico:")
+            continue;
+        for (QGridLayout *form : tsDetalhes->findChildren<QGridLayout *>())
+            form->setAlignment(caption, Qt::AlignLeft | Qt::AlignTop);
+    }
     VBox{DBGrid1}.attachTo(tsListagem);
 }
 

@@ -165,6 +165,7 @@ void TfrmFolhaPgto::createFields()
     QPalette yellow = edtVlPago->palette();
     yellow.setColor(QPalette::Base, Qt::yellow);
     yellow.setColor(QPalette::Disabled, QPalette::Base, Qt::yellow);
+    yellow.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
     edtVlPago->setPalette(yellow);
     edtHistorico = dataEdit(QStringLiteral("edtHistorico"), QStringLiteral("historico"),
                             Case::Normal, 500);
@@ -208,6 +209,7 @@ void TfrmFolhaPgto::layOutFields()
             grid->addWidget(caption, i / columns, (i % columns) * 2);
             grid->addWidget(edit, i / columns, (i % columns) * 2 + 1);
         }
+        grid->setColumnStretch(columns * 2, 1);
         return box;
     };
     for (QLineEdit *e : {edtCodFunc, DBEdit18, edtSalBase, edtVlPago})
@@ -223,6 +225,7 @@ void TfrmFolhaPgto::layOutFields()
     detailsGrid()->addWidget(group(QStringLiteral("Descontos:"), kDeductions, 3), 5, 0, 1, 6);
     place(QStringLiteral("Vl. Líquido:"), edtVlPago, 6, 0);
     place(QStringLiteral("Histórico:"), edtHistorico, 7, 0, 3);
+    edtHistorico->setMinimumWidth(420);
     detailsGrid()->setColumnStretch(5, 1);
 
     auto *filters = new QWidget(tsListagem);

@@ -159,6 +159,7 @@ void TfrmInclusaoVale::layOutFields()
     place(QStringLiteral("Dt. Vencimento:"), edtDtVenc, 2, 0);
     place(QStringLiteral("Valor:"), edtValor, 3, 0);
     place(QStringLiteral("Histórico:"), memHistorico, 4, 0, 3);
+    captionOf(memHistorico)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     detailsGrid()->setColumnStretch(5, 1);
 }
 
