@@ -1,6 +1,7 @@
 #include "finance/installments/tfrmprocfornecedor.h"
 
 #include "app/windownames.h"
+#include "finance/payroll/searchsetups.h"
 #include "platform/application.h"
 
 #include <QButtonGroup>
@@ -32,21 +33,16 @@ enum Filter { Cnpj, RazaoSocial, Fantasia };
 
 SearchDialog::Setup setup()
 {
-    SearchDialog::Setup s;
-    s.objectName = QStringLiteral("frmProcFornecedor");
-    s.caption = QStringLiteral("Procura Fornecedor");
+    SearchDialog::Setup s = finance::searchSetup(
+        "frmProcFornecedor", QStringLiteral("Procura Fornecedor"),
+        QStringLiteral("Selecione um dos filtros ao lado para executar a pesquisa:"), "edtFornec",
+        "qryFornecedor", kAll,
+        {gridColumn(QStringLiteral("cgc"), QStringLiteral("CNPJ"), 140),
+         gridColumn(QStringLiteral("codfornec"), QStringLiteral("Código"), 60),
+         gridColumn(QStringLiteral("fornecedor"), QStringLiteral("Razão Social"), 280),
+         gridColumn(QStringLiteral("fantasia"), QStringLiteral("Nome Fantasia"), 200)},
+        "codfornec");
     s.clientSize = QSize(780, 420);
-    s.prompt = QStringLiteral("Selecione um dos filtros ao lado para executar a pesquisa:");
-    s.editName = QStringLiteral("edtFornec");
-    s.exitName = QStringLiteral("btnSair");
-    s.exitCaption = QStringLiteral("Sair");
-    s.queryName = QStringLiteral("qryFornecedor");
-    s.sql = QString::fromLatin1(kAll);
-    s.columns = {gridColumn(QStringLiteral("cgc"), QStringLiteral("CNPJ"), 140),
-                 gridColumn(QStringLiteral("codfornec"), QStringLiteral("Código"), 60),
-                 gridColumn(QStringLiteral("fornecedor"), QStringLiteral("Razão Social"), 280),
-                 gridColumn(QStringLiteral("fantasia"), QStringLiteral("Nome Fantasia"), 200)};
-    s.pickField = QStringLiteral("codfornec");
     s.searchAtCreation = false;
     return s;
 }

@@ -4,6 +4,7 @@
 #include "app/logincontext.h"
 #include "app/parameters.h"
 #include "app/windownames.h"
+#include "finance/payroll/employeepayments.h"
 #include "platform/connection.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
@@ -108,14 +109,7 @@ void TfrmBaixaVales::createControls()
                          gridColumn(QStringLiteral("nome"), QStringLiteral("Funcionário"), 240),
                          gridColumn(QStringLiteral("dtvenc"), QStringLiteral("Vencimento"), 80),
                          gridColumn(QStringLiteral("valor"), QStringLiteral("Valor"), 90, kMoney)});
-    // Vouchers past their due date stand out.
-    DBGrid1->datasetModel()->rowStyle = [](const platform::Query &q, int) {
-        platform::RowStyle style;
-        const QDate due = q.FieldByName(QStringLiteral("dtvenc")).AsDate();
-        if (due.isValid() && due < platform::Clock::today())
-            style.foreground = QBrush(Qt::red);
-        return style;
-    };
+    finance::paintPastDue(DBGrid1, QStringLiteral("dtvenc"));
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     Quitar1 = new QAction(QStringLiteral("Quitar"), DBGrid1);
     Quitar1->setObjectName(QStringLiteral("Quitar1"));
@@ -248,13 +242,8 @@ void TfrmBaixaVales::btnQuitarClick()
 
 bool TfrmBaixaVales::settle(const QVariant &codvale)
 {
-    qryParametros->Close();
-    qryParametros->Open();
-    const auto parameter = [this](const char *name) {
-        return qryParametros->IsEmpty()
-                   ? QVariant()
-                   : qryParametros->FieldByName(QString::fromLatin1(name)).value();
-    };
+    const QVariant moeda = finance::parameterNow(*qryParametros, "moedadinheiro");
+    const QVariant account = finance::parameterNow(*qryParametros, "contavale");
     platform::Transaction transaction;
     platform::Query voucher(this);
     voucher.setSql(QString::fromLatin1(kLockVoucher));
@@ -269,16 +258,13 @@ bool TfrmBaixaVales::settle(const QVariant &codvale)
         .bind(QStringLiteral("hoje"), today)
         .bind(QStringLiteral("valor"),
               voucher.FieldByName(QStringLiteral("valor")).AsMoney().toDouble())
-        .bind(QStringLiteral("moeda"), parameter("moedadinheiro"))
+        .bind(QStringLiteral("moeda"), moeda)
         .bind(QStringLiteral("historico"),
-              QString(QStringLiteral("LANÇAMENTO REF. VALE DO FUNCIONARIO ") +
-                      voucher.FieldByName(QStringLiteral("nome")).AsString()))
-        .bind(QStringLiteral("codconta"), parameter("contavale"))
+              finance::voucherHistory(voucher.FieldByName(QStringLiteral("nome")).AsString()))
+        .bind(QStringLiteral("codconta"), account)
         .bind(QStringLiteral("codusur"), CurrentUserCode.toLongLong())
         .bind(QStringLiteral("nomeusur"), CurrentLogin)
-        .bind(QStringLiteral("codbanco"), CurrentCashAccount.isEmpty()
-                                              ? QVariant()
-                                              : QVariant(CurrentCashAccount.toLongLong()));
+        .bind(QStringLiteral("codbanco"), finance::userCashBox());
     repayment.ExecSQL();
     platform::Query close(this);
     close.setSql(QString::fromLatin1(kClose));

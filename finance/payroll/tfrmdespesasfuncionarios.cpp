@@ -2,14 +2,12 @@
 
 #include "app/charcase.h"
 #include "app/formlayout.h"
-#include "app/logincontext.h"
 #include "app/parameters.h"
 #include "app/windownames.h"
 #include "finance/payroll/codelookup.h"
+#include "finance/payroll/employeepayments.h"
 #include "finance/payroll/fieldexits.h"
-#include "platform/data/binders.h"
 #include "platform/dialogs.h"
-#include "platform/numbers/clock.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,13 +22,6 @@ namespace {
 constexpr auto kEmployee = "select * from cadfunc where codfunc = :codigo";
 constexpr auto kAccount = "select * from cadcontagerencial where codconta = :codigo";
 constexpr auto kCashBox = "select * from cadbanco where codbanco = :codigo";
-constexpr auto kExpense = R"(
-insert into contaspagar
-    (codfunc, dtlancamento, dtvencimento, dtpagamento, valor, vlpago, moeda, historico,
-     codconta, quitado, codusur, nomeusur, codbanco, codusurbaixa)
-values
-    (:codfunc, :hoje, :hoje, :hoje, :valor, :valor, :moeda, :historico,
-     :codconta, 'S', :codusur, :nomeusur, :codbanco, :codusur))";
 
 const QString kWarning = QStringLiteral("Atenção");
 // The questions of this window carry a blank before their title.
@@ -174,24 +165,13 @@ void TfrmDespesasFuncionarios::btnSalvarClick()
                              Icon::Question, Button::Yes | Button::No, Button::None,
                              this) != Button::Yes)
         return;
-    qryParametros->Close();
-    qryParametros->Open();
-    const QVariant moeda = qryParametros->IsEmpty()
-                               ? QVariant()
-                               : qryParametros->FieldByName(QStringLiteral("moedadinheiro")).value();
-    platform::Query expense(this);
-    expense.setSql(QString::fromLatin1(kExpense));
-    expense.bind(QStringLiteral("codfunc"), *finance::typedCode(edtCodFunc->text()))
-        .bind(QStringLiteral("hoje"), platform::Clock::today())
-        .bind(QStringLiteral("valor"), Money::parse(edtValor->text()).toDouble())
-        .bind(QStringLiteral("moeda"), moeda)
-        .bind(QStringLiteral("historico"), StripAccents(edtHistorico->text()))
-        .bind(QStringLiteral("codconta"), *finance::typedCode(edtCodConta->text()))
-        .bind(QStringLiteral("codusur"), CurrentUserCode.toLongLong())
-        .bind(QStringLiteral("nomeusur"), CurrentLogin)
-        .bind(QStringLiteral("codbanco"), *finance::typedCode(edtDestino->text()));
     // A failed insert keeps the expense open, to save again or cancel.
-    expense.ExecSQL();
+    finance::bookPaidToEmployee({.codfunc = *finance::typedCode(edtCodFunc->text()),
+                                 .valor = Money::parse(edtValor->text()),
+                                 .moeda = finance::parameterNow(*qryParametros, "moedadinheiro"),
+                                 .historico = StripAccents(edtHistorico->text()),
+                                 .codconta = *finance::typedCode(edtCodConta->text()),
+                                 .codbanco = *finance::typedCode(edtDestino->text())});
     setEntering(false);
 }
 

@@ -3,6 +3,7 @@
 #include "app/logincontext.h"
 #include "app/parameters.h"
 #include "app/windownames.h"
+#include "finance/payroll/employeepayments.h"
 #include "finance/payroll/voucherreceipt.h"
 #include "platform/data/binders.h"
 #include "platform/dialogs.h"
@@ -32,14 +33,6 @@ where f.nome like :texto
   and v.dtpagamento is null
 order by v.dtvenc, v.codvale)";
 constexpr auto kEmployee = "select * from cadfunc where codfunc = :codfunc";
-// The money the voucher takes out of the user's cash box, paid on the day.
-constexpr auto kCashOut = R"(
-insert into contaspagar
-    (codfunc, dtlancamento, dtvencimento, dtpagamento, valor, vlpago, moeda, historico,
-     codconta, quitado, codusur, nomeusur, codbanco, codusurbaixa)
-values
-    (:codfunc, :hoje, :hoje, :hoje, :valor, :valor, :moeda, :historico,
-     :codconta, 'S', :codusur, :nomeusur, :codbanco, :codusur))";
 
 const QString kWarning = QStringLiteral("Atenção");
 const QString kMoney = QStringLiteral("##,##0.00");
@@ -125,14 +118,7 @@ void TfrmInclusaoVale::createFields()
         paintWhileFocused(w);
 
     Edit1 = searchEdit();
-    // Vouchers past their due date stand out.
-    DBGrid1->datasetModel()->rowStyle = [](const platform::Query &q, int) {
-        platform::RowStyle style;
-        const QDate due = q.FieldByName(QStringLiteral("dtvenc")).AsDate();
-        if (due.isValid() && due < platform::Clock::today())
-            style.foreground = QBrush(Qt::red);
-        return style;
-    };
+    finance::paintPastDue(DBGrid1, QStringLiteral("dtvenc"));
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     ImprimirVale1 = new QAction(QStringLiteral("Imprimir Vale"), DBGrid1);
     ImprimirVale1->setObjectName(QStringLiteral("ImprimirVale1"));
@@ -248,32 +234,17 @@ void TfrmInclusaoVale::btnSalvarClick()
     backToIdle();
 }
 
+// The money the voucher takes out of the user's cash box, paid on the day.
 bool TfrmInclusaoVale::bookCashOut(platform::Query &voucher)
 {
-    qryParametros->Close();
-    qryParametros->Open();
-    const auto parameter = [this](const char *name) {
-        return qryParametros->IsEmpty()
-                   ? QVariant()
-                   : qryParametros->FieldByName(QString::fromLatin1(name)).value();
-    };
-    platform::Query cashOut(this);
-    cashOut.setSql(QString::fromLatin1(kCashOut));
-    cashOut.bind(QStringLiteral("codfunc"), voucher.FieldByName(QStringLiteral("codfunc")).value())
-        .bind(QStringLiteral("hoje"), platform::Clock::today())
-        .bind(QStringLiteral("valor"),
-              voucher.FieldByName(QStringLiteral("valor")).AsMoney().toDouble())
-        .bind(QStringLiteral("moeda"), parameter("moedadinheiro"))
-        .bind(QStringLiteral("historico"),
-              QString(QStringLiteral("LANÇAMENTO REF. VALE DO FUNCIONARIO ") +
-                      qryFuncionario->FieldByName(QStringLiteral("nome")).AsString()))
-        .bind(QStringLiteral("codconta"), parameter("contavale"))
-        .bind(QStringLiteral("codusur"), CurrentUserCode.toLongLong())
-        .bind(QStringLiteral("nomeusur"), CurrentLogin)
-        .bind(QStringLiteral("codbanco"), CurrentCashAccount.isEmpty()
-                                              ? QVariant()
-                                              : QVariant(CurrentCashAccount.toLongLong()));
-    cashOut.ExecSQL();
+    finance::bookPaidToEmployee(
+        {.codfunc = voucher.FieldByName(QStringLiteral("codfunc")).value(),
+         .valor = voucher.FieldByName(QStringLiteral("valor")).AsMoney(),
+         .moeda = finance::parameterNow(*qryParametros, "moedadinheiro"),
+         .historico = finance::voucherHistory(
+             qryFuncionario->FieldByName(QStringLiteral("nome")).AsString()),
+         .codconta = finance::parameterNow(*qryParametros, "contavale"),
+         .codbanco = finance::userCashBox()});
     return true;
 }
 
