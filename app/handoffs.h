@@ -26,3 +26,11 @@ struct RouteDestination
 {
     QString destino;
 };
+
+// The order chosen in the orders list (TfrmConsultaOS, TfrmCondicaoPagamento,
+// TfrmEdicaoPedidoVenda).
+struct ChosenOrder
+{
+    QVariant numped;
+    QVariant codcli;
+};

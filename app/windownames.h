@@ -69,6 +69,8 @@
     X(TfrmCartaCobranca) \
     X(TfrmConciliacaoCH) \
     X(TfrmConfPedidoCompra) \
+    X(TfrmCondicaoPagamento) \
+    X(TfrmConsultaOS) \
     X(TfrmConsultaPedidos) \
     X(TfrmConsultaPortador) \
     X(TfrmConsultaProdutos) \
@@ -91,6 +93,7 @@
     X(TfrmDigitacaoInventario) \
     X(TfrmDigitacaoNFNegociar) \
     X(TfrmDolar) \
+    X(TfrmEdicaoPedidoVenda) \
     X(TfrmEmail) \
     X(TfrmEmissaoNF) \
     X(TfrmEmissaoNfe) \
