@@ -170,10 +170,17 @@ QGroupBox *radioGroup(QWidget *parent, const char *name, const QString &title,
             row->addWidget(marks[i]);
             row->addWidget(b, 1);
             layout->addLayout(row);
+        } else if (!marks.isEmpty()) {
+            // Lined up with the items that have a colour beside them.
+            auto *row = new QHBoxLayout;
+            row->addSpacing(marks.first()->width() + row->spacing());
+            row->addWidget(b, 1);
+            layout->addLayout(row);
         } else {
             layout->addWidget(b);
         }
     }
+    layout->addStretch(1);
     return box;
 }
 
@@ -404,13 +411,18 @@ void TfrmConsultaPedidos::layOut()
         .attachTo(search);
     auto *salesperson = new QGroupBox(QStringLiteral("Vendedor"), Panel2);
     VBox{CheckBox1, DBLookupComboBox1, DBText3}.attachTo(salesperson);
-    auto *times = new QGroupBox(QStringLiteral("Pesquisa"), Panel2);
-    VBox{Label5, Label7, Label8}.attachTo(times);
 
+    // The filters keep their own height; the grid takes the rest.
+    auto *filters = new QWidget(Panel2);
     VBox{HBox{VBox{period, search, Stretch{}}, RadioGroup2, RadioGroup4, RadioGroup3, RadioGroup5,
-              VBox{salesperson, limit, Stretch{}}, VBox{times, Stretch{}}, Stretch{}},
+              VBox{salesperson, limit, Stretch{}}, Stretch{}}}
+        .attachTo(filters);
+    filters->layout()->setContentsMargins(0, 0, 0, 0);
+    filters->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    VBox{filters,
          DBGrid1,
-         HBox{Stretch{}, u"QUANTIDADE", DBText1, lblTotal, DBText2}}
+         HBox{Label5, u"Início:", Label7, u"Fim:", Label8, Stretch{}, u"QUANTIDADE", DBText1, lblTotal,
+              DBText2}}
         .attachTo(Panel2);
 }
 

@@ -110,7 +110,7 @@ void TfrmLiberacoes::createControls()
     DBEdit2->setPalette(yellow);
     DBEdit3 = boundEdit("DBEdit3", tblLiberacoes, QStringLiteral("CodCli"));
     for (QLineEdit *edit : {DBEdit2, DBEdit3})
-        edit->setMaximumWidth(140);
+        edit->setFixedWidth(140);
     DBText1 = boundLabel("DBText1", qryCliente, QStringLiteral("cliente"));
     DBText2 = boundLabel("DBText2", qryCliente, QStringLiteral("endereco"));
     DBText3 = boundLabel("DBText3", qryCliente, QStringLiteral("cidade"));
