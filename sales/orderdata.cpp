@@ -59,15 +59,21 @@ select ifnull(sum(vlliq), 0) TotalLiquido,
 from pedidoitens
 where numped = :numped)";
 
+// Opens the statement with its values bound by name.
+void openWith(Query &query, const QString &sql, const QVariantMap &values)
+{
+    query.setSql(sql);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        query.bind(it.key(), it.value());
+    query.Open();
+}
+
 } // namespace
 
 TableRows readRows(const QString &sql, const QVariantMap &values)
 {
     Query query(nullptr);
-    query.setSql(sql);
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        query.bind(it.key(), it.value());
-    query.Open();
+    openWith(query, sql, values);
     QStringList names;
     for (const platform::Field *f : query.fields())
         names << f->fieldName();
@@ -84,10 +90,7 @@ TableRows readRows(const QString &sql, const QVariantMap &values)
 QVariantMap readFirstRow(const QString &sql, const QVariantMap &values)
 {
     Query query(nullptr);
-    query.setSql(sql);
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        query.bind(it.key(), it.value());
-    query.Open();
+    openWith(query, sql, values);
     QVariantMap row;
     if (query.IsEmpty())
         return row;

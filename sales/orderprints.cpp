@@ -377,6 +377,15 @@ QList<Cell> signatureCells(int firstBar)
     return cells;
 }
 
+// The order's value in words, at column 2.
+Cell inWords(int line, int style)
+{
+    return {.line = line, .column = 2, .style = style, .value = [](const PrintContext &c) {
+                return QVariant(QStringLiteral("VALOR POR EXTENSO: (") + c.text(QStringLiteral("extenso")) +
+                                u')');
+            }};
+}
+
 QList<Cell> pieceCells(int line)
 {
     return {
@@ -386,11 +395,7 @@ QList<Cell> pieceCells(int line)
          .value = [](const PrintContext &c) {
              return QVariant(FloatToStr(numberOf(c, QStringLiteral("qtpecas"))));
          }},
-        {.line = line + 2, .column = 2, .style = Style::Cpi17 | Style::Italic,
-         .value = [](const PrintContext &c) {
-             return QVariant(QStringLiteral("VALOR POR EXTENSO: (") + c.text(QStringLiteral("extenso")) +
-                             u')');
-         }},
+        inWords(line + 2, Style::Cpi17 | Style::Italic),
     };
 }
 
@@ -475,11 +480,7 @@ void printServiceFooter(PrintJob &job, const PrintContext &record, const QImage 
                 at(50, 80, QStringLiteral("Valor Total:")),
                 at(51, 80, QStringLiteral("R$:")),
                 number(51, 84, QStringLiteral("vlliquido"), kMoney, Style::Cpi12 | Style::Bold),
-                {.line = 53, .column = 2, .style = Style::Cpi15 | Style::Italic,
-                 .value = [](const PrintContext &c) {
-                     return QVariant(QStringLiteral("VALOR POR EXTENSO: (") +
-                                     c.text(QStringLiteral("extenso")) + u')');
-                 }},
+                inWords(53, Style::Cpi15 | Style::Italic),
                 at(56, 49, QString(47, u'_')),
                 labelled(57, 49, {}, QStringLiteral("cliente"), Style::Default),
                 {.line = 59, .column = 49, .style = Style::Cpi20,

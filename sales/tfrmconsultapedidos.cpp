@@ -877,37 +877,31 @@ void TfrmConsultaPedidos::CondicaoPagamento()
     openForOrder(windows::TfrmCondicaoPagamento);
 }
 
-void TfrmConsultaPedidos::ImprimirCupom()
+void TfrmConsultaPedidos::printExtra(const platform::PrintProfile &profile,
+                                     void (*print)(platform::PrintJob &, const OrderExtra &))
 {
     ListedOrder order;
     if (!haveOrder(order))
         return;
     const OrderExtra data = readOrderExtra(order);
-    platform::PrintJob job(receiptProfile());
-    printReceipt(job, data);
+    platform::PrintJob job(profile);
+    print(job, data);
     job.close(this);
+}
+
+void TfrmConsultaPedidos::ImprimirCupom()
+{
+    printExtra(receiptProfile(), printReceipt);
 }
 
 void TfrmConsultaPedidos::ImprimirFormularioOS()
 {
-    ListedOrder order;
-    if (!haveOrder(order))
-        return;
-    const OrderExtra data = readOrderExtra(order);
-    platform::PrintJob job(serviceFormProfile());
-    printServiceForm(job, data);
-    job.close(this);
+    printExtra(serviceFormProfile(), printServiceForm);
 }
 
 void TfrmConsultaPedidos::ImprimirOrcamentoMatricial()
 {
-    ListedOrder order;
-    if (!haveOrder(order))
-        return;
-    const OrderExtra data = readOrderExtra(order);
-    platform::PrintJob job(compactQuoteProfile());
-    printCompactQuote(job, data);
-    job.close(this);
+    printExtra(compactQuoteProfile(), printCompactQuote);
 }
 
 void TfrmConsultaPedidos::ImprimirEspelhoPedido()

@@ -18,10 +18,12 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSpinBox;
+struct OrderExtra;
 
 namespace platform {
 class DateEdit;
 class PrintJob;
+struct PrintProfile;
 } // namespace platform
 
 // "Consulta de Pedidos": the orders of every kind (quotes, sales, service
@@ -131,6 +133,8 @@ private:
     // The selected row, or none (numped 0) after telling the user.
     bool haveOrder(ListedOrder &order) const;
     void printOrder(OrderDocumentKind document);
+    void printExtra(const platform::PrintProfile &profile,
+                    void (*print)(platform::PrintJob &, const OrderExtra &));
     void openForOrder(QStringView window);
 
     platform::Query *qryParametos = nullptr;

@@ -9,6 +9,7 @@
 #include "sales/tfrmconsultapedidos.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -97,6 +98,7 @@ private Q_SLOTS:
     void vendaComFotos();
     void markUpDoCliente_data();
     void markUpDoCliente();
+    void orcamentoComMarkUp();
     void markUpCanceladoOuSemItens();
     void mostruario();
 };
@@ -192,169 +194,112 @@ void TestFotosPedidos::vendaComFotos()
 void TestFotosPedidos::markUpDoCliente_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("trinta_por_cento") << "30" << "markup30";
-    QTest::newRow("zero_usa_o_kit") << "0" << "markup0";
+    QTest::addColumn<QStringList>("prices"); // of the three lines, then the total
+    QTest::newRow("trinta_por_cento") << "30"
+                                      << QStringList{u"13,00"_qs, u"11.700,00"_qs, u"43,00"_qs, u"11.769,00"_qs};
+    QTest::newRow("zero_usa_o_kit") << "0"
+                                    << QStringList{u"12,35"_qs, u"9.500,00"_qs, u"40,00"_qs, u"9.564,70"_qs};
 }
 
 void TestFotosPedidos::markUpDoCliente()
 {
     QFETCH(QString, typed);
-    QFETCH(QString, name);
+    QFETCH(QStringList, prices);
     TfrmConsultaPedidos w;
     tests::dialogs().answerInput(typed);
     const Preview printed = preview(w, &TfrmConsultaPedidos::ImprimirMarkUpClick);
     const tests::RecordedDialog asked = tests::dialogs().take().first();
     QCOMPARE(asked.title, QStringLiteral("Impressão por Mark Up do Cliente"));
     QCOMPARE(asked.text, QStringLiteral("INFORME O MARK UP DO CLIENTE"));
+    QStringList shown;
+    static const QRegularExpression price(QStringLiteral("^(1[345]  75\\.\\.|57  88\\.\\.)\\S*\\s+\\d+  (.*)$"));
+    for (const QString &row : printed.paper.split(u'\n')) {
+        const QRegularExpressionMatch m = price.match(row);
+        if (m.hasMatch())
+            shown << m.captured(2);
+    }
+    QCOMPARE(shown, prices);
+}
+
+void TestFotosPedidos::orcamentoComMarkUp()
+{
+    TfrmConsultaPedidos w;
+    tests::dialogs().answerInput(QStringLiteral("30"));
+    const Preview printed = preview(w, &TfrmConsultaPedidos::ImprimirMarkUpClick);
     QCOMPARE(printed.title, QStringLiteral("Orçamento do Cliente"));
     const tests::RuledPaper paper = tests::splitRules(printed.paper);
-    if (name == u"markup30")
-        QCOMPARE(paper.text, QString::fromUtf16(u"== página 1 de 1 ==\n"
-                                                u"01  1..16+1         64  PEDIDO.....: 0000000301\n"
-                                                u"01  44..52          33  ORCAMENTO\n"
-                                                u"01  86+2..96       128  IMPRESSO POR: JOAO\n"
-                                                u"02  1..16+1         64  DATA.......: 14/03/2026\n"
-                                                u"02  77+8..96       128  IMPRESSO EM: 16/03/2026 10:30:00\n"
-                                                u"03  1..17+5         64  VENDEDOR(A): MARIA BALCAO\n"
-                                                u"03  88+6..96       128  PAGINA: 1 de 1\n"
-                                                u"04  1..94           32  ----------------------------------------------------------------------------------------------\n"
-                                                u"05  1..23+8         64  RAZ.SOC.:005 - CASA DAS JOIAS LTDA\n"
-                                                u"05  55..72+9        64  CNPJ....:12.345.678/0001-90\n"
-                                                u"06  1..9+1          64  FANTASIA:CASA\n"
-                                                u"06  55..70+1        64  FONE....:(19) 3232-1010\n"
-                                                u"07  1..16+1         64  ENDERECO:AV BRASIL, 900\n"
-                                                u"07  55..69+4        64  CIDADE..:CAMPINAS - SP\n"
-                                                u"08  1..10+5         64  BAIRRO..:CENTRO\n"
-                                                u"08  55..66+6        64  CEP.....:13000-000\n"
-                                                u"09  1..16+8         64  INSC.EST:244.555.666.777\n"
-                                                u"10  1..94           32  ----------------------------------------------------------------------------------------------\n"
-                                                u"11  1..2+8          64  ITEM\n"
-                                                u"11  7..10+2         64  CODIGO\n"
-                                                u"11  15..21          64  REFERENCIA\n"
-                                                u"11  25..30+3        64  DESCRICAO\n"
-                                                u"11  60..60+4        64  UN\n"
-                                                u"11  65..66+8        64  QTDE\n"
-                                                u"11  75..79+6        64  VL.INIT.\n"
-                                                u"11  88..93+3        64  SUB-TOTAL\n"
-                                                u"12  1..94           32  ----------------------------------------------------------------------------------------------\n"
-                                                u"13  1..2+1          64  001\n"
-                                                u"13  7..10+2         64  000001\n"
-                                                u"13  15..18+2        64  AN0001\n"
-                                                u"13  25..35+2        64  ANEL DE PRATA 18\n"
-                                                u"13  60..60+4        64  UN\n"
-                                                u"13  72+3..72+7      64  2|\n"
-                                                u"13  75..77+5        64  13,00\n"
-                                                u"13  88..90+5        64  26,00\n"
-                                                u"14  1..2+1          64  002\n"
-                                                u"14  7..10+2         64  000003\n"
-                                                u"14  15..25+9        64  9BWZZZ377VT004251\n"
-                                                u"14  25..29+6        64  MOTO 125\n"
-                                                u"14  60..60+4        64  UN\n"
-                                                u"14  72+3..72+7      64  1|\n"
-                                                u"14  75..80+3        64  11.700,00\n"
-                                                u"14  88..93+3        64  11.700,00\n"
-                                                u"15  1..2+1          64  003\n"
-                                                u"15  7..10+2         64  000002\n"
-                                                u"15  15..18+2        64  PU0002\n"
-                                                u"15  25..35+2        64  PULSEIRA RIVIERA\n"
-                                                u"15  60..60+4        64  UN\n"
-                                                u"15  72+3..72+7      64  1|\n"
-                                                u"15  75..77+5        64  43,00\n"
-                                                u"15  88..90+5        64  43,00\n"
-                                                u"56  1..94           32  ----------------------------------------------------------------------------------------------\n"
-                                                u"57  1..16+2        129  OBS.: ENTREGA EM DUAS VEZES\n"
-                                                u"57  70..81          33  TOTAL BRUTO:\n"
-                                                u"57  88..96          33  11.769,00\n"
-                                                u"58  70..84          33  TOTAL DESCONTO:\n"
-                                                u"58  88..91          33  0,00\n"
-                                                u"59  1..7            33  QTDE: 4\n"
-                                                u"59  70..83          33  TOTAL LIQUIDO:\n"
-                                                u"59  88..96          33  11.769,00\n"
-                                                u"60  1..94           32  ----------------------------------------------------------------------------------------------\n"
-                                                u"61  1..83           33  PEDIDO: 00301 | DATA DE RECEBIMENTO: ____/____/_____ | CLIENTE: CASA DAS JOIAS LTDA\n"
-                                                u"62  1..16+2        129  OBS.: ENTREGA EM DUAS VEZES\n"
-                                                u"62  70..81          33  TOTAL BRUTO:\n"
-                                                u"62  88..96          33  11.769,00\n"
-                                                u"63  70..84          33  TOTAL DESCONTO:\n"
-                                                u"63  88..91          33  0,00\n"
-                                                u"64  1..56           33  COMPRADOR:_________________________________      QTDE: 4\n"
-                                                u"64  70..83          33  TOTAL LIQUIDO:\n"
-                                                u"64  88..96          33  11.769,00\n"
-                                                u"65  1..94           32  ----------------------------------------------------------------------------------------------\n"));
-    else
-        QCOMPARE(paper.text, QString::fromUtf16(u"== página 1 de 1 ==\n"
-                                                u"01  1..16+1         64  PEDIDO.....: 0000000301\n"
-                                                u"01  44..52          33  ORCAMENTO\n"
-                                                u"01  86+2..96       128  IMPRESSO POR: JOAO\n"
-                                                u"02  1..16+1         64  DATA.......: 14/03/2026\n"
-                                                u"02  77+8..96       128  IMPRESSO EM: 16/03/2026 10:30:00\n"
-                                                u"03  1..17+5         64  VENDEDOR(A): MARIA BALCAO\n"
-                                                u"03  88+6..96       128  PAGINA: 1 de 1\n"
-                                                u"04  1..94           32  ----------------------------------------------------------------------------------------------\n"
-                                                u"05  1..23+8         64  RAZ.SOC.:005 - CASA DAS JOIAS LTDA\n"
-                                                u"05  55..72+9        64  CNPJ....:12.345.678/0001-90\n"
-                                                u"06  1..9+1          64  FANTASIA:CASA\n"
-                                                u"06  55..70+1        64  FONE....:(19) 3232-1010\n"
-                                                u"07  1..16+1         64  ENDERECO:AV BRASIL, 900\n"
-                                                u"07  55..69+4        64  CIDADE..:CAMPINAS - SP\n"
-                                                u"08  1..10+5         64  BAIRRO..:CENTRO\n"
-                                                u"08  55..66+6        64  CEP.....:13000-000\n"
-                                                u"09  1..16+8         64  INSC.EST:244.555.666.777\n"
-                                                u"10  1..94           32  ----------------------------------------------------------------------------------------------\n"
-                                                u"11  1..2+8          64  ITEM\n"
-                                                u"11  7..10+2         64  CODIGO\n"
-                                                u"11  15..21          64  REFERENCIA\n"
-                                                u"11  25..30+3        64  DESCRICAO\n"
-                                                u"11  60..60+4        64  UN\n"
-                                                u"11  65..66+8        64  QTDE\n"
-                                                u"11  75..79+6        64  VL.INIT.\n"
-                                                u"11  88..93+3        64  SUB-TOTAL\n"
-                                                u"12  1..94           32  ----------------------------------------------------------------------------------------------\n"
-                                                u"13  1..2+1          64  001\n"
-                                                u"13  7..10+2         64  000001\n"
-                                                u"13  15..18+2        64  AN0001\n"
-                                                u"13  25..35+2        64  ANEL DE PRATA 18\n"
-                                                u"13  60..60+4        64  UN\n"
-                                                u"13  72+3..72+7      64  2|\n"
-                                                u"13  75..77+5        64  12,35\n"
-                                                u"13  88..90+5        64  24,70\n"
-                                                u"14  1..2+1          64  002\n"
-                                                u"14  7..10+2         64  000003\n"
-                                                u"14  15..25+9        64  9BWZZZ377VT004251\n"
-                                                u"14  25..29+6        64  MOTO 125\n"
-                                                u"14  60..60+4        64  UN\n"
-                                                u"14  72+3..72+7      64  1|\n"
-                                                u"14  75..79+6        64  9.500,00\n"
-                                                u"14  88..92+6        64  9.500,00\n"
-                                                u"15  1..2+1          64  003\n"
-                                                u"15  7..10+2         64  000002\n"
-                                                u"15  15..18+2        64  PU0002\n"
-                                                u"15  25..35+2        64  PULSEIRA RIVIERA\n"
-                                                u"15  60..60+4        64  UN\n"
-                                                u"15  72+3..72+7      64  1|\n"
-                                                u"15  75..77+5        64  40,00\n"
-                                                u"15  88..90+5        64  40,00\n"
-                                                u"56  1..94           32  ----------------------------------------------------------------------------------------------\n"
-                                                u"57  1..16+2        129  OBS.: ENTREGA EM DUAS VEZES\n"
-                                                u"57  70..81          33  TOTAL BRUTO:\n"
-                                                u"57  88..95          33  9.564,70\n"
-                                                u"58  70..84          33  TOTAL DESCONTO:\n"
-                                                u"58  88..91          33  0,00\n"
-                                                u"59  1..7            33  QTDE: 4\n"
-                                                u"59  70..83          33  TOTAL LIQUIDO:\n"
-                                                u"59  88..95          33  9.564,70\n"
-                                                u"60  1..94           32  ----------------------------------------------------------------------------------------------\n"
-                                                u"61  1..83           33  PEDIDO: 00301 | DATA DE RECEBIMENTO: ____/____/_____ | CLIENTE: CASA DAS JOIAS LTDA\n"
-                                                u"62  1..16+2        129  OBS.: ENTREGA EM DUAS VEZES\n"
-                                                u"62  70..81          33  TOTAL BRUTO:\n"
-                                                u"62  88..95          33  9.564,70\n"
-                                                u"63  70..84          33  TOTAL DESCONTO:\n"
-                                                u"63  88..91          33  0,00\n"
-                                                u"64  1..56           33  COMPRADOR:_________________________________      QTDE: 4\n"
-                                                u"64  70..83          33  TOTAL LIQUIDO:\n"
-                                                u"64  88..95          33  9.564,70\n"
-                                                u"65  1..94           32  ----------------------------------------------------------------------------------------------\n"));
+    QCOMPARE(paper.text, QString::fromUtf16(u"== página 1 de 1 ==\n"
+                                            u"01  1..16+1         64  PEDIDO.....: 0000000301\n"
+                                            u"01  44..52          33  ORCAMENTO\n"
+                                            u"01  86+2..96       128  IMPRESSO POR: JOAO\n"
+                                            u"02  1..16+1         64  DATA.......: 14/03/2026\n"
+                                            u"02  77+8..96       128  IMPRESSO EM: 16/03/2026 10:30:00\n"
+                                            u"03  1..17+5         64  VENDEDOR(A): MARIA BALCAO\n"
+                                            u"03  88+6..96       128  PAGINA: 1 de 1\n"
+                                            u"04  1..94           32  ----------------------------------------------------------------------------------------------\n"
+                                            u"05  1..23+8         64  RAZ.SOC.:005 - CASA DAS JOIAS LTDA\n"
+                                            u"05  55..72+9        64  CNPJ....:12.345.678/0001-90\n"
+                                            u"06  1..9+1          64  FANTASIA:CASA\n"
+                                            u"06  55..70+1        64  FONE....:(19) 3232-1010\n"
+                                            u"07  1..16+1         64  ENDERECO:AV BRASIL, 900\n"
+                                            u"07  55..69+4        64  CIDADE..:CAMPINAS - SP\n"
+                                            u"08  1..10+5         64  BAIRRO..:CENTRO\n"
+                                            u"08  55..66+6        64  CEP.....:13000-000\n"
+                                            u"09  1..16+8         64  INSC.EST:244.555.666.777\n"
+                                            u"10  1..94           32  ----------------------------------------------------------------------------------------------\n"
+                                            u"11  1..2+8          64  ITEM\n"
+                                            u"11  7..10+2         64  CODIGO\n"
+                                            u"11  15..21          64  REFERENCIA\n"
+                                            u"11  25..30+3        64  DESCRICAO\n"
+                                            u"11  60..60+4        64  UN\n"
+                                            u"11  65..66+8        64  QTDE\n"
+                                            u"11  75..79+6        64  VL.INIT.\n"
+                                            u"11  88..93+3        64  SUB-TOTAL\n"
+                                            u"12  1..94           32  ----------------------------------------------------------------------------------------------\n"
+                                            u"13  1..2+1          64  001\n"
+                                            u"13  7..10+2         64  000001\n"
+                                            u"13  15..18+2        64  AN0001\n"
+                                            u"13  25..35+2        64  ANEL DE PRATA 18\n"
+                                            u"13  60..60+4        64  UN\n"
+                                            u"13  72+3..72+7      64  2|\n"
+                                            u"13  75..77+5        64  13,00\n"
+                                            u"13  88..90+5        64  26,00\n"
+                                            u"14  1..2+1          64  002\n"
+                                            u"14  7..10+2         64  000003\n"
+                                            u"14  15..25+9        64  9BWZZZ377VT004251\n"
+                                            u"14  25..29+6        64  MOTO 125\n"
+                                            u"14  60..60+4        64  UN\n"
+                                            u"14  72+3..72+7      64  1|\n"
+                                            u"14  75..80+3        64  11.700,00\n"
+                                            u"14  88..93+3        64  11.700,00\n"
+                                            u"15  1..2+1          64  003\n"
+                                            u"15  7..10+2         64  000002\n"
+                                            u"15  15..18+2        64  PU0002\n"
+                                            u"15  25..35+2        64  PULSEIRA RIVIERA\n"
+                                            u"15  60..60+4        64  UN\n"
+                                            u"15  72+3..72+7      64  1|\n"
+                                            u"15  75..77+5        64  43,00\n"
+                                            u"15  88..90+5        64  43,00\n"
+                                            u"56  1..94           32  ----------------------------------------------------------------------------------------------\n"
+                                            u"57  1..16+2        129  OBS.: ENTREGA EM DUAS VEZES\n"
+                                            u"57  70..81          33  TOTAL BRUTO:\n"
+                                            u"57  88..96          33  11.769,00\n"
+                                            u"58  70..84          33  TOTAL DESCONTO:\n"
+                                            u"58  88..91          33  0,00\n"
+                                            u"59  1..7            33  QTDE: 4\n"
+                                            u"59  70..83          33  TOTAL LIQUIDO:\n"
+                                            u"59  88..96          33  11.769,00\n"
+                                            u"60  1..94           32  ----------------------------------------------------------------------------------------------\n"
+                                            u"61  1..83           33  PEDIDO: 00301 | DATA DE RECEBIMENTO: ____/____/_____ | CLIENTE: CASA DAS JOIAS LTDA\n"
+                                            u"62  1..16+2        129  OBS.: ENTREGA EM DUAS VEZES\n"
+                                            u"62  70..81          33  TOTAL BRUTO:\n"
+                                            u"62  88..96          33  11.769,00\n"
+                                            u"63  70..84          33  TOTAL DESCONTO:\n"
+                                            u"63  88..91          33  0,00\n"
+                                            u"64  1..56           33  COMPRADOR:_________________________________      QTDE: 4\n"
+                                            u"64  70..83          33  TOTAL LIQUIDO:\n"
+                                            u"64  88..96          33  11.769,00\n"
+                                            u"65  1..94           32  ----------------------------------------------------------------------------------------------\n"));
     QCOMPARE(paper.bars, QString::fromUtf16(u"== página 1 de 1 ==\n"
                                             u"11: 6 14 24 59 63 73 85\n"
                                             u"13-15: 6 14 24 59 63 85\n"));
