@@ -35,8 +35,12 @@
     X(TfrmAtualizacaoNFe) \
     X(TfrmBackup) \
     X(TfrmBaixaComissaoQuitacao) \
+    X(TfrmBaixaContasPagarParcial) \
     X(TfrmBaixaDeTituloAPagar) \
     X(TfrmBaixaVales) \
+    X(TfrmBuscaCheque3) \
+    X(TfrmBuscaCheque4) \
+    X(TfrmCHDisponiveis) \
     X(TfrmCadContaContabil) \
     X(TfrmCadCorrentista) \
     X(TfrmCadLote) \
@@ -67,6 +71,7 @@
     X(TfrmCancelamentoLotes) \
     X(TfrmCancelamentoNFSaida) \
     X(TfrmCartaCobranca) \
+    X(TfrmChequePagamento) \
     X(TfrmConciliacaoCH) \
     X(TfrmConfPedidoCompra) \
     X(TfrmCondicaoPagamento) \
@@ -85,6 +90,7 @@
     X(TfrmDepositoCheque) \
     X(TfrmDepositoDinheiro) \
     X(TfrmDespesasFuncionarios) \
+    X(TfrmDetalhesCheque) \
     X(TfrmDevFornecedor) \
     X(TfrmDevolucaoChequeCliente) \
     X(TfrmDevolucaoCheques) \
@@ -126,12 +132,15 @@
     X(TfrmIntegracaoFortes) \
     X(TfrmIntegracaoLider) \
     X(TfrmLancContaPagarLote) \
+    X(TfrmLancContasPagar) \
     X(TfrmLancCredCliAvulso) \
     X(TfrmLancExtratoBancario) \
     X(TfrmLancProdCarregamento) \
     X(TfrmLancValesViagem) \
     X(TfrmLancamentoAvulsoContasReceber) \
     X(TfrmLayoutNF) \
+    X(TfrmLiberacaoPreco) \
+    X(TfrmLiberacaoPreco2) \
     X(TfrmLiberacoes) \
     X(TfrmListaConfEstoque) \
     X(TfrmListaInventario) \
@@ -152,24 +161,34 @@
     X(TfrmNovaMontProdInacabados) \
     X(TfrmNovaMontProdutos) \
     X(TfrmOrcamentoNQ) \
+    X(TfrmPagamentoTitulos) \
     X(TfrmParametros) \
     X(TfrmParcelamentoCPagar) \
+    X(TfrmParcelasPedido) \
     X(TfrmPedidoCompra) \
     X(TfrmPedidoConsulta) \
     X(TfrmPedidoConsulta2) \
     X(TfrmPesqDepto) \
+    X(TfrmPesquisaContaGerencial) \
     X(TfrmPesquisaDepartamento) \
     X(TfrmPesquisaFornecProdut) \
     X(TfrmPesquisaFornecedores) \
     X(TfrmPesquisaProdutoNQ) \
     X(TfrmPesquisaProdutos) \
     X(TfrmPontoEquilibrio) \
+    X(TfrmProcBanco) \
+    X(TfrmProcBanco2) \
     X(TfrmProcBanco4) \
+    X(TfrmProcCliente) \
     X(TfrmProcClienteVenda) \
     X(TfrmProcFornecedor2) \
     X(TfrmProcMunicipios) \
     X(TfrmProcNomenclatura) \
+    X(TfrmProcPedido1) \
     X(TfrmProcPedVenda) \
+    X(TfrmProcProdEAN13) \
+    X(TfrmProcProdInterno) \
+    X(TfrmProcProdRef) \
     X(TfrmProcuraPedido) \
     X(TfrmProdutosSemVenda) \
     X(TfrmProjecaoVendas) \
@@ -228,6 +247,7 @@
     X(TfrmTitulosLiquidadosPeriodo) \
     X(TfrmTransferenciaNumerarios) \
     X(TfrmTrocaMercadoria) \
+    X(TfrmVendaDeProdutos) \
     X(TfrmVendaFunc) \
     X(TfrmVendaPorFornecedor) \
     X(TfrmVendas) \
