@@ -92,6 +92,12 @@ where numped = :numped
   and dtfaturamento is not null
   and parcela = 0)";
 
+constexpr auto kPreSale = R"(
+select numped
+from pedido
+where numped = :numped
+  and tipopedido = 'P')";
+
 constexpr auto kMarkUp = R"(
 select MackUP
 from cadcliente
@@ -875,6 +881,16 @@ void TfrmConsultaPedidos::AlterarPrazoPrestacaoContas()
 void TfrmConsultaPedidos::CondicaoPagamento()
 {
     openForOrder(windows::TfrmCondicaoPagamento);
+}
+
+void TfrmConsultaPedidos::TermoPreVenda()
+{
+    const ListedOrder order = selectedOrder();
+    if (order.numped == 0)
+        return;
+    if (readFirstRow(QString::fromLatin1(kPreSale), {{QStringLiteral("numped"), order.numped}}).isEmpty())
+        platform::MessageBox(QStringLiteral("Este não é uma Pré-venda."), QStringLiteral("Atenção"), Icon::Warning,
+                             Button::Ok, Button::None, this);
 }
 
 void TfrmConsultaPedidos::printExtra(const platform::PrintProfile &profile,

@@ -106,6 +106,9 @@ public:
     void EditarPedido();
     void AlterarPrazoPrestacaoContas();
     void CondicaoPagamento();
+    // Refuses an order that is not a pre-sale; the term itself has no
+    // layout and is not printed.
+    void TermoPreVenda();
     // The printouts of an order that no menu offers: the receipt, the
     // service-order form, the compact quote and the graphic order mirror.
     void ImprimirCupom();

@@ -119,6 +119,7 @@ private Q_SLOTS:
     void prazoDePrestacaoGravaOTextoDigitado();
     void editarPedidoRecusa_data();
     void editarPedidoRecusa();
+    void termoPreVendaSoDePreVenda();
 };
 
 void TestConsultaPedidos::init()
@@ -430,6 +431,19 @@ void TestConsultaPedidos::editarPedidoRecusa()
     tests::dialogs().answer(Button::Ok);
     w.EditarPedido();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{message});
+}
+
+void TestConsultaPedidos::termoPreVendaSoDePreVenda()
+{
+    TfrmConsultaPedidos w;
+    for (const auto &[numped, refused] : {std::pair{107, false}, {104, true}, {101, true}, {106, true}}) {
+        QVERIFY(locate(w, numped));
+        if (refused)
+            tests::dialogs().answer(Button::Ok);
+        w.TermoPreVenda();
+        QCOMPARE(tests::dialogs().takeTexts(),
+                 refused ? QStringList{u"Este não é uma Pré-venda."_qs} : QStringList{});
+    }
 }
 
 TARVELO_TEST_MAIN(TestConsultaPedidos)
