@@ -173,12 +173,14 @@ QGroupBox *radioGroup(QWidget *parent, const char *name, const QString &title,
         (*group)->addButton(b, i);
         if (i < marks.size()) {
             auto *row = new QHBoxLayout;
+            row->setSpacing(6);
             row->addWidget(marks[i]);
             row->addWidget(b, 1);
             layout->addLayout(row);
         } else if (!marks.isEmpty()) {
             // Lined up with the items that have a colour beside them.
             auto *row = new QHBoxLayout;
+            row->setSpacing(6);
             row->addSpacing(marks.first()->width() + row->spacing());
             row->addWidget(b, 1);
             layout->addLayout(row);
