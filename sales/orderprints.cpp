@@ -7,6 +7,7 @@
 #include "platform/data/query.h"
 #include "platform/numbers/format.h"
 #include "platform/print/bitmapprint.h"
+#include "sales/salesqueries.h"
 
 #include <QList>
 
@@ -15,13 +16,6 @@
 using namespace platform;
 
 namespace {
-
-constexpr auto kClassTotal = R"(
-select ifnull(sum(pedidoitens.vlliq), 0) total
-from pedidoitens
-join cadprod on cadprod.codprod = pedidoitens.codprod
-where pedidoitens.numped = :numped
-  and cadprod.cormiudeza = :cormiudeza)";
 
 constexpr auto kPieces = R"(
 select ifnull(sum(qt), 0) qtpecas
@@ -549,7 +543,7 @@ OrderDocument readOrderDocument(const ListedOrder &order, OrderDocumentKind kind
     if (kind == OrderDocumentKind::Sale) {
         for (const auto &[name, cormiudeza] : {std::pair{"corrente", "C"}, {"miudeza", "M"}}) {
             const QVariantMap total =
-                readFirstRow(sql(kClassTotal), {{QStringLiteral("numped"), order.numped},
+                readFirstRow(sql(salesql::ClassTotal), {{QStringLiteral("numped"), order.numped},
                                                 {QStringLiteral("cormiudeza"), QString::fromLatin1(cormiudeza)}});
             record.insert(QString::fromLatin1(name), total.value(QStringLiteral("total")));
         }
