@@ -29,6 +29,14 @@ struct RouteDestination
     QString destino;
 };
 
+// The order chosen in the orders list (TfrmConsultaOS, TfrmCondicaoPagamento,
+// TfrmEdicaoPedidoVenda).
+struct ChosenOrder
+{
+    QVariant numped;
+    QVariant codcli;
+};
+
 // The order whose installments are typed at its Save (TfrmParcelasPedido):
 // its number, customer, the customer's name and the net total of its lines.
 struct OrderInstallments

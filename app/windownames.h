@@ -74,6 +74,8 @@
     X(TfrmChequePagamento) \
     X(TfrmConciliacaoCH) \
     X(TfrmConfPedidoCompra) \
+    X(TfrmCondicaoPagamento) \
+    X(TfrmConsultaOS) \
     X(TfrmConsultaPedidos) \
     X(TfrmConsultaPortador) \
     X(TfrmConsultaProdutos) \
@@ -97,6 +99,7 @@
     X(TfrmDigitacaoInventario) \
     X(TfrmDigitacaoNFNegociar) \
     X(TfrmDolar) \
+    X(TfrmEdicaoPedidoVenda) \
     X(TfrmEmail) \
     X(TfrmEmissaoNF) \
     X(TfrmEmissaoNfe) \
