@@ -26,3 +26,12 @@ struct RouteDestination
 {
     QString destino;
 };
+
+// The account of the accounting plan whose children a level window of the plan
+// lists (TfrmCadContaContabilN1 ... TfrmCadDescContGerencial): its code (the
+// root's number at level 1, the dotted code below) and its description.
+struct AccountingParent
+{
+    QVariant code;
+    QString descricao;
+};

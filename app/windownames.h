@@ -38,7 +38,11 @@
     X(TfrmBaixaDeTituloAPagar) \
     X(TfrmBaixaVales) \
     X(TfrmCadContaContabil) \
+    X(TfrmCadContaContabilN1) \
+    X(TfrmCadContaContabilN2) \
+    X(TfrmCadContaContabilN3) \
     X(TfrmCadCorrentista) \
+    X(TfrmCadDescContGerencial) \
     X(TfrmCadLote) \
     X(TfrmCadMateriaPrima) \
     X(TfrmCadPerfil) \
@@ -155,6 +159,7 @@
     X(TfrmPedidoConsulta) \
     X(TfrmPedidoConsulta2) \
     X(TfrmPesqDepto) \
+    X(TfrmPesquisaContaContabil) \
     X(TfrmPesquisaDepartamento) \
     X(TfrmPesquisaFornecProdut) \
     X(TfrmPesquisaFornecedores) \
@@ -219,6 +224,7 @@
     X(TfrmServicosNQ) \
     X(TfrmSysPDV) \
     X(TfrmTesteHardware) \
+    X(TfrmTitulosEmAberto) \
     X(TfrmTitulosLiquidadosPeriodo) \
     X(TfrmTransferenciaNumerarios) \
     X(TfrmTrocaMercadoria) \
