@@ -60,7 +60,7 @@ void TfrmTesteHardware::layOut()
          Group{QStringLiteral("Memória"),
                VBox{Label4, Label5,
                     HBox{VBox{Label9, Label10, Label11},
-                         VBox{Label12, Label13}},
+                         VBox{Label12, Label13, Stretch{}}},
                     Form{{u"Status da Memória em Uso:", Gauge1},
                          {u"Status da Memória Livre", Gauge2}}}},
          Group{QStringLiteral("Disco"), VBox{Label16, Label14, Label15,

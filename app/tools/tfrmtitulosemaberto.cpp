@@ -165,7 +165,6 @@ void TfrmTitulosEmAberto::createControls()
         tab->setObjectName(QStringLiteral("tab") + n);
         tab->setText(QString::fromUtf8(page.caption));
         tab->setCheckable(true);
-        tab->setAutoRaise(true);
         tab->setContextMenuPolicy(Qt::CustomContextMenu);
         tab->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         m_tabGroup->addButton(tab, i);
@@ -197,7 +196,9 @@ void TfrmTitulosEmAberto::layOut()
     Label2->setParent(Panel1);
     for (int i = 0; i < TabSheets.size(); ++i) {
         using namespace layout;
-        VBox{grids.at(i), HBox{Stretch{}, u"Total:", totals.at(i)}}.attachTo(TabSheets.at(i));
+        auto *caption = new QLabel(QStringLiteral("Total:"), TabSheets.at(i));
+        caption->setFont(totals.at(i)->font());
+        VBox{grids.at(i), HBox{Stretch{}, caption, totals.at(i)}}.attachTo(TabSheets.at(i));
     }
     auto *tabs = new QGridLayout;
     tabs->setSpacing(2);

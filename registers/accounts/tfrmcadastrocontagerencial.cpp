@@ -133,6 +133,9 @@ TfrmCadastroContaGerencial::TfrmCadastroContaGerencial(QWidget *owner)
                        static_cast<QWidget *>(DBEdit5)})
         w->setMaximumWidth(90);
     edtCodContaContabil->setMaximumWidth(140);
+    for (QGroupBox *choice : {rgDespesa, rgFixa})
+        choice->setMaximumWidth(200);
+    lkGrupoConta->setMinimumWidth(240);
 
     // The print button beside the search edit.
     listLayout()->removeWidget(Edit1);
