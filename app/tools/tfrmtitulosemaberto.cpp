@@ -7,6 +7,7 @@
 #include "platform/numbers/format.h"
 
 #include <QButtonGroup>
+#include <QDate>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -15,101 +16,69 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <climits>
+
 namespace {
 
-// Today comes from the program's clock, not from the server's.
-constexpr auto kPayablesDueToday = R"(
+// The open titles due in a period: from :de (none: every day before) to :ate.
+// The days are counted from the program's clock, not from the server's.
+constexpr auto kPayables = R"(
 select cadfornec.codfornec, cadfornec.fornecedor,
        contaspagar.dtvencimento, contaspagar.valor
 from contaspagar, cadfornec
 where contaspagar.codfornec = cadfornec.codfornec
-  and dtvencimento = :hoje and dtpagamento is null
-order by dtvencimento)";
-constexpr auto kPayablesOverdue = R"(
-select cadfornec.codfornec, cadfornec.fornecedor,
-       contaspagar.dtvencimento, contaspagar.valor
-from contaspagar, cadfornec
-where contaspagar.codfornec = cadfornec.codfornec
-  and dtvencimento < :hoje and dtpagamento is null
-order by dtvencimento)";
-constexpr auto kReceivablesDueToday = R"(
-select cadcliente.codcli, cadcliente.cliente,
-       contasreceber.dtvencimento, vlliq, cadmoeda.moeda
-from contasreceber, cadcliente, cadmoeda
-where contasreceber.codcli = cadcliente.codcli
-  and dtvencimento = :hoje and dtquitacao is null
-  and cadmoeda.codmoeda = contasreceber.moeda
-order by dtvencimento)";
-constexpr auto kReceivablesOverdue = R"(
-select cadcliente.codcli, cadcliente.cliente,
-       contasreceber.dtvencimento, vlliq, cadmoeda.moeda
-from contasreceber, cadcliente, cadmoeda
-where contasreceber.codcli = cadcliente.codcli
-  and dtvencimento < :hoje and dtquitacao is null
-  and cadmoeda.codmoeda = contasreceber.moeda
-order by dtvencimento)";
-constexpr auto kPayablesInDays = R"(
-select cadfornec.codfornec, cadfornec.fornecedor,
-       contaspagar.dtvencimento, contaspagar.valor
-from contaspagar, cadfornec
-where contaspagar.codfornec = cadfornec.codfornec
+  and (:de is null or dtvencimento >= :de) and dtvencimento <= :ate
   and dtpagamento is null
-  and datediff(:hoje, contaspagar.dtvencimento) = :dias
+order by dtvencimento)";
+constexpr auto kReceivables = R"(
+select cadcliente.codcli, cadcliente.cliente,
+       contasreceber.dtvencimento, vlliq, cadmoeda.moeda
+from contasreceber, cadcliente, cadmoeda
+where contasreceber.codcli = cadcliente.codcli
+  and (:de is null or dtvencimento >= :de) and dtvencimento <= :ate
+  and dtquitacao is null
+  and cadmoeda.codmoeda = contasreceber.moeda
 order by dtvencimento)";
 
 // The totals count every open title, also one whose supplier or customer row
 // is missing.
-constexpr auto kPayablesDueTodayTotal = R"(
+constexpr auto kPayablesTotal = R"(
 select sum(valor)
 from contaspagar
-where dtvencimento = :hoje and dtpagamento is null)";
-constexpr auto kPayablesOverdueTotal = R"(
-select sum(valor)
-from contaspagar
-where dtvencimento < :hoje and dtpagamento is null)";
-constexpr auto kReceivablesDueTodayTotal = R"(
+where (:de is null or dtvencimento >= :de) and dtvencimento <= :ate
+  and dtpagamento is null)";
+constexpr auto kReceivablesTotal = R"(
 select sum(vlliq)
 from contasreceber
-where dtvencimento = :hoje and dtquitacao is null)";
-constexpr auto kReceivablesOverdueTotal = R"(
-select sum(vlliq)
-from contasreceber
-where dtvencimento < :hoje and dtquitacao is null)";
-constexpr auto kPayablesInDaysTotal = R"(
-select sum(valor), dtvencimento
-from contaspagar
-where dtpagamento is null
-group by dtvencimento
-having datediff(:hoje, contaspagar.dtvencimento) = :dias)";
+where (:de is null or dtvencimento >= :de) and dtvencimento <= :ate
+  and dtquitacao is null)";
 
 const QString kMoney = QStringLiteral("##,##0.00");
 
 struct Page
 {
     const char *caption;
-    const char *list;
-    const char *total;
-    int days; // the pages of payables due in days: -1, -2
     bool customers;
+    // The period in days from today; from: kOverdue for every day before.
+    int from;
+    int to;
     const char *supplierTitle;
     const char *totalMask;
     bool rereadOnShow;
     bool rereadOnRightClick;
 };
+constexpr int kOverdue = INT_MIN;
 
 const Page kPages[] = {
-    {"Títulos de Fornecedores Vencendo Hoje", kPayablesDueToday, kPayablesDueTodayTotal, 0, false,
-     "Fornecedor", "R$ ##,##0.00", true, false},
-    {"Títulos de Fornecedores Vencidos", kPayablesOverdue, kPayablesOverdueTotal, 0, false,
-     "Forncedor", "R$ ##,##0.00", true, true},
-    {"Títulos de Clientes Vencendo Hoje", kReceivablesDueToday, kReceivablesDueTodayTotal, 0, true,
-     nullptr, "R$ ##,##0.00", false, false},
-    {"Títulos de Clientes Vencidos", kReceivablesOverdue, kReceivablesOverdueTotal, 0, true,
-     nullptr, "R$ ##,##0.00", true, false},
-    {"Títulos de Fornecedores Vencendo Amanhã", kPayablesInDays, kPayablesInDaysTotal, -1, false,
-     "Fornecedor", "##,##0.00", true, true},
-    {"Títulos de Fornecedores Vencendo em 2 Dias", kPayablesInDays, kPayablesInDaysTotal, -2,
-     false, "Fornecedor", "##,##0.00", true, true},
+    {"Títulos de Fornecedores Vencendo Hoje", false, 0, 0, "Fornecedor", "R$ ##,##0.00", true,
+     false},
+    {"Títulos de Fornecedores Vencidos", false, kOverdue, -1, "Forncedor", "R$ ##,##0.00", true,
+     true},
+    {"Títulos de Clientes Vencendo Hoje", true, 0, 0, nullptr, "R$ ##,##0.00", false, false},
+    {"Títulos de Clientes Vencidos", true, kOverdue, -1, nullptr, "R$ ##,##0.00", true, false},
+    {"Títulos de Fornecedores Vencendo Amanhã", false, 1, 1, "Fornecedor", "##,##0.00", true, true},
+    {"Títulos de Fornecedores Vencendo em 2 Dias", false, 2, 2, "Fornecedor", "##,##0.00", true,
+     true},
 };
 constexpr int kFirstShown = 4; // due tomorrow
 
@@ -170,8 +139,11 @@ void TfrmTitulosEmAberto::createControls()
         m_tabGroup->addButton(tab, i);
         tabButtons << tab;
 
-        platform::Query *list = dataset(QStringLiteral("qryLista") + n, QString::fromLatin1(page.list));
-        platform::Query *total = dataset(QStringLiteral("qryTotal") + n, QString::fromLatin1(page.total));
+        platform::Query *list = dataset(QStringLiteral("qryLista") + n,
+                                        QString::fromLatin1(page.customers ? kReceivables : kPayables));
+        platform::Query *total =
+            dataset(QStringLiteral("qryTotal") + n,
+                    QString::fromLatin1(page.customers ? kReceivablesTotal : kPayablesTotal));
         lists << list;
         totalQueries << total;
         auto *grid = new platform::DBGrid(sheet);
@@ -235,11 +207,11 @@ void TfrmTitulosEmAberto::FormCreate()
 void TfrmTitulosEmAberto::reread(int page)
 {
     const QDate today = platform::Clock::today();
+    const Page &p = kPages[page];
     for (platform::Query *query : {lists.at(page), totalQueries.at(page)}) {
         query->Close();
-        query->bind(QStringLiteral("hoje"), today);
-        if (kPages[page].days != 0)
-            query->bind(QStringLiteral("dias"), kPages[page].days);
+        query->bind(QStringLiteral("de"), p.from == kOverdue ? QVariant() : QVariant(today.addDays(p.from)));
+        query->bind(QStringLiteral("ate"), today.addDays(p.to));
         query->Open();
     }
     showTotal(page);
