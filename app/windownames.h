@@ -35,8 +35,10 @@
     X(TfrmAtualizacaoNFe) \
     X(TfrmBackup) \
     X(TfrmBaixaComissaoQuitacao) \
+    X(TfrmBaixaContasPagarParcial) \
     X(TfrmBaixaDeTituloAPagar) \
     X(TfrmBaixaVales) \
+    X(TfrmCHDisponiveis) \
     X(TfrmCadContaContabil) \
     X(TfrmCadContaContabilN1) \
     X(TfrmCadContaContabilN2) \
@@ -71,6 +73,7 @@
     X(TfrmCancelamentoLotes) \
     X(TfrmCancelamentoNFSaida) \
     X(TfrmCartaCobranca) \
+    X(TfrmChequePagamento) \
     X(TfrmConciliacaoCH) \
     X(TfrmConfPedidoCompra) \
     X(TfrmConsultaPedidos) \
@@ -127,6 +130,7 @@
     X(TfrmIntegracaoFortes) \
     X(TfrmIntegracaoLider) \
     X(TfrmLancContaPagarLote) \
+    X(TfrmLancContasPagar) \
     X(TfrmLancCredCliAvulso) \
     X(TfrmLancExtratoBancario) \
     X(TfrmLancProdCarregamento) \
@@ -153,6 +157,7 @@
     X(TfrmNovaMontProdInacabados) \
     X(TfrmNovaMontProdutos) \
     X(TfrmOrcamentoNQ) \
+    X(TfrmPagamentoTitulos) \
     X(TfrmParametros) \
     X(TfrmParcelamentoCPagar) \
     X(TfrmPedidoCompra) \
@@ -160,15 +165,19 @@
     X(TfrmPedidoConsulta2) \
     X(TfrmPesqDepto) \
     X(TfrmPesquisaContaContabil) \
+    X(TfrmPesquisaContaGerencial) \
     X(TfrmPesquisaDepartamento) \
     X(TfrmPesquisaFornecProdut) \
     X(TfrmPesquisaFornecedores) \
+    X(TfrmPesquisaProdutoNQ) \
     X(TfrmPesquisaProdutos) \
     X(TfrmPontoEquilibrio) \
     X(TfrmProcBanco4) \
+    X(TfrmProcClienteVenda) \
     X(TfrmProcFornecedor2) \
     X(TfrmProcMunicipios) \
     X(TfrmProcNomenclatura) \
+    X(TfrmProcPedVenda) \
     X(TfrmProcuraPedido) \
     X(TfrmProdutosSemVenda) \
     X(TfrmProjecaoVendas) \
