@@ -37,6 +37,24 @@ QByteArray headerText(const QString &text)
     return "=?UTF-8?B?" + text.toUtf8().toBase64() + "?=";
 }
 
+// A display name as a header writes it: quoted when it holds a character the
+// address syntax gives a meaning to (a company "Silva, Souza & Cia").
+QByteArray displayName(const QString &name)
+{
+    const QByteArray text = headerText(name);
+    if (text.startsWith("=?"))
+        return text;
+    static const QByteArray specials = "()<>[]:;@\\,.\"";
+    for (const char c : text) {
+        if (specials.contains(c)) {
+            QByteArray quoted = text;
+            quoted.replace('\\', "\\\\").replace('"', "\\\"");
+            return '"' + quoted + '"';
+        }
+    }
+    return text;
+}
+
 QByteArray mailbox(const QString &address)
 {
     return '<' + address.trimmed().toUtf8() + '>';
@@ -147,7 +165,7 @@ MailResult sendMail(const MailServer &server, const MailMessage &message)
                        .toString(now, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss "))
                        .toLatin1() +
             offsetText(now),
-        "From: " + headerText(message.fromName) + ' ' + from,
+        "From: " + displayName(message.fromName) + ' ' + from,
         "To: " + QList<QByteArray>(to).join(", "),
         "Subject: " + headerText(message.subject),
     };

@@ -245,11 +245,16 @@ void TestEmail::mensagemComAnexoChegaPorTls()
 void TestEmail::servidorComTlsDesdeOInicio()
 {
     startServer(QStringLiteral("smtps"));
+    // A name with a comma goes quoted, or it would read as two addresses.
+    tests::exec(QStringLiteral("update cadempresa set fantasia = 'SILVA, SOUZA & CIA'"));
     TfrmEmail w;
     type(w.edtAssunto, QStringLiteral("teste"));
     QCOMPARE(send(w).last(), QCoreApplication::applicationName() +
                                  QStringLiteral(": E-Mail enviado com Sucesso!"));
     QTRY_COMPARE(received().size(), 1);
+    QCOMPARE(received().first().value(QStringLiteral("headers")).toObject().value(
+                 QStringLiteral("From")).toString(),
+             QStringLiteral("\"ADMIN - SILVA, SOUZA & CIA\" <sistema@corvane.test>"));
 }
 
 void TestEmail::servidorSemTlsNaoRecebeNada()
