@@ -140,6 +140,8 @@
     X(TfrmLancValesViagem) \
     X(TfrmLancamentoAvulsoContasReceber) \
     X(TfrmLayoutNF) \
+    X(TfrmLiberacaoPreco) \
+    X(TfrmLiberacaoPreco2) \
     X(TfrmLiberacoes) \
     X(TfrmListaConfEstoque) \
     X(TfrmListaInventario) \
@@ -163,6 +165,7 @@
     X(TfrmPagamentoTitulos) \
     X(TfrmParametros) \
     X(TfrmParcelamentoCPagar) \
+    X(TfrmParcelasPedido) \
     X(TfrmPedidoCompra) \
     X(TfrmPedidoConsulta) \
     X(TfrmPedidoConsulta2) \
@@ -172,17 +175,29 @@
     X(TfrmPesquisaDepartamento) \
     X(TfrmPesquisaFornecProdut) \
     X(TfrmPesquisaFornecedores) \
+    X(TfrmPesquisaFuncionarioVale) \
     X(TfrmPesquisaProdutoNQ) \
     X(TfrmPesquisaProdutos) \
     X(TfrmPontoEquilibrio) \
     X(TfrmProcBanco) \
+    X(TfrmProcBanco10) \
     X(TfrmProcBanco2) \
     X(TfrmProcBanco4) \
+    X(TfrmProcCliente) \
     X(TfrmProcClienteVenda) \
+    X(TfrmProcConta) \
+    X(TfrmProcConta1) \
+    X(TfrmProcFornecedor) \
     X(TfrmProcFornecedor2) \
+    X(TfrmProcFunc1) \
+    X(TfrmProcFuncFolha) \
     X(TfrmProcMunicipios) \
     X(TfrmProcNomenclatura) \
+    X(TfrmProcPedido1) \
     X(TfrmProcPedVenda) \
+    X(TfrmProcProdEAN13) \
+    X(TfrmProcProdInterno) \
+    X(TfrmProcProdRef) \
     X(TfrmProcuraPedido) \
     X(TfrmProdutosSemVenda) \
     X(TfrmProjecaoVendas) \
@@ -242,6 +257,7 @@
     X(TfrmTitulosLiquidadosPeriodo) \
     X(TfrmTransferenciaNumerarios) \
     X(TfrmTrocaMercadoria) \
+    X(TfrmVendaDeProdutos) \
     X(TfrmVendaFunc) \
     X(TfrmVendaPorFornecedor) \
     X(TfrmVendas) \
