@@ -64,3 +64,12 @@ struct PriceRelease
     platform::Money percomis;
     platform::Money vllucro, perlucro, vllucroreal, perlucroreal;
 };
+
+// The account of the accounting plan whose children a level window of the plan
+// lists (TfrmCadContaContabilN1 ... TfrmCadDescContGerencial): its code (the
+// root's number at level 1, the dotted code below) and its description.
+struct AccountingParent
+{
+    QVariant code;
+    QString descricao;
+};

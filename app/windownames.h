@@ -42,7 +42,11 @@
     X(TfrmBuscaCheque4) \
     X(TfrmCHDisponiveis) \
     X(TfrmCadContaContabil) \
+    X(TfrmCadContaContabilN1) \
+    X(TfrmCadContaContabilN2) \
+    X(TfrmCadContaContabilN3) \
     X(TfrmCadCorrentista) \
+    X(TfrmCadDescContGerencial) \
     X(TfrmCadLote) \
     X(TfrmCadMateriaPrima) \
     X(TfrmCadPerfil) \
@@ -169,6 +173,7 @@
     X(TfrmPedidoConsulta) \
     X(TfrmPedidoConsulta2) \
     X(TfrmPesqDepto) \
+    X(TfrmPesquisaContaContabil) \
     X(TfrmPesquisaContaGerencial) \
     X(TfrmPesquisaDepartamento) \
     X(TfrmPesquisaFornecProdut) \
@@ -251,6 +256,7 @@
     X(TfrmServicosNQ) \
     X(TfrmSysPDV) \
     X(TfrmTesteHardware) \
+    X(TfrmTitulosEmAberto) \
     X(TfrmTitulosLiquidadosPeriodo) \
     X(TfrmTransferenciaNumerarios) \
     X(TfrmTrocaMercadoria) \
