@@ -38,6 +38,8 @@
     X(TfrmBaixaContasPagarParcial) \
     X(TfrmBaixaDeTituloAPagar) \
     X(TfrmBaixaVales) \
+    X(TfrmBuscaCheque) \
+    X(TfrmBuscaCheque2) \
     X(TfrmCHDisponiveis) \
     X(TfrmCadContaContabil) \
     X(TfrmCadCorrentista) \

@@ -88,7 +88,7 @@ private Q_SLOTS:
 
 void TestBaixaContasPagar::initTestCase()
 {
-    platform::WindowRegistry::instance().add(u"TfrmPagamentoTitulos"_s, [](QWidget *owner) {
+    platform::WindowRegistry::instance().replace(u"TfrmPagamentoTitulos"_s, [](QWidget *owner) {
         return new HandOffProbe<ChequePaymentOfTitles>(owner);
     });
 }
