@@ -107,6 +107,7 @@
     X(TfrmExecutor) \
     X(TfrmExtratoBancario) \
     X(TfrmExtratoContasGerenciais) \
+    X(TfrmExtratoPortador) \
     X(TfrmExtratoProd) \
     X(TfrmFaturamento) \
     X(TfrmFichaDeCliente) \
@@ -232,6 +233,7 @@
     X(TfrmTesteHardware) \
     X(TfrmTitulosLiquidadosPeriodo) \
     X(TfrmTransferenciaNumerarios) \
+    X(TfrmTransferenciaPortador) \
     X(TfrmTrocaMercadoria) \
     X(TfrmVendaFunc) \
     X(TfrmVendaPorFornecedor) \
