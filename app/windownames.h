@@ -85,6 +85,7 @@
     X(TfrmCustodia) \
     X(TfrmCustos) \
     X(TfrmDARF) \
+    X(TfrmDadosCheque) \
     X(TfrmDepositoCheque) \
     X(TfrmDepositoDinheiro) \
     X(TfrmDespesasFuncionarios) \
@@ -162,6 +163,8 @@
     X(TfrmPedidoCompra) \
     X(TfrmPedidoConsulta) \
     X(TfrmPedidoConsulta2) \
+    X(TfrmPesqCliente) \
+    X(TfrmPesqCorrentista) \
     X(TfrmPesqDepto) \
     X(TfrmPesquisaContaGerencial) \
     X(TfrmPesquisaDepartamento) \
@@ -176,6 +179,7 @@
     X(TfrmProcMunicipios) \
     X(TfrmProcNomenclatura) \
     X(TfrmProcPedVenda) \
+    X(TfrmProcuraBanco) \
     X(TfrmProcuraPedido) \
     X(TfrmProdutosSemVenda) \
     X(TfrmProjecaoVendas) \
