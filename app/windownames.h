@@ -13,6 +13,7 @@
     X(TfrmABCProdutos) \
     X(TfrmAcertoComissao) \
     X(TfrmAgendamento) \
+    X(TfrmAlteraCHProprio) \
     X(TfrmAlteraCliente) \
     X(TfrmAnFinanciamentoPRICE) \
     X(TfrmAnaliseContasReceberVendedor) \
@@ -174,8 +175,11 @@
     X(TfrmPesquisaProdutos) \
     X(TfrmPontoEquilibrio) \
     X(TfrmProcBanco4) \
+    X(TfrmProcBanco5) \
     X(TfrmProcClienteVenda) \
+    X(TfrmProcContaCred) \
     X(TfrmProcFornecedor2) \
+    X(TfrmProcFuncCred) \
     X(TfrmProcMunicipios) \
     X(TfrmProcNomenclatura) \
     X(TfrmProcPedVenda) \
