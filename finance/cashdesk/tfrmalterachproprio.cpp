@@ -35,13 +35,13 @@ TfrmAlteraCHProprio::TfrmAlteraCHProprio(QWidget *owner) : TfrmModelo(owner)
     edtFavorecido = boundEdit("edtFavorecido", tblCheque, QStringLiteral("Favorecido"), 80);
     for (QLineEdit *e : {edtHistorico, edtFavorecido}) {
         e->setEnabled(false);
-        e->setMinimumWidth(460);
+        e->setMinimumWidth(640);
         QPalette p = e->palette();
         p.setColor(QPalette::Disabled, QPalette::Base, Qt::yellow);
         p.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
         e->setPalette(p);
     }
-    setClientSize(560, 200);
+    setClientSize(720, 200);
     LayOutHeaderButtons({btnAlterar, btnSalvar, btnCancelar, btnSair});
     using namespace layout;
     VBox{Form{{u"Valor", edtValor}, {u"Historico", edtHistorico}, {u"Favorecido", edtFavorecido}},

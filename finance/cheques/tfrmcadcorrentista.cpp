@@ -8,6 +8,7 @@
 #include "platform/numbers/clock.h"
 
 #include <QAction>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -82,6 +83,14 @@ TfrmCadCorrentista::TfrmCadCorrentista(QWidget *owner) : RegisterWindow(owner, s
         {&edtTel2, "edtTel2", "Tel. 2:", "tel2", 15, Case::Normal, true, 130},
         {&edtTel3, "edtTel3", "Tel. 3:", "tel3", 15, Case::Normal, true, 130},
     });
+    // Names and addresses take the width of the rows of several fields.
+    QGridLayout *grid = detailsGrid();
+    for (QWidget *wide : {edtCorrentista, edtEndereco, edtBairro, edtCidade}) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(wide), &row, &column, &rows, &columns);
+        grid->removeWidget(wide);
+        grid->addWidget(wide, row, column, 1, 5);
+    }
     // The list first; the details only while a holder is typed or shown.
     PageControl1->tabBar()->moveTab(1, 0);
     tsDetalhes->setContextMenuPolicy(Qt::ActionsContextMenu);

@@ -135,10 +135,11 @@ void TfrmConsultaPortador::layOut()
     setClientSize(780, 480);
     LayOutHeaderButtons({btnSair});
     using namespace layout;
-    VBox{HBox{VBox{Label1, Edit1, HBox{CheckBox1, Stretch{}, Label2}, Stretch{}}, RadioGroup1,
-              RadioGroup2},
+    VBox{HBox{VBox{Label1, Edit1, HBox{CheckBox1, Stretch{}, Label2}}, RadioGroup1, RadioGroup2},
          DBGrid1}
         .attachTo(Panel2);
+    for (QWidget *group : {static_cast<QWidget *>(RadioGroup1), static_cast<QWidget *>(RadioGroup2)})
+        group->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     Edit1->setMinimumWidth(280);
 }
 

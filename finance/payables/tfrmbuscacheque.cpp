@@ -57,9 +57,13 @@ ChequeSearch::ChequeSearch(QWidget *owner, const QString &objectName, const QStr
     : SearchDialog(owner, setup(objectName, caption))
 {
     RadioGroup1 = new RadioGroup("RadioGroup1", QStringLiteral("Filtros:"),
-                                 {QStringLiteral("Cliente"), QStringLiteral("Nº Cheque")}, 1, Panel1);
+                                 {QStringLiteral("Cliente"), QStringLiteral("Nº Cheque")}, 2, Panel2);
     RadioGroup1->setItemIndex(ByNumber);
-    header()->insertWidget(0, RadioGroup1);
+    // Above the list: the header's row is the prompt's.
+    auto *choice = new QHBoxLayout;
+    choice->addWidget(RadioGroup1);
+    choice->addStretch(1);
+    static_cast<QBoxLayout *>(Panel2->layout())->insertLayout(0, choice);
     connect(RadioGroup1, &RadioGroup::itemClicked, this,
             [this] { platform::guarded([this] { RadioGroup1Click(); }); });
     FormCreate();
