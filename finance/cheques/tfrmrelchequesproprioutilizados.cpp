@@ -48,9 +48,10 @@ TfrmRelChequesProprioUtilizados::TfrmRelChequesProprioUtilizados(QWidget *owner)
     layOut();
     connectHandlers();
     qryBancos->Open();
-    readList(DBLookupComboBox1, qryBancos, "codbanco", "banco");
+    DBLookupComboBox1->fill(*qryBancos, QStringLiteral("codbanco"), QStringLiteral("banco"));
     qryFavorecidos->Open();
-    readList(DBLookupComboBox2, qryFavorecidos, "Favorecido", "Favorecido");
+    DBLookupComboBox2->fill(*qryFavorecidos, QStringLiteral("Favorecido"),
+                            QStringLiteral("Favorecido"));
     d1->setDate(platform::Clock::today().addDays(-365));
     d2->setDate(platform::Clock::today().addDays(365));
     filtersChanged();
@@ -130,36 +131,17 @@ void TfrmRelChequesProprioUtilizados::connectHandlers()
     setKeyButtons({{Qt::Key_Escape, btnSair}});
     for (QCheckBox *box : {CheckBox1, CheckBox2, CheckBox3})
         onClick(box, [this] { filtersChanged(); });
-    const auto wire = [this](DropDownLookup *lookup, platform::Query *list, const char *key,
-                             const char *caption, QLabel *chosen) {
-        lookup->beforeDropDown = [=, this] {
-            platform::guarded([&] {
-                list->Close();
-                list->Open();
-                readList(lookup, list, key, caption);
-            });
-            return true;
-        };
+    DBLookupComboBox1->readAgainOnDropDown(qryBancos, QStringLiteral("codbanco"),
+                                           QStringLiteral("banco"));
+    DBLookupComboBox2->readAgainOnDropDown(qryFavorecidos, QStringLiteral("Favorecido"),
+                                           QStringLiteral("Favorecido"));
+    for (const auto &[lookup, chosen] : {std::pair{DBLookupComboBox1, lblBanco},
+                                         std::pair{DBLookupComboBox2, lblFavorecido}}) {
         connect(lookup, &QComboBox::currentIndexChanged, chosen,
                 [lookup, chosen] { chosen->setText(lookup->currentText()); });
         connect(lookup, &QComboBox::activated, this,
                 [this] { platform::guarded([this] { btnPesquisarClick(); }); });
-    };
-    wire(DBLookupComboBox1, qryBancos, "codbanco", "banco", lblBanco);
-    wire(DBLookupComboBox2, qryFavorecidos, "Favorecido", "Favorecido", lblFavorecido);
-}
-
-// The lookup keeps its choice across a new reading of its list.
-void TfrmRelChequesProprioUtilizados::readList(DropDownLookup *lookup, platform::Query *list,
-                                               const char *key, const char *caption)
-{
-    const QVariant chosen = lookup->currentData();
-    lookup->clear();
-    for (list->First(); !list->Eof(); list->Next())
-        lookup->addItem(list->FieldByName(QString::fromLatin1(caption)).AsString(),
-                        list->FieldByName(QString::fromLatin1(key)).value());
-    const int again = chosen.isValid() ? lookup->findData(chosen) : -1;
-    lookup->setCurrentIndex(again >= 0 ? again : (lookup->count() ? 0 : -1));
+    }
 }
 
 void TfrmRelChequesProprioUtilizados::filtersChanged()

@@ -45,7 +45,5 @@ private:
     void createControls();
     void layOut();
     void connectHandlers();
-    void readList(DropDownLookup *lookup, platform::Query *list, const char *key,
-                  const char *caption);
     void filtersChanged();
 };

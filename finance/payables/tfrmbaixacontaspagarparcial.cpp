@@ -124,19 +124,8 @@ void TfrmBaixaContasPagarParcial::connectHandlers()
     onClick(btnSair, &TfrmBaixaContasPagarParcial::btnSairClick);
     setKeyButtons({{Qt::Key_Escape, btnSair}});
     Edit1->installEventFilter(this);
-    const auto reread = [this](DropDownLookup *lookup, platform::Query *list, const char *key,
-                               const char *caption) {
-        lookup->beforeDropDown = [=, this] {
-            platform::guarded([&] {
-                list->Close();
-                list->Open();
-                fillLookup(lookup, list, key, caption);
-            });
-            return true;
-        };
-    };
-    reread(lkMoeda, qryMoeda, "codmoeda", "moeda");
-    reread(lkBanco, qryBanco, "codbanco", "banco");
+    lkMoeda->readAgainOnDropDown(qryMoeda, QStringLiteral("codmoeda"), QStringLiteral("moeda"));
+    lkBanco->readAgainOnDropDown(qryBanco, QStringLiteral("codbanco"), QStringLiteral("banco"));
 }
 
 bool TfrmBaixaContasPagarParcial::eventFilter(QObject *watched, QEvent *event)
@@ -149,26 +138,13 @@ bool TfrmBaixaContasPagarParcial::eventFilter(QObject *watched, QEvent *event)
     return TfrmModelo::eventFilter(watched, event);
 }
 
-// The lookup keeps its choice across a new reading of its list.
-void TfrmBaixaContasPagarParcial::fillLookup(DropDownLookup *lookup, platform::Query *list,
-                                              const char *key, const char *caption)
-{
-    const QVariant chosen = lookup->currentData();
-    lookup->clear();
-    for (list->First(); !list->Eof(); list->Next())
-        lookup->addItem(list->FieldByName(QString::fromLatin1(caption)).AsString(),
-                        list->FieldByName(QString::fromLatin1(key)).value());
-    const int again = chosen.isValid() ? lookup->findData(chosen) : -1;
-    lookup->setCurrentIndex(again >= 0 ? again : (lookup->count() ? 0 : -1));
-}
-
 void TfrmBaixaContasPagarParcial::prepare(const PartialPaymentOfTitle &title)
 {
     m_title = title;
     qryBanco->Open();
-    fillLookup(lkBanco, qryBanco, "codbanco", "banco");
+    lkBanco->fill(*qryBanco, QStringLiteral("codbanco"), QStringLiteral("banco"));
     qryMoeda->Open();
-    fillLookup(lkMoeda, qryMoeda, "codmoeda", "moeda");
+    lkMoeda->fill(*qryMoeda, QStringLiteral("codmoeda"), QStringLiteral("moeda"));
     const int cash = lkMoeda->findText(QStringLiteral("DINHEIRO"));
     if (cash >= 0)
         lkMoeda->setCurrentIndex(cash);

@@ -50,8 +50,6 @@ private:
     void createControls();
     void layOut();
     void connectHandlers();
-    void fillLookup(DropDownLookup *lookup, platform::Query *list, const char *key,
-                    const char *caption);
 
     PartialPaymentOfTitle m_title;
 };

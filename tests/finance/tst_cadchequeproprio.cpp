@@ -64,6 +64,18 @@ void usedLeaf(int codbanco, int numero, const QString &paid, double valor, const
                  u"PAGAMENTO DA NOTA %1"_s.arg(numero)});
 }
 
+// What Imprimir puts on paper.
+QString printed(TfrmRelChequesProprioUtilizados &w)
+{
+    QString paper;
+    tests::dialogs().onModal(u"platform::PrintPreview"_s, [&](QDialog *dialog) {
+        paper = tests::paperText(tests::previewJob(dialog));
+        return 0;
+    });
+    w.btnImprimir->click();
+    return paper;
+}
+
 } // namespace
 
 // The own-cheque leaves register and the report of the leaves used.
@@ -268,12 +280,7 @@ void TestCadChequeProprio::relatorioImpresso()
     TfrmRelChequesProprioUtilizados w;
     w.CheckBox1->click();
     w.CheckBox2->click();
-    QString paper;
-    tests::dialogs().onModal(u"platform::PrintPreview"_s, [&](QDialog *dialog) {
-        paper = tests::paperText(tests::previewJob(dialog));
-        return 0;
-    });
-    w.btnImprimir->click();
+    const QString paper = printed(w);
     QCOMPARE(paper, QString::fromUtf16(
         u"== página 1 de 1 ==\n"
         u"02  1..91+2          9  Relacao de Cheques Proprios Utilizados\n"
@@ -296,12 +303,7 @@ void TestCadChequeProprio::relatorioImpresso()
 void TestCadChequeProprio::relatorioVazio()
 {
     TfrmRelChequesProprioUtilizados w;
-    QString paper;
-    tests::dialogs().onModal(u"platform::PrintPreview"_s, [&](QDialog *dialog) {
-        paper = tests::paperText(tests::previewJob(dialog));
-        return 0;
-    });
-    w.btnImprimir->click();
+    const QString paper = printed(w);
     QCOMPARE(paper, QString::fromUtf16(
         u"== página 1 de 1 ==\n"
         u"02  1..91+2          9  Relacao de Cheques Proprios Utilizados\n"
@@ -319,12 +321,7 @@ void TestCadChequeProprio::blocoDaLinha62CabeNaPagina()
     for (int n = 1; n <= 13; ++n)
         usedLeaf(1, n, u"2026-03-%1"_s.arg(n, 2, 10, QLatin1Char('0')), n, u"CAIXA EMPRESA"_s);
     TfrmRelChequesProprioUtilizados w;
-    QString paper;
-    tests::dialogs().onModal(u"platform::PrintPreview"_s, [&](QDialog *dialog) {
-        paper = tests::paperText(tests::previewJob(dialog));
-        return 0;
-    });
-    w.btnImprimir->click();
+    const QString paper = printed(w);
     const QStringList pages = paper.split(u"== página "_s, Qt::SkipEmptyParts);
     QCOMPARE(pages.size(), 2);
     QVERIFY(pages.at(0).contains(u"\n62  1..13           32  No Cheque: 12\n"_s));

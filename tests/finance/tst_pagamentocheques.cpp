@@ -111,16 +111,6 @@ struct SettlementStandIn
     }
 };
 
-void chooseSpecies(QComboBox *combo, const QString &item)
-{
-    combo->showPopup();
-    const int index = combo->findText(item);
-    combo->hidePopup();
-    QVERIFY(index >= 0);
-    combo->setCurrentIndex(index);
-    Q_EMIT combo->activated(index);
-}
-
 } // namespace
 
 // Paying supplier titles with received cheques and cash, and in part.
@@ -243,7 +233,7 @@ void TestPagamentoCheques::doisChequesEDinheiroQuitamOTitulo()
         }();
         return 1;
     });
-    chooseSpecies(w.lkMoeda, u"CHEQUE"_s);
+    QVERIFY(chooseItem(w.lkMoeda, u"CHEQUE"_s));
     boxes = tests::dialogs().takeTexts();
     QCOMPARE(boxes.last(), u"Baixa concluída com sucesso."_s);
     QCOMPARE(settlementOf(1), u"2026-03-16|S|2|1|1|300"_s);
@@ -283,7 +273,7 @@ void TestPagamentoCheques::naoNaConfirmacaoDaBaixaNaoEntregaCheques()
         d->btnSair->click();
         return 1;
     });
-    chooseSpecies(w.lkMoeda, u"CHEQUE"_s);
+    QVERIFY(chooseItem(w.lkMoeda, u"CHEQUE"_s));
     QCOMPARE(tests::dialogs().takeTexts().last(), u"O Processo foi abortado com sucesso."_s);
     QCOMPARE(settlementOf(1), u"-|-|-|-|-|-"_s);
     QCOMPARE(chequeState(101), u"N|CP|-"_s);
