@@ -41,6 +41,8 @@
     X(TfrmBaixaVales) \
     X(TfrmBuscaCheque) \
     X(TfrmBuscaCheque2) \
+    X(TfrmBuscaCheque3) \
+    X(TfrmBuscaCheque4) \
     X(TfrmCHDisponiveis) \
     X(TfrmCadContaContabil) \
     X(TfrmCadCorrentista) \
@@ -90,6 +92,7 @@
     X(TfrmDepositoCheque) \
     X(TfrmDepositoDinheiro) \
     X(TfrmDespesasFuncionarios) \
+    X(TfrmDetalhesCheque) \
     X(TfrmDevFornecedor) \
     X(TfrmDevolucaoChequeCliente) \
     X(TfrmDevolucaoCheques) \
@@ -174,6 +177,8 @@
     X(TfrmPesquisaProdutoNQ) \
     X(TfrmPesquisaProdutos) \
     X(TfrmPontoEquilibrio) \
+    X(TfrmProcBanco) \
+    X(TfrmProcBanco2) \
     X(TfrmProcBanco4) \
     X(TfrmProcBanco5) \
     X(TfrmProcClienteVenda) \

@@ -135,8 +135,10 @@ void TfrmRelChequesProprioUtilizados::connectHandlers()
                                            QStringLiteral("banco"));
     DBLookupComboBox2->readAgainOnDropDown(qryFavorecidos, QStringLiteral("Favorecido"),
                                            QStringLiteral("Favorecido"));
-    for (const auto &[lookup, chosen] : {std::pair{DBLookupComboBox1, lblBanco},
-                                         std::pair{DBLookupComboBox2, lblFavorecido}}) {
+    for (const auto &pair : {std::pair{DBLookupComboBox1, lblBanco},
+                             std::pair{DBLookupComboBox2, lblFavorecido}}) {
+        DropDownLookup *lookup = pair.first;
+        QLabel *chosen = pair.second;
         connect(lookup, &QComboBox::currentIndexChanged, chosen,
                 [lookup, chosen] { chosen->setText(lookup->currentText()); });
         connect(lookup, &QComboBox::activated, this,

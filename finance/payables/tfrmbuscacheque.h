@@ -1,26 +1,10 @@
 #pragma once
 
-#include "app/searchdialog.h"
+#include "finance/cheques/chequesearches.h"
 
-class RadioGroup;
-
-// The received cheques a supplier may still be paid with, by the beginning of
-// the customer's name or of the cheque's number; the pick goes into the
-// payment dialog's "Lançamento:" and runs its cheque lookup. The one-title and
-// the several-titles payments each open their own.
-class ChequeSearch : public SearchDialog
-{
-    Q_OBJECT
-
-public:
-    RadioGroup *RadioGroup1 = nullptr;
-    void RadioGroup1Click();
-
-protected:
-    ChequeSearch(QWidget *owner, const QString &objectName, const QString &caption);
-    void bindSearch(const QString &text) override;
-};
-
+// The received cheques a supplier may still be paid with; the pick goes into
+// the payment dialog's "Lançamento:" and runs its cheque lookup. The one-title
+// and the several-titles payments each open their own.
 class TfrmBuscaCheque : public ChequeSearch
 {
     Q_OBJECT

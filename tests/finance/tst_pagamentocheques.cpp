@@ -598,7 +598,7 @@ void TestPagamentoCheques::buscaDeCheques()
                      (QStringList{u"01/04/2026|10|JOAO DA SILVA|200,00|000101|001"_s,
                                   u"02/04/2026|11|MARIA SOUZA|150,00|000102|237"_s,
                                   u"03/04/2026|10|JOAO DA SILVA|80,00|000103|001"_s}));
-            search->RadioGroup1->button(0)->click();
+            search->filtros->button(0)->click();
             QCOMPARE(search->promptLabel->text(), u"Digite o Nome do Cliente desejado:"_s);
             type(search->searchEdit, u"MAR"_s);
             QCOMPARE(gridRows(search->DBGrid1).size(), 1);
