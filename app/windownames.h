@@ -141,6 +141,8 @@
     X(TfrmLancValesViagem) \
     X(TfrmLancamentoAvulsoContasReceber) \
     X(TfrmLayoutNF) \
+    X(TfrmLiberacaoPreco) \
+    X(TfrmLiberacaoPreco2) \
     X(TfrmLiberacoes) \
     X(TfrmListaConfEstoque) \
     X(TfrmListaInventario) \
@@ -164,6 +166,7 @@
     X(TfrmPagamentoTitulos) \
     X(TfrmParametros) \
     X(TfrmParcelamentoCPagar) \
+    X(TfrmParcelasPedido) \
     X(TfrmPedidoCompra) \
     X(TfrmPedidoConsulta) \
     X(TfrmPedidoConsulta2) \
@@ -174,20 +177,32 @@
     X(TfrmPesquisaDepartamento) \
     X(TfrmPesquisaFornecProdut) \
     X(TfrmPesquisaFornecedores) \
+    X(TfrmPesquisaFuncionarioVale) \
     X(TfrmPesquisaProdutoNQ) \
     X(TfrmPesquisaProdutos) \
     X(TfrmPontoEquilibrio) \
     X(TfrmProcBanco) \
+    X(TfrmProcBanco10) \
     X(TfrmProcBanco2) \
     X(TfrmProcBanco4) \
     X(TfrmProcBanco5) \
+    X(TfrmProcCliente) \
     X(TfrmProcClienteVenda) \
+    X(TfrmProcConta) \
+    X(TfrmProcConta1) \
     X(TfrmProcContaCred) \
+    X(TfrmProcFornecedor) \
     X(TfrmProcFornecedor2) \
+    X(TfrmProcFunc1) \
     X(TfrmProcFuncCred) \
+    X(TfrmProcFuncFolha) \
     X(TfrmProcMunicipios) \
     X(TfrmProcNomenclatura) \
+    X(TfrmProcPedido1) \
     X(TfrmProcPedVenda) \
+    X(TfrmProcProdEAN13) \
+    X(TfrmProcProdInterno) \
+    X(TfrmProcProdRef) \
     X(TfrmProcuraBanco) \
     X(TfrmProcuraPedido) \
     X(TfrmProdutosSemVenda) \
@@ -248,6 +263,7 @@
     X(TfrmTransferenciaNumerarios) \
     X(TfrmTransferenciaPortador) \
     X(TfrmTrocaMercadoria) \
+    X(TfrmVendaDeProdutos) \
     X(TfrmVendaFunc) \
     X(TfrmVendaPorFornecedor) \
     X(TfrmVendas) \
