@@ -237,6 +237,9 @@ void TestPagamentoCheques::doisChequesEDinheiroQuitamOTitulo()
     boxes = tests::dialogs().takeTexts();
     QCOMPARE(boxes.last(), u"Baixa concluída com sucesso."_s);
     QCOMPARE(settlementOf(1), u"2026-03-16|S|2|1|1|300"_s);
+    // The supplier's other titles stay open.
+    QCOMPARE(settlementOf(2), u"-|-|-|-|-|-"_s);
+    QCOMPARE(settlementOf(3), u"-|-|-|-|-|-"_s);
     QCOMPARE(paymentLines(), (QStringList{u"101|200|1"_s, u"103|80|1"_s, u"0|20|1"_s}));
     QCOMPARE(chequeState(101), u"S|PF|"_s + chequeSettled);
     QCOMPARE(chequeState(103), u"S|PF|"_s + chequeSettled);
