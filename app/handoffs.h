@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/numbers/money.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -25,4 +27,22 @@ struct OrderOfTitle
 struct RouteDestination
 {
     QString destino;
+};
+
+// The sales order whose installments are typed (TfrmParcelasPedido): the
+// order, its customer and the net total of its lines.
+struct OrderInstallments
+{
+    qint64 numped = 0;
+    QVariant codcli;
+    QString cliente;
+    platform::Money total;
+};
+
+// The sales order whose large labels are staged (TfrmEtiquetaGranVendas) and
+// the product they are for.
+struct OrderLabels
+{
+    qint64 numped = 0;
+    QVariant codprod;
 };

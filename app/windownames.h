@@ -101,6 +101,7 @@
     X(TfrmEntMercadoria) \
     X(TfrmEspeciePagamento) \
     X(TfrmEtiquetaGra) \
+    X(TfrmEtiquetaGranVendas) \
     X(TfrmEtiquetaPeq) \
     X(TfrmExecutor) \
     X(TfrmExtratoBancario) \
@@ -156,6 +157,7 @@
     X(TfrmPagamentoTitulos) \
     X(TfrmParametros) \
     X(TfrmParcelamentoCPagar) \
+    X(TfrmParcelasPedido) \
     X(TfrmPedidoCompra) \
     X(TfrmPedidoConsulta) \
     X(TfrmPedidoConsulta2) \
