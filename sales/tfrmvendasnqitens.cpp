@@ -201,9 +201,12 @@ void TfrmVendasNQ::connectLineEntry()
             guard(&TfrmVendasNQ::RGComissaoClick));
     connect(qryItensPedido, &platform::Query::scrolled, this,
             guard(&TfrmVendasNQ::DBGrid1DrawColumnCell));
-    connect(qryItensPedido, &platform::Query::stateChanged, this, [this] {
+    // Labels are made for the highlighted line.
+    const auto labelsFollowLines = [this] {
         SpeedButton1->setEnabled(qryItensPedido->Active() && !qryItensPedido->IsEmpty());
-    });
+    };
+    connect(qryItensPedido, &platform::Query::stateChanged, this, labelsFollowLines);
+    connect(qryItensPedido, &platform::Query::scrolled, this, labelsFollowLines);
 }
 
 bool TfrmVendasNQ::previewKey(QWidget *receiver, QKeyEvent *event)
