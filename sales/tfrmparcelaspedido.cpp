@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 using platform::Button;
 using platform::Icon;
@@ -155,7 +156,7 @@ void TfrmParcelasPedido::layOut()
     VBox{HBox{Form{{u"Cliente:", Label4}, {u"Valor:", Label3, u"Pedido:", Label10}}, Stretch{},
               SpeedButton1}}
         .attachTo(Panel1);
-    VBox{
+    auto *body = static_cast<QVBoxLayout *>(VBox{
         Form{{u"Qt de Parcelas:", edtQtParcelas, u"Dt. de Partida:", edtDtPartida, Stretch{}}},
         HBox{VBox{u"Parcela", edtParcela}, VBox{u"Qt. Dias:", edtQtDias},
              VBox{u"Moeda", DBLookupComboBox1}, VBox{u"Vencimento", edtVencimento},
@@ -166,7 +167,8 @@ void TfrmParcelasPedido::layOut()
         HBox{Stretch{},
              Form{{u"Valor das Parcelas:", lblValorParcelas, u"Qtde de Parcelas.:", lblQtdeParcelas,
                    u"Saldo a Parcelar:", lblSaldo}}},
-    }.attachTo(Panel2);
+    }.attachTo(Panel2));
+    body->setStretch(2, 1); // the grid takes the room left
 }
 
 void TfrmParcelasPedido::connectHandlers()

@@ -703,6 +703,10 @@ void TfrmVendasNQ::DBGrid1DblClick()
     edtUnit->setText(shown(kPrice, field("punit").AsMoney()));
     edtDesc->setText(platform::FloatToStr(field("vldesc").AsMoney()));
     edtTotal->setText(shown(QStringLiteral("##,##0.00"), field("vlliq").AsMoney()));
+    // The line's own product and net unit, not those of the last product typed.
+    edtLiquido->setText(shown(kPrice, field("LiquidoUnit").AsMoney()));
+    edtUn->setText(field("und").AsString());
+    dbtNomeProd->setText(field("descricao").AsString());
     m_codItem = field("coditem").AsString();
     for (QWidget *w : {edtCodProd, edtQt, edtDesc})
         w->setEnabled(true);

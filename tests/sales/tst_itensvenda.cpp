@@ -509,6 +509,7 @@ void TestItensVenda::alterarLinha()
     QCOMPARE(w.edtCodProd->text(), QStringLiteral("AN0001"));
     QCOMPARE(w.edtQt->text(), QStringLiteral("2,000"));
     QCOMPARE(w.edtTotal->text(), QStringLiteral("90,00"));
+    QCOMPARE(w.dbtNomeProd->text(), QStringLiteral("ANEL DE PRATA")); // not the last typed
     QVERIFY(w.sbAlterar->isVisibleTo(&w));
     QVERIFY(!w.sbInserir->isVisibleTo(&w));
     QVERIFY(!w.edtUnit->isEnabled());
