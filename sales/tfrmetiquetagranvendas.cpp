@@ -3,15 +3,14 @@
 #include "app/formlayout.h"
 #include "app/windownames.h"
 #include "platform/dialogs.h"
+#include "sales/radiogroup.h"
 #include "sales/sqlsteps.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 
 using platform::Button;
 using platform::Icon;
@@ -45,22 +44,6 @@ constexpr auto kRemove = R"(
 delete from etiquetas
 where numped = :numped)";
 
-QGroupBox *choices(QWidget *parent, const char *name, const QString &title, QButtonGroup *&group,
-                   const QStringList &captions)
-{
-    auto *box = new QGroupBox(title, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    group = new QButtonGroup(box);
-    auto *row = new QHBoxLayout(box);
-    for (int i = 0; i < captions.size(); ++i) {
-        auto *b = new QRadioButton(captions[i], box);
-        b->setObjectName(box->objectName() + QString::number(i));
-        group->addButton(b, i);
-        row->addWidget(b);
-    }
-    return box;
-}
-
 } // namespace
 
 TfrmEtiquetaGranVendas::TfrmEtiquetaGranVendas(QWidget *owner) : TfrmModelo(owner)
@@ -86,12 +69,13 @@ void TfrmEtiquetaGranVendas::createControls()
     edtQnt->setReadOnly(true);
     edtQnt->setMaximumWidth(70);
     Button1 = button("Button1", QStringLiteral("Inserir"), 8);
-    RadioGroup1 = choices(this, "RadioGroup1", {}, RadioGroup1Items,
-                          {QStringLiteral("Índice"), QStringLiteral("Reais")});
+    RadioGroup1 = radioGroup(this, "RadioGroup1", {},
+                             {QStringLiteral("Índice"), QStringLiteral("Reais")}, &RadioGroup1Items);
     RadioGroup1Items->button(0)->setChecked(true);
-    RadioGroup2 = choices(this, "RadioGroup2", QStringLiteral("Padronização"), RadioGroup2Items,
-                          {QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("50"),
-                           QStringLiteral("100")});
+    RadioGroup2 = radioGroup(this, "RadioGroup2", QStringLiteral("Padronização"),
+                             {QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("50"),
+                              QStringLiteral("100")},
+                             &RadioGroup2Items);
     DBGrid1 = new platform::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataset(qryEtiquetas,

@@ -19,6 +19,7 @@
 #include "sales/orderprint.h"
 #include "sales/orderstock.h"
 #include "sales/productphoto.h"
+#include "sales/radiogroup.h"
 #include "sales/sqlsteps.h"
 
 #include <QButtonGroup>
@@ -294,16 +295,6 @@ QLineEdit *plainEdit(QWidget *parent, const char *name)
     return edit;
 }
 
-QRadioButton *radio(QGroupBox *box, QButtonGroup *group, const QString &caption, int id)
-{
-    auto *b = new QRadioButton(caption, box);
-    b->setObjectName(box->objectName() + QString::number(id));
-    if (group)
-        group->addButton(b, id);
-    return b;
-}
-
-
 } // namespace
 
 TfrmVendasNQ::TfrmVendasNQ(QWidget *owner) : TfrmModelo(owner)
@@ -374,32 +365,17 @@ void TfrmVendasNQ::createControls()
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setMaximumHeight(54);
 
-    RGComissao = new QGroupBox(QStringLiteral("Comissão"), this);
-    RGComissao->setObjectName(QStringLiteral("RGComissao"));
-    RGComissaoItems = new QButtonGroup(RGComissao);
-    auto *commissionLayout = new QHBoxLayout(RGComissao);
-    commissionLayout->addWidget(radio(RGComissao, RGComissaoItems, QStringLiteral("Sim"), 0));
-    commissionLayout->addWidget(radio(RGComissao, RGComissaoItems, QStringLiteral("Não"), 1));
-
+    RGComissao = radioGroup(this, "RGComissao", QStringLiteral("Comissão"),
+                            {QStringLiteral("Sim"), QStringLiteral("Não")}, &RGComissaoItems);
     // Bound to no column: it shows no choice and takes none.
-    rgBruto = new QGroupBox(QStringLiteral("Venda em Bruto:"), this);
-    rgBruto->setObjectName(QStringLiteral("rgBruto"));
-    auto *grossLayout = new QHBoxLayout(rgBruto);
-    const QStringList grossChoices{QStringLiteral("SIM"), QStringLiteral("NÃO")};
-    for (int i = 0; i < grossChoices.size(); ++i) {
-        QRadioButton *b = radio(rgBruto, nullptr, grossChoices[i], i);
+    rgBruto = radioGroup(this, "rgBruto", QStringLiteral("Venda em Bruto:"),
+                         {QStringLiteral("SIM"), QStringLiteral("NÃO")}, nullptr);
+    for (QRadioButton *b : rgBruto->findChildren<QRadioButton *>())
         b->setCheckable(false);
-        grossLayout->addWidget(b);
-    }
-
-    RadioGroup1 = new QGroupBox(QStringLiteral("Forma de Pagamento:"), this);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1Items = new QButtonGroup(RadioGroup1);
-    auto *paymentLayout = new QHBoxLayout(RadioGroup1);
-    const QStringList percents{QStringLiteral("00%"), QStringLiteral("10%"), QStringLiteral("15%"),
-                               QStringLiteral("20%")};
-    for (int i = 0; i < percents.size(); ++i)
-        paymentLayout->addWidget(radio(RadioGroup1, RadioGroup1Items, percents[i], i));
+    RadioGroup1 = radioGroup(this, "RadioGroup1", QStringLiteral("Forma de Pagamento:"),
+                             {QStringLiteral("00%"), QStringLiteral("10%"), QStringLiteral("15%"),
+                              QStringLiteral("20%")},
+                             &RadioGroup1Items);
     RadioGroup1Items->button(0)->setChecked(true);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Dados do Cliente:"), this);

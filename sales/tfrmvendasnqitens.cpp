@@ -85,30 +85,18 @@ from liberacoes
 where CodCli = :codcli
   and Pedido = :pedido)";
 
-// The order's totals after a line was put in: gross, discount and commission
-// percent as the line entry keeps them.
-constexpr auto kTotalsOnInsert = R"(
-update pedido
-set vltotal = :liquido + :desconto,
-    vlliquido = :liquido,
-    vldesconto = :desconto,
-    vlcusto = :vlcusto,
-    vlcomissao = :vlcomissao,
-    PercComiss = :vlcomissao * 100 / nullif(:liquido, 0),
-    perlucro = :perlucro,
-    perlucroreal = :perlucroreal,
-    vlpcustovenda = :vlpcustovenda,
-    vlpcustovendareal = :vlpcustovendareal
-where numped = :numped)";
-
-// After a line was changed, taken off or exchanged: the discount and the
-// commission percent wait for the next insertion or the Save.
+// The order's totals over its lines. After a line is put in, the gross is
+// net + discount and the discount and commission percent are written too;
+// after a change, a deletion or an exchange they wait for the next insertion
+// or the Save, and the gross is the net.
 constexpr auto kTotals = R"(
 update pedido
-set vltotal = :liquido,
+set vltotal = :liquido + if(:insercao, :desconto, 0),
     vlliquido = :liquido,
+    vldesconto = if(:insercao, :desconto, vldesconto),
     vlcusto = :vlcusto,
     vlcomissao = :vlcomissao,
+    PercComiss = if(:insercao, :vlcomissao * 100 / nullif(:liquido, 0), PercComiss),
     perlucro = :perlucro,
     perlucroreal = :perlucroreal,
     vlpcustovenda = :vlpcustovenda,
@@ -658,25 +646,16 @@ bool TfrmVendasNQ::writeHeaderTotals(HeaderTotals totals)
     const auto number = [this](const char *field) {
         return qryTotal->FieldByName(text(field)).AsFloat();
     };
-    if (totals == HeaderTotals::OnInsert)
-        run(kTotalsOnInsert, {{"liquido", money("TotalLiquido")},
-                              {"desconto", money("Desconto")},
-                              {"vlcusto", money("vlcusto")},
-                              {"vlcomissao", money("vlcomissao")},
-                              {"perlucro", number("PERLUCRO")},
-                              {"perlucroreal", number("PERLUCROREAL")},
-                              {"vlpcustovenda", money("VLPCUSTOVENDA")},
-                              {"vlpcustovendareal", money("VLPCUSTOVENDAREAL")},
-                              {"numped", m_numped}});
-    else
-        run(kTotals, {{"liquido", money("TotalLiquido")},
-                      {"vlcusto", money("vlcusto")},
-                      {"vlcomissao", money("vlcomissao")},
-                      {"perlucro", number("PERLUCRO")},
-                      {"perlucroreal", number("PERLUCROREAL")},
-                      {"vlpcustovenda", money("VLPCUSTOVENDA")},
-                      {"vlpcustovendareal", money("VLPCUSTOVENDAREAL")},
-                      {"numped", m_numped}});
+    run(kTotals, {{"insercao", totals == HeaderTotals::OnInsert},
+                  {"liquido", money("TotalLiquido")},
+                  {"desconto", money("Desconto")},
+                  {"vlcusto", money("vlcusto")},
+                  {"vlcomissao", money("vlcomissao")},
+                  {"perlucro", number("PERLUCRO")},
+                  {"perlucroreal", number("PERLUCROREAL")},
+                  {"vlpcustovenda", money("VLPCUSTOVENDA")},
+                  {"vlpcustovendareal", money("VLPCUSTOVENDAREAL")},
+                  {"numped", m_numped}});
     return true;
 }
 
