@@ -38,6 +38,8 @@
     X(TfrmBaixaContasPagarParcial) \
     X(TfrmBaixaDeTituloAPagar) \
     X(TfrmBaixaVales) \
+    X(TfrmBuscaCheque3) \
+    X(TfrmBuscaCheque4) \
     X(TfrmCHDisponiveis) \
     X(TfrmCadContaContabil) \
     X(TfrmCadCorrentista) \
@@ -86,6 +88,7 @@
     X(TfrmDepositoCheque) \
     X(TfrmDepositoDinheiro) \
     X(TfrmDespesasFuncionarios) \
+    X(TfrmDetalhesCheque) \
     X(TfrmDevFornecedor) \
     X(TfrmDevolucaoChequeCliente) \
     X(TfrmDevolucaoCheques) \
@@ -169,6 +172,8 @@
     X(TfrmPesquisaProdutoNQ) \
     X(TfrmPesquisaProdutos) \
     X(TfrmPontoEquilibrio) \
+    X(TfrmProcBanco) \
+    X(TfrmProcBanco2) \
     X(TfrmProcBanco4) \
     X(TfrmProcClienteVenda) \
     X(TfrmProcFornecedor2) \
