@@ -29,8 +29,8 @@ struct RouteDestination
     QString destino;
 };
 
-// The sales order whose installments are typed (TfrmParcelasPedido): the
-// order, its customer and the net total of its lines.
+// The order whose installments are typed at its Save (TfrmParcelasPedido):
+// its number, customer, the customer's name and the net total of its lines.
 struct OrderInstallments
 {
     qint64 numped = 0;
@@ -45,4 +45,22 @@ struct OrderLabels
 {
     qint64 numped = 0;
     QVariant codprod;
+};
+
+// A sale line priced below what its product allows, for a supervisor to
+// release (TfrmLiberacaoPreco2, TfrmLiberacaoPreco): the order, the line as
+// typed, the product's prices and the profit the price check found.
+struct PriceRelease
+{
+    qint64 numped = 0;
+    QVariant codcli;
+    QVariant codprod;
+    platform::Money price;    // typed
+    platform::Money quantity; // typed
+    platform::Money subtotal; // price x quantity: the line's total
+    platform::Money listPrice;    // punit
+    platform::Money minimumPrice; // vlmenorpreco
+    platform::Money cost;         // pcusto
+    platform::Money percomis;
+    platform::Money vllucro, perlucro, vllucroreal, perlucroreal;
 };

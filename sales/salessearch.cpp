@@ -1,9 +1,12 @@
 #include "sales/salessearch.h"
 
+#include <QButtonGroup>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -30,6 +33,37 @@ protected:
 
 } // namespace
 
+void highlightSelectedRow(platform::DBGrid *grid)
+{
+    grid->setItemDelegate(new HighlightedRow(grid));
+}
+
+QGroupBox *radioGroup(QWidget *parent, const char *name, const QString &title,
+                      const QStringList &items, QButtonGroup **group, Qt::Orientation orientation)
+{
+    auto *box = new QGroupBox(title, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    *group = new QButtonGroup(box);
+    QBoxLayout *row = orientation == Qt::Horizontal ? static_cast<QBoxLayout *>(new QHBoxLayout(box))
+                                                    : new QVBoxLayout(box);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *b = new QRadioButton(items[i], box);
+        b->setObjectName(box->objectName() + QString::number(i));
+        (*group)->addButton(b, i);
+        row->addWidget(b);
+    }
+    return box;
+}
+
+void reopenTotals(platform::Query &totals, const QString &sql, platform::Query &list)
+{
+    totals.Close();
+    totals.setSql(sql);
+    for (const QString &name : totals.paramNames())
+        totals.bind(name, list.ParamByName(name).value());
+    totals.Open();
+}
+
 SalesSearch::SalesSearch(QWidget *owner, Setup setup)
     : SearchDialog(owner, [&] {
           setup.searchOnEnter = true;
@@ -52,7 +86,7 @@ SalesSearch::SalesSearch(QWidget *owner, Setup setup)
     m_fieldColumn->addLayout(m_fieldRow);
     body()->insertLayout(0, m_fieldColumn);
     header()->insertStretch(0, 1);
-    DBGrid1->setItemDelegate(new HighlightedRow(DBGrid1));
+    highlightSelectedRow(DBGrid1);
 }
 
 QVBoxLayout *SalesSearch::body() const

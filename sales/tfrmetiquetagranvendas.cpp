@@ -4,7 +4,7 @@
 #include "app/windownames.h"
 #include "platform/dialogs.h"
 #include "sales/radiogroup.h"
-#include "sales/sqlsteps.h"
+#include "sales/salesqueries.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -14,9 +14,9 @@
 
 using platform::Button;
 using platform::Icon;
-using sqlsteps::reopen;
-using sqlsteps::run;
-using sqlsteps::text;
+using salesql::reopen;
+using salesql::run;
+using salesql::text;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "sales/fieldsteps.h"
-#include "sales/sqlsteps.h"
+#include "sales/salesqueries.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,9 +22,9 @@
 using platform::Button;
 using platform::Icon;
 using platform::Money;
-using sqlsteps::reopen;
-using sqlsteps::run;
-using sqlsteps::text;
+using salesql::reopen;
+using salesql::run;
+using salesql::text;
 
 namespace {
 

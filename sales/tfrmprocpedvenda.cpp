@@ -81,22 +81,6 @@ SearchDialog::Setup setup()
     return s;
 }
 
-QGroupBox *radioGroup(QWidget *parent, const char *name, const QString &title,
-                      const QStringList &items, QButtonGroup **group)
-{
-    auto *box = new QGroupBox(title, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    *group = new QButtonGroup(box);
-    auto *row = new QHBoxLayout(box);
-    for (int i = 0; i < items.size(); ++i) {
-        auto *b = new QRadioButton(items[i], box);
-        b->setObjectName(box->objectName() + QString::number(i));
-        (*group)->addButton(b, i);
-        row->addWidget(b);
-    }
-    return box;
-}
-
 } // namespace
 
 TfrmProcPedVenda::TfrmProcPedVenda(QWidget *owner) : SalesSearch(owner, setup())
@@ -188,11 +172,7 @@ void TfrmProcPedVenda::search()
     const QString where = conditions();
     query()->setSql(QString::fromLatin1(kOrders).arg(where));
     SalesSearch::search();
-    qryTotais->Close();
-    qryTotais->setSql(QString::fromLatin1(kTotals).arg(where));
-    for (const QString &name : qryTotais->paramNames())
-        qryTotais->bind(name, query()->ParamByName(name).value());
-    qryTotais->Open();
+    reopenTotals(*qryTotais, QString::fromLatin1(kTotals).arg(where), *query());
     lblQuantidade->setText(qryTotais->FieldByName(QStringLiteral("quantidade")).AsString());
     lblTotal->setText(platform::FormatFloat(QStringLiteral("##,##0.00"),
                                             qryTotais->FieldByName(QStringLiteral("Valor")).AsMoney()));

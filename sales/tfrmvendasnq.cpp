@@ -7,7 +7,6 @@
 #include "app/parameters.h"
 #include "app/searchpick.h"
 #include "app/statuspanels.h"
-#include "app/stockmovements.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
 #include "platform/connection.h"
@@ -20,7 +19,7 @@
 #include "sales/orderstock.h"
 #include "sales/productphoto.h"
 #include "sales/radiogroup.h"
-#include "sales/sqlsteps.h"
+#include "sales/salesqueries.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -42,9 +41,9 @@
 
 using platform::Button;
 using platform::Icon;
-using sqlsteps::reopen;
-using sqlsteps::run;
-using sqlsteps::text;
+using salesql::reopen;
+using salesql::run;
+using salesql::text;
 
 namespace {
 
@@ -198,27 +197,6 @@ constexpr auto kVisitDate = R"(
 update cadcliente
 set dtultvisita = :hoje
 where codcli = :codcli)";
-
-constexpr auto kStockLines = R"(
-select codprod, qt
-from pedidoitens
-where numped = :numped
-order by coditem)";
-
-// What the order's movement rows already took from the stock (the sale's own
-// rows, and those of a billing made while the screen did not lower it).
-constexpr auto kRecordedStock = R"(
-select codprod, sum(qt) qt
-from extratoitens
-where numped = :numped
-  and tipo in ('PN', 'EN', 'SP')
-group by codprod)";
-
-constexpr auto kLowerStock = R"(
-update cadprod
-set qtestoque = qtestoque - :qt
-where codprod = :codprod
-  and revenda = 'S')";
 
 constexpr auto kBilledTitle = R"(
 update contasreceber
@@ -959,7 +937,7 @@ TfrmVendasNQ::SaveOutcome TfrmVendasNQ::writeSave()
     const QVariant codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value();
     run(kVisitDate, {{"hoje", today}, {"codcli", codcli}});
     if (parameter("VerEstoque") == QStringLiteral("S"))
-        lowerStock(codcli);
+        orderstock::lowerForOrder(m_numped, codcli);
     if (order.billed)
         run(kBilledTitle, {{"liquido", net.toDouble()}, {"codrec", order.pendingTitle}});
     // The typed customer, salesperson and gold price; a row changed by
@@ -969,33 +947,6 @@ TfrmVendasNQ::SaveOutcome TfrmVendasNQ::writeSave()
     transaction.commit();
     tblPedido->Refresh();
     return SaveOutcome::Saved;
-}
-
-void TfrmVendasNQ::lowerStock(const QVariant &codcli)
-{
-    platform::Query lines(nullptr);
-    lines.setSql(text(kStockLines));
-    reopen(&lines, {{"numped", m_numped}});
-    QList<orderstock::Line> onOrder;
-    for (lines.First(); !lines.Eof(); lines.Next())
-        onOrder.append({lines.FieldByName(QStringLiteral("codprod")).AsInteger(),
-                        lines.FieldByName(QStringLiteral("qt")).AsFloat()});
-    platform::Query recorded(nullptr);
-    recorded.setSql(text(kRecordedStock));
-    reopen(&recorded, {{"numped", m_numped}});
-    QHash<qint64, double> taken;
-    for (recorded.First(); !recorded.Eof(); recorded.Next())
-        taken.insert(recorded.FieldByName(QStringLiteral("codprod")).AsInteger(),
-                     recorded.FieldByName(QStringLiteral("qt")).AsFloat());
-
-    for (const orderstock::Move &move : orderstock::movesToRecord(onOrder, taken)) {
-        run(kLowerStock, {{"qt", move.qt}, {"codprod", move.codprod}});
-        stockmovements::record({.codprod = move.codprod,
-                                .qt = move.qt,
-                                .tipo = move.tipo,
-                                .numped = m_numped,
-                                .codcli = codcli});
-    }
 }
 
 bool TfrmVendasNQ::deleteOrder(const std::function<void()> &alsoWrite)

@@ -194,7 +194,6 @@ private:
     // or when the order was closed elsewhere meanwhile.
     enum class SaveOutcome { Saved, Refused, ClosedElsewhere };
     SaveOutcome writeSave();
-    void lowerStock(const QVariant &codcli);
     // Deletes the order and its lines, with whatever else is to be written in
     // the same transaction; refused for an order billed meanwhile.
     bool deleteOrder(const std::function<void()> &alsoWrite = {});

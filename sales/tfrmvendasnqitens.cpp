@@ -15,7 +15,7 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "sales/productphoto.h"
-#include "sales/sqlsteps.h"
+#include "sales/salesqueries.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -30,9 +30,9 @@
 using platform::Button;
 using platform::Icon;
 using platform::Money;
-using sqlsteps::reopen;
-using sqlsteps::run;
-using sqlsteps::text;
+using salesql::reopen;
+using salesql::run;
+using salesql::text;
 
 namespace {
 
@@ -217,11 +217,11 @@ bool TfrmVendasNQ::previewKey(QWidget *receiver, QKeyEvent *event)
 
 // ---------------------------------------------------------------- the product
 
-void TfrmVendasNQ::openProduct(const char *sql, sqlsteps::Binds binds)
+void TfrmVendasNQ::openProduct(const char *sql, salesql::Binds binds)
 {
     qryProduto->Close();
     qryProduto->setSql(text(sql));
-    sqlsteps::bindAll(*qryProduto, binds);
+    salesql::bindAll(*qryProduto, binds);
     qryProduto->Open();
 }
 
@@ -426,7 +426,7 @@ void TfrmVendasNQ::edtDescExit()
 
 bool TfrmVendasNQ::released(qint64 codcli) const
 {
-    return sqlsteps::value(kReleases, {{"codcli", codcli}, {"pedido", m_numped}}).toLongLong() > 0;
+    return salesql::value(kReleases, {{"codcli", codcli}, {"pedido", m_numped}}).toLongLong() > 0;
 }
 
 bool TfrmVendasNQ::overdueAndCreditAllow(qint64 codcli)
@@ -434,13 +434,13 @@ bool TfrmVendasNQ::overdueAndCreditAllow(qint64 codcli)
     reopenParameters();
     reopen(qryCliente, {{"codcli", codcli}});
     const QDate limit = platform::Clock::today().addDays(-5);
-    if (sqlsteps::value(kOverdueTitles, {{"codcli", codcli}, {"limite", limit}}).toLongLong() > 0 &&
+    if (salesql::value(kOverdueTitles, {{"codcli", codcli}, {"limite", limit}}).toLongLong() > 0 &&
         !released(codcli)) {
         warn(QStringLiteral("Existem títulos em atraso deste cliente."));
         return false;
     }
     const Money open =
-        Money::fromDouble(sqlsteps::value(kOpenTitles, {{"codcli", codcli}}).toDouble());
+        Money::fromDouble(salesql::value(kOpenTitles, {{"codcli", codcli}}).toDouble());
     const Money limcred = qryCliente->IsEmpty()
                               ? Money()
                               : qryCliente->FieldByName(QStringLiteral("limcred")).AsMoney();
@@ -506,7 +506,7 @@ void TfrmVendasNQ::sbInserirClick()
     if (!overdueAndCreditAllow(codcli))
         return;
     reopenParameters();
-    if (sqlsteps::value(kCustomerExists, {{"codcli", codcli}}).toLongLong() == 0) {
+    if (salesql::value(kCustomerExists, {{"codcli", codcli}}).toLongLong() == 0) {
         warn(QStringLiteral("Você deve selecionar algum cliente antes de prosseguir"));
         return;
     }
@@ -634,7 +634,7 @@ bool TfrmVendasNQ::writeHeaderTotals(HeaderTotals totals)
     order.setSql(text(kOrderState));
     reopen(&order, {{"numped", m_numped}});
     const bool split = !order.IsEmpty() && !order.FieldByName(QStringLiteral("dtfatura")).IsNull() &&
-                       sqlsteps::value(kPendingTitleOf, {{"numped", m_numped}}).toLongLong() == 0;
+                       salesql::value(kPendingTitleOf, {{"numped", m_numped}}).toLongLong() == 0;
     if (order.IsEmpty() || split) {
         m_refusal = QStringLiteral("Não posso alterar esse pedido");
         return false;
@@ -838,7 +838,7 @@ void TfrmVendasNQ::RGComissaoClick()
         m_comissao = false;
         m_codVendedor = QStringLiteral("0");
     }
-    if (sqlsteps::value(kCustomerExists,
+    if (salesql::value(kCustomerExists,
                         {{"codcli", qryParametros->FieldByName(QStringLiteral("CodCliConsumidor")).value()}})
             .toLongLong() == 0)
         warn(QStringLiteral("Você deve selecionar algum cliente antes de prosseguir"));

@@ -35,11 +35,3 @@ create table if not exists etiquetas (
 alter table etiquetas add column if not exists numped bigint;
 create index if not exists ix_etiquetas_numped on etiquetas (numped);
 
--- What a sales line's profit and commission read of its product besides the
--- register's rates: the base its taxes are worked out on, three more tax
--- rates and the commission of a salesperson who is not internal.
-alter table cadprod add column if not exists prconcorrente double default 0;
-alter table cadprod add column if not exists perinss double default 0;
-alter table cadprod add column if not exists perirpj double default 0;
-alter table cadprod add column if not exists percsll double default 0;
-alter table cadprod add column if not exists PerComissExt double default 0;
