@@ -1,6 +1,7 @@
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
+#include "app/windownames.h"
 #include "platform/dateedit.h"
 #include "sales/tfrmparcelaspedido.h"
 #include "sales/tfrmvendasnq.h"
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void excluirLancamento();
     void salvarPedidoAbreAsParcelas_data();
     void salvarPedidoAbreAsParcelas();
+    void abertoPeloNomeComOPedido();
 };
 
 void TestParcelasPedido::init()
@@ -329,6 +331,22 @@ void TestParcelasPedido::salvarPedidoAbreAsParcelas()
     const QStringList expected{QStringLiteral("ANA LIMA"), QStringLiteral("300,00"),
                                QString::number(w.currentOrder())};
     QCOMPARE(shown, abre ? expected : QStringList());
+}
+
+// Both sales screens open the dialog by its name with the order handed over:
+// the registered window is this one and shows the order it was given.
+void TestParcelasPedido::abertoPeloNomeComOPedido()
+{
+    QStringList shown;
+    tests::dialogs().onModal(QStringLiteral("TfrmParcelasPedido"), [&](QDialog *d) {
+        for (const char *name : {"Label4", "Label3", "Label10"})
+            shown << child<QLabel>(d, name)->text();
+        return 0;
+    });
+    platform::OpenWindowWith(windows::TfrmParcelasPedido, nullptr,
+                             OrderInstallments{kOrder, 10, QStringLiteral("ANA LIMA"), Money::fromDouble(1234.5)});
+    QCOMPARE(shown, (QStringList{QStringLiteral("ANA LIMA"), QStringLiteral("1.234,50"),
+                                 QStringLiteral("500")}));
 }
 
 TARVELO_TEST_MAIN(TestParcelasPedido)
