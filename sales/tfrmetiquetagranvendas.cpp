@@ -62,6 +62,8 @@ void TfrmEtiquetaGranVendas::createControls()
     qryProduto = dataset(QStringLiteral("qryProduto"), text(kProduct));
 
     lblNumVenda = label("lblNumVenda");
+    // Filled when the order is handed over, after the layout.
+    lblNumVenda->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("99999999")));
     sbSair = HeaderButton("sbSair", QStringLiteral("Sair"), 6);
     lblProduto = label("lblProduto");
     edtQnt = new QLineEdit(QStringLiteral("1"), this);

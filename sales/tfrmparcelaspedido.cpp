@@ -94,6 +94,10 @@ void TfrmParcelasPedido::createControls()
     Label4 = label("Label4");
     Label3 = label("Label3");
     Label10 = label("Label10");
+    // Filled when the order is handed over, after the layout: room for a
+    // total in the millions and an order number.
+    Label3->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("9.999.999,99")));
+    Label10->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("99999999")));
     SpeedButton1 = HeaderButton("SpeedButton1", QStringLiteral("Sair"), 6);
 
     edtQtParcelas = edit(this, "edtQtParcelas");
