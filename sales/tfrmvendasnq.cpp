@@ -110,47 +110,7 @@ select count(*) cont
 from pedidoitens
 where numped = :numped)";
 
-// ---- customer, salesperson, company
-
-constexpr auto kCustomer = R"(
-select *
-from cadcliente
-where codcli = :codcli)";
-
-// The customer's titles: open and past due, open, and all of them.
-constexpr auto kOverdue = R"(
-select count(*) quantidade, ifnull(sum(contasreceber.vlliq), 0) total
-from contasreceber
-join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda
-join cadcliente on cadcliente.codcli = contasreceber.codcli
-where contasreceber.dtquitacao is null
-  and contasreceber.dtvencimento < :hoje
-  and contasreceber.codcli = :codcli)";
-
-constexpr auto kOpen = R"(
-select count(*) quantidade, ifnull(sum(contasreceber.vlliq), 0) total
-from contasreceber
-join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda
-join cadcliente on cadcliente.codcli = contasreceber.codcli
-where contasreceber.dtquitacao is null
-  and contasreceber.codcli = :codcli)";
-
-constexpr auto kPurchases = R"(
-select count(*) quantidade, ifnull(sum(contasreceber.vlliq), 0) total
-from contasreceber
-join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda
-join cadcliente on cadcliente.codcli = contasreceber.codcli
-where contasreceber.codcli = :codcli)";
-
-constexpr auto kSalesperson = R"(
-select *
-from cadfunc
-where codfunc = :codfunc)";
-
-constexpr auto kCompany = R"(
-select *
-from cadempresa
-order by codempresa)";
+// ---- the user's salesperson
 
 constexpr auto kUserEmployee = R"(
 select codfunc
@@ -301,16 +261,16 @@ void TfrmVendasNQ::createDatasets()
     qryCorrente = dataset(QStringLiteral("qryCorrente"), text(kClassTotal));
     qryCorrente->bind(QStringLiteral("cormiudeza"), QStringLiteral("C"));
     qryCount = dataset(QStringLiteral("qryCount"), text(kCount));
-    qryCliente = dataset(QStringLiteral("qryCliente"), text(kCustomer));
+    qryCliente = dataset(QStringLiteral("qryCliente"), text(salesql::Customer));
     qryCliente->setDisplayFormat(QStringLiteral("limcred"), kMoney);
-    qryAtraso = dataset(QStringLiteral("qryAtraso"), text(kOverdue));
-    qryTotAberto = dataset(QStringLiteral("qryTotAberto"), text(kOpen));
-    qryCompras = dataset(QStringLiteral("qryCompras"), text(kPurchases));
+    qryAtraso = dataset(QStringLiteral("qryAtraso"), text(salesql::OverdueTitles));
+    qryTotAberto = dataset(QStringLiteral("qryTotAberto"), text(salesql::OpenTitles));
+    qryCompras = dataset(QStringLiteral("qryCompras"), text(salesql::AllTitles));
     for (platform::Query *q : {qryAtraso, qryTotAberto, qryCompras})
         q->setDisplayFormat(QStringLiteral("total"), kMoney);
-    qryFuncionario = dataset(QStringLiteral("qryFuncionario"), text(kSalesperson));
+    qryFuncionario = dataset(QStringLiteral("qryFuncionario"), text(salesql::Salesperson));
     qryParametros = ParametersRow(this);
-    qryEmpresa = dataset(QStringLiteral("qryEmpresa"), text(kCompany));
+    qryEmpresa = dataset(QStringLiteral("qryEmpresa"), text(salesql::Company));
     qryProduto = dataset(QStringLiteral("qryProduto"));
     qryPedido = dataset(QStringLiteral("qryPedido"));
 }
@@ -678,7 +638,7 @@ void TfrmVendasNQ::sbNovoClick()
     setButtons(Buttons::New);
 
     platform::Query consumer(nullptr);
-    consumer.setSql(text(kCustomer));
+    consumer.setSql(text(salesql::Customer));
     reopen(&consumer, {{"codcli", qryParametros->FieldByName(QStringLiteral("CodCliConsumidor")).value()}});
     if (consumer.IsEmpty())
         platform::MessageBox(QStringLiteral("Você deve selecionar algum cliente antes de prosseguir"),
