@@ -171,15 +171,22 @@
     X(TfrmPesquisaDepartamento) \
     X(TfrmPesquisaFornecProdut) \
     X(TfrmPesquisaFornecedores) \
+    X(TfrmPesquisaFuncionarioVale) \
     X(TfrmPesquisaProdutoNQ) \
     X(TfrmPesquisaProdutos) \
     X(TfrmPontoEquilibrio) \
     X(TfrmProcBanco) \
+    X(TfrmProcBanco10) \
     X(TfrmProcBanco2) \
     X(TfrmProcBanco4) \
     X(TfrmProcCliente) \
     X(TfrmProcClienteVenda) \
+    X(TfrmProcConta) \
+    X(TfrmProcConta1) \
+    X(TfrmProcFornecedor) \
     X(TfrmProcFornecedor2) \
+    X(TfrmProcFunc1) \
+    X(TfrmProcFuncFolha) \
     X(TfrmProcMunicipios) \
     X(TfrmProcNomenclatura) \
     X(TfrmProcPedido1) \
