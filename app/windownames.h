@@ -115,6 +115,7 @@
     X(TfrmEntMercadoria) \
     X(TfrmEspeciePagamento) \
     X(TfrmEtiquetaGra) \
+    X(TfrmEtiquetaGranVendas) \
     X(TfrmEtiquetaPeq) \
     X(TfrmExecutor) \
     X(TfrmExtratoBancario) \
