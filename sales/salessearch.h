@@ -18,6 +18,12 @@ class Query;
 // colours, as the sales searches draw it.
 void highlightSelectedRow(platform::DBGrid *grid);
 
+// The product searches' options over the grid (check boxes, left to right)
+// with the legend of the colours colourByMaterial gives the rows: raw
+// material blue, unfinished red, finished black.
+void addMaterialOptions(QWidget *body, const QList<QWidget *> &options);
+void colourByMaterial(platform::DBGrid *grid);
+
 // A titled group of radio buttons, each named after the group and its index
 // ("RadioGroup10"), the button's id its index.
 QGroupBox *radioGroup(QWidget *parent, const char *name, const QString &title,

@@ -44,32 +44,6 @@ SearchDialog::Setup setup()
     return s;
 }
 
-QColor inkOf(const QString &materiaprima)
-{
-    if (materiaprima == u"S")
-        return Qt::blue;
-    if (materiaprima == u"I")
-        return Qt::red;
-    return Qt::black;
-}
-
-// A coloured square after its caption.
-QWidget *legendItem(QWidget *parent, const QString &caption, const QColor &colour)
-{
-    auto *item = new QWidget(parent);
-    auto *row = new QHBoxLayout(item);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(caption, item));
-    auto *square = new QLabel(item);
-    square->setFixedSize(14, 14);
-    square->setAutoFillBackground(true);
-    QPalette p = square->palette();
-    p.setColor(QPalette::Window, colour);
-    square->setPalette(p);
-    row->addWidget(square);
-    return item;
-}
-
 } // namespace
 
 TfrmProcProdRef::TfrmProcProdRef(QWidget *owner) : SearchDialog(owner, setup())
@@ -80,20 +54,8 @@ TfrmProcProdRef::TfrmProcProdRef(QWidget *owner) : SearchDialog(owner, setup())
     chkEstoque = new QCheckBox(QStringLiteral("Somente c/ Estoque"), Panel2);
     chkEstoque->setObjectName(QStringLiteral("chkEstoque"));
 
-    auto *options = new QHBoxLayout;
-    options->addWidget(chkProdutoFinal);
-    options->addWidget(chkEstoque);
-    options->addStretch(1);
-    options->addWidget(legendItem(Panel2, QStringLiteral("Matéria-Prima:"), Qt::blue));
-    options->addWidget(legendItem(Panel2, QStringLiteral("Produto Inacabado:"), Qt::red));
-    options->addWidget(legendItem(Panel2, QStringLiteral("Produto Final:"), Qt::black));
-    static_cast<QVBoxLayout *>(Panel2->layout())->insertLayout(0, options);
-
-    DBGrid1->datasetModel()->rowStyle = [](const platform::Query &product, int) {
-        return platform::RowStyle{
-            {}, QBrush(inkOf(product.FieldByName(QStringLiteral("materiaprima")).AsString()))};
-    };
-    highlightSelectedRow(DBGrid1);
+    addMaterialOptions(Panel2, {chkProdutoFinal, chkEstoque});
+    colourByMaterial(DBGrid1);
     FormCreate();
 }
 
