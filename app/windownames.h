@@ -181,6 +181,7 @@
     X(TfrmPesqCliente) \
     X(TfrmPesqCorrentista) \
     X(TfrmPesqDepto) \
+    X(TfrmPesquisaAtendente) \
     X(TfrmPesquisaContaContabil) \
     X(TfrmPesquisaContaGerencial) \
     X(TfrmPesquisaDepartamento) \
@@ -205,6 +206,8 @@
     X(TfrmProcFunc1) \
     X(TfrmProcFuncCred) \
     X(TfrmProcFuncFolha) \
+    X(TfrmProcItens) \
+    X(TfrmProcItensEAN13) \
     X(TfrmProcMunicipios) \
     X(TfrmProcNomenclatura) \
     X(TfrmProcPedido1) \
@@ -213,6 +216,7 @@
     X(TfrmProcProdInterno) \
     X(TfrmProcProdRef) \
     X(TfrmProcuraBanco) \
+    X(TfrmProcuraClientes) \
     X(TfrmProcuraPedido) \
     X(TfrmProdutosSemVenda) \
     X(TfrmProjecaoVendas) \
