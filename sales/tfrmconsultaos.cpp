@@ -198,7 +198,7 @@ void TfrmConsultaOS::createControls()
 
 void TfrmConsultaOS::layOut()
 {
-    setClientSize(980, 600);
+    setClientSize(1120, 640);
     LayOutHeaderButtons({btnSair});
     using namespace layout;
     auto *Panel5 = new QLabel(QStringLiteral("EDIÇÃO DE LANÇAMENTO"), Panel4);
@@ -210,6 +210,8 @@ void TfrmConsultaOS::layOut()
     auto *Panel3 = new QLabel(QStringLiteral("EXTRATO DA O.S"), this);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->setAlignment(Qt::AlignCenter);
+    // The editor beside the passages takes only its own room.
+    Panel4->setMaximumWidth(Panel4->sizeHint().width() + 80);
     VBox{DBGrid3, Panel3, HBox{DBGrid2, Panel4}}.attachTo(Panel2);
     Panel4->hide();
 }
