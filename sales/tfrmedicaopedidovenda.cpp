@@ -28,17 +28,6 @@ using salesql::text;
 
 namespace {
 
-constexpr auto kProductByCode = R"(
-select *
-from cadprod
-where codprod = :codigo)";
-
-constexpr auto kProductByBarcode = R"(
-select *
-from cadprod
-where ean13 like :codigo
-order by codprod)";
-
 constexpr auto kLine = R"(
 select codprod, qt
 from pedidoitens
@@ -171,18 +160,7 @@ void TfrmEdicaoPedidoVenda::edtCodProdExit()
     // Looking up by reference is the product sales form's own.
     if (mode == 2)
         return;
-    qryProduto->Close();
-    if (mode == 0) {
-        bool number = false;
-        const qint64 codprod = code.toLongLong(&number);
-        qryProduto->setSql(text(kProductByCode));
-        qryProduto->bind(QStringLiteral("codigo"), number ? codprod : -1);
-    } else {
-        qryProduto->setSql(text(kProductByBarcode));
-        qryProduto->bind(QStringLiteral("codigo"), platform::likeContains(code));
-    }
-    qryProduto->Open();
-    if (qryProduto->IsEmpty()) {
+    if (!lookUpProduct(mode, code)) {
         if (confirmed(QStringLiteral("Este produto não foi encontrado. Deseja procurar em uma lista agora?"))) {
             btnInserir->setEnabled(false);
             openSearch(mode == 0 ? windows::TfrmProcItens : windows::TfrmProcItensEAN13, edtCodProd, [this] {

@@ -210,6 +210,9 @@ protected:
     bool lookUpCustomer(bool creditChecks);
     void showCredit(platform::Money orderTotal);
     void showServiceFigures();
+    // The product of the typed code by the search type (0 internal code,
+    // 1 bar code, 2 reference) into qryProduto; whether one was found.
+    bool lookUpProduct(int mode, const QString &code);
 
     // Reading and writing the entry fields.
     platform::Money fieldValue(const QLineEdit *edit) const;

@@ -131,11 +131,6 @@ constexpr auto kDeleteOrder = R"(
 delete from pedido
 where numped = :numped)";
 
-constexpr auto kVisit = R"(
-update cadcliente
-set dtultvisita = :hoje
-where codcli = :codcli)";
-
 constexpr auto kFirstService = R"(
 update cadcliente
 set dtprimeiroservico = :hoje
@@ -398,7 +393,7 @@ void TfrmVendas::btnFinalizarClick()
     edtComanda->clear();
     if (!m_codcli.isNull()) {
         platform::Transaction transaction;
-        run(kVisit, {{"hoje", platform::Clock::today()}, {"codcli", m_codcli}});
+        productsale::stampVisit(m_codcli);
         run(kFirstService, {{"hoje", platform::Clock::today()}, {"codcli", m_codcli}});
         transaction.commit();
     }
