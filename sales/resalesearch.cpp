@@ -11,7 +11,8 @@ order by descricao)";
 
 } // namespace
 
-SearchDialog::Setup resaleItemSearch(const char *objectName, const QString &caption, const QString &codeField)
+SearchDialog::Setup resaleItemSearch(const char *objectName, const QString &caption,
+                                     const QString &codeField)
 {
     SearchDialog::Setup s;
     s.objectName = QString::fromLatin1(objectName);

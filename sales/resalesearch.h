@@ -5,4 +5,5 @@
 // The setup shared by the order edit window's item searches: resale products
 // whose description begins with the typed text, by description; `codeField`
 // is the first column and the pick.
-SearchDialog::Setup resaleItemSearch(const char *objectName, const QString &caption, const QString &codeField);
+SearchDialog::Setup resaleItemSearch(const char *objectName, const QString &caption,
+                                     const QString &codeField);

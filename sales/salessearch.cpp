@@ -80,6 +80,25 @@ void addMaterialOptions(QWidget *body, const QList<QWidget *> &options)
     static_cast<QVBoxLayout *>(body->layout())->insertLayout(0, row);
 }
 
+QString productSearchSql(const ProductFilter &filter)
+{
+    // %1 is the conditions of the boxes, never typed text.
+    static const QString products = QStringLiteral(R"(
+select *
+from cadprod
+where descricao like :texto
+  %1
+order by descricao)");
+    QString conditions;
+    if (filter.finishedOnly)
+        conditions += QStringLiteral("and cadprod.materiaprima = 'N'\n");
+    if (filter.inStockOnly)
+        conditions += QStringLiteral("and cadprod.qtestoque > 0\n");
+    if (filter.notDeleted)
+        conditions += QStringLiteral("and cadprod.excluido = 'N'\n");
+    return products.arg(conditions);
+}
+
 void colourByMaterial(platform::DBGrid *grid)
 {
     grid->datasetModel()->rowStyle = [](const platform::Query &product, int) {

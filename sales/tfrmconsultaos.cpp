@@ -138,9 +138,9 @@ TfrmConsultaOS::TfrmConsultaOS(QWidget *owner) : TfrmModelo(owner)
 void TfrmConsultaOS::createControls()
 {
     qryLista = dataset(QStringLiteral("qryLista"), text(kLines));
-    weightsFormat(qryLista, {"qt", "punit", "kgentrada", "kgsaida", "vldesc", "vlliq", "ptabela", "indice",
-                             "indMaodeObraDoPedido", "unitario", "indouro", "indbanho", "indmaodeobra",
-                             "MObraAlterado"});
+    weightsFormat(qryLista, {"qt", "punit", "kgentrada", "kgsaida", "vldesc", "vlliq", "ptabela",
+                             "indice", "indMaodeObraDoPedido", "unitario", "indouro", "indbanho",
+                             "indmaodeobra", "MObraAlterado"});
     qrySituacao = dataset(QStringLiteral("qrySituacao"), text(kStages));
     weightsFormat(qrySituacao, {"pesoEntrada", "pesoSaida"});
     tblSituacao = dataset(QStringLiteral("tblSituacao"), text(kStage));
@@ -150,37 +150,39 @@ void TfrmConsultaOS::createControls()
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair [ESC]"), 6);
     DBGrid3 = new platform::DBGrid(this);
     DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
-    DBGrid3->setDataset(qryLista,
-                        {gridColumn(QStringLiteral("referencia"), QStringLiteral("REFERENCIA"), 90),
-                         gridColumn(QStringLiteral("descricao"), QStringLiteral("DESCRIÇÃO"), 200),
-                         gridColumn(QStringLiteral("tiposervico"), QStringLiteral("TIPO"), 90),
-                         gridColumn(QStringLiteral("obs"), QStringLiteral("OBS"), 120),
-                         gridColumn(QStringLiteral("und"), QStringLiteral("UND"), 40),
-                         gridColumn(QStringLiteral("kgentrada"), QStringLiteral("KG.ENTRADA"), 80),
-                         gridColumn(QStringLiteral("kgsaida"), QStringLiteral("KG.SAIDA"), 80),
-                         gridColumn(QStringLiteral("indbanho"), QStringLiteral("BANHO"), 70),
-                         gridColumn(QStringLiteral("indMaodeObraDoPedido"), QStringLiteral("M.OBRA"), 70),
-                         gridColumn(QStringLiteral("punit"), QStringLiteral("UNIT./GR"), 80),
-                         gridColumn(QStringLiteral("vlliq"), QStringLiteral("TOTAL"), 90)});
+    DBGrid3->setDataset(
+        qryLista, {gridColumn(QStringLiteral("referencia"), QStringLiteral("REFERENCIA"), 90),
+                   gridColumn(QStringLiteral("descricao"), QStringLiteral("DESCRIÇÃO"), 200),
+                   gridColumn(QStringLiteral("tiposervico"), QStringLiteral("TIPO"), 90),
+                   gridColumn(QStringLiteral("obs"), QStringLiteral("OBS"), 120),
+                   gridColumn(QStringLiteral("und"), QStringLiteral("UND"), 40),
+                   gridColumn(QStringLiteral("kgentrada"), QStringLiteral("KG.ENTRADA"), 80),
+                   gridColumn(QStringLiteral("kgsaida"), QStringLiteral("KG.SAIDA"), 80),
+                   gridColumn(QStringLiteral("indbanho"), QStringLiteral("BANHO"), 70),
+                   gridColumn(QStringLiteral("indMaodeObraDoPedido"), QStringLiteral("M.OBRA"), 70),
+                   gridColumn(QStringLiteral("punit"), QStringLiteral("UNIT./GR"), 80),
+                   gridColumn(QStringLiteral("vlliq"), QStringLiteral("TOTAL"), 90)});
     DBGrid2 = new platform::DBGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->setDataset(qrySituacao,
-                        {gridColumn(QStringLiteral("reparticao"), QStringLiteral("REPARTIÇÃO"), 120),
-                         gridColumn(QStringLiteral("status"), QStringLiteral("STATUS"), 90),
-                         gridColumn(QStringLiteral("DataHoraInicio"), QStringLiteral("INÍCIO"), 130),
-                         gridColumn(QStringLiteral("DataHoraFim"), QStringLiteral("FIM"), 130),
-                         gridColumn(QStringLiteral("dias"), QStringLiteral("DIA(S)"), 50),
-                         gridColumn(QStringLiteral("tempo"), QStringLiteral("TEMPO"), 80),
-                         gridColumn(QStringLiteral("pesoEntrada"), QStringLiteral("PESO ENTRADA"), 90),
-                         gridColumn(QStringLiteral("pesoSaida"), QStringLiteral("PESO SAÍDA"), 90),
-                         gridColumn(QStringLiteral("usuario"), QStringLiteral("INICIALIZADOR"), 100),
-                         gridColumn(QStringLiteral("usuariofinalizacao"), QStringLiteral("FINALIZADOR"), 100)});
+    DBGrid2->setDataset(
+        qrySituacao,
+        {gridColumn(QStringLiteral("reparticao"), QStringLiteral("REPARTIÇÃO"), 120),
+         gridColumn(QStringLiteral("status"), QStringLiteral("STATUS"), 90),
+         gridColumn(QStringLiteral("DataHoraInicio"), QStringLiteral("INÍCIO"), 130),
+         gridColumn(QStringLiteral("DataHoraFim"), QStringLiteral("FIM"), 130),
+         gridColumn(QStringLiteral("dias"), QStringLiteral("DIA(S)"), 50),
+         gridColumn(QStringLiteral("tempo"), QStringLiteral("TEMPO"), 80),
+         gridColumn(QStringLiteral("pesoEntrada"), QStringLiteral("PESO ENTRADA"), 90),
+         gridColumn(QStringLiteral("pesoSaida"), QStringLiteral("PESO SAÍDA"), 90),
+         gridColumn(QStringLiteral("usuario"), QStringLiteral("INICIALIZADOR"), 100),
+         gridColumn(QStringLiteral("usuariofinalizacao"), QStringLiteral("FINALIZADOR"), 100)});
 
     ApagarItem1 = menuItem(DBGrid3, "ApagarItem1", QStringLiteral("APAGAR PRODUÇÃO DESSE ITEM"));
     separator(DBGrid3);
     ApagarOS1 = menuItem(DBGrid3, "ApagarOS1", QStringLiteral("APAGAR PRODUÇÃO DA \"OS\""));
     separator(DBGrid3);
-    ReiniciarProducao1 = menuItem(DBGrid3, "ReiniciarProducao1", QStringLiteral("REINICIAR PRODUÇÃO"));
+    ReiniciarProducao1 =
+        menuItem(DBGrid3, "ReiniciarProducao1", QStringLiteral("REINICIAR PRODUÇÃO"));
     Excluir1 = menuItem(DBGrid2, "Excluir1", QStringLiteral("EXCLUIR"));
     separator(DBGrid2);
     Encerrar1 = menuItem(DBGrid2, "Encerrar1", QStringLiteral("ENCERRAR"));
@@ -231,8 +233,10 @@ void TfrmConsultaOS::connectHandlers()
             guardedSlot(&TfrmConsultaOS::ReiniciarProducao1Click));
     connect(Excluir1, &QAction::triggered, this, guardedSlot(&TfrmConsultaOS::Excluir1Click));
     connect(Encerrar1, &QAction::triggered, this, guardedSlot(&TfrmConsultaOS::Encerrar1Click));
-    connect(DBGrid2, &platform::DBGrid::rowDoubleClicked, this, guardedSlot(&TfrmConsultaOS::DBGrid2DblClick));
-    connect(DBGrid2, &platform::DBGrid::enterPressed, this, guardedSlot(&TfrmConsultaOS::DBGrid2DblClick));
+    connect(DBGrid2, &platform::DBGrid::rowDoubleClicked, this,
+            guardedSlot(&TfrmConsultaOS::DBGrid2DblClick));
+    connect(DBGrid2, &platform::DBGrid::enterPressed, this,
+            guardedSlot(&TfrmConsultaOS::DBGrid2DblClick));
     // The passages follow the line chosen, also when the lines are read again.
     connect(qryLista, &platform::Query::scrolled, this, guardedSlot(&TfrmConsultaOS::lineChanged));
 }
@@ -271,8 +275,8 @@ void TfrmConsultaOS::lineChanged()
 
 bool TfrmConsultaOS::asked(const QString &question)
 {
-    return platform::MessageBox(question, QStringLiteral("Atenção"), Icon::Question, Button::Yes | Button::No) ==
-           Button::Yes;
+    return platform::MessageBox(question, QStringLiteral("Atenção"), Icon::Question,
+                                Button::Yes | Button::No) == Button::Yes;
 }
 
 // ---------------------------------------------------------------- the weights

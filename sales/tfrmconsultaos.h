@@ -31,11 +31,11 @@ public:
     QLineEdit *DBEdit2 = nullptr;        // "PESO DE SAÍDA"
     QPushButton *btnSalvar = nullptr;
     QPushButton *btnFechar = nullptr; // "X"
-    QAction *ApagarItem1 = nullptr;     // "APAGAR PRODUÇÃO DESSE ITEM"
-    QAction *ApagarOS1 = nullptr;       // "APAGAR PRODUÇÃO DA "OS""
+    QAction *ApagarItem1 = nullptr;   // "APAGAR PRODUÇÃO DESSE ITEM"
+    QAction *ApagarOS1 = nullptr;     // "APAGAR PRODUÇÃO DA "OS""
     QAction *ReiniciarProducao1 = nullptr;
-    QAction *Excluir1 = nullptr;        // "EXCLUIR"
-    QAction *Encerrar1 = nullptr;       // "ENCERRAR"
+    QAction *Excluir1 = nullptr;  // "EXCLUIR"
+    QAction *Encerrar1 = nullptr; // "ENCERRAR"
 
     platform::Query *qryLista = nullptr;
     platform::Query *qrySituacao = nullptr;

@@ -74,8 +74,8 @@ void warn(const QString &message)
 
 bool confirmed(const QString &question)
 {
-    return platform::MessageBox(question, QStringLiteral("Atenção"), Icon::Question, Button::Yes | Button::No) ==
-           Button::Yes;
+    return platform::MessageBox(question, QStringLiteral("Atenção"), Icon::Question,
+                                Button::Yes | Button::No) == Button::Yes;
 }
 
 } // namespace
@@ -161,18 +161,20 @@ void TfrmEdicaoPedidoVenda::edtCodProdExit()
     if (mode == 2)
         return;
     if (!lookUpProduct(mode, code)) {
-        if (confirmed(QStringLiteral("Este produto não foi encontrado. Deseja procurar em uma lista agora?"))) {
+        if (confirmed(QStringLiteral(
+                "Este produto não foi encontrado. Deseja procurar em uma lista agora?"))) {
             btnInserir->setEnabled(false);
-            openSearch(mode == 0 ? windows::TfrmProcItens : windows::TfrmProcItensEAN13, edtCodProd, [this] {
-                edtCodProdExit();
-                edtQtExit();
-            });
+            openSearch(mode == 0 ? windows::TfrmProcItens : windows::TfrmProcItensEAN13, edtCodProd,
+                       [this] {
+                           edtCodProdExit();
+                           edtQtExit();
+                       });
         }
         return;
     }
     edtQt->setText(QStringLiteral("1"));
-    edtVlUnit->setText(
-        platform::FormatFloat(QStringLiteral("0.00"), qryProduto->FieldByName(QStringLiteral("punit")).AsMoney()));
+    edtVlUnit->setText(platform::FormatFloat(
+        QStringLiteral("0.00"), qryProduto->FieldByName(QStringLiteral("punit")).AsMoney()));
     btnInserir->setEnabled(true);
 }
 
@@ -191,10 +193,12 @@ void TfrmEdicaoPedidoVenda::edtVlUnitExit()
 bool TfrmEdicaoPedidoVenda::profitCheck()
 {
     // The sale price against the full cost, commission apart.
-    m_profit = productsale::profitOf(productCosts(), fieldValue(edtVlUnit), fieldValue(edtQt), Money());
+    m_profit =
+        productsale::profitOf(productCosts(), fieldValue(edtVlUnit), fieldValue(edtQt), Money());
     if (m_profit.vllucro >= Money())
         return true;
-    if (confirmed(QStringLiteral("Valor de venda menor que o custo do produto. Deseja liberar mesmo assim?"))) {
+    if (confirmed(QStringLiteral(
+            "Valor de venda menor que o custo do produto. Deseja liberar mesmo assim?"))) {
         // The release puts the line into the order itself, or nothing.
         openRelease(windows::TfrmLiberacaoPreco2);
         showTotals();
@@ -221,7 +225,8 @@ void TfrmEdicaoPedidoVenda::btnInserirClick()
         btnInserir->setEnabled(false);
         return;
     }
-    if (qryAtraso->Active() && qryAtraso->FieldByName(QStringLiteral("total")).AsMoney() > Money()) {
+    if (qryAtraso->Active() &&
+        qryAtraso->FieldByName(QStringLiteral("total")).AsMoney() > Money()) {
         warn(QStringLiteral("Este cliente está em atraso."));
         btnInserir->setEnabled(false);
         return;
@@ -230,7 +235,9 @@ void TfrmEdicaoPedidoVenda::btnInserirClick()
     if (!profitCheck())
         return;
 
-    const auto product = [this](const char *field) { return qryProduto->FieldByName(text(field)).AsMoney(); };
+    const auto product = [this](const char *field) {
+        return qryProduto->FieldByName(text(field)).AsMoney();
+    };
     productsale::OrderLine line;
     line.numped = m_numped;
     line.codcli = edtCodCliente->text().trimmed().toLongLong();
@@ -244,7 +251,8 @@ void TfrmEdicaoPedidoVenda::btnInserirClick()
     line.cost = product("pcusto");
     line.listPrice = product("punit");
     line.profit = m_profit;
-    line.commission = productsale::lineCommission(price, quantity, product("percomis"), product("percomis"));
+    line.commission =
+        productsale::lineCommission(price, quantity, product("percomis"), product("percomis"));
     line.codfunc = QVariant();
     const bool lowers = stockRule();
     {
@@ -287,11 +295,12 @@ void TfrmEdicaoPedidoVenda::ExcluirItem1Click()
             const Money qt = line.FieldByName(QStringLiteral("qt")).AsMoney();
             const QVariant codprod = line.FieldByName(QStringLiteral("codprod")).value();
             run(kRaiseStock, {{"qt", qt.toDouble()}, {"codprod", codprod}});
-            stockmovements::record({.codprod = codprod,
-                                    .qt = -qt.toDouble(),
-                                    .tipo = stockmovements::TakenOffOrder,
-                                    .numped = m_numped,
-                                    .codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value()});
+            stockmovements::record(
+                {.codprod = codprod,
+                 .qt = -qt.toDouble(),
+                 .tipo = stockmovements::TakenOffOrder,
+                 .numped = m_numped,
+                 .codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value()});
         }
         run(kDeleteLine, {{"numped", m_numped}, {"coditem", coditem}});
         productsale::rewriteTotals(m_numped);
@@ -306,9 +315,9 @@ void TfrmEdicaoPedidoVenda::Button3Click()
 {
     if (refusedWhileEditing())
         return;
-    const QString typed =
-        platform::InputBox(QStringLiteral("Alteração de Cliente"), QStringLiteral("Digite o Novo Código de Cliente"))
-            .trimmed();
+    const QString typed = platform::InputBox(QStringLiteral("Alteração de Cliente"),
+                                             QStringLiteral("Digite o Novo Código de Cliente"))
+                              .trimmed();
     if (typed.isEmpty())
         return;
     bool number = false;

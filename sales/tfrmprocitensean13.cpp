@@ -4,8 +4,9 @@
 #include "sales/resalesearch.h"
 
 TfrmProcItensEAN13::TfrmProcItensEAN13(QWidget *owner)
-    : SearchDialog(owner, resaleItemSearch("frmProcItensEAN13", QStringLiteral("Procura de Produtos"),
-                                           QStringLiteral("ean13")))
+    : SearchDialog(owner,
+                   resaleItemSearch("frmProcItensEAN13", QStringLiteral("Procura de Produtos"),
+                                    QStringLiteral("ean13")))
 {
     FormCreate();
 }

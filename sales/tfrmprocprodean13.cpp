@@ -26,7 +26,8 @@ SearchDialog::Setup setup()
     s.searchAtCreation = false;
     s.columns = {gridColumn(QStringLiteral("ean13"), QStringLiteral("Código"), 120),
                  gridColumn(QStringLiteral("descricao"), QStringLiteral("Descrição"), 320),
-                 gridColumn(QStringLiteral("punit"), QStringLiteral("Preço"), 90, QStringLiteral("##,##0.00")),
+                 gridColumn(QStringLiteral("punit"), QStringLiteral("Preço"), 90,
+                            QStringLiteral("##,##0.00")),
                  gridColumn(QStringLiteral("qtestoque"), QStringLiteral("Estoque"), 80,
                             QStringLiteral("##,##0.000"))};
     s.pickField = QStringLiteral("ean13");

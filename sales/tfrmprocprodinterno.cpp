@@ -8,18 +8,6 @@
 
 namespace {
 
-// %1 is the conditions of the check boxes, never typed text.
-constexpr auto kProducts = R"(
-select *
-from cadprod
-where descricao like :texto
-  %1
-order by descricao)";
-
-constexpr auto kFinishedOnly = "and cadprod.materiaprima = 'N'\n";
-constexpr auto kInStockOnly = "and cadprod.qtestoque > 0\n";
-constexpr auto kNotDeleted = "and cadprod.excluido = 'N'\n";
-
 SearchDialog::Setup setup()
 {
     SearchDialog::Setup s;
@@ -31,7 +19,7 @@ SearchDialog::Setup setup()
     s.exitName = QStringLiteral("btnSair");
     s.exitCaption = QStringLiteral("Sair");
     s.queryName = QStringLiteral("qryLista");
-    s.sql = QString::fromLatin1(kProducts).arg(QString());
+    s.sql = productSearchSql({});
     s.searchAtCreation = false;
     s.columns = {gridColumn(QStringLiteral("codprod"), QStringLiteral("Código"), 70),
                  gridColumn(QStringLiteral("ean13"), QStringLiteral("Cód. Barras"), 120),
@@ -39,7 +27,8 @@ SearchDialog::Setup setup()
                  gridColumn(QStringLiteral("descricao"), QStringLiteral("Descrição"), 300),
                  gridColumn(QStringLiteral("qtestoque"), QStringLiteral("Estoque"), 80,
                             QStringLiteral("##,##0.000")),
-                 gridColumn(QStringLiteral("punit"), QStringLiteral("Preço"), 90, QStringLiteral("##,##0.00"))};
+                 gridColumn(QStringLiteral("punit"), QStringLiteral("Preço"), 90,
+                            QStringLiteral("##,##0.00"))};
     s.pickField = QStringLiteral("codprod");
     return s;
 }
@@ -56,26 +45,23 @@ QCheckBox *option(QWidget *parent, const char *name, const QString &caption, boo
 
 TfrmProcProdInterno::TfrmProcProdInterno(QWidget *owner) : SearchDialog(owner, setup())
 {
-    chkProdutoFinal = option(Panel2, "chkProdutoFinal", QStringLiteral("Somente Produto Final"), true);
+    chkProdutoFinal =
+        option(Panel2, "chkProdutoFinal", QStringLiteral("Somente Produto Final"), true);
     chkEstoque = option(Panel2, "chkEstoque", QStringLiteral("Somente c/ Estoque"), false);
     chkExcluidos = option(Panel2, "chkExcluidos", QStringLiteral("Não Mostrar Excluídos"), true);
     addMaterialOptions(Panel2, {chkProdutoFinal, chkEstoque, chkExcluidos});
     colourByMaterial(DBGrid1);
     for (QCheckBox *box : {chkProdutoFinal, chkEstoque, chkExcluidos})
-        connect(box, &QCheckBox::toggled, this, [this] { platform::guarded([this] { search(); }); });
+        connect(box, &QCheckBox::toggled, this,
+                [this] { platform::guarded([this] { search(); }); });
     FormCreate();
 }
 
 void TfrmProcProdInterno::search()
 {
-    QString conditions;
-    if (chkProdutoFinal->isChecked())
-        conditions += QLatin1String(kFinishedOnly);
-    if (chkEstoque->isChecked())
-        conditions += QLatin1String(kInStockOnly);
-    if (chkExcluidos->isChecked())
-        conditions += QLatin1String(kNotDeleted);
-    query()->setSql(QString::fromLatin1(kProducts).arg(conditions));
+    query()->setSql(productSearchSql({.finishedOnly = chkProdutoFinal->isChecked(),
+                                      .inStockOnly = chkEstoque->isChecked(),
+                                      .notDeleted = chkExcluidos->isChecked()}));
     SearchDialog::search();
 }
 

@@ -12,17 +12,6 @@
 
 namespace {
 
-// %1 is the conditions of the check boxes, never typed text.
-constexpr auto kProducts = R"(
-select *
-from cadprod
-where descricao like :texto
-  %1
-order by descricao)";
-
-constexpr auto kFinishedOnly = "and cadprod.materiaprima = 'N'";
-constexpr auto kInStockOnly = "and cadprod.qtestoque > 0";
-
 SearchDialog::Setup setup()
 {
     SearchDialog::Setup s;
@@ -34,7 +23,7 @@ SearchDialog::Setup setup()
     s.exitName = QStringLiteral("btnSair");
     s.exitCaption = QStringLiteral("Sair");
     s.queryName = QStringLiteral("qryLista");
-    s.sql = QString::fromLatin1(kProducts).arg(QString());
+    s.sql = productSearchSql({});
     s.columns = {gridColumn(QStringLiteral("codprod"), QStringLiteral("Código"), 70),
                  gridColumn(QStringLiteral("Referencia"), QStringLiteral("Referencia"), 140),
                  gridColumn(QStringLiteral("descricao"), QStringLiteral("Descrição"), 360),
@@ -62,12 +51,8 @@ TfrmProcProdRef::TfrmProcProdRef(QWidget *owner) : SearchDialog(owner, setup())
 // The check boxes take effect with the next change of the text.
 void TfrmProcProdRef::search()
 {
-    QString conditions;
-    if (chkProdutoFinal->isChecked())
-        conditions += QLatin1String(kFinishedOnly) + u'\n';
-    if (chkEstoque->isChecked())
-        conditions += QLatin1String(kInStockOnly);
-    query()->setSql(QString::fromLatin1(kProducts).arg(conditions));
+    query()->setSql(productSearchSql(
+        {.finishedOnly = chkProdutoFinal->isChecked(), .inStockOnly = chkEstoque->isChecked()}));
     SearchDialog::search();
 }
 

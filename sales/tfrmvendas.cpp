@@ -158,7 +158,8 @@ void warn(const QString &message, Icon icon, const QString &title = QStringLiter
 
 bool confirmed(const QString &question, const QString &title = QStringLiteral("Atenção"))
 {
-    return platform::MessageBox(question, title, Icon::Question, Button::Yes | Button::No) == Button::Yes;
+    return platform::MessageBox(question, title, Icon::Question, Button::Yes | Button::No) ==
+           Button::Yes;
 }
 
 } // namespace
@@ -212,13 +213,14 @@ void TfrmVendas::createControls()
     DBMemo1->setEnabled(false);
     DBGrid2 = new platform::DBGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->setDataset(qryDebitosEmAtraso,
-                        {gridColumn(QStringLiteral("numped"), QStringLiteral("Pedidos em Aberto"), 110),
-                         gridColumn(QStringLiteral("parcela"), QStringLiteral("Parc"), 40),
-                         gridColumn(QStringLiteral("dtfaturamento"), QStringLiteral("Faturamento"), 90),
-                         gridColumn(QStringLiteral("dtvencimento"), QStringLiteral("Vencimento"), 90),
-                         gridColumn(QStringLiteral("Atraso"), QStringLiteral("Atraso"), 60),
-                         gridColumn(QStringLiteral("vlliq"), QStringLiteral("Valor"), 90, kMoney)});
+    DBGrid2->setDataset(
+        qryDebitosEmAtraso,
+        {gridColumn(QStringLiteral("numped"), QStringLiteral("Pedidos em Aberto"), 110),
+         gridColumn(QStringLiteral("parcela"), QStringLiteral("Parc"), 40),
+         gridColumn(QStringLiteral("dtfaturamento"), QStringLiteral("Faturamento"), 90),
+         gridColumn(QStringLiteral("dtvencimento"), QStringLiteral("Vencimento"), 90),
+         gridColumn(QStringLiteral("Atraso"), QStringLiteral("Atraso"), 60),
+         gridColumn(QStringLiteral("vlliq"), QStringLiteral("Valor"), 90, kMoney)});
 
     edtCodigo = edit(this, "edtCodigo");
     btnProd = button("btnProd", QStringLiteral("..."));
@@ -236,14 +238,15 @@ void TfrmVendas::createControls()
     lblPedido = label("lblPedido");
     DBGrid1 = new platform::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setDataset(qryItensPedido,
-                        {gridColumn(QStringLiteral("codprod"), QStringLiteral("Código:"), 70),
-                         gridColumn(QStringLiteral("descricao"), QStringLiteral("Descrição:"), 260),
-                         gridColumn(QStringLiteral("qt"), QStringLiteral("Qtde:"), 60),
-                         gridColumn(QStringLiteral("ptabela"), QStringLiteral("Preço:"), 80, kMoney),
-                         gridColumn(QStringLiteral("vldesc"), QStringLiteral("% Desc"), 60, kMoney),
-                         gridColumn(QStringLiteral("punit"), QStringLiteral("Pr.Venda:"), 80, kMoney),
-                         gridColumn(QStringLiteral("vlliq"), QStringLiteral("Vl. Total:"), 90, kMoney)});
+    DBGrid1->setDataset(
+        qryItensPedido,
+        {gridColumn(QStringLiteral("codprod"), QStringLiteral("Código:"), 70),
+         gridColumn(QStringLiteral("descricao"), QStringLiteral("Descrição:"), 260),
+         gridColumn(QStringLiteral("qt"), QStringLiteral("Qtde:"), 60),
+         gridColumn(QStringLiteral("ptabela"), QStringLiteral("Preço:"), 80, kMoney),
+         gridColumn(QStringLiteral("vldesc"), QStringLiteral("% Desc"), 60, kMoney),
+         gridColumn(QStringLiteral("punit"), QStringLiteral("Pr.Venda:"), 80, kMoney),
+         gridColumn(QStringLiteral("vlliq"), QStringLiteral("Vl. Total:"), 90, kMoney)});
     ExcluirItem1 = new QAction(QStringLiteral("Excluir Item"), this);
     ExcluirItem1->setObjectName(QStringLiteral("ExcluirItem1"));
     DBGrid1->addAction(ExcluirItem1);
@@ -262,7 +265,8 @@ void TfrmVendas::layOut()
         HBox{Stretch{}, Label26},
         Tabs{"PageControl1",
              {{QStringLiteral("Detalhes"),
-               VBox{Form{{u"Digite o código do cliente desejado:", HBox{edtCodCli, btnPesquisaCliente, DBEdit4}},
+               VBox{Form{{u"Digite o código do cliente desejado:",
+                          HBox{edtCodCli, btnPesquisaCliente, DBEdit4}},
                          {u"Endereco:", lblEndereco, u"Bairro:", lblBairro},
                          {u"Cidade:", lblCidade, u"UF:", lblUf},
                          {u"Cep:", lblCep, u"Dt. Últ. Visita:", lblUltVisita},
@@ -417,7 +421,8 @@ void TfrmVendas::btnCancelClick()
     setOrderOpen(false);
     edtComanda->setText(QStringLiteral("0"));
     m_numped = 0;
-    for (platform::Query *q : {qryItensPedido, qryAcumuladores, qryProcuraItens, qryDebitosEmAtraso})
+    for (platform::Query *q :
+         {qryItensPedido, qryAcumuladores, qryProcuraItens, qryDebitosEmAtraso})
         q->Close();
 }
 
@@ -444,8 +449,10 @@ bool TfrmVendas::loadCustomer()
     };
     DBEdit4->setText(field("cliente"));
     const std::pair<QLabel *, const char *> shown[] = {
-        {lblEndereco, "endereco"}, {lblBairro, "bairro"}, {lblCidade, "cidade"}, {lblUf, "uf"},
-        {lblCep, "cep"},           {lblFone1, "tel1"},    {lblFone2, "tel2"},    {lblFone3, "tel3"}};
+        {lblEndereco, "endereco"}, {lblBairro, "bairro"},
+        {lblCidade, "cidade"},     {lblUf, "uf"},
+        {lblCep, "cep"},           {lblFone1, "tel1"},
+        {lblFone2, "tel2"},        {lblFone3, "tel3"}};
     for (const auto &[l, name] : shown)
         l->setText(field(name));
     lblUltVisita->setText(found ? qryClientes->FieldByName(QStringLiteral("dtultvisita"))
@@ -463,8 +470,9 @@ void TfrmVendas::edtCodCliExit()
         return;
     }
     if (!loadCustomer()) {
-        warn(QStringLiteral("Esse código de cliente não foi encontrado em nossos registros, por favor, "
-                            "pesquise em nossos registros."),
+        warn(QStringLiteral(
+                 "Esse código de cliente não foi encontrado em nossos registros, por favor, "
+                 "pesquise em nossos registros."),
              Icon::Information, QStringLiteral("Atenção!"));
         btnPesquisaClienteClick();
         return;
@@ -495,7 +503,8 @@ void TfrmVendas::edtCodigoExit()
     if (!productFound()) {
         for (QLabel *l : {lblItem, lblPrecoUnitario, lblEstoque})
             l->clear();
-        warn(QStringLiteral("Esse código não existe, por favor, verifique se o digitou corretamente."),
+        warn(QStringLiteral(
+                 "Esse código não existe, por favor, verifique se o digitou corretamente."),
              Icon::Information);
         edtCodigo->setFocus();
         // A pick runs this step again; a search left without one leaves the
@@ -503,10 +512,13 @@ void TfrmVendas::edtCodigoExit()
         btnProdClick();
         return;
     }
-    const auto product = [this](const char *field) { return qryProcuraItens->FieldByName(text(field)); };
+    const auto product = [this](const char *field) {
+        return qryProcuraItens->FieldByName(text(field));
+    };
     lblItem->setText(product("descricao").AsString());
     lblPrecoUnitario->setText(platform::FormatFloat(kMoney, product("punit").AsMoney()));
-    lblEstoque->setText(platform::FormatFloat(QStringLiteral("##,#0.0"), product("qtestoque").AsMoney()));
+    lblEstoque->setText(
+        platform::FormatFloat(QStringLiteral("##,#0.0"), product("qtestoque").AsMoney()));
     edtPr->setText(platform::FloatToStr(product("punit").AsMoney(), u'.'));
 }
 
@@ -515,7 +527,8 @@ void TfrmVendas::edtQtExit()
     if (edtQt->text().trimmed().isEmpty())
         edtQt->setText(QStringLiteral("0"));
     if (pointValue(edtQt) <= Money()) {
-        warn(QStringLiteral("Por favor, digite um valor válido para a quantidade desejada"), Icon::Error);
+        warn(QStringLiteral("Por favor, digite um valor válido para a quantidade desejada"),
+             Icon::Error);
         edtQt->setFocus();
     }
 }
@@ -532,7 +545,8 @@ void TfrmVendas::edtCodfuncExit()
     reopen(qryFuncionario, {{"codfunc", number ? codfunc : -1}});
     if (qryFuncionario->IsEmpty()) {
         lblAtendente->clear();
-        warn(QStringLiteral("Código inexistente, por favor, verifique o código correto e tente novamente"),
+        warn(QStringLiteral(
+                 "Código inexistente, por favor, verifique o código correto e tente novamente"),
              Icon::Error);
         btnFuncClick();
         edtCodfunc->setFocus();
@@ -559,7 +573,8 @@ void TfrmVendas::btnIncluirClick()
     const Money price = pointValue(edtPr);
     const Money quantity = pointValue(edtQt);
     if (quantity <= Money()) {
-        warn(QStringLiteral("Por favor, digite um valor válido para a quantidade desejada"), Icon::Error);
+        warn(QStringLiteral("Por favor, digite um valor válido para a quantidade desejada"),
+             Icon::Error);
         edtQt->setFocus();
         return;
     }
@@ -591,14 +606,17 @@ void TfrmVendas::btnIncluirClick()
                  {"punit", money(price)},
                  {"qt", money(quantity)},
                  {"vldesc", money(Money::parse(edtPerDesc->text(), u'.'))},
-                 {"ptabela", money(qryProcuraItens->FieldByName(QStringLiteral("punit")).AsMoney())},
+                 {"ptabela",
+                  money(qryProcuraItens->FieldByName(QStringLiteral("punit")).AsMoney())},
                  {"hoje", platform::Clock::today()},
                  {"codfunc", attendant.FieldByName(QStringLiteral("codfunc")).value()},
-                 {"pcusto", money(qryProcuraItens->FieldByName(QStringLiteral("pcusto")).AsMoney())}});
-            run(kLineFigures, {{"taxa", money(*rate)},
-                               {"numped", m_numped},
-                               {"codprod", codprod},
-                               {"codfunc", attendant.FieldByName(QStringLiteral("codfunc")).value()}});
+                 {"pcusto",
+                  money(qryProcuraItens->FieldByName(QStringLiteral("pcusto")).AsMoney())}});
+            run(kLineFigures,
+                {{"taxa", money(*rate)},
+                 {"numped", m_numped},
+                 {"codprod", codprod},
+                 {"codfunc", attendant.FieldByName(QStringLiteral("codfunc")).value()}});
             rewriteHeader();
         }
         transaction.commit();
@@ -613,7 +631,8 @@ void TfrmVendas::btnIncluirClick()
 
 void TfrmVendas::rewriteHeader()
 {
-    run(kHeader, {{"codcli", m_codcli}, {"codusur", CurrentUserCode.toInt()}, {"numped", m_numped}});
+    run(kHeader,
+        {{"codcli", m_codcli}, {"codusur", CurrentUserCode.toInt()}, {"numped", m_numped}});
 }
 
 void TfrmVendas::showTotals(bool formatted)
@@ -621,8 +640,8 @@ void TfrmVendas::showTotals(bool formatted)
     reopen(qryAcumuladores, {{"numped", m_numped}});
     const auto shown = [this, formatted](const char *field) -> QString {
         const Money value = qryAcumuladores->FieldByName(text(field)).AsMoney();
-        return QStringLiteral("R$ ") +
-               (formatted ? platform::FormatFloat(kMoney, value) : platform::FloatToStr(value, u'.'));
+        return QStringLiteral("R$ ") + (formatted ? platform::FormatFloat(kMoney, value)
+                                                  : platform::FloatToStr(value, u'.'));
     };
     flfTotalCom->setText(shown("vlliq"));
     fldTotalSem->setText(shown("vlbruto"));
@@ -643,14 +662,16 @@ void TfrmVendas::ExcluirItem1Click()
 {
     if (!qryItensPedido->Active() || qryItensPedido->IsEmpty())
         return;
-    if (!confirmed(QStringLiteral("Tem certeza de que quer excluir esse item?"), QStringLiteral("Pergunta")))
+    if (!confirmed(QStringLiteral("Tem certeza de que quer excluir esse item?"),
+                   QStringLiteral("Pergunta")))
         return;
     {
         platform::Transaction transaction;
         if (!productsale::lockOpenOrder(m_numped))
             return;
         run(kDeleteProduct,
-            {{"numped", m_numped}, {"codprod", qryItensPedido->FieldByName(QStringLiteral("codprod")).value()}});
+            {{"numped", m_numped},
+             {"codprod", qryItensPedido->FieldByName(QStringLiteral("codprod")).value()}});
         rewriteHeader();
         transaction.commit();
     }

@@ -56,7 +56,8 @@ public:
     QLabel *lblAtendente = nullptr;
     QLineEdit *edtPr = nullptr;
     QPushButton *btnIncluir = nullptr;
-    QLabel *lblItem = nullptr, *lblPrecoUnitario = nullptr, *lblEstoque = nullptr, *lblPedido = nullptr;
+    QLabel *lblItem = nullptr, *lblPrecoUnitario = nullptr, *lblEstoque = nullptr,
+           *lblPedido = nullptr;
     platform::DBGrid *DBGrid1 = nullptr;
     QAction *ExcluirItem1 = nullptr; // "Excluir Item"
     QLabel *fldTotalSem = nullptr;

@@ -15,11 +15,13 @@ QStringList stageRows(const QString &where = QStringLiteral("1 = 1"))
 {
     QStringList rows;
     QSqlQuery q(tests::TestDatabase::connection().database_());
-    q.exec(QStringLiteral("select concat_ws('|', codItem, reparticao, status, ifnull(usuariofinalizacao, '-'), "
-                          "ifnull(codusurfinalizacao, '-'), DataHoraInicio, ifnull(DataHoraFim, '-'), "
-                          "ifnull(DiasDemora, '-'), ifnull(permanencia, '-'), ifnull(pesoEntrada, '-'), "
-                          "ifnull(pesoSaida, '-')) from situacao where %1 order by codSituacao")
-               .arg(where));
+    q.exec(
+        QStringLiteral(
+            "select concat_ws('|', codItem, reparticao, status, ifnull(usuariofinalizacao, '-'), "
+            "ifnull(codusurfinalizacao, '-'), DataHoraInicio, ifnull(DataHoraFim, '-'), "
+            "ifnull(DiasDemora, '-'), ifnull(permanencia, '-'), ifnull(pesoEntrada, '-'), "
+            "ifnull(pesoSaida, '-')) from situacao where %1 order by codSituacao")
+            .arg(where));
     while (q.next())
         rows << q.value(0).toString();
     return rows;
@@ -55,8 +57,8 @@ private Q_SLOTS:
 void TestConsultaOS::init()
 {
     tests::TestCase::init();
-    tests::truncate({QStringLiteral("pedido"), QStringLiteral("pedidoitens"), QStringLiteral("cadprod"),
-                     QStringLiteral("situacao")});
+    tests::truncate({QStringLiteral("pedido"), QStringLiteral("pedidoitens"),
+                     QStringLiteral("cadprod"), QStringLiteral("situacao")});
     tests::exec(QStringLiteral(R"(
         insert into cadprod (codprod, referencia, descricao, und, indbanho)
         values (1, 'BH1', 'BANHO OURO', 'GR', 0.2), (2, 'RP1', 'REPARO', 'UN', 0))"));
@@ -99,10 +101,11 @@ void TestConsultaOS::linhasEPassagens()
              (QStringList{"BH1|BANHO OURO|DOURAR||GR|2.500,000||0,200||5,000|100,000",
                           "RP1|REPARO|SOLDA||UN|1.000,000|900,000|0,000||7,500|15,000",
                           "BH1|BANHO OURO|PRATEAR||GR|0,000||0,200||3,000|30,000"}));
-    QCOMPARE(gridRows(w.DBGrid2),
-             (QStringList{"RECEBIMENTO|FINALIZADO|09/03/2026 08:00:00|10/03/2026 09:00:00|6|170:30:00|"
-                          "2,500|2,500|ANA|ANA",
-                          "BANHO|INICIADO|14/03/2026 08:00:00||1|50:30:00|2,500||ANA|"}));
+    QCOMPARE(
+        gridRows(w.DBGrid2),
+        (QStringList{"RECEBIMENTO|FINALIZADO|09/03/2026 08:00:00|10/03/2026 09:00:00|6|170:30:00|"
+                     "2,500|2,500|ANA|ANA",
+                     "BANHO|INICIADO|14/03/2026 08:00:00||1|50:30:00|2,500||ANA|"}));
     QVERIFY(w.Panel4->isHidden());
     // Another line shows its own passages.
     w.qryLista->Next();
@@ -114,10 +117,12 @@ void TestConsultaOS::encerrar_data()
     QTest::addColumn<int>("stage");
     QTest::addColumn<QString>("after");
     QTest::newRow("aberta")
-        << 2 << "1|BANHO|FINALIZADO|JOAO|4|2026-03-14 08:00:00|2026-03-16 10:30:00|1|50:30:00|2.5|-";
+        << 2
+        << "1|BANHO|FINALIZADO|JOAO|4|2026-03-14 08:00:00|2026-03-16 10:30:00|1|50:30:00|2.5|-";
     // A passage closed before keeps its closer, its end and its figures.
-    QTest::newRow("ja encerrada")
-        << 1 << "1|RECEBIMENTO|FINALIZADO|ANA|2|2026-03-09 08:00:00|2026-03-10 09:00:00|1|25:00:00|2.5|2.5";
+    QTest::newRow("ja encerrada") << 1
+                                  << "1|RECEBIMENTO|FINALIZADO|ANA|2|2026-03-09 "
+                                     "08:00:00|2026-03-10 09:00:00|1|25:00:00|2.5|2.5";
 }
 
 void TestConsultaOS::encerrar()
@@ -170,14 +175,16 @@ void TestConsultaOS::pesosGravadosJuntos()
     w.btnFechar->click();
     QVERIFY(w.Panel4->isHidden());
     QVERIFY(w.DBGrid2->isEnabled());
-    QCOMPARE(stageRows(QStringLiteral("codSituacao = 2")).value(0).section(u'|', 9), QStringLiteral("2.5|-"));
+    QCOMPARE(stageRows(QStringLiteral("codSituacao = 2")).value(0).section(u'|', 9),
+             QStringLiteral("2.5|-"));
 
     Q_EMIT w.DBGrid2->enterPressed();
     type(w.DBEdit1, QStringLiteral("2,4"));
     type(w.DBEdit2, QStringLiteral("2,35"));
     w.btnSalvar->click();
     QVERIFY(w.Panel4->isHidden());
-    QCOMPARE(stageRows(QStringLiteral("codSituacao = 2")).value(0).section(u'|', 9), QStringLiteral("2.4|2.35"));
+    QCOMPARE(stageRows(QStringLiteral("codSituacao = 2")).value(0).section(u'|', 9),
+             QStringLiteral("2.4|2.35"));
     QCOMPARE(w.qrySituacao->FieldByName(QStringLiteral("codSituacao")).AsInteger(), 2);
     QCOMPARE(gridRows(w.DBGrid2).value(1).section(u'|', 6, 7), QStringLiteral("2,400|2,350"));
 }
@@ -195,7 +202,8 @@ void TestConsultaOS::pesosRecusadosNaoGravamNada()
     tests::dialogs().answer(Button::Ok);
     w.btnSalvar->click();
     QCOMPARE(tests::dialogs().takeTexts().size(), 1);
-    QCOMPARE(stageRows(QStringLiteral("codSituacao = 2")).value(0).section(u'|', 9), QStringLiteral("2.5|2.2"));
+    QCOMPARE(stageRows(QStringLiteral("codSituacao = 2")).value(0).section(u'|', 9),
+             QStringLiteral("2.5|2.2"));
     QVERIFY(!w.Panel4->isHidden());
     QCOMPARE(w.tblSituacao->State(), platform::DatasetState::Edit);
 }
@@ -240,11 +248,13 @@ void TestConsultaOS::reiniciarProducao()
              (QStringList{"1|RECEBIMENTO|INICIADO|-|-|2026-03-16 10:30:00|-|-|-|2.5|-",
                           "2|RECEBIMENTO|INICIADO|-|-|2026-03-16 10:30:00|-|-|-|1|-",
                           "3|RECEBIMENTO|INICIADO|-|-|2026-03-16 10:30:00|-|-|-|0|-"}));
-    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', count(*), min(codReparticao), max(codReparticao), "
-                                          "min(codUsuario), min(usuario), min(codcli)) from situacao "
-                                          "where numped = 200"))
-                 .toString(),
-             QStringLiteral("3|1|1|4|JOAO|10"));
+    QCOMPARE(
+        tests::scalar(QStringLiteral(
+                          "select concat_ws('|', count(*), min(codReparticao), max(codReparticao), "
+                          "min(codUsuario), min(usuario), min(codcli)) from situacao "
+                          "where numped = 200"))
+            .toString(),
+        QStringLiteral("3|1|1|4|JOAO|10"));
     QCOMPARE(stageRows(QStringLiteral("numped = 201")).size(), 1);
     // The passages shown stay until another line is chosen.
     QCOMPARE(gridRows(w.DBGrid2), shownBefore);
@@ -266,18 +276,21 @@ void TestConsultaOS::condicoesDaProposta()
         QTest::keyClick(&w, Qt::Key_Escape);
         QVERIFY(!w.isVisible());
     }
-    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', PrazoEntrega, CondicaoPagamento) from pedido "
-                                          "where numped = 200"))
+    QCOMPARE(tests::scalar(QStringLiteral(
+                               "select concat_ws('|', PrazoEntrega, CondicaoPagamento) from pedido "
+                               "where numped = 200"))
                  .toString(),
              QStringLiteral("15 DIAS UTEIS|30/60"));
     // Closed without typing: the row is posted as it was.
     TfrmCondicaoPagamento w;
     w.prepare(ChosenOrder{201, 11});
     w.btnSair->click();
-    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', numped, ifnull(PrazoEntrega, '-')) from pedido "
-                                          "where numped = 201"))
-                 .toString(),
-             QStringLiteral("201|-"));
+    QCOMPARE(
+        tests::scalar(
+            QStringLiteral("select concat_ws('|', numped, ifnull(PrazoEntrega, '-')) from pedido "
+                           "where numped = 201"))
+            .toString(),
+        QStringLiteral("201|-"));
 }
 
 TARVELO_TEST_MAIN(TestConsultaOS)

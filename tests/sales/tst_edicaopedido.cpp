@@ -31,9 +31,10 @@ QStringList edicaoRows(const QString &sql)
 
 QStringList edicaoLines()
 {
-    return edicaoRows(QStringLiteral("select concat_ws('|', codprod, codcli, qt, punit, vldesc, vlliq, ptabela, "
-                                     "pcusto, vlcomissao, dtpedido) from pedidoitens where numped = 100 "
-                                     "order by coditem"));
+    return edicaoRows(
+        QStringLiteral("select concat_ws('|', codprod, codcli, qt, punit, vldesc, vlliq, ptabela, "
+                       "pcusto, vlcomissao, dtpedido) from pedidoitens where numped = 100 "
+                       "order by coditem"));
 }
 
 QString edicaoHeader()
@@ -49,7 +50,8 @@ struct EditWindow
     TfrmEdicaoPedidoVenda w;
 };
 
-void typeProduct(TfrmEdicaoPedidoVenda &w, const QString &code, const QString &qt, const QString &price)
+void typeProduct(TfrmEdicaoPedidoVenda &w, const QString &code, const QString &qt,
+                 const QString &price)
 {
     type(w.edtCodProd, code);
     w.edtCodProdExit();
@@ -84,8 +86,9 @@ private Q_SLOTS:
 void TestEdicaoPedido::init()
 {
     tests::TestCase::init();
-    tests::truncate({QStringLiteral("pedido"), QStringLiteral("pedidoitens"), QStringLiteral("extratoitens"),
-                     QStringLiteral("contasreceber"), QStringLiteral("cadcliente"), QStringLiteral("cadprod"),
+    tests::truncate({QStringLiteral("pedido"), QStringLiteral("pedidoitens"),
+                     QStringLiteral("extratoitens"), QStringLiteral("contasreceber"),
+                     QStringLiteral("cadcliente"), QStringLiteral("cadprod"),
                      QStringLiteral("liberacaopreco")});
     tests::exec(QStringLiteral("delete from cadusuario where codusur > 1"));
     tests::exec(QStringLiteral(R"(
@@ -99,8 +102,9 @@ void TestEdicaoPedido::init()
         insert into pedido (numped, codcli, dtpedido, dtprevisao, tipopedido, vltotal, vlliquido, vldesconto,
                             codusur)
         values (100, 10, '2026-03-10', '2026-03-20', 'I', 0, 0, 0, 1))"));
-    tests::exec(QStringLiteral("update cadparametos set VerEstoque = 'N', VendeCliAtraso = 'S', "
-                               "LancContReceberPedido = 'N', ImpLaser = 'N', ImpCupom = 'N', ImpMatricial = 'N'"));
+    tests::exec(QStringLiteral(
+        "update cadparametos set VerEstoque = 'N', VendeCliAtraso = 'S', "
+        "LancContReceberPedido = 'N', ImpLaser = 'N', ImpCupom = 'N', ImpMatricial = 'N'"));
     CurrentLogin = QStringLiteral("JOAO");
     CurrentUserCode = QStringLiteral("1");
 }
@@ -118,8 +122,10 @@ void TestEdicaoPedido::abreOPedidoParaVer()
     QCOMPARE(w.windowTitle(), QStringLiteral("Edição de Pedido"));
     QCOMPARE(w.Label8->text(), QStringLiteral("Pedido: \n100"));
     QVERIFY(w.btnNovo->isHidden() && w.btnCancelar->isHidden());
-    const QStringList buttons{"btnAlterar", "Button3", "Button4", "btnSalvar", "btnSair", "btnInserir"};
-    QCOMPARE(enabledButtons(&w, buttons), (QStringList{"btnAlterar", "Button3", "Button4", "btnSair"}));
+    const QStringList buttons{"btnAlterar", "Button3", "Button4",
+                              "btnSalvar",  "btnSair", "btnInserir"};
+    QCOMPARE(enabledButtons(&w, buttons),
+             (QStringList{"btnAlterar", "Button3", "Button4", "btnSair"}));
     QVERIFY(!w.DBGrid1->isEnabled() && !w.edtCodProd->isEnabled() && !w.edtQt->isEnabled());
 
     w.btnAlterar->click();
@@ -130,8 +136,9 @@ void TestEdicaoPedido::abreOPedidoParaVer()
         tests::dialogs().answer(Button::Ok);
         b->click();
     }
-    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{"Não é permitida alterações neste pedido.",
-                                                        "Não é permitida alterações neste pedido."}));
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{"Não é permitida alterações neste pedido.",
+                          "Não é permitida alterações neste pedido."}));
 }
 
 void TestEdicaoPedido::inserirEExcluirConformeARegraDeEstoque_data()
@@ -165,9 +172,11 @@ void TestEdicaoPedido::inserirEExcluirConformeARegraDeEstoque()
     // the price times the quantity.
     QCOMPARE(edicaoLines(), QStringList{"1|10|2|90|10|180|100|40|9|2026-03-16"});
     QCOMPARE(edicaoHeader(), QStringLiteral("10|180|180|0|9"));
-    QCOMPARE(edicaoRow(QStringLiteral("select qtestoque from cadprod where codprod = 1")).toDouble(),
-             stockAfterInsert);
-    QCOMPARE(edicaoRow(QStringLiteral("select concat_ws('|', dtultvenda) from cadprod where codprod = 1")),
+    QCOMPARE(
+        edicaoRow(QStringLiteral("select qtestoque from cadprod where codprod = 1")).toDouble(),
+        stockAfterInsert);
+    QCOMPARE(edicaoRow(QStringLiteral(
+                 "select concat_ws('|', dtultvenda) from cadprod where codprod = 1")),
              QStringLiteral("2026-03-16"));
     QCOMPARE(edicaoRow(QStringLiteral("select dtultvisita from cadcliente where codcli = 10")),
              QStringLiteral("2026-03-16"));
@@ -178,7 +187,9 @@ void TestEdicaoPedido::inserirEExcluirConformeARegraDeEstoque()
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{"Deseja excluir esse item?"});
     QCOMPARE(edicaoLines(), QStringList());
     QCOMPARE(edicaoHeader(), QStringLiteral("10|0|0|0|0"));
-    QCOMPARE(edicaoRow(QStringLiteral("select qtestoque from cadprod where codprod = 1")).toDouble(), 10.0);
+    QCOMPARE(
+        edicaoRow(QStringLiteral("select qtestoque from cadprod where codprod = 1")).toDouble(),
+        10.0);
     QCOMPARE(edicaoRows(QStringLiteral("select concat_ws('|', codprod, qt, tipo) from extratoitens "
                                        "order by codextrato")),
              movements);
@@ -217,8 +228,9 @@ void TestEdicaoPedido::vendaAbaixoDoCustoSoPelaLiberacao()
     QFETCH(QString, senha);
     QFETCH(QStringList, lines);
     QFETCH(QString, log);
-    tests::exec(QStringLiteral("insert into cadusuario (codusur, login, senha, perfil, status, LiberaPreco) "
-                               "values (5, 'SUPER', ?, 1, 'S', 'S')"),
+    tests::exec(QStringLiteral(
+                    "insert into cadusuario (codusur, login, senha, perfil, status, LiberaPreco) "
+                    "values (5, 'SUPER', ?, 1, 'S', 'S')"),
                 {password::hash(QStringLiteral("segredo"))});
     EditWindow e;
     TfrmEdicaoPedidoVenda &w = e.w;
@@ -230,8 +242,9 @@ void TestEdicaoPedido::vendaAbaixoDoCustoSoPelaLiberacao()
     type(w.edtVlUnit, QStringLiteral("30"));
     tests::dialogs().answer(Button::No);
     w.edtVlUnitExit();
-    QCOMPARE(tests::dialogs().takeTexts(),
-             QStringList{"Valor de venda menor que o custo do produto. Deseja liberar mesmo assim?"});
+    QCOMPARE(
+        tests::dialogs().takeTexts(),
+        QStringList{"Valor de venda menor que o custo do produto. Deseja liberar mesmo assim?"});
     QVERIFY(!w.btnInserir->isEnabled());
 
     // Inserting asks again; Yes hands the line to the supervisor, who puts it
@@ -264,7 +277,8 @@ void TestEdicaoPedido::produtoNaoEncontradoOfereceALista()
         w.RadioGroup1Items->button(mode)->click();
         type(w.edtCodProd, QStringLiteral("999"));
         tests::dialogs().answer(Button::Yes);
-        const QString search = mode == 0 ? QStringLiteral("TfrmProcItens") : QStringLiteral("TfrmProcItensEAN13");
+        const QString search =
+            mode == 0 ? QStringLiteral("TfrmProcItens") : QStringLiteral("TfrmProcItensEAN13");
         int listed = 0;
         tests::dialogs().onModal(search, [&listed](QDialog *d) {
             type(child<QLineEdit>(d, "Edit1"), QStringLiteral("PUL"));
@@ -275,10 +289,12 @@ void TestEdicaoPedido::produtoNaoEncontradoOfereceALista()
         });
         w.edtCodProdExit();
         QCOMPARE(listed, 1);
-        QCOMPARE(tests::dialogs().takeTexts(),
-                 QStringList{"Este produto não foi encontrado. Deseja procurar em uma lista agora?"});
+        QCOMPARE(
+            tests::dialogs().takeTexts(),
+            QStringList{"Este produto não foi encontrado. Deseja procurar em uma lista agora?"});
         // The pick goes into the code and is looked up at once.
-        QCOMPARE(w.edtCodProd->text(), mode == 0 ? QStringLiteral("2") : QStringLiteral("7890000000020"));
+        QCOMPARE(w.edtCodProd->text(),
+                 mode == 0 ? QStringLiteral("2") : QStringLiteral("7890000000020"));
         QCOMPARE(w.edtVlUnit->text(), QStringLiteral("150,00"));
         QVERIFY(w.btnInserir->isEnabled());
     }
@@ -286,17 +302,20 @@ void TestEdicaoPedido::produtoNaoEncontradoOfereceALista()
 
 void TestEdicaoPedido::descontoGlobalEAlteraCliente()
 {
-    tests::exec(QStringLiteral("insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq) "
-                               "values (100, 10, 1, 1, 100, 100), (100, 10, 2, 1, 200, 200)"));
+    tests::exec(
+        QStringLiteral("insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq) "
+                       "values (100, 10, 1, 1, 100, 100), (100, 10, 2, 1, 200, 200)"));
     EditWindow e;
     TfrmEdicaoPedidoVenda &w = e.w;
     tests::dialogs().answerInput(QStringLiteral("30"));
     w.Button4->click();
-    QCOMPARE(edicaoRow(QStringLiteral("select concat_ws('|', vlliquido, vldesconto, vltotal) from pedido")),
+    QCOMPARE(edicaoRow(QStringLiteral(
+                 "select concat_ws('|', vlliquido, vldesconto, vltotal) from pedido")),
              QStringLiteral("270|30|300"));
     tests::dialogs().answerInput(QStringLiteral("0"));
     w.Button4->click();
-    QCOMPARE(edicaoRow(QStringLiteral("select concat_ws('|', vlliquido, vldesconto, vltotal) from pedido")),
+    QCOMPARE(edicaoRow(QStringLiteral(
+                 "select concat_ws('|', vlliquido, vldesconto, vltotal) from pedido")),
              QStringLiteral("300|0|300"));
     tests::dialogs().answerInput(QString()); // cancelled: nothing
     w.Button4->click();
@@ -305,11 +324,13 @@ void TestEdicaoPedido::descontoGlobalEAlteraCliente()
     tests::dialogs().answer(Button::Ok);
     w.Button3->click();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{"Cliente inexistente"});
-    QCOMPARE(edicaoRows(QStringLiteral("select distinct codcli from pedidoitens")), QStringList{"10"});
+    QCOMPARE(edicaoRows(QStringLiteral("select distinct codcli from pedidoitens")),
+             QStringList{"10"});
     tests::dialogs().answerInput(QStringLiteral("11"));
     w.Button3->click();
     QCOMPARE(edicaoRow(QStringLiteral("select codcli from pedido")), QStringLiteral("11"));
-    QCOMPARE(edicaoRows(QStringLiteral("select distinct codcli from pedidoitens")), QStringList{"11"});
+    QCOMPARE(edicaoRows(QStringLiteral("select distinct codcli from pedidoitens")),
+             QStringList{"11"});
     QCOMPARE(w.edtCodCliente->text(), QStringLiteral("11"));
     tests::dialogs().take();
 }
@@ -328,7 +349,8 @@ void TestEdicaoPedido::salvarVoltaAVerESairAcertaOTitulo()
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{"Deseja encerrar esse pedido?"});
     QVERIFY(w.btnAlterar->isEnabled() && w.btnSair->isEnabled() && !w.btnSalvar->isEnabled());
     // Saved again, the stock stays as the lines left it.
-    QCOMPARE(edicaoRow(QStringLiteral("select qtestoque from cadprod where codprod = 2")), QStringLiteral("5"));
+    QCOMPARE(edicaoRow(QStringLiteral("select qtestoque from cadprod where codprod = 2")),
+             QStringLiteral("5"));
     QCOMPARE(edicaoRow(QStringLiteral("select concat_ws('|', vltotal, vlliquido) from pedido")),
              QStringLiteral("300|300"));
 

@@ -53,8 +53,9 @@ private Q_SLOTS:
 void TestLiberacaoPrecoProcuras::init()
 {
     tests::TestCase::init();
-    tests::truncate({QStringLiteral("pedido"), QStringLiteral("pedidoitens"), QStringLiteral("cadcliente"),
-                     QStringLiteral("cadprod"), QStringLiteral("liberacaopreco"), QStringLiteral("extratoitens")});
+    tests::truncate({QStringLiteral("pedido"), QStringLiteral("pedidoitens"),
+                     QStringLiteral("cadcliente"), QStringLiteral("cadprod"),
+                     QStringLiteral("liberacaopreco"), QStringLiteral("extratoitens")});
     tests::exec(QStringLiteral("delete from cadusuario where codusur > 1"));
     tests::exec(QStringLiteral(R"(
         insert into cadprod (codprod, Referencia, descricao, ean13, qtestoque, punit, vlmenorpreco, pcusto,
@@ -65,11 +66,14 @@ void TestLiberacaoPrecoProcuras::init()
                (4, 'FI1', 'ANEL BRUTO', '7890000000042', 40, 1, 0, 1, 0, 'S', 'N'),
                (5, 'BR1', 'BRINCO', '7890000000059', 5, 20, 0, 8, 0, 'N', 'N'))"));
     tests::exec(QStringLiteral("insert into cadcliente (codcli, cliente) values (10, 'ANA')"));
-    tests::exec(QStringLiteral("insert into pedido (numped, codcli, tipopedido, vldesconto) values (100, 10, 'I', 0)"));
-    tests::exec(QStringLiteral("insert into cadusuario (codusur, login, senha, perfil, status, LiberaPreco) "
-                               "values (5, 'SUPER', ?, 1, 'S', 'S'), (6, 'PRESO', ?, 1, 'N', 'S'), "
-                               "(7, 'VENDEDOR', ?, 1, 'S', 'N')"),
-                {password::hash(QStringLiteral("segredo")), password::hash(QStringLiteral("segredo")),
+    tests::exec(QStringLiteral(
+        "insert into pedido (numped, codcli, tipopedido, vldesconto) values (100, 10, 'I', 0)"));
+    tests::exec(QStringLiteral(
+                    "insert into cadusuario (codusur, login, senha, perfil, status, LiberaPreco) "
+                    "values (5, 'SUPER', ?, 1, 'S', 'S'), (6, 'PRESO', ?, 1, 'N', 'S'), "
+                    "(7, 'VENDEDOR', ?, 1, 'S', 'N')"),
+                {password::hash(QStringLiteral("segredo")),
+                 password::hash(QStringLiteral("segredo")),
                  password::hash(QStringLiteral("segredo"))});
     CurrentLogin = QStringLiteral("JOAO");
     CurrentUserCode = QStringLiteral("1");
@@ -86,12 +90,21 @@ void TestLiberacaoPrecoProcuras::liberacao_data()
     QTest::addColumn<QString>("login");
     QTest::addColumn<QString>("senha");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("supervisor") << "super" << "segredo" << "";
-    QTest::newRow("senha errada") << "SUPER" << "SEGREDO2" << "Login ou Senha incorreta!";
-    QTest::newRow("senha de outro usuario") << "SUPER" << "" << "Login ou Senha incorreta!";
-    QTest::newRow("bloqueado") << "PRESO" << "segredo"
-                               << "Este usuário está bloqueado. Procure o administrador do sistema.";
-    QTest::newRow("sem permissao") << "VENDEDOR" << "segredo"
+    QTest::newRow("supervisor") << "super"
+                                << "segredo"
+                                << "";
+    QTest::newRow("senha errada") << "SUPER"
+                                  << "SEGREDO2"
+                                  << "Login ou Senha incorreta!";
+    QTest::newRow("senha de outro usuario") << "SUPER"
+                                            << ""
+                                            << "Login ou Senha incorreta!";
+    QTest::newRow("bloqueado")
+        << "PRESO"
+        << "segredo"
+        << "Este usuário está bloqueado. Procure o administrador do sistema.";
+    QTest::newRow("sem permissao") << "VENDEDOR"
+                                   << "segredo"
                                    << "Este usuário não tem permissão para liberação e preços.";
 }
 
@@ -118,18 +131,23 @@ void TestLiberacaoPrecoProcuras::liberacao()
     if (!refusal.isEmpty())
         tests::dialogs().answer(Button::Ok);
     w.BitBtn1->click();
-    QCOMPARE(tests::dialogs().takeTexts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+    QCOMPARE(tests::dialogs().takeTexts(),
+             refusal.isEmpty() ? QStringList() : QStringList{refusal});
     if (!refusal.isEmpty()) {
-        QCOMPARE(releaseRow(QStringLiteral("select count(*) from liberacaopreco")), QStringLiteral("0"));
-        QCOMPARE(releaseRow(QStringLiteral("select count(*) from pedidoitens")), QStringLiteral("0"));
+        QCOMPARE(releaseRow(QStringLiteral("select count(*) from liberacaopreco")),
+                 QStringLiteral("0"));
+        QCOMPARE(releaseRow(QStringLiteral("select count(*) from pedidoitens")),
+                 QStringLiteral("0"));
         return;
     }
     // The supervisor who released it, not the seller, is logged.
-    QCOMPARE(releaseRow(QStringLiteral("select concat_ws('|', codusuario, usuario, pvenda, pliberado, "
-                                       "menorpreco, numped, qtde) from liberacaopreco")),
-             QStringLiteral("5|SUPER|10|8|9|100|3"));
-    QCOMPARE(releaseRow(QStringLiteral("select concat_ws('|', count(*), sum(qt), sum(vldesc), sum(vlliq)) "
-                                       "from pedidoitens where numped = 100")),
+    QCOMPARE(
+        releaseRow(QStringLiteral("select concat_ws('|', codusuario, usuario, pvenda, pliberado, "
+                                  "menorpreco, numped, qtde) from liberacaopreco")),
+        QStringLiteral("5|SUPER|10|8|9|100|3"));
+    QCOMPARE(releaseRow(
+                 QStringLiteral("select concat_ws('|', count(*), sum(qt), sum(vldesc), sum(vlliq)) "
+                                "from pedidoitens where numped = 100")),
              QStringLiteral("1|3|2|24"));
     QCOMPARE(releaseRow(QStringLiteral("select vlliquido from pedido")), QStringLiteral("24"));
 }

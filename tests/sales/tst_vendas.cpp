@@ -35,20 +35,22 @@ QStringList vendaRows(const QString &sql, const QVariantList &values = {})
 
 QStringList vendaLines(qint64 numped)
 {
-    return vendaRows(QStringLiteral(
-                         "select concat_ws('|', codprod, ifnull(codcli, '-'), qt, punit, ptabela, vldesc, "
-                         "vlbruto, vlliq, vlcomissao, vlcusto, codfunc, comanda, dtpedido) "
-                         "from pedidoitens where numped = ? order by coditem"),
-                     {numped});
+    return vendaRows(
+        QStringLiteral(
+            "select concat_ws('|', codprod, ifnull(codcli, '-'), qt, punit, ptabela, vldesc, "
+            "vlbruto, vlliq, vlcomissao, vlcusto, codfunc, comanda, dtpedido) "
+            "from pedidoitens where numped = ? order by coditem"),
+        {numped});
 }
 
 QString vendaHeader(qint64 numped)
 {
-    return vendaRow(QStringLiteral("select concat_ws('|', ifnull(codcli, '-'), ifnull(vltotal, '-'), "
-                                   "ifnull(vldesconto, '-'), ifnull(vlliquido, '-'), ifnull(vlcomissao, '-'), "
-                                   "ifnull(vlcusto, '-'), codusur, ifnull(comanda, '-'), dtpedido) "
-                                   "from pedido where numped = ?"),
-                    {numped});
+    return vendaRow(
+        QStringLiteral("select concat_ws('|', ifnull(codcli, '-'), ifnull(vltotal, '-'), "
+                       "ifnull(vldesconto, '-'), ifnull(vlliquido, '-'), ifnull(vlcomissao, '-'), "
+                       "ifnull(vlcusto, '-'), codusur, ifnull(comanda, '-'), dtpedido) "
+                       "from pedido where numped = ?"),
+        {numped});
 }
 
 void enterCustomer(TfrmVendas &w, const QString &code)
@@ -99,8 +101,9 @@ private Q_SLOTS:
 void TestVendas::init()
 {
     tests::TestCase::init();
-    tests::truncate({QStringLiteral("pedido"), QStringLiteral("pedidoitens"), QStringLiteral("contasreceber"),
-                     QStringLiteral("cadcliente"), QStringLiteral("cadprod"), QStringLiteral("cadfunc")});
+    tests::truncate({QStringLiteral("pedido"), QStringLiteral("pedidoitens"),
+                     QStringLiteral("contasreceber"), QStringLiteral("cadcliente"),
+                     QStringLiteral("cadprod"), QStringLiteral("cadfunc")});
     tests::exec(QStringLiteral(R"(
         insert into cadfunc (codfunc, nome, recebecomissao, comissaoespecial)
         values (7, 'MARIA', 'S', null), (8, 'PEDRO', 'S', 3), (9, 'ZECA', 'N', 0), (10, 'RUI', 'S', -1))"));
@@ -128,11 +131,21 @@ void TestVendas::regras_data()
     QTest::addColumn<QString>("listPrice");
     QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("percent");
-    QTest::newRow("abaixo") << "100" << "90" << "10";
-    QTest::newRow("um terço") << "30" << "20" << "33,3333";
-    QTest::newRow("igual") << "100" << "100" << "-";
-    QTest::newRow("acima") << "100" << "120" << "-";
-    QTest::newRow("sem preço") << "0" << "10" << "-";
+    QTest::newRow("abaixo") << "100"
+                            << "90"
+                            << "10";
+    QTest::newRow("um terço") << "30"
+                              << "20"
+                              << "33,3333";
+    QTest::newRow("igual") << "100"
+                           << "100"
+                           << "-";
+    QTest::newRow("acima") << "100"
+                           << "120"
+                           << "-";
+    QTest::newRow("sem preço") << "0"
+                               << "10"
+                               << "-";
 }
 
 void TestVendas::regras()
@@ -155,17 +168,22 @@ void TestVendas::abreParadoENovoGravaOPedido()
 {
     TfrmVendas w;
     QCOMPARE(w.windowTitle(), QStringLiteral("Venda de Produtos e Serviços"));
-    const QStringList buttons{QStringLiteral("btnNovo"), QStringLiteral("btnFinalizar"),
-                              QStringLiteral("btnCancel"), QStringLiteral("btnSair"),
-                              QStringLiteral("btnPesquisaCliente"), QStringLiteral("btnProd"),
-                              QStringLiteral("btnFunc"), QStringLiteral("btnIncluir")};
+    const QStringList buttons{QStringLiteral("btnNovo"),
+                              QStringLiteral("btnFinalizar"),
+                              QStringLiteral("btnCancel"),
+                              QStringLiteral("btnSair"),
+                              QStringLiteral("btnPesquisaCliente"),
+                              QStringLiteral("btnProd"),
+                              QStringLiteral("btnFunc"),
+                              QStringLiteral("btnIncluir")};
     QCOMPARE(enabledButtons(&w, buttons), (QStringList{"btnNovo", "btnSair"}));
     QVERIFY(!w.edtCodCli->isEnabled() && !w.edtCodigo->isEnabled());
     QCOMPARE(w.Label26->text(), QStringLiteral("10:30:00"));
 
     w.btnNovo->click();
-    QCOMPARE(enabledButtons(&w, buttons), (QStringList{"btnFinalizar", "btnCancel", "btnPesquisaCliente",
-                                                       "btnProd", "btnFunc"}));
+    QCOMPARE(
+        enabledButtons(&w, buttons),
+        (QStringList{"btnFinalizar", "btnCancel", "btnPesquisaCliente", "btnProd", "btnFunc"}));
     QVERIFY(w.currentOrder() > 0);
     QVERIFY(!w.edtPerDesc->isEnabled());
     QCOMPARE(w.edtComanda->text(), QStringLiteral("0"));
@@ -214,22 +232,36 @@ void TestVendas::linhaComDescontoEComissao_data()
     QTest::addColumn<QString>("header");
     QTest::addColumn<QString>("shown"); // sem, desconto, com
 
-    QTest::newRow("desconto de 10% em 2 unidades")
-        << "1" << "2" << "7" << "90" << "10"
-        << "1|10|2|90|100|10|200|180|9|80|7|0|2026-03-16" << "10|200|20|180|9|80|4|0|2026-03-16"
-        << "R$ 200|R$ 20|R$ 180";
+    QTest::newRow("desconto de 10% em 2 unidades") << "1"
+                                                   << "2"
+                                                   << "7"
+                                                   << "90"
+                                                   << "10"
+                                                   << "1|10|2|90|100|10|200|180|9|80|7|0|2026-03-16"
+                                                   << "10|200|20|180|9|80|4|0|2026-03-16"
+                                                   << "R$ 200|R$ 20|R$ 180";
     QTest::newRow("truncado, nunca arredondado")
-        << "2" << "3" << "7" << QString() << "0"
+        << "2"
+        << "3"
+        << "7" << QString() << "0"
         << "2|10|3|33.333|33.333|0|99.99|99.99|2.49|31.5|7|0|2026-03-16"
-        << "10|99.99|0|99.99|2.49|31.5|4|0|2026-03-16" << "R$ 99.99|R$ 0|R$ 99.99";
+        << "10|99.99|0|99.99|2.49|31.5|4|0|2026-03-16"
+        << "R$ 99.99|R$ 0|R$ 99.99";
     QTest::newRow("comissão especial do atendente")
-        << "1" << "1,5" << "8" << "100" << "0"
-        << "1|10|1.5|100|100|0|150|150|4.5|60|8|0|2026-03-16" << "10|150|0|150|4.5|60|4|0|2026-03-16"
+        << "1"
+        << "1,5"
+        << "8"
+        << "100"
+        << "0"
+        << "1|10|1.5|100|100|0|150|150|4.5|60|8|0|2026-03-16"
+        << "10|150|0|150|4.5|60|4|0|2026-03-16"
         << "R$ 150,00|R$ 0,00|R$ 150,00";
-    QTest::newRow("decimais exatos")
-        << "3" << "100" << "7" << QString() << "0"
-        << "3|10|100|1.15|1.15|0|115|115|0|100|7|0|2026-03-16" << "10|115|0|115|0|100|4|0|2026-03-16"
-        << "R$ 115|R$ 0|R$ 115";
+    QTest::newRow("decimais exatos") << "3"
+                                     << "100"
+                                     << "7" << QString() << "0"
+                                     << "3|10|100|1.15|1.15|0|115|115|0|100|7|0|2026-03-16"
+                                     << "10|115|0|115|0|100|4|0|2026-03-16"
+                                     << "R$ 115|R$ 0|R$ 115";
 }
 
 void TestVendas::linhaComDescontoEComissao()
@@ -265,11 +297,13 @@ void TestVendas::linhaComDescontoEComissao()
     const qint64 numped = w.currentOrder();
     QCOMPARE(vendaLines(numped), QStringList{line});
     QCOMPARE(vendaHeader(numped), header);
-    QCOMPARE(QStringList({w.fldTotalSem->text(), w.fldDesconto->text(), w.flfTotalCom->text()}).join(u'|'),
+    QCOMPARE(QStringList({w.fldTotalSem->text(), w.fldDesconto->text(), w.flfTotalCom->text()})
+                 .join(u'|'),
              shown);
     QVERIFY(w.flfTotalCom->isVisible() || !w.flfTotalCom->isHidden());
-    QCOMPARE(vendaRow(QStringLiteral("select dtultvenda from cadprod where codprod = ?"), {codprod}),
-             QStringLiteral("2026-03-16"));
+    QCOMPARE(
+        vendaRow(QStringLiteral("select dtultvenda from cadprod where codprod = ?"), {codprod}),
+        QStringLiteral("2026-03-16"));
     // The entry is ready for the next line; a special rate keeps "Incluir" on.
     QCOMPARE(w.edtCodigo->text(), QString());
     QCOMPARE(w.edtPerDesc->text(), QStringLiteral("0"));
@@ -284,9 +318,11 @@ void TestVendas::mesmoProdutoDuasVezesEExcluir()
     enterCustomer(w, QStringLiteral("10"));
     addLine(w, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("7"), QStringLiteral("90"));
     addLine(w, QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("7"));
-    addLine(w, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("7"), QStringLiteral("100"));
+    addLine(w, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("7"),
+            QStringLiteral("100"));
     const qint64 numped = w.currentOrder();
-    QCOMPARE(vendaRow(QStringLiteral("select sum(vlliq) from pedidoitens where numped = ? and codprod = 1"),
+    QCOMPARE(vendaRow(QStringLiteral(
+                          "select sum(vlliq) from pedidoitens where numped = ? and codprod = 1"),
                       {numped}),
              QStringLiteral("290"));
     QCOMPARE(vendaHeader(numped), QStringLiteral("10|333.33|10|323.33|15.33|130.5|4|0|2026-03-16"));
@@ -308,8 +344,9 @@ void TestVendas::mesmoProdutoDuasVezesEExcluir()
     QCOMPARE(asked.size(), 2);
     QCOMPARE(asked[1].text, QStringLiteral("Tem certeza de que quer excluir esse item?"));
     QCOMPARE(asked[1].title, QStringLiteral("Pergunta"));
-    QCOMPARE(vendaRows(QStringLiteral("select codprod from pedidoitens where numped = ?"), {numped}),
-             QStringList{"2"});
+    QCOMPARE(
+        vendaRows(QStringLiteral("select codprod from pedidoitens where numped = ?"), {numped}),
+        QStringList{"2"});
     QCOMPARE(vendaHeader(numped), QStringLiteral("10|33.33|0|33.33|0.83|10.5|4|0|2026-03-16"));
     QCOMPARE(w.flfTotalCom->text(), QStringLiteral("R$ 33.33"));
     QCOMPARE(gridRows(w.DBGrid1).size(), 1);
@@ -322,24 +359,40 @@ void TestVendas::recusasAbremAsPesquisas_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("search"); // empty: none opens
 
-    QTest::newRow("cliente inexistente")
-        << "edtCodCli" << "99"
-        << "Esse código de cliente não foi encontrado em nossos registros, por favor, pesquise em nossos "
-           "registros."
-        << "TfrmProcuraClientes";
-    QTest::newRow("cliente vazio") << "edtCodCli" << "" << "" << "TfrmProcuraClientes";
+    QTest::newRow("cliente inexistente") << "edtCodCli"
+                                         << "99"
+                                         << "Esse código de cliente não foi encontrado em nossos "
+                                            "registros, por favor, pesquise em nossos "
+                                            "registros."
+                                         << "TfrmProcuraClientes";
+    QTest::newRow("cliente vazio") << "edtCodCli"
+                                   << ""
+                                   << ""
+                                   << "TfrmProcuraClientes";
     QTest::newRow("produto inexistente")
-        << "edtCodigo" << "77" << "Esse código não existe, por favor, verifique se o digitou corretamente."
+        << "edtCodigo"
+        << "77"
+        << "Esse código não existe, por favor, verifique se o digitou corretamente."
         << "TfrmPesquisaProdutos";
     QTest::newRow("produto vazio")
-        << "edtCodigo" << "" << "Esse código não existe, por favor, verifique se o digitou corretamente."
+        << "edtCodigo"
+        << ""
+        << "Esse código não existe, por favor, verifique se o digitou corretamente."
         << "TfrmPesquisaProdutos";
     QTest::newRow("quantidade zero")
-        << "edtQt" << "0" << "Por favor, digite um valor válido para a quantidade desejada" << "";
+        << "edtQt"
+        << "0"
+        << "Por favor, digite um valor válido para a quantidade desejada"
+        << "";
     QTest::newRow("quantidade vazia")
-        << "edtQt" << "" << "Por favor, digite um valor válido para a quantidade desejada" << "";
+        << "edtQt"
+        << ""
+        << "Por favor, digite um valor válido para a quantidade desejada"
+        << "";
     QTest::newRow("atendente inexistente")
-        << "edtCodfunc" << "55" << "Código inexistente, por favor, verifique o código correto e tente novamente"
+        << "edtCodfunc"
+        << "55"
+        << "Código inexistente, por favor, verifique o código correto e tente novamente"
         << "TfrmPesquisaAtendente";
 }
 
@@ -373,7 +426,8 @@ void TestVendas::recusasAbremAsPesquisas()
     if (!message.isEmpty())
         expected << message;
     if (!search.isEmpty())
-        expected << (registered ? search : QStringLiteral("A tela %1 não está disponível.").arg(search));
+        expected << (registered ? search
+                                : QStringLiteral("A tela %1 não está disponível.").arg(search));
     QStringList got;
     for (const tests::RecordedDialog &d : tests::dialogs().take())
         got << d.text;
@@ -390,18 +444,21 @@ void TestVendas::finalizarSemLinhas()
     enterCustomer(w, QStringLiteral("10"));
     tests::dialogs().answer(Button::No);
     w.btnFinalizar->click();
-    QCOMPARE(tests::dialogs().takeTexts(), QStringList{"Tem certeza de que quer encerrar o pedido?"});
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{"Tem certeza de que quer encerrar o pedido?"});
     QVERIFY(w.btnFinalizar->isEnabled());
 
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(Button::Ok);
     w.btnFinalizar->click();
-    QCOMPARE(tests::dialogs().takeTexts(),
-             (QStringList{"Tem certeza de que quer encerrar o pedido?", "Pedido gravado com sucesso."}));
+    QCOMPARE(
+        tests::dialogs().takeTexts(),
+        (QStringList{"Tem certeza de que quer encerrar o pedido?", "Pedido gravado com sucesso."}));
     // Kept with its date and user only; the customer's visit is stamped all the same.
     QCOMPARE(vendaHeader(numped), QStringLiteral("-|-|-|-|-|-|4|-|2026-03-16"));
-    QCOMPARE(vendaRow(QStringLiteral("select concat_ws('|', dtultvisita, dtprimeiroservico) from cadcliente "
-                                     "where codcli = 10")),
+    QCOMPARE(vendaRow(QStringLiteral(
+                 "select concat_ws('|', dtultvisita, dtprimeiroservico) from cadcliente "
+                 "where codcli = 10")),
              QStringLiteral("2026-03-16|2026-03-16"));
     QVERIFY(w.btnNovo->isEnabled() && w.btnSair->isEnabled() && !w.btnFinalizar->isEnabled());
     QCOMPARE(w.edtComanda->text(), QString());
@@ -413,8 +470,9 @@ void TestVendas::finalizarSemLinhas()
     tests::dialogs().answer(Button::Ok);
     w.btnFinalizar->click();
     tests::dialogs().take();
-    QCOMPARE(vendaRow(QStringLiteral("select concat_ws('|', dtultvisita, dtprimeiroservico) from cadcliente "
-                                     "where codcli = 11")),
+    QCOMPARE(vendaRow(QStringLiteral(
+                 "select concat_ws('|', dtultvisita, dtprimeiroservico) from cadcliente "
+                 "where codcli = 11")),
              QStringLiteral("2026-03-16|2025-05-05"));
 }
 
@@ -433,10 +491,12 @@ void TestVendas::cancelarApagaOPedido()
 
     tests::dialogs().answer(Button::Yes);
     w.btnCancel->click();
-    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{"Tem certeza de que quer cancelar o pedido?",
-                                                        "Tem certeza de que quer cancelar o pedido?"}));
-    QCOMPARE(vendaRow(QStringLiteral("select count(*) from pedidoitens where numped = ?"), {numped}),
-             QStringLiteral("0"));
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{"Tem certeza de que quer cancelar o pedido?",
+                          "Tem certeza de que quer cancelar o pedido?"}));
+    QCOMPARE(
+        vendaRow(QStringLiteral("select count(*) from pedidoitens where numped = ?"), {numped}),
+        QStringLiteral("0"));
     QCOMPARE(vendaRow(QStringLiteral("select count(*) from pedido where numped = ?"), {numped}),
              QStringLiteral("0"));
     QVERIFY(w.btnNovo->isEnabled() && !w.btnCancel->isEnabled());
