@@ -26,12 +26,13 @@ where p.Estatistica = 'S'%1
   and coalesce(nullif(c.fantasia, ''), c.cliente) like :cliente
 order by p.dtprevisao desc, p.numped)";
 
+// The orders listed, counted and summed.
 constexpr auto kTotal = R"(
 select count(*) qtde, coalesce(sum(p.vlliquido), 0) total
 from pedido p
 join cadcliente c on c.codcli = p.codcli
 where p.Estatistica = 'S'%1
-  and c.cliente like :cliente)";
+  and coalesce(nullif(c.fantasia, ''), c.cliente) like :cliente)";
 
 } // namespace
 
