@@ -65,9 +65,10 @@ void TfrmDetalhamentoComissao::layOut()
 {
     setClientSize(820, 440);
     using namespace layout;
-    VBox{HBox{btnImprimir, btnSair, u"Vendedor:", lblVendedor, u"Período:", lblPeriodo}}.attachTo(
-        Panel1);
-    VBox{DBGrid1, HBox{u"Venda:", lblVenda, u"Comissão:", lblComissao}}.attachTo(Panel2);
+    LayOutHeaderButtons({btnImprimir, btnSair});
+    VBox{HBox{u"Vendedor:", lblVendedor, u"Período:", lblPeriodo, Stretch{}}, DBGrid1,
+         HBox{u"Venda:", lblVenda, u"Comissão:", lblComissao, Stretch{}}}
+        .attachTo(Panel2);
 }
 
 void TfrmDetalhamentoComissao::prepare(const CommissionDetail &detail)

@@ -80,12 +80,10 @@ DeliveryListWindow::DeliveryListWindow(QWidget *owner, const QString &title,
     btnPesquisar->setIcon(Imagens(7));
     std::tie(D1, D2) =
         addPeriod(QStringLiteral("D1"), QStringLiteral("D2"), PeriodDefault::Last30Days);
-    rgFiltro = radioGroup(Panel1, "rgFiltro", QStringLiteral("Filtro:"), kDeliveryItems, filtro);
-    rgPesquisa =
-        radioGroup(Panel1, "rgPesquisa", QStringLiteral("Pesquisa:"), kSearchItems, pesquisa, 2);
-    headerLayout()->addWidget(rgFiltro);
-    headerLayout()->addWidget(rgPesquisa);
     headerLayout()->addStretch(1);
+    rgFiltro = radioGroup(Panel2, "rgFiltro", QStringLiteral("Filtro:"), kDeliveryItems, filtro);
+    rgPesquisa =
+        radioGroup(Panel2, "rgPesquisa", QStringLiteral("Pesquisa:"), kSearchItems, pesquisa);
     filtro->button(All)->setChecked(true);
     pesquisa->button(OrderDate)->setChecked(true);
 
@@ -107,6 +105,9 @@ DeliveryListWindow::DeliveryListWindow(QWidget *owner, const QString &title,
     auto *customer = new QVBoxLayout;
     customer->addWidget(lblCliente);
     customer->addWidget(edtCliente);
+    m_filterRow->addWidget(rgFiltro);
+    m_filterRow->addWidget(rgPesquisa);
+    m_filterRow->addSpacing(12);
     m_filterRow->addLayout(salesperson);
     m_filterRow->addSpacing(12);
     m_filterRow->addLayout(customer);

@@ -47,7 +47,7 @@ TfrmRelDtEntrega::TfrmRelDtEntrega(QWidget *owner)
         QStringLiteral("Clique com o botão direito e dê baixa na entrega do pedido."));
     DBGrid1->setDataset(qryLista, {gridColumn(QStringLiteral("dtprevisao"), QStringLiteral("Previsão"), 80),
                                    gridColumn(QStringLiteral("dtpedido"), QStringLiteral("Data"), 80),
-                                   gridColumn(QStringLiteral("dtfatura"), QStringLiteral("Faturamento"), 80),
+                                   gridColumn(QStringLiteral("dtfatura"), QStringLiteral("Faturamento"), 90),
                                    gridColumn(QStringLiteral("DtEntrega"), QStringLiteral("Entrega"), 80),
                                    gridColumn(QStringLiteral("tipopedido"), QStringLiteral("TP"), 30),
                                    gridColumn(QStringLiteral("numped"), QStringLiteral("Pedido"), 60),

@@ -111,9 +111,9 @@ void TfrmRelRenovacaoGarantia::createControls()
     const QString money = QStringLiteral("##,##0.00");
     DBGrid1 = addGrid(
         QStringLiteral("DBGrid1"), qryLista,
-        {gridColumn(QStringLiteral("dtvencimento"), QStringLiteral("Dt Vencimento"), 85),
+        {gridColumn(QStringLiteral("dtvencimento"), QStringLiteral("Dt Vencimento"), 105),
          gridColumn(QStringLiteral("dtpedido"), QStringLiteral("Dt. Pedido"), 80),
-         gridColumn(QStringLiteral("vencimento"), QStringLiteral("Vencimento"), 70),
+         gridColumn(QStringLiteral("vencimento"), QStringLiteral("Vencimento"), 85),
          gridColumn(QStringLiteral("DiasGarantia"), QStringLiteral("Garantia"), 60),
          gridColumn(QStringLiteral("codcli"), QStringLiteral("CodCli"), 50),
          gridColumn(QStringLiteral("cliente"), QStringLiteral("Cliente"), 220),
