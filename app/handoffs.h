@@ -29,6 +29,14 @@ struct RouteDestination
     QString destino;
 };
 
+// The order chosen in the orders list (TfrmConsultaOS, TfrmCondicaoPagamento,
+// TfrmEdicaoPedidoVenda).
+struct ChosenOrder
+{
+    QVariant numped;
+    QVariant codcli;
+};
+
 // The order whose installments are typed at its Save (TfrmParcelasPedido):
 // its number, customer, the customer's name and the net total of its lines.
 struct OrderInstallments
@@ -55,4 +63,13 @@ struct PriceRelease
     platform::Money cost;         // pcusto
     platform::Money percomis;
     platform::Money vllucro, perlucro, vllucroreal, perlucroreal;
+};
+
+// The account of the accounting plan whose children a level window of the plan
+// lists (TfrmCadContaContabilN1 ... TfrmCadDescContGerencial): its code (the
+// root's number at level 1, the dotted code below) and its description.
+struct AccountingParent
+{
+    QVariant code;
+    QString descricao;
 };

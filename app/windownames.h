@@ -42,7 +42,11 @@
     X(TfrmBuscaCheque4) \
     X(TfrmCHDisponiveis) \
     X(TfrmCadContaContabil) \
+    X(TfrmCadContaContabilN1) \
+    X(TfrmCadContaContabilN2) \
+    X(TfrmCadContaContabilN3) \
     X(TfrmCadCorrentista) \
+    X(TfrmCadDescContGerencial) \
     X(TfrmCadLote) \
     X(TfrmCadMateriaPrima) \
     X(TfrmCadPerfil) \
@@ -74,6 +78,8 @@
     X(TfrmChequePagamento) \
     X(TfrmConciliacaoCH) \
     X(TfrmConfPedidoCompra) \
+    X(TfrmCondicaoPagamento) \
+    X(TfrmConsultaOS) \
     X(TfrmConsultaPedidos) \
     X(TfrmConsultaPortador) \
     X(TfrmConsultaProdutos) \
@@ -98,6 +104,7 @@
     X(TfrmDigitacaoInventario) \
     X(TfrmDigitacaoNFNegociar) \
     X(TfrmDolar) \
+    X(TfrmEdicaoPedidoVenda) \
     X(TfrmEmail) \
     X(TfrmEmissaoNF) \
     X(TfrmEmissaoNfe) \
@@ -167,6 +174,7 @@
     X(TfrmPedidoConsulta) \
     X(TfrmPedidoConsulta2) \
     X(TfrmPesqDepto) \
+    X(TfrmPesquisaContaContabil) \
     X(TfrmPesquisaContaGerencial) \
     X(TfrmPesquisaDepartamento) \
     X(TfrmPesquisaFornecProdut) \
@@ -249,6 +257,7 @@
     X(TfrmServicosNQ) \
     X(TfrmSysPDV) \
     X(TfrmTesteHardware) \
+    X(TfrmTitulosEmAberto) \
     X(TfrmTitulosLiquidadosPeriodo) \
     X(TfrmTransferenciaNumerarios) \
     X(TfrmTrocaMercadoria) \

@@ -6,10 +6,6 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/datetime.h"
 
-#include <QButtonGroup>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QRadioButton>
 
 namespace sales {
 
@@ -85,25 +81,3 @@ platform::Query *salespeopleList(QObject *owner)
 
 } // namespace sales
 
-namespace sales {
-
-QGroupBox *radioGroup(QWidget *parent, const char *name, const QString &title,
-                      const QStringList &items, QButtonGroup *&buttons, int columns)
-{
-    auto *box = new QGroupBox(title, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    buttons = new QButtonGroup(box);
-    auto *grid = new QGridLayout(box);
-    grid->setContentsMargins(6, 2, 6, 2);
-    grid->setVerticalSpacing(0);
-    const int rows = (int(items.size()) + columns - 1) / columns;
-    for (int i = 0; i < items.size(); ++i) {
-        auto *radio = new QRadioButton(items[i], box);
-        radio->setObjectName(box->objectName() + QString::number(i));
-        buttons->addButton(radio, i);
-        grid->addWidget(radio, i % rows, i / rows);
-    }
-    return box;
-}
-
-} // namespace sales

@@ -8,9 +8,6 @@
 #include <functional>
 #include <optional>
 
-class QButtonGroup;
-class QGroupBox;
-
 namespace platform {
 class DateEdit;
 class Query;
@@ -60,11 +57,3 @@ platform::Query *salespeopleList(QObject *owner);
 
 } // namespace sales
 
-namespace sales {
-
-// A titled group of radio buttons, items numbered from 0 in the button
-// group; the radios are named after the group and their number.
-QGroupBox *radioGroup(QWidget *parent, const char *name, const QString &title,
-                      const QStringList &items, QButtonGroup *&buttons, int columns = 1);
-
-} // namespace sales

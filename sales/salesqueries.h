@@ -54,6 +54,14 @@ join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda
 join cadcliente on cadcliente.codcli = contasreceber.codcli
 where contasreceber.codcli = :codcli)";
 
+// The lines of one class of goods: 'M' small pieces, 'C' chains.
+inline constexpr auto ClassTotal = R"(
+select ifnull(sum(pedidoitens.vlliq), 0) total
+from pedidoitens
+join cadprod on cadprod.codprod = pedidoitens.codprod
+where pedidoitens.numped = :numped
+  and cadprod.cormiudeza = :cormiudeza)";
+
 inline constexpr auto Salesperson = R"(
 select *
 from cadfunc

@@ -3,9 +3,6 @@
 #include "app/windownames.h"
 #include "platform/data/query.h"
 #include "platform/dateedit.h"
-#include "platform/numbers/clock.h"
-#include "platform/numbers/format.h"
-#include "sales/salessearch.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -80,22 +77,18 @@ SearchDialog::Setup setup()
 
 } // namespace
 
-TfrmProcPedido1::TfrmProcPedido1(QWidget *owner) : SearchDialog(owner, setup())
+TfrmProcPedido1::TfrmProcPedido1(QWidget *owner)
+    : SearchDialog(owner, setup()),
+      totals(this, Panel2, QStringLiteral("Quantidade:"), QStringLiteral("Total:"))
 {
     QStringList filters;
     for (const Filter &f : kFilters)
         filters << QString::fromUtf16(f.caption);
-    RadioGroup1 = radioGroup(Panel2, "RadioGroup1", QStringLiteral("Filtro:"), filters,
-                             &RadioGroup1Items);
+    RadioGroup1 =
+        radioGroup(Panel2, "RadioGroup1", QStringLiteral("Filtro:"), filters, &RadioGroup1Items);
     RadioGroup1Items->button(0)->setChecked(true);
 
-    d1 = new platform::DateEdit(Panel2);
-    d1->setObjectName(QStringLiteral("d1"));
-    d2 = new platform::DateEdit(Panel2);
-    d2->setObjectName(QStringLiteral("d2"));
-    const QDate today = platform::Clock::today();
-    d1->setDate(today.addDays(-60));
-    d2->setDate(today);
+    orderPeriod(Panel2, &d1, &d2);
     CheckBox1 = new QCheckBox(QStringLiteral("Somente os Faturados"), Panel2);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
 
@@ -119,24 +112,7 @@ TfrmProcPedido1::TfrmProcPedido1(QWidget *owner) : SearchDialog(owner, setup())
     auto *pageLayout = new QVBoxLayout(page);
     DBGrid1->setParent(page);
     pageLayout->addWidget(DBGrid1, 1);
-    qryTotais = new platform::Query(this);
-    qryTotais->setObjectName(QStringLiteral("qryTotais"));
-    lblQuantidade = new QLabel(page);
-    lblQuantidade->setObjectName(QStringLiteral("lblQuantidade"));
-    lblTotal = new QLabel(page);
-    lblTotal->setObjectName(QStringLiteral("lblTotal"));
-    for (QLabel *l : {lblQuantidade, lblTotal}) {
-        l->setMinimumWidth(100);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setFrameShape(QFrame::StyledPanel);
-    }
-    auto *footer = new QHBoxLayout;
-    footer->addStretch(1);
-    footer->addWidget(new QLabel(QStringLiteral("Quantidade:"), page));
-    footer->addWidget(lblQuantidade);
-    footer->addWidget(new QLabel(QStringLiteral("Total:"), page));
-    footer->addWidget(lblTotal);
-    pageLayout->addLayout(footer);
+    pageLayout->addLayout(totals.row);
     pages->addTab(page, QStringLiteral("Relação de Pedidos"));
     body->addLayout(options);
     body->addWidget(pages, 1);
@@ -144,7 +120,8 @@ TfrmProcPedido1::TfrmProcPedido1(QWidget *owner) : SearchDialog(owner, setup())
     highlightSelectedRow(DBGrid1);
     // The filter and the dates take effect with the next change of the text
     // or of the check box.
-    connect(CheckBox1, &QCheckBox::clicked, this, [this] { platform::guarded([this] { search(); }); });
+    connect(CheckBox1, &QCheckBox::clicked, this,
+            [this] { platform::guarded([this] { search(); }); });
     FormCreate();
 }
 
@@ -173,10 +150,7 @@ void TfrmProcPedido1::search()
     const QString where = conditions();
     query()->setSql(QString::fromLatin1(kOrders).arg(where));
     SearchDialog::search();
-    reopenTotals(*qryTotais, QString::fromLatin1(kTotals).arg(where), *query());
-    lblQuantidade->setText(qryTotais->FieldByName(QStringLiteral("quantidade")).AsString());
-    lblTotal->setText(platform::FormatFloat(QStringLiteral("##,##0.00"),
-                                            qryTotais->FieldByName(QStringLiteral("Valor")).AsMoney()));
+    totals.show(QString::fromLatin1(kTotals).arg(where), *query());
 }
 
 // A refused order leaves the search open for another pick.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/searchdialog.h"
+#include "sales/salessearch.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -28,9 +28,7 @@ public:
     platform::DateEdit *d1 = nullptr;
     platform::DateEdit *d2 = nullptr;
     QCheckBox *CheckBox1 = nullptr; // "Somente os Faturados"
-    QLabel *lblQuantidade = nullptr;
-    QLabel *lblTotal = nullptr;
-    platform::Query *qryTotais = nullptr;
+    OrderListTotals totals;
 
     void search() override;
     void pick() override;

@@ -7,6 +7,7 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
+#include "sales/salessearch.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -81,9 +82,11 @@ DeliveryListWindow::DeliveryListWindow(QWidget *owner, const QString &title,
     std::tie(D1, D2) =
         addPeriod(QStringLiteral("D1"), QStringLiteral("D2"), PeriodDefault::Last30Days);
     headerLayout()->addStretch(1);
-    rgFiltro = radioGroup(Panel2, "rgFiltro", QStringLiteral("Filtro:"), kDeliveryItems, filtro);
+    rgFiltro = radioGroup(Panel2, "rgFiltro", QStringLiteral("Filtro:"), kDeliveryItems, &filtro,
+                          Qt::Vertical);
     rgPesquisa =
-        radioGroup(Panel2, "rgPesquisa", QStringLiteral("Pesquisa:"), kSearchItems, pesquisa);
+        radioGroup(Panel2, "rgPesquisa", QStringLiteral("Pesquisa:"), kSearchItems, &pesquisa,
+                   Qt::Vertical);
     filtro->button(All)->setChecked(true);
     pesquisa->button(OrderDate)->setChecked(true);
 

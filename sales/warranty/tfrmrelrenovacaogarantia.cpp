@@ -4,6 +4,7 @@
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
+#include "sales/salessearch.h"
 #include "sales/warranty/warrantyprint.h"
 
 #include <QAction>
@@ -97,11 +98,11 @@ void TfrmRelRenovacaoGarantia::createControls()
     Edit1 = new QLineEdit(Panel2);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setMinimumWidth(260);
-    RadioGroup1 = sales::radioGroup(Panel2, "RadioGroup1", QStringLiteral("Filtrar Pesquisa:"),
+    RadioGroup1 = radioGroup(Panel2, "RadioGroup1", QStringLiteral("Filtrar Pesquisa:"),
                                     {QStringLiteral("Razão Social (Nome)"),
                                      QStringLiteral("Nome Fantasia"),
                                      QStringLiteral("Telefone (00) 0000-0000")},
-                                    filtros, 3);
+                                    &filtros);
     CheckBox1 = new QCheckBox(QStringLiteral("Filtrar por Cidade"), Panel2);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     cbCidade = new sales::ListCombo(Panel2);
