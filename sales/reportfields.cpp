@@ -1,10 +1,13 @@
 #include "sales/reportfields.h"
 
 #include "platform/application.h"
+#include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 #include "platform/dateedit.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/datetime.h"
+
+#include <QAction>
 
 
 namespace sales {
@@ -69,6 +72,18 @@ void ListCombo::hidePopup()
     QComboBox::hidePopup();
     if (closed)
         platform::guarded(closed);
+}
+
+QAction *popupItem(platform::DBGrid *grid, const char *name, const QString &caption,
+                   std::function<void()> handler)
+{
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *item = new QAction(caption, grid);
+    item->setObjectName(QString::fromLatin1(name));
+    grid->addAction(item);
+    QObject::connect(item, &QAction::triggered, grid,
+                     [handler = std::move(handler)] { platform::guarded(handler); });
+    return item;
 }
 
 platform::Query *salespeopleList(QObject *owner)

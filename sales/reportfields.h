@@ -8,8 +8,11 @@
 #include <functional>
 #include <optional>
 
+class QAction;
+
 namespace platform {
 class DateEdit;
+class DBGrid;
 class Query;
 } // namespace platform
 
@@ -50,6 +53,11 @@ public:
     void showPopup() override;
     void hidePopup() override;
 };
+
+// An item of the grid's popup menu (the grid shows its actions as its popup)
+// that runs the handler through the error box.
+QAction *popupItem(platform::DBGrid *grid, const char *name, const QString &caption,
+                   std::function<void()> handler);
 
 // The salespeople (employees who earn commission), by name: the nickname, or
 // the name when there is none.

@@ -40,13 +40,13 @@ TfrmBaixaComissaoQuitacao::TfrmBaixaComissaoQuitacao(QWidget *owner) : ReportWin
                        gridColumn(QStringLiteral("comissao"), QStringLiteral("Comissão"), 100, money),
                        gridColumn(QStringLiteral("perc"), QStringLiteral("Perc."), 70, money),
                        gridColumn(QStringLiteral("cpf"), QStringLiteral("CPF"), 110)});
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    Detalhamento1 = popupItem("Detalhamento1", QStringLiteral("Detalhamento"),
-                              &TfrmBaixaComissaoQuitacao::Detalhamento1Click);
-    PagarComissao1 = popupItem("PagarComissao1", QStringLiteral("Pagar Comissão"),
-                               &TfrmBaixaComissaoQuitacao::PagarComissao1Click);
-    ReciboComissao1 = popupItem("ReciboComissao1", QStringLiteral("Recibo de Comissão"),
-                                &TfrmBaixaComissaoQuitacao::ReciboComissao1Click);
+    Detalhamento1 = sales::popupItem(DBGrid1, "Detalhamento1", QStringLiteral("Detalhamento"),
+                                     [this] { Detalhamento1Click(); });
+    PagarComissao1 = sales::popupItem(DBGrid1, "PagarComissao1", QStringLiteral("Pagar Comissão"),
+                                      [this] { PagarComissao1Click(); });
+    ReciboComissao1 =
+        sales::popupItem(DBGrid1, "ReciboComissao1", QStringLiteral("Recibo de Comissão"),
+                         [this] { ReciboComissao1Click(); });
     lblVenda = addTotal(QStringLiteral("Venda:"), QStringLiteral("lblVenda"), qryTotal,
                         QStringLiteral("Valor"), money);
     lblComissao = addTotal(QStringLiteral("Comissão:"), QStringLiteral("lblComissao"), qryTotal,
@@ -57,17 +57,6 @@ TfrmBaixaComissaoQuitacao::TfrmBaixaComissaoQuitacao(QWidget *owner) : ReportWin
     onClick(btnSair, [this] { btnSairClick(); });
     onRowChosen(DBGrid1, [this] { Detalhamento1Click(); });
     openWithSearch(btnPesquisar);
-}
-
-QAction *TfrmBaixaComissaoQuitacao::popupItem(const char *name, const QString &caption,
-                                              void (TfrmBaixaComissaoQuitacao::*handler)())
-{
-    auto *item = new QAction(caption, DBGrid1);
-    item->setObjectName(QString::fromLatin1(name));
-    DBGrid1->addAction(item);
-    connect(item, &QAction::triggered, this,
-            [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
-    return item;
 }
 
 bool TfrmBaixaComissaoQuitacao::search()

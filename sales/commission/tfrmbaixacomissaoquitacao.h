@@ -39,8 +39,4 @@ public:
     void Detalhamento1Click();
     void PagarComissao1Click();
     void ReciboComissao1Click();
-
-private:
-    QAction *popupItem(const char *name, const QString &caption,
-                       void (TfrmBaixaComissaoQuitacao::*handler)());
 };

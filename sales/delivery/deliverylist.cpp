@@ -117,18 +117,6 @@ DeliveryListWindow::DeliveryListWindow(QWidget *owner, const QString &title,
     bodyLayout()->insertLayout(0, m_filterRow);
 
     DBGrid1 = addGrid(QStringLiteral("DBGrid1"), qryLista);
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-}
-
-QAction *DeliveryListWindow::popupItem(const char *name, const QString &caption,
-                                       void (DeliveryListWindow::*handler)())
-{
-    auto *item = new QAction(caption, DBGrid1);
-    item->setObjectName(QString::fromLatin1(name));
-    DBGrid1->addAction(item);
-    connect(item, &QAction::triggered, this,
-            [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
-    return item;
 }
 
 void DeliveryListWindow::start()

@@ -59,11 +59,11 @@ protected:
     virtual void search() = 0;
     virtual void btnImprimirClick() = 0;
 
-    // A popup item of the grid running the handler.
-    QAction *popupItem(const char *name, const QString &caption, void (DeliveryListWindow::*)());
+    // An item of the grid's popup running the list's handler.
     template <typename W> QAction *popupItem(const char *name, const QString &caption, void (W::*handler)())
     {
-        return popupItem(name, caption, static_cast<void (DeliveryListWindow::*)()>(handler));
+        return sales::popupItem(DBGrid1, name, caption,
+                                [this, handler] { (static_cast<W *>(this)->*handler)(); });
     }
     // The second row of the header, for what a list adds to it.
     QHBoxLayout *filterRow() const { return m_filterRow; }

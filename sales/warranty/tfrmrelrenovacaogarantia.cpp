@@ -127,10 +127,8 @@ void TfrmRelRenovacaoGarantia::createControls()
          gridColumn(QStringLiteral("descricao"), QStringLiteral("Produto"), 220),
          gridColumn(QStringLiteral("qt"), QStringLiteral("Qtde"), 50),
          gridColumn(QStringLiteral("punit"), QStringLiteral("Preço"), 80, money)});
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    InformarTroca1 = new QAction(QStringLiteral("Informar Troca"), DBGrid1);
-    InformarTroca1->setObjectName(QStringLiteral("InformarTroca1"));
-    DBGrid1->addAction(InformarTroca1);
+    InformarTroca1 = sales::popupItem(DBGrid1, "InformarTroca1", QStringLiteral("Informar Troca"),
+                                      [this] { InformarTroca1Click(); });
 }
 
 void TfrmRelRenovacaoGarantia::layOut()
@@ -161,8 +159,6 @@ void TfrmRelRenovacaoGarantia::connectHandlers()
     onClick(btnSair, [this] { btnSairClick(); });
     connect(Edit1, &QLineEdit::textChanged, this, searching);
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { guarded([this] { CheckBox1Click(); }); });
-    connect(InformarTroca1, &QAction::triggered, this,
-            [this] { guarded([this] { InformarTroca1Click(); }); });
     cbCidade->beforePopup = [this] { readCities(false); };
     cbCidade->closed = [this] { btnPesquisarClick(); };
 }

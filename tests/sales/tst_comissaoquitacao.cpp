@@ -65,17 +65,6 @@ void seedPeriod()
     addTitle({6, u"1"_s, QDate(2026, 3, 10), 300, 9, 3});
 }
 
-QString paperOf(const std::function<void()> &print)
-{
-    QString paper;
-    tests::dialogs().onModal(u"platform::PrintPreview"_s, [&](QDialog *d) {
-        paper = tests::paperText(tests::previewJob(d));
-        return 0;
-    });
-    print();
-    return paper;
-}
-
 } // namespace
 
 class tst_ComissaoQuitacao : public tests::TestCase
@@ -323,7 +312,7 @@ void tst_ComissaoQuitacao::printedList()
 {
     seedPeriod();
     TfrmBaixaComissaoQuitacao w;
-    const QString paper = paperOf([&] { w.btnImprimir->click(); });
+    const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
     QCOMPARE(paper, QString::fromUtf16(
         u"== página 1 de 1 ==\n"
         u"01  10+1..85+9       8  Relacao de Comissao por Quitacao\n"
@@ -354,7 +343,7 @@ void tst_ComissaoQuitacao::printedReceiptMatchesThePayable()
     seedPeriod();
     TfrmBaixaComissaoQuitacao w;
     QVERIFY(w.qryLista->Locate(u"codfunc"_s, 5));
-    const QString paper = paperOf([&] { w.ReciboComissao1->trigger(); });
+    const QString paper = tests::previewedPaper([&] { w.ReciboComissao1->trigger(); });
     QCOMPARE(paper, QString::fromUtf16(
         u"== página 1 de 1 ==\n"
         u"02  1..43+2          9  Recibo de Comissao\n"
@@ -383,7 +372,8 @@ void tst_ComissaoQuitacao::printedDetail()
     QVERIFY(w.qryLista->Locate(u"codfunc"_s, 5));
     QString paper;
     tests::dialogs().onModal(u"TfrmDetalhamentoComissao"_s, [&](QDialog *d) {
-        paper = paperOf([&] { static_cast<TfrmDetalhamentoComissao *>(d)->btnImprimir->click(); });
+        auto *detail = static_cast<TfrmDetalhamentoComissao *>(d);
+        paper = tests::previewedPaper([&] { detail->btnImprimir->click(); });
         return 0;
     });
     w.Detalhamento1->trigger();

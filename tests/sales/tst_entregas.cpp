@@ -86,17 +86,6 @@ QStringList orders(platform::DBGrid *grid, int column)
     return numbers;
 }
 
-QString paperOf(const std::function<void()> &print)
-{
-    QString paper;
-    tests::dialogs().onModal(u"platform::PrintPreview"_s, [&](QDialog *d) {
-        paper = tests::paperText(tests::previewJob(d));
-        return 0;
-    });
-    print();
-    return paper;
-}
-
 void chooseSalesperson(sales::DeliveryListWindow &w, int codfunc)
 {
     w.CheckBox1->click();
@@ -358,7 +347,7 @@ void tst_Entregas::printedDeliveryDates()
     seedDeliveries();
     TfrmRelDtEntrega w;
     chooseSalesperson(w, 6);
-    const QString paper = paperOf([&] { w.btnImprimir->click(); });
+    const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
     QCOMPARE(paper, QString::fromUtf16(
         u"== página 1 de 1 ==\n"
         u"01  16+1..79+9       8  Relatorio de Entrega Diaria\n"
@@ -399,7 +388,7 @@ void tst_Entregas::printedDeliveryDates()
     // By expected delivery date the period is not printed.
     w.CheckBox1->click();
     w.pesquisa->button(sales::DeliveryListWindow::ExpectedDate)->click();
-    const QString byExpected = paperOf([&] { w.btnImprimir->click(); });
+    const QString byExpected = tests::previewedPaper([&] { w.btnImprimir->click(); });
     QVERIFY(!byExpected.contains(u"Prev. Entrega"_s));
     QVERIFY(!byExpected.contains(u"14/02/2026 a"_s));
     QVERIFY(!byExpected.contains(u"Vendedor(a)"_s));
@@ -521,7 +510,7 @@ void tst_Entregas::printedControlList()
     seedControl();
     TfrmRelControlePedido w;
     w.filtro->button(sales::DeliveryListWindow::Pending)->click();
-    const QString paper = paperOf([&] { w.btnImprimir->click(); });
+    const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
     QCOMPARE(paper, QString::fromUtf16(
         u"== página 1 de 1 ==\n"
         u"01  16+1..79+9       8  Relatorio de Entrega Diaria\n"

@@ -251,12 +251,7 @@ void tst_RenovacaoGarantia::printedList()
 {
     seedWarranties();
     TfrmRelRenovacaoGarantia w;
-    QString paper;
-    tests::dialogs().onModal(u"platform::PrintPreview"_s, [&](QDialog *d) {
-        paper = tests::paperText(tests::previewJob(d));
-        return 0;
-    });
-    w.btnImprimir->click();
+    const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
     QCOMPARE(paper, QString::fromUtf16(
         u"== página 1 de 1 ==\n"
         u"01  10+1..85+9       8  Relacao de Renovacao de Garantia\n"
