@@ -62,6 +62,8 @@ class Form
 {
 public:
     Form(std::initializer_list<std::initializer_list<Item>> rows);
+    // Rows made at run time (a table of fields).
+    explicit Form(QList<QList<Item>> rows) : m_rows(std::move(rows)) {}
     Built build(QWidget *parent) const;
     // Lays the form out on the widget (into its box layout when it has one).
     QGridLayout *attachTo(QWidget *widget) const;

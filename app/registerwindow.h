@@ -5,6 +5,7 @@
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "app/references.h"
+#include "app/charcase.h"
 
 #include <QList>
 #include <QPair>
@@ -169,7 +170,7 @@ protected:
 
     // Fields of the "Detalhes" page. Each is bound to its column of the
     // edited table, named as given and taken into dataFields().
-    enum class Case { Normal, Upper, Lower };
+    using Case = CharCase;
     QLineEdit *dataEdit(const QString &name, const QString &field, Case charCase = Case::Upper,
                         int maxLength = 0, const QString &digitMask = {});
     QLabel *dataLabel(const QString &name, const QString &field);

@@ -1,5 +1,6 @@
 #include "app/tfrmmodelo.h"
 
+#include "app/fieldkit.h"
 #include "app/searchpick.h"
 #include "platform/data/binders.h"
 #include "app/windownames.h"
@@ -84,6 +85,19 @@ QIcon picture(int position, int size)
     return QIcon(pm);
 }
 
+// The header: as high as the design's 41 pixels, or higher when what it holds
+// needs it (a minimum height of its own would win over its contents').
+class HeaderPanel : public QFrame
+{
+public:
+    using QFrame::QFrame;
+    QSize sizeHint() const override { return QFrame::sizeHint().expandedTo(QSize(0, 41)); }
+    QSize minimumSizeHint() const override
+    {
+        return QFrame::minimumSizeHint().expandedTo(QSize(0, 41));
+    }
+};
+
 bool isTextEditor(QObject *o)
 {
     return qobject_cast<QPlainTextEdit *>(o) || qobject_cast<QTextEdit *>(o);
@@ -98,10 +112,10 @@ TfrmModelo::TfrmModelo(QWidget *owner) : QDialog(owner)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
-    Panel1 = new QFrame(this);
+    Panel1 = new HeaderPanel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setFixedHeight(41);
+    Panel1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     Panel2 = new QFrame(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -118,19 +132,6 @@ TfrmModelo::TfrmModelo(QWidget *owner) : QDialog(owner)
 void TfrmModelo::setClientSize(int width, int height)
 {
     setFixedSize(width, height);
-}
-
-// The size given at design is a floor: contents laid out with more room
-// than it leaves get theirs, as far as the screen allows.
-void TfrmModelo::growToContents()
-{
-    if (!layout())
-        return;
-    QSize need = layout()->minimumSize().expandedTo(size());
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        need = need.boundedTo(screen->availableGeometry().size());
-    if (need != size() && minimumSize() == maximumSize())
-        setFixedSize(need);
 }
 
 platform::GridColumn gridColumn(const QString &field, const QString &caption, int width,
@@ -155,11 +156,7 @@ platform::Query *TfrmModelo::dataset(const QString &name, const QString &sql)
 
 QPushButton *TfrmModelo::button(const char *name, const QString &caption, int picture)
 {
-    auto *b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
-    if (picture >= 0)
-        b->setIcon(Imagens(picture));
-    return b;
+    return namedButton(this, name, caption, picture);
 }
 
 QLabel *TfrmModelo::label(const char *name, const QString &caption)
@@ -370,7 +367,7 @@ void TfrmModelo::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_created) {
         m_created = true;
-        growToContents();
+        ::growToContents(this);
         // Enter moves between controls; no button of a screen is clicked by it.
         for (QPushButton *b : findChildren<QPushButton *>()) {
             b->setAutoDefault(false);

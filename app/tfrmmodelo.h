@@ -155,8 +155,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void growToContents();
-
     bool m_created = false;
     QList<std::pair<int, QAbstractButton *>> m_keyButtons;
     bool m_keepingInside = false;

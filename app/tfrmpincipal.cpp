@@ -71,7 +71,9 @@ QToolButton *glowButton(QWidget *parent, const QString &name, const QString &cap
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setIcon(parent->style()->standardIcon(picture));
     button->setIconSize(QSize(48, 48));
-    button->setFixedSize(102, 94);
+    // The design's 102 x 94, wider when the caption needs it.
+    button->setMinimumSize(102, 94);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     button->setAutoRaise(true);
     return button;
 }
@@ -232,6 +234,8 @@ void TfrmPincipal::layoutControls()
     setCentralWidget(central);
     setStatusBar(StatusBar1);
     resize(1024, 740);
+    // The main window takes the whole screen whoever shows it.
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TfrmPincipal::createMenu()

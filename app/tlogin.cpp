@@ -2,6 +2,7 @@
 
 #include "app/actionlist.h"
 #include "app/charcase.h"
+#include "app/fieldkit.h"
 #include "app/housekeeping.h"
 #include "app/logincontext.h"
 #include "app/password.h"
@@ -87,18 +88,6 @@ constexpr auto kCompanyWithoutCnpj =
     "update cadempresa set cnpj = '00.000.000/0000-00' where cnpj is null";
 
 const QColor kNavy(0, 0, 128);
-
-QString text(platform::Query *query, const char *field)
-{
-    return query->FieldByName(QString::fromLatin1(field)).AsString();
-}
-
-void paint(QLineEdit *edit, const QColor &colour)
-{
-    QPalette p = edit->palette();
-    p.setColor(QPalette::Base, colour);
-    edit->setPalette(p);
-}
 
 } // namespace
 
@@ -215,9 +204,9 @@ bool TLogin::eventFilter(QObject *watched, QEvent *event)
 {
     auto *edit = qobject_cast<QLineEdit *>(watched);
     if (edit && event->type() == QEvent::FocusIn)
-        paint(edit, Qt::yellow);
+        paintField(edit, Qt::yellow);
     if (edit && event->type() == QEvent::FocusOut) {
-        paint(edit, Qt::white);
+        paintField(edit, Qt::white);
         // Leaving the password with Tab or Enter submits the login; losing
         // the focus to another window (a message box) does not.
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
@@ -276,8 +265,8 @@ std::optional<TLogin::Match> TLogin::findUser(const QString &name, const QString
     // First the hash and the AES form, then clear text, each taking the
     // first row that matches.
     for (candidates.First(); !candidates.Eof(); candidates.Next()) {
-        const QString code = text(&candidates, "codusur");
-        const QString stored = text(&candidates, "senha");
+        const QString code = columnText(&candidates, "codusur");
+        const QString stored = columnText(&candidates, "senha");
         if (password::isHash(stored)) {
             if (password::verify(stored, typedPassword))
                 return Match{code, false};
@@ -295,8 +284,8 @@ std::optional<TLogin::Match> TLogin::findUser(const QString &name, const QString
     if (platform::fromWindows1252(platform::toWindows1252(clear)) != clear)
         return std::nullopt;
     for (candidates.First(); !candidates.Eof(); candidates.Next()) {
-        const QString code = text(&candidates, "codusur");
-        if (!password::isHash(text(&candidates, "senha"))
+        const QString code = columnText(&candidates, "codusur");
+        if (!password::isHash(columnText(&candidates, "senha"))
             && oldFormMatches(kOldFormText, code, {{QStringLiteral("senha"), clear}}))
             return Match{code, true};
     }
@@ -311,7 +300,7 @@ bool TLogin::login()
     else
         p->qryParametros->Open();
     p->Label4->setText(QStringLiteral("Última Cópia de Segurança feita foi em ")
-                       + text(p->qryParametros, "UltBackup"));
+                       + columnText(p->qryParametros, "UltBackup"));
     p->Label4->adjustSize();
     p->Label4->setVisible(true);
 
@@ -347,7 +336,7 @@ bool TLogin::login()
 
     // A refused user or branch ends the program before anything is written.
     bool refused = branchRefused;
-    if (text(p->QueryLogin, "status") == u"N") {
+    if (columnText(p->QueryLogin, "status") == u"N") {
         platform::MessageBox(QStringLiteral("Você está cadastrado no sistema, mas, não \n"
                                             "possui autorização para usá-lo neste momento. \n"
                                             "\n"
@@ -396,16 +385,16 @@ bool TLogin::login()
 void TLogin::fillContext()
 {
     platform::Query *row = m_principal->QueryLogin;
-    CurrentLogin = text(row, "login");
-    CurrentUserCode = text(row, "codusur");
-    CurrentCashAccount = text(row, "codcaixa");
-    CurrentEmployeeCode = text(row, "codfunc");
-    CurrentMensagensFinanc = text(row, "mensagensfinanc");
-    CurrentAlteraJuros = text(row, "AlteraJuros");
-    CurrentAlteraCompra = text(row, "AlteraCompra");
-    CurrentExcluiPedido = text(row, "EXCLUIPEDIDO");
-    CurrentProfileCode = text(row, "codperfil");
-    CurrentAlterarLimCred = text(row, "AlterarLimCred");
+    CurrentLogin = columnText(row, "login");
+    CurrentUserCode = columnText(row, "codusur");
+    CurrentCashAccount = columnText(row, "codcaixa");
+    CurrentEmployeeCode = columnText(row, "codfunc");
+    CurrentMensagensFinanc = columnText(row, "mensagensfinanc");
+    CurrentAlteraJuros = columnText(row, "AlteraJuros");
+    CurrentAlteraCompra = columnText(row, "AlteraCompra");
+    CurrentExcluiPedido = columnText(row, "EXCLUIPEDIDO");
+    CurrentProfileCode = columnText(row, "codperfil");
+    CurrentAlterarLimCred = columnText(row, "AlterarLimCred");
 }
 
 // False when the user's only branch row refuses him (branch "0").
@@ -413,7 +402,7 @@ bool TLogin::chooseBranch()
 {
     qryEu->setSql(QString::fromLatin1(kCompanies));
     qryEu->Open();
-    CurrentCompanyCode = text(qryEu, "codempresa");
+    CurrentCompanyCode = columnText(qryEu, "codempresa");
     if (qryEu->RecordCount() <= 1)
         return true;
 
@@ -425,7 +414,7 @@ bool TLogin::chooseBranch()
         return true;
 
     bool allowed = true;
-    CurrentCompanyCode = text(qryFilial, "codfilial");
+    CurrentCompanyCode = columnText(qryFilial, "codfilial");
     if (CurrentCompanyCode == u"0") {
         platform::MessageBox(QStringLiteral("Seu usuário não tem acesso a nenhuma filial da "
                                             "empresa, solicite a liberação ao administrador!"),
@@ -459,9 +448,9 @@ void TLogin::birthday()
     if (born.AsString().trimmed().size() <= 5
         || !shell::isBirthday(born.AsDate(), platform::Clock::today()))
         return;
-    QString name = text(qryAniversario, "apelido");
+    QString name = columnText(qryAniversario, "apelido");
     if (name.trimmed().isEmpty())
-        name = text(qryAniversario, "nome");
+        name = columnText(qryAniversario, "nome");
     TfrmAniversario window(this);
     window.setEmployeeName(name);
     platform::ShowModal(&window);

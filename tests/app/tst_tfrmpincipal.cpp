@@ -216,7 +216,7 @@ void TestTfrmPincipal::windowAfterStart()
                                         + QString(22, u' '));
     QCOMPARE(window->StatusBar1->panelText(0), QStringLiteral("10:30:00"));
     QCOMPARE(window->StatusBar1->panelText(4), QStringLiteral("Servidor: 127.0.0.1"));
-    QCOMPARE(window->StatusBar1->panel(4)->width(), 133);
+    QCOMPARE(window->StatusBar1->panel(4)->minimumWidth(), 133);
     QCOMPARE(window->StatusBar1->panelText(5), QStringLiteral("MINHA EMPRESA"));
     QCOMPARE(CodLoteAtual, QStringLiteral("0"));
     QCOMPARE(CodFuncLoteAtual, QStringLiteral("0"));

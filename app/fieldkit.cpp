@@ -1,0 +1,85 @@
+#include "app/fieldkit.h"
+
+#include "app/maskedtext.h"
+#include "app/tfrmmodelo.h"
+#include "platform/data/binders.h"
+#include "platform/data/query.h"
+
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+void paintField(QWidget *field, const QColor &colour)
+{
+    QPalette p = field->palette();
+    p.setColor(QPalette::Base, colour);
+    field->setPalette(p);
+}
+
+QString columnText(const platform::Query *query, const char *column)
+{
+    return query->FieldByName(QString::fromLatin1(column)).AsString();
+}
+
+QPushButton *namedButton(QWidget *parent, const char *name, const QString &caption, int picture)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    if (picture >= 0)
+        b->setIcon(TfrmModelo::Imagens(picture));
+    return b;
+}
+
+QLineEdit *columnEdit(QWidget *parent, const QString &name, platform::Query *dataset,
+                      const QString &column, CharCase charCase, int maxLength,
+                      const QString &digitMask)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    setCharCase(edit, charCase);
+    // The mask goes in before the binder, so the binder stores the masked text.
+    if (!digitMask.isEmpty())
+        setDigitMask(edit, digitMask);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    new platform::EditBinder(edit, dataset, column);
+    edit->setProperty("dataField", column);
+    return edit;
+}
+
+void storeTyped(QLineEdit *edit, platform::Query *dataset)
+{
+    const QString mask = edit->property("digitMask").toString();
+    if (!mask.isEmpty()) {
+        const QString masked = applyDigitMask(edit->text(), mask);
+        if (masked != edit->text())
+            edit->setText(masked);
+    }
+    const QString column = edit->property("dataField").toString();
+    platform::Field *f = column.isEmpty() ? nullptr : dataset->FindField(column);
+    if (f && f->AsString() != edit->text())
+        f->setText(edit->text());
+}
+
+bool leftForAnotherControl(const QEvent *event)
+{
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+void growToContents(QWidget *window)
+{
+    if (!window->layout() || window->minimumSize() != window->maximumSize())
+        return;
+    QSize need = window->layout()->minimumSize().expandedTo(window->size());
+    if (QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen())
+        need = need.boundedTo(screen->availableGeometry().size());
+    if (need != window->size())
+        window->setFixedSize(need);
+}
