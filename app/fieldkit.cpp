@@ -1,5 +1,6 @@
 #include "app/fieldkit.h"
 
+#include "app/formlayout.h"
 #include "app/maskedtext.h"
 #include "app/tfrmmodelo.h"
 #include "platform/data/binders.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 
 void paintField(QWidget *field, const QColor &colour)
 {
@@ -73,13 +75,44 @@ bool leftForAnotherControl(const QEvent *event)
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
+namespace {
+
+// The room a window's contents have on its screen, its frame left out (a
+// frame not drawn yet is taken as a usual title bar and border).
+QSize roomOnScreen(QWidget *window)
+{
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QSize frame = (window->frameGeometry().size() - window->size()).expandedTo(QSize(8, 32));
+    return screen->availableGeometry().size() - frame;
+}
+
+} // namespace
+
 void growToContents(QWidget *window)
 {
-    if (!window->layout() || window->minimumSize() != window->maximumSize())
+    QLayout *layout = window->layout();
+    if (!layout || window->minimumSize() != window->maximumSize())
         return;
-    QSize need = window->layout()->minimumSize().expandedTo(window->size());
-    if (QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen())
-        need = need.boundedTo(screen->availableGeometry().size());
+    const QSize room = roomOnScreen(window).expandedTo(window->size());
+    const QSize whole = layout->minimumSize();
+    QSize need = whole;
+    if (whole.width() > room.width() || whole.height() > room.height()) {
+        // Too big for the screen: the parts that can scroll give up their
+        // room, and the window takes what the screen has.
+        for (QScrollArea *area : window->findChildren<QScrollArea *>()) {
+            area->setProperty(layout::kMayScroll, true);
+            for (QWidget *w = area; w && w != window; w = w->parentWidget()) {
+                w->updateGeometry();
+                if (w->layout())
+                    w->layout()->invalidate();
+            }
+        }
+        layout->invalidate();
+        need = whole.boundedTo(room).expandedTo(layout->minimumSize());
+    }
+    need = need.expandedTo(window->size());
     if (need != window->size())
         window->setFixedSize(need);
 }

@@ -534,6 +534,14 @@ void TfrmPincipal::FormClose()
 void TfrmPincipal::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    // Some window managers drop the maximised state the window was mapped
+    // with, as it comes on screen: it is asked for again (a user who
+    // restores the window later keeps it so).
+    if (event->type() == QEvent::WindowStateChange && !isMaximized() && m_shownAt.isValid() &&
+        m_shownAt.elapsed() < 3000) {
+        m_shownAt.invalidate();
+        QTimer::singleShot(0, this, [this] { showMaximized(); });
+    }
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
 }
@@ -542,4 +550,5 @@ void TfrmPincipal::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     FormShow();
+    m_shownAt.start();
 }

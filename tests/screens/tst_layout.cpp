@@ -24,9 +24,7 @@ namespace {
 
 // Windows that cannot be opened alone, each with the reason; the test says
 // which it leaves out.
-const QStringList kSkipped = {
-    QStringLiteral("TfrmCustos"), // its price groups are being laid out again
-};
+const QStringList kSkipped = {};
 
 // What the windows that take values from their openers are given: rows of
 // the demo company.
