@@ -14,6 +14,8 @@
 #include "platform/windowregistry.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QRegularExpression>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +40,20 @@ void handOff(QDialog *window)
         w->prepare(RouteDestination{QStringLiteral("RUA DAS FLORES, 100, CENTRO, FORTALEZA, CE")});
     if (auto *w = dynamic_cast<platform::Takes<SearchTarget> *>(window))
         w->prepare(SearchTarget{});
+}
+
+// With TARVELO_TELAS naming a folder, each window is saved there as a
+// picture, page by page, for a person to look at.
+std::function<void(const QString &)> pictures(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("TARVELO_TELAS");
+    if (folder.isEmpty())
+        return {};
+    return [=](const QString &page) {
+        QString file = page.isEmpty() ? name : name + u'-' + page;
+        file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+        window->grab().save(QDir(folder).filePath(file + QStringLiteral(".png")));
+    };
 }
 
 QString report(const QString &window, const QStringList &problems)
@@ -125,7 +141,8 @@ void TestLayout::registeredWindow()
     handOff(window.get());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    const QStringList problems = tests::layoutProblems(window.get());
+    const QStringList problems =
+        tests::layoutProblems(window.get(), pictures(window.get(), name));
     window->close();
     for (const tests::RecordedDialog &d : tests::dialogs().take())
         qInfo("%s mostrou: %s", qPrintable(name), qPrintable(d.text));
@@ -144,14 +161,15 @@ void TestLayout::mainWindowAndLogin()
     QStringList loginProblems;
     tests::dialogs().onModal(QStringLiteral("TLogin"), [&](QDialog *login) {
         (void)QTest::qWaitForWindowExposed(login);
-        loginProblems = tests::layoutProblems(login);
+        loginProblems = tests::layoutProblems(login, pictures(login, QStringLiteral("TLogin")));
         return shelltest::typeLogin(QStringLiteral("ADMIN"), QStringLiteral("admin"))(login);
     });
     main->show();
     QVERIFY(main->ShowLogin());
     QVERIFY(QTest::qWaitForWindowExposed(main.get()));
     QVERIFY(main->isMaximized());
-    const QStringList mainProblems = tests::layoutProblems(main.get());
+    const QStringList mainProblems =
+        tests::layoutProblems(main.get(), pictures(main.get(), QStringLiteral("TfrmPincipal")));
     main->hide();
     m_folder.reset();
     QStringList all;

@@ -329,7 +329,7 @@ void reveal(QWidget *w)
 
 } // namespace
 
-QStringList layoutProblems(QWidget *window)
+QStringList layoutProblems(QWidget *window, const std::function<void(const QString &)> &look)
 {
     QStringList problems;
     settle(window);
@@ -341,6 +341,8 @@ QStringList layoutProblems(QWidget *window)
                             .arg(sizeText(frame), sizeText(room));
     }
     checkOnce(window, problems);
+    if (look)
+        look(QString());
     for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
         const int shown = tabs->currentIndex();
         reveal(tabs);
@@ -353,6 +355,8 @@ QStringList layoutProblems(QWidget *window)
             tabs->setCurrentIndex(i);
             settle(window);
             checkOnce(window, problems);
+            if (look)
+                look(tabs->tabText(i));
         }
         tabs->setCurrentIndex(shown);
     }

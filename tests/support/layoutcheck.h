@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace tests {
@@ -12,6 +14,9 @@ namespace tests {
 // over each other, a control cut by the frame it sits in, a window bigger than
 // the screen. Every page of every tab widget is looked at in turn. One line a
 // fault, naming the control; none when the window is fine.
-QStringList layoutProblems(QWidget *window);
+// `look`, when given, is called for each state looked at (the window as
+// opened, then each other page), with the page's title ("" at first).
+QStringList layoutProblems(QWidget *window,
+                           const std::function<void(const QString &page)> &look = {});
 
 } // namespace tests
