@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QStyle>
+#include <QTimer>
 
 namespace platform {
 
@@ -24,6 +25,17 @@ void DateEdit::setDate(QDate date)
 QDate DateEdit::date() const
 {
     return StrToDate(typed());
+}
+
+void DateEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    // After the click that brought the focus has placed the cursor.
+    QTimer::singleShot(0, this, [this] {
+        const qsizetype blank = displayText().indexOf(u' ');
+        if (hasFocus() && blank >= 0)
+            setCursorPosition(int(blank));
+    });
 }
 
 void DateEdit::addCalendar()

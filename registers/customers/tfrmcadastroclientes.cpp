@@ -263,7 +263,7 @@ TfrmCadastroClientes::TfrmCadastroClientes(QWidget *owner) : RegisterWindow(owne
     edtContato = edit("edtContato", "contato", 30);
     edtTelContato = edit("edtTelContato", "telcontato", 20, masks::Phone);
     edtEmail = edit("edtEmail", "email", 80, {}, Case::Lower);
-    edtDtNascimento = edit("edtDtNascimento", "dtnascimento", 10, QStringLiteral("00/00/0000"),
+    edtDtNascimento = edit("edtDtNascimento", "dtnascimento", 10, masks::Date,
                            Case::Normal);
     lblDtCadastro = dataLabel(QStringLiteral("lblDtCadastro"), QStringLiteral("dtcadastro"));
     lblDtPrimeiraCompra = dataLabel(QStringLiteral("lblDtPrimeiraCompra"),
