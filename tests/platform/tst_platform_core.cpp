@@ -6,7 +6,12 @@
 #include "platform/textfile.h"
 #include "platform/windowregistry.h"
 
+#include <QCalendarWidget>
 #include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -56,6 +61,7 @@ private Q_SLOTS:
     void registryOpensWindowsByClassName();
     void registryRefusesSecondWindowOfOneName();
     void windowTakesTypedValuesFromItsOpener();
+    void qtOwnTextsInPortuguese();
 };
 
 void TestPlatformCore::splitSqlScript_data()
@@ -218,6 +224,25 @@ void TestPlatformCore::windowTakesTypedValuesFromItsOpener()
              -1);
     QCOMPARE(tests::dialogs().takeTexts(),
              QStringList{QStringLiteral("A tela ProbeWindow não está disponível.")});
+}
+
+// The standard dialogs, the edit menu and the calendar speak Portuguese.
+void TestPlatformCore::qtOwnTextsInPortuguese()
+{
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList items;
+    for (const QAction *action : menu->actions())
+        items << action->text().remove(u'&').section(u'\t', 0, 0);
+    QPrinter printer;
+    QPrintDialog print(&printer);
+    QCalendarWidget calendar;
+    calendar.setSelectedDate(QDate(2026, 12, 7));
+    QCOMPARE(items, (QStringList{"Desfazer", "Refazer", "", "Recortar", "Copiar", "Colar",
+                                 "Excluir", "", "Selecionar tudo"}));
+    QCOMPARE(print.windowTitle(), QStringLiteral("Imprimir"));
+    QCOMPARE(calendar.locale().monthName(12), QStringLiteral("dezembro"));
+    QCOMPARE(calendar.locale().dayName(1, QLocale::ShortFormat), QStringLiteral("seg."));
 }
 
 TARVELO_TEST_MAIN(TestPlatformCore)
