@@ -150,9 +150,13 @@ void EditBinder::commit()
     });
     m_writing = false;
     m_before.reset();
-    if (!error.isEmpty())
-        MessageBox(error, QStringLiteral("Atenção"), Icon::Warning);
     show();
+    if (!error.isEmpty()) {
+        MessageBox(error, QStringLiteral("Atenção"), Icon::Warning);
+        // Back to the field the box was about, its text ready to be typed over.
+        m_edit->setFocus(Qt::OtherFocusReason);
+        m_edit->selectAll();
+    }
 }
 
 void EditBinder::show()
