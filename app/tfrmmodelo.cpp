@@ -6,6 +6,7 @@
 #include "app/windownames.h"
 
 #include "platform/data/query.h"
+#include "platform/dialogs.h"
 #include "platform/numbers/format.h"
 #include "platform/settings.h"
 #include "platform/windowregistry.h"
@@ -104,6 +105,20 @@ bool isTextEditor(QObject *o)
 }
 
 } // namespace
+
+std::function<bool()> &calculatorStarter()
+{
+    // The first calculator installed.
+    static std::function<bool()> starter = [] {
+        for (const char *name : kCalculators) {
+            const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+            if (!path.isEmpty())
+                return QProcess::startDetached(path, {});
+        }
+        return false;
+    };
+    return starter;
+}
 
 TfrmModelo::TfrmModelo(QWidget *owner) : QDialog(owner)
 {
@@ -289,13 +304,10 @@ void TfrmModelo::FormKeyDown(QKeyEvent *event)
     case Qt::Key_F7: window = windows::TfrmConsultaProdutos; break;
     case Qt::Key_F2: window = windows::TfrmNomenclatura; break;
     case Qt::Key_F3:
-        for (const char *name : kCalculators) {
-            const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
-            if (!path.isEmpty()) {
-                QProcess::startDetached(path, {});
-                break;
-            }
-        }
+        if (!calculatorStarter() || !calculatorStarter()())
+            platform::MessageBox(QStringLiteral("Não há uma calculadora instalada neste computador."),
+                                 QStringLiteral("Atenção"), platform::Icon::Information,
+                                 platform::Button::Ok, platform::Button::None, this);
         break;
     case Qt::Key_F9: window = windows::TfrmCalculaTroco; break;
     default: break;

@@ -410,8 +410,8 @@ TfrmCadastroClientes::TfrmCadastroClientes(QWidget *owner) : RegisterWindow(owne
     onClick(sbFiaCliente, [this] { sbFiaClienteClick(); });
     onClick(btnImprimir, [this] { btnImprimirClick(); });
     onClick(btnSiteSintegra, [this] { btnSiteSintegraClick(); });
-    onClick(SpeedButton1, [] { openInBrowser(QUrl(kPostalSearch)); });
-    onClick(SpeedButton2, [] { openInBrowser(QUrl(kCpfQuery)); });
+    onClick(SpeedButton1, [this] { openInBrowser(QUrl(kPostalSearch), this); });
+    onClick(SpeedButton2, [this] { openInBrowser(QUrl(kCpfQuery), this); });
     // Enter loads the record without the credit analysis, unlike the double-click.
     disconnect(DBGrid1, &platform::DBGrid::enterPressed, this, nullptr);
     connect(DBGrid1, &platform::DBGrid::enterPressed, this,
@@ -1231,7 +1231,8 @@ void TfrmCadastroClientes::btnSiteSintegraClick()
     openInBrowser(QUrl(ask(QStringLiteral("Deseja pesquisar pelo site do SINTEGRA?"))
                                == platform::Button::Yes
                            ? kSintegra
-                           : kCnpjQuery));
+                           : kCnpjQuery),
+                  this);
 }
 
 TARVELO_REGISTER_WINDOW(TfrmCadastroClientes)

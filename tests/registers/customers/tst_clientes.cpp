@@ -59,6 +59,7 @@ private Q_SLOTS:
     void proximaVisita();
     void novoPessoaFisicaGravaComMunicipio();
     void camposComMascaraDigitadosAposUmClique();
+    void semNavegadorAvisa();
     void semNomeNaoGrava_data();
     void semNomeNaoGrava();
     void camposDeixadosVaziosRecebemPadrao_data();
@@ -95,7 +96,10 @@ private:
 
 void TestClientes::initTestCase()
 {
-    browserOpener() = [this](const QUrl &url) { m_opened << url; };
+    browserOpener() = [this](const QUrl &url) {
+        m_opened << url;
+        return true;
+    };
 }
 
 void TestClientes::init()
@@ -198,6 +202,22 @@ void TestClientes::camposComMascaraDigitadosAposUmClique()
                                           "from cadcliente"))
                  .toString(),
              QStringLiteral("(95)3222-1111|(85)9999-8877|(00)0000-0000|1990-05-15"));
+}
+
+void TestClientes::semNavegadorAvisa()
+{
+    const auto keep = browserOpener();
+    browserOpener() = [](const QUrl &) { return false; };
+    TfrmCadastroClientes w;
+    w.show();
+    tests::dialogs().answer(Button::Ok);
+    w.SpeedButton2->click(); // CPF
+    const QStringList shown = tests::dialogs().takeTexts();
+    browserOpener() = keep;
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith(QStringLiteral("Não há um navegador de internet neste "
+                                                     "computador para abrir a página:\n")),
+             qPrintable(shown.first()));
 }
 
 void TestClientes::semNomeNaoGrava_data()
