@@ -36,12 +36,13 @@ Q_LOGGING_CATEGORY(lcJanelas, "tarvelo.janelas", QtWarningMsg)
 
 namespace {
 
-// The user rows the typed name or code may stand for.
+// The user rows the typed name or code may stand for, with or without a
+// profile: one without is told so once his password is right.
 constexpr auto kCandidates = R"(
-select cadusuario.codusur, cadusuario.senha
-from cadusuario, cadperfil
-where cadusuario.perfil = cadperfil.codperfil
-  and (cadusuario.login = :login or cadusuario.codusur = :codigo)
+select cadusuario.codusur, cadusuario.senha, cadperfil.codperfil
+from cadusuario
+left join cadperfil on cadperfil.codperfil = cadusuario.perfil
+where cadusuario.login = :login or cadusuario.codusur = :codigo
 order by cadusuario.codusur)";
 
 // The two old password forms, compared by the server as they were: the AES
@@ -267,14 +268,15 @@ std::optional<TLogin::Match> TLogin::findUser(const QString &name, const QString
     for (candidates.First(); !candidates.Eof(); candidates.Next()) {
         const QString code = columnText(&candidates, "codusur");
         const QString stored = columnText(&candidates, "senha");
+        const bool profile = !candidates.FieldByName(QStringLiteral("codperfil")).IsNull();
         if (password::isHash(stored)) {
             if (password::verify(stored, typedPassword))
-                return Match{code, false};
+                return Match{code, false, profile};
         } else if (!key.isEmpty()
                    && oldFormMatches(kOldFormAes, code,
                                      {{QStringLiteral("senha"), typedPassword},
                                       {QStringLiteral("chave"), key}})) {
-            return Match{code, true};
+            return Match{code, true, profile};
         }
     }
     // A clear text kept in the column's single-byte character set cannot
@@ -287,7 +289,8 @@ std::optional<TLogin::Match> TLogin::findUser(const QString &name, const QString
         const QString code = columnText(&candidates, "codusur");
         if (!password::isHash(columnText(&candidates, "senha"))
             && oldFormMatches(kOldFormText, code, {{QStringLiteral("senha"), clear}}))
-            return Match{code, true};
+            return Match{code, true,
+                         !candidates.FieldByName(QStringLiteral("codperfil")).IsNull()};
     }
     return std::nullopt;
 }
@@ -309,6 +312,17 @@ bool TLogin::login()
     if (!match) {
         platform::MessageBox(QStringLiteral("Senha ou login errado."),
                              QStringLiteral("Informação"), platform::Icon::Warning,
+                             platform::Button::Ok, platform::Button::None, this);
+        ValorSenha->clear();
+        ValorNome->setFocus();
+        return false;
+    }
+    // The rights come from the profile: without one there is nothing the user may do.
+    if (!match->hasProfile) {
+        platform::MessageBox(QStringLiteral("Seu usuário não tem um perfil de acesso. Peça ao "
+                                            "administrador do sistema que escolha o seu perfil "
+                                            "no cadastro de usuários."),
+                             QStringLiteral("Login não autorizado"), platform::Icon::Warning,
                              platform::Button::Ok, platform::Button::None, this);
         ValorSenha->clear();
         ValorNome->setFocus();
