@@ -479,13 +479,18 @@ void RegisterWindow::declareFields(const QList<DataField> &fields)
         } else if (auto *check = std::get_if<QCheckBox **>(&f.into)) {
             made = **check = dataCheck(name, caption, field);
             label.clear();
+        } else if (auto *list = std::get_if<QComboBox **>(&f.into)) {
+            made = **list = dataLookup(name, field, f.lookup.list, QString::fromLatin1(f.lookup.key),
+                                       QString::fromLatin1(f.lookup.shown));
         }
         if (f.maxWidth > 0)
             made->setMaximumWidth(f.maxWidth);
-        column = f.sameLine ? column + 1 : 0;
-        if (!f.sameLine && column == 0)
+        // The next pair of the row stands after the pairs this field spans.
+        column = f.sameLine ? m_nextColumn : 0;
+        if (!f.sameLine)
             ++m_nextRow;
-        place(label, made, m_nextRow - 1, column);
+        place(label, made, m_nextRow - 1, column, f.span);
+        m_nextColumn = column + f.span;
     }
 }
 
