@@ -148,7 +148,7 @@ void TestClientes::novoPessoaFisicaGravaComMunicipio()
     w.btnNovo->click();
     QVERIFY(w.edtCpf->isEnabled());
     QVERIFY(!w.edtCNPJ->isEnabled());
-    QCOMPARE(w.lblCodigo->text(), QStringLiteral("0"));
+    QCOMPARE(w.lblCodigo->text(), QString()); // none until the database gives it
     type(w.edtCliente, QStringLiteral("maria da silva"));
     w.edtCpf->setFocus();
     type(w.edtCpf, QStringLiteral("52998224725"));
@@ -164,6 +164,8 @@ void TestClientes::novoPessoaFisicaGravaComMunicipio()
              QStringLiteral("MARIA DA SILVA|529.982.247-25|SÃO PAULO|SP|BRASIL|1058|00.000-000|"
                             "(00)0000-0000|30|N|ADMIN|1|2026-03-16"));
     QVERIFY(!w.isEditing());
+    QCOMPARE(w.lblCodigo->text(), tests::scalar(QStringLiteral("select codcli from cadcliente"))
+                                      .toString());
 }
 
 // A click anywhere in a masked field and the digits typed fill the mask: a
