@@ -21,6 +21,13 @@ void paintField(QWidget *field, const QColor &colour)
     field->setPalette(p);
 }
 
+platform::Query *namedDataset(QObject *owner, const char *name, platform::Connection *connection)
+{
+    auto *query = new platform::Query(owner, connection);
+    query->setObjectName(QString::fromLatin1(name));
+    return query;
+}
+
 QString columnText(const platform::Query *query, const char *column)
 {
     return query->FieldByName(QString::fromLatin1(column)).AsString();

@@ -10,7 +10,10 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
+class QObject;
+
 namespace platform {
+class Connection;
 class Query;
 }
 
@@ -20,6 +23,11 @@ class Query;
 
 // The field's background colour (yellow while focused, aqua when refused).
 void paintField(QWidget *field, const QColor &colour);
+
+// A dataset of a window, named as the window names it, on the given connection
+// (the default one when none is given).
+platform::Query *namedDataset(QObject *owner, const char *name,
+                              platform::Connection *connection = nullptr);
 
 // The text of a column of the dataset's current row ("" for null).
 QString columnText(const platform::Query *query, const char *column);

@@ -162,8 +162,7 @@ platform::GridColumn gridColumn(const QString &field, const QString &caption, in
 
 platform::Query *TfrmModelo::dataset(const QString &name, const QString &sql)
 {
-    auto *query = new platform::Query(this);
-    query->setObjectName(name);
+    platform::Query *query = namedDataset(this, name.toLatin1().constData());
     if (!sql.isEmpty())
         query->setSql(sql);
     return query;

@@ -3,6 +3,7 @@
 #include "app/windownames.h"
 
 #include "app/actionlist.h"
+#include "app/fieldkit.h"
 #include "app/housekeeping.h"
 #include "db/schema.h"
 #include "app/logincontext.h"
@@ -115,8 +116,7 @@ void TfrmPincipal::createControls()
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     auto query = [this](const char *name, const QString &sql) {
-        auto *q = new platform::Query(this, UniConnection1);
-        q->setObjectName(QString::fromLatin1(name));
+        platform::Query *q = namedDataset(this, name, UniConnection1);
         q->setSql(sql);
         return q;
     };

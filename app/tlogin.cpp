@@ -144,15 +144,10 @@ void TLogin::createControls()
         b->setDefault(false);
     }
 
-    auto query = [this](const char *name) {
-        auto *q = new platform::Query(this, m_principal->UniConnection1);
-        q->setObjectName(QString::fromLatin1(name));
-        return q;
-    };
-    qryEu = query("qryEu");
-    qryFilial = query("qryFilial");
-    qryAniversario = query("qryAniversario");
-    qryUpdate = query("qryUpdate");
+    qryEu = namedDataset(this, "qryEu", m_principal->UniConnection1);
+    qryFilial = namedDataset(this, "qryFilial", m_principal->UniConnection1);
+    qryAniversario = namedDataset(this, "qryAniversario", m_principal->UniConnection1);
+    qryUpdate = namedDataset(this, "qryUpdate", m_principal->UniConnection1);
 }
 
 void TLogin::layoutControls()
