@@ -40,8 +40,9 @@ SearchDialog::SearchDialog(QWidget *owner, const Setup &setup) : TfrmModelo(owne
     body->setContentsMargins(2, 2, 2, 2);
     body->addWidget(DBGrid1);
 
-    connect(searchEdit, &QLineEdit::textChanged, this,
-            [this] { platform::guarded([this] { search(); }); });
+    if (!setup.searchOnEnter)
+        connect(searchEdit, &QLineEdit::textChanged, this,
+                [this] { platform::guarded([this] { search(); }); });
     connect(exitButton, &QPushButton::clicked, this, [this] { leave(); });
     for (auto signal : {&platform::DBGrid::rowDoubleClicked, &platform::DBGrid::enterPressed})
         connect(DBGrid1, signal, this, [this] { platform::guarded([this] { pick(); }); });
@@ -99,4 +100,14 @@ void SearchDialog::FormKeyDown(QKeyEvent *event)
         event->accept();
         DBGrid1->setFocus();
     }
+}
+
+bool SearchDialog::previewKey(QWidget *receiver, QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && m_setup.searchOnEnter && receiver == searchEdit) {
+        platform::guarded([this] { search(); });
+        return true;
+    }
+    return TfrmModelo::previewKey(receiver, event);
 }

@@ -53,6 +53,9 @@ public:
         QList<platform::GridColumn> columns;
         QString pickField;
         bool searchAtCreation = true; // else the grid stays empty until the first key
+        // Enter in the edit runs the search (the focus stays there) instead of
+        // every key typed: for lists too long to read again at each key.
+        bool searchOnEnter = false;
     };
 
 protected:
@@ -62,8 +65,11 @@ protected:
     // Binds the typed text (and whatever else the dialog's SQL names).
     virtual void bindSearch(const QString &text);
     QHBoxLayout *header() const { return m_header; }
+    // Where the pick goes, as the opener gave it.
+    const SearchTarget &target() const { return m_target; }
 
     void FormKeyDown(QKeyEvent *event) override;
+    bool previewKey(QWidget *receiver, QKeyEvent *event) override;
 
 private:
     Setup m_setup;

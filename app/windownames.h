@@ -35,8 +35,12 @@
     X(TfrmAtualizacaoNFe) \
     X(TfrmBackup) \
     X(TfrmBaixaComissaoQuitacao) \
+    X(TfrmBaixaContasPagarParcial) \
     X(TfrmBaixaDeTituloAPagar) \
     X(TfrmBaixaVales) \
+    X(TfrmBuscaCheque3) \
+    X(TfrmBuscaCheque4) \
+    X(TfrmCHDisponiveis) \
     X(TfrmCadContaContabil) \
     X(TfrmCadCorrentista) \
     X(TfrmCadLote) \
@@ -67,6 +71,7 @@
     X(TfrmCancelamentoLotes) \
     X(TfrmCancelamentoNFSaida) \
     X(TfrmCartaCobranca) \
+    X(TfrmChequePagamento) \
     X(TfrmConciliacaoCH) \
     X(TfrmConfPedidoCompra) \
     X(TfrmConsultaPedidos) \
@@ -83,6 +88,7 @@
     X(TfrmDepositoCheque) \
     X(TfrmDepositoDinheiro) \
     X(TfrmDespesasFuncionarios) \
+    X(TfrmDetalhesCheque) \
     X(TfrmDevFornecedor) \
     X(TfrmDevolucaoChequeCliente) \
     X(TfrmDevolucaoCheques) \
@@ -123,6 +129,7 @@
     X(TfrmIntegracaoFortes) \
     X(TfrmIntegracaoLider) \
     X(TfrmLancContaPagarLote) \
+    X(TfrmLancContasPagar) \
     X(TfrmLancCredCliAvulso) \
     X(TfrmLancExtratoBancario) \
     X(TfrmLancProdCarregamento) \
@@ -149,21 +156,28 @@
     X(TfrmNovaMontProdInacabados) \
     X(TfrmNovaMontProdutos) \
     X(TfrmOrcamentoNQ) \
+    X(TfrmPagamentoTitulos) \
     X(TfrmParametros) \
     X(TfrmParcelamentoCPagar) \
     X(TfrmPedidoCompra) \
     X(TfrmPedidoConsulta) \
     X(TfrmPedidoConsulta2) \
     X(TfrmPesqDepto) \
+    X(TfrmPesquisaContaGerencial) \
     X(TfrmPesquisaDepartamento) \
     X(TfrmPesquisaFornecProdut) \
     X(TfrmPesquisaFornecedores) \
+    X(TfrmPesquisaProdutoNQ) \
     X(TfrmPesquisaProdutos) \
     X(TfrmPontoEquilibrio) \
+    X(TfrmProcBanco) \
+    X(TfrmProcBanco2) \
     X(TfrmProcBanco4) \
+    X(TfrmProcClienteVenda) \
     X(TfrmProcFornecedor2) \
     X(TfrmProcMunicipios) \
     X(TfrmProcNomenclatura) \
+    X(TfrmProcPedVenda) \
     X(TfrmProcuraPedido) \
     X(TfrmProdutosSemVenda) \
     X(TfrmProjecaoVendas) \

@@ -1,0 +1,134 @@
+#include "finance/cheques/chequelistprint.h"
+
+#include "app/logincontext.h"
+#include "app/tfrmmodelo.h"
+#include "platform/numbers/datetime.h"
+
+using namespace platform;
+
+namespace {
+
+const QString MoneyMask = QStringLiteral("##,##0.00");
+const QString Day = QStringLiteral("dd/MM/yyyy");
+
+QList<Cell> header()
+{
+    using namespace Style;
+    QList<Cell> cells{
+        {.line = 1,
+         .column = 48,
+         .align = Align::Centre,
+         .style = Expanded,
+         .text = QStringLiteral("Relação de Cheques")},
+        {.line = 1,
+         .column = 100,
+         .align = Align::Right,
+         .style = Cpi17,
+         .value =
+             [](const PrintContext &c) {
+                 return QVariant(QStringLiteral("Página ") + QString::number(c.page) +
+                                 QStringLiteral(" de &page&"));
+             }},
+        {.line = 2,
+         .column = 96,
+         .align = Align::Right,
+         .style = Cpi20,
+         .text = QStringLiteral("  Impresso por: ") + CurrentLogin},
+        {.line = 3,
+         .column = 96,
+         .align = Align::Right,
+         .style = Cpi20,
+         .value =
+             [](const PrintContext &c) {
+                 return QVariant(QStringLiteral("   Impresso em: ") + DateToStr(c.now.date()) +
+                                 u' ' + c.now.time().toString(QStringLiteral("hh:mm:ss")));
+             }},
+        {.line = 2,
+         .column = 48,
+         .align = Align::Centre,
+         .style = Cpi17,
+         .field = QStringLiteral("periodo")},
+        {.line = 3,
+         .column = 48,
+         .align = Align::Centre,
+         .style = Cpi17,
+         .text = QStringLiteral("Situação: "),
+         .field = QStringLiteral("situacao")},
+        {.line = 4,
+         .column = 48,
+         .align = Align::Centre,
+         .style = Cpi17,
+         .field = QStringLiteral("filtro")},
+        {.line = 6, .column = 1, .text = SeparatorLine},
+    };
+    const QList<std::tuple<int, Align, QString>> headings{
+        {1, Align::Left, QStringLiteral("Vencimento")},
+        {10, Align::Left, QStringLiteral("Cliente")},
+        {35, Align::Right, QStringLiteral("Pedido")},
+        {45, Align::Right, QStringLiteral("Cheque")},
+        {50, Align::Right, QStringLiteral("Banco")},
+        {60, Align::Left, QStringLiteral("ST")},
+        {65, Align::Left, QStringLiteral("Faturamento")},
+        {75, Align::Left, QStringLiteral("Quitação")},
+        {90, Align::Left, QStringLiteral("Valor")}};
+    for (const auto &[column, align, text] : headings)
+        cells.append({.line = 5, .column = column, .align = align, .style = Cpi17, .text = text});
+    return cells;
+}
+
+Listing listing()
+{
+    using namespace Style;
+    Listing l;
+    l.pageHeader = header();
+    l.bodyFirst = 7;
+    l.bodyLast = 63;
+    l.detail.cells = {
+        {.column = 1, .style = Cpi17, .field = QStringLiteral("dtvencimento"), .mask = Day},
+        {.column = 10,
+         .style = Cpi17,
+         .value =
+             [](const PrintContext &c) {
+                 return QVariant(c.text(QStringLiteral("cliente")).left(30));
+             }},
+        {.column = 35, .align = Align::Right, .style = Cpi17, .field = QStringLiteral("numped")},
+        {.column = 45, .align = Align::Right, .style = Cpi17, .field = QStringLiteral("numcheque")},
+        {.column = 50, .align = Align::Right, .style = Cpi17, .field = QStringLiteral("numbanco")},
+        {.column = 60, .style = Cpi17, .field = QStringLiteral("StatusCH")},
+        {.column = 65, .style = Cpi17, .field = QStringLiteral("dtfaturamento"), .mask = Day},
+        {.column = 75, .style = Cpi17, .field = QStringLiteral("dtquitacao"), .mask = Day},
+        {.column = 90, .style = Cpi17, .field = QStringLiteral("vlliq"), .mask = MoneyMask},
+    };
+    l.total.cells = {
+        {.column = 1, .text = SeparatorLine},
+        {.line = 1,
+         .column = 1,
+         .style = Cpi17 | Bold,
+         .value =
+             [](const PrintContext &c) {
+                 return QVariant(QStringLiteral("Quantidade: ") +
+                                 QStringLiteral("%1").arg(c.count(), 2, 10, QLatin1Char('0')));
+             }},
+        {.line = 1, .column = 70, .style = Cpi17 | Bold, .text = QStringLiteral("Total:")},
+        {.line = 1,
+         .column = 90,
+         .style = Cpi17 | Bold,
+         .value =
+             [](const PrintContext &c) {
+                 return QVariant::fromValue(c.sum(QStringLiteral("vlliq")));
+             },
+         .mask = MoneyMask},
+    };
+    return l;
+}
+
+} // namespace
+
+void printChequeList(PrintJob &job, const ChequeListPrint &list)
+{
+    const TableRows filters(
+        {QStringLiteral("periodo"), QStringLiteral("situacao"), QStringLiteral("filtro")},
+        {{list.period, list.state, list.filter}});
+    const PrintContext record(filters, 0);
+    printListing(job, listing(), *list.cheques, &record);
+}

@@ -1,0 +1,522 @@
+#include "finance/cheques/chequemoves.h"
+
+#include "app/logincontext.h"
+#include "app/parameters.h"
+#include "finance/chequestates.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/numbers/clock.h"
+
+#include <memory>
+
+namespace finance::cheques {
+
+namespace {
+
+namespace state = finance::chequestate;
+
+constexpr auto kLockTitle = R"(
+select codrec, vlliq, StatusCH, QtDevolucao, CodCustodia, CodDeposito, dtquitacao
+from contasreceber
+where codrec = :codrec
+for update)";
+
+constexpr auto kClassify = R"(
+update contasreceber
+set StatusCH = :estado
+where StatusCH is null
+  and moeda in (select codmoeda from cadmoeda where tipo = 'CH')
+  and %1)";
+
+constexpr auto kReturn = R"(
+update contasreceber
+set StatusCH = :estado, DtDevolucao = :hoje, dtquitacao = null, UsuarioDevolucao = :login,
+    CodUsuarioDevolucao = :codusuario, QtDevolucao = :vezes
+where codrec = :codrec)";
+
+constexpr auto kReceiveInHand = R"(
+update contasreceber
+set moeda = :moeda, StatusCH = 'RM', codbanco = :caixa, dtquitacao = :hoje,
+    CODUSURBAIXA = :codusuario, codconta = :conta, codcaixa = :caixa, historico = :historico
+where codrec = :codrec)";
+
+constexpr auto kBackToHand = "update contasreceber set StatusCH = 'CP' where codrec = :codrec";
+
+// Only the row of the batch it was withdrawn from: the cheque may stand on
+// another batch that is still being put together.
+constexpr auto kDeleteItemOfTitle = "delete from %1 where CodRec = :codrec and %2 = :lote";
+
+constexpr auto kConciliate = R"(
+update contasreceber
+set codbanco = :caixa, dtquitacao = :hoje, codusurbaixa = :codusuario, codcaixa = :caixa
+where codrec = :codrec)";
+
+constexpr auto kOpenBatch = R"(
+insert into %1 (%2, DtReal, %3, Usuario, CodUsuario)
+values (:hoje, :hoje, :agora, :login, :codusuario))";
+constexpr auto kNewKey = "select last_insert_id() as chave";
+
+constexpr auto kLockBatch = "select * from %1 where %2 = :lote for update";
+
+constexpr auto kEligible = R"(
+select codrec, vlliq, numcheque, numbanco
+from contasreceber
+where codrec = :codrec
+  and %1)";
+
+constexpr auto kOnBatch = "select CodItem from %1 where %2 = :lote and CodRec = :codrec";
+
+constexpr auto kInsertItem = R"(
+insert into %1 (%2, CodRec, Valor, NumCheque, NumBanco)
+values (:lote, :codrec, :valor, :numcheque, :numbanco))";
+
+constexpr auto kDeleteItem = "delete from %1 where CodItem = :item";
+constexpr auto kDeleteItems = "delete from %1 where %2 = :lote";
+constexpr auto kDeleteBatch = "delete from %1 where %2 = :lote";
+
+// Every row of the batch, with its title when the cheque may still go on it.
+constexpr auto kItemsToSave = R"(
+select i.CodItem, i.CodRec, i.Valor, contasreceber.codrec as disponivel
+from %1 i
+left join contasreceber on contasreceber.codrec = i.CodRec
+  and %3
+where i.%2 = :lote
+order by i.CodItem
+for update)";
+
+constexpr auto kWriteHeader = R"(
+update %1
+set NumBanco = :numbanco, Agencia = :agencia, ContaCorrente = :conta, %3 = :data
+where %2 = :lote)";
+
+constexpr auto kMoveTitles = R"(
+update contasreceber
+set StatusCH = :estado, %2 = :lote
+where codrec in (select CodRec from %1 where %2 = :lote))";
+
+constexpr auto kMoveAndSettleTitles = R"(
+update contasreceber
+set StatusCH = :estado, %2 = :lote, codbanco = :caixa, dtquitacao = :hoje,
+    codusurbaixa = :codusuario, codcaixa = :caixa
+where codrec in (select CodRec from %1 where %2 = :lote))";
+
+constexpr auto kBankName = "select banco from bancos where codbanco = :codbanco";
+
+const QString kWithdrawnToCustomer = QStringLiteral("Este cheque foi devolvido para o cliente.");
+
+QString normalState(const QString &text)
+{
+    return text.trimmed().toUpper();
+}
+
+// A statement on the given connection with the kind's names put in.
+class Statement
+{
+public:
+    Statement(platform::Connection *connection, const QString &sql) : m_query(nullptr, connection)
+    {
+        m_query.setSql(sql);
+    }
+    Statement &bind(const char *name, const QVariant &value)
+    {
+        m_query.bind(QString::fromLatin1(name), value);
+        return *this;
+    }
+    int exec() { return m_query.ExecSQL(); }
+    platform::Query &open()
+    {
+        m_query.Open();
+        return m_query;
+    }
+
+private:
+    platform::Query m_query;
+};
+
+QString sql(const char *text, const BatchKind &kind)
+{
+    return QString::fromLatin1(text).arg(kind.items, kind.key);
+}
+
+QVariant userCode()
+{
+    return CurrentUserCode.toLongLong();
+}
+
+// The user's cash box; none when the login has none.
+QVariant cashAccount()
+{
+    bool ok = false;
+    const qint64 code = CurrentCashAccount.trimmed().toLongLong(&ok);
+    return ok ? QVariant(code) : QVariant();
+}
+
+// The title as it is now, locked until the transaction ends.
+struct Title
+{
+    qint64 codrec = 0;
+    platform::Money vlliq;
+    QString state;
+    int returns = 0;
+    QString custodia; // the batches it went in last
+    QString deposito;
+    bool settled = false;
+
+    QString batchOf(const BatchKind &kind) const
+    {
+        return kind.key.compare(u"CodDeposito", Qt::CaseInsensitive) == 0 ? deposito : custodia;
+    }
+};
+
+Title lockTitle(qint64 codrec, platform::Connection *connection)
+{
+    Statement lock(connection, QString::fromLatin1(kLockTitle));
+    platform::Query &q = lock.bind("codrec", codrec).open();
+    if (q.IsEmpty())
+        throw MoveRefused({QStringLiteral("Este cheque não foi encontrado. Ele pode ter sido "
+                                          "excluído por outro usuário."),
+                           platform::Icon::Warning});
+    const auto field = [&](const char *name) -> platform::Field & {
+        return q.FieldByName(QString::fromLatin1(name));
+    };
+    return {codrec,
+            field("vlliq").AsMoney(),
+            normalState(field("StatusCH").AsString()),
+            int(field("QtDevolucao").AsInteger()),
+            field("CodCustodia").AsString(),
+            field("CodDeposito").AsString(),
+            !field("dtquitacao").IsNull()};
+}
+
+void refuseIf(const Refusal &refusal)
+{
+    if (refusal)
+        throw MoveRefused(refusal);
+}
+
+bool settles(const BatchKind &kind, platform::Connection *connection)
+{
+    std::unique_ptr<platform::Query> parameters(ParametersRow(nullptr, {}, connection));
+    parameters->Open();
+    if (parameters->IsEmpty())
+        return true;
+    return normalState(parameters->FieldByName(kind.settleParameter).AsString()) != u"N";
+}
+
+} // namespace
+
+const BatchKind Custody{
+    .table = QStringLiteral("custodia"),
+    .items = QStringLiteral("custodiaitens"),
+    .key = QStringLiteral("CodCustodia"),
+    .dateColumn = QStringLiteral("DtCustodia"),
+    .timeColumn = QStringLiteral("HrCustodia"),
+    .state = state::InCustody,
+    .settleParameter = QStringLiteral("BaixaCHCustodia"),
+    .toBatch = HolderEvent::ChequeToCustody,
+    .chequeToBatch = ChequeEvent::SentToCustody,
+    .outOfBatch = HolderEvent::WithdrawalFromCustody,
+    .chequeOutOfBatch = ChequeEvent::WithdrawnFromCustody,
+    .alreadyOnBatch = QStringLiteral("Cheque já incluso na custódia"),
+    .notOnBatch = QStringLiteral("Este cheque não está em custódia."),
+    .thisBatch = QStringLiteral("desta custódia"),
+};
+
+const BatchKind Deposit{
+    .table = QStringLiteral("deposito"),
+    .items = QStringLiteral("depositoitens"),
+    .key = QStringLiteral("CodDeposito"),
+    .dateColumn = QStringLiteral("DtDeposito"),
+    .timeColumn = QStringLiteral("HrDeposito"),
+    .state = state::Deposited,
+    .settleParameter = QStringLiteral("BaixaCHDeposito"),
+    .toBatch = HolderEvent::ChequeToDeposit,
+    .chequeToBatch = ChequeEvent::Deposited,
+    .outOfBatch = HolderEvent::WithdrawalFromDeposit,
+    .chequeOutOfBatch = ChequeEvent::WithdrawnFromDeposit,
+    .alreadyOnBatch = QStringLiteral("Cheque já incluso no depósito"),
+    .notOnBatch = QStringLiteral("Este cheque não está em depósito."),
+    .thisBatch = QStringLiteral("deste depósito"),
+};
+
+MoveRefused::MoveRefused(const Refusal &refusal)
+    : std::runtime_error(refusal.text.toStdString()), m_refusal(refusal)
+{
+}
+
+Refusal returnRefusal(const QString &stateText, int returns)
+{
+    const QString s = normalState(stateText);
+    if (s == state::HandedBack)
+        return {kWithdrawnToCustomer};
+    if (s == state::ReceivedInHand)
+        return {QStringLiteral("Este cheque já foi recebido em mãos.")};
+    if (s == state::ReceivedByDeposit)
+        return {QStringLiteral("Este cheque já foi recebido em forma de depósito.")};
+    if (returns >= 2)
+        return {QStringLiteral("Este cheque foi devolvido duas vezes.")};
+    if (s == state::PreDated)
+        return {QStringLiteral("Este cheque não está em depósito ou em custódia")};
+    return {};
+}
+
+// A cheque already received in hand, or on a deposit the bank credits, would
+// be counted twice as money received.
+Refusal receiptInHandRefusal(const QString &stateText)
+{
+    const QString s = normalState(stateText);
+    if (s == state::HandedBack)
+        return {kWithdrawnToCustomer};
+    if (s == state::ReceivedInHand)
+        return {QStringLiteral("Este cheque já foi recebido em mãos.")};
+    if (s == state::Deposited)
+        return {QStringLiteral("Este cheque está depositado. Retire-o do depósito antes de "
+                               "recebê-lo em mãos.")};
+    return {};
+}
+
+Refusal withdrawalRefusal(const QString &stateText, const BatchKind &from)
+{
+    const QString s = normalState(stateText);
+    if (s == state::HandedBack)
+        return {kWithdrawnToCustomer};
+    if (s != from.state)
+        return {from.notOnBatch, platform::Icon::Information};
+    return {};
+}
+
+void classifyUnstatedCheques(platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    Statement(connection, QString::fromLatin1(kClassify).arg(u"dtvencimento <> dtfaturamento"))
+        .bind("estado", state::PreDated)
+        .exec();
+    Statement(connection, QString::fromLatin1(kClassify).arg(u"dtvencimento = dtfaturamento"))
+        .bind("estado", state::ForToday)
+        .exec();
+    transaction.commit();
+}
+
+int returnCheque(const HolderLog &log, qint64 codrec, platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    const Title title = lockTitle(codrec, connection);
+    refuseIf(returnRefusal(title.state, title.returns));
+    const bool second = title.returns != 0;
+    Statement(connection, QString::fromLatin1(kReturn))
+        .bind("estado", second ? state::SecondReturn : state::FirstReturn)
+        .bind("hoje", platform::Clock::today())
+        .bind("login", CurrentLogin)
+        .bind("codusuario", userCode())
+        .bind("vezes", second ? 2 : 1)
+        .bind("codrec", codrec)
+        .exec();
+    writeChequeHistory(codrec, title.vlliq,
+                       second ? ChequeEvent::SecondReturn : ChequeEvent::FirstReturn, {},
+                       connection);
+    log.write(
+        {.codrec = codrec, .event = second ? HolderEvent::SecondReturn : HolderEvent::FirstReturn});
+    transaction.commit();
+    return second ? 2 : 1;
+}
+
+void receiveInHand(const HolderLog &log, qint64 codrec, platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    const Title title = lockTitle(codrec, connection);
+    refuseIf(receiptInHandRefusal(title.state));
+    writeChequeHistory(codrec, title.vlliq, ChequeEvent::PaidInHand, {}, connection);
+    std::unique_ptr<platform::Query> parameters(ParametersRow(nullptr, {}, connection));
+    parameters->Open();
+    const auto parameter = [&](const char *name) {
+        return parameters->IsEmpty() ? QVariant()
+                                     : parameters->FieldByName(QString::fromLatin1(name)).value();
+    };
+    Statement(connection, QString::fromLatin1(kReceiveInHand))
+        .bind("moeda", parameter("moedadinheiro"))
+        .bind("caixa", cashAccount())
+        .bind("hoje", platform::Clock::today())
+        .bind("codusuario", userCode())
+        .bind("conta", parameter("contavendamerc"))
+        .bind("historico", QString(QStringLiteral("CHEQUE RECEBIDO EM MÃOS POR ") + CurrentLogin))
+        .bind("codrec", codrec)
+        .exec();
+    log.write({.codrec = codrec, .event = HolderEvent::ReceiptInHand});
+    transaction.commit();
+}
+
+void withdraw(const HolderLog &log, qint64 codrec, const BatchKind &from,
+              platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    const Title title = lockTitle(codrec, connection);
+    refuseIf(withdrawalRefusal(title.state, from));
+    const QString batch = title.batchOf(from);
+    Statement(connection, QString::fromLatin1(kBackToHand)).bind("codrec", codrec).exec();
+    log.write({.codrec = codrec, .event = from.outOfBatch, .detail = batch});
+    writeChequeHistory(codrec, title.vlliq, from.chequeOutOfBatch, batch, connection);
+    Statement(connection, sql(kDeleteItemOfTitle, from))
+        .bind("codrec", codrec)
+        .bind("lote", batch.toLongLong())
+        .exec();
+    transaction.commit();
+}
+
+void conciliate(const HolderLog &log, qint64 codrec, platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    const Title title = lockTitle(codrec, connection);
+    if (title.settled)
+        throw MoveRefused({QStringLiteral("Este cheque já foi baixado por outro usuário.")});
+    Statement(connection, QString::fromLatin1(kConciliate))
+        .bind("caixa", cashAccount())
+        .bind("hoje", platform::Clock::today())
+        .bind("codusuario", userCode())
+        .bind("codrec", codrec)
+        .exec();
+    log.write({.codrec = codrec, .event = HolderEvent::ChequeConciliation});
+    transaction.commit();
+}
+
+qint64 openBatch(const BatchKind &kind, platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    Statement(connection,
+              QString::fromLatin1(kOpenBatch).arg(kind.table, kind.dateColumn, kind.timeColumn))
+        .bind("hoje", platform::Clock::today())
+        .bind("agora", platform::Clock::currentTime())
+        .bind("login", CurrentLogin)
+        .bind("codusuario", userCode())
+        .exec();
+    Statement key(connection, QString::fromLatin1(kNewKey));
+    const qint64 batch = key.open().FieldByName(QStringLiteral("chave")).AsInteger();
+    transaction.commit();
+    return batch;
+}
+
+namespace {
+
+void lockBatch(const BatchKind &kind, qint64 batch, platform::Connection *connection)
+{
+    Statement lock(connection, QString::fromLatin1(kLockBatch).arg(kind.table, kind.key));
+    if (lock.bind("lote", batch).open().IsEmpty())
+        throw MoveRefused({QStringLiteral("Este lote não existe mais.")});
+}
+
+} // namespace
+
+void addToBatch(const BatchKind &kind, qint64 batch, qint64 codrec,
+                platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    lockBatch(kind, batch, connection);
+    Statement eligible(connection,
+                       QString::fromLatin1(kEligible).arg(state::kCustodyOrDepositPick));
+    platform::Query &cheque = eligible.bind("codrec", codrec).open();
+    if (cheque.IsEmpty())
+        throw MoveRefused({QStringLiteral("Por favor digite um cheque válido.")});
+    Statement onBatch(connection, sql(kOnBatch, kind));
+    if (!onBatch.bind("lote", batch).bind("codrec", codrec).open().IsEmpty())
+        throw MoveRefused({kind.alreadyOnBatch});
+    Statement(connection, sql(kInsertItem, kind))
+        .bind("lote", batch)
+        .bind("codrec", codrec)
+        .bind("valor", cheque.FieldByName(QStringLiteral("vlliq")).AsMoney().toDouble())
+        .bind("numcheque", cheque.FieldByName(QStringLiteral("numcheque")).AsString())
+        .bind("numbanco", cheque.FieldByName(QStringLiteral("numbanco")).AsString())
+        .exec();
+    transaction.commit();
+}
+
+void removeFromBatch(const BatchKind &kind, qint64 item, platform::Connection *connection)
+{
+    Statement(connection, QString::fromLatin1(kDeleteItem).arg(kind.items))
+        .bind("item", item)
+        .exec();
+}
+
+void cancelBatch(const BatchKind &kind, qint64 batch, platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    Statement(connection, sql(kDeleteItems, kind)).bind("lote", batch).exec();
+    Statement(connection, QString::fromLatin1(kDeleteBatch).arg(kind.table, kind.key))
+        .bind("lote", batch)
+        .exec();
+    transaction.commit();
+}
+
+void saveBatch(const BatchKind &kind, qint64 batch, const BatchHeader &header, const HolderLog &log,
+               platform::Connection *connection)
+{
+    QList<qint64> gone;
+    {
+        platform::Transaction transaction(connection);
+        lockBatch(kind, batch, connection);
+        Statement read(connection, QString::fromLatin1(kItemsToSave)
+                                       .arg(kind.items, kind.key, state::kCustodyOrDepositPick));
+        platform::Query &items = read.bind("lote", batch).open();
+        struct Item
+        {
+            qint64 codrec;
+            platform::Money valor;
+        };
+        QList<Item> cheques;
+        for (items.First(); !items.Eof(); items.Next()) {
+            const qint64 codrec = items.FieldByName(QStringLiteral("CodRec")).AsInteger();
+            if (items.FieldByName(QStringLiteral("disponivel")).IsNull())
+                gone << codrec;
+            else
+                cheques.append({codrec, items.FieldByName(QStringLiteral("Valor")).AsMoney()});
+        }
+        if (gone.isEmpty()) {
+            Statement(connection,
+                      QString::fromLatin1(kWriteHeader).arg(kind.table, kind.key, kind.dateColumn))
+                .bind("numbanco", header.numBanco)
+                .bind("agencia", header.agencia)
+                .bind("conta", header.contaCorrente)
+                .bind("data", header.date)
+                .bind("lote", batch)
+                .exec();
+            const bool settle = settles(kind, connection);
+            Statement move(connection, sql(settle ? kMoveAndSettleTitles : kMoveTitles, kind));
+            move.bind("estado", kind.state).bind("lote", batch);
+            if (settle)
+                move.bind("caixa", cashAccount())
+                    .bind("hoje", platform::Clock::today())
+                    .bind("codusuario", userCode());
+            move.exec();
+            Statement bank(connection, QString::fromLatin1(kBankName));
+            const QString bankName = bank.bind("codbanco", header.numBanco)
+                                         .open()
+                                         .FieldByName(QStringLiteral("banco"))
+                                         .AsString();
+            for (const Item &cheque : std::as_const(cheques)) {
+                log.write({.codrec = cheque.codrec,
+                           .event = kind.toBatch,
+                           .detail = QString::number(batch),
+                           .holder = Holder::bank(header.numBanco)});
+                writeChequeHistory(cheque.codrec, cheque.valor, kind.chequeToBatch, bankName,
+                                   connection);
+            }
+            transaction.commit();
+            return;
+        }
+    }
+    // Another move took these cheques after they were put on the batch.
+    platform::Transaction transaction(connection);
+    for (const qint64 codrec : std::as_const(gone))
+        Statement(connection, sql(kDeleteItemOfTitle, kind))
+            .bind("codrec", codrec)
+            .bind("lote", batch)
+            .exec();
+    transaction.commit();
+    QStringList codes;
+    for (const qint64 codrec : std::as_const(gone))
+        codes << QString::number(codrec);
+    throw MoveRefused({QStringLiteral("Os cheques destes lançamentos já foram movimentados por "
+                                      "outra operação e foram retirados %1: %2. Confira os "
+                                      "cheques e salve novamente.")
+                           .arg(kind.thisBatch, codes.join(QStringLiteral(", ")))});
+}
+
+} // namespace finance::cheques

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/numbers/money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+// What the payables windows hand to the dialogs they open
+// (platform::OpenWindowWith and platform::Takes).
+
+// A leaf of an own cheque book filled in for the payable being typed: written
+// by the register's Save together with the payable, never before.
+struct OwnChequeLeaf
+{
+    qint64 codcheque = 0;
+    QDate dtpagamento;     // the payable's due date
+    QDate dtemissaocheque; // the day the cheque was filled in
+    platform::Money valor;
+    QString historico;
+    QString favorecido;
+};
+
+// The payables register, to its own cheques list (TfrmCHDisponiveis) and from
+// there to the cheque launch (TfrmLancContasPagar): what the register shows,
+// where the launched leaf goes, and its Save.
+struct OwnChequePayment
+{
+    QString dtvencimento; // the texts of the register's fields
+    QString historico;
+    QString valor;
+    QString fornecedor;
+    std::function<void(const OwnChequeLeaf &)> launch;
+    // The leaf launched for the payable and not yet written, 0 while none:
+    // it is no longer offered.
+    std::function<qint64()> launchedLeaf;
+    std::function<void()> save;
+};
+
+// One leaf to launch (TfrmLancContasPagar).
+struct OwnChequeLaunch
+{
+    qint64 codcheque = 0;
+    OwnChequePayment payment;
+};
+
+// The title being settled in the settlement window (TfrmBaixaDeTituloAPagar).
+struct PayableInSettlement
+{
+    qint64 coddebito = 0;
+    qint64 codfornec = 0;
+    QString fornecedor;
+    QDate dtvencimento;
+    platform::Money valor;
+    platform::Money juros;
+    platform::Money desconto;
+    platform::Money vlpago;
+};
+
+// The cheque payment of the title being settled (TfrmChequePagamento): it
+// enables the window's Salvar and presses it once the cheques are handed over.
+struct ChequePaymentOfTitle
+{
+    PayableInSettlement title;
+    std::function<void(bool)> enableSave;
+    std::function<void()> pressSave;
+    std::function<void()> refreshList;
+};
+
+// The partial payment of the list's current title (TfrmBaixaContasPagarParcial).
+struct PartialPaymentOfTitle
+{
+    qint64 coddebito = 0;
+    qint64 codfornec = 0;
+    std::function<void()> refreshList;
+};
+
+// The titles selected in the settlement list, all of one supplier, paid
+// together with cheques (TfrmPagamentoTitulos).
+struct ChequePaymentOfTitles
+{
+    QList<qint64> coddebitos;
+    qint64 current = 0; // the list's current title
+    qint64 codfornec = 0;
+    PayableInSettlement title; // the settlement window's title
+    std::function<void()> refreshList;
+};

@@ -1,0 +1,118 @@
+#include "finance/payables/settlement.h"
+
+#include "app/logincontext.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/numbers/clock.h"
+
+using platform::Money;
+
+namespace finance {
+
+namespace {
+
+constexpr auto kLockTitle = R"(
+select codfornec, dtlancamento, dtvencimento, dtpagamento, valor, historico, codconta, tipo,
+       numnota, dtemissaonf
+from contaspagar
+where coddebito = :coddebito
+for update)";
+
+constexpr auto kInsertBalance = R"(
+insert into contaspagar (codfornec, dtlancamento, dtvencimento, valor, historico, codconta,
+                         quitado, CodUsuario, Usuario, tipo, numnota, dtemissaonf)
+values (:codfornec, :dtlancamento, :dtvencimento, :valor, :historico, :codconta,
+        'N', :codusuario, :usuario, :tipo, :numnota, :dtemissaonf))";
+
+constexpr auto kNewKey = "select last_insert_id() as chave";
+
+// The title keeps its value: only what was paid is recorded on it.
+constexpr auto kSettlePart = R"(
+update contaspagar
+set dtpagamento = :hoje, vlpago = :vlpago, moeda = :moeda, quitado = 'S',
+    codbanco = :codbanco, codusurbaixa = :codusurbaixa, historico = :historico
+where coddebito = :coddebito)";
+
+} // namespace
+
+const QString kPartRefusal = QStringLiteral(
+    "Não posso receber um valor menor ou igual a zero. Por favor, corrija o valor recebido.");
+const QString kAlreadySettled = QStringLiteral("Esse título já está quitado");
+
+SettlementRefused::SettlementRefused(const QString &message)
+    : std::runtime_error(message.toStdString()), m_message(message)
+{
+}
+
+Money settledAmount(Money valor, Money juros, Money desconto)
+{
+    return valor + juros - desconto;
+}
+
+QString settlementRefusal(Money vlpago)
+{
+    if (vlpago > Money())
+        return {};
+    return QStringLiteral("O valor pago tem que ser maior que zero. Por favor, corrija o desconto "
+                          "ou os juros.");
+}
+
+std::optional<PartSplit> splitPart(Money valor, Money paid)
+{
+    const Money balance = valor - paid;
+    if (paid <= Money() || balance <= Money())
+        return std::nullopt;
+    return PartSplit{paid, balance};
+}
+
+qint64 payPart(const PartPayment &payment, platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    platform::Query title(nullptr, connection);
+    title.setSql(QString::fromLatin1(kLockTitle));
+    title.bind(QStringLiteral("coddebito"), payment.coddebito);
+    title.Open();
+    if (title.IsEmpty() || !title.FieldByName(QStringLiteral("dtpagamento")).IsNull())
+        throw SettlementRefused(kAlreadySettled);
+    const auto field = [&](const char *name) {
+        return title.FieldByName(QString::fromLatin1(name)).value();
+    };
+    const std::optional<PartSplit> split =
+        splitPart(title.FieldByName(QStringLiteral("valor")).AsMoney(), payment.paid);
+    if (!split)
+        throw SettlementRefused(kPartRefusal);
+
+    platform::Query statement(nullptr, connection);
+    statement.setSql(QString::fromLatin1(kInsertBalance));
+    const QVariant numnota = field("numnota");
+    statement.bind(QStringLiteral("codfornec"), field("codfornec"))
+        .bind(QStringLiteral("dtlancamento"), field("dtlancamento"))
+        .bind(QStringLiteral("dtvencimento"), field("dtvencimento"))
+        .bind(QStringLiteral("valor"), split->balance.toDouble())
+        .bind(QStringLiteral("historico"), field("historico"))
+        .bind(QStringLiteral("codconta"), field("codconta"))
+        .bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong())
+        .bind(QStringLiteral("usuario"), CurrentLogin)
+        .bind(QStringLiteral("tipo"), field("tipo"))
+        .bind(QStringLiteral("numnota"), numnota.isNull() ? QVariant(0) : numnota)
+        .bind(QStringLiteral("dtemissaonf"), field("dtemissaonf"));
+    statement.ExecSQL();
+    platform::Query newKey(nullptr, connection);
+    newKey.setSql(QString::fromLatin1(kNewKey));
+    newKey.Open();
+    const qint64 balanceKey = newKey.FieldByName(QStringLiteral("chave")).AsInteger();
+
+    statement.setSql(QString::fromLatin1(kSettlePart));
+    statement.bind(QStringLiteral("hoje"), platform::Clock::today())
+        .bind(QStringLiteral("vlpago"), split->paid.toDouble())
+        .bind(QStringLiteral("moeda"), payment.moeda)
+        .bind(QStringLiteral("codbanco"), payment.codbanco)
+        .bind(QStringLiteral("codusurbaixa"), CurrentUserCode.toLongLong())
+        .bind(QStringLiteral("historico"), payment.historico)
+        .bind(QStringLiteral("coddebito"), payment.coddebito);
+    statement.ExecSQL();
+    transaction.commit();
+    return balanceKey;
+}
+
+} // namespace finance

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/numbers/money.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <stdexcept>
+
+namespace platform {
+class Connection;
+}
+
+// The arithmetic and the writing of the settlement of payables (contaspagar).
+namespace finance {
+
+// What a title settled in full pays: its value with the interest added and
+// the discount taken.
+platform::Money settledAmount(platform::Money valor, platform::Money juros,
+                              platform::Money desconto);
+
+// Why a full settlement of that amount cannot be written, or "" when it can.
+QString settlementRefusal(platform::Money vlpago);
+
+// A part paid of an open title: the paid title keeps its value and records the
+// part; a new open title carries the balance.
+struct PartSplit
+{
+    platform::Money paid;
+    platform::Money balance;
+};
+// nullopt when the part is not above zero or leaves no balance above zero.
+std::optional<PartSplit> splitPart(platform::Money valor, platform::Money paid);
+
+// Refused by the partial payment; also a title no longer open.
+class SettlementRefused : public std::runtime_error
+{
+public:
+    explicit SettlementRefused(const QString &message);
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+extern const QString kPartRefusal;     // nothing left to pay, or nothing paid
+extern const QString kAlreadySettled;  // another workstation settled the title first
+
+struct PartPayment
+{
+    qint64 coddebito = 0;
+    platform::Money paid;
+    QVariant moeda;      // the species' codmoeda
+    QVariant codbanco;   // the cash box or bank the money left
+    QString historico;   // of the paid part
+};
+
+// Settles the part paid of an open payable and opens a new payable for the
+// balance, with the title's supplier, dates, account, type, note data and
+// history as it was; one transaction, the title locked while it runs. Gives
+// the new title's key. Throws SettlementRefused (a part not above zero, no
+// balance left, a title no longer open) and platform::DatabaseError.
+qint64 payPart(const PartPayment &payment, platform::Connection *connection = nullptr);
+
+} // namespace finance

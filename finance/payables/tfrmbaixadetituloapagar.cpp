@@ -1,0 +1,666 @@
+#include "finance/payables/tfrmbaixadetituloapagar.h"
+
+#include "app/charcase.h"
+#include "app/formlayout.h"
+#include "app/logincontext.h"
+#include "app/windownames.h"
+#include "finance/payables/dropdownlookup.h"
+#include "finance/payables/settlement.h"
+#include "platform/data/binders.h"
+#include "platform/dateedit.h"
+#include "platform/numbers/clock.h"
+
+#include <QAction>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <tuple>
+
+using platform::Button;
+using platform::Icon;
+using platform::Money;
+
+namespace {
+
+constexpr auto kTitle = "select * from contaspagar where coddebito = :coddebito";
+constexpr auto kSupplier = "select * from cadfornec where codfornec = :codfornec";
+constexpr auto kAccount = "select * from cadcontagerencial where codconta = :codconta";
+// Empty until the clerk asks for a list.
+constexpr auto kOpenTitles = R"(
+select p.*, f.*
+from contaspagar p
+join cadfornec f on f.codfornec = p.codfornec
+where p.dtpagamento is null
+  and (:pordata = 0 or p.dtvencimento between :d1 and :d2)
+  and (:pornome = 0 or f.fornecedor like :nome)
+order by p.dtvencimento, p.coddebito)";
+constexpr auto kSpecies = R"(
+select *
+from cadmoeda
+where tipo not in ('CC', 'CN', 'BD', 'VB', 'PR', 'DS')
+order by moeda)";
+constexpr auto kBank = "select * from cadbanco where codbanco = :codbanco";
+constexpr auto kSuppliersOf = R"(
+select codfornec
+from contaspagar
+where coddebito in (%1)
+group by codfornec)";
+
+const QString kWarning = QStringLiteral("Atenção");
+const QString kMoney = QStringLiteral("##,##0.00");
+
+void paint(QWidget *w, const QColor &colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, colour);
+    p.setColor(QPalette::Button, colour);
+    w->setPalette(p);
+}
+
+} // namespace
+
+TfrmBaixaDeTituloAPagar::TfrmBaixaDeTituloAPagar(QWidget *owner) : TfrmModelo(owner)
+{
+    setObjectName(QStringLiteral("frmBaixaDeTituloAPagar"));
+    setWindowTitle(QStringLiteral("Baixa de Título a Pagar"));
+    createControls();
+    layOut();
+    connectHandlers();
+    PageControl1->setCurrentWidget(tsDetalhes);
+    D1->setDate(platform::Clock::today().addDays(-365));
+    D2->setDate(platform::Clock::today());
+    setInputs(false);
+    idleButtons();
+    btnQuitar->setEnabled(false);
+}
+
+void TfrmBaixaDeTituloAPagar::createControls()
+{
+    tblContasAPagar = dataset(QStringLiteral("tblContasAPagar"), QString::fromLatin1(kTitle));
+    tblContasAPagar->setUpdateTable(QStringLiteral("contaspagar"), QStringLiteral("coddebito"));
+    tblContasAPagar->setAutoEdit(false);
+    for (const char *field : {"valor", "vlpago", "vldesconto", "vljuros"})
+        tblContasAPagar->setDisplayFormat(QString::fromLatin1(field), kMoney);
+    tblFonecedor = dataset(QStringLiteral("tblFonecedor"), QString::fromLatin1(kSupplier));
+    tblContaGerencial = dataset(QStringLiteral("tblContaGerencial"), QString::fromLatin1(kAccount));
+    qryDebitosEmAberto =
+        dataset(QStringLiteral("qryDebitosEmAberto"), QString::fromLatin1(kOpenTitles));
+    for (const char *field : {"valor", "vlpago", "vldesconto", "vljuros"})
+        qryDebitosEmAberto->setDisplayFormat(QString::fromLatin1(field), kMoney);
+    qryMoeda = dataset(QStringLiteral("qryMoeda"), QString::fromLatin1(kSpecies));
+    qrybco = dataset(QStringLiteral("qrybco"), QString::fromLatin1(kBank));
+
+    btnQuitar = HeaderButton("btnQuitar", QStringLiteral("Quitar"), 1);
+    btnSalvar = HeaderButton("btnSalvar", QStringLiteral("Salvar"), 2);
+    btnCancelar = HeaderButton("btnCancelar", QStringLiteral("Cancelar"), 3);
+    btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
+
+    const auto shown = [this](const char *name, platform::Query *query, const char *field) {
+        QLabel *l = boundLabel(name, query, QString::fromLatin1(field));
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setMinimumWidth(90);
+        return l;
+    };
+    lblCodigo = shown("lblCodigo", tblContasAPagar, "coddebito");
+    lblCodFornec = shown("lblCodFornec", tblContasAPagar, "codfornec");
+    lblFornecedor = shown("lblFornecedor", tblFonecedor, "fornecedor");
+    lblCnpj = shown("lblCnpj", tblFonecedor, "cgc");
+    lblIe = shown("lblIe", tblFonecedor, "ie");
+    lblEndereco = shown("lblEndereco", tblFonecedor, "endereco");
+    lblDtLancamento = shown("lblDtLancamento", tblContasAPagar, "dtlancamento");
+    lblDtVencimento = shown("lblDtVencimento", tblContasAPagar, "dtvencimento");
+    lblValor = shown("lblValor", tblContasAPagar, "valor");
+    lblVlPago = shown("lblVlPago", tblContasAPagar, "vlpago");
+    lblCodConta = shown("lblCodConta", tblContasAPagar, "codconta");
+    lblDescricao = shown("lblDescricao", tblContaGerencial, "descricao");
+    edtDesconto = boundEdit("edtDesconto", tblContasAPagar, QStringLiteral("vldesconto"));
+    edtJuros = boundEdit("edtJuros", tblContasAPagar, QStringLiteral("vljuros"));
+    edtHistorico = boundEdit("edtHistorico", tblContasAPagar, QStringLiteral("historico"), 500);
+    setCharCase(edtHistorico, CharCase::Upper);
+    lkMoeda = new DropDownLookup(this);
+    lkMoeda->setObjectName(QStringLiteral("lkMoeda"));
+    lkMoeda->setMinimumWidth(200);
+    new platform::LookupComboBinder(lkMoeda, tblContasAPagar, QStringLiteral("moeda"), qryMoeda,
+                                    QStringLiteral("codmoeda"), QStringLiteral("moeda"));
+    lblMoeda = label("lblMoeda");
+    lblMoeda->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    lblMoeda->setMinimumWidth(90);
+    // The species the title names, not the list's current row.
+    connect(lkMoeda, &QComboBox::currentIndexChanged, lblMoeda,
+            [this] { lblMoeda->setText(lkMoeda->currentText()); });
+    edtBanco = new QLineEdit(this);
+    edtBanco->setObjectName(QStringLiteral("edtBanco"));
+    lblBanco = shown("lblBanco", qrybco, "banco");
+
+    D1 = new platform::DateEdit(this);
+    D1->setObjectName(QStringLiteral("D1"));
+    D2 = new platform::DateEdit(this);
+    D2->setObjectName(QStringLiteral("D2"));
+    btnPesquisar = button("btnPesquisar", QStringLiteral("Pesquisar"), 7);
+    btnMostrarTodos = button("btnMostrarTodos", QStringLiteral("Mostrar Todos"));
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    setCharCase(Edit1, CharCase::Upper);
+    DBGrid1 = new platform::DBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    DBGrid1->setDataset(
+        qryDebitosEmAberto,
+        {gridColumn(QStringLiteral("coddebito"), QStringLiteral("Débito"), 60),
+         gridColumn(QStringLiteral("dtvencimento"), QStringLiteral("Vencimento"), 80),
+         gridColumn(QStringLiteral("valor"), QStringLiteral("Valor"), 80, kMoney),
+         gridColumn(QStringLiteral("codfornec"), QStringLiteral("Cód. Fornecedor"), 105),
+         gridColumn(QStringLiteral("fornecedor"), QStringLiteral("Fornecedor"), 200),
+         gridColumn(QStringLiteral("dtlancamento"), QStringLiteral("Lançado"), 80),
+         gridColumn(QStringLiteral("dtpagamento"), QStringLiteral("Dt.Pagamento"), 90),
+         gridColumn(QStringLiteral("vldesconto"), QStringLiteral("Desconto"), 70, kMoney),
+         gridColumn(QStringLiteral("vljuros"), QStringLiteral("Juros"), 70, kMoney),
+         gridColumn(QStringLiteral("vlpago"), QStringLiteral("Vl.Pago"), 80, kMoney),
+         gridColumn(QStringLiteral("moeda"), QStringLiteral("Moeda"), 50),
+         gridColumn(QStringLiteral("historico"), QStringLiteral("Histórico"), 220),
+         gridColumn(QStringLiteral("codconta"), QStringLiteral("Cód.Conta"), 60),
+         gridColumn(QStringLiteral("quitado"), QStringLiteral("Quitado"), 50)});
+    // Titles past their due date stand out.
+    DBGrid1->datasetModel()->rowStyle = [](const platform::Query &q, int) {
+        platform::RowStyle style;
+        const QDate due = q.FieldByName(QStringLiteral("dtvencimento")).AsDate();
+        if (due.isValid() && due < platform::Clock::today())
+            style.foreground = QBrush(Qt::red);
+        return style;
+    };
+
+    const auto action = [this](const char *name, const QString &caption) {
+        auto *a = new QAction(caption, DBGrid1);
+        a->setObjectName(QString::fromLatin1(name));
+        DBGrid1->addAction(a);
+        return a;
+    };
+    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    BaixaTotal1 = action("BaixaTotal1", QStringLiteral("Baixa Total"));
+    BaixaParcial1 = action("BaixaParcial1", QStringLiteral("Baixa Parcial"));
+    action("N1", QString())->setSeparator(true);
+    BaixarTitulosSelecionados1 = action("BaixarTitulosSelecionados1",
+                                        QStringLiteral("Baixar Títulos Selecionados com Cheque"));
+}
+
+void TfrmBaixaDeTituloAPagar::layOut()
+{
+    setClientSize(780, 520);
+    LayOutHeaderButtons({btnQuitar, btnSalvar, btnCancelar, btnSair});
+    for (QLineEdit *e : {edtDesconto, edtJuros, edtBanco})
+        e->setMaximumWidth(110);
+    // Names and texts get the room of a long one.
+    for (QWidget *w : {static_cast<QWidget *>(lblFornecedor), static_cast<QWidget *>(lblEndereco),
+                       static_cast<QWidget *>(edtHistorico)})
+        w->setMinimumWidth(420);
+    for (QLabel *l : {lblDescricao, lblBanco, lblMoeda})
+        l->setMinimumWidth(200);
+    PageControl1 = new QTabWidget(Panel2);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    const std::tuple<QWidget **, const char *, const char *> pages[] = {
+        {&tsDetalhes, "tsDetalhes", "Detalhes"}, {&tsListagem, "tsListagem", "Listagem"}};
+    for (const auto &[page, name, title] : pages) {
+        *page = new QWidget;
+        (*page)->setObjectName(QString::fromLatin1(name));
+        PageControl1->addTab(*page, QString::fromLatin1(title));
+    }
+    using namespace layout;
+    VBox{PageControl1}.attachTo(Panel2);
+    VBox{HBox{Form{{u"Código:", lblCodigo, u"Cód. Fornecedor:", lblCodFornec},
+                   {u"Fornecedor:", lblFornecedor},
+                   {u"CNPJ:", lblCnpj, u"IE:", lblIe},
+                   {u"Endereço:", lblEndereco},
+                   {u"Dt. Lançamento:", lblDtLancamento, u"Dt. Vencimento:", lblDtVencimento},
+                   {u"Valor:", lblValor, u"Valor Pago:", lblVlPago},
+                   {u"Cód. Conta:", lblCodConta, u"Descrição:", lblDescricao},
+                   {u"Valor Desconto:", edtDesconto, u"Valor Juros:", edtJuros},
+                   {u"Histórico", edtHistorico},
+                   {u"Selecione a Moeda:", HBox{lkMoeda, lblMoeda}},
+                   {u"Banco da Baixa:", HBox{edtBanco, lblBanco}}},
+              Stretch{}},
+         Stretch{}}
+        .attachTo(tsDetalhes);
+    VBox{HBox{u"Selecione um período para as datas de vencimentos:", D1, D2, btnPesquisar,
+              btnMostrarTodos, Stretch{}},
+         HBox{u"Digite o nome do fornecedor:", Edit1},
+         DBGrid1}
+        .attachTo(tsListagem);
+}
+
+void TfrmBaixaDeTituloAPagar::connectHandlers()
+{
+    onClick(btnQuitar, &TfrmBaixaDeTituloAPagar::btnQuitarClick);
+    onClick(btnSalvar, &TfrmBaixaDeTituloAPagar::btnSalvarClick);
+    onClick(btnCancelar, &TfrmBaixaDeTituloAPagar::btnCancelarClick);
+    onClick(btnSair, &TfrmBaixaDeTituloAPagar::btnSairClick);
+    onClick(btnPesquisar, &TfrmBaixaDeTituloAPagar::btnPesquisarClick);
+    onClick(btnMostrarTodos, &TfrmBaixaDeTituloAPagar::btnMostrarTodosClick);
+    setKeyButtons({{Qt::Key_Escape, btnSair}});
+    const auto guard = [this](void (TfrmBaixaDeTituloAPagar::*handler)()) {
+        return [this, handler] { platform::guarded([&] { (this->*handler)(); }); };
+    };
+    connect(Edit1, &QLineEdit::textEdited, this, guard(&TfrmBaixaDeTituloAPagar::Edit1Change));
+    connect(DBGrid1, &platform::DBGrid::rowDoubleClicked, this,
+            guard(&TfrmBaixaDeTituloAPagar::DBGrid1DblClick));
+    connect(DBGrid1, &platform::DBGrid::enterPressed, this,
+            guard(&TfrmBaixaDeTituloAPagar::DBGrid1Enter));
+    connect(BaixaTotal1, &QAction::triggered, this,
+            guard(&TfrmBaixaDeTituloAPagar::DBGrid1DblClick));
+    connect(BaixaParcial1, &QAction::triggered, this,
+            guard(&TfrmBaixaDeTituloAPagar::BaixaParcial1Click));
+    connect(BaixarTitulosSelecionados1, &QAction::triggered, this,
+            guard(&TfrmBaixaDeTituloAPagar::BaixarTitulosSelecionados1Click));
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            guard(&TfrmBaixaDeTituloAPagar::PageControl1Change));
+    connect(edtBanco, &QLineEdit::textChanged, this,
+            guard(&TfrmBaixaDeTituloAPagar::edtBancoChange));
+    edtBanco->installEventFilter(this);
+    lkMoeda->beforeDropDown = [this] {
+        bool open = false;
+        platform::guarded([&] { open = lkMoedaDropDown(); });
+        return open;
+    };
+    // After the binder, which has put the chosen species into the title.
+    connect(lkMoeda, &QComboBox::activated, this, guard(&TfrmBaixaDeTituloAPagar::lkMoedaCloseUp));
+    // Interest and discount change what is paid as they are typed.
+    connect(tblContasAPagar, &platform::Query::dataChanged, this,
+            [this](const platform::Field *field) {
+                if (field && (field->fieldName() == u"vldesconto" || field->fieldName() == u"vljuros"))
+                    platform::guarded([this] { liveAmount(); });
+            });
+}
+
+bool TfrmBaixaDeTituloAPagar::eventFilter(QObject *watched, QEvent *event)
+{
+    // A box or another window taking the focus is no exit.
+    if (watched == edtBanco && event->type() == QEvent::FocusOut && edtBanco->isEnabled()) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            platform::guarded([this] { edtBancoExit(); });
+    }
+    return TfrmModelo::eventFilter(watched, event);
+}
+
+bool TfrmBaixaDeTituloAPagar::settling() const
+{
+    return tblContasAPagar->State() == platform::DatasetState::Edit;
+}
+
+void TfrmBaixaDeTituloAPagar::setInputs(bool enabled, bool bankToo)
+{
+    for (QWidget *w : {static_cast<QWidget *>(edtDesconto), static_cast<QWidget *>(edtJuros),
+                       static_cast<QWidget *>(edtHistorico), static_cast<QWidget *>(lkMoeda)})
+        w->setEnabled(enabled);
+    if (bankToo)
+        edtBanco->setEnabled(enabled);
+}
+
+// After a settlement, its abandon or its cancellation.
+void TfrmBaixaDeTituloAPagar::idleButtons()
+{
+    btnSalvar->setEnabled(false);
+    btnCancelar->setEnabled(false);
+    btnQuitar->setEnabled(true);
+    btnSair->setEnabled(true);
+}
+
+void TfrmBaixaDeTituloAPagar::warn(const QString &text, Icon icon)
+{
+    platform::MessageBox(text, kWarning, icon, Button::Ok, Button::None, this);
+}
+
+// ---------------------------------------------------------------- the list
+
+void TfrmBaixaDeTituloAPagar::reloadList(bool byDate, bool byName)
+{
+    m_byDate = byDate;
+    m_byName = byName;
+    qryDebitosEmAberto->Close();
+    // Dates that do not read leave the list closed, with the conversion message.
+    const QDate from = byDate ? D1->date() : QDate();
+    const QDate to = byDate ? D2->date() : QDate();
+    const QString name = byName ? Edit1->text() : QString();
+    qryDebitosEmAberto->bind(QStringLiteral("pordata"), byDate ? 1 : 0)
+        .bind(QStringLiteral("d1"), from)
+        .bind(QStringLiteral("d2"), to)
+        .bind(QStringLiteral("pornome"), name.isEmpty() ? 0 : 1)
+        .bind(QStringLiteral("nome"), platform::likePrefix(name));
+    qryDebitosEmAberto->Open();
+}
+
+void TfrmBaixaDeTituloAPagar::refreshList()
+{
+    if (qryDebitosEmAberto->Active())
+        reloadList(m_byDate, m_byName);
+}
+
+void TfrmBaixaDeTituloAPagar::btnPesquisarClick()
+{
+    reloadList(true, false);
+}
+
+void TfrmBaixaDeTituloAPagar::btnMostrarTodosClick()
+{
+    reloadList(false, true);
+}
+
+void TfrmBaixaDeTituloAPagar::Edit1Change()
+{
+    reloadList(true, true);
+}
+
+// ---------------------------------------------------------------- choosing
+
+void TfrmBaixaDeTituloAPagar::openTitle(const QVariant &coddebito)
+{
+    tblContasAPagar->Close();
+    tblContasAPagar->bind(QStringLiteral("coddebito"), coddebito);
+    tblContasAPagar->Open();
+    tblFonecedor->Close();
+    tblFonecedor->bind(QStringLiteral("codfornec"),
+                       tblContasAPagar->FieldByName(QStringLiteral("codfornec")).value());
+    tblFonecedor->Open();
+    tblContaGerencial->Close();
+    tblContaGerencial->bind(QStringLiteral("codconta"),
+                            tblContasAPagar->FieldByName(QStringLiteral("codconta")).value());
+    tblContaGerencial->Open();
+}
+
+void TfrmBaixaDeTituloAPagar::PageControl1Change()
+{
+    // A title being settled stays in place.
+    if (PageControl1->currentWidget() != tsDetalhes || settling())
+        return;
+    if (qryDebitosEmAberto->Active() && !qryDebitosEmAberto->IsEmpty())
+        openTitle(qryDebitosEmAberto->FieldByName(QStringLiteral("coddebito")).value());
+}
+
+void TfrmBaixaDeTituloAPagar::choose(bool enableQuitar)
+{
+    if (settling() || !qryDebitosEmAberto->Active() || qryDebitosEmAberto->IsEmpty())
+        return;
+    openTitle(qryDebitosEmAberto->FieldByName(QStringLiteral("coddebito")).value());
+    PageControl1->setCurrentWidget(tsDetalhes);
+    if (enableQuitar)
+        btnQuitar->setEnabled(true);
+}
+
+void TfrmBaixaDeTituloAPagar::DBGrid1DblClick()
+{
+    choose(true);
+}
+
+void TfrmBaixaDeTituloAPagar::DBGrid1Enter()
+{
+    choose(false);
+}
+
+// ---------------------------------------------------------------- settlement
+
+void TfrmBaixaDeTituloAPagar::btnQuitarClick()
+{
+    if (!tblContasAPagar->Active() || tblContasAPagar->IsEmpty())
+        return;
+    // Read again: another workstation may have settled it meanwhile.
+    openTitle(tblContasAPagar->FieldByName(QStringLiteral("coddebito")).value());
+    if (tblContasAPagar->IsEmpty()) {
+        refreshList();
+        return;
+    }
+    const bool paid = tblContasAPagar->FieldByName(QStringLiteral("quitado")).AsString() == u"S";
+    const bool hasPayment = !tblContasAPagar->FieldByName(QStringLiteral("dtpagamento")).IsNull();
+    if (paid || hasPayment) {
+        if (!hasPayment)
+            return;
+        warn(finance::kAlreadySettled);
+        setInputs(false);
+        idleButtons();
+        refreshList();
+        return;
+    }
+    setInputs(true);
+    btnSalvar->setEnabled(true);
+    btnCancelar->setEnabled(true);
+    btnQuitar->setEnabled(false);
+    btnSair->setEnabled(false);
+    refreshList();
+    qryMoeda->Close();
+    qryMoeda->Open();
+    tblContasAPagar->Edit();
+    edtBanco->setText(CurrentCashAccount);
+    edtBancoExit();
+    liveAmount();
+}
+
+// What is paid follows the value, the interest and the discount.
+void TfrmBaixaDeTituloAPagar::liveAmount()
+{
+    if (!settling())
+        return;
+    const auto money = [this](const char *field) {
+        return tblContasAPagar->FieldByName(QString::fromLatin1(field)).AsMoney();
+    };
+    tblContasAPagar->FieldByName(QStringLiteral("vlpago"))
+        .setValue(finance::settledAmount(money("valor"), money("vljuros"), money("vldesconto")));
+}
+
+void TfrmBaixaDeTituloAPagar::btnSalvarClick()
+{
+    if (!settling())
+        return;
+    if (!tblContasAPagar->inputAccepted())
+        return;
+    if (tblContasAPagar->FieldByName(QStringLiteral("moeda")).AsString().trimmed().isEmpty()) {
+        warn(QStringLiteral("Por favor, selecione uma moeda para ser possível executar a baixa do "
+                            "título."),
+             Icon::Error);
+        lkMoeda->setFocus();
+        paint(lkMoeda, Qt::cyan);
+        return;
+    }
+    const QString bank = edtBanco->text().trimmed();
+    if (bank.isEmpty() || bank == u"0" || !findBank()) {
+        warn(QStringLiteral("Por favor, selecione um banco para ser possível executar a baixa do "
+                            "título."),
+             Icon::Error);
+        edtBanco->setFocus();
+        paint(edtBanco, Qt::cyan);
+        return;
+    }
+    liveAmount();
+    const QString refusal = finance::settlementRefusal(
+        tblContasAPagar->FieldByName(QStringLiteral("vlpago")).AsMoney());
+    if (!refusal.isEmpty()) {
+        warn(refusal, Icon::Warning);
+        edtDesconto->setFocus();
+        return;
+    }
+    if (platform::MessageBox(QStringLiteral("Tem certeza de que quer quitar o título?"), kWarning,
+                             Icon::Question, Button::Yes | Button::No, Button::No,
+                             this) != Button::Yes) {
+        tblContasAPagar->Cancel();
+        warn(QStringLiteral("O Processo foi abortado com sucesso."));
+        setInputs(false, false);
+        idleButtons();
+        return;
+    }
+    const auto set = [this](const char *field, const QVariant &value) {
+        tblContasAPagar->FieldByName(QString::fromLatin1(field)).setValue(value);
+    };
+    set("dtpagamento", platform::Clock::today());
+    set("quitado", QStringLiteral("S"));
+    set("codbanco", qrybco->FieldByName(QStringLiteral("codbanco")).value());
+    set("coddebitobaixa", tblContasAPagar->FieldByName(QStringLiteral("coddebito")).value());
+    set("codusurbaixa", CurrentUserCode.toLongLong());
+    // One statement in its transaction; a title settled meanwhile elsewhere
+    // fails it and stays to be cancelled.
+    if (!tblContasAPagar->Post())
+        return;
+    setInputs(false);
+    idleButtons();
+    refreshList();
+    warn(QStringLiteral("Baixa concluída com sucesso."));
+}
+
+void TfrmBaixaDeTituloAPagar::btnCancelarClick()
+{
+    tblContasAPagar->Cancel();
+    setInputs(false, false);
+    idleButtons();
+    warn(QStringLiteral("Operação cancelada com sucesso."));
+}
+
+void TfrmBaixaDeTituloAPagar::btnSairClick()
+{
+    close();
+}
+
+// ---------------------------------------------------------------- bank and species
+
+bool TfrmBaixaDeTituloAPagar::findBank()
+{
+    qrybco->Close();
+    qrybco->bind(QStringLiteral("codbanco"), edtBanco->text().trimmed().toLongLong());
+    qrybco->Open();
+    return !qrybco->IsEmpty();
+}
+
+void TfrmBaixaDeTituloAPagar::edtBancoChange()
+{
+    if (!edtBanco->text().trimmed().isEmpty())
+        findBank();
+}
+
+void TfrmBaixaDeTituloAPagar::edtBancoExit()
+{
+    if (edtBanco->text().trimmed().isEmpty())
+        edtBanco->setText(QStringLiteral("0"));
+    if (findBank()) {
+        paint(edtBanco, Qt::white);
+        return;
+    }
+    if (platform::MessageBox(QStringLiteral("Você tem que digitar um código válido para o banco em "
+                                            "que vai baixar. Deseja informar agora?"),
+                             kWarning, Icon::Error, Button::Yes | Button::No, Button::None,
+                             this) == Button::Yes)
+        edtBanco->setFocus();
+}
+
+bool TfrmBaixaDeTituloAPagar::lkMoedaDropDown()
+{
+    qryMoeda->Close();
+    qryMoeda->Open();
+    return true;
+}
+
+void TfrmBaixaDeTituloAPagar::lkMoedaCloseUp()
+{
+    if (!settling())
+        return;
+    const QString moeda = tblContasAPagar->FieldByName(QStringLiteral("moeda")).AsString().trimmed();
+    const QString tipo = !moeda.isEmpty() && qryMoeda->Locate(QStringLiteral("codmoeda"), moeda)
+                             ? qryMoeda->FieldByName(QStringLiteral("tipo")).AsString().trimmed()
+                             : QString();
+    if (tipo != u"CH" && tipo != u"CP") {
+        btnSalvar->setEnabled(true);
+        btnCancelar->setEnabled(true);
+        return;
+    }
+    // A cheque species settles only once the cheque payment has paid the title
+    // and enabled Salvar again.
+    btnSalvar->setEnabled(false);
+    btnCancelar->setEnabled(true);
+    if (platform::MessageBox(QStringLiteral("Você selecionou a forma de pagamento CHEQUE ou CHEQUE "
+                                            "PRÓPRIO, deseja continuar?"),
+                             kWarning, Icon::Question, Button::Yes | Button::No, Button::None,
+                             this) != Button::Yes)
+        return;
+    ChequePaymentOfTitle payment;
+    payment.title = titleInSettlement();
+    payment.enableSave = [this](bool on) { btnSalvar->setEnabled(on); };
+    payment.pressSave = [this] {
+        if (btnSalvar->isEnabled())
+            btnSalvarClick();
+    };
+    payment.refreshList = [this] { refreshList(); };
+    platform::OpenWindowWith(windows::TfrmChequePagamento, this, payment);
+}
+
+PayableInSettlement TfrmBaixaDeTituloAPagar::titleInSettlement() const
+{
+    const auto field = [this](const char *name) -> const platform::Field & {
+        return tblContasAPagar->FieldByName(QString::fromLatin1(name));
+    };
+    PayableInSettlement t;
+    if (!tblContasAPagar->Active() || tblContasAPagar->IsEmpty())
+        return t;
+    t.coddebito = field("coddebito").AsInteger();
+    t.codfornec = field("codfornec").AsInteger();
+    t.fornecedor = tblFonecedor->Active() && !tblFonecedor->IsEmpty()
+                       ? tblFonecedor->FieldByName(QStringLiteral("fornecedor")).AsString()
+                       : QString();
+    t.dtvencimento = field("dtvencimento").AsDate();
+    t.valor = field("valor").AsMoney();
+    t.juros = field("vljuros").AsMoney();
+    t.desconto = field("vldesconto").AsMoney();
+    t.vlpago = field("vlpago").AsMoney();
+    return t;
+}
+
+// ---------------------------------------------------------------- the list's menu
+
+void TfrmBaixaDeTituloAPagar::BaixaParcial1Click()
+{
+    if (!qryDebitosEmAberto->Active() || qryDebitosEmAberto->IsEmpty())
+        return;
+    if (platform::MessageBox(QStringLiteral("Deseja quitar este título parcialmente?"), kWarning,
+                             Icon::Question, Button::Yes | Button::No, Button::None,
+                             this) != Button::Yes)
+        return;
+    PartialPaymentOfTitle partial;
+    partial.coddebito = qryDebitosEmAberto->FieldByName(QStringLiteral("coddebito")).AsInteger();
+    partial.codfornec = qryDebitosEmAberto->FieldByName(QStringLiteral("codfornec")).AsInteger();
+    partial.refreshList = [this] { refreshList(); };
+    platform::OpenWindowWith(windows::TfrmBaixaContasPagarParcial, this, partial);
+}
+
+void TfrmBaixaDeTituloAPagar::BaixarTitulosSelecionados1Click()
+{
+    if (!qryDebitosEmAberto->Active())
+        return;
+    QList<qint64> keys;
+    for (const QVariant &key : DBGrid1->selectedValues(QStringLiteral("coddebito")))
+        keys.append(key.toLongLong());
+    if (keys.size() < 2) {
+        warn(QStringLiteral("Não está selecionado mais de um lançamento para que possamos "
+                            "prosseguir."),
+             Icon::Warning);
+        return;
+    }
+    // The statement names one bound value per title.
+    QStringList names;
+    platform::Query suppliers(this);
+    for (int i = 0; i < keys.size(); ++i)
+        names << QStringLiteral(":k%1").arg(i);
+    suppliers.setSql(QString::fromLatin1(kSuppliersOf).arg(names.join(u", ")));
+    for (int i = 0; i < keys.size(); ++i)
+        suppliers.bind(QStringLiteral("k%1").arg(i), keys.at(i));
+    suppliers.Open();
+    if (suppliers.RecordCount() > 1) {
+        warn(QStringLiteral("Foi selecionado mais de um fonecedor. Não posso permitir a operação"),
+             Icon::Warning);
+        return;
+    }
+    ChequePaymentOfTitles payment;
+    payment.coddebitos = keys;
+    payment.current = qryDebitosEmAberto->FieldByName(QStringLiteral("coddebito")).AsInteger();
+    payment.codfornec = suppliers.FieldByName(QStringLiteral("codfornec")).AsInteger();
+    payment.title = titleInSettlement();
+    payment.refreshList = [this] { refreshList(); };
+    platform::OpenWindowWith(windows::TfrmPagamentoTitulos, this, payment);
+}
+
+TARVELO_REGISTER_WINDOW(TfrmBaixaDeTituloAPagar)

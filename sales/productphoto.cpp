@@ -1,0 +1,19 @@
+#include "sales/productphoto.h"
+
+#include "platform/settings.h"
+
+#include <QLabel>
+#include <QPixmap>
+
+bool showProductPhoto(QLabel *picture, const QString &folder, const QString &reference)
+{
+    QPixmap photo;
+    const bool loaded =
+        (!reference.isEmpty() &&
+         photo.load(platform::windowsPath(folder + reference + QStringLiteral(".jpg")))) ||
+        photo.load(platform::windowsPath(folder + QStringLiteral("logo.jpg")));
+    if (loaded)
+        picture->setPixmap(photo.scaled(picture->size(), Qt::KeepAspectRatio,
+                                        Qt::SmoothTransformation));
+    return loaded;
+}

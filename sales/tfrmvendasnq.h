@@ -1,0 +1,181 @@
+#pragma once
+
+#include "app/tfrmmodelo.h"
+#include "platform/data/datasetmodel.h"
+#include "platform/data/query.h"
+#include "platform/numbers/money.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class TStatusPanels;
+
+// The counter screen on which a seller takes a sales order. The order is in
+// the database from New on: its header row is stored at once and each line
+// the moment it is typed. Save closes it (totals, sale and visit dates, the
+// stock, the pending title of an order already billed); Cancel deletes it and
+// leaves a line in log_sistema. A saved order, or one billed but not yet
+// split, comes back through "Pesquisar" to be changed and saved again.
+class TfrmVendasNQ : public TfrmModelo
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmVendasNQ(QWidget *owner = nullptr);
+
+    // Header buttons.
+    QPushButton *sbNovo = nullptr;
+    QPushButton *sbSalvar = nullptr;
+    QPushButton *sbCancelar = nullptr;
+    QPushButton *sbPesquisar = nullptr;
+    QPushButton *sbExcluirIten = nullptr;
+    QPushButton *sbSair = nullptr;
+    QPushButton *SpeedButton1 = nullptr; // "Etiqueta", hidden
+
+    // The order's header.
+    QLineEdit *edtData = nullptr;
+    QLineEdit *edtVdN = nullptr;
+    QLineEdit *dbedtCodCli = nullptr;
+    QLabel *dbtNomeCliente = nullptr;
+    QLineEdit *dbedtCodFun = nullptr;
+    QLabel *lbnomefunc = nullptr;
+    QLineEdit *edtIndice = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QGroupBox *RGComissao = nullptr;
+    QButtonGroup *RGComissaoItems = nullptr; // 0 "Sim", 1 "Não"
+    QGroupBox *rgBruto = nullptr;
+    QGroupBox *RadioGroup1 = nullptr;
+    QButtonGroup *RadioGroup1Items = nullptr; // "00%", "10%", "15%", "20%"
+
+    // The customer's figures.
+    QGroupBox *GroupBox1 = nullptr;
+    QLabel *lblLimCred = nullptr;
+    QLabel *lblSaldo = nullptr;
+    QLabel *lblTotAberto = nullptr;
+    QLabel *lblAtraso = nullptr;
+    QLabel *lblCompras = nullptr;
+
+    // Line entry.
+    QLineEdit *edtBarras = nullptr;
+    QLineEdit *edtCodProd = nullptr;
+    QLineEdit *edtQt = nullptr;
+    QLineEdit *edtIndiceGr = nullptr;
+    QLineEdit *edtUnit = nullptr;
+    QLineEdit *edtDesc = nullptr;
+    QLineEdit *edtLiquido = nullptr;
+    QLineEdit *edtTotal = nullptr;
+    QLineEdit *edtUn = nullptr;
+    QLabel *dbtNomeProd = nullptr;
+    QPushButton *sbInserir = nullptr;
+    QPushButton *sbAlterar = nullptr;
+    QLabel *Image1 = nullptr;
+    QLabel *lbOrigemFt = nullptr;
+
+    platform::DBGrid *DBGrid1 = nullptr;
+
+    // Totals of the lines.
+    QLabel *lblQtItens = nullptr;
+    QLabel *lblQtPecas = nullptr;
+    QLabel *lblVlBruto = nullptr;
+    QLabel *lblVlDesc = nullptr;
+    QLabel *lblMiudeza = nullptr;
+    QLabel *lblCorrentes = nullptr;
+    QLabel *lblTotal = nullptr;
+
+    TStatusPanels *StatusBar1 = nullptr;
+
+    platform::Query *tblPedido = nullptr;      // the order's header, held in edit
+    platform::Query *qryItensPedido = nullptr; // its lines, following tblPedido
+    platform::Query *qryTotal = nullptr;
+    platform::Query *qryMiudeza = nullptr;
+    platform::Query *qryCorrente = nullptr;
+    platform::Query *qryCount = nullptr;
+    platform::Query *qryCliente = nullptr;
+    platform::Query *qryAtraso = nullptr;
+    platform::Query *qryTotAberto = nullptr;
+    platform::Query *qryCompras = nullptr;
+    platform::Query *qryFuncionario = nullptr;
+    platform::Query *qryParametros = nullptr;
+    platform::Query *qryEmpresa = nullptr;
+
+    // The order in hand (0: none), the customer found and the salesperson.
+    qint64 currentOrder() const { return m_numped; }
+    qint64 currentCustomer() const { return m_codCli; }
+    QString salespersonCode() const { return m_codVendedor; }
+
+    void sbNovoClick();
+    void dbedtCodCliExit();
+    void dbedtCodFunExit();
+    void sbSalvarClick();
+    void sbCancelarClick();
+    void sbPesquisarClick();
+    void sbSairClick();
+    void Memo1DblClick();
+    // The order search's pick: the order comes back into the screen to be
+    // changed. False, with the user told why, when it may not.
+    bool reloadOrder(const QVariant &numped);
+
+protected:
+    void FormKeyDown(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum class Buttons { Opened, New, Saved, Cancelled, Reloaded };
+
+    void createControls();
+    void createDatasets();
+    void layOut();
+    void connectHandlers();
+    void FormCreate();
+
+    void setButtons(Buttons state);
+    void setEntryEnabled(bool on);
+    void resetEntryFields(const QString &quantity, const QString &numbers);
+    void showTotals();
+    void clearTotals();
+    void reopenTotals();
+    void closeTotals();
+    // The open, overdue and purchases figures and the credit still available.
+    void refreshCustomerFigures(qint64 codcli);
+    void warnOverdue();
+    void openOrder(qint64 numped);
+    void reopenParameters();
+    QString parameter(const char *name) const;
+    void loadLogo();
+
+    // The order's row and its pending title, locked until the transaction
+    // the caller runs ends.
+    struct LockedOrder
+    {
+        bool exists = false;
+        bool billed = false;
+        QVariant pendingTitle; // codrec; null when there is none
+    };
+    LockedOrder lockOrder();
+    // Save's writes, in one transaction: all of them, or none when refused
+    // or when the order was closed elsewhere meanwhile.
+    enum class SaveOutcome { Saved, Refused, ClosedElsewhere };
+    SaveOutcome writeSave();
+    void lowerStock(const QVariant &codcli);
+    // Deletes the order and its lines, with whatever else is to be written in
+    // the same transaction; refused for an order billed meanwhile.
+    bool deleteOrder(const std::function<void()> &alsoWrite = {});
+
+    qint64 m_numped = 0;
+    qint64 m_codCli = 0;
+    QString m_codVendedor = QStringLiteral("0");
+    bool m_comissao = false;
+    QList<QWidget *> m_entryFields;
+    QList<QWidget *> m_painted;
+    bool m_inExitStep = false;
+};

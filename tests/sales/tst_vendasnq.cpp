@@ -1,0 +1,701 @@
+#include "tests/support/widgets.h"
+
+#include "app/actionlist.h"
+#include "app/logincontext.h"
+#include "app/shell/commands.h"
+#include "app/statuspanels.h"
+#include "app/tfrmpincipal.h"
+#include "platform/dateedit.h"
+#include "sales/tfrmvendasnq.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScopeGuard>
+
+using platform::Button;
+
+namespace {
+
+const QStringList kHeaderButtons{QStringLiteral("sbNovo"), QStringLiteral("sbSalvar"),
+                                 QStringLiteral("sbCancelar"), QStringLiteral("sbPesquisar"),
+                                 QStringLiteral("sbSair")};
+
+QStringList onButtons(TfrmVendasNQ &w)
+{
+    return enabledButtons(&w, kHeaderButtons);
+}
+
+QStringList names(std::initializer_list<const char *> list)
+{
+    QStringList result;
+    for (const char *n : list)
+        result << QString::fromLatin1(n);
+    return result;
+}
+
+// A line as the line entry stores it, the order's header marked a sale as
+// that entry marks it.
+void storeLine(qint64 numped, int codprod, double qt, double vlliq, double vldesc = 0,
+               int codfunc = 8)
+{
+    tests::exec(QStringLiteral(R"(
+        insert into pedidoitens (numped, codcli, codprod, qt, punit, vldesc, vlliq, vllucro,
+                                 vllucroreal, vlcomissao, codfunc, status, dtpedido)
+        values (?, 0, ?, ?, ?, ?, ?, 0, 0, 0, ?, 'V', '2026-03-16'))"),
+               {numped, codprod, qt, vlliq / qt, vldesc, vlliq, codfunc});
+    tests::exec(QStringLiteral("update pedido set status = 'V' where numped = ?"), {numped});
+}
+
+void typeLines(TfrmVendasNQ &w, std::initializer_list<std::tuple<int, double, double>> lines)
+{
+    for (const auto &[codprod, qt, vlliq] : lines)
+        storeLine(w.currentOrder(), codprod, qt, vlliq);
+    w.qryItensPedido->Refresh();
+}
+
+QString orderRow(qint64 numped)
+{
+    return tests::scalar(QStringLiteral(R"(
+        select concat_ws('|', tipopedido, faturado, Estatistica, VENDABRUTO, codcli, codfunc,
+                         codusur, usuariodig, dtpedido, HrPedido, indice, lote, vltotal,
+                         vlliquido, vldesconto, ifnull(dtfatura, '-'))
+        from pedido where numped = ?)"),
+                         {numped})
+        .toString();
+}
+
+QStringList movements()
+{
+    QStringList rows;
+    QSqlQuery q(tests::TestDatabase::connection().database_());
+    q.exec(QStringLiteral("select concat_ws('|', codprod, qt, tipo, numped, codcli, codusur, "
+                          "usuario, dtmov, hora) from extratoitens order by codextrato"));
+    while (q.next())
+        rows << q.value(0).toString();
+    return rows;
+}
+
+double stockOf(int codprod)
+{
+    return tests::scalar(QStringLiteral("select qtestoque from cadprod where codprod = ?"), {codprod})
+        .toDouble();
+}
+
+void setParameter(const char *column, const QVariant &value)
+{
+    // Column names cannot be bound; these come from the tests themselves.
+    tests::exec(QStringLiteral("update cadparametos set %1 = ?").arg(QLatin1String(column)), {value});
+}
+
+// "Pesquisar", and the order picked in the search; false when the pick left
+// the search open.
+bool reloadThroughSearch(TfrmVendasNQ &w, qint64 numped, bool billed = false)
+{
+    bool closed = false;
+    tests::dialogs().onModal(QStringLiteral("TfrmProcPedVenda"), [&](QDialog *d) {
+        d->show();
+        if (billed)
+            child<QCheckBox>(d, "CheckBox1")->click();
+        auto *grid = child<platform::DBGrid>(d, "DBGrid1");
+        if (!grid->dataset()->Locate(QStringLiteral("numped"), numped))
+            return 0;
+        QTest::keyClick(grid, Qt::Key_Return);
+        closed = !d->isVisible();
+        return 0;
+    });
+    w.sbPesquisarClick();
+    return closed;
+}
+
+} // namespace
+
+class TestVendasNQ : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void abreParado();
+    void cargaNoTituloEnoPedido();
+    void novoGravaOPedidoNaHora();
+    void novoSemConsumidorAvisaECria();
+    void clienteMostraSeusTitulos_data();
+    void clienteMostraSeusTitulos();
+    void clienteNaoEncontradoAbreAProcura();
+    void vendedorDigitado();
+    void salvarBaixaEstoqueConformeParametro_data();
+    void salvarBaixaEstoqueConformeParametro();
+    void totaisComDescontosDiferentes();
+    void salvarSemItensNaoMudaNada();
+    void salvarPedidoQueFicouSemItensOferecerExcluir();
+    void cancelarExcluiEDeixaLog();
+    void cancelarRespondendoNaoNaoFazNada();
+    void recarregarESalvarDeNovoBaixaUmaVez();
+    void pedidoFaturadoSalvoDeNovoCorrigeOTitulo();
+    void pedidoFaturadoEParceladoNaoRecarrega();
+    void pedidoParceladoEnquantoDigitadoNaoSalva();
+    void pesquisaExigeDireitoDeAlteracao();
+    void teclas();
+    void sairCompletaVendedorSoDestePedido();
+    void observacaoSoPerfilAdministrador();
+    void comandoAbreATela();
+};
+
+void TestVendasNQ::init()
+{
+    tests::TestCase::init();
+    tests::truncate({QStringLiteral("pedido"), QStringLiteral("pedidoitens"),
+                     QStringLiteral("log_sistema"), QStringLiteral("extratoitens"),
+                     QStringLiteral("contasreceber"), QStringLiteral("cadcliente"),
+                     QStringLiteral("cadprod"), QStringLiteral("cadfunc")});
+    tests::exec(QStringLiteral(R"(
+        insert into cadfunc (codfunc, nome, recebecomissao, tipovendedor)
+        values (1, 'ADMINISTRADOR', 'N', 'I'), (7, 'MARIA BALCAO', 'S', 'I'),
+               (8, 'PEDRO EXTERNO', 'S', 'E'))"));
+    tests::exec(QStringLiteral("update cadusuario set CodFunc = 7 where codusur = 1"));
+    tests::exec(QStringLiteral(R"(
+        insert into cadcliente (codcli, cliente, fantasia, limcred)
+        values (1, 'CONSUMIDOR', 'CONSUMIDOR', 0), (10, 'JOSÉ D''ÁVILA', 'ZE', 1000),
+               (11, 'ANA LIMA', 'ANA', 1000))"));
+    tests::exec(QStringLiteral(R"(
+        insert into cadprod (codprod, Referencia, descricao, und, revenda, qtestoque, cormiudeza,
+                             punit, excluido, foradelinha)
+        values (1, 'AN0001', 'ANEL DE PRATA', 'UN', 'S', 10, 'M', 50, 'N', 'N'),
+               (2, 'BH0002', 'BANHO DE OURO', 'UN', 'N', 0, 'C', 50, 'N', 'N'),
+               (3, 'PU0003', 'PULSEIRA', 'UN', 'S', 5, 'C', 40, 'N', 'N'))"));
+    tests::exec(QStringLiteral(R"(
+        update cadparametos
+        set VerEstoque = 'S', LancContReceberPedido = 'N', VendeCliAtraso = 'S',
+            CodCliConsumidor = 1, vlourocompra = 250.5, fotos = '')"));
+    CurrentLogin = QStringLiteral("JOAO");
+    CurrentUserCode = QStringLiteral("1");
+    CurrentAlteraJuros = QStringLiteral("S");
+    CurrentProfileCode = QStringLiteral("1");
+    CodLoteAtual = QStringLiteral("0");
+    NomeLoteAtual.clear();
+    CodFuncLoteAtual = QStringLiteral("0");
+    BaixaEstoqueVenda.clear();
+    LiberaPrecoVenda.clear();
+}
+
+void TestVendasNQ::cleanup()
+{
+    ClearLoginContext();
+    tests::TestCase::cleanup();
+}
+
+void TestVendasNQ::abreParado()
+{
+    TfrmVendasNQ w;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Vendas"));
+    QCOMPARE(onButtons(w), names({"sbNovo", "sbPesquisar", "sbSair"}));
+    QVERIFY(!w.dbedtCodCli->isEnabled());
+    QVERIFY(!w.edtCodProd->isEnabled());
+    QVERIFY(!w.Memo1->isEnabled());
+    QVERIFY(w.SpeedButton1->isHidden());
+    QVERIFY(w.findChild<QRadioButton *>(QStringLiteral("RGComissao1"))->isChecked());
+    QVERIFY(w.findChild<QRadioButton *>(QStringLiteral("RadioGroup10"))->isChecked());
+    QCOMPARE(w.lblSaldo->text(), QStringLiteral("0,00"));
+    QCOMPARE(w.StatusBar1->panelText(1), QStringLiteral(" Hoje é segunda-feira , 16 de março de 2026"));
+    QCOMPARE(w.StatusBar1->panelText(2), QStringLiteral(" Usuário: JOAO"));
+    QCOMPARE(BaixaEstoqueVenda, QStringLiteral("S"));
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 0);
+}
+
+void TestVendasNQ::cargaNoTituloEnoPedido()
+{
+    CodLoteAtual = QStringLiteral("3");
+    NomeLoteAtual = QStringLiteral("ROTA NORTE");
+    TfrmVendasNQ w;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Venda de Produtos do Carregamento: 3 - ROTA NORTE"));
+    w.sbNovo->click();
+    QCOMPARE(tests::scalar(QStringLiteral("select lote from pedido where numped = ?"),
+                           {w.currentOrder()})
+                 .toInt(),
+             3);
+}
+
+void TestVendasNQ::novoGravaOPedidoNaHora()
+{
+    TfrmVendasNQ w;
+    w.sbNovo->click();
+    const qint64 numped = w.currentOrder();
+    QVERIFY(numped > 0);
+    QCOMPARE(orderRow(numped),
+             QStringLiteral("V|N|S|N|0|7|1|JOAO|2026-03-16|10:30:00|250.5|0|-"));
+    QCOMPARE(onButtons(w), names({"sbSalvar", "sbCancelar"}));
+    QCOMPARE(w.edtVdN->text(), QString::number(numped));
+    QCOMPARE(w.edtData->text(), QStringLiteral("16/03/2026"));
+    QCOMPARE(w.edtIndice->text(), QStringLiteral("250,50"));
+    QCOMPARE(w.lbnomefunc->text(), QStringLiteral("MARIA BALCAO"));
+    QCOMPARE(w.lblTotal->text(), QStringLiteral("0,00"));
+    for (QWidget *field : {static_cast<QWidget *>(w.dbedtCodCli), static_cast<QWidget *>(w.dbedtCodFun),
+                           static_cast<QWidget *>(w.Memo1), static_cast<QWidget *>(w.edtCodProd)})
+        QVERIFY2(field->isEnabled(), qPrintable(field->objectName()));
+    QVERIFY(w.qryItensPedido->Active());
+    QVERIFY(w.qryItensPedido->IsEmpty());
+    QCOMPARE(w.tblPedido->State(), platform::DatasetState::Edit);
+}
+
+void TestVendasNQ::novoSemConsumidorAvisaECria()
+{
+    setParameter("CodCliConsumidor", 999);
+    TfrmVendasNQ w;
+    tests::dialogs().answer(Button::Ok);
+    w.sbNovo->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("Você deve selecionar algum cliente antes de prosseguir")});
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 1);
+}
+
+void TestVendasNQ::clienteMostraSeusTitulos_data()
+{
+    QTest::addColumn<QString>("vendeAtrasado");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("saves");
+    QTest::newRow("vende_a_quem_esta_em_atraso") << "S" << QStringList() << true;
+    QTest::newRow("recusa_quem_esta_em_atraso")
+        << "N" << QStringList{QStringLiteral("Este cliente está em atraso.")} << false;
+}
+
+void TestVendasNQ::clienteMostraSeusTitulos()
+{
+    QFETCH(QString, vendeAtrasado);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, saves);
+    setParameter("VendeCliAtraso", vendeAtrasado);
+    // Past due and open, open not yet due, settled, and a pending title
+    // without a species (not a title of the customer's account yet).
+    tests::exec(QStringLiteral(R"(
+        insert into contasreceber (codcli, parcela, vlliq, dtvencimento, dtquitacao, moeda)
+        values (11, '1', 300, '2026-03-01', null, 2), (11, '2', 200, '2026-04-01', null, 2),
+               (11, '1', 100, '2026-02-01', '2026-02-01', 1), (11, '0', 999, null, null, null))"));
+    TfrmVendasNQ w;
+    w.sbNovo->click();
+    type(w.dbedtCodCli, QStringLiteral("11"));
+    for (int i = 0; i < boxes.size(); ++i)
+        tests::dialogs().answer(Button::Ok);
+    w.dbedtCodCliExit();
+    QCOMPARE(tests::dialogs().takeTexts(), boxes);
+    QCOMPARE(w.currentCustomer(), 11);
+    QCOMPARE(w.dbtNomeCliente->text(), QStringLiteral("ANA LIMA"));
+    QCOMPARE(w.lblLimCred->text(), QStringLiteral("1.000,00"));
+    QCOMPARE(w.lblTotAberto->text(), QStringLiteral("500,00"));
+    QCOMPARE(w.lblAtraso->text(), QStringLiteral("300,00"));
+    QCOMPARE(w.lblCompras->text(), QStringLiteral("600,00"));
+    QCOMPARE(w.lblSaldo->text(), QStringLiteral("500,00"));
+    QCOMPARE(w.sbSalvar->isEnabled(), saves);
+    QCOMPARE(w.sbInserir->isEnabled(), saves);
+}
+
+void TestVendasNQ::clienteNaoEncontradoAbreAProcura()
+{
+    TfrmVendasNQ w;
+    w.sbNovo->click();
+    type(w.dbedtCodCli, QStringLiteral("99"));
+    QStringList listed;
+    tests::dialogs().onModal(QStringLiteral("TfrmProcClienteVenda"), [&](QDialog *d) {
+        auto *edit = child<QLineEdit>(d, "Edit1");
+        type(edit, QStringLiteral("vila"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        auto *grid = child<platform::DBGrid>(d, "DBGrid1");
+        listed = gridRows(grid);
+        QTest::keyClick(grid, Qt::Key_Return);
+        return 0;
+    });
+    w.dbedtCodCliExit();
+    QCOMPARE(listed.size(), 1);
+    QVERIFY(listed.first().startsWith(QStringLiteral("10|JOSÉ D'ÁVILA|ZE|")));
+    QCOMPARE(w.dbedtCodCli->text(), QStringLiteral("10"));
+    QCOMPARE(w.tblPedido->FieldByName(QStringLiteral("codcli")).AsInteger(), 10);
+    QCOMPARE(w.currentCustomer(), 10);
+    QCOMPARE(w.dbtNomeCliente->text(), QStringLiteral("JOSÉ D'ÁVILA"));
+    QCOMPARE(w.lblSaldo->text(), QStringLiteral("1.000,00"));
+}
+
+void TestVendasNQ::vendedorDigitado()
+{
+    TfrmVendasNQ w;
+    w.sbNovo->click();
+    type(w.dbedtCodFun, QStringLiteral("8"));
+    w.dbedtCodFunExit();
+    QCOMPARE(w.lbnomefunc->text(), QStringLiteral("PEDRO EXTERNO"));
+    type(w.dbedtCodFun, QStringLiteral("55"));
+    w.dbedtCodFunExit();
+    QCOMPARE(w.lbnomefunc->text(), QString());
+}
+
+void TestVendasNQ::salvarBaixaEstoqueConformeParametro_data()
+{
+    QTest::addColumn<QString>("verEstoque");
+    QTest::addColumn<double>("anel");
+    QTest::addColumn<QStringList>("extrato");
+    QTest::newRow("estoque_baixado_na_venda")
+        << "S" << 8.0
+        << QStringList{QStringLiteral("1|2|PN|1|10|1|JOAO|2026-03-16|10:30:00"),
+                       QStringLiteral("2|1|PN|1|10|1|JOAO|2026-03-16|10:30:00")};
+    QTest::newRow("estoque_baixado_no_caixa") << "N" << 10.0 << QStringList();
+}
+
+// New -> customer -> salesperson -> lines -> Save.
+void TestVendasNQ::salvarBaixaEstoqueConformeParametro()
+{
+    QFETCH(QString, verEstoque);
+    QFETCH(double, anel);
+    QFETCH(QStringList, extrato);
+    setParameter("VerEstoque", verEstoque);
+    TfrmVendasNQ w;
+    w.sbNovo->click();
+    type(w.dbedtCodCli, QStringLiteral("10"));
+    w.dbedtCodCliExit();
+    type(w.dbedtCodFun, QStringLiteral("8"));
+    w.dbedtCodFunExit();
+    typeLines(w, {{1, 2, 100}, {2, 1, 50}});
+    w.sbSalvarClick();
+
+    QCOMPARE(w.currentOrder(), 1);
+    QCOMPARE(orderRow(1),
+             QStringLiteral("V|N|S|N|10|8|1|JOAO|2026-03-16|10:30:00|250.5|0|150|150|0|-"));
+    QCOMPARE(stockOf(1), anel);
+    QCOMPARE(stockOf(2), 0.0);
+    QCOMPARE(movements(), extrato);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadprod where DTULTVENDA = "
+                                          "'2026-03-16'"))
+                 .toInt(),
+             2);
+    QCOMPARE(tests::scalar(QStringLiteral("select dtultvisita from cadcliente where codcli = 10"))
+                 .toDate(),
+             tests::kNow.date());
+    QCOMPARE(onButtons(w), names({"sbNovo", "sbSair"}));
+    QVERIFY(!w.dbedtCodCli->isEnabled());
+    QVERIFY(!w.edtCodProd->isEnabled());
+    QCOMPARE(w.lblTotal->text(), QStringLiteral("150,00"));
+    QCOMPARE(w.lblMiudeza->text(), QStringLiteral("100,00"));
+    QCOMPARE(w.lblCorrentes->text(), QStringLiteral("50,00"));
+    QCOMPARE(w.lblQtItens->text(), QStringLiteral("2"));
+    QCOMPARE(w.lblQtPecas->text(), QStringLiteral("3,00"));
+    QCOMPARE(w.tblPedido->State(), platform::DatasetState::Browse);
+}
+
+// Each line's discount is undone with its own percent, on a new order and on
+// one reloaded alike.
+void TestVendasNQ::totaisComDescontosDiferentes()
+{
+    TfrmVendasNQ w;
+    w.sbNovo->click();
+    type(w.dbedtCodCli, QStringLiteral("10"));
+    storeLine(w.currentOrder(), 1, 1, 90, 10);
+    storeLine(w.currentOrder(), 3, 2, 160, 20);
+    w.qryItensPedido->Refresh();
+    w.sbSalvarClick();
+    QCOMPARE(w.lblVlBruto->text(), QStringLiteral("300,00"));
+    QCOMPARE(w.lblVlDesc->text(), QStringLiteral("50,00"));
+    QCOMPARE(w.lblTotal->text(), QStringLiteral("250,00"));
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', vltotal, vlliquido, vldesconto) "
+                                          "from pedido"))
+                 .toString(),
+             QStringLiteral("250|250|0"));
+    QVERIFY(reloadThroughSearch(w, w.currentOrder()));
+    QCOMPARE(w.lblVlBruto->text(), QStringLiteral("300,00"));
+    QCOMPARE(w.lblVlDesc->text(), QStringLiteral("50,00"));
+    QCOMPARE(gridRows(w.DBGrid1),
+             (QStringList{QStringLiteral("1|AN0001|ANEL DE PRATA|UN|1,000||90,000|10,00|90,000|90,00"),
+                          QStringLiteral("2|PU0003|PULSEIRA|UN|2,000||80,000|20,00||160,00")}));
+}
+
+void TestVendasNQ::salvarSemItensNaoMudaNada()
+{
+    TfrmVendasNQ w;
+    w.sbNovo->click();
+    type(w.dbedtCodCli, QStringLiteral("10"));
+    w.dbedtCodCliExit();
+    const QString before = orderRow(w.currentOrder());
+    tests::dialogs().answer(Button::Ok);
+    w.sbSalvarClick();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Não há itens neste pedido")});
+    QCOMPARE(orderRow(w.currentOrder()), before);
+    QCOMPARE(onButtons(w), names({"sbSalvar", "sbCancelar"}));
+}
+
+void TestVendasNQ::salvarPedidoQueFicouSemItensOferecerExcluir()
+{
+    TfrmVendasNQ w;
+    w.sbNovo->click();
+    typeLines(w, {{1, 1, 50}});
+    // Deleted behind the list's back.
+    tests::exec(QStringLiteral("delete from pedidoitens"));
+    tests::dialogs().answer(Button::Yes);
+    w.sbSalvarClick();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("Este pedido não contém itens digitados. Deseja excluí-lo?")});
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 0);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from log_sistema")).toInt(), 0);
+    QCOMPARE(onButtons(w), names({"sbNovo", "sbPesquisar", "sbSair"}));
+    QCOMPARE(w.lblTotal->text(), QStringLiteral("0,00"));
+}
+
+void TestVendasNQ::cancelarExcluiEDeixaLog()
+{
+    TfrmVendasNQ w;
+    w.sbNovo->click();
+    // The customer typed, not yet stored on the order.
+    type(w.dbedtCodCli, QStringLiteral("10"));
+    w.dbedtCodCliExit();
+    typeLines(w, {{1, 2, 1000}, {3, 1, 234.5}});
+    const qint64 numped = w.currentOrder();
+    tests::dialogs().answer(Button::Yes);
+    w.sbCancelarClick();
+    const QList<tests::RecordedDialog> shown = tests::dialogs().take();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("Deseja cancelar esse pedido?"));
+    QCOMPARE(shown[0].title, QStringLiteral("Pergunta"));
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 0);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedidoitens")).toInt(), 0);
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', numped, log, data, hora) "
+                                          "from log_sistema"))
+                 .toString(),
+             QStringLiteral("%1|Pedido excluído pelo usuário: JOAO. Esse pedido pertencia ao "
+                            "cliente JOSE D AVILA e era no valor de R$ 1.234,50 foi feito na "
+                            "rotina de pedido de vendas, o usuario clicou em cancelar|2026-03-16|"
+                            "10:30:00")
+                 .arg(numped));
+    QCOMPARE(stockOf(1), 10.0);
+    QVERIFY(movements().isEmpty());
+    QCOMPARE(onButtons(w), names({"sbNovo", "sbPesquisar", "sbSair"}));
+    QVERIFY(!w.dbedtCodCli->isEnabled());
+    QCOMPARE(w.edtQt->text(), QStringLiteral("0,0"));
+    QCOMPARE(w.lblTotal->text(), QStringLiteral("0,00"));
+}
+
+void TestVendasNQ::cancelarRespondendoNaoNaoFazNada()
+{
+    TfrmVendasNQ w;
+    w.sbNovo->click();
+    typeLines(w, {{1, 1, 50}});
+    tests::dialogs().answer(Button::No);
+    w.sbCancelarClick();
+    tests::dialogs().take();
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 1);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from log_sistema")).toInt(), 0);
+    QCOMPARE(onButtons(w), names({"sbSalvar", "sbCancelar"}));
+}
+
+void TestVendasNQ::recarregarESalvarDeNovoBaixaUmaVez()
+{
+    TfrmVendasNQ w;
+    w.sbNovo->click();
+    type(w.dbedtCodCli, QStringLiteral("10"));
+    w.dbedtCodCliExit();
+    typeLines(w, {{1, 2, 100}, {3, 1, 40}});
+    w.sbSalvarClick();
+    const qint64 numped = w.currentOrder();
+    QCOMPARE(stockOf(1), 8.0);
+    QCOMPARE(stockOf(3), 4.0);
+
+    QVERIFY(reloadThroughSearch(w, numped));
+    QCOMPARE(onButtons(w), names({"sbSalvar", "sbPesquisar"}));
+    QCOMPARE(w.edtCodProd->text(), QStringLiteral("BR0005"));
+    QCOMPARE(w.edtVdN->text(), QString::number(numped));
+    QCOMPARE(w.dbtNomeCliente->text(), QStringLiteral("JOSÉ D'ÁVILA"));
+    QCOMPARE(w.qryItensPedido->RecordCount(), 2);
+    QCOMPARE(w.lblTotal->text(), QStringLiteral("140,00"));
+    QVERIFY(w.edtQt->isEnabled());
+    QVERIFY(!w.edtUnit->isEnabled());
+    QVERIFY(!w.Memo1->isEnabled());
+    w.sbSalvarClick();
+    QCOMPARE(stockOf(1), 8.0);
+    QCOMPARE(stockOf(3), 4.0);
+    QCOMPARE(movements().size(), 2);
+
+    // Changed on the reloaded order: only the difference moves.
+    QVERIFY(reloadThroughSearch(w, numped));
+    tests::exec(QStringLiteral("update pedidoitens set qt = 3, vlliq = 150 where codprod = 1"));
+    tests::exec(QStringLiteral("delete from pedidoitens where codprod = 3"));
+    w.qryItensPedido->Refresh();
+    w.sbSalvarClick();
+    QCOMPARE(stockOf(1), 7.0);
+    QCOMPARE(stockOf(3), 5.0);
+    QCOMPARE(movements().mid(2),
+             (QStringList{QStringLiteral("1|1|PN|%1|10|1|JOAO|2026-03-16|10:30:00").arg(numped),
+                          QStringLiteral("3|-1|EN|%1|10|1|JOAO|2026-03-16|10:30:00").arg(numped)}));
+    QCOMPARE(tests::scalar(QStringLiteral("select vlliquido from pedido")).toDouble(), 150.0);
+}
+
+void TestVendasNQ::pedidoFaturadoSalvoDeNovoCorrigeOTitulo()
+{
+    TfrmVendasNQ w;
+    w.sbNovo->click();
+    type(w.dbedtCodCli, QStringLiteral("10"));
+    w.dbedtCodCliExit();
+    typeLines(w, {{1, 2, 100}, {3, 1, 50}});
+    w.sbSalvarClick();
+    const qint64 numped = w.currentOrder();
+    // Billed at the cash desk: the pending title, and an installment of
+    // another order that must not move.
+    tests::exec(QStringLiteral("update pedido set dtfatura = '2026-03-16' where numped = ?"), {numped});
+    tests::exec(QStringLiteral(R"(
+        insert into contasreceber (numped, parcela, codcli, vlliq, acertado, moeda)
+        values (?, '0', 10, 150, 'N', null), (?, '1', 10, 150, 'S', 2))"),
+                {numped, numped + 1});
+
+    QVERIFY(reloadThroughSearch(w, numped, true));
+    QCOMPARE(w.edtData->text(), QStringLiteral("16/03/2026"));
+    tests::exec(QStringLiteral("update pedidoitens set vlliq = 80 where codprod = 3"));
+    w.qryItensPedido->Refresh();
+    w.sbSalvarClick();
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(vlliq order by parcela) "
+                                          "from contasreceber"))
+                 .toString(),
+             QStringLiteral("180,150"));
+    QCOMPARE(tests::scalar(QStringLiteral("select vlliquido from pedido")).toDouble(), 180.0);
+    QCOMPARE(movements().size(), 2);
+}
+
+void TestVendasNQ::pedidoFaturadoEParceladoNaoRecarrega()
+{
+    TfrmVendasNQ w;
+    w.sbNovo->click();
+    type(w.dbedtCodCli, QStringLiteral("10"));
+    w.dbedtCodCliExit();
+    typeLines(w, {{1, 2, 100}});
+    w.sbSalvarClick();
+    const qint64 numped = w.currentOrder();
+    // Split: the installments stand in place of the pending title.
+    tests::exec(QStringLiteral("update pedido set dtfatura = '2026-03-16' where numped = ?"), {numped});
+    tests::exec(QStringLiteral("insert into contasreceber (numped, parcela, codcli, vlliq, acertado, "
+                               "moeda) values (?, '1', 10, 100, 'S', 2)"),
+                {numped});
+    tests::dialogs().answer(Button::Ok);
+    QVERIFY(!reloadThroughSearch(w, numped, true));
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Não posso alterar esse pedido")});
+    QCOMPARE(onButtons(w), names({"sbNovo", "sbSair"}));
+}
+
+void TestVendasNQ::pedidoParceladoEnquantoDigitadoNaoSalva()
+{
+    TfrmVendasNQ w;
+    w.sbNovo->click();
+    typeLines(w, {{1, 2, 100}});
+    // Billed and split at the cash desk while still on this screen.
+    tests::exec(QStringLiteral("update pedido set dtfatura = '2026-03-16'"));
+    tests::dialogs().answer(Button::Ok);
+    w.sbSalvarClick();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Não posso alterar esse pedido")});
+    QCOMPARE(tests::scalar(QStringLiteral("select ifnull(vltotal, '-') from pedido")).toString(),
+             QStringLiteral("-"));
+    QCOMPARE(stockOf(1), 10.0);
+    // The order is closed elsewhere: the screen lets it go.
+    QCOMPARE(onButtons(w), names({"sbNovo", "sbSair"}));
+}
+
+void TestVendasNQ::pesquisaExigeDireitoDeAlteracao()
+{
+    CurrentAlteraJuros = QStringLiteral("N");
+    TfrmVendasNQ w;
+    tests::dialogs().answer(Button::Ok);
+    w.sbPesquisarClick();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("Seu usuário não tem direito de alteração")});
+}
+
+void TestVendasNQ::teclas()
+{
+    TfrmVendasNQ w;
+    QTest::keyClick(&w, Qt::Key_F1);
+    QCOMPARE(onButtons(w), names({"sbSalvar", "sbCancelar"}));
+    type(w.dbedtCodCli, QStringLiteral("10"));
+    typeLines(w, {{1, 1, 50}});
+    QTest::keyClick(&w, Qt::Key_F5); // the caption says F5; only F3 saves
+    QCOMPARE(onButtons(w), names({"sbSalvar", "sbCancelar"}));
+    QTest::keyClick(&w, Qt::Key_F3);
+    QCOMPARE(onButtons(w), names({"sbNovo", "sbSair"}));
+    QCOMPARE(tests::scalar(QStringLiteral("select vltotal from pedido")).toDouble(), 50.0);
+
+    // Reloaded: F3 saves, then opens the search.
+    QVERIFY(reloadThroughSearch(w, w.currentOrder()));
+    tests::exec(QStringLiteral("update pedidoitens set vlliq = 60"));
+    w.qryItensPedido->Refresh();
+    tests::dialogs().onModal(QStringLiteral("TfrmProcPedVenda"), [](QDialog *) { return 0; });
+    QTest::keyClick(&w, Qt::Key_F3);
+    QCOMPARE(tests::scalar(QStringLiteral("select vltotal from pedido")).toDouble(), 60.0);
+
+    w.show();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+}
+
+void TestVendasNQ::sairCompletaVendedorSoDestePedido()
+{
+    // Another order without a salesperson, typed by the same user.
+    tests::exec(QStringLiteral("insert into pedido (numped, codusur, codfunc, tipopedido) "
+                               "values (500, '1', 0, 'V')"));
+    storeLine(500, 1, 1, 10, 0, 0);
+    TfrmVendasNQ w;
+    w.sbNovo->click();
+    type(w.dbedtCodFun, QStringLiteral("0"));
+    storeLine(w.currentOrder(), 1, 1, 50, 0, 0);
+    storeLine(w.currentOrder(), 3, 1, 40, 0, 9);
+    w.qryItensPedido->Refresh();
+    w.sbSalvarClick();
+    QCOMPARE(tests::scalar(QStringLiteral("select codfunc from pedido where numped = ?"),
+                           {w.currentOrder()})
+                 .toInt(),
+             0);
+    w.sbSairClick();
+    QCOMPARE(tests::scalar(QStringLiteral("select codfunc from pedido where numped = ?"),
+                           {w.currentOrder()})
+                 .toInt(),
+             7);
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(codfunc order by coditem) from "
+                                          "pedidoitens where numped = ?"),
+                           {w.currentOrder()})
+                 .toString(),
+             QStringLiteral("7,9"));
+    QCOMPARE(tests::scalar(QStringLiteral("select codfunc from pedido where numped = 500")).toInt(), 0);
+    QCOMPARE(tests::scalar(QStringLiteral("select codfunc from pedidoitens where numped = 500")).toInt(),
+             0);
+}
+
+void TestVendasNQ::observacaoSoPerfilAdministrador()
+{
+    TfrmVendasNQ w;
+    w.show();
+    QVERIFY(!w.Memo1->isEnabled());
+    CurrentProfileCode = QStringLiteral("2");
+    QTest::mouseDClick(w.Memo1->viewport(), Qt::LeftButton);
+    QVERIFY(!w.Memo1->isEnabled());
+    CurrentProfileCode = QStringLiteral("1");
+    QTest::mouseDClick(w.Memo1->viewport(), Qt::LeftButton);
+    QVERIFY(w.Memo1->isEnabled());
+}
+
+void TestVendasNQ::comandoAbreATela()
+{
+    QWidget owner;
+    platform::Query parameters(nullptr);
+    parameters.setSql(QStringLiteral("select * from cadparametos"));
+    platform::Query rights(nullptr);
+    rights.setSql(QStringLiteral("select * from cadusuario, cadperfil where cadusuario.perfil = "
+                                 "cadperfil.codperfil and cadusuario.codusur = 1"));
+    rights.Open();
+    TActionList list;
+    shell::defineCommands(list, {&owner, &parameters, &rights});
+    list.updateAll();
+    QAction *action = list.find(QStringLiteral("OpVendaProdutos"));
+    QVERIFY(action->isEnabled());
+    QString opened;
+    tests::dialogs().onModal(QStringLiteral("TfrmVendasNQ"), [&](QDialog *d) {
+        opened = d->windowTitle();
+        return 0;
+    });
+    action->trigger();
+    QCOMPARE(opened, QStringLiteral("Vendas"));
+}
+
+TARVELO_TEST_MAIN(TestVendasNQ)
+#include "tst_vendasnq.moc"
