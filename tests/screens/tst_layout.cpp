@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -63,7 +64,7 @@ QString report(const QString &window, const QStringList &problems)
 
 // A window laid out by hand the way the screens must not be: fields lower than
 // their text, a caption cut, a radio group squashed to a line, two labels on
-// one spot.
+// one spot, a memo lower than a line.
 class SquashedWindow : public QDialog
 {
 public:
@@ -79,6 +80,9 @@ public:
         first->setGeometry(10, 80, 100, 20);
         auto *second = new QLabel(QStringLiteral("Mão de Obra (R$):"), this);
         second->setGeometry(10, 85, 120, 20);
+        auto *memo = new QPlainTextEdit(this);
+        memo->setObjectName(QStringLiteral("memObs"));
+        memo->setGeometry(10, 140, 200, 12);
     }
 };
 
@@ -194,6 +198,7 @@ void TestLayout::squashedWindowIsFound()
              qPrintable(problems));
     QVERIFY2(problems.contains(u"QLabel \"Compra (R$):\" sobre QLabel \"Mão de Obra (R$):\""),
              qPrintable(problems));
+    QVERIFY2(problems.contains(u"QPlainTextEdit memObs: menor que o mínimo"), qPrintable(problems));
 }
 
 TARVELO_TEST_MAIN(TestLayout)

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -155,6 +157,34 @@ int comboNeed(const QComboBox *c)
     return c->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, c).width();
 }
 
+// A list, memo or grid shows at least two lines of its text (a grid, its
+// heading and one row), and a scroll bar it shows has room for both arrows and
+// its slider. A list sized to hold all it has needs no more.
+QSize scrollAreaNeed(const QAbstractScrollArea *area)
+{
+    const int frame = 2 * area->frameWidth();
+    const QScrollBar *vbar = area->verticalScrollBar();
+    const QScrollBar *hbar = area->horizontalScrollBar();
+    const bool vshown = vbar->isVisible();
+    const bool hshown = hbar->isVisible();
+    int height = 2 * area->fontMetrics().lineSpacing();
+    if (auto *table = qobject_cast<const QTableView *>(area)) {
+        height = table->verticalHeader()->defaultSectionSize();
+        if (table->horizontalHeader()->isVisible())
+            height += table->horizontalHeader()->height();
+    }
+    if (hshown)
+        height += hbar->height();
+    if (vshown)
+        height = std::max(height, vbar->minimumSizeHint().height());
+    int width = 4 * area->fontMetrics().averageCharWidth();
+    if (vshown)
+        width += vbar->width();
+    if (hshown)
+        width = std::max(width, hbar->minimumSizeHint().width());
+    return {width + frame, height + frame};
+}
+
 void checkSize(QWidget *w, const QString &name, QStringList &problems)
 {
     const QSize size = w->size();
@@ -216,9 +246,14 @@ void checkSize(QWidget *w, const QString &name, QStringList &problems)
     // A grid's heading row is as low as its text.
     if (qobject_cast<QHeaderView *>(w))
         return;
-    if (qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QAbstractScrollArea *>(w)) {
-        const QSize need = w->minimumSizeHint().expandedTo(
-            QSize(0, qobject_cast<QAbstractSpinBox *>(w) ? w->sizeHint().height() : 0));
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(w)) {
+        const QSize need = scrollAreaNeed(area);
+        if (size.width() < need.width() || size.height() < need.height())
+            tooSmall(QStringLiteral("menor que o mínimo"), need);
+        return;
+    }
+    if (qobject_cast<QAbstractSpinBox *>(w)) {
+        const QSize need(w->minimumSizeHint().width(), w->sizeHint().height());
         if (size.width() < need.width() || size.height() < need.height())
             tooSmall(QStringLiteral("menor que o mínimo"), need);
     }
