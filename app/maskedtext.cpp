@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTimer>
 
 QString digitsOf(const QString &text)
@@ -83,6 +84,13 @@ public:
         if (event->type() == QEvent::FocusIn)
             // After the click that brought the focus has placed the cursor.
             QTimer::singleShot(0, this, &DigitMaskTyping::entered);
+        // A click into the field that already has the focus (back from a box,
+        // say) places the cursor among the starting zeros: what is typed
+        // replaces them all, as when the field was entered.
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
+            !m_edit->hasSelectedText() && onlyZeros())
+            QTimer::singleShot(0, this, &DigitMaskTyping::entered);
         return false;
     }
 
@@ -108,12 +116,17 @@ private:
     {
         if (!m_edit->hasFocus())
             return;
-        const QString digits = digitsOf(m_edit->text());
         // Only the starting zeros, or nothing: what is typed replaces it all.
-        if (digits.count(u'0') == digits.size())
+        if (onlyZeros())
             m_edit->selectAll();
-        else if (digits.size() < m_room)
+        else if (digitsOf(m_edit->text()).size() < m_room)
             m_edit->setCursorPosition(int(m_edit->text().size()));
+    }
+
+    bool onlyZeros() const
+    {
+        const QString digits = digitsOf(m_edit->text());
+        return digits.count(u'0') == digits.size();
     }
 
     QLineEdit *m_edit;

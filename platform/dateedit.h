@@ -26,6 +26,11 @@ protected:
     // Coming into the field puts the cursor on its first blank, where the
     // next digit goes.
     void focusInEvent(QFocusEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    // The cursor on the first blank (only when it stands beyond it).
+    void toFirstBlank(bool onlyBeyond);
 };
 
 } // namespace platform

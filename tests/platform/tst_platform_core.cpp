@@ -1,11 +1,13 @@
 #include "tests/support/testsupport.h"
 
 #include "platform/connection.h"
+#include "platform/dateedit.h"
 #include "platform/settings.h"
 #include "platform/sqlscript.h"
 #include "platform/textfile.h"
 #include "platform/windowregistry.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QLineEdit>
@@ -62,6 +64,8 @@ private Q_SLOTS:
     void registryRefusesSecondWindowOfOneName();
     void windowTakesTypedValuesFromItsOpener();
     void qtOwnTextsInPortuguese();
+    void dateFieldTypesFromItsFirstBlank_data();
+    void dateFieldTypesFromItsFirstBlank();
 };
 
 void TestPlatformCore::splitSqlScript_data()
@@ -243,6 +247,46 @@ void TestPlatformCore::qtOwnTextsInPortuguese()
     QCOMPARE(print.windowTitle(), QStringLiteral("Imprimir"));
     QCOMPARE(calendar.locale().monthName(12), QStringLiteral("dezembro"));
     QCOMPARE(calendar.locale().dayName(1, QLocale::ShortFormat), QStringLiteral("seg."));
+}
+
+void TestPlatformCore::dateFieldTypesFromItsFirstBlank_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<bool>("focusedBefore"); // the click comes into a field that has the focus
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("vazio") << QString() << false << "15051990" << "15/05/1990";
+    QTest::newRow("vazio_com_foco") << QString() << true << "15051990" << "15/05/1990";
+    QTest::newRow("meio_digitado") << "1505" << false << "1990" << "15/05/1990";
+    QTest::newRow("meio_digitado_com_foco") << "1505" << true << "1990" << "15/05/1990";
+}
+
+// A click at the far end of a date field and the digits typed go on from its
+// first blank, whether the click brings the focus or the field had it.
+void TestPlatformCore::dateFieldTypesFromItsFirstBlank()
+{
+    QFETCH(QString, start);
+    QFETCH(bool, focusedBefore);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QDialog window;
+    auto *other = new QLineEdit(&window);
+    auto *date = new platform::DateEdit(&window);
+    date->move(0, 40);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    date->setText(start);
+    other->setFocus();
+    const auto click = [date] {
+        QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 4, date->height() / 2));
+        QCoreApplication::processEvents();
+    };
+    if (focusedBefore)
+        click();
+    click();
+    QTest::keyClicks(date, keys);
+    QCOMPARE(date->displayText(), shown);
 }
 
 TARVELO_TEST_MAIN(TestPlatformCore)

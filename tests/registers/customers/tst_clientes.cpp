@@ -192,6 +192,10 @@ void TestClientes::camposComMascaraDigitadosAposUmClique()
     w.edtTel3->setFocus();
     // Back into the half-typed field: the cursor goes after its last digit.
     clickAndType(w.edtTel2, 4, QStringLiteral("998877"));
+    // A second click into the field that has the focus, as after a box: the
+    // zeros are replaced all the same.
+    clickAndType(w.edtTel3, 4, {});
+    clickAndType(w.edtTel3, w.edtTel3->width() / 2, QStringLiteral("8531112222"));
     clickAndType(w.edtDtNascimento, 4, QStringLiteral("15051990"));
     QCOMPARE(w.edtDtNascimento->text(), QStringLiteral("15/05/1990"));
     // A digit typed into a full field takes the place of the one after the cursor.
@@ -203,7 +207,7 @@ void TestClientes::camposComMascaraDigitadosAposUmClique()
     QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', tel1, tel2, tel3, dtnascimento) "
                                           "from cadcliente"))
                  .toString(),
-             QStringLiteral("(95)3222-1111|(85)9999-8877|(00)0000-0000|1990-05-15"));
+             QStringLiteral("(95)3222-1111|(85)9999-8877|(85)3111-2222|1990-05-15"));
 }
 
 void TestClientes::semNavegadorAvisa()
