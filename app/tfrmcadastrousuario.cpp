@@ -72,6 +72,20 @@ TfrmCadastroUsuario::TfrmCadastroUsuario(QWidget *owner) : RegisterWindow(owner,
     qryReparticao = dataset(QStringLiteral("qryReparticao"), QString::fromLatin1(kStages));
     qryCaixa = dataset(QStringLiteral("qryCaixa"), QString::fromLatin1(kCashBox));
 
+    createFields();
+    createRights();
+    createAuxiliaryMenu();
+    layOut();
+    connectHandlers();
+    FormCreate();
+    qryPerfil->Open();
+    qryFunc->Open();
+    qryReparticao->Open();
+    showDetails();
+}
+
+void TfrmCadastroUsuario::createFields()
+{
     declareFields({{&lblCodigo, "lblCodigo", "Código:", "codusur", 0, Case::Upper, false, 80},
                    {&edtLogin, "edtLogin", "Login:", "login", 15}});
     edtLogin->setToolTip(QStringLiteral(
@@ -96,6 +110,10 @@ TfrmCadastroUsuario::TfrmCadastroUsuario(QWidget *owner) : RegisterWindow(owner,
                               QStringLiteral("reparticao"));
     edtCodCaixa = dataEdit(QStringLiteral("edtCodCaixa"), QStringLiteral("codcaixa"), Case::Normal);
     lblNomeCaixa = label("lblNomeCaixa");
+}
+
+void TfrmCadastroUsuario::createRights()
+{
     gbOperacoes = flagGroup(
         "gbOperacoes", QStringLiteral("OPERAÇÕES"),
         {{&chkStatus, "chkStatus", "Ativo", "status"},
@@ -114,6 +132,10 @@ TfrmCadastroUsuario::TfrmCadastroUsuario(QWidget *owner) : RegisterWindow(owner,
          {&chkAlteraFolheado, "chkAlteraFolheado", "Alterar Folheado", "AlteraFolheado"},
          {&chkAlteraKIT, "chkAlteraKIT", "Alterar KIT", "AlteraKIT"},
          {&chkDetalhesProduto, "chkDetalhesProduto", "Detalhes do Produto", "DetalhesProduto"}});
+}
+
+void TfrmCadastroUsuario::createAuxiliaryMenu()
+{
     btnCadastrosAuxiliares = new QToolButton(tsDetalhes);
     btnCadastrosAuxiliares->setObjectName(QStringLiteral("btnCadastrosAuxiliares"));
     btnCadastrosAuxiliares->setText(QStringLiteral("CADASTROS AUXILIARES"));
@@ -125,8 +147,10 @@ TfrmCadastroUsuario::TfrmCadastroUsuario(QWidget *owner) : RegisterWindow(owner,
             menu->addAction(frmPincipal->Action1->action(QString::fromLatin1(command)));
     }
     btnCadastrosAuxiliares->setMenu(menu);
-    layOut();
+}
 
+void TfrmCadastroUsuario::connectHandlers()
+{
     for (QLineEdit *edit : {edtLogin, edtSenha, edtPerfil, edtDepto})
         paintWhileFocused(edit);
     onExit(edtCodCaixa, [this] { edtCodCaixaExit(); });
@@ -141,11 +165,6 @@ TfrmCadastroUsuario::TfrmCadastroUsuario(QWidget *owner) : RegisterWindow(owner,
                    {Qt::Key_F2, btnAlterar},
                    {Qt::Key_F5, btnSalvar},
                    {Qt::Key_F6, btnCancelar}});
-    FormCreate();
-    qryPerfil->Open();
-    qryFunc->Open();
-    qryReparticao->Open();
-    showDetails();
 }
 
 QGroupBox *TfrmCadastroUsuario::flagGroup(

@@ -74,6 +74,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void createFields();
+    void createRights();
+    void createAuxiliaryMenu();
+    void connectHandlers();
     QGroupBox *flagGroup(const char *name, const QString &title,
                          std::initializer_list<std::tuple<QCheckBox **, const char *, const char *,
                                                           const char *>> flags);

@@ -114,7 +114,17 @@ TfrmCadastroDeFuncionarios::TfrmCadastroDeFuncionarios(QWidget *owner)
     table()->setDisplayFormat(QStringLiteral("NumDependente"), QStringLiteral("00"));
     table()->setDisplayFormat(QStringLiteral("QtSalario"), QStringLiteral("00"));
     table()->setDisplayFormat(QStringLiteral("Premio"), QStringLiteral("##,##0.00"));
+    declareMainFields();
+    createListOptions();
+    connectHandlers();
+    FormCreate();
+    rgTipoClick();
+    chEspecialClick();
+    showDetails();
+}
 
+void TfrmCadastroDeFuncionarios::declareMainFields()
+{
     constexpr auto N = Case::Normal;
     constexpr auto U = Case::Upper;
     const QList<QPair<QString, QString>> sexes{{QStringLiteral("Masculino"), QStringLiteral("M")},
@@ -157,8 +167,10 @@ TfrmCadastroDeFuncionarios::TfrmCadastroDeFuncionarios(QWidget *owner)
     });
     lblComissao = captionOf(edtComissao);
     lblComissao->setObjectName(QStringLiteral("lblComissao"));
-    onExit(edtCpfFuncionario, [this] { edtCpfFuncionarioExit(); });
+}
 
+void TfrmCadastroDeFuncionarios::createListOptions()
+{
     rgTipo = new QGroupBox(QStringLiteral("Tipo:"), tsListagem);
     rgTipo->setObjectName(QStringLiteral("rgTipo"));
     tipos = new QButtonGroup(rgTipo);
@@ -180,19 +192,17 @@ TfrmCadastroDeFuncionarios::TfrmCadastroDeFuncionarios(QWidget *owner)
     options->addStretch(1);
     options->addWidget(btnImprimir);
     listLayout()->insertLayout(2, options);
+}
 
+void TfrmCadastroDeFuncionarios::connectHandlers()
+{
+    onExit(edtCpfFuncionario, [this] { edtCpfFuncionarioExit(); });
     connect(tipos, &QButtonGroup::idClicked, this,
             [this] { platform::guarded([this] { rgTipoClick(); }); });
-    connect(btnImprimir, &QPushButton::clicked, this,
-            [this] { platform::guarded([this] { btnImprimirClick(); }); });
+    onClick(btnImprimir, [this] { btnImprimirClick(); });
     connect(chEspecial, &QCheckBox::toggled, this, [this] { chEspecialClick(); });
     connect(ACBrValidador1, &platform::DocumentValidator::error, this,
             &TfrmCadastroDeFuncionarios::ACBrValidador1MsgErro);
-
-    FormCreate();
-    rgTipoClick();
-    chEspecialClick();
-    showDetails();
 }
 
 void TfrmCadastroDeFuncionarios::listSearch()

@@ -217,6 +217,22 @@ TfrmCadastroClientes::TfrmCadastroClientes(QWidget *owner) : RegisterWindow(owne
     TabSheet2 = tsListagem;
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     qryCliente = list();
+    createDatasets();
+    declareMainFields();
+    createLinkButtons();
+    createPersonalTab();
+    createCreditTab();
+    createListFilters();
+    connectHandlers();
+    FormCreate();
+    PageControl1->setCurrentIndex(0);
+    PageControl2->setCurrentIndex(0);
+    applyFinanceRights();
+}
+
+
+void TfrmCadastroClientes::createDatasets()
+{
     qryVerifica = dataset(QStringLiteral("qryVerifica"), {});
     qryMunicipio = dataset(QStringLiteral("qryMunicipio"), QString::fromLatin1(kMunicipality));
     qryLogradouro = dataset(QStringLiteral("qryLogradouro"), QString::fromLatin1(kStreetTypes));
@@ -225,7 +241,10 @@ TfrmCadastroClientes::TfrmCadastroClientes(QWidget *owner) : RegisterWindow(owne
     qryLogradouro->Open();
     qryRamos->Open();
     qryVendedor->Open();
+}
 
+void TfrmCadastroClientes::declareMainFields()
+{
     constexpr auto U = Case::Upper;
     constexpr auto N = Case::Normal;
     constexpr bool S = true; // beside the field before
@@ -293,6 +312,10 @@ TfrmCadastroClientes::TfrmCadastroClientes(QWidget *owner) : RegisterWindow(owne
     lblPrazoCorrente->setObjectName(QStringLiteral("lblPrazoCorrente"));
     lblPrazoCorrente->hide();
     edtPrazoCorrente->hide();
+}
+
+void TfrmCadastroClientes::createLinkButtons()
+{
     btnTracarMapa = withHint(button("btnTracarMapa", QStringLiteral("Traçar Mapa")),
                              QStringLiteral("Veja o mapa para chegar até o cliente"));
     btnFichaCliente = button("btnFichaCliente", QStringLiteral("Ficha de Cliente"));
@@ -306,11 +329,10 @@ TfrmCadastroClientes::TfrmCadastroClientes(QWidget *owner) : RegisterWindow(owne
     for (QPushButton *b : {btnTracarMapa, btnFichaCliente, btnSiteSintegra, SpeedButton1, SpeedButton2})
         links->addWidget(b);
     detailsGrid()->addLayout(links, detailsGrid()->rowCount(), 0, 1, 8);
+}
 
-    createPersonalTab();
-    createCreditTab();
-    createListFilters();
-
+void TfrmCadastroClientes::connectHandlers()
+{
     vlCPF = new platform::DocumentValidator(platform::DocumentValidator::Kind::Cpf, this);
     vlCPF->setObjectName(QStringLiteral("vlCPF"));
     vlCNPJ = new platform::DocumentValidator(platform::DocumentValidator::Kind::Cnpj, this);
@@ -365,11 +387,6 @@ TfrmCadastroClientes::TfrmCadastroClientes(QWidget *owner) : RegisterWindow(owne
         connect(DBGrid2, signal, this, [this] { platform::guarded([this] { openOrderOfTitle(true); }); });
     }
     connectUserEdits();
-
-    FormCreate();
-    PageControl1->setCurrentIndex(0);
-    PageControl2->setCurrentIndex(0);
-    applyFinanceRights();
 }
 
 void TfrmCadastroClientes::connectUserEdits()

@@ -182,6 +182,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void createDatasets();
+    void declareMainFields();
+    void createLinkButtons();
+    void connectHandlers();
     void createCreditTab();
     void createPersonalTab();
     void createListFilters();

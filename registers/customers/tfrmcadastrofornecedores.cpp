@@ -116,6 +116,17 @@ TfrmCadastroFornecedores::TfrmCadastroFornecedores(QWidget *owner)
 {
     edtPesquisa = searchEdit();
     PageControl1->setTabText(PageControl1->indexOf(tsDetalhes), QStringLiteral("Dados"));
+    createListCount();
+    declareMainFields();
+    createTitlesTab();
+    connectHandlers();
+    FormCreate();
+    PageControl2->setCurrentWidget(tsAberto);
+    showDetails();
+}
+
+void TfrmCadastroFornecedores::createListCount()
+{
     lblQuantidade = new QLabel(tsListagem);
     lblQuantidade->setObjectName(QStringLiteral("lblQuantidade"));
     auto *count = new QHBoxLayout;
@@ -124,7 +135,10 @@ TfrmCadastroFornecedores::TfrmCadastroFornecedores(QWidget *owner)
     count->addStretch();
     // Between the search edit and the grid.
     listLayout()->insertLayout(listLayout()->indexOf(DBGrid1), count);
+}
 
+void TfrmCadastroFornecedores::declareMainFields()
+{
     constexpr auto U = Case::Upper;
     constexpr bool S = true; // beside the field before
     const QList<QPair<QString, QString>> yesNo{{QStringLiteral("Sim"), QStringLiteral("S")},
@@ -161,14 +175,10 @@ TfrmCadastroFornecedores::TfrmCadastroFornecedores(QWidget *owner)
         {&edtCodFortes, "edtCodFortes", "Cod. Fortes:", "CodPartFortes", 18},
     });
     edtCei->setToolTip(QStringLiteral("Número de Inscrição no Cadastro Específico do INSS"));
+}
 
-    for (QWidget *w : {edtFornecedor, edtEndereco, edtBairro, edtCidade, edtUf, edtCep, edtCnpj,
-                       edtIe, edtCpf, edtContato, edtFantasia})
-        paintWhileFocused(w);
-    onExit(edtFornecedor, [this] { edtFornecedorExit(); });
-    onExit(edtCnpj, [this] { edtCnpjExit(); });
-    onExit(edtCpf, [this] { edtCpfExit(); });
-
+void TfrmCadastroFornecedores::createTitlesTab()
+{
     qryAberto = dataset(QStringLiteral("qryAberto"), QString::fromLatin1(kOpenTitles));
     qryQuitado = dataset(QStringLiteral("qryQuitado"), QString::fromLatin1(kPaidTitles));
     tsLancamentos = new QWidget;
@@ -188,13 +198,19 @@ TfrmCadastroFornecedores::TfrmCadastroFornecedores(QWidget *owner)
                            titleColumns(QStringLiteral("dtpagamento"), QStringLiteral("Pagamento")));
     for (auto *grid : {dbgAberto, dbgQuitado})
         grid->setItemDelegateForColumn(kValueColumn, new CreamColumn(grid));
+}
+
+void TfrmCadastroFornecedores::connectHandlers()
+{
+    for (QWidget *w : {edtFornecedor, edtEndereco, edtBairro, edtCidade, edtUf, edtCep, edtCnpj,
+                       edtIe, edtCpf, edtContato, edtFantasia})
+        paintWhileFocused(w);
+    onExit(edtFornecedor, [this] { edtFornecedorExit(); });
+    onExit(edtCnpj, [this] { edtCnpjExit(); });
+    onExit(edtCpf, [this] { edtCpfExit(); });
     // Connected after the grid's own sorting, so the listing is already sorted.
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this] { platform::guarded([this] { DBGrid1TitleClick(); }); });
-
-    FormCreate();
-    PageControl2->setCurrentWidget(tsAberto);
-    showDetails();
 }
 
 void TfrmCadastroFornecedores::FormCreate()

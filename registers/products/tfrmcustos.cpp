@@ -847,6 +847,13 @@ void TfrmCustos::layOut()
 
 void TfrmCustos::connectHandlers()
 {
+    connectButtons();
+    connectFieldsAndRow();
+    connectPriceFormation();
+}
+
+void TfrmCustos::connectButtons()
+{
     onClick(BitBtn1, &TfrmCustos::BitBtn1Click);
     onClick(btnNovo, &TfrmCustos::btnNovoClick);
     onClick(btnAlterar, &TfrmCustos::btnAlterarClick);
@@ -886,6 +893,10 @@ void TfrmCustos::connectHandlers()
                 openPickSearch(false);
         });
     });
+}
+
+void TfrmCustos::connectFieldsAndRow()
+{
     // Either manufacturer-code field, once left, brings the details forward.
     for (QLineEdit *maker : {DBEdit2, edtDun})
         connect(maker, &QLineEdit::editingFinished, this,
@@ -919,7 +930,11 @@ void TfrmCustos::connectHandlers()
                 applyOfferState();
             });
         });
+}
 
+// Leaving a figure of a price group forms the prices it takes part in.
+void TfrmCustos::connectPriceFormation()
+{
     using namespace priceformation;
     const auto accessory = [this] { recalc(calcAccessoryPrice); };
     onLeave(edtcompra, [this, accessory] {

@@ -226,6 +226,9 @@ private:
     void createControls();
     void layOut();
     void connectHandlers();
+    void connectButtons();
+    void connectFieldsAndRow();
+    void connectPriceFormation();
 
     // The screen's parts, each declaring its controls and laying them out.
     void createDatasets();
