@@ -58,10 +58,16 @@ void DialogService::install(std::unique_ptr<DialogService> service)
 namespace {
 
 // A box belongs to the window the user is working in, so that closing it
-// gives that window and its field the keyboard back.
+// gives that window and its field the keyboard back. A window that speaks up
+// while it opens has no place on the screen yet: its box goes over the first
+// of its owners that is shown.
 QWidget *ownerOf(QWidget *parent)
 {
-    return parent ? parent : QApplication::activeWindow();
+    for (QWidget *w = parent; w; w = w->window()->parentWidget()) {
+        if (w->window()->isVisible())
+            return w;
+    }
+    return QApplication::activeWindow();
 }
 
 void giveBackFocus(const QPointer<QWidget> &field)

@@ -14,6 +14,9 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -66,6 +69,7 @@ private Q_SLOTS:
     void qtOwnTextsInPortuguese();
     void dateFieldTypesFromItsFirstBlank_data();
     void dateFieldTypesFromItsFirstBlank();
+    void boxGoesOverTheWindowShown();
 };
 
 void TestPlatformCore::splitSqlScript_data()
@@ -287,6 +291,31 @@ void TestPlatformCore::dateFieldTypesFromItsFirstBlank()
     click();
     QTest::keyClicks(date, keys);
     QCOMPARE(date->displayText(), shown);
+}
+
+// A real box, raised by a window that is still opening (not shown yet), goes
+// over its owner on the screen; one raised by a shown window, over that window.
+void TestPlatformCore::boxGoesOverTheWindowShown()
+{
+    QDialog owner;
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QDialog opening(&owner);
+    auto *field = new QLineEdit(&opening);
+    QList<QWidget *> parents;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            parents << box->parentWidget();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    closer.start(10);
+    platform::WidgetDialogService real;
+    const platform::MessageBoxRequest request{QStringLiteral("Aviso"), QStringLiteral("Atenção")};
+    real.messageBox(field, request);
+    real.messageBox(&owner, request);
+    QCOMPARE(parents, (QList<QWidget *>{&owner, &owner}));
 }
 
 TARVELO_TEST_MAIN(TestPlatformCore)
