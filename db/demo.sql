@@ -1,10 +1,12 @@
--- A small demo company for trying the program out: a salesperson, customers
+-- A small demo company for trying the program out: its address, a salesperson, customers
 -- in a few towns, suppliers, products priced by the product screen's own rules
 -- from the company's price parameters, and the daily stock snapshot switched on.
 
 update cadempresa
 set razaosocial = 'JOIAS DEMONSTRAÇÃO LTDA', fantasia = 'JOIAS DEMONSTRAÇÃO',
-    cnpj = '11.222.333/0001-81'
+    cnpj = '11.222.333/0001-81', endereco = 'AVENIDA SANTOS DUMONT', numero = '2000',
+    bairro = 'ALDEOTA', cidade = 'FORTALEZA', uf = 'CE', cep = '60.150-160',
+    telefone = '(85)3244-5000', codpais = 1058
 where codempresa = 1;
 
 -- Gold at R$ 350,75 a gram and the dollar at R$ 5,20; margins of 100 % on gross

@@ -43,6 +43,7 @@ private Q_SLOTS:
     void productLookupListsTheProducts();
     void newProductGetsABarcode();
     void customersInSeveralTowns();
+    void companyHasTheRouteOrigin();
 };
 
 void TestDemo::initTestCase()
@@ -134,6 +135,16 @@ void TestDemo::customersInSeveralTowns()
                                          "and m.uf = cadcliente.uf"))
                 .toInt()
             >= 3);
+}
+
+// The route map starts from the company's address.
+void TestDemo::companyHasTheRouteOrigin()
+{
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadempresa where codempresa = 1 "
+                                          "and endereco <> '' and numero <> '' and cidade <> '' "
+                                          "and uf <> ''"))
+                 .toInt(),
+             1);
 }
 
 TARVELO_TEST_MAIN(TestDemo)
