@@ -120,6 +120,14 @@ std::function<bool()> &calculatorStarter()
     return starter;
 }
 
+void startCalculator(QWidget *parent)
+{
+    if (!calculatorStarter() || !calculatorStarter()())
+        platform::MessageBox(QStringLiteral("Não há uma calculadora instalada neste computador."),
+                             QStringLiteral("Atenção"), platform::Icon::Information,
+                             platform::Button::Ok, platform::Button::None, parent);
+}
+
 TfrmModelo::TfrmModelo(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmModelo"));
@@ -302,12 +310,7 @@ void TfrmModelo::FormKeyDown(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_F7: window = windows::TfrmConsultaProdutos; break;
     case Qt::Key_F2: window = windows::TfrmNomenclatura; break;
-    case Qt::Key_F3:
-        if (!calculatorStarter() || !calculatorStarter()())
-            platform::MessageBox(QStringLiteral("Não há uma calculadora instalada neste computador."),
-                                 QStringLiteral("Atenção"), platform::Icon::Information,
-                                 platform::Button::Ok, platform::Button::None, this);
-        break;
+    case Qt::Key_F3: startCalculator(this); break;
     case Qt::Key_F9: window = windows::TfrmCalculaTroco; break;
     default: break;
     }

@@ -44,6 +44,8 @@ extern QString SeparatorLine;
 // Starts the desktop's calculator (the F3 key); false when there is none.
 // Tests put their own function in its place.
 std::function<bool()> &calculatorStarter();
+// Starts it, or tells the user there is none.
+void startCalculator(QWidget *parent);
 
 // Base window of nearly every screen: a fixed window without title-bar
 // buttons, a header panel for the command buttons and a body panel, the keys

@@ -30,8 +30,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -53,10 +51,6 @@ const QString kSlogan = QStringLiteral("As melhores soluções em software para 
                                        "empresas - Corvane Sistemas, nossos clientes recomendam.");
 const QString kTodayFormat = QStringLiteral(" dddd\" , \"dd\" de \"mmmm\" de \"yyyy");
 const QString kLongTime = QStringLiteral("hh:mm:ss");
-
-// The calculator F3 starts, the first one installed.
-const char *const kCalculators[] = {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk",
-                                    "mate-calc", "xcalc"};
 
 QString timeOfDay()
 {
@@ -503,13 +497,7 @@ void TfrmPincipal::FormKeyDown(QKeyEvent *event)
     case Qt::Key_F9: window = windows::TfrmCalculaTroco; break;
     case Qt::Key_F3:
         event->accept();
-        for (const char *name : kCalculators) {
-            const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
-            if (!path.isEmpty()) {
-                QProcess::startDetached(path, {});
-                break;
-            }
-        }
+        startCalculator(this);
         return;
     default: return;
     }
