@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -83,6 +85,17 @@ public:
         auto *memo = new QPlainTextEdit(this);
         memo->setObjectName(QStringLiteral("memObs"));
         memo->setGeometry(10, 140, 200, 12);
+        // Not faults: a legend's colour mark, a tab bar the window hides.
+        auto *mark = new QLineEdit(this);
+        mark->setObjectName(QStringLiteral("edtCor"));
+        mark->setReadOnly(true);
+        mark->setFocusPolicy(Qt::NoFocus);
+        mark->setGeometry(10, 170, 9, 9);
+        auto *pages = new QTabWidget(this);
+        pages->addTab(new QWidget, QStringLiteral("Títulos de Fornecedores Vencendo Hoje"));
+        pages->addTab(new QWidget, QStringLiteral("Títulos de Clientes Vencidos"));
+        pages->tabBar()->hide();
+        pages->setGeometry(10, 200, 60, 60);
     }
 };
 
@@ -199,6 +212,8 @@ void TestLayout::squashedWindowIsFound()
     QVERIFY2(problems.contains(u"QLabel \"Compra (R$):\" sobre QLabel \"Mão de Obra (R$):\""),
              qPrintable(problems));
     QVERIFY2(problems.contains(u"QPlainTextEdit memObs: menor que o mínimo"), qPrintable(problems));
+    QVERIFY2(!problems.contains(u"edtCor"), qPrintable(problems));
+    QVERIFY2(!problems.contains(u"aba"), qPrintable(problems));
 }
 
 TARVELO_TEST_MAIN(TestLayout)

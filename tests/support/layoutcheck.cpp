@@ -92,7 +92,8 @@ void collect(QWidget *parent, Found &found)
             continue;
         }
         if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
-            found.controls << tabs->tabBar();
+            if (tabs->tabBar()->isVisible())
+                found.controls << tabs->tabBar();
             if (tabs->currentWidget())
                 collect(tabs->currentWidget(), found);
             continue;
@@ -207,6 +208,10 @@ void checkSize(QWidget *w, const QString &name, QStringList &problems)
         return;
     }
     if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+        // A colour mark of a legend: no text, no typing, no focus.
+        if (edit->isReadOnly() && edit->focusPolicy() == Qt::NoFocus &&
+            edit->displayText().isEmpty() && edit->placeholderText().isEmpty())
+            return;
         const QSize need(editNeed(edit), edit->sizeHint().height());
         if (size.width() < need.width() || size.height() < need.height())
             tooSmall(QStringLiteral("campo menor que o seu texto"), need);
