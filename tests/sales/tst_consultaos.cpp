@@ -116,12 +116,10 @@ void TestConsultaOS::encerrar_data()
 {
     QTest::addColumn<int>("stage");
     QTest::addColumn<QString>("after");
-    QTest::newRow("aberta")
-        << 2
+    QTest::newRow("aberta") << 2
         << "1|BANHO|FINALIZADO|JOAO|4|2026-03-14 08:00:00|2026-03-16 10:30:00|1|50:30:00|2.5|-";
     // A passage closed before keeps its closer, its end and its figures.
-    QTest::newRow("ja encerrada") << 1
-                                  << "1|RECEBIMENTO|FINALIZADO|ANA|2|2026-03-09 "
+    QTest::newRow("ja encerrada") << 1 << "1|RECEBIMENTO|FINALIZADO|ANA|2|2026-03-09 "
                                      "08:00:00|2026-03-10 09:00:00|1|25:00:00|2.5|2.5";
 }
 

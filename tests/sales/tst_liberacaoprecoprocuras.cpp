@@ -90,21 +90,12 @@ void TestLiberacaoPrecoProcuras::liberacao_data()
     QTest::addColumn<QString>("login");
     QTest::addColumn<QString>("senha");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("supervisor") << "super"
-                                << "segredo"
-                                << "";
-    QTest::newRow("senha errada") << "SUPER"
-                                  << "SEGREDO2"
-                                  << "Login ou Senha incorreta!";
-    QTest::newRow("senha de outro usuario") << "SUPER"
-                                            << ""
-                                            << "Login ou Senha incorreta!";
-    QTest::newRow("bloqueado")
-        << "PRESO"
-        << "segredo"
+    QTest::newRow("supervisor") << "super" << "segredo" << "";
+    QTest::newRow("senha errada") << "SUPER" << "SEGREDO2" << "Login ou Senha incorreta!";
+    QTest::newRow("senha de outro usuario") << "SUPER" << "" << "Login ou Senha incorreta!";
+    QTest::newRow("bloqueado") << "PRESO" << "segredo"
         << "Este usuário está bloqueado. Procure o administrador do sistema.";
-    QTest::newRow("sem permissao") << "VENDEDOR"
-                                   << "segredo"
+    QTest::newRow("sem permissao") << "VENDEDOR" << "segredo"
                                    << "Este usuário não tem permissão para liberação e preços.";
 }
 

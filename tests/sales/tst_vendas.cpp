@@ -131,21 +131,11 @@ void TestVendas::regras_data()
     QTest::addColumn<QString>("listPrice");
     QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("percent");
-    QTest::newRow("abaixo") << "100"
-                            << "90"
-                            << "10";
-    QTest::newRow("um terço") << "30"
-                              << "20"
-                              << "33,3333";
-    QTest::newRow("igual") << "100"
-                           << "100"
-                           << "-";
-    QTest::newRow("acima") << "100"
-                           << "120"
-                           << "-";
-    QTest::newRow("sem preço") << "0"
-                               << "10"
-                               << "-";
+    QTest::newRow("abaixo") << "100" << "90" << "10";
+    QTest::newRow("um terço") << "30" << "20" << "33,3333";
+    QTest::newRow("igual") << "100" << "100" << "-";
+    QTest::newRow("acima") << "100" << "120" << "-";
+    QTest::newRow("sem preço") << "0" << "10" << "-";
 }
 
 void TestVendas::regras()
@@ -232,36 +222,19 @@ void TestVendas::linhaComDescontoEComissao_data()
     QTest::addColumn<QString>("header");
     QTest::addColumn<QString>("shown"); // sem, desconto, com
 
-    QTest::newRow("desconto de 10% em 2 unidades") << "1"
-                                                   << "2"
-                                                   << "7"
-                                                   << "90"
-                                                   << "10"
+    QTest::newRow("desconto de 10% em 2 unidades") << "1" << "2" << "7" << "90" << "10"
                                                    << "1|10|2|90|100|10|200|180|9|80|7|0|2026-03-16"
                                                    << "10|200|20|180|9|80|4|0|2026-03-16"
                                                    << "R$ 200|R$ 20|R$ 180";
-    QTest::newRow("truncado, nunca arredondado")
-        << "2"
-        << "3"
-        << "7" << QString() << "0"
+    QTest::newRow("truncado, nunca arredondado") << "2" << "3" << "7" << QString() << "0"
         << "2|10|3|33.333|33.333|0|99.99|99.99|2.49|31.5|7|0|2026-03-16"
-        << "10|99.99|0|99.99|2.49|31.5|4|0|2026-03-16"
-        << "R$ 99.99|R$ 0|R$ 99.99";
-    QTest::newRow("comissão especial do atendente")
-        << "1"
-        << "1,5"
-        << "8"
-        << "100"
-        << "0"
-        << "1|10|1.5|100|100|0|150|150|4.5|60|8|0|2026-03-16"
-        << "10|150|0|150|4.5|60|4|0|2026-03-16"
+        << "10|99.99|0|99.99|2.49|31.5|4|0|2026-03-16" << "R$ 99.99|R$ 0|R$ 99.99";
+    QTest::newRow("comissão especial do atendente") << "1" << "1,5" << "8" << "100" << "0"
+        << "1|10|1.5|100|100|0|150|150|4.5|60|8|0|2026-03-16" << "10|150|0|150|4.5|60|4|0|2026-03-16"
         << "R$ 150,00|R$ 0,00|R$ 150,00";
-    QTest::newRow("decimais exatos") << "3"
-                                     << "100"
-                                     << "7" << QString() << "0"
+    QTest::newRow("decimais exatos") << "3" << "100" << "7" << QString() << "0"
                                      << "3|10|100|1.15|1.15|0|115|115|0|100|7|0|2026-03-16"
-                                     << "10|115|0|115|0|100|4|0|2026-03-16"
-                                     << "R$ 115|R$ 0|R$ 115";
+                                     << "10|115|0|115|0|100|4|0|2026-03-16" << "R$ 115|R$ 0|R$ 115";
 }
 
 void TestVendas::linhaComDescontoEComissao()
@@ -359,39 +332,23 @@ void TestVendas::recusasAbremAsPesquisas_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("search"); // empty: none opens
 
-    QTest::newRow("cliente inexistente") << "edtCodCli"
-                                         << "99"
+    QTest::newRow("cliente inexistente") << "edtCodCli" << "99"
                                          << "Esse código de cliente não foi encontrado em nossos "
                                             "registros, por favor, pesquise em nossos "
                                             "registros."
                                          << "TfrmProcuraClientes";
-    QTest::newRow("cliente vazio") << "edtCodCli"
-                                   << ""
-                                   << ""
-                                   << "TfrmProcuraClientes";
-    QTest::newRow("produto inexistente")
-        << "edtCodigo"
-        << "77"
+    QTest::newRow("cliente vazio") << "edtCodCli" << "" << "" << "TfrmProcuraClientes";
+    QTest::newRow("produto inexistente") << "edtCodigo" << "77"
         << "Esse código não existe, por favor, verifique se o digitou corretamente."
         << "TfrmPesquisaProdutos";
-    QTest::newRow("produto vazio")
-        << "edtCodigo"
-        << ""
+    QTest::newRow("produto vazio") << "edtCodigo" << ""
         << "Esse código não existe, por favor, verifique se o digitou corretamente."
         << "TfrmPesquisaProdutos";
-    QTest::newRow("quantidade zero")
-        << "edtQt"
-        << "0"
-        << "Por favor, digite um valor válido para a quantidade desejada"
-        << "";
-    QTest::newRow("quantidade vazia")
-        << "edtQt"
-        << ""
-        << "Por favor, digite um valor válido para a quantidade desejada"
-        << "";
-    QTest::newRow("atendente inexistente")
-        << "edtCodfunc"
-        << "55"
+    QTest::newRow("quantidade zero") << "edtQt" << "0"
+        << "Por favor, digite um valor válido para a quantidade desejada" << "";
+    QTest::newRow("quantidade vazia") << "edtQt" << ""
+        << "Por favor, digite um valor válido para a quantidade desejada" << "";
+    QTest::newRow("atendente inexistente") << "edtCodfunc" << "55"
         << "Código inexistente, por favor, verifique o código correto e tente novamente"
         << "TfrmPesquisaAtendente";
 }
