@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
 
+#include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -122,6 +123,17 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
         m_query->readRow(index.row(), [&] { style = rowStyle(*m_query, index.row()); });
         const QBrush &brush = role == Qt::BackgroundRole ? style.background : style.foreground;
         return brush.style() == Qt::NoBrush ? QVariant() : QVariant(brush);
+    }
+    case Qt::FontRole: {
+        if (!rowStyle)
+            return {};
+        RowStyle style;
+        m_query->readRow(index.row(), [&] { style = rowStyle(*m_query, index.row()); });
+        if (!style.strikeOut)
+            return {};
+        QFont font;
+        font.setStrikeOut(true);
+        return font;
     }
     default:
         return {};

@@ -28,6 +28,7 @@ struct RowStyle
 {
     QBrush background;
     QBrush foreground;
+    bool strikeOut = false; // the row's texts struck through
 };
 
 // A grid's model over a Query's visible rows. Display text goes through the

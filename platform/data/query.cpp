@@ -1223,6 +1223,10 @@ bool Query::Post()
             return false;
         const QVariantList stored = writeRow(*row);
         writeDetails(stored);
+        if (AfterWrite) {
+            const int key = keyIndex();
+            AfterWrite(*this, key < 0 ? QVariant() : stored.value(key));
+        }
         transaction.commit();
         row->values = stored;
     }

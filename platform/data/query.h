@@ -280,6 +280,11 @@ public:
     // are undone with a failed Post; returning false refuses the Post quietly,
     // throwing fails it.
     std::function<bool(Query &)> BeforePost;
+    // Runs inside Post's transaction once the row is written, with its key
+    // (the new auto-increment key of an insert): rows that must be written
+    // with it or not at all. Throwing fails the Post: nothing is written and
+    // the dataset stays in its edit state.
+    std::function<void(Query &, const QVariant &key)> AfterWrite;
     std::function<void(Query &)> AfterPost;
     std::function<void(Query &)> AfterScroll;
 
