@@ -173,11 +173,15 @@
     X(TfrmProcBanco) \
     X(TfrmProcBanco2) \
     X(TfrmProcBanco4) \
+    X(TfrmProcCli2) \
+    X(TfrmProcClienteAvulso) \
     X(TfrmProcClienteVenda) \
+    X(TfrmProcContaGerencial) \
     X(TfrmProcFornecedor2) \
     X(TfrmProcMunicipios) \
     X(TfrmProcNomenclatura) \
     X(TfrmProcPedVenda) \
+    X(TfrmProcRecibo) \
     X(TfrmProcuraPedido) \
     X(TfrmProdutosSemVenda) \
     X(TfrmProjecaoVendas) \
