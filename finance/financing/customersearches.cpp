@@ -107,8 +107,11 @@ TfrmProcCli2::TfrmProcCli2(QWidget *owner) : SearchDialog(owner, customerBySetup
     auto *group = new QGroupBox(u"Filtro:"_s, Panel1);
     group->setObjectName(u"RadioGroup1"_s);
     rbRazao = new QRadioButton(u"Razão Social"_s, group);
+    rbRazao->setObjectName(u"rbRazao"_s);
     rbFantasia = new QRadioButton(u"Fantasia"_s, group);
+    rbFantasia->setObjectName(u"rbFantasia"_s);
     rbCidade = new QRadioButton(u"Cidade"_s, group);
+    rbCidade->setObjectName(u"rbCidade"_s);
     auto *choices = new QButtonGroup(group);
     auto *row = new QHBoxLayout(group);
     int id = 0;

@@ -177,7 +177,9 @@ void TfrmLancamentoAvulsoContasReceber::createFields()
     RadioGroup1 = new QGroupBox(u"Filtro:"_s, tsListagem);
     RadioGroup1->setObjectName(u"RadioGroup1"_s);
     rbCliente = new QRadioButton(u"Cliente"_s, RadioGroup1);
+    rbCliente->setObjectName(u"rbCliente"_s);
     rbHistorico = new QRadioButton(u"Histórico"_s, RadioGroup1);
+    rbHistorico->setObjectName(u"rbHistorico"_s);
     auto *choices = new QButtonGroup(RadioGroup1);
     choices->addButton(rbCliente, 0);
     choices->addButton(rbHistorico, 1);
