@@ -1,0 +1,151 @@
+#include "finance/financing/tfrmemissaopromissoria.h"
+
+#include "app/charcase.h"
+#include "app/formlayout.h"
+#include "app/windownames.h"
+#include "platform/data/datasetmodel.h"
+#include "platform/data/query.h"
+#include "platform/dialogs.h"
+#include "platform/print/printjob.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using platform::Button;
+using platform::Icon;
+
+namespace {
+
+// Orders with open installments of a booklet species, by customer name.
+constexpr auto kOrders = R"(
+select cr.numped, c.codcli, c.cliente, count(*) as qtparc, sum(cr.vlliq) as valor
+from contasreceber cr
+join cadmoeda m on m.codmoeda = cr.moeda
+join cadcliente c on c.codcli = cr.codcli
+where cr.dtquitacao is null
+  and m.tipo = 'CN'
+  and (:texto = '%' or c.cliente like :texto)
+group by cr.numped, c.codcli, c.cliente
+order by c.cliente, cr.numped)";
+constexpr auto kCoupons = R"(
+select cr.numped, cr.parcela, cr.vlliq, cr.vltotal, c.cliente, cr.dtvencimento
+from contasreceber cr
+join cadmoeda m on m.codmoeda = cr.moeda
+join cadcliente c on c.codcli = cr.codcli
+where cr.dtquitacao is null
+  and m.tipo = 'CN'
+  and cr.numped = :numped
+order by cr.dtvencimento, cr.codrec)";
+constexpr auto kCompany = "select fantasia from cadempresa order by codempresa limit 1";
+
+} // namespace
+
+TfrmEmissaoPromissoria::TfrmEmissaoPromissoria(QWidget *owner) : TfrmModelo(owner)
+{
+    setObjectName(u"frmEmissaoPromissoria"_s);
+    setWindowTitle(u"Emissão de Promisórias"_s);
+    createControls();
+    layOut();
+    connectHandlers();
+    Edit1->clear();
+    Edit1Change();
+}
+
+void TfrmEmissaoPromissoria::createControls()
+{
+    qryLista = dataset(u"qryLista"_s, QString::fromLatin1(kOrders));
+    qryLista->setDisplayFormat(u"valor"_s, u"##,##0.00"_s);
+    btnSair = HeaderButton("btnSair", u"Sair"_s, 6);
+    Edit1 = new QLineEdit(Panel1);
+    Edit1->setObjectName(u"Edit1"_s);
+    setCharCase(Edit1, CharCase::Upper);
+    DBGrid1 = new platform::DBGrid(Panel2);
+    DBGrid1->setObjectName(u"DBGrid1"_s);
+    DBGrid1->setDataset(qryLista, {gridColumn(u"numped"_s, u"Pedido"_s, 70),
+                                   gridColumn(u"codcli"_s, u"Código"_s, 60),
+                                   gridColumn(u"cliente"_s, u"Cliente"_s, 300),
+                                   gridColumn(u"qtparc"_s, u"Qt. Parc"_s, 70),
+                                   gridColumn(u"valor"_s, u"Valor"_s, 100, u"##,##0.00"_s)});
+    ImprimirMatricial1 = new QAction(u"Imprimir Carnê - Impressora Matricial"_s, DBGrid1);
+    ImprimirMatricial1->setObjectName(u"ImprimirMatricial1"_s);
+    ImprimirJatoTinta1 = new QAction(u"Imprimir Carnê - Jato de Tinta e Laser"_s, DBGrid1);
+    ImprimirJatoTinta1->setObjectName(u"ImprimirJatoTinta1"_s);
+    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    DBGrid1->addActions({ImprimirMatricial1, ImprimirJatoTinta1});
+}
+
+void TfrmEmissaoPromissoria::layOut()
+{
+    setClientSize(640, 420);
+    using namespace layout;
+    VBox{HBox{u"Digite o nome do cliente desejado:", Edit1, btnSair}}.attachTo(Panel1);
+    VBox{DBGrid1}.attachTo(Panel2);
+}
+
+void TfrmEmissaoPromissoria::connectHandlers()
+{
+    onClick(btnSair, [this] { close(); });
+    connect(Edit1, &QLineEdit::textChanged, this,
+            [this] { platform::guarded([this] { Edit1Change(); }); });
+    connect(ImprimirMatricial1, &QAction::triggered, this,
+            [this] { platform::guarded([this] { ImprimirMatricial1Click(); }); });
+    connect(ImprimirJatoTinta1, &QAction::triggered, this,
+            [this] { platform::guarded([this] { ImprimirJatoTinta1Click(); }); });
+    setKeyButtons({{Qt::Key_Escape, btnSair}});
+}
+
+void TfrmEmissaoPromissoria::Edit1Change()
+{
+    qryLista->Close();
+    qryLista->bind(u"texto"_s, platform::likePrefix(Edit1->text()));
+    qryLista->Open();
+}
+
+QString TfrmEmissaoPromissoria::tradeName()
+{
+    platform::Query company(this);
+    company.setSql(QString::fromLatin1(kCompany));
+    company.Open();
+    return company.FieldByName(u"fantasia"_s).AsString();
+}
+
+std::optional<QList<finance::BookletCoupon>> TfrmEmissaoPromissoria::askCoupons()
+{
+    if (!qryLista->Active() || qryLista->IsEmpty())
+        return std::nullopt;
+    if (platform::MessageBox(u"Deseja imprimir este carnê?"_s, u"Atenção"_s, Icon::Question,
+                             Button::Yes, Button::No, this) != Button::Yes)
+        return std::nullopt;
+    platform::Query q(this);
+    q.setSql(QString::fromLatin1(kCoupons));
+    q.bind(u"numped"_s, qryLista->FieldByName(u"numped"_s).value());
+    q.Open();
+    QList<finance::BookletCoupon> coupons;
+    for (q.First(); !q.Eof(); q.Next())
+        coupons.append({q.FieldByName(u"numped"_s).AsInteger(), q.FieldByName(u"parcela"_s).AsString(),
+                        q.FieldByName(u"vlliq"_s).AsMoney(), q.FieldByName(u"cliente"_s).AsString(),
+                        q.FieldByName(u"dtvencimento"_s).AsDate()});
+    return coupons;
+}
+
+void TfrmEmissaoPromissoria::ImprimirMatricial1Click()
+{
+    const auto coupons = askCoupons();
+    if (!coupons)
+        return;
+    platform::PrintJob job(platform::PrintProfile{.title = u"Carnê de mensalidade"_s});
+    finance::printMatrixBooklet(job, *coupons, tradeName());
+    job.close(this);
+}
+
+void TfrmEmissaoPromissoria::ImprimirJatoTinta1Click()
+{
+    const auto coupons = askCoupons();
+    if (!coupons)
+        return;
+    finance::graphicBooklet(*coupons, tradeName()).preview(this);
+}
+
+TARVELO_REGISTER_WINDOW(TfrmEmissaoPromissoria)
