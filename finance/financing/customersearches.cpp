@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -104,7 +105,7 @@ TfrmProcContaGerencial::TfrmProcContaGerencial(QWidget *owner) : SearchDialog(ow
 TfrmProcCli2::TfrmProcCli2(QWidget *owner) : SearchDialog(owner, customerBySetup())
 {
     Edit1 = searchEdit;
-    auto *group = new QGroupBox(u"Filtro:"_s, Panel1);
+    auto *group = new QGroupBox(u"Filtro:"_s, Panel2);
     group->setObjectName(u"RadioGroup1"_s);
     rbRazao = new QRadioButton(u"Razão Social"_s, group);
     rbRazao->setObjectName(u"rbRazao"_s);
@@ -122,7 +123,9 @@ TfrmProcCli2::TfrmProcCli2(QWidget *owner) : SearchDialog(owner, customerBySetup
                 [this] { platform::guarded([this] { RadioGroup1Click(); }); });
     }
     rbRazao->setChecked(true);
-    header()->insertWidget(2, group);
+    // Above the list: the header keeps the prompt, the text and the way out.
+    if (auto *body = qobject_cast<QVBoxLayout *>(Panel2->layout()))
+        body->insertWidget(0, group, 0, Qt::AlignLeft);
     FormCreate();
     search();
 }

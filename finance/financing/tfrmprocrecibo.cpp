@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using platform::Button;
@@ -56,7 +57,7 @@ TfrmProcRecibo::TfrmProcRecibo(QWidget *owner) : SearchDialog(owner, setup())
 {
     Edit1 = searchEdit;
     promptLabel->setObjectName(u"Label1"_s);
-    auto *group = new QGroupBox(u"Filtro:"_s, Panel1);
+    auto *group = new QGroupBox(u"Filtro:"_s, Panel2);
     group->setObjectName(u"RadioGroup1"_s);
     rbCliente = new QRadioButton(u"Cliente"_s, group);
     rbCliente->setObjectName(u"rbCliente"_s);
@@ -72,7 +73,9 @@ TfrmProcRecibo::TfrmProcRecibo(QWidget *owner) : SearchDialog(owner, setup())
                 [this] { platform::guarded([this] { RadioGroup1Click(); }); });
     }
     rbCliente->setChecked(true);
-    header()->insertWidget(2, group);
+    // Above the list: the header keeps the prompt, the text and the way out.
+    if (auto *body = qobject_cast<QVBoxLayout *>(Panel2->layout()))
+        body->insertWidget(0, group, 0, Qt::AlignLeft);
 
     DBGrid1->setToolTip(u"Clique com o botão direito do mouse e quite o recibo"_s);
     DBGrid1->datasetModel()->rowStyle = [](const platform::Query &q, int) {

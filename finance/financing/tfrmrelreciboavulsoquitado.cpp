@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using namespace platform;
@@ -50,18 +51,21 @@ TfrmRelReciboAvulsoQuitado::TfrmRelReciboAvulsoQuitado(QWidget *owner) : ReportW
 {
     setObjectName(u"frmRelReciboAvulsoQuitado"_s);
     setWindowTitle(u"Relação de Recibos Avulso"_s);
-    setClientSize(900, 480);
+    setClientSize(980, 480);
     qryLista = dataset(u"qryLista"_s);
     qryTotal = dataset(u"qryTotal"_s);
     std::tie(d1, d2) = addPeriod(u"d1"_s, u"d2"_s, PeriodDefault::MonthToDate, u"Período:"_s);
+    // The customer and the filter above the list: the header keeps the period
+    // and the buttons.
+    auto *filters = new QHBoxLayout;
     auto *prompt = new QVBoxLayout;
-    prompt->addWidget(new QLabel(u"Digite o nome do cliente desejado:"_s, Panel1));
-    Edit1 = new QLineEdit(Panel1);
+    prompt->addWidget(new QLabel(u"Digite o nome do cliente desejado:"_s, Panel2));
+    Edit1 = new QLineEdit(Panel2);
     Edit1->setObjectName(u"Edit1"_s);
     setCharCase(Edit1, CharCase::Upper);
     prompt->addWidget(Edit1);
-    headerLayout()->addLayout(prompt, 1);
-    auto *group = new QGroupBox(u"Filtro:"_s, Panel1);
+    filters->addLayout(prompt, 1);
+    auto *group = new QGroupBox(u"Filtro:"_s, Panel2);
     group->setObjectName(u"RadioGroup1"_s);
     auto *choices = new QButtonGroup(group);
     auto *row = new QHBoxLayout(group);
@@ -79,7 +83,9 @@ TfrmRelReciboAvulsoQuitado::TfrmRelReciboAvulsoQuitado(QWidget *owner) : ReportW
         row->addWidget(b);
     }
     rbNaoQuitados->setChecked(true);
-    headerLayout()->addWidget(group);
+    filters->addWidget(group);
+    bodyLayout()->insertLayout(0, filters);
+    headerLayout()->addStretch(1);
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
     btnImprimir = addButton(u"btnImprimir"_s, u"Imprimir"_s);
     btnSair = addButton(u"btnSair"_s, u"Sair"_s);
