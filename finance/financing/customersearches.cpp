@@ -1,6 +1,7 @@
 #include "finance/financing/customersearches.h"
 
 #include "app/windownames.h"
+#include "finance/financing/screenparts.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -105,24 +106,11 @@ TfrmProcContaGerencial::TfrmProcContaGerencial(QWidget *owner) : SearchDialog(ow
 TfrmProcCli2::TfrmProcCli2(QWidget *owner) : SearchDialog(owner, customerBySetup())
 {
     Edit1 = searchEdit;
-    auto *group = new QGroupBox(u"Filtro:"_s, Panel2);
-    group->setObjectName(u"RadioGroup1"_s);
-    rbRazao = new QRadioButton(u"Razão Social"_s, group);
-    rbRazao->setObjectName(u"rbRazao"_s);
-    rbFantasia = new QRadioButton(u"Fantasia"_s, group);
-    rbFantasia->setObjectName(u"rbFantasia"_s);
-    rbCidade = new QRadioButton(u"Cidade"_s, group);
-    rbCidade->setObjectName(u"rbCidade"_s);
-    auto *choices = new QButtonGroup(group);
-    auto *row = new QHBoxLayout(group);
-    int id = 0;
-    for (QRadioButton *b : {rbRazao, rbFantasia, rbCidade}) {
-        choices->addButton(b, id++);
-        row->addWidget(b);
-        connect(b, &QRadioButton::clicked, this,
-                [this] { platform::guarded([this] { RadioGroup1Click(); }); });
-    }
-    rbRazao->setChecked(true);
+    QGroupBox *group = choiceGroup(Panel2, "RadioGroup1", u"Filtro:"_s,
+                                   {{&rbRazao, "rbRazao", u"Razão Social"_s},
+                                    {&rbFantasia, "rbFantasia", u"Fantasia"_s},
+                                    {&rbCidade, "rbCidade", u"Cidade"_s}},
+                                   0, [this] { RadioGroup1Click(); });
     // Above the list: the header keeps the prompt, the text and the way out.
     if (auto *body = qobject_cast<QVBoxLayout *>(Panel2->layout()))
         body->insertWidget(0, group, 0, Qt::AlignLeft);

@@ -3,6 +3,7 @@
 #include "app/charcase.h"
 #include "app/formlayout.h"
 #include "app/windownames.h"
+#include "finance/financing/screenparts.h"
 #include "finance/financing/collectionprints.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
@@ -47,10 +48,8 @@ void TfrmCartaCobranca::createControls()
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->setDataset(qryCliente, {gridColumn(u"codcli"_s, u"Código"_s, 70),
                                      gridColumn(u"cliente"_s, u"Cliente"_s, 400)});
-    EmitirCarta1 = new QAction(u"Emitir Carta de Cobrança"_s, DBGrid1);
-    EmitirCarta1->setObjectName(u"EmitirCarta1"_s);
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    DBGrid1->addAction(EmitirCarta1);
+    EmitirCarta1 = popupItem(DBGrid1, "EmitirCarta1", u"Emitir Carta de Cobrança"_s,
+                             [this] { EmitirCarta1Click(); });
 }
 
 void TfrmCartaCobranca::layOut()
@@ -70,8 +69,6 @@ void TfrmCartaCobranca::connectHandlers()
     onClick(btnSair, [this] { close(); });
     connect(Edit1, &QLineEdit::textChanged, this,
             [this] { platform::guarded([this] { Edit1Change(); }); });
-    connect(EmitirCarta1, &QAction::triggered, this,
-            [this] { platform::guarded([this] { EmitirCarta1Click(); }); });
     setKeyButtons({{Qt::Key_Escape, btnSair}});
 }
 

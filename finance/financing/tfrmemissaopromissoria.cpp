@@ -3,6 +3,7 @@
 #include "app/charcase.h"
 #include "app/formlayout.h"
 #include "app/windownames.h"
+#include "finance/financing/screenparts.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
@@ -68,12 +69,12 @@ void TfrmEmissaoPromissoria::createControls()
                                    gridColumn(u"cliente"_s, u"Cliente"_s, 300),
                                    gridColumn(u"qtparc"_s, u"Qt. Parc"_s, 70),
                                    gridColumn(u"valor"_s, u"Valor"_s, 100, u"##,##0.00"_s)});
-    ImprimirMatricial1 = new QAction(u"Imprimir Carnê - Impressora Matricial"_s, DBGrid1);
-    ImprimirMatricial1->setObjectName(u"ImprimirMatricial1"_s);
-    ImprimirJatoTinta1 = new QAction(u"Imprimir Carnê - Jato de Tinta e Laser"_s, DBGrid1);
-    ImprimirJatoTinta1->setObjectName(u"ImprimirJatoTinta1"_s);
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    DBGrid1->addActions({ImprimirMatricial1, ImprimirJatoTinta1});
+    ImprimirMatricial1 = popupItem(DBGrid1, "ImprimirMatricial1",
+                                   u"Imprimir Carnê - Impressora Matricial"_s,
+                                   [this] { ImprimirMatricial1Click(); });
+    ImprimirJatoTinta1 = popupItem(DBGrid1, "ImprimirJatoTinta1",
+                                   u"Imprimir Carnê - Jato de Tinta e Laser"_s,
+                                   [this] { ImprimirJatoTinta1Click(); });
 }
 
 void TfrmEmissaoPromissoria::layOut()
@@ -89,10 +90,6 @@ void TfrmEmissaoPromissoria::connectHandlers()
     onClick(btnSair, [this] { close(); });
     connect(Edit1, &QLineEdit::textChanged, this,
             [this] { platform::guarded([this] { Edit1Change(); }); });
-    connect(ImprimirMatricial1, &QAction::triggered, this,
-            [this] { platform::guarded([this] { ImprimirMatricial1Click(); }); });
-    connect(ImprimirJatoTinta1, &QAction::triggered, this,
-            [this] { platform::guarded([this] { ImprimirJatoTinta1Click(); }); });
     setKeyButtons({{Qt::Key_Escape, btnSair}});
 }
 

@@ -7,6 +7,7 @@
 #include "app/searchpick.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
+#include "finance/financing/screenparts.h"
 #include "finance/financing/loosereceivable.h"
 #include "finance/holderlog.h"
 #include "platform/connection.h"
@@ -174,26 +175,18 @@ void TfrmLancamentoAvulsoContasReceber::createFields()
     btnImprimir = button("btnImprimir", u"Imprimir Boleto"_s, 5);
     btnImprimir->setEnabled(false);
 
-    RadioGroup1 = new QGroupBox(u"Filtro:"_s, tsListagem);
-    RadioGroup1->setObjectName(u"RadioGroup1"_s);
-    rbCliente = new QRadioButton(u"Cliente"_s, RadioGroup1);
-    rbCliente->setObjectName(u"rbCliente"_s);
-    rbHistorico = new QRadioButton(u"Histórico"_s, RadioGroup1);
-    rbHistorico->setObjectName(u"rbHistorico"_s);
-    auto *choices = new QButtonGroup(RadioGroup1);
-    choices->addButton(rbCliente, 0);
-    choices->addButton(rbHistorico, 1);
-    rbCliente->setChecked(true);
+    RadioGroup1 = choiceGroup(tsListagem, "RadioGroup1", u"Filtro:"_s,
+                              {{&rbCliente, "rbCliente", u"Cliente"_s},
+                               {&rbHistorico, "rbHistorico", u"Histórico"_s}},
+                              0, [this] { RadioGroup1Click(); });
     lblFiltro = new QLabel(kCustomerPrompt, tsListagem);
     lblFiltro->setObjectName(u"lblFiltro"_s);
     Edit1 = new QLineEdit(tsListagem);
     Edit1->setObjectName(u"Edit1"_s);
     setCharCase(Edit1, CharCase::Upper);
 
-    EmitirRecibo1 = new QAction(u"Emitir Recibo"_s, DBGrid1);
-    EmitirRecibo1->setObjectName(u"EmitirRecibo1"_s);
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    DBGrid1->addAction(EmitirRecibo1);
+    EmitirRecibo1 = popupItem(DBGrid1, "EmitirRecibo1", u"Emitir Recibo"_s,
+                              [this] { EmitirRecibo1Click(); });
 }
 
 void TfrmLancamentoAvulsoContasReceber::layOutFields()
@@ -240,9 +233,6 @@ void TfrmLancamentoAvulsoContasReceber::layOutFields()
     }
 
     auto *filter = new QHBoxLayout;
-    auto *choices = new QHBoxLayout(RadioGroup1);
-    choices->addWidget(rbCliente);
-    choices->addWidget(rbHistorico);
     filter->addWidget(RadioGroup1);
     auto *prompt = new QVBoxLayout;
     prompt->addWidget(lblFiltro);
@@ -261,12 +251,7 @@ void TfrmLancamentoAvulsoContasReceber::connectFields()
         paintWhileFocused(e);
     connect(Edit1, &QLineEdit::textChanged, this,
             [this] { platform::guarded([this] { listSearch(); }); });
-    for (QRadioButton *b : {rbCliente, rbHistorico})
-        connect(b, &QRadioButton::clicked, this,
-                [this] { platform::guarded([this] { RadioGroup1Click(); }); });
     onClick(btnImprimir, &TfrmLancamentoAvulsoContasReceber::btnImprimirClick);
-    connect(EmitirRecibo1, &QAction::triggered, this,
-            [this] { platform::guarded([this] { EmitirRecibo1Click(); }); });
     // The company row the branch list stands on names the company of the printouts.
     connect(lcbFilial, &QComboBox::activated, this, [this] {
         platform::guarded([this] {

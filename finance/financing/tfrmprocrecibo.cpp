@@ -1,6 +1,7 @@
 #include "finance/financing/tfrmprocrecibo.h"
 
 #include "app/windownames.h"
+#include "finance/financing/screenparts.h"
 #include "finance/financing/servicereceipt.h"
 #include "platform/dialogs.h"
 
@@ -57,22 +58,10 @@ TfrmProcRecibo::TfrmProcRecibo(QWidget *owner) : SearchDialog(owner, setup())
 {
     Edit1 = searchEdit;
     promptLabel->setObjectName(u"Label1"_s);
-    auto *group = new QGroupBox(u"Filtro:"_s, Panel2);
-    group->setObjectName(u"RadioGroup1"_s);
-    rbCliente = new QRadioButton(u"Cliente"_s, group);
-    rbCliente->setObjectName(u"rbCliente"_s);
-    rbRecibo = new QRadioButton(u"Nº Recibo"_s, group);
-    rbRecibo->setObjectName(u"rbRecibo"_s);
-    auto *choices = new QButtonGroup(group);
-    auto *row = new QHBoxLayout(group);
-    int id = 0;
-    for (QRadioButton *b : {rbCliente, rbRecibo}) {
-        choices->addButton(b, id++);
-        row->addWidget(b);
-        connect(b, &QRadioButton::clicked, this,
-                [this] { platform::guarded([this] { RadioGroup1Click(); }); });
-    }
-    rbCliente->setChecked(true);
+    QGroupBox *group = choiceGroup(Panel2, "RadioGroup1", u"Filtro:"_s,
+                                   {{&rbCliente, "rbCliente", u"Cliente"_s},
+                                    {&rbRecibo, "rbRecibo", u"Nº Recibo"_s}},
+                                   0, [this] { RadioGroup1Click(); });
     // Above the list: the header keeps the prompt, the text and the way out.
     if (auto *body = qobject_cast<QVBoxLayout *>(Panel2->layout()))
         body->insertWidget(0, group, 0, Qt::AlignLeft);
@@ -85,18 +74,10 @@ TfrmProcRecibo::TfrmProcRecibo(QWidget *owner) : SearchDialog(owner, setup())
         style.strikeOut = q.FieldByName(u"cancelado"_s).AsString() == u"S";
         return style;
     };
-    QuitarRecibo1 = new QAction(u"Quitar Recibo"_s, DBGrid1);
-    QuitarRecibo1->setObjectName(u"QuitarRecibo1"_s);
-    auto *separator = new QAction(DBGrid1);
-    separator->setSeparator(true);
-    Cancelar1 = new QAction(u"Cancelar"_s, DBGrid1);
-    Cancelar1->setObjectName(u"Cancelar1"_s);
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    DBGrid1->addActions({QuitarRecibo1, separator, Cancelar1});
-    connect(QuitarRecibo1, &QAction::triggered, this,
-            [this] { platform::guarded([this] { QuitarRecibo1Click(); }); });
-    connect(Cancelar1, &QAction::triggered, this,
-            [this] { platform::guarded([this] { Cancelar1Click(); }); });
+    QuitarRecibo1 = popupItem(DBGrid1, "QuitarRecibo1", u"Quitar Recibo"_s,
+                              [this] { QuitarRecibo1Click(); });
+    popupItem(DBGrid1, "N1", QString(), {});
+    Cancelar1 = popupItem(DBGrid1, "Cancelar1", u"Cancelar"_s, [this] { Cancelar1Click(); });
     FormCreate();
     search();
 }

@@ -4,6 +4,7 @@
 #include "app/formlayout.h"
 #include "app/logincontext.h"
 #include "app/windownames.h"
+#include "finance/financing/screenparts.h"
 #include "finance/financing/receipthandoffs.h"
 #include "finance/financing/servicereceipt.h"
 #include "platform/connection.h"
@@ -141,10 +142,8 @@ void TfrmRecibo::createControls()
                                    gridColumn(u"qt"_s, u"Quantidade"_s, 80),
                                    gridColumn(u"punit"_s, u"Preço"_s, 90, kMask),
                                    gridColumn(u"total"_s, u"Total"_s, 90, kMask)});
-    ExcluirItem1 = new QAction(u"Excluir Item"_s, DBGrid1);
-    ExcluirItem1->setObjectName(u"ExcluirItem1"_s);
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    DBGrid1->addAction(ExcluirItem1);
+    ExcluirItem1 = popupItem(DBGrid1, "ExcluirItem1", u"Excluir Item"_s,
+                             [this] { ExcluirItem1Click(); });
     DBText5 = label("DBText5");
     DBText5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont bold = DBText5->font();
@@ -183,8 +182,6 @@ void TfrmRecibo::connectHandlers()
     onClick(btnSair, &TfrmRecibo::btnSairClick);
     onClick(btnInserir, &TfrmRecibo::btnInserirClick);
     onClick(btnQuitar, &TfrmRecibo::btnQuitarClick);
-    connect(ExcluirItem1, &QAction::triggered, this,
-            [this] { platform::guarded([this] { ExcluirItem1Click(); }); });
     onExit(EdtCodCli, [this] { EdtCodCliExit(); });
     onExit(EdtNfServico, [this] { EdtNfServicoExit(); });
     onExit(EdtNfAdicional, [this] { EdtNfAdicionalExit(); });

@@ -2,6 +2,7 @@
 
 #include "app/charcase.h"
 #include "app/windownames.h"
+#include "finance/financing/screenparts.h"
 #include "platform/data/query.h"
 #include "platform/print/bands.h"
 
@@ -65,25 +66,12 @@ TfrmRelReciboAvulsoQuitado::TfrmRelReciboAvulsoQuitado(QWidget *owner) : ReportW
     setCharCase(Edit1, CharCase::Upper);
     prompt->addWidget(Edit1);
     filters->addLayout(prompt, 1);
-    auto *group = new QGroupBox(u"Filtro:"_s, Panel2);
-    group->setObjectName(u"RadioGroup1"_s);
-    auto *choices = new QButtonGroup(group);
-    auto *row = new QHBoxLayout(group);
-    rbQuitados = new QRadioButton(u"Quitados"_s, group);
-    rbQuitados->setObjectName(u"rbQuitados"_s);
-    rbNaoQuitados = new QRadioButton(u"Não Quitados"_s, group);
-    rbNaoQuitados->setObjectName(u"rbNaoQuitados"_s);
-    rbTodos = new QRadioButton(u"Todos"_s, group);
-    rbTodos->setObjectName(u"rbTodos"_s);
-    rbCancelado = new QRadioButton(u"Cancelado"_s, group);
-    rbCancelado->setObjectName(u"rbCancelado"_s);
-    int id = 0;
-    for (QRadioButton *b : {rbQuitados, rbNaoQuitados, rbTodos, rbCancelado}) {
-        choices->addButton(b, id++);
-        row->addWidget(b);
-    }
-    rbNaoQuitados->setChecked(true);
-    filters->addWidget(group);
+    filters->addWidget(choiceGroup(Panel2, "RadioGroup1", u"Filtro:"_s,
+                                   {{&rbQuitados, "rbQuitados", u"Quitados"_s},
+                                    {&rbNaoQuitados, "rbNaoQuitados", u"Não Quitados"_s},
+                                    {&rbTodos, "rbTodos", u"Todos"_s},
+                                    {&rbCancelado, "rbCancelado", u"Cancelado"_s}},
+                                   1, [this] { btnPesquisarClick(); }));
     bodyLayout()->insertLayout(0, filters);
     headerLayout()->addStretch(1);
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
@@ -114,8 +102,6 @@ TfrmRelReciboAvulsoQuitado::TfrmRelReciboAvulsoQuitado(QWidget *owner) : ReportW
     onClick(btnImprimir, [this] { btnImprimirClick(); });
     onClick(btnSair, [this] { close(); });
     connect(Edit1, &QLineEdit::textChanged, this,
-            [this] { guarded([this] { btnPesquisarClick(); }); });
-    connect(choices, &QButtonGroup::idClicked, this,
             [this] { guarded([this] { btnPesquisarClick(); }); });
     openWithSearch(btnPesquisar);
 }

@@ -99,6 +99,7 @@ private Q_SLOTS:
     void alterarEExcluirNaoGravamPortador();
     void excluirTituloRecebidoPorOutraEstacao();
     void contaPesquisadaTrazContaContabil();
+    void clienteDesconhecidoProcuraNaLista();
     void boletoSoParaDuplicata();
     void boletoImpresso();
     void reciboDoTituloListado();
@@ -381,6 +382,32 @@ void TestLancamentoAvulso::contaPesquisadaTrazContaContabil()
     QCOMPARE(w.DBEdit2->text(), u"3.2.01.004"_s);
     QCOMPARE(w.lblConta->text(), u"ALUGUEIS RECEBIDOS"_s);
     QCOMPARE(w.lblContaContabil->text(), u"RECEITA DE ALUGUEIS"_s);
+    w.btnCancelar->click();
+}
+
+void TestLancamentoAvulso::clienteDesconhecidoProcuraNaLista()
+{
+    TfrmLancamentoAvulsoContasReceber w;
+    w.show();
+    w.btnNovo->click();
+    type(w.edtCodCli, u"77"_s);
+    tests::dialogs().answer(Button::Yes);
+    QStringList listed;
+    tests::dialogs().onModal(u"TfrmProcClienteAvulso"_s, [&listed](QDialog *d) {
+        auto *search = static_cast<TfrmProcClienteAvulso *>(d);
+        listed = gridRows(search->DBGrid1);
+        type(search->Edit1, u"JO"_s);
+        QTest::keyClick(search->DBGrid1, Qt::Key_Return);
+        return 1;
+    });
+    w.edtCodCliExit();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"Não foi encontrado esse cliente em nossos registros. Deseja procurar "
+                         "em uma lista agora?"_s});
+    QCOMPARE(listed, (QStringList{u"6|ANA COSTA"_s, u"5|JOSE DA SILVA"_s}));
+    QCOMPARE(w.edtCodCli->text(), u"5"_s);
+    QCOMPARE(w.lblCliente->text(), u"JOSE DA SILVA"_s);
+    QCOMPARE(w.lblCidade->text(), u"CAMPINAS"_s);
     w.btnCancelar->click();
 }
 

@@ -2,6 +2,7 @@
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
+#include "finance/financing/customersearches.h"
 #include "finance/financing/servicereceipt.h"
 #include "finance/financing/tfrmprocrecibo.h"
 #include "finance/financing/tfrmrecibo.h"
@@ -115,6 +116,7 @@ private Q_SLOTS:
     void reciboDigitadoImpressoEQuitado();
     void totaisAcompanhamAsLinhas();
     void cancelarReciboNovoApagaTudo();
+    void clienteDesconhecidoPorFantasiaOuCidade();
     void pesquisaPorClienteOuNumero();
     void quitadoOuCanceladoRecusado_data();
     void quitadoOuCanceladoRecusado();
@@ -280,6 +282,31 @@ void TestRecibo::cancelarReciboNovoApagaTudo()
     QCOMPARE(tests::scalar(u"select count(*) from reciboitens"_s).toInt(), 0);
     QCOMPARE(enabledButtons(&w, kReciboButtons),
              (QStringList{u"btnNovo"_s, u"btnLocaliza"_s, u"btnSair"_s}));
+}
+
+void TestRecibo::clienteDesconhecidoPorFantasiaOuCidade()
+{
+    TfrmRecibo w;
+    w.btnNovo->click();
+    QStringList byTradeName;
+    tests::dialogs().onModal(u"TfrmProcCli2"_s, [&byTradeName](QDialog *d) {
+        auto *search = static_cast<TfrmProcCli2 *>(d);
+        search->rbFantasia->click();
+        type(search->Edit1, u"ANA"_s);
+        byTradeName = gridRows(search->DBGrid1);
+        search->rbCidade->click();
+        type(search->Edit1, u"CAMP"_s);
+        QTest::keyClick(search->DBGrid1, Qt::Key_Return);
+        return 1;
+    });
+    typeAndLeave(w.EdtCodCli, u"99"_s);
+    QCOMPARE(byTradeName, QStringList{u"6|ANA COSTA|ANA MODAS|SOROCABA|VILA|SP"_s});
+    QCOMPARE(w.EdtCodCli->text(), u"5"_s);
+    QCOMPARE(w.DBTCliente->text(), u"JOSE DA SILVA"_s);
+    QCOMPARE(w.DBText4->text(), u"ZE MECANICO"_s);
+    tests::dialogs().answer(Button::Yes);
+    w.btnCancelar->click();
+    QCOMPARE(tests::scalar(u"select count(*) from recibo"_s).toInt(), 0);
 }
 
 void TestRecibo::pesquisaPorClienteOuNumero()
