@@ -1,17 +1,10 @@
 #include "finance/financing/tfrmemissaopromissoria.h"
 
-#include "app/charcase.h"
-#include "app/formlayout.h"
 #include "app/windownames.h"
 #include "finance/financing/screenparts.h"
-#include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "platform/print/printjob.h"
-
-#include <QAction>
-#include <QLineEdit>
-#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 using platform::Button;
@@ -41,63 +34,31 @@ where cr.dtquitacao is null
 order by cr.dtvencimento, cr.codrec)";
 constexpr auto kCompany = "select fantasia from cadempresa order by codempresa limit 1";
 
-} // namespace
-
-TfrmEmissaoPromissoria::TfrmEmissaoPromissoria(QWidget *owner) : TfrmModelo(owner)
+CustomerListWindow::Setup setup()
 {
-    setObjectName(u"frmEmissaoPromissoria"_s);
-    setWindowTitle(u"Emissão de Promisórias"_s);
-    createControls();
-    layOut();
-    connectHandlers();
-    Edit1->clear();
-    Edit1Change();
+    return {"frmEmissaoPromissoria",
+            u"Emissão de Promisórias"_s,
+            QSize(640, 420),
+            "qryLista",
+            QString::fromLatin1(kOrders),
+            {gridColumn(u"numped"_s, u"Pedido"_s, 70), gridColumn(u"codcli"_s, u"Código"_s, 60),
+             gridColumn(u"cliente"_s, u"Cliente"_s, 300),
+             gridColumn(u"qtparc"_s, u"Qt. Parc"_s, 70),
+             gridColumn(u"valor"_s, u"Valor"_s, 100, u"##,##0.00"_s)}};
 }
 
-void TfrmEmissaoPromissoria::createControls()
+} // namespace
+
+TfrmEmissaoPromissoria::TfrmEmissaoPromissoria(QWidget *owner) : CustomerListWindow(owner, setup())
 {
-    qryLista = dataset(u"qryLista"_s, QString::fromLatin1(kOrders));
+    qryLista = list();
     qryLista->setDisplayFormat(u"valor"_s, u"##,##0.00"_s);
-    btnSair = HeaderButton("btnSair", u"Sair"_s, 6);
-    Edit1 = new QLineEdit(Panel1);
-    Edit1->setObjectName(u"Edit1"_s);
-    setCharCase(Edit1, CharCase::Upper);
-    DBGrid1 = new platform::DBGrid(Panel2);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
-    DBGrid1->setDataset(qryLista, {gridColumn(u"numped"_s, u"Pedido"_s, 70),
-                                   gridColumn(u"codcli"_s, u"Código"_s, 60),
-                                   gridColumn(u"cliente"_s, u"Cliente"_s, 300),
-                                   gridColumn(u"qtparc"_s, u"Qt. Parc"_s, 70),
-                                   gridColumn(u"valor"_s, u"Valor"_s, 100, u"##,##0.00"_s)});
     ImprimirMatricial1 = popupItem(DBGrid1, "ImprimirMatricial1",
                                    u"Imprimir Carnê - Impressora Matricial"_s,
                                    [this] { ImprimirMatricial1Click(); });
     ImprimirJatoTinta1 = popupItem(DBGrid1, "ImprimirJatoTinta1",
                                    u"Imprimir Carnê - Jato de Tinta e Laser"_s,
                                    [this] { ImprimirJatoTinta1Click(); });
-}
-
-void TfrmEmissaoPromissoria::layOut()
-{
-    setClientSize(640, 420);
-    using namespace layout;
-    VBox{HBox{u"Digite o nome do cliente desejado:", Edit1, btnSair}}.attachTo(Panel1);
-    VBox{DBGrid1}.attachTo(Panel2);
-}
-
-void TfrmEmissaoPromissoria::connectHandlers()
-{
-    onClick(btnSair, [this] { close(); });
-    connect(Edit1, &QLineEdit::textChanged, this,
-            [this] { platform::guarded([this] { Edit1Change(); }); });
-    setKeyButtons({{Qt::Key_Escape, btnSair}});
-}
-
-void TfrmEmissaoPromissoria::Edit1Change()
-{
-    qryLista->Close();
-    qryLista->bind(u"texto"_s, platform::likePrefix(Edit1->text()));
-    qryLista->Open();
 }
 
 QString TfrmEmissaoPromissoria::tradeName()
