@@ -1,5 +1,5 @@
--- Stand-alone service receipts and their lines, the accounting accounts that
--- hand-typed receivables name, and the look-up of hand-typed titles.
+-- Stand-alone service receipts and their lines, and the look-up of hand-typed
+-- titles.
 
 -- A receipt: its number is its key. Settled once dtquitacao is set; cancelled
 -- with cancelado 'S'. valor and nfadicional are kept for the stored receipts
@@ -35,18 +35,6 @@ create table if not exists reciboitens (
     total double,
     primary key (coditem),
     key ix_reciboitens_codrecibo (codrecibo, coditem)
-) engine=InnoDB;
-
--- Accounting accounts of level 4: the postable accounts a management account
--- books to (cadcontagerencial.CodContaN4); the accounting plan's register
--- keeps the same table.
-create table if not exists cadcontacontabilnv4 (
-    codcontan4 varchar(30) not null,
-    CodContaN3 varchar(30),
-    Descricao varchar(60),
-    primary key (codcontan4),
-    key ix_cadcontacontabilnv4_codcontan3 (CodContaN3),
-    key ix_cadcontacontabilnv4_descricao (Descricao)
 ) engine=InnoDB;
 
 -- The hand-typed titles still open.
