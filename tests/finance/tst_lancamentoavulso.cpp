@@ -7,7 +7,9 @@
 #include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -100,6 +102,7 @@ private Q_SLOTS:
     void excluirTituloRecebidoPorOutraEstacao();
     void contaPesquisadaTrazContaContabil();
     void clienteDesconhecidoProcuraNaLista();
+    void vencimentoPassadoSoAvisa();
     void boletoSoParaDuplicata();
     void boletoImpresso();
     void reciboDoTituloListado();
@@ -408,6 +411,26 @@ void TestLancamentoAvulso::clienteDesconhecidoProcuraNaLista()
     QCOMPARE(w.edtCodCli->text(), u"5"_s);
     QCOMPARE(w.lblCliente->text(), u"JOSE DA SILVA"_s);
     QCOMPARE(w.lblCidade->text(), u"CAMPINAS"_s);
+    w.btnCancelar->click();
+}
+
+void TestLancamentoAvulso::vencimentoPassadoSoAvisa()
+{
+    TfrmLancamentoAvulsoContasReceber w;
+    w.btnNovo->click();
+    const auto leaveDueDate = [&w](const QString &typed) {
+        type(w.edtVencimento, typed);
+        QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w.edtVencimento, &event);
+    };
+    tests::dialogs().answer(Button::Ok);
+    leaveDueDate(u"15032026"_s);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"Esse vencimento está menor que a data atual."_s});
+    QCOMPARE(w.tblContasRec->FieldByName(u"dtvencimento"_s).AsDate(), QDate(2026, 3, 15));
+    // Today passes quietly.
+    leaveDueDate(u"16032026"_s);
+    QCOMPARE(w.tblContasRec->FieldByName(u"dtvencimento"_s).AsDate(), QDate(2026, 3, 16));
     w.btnCancelar->click();
 }
 
