@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -252,6 +253,10 @@ void TfrmLancamentoAvulsoContasReceber::connectFields()
     connect(Edit1, &QLineEdit::textChanged, this,
             [this] { platform::guarded([this] { listSearch(); }); });
     onClick(btnImprimir, &TfrmLancamentoAvulsoContasReceber::btnImprimirClick);
+    // The species and the companies are read again each time the mouse opens
+    // their lists: one registered meanwhile is offered.
+    DBLookupComboBox1->installEventFilter(this);
+    lcbFilial->installEventFilter(this);
     // The company row the branch list stands on names the company of the printouts.
     connect(lcbFilial, &QComboBox::activated, this, [this] {
         platform::guarded([this] {
@@ -276,6 +281,32 @@ void TfrmLancamentoAvulsoContasReceber::setFieldsEnabled(bool enabled)
 {
     RegisterWindow::setFieldsEnabled(enabled);
     edtHistorico->setEnabled(enabled);
+}
+
+bool TfrmLancamentoAvulsoContasReceber::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QWidget *>(watched)->isEnabled()) {
+        if (watched == DBLookupComboBox1)
+            platform::guarded([this] { rereadSpecies(); });
+        else if (watched == lcbFilial)
+            platform::guarded([this] { rereadCompanies(); });
+    }
+    return RegisterWindow::eventFilter(watched, event);
+}
+
+void TfrmLancamentoAvulsoContasReceber::rereadSpecies()
+{
+    qryMoeda->Close();
+    qryMoeda->Open();
+    if (tblContasRec->Active())
+        qryMoeda->Locate(u"codmoeda"_s, tblContasRec->FieldByName(u"moeda"_s).value());
+}
+
+void TfrmLancamentoAvulsoContasReceber::rereadCompanies()
+{
+    qryEmpresa->Close();
+    qryEmpresa->Open();
+    positionCompany();
 }
 
 void TfrmLancamentoAvulsoContasReceber::openRow(const QVariant &codrec)

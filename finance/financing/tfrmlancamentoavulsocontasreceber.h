@@ -79,6 +79,7 @@ public:
 
 protected:
     ButtonStates buttonStates(Mode mode) const override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void setFieldsEnabled(bool enabled) override;
 
 private:
@@ -91,6 +92,8 @@ private:
     void readAccountingAccount(const QString &code);
     bool pickAccount(const QVariant &codconta);
     bool speciesIs(const QString &tipo);
+    void rereadSpecies();
+    void rereadCompanies();
 
     int m_mode = 0;
     bool m_keepExcluir = false;

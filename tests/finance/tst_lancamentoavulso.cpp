@@ -26,6 +26,8 @@ const QStringList kAvulsoButtons{u"btnNovo"_s,    u"btnAlterar"_s, u"btnCancelar
 
 void chooseSpecies(TfrmLancamentoAvulsoContasReceber &w, const QString &species)
 {
+    QTest::mousePress(w.DBLookupComboBox1, Qt::LeftButton);
+    w.DBLookupComboBox1->hidePopup();
     const int index = w.DBLookupComboBox1->findText(species);
     QVERIFY2(index >= 0, qPrintable(species));
     w.DBLookupComboBox1->setCurrentIndex(index);
@@ -94,6 +96,7 @@ private Q_SLOTS:
     void listaSoAvulsosEmAberto();
     void novoGravaTituloELinhaDoPortador_data();
     void novoGravaTituloELinhaDoPortador();
+    void especieNovaAparece();
     void contaContabilDaContaGerencial_data();
     void contaContabilDaContaGerencial();
     void recusasNaoGravamNada_data();
@@ -242,6 +245,23 @@ void TestLancamentoAvulso::novoGravaTituloELinhaDoPortador()
     QCOMPARE(w.qryLista->Locate(u"codrec"_s, codrec), listed);
     QCOMPARE(enabledButtons(&w, kAvulsoButtons),
              (QStringList{u"btnNovo"_s, u"btnSair"_s, u"btnImprimir"_s}));
+}
+
+// A species registered while the window is open is offered the next time the
+// list is opened; own cheques and borderôs never are.
+void TestLancamentoAvulso::especieNovaAparece()
+{
+    TfrmLancamentoAvulsoContasReceber w;
+    w.show();
+    w.btnNovo->click();
+    QVERIFY(w.DBLookupComboBox1->findText(u"CHEQUE PRÓPRIO"_s) < 0);
+    QVERIFY(w.DBLookupComboBox1->findText(u"BORDERÔ"_s) < 0);
+    tests::exec(u"insert into cadmoeda (codmoeda, moeda, tipo) values (20, 'BOLETO', 'DS')"_s);
+    QVERIFY(w.DBLookupComboBox1->findText(u"BOLETO"_s) < 0);
+    chooseSpecies(w, u"BOLETO"_s);
+    QCOMPARE(w.tblContasRec->FieldByName(u"moeda"_s).AsInteger(), 20);
+    w.btnCancelar->click();
+    tests::exec(u"delete from cadmoeda where codmoeda = 20"_s);
 }
 
 void TestLancamentoAvulso::contaContabilDaContaGerencial_data()
