@@ -62,6 +62,7 @@ order by moeda)";
 constexpr auto kAccount = "select * from cadcontagerencial where codconta = :codconta";
 constexpr auto kAccountingAccount = "select * from cadcontacontabilnv4 where codcontan4 = :codigo";
 constexpr auto kCompanies = "select * from cadempresa order by codempresa";
+constexpr auto kNewKey = "select last_insert_id() as chave";
 // Only a title still open is deleted: one received meanwhile stays.
 constexpr auto kDelete = "delete from contasreceber where codrec = :codrec and dtquitacao is null";
 
@@ -448,20 +449,27 @@ void TfrmLancamentoAvulsoContasReceber::btnSalvarClick()
         set(u"dtquitacao"_s, today);
 
     if (log) {
-        tblContasRec->AfterWrite = [&log](platform::Query &, const QVariant &key) {
-            log->write({.codrec = key.toLongLong(), .event = finance::HolderEvent::LooseReceivable});
+        // The title is the last row this connection inserted: the title has
+        // no lines of its own.
+        tblContasRec->BeforeCommit = [this, &log](platform::Query &) {
+            platform::Query key(this);
+            key.setSql(QString::fromLatin1(kNewKey));
+            key.Open();
+            log->write({.codrec = key.FieldByName(u"chave"_s).AsInteger(),
+                        .event = finance::HolderEvent::LooseReceivable});
+            return true;
         };
     }
     bool posted = false;
     try {
         posted = tblContasRec->Post();
     } catch (...) {
-        tblContasRec->AfterWrite = nullptr;
+        tblContasRec->BeforeCommit = nullptr;
         for (const auto &[field, state] : std::as_const(before))
             field->restoreEditState(state);
         throw;
     }
-    tblContasRec->AfterWrite = nullptr;
+    tblContasRec->BeforeCommit = nullptr;
     if (!posted) {
         for (const auto &[field, state] : std::as_const(before))
             field->restoreEditState(state);

@@ -1223,10 +1223,8 @@ bool Query::Post()
             return false;
         const QVariantList stored = writeRow(*row);
         writeDetails(stored);
-        if (AfterWrite) {
-            const int key = keyIndex();
-            AfterWrite(*this, key < 0 ? QVariant() : stored.value(key));
-        }
+        if (BeforeCommit && !BeforeCommit(*this))
+            return false;
         transaction.commit();
         row->values = stored;
     }

@@ -103,8 +103,6 @@ private Q_SLOTS:
     void failedPostKeepsEditing_data();
     void failedPostKeepsEditing();
     void beforePostRefuses();
-    void afterWriteGoesWithThePost_data();
-    void afterWriteGoesWithThePost();
     void updateMeetsAnotherWorkstation_data();
     void updateMeetsAnotherWorkstation();
     void typedTextAgainstTheColumn_data();
@@ -642,47 +640,6 @@ void tst_Query::beforePostRefuses()
     QCOMPARE(scalar(QStringLiteral("select secao from cadsecao where codsecao = 1")).toString(),
              QStringLiteral("ANEL"));
     QVERIFY(m_errors.isEmpty());
-}
-
-void tst_Query::afterWriteGoesWithThePost_data()
-{
-    QTest::addColumn<bool>("fails");
-    QTest::newRow("grava_com_a_chave_nova") << false;
-    QTest::newRow("falha_nao_grava_nada") << true;
-}
-
-// A row written with the new key of an insert stands or falls with the insert.
-void tst_Query::afterWriteGoesWithThePost()
-{
-    QFETCH(bool, fails);
-    Query q(nullptr);
-    q.setSql(QString::fromUtf8(kAllSections));
-    q.setUpdateTable(QStringLiteral("cadsecao"));
-    q.AfterWrite = [fails](Query &self, const QVariant &key) {
-        Query log(&self);
-        log.setSql(QStringLiteral("insert into logsecao (texto) values (:t)"));
-        log.bind(QStringLiteral("t"), key.toString()).ExecSQL();
-        if (fails) {
-            log.setSql(QStringLiteral("insert into tabela_que_nao_existe values (1)"));
-            log.ExecSQL();
-        }
-    };
-    q.Open();
-    q.Append();
-    q.FieldByName(QStringLiteral("secao")).setValue(QStringLiteral("PINGENTE"));
-    if (fails) {
-        QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, q.Post());
-        QCOMPARE(m_errors.size(), 1);
-        QCOMPARE(q.State(), DatasetState::Insert);
-        QCOMPARE(scalar(QStringLiteral("select count(*) from logsecao")).toInt(), 0);
-        QCOMPARE(scalar(QStringLiteral("select count(*) from cadsecao")).toInt(), 3);
-        return;
-    }
-    QVERIFY(q.Post());
-    const QString key = q.FieldByName(QStringLiteral("codsecao")).AsString();
-    QCOMPARE(scalar(QStringLiteral("select texto from logsecao")).toString(), key);
-    QCOMPARE(scalar(QStringLiteral("select secao from cadsecao where codsecao = ?"), {key}).toString(),
-             QStringLiteral("PINGENTE"));
 }
 
 void tst_Query::updateMeetsAnotherWorkstation_data()
