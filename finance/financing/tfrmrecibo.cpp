@@ -286,8 +286,7 @@ void TfrmRecibo::closeDatasets()
     DBText5->clear();
 }
 
-// The receipt on screen still open, under lock for the caller's transaction;
-// otherwise the user is told.
+// The receipt on screen still open, under lock for the caller's transaction.
 bool TfrmRecibo::stillOpen()
 {
     platform::Query lock(this);
@@ -299,19 +298,21 @@ bool TfrmRecibo::stillOpen()
                                       lock.FieldByName(u"cancelado"_s).AsString() == u"S")
             .isEmpty())
         return true;
+    return false;
+}
+
+// Told once the lock is given up: another workstation settled or cancelled it.
+void TfrmRecibo::tellClosed()
+{
     QApplication::beep();
     platform::MessageBox(finance::kReceiptClosedMessage, kWarning, Icon::Warning, Button::Ok,
                          Button::None, this);
-    return false;
 }
 
 // ---------------------------------------------------------------- commands
 
 void TfrmRecibo::btnNovoClick()
 {
-    setButtons({.novo = false, .salvar = true, .cancelar = true, .localizar = false,
-                .imprimir = false, .sair = false, .quitar = false});
-    setFieldsEnabled(true);
     qryRecibo->Cancel();
     qryRecibo->Close();
     qryRecibo->bind(u"codrecibo"_s, QVariant());
@@ -323,6 +324,9 @@ void TfrmRecibo::btnNovoClick()
     qryRecibo->FieldByName(u"nfservico"_s).setValue(0);
     qryRecibo->Post();
     m_new = true;
+    setButtons({.novo = false, .salvar = true, .cancelar = true, .localizar = false,
+                .imprimir = false, .sair = false, .quitar = false});
+    setFieldsEnabled(true);
     qryRecibo->Edit();
     openDetails(current());
     showTotal();
@@ -335,7 +339,11 @@ void TfrmRecibo::btnSalvarClick()
                              Button::No, this) != Button::Yes)
         return;
     // Another workstation may have settled or cancelled it meanwhile.
-    qryRecibo->BeforePost = [this](platform::Query &) { return stillOpen(); };
+    bool closed = false;
+    qryRecibo->BeforePost = [this, &closed](platform::Query &) {
+        closed = !stillOpen();
+        return !closed;
+    };
     bool posted = false;
     try {
         posted = qryRecibo->Post();
@@ -344,6 +352,8 @@ void TfrmRecibo::btnSalvarClick()
         throw;
     }
     qryRecibo->BeforePost = nullptr;
+    if (closed)
+        tellClosed();
     if (!posted)
         return;
     m_new = false;
@@ -434,8 +444,11 @@ void TfrmRecibo::btnInserirClick()
     const Money price = Money::parse(unitPrice);
     {
         platform::Transaction transaction;
-        if (!stillOpen())
+        if (!stillOpen()) {
+            transaction.commit();
+            tellClosed();
             return;
+        }
         platform::Query q(this);
         q.setSql(QString::fromLatin1(kInsertLine));
         q.bind(u"codrecibo"_s, codrecibo)
@@ -462,8 +475,11 @@ void TfrmRecibo::ExcluirItem1Click()
         return;
     {
         platform::Transaction transaction;
-        if (!stillOpen())
+        if (!stillOpen()) {
+            transaction.commit();
+            tellClosed();
             return;
+        }
         platform::Query q(this);
         q.setSql(QString::fromLatin1(kDeleteLine));
         q.bind(u"coditem"_s, qryItens->FieldByName(u"coditem"_s).value()).ExecSQL();

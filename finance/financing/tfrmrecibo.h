@@ -76,6 +76,7 @@ private:
     void showLineTotal();
     qint64 current() const;
     bool stillOpen();
+    void tellClosed();
     void closeDatasets();
     void onExit(QWidget *field, std::function<void()> step);
     bool eventFilter(QObject *watched, QEvent *event) override;

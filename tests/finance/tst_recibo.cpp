@@ -123,6 +123,7 @@ private Q_SLOTS:
     void cancelarPelaPesquisa();
     void reciboCanceladoAbreSomenteLeitura();
     void outraEstacaoQuitouAntes();
+    void outraEstacaoCancelouDuranteAlteracao();
     void relatorioPorSituacao_data();
     void relatorioPorSituacao();
     void relatorioImpresso();
@@ -430,6 +431,30 @@ void TestRecibo::outraEstacaoQuitouAntes()
                           u"Este recibo já está quitado ou cancelado."_s}));
     QCOMPARE(tests::scalar(u"select count(*) from contasreceber"_s).toInt(), 0);
     QVERIFY(!w.btnQuitar->isEnabled());
+}
+
+void TestRecibo::outraEstacaoCancelouDuranteAlteracao()
+{
+    seedReceipt(13, 6, u"2026-03-02"_s, {}, u"N"_s, {35});
+    TfrmRecibo w;
+    inSearch(w, [](TfrmProcRecibo *s) {
+        s->query()->Locate(u"codrecibo"_s, 13);
+        QTest::keyClick(s->DBGrid1, Qt::Key_Return);
+    });
+    tests::exec(u"update recibo set cancelado = 'S' where codrecibo = 13"_s);
+    tests::dialogs().answer(Button::Ok);
+    addLine(w, u"EXTRA"_s, u"1"_s, u"5,00"_s);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    typeAndLeave(w.EdtNfServico, u"88"_s);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Este recibo já está quitado ou cancelado."_s,
+                          u"Deseja salvar este recibo?"_s,
+                          u"Este recibo já está quitado ou cancelado."_s}));
+    QCOMPARE(tests::scalar(u"select count(*) from reciboitens where codrecibo = 13"_s).toInt(), 1);
+    QCOMPARE(tests::scalar(u"select nfservico from recibo where codrecibo = 13"_s).toInt(), 0);
+    QCOMPARE(w.DBText5->text(), u"35,00"_s);
 }
 
 void TestRecibo::relatorioPorSituacao_data()
