@@ -153,7 +153,7 @@ void TfrmLancExtratoBancario::createControls()
 
     DBEdit1 = boundEdit("DBEdit1", tblExtrato, QStringLiteral("Historico"), 200);
     DBEdit2 = boundEdit("DBEdit2", tblExtrato, QStringLiteral("Valor"));
-    DBRadioGroup1 = new QGroupBox(QStringLiteral("Tipo:"), tsDetalhes);
+    DBRadioGroup1 = new QGroupBox(tsDetalhes);
     DBRadioGroup1->setObjectName(QStringLiteral("DBRadioGroup1"));
     auto *radios = new QHBoxLayout(DBRadioGroup1);
     tipos = new QButtonGroup(DBRadioGroup1);
@@ -211,15 +211,18 @@ void TfrmLancExtratoBancario::layOut()
     setClientSize(900, 560);
     LayOutHeaderButtons({btnNovo, btnAlterar, btnSalvar, btnCancelar, btnExcluir, btnSair});
     using namespace layout;
-    Form{{u"Histórico", DBEdit1},
-         {u"Valor", DBEdit2},
-         {DBRadioGroup1},
-         {u"Dt. Movimentação", DBEdit3},
-         {u"Usuário...........:", DBText1},
-         {u"Dt. Lançamento:", DBText2},
-         {u"Hr. Lançamento:", DBText3}}
+    DBEdit1->setMinimumWidth(480);
+    DBEdit2->setMaximumWidth(140);
+    VBox{HBox{Form{{u"Histórico", DBEdit1},
+                   {u"Valor", DBEdit2},
+                   {u"Tipo:", HBox{DBRadioGroup1, Stretch{}}},
+                   {u"Dt. Movimentação", DBEdit3},
+                   {u"Usuário...........:", DBText1},
+                   {u"Dt. Lançamento:", DBText2},
+                   {u"Hr. Lançamento:", DBText3}},
+              Stretch{}},
+         Stretch{}}
         .attachTo(tsDetalhes);
-    DBEdit1->setMinimumWidth(420);
     VBox{HBox{u"Período:", d1, u"a", d2, btnPesquisar, SpeedButton1, Stretch{}},
          DBGrid1,
          HBox{Label8, lblSaldoInicial, Stretch{}, Label9, lblSaldoFinal}}

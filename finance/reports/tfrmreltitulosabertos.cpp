@@ -89,9 +89,13 @@ TfrmRelTitulosAbertos::TfrmRelTitulosAbertos(QWidget *owner) : ReportWindow(owne
         radios->addWidget(radio);
         moedas->addButton(radio, int(moedas->buttons().size()));
     }
-    filters->addWidget(RadioGroup1);
+    DBLookupComboBox1->setMinimumWidth(70);
     filters->addStretch(1);
+    auto *species = new QHBoxLayout;
+    species->addWidget(RadioGroup1);
+    species->addStretch(1);
     bodyLayout()->insertLayout(0, filters);
+    bodyLayout()->insertLayout(1, species);
 
     DBGrid1 = addGrid(QStringLiteral("DBGrid1"), qryLista,
                       {gridColumn(QStringLiteral("dtvencimento"), QStringLiteral("Vencimento"), 80),
