@@ -37,21 +37,28 @@ create table if not exists MovCaixa (
     Historico varchar(200),
     primary key (codmov),
     -- the cash book lists and sums them by date, narrowed to one account
-    key ix_movcaixa_dtmov (DtMov, DebCred, Valor),
-    key ix_movcaixa_codbanco (CodBanco, DtMov)
+    key ix_movcaixa_dtmov (DtMov, DebCred, CodBanco, Valor),
+    key ix_movcaixa_codbanco (CodBanco, DtMov, DebCred, Valor)
 ) engine=InnoDB;
 
 -- The cash book and the cash report sum every payment and every receipt
--- before a period: with the amount beside the date the sums read the index
--- alone, not each title's row.
-create index if not exists ix_contaspagar_pagamento on contaspagar (dtpagamento, quitado, vlpago);
-create index if not exists ix_contasreceber_quitacao on contasreceber (dtquitacao, moeda, vlliq);
--- The cash book narrowed to one bank or cash box.
-create index if not exists ix_contaspagar_banco_pagamento on contaspagar (codbanco, dtpagamento);
-create index if not exists ix_contasreceber_banco_quitacao on contasreceber (codbanco, dtquitacao);
+-- before a period. These indexes hold every column those sums read (the date,
+-- the keys they check, the bank, the species and the amount), so the sums
+-- read the index alone and never the titles' rows.
+create index if not exists ix_contasreceber_quitacao
+    on contasreceber (dtquitacao, codconta, codcli, codfunc, codbanco, moeda, vlliq);
+create index if not exists ix_contaspagar_pagamento
+    on contaspagar (dtpagamento, quitado, codfornec, codfunc, codcli, codbanco, vlpago);
+-- The same sums narrowed to one bank or cash box.
+create index if not exists ix_contasreceber_banco_quitacao
+    on contasreceber (codbanco, dtquitacao, codconta, codcli, codfunc, vlliq);
+create index if not exists ix_contaspagar_banco_pagamento
+    on contaspagar (codbanco, dtpagamento, quitado, codfornec, codfunc, codcli, vlpago);
 -- The cash report narrowed to one accounting account.
 create index if not exists ix_contaspagar_contan4 on contaspagar (CodContaN4, dtpagamento);
 create index if not exists ix_contasreceber_contan4 on contasreceber (CodContaN4, dtquitacao);
--- The cash flow reads what is still open by due date.
+-- The cash flow and the open titles read what is still open by due date.
 create index if not exists ix_contaspagar_aberto on contaspagar (dtpagamento, dtvencimento);
 create index if not exists ix_contasreceber_aberto on contasreceber (dtquitacao, dtvencimento);
+-- The cash book sums the cheques of the deposits by deposit.
+create index if not exists ix_depositoitens_valor on depositoitens (CodDeposito, Valor);

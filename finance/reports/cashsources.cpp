@@ -30,7 +30,8 @@ QString sumsSql(const QList<Source> &sources)
                        "       sum(case when %1 >= :d1 then (%3) else 0 end) saidas,\n"
                        "       max(case when %1 < :d1 then %1 end) ultima\n"
                        "from %4 where %5 and (%1 < :d1 or %1 between :d1 and :d2)")
-                       .arg(s.date, s.in, s.out, s.from, s.where);
+                       .arg(s.date, s.in, s.out, s.sumFrom.isEmpty() ? s.from : s.sumFrom,
+                            s.sumWhere.isEmpty() ? s.where : s.sumWhere);
     }
     return QStringLiteral("select ifnull(sum(anterior), 0) anterior, ifnull(sum(entradas), 0) entradas,\n"
                           "       ifnull(sum(saidas), 0) saidas, max(ultima) ultima\nfrom (\n") +

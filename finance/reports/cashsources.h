@@ -21,6 +21,12 @@ struct Source
     QString in;        // amount in of one joined row
     QString out;       // amount out of one joined row
     QString groupBy{}; // one list row per group (a deposit of several cheques)
+    // The same rows as the sums take them: the table with only the joins
+    // that bring amounts, and the conditions on the other tables written as
+    // "key in (select key from register)". Over a company's whole history a
+    // lookup per title costs far more than one look at each small register.
+    QString sumFrom{};
+    QString sumWhere{};
 };
 
 // The rows of the period :d1..:d2, ordered by date and then by source and key.

@@ -25,7 +25,9 @@ select fantasia, endereco, bairro, cidade, uf, cep, cnpj from cadempresa order b
 const QString MoneyMask = QStringLiteral("##,##0.00");
 
 // Every source of the cash book, narrowed to one cash box or bank when
-// `bank` is set. A payable counts once, under its supplier, else its
+// `bank` is set. The sums read the titles through the indexes that hold every
+// column they need; left to itself the server would rather walk the titles
+// customer by customer, reading each row. A payable counts once, under its supplier, else its
 // employee, else its customer; a receivable once, under its employee, else
 // its customer: a title that names two of them is not counted twice.
 QList<Source> cashBookSources(bool bank, bool ownCheques)
@@ -51,7 +53,15 @@ QList<Source> cashBookSources(bool bank, bool ownCheques)
                   narrowed("cp.codbanco"),
          .date = QStringLiteral("cp.dtpagamento"),
          .in = QStringLiteral("0"),
-         .out = QStringLiteral("ifnull(cp.vlpago, 0)")},
+         .out = QStringLiteral("ifnull(cp.vlpago, 0)"),
+         .sumFrom = QStringLiteral("contaspagar cp force index (%1)")
+                        .arg(bank ? QStringLiteral("ix_contaspagar_banco_pagamento")
+                                  : QStringLiteral("ix_contaspagar_pagamento")),
+         .sumWhere = QStringLiteral("cp.quitado = 'S'"
+                                    " and (cp.codfornec in (select codfornec from cadfornec)"
+                                    " or cp.codfunc in (select codfunc from cadfunc)"
+                                    " or cp.codcli in (select codcli from cadcliente))") +
+                     narrowed("cp.codbanco")},
         {.columns = QStringLiteral(
              "cr.codrec lanc, cr.dtquitacao data,"
              " case when fu.codfunc is not null then fu.codfunc else c.codcli end codigo,"
@@ -65,7 +75,14 @@ QList<Source> cashBookSources(bool bank, bool ownCheques)
                   narrowed("cr.codbanco"),
          .date = QStringLiteral("cr.dtquitacao"),
          .in = QStringLiteral("ifnull(cr.vlliq, 0)"),
-         .out = QStringLiteral("0")},
+         .out = QStringLiteral("0"),
+         .sumFrom = QStringLiteral("contasreceber cr force index (%1)")
+                        .arg(bank ? QStringLiteral("ix_contasreceber_banco_quitacao")
+                                  : QStringLiteral("ix_contasreceber_quitacao")),
+         .sumWhere = QStringLiteral("cr.codconta in (select codconta from cadcontagerencial)"
+                                    " and (cr.codfunc in (select codfunc from cadfunc)"
+                                    " or cr.codcli in (select codcli from cadcliente))") +
+                     narrowed("cr.codbanco")},
         // Cheque deposits leave whatever cash box or bank is chosen.
         {.columns = QStringLiteral(
              "d.CodDeposito lanc, d.DtReal data, d.NumBanco codigo, b.banco origem_destino,"
@@ -78,7 +95,9 @@ QList<Source> cashBookSources(bool bank, bool ownCheques)
          .date = QStringLiteral("d.DtReal"),
          .in = QStringLiteral("0"),
          .out = QStringLiteral("ifnull(i.Valor, 0)"),
-         .groupBy = QStringLiteral("d.CodDeposito")},
+         .groupBy = QStringLiteral("d.CodDeposito"),
+         .sumFrom = QStringLiteral("deposito d join depositoitens i on i.CodDeposito = d.CodDeposito"),
+         .sumWhere = QStringLiteral("d.NumBanco in (select codbanco from bancos)")},
         {.columns = QStringLiteral(
              "m.codmov lanc, m.DtMov data, cb.codbanco codigo, cb.banco origem_destino,"
              " m.Historico historico,"
@@ -88,7 +107,10 @@ QList<Source> cashBookSources(bool bank, bool ownCheques)
          .where = QStringLiteral("m.DebCred in ('C', 'D')") + narrowed("m.CodBanco"),
          .date = QStringLiteral("m.DtMov"),
          .in = QStringLiteral("case when m.DebCred = 'C' then ifnull(m.Valor, 0) else 0 end"),
-         .out = QStringLiteral("case when m.DebCred = 'D' then ifnull(m.Valor, 0) else 0 end")},
+         .out = QStringLiteral("case when m.DebCred = 'D' then ifnull(m.Valor, 0) else 0 end"),
+         .sumFrom = QStringLiteral("MovCaixa m"),
+         .sumWhere = QStringLiteral("m.DebCred in ('C', 'D') and m.CodBanco in (select codbanco from cadbanco)") +
+                     narrowed("m.CodBanco")},
     };
     if (ownCheques)
         sources.append(
@@ -99,7 +121,9 @@ QList<Source> cashBookSources(bool bank, bool ownCheques)
              .where = QStringLiteral("1 = 1"),
              .date = QStringLiteral("q.DtPagamento"),
              .in = QStringLiteral("ifnull(q.Valor, 0)"),
-             .out = QStringLiteral("0")});
+             .out = QStringLiteral("0"),
+             .sumFrom = QStringLiteral("cadchequeproprio q"),
+             .sumWhere = QStringLiteral("q.CodBanco in (select codbanco from bancos)")});
     return sources;
 }
 

@@ -24,7 +24,8 @@ const QString MoneyMask = QStringLiteral("##,##0.00");
 const QString Rule96 = QString(96, u'-');
 
 // Supplier payments and receipts in the cash species; the cash species is
-// bound (:moeda) from the company's one parameters row.
+// bound (:moeda) from the company's one parameters row. Over every account the
+// sums read the titles through the indexes that hold every column they need.
 QList<Source> cashReportSources(bool narrowed)
 {
     const auto account = [narrowed](const char *column) {
@@ -38,7 +39,11 @@ QList<Source> cashReportSources(bool narrowed)
          .where = QStringLiteral("cp.quitado = 'S'") + account("cp.CodContaN4"),
          .date = QStringLiteral("cp.dtpagamento"),
          .in = QStringLiteral("0"),
-         .out = QStringLiteral("ifnull(cp.vlpago, 0)")},
+         .out = QStringLiteral("ifnull(cp.vlpago, 0)"),
+         .sumFrom = narrowed ? QStringLiteral("contaspagar cp")
+                             : QStringLiteral("contaspagar cp force index (ix_contaspagar_pagamento)"),
+         .sumWhere = QStringLiteral("cp.quitado = 'S' and cp.codfornec in (select codfornec from cadfornec)") +
+                     account("cp.CodContaN4")},
         {.columns = QStringLiteral("cr.codrec lanc, cr.dtquitacao data, cr.codcli codigo,"
                                    " c.cliente origem_destino, cg.descricao historico,"
                                    " ifnull(cr.vlliq, 0) entrada, 0.00 saida, cr.CodContaN4 CodContaN4"),
@@ -47,7 +52,12 @@ QList<Source> cashReportSources(bool narrowed)
          .where = QStringLiteral("cr.moeda = :moeda") + account("cr.CodContaN4"),
          .date = QStringLiteral("cr.dtquitacao"),
          .in = QStringLiteral("ifnull(cr.vlliq, 0)"),
-         .out = QStringLiteral("0")},
+         .out = QStringLiteral("0"),
+         .sumFrom = narrowed ? QStringLiteral("contasreceber cr")
+                             : QStringLiteral("contasreceber cr force index (ix_contasreceber_quitacao)"),
+         .sumWhere = QStringLiteral("cr.moeda = :moeda and cr.codcli in (select codcli from cadcliente)"
+                                    " and cr.codconta in (select codconta from cadcontagerencial)") +
+                     account("cr.CodContaN4")},
     };
 }
 
