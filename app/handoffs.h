@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/numbers/money.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -25,4 +27,49 @@ struct OrderOfTitle
 struct RouteDestination
 {
     QString destino;
+};
+
+// The order chosen in the orders list (TfrmConsultaOS, TfrmCondicaoPagamento,
+// TfrmEdicaoPedidoVenda).
+struct ChosenOrder
+{
+    QVariant numped;
+    QVariant codcli;
+};
+
+// The order whose installments are typed at its Save (TfrmParcelasPedido):
+// its number, customer, the customer's name and the net total of its lines.
+struct OrderInstallments
+{
+    qint64 numped = 0;
+    QVariant codcli;
+    QString cliente;
+    platform::Money total;
+};
+
+// A sale line priced below what its product allows, for a supervisor to
+// release (TfrmLiberacaoPreco2, TfrmLiberacaoPreco): the order, the line as
+// typed, the product's prices and the profit the price check found.
+struct PriceRelease
+{
+    qint64 numped = 0;
+    QVariant codcli;
+    QVariant codprod;
+    platform::Money price;    // typed
+    platform::Money quantity; // typed
+    platform::Money subtotal; // price x quantity: the line's total
+    platform::Money listPrice;    // punit
+    platform::Money minimumPrice; // vlmenorpreco
+    platform::Money cost;         // pcusto
+    platform::Money percomis;
+    platform::Money vllucro, perlucro, vllucroreal, perlucroreal;
+};
+
+// The account of the accounting plan whose children a level window of the plan
+// lists (TfrmCadContaContabilN1 ... TfrmCadDescContGerencial): its code (the
+// root's number at level 1, the dotted code below) and its description.
+struct AccountingParent
+{
+    QVariant code;
+    QString descricao;
 };

@@ -42,7 +42,11 @@
     X(TfrmBuscaCheque4) \
     X(TfrmCHDisponiveis) \
     X(TfrmCadContaContabil) \
+    X(TfrmCadContaContabilN1) \
+    X(TfrmCadContaContabilN2) \
+    X(TfrmCadContaContabilN3) \
     X(TfrmCadCorrentista) \
+    X(TfrmCadDescContGerencial) \
     X(TfrmCadLote) \
     X(TfrmCadMateriaPrima) \
     X(TfrmCadPerfil) \
@@ -74,6 +78,8 @@
     X(TfrmChequePagamento) \
     X(TfrmConciliacaoCH) \
     X(TfrmConfPedidoCompra) \
+    X(TfrmCondicaoPagamento) \
+    X(TfrmConsultaOS) \
     X(TfrmConsultaPedidos) \
     X(TfrmConsultaPortador) \
     X(TfrmConsultaProdutos) \
@@ -97,6 +103,7 @@
     X(TfrmDigitacaoInventario) \
     X(TfrmDigitacaoNFNegociar) \
     X(TfrmDolar) \
+    X(TfrmEdicaoPedidoVenda) \
     X(TfrmEmail) \
     X(TfrmEmissaoNF) \
     X(TfrmEmissaoNfe) \
@@ -136,6 +143,8 @@
     X(TfrmLancValesViagem) \
     X(TfrmLancamentoAvulsoContasReceber) \
     X(TfrmLayoutNF) \
+    X(TfrmLiberacaoPreco) \
+    X(TfrmLiberacaoPreco2) \
     X(TfrmLiberacoes) \
     X(TfrmListaConfEstoque) \
     X(TfrmListaInventario) \
@@ -159,25 +168,39 @@
     X(TfrmPagamentoTitulos) \
     X(TfrmParametros) \
     X(TfrmParcelamentoCPagar) \
+    X(TfrmParcelasPedido) \
     X(TfrmPedidoCompra) \
     X(TfrmPedidoConsulta) \
     X(TfrmPedidoConsulta2) \
     X(TfrmPesqDepto) \
+    X(TfrmPesquisaContaContabil) \
     X(TfrmPesquisaContaGerencial) \
     X(TfrmPesquisaDepartamento) \
     X(TfrmPesquisaFornecProdut) \
     X(TfrmPesquisaFornecedores) \
+    X(TfrmPesquisaFuncionarioVale) \
     X(TfrmPesquisaProdutoNQ) \
     X(TfrmPesquisaProdutos) \
     X(TfrmPontoEquilibrio) \
     X(TfrmProcBanco) \
+    X(TfrmProcBanco10) \
     X(TfrmProcBanco2) \
     X(TfrmProcBanco4) \
+    X(TfrmProcCliente) \
     X(TfrmProcClienteVenda) \
+    X(TfrmProcConta) \
+    X(TfrmProcConta1) \
+    X(TfrmProcFornecedor) \
     X(TfrmProcFornecedor2) \
+    X(TfrmProcFunc1) \
+    X(TfrmProcFuncFolha) \
     X(TfrmProcMunicipios) \
     X(TfrmProcNomenclatura) \
+    X(TfrmProcPedido1) \
     X(TfrmProcPedVenda) \
+    X(TfrmProcProdEAN13) \
+    X(TfrmProcProdInterno) \
+    X(TfrmProcProdRef) \
     X(TfrmProcuraPedido) \
     X(TfrmProdutosSemVenda) \
     X(TfrmProjecaoVendas) \
@@ -233,9 +256,11 @@
     X(TfrmServicosNQ) \
     X(TfrmSysPDV) \
     X(TfrmTesteHardware) \
+    X(TfrmTitulosEmAberto) \
     X(TfrmTitulosLiquidadosPeriodo) \
     X(TfrmTransferenciaNumerarios) \
     X(TfrmTrocaMercadoria) \
+    X(TfrmVendaDeProdutos) \
     X(TfrmVendaFunc) \
     X(TfrmVendaPorFornecedor) \
     X(TfrmVendas) \

@@ -5723,3 +5723,8 @@ values ('00', 'SERVIÇO'),
        ('74', 'COBRE E SUAS OBRAS'),
        ('83', 'OBRAS DIVERSAS DE METAIS COMUNS'),
        ('42', 'OBRAS DE COURO; ARTIGOS DE CORREEIRO OU DE SELEIRO; ARTIGOS DE VIAGEM, BOLSAS');
+
+-- The root accounts of the accounting plan: no screen creates, changes or
+-- deletes them; the levels below are kept by the plan's windows.
+insert into CadContaContabil (CodConta, Descricao)
+values (1, 'ATIVO'), (2, 'PASSIVO'), (3, 'RECEITAS'), (4, 'DESPESAS');

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 // What the Save of a sales order writes to the stock movement log, so that
 // every quantity on the order is lowered from the stock exactly once, however
@@ -30,5 +31,10 @@ struct Move
 // gets the difference ("PN" when more is taken, "EN" with the negative
 // quantity when less), a product no longer on the order included.
 QList<Move> movesToRecord(const QList<Line> &lines, const QHash<qint64, double> &recorded);
+
+// The stock step of an order's Save: the moves above, each lowering the
+// physical stock of a resale product and written to the movement log with the
+// order's customer. Run it in the Save's transaction.
+void lowerForOrder(qint64 numped, const QVariant &codcli);
 
 } // namespace orderstock

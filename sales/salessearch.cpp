@@ -1,9 +1,17 @@
 #include "sales/salessearch.h"
 
+#include "platform/data/query.h"
+#include "platform/dateedit.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/format.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -30,6 +38,77 @@ protected:
 
 } // namespace
 
+void highlightSelectedRow(platform::DBGrid *grid)
+{
+    grid->setItemDelegate(new HighlightedRow(grid));
+}
+
+QGroupBox *radioGroup(QWidget *parent, const char *name, const QString &title,
+                      const QStringList &items, QButtonGroup **group, Qt::Orientation orientation)
+{
+    auto *box = new QGroupBox(title, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    *group = new QButtonGroup(box);
+    QBoxLayout *row = orientation == Qt::Horizontal
+                          ? static_cast<QBoxLayout *>(new QHBoxLayout(box))
+                          : new QVBoxLayout(box);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *b = new QRadioButton(items[i], box);
+        b->setObjectName(box->objectName() + QString::number(i));
+        (*group)->addButton(b, i);
+        row->addWidget(b);
+    }
+    return box;
+}
+
+void reopenTotals(platform::Query &totals, const QString &sql, platform::Query &list)
+{
+    totals.Close();
+    totals.setSql(sql);
+    for (const QString &name : totals.paramNames())
+        totals.bind(name, list.ParamByName(name).value());
+    totals.Open();
+}
+
+void orderPeriod(QWidget *parent, platform::DateEdit **d1, platform::DateEdit **d2)
+{
+    *d1 = new platform::DateEdit(parent);
+    (*d1)->setObjectName(QStringLiteral("d1"));
+    *d2 = new platform::DateEdit(parent);
+    (*d2)->setObjectName(QStringLiteral("d2"));
+    const QDate today = platform::Clock::today();
+    (*d1)->setDate(today.addDays(-60));
+    (*d2)->setDate(today);
+}
+
+OrderListTotals::OrderListTotals(QObject *owner, QWidget *parent, const QString &countCaption,
+                                 const QString &totalCaption)
+    : query(new platform::Query(owner)), count(new QLabel(parent)), total(new QLabel(parent)),
+      row(new QHBoxLayout)
+{
+    query->setObjectName(QStringLiteral("qryTotais"));
+    count->setObjectName(QStringLiteral("lblQuantidade"));
+    total->setObjectName(QStringLiteral("lblTotal"));
+    for (QLabel *l : {count, total}) {
+        l->setMinimumWidth(100);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setFrameShape(QFrame::StyledPanel);
+    }
+    row->addStretch(1);
+    row->addWidget(new QLabel(countCaption, parent));
+    row->addWidget(count);
+    row->addWidget(new QLabel(totalCaption, parent));
+    row->addWidget(total);
+}
+
+void OrderListTotals::show(const QString &sql, platform::Query &list)
+{
+    reopenTotals(*query, sql, list);
+    count->setText(query->FieldByName(QStringLiteral("quantidade")).AsString());
+    total->setText(platform::FormatFloat(QStringLiteral("##,##0.00"),
+                                         query->FieldByName(QStringLiteral("Valor")).AsMoney()));
+}
+
 SalesSearch::SalesSearch(QWidget *owner, Setup setup)
     : SearchDialog(owner, [&] {
           setup.searchOnEnter = true;
@@ -52,7 +131,7 @@ SalesSearch::SalesSearch(QWidget *owner, Setup setup)
     m_fieldColumn->addLayout(m_fieldRow);
     body()->insertLayout(0, m_fieldColumn);
     header()->insertStretch(0, 1);
-    DBGrid1->setItemDelegate(new HighlightedRow(DBGrid1));
+    highlightSelectedRow(DBGrid1);
 }
 
 QVBoxLayout *SalesSearch::body() const

@@ -2,9 +2,49 @@
 
 #include "app/searchdialog.h"
 
+class QButtonGroup;
+class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
+
+namespace platform {
+class DateEdit;
+class DBGrid;
+class Query;
+} // namespace platform
+
+// The grid's highlighted row in black bold on white, whatever the style's
+// colours, as the sales searches draw it.
+void highlightSelectedRow(platform::DBGrid *grid);
+
+// A titled group of radio buttons, each named after the group and its index
+// ("RadioGroup10"), the button's id its index.
+QGroupBox *radioGroup(QWidget *parent, const char *name, const QString &title,
+                      const QStringList &items, QButtonGroup **group,
+                      Qt::Orientation orientation = Qt::Horizontal);
+
+// The footer of a list: `sql` over the list's conditions, with the values the
+// list was opened with.
+void reopenTotals(platform::Query &totals, const QString &sql, platform::Query &list);
+
+// The period of an order search, "d1" and "d2", from two months back to today.
+void orderPeriod(QWidget *parent, platform::DateEdit **d1, platform::DateEdit **d2);
+
+// The count and money total under an order list, in framed labels
+// "lblQuantidade" and "lblTotal" read from the query "qryTotais".
+struct OrderListTotals
+{
+    OrderListTotals(QObject *owner, QWidget *parent, const QString &countCaption,
+                    const QString &totalCaption);
+    // `sql` gives "quantidade" and "Valor" over the list's own conditions.
+    void show(const QString &sql, platform::Query &list);
+
+    platform::Query *query = nullptr;
+    QLabel *count = nullptr;
+    QLabel *total = nullptr;
+    QHBoxLayout *row = nullptr; // right-aligned captions and labels
+};
 
 // The searches of the sales order screen: a caption over the text field that
 // says what to type, Enter in the field runs the search, the highlighted row

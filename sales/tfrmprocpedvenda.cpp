@@ -3,8 +3,6 @@
 #include "app/windownames.h"
 #include "platform/data/query.h"
 #include "platform/dateedit.h"
-#include "platform/numbers/clock.h"
-#include "platform/numbers/format.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -81,46 +79,26 @@ SearchDialog::Setup setup()
     return s;
 }
 
-QGroupBox *radioGroup(QWidget *parent, const char *name, const QString &title,
-                      const QStringList &items, QButtonGroup **group)
-{
-    auto *box = new QGroupBox(title, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    *group = new QButtonGroup(box);
-    auto *row = new QHBoxLayout(box);
-    for (int i = 0; i < items.size(); ++i) {
-        auto *b = new QRadioButton(items[i], box);
-        b->setObjectName(box->objectName() + QString::number(i));
-        (*group)->addButton(b, i);
-        row->addWidget(b);
-    }
-    return box;
-}
-
 } // namespace
 
-TfrmProcPedVenda::TfrmProcPedVenda(QWidget *owner) : SalesSearch(owner, setup())
+TfrmProcPedVenda::TfrmProcPedVenda(QWidget *owner)
+    : SalesSearch(owner, setup()),
+      totals(this, Panel2, QStringLiteral("QUANTIDADE"), QStringLiteral("TOTAL"))
 {
     QStringList filters, kinds;
     for (const Choice &c : kFilters)
         filters << QString::fromUtf16(c.caption);
     for (const auto &[caption, condition] : kKinds)
         kinds << QString::fromUtf16(caption);
-    RadioGroup1 = radioGroup(Panel2, "RadioGroup1", QStringLiteral("Filtro:"), filters,
-                             &RadioGroup1Items);
+    RadioGroup1 =
+        radioGroup(Panel2, "RadioGroup1", QStringLiteral("Filtro:"), filters, &RadioGroup1Items);
     RadioGroup1Items->button(0)->setChecked(true);
     CheckBox1 = new QCheckBox(QStringLiteral("SOMENTE FATURADOS"), Panel2);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     RadioGroup5 = radioGroup(Panel2, "RadioGroup5", QStringLiteral("Tipo de Venda:"), kinds,
                              &RadioGroup5Items);
     RadioGroup5Items->button(2)->setChecked(true);
-    d1 = new platform::DateEdit(Panel2);
-    d1->setObjectName(QStringLiteral("d1"));
-    d2 = new platform::DateEdit(Panel2);
-    d2->setObjectName(QStringLiteral("d2"));
-    const QDate today = platform::Clock::today();
-    d1->setDate(today.addDays(-60));
-    d2->setDate(today);
+    orderPeriod(Panel2, &d1, &d2);
     auto *period = new QGroupBox(QStringLiteral("PERÍODO"), Panel2);
     auto *dates = new QHBoxLayout(period);
     dates->addWidget(d1);
@@ -135,24 +113,7 @@ TfrmProcPedVenda::TfrmProcPedVenda(QWidget *owner) : SalesSearch(owner, setup())
     options->addStretch(1);
     fieldColumn()->insertLayout(0, options);
 
-    qryTotais = new platform::Query(this);
-    qryTotais->setObjectName(QStringLiteral("qryTotais"));
-    lblQuantidade = new QLabel(Panel2);
-    lblQuantidade->setObjectName(QStringLiteral("lblQuantidade"));
-    lblTotal = new QLabel(Panel2);
-    lblTotal->setObjectName(QStringLiteral("lblTotal"));
-    for (QLabel *l : {lblQuantidade, lblTotal}) {
-        l->setMinimumWidth(100);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setFrameShape(QFrame::StyledPanel);
-    }
-    auto *totals = new QHBoxLayout;
-    totals->addStretch(1);
-    totals->addWidget(new QLabel(QStringLiteral("QUANTIDADE"), Panel2));
-    totals->addWidget(lblQuantidade);
-    totals->addWidget(new QLabel(QStringLiteral("TOTAL"), Panel2));
-    totals->addWidget(lblTotal);
-    body()->addLayout(totals);
+    body()->addLayout(totals.row);
 
     connect(RadioGroup1Items, &QButtonGroup::idClicked, this, [this](int id) {
         platform::guarded([this, id] {
@@ -160,7 +121,8 @@ TfrmProcPedVenda::TfrmProcPedVenda(QWidget *owner) : SalesSearch(owner, setup())
             search();
         });
     });
-    connect(CheckBox1, &QCheckBox::clicked, this, [this] { platform::guarded([this] { search(); }); });
+    connect(CheckBox1, &QCheckBox::clicked, this,
+            [this] { platform::guarded([this] { search(); }); });
     connect(RadioGroup5Items, &QButtonGroup::idClicked, this,
             [this] { platform::guarded([this] { search(); }); });
     FormCreate();
@@ -188,14 +150,7 @@ void TfrmProcPedVenda::search()
     const QString where = conditions();
     query()->setSql(QString::fromLatin1(kOrders).arg(where));
     SalesSearch::search();
-    qryTotais->Close();
-    qryTotais->setSql(QString::fromLatin1(kTotals).arg(where));
-    for (const QString &name : qryTotais->paramNames())
-        qryTotais->bind(name, query()->ParamByName(name).value());
-    qryTotais->Open();
-    lblQuantidade->setText(qryTotais->FieldByName(QStringLiteral("quantidade")).AsString());
-    lblTotal->setText(platform::FormatFloat(QStringLiteral("##,##0.00"),
-                                            qryTotais->FieldByName(QStringLiteral("Valor")).AsMoney()));
+    totals.show(QString::fromLatin1(kTotals).arg(where), *query());
 }
 
 // A refused order leaves the search open for another pick.

@@ -30,9 +30,7 @@ public:
     QButtonGroup *RadioGroup5Items = nullptr;
     platform::DateEdit *d1 = nullptr;
     platform::DateEdit *d2 = nullptr;
-    QLabel *lblQuantidade = nullptr;
-    QLabel *lblTotal = nullptr;
-    platform::Query *qryTotais = nullptr;
+    OrderListTotals totals;
 
     void search() override;
     void pick() override;

@@ -654,6 +654,8 @@ std::span<const MenuHandler> menuHandlers()
          {},
          true},
         {u"Sistema1", u"Sistema1Click", u"Sistema", windows::TfrmInformes},
+        {u"TitulosemAberto1", u"TitulosemAberto1Click", u"Títulos em Aberto",
+         windows::TfrmTitulosEmAberto, {}, false, true},
     };
     return handlers;
 }
@@ -719,6 +721,7 @@ std::vector<MenuNode> buildTree()
         handler(u"frmPedidoCompraConfernciadoPedidoCompra1"),
         act(u"OpTrocaGarantia"),
         act(u"OpLiberacoes"),
+        handler(u"TitulosemAberto1"),
     };
     const std::vector<MenuNode> cadastros = {
         menu(u"Empresa1", u"&Empresa",
@@ -882,6 +885,10 @@ void runHandler(const MenuHandler &h, const CommandHost &host)
 {
     if (h.administratorOnly && !sqlConsoleAllowed(CurrentUserCode))
         return;
+    if (h.financialOnly && CurrentMensagensFinanc != u"S") {
+        refuse(QStringLiteral("Você não tem permissão para ver os títulos em aberto."), host);
+        return;
+    }
     platform::OpenWindowModal(h.window.toString(), host.owner);
 }
 

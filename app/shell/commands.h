@@ -118,6 +118,8 @@ struct MenuHandler
     QStringView window;             // the window it opens; empty: the main window handles it
     QStringView followsRight = {};  // an action whose enabled state it takes
     bool administratorOnly = false; // does nothing unless the user's code is "1"
+    // Refused unless the user's profile shows financial figures (mensagensfinanc "S").
+    bool financialOnly = false;
 };
 std::span<const MenuHandler> menuHandlers();
 

@@ -322,7 +322,10 @@ QVariantList DBGrid::selectedValues(const QString &field) const
 
 void DBGrid::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // Enter that ends the typing of a cell comes up from the cell's editor:
+    // it does not pick the row.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        state() != QAbstractItemView::EditingState) {
         event->accept();
         Q_EMIT enterPressed();
         return;

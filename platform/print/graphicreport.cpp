@@ -202,7 +202,9 @@ public:
     ReportDocument run()
     {
         startPage(m_report.title, !m_report.columns.isEmpty());
-        if (m_report.rows)
+        if (m_report.rows && m_report.cards)
+            cardsBand(*m_report.cards);
+        else if (m_report.rows)
             rowsBand();
         totalsBand();
         picturesBand();
@@ -352,6 +354,44 @@ private:
         }
         if (m_report.group && m_report.rows->count() > 0)
             totalLines(m_report.group->totals, groupStart, m_report.rows->count());
+    }
+
+    void cardsBand(const ReportCards &cards)
+    {
+        const int across = std::max(1, cards.across);
+        const double cardWidth = m_width / across;
+        const QFont font = reportFont(9);
+        const double lh = lineHeight(font);
+        constexpr double Gap = 4;
+        const double height =
+            std::max(cards.pictureSize.height(), lh * cards.lines.size()) + 2 * Gap;
+        const int count = m_report.rows->count();
+        for (int first = 0; first < count; first += across) {
+            ensureRoom(height);
+            for (int row = first; row < std::min(count, first + across); ++row) {
+                const double x = Margin + (row - first) * cardWidth;
+                const QRectF pictureRect(QPointF(x + CellPadding, m_y + Gap), cards.pictureSize);
+                const QImage image = cards.picture ? cards.picture(*m_report.rows, row) : QImage();
+                if (!image.isNull()) {
+                    ReportDrawing d;
+                    d.kind = ReportDrawing::Kind::Picture;
+                    d.rect = pictureRect;
+                    d.picture = image;
+                    m_doc.pages[m_page].append(d);
+                }
+                const double textX = pictureRect.right() + 2 * Gap;
+                const double width = x + cardWidth - textX - CellPadding;
+                for (int l = 0; l < cards.lines.size(); ++l) {
+                    const ReportColumn &column = cards.lines.at(l);
+                    QString value = formatPrintValue(cellValue(column, row), column.format);
+                    if (!column.caption.isEmpty())
+                        value = column.caption + u' ' + value;
+                    text(QRectF(textX, m_y + Gap + l * lh, width, lh), elided(value, font, width),
+                         column.alignment, font);
+                }
+            }
+            m_y += height;
+        }
     }
 
     void groupHeading(const QString &heading)

@@ -71,6 +71,17 @@ struct ReportGroup
     QList<ReportTotal> totals{};
 };
 
+// The rows as cards side by side (a detail grid of `across` columns): each
+// card a picture at its left, stretched to its size, with its lines beside it,
+// each caption before its value.
+struct ReportCards
+{
+    int across = 2;
+    QSizeF pictureSize{70, 63}; // points
+    std::function<QImage(const ReportRows &rows, int row)> picture{};
+    QList<ReportColumn> lines{};
+};
+
 struct ReportPicture
 {
     QString file{}; // read when the report is laid out
@@ -135,6 +146,7 @@ struct GraphicReport
     QList<ReportText> headerRight{};
     QList<ReportColumn> columns{};
     QList<QList<ReportColumn>> moreLines{}; // further lines per row, each caption before its value
+    std::optional<ReportCards> cards{};     // the rows as cards instead of lines
     bool columnRules = false;               // vertical rules between the columns of the rows
     bool rowRule = false;                   // a rule under each row
     const ReportRows *rows = nullptr;

@@ -5,6 +5,8 @@
 #include "platform/print/printjob.h"
 
 #include <QDialog>
+#include <QMap>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -244,6 +246,71 @@ QString paperText(const platform::PrintJob &job)
 const platform::PrintJob &previewJob(QDialog *preview)
 {
     return *static_cast<platform::PrintPreview *>(preview)->job();
+}
+
+RuledPaper splitRules(const QString &paper)
+{
+    static const QRegularExpression run(QStringLiteral("^(\\d+)  (\\d+)\\S*\\s+\\d+  \\|$"));
+    static const QRegularExpression image(QStringLiteral("^(\\d+)  \\S+\\s+img  (\\d+) pontos$"));
+    RuledPaper split;
+    QString imageLine;
+    int imageDots = 0;
+    const auto putImage = [&] {
+        if (imageDots > 0)
+            split.text += QStringLiteral("%1  img  %2 pontos\n").arg(imageLine).arg(imageDots);
+        imageDots = 0;
+    };
+    QMap<int, QList<int>> columns;
+    const auto flush = [&] {
+        int first = -1, last = -1;
+        QList<int> set;
+        const auto put = [&] {
+            if (first < 0)
+                return;
+            QStringList numbers;
+            for (int c : set)
+                numbers << QString::number(c);
+            split.bars += (first == last ? QString::number(first)
+                                         : QStringLiteral("%1-%2").arg(first).arg(last)) +
+                          QStringLiteral(": ") + numbers.join(u' ') + u'\n';
+        };
+        for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+            if (first >= 0 && it.key() == last + 1 && it.value() == set) {
+                last = it.key();
+                continue;
+            }
+            put();
+            first = last = it.key();
+            set = it.value();
+        }
+        put();
+        columns.clear();
+    };
+    for (const QString &row : paper.split(u'\n', Qt::SkipEmptyParts)) {
+        if (row.startsWith(QStringLiteral("=="))) {
+            flush();
+            split.bars += row + u'\n';
+            split.text += row + u'\n';
+            continue;
+        }
+        const QRegularExpressionMatch picture = image.match(row);
+        if (picture.hasMatch()) {
+            if (picture.captured(1) != imageLine)
+                putImage();
+            imageLine = picture.captured(1);
+            imageDots += picture.captured(2).toInt();
+            continue;
+        }
+        putImage();
+        const QRegularExpressionMatch m = run.match(row);
+        if (m.hasMatch())
+            columns[m.captured(1).toInt()] << m.captured(2).toInt();
+        else
+            split.text += row + u'\n';
+    }
+    putImage();
+    flush();
+    return split;
 }
 
 } // namespace tests

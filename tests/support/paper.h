@@ -54,6 +54,20 @@ QString paperText(const QList<PaperPage> &pages, int columnUnits);
 // What the job puts on paper, through its Epson bytes.
 QString paperText(const platform::PrintJob &job);
 QList<PaperPage> paperPages(const platform::PrintJob &job);
+// A ruled printout's paper for a golden that stays readable: its runs of a
+// lone "|" (table bars, vertical rules) gathered per line into their columns
+// in `bars`, lines with the same columns one after the other in one row,
+//     == página 1 de 1 ==
+//     15-49: 1 5 11 45 48 56 64 72 80 88 96
+// and the bit images of a line as one row with their dots in `text`, with the
+// rest of the paper as it came.
+struct RuledPaper
+{
+    QString text;
+    QString bars;
+};
+RuledPaper splitRules(const QString &paper);
+
 // The job a print preview shows.
 const platform::PrintJob &previewJob(QDialog *preview);
 

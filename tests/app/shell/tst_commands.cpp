@@ -76,6 +76,7 @@ Principal
   Conferência do Pedido Compra
   Troca de Mercadoria em Garantia
   Liberação de Crédito
+  Títulos em Aberto
 Cadastros
   &Empresa
     Cadastro da Empresa
@@ -573,7 +574,7 @@ void TestCommands::actionsFollowRightsAndWindows()
     QVERIFY(enabled("AnDARF"));
     QVERIFY(items.value(QStringLiteral("DARF1"))->isEnabled());
     QVERIFY(items.value(QStringLiteral("GarantiaTroca1"))->isEnabled());
-    QVERIFY(!items.value(QStringLiteral("Backup1"))->isEnabled());
+    QVERIFY(!items.value(QStringLiteral("PedidoCOmpra1"))->isEnabled()); // window missing
     QVERIFY(items.value(QStringLiteral("EtiquetaPequena1"))->isEnabled());
     QCOMPARE(list.category(QStringLiteral("OpCaixa")), QStringLiteral("Operações"));
     QCOMPARE(list.find(QStringLiteral("OpLancViagem"))->text(),

@@ -1,0 +1,122 @@
+#include "app/tools/tfrmbackup.h"
+
+#include "app/formlayout.h"
+#include "app/tools/backupfiles.h"
+#include "app/windownames.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/databasecopy.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+
+namespace {
+
+constexpr auto kTables = "show tables";
+
+const QString kAtencao = QStringLiteral("Atenção");
+
+void tell(const QString &text, const QString &title, platform::Icon icon, QWidget *parent)
+{
+    platform::MessageBox(text, title, icon, platform::Button::Ok, platform::Button::None, parent);
+}
+
+} // namespace
+
+TfrmBackup::TfrmBackup(QWidget *owner) : TfrmModelo(owner)
+{
+    setObjectName(QStringLiteral("frmBackup"));
+    setWindowTitle(QStringLiteral("Backup do Sistema"));
+    createControls();
+    layOut();
+    connectHandlers();
+}
+
+void TfrmBackup::createControls()
+{
+    qryTables = dataset(QStringLiteral("qryTables"), QString::fromLatin1(kTables));
+    SpeedButton6 = HeaderButton("SpeedButton6", QStringLiteral("Sair"), 6);
+    Button2 = button("Button2", QStringLiteral("Backup"), 19);
+    Button2->setMinimumSize(160, 48);
+}
+
+void TfrmBackup::layOut()
+{
+    setClientSize(486, 309);
+    LayOutHeaderButtons({SpeedButton6});
+    using namespace layout;
+    VBox{Stretch{}, HBox{Stretch{}, Button2, Stretch{}}, Stretch{}}.attachTo(Panel2);
+}
+
+void TfrmBackup::connectHandlers()
+{
+    onClick(SpeedButton6, &TfrmBackup::SpeedButton6Click);
+    onClick(Button2, &TfrmBackup::Button2Click);
+}
+
+void TfrmBackup::Button2Click()
+{
+    platform::Connection *connection = qryTables->connection();
+    if (!backup::isLocalServer(connection->server())) {
+        tell(QStringLiteral("Não posso fazer o backup de seu banco de dados somente na máquina de "
+                            "IP ") + connection->server(),
+             kAtencao, platform::Icon::Warning, this);
+        return;
+    }
+    // The copy must hold every table there is now.
+    qryTables->Close();
+    qryTables->Open();
+    QStringList tables;
+    for (qryTables->First(); !qryTables->Eof(); qryTables->Next())
+        tables << qryTables->fieldAt(0).AsString();
+
+    const QString folder = backup::dayFolder(platform::Clock::today());
+    const QString pictures = backup::picturesCopy(folder);
+    if (!QDir().mkpath(pictures)) {
+        tell(QStringLiteral("O backup não foi feito: não foi possível criar a pasta %1.")
+                 .arg(QDir::toNativeSeparators(pictures)),
+             kAtencao, platform::Icon::Error, this);
+        return;
+    }
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const platform::CopyOutcome copy =
+        platform::dumpDatabase(backup::accountOf(*connection), connection->database(), tables,
+                               backup::databaseCopy(folder, connection->database()));
+    QApplication::restoreOverrideCursor();
+    if (!copy.ok) {
+        tell(QStringLiteral("O backup não foi feito: ") + copy.error, kAtencao,
+             platform::Icon::Error, this);
+        return;
+    }
+
+    const QString source = backup::picturesFolder();
+    if (!QFileInfo(source).isDir()) {
+        tell(QStringLiteral("Backup incompleto: o banco de dados foi copiado, mas a pasta das fotos "
+                            "e documentos %1 não foi encontrada.")
+                 .arg(QDir::toNativeSeparators(source)),
+             kAtencao, platform::Icon::Warning, this);
+        return;
+    }
+    const QStringList failed = backup::copyPictures(source, pictures);
+    if (!failed.isEmpty()) {
+        tell(QStringLiteral("Backup incompleto: o banco de dados foi copiado, mas não foi possível "
+                            "copiar: %1")
+                 .arg(failed.join(QStringLiteral(", "))),
+             kAtencao, platform::Icon::Warning, this);
+        return;
+    }
+    tell(QStringLiteral("Processo concluído com sucesso!"), QStringLiteral("Informação"),
+         platform::Icon::Information, this);
+}
+
+void TfrmBackup::SpeedButton6Click()
+{
+    close();
+}
+
+TARVELO_REGISTER_WINDOW(TfrmBackup)

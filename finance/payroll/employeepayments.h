@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/numbers/money.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace platform {
+class DBGrid;
+class Query;
+} // namespace platform
+
+// What the voucher and expense windows share: money handed to an employee,
+// booked as a payable paid on the day, and their lists of what falls due.
+namespace finance {
+
+// One payable paid on the day to an employee, by the logged-in user, out of
+// `codbanco`; inside the caller's transaction when there is one.
+struct PaidToEmployee
+{
+    QVariant codfunc;
+    platform::Money valor;
+    QVariant moeda;
+    QString historico;
+    QVariant codconta;
+    QVariant codbanco;
+};
+void bookPaidToEmployee(const PaidToEmployee &payment);
+
+// "LANÇAMENTO REF. VALE DO FUNCIONARIO " and the employee's name.
+QString voucherHistory(const QString &employee);
+
+// The logged-in user's cash box, null without one.
+QVariant userCashBox();
+
+// A column of the parameters row as it is now (null without a row).
+QVariant parameterNow(platform::Query &parameters, const char *column);
+
+// Rows whose date in `dueField` is before today are drawn in red.
+void paintPastDue(platform::DBGrid *grid, const QString &dueField);
+
+} // namespace finance

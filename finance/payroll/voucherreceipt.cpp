@@ -1,0 +1,66 @@
+#include "finance/payroll/voucherreceipt.h"
+
+#include "platform/br/extenso.h"
+#include "platform/numbers/datetime.h"
+
+using namespace platform;
+
+namespace finance {
+
+namespace {
+
+// The receipt's texts have no accents, on paper and in the preview alike.
+CellValue plainText(std::function<QString(const PrintContext &)> text)
+{
+    return [text = std::move(text)](const PrintContext &c) {
+        return QVariant(printableText(text(c)));
+    };
+}
+
+} // namespace
+
+PrintProfile voucherReceiptProfile()
+{
+    return {.title = QStringLiteral("Recibo de Vale"), .lines = 33, .columns = 96, .cpi = 12,
+            .linesPerInch = 6};
+}
+
+QString receiptDate(QDate date)
+{
+    if (!date.isValid())
+        return QStringLiteral("Data: ");
+    return QStringLiteral("Data:  ") + DayName(date.dayOfWeek()) + QStringLiteral(" , ") +
+           date.toString(QStringLiteral("dd")) + QStringLiteral(" de ") + MonthName(date.month()) +
+           QStringLiteral(" de ") + date.toString(QStringLiteral("yyyy")) + u'.';
+}
+
+void printVoucherReceipt(PrintJob &job, const PrintContext &voucher)
+{
+    using namespace Style;
+    printCells(
+        job,
+        {{.line = 2, .column = 1, .style = Expanded | Bold, .text = QStringLiteral("Recibo de Vale")},
+         {.line = 2, .column = 45, .style = Expanded, .text = QStringLiteral("Valor:")},
+         {.line = 2, .column = 60, .style = Expanded | Bold, .field = QStringLiteral("valor"),
+          .mask = QStringLiteral("R$ ##,##0.00")},
+         {.line = 5, .column = 1, .style = Cpi12 | Bold, .text = QStringLiteral("Valor por Extenso:")},
+         {.line = 6, .column = 1, .style = Cpi17, .value = plainText([](const PrintContext &c) {
+              return amountInWords(c.money(QStringLiteral("valor")));
+          })},
+         {.line = 8, .column = 1, .style = Cpi12 | Bold, .text = QStringLiteral("Historico:")},
+         {.line = 9, .column = 1, .style = Cpi20, .value = plainText([](const PrintContext &c) {
+              return c.text(QStringLiteral("historico"));
+          })},
+         {.line = 20, .column = 1, .style = Cpi12 | Bold, .value = plainText([](const PrintContext &c) {
+              return receiptDate(c.field(QStringLiteral("dtvale")).toDate());
+          })},
+         {.line = 25, .column = 1, .style = Cpi12, .text = QString(56, u'_')},
+         {.line = 26, .column = 1, .style = Cpi12 | Bold, .value = plainText([](const PrintContext &c) {
+              return c.text(QStringLiteral("nome"));
+          })},
+         {.line = 27, .column = 1, .style = Cpi12, .text = QStringLiteral("CPF: "),
+          .field = QStringLiteral("cpf")}},
+        voucher);
+}
+
+} // namespace finance

@@ -1,0 +1,196 @@
+#include "sales/productsaleorder.h"
+
+#include "app/stockmovements.h"
+#include "platform/data/query.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
+#include "sales/salesqueries.h"
+
+namespace productsale {
+
+namespace {
+
+// The header's discount is read apart: an order without lines has no row to
+// carry it.
+constexpr auto kTotals = R"(
+select count(pedidoitens.coditem) linhas,
+       ifnull(sum(pedidoitens.qt), 0) volumes,
+       ifnull((select vldesconto from pedido where numped = :numped), 0) Desconto,
+       ifnull(sum(pedidoitens.vlliq), 0) TotalLiquido,
+       ifnull(sum(pedidoitens.vlcusto), 0) vlcusto,
+       ifnull(sum(pedidoitens.vlcomissao), 0) vlcomissao,
+       ifnull(sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucro)), 0) VLPCUSTOVENDA,
+       ifnull(truncate((sum(pedidoitens.vlliq)
+                        - sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucro))) * 100
+                       / sum(pedidoitens.vlliq), 3), 0) PERLUCRO,
+       ifnull(sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucroreal)), 0)
+           VLPCUSTOVENDAREAL,
+       ifnull(truncate((sum(pedidoitens.vlliq)
+                        - sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucroreal))) * 100
+                       / sum(pedidoitens.vlliq), 3), 0) PERLUCROREAL
+from pedidoitens
+where pedidoitens.numped = :numped)";
+
+constexpr auto kLockOrder = R"(
+select numped, dtfatura
+from pedido
+where numped = :numped
+for update)";
+
+constexpr auto kPendingTitle = R"(
+select codrec
+from contasreceber
+where numped = :numped
+  and parcela = 0
+  and ifnull(trim(moeda), 0) = 0
+for update)";
+
+// The profit figures are cut, not rounded, to three decimals.
+constexpr auto kInsertLine = R"(
+insert into pedidoitens
+    (numped, codcli, codprod, punit, qt, vldesc, vlliq, dtpedido, pcusto, ptabela, vllucro,
+     perlucro, vllucroreal, perlucroreal, vlcomissao, codfunc, kgentrada, kgsaida)
+values
+    (:numped, :codcli, :codprod, :punit, :qt, :vldesc, :vlliq, :dtpedido, :pcusto, :ptabela,
+     truncate(:vllucro, 3), truncate(:perlucro, 3), truncate(:vllucroreal, 3),
+     truncate(:perlucroreal, 3), :vlcomissao, :codfunc, :kgentrada, :kgsaida))";
+
+constexpr auto kWriteTotals = R"(
+update pedido
+set vltotal = :vltotal,
+    vlliquido = :vlliquido,
+    vldesconto = :vldesconto,
+    vlcusto = :vlcusto,
+    vlcomissao = :vlcomissao,
+    PercComiss = :perccomiss,
+    perlucro = :perlucro,
+    perlucroreal = :perlucroreal,
+    vlpcustovenda = :vlpcustovenda,
+    vlpcustovendareal = :vlpcustovendareal
+where numped = :numped)";
+
+constexpr auto kSaleDate = R"(
+update cadprod
+set DTULTVENDA = :hoje
+where codprod = :codprod)";
+
+constexpr auto kVisit = R"(
+update cadcliente
+set dtultvisita = :hoje
+where codcli = :codcli)";
+
+constexpr auto kLowerLine = R"(
+update cadprod
+set qtestoque = qtestoque - :qt
+where codprod = :codprod)";
+
+using salesql::run;
+
+void open(platform::Query &query, const char *sql, salesql::Binds binds)
+{
+    query.setSql(QString::fromLatin1(sql));
+    salesql::reopen(&query, binds);
+}
+
+QVariant money(Money value)
+{
+    return value.toDouble();
+}
+
+} // namespace
+
+QString totalsSql()
+{
+    return QString::fromLatin1(kTotals);
+}
+
+LockedOrder lockOrder(qint64 numped)
+{
+    LockedOrder locked;
+    platform::Query order(nullptr);
+    open(order, kLockOrder, {{"numped", numped}});
+    platform::Query pending(nullptr);
+    open(pending, kPendingTitle, {{"numped", numped}});
+    locked.exists = !order.IsEmpty();
+    locked.billed = locked.exists && !order.FieldByName(QStringLiteral("dtfatura")).IsNull();
+    if (!pending.IsEmpty())
+        locked.pendingTitle = pending.FieldByName(QStringLiteral("codrec")).value();
+    return locked;
+}
+
+bool lockOpenOrder(qint64 numped)
+{
+    if (!lockOrder(numped).closed())
+        return true;
+    platform::MessageBox(QStringLiteral("Não posso alterar esse pedido"), QStringLiteral("Atenção"),
+                         platform::Icon::Warning);
+    return false;
+}
+
+void insertLine(const OrderLine &line)
+{
+    run(kInsertLine, {{"numped", line.numped},
+                      {"codcli", line.codcli},
+                      {"codprod", line.codprod},
+                      {"punit", money(line.price)},
+                      {"qt", money(line.quantity)},
+                      {"vldesc", money(line.discount)},
+                      {"vlliq", money(line.total)},
+                      {"dtpedido", platform::Clock::today()},
+                      {"pcusto", money(line.cost)},
+                      {"ptabela", money(line.listPrice)},
+                      {"vllucro", money(line.profit.vllucro)},
+                      {"perlucro", money(line.profit.perlucro)},
+                      {"vllucroreal", money(line.profit.vllucroreal)},
+                      {"perlucroreal", money(line.profit.perlucroreal)},
+                      {"vlcomissao", money(line.commission)},
+                      {"codfunc", line.codfunc},
+                      {"kgentrada", line.kgIn},
+                      {"kgsaida", line.kgOut}});
+}
+
+void rewriteTotals(qint64 numped)
+{
+    platform::Query totals(nullptr);
+    open(totals, kTotals, {{"numped", numped}});
+    const auto field = [&](const char *name) -> platform::Field & {
+        return totals.FieldByName(QString::fromLatin1(name));
+    };
+    const Money commission = field("vlcomissao").AsMoney();
+    const HeaderTotals header =
+        headerTotals(field("TotalLiquido").AsMoney(), field("Desconto").AsMoney(), commission,
+                     field("linhas").AsInteger() > 0);
+    run(kWriteTotals, {{"vltotal", money(header.vltotal)},
+                       {"vlliquido", money(header.vlliquido)},
+                       {"vldesconto", money(header.vldesconto)},
+                       {"vlcusto", money(field("vlcusto").AsMoney())},
+                       {"vlcomissao", money(commission)},
+                       {"perccomiss", money(header.percComiss)},
+                       {"perlucro", field("PERLUCRO").AsFloat()},
+                       {"perlucroreal", field("PERLUCROREAL").AsFloat()},
+                       {"vlpcustovenda", money(field("VLPCUSTOVENDA").AsMoney())},
+                       {"vlpcustovendareal", money(field("VLPCUSTOVENDAREAL").AsMoney())},
+                       {"numped", numped}});
+}
+
+void stampSaleDate(const QVariant &codprod)
+{
+    run(kSaleDate, {{"hoje", platform::Clock::today()}, {"codprod", codprod}});
+}
+
+void stampVisit(const QVariant &codcli)
+{
+    run(kVisit, {{"hoje", platform::Clock::today()}, {"codcli", codcli}});
+}
+
+void lowerLineStock(const QVariant &codprod, Money quantity, qint64 numped, const QVariant &codcli)
+{
+    run(kLowerLine, {{"qt", money(quantity)}, {"codprod", codprod}});
+    stockmovements::record({.codprod = codprod,
+                            .qt = quantity.toDouble(),
+                            .tipo = stockmovements::PutOnOrder,
+                            .numped = numped,
+                            .codcli = codcli});
+}
+
+} // namespace productsale

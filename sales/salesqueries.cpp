@@ -1,0 +1,28 @@
+#include "sales/salesqueries.h"
+
+#include "platform/data/query.h"
+
+namespace salesql {
+
+void bindAll(platform::Query &query, Binds binds)
+{
+    for (const auto &[name, value] : binds)
+        query.bind(QString::fromLatin1(name), value);
+}
+
+int run(const char *sql, Binds binds)
+{
+    platform::Query statement(nullptr);
+    statement.setSql(QString::fromLatin1(sql));
+    bindAll(statement, binds);
+    return statement.ExecSQL();
+}
+
+void reopen(platform::Query *query, Binds binds)
+{
+    query->Close();
+    bindAll(*query, binds);
+    query->Open();
+}
+
+} // namespace salesql

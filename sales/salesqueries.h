@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <initializer_list>
+#include <utility>
+
+namespace platform {
+class Query;
+}
+
+// Statements the sales screens run the same way: values bound by name,
+// a statement run once, a dataset opened again with new values; and the
+// customer's figures every sales screen shows.
+namespace salesql {
+
+using Binds = std::initializer_list<std::pair<const char *, QVariant>>;
+
+void bindAll(platform::Query &query, Binds binds);
+// Runs one statement on the program's connection; the rows it touched.
+int run(const char *sql, Binds binds);
+// Opens the dataset again with new values for its parameters.
+void reopen(platform::Query *query, Binds binds);
+
+inline constexpr auto Customer = R"(
+select *
+from cadcliente
+where codcli = :codcli)";
+
+// The customer's titles: open and past due, open, and all of them; each
+// gives quantidade and total.
+inline constexpr auto OverdueTitles = R"(
+select count(*) quantidade, ifnull(sum(contasreceber.vlliq), 0) total
+from contasreceber
+join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda
+join cadcliente on cadcliente.codcli = contasreceber.codcli
+where contasreceber.dtquitacao is null
+  and contasreceber.dtvencimento < :hoje
+  and contasreceber.codcli = :codcli)";
+
+inline constexpr auto OpenTitles = R"(
+select count(*) quantidade, ifnull(sum(contasreceber.vlliq), 0) total
+from contasreceber
+join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda
+join cadcliente on cadcliente.codcli = contasreceber.codcli
+where contasreceber.dtquitacao is null
+  and contasreceber.codcli = :codcli)";
+
+inline constexpr auto AllTitles = R"(
+select count(*) quantidade, ifnull(sum(contasreceber.vlliq), 0) total
+from contasreceber
+join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda
+join cadcliente on cadcliente.codcli = contasreceber.codcli
+where contasreceber.codcli = :codcli)";
+
+// The lines of one class of goods: 'M' small pieces, 'C' chains.
+inline constexpr auto ClassTotal = R"(
+select ifnull(sum(pedidoitens.vlliq), 0) total
+from pedidoitens
+join cadprod on cadprod.codprod = pedidoitens.codprod
+where pedidoitens.numped = :numped
+  and cadprod.cormiudeza = :cormiudeza)";
+
+inline constexpr auto Salesperson = R"(
+select *
+from cadfunc
+where codfunc = :codfunc)";
+
+inline constexpr auto Company = R"(
+select *
+from cadempresa
+order by codempresa)";
+
+} // namespace salesql
