@@ -252,13 +252,15 @@ void TfrmLancExtratoBancario::prepare(const BankStatementAccount &account)
     lblBanco->setText(account.banco);
     lblAgencia->setText(account.agencia);
     lblConta->setText(account.contacorrente);
+    idleButtons();
     PageControl1->setCurrentWidget(tsListagem);
     btnPesquisarClick();
 }
 
 void TfrmLancExtratoBancario::idleButtons()
 {
-    btnNovo->setEnabled(true);
+    // Lines are typed only for the account the window was opened for.
+    btnNovo->setEnabled(m_account.codbanco.isValid());
     btnSair->setEnabled(true);
     btnAlterar->setEnabled(false);
     btnSalvar->setEnabled(false);

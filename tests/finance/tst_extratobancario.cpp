@@ -148,6 +148,10 @@ void tst_ExtratoBancario::emptyPeriodAndEmptyAccount()
     QCOMPARE(w.lblSaldoInicial->text(), QStringLiteral("110,00 C"));
     QCOMPARE(w.lblSaldoFinal->text(), QStringLiteral("110,00 C"));
 
+    // Opened without an account, no line can be typed.
+    TfrmLancExtratoBancario none;
+    QVERIFY(!none.btnNovo->isEnabled());
+
     TfrmLancExtratoBancario other;
     other.prepare({7, QStringLiteral("SEM LINHAS"), {}, {}});
     QCOMPARE(other.Label8->text(), QString());
