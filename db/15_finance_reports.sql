@@ -42,23 +42,26 @@ create table if not exists MovCaixa (
 ) engine=InnoDB;
 
 -- The cash book and the cash report sum every payment and every receipt
--- before a period. These indexes hold every column those sums read (the date,
--- the keys they check, the bank, the species and the amount), so the sums
--- read the index alone and never the titles' rows.
-create index if not exists ix_contasreceber_quitacao
-    on contasreceber (dtquitacao, codconta, codcli, codfunc, codbanco, moeda, vlliq);
-create index if not exists ix_contaspagar_pagamento
-    on contaspagar (dtpagamento, quitado, codfornec, codfunc, codcli, codbanco, vlpago);
--- The same sums narrowed to one bank or cash box.
-create index if not exists ix_contasreceber_banco_quitacao
-    on contasreceber (codbanco, dtquitacao, codconta, codcli, codfunc, vlliq);
-create index if not exists ix_contaspagar_banco_pagamento
-    on contaspagar (codbanco, dtpagamento, quitado, codfornec, codfunc, codcli, vlpago);
--- The cash report narrowed to one accounting account.
-create index if not exists ix_contaspagar_contan4 on contaspagar (CodContaN4, dtpagamento);
-create index if not exists ix_contasreceber_contan4 on contasreceber (CodContaN4, dtquitacao);
--- The cash flow and the open titles read what is still open by due date.
-create index if not exists ix_contaspagar_aberto on contaspagar (dtpagamento, dtvencimento);
-create index if not exists ix_contasreceber_aberto on contasreceber (dtquitacao, dtvencimento);
+-- before a period. ix_contasreceber_quitacao and ix_contaspagar_pagamento hold
+-- every column those sums read (the date, the keys they check, the bank, the
+-- species and the amount), so the sums read the index alone and never the
+-- titles' rows; the _banco_ pair does the same for the sums narrowed to one
+-- bank or cash box; the CodContaN4 pair narrows the cash report to one
+-- accounting account; the _aberto pair gives the cash flow and the open
+-- titles what is still open by due date. One statement per table.
+alter table contasreceber
+    add index if not exists ix_contasreceber_quitacao
+        (dtquitacao, codconta, codcli, codfunc, codbanco, moeda, vlliq),
+    add index if not exists ix_contasreceber_banco_quitacao
+        (codbanco, dtquitacao, codconta, codcli, codfunc, vlliq),
+    add index if not exists ix_contasreceber_contan4 (CodContaN4, dtquitacao),
+    add index if not exists ix_contasreceber_aberto (dtquitacao, dtvencimento);
+alter table contaspagar
+    add index if not exists ix_contaspagar_pagamento
+        (dtpagamento, quitado, codfornec, codfunc, codcli, codbanco, vlpago),
+    add index if not exists ix_contaspagar_banco_pagamento
+        (codbanco, dtpagamento, quitado, codfornec, codfunc, codcli, vlpago),
+    add index if not exists ix_contaspagar_contan4 (CodContaN4, dtpagamento),
+    add index if not exists ix_contaspagar_aberto (dtpagamento, dtvencimento);
 -- The cash book sums the cheques of the deposits by deposit.
-create index if not exists ix_depositoitens_valor on depositoitens (CodDeposito, Valor);
+alter table depositoitens add index if not exists ix_depositoitens_valor (CodDeposito, Valor);

@@ -1,6 +1,7 @@
 #include "finance/reports/tfrmfluxocaixareal.h"
 
 #include "app/windownames.h"
+#include "finance/reports/reportfooter.h"
 #include "platform/data/query.h"
 #include "platform/numbers/format.h"
 
@@ -37,19 +38,6 @@ where cp.dtpagamento is null and cp.dtvencimento between :d1 and :d2
 )sql";
 
 const QString MoneyMask = QStringLiteral("##,##0.00");
-
-QLabel *footerAmount(QWidget *parent, QHBoxLayout *footer, const QString &caption, const char *name)
-{
-    footer->addWidget(new QLabel(caption, parent));
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    footer->addWidget(label);
-    footer->addSpacing(20);
-    return label;
-}
 
 QString amountText(Money value)
 {
@@ -89,9 +77,9 @@ TfrmFluxoCaixaReal::TfrmFluxoCaixaReal(QWidget *owner) : ReportWindow(owner)
         return style;
     };
     footerLayout()->addStretch(1);
-    lblResultado = footerAmount(Panel2, footerLayout(), QStringLiteral("Resultado:"), "lblResultado");
-    lblDespesas = footerAmount(Panel2, footerLayout(), QStringLiteral("Despesas:"), "lblDespesas");
-    lblReceitas = footerAmount(Panel2, footerLayout(), QStringLiteral("Receitas:"), "lblReceitas");
+    lblResultado = footerAmount(Panel2, footerLayout(), QStringLiteral("Resultado:"), "lblResultado", false);
+    lblDespesas = footerAmount(Panel2, footerLayout(), QStringLiteral("Despesas:"), "lblDespesas", false);
+    lblReceitas = footerAmount(Panel2, footerLayout(), QStringLiteral("Receitas:"), "lblReceitas", false);
     setClientSize(860, 540);
 
     onClick(btnPesquisar, [this] { btnPesquisarClick(); });

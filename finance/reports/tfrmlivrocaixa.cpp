@@ -1,6 +1,7 @@
 #include "finance/reports/tfrmlivrocaixa.h"
 
 #include "app/windownames.h"
+#include "finance/reports/reportfooter.h"
 #include "finance/reports/cashsources.h"
 #include "finance/reports/listlookup.h"
 #include "platform/data/query.h"
@@ -125,22 +126,6 @@ QList<Source> cashBookSources(bool bank, bool ownCheques)
              .sumFrom = QStringLiteral("cadchequeproprio q"),
              .sumWhere = QStringLiteral("q.CodBanco in (select codbanco from bancos)")});
     return sources;
-}
-
-QLabel *footerAmount(QWidget *parent, QHBoxLayout *footer, const QString &caption, const char *name)
-{
-    footer->addWidget(new QLabel(caption, parent));
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
-    label->setPalette(palette);
-    footer->addWidget(label);
-    footer->addSpacing(20);
-    return label;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/parameters.h"
 #include "app/windownames.h"
+#include "finance/reports/reportfooter.h"
 #include "finance/reports/cashfigures.h"
 #include "finance/reports/cashsources.h"
 #include "platform/data/query.h"
@@ -61,22 +62,6 @@ QList<Source> cashReportSources(bool narrowed)
     };
 }
 
-QLabel *footerValue(QWidget *parent, QHBoxLayout *footer, const QString &caption, const char *name)
-{
-    footer->addWidget(new QLabel(caption, parent));
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
-    label->setPalette(palette);
-    footer->addWidget(label);
-    footer->addSpacing(16);
-    return label;
-}
-
 QColor balanceInk(Money balance)
 {
     return balance > Money() ? QColor(Qt::black) : QColor(Qt::red);
@@ -111,11 +96,11 @@ TfrmRelCaixa::TfrmRelCaixa(QWidget *owner) : ReportWindow(owner)
                        gridColumn(QStringLiteral("historico"), QStringLiteral("Histórico"), 260),
                        gridColumn(QStringLiteral("entrada"), QStringLiteral("Entradas"), 90, MoneyMask),
                        gridColumn(QStringLiteral("saida"), QStringLiteral("Saídas"), 90, MoneyMask)});
-    lblEntradas = footerValue(Panel2, footerLayout(), QStringLiteral("Total das Entradas:"), "lblEntradas");
-    lblSaidas = footerValue(Panel2, footerLayout(), QStringLiteral("Total das Saídas:"), "lblSaidas");
-    lblSaldoFinal = footerValue(Panel2, footerLayout(), QStringLiteral("Saldo Final:"), "lblSaldoFinal");
-    lblSaldoInicial = footerValue(Panel2, footerLayout(), QStringLiteral("Saldo Inicial:"), "lblSaldoInicial");
-    lblUltMov = footerValue(Panel2, footerLayout(), QStringLiteral("Data Últ. Movimentação:"), "lblUltMov");
+    lblEntradas = footerAmount(Panel2, footerLayout(), QStringLiteral("Total das Entradas:"), "lblEntradas");
+    lblSaidas = footerAmount(Panel2, footerLayout(), QStringLiteral("Total das Saídas:"), "lblSaidas");
+    lblSaldoFinal = footerAmount(Panel2, footerLayout(), QStringLiteral("Saldo Final:"), "lblSaldoFinal");
+    lblSaldoInicial = footerAmount(Panel2, footerLayout(), QStringLiteral("Saldo Inicial:"), "lblSaldoInicial");
+    lblUltMov = footerAmount(Panel2, footerLayout(), QStringLiteral("Data Últ. Movimentação:"), "lblUltMov");
     footerLayout()->addStretch(1);
     setClientSize(980, 560);
 

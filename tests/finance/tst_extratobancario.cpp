@@ -3,6 +3,7 @@
 #include "finance/reports/tfrmlancextratobancario.h"
 #include "platform/dateedit.h"
 #include "platform/print/preview.h"
+#include "tests/finance/cashfixture.h"
 #include "tests/support/paper.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
@@ -49,13 +50,7 @@ void leave(QWidget *edit)
 
 QString printStatement(TfrmLancExtratoBancario &w)
 {
-    QString paper;
-    tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [&](QDialog *d) {
-        paper = tests::paperText(tests::previewJob(d));
-        return int(QDialog::Rejected);
-    });
-    w.SpeedButton1->click();
-    return paper;
+    return cashfixture::paperOf([&] { w.SpeedButton1->click(); });
 }
 
 } // namespace
