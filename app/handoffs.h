@@ -47,6 +47,14 @@ struct OrderInstallments
     platform::Money total;
 };
 
+// The sales order whose large labels are staged (TfrmEtiquetaGranVendas) and
+// the product they are for.
+struct OrderLabels
+{
+    qint64 numped = 0;
+    QVariant codprod;
+};
+
 // A sale line priced below what its product allows, for a supervisor to
 // release (TfrmLiberacaoPreco2, TfrmLiberacaoPreco): the order, the line as
 // typed, the product's prices and the profit the price check found.

@@ -13,6 +13,7 @@
     X(TfrmABCProdutos) \
     X(TfrmAcertoComissao) \
     X(TfrmAgendamento) \
+    X(TfrmAlteraCHProprio) \
     X(TfrmAlteraCliente) \
     X(TfrmAnFinanciamentoPRICE) \
     X(TfrmAnaliseContasReceberVendedor) \
@@ -38,6 +39,8 @@
     X(TfrmBaixaContasPagarParcial) \
     X(TfrmBaixaDeTituloAPagar) \
     X(TfrmBaixaVales) \
+    X(TfrmBuscaCheque) \
+    X(TfrmBuscaCheque2) \
     X(TfrmBuscaCheque3) \
     X(TfrmBuscaCheque4) \
     X(TfrmCHDisponiveis) \
@@ -91,6 +94,7 @@
     X(TfrmCustodia) \
     X(TfrmCustos) \
     X(TfrmDARF) \
+    X(TfrmDadosCheque) \
     X(TfrmDepositoCheque) \
     X(TfrmDepositoDinheiro) \
     X(TfrmDespesasFuncionarios) \
@@ -111,10 +115,12 @@
     X(TfrmEntMercadoria) \
     X(TfrmEspeciePagamento) \
     X(TfrmEtiquetaGra) \
+    X(TfrmEtiquetaGranVendas) \
     X(TfrmEtiquetaPeq) \
     X(TfrmExecutor) \
     X(TfrmExtratoBancario) \
     X(TfrmExtratoContasGerenciais) \
+    X(TfrmExtratoPortador) \
     X(TfrmExtratoProd) \
     X(TfrmFaturamento) \
     X(TfrmFichaDeCliente) \
@@ -172,6 +178,8 @@
     X(TfrmPedidoCompra) \
     X(TfrmPedidoConsulta) \
     X(TfrmPedidoConsulta2) \
+    X(TfrmPesqCliente) \
+    X(TfrmPesqCorrentista) \
     X(TfrmPesqDepto) \
     X(TfrmPesquisaContaContabil) \
     X(TfrmPesquisaContaGerencial) \
@@ -186,13 +194,16 @@
     X(TfrmProcBanco10) \
     X(TfrmProcBanco2) \
     X(TfrmProcBanco4) \
+    X(TfrmProcBanco5) \
     X(TfrmProcCliente) \
     X(TfrmProcClienteVenda) \
     X(TfrmProcConta) \
     X(TfrmProcConta1) \
+    X(TfrmProcContaCred) \
     X(TfrmProcFornecedor) \
     X(TfrmProcFornecedor2) \
     X(TfrmProcFunc1) \
+    X(TfrmProcFuncCred) \
     X(TfrmProcFuncFolha) \
     X(TfrmProcMunicipios) \
     X(TfrmProcNomenclatura) \
@@ -201,6 +212,7 @@
     X(TfrmProcProdEAN13) \
     X(TfrmProcProdInterno) \
     X(TfrmProcProdRef) \
+    X(TfrmProcuraBanco) \
     X(TfrmProcuraPedido) \
     X(TfrmProdutosSemVenda) \
     X(TfrmProjecaoVendas) \
@@ -259,6 +271,7 @@
     X(TfrmTitulosEmAberto) \
     X(TfrmTitulosLiquidadosPeriodo) \
     X(TfrmTransferenciaNumerarios) \
+    X(TfrmTransferenciaPortador) \
     X(TfrmTrocaMercadoria) \
     X(TfrmVendaDeProdutos) \
     X(TfrmVendaFunc) \

@@ -2,6 +2,7 @@
 
 #include "platform/settings.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
 
@@ -16,4 +17,10 @@ bool showProductPhoto(QLabel *picture, const QString &folder, const QString &ref
         picture->setPixmap(photo.scaled(picture->size(), Qt::KeepAspectRatio,
                                         Qt::SmoothTransformation));
     return loaded;
+}
+
+bool productPhotoExists(const QString &folder, const QString &reference)
+{
+    return !reference.isEmpty() &&
+           QFileInfo::exists(platform::windowsPath(folder + reference + QStringLiteral(".jpg")));
 }

@@ -9,3 +9,6 @@ class QLabel;
 // the picture as it was, when neither file loads. The folder is the
 // parameters' `fotos`, a Windows path.
 bool showProductPhoto(QLabel *picture, const QString &folder, const QString &reference = {});
+
+// Whether the product has a photo of its own in the folder.
+bool productPhotoExists(const QString &folder, const QString &reference);

@@ -25,4 +25,13 @@ void reopen(platform::Query *query, Binds binds)
     query->Open();
 }
 
+QVariant value(const char *sql, Binds binds)
+{
+    platform::Query statement(nullptr);
+    statement.setSql(QString::fromLatin1(sql));
+    bindAll(statement, binds);
+    statement.Open();
+    return statement.IsEmpty() ? QVariant() : statement.fieldAt(0).value();
+}
+
 } // namespace salesql

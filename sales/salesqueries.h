@@ -22,6 +22,13 @@ void bindAll(platform::Query &query, Binds binds);
 int run(const char *sql, Binds binds);
 // Opens the dataset again with new values for its parameters.
 void reopen(platform::Query *query, Binds binds);
+// The first column of the first row a statement reads (null when none).
+QVariant value(const char *sql, Binds binds);
+
+inline QString text(const char *sql)
+{
+    return QString::fromLatin1(sql);
+}
 
 inline constexpr auto Customer = R"(
 select *

@@ -1,19 +1,25 @@
 #include "sales/tfrmvendasnq.h"
 
 #include "app/formlayout.h"
+#include "app/handoffs.h"
+#include "app/reportwindow.h"
 #include "app/logincontext.h"
 #include "app/parameters.h"
 #include "app/searchpick.h"
 #include "app/statuspanels.h"
-#include "app/stockmovements.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
 #include "platform/connection.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
+#include "platform/print/printjob.h"
+#include "sales/fieldsteps.h"
+#include "sales/orderprint.h"
 #include "sales/orderstock.h"
 #include "sales/productphoto.h"
+#include "sales/radiogroup.h"
+#include "sales/salesqueries.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -35,6 +41,9 @@
 
 using platform::Button;
 using platform::Icon;
+using salesql::reopen;
+using salesql::run;
+using salesql::text;
 
 namespace {
 
@@ -46,22 +55,20 @@ from pedido
 where numped = :numped)";
 
 // `recarga` chooses the net unit price of a reloaded order: the price per
-// gram for anything but small pieces.
+// gram for anything but small pieces. The line's own columns come whole, so
+// that the lines are written through this dataset.
 constexpr auto kLines = R"(
 select row_number() over (order by pedidoitens.coditem) cont,
-       cadprod.referencia, cadprod.descricao, cadprod.und, pedidoitens.qt,
+       cadprod.referencia, cadprod.descricao, cadprod.und,
        if(ifnull(cadprod.indouro, 0) = 0, pedidoitens.indouro, cadprod.indouro) AlternaIndouro,
-       pedidoitens.punit, pedidoitens.vldesc,
        case when :recarga = 1 and ifnull(cadprod.cormiudeza, '') <> 'M'
             then pedidoitens.vlliq / pedidoitens.indouro
             else pedidoitens.vlliq / pedidoitens.qt
        end LiquidoUnit,
-       pedidoitens.vlliq, pedidoitens.numped, pedidoitens.codprod, cadprod.indouro,
-       cadprod.indbanho, cadprod.indmaodeobra, pedidoitens.ptabela, pedidoitens.coditem,
-       cadprod.cormiudeza
+       cadprod.cormiudeza,
+       pedidoitens.*
 from pedidoitens
 join cadprod on cadprod.codprod = pedidoitens.codprod
-join pedido on pedido.numped = pedidoitens.numped
 where pedidoitens.numped = :numped
 order by pedidoitens.coditem)";
 
@@ -103,47 +110,7 @@ select count(*) cont
 from pedidoitens
 where numped = :numped)";
 
-// ---- customer, salesperson, company
-
-constexpr auto kCustomer = R"(
-select *
-from cadcliente
-where codcli = :codcli)";
-
-// The customer's titles: open and past due, open, and all of them.
-constexpr auto kOverdue = R"(
-select count(*) quantidade, ifnull(sum(contasreceber.vlliq), 0) total
-from contasreceber
-join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda
-join cadcliente on cadcliente.codcli = contasreceber.codcli
-where contasreceber.dtquitacao is null
-  and contasreceber.dtvencimento < :hoje
-  and contasreceber.codcli = :codcli)";
-
-constexpr auto kOpen = R"(
-select count(*) quantidade, ifnull(sum(contasreceber.vlliq), 0) total
-from contasreceber
-join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda
-join cadcliente on cadcliente.codcli = contasreceber.codcli
-where contasreceber.dtquitacao is null
-  and contasreceber.codcli = :codcli)";
-
-constexpr auto kPurchases = R"(
-select count(*) quantidade, ifnull(sum(contasreceber.vlliq), 0) total
-from contasreceber
-join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda
-join cadcliente on cadcliente.codcli = contasreceber.codcli
-where contasreceber.codcli = :codcli)";
-
-constexpr auto kSalesperson = R"(
-select *
-from cadfunc
-where codfunc = :codfunc)";
-
-constexpr auto kCompany = R"(
-select *
-from cadempresa
-order by codempresa)";
+// ---- the user's salesperson
 
 constexpr auto kUserEmployee = R"(
 select codfunc
@@ -191,31 +158,36 @@ update cadcliente
 set dtultvisita = :hoje
 where codcli = :codcli)";
 
-constexpr auto kStockLines = R"(
-select codprod, qt
-from pedidoitens
-where numped = :numped
-order by coditem)";
-
-// What the order's movement rows already took from the stock (the sale's own
-// rows, and those of a billing made while the screen did not lower it).
-constexpr auto kRecordedStock = R"(
-select codprod, sum(qt) qt
-from extratoitens
-where numped = :numped
-  and tipo in ('PN', 'EN', 'SP')
-group by codprod)";
-
-constexpr auto kLowerStock = R"(
-update cadprod
-set qtestoque = qtestoque - :qt
-where codprod = :codprod
-  and revenda = 'S')";
-
 constexpr auto kBilledTitle = R"(
 update contasreceber
 set vlliq = :liquido
 where codrec = :codrec)";
+
+// ---- the printed order
+
+// One row per line, each with its order and customer; an order whose
+// customer is gone still prints its lines.
+constexpr auto kPrintOrder = R"(
+select pedido.numped, pedido.dtpedido, pedido.HrPedido, pedido.usuariodig, pedido.obs1,
+       pedido.vlliquido, cadcliente.codcli, cadcliente.cliente, cadcliente.endereco,
+       cadcliente.numero, cadcliente.bairro, cadcliente.cidade, cadcliente.cep, cadcliente.tel1,
+       pedidoitens.qt, pedidoitens.punit, pedidoitens.vldesc, pedidoitens.vlliq, pedidoitens.obs,
+       pedidoitens.indouro, pedidoitens.indouro indouroPI, pedidoitens.indice indiceDoPedido,
+       cadprod.referencia, cadprod.descricao, cadprod.und, cadprod.cormiudeza
+from pedido
+join pedidoitens on pedidoitens.numped = pedido.numped
+join cadprod on cadprod.codprod = pedidoitens.codprod
+left join cadcliente on cadcliente.codcli = pedido.codcli
+where pedido.numped = :numped
+order by cadprod.Referencia, cadprod.descricao)";
+
+// The installments typed at the order, with their terms in days.
+constexpr auto kPrintInstallments = R"(
+select parcela, valor, documento, dtvencimento, datediff(dtvencimento, dtpartida) prazo
+from cadformapag
+where numped = :numped
+  and tipo = 1
+order by dtvencimento, parcela)";
 
 // ---- Cancel and Exit
 
@@ -254,56 +226,11 @@ where pedidoitens.numped = :numped
 const QString kMoney = QStringLiteral("##,##0.00");
 const QString kZero = QStringLiteral("0,00");
 
-QString text(const char *sql)
-{
-    return QString::fromLatin1(sql);
-}
-
-using Binds = std::initializer_list<std::pair<const char *, QVariant>>;
-
-void bindAll(platform::Query &query, Binds binds)
-{
-    for (const auto &[name, value] : binds)
-        query.bind(QString::fromLatin1(name), value);
-}
-
-int run(const char *sql, Binds binds)
-{
-    platform::Query statement(nullptr);
-    statement.setSql(text(sql));
-    bindAll(statement, binds);
-    return statement.ExecSQL();
-}
-
-// Reopens a dataset with new values for its parameters.
-void reopen(platform::Query *query, Binds binds)
-{
-    query->Close();
-    bindAll(*query, binds);
-    query->Open();
-}
-
 QLineEdit *plainEdit(QWidget *parent, const char *name)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     return edit;
-}
-
-QRadioButton *radio(QGroupBox *box, QButtonGroup *group, const QString &caption, int id)
-{
-    auto *b = new QRadioButton(caption, box);
-    b->setObjectName(box->objectName() + QString::number(id));
-    if (group)
-        group->addButton(b, id);
-    return b;
-}
-
-void paint(QWidget *w, const QColor &colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, colour);
-    w->setPalette(p);
 }
 
 } // namespace
@@ -325,6 +252,7 @@ void TfrmVendasNQ::createDatasets()
     tblPedido->setUpdateTable(QStringLiteral("pedido"));
     tblPedido->setDisplayFormat(QStringLiteral("indice"), kMoney);
     qryItensPedido = dataset(QStringLiteral("qryItensPedido"), text(kLines));
+    qryItensPedido->setUpdateTable(QStringLiteral("pedidoitens"));
     qryItensPedido->bind(QStringLiteral("recarga"), 0);
     qryItensPedido->setMaster(tblPedido, {QStringLiteral("numped")});
     qryTotal = dataset(QStringLiteral("qryTotal"), text(kTotals));
@@ -333,16 +261,18 @@ void TfrmVendasNQ::createDatasets()
     qryCorrente = dataset(QStringLiteral("qryCorrente"), text(kClassTotal));
     qryCorrente->bind(QStringLiteral("cormiudeza"), QStringLiteral("C"));
     qryCount = dataset(QStringLiteral("qryCount"), text(kCount));
-    qryCliente = dataset(QStringLiteral("qryCliente"), text(kCustomer));
+    qryCliente = dataset(QStringLiteral("qryCliente"), text(salesql::Customer));
     qryCliente->setDisplayFormat(QStringLiteral("limcred"), kMoney);
-    qryAtraso = dataset(QStringLiteral("qryAtraso"), text(kOverdue));
-    qryTotAberto = dataset(QStringLiteral("qryTotAberto"), text(kOpen));
-    qryCompras = dataset(QStringLiteral("qryCompras"), text(kPurchases));
+    qryAtraso = dataset(QStringLiteral("qryAtraso"), text(salesql::OverdueTitles));
+    qryTotAberto = dataset(QStringLiteral("qryTotAberto"), text(salesql::OpenTitles));
+    qryCompras = dataset(QStringLiteral("qryCompras"), text(salesql::AllTitles));
     for (platform::Query *q : {qryAtraso, qryTotAberto, qryCompras})
         q->setDisplayFormat(QStringLiteral("total"), kMoney);
-    qryFuncionario = dataset(QStringLiteral("qryFuncionario"), text(kSalesperson));
+    qryFuncionario = dataset(QStringLiteral("qryFuncionario"), text(salesql::Salesperson));
     qryParametros = ParametersRow(this);
-    qryEmpresa = dataset(QStringLiteral("qryEmpresa"), text(kCompany));
+    qryEmpresa = dataset(QStringLiteral("qryEmpresa"), text(salesql::Company));
+    qryProduto = dataset(QStringLiteral("qryProduto"));
+    qryPedido = dataset(QStringLiteral("qryPedido"));
 }
 
 void TfrmVendasNQ::createControls()
@@ -373,32 +303,17 @@ void TfrmVendasNQ::createControls()
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setMaximumHeight(54);
 
-    RGComissao = new QGroupBox(QStringLiteral("Comissão"), this);
-    RGComissao->setObjectName(QStringLiteral("RGComissao"));
-    RGComissaoItems = new QButtonGroup(RGComissao);
-    auto *commissionLayout = new QHBoxLayout(RGComissao);
-    commissionLayout->addWidget(radio(RGComissao, RGComissaoItems, QStringLiteral("Sim"), 0));
-    commissionLayout->addWidget(radio(RGComissao, RGComissaoItems, QStringLiteral("Não"), 1));
-
+    RGComissao = radioGroup(this, "RGComissao", QStringLiteral("Comissão"),
+                            {QStringLiteral("Sim"), QStringLiteral("Não")}, &RGComissaoItems);
     // Bound to no column: it shows no choice and takes none.
-    rgBruto = new QGroupBox(QStringLiteral("Venda em Bruto:"), this);
-    rgBruto->setObjectName(QStringLiteral("rgBruto"));
-    auto *grossLayout = new QHBoxLayout(rgBruto);
-    const QStringList grossChoices{QStringLiteral("SIM"), QStringLiteral("NÃO")};
-    for (int i = 0; i < grossChoices.size(); ++i) {
-        QRadioButton *b = radio(rgBruto, nullptr, grossChoices[i], i);
+    rgBruto = radioGroup(this, "rgBruto", QStringLiteral("Venda em Bruto:"),
+                         {QStringLiteral("SIM"), QStringLiteral("NÃO")}, nullptr);
+    for (QRadioButton *b : rgBruto->findChildren<QRadioButton *>())
         b->setCheckable(false);
-        grossLayout->addWidget(b);
-    }
-
-    RadioGroup1 = new QGroupBox(QStringLiteral("Forma de Pagamento:"), this);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1Items = new QButtonGroup(RadioGroup1);
-    auto *paymentLayout = new QHBoxLayout(RadioGroup1);
-    const QStringList percents{QStringLiteral("00%"), QStringLiteral("10%"), QStringLiteral("15%"),
-                               QStringLiteral("20%")};
-    for (int i = 0; i < percents.size(); ++i)
-        paymentLayout->addWidget(radio(RadioGroup1, RadioGroup1Items, percents[i], i));
+    RadioGroup1 = radioGroup(this, "RadioGroup1", QStringLiteral("Forma de Pagamento:"),
+                             {QStringLiteral("00%"), QStringLiteral("10%"), QStringLiteral("15%"),
+                              QStringLiteral("20%")},
+                             &RadioGroup1Items);
     RadioGroup1Items->button(0)->setChecked(true);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Dados do Cliente:"), this);
@@ -484,6 +399,7 @@ void TfrmVendasNQ::createControls()
     StatusBar1->addPanel(80);
     StatusBar1->addPanel(320);
     StatusBar1->addPanel(0);
+    createLineEntry();
 
     m_entryFields = {edtData, edtIndice, edtCodProd, edtQt, edtDesc, edtIndiceGr, dbedtCodCli,
                      dbedtCodFun, RGComissao, Memo1, rgBruto, edtBarras};
@@ -557,9 +473,15 @@ void TfrmVendasNQ::connectHandlers()
     onClick(sbCancelar, &TfrmVendasNQ::sbCancelarClick);
     onClick(sbPesquisar, &TfrmVendasNQ::sbPesquisarClick);
     onClick(sbSair, &TfrmVendasNQ::sbSairClick);
-    // The painted fields include the two whose exit steps run from here.
+    auto *steps = new FieldSteps(this);
     for (QWidget *w : std::as_const(m_painted))
-        w->installEventFilter(this);
+        steps->paint(w);
+    steps->onExit(dbedtCodCli, [this] { dbedtCodCliExit(); });
+    steps->onExit(dbedtCodFun, [this] { dbedtCodFunExit(); });
+    steps->onExit(edtCodProd, [this] { edtCodProdExit(); });
+    steps->onEnter(edtQt, [this] { edtQtEnter(); });
+    steps->onExit(edtQt, [this] { edtQtExit(); });
+    steps->onExit(edtDesc, [this] { edtDescExit(); });
     Memo1->viewport()->installEventFilter(this);
     setTabOrder(dbedtCodCli, dbedtCodFun);
     setTabOrder(dbedtCodFun, Memo1);
@@ -575,6 +497,7 @@ void TfrmVendasNQ::connectHandlers()
     setTabOrder(sbInserir, sbAlterar);
     setTabOrder(sbAlterar, DBGrid1);
     Memo1->setTabChangesFocus(true);
+    connectLineEntry();
 }
 
 void TfrmVendasNQ::FormCreate()
@@ -631,6 +554,11 @@ void TfrmVendasNQ::setEntryEnabled(bool on)
 {
     for (QWidget *w : std::as_const(m_entryFields))
         w->setEnabled(on);
+    // No order in hand: no line to insert or change.
+    if (!on) {
+        sbInserir->setEnabled(false);
+        endLineChange();
+    }
 }
 
 void TfrmVendasNQ::resetEntryFields(const QString &quantity, const QString &numbers)
@@ -710,7 +638,7 @@ void TfrmVendasNQ::sbNovoClick()
     setButtons(Buttons::New);
 
     platform::Query consumer(nullptr);
-    consumer.setSql(text(kCustomer));
+    consumer.setSql(text(salesql::Customer));
     reopen(&consumer, {{"codcli", qryParametros->FieldByName(QStringLiteral("CodCliConsumidor")).value()}});
     if (consumer.IsEmpty())
         platform::MessageBox(QStringLiteral("Você deve selecionar algum cliente antes de prosseguir"),
@@ -719,8 +647,13 @@ void TfrmVendasNQ::sbNovoClick()
     platform::Query user(nullptr);
     user.setSql(text(kUserEmployee));
     reopen(&user, {{"codusur", CurrentUserCode}});
-    const QVariant employee =
+    QVariant employee =
         user.IsEmpty() ? QVariant(0) : user.FieldByName(QStringLiteral("codfunc")).value();
+    // Sales typed for a delivery load are its employee's.
+    if (!CodFuncLoteAtual.isEmpty() && CodFuncLoteAtual != QStringLiteral("0")) {
+        m_codVendedor = CodFuncLoteAtual;
+        employee = CodFuncLoteAtual.toLongLong();
+    }
 
     const QDateTime now = platform::Clock::now();
     qryItensPedido->bind(QStringLiteral("recarga"), 0);
@@ -859,6 +792,13 @@ void TfrmVendasNQ::sbSalvarClick()
         return;
     if (outcome == SaveOutcome::ClosedElsewhere)
         tblPedido->Cancel();
+    if (outcome == SaveOutcome::Saved) {
+        reopenParameters();
+        if (parameter("LancContReceberPedido") == QStringLiteral("S") &&
+            tblPedido->FieldByName(QStringLiteral("dtfatura")).IsNull())
+            openInstallments();
+        printOrder();
+    }
     // Saved, or closed at the cash desk meanwhile: either way the order is
     // no longer this screen's to change.
     dbedtCodCli->setEnabled(false);
@@ -867,6 +807,44 @@ void TfrmVendasNQ::sbSalvarClick()
     resetEntryFields(QStringLiteral("0,000"), QStringLiteral("0,000"));
     qryItensPedido->Close();
     closeTotals();
+}
+
+void TfrmVendasNQ::openInstallments()
+{
+    platform::OpenWindowWith(
+        windows::TfrmParcelasPedido, this,
+        OrderInstallments{m_numped, tblPedido->FieldByName(QStringLiteral("codcli")).value(),
+                          qryCliente->Active() && !qryCliente->IsEmpty()
+                              ? qryCliente->FieldByName(QStringLiteral("cliente")).AsString()
+                              : QString(),
+                          qryTotal->FieldByName(QStringLiteral("TotalLiquido")).AsMoney()});
+}
+
+void TfrmVendasNQ::printOrder()
+{
+    SeparatorLine = QString(94, u'-');
+    qryPedido->setSql(text(kPrintOrder));
+    reopen(qryPedido, {{"numped", m_numped}});
+    platform::Query installments(nullptr);
+    installments.setSql(text(kPrintInstallments));
+    reopen(&installments, {{"numped", m_numped}});
+    reopenTotals();
+    const auto money = [](platform::Query *q, const char *field) {
+        return q->FieldByName(text(field)).AsMoney();
+    };
+    // The rows outlive the job, whose page header reads them.
+    const platform::QueryRows lines(*qryPedido);
+    const platform::QueryRows parts(installments);
+    platform::PrintJob job(MatrixPrintProfile(QStringLiteral("Vendas")));
+    printSalesOrder(job, {.lines = &lines,
+                          .installments = &parts,
+                          .pieces = money(qryTotal, "qtpecas"),
+                          .chains = money(qryCorrente, "total"),
+                          .smallPieces = money(qryMiudeza, "total"),
+                          .gross = money(qryTotal, "totalBruto"),
+                          .net = money(qryTotal, "TotalLiquido"),
+                          .printedBy = CurrentLogin});
+    job.close(this);
 }
 
 TfrmVendasNQ::LockedOrder TfrmVendasNQ::lockOrder()
@@ -919,7 +897,7 @@ TfrmVendasNQ::SaveOutcome TfrmVendasNQ::writeSave()
     const QVariant codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value();
     run(kVisitDate, {{"hoje", today}, {"codcli", codcli}});
     if (parameter("VerEstoque") == QStringLiteral("S"))
-        lowerStock(codcli);
+        orderstock::lowerForOrder(m_numped, codcli);
     if (order.billed)
         run(kBilledTitle, {{"liquido", net.toDouble()}, {"codrec", order.pendingTitle}});
     // The typed customer, salesperson and gold price; a row changed by
@@ -929,33 +907,6 @@ TfrmVendasNQ::SaveOutcome TfrmVendasNQ::writeSave()
     transaction.commit();
     tblPedido->Refresh();
     return SaveOutcome::Saved;
-}
-
-void TfrmVendasNQ::lowerStock(const QVariant &codcli)
-{
-    platform::Query lines(nullptr);
-    lines.setSql(text(kStockLines));
-    reopen(&lines, {{"numped", m_numped}});
-    QList<orderstock::Line> onOrder;
-    for (lines.First(); !lines.Eof(); lines.Next())
-        onOrder.append({lines.FieldByName(QStringLiteral("codprod")).AsInteger(),
-                        lines.FieldByName(QStringLiteral("qt")).AsFloat()});
-    platform::Query recorded(nullptr);
-    recorded.setSql(text(kRecordedStock));
-    reopen(&recorded, {{"numped", m_numped}});
-    QHash<qint64, double> taken;
-    for (recorded.First(); !recorded.Eof(); recorded.Next())
-        taken.insert(recorded.FieldByName(QStringLiteral("codprod")).AsInteger(),
-                     recorded.FieldByName(QStringLiteral("qt")).AsFloat());
-
-    for (const orderstock::Move &move : orderstock::movesToRecord(onOrder, taken)) {
-        run(kLowerStock, {{"qt", move.qt}, {"codprod", move.codprod}});
-        stockmovements::record({.codprod = move.codprod,
-                                .qt = move.qt,
-                                .tipo = move.tipo,
-                                .numped = m_numped,
-                                .codcli = codcli});
-    }
 }
 
 bool TfrmVendasNQ::deleteOrder(const std::function<void()> &alsoWrite)
@@ -1134,26 +1085,6 @@ bool TfrmVendasNQ::eventFilter(QObject *watched, QEvent *event)
     if (watched == Memo1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         platform::guarded([this] { Memo1DblClick(); });
         return false;
-    }
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && m_painted.contains(widget))
-            paint(widget, event->type() == QEvent::FocusIn ? QColor(Qt::yellow) : QColor(Qt::white));
-        // A box or another window taking the focus is no exit: the field is
-        // left only for another control of this window.
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (event->type() == QEvent::FocusOut && !m_inExitStep &&
-            reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            (watched == dbedtCodCli || watched == dbedtCodFun)) {
-            m_inExitStep = true;
-            platform::guarded([&] {
-                if (watched == dbedtCodCli)
-                    dbedtCodCliExit();
-                else
-                    dbedtCodFunExit();
-            });
-            m_inExitStep = false;
-        }
     }
     return TfrmModelo::eventFilter(watched, event);
 }

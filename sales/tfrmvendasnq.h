@@ -4,6 +4,7 @@
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 #include "platform/numbers/money.h"
+#include "sales/orderlinerules.h"
 
 #include <QList>
 #include <QString>
@@ -15,6 +16,8 @@ class QButtonGroup;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QAction;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -82,6 +85,9 @@ public:
     QLabel *lbOrigemFt = nullptr;
 
     platform::DBGrid *DBGrid1 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *ExcluirItem1 = nullptr;     // "Excluir Item"
+    QAction *LanarcomoTroca1 = nullptr;  // "Lançar como Troca"
 
     // Totals of the lines.
     QLabel *lblQtItens = nullptr;
@@ -107,11 +113,15 @@ public:
     platform::Query *qryFuncionario = nullptr;
     platform::Query *qryParametros = nullptr;
     platform::Query *qryEmpresa = nullptr;
+    platform::Query *qryProduto = nullptr; // the product of the line being typed
+    platform::Query *qryPedido = nullptr;  // the printed order
 
     // The order in hand (0: none), the customer found and the salesperson.
     qint64 currentOrder() const { return m_numped; }
     qint64 currentCustomer() const { return m_codCli; }
     QString salespersonCode() const { return m_codVendedor; }
+    // The line chosen for change ("" while lines are inserted).
+    QString lineInChange() const { return m_codItem; }
 
     void sbNovoClick();
     void dbedtCodCliExit();
@@ -125,8 +135,26 @@ public:
     // changed. False, with the user told why, when it may not.
     bool reloadOrder(const QVariant &numped);
 
+    // Line entry.
+    void edtCodProdChange();
+    void edtCodProdExit();
+    void edtBarrasKeyDown(); // Enter in "BARRAS"
+    void RadioGroup1Click();
+    void edtQtEnter();
+    void edtQtExit();
+    void edtDescExit();
+    void sbInserirClick();
+    void DBGrid1DblClick();
+    void sbAlterarClick();
+    void ExcluirItem1Click();
+    void LanarcomoTroca1Click();
+    void RGComissaoClick();
+    void DBGrid1DrawColumnCell(); // the highlighted line's photo
+    void SpeedButton1Click();     // the large labels of the highlighted line
+
 protected:
     void FormKeyDown(QKeyEvent *event) override;
+    bool previewKey(QWidget *receiver, QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -166,10 +194,40 @@ private:
     // or when the order was closed elsewhere meanwhile.
     enum class SaveOutcome { Saved, Refused, ClosedElsewhere };
     SaveOutcome writeSave();
-    void lowerStock(const QVariant &codcli);
     // Deletes the order and its lines, with whatever else is to be written in
     // the same transaction; refused for an order billed meanwhile.
     bool deleteOrder(const std::function<void()> &alsoWrite = {});
+    void openInstallments();
+    void printOrder();
+
+    // Line entry.
+    void createLineEntry();
+    void connectLineEntry();
+    void openProduct(const char *sql, std::initializer_list<std::pair<const char *, QVariant>> binds);
+    bool haveProduct() const;
+    QString product(const char *field) const;
+    orderlines::PricedProduct pricedProduct() const;
+    orderlines::CostRates costRates() const;
+    platform::Money goldPrice() const;
+    QString paymentPercent() const;
+    void applyPriceRule();
+    void computeNetAndTotal();
+    // The overdue titles and the credit limit, with their releases.
+    bool overdueAndCreditAllow(qint64 codcli);
+    bool released(qint64 codcli) const;
+    void lockOrderHeader();
+    QString salespersonType() const;
+    void computeProfit();
+    // Writes the line changes held in qryItensPedido with the order's header
+    // and its totals, in one transaction. False, with nothing written and the
+    // lines read again, when refused.
+    enum class HeaderTotals { OnInsert, LinesOnly };
+    bool postLines(HeaderTotals totals);
+    bool writeHeaderTotals(HeaderTotals totals);
+    void linesChanged();
+    void endLineChange();
+    void showPhoto(const QString &reference);
+    void takeSalesperson(qint64 codfunc);
 
     qint64 m_numped = 0;
     qint64 m_codCli = 0;
@@ -177,5 +235,7 @@ private:
     bool m_comissao = false;
     QList<QWidget *> m_entryFields;
     QList<QWidget *> m_painted;
-    bool m_inExitStep = false;
+    QString m_codItem;
+    orderlines::Profit m_profit;
+    QString m_refusal; // why the last write of lines was refused
 };

@@ -9,3 +9,10 @@ struct ChequeDetails
     QString cliente;
     QString correntista;
 };
+
+// The cheque chosen in the cheque maintenance, whose data the cheque data
+// dialog edits (TfrmDadosCheque).
+struct ChequeOfMaintenance
+{
+    qint64 codrec = 0;
+};

@@ -35,24 +35,24 @@ constexpr Filter kFilters[] = {
 };
 constexpr int kByNumber = 1;
 
-QString chequesSql(int filter)
+QString chequesSql(int filter, const QString &pick)
 {
-    return QString::fromLatin1(kCheques).arg(QString::fromLatin1(kFilters[filter].column),
-                                             finance::chequestate::kCustodyOrDepositPick);
+    return QString::fromLatin1(kCheques).arg(QString::fromLatin1(kFilters[filter].column), pick);
 }
 
-SearchDialog::Setup chequeSetup(const QString &objectName)
+SearchDialog::Setup chequeSetup(const QString &objectName, const QString &caption,
+                                const QString &pick)
 {
     SearchDialog::Setup s;
     s.objectName = objectName;
-    s.caption = QStringLiteral("Procura Cheque");
+    s.caption = caption;
     s.clientSize = {640, 400};
     s.prompt = QString::fromUtf8(kFilters[kByNumber].prompt);
     s.editName = QStringLiteral("Edit1");
     s.exitName = QStringLiteral("btnSair");
     s.exitCaption = QStringLiteral("Sair");
     s.queryName = QStringLiteral("qryCheques");
-    s.sql = chequesSql(kByNumber);
+    s.sql = chequesSql(kByNumber, pick);
     s.columns = {gridColumn(QStringLiteral("dtvencimento"), QStringLiteral("Vencimento"), 80),
                  gridColumn(QStringLiteral("codcli"), QStringLiteral("Cód. Cliente"), 80),
                  gridColumn(QStringLiteral("cliente"), QStringLiteral("Cliente"), 200),
@@ -90,7 +90,14 @@ SearchDialog::Setup bankSetup(const QString &objectName, const QString &caption)
 } // namespace
 
 ChequeSearch::ChequeSearch(QWidget *owner, const QString &objectName)
-    : SearchDialog(owner, chequeSetup(objectName))
+    : ChequeSearch(owner, objectName, QStringLiteral("Procura Cheque"),
+                   finance::chequestate::kCustodyOrDepositPick)
+{
+}
+
+ChequeSearch::ChequeSearch(QWidget *owner, const QString &objectName, const QString &caption,
+                           const QString &pick)
+    : SearchDialog(owner, chequeSetup(objectName, caption, pick)), m_pick(pick)
 {
     RadioGroup1 = new QGroupBox(QStringLiteral("Filtros:"), Panel1);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
@@ -118,7 +125,7 @@ void ChequeSearch::RadioGroup1Click()
 
 void ChequeSearch::search()
 {
-    query()->setSql(chequesSql(std::max(0, filtros->checkedId())));
+    query()->setSql(chequesSql(std::max(0, filtros->checkedId()), m_pick));
     SearchDialog::search();
 }
 

@@ -5,7 +5,8 @@
 class QButtonGroup;
 class QGroupBox;
 
-// The customers' cheques that may go into custody or a deposit, by the
+// The customers' cheques that may go into custody or a deposit (or, for the
+// searches of the supplier payments, that a supplier may be paid with), by the
 // beginning of the customer's name or of the cheque's number; the pick is the
 // cheque's title code.
 class ChequeSearch : public SearchDialog
@@ -20,6 +21,12 @@ public:
 
 protected:
     ChequeSearch(QWidget *owner, const QString &objectName);
+    // pick: the conditions a cheque meets to be listed (finance::chequestate).
+    ChequeSearch(QWidget *owner, const QString &objectName, const QString &caption,
+                 const QString &pick);
+
+private:
+    QString m_pick;
 };
 
 // From the custody window.

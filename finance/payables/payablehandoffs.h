@@ -61,12 +61,16 @@ struct PayableInSettlement
 };
 
 // The cheque payment of the title being settled (TfrmChequePagamento): it
-// enables the window's Salvar and presses it once the cheques are handed over.
+// enables the window's Salvar and presses it with the hand-over of the
+// cheques, which the window's Salvar writes in the transaction that settles
+// the title, so that the cheques go to the supplier only with a settled title.
+// A hand-over that refuses (throws) leaves both undone. pressSave answers
+// whether the title was settled.
 struct ChequePaymentOfTitle
 {
     PayableInSettlement title;
     std::function<void(bool)> enableSave;
-    std::function<void()> pressSave;
+    std::function<bool(std::function<void()> handOver)> pressSave;
     std::function<void()> refreshList;
 };
 

@@ -82,6 +82,13 @@ void TfrmBaixaDeTituloAPagar::createControls()
     tblContasAPagar = dataset(QStringLiteral("tblContasAPagar"), QString::fromLatin1(kTitle));
     tblContasAPagar->setUpdateTable(QStringLiteral("contaspagar"), QStringLiteral("coddebito"));
     tblContasAPagar->setAutoEdit(false);
+    // A title paid with cheques hands them over in the settlement's own
+    // transaction: both are written, or neither.
+    tblContasAPagar->BeforePost = [this](platform::Query &) {
+        if (m_chequeHandOver)
+            m_chequeHandOver();
+        return true;
+    };
     for (const char *field : {"valor", "vlpago", "vldesconto", "vljuros"})
         tblContasAPagar->setDisplayFormat(QString::fromLatin1(field), kMoney);
     tblFonecedor = dataset(QStringLiteral("tblFonecedor"), QString::fromLatin1(kSupplier));
@@ -301,6 +308,7 @@ void TfrmBaixaDeTituloAPagar::setInputs(bool enabled, bool bankToo)
 // After a settlement, its abandon or its cancellation.
 void TfrmBaixaDeTituloAPagar::idleButtons()
 {
+    m_chequeHandOver = nullptr;
     btnSalvar->setEnabled(false);
     btnCancelar->setEnabled(false);
     btnQuitar->setEnabled(true);
@@ -560,6 +568,8 @@ void TfrmBaixaDeTituloAPagar::lkMoedaCloseUp()
 {
     if (!settling())
         return;
+    // A cheque payment made for the species chosen before is not this one's.
+    m_chequeHandOver = nullptr;
     const QString moeda = tblContasAPagar->FieldByName(QStringLiteral("moeda")).AsString().trimmed();
     const QString tipo = !moeda.isEmpty() && qryMoeda->Locate(QStringLiteral("codmoeda"), moeda)
                              ? qryMoeda->FieldByName(QStringLiteral("tipo")).AsString().trimmed()
@@ -581,9 +591,11 @@ void TfrmBaixaDeTituloAPagar::lkMoedaCloseUp()
     ChequePaymentOfTitle payment;
     payment.title = titleInSettlement();
     payment.enableSave = [this](bool on) { btnSalvar->setEnabled(on); };
-    payment.pressSave = [this] {
+    payment.pressSave = [this](std::function<void()> handOver) {
+        m_chequeHandOver = std::move(handOver);
         if (btnSalvar->isEnabled())
             btnSalvarClick();
+        return !settling() && !tblContasAPagar->FieldByName(QStringLiteral("dtpagamento")).IsNull();
     };
     payment.refreshList = [this] { refreshList(); };
     platform::OpenWindowWith(windows::TfrmChequePagamento, this, payment);

@@ -4,6 +4,8 @@
 #include "finance/payables/payablehandoffs.h"
 #include "platform/dialogs.h"
 
+#include <functional>
+
 class DropDownLookup;
 class QAction;
 class QLabel;
@@ -108,6 +110,9 @@ private:
     PayableInSettlement titleInSettlement() const;
     void warn(const QString &text, platform::Icon icon = platform::Icon::None);
 
+    // The hand-over of the cheques of the title's cheque payment, written by
+    // Salvar with the settlement; none until that payment was processed.
+    std::function<void()> m_chequeHandOver;
     bool m_byDate = false;
     bool m_byName = false;
 };

@@ -103,13 +103,7 @@ void TfrmCHDisponiveis::prepare(const OwnChequePayment &payment)
 
 void TfrmCHDisponiveis::fillBanks()
 {
-    const QVariant chosen = DBLookupComboBox1->currentData();
-    DBLookupComboBox1->clear();
-    for (qryBancos->First(); !qryBancos->Eof(); qryBancos->Next())
-        DBLookupComboBox1->addItem(qryBancos->FieldByName(QStringLiteral("banco")).AsString(),
-                                   qryBancos->FieldByName(QStringLiteral("codbanco")).value());
-    const int again = chosen.isValid() ? DBLookupComboBox1->findData(chosen) : -1;
-    DBLookupComboBox1->setCurrentIndex(again >= 0 ? again : (DBLookupComboBox1->count() ? 0 : -1));
+    DBLookupComboBox1->fill(*qryBancos, QStringLiteral("codbanco"), QStringLiteral("banco"));
 }
 
 bool TfrmCHDisponiveis::DBLookupComboBox1DropDown()

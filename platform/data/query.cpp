@@ -1223,6 +1223,8 @@ bool Query::Post()
             return false;
         const QVariantList stored = writeRow(*row);
         writeDetails(stored);
+        if (BeforeCommit && !BeforeCommit(*this))
+            return false;
         transaction.commit();
         row->values = stored;
     }

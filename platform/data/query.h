@@ -280,6 +280,12 @@ public:
     // are undone with a failed Post; returning false refuses the Post quietly,
     // throwing fails it.
     std::function<bool(Query &)> BeforePost;
+    // Runs inside Post's transaction after the row and its details are
+    // written, for statements over what was just written (a header's totals
+    // over its lines): they commit with the rows or not at all. Returning
+    // false rolls everything back and refuses the Post quietly, with the
+    // details still pending; throwing fails it.
+    std::function<bool(Query &)> BeforeCommit;
     std::function<void(Query &)> AfterPost;
     std::function<void(Query &)> AfterScroll;
 

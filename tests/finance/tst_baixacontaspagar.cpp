@@ -31,16 +31,6 @@ QString settlementOf(int coddebito)
         .toString();
 }
 
-void chooseSpecies(QComboBox *combo, const QString &item)
-{
-    combo->showPopup();
-    const int index = combo->findText(item);
-    combo->hidePopup();
-    QVERIFY(index >= 0);
-    combo->setCurrentIndex(index);
-    Q_EMIT combo->activated(index);
-}
-
 // The title picked from the whole list, its settlement begun.
 void startSettling(TfrmBaixaDeTituloAPagar &w, int coddebito)
 {
@@ -88,7 +78,7 @@ private Q_SLOTS:
 
 void TestBaixaContasPagar::initTestCase()
 {
-    platform::WindowRegistry::instance().add(u"TfrmPagamentoTitulos"_s, [](QWidget *owner) {
+    platform::WindowRegistry::instance().replace(u"TfrmPagamentoTitulos"_s, [](QWidget *owner) {
         return new HandOffProbe<ChequePaymentOfTitles>(owner);
     });
 }
@@ -165,7 +155,7 @@ void TestBaixaContasPagar::quitarComJurosEDesconto()
     type(w.edtJuros, u"5"_s);
     type(w.edtDesconto, u"2"_s);
     QCOMPARE(w.lblVlPago->text(), u"103,00"_s);
-    chooseSpecies(w.lkMoeda, u"DINHEIRO"_s);
+    QVERIFY(chooseItem(w.lkMoeda, u"DINHEIRO"_s));
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(Button::Ok);
     w.btnSalvar->click();
@@ -188,7 +178,7 @@ void TestBaixaContasPagar::valorPagoSempreValorMaisJurosMenosDesconto()
     w.show();
     startSettling(w, 2);
     QCOMPARE(w.lblVlPago->text(), u"210,00"_s);
-    chooseSpecies(w.lkMoeda, u"DINHEIRO"_s);
+    QVERIFY(chooseItem(w.lkMoeda, u"DINHEIRO"_s));
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(Button::Ok);
     w.btnSalvar->click();
@@ -226,7 +216,7 @@ void TestBaixaContasPagar::salvarRecusado()
     w.show();
     startSettling(w, 1);
     if (!species.isEmpty())
-        chooseSpecies(w.lkMoeda, species);
+        QVERIFY(chooseItem(w.lkMoeda, species));
     w.edtBanco->setText(bank);
     if (!discount.isEmpty())
         type(w.edtDesconto, discount);
@@ -243,7 +233,7 @@ void TestBaixaContasPagar::naoAbortaSemGravar()
     w.show();
     startSettling(w, 1);
     type(w.edtJuros, u"5"_s);
-    chooseSpecies(w.lkMoeda, u"DINHEIRO"_s);
+    QVERIFY(chooseItem(w.lkMoeda, u"DINHEIRO"_s));
     tests::dialogs().answer(Button::No);
     tests::dialogs().answer(Button::Ok);
     w.btnSalvar->click();
@@ -267,13 +257,13 @@ void TestBaixaContasPagar::chequeSemConfirmarNaoQuita()
     w.show();
     startSettling(w, 1);
     tests::dialogs().answer(Button::No);
-    chooseSpecies(w.lkMoeda, u"CHEQUE"_s);
+    QVERIFY(chooseItem(w.lkMoeda, u"CHEQUE"_s));
     QCOMPARE(tests::dialogs().takeTexts(),
              QStringList{u"Você selecionou a forma de pagamento CHEQUE ou CHEQUE PRÓPRIO, deseja "
                          "continuar?"_s});
     QCOMPARE(enabledButtons(&w, kCommands), QStringList{u"btnCancelar"_s});
     // Another species settles again.
-    chooseSpecies(w.lkMoeda, u"DINHEIRO"_s);
+    QVERIFY(chooseItem(w.lkMoeda, u"DINHEIRO"_s));
     QCOMPARE(enabledButtons(&w, kCommands), (QStringList{u"btnSalvar"_s, u"btnCancelar"_s}));
 }
 
@@ -299,7 +289,7 @@ void TestBaixaContasPagar::quitadoPorOutroDuranteABaixa()
     TfrmBaixaDeTituloAPagar w;
     w.show();
     startSettling(w, 1);
-    chooseSpecies(w.lkMoeda, u"DINHEIRO"_s);
+    QVERIFY(chooseItem(w.lkMoeda, u"DINHEIRO"_s));
     tests::exec(u"update contaspagar set dtpagamento = '2026-03-14', quitado = 'S', vlpago = 100, "
                 "moeda = '9' where coddebito = 1"_s);
     tests::dialogs().answer(Button::Yes);

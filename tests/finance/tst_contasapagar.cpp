@@ -36,19 +36,6 @@ QString payment(const QVariant &coddebito)
                   {coddebito});
 }
 
-// Drops the lookup down as the mouse does and picks the item, if it opened.
-bool pickFromLookup(QComboBox *combo, const QString &item)
-{
-    combo->showPopup();
-    const int index = combo->findText(item);
-    combo->hidePopup();
-    if (index < 0)
-        return false;
-    combo->setCurrentIndex(index);
-    Q_EMIT combo->activated(index);
-    return true;
-}
-
 // A new payable typed as the clerk does.
 void typeNew(TfrmCadastroContasAPagar &w, const QString &value = u"150,00"_s)
 {
@@ -85,7 +72,7 @@ void chooseOwnCheque(TfrmCadastroContasAPagar &w,
         inList(static_cast<TfrmCHDisponiveis *>(d));
         return 1;
     });
-    QVERIFY(pickFromLookup(w.DBLookupComboBox1, u"CHEQUE PRÓPRIO"_s));
+    QVERIFY(chooseItem(w.DBLookupComboBox1, u"CHEQUE PRÓPRIO"_s));
 }
 
 // The list's current leaf launched for the payable, or the launch given up.
@@ -202,7 +189,7 @@ void TestContasAPagar::salvarPagaNaHoraSoComMoedaEscolhida()
     typeNew(w);
     QCOMPARE(enabledButtons(&w, kButtons), (QStringList{u"btnSalvar"_s, u"btnCancelar"_s}));
     if (!species.isEmpty())
-        QVERIFY(pickFromLookup(w.DBLookupComboBox1, species));
+        QVERIFY(chooseItem(w.DBLookupComboBox1, species));
     tests::dialogs().answer(Button::Ok);
     w.btnSalvar->click();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{kSaved});
@@ -240,7 +227,7 @@ void TestContasAPagar::moedaSoAbreComCamposPreenchidos()
     auto *field = w.findChild<QLineEdit *>(empty);
     type(field, empty == u"edtHistorico" ? u"LUZ "_s : empty == u"edtValor" ? u"0"_s : QString());
     tests::dialogs().answer(Button::Ok);
-    QVERIFY(!pickFromLookup(w.DBLookupComboBox1, u"DINHEIRO"_s));
+    QVERIFY(!chooseItem(w.DBLookupComboBox1, u"DINHEIRO"_s));
     const QList<tests::RecordedDialog> boxes = tests::dialogs().take();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().text, refusal);
@@ -287,7 +274,7 @@ void TestContasAPagar::alterarOutroTituloNaoOPaga()
     TfrmCadastroContasAPagar w;
     w.show();
     typeNew(w);
-    QVERIFY(pickFromLookup(w.DBLookupComboBox1, u"DINHEIRO"_s));
+    QVERIFY(chooseItem(w.DBLookupComboBox1, u"DINHEIRO"_s));
     tests::dialogs().answer(Button::Ok);
     w.btnCancelar->click();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Procedimento cancelado com sucesso."_s});
@@ -441,7 +428,7 @@ void TestContasAPagar::chequeProprioPagaComAFolhaLancada()
         auto *list = static_cast<TfrmCHDisponiveis *>(d);
         seen << gridRows(list->DBGrid1).join(u',');
         list->CheckBox1->click(); // one bank
-        pickFromLookup(list->DBLookupComboBox1, u"ITAU"_s);
+        chooseItem(list->DBLookupComboBox1, u"ITAU"_s);
         seen << list->DBText5->text() + u' ' + gridRows(list->DBGrid1).join(u',');
         list->qryCheques->Locate(u"NumCheque"_s, 1001);
         tests::dialogs().onModal(u"TfrmLancContasPagar"_s, [&](QDialog *l) {
@@ -465,7 +452,7 @@ void TestContasAPagar::chequeProprioPagaComAFolhaLancada()
         list->btnSair->click();
         return 1;
     });
-    QVERIFY(pickFromLookup(w.DBLookupComboBox1, u"CHEQUE PRÓPRIO"_s));
+    QVERIFY(chooseItem(w.DBLookupComboBox1, u"CHEQUE PRÓPRIO"_s));
     QCOMPARE(tests::dialogs().takeTexts(),
              (QStringList{u"Foi selecionado a forma de pagamento de CHEQUE PRÓPRIO, por favor, "
                           "selecione os cheques a serem utilizados e selecione os prazos."_s,

@@ -1,3 +1,4 @@
+#include "tests/support/paper.h"
 #include "tests/support/widgets.h"
 
 #include "app/actionlist.h"
@@ -88,6 +89,22 @@ void setParameter(const char *column, const QVariant &value)
 {
     // Column names cannot be bound; these come from the tests themselves.
     tests::exec(QStringLiteral("update cadparametos set %1 = ?").arg(QLatin1String(column)), {value});
+}
+
+// The order prints at every Save: its preview, read as paper and closed.
+void expectPrint(QString *paper = nullptr)
+{
+    tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [paper](QDialog *d) {
+        if (paper)
+            *paper = tests::paperText(tests::previewJob(d));
+        return 0;
+    });
+}
+
+void save(TfrmVendasNQ &w)
+{
+    expectPrint();
+    w.sbSalvarClick();
 }
 
 // "Pesquisar", and the order picked in the search; false when the pick left
@@ -197,7 +214,8 @@ void TestVendasNQ::abreParado()
     QVERIFY(!w.dbedtCodCli->isEnabled());
     QVERIFY(!w.edtCodProd->isEnabled());
     QVERIFY(!w.Memo1->isEnabled());
-    QVERIFY(w.SpeedButton1->isHidden());
+    QVERIFY(!w.SpeedButton1->isHidden());
+    QVERIFY(!w.SpeedButton1->isEnabled()); // no line to label yet
     QVERIFY(w.findChild<QRadioButton *>(QStringLiteral("RGComissao1"))->isChecked());
     QVERIFY(w.findChild<QRadioButton *>(QStringLiteral("RadioGroup10"))->isChecked());
     QCOMPARE(w.lblSaldo->text(), QStringLiteral("0,00"));
@@ -356,7 +374,7 @@ void TestVendasNQ::salvarBaixaEstoqueConformeParametro()
     type(w.dbedtCodFun, QStringLiteral("8"));
     w.dbedtCodFunExit();
     typeLines(w, {{1, 2, 100}, {2, 1, 50}});
-    w.sbSalvarClick();
+    save(w);
 
     QCOMPARE(w.currentOrder(), 1);
     QCOMPARE(orderRow(1),
@@ -392,7 +410,7 @@ void TestVendasNQ::totaisComDescontosDiferentes()
     storeLine(w.currentOrder(), 1, 1, 90, 10);
     storeLine(w.currentOrder(), 3, 2, 160, 20);
     w.qryItensPedido->Refresh();
-    w.sbSalvarClick();
+    save(w);
     QCOMPARE(w.lblVlBruto->text(), QStringLiteral("300,00"));
     QCOMPARE(w.lblVlDesc->text(), QStringLiteral("50,00"));
     QCOMPARE(w.lblTotal->text(), QStringLiteral("250,00"));
@@ -492,7 +510,7 @@ void TestVendasNQ::recarregarESalvarDeNovoBaixaUmaVez()
     type(w.dbedtCodCli, QStringLiteral("10"));
     w.dbedtCodCliExit();
     typeLines(w, {{1, 2, 100}, {3, 1, 40}});
-    w.sbSalvarClick();
+    save(w);
     const qint64 numped = w.currentOrder();
     QCOMPARE(stockOf(1), 8.0);
     QCOMPARE(stockOf(3), 4.0);
@@ -507,7 +525,7 @@ void TestVendasNQ::recarregarESalvarDeNovoBaixaUmaVez()
     QVERIFY(w.edtQt->isEnabled());
     QVERIFY(!w.edtUnit->isEnabled());
     QVERIFY(!w.Memo1->isEnabled());
-    w.sbSalvarClick();
+    save(w);
     QCOMPARE(stockOf(1), 8.0);
     QCOMPARE(stockOf(3), 4.0);
     QCOMPARE(movements().size(), 2);
@@ -517,7 +535,7 @@ void TestVendasNQ::recarregarESalvarDeNovoBaixaUmaVez()
     tests::exec(QStringLiteral("update pedidoitens set qt = 3, vlliq = 150 where codprod = 1"));
     tests::exec(QStringLiteral("delete from pedidoitens where codprod = 3"));
     w.qryItensPedido->Refresh();
-    w.sbSalvarClick();
+    save(w);
     QCOMPARE(stockOf(1), 7.0);
     QCOMPARE(stockOf(3), 5.0);
     QCOMPARE(movements().mid(2),
@@ -533,7 +551,7 @@ void TestVendasNQ::pedidoFaturadoSalvoDeNovoCorrigeOTitulo()
     type(w.dbedtCodCli, QStringLiteral("10"));
     w.dbedtCodCliExit();
     typeLines(w, {{1, 2, 100}, {3, 1, 50}});
-    w.sbSalvarClick();
+    save(w);
     const qint64 numped = w.currentOrder();
     // Billed at the cash desk: the pending title, and an installment of
     // another order that must not move.
@@ -547,7 +565,7 @@ void TestVendasNQ::pedidoFaturadoSalvoDeNovoCorrigeOTitulo()
     QCOMPARE(w.edtData->text(), QStringLiteral("16/03/2026"));
     tests::exec(QStringLiteral("update pedidoitens set vlliq = 80 where codprod = 3"));
     w.qryItensPedido->Refresh();
-    w.sbSalvarClick();
+    save(w);
     QCOMPARE(tests::scalar(QStringLiteral("select group_concat(vlliq order by parcela) "
                                           "from contasreceber"))
                  .toString(),
@@ -563,7 +581,7 @@ void TestVendasNQ::pedidoFaturadoEParceladoNaoRecarrega()
     type(w.dbedtCodCli, QStringLiteral("10"));
     w.dbedtCodCliExit();
     typeLines(w, {{1, 2, 100}});
-    w.sbSalvarClick();
+    save(w);
     const qint64 numped = w.currentOrder();
     // Split: the installments stand in place of the pending title.
     tests::exec(QStringLiteral("update pedido set dtfatura = '2026-03-16' where numped = ?"), {numped});
@@ -612,6 +630,7 @@ void TestVendasNQ::teclas()
     typeLines(w, {{1, 1, 50}});
     QTest::keyClick(&w, Qt::Key_F5); // the caption says F5; only F3 saves
     QCOMPARE(onButtons(w), names({"sbSalvar", "sbCancelar"}));
+    expectPrint();
     QTest::keyClick(&w, Qt::Key_F3);
     QCOMPARE(onButtons(w), names({"sbNovo", "sbSair"}));
     QCOMPARE(tests::scalar(QStringLiteral("select vltotal from pedido")).toDouble(), 50.0);
@@ -620,6 +639,7 @@ void TestVendasNQ::teclas()
     QVERIFY(reloadThroughSearch(w, w.currentOrder()));
     tests::exec(QStringLiteral("update pedidoitens set vlliq = 60"));
     w.qryItensPedido->Refresh();
+    expectPrint();
     tests::dialogs().onModal(QStringLiteral("TfrmProcPedVenda"), [](QDialog *) { return 0; });
     QTest::keyClick(&w, Qt::Key_F3);
     QCOMPARE(tests::scalar(QStringLiteral("select vltotal from pedido")).toDouble(), 60.0);
@@ -641,7 +661,7 @@ void TestVendasNQ::sairCompletaVendedorSoDestePedido()
     storeLine(w.currentOrder(), 1, 1, 50, 0, 0);
     storeLine(w.currentOrder(), 3, 1, 40, 0, 9);
     w.qryItensPedido->Refresh();
-    w.sbSalvarClick();
+    save(w);
     QCOMPARE(tests::scalar(QStringLiteral("select codfunc from pedido where numped = ?"),
                            {w.currentOrder()})
                  .toInt(),

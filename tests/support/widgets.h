@@ -10,6 +10,7 @@
 #include "tests/support/testsupport.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +49,20 @@ inline void type(QLineEdit *edit, const QString &text)
         else
             QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+// Drops the list down as the mouse does (its list may be read again then) and
+// picks the item; false when the list does not offer it.
+inline bool chooseItem(QComboBox *combo, const QString &item)
+{
+    combo->showPopup();
+    const int index = combo->findText(item);
+    combo->hidePopup();
+    if (index < 0)
+        return false;
+    combo->setCurrentIndex(index);
+    Q_EMIT combo->activated(index);
+    return true;
 }
 
 // A screen that opens searches and records what they hand back.

@@ -89,6 +89,7 @@ private Q_SLOTS:
     void linesFollowTheHeaderRow();
     void changedAndDeletedLinesWaitForTheHeader();
     void deletingTheHeaderDeletesItsLines();
+    void statementsBeforeCommitGoWithTheRows();
     void lineWithoutHeaderRefused();
     void gridCellTakesDecimalComma_data();
     void gridCellTakesDecimalComma();
@@ -197,6 +198,30 @@ void TestMasterDetail::deletingTheHeaderDeletesItsLines()
     order.header.Delete();
     QCOMPARE(stored(), QStringList{QStringLiteral("B|Y|0")});
     QCOMPARE(order.lines.FieldByName(QStringLiteral("produto")).AsString(), QStringLiteral("Y"));
+}
+
+// A header's figure over its lines, written in the Post that writes them.
+void TestMasterDetail::statementsBeforeCommitGoWithTheRows()
+{
+    tests::exec(QStringLiteral("insert into t_pedido (numped, cliente) values (1, 'A')"));
+    Order order;
+    bool accept = true;
+    order.header.BeforeCommit = [&](Query &) {
+        tests::exec(QStringLiteral("update t_pedido set cliente = (select concat('A', count(*)) "
+                                   "from t_item where numped = 1) where numped = 1"));
+        return accept;
+    };
+    order.addLine(QStringLiteral("X"), 1);
+    QVERIFY(order.header.Post());
+    QCOMPARE(stored(), QStringList{QStringLiteral("A1|X|1")});
+
+    // Refused: the line and the figure are both undone, the line still pending.
+    accept = false;
+    order.addLine(QStringLiteral("Y"), 2);
+    QVERIFY(!order.header.Post());
+    QCOMPARE(stored(), QStringList{QStringLiteral("A1|X|1")});
+    QVERIFY(order.lines.hasPendingUpdates());
+    QCOMPARE(order.header.State(), DatasetState::Edit);
 }
 
 void TestMasterDetail::lineWithoutHeaderRefused()

@@ -1,0 +1,52 @@
+#include "finance/holders/holderhistoryprint.h"
+
+#include "app/tfrmmodelo.h"
+#include "platform/numbers/format.h"
+#include "platform/print/bands.h"
+
+using namespace platform;
+
+namespace {
+
+QVariant cut(const PrintContext &c, const QString &field, int length)
+{
+    return c.text(field).left(length);
+}
+
+} // namespace
+
+void printHolderHistory(PrintJob &job, const TitleOfHolderQuery &title, const ReportRows &rows)
+{
+    const QString numped = title.numped.isNull() ? QString() : title.numped.toString();
+    Listing listing;
+    listing.pageHeader = {
+        {.line = 1, .column = 45, .align = Align::Centre, .style = Style::Expanded,
+         .text = QStringLiteral("Extrato de Portadores")},
+        {.line = 2, .column = 45, .align = Align::Centre, .style = Style::Cpi12 | Style::Bold,
+         .text = QStringLiteral("Cliente: ") + title.cliente},
+        {.line = 3, .column = 45, .align = Align::Centre, .style = Style::Cpi12,
+         .text = QStringLiteral("Pedido: ") + numped + QStringLiteral(" - Nº Cheque: ") +
+                 title.numcheque + QStringLiteral(" - Lançamento: ") +
+                 QString::number(title.codrec) + QStringLiteral(" - Valor: ") +
+                 FormatFloat(QStringLiteral("##,##0.00"), title.valor)},
+        {.line = 4, .column = 1, .style = Style::Cpi20 | Style::Bold, .text = QStringLiteral("PORTADOR")},
+        {.line = 4, .column = 13, .style = Style::Cpi20 | Style::Bold, .text = QStringLiteral("TIPO")},
+        {.line = 4, .column = 23, .style = Style::Cpi20 | Style::Bold, .text = QStringLiteral("DtPorte")},
+        {.line = 4, .column = 30, .style = Style::Cpi20 | Style::Bold, .text = QStringLiteral("HrPorte")},
+        {.line = 4, .column = 38, .style = Style::Cpi20 | Style::Bold, .text = QStringLiteral("Histórico")},
+        {.line = 4, .column = 88, .style = Style::Cpi20 | Style::Bold, .text = QStringLiteral("Usuário")},
+        {.line = 5, .column = 1, .text = SeparatorLine},
+    };
+    listing.detail.cells = {
+        {.column = 1, .style = Style::Cpi20,
+         .value = [](const PrintContext &c) { return cut(c, QStringLiteral("PORTADOR"), 15); }},
+        {.column = 13, .style = Style::Cpi20, .field = QStringLiteral("TIPO")},
+        {.column = 23, .style = Style::Cpi20, .field = QStringLiteral("DtPorte")},
+        {.column = 30, .style = Style::Cpi20, .field = QStringLiteral("HrPorte")},
+        {.column = 38, .style = Style::Cpi20,
+         .value = [](const PrintContext &c) { return cut(c, QStringLiteral("Historico"), 80); }},
+        {.column = 88, .style = Style::Cpi20, .field = QStringLiteral("CodUsuario")},
+        {.column = 90, .style = Style::Cpi20, .field = QStringLiteral("Usuario")},
+    };
+    printListing(job, listing, rows);
+}

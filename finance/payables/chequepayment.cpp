@@ -1,0 +1,261 @@
+#include "finance/payables/chequepayment.h"
+
+#include "app/logincontext.h"
+#include "app/parameters.h"
+#include "finance/chequestates.h"
+#include "finance/payables/settlement.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/numbers/clock.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+using platform::Money;
+
+namespace finance {
+
+namespace {
+
+// The cheque is added only while it is usable and pays in no line yet; the
+// unique key on the line's cheque settles two workstations adding it at once.
+constexpr auto kAddChequeLine = R"(
+insert into pagtitulo (codrec, valor, numcheque, numbanco, codusuario, usuario, dtlancamento,
+                       hrlancamento, coddebito)
+select contasreceber.codrec, contasreceber.vlliq, contasreceber.numcheque,
+       contasreceber.numbanco, :codusuario, :usuario, :data, :hora, :coddebito
+from contasreceber
+where contasreceber.codrec = :codrec
+  and %1
+  and not exists (select 1 from pagtitulo where pagtitulo.codrec = :codrec))";
+
+constexpr auto kAddCashLine = R"(
+insert into pagtitulo (codrec, valor, numcheque, numbanco, codusuario, usuario, dtlancamento,
+                       hrlancamento, coddebito)
+values (0, :valor, '0', '0', :codusuario, :usuario, :data, :hora, :coddebito))";
+
+constexpr auto kLines = R"(
+select CodPag, codrec, valor
+from pagtitulo
+where coddebito in (%1)
+order by CodPag)";
+
+constexpr auto kLockCheque = R"(
+select contasreceber.codrec
+from contasreceber
+where contasreceber.codrec = :codrec
+  and %1
+for update)";
+
+constexpr auto kCredit = R"(
+insert into pagtitulocred (valor, codusuario, usuario, dtlancamento, hrlancamento, coddebito)
+values (:valor, :codusuario, :usuario, :data, :hora, :coddebito))";
+
+constexpr auto kPassToSupplier = R"(
+update contasreceber
+set TransfFornec = 'S', StatusCH = 'PF'
+where codrec = :codrec)";
+
+constexpr auto kSettleCheque = R"(
+update contasreceber
+set dtquitacao = :hoje, codusurbaixa = :codusurbaixa
+where codrec = :codrec)";
+
+constexpr auto kLockTitles = R"(
+select coddebito, dtpagamento
+from contaspagar
+where coddebito in (%1)
+for update)";
+
+constexpr auto kFirstChequeSpecies = R"(
+select codmoeda
+from cadmoeda
+where tipo = 'CH'
+order by codmoeda
+limit 1)";
+
+constexpr auto kSettleTitles = R"(
+update contaspagar
+set coddebitobaixa = :coddebitobaixa, dtpagamento = :hoje, quitado = 'S', moeda = :moeda,
+    codbanco = :codbanco, vlpago = valor, codusurbaixa = :codusurbaixa
+where coddebito in (%1))";
+
+constexpr auto kDiscountRow = R"(
+insert into contaspagar (coddebitobaixa, dtpagamento, quitado, moeda, codbanco, vlpago,
+                         codusurbaixa, codfornec)
+values (:coddebitobaixa, :hoje, 'S', :moeda, :codbanco, :vlpago, :codusurbaixa, :codfornec))";
+
+// Who wrote a line, and when.
+void bindUserAndMoment(platform::Query &q)
+{
+    const QDateTime now = platform::Clock::now();
+    q.bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong())
+        .bind(QStringLiteral("usuario"), CurrentLogin)
+        .bind(QStringLiteral("data"), now.date())
+        .bind(QStringLiteral("hora"), now.time());
+}
+
+QVariant cashBox()
+{
+    return CurrentCashAccount.trimmed().isEmpty() ? QVariant() : QVariant(CurrentCashAccount.toLongLong());
+}
+
+} // namespace
+
+const QString kChequeNoLongerUsable = QStringLiteral(
+    "O cheque do lançamento %1 não pode mais ser usado neste pagamento: já foi depositado, "
+    "custodiado ou passado a outro fornecedor. Exclua-o do pagamento para continuar.");
+
+Money paymentBalance(Money due, Money paid, Money discount)
+{
+    return due - paid - discount;
+}
+
+void setKeyList(platform::Query &query, const QString &sqlWithList, const QList<qint64> &keys)
+{
+    QStringList names;
+    for (int i = 0; i < keys.size(); ++i)
+        names << QStringLiteral(":k%1").arg(i);
+    // No keys reads no rows.
+    query.setSql(sqlWithList.arg(keys.isEmpty() ? QStringLiteral("null") : names.join(u", ")));
+    for (int i = 0; i < keys.size(); ++i)
+        query.bind(QStringLiteral("k%1").arg(i), keys.at(i));
+}
+
+bool addChequeLine(const ChequeLine &line, platform::Connection *connection)
+{
+    platform::Query insert(nullptr, connection);
+    insert.setSql(QString::fromLatin1(kAddChequeLine).arg(chequestate::kSupplierPaymentPick));
+    bindUserAndMoment(insert);
+    insert.bind(QStringLiteral("coddebito"), line.coddebito)
+        .bind(QStringLiteral("codrec"), line.codrec);
+    return insert.ExecSQL() == 1;
+}
+
+void addCashLine(qint64 coddebito, Money valor, platform::Connection *connection)
+{
+    platform::Query insert(nullptr, connection);
+    insert.setSql(QString::fromLatin1(kAddCashLine));
+    bindUserAndMoment(insert);
+    insert.bind(QStringLiteral("valor"), valor.toDouble())
+        .bind(QStringLiteral("coddebito"), coddebito);
+    insert.ExecSQL();
+}
+
+Money linesTotal(const QList<qint64> &coddebitos, platform::Connection *connection)
+{
+    platform::Query lines(nullptr, connection);
+    setKeyList(lines, QString::fromLatin1(kLines), coddebitos);
+    lines.Open();
+    Money total;
+    for (lines.First(); !lines.Eof(); lines.Next())
+        total += lines.FieldByName(QStringLiteral("valor")).AsMoney();
+    return total;
+}
+
+void handOverCheques(const HolderLog &log, const ChequeHandOver &handOver,
+                     platform::Connection *connection)
+{
+    platform::Query lines(nullptr, connection);
+    setKeyList(lines, QString::fromLatin1(kLines), handOver.coddebitos);
+    lines.Open();
+    platform::Query statement(nullptr, connection);
+
+    // Every cheque first: custody, a deposit or another payment may have
+    // taken one since it was added.
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+        const qint64 codrec = lines.FieldByName(QStringLiteral("codrec")).AsInteger();
+        if (codrec == 0)
+            continue;
+        platform::Query cheque(nullptr, connection);
+        cheque.setSql(QString::fromLatin1(kLockCheque).arg(chequestate::kSupplierPaymentPick));
+        cheque.bind(QStringLiteral("codrec"), codrec);
+        cheque.Open();
+        if (cheque.IsEmpty())
+            throw SettlementRefused(kChequeNoLongerUsable.arg(codrec));
+    }
+
+    if (handOver.credit > Money()) {
+        statement.setSql(QString::fromLatin1(kCredit));
+        bindUserAndMoment(statement);
+        statement.bind(QStringLiteral("valor"), handOver.credit.toDouble())
+            .bind(QStringLiteral("coddebito"), handOver.creditKey);
+        statement.ExecSQL();
+    }
+
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+        const qint64 codrec = lines.FieldByName(QStringLiteral("codrec")).AsInteger();
+        const Money valor = lines.FieldByName(QStringLiteral("valor")).AsMoney();
+        log.write({.codrec = codrec,
+                   .event = HolderEvent::SupplierPayment,
+                   .detail = QString::number(handOver.logKey),
+                   .holder = Holder::supplier(handOver.codfornec)});
+        if (codrec != 0) {
+            statement.setSql(QString::fromLatin1(kPassToSupplier));
+            statement.bind(QStringLiteral("codrec"), codrec);
+            statement.ExecSQL();
+        }
+        writeChequeHistory(codrec, valor, ChequeEvent::PaidToSupplier, handOver.fornecedor,
+                           connection);
+        if (handOver.settleCheques && codrec != 0) {
+            statement.setSql(QString::fromLatin1(kSettleCheque));
+            statement.bind(QStringLiteral("hoje"), platform::Clock::today())
+                .bind(QStringLiteral("codusurbaixa"), CurrentUserCode.toLongLong())
+                .bind(QStringLiteral("codrec"), codrec);
+            statement.ExecSQL();
+        }
+    }
+}
+
+void payTitlesWithCheques(const HolderLog &log, const TitlesPayment &payment,
+                          platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    platform::Query titles(nullptr, connection);
+    setKeyList(titles, QString::fromLatin1(kLockTitles), payment.coddebitos);
+    titles.Open();
+    bool open = titles.RecordCount() == payment.coddebitos.size();
+    for (titles.First(); open && !titles.Eof(); titles.Next())
+        open = titles.FieldByName(QStringLiteral("dtpagamento")).IsNull();
+    if (!open)
+        throw SettlementRefused(kAlreadySettled);
+    const qint64 highest = *std::max_element(payment.coddebitos.begin(), payment.coddebitos.end());
+
+    platform::Query species(nullptr, connection);
+    species.setSql(QString::fromLatin1(kFirstChequeSpecies));
+    species.Open();
+    platform::Query settle(nullptr, connection);
+    setKeyList(settle, QString::fromLatin1(kSettleTitles), payment.coddebitos);
+    settle.bind(QStringLiteral("coddebitobaixa"), highest)
+        .bind(QStringLiteral("hoje"), platform::Clock::today())
+        .bind(QStringLiteral("moeda"), species.IsEmpty()
+                                           ? QVariant()
+                                           : species.FieldByName(QStringLiteral("codmoeda")).value())
+        .bind(QStringLiteral("codbanco"), cashBox())
+        .bind(QStringLiteral("codusurbaixa"), CurrentUserCode.toLongLong());
+    settle.ExecSQL();
+
+    if (payment.discount > Money()) {
+        platform::Query *parameters = ParametersRow(nullptr, QStringLiteral("qryParametros"),
+                                                    connection);
+        std::unique_ptr<platform::Query> owned(parameters);
+        parameters->Open();
+        platform::Query discount(nullptr, connection);
+        discount.setSql(QString::fromLatin1(kDiscountRow));
+        discount.bind(QStringLiteral("coddebitobaixa"), highest)
+            .bind(QStringLiteral("hoje"), platform::Clock::today())
+            .bind(QStringLiteral("moeda"),
+                  parameters->FieldByName(QStringLiteral("moedadinheiro")).value())
+            .bind(QStringLiteral("codbanco"), cashBox())
+            .bind(QStringLiteral("vlpago"), (-payment.discount).toDouble())
+            .bind(QStringLiteral("codusurbaixa"), CurrentUserCode.toLongLong())
+            .bind(QStringLiteral("codfornec"), payment.handOver.codfornec);
+        discount.ExecSQL();
+    }
+
+    handOverCheques(log, payment.handOver, connection);
+    transaction.commit();
+}
+
+} // namespace finance

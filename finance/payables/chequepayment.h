@@ -1,0 +1,80 @@
+#pragma once
+
+#include "finance/holderlog.h"
+#include "platform/numbers/money.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace platform {
+class Connection;
+class Query;
+}
+
+// Paying payables with received customer cheques and cash: the payment is
+// built as lines of pagtitulo under the payable's key while the dialog is open;
+// processing hands the cheques over to the supplier and settles the titles.
+namespace finance {
+
+// What is left to pay of a debt once the lines and the discount are taken off;
+// negative when the lines pass the debt.
+platform::Money paymentBalance(platform::Money due, platform::Money paid,
+                               platform::Money discount = {});
+
+// Names one bound value per key (":k0, :k1, ...") for an "in (...)" list and
+// binds them on the query, whose text takes the list as %1.
+void setKeyList(platform::Query &query, const QString &sqlWithList, const QList<qint64> &keys);
+
+// A received cheque's line added to a payment, unless the cheque is no longer
+// usable or already pays in a line (of this payment or of another one).
+// False when the line was not added.
+struct ChequeLine
+{
+    qint64 codrec = 0;
+    qint64 coddebito = 0; // the payable the line belongs to
+};
+bool addChequeLine(const ChequeLine &line, platform::Connection *connection = nullptr);
+
+// A cash line (codrec 0) of the amount.
+void addCashLine(qint64 coddebito, platform::Money valor, platform::Connection *connection = nullptr);
+
+// The lines' sum.
+platform::Money linesTotal(const QList<qint64> &coddebitos,
+                           platform::Connection *connection = nullptr);
+
+// What processing writes for the lines of a payment: the supplier's credit,
+// and for each line, cash lines included, the holder-log row naming the
+// supplier, the cheque passed to the supplier and its history row. Runs in the
+// caller's transaction; the cheques are locked and checked still usable first.
+struct ChequeHandOver
+{
+    QList<qint64> coddebitos;   // the payables whose lines are handed over
+    qint64 logKey = 0;          // the payable the holder log names
+    qint64 codfornec = 0;
+    QString fornecedor;         // for the cheques' history
+    platform::Money credit;     // the excess of the lines over the debt; zero for none
+    qint64 creditKey = 0;       // the payable the credit is booked under
+    bool settleCheques = false; // the handed-over cheques are settled as receivables
+};
+// Throws SettlementRefused for a cheque no longer usable.
+void handOverCheques(const HolderLog &log, const ChequeHandOver &handOver,
+                     platform::Connection *connection = nullptr);
+
+// Several titles of one supplier paid together: each is settled at its value
+// with the first cheque species and the user's cash box, all under the
+// highest key; a discount becomes a settled row with a negative paid amount;
+// then the hand-over. One transaction, the titles locked while it runs.
+// Throws SettlementRefused when a title was settled meanwhile.
+struct TitlesPayment
+{
+    QList<qint64> coddebitos;
+    platform::Money discount;
+    ChequeHandOver handOver;
+};
+void payTitlesWithCheques(const HolderLog &log, const TitlesPayment &payment,
+                          platform::Connection *connection = nullptr);
+
+extern const QString kChequeNoLongerUsable; // %1: the cheque's title
+
+} // namespace finance

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "app/tfrmmodelo.h"
+#include "finance/holderlog.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/money.h"
+
+#include <QList>
+
+class QAction;
+class QCheckBox;
+class RadioGroup;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The payment of payables with received cheques and cash, as the one-title
+// and the several-titles dialogs share it: a received cheque typed by its
+// title number (or picked in the cheque search) becomes a line, the balance
+// left is paid in cash, a line may be deleted, and "Sair" processes the
+// payment. The two dialogs differ in what they pay and in how processing
+// ends.
+class ChequePaymentDialog : public TfrmModelo
+{
+    Q_OBJECT
+
+public:
+    QLabel *lblFornecedor = nullptr;
+    QLabel *lblVencimento = nullptr; // the one-title dialog only
+    QLabel *lblValor = nullptr;
+    QLabel *lblJuros = nullptr;
+    QLabel *lblDesconto = nullptr;
+    QLabel *lblPagamento = nullptr;
+    RadioGroup *rgTipoCheque = nullptr; // the several-titles dialog only
+    QLineEdit *edtLancamento = nullptr;
+    QLabel *lblNumCheque = nullptr;
+    QLabel *lblNumBanco = nullptr;
+    QLabel *lblValorCheque = nullptr;
+    QLabel *lblCliente = nullptr;
+    QPushButton *btnInserir = nullptr;
+    QPushButton *btnSaldarDinheiro = nullptr;
+    QPushButton *btnSair = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    QLineEdit *edtDesconto = nullptr;
+    platform::DBGrid *DBGrid1 = nullptr;
+    QAction *Excluir1 = nullptr;
+    QLabel *lblTotal = nullptr;
+    QLabel *lblQuantidade = nullptr;
+    QLabel *lblSaldo = nullptr;
+
+    platform::Query *qryLinhas = nullptr;
+    platform::Query *qryCheque = nullptr;
+
+    void edtLancamentoExit();
+    void btnInserirClick();
+    void btnSaldarDinheiroClick();
+    void Excluir1Click();
+    void CheckBox1Click();
+    void edtDescontoExit();
+    // Processing.
+    void btnSairClick();
+
+protected:
+    ChequePaymentDialog(QWidget *owner, const QString &objectName, const QString &caption,
+                        bool severalTitles);
+
+    // The payables whose lines make this payment, and the one new lines go to.
+    virtual QList<qint64> payables() const = 0;
+    virtual qint64 lineKey() const = 0;
+    // The amount due.
+    virtual platform::Money due() const = 0;
+    // The discount that enters the balance of cash payments and of processing.
+    virtual platform::Money discountInBalance() const = 0;
+    virtual QString notFoundQuestion() const = 0;
+    virtual QStringView searchWindow() const = 0;
+    virtual bool lookupAllowed() const { return true; }
+    // "No" to processing, "No" to undoing the work of a payment that leaves a
+    // balance, and "Yes" to it (the lines deleted first).
+    virtual void answeredNoToProcessing() = 0;
+    virtual void answeredNoToUndo() = 0;
+    virtual void workUndone() = 0;
+    // Writes what processing writes; false keeps the dialog open.
+    virtual bool process(const finance::HolderLog &log, platform::Money credit) = 0;
+
+    // The opening: the lines and the balance.
+    void openPayment();
+    platform::Money discount() const; // as typed, when granted; zero otherwise
+    void showBalance(platform::Money balance);
+    void warn(const QString &text, platform::Icon icon = platform::Icon::None);
+    platform::Button ask(const QString &text, const QString &title);
+    void showTitleAmounts(platform::Money juros, platform::Money desconto, platform::Money pagamento);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls(bool severalTitles);
+    void layOut(bool severalTitles);
+    void connectHandlers();
+    void refreshLines();
+    void resetLookup();
+    platform::Money total() const;
+};

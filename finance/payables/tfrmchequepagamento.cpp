@@ -1,0 +1,109 @@
+#include "finance/payables/tfrmchequepagamento.h"
+
+#include "app/parameters.h"
+#include "app/windownames.h"
+#include "finance/payables/chequepayment.h"
+#include "finance/payables/settlement.h"
+#include "platform/numbers/format.h"
+
+#include <QLabel>
+
+using platform::Money;
+
+TfrmChequePagamento::TfrmChequePagamento(QWidget *owner)
+    : ChequePaymentDialog(owner, QStringLiteral("frmChequePagamento"),
+                          QStringLiteral("Cheques para Pagamento"), false)
+{
+}
+
+void TfrmChequePagamento::prepare(const ChequePaymentOfTitle &payment)
+{
+    m_payment = payment;
+    const PayableInSettlement &t = payment.title;
+    const QString mask = QStringLiteral("##,##0.00");
+    lblFornecedor->setText(t.fornecedor);
+    lblVencimento->setText(t.dtvencimento.toString(QStringLiteral("dd/MM/yyyy")));
+    lblValor->setText(platform::FormatFloat(mask, t.valor));
+    showTitleAmounts(t.juros, t.desconto, t.vlpago);
+    openPayment();
+}
+
+QList<qint64> TfrmChequePagamento::payables() const
+{
+    return {m_payment.title.coddebito};
+}
+
+qint64 TfrmChequePagamento::lineKey() const
+{
+    return m_payment.title.coddebito;
+}
+
+Money TfrmChequePagamento::due() const
+{
+    return m_payment.title.vlpago;
+}
+
+// The title's own discount is in what it pays; the dialog's writes nothing.
+Money TfrmChequePagamento::discountInBalance() const
+{
+    return {};
+}
+
+QString TfrmChequePagamento::notFoundQuestion() const
+{
+    return QStringLiteral("Não foi encotrado este cheque. Deseja procurar em uma lista?");
+}
+
+QStringView TfrmChequePagamento::searchWindow() const
+{
+    return windows::TfrmBuscaCheque;
+}
+
+// The lines stay for the next opening.
+void TfrmChequePagamento::answeredNoToProcessing()
+{
+    if (m_payment.enableSave)
+        m_payment.enableSave(false);
+    close();
+}
+
+void TfrmChequePagamento::answeredNoToUndo()
+{
+    close();
+}
+
+void TfrmChequePagamento::workUndone()
+{
+    if (m_payment.enableSave)
+        m_payment.enableSave(false);
+}
+
+bool TfrmChequePagamento::process(const finance::HolderLog &log, Money credit)
+{
+    platform::Query *parameters = ParametersRow(nullptr, QStringLiteral("qryParametros"));
+    const std::unique_ptr<platform::Query> owned(parameters);
+    parameters->Open();
+    const finance::ChequeHandOver handOver{
+        .coddebitos = payables(),
+        .logKey = m_payment.title.coddebito,
+        .codfornec = m_payment.title.codfornec,
+        .fornecedor = m_payment.title.fornecedor,
+        .credit = credit,
+        .creditKey = m_payment.title.coddebito,
+        .settleCheques =
+            parameters->FieldByName(QStringLiteral("BaixaCHPagFornec")).AsString().trimmed() == u"S",
+    };
+    if (!m_payment.pressSave)
+        return false;
+    if (m_payment.enableSave)
+        m_payment.enableSave(true);
+    try {
+        m_payment.pressSave([log, handOver] { finance::handOverCheques(log, handOver); });
+    } catch (const finance::SettlementRefused &refused) {
+        warn(refused.message(), platform::Icon::Warning);
+        return false;
+    }
+    return true;
+}
+
+TARVELO_REGISTER_WINDOW(TfrmChequePagamento)

@@ -1,0 +1,137 @@
+#include "finance/payables/tfrmpagamentotitulos.h"
+
+#include "app/windownames.h"
+#include "finance/payables/chequepayment.h"
+#include "finance/payables/settlement.h"
+#include "finance/radiogroup.h"
+#include "platform/data/query.h"
+#include "platform/numbers/format.h"
+
+#include <QLabel>
+
+#include <algorithm>
+
+using platform::Money;
+
+namespace {
+
+constexpr auto kSupplier = "select fornecedor from cadfornec where codfornec = :codfornec";
+constexpr auto kTitles = "select valor from contaspagar where coddebito in (%1)";
+constexpr auto kDeleteLines = "delete from pagtitulo where coddebito = :coddebito";
+
+} // namespace
+
+TfrmPagamentoTitulos::TfrmPagamentoTitulos(QWidget *owner)
+    : ChequePaymentDialog(owner, QStringLiteral("frmPagamentoTitulos"),
+                          QStringLiteral("Pagamento de Títulos"), true)
+{
+    connect(rgTipoCheque, &RadioGroup::itemClicked, this,
+            [this] { platform::guarded([this] { rgTipoChequeClick(); }); });
+}
+
+void TfrmPagamentoTitulos::prepare(const ChequePaymentOfTitles &payment)
+{
+    m_payment = payment;
+    platform::Query supplier(this);
+    supplier.setSql(QString::fromLatin1(kSupplier));
+    supplier.bind(QStringLiteral("codfornec"), payment.codfornec);
+    supplier.Open();
+    m_fornecedor = supplier.FieldByName(QStringLiteral("fornecedor")).AsString();
+    platform::Query titles(this);
+    finance::setKeyList(titles, QString::fromLatin1(kTitles), payment.coddebitos);
+    titles.Open();
+    m_due = Money();
+    for (titles.First(); !titles.Eof(); titles.Next())
+        m_due += titles.FieldByName(QStringLiteral("valor")).AsMoney();
+    lblFornecedor->setText(m_fornecedor);
+    lblValor->setText(platform::FormatFloat(QStringLiteral("##,##0.00"), m_due));
+    showTitleAmounts(payment.title.juros, payment.title.desconto, payment.title.vlpago);
+    openPayment();
+}
+
+// Own cheques are not looked up among the received ones.
+void TfrmPagamentoTitulos::rgTipoChequeClick()
+{
+    if (!lookupAllowed())
+        btnInserir->setEnabled(false);
+}
+
+QList<qint64> TfrmPagamentoTitulos::payables() const
+{
+    return m_payment.coddebitos;
+}
+
+qint64 TfrmPagamentoTitulos::lineKey() const
+{
+    return m_payment.current;
+}
+
+Money TfrmPagamentoTitulos::due() const
+{
+    return m_due;
+}
+
+// The discount is written as a paid row of its own, so the lines pay the rest.
+Money TfrmPagamentoTitulos::discountInBalance() const
+{
+    return discount();
+}
+
+QString TfrmPagamentoTitulos::notFoundQuestion() const
+{
+    return QStringLiteral("Não foi encontrado este cheque. Deseja procurar em uma lista?");
+}
+
+QStringView TfrmPagamentoTitulos::searchWindow() const
+{
+    return windows::TfrmBuscaCheque2;
+}
+
+bool TfrmPagamentoTitulos::lookupAllowed() const
+{
+    return rgTipoCheque->itemIndex() == 0;
+}
+
+void TfrmPagamentoTitulos::answeredNoToProcessing()
+{
+    platform::Query statement(this);
+    statement.setSql(QString::fromLatin1(kDeleteLines));
+    statement.bind(QStringLiteral("coddebito"), m_payment.current);
+    statement.ExecSQL();
+    close();
+}
+
+void TfrmPagamentoTitulos::answeredNoToUndo() {}
+
+void TfrmPagamentoTitulos::workUndone() {}
+
+bool TfrmPagamentoTitulos::process(const finance::HolderLog &log, Money credit)
+{
+    const qint64 highest =
+        m_payment.coddebitos.isEmpty()
+            ? 0
+            : *std::max_element(m_payment.coddebitos.begin(), m_payment.coddebitos.end());
+    const finance::TitlesPayment payment{
+        .coddebitos = m_payment.coddebitos,
+        .discount = discount(),
+        .handOver = {.coddebitos = payables(),
+                     .logKey = highest,
+                     .codfornec = m_payment.codfornec,
+                     .fornecedor = m_fornecedor,
+                     .credit = credit,
+                     .creditKey = m_payment.current},
+    };
+    try {
+        finance::payTitlesWithCheques(log, payment);
+    } catch (const finance::SettlementRefused &refused) {
+        warn(refused.message(), platform::Icon::Warning);
+        if (m_payment.refreshList)
+            m_payment.refreshList();
+        return false;
+    }
+    if (m_payment.refreshList)
+        m_payment.refreshList();
+    return true;
+}
+
+TARVELO_REGISTER_WINDOW(TfrmPagamentoTitulos)

@@ -1,0 +1,386 @@
+#include "sales/tfrmparcelaspedido.h"
+
+#include "app/formlayout.h"
+#include "app/parameters.h"
+#include "app/windownames.h"
+#include "platform/dateedit.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/format.h"
+#include "sales/fieldsteps.h"
+#include "sales/salesqueries.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using platform::Button;
+using platform::Icon;
+using platform::Money;
+using salesql::reopen;
+using salesql::run;
+using salesql::text;
+
+namespace {
+
+constexpr auto kInstallments = R"(
+select *
+from cadformapag
+where numped = :numped
+  and tipo = 1
+order by dtvencimento)";
+
+// With no rows the sum and the balance are null: nothing split yet.
+constexpr auto kTotals = R"(
+select count(*) quantidade, sum(valor) soma, :total - sum(valor) saldo
+from cadformapag
+where numped = :numped
+  and tipo = 1)";
+
+constexpr auto kSpecies = R"(
+select *
+from cadmoeda
+where tipo not in ('VB', 'CP')
+order by moeda)";
+
+constexpr auto kAddInstallment = R"(
+insert into cadformapag (parcela, dtvencimento, dtpartida, forma, numped, valor, tipo, codmoeda,
+                         txadministrativa, documento, autorizacao, NumCheque, NumBanco)
+values (:parcela, :vencimento, :partida, :forma, :numped, :valor, 1, :codmoeda,
+        :txadministrativa, :documento, :autorizacao, :numcheque, :numbanco))";
+
+// Only a row of this order's plan.
+constexpr auto kDeleteInstallment = R"(
+delete from cadformapag
+where codforma = :codforma
+  and numped = :numped)";
+
+const QString kMoney = QStringLiteral("##,##0.00");
+
+QLineEdit *edit(QWidget *parent, const char *name, const QString &start = {})
+{
+    auto *e = new QLineEdit(start, parent);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+} // namespace
+
+TfrmParcelasPedido::TfrmParcelasPedido(QWidget *owner) : TfrmModelo(owner)
+{
+    setObjectName(QStringLiteral("frmParcelasPedido"));
+    setWindowTitle(QStringLiteral("Paracelamento"));
+    createControls();
+    layOut();
+    connectHandlers();
+}
+
+void TfrmParcelasPedido::createControls()
+{
+    qryParcelas = dataset(QStringLiteral("qryParcelas"), text(kInstallments));
+    qryParcelas->setDisplayFormat(QStringLiteral("valor"), kMoney);
+    qryTotal = dataset(QStringLiteral("qryTotal"), text(kTotals));
+    qryTotal->setDisplayFormat(QStringLiteral("quantidade"), QStringLiteral("00"));
+    qryTotal->setDisplayFormat(QStringLiteral("soma"), kMoney);
+    qryTotal->setDisplayFormat(QStringLiteral("saldo"), kMoney);
+    qryMoeda = dataset(QStringLiteral("qryMoeda"), text(kSpecies));
+    qryParametros = ParametersRow(this);
+
+    Label4 = label("Label4");
+    Label3 = label("Label3");
+    Label10 = label("Label10");
+    // Filled when the order is handed over, after the layout: room for a
+    // total in the millions and an order number.
+    Label3->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("9.999.999,99")));
+    Label10->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("99999999")));
+    SpeedButton1 = HeaderButton("SpeedButton1", QStringLiteral("Sair"), 6);
+
+    edtQtParcelas = edit(this, "edtQtParcelas");
+    edtDtPartida = new platform::DateEdit(this);
+    edtDtPartida->setObjectName(QStringLiteral("edtDtPartida"));
+    edtParcela = edit(this, "edtParcela");
+    edtQtDias = edit(this, "edtQtDias");
+    DBLookupComboBox1 = new QComboBox(this);
+    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    DBLookupComboBox1->setMinimumWidth(180);
+    edtVencimento = new platform::DateEdit(this);
+    edtVencimento->setObjectName(QStringLiteral("edtVencimento"));
+    edtValor = edit(this, "edtValor", QStringLiteral("0,00"));
+    edtValor->setAlignment(Qt::AlignRight);
+    for (QLineEdit *e : {edtQtParcelas, edtParcela, edtQtDias})
+        e->setMaximumWidth(70);
+    edtValor->setMaximumWidth(110);
+    Button1 = button("Button1", QStringLiteral("&Adicionar"), 8);
+    // The card and cheque details are not typed here: the checkout split
+    // completes them.
+    edtDocumento = edit(this, "edtDocumento", QStringLiteral("0"));
+    edtAutorizacao = edit(this, "edtAutorizacao", QStringLiteral("0"));
+    edtNumCheque = edit(this, "edtNumCheque", QStringLiteral("0"));
+    edtNumBanco = edit(this, "edtNumBanco", QStringLiteral("0"));
+    for (QLineEdit *e : {edtDocumento, edtAutorizacao, edtNumCheque, edtNumBanco}) {
+        e->setMaximumWidth(90);
+        e->hide();
+    }
+
+    lblValorParcelas = boundLabel("lblValorParcelas", qryTotal, QStringLiteral("soma"));
+    lblQtdeParcelas = boundLabel("lblQtdeParcelas", qryTotal, QStringLiteral("quantidade"));
+    lblSaldo = boundLabel("lblSaldo", qryTotal, QStringLiteral("saldo"));
+    for (QLabel *l : {lblValorParcelas, lblQtdeParcelas, lblSaldo}) {
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(90);
+        l->setFrameShape(QFrame::StyledPanel);
+    }
+
+    DBGrid1 = new platform::DBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setDataset(qryParcelas,
+                        {gridColumn(QStringLiteral("parcela"), QStringLiteral("Parcela"), 60),
+                         gridColumn(QStringLiteral("forma"), QStringLiteral("Forma"), 160),
+                         gridColumn(QStringLiteral("dtvencimento"), QStringLiteral("Vencimento"), 90),
+                         gridColumn(QStringLiteral("valor"), QStringLiteral("Valor"), 90, kMoney),
+                         gridColumn(QStringLiteral("autorizacao"), QStringLiteral("Autorização"), 90),
+                         gridColumn(QStringLiteral("documento"), QStringLiteral("Documento"), 90),
+                         gridColumn(QStringLiteral("numcheque"), QStringLiteral("Nº Cheque"), 80),
+                         gridColumn(QStringLiteral("numbanco"), QStringLiteral("Nº Banco"), 70)});
+    PopupMenu1 = new QMenu(DBGrid1);
+    Excluir1 = PopupMenu1->addAction(QStringLiteral("Excluir Lançamento"));
+    Excluir1->setObjectName(QStringLiteral("Excluir1"));
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void TfrmParcelasPedido::layOut()
+{
+    setClientSize(760, 430);
+    using namespace layout;
+    VBox{HBox{Form{{u"Cliente:", Label4}, {u"Valor:", Label3, u"Pedido:", Label10}}, Stretch{},
+              SpeedButton1}}
+        .attachTo(Panel1);
+    auto *body = static_cast<QVBoxLayout *>(VBox{
+        Form{{u"Qt de Parcelas:", edtQtParcelas, u"Dt. de Partida:", edtDtPartida, Stretch{}}},
+        HBox{VBox{u"Parcela", edtParcela}, VBox{u"Qt. Dias:", edtQtDias},
+             VBox{u"Moeda", DBLookupComboBox1}, VBox{u"Vencimento", edtVencimento},
+             VBox{u"Valor", edtValor}, edtDocumento, edtAutorizacao,
+             // Only the cheque's caption shows; the fields themselves stay hidden.
+             VBox{u"Nº Cheque:", edtNumCheque}, edtNumBanco, VBox{Stretch{}, Button1}, Stretch{}},
+        Item(DBGrid1),
+        HBox{Stretch{},
+             Form{{u"Valor das Parcelas:", lblValorParcelas, u"Qtde de Parcelas.:", lblQtdeParcelas,
+                   u"Saldo a Parcelar:", lblSaldo}}},
+    }.attachTo(Panel2));
+    body->setStretch(2, 1); // the grid takes the room left
+}
+
+void TfrmParcelasPedido::connectHandlers()
+{
+    onClick(SpeedButton1, &TfrmParcelasPedido::SpeedButton1Click);
+    onClick(Button1, &TfrmParcelasPedido::Button1Click);
+    connect(Excluir1, &QAction::triggered, this,
+            [this] { platform::guarded([this] { Excluir1Click(); }); });
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at));
+    });
+    connect(DBLookupComboBox1, &QComboBox::activated, this,
+            [this] { platform::guarded([this] { DBLookupComboBox1CloseUp(); }); });
+    DBLookupComboBox1->installEventFilter(this);
+    auto *steps = new FieldSteps(this);
+    steps->paint(edtParcela);
+    steps->onExit(edtQtParcelas, [this] { edtQtParcelasExit(); });
+    steps->onExit(edtQtDias, [this] { edtQtDiasExit(); });
+    steps->onExit(edtValor, [this] { edtValorExit(); });
+    setTabOrder(edtQtParcelas, edtParcela);
+    setTabOrder(edtParcela, edtQtDias);
+    setTabOrder(edtQtDias, DBLookupComboBox1);
+    setTabOrder(DBLookupComboBox1, edtVencimento);
+    setTabOrder(edtVencimento, edtValor);
+    setTabOrder(edtValor, edtDocumento);
+    setTabOrder(edtDocumento, edtAutorizacao);
+    setTabOrder(edtAutorizacao, edtNumCheque);
+    setTabOrder(edtNumCheque, edtNumBanco);
+    setTabOrder(edtNumBanco, Button1);
+    setTabOrder(Button1, edtDtPartida);
+}
+
+bool TfrmParcelasPedido::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DBLookupComboBox1 && event->type() == QEvent::MouseButtonPress)
+        platform::guarded([this] { DBLookupComboBox1MouseActivate(); });
+    return TfrmModelo::eventFilter(watched, event);
+}
+
+void TfrmParcelasPedido::prepare(const OrderInstallments &order)
+{
+    m_order = order;
+    Label4->setText(order.cliente);
+    Label3->setText(platform::FormatFloat(kMoney, order.total));
+    Label10->setText(QString::number(order.numped));
+    refresh();
+    edtParcela->setText(QString::number(qryParcelas->RecordCount() + 1));
+    const QDate today = platform::Clock::today();
+    edtVencimento->setDate(today);
+    edtDtPartida->setDate(today);
+    DBLookupComboBox1MouseActivate();
+    // A species first: what is added is paid in one.
+    Button1->setEnabled(false);
+}
+
+void TfrmParcelasPedido::refresh()
+{
+    reopen(qryParcelas, {{"numped", m_order.numped}});
+    reopen(qryTotal, {{"numped", m_order.numped}, {"total", m_order.total.toDouble()}});
+}
+
+// ---------------------------------------------------------------- typing
+
+void TfrmParcelasPedido::edtQtParcelasExit()
+{
+    // Nothing, or no installment at all, is one.
+    const std::optional<int> count = platform::TryStrToInt(edtQtParcelas->text());
+    if (!count || *count <= 0)
+        edtQtParcelas->setText(QStringLiteral("1"));
+    edtValor->setText(
+        platform::FormatFloat(kMoney, m_order.total / edtQtParcelas->text().toInt()));
+}
+
+void TfrmParcelasPedido::edtQtDiasExit()
+{
+    if (edtQtDias->text().trimmed().isEmpty())
+        edtQtDias->setText(QStringLiteral("0"));
+    edtVencimento->setDate(edtDtPartida->date().addDays(platform::StrToInt(edtQtDias->text())));
+}
+
+void TfrmParcelasPedido::edtValorExit()
+{
+    if (edtValor->text().trimmed().isEmpty())
+        edtValor->setText(QStringLiteral("0,00"));
+    edtValor->setText(platform::FormatFloat(kMoney, Money::parse(StripDots(edtValor->text()))));
+}
+
+// ---------------------------------------------------------------- the species
+
+QString TfrmParcelasPedido::speciesType() const
+{
+    return qryMoeda->FieldByName(QStringLiteral("tipo")).AsString();
+}
+
+void TfrmParcelasPedido::DBLookupComboBox1MouseActivate()
+{
+    const QVariant chosen = DBLookupComboBox1->currentData();
+    qryMoeda->Close();
+    qryMoeda->Open();
+    DBLookupComboBox1->clear();
+    for (qryMoeda->First(); !qryMoeda->Eof(); qryMoeda->Next())
+        DBLookupComboBox1->addItem(qryMoeda->FieldByName(QStringLiteral("moeda")).AsString(),
+                                   qryMoeda->FieldByName(QStringLiteral("codmoeda")).value());
+    DBLookupComboBox1->setCurrentIndex(chosen.isValid() ? DBLookupComboBox1->findData(chosen) : -1);
+}
+
+void TfrmParcelasPedido::DBLookupComboBox1CloseUp()
+{
+    if (!qryMoeda->Locate(QStringLiteral("codmoeda"), DBLookupComboBox1->currentData()))
+        return;
+    qryParametros->Close();
+    qryParametros->Open();
+    const QString type = speciesType();
+    static const QStringList onAccount{QStringLiteral("CH"), QStringLiteral("DS"),
+                                       QStringLiteral("PR"), QStringLiteral("CN"),
+                                       QStringLiteral("VB"), QStringLiteral("BD")};
+    const bool consumer =
+        m_order.codcli.toLongLong() ==
+        qryParametros->FieldByName(QStringLiteral("CodCliConsumidor")).AsInteger();
+    if (onAccount.contains(type) && consumer) {
+        platform::MessageBox(
+            QStringLiteral("Não é possível receber esse tido de pagamento para o cliente CONSUMIDOR."),
+            QStringLiteral("Atenção"), Icon::Warning);
+        Button1->setEnabled(false);
+    } else {
+        Button1->setEnabled(true);
+    }
+    const auto open = [](QLineEdit *field, bool on) {
+        if (!on)
+            field->setText(QStringLiteral("0"));
+        field->setEnabled(on);
+    };
+    open(edtDocumento, type == QStringLiteral("CC"));
+    open(edtAutorizacao, type == QStringLiteral("CC"));
+    open(edtNumCheque, type == QStringLiteral("CH"));
+    open(edtNumBanco, type == QStringLiteral("CH"));
+}
+
+// ---------------------------------------------------------------- adding, deleting
+
+void TfrmParcelasPedido::Button1Click()
+{
+    if (!qryMoeda->Locate(QStringLiteral("codmoeda"), DBLookupComboBox1->currentData()))
+        return;
+    // What does not read stops here, with nothing written.
+    const int number = platform::StrToInt(edtParcela->text());
+    const QDate due = edtVencimento->date();
+    const QDate start = edtDtPartida->date();
+    const Money value = Money::parse(StripDots(edtValor->text()));
+    const int bank = platform::StrToInt(edtNumBanco->text());
+
+    const int rows = int(qryTotal->FieldByName(QStringLiteral("quantidade")).AsInteger());
+    const Money listed = qryTotal->FieldByName(QStringLiteral("soma")).AsMoney();
+    const Money balance = m_order.total - listed;
+    const auto goOn = [] {
+        return platform::MessageBox(QStringLiteral("O valor das parcelas supera ou já iguala ao "
+                                                   "valor do pedido. Deseja continuar para gerar "
+                                                   "crédito?"),
+                                    QStringLiteral("Atenção"), Icon::Question,
+                                    Button::Yes | Button::No) == Button::Yes;
+    };
+    if (rows > 0 && balance.isZero() && !goOn())
+        return;
+    if ((listed + value > m_order.total || (rows > 0 && balance.isNegative())) && !goOn())
+        return;
+
+    run(kAddInstallment,
+        {{"parcela", number},
+         {"vencimento", due},
+         {"partida", start},
+         {"forma", qryMoeda->FieldByName(QStringLiteral("moeda")).AsString()},
+         {"numped", m_order.numped},
+         {"valor", value.toDouble()},
+         {"codmoeda", qryMoeda->FieldByName(QStringLiteral("codmoeda")).value()},
+         {"txadministrativa", qryMoeda->FieldByName(QStringLiteral("txadministrativa")).AsFloat()},
+         {"documento", edtDocumento->text()},
+         {"autorizacao", edtAutorizacao->text()},
+         {"numcheque", edtNumCheque->text()},
+         {"numbanco", bank}});
+    refresh();
+    const std::optional<int> planned = platform::TryStrToInt(edtQtParcelas->text());
+    if (planned && *planned >= number + 1) {
+        edtParcela->setText(QString::number(number + 1));
+        edtParcela->setFocus();
+    }
+    const int days = platform::TryStrToInt(edtQtDias->text()).value_or(0);
+    edtVencimento->setDate(platform::Clock::today().addDays(days));
+}
+
+void TfrmParcelasPedido::Excluir1Click()
+{
+    if (qryParcelas->IsEmpty()) {
+        platform::MessageBox(QStringLiteral("Não há registros a serem excluídos."),
+                             QStringLiteral("Atenção"), Icon::Question);
+        return;
+    }
+    if (platform::MessageBox(QStringLiteral("Deseja excluir este lançamento?"),
+                             QStringLiteral("Atenção"), Icon::Question,
+                             Button::Yes | Button::No) != Button::Yes)
+        return;
+    run(kDeleteInstallment, {{"codforma", qryParcelas->FieldByName(QStringLiteral("codforma")).value()},
+                             {"numped", m_order.numped}});
+    refresh();
+}
+
+void TfrmParcelasPedido::SpeedButton1Click()
+{
+    close();
+}
+
+TARVELO_REGISTER_WINDOW(TfrmParcelasPedido)

@@ -1,0 +1,687 @@
+#include "tests/support/widgets.h"
+
+#include "app/logincontext.h"
+#include "finance/holderlog.h"
+#include "finance/payables/chequepayment.h"
+#include "finance/payables/dropdownlookup.h"
+#include "finance/payables/settlement.h"
+#include "finance/payables/tfrmbaixacontaspagarparcial.h"
+#include "finance/payables/tfrmbaixadetituloapagar.h"
+#include "finance/payables/tfrmbuscacheque.h"
+#include "finance/payables/tfrmchequepagamento.h"
+#include "finance/payables/tfrmpagamentotitulos.h"
+#include "finance/radiogroup.h"
+#include "platform/connection.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+using platform::Button;
+using platform::Money;
+
+namespace {
+
+const QString kTail = u" dia 16/03/2026 às 10:30:00 por MARIA"_s;
+const QString kProcess = u"Deseja processar a baixa deste título?"_s;
+
+QStringList rows(const QString &sql)
+{
+    QStringList out;
+    const int count = tests::scalar(u"select count(*) from ("_s + sql + u") t"_s).toInt();
+    for (int i = 0; i < count; ++i)
+        out << tests::scalar(sql + u" limit 1 offset "_s + QString::number(i)).toString();
+    return out;
+}
+
+// codrec|valor|coddebito of every payment line.
+QStringList paymentLines()
+{
+    return rows(u"select concat_ws('|', codrec, valor, coddebito) from pagtitulo order by CodPag"_s);
+}
+
+// TransfFornec|StatusCH|dtquitacao of a received cheque.
+QString chequeState(int codrec)
+{
+    return tests::scalar(u"select concat_ws('|', TransfFornec, coalesce(StatusCH, '-'), "
+                         "coalesce(dtquitacao, '-')) from contasreceber where codrec = ?"_s,
+                         {codrec})
+        .toString();
+}
+
+// CodFornec|CodRec|Historico of the holder log.
+QStringList holderRows()
+{
+    return rows(u"select concat_ws('|', CodFornec, CodRec, Historico) from portador "
+                "order by CodPortador"_s);
+}
+
+QStringList chequeHistoryRows()
+{
+    return rows(u"select concat_ws('|', codrec, valor, historico) from extratocheque "
+                "order by codextr"_s);
+}
+
+// dtpagamento|quitado|moeda|codbanco|coddebitobaixa|vlpago of a payable.
+QString settlementOf(int coddebito)
+{
+    return tests::scalar(u"select concat_ws('|', coalesce(dtpagamento, '-'), coalesce(quitado, "
+                         "'-'), coalesce(moeda, '-'), coalesce(codbanco, '-'), "
+                         "coalesce(coddebitobaixa, '-'), coalesce(vlpago, '-')) "
+                         "from contaspagar where coddebito = ?"_s,
+                         {coddebito})
+        .toString();
+}
+
+// A received cheque typed by its title and inserted into the payment.
+void insertCheque(ChequePaymentDialog &d, const QString &codrec)
+{
+    d.edtLancamento->setText(codrec);
+    d.edtLancamentoExit();
+    d.btnInserir->click();
+}
+
+// The settlement window's part of the one-title payment, stood in for: what it
+// was told, and a settlement that writes the hand-over with the title.
+struct SettlementStandIn
+{
+    QList<bool> saveEnabled;
+    int pressed = 0;
+    ChequePaymentOfTitle payment(qint64 coddebito, Money vlpago)
+    {
+        ChequePaymentOfTitle p;
+        p.title = {.coddebito = coddebito, .codfornec = 3, .fornecedor = u"ACME LTDA"_s,
+                   .dtvencimento = QDate(2026, 3, 20), .valor = vlpago, .vlpago = vlpago};
+        p.enableSave = [this](bool on) { saveEnabled << on; };
+        p.pressSave = [this, coddebito](std::function<void()> handOver) {
+            ++pressed;
+            platform::Transaction transaction;
+            handOver();
+            tests::exec(u"update contaspagar set dtpagamento = '2026-03-16', quitado = 'S' "
+                        "where coddebito = ?"_s,
+                        {coddebito});
+            transaction.commit();
+            return true;
+        };
+        return p;
+    }
+};
+
+} // namespace
+
+// Paying supplier titles with received cheques and cash, and in part.
+class TestPagamentoCheques : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void doisChequesEDinheiroQuitamOTitulo_data();
+    void doisChequesEDinheiroQuitamOTitulo();
+    void naoNaConfirmacaoDaBaixaNaoEntregaCheques();
+    void chequeQueNaoServe_data();
+    void chequeQueNaoServe();
+    void mesmoChequeEmDoisPagamentos();
+    void creditoQuandoChequesPassamDoDebito();
+    void saldarComDinheiroEExcluir();
+    void saldoPositivoNoProcessamento_data();
+    void saldoPositivoNoProcessamento();
+    void usuarioSemFuncionarioNaoProcessa();
+    void chequeTomadoAntesDoProcessamento();
+    void variosTitulosComChequeDinheiroEDesconto();
+    void variosTitulosNaoAoProcessarApagaLinhas();
+    void variosTitulosUmJaQuitadoPorOutro();
+    void descontoSemParametro();
+    void chequeProprioNaoProcuraRecebidos();
+    void buscaDeCheques();
+    void pagamentoParcial();
+    void pagamentoParcialSemSaldoRecusado();
+};
+
+void TestPagamentoCheques::init()
+{
+    tests::TestCase::init();
+    tests::truncate({u"contaspagar"_s, u"cadfornec"_s, u"contasreceber"_s, u"cadcliente"_s,
+                     u"pagtitulo"_s, u"pagtitulocred"_s, u"portador"_s, u"extratocheque"_s,
+                     u"cadcontagerencial"_s});
+    tests::exec(u"insert into cadfornec (codfornec, fornecedor, fantasia) values "
+                "(3, 'ACME LTDA', 'ACME')"_s);
+    tests::exec(u"insert into cadcontagerencial (codconta, descricao) values (4, 'ALUGUEL')"_s);
+    tests::exec(u"insert into contaspagar (coddebito, codfornec, codconta, dtlancamento, "
+                "dtvencimento, valor, vljuros, vldesconto, historico, tipo, numnota, dtemissaonf) "
+                "values (1, 3, 4, '2026-01-10', '2026-03-20', 300, 0, 0, 'NOTA 1', 'A', 55, "
+                "'2026-01-09'), "
+                "(2, 3, 4, '2026-01-10', '2026-03-21', 100, 0, 0, 'NOTA 2', 'A', null, null), "
+                "(3, 3, 4, '2026-01-10', '2026-03-22', 200, 0, 0, 'NOTA 3', 'A', null, null)"_s);
+    tests::exec(u"insert into cadcliente (codcli, cliente) values (10, 'JOAO DA SILVA'), "
+                "(11, 'MARIA SOUZA')"_s);
+    // Cheques of species 2 (CHEQUE): usable ones, and one of each kind that is not.
+    tests::exec(u"insert into contasreceber (codrec, codcli, vlliq, dtvencimento, numcheque, "
+                "numbanco, moeda, moedaorig, StatusCH, Custodiado, TransfFornec) values "
+                "(101, 10, 200, '2026-04-01', '000101', '001', 2, '2', 'CP', 'N', 'N'), "
+                "(102, 11, 150, '2026-04-02', '000102', '237', 2, '2', 'CA', 'N', 'N'), "
+                "(103, 10, 80, '2026-04-03', '000103', '001', 2, '2', 'CD1', 'N', 'N'), "
+                "(104, 10, 50, '2026-04-04', '000104', '001', 2, '2', 'CDP', 'N', 'N'), "
+                "(105, 10, 70, '2026-04-05', '000105', '001', 2, '2', null, 'N', 'N'), "
+                "(106, 10, 60, '2026-04-06', '000106', '001', 2, '2', 'CP', 'S', 'N'), "
+                "(107, 10, 90, '2026-04-07', '000107', '001', 2, '2', 'PF', 'N', 'S'), "
+                "(108, 10, 40, '2026-04-08', '', '', 1, '1', 'CP', 'N', 'N')"_s);
+    tests::exec(u"update cadparametos set BaixaCHPagFornec = 'N', contadescontosconcedidos = "
+                "null, moedadinheiro = 1"_s);
+    CurrentLogin = u"MARIA"_s;
+    CurrentUserCode = u"7"_s;
+    CurrentCashAccount = u"1"_s;
+    CurrentEmployeeCode = u"12"_s;
+}
+
+void TestPagamentoCheques::cleanup()
+{
+    ClearLoginContext();
+    tests::TestCase::cleanup();
+}
+
+void TestPagamentoCheques::doisChequesEDinheiroQuitamOTitulo_data()
+{
+    QTest::addColumn<QString>("baixaCheques");
+    QTest::addColumn<QString>("chequeSettled");
+    QTest::newRow("cheques_continuam_abertos") << u"N"_s << u"-"_s;
+    QTest::newRow("cheques_quitados_no_pagamento") << u"S"_s << u"2026-03-16"_s;
+}
+
+// Through the settlement window: a cheque species, two cheques and the rest
+// in cash, processed and settled.
+void TestPagamentoCheques::doisChequesEDinheiroQuitamOTitulo()
+{
+    QFETCH(QString, baixaCheques);
+    QFETCH(QString, chequeSettled);
+    tests::exec(u"update cadparametos set BaixaCHPagFornec = ?"_s, {baixaCheques});
+    TfrmBaixaDeTituloAPagar w;
+    w.show();
+    w.btnMostrarTodos->click();
+    QVERIFY(w.qryDebitosEmAberto->Locate(u"coddebito"_s, 1));
+    Q_EMIT w.DBGrid1->rowDoubleClicked();
+    w.btnQuitar->click();
+
+    QStringList boxes;
+    tests::dialogs().answer(Button::Yes); // cheque species: go on
+    tests::dialogs().onModal(u"TfrmChequePagamento"_s, [&](QDialog *dialog) {
+        auto *d = static_cast<TfrmChequePagamento *>(dialog);
+        [&] {
+            QCOMPARE(d->lblFornecedor->text(), u"ACME LTDA"_s);
+            QCOMPARE(d->lblPagamento->text(), u"300,00"_s);
+            QCOMPARE(d->lblSaldo->text(), u"300,00"_s);
+            insertCheque(*d, u"101"_s);
+            QCOMPARE(d->lblSaldo->text(), u"100,00"_s);
+            insertCheque(*d, u"103"_s);
+            QCOMPARE(d->lblSaldo->text(), u"20,00"_s);
+            tests::dialogs().answer(Button::Yes);
+            d->btnSaldarDinheiro->click();
+            QCOMPARE(d->lblSaldo->text(), u"0,00"_s);
+            QCOMPARE(d->lblTotal->text(), u"300,00"_s);
+            QCOMPARE(d->lblQuantidade->text(), u"3"_s);
+            tests::dialogs().answer(Button::Yes); // process
+            tests::dialogs().answer(Button::Yes); // the settlement's own question
+            tests::dialogs().answer(Button::Ok);  // settled
+            d->btnSair->click();
+            QVERIFY(!d->isVisible());
+        }();
+        return 1;
+    });
+    QVERIFY(chooseItem(w.lkMoeda, u"CHEQUE"_s));
+    boxes = tests::dialogs().takeTexts();
+    QCOMPARE(boxes.last(), u"Baixa concluída com sucesso."_s);
+    QCOMPARE(settlementOf(1), u"2026-03-16|S|2|1|1|300"_s);
+    // The supplier's other titles stay open.
+    QCOMPARE(settlementOf(2), u"-|-|-|-|-|-"_s);
+    QCOMPARE(settlementOf(3), u"-|-|-|-|-|-"_s);
+    QCOMPARE(paymentLines(), (QStringList{u"101|200|1"_s, u"103|80|1"_s, u"0|20|1"_s}));
+    QCOMPARE(chequeState(101), u"S|PF|"_s + chequeSettled);
+    QCOMPARE(chequeState(103), u"S|PF|"_s + chequeSettled);
+    const QString history = u"Pagamento a Fornecedor ref. Lançamento: 1"_s + kTail;
+    QCOMPARE(holderRows(), (QStringList{u"3|101|"_s + history, u"3|103|"_s + history,
+                                        u"3|0|"_s + history}));
+    QCOMPARE(chequeHistoryRows(),
+             (QStringList{u"101|200|PAGAMENTO DO FORNECEDOR ACME LTDA"_s,
+                          u"103|80|PAGAMENTO DO FORNECEDOR ACME LTDA"_s,
+                          u"0|20|PAGAMENTO DO FORNECEDOR ACME LTDA"_s}));
+    QCOMPARE(tests::scalar(u"select count(*) from pagtitulocred"_s).toInt(), 0);
+}
+
+// Cheques go to the supplier only with a settled title: No at the
+// settlement's question leaves them here, and the lines for another try.
+void TestPagamentoCheques::naoNaConfirmacaoDaBaixaNaoEntregaCheques()
+{
+    TfrmBaixaDeTituloAPagar w;
+    w.show();
+    w.btnMostrarTodos->click();
+    QVERIFY(w.qryDebitosEmAberto->Locate(u"coddebito"_s, 1));
+    Q_EMIT w.DBGrid1->rowDoubleClicked();
+    w.btnQuitar->click();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().onModal(u"TfrmChequePagamento"_s, [&](QDialog *dialog) {
+        auto *d = static_cast<TfrmChequePagamento *>(dialog);
+        insertCheque(*d, u"101"_s);
+        tests::dialogs().answer(Button::Yes); // more than the debt: credit
+        insertCheque(*d, u"102"_s);
+        tests::dialogs().answer(Button::Yes); // process
+        tests::dialogs().answer(Button::Yes); // credit for the supplier
+        tests::dialogs().answer(Button::No);  // the settlement's own question
+        tests::dialogs().answer(Button::Ok);  // aborted
+        d->btnSair->click();
+        return 1;
+    });
+    QVERIFY(chooseItem(w.lkMoeda, u"CHEQUE"_s));
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"O Processo foi abortado com sucesso."_s);
+    QCOMPARE(settlementOf(1), u"-|-|-|-|-|-"_s);
+    QCOMPARE(chequeState(101), u"N|CP|-"_s);
+    QCOMPARE(chequeState(102), u"N|CA|-"_s);
+    QCOMPARE(holderRows(), QStringList());
+    QCOMPARE(chequeHistoryRows(), QStringList());
+    QCOMPARE(tests::scalar(u"select count(*) from pagtitulocred"_s).toInt(), 0);
+    QCOMPARE(paymentLines(), (QStringList{u"101|200|1"_s, u"102|150|1"_s}));
+    QVERIFY(!w.btnSalvar->isEnabled());
+}
+
+void TestPagamentoCheques::chequeQueNaoServe_data()
+{
+    QTest::addColumn<QString>("codrec");
+    QTest::newRow("depositado") << u"104"_s;
+    QTest::newRow("sem_estado") << u"105"_s;
+    QTest::newRow("custodiado") << u"106"_s;
+    QTest::newRow("ja_passado_a_fornecedor") << u"107"_s;
+    QTest::newRow("nao_e_cheque") << u"108"_s;
+    QTest::newRow("inexistente") << u"999"_s;
+}
+
+void TestPagamentoCheques::chequeQueNaoServe()
+{
+    QFETCH(QString, codrec);
+    SettlementStandIn settlement;
+    TfrmChequePagamento d;
+    d.prepare(settlement.payment(1, Money(300)));
+    d.edtLancamento->setText(codrec);
+    tests::dialogs().answer(Button::No);
+    d.edtLancamentoExit();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"Não foi encotrado este cheque. Deseja procurar em uma lista?"_s});
+    QVERIFY(!d.btnInserir->isEnabled());
+    QCOMPARE(d.lblNumCheque->text(), QString());
+
+    // A usable one is found and shown.
+    d.edtLancamento->setText(u"103"_s);
+    d.edtLancamentoExit();
+    QVERIFY(d.btnInserir->isEnabled());
+    QCOMPARE(d.lblNumCheque->text(), u"000103"_s);
+    QCOMPARE(d.lblValorCheque->text(), u"80,00"_s);
+    QCOMPARE(d.lblCliente->text(), u"JOAO DA SILVA"_s);
+}
+
+// A cheque pays in one line only, whatever payment it was added to.
+void TestPagamentoCheques::mesmoChequeEmDoisPagamentos()
+{
+    QVERIFY(finance::addChequeLine({.codrec = 101, .coddebito = 2}));
+    SettlementStandIn settlement;
+    TfrmChequePagamento d;
+    d.prepare(settlement.payment(1, Money(300)));
+    tests::dialogs().answer(Button::Ok);
+    insertCheque(d, u"101"_s);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"Este cheque já foi lançado anteriromente."_s});
+    QVERIFY(!d.btnInserir->isEnabled());
+    QCOMPARE(paymentLines(), QStringList{u"101|200|2"_s});
+    QVERIFY(!finance::addChequeLine({.codrec = 101, .coddebito = 1}));
+    QCOMPARE(paymentLines(), QStringList{u"101|200|2"_s});
+}
+
+// A title of 300,00 paid with cheques of 200,00 and 150,00.
+void TestPagamentoCheques::creditoQuandoChequesPassamDoDebito()
+{
+    SettlementStandIn settlement;
+    TfrmChequePagamento d;
+    d.prepare(settlement.payment(1, Money(300)));
+    insertCheque(d, u"101"_s);
+    tests::dialogs().answer(Button::No);
+    insertCheque(d, u"102"_s);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"O valor deste título não suporta este cheque. Deseja gerar crédito?"_s});
+    QCOMPARE(paymentLines(), QStringList{u"101|200|1"_s});
+    tests::dialogs().answer(Button::Yes);
+    insertCheque(d, u"102"_s);
+    QCOMPARE(d.lblSaldo->text(), u"-50,00"_s);
+    tests::dialogs().take();
+
+    tests::dialogs().answer(Button::Yes); // process
+    tests::dialogs().answer(Button::Yes); // credit
+    d.btnSair->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{kProcess, u"A soma dos cheques já ultrapassou o valor débito. Deseja "
+                                    "gerar crédito para esse fornecedor?"_s}));
+    QCOMPARE(settlement.pressed, 1);
+    QCOMPARE(settlement.saveEnabled, QList<bool>{true});
+    QCOMPARE(tests::scalar(u"select concat_ws('|', valor, coddebito, usuario) from "
+                           "pagtitulocred"_s)
+                 .toString(),
+             u"50|1|MARIA"_s);
+    QCOMPARE(chequeState(102), u"S|PF|-"_s);
+}
+
+void TestPagamentoCheques::saldarComDinheiroEExcluir()
+{
+    tests::exec(u"update contaspagar set valor = 225.5 where coddebito = 1"_s);
+    SettlementStandIn settlement;
+    TfrmChequePagamento d;
+    d.prepare(settlement.payment(1, Money::parse(u"225,50"_s)));
+    insertCheque(d, u"101"_s);
+    tests::dialogs().answer(Button::Yes);
+    d.btnSaldarDinheiro->click();
+    QCOMPARE(paymentLines(), (QStringList{u"101|200|1"_s, u"0|25.5|1"_s}));
+    QCOMPARE(tests::scalar(u"select concat_ws('|', numcheque, numbanco, usuario, dtlancamento) "
+                           "from pagtitulo where codrec = 0"_s)
+                 .toString(),
+             u"0|0|MARIA|2026-03-16"_s);
+    QCOMPARE(d.lblSaldo->text(), u"0,00"_s);
+
+    // Nothing left to pay in cash.
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    d.btnSaldarDinheiro->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"O valor deste título não suporta este valor."_s);
+    QCOMPARE(paymentLines().size(), 2);
+
+    // The cheque's line deleted: its value is to pay again.
+    QVERIFY(d.qryLinhas->Locate(u"codrec"_s, 101));
+    tests::dialogs().answer(Button::Yes);
+    d.Excluir1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja excluir este lançamento?"_s});
+    QCOMPARE(paymentLines(), QStringList{u"0|25.5|1"_s});
+    QCOMPARE(d.lblSaldo->text(), u"200,00"_s);
+}
+
+void TestPagamentoCheques::saldoPositivoNoProcessamento_data()
+{
+    QTest::addColumn<bool>("undo");
+    QTest::newRow("desfaz_o_trabalho") << true;
+    QTest::newRow("mantem_as_linhas") << false;
+}
+
+void TestPagamentoCheques::saldoPositivoNoProcessamento()
+{
+    QFETCH(bool, undo);
+    SettlementStandIn settlement;
+    TfrmChequePagamento d;
+    d.show();
+    d.prepare(settlement.payment(1, Money(300)));
+    insertCheque(d, u"101"_s);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(undo ? Button::Yes : Button::No);
+    d.btnSair->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(),
+             u"Não é possível continuar a operação. Não posso permitir ter saldo neste título. Se "
+             "desejar continuar será desfeito todo o trabalho realizado. Deseja continuar"_s);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(settlement.pressed, 0);
+    QCOMPARE(settlement.saveEnabled, undo ? QList<bool>{false} : QList<bool>{});
+    QCOMPARE(paymentLines(), undo ? QStringList() : QStringList{u"101|200|1"_s});
+    QCOMPARE(settlementOf(1), u"-|-|-|-|-|-"_s);
+    QCOMPARE(chequeState(101), u"N|CP|-"_s);
+}
+
+void TestPagamentoCheques::usuarioSemFuncionarioNaoProcessa()
+{
+    CurrentUserCode = u"8"_s;
+    CurrentEmployeeCode = u"0"_s;
+    SettlementStandIn settlement;
+    TfrmChequePagamento d;
+    d.prepare(settlement.payment(1, Money(300)));
+    insertCheque(d, u"101"_s);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    d.btnSair->click();
+    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{kProcess, finance::kMissingEmployeeMessage}));
+    QCOMPARE(settlement.pressed, 0);
+    QCOMPARE(paymentLines(), QStringList{u"101|200|1"_s});
+    QCOMPARE(holderRows(), QStringList());
+}
+
+// Deposited elsewhere after it was added: the payment is refused whole.
+void TestPagamentoCheques::chequeTomadoAntesDoProcessamento()
+{
+    SettlementStandIn settlement;
+    TfrmChequePagamento d;
+    d.prepare(settlement.payment(1, Money(280)));
+    insertCheque(d, u"101"_s);
+    insertCheque(d, u"103"_s);
+    tests::exec(u"update contasreceber set StatusCH = 'CDP' where codrec = 103"_s);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    d.btnSair->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), finance::kChequeNoLongerUsable.arg(103));
+    QCOMPARE(settlementOf(1), u"-|-|-|-|-|-"_s);
+    QCOMPARE(chequeState(101), u"N|CP|-"_s);
+    QCOMPARE(holderRows(), QStringList());
+    QCOMPARE(chequeHistoryRows(), QStringList());
+}
+
+// Through the settlement list: titles of 100,00 and 200,00 paid with a cheque
+// of 200,00, 80,00 in cash and a discount of 20,00.
+void TestPagamentoCheques::variosTitulosComChequeDinheiroEDesconto()
+{
+    tests::exec(u"update cadparametos set contadescontosconcedidos = 5"_s);
+    TfrmBaixaDeTituloAPagar w;
+    w.show();
+    w.btnMostrarTodos->click();
+    // The cursor on the last; the others added to the selection as Ctrl+click does.
+    QList<int> chosen;
+    for (int coddebito : {2, 3}) {
+        QVERIFY(w.qryDebitosEmAberto->Locate(u"coddebito"_s, coddebito));
+        chosen << w.qryDebitosEmAberto->currentRow();
+    }
+    for (int row : chosen)
+        w.DBGrid1->selectionModel()->select(w.DBGrid1->model()->index(row, 0),
+                                            QItemSelectionModel::Select |
+                                                QItemSelectionModel::Rows);
+    tests::dialogs().onModal(u"TfrmPagamentoTitulos"_s, [&](QDialog *dialog) {
+        auto *d = static_cast<TfrmPagamentoTitulos *>(dialog);
+        [&] {
+            QCOMPARE(d->lblFornecedor->text(), u"ACME LTDA"_s);
+            QCOMPARE(d->lblValor->text(), u"300,00"_s);
+            d->CheckBox1->click();
+            QVERIFY(d->edtDesconto->isEnabled());
+            d->edtDesconto->setText(u"20"_s);
+            insertCheque(*d, u"101"_s);
+            QCOMPARE(d->lblSaldo->text(), u"80,00"_s);
+            tests::dialogs().answer(Button::Yes);
+            d->btnSaldarDinheiro->click();
+            QCOMPARE(d->lblSaldo->text(), u"0,00"_s);
+            tests::dialogs().answer(Button::Yes);
+            d->btnSair->click();
+        }();
+        return 1;
+    });
+    w.BaixarTitulosSelecionados1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja pagar o saldo deste título com dinheiro?"_s, kProcess}));
+    QCOMPARE(settlementOf(2), u"2026-03-16|S|2|1|3|100"_s);
+    QCOMPARE(settlementOf(3), u"2026-03-16|S|2|1|3|200"_s);
+    QCOMPARE(tests::scalar(u"select concat_ws('|', coddebitobaixa, dtpagamento, quitado, moeda, "
+                           "codbanco, vlpago, codusurbaixa, codfornec) from contaspagar where "
+                           "coddebito > 3"_s)
+                 .toString(),
+             u"3|2026-03-16|S|1|1|-20|7|3"_s);
+    // What was handed over and the discount pay the titles exactly.
+    QCOMPARE(paymentLines(), (QStringList{u"101|200|3"_s, u"0|80|3"_s}));
+    const QString history = u"Pagamento a Fornecedor ref. Lançamento: 3"_s + kTail;
+    QCOMPARE(holderRows(), (QStringList{u"3|101|"_s + history, u"3|0|"_s + history}));
+    QCOMPARE(chequeState(101), u"S|PF|-"_s);
+    QVERIFY(!w.qryDebitosEmAberto->Locate(u"coddebito"_s, 2));
+    QCOMPARE(settlementOf(1), u"-|-|-|-|-|-"_s);
+}
+
+void TestPagamentoCheques::variosTitulosNaoAoProcessarApagaLinhas()
+{
+    TfrmPagamentoTitulos d;
+    d.show();
+    d.prepare({.coddebitos = {2, 3}, .current = 3, .codfornec = 3});
+    insertCheque(d, u"101"_s);
+    QVERIFY(finance::addChequeLine({.codrec = 102, .coddebito = 1}));
+    tests::dialogs().answer(Button::No);
+    d.btnSair->click();
+    QVERIFY(!d.isVisible());
+    QCOMPARE(paymentLines(), QStringList{u"102|150|1"_s});
+    QCOMPARE(settlementOf(2), u"-|-|-|-|-|-"_s);
+}
+
+// Two workstations on one title: the second payment writes nothing.
+void TestPagamentoCheques::variosTitulosUmJaQuitadoPorOutro()
+{
+    TfrmPagamentoTitulos d;
+    d.show();
+    d.prepare({.coddebitos = {2, 3}, .current = 3, .codfornec = 3});
+    insertCheque(d, u"101"_s);
+    tests::dialogs().answer(Button::Yes);
+    d.btnSaldarDinheiro->click();
+    tests::exec(u"update contaspagar set dtpagamento = '2026-03-15', quitado = 'S' where "
+                "coddebito = 2"_s);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    d.btnSair->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), finance::kAlreadySettled);
+    QVERIFY(d.isVisible());
+    QCOMPARE(settlementOf(3), u"-|-|-|-|-|-"_s);
+    QCOMPARE(chequeState(101), u"N|CP|-"_s);
+    QCOMPARE(holderRows(), QStringList());
+}
+
+void TestPagamentoCheques::descontoSemParametro()
+{
+    TfrmPagamentoTitulos d;
+    d.prepare({.coddebitos = {2, 3}, .current = 3, .codfornec = 3});
+    d.edtDesconto->setText(u"15"_s);
+    tests::dialogs().answer(Button::No);
+    d.CheckBox1->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"O parâmetro de Descontos Concedidos não está preenchido."_s});
+    QCOMPARE(d.edtDesconto->text(), u"0,00"_s);
+    QVERIFY(!d.edtDesconto->isEnabled());
+    QCOMPARE(d.lblSaldo->text(), u"300,00"_s);
+}
+
+void TestPagamentoCheques::chequeProprioNaoProcuraRecebidos()
+{
+    TfrmPagamentoTitulos d;
+    d.prepare({.coddebitos = {2, 3}, .current = 3, .codfornec = 3});
+    d.rgTipoCheque->button(1)->click();
+    d.edtLancamento->setText(u"101"_s);
+    d.edtLancamentoExit(); // no lookup, so no question either
+    QVERIFY(!d.btnInserir->isEnabled());
+    d.rgTipoCheque->button(0)->click();
+    d.edtLancamentoExit();
+    QVERIFY(d.btnInserir->isEnabled());
+}
+
+// The search lists usable cheques only and hands the pick to the lookup.
+void TestPagamentoCheques::buscaDeCheques()
+{
+    SettlementStandIn settlement;
+    TfrmChequePagamento d;
+    d.prepare(settlement.payment(1, Money(300)));
+    d.edtLancamento->setText(u"999"_s);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().onModal(u"TfrmBuscaCheque"_s, [&](QDialog *dialog) {
+        auto *search = static_cast<TfrmBuscaCheque *>(dialog);
+        [&] {
+            QCOMPARE(search->windowTitle(), u"Busca de Cheques"_s);
+            QCOMPARE(gridRows(search->DBGrid1),
+                     (QStringList{u"01/04/2026|10|JOAO DA SILVA|200,00|000101|001"_s,
+                                  u"02/04/2026|11|MARIA SOUZA|150,00|000102|237"_s,
+                                  u"03/04/2026|10|JOAO DA SILVA|80,00|000103|001"_s}));
+            search->filtros->button(0)->click();
+            QCOMPARE(search->promptLabel->text(), u"Digite o Nome do Cliente desejado:"_s);
+            type(search->searchEdit, u"MAR"_s);
+            QCOMPARE(gridRows(search->DBGrid1).size(), 1);
+            QTest::keyClick(search->DBGrid1, Qt::Key_Return);
+        }();
+        return 1;
+    });
+    d.edtLancamentoExit();
+    QCOMPARE(d.edtLancamento->text(), u"102"_s);
+    QCOMPARE(d.lblCliente->text(), u"MARIA SOUZA"_s);
+    QVERIFY(d.btnInserir->isEnabled());
+}
+
+// 40,00 paid of a title of 100,00, through the settlement list.
+void TestPagamentoCheques::pagamentoParcial()
+{
+    tests::exec(u"update contaspagar set valor = 100 where coddebito = 1"_s);
+    TfrmBaixaDeTituloAPagar w;
+    w.show();
+    w.btnMostrarTodos->click();
+    QVERIFY(w.qryDebitosEmAberto->Locate(u"coddebito"_s, 1));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().onModal(u"TfrmBaixaContasPagarParcial"_s, [&](QDialog *dialog) {
+        auto *d = static_cast<TfrmBaixaContasPagarParcial *>(dialog);
+        [&] {
+            QCOMPARE(d->lblFantasia->text(), u"ACME"_s);
+            QCOMPARE(d->lblRazaoSocial->text(), u"ACME LTDA"_s);
+            QCOMPARE(d->lblValor->text(), u"100,00"_s);
+            QCOMPARE(d->lblContaGerencial->text(), u"ALUGUEL"_s);
+            QCOMPARE(d->lkMoeda->currentText(), u"DINHEIRO"_s);
+            QCOMPARE(d->edtHistorico->text(), u"NOTA 1"_s);
+            QVERIFY(!d->btnProcessar->isEnabled());
+            d->Edit1->setText(u"40"_s);
+            d->Edit1Exit();
+            QCOMPARE(d->Edit2->text(), u"60,00"_s);
+            d->edtHistorico->setText(u"PARTE DA NOTA 1"_s);
+            tests::dialogs().answer(Button::Yes);
+            tests::dialogs().answer(Button::Ok);
+            d->btnProcessar->click();
+        }();
+        return 1;
+    });
+    w.BaixaParcial1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja quitar este título parcialmente?"_s,
+                          u"Deseja processar esse pagamento?"_s,
+                          u"Operação concluída com sucesso!!!"_s}));
+    QCOMPARE(tests::scalar(u"select concat_ws('|', dtpagamento, valor, vlpago, moeda, quitado, "
+                           "historico) from contaspagar where coddebito = 1"_s)
+                 .toString(),
+             u"2026-03-16|100|40|1|S|PARTE DA NOTA 1"_s);
+    QCOMPARE(tests::scalar(u"select concat_ws('|', codfornec, dtvencimento, valor, historico, "
+                           "codconta, tipo, numnota, dtemissaonf, quitado) from contaspagar "
+                           "where coddebito > 3"_s)
+                 .toString(),
+             u"3|2026-03-20|60|NOTA 1|4|A|55|2026-01-09|N"_s);
+    QVERIFY(!w.qryDebitosEmAberto->Locate(u"coddebito"_s, 1));
+}
+
+void TestPagamentoCheques::pagamentoParcialSemSaldoRecusado()
+{
+    TfrmBaixaContasPagarParcial d;
+    d.prepare({.coddebito = 1, .codfornec = 3});
+    d.Edit1->setText(u"300"_s);
+    tests::dialogs().answer(Button::Ok);
+    d.Edit1Exit();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{finance::kPartRefusal});
+    QVERIFY(!d.btnProcessar->isEnabled());
+    // Nothing paid leaves the whole value and is refused on processing.
+    d.Edit1->clear();
+    d.Edit1Exit();
+    QCOMPARE(d.Edit1->text(), u"0"_s);
+    QVERIFY(d.btnProcessar->isEnabled());
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    d.btnProcessar->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), finance::kPartRefusal);
+    QCOMPARE(settlementOf(1), u"-|-|-|-|-|-"_s);
+    QCOMPARE(tests::scalar(u"select count(*) from contaspagar"_s).toInt(), 3);
+}
+
+TARVELO_TEST_MAIN(TestPagamentoCheques)
+#include "tst_pagamentocheques.moc"

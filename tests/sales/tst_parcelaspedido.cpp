@@ -1,0 +1,353 @@
+#include "tests/support/widgets.h"
+
+#include "app/logincontext.h"
+#include "app/windownames.h"
+#include "platform/dateedit.h"
+#include "sales/tfrmparcelaspedido.h"
+#include "sales/tfrmvendasnq.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QScopeGuard>
+
+using platform::Button;
+using platform::Money;
+
+namespace {
+
+constexpr qint64 kOrder = 500;
+
+QString rows()
+{
+    return tests::scalar(QStringLiteral(R"(
+        select group_concat(concat_ws('|', parcela, forma, codmoeda, dtvencimento, dtpartida, valor,
+                                      tipo, txadministrativa, documento, autorizacao, numcheque,
+                                      numbanco)
+                            order by codforma separator ';')
+        from cadformapag where numped = ?)"),
+                         {kOrder})
+        .toString();
+}
+
+void choose(TfrmParcelasPedido &d, const QString &species)
+{
+    d.DBLookupComboBox1->setCurrentIndex(d.DBLookupComboBox1->findText(species));
+    d.DBLookupComboBox1CloseUp();
+}
+
+// An installment typed and added: number, days from the start, value.
+void add(TfrmParcelasPedido &d, const QString &number, const QString &days, const QString &value)
+{
+    type(d.edtParcela, number);
+    type(d.edtQtDias, days);
+    d.edtQtDiasExit();
+    type(d.edtValor, value);
+    d.edtValorExit();
+    d.Button1Click();
+}
+
+QString excess()
+{
+    return QStringLiteral("O valor das parcelas supera ou já iguala ao valor do pedido. Deseja "
+                          "continuar para gerar crédito?");
+}
+
+} // namespace
+
+class TestParcelasPedido : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void abreComAsParcelasJaLancadas();
+    void valorPropostoPelaQuantidade_data();
+    void valorPropostoPelaQuantidade();
+    void parcelaEVencimentoPropostos();
+    void excessoPergunta_data();
+    void excessoPergunta();
+    void consumidorSoAVista();
+    void dataInvalidaNaoGrava();
+    void excluirLancamento();
+    void salvarPedidoAbreAsParcelas_data();
+    void salvarPedidoAbreAsParcelas();
+    void abertoPeloNomeComOPedido();
+};
+
+void TestParcelasPedido::init()
+{
+    tests::TestCase::init();
+    tests::truncate({QStringLiteral("cadformapag"), QStringLiteral("cadmoeda"),
+                     QStringLiteral("pedido"), QStringLiteral("pedidoitens"),
+                     QStringLiteral("cadcliente"), QStringLiteral("cadprod"),
+                     QStringLiteral("contasreceber")});
+    tests::exec(QStringLiteral(R"(
+        insert into cadmoeda (codmoeda, moeda, tipo, txadministrativa)
+        values (1, 'DINHEIRO', 'D', 0), (2, 'CHEQUE', 'CH', 0), (3, 'CARTAO VISA', 'CC', 3.5),
+               (4, 'PROMISSORIA', 'PR', 0), (5, 'VALE BRINDE', 'VB', 0),
+               (6, 'CHEQUE PROPRIO', 'CP', 0))"));
+    tests::exec(QStringLiteral("update cadparametos set CodCliConsumidor = 1"));
+}
+
+void TestParcelasPedido::abreComAsParcelasJaLancadas()
+{
+    tests::exec(QStringLiteral("insert into cadformapag (numped, parcela, forma, codmoeda, "
+                               "dtvencimento, valor, tipo) values (?, 1, 'CHEQUE', 2, "
+                               "'2026-04-15', 120, 1), (?, 1, 'CHEQUE', 2, '2026-04-15', 999, 1)"),
+                {kOrder, kOrder + 1});
+    TfrmParcelasPedido d;
+    d.prepare({kOrder, 10, QStringLiteral("ANA LIMA"), Money(300)});
+    QCOMPARE(d.windowTitle(), QStringLiteral("Paracelamento"));
+    QCOMPARE(d.Label4->text(), QStringLiteral("ANA LIMA"));
+    QCOMPARE(d.Label3->text(), QStringLiteral("300,00"));
+    QCOMPARE(d.Label10->text(), QStringLiteral("500"));
+    QCOMPARE(gridRows(d.DBGrid1), QStringList{QStringLiteral("1|CHEQUE|15/04/2026|120,00||||")});
+    QCOMPARE(d.edtParcela->text(), QStringLiteral("2"));
+    QCOMPARE(d.edtVencimento->text(), QStringLiteral("16/03/2026"));
+    QCOMPARE(d.edtDtPartida->text(), QStringLiteral("16/03/2026"));
+    QCOMPARE(d.lblValorParcelas->text(), QStringLiteral("120,00"));
+    QCOMPARE(d.lblQtdeParcelas->text(), QStringLiteral("01"));
+    QCOMPARE(d.lblSaldo->text(), QStringLiteral("180,00"));
+    // The species in alphabetical order, without own cheques and gift vouchers.
+    QStringList species;
+    for (int i = 0; i < d.DBLookupComboBox1->count(); ++i)
+        species << d.DBLookupComboBox1->itemText(i);
+    QCOMPARE(species, (QStringList{QStringLiteral("CARTAO VISA"), QStringLiteral("CHEQUE"),
+                                   QStringLiteral("DINHEIRO"), QStringLiteral("PROMISSORIA")}));
+    QVERIFY(!d.Button1->isEnabled()); // a species first
+}
+
+void TestParcelasPedido::valorPropostoPelaQuantidade_data()
+{
+    QTest::addColumn<QString>("quantidade");
+    QTest::addColumn<QString>("fica");
+    QTest::addColumn<QString>("valor");
+    QTest::newRow("tres_parcelas") << "3" << "3" << "100,00";
+    QTest::newRow("vazia_e_uma") << "" << "1" << "300,00";
+    QTest::newRow("zero_e_uma") << "0" << "1" << "300,00";
+    QTest::newRow("dizima_arredonda") << "7" << "7" << "42,86";
+}
+
+void TestParcelasPedido::valorPropostoPelaQuantidade()
+{
+    QFETCH(QString, quantidade);
+    QFETCH(QString, fica);
+    QFETCH(QString, valor);
+    TfrmParcelasPedido d;
+    d.prepare({kOrder, 10, QStringLiteral("ANA"), Money(300)});
+    type(d.edtQtParcelas, quantidade);
+    d.edtQtParcelasExit();
+    QCOMPARE(d.edtQtParcelas->text(), fica);
+    QCOMPARE(d.edtValor->text(), valor);
+}
+
+void TestParcelasPedido::parcelaEVencimentoPropostos()
+{
+    TfrmParcelasPedido d;
+    d.prepare({kOrder, 10, QStringLiteral("ANA"), Money(300)});
+    choose(d, QStringLiteral("CHEQUE"));
+    type(d.edtQtParcelas, QStringLiteral("3"));
+    d.edtQtParcelasExit();
+    d.edtDtPartida->setDate(QDate(2024, 1, 10));
+    type(d.edtQtDias, QStringLiteral("30"));
+    d.edtQtDiasExit();
+    QCOMPARE(d.edtVencimento->text(), QStringLiteral("09/02/2024"));
+    d.Button1Click();
+    QCOMPARE(d.edtParcela->text(), QStringLiteral("2"));
+    // The next due date counts from today, not from the start date.
+    QCOMPARE(d.edtVencimento->text(), QStringLiteral("15/04/2026"));
+    add(d, QStringLiteral("3"), QStringLiteral("90"), QStringLiteral("100"));
+    QCOMPARE(d.edtParcela->text(), QStringLiteral("3"));
+    // Every row keeps the card and cheque details at "0", filled at the cash desk.
+    QCOMPARE(rows(), QStringLiteral("1|CHEQUE|2|2024-02-09|2024-01-10|100|1|0|0|0|0|0;"
+                                    "3|CHEQUE|2|2024-04-09|2024-01-10|100|1|0|0|0|0|0"));
+    QCOMPARE(d.lblSaldo->text(), QStringLiteral("100,00"));
+    QCOMPARE(d.lblQtdeParcelas->text(), QStringLiteral("02"));
+}
+
+// A 300,00 order: the question comes before an excess, once or twice.
+void TestParcelasPedido::excessoPergunta_data()
+{
+    QTest::addColumn<QStringList>("lancadas");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<int>("perguntas");
+    QTest::newRow("dentro_do_total") << QStringList{QStringLiteral("200")} << "100" << 0;
+    QTest::newRow("passa_do_total_pergunta_uma_vez") << QStringList{QStringLiteral("200")} << "150"
+                                                     << 1;
+    QTest::newRow("ja_iguala_pergunta_duas_vezes")
+        << QStringList{QStringLiteral("200"), QStringLiteral("100")} << "10" << 2;
+    QTest::newRow("faltando_nao_pergunta") << QStringList{} << "50" << 0;
+}
+
+void TestParcelasPedido::excessoPergunta()
+{
+    QFETCH(QStringList, lancadas);
+    QFETCH(QString, valor);
+    QFETCH(int, perguntas);
+    for (const QString &v : lancadas)
+        tests::exec(QStringLiteral("insert into cadformapag (numped, parcela, valor, tipo) values "
+                                   "(?, 1, ?, 1)"),
+                    {kOrder, v.toDouble()});
+    for (const Button answer : {Button::No, Button::Yes}) {
+        if (answer == Button::Yes && perguntas == 0)
+            break;
+        TfrmParcelasPedido d;
+        d.prepare({kOrder, 10, QStringLiteral("ANA"), Money(300)});
+        choose(d, QStringLiteral("DINHEIRO"));
+        // "No" at the first question stops there.
+        const int asks = answer == Button::No ? qMin(perguntas, 1) : perguntas;
+        for (int i = 0; i < asks; ++i)
+            tests::dialogs().answer(answer);
+        const int before = tests::scalar(QStringLiteral("select count(*) from cadformapag")).toInt();
+        add(d, QStringLiteral("9"), QStringLiteral("0"), valor);
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList(asks, excess()));
+        const bool written = perguntas == 0 || answer == Button::Yes;
+        QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadformapag")).toInt(),
+                 before + (written ? 1 : 0));
+    }
+}
+
+// Titles on account are not for the consumer customer.
+void TestParcelasPedido::consumidorSoAVista()
+{
+    TfrmParcelasPedido d;
+    d.prepare({kOrder, 1, QStringLiteral("CONSUMIDOR"), Money(300)});
+    for (const char *species : {"CHEQUE", "PROMISSORIA"}) {
+        tests::dialogs().answer(Button::Ok);
+        choose(d, QString::fromLatin1(species));
+        QCOMPARE(tests::dialogs().takeTexts(),
+                 QStringList{QStringLiteral("Não é possível receber esse tido de pagamento para o "
+                                            "cliente CONSUMIDOR.")});
+        QVERIFY(!d.Button1->isEnabled());
+    }
+    choose(d, QStringLiteral("DINHEIRO"));
+    QVERIFY(d.Button1->isEnabled());
+    choose(d, QStringLiteral("CARTAO VISA"));
+    QVERIFY(d.Button1->isEnabled());
+    QVERIFY(d.edtDocumento->isEnabled());
+    QVERIFY(!d.edtNumCheque->isEnabled());
+    d.Button1Click();
+    QCOMPARE(rows(), QStringLiteral("1|CARTAO VISA|3|2026-03-16|2026-03-16|0|1|3.5|0|0|0|0"));
+}
+
+void TestParcelasPedido::dataInvalidaNaoGrava()
+{
+    TfrmParcelasPedido d;
+    d.prepare({kOrder, 10, QStringLiteral("ANA"), Money(300)});
+    choose(d, QStringLiteral("DINHEIRO"));
+    d.edtVencimento->setText(QStringLiteral("31/02/2026"));
+    tests::dialogs().answer(Button::Ok);
+    d.Button1->click();
+    QCOMPARE(tests::dialogs().takeTexts().size(), 1);
+    tests::dialogs().answer(Button::Ok);
+    d.edtVencimento->setDate(QDate(2026, 4, 1));
+    type(d.edtParcela, QStringLiteral("1,5"));
+    d.Button1->click();
+    QCOMPARE(tests::dialogs().takeTexts().size(), 1);
+    QCOMPARE(rows(), QString());
+}
+
+void TestParcelasPedido::excluirLancamento()
+{
+    TfrmParcelasPedido d;
+    d.prepare({kOrder, 10, QStringLiteral("ANA"), Money(300)});
+    tests::dialogs().answer(Button::Ok);
+    d.Excluir1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Não há registros a serem excluídos.")});
+
+    tests::exec(QStringLiteral("insert into cadformapag (numped, parcela, valor, tipo, dtvencimento) "
+                               "values (?, 1, 100, 1, '2026-04-01'), (?, 2, 100, 1, '2026-05-01'), "
+                               "(?, 1, 999, 1, '2026-04-01')"),
+                {kOrder, kOrder, kOrder + 1});
+    d.prepare({kOrder, 10, QStringLiteral("ANA"), Money(300)});
+    d.qryParcelas->First();
+    tests::dialogs().answer(Button::No);
+    d.Excluir1->trigger();
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadformapag")).toInt(), 3);
+    tests::dialogs().answer(Button::Yes);
+    d.Excluir1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList(2, QStringLiteral("Deseja excluir este lançamento?")));
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(concat(numped, '/', parcela) order "
+                                          "by codforma) from cadformapag"))
+                 .toString(),
+             QStringLiteral("500/2,501/1"));
+    QCOMPARE(d.lblSaldo->text(), QStringLiteral("200,00"));
+    // Closing leaves the plan as it is.
+    d.SpeedButton1->click();
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadformapag")).toInt(), 2);
+}
+
+void TestParcelasPedido::salvarPedidoAbreAsParcelas_data()
+{
+    QTest::addColumn<QString>("lancaNoPedido");
+    QTest::addColumn<bool>("faturado");
+    QTest::addColumn<bool>("abre");
+    QTest::newRow("parcelas_no_pedido") << "S" << false << true;
+    QTest::newRow("parcelas_no_caixa") << "N" << false << false;
+    QTest::newRow("pedido_ja_faturado") << "S" << true << false;
+}
+
+// Save asks for the installments of an order not yet billed, with its
+// customer and net total, then prints it.
+void TestParcelasPedido::salvarPedidoAbreAsParcelas()
+{
+    QFETCH(QString, lancaNoPedido);
+    QFETCH(bool, faturado);
+    QFETCH(bool, abre);
+    tests::exec(QStringLiteral("update cadparametos set LancContReceberPedido = ?, VerEstoque = 'N', "
+                               "fotos = ''"),
+                {lancaNoPedido});
+    tests::exec(QStringLiteral("insert into cadcliente (codcli, cliente) values (1, 'CONSUMIDOR'), "
+                               "(10, 'ANA LIMA')"));
+    tests::exec(QStringLiteral("insert into cadprod (codprod, Referencia, descricao, cormiudeza) "
+                               "values (1, 'AN0001', 'ANEL', 'M')"));
+    CurrentLogin = QStringLiteral("JOAO");
+    CurrentUserCode = QStringLiteral("1");
+    const auto restore = qScopeGuard([] { ClearLoginContext(); });
+    TfrmVendasNQ w;
+    w.sbNovo->click();
+    type(w.dbedtCodCli, QStringLiteral("10"));
+    w.dbedtCodCliExit();
+    tests::exec(QStringLiteral("insert into pedidoitens (numped, codprod, qt, punit, vldesc, vlliq) "
+                               "values (?, 1, 3, 100, 0, 300)"),
+                {w.currentOrder()});
+    if (faturado) {
+        tests::exec(QStringLiteral("update pedido set dtfatura = '2026-03-16'"));
+        tests::exec(QStringLiteral("insert into contasreceber (numped, parcela, vlliq) values (?, 0, 300)"),
+                    {w.currentOrder()});
+    }
+    w.qryItensPedido->Refresh();
+    QStringList shown;
+    if (abre)
+        tests::dialogs().onModal(QStringLiteral("TfrmParcelasPedido"), [&](QDialog *d) {
+            for (const char *name : {"Label4", "Label3", "Label10"})
+                shown << child<QLabel>(d, name)->text();
+            return 0;
+        });
+    tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [](QDialog *) { return 0; });
+    w.sbSalvarClick();
+    const QStringList expected{QStringLiteral("ANA LIMA"), QStringLiteral("300,00"),
+                               QString::number(w.currentOrder())};
+    QCOMPARE(shown, abre ? expected : QStringList());
+}
+
+// Both sales screens open the dialog by its name with the order handed over:
+// the registered window is this one and shows the order it was given.
+void TestParcelasPedido::abertoPeloNomeComOPedido()
+{
+    QStringList shown;
+    tests::dialogs().onModal(QStringLiteral("TfrmParcelasPedido"), [&](QDialog *d) {
+        for (const char *name : {"Label4", "Label3", "Label10"})
+            shown << child<QLabel>(d, name)->text();
+        return 0;
+    });
+    platform::OpenWindowWith(windows::TfrmParcelasPedido, nullptr,
+                             OrderInstallments{kOrder, 10, QStringLiteral("ANA LIMA"), Money::fromDouble(1234.5)});
+    QCOMPARE(shown, (QStringList{QStringLiteral("ANA LIMA"), QStringLiteral("1.234,50"),
+                                 QStringLiteral("500")}));
+}
+
+TARVELO_TEST_MAIN(TestParcelasPedido)
+#include "tst_parcelaspedido.moc"
