@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
 
+#include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -115,11 +116,19 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(columnAt(index.column()).alignment);
     case Qt::BackgroundRole:
-    case Qt::ForegroundRole: {
+    case Qt::ForegroundRole:
+    case Qt::FontRole: {
         if (!rowStyle)
             return {};
         RowStyle style;
         m_query->readRow(index.row(), [&] { style = rowStyle(*m_query, index.row()); });
+        if (role == Qt::FontRole) {
+            if (!style.bold)
+                return {};
+            QFont font;
+            font.setBold(true);
+            return font;
+        }
         const QBrush &brush = role == Qt::BackgroundRole ? style.background : style.foreground;
         return brush.style() == Qt::NoBrush ? QVariant() : QVariant(brush);
     }

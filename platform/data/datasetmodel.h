@@ -28,6 +28,7 @@ struct RowStyle
 {
     QBrush background;
     QBrush foreground;
+    bool bold = false;
 };
 
 // A grid's model over a Query's visible rows. Display text goes through the
