@@ -156,6 +156,15 @@ where numped = :numped
   and parcela = 0
   and acertado <> 'S')";
 
+// Titles of the order other than billing's own: its pending title (no
+// species yet) and the settled title of what it netted.
+constexpr auto kSplitTitles = R"(
+select count(*)
+from contasreceber
+where numped = :numped
+  and not (parcela = 0 and acertado <> 'S' and ifnull(moeda, 0) = 0)
+  and ifnull(historico, '') not in (:troca, :credito))";
+
 constexpr auto kStockBack = R"(
 update cadprod
 join pedidoitens on pedidoitens.codprod = cadprod.codprod
@@ -303,6 +312,8 @@ const QString kAlreadyBilled = QStringLiteral("Esse pedido já está faturado");
 const QString kNoAccountSpecies =
     QStringLiteral("No cadastro de parâmetros não está informada a Moeda da Conta Corrente.");
 const QString kInvoiced = QStringLiteral("Para este pedido já foi emitido uma nota fiscal.");
+const QString kAlreadySplit =
+    QStringLiteral("Este pedido já foi parcelado; o faturamento não pode mais ser estornado.");
 const QString kSplitByAnother =
     QStringLiteral("O parcelamento deste pedido já foi feito em outro caixa.");
 
@@ -504,6 +515,15 @@ ReversalOutcome reverseBilling(qint64 numped, platform::Connection *connection)
         return ReversalOutcome::Invoiced;
     if (field(*order, "dtfatura").isNull())
         return ReversalOutcome::NotBilled;
+    const QString number = QString::number(numped);
+    // After the split the titles are the customer's debt: undoing the billing
+    // then would bill the order twice.
+    if (value(kSplitTitles,
+              {{"numped", numped}, {"troca", QString(kExchangeHistory + number)},
+               {"credito", QString(kCreditHistory + number)}},
+              connection)
+            .toLongLong() > 0)
+        return ReversalOutcome::AlreadySplit;
     const auto parameters = rows(kParameters, {}, connection);
     run(kStamp, {{"data", QVariant()}, {"numped", numped}}, connection);
     run(kDeletePending, {{"numped", numped}}, connection);
@@ -512,7 +532,6 @@ ReversalOutcome reverseBilling(qint64 numped, platform::Connection *connection)
         run(kDeleteBilledMoves, {{"numped", numped}}, connection);
     }
     // What billing netted is opened again, so that billing again nets it once.
-    const QString number = QString::number(numped);
     run(kDeleteNettingTitle,
         {{"numped", numped}, {"troca", QString(kExchangeHistory + number)}, {"credito", QString(kCreditHistory + number)}},
         connection);

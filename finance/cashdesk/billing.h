@@ -77,13 +77,16 @@ extern const QString kNoAccountSpecies;
 // commission to the titles.
 BillingOutcome billOrder(qint64 numped, platform::Connection *connection = nullptr);
 
-enum class ReversalOutcome { Reversed, Invoiced, NotBilled };
+enum class ReversalOutcome { Reversed, Invoiced, NotBilled, AlreadySplit };
 
 extern const QString kInvoiced;
+extern const QString kAlreadySplit;
 
 // Undoes a billing as a whole: the pending title, the stock and its movement
 // rows, and what was netted (the settled title, the payable, the credits or
-// exchanges opened again, the used goods taken out of stock again).
+// exchanges opened again, the used goods taken out of stock again). An order
+// whose split has written its titles (a borderô part pending again) is not
+// reversed.
 ReversalOutcome reverseBilling(qint64 numped, platform::Connection *connection = nullptr);
 
 // ---- The payment split.

@@ -381,8 +381,11 @@ void TfrmFaturamento::EstornarClick()
                              Button::Yes | Button::No, Button::None, this) != Button::Yes)
         return;
     const qint64 numped = qryPendentes->FieldByName(QStringLiteral("numped")).AsInteger();
-    if (cashdesk::reverseBilling(numped) == cashdesk::ReversalOutcome::Invoiced)
-        platform::MessageBox(cashdesk::kInvoiced, kAttention, Icon::Warning, Button::Ok, Button::None, this);
+    const cashdesk::ReversalOutcome outcome = cashdesk::reverseBilling(numped);
+    if (outcome == cashdesk::ReversalOutcome::Invoiced || outcome == cashdesk::ReversalOutcome::AlreadySplit)
+        platform::MessageBox(outcome == cashdesk::ReversalOutcome::Invoiced ? cashdesk::kInvoiced
+                                                                           : cashdesk::kAlreadySplit,
+                             kAttention, Icon::Warning, Button::Ok, Button::None, this);
     refreshLists();
 }
 

@@ -103,6 +103,7 @@ private Q_SLOTS:
     void gravaAsParcelas();
     void falhaNoMeioNaoGravaNada();
     void outroCaixaJaParcelou();
+    void estornoDepoisDoParcelamento();
     void parcelasDaTela();
     void fecharSemCobrirDescartaAsParcelas();
     void especiesDoConsumidor();
@@ -217,6 +218,30 @@ void TestParcelamentoCaixa::outroCaixaJaParcelou()
     QCOMPARE(cashdesk::writeSplit(order).outcome, cashdesk::SplitOutcome::PendingGone);
     QCOMPARE(tests::scalar(u"select count(*) from contasreceber where numped = 600"_s).toInt(), 1);
     Q_UNUSED(after);
+}
+
+// A borderô part back in the pending list is no billing to undo: the order's
+// other titles stand, so the reversal is refused and changes nothing.
+void TestParcelamentoCaixa::estornoDepoisDoParcelamento()
+{
+    part(600, 4, "2026-05-01", "30");
+    part(600, 1, "2026-03-16", "70");
+    QCOMPARE(cashdesk::writeSplit({.numped = 600, .codcli = 20, .codrec = pendingKey(600), .value = Money(100)})
+                 .outcome,
+             cashdesk::SplitOutcome::Written);
+    const QString split = splitState();
+    TfrmFaturamento desk;
+    desk.show();
+    desk.PageControl1->setCurrentIndex(1);
+    QVERIFY(desk.qryPendentes->Locate(u"numped"_s, 600));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    desk.Estornar1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja estorna o faturamento?"_s,
+                          u"Este pedido já foi parcelado; o faturamento não pode mais ser estornado."_s}));
+    QCOMPARE(splitState(), split);
+    QCOMPARE(tests::scalar(u"select count(*) from pedido where numped = 600 and dtfatura is not null"_s).toInt(), 1);
 }
 
 // The cashier's road: the cash desk opens the split of the pending title, a
