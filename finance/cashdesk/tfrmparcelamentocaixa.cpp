@@ -193,10 +193,13 @@ void TfrmParcelamentoCaixa::createControls()
     edtNumBanco = edit(this, "edtNumBanco", QStringLiteral("0"), true);
     for (QLineEdit *e : {edtDocumento, edtAutorizacao, edtNumCheque, edtNumBanco}) {
         e->setEnabled(false);
-        e->setMaximumWidth(100);
+        e->setMinimumWidth(100);
+        e->setMaximumWidth(140);
     }
     edtParcela->setMaximumWidth(60);
-    edtValor->setMaximumWidth(110);
+    edtValor->setMinimumWidth(110);
+    edtValor->setMaximumWidth(130);
+    edtVencimento->setMinimumWidth(110);
     Button1 = button("Button1", QStringLiteral("&Adicionar"), 8);
 
     lblValorParcelas = boundLabel("lblValorParcelas", qryTotal, QStringLiteral("soma"));
@@ -257,7 +260,7 @@ void TfrmParcelamentoCaixa::createControls()
 
 void TfrmParcelamentoCaixa::layOut()
 {
-    setClientSize(820, 520);
+    setClientSize(820, 560);
     using namespace layout;
     VBox{HBox{Form{{u"Cliente..:", lblCliente, u"Pedido...:", lblPedido},
                    {u"Valor....:", lblValor, u"Cód. Cli.:", lblCodCli}},
@@ -271,8 +274,8 @@ void TfrmParcelamentoCaixa::layOut()
     Panel4->hide();
     auto *body = static_cast<QVBoxLayout *>(VBox{
         HBox{VBox{u"Parcela", edtParcela}, VBox{u"Moeda", DBLookupComboBox1},
-             VBox{u"Vencimento", edtVencimento}, VBox{u"Valor", edtValor},
-             VBox{u"Documento", edtDocumento}, VBox{u"Autorização", edtAutorizacao},
+             VBox{u"Vencimento", edtVencimento}, VBox{u"Valor", edtValor}, Stretch{}},
+        HBox{VBox{u"Documento", edtDocumento}, VBox{u"Autorização", edtAutorizacao},
              VBox{u"Nº Cheque", edtNumCheque}, VBox{u"Nº Banco", edtNumBanco}, VBox{Stretch{}, Button1},
              Stretch{}},
         HBox{Stretch{}, Form{{u"Valor das Parcelas:", lblValorParcelas, u"Qtde de Parcelas.:",
@@ -280,7 +283,7 @@ void TfrmParcelamentoCaixa::layOut()
         Item(DBGrid1), Item(Panel4),
         Group{QStringLiteral("Forma de Pagamento do Pedido"), VBox{Item(DBGrid2)}},
     }.attachTo(Panel2));
-    body->setStretch(2, 1);
+    body->setStretch(3, 1); // the grid takes the room left
 }
 
 void TfrmParcelamentoCaixa::connectHandlers()
