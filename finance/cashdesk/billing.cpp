@@ -317,23 +317,34 @@ const QString kAlreadySplit =
 const QString kSplitByAnother =
     QStringLiteral("O parcelamento deste pedido já foi feito em outro caixa.");
 
-int run(const char *sql, Binds binds, platform::Connection *connection)
-{
-    platform::Query q(nullptr, connection);
-    q.setSql(QString::fromUtf8(sql));
-    for (const auto &[name, v] : binds)
-        q.bind(QString::fromLatin1(name), v);
-    return q.ExecSQL();
-}
+namespace {
 
-std::unique_ptr<platform::Query> rows(const char *sql, Binds binds, platform::Connection *connection)
+std::unique_ptr<platform::Query> statement(const char *sql, Binds binds, platform::Connection *connection)
 {
     auto q = std::make_unique<platform::Query>(nullptr, connection);
     q->setSql(QString::fromUtf8(sql));
     for (const auto &[name, v] : binds)
         q->bind(QString::fromLatin1(name), v);
+    return q;
+}
+
+} // namespace
+
+int run(const char *sql, Binds binds, platform::Connection *connection)
+{
+    return statement(sql, binds, connection)->ExecSQL();
+}
+
+std::unique_ptr<platform::Query> rows(const char *sql, Binds binds, platform::Connection *connection)
+{
+    auto q = statement(sql, binds, connection);
     q->Open();
     return q;
+}
+
+void dropZeroPending(platform::Connection *connection)
+{
+    run(kDropZeroPending, {}, connection);
 }
 
 QVariant value(const char *sql, Binds binds, platform::Connection *connection)
@@ -500,7 +511,7 @@ BillingOutcome billOrder(qint64 numped, platform::Connection *connection)
         connection);
     if (value(kTitlesOfOrder, {{"numped", numped}}, connection).toLongLong() == 0)
         run(kStamp, {{"data", QVariant()}, {"numped", numped}}, connection);
-    run(kDropZeroPending, {}, connection);
+    dropZeroPending(connection);
     transaction.commit();
     return BillingOutcome::Billed;
 }

@@ -66,6 +66,9 @@ QString usedOrdersText(const QList<qint64> &numbers);
 
 // ---- Billing and its reversal.
 
+// Pending titles of value 0 are no debt: deleted after every billing.
+void dropZeroPending(platform::Connection *connection = nullptr);
+
 enum class BillingOutcome { Billed, AlreadyBilled, NoAccountSpecies };
 
 extern const QString kAlreadyBilled;

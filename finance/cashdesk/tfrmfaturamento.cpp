@@ -71,13 +71,6 @@ where VLCOMISSAO is null and dtfatura is null)";
 
 constexpr auto kBillingDate = "select dtfatura from pedido where numped = :numped";
 
-constexpr auto kDropZeroPending = R"(
-delete from contasreceber
-where acertado <> 'S'
-  and dtfaturamento is not null
-  and vlliq = 0
-  and parcela = 0)";
-
 const QString kAttention = QStringLiteral("Atenção");
 const QString kMoney = QStringLiteral("##,##0.00");
 
@@ -326,7 +319,7 @@ void TfrmFaturamento::refreshLists()
 
 void TfrmFaturamento::showPendingOf(qint64 numped)
 {
-    cashdesk::run(kDropZeroPending, {});
+    cashdesk::dropZeroPending();
     refreshLists();
     PageControl1->setCurrentIndex(1);
     qryPendentes->Locate(QStringLiteral("numped"), numped);

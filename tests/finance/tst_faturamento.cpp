@@ -101,6 +101,8 @@ private Q_SLOTS:
     void estornoDePedidoComNota();
     void doisCaixasFaturamUmaVez();
     void telaFatura();
+    void faturamentoRecusado_data();
+    void faturamentoRecusado();
     void listasEFiltros();
     void perguntasDeExcesso_data();
     void perguntasDeExcesso();
@@ -355,35 +357,43 @@ void TestFaturamento::telaFatura()
     QCOMPARE(w.lblQuantidade->text(), u"01"_s);
     QCOMPARE(w.lblTotal->text(), u"75,00"_s);
 
-    // The conta-corrente customer without its species: refused, nothing written.
-    tests::exec(u"update cadparametos set MoedaContaCorrente = 0"_s);
-    w.PageControl1->setCurrentIndex(0);
-    QVERIFY(w.qryFaturar->Locate(u"numped"_s, 501));
-    tests::dialogs().answer(Button::Yes);
-    tests::dialogs().answer(Button::Ok);
-    tests::dialogs().answer(Button::Ok);
-    w.Gerar1->trigger();
-    QCOMPARE(tests::dialogs().takeTexts(),
-             (QStringList{u"Deseja faturar este pedido?"_s,
-                          u"Cliente conta-corrente. Será gerado um débito para ele automaticamente."_s,
-                          u"No cadastro de parâmetros não está informada a Moeda da Conta Corrente."_s}));
-    QCOMPARE(tests::scalar(u"select count(*) from contasreceber where numped = 501"_s).toInt(), 0);
-    QVERIFY(tests::scalar(u"select dtfatura from pedido where numped = 501"_s).isNull());
+}
 
-    // An order another cash desk billed meanwhile.
-    tests::exec(u"update cadparametos set MoedaContaCorrente = 5"_s);
-    w.PageControl1->setCurrentIndex(0);
+// Refusals of the conta-corrente customer's order: nothing written by the refused billing.
+void TestFaturamento::faturamentoRecusado_data()
+{
+    QTest::addColumn<QString>("seed");
+    QTest::addColumn<bool>("billedByAnother");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<int>("titles");
+    QTest::newRow("sem moeda da conta corrente")
+        << u"update cadparametos set MoedaContaCorrente = 0"_s << false
+        << u"No cadastro de parâmetros não está informada a Moeda da Conta Corrente."_s << 0;
+    QTest::newRow("faturado por outro caixa") << QString() << true << u"Esse pedido já está faturado"_s << 1;
+}
+
+void TestFaturamento::faturamentoRecusado()
+{
+    QFETCH(QString, seed);
+    QFETCH(bool, billedByAnother);
+    QFETCH(QString, refusal);
+    QFETCH(int, titles);
+    if (!seed.isEmpty())
+        tests::exec(seed);
+    TfrmFaturamento w;
+    w.show();
     QVERIFY(w.qryFaturar->Locate(u"numped"_s, 501));
-    QCOMPARE(cashdesk::billOrder(501), cashdesk::BillingOutcome::Billed);
+    if (billedByAnother)
+        QCOMPARE(cashdesk::billOrder(501), cashdesk::BillingOutcome::Billed);
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(Button::Ok);
     tests::dialogs().answer(Button::Ok);
     w.Gerar1->trigger();
     QCOMPARE(tests::dialogs().takeTexts(),
              (QStringList{u"Deseja faturar este pedido?"_s,
-                          u"Cliente conta-corrente. Será gerado um débito para ele automaticamente."_s,
-                          u"Esse pedido já está faturado"_s}));
-    QCOMPARE(tests::scalar(u"select count(*) from contasreceber where numped = 501"_s).toInt(), 1);
+                          u"Cliente conta-corrente. Será gerado um débito para ele automaticamente."_s, refusal}));
+    QCOMPARE(tests::scalar(u"select count(*) from contasreceber where numped = 501"_s).toInt(), titles);
+    QCOMPARE(tests::scalar(u"select dtfatura from pedido where numped = 501"_s).isNull(), !billedByAnother);
 }
 
 void TestFaturamento::listasEFiltros()
