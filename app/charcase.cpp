@@ -26,5 +26,7 @@ private:
 
 void setCharCase(QLineEdit *edit, CharCase charCase)
 {
+    if (charCase == CharCase::Normal)
+        return;
     edit->setValidator(new CaseValidator(charCase, edit));
 }

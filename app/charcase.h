@@ -2,7 +2,8 @@
 
 class QLineEdit;
 
-enum class CharCase { Upper, Lower };
+enum class CharCase { Normal, Upper, Lower };
 
-// Letters typed into the edit change to the given case as they are typed.
+// Letters typed into the edit change to the given case as they are typed
+// (Normal: as typed).
 void setCharCase(QLineEdit *edit, CharCase charCase);

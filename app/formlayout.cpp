@@ -37,6 +37,16 @@ Item::Item(QWidget *widget)
 {
 }
 
+Item::Item(const Caption &caption)
+    : m_build([label = caption.label](QWidget *) {
+          label->setSizePolicy(QSizePolicy::Fixed, label->sizePolicy().verticalPolicy());
+          keepSizeHint(label);
+          return Built{label};
+      }),
+      m_caption(true)
+{
+}
+
 Item::Item(const QString &caption)
     : m_build([caption](QWidget *parent) {
           auto *label = new QLabel(caption, parent);
@@ -144,12 +154,25 @@ Built VBox::build(QWidget *parent) const
     return boxOf(new QVBoxLayout, m_items, parent);
 }
 
+namespace {
+
+QLayout *attachBox(const Built &built, QWidget *widget)
+{
+    built.layout->setContentsMargins(4, 4, 4, 4);
+    widget->setLayout(built.layout);
+    return built.layout;
+}
+
+} // namespace
+
+QLayout *HBox::attachTo(QWidget *widget) const
+{
+    return attachBox(build(widget), widget);
+}
+
 QLayout *VBox::attachTo(QWidget *widget) const
 {
-    QLayout *box = build(widget).layout;
-    box->setContentsMargins(4, 4, 4, 4);
-    widget->setLayout(box);
-    return box;
+    return attachBox(build(widget), widget);
 }
 
 Built Group::build(QWidget *parent) const
@@ -180,9 +203,30 @@ Built Tabs::build(QWidget *parent) const
     return {tabs, nullptr, 1};
 }
 
+namespace {
+
+// Asks for its contents' whole room, so that the window grows to show them
+// all; it scrolls once the window cannot grow (see growToContents).
+class WholeScrollArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+    QSize minimumSizeHint() const override
+    {
+        if (property(kMayScroll).toBool() || !widget())
+            return QScrollArea::minimumSizeHint();
+        const int frame = 2 * frameWidth();
+        return widget()->minimumSizeHint().expandedTo(widget()->minimumSize()) +
+               QSize(frame, frame);
+    }
+    QSize sizeHint() const override { return minimumSizeHint().expandedTo(QSize(0, 0)); }
+};
+
+} // namespace
+
 Built Scroll::build(QWidget *parent) const
 {
-    auto *area = new QScrollArea(parent);
+    auto *area = new WholeScrollArea(parent);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidget(asWidget(m_content.build(area), area));

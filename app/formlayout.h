@@ -8,6 +8,7 @@
 #include <utility>
 
 class QGridLayout;
+class QLabel;
 class QLayout;
 class QWidget;
 
@@ -37,9 +38,17 @@ struct Built
     int stretch = 0;
 };
 
+// A label of the screen's own (named, shown or hidden by the screen) that
+// stands in a form as a caption: its column keeps its width.
+struct Caption
+{
+    QLabel *label;
+};
+
 class Item
 {
 public:
+    Item(const Caption &caption);
     Item(QWidget *widget);
     Item(const QString &caption);
     Item(const char16_t *caption) : Item(QString::fromUtf16(caption)) {}
@@ -62,6 +71,8 @@ class Form
 {
 public:
     Form(std::initializer_list<std::initializer_list<Item>> rows);
+    // Rows made at run time (a table of fields).
+    explicit Form(QList<QList<Item>> rows) : m_rows(std::move(rows)) {}
     Built build(QWidget *parent) const;
     // Lays the form out on the widget (into its box layout when it has one).
     QGridLayout *attachTo(QWidget *widget) const;
@@ -76,6 +87,7 @@ class HBox
 public:
     HBox(std::initializer_list<Item> items) : m_items(items) {}
     Built build(QWidget *parent) const;
+    QLayout *attachTo(QWidget *widget) const;
 
 private:
     QList<Item> m_items;
@@ -123,7 +135,10 @@ private:
     QList<std::pair<QString, Item>> m_pages;
 };
 
-// A part that scrolls when the window cannot give it its room.
+// A part that scrolls when the window cannot give it its room: until then it
+// asks for all of it. Its scrolling area carries the property kMayScroll,
+// which the window sets once it has grown as far as the screen allows.
+inline constexpr char kMayScroll[] = "mayScroll";
 class Scroll
 {
 public:

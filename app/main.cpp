@@ -18,7 +18,7 @@ int main(int argc, char **argv)
         if (!principal.started())
             return 1;
         if (principal.ShowLogin()) {
-            principal.showMaximized();
+            principal.show();
             result = app.exec();
         }
     }

@@ -2,7 +2,10 @@
 
 #include "platform/br/documents.h"
 
+#include <QEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
 
 QString digitsOf(const QString &text)
 {
@@ -34,11 +37,111 @@ QString applyDigitMask(const QString &text, const QString &mask)
     return result;
 }
 
+namespace {
+
+// The digits laid into the mask as far as they reach: the punctuation before
+// each digit typed, none after the last.
+QString layPartly(const QString &digits, const QString &mask)
+{
+    QString result;
+    qsizetype next = 0;
+    for (const QChar m : mask) {
+        if (next == digits.size())
+            break;
+        result += m == u'0' ? digits.at(next++) : m;
+    }
+    return result;
+}
+
+// Where the cursor goes to stand after the given number of digits.
+int positionAfterDigits(const QString &text, qsizetype digits)
+{
+    if (digits == 0)
+        return 0;
+    qsizetype seen = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i).isDigit() && ++seen == digits)
+            return i + 1;
+    }
+    return int(text.size());
+}
+
+// Typing into a masked edit: what is typed is laid into the mask at once, a
+// digit typed into a full field takes the place of the one after the cursor,
+// and coming into the field puts the cursor where the next digit goes.
+class DigitMaskTyping : public QObject
+{
+public:
+    DigitMaskTyping(QLineEdit *edit, const QString &mask)
+        : QObject(edit), m_edit(edit), m_mask(mask), m_room(mask.count(u'0'))
+    {
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textEdited, this, &DigitMaskTyping::typed);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            // After the click that brought the focus has placed the cursor.
+            QTimer::singleShot(0, this, &DigitMaskTyping::entered);
+        // A click into the field that already has the focus (back from a box,
+        // say) places the cursor among the starting zeros: what is typed
+        // replaces them all, as when the field was entered.
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
+            !m_edit->hasSelectedText() && onlyZeros())
+            QTimer::singleShot(0, this, &DigitMaskTyping::entered);
+        return false;
+    }
+
+private:
+    void typed(const QString &text)
+    {
+        QString digits = digitsOf(text);
+        qsizetype before = digitsOf(text.left(m_edit->cursorPosition())).size();
+        if (digits.size() > m_room) {
+            if (before < digits.size())
+                digits.remove(before, 1); // over the digit after the cursor
+            else
+                digits.remove(--before, 1); // no room at the end
+        }
+        const QString laid = layPartly(digits.left(m_room), m_mask);
+        if (laid == text)
+            return;
+        m_edit->setText(laid);
+        m_edit->setCursorPosition(positionAfterDigits(laid, before));
+    }
+
+    void entered()
+    {
+        if (!m_edit->hasFocus())
+            return;
+        // Only the starting zeros, or nothing: what is typed replaces it all.
+        if (onlyZeros())
+            m_edit->selectAll();
+        else if (digitsOf(m_edit->text()).size() < m_room)
+            m_edit->setCursorPosition(int(m_edit->text().size()));
+    }
+
+    bool onlyZeros() const
+    {
+        const QString digits = digitsOf(m_edit->text());
+        return digits.count(u'0') == digits.size();
+    }
+
+    QLineEdit *m_edit;
+    QString m_mask;
+    qsizetype m_room;
+};
+
+} // namespace
+
 void setDigitMask(QLineEdit *edit, const QString &mask)
 {
     // Room for the digits typed with or without the punctuation.
     edit->setMaxLength(int(mask.size()) + 2);
     edit->setProperty("digitMask", mask);
+    new DigitMaskTyping(edit, mask);
     QObject::connect(edit, &QLineEdit::editingFinished, edit, [edit, mask] {
         const QString masked = applyDigitMask(edit->text(), mask);
         if (masked != edit->text())

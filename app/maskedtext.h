@@ -12,6 +12,7 @@ inline const QString Cpf = QStringLiteral("000.000.000-00");
 inline const QString Cnpj = QStringLiteral("00.000.000/0000-00");
 inline const QString Cep = QStringLiteral("00.000-000");
 inline const QString Phone = QStringLiteral("(00)0000-0000");
+inline const QString Date = QStringLiteral("00/00/0000");
 } // namespace masks
 
 // The digits of the text, in order.
@@ -22,9 +23,13 @@ QString digitsOf(const QString &text);
 // typed (trimmed), so that a check can say what is missing.
 QString applyDigitMask(const QString &text, const QString &mask);
 
-// Lays the edit's digits into the mask when it is left. Install it before the
-// edit's field binder, so the binder stores the masked text. The mask is kept
-// in the edit's "digitMask" property.
+// Makes the edit type into the mask: digits go into their places as they are
+// typed (anything else is dropped), a digit typed into a full field replaces
+// the one after the cursor, and the focus coming in selects a field that holds
+// only zeros or puts the cursor after the last digit of one half typed. The
+// text is laid into the mask again when the edit is left. Install it before
+// the edit's field binder, so the binder stores the masked text. The mask is
+// kept in the edit's "digitMask" property.
 void setDigitMask(QLineEdit *edit, const QString &mask);
 
 // What a CPF or CNPJ field holds, for the checks run when it is left.

@@ -1,6 +1,7 @@
 #include "app/registerwindow.h"
 
 #include "app/charcase.h"
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "platform/application.h"
 #include "platform/data/binders.h"
@@ -22,17 +23,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-void paint(QWidget *w, const QColor &colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, colour);
-    w->setPalette(p);
-}
-
-} // namespace
 
 RegisterWindow::RegisterWindow(QWidget *owner, const Setup &setup)
     : TfrmModelo(owner), m_setup(setup)
@@ -386,18 +376,7 @@ void RegisterWindow::lockForever(QWidget *field)
 QLineEdit *RegisterWindow::dataEdit(const QString &name, const QString &field, Case charCase,
                                     int maxLength, const QString &digitMask)
 {
-    auto *edit = new QLineEdit(tsDetalhes);
-    edit->setObjectName(name);
-    if (charCase == Case::Upper)
-        setCharCase(edit, CharCase::Upper);
-    else if (charCase == Case::Lower)
-        setCharCase(edit, CharCase::Lower);
-    if (!digitMask.isEmpty())
-        setDigitMask(edit, digitMask);
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    new platform::EditBinder(edit, m_table, field);
-    edit->setProperty("dataField", field);
+    QLineEdit *edit = columnEdit(tsDetalhes, name, m_table, field, charCase, maxLength, digitMask);
     takeField(edit);
     return edit;
 }
@@ -413,20 +392,9 @@ void RegisterWindow::commitEdits()
     }
 }
 
-// The exit steps run before the edit sees its focus leave: the typed text is
-// laid into its mask and stored now, so that the step reads what the row keeps.
 void RegisterWindow::commitEdit(QLineEdit *edit)
 {
-    const QString mask = edit->property("digitMask").toString();
-    if (!mask.isEmpty()) {
-        const QString masked = applyDigitMask(edit->text(), mask);
-        if (masked != edit->text())
-            edit->setText(masked);
-    }
-    const QString field = edit->property("dataField").toString();
-    platform::Field *f = field.isEmpty() ? nullptr : m_table->FindField(field);
-    if (f && f->AsString() != edit->text())
-        f->setText(edit->text());
+    storeTyped(edit, m_table);
 }
 
 QLabel *RegisterWindow::dataLabel(const QString &name, const QString &field)
@@ -511,13 +479,18 @@ void RegisterWindow::declareFields(const QList<DataField> &fields)
         } else if (auto *check = std::get_if<QCheckBox **>(&f.into)) {
             made = **check = dataCheck(name, caption, field);
             label.clear();
+        } else if (auto *list = std::get_if<QComboBox **>(&f.into)) {
+            made = **list = dataLookup(name, field, f.lookup.list, QString::fromLatin1(f.lookup.key),
+                                       QString::fromLatin1(f.lookup.shown));
         }
         if (f.maxWidth > 0)
             made->setMaximumWidth(f.maxWidth);
-        column = f.sameLine ? column + 1 : 0;
-        if (!f.sameLine && column == 0)
+        // The next pair of the row stands after the pairs this field spans.
+        column = f.sameLine ? m_nextColumn : 0;
+        if (!f.sameLine)
             ++m_nextRow;
-        place(label, made, m_nextRow - 1, column);
+        place(label, made, m_nextRow - 1, column, f.span);
+        m_nextColumn = column + f.span;
     }
 }
 
@@ -560,13 +533,11 @@ bool RegisterWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && m_painted.contains(widget))
-            paint(widget,
-                  event->type() == QEvent::FocusIn ? QColor(Qt::yellow) : QColor(Qt::white));
+            paintField(widget,
+                       event->type() == QEvent::FocusIn ? QColor(Qt::yellow) : QColor(Qt::white));
         // A box or another window taking the focus is no exit: the field is
         // left only for another control of this window.
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (event->type() == QEvent::FocusOut && isEditing() && !m_inExitStep &&
-            reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        if (leftForAnotherControl(event) && isEditing() && !m_inExitStep) {
             for (const auto &[field, step] : std::as_const(m_exitSteps)) {
                 if (field != watched)
                     continue;

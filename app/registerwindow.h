@@ -5,6 +5,7 @@
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "app/references.h"
+#include "app/charcase.h"
 
 #include <QList>
 #include <QPair>
@@ -169,7 +170,7 @@ protected:
 
     // Fields of the "Detalhes" page. Each is bound to its column of the
     // edited table, named as given and taken into dataFields().
-    enum class Case { Normal, Upper, Lower };
+    using Case = CharCase;
     QLineEdit *dataEdit(const QString &name, const QString &field, Case charCase = Case::Upper,
                         int maxLength = 0, const QString &digitMask = {});
     QLabel *dataLabel(const QString &name, const QString &field);
@@ -183,10 +184,19 @@ protected:
 
     // A register's fields as a table, one row each, laid out on "Detalhes" in
     // the table's order: the caption on the left, the field beside it (or
-    // beside the row before, with sameLine). The kind of field follows the
-    // member it goes into: an edit, a label that only shows the column, a
-    // radio group of choices (caption, stored value) or a check box.
-    using FieldTarget = std::variant<QLineEdit **, QLabel **, QGroupBox **, QCheckBox **>;
+    // beside the row before, with sameLine), over `span` pairs of caption and
+    // field. The kind of field follows the member it goes into: an edit, a
+    // label that only shows the column, a radio group of choices (caption,
+    // stored value), a check box, or a list of the rows of another dataset
+    // (`lookup`: the dataset, its key stored in the column, its column shown).
+    using FieldTarget =
+        std::variant<QLineEdit **, QLabel **, QGroupBox **, QCheckBox **, QComboBox **>;
+    struct Lookup
+    {
+        platform::Query *list = nullptr;
+        const char *key = nullptr;
+        const char *shown = nullptr;
+    };
     struct DataField
     {
         FieldTarget into;
@@ -199,6 +209,8 @@ protected:
         int maxWidth = 0; // pixels; 0: as wide as the page allows
         QList<QPair<QString, QString>> choices = {};
         QString digitMask = {};
+        int span = 1;
+        Lookup lookup = {};
     };
     void declareFields(const QList<DataField> &fields);
     // The caption placed beside a field, to name or hide it with the field.
@@ -242,4 +254,5 @@ private:
     QGridLayout *m_detailsGrid = nullptr;
     QVBoxLayout *m_listLayout = nullptr;
     int m_nextRow = 0;
+    int m_nextColumn = 0;
 };

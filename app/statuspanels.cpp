@@ -14,7 +14,7 @@ QLabel *TStatusPanels::addPanel(int width, const QString &text, Qt::Alignment al
     label->setAlignment(alignment);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     if (width > 0)
-        label->setFixedWidth(width);
+        setWidthOf(label, width);
     addWidget(label, width > 0 ? 0 : 1);
     m_panels.append(label);
     return label;
@@ -32,5 +32,12 @@ void TStatusPanels::setPanelText(int index, const QString &text)
 
 void TStatusPanels::setPanelWidth(int index, int width)
 {
-    m_panels.at(index)->setFixedWidth(width);
+    setWidthOf(m_panels.at(index), width);
+}
+
+// The design's width, or more when the text needs it: a date or a name is never cut.
+void TStatusPanels::setWidthOf(QLabel *panel, int width)
+{
+    panel->setMinimumWidth(width);
+    panel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 }

@@ -24,5 +24,6 @@ public:
     void setPanelWidth(int index, int width);
 
 private:
+    static void setWidthOf(QLabel *panel, int width);
     QList<QLabel *> m_panels;
 };

@@ -2,27 +2,23 @@
 
 #include "app/actionlist.h"
 #include "app/charcase.h"
+#include "app/fieldkit.h"
+#include "app/formlayout.h"
 #include "app/logincontext.h"
 #include "app/password.h"
 #include "app/tfrmpincipal.h"
-#include "platform/data/binders.h"
-#include "platform/data/datasetmodel.h"
+#include "app/windownames.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
-#include "app/windownames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,138 +37,105 @@ constexpr auto kCashBox = "select * from cadbanco where codbanco = :codbanco";
 
 const QColor kAqua(0, 255, 255);
 
-void paint(QWidget *w, const QColor &colour)
+RegisterWindow::Setup setup()
 {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, colour);
-    w->setPalette(p);
-}
-
-QString text(platform::Query *query, const char *field)
-{
-    return query->FieldByName(QString::fromLatin1(field)).AsString();
+    RegisterWindow::Setup s;
+    s.objectName = QStringLiteral("frmCadastroUsuario");
+    s.caption = QStringLiteral("Cadastro de Usuários");
+    s.clientSize = QSize(720, 540);
+    s.tableName = QStringLiteral("qryUsuario");
+    s.tableSql = QString::fromLatin1(kUsers);
+    s.updateTable = QStringLiteral("cadusuario");
+    s.keyField = QStringLiteral("codusur");
+    s.listName = QStringLiteral("qryLista");
+    s.listSql = QString::fromLatin1(kList);
+    s.like = RegisterWindow::Like::Contains;
+    s.searchEditName = QStringLiteral("Edit1");
+    s.searchPrompt = QStringLiteral("Digite o nome do Usuário desejado:");
+    s.listColumns = {gridColumn(QStringLiteral("codusur"), QStringLiteral("CÓDIGO"), 70),
+                     gridColumn(QStringLiteral("login"), QStringLiteral("LOGIN"), 160),
+                     gridColumn(QStringLiteral("perfil"), QStringLiteral("PERFIL"), 70),
+                     gridColumn(QStringLiteral("status"), QStringLiteral("ATIVO"), 60),
+                     gridColumn(QStringLiteral("depto"), QStringLiteral("DEPARTAMENTO"), 200)};
+    return s;
 }
 
 } // namespace
 
-TfrmCadastroUsuario::TfrmCadastroUsuario(QWidget *owner) : TfrmModelo(owner)
+TfrmCadastroUsuario::TfrmCadastroUsuario(QWidget *owner) : RegisterWindow(owner, setup())
 {
-    setObjectName(QStringLiteral("frmCadastroUsuario"));
-    setWindowTitle(QStringLiteral("Cadastro de Usuários"));
-    createControls();
-    layoutControls();
-    connectControls();
+    qryUsuario = table();
+    qryLista = list();
+    Edit1 = searchEdit();
+    qryPerfil = dataset(QStringLiteral("qryPerfil"), QString::fromLatin1(kProfiles));
+    qryFunc = dataset(QStringLiteral("qryFunc"), QString::fromLatin1(kEmployees));
+    qryReparticao = dataset(QStringLiteral("qryReparticao"), QString::fromLatin1(kStages));
+    qryCaixa = dataset(QStringLiteral("qryCaixa"), QString::fromLatin1(kCashBox));
+
+    createFields();
+    createRights();
+    createAuxiliaryMenu();
+    layOut();
+    connectHandlers();
     FormCreate();
+    qryPerfil->Open();
+    qryFunc->Open();
+    qryReparticao->Open();
+    showDetails();
 }
 
-void TfrmCadastroUsuario::createControls()
+void TfrmCadastroUsuario::createFields()
 {
-    qryUsuario = dataset("qryUsuario", QString::fromLatin1(kUsers));
-    qryUsuario->setUpdateTable(QStringLiteral("cadusuario"), QStringLiteral("codusur"));
-    // Only "Novo" and "Editar" put a user in editing.
-    qryUsuario->setAutoEdit(false);
-    qryLista = dataset("qryLista", QString::fromLatin1(kList));
-    qryPerfil = dataset("qryPerfil", QString::fromLatin1(kProfiles));
-    qryFunc = dataset("qryFunc", QString::fromLatin1(kEmployees));
-    qryReparticao = dataset("qryReparticao", QString::fromLatin1(kStages));
-    qryCaixa = dataset("qryCaixa", QString::fromLatin1(kCashBox));
-
-    btnNovo = HeaderButton("btnNovo", QStringLiteral("Novo"), 0);
-    btnAlterar = HeaderButton("btnAlterar", QStringLiteral("Editar"), 1);
-    btnSalvar = HeaderButton("btnSalvar", QStringLiteral("Salvar"), 2);
-    btnCancelar = HeaderButton("btnCancelar", QStringLiteral("Cancelar"), 3);
-    btnSair = HeaderButton("btnSair", QStringLiteral("Sair [ESC]"), 6);
-
-    PageControl1 = new QTabWidget(Panel2);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    tsDetalhes = new QWidget;
-    tsDetalhes->setObjectName(QStringLiteral("tsDetalhes"));
-    tsListagem = new QWidget;
-    tsListagem->setObjectName(QStringLiteral("tsListagem"));
-    PageControl1->addTab(tsDetalhes, QStringLiteral("Detalhes"));
-    PageControl1->addTab(tsListagem, QStringLiteral("Listagem"));
-    createDetails();
-    createList();
-}
-
-void TfrmCadastroUsuario::createDetails()
-{
-    auto edit = [this](const char *name) {
-        auto *e = new QLineEdit(tsDetalhes);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
-    auto combo = [this](const char *name) {
-        auto *c = new QComboBox(tsDetalhes);
-        c->setObjectName(QString::fromLatin1(name));
-        return c;
-    };
-    lblCodigo = new QLabel(tsDetalhes);
-    lblCodigo->setObjectName(QStringLiteral("lblCodigo"));
-    edtLogin = edit("edtLogin");
+    declareFields({{&lblCodigo, "lblCodigo", "Código:", "codusur", 0, Case::Upper, false, 80},
+                   {&edtLogin, "edtLogin", "Login:", "login", 15}});
     edtLogin->setToolTip(QStringLiteral(
         "Aqui deve-se colocar o login do usuário, é interessante colocar somente um nome."));
-    edtLogin->setMaxLength(15);
-    setCharCase(edtLogin, CharCase::Upper);
-    edtSenha = edit("edtSenha");
+    // Never bound: a shown user shows no password, a typed one replaces the
+    // stored one at the save.
+    edtSenha = new QLineEdit(tsDetalhes);
+    edtSenha->setObjectName(QStringLiteral("edtSenha"));
     edtSenha->setMaxLength(7);
     edtSenha->setEchoMode(QLineEdit::Password);
     setCharCase(edtSenha, CharCase::Upper);
-    edtPerfil = edit("edtPerfil");
+    edtPerfil = dataEdit(QStringLiteral("edtPerfil"), QStringLiteral("perfil"), Case::Normal);
     edtPerfil->setToolTip(QStringLiteral("Aqui seleciona-se um perfil de usuário para o caso do "
                                          "sistema ter limite de acesso por usuário."));
-    dbPerfil = combo("dbPerfil");
-    edtDepto = edit("edtDepto");
-    edtDepto->setMaxLength(30);
-    lbFunc = combo("lbFunc");
-    lbReparticao = combo("lbReparticao");
+    dbPerfil = dataLookup(QStringLiteral("dbPerfil"), QStringLiteral("perfil"), qryPerfil,
+                          QStringLiteral("codperfil"), QStringLiteral("perfil"));
+    edtDepto = dataEdit(QStringLiteral("edtDepto"), QStringLiteral("depto"), Case::Normal, 30);
+    lbFunc = dataLookup(QStringLiteral("lbFunc"), QStringLiteral("CodFunc"), qryFunc,
+                        QStringLiteral("codfunc"), QStringLiteral("nome"));
+    lbReparticao = dataLookup(QStringLiteral("lbReparticao"), QStringLiteral("codreparticao"),
+                              qryReparticao, QStringLiteral("codreparticao"),
+                              QStringLiteral("reparticao"));
+    edtCodCaixa = dataEdit(QStringLiteral("edtCodCaixa"), QStringLiteral("codcaixa"), Case::Normal);
+    lblNomeCaixa = label("lblNomeCaixa");
+}
 
-    gbCaixa = new QGroupBox(QStringLiteral("Caixa Movimentação"), tsDetalhes);
-    gbCaixa->setObjectName(QStringLiteral("gbCaixa"));
-    edtCodCaixa = new QLineEdit(gbCaixa);
-    edtCodCaixa->setObjectName(QStringLiteral("edtCodCaixa"));
-    lblNomeCaixa = new QLabel(gbCaixa);
-    lblNomeCaixa->setObjectName(QStringLiteral("lblNomeCaixa"));
+void TfrmCadastroUsuario::createRights()
+{
+    gbOperacoes = flagGroup(
+        "gbOperacoes", QStringLiteral("OPERAÇÕES"),
+        {{&chkStatus, "chkStatus", "Ativo", "status"},
+         {&chkLiberaPreco, "chkLiberaPreco", "Libera Preço", "LiberaPreco"},
+         {&chkLiberaAtraso, "chkLiberaAtraso", "Libera Atraso", "LiberaAtraso"},
+         {&chkAlteraJuros, "chkAlteraJuros", "Alterar Venda e Orçamento", "AlteraJuros"},
+         {&chkAlteraCompra, "chkAlteraCompra", "Alterar Serviço", "AlteraCompra"},
+         {&chkExcluiPedido, "chkExcluiPedido", "Excluir Pedido", "ExcluiPedido"},
+         {&chkAlterarLimCred, "chkAlterarLimCred", "Alterar Limite de Crédito", "AlterarLimCred"}});
+    gbCustos = flagGroup(
+        "gbCustos", QStringLiteral("CUSTOS DO PRODUTO"),
+        {{&chkAlteraBanho, "chkAlteraBanho", "Alterar Banho", "AlteraBanho"},
+         {&chkAlteraSevico, "chkAlteraSevico", "Alterar Serviço", "AlteraSevico"},
+         {&chkAlteraAcessorio, "chkAlteraAcessorio", "Alterar Acessório", "AlteraAcessorio"},
+         {&chkAlteraBruto, "chkAlteraBruto", "Alterar Bruto", "AlteraBruto"},
+         {&chkAlteraFolheado, "chkAlteraFolheado", "Alterar Folheado", "AlteraFolheado"},
+         {&chkAlteraKIT, "chkAlteraKIT", "Alterar KIT", "AlteraKIT"},
+         {&chkDetalhesProduto, "chkDetalhesProduto", "Detalhes do Produto", "DetalhesProduto"}});
+}
 
-    gbOperacoes = new QGroupBox(QStringLiteral("OPERAÇÕES"), tsDetalhes);
-    gbOperacoes->setObjectName(QStringLiteral("gbOperacoes"));
-    gbCustos = new QGroupBox(QStringLiteral("CUSTOS DO PRODUTO"), tsDetalhes);
-    gbCustos->setObjectName(QStringLiteral("gbCustos"));
-    auto flag = [this](QGroupBox *group, const char *name, const QString &caption,
-                       const char *column) {
-        auto *box = new QCheckBox(caption, group);
-        box->setObjectName(QString::fromLatin1(name));
-        new platform::CheckBoxBinder(box, qryUsuario, QString::fromLatin1(column));
-        m_flags.append(box);
-        return box;
-    };
-    chkStatus = flag(gbOperacoes, "chkStatus", QStringLiteral("Ativo"), "status");
-    chkLiberaPreco = flag(gbOperacoes, "chkLiberaPreco", QStringLiteral("Libera Preço"),
-                          "LiberaPreco");
-    chkLiberaAtraso = flag(gbOperacoes, "chkLiberaAtraso", QStringLiteral("Libera Atraso"),
-                           "LiberaAtraso");
-    chkAlteraJuros = flag(gbOperacoes, "chkAlteraJuros",
-                          QStringLiteral("Alterar Venda e Orçamento"), "AlteraJuros");
-    chkAlteraCompra = flag(gbOperacoes, "chkAlteraCompra", QStringLiteral("Alterar Serviço"),
-                           "AlteraCompra");
-    chkExcluiPedido = flag(gbOperacoes, "chkExcluiPedido", QStringLiteral("Excluir Pedido"),
-                           "ExcluiPedido");
-    chkAlterarLimCred = flag(gbOperacoes, "chkAlterarLimCred",
-                             QStringLiteral("Alterar Limite de Crédito"), "AlterarLimCred");
-    chkAlteraBanho = flag(gbCustos, "chkAlteraBanho", QStringLiteral("Alterar Banho"),
-                          "AlteraBanho");
-    chkAlteraSevico = flag(gbCustos, "chkAlteraSevico", QStringLiteral("Alterar Serviço"),
-                           "AlteraSevico");
-    chkAlteraAcessorio = flag(gbCustos, "chkAlteraAcessorio", QStringLiteral("Alterar Acessório"),
-                              "AlteraAcessorio");
-    chkAlteraBruto = flag(gbCustos, "chkAlteraBruto", QStringLiteral("Alterar Bruto"),
-                          "AlteraBruto");
-    chkAlteraFolheado = flag(gbCustos, "chkAlteraFolheado", QStringLiteral("Alterar Folheado"),
-                             "AlteraFolheado");
-    chkAlteraKIT = flag(gbCustos, "chkAlteraKIT", QStringLiteral("Alterar KIT"), "AlteraKIT");
-    chkDetalhesProduto = flag(gbCustos, "chkDetalhesProduto",
-                              QStringLiteral("Detalhes do Produto"), "DetalhesProduto");
-
+void TfrmCadastroUsuario::createAuxiliaryMenu()
+{
     btnCadastrosAuxiliares = new QToolButton(tsDetalhes);
     btnCadastrosAuxiliares->setObjectName(QStringLiteral("btnCadastrosAuxiliares"));
     btnCadastrosAuxiliares->setText(QStringLiteral("CADASTROS AUXILIARES"));
@@ -184,150 +147,67 @@ void TfrmCadastroUsuario::createDetails()
             menu->addAction(frmPincipal->Action1->action(QString::fromLatin1(command)));
     }
     btnCadastrosAuxiliares->setMenu(menu);
-
-    new platform::LabelBinder(lblCodigo, qryUsuario, QStringLiteral("codusur"));
-    new platform::EditBinder(edtLogin, qryUsuario, QStringLiteral("login"));
-    new platform::EditBinder(edtPerfil, qryUsuario, QStringLiteral("perfil"));
-    new platform::LookupComboBinder(dbPerfil, qryUsuario, QStringLiteral("perfil"), qryPerfil,
-                                    QStringLiteral("codperfil"), QStringLiteral("perfil"));
-    new platform::EditBinder(edtDepto, qryUsuario, QStringLiteral("depto"));
-    new platform::LookupComboBinder(lbFunc, qryUsuario, QStringLiteral("CodFunc"), qryFunc,
-                                    QStringLiteral("codfunc"), QStringLiteral("nome"));
-    new platform::LookupComboBinder(lbReparticao, qryUsuario, QStringLiteral("codreparticao"),
-                                    qryReparticao, QStringLiteral("codreparticao"),
-                                    QStringLiteral("reparticao"));
-    new platform::EditBinder(edtCodCaixa, qryUsuario, QStringLiteral("codcaixa"));
 }
 
-void TfrmCadastroUsuario::createList()
+void TfrmCadastroUsuario::connectHandlers()
 {
-    Edit1 = new QLineEdit(tsListagem);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    setCharCase(Edit1, CharCase::Upper);
-    DBGrid1 = new platform::DBGrid(tsListagem);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setDataset(qryLista, {{QStringLiteral("codusur"), QStringLiteral("CÓDIGO"), 70},
-                                   {QStringLiteral("login"), QStringLiteral("LOGIN"), 160},
-                                   {QStringLiteral("perfil"), QStringLiteral("PERFIL"), 70},
-                                   {QStringLiteral("status"), QStringLiteral("ATIVO"), 60},
-                                   {QStringLiteral("depto"), QStringLiteral("DEPARTAMENTO"), 200}});
-}
-
-void TfrmCadastroUsuario::layoutControls()
-{
-    setClientSize(720, 540);
-    LayOutHeaderButtons({btnNovo, btnAlterar, btnSalvar, btnCancelar, btnSair});
-
-    auto *body = new QVBoxLayout(Panel2);
-    body->setContentsMargins(4, 4, 4, 4);
-    body->addWidget(PageControl1);
-
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Código:"), lblCodigo);
-    form->addRow(QStringLiteral("Login:"), edtLogin);
-    form->addRow(QStringLiteral("Senha:"), edtSenha);
-    auto *profile = new QHBoxLayout;
-    profile->addWidget(edtPerfil);
-    profile->addWidget(dbPerfil, 1);
-    form->addRow(QStringLiteral("Perfil:"), profile);
-    form->addRow(QStringLiteral("Departamento:"), edtDepto);
-    form->addRow(QStringLiteral("Funcionário:"), lbFunc);
-    form->addRow(QStringLiteral("Repartição:"), lbReparticao);
-    edtPerfil->setFixedWidth(60);
-
-    auto *cash = new QHBoxLayout(gbCaixa);
-    edtCodCaixa->setFixedWidth(60);
-    cash->addWidget(edtCodCaixa);
-    cash->addWidget(lblNomeCaixa, 1);
-
-    auto *operations = new QVBoxLayout(gbOperacoes);
-    for (QCheckBox *b : {chkStatus, chkLiberaPreco, chkLiberaAtraso, chkAlteraJuros,
-                         chkAlteraCompra, chkExcluiPedido, chkAlterarLimCred})
-        operations->addWidget(b);
-    auto *costs = new QVBoxLayout(gbCustos);
-    for (QCheckBox *b : {chkAlteraBanho, chkAlteraSevico, chkAlteraAcessorio, chkAlteraBruto,
-                         chkAlteraFolheado, chkAlteraKIT, chkDetalhesProduto})
-        costs->addWidget(b);
-
-    auto *flags = new QHBoxLayout;
-    flags->addWidget(gbOperacoes);
-    flags->addWidget(gbCustos);
-    auto *details = new QVBoxLayout(tsDetalhes);
-    details->addLayout(form);
-    details->addWidget(gbCaixa);
-    details->addLayout(flags);
-    details->addWidget(btnCadastrosAuxiliares, 0, Qt::AlignLeft);
-    details->addStretch(1);
-
-    auto *list = new QVBoxLayout(tsListagem);
-    list->addWidget(new QLabel(QStringLiteral("Digite o nome do Usuário desejado:"), tsListagem));
-    list->addWidget(Edit1);
-    list->addWidget(DBGrid1, 1);
-}
-
-void TfrmCadastroUsuario::connectControls()
-{
-    setKeyButtons({{Qt::Key_Escape, btnSair},
-                   {Qt::Key_F1, btnNovo},
-                   {Qt::Key_F2, btnAlterar},
-                   {Qt::Key_F5, btnSalvar},
-                   {Qt::Key_F6, btnCancelar}});
-    onClick(btnNovo, &TfrmCadastroUsuario::btnNovoClick);
-    onClick(btnAlterar, &TfrmCadastroUsuario::btnAlterarClick);
-    onClick(btnSalvar, &TfrmCadastroUsuario::btnSalvarClick);
-    onClick(btnCancelar, &TfrmCadastroUsuario::btnCancelarClick);
-    onClick(btnSair, &TfrmCadastroUsuario::btnSairClick);
-    connect(Edit1, &QLineEdit::textChanged, this,
-            [this] { platform::guarded([this] { Edit1Change(); }); });
-    for (auto signal : {&platform::DBGrid::rowDoubleClicked, &platform::DBGrid::enterPressed})
-        connect(DBGrid1, signal, this, [this] { platform::guarded([this] { DBGrid1DblClick(); }); });
-    // A shown user never shows a password: a typed one replaces the stored one.
+    for (QLineEdit *edit : {edtLogin, edtSenha, edtPerfil, edtDepto})
+        paintWhileFocused(edit);
+    onExit(edtCodCaixa, [this] { edtCodCaixaExit(); });
+    // The lists are read again before they drop down.
+    for (QComboBox *combo : {dbPerfil, lbFunc, lbReparticao})
+        combo->installEventFilter(this);
     connect(qryUsuario, &platform::Query::scrolled, this, [this] {
         edtSenha->clear();
         platform::guarded([this] { showCashBoxName(); });
     });
-    for (QWidget *w : {static_cast<QWidget *>(edtLogin), static_cast<QWidget *>(edtSenha),
-                       static_cast<QWidget *>(edtPerfil), static_cast<QWidget *>(edtDepto),
-                       static_cast<QWidget *>(edtCodCaixa), static_cast<QWidget *>(dbPerfil),
-                       static_cast<QWidget *>(lbFunc), static_cast<QWidget *>(lbReparticao)})
-        w->installEventFilter(this);
+    setKeyButtons({{Qt::Key_F1, btnNovo},
+                   {Qt::Key_F2, btnAlterar},
+                   {Qt::Key_F5, btnSalvar},
+                   {Qt::Key_F6, btnCancelar}});
 }
 
-void TfrmCadastroUsuario::FormCreate()
+QGroupBox *TfrmCadastroUsuario::flagGroup(
+    const char *name, const QString &title,
+    std::initializer_list<std::tuple<QCheckBox **, const char *, const char *, const char *>> flags)
 {
-    Edit1Change();
-    PageControl1->setCurrentWidget(tsDetalhes);
-    qryUsuario->Open();
-    qryPerfil->Open();
-    qryFunc->Open();
-    qryReparticao->Open();
-    setButtons(false);
-    btnAlterar->setEnabled(false);
-    setFieldsEnabled(false);
+    auto *group = new QGroupBox(title, tsDetalhes);
+    group->setObjectName(QString::fromLatin1(name));
+    auto *column = new QVBoxLayout(group);
+    for (const auto &[into, box, caption, field] : flags) {
+        *into = dataCheck(QString::fromLatin1(box), QString::fromUtf8(caption),
+                          QString::fromLatin1(field));
+        column->addWidget(*into);
+    }
+    return group;
 }
 
-QList<QWidget *> TfrmCadastroUsuario::dataFields() const
+void TfrmCadastroUsuario::layOut()
 {
-    QList<QWidget *> fields{edtLogin, edtSenha, edtPerfil, dbPerfil, edtDepto,
-                            lbFunc,   lbReparticao, edtCodCaixa};
-    for (QCheckBox *b : m_flags)
-        fields.append(b);
-    return fields;
-}
-
-// The fields the required check paints when it refuses the row.
-QList<QWidget *> TfrmCadastroUsuario::checkedFields() const
-{
-    return {edtLogin, edtSenha, edtPerfil, edtDepto, lbFunc, edtCodCaixa};
-}
-
-void TfrmCadastroUsuario::setButtons(bool editing)
-{
-    btnNovo->setEnabled(!editing);
-    btnAlterar->setEnabled(false);
-    btnSalvar->setEnabled(editing);
-    btnCancelar->setEnabled(editing);
-    btnSair->setEnabled(!editing);
+    edtPerfil->setMaximumWidth(60);
+    edtCodCaixa->setMaximumWidth(60);
+    place(QStringLiteral("Senha:"), edtSenha, 2, 0);
+    // The profile's code typed, or its name chosen beside it.
+    auto *profile = new QWidget(tsDetalhes);
+    auto *row = new QHBoxLayout(profile);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *w : {static_cast<QWidget *>(edtPerfil), static_cast<QWidget *>(dbPerfil)}) {
+        layout::keepSizeHint(w);
+        row->addWidget(w, w == dbPerfil);
+    }
+    place(QStringLiteral("Perfil:"), profile, 3, 0, 2);
+    place(QStringLiteral("Departamento:"), edtDepto, 4, 0, 2);
+    place(QStringLiteral("Funcionário:"), lbFunc, 5, 0, 2);
+    place(QStringLiteral("Repartição:"), lbReparticao, 6, 0, 2);
+    gbCaixa = new QGroupBox(QStringLiteral("Caixa Movimentação"), tsDetalhes);
+    gbCaixa->setObjectName(QStringLiteral("gbCaixa"));
+    auto *cash = new QHBoxLayout(gbCaixa);
+    cash->addWidget(edtCodCaixa);
+    cash->addWidget(lblNomeCaixa, 1);
+    detailsGrid()->addWidget(gbCaixa, 7, 0, 1, 4);
+    detailsGrid()->addWidget(gbOperacoes, 8, 0, 1, 2);
+    detailsGrid()->addWidget(gbCustos, 8, 2, 1, 2);
+    detailsGrid()->addWidget(btnCadastrosAuxiliares, 9, 0, 1, 2, Qt::AlignLeft);
 }
 
 // Outside inserting and editing no field takes input: a change there would
@@ -335,25 +215,12 @@ void TfrmCadastroUsuario::setButtons(bool editing)
 // the administrator.
 void TfrmCadastroUsuario::setFieldsEnabled(bool enabled)
 {
-    for (QWidget *w : dataFields())
-        w->setEnabled(enabled);
+    RegisterWindow::setFieldsEnabled(enabled);
+    edtSenha->setEnabled(enabled);
 }
 
-void TfrmCadastroUsuario::Edit1Change()
+void TfrmCadastroUsuario::rowPicked()
 {
-    qryLista->Close();
-    qryLista->bind(QStringLiteral("texto"), platform::likeContains(Edit1->text()));
-    qryLista->Open();
-}
-
-void TfrmCadastroUsuario::DBGrid1DblClick()
-{
-    if (qryLista->IsEmpty())
-        return;
-    PageControl1->setCurrentWidget(tsDetalhes);
-    btnAlterar->setEnabled(true);
-    qryUsuario->Locate(QStringLiteral("codusur"),
-                       qryLista->FieldByName(QStringLiteral("codusur")).value());
     qryFunc->Refresh();
 }
 
@@ -362,129 +229,136 @@ void TfrmCadastroUsuario::btnNovoClick()
     qryPerfil->Refresh();
     qryFunc->Refresh();
     qryReparticao->Refresh();
-    setButtons(true);
-    setFieldsEnabled(true);
-    qryUsuario->Append();
+    RegisterWindow::btnNovoClick();
+    edtSenha->clear();
+    edtLogin->setFocus();
+}
+
+void TfrmCadastroUsuario::newRowDefaults()
+{
     qryUsuario->FieldByName(QStringLiteral("status")).setValue(QStringLiteral("S"));
     qryUsuario->FieldByName(QStringLiteral("LiberaPreco")).setValue(QStringLiteral("N"));
     qryUsuario->FieldByName(QStringLiteral("AlterarLimCred")).setValue(QStringLiteral("N"));
     qryUsuario->FieldByName(QStringLiteral("codcaixa")).setValue(1);
-    edtSenha->clear();
-    PageControl1->setCurrentWidget(tsDetalhes);
-    edtLogin->setFocus();
 }
 
 void TfrmCadastroUsuario::btnAlterarClick()
 {
     if (qryUsuario->IsEmpty())
         return;
-    if (text(qryUsuario, "codusur") == u"1" && CurrentUserCode != u"1") {
-        platform::MessageBox(QStringLiteral("Não é possível alterar o usuário ADMIN."),
-                             QStringLiteral("Atenção!"), platform::Icon::Information,
-                             platform::Button::Ok, platform::Button::None, this);
+    if (columnText(qryUsuario, "codusur") == u"1" && CurrentUserCode != u"1") {
+        inform(QStringLiteral("Não é possível alterar o usuário ADMIN."), QStringLiteral("Atenção!"),
+               platform::Icon::Information);
         btnAlterar->setEnabled(false);
         return;
     }
-    qryUsuario->Edit();
-    setButtons(true);
-    setFieldsEnabled(true);
+    RegisterWindow::btnAlterarClick();
     edtLogin->setFocus();
 }
 
 bool TfrmCadastroUsuario::passesRequiredCheck() const
 {
     const bool hasPassword =
-        !edtSenha->text().isEmpty() || !text(qryUsuario, "senha").isEmpty();
-    const QString employee = text(qryUsuario, "CodFunc");
+        !edtSenha->text().isEmpty() || !columnText(qryUsuario, "senha").isEmpty();
+    const QString employee = columnText(qryUsuario, "CodFunc");
     return !edtLogin->text().isEmpty() && hasPassword && !edtPerfil->text().isEmpty()
            && !edtDepto->text().isEmpty() && !employee.isEmpty() && employee != u"0"
            && !edtCodCaixa->text().isEmpty();
 }
 
-void TfrmCadastroUsuario::btnSalvarClick()
+bool TfrmCadastroUsuario::refusedWithout(bool missing, const QString &message, QWidget *field)
 {
-    if (text(qryUsuario, "codusur") == u"1" && !passesRequiredCheck()) {
-        platform::MessageBox(QStringLiteral("Existem campos que faltam ser preenchidos, por "
-                                            "favor, verique"),
-                             QStringLiteral("Atenção"), platform::Icon::Information,
-                             platform::Button::Ok, platform::Button::None, this);
+    if (!missing)
+        return false;
+    inform(message, QStringLiteral("Atenção"), platform::Icon::Information);
+    field->setFocus();
+    return true;
+}
+
+bool TfrmCadastroUsuario::validateBeforeSave()
+{
+    if (columnText(qryUsuario, "codusur") == u"1" && !passesRequiredCheck()) {
+        inform(QStringLiteral("Existem campos que faltam ser preenchidos, por favor, verique"),
+               QStringLiteral("Atenção"), platform::Icon::Information);
         edtLogin->setFocus();
-        for (QWidget *w : checkedFields())
-            paint(w, kAqua);
-        return;
+        for (QWidget *w : {static_cast<QWidget *>(edtLogin), static_cast<QWidget *>(edtSenha),
+                           static_cast<QWidget *>(edtPerfil), static_cast<QWidget *>(edtDepto),
+                           static_cast<QWidget *>(lbFunc), static_cast<QWidget *>(edtCodCaixa)})
+            paintField(w, kAqua);
+        return false;
     }
-    if (text(qryUsuario, "codcaixa").isEmpty())
+    // Without a login, a password or a profile the user could never log in.
+    const bool noPassword =
+        edtSenha->text().isEmpty() && columnText(qryUsuario, "senha").trimmed().isEmpty();
+    const bool noProfile = columnText(qryUsuario, "perfil").trimmed().isEmpty()
+                           || !qryPerfil->Locate(QStringLiteral("codperfil"),
+                                                 qryUsuario->FieldByName(QStringLiteral("perfil")).value());
+    if (refusedWithout(edtLogin->text().trimmed().isEmpty(),
+                       QStringLiteral("Digite o login do usuário."), edtLogin)
+        || refusedWithout(noPassword,
+                          QStringLiteral("Digite a senha do usuário: sem senha ele não consegue "
+                                         "entrar no sistema."),
+                          edtSenha)
+        || refusedWithout(noProfile,
+                          QStringLiteral("Escolha o perfil do usuário: sem um perfil ele não "
+                                         "consegue entrar no sistema."),
+                          dbPerfil))
+        return false;
+    // What the row takes at the save: cash box 1 when none was typed, and the
+    // typed password as a hash.
+    if (columnText(qryUsuario, "codcaixa").isEmpty())
         qryUsuario->FieldByName(QStringLiteral("codcaixa")).setValue(1);
     if (!edtSenha->text().isEmpty())
-        qryUsuario->FieldByName(QStringLiteral("senha"))
-            .setValue(password::hash(edtSenha->text()));
-    // A server error leaves the row in editing with the buttons to save or
-    // cancel it.
-    qryUsuario->Post();
+        qryUsuario->FieldByName(QStringLiteral("senha")).setValue(password::hash(edtSenha->text()));
+    return true;
+}
+
+void TfrmCadastroUsuario::btnSalvarClick()
+{
+    // A refused row or a server error leaves it in editing, to mend or cancel.
+    RegisterWindow::btnSalvarClick();
+    if (isEditing())
+        return;
     edtSenha->clear();
-    for (QWidget *w : checkedFields())
-        paint(w, Qt::white);
-    setButtons(false);
-    setFieldsEnabled(false);
-    Edit1Change();
+    for (QWidget *w : {static_cast<QWidget *>(edtLogin), static_cast<QWidget *>(edtSenha),
+                       static_cast<QWidget *>(edtPerfil), static_cast<QWidget *>(edtDepto),
+                       static_cast<QWidget *>(lbFunc), static_cast<QWidget *>(edtCodCaixa)})
+        paintField(w, Qt::white);
 }
 
 void TfrmCadastroUsuario::btnCancelarClick()
 {
-    qryUsuario->Cancel();
+    RegisterWindow::btnCancelarClick();
     edtSenha->clear();
-    setButtons(false);
-    setFieldsEnabled(false);
-}
-
-void TfrmCadastroUsuario::btnSairClick()
-{
-    qryUsuario->Close();
-    qryPerfil->Close();
-    close();
 }
 
 void TfrmCadastroUsuario::edtCodCaixaExit()
 {
     if (edtCodCaixa->text().trimmed().isEmpty()) {
-        if (qryUsuario->State() == platform::DatasetState::Edit
-            || qryUsuario->State() == platform::DatasetState::Insert)
+        if (isEditing())
             qryUsuario->FieldByName(QStringLiteral("codcaixa")).setValue(0);
         edtCodCaixa->setText(QStringLiteral("0"));
     }
     qryCaixa->Close();
     qryCaixa->bind(QStringLiteral("codbanco"), edtCodCaixa->text().trimmed());
     qryCaixa->Open();
-    lblNomeCaixa->setText(text(qryCaixa, "banco"));
+    lblNomeCaixa->setText(columnText(qryCaixa, "banco"));
     if (qryCaixa->IsEmpty())
-        platform::MessageBox(QStringLiteral("O código do caixa digitado ná está correto, por "
-                                            "favor, verifique no cadastro de bancos/caixas qual "
-                                            "o correto"),
-                             QStringLiteral("Atenção"), platform::Icon::Information,
-                             platform::Button::Ok, platform::Button::None, this);
+        inform(QStringLiteral("O código do caixa digitado ná está correto, por favor, verifique "
+                              "no cadastro de bancos/caixas qual o correto"),
+               QStringLiteral("Atenção"), platform::Icon::Information);
 }
 
 void TfrmCadastroUsuario::showCashBoxName()
 {
     qryCaixa->Close();
-    qryCaixa->bind(QStringLiteral("codbanco"), text(qryUsuario, "codcaixa"));
+    qryCaixa->bind(QStringLiteral("codbanco"), columnText(qryUsuario, "codcaixa"));
     qryCaixa->Open();
-    lblNomeCaixa->setText(text(qryCaixa, "banco"));
+    lblNomeCaixa->setText(columnText(qryCaixa, "banco"));
 }
 
 bool TfrmCadastroUsuario::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool colours = watched == edtLogin || watched == edtSenha || watched == edtPerfil
-                         || watched == edtDepto;
-    if (event->type() == QEvent::FocusIn && colours)
-        paint(static_cast<QWidget *>(watched), Qt::yellow);
-    if (event->type() == QEvent::FocusOut) {
-        if (colours)
-            paint(static_cast<QWidget *>(watched), Qt::white);
-        if (watched == edtCodCaixa && edtCodCaixa->isEnabled())
-            platform::guarded([this] { edtCodCaixaExit(); });
-    }
-    // The lists are read again before they drop down.
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == dbPerfil)
             platform::guarded([this] { qryPerfil->Refresh(); });
@@ -493,7 +367,7 @@ bool TfrmCadastroUsuario::eventFilter(QObject *watched, QEvent *event)
         else if (watched == lbReparticao)
             platform::guarded([this] { qryReparticao->Refresh(); });
     }
-    return TfrmModelo::eventFilter(watched, event);
+    return RegisterWindow::eventFilter(watched, event);
 }
 
 TARVELO_REGISTER_WINDOW(TfrmCadastroUsuario)

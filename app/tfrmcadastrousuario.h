@@ -1,39 +1,26 @@
 #pragma once
 
-#include "app/tfrmmodelo.h"
+#include "app/registerwindow.h"
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class QTabWidget;
 class QToolButton;
 
 namespace platform {
-class DBGrid;
 class Query;
 } // namespace platform
 
 // The users register: who may log in, with which password, profile,
 // employee, cash box and per-user flags.
-class TfrmCadastroUsuario : public TfrmModelo
+class TfrmCadastroUsuario : public RegisterWindow
 {
     Q_OBJECT
 
 public:
     explicit TfrmCadastroUsuario(QWidget *owner = nullptr);
-
-    QPushButton *btnNovo = nullptr;
-    QPushButton *btnAlterar = nullptr;
-    QPushButton *btnSalvar = nullptr;
-    QPushButton *btnCancelar = nullptr;
-    QPushButton *btnSair = nullptr;
-
-    QTabWidget *PageControl1 = nullptr;
-    QWidget *tsDetalhes = nullptr;
-    QWidget *tsListagem = nullptr;
 
     QLabel *lblCodigo = nullptr;
     QLineEdit *edtLogin = nullptr;
@@ -65,7 +52,6 @@ public:
     QToolButton *btnCadastrosAuxiliares = nullptr;
 
     QLineEdit *Edit1 = nullptr;
-    platform::DBGrid *DBGrid1 = nullptr;
 
     platform::Query *qryUsuario = nullptr;
     platform::Query *qryLista = nullptr;
@@ -74,32 +60,29 @@ public:
     platform::Query *qryReparticao = nullptr;
     platform::Query *qryCaixa = nullptr;
 
-    void Edit1Change();
-    void DBGrid1DblClick();
-    void btnNovoClick();
-    void btnAlterarClick();
-    void btnSalvarClick();
-    void btnCancelarClick();
-    void btnSairClick();
+    void btnNovoClick() override;
+    void btnAlterarClick() override;
+    void btnSalvarClick() override;
+    void btnCancelarClick() override;
     void edtCodCaixaExit();
 
 protected:
+    void newRowDefaults() override;
+    bool validateBeforeSave() override;
+    void rowPicked() override;
+    void setFieldsEnabled(bool enabled) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void createControls();
-    void createDetails();
-    void createList();
-    void layoutControls();
-    void connectControls();
-    void FormCreate();
-
-    void setButtons(bool editing);
-    void setFieldsEnabled(bool enabled);
-    QList<QWidget *> dataFields() const;
-    QList<QWidget *> checkedFields() const;
+    void createFields();
+    void createRights();
+    void createAuxiliaryMenu();
+    void connectHandlers();
+    QGroupBox *flagGroup(const char *name, const QString &title,
+                         std::initializer_list<std::tuple<QCheckBox **, const char *, const char *,
+                                                          const char *>> flags);
+    void layOut();
     bool passesRequiredCheck() const;
+    bool refusedWithout(bool missing, const QString &message, QWidget *field);
     void showCashBoxName();
-
-    QList<QCheckBox *> m_flags;
 };

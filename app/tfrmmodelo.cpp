@@ -1,10 +1,12 @@
 #include "app/tfrmmodelo.h"
 
+#include "app/fieldkit.h"
 #include "app/searchpick.h"
 #include "platform/data/binders.h"
 #include "app/windownames.h"
 
 #include "platform/data/query.h"
+#include "platform/dialogs.h"
 #include "platform/numbers/format.h"
 #include "platform/settings.h"
 #include "platform/windowregistry.h"
@@ -84,12 +86,47 @@ QIcon picture(int position, int size)
     return QIcon(pm);
 }
 
+// The header: as high as the design's 41 pixels, or higher when what it holds
+// needs it (a minimum height of its own would win over its contents').
+class HeaderPanel : public QFrame
+{
+public:
+    using QFrame::QFrame;
+    QSize sizeHint() const override { return QFrame::sizeHint().expandedTo(QSize(0, 41)); }
+    QSize minimumSizeHint() const override
+    {
+        return QFrame::minimumSizeHint().expandedTo(QSize(0, 41));
+    }
+};
+
 bool isTextEditor(QObject *o)
 {
     return qobject_cast<QPlainTextEdit *>(o) || qobject_cast<QTextEdit *>(o);
 }
 
 } // namespace
+
+std::function<bool()> &calculatorStarter()
+{
+    // The first calculator installed.
+    static std::function<bool()> starter = [] {
+        for (const char *name : kCalculators) {
+            const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+            if (!path.isEmpty())
+                return QProcess::startDetached(path, {});
+        }
+        return false;
+    };
+    return starter;
+}
+
+void startCalculator(QWidget *parent)
+{
+    if (!calculatorStarter() || !calculatorStarter()())
+        platform::MessageBox(QStringLiteral("Não há uma calculadora instalada neste computador."),
+                             QStringLiteral("Atenção"), platform::Icon::Information,
+                             platform::Button::Ok, platform::Button::None, parent);
+}
 
 TfrmModelo::TfrmModelo(QWidget *owner) : QDialog(owner)
 {
@@ -98,10 +135,10 @@ TfrmModelo::TfrmModelo(QWidget *owner) : QDialog(owner)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
-    Panel1 = new QFrame(this);
+    Panel1 = new HeaderPanel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setFixedHeight(41);
+    Panel1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     Panel2 = new QFrame(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -120,19 +157,6 @@ void TfrmModelo::setClientSize(int width, int height)
     setFixedSize(width, height);
 }
 
-// The size given at design is a floor: contents laid out with more room
-// than it leaves get theirs, as far as the screen allows.
-void TfrmModelo::growToContents()
-{
-    if (!layout())
-        return;
-    QSize need = layout()->minimumSize().expandedTo(size());
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        need = need.boundedTo(screen->availableGeometry().size());
-    if (need != size() && minimumSize() == maximumSize())
-        setFixedSize(need);
-}
-
 platform::GridColumn gridColumn(const QString &field, const QString &caption, int width,
                                 const QString &format)
 {
@@ -146,8 +170,7 @@ platform::GridColumn gridColumn(const QString &field, const QString &caption, in
 
 platform::Query *TfrmModelo::dataset(const QString &name, const QString &sql)
 {
-    auto *query = new platform::Query(this);
-    query->setObjectName(name);
+    platform::Query *query = namedDataset(this, name.toLatin1().constData());
     if (!sql.isEmpty())
         query->setSql(sql);
     return query;
@@ -155,11 +178,7 @@ platform::Query *TfrmModelo::dataset(const QString &name, const QString &sql)
 
 QPushButton *TfrmModelo::button(const char *name, const QString &caption, int picture)
 {
-    auto *b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
-    if (picture >= 0)
-        b->setIcon(Imagens(picture));
-    return b;
+    return namedButton(this, name, caption, picture);
 }
 
 QLabel *TfrmModelo::label(const char *name, const QString &caption)
@@ -291,15 +310,7 @@ void TfrmModelo::FormKeyDown(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_F7: window = windows::TfrmConsultaProdutos; break;
     case Qt::Key_F2: window = windows::TfrmNomenclatura; break;
-    case Qt::Key_F3:
-        for (const char *name : kCalculators) {
-            const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
-            if (!path.isEmpty()) {
-                QProcess::startDetached(path, {});
-                break;
-            }
-        }
-        break;
+    case Qt::Key_F3: startCalculator(this); break;
     case Qt::Key_F9: window = windows::TfrmCalculaTroco; break;
     default: break;
     }
@@ -370,7 +381,7 @@ void TfrmModelo::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_created) {
         m_created = true;
-        growToContents();
+        ::growToContents(this);
         // Enter moves between controls; no button of a screen is clicked by it.
         for (QPushButton *b : findChildren<QPushButton *>()) {
             b->setAutoDefault(false);

@@ -41,6 +41,12 @@ platform::GridColumn gridColumn(const QString &field, const QString &caption, in
 // prints, and that length holds until the next base window is created.
 extern QString SeparatorLine;
 
+// Starts the desktop's calculator (the F3 key); false when there is none.
+// Tests put their own function in its place.
+std::function<bool()> &calculatorStarter();
+// Starts it, or tells the user there is none.
+void startCalculator(QWidget *parent);
+
 // Base window of nearly every screen: a fixed window without title-bar
 // buttons, a header panel for the command buttons and a body panel, the keys
 // every screen shares (F2, F3, F7, F9 and Enter to the next control) and the
@@ -155,8 +161,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void growToContents();
-
     bool m_created = false;
     QList<std::pair<int, QAbstractButton *>> m_keyButtons;
     bool m_keepingInside = false;

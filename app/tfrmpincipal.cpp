@@ -3,6 +3,7 @@
 #include "app/windownames.h"
 
 #include "app/actionlist.h"
+#include "app/fieldkit.h"
 #include "app/housekeeping.h"
 #include "db/schema.h"
 #include "app/logincontext.h"
@@ -29,8 +30,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -53,10 +52,6 @@ const QString kSlogan = QStringLiteral("As melhores soluções em software para 
 const QString kTodayFormat = QStringLiteral(" dddd\" , \"dd\" de \"mmmm\" de \"yyyy");
 const QString kLongTime = QStringLiteral("hh:mm:ss");
 
-// The calculator F3 starts, the first one installed.
-const char *const kCalculators[] = {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk",
-                                    "mate-calc", "xcalc"};
-
 QString timeOfDay()
 {
     return platform::Clock::currentTime().toString(kLongTime);
@@ -71,7 +66,9 @@ QToolButton *glowButton(QWidget *parent, const QString &name, const QString &cap
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setIcon(parent->style()->standardIcon(picture));
     button->setIconSize(QSize(48, 48));
-    button->setFixedSize(102, 94);
+    // The design's 102 x 94, wider when the caption needs it.
+    button->setMinimumSize(102, 94);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     button->setAutoRaise(true);
     return button;
 }
@@ -113,8 +110,7 @@ void TfrmPincipal::createControls()
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     auto query = [this](const char *name, const QString &sql) {
-        auto *q = new platform::Query(this, UniConnection1);
-        q->setObjectName(QString::fromLatin1(name));
+        platform::Query *q = namedDataset(this, name, UniConnection1);
         q->setSql(sql);
         return q;
     };
@@ -232,6 +228,8 @@ void TfrmPincipal::layoutControls()
     setCentralWidget(central);
     setStatusBar(StatusBar1);
     resize(1024, 740);
+    // The main window takes the whole screen whoever shows it.
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TfrmPincipal::createMenu()
@@ -499,13 +497,7 @@ void TfrmPincipal::FormKeyDown(QKeyEvent *event)
     case Qt::Key_F9: window = windows::TfrmCalculaTroco; break;
     case Qt::Key_F3:
         event->accept();
-        for (const char *name : kCalculators) {
-            const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
-            if (!path.isEmpty()) {
-                QProcess::startDetached(path, {});
-                break;
-            }
-        }
+        startCalculator(this);
         return;
     default: return;
     }
@@ -530,6 +522,14 @@ void TfrmPincipal::FormClose()
 void TfrmPincipal::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    // Some window managers drop the maximised state the window was mapped
+    // with, as it comes on screen: it is asked for again (a user who
+    // restores the window later keeps it so).
+    if (event->type() == QEvent::WindowStateChange && !isMaximized() && m_shownAt.isValid() &&
+        m_shownAt.elapsed() < 3000) {
+        m_shownAt.invalidate();
+        QTimer::singleShot(0, this, [this] { showMaximized(); });
+    }
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
 }
@@ -538,4 +538,5 @@ void TfrmPincipal::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     FormShow();
+    m_shownAt.start();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/application.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
 
@@ -135,4 +136,5 @@ private:
     std::unique_ptr<platform::Connection> m_connection;
     bool m_started = false;
     bool m_endRequested = false;
+    QElapsedTimer m_shownAt; // since the window came on screen
 };

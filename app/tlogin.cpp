@@ -2,6 +2,7 @@
 
 #include "app/actionlist.h"
 #include "app/charcase.h"
+#include "app/fieldkit.h"
 #include "app/housekeeping.h"
 #include "app/logincontext.h"
 #include "app/password.h"
@@ -35,12 +36,13 @@ Q_LOGGING_CATEGORY(lcJanelas, "tarvelo.janelas", QtWarningMsg)
 
 namespace {
 
-// The user rows the typed name or code may stand for.
+// The user rows the typed name or code may stand for, with or without a
+// profile: one without is told so once his password is right.
 constexpr auto kCandidates = R"(
-select cadusuario.codusur, cadusuario.senha
-from cadusuario, cadperfil
-where cadusuario.perfil = cadperfil.codperfil
-  and (cadusuario.login = :login or cadusuario.codusur = :codigo)
+select cadusuario.codusur, cadusuario.senha, cadperfil.codperfil
+from cadusuario
+left join cadperfil on cadperfil.codperfil = cadusuario.perfil
+where cadusuario.login = :login or cadusuario.codusur = :codigo
 order by cadusuario.codusur)";
 
 // The two old password forms, compared by the server as they were: the AES
@@ -87,18 +89,6 @@ constexpr auto kCompanyWithoutCnpj =
     "update cadempresa set cnpj = '00.000.000/0000-00' where cnpj is null";
 
 const QColor kNavy(0, 0, 128);
-
-QString text(platform::Query *query, const char *field)
-{
-    return query->FieldByName(QString::fromLatin1(field)).AsString();
-}
-
-void paint(QLineEdit *edit, const QColor &colour)
-{
-    QPalette p = edit->palette();
-    p.setColor(QPalette::Base, colour);
-    edit->setPalette(p);
-}
 
 } // namespace
 
@@ -154,15 +144,10 @@ void TLogin::createControls()
         b->setDefault(false);
     }
 
-    auto query = [this](const char *name) {
-        auto *q = new platform::Query(this, m_principal->UniConnection1);
-        q->setObjectName(QString::fromLatin1(name));
-        return q;
-    };
-    qryEu = query("qryEu");
-    qryFilial = query("qryFilial");
-    qryAniversario = query("qryAniversario");
-    qryUpdate = query("qryUpdate");
+    qryEu = namedDataset(this, "qryEu", m_principal->UniConnection1);
+    qryFilial = namedDataset(this, "qryFilial", m_principal->UniConnection1);
+    qryAniversario = namedDataset(this, "qryAniversario", m_principal->UniConnection1);
+    qryUpdate = namedDataset(this, "qryUpdate", m_principal->UniConnection1);
 }
 
 void TLogin::layoutControls()
@@ -215,9 +200,9 @@ bool TLogin::eventFilter(QObject *watched, QEvent *event)
 {
     auto *edit = qobject_cast<QLineEdit *>(watched);
     if (edit && event->type() == QEvent::FocusIn)
-        paint(edit, Qt::yellow);
+        paintField(edit, Qt::yellow);
     if (edit && event->type() == QEvent::FocusOut) {
-        paint(edit, Qt::white);
+        paintField(edit, Qt::white);
         // Leaving the password with Tab or Enter submits the login; losing
         // the focus to another window (a message box) does not.
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
@@ -276,16 +261,17 @@ std::optional<TLogin::Match> TLogin::findUser(const QString &name, const QString
     // First the hash and the AES form, then clear text, each taking the
     // first row that matches.
     for (candidates.First(); !candidates.Eof(); candidates.Next()) {
-        const QString code = text(&candidates, "codusur");
-        const QString stored = text(&candidates, "senha");
+        const QString code = columnText(&candidates, "codusur");
+        const QString stored = columnText(&candidates, "senha");
+        const bool profile = !candidates.FieldByName(QStringLiteral("codperfil")).IsNull();
         if (password::isHash(stored)) {
             if (password::verify(stored, typedPassword))
-                return Match{code, false};
+                return Match{code, false, profile};
         } else if (!key.isEmpty()
                    && oldFormMatches(kOldFormAes, code,
                                      {{QStringLiteral("senha"), typedPassword},
                                       {QStringLiteral("chave"), key}})) {
-            return Match{code, true};
+            return Match{code, true, profile};
         }
     }
     // A clear text kept in the column's single-byte character set cannot
@@ -295,10 +281,11 @@ std::optional<TLogin::Match> TLogin::findUser(const QString &name, const QString
     if (platform::fromWindows1252(platform::toWindows1252(clear)) != clear)
         return std::nullopt;
     for (candidates.First(); !candidates.Eof(); candidates.Next()) {
-        const QString code = text(&candidates, "codusur");
-        if (!password::isHash(text(&candidates, "senha"))
+        const QString code = columnText(&candidates, "codusur");
+        if (!password::isHash(columnText(&candidates, "senha"))
             && oldFormMatches(kOldFormText, code, {{QStringLiteral("senha"), clear}}))
-            return Match{code, true};
+            return Match{code, true,
+                         !candidates.FieldByName(QStringLiteral("codperfil")).IsNull()};
     }
     return std::nullopt;
 }
@@ -311,7 +298,7 @@ bool TLogin::login()
     else
         p->qryParametros->Open();
     p->Label4->setText(QStringLiteral("Última Cópia de Segurança feita foi em ")
-                       + text(p->qryParametros, "UltBackup"));
+                       + columnText(p->qryParametros, "UltBackup"));
     p->Label4->adjustSize();
     p->Label4->setVisible(true);
 
@@ -320,6 +307,17 @@ bool TLogin::login()
     if (!match) {
         platform::MessageBox(QStringLiteral("Senha ou login errado."),
                              QStringLiteral("Informação"), platform::Icon::Warning,
+                             platform::Button::Ok, platform::Button::None, this);
+        ValorSenha->clear();
+        ValorNome->setFocus();
+        return false;
+    }
+    // The rights come from the profile: without one there is nothing the user may do.
+    if (!match->hasProfile) {
+        platform::MessageBox(QStringLiteral("Seu usuário não tem um perfil de acesso. Peça ao "
+                                            "administrador do sistema que escolha o seu perfil "
+                                            "no cadastro de usuários."),
+                             QStringLiteral("Login não autorizado"), platform::Icon::Warning,
                              platform::Button::Ok, platform::Button::None, this);
         ValorSenha->clear();
         ValorNome->setFocus();
@@ -347,7 +345,7 @@ bool TLogin::login()
 
     // A refused user or branch ends the program before anything is written.
     bool refused = branchRefused;
-    if (text(p->QueryLogin, "status") == u"N") {
+    if (columnText(p->QueryLogin, "status") == u"N") {
         platform::MessageBox(QStringLiteral("Você está cadastrado no sistema, mas, não \n"
                                             "possui autorização para usá-lo neste momento. \n"
                                             "\n"
@@ -396,16 +394,16 @@ bool TLogin::login()
 void TLogin::fillContext()
 {
     platform::Query *row = m_principal->QueryLogin;
-    CurrentLogin = text(row, "login");
-    CurrentUserCode = text(row, "codusur");
-    CurrentCashAccount = text(row, "codcaixa");
-    CurrentEmployeeCode = text(row, "codfunc");
-    CurrentMensagensFinanc = text(row, "mensagensfinanc");
-    CurrentAlteraJuros = text(row, "AlteraJuros");
-    CurrentAlteraCompra = text(row, "AlteraCompra");
-    CurrentExcluiPedido = text(row, "EXCLUIPEDIDO");
-    CurrentProfileCode = text(row, "codperfil");
-    CurrentAlterarLimCred = text(row, "AlterarLimCred");
+    CurrentLogin = columnText(row, "login");
+    CurrentUserCode = columnText(row, "codusur");
+    CurrentCashAccount = columnText(row, "codcaixa");
+    CurrentEmployeeCode = columnText(row, "codfunc");
+    CurrentMensagensFinanc = columnText(row, "mensagensfinanc");
+    CurrentAlteraJuros = columnText(row, "AlteraJuros");
+    CurrentAlteraCompra = columnText(row, "AlteraCompra");
+    CurrentExcluiPedido = columnText(row, "EXCLUIPEDIDO");
+    CurrentProfileCode = columnText(row, "codperfil");
+    CurrentAlterarLimCred = columnText(row, "AlterarLimCred");
 }
 
 // False when the user's only branch row refuses him (branch "0").
@@ -413,7 +411,7 @@ bool TLogin::chooseBranch()
 {
     qryEu->setSql(QString::fromLatin1(kCompanies));
     qryEu->Open();
-    CurrentCompanyCode = text(qryEu, "codempresa");
+    CurrentCompanyCode = columnText(qryEu, "codempresa");
     if (qryEu->RecordCount() <= 1)
         return true;
 
@@ -425,7 +423,7 @@ bool TLogin::chooseBranch()
         return true;
 
     bool allowed = true;
-    CurrentCompanyCode = text(qryFilial, "codfilial");
+    CurrentCompanyCode = columnText(qryFilial, "codfilial");
     if (CurrentCompanyCode == u"0") {
         platform::MessageBox(QStringLiteral("Seu usuário não tem acesso a nenhuma filial da "
                                             "empresa, solicite a liberação ao administrador!"),
@@ -459,9 +457,9 @@ void TLogin::birthday()
     if (born.AsString().trimmed().size() <= 5
         || !shell::isBirthday(born.AsDate(), platform::Clock::today()))
         return;
-    QString name = text(qryAniversario, "apelido");
+    QString name = columnText(qryAniversario, "apelido");
     if (name.trimmed().isEmpty())
-        name = text(qryAniversario, "nome");
+        name = columnText(qryAniversario, "nome");
     TfrmAniversario window(this);
     window.setEmployeeName(name);
     platform::ShowModal(&window);

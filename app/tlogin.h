@@ -56,6 +56,7 @@ private:
     {
         QString userCode;
         bool oldForm = false; // clear text or the server's AES form: rewrite as a hash
+        bool hasProfile = true;
     };
 
     void createControls();

@@ -98,6 +98,7 @@
     X(TfrmDepositoCheque) \
     X(TfrmDepositoDinheiro) \
     X(TfrmDespesasFuncionarios) \
+    X(TfrmDetalhamentoComissao) \
     X(TfrmDetalhesCheque) \
     X(TfrmDevFornecedor) \
     X(TfrmDevolucaoChequeCliente) \

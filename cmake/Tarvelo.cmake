@@ -124,6 +124,11 @@ function(tarvelo_moc target)
     target_include_directories(${target} PRIVATE "${out}/include")
 endfunction()
 
+# The subsystem libraries, each of which registers its windows when loaded;
+# the program and the test that looks at every window link those that exist.
+set(TARVELO_SUBSYSTEM_LIBRARIES tarvelo_registers tarvelo_sales tarvelo_finance tarvelo_stock
+    tarvelo_fiscal tarvelo_services tarvelo_reports)
+
 # tarvelo_library(name SOURCES ... [DEPENDS ...])
 function(tarvelo_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})

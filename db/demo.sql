@@ -1,12 +1,33 @@
--- A small demo company for trying the program out: a salesperson, a few
--- customers and products, and the daily stock snapshot switched on.
+-- A small demo company for trying the program out: its address, a salesperson, customers
+-- in a few towns, suppliers, products priced by the product screen's own rules
+-- from the company's price parameters, and the daily stock snapshot switched on.
 
 update cadempresa
 set razaosocial = 'JOIAS DEMONSTRAÇÃO LTDA', fantasia = 'JOIAS DEMONSTRAÇÃO',
-    cnpj = '11.222.333/0001-81'
+    cnpj = '11.222.333/0001-81', endereco = 'AVENIDA SANTOS DUMONT', numero = '2000',
+    bairro = 'ALDEOTA', cidade = 'FORTALEZA', uf = 'CE', cep = '60.150-160',
+    telefone = '(85)3244-5000', codpais = 1058
 where codempresa = 1;
 
-update cadparametos set GeraEstoque = 'S' where codempresa = 1;
+-- Gold at R$ 350,75 a gram and the dollar at R$ 5,20; margins of 100 % on gross
+-- pieces and accessories and 150 % on plated ones, a kit markup of 17,3 % and a
+-- for-you markup of 50 %; barcodes drawn on from the next free number of the
+-- Brazilian prefix 789.
+update cadparametos
+set GeraEstoque = 'S', vlourocompra = 350.75, vldolar = 5.20, mglucro = 150, mglucroBruto = 100,
+    mglucroAcessorio = 100, MarkupKit = 17.3, MarkupForYou = 50, MinLucroFolheado = 50,
+    MinLucroBruto = 50, MinLucroAcessorio = 50, MinLucroKIT = 10, MinLucroForYou = 20,
+    PercPis = 0.65, PercCofins = 3, BarrasAtual = 789000000004
+where codempresa = 1;
+
+insert into cadfornec (codfornec, fornecedor, fantasia, cgc, ie, endereco, numero, bairro, cidade,
+                       uf, cep, codmunicipio, tel1, contato, ativo)
+values (1, 'FOLHEADOS LIMEIRA INDÚSTRIA LTDA', 'FOLHEADOS LIMEIRA', '45.987.654/0001-10', '417.123.456.119',
+        'RUA DOS OURIVES', '250', 'CENTRO', 'LIMEIRA', 'SP', '13.480-000', 3526902, '(19)3451-2200',
+        'RENATA', 'S'),
+       (2, 'IMPORTADORA DE FECHOS BRASIL LTDA', 'FECHOS BRASIL', '12.345.678/0001-95', '06.123.456-7',
+        'AVENIDA DO PORTO', '1200', 'MUCURIPE', 'FORTALEZA', 'CE', '60.180-000', 2304400,
+        '(85)3261-4400', 'CARLOS', 'S');
 
 insert into cadfunc (codfunc, nome, Apelido, dtnascimento, recebecomissao, ativo)
 values (2, 'MARIA APARECIDA DOS SANTOS', 'MARIA', '1985-07-14', 'S', 'S');
@@ -14,26 +35,43 @@ values (2, 'MARIA APARECIDA DOS SANTOS', 'MARIA', '1985-07-14', 'S', 'S');
 replace into cadreparticao (codreparticao, reparticao)
 values (1, 'MONTAGEM'), (2, 'BANHO'), (3, 'EXPEDIÇÃO');
 
-insert into cadcliente (codcli, cliente, cpf)
-values (1, 'CONSUMIDOR', null),
-       (2, 'ANA PAULA FERREIRA', '123.456.789-09'),
-       (3, 'JOSÉ CARLOS OLIVEIRA', '987.654.321-00');
+insert into cadcliente (codcli, cliente, cpf, cnpj, fantasia, endereco, numero, bairro, cep,
+                        codmunicipio, cidade, uf, pais, codpais, tel1, dtcadastro, periodicidade,
+                        revenda, Ativo)
+values (1, 'CONSUMIDOR', null, null, null, null, null, null, null, 2304400, 'FORTALEZA', 'CE',
+        'BRASIL', 1058, '(00)0000-0000', '2026-01-05', 30, 'N', 'S'),
+       (2, 'ANA PAULA FERREIRA', '123.456.789-09', null, null, 'RUA BARBOSA DE FREITAS', '1500',
+        'ALDEOTA', '60.170-020', 2304400, 'FORTALEZA', 'CE', 'BRASIL', 1058, '(85)3224-1010',
+        '2026-01-05', 30, 'N', 'S'),
+       (3, 'JOSÉ CARLOS OLIVEIRA', '987.654.321-00', null, null, 'RUA CORONEL CORREIA', '45',
+        'CENTRO', '61.600-010', 2303709, 'CAUCAIA', 'CE', 'BRASIL', 1058, '(85)3342-2020',
+        '2026-01-12', 30, 'N', 'S'),
+       (4, 'BIJUTERIAS SOBRALENSES LTDA', null, '11.444.777/0001-61', 'BIJU SOBRAL',
+        'AVENIDA DOM JOSÉ', '300', 'CENTRO', '62.010-290', 2312908, 'SOBRAL', 'CE', 'BRASIL', 1058,
+        '(88)3611-3030', '2026-02-02', 15, 'S', 'S'),
+       (5, 'MARIA DAS GRAÇAS SILVA', '529.982.247-25', null, null, 'RUA SÃO PEDRO', '77',
+        'CENTRO', '63.010-010', 2307304, 'JUAZEIRO DO NORTE', 'CE', 'BRASIL', 1058,
+        '(88)3511-4040', '2026-02-20', 30, 'N', 'S');
 
-insert into cadprod (codprod, descricao, revenda, qtestoque, quota, pcusto, custocont)
-values (1, 'ANEL SOLITÁRIO FOLHEADO', 'S', 25, 25, 18.5, 18.5),
-       (2, 'BRINCO ARGOLA PRATA', 'S', 40, 38, 12.9, 12.75),
-       (3, 'CORRENTE VENEZIANA 60CM', 'S', 12, 12, 45, 44.2),
-       (4, 'PULSEIRA ELO PORTUGUÊS', 'S', 8, 6, 32.4, 32.4),
-       (5, 'BANHO DE OURO (SERVIÇO)', 'N', 0, 0, 10, 0);
-
--- Jewellery products whose prices were formed on the product screen with gold
--- at R$ 200,00 a gram, the dollar at R$ 5,00, margins of 100 % (gross and
--- accessory) and 150 % (plated), a kit markup of 17,3 % and a for-you markup
--- of 50 %: a 2,5 g ring with a layer of 2 gets a plating of R$ 1,00 and
--- the kit rounds 41,055 up to 45; the clasp bought for U$ 10,00 costs 55,00.
 insert into cadsecao (codsecao, secao, abreviacao, camada, vendaemouro, cormiudeza)
 values (901, 'ANEIS FOLHEADOS', 'AN', 2, 'S', 'M'),
-       (902, 'ACESSORIOS', 'AC', 0, 'N', 'M');
+       (902, 'ACESSORIOS', 'AC', 0, 'N', 'M'),
+       (903, 'BRINCOS', 'BC', 1, 'N', 'M'),
+       (904, 'CORRENTES', 'CO', 1, 'N', 'C'),
+       (905, 'PULSEIRAS', 'PU', 1, 'N', 'M'),
+       (906, 'SERVIÇOS', 'SE', 0, 'N', 'M');
+
+-- Products kept by price alone, without a reference of a priced family.
+insert into cadprod (codprod, descricao, codsecao, codfornec, und, revenda, materiaprima, TabPreco,
+                     qtestoque, quota, pcusto, custocont, punit)
+values (1, 'ANEL SOLITÁRIO FOLHEADO', 901, 1, 'UND', 'S', 'N', 'S', 25, 25, 18.5, 18.5, 45),
+       (2, 'BRINCO ARGOLA PRATA', 903, 1, 'PAR', 'S', 'N', 'S', 40, 38, 12.9, 12.75, 29.9),
+       (3, 'CORRENTE VENEZIANA 60CM', 904, 1, 'UND', 'S', 'N', 'S', 12, 12, 45, 44.2, 98),
+       (4, 'PULSEIRA ELO PORTUGUÊS', 905, 1, 'UND', 'S', 'N', 'S', 8, 6, 32.4, 32.4, 75),
+       (5, 'BANHO DE OURO (SERVIÇO)', 906, 1, 'UND', 'N', 'N', 'S', 0, 0, 10, 0, 25);
+
+-- Jewellery whose prices the product screen formed from the parameters above:
+-- each figure is what the screen writes when the product is saved again.
 
 insert into cadprod (codprod, Referencia, descricao, codsecao, codfornec, und, peso, dtcadastro,
                      revenda, materiaprima, vendaemouro, PrecoDolar, TabPreco, ean13,
@@ -41,18 +79,18 @@ insert into cadprod (codprod, Referencia, descricao, codsecao, codfornec, und, p
                      maodeobra, pedra, outros, PRCUSTOBRUTO, MARGELUCROBRUTO, VlSugeridoBR,
                      PRBRUTO, pcusto, VlPrecoFinalNQ, punit, sugindice, indouro, MarkupKit,
                      VlSugVendaKit, VlKit, vlVendaFY, qtestoque, quota)
-values (101, 'AN0001', 'ANEL APARADOR FOLHEADO', 901, 0, 'UND', 2.5, '2026-01-05', 'S', 'N',
-        'S', 'N', 'S', '7890000000017', '71171900', '60', 'F1', 2, 400, 1, 10, 2, 1, 0, 13,
-        100, 26, 26, 14, 35, 35, 0.175, 0.175, 17.3, 41.055, 45, 52, 30, 30),
-       (102, 'AN0002', 'ANEL MEIA ALIANÇA FOLHEADO', 901, 0, 'UND', 4, '2026-01-05', 'S', 'N',
-        'S', 'N', 'S', '7890000000024', '71171900', '60', 'F1', 2, 250, 1.6, 18, 3, 4, 0, 25,
-        100, 50, 50, 26.6, 66.5, 66.5, 0.332, 0.332, 17.3, 78.0045, 80, 100, 12, 12);
+values (101, 'AN0001', 'ANEL APARADOR FOLHEADO', 901, 1, 'UND', 2.5, '2026-01-05', 'S', 'N',
+        'S', 'N', 'S', '7890000000017', '71171900', '60', 'F1', 2, 400, 1.75, 10, 2, 1, 0, 13,
+        100, 26, 26, 14.75, 36.88, 36.88, 0.105, 0.105, 17.3, 43.2602, 45, 55, 30, 30),
+       (102, 'AN0002', 'ANEL MEIA ALIANÇA FOLHEADO', 901, 1, 'UND', 4, '2026-01-05', 'S', 'N',
+        'S', 'N', 'S', '7890000000024', '71171900', '60', 'F1', 2, 250, 2.81, 18, 3, 4, 0, 25,
+        100, 50, 50, 27.81, 69.53, 69.53, 0.198, 0.198, 17.3, 81.5587, 85, 104, 12, 12);
 
 insert into cadprod (codprod, Referencia, descricao, codsecao, codfornec, und, peso, dtcadastro,
                      revenda, materiaprima, vendaemouro, PrecoDolar, TabPreco, ean13,
                      NomenclaturaMercosul, cst, TributECF, VlDollar, pcompra, maodeobra, pedra,
                      outros, pcusto, VlSugeridoPR, punit, perlucro, OfertaAcessorio, qtestoque,
                      quota)
-values (103, 'AC0001', 'FECHO BOIA IMPORTADO', 902, 0, 'UND', 1, '2026-01-05', 'S', 'N', 'N',
-        'S', 'S', '7890000000031', '71171900', '60', 'F1', 10, 50, 3, 0, 2, 55, 110, 110, 100,
+values (103, 'AC0001', 'FECHO BOIA IMPORTADO', 902, 2, 'UND', 1, '2026-01-05', 'S', 'N', 'N',
+        'S', 'S', '7890000000031', '71171900', '60', 'F1', 10, 52, 3, 0, 2, 57, 114, 114, 100,
         'N', 100, 100);

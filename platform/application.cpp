@@ -4,13 +4,28 @@
 #include "platform/dialogs.h"
 
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QWidget>
 
 namespace platform {
 
 KeyPreviewWindow::~KeyPreviewWindow() = default;
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+// Qt's own texts (the standard dialogs, the edit menus, the calendar's months
+// and days) in Brazilian Portuguese, from the translations the set-up installs.
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    QLocale::setDefault(brazil);
+    auto *qt = new QTranslator(this);
+    if (qt->load(brazil, QStringLiteral("qt"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qt);
+    else
+        delete qt;
+}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QStyle>
+#include <QTimer>
 
 namespace platform {
 
@@ -24,6 +25,29 @@ void DateEdit::setDate(QDate date)
 QDate DateEdit::date() const
 {
     return StrToDate(typed());
+}
+
+void DateEdit::toFirstBlank(bool onlyBeyond)
+{
+    const qsizetype blank = displayText().indexOf(u' ');
+    if (hasFocus() && blank >= 0 && !hasSelectedText() &&
+        (!onlyBeyond || cursorPosition() > blank))
+        setCursorPosition(int(blank));
+}
+
+void DateEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    // After the click that brought the focus has placed the cursor.
+    QTimer::singleShot(0, this, [this] { toFirstBlank(false); });
+}
+
+void DateEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    // A click past the blanks of a field that has the focus already: the
+    // digits typed next go on from the first blank.
+    toFirstBlank(true);
 }
 
 void DateEdit::addCalendar()

@@ -21,6 +21,16 @@ public:
     // A button inside the field drops down a calendar whose pick becomes the
     // field's date (the action is named after the field + "Calendario").
     void addCalendar();
+
+protected:
+    // Coming into the field puts the cursor on its first blank, where the
+    // next digit goes.
+    void focusInEvent(QFocusEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    // The cursor on the first blank (only when it stands beyond it).
+    void toFirstBlank(bool onlyBeyond);
 };
 
 } // namespace platform

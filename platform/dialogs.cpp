@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace platform {
@@ -54,9 +55,35 @@ void DialogService::install(std::unique_ptr<DialogService> service)
     slot() = std::move(service);
 }
 
+namespace {
+
+// A box belongs to the window the user is working in, so that closing it
+// gives that window and its field the keyboard back. A window that speaks up
+// while it opens has no place on the screen yet: its box goes over the first
+// of its owners that is shown.
+QWidget *ownerOf(QWidget *parent)
+{
+    for (QWidget *w = parent; w; w = w->window()->parentWidget()) {
+        if (w->window()->isVisible())
+            return w;
+    }
+    return QApplication::activeWindow();
+}
+
+void giveBackFocus(const QPointer<QWidget> &field)
+{
+    if (!field)
+        return;
+    field->window()->activateWindow();
+    field->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
+
 Button WidgetDialogService::messageBox(QWidget *parent, const MessageBoxRequest &request)
 {
-    QMessageBox box(parent);
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    QMessageBox box(ownerOf(parent));
     box.setWindowTitle(request.title);
     box.setText(request.text);
     switch (request.icon) {
@@ -78,6 +105,7 @@ Button WidgetDialogService::messageBox(QWidget *parent, const MessageBoxRequest 
             box.setDefaultButton(b);
     }
     box.exec();
+    giveBackFocus(focused);
     const auto clicked = box.standardButton(box.clickedButton());
     for (const ButtonInfo &info : kButtons)
         if (info.standard == clicked)
@@ -88,10 +116,12 @@ Button WidgetDialogService::messageBox(QWidget *parent, const MessageBoxRequest 
 QString WidgetDialogService::inputBox(QWidget *parent, const QString &title, const QString &prompt,
                                       const QString &defaultText, bool password)
 {
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     bool ok = false;
-    const QString text = QInputDialog::getText(parent, title, prompt,
+    const QString text = QInputDialog::getText(ownerOf(parent), title, prompt,
                                                password ? QLineEdit::Password : QLineEdit::Normal,
                                                defaultText, &ok);
+    giveBackFocus(focused);
     return ok ? text : QString();
 }
 

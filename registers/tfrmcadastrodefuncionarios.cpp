@@ -114,7 +114,17 @@ TfrmCadastroDeFuncionarios::TfrmCadastroDeFuncionarios(QWidget *owner)
     table()->setDisplayFormat(QStringLiteral("NumDependente"), QStringLiteral("00"));
     table()->setDisplayFormat(QStringLiteral("QtSalario"), QStringLiteral("00"));
     table()->setDisplayFormat(QStringLiteral("Premio"), QStringLiteral("##,##0.00"));
+    declareMainFields();
+    createListOptions();
+    connectHandlers();
+    FormCreate();
+    rgTipoClick();
+    chEspecialClick();
+    showDetails();
+}
 
+void TfrmCadastroDeFuncionarios::declareMainFields()
+{
     constexpr auto N = Case::Normal;
     constexpr auto U = Case::Upper;
     const QList<QPair<QString, QString>> sexes{{QStringLiteral("Masculino"), QStringLiteral("M")},
@@ -139,9 +149,9 @@ TfrmCadastroDeFuncionarios::TfrmCadastroDeFuncionarios(QWidget *owner)
         {&edtReservista, "edtReservista", "Reservista:", "reservista", 20, U, true},
         {&edtSro, "edtSro", "SRO:", "sro", 10},
         {&edtFuncao, "edtFuncao", "Função:", "funcao", 50, U, true},
-        {&edtDtNascimento, "edtDtNascimento", "Data Nascimento:", "dtnascimento", 10, N},
-        {&edtDtAdmissao, "edtDtAdmissao", "Data Admissão:", "dtadmissao", 10, N, true},
-        {&edtDtDemissao, "edtDtDemissao", "Data Demissão:", "dtdemissao", 10, N, true},
+        {&edtDtNascimento, "edtDtNascimento", "Data Nascimento:", "dtnascimento", 10, N, false, 0, {}, masks::Date},
+        {&edtDtAdmissao, "edtDtAdmissao", "Data Admissão:", "dtadmissao", 10, N, true, 0, {}, masks::Date},
+        {&edtDtDemissao, "edtDtDemissao", "Data Demissão:", "dtdemissao", 10, N, true, 0, {}, masks::Date},
         {&rgSexo, "rgSexo", "Sexo:", "sexo", 2, U, false, 0, sexes},
         {&rgComissionado, "rgComissionado", "Comissionado:", "recebecomissao", 2, U, true, 0, yesNo()},
         {&rgTipoVendedor, "rgTipoVendedor", "Tipo de Vendedor:", "tipovendedor", 2, U, true, 0, sellers},
@@ -157,8 +167,10 @@ TfrmCadastroDeFuncionarios::TfrmCadastroDeFuncionarios(QWidget *owner)
     });
     lblComissao = captionOf(edtComissao);
     lblComissao->setObjectName(QStringLiteral("lblComissao"));
-    onExit(edtCpfFuncionario, [this] { edtCpfFuncionarioExit(); });
+}
 
+void TfrmCadastroDeFuncionarios::createListOptions()
+{
     rgTipo = new QGroupBox(QStringLiteral("Tipo:"), tsListagem);
     rgTipo->setObjectName(QStringLiteral("rgTipo"));
     tipos = new QButtonGroup(rgTipo);
@@ -180,19 +192,17 @@ TfrmCadastroDeFuncionarios::TfrmCadastroDeFuncionarios(QWidget *owner)
     options->addStretch(1);
     options->addWidget(btnImprimir);
     listLayout()->insertLayout(2, options);
+}
 
+void TfrmCadastroDeFuncionarios::connectHandlers()
+{
+    onExit(edtCpfFuncionario, [this] { edtCpfFuncionarioExit(); });
     connect(tipos, &QButtonGroup::idClicked, this,
             [this] { platform::guarded([this] { rgTipoClick(); }); });
-    connect(btnImprimir, &QPushButton::clicked, this,
-            [this] { platform::guarded([this] { btnImprimirClick(); }); });
+    onClick(btnImprimir, [this] { btnImprimirClick(); });
     connect(chEspecial, &QCheckBox::toggled, this, [this] { chEspecialClick(); });
     connect(ACBrValidador1, &platform::DocumentValidator::error, this,
             &TfrmCadastroDeFuncionarios::ACBrValidador1MsgErro);
-
-    FormCreate();
-    rgTipoClick();
-    chEspecialClick();
-    showDetails();
 }
 
 void TfrmCadastroDeFuncionarios::listSearch()

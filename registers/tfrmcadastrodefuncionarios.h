@@ -86,6 +86,9 @@ protected:
     bool validateBeforeSave() override;
 
 private:
+    void declareMainFields();
+    void createListOptions();
+    void connectHandlers();
     void ACBrValidador1MsgErro(const QString &message);
 
     int m_modo = 0;

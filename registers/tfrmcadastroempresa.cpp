@@ -1,6 +1,8 @@
 #include "registers/tfrmcadastroempresa.h"
 
 #include "app/charcase.h"
+#include "app/fieldkit.h"
+#include "app/formlayout.h"
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
@@ -9,7 +11,6 @@
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -27,16 +28,14 @@ from cadempresa
 order by codempresa)";
 constexpr auto kCount = "select count(*) as total from cadempresa";
 
-enum class Kind { Upper, Lower, Plain };
-
 struct FieldDef
 {
     int page;   // 0 company, 1 partners, 2 accountant
-    int column; // on the partners page: 0 first partner, 1 second
+    int column; // 0 left, 1 right (on the partners page: the first partner, the second)
     const char *name;
     const char *field;
     const char *label;
-    Kind kind;
+    CharCase kind;
     int maxLength;
     const QString *mask;
 };
@@ -44,79 +43,72 @@ struct FieldDef
 const QList<FieldDef> &fieldDefs()
 {
     static const QList<FieldDef> defs{
-        {0, 0, "edtCnpj", "cnpj", "CNPJ:", Kind::Plain, 18, &masks::Cnpj},
-        {0, 0, "dbedtIe", "ie", "Incrição Estadual:", Kind::Upper, 25, nullptr},
-        {0, 0, "dbedtSuframa", "suframa", "SUFRAMA:", Kind::Upper, 10, nullptr},
-        {0, 0, "dbedtIeMunicipal", "ie_municipal", "Inscrição Municipal:", Kind::Upper, 11,
+        {0, 0, "edtCnpj", "cnpj", "CNPJ:", CharCase::Normal, 18, &masks::Cnpj},
+        {0, 0, "dbedtIe", "ie", "Incrição Estadual:", CharCase::Upper, 25, nullptr},
+        {0, 0, "dbedtSuframa", "suframa", "SUFRAMA:", CharCase::Upper, 10, nullptr},
+        {0, 0, "dbedtIeMunicipal", "ie_municipal", "Inscrição Municipal:", CharCase::Upper, 11,
          nullptr},
-        {0, 0, "dbedtRazaoSocial", "razaosocial", "Razão Social:", Kind::Upper, 50, nullptr},
-        {0, 0, "dbedtFantasia", "fantasia", "Nome Fantasia:", Kind::Upper, 50, nullptr},
-        {0, 0, "dbedtEndereco", "endereco", "Endereço:", Kind::Upper, 50, nullptr},
-        {0, 0, "dbedtNumero", "numero", "Número", Kind::Upper, 20, nullptr},
-        {0, 0, "dbedtComplemento", "complemento", "Complemento:", Kind::Upper, 60, nullptr},
-        {0, 0, "dbedtBairro", "bairro", "Bairro:", Kind::Upper, 30, nullptr},
-        {0, 0, "dbedtCidade", "cidade", "Cidade:", Kind::Upper, 30, nullptr},
-        {0, 0, "dbedtUf", "uf", "UF", Kind::Upper, 2, nullptr},
-        {0, 0, "dbedtCep", "cep", "CEP:", Kind::Plain, 13, &masks::Cep},
-        {0, 0, "dbedtTelefone", "telefone", "Telefone:", Kind::Plain, 15, &masks::Phone},
-        {0, 0, "dbedtTelefone2", "telefone2", "Telefone2 :", Kind::Plain, 15, &masks::Phone},
-        {0, 0, "dbedtFax", "fax", "Fax:", Kind::Plain, 15, &masks::Phone},
-        {0, 0, "dbedtEmail", "email", "E-mail:", Kind::Lower, 50, nullptr},
-        {0, 0, "dbedtMensagem", "mensagem", "Mensagem OS:", Kind::Upper, 60, nullptr},
-        {0, 0, "dbedtCNAE", "CNAE", "CNAE", Kind::Upper, 7, nullptr},
-        {0, 0, "dbedtIeSubstTributaria", "ie_subst_tributaria", "Inscrição Sibst. Tributária",
-         Kind::Upper, 14, nullptr},
+        {0, 0, "dbedtRazaoSocial", "razaosocial", "Razão Social:", CharCase::Upper, 50, nullptr},
+        {0, 0, "dbedtFantasia", "fantasia", "Nome Fantasia:", CharCase::Upper, 50, nullptr},
+        {0, 0, "dbedtEndereco", "endereco", "Endereço:", CharCase::Upper, 50, nullptr},
+        {0, 0, "dbedtNumero", "numero", "Número", CharCase::Upper, 20, nullptr},
+        {0, 0, "dbedtComplemento", "complemento", "Complemento:", CharCase::Upper, 60, nullptr},
+        {0, 0, "dbedtBairro", "bairro", "Bairro:", CharCase::Upper, 30, nullptr},
+        {0, 1, "dbedtCidade", "cidade", "Cidade:", CharCase::Upper, 30, nullptr},
+        {0, 1, "dbedtUf", "uf", "UF", CharCase::Upper, 2, nullptr},
+        {0, 1, "dbedtCep", "cep", "CEP:", CharCase::Normal, 13, &masks::Cep},
+        {0, 1, "dbedtTelefone", "telefone", "Telefone:", CharCase::Normal, 15, &masks::Phone},
+        {0, 1, "dbedtTelefone2", "telefone2", "Telefone2 :", CharCase::Normal, 15, &masks::Phone},
+        {0, 1, "dbedtFax", "fax", "Fax:", CharCase::Normal, 15, &masks::Phone},
+        {0, 1, "dbedtEmail", "email", "E-mail:", CharCase::Lower, 50, nullptr},
+        {0, 1, "dbedtMensagem", "mensagem", "Mensagem OS:", CharCase::Upper, 60, nullptr},
+        {0, 1, "dbedtCNAE", "CNAE", "CNAE", CharCase::Upper, 7, nullptr},
+        {0, 1, "dbedtIeSubstTributaria", "ie_subst_tributaria", "Inscrição Sibst. Tributária",
+         CharCase::Upper, 14, nullptr},
 
-        {1, 0, "dbedtSocio1", "socio1", "Primeiro Sócio:", Kind::Upper, 50, nullptr},
-        {1, 0, "dbedtEnderecoSocio1", "enderecosocio1", "Endereço:", Kind::Upper, 50, nullptr},
-        {1, 0, "dbedtBairroSocio1", "bairrosocio1", "Bairro:", Kind::Upper, 30, nullptr},
-        {1, 0, "dbedtCidadeSocio1", "cidadesocio1", "Cidade:", Kind::Upper, 30, nullptr},
-        {1, 0, "dbedtUfSocio1", "ufsocio1", "UF", Kind::Upper, 2, nullptr},
-        {1, 0, "edtCpfSocio1", "cpfsocio1", "CPF:", Kind::Plain, 15, &masks::Cpf},
-        {1, 0, "dbedtIdentidadeSocio1", "identidadesocio1", "Identidade:", Kind::Upper, 20,
+        {1, 0, "dbedtSocio1", "socio1", "Primeiro Sócio:", CharCase::Upper, 50, nullptr},
+        {1, 0, "dbedtEnderecoSocio1", "enderecosocio1", "Endereço:", CharCase::Upper, 50, nullptr},
+        {1, 0, "dbedtBairroSocio1", "bairrosocio1", "Bairro:", CharCase::Upper, 30, nullptr},
+        {1, 0, "dbedtCidadeSocio1", "cidadesocio1", "Cidade:", CharCase::Upper, 30, nullptr},
+        {1, 0, "dbedtUfSocio1", "ufsocio1", "UF", CharCase::Upper, 2, nullptr},
+        {1, 0, "edtCpfSocio1", "cpfsocio1", "CPF:", CharCase::Normal, 15, &masks::Cpf},
+        {1, 0, "dbedtIdentidadeSocio1", "identidadesocio1", "Identidade:", CharCase::Upper, 20,
          nullptr},
-        {1, 0, "dbedtTelSocio1", "telsocio1", "Telefone:", Kind::Plain, 20, &masks::Phone},
-        {1, 0, "dbedtCelSocio1", "celsocio1", "Celular:", Kind::Plain, 20, &masks::Phone},
-        {1, 1, "dbedtSocio2", "socio2", "Segundo Sócio:", Kind::Upper, 50, nullptr},
-        {1, 1, "dbedtEnderecoSocio2", "enderecosocio2", "Endereço:", Kind::Upper, 50, nullptr},
-        {1, 1, "dbedtBairroSocio2", "bairrosocio2", "Bairro:", Kind::Upper, 30, nullptr},
-        {1, 1, "dbedtCidadeSocio2", "cidadesocio2", "Cidade:", Kind::Upper, 30, nullptr},
-        {1, 1, "dbedtUfSocio2", "ufsocio2", "UF", Kind::Upper, 2, nullptr},
-        {1, 1, "edtCpfSocio2", "cpfsocio2", "CPF:", Kind::Plain, 17, &masks::Cpf},
-        {1, 1, "dbedtIdentidadeSocio2", "identidadesocio2", "Identidade:", Kind::Upper, 20,
+        {1, 0, "dbedtTelSocio1", "telsocio1", "Telefone:", CharCase::Normal, 20, &masks::Phone},
+        {1, 0, "dbedtCelSocio1", "celsocio1", "Celular:", CharCase::Normal, 20, &masks::Phone},
+        {1, 1, "dbedtSocio2", "socio2", "Segundo Sócio:", CharCase::Upper, 50, nullptr},
+        {1, 1, "dbedtEnderecoSocio2", "enderecosocio2", "Endereço:", CharCase::Upper, 50, nullptr},
+        {1, 1, "dbedtBairroSocio2", "bairrosocio2", "Bairro:", CharCase::Upper, 30, nullptr},
+        {1, 1, "dbedtCidadeSocio2", "cidadesocio2", "Cidade:", CharCase::Upper, 30, nullptr},
+        {1, 1, "dbedtUfSocio2", "ufsocio2", "UF", CharCase::Upper, 2, nullptr},
+        {1, 1, "edtCpfSocio2", "cpfsocio2", "CPF:", CharCase::Normal, 17, &masks::Cpf},
+        {1, 1, "dbedtIdentidadeSocio2", "identidadesocio2", "Identidade:", CharCase::Upper, 20,
          nullptr},
-        {1, 1, "dbedtTelSocio2", "telsocio2", "Telefone:", Kind::Plain, 20, &masks::Phone},
-        {1, 1, "dbedtCelSocio2", "celsocio2", "Celular:", Kind::Plain, 20, &masks::Phone},
+        {1, 1, "dbedtTelSocio2", "telsocio2", "Telefone:", CharCase::Normal, 20, &masks::Phone},
+        {1, 1, "dbedtCelSocio2", "celsocio2", "Celular:", CharCase::Normal, 20, &masks::Phone},
 
-        {2, 0, "dbedtEmpCont", "empcont", "Empresa:", Kind::Upper, 50, nullptr},
-        {2, 0, "dbedtCnpjCont", "cnpjcont", "CNPJ:", Kind::Plain, 20, &masks::Cnpj},
-        {2, 0, "dbedtEnderecoCont", "enderecocont", "Endereço:", Kind::Upper, 50, nullptr},
-        {2, 0, "dbedtNumeroCont", "numerocont", "Número:", Kind::Plain, 0, nullptr},
-        {2, 0, "dbedtComplementoCont", "complementocont", "Complemento do Endereço:", Kind::Upper,
+        {2, 0, "dbedtEmpCont", "empcont", "Empresa:", CharCase::Upper, 50, nullptr},
+        {2, 0, "dbedtCnpjCont", "cnpjcont", "CNPJ:", CharCase::Normal, 20, &masks::Cnpj},
+        {2, 0, "dbedtEnderecoCont", "enderecocont", "Endereço:", CharCase::Upper, 50, nullptr},
+        {2, 0, "dbedtNumeroCont", "numerocont", "Número:", CharCase::Normal, 0, nullptr},
+        {2, 0, "dbedtComplementoCont", "complementocont", "Complemento do Endereço:", CharCase::Upper,
          20, nullptr},
-        {2, 0, "dbedtCodMuniIbgeCont", "codmuni_ibge_cont", "Cód. Município IBGE:", Kind::Plain, 0,
+        {2, 0, "dbedtCodMuniIbgeCont", "codmuni_ibge_cont", "Cód. Município IBGE:", CharCase::Normal, 0,
          nullptr},
-        {2, 0, "dbedtBairroCont", "bairrocont", "Bairro:", Kind::Upper, 30, nullptr},
-        {2, 0, "dbedtCidadeCont", "cidadecont", "Cidade:", Kind::Upper, 30, nullptr},
-        {2, 0, "dbedtUfCont", "ufcont", "UF", Kind::Upper, 2, nullptr},
-        {2, 0, "dbedtCepCont", "cepcont", "CEP:", Kind::Plain, 12, &masks::Cep},
-        {2, 0, "dbedtTelCont", "telcont", "Telefone:", Kind::Plain, 20, &masks::Phone},
-        {2, 0, "dbedtFaxCont", "faxcont", "Fax:", Kind::Plain, 20, &masks::Phone},
-        {2, 0, "dbedtCelCont", "celcont", "Celular:", Kind::Plain, 20, &masks::Phone},
-        {2, 0, "dbedtContador", "contador", "Contator Responsável:", Kind::Upper, 50, nullptr},
-        {2, 0, "dbedtCrcCont", "crccont", "CRC:", Kind::Upper, 20, nullptr},
-        {2, 0, "edtCpfContador", "cpfcont", "CPF:", Kind::Plain, 15, &masks::Cpf},
-        {2, 0, "dbedtIdentidadeCont", "identidadecont", "Identidade:", Kind::Upper, 20, nullptr},
-        {2, 0, "dbedtEmailCont", "emailcont", "E-mail:", Kind::Lower, 50, nullptr},
+        {2, 0, "dbedtBairroCont", "bairrocont", "Bairro:", CharCase::Upper, 30, nullptr},
+        {2, 0, "dbedtCidadeCont", "cidadecont", "Cidade:", CharCase::Upper, 30, nullptr},
+        {2, 0, "dbedtUfCont", "ufcont", "UF", CharCase::Upper, 2, nullptr},
+        {2, 1, "dbedtCepCont", "cepcont", "CEP:", CharCase::Normal, 12, &masks::Cep},
+        {2, 1, "dbedtTelCont", "telcont", "Telefone:", CharCase::Normal, 20, &masks::Phone},
+        {2, 1, "dbedtFaxCont", "faxcont", "Fax:", CharCase::Normal, 20, &masks::Phone},
+        {2, 1, "dbedtCelCont", "celcont", "Celular:", CharCase::Normal, 20, &masks::Phone},
+        {2, 1, "dbedtContador", "contador", "Contator Responsável:", CharCase::Upper, 50, nullptr},
+        {2, 1, "dbedtCrcCont", "crccont", "CRC:", CharCase::Upper, 20, nullptr},
+        {2, 1, "edtCpfContador", "cpfcont", "CPF:", CharCase::Normal, 15, &masks::Cpf},
+        {2, 1, "dbedtIdentidadeCont", "identidadecont", "Identidade:", CharCase::Upper, 20, nullptr},
+        {2, 1, "dbedtEmailCont", "emailcont", "E-mail:", CharCase::Lower, 50, nullptr},
     };
     return defs;
-}
-
-void paintWhite(QWidget *w)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    w->setPalette(p);
 }
 
 } // namespace
@@ -143,16 +135,10 @@ void TfrmCadastroEmpresa::createControls()
     qryEmpresa->setObjectName(QStringLiteral("qryEmpresa"));
     qryEmpresa->setSql(QString::fromLatin1(kCount));
 
-    auto button = [this](const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    btnAlterar = button("btnAlterar", QStringLiteral("Editar"));
-    btnSalvar = button("btnSalvar", QStringLiteral("Salvar"));
-    btnCancelar = button("btnCancelar", QStringLiteral("Cancelar"));
-    btnSair = button("btnSair", QStringLiteral("Sair [ESC]"));
+    btnAlterar = namedButton(this, "btnAlterar", QStringLiteral("Editar"));
+    btnSalvar = namedButton(this, "btnSalvar", QStringLiteral("Salvar"));
+    btnCancelar = namedButton(this, "btnCancelar", QStringLiteral("Cancelar"));
+    btnSair = namedButton(this, "btnSair", QStringLiteral("Sair [ESC]"));
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -162,21 +148,10 @@ void TfrmCadastroEmpresa::createControls()
         PageControl1->addTab(page, title);
         m_pages << page;
     }
-    for (const FieldDef &def : fieldDefs()) {
-        auto *edit = new QLineEdit(m_pages.at(def.page));
-        edit->setObjectName(QString::fromLatin1(def.name));
-        if (def.kind == Kind::Upper)
-            setCharCase(edit, CharCase::Upper);
-        else if (def.kind == Kind::Lower)
-            setCharCase(edit, CharCase::Lower);
-        if (def.mask)
-            setDigitMask(edit, *def.mask);
-        if (def.maxLength > 0)
-            edit->setMaxLength(def.maxLength);
-        new platform::EditBinder(edit, tblEmpresa, QString::fromLatin1(def.field));
-        edit->setProperty("dataField", QString::fromLatin1(def.field));
-        m_fields << edit;
-    }
+    for (const FieldDef &def : fieldDefs())
+        m_fields << columnEdit(m_pages.at(def.page), QString::fromLatin1(def.name), tblEmpresa,
+                               QString::fromLatin1(def.field), def.kind, def.maxLength,
+                               def.mask ? *def.mask : QString());
     edtCnpj = fieldOf(QStringLiteral("cnpj"));
     edtCpfSocio1 = fieldOf(QStringLiteral("cpfsocio1"));
     edtCpfSocio2 = fieldOf(QStringLiteral("cpfsocio2"));
@@ -191,26 +166,35 @@ void TfrmCadastroEmpresa::layoutControls()
         header->addWidget(b);
     header->addStretch(1);
 
-    QList<QFormLayout *> forms;
-    auto *partners = new QHBoxLayout(m_pages.at(1));
-    for (int i = 0; i < 2; ++i) {
-        auto *form = new QFormLayout;
-        partners->addLayout(form, 1);
-        forms << form;
-    }
-    auto *company = new QFormLayout(m_pages.at(0));
-    auto *accountant = new QFormLayout(m_pages.at(2));
-    for (int i = 0; i < fieldDefs().size(); ++i) {
-        const FieldDef &def = fieldDefs().at(i);
-        QFormLayout *form = def.page == 0   ? company
-                            : def.page == 2 ? accountant
-                                            : forms.at(def.column);
-        form->addRow(QString::fromUtf8(def.label), m_fields.at(i));
+    // Each page in two columns of captions and fields.
+    for (int page = 0; page < m_pages.size(); ++page) {
+        QList<QList<layout::Item>> columns[2];
+        for (int i = 0; i < fieldDefs().size(); ++i) {
+            const FieldDef &def = fieldDefs().at(i);
+            if (def.page == page)
+                columns[def.column] << QList<layout::Item>{QString::fromUtf8(def.label), m_fields.at(i)};
+        }
+        QList<QList<layout::Item>> rows;
+        for (qsizetype r = 0; r < std::max(columns[0].size(), columns[1].size()); ++r) {
+            QList<layout::Item> row;
+            for (const auto &column : columns) {
+                if (r < column.size())
+                    row << column.at(r);
+            }
+            rows << row;
+        }
+        layout::Form(rows).attachTo(m_pages.at(page));
     }
 
     auto *main = new QVBoxLayout(this);
     main->addLayout(header);
     main->addWidget(PageControl1, 1);
+}
+
+void TfrmCadastroEmpresa::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    growToContents(this);
 }
 
 void TfrmCadastroEmpresa::connectControls()
@@ -289,17 +273,6 @@ void TfrmCadastroEmpresa::btnSairClick()
     close();
 }
 
-void TfrmCadastroEmpresa::layMask(QLineEdit *edit)
-{
-    const QString mask = edit->property("digitMask").toString();
-    const QString masked = applyDigitMask(edit->text(), mask);
-    if (masked != edit->text())
-        edit->setText(masked);
-    platform::Field *f = tblEmpresa->FindField(edit->property("dataField").toString());
-    if (f && f->AsString() != edit->text())
-        f->setText(edit->text());
-}
-
 void TfrmCadastroEmpresa::edtCnpjExit()
 {
     checkDocument(edtCnpj, cnpjState,
@@ -318,8 +291,8 @@ void TfrmCadastroEmpresa::edtCpfExit(QLineEdit *edit)
 void TfrmCadastroEmpresa::checkDocument(QLineEdit *edit, DocumentState (*stateOf)(const QString &),
                                         const QString &incomplete, const QString &wrong)
 {
-    paintWhite(edit);
-    layMask(edit);
+    paintField(edit, Qt::white);
+    storeTyped(edit, tblEmpresa);
     switch (stateOf(edit->text())) {
     case DocumentState::Empty:
     case DocumentState::Right:
@@ -336,14 +309,11 @@ void TfrmCadastroEmpresa::checkDocument(QLineEdit *edit, DocumentState (*stateOf
 
 bool TfrmCadastroEmpresa::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && !m_inExit &&
+    if (leftForAnotherControl(event) && !m_inExit &&
         tblEmpresa->State() != platform::DatasetState::Browse) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        // A box or another window taking the focus is no exit; leaving for
-        // Cancelar or Sair is giving the row up.
+        // Leaving for Cancelar or Sair is giving the row up.
         QWidget *next = QApplication::focusWidget();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            next != btnCancelar && next != btnSair) {
+        if (next != btnCancelar && next != btnSair) {
             m_inExit = true;
             if (watched == edtCnpj)
                 platform::guarded([this] { edtCnpjExit(); });

@@ -55,6 +55,7 @@ public:
 protected:
     bool previewKey(QWidget *receiver, QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void createControls();
@@ -62,7 +63,6 @@ private:
     void connectControls();
     void FormCreate();
     void setEditing(bool editing);
-    void layMask(QLineEdit *edit);
 
     QList<QLineEdit *> m_fields;
     QList<QWidget *> m_pages;

@@ -20,11 +20,6 @@ constexpr auto kDepartment = R"(
 select *
 from caddepartamento
 where coddepto = :coddepto)";
-constexpr auto kLastCode = R"(
-select codsecao
-from cadsecao
-order by codsecao desc
-limit 1)";
 
 RegisterWindow::Setup setup()
 {
@@ -54,8 +49,6 @@ TfrmCadSecao::TfrmCadSecao(QWidget *owner) : RegisterWindow(owner, setup())
 {
     Edit1 = searchEdit();
     qryDepto = dataset(QStringLiteral("qryDepto"), QString::fromLatin1(kDepartment));
-    qryMostrarCodSecao =
-        dataset(QStringLiteral("qryMostrarCodSecao"), QString::fromLatin1(kLastCode));
 
     declareFields({
         {&DBText1, "DBText1", "Código", "codsecao", 0, Case::Upper, false, 80},
@@ -63,6 +56,10 @@ TfrmCadSecao::TfrmCadSecao(QWidget *owner) : RegisterWindow(owner, setup())
         {&edtCodDepto, "edtCodDepto", "Cód. Depto", "coddepto", 0, Case::Normal, false, 80},
     });
     lblDepartamento = boundLabel("lblDepartamento", qryDepto, QStringLiteral("departamento"));
+    // Room for any department's name from the start, so that nothing moves
+    // under the user's hand when one appears.
+    lblDepartamento->setMinimumWidth(
+        lblDepartamento->fontMetrics().horizontalAdvance(QString(50, u'A')));
     place(QStringLiteral("Departamento"), lblDepartamento, 2, 1);
     declareFields({
         {&DBEdit3, "DBEdit3", "Abreviação:", "abreviacao", 2, Case::Upper, false, 40},
@@ -95,16 +92,11 @@ RegisterWindow::ButtonStates TfrmCadSecao::buttonStates(Mode mode) const
     return s;
 }
 
+// The code is the database's, given when the section is saved: until then
+// none is shown, so the code seen is always the one kept.
 void TfrmCadSecao::btnNovoClick()
 {
     RegisterWindow::btnNovoClick();
-    qryMostrarCodSecao->Close();
-    qryMostrarCodSecao->Open();
-    const qint64 last =
-        qryMostrarCodSecao->IsEmpty()
-            ? 0
-            : qryMostrarCodSecao->FieldByName(QStringLiteral("codsecao")).AsInteger();
-    table()->FieldByName(QStringLiteral("codsecao")).setValue(last + 1);
     edtSecao->setFocus();
 }
 

@@ -27,7 +27,6 @@ public:
     QLineEdit *Edit1 = nullptr;
 
     platform::Query *qryDepto = nullptr;
-    platform::Query *qryMostrarCodSecao = nullptr;
 
     void btnNovoClick() override;
     void btnCancelarClick() override;

@@ -115,12 +115,13 @@ EditBinder::EditBinder(QLineEdit *edit, Query *query, const QString &fieldName)
     : FieldBinder(edit, query, fieldName), m_edit(edit)
 {
     edit->installEventFilter(this);
-    connect(edit, &QLineEdit::textEdited, this, [this](const QString &text) {
+    connect(edit, &QLineEdit::textEdited, this, [this] {
         m_writing = true;
         // Half-typed text that does not read yet is judged when the edit is left.
+        // The edit's text, not the signal's: a mask may have laid it out since.
         guarded([&] {
             if (beginWrite())
-                writeTyped(text);
+                writeTyped(m_edit->text());
         });
         m_writing = false;
         if (!editing(m_query))
@@ -149,9 +150,13 @@ void EditBinder::commit()
     });
     m_writing = false;
     m_before.reset();
-    if (!error.isEmpty())
-        MessageBox(error, QStringLiteral("Atenção"), Icon::Warning);
     show();
+    if (!error.isEmpty()) {
+        MessageBox(error, QStringLiteral("Atenção"), Icon::Warning);
+        // Back to the field the box was about, its text ready to be typed over.
+        m_edit->setFocus(Qt::OtherFocusReason);
+        m_edit->selectAll();
+    }
 }
 
 void EditBinder::show()

@@ -116,21 +116,25 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(columnAt(index.column()).alignment);
     case Qt::BackgroundRole:
-    case Qt::ForegroundRole:
+    case Qt::ForegroundRole: {
+        if (!rowStyle)
+            return {};
+        RowStyle style;
+        m_query->readRow(index.row(), [&] { style = rowStyle(*m_query, index.row()); });
+        const QBrush &brush = role == Qt::BackgroundRole ? style.background : style.foreground;
+        return brush.style() == Qt::NoBrush ? QVariant() : QVariant(brush);
+    }
     case Qt::FontRole: {
         if (!rowStyle)
             return {};
         RowStyle style;
         m_query->readRow(index.row(), [&] { style = rowStyle(*m_query, index.row()); });
-        if (role == Qt::FontRole) {
-            if (!style.bold)
-                return {};
-            QFont font;
-            font.setBold(true);
-            return font;
-        }
-        const QBrush &brush = role == Qt::BackgroundRole ? style.background : style.foreground;
-        return brush.style() == Qt::NoBrush ? QVariant() : QVariant(brush);
+        if (!style.strikeOut && !style.bold)
+            return {};
+        QFont font;
+        font.setStrikeOut(style.strikeOut);
+        font.setBold(style.bold);
+        return font;
     }
     default:
         return {};

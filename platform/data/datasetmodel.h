@@ -28,6 +28,7 @@ struct RowStyle
 {
     QBrush background;
     QBrush foreground;
+    bool strikeOut = false; // the row's texts struck through
     bool bold = false;
 };
 

@@ -62,7 +62,6 @@ select codfunc, ifnull(apelido, nome) nome2
 from cadfunc
 where length(ifnull(apelido, nome)) > 1 and recebecomissao = 'S'
 order by nome2)";
-constexpr auto kNextCode = "select codcli from cadcliente order by codcli desc limit 1";
 
 // The credit queries. :cheque 1 keeps only titles that are not post-dated cheques.
 constexpr auto kOpenTitles = R"(
@@ -218,158 +217,122 @@ TfrmCadastroClientes::TfrmCadastroClientes(QWidget *owner) : RegisterWindow(owne
     TabSheet2 = tsListagem;
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     qryCliente = list();
+    createDatasets();
+    declareMainFields();
+    createLinkButtons();
+    createPersonalTab();
+    createCreditTab();
+    createListFilters();
+    connectHandlers();
+    FormCreate();
+    PageControl1->setCurrentIndex(0);
+    PageControl2->setCurrentIndex(0);
+    applyFinanceRights();
+}
+
+
+void TfrmCadastroClientes::createDatasets()
+{
     qryVerifica = dataset(QStringLiteral("qryVerifica"), {});
     qryMunicipio = dataset(QStringLiteral("qryMunicipio"), QString::fromLatin1(kMunicipality));
     qryLogradouro = dataset(QStringLiteral("qryLogradouro"), QString::fromLatin1(kStreetTypes));
     qryRamos = dataset(QStringLiteral("qryRamos"), QString::fromLatin1(kBranches));
     qryVendedor = dataset(QStringLiteral("qryVendedor"), QString::fromLatin1(kSalespeople));
-    qryUltimoCliente = dataset(QStringLiteral("qryUltimoCliente"), QString::fromLatin1(kNextCode));
     qryLogradouro->Open();
     qryRamos->Open();
     qryVendedor->Open();
+}
 
-    const auto edit = [this](const char *name, const char *field, int length,
-                             const QString &mask = {}, Case charCase = Case::Upper) {
-        return dataEdit(QString::fromLatin1(name), QString::fromLatin1(field), charCase, length,
-                        mask);
-    };
-    lblCodigo = new QLabel(tsDetalhes);
-    lblCodigo->setObjectName(QStringLiteral("lblCodigo"));
-    edtCliente = edit("edtCliente", "cliente", 80);
-    edtFantasia = edit("edtFantasia", "fantasia", 50);
-    edtCpf = edit("edtCpf", "cpf", 15, masks::Cpf);
-    edtCNPJ = edit("edtCNPJ", "cnpj", 20, masks::Cnpj);
-    edtIe = edit("edtIe", "ie", 25);
-    edtRg = edit("edtRg", "rg", 20);
-    cbTipoLogradouro = dataLookup(QStringLiteral("cbTipoLogradouro"), QStringLiteral("TipoLogradouro"),
-                                  qryLogradouro, QStringLiteral("CodLogradouro"),
-                                  QStringLiteral("Logradouro"));
-    edtEndereco = edit("edtEndereco", "endereco", 50);
-    edtNumero = edit("edtNumero", "numero", 8);
-    edtComplemento = edit("edtComplemento", "complemento", 70);
-    edtBairro = edit("edtBairro", "bairro", 30);
-    edtPontoReferencia = edit("edtPontoReferencia", "PontoReferencia", 40);
-    edtCep = edit("edtCep", "cep", 15, masks::Cep);
-    edtCodMunicipio = edit("edtCodMunicipio", "codmunicipio", 7);
-    edtCidade = edit("edtCidade", "cidade", 30);
-    edtUf = edit("edtUf", "uf", 2);
+void TfrmCadastroClientes::declareMainFields()
+{
+    constexpr auto U = Case::Upper;
+    constexpr auto N = Case::Normal;
+    constexpr bool S = true; // beside the field before
+    const Lookup streetTypes{qryLogradouro, "CodLogradouro", "Logradouro"};
+    const Lookup salespeople{qryVendedor, "codfunc", "nome2"};
+    const Lookup branches{qryRamos, "CodRamo", "Ramo"};
+    declareFields({
+        // The code is the database's: none shows until the customer is saved.
+        {&lblCodigo, "lblCodigo", "Código:", "codcli"},
+        {&lblDtCadastro, "lblDtCadastro", "Data Cadastro:", "dtcadastro", 0, U, S},
+        {&lblUsuario, "lblUsuario", "Usuário:", "usuario", 0, U, S},
+        {&lblCodUsuario, "lblCodUsuario", "Cód. Usuário:", "codusuario", 0, U, S},
+        {&edtCliente, "edtCliente", "Nome / Razão Social:", "cliente", 80, U, false, 0, {}, {}, 2},
+        {&edtFantasia, "edtFantasia", "Nome Fantasia:", "fantasia", 50, U, S, 0, {}, {}, 2},
+        {&edtCpf, "edtCpf", "CPF:", "cpf", 15, U, false, 0, {}, masks::Cpf},
+        {&edtRg, "edtRg", "RG", "rg", 20, U, S},
+        {&edtCNPJ, "edtCNPJ", "CNPJ:", "cnpj", 20, U, S, 0, {}, masks::Cnpj},
+        {&edtIe, "edtIe", "Inscrição Estadual:", "ie", 25, U, S},
+        {&cbTipoLogradouro, "cbTipoLogradouro", "Tp. Logradouro:", "TipoLogradouro", 0, U, false, 0, {}, {}, 1, streetTypes},
+        {&edtEndereco, "edtEndereco", "Endereço:", "endereco", 50, U, S, 0, {}, {}, 2},
+        {&edtNumero, "edtNumero", "Número", "numero", 8, U, S},
+        {&edtComplemento, "edtComplemento", "Complemento:", "complemento", 70, U, false, 0, {}, {}, 2},
+        {&edtBairro, "edtBairro", "Bairro:", "bairro", 30, U, S},
+        {&edtPontoReferencia, "edtPontoReferencia", "Ponto de Referência", "PontoReferencia", 40, U, S},
+        {&edtCep, "edtCep", "CEP:", "cep", 15, U, false, 0, {}, masks::Cep},
+        {&edtCodMunicipio, "edtCodMunicipio", "Cód. Município", "codmunicipio", 7, U, S},
+        {&edtCidade, "edtCidade", "Cidade:", "cidade", 30, U, S},
+        {&edtUf, "edtUf", "UF", "uf", 2, U, S},
+        {&edtPais, "edtPais", "País:", "pais", 20},
+        {&edtCodPais, "edtCodPais", "Cód. País:", "codpais", 5, U, S},
+        {&edtEmail, "edtEmail", "E-Mail:", "email", 80, Case::Lower, S, 0, {}, {}, 2},
+        {&edtTel1, "edtTel1", "Telefone 1:", "tel1", 15, U, false, 0, {}, masks::Phone},
+        {&edtTel2, "edtTel2", "Telefone 2:", "tel2", 15, U, S, 0, {}, masks::Phone},
+        {&edtTel3, "edtTel3", "Telefone 3:", "tel3", 15, U, S, 0, {}, masks::Phone},
+        {&edtDtNascimento, "edtDtNascimento", "Dt. Nascimento:", "dtnascimento", 10, N, S, 0, {}, masks::Date},
+        {&edtContato, "edtContato", "Contato:", "contato", 30},
+        {&edtTelContato, "edtTelContato", "Tel. Contato:", "telcontato", 20, U, S, 0, {}, masks::Phone},
+        {&rgVendedor, "rgVendedor", "Vendedor:", "CodFunc", 0, U, S, 0, {}, {}, 1, salespeople},
+        {&DBLookupComboBox1, "DBLookupComboBox1", "Ramos de Atividade:", "CodRamo", 0, U, S, 0, {}, {}, 1, branches},
+        {&edtPercIcms, "edtPercIcms", "% ICMS:", "PercICMS", 0},
+        {&edtReducao, "edtReducao", "% Redução ICMS:", "reducaoicms", 10, N, S},
+        {&rgCredIcms, "rgCredIcms", "Gera Crédito:", "CredICMS", 2, U, S, 0, yesNo()},
+        {&rgHabilitadoNF, "rgHabilitadoNF", "Habilitado a Emitir NF:", "HabilitadoNF", 2, U, S, 0, yesNo()},
+        {&edtMotivo, "edtMotivo", "Motivo para não emissão de NF:", "MotivoNHabilitado", 30},
+        {&rgCorrente, "rgCorrente", "Conta Corrente:", "ContaCorrente", 2, U, S, 0, yesNo()},
+        {&edtPrazoCorrente, "edtPrazoCorrente", "Dias de Prazo Conta  Corrente:", "PrazoContaCorrente", 5, U, S},
+        {&edtPrazo, "edtPrazo", "Prazo:", "prazo", 5},
+        {&edtDescMiudeza, "edtDescMiudeza", "Desc. Miudeza", "descontomiudeza", 10, N, S},
+        {&edtDescCorrente, "edtDescCorrente", "Desc. Corrente", "descontocorrente", 10, N, S},
+        {&edtPeriodicidade, "edtPeriodicidade", "Periodicidade:", "periodicidade", 5, U, S},
+        {&edtMarkUp, "edtMarkUp", "% MARK UP", "MackUP", 10, N},
+        {&edtCodFortes, "edtCodFortes", "Cód. Fortes:", "CodPartFortes", 18, U, S},
+        {&lblDtPrimeiraCompra, "lblDtPrimeiraCompra", "Data Primeira Compra:", "dtprimeiroservico", 0, U, S},
+        {&lblDtUltimaCompra, "lblDtUltimaCompra", "Data Última Compra:", "dtultvisita", 0, U, S},
+        {&chkRevenda, "chkRevenda", "Distribuidor", "revenda"},
+        {&chkFornecedor, "chkFornecedor", "Fornecedor", "fornecedor", 0, U, S},
+        {&chkAtivo, "chkAtivo", "Ativo", "Ativo", 0, U, S},
+        {&chkBloqueado, "chkBloqueado", "Bloqueio para Vendas", "Bloqueado", 0, U, S},
+    });
     lockForever(edtCidade);
     lockForever(edtUf);
-    edtPais = edit("edtPais", "pais", 20);
-    edtCodPais = edit("edtCodPais", "codpais", 5);
-    edtTel1 = edit("edtTel1", "tel1", 15, masks::Phone);
-    edtTel2 = edit("edtTel2", "tel2", 15, masks::Phone);
-    edtTel3 = edit("edtTel3", "tel3", 15, masks::Phone);
-    edtContato = edit("edtContato", "contato", 30);
-    edtTelContato = edit("edtTelContato", "telcontato", 20, masks::Phone);
-    edtEmail = edit("edtEmail", "email", 80, {}, Case::Lower);
-    edtDtNascimento = edit("edtDtNascimento", "dtnascimento", 10, QStringLiteral("00/00/0000"),
-                           Case::Normal);
-    lblDtCadastro = dataLabel(QStringLiteral("lblDtCadastro"), QStringLiteral("dtcadastro"));
-    lblDtPrimeiraCompra = dataLabel(QStringLiteral("lblDtPrimeiraCompra"),
-                                    QStringLiteral("dtprimeiroservico"));
-    lblDtUltimaCompra = dataLabel(QStringLiteral("lblDtUltimaCompra"), QStringLiteral("dtultvisita"));
-    lblUsuario = dataLabel(QStringLiteral("lblUsuario"), QStringLiteral("usuario"));
-    lblCodUsuario = dataLabel(QStringLiteral("lblCodUsuario"), QStringLiteral("codusuario"));
-    // Two digits typed; the display adds " %", so the length is the validator's.
-    edtPercIcms = edit("edtPercIcms", "PercICMS", 0);
+    // Two digits typed; the display adds " %".
     edtPercIcms->setValidator(new QIntValidator(0, 99, edtPercIcms));
-    edtReducao = edit("edtReducao", "reducaoicms", 10, {}, Case::Normal);
-    rgCredIcms = dataRadioGroup(QStringLiteral("rgCredIcms"), QStringLiteral("Gera Crédito:"),
-                                QStringLiteral("CredICMS"), yesNo(), 2);
-    rgHabilitadoNF = dataRadioGroup(QStringLiteral("rgHabilitadoNF"),
-                                    QStringLiteral("Habilitado a Emitir NF:"),
-                                    QStringLiteral("HabilitadoNF"), yesNo(), 2);
-    edtMotivo = edit("edtMotivo", "MotivoNHabilitado", 30);
-    rgCorrente = dataRadioGroup(QStringLiteral("rgCorrente"), QStringLiteral("Conta Corrente:"),
-                                QStringLiteral("ContaCorrente"), yesNo(), 2);
-    lblPrazoCorrente = new QLabel(QStringLiteral("Dias de Prazo Conta  Corrente:"), tsDetalhes);
-    edtPrazoCorrente = edit("edtPrazoCorrente", "PrazoContaCorrente", 5);
-    edtPrazo = edit("edtPrazo", "prazo", 5);
-    rgVendedor = dataLookup(QStringLiteral("rgVendedor"), QStringLiteral("CodFunc"), qryVendedor,
-                            QStringLiteral("codfunc"), QStringLiteral("nome2"));
-    DBLookupComboBox1 = dataLookup(QStringLiteral("DBLookupComboBox1"), QStringLiteral("CodRamo"),
-                                   qryRamos, QStringLiteral("CodRamo"), QStringLiteral("Ramo"));
-    edtDescMiudeza = edit("edtDescMiudeza", "descontomiudeza", 10, {}, Case::Normal);
-    edtDescCorrente = edit("edtDescCorrente", "descontocorrente", 10, {}, Case::Normal);
-    edtPeriodicidade = edit("edtPeriodicidade", "periodicidade", 5);
-    edtMarkUp = edit("edtMarkUp", "MackUP", 10, {}, Case::Normal);
-    chkRevenda = dataCheck(QStringLiteral("chkRevenda"), QStringLiteral("Distribuidor"),
-                           QStringLiteral("revenda"));
-    chkFornecedor = dataCheck(QStringLiteral("chkFornecedor"), QStringLiteral("Fornecedor"),
-                              QStringLiteral("fornecedor"));
-    chkAtivo = dataCheck(QStringLiteral("chkAtivo"), QStringLiteral("Ativo"), QStringLiteral("Ativo"));
-    chkBloqueado = dataCheck(QStringLiteral("chkBloqueado"), QStringLiteral("Bloqueio para Vendas"),
-                             QStringLiteral("Bloqueado"));
-    edtCodFortes = edit("edtCodFortes", "CodPartFortes", 18);
-    btnTracarMapa = withHint(button("btnTracarMapa", QStringLiteral("Traçar Mapa")), QStringLiteral("Veja o mapa para chegar até o cliente"));
-    btnFichaCliente = button("btnFichaCliente", QStringLiteral("Ficha de Cliente"));
-    btnSiteSintegra = withHint(button("btnSiteSintegra", QStringLiteral("Sintegra")), QStringLiteral("Abrir site do Sintegra ou Receita Federal"));
-    SpeedButton1 = withHint(button("SpeedButton1", QStringLiteral("Correios")), QStringLiteral("Abrir site dos Correios"));
-    SpeedButton2 = withHint(button("SpeedButton2", QStringLiteral("CPF")), QStringLiteral("Abrir site da Receita Federal para consulta de CPF."));
+    lblPrazoCorrente = captionOf(edtPrazoCorrente);
+    lblPrazoCorrente->setObjectName(QStringLiteral("lblPrazoCorrente"));
+    lblPrazoCorrente->hide();
+    edtPrazoCorrente->hide();
+}
 
-    place(QStringLiteral("Código:"), lblCodigo, 0, 0);
-    place(QStringLiteral("Data Cadastro:"), lblDtCadastro, 0, 1);
-    place(QStringLiteral("Usuário:"), lblUsuario, 0, 2);
-    place(QStringLiteral("Cód. Usuário:"), lblCodUsuario, 0, 3);
-    place(QStringLiteral("Nome / Razão Social:"), edtCliente, 1, 0, 2);
-    place(QStringLiteral("Nome Fantasia:"), edtFantasia, 1, 2, 2);
-    place(QStringLiteral("CPF:"), edtCpf, 2, 0);
-    place(QStringLiteral("RG"), edtRg, 2, 1);
-    place(QStringLiteral("CNPJ:"), edtCNPJ, 2, 2);
-    place(QStringLiteral("Inscrição Estadual:"), edtIe, 2, 3);
-    place(QStringLiteral("Tp. Logradouro:"), cbTipoLogradouro, 3, 0);
-    place(QStringLiteral("Endereço:"), edtEndereco, 3, 1, 2);
-    place(QStringLiteral("Número"), edtNumero, 3, 3);
-    place(QStringLiteral("Complemento:"), edtComplemento, 4, 0, 2);
-    place(QStringLiteral("Bairro:"), edtBairro, 4, 2);
-    place(QStringLiteral("Ponto de Referência"), edtPontoReferencia, 4, 3);
-    place(QStringLiteral("CEP:"), edtCep, 5, 0);
-    place(QStringLiteral("Cód. Município"), edtCodMunicipio, 5, 1);
-    place(QStringLiteral("Cidade:"), edtCidade, 5, 2);
-    place(QStringLiteral("UF"), edtUf, 5, 3);
-    place(QStringLiteral("País:"), edtPais, 6, 0);
-    place(QStringLiteral("Cód. País:"), edtCodPais, 6, 1);
-    place(QStringLiteral("E-Mail:"), edtEmail, 6, 2, 2);
-    place(QStringLiteral("Telefone 1:"), edtTel1, 7, 0);
-    place(QStringLiteral("Telefone 2:"), edtTel2, 7, 1);
-    place(QStringLiteral("Telefone 3:"), edtTel3, 7, 2);
-    place(QStringLiteral("Dt. Nascimento:"), edtDtNascimento, 7, 3);
-    place(QStringLiteral("Contato:"), edtContato, 8, 0);
-    place(QStringLiteral("Tel. Contato:"), edtTelContato, 8, 1);
-    place(QStringLiteral("Vendedor:"), rgVendedor, 8, 2);
-    place(QStringLiteral("Ramos de Atividade:"), DBLookupComboBox1, 8, 3);
-    place(QStringLiteral("% ICMS:"), edtPercIcms, 9, 0);
-    place(QStringLiteral("% Redução ICMS:"), edtReducao, 9, 1);
-    place({}, rgCredIcms, 9, 2);
-    place({}, rgHabilitadoNF, 9, 3);
-    place(QStringLiteral("Motivo para não emissão de NF:"), edtMotivo, 10, 0);
-    place({}, rgCorrente, 10, 1);
-    detailsGrid()->addWidget(lblPrazoCorrente, 10, 6);
-    place({}, edtPrazoCorrente, 10, 3);
-    place(QStringLiteral("Prazo:"), edtPrazo, 11, 0);
-    place(QStringLiteral("Desc. Miudeza"), edtDescMiudeza, 11, 1);
-    place(QStringLiteral("Desc. Corrente"), edtDescCorrente, 11, 2);
-    place(QStringLiteral("Periodicidade:"), edtPeriodicidade, 11, 3);
-    place(QStringLiteral("% MARK UP"), edtMarkUp, 12, 0);
-    place(QStringLiteral("Cód. Fortes:"), edtCodFortes, 12, 1);
-    place(QStringLiteral("Data Primeira Compra:"), lblDtPrimeiraCompra, 12, 2);
-    place(QStringLiteral("Data Última Compra:"), lblDtUltimaCompra, 12, 3);
-    place({}, chkRevenda, 13, 0);
-    place({}, chkFornecedor, 13, 1);
-    place({}, chkAtivo, 13, 2);
-    place({}, chkBloqueado, 13, 3);
+void TfrmCadastroClientes::createLinkButtons()
+{
+    btnTracarMapa = withHint(button("btnTracarMapa", QStringLiteral("Traçar Mapa")),
+                             QStringLiteral("Veja o mapa para chegar até o cliente"));
+    btnFichaCliente = button("btnFichaCliente", QStringLiteral("Ficha de Cliente"));
+    btnSiteSintegra = withHint(button("btnSiteSintegra", QStringLiteral("Sintegra")),
+                               QStringLiteral("Abrir site do Sintegra ou Receita Federal"));
+    SpeedButton1 = withHint(button("SpeedButton1", QStringLiteral("Correios")),
+                            QStringLiteral("Abrir site dos Correios"));
+    SpeedButton2 = withHint(button("SpeedButton2", QStringLiteral("CPF")),
+                            QStringLiteral("Abrir site da Receita Federal para consulta de CPF."));
     auto *links = new QHBoxLayout;
     for (QPushButton *b : {btnTracarMapa, btnFichaCliente, btnSiteSintegra, SpeedButton1, SpeedButton2})
         links->addWidget(b);
-    detailsGrid()->addLayout(links, 21, 0, 1, 8);
-    lblPrazoCorrente->hide();
-    edtPrazoCorrente->hide();
+    detailsGrid()->addLayout(links, detailsGrid()->rowCount(), 0, 1, 8);
+}
 
-    createPersonalTab();
-    createCreditTab();
-    createListFilters();
-
+void TfrmCadastroClientes::connectHandlers()
+{
     vlCPF = new platform::DocumentValidator(platform::DocumentValidator::Kind::Cpf, this);
     vlCPF->setObjectName(QStringLiteral("vlCPF"));
     vlCNPJ = new platform::DocumentValidator(platform::DocumentValidator::Kind::Cnpj, this);
@@ -410,8 +373,8 @@ TfrmCadastroClientes::TfrmCadastroClientes(QWidget *owner) : RegisterWindow(owne
     onClick(sbFiaCliente, [this] { sbFiaClienteClick(); });
     onClick(btnImprimir, [this] { btnImprimirClick(); });
     onClick(btnSiteSintegra, [this] { btnSiteSintegraClick(); });
-    onClick(SpeedButton1, [] { openInBrowser(QUrl(kPostalSearch)); });
-    onClick(SpeedButton2, [] { openInBrowser(QUrl(kCpfQuery)); });
+    onClick(SpeedButton1, [this] { openInBrowser(QUrl(kPostalSearch), this); });
+    onClick(SpeedButton2, [this] { openInBrowser(QUrl(kCpfQuery), this); });
     // Enter loads the record without the credit analysis, unlike the double-click.
     disconnect(DBGrid1, &platform::DBGrid::enterPressed, this, nullptr);
     connect(DBGrid1, &platform::DBGrid::enterPressed, this,
@@ -424,11 +387,6 @@ TfrmCadastroClientes::TfrmCadastroClientes(QWidget *owner) : RegisterWindow(owne
         connect(DBGrid2, signal, this, [this] { platform::guarded([this] { openOrderOfTitle(true); }); });
     }
     connectUserEdits();
-
-    FormCreate();
-    PageControl1->setCurrentIndex(0);
-    PageControl2->setCurrentIndex(0);
-    applyFinanceRights();
 }
 
 void TfrmCadastroClientes::connectUserEdits()
@@ -723,12 +681,6 @@ void TfrmCadastroClientes::btnNovoClick()
     m_cpfEnabled = m_cnpjEnabled = m_ieEnabled = false;
     RegisterWindow::btnNovoClick();
     dropStaleCreditAnalysis();
-    qryUltimoCliente->Close();
-    qryUltimoCliente->Open();
-    lblCodigo->setText(QString::number(
-        qryUltimoCliente->IsEmpty()
-            ? 0
-            : qryUltimoCliente->FieldByName(QStringLiteral("codcli")).AsInteger() + 1));
     const bool person = ask(QStringLiteral("Esse cliente é PESSOA FÍSICA?")) == platform::Button::Yes;
     m_cpfEnabled = person;
     m_cnpjEnabled = m_ieEnabled = !person;
@@ -767,15 +719,12 @@ void TfrmCadastroClientes::btnSalvarClick()
     if (isEditing())
         return;
     PageControl1->setCurrentWidget(tsDetalhes);
-    lblCodigo->setText(table()->FieldByName(QStringLiteral("codcli")).AsString());
 }
 
 void TfrmCadastroClientes::btnCancelarClick()
 {
     RegisterWindow::btnCancelarClick();
     PageControl1->setCurrentWidget(tsDetalhes);
-    lblCodigo->setText(table()->Active() ? table()->FieldByName(QStringLiteral("codcli")).AsString()
-                                         : QString());
 }
 
 void TfrmCadastroClientes::btnExcluirClick()
@@ -803,18 +752,9 @@ void TfrmCadastroClientes::btnExcluirClick()
         return;
     setMode(Mode::Browsing);
     PageControl1->setCurrentWidget(tsDetalhes);
-    // The record on screen is now the table's next customer, if any.
-    lblCodigo->setText(table()->IsEmpty()
-                           ? QString()
-                           : table()->FieldByName(QStringLiteral("codcli")).AsString());
     dropStaleCreditAnalysis();
     refreshList();
     inform(QStringLiteral("Operação concluída com sucesso."), kWarning, platform::Icon::Information);
-}
-
-void TfrmCadastroClientes::rowPicked()
-{
-    lblCodigo->setText(table()->FieldByName(QStringLiteral("codcli")).AsString());
 }
 
 void TfrmCadastroClientes::DBGrid1DblClick()
@@ -1231,7 +1171,8 @@ void TfrmCadastroClientes::btnSiteSintegraClick()
     openInBrowser(QUrl(ask(QStringLiteral("Deseja pesquisar pelo site do SINTEGRA?"))
                                == platform::Button::Yes
                            ? kSintegra
-                           : kCnpjQuery));
+                           : kCnpjQuery),
+                  this);
 }
 
 TARVELO_REGISTER_WINDOW(TfrmCadastroClientes)

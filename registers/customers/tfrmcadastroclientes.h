@@ -114,7 +114,6 @@ public:
     platform::Query *qryLogradouro = nullptr;
     platform::Query *qryRamos = nullptr;
     platform::Query *qryVendedor = nullptr;
-    platform::Query *qryUltimoCliente = nullptr;
     platform::Query *qryAberto = nullptr;
     platform::Query *qryQuitado = nullptr;
     platform::Query *qryMaxAtraso = nullptr;
@@ -180,10 +179,13 @@ protected:
     void setFieldsEnabled(bool enabled) override;
     void newRowDefaults() override;
     bool validateBeforeSave() override;
-    void rowPicked() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void createDatasets();
+    void declareMainFields();
+    void createLinkButtons();
+    void connectHandlers();
     void createCreditTab();
     void createPersonalTab();
     void createListFilters();

@@ -116,6 +116,17 @@ TfrmCadastroFornecedores::TfrmCadastroFornecedores(QWidget *owner)
 {
     edtPesquisa = searchEdit();
     PageControl1->setTabText(PageControl1->indexOf(tsDetalhes), QStringLiteral("Dados"));
+    createListCount();
+    declareMainFields();
+    createTitlesTab();
+    connectHandlers();
+    FormCreate();
+    PageControl2->setCurrentWidget(tsAberto);
+    showDetails();
+}
+
+void TfrmCadastroFornecedores::createListCount()
+{
     lblQuantidade = new QLabel(tsListagem);
     lblQuantidade->setObjectName(QStringLiteral("lblQuantidade"));
     auto *count = new QHBoxLayout;
@@ -124,84 +135,50 @@ TfrmCadastroFornecedores::TfrmCadastroFornecedores(QWidget *owner)
     count->addStretch();
     // Between the search edit and the grid.
     listLayout()->insertLayout(listLayout()->indexOf(DBGrid1), count);
+}
 
-    const auto edit = [this](const char *name, const char *field, int length,
-                             const QString &mask = {}) {
-        return dataEdit(QString::fromLatin1(name), QString::fromLatin1(field), Case::Upper,
-                        length, mask);
-    };
-    lblCodigo = dataLabel(QStringLiteral("lblCodigo"), QStringLiteral("codfornec"));
-    edtFornecedor = edit("edtFornecedor", "fornecedor", 90);
-    edtFantasia = edit("edtFantasia", "fantasia", 50);
-    edtCnpj = edit("edtCnpj", "cgc", 19, masks::Cnpj);
-    edtCpf = edit("edtCpf", "cpf", 50, masks::Cpf);
-    edtIe = edit("edtIe", "ie", 50);
-    edtIeSt = edit("edtIeSt", "ie_st", 20);
-    edtInscMunicipal = edit("edtInscMunicipal", "insc_municipal", 20);
-    edtSuframa = edit("edtSuframa", "suframa", 9);
-    edtCei = edit("edtCei", "cei", 20);
+void TfrmCadastroFornecedores::declareMainFields()
+{
+    constexpr auto U = Case::Upper;
+    constexpr bool S = true; // beside the field before
+    const QList<QPair<QString, QString>> yesNo{{QStringLiteral("Sim"), QStringLiteral("S")},
+                                               {QStringLiteral("Não"), QStringLiteral("N")}};
+    declareFields({
+        {&lblCodigo, "lblCodigo", "Código:", "codfornec"},
+        {&edtFornecedor, "edtFornecedor", "Razão Social do Fornecedor:", "fornecedor", 90, U, false, 0, {}, {}, 2},
+        {&edtFantasia, "edtFantasia", "Nome Fantasia:", "fantasia", 50, U, false, 0, {}, {}, 2},
+        {&edtCnpj, "edtCnpj", "CNPJ:", "cgc", 19, U, false, 0, {}, masks::Cnpj},
+        {&edtCpf, "edtCpf", "CPF:", "cpf", 50, U, S, 0, {}, masks::Cpf},
+        {&edtIe, "edtIe", "Inscrição Estadual:", "ie", 50},
+        {&edtIeSt, "edtIeSt", "Insc. Substituição:", "ie_st", 20, U, S},
+        {&edtInscMunicipal, "edtInscMunicipal", "Insc. Municipal:", "insc_municipal", 20},
+        {&edtSuframa, "edtSuframa", "SUFRAMA:", "suframa", 9, U, S},
+        {&edtCei, "edtCei", "CEI:", "cei", 20},
+        {&edtNit, "edtNit", "NIT:", "nit", 20, U, S},
+        {&edtEndereco, "edtEndereco", "Endereço:", "endereco", 60},
+        {&edtNumero, "edtNumero", "Número:", "numero", 5, U, S},
+        {&edtBairro, "edtBairro", "Bairro:", "bairro", 50},
+        {&edtCidade, "edtCidade", "Cidade:", "cidade", 30, U, S},
+        {&edtUf, "edtUf", "UF", "uf", 2},
+        {&edtCep, "edtCep", "CEP:", "cep", 11, U, S, 0, {}, masks::Cep},
+        {&edtCodMunicipio, "edtCodMunicipio", "Cód. Municipio:", "codmunicipio", 9},
+        {&edtCodPais, "edtCodPais", "Cód. País:", "codpais", 5, U, S},
+        {&edtCaixaPostal, "edtCaixaPostal", "Cx. Postal:", "caixapostal", 20},
+        {&edtCepCaixaPostal, "edtCepCaixaPostal", "CEP Cx. Postal:", "cep_caixapostal", 20, U, S},
+        {&edtTel1, "edtTel1", "Telefone 1", "tel1", 20, U, false, 0, {}, masks::Phone},
+        {&edtTel2, "edtTel2", "Telefone 2", "tel2", 20, U, S, 0, {}, masks::Phone},
+        {&edtFax, "edtFax", "Fax:", "tel3", 20, U, false, 0, {}, masks::Phone},
+        {&edtContato, "edtContato", "Contato:", "contato", 50},
+        {&edtTelContato, "edtTelContato", "Tel.Contato:", "telcontato", 20, U, S, 0, {}, masks::Phone},
+        {&edtPrazoEntrega, "edtPrazoEntrega", "Prazo de Entrega de Mercadorias:", "diasentregamercadoria", 5},
+        {&rgAtivo, "rgAtivo", "Ativo:", "ativo", 2, U, S, 0, yesNo},
+        {&edtCodFortes, "edtCodFortes", "Cod. Fortes:", "CodPartFortes", 18},
+    });
     edtCei->setToolTip(QStringLiteral("Número de Inscrição no Cadastro Específico do INSS"));
-    edtNit = edit("edtNit", "nit", 20);
-    edtEndereco = edit("edtEndereco", "endereco", 60);
-    edtNumero = edit("edtNumero", "numero", 5);
-    edtBairro = edit("edtBairro", "bairro", 50);
-    edtCidade = edit("edtCidade", "cidade", 30);
-    edtUf = edit("edtUf", "uf", 2);
-    edtCep = edit("edtCep", "cep", 11, masks::Cep);
-    edtCodMunicipio = edit("edtCodMunicipio", "codmunicipio", 9);
-    edtCodPais = edit("edtCodPais", "codpais", 5);
-    edtCaixaPostal = edit("edtCaixaPostal", "caixapostal", 20);
-    edtCepCaixaPostal = edit("edtCepCaixaPostal", "cep_caixapostal", 20);
-    edtTel1 = edit("edtTel1", "tel1", 20, masks::Phone);
-    edtTel2 = edit("edtTel2", "tel2", 20, masks::Phone);
-    edtFax = edit("edtFax", "tel3", 20, masks::Phone);
-    edtContato = edit("edtContato", "contato", 50);
-    edtTelContato = edit("edtTelContato", "telcontato", 20, masks::Phone);
-    edtPrazoEntrega = edit("edtPrazoEntrega", "diasentregamercadoria", 5);
-    rgAtivo = dataRadioGroup(QStringLiteral("rgAtivo"), QStringLiteral("Ativo:"),
-                             QStringLiteral("ativo"),
-                             {{QStringLiteral("Sim"), QStringLiteral("S")},
-                              {QStringLiteral("Não"), QStringLiteral("N")}},
-                             2);
-    edtCodFortes = edit("edtCodFortes", "CodPartFortes", 18);
+}
 
-    place(QStringLiteral("Código:"), lblCodigo, 0, 0);
-    place(QStringLiteral("Razão Social do Fornecedor:"), edtFornecedor, 1, 0, 3);
-    place(QStringLiteral("Nome Fantasia:"), edtFantasia, 2, 0, 3);
-    place(QStringLiteral("CNPJ:"), edtCnpj, 3, 0);
-    place(QStringLiteral("CPF:"), edtCpf, 3, 1);
-    place(QStringLiteral("Inscrição Estadual:"), edtIe, 4, 0);
-    place(QStringLiteral("Insc. Substituição:"), edtIeSt, 4, 1);
-    place(QStringLiteral("Insc. Municipal:"), edtInscMunicipal, 5, 0);
-    place(QStringLiteral("SUFRAMA:"), edtSuframa, 5, 1);
-    place(QStringLiteral("CEI:"), edtCei, 6, 0);
-    place(QStringLiteral("NIT:"), edtNit, 6, 1);
-    place(QStringLiteral("Endereço:"), edtEndereco, 7, 0);
-    place(QStringLiteral("Número:"), edtNumero, 7, 1);
-    place(QStringLiteral("Bairro:"), edtBairro, 8, 0);
-    place(QStringLiteral("Cidade:"), edtCidade, 8, 1);
-    place(QStringLiteral("UF"), edtUf, 9, 0);
-    place(QStringLiteral("CEP:"), edtCep, 9, 1);
-    place(QStringLiteral("Cód. Municipio:"), edtCodMunicipio, 10, 0);
-    place(QStringLiteral("Cód. País:"), edtCodPais, 10, 1);
-    place(QStringLiteral("Cx. Postal:"), edtCaixaPostal, 11, 0);
-    place(QStringLiteral("CEP Cx. Postal:"), edtCepCaixaPostal, 11, 1);
-    place(QStringLiteral("Telefone 1"), edtTel1, 12, 0);
-    place(QStringLiteral("Telefone 2"), edtTel2, 12, 1);
-    place(QStringLiteral("Fax:"), edtFax, 13, 0);
-    place(QStringLiteral("Contato:"), edtContato, 14, 0);
-    place(QStringLiteral("Tel.Contato:"), edtTelContato, 14, 1);
-    place(QStringLiteral("Prazo de Entrega de Mercadorias:"), edtPrazoEntrega, 15, 0);
-    place({}, rgAtivo, 15, 1);
-    place(QStringLiteral("Cod. Fortes:"), edtCodFortes, 16, 0);
-
-    for (QWidget *w : {edtFornecedor, edtEndereco, edtBairro, edtCidade, edtUf, edtCep, edtCnpj,
-                       edtIe, edtCpf, edtContato, edtFantasia})
-        paintWhileFocused(w);
-    onExit(edtFornecedor, [this] { edtFornecedorExit(); });
-    onExit(edtCnpj, [this] { edtCnpjExit(); });
-    onExit(edtCpf, [this] { edtCpfExit(); });
-
+void TfrmCadastroFornecedores::createTitlesTab()
+{
     qryAberto = dataset(QStringLiteral("qryAberto"), QString::fromLatin1(kOpenTitles));
     qryQuitado = dataset(QStringLiteral("qryQuitado"), QString::fromLatin1(kPaidTitles));
     tsLancamentos = new QWidget;
@@ -221,13 +198,19 @@ TfrmCadastroFornecedores::TfrmCadastroFornecedores(QWidget *owner)
                            titleColumns(QStringLiteral("dtpagamento"), QStringLiteral("Pagamento")));
     for (auto *grid : {dbgAberto, dbgQuitado})
         grid->setItemDelegateForColumn(kValueColumn, new CreamColumn(grid));
+}
+
+void TfrmCadastroFornecedores::connectHandlers()
+{
+    for (QWidget *w : {edtFornecedor, edtEndereco, edtBairro, edtCidade, edtUf, edtCep, edtCnpj,
+                       edtIe, edtCpf, edtContato, edtFantasia})
+        paintWhileFocused(w);
+    onExit(edtFornecedor, [this] { edtFornecedorExit(); });
+    onExit(edtCnpj, [this] { edtCnpjExit(); });
+    onExit(edtCpf, [this] { edtCpfExit(); });
     // Connected after the grid's own sorting, so the listing is already sorted.
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this] { platform::guarded([this] { DBGrid1TitleClick(); }); });
-
-    FormCreate();
-    PageControl2->setCurrentWidget(tsAberto);
-    showDetails();
 }
 
 void TfrmCadastroFornecedores::FormCreate()

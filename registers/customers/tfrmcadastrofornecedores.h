@@ -76,6 +76,10 @@ protected:
     void rowPicked() override;
 
 private:
+    void createListCount();
+    void declareMainFields();
+    void createTitlesTab();
+    void connectHandlers();
     void loadTitles();
     // Back to browsing after Salvar, Cancelar or Excluir.
     void browse();

@@ -1,6 +1,7 @@
 #include "registers/customers/tfrmcadreparticao.h"
 
 #include "app/charcase.h"
+#include "app/fieldkit.h"
 #include "platform/dialogs.h"
 #include "app/windownames.h"
 
@@ -18,7 +19,7 @@
 namespace {
 
 constexpr auto kGrid = "select * from cadreparticao order by reparticao";
-constexpr auto kNextCode = "select max(codreparticao)+1 ultimo from cadreparticao";
+constexpr auto kSavedCode = "select last_insert_id() codreparticao";
 constexpr auto kUpdate = R"(
 update cadreparticao
 set reparticao = :reparticao, codfunc = :codfunc, Reincidencia = :reincidencia
@@ -27,13 +28,6 @@ constexpr auto kInsert = R"(
 insert into cadreparticao (reparticao, codfunc, Reincidencia)
 values (:reparticao, :codfunc, :reincidencia))";
 constexpr auto kDelete = "delete from cadreparticao where codreparticao = :codreparticao";
-
-QPushButton *commandButton(QWidget *parent, const char *name, const QString &caption, int image)
-{
-    auto *b = new QPushButton(TfrmModelo::Imagens(image), caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 
 } // namespace
 
@@ -52,12 +46,12 @@ void TfrmCadReparticao::createControls()
 {
     setObjectName(QStringLiteral("frmCadReparticao"));
     setWindowTitle(QStringLiteral("Cadastro de Repartições"));
-    btnNovo = commandButton(Panel1, "btnNovo", QStringLiteral("Novo [F1]"), 0);
-    btnAlterar = commandButton(Panel1, "btnAlterar", QStringLiteral("Editar [F2]"), 1);
-    btnSalvar = commandButton(Panel1, "btnSalvar", QStringLiteral("Salvar [F5]"), 2);
-    btnCancelar = commandButton(Panel1, "btnCancelar", QStringLiteral("Cancelar [F6]"), 3);
-    btnExcluir = commandButton(Panel1, "btnExcluir", QStringLiteral("Excluir [F8]"), 4);
-    btnSair = commandButton(Panel1, "btnSair", QStringLiteral("Sair [ESC]"), 6);
+    btnNovo = namedButton(Panel1, "btnNovo", QStringLiteral("Novo [F1]"), 0);
+    btnAlterar = namedButton(Panel1, "btnAlterar", QStringLiteral("Editar [F2]"), 1);
+    btnSalvar = namedButton(Panel1, "btnSalvar", QStringLiteral("Salvar [F5]"), 2);
+    btnCancelar = namedButton(Panel1, "btnCancelar", QStringLiteral("Cancelar [F6]"), 3);
+    btnExcluir = namedButton(Panel1, "btnExcluir", QStringLiteral("Excluir [F8]"), 4);
+    btnSair = namedButton(Panel1, "btnSair", QStringLiteral("Sair [ESC]"), 6);
 
     PageControl1 = new QTabWidget(Panel2);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -79,7 +73,7 @@ void TfrmCadReparticao::createControls()
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
 
     qryGrid = dataset("qryGrid", QString::fromLatin1(kGrid));
-    qryUltimoCod = dataset("qryUltimoCod", QString::fromLatin1(kNextCode));
+    qryUltimoCod = dataset("qryUltimoCod", QString::fromLatin1(kSavedCode));
     qryInsert = new platform::Query(this);
     qryInsert->setObjectName(QStringLiteral("qryInsert"));
 
@@ -167,9 +161,8 @@ void TfrmCadReparticao::btnNovoClick()
 {
     Edit2->setReadOnly(false);
     Edit2->clear();
-    qryUltimoCod->Close();
-    qryUltimoCod->Open();
-    lblCodigo->setText(qryUltimoCod->FieldByName(QStringLiteral("ultimo")).AsString());
+    // The code is the database's, given at the save: none shows until then.
+    lblCodigo->clear();
     m_editing = false;
     m_shownCode.clear();
     setButtons(false, false, true, true, false);
@@ -194,6 +187,12 @@ void TfrmCadReparticao::btnSalvarClick()
     if (m_editing)
         qryInsert->bind(QStringLiteral("codreparticao"), m_shownCode);
     qryInsert->ExecSQL();
+    if (!m_editing) {
+        qryUltimoCod->Close();
+        qryUltimoCod->Open();
+        m_shownCode = qryUltimoCod->FieldByName(QStringLiteral("codreparticao")).value();
+        lblCodigo->setText(m_shownCode.toString());
+    }
     setButtons(true, false, false, false, false);
     Edit2->setReadOnly(true);
     qryGrid->Refresh();

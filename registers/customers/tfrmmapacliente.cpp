@@ -93,7 +93,7 @@ void TfrmMapaCliente::btnAlterarClick()
         platform::ShowMessage(QStringLiteral("Não foi possível gravar o arquivo ") + pagePath(), this);
         return;
     }
-    openInBrowser(QUrl::fromLocalFile(pagePath()));
+    openInBrowser(QUrl::fromLocalFile(pagePath()), this);
 }
 
 void TfrmMapaCliente::btnSairClick()

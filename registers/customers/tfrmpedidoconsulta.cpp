@@ -30,18 +30,12 @@ where cadcliente.codcli = pedido.codcli and pedido.numped = :numped)";
 PedidoConsultaBase::PedidoConsultaBase(QWidget *owner, const Captions &captions) : TfrmModelo(owner)
 {
     setWindowTitle(QStringLiteral("Pedido"));
-    const auto label = [this](const char *name) {
-        auto *l = new QLabel(Panel1);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
     lblNumped = label("lblNumped");
     lblDtPedido = label("lblDtPedido");
     lblDtFatura = label("lblDtFatura");
     lblCliente = label("lblCliente");
     lblValor = label("lblValor");
-    btnSair = new QPushButton(Imagens(6), captions.exit, Panel1);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
+    btnSair = HeaderButton("btnSair", captions.exit, 6);
     qryItens = dataset("qryItens", QString::fromLatin1(kItems));
     qryPedido = dataset("qryPedido", QString::fromLatin1(kHeader));
     DBGrid1 = new platform::DBGrid(Panel2);

@@ -16,6 +16,7 @@
 #include "app/windownames.h"
 #include "registers/products/productrules.h"
 #include "app/references.h"
+#include "app/formlayout.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,7 +25,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -315,6 +315,17 @@ void TfrmCustos::onLeave(QLineEdit *edit, std::function<void()> step)
 
 void TfrmCustos::createControls()
 {
+    createDatasets();
+    createHeader();
+    m_productPanel = createProductPanel();
+    pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("pages"));
+    pages->addTab(createDetailsPage(), QStringLiteral("DETALHES"));
+    pages->addTab(createConfigPage(), QStringLiteral("CONFIGURAÇÃO DO PRODUTO"));
+}
+
+void TfrmCustos::createDatasets()
+{
     tblCadProd = dataset("tblCadProd", text(kProduct));
     tblCadProd->setUpdateTable(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     tblCadProd->BeforePost = [this](Query &q) { return writePriceHistory(q); };
@@ -334,16 +345,25 @@ void TfrmCustos::createControls()
     qryCFOPFora = dataset("qryCFOPFora", text(kCFOPSales));
     qryCFOPVendaPDV = dataset("qryCFOPVendaPDV", text(kCFOPPointOfSale));
     qryGernero = dataset("qryGernero", text(kGenres));
+}
 
-    auto dataEdit = [this](const char *name, const char *field, int maxLength = 0) {
-        QLineEdit *e = boundEdit(name, tblCadProd, QString::fromLatin1(field), maxLength);
-        m_dataFields << e;
-        return e;
-    };
-    auto checkBox = [this](const char *name, const QString &caption, const char *field) {
-        return boundCheck(name, caption, tblCadProd, QString::fromLatin1(field));
-    };
+QLineEdit *TfrmCustos::productEdit(const char *name, const char *field, int maxLength)
+{
+    QLineEdit *e = boundEdit(name, tblCadProd, QString::fromLatin1(field), maxLength);
+    m_dataFields << e;
+    return e;
+}
 
+QCheckBox *TfrmCustos::productCheck(const char *name, const QString &caption, const char *field)
+{
+    QCheckBox *box = boundCheck(name, caption, tblCadProd, QString::fromLatin1(field));
+    m_dataFields << box;
+    return box;
+}
+
+// "SITUAÇÃO DO CADASTRO:", the blinking offer and the command buttons.
+void TfrmCustos::createHeader()
+{
     lblSituacao = label("lblSituacao");
     lblPromocao = label("lblPromocao", QStringLiteral("ITEM EM OFERTA"));
     lblPromocao->hide();
@@ -366,28 +386,42 @@ void TfrmCustos::createControls()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
-    btnPrimeiro = button("btnPrimeiro", QStringLiteral("|<"));
-    btnPrimeiro->setToolTip(QStringLiteral("Primeiro Registro"));
-    btnAnterior = button("btnAnterior", QStringLiteral("<"));
-    btnAnterior->setToolTip(QStringLiteral("Registro Anterior"));
-    btnProximo = button("btnProximo", QStringLiteral(">"));
-    btnProximo->setToolTip(QStringLiteral("Próximo Registro"));
-    btnUltimo = button("btnUltimo", QStringLiteral(">|"));
-    btnUltimo->setToolTip(QStringLiteral("Último Registro"));
+
+    using namespace layout;
+    HBox{u"SITUAÇÃO DO CADASTRO:", lblSituacao, lblPromocao, Stretch{}, btnNovo, btnAlterar,
+         btnSalvar, btnCancelar, btnExcluir, btnCadSecao, btnSair}
+        .attachTo(Panel1);
+}
+
+// Panel4, above the pages: the product's code, section, description, weight,
+// unit, reference and supplier, the navigation and the product's kind.
+QWidget *TfrmCustos::createProductPanel()
+{
+    auto *panel = new QWidget(Panel2);
+    panel->setObjectName(QStringLiteral("Panel4"));
+    // Small buttons as wide as their few letters.
+    auto step = [this](const char *name, const char *caption, const char *hint) {
+        QPushButton *b = button(name, QString::fromLatin1(caption));
+        b->setToolTip(QString::fromUtf8(hint));
+        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 20);
+        return b;
+    };
+    btnPrimeiro = step("btnPrimeiro", "|<", "Primeiro Registro");
+    btnAnterior = step("btnAnterior", "<", "Registro Anterior");
+    btnProximo = step("btnProximo", ">", "Próximo Registro");
+    btnUltimo = step("btnUltimo", ">|", "Último Registro");
 
     codprod = new QLineEdit(this);
     codprod->setObjectName(QStringLiteral("codprod"));
     codprod->setReadOnly(true);
     new platform::EditBinder(codprod, tblCadProd, QStringLiteral("codprod"));
-    edtSecao = dataEdit("edtSecao", "codsecao");
-    btnProcuraDepartamentoProduto = button("btnProcuraDepartamentoProduto", QStringLiteral("..."));
-    btnProcuraDepartamentoProduto->setToolTip(
-        QStringLiteral("Procurar pelo departamento do produto"));
+    edtSecao = productEdit("edtSecao", "codsecao");
+    btnProcuraDepartamentoProduto =
+        step("btnProcuraDepartamentoProduto", "...", "Procurar pelo departamento do produto");
     m_dataFields << btnProcuraDepartamentoProduto;
-    secao = label("secao");
-    new platform::LabelBinder(secao, qrySecao, QStringLiteral("secao"));
-    edtDescricao = dataEdit("edtDescricao", "descricao", 100);
-    edtPeso = dataEdit("edtPeso", "peso");
+    secao = boundLabel("secao", qrySecao, QStringLiteral("secao"));
+    edtDescricao = productEdit("edtDescricao", "descricao", 100);
+    edtPeso = productEdit("edtPeso", "peso");
     tblCadProd->setDisplayFormat(QStringLiteral("peso"), QStringLiteral("0.000"));
     cbUNVenda = new QComboBox(this);
     cbUNVenda->setObjectName(QStringLiteral("cbUNVenda"));
@@ -399,43 +433,127 @@ void TfrmCustos::createControls()
                          QStringLiteral("CX")});
     new platform::EditBinder(cbUNVenda->lineEdit(), tblCadProd, QStringLiteral("und"));
     m_dataFields << cbUNVenda;
-    edtReferencia = dataEdit("edtReferencia", "Referencia", 20);
+    edtReferencia = productEdit("edtReferencia", "Referencia", 20);
     lblReferencia = label("lblReferencia", QStringLiteral("Referência:"));
-    btnReferencia = button("btnReferencia", QStringLiteral("..."));
-    btnReferencia->setToolTip(QStringLiteral("Gera nova referência"));
-    edtCodFornec = dataEdit("edtCodFornec", "codfornec");
-    btnProcFornec = button("btnProcFornec", QStringLiteral("..."));
-    btnProcFornec->setToolTip(QStringLiteral("Procurar fornecedor"));
-    fornecedor = label("fornecedor");
-    new platform::LabelBinder(fornecedor, qryFornec, QStringLiteral("fornecedor"));
+    btnReferencia = step("btnReferencia", "...", "Gera nova referência");
+    // Shown only while inserting; their room is kept meanwhile, so nothing
+    // else moves when they appear.
+    for (QWidget *w : {static_cast<QWidget *>(edtReferencia), static_cast<QWidget *>(lblReferencia),
+                       static_cast<QWidget *>(btnReferencia)}) {
+        QSizePolicy keep = w->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(keep);
+    }
+    edtCodFornec = productEdit("edtCodFornec", "codfornec");
+    btnProcFornec = step("btnProcFornec", "...", "Procurar fornecedor");
+    fornecedor = boundLabel("fornecedor", qryFornec, QStringLiteral("fornecedor"));
     lblImpressao = label("lblImpressao");
+    // Room for the 46 letters of the description that go on the labels.
+    lblImpressao->setMinimumWidth(lblImpressao->fontMetrics().horizontalAdvance(QString(46, u'A')));
     rgCorrente = radioGroup("rgCorrente", QStringLiteral("Tipo:"), "cormiudeza",
                             {QStringLiteral("Corrente"), QStringLiteral("Miudeza")},
-                            {QStringLiteral("C"), QStringLiteral("M")}, &rgCorrenteButtons);
+                            {QStringLiteral("C"), QStringLiteral("M")}, &rgCorrenteButtons, 2);
     rgCorrente->setToolTip(
         QStringLiteral("Campo específico para identificar se é corrente ou miudeza"));
-    cbDollar = checkBox("cbDollar", QStringLiteral("PREÇO EM DOLLAR"), "PrecoDolar");
-    cbVendaOuro = checkBox("cbVendaOuro", QStringLiteral("VENDA EM OURO"), "vendaemouro");
-    cbProducPropria = checkBox("cbProducPropria", QStringLiteral("PRODUÇÃO PROPRIA"),
-                               "ProducPropria");
-    cbForaDeLinha = checkBox("cbForaDeLinha", QStringLiteral("FORA DE LINHA"), "foradelinha");
-    cbTabPreco = checkBox("cbTabPreco", QStringLiteral("TABELA DE PRECO"), "TabPreco");
-    m_dataFields << cbDollar << cbVendaOuro << cbProducPropria << cbForaDeLinha << cbTabPreco;
+    cbDollar = productCheck("cbDollar", QStringLiteral("PREÇO EM DOLLAR"), "PrecoDolar");
+    cbVendaOuro = productCheck("cbVendaOuro", QStringLiteral("VENDA EM OURO"), "vendaemouro");
+    cbProducPropria =
+        productCheck("cbProducPropria", QStringLiteral("PRODUÇÃO PROPRIA"), "ProducPropria");
+    cbForaDeLinha = productCheck("cbForaDeLinha", QStringLiteral("FORA DE LINHA"), "foradelinha");
+    cbTabPreco = productCheck("cbTabPreco", QStringLiteral("TABELA DE PRECO"), "TabPreco");
     // A stored 'S' shows as "Matéria-Prima": "Serviço" is stored as 'S' too.
     rgMateria = radioGroup("rgMateria", QStringLiteral("Tipo de Produto:"), "materiaprima",
                            {QStringLiteral("Matéria-Prima"), QStringLiteral("Produto Inacabado"),
                             QStringLiteral("Produto Final"), QStringLiteral("Serviço")},
                            {QStringLiteral("S"), QStringLiteral("I"), QStringLiteral("N"),
                             QStringLiteral("S")},
-                           &rgMateriaButtons);
+                           &rgMateriaButtons, 2);
 
-    pages = new QTabWidget(this);
-    pages->setObjectName(QStringLiteral("pages"));
-    lblDtCadastro = label("lblDtCadastro");
-    new platform::LabelBinder(lblDtCadastro, tblCadProd, QStringLiteral("dtcadastro"));
-    edtEan13 = dataEdit("edtEan13", "ean13", 20);
+    // Codes take the room of their digits; names and descriptions the rest.
+    const std::pair<QWidget *, int> narrow[] = {{codprod, 80},  {edtSecao, 60},  {edtPeso, 80},
+                                                {cbUNVenda, 80}, {edtReferencia, 90},
+                                                {edtCodFornec, 60}};
+    for (const auto &[w, width] : narrow)
+        w->setMaximumWidth(width);
+
+    using namespace layout;
+    VBox{Form{{u"Código:", codprod, u"Seção:",
+               HBox{edtSecao, btnProcuraDepartamentoProduto, Stretch{}}, u"Grupo:", secao},
+              {u"Descrição do Produto:", HBox{edtDescricao, u"Peso:", edtPeso, u"IMPRESSÃO:",
+                                              lblImpressao}},
+              {u"Und. de Venda:", cbUNVenda, Caption{lblReferencia},
+               HBox{edtReferencia, btnReferencia, Stretch{}}, u"Fornecedor:",
+               HBox{edtCodFornec, btnProcFornec, fornecedor, Stretch{}}}},
+         HBox{btnPrimeiro, btnAnterior, btnProximo, btnUltimo, rgCorrente,
+              Form{{cbDollar, cbVendaOuro, cbProducPropria}, {cbForaDeLinha, cbTabPreco}},
+              rgMateria, Stretch{}}}
+        .attachTo(panel);
+    return panel;
+}
+
+// "DETALHES" (Panel3): the tax codes, the barcode, the genre and the notes.
+QWidget *TfrmCustos::createDetailsPage()
+{
+    m_detailsPage = new QWidget;
+    m_detailsPage->setObjectName(QStringLiteral("Panel3"));
+    lblDtCadastro = boundLabel("lblDtCadastro", tblCadProd, QStringLiteral("dtcadastro"));
+    edtEan13 = productEdit("edtEan13", "ean13", 20);
     btnGerar = button("btnGerar", QStringLiteral("Gerar EAN"));
-    edtMercosul = dataEdit("edtMercosul", "NomenclaturaMercosul", 15);
+    edtMercosul = productEdit("edtMercosul", "NomenclaturaMercosul", 15);
+    createTaxCodes();
+    cbGenero = productLookup("cbGenero", "codgenero", qryGernero, "codgenero", "genero");
+    edtCodGenero = productEdit("edtCodGenero", "codgenero", 2);
+    edtLocalizacao = productEdit("edtLocalizacao", "localizacao", 200);
+    edtObs1 = productEdit("edtObs1", "obs1", 160);
+    edtObs2 = productEdit("edtObs2", "obs2", 160);
+    edtObs3 = productEdit("edtObs3", "obs3", 160);
+    edtObs4 = productEdit("edtObs4", "obs4", 160);
+    Image5 = picture("Image5");
+    lblRefDetalhes = boundLabel("lblRefDetalhes", tblCadProd, QStringLiteral("Referencia"));
+    DBEdit2 = productEdit("DBEdit2", "codfabricante", 25);
+    rgImportado = radioGroup("rgImportado", QStringLiteral("Importado:"), "importado",
+                             {QStringLiteral("Imp. Adquirida no Brasil"),
+                              QStringLiteral("Imp. Direta"), QStringLiteral("Nacional")},
+                             {QStringLiteral("A"), QStringLiteral("I"), QStringLiteral("N")},
+                             &rgImportadoButtons, 3);
+
+    const std::pair<QWidget *, int> narrow[] = {
+        {edtEan13, 160}, {edtMercosul, 100}, {DBEdit2, 200}, {cbGenero, 200}, {edtCodGenero, 40}};
+    for (const auto &[w, width] : narrow)
+        w->setMaximumWidth(width);
+
+    using namespace layout;
+    VBox{Scroll{VBox{
+        HBox{Form{{u"DATA DE CADASTRO", lblDtCadastro},
+                  {u"Código de Barras:", HBox{edtEan13, btnGerar}},
+                  {u"Nomencl. Mercosul:", edtMercosul},
+                  {u"Referência:", lblRefDetalhes},
+                  {u"Código do Fabricante", DBEdit2},
+                  {u"Gênero do Produto:", HBox{cbGenero, u"Código do Gênero  :", edtCodGenero}}},
+             Form{{u"Observação:", edtLocalizacao},
+                  {QString(), edtObs1},
+                  {QString(), edtObs2},
+                  {QString(), edtObs3},
+                  {QString(), edtObs4}},
+             VBox{Image5, Stretch{}}},
+        Form{{u"CST - ICMS", cbCst},
+             {u"TRIBUTAÇÃO CUPOM:", cbTributECF},
+             {u"FRACIONAMENTO", cbFracionamento},
+             {u"CST - IPI", cbCstIpi},
+             {u"CST - PIS", cbCstPis},
+             {u"CST - COFINS", cbCstCofins},
+             {u"CFOP ENTRADA DENTRO DO ESTADO", HBox{edtCFOPEntrada, cbCFOPEntrada}},
+             {u"CFOP VENDA NO PDV", HBox{edtCFOPVendaPDV, cbCFOPVendaPDV}},
+             {u"CFOP VENDA DENTRO DO ESTADO", HBox{edtCFOPVenda, cbCFOPVenda}}},
+        HBox{rgImportado, Stretch{}},
+        Stretch{}}}}
+        .attachTo(m_detailsPage);
+    return m_detailsPage;
+}
+
+// The tax-code choices of the details page, each stored as its code.
+void TfrmCustos::createTaxCodes()
+{
     cbCst = codeCombo(
         "cbCst", "cst",
         {{QStringLiteral("(00) TRIBUTADA INTEGRALMENTE"), QStringLiteral("00")},
@@ -495,141 +613,223 @@ void TfrmCustos::createControls()
         pis.append({text(c), text(c).mid(1, 2)});
     cbCstPis = codeCombo("cbCstPis", "CSTPisSai", pis);
     cbCstCofins = codeCombo("cbCstCofins", "CSTCofinsSai", pis);
-    edtCFOPEntrada = dataEdit("edtCFOPEntrada", "CFOPEntrada");
-    edtCFOPVendaPDV = dataEdit("edtCFOPVendaPDV", "CFOPVendaPDV", 5);
-    edtCFOPVenda = dataEdit("edtCFOPVenda", "CFOPVenda", 5);
-    auto lookup = [this](const char *name, const char *field, Query *list, const char *key,
-                         const char *caption) {
-        auto *combo = new QComboBox(this);
-        combo->setObjectName(QString::fromLatin1(name));
-        new platform::LookupComboBinder(combo, tblCadProd, QString::fromLatin1(field), list,
-                                        QString::fromLatin1(key), QString::fromLatin1(caption));
-        m_dataFields << combo;
-        return combo;
-    };
-    cbCFOPEntrada = lookup("cbCFOPEntrada", "CFOPEntrada", qryCFOPDentro, "cfop", "Descricao");
+    edtCFOPEntrada = productEdit("edtCFOPEntrada", "CFOPEntrada");
+    edtCFOPVendaPDV = productEdit("edtCFOPVendaPDV", "CFOPVendaPDV", 5);
+    edtCFOPVenda = productEdit("edtCFOPVenda", "CFOPVenda", 5);
+    for (QLineEdit *code : {edtCFOPEntrada, edtCFOPVendaPDV, edtCFOPVenda})
+        code->setMaximumWidth(70);
+    cbCFOPEntrada = productLookup("cbCFOPEntrada", "CFOPEntrada", qryCFOPDentro, "cfop", "Descricao");
     cbCFOPVendaPDV =
-        lookup("cbCFOPVendaPDV", "CFOPVendaPDV", qryCFOPVendaPDV, "cfop", "Descricao");
-    cbCFOPVenda = lookup("cbCFOPVenda", "CFOPVenda", qryCFOPFora, "cfop", "Descricao");
-    cbGenero = lookup("cbGenero", "codgenero", qryGernero, "codgenero", "genero");
-    edtCodGenero = dataEdit("edtCodGenero", "codgenero", 2);
-    edtLocalizacao = dataEdit("edtLocalizacao", "localizacao", 200);
-    edtObs1 = dataEdit("edtObs1", "obs1", 160);
-    edtObs2 = dataEdit("edtObs2", "obs2", 160);
-    edtObs3 = dataEdit("edtObs3", "obs3", 160);
-    edtObs4 = dataEdit("edtObs4", "obs4", 160);
-    Image5 = label("Image5");
-    Image5->setFixedSize(160, 120);
-    Image5->setScaledContents(true);
-    lblRefDetalhes = label("lblRefDetalhes");
-    new platform::LabelBinder(lblRefDetalhes, tblCadProd, QStringLiteral("Referencia"));
-    DBEdit2 = dataEdit("DBEdit2", "codfabricante", 25);
-    rgImportado = radioGroup("rgImportado", QStringLiteral("Importado:"), "importado",
-                             {QStringLiteral("Imp. Adquirida no Brasil"),
-                              QStringLiteral("Imp. Direta"), QStringLiteral("Nacional")},
-                             {QStringLiteral("A"), QStringLiteral("I"), QStringLiteral("N")},
-                             &rgImportadoButtons);
+        productLookup("cbCFOPVendaPDV", "CFOPVendaPDV", qryCFOPVendaPDV, "cfop", "Descricao");
+    cbCFOPVenda = productLookup("cbCFOPVenda", "CFOPVenda", qryCFOPFora, "cfop", "Descricao");
+}
 
+QComboBox *TfrmCustos::productLookup(const char *name, const char *field, Query *list,
+                                     const char *key, const char *caption)
+{
+    QComboBox *combo = boundLookup(name, tblCadProd, QString::fromLatin1(field), list,
+                                   QString::fromLatin1(key), QString::fromLatin1(caption));
+    m_dataFields << combo;
+    return combo;
+}
+
+QLabel *TfrmCustos::picture(const char *name)
+{
+    QLabel *image = label(name);
+    image->setFixedSize(160, 120);
+    image->setScaledContents(true);
+    return image;
+}
+
+// "CONFIGURAÇÃO DO PRODUTO" (the page shown at opening): finding a product by
+// its reference, its photo, and the price formation in its groups.
+QWidget *TfrmCustos::createConfigPage()
+{
+    m_configPage = new QWidget;
     edtRefConf = new QLineEdit(this);
     edtRefConf->setObjectName(QStringLiteral("edtRefConf"));
     edtRefConf->setMaxLength(6);
     BitBtn1 = button("BitBtn1", QStringLiteral("PROCURAR"), 7);
     btnFoto = button("btnFoto", QStringLiteral("Foto"));
-    Image4 = label("Image4");
-    Image4->setFixedSize(160, 120);
-    Image4->setScaledContents(true);
-    lblSecaoConf = label("lblSecaoConf");
-    new platform::LabelBinder(lblSecaoConf, qrySecao, QStringLiteral("secao"));
-    lblReferenciaConf = label("lblReferenciaConf");
-    new platform::LabelBinder(lblReferenciaConf, tblCadProd, QStringLiteral("Referencia"));
-    lblDescricaoConf = label("lblDescricaoConf");
-    new platform::LabelBinder(lblDescricaoConf, tblCadProd, QStringLiteral("descricao"));
-    lblVlDollar = label("lblVlDollar");
+    Image4 = picture("Image4");
+    lblSecaoConf = boundLabel("lblSecaoConf", qrySecao, QStringLiteral("secao"));
+    lblReferenciaConf = boundLabel("lblReferenciaConf", tblCadProd, QStringLiteral("Referencia"));
+    lblDescricaoConf = boundLabel("lblDescricaoConf", tblCadProd, QStringLiteral("descricao"));
     qryParametros->setDisplayFormat(QStringLiteral("vldolar"), QStringLiteral("##,##0.00"));
-    new platform::LabelBinder(lblVlDollar, qryParametros, QStringLiteral("vldolar"));
-    lblVlOuro = label("lblVlOuro");
+    lblVlDollar = boundLabel("lblVlDollar", qryParametros, QStringLiteral("vldolar"));
     qryParametros->setDisplayFormat(QStringLiteral("vlourocompra"), QStringLiteral("##,##0.00"));
-    new platform::LabelBinder(lblVlOuro, qryParametros, QStringLiteral("vlourocompra"));
-    lblArquivoFoto = label("lblArquivoFoto");
-    new platform::LabelBinder(lblArquivoFoto, tblCadProd, QStringLiteral("foto"));
-    lblArmazenamentoFoto = label("lblArmazenamentoFoto");
-    new platform::LabelBinder(lblArmazenamentoFoto, qryParametros, QStringLiteral("fotos"));
-    edtDun = dataEdit("edtDun", "codfabricante", 25);
+    lblVlOuro = boundLabel("lblVlOuro", qryParametros, QStringLiteral("vlourocompra"));
+    lblArquivoFoto = boundLabel("lblArquivoFoto", tblCadProd, QStringLiteral("foto"));
+    lblArmazenamentoFoto =
+        boundLabel("lblArmazenamentoFoto", qryParametros, QStringLiteral("fotos"));
+    edtDun = productEdit("edtDun", "codfabricante", 25);
 
-    edtcamada = priceEdit("edtcamada", "camada", "##,##0.00");
-    edtPesoPeca = priceEdit("edtPesoPeca", nullptr, nullptr);
-    edtpecaporkg = priceEdit("edtpecaporkg", "PecasKG", nullptr);
-    edtfolheacao1 = priceEdit("edtfolheacao1", "folheacao", "##,##0.00");
-    edtPDollar = priceEdit("edtPDollar", "VlDollar", "##,##0.0000");
-    edtcompra = priceEdit("edtcompra", "pcompra", "0.00");
-    edtMObra = priceEdit("edtMObra", "maodeobra", "0.00");
-    edtPedra = priceEdit("edtPedra", "pedra", "0.00");
-    edtoutros = priceEdit("edtoutros", "outros", "0.00");
-    edtPrCustoAC = priceEdit("edtPrCustoAC", "pcusto", "0.00");
-    edtVlSugeridoPR = priceEdit("edtVlSugeridoPR", "VlSugeridoPR", "##,##0.00");
-    PrFinalAC = priceEdit("PrFinalAC", "punit", "##,##0.00");
-    edtPDollarBR = priceEdit("edtPDollarBR", "VlDollar", "##,##0.0000");
-    edtpcompra2 = priceEdit("edtpcompra2", "pcompra", "0.00");
-    edtMObraBruto = priceEdit("edtMObraBruto", "maodeobra", "0.00");
-    edtPredraBruto = priceEdit("edtPredraBruto", "pedra", "0.00");
-    edtOutrosBruto = priceEdit("edtOutrosBruto", "outros", "0.00");
-    edtPrCustoBruto = priceEdit("edtPrCustoBruto", "PRCUSTOBRUTO", "##,##0.000");
-    edtVlSugeridoBR = priceEdit("edtVlSugeridoBR", "VlSugeridoBR", "##,##0.00");
-    edtPrBruto = priceEdit("edtPrBruto", "PRBRUTO", "##,##0.00");
-    edtprecodecusto = priceEdit("edtprecodecusto", "pcusto", "0.00");
-    edtPrecoFinalNQ = priceEdit("edtPrecoFinalNQ", "VlPrecoFinalNQ", "##,##0.00");
+    using namespace layout;
+    VBox{Scroll{VBox{
+        HBox{VBox{HBox{u"DIGITE A REFERÊNCIA:", edtRefConf, BitBtn1, btnFoto, Stretch{},
+                       u"Valor do Dollar:", lblVlDollar, u"Valor do Ouro:", lblVlOuro},
+                  Form{{u"SEÇÃO:", lblSecaoConf, u"REFERÊNCIA:", lblReferenciaConf},
+                       {u"DESCRIÇÃO:", lblDescricaoConf, u"Código do Fabricante", edtDun},
+                       {u"Arquivo da Foto:", lblArquivoFoto, u"Armazenamento da Foto:",
+                        lblArmazenamentoFoto}},
+                  Stretch{}},
+             platingGroup(), Image4},
+        HBox{platedGroup(), accessoryGroup(), grossGroup(),
+             VBox{kitGroup(), serviceGroup(), forYouGroup(), Stretch{}}, Stretch{}},
+        Stretch{}}}}
+        .attachTo(m_configPage);
+    return m_configPage;
+}
+
+QCheckBox *TfrmCustos::offerBox(const char *name, const char *field)
+{
+    return boundCheck(name, QStringLiteral("EM OFERTA"), tblCadProd, QString::fromLatin1(field));
+}
+
+QWidget *TfrmCustos::platingGroup()
+{
+    return priceGroup(u"BANHO", {{&edtcamada, "edtcamada", "Camanda (AU):", "camada", "##,##0.00"},
+                                 {&edtPesoPeca, "edtPesoPeca", "Peso Peça: ", nullptr, nullptr, Worked},
+                                 {&edtpecaporkg, "edtpecaporkg", "Peças por KG:", "PecasKG", nullptr, Worked},
+                                 {&edtfolheacao1, "edtfolheacao1", "Folheação (R$):", "folheacao", "##,##0.00"}});
+}
+
+QWidget *TfrmCustos::accessoryGroup()
+{
+    cbAcessorio = offerBox("cbAcessorio", "OfertaAcessorio");
+    lblLucro = label("lblLucro");
+    return priceGroup(u"ACESSÓRIOS",
+                      {{&edtPDollar, "edtPDollar", "Compra (U$):", "VlDollar", "##,##0.0000"},
+                       {&edtcompra, "edtcompra", "Compra (R$):", "pcompra", "0.00"},
+                       {&edtMObra, "edtMObra", "Mão de Obra (R$):", "maodeobra", "0.00"},
+                       {&edtPedra, "edtPedra", "Frete (R$):", "pedra", "0.00"},
+                       {&edtoutros, "edtoutros", "Outros (R$):", "outros", "0.00"},
+                       {&edtPrCustoAC, "edtPrCustoAC", "Preço de Custo (R$):", "pcusto", "0.00", Worked},
+                       {&edtMargemAC, "edtMargemAC", "Margem de Lucro %:", "mglucroAcessorio", nullptr, Margin},
+                       {&edtVlSugeridoPR, "edtVlSugeridoPR", "Sugestão de Preço (R$):", "VlSugeridoPR", "##,##0.00", Worked},
+                       {&PrFinalAC, "PrFinalAC", "Preço Final (R$):", "punit", "##,##0.00"}},
+                      cbAcessorio, lblLucro);
+}
+
+QWidget *TfrmCustos::grossGroup()
+{
+    cbBruto = offerBox("cbBruto", "OfertaBruto");
+    lblLucroBruto = label("lblLucroBruto");
+    return priceGroup(u"PROD. BRUTO",
+                      {{&edtPDollarBR, "edtPDollarBR", "Compra (U$):", "VlDollar", "##,##0.0000"},
+                       {&edtpcompra2, "edtpcompra2", "Compra (R$):", "pcompra", "0.00"},
+                       {&edtMObraBruto, "edtMObraBruto", "Mão de Obra (R$):", "maodeobra", "0.00"},
+                       {&edtPredraBruto, "edtPredraBruto", "Pedra (R$):", "pedra", "0.00"},
+                       {&edtOutrosBruto, "edtOutrosBruto", "Outros (R$):", "outros", "0.00"},
+                       {&edtPrCustoBruto, "edtPrCustoBruto", "Preço de Custo (R$):", "PRCUSTOBRUTO", "##,##0.000", Worked},
+                       {&MargemPrBruto, "MargemPrBruto", "Margem de Lucro %:", "mglucroBruto", nullptr, Margin},
+                       {&edtVlSugeridoBR, "edtVlSugeridoBR", "Sugestão de Preço (R$):", "VlSugeridoBR", "##,##0.00", Worked},
+                       {&edtPrBruto, "edtPrBruto", "Preço Final (R$):", "PRBRUTO", "##,##0.00"}},
+                      cbBruto, lblLucroBruto);
+}
+
+QWidget *TfrmCustos::platedGroup()
+{
+    cbFolheado = offerBox("cbFolheado", "OfertaFolheado");
+    lblLucroFolheado = label("lblLucroFolheado");
+    // The plated price reaches its column through this hidden field.
     edtprecofinal1 = new QLineEdit(QStringLiteral("0"), this);
     edtprecofinal1->setObjectName(QStringLiteral("edtprecofinal1"));
     edtprecofinal1->setReadOnly(true);
     edtprecofinal1->hide();
-    edtcalindice1 = priceEdit("edtcalindice1", "sugindice", "##,##0.000");
-    edtvendaindice = priceEdit("edtvendaindice", "indouro", "0.000");
-    edtValorFolheado = priceEdit("edtValorFolheado", "punit", "##,##0.00");
-    DBEdit4 = priceEdit("DBEdit4", "punit", "##,##0.00");
-    DBEdit1 = priceEdit("DBEdit1", "VlSugVendaKit", "##,##0.00");
-    edtVlKit = priceEdit("edtVlKit", "VlKit", "##,##0.00");
-    edtPrFinalSE = priceEdit("edtPrFinalSE", "punit", "##,##0.00");
-    edtVlVendaFY = priceEdit("edtVlVendaFY", "vlVendaFY", "##,##0.00");
-    // The margins are the company's, shown read-only to the administrator profile.
-    auto margin = [this](const char *name, const char *field) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(true);
-        new platform::EditBinder(e, qryParametros, QString::fromLatin1(field));
-        return e;
-    };
-    edtMargemAC = margin("edtMargemAC", "mglucroAcessorio");
-    MargemPrBruto = margin("MargemPrBruto", "mglucroBruto");
-    edtmargemdelucro = margin("edtmargemdelucro", "mglucro");
-    edtMargemKIT = margin("edtMargemKIT", "MarkupKit");
-    edtMarkupFY = margin("edtMarkupFY", "MarkupForYou");
-    for (QLineEdit *derived : {edtPrCustoAC, edtVlSugeridoPR, edtPrCustoBruto, edtVlSugeridoBR,
-                               edtprecodecusto, edtPrecoFinalNQ, edtcalindice1, DBEdit1,
-                               DBEdit4, edtPesoPeca, edtpecaporkg})
-        derived->setReadOnly(true);
+    return priceGroup(u"PROD. FOLHEADO",
+                      {{&edtprecodecusto, "edtprecodecusto", "Preço de Custo (R$):", "pcusto", "0.00", Worked},
+                       {&edtmargemdelucro, "edtmargemdelucro", "Margem de Lucro %:", "mglucro", nullptr, Margin},
+                       {&edtPrecoFinalNQ, "edtPrecoFinalNQ", "Preço Final (R$):", "VlPrecoFinalNQ", "##,##0.00", Worked},
+                       {&edtcalindice1, "edtcalindice1", "Sugestão de Índice:", "sugindice", "##,##0.000", Worked},
+                       {&edtvendaindice, "edtvendaindice", "Venda Indice:", "indouro", "0.000"},
+                       {&edtValorFolheado, "edtValorFolheado", "Valor Real R$:", "punit", "##,##0.00"}},
+                      cbFolheado, lblLucroFolheado);
+}
 
-    cbAcessorio = checkBox("cbAcessorio", QStringLiteral("EM OFERTA"), "OfertaAcessorio");
-    cbBruto = checkBox("cbBruto", QStringLiteral("EM OFERTA"), "OfertaBruto");
-    cbFolheado = checkBox("cbFolheado", QStringLiteral("EM OFERTA"), "OfertaFolheado");
-    cbKit = checkBox("cbKit", QStringLiteral("EM OFERTA"), "OfertaKit");
-    lblLucro = label("lblLucro");
-    lblLucroBruto = label("lblLucroBruto");
-    lblLucroFolheado = label("lblLucroFolheado");
+QWidget *TfrmCustos::kitGroup()
+{
+    cbKit = offerBox("cbKit", "OfertaKit");
     lblLucroKit = label("lblLucroKit");
     lblLucroFY = label("lblLucroFY");
+    return priceGroup(u"PROD. KIT",
+                      {{&DBEdit4, "DBEdit4", "Valor de Venda Fábrica (R$):", "punit", "##,##0.00", Worked},
+                       {&edtMargemKIT, "edtMargemKIT", "Margem de Lucro %:", "MarkupKit", nullptr, Margin},
+                       {&DBEdit1, "DBEdit1", "Sugestão Venda Kit (R$):", "VlSugVendaKit", "##,##0.00", Worked},
+                       {&edtVlKit, "edtVlKit", "Venda Kit (R$):", "VlKit", "##,##0.00"}},
+                      cbKit, lblLucroKit, lblLucroFY);
+}
+
+QWidget *TfrmCustos::serviceGroup()
+{
+    return priceGroup(u"SERVIÇO",
+                      {{&edtPrFinalSE, "edtPrFinalSE", "Preço Final (R$):", "punit", "##,##0.00"}});
+}
+
+// Hidden: the for-you price and the company's for-you markup.
+QWidget *TfrmCustos::forYouGroup()
+{
+    grpForYou = priceGroup(u"PREÇO FOR YOU",
+                           {{&edtMarkupFY, "edtMarkupFY", "Margem de Lucro %:", "MarkupForYou", nullptr, Margin},
+                            {&edtVlVendaFY, "edtVlVendaFY", "Venda For You (R$):", "vlVendaFY", "##,##0.00"}});
+    grpForYou->setObjectName(QStringLiteral("grpForYou"));
+    grpForYou->hide();
+    return grpForYou;
+}
+
+// A group of the price formation: its fields with their captions, then its
+// offer box and profit labels. Typed and worked-out figures are the
+// product's; a margin is the company's, shown read-only and only to the
+// administrator profile.
+QGroupBox *TfrmCustos::priceGroup(const char16_t *title, std::initializer_list<PriceField> fields,
+                                  QCheckBox *offer, QLabel *profit, QLabel *moreProfit)
+{
+    auto *box = new QGroupBox(QString::fromUtf16(title), this);
+    QList<QList<layout::Item>> rows;
+    for (const PriceField &f : fields) {
+        auto *caption = new QLabel(QString::fromUtf8(f.caption), box);
+        QLineEdit *edit = *f.into = f.kind == Margin ? marginEdit(f.name, f.field)
+                                                     : priceEdit(f.name, f.field, f.format);
+        if (f.kind == Worked)
+            edit->setReadOnly(true);
+        if (f.kind == Margin && CurrentProfileCode != u"1") {
+            caption->hide();
+            edit->hide();
+            continue;
+        }
+        rows << QList<layout::Item>{caption, edit};
+    }
+    if (offer)
+        rows << QList<layout::Item>{offer, profit};
+    if (moreProfit)
+        rows << QList<layout::Item>{QString(), moreProfit};
+    layout::Form(rows).attachTo(box)->setVerticalSpacing(2);
+    m_groups.insert(box->title(), box);
+    return box;
+}
+
+QLineEdit *TfrmCustos::marginEdit(const char *name, const char *field)
+{
+    auto *e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(true);
+    new platform::EditBinder(e, qryParametros, QString::fromLatin1(field));
+    return e;
 }
 
 QGroupBox *TfrmCustos::radioGroup(const char *name, const QString &caption, const char *field,
                                   const QStringList &captions, const QStringList &values,
-                                  QButtonGroup **buttons)
+                                  QButtonGroup **buttons, int columns)
 {
     auto *box = new QGroupBox(caption, this);
     box->setObjectName(QString::fromLatin1(name));
-    auto *layout = new QHBoxLayout(box);
+    auto *grid = new QGridLayout(box);
+    grid->setVerticalSpacing(2);
     auto *group = new QButtonGroup(box);
     for (int i = 0; i < captions.size(); ++i) {
         auto *radio = new QRadioButton(captions[i], box);
-        layout->addWidget(radio);
+        layout::keepSizeHint(radio);
+        grid->addWidget(radio, i / columns, i % columns);
         group->addButton(radio, i);
     }
     new platform::RadioGroupBinder(group, tblCadProd, QString::fromLatin1(field), values);
@@ -641,195 +841,18 @@ QGroupBox *TfrmCustos::radioGroup(const char *name, const QString &caption, cons
 void TfrmCustos::layOut()
 {
     setClientSize(980, 680);
-    auto *header = new QHBoxLayout(Panel1);
-    header->setContentsMargins(4, 2, 4, 2);
-    header->addWidget(new QLabel(QStringLiteral("SITUAÇÃO DO CADASTRO:"), Panel1));
-    header->addWidget(lblSituacao);
-    header->addWidget(lblPromocao);
-    header->addStretch();
-    for (QPushButton *b :
-         {btnNovo, btnAlterar, btnSalvar, btnCancelar, btnExcluir, btnCadSecao, btnSair})
-        header->addWidget(b);
-
-    auto *body = new QVBoxLayout(Panel2);
-    auto *panel = new QGridLayout;
-    panel->setObjectName(QStringLiteral("Panel4"));
-    int row = 0;
-    auto add = [&](const QString &caption, QWidget *w, int column, int span = 1) {
-        panel->addWidget(new QLabel(caption, Panel2), row, column);
-        panel->addWidget(w, row, column + 1, 1, span);
-    };
-    add(QStringLiteral("Código:"), codprod, 0);
-    add(QStringLiteral("Seção:"), edtSecao, 2);
-    panel->addWidget(btnProcuraDepartamentoProduto, row, 4);
-    add(QStringLiteral("Grupo:"), secao, 5);
-    ++row;
-    add(QStringLiteral("Descrição do Produto:"), edtDescricao, 0, 3);
-    add(QStringLiteral("Peso:"), edtPeso, 4);
-    ++row;
-    add(QStringLiteral("Und. de Venda:"), cbUNVenda, 0);
-    panel->addWidget(lblReferencia, row, 2);
-    panel->addWidget(edtReferencia, row, 3);
-    panel->addWidget(btnReferencia, row, 4);
-    add(QStringLiteral("Fornecedor:"), edtCodFornec, 5);
-    panel->addWidget(btnProcFornec, row, 7);
-    panel->addWidget(fornecedor, row, 8);
-    ++row;
-    add(QStringLiteral("IMPRESSÃO:"), lblImpressao, 0, 5);
-    ++row;
-    auto *navigation = new QHBoxLayout;
-    for (QWidget *w : {static_cast<QWidget *>(btnPrimeiro), static_cast<QWidget *>(btnAnterior),
-                       static_cast<QWidget *>(btnProximo), static_cast<QWidget *>(btnUltimo),
-                       static_cast<QWidget *>(rgCorrente), static_cast<QWidget *>(cbDollar),
-                       static_cast<QWidget *>(cbVendaOuro), static_cast<QWidget *>(cbProducPropria),
-                       static_cast<QWidget *>(cbForaDeLinha), static_cast<QWidget *>(cbTabPreco),
-                       static_cast<QWidget *>(rgMateria)})
-        navigation->addWidget(w);
-    panel->addLayout(navigation, row, 0, 1, 9);
-    body->addLayout(panel);
-    body->addWidget(pages, 1);
-
-    m_detailsPage = new QWidget;
-    m_detailsPage->setObjectName(QStringLiteral("Panel3"));
-    auto *detailsColumns = new QHBoxLayout(m_detailsPage);
-    auto *details = new QFormLayout;
-    auto *aside = new QFormLayout;
-    detailsColumns->addLayout(details, 1);
-    detailsColumns->addLayout(aside, 1);
-    details->addRow(QStringLiteral("DATA DE CADASTRO"), lblDtCadastro);
-    auto *ean = new QHBoxLayout;
-    ean->addWidget(edtEan13);
-    ean->addWidget(btnGerar);
-    details->addRow(QStringLiteral("Código de Barras:"), ean);
-    details->addRow(QStringLiteral("Nomencl. Mercosul:"), edtMercosul);
-    details->addRow(QStringLiteral("CST - ICMS"), cbCst);
-    details->addRow(QStringLiteral("TRIBUTAÇÃO CUPOM:"), cbTributECF);
-    details->addRow(QStringLiteral("FRACIONAMENTO"), cbFracionamento);
-    details->addRow(QStringLiteral("CST - IPI"), cbCstIpi);
-    details->addRow(QStringLiteral("CST - PIS"), cbCstPis);
-    details->addRow(QStringLiteral("CST - COFINS"), cbCstCofins);
-    auto typedOrChosen = [](QLineEdit *code, QComboBox *list) {
-        auto *row = new QHBoxLayout;
-        code->setMaximumWidth(70);
-        row->addWidget(code);
-        row->addWidget(list, 1);
-        return row;
-    };
-    details->addRow(QStringLiteral("CFOP ENTRADA DENTRO DO ESTADO"),
-                    typedOrChosen(edtCFOPEntrada, cbCFOPEntrada));
-    details->addRow(QStringLiteral("CFOP VENDA NO PDV"),
-                    typedOrChosen(edtCFOPVendaPDV, cbCFOPVendaPDV));
-    details->addRow(QStringLiteral("CFOP VENDA DENTRO DO ESTADO"),
-                    typedOrChosen(edtCFOPVenda, cbCFOPVenda));
-    details->addRow(rgImportado);
-    aside->addRow(Image5);
-    aside->addRow(QStringLiteral("Referência:"), lblRefDetalhes);
-    aside->addRow(QStringLiteral("Código do Fabricante"), DBEdit2);
-    aside->addRow(QStringLiteral("Gênero do Produto:"), cbGenero);
-    aside->addRow(QStringLiteral("Código do Gênero  :"), edtCodGenero);
-    aside->addRow(QStringLiteral("Observação:"), edtLocalizacao);
-    for (QLineEdit *obs : {edtObs1, edtObs2, edtObs3, edtObs4})
-        aside->addRow(QString(), obs);
-
-    m_configPage = new QWidget;
-    auto *config = new QGridLayout(m_configPage);
-    auto *find = new QHBoxLayout;
-    find->addWidget(new QLabel(QStringLiteral("DIGITE A REFERÊNCIA:"), m_configPage));
-    find->addWidget(edtRefConf);
-    find->addWidget(BitBtn1);
-    find->addWidget(btnFoto);
-    find->addWidget(Image4);
-    config->addLayout(find, 0, 0, 1, 3);
-    auto *about = new QFormLayout;
-    about->addRow(QStringLiteral("SEÇÃO:"), lblSecaoConf);
-    about->addRow(QStringLiteral("REFERÊNCIA:"), lblReferenciaConf);
-    about->addRow(QStringLiteral("DESCRIÇÃO:"), lblDescricaoConf);
-    about->addRow(QStringLiteral("Valor do Dollar:"), lblVlDollar);
-    about->addRow(QStringLiteral("Valor do Ouro:"), lblVlOuro);
-    about->addRow(QStringLiteral("Arquivo da Foto:"), lblArquivoFoto);
-    about->addRow(QStringLiteral("Armazenamento da Foto:"), lblArmazenamentoFoto);
-    about->addRow(QStringLiteral("Código do Fabricante"), edtDun);
-    config->addLayout(about, 3, 0, 1, 3);
-    auto group = [&](const QString &title, const QList<std::pair<QString, QWidget *>> &fields,
-                     int r, int c) {
-        auto *box = new QGroupBox(title, m_configPage);
-        auto *form = new QFormLayout(box);
-        for (const auto &[caption, w] : fields) {
-            form->addRow(caption, w);
-            // The margins and their captions show only to the administrator profile.
-            if (caption.startsWith(u"Margem de Lucro") && CurrentProfileCode != u"1") {
-                w->hide();
-                form->labelForField(w)->hide();
-            }
-        }
-        config->addWidget(box, r, c);
-        m_groups.insert(title, box);
-        return box;
-    };
-    group(QStringLiteral("BANHO"),
-          {{QStringLiteral("Camanda (AU):"), edtcamada},
-           {QStringLiteral("Peso Peça: "), edtPesoPeca},
-           {QStringLiteral("Peças por KG:"), edtpecaporkg},
-           {QStringLiteral("Folheação (R$):"), edtfolheacao1}},
-          1, 0);
-    group(QStringLiteral("ACESSÓRIOS"),
-          {{QStringLiteral("Compra (U$):"), edtPDollar},
-           {QStringLiteral("Compra (R$):"), edtcompra},
-           {QStringLiteral("Mão de Obra (R$):"), edtMObra},
-           {QStringLiteral("Frete (R$):"), edtPedra},
-           {QStringLiteral("Outros (R$):"), edtoutros},
-           {QStringLiteral("Preço de Custo (R$):"), edtPrCustoAC},
-           {QStringLiteral("Margem de Lucro %:"), edtMargemAC},
-           {QStringLiteral("Sugestão de Preço (R$):"), edtVlSugeridoPR},
-           {QStringLiteral("Preço Final (R$):"), PrFinalAC},
-           {QString(), cbAcessorio},
-           {QString(), lblLucro}},
-          1, 1);
-    group(QStringLiteral("PROD. BRUTO"),
-          {{QStringLiteral("Compra (U$):"), edtPDollarBR},
-           {QStringLiteral("Compra (R$):"), edtpcompra2},
-           {QStringLiteral("Mão de Obra (R$):"), edtMObraBruto},
-           {QStringLiteral("Pedra (R$):"), edtPredraBruto},
-           {QStringLiteral("Outros (R$):"), edtOutrosBruto},
-           {QStringLiteral("Preço de Custo (R$):"), edtPrCustoBruto},
-           {QStringLiteral("Margem de Lucro %:"), MargemPrBruto},
-           {QStringLiteral("Sugestão de Preço (R$):"), edtVlSugeridoBR},
-           {QStringLiteral("Preço Final (R$):"), edtPrBruto},
-           {QString(), cbBruto},
-           {QString(), lblLucroBruto}},
-          1, 2);
-    group(QStringLiteral("PROD. FOLHEADO"),
-          {{QStringLiteral("Preço de Custo (R$):"), edtprecodecusto},
-           {QStringLiteral("Margem de Lucro %:"), edtmargemdelucro},
-           {QStringLiteral("Preço Final (R$):"), edtPrecoFinalNQ},
-           {QStringLiteral("Sugestão de Índice:"), edtcalindice1},
-           {QStringLiteral("Venda Indice:"), edtvendaindice},
-           {QStringLiteral("Valor Real R$:"), edtValorFolheado},
-           {QString(), cbFolheado},
-           {QString(), lblLucroFolheado}},
-          2, 0);
-    group(QStringLiteral("PROD. KIT"),
-          {{QStringLiteral("Valor de Venda Fábrica (R$):"), DBEdit4},
-           {QStringLiteral("Margem de Lucro %:"), edtMargemKIT},
-           {QStringLiteral("Sugestão Venda Kit (R$):"), DBEdit1},
-           {QStringLiteral("Venda Kit (R$):"), edtVlKit},
-           {QString(), cbKit},
-           {QString(), lblLucroKit},
-           {QString(), lblLucroFY}},
-          2, 1);
-    group(QStringLiteral("SERVIÇO"), {{QStringLiteral("Preço Final (R$):"), edtPrFinalSE}}, 2, 2);
-    grpForYou = group(QStringLiteral("PREÇO FOR YOU"),
-                      {{QStringLiteral("Margem de Lucro %:"), edtMarkupFY},
-                       {QStringLiteral("Venda For You (R$):"), edtVlVendaFY}},
-                      3, 0);
-    grpForYou->setObjectName(QStringLiteral("grpForYou"));
-    grpForYou->hide();
-
-    pages->addTab(m_detailsPage, QStringLiteral("DETALHES"));
-    pages->addTab(m_configPage, QStringLiteral("CONFIGURAÇÃO DO PRODUTO"));
+    using namespace layout;
+    VBox{m_productPanel, pages}.attachTo(Panel2);
 }
 
 void TfrmCustos::connectHandlers()
+{
+    connectButtons();
+    connectFieldsAndRow();
+    connectPriceFormation();
+}
+
+void TfrmCustos::connectButtons()
 {
     onClick(BitBtn1, &TfrmCustos::BitBtn1Click);
     onClick(btnNovo, &TfrmCustos::btnNovoClick);
@@ -870,6 +893,10 @@ void TfrmCustos::connectHandlers()
                 openPickSearch(false);
         });
     });
+}
+
+void TfrmCustos::connectFieldsAndRow()
+{
     // Either manufacturer-code field, once left, brings the details forward.
     for (QLineEdit *maker : {DBEdit2, edtDun})
         connect(maker, &QLineEdit::editingFinished, this,
@@ -903,7 +930,11 @@ void TfrmCustos::connectHandlers()
                 applyOfferState();
             });
         });
+}
 
+// Leaving a figure of a price group forms the prices it takes part in.
+void TfrmCustos::connectPriceFormation()
+{
     using namespace priceformation;
     const auto accessory = [this] { recalc(calcAccessoryPrice); };
     onLeave(edtcompra, [this, accessory] {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <utility>
 
 class QButtonGroup;
@@ -207,20 +208,61 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A field of a price group: typed by the user, worked out by the screen
+    // (read-only), or one of the company's margins (parameters, read-only).
+    enum PriceKind { Typed, Worked, Margin };
+    struct PriceField
+    {
+        QLineEdit **into;
+        const char *name;
+        const char *caption;
+        const char *field;
+        const char *format;
+        PriceKind kind = Typed;
+    };
+
     bool takePick(bool section, const QVariant &value);
     void openPickSearch(bool section);
     void createControls();
     void layOut();
     void connectHandlers();
+    void connectButtons();
+    void connectFieldsAndRow();
+    void connectPriceFormation();
 
+    // The screen's parts, each declaring its controls and laying them out.
+    void createDatasets();
+    void createHeader();
+    QWidget *createProductPanel();
+    QWidget *createDetailsPage();
+    void createTaxCodes();
+    QWidget *createConfigPage();
+    QWidget *platingGroup();
+    QWidget *accessoryGroup();
+    QWidget *grossGroup();
+    QWidget *platedGroup();
+    QWidget *kitGroup();
+    QWidget *serviceGroup();
+    QWidget *forYouGroup();
+    QGroupBox *priceGroup(const char16_t *title, std::initializer_list<PriceField> fields,
+                          QCheckBox *offer = nullptr, QLabel *profit = nullptr,
+                          QLabel *moreProfit = nullptr);
+
+    QLineEdit *productEdit(const char *name, const char *field, int maxLength = 0);
+    QCheckBox *productCheck(const char *name, const QString &caption, const char *field);
+    QComboBox *productLookup(const char *name, const char *field, platform::Query *list,
+                             const char *key, const char *caption);
+    QCheckBox *offerBox(const char *name, const char *field);
+    QLabel *picture(const char *name);
     QLineEdit *priceEdit(const char *name, const char *field, const char *format);
+    QLineEdit *marginEdit(const char *name, const char *field);
     QComboBox *codeCombo(const char *name, const char *field,
                          const QList<std::pair<QString, QString>> &items);
     void onLeave(QLineEdit *edit, std::function<void()> step);
     void onFocusLeave(QLineEdit *edit, std::function<void()> step);
     QGroupBox *radioGroup(const char *name, const QString &caption, const char *field,
                           const QStringList &captions, const QStringList &values,
-                          QButtonGroup **buttons);
+                          QButtonGroup **buttons, int columns);
 
     void openProduct(const QVariant &code);
     void showPhoto();
@@ -246,6 +288,7 @@ private:
     QString photoFolder();
 
     bool m_newProduct = false;
+    QWidget *m_productPanel = nullptr;
     QWidget *m_configPage = nullptr;
     QWidget *m_detailsPage = nullptr;
     QList<QWidget *> m_priceFields;

@@ -67,6 +67,8 @@ private Q_SLOTS:
     void newUserIsSavedAndReadBack();
     void uncheckedActiveRefusesTheNextLogin();
     void passwordLeftEmptyKeepsTheStoredOne();
+    void newUserNeedsPasswordAndProfile();
+    void userWithoutProfileIsToldSoAtLogin();
     void onlyTheAdministratorAltersTheAdministrator_data();
     void onlyTheAdministratorAltersTheAdministrator();
     void administratorNeedsEveryField();
@@ -190,6 +192,46 @@ void TestCadastroUsuario::passwordLeftEmptyKeepsTheStoredOne()
     QCOMPARE(column(QStringLiteral("select senha from cadusuario where codusur = 5")), hash);
 }
 
+// Without a password or a profile the user could never log in.
+void TestCadastroUsuario::newUserNeedsPasswordAndProfile()
+{
+    TfrmCadastroUsuario window;
+    window.show();
+    window.btnNovo->click();
+    type(window.edtLogin, QStringLiteral("novato"));
+    tests::dialogs().answer(Button::Ok);
+    window.btnSalvar->click();
+    type(window.edtSenha, QStringLiteral("n1"));
+    tests::dialogs().answer(Button::Ok);
+    window.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{QStringLiteral("Digite a senha do usuário: sem senha ele não consegue "
+                                         "entrar no sistema."),
+                          QStringLiteral("Escolha o perfil do usuário: sem um perfil ele não "
+                                         "consegue entrar no sistema.")}));
+    QCOMPARE(window.qryUsuario->State(), platform::DatasetState::Insert);
+    QCOMPARE(window.focusWidget(), window.dbPerfil);
+    choose(window.dbPerfil, QStringLiteral("ADMINISTRADOR"));
+    window.btnSalvar->click();
+    QCOMPARE(column(QStringLiteral("select perfil from cadusuario where login = 'NOVATO'")),
+             QStringLiteral("1"));
+}
+
+void TestCadastroUsuario::userWithoutProfileIsToldSoAtLogin()
+{
+    tests::seedUser(8, QStringLiteral("ORFAO"), password::hash(QStringLiteral("o1")), 99);
+    tests::ProgramFolder folder;
+    shelltest::MainWindow principal;
+    tests::dialogs().answer(Button::Ok);
+    QVERIFY(!shelltest::login(principal.get(), QStringLiteral("ORFAO"), QStringLiteral("o1")));
+    const auto shown = shelltest::takeBoxes();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("Seu usuário não tem um perfil de acesso. Peça ao "
+                                           "administrador do sistema que escolha o seu perfil no "
+                                           "cadastro de usuários."));
+    QCOMPARE(shown[0].title, QStringLiteral("Login não autorizado"));
+}
+
 void TestCadastroUsuario::onlyTheAdministratorAltersTheAdministrator_data()
 {
     QTest::addColumn<QString>("loggedIn");
@@ -254,6 +296,8 @@ void TestCadastroUsuario::unknownCashBoxWarnsAndKeepsTheCode()
     window.show();
     window.btnNovo->click();
     type(window.edtLogin, QStringLiteral("CAIXA2"));
+    type(window.edtSenha, QStringLiteral("cx2"));
+    choose(window.dbPerfil, QStringLiteral("ADMINISTRADOR"));
     type(window.edtCodCaixa, QStringLiteral("99"));
     tests::dialogs().answer(Button::Ok);
     window.edtCodCaixaExit();

@@ -71,6 +71,7 @@ private Q_SLOTS:
     void functionKeysOpenTheQuickTools();
     void enterMovesToNextControlWithoutClickingButtons();
     void escapeDoesNotCloseTheWindow();
+    void f3StartsTheCalculatorOrSaysThereIsNone();
     void creationResetsSeparatorLine();
 };
 
@@ -253,6 +254,23 @@ void TestTfrmModelo::escapeDoesNotCloseTheWindow()
     screen.show();
     QTest::keyClick(screen.edt1, Qt::Key_Escape);
     QVERIFY(screen.isVisible());
+}
+
+void TestTfrmModelo::f3StartsTheCalculatorOrSaysThereIsNone()
+{
+    const auto keep = calculatorStarter();
+    int started = 0;
+    Screen screen;
+    screen.show();
+    calculatorStarter() = [&] { return ++started, true; };
+    QTest::keyClick(screen.edt1, Qt::Key_F3);
+    QCOMPARE(started, 1);
+    calculatorStarter() = [] { return false; };
+    tests::dialogs().answer(platform::Button::Ok);
+    QTest::keyClick(screen.edt1, Qt::Key_F3);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("Não há uma calculadora instalada neste computador.")});
+    calculatorStarter() = keep;
 }
 
 void TestTfrmModelo::creationResetsSeparatorLine()

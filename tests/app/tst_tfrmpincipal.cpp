@@ -5,6 +5,7 @@
 #include "app/actionlist.h"
 #include "app/logincontext.h"
 #include "app/statuspanels.h"
+#include "app/tfrmmodelo.h"
 #include "app/tfrmpincipal.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
@@ -67,6 +68,7 @@ private Q_SLOTS:
     void removedConfigurationKeepsServer();
     void keysOpenTheirWindowsWithAnyShiftState_data();
     void keysOpenTheirWindowsWithAnyShiftState();
+    void f3StartsTheCalculatorOrSaysThereIsNone();
     void exitAsksAndTakesTheSnapshotTwice();
     void closingWithoutLoginTakesNoSnapshot();
     void logoffCancelledEndsTheProgram();
@@ -216,7 +218,7 @@ void TestTfrmPincipal::windowAfterStart()
                                         + QString(22, u' '));
     QCOMPARE(window->StatusBar1->panelText(0), QStringLiteral("10:30:00"));
     QCOMPARE(window->StatusBar1->panelText(4), QStringLiteral("Servidor: 127.0.0.1"));
-    QCOMPARE(window->StatusBar1->panel(4)->width(), 133);
+    QCOMPARE(window->StatusBar1->panel(4)->minimumWidth(), 133);
     QCOMPARE(window->StatusBar1->panelText(5), QStringLiteral("MINHA EMPRESA"));
     QCOMPARE(CodLoteAtual, QStringLiteral("0"));
     QCOMPARE(CodFuncLoteAtual, QStringLiteral("0"));
@@ -287,6 +289,23 @@ void TestTfrmPincipal::keysOpenTheirWindowsWithAnyShiftState()
     });
     QTest::keyClick(principal.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QVERIFY(opened);
+}
+
+void TestTfrmPincipal::f3StartsTheCalculatorOrSaysThereIsNone()
+{
+    const auto keep = calculatorStarter();
+    int started = 0;
+    shelltest::MainWindow principal;
+    principal->show();
+    calculatorStarter() = [&] { return ++started, true; };
+    QTest::keyClick(principal.get(), Qt::Key_F3);
+    QCOMPARE(started, 1);
+    calculatorStarter() = [] { return false; };
+    tests::dialogs().answer(Button::Ok);
+    QTest::keyClick(principal.get(), Qt::Key_F3);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("Não há uma calculadora instalada neste computador.")});
+    calculatorStarter() = keep;
 }
 
 void TestTfrmPincipal::exitAsksAndTakesTheSnapshotTwice()

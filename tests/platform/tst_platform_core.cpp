@@ -1,12 +1,22 @@
 #include "tests/support/testsupport.h"
 
 #include "platform/connection.h"
+#include "platform/dateedit.h"
 #include "platform/settings.h"
 #include "platform/sqlscript.h"
 #include "platform/textfile.h"
 #include "platform/windowregistry.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -56,6 +66,10 @@ private Q_SLOTS:
     void registryOpensWindowsByClassName();
     void registryRefusesSecondWindowOfOneName();
     void windowTakesTypedValuesFromItsOpener();
+    void qtOwnTextsInPortuguese();
+    void dateFieldTypesFromItsFirstBlank_data();
+    void dateFieldTypesFromItsFirstBlank();
+    void boxGoesOverTheWindowShown();
 };
 
 void TestPlatformCore::splitSqlScript_data()
@@ -218,6 +232,90 @@ void TestPlatformCore::windowTakesTypedValuesFromItsOpener()
              -1);
     QCOMPARE(tests::dialogs().takeTexts(),
              QStringList{QStringLiteral("A tela ProbeWindow não está disponível.")});
+}
+
+// The standard dialogs, the edit menu and the calendar speak Portuguese.
+void TestPlatformCore::qtOwnTextsInPortuguese()
+{
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList items;
+    for (const QAction *action : menu->actions())
+        items << action->text().remove(u'&').section(u'\t', 0, 0);
+    QPrinter printer;
+    QPrintDialog print(&printer);
+    QCalendarWidget calendar;
+    calendar.setSelectedDate(QDate(2026, 12, 7));
+    QCOMPARE(items, (QStringList{"Desfazer", "Refazer", "", "Recortar", "Copiar", "Colar",
+                                 "Excluir", "", "Selecionar tudo"}));
+    QCOMPARE(print.windowTitle(), QStringLiteral("Imprimir"));
+    QCOMPARE(calendar.locale().monthName(12), QStringLiteral("dezembro"));
+    QCOMPARE(calendar.locale().dayName(1, QLocale::ShortFormat), QStringLiteral("seg."));
+}
+
+void TestPlatformCore::dateFieldTypesFromItsFirstBlank_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<bool>("focusedBefore"); // the click comes into a field that has the focus
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("vazio") << QString() << false << "15051990" << "15/05/1990";
+    QTest::newRow("vazio_com_foco") << QString() << true << "15051990" << "15/05/1990";
+    QTest::newRow("meio_digitado") << "1505" << false << "1990" << "15/05/1990";
+    QTest::newRow("meio_digitado_com_foco") << "1505" << true << "1990" << "15/05/1990";
+}
+
+// A click at the far end of a date field and the digits typed go on from its
+// first blank, whether the click brings the focus or the field had it.
+void TestPlatformCore::dateFieldTypesFromItsFirstBlank()
+{
+    QFETCH(QString, start);
+    QFETCH(bool, focusedBefore);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QDialog window;
+    auto *other = new QLineEdit(&window);
+    auto *date = new platform::DateEdit(&window);
+    date->move(0, 40);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    date->setText(start);
+    other->setFocus();
+    const auto click = [date] {
+        QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 4, date->height() / 2));
+        QCoreApplication::processEvents();
+    };
+    if (focusedBefore)
+        click();
+    click();
+    QTest::keyClicks(date, keys);
+    QCOMPARE(date->displayText(), shown);
+}
+
+// A real box, raised by a window that is still opening (not shown yet), goes
+// over its owner on the screen; one raised by a shown window, over that window.
+void TestPlatformCore::boxGoesOverTheWindowShown()
+{
+    QDialog owner;
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QDialog opening(&owner);
+    auto *field = new QLineEdit(&opening);
+    QList<QWidget *> parents;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            parents << box->parentWidget();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    closer.start(10);
+    platform::WidgetDialogService real;
+    const platform::MessageBoxRequest request{QStringLiteral("Aviso"), QStringLiteral("Atenção")};
+    real.messageBox(field, request);
+    real.messageBox(&owner, request);
+    QCOMPARE(parents, (QList<QWidget *>{&owner, &owner}));
 }
 
 TARVELO_TEST_MAIN(TestPlatformCore)

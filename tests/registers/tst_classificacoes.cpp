@@ -45,8 +45,9 @@ private Q_SLOTS:
     void departamentoExcluir();
     void departamentoEscFechaSoForaDaEdicao();
 
-    void secaoCodigoMaiorMaisUm_data();
-    void secaoCodigoMaiorMaisUm();
+    void secaoCodigoDadoPeloBanco_data();
+    void secaoCodigoDadoPeloBanco();
+    void duasEstacoesNovasSecoesSemConflito();
     void secaoBotoesSeguemATabela();
     void secaoFiltroPorPrefixoEscapado();
     void secaoSalvarEditarCancelar();
@@ -205,7 +206,7 @@ void TestClassificacoes::departamentoEscFechaSoForaDaEdicao()
     QVERIFY(!w.isVisible());
 }
 
-void TestClassificacoes::secaoCodigoMaiorMaisUm_data()
+void TestClassificacoes::secaoCodigoDadoPeloBanco_data()
 {
     QTest::addColumn<QString>("seed");
     QTest::addColumn<int>("expected");
@@ -213,7 +214,7 @@ void TestClassificacoes::secaoCodigoMaiorMaisUm_data()
     QTest::newRow("maior_mais_um") << QStringLiteral("(1, 'A'), (2, 'B'), (5, 'C')") << 6;
 }
 
-void TestClassificacoes::secaoCodigoMaiorMaisUm()
+void TestClassificacoes::secaoCodigoDadoPeloBanco()
 {
     QFETCH(QString, seed);
     QFETCH(int, expected);
@@ -224,13 +225,33 @@ void TestClassificacoes::secaoCodigoMaiorMaisUm()
     QCOMPARE(w.PageControl1->currentWidget(), w.tsListagem);
     w.btnNovo->click();
     QCOMPARE(w.PageControl1->currentWidget(), w.tsDetalhes);
-    QCOMPARE(w.DBText1->text(), QString::number(expected));
+    QCOMPARE(w.DBText1->text(), QString()); // none until the database gives it
     type(w.edtSecao, QStringLiteral("anel"));
     w.btnSalvar->click();
+    QCOMPARE(w.DBText1->text(), QString::number(expected));
     QCOMPARE(
         tests::scalar(QStringLiteral("select secao from cadsecao where codsecao = ?"), {expected})
             .toString(),
         QStringLiteral("ANEL"));
+}
+
+// Another workstation saves a section while this one is typing its own: each
+// keeps its row under its own code.
+void TestClassificacoes::duasEstacoesNovasSecoesSemConflito()
+{
+    TfrmCadSecao w;
+    w.show();
+    w.btnNovo->click();
+    type(w.edtSecao, QStringLiteral("anel"));
+    tests::exec(QStringLiteral("insert into cadsecao (secao) values ('BRINCO')"));
+    w.btnSalvar->click();
+    QCOMPARE(tests::scalar(QStringLiteral("select count(distinct codsecao) from cadsecao "
+                                          "where secao in ('ANEL', 'BRINCO')"))
+                 .toInt(),
+             2);
+    QCOMPARE(w.DBText1->text(),
+             tests::scalar(QStringLiteral("select codsecao from cadsecao where secao = 'ANEL'"))
+                 .toString());
 }
 
 void TestClassificacoes::secaoBotoesSeguemATabela()
@@ -340,11 +361,21 @@ void TestClassificacoes::secaoExcluir()
 void TestClassificacoes::secaoDepartamentoInexistenteAbrePesquisa()
 {
     tests::exec(QStringLiteral("insert into caddepartamento (coddepto, departamento) values "
-                               "(1, 'JOIAS'), (2, 'BIJUTERIAS'), (3, 'BRUTOS')"));
+                               "(1, 'JOIAS'), (2, 'BIJUTERIAS'), (3, 'BRUTOS PARA BANHO EM OURO E PRATA')"));
     TfrmCadSecao w;
     w.show();
     QApplication::setActiveWindow(&w);
     w.btnNovo->click();
+    // Where the fields stand: the department's name appearing moves none.
+    const auto places = [&w] {
+        QCoreApplication::processEvents();
+        QList<QRect> rects;
+        for (QWidget *field : QList<QWidget *>{w.edtSecao, w.edtCodDepto, w.DBEdit3,
+                                               w.DBRadioGroup1, w.DBRadioGroup2})
+            rects << QRect(field->mapTo(&w, QPoint()), field->size());
+        return rects;
+    };
+    const QList<QRect> before = places();
     type(w.edtSecao, QStringLiteral("argolas"));
     w.edtCodDepto->setFocus();
     type(w.edtCodDepto, QStringLiteral("99"));
@@ -357,7 +388,8 @@ void TestClassificacoes::secaoDepartamentoInexistenteAbrePesquisa()
         auto *grid = child<platform::DBGrid>(d, "DBGrid1");
         type(edit, QStringLiteral("b"));
         listed = grid->dataset()->RecordCount();
-        pickRow(grid, QStringLiteral("departamento"), QStringLiteral("BRUTOS"));
+        pickRow(grid, QStringLiteral("departamento"),
+                QStringLiteral("BRUTOS PARA BANHO EM OURO E PRATA"));
         return -1;
     });
     // Leaving the field runs its exit step.
@@ -368,7 +400,8 @@ void TestClassificacoes::secaoDepartamentoInexistenteAbrePesquisa()
     QCOMPARE(searchOwner, &w);
     QCOMPARE(listed, 2); // BIJUTERIAS, BRUTOS
     QCOMPARE(w.table()->FieldByName(QStringLiteral("coddepto")).AsInteger(), 3);
-    QCOMPARE(w.lblDepartamento->text(), QStringLiteral("BRUTOS"));
+    QCOMPARE(w.lblDepartamento->text(), QStringLiteral("BRUTOS PARA BANHO EM OURO E PRATA"));
+    QCOMPARE(places(), before);
     w.btnSalvar->click();
     QCOMPARE(tests::scalar(QStringLiteral("select coddepto from cadsecao")).toInt(), 3);
 }

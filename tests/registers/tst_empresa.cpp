@@ -199,11 +199,12 @@ void TestEmpresa::conferenciaAoSairDoCampo_data()
                                       << "529.982.247-26"
                                       << "Existe um erro do CPF informado"
                                       << "529.982.247-26";
+    // The mask takes no letter: the digits around it close up.
     QTest::newRow("cpf_segundo_socio_com_letra")
         << "cpfsocio2"
         << "529.98x.247-25"
         << "O CPF informado está incompleto: digite os 11 números do CPF."
-        << "529.98x.247-25";
+        << "529.982.472-5";
     QTest::newRow("cpf_contador_digito_zero") << "cpfcont"
                                               << "39053344705" << QString() << "390.533.447-05";
 }

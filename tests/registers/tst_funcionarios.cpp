@@ -106,6 +106,8 @@ void TestFuncionarios::novoPreencheOsPadroesESalva()
     type(w.edtCpfFuncionario, QStringLiteral("39053344705"));
     w.edtCpfFuncionarioExit();
     type(w.edtDtNascimento, QStringLiteral("03/02/1988"));
+    type(w.edtDtAdmissao, QStringLiteral("15052020")); // the digits alone fill the mask
+    QCOMPARE(w.edtDtAdmissao->text(), QStringLiteral("15/05/2020"));
     type(w.edtPremio, QStringLiteral("150,5"));
     w.findChild<QRadioButton *>(QStringLiteral("rgTipoVendedor1"))->click(); // Externo
     w.findChild<QRadioButton *>(QStringLiteral("rgComissionado0"))->click(); // Sim
@@ -114,9 +116,10 @@ void TestFuncionarios::novoPreencheOsPadroesESalva()
         tests::scalar(
             QStringLiteral("select concat(nome, '|', Apelido, '|', cpf, '|', dtnascimento, '|', "
                            "Premio, '|', tipovendedor, '|', recebecomissao, '|', dtcadastro, "
-                           "'|', ativo) from cadfunc where codfunc > 4"))
+                           "'|', ativo, '|', dtadmissao) from cadfunc where codfunc > 4"))
             .toString(),
-        QStringLiteral("MARIA DAS DORES|DORA|390.533.447-05|1988-02-03|150.5|E|S|2026-03-16|S"));
+        QStringLiteral("MARIA DAS DORES|DORA|390.533.447-05|1988-02-03|150.5|E|S|2026-03-16|S|"
+                       "2020-05-15"));
     QCOMPARE(enabledButtons(&w, kButtons),
              (QStringList{QStringLiteral("btnNovo"), QStringLiteral("btnSair")}));
     QVERIFY(names(w.list()).contains(QStringLiteral("MARIA DAS DORES")));
@@ -210,10 +213,8 @@ void TestFuncionarios::cpf_data()
     QTest::newRow("valido_e_livre") << 0 << QStringLiteral("390.533.447-05") << QString() << true;
     QTest::newRow("digito_errado") << 0 << QStringLiteral("390.533.447-06")
                                    << QStringLiteral("O CPF informado está incorreto.") << true;
-    QTest::newRow("letras") << 0 << QStringLiteral("abc")
-                            << QStringLiteral("O CPF informado está "
-                                              "incorreto.")
-                            << true;
+    // The mask takes no letter: nothing was typed.
+    QTest::newRow("letras") << 0 << QStringLiteral("abc") << QString() << true;
     QTest::newRow("de_outro_funcionario")
         << 0 << QStringLiteral("52998224725")
         << QStringLiteral("Este CPF já está cadastrado em outro funcionário.") << false;

@@ -3,6 +3,7 @@
 #include "platform/print/epson.h"
 #include "platform/print/preview.h"
 #include "platform/print/printjob.h"
+#include "tests/support/testsupport.h"
 
 #include <QDialog>
 #include <QMap>
@@ -311,6 +312,17 @@ RuledPaper splitRules(const QString &paper)
     putImage();
     flush();
     return split;
+}
+
+QString previewedPaper(const std::function<void()> &print)
+{
+    QString paper;
+    dialogs().onModal(QStringLiteral("platform::PrintPreview"), [&](QDialog *d) {
+        paper = paperText(previewJob(d));
+        return 0;
+    });
+    print();
+    return paper;
 }
 
 } // namespace tests

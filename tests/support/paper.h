@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QDialog;
 
 namespace platform {
@@ -70,5 +72,9 @@ RuledPaper splitRules(const QString &paper);
 
 // The job a print preview shows.
 const platform::PrintJob &previewJob(QDialog *preview);
+
+// What reaches paper when `print` runs a printout that opens its preview
+// (the preview is answered and closed); the empty text when none opened.
+QString previewedPaper(const std::function<void()> &print);
 
 } // namespace tests

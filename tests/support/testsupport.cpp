@@ -104,7 +104,8 @@ platform::Button ScriptedDialogs::messageBox(QWidget *, const platform::MessageB
                      request.buttons};
     m_recorded << d;
     if (m_answers.empty()) {
-        failUnexpected(d);
+        if (!m_lenient)
+            failUnexpected(d);
         return request.buttons.testFlag(platform::Button::Cancel) ? platform::Button::Cancel
                : request.buttons.testFlag(platform::Button::No)   ? platform::Button::No
                                                                   : platform::Button::Ok;
@@ -120,7 +121,8 @@ QString ScriptedDialogs::inputBox(QWidget *, const QString &title, const QString
     RecordedDialog d{RecordedDialog::Kind::Input, prompt, title, platform::Icon::None, {}};
     m_recorded << d;
     if (m_inputs.empty()) {
-        failUnexpected(d);
+        if (!m_lenient)
+            failUnexpected(d);
         return {};
     }
     const QString text = m_inputs.front();
@@ -135,7 +137,8 @@ int ScriptedDialogs::execModal(QDialog *window)
                      platform::Icon::None, {}};
     m_recorded << d;
     if (m_modals.empty() || m_modals.front().first != className) {
-        failUnexpected(d);
+        if (!m_lenient)
+            failUnexpected(d);
         return QDialog::Rejected;
     }
     auto handler = std::move(m_modals.front().second);

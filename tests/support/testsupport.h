@@ -54,6 +54,10 @@ public:
     QStringList takeTexts();
     // Fails the current test when queued answers were never used; clears all.
     void verifyAndReset();
+    // While set, a box nobody expected is answered with its safe button
+    // (Cancelar, Não, OK), an input with nothing and a modal window is closed
+    // at once, all recorded, instead of failing the test.
+    void setLenient(bool lenient) { m_lenient = lenient; }
 
     platform::Button messageBox(QWidget *parent, const platform::MessageBoxRequest &request) override;
     QString inputBox(QWidget *parent, const QString &title, const QString &prompt,
@@ -65,6 +69,7 @@ private:
     std::deque<QString> m_inputs;
     std::deque<std::pair<QString, std::function<int(QDialog *)>>> m_modals;
     QList<RecordedDialog> m_recorded;
+    bool m_lenient = false;
 };
 
 inline ScriptedDialogs &dialogs() { return ScriptedDialogs::instance(); }

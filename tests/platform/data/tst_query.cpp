@@ -1224,7 +1224,13 @@ void tst_Query::bindersWriteBack()
     shown = tests::dialogs().take();
     QCOMPARE(shown.size(), 1);
     QVERIFY(shown.first().text.startsWith(QStringLiteral("'13x'")));
-    QCOMPARE(first->text(), QStringLiteral("1.234,50")); // the row kept what it held
+    // The row kept what it held; the focus is back in the field, ready to
+    // type over it, and what is typed now goes there.
+    QCOMPARE(QApplication::focusWidget(), first);
+    QCOMPARE(first->text(), QStringLiteral("1234,5"));
+    QCOMPARE(first->selectedText(), first->text());
+    QTest::keyClicks(first, QStringLiteral("13"));
+    QCOMPARE(first->text(), QStringLiteral("13"));
     q.Cancel();
 
     // A dataset without an update table cannot be changed from a control.

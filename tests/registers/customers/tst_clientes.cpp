@@ -58,6 +58,8 @@ private Q_SLOTS:
     void proximaVisita_data();
     void proximaVisita();
     void novoPessoaFisicaGravaComMunicipio();
+    void camposComMascaraDigitadosAposUmClique();
+    void semNavegadorAvisa();
     void semNomeNaoGrava_data();
     void semNomeNaoGrava();
     void camposDeixadosVaziosRecebemPadrao_data();
@@ -94,7 +96,10 @@ private:
 
 void TestClientes::initTestCase()
 {
-    browserOpener() = [this](const QUrl &url) { m_opened << url; };
+    browserOpener() = [this](const QUrl &url) {
+        m_opened << url;
+        return true;
+    };
 }
 
 void TestClientes::init()
@@ -143,7 +148,7 @@ void TestClientes::novoPessoaFisicaGravaComMunicipio()
     w.btnNovo->click();
     QVERIFY(w.edtCpf->isEnabled());
     QVERIFY(!w.edtCNPJ->isEnabled());
-    QCOMPARE(w.lblCodigo->text(), QStringLiteral("0"));
+    QCOMPARE(w.lblCodigo->text(), QString()); // none until the database gives it
     type(w.edtCliente, QStringLiteral("maria da silva"));
     w.edtCpf->setFocus();
     type(w.edtCpf, QStringLiteral("52998224725"));
@@ -159,6 +164,66 @@ void TestClientes::novoPessoaFisicaGravaComMunicipio()
              QStringLiteral("MARIA DA SILVA|529.982.247-25|SÃO PAULO|SP|BRASIL|1058|00.000-000|"
                             "(00)0000-0000|30|N|ADMIN|1|2026-03-16"));
     QVERIFY(!w.isEditing());
+    QCOMPARE(w.lblCodigo->text(), tests::scalar(QStringLiteral("select codcli from cadcliente"))
+                                      .toString());
+}
+
+// A click anywhere in a masked field and the digits typed fill the mask: a
+// phone that still holds its zeros, a half-typed one, a date.
+void TestClientes::camposComMascaraDigitadosAposUmClique()
+{
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    tests::dialogs().answer(Button::Yes); // pessoa física
+    w.btnNovo->click();
+    type(w.edtCliente, QStringLiteral("maria da silva"));
+    type(w.edtCpf, QStringLiteral("52998224725"));
+    w.edtCodMunicipio->setFocus();
+    type(w.edtCodMunicipio, QStringLiteral("3550308"));
+    const auto clickAndType = [](QLineEdit *edit, int x, const QString &keys) {
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
+        QCoreApplication::processEvents();
+        QTest::keyClicks(edit, keys);
+    };
+    clickAndType(w.edtTel1, w.edtTel1->width() - 4, QStringLiteral("8532221111"));
+    QCOMPARE(w.edtTel1->text(), QStringLiteral("(85)3222-1111"));
+    clickAndType(w.edtTel2, 4, QStringLiteral("8599"));
+    w.edtTel3->setFocus();
+    // Back into the half-typed field: the cursor goes after its last digit.
+    clickAndType(w.edtTel2, 4, QStringLiteral("998877"));
+    // A second click into the field that has the focus, as after a box: the
+    // zeros are replaced all the same.
+    clickAndType(w.edtTel3, 4, {});
+    clickAndType(w.edtTel3, w.edtTel3->width() / 2, QStringLiteral("8531112222"));
+    clickAndType(w.edtDtNascimento, 4, QStringLiteral("15051990"));
+    QCOMPARE(w.edtDtNascimento->text(), QStringLiteral("15/05/1990"));
+    // A digit typed into a full field takes the place of the one after the cursor.
+    w.edtTel1->setCursorPosition(1);
+    QTest::keyClicks(w.edtTel1, QStringLiteral("9"));
+    QCOMPARE(w.edtTel1->text(), QStringLiteral("(95)3222-1111"));
+    w.edtEndereco->setFocus();
+    w.btnSalvar->click();
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', tel1, tel2, tel3, dtnascimento) "
+                                          "from cadcliente"))
+                 .toString(),
+             QStringLiteral("(95)3222-1111|(85)9999-8877|(85)3111-2222|1990-05-15"));
+}
+
+void TestClientes::semNavegadorAvisa()
+{
+    const auto keep = browserOpener();
+    browserOpener() = [](const QUrl &) { return false; };
+    TfrmCadastroClientes w;
+    w.show();
+    tests::dialogs().answer(Button::Ok);
+    w.SpeedButton2->click(); // CPF
+    const QStringList shown = tests::dialogs().takeTexts();
+    browserOpener() = keep;
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith(QStringLiteral("Não há um navegador de internet neste "
+                                                     "computador para abrir a página:\n")),
+             qPrintable(shown.first()));
 }
 
 void TestClientes::semNomeNaoGrava_data()

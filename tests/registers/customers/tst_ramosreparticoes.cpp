@@ -248,6 +248,9 @@ void TestRamosReparticoes::reparticoesFixasDaProducao()
     QApplication::setActiveWindow(&w);
     QCOMPARE(w.PageControl1->currentWidget(), w.tsListagem);
     w.btnNovo->click();
+    QCOMPARE(w.lblCodigo->text(), QString()); // none until the database gives it
+    QTest::keyClicks(w.Edit2, QStringLiteral("polimento"));
+    w.btnSalvar->click();
     QCOMPARE(w.lblCodigo->text(), QStringLiteral("8"));
 }
 

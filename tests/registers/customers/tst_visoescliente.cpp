@@ -109,7 +109,10 @@ private:
 void TestVisoesCliente::initTestCase()
 {
     QVERIFY(m_folder.isValid());
-    browserOpener() = [this](const QUrl &url) { m_opened << url; };
+    browserOpener() = [this](const QUrl &url) {
+        m_opened << url;
+        return true;
+    };
     platform::setProgramFolder(m_folder.path());
 }
 

@@ -143,7 +143,7 @@ void TestCustos::openingShowsMiudezaAndTheConfigurationPage()
     QCOMPARE(w.rgCorrenteButtons->checkedId(), 1); // "Miudeza"
     QVERIFY(!w.rgCorrente->isEnabled());
     QCOMPARE(w.lblSituacao->text(), QStringLiteral("INATIVO"));
-    QCOMPARE(w.pages->currentWidget(), w.edtRefConf->parentWidget());
+    QVERIFY(w.pages->currentWidget()->isAncestorOf(w.edtRefConf));
     QVERIFY(!w.qryNCM->Active());
     // A product shown then shows its own type.
     product(7, QStringLiteral("AN0042"), QStringLiteral("ANEL"));

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/charcase.h"
+
+#include <QString>
+
+class QColor;
+class QEvent;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+class QObject;
+
+namespace platform {
+class Connection;
+class Query;
+}
+
+// Small pieces every window shares, whether a base window or one of the few
+// that are not (the login and the company register): their own copies would
+// drift apart.
+
+// The field's background colour (yellow while focused, aqua when refused).
+void paintField(QWidget *field, const QColor &colour);
+
+// A dataset of a window, named as the window names it, on the given connection
+// (the default one when none is given).
+platform::Query *namedDataset(QObject *owner, const char *name,
+                              platform::Connection *connection = nullptr);
+
+// The text of a column of the dataset's current row ("" for null).
+QString columnText(const platform::Query *query, const char *column);
+
+// A push button named as its screen names it, with the base window's picture
+// of that position (-1: none). Enter never clicks it: it moves to the next control.
+QPushButton *namedButton(QWidget *parent, const char *name, const QString &caption,
+                         int picture = -1);
+
+// An edit bound to a column of the dataset: its letters in the given case, at
+// most maxLength characters (0: the column's), its digits laid into the mask
+// (app/maskedtext.h) when one is given.
+QLineEdit *columnEdit(QWidget *parent, const QString &name, platform::Query *dataset,
+                      const QString &column, CharCase charCase = CharCase::Upper,
+                      int maxLength = 0, const QString &digitMask = {});
+
+// Lays what a column edit holds into its mask and stores it in its column now:
+// a field's exit step runs before the edit's own end of typing, and reads the row.
+void storeTyped(QLineEdit *edit, platform::Query *dataset);
+
+// A focus-out that takes the user to another control of the window, not to a
+// box or another window: the field was left.
+bool leftForAnotherControl(const QEvent *event);
+
+// Grows a window of fixed size to what its layout needs, as far as the screen
+// allows: the design's size is a floor, never a squeeze.
+void growToContents(QWidget *window);

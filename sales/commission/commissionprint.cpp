@@ -1,0 +1,157 @@
+#include "sales/commission/commissionprint.h"
+
+#include "app/logincontext.h"
+#include "app/reportwindow.h"
+#include "platform/br/extenso.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/datetime.h"
+#include "platform/numbers/format.h"
+#include "platform/print/bands.h"
+
+using namespace platform;
+
+namespace sales {
+
+namespace {
+
+const QString kMoney = QStringLiteral("##,##0.00");
+
+QString printedAt(const PrintContext &c)
+{
+    return QStringLiteral("Impresso em: ") + DateToStr(c.now.date()) + u' ' +
+           c.now.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+} // namespace
+
+void printCommissionList(QWidget *parent, const ReportRows &lines, const PrintContext &totals,
+                         const PrintedPeriod &period)
+{
+    const QString title = QStringLiteral("Relação de Comissão por Quitação");
+    ListingHeader header;
+    header.title = title;
+    header.subtitle = QStringLiteral("Quitação: ") + period.d1 + QStringLiteral(" a ") + period.d2;
+    header.headings = {{1, QStringLiteral("Código")},
+                       {10, QStringLiteral("Nome")},
+                       {60, QStringLiteral("Vl.Venda")},
+                       {80, QStringLiteral("Comissão")}};
+    Listing listing;
+    listing.pageHeader = ListingHeaderCells(header);
+    listing.detail.cells = {
+        {.column = 1, .style = Style::Cpi17, .field = QStringLiteral("codfunc")},
+        {.column = 10, .style = Style::Cpi17, .field = QStringLiteral("nome")},
+        {.column = 60, .style = Style::Cpi17, .field = QStringLiteral("Valor"), .mask = kMoney},
+        {.column = 80, .style = Style::Cpi17, .field = QStringLiteral("comissao"), .mask = kMoney},
+    };
+    const int bold = Style::Cpi17 | Style::Bold;
+    listing.total.cells = {
+        {.column = 1, .text = SeparatorLine},
+        {.line = 1, .column = 1, .style = bold, .text = QStringLiteral("Valor da Venda...: "),
+         .value = [&totals](const PrintContext &) { return totals.field(QStringLiteral("Valor")); },
+         .mask = kMoney},
+        {.line = 1, .column = 70, .style = bold, .text = QStringLiteral("Valor da Comissão: "),
+         .value = [&totals](const PrintContext &) { return totals.field(QStringLiteral("comissao")); },
+         .mask = kMoney},
+    };
+    PrintJob job(MatrixPrintProfile(title));
+    printListing(job, listing, lines);
+    job.close(parent);
+}
+
+void printCommissionReceipt(QWidget *parent, const CommissionReceipt &receipt)
+{
+    PrintProfile profile = MatrixPrintProfile(QStringLiteral("Recibo de Comissão"));
+    profile.lines = 33;
+    const QDate today = Clock::today();
+    PrintJob job(profile);
+    job.open();
+    printCells(job,
+               {
+                   {.line = 2, .column = 1, .style = Style::Expanded | Style::Bold,
+                    .text = QStringLiteral("Recibo de Comissão")},
+                   {.line = 2, .column = 45, .style = Style::Expanded, .text = QStringLiteral("Valor:")},
+                   {.line = 2, .column = 60, .style = Style::Expanded | Style::Bold,
+                    .text = FormatFloat(QStringLiteral("R$ ##,##0.00"), receipt.comissao)},
+                   {.line = 5, .column = 1, .style = Style::Cpi12 | Style::Bold,
+                    .text = QStringLiteral("Valor por Extenso:")},
+                   {.line = 6, .column = 1, .style = Style::Cpi17,
+                    .text = amountInWords(receipt.comissao)},
+                   {.line = 8, .column = 1, .style = Style::Cpi12 | Style::Bold,
+                    .text = QStringLiteral("Histórico:")},
+                   {.line = 9, .column = 1, .style = Style::Cpi17,
+                    .text = QStringLiteral("Lançamento ref. comissão de ") + receipt.nome + u'.'},
+                   {.line = 10, .column = 1, .style = Style::Cpi17 | Style::Bold,
+                    .text = QStringLiteral("Referente as comissões do período de ") +
+                            receipt.period.d1 + QStringLiteral(" a ") + receipt.period.d2},
+                   {.line = 20, .column = 1, .style = Style::Cpi12 | Style::Bold,
+                    .text = QStringLiteral("Data: ") +
+                            FormatDateTime(QStringLiteral(" dddd\" , \"dd\" de \"mmmm\" de \"yyyy"),
+                                           today) +
+                            u'.'},
+                   {.line = 25, .column = 1, .style = Style::Cpi12, .text = QString(56, u'_')},
+                   {.line = 26, .column = 1, .style = Style::Cpi12 | Style::Bold, .text = receipt.nome},
+                   {.line = 27, .column = 1, .style = Style::Cpi12,
+                    .text = QStringLiteral("CPF: ") + receipt.cpf},
+               },
+               PrintContext());
+    job.close(parent);
+}
+
+void printCommissionTitles(QWidget *parent, const ReportRows &titles,
+                           const CommissionTitles &summary)
+{
+    Listing listing;
+    listing.pageHeader = {
+        {.line = 1, .column = 48, .align = Align::Centre, .style = Style::Expanded,
+         .text = QStringLiteral("Detalhamento de Comissão")},
+        {.line = 2, .column = 48, .align = Align::Centre, .style = Style::Cpi12,
+         .text = QStringLiteral("Período: ") + summary.period.d1 + QStringLiteral(" a ") +
+                 summary.period.d2},
+        {.line = 3, .column = 48, .align = Align::Centre, .style = Style::Cpi12,
+         .text = QStringLiteral("Vendedor(a): ") + summary.nome},
+        {.line = 1, .column = 90, .align = Align::Right, .style = Style::Cpi20,
+         .value = [](const PrintContext &c) {
+             return QVariant(QStringLiteral("Página: %1 de &page&").arg(c.page));
+         }},
+        {.line = 2, .column = 90, .align = Align::Right, .style = Style::Cpi20,
+         .value = [](const PrintContext &c) { return QVariant(printedAt(c)); }},
+        {.line = 3, .column = 90, .align = Align::Right, .style = Style::Cpi20,
+         .text = QStringLiteral("Impresso por: ") + CurrentLogin},
+        {.line = 5, .column = 1, .text = SeparatorLine},
+    };
+    const QList<QPair<int, QString>> headings{
+        {1, QStringLiteral("Quitação")}, {10, QStringLiteral("Cod.Cli.")},
+        {20, QStringLiteral("Cliente")}, {50, QStringLiteral("Moeda")},
+        {70, QStringLiteral("Valor")},   {80, QStringLiteral("Perc.")},
+        {90, QStringLiteral("Comissão")}};
+    for (const auto &[column, text] : headings)
+        listing.pageHeader.append({.line = 4, .column = column, .style = Style::Cpi17, .text = text});
+    listing.detail.cells = {
+        {.column = 1, .style = Style::Cpi17, .field = QStringLiteral("dtquitacao")},
+        {.column = 10, .style = Style::Cpi17, .field = QStringLiteral("codcli")},
+        {.column = 20, .style = Style::Cpi17, .value = [](const PrintContext &c) {
+             return QVariant(c.text(QStringLiteral("cliente")).left(30));
+         }},
+        {.column = 50, .style = Style::Cpi17, .field = QStringLiteral("moeda")},
+        {.column = 70, .style = Style::Cpi17, .field = QStringLiteral("Valor"), .mask = kMoney},
+        {.column = 80, .style = Style::Cpi17, .field = QStringLiteral("perc"),
+         .mask = QStringLiteral("##,##0.00 %")},
+        {.column = 90, .style = Style::Cpi17, .field = QStringLiteral("comissao"), .mask = kMoney},
+    };
+    listing.total.cells = {
+        {.column = 1, .text = SeparatorLine},
+        {.line = 1, .column = 1, .style = Style::Cpi12, .text = QStringLiteral("Vendas  : "),
+         .value = [venda = summary.venda](const PrintContext &) { return QVariant::fromValue(venda); },
+         .mask = kMoney},
+        {.line = 1, .column = 48, .style = Style::Cpi12, .text = QStringLiteral("Comissão: "),
+         .value = [comissao = summary.comissao](const PrintContext &) {
+             return QVariant::fromValue(comissao);
+         },
+         .mask = kMoney},
+    };
+    PrintJob job(MatrixPrintProfile(QStringLiteral("Detalhamento da Comissão")));
+    printListing(job, listing, titles);
+    job.close(parent);
+}
+
+} // namespace sales

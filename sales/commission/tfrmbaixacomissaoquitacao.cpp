@@ -1,0 +1,150 @@
+#include "sales/commission/tfrmbaixacomissaoquitacao.h"
+
+#include "app/parameters.h"
+#include "app/windownames.h"
+#include "platform/data/query.h"
+#include "platform/dialogs.h"
+#include "sales/commission/commissionhandoffs.h"
+#include "sales/commission/commissionpayout.h"
+#include "sales/commission/commissionprint.h"
+#include "sales/reportfields.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace platform;
+
+TfrmBaixaComissaoQuitacao::TfrmBaixaComissaoQuitacao(QWidget *owner) : ReportWindow(owner)
+{
+    setWindowTitle(QStringLiteral("Baixa de Comissão por Quitação"));
+    setClientSize(760, 480);
+    const QString money = QStringLiteral("##,##0.00");
+    qryLista = dataset(QStringLiteral("qryLista"));
+    qryTotal = dataset(QStringLiteral("qryTotal"));
+    qryParametros = ParametersRow(this);
+    btnSair = addButton(QStringLiteral("btnSair"), QStringLiteral("Sair"));
+    btnSair->setIcon(Imagens(6));
+    btnImprimir = addButton(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
+    btnImprimir->setIcon(Imagens(5));
+    btnPesquisar = addButton(QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"));
+    btnPesquisar->setIcon(Imagens(7));
+    std::tie(d1, d2) =
+        addPeriod(QStringLiteral("d1"), QStringLiteral("d2"), PeriodDefault::MonthToDate);
+    headerLayout()->addStretch(1);
+    DBGrid1 = addGrid(QStringLiteral("DBGrid1"), qryLista,
+                      {gridColumn(QStringLiteral("codfunc"), QStringLiteral("Código"), 60),
+                       gridColumn(QStringLiteral("nome"), QStringLiteral("Nome"), 280),
+                       gridColumn(QStringLiteral("Valor"), QStringLiteral("Valor"), 100, money),
+                       gridColumn(QStringLiteral("comissao"), QStringLiteral("Comissão"), 100, money),
+                       gridColumn(QStringLiteral("perc"), QStringLiteral("Perc."), 70, money),
+                       gridColumn(QStringLiteral("cpf"), QStringLiteral("CPF"), 110)});
+    Detalhamento1 = sales::popupItem(DBGrid1, "Detalhamento1", QStringLiteral("Detalhamento"),
+                                     [this] { Detalhamento1Click(); });
+    PagarComissao1 = sales::popupItem(DBGrid1, "PagarComissao1", QStringLiteral("Pagar Comissão"),
+                                      [this] { PagarComissao1Click(); });
+    ReciboComissao1 =
+        sales::popupItem(DBGrid1, "ReciboComissao1", QStringLiteral("Recibo de Comissão"),
+                         [this] { ReciboComissao1Click(); });
+    lblVenda = addTotal(QStringLiteral("Venda:"), QStringLiteral("lblVenda"), qryTotal,
+                        QStringLiteral("Valor"), money);
+    lblComissao = addTotal(QStringLiteral("Comissão:"), QStringLiteral("lblComissao"), qryTotal,
+                           QStringLiteral("comissao"), money);
+    footerLayout()->addStretch(1);
+    onClick(btnPesquisar, [this] { btnPesquisarClick(); });
+    onClick(btnImprimir, [this] { btnImprimirClick(); });
+    onClick(btnSair, [this] { btnSairClick(); });
+    onRowChosen(DBGrid1, [this] { Detalhamento1Click(); });
+    openWithSearch(btnPesquisar);
+}
+
+bool TfrmBaixaComissaoQuitacao::search()
+{
+    const auto period = sales::typedPeriod(d1, d2);
+    if (!period)
+        return false;
+    const QVariantMap values{{QStringLiteral("d1"), period->first},
+                             {QStringLiteral("d2"), period->last}};
+    reopen(qryLista, QString::fromLatin1(sales::kCommissionList), values);
+    reopen(qryTotal, QString::fromLatin1(sales::kCommissionTotals), values);
+    return true;
+}
+
+void TfrmBaixaComissaoQuitacao::btnPesquisarClick()
+{
+    search();
+}
+
+void TfrmBaixaComissaoQuitacao::btnSairClick()
+{
+    close();
+}
+
+void TfrmBaixaComissaoQuitacao::btnImprimirClick()
+{
+    if (!search())
+        return;
+    const QueryRows totals(*qryTotal);
+    sales::printCommissionList(this, QueryRows(*qryLista), PrintContext(totals, 0),
+                               {d1->typed(), d2->typed()});
+}
+
+void TfrmBaixaComissaoQuitacao::Detalhamento1Click()
+{
+    if (!qryLista->Active() || qryLista->IsEmpty())
+        return;
+    const auto period = sales::typedPeriod(d1, d2);
+    if (!period)
+        return;
+    OpenWindowWith(windows::TfrmDetalhamentoComissao, this,
+                   CommissionDetail{qryLista->FieldByName(QStringLiteral("codfunc")).AsInteger(),
+                                    qryLista->FieldByName(QStringLiteral("nome")).AsString(),
+                                    d1->typed(), d2->typed(), period->first, period->last});
+}
+
+// The salesperson highlighted when the user asked is the one paid, whatever
+// the list shows once it is read again; only what is still unpaid then is
+// paid.
+void TfrmBaixaComissaoQuitacao::PagarComissao1Click()
+{
+    if (!qryLista->Active() || qryLista->IsEmpty())
+        return;
+    const sales::CommissionPayee payee{qryLista->FieldByName(QStringLiteral("codfunc")).AsInteger(),
+                                       qryLista->FieldByName(QStringLiteral("nome")).AsString()};
+    if (MessageBox(QStringLiteral("Tem certeza de que quer pagar a comissão hoje?"),
+                   QStringLiteral("Atenção"), Icon::Question, Button::Yes | Button::No) !=
+        Button::Yes)
+        return;
+    const auto period = sales::typedPeriod(d1, d2);
+    if (!period || !search())
+        return;
+    qryParametros->Close();
+    qryParametros->Open();
+    const QVariant account =
+        qryParametros->IsEmpty() ? QVariant()
+                                 : qryParametros->FieldByName(QStringLiteral("contacomissao")).value();
+    const auto paid = sales::payCommission(payee, *period, account);
+    search();
+    qryLista->Locate(QStringLiteral("codfunc"), payee.codfunc);
+    if (!paid) {
+        MessageBox(QStringLiteral("Não há comissão a pagar para este vendedor no período."),
+                   QStringLiteral("Atenção"), Icon::Warning);
+        return;
+    }
+    MessageBox(QStringLiteral("Comissão lançada com sucesso."), QStringLiteral("Atenção"),
+               Icon::Information);
+}
+
+void TfrmBaixaComissaoQuitacao::ReciboComissao1Click()
+{
+    if (!qryLista->Active() || qryLista->IsEmpty())
+        return;
+    sales::printCommissionReceipt(
+        this, {qryLista->FieldByName(QStringLiteral("nome")).AsString(),
+               qryLista->FieldByName(QStringLiteral("cpf")).AsString(),
+               sales::commissionToPay({qryLista->FieldByName(QStringLiteral("comissao")).AsMoney()}),
+               {d1->typed(), d2->typed()}});
+}
+
+TARVELO_REGISTER_WINDOW(TfrmBaixaComissaoQuitacao)

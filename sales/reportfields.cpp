@@ -1,0 +1,98 @@
+#include "sales/reportfields.h"
+
+#include "platform/application.h"
+#include "platform/data/datasetmodel.h"
+#include "platform/data/query.h"
+#include "platform/dateedit.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/datetime.h"
+
+#include <QAction>
+
+
+namespace sales {
+
+namespace {
+
+constexpr auto kSalespeople = R"(
+select codfunc, coalesce(nullif(trim(Apelido), ''), nome) nome
+from cadfunc
+where recebecomissao = 'S'
+order by 2)";
+
+} // namespace
+
+std::optional<Period> typedPeriod(platform::DateEdit *first, platform::DateEdit *last)
+{
+    Period period;
+    for (platform::DateEdit *field : {first, last}) {
+        const std::optional<QDate> date = platform::TryStrToDate(field->typed());
+        if (!date) {
+            platform::MessageBox(
+                QStringLiteral("'%1' não é uma data válida. Informe o período no formato "
+                               "DD/MM/AAAA.")
+                    .arg(field->typed()),
+                QStringLiteral("Atenção"), platform::Icon::Warning);
+            field->setFocus();
+            return std::nullopt;
+        }
+        (field == first ? period.first : period.last) = *date;
+    }
+    return period;
+}
+
+ListCombo::ListCombo(QWidget *parent) : QComboBox(parent)
+{
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    setMinimumContentsLength(20);
+}
+
+void ListCombo::fill(platform::Query &rows, const QString &codeField, const QString &nameField)
+{
+    const QVariant chosen = code();
+    const QString field = codeField.isEmpty() ? nameField : codeField;
+    clear();
+    rows.Close();
+    rows.Open();
+    for (rows.First(); !rows.Eof(); rows.Next())
+        addItem(rows.FieldByName(nameField).AsString(), rows.FieldByName(field).value());
+    const int again = chosen.isValid() ? findData(chosen) : -1;
+    setCurrentIndex(again >= 0 ? again : (count() > 0 ? 0 : -1));
+}
+
+void ListCombo::showPopup()
+{
+    if (beforePopup)
+        platform::guarded(beforePopup);
+    QComboBox::showPopup();
+}
+
+void ListCombo::hidePopup()
+{
+    QComboBox::hidePopup();
+    if (closed)
+        platform::guarded(closed);
+}
+
+QAction *popupItem(platform::DBGrid *grid, const char *name, const QString &caption,
+                   std::function<void()> handler)
+{
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *item = new QAction(caption, grid);
+    item->setObjectName(QString::fromLatin1(name));
+    grid->addAction(item);
+    QObject::connect(item, &QAction::triggered, grid,
+                     [handler = std::move(handler)] { platform::guarded(handler); });
+    return item;
+}
+
+platform::Query *salespeopleList(QObject *owner)
+{
+    auto *list = new platform::Query(owner);
+    list->setObjectName(QStringLiteral("qryVendedor"));
+    list->setSql(QString::fromLatin1(kSalespeople));
+    return list;
+}
+
+} // namespace sales
+

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QComboBox>
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class QAction;
+
+namespace platform {
+class DateEdit;
+class DBGrid;
+class Query;
+} // namespace platform
+
+// Pieces the sales lists share: the period a list searches and the drop-down
+// lists of salespeople and cities.
+namespace sales {
+
+struct Period
+{
+    QDate first;
+    QDate last;
+};
+
+// The period typed in the two fields. A field that does not hold a date is
+// told in plain words, with the focus put on it, and gives nothing: the
+// caller leaves the list as it was.
+std::optional<Period> typedPeriod(platform::DateEdit *first, platform::DateEdit *last);
+
+// A drop-down list of codes and names read from the database. `beforePopup`
+// runs each time the user opens it (a list read again on every click) and
+// `closed` each time it closes.
+class ListCombo : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit ListCombo(QWidget *parent = nullptr);
+
+    // The rows of the query as items: the name shown, the code as the item's
+    // data (the name again when codeField is empty). The item chosen before
+    // stays chosen while the new list still has it.
+    void fill(platform::Query &rows, const QString &codeField, const QString &nameField);
+    QVariant code() const { return currentData(); }
+
+    std::function<void()> beforePopup;
+    std::function<void()> closed;
+
+    void showPopup() override;
+    void hidePopup() override;
+};
+
+// An item of the grid's popup menu (the grid shows its actions as its popup)
+// that runs the handler through the error box.
+QAction *popupItem(platform::DBGrid *grid, const char *name, const QString &caption,
+                   std::function<void()> handler);
+
+// The salespeople (employees who earn commission), by name: the nickname, or
+// the name when there is none.
+platform::Query *salespeopleList(QObject *owner);
+
+} // namespace sales
+

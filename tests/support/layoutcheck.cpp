@@ -1,0 +1,408 @@
+#include "tests/support/layoutcheck.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace tests {
+
+namespace {
+
+QString textOf(const QWidget *w)
+{
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        return l->text();
+    if (auto *b = qobject_cast<const QAbstractButton *>(w))
+        return b->text();
+    if (auto *g = qobject_cast<const QGroupBox *>(w))
+        return g->title();
+    if (auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->displayText();
+    if (auto *c = qobject_cast<const QComboBox *>(w))
+        return c->currentText();
+    return {};
+}
+
+QString describe(const QWidget *w)
+{
+    QString s = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty())
+        s += u' ' + w->objectName();
+    const QString text = textOf(w).simplified();
+    if (!text.isEmpty())
+        s += QStringLiteral(" \"%1\"").arg(text.left(40));
+    return s;
+}
+
+QString sizeText(const QSize &s)
+{
+    return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+}
+
+bool isControl(const QWidget *w)
+{
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w) ||
+           qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLabel *>(w) ||
+           qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QTabBar *>(w) ||
+           qobject_cast<const QMenuBar *>(w) ||
+           (qobject_cast<const QAbstractScrollArea *>(w) && !qobject_cast<const QScrollArea *>(w));
+}
+
+struct Found
+{
+    QList<QWidget *> controls;
+    QList<QWidget *> frames; // group boxes
+    QList<QWidget *> bars;   // tool bars and menu bars, which hide what does not fit
+};
+
+// The visible controls under a widget: a control's own insides (a combo's
+// edit, a spin box's arrows) are its own business; of a scrolling area only
+// what it scrolls, of a tab widget the page shown.
+void collect(QWidget *parent, Found &found)
+{
+    for (QObject *o : parent->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w->isWindow() || !w->isVisible())
+            continue;
+        if (auto *area = qobject_cast<QScrollArea *>(w)) {
+            if (area->widget())
+                collect(area->widget(), found);
+            continue;
+        }
+        if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
+            if (tabs->tabBar()->isVisible())
+                found.controls << tabs->tabBar();
+            if (tabs->currentWidget())
+                collect(tabs->currentWidget(), found);
+            continue;
+        }
+        if (qobject_cast<QToolBar *>(w) || qobject_cast<QMenuBar *>(w))
+            found.bars << w;
+        if (isControl(w)) {
+            if (!w->objectName().startsWith(u"qt_"))
+                found.controls << w;
+            continue;
+        }
+        if (qobject_cast<QGroupBox *>(w))
+            found.frames << w;
+        collect(w, found);
+    }
+}
+
+// The room an edit needs for what it shows or may be typed into its mask.
+int editNeed(const QLineEdit *e)
+{
+    const QFontMetrics fm = e->fontMetrics();
+    QStringList texts{e->displayText(), e->placeholderText(),
+                      e->property("digitMask").toString()};
+    if (!e->inputMask().isEmpty())
+        texts << QString(e->displayText().size(), u'0');
+    int text = 0;
+    for (const QString &t : std::as_const(texts))
+        text = std::max(text, fm.horizontalAdvance(t));
+    int sides = 0;
+    for (const QToolButton *b : e->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
+        if (b->isVisible())
+            sides += b->width();
+    }
+    const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e)
+                                    : 0;
+    const QMargins m = e->textMargins();
+    return text + 2 * frame + 4 + m.left() + m.right() + sides + 1;
+}
+
+// A push button's text and picture with the usual margins; the style's wish
+// that every button be at least 80 wide is no fault of a "..." button.
+int buttonNeed(const QPushButton *b)
+{
+    QString text = b->text();
+    text.remove(u'&');
+    int w = b->fontMetrics().horizontalAdvance(text);
+    if (!b->icon().isNull())
+        w += b->iconSize().width() + 4;
+    const QStyle *style = b->style();
+    return w + style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
+           2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+}
+
+int comboNeed(const QComboBox *c)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(c);
+    option.editable = c->isEditable();
+    option.frame = c->hasFrame();
+    const QSize content(c->fontMetrics().horizontalAdvance(c->currentText()),
+                        c->fontMetrics().height());
+    return c->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, c).width();
+}
+
+// A list, memo or grid shows at least two lines of its text (a grid, its
+// heading and one row), and a scroll bar it shows has room for both arrows and
+// its slider. A list sized to hold all it has needs no more.
+QSize scrollAreaNeed(const QAbstractScrollArea *area)
+{
+    const int frame = 2 * area->frameWidth();
+    const QScrollBar *vbar = area->verticalScrollBar();
+    const QScrollBar *hbar = area->horizontalScrollBar();
+    const bool vshown = vbar->isVisible();
+    const bool hshown = hbar->isVisible();
+    int height = 2 * area->fontMetrics().lineSpacing();
+    if (auto *table = qobject_cast<const QTableView *>(area)) {
+        height = table->verticalHeader()->defaultSectionSize();
+        if (table->horizontalHeader()->isVisible())
+            height += table->horizontalHeader()->height();
+    }
+    if (hshown)
+        height += hbar->height();
+    if (vshown)
+        height = std::max(height, vbar->minimumSizeHint().height());
+    int width = 4 * area->fontMetrics().averageCharWidth();
+    if (vshown)
+        width += vbar->width();
+    if (hshown)
+        width = std::max(width, hbar->minimumSizeHint().width());
+    return {width + frame, height + frame};
+}
+
+void checkSize(QWidget *w, const QString &name, QStringList &problems)
+{
+    const QSize size = w->size();
+    auto tooSmall = [&](const QString &what, const QSize &need) {
+        problems << QStringLiteral("%1: %2 (%3, precisa de %4)")
+                        .arg(name, what, sizeText(size), sizeText(need));
+    };
+    if (auto *label = qobject_cast<QLabel *>(w)) {
+        if (label->text().isEmpty() || label->hasScaledContents())
+            return;
+        if (label->wordWrap()) {
+            const int need = label->heightForWidth(size.width());
+            if (size.height() < need)
+                tooSmall(QStringLiteral("texto cortado"), QSize(size.width(), need));
+            return;
+        }
+        const QSize hint = label->sizeHint();
+        if (size.width() < hint.width() || size.height() < hint.height())
+            tooSmall(QStringLiteral("texto cortado"), hint);
+        return;
+    }
+    if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+        // A colour mark of a legend: no text, no typing, no focus.
+        if (edit->isReadOnly() && edit->focusPolicy() == Qt::NoFocus &&
+            edit->displayText().isEmpty() && edit->placeholderText().isEmpty())
+            return;
+        const QSize need(editNeed(edit), edit->sizeHint().height());
+        if (size.width() < need.width() || size.height() < need.height())
+            tooSmall(QStringLiteral("campo menor que o seu texto"), need);
+        return;
+    }
+    if (auto *button = qobject_cast<QPushButton *>(w)) {
+        const QSize need(buttonNeed(button), button->sizeHint().height());
+        if (size.width() < need.width() || size.height() < need.height())
+            tooSmall(QStringLiteral("botão cortado"), need);
+        return;
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(w)) {
+        const QSize need(comboNeed(combo), combo->sizeHint().height());
+        if (size.width() < need.width() || size.height() < need.height())
+            tooSmall(QStringLiteral("lista menor que o seu texto"), need);
+        return;
+    }
+    if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w) ||
+        qobject_cast<QToolButton *>(w)) {
+        const QSize hint = w->sizeHint();
+        if (size.width() < hint.width() || size.height() < hint.height())
+            tooSmall(QStringLiteral("texto cortado"), hint);
+        return;
+    }
+    if (auto *bar = qobject_cast<QTabBar *>(w)) {
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect tab = bar->tabRect(i);
+            if (!bar->isTabVisible(i))
+                continue;
+            const int need = bar->fontMetrics().horizontalAdvance(bar->tabText(i)) +
+                             bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+            if (tab.width() < need || !bar->rect().contains(tab))
+                problems << QStringLiteral("%1: aba \"%2\" cortada").arg(name, bar->tabText(i));
+        }
+        return;
+    }
+    // A grid's heading row is as low as its text.
+    if (qobject_cast<QHeaderView *>(w))
+        return;
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(w)) {
+        const QSize need = scrollAreaNeed(area);
+        if (size.width() < need.width() || size.height() < need.height())
+            tooSmall(QStringLiteral("menor que o mínimo"), need);
+        return;
+    }
+    if (qobject_cast<QAbstractSpinBox *>(w)) {
+        const QSize need(w->minimumSizeHint().width(), w->sizeHint().height());
+        if (size.width() < need.width() || size.height() < need.height())
+            tooSmall(QStringLiteral("menor que o mínimo"), need);
+    }
+}
+
+// Room the frame needs for its title and for what it holds.
+void checkFrame(QWidget *w, const QString &name, QStringList &problems)
+{
+    const QSize need = w->minimumSizeHint();
+    if (w->width() < need.width() || w->height() < need.height())
+        problems << QStringLiteral("%1: quadro espremido (%2, precisa de %3)")
+                        .arg(name, sizeText(w->size()), sizeText(need));
+}
+
+bool scrolledContent(const QWidget *w)
+{
+    const QWidget *viewport = w->parentWidget();
+    return viewport && qobject_cast<const QAbstractScrollArea *>(viewport->parentWidget());
+}
+
+// Cut by the frame it sits in: every container up to the window (or up to
+// the scrolling area that shows it) must hold it whole.
+void checkInside(QWidget *w, QWidget *window, const QString &name, QStringList &problems)
+{
+    QRect r = w->geometry();
+    QWidget *p = w->parentWidget();
+    while (p && p != window) {
+        if (scrolledContent(p))
+            return;
+        if (!p->rect().contains(r)) {
+            problems << QStringLiteral("%1: cortado por %2").arg(name, describe(p));
+            return;
+        }
+        r.translate(p->pos());
+        p = p->parentWidget();
+    }
+    if (p == window && !window->rect().contains(r))
+        problems << QStringLiteral("%1: fora da janela").arg(name);
+}
+
+// What of the widget can be seen, in window coordinates.
+QRect shownRect(QWidget *w, QWidget *window)
+{
+    QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+    for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        r &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+    return r;
+}
+
+void checkOnce(QWidget *window, QStringList &problems)
+{
+    Found found;
+    collect(window, found);
+    for (QWidget *w : std::as_const(found.controls)) {
+        const QString name = describe(w);
+        checkSize(w, name, problems);
+        checkInside(w, window, name, problems);
+    }
+    for (QWidget *w : std::as_const(found.frames)) {
+        const QString name = describe(w);
+        checkFrame(w, name, problems);
+        checkInside(w, window, name, problems);
+    }
+    for (QWidget *bar : std::as_const(found.bars)) {
+        for (QToolButton *more : bar->findChildren<QToolButton *>()) {
+            if (more->isVisible() && more->objectName().endsWith(u"_ext_button"))
+                problems << QStringLiteral("%1: itens que não cabem").arg(describe(bar));
+        }
+    }
+    const QList<QWidget *> all = found.controls + found.frames;
+    QList<QRect> rects;
+    for (QWidget *w : all)
+        rects << shownRect(w, window);
+    for (int i = 0; i < all.size(); ++i) {
+        for (int j = i + 1; j < all.size(); ++j) {
+            if (all[i]->isAncestorOf(all[j]) || all[j]->isAncestorOf(all[i]))
+                continue;
+            const QRect both = rects[i] & rects[j];
+            if (both.width() > 0 && both.height() > 0)
+                problems << QStringLiteral("%1 sobre %2").arg(describe(all[i]), describe(all[j]));
+        }
+    }
+}
+
+void settle(QWidget *window)
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (window->layout())
+            window->layout()->activate();
+    }
+}
+
+// Brings the page that holds the widget forward in every tab widget above it.
+void reveal(QWidget *w)
+{
+    for (QWidget *p = w; p && p->parentWidget(); p = p->parentWidget()) {
+        auto *stack = qobject_cast<QStackedWidget *>(p->parentWidget());
+        if (!stack)
+            continue;
+        if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
+            tabs->setCurrentWidget(p);
+        else
+            stack->setCurrentWidget(p);
+    }
+}
+
+} // namespace
+
+QStringList layoutProblems(QWidget *window, const std::function<void(const QString &)> &look)
+{
+    QStringList problems;
+    settle(window);
+    if (QScreen *screen = window->screen()) {
+        const QSize room = screen->availableGeometry().size();
+        const QSize frame = window->frameGeometry().size();
+        if (frame.width() > room.width() || frame.height() > room.height())
+            problems << QStringLiteral("janela maior que a tela (%1 em %2)")
+                            .arg(sizeText(frame), sizeText(room));
+    }
+    checkOnce(window, problems);
+    if (look)
+        look(QString());
+    for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+        const int shown = tabs->currentIndex();
+        reveal(tabs);
+        settle(window);
+        if (!tabs->isVisible())
+            continue;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (i == shown || !tabs->isTabVisible(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            settle(window);
+            checkOnce(window, problems);
+            if (look)
+                look(tabs->tabText(i));
+        }
+        tabs->setCurrentIndex(shown);
+    }
+    settle(window);
+    problems.removeDuplicates();
+    return problems;
+}
+
+} // namespace tests

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+namespace tests {
+
+// What a person would find wrong with a window as it is shown: a control lower
+// or narrower than it needs (its size hint; for an edit or a push button, room
+// for its text), a caption or label whose text does not fit, controls drawn
+// over each other, a control cut by the frame it sits in, a window bigger than
+// the screen. Every page of every tab widget is looked at in turn. One line a
+// fault, naming the control; none when the window is fine.
+// `look`, when given, is called for each state looked at (the window as
+// opened, then each other page), with the page's title ("" at first).
+QStringList layoutProblems(QWidget *window,
+                           const std::function<void(const QString &page)> &look = {});
+
+} // namespace tests
