@@ -1,8 +1,10 @@
 #include "finance/cashdesk/tfrmfaturamento.h"
 
+#include "app/actionlist.h"
 #include "app/charcase.h"
 #include "app/formlayout.h"
 #include "app/handoffs.h"
+#include "app/tfrmpincipal.h"
 #include "app/windownames.h"
 #include "finance/cashdesk/billing.h"
 #include "finance/radiogroup.h"
@@ -138,6 +140,11 @@ void TfrmFaturamento::createControls()
     lblHora->setStyleSheet(QStringLiteral("color: maroon"));
     btnRecebimentos = HeaderButton("btnRecebimentos", QStringLiteral("Recebimentos de Títulos em Aberto"));
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
+    // The receipts follow the main window's command and the profile's right.
+    if (frmPincipal)
+        frmPincipal->Action1->bind(btnRecebimentos, QStringLiteral("OpRecebimentos"));
+    else
+        btnRecebimentos->setEnabled(false);
     m_clock = new QTimer(this);
     m_clock->setInterval(1000);
 
@@ -239,7 +246,6 @@ void TfrmFaturamento::layOut()
 void TfrmFaturamento::connectHandlers()
 {
     onClick(btnSair, &TfrmFaturamento::btnSairClick);
-    onClick(btnRecebimentos, &TfrmFaturamento::btnRecebimentosClick);
     setKeyButtons({{Qt::Key_Escape, btnSair}});
     const auto guardedSlot = [this](void (TfrmFaturamento::*handler)()) {
         return [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); };
@@ -431,12 +437,6 @@ void TfrmFaturamento::AlterarClienteClick()
     platform::OpenWindowWith(windows::TfrmAlteraCliente, this,
                              ChosenOrder{qryFaturar->FieldByName(QStringLiteral("numped")).value(),
                                          qryFaturar->FieldByName(QStringLiteral("codcli")).value()});
-    refreshLists();
-}
-
-void TfrmFaturamento::btnRecebimentosClick()
-{
-    platform::OpenWindowModal(windows::TfrmRecebimentoCaixa, this);
     refreshLists();
 }
 

@@ -28,7 +28,7 @@ public:
     explicit TfrmFaturamento(QWidget *owner = nullptr);
 
     QLabel *lblHora = nullptr;
-    QPushButton *btnRecebimentos = nullptr;
+    QPushButton *btnRecebimentos = nullptr; // the main window's OpRecebimentos
     QPushButton *btnSair = nullptr;
     QTabWidget *PageControl1 = nullptr;
 
@@ -63,7 +63,6 @@ public:
     void ConciliarSelecionadosClick();
     void EstornarClick();
     void AlterarClienteClick();
-    void btnRecebimentosClick();
     void btnSairClick();
     void edtClienteChange();
     void edtNomeChange();
