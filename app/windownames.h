@@ -200,11 +200,14 @@
     X(TfrmProcBanco2) \
     X(TfrmProcBanco4) \
     X(TfrmProcBanco5) \
+    X(TfrmProcCli2) \
     X(TfrmProcCliente) \
+    X(TfrmProcClienteAvulso) \
     X(TfrmProcClienteVenda) \
     X(TfrmProcConta) \
     X(TfrmProcConta1) \
     X(TfrmProcContaCred) \
+    X(TfrmProcContaGerencial) \
     X(TfrmProcFornecedor) \
     X(TfrmProcFornecedor2) \
     X(TfrmProcFunc1) \
@@ -217,6 +220,7 @@
     X(TfrmProcProdEAN13) \
     X(TfrmProcProdInterno) \
     X(TfrmProcProdRef) \
+    X(TfrmProcRecibo) \
     X(TfrmProcuraBanco) \
     X(TfrmProcuraPedido) \
     X(TfrmProdutosSemVenda) \

@@ -126,12 +126,7 @@ QString evaluateReportText(const QString &text, const ReportContext &context)
 
 // --- layout ----------------------------------------------------------------
 
-namespace {
-
-constexpr double Margin = 10 / 25.4 * 72; // 10 mm in points
-constexpr double CellPadding = 2;
-
-QFont reportFont(double points, bool bold = false, bool italic = false)
+QFont reportFont(double points, bool bold, bool italic)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSizeF(points);
@@ -139,6 +134,11 @@ QFont reportFont(double points, bool bold = false, bool italic = false)
     font.setItalic(italic);
     return font;
 }
+
+namespace {
+
+constexpr double Margin = 10 / 25.4 * 72; // 10 mm in points
+constexpr double CellPadding = 2;
 
 // Measures as the page does: one unit is one point.
 const QPaintDevice *pointDevice()
@@ -607,12 +607,17 @@ void ReportDocument::paint(QPainter &painter, int page) const
         case ReportDrawing::Kind::Text:
             painter.setFont(d.font);
             painter.setPen(Qt::black);
-            painter.drawText(scaled(d.rect), d.flags | Qt::TextSingleLine, d.text);
+            painter.drawText(scaled(d.rect),
+                             (d.flags & Qt::TextWordWrap) ? d.flags : d.flags | Qt::TextSingleLine,
+                             d.text);
             break;
-        case ReportDrawing::Kind::Line:
-            painter.setPen(QPen(Qt::black, std::max(1.0, 0.7 * sx)));
+        case ReportDrawing::Kind::Line: {
+            QPen pen(Qt::black, std::max(1.0, 0.7 * sx));
+            pen.setStyle(d.penStyle);
+            painter.setPen(pen);
             painter.drawLine(scaled(d.rect).topLeft(), scaled(d.rect).bottomRight());
             break;
+        }
         case ReportDrawing::Kind::Picture:
             painter.drawImage(scaled(d.rect), d.picture);
             break;
@@ -675,7 +680,12 @@ bool GraphicReport::exportPdf(const QString &path, QString *error) const
 
 int GraphicReport::preview(QWidget *parent) const
 {
-    const ReportDocument document = layout();
+    return layout().preview(parent);
+}
+
+int ReportDocument::preview(QWidget *parent) const
+{
+    const ReportDocument &document = *this;
     PrintPreview::Pages pages;
     pages.count = document.pageCount();
     pages.paperInches = document.pageSize / 72.0;

@@ -98,10 +98,14 @@ struct ReportDrawing
     Kind kind = Kind::Text;
     QRectF rect{}; // a line runs from topLeft to bottomRight
     QString text{};
-    int flags = 0; // Qt::Alignment of the text
+    int flags = 0; // Qt::Alignment of the text; with Qt::TextWordWrap it wraps in its rect
     QFont font{};
     QImage picture{};
+    Qt::PenStyle penStyle = Qt::SolidLine; // of a line
 };
+
+// The reports' typeface (the stand-in for Arial) at a size in points.
+QFont reportFont(double points, bool bold = false, bool italic = false);
 
 // A report laid out on pages: what the preview, the printer and the PDF draw,
 // and what tests read back.
@@ -114,6 +118,9 @@ public:
 
     int pageCount() const { return int(pages.size()); }
     void paint(QPainter &painter, int page) const;
+    // The modal preview, from which the user prints or saves a PDF: for a
+    // document drawn by the screen itself (a form of its own, not a listing).
+    int preview(QWidget *parent = nullptr) const;
     QStringList texts(int page) const; // the texts drawn on the page, in drawing order
     QStringList allTexts() const;
     bool savePdf(const QString &path, QString *error = nullptr) const;

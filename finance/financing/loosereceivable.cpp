@@ -1,0 +1,103 @@
+#include "finance/financing/loosereceivable.h"
+
+#include "finance/chequestates.h"
+#include "platform/br/extenso.h"
+#include "platform/numbers/datetime.h"
+#include "platform/numbers/format.h"
+#include "platform/print/printjob.h"
+
+namespace finance {
+
+namespace Style = platform::Style;
+
+QString chequeStateOfNewTitle(QDate dueDate, QDate today)
+{
+    if (!dueDate.isValid())
+        return {};
+    return dueDate == today ? chequestate::ForToday : chequestate::PreDated;
+}
+
+QString accountingAccountTaken(const QString &codContaN4)
+{
+    const QString code = codContaN4.trimmed();
+    return code.size() > 5 ? code : QString();
+}
+
+QString longWrittenDate(QDate date)
+{
+    return QStringLiteral(" %1 , %2 de %3 de %4")
+        .arg(platform::DayName(date.dayOfWeek()))
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(platform::MonthName(date.month()))
+        .arg(date.year(), 4, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+// A masked document left empty on the customer's record reads as its
+// punctuation alone: a blank stands in for it.
+QString documentOrBlank(const QString &document)
+{
+    const QString trimmed = document.trimmed();
+    return trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('.')) ? QStringLiteral(" ") : document;
+}
+
+} // namespace
+
+void printBankSlip(platform::PrintJob &job, const BankSlip &slip)
+{
+    job.open();
+    job.text(2, 55,
+             slip.onPresentation ? QStringLiteral("CONTRA APRESENTAÇÃO")
+                                 : platform::DateToStr(slip.dueDate),
+             Style::Cpi12);
+    job.text(5, 2, platform::DateToStr(slip.billingDate), Style::Cpi17);
+    job.right(5, 25, slip.document, Style::Cpi17);
+    job.text(5, 30, QStringLiteral("DM"), Style::Cpi17);
+    job.number(6, 65, QStringLiteral("##,##0.00"), slip.value, Style::Cpi12);
+    job.text(10, 5, platform::amountInWords(slip.value), Style::Cpi17);
+    job.text(12, 5, QStringLiteral("PROTESTO APOS 05(CINCO) DIAS"), Style::Cpi10);
+    job.text(13, 5, QStringLiteral("DO VENCIMENTO, APOS VENCIMENTO"), Style::Cpi10);
+    job.text(14, 5, QStringLiteral("COBRAR 0,40% AO DIA"), Style::Cpi10);
+    const QString blanks5(5, QLatin1Char(' '));
+    job.text(16, 5,
+             slip.customer + blanks5 + documentOrBlank(slip.cpf) + QString(6, QLatin1Char(' ')) +
+                 documentOrBlank(slip.cnpj),
+             Style::Cpi17 | Style::Bold);
+    const QString dash = QStringLiteral("  -  ");
+    job.text(17, 5,
+             slip.address + dash + slip.district + dash + slip.city + dash + slip.state + blanks5 +
+                 slip.postalCode,
+             Style::Cpi17 | Style::Bold);
+}
+
+void printTitleReceipt(platform::PrintJob &job, const TitleReceipt &receipt)
+{
+    const QString words = platform::amountInWords(receipt.value);
+    const QString amount = platform::FormatFloat(QStringLiteral("R$ ##,##0.00"), receipt.value);
+    job.open();
+    job.text(2, 2, QStringLiteral("Recibo"), Style::Bold | Style::Expanded);
+    // The box around the value, in double lines.
+    const QString rule = QLatin1Char('+') + QString(68, QLatin1Char('=')) + QLatin1Char('+');
+    job.text(3, 1, rule);
+    job.text(4, 1, QStringLiteral("|"));
+    job.text(4, 70, QStringLiteral("|"));
+    job.text(5, 1, rule);
+    job.text(4, 2, QStringLiteral("Valor:"), Style::Expanded);
+    job.number(4, 30, QStringLiteral("R$ ##,##0.00"), receipt.value, Style::Bold | Style::Expanded);
+    job.text(7, 2, QStringLiteral("Valor por Extenso:"), Style::Bold | Style::Cpi12);
+    job.text(8, 2, words, Style::Cpi12);
+    job.text(10, 2, QStringLiteral("Histórico:"), Style::Bold | Style::Cpi12);
+    job.text(11, 2,
+             QStringLiteral("Recebemos do(a) cliente ") + receipt.customer +
+                 QStringLiteral(" o valor de ") + amount + QStringLiteral(" (") + words +
+                 QStringLiteral(")."),
+             Style::Cpi17);
+    job.text(20, 2, QStringLiteral("Data: ") + longWrittenDate(receipt.today) + QLatin1Char('.'),
+             Style::Bold | Style::Cpi12);
+    job.text(25, 2, QString(56, QLatin1Char('_')), Style::Cpi12);
+    job.text(26, 2, receipt.companyName, Style::Bold | Style::Cpi12);
+    job.text(27, 2, QStringLiteral("CNPJ: ") + receipt.companyCnpj, Style::Cpi12);
+}
+
+} // namespace finance

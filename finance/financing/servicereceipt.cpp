@@ -1,0 +1,238 @@
+#include "finance/financing/servicereceipt.h"
+
+#include "app/logincontext.h"
+#include "app/tfrmmodelo.h"
+#include "finance/financing/loosereceivable.h"
+#include "platform/br/extenso.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/datetime.h"
+#include "platform/numbers/format.h"
+#include "platform/print/printjob.h"
+
+using namespace Qt::StringLiterals;
+namespace Style = platform::Style;
+using platform::Money;
+
+namespace finance {
+
+namespace {
+
+constexpr auto kReceipt = R"(
+select r.codrecibo, r.dtrecibo, r.desconto, c.cliente, c.cidade, c.uf, c.cnpj
+from recibo r
+left join cadcliente c on c.codcli = r.codcliente
+where r.codrecibo = :codrecibo)";
+constexpr auto kLines = R"(
+select descricao, und, qt, punit, total
+from reciboitens
+where codrecibo = :codrecibo
+order by coditem)";
+constexpr auto kCompany = "select * from cadempresa order by codempresa limit 1";
+constexpr auto kLock = R"(
+select dtquitacao, cancelado, codcliente, dtrecibo, desconto
+from recibo
+where codrecibo = :codrecibo
+for update)";
+constexpr auto kLinesTotal = R"(
+select coalesce(sum(total), 0) as total
+from reciboitens
+where codrecibo = :codrecibo)";
+constexpr auto kStampSettled = "update recibo set dtquitacao = :hoje where codrecibo = :codrecibo";
+constexpr auto kTitle = R"(
+insert into contasreceber (codcli, vlliq, vltotal, vldesc, dtquitacao, dtfaturamento, moeda,
+                           codconta, historico)
+values (:codcli, :vlliq, :vltotal, :vldesc, :hoje, :dtrecibo, 1, 1, :historico))";
+constexpr auto kNewKey = "select last_insert_id() as chave";
+constexpr auto kCancel = R"(
+update recibo
+set cancelado = 'S', DtCancel = :hoje, CodUsurCanc = :codusuario, UsurCanc = :usuario
+where codrecibo = :codrecibo)";
+
+platform::Query &run(platform::Query &q, const char *sql, const QVariantMap &values)
+{
+    q.setSql(QString::fromUtf8(sql));
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        q.bind(it.key(), it.value());
+    return q;
+}
+
+// The lock of a receipt still open; throws ReceiptClosed otherwise.
+void lockOpen(platform::Query &lock, qint64 codrecibo)
+{
+    run(lock, kLock, {{u"codrecibo"_s, codrecibo}}).Open();
+    if (lock.IsEmpty() ||
+        !receiptClosedRefusal(!lock.FieldByName(u"dtquitacao"_s).IsNull(),
+                              lock.FieldByName(u"cancelado"_s).AsString() == u"S")
+             .isEmpty())
+        throw ReceiptClosed();
+}
+
+QString upperNames(QDate date)
+{
+    return u" %1 , %2 de %3 de %4"_s.arg(platform::DayName(date.dayOfWeek()).toUpper())
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(platform::MonthName(date.month()).toUpper())
+        .arg(date.year(), 4, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+const QString kReceiptClosedMessage = u"Este recibo já está quitado ou cancelado."_s;
+
+ReceiptClosed::ReceiptClosed() : std::runtime_error("recibo quitado ou cancelado") {}
+
+Money receiptLineTotal(int quantity, Money unitPrice)
+{
+    return unitPrice * quantity;
+}
+
+Money ServiceReceipt::total() const
+{
+    Money sum;
+    for (const ServiceReceiptLine &line : lines)
+        sum += line.total;
+    return sum;
+}
+
+QString receiptClosedRefusal(bool settled, bool cancelled)
+{
+    return settled || cancelled ? kReceiptClosedMessage : QString();
+}
+
+ServiceReceipt readServiceReceipt(qint64 codrecibo, QObject *owner)
+{
+    ServiceReceipt r;
+    platform::Query head(owner);
+    run(head, kReceipt, {{u"codrecibo"_s, codrecibo}}).Open();
+    r.number = codrecibo;
+    r.date = head.FieldByName(u"dtrecibo"_s).AsDate();
+    r.discount = head.FieldByName(u"desconto"_s).AsMoney();
+    r.customer = head.FieldByName(u"cliente"_s).AsString();
+    r.customerCity = head.FieldByName(u"cidade"_s).AsString();
+    r.customerState = head.FieldByName(u"uf"_s).AsString();
+    r.customerCnpj = head.FieldByName(u"cnpj"_s).AsString();
+    platform::Query lines(owner);
+    run(lines, kLines, {{u"codrecibo"_s, codrecibo}}).Open();
+    for (lines.First(); !lines.Eof(); lines.Next())
+        r.lines.append({lines.FieldByName(u"descricao"_s).AsString(),
+                        lines.FieldByName(u"und"_s).AsString(),
+                        int(lines.FieldByName(u"qt"_s).AsInteger()),
+                        lines.FieldByName(u"punit"_s).AsMoney(),
+                        lines.FieldByName(u"total"_s).AsMoney()});
+    platform::Query company(owner);
+    run(company, kCompany, {}).Open();
+    const auto c = [&company](const char *column) {
+        return company.FieldByName(QString::fromLatin1(column)).AsString();
+    };
+    r.tradeName = c("fantasia");
+    r.companyName = c("razaosocial");
+    r.message = c("mensagem");
+    r.companyCnpj = c("cnpj");
+    r.companyIe = c("ie");
+    r.companyCity = c("cidade");
+    r.companyState = c("uf");
+    return r;
+}
+
+void printServiceReceipt(platform::PrintJob &job, const ServiceReceipt &r)
+{
+    job.onNewPage([&job, &r](int) {
+        job.text(1, 1, u"Recibo Nº: "_s + u"%1"_s.arg(r.number, 3, 10, QLatin1Char('0')),
+                 Style::Cpi12 | Style::Bold);
+        job.centred(1, 48, r.tradeName, Style::Expanded);
+        job.centred(2, 48, r.companyName, Style::Cpi12 | Style::Bold);
+        job.centred(3, 48, r.message, Style::Cpi12);
+        job.centred(4, 48, u"CNPJ: "_s + r.companyCnpj + u" - IE: "_s + r.companyIe, Style::Cpi12);
+        job.text(5, 1, SeparatorLine);
+    });
+    job.setBody(6, 63);
+    job.open();
+    const QString mask = u"##,##0.00"_s;
+    job.text(6, 1,
+             u"Recebemos de "_s + r.customer + u" "_s + r.customerCity + u"-"_s + r.customerState +
+                 u" - "_s + r.customerCnpj,
+             Style::Cpi12);
+    job.text(7, 1, u"A importância de: "_s + platform::FormatFloat(u"R$ ##,##0.00"_s, r.total()),
+             Style::Cpi12);
+    job.text(8, 1, platform::amountInWords(r.total()), Style::Cpi12);
+    job.text(9, 1, u"Referente ao(s) serviço(s) e/ou material(ais) abaixo relacionado(s):"_s,
+             Style::Cpi12);
+    job.text(11, 1, SeparatorLine);
+    const int heads = Style::Cpi17 | Style::Bold;
+    job.text(12, 1, u"Descrição de Serviços/Materiais"_s, heads);
+    job.text(12, 60, u"UN"_s, heads);
+    job.text(12, 70, u"Qtde."_s, heads);
+    job.text(12, 80, u"Preço"_s, heads);
+    job.text(12, 90, u"Total"_s, heads);
+    job.text(13, 1, SeparatorLine);
+    job.setLine(14);
+    for (const ServiceReceiptLine &line : r.lines) {
+        const int at = job.line();
+        job.text(at, 1, line.description, Style::Cpi17);
+        job.text(at, 60, line.unit, Style::Cpi17);
+        job.right(at, 72, QString::number(line.quantity), Style::Cpi17);
+        job.number(at, 80, mask, line.unitPrice, Style::Cpi17);
+        job.number(at, 90, mask, line.total, Style::Cpi17);
+        job.advance();
+    }
+    // The foot takes eleven lines and stays whole.
+    if (job.line() + 10 > job.profile().lines)
+        job.breakPage();
+    const int foot = job.line();
+    job.text(foot, 1, SeparatorLine);
+    job.text(foot + 1, 70, u"DESCONTO:"_s, heads);
+    job.number(foot + 1, 90, mask, r.discount, heads);
+    job.text(foot + 2, 70, u"TOTAL:"_s, heads);
+    job.number(foot + 2, 90, mask, r.net(), heads);
+    job.right(foot + 4, 96,
+              r.companyCity + u" - "_s + r.companyState + u", "_s + upperNames(r.date) + u"."_s,
+              heads);
+    job.centred(foot + 9, 48, QString(50, QLatin1Char('_')), Style::Cpi12);
+    job.centred(foot + 10, 48, r.tradeName, Style::Cpi12 | Style::Bold);
+}
+
+qint64 settleServiceReceipt(qint64 codrecibo, QObject *owner)
+{
+    platform::Transaction transaction;
+    platform::Query lock(owner);
+    lockOpen(lock, codrecibo);
+    platform::Query q(owner);
+    run(q, kLinesTotal, {{u"codrecibo"_s, codrecibo}}).Open();
+    const Money total = q.FieldByName(u"total"_s).AsMoney();
+    const Money discount = lock.FieldByName(u"desconto"_s).AsMoney();
+    const QDate today = platform::Clock::today();
+    run(q, kStampSettled, {{u"hoje"_s, today}, {u"codrecibo"_s, codrecibo}}).ExecSQL();
+    run(q, kTitle,
+        {{u"codcli"_s, lock.FieldByName(u"codcliente"_s).value()},
+         {u"vlliq"_s, (total - discount).toDouble()},
+         {u"vltotal"_s, total.toDouble()},
+         {u"vldesc"_s, discount.toDouble()},
+         {u"hoje"_s, today},
+         {u"dtrecibo"_s, lock.FieldByName(u"dtrecibo"_s).value()},
+         {u"historico"_s, QString(u"Lancamento Ref. a Recibo "_s + QString::number(codrecibo) +
+                                  u" feito por "_s + CurrentLogin)}})
+        .ExecSQL();
+    run(q, kNewKey, {}).Open();
+    const qint64 codrec = q.FieldByName(u"chave"_s).AsInteger();
+    transaction.commit();
+    return codrec;
+}
+
+void cancelServiceReceipt(qint64 codrecibo, QObject *owner)
+{
+    platform::Transaction transaction;
+    platform::Query lock(owner);
+    lockOpen(lock, codrecibo);
+    platform::Query q(owner);
+    run(q, kCancel,
+        {{u"hoje"_s, platform::Clock::today()},
+         {u"codusuario"_s, CurrentUserCode.toLongLong()},
+         {u"usuario"_s, CurrentLogin},
+         {u"codrecibo"_s, codrecibo}})
+        .ExecSQL();
+    transaction.commit();
+}
+
+} // namespace finance

@@ -1,0 +1,561 @@
+#include "finance/financing/tfrmrecibo.h"
+
+#include "app/charcase.h"
+#include "app/formlayout.h"
+#include "app/logincontext.h"
+#include "app/windownames.h"
+#include "finance/financing/screenparts.h"
+#include "finance/financing/receipthandoffs.h"
+#include "finance/financing/servicereceipt.h"
+#include "platform/connection.h"
+#include "platform/data/binders.h"
+#include "platform/data/datasetmodel.h"
+#include "platform/data/query.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/format.h"
+#include "platform/print/printjob.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using platform::Button;
+using platform::Icon;
+using platform::Money;
+
+namespace {
+
+constexpr auto kReceipt = "select * from recibo where codrecibo = :codrecibo";
+constexpr auto kLines = R"(
+select *
+from reciboitens
+where codrecibo = :codrecibo
+order by coditem)";
+constexpr auto kCustomer = "select * from cadcliente where codcli = :codcli";
+constexpr auto kTotal = R"(
+select coalesce(sum(total), 0) as total
+from reciboitens
+where codrecibo = :codrecibo)";
+constexpr auto kInsertLine = R"(
+insert into reciboitens (codrecibo, descricao, und, qt, punit, total)
+values (:codrecibo, :descricao, :und, :qt, :punit, :total))";
+constexpr auto kDeleteLine = "delete from reciboitens where coditem = :coditem";
+constexpr auto kDeleteLines = "delete from reciboitens where codrecibo = :codrecibo";
+constexpr auto kDeleteReceipt = "delete from recibo where codrecibo = :codrecibo";
+// The receipt as it is now, locked while its lines or header change.
+constexpr auto kLock = R"(
+select dtquitacao, cancelado
+from recibo
+where codrecibo = :codrecibo
+for update)";
+
+const QString kWarning = u"Atenção"_s;
+const QString kMask = u"##,##0.00"_s;
+
+void paint(QWidget *w, const QColor &colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, colour);
+    w->setPalette(p);
+}
+
+// A quantity as typed, thousands dots left out.
+int quantityOf(const QString &text)
+{
+    QString t = text;
+    return platform::StrToInt(t.remove(QLatin1Char('.')).trimmed());
+}
+
+} // namespace
+
+TfrmRecibo::TfrmRecibo(QWidget *owner) : TfrmModelo(owner)
+{
+    setObjectName(u"frmRecibo"_s);
+    setWindowTitle(u"Recibo Avulso de Serviço"_s);
+    createControls();
+    layOut();
+    connectHandlers();
+    setButtons({.novo = true, .salvar = false, .cancelar = false, .localizar = true,
+                .imprimir = false, .sair = true, .quitar = false});
+    setFieldsEnabled(false);
+    btnInserir->setEnabled(false);
+}
+
+void TfrmRecibo::createControls()
+{
+    qryRecibo = dataset(u"qryRecibo"_s, QString::fromLatin1(kReceipt));
+    qryRecibo->setUpdateTable(u"recibo"_s, u"codrecibo"_s);
+    qryRecibo->setAutoEdit(false);
+    qryRecibo->setDisplayFormat(u"desconto"_s, kMask);
+    qryItens = dataset(u"qryItens"_s, QString::fromLatin1(kLines));
+    qryItens->setDisplayFormat(u"punit"_s, kMask);
+    qryItens->setDisplayFormat(u"total"_s, kMask);
+    qryCliente = dataset(u"qryCliente"_s, QString::fromLatin1(kCustomer));
+    qryTotal = dataset(u"qryTotal"_s, QString::fromLatin1(kTotal));
+
+    btnNovo = HeaderButton("btnNovo", u"Novo"_s, 0);
+    btnSalvar = HeaderButton("btnSalvar", u"Salvar"_s, 2);
+    btnCancelar = HeaderButton("btnCancelar", u"Cancelar"_s, 3);
+    btnLocaliza = HeaderButton("btnLocaliza", u"Localizar"_s, 7);
+    btnImprimir = HeaderButton("btnImprimir", u"Imprimir"_s, 5);
+    btnSair = HeaderButton("btnSair", u"Sair"_s, 6);
+
+    DBText1 = boundLabel("DBText1", qryRecibo, u"codrecibo"_s);
+    EdtCodCli = boundEdit("EdtCodCli", qryRecibo, u"codcliente"_s, 11);
+    DBTCliente = boundLabel("DBTCliente", qryCliente, u"cliente"_s);
+    DBText2 = boundLabel("DBText2", qryCliente, u"cidade"_s);
+    DBText3 = boundLabel("DBText3", qryCliente, u"cnpj"_s);
+    DBText4 = boundLabel("DBText4", qryCliente, u"fantasia"_s);
+    EdtData = boundEdit("EdtData", qryRecibo, u"dtrecibo"_s, 10);
+    EdtNfServico = boundEdit("EdtNfServico", qryRecibo, u"nfservico"_s, 11);
+    EdtNfAdicional = boundEdit("EdtNfAdicional", qryRecibo, u"desconto"_s);
+    const auto edit = [this](const char *name, const QString &text) {
+        auto *e = new QLineEdit(text, Panel2);
+        e->setObjectName(QString::fromLatin1(name));
+        return e;
+    };
+    edtServico = edit("edtServico", {});
+    edtServico->setMaxLength(100);
+    setCharCase(edtServico, CharCase::Upper);
+    EdtUnidade = edit("EdtUnidade", u"UN"_s);
+    EdtUnidade->setMaxLength(20);
+    EdtQuantidade = edit("EdtQuantidade", u"0"_s);
+    EdtPreco = edit("EdtPreco", u"0,00"_s);
+    EdtTotal = edit("EdtTotal", {});
+    EdtTotal->setReadOnly(true);
+    EdtTotal->setFocusPolicy(Qt::NoFocus);
+    paint(EdtTotal, Qt::yellow);
+    for (QLineEdit *e : {EdtQuantidade, EdtPreco, EdtTotal, EdtNfAdicional})
+        e->setAlignment(Qt::AlignRight);
+    btnInserir = button("btnInserir", u"Inserir"_s);
+    btnQuitar = button("btnQuitar", u"Quitar"_s);
+
+    DBGrid1 = new platform::DBGrid(Panel2);
+    DBGrid1->setObjectName(u"DBGrid1"_s);
+    DBGrid1->setDataset(qryItens, {gridColumn(u"descricao"_s, u"Descrição"_s, 300),
+                                   gridColumn(u"und"_s, u"Unidade"_s, 60),
+                                   gridColumn(u"qt"_s, u"Quantidade"_s, 80),
+                                   gridColumn(u"punit"_s, u"Preço"_s, 90, kMask),
+                                   gridColumn(u"total"_s, u"Total"_s, 90, kMask)});
+    ExcluirItem1 = popupItem(DBGrid1, "ExcluirItem1", u"Excluir Item"_s,
+                             [this] { ExcluirItem1Click(); });
+    DBText5 = label("DBText5");
+    DBText5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont bold = DBText5->font();
+    bold.setBold(true);
+    DBText5->setFont(bold);
+}
+
+void TfrmRecibo::layOut()
+{
+    setClientSize(760, 520);
+    LayOutHeaderButtons({btnNovo, btnSalvar, btnCancelar, btnLocaliza, btnImprimir, btnSair});
+    for (QLineEdit *e : {EdtCodCli, EdtData, EdtNfServico, EdtNfAdicional, EdtQuantidade,
+                         EdtPreco, EdtTotal, EdtUnidade})
+        e->setMaximumWidth(120);
+    using namespace layout;
+    VBox{Form{{u"Recibo:", DBText1, u"Data:", EdtData},
+              {u"Cod. Cliente:", EdtCodCli, u"Cliente:", DBTCliente},
+              {u"Cidade:", DBText2, u"CNPJ:", DBText3},
+              {u"Fantasia:", DBText4},
+              {u"NF Serviço:", EdtNfServico, u"Desconto Global:", EdtNfAdicional}},
+         Form{{u"Descriçaõ do Serviço:", edtServico},
+              {u"Unidade:", EdtUnidade, u"Quantidade:", EdtQuantidade},
+              {u"Preço:", EdtPreco, u"Total:", HBox{EdtTotal, btnInserir, Stretch{}}}},
+         DBGrid1,
+         HBox{btnQuitar, Stretch{}, u"Total:", DBText5}}
+        .attachTo(Panel2);
+}
+
+void TfrmRecibo::connectHandlers()
+{
+    onClick(btnNovo, &TfrmRecibo::btnNovoClick);
+    onClick(btnSalvar, &TfrmRecibo::btnSalvarClick);
+    onClick(btnCancelar, &TfrmRecibo::btnCancelarClick);
+    onClick(btnLocaliza, &TfrmRecibo::btnLocalizaClick);
+    onClick(btnImprimir, &TfrmRecibo::btnImprimirClick);
+    onClick(btnSair, &TfrmRecibo::btnSairClick);
+    onClick(btnInserir, &TfrmRecibo::btnInserirClick);
+    onClick(btnQuitar, &TfrmRecibo::btnQuitarClick);
+    onExit(EdtCodCli, [this] { EdtCodCliExit(); });
+    onExit(EdtNfServico, [this] { EdtNfServicoExit(); });
+    onExit(EdtNfAdicional, [this] { EdtNfAdicionalExit(); });
+    onExit(EdtUnidade, [this] { EdtUnidadeExit(); });
+    onExit(EdtQuantidade, [this] { EdtQuantidadeExit(); });
+    onExit(EdtPreco, [this] { EdtPrecoExit(); });
+    setKeyButtons({{Qt::Key_Escape, btnSair}});
+}
+
+// The exit step when the focus goes to another control of this window (a box
+// or another window taking it is no exit); the typed fields are yellow while
+// focused.
+void TfrmRecibo::onExit(QWidget *field, std::function<void()> step)
+{
+    field->installEventFilter(this);
+    m_exitSteps.insert(field, std::move(step));
+}
+
+bool TfrmRecibo::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto found = m_exitSteps.constFind(watched);
+    if (found != m_exitSteps.cend() &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        auto *widget = static_cast<QWidget *>(watched);
+        const bool in = event->type() == QEvent::FocusIn;
+        if (widget != EdtQuantidade && widget != EdtPreco)
+            paint(widget, in ? QColor(Qt::yellow) : QColor(Qt::white));
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (!in && widget->isEnabled() && reason != Qt::ActiveWindowFocusReason &&
+            reason != Qt::PopupFocusReason)
+            platform::guarded(*found);
+    }
+    return TfrmModelo::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- states
+
+void TfrmRecibo::setButtons(const Buttons &b)
+{
+    btnNovo->setEnabled(b.novo);
+    btnSalvar->setEnabled(b.salvar);
+    btnCancelar->setEnabled(b.cancelar);
+    btnLocaliza->setEnabled(b.localizar);
+    btnImprimir->setEnabled(b.imprimir);
+    btnSair->setEnabled(b.sair);
+    btnQuitar->setEnabled(b.quitar);
+}
+
+void TfrmRecibo::setFieldsEnabled(bool enabled)
+{
+    for (QWidget *w : {static_cast<QWidget *>(EdtCodCli), static_cast<QWidget *>(EdtData),
+                       static_cast<QWidget *>(EdtNfServico), static_cast<QWidget *>(EdtNfAdicional),
+                       static_cast<QWidget *>(edtServico), static_cast<QWidget *>(EdtUnidade),
+                       static_cast<QWidget *>(EdtQuantidade), static_cast<QWidget *>(EdtPreco),
+                       static_cast<QWidget *>(DBGrid1)})
+        w->setEnabled(enabled);
+    if (!enabled)
+        btnInserir->setEnabled(false);
+}
+
+qint64 TfrmRecibo::current() const
+{
+    return qryRecibo->Active() ? qryRecibo->FieldByName(u"codrecibo"_s).AsInteger() : 0;
+}
+
+void TfrmRecibo::openDetails(qint64 codrecibo)
+{
+    qryItens->Close();
+    qryItens->bind(u"codrecibo"_s, codrecibo);
+    qryItens->Open();
+    qryTotal->Close();
+    qryTotal->bind(u"codrecibo"_s, codrecibo);
+    qryTotal->Open();
+    qryCliente->Close();
+    qryCliente->bind(u"codcli"_s, qryRecibo->FieldByName(u"codcliente"_s).value());
+    qryCliente->Open();
+}
+
+// The total of the lines, less the discount once one was given.
+void TfrmRecibo::showTotal()
+{
+    const Money total = qryTotal->Active() ? qryTotal->FieldByName(u"total"_s).AsMoney() : Money();
+    const bool discounted = !EdtNfAdicional->text().trimmed().isEmpty();
+    const Money discount =
+        qryRecibo->Active() ? qryRecibo->FieldByName(u"desconto"_s).AsMoney() : Money();
+    DBText5->setText(platform::FormatFloat(kMask, discounted ? total - discount : total));
+}
+
+void TfrmRecibo::showLineTotal()
+{
+    const int quantity = quantityOf(EdtQuantidade->text());
+    const Money price = Money::parse(EdtPreco->text());
+    EdtTotal->setText(platform::FormatFloat(kMask, finance::receiptLineTotal(quantity, price)));
+}
+
+void TfrmRecibo::closeDatasets()
+{
+    qryRecibo->Close();
+    qryItens->Close();
+    qryCliente->Close();
+    qryTotal->Close();
+    DBText5->clear();
+}
+
+// The receipt on screen still open, under lock for the caller's transaction.
+bool TfrmRecibo::stillOpen()
+{
+    platform::Query lock(this);
+    lock.setSql(QString::fromLatin1(kLock));
+    lock.bind(u"codrecibo"_s, current());
+    lock.Open();
+    if (!lock.IsEmpty() &&
+        finance::receiptClosedRefusal(!lock.FieldByName(u"dtquitacao"_s).IsNull(),
+                                      lock.FieldByName(u"cancelado"_s).AsString() == u"S")
+            .isEmpty())
+        return true;
+    return false;
+}
+
+// Told once the lock is given up: another workstation settled or cancelled it.
+void TfrmRecibo::tellClosed()
+{
+    QApplication::beep();
+    platform::MessageBox(finance::kReceiptClosedMessage, kWarning, Icon::Warning, Button::Ok,
+                         Button::None, this);
+}
+
+// ---------------------------------------------------------------- commands
+
+void TfrmRecibo::btnNovoClick()
+{
+    qryRecibo->Cancel();
+    qryRecibo->Close();
+    qryRecibo->bind(u"codrecibo"_s, QVariant());
+    qryRecibo->Open();
+    qryRecibo->Append();
+    qryRecibo->FieldByName(u"dtrecibo"_s).setValue(platform::Clock::today());
+    qryRecibo->FieldByName(u"codusuario"_s).setValue(CurrentUserCode.toLongLong());
+    qryRecibo->FieldByName(u"usuario"_s).setValue(CurrentLogin);
+    qryRecibo->FieldByName(u"nfservico"_s).setValue(0);
+    qryRecibo->Post();
+    m_new = true;
+    setButtons({.novo = false, .salvar = true, .cancelar = true, .localizar = false,
+                .imprimir = false, .sair = false, .quitar = false});
+    setFieldsEnabled(true);
+    qryRecibo->Edit();
+    openDetails(current());
+    showTotal();
+    EdtCodCli->setFocus();
+}
+
+void TfrmRecibo::btnSalvarClick()
+{
+    if (platform::MessageBox(u"Deseja salvar este recibo?"_s, kWarning, Icon::Question, Button::Yes,
+                             Button::No, this) != Button::Yes)
+        return;
+    // Another workstation may have settled or cancelled it meanwhile.
+    bool closed = false;
+    qryRecibo->BeforePost = [this, &closed](platform::Query &) {
+        closed = !stillOpen();
+        return !closed;
+    };
+    bool posted = false;
+    try {
+        posted = qryRecibo->Post();
+    } catch (...) {
+        qryRecibo->BeforePost = nullptr;
+        throw;
+    }
+    qryRecibo->BeforePost = nullptr;
+    if (closed)
+        tellClosed();
+    if (!posted)
+        return;
+    m_new = false;
+    setButtons({.novo = true, .salvar = false, .cancelar = false, .localizar = true,
+                .imprimir = true, .sair = true, .quitar = false});
+    setFieldsEnabled(false);
+}
+
+void TfrmRecibo::btnCancelarClick()
+{
+    if (platform::MessageBox(u"Deseja cancelar este recibo?"_s, kWarning, Icon::Question,
+                             Button::Yes, Button::No, this) != Button::Yes)
+        return;
+    setButtons({.novo = true, .salvar = false, .cancelar = false, .localizar = true,
+                .imprimir = false, .sair = true, .quitar = false});
+    setFieldsEnabled(false);
+    const qint64 codrecibo = current();
+    qryRecibo->Cancel();
+    if (m_new && codrecibo != 0) {
+        platform::Transaction transaction;
+        platform::Query q(this);
+        q.setSql(QString::fromLatin1(kDeleteLines));
+        q.bind(u"codrecibo"_s, codrecibo).ExecSQL();
+        q.setSql(QString::fromLatin1(kDeleteReceipt));
+        q.bind(u"codrecibo"_s, codrecibo).ExecSQL();
+        transaction.commit();
+    }
+    m_new = false;
+    closeDatasets();
+}
+
+void TfrmRecibo::btnLocalizaClick()
+{
+    ReceiptPick pick;
+    pick.open = [this](qint64 codrecibo, bool toSettle) { openReceipt(codrecibo, toSettle); };
+    platform::OpenWindowWith(windows::TfrmProcRecibo, this, pick);
+}
+
+void TfrmRecibo::openReceipt(qint64 codrecibo, bool toSettle)
+{
+    qryRecibo->Cancel();
+    m_new = false;
+    qryRecibo->Close();
+    qryRecibo->bind(u"codrecibo"_s, codrecibo);
+    qryRecibo->Open();
+    if (qryRecibo->IsEmpty())
+        return;
+    openDetails(codrecibo);
+    const bool cancelled = qryRecibo->FieldByName(u"cancelado"_s).AsString() == u"S";
+    const bool settled = !qryRecibo->FieldByName(u"dtquitacao"_s).IsNull();
+    // A settled receipt keeps the figures its title was booked with.
+    const bool readOnly = toSettle || cancelled || settled;
+    setButtons({.novo = true, .salvar = !readOnly, .cancelar = false, .localizar = true,
+                .imprimir = true, .sair = true, .quitar = toSettle && !cancelled && !settled});
+    setFieldsEnabled(!readOnly);
+    if (!readOnly)
+        qryRecibo->Edit();
+    showTotal();
+    if (cancelled)
+        platform::MessageBox(u"Este recibo está cancelado."_s, kWarning, Icon::Warning, Button::Ok,
+                             Button::None, this);
+}
+
+void TfrmRecibo::btnImprimirClick()
+{
+    const qint64 codrecibo = current();
+    if (codrecibo == 0)
+        return;
+    // What is stored is what prints.
+    const finance::ServiceReceipt receipt = finance::readServiceReceipt(codrecibo, this);
+    platform::PrintJob job(platform::PrintProfile{.title = u"Recibo"_s});
+    finance::printServiceReceipt(job, receipt);
+    job.close(this);
+}
+
+void TfrmRecibo::btnSairClick()
+{
+    close();
+}
+
+void TfrmRecibo::btnInserirClick()
+{
+    const qint64 codrecibo = current();
+    if (codrecibo == 0)
+        return;
+    QString unitPrice = EdtPreco->text();
+    const int quantity = quantityOf(EdtQuantidade->text());
+    const Money price = Money::parse(unitPrice);
+    {
+        platform::Transaction transaction;
+        if (!stillOpen()) {
+            transaction.commit();
+            tellClosed();
+            return;
+        }
+        platform::Query q(this);
+        q.setSql(QString::fromLatin1(kInsertLine));
+        q.bind(u"codrecibo"_s, codrecibo)
+            .bind(u"descricao"_s, edtServico->text())
+            .bind(u"und"_s, EdtUnidade->text())
+            .bind(u"qt"_s, quantity)
+            .bind(u"punit"_s, price.toDouble())
+            .bind(u"total"_s, finance::receiptLineTotal(quantity, price).toDouble())
+            .ExecSQL();
+        transaction.commit();
+    }
+    qryItens->Refresh();
+    qryTotal->Refresh();
+    showTotal();
+    btnInserir->setEnabled(false);
+}
+
+void TfrmRecibo::ExcluirItem1Click()
+{
+    if (!qryItens->Active() || qryItens->IsEmpty() || !DBGrid1->isEnabled())
+        return;
+    if (platform::MessageBox(u"Deseja excluir este item?"_s, kWarning, Icon::Question, Button::Yes,
+                             Button::No, this) != Button::Yes)
+        return;
+    {
+        platform::Transaction transaction;
+        if (!stillOpen()) {
+            transaction.commit();
+            tellClosed();
+            return;
+        }
+        platform::Query q(this);
+        q.setSql(QString::fromLatin1(kDeleteLine));
+        q.bind(u"coditem"_s, qryItens->FieldByName(u"coditem"_s).value()).ExecSQL();
+        transaction.commit();
+    }
+    qryItens->Refresh();
+    qryTotal->Refresh();
+    showTotal();
+}
+
+void TfrmRecibo::btnQuitarClick()
+{
+    if (platform::MessageBox(u"Deseja quitar este recibo?"_s, kWarning, Icon::Question, Button::Yes,
+                             Button::No, this) != Button::Yes) {
+        btnQuitar->setEnabled(false);
+        return;
+    }
+    try {
+        finance::settleServiceReceipt(current(), this);
+    } catch (const finance::ReceiptClosed &) {
+        btnQuitar->setEnabled(false);
+        QApplication::beep();
+        platform::MessageBox(finance::kReceiptClosedMessage, kWarning, Icon::Warning, Button::Ok,
+                             Button::None, this);
+        return;
+    }
+    qryRecibo->Refresh();
+    btnQuitar->setEnabled(false);
+    platform::MessageBox(u"Recibo Quitado com sucesso!!!"_s, u"Informção"_s, Icon::Information,
+                         Button::Ok, Button::None, this);
+}
+
+// ---------------------------------------------------------------- fields
+
+void TfrmRecibo::EdtCodCliExit()
+{
+    platform::Field &code = qryRecibo->FieldByName(u"codcliente"_s);
+    if (EdtCodCli->text().trimmed().isEmpty())
+        code.setValue(0);
+    qryCliente->Close();
+    qryCliente->bind(u"codcli"_s, code.IsNull() ? QVariant(0) : code.value());
+    qryCliente->Open();
+    if (qryCliente->IsEmpty())
+        openSearch(windows::TfrmProcCli2, EdtCodCli, [this] { EdtCodCliExit(); });
+}
+
+void TfrmRecibo::EdtNfServicoExit()
+{
+    if (EdtNfServico->text().trimmed().isEmpty())
+        qryRecibo->FieldByName(u"nfservico"_s).setValue(0);
+}
+
+void TfrmRecibo::EdtNfAdicionalExit()
+{
+    if (EdtNfAdicional->text().trimmed().isEmpty())
+        qryRecibo->FieldByName(u"desconto"_s).setValue(0);
+    showTotal();
+}
+
+void TfrmRecibo::EdtUnidadeExit()
+{
+    if (EdtUnidade->text().trimmed().isEmpty())
+        EdtUnidade->setText(u"UN"_s);
+}
+
+void TfrmRecibo::EdtQuantidadeExit()
+{
+    if (EdtQuantidade->text().trimmed().isEmpty())
+        EdtQuantidade->setText(u"0"_s);
+    showLineTotal();
+}
+
+void TfrmRecibo::EdtPrecoExit()
+{
+    showLineTotal();
+    btnInserir->setEnabled(true);
+}
+
+TARVELO_REGISTER_WINDOW(TfrmRecibo)

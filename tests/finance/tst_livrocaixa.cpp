@@ -1,0 +1,194 @@
+#include "finance/reports/listlookup.h"
+#include "finance/reports/tfrmlivrocaixa.h"
+#include "tests/finance/cashfixture.h"
+#include "tests/support/widgets.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+using namespace platform;
+using namespace cashfixture;
+
+namespace {
+
+QDate march(int day)
+{
+    return QDate(2026, 3, day);
+}
+
+// Before the period (10/03 to 16/03): 200,00 received, 50,00 paid and a cash
+// movement out of 100,00: it opens with 50,00. In it 250,00 come in (80,00 +
+// 40,00 + 60,00 + 70,00) and 210,00 go out (25,00 + 15,00 + 50,00 + 100,00 +
+// 10,00 + 10,00), so it closes with 90,00.
+void handWorkedBook()
+{
+    receivable({.quitacao = march(1), .vlliq = 200, .codcli = 10});
+    payable({.pagamento = march(2), .valor = 50, .codfornec = 4, .historico = QStringLiteral("NF 10")});
+    movement(march(3), "D", 100, 1, QStringLiteral("SANGRIA"));
+
+    receivable({.quitacao = march(10), .vlliq = 80, .codfunc = 3});
+    // A title of an employee's purchase names the employee and a customer: once.
+    receivable({.quitacao = march(11), .vlliq = 40, .codcli = 10, .codfunc = 3,
+                .historico = QStringLiteral("COMPRA DE FUNCIONARIO")});
+    // A management account nobody has: neither listed nor summed.
+    receivable({.quitacao = march(11), .vlliq = 1000, .codcli = 10, .codconta = 99});
+    payable({.pagamento = march(12), .valor = 25, .codfunc = 3, .historico = QStringLiteral("VALE")});
+    payable({.pagamento = march(12), .valor = 15, .codcli = 10, .historico = QStringLiteral("DEVOLUCAO")});
+    tests::exec(QStringLiteral("insert into deposito (CodDeposito, NumBanco, Agencia, ContaCorrente, DtReal) "
+                               "values (7, 341, '0101', '55-1', ?)"),
+                {march(13)});
+    tests::exec(QStringLiteral("insert into depositoitens (CodDeposito, CodRec, Valor) values (7, 1, 30), (7, 2, 20)"));
+    movement(march(14), "C", 60, 1, QStringLiteral("SUPRIMENTO"));
+    movement(march(14), "D", 100, 1, QStringLiteral("TRANSFERENCIA"));
+    movement(march(15), "D", 10, 2, QStringLiteral("TARIFA"));
+    movement(march(15), "D", 10, 2, QStringLiteral("TARIFA"));
+    tests::exec(QStringLiteral("insert into cadchequeproprio (CodBanco, NumCheque, Valor, DtPagamento, "
+                               "Favorecido, Historico) values (1, 123, 70, ?, 'POSTO', 'CHEQUE PARA O CAIXA')"),
+                {march(15)});
+    receivable({.quitacao = march(17), .vlliq = 500, .codcli = 10}); // after the period
+}
+
+void search(TfrmLivroCaixa &w, int first, int last)
+{
+    w.dt1->setDate(march(first));
+    w.dt2->setDate(march(last));
+    w.btnPesquisar->click();
+}
+
+QStringList figures(const TfrmLivroCaixa &w)
+{
+    return {w.lblEntradas->text(), w.lblSaidas->text(), w.lblSaldoAtual->text(), w.lblSaldoAnterior->text()};
+}
+
+} // namespace
+
+class tst_LivroCaixa : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void opensOnTodayWithNothing();
+    void handWorkedPeriod();
+    void movementOutMovesTheBalances();
+    void bankFilter();
+    void filterWithoutBankIsRefused();
+    void printedBook();
+};
+
+void tst_LivroCaixa::init()
+{
+    TestCase::init();
+    registers();
+}
+
+void tst_LivroCaixa::opensOnTodayWithNothing()
+{
+    handWorkedBook();
+    TfrmLivroCaixa w;
+    QCOMPARE(w.dt1->typed(), QStringLiteral("16/03/2026"));
+    QCOMPARE(w.dt2->typed(), QStringLiteral("16/03/2026"));
+    QCOMPARE(w.DBGrid1->model()->rowCount(), 0);
+    // Everything up to the 15th is before today: 50 + 250 - 210.
+    QCOMPARE(figures(w), (QStringList{QStringLiteral("0,00"), QStringLiteral("0,00"),
+                                      QStringLiteral("90,00"), QStringLiteral("90,00")}));
+    QVERIFY(!w.DBLookupComboBox1->isEnabled());
+}
+
+void tst_LivroCaixa::handWorkedPeriod()
+{
+    handWorkedBook();
+    TfrmLivroCaixa w;
+    search(w, 10, 16);
+    QCOMPARE(gridRows(w.DBGrid1), (QStringList{
+        QStringLiteral("10/03/2026|3|ANA|VENDAS|80,00|0,00"),
+        QStringLiteral("11/03/2026|3|ANA|COMPRA DE FUNCIONARIO|40,00|0,00"),
+        QStringLiteral("12/03/2026|3|ANA|VALE|0,00|25,00"),
+        QStringLiteral("12/03/2026|10|JOAO|DEVOLUCAO|0,00|15,00"),
+        QStringLiteral("13/03/2026|341|ITAU|Depósito feito em Cheque em: ITAU - Agencia: 0101 Conta: 55-1|0,00|50,00"),
+        QStringLiteral("14/03/2026|1|CAIXA|SUPRIMENTO|60,00|0,00"),
+        QStringLiteral("14/03/2026|1|CAIXA|TRANSFERENCIA|0,00|100,00"),
+        QStringLiteral("15/03/2026|2|BANCO ROXO|TARIFA|0,00|10,00"),
+        QStringLiteral("15/03/2026|2|BANCO ROXO|TARIFA|0,00|10,00"),
+        QStringLiteral("15/03/2026|1|POSTO|CHEQUE PARA O CAIXA|70,00|0,00"),
+    }));
+    QCOMPARE(figures(w), (QStringList{QStringLiteral("250,00"), QStringLiteral("210,00"),
+                                      QStringLiteral("90,00"), QStringLiteral("50,00")}));
+}
+
+void tst_LivroCaixa::movementOutMovesTheBalances()
+{
+    handWorkedBook();
+    TfrmLivroCaixa w;
+    movement(march(16), "D", 100, 1, QStringLiteral("NO PERIODO"));
+    search(w, 10, 16);
+    QCOMPARE(figures(w), (QStringList{QStringLiteral("250,00"), QStringLiteral("310,00"),
+                                      QStringLiteral("-10,00"), QStringLiteral("50,00")}));
+    movement(march(9), "D", 100, 1, QStringLiteral("ANTES"));
+    search(w, 10, 16);
+    QCOMPARE(figures(w), (QStringList{QStringLiteral("250,00"), QStringLiteral("310,00"),
+                                      QStringLiteral("-110,00"), QStringLiteral("-50,00")}));
+}
+
+void tst_LivroCaixa::bankFilter()
+{
+    handWorkedBook();
+    TfrmLivroCaixa w;
+    w.CheckBox2->setChecked(true);
+    QVERIFY(w.DBLookupComboBox1->isEnabled());
+    QCOMPARE(w.DBLookupComboBox1->count(), 2);
+    w.DBLookupComboBox1->setCurrentIndex(w.DBLookupComboBox1->findText(QStringLiteral("BANCO ROXO")));
+    search(w, 10, 16);
+    // Only the bank's own movements, the cheque deposit (never narrowed) and
+    // no own cheques.
+    QCOMPARE(gridRows(w.DBGrid1), (QStringList{
+        QStringLiteral("13/03/2026|341|ITAU|Depósito feito em Cheque em: ITAU - Agencia: 0101 Conta: 55-1|0,00|50,00"),
+        QStringLiteral("15/03/2026|2|BANCO ROXO|TARIFA|0,00|10,00"),
+        QStringLiteral("15/03/2026|2|BANCO ROXO|TARIFA|0,00|10,00"),
+    }));
+    QCOMPARE(figures(w), (QStringList{QStringLiteral("0,00"), QStringLiteral("70,00"),
+                                      QStringLiteral("-70,00"), QStringLiteral("0,00")}));
+
+    // The cash box, code 1, takes the own cheques.
+    w.DBLookupComboBox1->setCurrentIndex(w.DBLookupComboBox1->findText(QStringLiteral("CAIXA")));
+    search(w, 10, 16);
+    QCOMPARE(figures(w), (QStringList{QStringLiteral("250,00"), QStringLiteral("190,00"),
+                                      QStringLiteral("110,00"), QStringLiteral("50,00")}));
+}
+
+void tst_LivroCaixa::filterWithoutBankIsRefused()
+{
+    handWorkedBook();
+    TfrmLivroCaixa w;
+    search(w, 10, 16);
+    w.CheckBox2->setChecked(true);
+    tests::dialogs().answer(Button::Ok);
+    w.btnPesquisar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("Selecione o Banco/Caixa na lista para filtrar.")});
+    QCOMPARE(w.DBGrid1->model()->rowCount(), 10);
+}
+
+void tst_LivroCaixa::printedBook()
+{
+    tests::exec(QStringLiteral("update cadempresa set fantasia = 'LOJA BOA', endereco = 'RUA A, 1', "
+                               "bairro = 'CENTRO', cidade = 'CAMPINAS', uf = 'SP'"));
+    handWorkedBook();
+    TfrmLivroCaixa w;
+    search(w, 10, 16);
+    const QStringList texts = w.report().layout().texts(0);
+    for (const QString &text :
+         {QStringLiteral("Livro Caixa"), QStringLiteral("LOJA BOA"), QStringLiteral("RUA A, 1 - CENTRO"),
+          QStringLiteral("CAMPINAS - SP"), QStringLiteral("Período: 10/03/2026 a 16/03/2026"),
+          QStringLiteral("Banco/Caixa: TODOS"), QStringLiteral("Página 1 de 1"),
+          QStringLiteral("Origem / Destino"), QStringLiteral("CHEQUE PARA O CAIXA"),
+          QStringLiteral("Total de Entradas:"), QStringLiteral("250,00"),
+          QStringLiteral("Total de Saídas:"), QStringLiteral("210,00"), QStringLiteral("Total do Saldo:"),
+          QStringLiteral("90,00"), QStringLiteral("Saldo Anterior:"), QStringLiteral("50,00")})
+        QVERIFY2(texts.contains(text), qPrintable(text + QStringLiteral(" em ") + texts.join(u'|')));
+    QVERIFY(texts.indexOf(QStringLiteral("Total de Entradas:")) > texts.indexOf(QStringLiteral("CHEQUE PARA O CAIXA")));
+}
+
+TARVELO_TEST_MAIN(tst_LivroCaixa)
+#include "tst_livrocaixa.moc"
