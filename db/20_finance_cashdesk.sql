@@ -1,5 +1,5 @@
--- The cash desk's billing and split, and the order deletion that clears an
--- order's production stages.
+-- The order deletion clears an order's production stages; the cash desk's
+-- reversal finds the credits an order used.
 
 -- One row per passage of an order line through a production stage; open while
 -- usuariofinalizacao is null.
@@ -26,6 +26,5 @@ create table if not exists situacao (
     key ix_situacao_coditem (codItem)
 ) engine=InnoDB;
 
--- The cash desk finds an order's pending title and the credits an order used.
-create index if not exists ix_contasreceber_parcela on contasreceber (parcela, acertado);
+-- The reversal of a billing finds the credits the order used.
 create index if not exists ix_credcli_numpeddest on credcli (NumPedDest);
