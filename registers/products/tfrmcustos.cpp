@@ -30,6 +30,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -54,7 +55,7 @@ select *
 from cadprod
 where codprod = :codprod)";
 constexpr auto kByReference = R"(
-select codprod
+select codprod, Referencia
 from cadprod
 where Referencia = :referencia
 order by codprod
@@ -231,15 +232,10 @@ void TfrmCustos::applyRights()
         if (refused(column))
             m_groups.value(text(group))->hide();
     if (refused("DetalhesProduto")) {
-        for (QWidget *w : m_detailsPage->findChildren<QWidget *>())
-            w->hide();
-        const QList<QWidget *> panel = {
-            codprod,      edtSecao,     btnProcuraDepartamentoProduto, secao,
-            edtDescricao, edtPeso,      cbUNVenda,                     edtCodFornec,
-            btnProcFornec, fornecedor,  lblImpressao,                  rgCorrente,
-            cbProducPropria, cbForaDeLinha, cbTabPreco,                rgMateria};
-        for (QWidget *w : panel)
-            w->hide();
+        for (QWidget *part : {m_productPanel, m_detailsPage})
+            for (QWidget *w : part->findChildren<QWidget *>())
+                w->hide();
+        m_productPanel->hide();
     }
 }
 
@@ -763,7 +759,9 @@ QWidget *TfrmCustos::kitGroup()
 QWidget *TfrmCustos::serviceGroup()
 {
     return priceGroup(u"SERVIÇO",
-                      {{&edtPrFinalSE, "edtPrFinalSE", "Preço Final (R$):", "punit", "##,##0.00"}});
+                      {{&edtBanhoS, "edtBanhoS", "CMD / Banho (AU):", "indbanho", "0.0000"},
+                       {&edtMObraS, "edtMObraS", "M.O / Banho (AU):", "indmaodeobra", "0.0000"},
+                       {&edtPrFinalSE, "edtPrFinalSE", "Preço Final (R$):", "punit", "##,##0.00"}});
 }
 
 // Hidden: the for-you price and the company's for-you markup.
@@ -912,10 +910,15 @@ void TfrmCustos::connectFieldsAndRow()
             platform::guarded([&] { ApplyPisCofinsRates(combo->currentData().toString()); });
         });
     connect(tblCadProd, &Query::dataChanged, this, [this] {
+        const bool active = tblCadProd->Active();
         lblImpressao->setText(
-            tblCadProd->Active()
-                ? tblCadProd->FieldByName(QStringLiteral("descricao")).AsString().left(46)
-                : QString());
+            active ? tblCadProd->FieldByName(QStringLiteral("descricao")).AsString().left(46)
+                   : QString());
+        // The piece's weight, as the plating is worked out from it.
+        const double weight =
+            active ? tblCadProd->FieldByName(QStringLiteral("peso")).AsFloat() : 0;
+        edtPesoPeca->setText(active ? platform::FormatFloat(QStringLiteral("0.00"), weight)
+                                    : QString());
     });
     connect(tblCadProd, &Query::dataChanged, this, [this](const platform::Field *field) {
         if (!field)
@@ -1214,37 +1217,62 @@ void TfrmCustos::lockPriceFields()
         w->setEnabled(false);
 }
 
+QList<QWidget *> TfrmCustos::familyPriceFields(const QString &reference) const
+{
+    const bool dollars = cbDollar->isChecked();
+    const bool gold = cbVendaOuro->isChecked();
+    switch (priceformation::familyOf(reference)) {
+    case Family::Accessory:
+        return {dollars ? edtPDollar : edtcompra, edtMObra, edtPedra, edtoutros, PrFinalAC};
+    case Family::Piece: {
+        QList<QWidget *> on = {dollars ? edtPDollarBR : edtpcompra2, edtMObraBruto,
+                               edtPredraBruto, edtOutrosBruto, edtPrBruto, edtvendaindice,
+                               edtVlKit};
+        // A piece not sold in gold has no plated price to type.
+        if (gold)
+            on << edtValorFolheado << edtcamada << edtfolheacao1;
+        return on;
+    }
+    case Family::Service:
+        if (gold)
+            return {edtBanhoS, edtMObraS};
+        return {edtPrFinalSE};
+    case Family::Other:
+        break;
+    }
+    return {};
+}
+
+void TfrmCustos::paintPriceField(QWidget *field, bool open)
+{
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, open ? QColor(Qt::white) : QColor(0xC0, 0xC0, 0xC0));
+    field->setPalette(palette);
+}
+
 void TfrmCustos::enablePriceFields()
 {
     const bool edit = editing();
     for (QPushButton *b : {btnPrimeiro, btnAnterior, btnProximo, btnUltimo})
         b->setEnabled(!edit && qryAcha->Active());
-    if (!edit)
-        return;
-    const QString reference = tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString();
-    const bool dollars = cbDollar->isChecked();
-    const bool gold = cbVendaOuro->isChecked();
-    QList<QWidget *> on;
-    switch (priceformation::familyOf(reference)) {
-    case Family::Accessory:
-        on = {dollars ? edtPDollar : edtcompra, edtMObra, edtPedra, edtoutros, PrFinalAC};
-        break;
-    case Family::Piece:
-        on = {dollars ? edtPDollarBR : edtpcompra2, edtMObraBruto, edtPredraBruto,
-              edtOutrosBruto, edtPrBruto, edtvendaindice, edtValorFolheado, edtVlKit};
-        if (gold)
-            on << edtcamada << edtfolheacao1;
-        break;
-    case Family::Service:
-        on = {edtPrFinalSE};
-        break;
-    case Family::Other:
-        if (reference.trimmed().isEmpty())
+    const QString reference =
+        tblCadProd->Active() ? tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString()
+                             : QString();
+    if (priceformation::familyOf(reference) == Family::Other) {
+        if (edit && reference.trimmed().isEmpty()) {
             edtValorFolheado->setEnabled(true);
+            paintPriceField(edtValorFolheado, true);
+        }
         return;
     }
-    for (QWidget *w : m_priceFields)
-        w->setEnabled(on.contains(w));
+    const QList<QWidget *> on = familyPriceFields(reference);
+    // A product only shown keeps its fields locked; the colours still tell
+    // which of them its family prices with.
+    for (QWidget *w : m_priceFields) {
+        if (edit)
+            w->setEnabled(on.contains(w));
+        paintPriceField(w, on.contains(w));
+    }
 }
 
 void TfrmCustos::applyOfferState()
@@ -1334,9 +1362,9 @@ void TfrmCustos::openProduct(const QVariant &code)
     tblCadProd->Close();
     tblCadProd->bind(QStringLiteral("codprod"), code);
     tblCadProd->Open();
+    m_sectionBeforeEdit = tblCadProd->FieldByName(QStringLiteral("codsecao")).value();
     qrySecao->Close();
-    qrySecao->bind(QStringLiteral("codsecao"),
-                   tblCadProd->FieldByName(QStringLiteral("codsecao")).value());
+    qrySecao->bind(QStringLiteral("codsecao"), m_sectionBeforeEdit);
     qrySecao->Open();
     // A product without a supplier shows the code 0; the product itself is
     // not changed by being shown.
@@ -1403,23 +1431,53 @@ void TfrmCustos::showChosenPhoto(const QString &fileName)
     Image4->show();
 }
 
+// Leaving a product with changes not saved yet asks first: Yes saves it (a
+// refused save keeps it on screen), No drops the changes, Cancel stays.
+bool TfrmCustos::leaveProduct()
+{
+    if (!editing())
+        return true;
+    const auto answer = platform::MessageBox(
+        QStringLiteral("O produto atual tem alterações não salvas. Deseja salvá-las?"),
+        QStringLiteral("Atenção"), platform::Icon::Question,
+        platform::Button::Yes | platform::Button::No | platform::Button::Cancel,
+        platform::Button::None, this);
+    if (answer == platform::Button::Yes) {
+        btnSalvarClick();
+        return !editing();
+    }
+    if (answer == platform::Button::No) {
+        btnCancelarClick();
+        return true;
+    }
+    return false;
+}
+
 void TfrmCustos::BitBtn1Click()
 {
-    lockPriceFields();
-    const QString reference = edtRefConf->text().trimmed();
-    if (reference.isEmpty())
+    const QString typed = edtRefConf->text().trimmed();
+    if (typed.isEmpty()) {
+        lockPriceFields();
         return;
+    }
+    if (!leaveProduct())
+        return;
+    lockPriceFields();
     auto *find = new Query(this);
     find->setSql(text(kByReference));
-    find->bind(QStringLiteral("referencia"), reference);
+    find->bind(QStringLiteral("referencia"), typed);
     find->Open();
     const QVariant code =
         find->IsEmpty() ? QVariant() : find->FieldByName(QStringLiteral("codprod")).value();
+    const QString reference =
+        find->IsEmpty() ? QString() : find->FieldByName(QStringLiteral("Referencia")).AsString();
     delete find;
     if (!code.isValid()) {
         warn(QStringLiteral("Item não encontrado!"), this);
         return;
     }
+    // The products stepped through share the prefix of the product found, as
+    // stored, not of the text typed.
     qryAcha->Close();
     qryAcha->bind(QStringLiteral("prefixo"), platform::likePrefix(reference.left(2)));
     qryAcha->Open();
@@ -1432,7 +1490,7 @@ void TfrmCustos::navigate(int step)
     lockPriceFields();
     if (!qryAcha->Active() || qryAcha->IsEmpty())
         return;
-    if (editing() && !tblCadProd->Post())
+    if (!leaveProduct())
         return;
     switch (step) {
     case 0: qryAcha->First(); break;
@@ -1541,12 +1599,18 @@ void TfrmCustos::edtSecaoExit()
         .setValue(qrySecao->FieldByName(QStringLiteral("vendaemouro")).AsString() == u"S"
                       ? QStringLiteral("S")
                       : QStringLiteral("N"));
-    const auto margins = priceformation::marginsForSection(
-        qrySecao->FieldByName(QStringLiteral("secao")).AsString(), loadParameters());
-    setMoney(q, QStringLiteral("perlucro"), margins.accessoryMargin);
-    q.FieldByName(QStringLiteral("MARGELUCROBRUTO")).setValue(margins.grossMargin);
+    // An existing product keeps the margins it was priced with unless it moves
+    // to another section.
+    const bool inserting = q.State() == DatasetState::Insert;
+    const Parameters params = loadParameters();
+    if (inserting || code.toLongLong() != m_sectionBeforeEdit.toLongLong()) {
+        const auto margins = priceformation::marginsForSection(
+            qrySecao->FieldByName(QStringLiteral("secao")).AsString(), params);
+        setMoney(q, QStringLiteral("perlucro"), margins.accessoryMargin);
+        q.FieldByName(QStringLiteral("MARGELUCROBRUTO")).setValue(margins.grossMargin);
+    }
     enablePriceFields();
-    if (q.State() == DatasetState::Insert) {
+    if (inserting) {
         btnReferenciaClick();
         q.FieldByName(QStringLiteral("und"))
             .setValue(code.toLongLong() == 1 ? QStringLiteral("PAR") : QStringLiteral("UND"));
@@ -1741,6 +1805,7 @@ void TfrmCustos::btnSalvarClick()
         qryAcha->Locate(QStringLiteral("codprod"), code);
     }
     m_newProduct = false;
+    m_sectionBeforeEdit = q.FieldByName(QStringLiteral("codsecao")).value();
     dataChanged();
     lockPriceFields();
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <initializer_list>
@@ -150,6 +151,8 @@ public:
     QLineEdit *DBEdit4 = nullptr; // the plated price, as the kit's factory price
     QLineEdit *DBEdit1 = nullptr;
     QLineEdit *edtVlKit = nullptr;
+    QLineEdit *edtBanhoS = nullptr;
+    QLineEdit *edtMObraS = nullptr;
     QLineEdit *edtPrFinalSE = nullptr;
     // The hidden "PREÇO FOR YOU" group: the for-you price and the company's markup.
     QWidget *grpForYou = nullptr;
@@ -271,6 +274,9 @@ private:
     void dataChanged();
     void lockPriceFields();
     void enablePriceFields();
+    QList<QWidget *> familyPriceFields(const QString &reference) const;
+    static void paintPriceField(QWidget *field, bool open);
+    bool leaveProduct();
     void applyOfferState();
     void showProfitLabels();
     void setPanelTabOrder(const QList<QWidget *> &order);
@@ -288,6 +294,7 @@ private:
     QString photoFolder();
 
     bool m_newProduct = false;
+    QVariant m_sectionBeforeEdit; // the section as stored, until the product is saved
     QWidget *m_productPanel = nullptr;
     QWidget *m_configPage = nullptr;
     QWidget *m_detailsPage = nullptr;
