@@ -208,6 +208,7 @@ TfrmCustos::TfrmCustos(QWidget *owner) : TfrmModelo(owner)
     applyRights();
     for (Query *list : {qryGernero, qryCFOPVendaPDV, qryCFOPDentro, qryCFOPFora})
         list->Open();
+    listProducts();
     dataChanged();
     rgCorrenteButtons->button(1)->setChecked(true); // "Miudeza" until a product is shown
 }
@@ -318,6 +319,7 @@ void TfrmCustos::createControls()
     pages->setObjectName(QStringLiteral("pages"));
     pages->addTab(createDetailsPage(), QStringLiteral("DETALHES"));
     pages->addTab(createConfigPage(), QStringLiteral("CONFIGURAÇÃO DO PRODUTO"));
+    pages->addTab(createListPage(), QStringLiteral("LISTAGEM"));
 }
 
 void TfrmCustos::createDatasets()
@@ -704,7 +706,8 @@ QWidget *TfrmCustos::accessoryGroup()
                        {&edtMargemAC, "edtMargemAC", "Margem de Lucro %:", "mglucroAcessorio", nullptr, Margin},
                        {&edtVlSugeridoPR, "edtVlSugeridoPR", "Sugestão de Preço (R$):", "VlSugeridoPR", "##,##0.00", Worked},
                        {&PrFinalAC, "PrFinalAC", "Preço Final (R$):", "punit", "##,##0.00"}},
-                      cbAcessorio, lblLucro);
+                      cbAcessorio, lblLucro, nullptr,
+                      btnOfertaAcessorio = offerListButton("btnOfertaAcessorio", 0));
 }
 
 QWidget *TfrmCustos::grossGroup()
@@ -721,7 +724,8 @@ QWidget *TfrmCustos::grossGroup()
                        {&MargemPrBruto, "MargemPrBruto", "Margem de Lucro %:", "mglucroBruto", nullptr, Margin},
                        {&edtVlSugeridoBR, "edtVlSugeridoBR", "Sugestão de Preço (R$):", "VlSugeridoBR", "##,##0.00", Worked},
                        {&edtPrBruto, "edtPrBruto", "Preço Final (R$):", "PRBRUTO", "##,##0.00"}},
-                      cbBruto, lblLucroBruto);
+                      cbBruto, lblLucroBruto, nullptr,
+                      btnOfertaBruto = offerListButton("btnOfertaBruto", 1));
 }
 
 QWidget *TfrmCustos::platedGroup()
@@ -740,7 +744,8 @@ QWidget *TfrmCustos::platedGroup()
                        {&edtcalindice1, "edtcalindice1", "Sugestão de Índice:", "sugindice", "##,##0.000", Worked},
                        {&edtvendaindice, "edtvendaindice", "Venda Indice:", "indouro", "0.000"},
                        {&edtValorFolheado, "edtValorFolheado", "Valor Real R$:", "punit", "##,##0.00"}},
-                      cbFolheado, lblLucroFolheado);
+                      cbFolheado, lblLucroFolheado, nullptr,
+                      btnOfertaFolheado = offerListButton("btnOfertaFolheado", 2));
 }
 
 QWidget *TfrmCustos::kitGroup()
@@ -753,7 +758,8 @@ QWidget *TfrmCustos::kitGroup()
                        {&edtMargemKIT, "edtMargemKIT", "Margem de Lucro %:", "MarkupKit", nullptr, Margin},
                        {&DBEdit1, "DBEdit1", "Sugestão Venda Kit (R$):", "VlSugVendaKit", "##,##0.00", Worked},
                        {&edtVlKit, "edtVlKit", "Venda Kit (R$):", "VlKit", "##,##0.00"}},
-                      cbKit, lblLucroKit, lblLucroFY);
+                      cbKit, lblLucroKit, lblLucroFY,
+                      btnOfertaKit = offerListButton("btnOfertaKit", 3));
 }
 
 QWidget *TfrmCustos::serviceGroup()
@@ -780,7 +786,8 @@ QWidget *TfrmCustos::forYouGroup()
 // product's; a margin is the company's, shown read-only and only to the
 // administrator profile.
 QGroupBox *TfrmCustos::priceGroup(const char16_t *title, std::initializer_list<PriceField> fields,
-                                  QCheckBox *offer, QLabel *profit, QLabel *moreProfit)
+                                  QCheckBox *offer, QLabel *profit, QLabel *moreProfit,
+                                  QPushButton *offerList)
 {
     auto *box = new QGroupBox(QString::fromUtf16(title), this);
     QList<QList<layout::Item>> rows;
@@ -797,7 +804,9 @@ QGroupBox *TfrmCustos::priceGroup(const char16_t *title, std::initializer_list<P
         }
         rows << QList<layout::Item>{caption, edit};
     }
-    if (offer)
+    if (offer && offerList)
+        rows << QList<layout::Item>{offer, layout::HBox{profit, layout::Stretch{}, offerList}};
+    else if (offer)
         rows << QList<layout::Item>{offer, profit};
     if (moreProfit)
         rows << QList<layout::Item>{QString(), moreProfit};
