@@ -2,6 +2,7 @@
 
 #include "app/tfrmmodelo.h"
 #include "registers/products/priceformation.h"
+#include "registers/products/productlisting.h"
 
 #include <QHash>
 #include <QList>
@@ -272,6 +273,7 @@ private:
     QWidget *createConfigPage();
     QWidget *createListPage();
     QPushButton *offerListButton(const char *name, int group);
+    void showListing(const productlisting::Statement &statement);
     QWidget *platingGroup();
     QWidget *accessoryGroup();
     QWidget *grossGroup();

@@ -8,6 +8,7 @@
 #include "platform/numbers/format.h"
 #include "platform/print/bands.h"
 #include "registers/products/offerprint.h"
+#include "registers/products/productlisting.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -26,18 +27,6 @@ namespace {
 
 constexpr auto kSections = "select * from cadsecao order by secao";
 constexpr auto kDepartments = "select * from caddepartamento order by departamento";
-// The listing's conditions are fixed texts; what the user chose goes in as
-// values.
-constexpr auto kListed = R"(
-select *
-from cadprod
-where descricao like :descricao)";
-constexpr auto kByReferencePrefix = R"(
-select *
-from cadprod
-where Referencia like :referencia
-order by Referencia)";
-
 QButtonGroup *choices(QWidget *owner, const char *name, const QStringList &captions,
                       QGroupBox **box)
 {
@@ -167,56 +156,35 @@ QWidget *TfrmCustos::createListPage()
 void TfrmCustos::listProducts()
 {
     edtRef->clear();
-    QString sql = QString::fromLatin1(kListed);
-    QVariantMap values;
-    values.insert(QStringLiteral("descricao"), platform::likePrefix(edtLocalizaProduto->text()));
-    static const char *const materials[] = {"S", "I", "N"};
-    if (const int m = RadioGroup1->checkedId(); m >= 0 && m < 3) {
-        sql += QStringLiteral("\n  and materiaprima = :materia");
-        values.insert(QStringLiteral("materia"), QString::fromLatin1(materials[m]));
+    productlisting::Filters f;
+    f.description = edtLocalizaProduto->text();
+    f.material = RadioGroup1->checkedId();
+    f.kind = RadioGroup2->checkedId();
+    f.withStock = CheckBox1->isChecked();
+    f.negativeStock = CheckBox4->isChecked();
+    f.bySection = CheckBox2->isChecked();
+    f.byDepartment = CheckBox3->isChecked();
+    if (!qrySec->IsEmpty()) {
+        f.section = DBLookupComboBox1->currentData();
+        f.department = DBLookupComboBox2->currentData();
     }
-    if (CheckBox1->isChecked())
-        sql += QStringLiteral("\n  and qtestoque > 0");
-    if (CheckBox2->isChecked() || CheckBox3->isChecked()) {
-        QComboBox *list = CheckBox2->isChecked() ? DBLookupComboBox1 : DBLookupComboBox2;
-        // With no section to choose from nothing is listed.
-        if (qrySec->IsEmpty() || list->currentIndex() < 0) {
-            sql += QStringLiteral("\n  and codsecao = 0");
-        } else if (CheckBox2->isChecked()) {
-            sql += QStringLiteral("\n  and codsecao = :codsecao");
-            values.insert(QStringLiteral("codsecao"), list->currentData());
-        } else {
-            sql += QStringLiteral(
-                "\n  and codsecao in (select codsecao from cadsecao where coddepto = :coddepto)");
-            values.insert(QStringLiteral("coddepto"), list->currentData());
-        }
-    }
-    if (CheckBox4->isChecked())
-        sql += QStringLiteral("\n  and qtestoque < 0");
-    static const char *const kinds[] = {"N", "S", "I"};
-    if (const int k = RadioGroup2->checkedId(); k >= 0 && k < 3) {
-        sql += QStringLiteral("\n  and revenda = :revenda");
-        values.insert(QStringLiteral("revenda"), QString::fromLatin1(kinds[k]));
-    }
-    if (CheckBox5->isChecked())
-        sql += QStringLiteral("\n  and excluido = 'N'");
-    if (CheckBox6->isChecked())
-        sql += QStringLiteral("\n  and (punit = 0 or punit is null)");
-    if (edtLocalizaProduto->text().isEmpty())
-        sql += QStringLiteral("\norder by Referencia");
-    sql += QStringLiteral("\nlimit 200");
-    qryProd->Close();
-    qryProd->setSql(sql);
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        qryProd->bind(it.key(), it.value());
-    qryProd->Open();
+    f.hideDeleted = CheckBox5->isChecked();
+    f.zeroPrice = CheckBox6->isChecked();
+    f.limit = 200;
+    showListing(productlisting::listing(f));
 }
 
 void TfrmCustos::edtRefKeyEnter()
 {
+    showListing(productlisting::byReference(edtRef->text().trimmed()));
+}
+
+void TfrmCustos::showListing(const productlisting::Statement &statement)
+{
     qryProd->Close();
-    qryProd->setSql(QString::fromLatin1(kByReferencePrefix));
-    qryProd->bind(QStringLiteral("referencia"), platform::likePrefix(edtRef->text().trimmed()));
+    qryProd->setSql(statement.sql);
+    for (auto it = statement.values.cbegin(); it != statement.values.cend(); ++it)
+        qryProd->bind(it.key(), it.value());
     qryProd->Open();
 }
 
