@@ -183,6 +183,7 @@
     X(TfrmPesqCliente) \
     X(TfrmPesqCorrentista) \
     X(TfrmPesqDepto) \
+    X(TfrmPesquisaAtendente) \
     X(TfrmPesquisaContaContabil) \
     X(TfrmPesquisaContaGerencial) \
     X(TfrmPesquisaDepartamento) \
@@ -210,6 +211,8 @@
     X(TfrmProcFunc1) \
     X(TfrmProcFuncCred) \
     X(TfrmProcFuncFolha) \
+    X(TfrmProcItens) \
+    X(TfrmProcItensEAN13) \
     X(TfrmProcMunicipios) \
     X(TfrmProcNomenclatura) \
     X(TfrmProcPedido1) \
@@ -219,6 +222,7 @@
     X(TfrmProcProdRef) \
     X(TfrmProcRecibo) \
     X(TfrmProcuraBanco) \
+    X(TfrmProcuraClientes) \
     X(TfrmProcuraPedido) \
     X(TfrmProdutosSemVenda) \
     X(TfrmProjecaoVendas) \
