@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -443,6 +444,14 @@ void TfrmCadastroProdutos::layOut()
         .attachTo(TabSheet3);
     TabSheet2 = new QWidget;
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    // The colours of the listing's rows.
+    auto legend = [this](const char16_t *caption, Qt::GlobalColor colour) {
+        auto *l = new QLabel(QString::fromUtf16(caption), this);
+        QPalette palette = l->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        l->setPalette(palette);
+        return l;
+    };
     VBox{Form{{u"Digite a Descrição do Produto: ", edtLocalizaProduto,
                u"Digite a Referência: [ENTER]", edtRef}},
          HBox{RadioGroup1->buttons().first()->parentWidget(),
@@ -450,7 +459,8 @@ void TfrmCadastroProdutos::layOut()
          HBox{VBox{CheckBox1, CheckBox4, CheckBox5},
               Form{{CheckBox2, DBLookupComboBox1}, {CheckBox3, DBLookupComboBox2}}, Stretch{},
               u"Quantidade:", Label21, btnImprimir},
-         DBGrid1}
+         DBGrid1, HBox{legend(u"Matéria-Prima:", Qt::blue), legend(u"Produto Inacabado:", Qt::red),
+                       legend(u"Produto Final:", Qt::black), Stretch{}}}
         .attachTo(TabSheet2);
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
