@@ -2,6 +2,11 @@
 
 #include "platform/data/query.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
 namespace productlisting {
 
 namespace {
@@ -60,6 +65,35 @@ Statement listing(const Filters &f)
     if (f.limit > 0)
         s.sql += QStringLiteral("\nlimit %1").arg(f.limit);
     return s;
+}
+
+Filters filtersOf(const Controls &c)
+{
+    Filters f;
+    f.description = c.description->text();
+    f.material = c.material->checkedId();
+    f.kind = c.kind->checkedId();
+    f.withStock = c.withStock->isChecked();
+    f.negativeStock = c.negativeStock->isChecked();
+    f.bySection = c.bySection->isChecked();
+    f.byDepartment = c.byDepartment->isChecked();
+    // With no section to choose from the filters list nothing.
+    if (!c.sectionList->IsEmpty()) {
+        f.section = c.sections->currentData();
+        f.department = c.departments->currentData();
+    }
+    f.hideDeleted = c.hideDeleted->isChecked();
+    f.zeroPrice = c.zeroPrice && c.zeroPrice->isChecked();
+    return f;
+}
+
+void open(platform::Query &list, const Statement &statement)
+{
+    list.Close();
+    list.setSql(statement.sql);
+    for (auto it = statement.values.cbegin(); it != statement.values.cend(); ++it)
+        list.bind(it.key(), it.value());
+    list.Open();
 }
 
 Statement byReference(const QString &prefix)

@@ -1,6 +1,15 @@
 #pragma once
 
 #include <QString>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+namespace platform {
+class Query;
+}
 #include <QVariant>
 #include <QVariantMap>
 
@@ -29,6 +38,27 @@ struct Statement
     QString sql;
     QVariantMap values;
 };
+
+// The listing page's controls; the zero-price box only where a screen has it.
+struct Controls
+{
+    QLineEdit *description;
+    QButtonGroup *material;
+    QButtonGroup *kind;
+    QCheckBox *withStock;
+    QCheckBox *negativeStock;
+    QCheckBox *bySection;
+    QCheckBox *byDepartment;
+    QCheckBox *hideDeleted;
+    QCheckBox *zeroPrice;
+    QComboBox *sections;
+    QComboBox *departments;
+    const platform::Query *sectionList;
+};
+Filters filtersOf(const Controls &controls);
+
+// The list reads the statement.
+void open(platform::Query &list, const Statement &statement);
 
 // Ordered by reference when no description is typed.
 Statement listing(const Filters &filters);

@@ -14,6 +14,7 @@
 #include "platform/settings.h"
 #include "registers/products/priceformation.h"
 #include "registers/products/productlistprint.h"
+#include "registers/products/productrecord.h"
 #include "registers/products/productrules.h"
 
 #include <QButtonGroup>
@@ -36,6 +37,10 @@ TARVELO_REGISTER_WINDOW(TfrmCadastroProdutos)
 
 using platform::DatasetState;
 using platform::Query;
+
+using productrecord::ask;
+using productrecord::inform;
+using productrecord::warn;
 
 namespace {
 
@@ -63,25 +68,6 @@ from cadprod
 where length(ean13) < 7)";
 constexpr auto kDelete = "delete from cadprod where codprod = :codprod";
 
-void warn(const QString &message, QWidget *parent)
-{
-    platform::MessageBox(message, QStringLiteral("Atenção"), platform::Icon::Warning,
-                         platform::Button::Ok, platform::Button::None, parent);
-}
-
-void inform(const QString &message, QWidget *parent)
-{
-    platform::MessageBox(message, QStringLiteral("Atenção"), platform::Icon::Information,
-                         platform::Button::Ok, platform::Button::None, parent);
-}
-
-bool ask(const QString &message, QWidget *parent)
-{
-    return platform::MessageBox(message, QStringLiteral("Atenção"), platform::Icon::Question,
-                                platform::Button::Yes | platform::Button::No,
-                                platform::Button::None, parent)
-           == platform::Button::Yes;
-}
 
 QStringList codes(int count)
 {
@@ -709,18 +695,7 @@ void TfrmCadastroProdutos::btnExcluirProdutoClick()
         return;
     }
     const QVariant code = tblCadProd->FieldByName(QStringLiteral("codprod")).value();
-    const QString refused = firstReferenceTo(
-        code,
-        {{QStringLiteral("pedidoitens"), QStringLiteral("codprod"),
-          QStringLiteral("Não será possível excluir este produto por conta de ele estar "
-                         "presente em algum pedido.")},
-         {QStringLiteral("nfsaidasitens"), QStringLiteral("codprod"),
-          QStringLiteral("Não será possível excluir este produto por conta de ele estar "
-                         "presente em alguma nota fiscal de saída.")},
-         {QStringLiteral("nfentradasitens"), QStringLiteral("codprod"),
-          QStringLiteral("Não será possível excluir este produto por conta de ele estar "
-                         "presente em alguma nota fiscal de entrada.")}},
-        this);
+    const QString refused = productrecord::deletionRefusal(code, this);
     if (!refused.isEmpty()) {
         warn(refused, this);
         btnExcluirProduto->setEnabled(false);
@@ -908,69 +883,35 @@ void TfrmCadastroProdutos::btnFotoClick()
 {
     if (!editing())
         return;
-    const auto name = productrules::photoFileName(
-        tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString());
-    if (!name) {
-        warn(QStringLiteral("A referência do produto não serve de nome para a foto."), this);
+    const QString folder = photoFolder();
+    const auto stored = productrecord::copyPhoto(
+        this, tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString(), folder,
+        choosePhotoFile);
+    if (!stored)
         return;
-    }
-    const QString chosen = choosePhotoFile ? choosePhotoFile(this) : QString();
-    if (chosen.isEmpty()) {
-        tblCadProd->FieldByName(QStringLiteral("foto")).setValue(QString());
-        Image1->clear();
-        return;
-    }
-    const QString target = QDir(platform::windowsPath(photoFolder())).filePath(*name);
-    if (QFile::exists(target)) {
-        warn(QStringLiteral("Esta imagem de ficha já existe no programa."), this);
-        return;
-    }
-    if (!QFile::copy(chosen, target))
-        platform::MessageBox(QStringLiteral("Esta foto já existe."), QStringLiteral("Atenção!"),
-                             platform::Icon::Error, platform::Button::Ok, platform::Button::None,
-                             this);
-    tblCadProd->FieldByName(QStringLiteral("foto")).setValue(*name);
-    if (QFile::exists(target))
-        Image1->setPixmap(QPixmap(target));
+    tblCadProd->FieldByName(QStringLiteral("foto")).setValue(*stored);
+    const QString path = QDir(platform::windowsPath(folder)).filePath(*stored);
+    if (!stored->isEmpty() && QFile::exists(path))
+        Image1->setPixmap(QPixmap(path));
     else
         Image1->clear();
 }
 
 productlisting::Filters TfrmCadastroProdutos::filters() const
 {
-    productlisting::Filters f;
-    f.description = edtLocalizaProduto->text();
-    f.material = RadioGroup1->checkedId();
-    f.kind = RadioGroup2->checkedId();
-    f.withStock = CheckBox1->isChecked();
-    f.negativeStock = CheckBox4->isChecked();
-    f.bySection = CheckBox2->isChecked();
-    f.byDepartment = CheckBox3->isChecked();
-    if (!qrySec->IsEmpty()) {
-        f.section = DBLookupComboBox1->currentData();
-        f.department = DBLookupComboBox2->currentData();
-    }
-    f.hideDeleted = CheckBox5->isChecked();
-    return f;
+    return productlisting::filtersOf({edtLocalizaProduto, RadioGroup1, RadioGroup2, CheckBox1,
+                                      CheckBox4, CheckBox2, CheckBox3, CheckBox5, nullptr,
+                                      DBLookupComboBox1, DBLookupComboBox2, qrySec});
 }
 
 void TfrmCadastroProdutos::listProducts()
 {
-    showListing(productlisting::listing(filters()));
+    productlisting::open(*qryProd, productlisting::listing(filters()));
 }
 
 void TfrmCadastroProdutos::edtRefKeyEnter()
 {
-    showListing(productlisting::byReference(edtRef->text().trimmed()));
-}
-
-void TfrmCadastroProdutos::showListing(const productlisting::Statement &statement)
-{
-    qryProd->Close();
-    qryProd->setSql(statement.sql);
-    for (auto it = statement.values.cbegin(); it != statement.values.cend(); ++it)
-        qryProd->bind(it.key(), it.value());
-    qryProd->Open();
+    productlisting::open(*qryProd, productlisting::byReference(edtRef->text().trimmed()));
 }
 
 void TfrmCadastroProdutos::DBGrid1DblClick()

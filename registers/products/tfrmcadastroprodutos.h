@@ -170,7 +170,6 @@ private:
     void proposeReference();
     bool uniqueValue(const char *column, QLineEdit *edit, const QString &message);
     bool askForList(const QString &question);
-    void showListing(const productlisting::Statement &statement);
     productlisting::Filters filters() const;
 
     Mode m_mode = Mode::Idle;

@@ -14,6 +14,7 @@
 #include "platform/settings.h"
 #include "app/searchpick.h"
 #include "app/windownames.h"
+#include "registers/products/productrecord.h"
 #include "registers/products/productrules.h"
 #include "app/references.h"
 #include "app/formlayout.h"
@@ -46,6 +47,10 @@ using platform::Query;
 using priceformation::Family;
 using priceformation::Parameters;
 using priceformation::Prices;
+
+using productrecord::ask;
+using productrecord::inform;
+using productrecord::warn;
 
 namespace {
 
@@ -169,25 +174,6 @@ void setMoney(Query &q, const QString &name, std::optional<Money> value)
         q.FieldByName(name).Clear();
 }
 
-void warn(const QString &message, QWidget *parent)
-{
-    platform::MessageBox(message, QStringLiteral("Atenção"), platform::Icon::Warning,
-                         platform::Button::Ok, platform::Button::None, parent);
-}
-
-void inform(const QString &message, QWidget *parent)
-{
-    platform::MessageBox(message, QStringLiteral("Atenção"), platform::Icon::Information,
-                         platform::Button::Ok, platform::Button::None, parent);
-}
-
-bool ask(const QString &message, QWidget *parent)
-{
-    return platform::MessageBox(message, QStringLiteral("Atenção"), platform::Icon::Question,
-                                platform::Button::Yes | platform::Button::No,
-                                platform::Button::None, parent)
-           == platform::Button::Yes;
-}
 
 } // namespace
 
@@ -1856,18 +1842,7 @@ void TfrmCustos::btnExcluirClick()
         inform(QStringLiteral("Processo abortado com sucesso."), this);
     } else {
         const QVariant code = tblCadProd->FieldByName(QStringLiteral("codprod")).value();
-        const QString refused = firstReferenceTo(
-            code,
-            {{QStringLiteral("pedidoitens"), QStringLiteral("codprod"),
-              QStringLiteral("Não será possível excluir este produto por conta de ele estar "
-                             "presente em algum pedido.")},
-             {QStringLiteral("nfsaidasitens"), QStringLiteral("codprod"),
-              QStringLiteral("Não será possível excluir este produto por conta de ele estar "
-                             "presente em alguma nota fiscal de saída.")},
-             {QStringLiteral("nfentradasitens"), QStringLiteral("codprod"),
-              QStringLiteral("Não será possível excluir este produto por conta de ele estar "
-                             "presente em alguma nota fiscal de entrada.")}},
-            this);
+        const QString refused = productrecord::deletionRefusal(code, this);
         if (!refused.isEmpty()) {
             warn(refused, this);
             btnExcluir->setEnabled(false);
@@ -1900,29 +1875,11 @@ void TfrmCustos::btnFotoClick()
 {
     if (!editing())
         return;
-    const QString reference = tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString();
-    const auto name = productrules::photoFileName(reference);
-    if (!name) {
-        warn(QStringLiteral("A referência do produto não serve de nome para a foto."), this);
+    const auto stored = productrecord::copyPhoto(
+        this, tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString(), photoFolder(),
+        choosePhotoFile);
+    if (!stored)
         return;
-    }
-    const QString chosen = choosePhotoFile ? choosePhotoFile(this) : QString();
-    if (chosen.isEmpty()) {
-        tblCadProd->FieldByName(QStringLiteral("foto")).setValue(QString());
-        showChosenPhoto(QString());
-        return;
-    }
-    const QString folder = platform::windowsPath(photoFolder());
-    const QString target = QDir(folder).filePath(*name);
-    if (QFile::exists(target)) {
-        warn(QStringLiteral("Esta imagem de ficha já existe no programa."), this);
-        return;
-    }
-    if (!QFile::copy(chosen, target)) {
-        platform::MessageBox(QStringLiteral("Esta foto já existe."), QStringLiteral("Atenção!"),
-                             platform::Icon::Error, platform::Button::Ok, platform::Button::None,
-                             this);
-    }
-    tblCadProd->FieldByName(QStringLiteral("foto")).setValue(*name);
-    showChosenPhoto(*name);
+    tblCadProd->FieldByName(QStringLiteral("foto")).setValue(*stored);
+    showChosenPhoto(*stored);
 }

@@ -273,7 +273,6 @@ private:
     QWidget *createConfigPage();
     QWidget *createListPage();
     QPushButton *offerListButton(const char *name, int group);
-    void showListing(const productlisting::Statement &statement);
     QWidget *platingGroup();
     QWidget *accessoryGroup();
     QWidget *grossGroup();

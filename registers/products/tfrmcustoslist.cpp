@@ -156,36 +156,16 @@ QWidget *TfrmCustos::createListPage()
 void TfrmCustos::listProducts()
 {
     edtRef->clear();
-    productlisting::Filters f;
-    f.description = edtLocalizaProduto->text();
-    f.material = RadioGroup1->checkedId();
-    f.kind = RadioGroup2->checkedId();
-    f.withStock = CheckBox1->isChecked();
-    f.negativeStock = CheckBox4->isChecked();
-    f.bySection = CheckBox2->isChecked();
-    f.byDepartment = CheckBox3->isChecked();
-    if (!qrySec->IsEmpty()) {
-        f.section = DBLookupComboBox1->currentData();
-        f.department = DBLookupComboBox2->currentData();
-    }
-    f.hideDeleted = CheckBox5->isChecked();
-    f.zeroPrice = CheckBox6->isChecked();
+    productlisting::Filters f = productlisting::filtersOf(
+        {edtLocalizaProduto, RadioGroup1, RadioGroup2, CheckBox1, CheckBox4, CheckBox2, CheckBox3,
+         CheckBox5, CheckBox6, DBLookupComboBox1, DBLookupComboBox2, qrySec});
     f.limit = 200;
-    showListing(productlisting::listing(f));
+    productlisting::open(*qryProd, productlisting::listing(f));
 }
 
 void TfrmCustos::edtRefKeyEnter()
 {
-    showListing(productlisting::byReference(edtRef->text().trimmed()));
-}
-
-void TfrmCustos::showListing(const productlisting::Statement &statement)
-{
-    qryProd->Close();
-    qryProd->setSql(statement.sql);
-    for (auto it = statement.values.cbegin(); it != statement.values.cend(); ++it)
-        qryProd->bind(it.key(), it.value());
-    qryProd->Open();
+    productlisting::open(*qryProd, productlisting::byReference(edtRef->text().trimmed()));
 }
 
 void TfrmCustos::openListedProduct()
