@@ -46,6 +46,11 @@ QString deletionRefusal(const QVariant &code, QWidget *parent)
         parent);
 }
 
+QString choosePicture(QWidget *parent)
+{
+    return platform::OpenFileName(QStringLiteral("Imagens (*.jpg *.jpeg *.bmp *.png)"), parent);
+}
+
 std::optional<QString> copyPhoto(QWidget *parent, const QString &reference,
                                  const QString &folder,
                                  const std::function<QString(QWidget *)> &choose)

@@ -20,6 +20,9 @@ bool ask(const QString &message, QWidget *parent); // Yes
 // received invoice), or the empty text when it may.
 QString deletionRefusal(const QVariant &code, QWidget *parent);
 
+// The picture-file dialog of "Foto".
+QString choosePicture(QWidget *parent);
+
 // "Foto": the picture the user chooses, copied into the photo folder under
 // the product's reference. Gives the file name to store (empty when no file
 // was chosen), or nothing when the step stopped with its message.

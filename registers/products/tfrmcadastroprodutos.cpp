@@ -83,10 +83,7 @@ TfrmCadastroProdutos::TfrmCadastroProdutos(QWidget *owner) : TfrmModelo(owner)
 {
     setObjectName(QStringLiteral("frmCadastroProdutos"));
     setWindowTitle(QStringLiteral("Cadastro de Produtos"));
-    choosePhotoFile = [](QWidget *parent) {
-        return platform::OpenFileName(QStringLiteral("Imagens (*.jpg *.jpeg *.bmp *.png)"),
-                                      parent);
-    };
+    choosePhotoFile = productrecord::choosePicture;
     createControls();
     layOut();
     connectHandlers();

@@ -181,10 +181,7 @@ TfrmCustos::TfrmCustos(QWidget *owner) : TfrmModelo(owner)
 {
     setObjectName(QStringLiteral("frmCustos"));
     setWindowTitle(QStringLiteral("CALCULO DE CUSTOS"));
-    choosePhotoFile = [](QWidget *parent) {
-        return platform::OpenFileName(QStringLiteral("Imagens (*.jpg *.jpeg *.bmp *.png)"),
-                                      parent);
-    };
+    choosePhotoFile = productrecord::choosePicture;
     createControls();
     layOut();
     connectHandlers();
