@@ -129,10 +129,11 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
             return {};
         RowStyle style;
         m_query->readRow(index.row(), [&] { style = rowStyle(*m_query, index.row()); });
-        if (!style.strikeOut)
+        if (!style.strikeOut && !style.bold)
             return {};
         QFont font;
-        font.setStrikeOut(true);
+        font.setStrikeOut(style.strikeOut);
+        font.setBold(style.bold);
         return font;
     }
     default:

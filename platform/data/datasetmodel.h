@@ -29,6 +29,7 @@ struct RowStyle
     QBrush background;
     QBrush foreground;
     bool strikeOut = false; // the row's texts struck through
+    bool bold = false;
 };
 
 // A grid's model over a Query's visible rows. Display text goes through the
