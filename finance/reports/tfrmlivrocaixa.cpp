@@ -57,7 +57,7 @@ QList<Source> cashBookSources(bool bank, bool ownCheques)
          .out = QStringLiteral("ifnull(cp.vlpago, 0)"),
          .sumFrom = QStringLiteral("contaspagar cp force index (%1)")
                         .arg(bank ? QStringLiteral("ix_contaspagar_banco_pagamento")
-                                  : QStringLiteral("ix_contaspagar_pagamento")),
+                                  : QStringLiteral("ix_contaspagar_caixa")),
          .sumWhere = QStringLiteral("cp.quitado = 'S'"
                                     " and (cp.codfornec in (select codfornec from cadfornec)"
                                     " or cp.codfunc in (select codfunc from cadfunc)"
@@ -79,7 +79,7 @@ QList<Source> cashBookSources(bool bank, bool ownCheques)
          .out = QStringLiteral("0"),
          .sumFrom = QStringLiteral("contasreceber cr force index (%1)")
                         .arg(bank ? QStringLiteral("ix_contasreceber_banco_quitacao")
-                                  : QStringLiteral("ix_contasreceber_quitacao")),
+                                  : QStringLiteral("ix_contasreceber_caixa")),
          .sumWhere = QStringLiteral("cr.codconta in (select codconta from cadcontagerencial)"
                                     " and (cr.codfunc in (select codfunc from cadfunc)"
                                     " or cr.codcli in (select codcli from cadcliente))") +

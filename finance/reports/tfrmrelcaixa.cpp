@@ -42,7 +42,7 @@ QList<Source> cashReportSources(bool narrowed)
          .in = QStringLiteral("0"),
          .out = QStringLiteral("ifnull(cp.vlpago, 0)"),
          .sumFrom = narrowed ? QStringLiteral("contaspagar cp")
-                             : QStringLiteral("contaspagar cp force index (ix_contaspagar_pagamento)"),
+                             : QStringLiteral("contaspagar cp force index (ix_contaspagar_caixa)"),
          .sumWhere = QStringLiteral("cp.quitado = 'S' and cp.codfornec in (select codfornec from cadfornec)") +
                      account("cp.CodContaN4")},
         {.columns = QStringLiteral("cr.codrec lanc, cr.dtquitacao data, cr.codcli codigo,"
@@ -55,7 +55,7 @@ QList<Source> cashReportSources(bool narrowed)
          .in = QStringLiteral("ifnull(cr.vlliq, 0)"),
          .out = QStringLiteral("0"),
          .sumFrom = narrowed ? QStringLiteral("contasreceber cr")
-                             : QStringLiteral("contasreceber cr force index (ix_contasreceber_quitacao)"),
+                             : QStringLiteral("contasreceber cr force index (ix_contasreceber_caixa)"),
          .sumWhere = QStringLiteral("cr.moeda = :moeda and cr.codcli in (select codcli from cadcliente)"
                                     " and cr.codconta in (select codconta from cadcontagerencial)") +
                      account("cr.CodContaN4")},

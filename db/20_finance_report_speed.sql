@@ -1,0 +1,26 @@
+-- The indexes the cash reports read instead of the titles' rows.
+
+-- Open receivables by due date (the cash flow, the open titles and their
+-- states): the name ix_contasreceber_aberto was already taken by the
+-- customer's open titles, so this one has a name of its own. It holds the
+-- species, the customer, the amount and the order, so the list and the totals
+-- of the open titles read the index alone.
+alter table contasreceber
+    add index if not exists ix_contasreceber_vencaberto
+        (dtquitacao, dtvencimento, moeda, codcli, vlliq, numped, parcela, dtfaturamento);
+
+-- Receipts by settlement date: the cash book and the cash report list a
+-- period and sum everything before it from this index alone (the keys they
+-- check, the bank, the species, the accounting account, the amount and the
+-- history), so a month of receipts is no longer tens of thousands of reads of
+-- scattered title rows. It takes the place of the narrower one.
+alter table contasreceber
+    add index if not exists ix_contasreceber_caixa
+        (dtquitacao, codconta, codcli, codfunc, codbanco, moeda, CodContaN4, vlliq, historico),
+    drop index if exists ix_contasreceber_quitacao;
+
+-- The same for payments.
+alter table contaspagar
+    add index if not exists ix_contaspagar_caixa
+        (dtpagamento, quitado, codfornec, codfunc, codcli, codbanco, CodContaN4, vlpago, historico),
+    drop index if exists ix_contaspagar_pagamento;
