@@ -19,7 +19,14 @@ alter table contasreceber
         (dtquitacao, codconta, codcli, codfunc, codbanco, moeda, CodContaN4, vlliq, historico),
     drop index if exists ix_contasreceber_quitacao;
 
--- The same for payments.
+-- The cash report lists and sums only the receipts in the cash species: led
+-- by the species, it reads those alone instead of every receipt of the
+-- history, and holds every column the report shows of them.
+alter table contasreceber
+    add index if not exists ix_contasreceber_especie
+        (moeda, dtquitacao, codconta, codcli, CodContaN4, vlliq);
+
+-- The same as ix_contasreceber_caixa for payments.
 alter table contaspagar
     add index if not exists ix_contaspagar_caixa
         (dtpagamento, quitado, codfornec, codfunc, codcli, codbanco, CodContaN4, vlpago, historico),

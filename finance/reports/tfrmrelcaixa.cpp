@@ -55,7 +55,7 @@ QList<Source> cashReportSources(bool narrowed)
          .in = QStringLiteral("ifnull(cr.vlliq, 0)"),
          .out = QStringLiteral("0"),
          .sumFrom = narrowed ? QStringLiteral("contasreceber cr")
-                             : QStringLiteral("contasreceber cr force index (ix_contasreceber_caixa)"),
+                             : QStringLiteral("contasreceber cr force index (ix_contasreceber_especie)"),
          .sumWhere = QStringLiteral("cr.moeda = :moeda and cr.codcli in (select codcli from cadcliente)"
                                     " and cr.codconta in (select codconta from cadcontagerencial)") +
                      account("cr.CodContaN4")},
