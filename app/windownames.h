@@ -182,6 +182,7 @@
     X(TfrmPesqCliente) \
     X(TfrmPesqCorrentista) \
     X(TfrmPesqDepto) \
+    X(TfrmPesquisaAtendente) \
     X(TfrmPesquisaContaContabil) \
     X(TfrmPesquisaContaGerencial) \
     X(TfrmPesquisaDepartamento) \
@@ -209,6 +210,8 @@
     X(TfrmProcFunc1) \
     X(TfrmProcFuncCred) \
     X(TfrmProcFuncFolha) \
+    X(TfrmProcItens) \
+    X(TfrmProcItensEAN13) \
     X(TfrmProcMunicipios) \
     X(TfrmProcNomenclatura) \
     X(TfrmProcPedido1) \
@@ -218,6 +221,7 @@
     X(TfrmProcProdRef) \
     X(TfrmProcRecibo) \
     X(TfrmProcuraBanco) \
+    X(TfrmProcuraClientes) \
     X(TfrmProcuraPedido) \
     X(TfrmProdutosSemVenda) \
     X(TfrmProjecaoVendas) \
