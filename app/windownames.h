@@ -153,6 +153,7 @@
     X(TfrmLiberacaoPreco) \
     X(TfrmLiberacaoPreco2) \
     X(TfrmLiberacoes) \
+    X(TfrmListaBancos) \
     X(TfrmListaConfEstoque) \
     X(TfrmListaInventario) \
     X(TfrmLivroCaixa) \
@@ -175,6 +176,9 @@
     X(TfrmPagamentoTitulos) \
     X(TfrmParametros) \
     X(TfrmParcelamentoCPagar) \
+    X(TfrmParcelamentoCaixa) \
+    X(TfrmParcelamentoConciliacao) \
+    X(TfrmParcelamentoConciliacaoSelecionado) \
     X(TfrmParcelasPedido) \
     X(TfrmPedidoCompra) \
     X(TfrmPedidoConsulta) \

@@ -292,15 +292,12 @@ void TestConsultaPedidos::coresEMenusPorTipo()
     QCOMPARE(w.menuFor(QStringLiteral("S")), w.PopupMenu2);
     QCOMPARE(w.menuFor(QString()), w.PopupMenu1);
     QCOMPARE(actionNames(w.PopupMenu1),
-             QStringLiteral("Imprimir Orçamento, Imprimir Vendas, Imprimir Serviços, -, Excluir (off)"));
+             QStringLiteral("Imprimir Orçamento, Imprimir Vendas, Imprimir Serviços, -, Excluir"));
     QCOMPARE(actionNames(w.PopupMenu3),
-             QStringLiteral("Imprimir Orçamento, Imprimir Orçamento Com Foto, Tornar Venda (off), Gerar Excel, "
-                            "Imprimir Orçamento com Mark Up do Cliente, Imprimir Mostruário, -, Excluir (off)"));
-    QCOMPARE(actionNames(w.PopupMenu4),
-             QStringLiteral("Imprimir Vendas, Imprimir Vendas Com Foto, -, Excluir (off)"));
-    QCOMPARE(actionNames(w.PopupMenu2),
-             QStringLiteral("Imprimir Serviços, Consulta Situação O.S, -, Excluir"
-                            " (off)"));
+             QStringLiteral("Imprimir Orçamento, Imprimir Orçamento Com Foto, Tornar Venda, Gerar Excel, "
+                            "Imprimir Orçamento com Mark Up do Cliente, Imprimir Mostruário, -, Excluir"));
+    QCOMPARE(actionNames(w.PopupMenu4), QStringLiteral("Imprimir Vendas, Imprimir Vendas Com Foto, -, Excluir"));
+    QCOMPARE(actionNames(w.PopupMenu2), QStringLiteral("Imprimir Serviços, Consulta Situação O.S, -, Excluir"));
 }
 
 void TestConsultaPedidos::imprimirPedidoPeloStatus_data()
