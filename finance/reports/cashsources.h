@@ -1,7 +1,13 @@
 #pragma once
 
+#include "platform/numbers/money.h"
+
+#include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
+
+#include <functional>
 
 // The cash book and the cash report read money in and out of several tables
 // at once. Each table is a source: how its rows read as list rows, its date
@@ -35,5 +41,24 @@ QString listSql(const QList<Source> &sources);
 // :d1..:d2, and "ultima", the last date with a movement before :d1 (null when
 // none). Each is 0 when there is nothing to sum.
 QString sumsSql(const QList<Source> &sources);
+
+// The figures of sumsSql over the sources and the values bound (:d1, :d2 and
+// whatever their conditions name).
+struct Sums
+{
+    platform::Money anterior;
+    platform::Money entradas;
+    platform::Money saidas;
+    QDate ultima; // null when nothing moved before :d1
+};
+// Sums each source on a connection of its own, all at once, while `meanwhile`
+// (the list of the period) runs on the program's connection: the balance
+// before a period reads a company's whole history, and one source after the
+// other, after the list, it would keep the window waiting for their sum. A
+// source whose connection cannot be had, and every source while the
+// program's connection is inside a transaction (whose changes only it sees),
+// is summed on the program's connection after `meanwhile`.
+Sums sumAlongside(const QList<Source> &sources, const QVariantMap &values,
+                  const std::function<void()> &meanwhile);
 
 } // namespace cashsources

@@ -21,10 +21,12 @@ namespace {
 
 constexpr auto kContas = R"sql(select * from cadcontagerencial order by descricao)sql";
 
+// The period leads: left to itself the server starts from the few accounts
+// and reads every payable of each, the whole history.
 constexpr auto kPagos = R"sql(
 select cp.coddebito, cp.dtpagamento, cp.dtvencimento, cp.valor, cp.vljuros, cp.vldesconto, cp.vlpago,
        f.fornecedor, cg.descricao, cp.historico, cp.dtlancamento
-from contaspagar cp
+from contaspagar cp force index (ix_contaspagar_dtpagamento)
 join cadfornec f on f.codfornec = cp.codfornec
 join cadcontagerencial cg on cg.codconta = cp.codconta
 where cp.dtpagamento between :d1 and :d2 %1
@@ -33,7 +35,7 @@ order by cp.dtpagamento, cp.coddebito
 
 constexpr auto kTotal = R"sql(
 select ifnull(sum(cp.vlpago), 0) total, count(*) qtde
-from contaspagar cp
+from contaspagar cp force index (ix_contaspagar_dtpagamento)
 join cadfornec f on f.codfornec = cp.codfornec
 join cadcontagerencial cg on cg.codconta = cp.codconta
 where cp.dtpagamento between :d1 and :d2 %1

@@ -57,7 +57,7 @@ QList<Source> cashBookSources(bool bank, bool ownCheques)
          .out = QStringLiteral("ifnull(cp.vlpago, 0)"),
          .sumFrom = QStringLiteral("contaspagar cp force index (%1)")
                         .arg(bank ? QStringLiteral("ix_contaspagar_banco_pagamento")
-                                  : QStringLiteral("ix_contaspagar_pagamento")),
+                                  : QStringLiteral("ix_contaspagar_caixa")),
          .sumWhere = QStringLiteral("cp.quitado = 'S'"
                                     " and (cp.codfornec in (select codfornec from cadfornec)"
                                     " or cp.codfunc in (select codfunc from cadfunc)"
@@ -79,7 +79,7 @@ QList<Source> cashBookSources(bool bank, bool ownCheques)
          .out = QStringLiteral("0"),
          .sumFrom = QStringLiteral("contasreceber cr force index (%1)")
                         .arg(bank ? QStringLiteral("ix_contasreceber_banco_quitacao")
-                                  : QStringLiteral("ix_contasreceber_quitacao")),
+                                  : QStringLiteral("ix_contasreceber_caixa")),
          .sumWhere = QStringLiteral("cr.codconta in (select codconta from cadcontagerencial)"
                                     " and (cr.codfunc in (select codfunc from cadfunc)"
                                     " or cr.codcli in (select codcli from cadcliente))") +
@@ -134,7 +134,6 @@ TfrmLivroCaixa::TfrmLivroCaixa(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(QStringLiteral("Livro Caixa"));
     qryLista = dataset(QStringLiteral("qryLista"));
-    qrySomas = dataset(QStringLiteral("qrySomas"));
     qryBancos = dataset(QStringLiteral("qryBancos"), QString::fromUtf8(kBancos));
     qryEmpresa = dataset(QStringLiteral("qryEmpresa"), QString::fromUtf8(kEmpresa));
     m_rows.emplace(*qryLista);
@@ -205,11 +204,11 @@ void TfrmLivroCaixa::btnPesquisarClick()
     QVariantMap values{{QStringLiteral("d1"), first}, {QStringLiteral("d2"), last}};
     if (narrowed)
         values.insert(QStringLiteral("banco"), bank);
-    reopen(qryLista, cashsources::listSql(sources), values);
-    reopen(qrySomas, cashsources::sumsSql(sources), values);
-    m_anterior = qrySomas->FieldByName(QStringLiteral("anterior")).AsMoney();
-    m_entradas = qrySomas->FieldByName(QStringLiteral("entradas")).AsMoney();
-    m_saidas = qrySomas->FieldByName(QStringLiteral("saidas")).AsMoney();
+    const cashsources::Sums sums = cashsources::sumAlongside(
+        sources, values, [&] { reopen(qryLista, cashsources::listSql(sources), values); });
+    m_anterior = sums.anterior;
+    m_entradas = sums.entradas;
+    m_saidas = sums.saidas;
     m_saldo = m_entradas - m_saidas + m_anterior;
     lblEntradas->setText(FormatFloat(MoneyMask, m_entradas));
     lblSaidas->setText(FormatFloat(MoneyMask, m_saidas));

@@ -31,7 +31,6 @@ public:
     QLabel *lblSaldoAtual = nullptr;
     QLabel *lblSaldoAnterior = nullptr;
     platform::Query *qryLista = nullptr;
-    platform::Query *qrySomas = nullptr;
     platform::Query *qryBancos = nullptr;
     platform::Query *qryEmpresa = nullptr;
 

@@ -42,7 +42,7 @@ QList<Source> cashReportSources(bool narrowed)
          .in = QStringLiteral("0"),
          .out = QStringLiteral("ifnull(cp.vlpago, 0)"),
          .sumFrom = narrowed ? QStringLiteral("contaspagar cp")
-                             : QStringLiteral("contaspagar cp force index (ix_contaspagar_pagamento)"),
+                             : QStringLiteral("contaspagar cp force index (ix_contaspagar_caixa)"),
          .sumWhere = QStringLiteral("cp.quitado = 'S' and cp.codfornec in (select codfornec from cadfornec)") +
                      account("cp.CodContaN4")},
         {.columns = QStringLiteral("cr.codrec lanc, cr.dtquitacao data, cr.codcli codigo,"
@@ -55,7 +55,7 @@ QList<Source> cashReportSources(bool narrowed)
          .in = QStringLiteral("ifnull(cr.vlliq, 0)"),
          .out = QStringLiteral("0"),
          .sumFrom = narrowed ? QStringLiteral("contasreceber cr")
-                             : QStringLiteral("contasreceber cr force index (ix_contasreceber_quitacao)"),
+                             : QStringLiteral("contasreceber cr force index (ix_contasreceber_especie)"),
          .sumWhere = QStringLiteral("cr.moeda = :moeda and cr.codcli in (select codcli from cadcliente)"
                                     " and cr.codconta in (select codconta from cadcontagerencial)") +
                      account("cr.CodContaN4")},
@@ -73,7 +73,6 @@ TfrmRelCaixa::TfrmRelCaixa(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(QStringLiteral("Relatório do Caixa"));
     qryLista = dataset(QStringLiteral("qryLista"));
-    qrySomas = dataset(QStringLiteral("qrySomas"));
     qryParametros = ParametersRow(this);
 
     std::tie(dt1, dt2) = addPeriod(QStringLiteral("dt1"), QStringLiteral("dt2"), PeriodDefault::Today,
@@ -131,19 +130,18 @@ void TfrmRelCaixa::btnPesquisarClick()
     if (narrowed)
         values.insert(QStringLiteral("conta"), edtConta->text());
     const QList<Source> sources = cashReportSources(narrowed);
-    reopen(qryLista, cashsources::listSql(sources), values);
-    reopen(qrySomas, cashsources::sumsSql(sources), values);
-    m_anterior = qrySomas->FieldByName(QStringLiteral("anterior")).AsMoney();
-    m_entradas = qrySomas->FieldByName(QStringLiteral("entradas")).AsMoney();
-    m_saidas = qrySomas->FieldByName(QStringLiteral("saidas")).AsMoney();
+    const cashsources::Sums sums = cashsources::sumAlongside(
+        sources, values, [&] { reopen(qryLista, cashsources::listSql(sources), values); });
+    m_anterior = sums.anterior;
+    m_entradas = sums.entradas;
+    m_saidas = sums.saidas;
     lblEntradas->setText(FormatFloat(MoneyMask, m_entradas));
     lblSaidas->setText(FormatFloat(MoneyMask, m_saidas));
     // On the screen the final figure is the period's own result; the
     // printout carries the balance on.
     lblSaldoFinal->setText(FormatFloat(MoneyMask, m_entradas - m_saidas));
     lblSaldoInicial->setText(FormatFloat(MoneyMask, m_anterior));
-    const Field &ultima = qrySomas->FieldByName(QStringLiteral("ultima"));
-    lblUltMov->setText(ultima.IsNull() ? QString() : DateToStr(ultima.AsDate()));
+    lblUltMov->setText(sums.ultima.isValid() ? DateToStr(sums.ultima) : QString());
 }
 
 void TfrmRelCaixa::SpeedButton1Click()

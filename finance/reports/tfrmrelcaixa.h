@@ -27,7 +27,6 @@ public:
     QLabel *lblSaldoInicial = nullptr;
     QLabel *lblUltMov = nullptr;
     platform::Query *qryLista = nullptr;
-    platform::Query *qrySomas = nullptr;
     platform::Query *qryParametros = nullptr;
 
     void btnPesquisarClick();

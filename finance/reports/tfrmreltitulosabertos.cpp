@@ -20,9 +20,12 @@ using namespace platform;
 namespace {
 
 // Open titles of every species but credit cards; Atr counts the days from the
-// due date to today (negative for a title not yet due).
+// due date to today (negative for a title not yet due). The index of the
+// receipts by species is left out: through it the server would read every
+// open title of each species and then its row, where the index of open
+// titles by due date holds every column shown.
 constexpr auto kFrom = R"sql(
-from contasreceber cr
+from contasreceber cr ignore index (ix_contasreceber_especie)
 join cadcliente c on c.codcli = cr.codcli
 join cadmoeda m on m.codmoeda = cr.moeda
 where cr.dtquitacao is null and m.tipo <> 'CC' and cr.dtvencimento between :d1 and :d2
@@ -35,7 +38,7 @@ select cr.codrec, cr.codcli, c.cliente, cr.numped, cr.parcela, cr.dtfaturamento,
 
 constexpr auto kStates = R"sql(
 select distinct c.uf
-from contasreceber cr
+from contasreceber cr ignore index (ix_contasreceber_especie)
 join cadcliente c on c.codcli = cr.codcli
 join cadmoeda m on m.codmoeda = cr.moeda
 where cr.dtquitacao is null and m.tipo <> 'CC' and cr.dtvencimento <= :hoje

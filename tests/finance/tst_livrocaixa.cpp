@@ -72,6 +72,7 @@ private Q_SLOTS:
     void opensOnTodayWithNothing();
     void handWorkedPeriod();
     void movementOutMovesTheBalances();
+    void countsWhatItsOwnTransactionWrote();
     void bankFilter();
     void filterWithoutBankIsRefused();
     void printedBook();
@@ -129,6 +130,24 @@ void tst_LivroCaixa::movementOutMovesTheBalances()
     search(w, 10, 16);
     QCOMPARE(figures(w), (QStringList{QStringLiteral("250,00"), QStringLiteral("310,00"),
                                       QStringLiteral("-110,00"), QStringLiteral("-50,00")}));
+}
+
+// The sums run apart from the list, but a change of the program's own
+// transaction, which only its connection sees, is in them too.
+void tst_LivroCaixa::countsWhatItsOwnTransactionWrote()
+{
+    handWorkedBook();
+    TfrmLivroCaixa w;
+    Connection &connection = *Connection::defaultConnection();
+    connection.startTransaction();
+    movement(march(4), "C", 30, 1, QStringLiteral("SUPRIMENTO"));
+    search(w, 10, 16);
+    connection.rollback();
+    QCOMPARE(figures(w), (QStringList{QStringLiteral("250,00"), QStringLiteral("210,00"),
+                                      QStringLiteral("120,00"), QStringLiteral("80,00")}));
+    search(w, 10, 16);
+    QCOMPARE(figures(w), (QStringList{QStringLiteral("250,00"), QStringLiteral("210,00"),
+                                      QStringLiteral("90,00"), QStringLiteral("50,00")}));
 }
 
 void tst_LivroCaixa::bankFilter()
