@@ -4,9 +4,12 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <unordered_map>
 #include <stdexcept>
 
 namespace platform {
@@ -82,6 +85,18 @@ public:
 
     QSqlDatabase database_() const;
 
+    // The statement of that text prepared on this connection: prepared the
+    // first time it is asked for and kept until the connection closes or
+    // forgetStatements(), so a statement run again and again goes to the
+    // server once and then only its values. Bind the values (addBindValue or
+    // bindValue by position), exec, and read it at once: the next call with
+    // the same text runs the same statement. Fails through fail() when the
+    // server cannot prepare it.
+    QSqlQuery &prepared(const QString &sql);
+    // Drops the prepared statements; after a change of the current database
+    // (USE) they would still name the tables of the old one.
+    void forgetStatements();
+
     // Nested transactions are flattened: only the outermost level talks to
     // the server.
     void startTransaction();
@@ -116,6 +131,7 @@ private:
     bool m_rollbackOnly = false;
     bool m_lost = false;
     QHash<QString, QList<ColumnInfo>> m_columns; // by lower-case table name
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_statements; // by SQL text
 };
 
 // Begins a transaction and rolls it back when left without commit(), so an
