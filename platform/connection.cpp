@@ -133,6 +133,8 @@ void Connection::startTransaction()
     if (m_transactionDepth++ > 0)
         return;
     m_rollbackOnly = false;
+    if (onStatement)
+        onStatement(QStringLiteral("begin"), {});
     QSqlDatabase db = database_();
     if (!db.transaction()) {
         m_transactionDepth = 0;
@@ -154,6 +156,8 @@ void Connection::commit()
         m_rollbackOnly = false;
         fail(QSqlError(QStringLiteral("transação desfeita"), {}, QSqlError::TransactionError));
     }
+    if (onStatement)
+        onStatement(QStringLiteral("commit"), {});
     if (!db.commit())
         fail(db.lastError());
 }

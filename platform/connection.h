@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -74,6 +75,10 @@ public:
 
     // Runs before every attempt to connect, the automatic ones included.
     std::function<void(Connection &)> beforeConnect;
+    // Told each statement the datasets send, with its values, and the
+    // outermost transaction's "begin" and "commit": for the
+    // benchmarks, which send the same statements again on their own.
+    std::function<void(const QString &sql, const QVariantList &values)> onStatement;
     // Shown every error of the connection and of its statements before the
     // operation fails.
     std::function<void(const QString &message)> onError;

@@ -331,6 +331,8 @@ QString parseParameters(const QString &sql, QStringList *names)
 QSqlQuery run(Connection &connection, const QString &sql, const QVariantList &values)
 {
     QSqlQuery &q = connection.prepared(sql);
+    if (connection.onStatement)
+        connection.onStatement(sql, values);
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec())
@@ -620,6 +622,8 @@ QSqlQuery Query::execute() const
     Connection *c = connection();
     c->ensureOpen();
     if (m_paramOrder.isEmpty()) {
+        if (c->onStatement)
+            c->onStatement(m_sql, {});
         QSqlQuery query(c->database_());
         query.setForwardOnly(true);
         query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
@@ -628,13 +632,18 @@ QSqlQuery Query::execute() const
         return query;
     }
     QStringList names;
-    QSqlQuery &query = c->prepared(parseParameters(m_sql, &names));
+    const QString text = parseParameters(m_sql, &names);
+    QSqlQuery &query = c->prepared(text);
+    QVariantList values;
     for (const QString &name : std::as_const(names)) {
         const auto it = std::find_if(m_params.begin(), m_params.end(), [&](const auto &p) {
             return p->name().compare(name, Qt::CaseInsensitive) == 0;
         });
-        query.addBindValue((*it)->value());
+        values.append((*it)->value());
+        query.addBindValue(values.last());
     }
+    if (c->onStatement)
+        c->onStatement(text, values);
     if (!query.exec())
         c->fail(query.lastError(), m_sql);
     return query;
