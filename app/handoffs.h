@@ -81,3 +81,25 @@ struct AccountingParent
     QVariant code;
     QString descricao;
 };
+
+// The order whose payment the checkout split records (TfrmParcelamentoCaixa):
+// the order, its customer, the pending title the split replaces and the value
+// its parts must cover; a quote turned into a sale from the orders list
+// completes its conversion when the split is written.
+struct OrderPaymentSplit
+{
+    qint64 numped = 0;
+    qint64 codcli = 0;
+    QString cliente;
+    qint64 codrec = 0;
+    platform::Money value;
+    bool quoteConversion = false;
+};
+
+// The pending titles the cash desk reconciles together (TfrmParcelamentoConciliacao,
+// TfrmParcelamentoConciliacaoSelecionado): the customer's, or the keys chosen.
+struct TitlesToReconcile
+{
+    QVariant codcli;
+    QVariantList codrecs;
+};

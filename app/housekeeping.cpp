@@ -8,7 +8,7 @@ namespace shell {
 namespace {
 
 // Each correction is a handful of statements, each a range of one index
-// (db/20_shell_indexes.sql) holding just the rows it repairs: with nothing to
+// (db/22_shell_indexes.sql) holding just the rows it repairs: with nothing to
 // correct they read nothing, however many products and titles there are.
 // Together they leave the rows as one pass over the table would.
 constexpr const char *kCorrectProductStock[] = {

@@ -153,6 +153,7 @@
     X(TfrmLiberacaoPreco) \
     X(TfrmLiberacaoPreco2) \
     X(TfrmLiberacoes) \
+    X(TfrmListaBancos) \
     X(TfrmListaConfEstoque) \
     X(TfrmListaInventario) \
     X(TfrmLivroCaixa) \
@@ -175,6 +176,9 @@
     X(TfrmPagamentoTitulos) \
     X(TfrmParametros) \
     X(TfrmParcelamentoCPagar) \
+    X(TfrmParcelamentoCaixa) \
+    X(TfrmParcelamentoConciliacao) \
+    X(TfrmParcelamentoConciliacaoSelecionado) \
     X(TfrmParcelasPedido) \
     X(TfrmPedidoCompra) \
     X(TfrmPedidoConsulta) \
@@ -182,6 +186,7 @@
     X(TfrmPesqCliente) \
     X(TfrmPesqCorrentista) \
     X(TfrmPesqDepto) \
+    X(TfrmPesquisaAtendente) \
     X(TfrmPesquisaContaContabil) \
     X(TfrmPesquisaContaGerencial) \
     X(TfrmPesquisaDepartamento) \
@@ -209,6 +214,8 @@
     X(TfrmProcFunc1) \
     X(TfrmProcFuncCred) \
     X(TfrmProcFuncFolha) \
+    X(TfrmProcItens) \
+    X(TfrmProcItensEAN13) \
     X(TfrmProcMunicipios) \
     X(TfrmProcNomenclatura) \
     X(TfrmProcPedido1) \
@@ -218,6 +225,7 @@
     X(TfrmProcProdRef) \
     X(TfrmProcRecibo) \
     X(TfrmProcuraBanco) \
+    X(TfrmProcuraClientes) \
     X(TfrmProcuraPedido) \
     X(TfrmProdutosSemVenda) \
     X(TfrmProjecaoVendas) \

@@ -38,6 +38,75 @@ protected:
 
 } // namespace
 
+namespace {
+
+QColor inkOf(const QString &materiaprima)
+{
+    if (materiaprima == u"S")
+        return Qt::blue;
+    if (materiaprima == u"I")
+        return Qt::red;
+    return Qt::black;
+}
+
+// A coloured square after its caption.
+QWidget *legendItem(QWidget *parent, const QString &caption, const QColor &colour)
+{
+    auto *item = new QWidget(parent);
+    auto *row = new QHBoxLayout(item);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(caption, item));
+    auto *square = new QLabel(item);
+    square->setFixedSize(14, 14);
+    square->setAutoFillBackground(true);
+    QPalette p = square->palette();
+    p.setColor(QPalette::Window, colour);
+    square->setPalette(p);
+    row->addWidget(square);
+    return item;
+}
+
+} // namespace
+
+void addMaterialOptions(QWidget *body, const QList<QWidget *> &options)
+{
+    auto *row = new QHBoxLayout;
+    for (QWidget *option : options)
+        row->addWidget(option);
+    row->addStretch(1);
+    row->addWidget(legendItem(body, QStringLiteral("Matéria-Prima:"), Qt::blue));
+    row->addWidget(legendItem(body, QStringLiteral("Produto Inacabado:"), Qt::red));
+    row->addWidget(legendItem(body, QStringLiteral("Produto Final:"), Qt::black));
+    static_cast<QVBoxLayout *>(body->layout())->insertLayout(0, row);
+}
+
+QString productSearchSql(const ProductFilter &filter)
+{
+    // %1 is the conditions of the boxes, never typed text.
+    static const QString products = QStringLiteral(R"(
+select *
+from cadprod
+where descricao like :texto
+  %1
+order by descricao)");
+    QString conditions;
+    if (filter.finishedOnly)
+        conditions += QStringLiteral("and cadprod.materiaprima = 'N'\n");
+    if (filter.inStockOnly)
+        conditions += QStringLiteral("and cadprod.qtestoque > 0\n");
+    if (filter.notDeleted)
+        conditions += QStringLiteral("and cadprod.excluido = 'N'\n");
+    return products.arg(conditions);
+}
+
+void colourByMaterial(platform::DBGrid *grid)
+{
+    grid->datasetModel()->rowStyle = [](const platform::Query &product, int) {
+        return platform::RowStyle{{}, QBrush(inkOf(product.FieldByName(QStringLiteral("materiaprima")).AsString()))};
+    };
+    highlightSelectedRow(grid);
+}
+
 void highlightSelectedRow(platform::DBGrid *grid)
 {
     grid->setItemDelegate(new HighlightedRow(grid));

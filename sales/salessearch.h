@@ -18,6 +18,21 @@ class Query;
 // colours, as the sales searches draw it.
 void highlightSelectedRow(platform::DBGrid *grid);
 
+// The product searches' options over the grid (check boxes, left to right)
+// with the legend of the colours colourByMaterial gives the rows: raw
+// material blue, unfinished red, finished black.
+void addMaterialOptions(QWidget *body, const QList<QWidget *> &options);
+// The products whose description matches :texto, by description, narrowed
+// as the product searches' boxes ask.
+struct ProductFilter
+{
+    bool finishedOnly = false;
+    bool inStockOnly = false;
+    bool notDeleted = false;
+};
+QString productSearchSql(const ProductFilter &filter);
+void colourByMaterial(platform::DBGrid *grid);
+
 // A titled group of radio buttons, each named after the group and its index
 // ("RadioGroup10"), the button's id its index.
 QGroupBox *radioGroup(QWidget *parent, const char *name, const QString &title,

@@ -12,11 +12,13 @@
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
+#include "sales/orderconversion.h"
 #include "sales/orderexport.h"
 #include "sales/orderextraprints.h"
 #include "sales/orderlistprint.h"
 #include "sales/orderphotoprints.h"
 #include "sales/orderprints.h"
+#include "sales/salesqueries.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -350,8 +352,7 @@ void TfrmConsultaPedidos::createMenus()
     const auto excluir = [this](QMenu *menu) {
         menu->addSeparator();
         QAction *a = item(menu, "Excluir", QStringLiteral("Excluir"));
-        // Deletion comes with the cash desk.
-        a->setEnabled(false);
+        connect(a, &QAction::triggered, this, [this] { platform::guarded([this] { ExcluirClick(); }); });
         m_excluir << a;
     };
     PopupMenu1 = new QMenu(this);
@@ -377,9 +378,8 @@ void TfrmConsultaPedidos::createMenus()
        &TfrmConsultaPedidos::ImprimirOrcamentoClick);
     on(PopupMenu3, "ImprimirOrcamentoComFoto", QStringLiteral("Imprimir Orçamento Com Foto"),
        &TfrmConsultaPedidos::ImprimirOrcamentoComFotoClick);
-    // Turning a quote into a sale comes with the cash desk's payment split.
-    m_tornarVenda = item(PopupMenu3, "TornarVenda", QStringLiteral("Tornar Venda"));
-    m_tornarVenda->setEnabled(false);
+    m_tornarVenda = on(PopupMenu3, "TornarVenda", QStringLiteral("Tornar Venda"),
+                       &TfrmConsultaPedidos::TornarVendaClick);
     on(PopupMenu3, "GerarExcel", QStringLiteral("Gerar Excel"), &TfrmConsultaPedidos::GerarExcelClick);
     on(PopupMenu3, "ImprimirMarkUp", QStringLiteral("Imprimir Orçamento com Mark Up do Cliente"),
        &TfrmConsultaPedidos::ImprimirMarkUpClick);
@@ -935,3 +935,101 @@ void TfrmConsultaPedidos::ImprimirEspelhoPedido()
 }
 
 TARVELO_REGISTER_WINDOW(TfrmConsultaPedidos)
+
+// ---- quote to sale, deletion
+
+namespace {
+
+constexpr auto kMayChangeQuotes = R"(
+select AlteraOrcamento
+from cadusuario
+join cadperfil on cadusuario.perfil = cadperfil.codperfil
+where cadusuario.codusur = :codusur)";
+
+constexpr auto kBillingDate = "select dtfatura from pedido where numped = :numped";
+constexpr auto kInProduction = "select count(*) from situacao where numped = :numped";
+constexpr auto kNotBilled = "select count(*) from pedido where dtfatura is null and numped = :numped";
+
+const QString kNoDeleteRight = QStringLiteral("Usuário sem autorização para excluisão de pedido");
+const QString kFinancialDone = QStringLiteral("Não posso mais excluir. Já foi gerado financeiro.");
+
+} // namespace
+
+void TfrmConsultaPedidos::TornarVendaClick()
+{
+    const ListedOrder order = selectedOrder();
+    if (order.numped == 0)
+        return;
+    const auto box = [this](const QString &text, Icon icon, platform::Buttons buttons = Button::Ok,
+                            Button preset = Button::None) {
+        return platform::MessageBox(text, QStringLiteral("Atenção"), icon, buttons, preset, this);
+    };
+    const QString billed = QStringLiteral("Esse pedido já está faturado");
+    // Turned into a sale already: it carries its billing date.
+    if (!salesql::value(kBillingDate, {{"numped", order.numped}}).isNull()) {
+        box(billed, Icon::Information);
+        return;
+    }
+    const orderconversion::QuoteCredit credit = orderconversion::readQuoteCredit(order.codcli, order.vlliquido);
+    if (credit.refused) {
+        box(orderconversion::creditRefusal(credit), Icon::Warning);
+        return;
+    }
+    const qint64 codrec = orderconversion::pendingTitleOfQuote(order.numped, order.codcli, order.vlliquido);
+    if (codrec == 0) {
+        box(billed, Icon::Information);
+        return;
+    }
+    const QString right = salesql::value(kMayChangeQuotes, {{"codusur", CurrentUserCode}}).toString();
+    if (right.isEmpty() || right == u"N") {
+        box(QStringLiteral("Você não tem previlégio suficiente para realizar esta operação."), Icon::Warning);
+        return;
+    }
+    if (box(QStringLiteral("Deseja tornar esse Orçamento em Venda?"), Icon::Question, Button::Yes | Button::No,
+            Button::No) != Button::Yes)
+        return;
+    OrderPaymentSplit split;
+    split.numped = order.numped;
+    split.codcli = order.codcli;
+    split.cliente = order.cliente;
+    split.codrec = codrec;
+    split.value = order.vlliquido;
+    split.quoteConversion = true;
+    platform::OpenWindowWith(windows::TfrmParcelamentoCaixa, this, split);
+    qryEst->Refresh();
+}
+
+void TfrmConsultaPedidos::ExcluirClick()
+{
+    const ListedOrder order = selectedOrder();
+    if (order.numped == 0)
+        return;
+    if (CurrentExcluiPedido != u"S") {
+        platform::MessageBox(kNoDeleteRight, QStringLiteral("Informação"), Icon::Information, Button::Ok,
+                             Button::None, this);
+        return;
+    }
+    const auto box = [this](const QString &text, Icon icon, platform::Buttons buttons = Button::Ok) {
+        return platform::MessageBox(text, QStringLiteral("Atenção"), icon, buttons, Button::None, this);
+    };
+    if (salesql::value(kInProduction, {{"numped", order.numped}}).toInt() > 0) {
+        if (CurrentProfileCode != u"1") {
+            box(QStringLiteral("Não posso mais excluir. Pedido em produção."), Icon::Warning);
+            return;
+        }
+        if (box(QStringLiteral("Pedido em produção. Deseja excluir mesmo assim?"), Icon::Question,
+                Button::Yes | Button::No) != Button::Yes)
+            return;
+    }
+    if (salesql::value(kNotBilled, {{"numped", order.numped}}).toInt() == 0) {
+        box(kFinancialDone, Icon::Warning);
+        return;
+    }
+    if (box(QStringLiteral("Tem certeza de que deseja excluir?"), Icon::Question, Button::Yes | Button::No) !=
+        Button::Yes)
+        return;
+    // Billed by a cash desk since the check: nothing is deleted.
+    if (!orderconversion::deleteOrder(order.numped))
+        box(kFinancialDone, Icon::Warning);
+    qryEst->Refresh();
+}

@@ -101,6 +101,10 @@ public:
     void ImprimirMostruarioClick();
     void GerarExcelClick();
     void ConsultaSituacaoOSClick();
+    // Checks the quote's credit, makes sure it has a pending title, checks the
+    // right and hands it to the checkout split, which completes the sale.
+    void TornarVendaClick();
+    void ExcluirClick();
 
     // Commands no control of the window invokes.
     void EditarPedido();

@@ -1,6 +1,7 @@
 #include "sales/tfrmparcelaspedido.h"
 
 #include "app/formlayout.h"
+#include "app/paymentparts.h"
 #include "app/parameters.h"
 #include "app/windownames.h"
 #include "platform/dateedit.h"
@@ -130,23 +131,11 @@ void TfrmParcelasPedido::createControls()
     lblValorParcelas = boundLabel("lblValorParcelas", qryTotal, QStringLiteral("soma"));
     lblQtdeParcelas = boundLabel("lblQtdeParcelas", qryTotal, QStringLiteral("quantidade"));
     lblSaldo = boundLabel("lblSaldo", qryTotal, QStringLiteral("saldo"));
-    for (QLabel *l : {lblValorParcelas, lblQtdeParcelas, lblSaldo}) {
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(90);
-        l->setFrameShape(QFrame::StyledPanel);
-    }
+    paymentparts::totalsLabels(lblValorParcelas, lblQtdeParcelas, lblSaldo);
 
     DBGrid1 = new platform::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setDataset(qryParcelas,
-                        {gridColumn(QStringLiteral("parcela"), QStringLiteral("Parcela"), 60),
-                         gridColumn(QStringLiteral("forma"), QStringLiteral("Forma"), 160),
-                         gridColumn(QStringLiteral("dtvencimento"), QStringLiteral("Vencimento"), 90),
-                         gridColumn(QStringLiteral("valor"), QStringLiteral("Valor"), 90, kMoney),
-                         gridColumn(QStringLiteral("autorizacao"), QStringLiteral("Autorização"), 90),
-                         gridColumn(QStringLiteral("documento"), QStringLiteral("Documento"), 90),
-                         gridColumn(QStringLiteral("numcheque"), QStringLiteral("Nº Cheque"), 80),
-                         gridColumn(QStringLiteral("numbanco"), QStringLiteral("Nº Banco"), 70)});
+    DBGrid1->setDataset(qryParcelas, paymentparts::columns());
     PopupMenu1 = new QMenu(DBGrid1);
     Excluir1 = PopupMenu1->addAction(QStringLiteral("Excluir Lançamento"));
     Excluir1->setObjectName(QStringLiteral("Excluir1"));
@@ -269,14 +258,9 @@ QString TfrmParcelasPedido::speciesType() const
 
 void TfrmParcelasPedido::DBLookupComboBox1MouseActivate()
 {
-    const QVariant chosen = DBLookupComboBox1->currentData();
     qryMoeda->Close();
     qryMoeda->Open();
-    DBLookupComboBox1->clear();
-    for (qryMoeda->First(); !qryMoeda->Eof(); qryMoeda->Next())
-        DBLookupComboBox1->addItem(qryMoeda->FieldByName(QStringLiteral("moeda")).AsString(),
-                                   qryMoeda->FieldByName(QStringLiteral("codmoeda")).value());
-    DBLookupComboBox1->setCurrentIndex(chosen.isValid() ? DBLookupComboBox1->findData(chosen) : -1);
+    paymentparts::fillSpecies(DBLookupComboBox1, qryMoeda);
 }
 
 void TfrmParcelasPedido::DBLookupComboBox1CloseUp()

@@ -30,23 +30,29 @@ QString customersBy(int filter)
     return QString::fromLatin1(kCustomers).arg(QLatin1String(kFilters[filter].second));
 }
 
-SearchDialog::Setup setup()
+// The customer list's captions: the sales order screen's in capitals, the
+// product sales form's as titles.
+SearchDialog::Setup setup(const char *objectName, const char *prompt, bool capitals)
 {
+    const auto caption = [capitals](const char16_t *title) {
+        const QString text = QString::fromUtf16(title);
+        return capitals ? text.toUpper() : text;
+    };
     SearchDialog::Setup s;
-    s.objectName = QStringLiteral("frmProcClienteVenda");
+    s.objectName = QString::fromLatin1(objectName);
     s.caption = QStringLiteral("Procura de Clientes");
     s.clientSize = QSize(1000, 460);
-    s.prompt = QStringLiteral("DIGITE O NOME DO CLIENTE");
+    s.prompt = QString::fromLatin1(prompt);
     s.editName = QStringLiteral("Edit1");
     s.exitName = QStringLiteral("btnSair");
     s.queryName = QStringLiteral("qryLista");
     s.sql = customersBy(0);
     s.match = SearchDialog::Match::Contains;
-    s.columns = {gridColumn(QStringLiteral("codcli"), QStringLiteral("CÓDIGO"), 60),
-                 gridColumn(QStringLiteral("cliente"), QStringLiteral("CLIENTE"), 220),
-                 gridColumn(QStringLiteral("fantasia"), QStringLiteral("FANTASIA"), 140),
-                 gridColumn(QStringLiteral("endereco"), QStringLiteral("ENDEREÇO"), 160),
-                 gridColumn(QStringLiteral("cidade"), QStringLiteral("CIDADE"), 100),
+    s.columns = {gridColumn(QStringLiteral("codcli"), caption(u"Código"), 60),
+                 gridColumn(QStringLiteral("cliente"), caption(u"Cliente"), 220),
+                 gridColumn(QStringLiteral("fantasia"), caption(u"Fantasia"), 140),
+                 gridColumn(QStringLiteral("endereco"), caption(u"Endereço"), 160),
+                 gridColumn(QStringLiteral("cidade"), caption(u"Cidade"), 100),
                  gridColumn(QStringLiteral("uf"), QStringLiteral("UF"), 30),
                  gridColumn(QStringLiteral("cnpj"), QStringLiteral("CNPJ"), 130),
                  gridColumn(QStringLiteral("cpf"), QStringLiteral("CPF"), 110)};
@@ -56,7 +62,12 @@ SearchDialog::Setup setup()
 
 } // namespace
 
-TfrmProcClienteVenda::TfrmProcClienteVenda(QWidget *owner) : SalesSearch(owner, setup())
+TfrmProcClienteVenda::TfrmProcClienteVenda(QWidget *owner)
+    : TfrmProcClienteVenda(owner, setup("frmProcClienteVenda", "DIGITE O NOME DO CLIENTE", true))
+{
+}
+
+TfrmProcClienteVenda::TfrmProcClienteVenda(QWidget *owner, Setup setup) : SalesSearch(owner, std::move(setup))
 {
     ComboBox1 = new QComboBox(Panel2);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -77,3 +88,10 @@ void TfrmProcClienteVenda::search()
 }
 
 TARVELO_REGISTER_WINDOW(TfrmProcClienteVenda)
+
+TfrmProcCliente::TfrmProcCliente(QWidget *owner)
+    : TfrmProcClienteVenda(owner, setup("frmProcCliente", "DIGITE O CLIENTE DESEJADO", false))
+{
+}
+
+TARVELO_REGISTER_WINDOW(TfrmProcCliente)

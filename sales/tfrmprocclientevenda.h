@@ -18,4 +18,18 @@ public:
     QComboBox *ComboBox1 = nullptr;
 
     void search() override;
+
+protected:
+    TfrmProcClienteVenda(QWidget *owner, Setup setup);
+};
+
+// The customer search of the product sales form: the same list with its own
+// captions; the pick goes into the form's customer code, whose look-up then
+// loads the customer's totals and applies the overdue rule.
+class TfrmProcCliente : public TfrmProcClienteVenda
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmProcCliente(QWidget *owner = nullptr);
 };

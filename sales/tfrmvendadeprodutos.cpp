@@ -1310,21 +1310,7 @@ void TfrmVendaDeProdutos::edtCodProdExit()
     for (QLineEdit *e : {edtVlTotal, edtliquido, edtdesconto})
         e->setText(kZero);
     const int mode = std::max(0, RadioGroup1Items->checkedId());
-    qryProduto->Close();
-    if (mode == 0) {
-        bool number = false;
-        const qint64 codprod = code.toLongLong(&number);
-        qryProduto->setSql(text(kProductByCode));
-        qryProduto->bind(QStringLiteral("codigo"), number ? codprod : -1);
-    } else if (mode == 1) {
-        qryProduto->setSql(text(kProductByBarcode));
-        qryProduto->bind(QStringLiteral("codigo"), platform::likeContains(code));
-    } else {
-        qryProduto->setSql(text(kProductByReference));
-        qryProduto->bind(QStringLiteral("codigo"), code);
-    }
-    qryProduto->Open();
-    if (qryProduto->IsEmpty()) {
+    if (!lookUpProduct(mode, code)) {
         if (platform::MessageBox(QStringLiteral("Este produto não foi encontrado. Deseja procurar em uma "
                                                 "lista agora?"),
                                  QStringLiteral("Atenção"), Icon::Question,
@@ -1365,6 +1351,25 @@ void TfrmVendaDeProdutos::edtCodProdExit()
 }
 
 // The price per gram of a plating service from the order's gold index.
+bool TfrmVendaDeProdutos::lookUpProduct(int mode, const QString &code)
+{
+    qryProduto->Close();
+    if (mode == 0) {
+        bool number = false;
+        const qint64 codprod = code.toLongLong(&number);
+        qryProduto->setSql(text(kProductByCode));
+        qryProduto->bind(QStringLiteral("codigo"), number ? codprod : -1);
+    } else if (mode == 1) {
+        qryProduto->setSql(text(kProductByBarcode));
+        qryProduto->bind(QStringLiteral("codigo"), platform::likeContains(code));
+    } else {
+        qryProduto->setSql(text(kProductByReference));
+        qryProduto->bind(QStringLiteral("codigo"), code);
+    }
+    qryProduto->Open();
+    return !qryProduto->IsEmpty();
+}
+
 void TfrmVendaDeProdutos::showServiceFigures()
 {
     const Money orderIndex = tblPedido->Active() && !tblPedido->IsEmpty()

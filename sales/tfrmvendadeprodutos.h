@@ -157,26 +157,26 @@ public:
     void edtPrazoExit();
     void Button2Click();
     void Button1Click();
-    void btnSalvarClick();
+    virtual void btnSalvarClick();
     void btnCancelarClick();
     void btnLocalizarClick();
     // The order search's pick; false, with the user told why, when the order
     // may not be changed any more.
     bool reloadOrder(const QVariant &numped);
     void btnDolarClick();
-    void btnSairClick();
+    virtual void btnSairClick();
 
     // Lines.
     void RadioGroup1Click();
-    void edtCodProdExit();
+    virtual void edtCodProdExit();
     void edtQtExit();
-    void edtVlUnitExit();
+    virtual void edtVlUnitExit();
     void edtdescontoExit();
     void edtliquidoExit();
     void edtKgSaidaChange();
     void RGTipoClick();
-    void btnInserirClick();
-    void ExcluirItem1Click();
+    virtual void btnInserirClick();
+    virtual void ExcluirItem1Click();
     void LanarcomoTroca1Click();
 
 protected:
@@ -186,7 +186,7 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+    // The steps the order edit window builds on.
     enum class Buttons { Opened, New, Saved, SavedEmpty, Cancelled, Reloaded };
 
     void createDatasets();
@@ -210,6 +210,9 @@ private:
     bool lookUpCustomer(bool creditChecks);
     void showCredit(platform::Money orderTotal);
     void showServiceFigures();
+    // The product of the typed code by the search type (0 internal code,
+    // 1 bar code, 2 reference) into qryProduto; whether one was found.
+    bool lookUpProduct(int mode, const QString &code);
 
     // Reading and writing the entry fields.
     platform::Money fieldValue(const QLineEdit *edit) const;
@@ -240,6 +243,8 @@ private:
     bool m_comissao = false;
     productsale::Profit m_profit;
     platform::Money m_subtotal;
+
+private:
     QList<QWidget *> m_entryFields;
     QHash<QObject *, std::function<void()>> m_exitSteps;
     QList<QLineEdit *> m_quantityEdits;

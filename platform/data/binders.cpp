@@ -111,6 +111,24 @@ bool FieldBinder::write(const QVariant &value)
 
 // ---------------------------------------------------------------- EditBinder
 
+namespace {
+
+// A masked edit left blank still reads its separators ("//" for a date, "()-"
+// for a phone): that is no value, not a text to judge.
+QString typedText(const QLineEdit *edit)
+{
+    const QString text = edit->text();
+    if (edit->inputMask().isEmpty())
+        return text;
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber())
+            return text;
+    }
+    return QString();
+}
+
+} // namespace
+
 EditBinder::EditBinder(QLineEdit *edit, Query *query, const QString &fieldName)
     : FieldBinder(edit, query, fieldName), m_edit(edit)
 {
@@ -121,7 +139,7 @@ EditBinder::EditBinder(QLineEdit *edit, Query *query, const QString &fieldName)
         // The edit's text, not the signal's: a mask may have laid it out since.
         guarded([&] {
             if (beginWrite())
-                writeTyped(m_edit->text());
+                writeTyped(typedText(m_edit));
         });
         m_writing = false;
         if (!editing(m_query))
@@ -129,7 +147,7 @@ EditBinder::EditBinder(QLineEdit *edit, Query *query, const QString &fieldName)
     });
     connect(edit, &QLineEdit::editingFinished, this, &EditBinder::commit);
     if (query)
-        query->addInputCheck(this, [this] { return acceptText(m_edit->text(), m_edit); });
+        query->addInputCheck(this, [this] { return acceptText(typedText(m_edit), m_edit); });
     show();
 }
 
@@ -138,7 +156,7 @@ void EditBinder::commit()
     Field *f = field();
     if (!f || !editing(m_query))
         return;
-    const QString text = m_edit->text();
+    const QString text = typedText(m_edit);
     QString error;
     m_writing = true;
     guarded([&] {

@@ -119,6 +119,7 @@ private Q_SLOTS:
     void prazoDePrestacaoGravaOTextoDigitado();
     void editarPedidoRecusa_data();
     void editarPedidoRecusa();
+    void abreSituacaoECondicoesDoPedido();
     void termoPreVendaSoDePreVenda();
 };
 
@@ -291,15 +292,12 @@ void TestConsultaPedidos::coresEMenusPorTipo()
     QCOMPARE(w.menuFor(QStringLiteral("S")), w.PopupMenu2);
     QCOMPARE(w.menuFor(QString()), w.PopupMenu1);
     QCOMPARE(actionNames(w.PopupMenu1),
-             QStringLiteral("Imprimir Orçamento, Imprimir Vendas, Imprimir Serviços, -, Excluir (off)"));
+             QStringLiteral("Imprimir Orçamento, Imprimir Vendas, Imprimir Serviços, -, Excluir"));
     QCOMPARE(actionNames(w.PopupMenu3),
-             QStringLiteral("Imprimir Orçamento, Imprimir Orçamento Com Foto, Tornar Venda (off), Gerar Excel, "
-                            "Imprimir Orçamento com Mark Up do Cliente, Imprimir Mostruário, -, Excluir (off)"));
-    QCOMPARE(actionNames(w.PopupMenu4),
-             QStringLiteral("Imprimir Vendas, Imprimir Vendas Com Foto, -, Excluir (off)"));
-    QCOMPARE(actionNames(w.PopupMenu2),
-             QStringLiteral("Imprimir Serviços, Consulta Situação O.S, -, Excluir"
-                            " (off)"));
+             QStringLiteral("Imprimir Orçamento, Imprimir Orçamento Com Foto, Tornar Venda, Gerar Excel, "
+                            "Imprimir Orçamento com Mark Up do Cliente, Imprimir Mostruário, -, Excluir"));
+    QCOMPARE(actionNames(w.PopupMenu4), QStringLiteral("Imprimir Vendas, Imprimir Vendas Com Foto, -, Excluir"));
+    QCOMPARE(actionNames(w.PopupMenu2), QStringLiteral("Imprimir Serviços, Consulta Situação O.S, -, Excluir"));
 }
 
 void TestConsultaPedidos::imprimirPedidoPeloStatus_data()
@@ -411,8 +409,9 @@ void TestConsultaPedidos::editarPedidoRecusa_data()
                              << "Este pedido não pode ser editado pelo fato de ser um pedido externo.";
     QTest::newRow("pre_venda_acertada") << 107 << false
                                         << "Este pedido já está acertado, não pode mais ser alterado.";
-    QTest::newRow("pre_venda_pendente") << 107 << true << "A tela TfrmEdicaoPedidoVenda não está disponível.";
-    QTest::newRow("venda_aberta") << 104 << false << "A tela TfrmEdicaoPedidoVenda não está disponível.";
+    // Accepted: the edit window opens on the order.
+    QTest::newRow("pre_venda_pendente") << 107 << true << "TfrmEdicaoPedidoVenda";
+    QTest::newRow("venda_aberta") << 104 << false << "TfrmEdicaoPedidoVenda";
 }
 
 void TestConsultaPedidos::editarPedidoRecusa()
@@ -428,9 +427,42 @@ void TestConsultaPedidos::editarPedidoRecusa()
     }
     TfrmConsultaPedidos w;
     QVERIFY(locate(w, numped));
-    tests::dialogs().answer(Button::Ok);
+    QString opened;
+    if (message.startsWith(u"Tfrm")) {
+        tests::dialogs().onModal(message, [&](QDialog *d) {
+            opened = child<QLabel>(d, "Label8")->text();
+            return 0;
+        });
+    } else {
+        tests::dialogs().answer(Button::Ok);
+    }
     w.EditarPedido();
-    QCOMPARE(tests::dialogs().takeTexts(), QStringList{message});
+    QStringList shownNow;
+    for (const tests::RecordedDialog &d : tests::dialogs().take())
+        shownNow << d.text;
+    QCOMPARE(shownNow, QStringList{message});
+    if (message.startsWith(u"Tfrm"))
+        QCOMPARE(opened, QStringLiteral("Pedido: \n%1").arg(numped));
+}
+
+void TestConsultaPedidos::abreSituacaoECondicoesDoPedido()
+{
+    TfrmConsultaPedidos w;
+    QVERIFY(locate(w, 104));
+    QString title, number;
+    tests::dialogs().onModal(QStringLiteral("TfrmConsultaOS"), [&](QDialog *d) {
+        title = d->windowTitle();
+        return 0;
+    });
+    w.ConsultaSituacaoOSClick();
+    QCOMPARE(title, QStringLiteral("Consulta Situação da O.S"));
+    tests::dialogs().onModal(QStringLiteral("TfrmCondicaoPagamento"), [&](QDialog *d) {
+        number = child<QLabel>(d, "lblNumped")->text();
+        return 0;
+    });
+    w.CondicaoPagamento();
+    QCOMPARE(number, QStringLiteral("104"));
+    tests::dialogs().take();
 }
 
 void TestConsultaPedidos::termoPreVendaSoDePreVenda()

@@ -4,6 +4,7 @@
 #include "platform/data/binders.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "platform/dateedit.h"
 #include "platform/dialogs.h"
 
 #include <QButtonGroup>
@@ -1296,6 +1297,19 @@ void tst_Query::bindersWriteBack()
     QTest::keyClicks(first, QStringLiteral("13"));
     QCOMPARE(first->text(), QStringLiteral("13"));
     q.Cancel();
+
+    // A masked date field left blank reads only its slashes: the row gets no
+    // date, not a refusal of "//".
+    q.First();
+    platform::DateEdit registered;
+    new platform::EditBinder(&registered, &q, QStringLiteral("dtcad"));
+    QCOMPARE(registered.text(), QStringLiteral("02/01/2024"));
+    q.Edit();
+    registered.clear();
+    Q_EMIT registered.editingFinished();
+    QVERIFY(tests::dialogs().take().isEmpty());
+    QVERIFY(q.Post());
+    QVERIFY(scalar(QStringLiteral("select dtcad from cadsecao where codsecao = 1")).isNull());
 
     // A dataset without an update table cannot be changed from a control.
     Query readOnly(nullptr);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/data/datasetmodel.h"
+
+#include <QList>
+
+class QComboBox;
+class QLabel;
+
+namespace platform {
+class Query;
+}
+
+// An order's payment parts (the work rows of cadformapag) as the order's
+// installments dialog and the cash desk's split show them: the grid's
+// columns, the species box and the three totals under the grid.
+namespace paymentparts {
+
+QList<platform::GridColumn> columns();
+
+// Reads the species again into the box, keeping the one chosen.
+void fillSpecies(QComboBox *box, platform::Query *species);
+
+// The totals' labels (sum, count, balance) bound to the totals dataset's
+// soma, quantidade and saldo, right-aligned in a frame.
+void totalsLabels(QLabel *sum, QLabel *count, QLabel *balance);
+
+} // namespace paymentparts

@@ -1,0 +1,652 @@
+#include "finance/cashdesk/billing.h"
+
+#include "app/logincontext.h"
+#include "app/stockmovements.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/format.h"
+
+#include <QTime>
+
+using platform::Money;
+
+namespace finance::cashdesk {
+
+namespace {
+
+constexpr auto kParameters = "select * from cadparametos limit 1";
+
+// The order with what billing needs of its customer, locked until the end.
+constexpr auto kLockOrder = R"(
+select pedido.numped, pedido.codcli, pedido.vlliquido, pedido.dtfatura, pedido.numnota,
+       pedido.VLCOMISSAO, pedido.PERCCOMISS, pedido.codfunc, pedido.tipopedido,
+       cadcliente.ContaCorrente, cadcliente.PrazoContaCorrente
+from pedido
+left join cadcliente on cadcliente.codcli = pedido.codcli
+where pedido.numped = :numped
+for update)";
+
+constexpr auto kOpenExchanges = R"(
+select ifnull(sum(valor), 0)
+from pedidotroca
+where codcli = :codcli
+  and dtprocessamento is null)";
+
+constexpr auto kOpenCredits = R"(
+select ifnull(sum(valor), 0)
+from credcli
+where codcli = :codcli
+  and DtBaixaCredito is null)";
+
+// Taken before the sums so that nobody else nets them meanwhile.
+constexpr auto kLockExchanges = R"(
+select codcli from pedidotroca where codcli = :codcli and dtprocessamento is null for update)";
+constexpr auto kLockCredits = R"(
+select CodCred from credcli where codcli = :codcli and DtBaixaCredito is null for update)";
+
+constexpr auto kCommissionOrder = "update pedido set PedidoComiss = :numped where numped = :numped";
+
+constexpr auto kLatestOpenDue = R"(
+select max(dtvencimento)
+from contasreceber
+where codcli = :codcli
+  and dtquitacao is null
+  and dtvencimento > :hoje)";
+
+constexpr auto kCreditReversal = R"(
+insert into contaspagar (codcli, numped, dtlancamento, dtvencimento, dtpagamento, valor, vlpago,
+                         moeda, historico, codconta, quitado, codusur, nomeusur, codbanco,
+                         codusurbaixa)
+values (:codcli, :numped, :hoje, :hoje, :hoje, :valor, :valor, :moeda, :historico, :conta, 'S',
+        :codusur, :login, :caixa, :codusur))";
+
+constexpr auto kUseCredits = R"(
+update credcli
+set DtBaixaCredito = :hoje, UsuarioBaixaCredito = :login, CodUsuarioBaixaCredito = :codusur,
+    NumPedDest = :numped
+where codcli = :codcli
+  and DtBaixaCredito is null)";
+
+constexpr auto kNettingTitle = R"(
+insert into contasreceber (numped, codcli, parcela, vlliq, dtvencimento, acertado, moeda,
+                           moedaorig, codusur, nomeusur, dtfaturamento, cxencerrado, dtquitacao,
+                           codconta, historico)
+values (:numped, :codcli, '1', :valor, :hoje, 'S', :moeda, :moeda, :codusur, :login, :hoje,
+        :hoje, :hoje, :conta, :historico))";
+
+constexpr auto kUsedOrders = R"(
+select distinct pedidousadoitens.NumPedUsado
+from pedidousadoitens
+join pedidotroca on pedidotroca.NumPedUsado = pedidousadoitens.NumPedUsado
+where pedidotroca.codcli = :codcli
+  and pedidotroca.dtprocessamento is null
+order by pedidousadoitens.NumPedUsado)";
+
+// The used goods of the open exchanges back on the shelf (resale only).
+constexpr auto kUsedGoodsBack = R"(
+update cadprod
+join (select pedidousadoitens.CodProd, sum(pedidousadoitens.Qt) qt
+      from pedidousadoitens
+      join pedidotroca on pedidotroca.NumPedUsado = pedidousadoitens.NumPedUsado
+      where pedidotroca.codcli = :codcli
+        and %1
+      group by pedidousadoitens.CodProd) usados on usados.CodProd = cadprod.codprod
+set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) %2 usados.qt
+where cadprod.revenda = 'S')";
+
+constexpr auto kExchangePayable = R"(
+insert into contaspagar (codcli, numped, dtlancamento, dtvencimento, dtpagamento, valor, vlpago,
+                         moeda, historico, codconta, quitado, codusur, nomeusur, codbanco,
+                         codusurbaixa)
+values (:codcli, :numped, :hoje, :hoje, :hoje, :valor, :valor, '1', :historico, :conta, 'S',
+        :codusur, :login, :caixa, :codusur))";
+
+constexpr auto kProcessExchanges = R"(
+update pedidotroca
+set dtprocessamento = :hoje, codusurproc = :codusur, usuarioproc = :login, numped = :numped
+where codcli = :codcli
+  and dtprocessamento is null)";
+
+constexpr auto kPendingTitle = R"(
+insert into contasreceber (numped, codcli, parcela, vlliq, dtfaturamento, acertado)
+values (:numped, :codcli, '0', :valor, :hoje, 'N'))";
+
+constexpr auto kAccountDebit = R"(
+insert into contasreceber (numped, codcli, parcela, vlliq, dtvencimento, acertado, moeda,
+                           moedaorig, codusur, nomeusur, dtfaturamento)
+values (:numped, :codcli, '1', :valor, :vencimento, 'S', :moeda, :moeda, :codusur, :login,
+        :hoje))";
+
+constexpr auto kLowerStock = R"(
+update cadprod
+join pedidoitens on pedidoitens.codprod = cadprod.codprod
+set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) - pedidoitens.qt
+where pedidoitens.numped = :numped
+  and cadprod.revenda = 'S')";
+
+constexpr auto kLinesWithProduct = R"(
+select pedidoitens.codprod, pedidoitens.codcli, pedidoitens.qt
+from pedidoitens
+join cadprod on cadprod.codprod = pedidoitens.codprod
+where pedidoitens.numped = :numped
+order by pedidoitens.coditem)";
+
+constexpr auto kStamp = "update pedido set dtfatura = :data where numped = :numped";
+
+constexpr auto kCommissionToTitles = R"(
+update contasreceber
+set VLCOMISSAO = :vlcomissao, PERCCOMISS = :perccomiss, CodVendedor = :vendedor
+where numped = :numped)";
+
+constexpr auto kTitlesOfOrder = "select count(*) from contasreceber where numped = :numped";
+
+constexpr auto kDropZeroPending = R"(
+delete from contasreceber
+where acertado <> 'S'
+  and dtfaturamento is not null
+  and vlliq = 0
+  and parcela = 0)";
+
+// ---- reversal
+
+constexpr auto kDeletePending = R"(
+delete from contasreceber
+where numped = :numped
+  and parcela = 0
+  and acertado <> 'S')";
+
+// Titles of the order other than billing's own: its pending title (no
+// species yet) and the settled title of what it netted.
+constexpr auto kSplitTitles = R"(
+select count(*)
+from contasreceber
+where numped = :numped
+  and not (parcela = 0 and acertado <> 'S' and ifnull(moeda, 0) = 0)
+  and ifnull(historico, '') not in (:troca, :credito))";
+
+constexpr auto kStockBack = R"(
+update cadprod
+join pedidoitens on pedidoitens.codprod = cadprod.codprod
+set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) + pedidoitens.qt
+where pedidoitens.numped = :numped
+  and cadprod.revenda = 'S')";
+
+constexpr auto kDeleteBilledMoves = R"(
+delete from extratoitens
+where numped = :numped
+  and tipo = 'SP')";
+
+constexpr auto kDeleteNettingTitle = R"(
+delete from contasreceber
+where numped = :numped
+  and historico in (:troca, :credito))";
+
+constexpr auto kDeleteNettingPayables = R"(
+delete from contaspagar
+where numped = :numped
+  and (historico = :credito or historico like :troca))";
+
+constexpr auto kReopenCredits = R"(
+update credcli
+set DtBaixaCredito = null, UsuarioBaixaCredito = null, CodUsuarioBaixaCredito = null,
+    NumPedDest = null
+where NumPedDest = :numped
+  and DtBaixaCredito is not null)";
+
+constexpr auto kReopenExchanges = R"(
+update pedidotroca
+set dtprocessamento = null, codusurproc = null, usuarioproc = null, numped = null
+where numped = :numped
+  and dtprocessamento is not null)";
+
+// ---- split
+
+constexpr auto kLockPending = R"(
+select codrec
+from contasreceber
+where codrec = :codrec
+  and numped = :numped
+  and parcela = 0
+  and acertado <> 'S'
+for update)";
+
+constexpr auto kParts = R"(
+select cadformapag.*, cadmoeda.tipo tipomoeda
+from cadformapag
+left join cadmoeda on cadmoeda.codmoeda = cadformapag.codmoeda
+where cadformapag.numped = :numped
+  and cadformapag.tipo = 1
+order by cadformapag.dtvencimento, cadformapag.codforma
+for update)";
+
+constexpr auto kSplitOrder = R"(
+select vlcomissao, vlliquido, codfunc, tipopedido
+from pedido
+where numped = :numped
+for update)";
+
+constexpr auto kExcessCredit = R"(
+insert into credcli (NumPedOrig, codcli, valor, codusuario, usuario, dtlancamento, hrlancamento)
+values (:numped, :codcli, :valor, :codusur, :login, :hoje, :agora))";
+
+constexpr auto kPointsSpent = R"(
+insert into aprcred (Data, Hora, Usuario, CodUsur, CodCli, Pontos)
+values (:hoje, :agora, :login, :codusur, :codcli, :pontos))";
+
+constexpr auto kPartTitle = R"(
+insert into contasreceber (numped, codcli, parcela, vlliq, dtfaturamento, acertado, dtvencimento,
+                           txadministrativa, moeda, moedaorig, lote, codusur, nomeusur,
+                           numerodocumento, autorizacao, numcheque, numbanco, VLCOMISSAO,
+                           PERCCOMISS, CodVendedor, codbanco, codcaixa, NumPedOrig)
+values (:numped, :codcli, :parcela, :valor, :hoje, 'S', :vencimento, :taxa, :moeda, :moeda, '0',
+        :codusur, :login, :documento, :autorizacao, :numcheque, :numbanco, :vlcomissao,
+        :perccomiss, :vendedor, :caixa, :caixa, :numped))";
+
+constexpr auto kPreSaleToSale = R"(
+update pedido
+set tipopedido = 'E', NumPedOrig = :numped
+where numped = :numped
+  and tipopedido = 'P')";
+
+constexpr auto kBorderoSpecies = "select codmoeda from cadmoeda where tipo = 'BD' order by codmoeda limit 1";
+
+// Only the parts this split has just written: the order's other titles stay.
+constexpr auto kBorderoBack = R"(
+update contasreceber
+set parcela = '0', acertado = 'N'
+where numped = :numped
+  and moedaorig = :bordero
+  and parcela > 0
+  and codrec >= :primeiro)";
+
+constexpr auto kDeleteParts = "delete from cadformapag where numped = :numped and tipo = 1";
+
+constexpr auto kDeletePendingTitle = "delete from contasreceber where codrec = :codrec and parcela = 0";
+
+constexpr auto kQuoteToSale = R"(
+update pedido
+set status = 'V', Estatistica = 'S', dtfatura = :hoje
+where numped = :numped)";
+
+constexpr auto kQuoteStock = R"(
+update cadprod
+join pedidoitens on pedidoitens.codprod = cadprod.codprod
+set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) - pedidoitens.qt
+where pedidoitens.numped = :numped)";
+
+constexpr auto kDropConsumerCredits = "delete from credcli where codcli = :consumidor";
+
+constexpr auto kLastKey = "select last_insert_id()";
+
+const QString kExchangeHistory = QStringLiteral("Lançamento ref. troca de mercadoria no pedido ");
+const QString kCreditHistory =
+    QStringLiteral("Lançamento ref. aproveitamento de crédito no caixa no pedido ");
+const QString kCreditReversalHistory = QStringLiteral("ESTORNO DE CRÉDITO REFERENTE AO PEDIDO ");
+const QString kExchangePayableHistory =
+    QStringLiteral("LANÇAMENTO REF. A TROCA DE MERCADORIA USADA DO PEDIDO ");
+
+QVariant field(const platform::Query &q, const char *name)
+{
+    return q.FieldByName(QString::fromLatin1(name)).value();
+}
+
+Money money(const platform::Query &q, const char *name)
+{
+    return q.FieldByName(QString::fromLatin1(name)).AsMoney();
+}
+
+QString text(const platform::Query &q, const char *name)
+{
+    return q.FieldByName(QString::fromLatin1(name)).AsString();
+}
+
+Money moneyOf(const QVariant &v)
+{
+    return Money::fromDouble(v.toDouble());
+}
+
+} // namespace
+
+const QString kAlreadyBilled = QStringLiteral("Esse pedido já está faturado");
+const QString kNoAccountSpecies =
+    QStringLiteral("No cadastro de parâmetros não está informada a Moeda da Conta Corrente.");
+const QString kInvoiced = QStringLiteral("Para este pedido já foi emitido uma nota fiscal.");
+const QString kAlreadySplit =
+    QStringLiteral("Este pedido já foi parcelado; o faturamento não pode mais ser estornado.");
+const QString kSplitByAnother =
+    QStringLiteral("O parcelamento deste pedido já foi feito em outro caixa.");
+
+namespace {
+
+std::unique_ptr<platform::Query> statement(const char *sql, Binds binds, platform::Connection *connection)
+{
+    auto q = std::make_unique<platform::Query>(nullptr, connection);
+    q->setSql(QString::fromUtf8(sql));
+    for (const auto &[name, v] : binds)
+        q->bind(QString::fromLatin1(name), v);
+    return q;
+}
+
+} // namespace
+
+int run(const char *sql, Binds binds, platform::Connection *connection)
+{
+    return statement(sql, binds, connection)->ExecSQL();
+}
+
+std::unique_ptr<platform::Query> rows(const char *sql, Binds binds, platform::Connection *connection)
+{
+    auto q = statement(sql, binds, connection);
+    q->Open();
+    return q;
+}
+
+void dropZeroPending(platform::Connection *connection)
+{
+    run(kDropZeroPending, {}, connection);
+}
+
+QVariant value(const char *sql, Binds binds, platform::Connection *connection)
+{
+    const auto q = rows(sql, binds, connection);
+    return q->IsEmpty() ? QVariant() : q->fieldAt(0).value();
+}
+
+void reopen(platform::Query *query, Binds binds)
+{
+    query->Close();
+    for (const auto &[name, v] : binds)
+        query->bind(QString::fromLatin1(name), v);
+    query->Open();
+}
+
+Netting nettingOf(Money exchanges, Money credits, Money value)
+{
+    Netting n;
+    if (!exchanges.isZero())
+        n = {NettingKind::Exchange, exchanges};
+    else if (credits > Money())
+        n = {NettingKind::Credit, credits};
+    n.netted = n.kind != NettingKind::None && n.amount <= value;
+    return n;
+}
+
+Netting openNetting(qint64 codcli, Money value, platform::Connection *connection)
+{
+    return nettingOf(moneyOf(cashdesk::value(kOpenExchanges, {{"codcli", codcli}}, connection)),
+                     moneyOf(cashdesk::value(kOpenCredits, {{"codcli", codcli}}, connection)), value);
+}
+
+QString nettingMessage(const Netting &n)
+{
+    const QString amount = platform::FormatFloat(QStringLiteral("R$ ##,##0.00"), n.amount);
+    if (n.kind == NettingKind::Exchange && n.amount > Money())
+        return QStringLiteral("Para este cliente existe uma troca no valor de ") + amount +
+               QStringLiteral(" a ser realizada!!!");
+    if (n.kind == NettingKind::Credit)
+        return QStringLiteral("Para este cliente existe um crédito no valor de ") + amount +
+               QStringLiteral(" a ser aproveitado.");
+    return {};
+}
+
+QDate accountDueDate(const QDate &latestOpenDue, const QDate &today, int termDays)
+{
+    return latestOpenDue.isValid() ? latestOpenDue : today.addDays(qMax(termDays, 0));
+}
+
+QString usedOrdersText(const QList<qint64> &numbers)
+{
+    if (numbers.size() == 1)
+        return QString::number(numbers.first()) + u' ';
+    QString all;
+    for (qint64 n : numbers)
+        all += u' ' + QString::number(n);
+    return all;
+}
+
+BillingOutcome billOrder(qint64 numped, platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    const auto order = rows(kLockOrder, {{"numped", numped}}, connection);
+    if (order->IsEmpty() || !field(*order, "dtfatura").isNull())
+        return BillingOutcome::AlreadyBilled;
+    const auto parameters = rows(kParameters, {}, connection);
+    const bool account = text(*order, "ContaCorrente") == u"S";
+    const qint64 accountSpecies = parameters->FieldByName(QStringLiteral("MoedaContaCorrente")).AsInteger();
+    if (account && accountSpecies == 0)
+        return BillingOutcome::NoAccountSpecies;
+
+    const qint64 codcli = order->FieldByName(QStringLiteral("codcli")).AsInteger();
+    const Money total = money(*order, "vlliquido");
+    const QDate today = platform::Clock::today();
+    const QVariant cash = field(*parameters, "moedadinheiro");
+    const QVariant cashBox = CurrentCashAccount.isEmpty() ? QVariant() : QVariant(CurrentCashAccount);
+    const QVariant user = CurrentUserCode;
+    const QString login = CurrentLogin;
+    run(kCommissionOrder, {{"numped", numped}}, connection);
+
+    rows(kLockExchanges, {{"codcli", codcli}}, connection);
+    rows(kLockCredits, {{"codcli", codcli}}, connection);
+    const Netting netting = openNetting(codcli, total, connection);
+    const Money netted = netting.netted ? netting.amount : Money();
+    const QString number = QString::number(numped);
+
+    if (netting.netted && netting.kind == NettingKind::Credit) {
+        run(kCreditReversal,
+            {{"codcli", codcli}, {"numped", numped}, {"hoje", today}, {"valor", (-netted).toDouble()},
+             {"moeda", cash}, {"historico", QString(kCreditReversalHistory + number)},
+             {"conta", field(*parameters, "ContaEstornoCredito")}, {"codusur", user},
+             {"login", login}, {"caixa", cashBox}},
+            connection);
+        run(kUseCredits, {{"hoje", today}, {"login", login}, {"codusur", user}, {"numped", numped},
+                          {"codcli", codcli}},
+            connection);
+    }
+    if (netting.netted) {
+        const bool exchange = netting.kind == NettingKind::Exchange;
+        const QVariant history = account ? QVariant()
+                                         : QVariant((exchange ? kExchangeHistory : kCreditHistory) + number);
+        run(kNettingTitle,
+            {{"numped", numped}, {"codcli", codcli}, {"valor", netted.toDouble()}, {"hoje", today},
+             {"moeda", cash}, {"codusur", user}, {"login", login},
+             {"conta", field(*parameters, exchange ? "codcontatroca" : "ContaEstornoCredito")},
+             {"historico", history}},
+            connection);
+    }
+    if (netting.netted && netting.kind == NettingKind::Exchange) {
+        QList<qint64> used;
+        const auto usedOrders = rows(kUsedOrders, {{"codcli", codcli}}, connection);
+        for (usedOrders->First(); !usedOrders->Eof(); usedOrders->Next())
+            used << usedOrders->fieldAt(0).AsInteger();
+        const QString back = QString::fromLatin1(kUsedGoodsBack)
+                                 .arg(QStringLiteral("pedidotroca.dtprocessamento is null"),
+                                      QStringLiteral("+"));
+        run(back.toUtf8().constData(), {{"codcli", codcli}}, connection);
+        run(kExchangePayable,
+            {{"codcli", codcli}, {"numped", numped}, {"hoje", today}, {"valor", netted.toDouble()},
+             {"historico", QString(kExchangePayableHistory + number + QStringLiteral(" DE PEDIDO DE TROCA Nº") +
+                                       usedOrdersText(used))},
+             {"conta", field(*parameters, "codcontatroca")}, {"codusur", user}, {"login", login},
+             {"caixa", cashBox}},
+            connection);
+        run(kProcessExchanges, {{"hoje", today}, {"codusur", user}, {"login", login},
+                                {"numped", numped}, {"codcli", codcli}},
+            connection);
+    }
+
+    if (account) {
+        const QDate latest = value(kLatestOpenDue, {{"codcli", codcli}, {"hoje", today}}, connection).toDate();
+        const QDate due = accountDueDate(
+            latest, today, int(order->FieldByName(QStringLiteral("PrazoContaCorrente")).AsInteger()));
+        run(kAccountDebit,
+            {{"numped", numped}, {"codcli", codcli}, {"valor", (total - netted).toDouble()},
+             {"vencimento", due}, {"moeda", accountSpecies}, {"codusur", user}, {"login", login},
+             {"hoje", today}},
+            connection);
+    } else {
+        const Money abs = netted.isNegative() ? -netted : netted;
+        run(kPendingTitle, {{"numped", numped}, {"codcli", codcli}, {"valor", (total - abs).toDouble()},
+                            {"hoje", today}},
+            connection);
+    }
+
+    if (text(*parameters, "VerEstoque") != u"S") {
+        run(kLowerStock, {{"numped", numped}}, connection);
+        const auto lines = rows(kLinesWithProduct, {{"numped", numped}}, connection);
+        for (lines->First(); !lines->Eof(); lines->Next())
+            stockmovements::record({.codprod = field(*lines, "codprod"),
+                                    .qt = lines->FieldByName(QStringLiteral("qt")).AsFloat(),
+                                    .tipo = stockmovements::BilledAtCashDesk,
+                                    .numped = numped,
+                                    .codcli = field(*lines, "codcli")},
+                                   connection);
+    }
+
+    run(kStamp, {{"data", today}, {"numped", numped}}, connection);
+    run(kCommissionToTitles,
+        {{"vlcomissao", money(*order, "VLCOMISSAO").toDouble()},
+         {"perccomiss", money(*order, "PERCCOMISS").toDouble()},
+         {"vendedor", order->FieldByName(QStringLiteral("codfunc")).AsInteger()}, {"numped", numped}},
+        connection);
+    if (value(kTitlesOfOrder, {{"numped", numped}}, connection).toLongLong() == 0)
+        run(kStamp, {{"data", QVariant()}, {"numped", numped}}, connection);
+    dropZeroPending(connection);
+    transaction.commit();
+    return BillingOutcome::Billed;
+}
+
+ReversalOutcome reverseBilling(qint64 numped, platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    const auto order = rows(kLockOrder, {{"numped", numped}}, connection);
+    if (order->IsEmpty())
+        return ReversalOutcome::NotBilled;
+    if (order->FieldByName(QStringLiteral("numnota")).AsInteger() != 0)
+        return ReversalOutcome::Invoiced;
+    if (field(*order, "dtfatura").isNull())
+        return ReversalOutcome::NotBilled;
+    const QString number = QString::number(numped);
+    // After the split the titles are the customer's debt: undoing the billing
+    // then would bill the order twice.
+    if (value(kSplitTitles,
+              {{"numped", numped}, {"troca", QString(kExchangeHistory + number)},
+               {"credito", QString(kCreditHistory + number)}},
+              connection)
+            .toLongLong() > 0)
+        return ReversalOutcome::AlreadySplit;
+    const auto parameters = rows(kParameters, {}, connection);
+    run(kStamp, {{"data", QVariant()}, {"numped", numped}}, connection);
+    run(kDeletePending, {{"numped", numped}}, connection);
+    if (text(*parameters, "VerEstoque") != u"S") {
+        run(kStockBack, {{"numped", numped}}, connection);
+        run(kDeleteBilledMoves, {{"numped", numped}}, connection);
+    }
+    // What billing netted is opened again, so that billing again nets it once.
+    run(kDeleteNettingTitle,
+        {{"numped", numped}, {"troca", QString(kExchangeHistory + number)}, {"credito", QString(kCreditHistory + number)}},
+        connection);
+    run(kDeleteNettingPayables,
+        {{"numped", numped}, {"credito", QString(kCreditReversalHistory + number)},
+         {"troca", QString(kExchangePayableHistory + number + QStringLiteral(" DE PEDIDO DE TROCA%"))}},
+        connection);
+    const QString usedBack =
+        QString::fromLatin1(kUsedGoodsBack)
+            .arg(QStringLiteral("pedidotroca.numped = :numped and pedidotroca.dtprocessamento is not null"),
+                 QStringLiteral("-"));
+    run(usedBack.toUtf8().constData(),
+        {{"codcli", order->FieldByName(QStringLiteral("codcli")).AsInteger()}, {"numped", numped}},
+        connection);
+    run(kReopenExchanges, {{"numped", numped}}, connection);
+    run(kReopenCredits, {{"numped", numped}}, connection);
+    transaction.commit();
+    return ReversalOutcome::Reversed;
+}
+
+Money commissionPercent(Money vlcomissao, Money vlliquido)
+{
+    if (vlliquido.isZero())
+        return Money();
+    return (vlcomissao * Money(100) / vlliquido).roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+}
+
+SplitResult writeSplit(const SplitOrder &order, platform::Connection *connection)
+{
+    SplitResult result;
+    platform::Transaction transaction(connection);
+    const auto parameters = rows(kParameters, {}, connection);
+    if (rows(kLockPending, {{"codrec", order.codrec}, {"numped", order.numped}}, connection)->IsEmpty()) {
+        result.outcome = SplitOutcome::PendingGone;
+        return result;
+    }
+    const auto parts = rows(kParts, {{"numped", order.numped}}, connection);
+    if (parts->IsEmpty()) {
+        run(kDropConsumerCredits, {{"consumidor", field(*parameters, "CodCliConsumidor")}}, connection);
+        transaction.commit();
+        result.outcome = SplitOutcome::NoParts;
+        return result;
+    }
+    Money sum, points;
+    for (parts->First(); !parts->Eof(); parts->Next()) {
+        sum += money(*parts, "valor");
+        if (text(*parts, "tipomoeda") == u"PO")
+            points += money(*parts, "valor");
+    }
+    if (sum < order.value) {
+        result.outcome = SplitOutcome::Short;
+        return result;
+    }
+    const QDate today = platform::Clock::today();
+    const QTime now = platform::Clock::now().time();
+    const QVariant user = CurrentUserCode;
+    const QString login = CurrentLogin;
+    const QVariant cashBox = CurrentCashAccount.isEmpty() ? QVariant() : QVariant(CurrentCashAccount);
+    result.excess = sum - order.value;
+    if (result.excess > Money())
+        run(kExcessCredit, {{"numped", order.numped}, {"codcli", order.codcli},
+                            {"valor", result.excess.toDouble()}, {"codusur", user}, {"login", login},
+                            {"hoje", today}, {"agora", now}},
+            connection);
+    if (points > Money())
+        run(kPointsSpent, {{"hoje", today}, {"agora", now}, {"login", login}, {"codusur", user},
+                           {"codcli", order.codcli}, {"pontos", points.toDouble()}},
+            connection);
+
+    const auto header = rows(kSplitOrder, {{"numped", order.numped}}, connection);
+    const Money percent = commissionPercent(money(*header, "vlcomissao"), money(*header, "vlliquido"));
+    qint64 first = 0;
+    int k = 0;
+    for (parts->First(); !parts->Eof(); parts->Next()) {
+        const Money part = money(*parts, "valor");
+        run(kPartTitle,
+            {{"numped", order.numped}, {"codcli", order.codcli}, {"parcela", QString::number(++k)},
+             {"valor", part.toDouble()}, {"hoje", today}, {"vencimento", field(*parts, "dtvencimento")},
+             {"taxa", field(*parts, "txadministrativa")}, {"moeda", field(*parts, "codmoeda")},
+             {"codusur", user}, {"login", login}, {"documento", field(*parts, "documento")},
+             {"autorizacao", field(*parts, "autorizacao")}, {"numcheque", field(*parts, "numcheque")},
+             {"numbanco", field(*parts, "numbanco")},
+             {"vlcomissao", (part * percent / Money(100)).toDouble()},
+             {"perccomiss", percent.toDouble()}, {"vendedor", field(*header, "codfunc")},
+             {"caixa", cashBox}},
+            connection);
+        if (first == 0)
+            first = value(kLastKey, {}, connection).toLongLong();
+    }
+    run(kPreSaleToSale, {{"numped", order.numped}}, connection);
+    const QVariant bordero = value(kBorderoSpecies, {}, connection);
+    result.noBordero = bordero.isNull();
+    if (!result.noBordero)
+        run(kBorderoBack, {{"numped", order.numped}, {"bordero", bordero.toString()}, {"primeiro", first}},
+            connection);
+    run(kDeleteParts, {{"numped", order.numped}}, connection);
+    run(kDeletePendingTitle, {{"codrec", order.codrec}}, connection);
+    if (order.quoteConversion) {
+        run(kQuoteToSale, {{"hoje", today}, {"numped", order.numped}}, connection);
+        run(kQuoteStock, {{"numped", order.numped}}, connection);
+    }
+    run(kDropConsumerCredits, {{"consumidor", field(*parameters, "CodCliConsumidor")}}, connection);
+    transaction.commit();
+    return result;
+}
+
+} // namespace finance::cashdesk

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "platform/numbers/money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+namespace platform {
+class Connection;
+class Query;
+} // namespace platform
+
+// The cash desk's money moves on an order: billing it into a pending title (or
+// a conta-corrente debit), reversing that, and writing the parts of its
+// payment split as titles. Each is one transaction that first locks the
+// order's row (or its pending title), so two cash desks on one order cannot
+// both write: the second finds the order as the first left it.
+namespace finance::cashdesk {
+
+using Binds = std::initializer_list<std::pair<const char *, QVariant>>;
+
+// One statement with its values bound by name; the rows it touched.
+int run(const char *sql, Binds binds, platform::Connection *connection = nullptr);
+// The first column of the first row (null when none).
+QVariant value(const char *sql, Binds binds, platform::Connection *connection = nullptr);
+// Every row of a statement.
+std::unique_ptr<platform::Query> rows(const char *sql, Binds binds,
+                                      platform::Connection *connection = nullptr);
+// Opens a window's dataset again with new values.
+void reopen(platform::Query *query, Binds binds);
+
+// ---- Netting an order against what the customer has open.
+
+enum class NettingKind { None, Exchange, Credit };
+
+struct Netting
+{
+    NettingKind kind = NettingKind::None;
+    platform::Money amount; // S: the open exchanges, else the open credits
+    bool netted = false;    // S is taken off the order's value
+};
+
+// An open exchange comes first; credits wait for a billing without one. An
+// amount above the order's value is not netted.
+Netting nettingOf(platform::Money exchanges, platform::Money credits, platform::Money value);
+
+// The customer's open exchanges and credits as billing would net them now.
+Netting openNetting(qint64 codcli, platform::Money value, platform::Connection *connection = nullptr);
+
+// The box that tells the cashier about the open exchange or credit; empty
+// when there is none.
+QString nettingMessage(const Netting &netting);
+
+// Due date of a conta-corrente debit: the latest due date among the
+// customer's open titles still to fall due, else today plus the term.
+QDate accountDueDate(const QDate &latestOpenDue, const QDate &today, int termDays);
+
+// The used orders of an exchange as the payable's history lists them.
+QString usedOrdersText(const QList<qint64> &numbers);
+
+// ---- Billing and its reversal.
+
+// Pending titles of value 0 are no debt: deleted after every billing.
+void dropZeroPending(platform::Connection *connection = nullptr);
+
+enum class BillingOutcome { Billed, AlreadyBilled, NoAccountSpecies };
+
+extern const QString kAlreadyBilled;
+extern const QString kNoAccountSpecies;
+
+// Bills the order: stamps its billing date and writes its pending title (or
+// the debit of a conta-corrente customer), nets an open exchange or credit,
+// lowers the stock when the sales order screen did not, copies the
+// commission to the titles.
+BillingOutcome billOrder(qint64 numped, platform::Connection *connection = nullptr);
+
+enum class ReversalOutcome { Reversed, Invoiced, NotBilled, AlreadySplit };
+
+extern const QString kInvoiced;
+extern const QString kAlreadySplit;
+
+// Undoes a billing as a whole: the pending title, the stock and its movement
+// rows, and what was netted (the settled title, the payable, the credits or
+// exchanges opened again, the used goods taken out of stock again). An order
+// whose split has written its titles (a borderô part pending again) is not
+// reversed.
+ReversalOutcome reverseBilling(qint64 numped, platform::Connection *connection = nullptr);
+
+// ---- The payment split.
+
+// The order a split works on.
+struct SplitOrder
+{
+    qint64 numped = 0;
+    qint64 codcli = 0;
+    qint64 codrec = 0;      // its pending title
+    platform::Money value;  // what the parts must cover
+    bool quoteConversion = false; // the orders list turning a quote into a sale
+};
+
+// The commission percentage the titles carry: the order's commission over
+// its net value, to two decimals; none for an order of value 0.
+platform::Money commissionPercent(platform::Money vlcomissao, platform::Money vlliquido);
+
+enum class SplitOutcome { Written, NoParts, Short, PendingGone };
+
+struct SplitResult
+{
+    SplitOutcome outcome = SplitOutcome::Written;
+    bool noBordero = false; // no borderô species to send parts back with
+    platform::Money excess; // booked as customer credit
+};
+
+extern const QString kSplitByAnother;
+
+// Writes the order's work rows as titles 1..n by due date, books the points
+// spent and the excess as credit (when the parts exceed the value), sends
+// borderô parts back to pending, deletes the work rows and the pending
+// title, and completes a quote's conversion; the consumer customer's credits
+// are dropped. Short (the parts do not cover the value) and PendingGone
+// (another cash desk split it) write nothing.
+SplitResult writeSplit(const SplitOrder &order, platform::Connection *connection = nullptr);
+
+} // namespace finance::cashdesk

@@ -1,0 +1,448 @@
+#include "finance/cashdesk/tfrmfaturamento.h"
+
+#include "app/actionlist.h"
+#include "app/charcase.h"
+#include "app/formlayout.h"
+#include "app/handoffs.h"
+#include "app/tfrmpincipal.h"
+#include "app/windownames.h"
+#include "finance/cashdesk/billing.h"
+#include "finance/radiogroup.h"
+#include "platform/data/datasetmodel.h"
+#include "platform/data/query.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
+#include "platform/windowregistry.h"
+
+#include <QAction>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+using platform::Button;
+using platform::Icon;
+using platform::Money;
+namespace cashdesk = finance::cashdesk;
+
+namespace {
+
+// Quotes are never billed here; an order without a status is no quote.
+constexpr auto kToBill = R"(
+select pedido.dtpedido, pedido.numped, pedido.codcli, cadcliente.cliente, pedido.vlliquido,
+       cadcliente.ContaCorrente, cadcliente.PrazoContaCorrente, pedido.VLCOMISSAO,
+       pedido.PERCCOMISS, pedido.codfunc
+from pedido
+join cadcliente on cadcliente.codcli = pedido.codcli
+where pedido.Estatistica = 'S'
+  and pedido.dtfatura is null
+  and (pedido.status is null or pedido.status <> 'O')
+  and cadcliente.cliente like :nome
+  and (:pedido is null or pedido.numped = :pedido)
+order by pedido.dtpedido, cadcliente.cliente)";
+
+constexpr auto kPendingWhere = R"(
+from contasreceber
+join cadcliente on cadcliente.codcli = contasreceber.codcli
+join pedido on pedido.numped = contasreceber.numped and pedido.codcli = contasreceber.codcli
+where contasreceber.parcela = 0
+  and contasreceber.acertado <> 'S'
+  and contasreceber.dtfaturamento is not null
+  and pedido.Estatistica = 'S'
+  and cadcliente.cliente like :nome
+  and (:pedido is null or contasreceber.numped = :pedido))";
+
+constexpr auto kPendingColumns = R"(
+select contasreceber.codrec, contasreceber.numped, contasreceber.codcli, contasreceber.vlliq,
+       contasreceber.moeda, cadcliente.cliente, pedido.numnota)";
+
+constexpr auto kPendingTotals = "select count(*) quantidade, ifnull(sum(contasreceber.vlliq), 0) total";
+
+constexpr auto kBordero = "select * from cadmoeda where tipo = 'BD' order by codmoeda";
+
+// Orders of which billing writes the commission into the titles by value.
+constexpr auto kSafeCommission1 = R"(
+update pedido set codfunc = 0, VLCOMISSAO = 0, PERCCOMISS = 0
+where codfunc is null and dtfatura is null)";
+constexpr auto kSafeCommission2 = R"(
+update pedido set VLCOMISSAO = 0, PERCCOMISS = 0
+where VLCOMISSAO is null and dtfatura is null)";
+
+constexpr auto kBillingDate = "select dtfatura from pedido where numped = :numped";
+
+const QString kAttention = QStringLiteral("Atenção");
+const QString kMoney = QStringLiteral("##,##0.00");
+
+QLineEdit *searchField(QWidget *parent, const char *name)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    setCharCase(e, CharCase::Upper);
+    e->setMinimumWidth(320);
+    return e;
+}
+
+QString prompt(int item)
+{
+    return item == 1 ? QStringLiteral("Digite o Número do Pedido do Cliente Desejado:")
+                     : QStringLiteral("Digite o Nome do Cliente Desejado:");
+}
+
+// The search text as the list's parameters: a name's beginning, or an order.
+void bindSearch(platform::Query *q, const QString &text, bool byOrder)
+{
+    bool number = false;
+    const qint64 numped = text.trimmed().toLongLong(&number);
+    q->bind(QStringLiteral("nome"), byOrder ? QStringLiteral("%") : platform::likePrefix(text));
+    // An order number that does not read finds no order.
+    q->bind(QStringLiteral("pedido"), !byOrder ? QVariant() : QVariant(number ? numped : -1));
+}
+
+} // namespace
+
+TfrmFaturamento::TfrmFaturamento(QWidget *owner) : TfrmModelo(owner)
+{
+    setObjectName(QStringLiteral("frmFaturamento"));
+    setWindowTitle(QStringLiteral("Faturamento"));
+    createControls();
+    layOut();
+    connectHandlers();
+    cashdesk::run(kSafeCommission1, {});
+    cashdesk::run(kSafeCommission2, {});
+    qryMoedaBordero->Open();
+    PageControl1->setCurrentIndex(0);
+    RadioGroup1->setItemIndex(0);
+    RadioGroup2->setItemIndex(0);
+    RadioGroup1Click();
+    RadioGroup2Click();
+}
+
+void TfrmFaturamento::createControls()
+{
+    qryFaturar = dataset(QStringLiteral("qryFaturar"), QString::fromLatin1(kToBill));
+    qryPendentes = dataset(QStringLiteral("qryPendentes"),
+                           QString::fromLatin1(kPendingColumns) + QString::fromLatin1(kPendingWhere) +
+                               QStringLiteral("\norder by cadcliente.cliente, contasreceber.codrec"));
+    qryTotalPendentes = dataset(QStringLiteral("qryTotalPendentes"),
+                                QString::fromLatin1(kPendingTotals) + QString::fromLatin1(kPendingWhere));
+    qryTotalPendentes->setDisplayFormat(QStringLiteral("quantidade"), QStringLiteral("00"));
+    qryTotalPendentes->setDisplayFormat(QStringLiteral("total"), kMoney);
+    qryMoedaBordero = dataset(QStringLiteral("qryMoedaBordero"), QString::fromLatin1(kBordero));
+
+    lblHora = label("lblHora");
+    QFont big = lblHora->font();
+    big.setPointSize(20);
+    big.setBold(true);
+    lblHora->setFont(big);
+    lblHora->setStyleSheet(QStringLiteral("color: maroon"));
+    btnRecebimentos = HeaderButton("btnRecebimentos", QStringLiteral("Recebimentos de Títulos em Aberto"));
+    btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
+    // The receipts follow the main window's command and the profile's right.
+    if (frmPincipal)
+        frmPincipal->Action1->bind(btnRecebimentos, QStringLiteral("OpRecebimentos"));
+    else
+        btnRecebimentos->setEnabled(false);
+    m_clock = new QTimer(this);
+    m_clock->setInterval(1000);
+
+    Label26 = label("Label26", prompt(0));
+    edtCliente = searchField(this, "edtCliente");
+    RadioGroup1 = new RadioGroup("RadioGroup1", QStringLiteral("Filtros:"),
+                                 {QStringLiteral("Nome"), QStringLiteral("Pedido")}, 2, this);
+    DBGrid1 = new platform::DBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setDataset(qryFaturar, {gridColumn(QStringLiteral("dtpedido"), QStringLiteral("Dt.Pedido"), 80),
+                                     gridColumn(QStringLiteral("numped"), QStringLiteral("Pedido"), 70),
+                                     gridColumn(QStringLiteral("codcli"), QStringLiteral("Cód.Cliente"), 80),
+                                     gridColumn(QStringLiteral("cliente"), QStringLiteral("Cliente"), 300),
+                                     gridColumn(QStringLiteral("vlliquido"), QStringLiteral("Vl. Total"), 90, kMoney)});
+    DBGrid1->datasetModel()->rowStyle = [](const platform::Query &q, int) {
+        platform::RowStyle style;
+        if (q.FieldByName(QStringLiteral("ContaCorrente")).AsString() == u"S")
+            style.background = QColor(Qt::yellow);
+        return style;
+    };
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupMenu1 = new QMenu(DBGrid1);
+    Gerar1 = PopupMenu1->addAction(QStringLiteral("Gerar"));
+    Gerar1->setObjectName(QStringLiteral("Gerar1"));
+    AlterarCliente1 = PopupMenu1->addAction(QStringLiteral("Alterar Cliente"));
+    AlterarCliente1->setObjectName(QStringLiteral("AlterarCliente1"));
+
+    Label27 = label("Label27", prompt(0));
+    edtNome = searchField(this, "edtNome");
+    RadioGroup2 = new RadioGroup("RadioGroup2", QStringLiteral("Filtros:"),
+                                 {QStringLiteral("Nome"), QStringLiteral("Pedido")}, 2, this);
+    DBGrid2 = new platform::DBGrid(this);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid2->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    DBGrid2->setToolTip(
+        QStringLiteral("Para acertar o recebimento tem que clicar o botão direito no pedido desejado."));
+    DBGrid2->setDataset(qryPendentes, {gridColumn(QStringLiteral("codrec"), QStringLiteral("Lançamento"), 80),
+                                       gridColumn(QStringLiteral("numped"), QStringLiteral("Pedido"), 70),
+                                       gridColumn(QStringLiteral("numnota"), QStringLiteral("Nota"), 60),
+                                       gridColumn(QStringLiteral("codcli"), QStringLiteral("Cód.Cliente"), 80),
+                                       gridColumn(QStringLiteral("cliente"), QStringLiteral("Cliente"), 300),
+                                       gridColumn(QStringLiteral("vlliq"), QStringLiteral("Total"), 90, kMoney)});
+    DBGrid2->datasetModel()->rowStyle = [this](const platform::Query &q, int) {
+        platform::RowStyle style;
+        const QVariant bordero =
+            qryMoedaBordero->Active() && !qryMoedaBordero->IsEmpty()
+                ? qryMoedaBordero->FieldByName(QStringLiteral("codmoeda")).value()
+                : QVariant();
+        if (bordero.isValid() && !q.FieldByName(QStringLiteral("moeda")).IsNull() &&
+            q.FieldByName(QStringLiteral("moeda")).AsInteger() == bordero.toLongLong()) {
+            style.background = QColor(Qt::yellow);
+            style.foreground = QColor(Qt::black);
+            style.bold = true;
+        }
+        return style;
+    };
+    DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupMenu2 = new QMenu(DBGrid2);
+    ParcelarPedido1 = PopupMenu2->addAction(QStringLiteral("Parcelar Pedido"));
+    ParcelarPedido1->setObjectName(QStringLiteral("ParcelarPedido1"));
+    ConciliarCliente1 = PopupMenu2->addAction(QStringLiteral("Conciliar Pedidos deste Cliente"));
+    ConciliarCliente1->setObjectName(QStringLiteral("ConciliarCliente1"));
+    ConciliarSelecionados1 = PopupMenu2->addAction(QStringLiteral("Conciliar Pedidos Selecionados"));
+    ConciliarSelecionados1->setObjectName(QStringLiteral("ConciliarSelecionados1"));
+    PopupMenu2->addSeparator();
+    Estornar1 = PopupMenu2->addAction(QStringLiteral("Estornar Lançamento"));
+    Estornar1->setObjectName(QStringLiteral("Estornar1"));
+
+    lblQuantidade = boundLabel("lblQuantidade", qryTotalPendentes, QStringLiteral("quantidade"));
+    lblTotal = boundLabel("lblTotal", qryTotalPendentes, QStringLiteral("total"));
+    for (QLabel *l : {lblQuantidade, lblTotal}) {
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(100);
+        l->setFrameShape(QFrame::StyledPanel);
+    }
+}
+
+void TfrmFaturamento::layOut()
+{
+    setClientSize(900, 560);
+    LayOutHeaderButtons({btnRecebimentos, btnSair});
+    using namespace layout;
+    auto *note = new QLabel(QStringLiteral("Obs.: Para gerar o pedido tem que clicar duas vezes ou clicar "
+                                           "com o botão direito no pedido desejado."),
+                            this);
+    VBox{HBox{lblHora, Stretch{}},
+         Tabs{"PageControl1",
+              {{QStringLiteral("Listagem"),
+                VBox{HBox{VBox{Label26, edtCliente}, RadioGroup1, Stretch{}}, Item(DBGrid1), note}},
+               {QStringLiteral("Faturados Pendentes"),
+                VBox{HBox{VBox{Label27, edtNome}, RadioGroup2, Stretch{}}, Item(DBGrid2),
+                     HBox{Stretch{}, Form{{u"Quantidade:", lblQuantidade, u"Total:", lblTotal}}}}}}}}
+        .attachTo(Panel2);
+    PageControl1 = Panel2->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+}
+
+void TfrmFaturamento::connectHandlers()
+{
+    onClick(btnSair, &TfrmFaturamento::btnSairClick);
+    setKeyButtons({{Qt::Key_Escape, btnSair}});
+    const auto guardedSlot = [this](void (TfrmFaturamento::*handler)()) {
+        return [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); };
+    };
+    connect(m_clock, &QTimer::timeout, this, [this] {
+        lblHora->setText(platform::Clock::now().time().toString(QStringLiteral("HH:mm:ss")));
+    });
+    lblHora->setText(platform::Clock::now().time().toString(QStringLiteral("HH:mm:ss")));
+    m_clock->start();
+    connect(Gerar1, &QAction::triggered, this, guardedSlot(&TfrmFaturamento::GerarClick));
+    connect(AlterarCliente1, &QAction::triggered, this, guardedSlot(&TfrmFaturamento::AlterarClienteClick));
+    connect(DBGrid1, &platform::DBGrid::rowDoubleClicked, this, guardedSlot(&TfrmFaturamento::GerarClick));
+    connect(DBGrid1, &platform::DBGrid::enterPressed, this, guardedSlot(&TfrmFaturamento::GerarClick));
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at));
+    });
+    connect(ParcelarPedido1, &QAction::triggered, this, guardedSlot(&TfrmFaturamento::ParcelarPedidoClick));
+    connect(ConciliarCliente1, &QAction::triggered, this,
+            guardedSlot(&TfrmFaturamento::ConciliarClienteClick));
+    connect(ConciliarSelecionados1, &QAction::triggered, this,
+            guardedSlot(&TfrmFaturamento::ConciliarSelecionadosClick));
+    connect(Estornar1, &QAction::triggered, this, guardedSlot(&TfrmFaturamento::EstornarClick));
+    connect(DBGrid2, &platform::DBGrid::rowDoubleClicked, this,
+            guardedSlot(&TfrmFaturamento::ParcelarPedidoClick));
+    connect(DBGrid2, &platform::DBGrid::enterPressed, this, guardedSlot(&TfrmFaturamento::ParcelarPedidoClick));
+    connect(DBGrid2, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        PopupMenu2->popup(DBGrid2->viewport()->mapToGlobal(at));
+    });
+    connect(edtCliente, &QLineEdit::textChanged, this, guardedSlot(&TfrmFaturamento::edtClienteChange));
+    connect(edtNome, &QLineEdit::textChanged, this, guardedSlot(&TfrmFaturamento::edtNomeChange));
+    connect(RadioGroup1, &RadioGroup::itemClicked, this, guardedSlot(&TfrmFaturamento::RadioGroup1Click));
+    connect(RadioGroup2, &RadioGroup::itemClicked, this, guardedSlot(&TfrmFaturamento::RadioGroup2Click));
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            [this] { platform::guarded([this] { refreshLists(); }); });
+}
+
+// ---------------------------------------------------------------- lists
+
+void TfrmFaturamento::edtClienteChange()
+{
+    qryFaturar->Close();
+    bindSearch(qryFaturar, edtCliente->text(), RadioGroup1->itemIndex() == 1);
+    qryFaturar->Open();
+}
+
+void TfrmFaturamento::edtNomeChange()
+{
+    for (platform::Query *q : {qryPendentes, qryTotalPendentes}) {
+        q->Close();
+        bindSearch(q, edtNome->text(), RadioGroup2->itemIndex() == 1);
+        q->Open();
+    }
+}
+
+void TfrmFaturamento::RadioGroup1Click()
+{
+    Label26->setText(prompt(RadioGroup1->itemIndex()));
+    edtClienteChange();
+}
+
+void TfrmFaturamento::RadioGroup2Click()
+{
+    Label27->setText(prompt(RadioGroup2->itemIndex()));
+    edtNomeChange();
+}
+
+void TfrmFaturamento::refreshLists()
+{
+    const QVariant numped = qryPendentes->Active() && !qryPendentes->IsEmpty()
+                                ? qryPendentes->FieldByName(QStringLiteral("codrec")).value()
+                                : QVariant();
+    edtClienteChange();
+    edtNomeChange();
+    if (numped.isValid())
+        qryPendentes->Locate(QStringLiteral("codrec"), numped);
+}
+
+void TfrmFaturamento::showPendingOf(qint64 numped)
+{
+    cashdesk::dropZeroPending();
+    refreshLists();
+    PageControl1->setCurrentIndex(1);
+    qryPendentes->Locate(QStringLiteral("numped"), numped);
+}
+
+// ---------------------------------------------------------------- billing
+
+void TfrmFaturamento::GerarClick()
+{
+    if (qryFaturar->IsEmpty())
+        return;
+    const qint64 numped = qryFaturar->FieldByName(QStringLiteral("numped")).AsInteger();
+    const qint64 codcli = qryFaturar->FieldByName(QStringLiteral("codcli")).AsInteger();
+    const Money value = qryFaturar->FieldByName(QStringLiteral("vlliquido")).AsMoney();
+    if (platform::MessageBox(QStringLiteral("Deseja faturar este pedido?"), kAttention, Icon::Question,
+                             Button::Yes | Button::No, Button::No, this) != Button::Yes)
+        return;
+    if (qryFaturar->FieldByName(QStringLiteral("ContaCorrente")).AsString() == u"S")
+        platform::MessageBox(
+            QStringLiteral("Cliente conta-corrente. Será gerado um débito para ele automaticamente."),
+            kAttention, Icon::Information, Button::Ok, Button::None, this);
+    const auto tell = [this](const QString &text, Icon icon) {
+        platform::MessageBox(text, kAttention, icon, Button::Ok, Button::None, this);
+    };
+    if (!cashdesk::value(kBillingDate, {{"numped", numped}}).isNull()) {
+        tell(cashdesk::kAlreadyBilled, Icon::Information);
+        showPendingOf(numped);
+        return;
+    }
+    const QString netting = cashdesk::nettingMessage(cashdesk::openNetting(codcli, value));
+    if (!netting.isEmpty())
+        tell(netting, Icon::Information);
+    switch (cashdesk::billOrder(numped)) {
+    case cashdesk::BillingOutcome::AlreadyBilled:
+        // Another cash desk billed it meanwhile.
+        tell(cashdesk::kAlreadyBilled, Icon::Information);
+        break;
+    case cashdesk::BillingOutcome::NoAccountSpecies:
+        tell(cashdesk::kNoAccountSpecies, Icon::Warning);
+        break;
+    case cashdesk::BillingOutcome::Billed:
+        break;
+    }
+    showPendingOf(numped);
+}
+
+void TfrmFaturamento::EstornarClick()
+{
+    if (qryPendentes->IsEmpty())
+        return;
+    if (platform::MessageBox(QStringLiteral("Deseja estorna o faturamento?"), kAttention, Icon::Question,
+                             Button::Yes | Button::No, Button::None, this) != Button::Yes)
+        return;
+    const qint64 numped = qryPendentes->FieldByName(QStringLiteral("numped")).AsInteger();
+    const cashdesk::ReversalOutcome outcome = cashdesk::reverseBilling(numped);
+    if (outcome == cashdesk::ReversalOutcome::Invoiced || outcome == cashdesk::ReversalOutcome::AlreadySplit)
+        platform::MessageBox(outcome == cashdesk::ReversalOutcome::Invoiced ? cashdesk::kInvoiced
+                                                                           : cashdesk::kAlreadySplit,
+                             kAttention, Icon::Warning, Button::Ok, Button::None, this);
+    refreshLists();
+}
+
+// ---------------------------------------------------------------- dialogs
+
+void TfrmFaturamento::ParcelarPedidoClick()
+{
+    if (qryPendentes->IsEmpty())
+        return;
+    OrderPaymentSplit order;
+    order.numped = qryPendentes->FieldByName(QStringLiteral("numped")).AsInteger();
+    order.codcli = qryPendentes->FieldByName(QStringLiteral("codcli")).AsInteger();
+    order.cliente = qryPendentes->FieldByName(QStringLiteral("cliente")).AsString();
+    order.codrec = qryPendentes->FieldByName(QStringLiteral("codrec")).AsInteger();
+    order.value = qryPendentes->FieldByName(QStringLiteral("vlliq")).AsMoney();
+    platform::OpenWindowWith(windows::TfrmParcelamentoCaixa, this, order);
+    refreshLists();
+}
+
+void TfrmFaturamento::ConciliarClienteClick()
+{
+    if (qryPendentes->IsEmpty())
+        return;
+    if (platform::MessageBox(QStringLiteral("Deseja conciliar os pedidos deste cliente?"), kAttention,
+                             Icon::Question, Button::Yes | Button::No, Button::None, this) != Button::Yes)
+        return;
+    platform::OpenWindowWith(windows::TfrmParcelamentoConciliacao, this,
+                             TitlesToReconcile{qryPendentes->FieldByName(QStringLiteral("codcli")).value(), {}});
+    refreshLists();
+}
+
+void TfrmFaturamento::ConciliarSelecionadosClick()
+{
+    const QVariantList keys = DBGrid2->selectedValues(QStringLiteral("codrec"));
+    if (keys.size() < 2) {
+        platform::MessageBox(
+            QStringLiteral("Não está selecionado mais de um lançamento para que possamos prosseguir."),
+            kAttention, Icon::Warning, Button::Ok, Button::None, this);
+        return;
+    }
+    platform::OpenWindowWith(windows::TfrmParcelamentoConciliacaoSelecionado, this,
+                             TitlesToReconcile{QVariant(), keys});
+    refreshLists();
+}
+
+void TfrmFaturamento::AlterarClienteClick()
+{
+    if (qryFaturar->IsEmpty())
+        return;
+    platform::OpenWindowWith(windows::TfrmAlteraCliente, this,
+                             ChosenOrder{qryFaturar->FieldByName(QStringLiteral("numped")).value(),
+                                         qryFaturar->FieldByName(QStringLiteral("codcli")).value()});
+    refreshLists();
+}
+
+void TfrmFaturamento::btnSairClick()
+{
+    close();
+}
+
+TARVELO_REGISTER_WINDOW(TfrmFaturamento)

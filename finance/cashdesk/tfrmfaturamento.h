@@ -1,0 +1,80 @@
+#pragma once
+
+#include "app/tfrmmodelo.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class RadioGroup;
+
+namespace platform {
+class DBGrid;
+class Query;
+} // namespace platform
+
+// The cash desk: the saved orders waiting to be billed, billing one into its
+// pending title (or a conta-corrente debit), the billed orders whose pending
+// title waits for its payment split, the split and the reconciliations opened
+// from there, and the reversal of a billing.
+class TfrmFaturamento : public TfrmModelo
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmFaturamento(QWidget *owner = nullptr);
+
+    QLabel *lblHora = nullptr;
+    QPushButton *btnRecebimentos = nullptr; // the main window's OpRecebimentos
+    QPushButton *btnSair = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+
+    QLabel *Label26 = nullptr;
+    QLineEdit *edtCliente = nullptr;
+    RadioGroup *RadioGroup1 = nullptr;
+    platform::DBGrid *DBGrid1 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *Gerar1 = nullptr;
+    QAction *AlterarCliente1 = nullptr;
+
+    QLabel *Label27 = nullptr;
+    QLineEdit *edtNome = nullptr;
+    RadioGroup *RadioGroup2 = nullptr;
+    platform::DBGrid *DBGrid2 = nullptr;
+    QLabel *lblQuantidade = nullptr;
+    QLabel *lblTotal = nullptr;
+    QMenu *PopupMenu2 = nullptr;
+    QAction *ParcelarPedido1 = nullptr;
+    QAction *ConciliarCliente1 = nullptr;
+    QAction *ConciliarSelecionados1 = nullptr;
+    QAction *Estornar1 = nullptr;
+
+    platform::Query *qryFaturar = nullptr;
+    platform::Query *qryPendentes = nullptr;
+    platform::Query *qryTotalPendentes = nullptr;
+    platform::Query *qryMoedaBordero = nullptr;
+
+    void GerarClick();             // billing of the highlighted order
+    void ParcelarPedidoClick();    // the payment split of the highlighted pending title
+    void ConciliarClienteClick();
+    void ConciliarSelecionadosClick();
+    void EstornarClick();
+    void AlterarClienteClick();
+    void btnSairClick();
+    void edtClienteChange();
+    void edtNomeChange();
+    void RadioGroup1Click();
+    void RadioGroup2Click();
+
+private:
+    void createControls();
+    void layOut();
+    void connectHandlers();
+    void refreshLists();
+    void showPendingOf(qint64 numped);
+
+    QTimer *m_clock = nullptr;
+};

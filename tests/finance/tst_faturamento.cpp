@@ -1,0 +1,484 @@
+#include "tests/support/widgets.h"
+
+#include "app/logincontext.h"
+#include "finance/cashdesk/billing.h"
+#include "finance/cashdesk/splitrules.h"
+#include "finance/cashdesk/tfrmfaturamento.h"
+#include "finance/radiogroup.h"
+#include "platform/connection.h"
+
+#include <QAction>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <thread>
+
+using namespace Qt::StringLiterals;
+using platform::Button;
+using platform::Money;
+namespace cashdesk = finance::cashdesk;
+
+namespace {
+
+// Order 500 of customer 10: R$ 100,00 with a resale line (2 of product 1) and
+// a line of a product made here (1 of product 2); commission R$ 5,00 of
+// salesperson 3.
+void seedCashDesk()
+{
+    tests::truncate({u"pedido"_s, u"pedidoitens"_s, u"cadcliente"_s, u"cadprod"_s, u"cadmoeda"_s,
+                     u"contasreceber"_s, u"contaspagar"_s, u"credcli"_s, u"pedidotroca"_s,
+                     u"pedidousadoitens"_s, u"extratoitens"_s, u"cadformapag"_s, u"aprcred"_s,
+                     u"liberacoes"_s, u"bancos"_s, u"portador"_s});
+    tests::exec(u"update cadparametos set moedadinheiro = 1, MoedaContaCorrente = 5, codcontatroca = 30, "
+                "ContaEstornoCredito = 31, VerEstoque = 'N', CodCliConsumidor = 99, PontosPorReais = 1, "
+                "limiteMaxParaTroca = 50, validadepontos = 365"_s);
+    tests::exec(u"insert into cadmoeda (codmoeda, moeda, tipo, txadministrativa) values "
+                "(1, 'DINHEIRO', 'D', 0), (2, 'CHEQUE', 'CH', 0), (3, 'CARTAO', 'CC', 3.5), "
+                "(4, 'BORDERO', 'BD', 0), (5, 'CONTA CORRENTE', 'CN', 0), (6, 'PONTOS', 'PO', 0), "
+                "(7, 'DUPLICATA', 'DS', 0)"_s);
+    tests::exec(u"insert into cadcliente (codcli, cliente, limcred, ContaCorrente, PrazoContaCorrente) values "
+                "(10, 'ANA SILVA', 10000, 'N', null), (11, 'BRUNO COSTA', 0, 'S', 30), "
+                "(99, 'CONSUMIDOR', 0, 'N', null)"_s);
+    tests::exec(u"insert into cadprod (codprod, descricao, revenda, qtestoque) values "
+                "(1, 'ANEL', 'S', 10), (2, 'BRINCO', 'N', 5), (3, 'COLAR', 'S', 1)"_s);
+    tests::exec(u"insert into pedido (numped, codcli, dtpedido, vlliquido, Estatistica, status, tipopedido, "
+                "VLCOMISSAO, PERCCOMISS, codfunc) values "
+                "(500, 10, '2026-03-16', 100, 'S', 'V', 'V', 5, 5, 3), "
+                "(501, 11, '2026-03-16', 80, 'S', 'V', 'V', 0, 0, 3)"_s);
+    tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt) values "
+                "(500, 10, 1, 2), (500, 10, 2, 1), (501, 11, 1, 1)"_s);
+    tests::exec(u"insert into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), (341, 'ITAU')"_s);
+}
+
+// Everything billing and its reversal touch, as text.
+QString moneyState()
+{
+    QStringList parts;
+    for (const char *sql :
+         {"select group_concat(concat_ws('/', numped, parcela, vlliq, acertado, ifnull(dtquitacao, '-'), "
+          "ifnull(moeda, '-'), ifnull(codconta, '-'), ifnull(VLCOMISSAO, '-'), ifnull(CodVendedor, '-')) "
+          "order by codrec) from contasreceber",
+          "select group_concat(concat_ws('/', ifnull(codcli, '-'), valor, historico) order by coddebito) "
+          "from contaspagar",
+          "select group_concat(concat_ws('/', CodCred, valor, ifnull(DtBaixaCredito, '-'), "
+          "ifnull(NumPedDest, '-')) order by CodCred) from credcli",
+          "select group_concat(concat_ws('/', NumPedUsado, ifnull(dtprocessamento, '-'), ifnull(numped, '-')) "
+          "order by NumPedUsado) from pedidotroca",
+          "select group_concat(concat_ws('/', codprod, qtestoque) order by codprod) from cadprod",
+          "select group_concat(concat_ws('/', codprod, qt, tipo) order by codprod) from extratoitens",
+          "select group_concat(concat_ws('/', numped, ifnull(dtfatura, '-')) order by numped) from pedido"})
+        parts << tests::scalar(QString::fromLatin1(sql)).toString();
+    return parts.join(u"|"_s);
+}
+
+QString pendingOf(int numped)
+{
+    return tests::scalar(u"select group_concat(vlliq order by codrec) from contasreceber "
+                         "where numped = ? and parcela = 0 and acertado = 'N'"_s,
+                         {numped})
+        .toString();
+}
+
+} // namespace
+
+class TestFaturamento : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void regraDeCompensacao_data();
+    void regraDeCompensacao();
+    void faturamentoCompensa_data();
+    void faturamentoCompensa();
+    void contaCorrente_data();
+    void contaCorrente();
+    void estoqueSoQuandoATelaNaoBaixou();
+    void estornoRestauraOPedido_data();
+    void estornoRestauraOPedido();
+    void estornoDePedidoComNota();
+    void doisCaixasFaturamUmaVez();
+    void telaFatura();
+    void faturamentoRecusado_data();
+    void faturamentoRecusado();
+    void listasEFiltros();
+    void perguntasDeExcesso_data();
+    void perguntasDeExcesso();
+    void recusaDePontos_data();
+    void recusaDePontos();
+};
+
+void TestFaturamento::init()
+{
+    tests::TestCase::init();
+    seedCashDesk();
+    CurrentLogin = u"MARIA"_s;
+    CurrentUserCode = u"7"_s;
+    CurrentCashAccount = u"2"_s;
+}
+
+void TestFaturamento::cleanup()
+{
+    ClearLoginContext();
+    tests::TestCase::cleanup();
+}
+
+void TestFaturamento::regraDeCompensacao_data()
+{
+    QTest::addColumn<QString>("exchanges");
+    QTest::addColumn<QString>("credits");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("netted");
+    QTest::newRow("nada") << u"0"_s << u"0"_s << int(cashdesk::NettingKind::None) << false;
+    QTest::newRow("troca") << u"30"_s << u"20"_s << int(cashdesk::NettingKind::Exchange) << true;
+    QTest::newRow("troca igual") << u"100"_s << u"0"_s << int(cashdesk::NettingKind::Exchange) << true;
+    QTest::newRow("troca acima") << u"100,01"_s << u"20"_s << int(cashdesk::NettingKind::Exchange) << false;
+    QTest::newRow("crédito") << u"0"_s << u"40"_s << int(cashdesk::NettingKind::Credit) << true;
+    QTest::newRow("crédito acima") << u"0"_s << u"150"_s << int(cashdesk::NettingKind::Credit) << false;
+}
+
+void TestFaturamento::regraDeCompensacao()
+{
+    QFETCH(QString, exchanges);
+    QFETCH(QString, credits);
+    QFETCH(int, kind);
+    QFETCH(bool, netted);
+    const cashdesk::Netting n = cashdesk::nettingOf(Money::parse(exchanges), Money::parse(credits), Money(100));
+    QCOMPARE(int(n.kind), kind);
+    QCOMPARE(n.netted, netted);
+}
+
+// Billed value = pending title + netted value, whatever was open.
+void TestFaturamento::faturamentoCompensa_data()
+{
+    QTest::addColumn<QString>("seed");
+    QTest::addColumn<QString>("pending");
+    QTest::addColumn<QString>("netted"); // the settled title; empty: none
+    QTest::addColumn<QString>("payables");
+    QTest::addColumn<QString>("stock");
+    QTest::newRow("sem compensação") << QString() << u"100"_s << QString() << QString() << u"1/8,2/5,3/1"_s;
+    QTest::newRow("troca") << u"insert into pedidotroca (codcli, NumPedUsado, valor) values (10, 71, 30); "
+                              "insert into pedidousadoitens values (71, 3, 2), (71, 2, 1)"_s
+                           << u"70"_s << u"30/30/Lançamento ref. troca de mercadoria no pedido 500"_s
+                           << u"30/LANÇAMENTO REF. A TROCA DE MERCADORIA USADA DO PEDIDO 500 DE PEDIDO DE "
+                              "TROCA Nº71 "_s
+                           << u"1/8,2/5,3/3"_s;
+    QTest::newRow("troca do valor todo")
+        << u"insert into pedidotroca (codcli, NumPedUsado, valor) values (10, 71, 60), (10, 72, 40)"_s
+        << QString() << u"100/30/Lançamento ref. troca de mercadoria no pedido 500"_s
+        << u"100/LANÇAMENTO REF. A TROCA DE MERCADORIA USADA DO PEDIDO 500 DE PEDIDO DE TROCA Nº"_s
+        << u"1/8,2/5,3/1"_s;
+    QTest::newRow("crédito") << u"insert into credcli (codcli, valor) values (10, 15.5), (10, 4.5)"_s << u"80"_s
+                             << u"20/31/Lançamento ref. aproveitamento de crédito no caixa no pedido 500"_s
+                             << u"-20/ESTORNO DE CRÉDITO REFERENTE AO PEDIDO 500"_s << u"1/8,2/5,3/1"_s;
+    QTest::newRow("troca e crédito: só a troca")
+        << u"insert into pedidotroca (codcli, NumPedUsado, valor) values (10, 71, 10); "
+           "insert into credcli (codcli, valor) values (10, 20)"_s
+        << u"90"_s << u"10/30/Lançamento ref. troca de mercadoria no pedido 500"_s
+        << u"10/LANÇAMENTO REF. A TROCA DE MERCADORIA USADA DO PEDIDO 500 DE PEDIDO DE TROCA Nº"_s
+        << u"1/8,2/5,3/1"_s;
+    QTest::newRow("troca acima do valor fica aberta")
+        << u"insert into pedidotroca (codcli, NumPedUsado, valor) values (10, 71, 150)"_s << u"100"_s
+        << QString() << QString() << u"1/8,2/5,3/1"_s;
+}
+
+void TestFaturamento::faturamentoCompensa()
+{
+    QFETCH(QString, seed);
+    QFETCH(QString, pending);
+    QFETCH(QString, netted);
+    QFETCH(QString, payables);
+    QFETCH(QString, stock);
+    for (const QString &statement : seed.split(u"; "_s, Qt::SkipEmptyParts))
+        tests::exec(statement);
+    QCOMPARE(cashdesk::billOrder(500), cashdesk::BillingOutcome::Billed);
+    QCOMPARE(pendingOf(500), pending);
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', vlliq, codconta, historico)) from contasreceber "
+                           "where numped = 500 and parcela = 1 and dtquitacao = '2026-03-16' "
+                           "and cxencerrado = '2026-03-16' and moeda = 1"_s)
+                 .toString(),
+             netted);
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', valor, historico)) from contaspagar "
+                           "where quitado = 'S' and dtpagamento = '2026-03-16'"_s)
+                 .toString(),
+             payables);
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', codprod, qtestoque) order by codprod) "
+                           "from cadprod"_s)
+                 .toString(),
+             stock);
+    // Billed value = pending title + netted value.
+    QCOMPARE(tests::scalar(u"select sum(vlliq) from contasreceber where numped = 500"_s).toDouble(), 100.0);
+    QCOMPARE(tests::scalar(u"select dtfatura from pedido where numped = 500"_s).toDate(), QDate(2026, 3, 16));
+    // The commission reaches every title of the order.
+    QCOMPARE(tests::scalar(u"select group_concat(distinct concat_ws('/', VLCOMISSAO, PERCCOMISS, CodVendedor)) "
+                           "from contasreceber where numped = 500"_s)
+                 .toString(),
+             u"5/5/3"_s);
+    // What was netted is closed; what was not stays open.
+    QCOMPARE(tests::scalar(u"select count(*) from pedidotroca where dtprocessamento is null and valor <= 100"_s)
+                 .toInt(),
+             0);
+    QCOMPARE(tests::scalar(u"select count(*) from credcli where DtBaixaCredito is null"_s).toInt(),
+             QTest::currentDataTag() == u"troca e crédito: só a troca"_s ? 1 : 0);
+}
+
+void TestFaturamento::contaCorrente_data()
+{
+    QTest::addColumn<QStringList>("titles"); // due date, settlement date or "null"
+    QTest::addColumn<QDate>("due");
+    QTest::newRow("a vencer em 10 e 40 dias")
+        << QStringList{u"'2026-03-26', null"_s, u"'2026-04-25', null"_s, u"'2026-06-01', '2026-03-01'"_s}
+        << QDate(2026, 4, 25);
+    QTest::newRow("só vencidos: prazo") << QStringList{u"'2026-03-01', null"_s} << QDate(2026, 4, 15);
+}
+
+void TestFaturamento::contaCorrente()
+{
+    QFETCH(QStringList, titles);
+    QFETCH(QDate, due);
+    for (const QString &title : titles)
+        tests::exec(u"insert into contasreceber (codcli, numped, parcela, vlliq, acertado, moeda, dtvencimento, "
+                    "dtquitacao) values (11, 0, '1', 10, 'S', 1, %1)"_s.arg(title));
+    tests::exec(u"insert into credcli (codcli, valor) values (11, 30)"_s);
+    QCOMPARE(cashdesk::billOrder(501), cashdesk::BillingOutcome::Billed);
+    QCOMPARE(tests::scalar(u"select concat_ws('/', vlliq, parcela, acertado, moeda, moedaorig, dtvencimento) "
+                           "from contasreceber where numped = 501 and moeda = 5"_s)
+                 .toString(),
+             u"50/1/S/5/5/"_s + due.toString(u"yyyy-MM-dd"_s));
+    // The netted title carries no history on this path; no pending title is left.
+    QCOMPARE(tests::scalar(u"select concat_ws('/', vlliq, ifnull(historico, '-')) from contasreceber "
+                           "where numped = 501 and moeda = 1"_s)
+                 .toString(),
+             u"30/-"_s);
+    QCOMPARE(pendingOf(501), QString());
+}
+
+void TestFaturamento::estoqueSoQuandoATelaNaoBaixou()
+{
+    QCOMPARE(cashdesk::billOrder(500), cashdesk::BillingOutcome::Billed);
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', codprod, codcli, qt, tipo, codusur, usuario) "
+                           "order by codprod) from extratoitens"_s)
+                 .toString(),
+             u"1/10/2/SP/7/MARIA,2/10/1/SP/7/MARIA"_s);
+    tests::exec(u"update cadparametos set VerEstoque = 'S'"_s);
+    QCOMPARE(cashdesk::billOrder(501), cashdesk::BillingOutcome::Billed);
+    QCOMPARE(tests::scalar(u"select count(*) from extratoitens where numped = 501"_s).toInt(), 0);
+    QCOMPARE(tests::scalar(u"select qtestoque from cadprod where codprod = 1"_s).toInt(), 8);
+}
+
+// A reversal brings back exactly what the order was before billing, so
+// billing again charges it once.
+void TestFaturamento::estornoRestauraOPedido_data()
+{
+    QTest::addColumn<QString>("seed");
+    QTest::newRow("simples") << QString();
+    QTest::newRow("troca") << u"insert into pedidotroca (codcli, NumPedUsado, valor) values (10, 71, 30); "
+                              "insert into pedidousadoitens values (71, 3, 2)"_s;
+    QTest::newRow("crédito") << u"insert into credcli (codcli, valor) values (10, 25)"_s;
+    QTest::newRow("estoque da tela") << u"update cadparametos set VerEstoque = 'S'"_s;
+}
+
+void TestFaturamento::estornoRestauraOPedido()
+{
+    QFETCH(QString, seed);
+    for (const QString &statement : seed.split(u"; "_s, Qt::SkipEmptyParts))
+        tests::exec(statement);
+    const QString before = moneyState();
+    QCOMPARE(cashdesk::billOrder(500), cashdesk::BillingOutcome::Billed);
+    const QString billed = moneyState();
+    QVERIFY(billed != before);
+    QCOMPARE(cashdesk::reverseBilling(500), cashdesk::ReversalOutcome::Reversed);
+    QCOMPARE(moneyState(), before);
+    QCOMPARE(cashdesk::billOrder(500), cashdesk::BillingOutcome::Billed);
+    QCOMPARE(moneyState(), billed);
+    QCOMPARE(cashdesk::reverseBilling(500), cashdesk::ReversalOutcome::Reversed);
+    QCOMPARE(cashdesk::reverseBilling(500), cashdesk::ReversalOutcome::NotBilled);
+}
+
+void TestFaturamento::estornoDePedidoComNota()
+{
+    QCOMPARE(cashdesk::billOrder(500), cashdesk::BillingOutcome::Billed);
+    tests::exec(u"update pedido set numnota = 123 where numped = 500"_s);
+    const QString billed = moneyState();
+    TfrmFaturamento w;
+    w.show();
+    w.PageControl1->setCurrentIndex(1);
+    QCOMPARE(gridRows(w.DBGrid2).size(), 1);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.Estornar1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{u"Deseja estorna o faturamento?"_s,
+                                                        u"Para este pedido já foi emitido uma nota fiscal."_s}));
+    QCOMPARE(moneyState(), billed);
+}
+
+// Two cash desks on one order: the first bills it, the second waits for the
+// row and then finds it billed.
+void TestFaturamento::doisCaixasFaturamUmaVez()
+{
+    cashdesk::BillingOutcome second = cashdesk::BillingOutcome::Billed;
+    {
+        platform::Transaction first;
+        QCOMPARE(cashdesk::billOrder(500), cashdesk::BillingOutcome::Billed);
+        std::thread other([&] {
+            platform::Connection connection(u"outro_caixa"_s);
+            connection.setServer(tests::TestDatabase::host());
+            connection.setPort(tests::TestDatabase::port());
+            connection.setPassword(tests::TestDatabase::password());
+            connection.setDatabase(tests::TestDatabase::name());
+            second = cashdesk::billOrder(500, &connection);
+        });
+        QThread::msleep(300);
+        first.commit();
+        other.join();
+    }
+    QCOMPARE(second, cashdesk::BillingOutcome::AlreadyBilled);
+    QCOMPARE(pendingOf(500), u"100"_s);
+    QCOMPARE(tests::scalar(u"select count(*) from extratoitens"_s).toInt(), 2);
+}
+
+void TestFaturamento::telaFatura()
+{
+    tests::exec(u"insert into credcli (codcli, valor) values (10, 25)"_s);
+    TfrmFaturamento w;
+    w.show();
+    QCOMPARE(gridRows(w.DBGrid1).size(), 2);
+    QVERIFY(w.qryFaturar->Locate(u"numped"_s, 500));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.Gerar1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja faturar este pedido?"_s,
+                          u"Para este cliente existe um crédito no valor de R$ 25,00 a ser aproveitado."_s}));
+    QCOMPARE(w.PageControl1->currentIndex(), 1);
+    QCOMPARE(gridRows(w.DBGrid2), (QStringList{u"2|500||10|ANA SILVA|75,00"_s}));
+    QCOMPARE(w.lblQuantidade->text(), u"01"_s);
+    QCOMPARE(w.lblTotal->text(), u"75,00"_s);
+
+}
+
+// Refusals of the conta-corrente customer's order: nothing written by the refused billing.
+void TestFaturamento::faturamentoRecusado_data()
+{
+    QTest::addColumn<QString>("seed");
+    QTest::addColumn<bool>("billedByAnother");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<int>("titles");
+    QTest::newRow("sem moeda da conta corrente")
+        << u"update cadparametos set MoedaContaCorrente = 0"_s << false
+        << u"No cadastro de parâmetros não está informada a Moeda da Conta Corrente."_s << 0;
+    QTest::newRow("faturado por outro caixa") << QString() << true << u"Esse pedido já está faturado"_s << 1;
+}
+
+void TestFaturamento::faturamentoRecusado()
+{
+    QFETCH(QString, seed);
+    QFETCH(bool, billedByAnother);
+    QFETCH(QString, refusal);
+    QFETCH(int, titles);
+    if (!seed.isEmpty())
+        tests::exec(seed);
+    TfrmFaturamento w;
+    w.show();
+    QVERIFY(w.qryFaturar->Locate(u"numped"_s, 501));
+    if (billedByAnother)
+        QCOMPARE(cashdesk::billOrder(501), cashdesk::BillingOutcome::Billed);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    tests::dialogs().answer(Button::Ok);
+    w.Gerar1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja faturar este pedido?"_s,
+                          u"Cliente conta-corrente. Será gerado um débito para ele automaticamente."_s, refusal}));
+    QCOMPARE(tests::scalar(u"select count(*) from contasreceber where numped = 501"_s).toInt(), titles);
+    QCOMPARE(tests::scalar(u"select dtfatura from pedido where numped = 501"_s).isNull(), !billedByAnother);
+}
+
+void TestFaturamento::listasEFiltros()
+{
+    tests::exec(u"insert into pedido (numped, codcli, dtpedido, vlliquido, Estatistica, status, tipopedido) "
+                "values (502, 10, '2026-03-15', 20, 'S', null, 'V'), (503, 10, '2026-03-15', 30, 'S', 'O', 'O'), "
+                "(504, 10, '2026-03-15', 40, 'N', 'V', 'V')"_s);
+    TfrmFaturamento w;
+    w.show();
+    QCOMPARE(gridRows(w.DBGrid1), (QStringList{u"15/03/2026|502|10|ANA SILVA|20,00"_s,
+                                               u"16/03/2026|500|10|ANA SILVA|100,00"_s,
+                                               u"16/03/2026|501|11|BRUNO COSTA|80,00"_s}));
+    type(w.edtCliente, u"bru"_s);
+    QCOMPARE(gridRows(w.DBGrid1).size(), 1);
+    w.RadioGroup1->button(1)->click();
+    QCOMPARE(w.Label26->text(), u"Digite o Número do Pedido do Cliente Desejado:"_s);
+    type(w.edtCliente, u"503"_s); // a quote: never billed here
+    QCOMPARE(gridRows(w.DBGrid1).size(), 0);
+    type(w.edtCliente, u"502"_s);
+    QCOMPARE(gridRows(w.DBGrid1).size(), 1);
+
+    for (int numped : {500, 502})
+        QCOMPARE(cashdesk::billOrder(numped), cashdesk::BillingOutcome::Billed);
+    tests::exec(u"update contasreceber set moeda = 4 where numped = 502"_s);
+    w.PageControl1->setCurrentIndex(1);
+    QCOMPARE(gridRows(w.DBGrid2).size(), 2);
+    QCOMPARE(w.lblTotal->text(), u"120,00"_s);
+    QVERIFY(w.qryPendentes->Locate(u"numped"_s, 502));
+    const platform::RowStyle bordero = w.DBGrid2->datasetModel()->rowStyle(*w.qryPendentes, 0);
+    QVERIFY(bordero.bold);
+    w.RadioGroup2->button(1)->click();
+    type(w.edtNome, u"500"_s);
+    QCOMPARE(gridRows(w.DBGrid2).size(), 1);
+    QCOMPARE(w.lblTotal->text(), u"100,00"_s);
+
+    // Reconciling needs two titles chosen.
+    tests::dialogs().answer(Button::Ok);
+    w.ConciliarSelecionados1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Não está selecionado mais de um lançamento para que possamos prosseguir."_s}));
+}
+
+void TestFaturamento::perguntasDeExcesso_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<int>("added");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("primeira parte") << 0 << 0 << 60 << 0;
+    QTest::newRow("primeira acima") << 0 << 0 << 120 << 1;
+    QTest::newRow("segunda completa") << 1 << 60 << 40 << 0;
+    QTest::newRow("segunda passa") << 1 << 60 << 50 << 1;
+    QTest::newRow("já coberto") << 1 << 100 << 10 << 2;
+    QTest::newRow("já acima") << 2 << 110 << 10 << 1;
+}
+
+void TestFaturamento::perguntasDeExcesso()
+{
+    QFETCH(int, rows);
+    QFETCH(int, listed);
+    QFETCH(int, added);
+    QFETCH(int, questions);
+    QCOMPARE(cashdesk::excessQuestions(rows, Money(listed), Money(added), Money(100)), questions);
+}
+
+void TestFaturamento::recusaDePontos_data()
+{
+    QTest::addColumn<int>("used");
+    QTest::addColumn<int>("added");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("cabe") << 5 << 20 << QString();
+    QTest::newRow("acima do saldo") << 10 << 31 << u"Limite para CRM ultrapassa valor permitido"_s;
+    QTest::newRow("acima do limite") << 0 << 26
+                                     << u"O valor é maior que o valor Informado com Percentual Máximo para "
+                                        "Troca.\n\nValor permitido até: R$ 25,00"_s;
+}
+
+void TestFaturamento::recusaDePontos()
+{
+    QFETCH(int, used);
+    QFETCH(int, added);
+    QFETCH(QString, refusal);
+    QCOMPARE(cashdesk::pointsRefusal(Money(used), Money(added), Money(40), cashdesk::pointsLimit(Money(50), 50)),
+             refusal);
+}
+
+TARVELO_TEST_MAIN(TestFaturamento)
+#include "tst_faturamento.moc"

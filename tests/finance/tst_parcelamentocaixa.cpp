@@ -1,0 +1,433 @@
+#include "tests/support/widgets.h"
+
+#include "app/handoffs.h"
+#include "app/logincontext.h"
+#include "finance/cashdesk/billing.h"
+#include "finance/cashdesk/tfrmfaturamento.h"
+#include "finance/cashdesk/tfrmparcelamentocaixa.h"
+#include "platform/connection.h"
+#include "platform/dateedit.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+
+using namespace Qt::StringLiterals;
+using platform::Button;
+using platform::Money;
+namespace cashdesk = finance::cashdesk;
+
+namespace {
+
+// Order 600 of customer 20 (limit 1.000,00), R$ 100,00, commission 10,00 of
+// salesperson 4, billed: its pending title waits for the split.
+void seedSplit()
+{
+    tests::truncate({u"pedido"_s, u"pedidoitens"_s, u"cadcliente"_s, u"cadprod"_s, u"cadmoeda"_s,
+                     u"contasreceber"_s, u"contaspagar"_s, u"credcli"_s, u"pedidotroca"_s, u"extratoitens"_s,
+                     u"cadformapag"_s, u"aprcred"_s, u"liberacoes"_s, u"bancos"_s, u"pedidoaux"_s});
+    tests::exec(u"update cadparametos set moedadinheiro = 1, VerEstoque = 'S', CodCliConsumidor = 99, "
+                "PontosPorReais = 1, limiteMaxParaTroca = 50, validadepontos = 365"_s);
+    tests::exec(u"insert into cadmoeda (codmoeda, moeda, tipo, txadministrativa) values "
+                "(1, 'DINHEIRO', 'D', 0), (2, 'CHEQUE', 'CH', 0), (3, 'CARTAO', 'CC', 3.5), "
+                "(4, 'BORDERO', 'BD', 0), (6, 'PONTOS', 'PO', 0), (7, 'DUPLICATA', 'DS', 0)"_s);
+    tests::exec(u"insert into cadcliente (codcli, cliente, limcred) values (20, 'CARLA DIAS', 1000), "
+                "(99, 'CONSUMIDOR', 0)"_s);
+    tests::exec(u"insert into pedido (numped, codcli, dtpedido, vlliquido, Estatistica, status, tipopedido, "
+                "VLCOMISSAO, PERCCOMISS, codfunc) values "
+                "(600, 20, '2026-03-10', 100, 'S', 'V', 'V', 10, 10, 4), "
+                "(601, 99, '2026-03-10', 100, 'S', 'V', 'P', 0, 0, 4)"_s);
+    tests::exec(u"insert into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), (341, 'ITAU')"_s);
+    tests::exec(u"insert into pedidoaux (numped, FormaPag, valor) values (600, 'CHEQUE', 40), "
+                "(600, 'DINHEIRO', 30), (600, 'DINHEIRO', 30)"_s);
+    QCOMPARE(cashdesk::billOrder(600), cashdesk::BillingOutcome::Billed);
+    QCOMPARE(cashdesk::billOrder(601), cashdesk::BillingOutcome::Billed);
+}
+
+qint64 pendingKey(int numped)
+{
+    return tests::scalar(u"select codrec from contasreceber where numped = ? and parcela = 0"_s, {numped})
+        .toLongLong();
+}
+
+void part(int numped, int species, const char *due, const char *value, const char *cheque = "0",
+          int bank = 0)
+{
+    tests::exec(u"insert into cadformapag (numped, parcela, forma, codmoeda, dtvencimento, valor, "
+                "txadministrativa, documento, autorizacao, numcheque, numbanco, tipo) "
+                "select ?, 9, moeda, codmoeda, ?, ?, txadministrativa, '0', '0', ?, ?, 1 "
+                "from cadmoeda where codmoeda = ?"_s,
+                {numped, QString::fromLatin1(due), QString::fromLatin1(value), QString::fromLatin1(cheque), bank,
+                 species});
+}
+
+QString splitState()
+{
+    QStringList parts;
+    for (const char *sql :
+         {"select group_concat(concat_ws('/', numped, parcela, vlliq, acertado) order by codrec) from contasreceber",
+          "select group_concat(concat_ws('/', numped, valor) order by codforma) from cadformapag",
+          "select group_concat(concat_ws('/', codcli, valor) order by CodCred) from credcli",
+          "select count(*) from aprcred",
+          "select group_concat(concat_ws('/', numped, tipopedido, ifnull(status, '-'), ifnull(dtfatura, '-')) "
+          "order by numped) from pedido"})
+        parts << tests::scalar(QString::fromLatin1(sql)).toString();
+    return parts.join(u" | "_s);
+}
+
+void leave(QWidget *field)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &out);
+}
+
+void chooseSpecies(TfrmParcelamentoCaixa &w, const QString &name)
+{
+    w.DBLookupComboBox1MouseActivate();
+    QVERIFY(chooseItem(w.DBLookupComboBox1, name));
+    w.DBLookupComboBox1CloseUp();
+}
+
+} // namespace
+
+class TestParcelamentoCaixa : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void gravaAsParcelas_data();
+    void gravaAsParcelas();
+    void falhaNoMeioNaoGravaNada();
+    void outroCaixaJaParcelou();
+    void estornoDepoisDoParcelamento();
+    void parcelasDaTela();
+    void fecharSemCobrirDescartaAsParcelas();
+    void especiesDoConsumidor();
+    void creditoRecusado_data();
+    void creditoRecusado();
+};
+
+void TestParcelamentoCaixa::init()
+{
+    tests::TestCase::init();
+    seedSplit();
+    CurrentLogin = u"JOAO"_s;
+    CurrentUserCode = u"5"_s;
+    CurrentCashAccount = u"2"_s;
+}
+
+void TestParcelamentoCaixa::cleanup()
+{
+    tests::exec(u"drop trigger if exists falha_na_segunda"_s);
+    ClearLoginContext();
+    tests::TestCase::cleanup();
+}
+
+// After the split: sum of titles = sum of parts = value + excess, the excess
+// one credit, points one row, titles numbered by due date, no work rows and
+// no pending title left.
+void TestParcelamentoCaixa::gravaAsParcelas_data()
+{
+    QTest::addColumn<int>("numped");
+    QTest::addColumn<QString>("parts"); // species:due:value;...
+    QTest::addColumn<QString>("titles");
+    QTest::addColumn<QString>("credit");
+    QTest::addColumn<QString>("points");
+    QTest::newRow("cheque e dinheiro")
+        << 600 << u"1:2026-04-16:60;2:2026-03-20:40"_s
+        << u"1/40/2/2026-03-20/S/4/10/4/2,2/60/1/2026-04-16/S/6/10/4/2"_s << QString() << QString();
+    QTest::newRow("excesso vira crédito")
+        << 600 << u"1:2026-03-16:60;1:2026-04-16:50"_s
+        << u"1/60/1/2026-03-16/S/6/10/4/2,2/50/1/2026-04-16/S/5/10/4/2"_s << u"20/10"_s << QString();
+    QTest::newRow("pontos")
+        << 600 << u"6:2026-03-16:20;1:2026-03-16:80"_s
+        << u"1/20/6/2026-03-16/S/2/10/4/2,2/80/1/2026-03-16/S/8/10/4/2"_s << QString() << u"20/20"_s;
+    QTest::newRow("borderô volta a pendente")
+        << 600 << u"4:2026-05-01:30;1:2026-03-16:70"_s
+        << u"1/70/1/2026-03-16/S/7/10/4/2,0/30/4/2026-05-01/N/3/10/4/2"_s << QString() << QString();
+    QTest::newRow("consumidor não guarda crédito; pré-venda vira externa")
+        << 601 << u"1:2026-03-16:120"_s << u"1/120/1/2026-03-16/S/0/0/4/2"_s << QString() << QString();
+}
+
+void TestParcelamentoCaixa::gravaAsParcelas()
+{
+    QFETCH(int, numped);
+    QFETCH(QString, parts);
+    QFETCH(QString, titles);
+    QFETCH(QString, credit);
+    QFETCH(QString, points);
+    Money sum;
+    for (const QString &p : parts.split(u';')) {
+        const QStringList f = p.split(u':');
+        part(numped, f[0].toInt(), f[1].toLatin1().constData(), f[2].toLatin1().constData());
+        sum += Money::parse(f[2]);
+    }
+    const qint64 pending = pendingKey(numped);
+    const cashdesk::SplitResult result = cashdesk::writeSplit(
+        {.numped = numped, .codcli = numped == 600 ? 20 : 99, .codrec = pending, .value = Money(100)});
+    QCOMPARE(result.outcome, cashdesk::SplitOutcome::Written);
+    QCOMPARE(result.excess, sum - Money(100));
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', parcela, vlliq, moeda, dtvencimento, acertado, "
+                           "round(VLCOMISSAO, 2), round(PERCCOMISS, 2), CodVendedor, codcaixa) order by codrec) "
+                           "from contasreceber where numped = ? and codrec <> ?"_s,
+                           {numped, pending})
+                 .toString()
+                 .replace(u".00"_s, QString()),
+             titles);
+    QCOMPARE(tests::scalar(u"select sum(vlliq) from contasreceber where numped = ? and codrec <> ?"_s,
+                           {numped, pending})
+                 .toDouble(),
+             sum.toDouble());
+    QCOMPARE(tests::scalar(u"select count(*) from contasreceber where codrec = ?"_s, {pending}).toInt(), 0);
+    QCOMPARE(tests::scalar(u"select count(*) from cadformapag where numped = ?"_s, {numped}).toInt(), 0);
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', codcli, valor)) from credcli"_s).toString(),
+             credit);
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', CodCli, Pontos)) from aprcred"_s).toString(),
+             points);
+    QCOMPARE(tests::scalar(u"select group_concat(tipopedido order by numped) from pedido"_s).toString(),
+             numped == 601 ? u"V,E"_s : u"V,P"_s);
+}
+
+// A failure on the second title leaves the order as it was before the split.
+void TestParcelamentoCaixa::falhaNoMeioNaoGravaNada()
+{
+    part(600, 1, "2026-03-16", "60");
+    part(600, 1, "2026-04-16", "50");
+    tests::exec(u"create trigger falha_na_segunda before insert on contasreceber for each row "
+                "begin if new.parcela = '2' then signal sqlstate '45000' set message_text = 'falha'; "
+                "end if; end"_s);
+    const QString before = splitState();
+    QVERIFY_THROWS_EXCEPTION(platform::DatabaseError,
+                             cashdesk::writeSplit({.numped = 600, .codcli = 20, .codrec = pendingKey(600),
+                                                   .value = Money(100)}));
+    QCOMPARE(splitState(), before);
+}
+
+void TestParcelamentoCaixa::outroCaixaJaParcelou()
+{
+    part(600, 1, "2026-03-16", "100");
+    const qint64 pending = pendingKey(600);
+    const cashdesk::SplitOrder order{.numped = 600, .codcli = 20, .codrec = pending, .value = Money(100)};
+    QCOMPARE(cashdesk::writeSplit(order).outcome, cashdesk::SplitOutcome::Written);
+    const QString after = splitState();
+    part(600, 1, "2026-03-16", "100");
+    QCOMPARE(cashdesk::writeSplit(order).outcome, cashdesk::SplitOutcome::PendingGone);
+    QCOMPARE(tests::scalar(u"select count(*) from contasreceber where numped = 600"_s).toInt(), 1);
+    Q_UNUSED(after);
+}
+
+// A borderô part back in the pending list is no billing to undo: the order's
+// other titles stand, so the reversal is refused and changes nothing.
+void TestParcelamentoCaixa::estornoDepoisDoParcelamento()
+{
+    part(600, 4, "2026-05-01", "30");
+    part(600, 1, "2026-03-16", "70");
+    QCOMPARE(cashdesk::writeSplit({.numped = 600, .codcli = 20, .codrec = pendingKey(600), .value = Money(100)})
+                 .outcome,
+             cashdesk::SplitOutcome::Written);
+    const QString split = splitState();
+    TfrmFaturamento desk;
+    desk.show();
+    desk.PageControl1->setCurrentIndex(1);
+    QVERIFY(desk.qryPendentes->Locate(u"numped"_s, 600));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    desk.Estornar1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja estorna o faturamento?"_s,
+                          u"Este pedido já foi parcelado; o faturamento não pode mais ser estornado."_s}));
+    QCOMPARE(splitState(), split);
+    QCOMPARE(tests::scalar(u"select count(*) from pedido where numped = 600 and dtfatura is not null"_s).toInt(), 1);
+}
+
+// The cashier's road: the cash desk opens the split of the pending title, a
+// cash part and a cheque whose bank is picked from the list, the excess asked
+// for and booked as credit.
+void TestParcelamentoCaixa::parcelasDaTela()
+{
+    TfrmFaturamento desk;
+    desk.show();
+    desk.PageControl1->setCurrentIndex(1);
+    QVERIFY(desk.qryPendentes->Locate(u"numped"_s, 600));
+    bool ran = false;
+    tests::dialogs().onModal(u"TfrmParcelamentoCaixa"_s, [&](QDialog *d) {
+        auto &w = *static_cast<TfrmParcelamentoCaixa *>(d);
+        ran = true;
+        [&] {
+            QCOMPARE(w.lblCliente->text(), u"CARLA DIAS"_s);
+            QCOMPARE(w.lblValor->text(), u"100,00"_s);
+            QCOMPARE(w.edtParcela->text(), u"1"_s);
+            QCOMPARE(gridRows(w.DBGrid2), (QStringList{u"CHEQUE|40,00"_s, u"DINHEIRO|60,00"_s}));
+            QVERIFY(!w.Button1->isEnabled());
+            chooseSpecies(w, u"DINHEIRO"_s);
+            QVERIFY(!w.edtVencimento->isEnabled());
+            type(w.edtValor, u"60,00"_s);
+            w.Button1->click();
+            QCOMPARE(w.lblSaldo->text(), u"40,00"_s);
+            QCOMPARE(w.edtParcela->text(), u"2"_s);
+            QCOMPARE(w.edtVencimento->date(), QDate(2026, 4, 16));
+
+            chooseSpecies(w, u"CHEQUE"_s);
+            QVERIFY(w.edtNumCheque->isEnabled() && w.edtNumBanco->isEnabled() && !w.edtDocumento->isEnabled());
+            w.edtVencimento->setEnabled(true);
+            w.edtVencimento->setDate(QDate(2026, 4, 20));
+            type(w.edtNumCheque, u"123456"_s);
+            type(w.edtNumBanco, u"999"_s);
+            tests::dialogs().answer(Button::Ok);
+            tests::dialogs().onModal(u"TfrmListaBancos"_s, [](QDialog *list) {
+                type(list->findChild<QLineEdit *>(u"Edit1"_s), u"ITA"_s);
+                auto *grid = list->findChild<platform::DBGrid *>(u"DBGrid1"_s);
+                QTest::keyClick(grid, Qt::Key_Return);
+                return 1;
+            });
+            leave(w.edtNumBanco);
+            QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"O banco informado não existe."_s});
+            QCOMPARE(w.edtNumBanco->text(), u"341"_s);
+            QVERIFY(w.Button1->isEnabled());
+            type(w.edtValor, u"50,00"_s);
+            tests::dialogs().answer(Button::Yes);
+            w.Button1->click();
+            QCOMPARE(tests::dialogs().takeTexts(),
+                     QStringList{u"O valor das parcelas supera ou já iguala ao valor do pedido. Deseja continuar "
+                                 "para gerar crédito?"_s});
+            QCOMPARE(gridRows(w.DBGrid1),
+                     (QStringList{u"1|DINHEIRO|16/03/2026|60,00|0|0|0|0"_s,
+                                  u"2|CHEQUE|20/04/2026|50,00|0|0|123456|341"_s}));
+            QCOMPARE(w.lblSaldo->text(), u"-10,00"_s);
+
+            // The cheque's number corrected in the editing panel.
+            QVERIFY(w.qryParcelas->Locate(u"forma"_s, u"CHEQUE"_s));
+            w.Editar1->trigger();
+            QVERIFY(w.Panel4->isVisible());
+            type(w.edtEdNumCheque, u"123457"_s);
+            w.Button2->click();
+            QVERIFY(!w.Panel4->isVisible());
+            QCOMPARE(w.qryParcelas->FieldByName(u"numcheque"_s).AsString(), u"123457"_s);
+
+            tests::dialogs().answer(Button::No);
+            w.SpeedButton1->click();
+            QVERIFY(w.isVisible()); // No keeps it open
+            tests::dialogs().answer(Button::Yes);
+            w.SpeedButton1->click();
+        }();
+        return 1;
+    });
+    desk.ParcelarPedido1->trigger();
+    QVERIFY(ran);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"O valor das parcelas supera ou já iguala ao valor do pedido. Deseja continuar e "
+                          "gerar crédito?"_s,
+                          u"O valor das parcelas supera ou já iguala ao valor do pedido. Deseja continuar e "
+                          "gerar crédito?"_s}));
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', parcela, vlliq, moeda, numcheque, numbanco, "
+                           "dtvencimento) order by codrec) from contasreceber where numped = 600"_s)
+                 .toString(),
+             u"1/60/1/0/0/2026-03-16,2/50/2/123457/341/2026-04-20"_s);
+    QCOMPARE(tests::scalar(u"select concat_ws('/', NumPedOrig, codcli, valor, codusuario, usuario, dtlancamento) "
+                           "from credcli"_s)
+                 .toString(),
+             u"600/20/10/5/JOAO/2026-03-16"_s);
+    // The split hands nothing over: the cash closing logs the titles later.
+    QCOMPARE(tests::scalar(u"select count(*) from portador"_s).toInt(), 0);
+    QCOMPARE(gridRows(desk.DBGrid2).size(), 1); // the consumer's order still waits
+}
+
+void TestParcelamentoCaixa::fecharSemCobrirDescartaAsParcelas()
+{
+    part(600, 1, "2026-03-16", "30");
+    const QString before = splitState();
+    TfrmParcelamentoCaixa w;
+    w.prepare({.numped = 600, .codcli = 20, .cliente = u"CARLA DIAS"_s, .codrec = pendingKey(600),
+               .value = Money(100)});
+    w.show();
+    QCOMPARE(w.edtParcela->text(), u"2"_s);
+    const QString question = u"Por favor informe o resto das parcelas, caso contrário excluirei todo o "
+                             "parcelamento. Deseja realmente fechar esta rotina?"_s;
+    tests::dialogs().answer(Button::No);
+    w.SpeedButton1->click();
+    QCOMPARE(splitState(), before);
+    tests::dialogs().answer(Button::Yes);
+    w.SpeedButton1->click();
+    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{question, question}));
+    QCOMPARE(tests::scalar(u"select count(*) from cadformapag"_s).toInt(), 0);
+    QCOMPARE(tests::scalar(u"select vlliq from contasreceber where codrec = ?"_s, {pendingKey(600)}).toInt(), 100);
+
+    // With no parts at all it closes at once and leaves the pending title.
+    TfrmParcelamentoCaixa again;
+    again.prepare({.numped = 600, .codcli = 20, .codrec = pendingKey(600), .value = Money(100)});
+    again.show();
+    again.SpeedButton1->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QVERIFY(pendingKey(600) != 0);
+}
+
+void TestParcelamentoCaixa::especiesDoConsumidor()
+{
+    TfrmParcelamentoCaixa w;
+    w.prepare({.numped = 601, .codcli = 99, .codrec = pendingKey(601), .value = Money(100)});
+    w.show();
+    w.DBLookupComboBox1MouseActivate();
+    QStringList offered;
+    for (int i = 0; i < w.DBLookupComboBox1->count(); ++i)
+        offered << w.DBLookupComboBox1->itemText(i);
+    QCOMPARE(offered, (QStringList{u"BORDERO"_s, u"CARTAO"_s, u"DINHEIRO"_s}));
+
+    TfrmParcelamentoCaixa other;
+    other.prepare({.numped = 600, .codcli = 20, .codrec = pendingKey(600), .value = Money(100)});
+    other.DBLookupComboBox1MouseActivate();
+    QCOMPARE(other.DBLookupComboBox1->count(), 6);
+    chooseSpecies(other, u"CARTAO"_s);
+    QVERIFY(other.edtDocumento->isEnabled() && other.edtAutorizacao->isEnabled());
+    QVERIFY(!other.edtNumCheque->isEnabled());
+}
+
+void TestParcelamentoCaixa::creditoRecusado_data()
+{
+    QTest::addColumn<QString>("seed");
+    QTest::addColumn<QString>("species");
+    QTest::addColumn<QString>("refusal"); // empty: added
+    const QString overdue = u"insert into contasreceber (codcli, numped, parcela, vlliq, acertado, moeda, "
+                            "dtvencimento) values (20, 0, '1', 10, 'S', 7, '2026-03-11')"_s;
+    QTest::newRow("vencido há 5 dias") << overdue << u"DUPLICATA"_s << u"Existem títulos em atraso deste cliente."_s;
+    QTest::newRow("vencido, mas quitado")
+        << overdue + u"; update contasreceber set dtquitacao = '2026-03-12' where numped = 0"_s << u"DUPLICATA"_s
+        << QString();
+    QTest::newRow("vencido, pago no cartão") << overdue << u"CARTAO"_s << QString();
+    QTest::newRow("vencido há 4 dias")
+        << overdue + u"; update contasreceber set dtvencimento = '2026-03-12' where numped = 0"_s
+        << u"DUPLICATA"_s << QString();
+    QTest::newRow("vencido, liberado")
+        << overdue + u"; insert into liberacoes (CodCli, Pedido) values (20, 600)"_s << u"DUPLICATA"_s
+        << QString();
+    QTest::newRow("sem limite") << u"update cadcliente set limcred = 950 where codcli = 20; "
+                                   "insert into contasreceber (codcli, numped, parcela, vlliq, acertado, moeda, "
+                                   "dtvencimento) values (20, 0, '1', 900.01, 'S', 7, '2026-04-11')"_s
+                                << u"DUPLICATA"_s
+                                << u"Cliente sem limite de crédito suficiente para esta operação"_s;
+}
+
+void TestParcelamentoCaixa::creditoRecusado()
+{
+    QFETCH(QString, seed);
+    QFETCH(QString, species);
+    QFETCH(QString, refusal);
+    for (const QString &statement : seed.split(u"; "_s, Qt::SkipEmptyParts))
+        tests::exec(statement);
+    TfrmParcelamentoCaixa w;
+    w.prepare({.numped = 600, .codcli = 20, .codrec = pendingKey(600), .value = Money(100)});
+    w.show();
+    chooseSpecies(w, species);
+    type(w.edtValor, u"100,00"_s);
+    if (!refusal.isEmpty())
+        tests::dialogs().answer(Button::Ok);
+    w.Button1->click();
+    QCOMPARE(tests::dialogs().takeTexts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+    QCOMPARE(tests::scalar(u"select count(*) from cadformapag"_s).toInt(), refusal.isEmpty() ? 1 : 0);
+}
+
+TARVELO_TEST_MAIN(TestParcelamentoCaixa)
+#include "tst_parcelamentocaixa.moc"

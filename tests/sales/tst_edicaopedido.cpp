@@ -1,0 +1,372 @@
+#include "tests/support/widgets.h"
+
+#include "app/handoffs.h"
+#include "app/logincontext.h"
+#include "app/password.h"
+#include "platform/windowregistry.h"
+#include "sales/tfrmedicaopedidovenda.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QSqlQuery>
+
+using platform::Button;
+
+namespace {
+
+QString edicaoRow(const QString &sql, const QVariantList &values = {})
+{
+    return tests::scalar(sql, values).toString();
+}
+
+QStringList edicaoRows(const QString &sql)
+{
+    QStringList rows;
+    QSqlQuery q(tests::TestDatabase::connection().database_());
+    q.exec(sql);
+    while (q.next())
+        rows << q.value(0).toString();
+    return rows;
+}
+
+QStringList edicaoLines()
+{
+    return edicaoRows(
+        QStringLiteral("select concat_ws('|', codprod, codcli, qt, punit, vldesc, vlliq, ptabela, "
+                       "pcusto, vlcomissao, dtpedido) from pedidoitens where numped = 100 "
+                       "order by coditem"));
+}
+
+QString edicaoHeader()
+{
+    return edicaoRow(QStringLiteral("select concat_ws('|', codcli, vltotal, vlliquido, vldesconto, "
+                                    "ifnull(vlcomissao, '-')) from pedido where numped = 100"));
+}
+
+// The window as the orders list opens it, for order 100.
+struct EditWindow
+{
+    EditWindow() { w.prepare(ChosenOrder{100, 10}); }
+    TfrmEdicaoPedidoVenda w;
+};
+
+void typeProduct(TfrmEdicaoPedidoVenda &w, const QString &code, const QString &qt,
+                 const QString &price)
+{
+    type(w.edtCodProd, code);
+    w.edtCodProdExit();
+    type(w.edtQt, qt);
+    w.edtQtExit();
+    type(w.edtVlUnit, price);
+    w.edtVlUnitExit();
+}
+
+} // namespace
+
+class TestEdicaoPedido : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void abreOPedidoParaVer();
+    void inserirEExcluirConformeARegraDeEstoque_data();
+    void inserirEExcluirConformeARegraDeEstoque();
+    void excluirSoALinhaEscolhida();
+    void vendaAbaixoDoCustoSoPelaLiberacao_data();
+    void vendaAbaixoDoCustoSoPelaLiberacao();
+    void produtoNaoEncontradoOfereceALista();
+    void descontoGlobalEAlteraCliente();
+    void salvarVoltaAVerESairAcertaOTitulo();
+    void abertaPelaListaDePedidos();
+};
+
+void TestEdicaoPedido::init()
+{
+    tests::TestCase::init();
+    tests::truncate({QStringLiteral("pedido"), QStringLiteral("pedidoitens"),
+                     QStringLiteral("extratoitens"), QStringLiteral("contasreceber"),
+                     QStringLiteral("cadcliente"), QStringLiteral("cadprod"),
+                     QStringLiteral("liberacaopreco")});
+    tests::exec(QStringLiteral("delete from cadusuario where codusur > 1"));
+    tests::exec(QStringLiteral(R"(
+        insert into cadcliente (codcli, cliente, limcred) values (10, 'ANA LIMA', 0), (11, 'JOSE', 0))"));
+    tests::exec(QStringLiteral(R"(
+        insert into cadprod (codprod, descricao, ean13, revenda, qtestoque, punit, pcusto, percomis,
+                             prconcorrente, materiaprima, excluido, TipoFracionamento, QtMinVenda)
+        values (1, 'ANEL', '7891234567895', 'S', 10, 100, 40, 5, 0, 'N', 'N', 'INTEIRO', 0),
+               (2, 'PULSEIRA', '7890000000020', 'S', 5, 150, 50, 0, 0, 'N', 'N', 'INTEIRO', 0))"));
+    tests::exec(QStringLiteral(R"(
+        insert into pedido (numped, codcli, dtpedido, dtprevisao, tipopedido, vltotal, vlliquido, vldesconto,
+                            codusur)
+        values (100, 10, '2026-03-10', '2026-03-20', 'I', 0, 0, 0, 1))"));
+    tests::exec(QStringLiteral(
+        "update cadparametos set VerEstoque = 'N', VendeCliAtraso = 'S', "
+        "LancContReceberPedido = 'N', ImpLaser = 'N', ImpCupom = 'N', ImpMatricial = 'N'"));
+    CurrentLogin = QStringLiteral("JOAO");
+    CurrentUserCode = QStringLiteral("1");
+}
+
+void TestEdicaoPedido::cleanup()
+{
+    ClearLoginContext();
+    tests::TestCase::cleanup();
+}
+
+void TestEdicaoPedido::abreOPedidoParaVer()
+{
+    EditWindow e;
+    TfrmEdicaoPedidoVenda &w = e.w;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Edição de Pedido"));
+    QCOMPARE(w.Label8->text(), QStringLiteral("Pedido: \n100"));
+    QVERIFY(w.btnNovo->isHidden() && w.btnCancelar->isHidden());
+    const QStringList buttons{"btnAlterar", "Button3", "Button4",
+                              "btnSalvar",  "btnSair", "btnInserir"};
+    QCOMPARE(enabledButtons(&w, buttons),
+             (QStringList{"btnAlterar", "Button3", "Button4", "btnSair"}));
+    QVERIFY(!w.DBGrid1->isEnabled() && !w.edtCodProd->isEnabled() && !w.edtQt->isEnabled());
+
+    w.btnAlterar->click();
+    QCOMPARE(enabledButtons(&w, buttons), (QStringList{"Button3", "Button4", "btnSalvar"}));
+    QVERIFY(w.DBGrid1->isEnabled() && w.edtCodProd->isEnabled() && w.edtVlUnit->isEnabled());
+    // While the order is being changed its customer and discount stay.
+    for (QPushButton *b : {w.Button3, w.Button4}) {
+        tests::dialogs().answer(Button::Ok);
+        b->click();
+    }
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{"Não é permitida alterações neste pedido.",
+                          "Não é permitida alterações neste pedido."}));
+}
+
+void TestEdicaoPedido::inserirEExcluirConformeARegraDeEstoque_data()
+{
+    QTest::addColumn<QString>("verEstoque");
+    QTest::addColumn<int>("kind"); // 0 Interna, 1 Externa
+    QTest::addColumn<double>("stockAfterInsert");
+    QTest::addColumn<QStringList>("movements");
+
+    QTest::newRow("interna sem controle") << "N" << 0 << 10.0 << QStringList();
+    QTest::newRow("externa") << "N" << 1 << 8.0 << QStringList{"1|2|PN", "1|-2|EN"};
+    QTest::newRow("controle de estoque") << "S" << 0 << 8.0 << QStringList{"1|2|PN", "1|-2|EN"};
+}
+
+void TestEdicaoPedido::inserirEExcluirConformeARegraDeEstoque()
+{
+    QFETCH(QString, verEstoque);
+    QFETCH(int, kind);
+    QFETCH(double, stockAfterInsert);
+    QFETCH(QStringList, movements);
+    tests::exec(QStringLiteral("update cadparametos set VerEstoque = ?"), {verEstoque});
+    tests::exec(QStringLiteral("update pedido set tipopedido = ?"), {kind == 1 ? "E" : "I"});
+    EditWindow e;
+    TfrmEdicaoPedidoVenda &w = e.w;
+    w.btnAlterar->click();
+    typeProduct(w, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("90"));
+    QCOMPARE(w.edtVlTotal->text(), QStringLiteral("180,00"));
+    QVERIFY(w.btnInserir->isEnabled());
+    w.btnInserir->click();
+    // The discount is the amount off the list price, per unit; the total is
+    // the price times the quantity.
+    QCOMPARE(edicaoLines(), QStringList{"1|10|2|90|10|180|100|40|9|2026-03-16"});
+    QCOMPARE(edicaoHeader(), QStringLiteral("10|180|180|0|9"));
+    QCOMPARE(
+        edicaoRow(QStringLiteral("select qtestoque from cadprod where codprod = 1")).toDouble(),
+        stockAfterInsert);
+    QCOMPARE(edicaoRow(QStringLiteral(
+                 "select concat_ws('|', dtultvenda) from cadprod where codprod = 1")),
+             QStringLiteral("2026-03-16"));
+    QCOMPARE(edicaoRow(QStringLiteral("select dtultvisita from cadcliente where codcli = 10")),
+             QStringLiteral("2026-03-16"));
+    QVERIFY(!w.btnInserir->isEnabled());
+
+    tests::dialogs().answer(Button::Yes);
+    w.ExcluirItem1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{"Deseja excluir esse item?"});
+    QCOMPARE(edicaoLines(), QStringList());
+    QCOMPARE(edicaoHeader(), QStringLiteral("10|0|0|0|0"));
+    QCOMPARE(
+        edicaoRow(QStringLiteral("select qtestoque from cadprod where codprod = 1")).toDouble(),
+        10.0);
+    QCOMPARE(edicaoRows(QStringLiteral("select concat_ws('|', codprod, qt, tipo) from extratoitens "
+                                       "order by codextrato")),
+             movements);
+}
+
+void TestEdicaoPedido::excluirSoALinhaEscolhida()
+{
+    EditWindow e;
+    TfrmEdicaoPedidoVenda &w = e.w;
+    w.btnAlterar->click();
+    typeProduct(w, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("100"));
+    w.btnInserir->click();
+    typeProduct(w, QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("100"));
+    w.btnInserir->click();
+    QCOMPARE(edicaoLines().size(), 2);
+    w.qryItensPedido->Last();
+    tests::dialogs().answer(Button::Yes);
+    w.ExcluirItem1->trigger();
+    tests::dialogs().take();
+    QCOMPARE(edicaoLines(), QStringList{"1|10|1|100|0|100|100|40|5|2026-03-16"});
+    QCOMPARE(edicaoHeader(), QStringLiteral("10|100|100|0|5"));
+}
+
+void TestEdicaoPedido::vendaAbaixoDoCustoSoPelaLiberacao_data()
+{
+    QTest::addColumn<QString>("senha");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("log");
+    QTest::newRow("supervisor aceito")
+        << "segredo" << QStringList{"1|10|3|30|70|90|100|40|4.5|2026-03-16"} << "5|SUPER|30|3";
+    QTest::newRow("senha errada") << "outra" << QStringList() << "";
+}
+
+void TestEdicaoPedido::vendaAbaixoDoCustoSoPelaLiberacao()
+{
+    QFETCH(QString, senha);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, log);
+    tests::exec(QStringLiteral(
+                    "insert into cadusuario (codusur, login, senha, perfil, status, LiberaPreco) "
+                    "values (5, 'SUPER', ?, 1, 'S', 'S')"),
+                {password::hash(QStringLiteral("segredo"))});
+    EditWindow e;
+    TfrmEdicaoPedidoVenda &w = e.w;
+    w.btnAlterar->click();
+    type(w.edtCodProd, QStringLiteral("1"));
+    w.edtCodProdExit();
+    type(w.edtQt, QStringLiteral("3"));
+    // Leaving the price asks; No stops the line there.
+    type(w.edtVlUnit, QStringLiteral("30"));
+    tests::dialogs().answer(Button::No);
+    w.edtVlUnitExit();
+    QCOMPARE(
+        tests::dialogs().takeTexts(),
+        QStringList{"Valor de venda menor que o custo do produto. Deseja liberar mesmo assim?"});
+    QVERIFY(!w.btnInserir->isEnabled());
+
+    // Inserting asks again; Yes hands the line to the supervisor, who puts it
+    // in once or not at all.
+    w.btnInserir->setEnabled(true);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().onModal(QStringLiteral("TfrmLiberacaoPreco2"), [senha](QDialog *d) {
+        type(child<QLineEdit>(d, "edtLogin"), QStringLiteral("SUPER"));
+        type(child<QLineEdit>(d, "edtSenha"), senha);
+        child<QPushButton>(d, "BitBtn1")->click();
+        return -1;
+    });
+    if (senha != u"segredo")
+        tests::dialogs().answer(Button::Ok);
+    w.btnInserir->click();
+    tests::dialogs().take();
+    QCOMPARE(edicaoLines(), lines);
+    QCOMPARE(edicaoRow(QStringLiteral("select concat_ws('|', codusuario, usuario, pliberado, qtde) "
+                                      "from liberacaopreco")),
+             log);
+    QVERIFY(!w.btnInserir->isEnabled());
+}
+
+void TestEdicaoPedido::produtoNaoEncontradoOfereceALista()
+{
+    EditWindow e;
+    TfrmEdicaoPedidoVenda &w = e.w;
+    w.btnAlterar->click();
+    for (int mode : {0, 1}) {
+        w.RadioGroup1Items->button(mode)->click();
+        type(w.edtCodProd, QStringLiteral("999"));
+        tests::dialogs().answer(Button::Yes);
+        const QString search =
+            mode == 0 ? QStringLiteral("TfrmProcItens") : QStringLiteral("TfrmProcItensEAN13");
+        int listed = 0;
+        tests::dialogs().onModal(search, [&listed](QDialog *d) {
+            type(child<QLineEdit>(d, "Edit1"), QStringLiteral("PUL"));
+            auto *grid = child<platform::DBGrid>(d, "DBGrid1");
+            listed = int(gridRows(grid).size());
+            Q_EMIT grid->rowDoubleClicked();
+            return -1;
+        });
+        w.edtCodProdExit();
+        QCOMPARE(listed, 1);
+        QCOMPARE(
+            tests::dialogs().takeTexts(),
+            QStringList{"Este produto não foi encontrado. Deseja procurar em uma lista agora?"});
+        // The pick goes into the code and is looked up at once.
+        QCOMPARE(w.edtCodProd->text(),
+                 mode == 0 ? QStringLiteral("2") : QStringLiteral("7890000000020"));
+        QCOMPARE(w.edtVlUnit->text(), QStringLiteral("150,00"));
+        QVERIFY(w.btnInserir->isEnabled());
+    }
+}
+
+void TestEdicaoPedido::descontoGlobalEAlteraCliente()
+{
+    tests::exec(
+        QStringLiteral("insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq) "
+                       "values (100, 10, 1, 1, 100, 100), (100, 10, 2, 1, 200, 200)"));
+    EditWindow e;
+    TfrmEdicaoPedidoVenda &w = e.w;
+    tests::dialogs().answerInput(QStringLiteral("30"));
+    w.Button4->click();
+    QCOMPARE(edicaoRow(QStringLiteral(
+                 "select concat_ws('|', vlliquido, vldesconto, vltotal) from pedido")),
+             QStringLiteral("270|30|300"));
+    tests::dialogs().answerInput(QStringLiteral("0"));
+    w.Button4->click();
+    QCOMPARE(edicaoRow(QStringLiteral(
+                 "select concat_ws('|', vlliquido, vldesconto, vltotal) from pedido")),
+             QStringLiteral("300|0|300"));
+    tests::dialogs().answerInput(QString()); // cancelled: nothing
+    w.Button4->click();
+
+    tests::dialogs().answerInput(QStringLiteral("77"));
+    tests::dialogs().answer(Button::Ok);
+    w.Button3->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{"Cliente inexistente"});
+    QCOMPARE(edicaoRows(QStringLiteral("select distinct codcli from pedidoitens")),
+             QStringList{"10"});
+    tests::dialogs().answerInput(QStringLiteral("11"));
+    w.Button3->click();
+    QCOMPARE(edicaoRow(QStringLiteral("select codcli from pedido")), QStringLiteral("11"));
+    QCOMPARE(edicaoRows(QStringLiteral("select distinct codcli from pedidoitens")),
+             QStringList{"11"});
+    QCOMPARE(w.edtCodCliente->text(), QStringLiteral("11"));
+    tests::dialogs().take();
+}
+
+void TestEdicaoPedido::salvarVoltaAVerESairAcertaOTitulo()
+{
+    tests::exec(QStringLiteral("insert into contasreceber (codcli, numped, parcela, vlliq) "
+                               "values (10, 100, 0, 1), (10, 100, 1, 1)"));
+    EditWindow e;
+    TfrmEdicaoPedidoVenda &w = e.w;
+    w.btnAlterar->click();
+    typeProduct(w, QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("150"));
+    w.btnInserir->click();
+    tests::dialogs().answer(Button::Yes);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{"Deseja encerrar esse pedido?"});
+    QVERIFY(w.btnAlterar->isEnabled() && w.btnSair->isEnabled() && !w.btnSalvar->isEnabled());
+    // Saved again, the stock stays as the lines left it.
+    QCOMPARE(edicaoRow(QStringLiteral("select qtestoque from cadprod where codprod = 2")),
+             QStringLiteral("5"));
+    QCOMPARE(edicaoRow(QStringLiteral("select concat_ws('|', vltotal, vlliquido) from pedido")),
+             QStringLiteral("300|300"));
+
+    w.show();
+    w.btnSair->click();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(edicaoRows(QStringLiteral("select vlliq from contasreceber order by parcela")),
+             (QStringList{"300", "1"}));
+}
+
+void TestEdicaoPedido::abertaPelaListaDePedidos()
+{
+    QVERIFY(platform::WindowRegistry::instance().contains(QStringLiteral("TfrmEdicaoPedidoVenda")));
+    QVERIFY(platform::WindowRegistry::instance().contains(QStringLiteral("TfrmConsultaOS")));
+    QVERIFY(platform::WindowRegistry::instance().contains(QStringLiteral("TfrmCondicaoPagamento")));
+}
+
+TARVELO_TEST_MAIN(TestEdicaoPedido)
+#include "tst_edicaopedido.moc"

@@ -1,0 +1,265 @@
+#include "tests/support/widgets.h"
+
+#include "app/logincontext.h"
+#include "finance/cashdesk/billing.h"
+#include "finance/cashdesk/tfrmfaturamento.h"
+#include "finance/cashdesk/tfrmparcelamentocaixa.h"
+#include "sales/orderconversion.h"
+#include "sales/tfrmconsultapedidos.h"
+
+#include <QAction>
+#include <QComboBox>
+
+using namespace Qt::StringLiterals;
+using platform::Button;
+using platform::Money;
+
+namespace {
+
+// Quote 700 of customer 20 (limit 1.000,00, 900,00 open) for R$ 100,00 with
+// two lines; sale 701 of the same customer, taken and not billed.
+void seedQuotes()
+{
+    tests::truncate({u"pedido"_s, u"pedidoitens"_s, u"cadcliente"_s, u"cadprod"_s, u"cadmoeda"_s,
+                     u"contasreceber"_s, u"cadformapag"_s, u"credcli"_s, u"extratoitens"_s, u"situacao"_s,
+                     u"cadusuario"_s, u"cadperfil"_s, u"cadfunc"_s});
+    tests::exec(u"update cadparametos set moedadinheiro = 1, VerEstoque = 'N', CodCliConsumidor = 99"_s);
+    tests::exec(u"insert into cadmoeda (codmoeda, moeda, tipo) values (1, 'DINHEIRO', 'D'), (4, 'BORDERO', 'BD')"_s);
+    tests::exec(u"insert into cadcliente (codcli, cliente, limcred) values (20, 'CARLA DIAS', 1000)"_s);
+    tests::exec(u"insert into cadprod (codprod, descricao, revenda, qtestoque) values (1, 'ANEL', 'S', 10), "
+                "(2, 'BRINCO', 'N', 5)"_s);
+    tests::exec(u"insert into pedido (numped, tipopedido, status, Estatistica, VENDABRUTO, codcli, codfunc, "
+                "dtpedido, vlliquido, VLCOMISSAO, PERCCOMISS) values "
+                "(700, 'O', 'O', 'S', 'N', 20, 7, '2026-03-15', 100, 0, 0), "
+                "(701, 'V', 'V', 'S', 'N', 20, 7, '2026-03-15', 50, 0, 0)"_s);
+    tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt) values (700, 20, 1, 2), (700, 20, 2, 1), "
+                "(701, 20, 1, 1)"_s);
+    tests::exec(u"insert into extratoitens (numped, codprod, qt, tipo) values (701, 1, 1, 'PN')"_s);
+    tests::exec(u"insert into contasreceber (codcli, numped, parcela, vlliq, acertado, moeda, dtvencimento) "
+                "values (20, 0, '1', 900, 'S', 1, '2026-04-01')"_s);
+    tests::exec(u"insert into cadperfil (codperfil, perfil, AlteraOrcamento) values (2, 'CAIXA', 'S')"_s);
+    tests::exec(u"insert into cadusuario (codusur, login, perfil) values (7, 'MARIA', 2)"_s);
+}
+
+QString quoteState()
+{
+    return tests::scalar(u"select concat_ws('/', status, Estatistica, tipopedido, ifnull(dtfatura, '-')) "
+                         "from pedido where numped = 700"_s)
+        .toString();
+}
+
+int titlesOf(int numped)
+{
+    return tests::scalar(u"select count(*) from contasreceber where numped = ?"_s, {numped}).toInt();
+}
+
+} // namespace
+
+class TestTornarVenda : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void limiteDoOrcamento_data();
+    void limiteDoOrcamento();
+    void recusasDeixamOTituloPendente();
+    void tornaVendaPeloParcelamento();
+    void excluir_data();
+    void excluir();
+};
+
+void TestTornarVenda::init()
+{
+    tests::TestCase::init();
+    seedQuotes();
+    CurrentLogin = u"MARIA"_s;
+    CurrentUserCode = u"7"_s;
+    CurrentProfileCode = u"2"_s;
+    CurrentExcluiPedido = u"S"_s;
+}
+
+void TestTornarVenda::cleanup()
+{
+    ClearLoginContext();
+    tests::TestCase::cleanup();
+}
+
+void TestTornarVenda::limiteDoOrcamento_data()
+{
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("available");
+    QTest::newRow("cabe no limite") << u"1000"_s << u"100"_s << false << u"0"_s;
+    QTest::newRow("um centavo acima") << u"1000"_s << u"100,01"_s << true << u"-0,01"_s;
+    QTest::newRow("sem limite") << u"0"_s << u"5000"_s << false << u"-5900"_s;
+}
+
+void TestTornarVenda::limiteDoOrcamento()
+{
+    QFETCH(QString, limit);
+    QFETCH(QString, value);
+    QFETCH(bool, refused);
+    QFETCH(QString, available);
+    const orderconversion::QuoteCredit c =
+        orderconversion::quoteCredit(Money::parse(limit), Money(900), Money::parse(value));
+    QCOMPARE(c.refused, refused);
+    QCOMPARE(c.available, Money::parse(available));
+    if (refused)
+        QCOMPARE(orderconversion::creditRefusal(c),
+                 u"CLIENTE SEM LIMITE SUFICIENTE\r\rLIMITE NO CADASTRO: 1.000,00\rTOTAL ABERTO: 900,00\r\r"
+                 "LIMITE ATUAL: -0,01"_s);
+}
+
+void TestTornarVenda::recusasDeixamOTituloPendente()
+{
+    TfrmConsultaPedidos w;
+    w.show();
+    QVERIFY(w.qryEst->Locate(u"numped"_s, 700));
+
+    tests::exec(u"update cadperfil set AlteraOrcamento = 'N'"_s);
+    tests::dialogs().answer(Button::Ok);
+    w.TornarVendaClick();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"Você não tem previlégio suficiente para realizar esta operação."_s});
+    QCOMPARE(tests::scalar(u"select concat_ws('/', parcela, vlliq, acertado, dtfaturamento) from contasreceber "
+                           "where numped = 700"_s)
+                 .toString()
+                 .left(8),
+             u"0/100/N/"_s);
+
+    tests::exec(u"update cadperfil set AlteraOrcamento = 'S'"_s);
+    tests::dialogs().answer(Button::No);
+    w.TornarVendaClick();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja tornar esse Orçamento em Venda?"_s});
+    QCOMPARE(titlesOf(700), 1); // found again, not written twice
+    QCOMPARE(quoteState(), u"O/S/O/-"_s);
+}
+
+// The quote becomes a sale once: billed date, stock of every line, titles;
+// the cash desk does not offer it, and a second conversion is refused.
+void TestTornarVenda::tornaVendaPeloParcelamento()
+{
+    TfrmConsultaPedidos w;
+    w.show();
+    QVERIFY(w.qryEst->Locate(u"numped"_s, 700));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().onModal(u"TfrmParcelamentoCaixa"_s, [](QDialog *d) {
+        auto &split = *static_cast<TfrmParcelamentoCaixa *>(d);
+        split.DBLookupComboBox1MouseActivate();
+        chooseItem(split.DBLookupComboBox1, u"DINHEIRO"_s);
+        split.DBLookupComboBox1CloseUp();
+        type(split.edtValor, u"100,00"_s);
+        split.Button1->click();
+        tests::dialogs().answer(Button::Ok);
+        split.SpeedButton1->click();
+        return 1;
+    });
+    w.TornarVendaClick();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja tornar esse Orçamento em Venda?"_s,
+                          u"Conversão de Orçamentos para Vendas efetuado com sucesso!"_s}));
+    QCOMPARE(quoteState(), u"V/S/O/2026-03-16"_s);
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', parcela, vlliq, acertado) order by codrec) "
+                           "from contasreceber where numped = 700"_s)
+                 .toString(),
+             u"1/100/S"_s);
+    QCOMPARE(tests::scalar(u"select group_concat(qtestoque order by codprod) from cadprod"_s).toString(),
+             u"8,4"_s);
+
+    // Not billed again at the cash desk.
+    TfrmFaturamento desk;
+    QVERIFY(!desk.qryFaturar->Locate(u"numped"_s, 700));
+    QVERIFY(desk.qryFaturar->Locate(u"numped"_s, 701));
+
+    tests::dialogs().answer(Button::Ok);
+    w.TornarVendaClick();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Esse pedido já está faturado"_s});
+    QCOMPARE(titlesOf(700), 1);
+}
+
+void TestTornarVenda::excluir_data()
+{
+    QTest::addColumn<int>("numped");
+    QTest::addColumn<QString>("seed");
+    QTest::addColumn<QStringList>("answers"); // Y / N / O per box
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("deleted");
+    const QString sure = u"Tem certeza de que deseja excluir?"_s;
+    QTest::newRow("exclui") << 701 << QString() << QStringList{u"Y"_s} << QStringList{sure} << true;
+    QTest::newRow("não confirma") << 701 << QString() << QStringList{u"N"_s} << QStringList{sure} << false;
+    QTest::newRow("sem autorização")
+        << 701 << u"excluipedido"_s << QStringList{u"O"_s}
+        << QStringList{u"Usuário sem autorização para excluisão de pedido"_s} << false;
+    QTest::newRow("em produção")
+        << 701 << u"insert into situacao (numped, status) values (701, 'INICIADO')"_s << QStringList{u"O"_s}
+        << QStringList{u"Não posso mais excluir. Pedido em produção."_s} << false;
+    QTest::newRow("em produção, administrador")
+        << 701 << u"insert into situacao (numped, status) values (701, 'INICIADO'); admin"_s
+        << QStringList{u"Y"_s, u"Y"_s}
+        << QStringList{u"Pedido em produção. Deseja excluir mesmo assim?"_s, sure} << true;
+    QTest::newRow("faturado, mesmo o administrador")
+        << 701 << u"update pedido set dtfatura = '2026-03-16' where numped = 701; admin"_s << QStringList{u"O"_s}
+        << QStringList{u"Não posso mais excluir. Já foi gerado financeiro."_s} << false;
+    // A quote left with the pending title of an unfinished conversion goes
+    // with it; a quote turned into a sale is refused as billed.
+    QTest::newRow("orçamento com título pendente")
+        << 700 << u"pending"_s << QStringList{u"Y"_s} << QStringList{sure} << true;
+    QTest::newRow("orçamento que virou venda")
+        << 700 << u"converted"_s << QStringList{u"O"_s}
+        << QStringList{u"Não posso mais excluir. Já foi gerado financeiro."_s} << false;
+}
+
+void TestTornarVenda::excluir()
+{
+    QFETCH(int, numped);
+    QFETCH(QString, seed);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, texts);
+    QFETCH(bool, deleted);
+    for (const QString &step : seed.split(u"; "_s, Qt::SkipEmptyParts)) {
+        if (step == u"admin")
+            CurrentProfileCode = u"1"_s;
+        else if (step == u"excluipedido")
+            CurrentExcluiPedido = u"N"_s;
+        else if (step == u"pending" || step == u"converted") {
+            const qint64 codrec = orderconversion::pendingTitleOfQuote(700, 20, Money(100));
+            if (step == u"converted") {
+                tests::exec(u"insert into cadformapag (numped, parcela, codmoeda, dtvencimento, valor, tipo) "
+                            "values (700, 1, 1, '2026-03-16', 100, 1)"_s);
+                QCOMPARE(finance::cashdesk::writeSplit({.numped = 700, .codcli = 20, .codrec = codrec,
+                                                        .value = Money(100), .quoteConversion = true})
+                             .outcome,
+                         finance::cashdesk::SplitOutcome::Written);
+            }
+        } else
+            tests::exec(step);
+    }
+    const int titles = titlesOf(numped);
+    TfrmConsultaPedidos w;
+    w.show();
+    QVERIFY(w.qryEst->Locate(u"numped"_s, numped));
+    for (const QString &a : answers)
+        tests::dialogs().answer(a == u"Y" ? Button::Yes : a == u"N" ? Button::No : Button::Ok);
+    w.ExcluirClick();
+    QCOMPARE(tests::dialogs().takeTexts(), texts);
+    const auto count = [numped](const char *table) {
+        return tests::scalar(u"select count(*) from %1 where numped = ?"_s.arg(QString::fromLatin1(table)),
+                             {numped})
+            .toInt();
+    };
+    QCOMPARE(count("pedido"), deleted ? 0 : 1);
+    QCOMPARE(count("pedidoitens") > 0, !deleted);
+    if (numped == 701) {
+        QCOMPARE(count("extratoitens"), deleted ? 0 : 1);
+        QCOMPARE(count("situacao") > 0, !deleted && seed.contains(u"situacao"_s));
+    }
+    // Never half of it: the titles go only with an unconverted quote.
+    QCOMPARE(titlesOf(numped), deleted ? 0 : titles);
+}
+
+TARVELO_TEST_MAIN(TestTornarVenda)
+#include "tst_tornarvenda.moc"

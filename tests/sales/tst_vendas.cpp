@@ -1,0 +1,464 @@
+#include "tests/support/widgets.h"
+
+#include "app/logincontext.h"
+#include "platform/numbers/format.h"
+#include "sales/countersalerules.h"
+#include "sales/tfrmvendas.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+#include <QTabWidget>
+
+using platform::Button;
+using platform::Money;
+
+namespace {
+
+QString vendaRow(const QString &sql, const QVariantList &values = {})
+{
+    return tests::scalar(sql, values).toString();
+}
+
+QStringList vendaRows(const QString &sql, const QVariantList &values = {})
+{
+    QStringList rows;
+    QSqlQuery q(tests::TestDatabase::connection().database_());
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    q.exec();
+    while (q.next())
+        rows << q.value(0).toString();
+    return rows;
+}
+
+QStringList vendaLines(qint64 numped)
+{
+    return vendaRows(
+        QStringLiteral(
+            "select concat_ws('|', codprod, ifnull(codcli, '-'), qt, punit, ptabela, vldesc, "
+            "vlbruto, vlliq, vlcomissao, vlcusto, codfunc, comanda, dtpedido) "
+            "from pedidoitens where numped = ? order by coditem"),
+        {numped});
+}
+
+QString vendaHeader(qint64 numped)
+{
+    return vendaRow(
+        QStringLiteral("select concat_ws('|', ifnull(codcli, '-'), ifnull(vltotal, '-'), "
+                       "ifnull(vldesconto, '-'), ifnull(vlliquido, '-'), ifnull(vlcomissao, '-'), "
+                       "ifnull(vlcusto, '-'), codusur, ifnull(comanda, '-'), dtpedido) "
+                       "from pedido where numped = ?"),
+        {numped});
+}
+
+void enterCustomer(TfrmVendas &w, const QString &code)
+{
+    type(w.edtCodCli, code);
+    w.edtCodCliExit();
+}
+
+// A line as the seller types it, field by field, then "Incluir Produto".
+void addLine(TfrmVendas &w, const QString &codprod, const QString &qt, const QString &codfunc,
+             const QString &price = {})
+{
+    type(w.edtCodigo, codprod);
+    w.edtCodigoExit();
+    type(w.edtQt, qt);
+    w.edtQtExit();
+    type(w.edtCodfunc, codfunc);
+    w.edtCodfuncExit();
+    if (!price.isNull())
+        type(w.edtPr, price);
+    w.edtPrExit();
+    w.btnIncluir->click();
+}
+
+} // namespace
+
+class TestVendas : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void regras_data();
+    void regras();
+    void abreParadoENovoGravaOPedido();
+    void clienteComTitulosEmAberto();
+    void linhaComDescontoEComissao_data();
+    void linhaComDescontoEComissao();
+    void mesmoProdutoDuasVezesEExcluir();
+    void recusasAbremAsPesquisas_data();
+    void recusasAbremAsPesquisas();
+    void finalizarSemLinhas();
+    void cancelarApagaOPedido();
+};
+
+void TestVendas::init()
+{
+    tests::TestCase::init();
+    tests::truncate({QStringLiteral("pedido"), QStringLiteral("pedidoitens"),
+                     QStringLiteral("contasreceber"), QStringLiteral("cadcliente"),
+                     QStringLiteral("cadprod"), QStringLiteral("cadfunc")});
+    tests::exec(QStringLiteral(R"(
+        insert into cadfunc (codfunc, nome, recebecomissao, comissaoespecial)
+        values (7, 'MARIA', 'S', null), (8, 'PEDRO', 'S', 3), (9, 'ZECA', 'N', 0), (10, 'RUI', 'S', -1))"));
+    tests::exec(QStringLiteral(R"(
+        insert into cadcliente (codcli, cliente, endereco, bairro, cidade, uf, cep, tel1, obs,
+                                dtultvisita, dtprimeiroservico)
+        values (10, 'ANA LIMA', 'RUA B', 'ALDEOTA', 'FORTALEZA', 'CE', '60000-000', '8532221111',
+                'PAGA EM DIA', '2026-01-10', null),
+               (11, 'JOSE', null, null, null, null, null, null, null, null, '2025-05-05'))"));
+    tests::exec(QStringLiteral(R"(
+        insert into cadprod (codprod, descricao, punit, pcusto, percomis, qtestoque)
+        values (1, 'ANEL', 100, 40, 5, 12), (2, 'BRINCO', 33.333, 10.5, 2.5, 3), (3, 'COLAR', 1.15, 1, 0, 0))"));
+    CurrentLogin = QStringLiteral("JOAO");
+    CurrentUserCode = QStringLiteral("4");
+}
+
+void TestVendas::cleanup()
+{
+    ClearLoginContext();
+    tests::TestCase::cleanup();
+}
+
+void TestVendas::regras_data()
+{
+    QTest::addColumn<QString>("listPrice");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("percent");
+    QTest::newRow("abaixo") << "100" << "90" << "10";
+    QTest::newRow("um terço") << "30" << "20" << "33,3333";
+    QTest::newRow("igual") << "100" << "100" << "-";
+    QTest::newRow("acima") << "100" << "120" << "-";
+    QTest::newRow("sem preço") << "0" << "10" << "-";
+}
+
+void TestVendas::regras()
+{
+    QFETCH(QString, listPrice);
+    QFETCH(QString, price);
+    QFETCH(QString, percent);
+    const auto got = countersale::discountPercent(Money::parse(listPrice), Money::parse(price));
+    QCOMPARE(got ? platform::FloatToStr(*got) : QStringLiteral("-"), percent);
+
+    // The attendant's special rate over the product's, none when negative.
+    const Money five(5);
+    QCOMPARE(countersale::commissionRate(std::nullopt, five), std::optional<Money>(five));
+    QCOMPARE(countersale::commissionRate(Money(), five), std::optional<Money>(five));
+    QCOMPARE(countersale::commissionRate(Money(3), five), std::optional<Money>(Money(3)));
+    QCOMPARE(countersale::commissionRate(Money(-1), five), std::optional<Money>());
+}
+
+void TestVendas::abreParadoENovoGravaOPedido()
+{
+    TfrmVendas w;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Venda de Produtos e Serviços"));
+    const QStringList buttons{QStringLiteral("btnNovo"),
+                              QStringLiteral("btnFinalizar"),
+                              QStringLiteral("btnCancel"),
+                              QStringLiteral("btnSair"),
+                              QStringLiteral("btnPesquisaCliente"),
+                              QStringLiteral("btnProd"),
+                              QStringLiteral("btnFunc"),
+                              QStringLiteral("btnIncluir")};
+    QCOMPARE(enabledButtons(&w, buttons), (QStringList{"btnNovo", "btnSair"}));
+    QVERIFY(!w.edtCodCli->isEnabled() && !w.edtCodigo->isEnabled());
+    QCOMPARE(w.Label26->text(), QStringLiteral("10:30:00"));
+
+    w.btnNovo->click();
+    QCOMPARE(
+        enabledButtons(&w, buttons),
+        (QStringList{"btnFinalizar", "btnCancel", "btnPesquisaCliente", "btnProd", "btnFunc"}));
+    QVERIFY(w.currentOrder() > 0);
+    QVERIFY(!w.edtPerDesc->isEnabled());
+    QCOMPARE(w.edtComanda->text(), QStringLiteral("0"));
+    QCOMPARE(w.PageControl1->currentIndex(), 0);
+    QCOMPARE(vendaHeader(w.currentOrder()), QStringLiteral("-|-|-|-|-|-|4|-|2026-03-16"));
+    QVERIFY(w.fldTotalSem->isHidden());
+
+    // Showing the lines fixes the customer.
+    QVERIFY(w.edtCodCli->isEnabled());
+    w.PageControl1->setCurrentIndex(1);
+    QVERIFY(!w.edtCodCli->isEnabled());
+}
+
+void TestVendas::clienteComTitulosEmAberto()
+{
+    tests::exec(QStringLiteral(R"(
+        insert into contasreceber (codcli, numped, parcela, dtfaturamento, dtvencimento, vlliq, dtquitacao)
+        values (10, 500, '1', '2026-02-01', '2026-03-01', 120.5, null),
+               (10, 500, '2', '2026-02-01', '2026-04-01', 120.5, null),
+               (10, 400, '1', '2026-01-01', '2026-02-01', 99, '2026-02-01'),
+               (11, 600, '1', '2026-01-01', '2026-02-01', 10, null))"));
+    TfrmVendas w;
+    w.btnNovo->click();
+    enterCustomer(w, QStringLiteral("10"));
+    QCOMPARE(w.DBEdit4->text(), QStringLiteral("ANA LIMA"));
+    QCOMPARE(w.lblCidade->text(), QStringLiteral("FORTALEZA"));
+    QCOMPARE(w.lblUltVisita->text(), QStringLiteral("10/01/2026"));
+    QCOMPARE(w.DBMemo1->toPlainText(), QStringLiteral("PAGA EM DIA"));
+    QCOMPARE(gridRows(w.DBGrid2), (QStringList{"500|1|01/02/2026|01/03/2026|15|120,50",
+                                               "500|2|01/02/2026|01/04/2026|-16|120,50"}));
+
+    // A customer without unsettled titles shows an empty list.
+    tests::exec(QStringLiteral("update contasreceber set dtquitacao = '2026-03-10'"));
+    enterCustomer(w, QStringLiteral("10"));
+    QCOMPARE(gridRows(w.DBGrid2), QStringList());
+}
+
+void TestVendas::linhaComDescontoEComissao_data()
+{
+    QTest::addColumn<QString>("codprod");
+    QTest::addColumn<QString>("qt");
+    QTest::addColumn<QString>("codfunc");
+    QTest::addColumn<QString>("price"); // null: the proposed list price
+    QTest::addColumn<QString>("percent");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("shown"); // sem, desconto, com
+
+    QTest::newRow("desconto de 10% em 2 unidades") << "1" << "2" << "7" << "90" << "10"
+                                                   << "1|10|2|90|100|10|200|180|9|80|7|0|2026-03-16"
+                                                   << "10|200|20|180|9|80|4|0|2026-03-16"
+                                                   << "R$ 200|R$ 20|R$ 180";
+    QTest::newRow("truncado, nunca arredondado") << "2" << "3" << "7" << QString() << "0"
+        << "2|10|3|33.333|33.333|0|99.99|99.99|2.49|31.5|7|0|2026-03-16"
+        << "10|99.99|0|99.99|2.49|31.5|4|0|2026-03-16" << "R$ 99.99|R$ 0|R$ 99.99";
+    QTest::newRow("comissão especial do atendente") << "1" << "1,5" << "8" << "100" << "0"
+        << "1|10|1.5|100|100|0|150|150|4.5|60|8|0|2026-03-16" << "10|150|0|150|4.5|60|4|0|2026-03-16"
+        << "R$ 150,00|R$ 0,00|R$ 150,00";
+    QTest::newRow("decimais exatos") << "3" << "100" << "7" << QString() << "0"
+                                     << "3|10|100|1.15|1.15|0|115|115|0|100|7|0|2026-03-16"
+                                     << "10|115|0|115|0|100|4|0|2026-03-16" << "R$ 115|R$ 0|R$ 115";
+}
+
+void TestVendas::linhaComDescontoEComissao()
+{
+    QFETCH(QString, codprod);
+    QFETCH(QString, qt);
+    QFETCH(QString, codfunc);
+    QFETCH(QString, price);
+    QFETCH(QString, percent);
+    QFETCH(QString, line);
+    QFETCH(QString, header);
+    QFETCH(QString, shown);
+
+    TfrmVendas w;
+    w.btnNovo->click();
+    enterCustomer(w, QStringLiteral("10"));
+    w.PageControl1->setCurrentIndex(1);
+    type(w.edtCodigo, codprod);
+    w.edtCodigoExit();
+    QVERIFY(!w.btnIncluir->isEnabled());
+    type(w.edtQt, qt);
+    QCOMPARE(w.edtQt->text(), QString(qt).replace(u',', u'.'));
+    w.edtQtExit();
+    type(w.edtCodfunc, codfunc);
+    w.edtCodfuncExit();
+    if (!price.isNull())
+        type(w.edtPr, price);
+    w.edtPrExit();
+    QCOMPARE(w.edtPerDesc->text(), percent);
+    QVERIFY(w.btnIncluir->isEnabled());
+    w.btnIncluir->click();
+
+    const qint64 numped = w.currentOrder();
+    QCOMPARE(vendaLines(numped), QStringList{line});
+    QCOMPARE(vendaHeader(numped), header);
+    QCOMPARE(QStringList({w.fldTotalSem->text(), w.fldDesconto->text(), w.flfTotalCom->text()})
+                 .join(u'|'),
+             shown);
+    QVERIFY(w.flfTotalCom->isVisible() || !w.flfTotalCom->isHidden());
+    QCOMPARE(
+        vendaRow(QStringLiteral("select dtultvenda from cadprod where codprod = ?"), {codprod}),
+        QStringLiteral("2026-03-16"));
+    // The entry is ready for the next line; a special rate keeps "Incluir" on.
+    QCOMPARE(w.edtCodigo->text(), QString());
+    QCOMPARE(w.edtPerDesc->text(), QStringLiteral("0"));
+    QCOMPARE(w.btnIncluir->isEnabled(), codfunc == u"8");
+    QCOMPARE(gridRows(w.DBGrid1).size(), 1);
+}
+
+void TestVendas::mesmoProdutoDuasVezesEExcluir()
+{
+    TfrmVendas w;
+    w.btnNovo->click();
+    enterCustomer(w, QStringLiteral("10"));
+    addLine(w, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("7"), QStringLiteral("90"));
+    addLine(w, QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("7"));
+    addLine(w, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("7"),
+            QStringLiteral("100"));
+    const qint64 numped = w.currentOrder();
+    QCOMPARE(vendaRow(QStringLiteral(
+                          "select sum(vlliq) from pedidoitens where numped = ? and codprod = 1"),
+                      {numped}),
+             QStringLiteral("290"));
+    QCOMPARE(vendaHeader(numped), QStringLiteral("10|333.33|10|323.33|15.33|130.5|4|0|2026-03-16"));
+
+    // A negative special rate adds nothing, but the product's sale date is stamped.
+    addLine(w, QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("10"));
+    QCOMPARE(vendaLines(numped).size(), 3);
+    QCOMPARE(vendaRow(QStringLiteral("select dtultvenda from cadprod where codprod = 3")),
+             QStringLiteral("2026-03-16"));
+
+    // Deleting either line of a product removes every line of it.
+    QVERIFY(w.qryItensPedido->Locate(QStringLiteral("codprod"), 1));
+    tests::dialogs().answer(Button::No);
+    w.ExcluirItem1->trigger();
+    QCOMPARE(vendaLines(numped).size(), 3);
+    tests::dialogs().answer(Button::Yes);
+    w.ExcluirItem1->trigger();
+    const QList<tests::RecordedDialog> asked = tests::dialogs().take();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked[1].text, QStringLiteral("Tem certeza de que quer excluir esse item?"));
+    QCOMPARE(asked[1].title, QStringLiteral("Pergunta"));
+    QCOMPARE(
+        vendaRows(QStringLiteral("select codprod from pedidoitens where numped = ?"), {numped}),
+        QStringList{"2"});
+    QCOMPARE(vendaHeader(numped), QStringLiteral("10|33.33|0|33.33|0.83|10.5|4|0|2026-03-16"));
+    QCOMPARE(w.flfTotalCom->text(), QStringLiteral("R$ 33.33"));
+    QCOMPARE(gridRows(w.DBGrid1).size(), 1);
+}
+
+void TestVendas::recusasAbremAsPesquisas_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("search"); // empty: none opens
+
+    QTest::newRow("cliente inexistente") << "edtCodCli" << "99"
+                                         << "Esse código de cliente não foi encontrado em nossos "
+                                            "registros, por favor, pesquise em nossos "
+                                            "registros."
+                                         << "TfrmProcuraClientes";
+    QTest::newRow("cliente vazio") << "edtCodCli" << "" << "" << "TfrmProcuraClientes";
+    QTest::newRow("produto inexistente") << "edtCodigo" << "77"
+        << "Esse código não existe, por favor, verifique se o digitou corretamente."
+        << "TfrmPesquisaProdutos";
+    QTest::newRow("produto vazio") << "edtCodigo" << ""
+        << "Esse código não existe, por favor, verifique se o digitou corretamente."
+        << "TfrmPesquisaProdutos";
+    QTest::newRow("quantidade zero") << "edtQt" << "0"
+        << "Por favor, digite um valor válido para a quantidade desejada" << "";
+    QTest::newRow("quantidade vazia") << "edtQt" << ""
+        << "Por favor, digite um valor válido para a quantidade desejada" << "";
+    QTest::newRow("atendente inexistente") << "edtCodfunc" << "55"
+        << "Código inexistente, por favor, verifique o código correto e tente novamente"
+        << "TfrmPesquisaAtendente";
+}
+
+void TestVendas::recusasAbremAsPesquisas()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, search);
+    TfrmVendas w;
+    w.btnNovo->click();
+    if (!message.isEmpty())
+        tests::dialogs().answer(Button::Ok);
+    // The product search lives with the registers, not in this program's part under test.
+    const bool registered = search != u"TfrmPesquisaProdutos";
+    if (!search.isEmpty() && registered)
+        tests::dialogs().onModal(search, [](QDialog *) { return 0; });
+    else if (!search.isEmpty())
+        tests::dialogs().answer(Button::Ok);
+    auto *edit = child<QLineEdit>(&w, field.toLatin1().constData());
+    type(edit, typed);
+    if (field == u"edtCodCli")
+        w.edtCodCliExit();
+    else if (field == u"edtCodigo")
+        w.edtCodigoExit();
+    else if (field == u"edtQt")
+        w.edtQtExit();
+    else
+        w.edtCodfuncExit();
+    QStringList expected;
+    if (!message.isEmpty())
+        expected << message;
+    if (!search.isEmpty())
+        expected << (registered ? search
+                                : QStringLiteral("A tela %1 não está disponível.").arg(search));
+    QStringList got;
+    for (const tests::RecordedDialog &d : tests::dialogs().take())
+        got << d.text;
+    QCOMPARE(got, expected);
+    QVERIFY(!w.btnIncluir->isEnabled());
+    QCOMPARE(vendaRow(QStringLiteral("select count(*) from pedidoitens")), QStringLiteral("0"));
+}
+
+void TestVendas::finalizarSemLinhas()
+{
+    TfrmVendas w;
+    w.btnNovo->click();
+    const qint64 numped = w.currentOrder();
+    enterCustomer(w, QStringLiteral("10"));
+    tests::dialogs().answer(Button::No);
+    w.btnFinalizar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{"Tem certeza de que quer encerrar o pedido?"});
+    QVERIFY(w.btnFinalizar->isEnabled());
+
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnFinalizar->click();
+    QCOMPARE(
+        tests::dialogs().takeTexts(),
+        (QStringList{"Tem certeza de que quer encerrar o pedido?", "Pedido gravado com sucesso."}));
+    // Kept with its date and user only; the customer's visit is stamped all the same.
+    QCOMPARE(vendaHeader(numped), QStringLiteral("-|-|-|-|-|-|4|-|2026-03-16"));
+    QCOMPARE(vendaRow(QStringLiteral(
+                 "select concat_ws('|', dtultvisita, dtprimeiroservico) from cadcliente "
+                 "where codcli = 10")),
+             QStringLiteral("2026-03-16|2026-03-16"));
+    QVERIFY(w.btnNovo->isEnabled() && w.btnSair->isEnabled() && !w.btnFinalizar->isEnabled());
+    QCOMPARE(w.edtComanda->text(), QString());
+
+    // A first service already dated keeps its date.
+    w.btnNovo->click();
+    enterCustomer(w, QStringLiteral("11"));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnFinalizar->click();
+    tests::dialogs().take();
+    QCOMPARE(vendaRow(QStringLiteral(
+                 "select concat_ws('|', dtultvisita, dtprimeiroservico) from cadcliente "
+                 "where codcli = 11")),
+             QStringLiteral("2026-03-16|2025-05-05"));
+}
+
+void TestVendas::cancelarApagaOPedido()
+{
+    TfrmVendas w;
+    w.btnNovo->click();
+    const qint64 numped = w.currentOrder();
+    enterCustomer(w, QStringLiteral("10"));
+    addLine(w, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("7"));
+    addLine(w, QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("8"));
+    tests::dialogs().answer(Button::No);
+    w.btnCancel->click();
+    QCOMPARE(w.PageControl1->currentIndex(), 1);
+    QCOMPARE(vendaLines(numped).size(), 2);
+
+    tests::dialogs().answer(Button::Yes);
+    w.btnCancel->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{"Tem certeza de que quer cancelar o pedido?",
+                          "Tem certeza de que quer cancelar o pedido?"}));
+    QCOMPARE(
+        vendaRow(QStringLiteral("select count(*) from pedidoitens where numped = ?"), {numped}),
+        QStringLiteral("0"));
+    QCOMPARE(vendaRow(QStringLiteral("select count(*) from pedido where numped = ?"), {numped}),
+             QStringLiteral("0"));
+    QVERIFY(w.btnNovo->isEnabled() && !w.btnCancel->isEnabled());
+    QCOMPARE(w.edtComanda->text(), QStringLiteral("0"));
+}
+
+TARVELO_TEST_MAIN(TestVendas)
+#include "tst_vendas.moc"
