@@ -224,6 +224,8 @@ int main(int argc, char **argv)
     platform::Connection connection;
     if (!bench::configure(connection, "bench_screens"))
         return 2;
+    // One part of the filling may take minutes on a busy machine.
+    connection.setTimeouts(10, 3600);
     platform::Connection::setDefaultConnection(&connection);
     platform::DialogService::install(std::make_unique<NoDialogs>());
     CurrentUserCode = QStringLiteral("1");
@@ -244,11 +246,20 @@ int main(int argc, char **argv)
                 sizes.seed = quint32(seed);
             if (const int orders = qEnvironmentVariableIntValue("TARVELO_BENCH_ORDERS"))
                 sizes.orders = orders;
-            const double seconds = bench::generate(
-                connection, sizes, [&](const QString &table, qint64 rows, double elapsed) {
-                    out << "  " << elapsed << " s: " << table << " " << rows << " linhas\n";
-                    out.flush();
-                });
+            double seconds = 0;
+            try {
+                seconds = bench::generate(
+                    connection, sizes, [&](const QString &table, qint64 rows, double elapsed) {
+                        out << "  " << elapsed << " s: " << table << " " << rows << " linhas\n";
+                        out.flush();
+                    });
+            } catch (const platform::DatabaseError &) {
+                // A half-filled database would be taken as filled by the next run.
+                connection.setDatabase(QString());
+                connection.open();
+                bench::run(connection, QStringLiteral("drop database `%1`").arg(database));
+                throw;
+            }
             QSqlQuery total(connection.database_());
             total.exec(QStringLiteral(
                 "select sum(table_rows) from information_schema.tables where table_schema = database()"));
