@@ -7,27 +7,27 @@ namespace shell {
 
 namespace {
 
-// Each correction is one pass over its table, however many of the old
-// one-column statements it stands for; the rows end up the same.
-constexpr auto kCorrectProductStock = R"(
-update cadprod
-set qtestoque = 0
-where qtestoque is null or revenda = 'N')";
+// Each correction is a handful of statements, each a range of one index
+// (db/22_shell_indexes.sql) holding just the rows it repairs: with nothing to
+// correct they read nothing, however many products and titles there are.
+// Together they leave the rows as one pass over the table would.
+constexpr const char *kCorrectProductStock[] = {
+    "update cadprod set qtestoque = 0 where qtestoque is null",
+    "update cadprod set qtestoque = 0 where revenda = 'N' and qtestoque <> 0",
+};
 
-constexpr auto kCorrectTitleAccounts = R"(
-update contasreceber
-set codbanco = ifnull(codbanco, 1),
-    codcaixa = ifnull(codcaixa, 1),
-    codconta = ifnull(codconta, 1)
-where codbanco is null or codcaixa is null or codconta is null)";
+constexpr const char *kCorrectTitleAccounts[] = {
+    "update contasreceber set codbanco = 1 where codbanco is null",
+    "update contasreceber set codcaixa = 1 where codcaixa is null",
+    "update contasreceber set codconta = 1 where codconta is null",
+};
 
-constexpr auto kCorrectProductFigures = R"(
-update cadprod
-set qtestoque = ifnull(qtestoque, 0),
-    pcusto = ifnull(pcusto, 0),
-    quota = ifnull(quota, 0),
-    custocont = ifnull(custocont, 0)
-where qtestoque is null or pcusto is null or quota is null or custocont is null)";
+constexpr const char *kCorrectProductFigures[] = {
+    "update cadprod set qtestoque = 0 where qtestoque is null",
+    "update cadprod set pcusto = 0 where pcusto is null",
+    "update cadprod set quota = 0 where quota is null",
+    "update cadprod set custocont = 0 where custocont is null",
+};
 
 constexpr auto kTodaysSnapshot = R"(
 select codinventario
@@ -57,7 +57,7 @@ order by codprod)";
 
 constexpr auto kDeleteTitlesWithoutValue = R"(
 delete from contasreceber
-where contasreceber.vlliq is null or vlliq = 0)";
+where vlliq is null or vlliq = 0)";
 
 // A nameless customer that an order, a title or an invoice still names is
 // kept: deleting it would leave those rows pointing nowhere.
@@ -75,6 +75,13 @@ void run(platform::Connection &connection, const QString &sql)
     query.ExecSQL();
 }
 
+template <size_t N>
+void runAll(platform::Connection &connection, const char *const (&statements)[N])
+{
+    for (const char *sql : statements)
+        run(connection, QString::fromLatin1(sql));
+}
+
 bool anyRow(platform::Connection &connection, const QString &sql)
 {
     platform::Query query(nullptr, &connection);
@@ -87,14 +94,14 @@ bool anyRow(platform::Connection &connection, const QString &sql)
 
 void runStartupCorrections(platform::Connection &connection)
 {
-    run(connection, QString::fromLatin1(kCorrectProductStock));
-    run(connection, QString::fromLatin1(kCorrectTitleAccounts));
+    runAll(connection, kCorrectProductStock);
+    runAll(connection, kCorrectTitleAccounts);
 }
 
 SnapshotOutcome takeStockSnapshot(platform::Connection &connection, const QString &userCode,
                                   const QString &login, QTime time)
 {
-    run(connection, QString::fromLatin1(kCorrectProductFigures));
+    runAll(connection, kCorrectProductFigures);
     if (anyRow(connection, QString::fromLatin1(kTodaysSnapshot)))
         return SnapshotOutcome::AlreadyTaken;
     if (!anyRow(connection, QString::fromLatin1(kAnyResaleProduct)))

@@ -14,11 +14,12 @@
 
 namespace bench {
 
-inline void run(platform::Connection &connection, const QString &sql)
+inline QSqlQuery run(platform::Connection &connection, const QString &sql)
 {
     QSqlQuery q(connection.database_());
     if (!q.exec(sql))
         connection.fail(q.lastError(), sql);
+    return q;
 }
 
 inline qint64 median(QList<qint64> values)

@@ -66,6 +66,8 @@ QSqlQuery run(platform::Connection &connection, const QString &sql, const QVaria
     if (values.isEmpty()) {
         if (!q.exec(sql))
             connection.fail(q.lastError(), sql);
+        if (sql.startsWith(QLatin1String("use "), Qt::CaseInsensitive))
+            connection.forgetStatements();
         return q;
     }
     if (!q.prepare(sql))

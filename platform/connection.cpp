@@ -39,6 +39,10 @@ DatabaseError::DatabaseError(const QString &message, const QString &statement)
 {
 }
 
+namespace {
+constexpr size_t kMaxPreparedStatements = 512;
+}
+
 Connection::Connection(const QString &name) : m_name(name)
 {
     QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_name);
@@ -48,6 +52,7 @@ Connection::~Connection()
 {
     if (g_default == this)
         g_default = nullptr;
+    forgetStatements();
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen())
@@ -71,6 +76,7 @@ void Connection::open()
 {
     if (beforeConnect)
         beforeConnect(*this);
+    forgetStatements();
     QSqlDatabase db = database_();
     if (db.isOpen())
         db.close();
@@ -100,6 +106,7 @@ void Connection::open()
 
 void Connection::close()
 {
+    forgetStatements();
     QSqlDatabase db = database_();
     if (db.isOpen())
         db.close();
@@ -126,6 +133,8 @@ void Connection::startTransaction()
     if (m_transactionDepth++ > 0)
         return;
     m_rollbackOnly = false;
+    if (onStatement)
+        onStatement(QStringLiteral("begin"), {});
     QSqlDatabase db = database_();
     if (!db.transaction()) {
         m_transactionDepth = 0;
@@ -147,6 +156,8 @@ void Connection::commit()
         m_rollbackOnly = false;
         fail(QSqlError(QStringLiteral("transação desfeita"), {}, QSqlError::TransactionError));
     }
+    if (onStatement)
+        onStatement(QStringLiteral("commit"), {});
     if (!db.commit())
         fail(db.lastError());
 }
@@ -164,6 +175,30 @@ void Connection::rollback()
     // A lost connection took its transaction with it.
     if (!m_lost)
         database_().rollback();
+}
+
+QSqlQuery &Connection::prepared(const QString &sql)
+{
+    ensureOpen();
+    auto found = m_statements.find(sql);
+    if (found != m_statements.end())
+        return *found->second;
+    // A program opens a bounded set of statement texts, but texts built at
+    // run time (an update of the columns an edit changed) could add up past
+    // the server's limit of prepared statements.
+    if (m_statements.size() >= kMaxPreparedStatements)
+        forgetStatements();
+    auto q = std::make_unique<QSqlQuery>(database_());
+    q->setForwardOnly(true);
+    q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!q->prepare(sql))
+        fail(q->lastError(), sql);
+    return *m_statements.emplace(sql, std::move(q)).first->second;
+}
+
+void Connection::forgetStatements()
+{
+    m_statements.clear();
 }
 
 void Connection::fail(const QSqlError &error, const QString &statement)

@@ -4,9 +4,13 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
+#include <memory>
+#include <unordered_map>
 #include <stdexcept>
 
 namespace platform {
@@ -71,6 +75,10 @@ public:
 
     // Runs before every attempt to connect, the automatic ones included.
     std::function<void(Connection &)> beforeConnect;
+    // Told each statement the datasets send, with its values, and the
+    // outermost transaction's "begin" and "commit": for the
+    // benchmarks, which send the same statements again on their own.
+    std::function<void(const QString &sql, const QVariantList &values)> onStatement;
     // Shown every error of the connection and of its statements before the
     // operation fails.
     std::function<void(const QString &message)> onError;
@@ -81,6 +89,18 @@ public:
     void ensureOpen();
 
     QSqlDatabase database_() const;
+
+    // The statement of that text prepared on this connection: prepared the
+    // first time it is asked for and kept until the connection closes or
+    // forgetStatements(), so a statement run again and again goes to the
+    // server once and then only its values. Bind the values (addBindValue or
+    // bindValue by position), exec, and read it at once: the next call with
+    // the same text runs the same statement. Fails through fail() when the
+    // server cannot prepare it.
+    QSqlQuery &prepared(const QString &sql);
+    // Drops the prepared statements; after a change of the current database
+    // (USE) they would still name the tables of the old one.
+    void forgetStatements();
 
     // Nested transactions are flattened: only the outermost level talks to
     // the server.
@@ -116,6 +136,7 @@ private:
     bool m_rollbackOnly = false;
     bool m_lost = false;
     QHash<QString, QList<ColumnInfo>> m_columns; // by lower-case table name
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_statements; // by SQL text
 };
 
 // Begins a transaction and rolls it back when left without commit(), so an

@@ -326,18 +326,16 @@ QString parseParameters(const QString &sql, QStringList *names)
     return out;
 }
 
-// Runs one internal statement with positional values.
+// Runs one internal statement with positional values, prepared once per
+// connection. Read the result at once: the next run of the same text reuses it.
 QSqlQuery run(Connection &connection, const QString &sql, const QVariantList &values)
 {
-    connection.ensureOpen();
-    QSqlQuery q(connection.database_());
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    bool ok = q.prepare(sql);
+    QSqlQuery &q = connection.prepared(sql);
+    if (connection.onStatement)
+        connection.onStatement(sql, values);
     for (const QVariant &v : values)
         q.addBindValue(v);
-    ok = ok && q.exec();
-    if (!ok)
+    if (!q.exec())
         connection.fail(q.lastError(), sql);
     return q;
 }
@@ -617,28 +615,38 @@ QStringList Query::paramNames() const
 }
 
 // Without parameters the text goes as it is, so statements the server cannot
-// prepare still run; with them, each ":name" becomes a bound '?'.
-void Query::execute(QSqlQuery &query) const
+// prepare still run; with them, each ":name" becomes a bound '?' and the
+// statement is prepared once on the connection and bound again on each run.
+QSqlQuery Query::execute() const
 {
     Connection *c = connection();
-    query.setForwardOnly(true);
-    query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    bool ok = false;
+    c->ensureOpen();
     if (m_paramOrder.isEmpty()) {
-        ok = query.exec(m_sql);
-    } else {
-        QStringList names;
-        ok = query.prepare(parseParameters(m_sql, &names));
-        for (const QString &name : std::as_const(names)) {
-            const auto it = std::find_if(m_params.begin(), m_params.end(), [&](const auto &p) {
-                return p->name().compare(name, Qt::CaseInsensitive) == 0;
-            });
-            query.addBindValue((*it)->value());
-        }
-        ok = ok && query.exec();
+        if (c->onStatement)
+            c->onStatement(m_sql, {});
+        QSqlQuery query(c->database_());
+        query.setForwardOnly(true);
+        query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        if (!query.exec(m_sql))
+            c->fail(query.lastError(), m_sql);
+        return query;
     }
-    if (!ok)
+    QStringList names;
+    const QString text = parseParameters(m_sql, &names);
+    QSqlQuery &query = c->prepared(text);
+    QVariantList values;
+    for (const QString &name : std::as_const(names)) {
+        const auto it = std::find_if(m_params.begin(), m_params.end(), [&](const auto &p) {
+            return p->name().compare(name, Qt::CaseInsensitive) == 0;
+        });
+        values.append((*it)->value());
+        query.addBindValue(values.last());
+    }
+    if (c->onStatement)
+        c->onStatement(text, values);
+    if (!query.exec())
         c->fail(query.lastError(), m_sql);
+    return query;
 }
 
 void Query::Open()
@@ -657,10 +665,7 @@ void Query::Open()
 // when the statement fails.
 void Query::fetch(const std::function<int()> &chooseCursor)
 {
-    connection()->ensureOpen();
-    QSqlQuery q(connection()->database_());
-    execute(q);
-
+    QSqlQuery q = execute();
     const QSqlRecord record = q.record();
     std::vector<std::unique_ptr<Row>> rows;
     while (q.next()) {
@@ -670,6 +675,7 @@ void Query::fetch(const std::function<int()> &chooseCursor)
             row->values.append(q.value(i));
         rows.push_back(std::move(row));
     }
+    q.finish();
 
     resetRows([&] {
         std::vector<std::unique_ptr<Field>> fields;
@@ -724,10 +730,7 @@ void Query::Close()
 
 int Query::ExecSQL()
 {
-    connection()->ensureOpen();
-    QSqlQuery q(connection()->database_());
-    execute(q);
-    return q.numRowsAffected();
+    return execute().numRowsAffected();
 }
 
 void Query::Refresh()

@@ -315,7 +315,7 @@ private:
 
     QVariant currentValue(int index) const;
     void setCurrentValue(int index, const QVariant &value);
-    void execute(QSqlQuery &query) const;
+    QSqlQuery execute() const;
     void fetch(const std::function<int()> &chooseCursor);
     void rebuildVisible();
     void sortRows();

@@ -116,12 +116,17 @@ constexpr auto kAdvanceCounter = R"(
 update cadparametos
 set BarrasAtual = :proximo
 where codempresa = :codempresa)";
+// Two lookups, each on its own index, rather than one OR across a join that
+// reads every product.
 constexpr auto kBarcodeInUse = R"(
-select cadprod.codprod
+select codprod
 from cadprod
-left join codbarras on cadprod.codprod = codbarras.codprod
-where (cadprod.ean13 = :barras or codbarras.codbarras = :barras)
-  and cadprod.codprod <> :codprod
+where ean13 = :barras and codprod <> :codprod
+union all
+select cadprod.codprod
+from codbarras
+join cadprod on cadprod.codprod = codbarras.codprod
+where codbarras.codbarras = :barras and codbarras.codprod <> :codprod
 limit 1)";
 constexpr auto kDelete = "delete from cadprod where codprod = :codprod";
 constexpr auto kCFOPEntries = R"(
@@ -1339,11 +1344,18 @@ void TfrmCustos::dataChanged()
         return;
     }
     enablePriceFields();
-    qryAlteracoes->Close();
-    qryAlteracoes->bind(QStringLiteral("CODPROD"),
-                        tblCadProd->FieldByName(QStringLiteral("codprod")).value());
-    if (!inserting)
+    // The price history is read once per product shown: a state change of the
+    // same product leaves it as it is, and a save that adds a history row
+    // reads it again itself.
+    const QVariant code = tblCadProd->FieldByName(QStringLiteral("codprod")).value();
+    if (inserting) {
+        qryAlteracoes->Close();
+    } else if (!qryAlteracoes->Active()
+               || qryAlteracoes->ParamByName(QStringLiteral("CODPROD")).value() != code) {
+        qryAlteracoes->Close();
+        qryAlteracoes->bind(QStringLiteral("CODPROD"), code);
         qryAlteracoes->Open();
+    }
     applyOfferState();
     showProfitLabels();
 }
@@ -1791,8 +1803,13 @@ void TfrmCustos::btnSalvarClick()
     } catch (const platform::DatabaseError &) {
         return; // the error box has been shown; the product stays in editing
     }
-    if (qryAcha->Active()) {
-        const QVariant code = q.FieldByName(QStringLiteral("codprod")).value();
+    // The navigation set holds references and keys: only a new product or a
+    // new reference changes it.
+    const QString reference = q.FieldByName(QStringLiteral("Referencia")).AsString();
+    const QVariant code = q.FieldByName(QStringLiteral("codprod")).value();
+    if (qryAcha->Active() && (m_newProduct || !qryAcha->Locate(QStringLiteral("codprod"), code)
+                              || qryAcha->FieldByName(QStringLiteral("Referencia")).AsString()
+                                     != reference)) {
         qryAcha->Refresh();
         qryAcha->Locate(QStringLiteral("codprod"), code);
     }

@@ -94,6 +94,7 @@ private Q_SLOTS:
     void statementErrorGoesThroughHook();
     void opensClosedConnection();
     void execSqlCountsRows();
+    void statementsArePreparedOnce();
 
     void insertReadsBackKey_data();
     void insertReadsBackKey();
@@ -417,6 +418,69 @@ void tst_Query::execSqlCountsRows()
     QVERIFY(!q.Active());
     QCOMPARE(scalar(QStringLiteral("select count(*) from cadsecao where cormiudeza = 'X'")).toInt(),
              2);
+}
+
+// A statement run again with other values, by the same dataset or another,
+// goes to the server prepared once; the edits' statements as well. A new
+// connection prepares them again.
+void tst_Query::statementsArePreparedOnce()
+{
+    const auto prepares = [this] {
+        QSqlQuery status(m_connection->database_());
+        status.exec(QStringLiteral("show session status like 'Com_stmt_prepare'"));
+        return status.next() ? status.value(1).toInt() : -1;
+    };
+    const QString byDepartment =
+        QStringLiteral("select * from cadsecao where coddepto = :d order by codsecao");
+    Query first(nullptr), second(nullptr);
+    first.setSql(byDepartment);
+    second.setSql(byDepartment);
+    first.setUpdateTable(QStringLiteral("cadsecao"));
+    const int before = prepares();
+    const struct { Query *q; int department; QStringList sections; } runs[] = {
+        {&first, 1, {"ANEL", "ACESSORIO"}},
+        {&first, 2, {"BRINCO"}},
+        {&second, 3, {}},
+        {&second, 1, {"ANEL", "ACESSORIO"}},
+    };
+    for (const auto &run : runs) {
+        run.q->Close();
+        run.q->bind(QStringLiteral("d"), run.department);
+        run.q->Open();
+        QCOMPARE(column(*run.q, QStringLiteral("secao")), run.sections);
+    }
+    QCOMPARE(prepares() - before, 1);
+
+    first.Close();
+    first.bind(QStringLiteral("d"), 1);
+    first.Open();
+    const int beforeEdits = prepares();
+    for (const char *text : {"PRIMEIRA", "SEGUNDA"}) {
+        first.Edit();
+        first.FieldByName(QStringLiteral("obs")).setValue(QString::fromLatin1(text));
+        QVERIFY(first.Post());
+    }
+    const int firstPost = prepares() - beforeEdits;
+    first.Next();
+    first.Edit();
+    first.FieldByName(QStringLiteral("obs")).setValue(QStringLiteral("TERCEIRA"));
+    QVERIFY(first.Post());
+    QCOMPARE(prepares() - beforeEdits, firstPost);
+    QCOMPARE(scalar(QStringLiteral("select group_concat(obs order by codsecao) from cadsecao")).toString(),
+             QStringLiteral("SEGUNDA,TERCEIRA"));
+
+    m_connection->close();
+    first.Close();
+    first.bind(QStringLiteral("d"), 2);
+    first.Open();
+    QCOMPARE(column(first, QStringLiteral("secao")), QStringList{"BRINCO"});
+    const int onNewConnection = prepares();
+    second.Close();
+    second.bind(QStringLiteral("d"), 3);
+    second.Open();
+    QVERIFY(second.IsEmpty());
+    QCOMPARE(prepares(), onNewConnection);
+    QVERIFY(m_errors.isEmpty());
 }
 
 // ---------------------------------------------------------------- editing

@@ -440,6 +440,9 @@ void TestCustos::generateBarcode_data()
     QTest::newRow("codigo_extra_do_proprio_produto_nao_conta")
         << "insert into codbarras (codprod, codbarras) values (7, '7890000000017')" << false
         << "7890000000017" << "789000000002";
+    QTest::newRow("codigo_extra_de_produto_apagado_nao_conta")
+        << "insert into codbarras (codprod, codbarras) values (99, '7890000000017')" << false
+        << "7890000000017" << "789000000002";
     QTest::newRow("produto_novo_nao_gera") << "" << true << "" << "789000000001";
 }
 
