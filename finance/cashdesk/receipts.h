@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/numbers/money.h"
+
 #include <QList>
 #include <QString>
 
@@ -30,5 +32,18 @@ enum class ReceiptOutcome {
 // logs it; one transaction.
 ReceiptOutcome receiveInFull(const HolderLog &log, qint64 codrec, const QString &bank,
                              platform::Connection *connection = nullptr);
+
+// The received value of a partial receipt: above zero and below the title's
+// value, so that both the received title and the balance are real amounts.
+bool partialValueAccepted(platform::Money received, platform::Money value);
+
+// Settles `received` of the title and writes the balance as a new open title
+// of the same order, customer, species and due date pointing back to it
+// (CodRecOrig); the commission follows the title's percentage on both. A
+// balance title takes the received title's cash closing, none when it has
+// none. One transaction with the two holder-log rows; gives the new title's
+// key, or nullopt when another cash desk settled the title meanwhile.
+std::optional<qint64> receivePartially(const HolderLog &log, qint64 codrec, platform::Money received,
+                                       platform::Connection *connection = nullptr);
 
 } // namespace finance::cashdesk

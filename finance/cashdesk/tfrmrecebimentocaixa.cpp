@@ -2,6 +2,7 @@
 
 #include "app/charcase.h"
 #include "app/formlayout.h"
+#include "app/handoffs.h"
 #include "app/logincontext.h"
 #include "app/parameters.h"
 #include "app/windownames.h"
@@ -132,6 +133,8 @@ void TfrmRecebimentoCaixa::createControls()
     PopupMenu1 = new QMenu(DBGrid1);
     QuitarTotal1 = PopupMenu1->addAction(QStringLiteral("Quitar Total"));
     QuitarTotal1->setObjectName(QStringLiteral("QuitarTotal1"));
+    QuitarParcial1 = PopupMenu1->addAction(QStringLiteral("Quitar Parcial"));
+    QuitarParcial1->setObjectName(QStringLiteral("QuitarParcial1"));
 
     lblCliente = boundLabel("lblCliente", qryReceber, QStringLiteral("cliente"));
     lblHistorico = boundLabel("lblHistorico", qryReceber, QStringLiteral("historico"));
@@ -163,6 +166,7 @@ void TfrmRecebimentoCaixa::connectHandlers()
         return [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); };
     };
     connect(QuitarTotal1, &QAction::triggered, this, guarded(&TfrmRecebimentoCaixa::btnBaixarClick));
+    connect(QuitarParcial1, &QAction::triggered, this, guarded(&TfrmRecebimentoCaixa::QuitarParcial1Click));
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at));
     });
@@ -271,6 +275,34 @@ void TfrmRecebimentoCaixa::btnBaixarClick()
     }
     platform::MessageBox(QStringLiteral("Título baixado com sucesso."), QStringLiteral("Informação"),
                          Icon::Information, Button::Ok, Button::Ok, this);
+}
+
+void TfrmRecebimentoCaixa::QuitarParcial1Click()
+{
+    if (!qryReceber->Active() || qryReceber->IsEmpty())
+        return;
+    const QString kind = qryReceber->FieldByName(QStringLiteral("tipo")).AsString();
+    if (kind == u"DS") {
+        platform::MessageBox(QStringLiteral("Este título é uma duplicata bancária. Não posso permitir baixa parcial"),
+                             kAttention, Icon::Warning, Button::Ok, Button::Ok, this);
+        return;
+    }
+    if (kind == u"CH") {
+        platform::MessageBox(QStringLiteral("Este título é um cheque. Não posso permitir baixa parcial"),
+                             kAttention, Icon::Question, Button::Ok, Button::Ok, this);
+        return;
+    }
+    if (platform::MessageBox(QStringLiteral("Deseja quitar parcialmente esse título?"), kAttention, Icon::Question,
+                             Button::Yes | Button::No, Button::No, this) != Button::Yes)
+        return;
+    const TitleToReceive title{
+        .codrec = qryReceber->FieldByName(QStringLiteral("codrec")).AsInteger(),
+        .cliente = qryReceber->FieldByName(QStringLiteral("cliente")).AsString(),
+        .dtvencimento = qryReceber->FieldByName(QStringLiteral("dtvencimento")).value(),
+        .vlliq = qryReceber->FieldByName(QStringLiteral("vlliq")).AsMoney(),
+        .moeda = qryReceber->FieldByName(QStringLiteral("moeda")).AsString()};
+    platform::OpenWindowWith(windows::TfrmQuitarParcial, this, title);
+    edtChange();
 }
 
 void TfrmRecebimentoCaixa::btnSairClick()

@@ -35,6 +35,7 @@ public:
     platform::DBGrid *DBGrid1 = nullptr;
     QMenu *PopupMenu1 = nullptr;
     QAction *QuitarTotal1 = nullptr;
+    QAction *QuitarParcial1 = nullptr;
     QLabel *lblCliente = nullptr;
     QLabel *lblHistorico = nullptr;
     QLabel *lblValor = nullptr;
@@ -46,6 +47,7 @@ public:
 
     void btnBaixarClick();
     void btnSairClick();
+    void QuitarParcial1Click();
     void RadioGroup1Click();
     void edtChange();
     // F10: the titles of the orders typed.

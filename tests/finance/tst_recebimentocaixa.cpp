@@ -2,6 +2,7 @@
 
 #include "app/logincontext.h"
 #include "finance/cashdesk/receipts.h"
+#include "finance/cashdesk/tfrmquitarparcial.h"
 #include "finance/cashdesk/tfrmrecebimentocaixa.h"
 #include "finance/radiogroup.h"
 #include "platform/data/datasetmodel.h"
@@ -83,6 +84,10 @@ private Q_SLOTS:
     void quitacaoRecusada_data();
     void quitacaoRecusada();
     void tituloBaixadoEmOutroCaixa();
+    void quitacaoParcial_data();
+    void quitacaoParcial();
+    void parcialRecusado_data();
+    void parcialRecusado();
 };
 
 void TestRecebimentoCaixa::init()
@@ -292,6 +297,126 @@ void TestRecebimentoCaixa::tituloBaixadoEmOutroCaixa()
     w.btnBaixar->click();
     QCOMPARE(tests::dialogs().takeTexts().last(), u"Este título já foi baixado em outro caixa."_s);
     QCOMPARE(title(2), u"4/100/2026-03-15/-/5/-/9"_s);
+    QCOMPARE(tests::scalar(u"select count(*) from portador"_s).toInt(), 0);
+}
+
+void TestRecebimentoCaixa::quitacaoParcial_data()
+{
+    QTest::addColumn<QString>("parcela");
+    QTest::addColumn<QString>("encerrado");
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("received");
+    QTest::addColumn<QString>("balance");
+    // Title 2 of order 500, PROMISSORIA due 16/03/2026, commission 10 %:
+    // received/commission, then the balance as
+    // order/customer/installment/value/commission/species/due/origin/closing/settled.
+    QTest::newRow("30 de 100") << u"2"_s << QString() << 100.0 << u"30,00"_s << u"1/30/3/2026-03-16/S"_s
+                               << u"500/10/2/70/7/4/2026-03-16/2/-/-"_s;
+    QTest::newRow("milhares com pontos") << u"2"_s << QString() << 2000.0 << u"1.500,00"_s
+                                         << u"1/1500/150/2026-03-16/S"_s
+                                         << u"500/10/2/500/50/4/2026-03-16/2/-/-"_s;
+    QTest::newRow("parcela zero, dia fechado") << u"0"_s << u"2026-03-01"_s << 100.0 << u"0,01"_s
+                                               << u"1/0.01/0.001/2026-03-16/S"_s
+                                               << u"500/10/1/99.99/9.999/4/2026-03-16/2/2026-03-01/-"_s;
+}
+
+void TestRecebimentoCaixa::quitacaoParcial()
+{
+    QFETCH(QString, parcela);
+    QFETCH(QString, encerrado);
+    QFETCH(double, valor);
+    QFETCH(QString, typed);
+    QFETCH(QString, received);
+    QFETCH(QString, balance);
+    tests::exec(u"update contasreceber set perccomiss = 10, vlliq = ?, cxencerrado = ? where codrec = 2"_s,
+                {valor, encerrado.isEmpty() ? QVariant() : QVariant(encerrado)});
+    TfrmRecebimentoCaixa w;
+    QVERIFY(w.qryReceber->Locate(u"codrec"_s, 2));
+    // An installment the list would not show, as a title changed by another workstation meanwhile.
+    tests::exec(u"update contasreceber set parcela = ? where codrec = 2"_s, {parcela});
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().onModal(u"TfrmQuitarParcial"_s, [&](QDialog *d) {
+        auto *edit = d->findChild<QLineEdit *>(u"Edit1"_s);
+        edit->setText(typed);
+        static_cast<TfrmQuitarParcial *>(d)->Edit1Exit();
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        d->findChild<QPushButton *>(u"btnProcessar"_s)->click();
+        return -1;
+    });
+    w.QuitarParcial1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja quitar parcialmente esse título?"_s,
+                          u"Deseja processar esse recebimento?"_s, u"Operação concluída com sucesso!!!"_s}));
+    QCOMPARE(tests::scalar(u"select concat_ws('/', moeda, vlliq + 0, VLCOMISSAO + 0, dtquitacao, acertado) "
+                           "from contasreceber where codrec = 2"_s)
+                 .toString(),
+             received);
+    QCOMPARE(tests::scalar(u"select concat_ws('/', numped, codcli, parcela, vlliq + 0, VLCOMISSAO + 0, moeda, "
+                           "dtvencimento, CodRecOrig, ifnull(cxencerrado, '-'), ifnull(dtquitacao, '-')) "
+                           "from contasreceber where CodRecOrig = 2"_s)
+                 .toString(),
+             balance);
+    // Received and balance make the title's value again.
+    QCOMPARE(tests::scalar(u"select sum(vlliq) from contasreceber where codrec = 2 or CodRecOrig = 2"_s).toDouble(),
+             valor);
+    QCOMPARE(tests::scalar(u"select group_concat(Historico order by CodPortador separator ' | ') from portador"_s)
+                 .toString(),
+             u"Lançamento de Saldo do Recebimento Parcial de Contas a Receber - LANÇAMENTO ORIGINAL: 2 no dia "
+             "16/03/2026 às 10:30:00 por MARIA | Recebimento Parcial de Contas a Receber dia 16/03/2026 às "
+             "10:30:00 por MARIA"_s);
+    QVERIFY(keys(w).contains(tests::scalar(u"select codrec from contasreceber where CodRecOrig = 2"_s).toString()));
+}
+
+// Nothing is received: a duplicata or a cheque, or a value that is not a
+// part of the title.
+void TestRecebimentoCaixa::parcialRecusado_data()
+{
+    QTest::addColumn<int>("codrec");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("messages");
+    const QString zero =
+        u"Não posso receber um valor menor ou igual a zero. Por favor, corrija o valor recebido."_s;
+    QTest::newRow("duplicata") << 3 << QString()
+                               << QStringList{u"Este título é uma duplicata bancária. Não posso permitir baixa "
+                                              "parcial"_s};
+    QTest::newRow("cheque") << 4 << QString()
+                            << QStringList{u"Este título é um cheque. Não posso permitir baixa parcial"_s};
+    for (const QString &typed : {u"100,00"_s, u"150"_s, u"0"_s, u""_s, u"-5,00"_s, u"abc"_s})
+        QTest::newRow(qPrintable(u"valor "_s + typed))
+            << 2 << typed
+            << QStringList{u"Deseja quitar parcialmente esse título?"_s, zero};
+}
+
+void TestRecebimentoCaixa::parcialRecusado()
+{
+    QFETCH(int, codrec);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, messages);
+    const QString before = title(codrec);
+    TfrmRecebimentoCaixa w;
+    QVERIFY(w.qryReceber->Locate(u"codrec"_s, codrec));
+    bool processEnabled = true;
+    if (codrec == 2) {
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().onModal(u"TfrmQuitarParcial"_s, [&](QDialog *d) {
+            d->findChild<QLineEdit *>(u"Edit1"_s)->setText(typed);
+            tests::dialogs().answer(Button::Ok);
+            static_cast<TfrmQuitarParcial *>(d)->Edit1Exit();
+            processEnabled = d->findChild<QPushButton *>(u"btnProcessar"_s)->isEnabled();
+            return -1;
+        });
+    } else {
+        tests::dialogs().answer(Button::Ok);
+        processEnabled = false;
+    }
+    w.QuitarParcial1->trigger();
+    QVERIFY(!processEnabled);
+    const QStringList shown = tests::dialogs().takeTexts();
+    QVERIFY2(shown == messages, qPrintable(shown.join(u" # "_s)));
+    QCOMPARE(title(codrec), before);
+    QCOMPARE(tests::scalar(u"select count(*) from contasreceber"_s).toInt(), 10);
     QCOMPARE(tests::scalar(u"select count(*) from portador"_s).toInt(), 0);
 }
 
