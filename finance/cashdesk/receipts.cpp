@@ -41,6 +41,8 @@ QVariant orNull(const QString &text)
 
 } // namespace
 
+const QString kSettledElsewhere = QStringLiteral("Este título já foi baixado em outro caixa.");
+
 std::optional<QList<qint64>> orderNumbers(const QString &typed)
 {
     QList<qint64> numbers;

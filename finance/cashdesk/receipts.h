@@ -22,6 +22,9 @@ namespace finance::cashdesk {
 // any piece is not a whole number (an empty text gives no numbers).
 std::optional<QList<qint64>> orderNumbers(const QString &typed);
 
+// Told when another cash desk settled the title first.
+extern const QString kSettledElsewhere;
+
 enum class ReceiptOutcome {
     Received,
     Gone, // another cash desk settled or removed the title meanwhile

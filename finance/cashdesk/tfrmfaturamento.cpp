@@ -279,6 +279,7 @@ void TfrmFaturamento::createCashDayControls()
     lblTotalFaturamento = boundLabel("lblTotalFaturamento", qryTotalFaturamento, QStringLiteral("total"));
     lblTotalFaturamento->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblTotalFaturamento->setMinimumWidth(140);
+    lblTotalFaturamento->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     lblTotalFaturamento->setFrameShape(QFrame::StyledPanel);
     QFont bold = lblTotalFaturamento->font();
     bold.setBold(true);

@@ -107,7 +107,7 @@ void TfrmQuitarParcial::btnProcessarClick()
                              Button::Yes | Button::No, Button::No, this) != Button::Yes)
         return;
     if (!finance::cashdesk::receivePartially(*log, m_title.codrec, paid)) {
-        platform::MessageBox(QStringLiteral("Este título já foi baixado em outro caixa."), kAttention,
+        platform::MessageBox(finance::cashdesk::kSettledElsewhere, kAttention,
                              Icon::Warning, Button::Ok, Button::Ok, this);
         close();
         return;

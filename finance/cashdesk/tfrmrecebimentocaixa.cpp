@@ -269,7 +269,7 @@ void TfrmRecebimentoCaixa::btnBaixarClick()
     const auto outcome = cashdesk::receiveInFull(*log, codrec, duplicata ? duplicataBank : Edit2->text());
     edtChange();
     if (outcome == cashdesk::ReceiptOutcome::Gone) {
-        platform::MessageBox(QStringLiteral("Este título já foi baixado em outro caixa."), kAttention,
+        platform::MessageBox(finance::cashdesk::kSettledElsewhere, kAttention,
                              Icon::Warning, Button::Ok, Button::Ok, this);
         return;
     }
