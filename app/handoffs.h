@@ -103,3 +103,14 @@ struct TitlesToReconcile
     QVariant codcli;
     QVariantList codrecs;
 };
+
+// The open title the receipts window hands to its partial receipt
+// (TfrmQuitarParcial), as its highlighted row shows it.
+struct TitleToReceive
+{
+    qint64 codrec = 0;
+    QString cliente;
+    QVariant dtvencimento;
+    platform::Money vlliq;
+    QString moeda;
+};

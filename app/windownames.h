@@ -231,6 +231,7 @@
     X(TfrmProdutosSemVenda) \
     X(TfrmProjecaoVendas) \
     X(TfrmRecalculaProd) \
+    X(TfrmQuitarParcial) \
     X(TfrmRecebimentoCaixa) \
     X(TfrmRecibo) \
     X(TfrmReguladorEstoque) \

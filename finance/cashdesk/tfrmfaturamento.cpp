@@ -7,6 +7,8 @@
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
 #include "finance/cashdesk/billing.h"
+#include "finance/cashdesk/cashday.h"
+#include "finance/holderlog.h"
 #include "finance/radiogroup.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
@@ -108,6 +110,7 @@ TfrmFaturamento::TfrmFaturamento(QWidget *owner) : TfrmModelo(owner)
     setObjectName(QStringLiteral("frmFaturamento"));
     setWindowTitle(QStringLiteral("Faturamento"));
     createControls();
+    createCashDayControls();
     layOut();
     connectHandlers();
     cashdesk::run(kSafeCommission1, {});
@@ -131,6 +134,12 @@ void TfrmFaturamento::createControls()
     qryTotalPendentes->setDisplayFormat(QStringLiteral("quantidade"), QStringLiteral("00"));
     qryTotalPendentes->setDisplayFormat(QStringLiteral("total"), kMoney);
     qryMoedaBordero = dataset(QStringLiteral("qryMoedaBordero"), QString::fromLatin1(kBordero));
+    qryAnalitico = dataset(QStringLiteral("qryAnalitico"), QString::fromLatin1(cashdesk::kCashDayTitles));
+    qrySintetico = dataset(QStringLiteral("qrySintetico"), QString::fromLatin1(cashdesk::kCashDaySpecies));
+    qryTotalFaturamento = dataset(QStringLiteral("qryTotalFaturamento"),
+                                  QStringLiteral("select (") + QString::fromLatin1(cashdesk::kCashDayTotal) +
+                                      QStringLiteral(") total"));
+    qryTotalFaturamento->setDisplayFormat(QStringLiteral("total"), QStringLiteral("R$ ##,##0.00"));
 
     lblHora = label("lblHora");
     QFont big = lblHora->font();
@@ -139,6 +148,7 @@ void TfrmFaturamento::createControls()
     lblHora->setFont(big);
     lblHora->setStyleSheet(QStringLiteral("color: maroon"));
     btnRecebimentos = HeaderButton("btnRecebimentos", QStringLiteral("Recebimentos de Títulos em Aberto"));
+    btnEncerrar = HeaderButton("btnEncerrar", QStringLiteral("Encerrar Caixa"));
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
     // The receipts follow the main window's command and the profile's right.
     if (frmPincipal)
@@ -224,10 +234,62 @@ void TfrmFaturamento::createControls()
     }
 }
 
+void TfrmFaturamento::createCashDayControls()
+{
+    btnAtualizar = new QPushButton(QStringLiteral("Atualizar"), this);
+    btnAtualizar->setObjectName(QStringLiteral("btnAtualizar"));
+    SpeedButton2 = new QPushButton(QStringLiteral("Imprimir"), this);
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    DBGrid4 = new platform::DBGrid(this);
+    DBGrid4->setObjectName(QStringLiteral("DBGrid4"));
+    DBGrid4->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid4->setDataset(qryAnalitico, {gridColumn(QStringLiteral("numped"), QStringLiteral("Pedido"), 70),
+                                       gridColumn(QStringLiteral("cliente"), QStringLiteral("Cliente"), 280),
+                                       gridColumn(QStringLiteral("nomemoeda"), QStringLiteral("Moeda"), 150),
+                                       gridColumn(QStringLiteral("vlliq"), QStringLiteral("Total"), 90, kMoney),
+                                       gridColumn(QStringLiteral("parcela"), QStringLiteral("Parc"), 45),
+                                       gridColumn(QStringLiteral("dtvencimento"), QStringLiteral("Venc."), 85)});
+    // A title received on another day than it was billed: an older title paid today.
+    DBGrid4->datasetModel()->rowStyle = [](const platform::Query &q, int) {
+        platform::RowStyle style;
+        const platform::Field &paid = q.FieldByName(QStringLiteral("dtquitacao"));
+        if (!paid.IsNull() && paid.AsDate() != q.FieldByName(QStringLiteral("dtfaturamento")).AsDate())
+            style.foreground = QColor(Qt::blue);
+        return style;
+    };
+    DBGrid4->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupMenu4 = new QMenu(DBGrid4);
+    LancarAbastecimento1 = PopupMenu4->addAction(QStringLiteral("Lançar Abastecimento"));
+    LancarAbastecimento1->setObjectName(QStringLiteral("LancarAbastecimento1"));
+    LancarSangria1 = PopupMenu4->addAction(QStringLiteral("Lançar Sangria"));
+    LancarSangria1->setObjectName(QStringLiteral("LancarSangria1"));
+    DBGrid3 = new platform::DBGrid(this);
+    DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
+    DBGrid3->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid3->setDataset(qrySintetico, {gridColumn(QStringLiteral("nomemoeda"), QStringLiteral("Moeda"), 200),
+                                       gridColumn(QStringLiteral("total"), QStringLiteral("Total"), 100, kMoney)});
+    DBGrid3->datasetModel()->rowStyle = [](const platform::Query &, int row) {
+        platform::RowStyle style;
+        // Record numbers count from one: the first row is odd.
+        const bool odd = row % 2 == 0;
+        style.background = odd ? QColor(Qt::gray) : QColor(Qt::white);
+        style.foreground = odd ? QColor(Qt::white) : QColor(Qt::black);
+        return style;
+    };
+    lblTotalFaturamento = boundLabel("lblTotalFaturamento", qryTotalFaturamento, QStringLiteral("total"));
+    lblTotalFaturamento->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTotalFaturamento->setMinimumWidth(140);
+    lblTotalFaturamento->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    lblTotalFaturamento->setFrameShape(QFrame::StyledPanel);
+    QFont bold = lblTotalFaturamento->font();
+    bold.setBold(true);
+    lblTotalFaturamento->setFont(bold);
+}
+
 void TfrmFaturamento::layOut()
 {
     setClientSize(900, 560);
-    LayOutHeaderButtons({btnRecebimentos, btnSair});
+    LayOutHeaderButtons({btnRecebimentos, btnEncerrar, btnSair});
     using namespace layout;
     auto *note = new QLabel(QStringLiteral("Obs.: Para gerar o pedido tem que clicar duas vezes ou clicar "
                                            "com o botão direito no pedido desejado."),
@@ -238,7 +300,13 @@ void TfrmFaturamento::layOut()
                 VBox{HBox{VBox{Label26, edtCliente}, RadioGroup1, Stretch{}}, Item(DBGrid1), note}},
                {QStringLiteral("Faturados Pendentes"),
                 VBox{HBox{VBox{Label27, edtNome}, RadioGroup2, Stretch{}}, Item(DBGrid2),
-                     HBox{Stretch{}, Form{{u"Quantidade:", lblQuantidade, u"Total:", lblTotal}}}}}}}}
+                     HBox{Stretch{}, Form{{u"Quantidade:", lblQuantidade, u"Total:", lblTotal}}}}},
+               {QStringLiteral("Valores Recebidos"),
+                VBox{HBox{label("Label40", QStringLiteral("Valores Recebidos Analíticos")), Stretch{},
+                          btnAtualizar, SpeedButton2},
+                     Item(DBGrid4), label("Label41", QStringLiteral("Valores Recebidos Sintéticos")),
+                     HBox{Item(DBGrid3),
+                          Form{{u"Total do Faturamento", lblTotalFaturamento}}}}}}}}
         .attachTo(Panel2);
     PageControl1 = Panel2->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
 }
@@ -246,6 +314,12 @@ void TfrmFaturamento::layOut()
 void TfrmFaturamento::connectHandlers()
 {
     onClick(btnSair, &TfrmFaturamento::btnSairClick);
+    onClick(btnEncerrar, &TfrmFaturamento::btnEncerrarClick);
+    onClick(btnAtualizar, &TfrmFaturamento::btnAtualizarClick);
+    onClick(SpeedButton2, &TfrmFaturamento::SpeedButton2Click);
+    connect(DBGrid4, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        PopupMenu4->popup(DBGrid4->viewport()->mapToGlobal(at));
+    });
     setKeyButtons({{Qt::Key_Escape, btnSair}});
     const auto guardedSlot = [this](void (TfrmFaturamento::*handler)()) {
         return [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); };
@@ -319,6 +393,7 @@ void TfrmFaturamento::refreshLists()
                                 : QVariant();
     edtClienteChange();
     edtNomeChange();
+    refreshCashDay();
     if (numped.isValid())
         qryPendentes->Locate(QStringLiteral("codrec"), numped);
 }
@@ -446,3 +521,44 @@ void TfrmFaturamento::btnSairClick()
 }
 
 TARVELO_REGISTER_WINDOW(TfrmFaturamento)
+
+// ---------------------------------------------------------------- cash day
+
+void TfrmFaturamento::refreshCashDay()
+{
+    for (platform::Query *q : {qryAnalitico, qrySintetico, qryTotalFaturamento}) {
+        q->Close();
+        q->Open();
+    }
+}
+
+void TfrmFaturamento::btnAtualizarClick()
+{
+    refreshCashDay();
+}
+
+void TfrmFaturamento::btnEncerrarClick()
+{
+    if (platform::MessageBox(QStringLiteral("Tem certeza de que quer fechar o caixa?"), kAttention,
+                             Icon::Question, Button::Yes | Button::No) != Button::Yes)
+        return;
+    const std::optional<finance::HolderLog> log = finance::HolderLog::open(this);
+    if (!log) {
+        // A user without an employee may not close for as long as the window lives.
+        btnEncerrar->setEnabled(false);
+        return;
+    }
+    cashdesk::closeCashDay(*log);
+    refreshLists();
+    platform::MessageBox(QStringLiteral("Caixa fechado com sucesso."), QStringLiteral("Informação"),
+                         Icon::Information, Button::Ok);
+}
+
+void TfrmFaturamento::SpeedButton2Click()
+{
+    if (platform::MessageBox(QStringLiteral("Deseja imprimir o relatório de conferência agora?"), kAttention,
+                             Icon::Question, Button::Yes | Button::No) != Button::Yes)
+        return;
+    refreshCashDay();
+    cashdesk::printCashDayConference(this, *qryAnalitico, *qrySintetico, cashdesk::cashDayTotals());
+}

@@ -29,6 +29,7 @@ public:
 
     QLabel *lblHora = nullptr;
     QPushButton *btnRecebimentos = nullptr; // the main window's OpRecebimentos
+    QPushButton *btnEncerrar = nullptr;     // closes the cash day, from any tab
     QPushButton *btnSair = nullptr;
     QTabWidget *PageControl1 = nullptr;
 
@@ -52,7 +53,20 @@ public:
     QAction *ConciliarSelecionados1 = nullptr;
     QAction *Estornar1 = nullptr;
 
+    // The open cash day ("Valores Recebidos").
+    platform::DBGrid *DBGrid4 = nullptr; // analytic: title by title
+    platform::DBGrid *DBGrid3 = nullptr; // synthetic: per species
+    QPushButton *btnAtualizar = nullptr;
+    QPushButton *SpeedButton2 = nullptr; // the conference report
+    QLabel *lblTotalFaturamento = nullptr;
+    QMenu *PopupMenu4 = nullptr;
+    QAction *LancarAbastecimento1 = nullptr;
+    QAction *LancarSangria1 = nullptr;
+
     platform::Query *qryFaturar = nullptr;
+    platform::Query *qryAnalitico = nullptr;
+    platform::Query *qrySintetico = nullptr;
+    platform::Query *qryTotalFaturamento = nullptr;
     platform::Query *qryPendentes = nullptr;
     platform::Query *qryTotalPendentes = nullptr;
     platform::Query *qryMoedaBordero = nullptr;
@@ -64,6 +78,9 @@ public:
     void EstornarClick();
     void AlterarClienteClick();
     void btnSairClick();
+    void btnAtualizarClick();
+    void SpeedButton2Click(); // "Imprimir"
+    void btnEncerrarClick();
     void edtClienteChange();
     void edtNomeChange();
     void RadioGroup1Click();
@@ -71,10 +88,12 @@ public:
 
 private:
     void createControls();
+    void createCashDayControls();
     void layOut();
     void connectHandlers();
     void refreshLists();
     void showPendingOf(qint64 numped);
+    void refreshCashDay();
 
     QTimer *m_clock = nullptr;
 };

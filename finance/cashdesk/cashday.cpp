@@ -1,0 +1,112 @@
+#include "finance/cashdesk/cashday.h"
+
+#include "finance/cashdesk/billing.h"
+#include "finance/holderlog.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/numbers/clock.h"
+
+namespace finance::cashdesk {
+
+using platform::Money;
+
+const char *const kCashDayTitles =
+    "select r.numped, c.cliente, m.moeda as nomemoeda, r.vlliq, r.parcela, r.dtvencimento, "
+    "r.dtquitacao, r.dtfaturamento, r.CodRec "
+    "from contasreceber r join cadmoeda m on m.codmoeda = r.moeda "
+    "join cadcliente c on c.codcli = r.codcli "
+    "where r.parcela > 0 and ifnull(r.avulso, 'N') <> 'S' and r.cxencerrado is null "
+    "order by m.moeda, r.dtvencimento, r.CodRec";
+
+const char *const kCashDaySpecies =
+    "select m.moeda as nomemoeda, sum(r.vlliq) as total "
+    "from contasreceber r join cadmoeda m on m.codmoeda = r.moeda "
+    "where r.parcela > 0 and r.cxencerrado is null group by m.moeda order by m.moeda";
+
+const char *const kCashDayTotal =
+    "select ifnull(sum(r.vlliq), 0) from contasreceber r join cadmoeda m on m.codmoeda = r.moeda "
+    "where r.parcela > 0 and ifnull(r.avulso, 'N') <> 'S' and r.cxencerrado is null";
+
+const char *const kOpenWithdrawals =
+    "select s.DtSangria, s.HrSangria, f.nome, s.Historico, s.Valor "
+    "from CadSangria s left join cadfunc f on f.CodFunc = s.CodFuncDest "
+    "where s.DtEncerramentoCaixa is null order by s.CodSangria";
+
+const char *const kOpenReplenishments =
+    "select a.DtAbastecimento, a.HrAbastecimento, f.nome, a.Historico, a.Valor "
+    "from CadAbastecimento a left join cadfunc f on f.CodFunc = a.CodFuncOrigem "
+    "where a.DtEncerramentoCaixa is null order by a.CodAbastecimento";
+
+namespace {
+
+// The analytic list's titles, locked so a title written or closed by another
+// cash desk meanwhile waits for this closing.
+constexpr auto kLockDayTitles =
+    "select r.CodRec from contasreceber r join cadmoeda m on m.codmoeda = r.moeda "
+    "join cadcliente c on c.codcli = r.codcli "
+    "where r.parcela > 0 and ifnull(r.avulso, 'N') <> 'S' and r.cxencerrado is null "
+    "order by m.moeda, r.dtvencimento, r.CodRec for update";
+constexpr auto kParameters = "select contavendamerc, BaixaCHEncerramento from cadparametos limit 1";
+constexpr auto kChequeStates =
+    "update contasreceber set StatusCH = if(dtvencimento > :hoje, 'CP', 'CA') "
+    "where acertado = 'S' and cxencerrado is null "
+    "and moeda in (select codmoeda from cadmoeda where tipo = 'CH')";
+constexpr auto kStampClosing =
+    "update contasreceber set cxencerrado = :hoje, codconta = :conta "
+    "where acertado = 'S' and cxencerrado is null";
+constexpr auto kCloseWithdrawals =
+    "update CadSangria set DtEncerramentoCaixa = :hoje where DtEncerramentoCaixa is null";
+constexpr auto kCloseReplenishments =
+    "update CadAbastecimento set DtEncerramentoCaixa = :hoje where DtEncerramentoCaixa is null";
+constexpr auto kSettleCash =
+    "update contasreceber set dtquitacao = :hoje where dtquitacao is null and dtfaturamento is not null "
+    "and moeda in (select codmoeda from cadmoeda where tipo = 'D')";
+constexpr auto kSettleChequesOfToday =
+    "update contasreceber set dtquitacao = :hoje where dtquitacao is null and dtfaturamento = :hoje "
+    "and moeda in (select codmoeda from cadmoeda where tipo = 'CH')";
+constexpr auto kWithdrawalsSum =
+    "select ifnull(sum(Valor), 0) from CadSangria where DtEncerramentoCaixa is null";
+constexpr auto kReplenishmentsSum =
+    "select ifnull(sum(Valor), 0) from CadAbastecimento where DtEncerramentoCaixa is null";
+
+Money moneyOf(const QVariant &v)
+{
+    return v.isNull() ? Money() : Money::parse(v.toString(), u'.');
+}
+
+} // namespace
+
+CashDayTotals cashDayTotals(platform::Connection *connection)
+{
+    return {moneyOf(value(kCashDayTotal, {}, connection)), moneyOf(value(kWithdrawalsSum, {}, connection)),
+            moneyOf(value(kReplenishmentsSum, {}, connection))};
+}
+
+int closeCashDay(const HolderLog &log, platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    const QDate today = platform::Clock::today();
+    const auto parameters = rows(kParameters, {}, connection);
+    const QVariant salesAccount =
+        parameters->IsEmpty() ? QVariant() : parameters->FieldByName(QStringLiteral("contavendamerc")).value();
+    const bool settleCheques =
+        !parameters->IsEmpty() &&
+        parameters->FieldByName(QStringLiteral("BaixaCHEncerramento")).AsString() == u"S";
+    const auto titles = rows(kLockDayTitles, {}, connection);
+    int logged = 0;
+    for (titles->First(); !titles->Eof(); titles->Next()) {
+        log.write({.codrec = titles->fieldAt(0).AsInteger(), .event = HolderEvent::CashClosing});
+        ++logged;
+    }
+    run(kChequeStates, {{"hoje", today}}, connection);
+    run(kStampClosing, {{"hoje", today}, {"conta", salesAccount}}, connection);
+    run(kCloseWithdrawals, {{"hoje", today}}, connection);
+    run(kCloseReplenishments, {{"hoje", today}}, connection);
+    run(kSettleCash, {{"hoje", today}}, connection);
+    if (settleCheques)
+        run(kSettleChequesOfToday, {{"hoje", today}}, connection);
+    transaction.commit();
+    return logged;
+}
+
+} // namespace finance::cashdesk

@@ -1,0 +1,148 @@
+#include "finance/cashdesk/receipts.h"
+
+#include "app/logincontext.h"
+#include "app/tfrmmodelo.h"
+#include "finance/cashdesk/billing.h"
+#include "finance/holderlog.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/numbers/clock.h"
+
+#include <QStringList>
+
+namespace finance::cashdesk {
+
+namespace {
+
+constexpr auto kLockOpenTitle =
+    "select codrec from contasreceber where codrec = :codrec and dtquitacao is null for update";
+constexpr auto kParameters = "select moedadinheiro, contavendamerc from cadparametos limit 1";
+constexpr auto kSettle =
+    "update contasreceber set moeda = :moeda, CODBANCO = :banco, dtquitacao = :hoje, CODUSURBAIXA = :usuario, "
+    "CODCONTA = :conta, CODCAIXA = :caixa where CODREC = :codrec";
+
+constexpr auto kLockTitle = "select * from contasreceber where codrec = :codrec and dtquitacao is null for update";
+constexpr auto kBalanceTitle = R"(
+insert into contasreceber (numped, codcli, parcela, vlliq, dtfaturamento, acertado, dtvencimento,
+    txadministrativa, moeda, lote, numerodocumento, codusur, nomeusur, moedaorig, cxencerrado, CodRecOrig,
+    historico, avulso, VLCOMISSAO, PERCCOMISS, codcaixa, codbanco, NumPedOrig)
+values (:numped, :codcli, :parcela, :valor, :hoje, 'S', :vencimento, 0, :moeda, :lote, :documento, :codusur,
+    :login, :moeda, :encerrado, :origem, :historico, :avulso, :vlcomissao, :perccomiss, :codcaixa, :codbanco,
+    :numpedorig))";
+constexpr auto kSettlePart =
+    "update contasreceber set moeda = :moeda, CODBANCO = :banco, dtquitacao = :hoje, CODUSURBAIXA = :usuario, "
+    "CODCONTA = :conta, CODCAIXA = :caixa, VLLIQ = :valor, ACERTADO = 'S', VLCOMISSAO = :vlcomissao, "
+    "PERCCOMISS = :perccomiss where CODREC = :codrec";
+
+QVariant orNull(const QString &text)
+{
+    return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed());
+}
+
+} // namespace
+
+const QString kSettledElsewhere = QStringLiteral("Este título já foi baixado em outro caixa.");
+
+std::optional<QList<qint64>> orderNumbers(const QString &typed)
+{
+    QList<qint64> numbers;
+    if (typed.trimmed().isEmpty())
+        return numbers;
+    for (const QString &piece : typed.split(u',')) {
+        bool ok = false;
+        const qint64 n = piece.trimmed().toLongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+        numbers << n;
+    }
+    return numbers;
+}
+
+ReceiptOutcome receiveInFull(const HolderLog &log, qint64 codrec, const QString &bank,
+                             platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    if (rows(kLockOpenTitle, {{"codrec", codrec}}, connection)->IsEmpty())
+        return ReceiptOutcome::Gone;
+    const auto parameters = rows(kParameters, {}, connection);
+    run(kSettle,
+        {{"moeda", parameters->FieldByName(QStringLiteral("moedadinheiro")).value()},
+         {"banco", orNull(bank)},
+         {"hoje", platform::Clock::today()},
+         {"usuario", orNull(CurrentUserCode)},
+         {"conta", parameters->FieldByName(QStringLiteral("contavendamerc")).value()},
+         {"caixa", orNull(CurrentCashAccount)},
+         {"codrec", codrec}},
+        connection);
+    log.write({.codrec = codrec, .event = HolderEvent::FullReceipt});
+    transaction.commit();
+    return ReceiptOutcome::Received;
+}
+
+bool partialValueAccepted(platform::Money received, platform::Money value)
+{
+    return received > platform::Money() && value - received > platform::Money();
+}
+
+std::optional<qint64> receivePartially(const HolderLog &log, qint64 codrec, platform::Money received,
+                                       platform::Connection *connection)
+{
+    using platform::Money;
+    platform::Transaction transaction(connection);
+    const auto source = rows(kLockTitle, {{"codrec", codrec}}, connection);
+    if (source->IsEmpty())
+        return std::nullopt;
+    const auto field = [&](const char *name) { return source->FieldByName(QString::fromLatin1(name)); };
+    const Money titleValue = field("vlliq").AsMoney();
+    if (!partialValueAccepted(received, titleValue))
+        return std::nullopt;
+    const Money balance = titleValue - received;
+    const Money percent = field("perccomiss").IsNull() ? Money() : field("perccomiss").AsMoney();
+    const QString parcela = field("parcela").AsString().trimmed();
+    const QString numped = field("numped").AsString().trimmed();
+    const auto parameters = rows(kParameters, {}, connection);
+    const QDate today = platform::Clock::today();
+    run(kBalanceTitle,
+        {{"numped", numped.isEmpty() ? QStringLiteral("0") : numped},
+         {"codcli", field("codcli").value()},
+         {"parcela", parcela.isEmpty() || parcela == u"0" ? QStringLiteral("1") : parcela},
+         {"valor", balance.toDouble()},
+         {"hoje", today},
+         {"vencimento", field("dtvencimento").value()},
+         {"moeda", field("moeda").value()},
+         {"lote", field("lote").value()},
+         {"documento", field("numerodocumento").value()},
+         {"codusur", orNull(CurrentUserCode)},
+         {"login", CurrentLogin},
+         {"encerrado", field("cxencerrado").value()},
+         {"origem", codrec},
+         {"historico", TfrmModelo::StripAccents(field("historico").AsString())},
+         {"avulso", field("avulso").value()},
+         {"vlcomissao", (balance * percent / Money(100)).toDouble()},
+         {"perccomiss", percent.toDouble()},
+         {"codcaixa", field("codcaixa").value()},
+         {"codbanco", field("codbanco").value()},
+         {"numpedorig", field("NumPedOrig").value()}},
+        connection);
+    const qint64 balanceKey = value("select last_insert_id()", {}, connection).toLongLong();
+    log.write({.codrec = balanceKey,
+               .event = HolderEvent::PartialReceiptBalance,
+               .detail = QString::number(codrec)});
+    run(kSettlePart,
+        {{"moeda", parameters->FieldByName(QStringLiteral("moedadinheiro")).value()},
+         {"banco", orNull(CurrentCashAccount)},
+         {"hoje", today},
+         {"usuario", orNull(CurrentUserCode)},
+         {"conta", parameters->FieldByName(QStringLiteral("contavendamerc")).value()},
+         {"caixa", orNull(CurrentCashAccount)},
+         {"valor", received.toDouble()},
+         {"vlcomissao", (received * percent / Money(100)).toDouble()},
+         {"perccomiss", percent.toDouble()},
+         {"codrec", codrec}},
+        connection);
+    log.write({.codrec = codrec, .event = HolderEvent::PartialReceipt});
+    transaction.commit();
+    return balanceKey;
+}
+
+} // namespace finance::cashdesk

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/numbers/money.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+class Connection;
+}
+
+namespace finance {
+class HolderLog;
+}
+
+// Receiving open titles at the cash desk.
+namespace finance::cashdesk {
+
+// The order numbers typed as "120, 121,122": each one a number; nullopt when
+// any piece is not a whole number (an empty text gives no numbers).
+std::optional<QList<qint64>> orderNumbers(const QString &typed);
+
+// Told when another cash desk settled the title first.
+extern const QString kSettledElsewhere;
+
+enum class ReceiptOutcome {
+    Received,
+    Gone, // another cash desk settled or removed the title meanwhile
+};
+
+// Settles the title in full at its value, as cash, into `bank` (the
+// duplicata bank for a bank duplicata, else the user's cash account), and
+// logs it; one transaction.
+ReceiptOutcome receiveInFull(const HolderLog &log, qint64 codrec, const QString &bank,
+                             platform::Connection *connection = nullptr);
+
+// The received value of a partial receipt: above zero and below the title's
+// value, so that both the received title and the balance are real amounts.
+bool partialValueAccepted(platform::Money received, platform::Money value);
+
+// Settles `received` of the title and writes the balance as a new open title
+// of the same order, customer, species and due date pointing back to it
+// (CodRecOrig); the commission follows the title's percentage on both. A
+// balance title takes the received title's cash closing, none when it has
+// none. One transaction with the two holder-log rows; gives the new title's
+// key, or nullopt when another cash desk settled the title meanwhile.
+std::optional<qint64> receivePartially(const HolderLog &log, qint64 codrec, platform::Money received,
+                                       platform::Connection *connection = nullptr);
+
+} // namespace finance::cashdesk

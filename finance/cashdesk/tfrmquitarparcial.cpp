@@ -1,0 +1,125 @@
+#include "finance/cashdesk/tfrmquitarparcial.h"
+
+#include "app/formlayout.h"
+#include "app/windownames.h"
+#include "finance/cashdesk/receipts.h"
+#include "finance/holderlog.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/format.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using platform::Button;
+using platform::Icon;
+using platform::Money;
+
+namespace {
+
+const QString kAttention = QStringLiteral("Atenção");
+const QString kMoneyMask = QStringLiteral("##,##0.00");
+
+} // namespace
+
+TfrmQuitarParcial::TfrmQuitarParcial(QWidget *owner) : TfrmModelo(owner)
+{
+    setObjectName(QStringLiteral("frmQuitarParcial"));
+    setWindowTitle(QStringLiteral("Quitar Parcial"));
+    btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
+    lblCliente = label("lblCliente");
+    lblVencimento = label("lblVencimento");
+    lblValor = label("lblValor");
+    lblMoeda = label("lblMoeda");
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit2 = new QLineEdit(this);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setReadOnly(true);
+    lblDtVencimento = label("lblDtVencimento");
+    btnProcessar = button("btnProcessar", QStringLiteral("Processar Recebimento"));
+    btnProcessar->setEnabled(false);
+
+    setClientSize(520, 300);
+    LayOutHeaderButtons({btnSair});
+    using namespace layout;
+    VBox{Group{QStringLiteral("Dados do Título a Ser Baixado:"),
+               Form{{u"Cliente:", lblCliente}, {u"Vencimento:", lblVencimento, u"Valor:", lblValor},
+                    {u"Moeda:", lblMoeda}}},
+         Group{QStringLiteral("Dados do Recebimento Parcial:"), Form{{u"Valor Recebido:", Edit1}}},
+         Group{QStringLiteral("Saldo do Recebimento Parcial:"),
+               VBox{Form{{u"Valor do Saldo em Aberto:", Edit2}, {u"Data de Vencimento:", lblDtVencimento}},
+                    HBox{Stretch{}, btnProcessar}}},
+         Stretch{}}
+        .attachTo(Panel2);
+
+    onClick(btnSair, &TfrmQuitarParcial::btnSairClick);
+    onClick(btnProcessar, &TfrmQuitarParcial::btnProcessarClick);
+    setKeyButtons({{Qt::Key_Escape, btnSair}});
+    connect(Edit1, &QLineEdit::editingFinished, this,
+            [this] { platform::guarded([this] { Edit1Exit(); }); });
+}
+
+void TfrmQuitarParcial::prepare(const TitleToReceive &title)
+{
+    m_title = title;
+    lblCliente->setText(title.cliente);
+    const QString due = title.dtvencimento.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    lblVencimento->setText(due);
+    lblDtVencimento->setText(due);
+    lblValor->setText(platform::FormatFloat(kMoneyMask, title.vlliq));
+    lblMoeda->setText(title.moeda);
+}
+
+Money TfrmQuitarParcial::received() const
+{
+    // Typed as the cashier writes money: thousands dots and a decimal comma.
+    QString typed = Edit1->text().trimmed();
+    typed.remove(u'.');
+    return Money::tryParse(typed, u',').value_or(Money());
+}
+
+void TfrmQuitarParcial::Edit1Exit()
+{
+    if (Edit1->text().trimmed().isEmpty())
+        Edit1->setText(QStringLiteral("0"));
+    const Money paid = received();
+    Edit2->setText(platform::FormatFloat(kMoneyMask, m_title.vlliq - paid));
+    const bool accepted = finance::cashdesk::partialValueAccepted(paid, m_title.vlliq);
+    btnProcessar->setEnabled(accepted);
+    if (!accepted)
+        platform::MessageBox(
+            QStringLiteral("Não posso receber um valor menor ou igual a zero. Por favor, corrija o valor recebido."),
+            kAttention, Icon::Warning, Button::Ok, Button::Ok, this);
+}
+
+void TfrmQuitarParcial::btnProcessarClick()
+{
+    const Money paid = received();
+    if (!finance::cashdesk::partialValueAccepted(paid, m_title.vlliq)) {
+        Edit1Exit();
+        return;
+    }
+    const std::optional<finance::HolderLog> log = finance::HolderLog::open(this);
+    if (!log)
+        return;
+    if (platform::MessageBox(QStringLiteral("Deseja processar esse recebimento?"), kAttention, Icon::Question,
+                             Button::Yes | Button::No, Button::No, this) != Button::Yes)
+        return;
+    if (!finance::cashdesk::receivePartially(*log, m_title.codrec, paid)) {
+        platform::MessageBox(finance::cashdesk::kSettledElsewhere, kAttention,
+                             Icon::Warning, Button::Ok, Button::Ok, this);
+        close();
+        return;
+    }
+    platform::MessageBox(QStringLiteral("Operação concluída com sucesso!!!"), kAttention, Icon::Information,
+                         Button::Ok, Button::Ok, this);
+    close();
+}
+
+void TfrmQuitarParcial::btnSairClick()
+{
+    close();
+}
+
+TARVELO_REGISTER_WINDOW(TfrmQuitarParcial)

@@ -1,0 +1,313 @@
+#include "finance/cashdesk/tfrmrecebimentocaixa.h"
+
+#include "app/charcase.h"
+#include "app/formlayout.h"
+#include "app/handoffs.h"
+#include "app/logincontext.h"
+#include "app/parameters.h"
+#include "app/windownames.h"
+#include "finance/cashdesk/billing.h"
+#include "finance/cashdesk/receipts.h"
+#include "finance/holderlog.h"
+#include "finance/radiogroup.h"
+#include "platform/data/datasetmodel.h"
+#include "platform/data/query.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
+#include "platform/windowregistry.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+using platform::Button;
+using platform::Icon;
+namespace cashdesk = finance::cashdesk;
+
+namespace {
+
+constexpr auto kColumns = R"(
+select contasreceber.codrec, contasreceber.numped, contasreceber.codcli, cadcliente.cliente,
+       cadmoeda.moeda, contasreceber.dtvencimento,
+       datediff(:hoje, contasreceber.dtvencimento) atraso, contasreceber.vlliq,
+       contasreceber.NossoNumero, contasreceber.historico, cadmoeda.tipo, contasreceber.CodVendedor
+from contasreceber
+join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda
+join cadcliente on cadcliente.codcli = contasreceber.codcli
+where contasreceber.DTFATURAMENTO is not null
+  and contasreceber.DTQUITACAO is null
+  and cadmoeda.tipo not in ('DB', 'CC', 'VB')
+  and (:cheques = 'S' or cadmoeda.tipo <> 'CH')
+  and contasreceber.parcela > 0
+  and )";
+
+const QString kAttention = QStringLiteral("Atenção");
+
+struct Filter
+{
+    const char *caption;
+    const char *prompt;
+    int width;
+    const char *mask;
+    const char *column; // compared with the typed text as a prefix
+};
+
+const Filter kFilters[] = {
+    {"Nome", "Digite o nome do(a) cliente desejado(a):", 400, "", "cadcliente.cliente"},
+    {"CPF", "Digite o CPF do(a) cliente desejado(a):", 160, "999.999.999-99;_", "cadcliente.cpf"},
+    {"CNPJ", "Digite o CNPJ do(a) cliente desejado(a):", 160, "99.999.999/9999-99;_", "cadcliente.cnpj"},
+    {"Pedido", "Digite o número do pedido desejado:", 400, "", "contasreceber.numped"},
+    {"Histórico", "Digite o Histórico desejado:", 400, "", "contasreceber.historico"},
+    {"Nosso Número", "Digite o Nosso Número:", 400, "", "contasreceber.NossoNumero"},
+};
+
+} // namespace
+
+TfrmRecebimentoCaixa::TfrmRecebimentoCaixa(QWidget *owner) : TfrmModelo(owner)
+{
+    setObjectName(QStringLiteral("frmRecebimentoCaixa"));
+    setWindowTitle(QStringLiteral("Recebimento de Títulos em Aberto"));
+    createControls();
+    layOut();
+    connectHandlers();
+    Edit2->setText(CurrentCashAccount);
+    if (cashdesk::value("select codbanco from cadbanco where codbanco = :codbanco",
+                        {{"codbanco", CurrentCashAccount.toLongLong()}})
+            .isNull())
+        platform::MessageBox(QStringLiteral("Você tem que digitar um código válido para o banco em que vai baixar"),
+                             kAttention, Icon::Error, Button::Ok, Button::Ok, this);
+    RadioGroup1->setItemIndex(0);
+    RadioGroup1Click();
+}
+
+void TfrmRecebimentoCaixa::createControls()
+{
+    qryReceber = dataset(QStringLiteral("qryReceber"));
+    qryReceber->setDisplayFormat(QStringLiteral("vlliq"), QStringLiteral("##,##0.00"));
+    qryParametros = ParametersRow(this, QStringLiteral("qryParametros"));
+
+    btnBaixar = HeaderButton("btnBaixar", QStringLiteral("Quitar"));
+    btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
+    Edit2 = new QLineEdit(this);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setVisible(false);
+
+    Label1 = label("Label1", QStringLiteral("Digite o nome do cliente:"));
+    edt = new QLineEdit(this);
+    edt->setObjectName(QStringLiteral("edt"));
+    setCharCase(edt, CharCase::Upper);
+    QStringList captions;
+    for (const Filter &f : kFilters)
+        captions << QString::fromUtf8(f.caption);
+    RadioGroup1 = new RadioGroup("RadioGroup1", QStringLiteral("Filtros para pesquisa:"), captions, 3, this);
+
+    DBGrid1 = new platform::DBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    DBGrid1->setToolTip(
+        QStringLiteral("Dê um clique com botão direito do mouse e selecione o tipo de baixa desejada"));
+    DBGrid1->setDataset(qryReceber,
+                        {gridColumn(QStringLiteral("codrec"), QStringLiteral("Lançamento"), 75),
+                         gridColumn(QStringLiteral("numped"), QStringLiteral("Pedido"), 65),
+                         gridColumn(QStringLiteral("codcli"), QStringLiteral("Código:"), 60),
+                         gridColumn(QStringLiteral("cliente"), QStringLiteral("Cliente:"), 220),
+                         gridColumn(QStringLiteral("moeda"), QStringLiteral("Moeda"), 110),
+                         gridColumn(QStringLiteral("dtvencimento"), QStringLiteral("Vencimento"), 85),
+                         gridColumn(QStringLiteral("atraso"), QStringLiteral("Dias"), 45),
+                         gridColumn(QStringLiteral("vlliq"), QStringLiteral("Valor"), 85, QStringLiteral("##,##0.00")),
+                         gridColumn(QStringLiteral("NossoNumero"), QStringLiteral("Nosso Número"), 100),
+                         gridColumn(QStringLiteral("historico"), QStringLiteral("Histórico"), 250)});
+    // Due today or before: red.
+    DBGrid1->datasetModel()->rowStyle = [](const platform::Query &q, int) {
+        platform::RowStyle style;
+        const platform::Field &due = q.FieldByName(QStringLiteral("dtvencimento"));
+        if (!due.IsNull() && due.AsDate() <= platform::Clock::today())
+            style.foreground = QColor(Qt::red);
+        return style;
+    };
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupMenu1 = new QMenu(DBGrid1);
+    QuitarTotal1 = PopupMenu1->addAction(QStringLiteral("Quitar Total"));
+    QuitarTotal1->setObjectName(QStringLiteral("QuitarTotal1"));
+    QuitarParcial1 = PopupMenu1->addAction(QStringLiteral("Quitar Parcial"));
+    QuitarParcial1->setObjectName(QStringLiteral("QuitarParcial1"));
+
+    lblCliente = boundLabel("lblCliente", qryReceber, QStringLiteral("cliente"));
+    lblHistorico = boundLabel("lblHistorico", qryReceber, QStringLiteral("historico"));
+    lblValor = boundLabel("lblValor", qryReceber, QStringLiteral("vlliq"));
+    lblAtraso = boundLabel("lblAtraso", qryReceber, QStringLiteral("atraso"));
+    lblVencimento = boundLabel("lblVencimento", qryReceber, QStringLiteral("dtvencimento"));
+}
+
+void TfrmRecebimentoCaixa::layOut()
+{
+    setClientSize(960, 560);
+    LayOutHeaderButtons({btnBaixar, btnSair});
+    using namespace layout;
+    VBox{Tabs{"PageControl1",
+              {{QStringLiteral("Débitos em Aberto"),
+                VBox{HBox{VBox{Label1, edt}, RadioGroup1, Stretch{}}, Item(DBGrid1),
+                     Form{{u"Cliente:", lblCliente, u"Valor:", lblValor},
+                          {u"Histórico:", lblHistorico, u"Dias de Atraso:", lblAtraso},
+                          {u"", Stretch{}, u"Vencimento:", lblVencimento}}}}}}}
+        .attachTo(Panel2);
+}
+
+void TfrmRecebimentoCaixa::connectHandlers()
+{
+    onClick(btnBaixar, &TfrmRecebimentoCaixa::btnBaixarClick);
+    onClick(btnSair, &TfrmRecebimentoCaixa::btnSairClick);
+    setKeyButtons({{Qt::Key_Escape, btnSair}});
+    const auto guarded = [this](void (TfrmRecebimentoCaixa::*handler)()) {
+        return [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); };
+    };
+    connect(QuitarTotal1, &QAction::triggered, this, guarded(&TfrmRecebimentoCaixa::btnBaixarClick));
+    connect(QuitarParcial1, &QAction::triggered, this, guarded(&TfrmRecebimentoCaixa::QuitarParcial1Click));
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at));
+    });
+    connect(edt, &QLineEdit::textChanged, this, guarded(&TfrmRecebimentoCaixa::edtChange));
+    connect(RadioGroup1, &RadioGroup::itemClicked, this, guarded(&TfrmRecebimentoCaixa::RadioGroup1Click));
+}
+
+void TfrmRecebimentoCaixa::FormKeyDown(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F10) {
+        platform::guarded([this] { SelecionarPedidos(); });
+        event->accept();
+        return;
+    }
+    TfrmModelo::FormKeyDown(event);
+}
+
+void TfrmRecebimentoCaixa::select(const QString &condition, const QList<std::pair<QString, QVariant>> &binds)
+{
+    qryParametros->Close();
+    qryParametros->Open();
+    const bool chequeControl = qryParametros->FieldByName(QStringLiteral("UsaControlCheques")).AsString() == u"S";
+    qryReceber->Close();
+    qryReceber->setSql(QString::fromLatin1(kColumns) + condition +
+                       QStringLiteral("\norder by contasreceber.dtvencimento, contasreceber.codrec"));
+    qryReceber->bind(QStringLiteral("hoje"), platform::Clock::today());
+    // With the cheque control, cheques are received on its own screens.
+    qryReceber->bind(QStringLiteral("cheques"), chequeControl ? QStringLiteral("N") : QStringLiteral("S"));
+    for (const auto &[name, v] : binds)
+        qryReceber->bind(name, v);
+    qryReceber->Open();
+}
+
+void TfrmRecebimentoCaixa::RadioGroup1Click()
+{
+    const Filter &f = kFilters[qBound(0, RadioGroup1->itemIndex(), 5)];
+    edt->blockSignals(true);
+    edt->setInputMask(QString::fromLatin1(f.mask));
+    edt->clear();
+    edt->blockSignals(false);
+    Label1->setText(QString::fromUtf8(f.prompt));
+    edt->setFixedWidth(f.width);
+    edtChange();
+}
+
+void TfrmRecebimentoCaixa::edtChange()
+{
+    const Filter &f = kFilters[qBound(0, RadioGroup1->itemIndex(), 5)];
+    // A masked field is compared as shown: its unfilled positions ("_") match
+    // any digit, so a document typed in part finds its customers.
+    const QString pattern = edt->inputMask().isEmpty() ? platform::likePrefix(edt->text())
+                                                       : edt->displayText() + u'%';
+    select(QString::fromLatin1(f.column) + QStringLiteral(" like :texto"), {{QStringLiteral("texto"), pattern}});
+}
+
+void TfrmRecebimentoCaixa::SelecionarPedidos()
+{
+    const QString typed = platform::InputBox(QStringLiteral("Seleção de Pedidos"),
+                                             QStringLiteral("Digite os Números de Pedidos separados por vírgulas"));
+    if (typed.isEmpty())
+        return;
+    const std::optional<QList<qint64>> numbers = cashdesk::orderNumbers(typed);
+    if (!numbers || numbers->isEmpty()) {
+        platform::MessageBox(QStringLiteral("Digite somente números de pedido separados por vírgulas."),
+                             kAttention, Icon::Warning, Button::Ok, Button::Ok, this);
+        return;
+    }
+    QStringList marks;
+    QList<std::pair<QString, QVariant>> binds;
+    for (int i = 0; i < numbers->size(); ++i) {
+        marks << QStringLiteral(":p%1").arg(i);
+        binds.append({QStringLiteral("p%1").arg(i), numbers->at(i)});
+    }
+    select(QStringLiteral("contasreceber.numped in (") + marks.join(u", ") + u')', binds);
+}
+
+void TfrmRecebimentoCaixa::btnBaixarClick()
+{
+    if (!qryReceber->Active() || qryReceber->IsEmpty())
+        return;
+    qryParametros->Close();
+    qryParametros->Open();
+    const bool duplicata = qryReceber->FieldByName(QStringLiteral("tipo")).AsString() == u"DS";
+    const QString duplicataBank =
+        qryParametros->FieldByName(QStringLiteral("BancoRecebimentoDuplicata")).AsString().trimmed();
+    if (duplicata && (duplicataBank.isEmpty() || duplicataBank == u"0")) {
+        platform::MessageBox(
+            QStringLiteral("Este título é uma duplicata bancária. Não está informado o banco da baixa de duplicata"),
+            kAttention, Icon::Warning, Button::Ok, Button::Ok, this);
+        return;
+    }
+    const std::optional<finance::HolderLog> log = finance::HolderLog::open(this);
+    if (!log)
+        return;
+    if (platform::MessageBox(
+            QStringLiteral("Tem certeza de que quer baixar esse título e escolheu código do banco correto?"),
+            kAttention, Icon::Question, Button::Yes | Button::No, Button::No, this) != Button::Yes)
+        return;
+    const qint64 codrec = qryReceber->FieldByName(QStringLiteral("codrec")).AsInteger();
+    const auto outcome = cashdesk::receiveInFull(*log, codrec, duplicata ? duplicataBank : Edit2->text());
+    edtChange();
+    if (outcome == cashdesk::ReceiptOutcome::Gone) {
+        platform::MessageBox(finance::cashdesk::kSettledElsewhere, kAttention,
+                             Icon::Warning, Button::Ok, Button::Ok, this);
+        return;
+    }
+    platform::MessageBox(QStringLiteral("Título baixado com sucesso."), QStringLiteral("Informação"),
+                         Icon::Information, Button::Ok, Button::Ok, this);
+}
+
+void TfrmRecebimentoCaixa::QuitarParcial1Click()
+{
+    if (!qryReceber->Active() || qryReceber->IsEmpty())
+        return;
+    const QString kind = qryReceber->FieldByName(QStringLiteral("tipo")).AsString();
+    if (kind == u"DS") {
+        platform::MessageBox(QStringLiteral("Este título é uma duplicata bancária. Não posso permitir baixa parcial"),
+                             kAttention, Icon::Warning, Button::Ok, Button::Ok, this);
+        return;
+    }
+    if (kind == u"CH") {
+        platform::MessageBox(QStringLiteral("Este título é um cheque. Não posso permitir baixa parcial"),
+                             kAttention, Icon::Question, Button::Ok, Button::Ok, this);
+        return;
+    }
+    if (platform::MessageBox(QStringLiteral("Deseja quitar parcialmente esse título?"), kAttention, Icon::Question,
+                             Button::Yes | Button::No, Button::No, this) != Button::Yes)
+        return;
+    const TitleToReceive title{
+        .codrec = qryReceber->FieldByName(QStringLiteral("codrec")).AsInteger(),
+        .cliente = qryReceber->FieldByName(QStringLiteral("cliente")).AsString(),
+        .dtvencimento = qryReceber->FieldByName(QStringLiteral("dtvencimento")).value(),
+        .vlliq = qryReceber->FieldByName(QStringLiteral("vlliq")).AsMoney(),
+        .moeda = qryReceber->FieldByName(QStringLiteral("moeda")).AsString()};
+    platform::OpenWindowWith(windows::TfrmQuitarParcial, this, title);
+    edtChange();
+}
+
+void TfrmRecebimentoCaixa::btnSairClick()
+{
+    close();
+}
+
+TARVELO_REGISTER_WINDOW(TfrmRecebimentoCaixa)

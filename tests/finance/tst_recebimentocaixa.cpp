@@ -1,0 +1,424 @@
+#include "tests/support/widgets.h"
+
+#include "app/logincontext.h"
+#include "finance/cashdesk/receipts.h"
+#include "finance/cashdesk/tfrmquitarparcial.h"
+#include "finance/cashdesk/tfrmrecebimentocaixa.h"
+#include "finance/radiogroup.h"
+#include "platform/data/datasetmodel.h"
+#include "platform/data/query.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using platform::Button;
+
+namespace {
+
+// Today is 16/03/2026. Species: 1 DINHEIRO (D, the cash species), 2 CHEQUE,
+// 3 DUPLICATA (DS), 4 PROMISSORIA (PR), 5 CARTAO (CC), 6 DEBITO (DB), 7 VALE (VB).
+void seedReceipts()
+{
+    tests::truncate({u"contasreceber"_s, u"cadcliente"_s, u"cadmoeda"_s, u"portador"_s, u"cadbanco"_s});
+    tests::exec(u"update cadparametos set moedadinheiro = 1, contavendamerc = 40, UsaControlCheques = 'N', "
+                "BancoRecebimentoDuplicata = 8"_s);
+    tests::exec(u"insert into cadmoeda (codmoeda, moeda, tipo) values (1, 'DINHEIRO', 'D'), (2, 'CHEQUE', 'CH'), "
+                "(3, 'DUPLICATA', 'DS'), (4, 'PROMISSORIA', 'PR'), (5, 'CARTAO', 'CC'), (6, 'DEBITO', 'DB'), "
+                "(7, 'VALE', 'VB')"_s);
+    tests::exec(u"insert into cadcliente (codcli, cliente, cpf) values (10, 'ANA', '123.456.789-01'), "
+                "(11, 'BRUNO', '987.654.321-00')"_s);
+    tests::exec(u"insert into cadbanco (codbanco, banco, caixa) values (2, 'CAIXA LOJA', 'S'), (8, 'BANCO', 'N')"_s);
+    // codrec, order, customer, species, value, installment, due, billed, settled
+    tests::exec(u"insert into contasreceber (codrec, numped, codcli, moeda, vlliq, parcela, dtvencimento, "
+                "dtfaturamento, dtquitacao, acertado, historico, codconta) values "
+                "(1, 500, 10, 4, 100, '1', '2026-03-10', '2026-02-10', null, 'S', 'PARCELA 1', 9), "
+                "(2, 500, 10, 4, 100, '2', '2026-03-16', '2026-02-10', null, 'S', 'PARCELA 2', 9), "
+                "(3, 501, 11, 3, 80, '1', '2026-03-20', '2026-02-20', null, 'S', 'DUPL 77', 9), "
+                "(4, 502, 11, 2, 60, '1', '2026-03-30', '2026-03-01', null, 'S', null, 9), "
+                "(5, 503, 10, 5, 70, '1', '2026-03-12', '2026-03-01', null, 'S', null, 9), "
+                "(6, 503, 10, 6, 70, '2', '2026-03-12', '2026-03-01', null, 'S', null, 9), "
+                "(7, 503, 10, 7, 70, '3', '2026-03-12', '2026-03-01', null, 'S', null, 9), "
+                "(8, 504, 10, 4, 90, '0', null, '2026-03-01', null, 'N', null, 9), "
+                "(9, 505, 10, 4, 90, '1', '2026-03-01', null, null, 'S', null, 9), "
+                "(10, 506, 10, 4, 90, '1', '2026-03-01', '2026-02-01', '2026-03-01', 'S', null, 9)"_s);
+}
+
+QStringList keys(TfrmRecebimentoCaixa &w)
+{
+    QStringList k;
+    for (const QString &row : gridRows(w.DBGrid1))
+        k << row.section(u'|', 0, 0);
+    return k;
+}
+
+QString title(int codrec)
+{
+    return tests::scalar(u"select concat_ws('/', moeda, vlliq, ifnull(dtquitacao, '-'), ifnull(codbanco, '-'), "
+                         "ifnull(codcaixa, '-'), ifnull(codusurbaixa, '-'), codconta) "
+                         "from contasreceber where codrec = ?"_s,
+                         {codrec})
+        .toString();
+}
+
+} // namespace
+
+class TestRecebimentoCaixa : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void numerosDePedido_data();
+    void numerosDePedido();
+    void listaDeTitulosAbertos_data();
+    void listaDeTitulosAbertos();
+    void filtros_data();
+    void filtros();
+    void selecaoPorPedidos();
+    void quitacaoTotal_data();
+    void quitacaoTotal();
+    void quitacaoRecusada_data();
+    void quitacaoRecusada();
+    void tituloBaixadoEmOutroCaixa();
+    void quitacaoParcial_data();
+    void quitacaoParcial();
+    void parcialRecusado_data();
+    void parcialRecusado();
+};
+
+void TestRecebimentoCaixa::init()
+{
+    tests::TestCase::init();
+    seedReceipts();
+    CurrentLogin = u"MARIA"_s;
+    CurrentUserCode = u"7"_s;
+    CurrentEmployeeCode = u"3"_s;
+    CurrentCashAccount = u"2"_s;
+}
+
+void TestRecebimentoCaixa::cleanup()
+{
+    ClearLoginContext();
+    tests::TestCase::cleanup();
+}
+
+void TestRecebimentoCaixa::numerosDePedido_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QList<qint64>>("numbers");
+    QTest::newRow("lista") << u"500, 501,502"_s << true << QList<qint64>{500, 501, 502};
+    QTest::newRow("um") << u" 7 "_s << true << QList<qint64>{7};
+    QTest::newRow("vazio") << u""_s << true << QList<qint64>{};
+    QTest::newRow("sql") << u"500) or (1=1"_s << false << QList<qint64>{};
+    QTest::newRow("vírgula sobrando") << u"500,,501"_s << false << QList<qint64>{};
+    QTest::newRow("letras") << u"50A"_s << false << QList<qint64>{};
+}
+
+void TestRecebimentoCaixa::numerosDePedido()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, valid);
+    QFETCH(QList<qint64>, numbers);
+    const auto parsed = finance::cashdesk::orderNumbers(typed);
+    QCOMPARE(parsed.has_value(), valid);
+    if (valid)
+        QCOMPARE(*parsed, numbers);
+}
+
+// Only billed, open, split titles of species the cash desk receives appear,
+// by due date; cheques only without the cheque control.
+void TestRecebimentoCaixa::listaDeTitulosAbertos_data()
+{
+    QTest::addColumn<QString>("controleCheques");
+    QTest::addColumn<QStringList>("keys");
+    QTest::newRow("sem controle de cheques") << u"N"_s << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s};
+    QTest::newRow("com controle de cheques") << u"S"_s << QStringList{u"1"_s, u"2"_s, u"3"_s};
+}
+
+void TestRecebimentoCaixa::listaDeTitulosAbertos()
+{
+    QFETCH(QString, controleCheques);
+    QFETCH(QStringList, keys);
+    tests::exec(u"update cadparametos set UsaControlCheques = ?"_s, {controleCheques});
+    TfrmRecebimentoCaixa w;
+    QCOMPARE(::keys(w), keys);
+    QCOMPARE(gridRows(w.DBGrid1).at(1), u"2|500|10|ANA|PROMISSORIA|16/03/2026|0|100,00||PARCELA 2"_s);
+    QCOMPARE(gridRows(w.DBGrid1).at(2).section(u'|', 6, 6), u"-4"_s);
+    const auto ink = [&](int row) {
+        return w.DBGrid1->model()->index(row, 0).data(Qt::ForegroundRole).value<QBrush>().color();
+    };
+    // Overdue and due today in red; not yet due in the grid's colour.
+    QCOMPARE(ink(0), QColor(Qt::red));
+    QCOMPARE(ink(1), QColor(Qt::red));
+    QVERIFY(ink(2) != QColor(Qt::red));
+}
+
+void TestRecebimentoCaixa::filtros_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QStringList>("keys");
+    QTest::newRow("nome") << 0 << u"BR"_s << u"Digite o nome do(a) cliente desejado(a):"_s
+                          << QStringList{u"3"_s, u"4"_s};
+    QTest::newRow("cpf") << 1 << u"12345"_s << u"Digite o CPF do(a) cliente desejado(a):"_s
+                         << QStringList{u"1"_s, u"2"_s};
+    QTest::newRow("pedido") << 3 << u"501"_s << u"Digite o número do pedido desejado:"_s
+                            << QStringList{u"3"_s};
+    QTest::newRow("histórico") << 4 << u"PARCELA"_s << u"Digite o Histórico desejado:"_s
+                               << QStringList{u"1"_s, u"2"_s};
+    QTest::newRow("aspas no texto") << 0 << u"A' OR '1'='1"_s << u"Digite o nome do(a) cliente desejado(a):"_s
+                                    << QStringList{};
+}
+
+void TestRecebimentoCaixa::filtros()
+{
+    QFETCH(int, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, prompt);
+    QFETCH(QStringList, keys);
+    TfrmRecebimentoCaixa w;
+    w.show();
+    w.RadioGroup1->setItemIndex(filter);
+    w.RadioGroup1Click();
+    QCOMPARE(w.Label1->text(), prompt);
+    w.edt->setFocus();
+    w.edt->setCursorPosition(0);
+    QTest::keyClicks(w.edt, typed);
+    QCOMPARE(::keys(w), keys);
+}
+
+// F10 takes the typed orders as numbers; anything else is refused and the
+// list stays as it was.
+void TestRecebimentoCaixa::selecaoPorPedidos()
+{
+    TfrmRecebimentoCaixa w;
+    w.show();
+    tests::dialogs().answerInput(u"501, 500"_s);
+    QTest::keyClick(w.DBGrid1, Qt::Key_F10);
+    QCOMPARE(::keys(w), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    tests::dialogs().answerInput(u"501) or (1=1"_s);
+    tests::dialogs().answer(Button::Ok);
+    QTest::keyClick(w.DBGrid1, Qt::Key_F10);
+    QCOMPARE(tests::dialogs().takeTexts().last(),
+             u"Digite somente números de pedido separados por vírgulas."_s);
+    QCOMPARE(::keys(w), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+}
+
+void TestRecebimentoCaixa::quitacaoTotal_data()
+{
+    QTest::addColumn<int>("codrec");
+    QTest::addColumn<QString>("settled");
+    // The title becomes cash at its own value; a bank duplicata goes into the
+    // duplicata bank, everything else into the user's cash account.
+    QTest::newRow("promissória") << 2 << u"1/100/2026-03-16/2/2/7/40"_s;
+    QTest::newRow("duplicata bancária") << 3 << u"1/80/2026-03-16/8/2/7/40"_s;
+    QTest::newRow("cheque") << 4 << u"1/60/2026-03-16/2/2/7/40"_s;
+}
+
+void TestRecebimentoCaixa::quitacaoTotal()
+{
+    QFETCH(int, codrec);
+    QFETCH(QString, settled);
+    TfrmRecebimentoCaixa w;
+    w.show();
+    // Several rows highlighted: only the current one is received.
+    w.DBGrid1->selectAll();
+    QVERIFY(w.qryReceber->Locate(u"codrec"_s, codrec));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnBaixar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Tem certeza de que quer baixar esse título e escolheu código do banco correto?"_s,
+                          u"Título baixado com sucesso."_s}));
+    QCOMPARE(title(codrec), settled);
+    QCOMPARE(tests::scalar(u"select count(*) from contasreceber where dtquitacao = '2026-03-16'"_s).toInt(), 1);
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', CodRec, CodFunc, CodUsuario, Usuario, Historico)) "
+                           "from portador"_s)
+                 .toString(),
+             QString::number(codrec) +
+                 u"/3/7/MARIA/Recebimento Total de Contas a Receber no dia 16/03/2026 às 10:30:00 por MARIA"_s);
+    QVERIFY(!keys(w).contains(QString::number(codrec)));
+}
+
+void TestRecebimentoCaixa::quitacaoRecusada_data()
+{
+    QTest::addColumn<int>("codrec");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("employee");
+    QTest::addColumn<QString>("duplicataBank");
+    QTest::addColumn<Button>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("duplicata sem banco") << 3 << u"7"_s << u"3"_s << u"0"_s << Button::Ok
+                                         << u"Este título é uma duplicata bancária. Não está informado o banco "
+                                            "da baixa de duplicata"_s;
+    QTest::newRow("usuário sem funcionário") << 2 << u"7"_s << u"0"_s << u"8"_s << Button::Ok
+                                             << u"No cadastro deste usuário falta colocar o código do "
+                                                "funcionário. Vá ao cadastro dele e selecione um fincionário "
+                                                "para ele para depois continuar com a operação"_s;
+    QTest::newRow("não confirmou") << 2 << u"1"_s << u"0"_s << u"8"_s << Button::No
+                                   << u"Tem certeza de que quer baixar esse título e escolheu código do banco "
+                                      "correto?"_s;
+}
+
+void TestRecebimentoCaixa::quitacaoRecusada()
+{
+    QFETCH(int, codrec);
+    QFETCH(QString, user);
+    QFETCH(QString, employee);
+    QFETCH(QString, duplicataBank);
+    QFETCH(Button, answer);
+    QFETCH(QString, message);
+    CurrentUserCode = user;
+    CurrentEmployeeCode = employee;
+    tests::exec(u"update cadparametos set BancoRecebimentoDuplicata = ?"_s, {duplicataBank});
+    const QString before = title(codrec);
+    TfrmRecebimentoCaixa w;
+    QVERIFY(w.qryReceber->Locate(u"codrec"_s, codrec));
+    tests::dialogs().answer(answer == Button::Ok ? Button::Ok : answer);
+    w.btnBaixar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{message});
+    QCOMPARE(title(codrec), before);
+    QCOMPARE(tests::scalar(u"select count(*) from portador"_s).toInt(), 0);
+}
+
+void TestRecebimentoCaixa::tituloBaixadoEmOutroCaixa()
+{
+    TfrmRecebimentoCaixa w;
+    QVERIFY(w.qryReceber->Locate(u"codrec"_s, 2));
+    tests::exec(u"update contasreceber set dtquitacao = '2026-03-15', codcaixa = 5 where codrec = 2"_s);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnBaixar->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"Este título já foi baixado em outro caixa."_s);
+    QCOMPARE(title(2), u"4/100/2026-03-15/-/5/-/9"_s);
+    QCOMPARE(tests::scalar(u"select count(*) from portador"_s).toInt(), 0);
+}
+
+void TestRecebimentoCaixa::quitacaoParcial_data()
+{
+    QTest::addColumn<QString>("parcela");
+    QTest::addColumn<QString>("encerrado");
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("received");
+    QTest::addColumn<QString>("balance");
+    // Title 2 of order 500, PROMISSORIA due 16/03/2026, commission 10 %:
+    // received/commission, then the balance as
+    // order/customer/installment/value/commission/species/due/origin/closing/settled.
+    QTest::newRow("30 de 100") << u"2"_s << QString() << 100.0 << u"30,00"_s << u"1/30/3/2026-03-16/S"_s
+                               << u"500/10/2/70/7/4/2026-03-16/2/-/-"_s;
+    QTest::newRow("milhares com pontos") << u"2"_s << QString() << 2000.0 << u"1.500,00"_s
+                                         << u"1/1500/150/2026-03-16/S"_s
+                                         << u"500/10/2/500/50/4/2026-03-16/2/-/-"_s;
+    QTest::newRow("parcela zero, dia fechado") << u"0"_s << u"2026-03-01"_s << 100.0 << u"0,01"_s
+                                               << u"1/0.01/0.001/2026-03-16/S"_s
+                                               << u"500/10/1/99.99/9.999/4/2026-03-16/2/2026-03-01/-"_s;
+}
+
+void TestRecebimentoCaixa::quitacaoParcial()
+{
+    QFETCH(QString, parcela);
+    QFETCH(QString, encerrado);
+    QFETCH(double, valor);
+    QFETCH(QString, typed);
+    QFETCH(QString, received);
+    QFETCH(QString, balance);
+    tests::exec(u"update contasreceber set perccomiss = 10, vlliq = ?, cxencerrado = ? where codrec = 2"_s,
+                {valor, encerrado.isEmpty() ? QVariant() : QVariant(encerrado)});
+    TfrmRecebimentoCaixa w;
+    QVERIFY(w.qryReceber->Locate(u"codrec"_s, 2));
+    // An installment the list would not show, as a title changed by another workstation meanwhile.
+    tests::exec(u"update contasreceber set parcela = ? where codrec = 2"_s, {parcela});
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().onModal(u"TfrmQuitarParcial"_s, [&](QDialog *d) {
+        auto *edit = d->findChild<QLineEdit *>(u"Edit1"_s);
+        edit->setText(typed);
+        static_cast<TfrmQuitarParcial *>(d)->Edit1Exit();
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        d->findChild<QPushButton *>(u"btnProcessar"_s)->click();
+        return -1;
+    });
+    w.QuitarParcial1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja quitar parcialmente esse título?"_s,
+                          u"Deseja processar esse recebimento?"_s, u"Operação concluída com sucesso!!!"_s}));
+    QCOMPARE(tests::scalar(u"select concat_ws('/', moeda, vlliq + 0, VLCOMISSAO + 0, dtquitacao, acertado) "
+                           "from contasreceber where codrec = 2"_s)
+                 .toString(),
+             received);
+    QCOMPARE(tests::scalar(u"select concat_ws('/', numped, codcli, parcela, vlliq + 0, VLCOMISSAO + 0, moeda, "
+                           "dtvencimento, CodRecOrig, ifnull(cxencerrado, '-'), ifnull(dtquitacao, '-')) "
+                           "from contasreceber where CodRecOrig = 2"_s)
+                 .toString(),
+             balance);
+    // Received and balance make the title's value again.
+    QCOMPARE(tests::scalar(u"select sum(vlliq) from contasreceber where codrec = 2 or CodRecOrig = 2"_s).toDouble(),
+             valor);
+    QCOMPARE(tests::scalar(u"select group_concat(Historico order by CodPortador separator ' | ') from portador"_s)
+                 .toString(),
+             u"Lançamento de Saldo do Recebimento Parcial de Contas a Receber - LANÇAMENTO ORIGINAL: 2 no dia "
+             "16/03/2026 às 10:30:00 por MARIA | Recebimento Parcial de Contas a Receber dia 16/03/2026 às "
+             "10:30:00 por MARIA"_s);
+    QVERIFY(keys(w).contains(tests::scalar(u"select codrec from contasreceber where CodRecOrig = 2"_s).toString()));
+}
+
+// Nothing is received: a duplicata or a cheque, or a value that is not a
+// part of the title.
+void TestRecebimentoCaixa::parcialRecusado_data()
+{
+    QTest::addColumn<int>("codrec");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("messages");
+    const QString zero =
+        u"Não posso receber um valor menor ou igual a zero. Por favor, corrija o valor recebido."_s;
+    QTest::newRow("duplicata") << 3 << QString()
+                               << QStringList{u"Este título é uma duplicata bancária. Não posso permitir baixa "
+                                              "parcial"_s};
+    QTest::newRow("cheque") << 4 << QString()
+                            << QStringList{u"Este título é um cheque. Não posso permitir baixa parcial"_s};
+    for (const QString &typed : {u"100,00"_s, u"150"_s, u"0"_s, u""_s, u"-5,00"_s, u"abc"_s})
+        QTest::newRow(qPrintable(u"valor "_s + typed))
+            << 2 << typed
+            << QStringList{u"Deseja quitar parcialmente esse título?"_s, zero};
+}
+
+void TestRecebimentoCaixa::parcialRecusado()
+{
+    QFETCH(int, codrec);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, messages);
+    const QString before = title(codrec);
+    TfrmRecebimentoCaixa w;
+    QVERIFY(w.qryReceber->Locate(u"codrec"_s, codrec));
+    bool processEnabled = true;
+    if (codrec == 2) {
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().onModal(u"TfrmQuitarParcial"_s, [&](QDialog *d) {
+            d->findChild<QLineEdit *>(u"Edit1"_s)->setText(typed);
+            tests::dialogs().answer(Button::Ok);
+            static_cast<TfrmQuitarParcial *>(d)->Edit1Exit();
+            processEnabled = d->findChild<QPushButton *>(u"btnProcessar"_s)->isEnabled();
+            return -1;
+        });
+    } else {
+        tests::dialogs().answer(Button::Ok);
+        processEnabled = false;
+    }
+    w.QuitarParcial1->trigger();
+    QVERIFY(!processEnabled);
+    const QStringList shown = tests::dialogs().takeTexts();
+    QVERIFY2(shown == messages, qPrintable(shown.join(u" # "_s)));
+    QCOMPARE(title(codrec), before);
+    QCOMPARE(tests::scalar(u"select count(*) from contasreceber"_s).toInt(), 10);
+    QCOMPARE(tests::scalar(u"select count(*) from portador"_s).toInt(), 0);
+}
+
+TARVELO_TEST_MAIN(TestRecebimentoCaixa)
+#include "tst_recebimentocaixa.moc"
