@@ -88,6 +88,7 @@
     X(TfrmConsultaProdutos) \
     X(TfrmConsumoClienteProduto) \
     X(TfrmControleCartoes) \
+    X(TfrmRelLancCartao) \
     X(TfrmControleCheques) \
     X(TfrmCredCHProprio) \
     X(TfrmCredDinheiroCaixa) \
