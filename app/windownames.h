@@ -202,6 +202,11 @@
     X(TfrmProcBanco2) \
     X(TfrmProcBanco4) \
     X(TfrmProcBanco5) \
+    X(TfrmProcBanco9) \
+    X(TfrmProcBanco8) \
+    X(TfrmProcBanco7) \
+    X(TfrmProcBanco6) \
+    X(TfrmProcBanco3) \
     X(TfrmProcCli2) \
     X(TfrmProcCliente) \
     X(TfrmProcClienteAvulso) \
