@@ -25,6 +25,12 @@ using salesql::text;
 
 namespace {
 
+platform::GridColumn boldColumn(platform::GridColumn column)
+{
+    column.bold = true;
+    return column;
+}
+
 // The labour index as charged: by the weight out when there is one, else by
 // the weight in.
 constexpr auto kLines = R"(
@@ -151,17 +157,18 @@ void TfrmConsultaOS::createControls()
     DBGrid3 = new platform::DBGrid(this);
     DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
     DBGrid3->setDataset(
-        qryLista, {gridColumn(QStringLiteral("referencia"), QStringLiteral("REFERENCIA"), 90),
-                   gridColumn(QStringLiteral("descricao"), QStringLiteral("DESCRIÇÃO"), 200),
-                   gridColumn(QStringLiteral("tiposervico"), QStringLiteral("TIPO"), 90),
-                   gridColumn(QStringLiteral("obs"), QStringLiteral("OBS"), 120),
-                   gridColumn(QStringLiteral("und"), QStringLiteral("UND"), 40),
-                   gridColumn(QStringLiteral("kgentrada"), QStringLiteral("KG.ENTRADA"), 80),
-                   gridColumn(QStringLiteral("kgsaida"), QStringLiteral("KG.SAIDA"), 80),
-                   gridColumn(QStringLiteral("indbanho"), QStringLiteral("BANHO"), 70),
-                   gridColumn(QStringLiteral("indMaodeObraDoPedido"), QStringLiteral("M.OBRA"), 70),
-                   gridColumn(QStringLiteral("punit"), QStringLiteral("UNIT./GR"), 80),
-                   gridColumn(QStringLiteral("vlliq"), QStringLiteral("TOTAL"), 90)});
+        qryLista,
+        {gridColumn(QStringLiteral("referencia"), QStringLiteral("REFERENCIA"), 90),
+         gridColumn(QStringLiteral("descricao"), QStringLiteral("DESCRIÇÃO"), 200),
+         boldColumn(gridColumn(QStringLiteral("tiposervico"), QStringLiteral("TIPO"), 90)),
+         gridColumn(QStringLiteral("obs"), QStringLiteral("OBS"), 120),
+         gridColumn(QStringLiteral("und"), QStringLiteral("UND"), 40),
+         gridColumn(QStringLiteral("kgentrada"), QStringLiteral("KG.ENTRADA"), 80),
+         gridColumn(QStringLiteral("kgsaida"), QStringLiteral("KG.SAIDA"), 80),
+         gridColumn(QStringLiteral("indbanho"), QStringLiteral("BANHO"), 70),
+         gridColumn(QStringLiteral("indMaodeObraDoPedido"), QStringLiteral("M.OBRA"), 70),
+         gridColumn(QStringLiteral("punit"), QStringLiteral("UNIT./GR"), 80),
+         gridColumn(QStringLiteral("vlliq"), QStringLiteral("TOTAL"), 90)});
     DBGrid2 = new platform::DBGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setDataset(

@@ -125,15 +125,15 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
         return brush.style() == Qt::NoBrush ? QVariant() : QVariant(brush);
     }
     case Qt::FontRole: {
-        if (!rowStyle)
-            return {};
         RowStyle style;
-        m_query->readRow(index.row(), [&] { style = rowStyle(*m_query, index.row()); });
-        if (!style.strikeOut && !style.bold)
+        if (rowStyle)
+            m_query->readRow(index.row(), [&] { style = rowStyle(*m_query, index.row()); });
+        const bool bold = style.bold || columnAt(index.column()).bold;
+        if (!style.strikeOut && !bold)
             return {};
         QFont font;
         font.setStrikeOut(style.strikeOut);
-        font.setBold(style.bold);
+        font.setBold(bold);
         return font;
     }
     default:

@@ -19,8 +19,9 @@ struct GridColumn
     QString caption;
     int width = -1; // pixels; -1 keeps the view's default
     Qt::Alignment alignment = {};
-    QString format; // platform::FormatFloat mask for numeric fields
+    QString format;        // platform::FormatFloat mask for numeric fields
     bool readOnly = false; // on an editable grid: this column takes no typing
+    bool bold = false;     // the column's texts in bold, whatever the row's style
 };
 
 // Colours of one grid row; an empty brush keeps the view's own.

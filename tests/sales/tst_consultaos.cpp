@@ -106,6 +106,10 @@ void TestConsultaOS::linhasEPassagens()
         (QStringList{"RECEBIMENTO|FINALIZADO|09/03/2026 08:00:00|10/03/2026 09:00:00|6|170:30:00|"
                      "2,500|2,500|ANA|ANA",
                      "BANHO|INICIADO|14/03/2026 08:00:00||1|50:30:00|2,500||ANA|"}));
+    // The service kind stands out in bold; the other columns keep the grid's font.
+    const QAbstractItemModel *lines = w.DBGrid3->model();
+    QVERIFY(lines->index(0, 2).data(Qt::FontRole).value<QFont>().bold());
+    QVERIFY(!lines->index(0, 1).data(Qt::FontRole).isValid());
     QVERIFY(w.Panel4->isHidden());
     // Another line shows its own passages.
     w.qryLista->Next();
