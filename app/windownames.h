@@ -161,6 +161,7 @@
     X(TfrmManutComissao) \
     X(TfrmManutencaoCheques) \
     X(TfrmManutencaoTitulos) \
+    X(TfrmEdicaoContPagar) \
     X(TfrmMapaCliente) \
     X(TfrmModificacaoMassa) \
     X(TfrmMontagemProdInacabado) \
