@@ -94,6 +94,7 @@
     X(TfrmCredDinheiroCaixa) \
     X(TfrmCustodia) \
     X(TfrmCustos) \
+    X(TfrmCadastroProdutos) \
     X(TfrmDARF) \
     X(TfrmDadosCheque) \
     X(TfrmDepositoCheque) \

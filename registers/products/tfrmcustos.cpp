@@ -14,6 +14,7 @@
 #include "platform/settings.h"
 #include "app/searchpick.h"
 #include "app/windownames.h"
+#include "registers/products/productrecord.h"
 #include "registers/products/productrules.h"
 #include "app/references.h"
 #include "app/formlayout.h"
@@ -30,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -46,6 +48,10 @@ using priceformation::Family;
 using priceformation::Parameters;
 using priceformation::Prices;
 
+using productrecord::ask;
+using productrecord::inform;
+using productrecord::warn;
+
 namespace {
 
 // Only the product shown is read: the screen stays instant on any catalogue.
@@ -54,7 +60,7 @@ select *
 from cadprod
 where codprod = :codprod)";
 constexpr auto kByReference = R"(
-select codprod
+select codprod, Referencia
 from cadprod
 where Referencia = :referencia
 order by codprod
@@ -168,25 +174,6 @@ void setMoney(Query &q, const QString &name, std::optional<Money> value)
         q.FieldByName(name).Clear();
 }
 
-void warn(const QString &message, QWidget *parent)
-{
-    platform::MessageBox(message, QStringLiteral("Atenção"), platform::Icon::Warning,
-                         platform::Button::Ok, platform::Button::None, parent);
-}
-
-void inform(const QString &message, QWidget *parent)
-{
-    platform::MessageBox(message, QStringLiteral("Atenção"), platform::Icon::Information,
-                         platform::Button::Ok, platform::Button::None, parent);
-}
-
-bool ask(const QString &message, QWidget *parent)
-{
-    return platform::MessageBox(message, QStringLiteral("Atenção"), platform::Icon::Question,
-                                platform::Button::Yes | platform::Button::No,
-                                platform::Button::None, parent)
-           == platform::Button::Yes;
-}
 
 } // namespace
 
@@ -194,10 +181,7 @@ TfrmCustos::TfrmCustos(QWidget *owner) : TfrmModelo(owner)
 {
     setObjectName(QStringLiteral("frmCustos"));
     setWindowTitle(QStringLiteral("CALCULO DE CUSTOS"));
-    choosePhotoFile = [](QWidget *parent) {
-        return platform::OpenFileName(QStringLiteral("Imagens (*.jpg *.jpeg *.bmp *.png)"),
-                                      parent);
-    };
+    choosePhotoFile = productrecord::choosePicture;
     createControls();
     layOut();
     connectHandlers();
@@ -207,6 +191,7 @@ TfrmCustos::TfrmCustos(QWidget *owner) : TfrmModelo(owner)
     applyRights();
     for (Query *list : {qryGernero, qryCFOPVendaPDV, qryCFOPDentro, qryCFOPFora})
         list->Open();
+    listProducts();
     dataChanged();
     rgCorrenteButtons->button(1)->setChecked(true); // "Miudeza" until a product is shown
 }
@@ -231,15 +216,10 @@ void TfrmCustos::applyRights()
         if (refused(column))
             m_groups.value(text(group))->hide();
     if (refused("DetalhesProduto")) {
-        for (QWidget *w : m_detailsPage->findChildren<QWidget *>())
-            w->hide();
-        const QList<QWidget *> panel = {
-            codprod,      edtSecao,     btnProcuraDepartamentoProduto, secao,
-            edtDescricao, edtPeso,      cbUNVenda,                     edtCodFornec,
-            btnProcFornec, fornecedor,  lblImpressao,                  rgCorrente,
-            cbProducPropria, cbForaDeLinha, cbTabPreco,                rgMateria};
-        for (QWidget *w : panel)
-            w->hide();
+        for (QWidget *part : {m_productPanel, m_detailsPage})
+            for (QWidget *w : part->findChildren<QWidget *>())
+                w->hide();
+        m_productPanel->hide();
     }
 }
 
@@ -322,6 +302,7 @@ void TfrmCustos::createControls()
     pages->setObjectName(QStringLiteral("pages"));
     pages->addTab(createDetailsPage(), QStringLiteral("DETALHES"));
     pages->addTab(createConfigPage(), QStringLiteral("CONFIGURAÇÃO DO PRODUTO"));
+    pages->addTab(createListPage(), QStringLiteral("LISTAGEM"));
 }
 
 void TfrmCustos::createDatasets()
@@ -708,7 +689,8 @@ QWidget *TfrmCustos::accessoryGroup()
                        {&edtMargemAC, "edtMargemAC", "Margem de Lucro %:", "mglucroAcessorio", nullptr, Margin},
                        {&edtVlSugeridoPR, "edtVlSugeridoPR", "Sugestão de Preço (R$):", "VlSugeridoPR", "##,##0.00", Worked},
                        {&PrFinalAC, "PrFinalAC", "Preço Final (R$):", "punit", "##,##0.00"}},
-                      cbAcessorio, lblLucro);
+                      cbAcessorio, lblLucro, nullptr,
+                      btnOfertaAcessorio = offerListButton("btnOfertaAcessorio", 0));
 }
 
 QWidget *TfrmCustos::grossGroup()
@@ -725,7 +707,8 @@ QWidget *TfrmCustos::grossGroup()
                        {&MargemPrBruto, "MargemPrBruto", "Margem de Lucro %:", "mglucroBruto", nullptr, Margin},
                        {&edtVlSugeridoBR, "edtVlSugeridoBR", "Sugestão de Preço (R$):", "VlSugeridoBR", "##,##0.00", Worked},
                        {&edtPrBruto, "edtPrBruto", "Preço Final (R$):", "PRBRUTO", "##,##0.00"}},
-                      cbBruto, lblLucroBruto);
+                      cbBruto, lblLucroBruto, nullptr,
+                      btnOfertaBruto = offerListButton("btnOfertaBruto", 1));
 }
 
 QWidget *TfrmCustos::platedGroup()
@@ -744,7 +727,8 @@ QWidget *TfrmCustos::platedGroup()
                        {&edtcalindice1, "edtcalindice1", "Sugestão de Índice:", "sugindice", "##,##0.000", Worked},
                        {&edtvendaindice, "edtvendaindice", "Venda Indice:", "indouro", "0.000"},
                        {&edtValorFolheado, "edtValorFolheado", "Valor Real R$:", "punit", "##,##0.00"}},
-                      cbFolheado, lblLucroFolheado);
+                      cbFolheado, lblLucroFolheado, nullptr,
+                      btnOfertaFolheado = offerListButton("btnOfertaFolheado", 2));
 }
 
 QWidget *TfrmCustos::kitGroup()
@@ -757,13 +741,16 @@ QWidget *TfrmCustos::kitGroup()
                        {&edtMargemKIT, "edtMargemKIT", "Margem de Lucro %:", "MarkupKit", nullptr, Margin},
                        {&DBEdit1, "DBEdit1", "Sugestão Venda Kit (R$):", "VlSugVendaKit", "##,##0.00", Worked},
                        {&edtVlKit, "edtVlKit", "Venda Kit (R$):", "VlKit", "##,##0.00"}},
-                      cbKit, lblLucroKit, lblLucroFY);
+                      cbKit, lblLucroKit, lblLucroFY,
+                      btnOfertaKit = offerListButton("btnOfertaKit", 3));
 }
 
 QWidget *TfrmCustos::serviceGroup()
 {
     return priceGroup(u"SERVIÇO",
-                      {{&edtPrFinalSE, "edtPrFinalSE", "Preço Final (R$):", "punit", "##,##0.00"}});
+                      {{&edtBanhoS, "edtBanhoS", "CMD / Banho (AU):", "indbanho", "0.0000"},
+                       {&edtMObraS, "edtMObraS", "M.O / Banho (AU):", "indmaodeobra", "0.0000"},
+                       {&edtPrFinalSE, "edtPrFinalSE", "Preço Final (R$):", "punit", "##,##0.00"}});
 }
 
 // Hidden: the for-you price and the company's for-you markup.
@@ -782,7 +769,8 @@ QWidget *TfrmCustos::forYouGroup()
 // product's; a margin is the company's, shown read-only and only to the
 // administrator profile.
 QGroupBox *TfrmCustos::priceGroup(const char16_t *title, std::initializer_list<PriceField> fields,
-                                  QCheckBox *offer, QLabel *profit, QLabel *moreProfit)
+                                  QCheckBox *offer, QLabel *profit, QLabel *moreProfit,
+                                  QPushButton *offerList)
 {
     auto *box = new QGroupBox(QString::fromUtf16(title), this);
     QList<QList<layout::Item>> rows;
@@ -799,7 +787,9 @@ QGroupBox *TfrmCustos::priceGroup(const char16_t *title, std::initializer_list<P
         }
         rows << QList<layout::Item>{caption, edit};
     }
-    if (offer)
+    if (offer && offerList)
+        rows << QList<layout::Item>{offer, layout::HBox{profit, layout::Stretch{}, offerList}};
+    else if (offer)
         rows << QList<layout::Item>{offer, profit};
     if (moreProfit)
         rows << QList<layout::Item>{QString(), moreProfit};
@@ -912,10 +902,15 @@ void TfrmCustos::connectFieldsAndRow()
             platform::guarded([&] { ApplyPisCofinsRates(combo->currentData().toString()); });
         });
     connect(tblCadProd, &Query::dataChanged, this, [this] {
+        const bool active = tblCadProd->Active();
         lblImpressao->setText(
-            tblCadProd->Active()
-                ? tblCadProd->FieldByName(QStringLiteral("descricao")).AsString().left(46)
-                : QString());
+            active ? tblCadProd->FieldByName(QStringLiteral("descricao")).AsString().left(46)
+                   : QString());
+        // The piece's weight, as the plating is worked out from it.
+        const double weight =
+            active ? tblCadProd->FieldByName(QStringLiteral("peso")).AsFloat() : 0;
+        edtPesoPeca->setText(active ? platform::FormatFloat(QStringLiteral("0.00"), weight)
+                                    : QString());
     });
     connect(tblCadProd, &Query::dataChanged, this, [this](const platform::Field *field) {
         if (!field)
@@ -1214,37 +1209,62 @@ void TfrmCustos::lockPriceFields()
         w->setEnabled(false);
 }
 
+QList<QWidget *> TfrmCustos::familyPriceFields(const QString &reference) const
+{
+    const bool dollars = cbDollar->isChecked();
+    const bool gold = cbVendaOuro->isChecked();
+    switch (priceformation::familyOf(reference)) {
+    case Family::Accessory:
+        return {dollars ? edtPDollar : edtcompra, edtMObra, edtPedra, edtoutros, PrFinalAC};
+    case Family::Piece: {
+        QList<QWidget *> on = {dollars ? edtPDollarBR : edtpcompra2, edtMObraBruto,
+                               edtPredraBruto, edtOutrosBruto, edtPrBruto, edtvendaindice,
+                               edtVlKit};
+        // A piece not sold in gold has no plated price to type.
+        if (gold)
+            on << edtValorFolheado << edtcamada << edtfolheacao1;
+        return on;
+    }
+    case Family::Service:
+        if (gold)
+            return {edtBanhoS, edtMObraS};
+        return {edtPrFinalSE};
+    case Family::Other:
+        break;
+    }
+    return {};
+}
+
+void TfrmCustos::paintPriceField(QWidget *field, bool open)
+{
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, open ? QColor(Qt::white) : QColor(0xC0, 0xC0, 0xC0));
+    field->setPalette(palette);
+}
+
 void TfrmCustos::enablePriceFields()
 {
     const bool edit = editing();
     for (QPushButton *b : {btnPrimeiro, btnAnterior, btnProximo, btnUltimo})
         b->setEnabled(!edit && qryAcha->Active());
-    if (!edit)
-        return;
-    const QString reference = tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString();
-    const bool dollars = cbDollar->isChecked();
-    const bool gold = cbVendaOuro->isChecked();
-    QList<QWidget *> on;
-    switch (priceformation::familyOf(reference)) {
-    case Family::Accessory:
-        on = {dollars ? edtPDollar : edtcompra, edtMObra, edtPedra, edtoutros, PrFinalAC};
-        break;
-    case Family::Piece:
-        on = {dollars ? edtPDollarBR : edtpcompra2, edtMObraBruto, edtPredraBruto,
-              edtOutrosBruto, edtPrBruto, edtvendaindice, edtValorFolheado, edtVlKit};
-        if (gold)
-            on << edtcamada << edtfolheacao1;
-        break;
-    case Family::Service:
-        on = {edtPrFinalSE};
-        break;
-    case Family::Other:
-        if (reference.trimmed().isEmpty())
+    const QString reference =
+        tblCadProd->Active() ? tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString()
+                             : QString();
+    if (priceformation::familyOf(reference) == Family::Other) {
+        if (edit && reference.trimmed().isEmpty()) {
             edtValorFolheado->setEnabled(true);
+            paintPriceField(edtValorFolheado, true);
+        }
         return;
     }
-    for (QWidget *w : m_priceFields)
-        w->setEnabled(on.contains(w));
+    const QList<QWidget *> on = familyPriceFields(reference);
+    // A product only shown keeps its fields locked; the colours still tell
+    // which of them its family prices with.
+    for (QWidget *w : m_priceFields) {
+        if (edit)
+            w->setEnabled(on.contains(w));
+        paintPriceField(w, on.contains(w));
+    }
 }
 
 void TfrmCustos::applyOfferState()
@@ -1334,9 +1354,9 @@ void TfrmCustos::openProduct(const QVariant &code)
     tblCadProd->Close();
     tblCadProd->bind(QStringLiteral("codprod"), code);
     tblCadProd->Open();
+    m_sectionBeforeEdit = tblCadProd->FieldByName(QStringLiteral("codsecao")).value();
     qrySecao->Close();
-    qrySecao->bind(QStringLiteral("codsecao"),
-                   tblCadProd->FieldByName(QStringLiteral("codsecao")).value());
+    qrySecao->bind(QStringLiteral("codsecao"), m_sectionBeforeEdit);
     qrySecao->Open();
     // A product without a supplier shows the code 0; the product itself is
     // not changed by being shown.
@@ -1403,23 +1423,53 @@ void TfrmCustos::showChosenPhoto(const QString &fileName)
     Image4->show();
 }
 
+// Leaving a product with changes not saved yet asks first: Yes saves it (a
+// refused save keeps it on screen), No drops the changes, Cancel stays.
+bool TfrmCustos::leaveProduct()
+{
+    if (!editing())
+        return true;
+    const auto answer = platform::MessageBox(
+        QStringLiteral("O produto atual tem alterações não salvas. Deseja salvá-las?"),
+        QStringLiteral("Atenção"), platform::Icon::Question,
+        platform::Button::Yes | platform::Button::No | platform::Button::Cancel,
+        platform::Button::None, this);
+    if (answer == platform::Button::Yes) {
+        btnSalvarClick();
+        return !editing();
+    }
+    if (answer == platform::Button::No) {
+        btnCancelarClick();
+        return true;
+    }
+    return false;
+}
+
 void TfrmCustos::BitBtn1Click()
 {
-    lockPriceFields();
-    const QString reference = edtRefConf->text().trimmed();
-    if (reference.isEmpty())
+    const QString typed = edtRefConf->text().trimmed();
+    if (typed.isEmpty()) {
+        lockPriceFields();
         return;
+    }
+    if (!leaveProduct())
+        return;
+    lockPriceFields();
     auto *find = new Query(this);
     find->setSql(text(kByReference));
-    find->bind(QStringLiteral("referencia"), reference);
+    find->bind(QStringLiteral("referencia"), typed);
     find->Open();
     const QVariant code =
         find->IsEmpty() ? QVariant() : find->FieldByName(QStringLiteral("codprod")).value();
+    const QString reference =
+        find->IsEmpty() ? QString() : find->FieldByName(QStringLiteral("Referencia")).AsString();
     delete find;
     if (!code.isValid()) {
         warn(QStringLiteral("Item não encontrado!"), this);
         return;
     }
+    // The products stepped through share the prefix of the product found, as
+    // stored, not of the text typed.
     qryAcha->Close();
     qryAcha->bind(QStringLiteral("prefixo"), platform::likePrefix(reference.left(2)));
     qryAcha->Open();
@@ -1432,7 +1482,7 @@ void TfrmCustos::navigate(int step)
     lockPriceFields();
     if (!qryAcha->Active() || qryAcha->IsEmpty())
         return;
-    if (editing() && !tblCadProd->Post())
+    if (!leaveProduct())
         return;
     switch (step) {
     case 0: qryAcha->First(); break;
@@ -1541,12 +1591,18 @@ void TfrmCustos::edtSecaoExit()
         .setValue(qrySecao->FieldByName(QStringLiteral("vendaemouro")).AsString() == u"S"
                       ? QStringLiteral("S")
                       : QStringLiteral("N"));
-    const auto margins = priceformation::marginsForSection(
-        qrySecao->FieldByName(QStringLiteral("secao")).AsString(), loadParameters());
-    setMoney(q, QStringLiteral("perlucro"), margins.accessoryMargin);
-    q.FieldByName(QStringLiteral("MARGELUCROBRUTO")).setValue(margins.grossMargin);
+    // An existing product keeps the margins it was priced with unless it moves
+    // to another section.
+    const bool inserting = q.State() == DatasetState::Insert;
+    const Parameters params = loadParameters();
+    if (inserting || code.toLongLong() != m_sectionBeforeEdit.toLongLong()) {
+        const auto margins = priceformation::marginsForSection(
+            qrySecao->FieldByName(QStringLiteral("secao")).AsString(), params);
+        setMoney(q, QStringLiteral("perlucro"), margins.accessoryMargin);
+        q.FieldByName(QStringLiteral("MARGELUCROBRUTO")).setValue(margins.grossMargin);
+    }
     enablePriceFields();
-    if (q.State() == DatasetState::Insert) {
+    if (inserting) {
         btnReferenciaClick();
         q.FieldByName(QStringLiteral("und"))
             .setValue(code.toLongLong() == 1 ? QStringLiteral("PAR") : QStringLiteral("UND"));
@@ -1741,6 +1797,7 @@ void TfrmCustos::btnSalvarClick()
         qryAcha->Locate(QStringLiteral("codprod"), code);
     }
     m_newProduct = false;
+    m_sectionBeforeEdit = q.FieldByName(QStringLiteral("codsecao")).value();
     dataChanged();
     lockPriceFields();
 }
@@ -1782,18 +1839,7 @@ void TfrmCustos::btnExcluirClick()
         inform(QStringLiteral("Processo abortado com sucesso."), this);
     } else {
         const QVariant code = tblCadProd->FieldByName(QStringLiteral("codprod")).value();
-        const QString refused = firstReferenceTo(
-            code,
-            {{QStringLiteral("pedidoitens"), QStringLiteral("codprod"),
-              QStringLiteral("Não será possível excluir este produto por conta de ele estar "
-                             "presente em algum pedido.")},
-             {QStringLiteral("nfsaidasitens"), QStringLiteral("codprod"),
-              QStringLiteral("Não será possível excluir este produto por conta de ele estar "
-                             "presente em alguma nota fiscal de saída.")},
-             {QStringLiteral("nfentradasitens"), QStringLiteral("codprod"),
-              QStringLiteral("Não será possível excluir este produto por conta de ele estar "
-                             "presente em alguma nota fiscal de entrada.")}},
-            this);
+        const QString refused = productrecord::deletionRefusal(code, this);
         if (!refused.isEmpty()) {
             warn(refused, this);
             btnExcluir->setEnabled(false);
@@ -1826,29 +1872,11 @@ void TfrmCustos::btnFotoClick()
 {
     if (!editing())
         return;
-    const QString reference = tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString();
-    const auto name = productrules::photoFileName(reference);
-    if (!name) {
-        warn(QStringLiteral("A referência do produto não serve de nome para a foto."), this);
+    const auto stored = productrecord::copyPhoto(
+        this, tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString(), photoFolder(),
+        choosePhotoFile);
+    if (!stored)
         return;
-    }
-    const QString chosen = choosePhotoFile ? choosePhotoFile(this) : QString();
-    if (chosen.isEmpty()) {
-        tblCadProd->FieldByName(QStringLiteral("foto")).setValue(QString());
-        showChosenPhoto(QString());
-        return;
-    }
-    const QString folder = platform::windowsPath(photoFolder());
-    const QString target = QDir(folder).filePath(*name);
-    if (QFile::exists(target)) {
-        warn(QStringLiteral("Esta imagem de ficha já existe no programa."), this);
-        return;
-    }
-    if (!QFile::copy(chosen, target)) {
-        platform::MessageBox(QStringLiteral("Esta foto já existe."), QStringLiteral("Atenção!"),
-                             platform::Icon::Error, platform::Button::Ok, platform::Button::None,
-                             this);
-    }
-    tblCadProd->FieldByName(QStringLiteral("foto")).setValue(*name);
-    showChosenPhoto(*name);
+    tblCadProd->FieldByName(QStringLiteral("foto")).setValue(*stored);
+    showChosenPhoto(*stored);
 }

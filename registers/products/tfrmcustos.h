@@ -2,10 +2,12 @@
 
 #include "app/tfrmmodelo.h"
 #include "registers/products/priceformation.h"
+#include "registers/products/productlisting.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <initializer_list>
@@ -23,6 +25,7 @@ class QTimer;
 class QWidget;
 
 namespace platform {
+class DBGrid;
 class Query;
 }
 
@@ -150,6 +153,8 @@ public:
     QLineEdit *DBEdit4 = nullptr; // the plated price, as the kit's factory price
     QLineEdit *DBEdit1 = nullptr;
     QLineEdit *edtVlKit = nullptr;
+    QLineEdit *edtBanhoS = nullptr;
+    QLineEdit *edtMObraS = nullptr;
     QLineEdit *edtPrFinalSE = nullptr;
     // The hidden "PREÇO FOR YOU" group: the for-you price and the company's markup.
     QWidget *grpForYou = nullptr;
@@ -169,7 +174,32 @@ public:
     QLabel *lblLucroKit = nullptr;
     QLabel *lblLucroFY = nullptr;
 
+    // "LISTAGEM"
+    QLineEdit *edtLocalizaProduto = nullptr;
+    QLineEdit *edtRef = nullptr;
+    QButtonGroup *RadioGroup1 = nullptr; // material: S, I, N, all
+    QButtonGroup *RadioGroup2 = nullptr; // kind: service, goods, fixed asset, all
+    QCheckBox *CheckBox1 = nullptr;      // only with stock
+    QCheckBox *CheckBox4 = nullptr;      // only with negative stock
+    QCheckBox *CheckBox2 = nullptr;      // by section
+    QCheckBox *CheckBox3 = nullptr;      // by department
+    QCheckBox *CheckBox5 = nullptr;      // without deleted products
+    QCheckBox *CheckBox6 = nullptr;      // only with a factory price of zero
+    QComboBox *DBLookupComboBox1 = nullptr; // sections
+    QComboBox *DBLookupComboBox2 = nullptr; // departments
+    QLabel *lblQuantidade = nullptr;
+    platform::DBGrid *DBGrid1 = nullptr;
+    // The offer lists beside each group's "EM OFERTA" box.
+    QPushButton *btnOfertaAcessorio = nullptr;
+    QPushButton *btnOfertaBruto = nullptr;
+    QPushButton *btnOfertaFolheado = nullptr;
+    QPushButton *btnOfertaKit = nullptr;
+
     platform::Query *tblCadProd = nullptr;
+    platform::Query *qryProd = nullptr;
+    platform::Query *qrySec = nullptr;
+    platform::Query *qryDepartamento = nullptr;
+    platform::Query *qryRel = nullptr;
     platform::Query *qryAcha = nullptr;
     platform::Query *qrySecao = nullptr;
     platform::Query *qryFornec = nullptr;
@@ -203,6 +233,10 @@ public:
     void Timer1Timer();
     void ApplyPisCofinsRates(const QString &code);
     void navigate(int step); // 0 first, -1 previous, 1 next, 2 last
+    void listProducts();        // the listing with its filters
+    void edtRefKeyEnter();      // the listing by reference
+    void openListedProduct();   // a double click or Enter on the listing
+    void printOffers(int group); // offerprint::Group
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -237,6 +271,8 @@ private:
     QWidget *createDetailsPage();
     void createTaxCodes();
     QWidget *createConfigPage();
+    QWidget *createListPage();
+    QPushButton *offerListButton(const char *name, int group);
     QWidget *platingGroup();
     QWidget *accessoryGroup();
     QWidget *grossGroup();
@@ -246,7 +282,7 @@ private:
     QWidget *forYouGroup();
     QGroupBox *priceGroup(const char16_t *title, std::initializer_list<PriceField> fields,
                           QCheckBox *offer = nullptr, QLabel *profit = nullptr,
-                          QLabel *moreProfit = nullptr);
+                          QLabel *moreProfit = nullptr, QPushButton *offerList = nullptr);
 
     QLineEdit *productEdit(const char *name, const char *field, int maxLength = 0);
     QCheckBox *productCheck(const char *name, const QString &caption, const char *field);
@@ -271,6 +307,9 @@ private:
     void dataChanged();
     void lockPriceFields();
     void enablePriceFields();
+    QList<QWidget *> familyPriceFields(const QString &reference) const;
+    static void paintPriceField(QWidget *field, bool open);
+    bool leaveProduct();
     void applyOfferState();
     void showProfitLabels();
     void setPanelTabOrder(const QList<QWidget *> &order);
@@ -288,6 +327,7 @@ private:
     QString photoFolder();
 
     bool m_newProduct = false;
+    QVariant m_sectionBeforeEdit; // the section as stored, until the product is saved
     QWidget *m_productPanel = nullptr;
     QWidget *m_configPage = nullptr;
     QWidget *m_detailsPage = nullptr;

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -114,6 +115,12 @@ private Q_SLOTS:
     void offerLabelBlinks();
     void detailsFieldsShowAndSave();
     void manufacturerCodeAndReferenceLock();
+    void priceFieldsByFamilyAndGoldSale_data();
+    void priceFieldsByFamilyAndGoldSale();
+    void piecesWeightShownInThePlatingGroup();
+    void sectionLeftWhileEditingKeepsReferenceAndMargins();
+    void unsavedChangesAskBeforeMovingOn_data();
+    void unsavedChangesAskBeforeMovingOn();
 };
 
 void TestCustos::initTestCase()
@@ -685,6 +692,11 @@ void TestCustos::detailsRightHidesThePanelAndTheDetails()
                                            w.btnProcFornec, w.rgMateria};
     for (QWidget *hidden : hiddenFields)
         QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
+    // Nothing of the panel or of the details' contents is left on screen.
+    w.show();
+    for (const char *page : {"Panel4", "Panel3"})
+        for (QWidget *inside : child<QWidget>(&w, page)->findChildren<QWidget *>())
+            QVERIFY2(!inside->isVisible(), qPrintable(inside->objectName()));
     // Products are still found and priced.
     w.edtRefConf->setText(QStringLiteral("AN0042"));
     w.BitBtn1->click();
@@ -1050,6 +1062,169 @@ void TestCustos::openedFromAnotherWindowByItsName()
     });
     QCOMPARE(platform::OpenWindowModal(windows::TfrmCustos, &owner), int(QDialog::Rejected));
     QVERIFY(caught);
+}
+
+
+void TestCustos::priceFieldsByFamilyAndGoldSale_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("gold");
+    QTest::addColumn<QStringList>("open");   // enabled and white while edited
+    QTest::addColumn<QStringList>("closed"); // disabled and silver
+    const QStringList service = {QStringLiteral("edtBanhoS"), QStringLiteral("edtMObraS")};
+    const QStringList serviceFinal = {QStringLiteral("edtPrFinalSE")};
+    QTest::newRow("servico_em_ouro") << "SE0001" << "S" << service
+                                     << (serviceFinal + QStringList{QStringLiteral("edtPrBruto"),
+                                                                    QStringLiteral("PrFinalAC")});
+    QTest::newRow("servico_sem_ouro") << "SE0001" << "N" << serviceFinal
+                                      << (service + QStringList{QStringLiteral("edtValorFolheado")});
+    QTest::newRow("peca_em_ouro") << "AN0001" << "S"
+                                  << QStringList{QStringLiteral("edtValorFolheado"),
+                                                 QStringLiteral("edtcamada"),
+                                                 QStringLiteral("edtPrBruto")}
+                                  << (service + serviceFinal);
+    QTest::newRow("peca_sem_ouro") << "AN0001" << "N"
+                                   << QStringList{QStringLiteral("edtPrBruto"),
+                                                  QStringLiteral("edtVlKit")}
+                                   << QStringList{QStringLiteral("edtValorFolheado"),
+                                                  QStringLiteral("edtcamada"),
+                                                  QStringLiteral("edtBanhoS")};
+    QTest::newRow("acessorio") << "AC0001" << "N"
+                               << QStringList{QStringLiteral("edtcompra"), QStringLiteral("PrFinalAC")}
+                               << QStringList{QStringLiteral("edtPrBruto"),
+                                              QStringLiteral("edtMObraS")};
+}
+
+void TestCustos::priceFieldsByFamilyAndGoldSale()
+{
+    QFETCH(QString, reference);
+    QFETCH(QString, gold);
+    QFETCH(QStringList, open);
+    QFETCH(QStringList, closed);
+    product(7, reference, QStringLiteral("PRODUTO"));
+    tests::exec(QStringLiteral("update cadprod set vendaemouro = ?, indbanho = 1.5, "
+                               "indmaodeobra = 0.25"),
+                {gold});
+    TfrmCustos w;
+    w.edtRefConf->setText(reference);
+    w.BitBtn1->click();
+    QCOMPARE(w.edtBanhoS->text(), QStringLiteral("1,5000"));
+    QCOMPARE(w.edtMObraS->text(), QStringLiteral("0,2500"));
+    const QColor white(Qt::white), silver(0xC0, 0xC0, 0xC0);
+    auto base = [&](const QString &name) {
+        return w.findChild<QLineEdit *>(name)->palette().color(QPalette::Base);
+    };
+    // Shown: every price field locked, the family's coloured white.
+    for (const QString &name : open) {
+        QVERIFY2(!w.findChild<QLineEdit *>(name)->isEnabled(), qPrintable(name));
+        QCOMPARE(base(name), white);
+    }
+    for (const QString &name : closed)
+        QCOMPARE(base(name), silver);
+    w.btnAlterar->click();
+    for (const QString &name : open) {
+        QVERIFY2(w.findChild<QLineEdit *>(name)->isEnabled(), qPrintable(name));
+        QCOMPARE(base(name), white);
+    }
+    for (const QString &name : closed) {
+        QVERIFY2(!w.findChild<QLineEdit *>(name)->isEnabled(), qPrintable(name));
+        QCOMPARE(base(name), silver);
+    }
+    if (open.contains(QStringLiteral("edtBanhoS"))) {
+        typeAndLeave(w.edtBanhoS, QStringLiteral("2,125"));
+        w.btnSalvar->click();
+        QCOMPARE(value(QStringLiteral("indbanho"), 7).toDouble(), 2.125);
+    }
+}
+
+void TestCustos::piecesWeightShownInThePlatingGroup()
+{
+    product(7, QStringLiteral("AN0001"), QStringLiteral("ANEL")); // weight 2,5
+    product(8, QStringLiteral("AN0002"), QStringLiteral("ANEL SEM PESO"));
+    tests::exec(QStringLiteral("update cadprod set peso = null where codprod = 8"));
+    TfrmCustos w;
+    QCOMPARE(w.edtPesoPeca->text(), QString());
+    w.edtRefConf->setText(QStringLiteral("AN0001"));
+    w.BitBtn1->click();
+    QCOMPARE(w.edtPesoPeca->text(), QStringLiteral("2,50"));
+    w.btnProximo->click();
+    QCOMPARE(w.edtPesoPeca->text(), QStringLiteral("0,00"));
+    w.btnAlterar->click();
+    typeAndLeave(w.edtPeso, QStringLiteral("0,3"));
+    QCOMPARE(w.edtPesoPeca->text(), QStringLiteral("0,30"));
+    w.btnCancelar->click();
+}
+
+void TestCustos::sectionLeftWhileEditingKeepsReferenceAndMargins()
+{
+    product(7, QStringLiteral("AN0042"), QStringLiteral("ANEL"));
+    tests::exec(QStringLiteral("update cadprod set perlucro = 33, MARGELUCROBRUTO = 44"));
+    TfrmCustos w;
+    w.edtRefConf->setText(QStringLiteral("AN0042"));
+    w.BitBtn1->click();
+    w.btnAlterar->click();
+    typeAndLeave(w.edtSecao, QStringLiteral("1"));
+    w.btnSalvar->click();
+    QCOMPARE(value(QStringLiteral("concat(Referencia, '|', perlucro, '|', MARGELUCROBRUTO)"), 7),
+             QStringLiteral("AN0042|33|44"));
+    // Moving the product to another section takes that section's margins; the
+    // reference stays.
+    w.btnAlterar->click();
+    typeAndLeave(w.edtSecao, QStringLiteral("2"));
+    w.btnSalvar->click();
+    QCOMPARE(value(QStringLiteral("concat(Referencia, '|', perlucro, '|', MARGELUCROBRUTO)"), 7),
+             QStringLiteral("AN0042|150|100"));
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+}
+
+void TestCustos::unsavedChangesAskBeforeMovingOn_data()
+{
+    QTest::addColumn<bool>("byFind"); // else by the next-record button
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("stored");  // description in the database afterwards
+    QTest::addColumn<QString>("onScreen"); // reference shown afterwards
+    QTest::addColumn<bool>("stillEditing");
+    for (const bool byFind : {false, true}) {
+        const QString how = byFind ? QStringLiteral("procurar_") : QStringLiteral("proximo_");
+        QTest::newRow(qPrintable(how + QStringLiteral("sim_salva")))
+            << byFind << int(Button::Yes) << "ANEL NOVO" << "AN0002" << false;
+        QTest::newRow(qPrintable(how + QStringLiteral("nao_descarta")))
+            << byFind << int(Button::No) << "ANEL A" << "AN0002" << false;
+        QTest::newRow(qPrintable(how + QStringLiteral("cancelar_fica")))
+            << byFind << int(Button::Cancel) << "ANEL A" << "AN0001" << true;
+    }
+}
+
+void TestCustos::unsavedChangesAskBeforeMovingOn()
+{
+    QFETCH(bool, byFind);
+    QFETCH(int, answer);
+    QFETCH(QString, stored);
+    QFETCH(QString, onScreen);
+    QFETCH(bool, stillEditing);
+    product(1, QStringLiteral("AN0001"), QStringLiteral("ANEL A"), 10, 20, 30);
+    product(2, QStringLiteral("AN0002"), QStringLiteral("ANEL B"));
+    TfrmCustos w;
+    w.edtRefConf->setText(QStringLiteral("AN0001"));
+    w.BitBtn1->click();
+    w.btnAlterar->click();
+    typeAndLeave(w.edtDescricao, QStringLiteral("ANEL NOVO"));
+    tests::dialogs().answer(static_cast<Button>(answer));
+    if (byFind) {
+        w.edtRefConf->setText(QStringLiteral("AN0002"));
+        w.BitBtn1->click();
+    } else {
+        w.btnProximo->setEnabled(true); // disabled while editing; a key may still reach it
+        w.navigate(1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{
+                 QStringLiteral("O produto atual tem alterações não salvas. Deseja salvá-las?")});
+    QCOMPARE(value(QStringLiteral("descricao"), 1), stored);
+    QCOMPARE(w.lblReferenciaConf->text(), onScreen);
+    QCOMPARE(w.btnSalvar->isEnabled(), stillEditing);
+    QCOMPARE(historyRows(), 0);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadprod")).toInt(), 2);
 }
 
 TARVELO_TEST_MAIN(TestCustos)

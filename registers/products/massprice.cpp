@@ -1,0 +1,127 @@
+#include "registers/products/massprice.h"
+
+#include "platform/connection.h"
+#include "platform/data/query.h"
+
+#include <cmath>
+
+namespace massprice {
+
+namespace {
+
+// What each choice changes: the reference prefixes of its family (fixed
+// texts of the program, never typed), the price, the margin over its cost
+// and the history columns of the previous purchase and sale prices.
+struct Family
+{
+    const char *prefixes;
+    const char *price;
+    const char *cost;
+    const char *margin;
+    const char *historyPurchase;
+    const char *historyPrice;
+};
+
+Family familyOf(Choice choice)
+{
+    switch (choice) {
+    case Choice::Gross:
+        return {"'BR','AN','PG','BC','TE','CO','BH','CJ','PU','GP'", "PRBRUTO", "PRCUSTOBRUTO",
+                "MARGELUCROBRUTO", "BrutoCompra", "Bruto"};
+    case Choice::Sundry:
+        return {"'DV'", "punit", "pcusto", "perlucro", "AcessorioCompra", "Acessorio"};
+    case Choice::Accessory:
+        break;
+    }
+    return {"'AC','PB','FV','KT','PQ'", "punit", "pcusto", "perlucro", "AcessorioCompra",
+            "Acessorio"};
+}
+
+constexpr auto kKeys = R"(
+select codprod
+from cadprod
+where left(Referencia, 2) in (%1)
+order by codprod
+for update)";
+
+constexpr auto kHistory = R"(
+insert into LogPrecos (%2, %3, DtPreco, HrPreco, CodUsur, Usuario, CodProd)
+select pcompra, %4, :dia, :hora, :codusur, :usuario, codprod
+from cadprod
+where left(Referencia, 2) in (%1)
+  and codprod between :de and :ate)";
+
+// The margin is worked out from the new price before the price is assigned,
+// so it reads the same whichever order the server assigns in; a cost of 0
+// gives no margin.
+constexpr auto kPrice = R"(
+update cadprod
+set %3 = round(((round(%2 * (1 + (:percentual / 100)), 2) - %4) * 100) / nullif(%4, 0), 2),
+    %2 = round(%2 * (1 + (:percentual / 100)), 2)
+where left(Referencia, 2) in (%1)
+  and codprod between :de and :ate)";
+
+constexpr int kSlice = 5000;
+
+QString sql(const char *text, const Family &f)
+{
+    return QString::fromLatin1(text).arg(QString::fromLatin1(f.prefixes));
+}
+
+QList<int> keys(platform::Connection &connection, Choice choice)
+{
+    platform::Query q(nullptr, &connection);
+    q.setSql(sql(kKeys, familyOf(choice)));
+    q.Open();
+    QList<int> out;
+    out.reserve(q.RecordCount());
+    for (q.First(); !q.Eof(); q.Next())
+        out << q.FieldByName(QStringLiteral("codprod")).AsInteger();
+    return out;
+}
+
+} // namespace
+
+int countProducts(platform::Connection &connection, Choice choice)
+{
+    return int(keys(connection, choice).size());
+}
+
+int apply(platform::Connection &connection, const Change &change,
+          const std::function<void(int, int)> &progress)
+{
+    const Family f = familyOf(change.choice);
+    platform::Query history(nullptr, &connection);
+    history.setSql(sql(kHistory, f)
+                       .arg(QString::fromLatin1(f.historyPurchase),
+                            QString::fromLatin1(f.historyPrice), QString::fromLatin1(f.price)));
+    history.bind(QStringLiteral("dia"), change.when.date());
+    history.bind(QStringLiteral("hora"), change.when.time());
+    history.bind(QStringLiteral("codusur"), change.userCode);
+    history.bind(QStringLiteral("usuario"), change.login);
+    platform::Query price(nullptr, &connection);
+    price.setSql(sql(kPrice, f).arg(QString::fromLatin1(f.price), QString::fromLatin1(f.margin),
+                                    QString::fromLatin1(f.cost)));
+    // The figure as typed, with two decimals.
+    price.bind(QStringLiteral("percentual"), std::round(change.percent * 100) / 100);
+
+    platform::Transaction transaction(&connection);
+    const QList<int> products = keys(connection, change.choice);
+    const int total = int(products.size());
+    if (progress)
+        progress(0, total);
+    for (int first = 0; first < total; first += kSlice) {
+        const int last = std::min(total, first + kSlice) - 1;
+        for (platform::Query *q : {&history, &price}) {
+            q->bind(QStringLiteral("de"), products[first]);
+            q->bind(QStringLiteral("ate"), products[last]);
+            q->ExecSQL();
+        }
+        if (progress)
+            progress(last + 1, total);
+    }
+    transaction.commit();
+    return total;
+}
+
+} // namespace massprice

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+namespace platform {
+class Connection;
+}
+
+// Raising (or, with a negative figure, lowering) the sale prices of one
+// product family by a percentage, with the previous prices in the price
+// history.
+namespace massprice {
+
+enum class Choice { Accessory, Gross, Sundry }; // "ACESSÓRIO", "BRUTO", "DIVERSOS"
+
+struct Change
+{
+    Choice choice = Choice::Accessory;
+    double percent = 0; // two decimals, as typed
+    QDateTime when;     // the history rows' date and time
+    int userCode = 0;
+    QString login;
+};
+
+// The products of the choice, whether out of line or not.
+int countProducts(platform::Connection &connection, Choice choice);
+
+// Changes every product of the choice and writes its history row, a slice of
+// products at a time in one transaction: either every product is changed
+// with its history row, or, when a statement fails, nothing. `progress`
+// hears how many products are done out of how many. Returns the products
+// changed.
+int apply(platform::Connection &connection, const Change &change,
+          const std::function<void(int done, int total)> &progress = {});
+
+} // namespace massprice

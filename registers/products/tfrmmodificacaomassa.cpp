@@ -1,0 +1,156 @@
+#include "registers/products/tfrmmodificacaomassa.h"
+
+#include "app/logincontext.h"
+#include "app/formlayout.h"
+#include "app/windownames.h"
+#include "platform/application.h"
+#include "platform/connection.h"
+#include "platform/dialogs.h"
+#include "platform/keys.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/format.h"
+#include "registers/products/massprice.h"
+
+#include <QComboBox>
+#include <cmath>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+TARVELO_REGISTER_WINDOW(TfrmModificacaoMassa)
+
+namespace {
+
+QString shownPercent(double value)
+{
+    return platform::FormatFloat(QStringLiteral("0.00"), value);
+}
+
+// The typed figure with two decimals; text that reads as no number is 0.
+double typedPercent(const QString &text)
+{
+    const auto value =
+        platform::TryStrToFloat(TfrmModelo::StripDots(text.trimmed()), u',');
+    return value ? std::round(*value * 100) / 100 : 0;
+}
+
+} // namespace
+
+TfrmModificacaoMassa::TfrmModificacaoMassa(QWidget *owner) : TfrmModelo(owner)
+{
+    setObjectName(QStringLiteral("frmModificacaoMassa"));
+    setWindowTitle(QStringLiteral("Aumento de Preços de Venda em Percentual"));
+    createControls();
+    layOut();
+    connectHandlers();
+}
+
+void TfrmModificacaoMassa::createControls()
+{
+    btnSair = HeaderButton("btnSair", QStringLiteral("Sair [ESC]"), 6);
+    edtSubTotal = new QLineEdit(shownPercent(0), this);
+    edtSubTotal->setObjectName(QStringLiteral("edtSubTotal"));
+    edtSubTotal->setAlignment(Qt::AlignRight);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems({QStringLiteral("ACESSÓRIO"), QStringLiteral("BRUTO"),
+                         QStringLiteral("DIVERSOS")});
+    ComboBox1->setCurrentIndex(0);
+    brnMassa = button("brnMassa", QStringLiteral("PROCESSAR ALTERAÇÕES"));
+    // Prices of the whole catalogue are the administrator profile's alone.
+    brnMassa->setEnabled(CurrentProfileCode.trimmed() == u"1");
+    Gauge1 = new QProgressBar(this);
+    Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setRange(0, 1);
+    Gauge1->setValue(0);
+    Label3 = label("Label3", QStringLiteral("Total"));
+}
+
+void TfrmModificacaoMassa::layOut()
+{
+    setClientSize(520, 230);
+    LayOutHeaderButtons({btnSair});
+    edtSubTotal->setMaximumWidth(120);
+    using namespace layout;
+    VBox{Form{{u"% ACRÉSCIMO", edtSubTotal}, {u"SELEICONE A SEÇÃO:", ComboBox1}},
+         HBox{brnMassa, Stretch{}}, Gauge1, Label3, Stretch{}}
+        .attachTo(Panel2);
+}
+
+void TfrmModificacaoMassa::connectHandlers()
+{
+    onClick(brnMassa, &TfrmModificacaoMassa::brnMassaClick);
+    onClick(btnSair, &TfrmModificacaoMassa::btnSairClick);
+    setKeyButtons({{Qt::Key_Escape, btnSair}});
+    // Figures with a decimal comma; a minus sign first lowers the prices.
+    platform::onKeyPress(edtSubTotal, [this](QChar &key) {
+        if (key == u'-' && edtSubTotal->cursorPosition() == 0
+            && !edtSubTotal->text().contains(u'-'))
+            return;
+        DecimalKeyFilter(key, edtSubTotal->text());
+    });
+    connect(edtSubTotal, &QLineEdit::editingFinished, this,
+            [this] { platform::guarded([&] { edtSubTotalExit(); }); });
+}
+
+void TfrmModificacaoMassa::edtSubTotalExit()
+{
+    edtSubTotal->setText(shownPercent(typedPercent(edtSubTotal->text())));
+}
+
+void TfrmModificacaoMassa::showProgress(int done, int total)
+{
+    Gauge1->setRange(0, std::max(total, 1));
+    Gauge1->setValue(done);
+    Label3->setText(QStringLiteral("%1/%2").arg(done).arg(total));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TfrmModificacaoMassa::brnMassaClick()
+{
+    if (CurrentProfileCode.trimmed() != u"1")
+        return;
+    const double percent = typedPercent(edtSubTotal->text());
+    edtSubTotal->setText(shownPercent(percent));
+    if (percent == 0) {
+        platform::MessageBox(QStringLiteral("Informe um percentual válido"),
+                             QStringLiteral("Atenção"), platform::Icon::Warning,
+                             platform::Button::Ok, platform::Button::None, this);
+        edtSubTotal->setFocus();
+        return;
+    }
+    if (platform::MessageBox(QStringLiteral("Recalcular Preço"), QStringLiteral("Atenção"),
+                             platform::Icon::Question,
+                             platform::Button::Yes | platform::Button::No,
+                             platform::Button::None, this)
+        != platform::Button::Yes)
+        return;
+    massprice::Change change;
+    change.choice = static_cast<massprice::Choice>(ComboBox1->currentIndex());
+    change.percent = percent;
+    change.when = platform::Clock::now();
+    change.userCode = CurrentUserCode.toInt();
+    change.login = CurrentLogin;
+    brnMassa->setEnabled(false);
+    try {
+        massprice::apply(*platform::Connection::defaultConnection(), change,
+                         [this](int done, int total) { showProgress(done, total); });
+    } catch (...) {
+        // Nothing was changed; the error box has told why.
+        brnMassa->setEnabled(true);
+        Gauge1->setValue(0);
+        Label3->setText(QStringLiteral("Total"));
+        throw;
+    }
+    brnMassa->setEnabled(true);
+    platform::MessageBox(QStringLiteral("Acréscimo feito com sucesso"), QStringLiteral("Atenção"),
+                         platform::Icon::Information, platform::Button::Ok,
+                         platform::Button::None, this);
+}
+
+void TfrmModificacaoMassa::btnSairClick()
+{
+    close();
+}

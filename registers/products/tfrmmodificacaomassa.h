@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/tfrmmodelo.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+// Raises, or with a negative figure lowers, the sale prices of one product
+// family by a percentage, keeping the previous prices in the price history.
+class TfrmModificacaoMassa : public TfrmModelo
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmModificacaoMassa(QWidget *owner = nullptr);
+
+    QPushButton *btnSair = nullptr;
+    QLineEdit *edtSubTotal = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QPushButton *brnMassa = nullptr;
+    QProgressBar *Gauge1 = nullptr;
+    QLabel *Label3 = nullptr;
+
+    void brnMassaClick();
+    void btnSairClick();
+    void edtSubTotalExit();
+
+private:
+    void createControls();
+    void layOut();
+    void connectHandlers();
+    void showProgress(int done, int total);
+};

@@ -1,0 +1,200 @@
+#include "app/logincontext.h"
+#include "platform/numbers/clock.h"
+#include "registers/products/tfrmmodificacaomassa.h"
+#include "tests/support/testsupport.h"
+#include "tests/support/widgets.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+using platform::Button;
+
+namespace {
+
+// Reference, purchase, accessory price and cost, gross price and cost.
+void massProduct(int code, const char *reference, const QVariant &punit, const QVariant &pcusto,
+                 const QVariant &prbruto = 0, const QVariant &prcustobruto = 0)
+{
+    tests::exec(QStringLiteral("insert into cadprod (codprod, Referencia, descricao, pcompra, "
+                               "punit, pcusto, PRBRUTO, PRCUSTOBRUTO, perlucro, MARGELUCROBRUTO, "
+                               "foradelinha) values (?, ?, ?, ?, ?, ?, ?, ?, 1, 1, ?)"),
+                {code, QString::fromLatin1(reference),
+                 QStringLiteral("PRODUTO %1").arg(code), code * 10, punit, pcusto, prbruto,
+                 prcustobruto, code % 2 ? QStringLiteral("S") : QStringLiteral("N")});
+}
+
+// Every product as "reference price margin" of the column pair asked.
+QString pricesOf(const char *price, const char *margin)
+{
+    return tests::scalar(QStringLiteral("select group_concat(concat_ws(' ', Referencia, "
+                                        "coalesce(%1, 'null'), coalesce(%2, 'null')) "
+                                        "order by codprod separator ', ') from cadprod")
+                             .arg(QString::fromLatin1(price), QString::fromLatin1(margin)))
+        .toString();
+}
+
+QString historyRows()
+{
+    return tests::scalar(QStringLiteral(
+                             "select group_concat(concat_ws(' ', CodProd, "
+                             "coalesce(AcessorioCompra, '-'), coalesce(Acessorio, '-'), "
+                             "coalesce(BrutoCompra, '-'), coalesce(Bruto, '-'), DtPreco, "
+                             "HrPreco, CodUsur, Usuario) order by CodProd separator ', ') "
+                             "from LogPrecos"))
+        .toString();
+}
+
+void run(TfrmModificacaoMassa &w, const QString &percent, int choice)
+{
+    type(w.edtSubTotal, percent);
+    Q_EMIT w.edtSubTotal->editingFinished();
+    w.ComboBox1->setCurrentIndex(choice);
+    w.brnMassa->click();
+}
+
+} // namespace
+
+class TestModificacaoMassa : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void familyPricesChangeWithTheirHistory_data();
+    void familyPricesChangeWithTheirHistory();
+    void refusals_data();
+    void refusals();
+    void failureChangesNoPrice();
+};
+
+void TestModificacaoMassa::init()
+{
+    tests::TestCase::init();
+    CurrentUserCode = QStringLiteral("7");
+    CurrentLogin = QStringLiteral("MARIA");
+    CurrentProfileCode = QStringLiteral("1");
+    tests::exec(QStringLiteral("drop trigger if exists tst_falha_preco"));
+    tests::truncate({QStringLiteral("cadprod"), QStringLiteral("LogPrecos")});
+    massProduct(1, "AN0001", 0, 0, 123.45, 100);
+    massProduct(2, "AC0001", 30, 20);
+    massProduct(3, "PB0001", 50, 0);
+    massProduct(4, "DV0001", 10, 8);
+    massProduct(5, "GP0001", 0, 0, QVariant(), 50); // a gross price never set
+    massProduct(6, "ZZ0001", 40, 20, 40, 20);
+}
+
+void TestModificacaoMassa::cleanup()
+{
+    tests::exec(QStringLiteral("drop trigger if exists tst_falha_preco"));
+    tests::TestCase::cleanup();
+}
+
+void TestModificacaoMassa::familyPricesChangeWithTheirHistory_data()
+{
+    QTest::addColumn<QString>("percent");
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("prices"); // punit perlucro, or PRBRUTO MARGELUCROBRUTO
+    QTest::addColumn<QString>("history");
+    const QString day = platform::Clock::now().date().toString(Qt::ISODate);
+    const QString time = platform::Clock::now().time().toString(QStringLiteral("HH:mm:ss"));
+    const QString who = QStringLiteral(" %1 %2 7 MARIA").arg(day, time);
+    QTest::newRow("bruto_mais_10")
+        << "10" << 1
+        << "AN0001 135.8 35.8, AC0001 0 1, PB0001 0 1, DV0001 0 1, GP0001 null null, ZZ0001 40 1"
+        << QStringLiteral("1 - - 10 123.45%1, 5 - - 50 -%1").arg(who);
+    QTest::newRow("acessorio_menos_10")
+        << "-10" << 0
+        << "AN0001 0 1, AC0001 27 35, PB0001 45 null, DV0001 10 1, GP0001 0 1, ZZ0001 40 1"
+        << QStringLiteral("2 20 30 - -%1, 3 30 50 - -%1").arg(who);
+    QTest::newRow("diversos_so_dv")
+        << "12,5" << 2
+        << "AN0001 0 1, AC0001 30 1, PB0001 50 1, DV0001 11.25 40.62, GP0001 0 1, ZZ0001 40 1"
+        << QStringLiteral("4 40 10 - -%1").arg(who);
+}
+
+void TestModificacaoMassa::familyPricesChangeWithTheirHistory()
+{
+    QFETCH(QString, percent);
+    QFETCH(int, choice);
+    QFETCH(QString, prices);
+    QFETCH(QString, history);
+    TfrmModificacaoMassa w;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Aumento de Preços de Venda em Percentual"));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    run(w, percent, choice);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{QStringLiteral("Recalcular Preço"),
+                          QStringLiteral("Acréscimo feito com sucesso")}));
+    if (choice == 1)
+        QCOMPARE(pricesOf("PRBRUTO", "MARGELUCROBRUTO"), prices);
+    else
+        QCOMPARE(pricesOf("punit", "perlucro"), prices);
+    QCOMPARE(historyRows(), history);
+    const int changed = int(history.count(u',') + 1);
+    QCOMPARE(w.Label3->text(), QStringLiteral("%1/%1").arg(changed));
+    QCOMPARE(w.Gauge1->value(), changed);
+    QCOMPARE(w.Gauge1->maximum(), changed);
+}
+
+void TestModificacaoMassa::refusals_data()
+{
+    QTest::addColumn<QString>("percent");
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<int>("answer"); // to "Recalcular Preço"; Ok when not asked
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("percentual_zero") << "0" << "1" << int(Button::Ok)
+                                     << QStringList{QStringLiteral("Informe um percentual válido")};
+    QTest::newRow("texto_nao_numerico") << "abc" << "1" << int(Button::Ok)
+                                        << QStringList{QStringLiteral("Informe um percentual válido")};
+    QTest::newRow("nao_recalcula") << "10" << "1" << int(Button::No)
+                                   << QStringList{QStringLiteral("Recalcular Preço")};
+    QTest::newRow("outro_perfil") << "10" << "2" << -1 << QStringList();
+}
+
+void TestModificacaoMassa::refusals()
+{
+    QFETCH(QString, percent);
+    QFETCH(QString, profile);
+    QFETCH(int, answer);
+    QFETCH(QStringList, told);
+    CurrentProfileCode = profile;
+    const QString before = pricesOf("punit", "PRBRUTO");
+    TfrmModificacaoMassa w;
+    if (answer >= 0)
+        tests::dialogs().answer(static_cast<Button>(answer));
+    w.edtSubTotal->setText(percent);
+    w.ComboBox1->setCurrentIndex(1);
+    QCOMPARE(w.brnMassa->isEnabled(), profile == u"1");
+    w.brnMassaClick();
+    QCOMPARE(tests::dialogs().takeTexts(), told);
+    QCOMPARE(pricesOf("punit", "PRBRUTO"), before);
+    QCOMPARE(historyRows(), QString());
+}
+
+void TestModificacaoMassa::failureChangesNoPrice()
+{
+    // The last product of the family fails after the others were changed.
+    tests::exec(QStringLiteral("create trigger tst_falha_preco before update on cadprod for each "
+                               "row begin if new.codprod = 5 then signal sqlstate '45000' set "
+                               "message_text = 'disco cheio'; end if; end"));
+    const QString before = pricesOf("PRBRUTO", "MARGELUCROBRUTO");
+    TfrmModificacaoMassa w;
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    run(w, QStringLiteral("10"), 1);
+    const QStringList told = tests::dialogs().takeTexts();
+    QCOMPARE(told.size(), 2);
+    QVERIFY2(told.last().contains(QStringLiteral("disco cheio")), qPrintable(told.last()));
+    QCOMPARE(pricesOf("PRBRUTO", "MARGELUCROBRUTO"), before);
+    QCOMPARE(historyRows(), QString());
+    QVERIFY(w.brnMassa->isEnabled());
+}
+
+TARVELO_TEST_MAIN(TestModificacaoMassa)
+
+#include "tst_modificacaomassa.moc"
