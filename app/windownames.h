@@ -88,6 +88,7 @@
     X(TfrmConsultaProdutos) \
     X(TfrmConsumoClienteProduto) \
     X(TfrmControleCartoes) \
+    X(TfrmRelLancCartao) \
     X(TfrmControleCheques) \
     X(TfrmCredCHProprio) \
     X(TfrmCredDinheiroCaixa) \
@@ -161,6 +162,7 @@
     X(TfrmManutComissao) \
     X(TfrmManutencaoCheques) \
     X(TfrmManutencaoTitulos) \
+    X(TfrmEdicaoContPagar) \
     X(TfrmMapaCliente) \
     X(TfrmModificacaoMassa) \
     X(TfrmMontagemProdInacabado) \
@@ -202,6 +204,11 @@
     X(TfrmProcBanco2) \
     X(TfrmProcBanco4) \
     X(TfrmProcBanco5) \
+    X(TfrmProcBanco9) \
+    X(TfrmProcBanco8) \
+    X(TfrmProcBanco7) \
+    X(TfrmProcBanco6) \
+    X(TfrmProcBanco3) \
     X(TfrmProcCli2) \
     X(TfrmProcCliente) \
     X(TfrmProcClienteAvulso) \

@@ -16,9 +16,10 @@ constexpr auto kChequeHere = R"(contasreceber.moeda in (select cadmoeda.codmoeda
 
 const QString kCustodyOrDepositPick =
     QString::fromLatin1(kChequeHere) +
-    QStringLiteral("\n and contasreceber.StatusCH not in ('RM', 'PF', 'CC', 'CDP')");
+    QStringLiteral("\n and contasreceber.StatusCH not in ('RM', 'PF', 'CC', 'CDP', 'CDC')");
+// A cheque handed back to its customer is no longer here to be moved on.
 const QString kSupplierPaymentPick =
-    QString::fromLatin1(kChequeHere) + QStringLiteral("\n and contasreceber.StatusCH <> 'CDP'");
+    QString::fromLatin1(kChequeHere) + QStringLiteral("\n and contasreceber.StatusCH not in ('CDP', 'CDC')");
 
 QString legend(const QString &state)
 {

@@ -25,11 +25,11 @@ QString legend(const QString &state);
 // Conditions on the columns of contasreceber (not aliased) for the cheque
 // pickers, to be put after "where" or "and":
 // custody and deposit take a cheque species with a state other than 'RM',
-// 'PF', 'CC', 'CDP' (a null state is not offered), neither in custody nor
-// passed to a supplier;
+// 'PF', 'CC', 'CDP', 'CDC' (a null state is not offered), neither in custody
+// nor passed to a supplier;
 extern const QString kCustodyOrDepositPick;
 // a supplier payment takes a cheque species with a state other than 'CDP'
-// (a null state is not offered), neither in custody nor passed on.
+// or 'CDC' (a null state is not offered), neither in custody nor passed on.
 extern const QString kSupplierPaymentPick;
 
 } // namespace finance::chequestate

@@ -58,6 +58,7 @@ void TestEstadosCheque::selecaoDosCheques_data()
     row("custodiado", "2, 'CC', 'N', 'N'", false, true);
     row("depositado", "2, 'CDP', 'N', 'N'", false, false);
     row("recebido_em_maos", "2, 'RM', 'N', 'N'", false, true);
+    row("devolvido_ao_cliente", "2, 'CDC', 'N', 'N'", false, false);
     row("passado_a_fornecedor", "2, 'PF', 'N', 'S'", false, false);
     row("marcado_custodiado", "2, 'CP', 'S', 'N'", false, false);
     row("outra_especie", "1, 'CP', 'N', 'N'", false, false);

@@ -1,0 +1,90 @@
+#include "finance/maintenance/tfrmedicaocontpagar.h"
+
+#include "app/charcase.h"
+#include "app/formlayout.h"
+#include "app/windownames.h"
+#include "platform/data/binders.h"
+#include "platform/data/query.h"
+#include "platform/dateedit.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr auto kPayable = "select * from contaspagar where coddebito = :coddebito";
+
+} // namespace
+
+TfrmEdicaoContPagar::TfrmEdicaoContPagar(QWidget *owner) : TfrmModelo(owner)
+{
+    setObjectName(QStringLiteral("frmEdicaoContPagar"));
+    setWindowTitle(QStringLiteral("Edição de Contas a Pagar"));
+    createControls();
+    layOut();
+    onClick(btnSair, &TfrmEdicaoContPagar::btnSairClick);
+    setKeyButtons({{Qt::Key_Escape, btnSair}});
+}
+
+void TfrmEdicaoContPagar::createControls()
+{
+    tblContasPagar = dataset(QStringLiteral("tblContasPagar"), QString::fromLatin1(kPayable));
+    tblContasPagar->setUpdateTable(QStringLiteral("contaspagar"), QStringLiteral("coddebito"));
+    btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
+    edtCodFornec = boundEdit("edtCodFornec", tblContasPagar, QStringLiteral("codfornec"));
+    const auto date = [this](const char *name, const char *field) {
+        auto *e = new platform::DateEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        new platform::EditBinder(e, tblContasPagar, QString::fromLatin1(field));
+        return e;
+    };
+    edtDtLancamento = date("edtDtLancamento", "dtlancamento");
+    edtDtVencimento = date("edtDtVencimento", "dtvencimento");
+    edtDtPagamento = date("edtDtPagamento", "dtpagamento");
+    edtValor = boundEdit("edtValor", tblContasPagar, QStringLiteral("valor"));
+    edtVlPago = boundEdit("edtVlPago", tblContasPagar, QStringLiteral("vlpago"));
+    edtHistorico = boundEdit("edtHistorico", tblContasPagar, QStringLiteral("historico"), 500);
+    setCharCase(edtHistorico, CharCase::Upper);
+    edtCodConta = boundEdit("edtCodConta", tblContasPagar, QStringLiteral("codconta"));
+    for (QLineEdit *e : {edtCodFornec, edtValor, edtVlPago, edtCodConta})
+        e->setMaximumWidth(120);
+    edtHistorico->setMinimumWidth(420);
+}
+
+void TfrmEdicaoContPagar::layOut()
+{
+    setClientSize(560, 300);
+    LayOutHeaderButtons({btnSair});
+    using namespace layout;
+    VBox{Form{{u"Cód. Fornecedor:", edtCodFornec},
+              {u"Dt. Lançamento:", edtDtLancamento},
+              {u"Dt. Vencimento:", edtDtVencimento},
+              {u"Dt. Pagamento:", edtDtPagamento},
+              {u"Valor:", edtValor},
+              {u"Vl. Pago:", edtVlPago},
+              {u"Histórico", edtHistorico},
+              {u"Cod. Conta:", edtCodConta}},
+         Stretch{}}
+        .attachTo(Panel2);
+}
+
+void TfrmEdicaoContPagar::prepare(const PayableToEdit &payable)
+{
+    tblContasPagar->Close();
+    tblContasPagar->bind(QStringLiteral("coddebito"), payable.coddebito);
+    tblContasPagar->Open();
+    if (!tblContasPagar->IsEmpty())
+        tblContasPagar->Edit();
+}
+
+// There is no leaving without saving: what the fields hold is written.
+void TfrmEdicaoContPagar::btnSairClick()
+{
+    if (tblContasPagar->State() != platform::DatasetState::Browse &&
+        tblContasPagar->State() != platform::DatasetState::Inactive && !tblContasPagar->Post())
+        return;
+    tblContasPagar->Close();
+    close();
+}
+
+TARVELO_REGISTER_WINDOW(TfrmEdicaoContPagar)

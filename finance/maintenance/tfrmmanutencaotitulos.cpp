@@ -1,0 +1,260 @@
+#include "finance/maintenance/tfrmmanutencaotitulos.h"
+
+#include "app/charcase.h"
+#include "app/formlayout.h"
+#include "app/windownames.h"
+#include "finance/maintenance/tfrmedicaocontpagar.h"
+#include "platform/connection.h"
+#include "platform/data/datasetmodel.h"
+#include "platform/data/query.h"
+#include "platform/dialogs.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+
+using platform::Button;
+using platform::Icon;
+
+namespace {
+
+constexpr auto kReceivables = R"(
+select cadcliente.codcli, cadcliente.cliente, contasreceber.vlliq, contasreceber.dtfaturamento,
+       contasreceber.dtvencimento, contasreceber.dtquitacao, contasreceber.codrec
+from cadcliente, contasreceber
+where cadcliente.codcli = contasreceber.codcli
+  and cadcliente.cliente like :texto
+order by cadcliente.cliente, contasreceber.codrec)";
+
+constexpr auto kPayables = R"(
+select cadfornec.codfornec, cadfornec.fornecedor, contaspagar.dtlancamento, contaspagar.dtvencimento,
+       contaspagar.dtpagamento, contaspagar.valor, contaspagar.vlpago, contaspagar.coddebito
+from cadfornec, contaspagar
+where cadfornec.codfornec = contaspagar.codfornec
+  and cadfornec.fornecedor like :texto
+order by cadfornec.fornecedor, contaspagar.coddebito)";
+
+// Only while still open at the moment of deleting: a title settled meanwhile
+// on another workstation is refused as one settled before.
+constexpr auto kDeleteUses = "delete from pagtitulo where codrec = :codrec";
+constexpr auto kDeleteReceivable = "delete from contasreceber where codrec = :codrec and dtquitacao is null";
+constexpr auto kDeletePayable = "delete from contaspagar where coddebito = :coddebito and dtpagamento is null";
+constexpr auto kReverseReceivable = "update contasreceber set dtquitacao = null where codrec = :codrec";
+constexpr auto kReversePayable =
+    "update contaspagar set dtpagamento = null, quitado = 'N' where coddebito = :coddebito";
+
+const QString kWarning = QStringLiteral("Atenção");
+
+QString likePrefix(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_',
+                                                                                              QStringLiteral("\\_"));
+    return escaped + u'%';
+}
+
+int run(const char *sql, const char *name, const QVariant &value)
+{
+    platform::Query q(nullptr);
+    q.setSql(QString::fromLatin1(sql));
+    q.bind(QString::fromLatin1(name), value);
+    return q.ExecSQL();
+}
+
+} // namespace
+
+TfrmManutencaoTitulos::TfrmManutencaoTitulos(QWidget *owner) : TfrmModelo(owner)
+{
+    setObjectName(QStringLiteral("frmManutencaoTitulos"));
+    setWindowTitle(QStringLiteral("Manutenção de Títulos"));
+    createControls();
+    layOut();
+    connectHandlers();
+    PageControl1->setCurrentIndex(0);
+    Edit1Change();
+    Edit2Change();
+}
+
+void TfrmManutencaoTitulos::createControls()
+{
+    qryReceber = dataset(QStringLiteral("qryReceber"), QString::fromLatin1(kReceivables));
+    qryPagar = dataset(QStringLiteral("qryPagar"), QString::fromLatin1(kPayables));
+    btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
+    const auto filter = [this](const char *name) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        setCharCase(e, CharCase::Upper);
+        e->setMinimumWidth(360);
+        return e;
+    };
+    Edit1 = filter("Edit1");
+    Edit2 = filter("Edit2");
+    const auto grid = [this](const char *name) {
+        auto *g = new platform::DBGrid(this);
+        g->setObjectName(QString::fromLatin1(name));
+        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        g->setContextMenuPolicy(Qt::CustomContextMenu);
+        return g;
+    };
+    DBGrid1 = grid("DBGrid1");
+    DBGrid1->setDataset(qryReceber,
+                        {gridColumn(QStringLiteral("codcli"), QStringLiteral("Código"), 60),
+                         gridColumn(QStringLiteral("cliente"), QStringLiteral("Cliente"), 240),
+                         gridColumn(QStringLiteral("vlliq"), QStringLiteral("Valor"), 90, QStringLiteral("##,##0.00")),
+                         gridColumn(QStringLiteral("dtfaturamento"), QStringLiteral("Faturamento"), 90),
+                         gridColumn(QStringLiteral("dtvencimento"), QStringLiteral("Vencimento"), 90),
+                         gridColumn(QStringLiteral("dtquitacao"), QStringLiteral("Quitação"), 90)});
+    DBGrid2 = grid("DBGrid2");
+    DBGrid2->setDataset(qryPagar,
+                        {gridColumn(QStringLiteral("codfornec"), QStringLiteral("Código"), 60),
+                         gridColumn(QStringLiteral("fornecedor"), QStringLiteral("Fornecedor"), 240),
+                         gridColumn(QStringLiteral("dtlancamento"), QStringLiteral("Lançamento"), 90),
+                         gridColumn(QStringLiteral("dtvencimento"), QStringLiteral("Vencimento"), 90),
+                         gridColumn(QStringLiteral("dtpagamento"), QStringLiteral("Pagamento"), 90),
+                         gridColumn(QStringLiteral("vlpago"), QStringLiteral("Vl. Pago"), 90,
+                                    QStringLiteral("##,##0.00"))});
+    const auto action = [](QMenu *menu, const char *name, const QString &caption) {
+        QAction *a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    PopupMenu1 = new QMenu(DBGrid1);
+    ExcluirLancamento1 = action(PopupMenu1, "ExcluirLancamento1", QStringLiteral("Excluir Lançamento"));
+    EstornarBaixa1 = action(PopupMenu1, "EstornarBaixa1", QStringLiteral("Estornar Baixa"));
+    PopupMenu2 = new QMenu(DBGrid2);
+    ExcluirLancamento2 = action(PopupMenu2, "ExcluirLancamento2", QStringLiteral("Excluir Lançamento"));
+    EstornarBaixa2 = action(PopupMenu2, "EstornarBaixa2", QStringLiteral("Estornar Baixa"));
+    EditarLancamento1 = action(PopupMenu2, "EditarLancamento1", QStringLiteral("Editar Lançamento"));
+}
+
+void TfrmManutencaoTitulos::layOut()
+{
+    setClientSize(760, 480);
+    LayOutHeaderButtons({btnSair});
+    using namespace layout;
+    VBox{Tabs{"PageControl1",
+              {{QStringLiteral("Contas a Receber"),
+                VBox{QStringLiteral("Digite o nome do cliente desejado:"), Edit1, Item(DBGrid1)}},
+               {QStringLiteral("Contas a Pagar"),
+                VBox{QStringLiteral("Digite o nome do fornecedor desejado:"), Edit2, Item(DBGrid2)}}}}}
+        .attachTo(Panel2);
+    PageControl1 = Panel2->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+}
+
+void TfrmManutencaoTitulos::connectHandlers()
+{
+    onClick(btnSair, &TfrmManutencaoTitulos::btnSairClick);
+    const auto on = [this](QAction *a, void (TfrmManutencaoTitulos::*step)()) {
+        connect(a, &QAction::triggered, this, [this, step] { platform::guarded([this, step] { (this->*step)(); }); });
+    };
+    on(ExcluirLancamento1, &TfrmManutencaoTitulos::ExcluirLancamento1Click);
+    on(EstornarBaixa1, &TfrmManutencaoTitulos::EstornarBaixa1Click);
+    on(ExcluirLancamento2, &TfrmManutencaoTitulos::ExcluirLancamento2Click);
+    on(EstornarBaixa2, &TfrmManutencaoTitulos::EstornarBaixa2Click);
+    on(EditarLancamento1, &TfrmManutencaoTitulos::EditarLancamento1Click);
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { platform::guarded([this] { Edit1Change(); }); });
+    connect(Edit2, &QLineEdit::textChanged, this, [this] { platform::guarded([this] { Edit2Change(); }); });
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at));
+    });
+    connect(DBGrid2, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        PopupMenu2->popup(DBGrid2->viewport()->mapToGlobal(at));
+    });
+    setKeyButtons({{Qt::Key_Escape, btnSair}});
+}
+
+void TfrmManutencaoTitulos::Edit1Change()
+{
+    reread(qryReceber, Edit1, nullptr, {});
+}
+
+void TfrmManutencaoTitulos::Edit2Change()
+{
+    reread(qryPagar, Edit2, nullptr, {});
+}
+
+void TfrmManutencaoTitulos::reread(platform::Query *list, QLineEdit *filter, const char *key, const QVariant &at)
+{
+    list->Close();
+    list->bind(QStringLiteral("texto"), likePrefix(filter->text()));
+    list->Open();
+    if (key)
+        list->Locate(QString::fromLatin1(key), at);
+}
+
+bool TfrmManutencaoTitulos::ask(const QString &question)
+{
+    return platform::MessageBox(question, kWarning, Icon::Question, Button::Yes | Button::No, Button::No, this) ==
+           Button::Yes;
+}
+
+void TfrmManutencaoTitulos::refused()
+{
+    platform::MessageBox(QStringLiteral("Este título já está baixado."), kWarning, Icon::Warning, Button::Ok,
+                         Button::None, this);
+}
+
+void TfrmManutencaoTitulos::ExcluirLancamento1Click()
+{
+    if (qryReceber->IsEmpty() || !ask(QStringLiteral("Deseja excluir este lançamento?")))
+        return;
+    const QVariant codrec = qryReceber->FieldByName(QStringLiteral("codrec")).value();
+    bool deleted = false;
+    if (qryReceber->FieldByName(QStringLiteral("dtquitacao")).IsNull()) {
+        platform::Transaction transaction;
+        deleted = run(kDeleteReceivable, "codrec", codrec) == 1;
+        if (deleted) {
+            run(kDeleteUses, "codrec", codrec);
+            transaction.commit();
+        }
+    }
+    if (!deleted)
+        refused();
+    reread(qryReceber, Edit1, nullptr, {});
+}
+
+void TfrmManutencaoTitulos::ExcluirLancamento2Click()
+{
+    if (qryPagar->IsEmpty() || !ask(QStringLiteral("Deseja excluir este lançamento?")))
+        return;
+    const QVariant coddebito = qryPagar->FieldByName(QStringLiteral("coddebito")).value();
+    if (!qryPagar->FieldByName(QStringLiteral("dtpagamento")).IsNull() ||
+        run(kDeletePayable, "coddebito", coddebito) != 1)
+        refused();
+    reread(qryPagar, Edit2, nullptr, {});
+}
+
+void TfrmManutencaoTitulos::EstornarBaixa1Click()
+{
+    if (qryReceber->IsEmpty() || !ask(QStringLiteral("Deseja estornar a baixa desse título?")))
+        return;
+    const QVariant codrec = qryReceber->FieldByName(QStringLiteral("codrec")).value();
+    run(kReverseReceivable, "codrec", codrec);
+    reread(qryReceber, Edit1, "codrec", codrec);
+}
+
+void TfrmManutencaoTitulos::EstornarBaixa2Click()
+{
+    if (qryPagar->IsEmpty() || !ask(QStringLiteral("Deseja estornar a baixa desse título?")))
+        return;
+    const QVariant coddebito = qryPagar->FieldByName(QStringLiteral("coddebito")).value();
+    run(kReversePayable, "coddebito", coddebito);
+    reread(qryPagar, Edit2, "coddebito", coddebito);
+}
+
+void TfrmManutencaoTitulos::EditarLancamento1Click()
+{
+    if (qryPagar->IsEmpty())
+        return;
+    const QVariant coddebito = qryPagar->FieldByName(QStringLiteral("coddebito")).value();
+    platform::OpenWindowWith(windows::TfrmEdicaoContPagar, this, PayableToEdit{coddebito.toLongLong()});
+    reread(qryPagar, Edit2, "coddebito", coddebito);
+}
+
+void TfrmManutencaoTitulos::btnSairClick()
+{
+    close();
+}
+
+TARVELO_REGISTER_WINDOW(TfrmManutencaoTitulos)

@@ -1,0 +1,36 @@
+#include "finance/transfers/moneymoves.h"
+
+#include "app/logincontext.h"
+#include "app/tfrmmodelo.h"
+#include "platform/data/query.h"
+
+namespace finance::transfers {
+
+namespace {
+
+constexpr auto kMove = R"(
+insert into MovCaixa (DtMov, HrMov, Valor, CodConta, CodBanco, DebCred, CodUsuario, Usuario, Historico)
+values (current_date, current_time, :valor, :conta, :banco, :lado, :codusuario, :login, :historico))";
+
+} // namespace
+
+void writeMoneyMove(const MoneyMove &move, platform::Connection *connection)
+{
+    QString history = TfrmModelo::StripAccents(move.historico);
+    history.replace(u'\'', u' ');
+    for (const auto &[bank, side] : {std::pair{move.destino, QStringLiteral("C")},
+                                     std::pair{move.origem, QStringLiteral("D")}}) {
+        platform::Query q(nullptr, connection);
+        q.setSql(QString::fromLatin1(kMove));
+        q.bind(QStringLiteral("valor"), move.valor.toDouble());
+        q.bind(QStringLiteral("conta"), move.conta);
+        q.bind(QStringLiteral("banco"), bank);
+        q.bind(QStringLiteral("lado"), side);
+        q.bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong());
+        q.bind(QStringLiteral("login"), CurrentLogin);
+        q.bind(QStringLiteral("historico"), history);
+        q.ExecSQL();
+    }
+}
+
+} // namespace finance::transfers

@@ -1,0 +1,177 @@
+#include "finance/transfers/tfrmtransferencianumerarios.h"
+
+#include "app/charcase.h"
+#include "app/formlayout.h"
+#include "app/parameters.h"
+#include "app/windownames.h"
+#include "finance/transfers/moneymoves.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/dialogs.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using platform::Button;
+using platform::Icon;
+
+namespace {
+
+constexpr auto kOwnBank = "select codbanco, banco from cadbanco where codbanco = :codigo";
+
+const QString kWarning = QStringLiteral("Atenção");
+
+bool none(const QLineEdit *field)
+{
+    const QString text = field->text().trimmed();
+    return text.isEmpty() || text == u"0";
+}
+
+// The field's own cash box or account looked up; false when none has it.
+bool lookUp(QLineEdit *field, platform::Query *lookup)
+{
+    if (field->text().trimmed().isEmpty())
+        field->setText(QStringLiteral("0"));
+    bool ok = false;
+    const qint64 code = field->text().trimmed().toLongLong(&ok);
+    lookup->Close();
+    lookup->bind(QStringLiteral("codigo"), ok ? QVariant(code) : QVariant());
+    lookup->Open();
+    return !lookup->IsEmpty();
+}
+
+} // namespace
+
+TfrmTransferenciaNumerarios::TfrmTransferenciaNumerarios(QWidget *owner) : TfrmModelo(owner)
+{
+    setObjectName(QStringLiteral("frmTransferenciaNumerarios"));
+    setWindowTitle(QStringLiteral("Transferencia de Numerários"));
+    createControls();
+    layOut();
+    connectHandlers();
+}
+
+void TfrmTransferenciaNumerarios::createControls()
+{
+    qryOrigem = dataset(QStringLiteral("qryOrigem"), QString::fromLatin1(kOwnBank));
+    qryDestino = dataset(QStringLiteral("qryDestino"), QString::fromLatin1(kOwnBank));
+    btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
+    btnProcessar = HeaderButton("btnProcessar", QStringLiteral("Processar"), 2);
+    const auto edit = [this](const char *name, const QString &text) {
+        auto *e = new QLineEdit(text, this);
+        e->setObjectName(QString::fromLatin1(name));
+        return e;
+    };
+    edtValor = edit("edtValor", QStringLiteral("0,00"));
+    edtOrigem = edit("edtOrigem", QStringLiteral("0"));
+    edtDestino = edit("edtDestino", QStringLiteral("0"));
+    edtHistorico = edit("edtHistorico", {});
+    edtHistorico->setMaxLength(200);
+    setCharCase(edtHistorico, CharCase::Upper);
+    for (QLineEdit *e : {edtValor, edtOrigem, edtDestino})
+        e->setMaximumWidth(110);
+    edtHistorico->setMinimumWidth(380);
+    const auto shown = [this](const char *name, platform::Query *lookup) {
+        QLabel *l = boundLabel(name, lookup, QStringLiteral("banco"));
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setMinimumWidth(260);
+        return l;
+    };
+    lblOrigem = shown("lblOrigem", qryOrigem);
+    lblDestino = shown("lblDestino", qryDestino);
+}
+
+void TfrmTransferenciaNumerarios::layOut()
+{
+    setClientSize(560, 220);
+    LayOutHeaderButtons({btnSair, btnProcessar});
+    using namespace layout;
+    VBox{Form{{u"Valor:", edtValor},
+              {u"Origem:", HBox{edtOrigem, lblOrigem}},
+              {u"Destino:", HBox{edtDestino, lblDestino}},
+              {u"Histórico:", edtHistorico}},
+         Stretch{}}
+        .attachTo(Panel2);
+}
+
+void TfrmTransferenciaNumerarios::connectHandlers()
+{
+    onClick(btnSair, &TfrmTransferenciaNumerarios::btnSairClick);
+    onClick(btnProcessar, &TfrmTransferenciaNumerarios::btnProcessarClick);
+    connect(edtOrigem, &QLineEdit::editingFinished, this,
+            [this] { platform::guarded([this] { edtOrigemExit(); }); });
+    connect(edtDestino, &QLineEdit::editingFinished, this,
+            [this] { platform::guarded([this] { edtDestinoExit(); }); });
+    setKeyButtons({{Qt::Key_Escape, btnSair}});
+}
+
+void TfrmTransferenciaNumerarios::edtOrigemExit()
+{
+    if (!lookUp(edtOrigem, qryOrigem))
+        openSearch(windows::TfrmProcBanco6, edtOrigem, [this] { edtOrigemExit(); });
+}
+
+void TfrmTransferenciaNumerarios::edtDestinoExit()
+{
+    if (!lookUp(edtDestino, qryDestino))
+        openSearch(windows::TfrmProcBanco7, edtDestino, [this] { edtDestinoExit(); });
+}
+
+void TfrmTransferenciaNumerarios::warn(const QString &text)
+{
+    platform::MessageBox(text, kWarning, Icon::Warning, Button::Ok, Button::None, this);
+}
+
+void TfrmTransferenciaNumerarios::btnProcessarClick()
+{
+    if (platform::MessageBox(QStringLiteral("Deseja realizar esta transferência?"), kWarning, Icon::Question,
+                             Button::Yes | Button::No, Button::No, this) != Button::Yes)
+        return;
+    if (none(edtValor)) {
+        warn(QStringLiteral("Por favor, informe um valor válido para o campo de valor."));
+        return;
+    }
+    // A value that does not read as money moves nothing.
+    const auto valor = platform::Money::tryParse(StripDots(edtValor->text().trimmed()));
+    if (!valor) {
+        warn(QStringLiteral("Por favor, informe um valor válido para o campo de valor."));
+        return;
+    }
+    // A code no cash box or account has would move money to nowhere.
+    if (none(edtOrigem) || !lookUp(edtOrigem, qryOrigem)) {
+        warn(QStringLiteral("Por favor, informe um valor válido para o campo de Origem."));
+        return;
+    }
+    if (none(edtDestino) || !lookUp(edtDestino, qryDestino)) {
+        warn(QStringLiteral("Por favor, informe um valor válido para o campo Destino."));
+        return;
+    }
+    if (edtHistorico->text().trimmed().size() < 5) {
+        warn(QStringLiteral("Por favor, informe um histórico válido."));
+        return;
+    }
+    platform::Query *parameters = ParametersRow(this, QStringLiteral("qryParametos"));
+    parameters->Open();
+    const platform::Field &account = parameters->FieldByName(QStringLiteral("ContaTransfNumerario"));
+    if (account.IsNull() || account.AsInteger() == 0) {
+        warn(QStringLiteral("Por favor, informe no cadastro de parâmetros uma conta para a transferência "
+                            "de numerários."));
+        return;
+    }
+    platform::Transaction transaction;
+    finance::transfers::writeMoneyMove({*valor, edtOrigem->text().trimmed().toLongLong(),
+                                        edtDestino->text().trimmed().toLongLong(), account.value(),
+                                        edtHistorico->text()});
+    transaction.commit();
+    platform::MessageBox(QStringLiteral("Transferência feita com sucesso!!!"), kWarning, Icon::Information,
+                         Button::Ok, Button::None, this);
+    btnProcessar->setEnabled(false);
+}
+
+void TfrmTransferenciaNumerarios::btnSairClick()
+{
+    close();
+}
+
+TARVELO_REGISTER_WINDOW(TfrmTransferenciaNumerarios)
