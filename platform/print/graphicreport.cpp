@@ -7,7 +7,6 @@
 #include "platform/print/preview.h"
 #include "platform/print/printer.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageSize>
@@ -712,14 +711,13 @@ int ReportDocument::preview(QWidget *parent) const
                        [&document](QPainter &p, int page) { document.paint(p, page); });
     };
     pages.save = [&document](QWidget *owner) {
-        QFileDialog dialog(owner, QStringLiteral("Salvar"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilters({QStringLiteral("Arquivo PDF (*.pdf)")});
-        dialog.setDefaultSuffix(QStringLiteral("pdf"));
-        if (ShowModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        QString path = chooseSaveFile(owner, {QStringLiteral("Arquivo PDF (*.pdf)")});
+        if (path.isEmpty())
             return;
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QLatin1String(".pdf");
         QString error;
-        if (!document.savePdf(dialog.selectedFiles().constFirst(), &error))
+        if (!document.savePdf(path, &error))
             MessageBox(error, QStringLiteral("Atenção"), Icon::Warning, Button::Ok, Button::None,
                        owner);
     };

@@ -138,18 +138,19 @@ std::optional<Choice> choosePrinter(QWidget *parent, int pageCount)
     return Choice{printer.printerName(), {}, selection};
 }
 
-QString chooseFile(QWidget *parent, const QStringList &filters, QString *filter)
+} // namespace
+
+QString chooseSaveFile(QWidget *parent, const QStringList &filters, QString *filter)
 {
     QFileDialog dialog(parent, QStringLiteral("Salvar"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
     if (ShowModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    *filter = dialog.selectedNameFilter();
+    if (filter)
+        *filter = dialog.selectedNameFilter();
     return dialog.selectedFiles().constFirst();
 }
-
-} // namespace
 
 int previewJob(const PrintJob &job, QWidget *parent)
 {
@@ -162,10 +163,9 @@ int previewJob(const PrintJob &job, QWidget *parent)
         if (!choice)
             return;
         QString error;
-        const bool done =
-            choice->printer.isEmpty()
-                ? saveJobPdf(job, choice->pdfFile, &error, choice->selection)
-                : printJobTo(job, choice->printer, &error, choice->selection);
+        const bool done = choice->printer.isEmpty()
+                              ? saveJobPdf(job, choice->pdfFile, &error, choice->selection)
+                              : printJobTo(job, choice->printer, &error, choice->selection);
         if (!done)
             tellFailure(owner, error);
     };
@@ -173,7 +173,7 @@ int previewJob(const PrintJob &job, QWidget *parent)
         const QString pdf = QStringLiteral("Arquivo PDF (*.pdf)");
         const QString prn = QStringLiteral("Arquivo da impressora matricial (*.prn)");
         QString filter;
-        QString path = chooseFile(owner, {pdf, prn}, &filter);
+        QString path = chooseSaveFile(owner, {pdf, prn}, &filter);
         if (path.isEmpty())
             return;
         const bool raw = filter == prn || path.endsWith(QLatin1String(".prn"), Qt::CaseInsensitive);

@@ -16,6 +16,10 @@ namespace platform {
 class PrintJob;
 class ReportDocument;
 
+// The "Salvar" file chooser of the previews, shown through the dialog service:
+// the chosen path (empty when cancelled) and, in `filter`, the filter picked.
+QString chooseSaveFile(QWidget *parent, const QStringList &filters, QString *filter = nullptr);
+
 // The print preview of character-mode jobs and graphical reports: the pages on
 // white paper at 100 %, one at a time, with "Imprimir", "Salvar" and "Fechar".
 // It is shown modally through ShowModal (see previewJob and
