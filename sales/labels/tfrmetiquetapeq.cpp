@@ -97,9 +97,11 @@ void TfrmEtiquetaPeq::createControls()
     edtCodProd = new QLineEdit(this);
     edtCodProd->setObjectName(QStringLiteral("edtCodProd"));
     edtCodProd->setMaxLength(20);
+    edtCodProd->setMaximumWidth(180);
     setCharCase(edtCodProd, CharCase::Upper);
     lblDescricao = boundLabel("lblDescricao", qryProduto, QStringLiteral("descricao"));
     lblDescricao->setWordWrap(true);
+    lblDescricao->setMinimumWidth(150);
     Image1 = label("Image1");
     Image1->setFixedSize(90, 90);
     Image1->setFrameShape(QFrame::Box);
@@ -144,11 +146,11 @@ void TfrmEtiquetaPeq::layOut()
     using namespace layout;
     VBox{
         Group{QStringLiteral("Gerador de Etiquetas Pequenas"),
-              HBox{VBox{Form{{u"Ref. Produto:", edtCodProd},
+              HBox{VBox{Form{{u"Ref. Produto:", edtCodProd, lblDescricao},
                              {u"Quantidade:", edtQnt, u"Qnt por Etiqueta:", edtQntPorEtiqueta}},
                         HBox{RadioGroup3, RadioGroup1},
                         HBox{CheckBox1, CheckBox2, Stretch{}, Button1}},
-                   VBox{lblDescricao, Stretch{}}, Image1}},
+                   Image1}},
         Item(DBGrid1),
         HBox{Stretch{}, btnImprimir},
     }.attachTo(Panel2);
