@@ -12,13 +12,9 @@
 #include "sales/labels/labelrows.h"
 #include "sales/salesqueries.h"
 
-#include <QAction>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 
-using platform::Button;
-using platform::Icon;
 using salesql::reopen;
 using salesql::run;
 using salesql::text;
@@ -55,7 +51,7 @@ order by cadprod.referencia, etiquetas.codetiqueta)";
 
 } // namespace
 
-TfrmEtiquetaGra::TfrmEtiquetaGra(QWidget *owner) : TfrmModelo(owner), m_station(labels::workstation())
+TfrmEtiquetaGra::TfrmEtiquetaGra(QWidget *owner) : LabelWindow(owner)
 {
     setObjectName(QStringLiteral("frmEtiquetaGra"));
     setWindowTitle(QStringLiteral("Gerar Etiqueta Grande"));
@@ -67,13 +63,15 @@ TfrmEtiquetaGra::TfrmEtiquetaGra(QWidget *owner) : TfrmModelo(owner), m_station(
 
 void TfrmEtiquetaGra::createControls()
 {
-    qryEtiquetas = dataset(QStringLiteral("qryEtiquetas"), text(kLabels));
+    createCommonControls(
+        {gridColumn(QStringLiteral("referencia"), QStringLiteral("REFERENCIA"), 130),
+         gridColumn(QStringLiteral("und"), QStringLiteral("UND"), 50),
+         gridColumn(QStringLiteral("punit"), QStringLiteral("VALOR"), 90, QStringLiteral("##,##0.00")),
+         gridColumn(QStringLiteral("total"), QStringLiteral("QTDE"), 70)});
+    qryEtiquetas->setSql(text(kLabels));
     qryProduto = dataset(QStringLiteral("qryProduto"), text(kProduct));
     qryImpressao = dataset(QStringLiteral("qryImpressao"), text(kToPrint));
 
-    btnNovo = HeaderButton("btnNovo", QStringLiteral("Novo"), 0);
-    btnCancelar = HeaderButton("btnCancelar", QStringLiteral("Cancelar"), 3);
-    btnSair = HeaderButton("btnSair", QStringLiteral("Sair [ESC]"), 6);
     edtCodProd = new QLineEdit(this);
     edtCodProd->setObjectName(QStringLiteral("edtCodProd"));
     edtCodProd->setMaxLength(20);
@@ -82,26 +80,12 @@ void TfrmEtiquetaGra::createControls()
     edtQnt->setObjectName(QStringLiteral("edtQnt"));
     edtQnt->setMaximumWidth(80);
     Button1 = button("Button1", QStringLiteral("Inserir"), 8);
-    DBGrid1 = new platform::DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setDataset(qryEtiquetas,
-                        {gridColumn(QStringLiteral("referencia"), QStringLiteral("REFERENCIA"), 130),
-                         gridColumn(QStringLiteral("und"), QStringLiteral("UND"), 50),
-                         gridColumn(QStringLiteral("punit"), QStringLiteral("VALOR"), 90,
-                                    QStringLiteral("##,##0.00")),
-                         gridColumn(QStringLiteral("total"), QStringLiteral("QTDE"), 70)});
-    PopupMenu1 = new QMenu(DBGrid1);
-    Excluir1 = PopupMenu1->addAction(QStringLiteral("Excluir"));
-    Excluir1->setObjectName(QStringLiteral("Excluir1"));
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    btnImprimir = button("btnImprimir", QStringLiteral("Imprimir"), 5);
     setCollecting(false);
 }
 
 void TfrmEtiquetaGra::layOut()
 {
     setClientSize(451, 363);
-    LayOutHeaderButtons({btnNovo, btnCancelar, btnSair});
     using namespace layout;
     VBox{
         Group{QStringLiteral("Gerador de Etiquetas Grandes"),
@@ -116,23 +100,14 @@ void TfrmEtiquetaGra::connectHandlers()
 {
     onClick(btnNovo, &TfrmEtiquetaGra::btnNovoClick);
     onClick(btnCancelar, &TfrmEtiquetaGra::btnCancelarClick);
-    onClick(btnSair, &TfrmEtiquetaGra::btnSairClick);
     onClick(Button1, &TfrmEtiquetaGra::Button1Click);
     onClick(btnImprimir, &TfrmEtiquetaGra::btnImprimirClick);
-    connect(Excluir1, &QAction::triggered, this,
-            [this] { platform::guarded([this] { Excluir1Click(); }); });
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at));
-    });
-    setKeyButtons({{Qt::Key_Escape, btnSair}});
+    connectCommon();
 }
 
 void TfrmEtiquetaGra::setCollecting(bool collecting)
 {
-    edtCodProd->setEnabled(collecting);
-    edtQnt->setEnabled(collecting);
-    btnCancelar->setEnabled(collecting);
-    btnNovo->setEnabled(!collecting);
+    LabelWindow::setCollecting(collecting, {edtCodProd, edtQnt});
 }
 
 void TfrmEtiquetaGra::readGrid()
@@ -184,14 +159,6 @@ void TfrmEtiquetaGra::Button1Click()
     edtCodProd->setFocus();
 }
 
-void TfrmEtiquetaGra::Excluir1Click()
-{
-    if (qryEtiquetas->IsEmpty())
-        return;
-    labels::removeProduct(qryEtiquetas->FieldByName(QStringLiteral("codprod")).value(), m_station);
-    readGrid();
-}
-
 void TfrmEtiquetaGra::btnImprimirClick()
 {
     reopen(qryImpressao, {{"estacao", m_station}});
@@ -209,14 +176,6 @@ void TfrmEtiquetaGra::btnImprimirClick()
 void TfrmEtiquetaGra::btnCancelarClick()
 {
     setCollecting(false);
-}
-
-void TfrmEtiquetaGra::btnSairClick()
-{
-    if (platform::MessageBox(QStringLiteral("Deseja excluir as etiquetas"), QStringLiteral("Atenção"),
-                             Icon::Question, Button::Yes | Button::No, Button::No) == Button::Yes)
-        labels::removeAll(m_station);
-    close();
 }
 
 TARVELO_REGISTER_WINDOW(TfrmEtiquetaGra)

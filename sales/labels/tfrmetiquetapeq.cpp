@@ -17,13 +17,11 @@
 #include "sales/radiogroup.h"
 #include "sales/salesqueries.h"
 
-#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 
 using platform::Button;
@@ -70,7 +68,7 @@ order by etiquetas.codetiqueta)";
 
 } // namespace
 
-TfrmEtiquetaPeq::TfrmEtiquetaPeq(QWidget *owner) : TfrmModelo(owner), m_station(labels::workstation())
+TfrmEtiquetaPeq::TfrmEtiquetaPeq(QWidget *owner) : LabelWindow(owner)
 {
     setObjectName(QStringLiteral("frmEtiquetaPeq"));
     setWindowTitle(QStringLiteral("Gerar Etiqueta Pequena"));
@@ -86,14 +84,16 @@ TfrmEtiquetaPeq::TfrmEtiquetaPeq(QWidget *owner) : TfrmModelo(owner), m_station(
 
 void TfrmEtiquetaPeq::createControls()
 {
-    qryEtiquetas = dataset(QStringLiteral("qryEtiquetas"));
+    createCommonControls(
+        {gridColumn(QStringLiteral("referencia"), QStringLiteral("REFERÊNCIA"), 130),
+         gridColumn(QStringLiteral("codfabricante"), QStringLiteral("PADRONIZAÇÃO"), 100),
+         gridColumn(QStringLiteral("indouro"), QStringLiteral("ÍNDICE"), 70),
+         gridColumn(QStringLiteral("valor"), QStringLiteral("VALOR R$"), 90, QStringLiteral("##,##0.00")),
+         gridColumn(QStringLiteral("vlKit"), QStringLiteral("VL. KIT"), 90, QStringLiteral("##,##0.00"))});
     qryProduto = dataset(QStringLiteral("qryProduto"), text(kProduct));
     qryParametros = ParametersRow(this);
     qryImpressao = dataset(QStringLiteral("qryImpressao"), text(kToPrint));
 
-    btnNovo = HeaderButton("btnNovo", QStringLiteral("Novo"), 0);
-    btnCancelar = HeaderButton("btnCancelar", QStringLiteral("Cancelar"), 3);
-    btnSair = HeaderButton("btnSair", QStringLiteral("Sair [ESC]"), 6);
     edtCodProd = new QLineEdit(this);
     edtCodProd->setObjectName(QStringLiteral("edtCodProd"));
     edtCodProd->setMaxLength(20);
@@ -122,27 +122,12 @@ void TfrmEtiquetaPeq::createControls()
     CheckBox2 = new QCheckBox(QStringLiteral("Informar Preço"), this);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     Button1 = button("Button1", QStringLiteral("Inserir"), 8);
-    DBGrid1 = new platform::DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setDataset(
-        qryEtiquetas,
-        {gridColumn(QStringLiteral("referencia"), QStringLiteral("REFERÊNCIA"), 130),
-         gridColumn(QStringLiteral("codfabricante"), QStringLiteral("PADRONIZAÇÃO"), 100),
-         gridColumn(QStringLiteral("indouro"), QStringLiteral("ÍNDICE"), 70),
-         gridColumn(QStringLiteral("valor"), QStringLiteral("VALOR R$"), 90, QStringLiteral("##,##0.00")),
-         gridColumn(QStringLiteral("vlKit"), QStringLiteral("VL. KIT"), 90, QStringLiteral("##,##0.00"))});
-    PopupMenu1 = new QMenu(DBGrid1);
-    Excluir1 = PopupMenu1->addAction(QStringLiteral("Excluir"));
-    Excluir1->setObjectName(QStringLiteral("Excluir1"));
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    btnImprimir = button("btnImprimir", QStringLiteral("Imprimir"), 5);
     setCollecting(false);
 }
 
 void TfrmEtiquetaPeq::layOut()
 {
     setClientSize(596, 384);
-    LayOutHeaderButtons({btnNovo, btnCancelar, btnSair});
     using namespace layout;
     VBox{
         Group{QStringLiteral("Gerador de Etiquetas Pequenas"),
@@ -160,28 +145,20 @@ void TfrmEtiquetaPeq::connectHandlers()
 {
     onClick(btnNovo, &TfrmEtiquetaPeq::btnNovoClick);
     onClick(btnCancelar, &TfrmEtiquetaPeq::btnCancelarClick);
-    onClick(btnSair, &TfrmEtiquetaPeq::btnSairClick);
     onClick(Button1, &TfrmEtiquetaPeq::Button1Click);
     onClick(btnImprimir, &TfrmEtiquetaPeq::btnImprimirClick);
     connect(RadioGroup3Items, &QButtonGroup::idClicked, this,
             [this] { platform::guarded([this] { RadioGroup3Click(); }); });
-    connect(Excluir1, &QAction::triggered, this,
-            [this] { platform::guarded([this] { Excluir1Click(); }); });
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at));
-    });
     auto *steps = new FieldSteps(this);
     steps->onExit(edtCodProd, [this] { edtCodProdExit(); });
     steps->onExit(edtQnt, [this] { edtQntExit(); });
-    setKeyButtons({{Qt::Key_Escape, btnSair}});
+    connectCommon();
 }
 
 void TfrmEtiquetaPeq::setCollecting(bool collecting)
 {
-    for (QWidget *control : std::initializer_list<QWidget *>{
-             edtCodProd, edtQnt, edtQntPorEtiqueta, RadioGroup3, RadioGroup1, btnCancelar})
-        control->setEnabled(collecting);
-    btnNovo->setEnabled(!collecting);
+    LabelWindow::setCollecting(collecting,
+                               {edtCodProd, edtQnt, edtQntPorEtiqueta, RadioGroup3, RadioGroup1});
 }
 
 void TfrmEtiquetaPeq::readGrid()
@@ -273,14 +250,6 @@ void TfrmEtiquetaPeq::Button1Click()
     edtCodProd->setFocus();
 }
 
-void TfrmEtiquetaPeq::Excluir1Click()
-{
-    if (qryEtiquetas->IsEmpty())
-        return;
-    labels::removeProduct(qryEtiquetas->FieldByName(QStringLiteral("codprod")).value(), m_station);
-    readGrid();
-}
-
 void TfrmEtiquetaPeq::btnImprimirClick()
 {
     reopen(qryImpressao, {{"estacao", m_station}});
@@ -302,14 +271,6 @@ void TfrmEtiquetaPeq::btnImprimirClick()
     m_byReference = true;
     readGrid();
     job.close(this);
-}
-
-void TfrmEtiquetaPeq::btnSairClick()
-{
-    if (platform::MessageBox(QStringLiteral("Deseja excluir as etiquetas"), QStringLiteral("Atenção"),
-                             Icon::Question, Button::Yes | Button::No, Button::No) == Button::Yes)
-        labels::removeAll(m_station);
-    close();
 }
 
 TARVELO_REGISTER_WINDOW(TfrmEtiquetaPeq)

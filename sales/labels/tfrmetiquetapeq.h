@@ -1,15 +1,12 @@
 #pragma once
 
-#include "app/tfrmmodelo.h"
-#include "platform/data/datasetmodel.h"
+#include "sales/labels/labelwindow.h"
 
-class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 
 namespace platform {
@@ -18,18 +15,14 @@ class Query;
 
 // Collects pieces sold by gold index into the label work table, so many
 // pieces a label, and prints small labels for them, five a row (or in the
-// thermal printer's layout). The rows are this workstation's: the window
-// lists, prints and empties only them.
-class TfrmEtiquetaPeq : public TfrmModelo
+// thermal printer's layout).
+class TfrmEtiquetaPeq : public LabelWindow
 {
     Q_OBJECT
 
 public:
     explicit TfrmEtiquetaPeq(QWidget *owner = nullptr);
 
-    QPushButton *btnNovo = nullptr;
-    QPushButton *btnCancelar = nullptr;
-    QPushButton *btnSair = nullptr; // "Sair [ESC]"
     QLineEdit *edtCodProd = nullptr;
     QLabel *lblDescricao = nullptr;
     QLabel *Image1 = nullptr;
@@ -42,12 +35,7 @@ public:
     QCheckBox *CheckBox1 = nullptr; // "FORMATO DA TÉRMICA"
     QCheckBox *CheckBox2 = nullptr; // "Informar Preço"
     QPushButton *Button1 = nullptr; // "Inserir"
-    platform::DBGrid *DBGrid1 = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QAction *Excluir1 = nullptr;
-    QPushButton *btnImprimir = nullptr;
 
-    platform::Query *qryEtiquetas = nullptr;
     platform::Query *qryProduto = nullptr;
     platform::Query *qryParametros = nullptr;
     platform::Query *qryImpressao = nullptr;
@@ -58,18 +46,15 @@ public:
     void edtQntExit();
     void RadioGroup3Click();
     void Button1Click();
-    void Excluir1Click();
     void btnImprimirClick();
-    void btnSairClick();
 
 private:
     void createControls();
     void layOut();
     void connectHandlers();
     void setCollecting(bool collecting);
-    void readGrid();
+    void readGrid() override;
     QString standardPieces() const;
 
-    QString m_station;
     bool m_byReference = false; // after a printout the list goes by reference
 };
