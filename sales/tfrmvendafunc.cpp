@@ -111,6 +111,8 @@ void TfrmVendaFunc::createControls()
     btnIncluir = button("btnIncluir", QStringLiteral("Incluir Produto"));
     for (QLineEdit *e : {edtCodfunc, edtCodigo, edtQt, edtPr, edtPerDesc})
         e->setMaximumWidth(120);
+    for (QPushButton *b : {btnFunc, btnProd})
+        b->setMaximumWidth(b->sizeHint().width());
 
     qryItensPedido->setDisplayFormat(QStringLiteral("ptabela"), kMoney);
     qryItensPedido->setDisplayFormat(QStringLiteral("punit"), kMoney);
