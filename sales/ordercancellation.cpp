@@ -8,22 +8,31 @@ namespace ordercancellation {
 
 namespace {
 
-// Still in the list: counted, and either not billed or billed with its
-// pending title still waiting for the payment split.
-constexpr auto kLockOrder = R"(
-select numped, emissaonf,
-       (dtfatura is null
-        or exists (select 1
-                   from contasreceber
-                   where contasreceber.numped = pedido.numped
-                     and contasreceber.codcli = pedido.codcli
-                     and contasreceber.parcela = 0
-                     and contasreceber.acertado <> 'S'
-                     and contasreceber.dtfaturamento is not null)) cancelavel
+// Billed, with its pending title still waiting for the payment split.
+constexpr auto kWaitingForSplit = R"(
+exists (select 1
+        from contasreceber
+        where contasreceber.numped = pedido.numped
+          and contasreceber.codcli = pedido.codcli
+          and contasreceber.parcela = 0
+          and contasreceber.acertado <> 'S'
+          and contasreceber.dtfaturamento is not null))";
+
+constexpr auto kListColumns = R"(
+select pedido.dtpedido, pedido.numped, pedido.codcli, cadcliente.cliente, pedido.vlliquido,
+       pedido.TIPOPEDIDO
 from pedido
-where numped = :numped
-  and Estatistica = 'S'
-for update)";
+join cadcliente on cadcliente.codcli = pedido.codcli
+where pedido.Estatistica = 'S'
+  and cadcliente.cliente like :texto
+  and )";
+
+// Still in the list: counted, and either not billed or waiting for the split.
+QString lockSql()
+{
+    return QStringLiteral("select numped, emissaonf, (dtfatura is null or ") + QString::fromLatin1(kWaitingForSplit) +
+           QStringLiteral(") cancelavel\nfrom pedido\nwhere numped = :numped\n  and Estatistica = 'S'\nfor update");
+}
 
 constexpr auto kDeletePending = R"(
 delete from contasreceber
@@ -51,6 +60,14 @@ constexpr auto kDeleteHeader = "delete from pedido where numped = :numped";
 
 } // namespace
 
+QString listSql()
+{
+    // Two lookups, each through its own index, rather than one OR.
+    return QString::fromLatin1(kListColumns) + QStringLiteral("pedido.dtfatura is null\nunion") +
+           QString::fromLatin1(kListColumns) + QString::fromLatin1(kWaitingForSplit) +
+           QStringLiteral("\norder by dtpedido, cliente");
+}
+
 const QString kChanged = QStringLiteral(
     "Este pedido foi alterado em outra estação (faturado, parcelado ou excluído) e não pode "
     "mais ser excluído aqui. A lista será atualizada.");
@@ -59,7 +76,7 @@ Outcome cancelOrder(qint64 numped, bool invoiceConfirmed)
 {
     platform::Transaction transaction;
     platform::Query order(nullptr);
-    order.setSql(QString::fromLatin1(kLockOrder));
+    order.setSql(lockSql());
     order.bind(QStringLiteral("numped"), numped).Open();
     if (order.IsEmpty() || order.FieldByName(QStringLiteral("cancelavel")).AsInteger() == 0)
         return Outcome::Changed;

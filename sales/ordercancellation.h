@@ -10,6 +10,10 @@
 // (or a cash desk splitting) the same order cannot both write.
 namespace ordercancellation {
 
+// The orders that may be cancelled, whose customer's name begins with
+// :texto: not billed, or billed and waiting for the payment split.
+QString listSql();
+
 enum class Outcome {
     Deleted,   // header, lines and movement rows are gone
     Withdrawn, // the invoiced order stays, out of the statistics

@@ -20,31 +20,6 @@ using platform::Icon;
 
 namespace {
 
-// Not billed, or billed and waiting for the payment split.
-constexpr auto kList = R"(
-select pedido.dtpedido, pedido.numped, pedido.codcli, cadcliente.cliente, pedido.vlliquido,
-       pedido.TIPOPEDIDO
-from pedido
-join cadcliente on cadcliente.codcli = pedido.codcli
-where pedido.Estatistica = 'S'
-  and cadcliente.cliente like :texto
-  and pedido.dtfatura is null
-union
-select pedido.dtpedido, pedido.numped, pedido.codcli, cadcliente.cliente, pedido.vlliquido,
-       pedido.TIPOPEDIDO
-from pedido
-join cadcliente on cadcliente.codcli = pedido.codcli
-where pedido.Estatistica = 'S'
-  and cadcliente.cliente like :texto
-  and exists (select 1
-              from contasreceber
-              where contasreceber.numped = pedido.numped
-                and contasreceber.codcli = pedido.codcli
-                and contasreceber.parcela = 0
-                and contasreceber.acertado <> 'S'
-                and contasreceber.dtfaturamento is not null)
-order by dtpedido, cliente)";
-
 constexpr auto kInvoiced = R"(
 select numped
 from pedido
@@ -67,7 +42,7 @@ TfrmCancelPedidos::TfrmCancelPedidos(QWidget *owner) : TfrmModelo(owner)
 
 void TfrmCancelPedidos::createControls()
 {
-    qryLista = dataset(QStringLiteral("qryLista"), QString::fromLatin1(kList));
+    qryLista = dataset(QStringLiteral("qryLista"), ordercancellation::listSql());
     qryLista->setDisplayFormat(QStringLiteral("vlliquido"), QStringLiteral("##,##0.00"));
     qryParametros = ParametersRow(this);
 
