@@ -72,7 +72,7 @@ TfrmAlteraCliente::Outcome TfrmAlteraCliente::changeCustomer(qint64 numped, cons
 
 void TfrmAlteraCliente::pick()
 {
-    if (!query()->Active() || query()->IsEmpty())
+    if (!query()->Active() || query()->IsEmpty() || m_numped == 0)
         return;
     if (platform::MessageBox(QStringLiteral("Deseja alterar o cliente deste pedido?"), QStringLiteral("Atenção"),
                              Icon::Warning, Button::Yes | Button::No, Button::None, this) != Button::Yes)

@@ -1,7 +1,6 @@
 #include "sales/tfrmcancelpedidos.h"
 
 #include "app/charcase.h"
-#include "app/parameters.h"
 #include "app/windownames.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
@@ -44,7 +43,6 @@ void TfrmCancelPedidos::createControls()
 {
     qryLista = dataset(QStringLiteral("qryLista"), ordercancellation::listSql());
     qryLista->setDisplayFormat(QStringLiteral("vlliquido"), QStringLiteral("##,##0.00"));
-    qryParametros = ParametersRow(this);
 
     Label1 = label("Label1", QStringLiteral("Digite o nome do cliente desejado:"));
     Label1->setParent(Panel1);
@@ -118,8 +116,6 @@ void TfrmCancelPedidos::ExcluirPedido1Click()
     if (platform::MessageBox(QStringLiteral("Tem certeza de que deseja excluir esse pedido?"), kAttention,
                              Icon::Question, Button::Yes | Button::No, Button::None, this) != Button::Yes)
         return;
-    qryParametros->Close();
-    qryParametros->Open();
     platform::Query invoiced(nullptr);
     invoiced.setSql(QString::fromLatin1(kInvoiced));
     invoiced.bind(QStringLiteral("numped"), numped).Open();

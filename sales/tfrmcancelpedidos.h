@@ -29,7 +29,6 @@ public:
     platform::DBGrid *DBGrid1 = nullptr;
     QAction *ExcluirPedido1 = nullptr;
     platform::Query *qryLista = nullptr;
-    platform::Query *qryParametros = nullptr;
 
     void Edit1Change();
     void ExcluirPedido1Click();
