@@ -234,6 +234,10 @@ void TestCancelPedidos::stockOfASavedOrderComesBackOnce()
     w.ExcluirPedido1->trigger();
     tests::dialogs().takeTexts();
     QCOMPARE(stateOf(9), u"- 0 0 0 10 20 0"_s);
+    // A second workstation cancelling the same order finds it gone and gives
+    // nothing back again.
+    QCOMPARE(ordercancellation::cancelOrder(9, false), ordercancellation::Outcome::Changed);
+    QCOMPARE(stateOf(9), u"- 0 0 0 10 20 0"_s);
 }
 
 void TestCancelPedidos::answeringNoWritesNothing()

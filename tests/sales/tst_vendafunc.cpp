@@ -197,6 +197,13 @@ void TestVendaFunc::saleClosedIntoVoucherPaymentAndStock()
              u"1|8.5|10 / 3|0|0"_s);
     QCOMPARE(rowsOf(u"codprod, qt, tipo, numped"_s, u"extratoitens where codprod = 1"_s),
              u"1|1.5|PN|%1"_s.arg(numped));
+    // Closed once: a second closing or a discard of it writes nothing.
+    QCOMPARE(employeesale::closeOrder(numped, 5, u"CARLOS"_s), employeesale::Outcome::Gone);
+    QCOMPARE(employeesale::discardOrder(numped), employeesale::Outcome::Gone);
+    QCOMPARE(countOf(u"vale"_s), u"1"_s);
+    QCOMPARE(countOf(u"contaspagar"_s), u"1"_s);
+    QCOMPARE(countOf(u"pedidoitens"_s), u"2"_s);
+    QCOMPARE(rowsOf(u"qtestoque"_s, u"cadprod where codprod = 1"_s), u"8.5"_s);
 }
 
 // A product on two lines lowers the stock by both; a price above the list
