@@ -34,6 +34,13 @@ QString lockSql()
            QStringLiteral(") cancelavel\nfrom pedido\nwhere numped = :numped\n  and Estatistica = 'S'\nfor update");
 }
 
+// Titles of the order besides its pending one: what its billing netted.
+constexpr auto kNettingTitles = R"(
+select count(*)
+from contasreceber
+where numped = :numped
+  and not (parcela = 0 and acertado <> 'S'))";
+
 constexpr auto kDeletePending = R"(
 delete from contasreceber
 where numped = :numped
@@ -68,6 +75,10 @@ QString listSql()
            QStringLiteral("\norder by dtpedido, cliente");
 }
 
+const QString kNetted = QStringLiteral(
+    "No faturamento deste pedido foi aproveitada uma troca ou um crédito do cliente. Estorne o "
+    "lançamento no caixa (Estornar Lançamento) antes de excluir o pedido.");
+
 const QString kChanged = QStringLiteral(
     "Este pedido foi alterado em outra estação (faturado, parcelado ou excluído) e não pode "
     "mais ser excluído aqui. A lista será atualizada.");
@@ -83,6 +94,8 @@ Outcome cancelOrder(qint64 numped, bool invoiceConfirmed)
     const bool invoiced = !order.FieldByName(QStringLiteral("emissaonf")).IsNull();
     if (invoiced && !invoiceConfirmed)
         return Outcome::Changed;
+    if (salesql::value(kNettingTitles, {{"numped", numped}}).toLongLong() > 0)
+        return Outcome::Netted;
 
     salesql::run(kDeletePending, {{"numped", numped}});
     salesql::run(kStockBack, {{"numped", numped}});

@@ -18,10 +18,14 @@ enum class Outcome {
     Deleted,   // header, lines and movement rows are gone
     Withdrawn, // the invoiced order stays, out of the statistics
     Changed,   // another workstation got there first: nothing written
+    Netted,    // its billing used up an exchange or a credit: nothing written
 };
 
 // The box the user sees when the order changed under them.
 extern const QString kChanged;
+// The box of an order whose billing netted an exchange or a credit: only
+// the cash desk's reversal gives those back, so it is undone there first.
+extern const QString kNetted;
 
 // `invoiceConfirmed`: the user was asked about an invoice and said yes; an
 // order found invoiced now without that answer is left alone (Changed).

@@ -126,9 +126,19 @@ void TfrmCancelPedidos::ExcluirPedido1Click()
                              kAttention, Icon::Question, Button::Yes | Button::No, Button::None,
                              this) != Button::Yes)
         return;
-    if (ordercancellation::cancelOrder(numped, hasInvoice) == ordercancellation::Outcome::Changed)
-        platform::MessageBox(ordercancellation::kChanged, kAttention, Icon::Warning, Button::Ok,
-                             Button::None, this);
+    switch (ordercancellation::cancelOrder(numped, hasInvoice)) {
+    case ordercancellation::Outcome::Changed:
+        platform::MessageBox(ordercancellation::kChanged, kAttention, Icon::Warning, Button::Ok, Button::None,
+                             this);
+        break;
+    case ordercancellation::Outcome::Netted:
+        platform::MessageBox(ordercancellation::kNetted, kAttention, Icon::Warning, Button::Ok, Button::None,
+                             this);
+        break;
+    case ordercancellation::Outcome::Deleted:
+    case ordercancellation::Outcome::Withdrawn:
+        break;
+    }
     Edit1Change();
 }
 

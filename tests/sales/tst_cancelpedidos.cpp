@@ -280,6 +280,14 @@ void TestCancelPedidos::orderSplitMeanwhileIsLeftAlone()
              (QStringList{u"Tem certeza de que deseja excluir esse pedido?"_s, ordercancellation::kChanged}));
     QCOMPARE(stateOf(7), before);
     QVERIFY(!pick(w, 7));
+    // A billing that netted a credit is undone at the cash desk first.
+    addOrder(4, 10, u"V"_s, day, day);
+    addPendingTitle(4, 10);
+    tests::exec(u"insert into contasreceber (numped, codcli, parcela, vlliq, acertado) "
+                u"values (4, 10, '1', 20, 'S')"_s);
+    QCOMPARE(ordercancellation::cancelOrder(4, false), ordercancellation::Outcome::Netted);
+    QCOMPARE(count(u"contasreceber"_s, 4), 2);
+    QCOMPARE(count(u"pedido"_s, 4), 1);
     // An invoice issued meanwhile without the user's yes is left alone too.
     addOrder(6, 10, u"V"_s, day);
     QCOMPARE(ordercancellation::cancelOrder(6, false), ordercancellation::Outcome::Deleted);
