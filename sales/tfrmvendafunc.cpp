@@ -12,6 +12,7 @@
 #include "sales/fieldsteps.h"
 #include "sales/salesqueries.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -417,6 +418,16 @@ void TfrmVendaFunc::closeDatasets()
         l->clear();
     for (QLineEdit *e : {edtCodfunc, edtCodigo, edtQt, edtPr, edtPerDesc})
         e->clear();
+}
+
+void TfrmVendaFunc::closeEvent(QCloseEvent *event)
+{
+    if (m_numped != 0) {
+        event->ignore();
+        warn(QStringLiteral("Finalize ou cancele o pedido antes de sair."), Icon::Warning);
+        return;
+    }
+    TfrmModelo::closeEvent(event);
 }
 
 TARVELO_REGISTER_WINDOW(TfrmVendaFunc)

@@ -70,6 +70,10 @@ public:
     void edtPrExit();
     void btnIncluirClick();
 
+protected:
+    // An open order is finished or cancelled before the window goes.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void createControls();
     void layOut();

@@ -310,6 +310,12 @@ void TestVendaFunc::cancelRemovesTheOrder()
     enterEmployee(w, u"5"_s);
     addLine(w, u"1"_s, u"1"_s);
     addLine(w, u"4"_s, u"2"_s);
+    // The window stays while the order is open.
+    w.show();
+    tests::dialogs().answer(Button::Ok);
+    QVERIFY(!w.close());
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Finalize ou cancele o pedido antes de sair."_s});
+    QVERIFY(w.isVisible());
     // No keeps the order as it is.
     tests::dialogs().answer(Button::No);
     w.btnCancelar->click();
