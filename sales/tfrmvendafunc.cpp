@@ -1,7 +1,6 @@
 #include "sales/tfrmvendafunc.h"
 
 #include "app/formlayout.h"
-#include "app/parameters.h"
 #include "app/windownames.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
@@ -73,7 +72,6 @@ void TfrmVendaFunc::createControls()
     qryFuncionario = dataset(QStringLiteral("qryFuncionario"), QString::fromLatin1(kEmployee));
     qryProcuraItens = dataset(QStringLiteral("qryProcuraItens"), QString::fromLatin1(kProduct));
     qryItensPedido = dataset(QStringLiteral("qryItensPedido"), QString::fromLatin1(kLines));
-    qryParametros = ParametersRow(this);
 
     btnNovo = HeaderButton("btnNovo", QStringLiteral("Novo"), 0);
     btnCancelar = HeaderButton("btnCancelar", QStringLiteral("Cancelar"), 3);
@@ -248,12 +246,10 @@ void TfrmVendaFunc::btnFinalizarClick()
     if (platform::MessageBox(QStringLiteral("Tem certeza de que quer encerrar o pedido?"), kAttention,
                              Icon::Question, Button::Yes | Button::No, Button::None, this) != Button::Yes)
         return;
-    qryParametros->Close();
-    qryParametros->Open();
-    const auto outcome = employeesale::closeOrder(m_numped, qryFuncionario->Active() && !qryFuncionario->IsEmpty()
-                                                                ? qryFuncionario->FieldByName(QStringLiteral("codfunc")).value()
-                                                                : QVariant(),
-                                                  lblNome->text());
+    const QVariant codfunc = qryFuncionario->Active() && !qryFuncionario->IsEmpty()
+                                 ? qryFuncionario->FieldByName(QStringLiteral("codfunc")).value()
+                                 : QVariant();
+    const auto outcome = employeesale::closeOrder(m_numped, codfunc, lblNome->text());
     m_numped = 0;
     setState(State::Idle);
     switch (outcome) {

@@ -54,7 +54,6 @@ public:
     platform::Query *qryFuncionario = nullptr;
     platform::Query *qryProcuraItens = nullptr;
     platform::Query *qryItensPedido = nullptr;
-    platform::Query *qryParametros = nullptr;
 
     qint64 numped() const { return m_numped; }
 
