@@ -144,6 +144,7 @@ void TfrmCadastroProdutos::createControls()
     btnExcluirProduto = HeaderButton("btnExcluirProduto", QStringLiteral("Excluir"), 4);
     btnSairProduto = HeaderButton("btnSairProduto", QStringLiteral("Sair"), 6);
     createDetails();
+    createConfigPage();
     createFortes();
     createPhotoPage();
     createListPage();
@@ -448,6 +449,8 @@ void TfrmCadastroProdutos::layOut()
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
     PageControl->addTab(TabSheet1, QStringLiteral("Detalhes"));
+    TabSheet5 = layOutConfigPage();
+    PageControl->addTab(TabSheet5, QStringLiteral("Configuração do Produto"));
     PageControl->addTab(TabSheet4, QStringLiteral("Foto do Produto"));
     PageControl->addTab(TabSheet3, QStringLiteral("Extra Integração Fortes"));
     PageControl->addTab(TabSheet2, QStringLiteral("Listagem"));
@@ -518,6 +521,7 @@ void TfrmCadastroProdutos::connectHandlers()
             [this] { platform::guarded([&] { DBGrid1DblClick(); }); });
     connect(DBGrid1, &platform::DBGrid::enterPressed, this,
             [this] { platform::guarded([&] { DBGrid1DblClick(); }); });
+    connectConfigPage();
     connect(qryProd, &Query::dataChanged, this, [this](const platform::Field *f) {
         if (!f)
             Label21->setText(QString::number(qryProd->Active() ? qryProd->RecordCount() : 0));
@@ -545,6 +549,10 @@ void TfrmCadastroProdutos::setMode(Mode mode)
     btnProcFornec->setEnabled(open);
     for (QWidget *w : std::as_const(m_fields))
         w->setEnabled(open);
+    if (!open)
+        m_priceTyped = false;
+    applyEnablingRule();
+    updateNavigation();
 }
 
 void TfrmCadastroProdutos::loadNames()
@@ -586,6 +594,7 @@ QString TfrmCadastroProdutos::photoFolder()
 void TfrmCadastroProdutos::showPhoto()
 {
     Image1->clear();
+    Image4->clear();
     Image5->clear();
     if (!tblCadProd->Active() || tblCadProd->IsEmpty())
         return;
@@ -598,6 +607,7 @@ void TfrmCadastroProdutos::showPhoto()
     if (QFile::exists(path)) {
         const QPixmap picture(path);
         Image1->setPixmap(picture);
+        Image4->setPixmap(picture);
         Image5->setPixmap(picture);
     }
 }
@@ -677,6 +687,8 @@ void TfrmCadastroProdutos::btnSalvarProdutoClick()
         return; // the error box has been shown; the product stays in editing
     }
     m_sectionWhenOpened = q.FieldByName(QStringLiteral("codsecao")).value();
+    if (qryAcha->Active())
+        qryAcha->Locate(QStringLiteral("codprod"), q.FieldByName(QStringLiteral("codprod")).value());
     setMode(Mode::Idle);
     listProducts();
 }
@@ -773,6 +785,14 @@ void TfrmCadastroProdutos::edtSecaoExit()
     if (layer.IsNull() || layer.AsMoney().isZero())
         q.FieldByName(QStringLiteral("camada"))
             .setValue(s.FieldByName(QStringLiteral("camada")).value());
+    if (q.FieldByName(QStringLiteral("vendaemouro")).AsString() == u"S") {
+        runStep(priceconfig::goldWeightStep);
+        // Once more, so that the cost holds the folheação of the layer.
+        runStep([](priceconfig::Figures f, const priceconfig::Rates &r) {
+            return priceconfig::platedStep(priceconfig::grossStep(f, r), r);
+        });
+    }
+    applyEnablingRule();
 }
 
 void TfrmCadastroProdutos::proposeReference()
@@ -915,7 +935,16 @@ void TfrmCadastroProdutos::DBGrid1DblClick()
 {
     if (editing() || !qryProd->Active() || qryProd->IsEmpty())
         return;
-    openProduct(qryProd->FieldByName(QStringLiteral("codprod")).value());
+    const QVariant code = qryProd->FieldByName(QStringLiteral("codprod")).value();
+    const QString reference = qryProd->FieldByName(QStringLiteral("Referencia")).AsString().trimmed();
+    openProduct(code);
+    // The configuration page steps through the products of the same prefix.
+    qryAcha->Close();
+    if (!reference.isEmpty()) {
+        qryAcha->bind(QStringLiteral("prefixo"), platform::likePrefix(reference.left(2)));
+        qryAcha->Open();
+        qryAcha->Locate(QStringLiteral("codprod"), code);
+    }
     PageControl->setCurrentWidget(TabSheet1);
     setMode(Mode::Picked);
 }
