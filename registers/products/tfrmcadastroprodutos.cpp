@@ -158,12 +158,16 @@ void TfrmCadastroProdutos::createDetails()
     edtDescrResumida = field("edtDescrResumida", "DescrResumida", 0, true);
     edtSecao = field("edtSecao", "codsecao");
     btnProcuraDepartamentoProduto = button("btnProcuraDepartamentoProduto", QStringLiteral("..."));
+    btnProcuraDepartamentoProduto->setMaximumWidth(30);
     btnProcuraDepartamentoProduto->setToolTip(QStringLiteral("Procurar pelo departamento do produto"));
     lblSecao = boundLabel("lblSecao", qrySecao, QStringLiteral("secao"));
+    lblSecao->setMinimumWidth(180);
     edtCodFornec = field("edtCodFornec", "codfornec");
     btnProcFornec = button("btnProcFornec", QStringLiteral("..."));
+    btnProcFornec->setMaximumWidth(30);
     btnProcFornec->setToolTip(QStringLiteral("Procurar fornecedor"));
     lblFornecedor = boundLabel("lblFornecedor", qryFornec, QStringLiteral("fornecedor"));
+    lblFornecedor->setMinimumWidth(180);
     edtPeso = field("edtPeso", "peso");
     tblCadProd->setDisplayFormat(QStringLiteral("peso"), QStringLiteral("0.000"));
     edtEan13 = field("edtEan13", "ean13", 0, true);
@@ -181,6 +185,7 @@ void TfrmCadastroProdutos::createDetails()
     m_fields << cbUNVenda;
     edtMercosul = field("edtMercosul", "NomenclaturaMercosul", 15, true);
     lblNomeNCM = boundLabel("lblNomeNCM", qryNCM, QStringLiteral("NomeNCM"));
+    lblNomeNCM->setMinimumWidth(180);
     DBText8 = boundLabel("DBText8", tblCadProd, QStringLiteral("codgenero"));
     EdtEstMinimo = field("EdtEstMinimo", "estoqueminimo");
     EdtEstIdeal = field("EdtEstIdeal", "estoqueideal");

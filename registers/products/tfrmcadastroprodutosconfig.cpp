@@ -76,6 +76,8 @@ void paint(QWidget *field, bool white)
 {
     QPalette palette = field->palette();
     palette.setColor(QPalette::Base, white ? QColor(Qt::white) : QColor(0xC0, 0xC0, 0xC0));
+    // A locked figure is still read: dark on the silver.
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x30, 0x30, 0x30));
     field->setPalette(palette);
 }
 
