@@ -11,6 +11,7 @@
 #include "registers/products/productlisting.h"
 
 #include <QButtonGroup>
+#include <QColor>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -111,6 +112,9 @@ QWidget *TfrmCustos::createListPage()
     lblQuantidade = label("lblQuantidade", QStringLiteral("00"));
     DBGrid1 = new platform::DBGrid(page);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    platform::GridColumn notes =
+        gridColumn(QStringLiteral("localizacao"), QStringLiteral("Observação"), 200);
+    notes.background = QColor(0xFF, 0xFB, 0xF0); // cream
     DBGrid1->setDataset(qryProd, {gridColumn(QStringLiteral("codfabricante"),
                                              QStringLiteral("Cód. Fabricante"), 110),
                                   gridColumn(QStringLiteral("Referencia"),
@@ -120,8 +124,7 @@ QWidget *TfrmCustos::createListPage()
                                   gridColumn(QStringLiteral("und"), QStringLiteral("UND"), 50),
                                   gridColumn(QStringLiteral("qtestoque"),
                                              QStringLiteral("Estoque"), 80),
-                                  gridColumn(QStringLiteral("localizacao"),
-                                             QStringLiteral("Observação"), 200)});
+                                  notes});
     DBGrid1->setStyleSheet(QString());
 
     using namespace layout;
