@@ -1,8 +1,11 @@
 #include "registers/products/tfrmcadastroprodutos.h"
 
 #include "app/charcase.h"
+#include "app/actionlist.h"
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "app/references.h"
+#include "app/tfrmpincipal.h"
 #include "app/windownames.h"
 #include "platform/application.h"
 #include "platform/data/binders.h"
@@ -25,6 +28,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -496,6 +500,19 @@ void TfrmCadastroProdutos::connectHandlers()
                     (this->*step)();
             });
         });
+    for (QWidget *w : {edtSecao, EdtPrEntrFornec, edtAplicacao, edtReferencia, edtLocalizaProduto,
+                       edtRef})
+        w->installEventFilter(this);
+    m_painted = {edtSecao, EdtPrEntrFornec, edtAplicacao};
+    // The commands of the registers the product's codes come from.
+    TabSheet1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    if (frmPincipal)
+        for (const char *command : {"CadForncedor", "CadDepartamento", "CadSecao", "CadSubSecao"})
+            TabSheet1->addAction(frmPincipal->Action1->action(QString::fromLatin1(command)));
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl->currentWidget() == TabSheet1)
+            platform::guarded([&] { loadNames(); });
+    });
     connect(edtQtMinVenda, &QLineEdit::editingFinished, this, [this] {
         if (edtQtMinVenda->text().trimmed().isEmpty())
             edtQtMinVenda->setText(QStringLiteral("0"));
@@ -531,6 +548,31 @@ void TfrmCadastroProdutos::connectHandlers()
         if (!f)
             Label21->setText(QString::number(qryProd->Active() ? qryProd->RecordCount() : 0));
     });
+}
+
+bool TfrmCadastroProdutos::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto type = event->type();
+    if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (m_painted.contains(widget))
+            paintField(widget, type == QEvent::FocusIn ? QColor(Qt::yellow) : QColor(Qt::white));
+    }
+    if (type == QEvent::FocusIn) {
+        // A reference is proposed on entering an empty reference field; each
+        // of the listing's two search fields empties the other.
+        if (watched == edtReferencia && editing() && edtReferencia->text().trimmed().isEmpty())
+            platform::guarded([&] { proposeReference(); });
+        else if (watched == edtLocalizaProduto && !edtRef->text().isEmpty())
+            edtRef->clear();
+        else if (watched == edtRef && !edtLocalizaProduto->text().isEmpty())
+            edtLocalizaProduto->clear();
+    } else if (type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down
+               && (watched == edtLocalizaProduto || watched == edtRef)) {
+        DBGrid1->setFocus();
+        return true;
+    }
+    return TfrmModelo::eventFilter(watched, event);
 }
 
 bool TfrmCadastroProdutos::editing() const

@@ -211,6 +211,9 @@ public:
     void applyDollarRule();
     void edtPesoExit();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     enum class Mode { Idle, Picked, Inserting, Editing };
 
@@ -263,4 +266,5 @@ private:
     Mode m_mode = Mode::Idle;
     QVariant m_sectionWhenOpened; // the section as stored, until the product is saved
     QList<QWidget *> m_fields;    // open only while inserting or editing
+    QList<QWidget *> m_painted;   // yellow while focused
 };
