@@ -1,12 +1,16 @@
 #include "registers/products/productrecord.h"
 
 #include "app/references.h"
+#include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "registers/products/productrules.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QPalette>
+#include <QWidget>
 
 namespace productrecord {
 
@@ -73,6 +77,61 @@ std::optional<QString> copyPhoto(QWidget *parent, const QString &reference,
                              platform::Icon::Error, platform::Button::Ok, platform::Button::None,
                              parent);
     return *name;
+}
+
+std::optional<FoundProduct> findByReference(platform::Connection *connection,
+                                            const QString &reference)
+{
+    platform::Query find(nullptr, connection);
+    find.setSql(QStringLiteral(R"(
+select codprod, Referencia
+from cadprod
+where Referencia = :referencia
+order by codprod
+limit 1)"));
+    find.bind(QStringLiteral("referencia"), reference);
+    find.Open();
+    if (find.IsEmpty())
+        return std::nullopt;
+    return FoundProduct{find.FieldByName(QStringLiteral("codprod")).value(),
+                        find.FieldByName(QStringLiteral("Referencia")).AsString()};
+}
+
+QString prefixListSql()
+{
+    // The keys of one prefix, not the rows: stepping reads the product it reaches.
+    return QStringLiteral(R"(
+select codprod, Referencia
+from cadprod
+where Referencia like :prefixo
+order by Referencia, codprod)");
+}
+
+void openPrefix(platform::Query &list, const QString &reference, const QVariant &code)
+{
+    list.Close();
+    if (reference.trimmed().isEmpty())
+        return;
+    list.bind(QStringLiteral("prefixo"), platform::likePrefix(reference.trimmed().left(2)));
+    list.Open();
+    list.Locate(QStringLiteral("codprod"), code);
+}
+
+platform::Button askToSaveChanges(QWidget *parent)
+{
+    return platform::MessageBox(
+        QStringLiteral("O produto atual tem alterações não salvas. Deseja salvá-las?"),
+        QStringLiteral("Atenção"), platform::Icon::Question,
+        platform::Button::Yes | platform::Button::No | platform::Button::Cancel,
+        platform::Button::None, parent);
+}
+
+void paintPriceField(QWidget *field, bool white)
+{
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, white ? QColor(Qt::white) : QColor(0xC0, 0xC0, 0xC0));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x30, 0x30, 0x30));
+    field->setPalette(palette);
 }
 
 } // namespace productrecord

@@ -8,6 +8,12 @@
 
 class QWidget;
 
+namespace platform {
+class Connection;
+class Query;
+enum class Button;
+}
+
 // Steps the product screen and the product register take alike.
 namespace productrecord {
 
@@ -29,5 +35,29 @@ QString choosePicture(QWidget *parent);
 std::optional<QString> copyPhoto(QWidget *parent, const QString &reference,
                                  const QString &folder,
                                  const std::function<QString(QWidget *)> &choose);
+
+// The product of a reference, as stored.
+struct FoundProduct
+{
+    QVariant code;
+    QString reference;
+};
+std::optional<FoundProduct> findByReference(platform::Connection *connection,
+                                            const QString &reference);
+
+// The statement of the navigation set: the keys of the products of one
+// reference prefix (parameter "prefixo").
+QString prefixListSql();
+// Opens the navigation set on the prefix of the product's reference, as
+// stored, positioned on the product; closed when it has no reference.
+void openPrefix(platform::Query &list, const QString &reference, const QVariant &code);
+
+// A product with changes not saved: "Sim" saves them, "Não" throws them away,
+// "Cancelar" stays on the product.
+platform::Button askToSaveChanges(QWidget *parent);
+
+// Price fields the product's family types in are white, the others silver;
+// a locked figure still reads dark.
+void paintPriceField(QWidget *field, bool white);
 
 } // namespace productrecord

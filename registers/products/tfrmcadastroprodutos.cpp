@@ -986,12 +986,7 @@ void TfrmCadastroProdutos::DBGrid1DblClick()
     const QString reference = qryProd->FieldByName(QStringLiteral("Referencia")).AsString().trimmed();
     openProduct(code);
     // The configuration page steps through the products of the same prefix.
-    qryAcha->Close();
-    if (!reference.isEmpty()) {
-        qryAcha->bind(QStringLiteral("prefixo"), platform::likePrefix(reference.left(2)));
-        qryAcha->Open();
-        qryAcha->Locate(QStringLiteral("codprod"), code);
-    }
+    productrecord::openPrefix(*qryAcha, reference, code);
     PageControl->setCurrentWidget(TabSheet1);
     setMode(Mode::Picked);
 }

@@ -16,7 +16,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -25,18 +24,6 @@ using platform::Query;
 using namespace priceconfig;
 
 namespace {
-
-constexpr auto kByReference = R"(
-select codprod, Referencia
-from cadprod
-where Referencia = :referencia
-order by codprod
-limit 1)";
-constexpr auto kPrefix = R"(
-select codprod, Referencia
-from cadprod
-where Referencia like :prefixo
-order by Referencia, codprod)";
 
 // Display masks of the page's columns.
 const std::pair<const char *, const char *> kFormats[] = {
@@ -72,15 +59,6 @@ Money shownValue(const Query &q, const char *column)
     return optionalShown(q, column).value_or(Money());
 }
 
-void paint(QWidget *field, bool white)
-{
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, white ? QColor(Qt::white) : QColor(0xC0, 0xC0, 0xC0));
-    // A locked figure is still read: dark on the silver.
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x30, 0x30, 0x30));
-    field->setPalette(palette);
-}
-
 } // namespace
 
 QLineEdit *TfrmCadastroProdutos::priceEdit(PageField field, const char *name, const char *column)
@@ -102,7 +80,7 @@ void TfrmCadastroProdutos::createConfigPage()
 {
     for (const auto &[column, format] : kFormats)
         tblCadProd->setDisplayFormat(QString::fromLatin1(column), QString::fromLatin1(format));
-    qryAcha = dataset(QStringLiteral("qryAcha"), QString::fromLatin1(kPrefix));
+    qryAcha = dataset(QStringLiteral("qryAcha"), productrecord::prefixListSql());
     edtRefConf = new QLineEdit(this);
     edtRefConf->setObjectName(QStringLiteral("edtRefConf"));
     edtRefConf->setMaxLength(6);
@@ -322,7 +300,7 @@ void TfrmCadastroProdutos::applyEnablingRule()
     const PageAccess access = enablingRule(priceClass(), gold, dollars);
     for (int i = 0; i < PageFieldCount; ++i) {
         m_priceEdits[i]->setEnabled(open && access[i].editable);
-        paint(m_priceEdits[i], shown && access[i].white);
+        productrecord::paintPriceField(m_priceEdits[i], shown && access[i].white);
     }
 }
 
@@ -336,7 +314,7 @@ void TfrmCadastroProdutos::applyDollarRule()
     const PageAccess access = enablingRule(priceClass(), false, dollars);
     for (PageField f : {pair->first, pair->second}) {
         m_priceEdits[f]->setEnabled(editing() && access[f].editable);
-        paint(m_priceEdits[f], access[f].white);
+        productrecord::paintPriceField(m_priceEdits[f], access[f].white);
     }
 }
 
@@ -354,7 +332,7 @@ void TfrmCadastroProdutos::goldChanged()
     // The layer is worth typing only for a piece sold in gold.
     const bool gold = q.FieldByName(QStringLiteral("vendaemouro")).AsString().trimmed() == u"S";
     edtcamada->setEnabled(gold);
-    paint(edtcamada, gold);
+    productrecord::paintPriceField(edtcamada, gold);
 }
 
 Rates TfrmCadastroProdutos::rates() const
@@ -425,7 +403,7 @@ void TfrmCadastroProdutos::writeFigures(const Figures &f)
     edtpesopeca1->setText(pieceWeightText(f.weight));
     if (f.priceClass == PriceClass::GrossPlated) {
         edtValorFolheado->setEnabled(editing() && f.realValueOpen);
-        paint(edtValorFolheado, f.realValueOpen);
+        productrecord::paintPriceField(edtValorFolheado, f.realValueOpen);
     }
 }
 
@@ -552,11 +530,7 @@ bool TfrmCadastroProdutos::leaveProduct()
     if (!editing())
         return true;
     if (rowChanged()) {
-        const auto answer = platform::MessageBox(
-            QStringLiteral("O produto atual tem alterações não salvas. Deseja salvá-las?"),
-            QStringLiteral("Atenção"), platform::Icon::Question,
-            platform::Button::Yes | platform::Button::No | platform::Button::Cancel,
-            platform::Button::None, this);
+        const auto answer = productrecord::askToSaveChanges(this);
         if (answer == platform::Button::Yes) {
             btnSalvarProdutoClick();
             return !editing();
@@ -577,24 +551,16 @@ void TfrmCadastroProdutos::BitBtn1Click()
     if (editing() && tblCadProd->Active() && !tblCadProd->IsEmpty()
         && tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString().trimmed() == typed)
         return;
-    Query find(nullptr, tblCadProd->connection());
-    find.setSql(QString::fromLatin1(kByReference));
-    find.bind(QStringLiteral("referencia"), typed);
-    find.Open();
-    if (find.IsEmpty()) {
+    const auto found = productrecord::findByReference(tblCadProd->connection(), typed);
+    if (!found) {
         productrecord::warn(QStringLiteral("Item não encontrado!"), this);
         return;
     }
-    const QVariant code = find.FieldByName(QStringLiteral("codprod")).value();
-    const QString reference = find.FieldByName(QStringLiteral("Referencia")).AsString();
     if (!leaveProduct())
         return;
     // The products stepped through share the prefix of the product found.
-    qryAcha->Close();
-    qryAcha->bind(QStringLiteral("prefixo"), platform::likePrefix(reference.left(2)));
-    qryAcha->Open();
-    qryAcha->Locate(QStringLiteral("codprod"), code);
-    openForConfiguration(code, true);
+    productrecord::openPrefix(*qryAcha, found->reference, found->code);
+    openForConfiguration(found->code, true);
 }
 
 void TfrmCadastroProdutos::navigate(int step)

@@ -9,6 +9,7 @@
 #include "platform/print/bands.h"
 #include "registers/products/offerprint.h"
 #include "registers/products/productlisting.h"
+#include "registers/products/productrecord.h"
 
 #include <QButtonGroup>
 #include <QColor>
@@ -180,12 +181,7 @@ void TfrmCustos::openListedProduct()
     if (!leaveProduct())
         return;
     // The products stepped through share the prefix of the product opened.
-    qryAcha->Close();
-    if (!reference.trimmed().isEmpty()) {
-        qryAcha->bind(QStringLiteral("prefixo"), platform::likePrefix(reference.left(2)));
-        qryAcha->Open();
-        qryAcha->Locate(QStringLiteral("codprod"), code);
-    }
+    productrecord::openPrefix(*qryAcha, reference, code);
     openProduct(code);
     pages->setCurrentWidget(m_detailsPage);
 }
