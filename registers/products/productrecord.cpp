@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPalette>
+#include <QPushButton>
 #include <QWidget>
 
 namespace productrecord {
@@ -115,6 +116,32 @@ void openPrefix(platform::Query &list, const QString &reference, const QVariant 
     list.bind(QStringLiteral("prefixo"), platform::likePrefix(reference.trimmed().left(2)));
     list.Open();
     list.Locate(QStringLiteral("codprod"), code);
+}
+
+void moveInPrefix(platform::Query &list, int step)
+{
+    switch (step) {
+    case 0: list.First(); break;
+    case -1: list.Prior(); break;
+    case 1: list.Next(); break;
+    default: list.Last(); break;
+    }
+}
+
+StepButtons makeStepButtons(
+    const std::function<QPushButton *(const char *name, const QString &caption)> &button)
+{
+    // Small buttons as wide as their few letters.
+    auto step = [&](const char *name, const char *caption, const char *hint) {
+        QPushButton *b = button(name, QString::fromLatin1(caption));
+        b->setToolTip(QString::fromUtf8(hint));
+        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 20);
+        return b;
+    };
+    return {step("btnPrimeiro", "|<", "Primeiro Registro"),
+            step("btnAnterior", "<", "Registro Anterior"),
+            step("btnProximo", ">", "Próximo Registro"),
+            step("btnUltimo", ">|", "Último Registro")};
 }
 
 platform::Button askToSaveChanges(QWidget *parent)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class QPushButton;
 class QWidget;
 
 namespace platform {
@@ -51,6 +52,21 @@ QString prefixListSql();
 // Opens the navigation set on the prefix of the product's reference, as
 // stored, positioned on the product; closed when it has no reference.
 void openPrefix(platform::Query &list, const QString &reference, const QVariant &code);
+
+// Moves the navigation set: 0 first, -1 previous, 1 next, 2 last.
+void moveInPrefix(platform::Query &list, int step);
+
+// The four small buttons that step through a prefix ("Primeiro Registro" …
+// "Último Registro"), made by the window's own button factory.
+struct StepButtons
+{
+    QPushButton *first;
+    QPushButton *previous;
+    QPushButton *next;
+    QPushButton *last;
+};
+StepButtons makeStepButtons(
+    const std::function<QPushButton *(const char *name, const QString &caption)> &button);
 
 // A product with changes not saved: "Sim" saves them, "Não" throws them away,
 // "Cancelar" stays on the product.

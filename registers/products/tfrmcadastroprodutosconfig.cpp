@@ -87,16 +87,12 @@ void TfrmCadastroProdutos::createConfigPage()
     edtRefConf->setMaximumWidth(90);
     setCharCase(edtRefConf, CharCase::Upper);
     BitBtn1 = button("BitBtn1", QStringLiteral("Procurar"), 7);
-    auto step = [this](const char *name, const char *caption, const char *hint) {
-        QPushButton *b = button(name, QString::fromLatin1(caption));
-        b->setToolTip(QString::fromUtf8(hint));
-        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 20);
-        return b;
-    };
-    btnPrimeiro = step("btnPrimeiro", "|<", "Primeiro Registro");
-    btnAnterior = step("btnAnterior", "<", "Registro Anterior");
-    btnProximo = step("btnProximo", ">", "Próximo Registro");
-    btnUltimo = step("btnUltimo", ">|", "Último Registro");
+    const auto steps = productrecord::makeStepButtons(
+        [this](const char *name, const QString &caption) { return button(name, caption); });
+    btnPrimeiro = steps.first;
+    btnAnterior = steps.previous;
+    btnProximo = steps.next;
+    btnUltimo = steps.last;
     lblReferenciaConf = boundLabel("lblReferenciaConf", tblCadProd, QStringLiteral("Referencia"));
     lblDescricaoConf = boundLabel("lblDescricaoConf", tblCadProd, QStringLiteral("descricao"));
     lblSecaoConf = boundLabel("lblSecaoConf", qrySecao, QStringLiteral("secao"));
@@ -569,11 +565,6 @@ void TfrmCadastroProdutos::navigate(int step)
         return;
     if (!leaveProduct())
         return;
-    switch (step) {
-    case 0: qryAcha->First(); break;
-    case -1: qryAcha->Prior(); break;
-    case 1: qryAcha->Next(); break;
-    default: qryAcha->Last(); break;
-    }
+    productrecord::moveInPrefix(*qryAcha, step);
     openForConfiguration(qryAcha->FieldByName(QStringLiteral("codprod")).value(), false);
 }

@@ -373,6 +373,12 @@ QWidget *TfrmCustos::createProductPanel()
 {
     auto *panel = new QWidget(Panel2);
     panel->setObjectName(QStringLiteral("Panel4"));
+    const auto steps = productrecord::makeStepButtons(
+        [this](const char *name, const QString &caption) { return button(name, caption); });
+    btnPrimeiro = steps.first;
+    btnAnterior = steps.previous;
+    btnProximo = steps.next;
+    btnUltimo = steps.last;
     // Small buttons as wide as their few letters.
     auto step = [this](const char *name, const char *caption, const char *hint) {
         QPushButton *b = button(name, QString::fromLatin1(caption));
@@ -380,10 +386,6 @@ QWidget *TfrmCustos::createProductPanel()
         b->setMaximumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 20);
         return b;
     };
-    btnPrimeiro = step("btnPrimeiro", "|<", "Primeiro Registro");
-    btnAnterior = step("btnAnterior", "<", "Registro Anterior");
-    btnProximo = step("btnProximo", ">", "Próximo Registro");
-    btnUltimo = step("btnUltimo", ">|", "Último Registro");
 
     codprod = new QLineEdit(this);
     codprod->setObjectName(QStringLiteral("codprod"));
@@ -1462,12 +1464,7 @@ void TfrmCustos::navigate(int step)
         return;
     if (!leaveProduct())
         return;
-    switch (step) {
-    case 0: qryAcha->First(); break;
-    case -1: qryAcha->Prior(); break;
-    case 1: qryAcha->Next(); break;
-    default: qryAcha->Last(); break;
-    }
+    productrecord::moveInPrefix(*qryAcha, step);
     openProduct(qryAcha->FieldByName(QStringLiteral("codprod")).value());
 }
 
