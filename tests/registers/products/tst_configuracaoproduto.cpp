@@ -205,9 +205,10 @@ void TestConfiguracaoProduto::navigationFollowsThePrefix()
     w.btnPrimeiro->click();
     QCOMPARE(w.edtRefConf->text(), QStringLiteral("AN0001"));
     QCOMPARE(tests::dialogs().takeTexts(), QStringList()); // nothing changed by hand, nothing asked
-    // A product picked in the listing steps through its own prefix.
-    w.btnCancelarProduto->setEnabled(true);
-    w.btnCancelarProduto->click();
+    // Stepped to, a product leaves editing by "Salvar"; one picked in the
+    // listing steps through its own prefix.
+    QVERIFY(!w.btnCancelarProduto->isEnabled());
+    w.btnSalvarProduto->click();
     w.PageControl->setCurrentWidget(w.TabSheet2);
     type(w.edtRef, QStringLiteral("BR0001"));
     QTest::keyClick(w.edtRef, Qt::Key_Return);
