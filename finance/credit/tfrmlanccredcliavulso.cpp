@@ -134,6 +134,7 @@ void TfrmLancCredCliAvulso::btnNovoClick()
 {
     showCredit(-1);
     setEntering(true);
+    m_changing = false;
     tblCredCli->Append();
     const auto set = [this](const char *field, const QVariant &value) {
         tblCredCli->FieldByName(QString::fromLatin1(field)).setValue(value);
@@ -196,8 +197,8 @@ void TfrmLancCredCliAvulso::btnSalvarClick()
         if (m_closedMeanwhile) {
             warn(*finance::credit::creditEditRefusal(u"-"_s), this);
             tblCredCli->Cancel();
-            showCredit(tblCredCli->FieldByName(u"CodCred"_s).AsInteger());
             setEntering(false);
+            showCredit(tblCredCli->FieldByName(u"CodCred"_s).AsInteger());
         }
         return;
     }
@@ -206,6 +207,8 @@ void TfrmLancCredCliAvulso::btnSalvarClick()
 
 bool TfrmLancCredCliAvulso::stillAvailable(platform::Query &credit)
 {
+    if (!m_changing)
+        return true; // a new credit
     platform::Query check(nullptr, credit.connection());
     check.setSql(QString::fromLatin1(kStillAvailable));
     check.bind(u"codcred"_s, credit.FieldByName(u"CodCred"_s).value());
@@ -269,6 +272,7 @@ void TfrmLancCredCliAvulso::btnAlterarClick()
         return;
     }
     setEntering(true);
+    m_changing = true;
     tblCredCli->Edit();
     edtValor->setFocus();
 }

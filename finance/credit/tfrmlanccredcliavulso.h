@@ -52,4 +52,5 @@ private:
 
     bool m_customerFound = false;
     bool m_closedMeanwhile = false;
+    bool m_changing = false; // a credit picked with Localizar, not a new one
 };
