@@ -179,7 +179,8 @@ void TfrmLancCredCliAvulso::btnSalvarClick()
         warn(u"Por favor, informe o histórico deste lançamento."_s, this);
         return;
     }
-    if (tblCredCli->FieldByName(u"valor"_s).AsMoney() == platform::Money()) {
+    // A credit is money owed to the customer: a value below zero is no credit.
+    if (tblCredCli->FieldByName(u"valor"_s).AsMoney() <= platform::Money()) {
         warn(u"Por favor, informe um valor para este lançamento."_s, this);
         return;
     }

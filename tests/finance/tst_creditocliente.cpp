@@ -253,6 +253,7 @@ void TestCreditoCliente::creditoAvulsoRecusado_data()
     QTest::newRow("historico_de_nove") << u"10"_s << u"1"_s << u"ABCDEFGHI"_s << 0 << history;
     QTest::newRow("historico_de_dez_com_brancos") << u"10"_s << u"1"_s << u"  ABCDEFGH  "_s << 0 << history;
     QTest::newRow("valor_zero") << u"0"_s << u"1"_s << u"ABCDEFGHIJ"_s << 0 << value;
+    QTest::newRow("valor_negativo") << u"-10"_s << u"1"_s << u"ABCDEFGHIJ"_s << 0 << value;
     QTest::newRow("valor_vazio") << u""_s << u"1"_s << u"ABCDEFGHIJ"_s << 0 << value;
     QTest::newRow("cliente_vazio") << u"10"_s << u""_s << u"ABCDEFGHIJ"_s << 0 << customer;
     QTest::newRow("cliente_inexistente") << u"10"_s << u"99"_s << u"ABCDEFGHIJ"_s << 0 << customer;
