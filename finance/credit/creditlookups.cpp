@@ -1,7 +1,9 @@
 #include "finance/credit/creditlookups.h"
 
 #include "app/windownames.h"
+#include "finance/credit/creditboxes.h"
 #include "finance/credit/customercredit.h"
+#include "finance/financing/customersearches.h"
 #include "finance/radiogroup.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
@@ -61,54 +63,53 @@ order by (case :coluna when 1 then contasreceber.codrec when 6 then contasrecebe
 
 const QString kCustomerPrompt = u"Digite o nome do cliente desejado:"_s;
 
-SearchDialog::Setup common(const char *objectName, const QString &caption, const char *sql)
-{
-    SearchDialog::Setup s;
-    s.objectName = QString::fromLatin1(objectName);
-    s.caption = caption;
-    s.prompt = kCustomerPrompt;
-    s.editName = u"Edit1"_s;
-    s.exitName = u"btnSair"_s;
-    s.exitCaption = u"Sair"_s;
-    s.queryName = u"Query1"_s;
-    s.sql = QString::fromLatin1(sql);
-    return s;
-}
-
 SearchDialog::Setup creditSetup()
 {
-    SearchDialog::Setup s = common("frmProcCredito", u"Procura Crédito de Cliente"_s, kCredits);
-    s.columns = {gridColumn(u"codcli"_s, u"Código"_s, 70), gridColumn(u"cliente"_s, u"Cliente"_s, 300),
-                 gridColumn(u"CodCred"_s, u"Crédito"_s, 80), gridColumn(u"dtlancamento"_s, u"Data"_s, 90)};
+    SearchDialog::Setup s =
+        searchSetup("frmProcCredito", u"Procura Crédito de Cliente"_s, kCustomerPrompt, kCredits);
+    s.columns = {
+        gridColumn(u"codcli"_s, u"Código"_s, 70), gridColumn(u"cliente"_s, u"Cliente"_s, 300),
+        gridColumn(u"CodCred"_s, u"Crédito"_s, 80), gridColumn(u"dtlancamento"_s, u"Data"_s, 90)};
     s.pickField = u"CodCred"_s;
     return s;
 }
 
 SearchDialog::Setup customerSetup(const char *objectName, const QString &caption)
 {
-    SearchDialog::Setup s = common(objectName, caption, kCustomers);
+    SearchDialog::Setup s = searchSetup(objectName, caption, kCustomerPrompt, kCustomers);
     s.clientSize = QSize(820, 440);
-    s.columns = {gridColumn(u"codcli"_s, u"Código"_s, 60),    gridColumn(u"cliente"_s, u"Cliente"_s, 220),
-                 gridColumn(u"fantasia"_s, u"Fantasia"_s, 150), gridColumn(u"endereco"_s, u"Endereço"_s, 180),
-                 gridColumn(u"cidade"_s, u"Cidade"_s, 120),     gridColumn(u"uf"_s, u"UF"_s, 30),
-                 gridColumn(u"cnpj"_s, u"CNPJ"_s, 130),         gridColumn(u"cpf"_s, u"CPF"_s, 110)};
+    s.columns = {gridColumn(u"codcli"_s, u"Código"_s, 60),
+                 gridColumn(u"cliente"_s, u"Cliente"_s, 220),
+                 gridColumn(u"fantasia"_s, u"Fantasia"_s, 150),
+                 gridColumn(u"endereco"_s, u"Endereço"_s, 180),
+                 gridColumn(u"cidade"_s, u"Cidade"_s, 120),
+                 gridColumn(u"uf"_s, u"UF"_s, 30),
+                 gridColumn(u"cnpj"_s, u"CNPJ"_s, 130),
+                 gridColumn(u"cpf"_s, u"CPF"_s, 110)};
     s.pickField = u"codcli"_s;
     return s;
 }
 
 SearchDialog::Setup chequeSetup()
 {
-    SearchDialog::Setup s = common("frmPesquisaCheque", u"Pesquisa Cheque"_s, kTitles);
-    s.prompt = u"Digite o texto desejado:"_s;
+    SearchDialog::Setup s = searchSetup("frmPesquisaCheque", u"Pesquisa Cheque"_s,
+                                        u"Digite o texto desejado:"_s, kTitles);
     s.clientSize = QSize(900, 480);
     const QString money = u"##,##0.00"_s;
-    s.columns = {gridColumn(u"codrec"_s, u"Lançamento"_s, 80),   gridColumn(u"numped"_s, u"Pedido"_s, 70),
-                 gridColumn(u"parcela"_s, u"Parc."_s, 40),       gridColumn(u"codcli"_s, u"Cód.Cliente"_s, 75),
-                 gridColumn(u"vlliq"_s, u"Valor"_s, 90, money), gridColumn(u"cliente"_s, u"Cliente"_s, 200),
-                 gridColumn(u"cpf"_s, u"CPF"_s, 110),            gridColumn(u"cnpj"_s, u"CNPJ"_s, 130),
-                 gridColumn(u"endereco"_s, u"Endereço"_s, 180),  gridColumn(u"cidade"_s, u"Cidade"_s, 120),
-                 gridColumn(u"bairro"_s, u"Bairro"_s, 110),      gridColumn(u"uf"_s, u"UF"_s, 30),
-                 gridColumn(u"numcheque"_s, u"Nº Cheque"_s, 90), gridColumn(u"moeda"_s, u"Moeda"_s, 120)};
+    s.columns = {gridColumn(u"codrec"_s, u"Lançamento"_s, 80),
+                 gridColumn(u"numped"_s, u"Pedido"_s, 70),
+                 gridColumn(u"parcela"_s, u"Parc."_s, 40),
+                 gridColumn(u"codcli"_s, u"Cód.Cliente"_s, 75),
+                 gridColumn(u"vlliq"_s, u"Valor"_s, 90, money),
+                 gridColumn(u"cliente"_s, u"Cliente"_s, 200),
+                 gridColumn(u"cpf"_s, u"CPF"_s, 110),
+                 gridColumn(u"cnpj"_s, u"CNPJ"_s, 130),
+                 gridColumn(u"endereco"_s, u"Endereço"_s, 180),
+                 gridColumn(u"cidade"_s, u"Cidade"_s, 120),
+                 gridColumn(u"bairro"_s, u"Bairro"_s, 110),
+                 gridColumn(u"uf"_s, u"UF"_s, 30),
+                 gridColumn(u"numcheque"_s, u"Nº Cheque"_s, 90),
+                 gridColumn(u"moeda"_s, u"Moeda"_s, 120)};
     s.pickField = u"codrec"_s;
     s.searchAtCreation = false; // the customer comes with prepare()
     return s;
@@ -120,7 +121,6 @@ void putAboveList(QWidget *panel, QLayout *row)
     if (auto *body = qobject_cast<QVBoxLayout *>(panel->layout()))
         body->insertLayout(0, row);
 }
-
 } // namespace
 
 // ---- Credits
@@ -140,12 +140,13 @@ void TfrmProcCredito::bindSearch(const QString &text)
 
 // ---- Customers
 
-CustomerByFilterSearch::CustomerByFilterSearch(QWidget *owner, const char *objectName, const QString &caption)
+CustomerByFilterSearch::CustomerByFilterSearch(QWidget *owner, const char *objectName,
+                                               const QString &caption)
     : SearchDialog(owner, customerSetup(objectName, caption))
 {
     Edit1 = searchEdit;
-    RadioGroup1 = new RadioGroup("RadioGroup1", u"Filtro:"_s, {u"Cliente"_s, u"Fantasia"_s, u"CPF"_s, u"CNPJ"_s}, 4,
-                                 Panel2);
+    RadioGroup1 = new RadioGroup("RadioGroup1", u"Filtro:"_s,
+                                 {u"Cliente"_s, u"Fantasia"_s, u"CPF"_s, u"CNPJ"_s}, 4, Panel2);
     RadioGroup1->setItemIndex(0);
     connect(RadioGroup1, &RadioGroup::itemClicked, this,
             [this] { platform::guarded([this] { RadioGroup1Click(); }); });
@@ -175,22 +176,29 @@ void CustomerByFilterSearch::bindSearch(const QString &text)
     query()->bind(u"coluna"_s, qMax(0, RadioGroup1->itemIndex()));
 }
 
-TfrmProcCli3::TfrmProcCli3(QWidget *owner) : CustomerByFilterSearch(owner, "frmProcCli3", u"Procura Clientes"_s) {}
+TfrmProcCli3::TfrmProcCli3(QWidget *owner)
+    : CustomerByFilterSearch(owner, "frmProcCli3", u"Procura Clientes"_s)
+{
+}
 
-TfrmProcCli4::TfrmProcCli4(QWidget *owner) : CustomerByFilterSearch(owner, "frmProcCli4", u"Procura Cliente"_s) {}
+TfrmProcCli4::TfrmProcCli4(QWidget *owner)
+    : CustomerByFilterSearch(owner, "frmProcCli4", u"Procura Cliente"_s)
+{
+}
 
 // ---- Titles of the customer
 
 TfrmPesquisaCheque::TfrmPesquisaCheque(QWidget *owner) : SearchDialog(owner, chequeSetup())
 {
     Edit1 = searchEdit;
-    RadioGroup1 = new RadioGroup("RadioGroup1", u"Filtros:"_s,
-                                 {u"Cliente"_s, u"Lançamento"_s, u"Nº. Cheque"_s, u"CPF"_s, u"CNPJ"_s, u"IE"_s,
-                                  u"Pedido"_s},
-                                 2, Panel2);
+    RadioGroup1 = new RadioGroup(
+        "RadioGroup1", u"Filtros:"_s,
+        {u"Cliente"_s, u"Lançamento"_s, u"Nº. Cheque"_s, u"CPF"_s, u"CNPJ"_s, u"IE"_s, u"Pedido"_s},
+        2, Panel2);
     RadioGroup1->setItemIndex(0);
-    RadioGroup2 = new RadioGroup("RadioGroup2", u"Tipo:"_s,
-                                 {u"Somente Abertos"_s, u"Somente Quitados"_s, u"Todos"_s}, 1, Panel2);
+    RadioGroup2 =
+        new RadioGroup("RadioGroup2", u"Tipo:"_s,
+                       {u"Somente Abertos"_s, u"Somente Quitados"_s, u"Todos"_s}, 1, Panel2);
     chkSomenteCheques = new QCheckBox(u"Somente Cheques"_s, Panel2);
     chkSomenteCheques->setObjectName(u"chkSomenteCheques"_s);
     chkSomenteCheques->setChecked(true);
@@ -224,7 +232,8 @@ void TfrmPesquisaCheque::bindSearch(const QString &text)
     const int column = qMax(0, RadioGroup1->itemIndex());
     bool number = false;
     const qlonglong typed = text.trimmed().toLongLong(&number);
-    query()->bind(u"codcli"_s, m_customer.codcli)
+    query()
+        ->bind(u"codcli"_s, m_customer.codcli)
         .bind(u"vazio"_s, text.trimmed().isEmpty() ? 1 : 0)
         .bind(u"coluna"_s, column)
         .bind(u"texto"_s, platform::likePrefix(text))
@@ -236,18 +245,18 @@ void TfrmPesquisaCheque::bindSearch(const QString &text)
 void TfrmPesquisaCheque::search()
 {
     SearchDialog::search();
-    lblQuantidade->setText(u"Quantidade: "_s + QStringLiteral("%1").arg(query()->RecordCount(), 2, 10, QLatin1Char('0')));
+    lblQuantidade->setText(u"Quantidade: "_s + QStringLiteral("%1").arg(query()->RecordCount(), 2,
+                                                                        10, QLatin1Char('0')));
 }
 
 void TfrmPesquisaCheque::pick()
 {
     if (!query()->Active() || query()->IsEmpty())
         return;
-    const auto refusal = finance::credit::chequeReturnRefusal(query()->FieldByName(u"StatusCH"_s).AsString(),
-                                                              query()->FieldByName(u"tipo"_s).AsString());
+    const auto refusal = finance::credit::chequeReturnRefusal(
+        query()->FieldByName(u"StatusCH"_s).AsString(), query()->FieldByName(u"tipo"_s).AsString());
     if (refusal) {
-        platform::MessageBox(*refusal, u"Atenção"_s, platform::Icon::Warning, platform::Button::Ok,
-                             platform::Button::Ok, this);
+        finance::credit::warn(*refusal, this);
         return;
     }
     if (m_customer.take && m_customer.take(query()->FieldByName(u"codrec"_s).AsInteger()))

@@ -60,7 +60,6 @@ std::unique_ptr<platform::Query> statement(const char *sql)
     q->setSql(QString::fromLatin1(sql));
     return q;
 }
-
 } // namespace
 
 Reversal reverseCredit(qint64 codcred)
@@ -80,12 +79,15 @@ Reversal reverseCredit(qint64 codcred)
     auto payable = statement(kReversalPayable);
     payable->bind(QStringLiteral("codcli"), credit->FieldByName(QStringLiteral("codcli")).value())
         .bind(QStringLiteral("dia"), today)
-        .bind(QStringLiteral("valor"), (-credit->FieldByName(QStringLiteral("valor")).AsMoney()).toDouble())
-        .bind(QStringLiteral("moeda"), parameters->FieldByName(QStringLiteral("moedadinheiro")).AsString())
+        .bind(QStringLiteral("valor"),
+              (-credit->FieldByName(QStringLiteral("valor")).AsMoney()).toDouble())
+        .bind(QStringLiteral("moeda"),
+              parameters->FieldByName(QStringLiteral("moedadinheiro")).AsString())
         .bind(QStringLiteral("historico"),
               QString(QStringLiteral("ESTORNO DE CRÉDITO REFERENTE AO PEDIDO ") +
                       credit->FieldByName(QStringLiteral("NumPedOrig")).AsString()))
-        .bind(QStringLiteral("conta"), parameters->FieldByName(QStringLiteral("ContaEstornoCredito")).value())
+        .bind(QStringLiteral("conta"),
+              parameters->FieldByName(QStringLiteral("ContaEstornoCredito")).value())
         .bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong())
         .bind(QStringLiteral("login"), CurrentLogin)
         .bind(QStringLiteral("banco"), CurrentCashAccount.toLongLong());
@@ -108,7 +110,8 @@ Reversal reverseCredit(qint64 codcred)
 std::optional<QString> creditEditRefusal(const QString &dtBaixaCredito)
 {
     if (!dtBaixaCredito.trimmed().isEmpty())
-        return QStringLiteral("Este crédito já foi utilizado ou estornado e não pode ser alterado.");
+        return QStringLiteral(
+            "Este crédito já foi utilizado ou estornado e não pode ser alterado.");
     return std::nullopt;
 }
 
@@ -130,10 +133,12 @@ std::optional<QString> returnChequeToCustomer(const ChequeReturn &handBack, cons
     if (title->IsEmpty())
         return kTitleGone;
     auto species = statement(kSpeciesType);
-    species->bind(QStringLiteral("codmoeda"), title->FieldByName(QStringLiteral("moedaorig")).AsString().trimmed());
+    species->bind(QStringLiteral("codmoeda"),
+                  title->FieldByName(QStringLiteral("moedaorig")).AsString().trimmed());
     species->Open();
-    if (auto refusal = chequeReturnRefusal(title->FieldByName(QStringLiteral("StatusCH")).AsString(),
-                                           species->FieldByName(QStringLiteral("tipo")).AsString()))
+    if (auto refusal =
+            chequeReturnRefusal(title->FieldByName(QStringLiteral("StatusCH")).AsString(),
+                                species->FieldByName(QStringLiteral("tipo")).AsString()))
         return refusal;
     auto customer = statement(kCustomer);
     customer->bind(QStringLiteral("codcli"), handBack.codcli);
@@ -146,13 +151,14 @@ std::optional<QString> returnChequeToCustomer(const ChequeReturn &handBack, cons
                .detail = handBack.history,
                .holder = Holder::customer(handBack.codcli)});
     writeChequeHistory(handBack.codrec, title->FieldByName(QStringLiteral("vlliq")).AsMoney(),
-                       ChequeEvent::HandedToCustomer, customer->FieldByName(QStringLiteral("cliente")).AsString());
+                       ChequeEvent::HandedToCustomer,
+                       customer->FieldByName(QStringLiteral("cliente")).AsString());
     auto settle = statement(kHandBack);
-    settle->bind(QStringLiteral("dia"), platform::Clock::today()).bind(QStringLiteral("codrec"), handBack.codrec);
+    settle->bind(QStringLiteral("dia"), platform::Clock::today())
+        .bind(QStringLiteral("codrec"), handBack.codrec);
     if (settle->ExecSQL() != 1)
         return kHandedBack;
     transaction.commit();
     return std::nullopt;
 }
-
 } // namespace finance::credit

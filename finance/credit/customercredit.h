@@ -34,8 +34,8 @@ struct ChequeReturn
     QString history; // as typed
 };
 
-extern const QString kHandedBack;    // a cheque already with its customer
-extern const QString kNotACheque;    // a title of another species
+extern const QString kHandedBack; // a cheque already with its customer
+extern const QString kNotACheque; // a title of another species
 extern const QString kTitleGone;
 
 // Why a title may not be handed back as a cheque (its state and the type of

@@ -4,6 +4,7 @@
 #include "app/formlayout.h"
 #include "app/windownames.h"
 #include "finance/credit/credithandoffs.h"
+#include "finance/credit/creditboxes.h"
 #include "finance/credit/customercredit.h"
 #include "finance/holderlog.h"
 #include "finance/payroll/fieldexits.h"
@@ -21,6 +22,10 @@ using namespace Qt::StringLiterals;
 using platform::Button;
 using platform::Icon;
 
+using finance::credit::shownValue;
+using finance::credit::warn;
+using finance::credit::yes;
+
 namespace {
 
 constexpr auto kCustomer = "select * from cadcliente where codcli = :codcli";
@@ -31,19 +36,6 @@ join cadcliente on cadcliente.codcli = contasreceber.codcli
 where contasreceber.codrec = :codrec)";
 
 const QString kWarning = u"Atenção"_s;
-
-void warn(const QString &text, QWidget *parent)
-{
-    platform::MessageBox(text, kWarning, Icon::Warning, Button::Ok, Button::Ok, parent);
-}
-
-QLabel *shown(QLabel *l, int width)
-{
-    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    l->setMinimumWidth(width);
-    return l;
-}
-
 } // namespace
 
 TfrmDevolucaoChequeCliente::TfrmDevolucaoChequeCliente(QWidget *owner) : TfrmModelo(owner)
@@ -70,7 +62,7 @@ void TfrmDevolucaoChequeCliente::createControls()
     edtCodCli->setObjectName(u"edtCodCli"_s);
     edtCodCli->setMaximumWidth(90);
     const auto customerLabel = [this](const char *name, const char *field, int width) {
-        return shown(boundLabel(name, qryCliente, QString::fromLatin1(field)), width);
+        return shownValue(boundLabel(name, qryCliente, QString::fromLatin1(field)), width);
     };
     lblCliente = customerLabel("lblCliente", "cliente", 320);
     lblEndereco = customerLabel("lblEndereco", "endereco", 320);
@@ -86,7 +78,7 @@ void TfrmDevolucaoChequeCliente::createControls()
     pnlCheque = new QGroupBox(u"Dados do Cheque"_s, this);
     pnlCheque->setObjectName(u"pnlCheque"_s);
     const auto chequeLabel = [this](const char *name, const char *field) {
-        QLabel *l = shown(new QLabel(pnlCheque), 120);
+        QLabel *l = shownValue(new QLabel(pnlCheque), 120);
         l->setObjectName(QString::fromLatin1(name));
         new platform::LabelBinder(l, qryCheque, QString::fromLatin1(field));
         return l;
@@ -101,7 +93,8 @@ void TfrmDevolucaoChequeCliente::layOut()
     setClientSize(640, 340);
     LayOutHeaderButtons({btnPesquisar, btnProcessar, btnSair});
     using namespace layout;
-    Form{{u"Número Cheque:", lblNumCheque, u"Vencimento:", lblVencimento, u"Valor:", lblValor}}.attachTo(pnlCheque);
+    Form{{u"Número Cheque:", lblNumCheque, u"Vencimento:", lblVencimento, u"Valor:", lblValor}}
+        .attachTo(pnlCheque);
     VBox{Form{{u"Código", HBox{edtCodCli, lblCliente}},
               {u"Endereço:", HBox{lblEndereco, u"Nº:", lblNumero}},
               {u"Cidade:", HBox{lblCidade, u"UF:", lblUF}},
@@ -144,8 +137,9 @@ void TfrmDevolucaoChequeCliente::btnPesquisarClick()
         edtCodCli->setFocus();
         return;
     }
-    platform::OpenWindowWith(windows::TfrmPesquisaCheque, this,
-                             ChequesOfCustomer{m_codcli, [this](qint64 codrec) { return showCheque(codrec); }});
+    platform::OpenWindowWith(
+        windows::TfrmPesquisaCheque, this,
+        ChequesOfCustomer{m_codcli, [this](qint64 codrec) { return showCheque(codrec); }});
 }
 
 bool TfrmDevolucaoChequeCliente::showCheque(qint64 codrec)
@@ -167,8 +161,8 @@ void TfrmDevolucaoChequeCliente::btnProcessarClick()
 {
     if (!qryCheque->Active() || qryCheque->IsEmpty())
         return;
-    if (platform::MessageBox(u"Deseja mudar o portador?"_s, u"Pergunta"_s, Icon::Question, Button::Yes | Button::No,
-                             Button::No, this) != Button::Yes)
+    if (platform::MessageBox(u"Deseja mudar o portador?"_s, u"Pergunta"_s, Icon::Question,
+                             Button::Yes | Button::No, Button::No, this) != Button::Yes)
         return;
     const QString history = edtHistorico->text().trimmed();
     if (history.size() < 5) {
@@ -180,14 +174,17 @@ void TfrmDevolucaoChequeCliente::btnProcessarClick()
     if (!log)
         return;
     const auto refusal = finance::credit::returnChequeToCustomer(
-        {.codrec = qryCheque->FieldByName(u"codrec"_s).AsInteger(), .codcli = m_codcli, .history = history}, *log);
+        {.codrec = qryCheque->FieldByName(u"codrec"_s).AsInteger(),
+         .codcli = m_codcli,
+         .history = history},
+        *log);
     clearCheque();
     if (refusal) {
         warn(*refusal, this);
         return;
     }
-    platform::MessageBox(u"Processo concluído com sucesso."_s, kWarning, Icon::Information, Button::Ok, Button::Ok,
-                         this);
+    platform::MessageBox(u"Processo concluído com sucesso."_s, kWarning, Icon::Information,
+                         Button::Ok, Button::Ok, this);
 }
 
 void TfrmDevolucaoChequeCliente::btnSairClick()

@@ -5,6 +5,7 @@
 #include "app/logincontext.h"
 #include "app/searchpick.h"
 #include "app/windownames.h"
+#include "finance/credit/creditboxes.h"
 #include "finance/credit/customercredit.h"
 #include "finance/payroll/fieldexits.h"
 #include "platform/data/query.h"
@@ -17,8 +18,10 @@
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
-using platform::Button;
-using platform::Icon;
+
+using finance::credit::shownValue;
+using finance::credit::warn;
+using finance::credit::yes;
 
 namespace {
 
@@ -28,27 +31,6 @@ constexpr auto kCustomer = "select codcli, cliente from cadcliente where codcli 
 // wins: the change is not written.
 constexpr auto kStillAvailable =
     "select DtBaixaCredito from credcli where CodCred = :codcred for update";
-
-const QString kWarning = u"Atenção"_s;
-
-void warn(const QString &text, QWidget *parent)
-{
-    platform::MessageBox(text, kWarning, Icon::Warning, Button::Ok, Button::Ok, parent);
-}
-
-bool yes(const QString &question, QWidget *parent)
-{
-    return platform::MessageBox(question, kWarning, Icon::Question, Button::Yes | Button::No, Button::No,
-                                parent) == Button::Yes;
-}
-
-QLabel *shown(QLabel *l, int width)
-{
-    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    l->setMinimumWidth(width);
-    return l;
-}
-
 } // namespace
 
 TfrmLancCredCliAvulso::TfrmLancCredCliAvulso(QWidget *owner) : TfrmModelo(owner)
@@ -81,13 +63,13 @@ void TfrmLancCredCliAvulso::createControls()
     edtValor->setMaximumWidth(120);
     edtCodCli = boundEdit("edtCodCli", tblCredCli, u"CodCli"_s);
     edtCodCli->setMaximumWidth(90);
-    lblCliente = shown(label("lblCliente"), 320);
+    lblCliente = shownValue(label("lblCliente"), 320);
     edtHistorico = boundEdit("edtHistorico", tblCredCli, u"Historico"_s, 100);
     setCharCase(edtHistorico, CharCase::Upper);
     edtHistorico->setMinimumWidth(420);
-    lblUsuario = shown(boundLabel("lblUsuario", tblCredCli, u"usuario"_s), 160);
-    lblDtLancamento = shown(boundLabel("lblDtLancamento", tblCredCli, u"dtlancamento"_s), 100);
-    lblCodCred = shown(boundLabel("lblCodCred", tblCredCli, u"CodCred"_s), 100);
+    lblUsuario = shownValue(boundLabel("lblUsuario", tblCredCli, u"usuario"_s), 160);
+    lblDtLancamento = shownValue(boundLabel("lblDtLancamento", tblCredCli, u"dtlancamento"_s), 100);
+    lblCodCred = shownValue(boundLabel("lblCodCred", tblCredCli, u"CodCred"_s), 100);
 }
 
 void TfrmLancCredCliAvulso::layOut()
@@ -268,7 +250,8 @@ void TfrmLancCredCliAvulso::btnAlterarClick()
     showCredit(codcred);
     if (tblCredCli->IsEmpty())
         return;
-    if (auto refusal = finance::credit::creditEditRefusal(tblCredCli->FieldByName(u"DtBaixaCredito"_s).AsString())) {
+    if (auto refusal = finance::credit::creditEditRefusal(
+            tblCredCli->FieldByName(u"DtBaixaCredito"_s).AsString())) {
         warn(*refusal, this);
         return;
     }

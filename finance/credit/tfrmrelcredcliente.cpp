@@ -2,6 +2,7 @@
 
 #include "app/charcase.h"
 #include "app/windownames.h"
+#include "finance/credit/creditboxes.h"
 #include "finance/credit/customercredit.h"
 #include "finance/financing/screenparts.h"
 #include "platform/data/datasetmodel.h"
@@ -15,8 +16,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-using platform::Button;
-using platform::Icon;
 
 namespace {
 
@@ -27,9 +26,6 @@ join cadcliente on cadcliente.codcli = credcli.codcli
 where cadcliente.cliente like :texto
   and credcli.dtlancamento between :d1 and :d2
 order by cadcliente.cliente, credcli.CodCred)";
-
-const QString kWarning = u"Atenção"_s;
-
 } // namespace
 
 TfrmRelCredCliente::TfrmRelCredCliente(QWidget *owner) : ReportWindow(owner)
@@ -55,23 +51,26 @@ TfrmRelCredCliente::TfrmRelCredCliente(QWidget *owner) : ReportWindow(owner)
     nameRow->addWidget(Edit1, 1);
     bodyLayout()->insertLayout(0, nameRow);
 
-    DBGrid1 = addGrid(u"DBGrid1"_s, qryCredito,
-                      {gridColumn(u"dtlancamento"_s, u"Data"_s, 80), gridColumn(u"hrlancamento"_s, u"Hora"_s, 70),
-                       gridColumn(u"NumPedOrig"_s, u"Pedido"_s, 70), gridColumn(u"valor"_s, u"Valor"_s, 90),
-                       gridColumn(u"codcli"_s, u"Cód.Cliente"_s, 75), gridColumn(u"cliente"_s, u"Cliente"_s, 220),
-                       gridColumn(u"Historico"_s, u"Histórico"_s, 240),
-                       gridColumn(u"codusuario"_s, u"Cód.Usuario"_s, 75), gridColumn(u"usuario"_s, u"Usuário"_s, 100),
-                       gridColumn(u"DtBaixaCredito"_s, u"Dt. Baixa Crédito"_s, 110),
-                       gridColumn(u"UsuarioBaixaCredito"_s, u"Usuario Baixa Crédito"_s, 140),
-                       gridColumn(u"CodUsuarioBaixaCredito"_s, u"CodUsuarioBaixaCredito"_s, 150),
-                       gridColumn(u"CodRecBaixaCredito"_s, u"CodRecBaixaCredito"_s, 130),
-                       gridColumn(u"CodDebitoBaixaCredito"_s, u"CodDebitoBaixaCredito"_s, 140)});
-    EstornarCredito1 =
-        popupItem(DBGrid1, "EstornarCredito1", u"Estornar Crédito"_s, [this] { EstornarCredito1Click(); });
+    DBGrid1 = addGrid(
+        u"DBGrid1"_s, qryCredito,
+        {gridColumn(u"dtlancamento"_s, u"Data"_s, 80), gridColumn(u"hrlancamento"_s, u"Hora"_s, 70),
+         gridColumn(u"NumPedOrig"_s, u"Pedido"_s, 70), gridColumn(u"valor"_s, u"Valor"_s, 90),
+         gridColumn(u"codcli"_s, u"Cód.Cliente"_s, 75), gridColumn(u"cliente"_s, u"Cliente"_s, 220),
+         gridColumn(u"Historico"_s, u"Histórico"_s, 240),
+         gridColumn(u"codusuario"_s, u"Cód.Usuario"_s, 75),
+         gridColumn(u"usuario"_s, u"Usuário"_s, 100),
+         gridColumn(u"DtBaixaCredito"_s, u"Dt. Baixa Crédito"_s, 110),
+         gridColumn(u"UsuarioBaixaCredito"_s, u"Usuario Baixa Crédito"_s, 140),
+         gridColumn(u"CodUsuarioBaixaCredito"_s, u"CodUsuarioBaixaCredito"_s, 150),
+         gridColumn(u"CodRecBaixaCredito"_s, u"CodRecBaixaCredito"_s, 130),
+         gridColumn(u"CodDebitoBaixaCredito"_s, u"CodDebitoBaixaCredito"_s, 140)});
+    EstornarCredito1 = popupItem(DBGrid1, "EstornarCredito1", u"Estornar Crédito"_s,
+                                 [this] { EstornarCredito1Click(); });
 
     onClick(btnPesquisar, [this] { btnPesquisarClick(); });
     onClick(btnSair, [this] { btnSairClick(); });
-    connect(Edit1, &QLineEdit::textChanged, this, [this] { platform::guarded([this] { btnPesquisarClick(); }); });
+    connect(Edit1, &QLineEdit::textChanged, this,
+            [this] { platform::guarded([this] { btnPesquisarClick(); }); });
     setKeyButtons({{Qt::Key_Escape, btnSair}});
     openWithSearch(btnPesquisar);
 }
@@ -79,7 +78,9 @@ TfrmRelCredCliente::TfrmRelCredCliente(QWidget *owner) : ReportWindow(owner)
 void TfrmRelCredCliente::btnPesquisarClick()
 {
     reopen(qryCredito, QString::fromLatin1(kCredits),
-           {{u"texto"_s, platform::likePrefix(Edit1->text())}, {u"d1"_s, D1->date()}, {u"d2"_s, D2->date()}});
+           {{u"texto"_s, platform::likePrefix(Edit1->text())},
+            {u"d1"_s, D1->date()},
+            {u"d2"_s, D2->date()}});
 }
 
 void TfrmRelCredCliente::btnSairClick()
@@ -93,21 +94,19 @@ void TfrmRelCredCliente::EstornarCredito1Click()
         return;
     const qint64 codcred = qryCredito->FieldByName(u"CodCred"_s).AsInteger();
     if (!qryCredito->FieldByName(u"DtBaixaCredito"_s).IsNull()) {
-        platform::MessageBox(finance::credit::kAlreadyReversed, kWarning, Icon::Warning, Button::Ok, Button::Ok, this);
+        finance::credit::warn(finance::credit::kAlreadyReversed, this);
         return;
     }
-    if (platform::MessageBox(u"Deseja estornar este crédito."_s, kWarning, Icon::Question, Button::Yes | Button::No,
-                             Button::No, this) != Button::Yes)
+    if (!finance::credit::yes(u"Deseja estornar este crédito."_s, this))
         return;
     switch (finance::credit::reverseCredit(codcred)) {
     case finance::credit::Reversal::Done:
         break;
     case finance::credit::Reversal::AlreadyClosed:
-        platform::MessageBox(finance::credit::kAlreadyReversed, kWarning, Icon::Warning, Button::Ok, Button::Ok, this);
+        finance::credit::warn(finance::credit::kAlreadyReversed, this);
         break;
     case finance::credit::Reversal::Gone:
-        platform::MessageBox(u"Este crédito foi excluído por outro usuário."_s, kWarning, Icon::Warning, Button::Ok,
-                             Button::Ok, this);
+        finance::credit::warn(u"Este crédito foi excluído por outro usuário."_s, this);
         break;
     }
     btnPesquisarClick();

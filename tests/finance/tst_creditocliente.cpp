@@ -31,21 +31,25 @@ int rowsOf(const char *table)
 // The credits as stored: CodCred|codcli|valor|Historico|Avulso|baixa|usuário da baixa|débito.
 QString credits()
 {
-    return tests::scalar(u"select group_concat(concat_ws('|', CodCred, codcli, valor, coalesce(Historico, '-'), "
-                         "coalesce(Avulso, '-'), coalesce(DtBaixaCredito, '-'), coalesce(UsuarioBaixaCredito, '-'), "
-                         "coalesce(CodUsuarioBaixaCredito, '-'), coalesce(CodDebitoBaixaCredito, '-')) "
-                         "order by CodCred separator '\\n') from credcli"_s)
+    return tests::scalar(
+               u"select group_concat(concat_ws('|', CodCred, codcli, valor, coalesce(Historico, "
+               u"'-'), "
+               "coalesce(Avulso, '-'), coalesce(DtBaixaCredito, '-'), "
+               "coalesce(UsuarioBaixaCredito, '-'), "
+               "coalesce(CodUsuarioBaixaCredito, '-'), coalesce(CodDebitoBaixaCredito, '-')) "
+               "order by CodCred separator '\\n') from credcli"_s)
         .toString();
 }
 
 void credit(int codcred, int codcli, const char *valor, const char *day, const QVariant &order,
             const QVariant &closed = {}, const char *avulso = "N")
 {
-    tests::exec(u"insert into credcli (CodCred, codcli, valor, dtlancamento, hrlancamento, NumPedOrig, "
-                "DtBaixaCredito, Avulso, usuario, codusuario, Historico) "
-                "values (?, ?, ?, ?, '09:15:00', ?, ?, ?, 'JOANA', 3, 'TROCO DO PEDIDO')"_s,
-                {codcred, codcli, QString::fromLatin1(valor), QString::fromLatin1(day), order, closed,
-                 QString::fromLatin1(avulso)});
+    tests::exec(
+        u"insert into credcli (CodCred, codcli, valor, dtlancamento, hrlancamento, NumPedOrig, "
+        "DtBaixaCredito, Avulso, usuario, codusuario, Historico) "
+        "values (?, ?, ?, ?, '09:15:00', ?, ?, ?, 'JOANA', 3, 'TROCO DO PEDIDO')"_s,
+        {codcred, codcli, QString::fromLatin1(valor), QString::fromLatin1(day), order, closed,
+         QString::fromLatin1(avulso)});
 }
 
 // Picks the credit in the credit search the typed-credit window opens.
@@ -119,10 +123,12 @@ void TestCreditoCliente::relacaoDosUltimos60Dias()
     QApplication::setActiveWindow(&w);
     QCOMPARE(w.D1->text(), u"15/01/2026"_s);
     QCOMPARE(w.D2->text(), u"16/03/2026"_s);
-    QCOMPARE(gridRows(w.DBGrid1),
-             (QStringList{u"16/03/2026|09:15:00|124|20,50|1|JOAO DA SILVA|TROCO DO PEDIDO|3|JOANA|16/03/2026||||"_s,
-                          u"01/02/2026|09:15:00||7,25|3|MARCOS LIMA|TROCO DO PEDIDO|3|JOANA|||||"_s,
-                          u"15/01/2026|09:15:00|123|50,00|2|MARIA SOUZA|TROCO DO PEDIDO|3|JOANA|||||"_s}));
+    QCOMPARE(
+        gridRows(w.DBGrid1),
+        (QStringList{
+            u"16/03/2026|09:15:00|124|20,50|1|JOAO DA SILVA|TROCO DO PEDIDO|3|JOANA|16/03/2026||||"_s,
+            u"01/02/2026|09:15:00||7,25|3|MARCOS LIMA|TROCO DO PEDIDO|3|JOANA|||||"_s,
+            u"15/01/2026|09:15:00|123|50,00|2|MARIA SOUZA|TROCO DO PEDIDO|3|JOANA|||||"_s}));
     type(w.Edit1, u"mar"_s);
     QCOMPARE(w.Edit1->text(), u"MAR"_s);
     QCOMPARE(gridRows(w.DBGrid1).size(), 2);
@@ -143,11 +149,14 @@ void TestCreditoCliente::estorno()
     tests::dialogs().answer(Button::Yes);
     w.EstornarCredito1->trigger();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja estornar este crédito."_s});
-    QCOMPARE(tests::scalar(u"select concat_ws('|', coddebito, codcli, dtlancamento, dtvencimento, dtpagamento, valor, "
-                           "vlpago, moeda, historico, codconta, quitado, codusur, nomeusur, codbanco, codusurbaixa) "
+    QCOMPARE(tests::scalar(u"select concat_ws('|', coddebito, codcli, dtlancamento, dtvencimento, "
+                           u"dtpagamento, valor, "
+                           "vlpago, moeda, historico, codconta, quitado, codusur, nomeusur, "
+                           "codbanco, codusurbaixa) "
                            "from contaspagar"_s)
                  .toString(),
-             u"1|2|2026-03-16|2026-03-16|2026-03-16|-50|-50|1|ESTORNO DE CRÉDITO REFERENTE AO PEDIDO 123|44|S|7|"
+             u"1|2|2026-03-16|2026-03-16|2026-03-16|-50|-50|1|ESTORNO DE CRÉDITO REFERENTE AO "
+             u"PEDIDO 123|44|S|7|"
              "MARIA|3|7"_s);
     QCOMPARE(credits(), u"1|3|10|TROCO DO PEDIDO|N|-|-|-|-\n"
                         "2|2|50|TROCO DO PEDIDO|N|2026-03-16|MARIA|7|1"_s);
@@ -162,20 +171,22 @@ void TestCreditoCliente::estorno()
 
 void TestCreditoCliente::estornoRecusado_data()
 {
-    QTest::addColumn<QVariant>("closed");      // the credit's DtBaixaCredito as listed
-    QTest::addColumn<QString>("meanwhile");    // run after the list was read
-    QTest::addColumn<int>("answer");           // to the question, when asked
+    QTest::addColumn<QVariant>("closed");   // the credit's DtBaixaCredito as listed
+    QTest::addColumn<QString>("meanwhile"); // run after the list was read
+    QTest::addColumn<int>("answer");        // to the question, when asked
     QTest::addColumn<QStringList>("boxes");
     const QString question = u"Deseja estornar este crédito."_s;
     const QString reversed = u"Este crédito já está estornado."_s;
-    QTest::newRow("resposta_nao") << QVariant() << QString() << int(Button::No) << QStringList{question};
+    QTest::newRow("resposta_nao") << QVariant() << QString() << int(Button::No)
+                                  << QStringList{question};
     QTest::newRow("usado_num_faturamento")
         << QVariant(u"2026-03-12"_s) << QString() << 0 << QStringList{reversed};
     QTest::newRow("usado_noutro_caixa_enquanto_listado")
         << QVariant() << u"update credcli set DtBaixaCredito = '2026-03-16', NumPedDest = 900"_s
         << int(Button::Yes) << QStringList{question, reversed};
-    QTest::newRow("excluido_enquanto_listado") << QVariant() << u"delete from credcli"_s << int(Button::Yes)
-                                               << QStringList{question, u"Este crédito foi excluído por outro usuário."_s};
+    QTest::newRow("excluido_enquanto_listado")
+        << QVariant() << u"delete from credcli"_s << int(Button::Yes)
+        << QStringList{question, u"Este crédito foi excluído por outro usuário."_s};
     // The credit's update fails after the payable was written: neither stays.
     QTest::newRow("falha_ao_baixar_o_credito")
         << QVariant()
@@ -232,9 +243,10 @@ void TestCreditoCliente::creditoAvulso()
     w.btnSalvar->click();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja salvar este crédito agora?"_s});
     QCOMPARE(enabledButtons(&w, kCreditButtons), kIdle);
-    QCOMPARE(tests::scalar(u"select concat_ws('|', CodCred, codcli, valor, Historico, Avulso, dtlancamento, "
-                           "hrlancamento, usuario, codusuario, DtBaixaCredito is null, NumPedOrig is null) "
-                           "from credcli"_s)
+    QCOMPARE(tests::scalar(
+                 u"select concat_ws('|', CodCred, codcli, valor, Historico, Avulso, dtlancamento, "
+                 "hrlancamento, usuario, codusuario, DtBaixaCredito is null, NumPedOrig is null) "
+                 "from credcli"_s)
                  .toString(),
              u"1|2|1234.56|DEVOLUÇÃO 10|S|2026-03-16|10:30:00|MARIA|7|1|1"_s);
     QCOMPARE(w.lblCodCred->text(), u"1"_s);
@@ -251,7 +263,8 @@ void TestCreditoCliente::creditoAvulsoRecusado_data()
     const QString value = u"Por favor, informe um valor para este lançamento."_s;
     const QString customer = u"Por favor, informe um cliente para este lançamento."_s;
     QTest::newRow("historico_de_nove") << u"10"_s << u"1"_s << u"ABCDEFGHI"_s << 0 << history;
-    QTest::newRow("historico_de_dez_com_brancos") << u"10"_s << u"1"_s << u"  ABCDEFGH  "_s << 0 << history;
+    QTest::newRow("historico_de_dez_com_brancos")
+        << u"10"_s << u"1"_s << u"  ABCDEFGH  "_s << 0 << history;
     QTest::newRow("valor_zero") << u"0"_s << u"1"_s << u"ABCDEFGHIJ"_s << 0 << value;
     QTest::newRow("valor_negativo") << u"-10"_s << u"1"_s << u"ABCDEFGHIJ"_s << 0 << value;
     QTest::newRow("valor_vazio") << u""_s << u"1"_s << u"ABCDEFGHIJ"_s << 0 << value;
@@ -305,8 +318,9 @@ void TestCreditoCliente::alteracao()
     QStringList listed;
     pickCredit(2, &listed);
     w.btnLocaliza->click();
-    QCOMPARE(listed, (QStringList{u"1|JOAO DA SILVA|2|11/03/2026"_s, u"3|MARCOS LIMA|3|11/03/2026"_s,
-                                  u"2|MARIA SOUZA|1|10/03/2026"_s}));
+    QCOMPARE(listed,
+             (QStringList{u"1|JOAO DA SILVA|2|11/03/2026"_s, u"3|MARCOS LIMA|3|11/03/2026"_s,
+                          u"2|MARIA SOUZA|1|10/03/2026"_s}));
     QCOMPARE(w.lblCodCred->text(), u"2"_s);
     QCOMPARE(w.lblCliente->text(), u"JOAO DA SILVA"_s);
     QCOMPARE(enabledButtons(&w, kCreditButtons), kPicked);
@@ -350,7 +364,8 @@ void TestCreditoCliente::alteracao()
 // at the save when a billing used it meanwhile.
 void TestCreditoCliente::alteracaoDeCreditoBaixado()
 {
-    const QString refusal = u"Este crédito já foi utilizado ou estornado e não pode ser alterado."_s;
+    const QString refusal =
+        u"Este crédito já foi utilizado ou estornado e não pode ser alterado."_s;
     credit(1, 2, "50", "2026-03-10", {}, u"2026-03-12"_s, "S");
     credit(2, 1, "30", "2026-03-11", {}, {}, "S");
     TfrmLancCredCliAvulso w;
@@ -367,12 +382,14 @@ void TestCreditoCliente::alteracaoDeCreditoBaixado()
     w.btnLocaliza->click();
     w.btnAlterar->click();
     type(w.edtValor, u"99"_s);
-    tests::exec(u"update credcli set DtBaixaCredito = '2026-03-16', NumPedDest = 77 where CodCred = 2"_s);
+    tests::exec(
+        u"update credcli set DtBaixaCredito = '2026-03-16', NumPedDest = 77 where CodCred = 2"_s);
     const QString before = credits();
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(Button::Ok);
     w.btnSalvar->click();
-    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{u"Deseja salvar este crédito agora?"_s, refusal}));
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja salvar este crédito agora?"_s, refusal}));
     QCOMPARE(credits(), before);
     QCOMPARE(w.edtValor->text(), u"30,00"_s);
     QCOMPARE(enabledButtons(&w, kCreditButtons), kPicked);
@@ -386,11 +403,13 @@ void TestCreditoCliente::procuraClientes_data()
     QTest::addColumn<QStringList>("codes");
     QTest::newRow("cliente") << 0 << u"MAR"_s << u"Digite o nome do cliente desejado:"_s
                              << QStringList{u"3"_s, u"2"_s};
-    QTest::newRow("fantasia") << 1 << u"LIMA"_s << u"Digite o nome fantasia desejado:"_s << QStringList{u"3"_s};
+    QTest::newRow("fantasia") << 1 << u"LIMA"_s << u"Digite o nome fantasia desejado:"_s
+                              << QStringList{u"3"_s};
     QTest::newRow("cpf") << 2 << u"987"_s << u"Digite o CPF desejado:"_s << QStringList{u"3"_s};
-    QTest::newRow("cnpj") << 3 << u"11.222"_s << u"Digite o CNPJ desejado:"_s << QStringList{u"2"_s};
-    QTest::newRow("cpf_vazio_ordena_por_cpf") << 2 << QString() << u"Digite o CPF desejado:"_s
-                                              << QStringList{u"1"_s, u"3"_s};
+    QTest::newRow("cnpj") << 3 << u"11.222"_s << u"Digite o CNPJ desejado:"_s
+                          << QStringList{u"2"_s};
+    QTest::newRow("cpf_vazio_ordena_por_cpf")
+        << 2 << QString() << u"Digite o CPF desejado:"_s << QStringList{u"1"_s, u"3"_s};
 }
 
 // The customer searches of both windows, by the filter chosen; the pick goes
@@ -423,9 +442,10 @@ void TestCreditoCliente::procuraClientes()
     QCOMPARE(shownPrompt, prompt);
     QCOMPARE(found, codes);
     QCOMPARE(w.edtCodCli->text(), codes.first());
-    QCOMPARE(w.lblCliente->text(), tests::scalar(u"select cliente from cadcliente where codcli = ?"_s,
-                                                 {codes.first().toInt()})
-                                       .toString());
+    QCOMPARE(
+        w.lblCliente->text(),
+        tests::scalar(u"select cliente from cadcliente where codcli = ?"_s, {codes.first().toInt()})
+            .toString());
 }
 
 TARVELO_TEST_MAIN(TestCreditoCliente)

@@ -16,27 +16,31 @@ using platform::Button;
 namespace {
 
 // A receivable title of customer codcli: species 2 is a cheque, 5 a duplicata.
-void receivable(int codrec, int codcli, int numped, int species, const char *numcheque, const QVariant &state = {},
-                const QVariant &settled = {})
+void receivable(int codrec, int codcli, int numped, int species, const char *numcheque,
+                const QVariant &state = {}, const QVariant &settled = {})
 {
-    tests::exec(u"insert into contasreceber (codrec, numped, parcela, codcli, vlliq, dtfaturamento, dtvencimento, "
+    tests::exec(u"insert into contasreceber (codrec, numped, parcela, codcli, vlliq, "
+                u"dtfaturamento, dtvencimento, "
                 "moeda, moedaorig, numcheque, numbanco, StatusCH, dtquitacao) "
                 "values (?, ?, '1', ?, 150.75, '2026-03-01', '2026-04-10', ?, ?, ?, '341', ?, ?)"_s,
-                {codrec, numped, codcli, species, QString::number(species), QString::fromLatin1(numcheque), state,
-                 settled});
+                {codrec, numped, codcli, species, QString::number(species),
+                 QString::fromLatin1(numcheque), state, settled});
 }
 
 // What the hand-back writes: the holder log, the cheque history, the title.
 QString written(int codrec)
 {
-    return tests::scalar(u"select concat_ws(' / ', "
-                         "(select group_concat(concat_ws('|', CodRec, CodCli, coalesce(CodFunc, '-'), Historico, "
-                         "CodUsuario, Usuario, DtPorte is not null) order by CodPortador) from portador), "
-                         "(select group_concat(concat_ws('|', codrec, valor, historico, codusuario, usuario, data is not null) "
-                         "order by codextr) from extratocheque), "
-                         "(select concat_ws('|', coalesce(StatusCH, '-'), coalesce(dtquitacao, '-')) "
-                         "from contasreceber where codrec = ?))"_s,
-                         {codrec})
+    return tests::scalar(
+               u"select concat_ws(' / ', "
+               "(select group_concat(concat_ws('|', CodRec, CodCli, coalesce(CodFunc, '-'), "
+               "Historico, "
+               "CodUsuario, Usuario, DtPorte is not null) order by CodPortador) from portador), "
+               "(select group_concat(concat_ws('|', codrec, valor, historico, codusuario, usuario, "
+               "data is not null) "
+               "order by codextr) from extratocheque), "
+               "(select concat_ws('|', coalesce(StatusCH, '-'), coalesce(dtquitacao, '-')) "
+               "from contasreceber where codrec = ?))"_s,
+               {codrec})
         .toString();
 }
 
@@ -49,7 +53,8 @@ void chooseCustomer(TfrmDevolucaoChequeCliente &w, const QString &code)
 
 // Opens the cheque search and picks the title; the boxes the pick raised are
 // the test's to answer.
-void pickTitle(TfrmDevolucaoChequeCliente &w, int codrec, bool onlyCheques = true, bool *stayedOpen = nullptr)
+void pickTitle(TfrmDevolucaoChequeCliente &w, int codrec, bool onlyCheques = true,
+               bool *stayedOpen = nullptr)
 {
     tests::dialogs().onModal(u"TfrmPesquisaCheque"_s, [=](QDialog *d) {
         auto *search = qobject_cast<TfrmPesquisaCheque *>(d);
@@ -89,13 +94,16 @@ void TestDevolucaoCheque::init()
     tests::TestCase::init();
     tests::truncate({u"contasreceber"_s, u"cadcliente"_s, u"portador"_s, u"extratocheque"_s});
     tests::exec(u"drop trigger if exists tst_titulo_falha"_s);
-    tests::exec(u"insert into cadcliente (codcli, cliente, cpf, cnpj, ie, endereco, numero, cidade, bairro, uf) values "
-                "(1, 'JOAO DA SILVA', '123.456.789-09', null, null, 'RUA DAS FLORES', '120', 'CURITIBA', 'CENTRO', "
-                "'PR'), (2, 'MARIA SOUZA', null, '11.222.333/0001-81', '90.111.222-33', 'AV. BRASIL', '9', "
-                "'LONDRINA', 'VILA', 'PR')"_s);
+    tests::exec(
+        u"insert into cadcliente (codcli, cliente, cpf, cnpj, ie, endereco, numero, cidade, "
+        u"bairro, uf) values "
+        "(1, 'JOAO DA SILVA', '123.456.789-09', null, null, 'RUA DAS FLORES', '120', 'CURITIBA', "
+        "'CENTRO', "
+        "'PR'), (2, 'MARIA SOUZA', null, '11.222.333/0001-81', '90.111.222-33', 'AV. BRASIL', '9', "
+        "'LONDRINA', 'VILA', 'PR')"_s);
     receivable(10, 1, 500, 2, "000123", u"CP"_s);
     receivable(11, 1, 501, 2, "000124", {}, u"2026-03-05"_s);
-    receivable(12, 1, 510, 5, "");                            // a duplicata of the same customer
+    receivable(12, 1, 510, 5, ""); // a duplicata of the same customer
     receivable(13, 1, 502, 2, "000125", u"CDC"_s, u"2026-03-02"_s); // already with the customer
     receivable(14, 2, 503, 2, "770001", u"CA"_s);
     CurrentLogin = u"MARIA"_s;
@@ -118,9 +126,10 @@ void TestDevolucaoCheque::devolucao()
     QCOMPARE(w.edtCodCli->text(), u"0"_s);
     QVERIFY(!w.btnProcessar->isEnabled());
     chooseCustomer(w, u"1"_s);
-    QCOMPARE((QStringList{w.lblCliente->text(), w.lblEndereco->text(), w.lblNumero->text(), w.lblCidade->text(),
-                          w.lblUF->text()}),
-             (QStringList{u"JOAO DA SILVA"_s, u"RUA DAS FLORES"_s, u"120"_s, u"CURITIBA"_s, u"PR"_s}));
+    QCOMPARE(
+        (QStringList{w.lblCliente->text(), w.lblEndereco->text(), w.lblNumero->text(),
+                     w.lblCidade->text(), w.lblUF->text()}),
+        (QStringList{u"JOAO DA SILVA"_s, u"RUA DAS FLORES"_s, u"120"_s, u"CURITIBA"_s, u"PR"_s}));
     pickTitle(w, 10);
     QVERIFY(w.btnProcessar->isEnabled());
     QCOMPARE((QStringList{w.lblNumCheque->text(), w.lblVencimento->text(), w.lblValor->text()}),
@@ -131,9 +140,10 @@ void TestDevolucaoCheque::devolucao()
     w.btnProcessar->click();
     QCOMPARE(tests::dialogs().takeTexts(),
              (QStringList{u"Deseja mudar o portador?"_s, u"Processo concluído com sucesso."_s}));
-    QCOMPARE(written(10), u"10|1|-|DEVOLVIDO A PEDIDO - 16/03/2026 às 10:30:00 por MARIA|7|MARIA|1 / "
-                          "10|150.75|CHEQUE ENTREGUE AO CLIENTE JOAO DA SILVA POR MARIA|7|MARIA|1 / "
-                          "CDC|2026-03-16"_s);
+    QCOMPARE(written(10),
+             u"10|1|-|DEVOLVIDO A PEDIDO - 16/03/2026 às 10:30:00 por MARIA|7|MARIA|1 / "
+             "10|150.75|CHEQUE ENTREGUE AO CLIENTE JOAO DA SILVA POR MARIA|7|MARIA|1 / "
+             "CDC|2026-03-16"_s);
     QVERIFY(!w.btnProcessar->isEnabled());
     QCOMPARE(w.lblNumCheque->text(), QString());
 }
@@ -196,7 +206,8 @@ void TestDevolucaoCheque::pesquisa()
     w.btnPesquisar->click();
     QCOMPARE(opening, u"0 -1 1"_s); // "Cliente", no kind, only cheques
     QCOMPARE(found.join(u' '), codrecs);
-    QCOMPARE(count, u"Quantidade: "_s + QStringLiteral("%1").arg(found.size(), 2, 10, QLatin1Char('0')));
+    QCOMPARE(count,
+             u"Quantidade: "_s + QStringLiteral("%1").arg(found.size(), 2, 10, QLatin1Char('0')));
     QVERIFY(!w.btnProcessar->isEnabled());
 }
 
@@ -206,7 +217,8 @@ void TestDevolucaoCheque::escolhaRecusada_data()
     QTest::addColumn<QString>("box");
     QTest::newRow("ja_devolvido") << 13 << u"Este cheque foi devolvido para o cliente."_s;
     QTest::newRow("duplicata_sem_somente_cheques")
-        << 12 << u"Este lançamento não é um cheque e não pode ser devolvido ao cliente como cheque."_s;
+        << 12
+        << u"Este lançamento não é um cheque e não pode ser devolvido ao cliente como cheque."_s;
 }
 
 // A title that cannot go back as a cheque is refused at the pick: the search
@@ -238,21 +250,28 @@ void TestDevolucaoCheque::processoRecusado_data()
     const QString question = u"Deseja mudar o portador?"_s;
     QTest::newRow("resposta_nao") << u"ENTREGUE"_s << u"12"_s << QString() << int(Button::No)
                                   << QStringList{question};
-    QTest::newRow("historico_de_quatro") << u"  ABCD  "_s << u"12"_s << QString() << int(Button::Yes)
-                                         << QStringList{question, u"Por favor, digite um histórico válido"_s};
+    QTest::newRow("historico_de_quatro")
+        << u"  ABCD  "_s << u"12"_s << QString() << int(Button::Yes)
+        << QStringList{question, u"Por favor, digite um histórico válido"_s};
     QTest::newRow("usuario_sem_funcionario")
         << u"ENTREGUE"_s << u"0"_s << QString() << int(Button::Yes)
-        << QStringList{question, u"No cadastro deste usuário falta colocar o código do funcionário. Vá ao cadastro "
-                                 "dele e selecione um fincionário para ele para depois continuar com a operação"_s};
+        << QStringList{
+               question,
+               u"No cadastro deste usuário falta colocar o código do funcionário. Vá ao cadastro "
+               "dele e selecione um fincionário para ele para depois continuar com a operação"_s};
     QTest::newRow("devolvido_noutra_estacao")
-        << u"ENTREGUE"_s << u"12"_s << u"update contasreceber set StatusCH = 'CDC' where codrec = 10"_s
-        << int(Button::Yes) << QStringList{question, u"Este cheque foi devolvido para o cliente."_s};
+        << u"ENTREGUE"_s << u"12"_s
+        << u"update contasreceber set StatusCH = 'CDC' where codrec = 10"_s << int(Button::Yes)
+        << QStringList{question, u"Este cheque foi devolvido para o cliente."_s};
     QTest::newRow("especie_trocada_noutra_estacao")
-        << u"ENTREGUE"_s << u"12"_s << u"update contasreceber set moedaorig = '5' where codrec = 10"_s
-        << int(Button::Yes)
-        << QStringList{question, u"Este lançamento não é um cheque e não pode ser devolvido ao cliente como cheque."_s};
+        << u"ENTREGUE"_s << u"12"_s
+        << u"update contasreceber set moedaorig = '5' where codrec = 10"_s << int(Button::Yes)
+        << QStringList{
+               question,
+               u"Este lançamento não é um cheque e não pode ser devolvido ao cliente como cheque."_s};
     QTest::newRow("excluido_noutra_estacao")
-        << u"ENTREGUE"_s << u"12"_s << u"delete from contasreceber where codrec = 10"_s << int(Button::Yes)
+        << u"ENTREGUE"_s << u"12"_s << u"delete from contasreceber where codrec = 10"_s
+        << int(Button::Yes)
         << QStringList{question, u"Este lançamento foi excluído por outro usuário."_s};
     // The title's update fails after the log and history rows: none stays.
     QTest::newRow("falha_ao_baixar_o_titulo")
@@ -320,7 +339,8 @@ void TestDevolucaoCheque::clienteTrocadoDescartaCheque()
     QCOMPARE(w.edtCodCli->text(), u"0"_s);
     tests::dialogs().answer(Button::Ok);
     w.btnPesquisar->click();
-    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Por favor, informe o cliente antes de pesquisar o cheque."_s});
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"Por favor, informe o cliente antes de pesquisar o cheque."_s});
 }
 
 TARVELO_TEST_MAIN(TestDevolucaoCheque)
