@@ -212,6 +212,10 @@
     X(TfrmProcBanco6) \
     X(TfrmProcBanco3) \
     X(TfrmProcCli2) \
+    X(TfrmProcCli3) \
+    X(TfrmProcCli4) \
+    X(TfrmProcCredito) \
+    X(TfrmPesquisaCheque) \
     X(TfrmProcCliente) \
     X(TfrmProcClienteAvulso) \
     X(TfrmProcClienteVenda) \
