@@ -97,11 +97,13 @@ struct OrderPaymentSplit
 };
 
 // The pending titles the cash desk reconciles together (TfrmParcelamentoConciliacao,
-// TfrmParcelamentoConciliacaoSelecionado): the customer's, or the keys chosen.
+// TfrmParcelamentoConciliacaoSelecionado): the highlighted title gives the
+// order, customer and salesperson of the new titles; the titles are the
+// customer's, or the keys chosen.
 struct TitlesToReconcile
 {
-    QVariant codcli;
-    QVariantList codrecs;
+    qint64 highlighted = 0;
+    QVariantList codrecs; // empty: every pending title of the customer
 };
 
 // The open title the receipts window hands to its partial receipt

@@ -134,18 +134,6 @@ QLineEdit *edit(QWidget *parent, const char *name, const QString &start, bool di
     return e;
 }
 
-QString digitsOrZero(const QLineEdit *e)
-{
-    return e->text().trimmed().isEmpty() ? QStringLiteral("0") : e->text().trimmed();
-}
-
-void paint(QWidget *w, bool focused)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, focused ? QColor(Qt::yellow) : QColor(Qt::white));
-    w->setPalette(p);
-}
-
 } // namespace
 
 TfrmParcelamentoCaixa::TfrmParcelamentoCaixa(QWidget *owner) : TfrmModelo(owner)
@@ -304,7 +292,7 @@ bool TfrmParcelamentoCaixa::eventFilter(QObject *watched, QEvent *event)
         platform::guarded([this] { DBLookupComboBox1MouseActivate(); });
     auto *field = qobject_cast<QLineEdit *>(watched);
     if (field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        paint(field, event->type() == QEvent::FocusIn);
+        paymentparts::paintFocus(field, event->type() == QEvent::FocusIn);
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         // A box or another window taking the focus is no exit.
         if (event->type() == QEvent::FocusOut && !m_inExit && reason != Qt::ActiveWindowFocusReason &&
@@ -514,10 +502,10 @@ void TfrmParcelamentoCaixa::Button1Click()
                    {"valor", value.toDouble()},
                    {"codmoeda", qryMoeda->FieldByName(QStringLiteral("codmoeda")).value()},
                    {"taxa", qryMoeda->FieldByName(QStringLiteral("txadministrativa")).AsFloat()},
-                   {"documento", digitsOrZero(edtDocumento)},
-                   {"autorizacao", digitsOrZero(edtAutorizacao)},
-                   {"numcheque", digitsOrZero(edtNumCheque)},
-                   {"numbanco", digitsOrZero(edtNumBanco).toLongLong()}});
+                   {"documento", paymentparts::textOrZero(edtDocumento)},
+                   {"autorizacao", paymentparts::textOrZero(edtAutorizacao)},
+                   {"numcheque", paymentparts::textOrZero(edtNumCheque)},
+                   {"numbanco", paymentparts::textOrZero(edtNumBanco).toLongLong()}});
     refresh();
     edtParcela->setText(QString::number(edtParcela->text().trimmed().toInt() + 1));
     edtParcela->setFocus();
@@ -548,10 +536,10 @@ void TfrmParcelamentoCaixa::Button2Click()
 {
     const QDate due = edtEdVencimento->date();
     cashdesk::run(kEditPart, {{"vencimento", due},
-                              {"numcheque", digitsOrZero(edtEdNumCheque)},
-                              {"numbanco", digitsOrZero(edtEdNumBanco).toLongLong()},
-                              {"documento", digitsOrZero(edtEdDocumento)},
-                              {"autorizacao", digitsOrZero(edtEdAutorizacao)},
+                              {"numcheque", paymentparts::textOrZero(edtEdNumCheque)},
+                              {"numbanco", paymentparts::textOrZero(edtEdNumBanco).toLongLong()},
+                              {"documento", paymentparts::textOrZero(edtEdDocumento)},
+                              {"autorizacao", paymentparts::textOrZero(edtEdAutorizacao)},
                               {"codforma", qryParcelas->FieldByName(QStringLiteral("codforma")).value()},
                               {"numped", m_order.numped}});
     Panel4->hide();
