@@ -106,6 +106,20 @@ struct TitlesToReconcile
     QVariantList codrecs; // empty: every pending title of the customer
 };
 
+// The open titles the receipts window exchanges for titles in other species
+// (TfrmTrocaNumerarios): the keys highlighted and, from the highlighted row,
+// the customer, the order the new titles go under, their history and
+// salesperson.
+struct TitlesToExchange
+{
+    QVariantList codrecs;
+    qint64 codcli = 0;
+    QString cliente;
+    qint64 numped = 0;
+    QString historico;
+    QVariant codvendedor;
+};
+
 // The open title the receipts window hands to its partial receipt
 // (TfrmQuitarParcial), as its highlighted row shows it.
 struct TitleToReceive
