@@ -69,15 +69,15 @@ QLineEdit *edit(QWidget *parent, const char *name, const QString &start)
 
 } // namespace
 
-PartsDialog::PartsDialog(QWidget *owner, const QString &caption, bool globalHistory) : TfrmModelo(owner)
+PartsDialog::PartsDialog(QWidget *owner, const Options &options) : TfrmModelo(owner)
 {
-    setWindowTitle(caption);
-    createControls(caption, globalHistory);
-    layOut();
+    setWindowTitle(options.caption);
+    createControls(options);
+    layOut(options);
     connectHandlers();
 }
 
-void PartsDialog::createControls(const QString &, bool globalHistory)
+void PartsDialog::createControls(const Options &options)
 {
     qryParcelas = dataset(QStringLiteral("qryParcelas"), QString::fromLatin1(kParts));
     qryParcelas->setDisplayFormat(QStringLiteral("valor"), kMoney);
@@ -92,6 +92,8 @@ void PartsDialog::createControls(const QString &, bool globalHistory)
     lblCliente = label("lblCliente");
     lblValor = label("lblValor");
     lblPedido = label("lblPedido");
+    if (options.orderHeader)
+        lblCodCli = label("lblCodCli");
     lblCliente->setMinimumWidth(260);
     lblValor->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("9.999.999,99")));
 
@@ -116,7 +118,7 @@ void PartsDialog::createControls(const QString &, bool globalHistory)
         e->setMaximumWidth(140);
     }
     edtParcela->setMaximumWidth(60);
-    if (globalHistory) {
+    if (options.globalHistory) {
         Edit1 = edit(this, "Edit1", {});
         Edit1->setReadOnly(true);
         setCharCase(Edit1, CharCase::Upper);
@@ -139,13 +141,19 @@ void PartsDialog::createControls(const QString &, bool globalHistory)
     Excluir1->setObjectName(QStringLiteral("Excluir1"));
 }
 
-void PartsDialog::layOut()
+void PartsDialog::layOut(const Options &options)
 {
     setClientSize(820, 520);
     using namespace layout;
-    VBox{HBox{Form{{u"Cliente:", lblCliente, u"Pedido:", lblPedido}, {u"Valor:", lblValor}}, Stretch{},
-              SpeedButton1}}
-        .attachTo(Panel1);
+    if (options.orderHeader)
+        VBox{HBox{Form{{u"Cliente..:", lblCliente, u"Pedido...:", lblPedido},
+                       {u"Valor....:", lblValor, u"Cód. Cli.:", lblCodCli}},
+                  Stretch{}, SpeedButton1}}
+            .attachTo(Panel1);
+    else
+        VBox{HBox{Form{{u"Cliente:", lblCliente, u"Pedido:", lblPedido}, {u"Valor:", lblValor}}, Stretch{},
+                  SpeedButton1}}
+            .attachTo(Panel1);
     HBox entry{VBox{u"Parcela", edtParcela}, VBox{u"Moeda", DBLookupComboBox1},
                VBox{u"Vencimento", edtVencimento}, VBox{u"Valor", edtValor}, Stretch{}};
     HBox documents{VBox{u"Documento", edtDocumento}, VBox{u"Autorização", edtAutorizacao},
@@ -153,11 +161,11 @@ void PartsDialog::layOut()
                    VBox{Stretch{}, Button1}, Stretch{}};
     HBox totals{Stretch{}, Form{{u"Valor das Parcelas:", lblValorParcelas, u"Qtde de Parcelas.:", lblQtdeParcelas,
                                  u"Saldo a Parcelar:", lblSaldo}}};
-    auto *body = static_cast<QVBoxLayout *>(
+    m_body = static_cast<QVBoxLayout *>(
         (Edit1 ? VBox{entry, documents, Form{{u"Histórico Global:", Edit1}}, totals, Item(DBGrid1)}
                : VBox{entry, documents, totals, Item(DBGrid1)})
             .attachTo(Panel2));
-    body->setStretch(body->count() - 1, 1); // the grid takes the room left
+    m_body->setStretch(m_body->count() - 1, 1); // the grid takes the room left
 }
 
 void PartsDialog::connectHandlers()
@@ -246,9 +254,7 @@ void PartsDialog::DBLookupComboBox1CloseUp()
     qryParametros->Close();
     qryParametros->Open();
     const bool consumer = m_codcli == qryParametros->FieldByName(QStringLiteral("CodCliConsumidor")).AsInteger();
-    static const QStringList onAccount{QStringLiteral("CH"), QStringLiteral("DS"), QStringLiteral("PR"),
-                                       QStringLiteral("CN"), QStringLiteral("VB"), QStringLiteral("BD")};
-    if (consumer && onAccount.contains(type)) {
+    if (consumer && refusedForConsumer(type)) {
         platform::MessageBox(
             QStringLiteral("Não é possível receber esse tido de pagamento para o cliente CONSUMIDOR."),
             kAttention, Icon::Warning, Button::Ok, Button::None, this);
@@ -265,6 +271,13 @@ void PartsDialog::DBLookupComboBox1CloseUp()
     open(edtAutorizacao, type == u"CC");
     open(edtNumCheque, type == u"CH");
     open(edtNumBanco, type == u"CH");
+}
+
+bool PartsDialog::refusedForConsumer(const QString &type) const
+{
+    static const QStringList onAccount{QStringLiteral("CH"), QStringLiteral("DS"), QStringLiteral("PR"),
+                                       QStringLiteral("CN"), QStringLiteral("VB"), QStringLiteral("BD")};
+    return onAccount.contains(type);
 }
 
 // ---------------------------------------------------------------- the bank
@@ -306,10 +319,6 @@ void PartsDialog::Button1Click()
     if (!qryMoeda->Locate(QStringLiteral("codmoeda"), DBLookupComboBox1->currentData()))
         return;
     const QString type = qryMoeda->FieldByName(QStringLiteral("tipo")).AsString();
-    if (type == u"CH" && !bankKnown()) {
-        refuseUnknownBank();
-        return;
-    }
     const std::optional<Money> typed = Money::tryParse(edtValor->text().remove(u'.'));
     if (!typed) {
         platform::MessageBox(QStringLiteral("'%1' não é um valor válido.").arg(edtValor->text()), kAttention,
@@ -322,6 +331,12 @@ void PartsDialog::Button1Click()
         platform::MessageBox(QStringLiteral("Informe uma data de vencimento válida."), kAttention, Icon::Warning,
                              Button::Ok, Button::None, this);
         edtVencimento->setFocus();
+        return;
+    }
+    if (!partAccepted(type, *typed))
+        return;
+    if (type == u"CH" && !bankKnown()) {
+        refuseUnknownBank();
         return;
     }
     refresh();

@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QVBoxLayout;
 
 namespace platform {
 class DateEdit;
@@ -16,11 +17,12 @@ class DBGrid;
 class Query;
 } // namespace platform
 
-// The dialogs in which the cashier types the parts that pay several titles at
-// once (the reconciliations of pending titles, the species exchange of open
-// titles): the parts are kept as work rows of one order until "Sair" writes
-// them in place of the titles. What they differ in (whether an excess may be
-// added, what closing writes) is left to each window.
+// The dialogs in which the cashier types the parts that pay an order or
+// several titles at once (the checkout split, the reconciliations of pending
+// titles, the species exchange of open titles): the parts are kept as work
+// rows of one order until "Sair" writes them in place of the titles. What
+// they differ in (which species, which checks on a part, whether an excess
+// may be added, what closing writes) is left to each window.
 class PartsDialog : public TfrmModelo
 {
     Q_OBJECT
@@ -30,6 +32,7 @@ public:
     QLabel *lblCliente = nullptr;
     QLabel *lblValor = nullptr;
     QLabel *lblPedido = nullptr;
+    QLabel *lblCodCli = nullptr; // only in an order's header
 
     QLineEdit *edtParcela = nullptr;
     QComboBox *DBLookupComboBox1 = nullptr; // the species
@@ -54,16 +57,21 @@ public:
     platform::Query *qryMoeda = nullptr;
     platform::Query *qryParametros = nullptr;
 
-    void DBLookupComboBox1MouseActivate(); // the species read again
-    void DBLookupComboBox1CloseUp();       // a species chosen
+    virtual void DBLookupComboBox1MouseActivate(); // the species read again
+    virtual void DBLookupComboBox1CloseUp();       // a species chosen
     void edtNumBancoExit();
     void Button1Click();
     void Excluir1Click();
     void SpeedButton1Click();
 
 protected:
-    // With `globalHistory` the dialog shows the history every new title gets.
-    PartsDialog(QWidget *owner, const QString &caption, bool globalHistory);
+    struct Options
+    {
+        QString caption;
+        bool globalHistory = false; // shows the history every new title gets
+        bool orderHeader = false;   // an order's header: its customer's code too
+    };
+    PartsDialog(QWidget *owner, const Options &options);
 
     // Shows the titles' customer, value and order and lists the order's parts.
     void start(qint64 numped, qint64 codcli, const QString &cliente, platform::Money value);
@@ -74,6 +82,11 @@ protected:
 
     // Whether leaving the bank number checks it (else only "&Adicionar" does).
     virtual bool checksBankOnExit() const { return false; }
+    // The kinds of species refused for the consumer customer.
+    virtual bool refusedForConsumer(const QString &type) const;
+    // Checks of a part of the species' `type` before its cheque and excess
+    // (telling the user why not).
+    virtual bool partAccepted(const QString &, platform::Money) { return true; }
     // Whether a part of `added` may join `rows` parts summing `listed`, the
     // user asked where the window asks.
     virtual bool excessAccepted(int rows, platform::Money listed, platform::Money added) = 0;
@@ -85,9 +98,11 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    QVBoxLayout *m_body = nullptr; // the entry, the totals and the grid, top to bottom
+
 private:
-    void createControls(const QString &caption, bool globalHistory);
-    void layOut();
+    void createControls(const Options &options);
+    void layOut(const Options &options);
     void connectHandlers();
     bool bankKnown() const;
     void refuseUnknownBank();

@@ -32,7 +32,7 @@ TfrmParcelamentoConciliacao::TfrmParcelamentoConciliacao(QWidget *owner)
 }
 
 TfrmParcelamentoConciliacao::TfrmParcelamentoConciliacao(QWidget *owner, const QString &caption)
-    : PartsDialog(owner, caption, false)
+    : PartsDialog(owner, {.caption = caption})
 {
 }
 

@@ -22,7 +22,7 @@ const QString kAttention = QStringLiteral("Atenção");
 } // namespace
 
 TfrmTrocaNumerarios::TfrmTrocaNumerarios(QWidget *owner)
-    : PartsDialog(owner, QStringLiteral("Troca de Numerários"), true)
+    : PartsDialog(owner, {.caption = QStringLiteral("Troca de Numerários"), .globalHistory = true})
 {
     setObjectName(QStringLiteral("frmTrocaNumerarios"));
     setCharCase(edtDocumento, CharCase::Upper);
