@@ -570,6 +570,11 @@ Money commissionPercent(Money vlcomissao, Money vlliquido)
     return (vlcomissao * Money(100) / vlliquido).roundTo(2, platform::RoundingMode::HalfAwayFromZero);
 }
 
+std::unique_ptr<platform::Query> lockParts(qint64 numped, platform::Connection *connection)
+{
+    return rows(kParts, {{"numped", numped}}, connection);
+}
+
 void bookExcessCredit(qint64 numped, qint64 codcli, Money excess, platform::Connection *connection)
 {
     run(kExcessCredit, {{"numped", numped}, {"codcli", codcli}, {"valor", excess.toDouble()},
@@ -612,7 +617,7 @@ SplitResult writeSplit(const SplitOrder &order, platform::Connection *connection
         result.outcome = SplitOutcome::PendingGone;
         return result;
     }
-    const auto parts = rows(kParts, {{"numped", order.numped}}, connection);
+    const auto parts = lockParts(order.numped, connection);
     if (parts->IsEmpty()) {
         run(kDropConsumerCredits, {{"consumidor", field(*parameters, "CodCliConsumidor")}}, connection);
         transaction.commit();

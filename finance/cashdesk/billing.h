@@ -121,6 +121,10 @@ extern const QString kSplitByAnother;
 
 // ---- Pieces the split shares with the other windows that turn parts into titles.
 
+// The work rows of an order's parts, by due date, locked, with their
+// species' kind (tipomoeda).
+std::unique_ptr<platform::Query> lockParts(qint64 numped, platform::Connection *connection = nullptr);
+
 // The customer credit of an excess of parts over what they pay.
 void bookExcessCredit(qint64 numped, qint64 codcli, platform::Money excess,
                       platform::Connection *connection = nullptr);

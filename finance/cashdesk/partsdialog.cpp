@@ -6,6 +6,7 @@
 #include "app/paymentparts.h"
 #include "app/windownames.h"
 #include "finance/cashdesk/billing.h"
+#include "finance/cashdesk/replacetitles.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 #include "platform/dateedit.h"
@@ -401,4 +402,25 @@ void PartsDialog::SpeedButton1Click()
     }
     if (writeParts())
         close();
+}
+
+bool PartsDialog::replaced(const cashdesk::ReplaceResult &result)
+{
+    switch (result.outcome) {
+    case cashdesk::ReplaceOutcome::TitlesChanged:
+        platform::MessageBox(cashdesk::kTitlesChanged, kAttention, Icon::Warning, Button::Ok, Button::None, this);
+        return true;
+    case cashdesk::ReplaceOutcome::Short:
+        // Another workstation changed the parts meanwhile: show them as they are.
+        refresh();
+        return false;
+    case cashdesk::ReplaceOutcome::NoParts:
+        return true;
+    case cashdesk::ReplaceOutcome::Written:
+        break;
+    }
+    if (result.noBordero)
+        platform::MessageBox(QStringLiteral("Não existe moeda Borderô cadastrada no sistema"),
+                             QStringLiteral("Aviso"), Icon::Information, Button::Ok, Button::None, this);
+    return true;
 }

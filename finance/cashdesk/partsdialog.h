@@ -11,6 +11,10 @@ class QMenu;
 class QPushButton;
 class QVBoxLayout;
 
+namespace finance::cashdesk {
+struct ReplaceResult;
+}
+
 namespace platform {
 class DateEdit;
 class DBGrid;
@@ -95,6 +99,9 @@ protected:
     virtual bool asksCreditOnClose() const { return true; }
     // Writes the parts in place of the titles; true when the dialog may close.
     virtual bool writeParts() = 0;
+    // Tells the user what stopped the writing of parts in place of titles;
+    // true when the dialog may close.
+    bool replaced(const finance::cashdesk::ReplaceResult &result);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -62,15 +62,6 @@ where codrec in (:chaves)
 order by codrec
 for update)";
 
-constexpr auto kParts = R"(
-select cadformapag.*, cadmoeda.tipo tipomoeda
-from cadformapag
-left join cadmoeda on cadmoeda.codmoeda = cadformapag.codmoeda
-where cadformapag.numped = :numped
-  and cadformapag.tipo = 1
-order by cadformapag.dtvencimento, cadformapag.codforma
-for update)";
-
 constexpr auto kPreSalesToSales = R"(
 update pedido
 set tipopedido = 'E', NumPedOrig = :numped
@@ -163,13 +154,40 @@ bool allLocked(platform::Query &locked, const QList<qint64> &keys, TitlesFigures
     return true;
 }
 
-Money sumOf(platform::Query &parts)
+// The titles replaced, locked, and the parts that replace them, locked.
+struct Replacement
 {
-    Money sum;
-    for (parts.First(); !parts.Eof(); parts.Next())
-        sum += money(parts, "valor");
-    return sum;
-}
+    std::unique_ptr<platform::Query> titles;
+    std::unique_ptr<platform::Query> parts;
+    TitlesFigures figures;
+
+    // Locks and reads both; false, with the outcome in `result`, when the
+    // titles are not all there as expected, there are no parts or they fall
+    // short of the titles. Else `result` has the excess of the parts.
+    bool read(const char *lockTitles, const QList<qint64> &keys, qint64 numped, ReplaceResult &result,
+              platform::Connection *connection)
+    {
+        titles = selectWithKeys(lockTitles, keys, {}, connection);
+        if (!allLocked(*titles, keys, figures)) {
+            result.outcome = ReplaceOutcome::TitlesChanged;
+            return false;
+        }
+        parts = lockParts(numped, connection);
+        if (parts->IsEmpty()) {
+            result.outcome = ReplaceOutcome::NoParts;
+            return false;
+        }
+        Money sum;
+        for (parts->First(); !parts->Eof(); parts->Next())
+            sum += money(*parts, "valor");
+        if (sum < figures.value) {
+            result.outcome = ReplaceOutcome::Short;
+            return false;
+        }
+        result.excess = sum - figures.value;
+        return true;
+    }
+};
 
 } // namespace
 
@@ -214,30 +232,18 @@ ReplaceResult writeReconciliation(const Reconciliation &r, platform::Connection 
 {
     ReplaceResult result;
     platform::Transaction transaction(connection);
-    TitlesFigures figures;
-    const auto titles = selectWithKeys(kLockPending, r.codrecs, {}, connection);
-    if (!allLocked(*titles, r.codrecs, figures)) {
-        result.outcome = ReplaceOutcome::TitlesChanged;
+    Replacement replacement;
+    if (!replacement.read(kLockPending, r.codrecs, r.numped, result, connection))
         return result;
-    }
-    const auto parts = rows(kParts, {{"numped", r.numped}}, connection);
-    if (parts->IsEmpty()) {
-        result.outcome = ReplaceOutcome::NoParts;
-        return result;
-    }
-    const Money sum = sumOf(*parts);
-    if (sum < figures.value) {
-        result.outcome = ReplaceOutcome::Short;
-        return result;
-    }
-    result.excess = sum - figures.value;
+    platform::Query &parts = *replacement.parts;
+    const TitlesFigures &figures = replacement.figures;
     if (r.creditAllowed && result.excess > Money())
         bookExcessCredit(r.numped, r.codcli, result.excess, connection);
     int k = 0;
-    for (parts->First(); !parts->Eof(); parts->Next())
-        result.newTitles << writePartTitle(*parts,
+    for (parts.First(); !parts.Eof(); parts.Next())
+        result.newTitles << writePartTitle(parts,
                                            {.numped = r.numped, .codcli = r.codcli, .parcela = ++k,
-                                            .vlcomissao = figures.commissionOf(money(*parts, "valor")),
+                                            .vlcomissao = figures.commissionOf(money(parts, "valor")),
                                             .perccomiss = figures.percent(), .vendedor = r.codvendedor},
                                            connection);
     runWithKeys(kPreSalesToSales, r.codrecs, {{"numped", r.numped}}, connection);
@@ -252,36 +258,25 @@ ReplaceResult writeExchange(const HolderLog &log, const Exchange &e, platform::C
 {
     ReplaceResult result;
     platform::Transaction transaction(connection);
-    TitlesFigures figures;
-    const auto titles = selectWithKeys(kLockOpen, e.codrecs, {}, connection);
-    if (!allLocked(*titles, e.codrecs, figures)) {
-        result.outcome = ReplaceOutcome::TitlesChanged;
+    Replacement replacement;
+    if (!replacement.read(kLockOpen, e.codrecs, e.numped, result, connection))
         return result;
-    }
-    const auto parts = rows(kParts, {{"numped", e.numped}}, connection);
-    if (parts->IsEmpty()) {
-        result.outcome = ReplaceOutcome::NoParts;
-        return result;
-    }
-    const Money sum = sumOf(*parts);
-    if (sum < figures.value) {
-        result.outcome = ReplaceOutcome::Short;
-        return result;
-    }
-    result.excess = sum - figures.value;
+    platform::Query &titles = *replacement.titles;
+    platform::Query &parts = *replacement.parts;
+    const TitlesFigures &figures = replacement.figures;
     if (result.excess > Money())
         bookExcessCredit(e.numped, e.codcli, result.excess, connection);
     runWithKeys(kCommissionTo, e.codrecs, {{"numped", e.numped}}, connection);
-    titles->Last();
-    const QVariant numpedOrig = titles->FieldByName(QStringLiteral("NumPedOrig")).value();
+    titles.Last();
+    const QVariant numpedOrig = titles.FieldByName(QStringLiteral("NumPedOrig")).value();
     const QVariant account = value(kAccount, {}, connection);
     const QDate today = platform::Clock::today();
     const QString historico = TfrmModelo::StripAccents(e.historico).replace(u'\'', u' ');
     int n = 0;
-    for (parts->First(); !parts->Eof(); parts->Next()) {
-        const auto field = [&](const char *name) { return parts->FieldByName(QString::fromLatin1(name)).value(); };
-        const Money part = money(*parts, "valor");
-        const QDate due = parts->FieldByName(QStringLiteral("dtvencimento")).AsDate();
+    for (parts.First(); !parts.Eof(); parts.Next()) {
+        const auto field = [&](const char *name) { return parts.FieldByName(QString::fromLatin1(name)).value(); };
+        const Money part = money(parts, "valor");
+        const QDate due = parts.FieldByName(QStringLiteral("dtvencimento")).AsDate();
         run(kExchangeTitle,
             {{"numped", e.numped}, {"codcli", e.codcli}, {"parcela", QString::number(++n)},
              {"valor", part.toDouble()}, {"hoje", today}, {"vencimento", due}, {"taxa", field("txadministrativa")},

@@ -67,23 +67,7 @@ bool TfrmParcelamentoConciliacao::writeParts()
     const cashdesk::ReplaceResult result = cashdesk::writeReconciliation(
         {.numped = numped(), .codcli = codcli(), .codvendedor = m_vendedor, .codrecs = m_titles,
          .creditAllowed = asksCreditOnClose()});
-    switch (result.outcome) {
-    case cashdesk::ReplaceOutcome::TitlesChanged:
-        platform::MessageBox(cashdesk::kTitlesChanged, kAttention, Icon::Warning, Button::Ok, Button::None, this);
-        return true;
-    case cashdesk::ReplaceOutcome::Short:
-        // Another workstation changed the parts meanwhile: show them as they are.
-        refresh();
-        return false;
-    case cashdesk::ReplaceOutcome::NoParts:
-        return true;
-    case cashdesk::ReplaceOutcome::Written:
-        break;
-    }
-    if (result.noBordero)
-        platform::MessageBox(QStringLiteral("Não existe moeda Borderô cadastrada no sistema"),
-                             QStringLiteral("Aviso"), Icon::Information, Button::Ok, Button::None, this);
-    return true;
+    return replaced(result);
 }
 
 TfrmParcelamentoConciliacaoSelecionado::TfrmParcelamentoConciliacaoSelecionado(QWidget *owner)

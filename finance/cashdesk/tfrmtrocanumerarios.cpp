@@ -60,18 +60,7 @@ bool TfrmTrocaNumerarios::writeParts()
         cashdesk::writeExchange(*log, {.numped = m_titles.numped, .codcli = m_titles.codcli,
                                        .codvendedor = m_titles.codvendedor, .historico = Edit1->text(),
                                        .codrecs = m_keys});
-    switch (result.outcome) {
-    case cashdesk::ReplaceOutcome::TitlesChanged:
-        platform::MessageBox(cashdesk::kTitlesChanged, kAttention, Icon::Warning, Button::Ok, Button::None, this);
-        return true;
-    case cashdesk::ReplaceOutcome::Short:
-        refresh();
-        return false;
-    case cashdesk::ReplaceOutcome::NoParts:
-    case cashdesk::ReplaceOutcome::Written:
-        return true;
-    }
-    return true;
+    return replaced(result);
 }
 
 TARVELO_REGISTER_WINDOW(TfrmTrocaNumerarios)

@@ -1,3 +1,4 @@
+#include "tests/finance/partsfixture.h"
 #include "tests/support/widgets.h"
 
 #include "app/handoffs.h"
@@ -15,6 +16,7 @@ using namespace Qt::StringLiterals;
 using platform::Button;
 using platform::Money;
 namespace cashdesk = finance::cashdesk;
+using partsfixture::part;
 
 namespace {
 
@@ -47,15 +49,6 @@ void seedReconciliation()
     // mistaken for this reconciliation's borderô parts.
     tests::exec(u"insert into contasreceber (codrec, numped, codcli, parcela, vlliq, dtfaturamento, acertado, "
                 "moeda, moedaorig) values (7, 700, 20, '2', 10, '2026-03-01', 'S', 4, 4)"_s);
-}
-
-void part(int numped, int species, const char *due, const char *value)
-{
-    tests::exec(u"insert into cadformapag (numped, parcela, forma, codmoeda, dtvencimento, valor, "
-                "txadministrativa, documento, autorizacao, numcheque, numbanco, tipo) "
-                "select ?, 9, moeda, codmoeda, ?, ?, txadministrativa, '0', '0', '0', 0, 1 "
-                "from cadmoeda where codmoeda = ?"_s,
-                {numped, QString::fromLatin1(due), QString::fromLatin1(value), species});
 }
 
 QString titles(const char *where = "1")
@@ -125,7 +118,7 @@ void TestConciliacao::init()
 
 void TestConciliacao::cleanup()
 {
-    tests::exec(u"drop trigger if exists falha_na_segunda"_s);
+    partsfixture::dropFailure();
     ClearLoginContext();
     tests::TestCase::cleanup();
 }
@@ -185,9 +178,7 @@ void TestConciliacao::falhaNoMeioNaoGravaNada()
 {
     part(700, 1, "2026-03-16", "100");
     part(700, 1, "2026-04-16", "60");
-    tests::exec(u"create trigger falha_na_segunda before insert on contasreceber for each row "
-                "begin if new.parcela = '2' then signal sqlstate '45000' set message_text = 'falha'; "
-                "end if; end"_s);
+    partsfixture::failOnSecondTitle();
     const QString before = state();
     QVERIFY_THROWS_EXCEPTION(platform::DatabaseError,
                              cashdesk::writeReconciliation({.numped = 700, .codcli = 20, .codvendedor = 4,

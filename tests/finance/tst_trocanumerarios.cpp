@@ -1,3 +1,4 @@
+#include "tests/finance/partsfixture.h"
 #include "tests/support/widgets.h"
 
 #include "app/handoffs.h"
@@ -18,6 +19,7 @@ using namespace Qt::StringLiterals;
 using platform::Button;
 using platform::Money;
 namespace cashdesk = finance::cashdesk;
+using partsfixture::part;
 
 namespace {
 
@@ -45,16 +47,6 @@ void seedExchange()
                 "(2, 501, 10, 4, 50, 2, '1', '2026-03-20', '2026-02-20', null, 'S', 'PARCELA 2', 7, 490), "
                 "(3, 502, 99, 4, 20, 0, '1', '2026-03-20', '2026-02-20', null, 'S', null, 6, null), "
                 "(4, 503, 10, 4, 70, 0, '1', '2026-03-01', '2026-02-01', '2026-03-01', 'S', null, 6, null)"_s);
-}
-
-void part(int numped, int species, const char *due, const char *value, const char *cheque = "0", int bank = 0)
-{
-    tests::exec(u"insert into cadformapag (numped, parcela, forma, codmoeda, dtvencimento, valor, "
-                "txadministrativa, documento, autorizacao, numcheque, numbanco, tipo) "
-                "select ?, 9, moeda, codmoeda, ?, ?, txadministrativa, '0', '0', ?, ?, 1 "
-                "from cadmoeda where codmoeda = ?"_s,
-                {numped, QString::fromLatin1(due), QString::fromLatin1(value), QString::fromLatin1(cheque), bank,
-                 species});
 }
 
 QString newTitles()
@@ -133,7 +125,7 @@ void TestTrocaNumerarios::init()
 
 void TestTrocaNumerarios::cleanup()
 {
-    tests::exec(u"drop trigger if exists falha_na_segunda"_s);
+    partsfixture::dropFailure();
     ClearLoginContext();
     tests::TestCase::cleanup();
 }
@@ -208,9 +200,7 @@ void TestTrocaNumerarios::falhaNoMeioNaoGravaNada()
 {
     part(500, 1, "2026-03-16", "40");
     part(500, 2, "2026-04-16", "60");
-    tests::exec(u"create trigger falha_na_segunda before insert on contasreceber for each row "
-                "begin if new.parcela = '2' then signal sqlstate '45000' set message_text = 'falha'; "
-                "end if; end"_s);
+    partsfixture::failOnSecondTitle();
     const QString before = state();
     const auto log = holderLog();
     QVERIFY_THROWS_EXCEPTION(platform::DatabaseError,
