@@ -157,9 +157,10 @@ void PartsDialog::layOut(const Options &options)
             .attachTo(Panel1);
     HBox entry{VBox{u"Parcela", edtParcela}, VBox{u"Moeda", DBLookupComboBox1},
                VBox{u"Vencimento", edtVencimento}, VBox{u"Valor", edtValor}, Stretch{}};
+    const QString colon = options.colonCaptions ? QStringLiteral(":") : QString();
     HBox documents{VBox{u"Documento", edtDocumento}, VBox{u"Autorização", edtAutorizacao},
-                   VBox{u"Nº Cheque:", edtNumCheque}, VBox{u"Nº Banco:", edtNumBanco},
-                   VBox{Stretch{}, Button1}, Stretch{}};
+                   VBox{QString(QStringLiteral("Nº Cheque") + colon), edtNumCheque},
+                   VBox{QString(QStringLiteral("Nº Banco") + colon), edtNumBanco}, VBox{Stretch{}, Button1}, Stretch{}};
     HBox totals{Stretch{}, Form{{u"Valor das Parcelas:", lblValorParcelas, u"Qtde de Parcelas.:", lblQtdeParcelas,
                                  u"Saldo a Parcelar:", lblSaldo}}};
     m_body = static_cast<QVBoxLayout *>(

@@ -74,6 +74,7 @@ protected:
         QString caption;
         bool globalHistory = false; // shows the history every new title gets
         bool orderHeader = false;   // an order's header: its customer's code too
+        bool colonCaptions = false; // "Nº Cheque:" and "Nº Banco:"
     };
     PartsDialog(QWidget *owner, const Options &options);
 

@@ -22,7 +22,8 @@ const QString kAttention = QStringLiteral("Atenção");
 } // namespace
 
 TfrmTrocaNumerarios::TfrmTrocaNumerarios(QWidget *owner)
-    : PartsDialog(owner, {.caption = QStringLiteral("Troca de Numerários"), .globalHistory = true})
+    : PartsDialog(owner,
+                  {.caption = QStringLiteral("Troca de Numerários"), .globalHistory = true, .colonCaptions = true})
 {
     setObjectName(QStringLiteral("frmTrocaNumerarios"));
     setCharCase(edtDocumento, CharCase::Upper);
