@@ -2,8 +2,6 @@
 
 #include "app/formlayout.h"
 #include "app/paymentparts.h"
-#include "app/logincontext.h"
-#include "app/parameters.h"
 #include "app/windownames.h"
 #include "finance/cashdesk/billing.h"
 #include "finance/cashdesk/splitrules.h"
@@ -16,15 +14,12 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QEvent>
-#include <QFocusEvent>
+#include <QLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QVBoxLayout>
 
 using platform::Button;
 using platform::Icon;
