@@ -301,6 +301,7 @@
     X(TfrmTransferenciaNumerarios) \
     X(TfrmTransferenciaPortador) \
     X(TfrmTrocaMercadoria) \
+    X(TfrmTrocaNumerarios) \
     X(TfrmVendaDeProdutos) \
     X(TfrmVendaFunc) \
     X(TfrmVendaPorFornecedor) \

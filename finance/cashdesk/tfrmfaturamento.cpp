@@ -487,7 +487,7 @@ void TfrmFaturamento::ConciliarClienteClick()
                              Icon::Question, Button::Yes | Button::No, Button::None, this) != Button::Yes)
         return;
     platform::OpenWindowWith(windows::TfrmParcelamentoConciliacao, this,
-                             TitlesToReconcile{qryPendentes->FieldByName(QStringLiteral("codcli")).value(), {}});
+                             TitlesToReconcile{qryPendentes->FieldByName(QStringLiteral("codrec")).AsInteger(), {}});
     refreshLists();
 }
 
@@ -501,7 +501,7 @@ void TfrmFaturamento::ConciliarSelecionadosClick()
         return;
     }
     platform::OpenWindowWith(windows::TfrmParcelamentoConciliacaoSelecionado, this,
-                             TitlesToReconcile{QVariant(), keys});
+                             TitlesToReconcile{qryPendentes->FieldByName(QStringLiteral("codrec")).AsInteger(), keys});
     refreshLists();
 }
 
