@@ -2,7 +2,6 @@
 
 #include "app/formlayout.h"
 #include "app/paymentparts.h"
-#include "app/parameters.h"
 #include "app/windownames.h"
 #include "platform/dateedit.h"
 #include "platform/dialogs.h"
@@ -11,12 +10,10 @@
 #include "sales/fieldsteps.h"
 #include "sales/salesqueries.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -25,7 +22,6 @@ using platform::Icon;
 using platform::Money;
 using salesql::reopen;
 using salesql::run;
-using salesql::text;
 
 namespace {
 
@@ -35,13 +31,6 @@ from cadformapag
 where numped = :numped
   and tipo = 1
 order by dtvencimento)";
-
-// With no rows the sum and the balance are null: nothing split yet.
-constexpr auto kTotals = R"(
-select count(*) quantidade, sum(valor) soma, :total - sum(valor) saldo
-from cadformapag
-where numped = :numped
-  and tipo = 1)";
 
 constexpr auto kSpecies = R"(
 select *
@@ -55,12 +44,6 @@ insert into cadformapag (parcela, dtvencimento, dtpartida, forma, numped, valor,
 values (:parcela, :vencimento, :partida, :forma, :numped, :valor, 1, :codmoeda,
         :txadministrativa, :documento, :autorizacao, :numcheque, :numbanco))";
 
-// Only a row of this order's plan.
-constexpr auto kDeleteInstallment = R"(
-delete from cadformapag
-where codforma = :codforma
-  and numped = :numped)";
-
 const QString kMoney = QStringLiteral("##,##0.00");
 
 QLineEdit *edit(QWidget *parent, const char *name, const QString &start = {})
@@ -72,7 +55,7 @@ QLineEdit *edit(QWidget *parent, const char *name, const QString &start = {})
 
 } // namespace
 
-TfrmParcelasPedido::TfrmParcelasPedido(QWidget *owner) : TfrmModelo(owner)
+TfrmParcelasPedido::TfrmParcelasPedido(QWidget *owner) : PaymentPartsWindow(owner)
 {
     setObjectName(QStringLiteral("frmParcelasPedido"));
     setWindowTitle(QStringLiteral("Paracelamento"));
@@ -83,14 +66,7 @@ TfrmParcelasPedido::TfrmParcelasPedido(QWidget *owner) : TfrmModelo(owner)
 
 void TfrmParcelasPedido::createControls()
 {
-    qryParcelas = dataset(QStringLiteral("qryParcelas"), text(kInstallments));
-    qryParcelas->setDisplayFormat(QStringLiteral("valor"), kMoney);
-    qryTotal = dataset(QStringLiteral("qryTotal"), text(kTotals));
-    qryTotal->setDisplayFormat(QStringLiteral("quantidade"), QStringLiteral("00"));
-    qryTotal->setDisplayFormat(QStringLiteral("soma"), kMoney);
-    qryTotal->setDisplayFormat(QStringLiteral("saldo"), kMoney);
-    qryMoeda = dataset(QStringLiteral("qryMoeda"), text(kSpecies));
-    qryParametros = ParametersRow(this);
+    createDatasets(kInstallments, kSpecies);
 
     Label4 = label("Label4");
     Label3 = label("Label3");
@@ -128,18 +104,7 @@ void TfrmParcelasPedido::createControls()
         e->hide();
     }
 
-    lblValorParcelas = boundLabel("lblValorParcelas", qryTotal, QStringLiteral("soma"));
-    lblQtdeParcelas = boundLabel("lblQtdeParcelas", qryTotal, QStringLiteral("quantidade"));
-    lblSaldo = boundLabel("lblSaldo", qryTotal, QStringLiteral("saldo"));
-    paymentparts::totalsLabels(lblValorParcelas, lblQtdeParcelas, lblSaldo);
-
-    DBGrid1 = new platform::DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setDataset(qryParcelas, paymentparts::columns());
-    PopupMenu1 = new QMenu(DBGrid1);
-    Excluir1 = PopupMenu1->addAction(QStringLiteral("Excluir Lançamento"));
-    Excluir1->setObjectName(QStringLiteral("Excluir1"));
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    createPartsList();
 }
 
 void TfrmParcelasPedido::layOut()
@@ -168,14 +133,7 @@ void TfrmParcelasPedido::connectHandlers()
 {
     onClick(SpeedButton1, &TfrmParcelasPedido::SpeedButton1Click);
     onClick(Button1, &TfrmParcelasPedido::Button1Click);
-    connect(Excluir1, &QAction::triggered, this,
-            [this] { platform::guarded([this] { Excluir1Click(); }); });
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at));
-    });
-    connect(DBLookupComboBox1, &QComboBox::activated, this,
-            [this] { platform::guarded([this] { DBLookupComboBox1CloseUp(); }); });
-    DBLookupComboBox1->installEventFilter(this);
+    connectParts();
     auto *steps = new FieldSteps(this);
     steps->paint(edtParcela);
     steps->onExit(edtQtParcelas, [this] { edtQtParcelasExit(); });
@@ -192,13 +150,6 @@ void TfrmParcelasPedido::connectHandlers()
     setTabOrder(edtNumCheque, edtNumBanco);
     setTabOrder(edtNumBanco, Button1);
     setTabOrder(Button1, edtDtPartida);
-}
-
-bool TfrmParcelasPedido::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == DBLookupComboBox1 && event->type() == QEvent::MouseButtonPress)
-        platform::guarded([this] { DBLookupComboBox1MouseActivate(); });
-    return TfrmModelo::eventFilter(watched, event);
 }
 
 void TfrmParcelasPedido::prepare(const OrderInstallments &order)
@@ -220,7 +171,7 @@ void TfrmParcelasPedido::prepare(const OrderInstallments &order)
 void TfrmParcelasPedido::refresh()
 {
     reopen(qryParcelas, {{"numped", m_order.numped}});
-    reopen(qryTotal, {{"numped", m_order.numped}, {"total", m_order.total.toDouble()}});
+    reopen(qryTotal, {{"numped", m_order.numped}, {"valor", m_order.total.toDouble()}});
 }
 
 // ---------------------------------------------------------------- typing
@@ -249,53 +200,7 @@ void TfrmParcelasPedido::edtValorExit()
     edtValor->setText(platform::FormatFloat(kMoney, Money::parse(StripDots(edtValor->text()))));
 }
 
-// ---------------------------------------------------------------- the species
-
-QString TfrmParcelasPedido::speciesType() const
-{
-    return qryMoeda->FieldByName(QStringLiteral("tipo")).AsString();
-}
-
-void TfrmParcelasPedido::DBLookupComboBox1MouseActivate()
-{
-    qryMoeda->Close();
-    qryMoeda->Open();
-    paymentparts::fillSpecies(DBLookupComboBox1, qryMoeda);
-}
-
-void TfrmParcelasPedido::DBLookupComboBox1CloseUp()
-{
-    if (!qryMoeda->Locate(QStringLiteral("codmoeda"), DBLookupComboBox1->currentData()))
-        return;
-    qryParametros->Close();
-    qryParametros->Open();
-    const QString type = speciesType();
-    static const QStringList onAccount{QStringLiteral("CH"), QStringLiteral("DS"),
-                                       QStringLiteral("PR"), QStringLiteral("CN"),
-                                       QStringLiteral("VB"), QStringLiteral("BD")};
-    const bool consumer =
-        m_order.codcli.toLongLong() ==
-        qryParametros->FieldByName(QStringLiteral("CodCliConsumidor")).AsInteger();
-    if (onAccount.contains(type) && consumer) {
-        platform::MessageBox(
-            QStringLiteral("Não é possível receber esse tido de pagamento para o cliente CONSUMIDOR."),
-            QStringLiteral("Atenção"), Icon::Warning);
-        Button1->setEnabled(false);
-    } else {
-        Button1->setEnabled(true);
-    }
-    const auto open = [](QLineEdit *field, bool on) {
-        if (!on)
-            field->setText(QStringLiteral("0"));
-        field->setEnabled(on);
-    };
-    open(edtDocumento, type == QStringLiteral("CC"));
-    open(edtAutorizacao, type == QStringLiteral("CC"));
-    open(edtNumCheque, type == QStringLiteral("CH"));
-    open(edtNumBanco, type == QStringLiteral("CH"));
-}
-
-// ---------------------------------------------------------------- adding, deleting
+// ---------------------------------------------------------------- adding
 
 void TfrmParcelasPedido::Button1Click()
 {
@@ -344,22 +249,6 @@ void TfrmParcelasPedido::Button1Click()
     }
     const int days = platform::TryStrToInt(edtQtDias->text()).value_or(0);
     edtVencimento->setDate(platform::Clock::today().addDays(days));
-}
-
-void TfrmParcelasPedido::Excluir1Click()
-{
-    if (qryParcelas->IsEmpty()) {
-        platform::MessageBox(QStringLiteral("Não há registros a serem excluídos."),
-                             QStringLiteral("Atenção"), Icon::Question);
-        return;
-    }
-    if (platform::MessageBox(QStringLiteral("Deseja excluir este lançamento?"),
-                             QStringLiteral("Atenção"), Icon::Question,
-                             Button::Yes | Button::No) != Button::Yes)
-        return;
-    run(kDeleteInstallment, {{"codforma", qryParcelas->FieldByName(QStringLiteral("codforma")).value()},
-                             {"numped", m_order.numped}});
-    refresh();
 }
 
 void TfrmParcelasPedido::SpeedButton1Click()

@@ -2,7 +2,6 @@
 
 #include "app/charcase.h"
 #include "app/formlayout.h"
-#include "app/parameters.h"
 #include "app/paymentparts.h"
 #include "app/windownames.h"
 #include "finance/cashdesk/billing.h"
@@ -14,13 +13,11 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -38,13 +35,6 @@ where numped = :numped
   and tipo = 1
 order by dtvencimento, codforma)";
 
-// With no parts the sum and the balance are null: nothing typed yet.
-constexpr auto kTotals = R"(
-select count(*) quantidade, sum(valor) soma, :valor - sum(valor) saldo
-from cadformapag
-where numped = :numped
-  and tipo = 1)";
-
 constexpr auto kSpecies = "select codmoeda, moeda, txadministrativa, tipo from cadmoeda order by moeda";
 
 constexpr auto kBank = "select count(*) from bancos where codbanco = :codbanco";
@@ -55,7 +45,6 @@ insert into cadformapag (parcela, dtvencimento, forma, numped, valor, tipo, codm
 values (:parcela, :vencimento, :forma, :numped, :valor, 1, :codmoeda, :taxa, :documento,
         :autorizacao, :numcheque, :numbanco))";
 
-constexpr auto kDeletePart = "delete from cadformapag where codforma = :codforma and numped = :numped";
 constexpr auto kDeleteParts = "delete from cadformapag where numped = :numped and tipo = 1";
 
 const QString kAttention = QStringLiteral("Atenção");
@@ -70,7 +59,7 @@ QLineEdit *edit(QWidget *parent, const char *name, const QString &start)
 
 } // namespace
 
-PartsDialog::PartsDialog(QWidget *owner, const Options &options) : TfrmModelo(owner)
+PartsDialog::PartsDialog(QWidget *owner, const Options &options) : PaymentPartsWindow(owner)
 {
     setWindowTitle(options.caption);
     createControls(options);
@@ -80,14 +69,7 @@ PartsDialog::PartsDialog(QWidget *owner, const Options &options) : TfrmModelo(ow
 
 void PartsDialog::createControls(const Options &options)
 {
-    qryParcelas = dataset(QStringLiteral("qryParcelas"), QString::fromLatin1(kParts));
-    qryParcelas->setDisplayFormat(QStringLiteral("valor"), kMoney);
-    qryTotal = dataset(QStringLiteral("qryTotal"), QString::fromLatin1(kTotals));
-    qryTotal->setDisplayFormat(QStringLiteral("quantidade"), QStringLiteral("00"));
-    qryTotal->setDisplayFormat(QStringLiteral("soma"), kMoney);
-    qryTotal->setDisplayFormat(QStringLiteral("saldo"), kMoney);
-    qryMoeda = dataset(QStringLiteral("qryMoeda"), QString::fromLatin1(kSpecies));
-    qryParametros = ParametersRow(this);
+    createDatasets(kParts, kSpecies);
 
     SpeedButton1 = HeaderButton("SpeedButton1", QStringLiteral("Sair"), 6);
     lblCliente = label("lblCliente");
@@ -127,19 +109,8 @@ void PartsDialog::createControls(const Options &options)
     Button1 = button("Button1", QStringLiteral("&Adicionar"), 8);
     Button1->setEnabled(false);
 
-    lblValorParcelas = boundLabel("lblValorParcelas", qryTotal, QStringLiteral("soma"));
-    lblQtdeParcelas = boundLabel("lblQtdeParcelas", qryTotal, QStringLiteral("quantidade"));
-    lblSaldo = boundLabel("lblSaldo", qryTotal, QStringLiteral("saldo"));
-    paymentparts::totalsLabels(lblValorParcelas, lblQtdeParcelas, lblSaldo);
-
-    DBGrid1 = new platform::DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    createPartsList();
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setDataset(qryParcelas, paymentparts::columns());
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    PopupMenu1 = new QMenu(DBGrid1);
-    Excluir1 = PopupMenu1->addAction(QStringLiteral("Excluir Lançamento"));
-    Excluir1->setObjectName(QStringLiteral("Excluir1"));
 }
 
 void PartsDialog::layOut(const Options &options)
@@ -174,15 +145,7 @@ void PartsDialog::connectHandlers()
 {
     onClick(SpeedButton1, &PartsDialog::SpeedButton1Click);
     onClick(Button1, &PartsDialog::Button1Click);
-    const auto guardedSlot = [this](void (PartsDialog::*handler)()) {
-        return [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); };
-    };
-    connect(Excluir1, &QAction::triggered, this, guardedSlot(&PartsDialog::Excluir1Click));
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at));
-    });
-    connect(DBLookupComboBox1, &QComboBox::activated, this, guardedSlot(&PartsDialog::DBLookupComboBox1CloseUp));
-    DBLookupComboBox1->installEventFilter(this);
+    connectParts();
     for (QWidget *e : std::initializer_list<QWidget *>{edtParcela, edtVencimento, edtValor, edtDocumento,
                                                        edtAutorizacao, edtNumCheque, edtNumBanco})
         e->installEventFilter(this);
@@ -190,8 +153,6 @@ void PartsDialog::connectHandlers()
 
 bool PartsDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == DBLookupComboBox1 && event->type() == QEvent::MouseButtonPress)
-        platform::guarded([this] { DBLookupComboBox1MouseActivate(); });
     auto *field = qobject_cast<QLineEdit *>(watched);
     if (field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         paymentparts::paintFocus(field, event->type() == QEvent::FocusIn);
@@ -211,7 +172,7 @@ bool PartsDialog::eventFilter(QObject *watched, QEvent *event)
             m_inExit = false;
         }
     }
-    return TfrmModelo::eventFilter(watched, event);
+    return PaymentPartsWindow::eventFilter(watched, event);
 }
 
 void PartsDialog::start(qint64 numped, qint64 codcli, const QString &cliente, Money value)
@@ -237,49 +198,6 @@ void PartsDialog::refresh()
     cashdesk::reopen(qryTotal, {{"numped", m_numped}, {"valor", m_value.toDouble()}});
     if (at.isValid())
         qryParcelas->Locate(QStringLiteral("codforma"), at);
-}
-
-// ---------------------------------------------------------------- the species
-
-void PartsDialog::DBLookupComboBox1MouseActivate()
-{
-    qryMoeda->Close();
-    qryMoeda->Open();
-    paymentparts::fillSpecies(DBLookupComboBox1, qryMoeda);
-}
-
-void PartsDialog::DBLookupComboBox1CloseUp()
-{
-    if (!qryMoeda->Locate(QStringLiteral("codmoeda"), DBLookupComboBox1->currentData()))
-        return;
-    const QString type = qryMoeda->FieldByName(QStringLiteral("tipo")).AsString();
-    qryParametros->Close();
-    qryParametros->Open();
-    const bool consumer = m_codcli == qryParametros->FieldByName(QStringLiteral("CodCliConsumidor")).AsInteger();
-    if (consumer && refusedForConsumer(type)) {
-        platform::MessageBox(
-            QStringLiteral("Não é possível receber esse tido de pagamento para o cliente CONSUMIDOR."),
-            kAttention, Icon::Warning, Button::Ok, Button::None, this);
-        Button1->setEnabled(false);
-    } else {
-        Button1->setEnabled(true);
-    }
-    const auto open = [](QLineEdit *field, bool on) {
-        if (!on)
-            field->setText(QStringLiteral("0"));
-        field->setEnabled(on);
-    };
-    open(edtDocumento, type == u"CC");
-    open(edtAutorizacao, type == u"CC");
-    open(edtNumCheque, type == u"CH");
-    open(edtNumBanco, type == u"CH");
-}
-
-bool PartsDialog::refusedForConsumer(const QString &type) const
-{
-    static const QStringList onAccount{QStringLiteral("CH"), QStringLiteral("DS"), QStringLiteral("PR"),
-                                       QStringLiteral("CN"), QStringLiteral("VB"), QStringLiteral("BD")};
-    return onAccount.contains(type);
 }
 
 // ---------------------------------------------------------------- the bank
@@ -314,7 +232,7 @@ void PartsDialog::edtNumBancoExit()
         refuseUnknownBank();
 }
 
-// ---------------------------------------------------------------- adding, deleting
+// ---------------------------------------------------------------- adding
 
 void PartsDialog::Button1Click()
 {
@@ -361,21 +279,6 @@ void PartsDialog::Button1Click()
     edtParcela->setText(QString::number(edtParcela->text().trimmed().toInt() + 1));
     edtParcela->setFocus();
     edtVencimento->setDate(due.addMonths(1));
-}
-
-void PartsDialog::Excluir1Click()
-{
-    if (qryParcelas->IsEmpty()) {
-        platform::MessageBox(QStringLiteral("Não há registros a serem excluídos."), kAttention, Icon::Question,
-                             Button::Ok, Button::None, this);
-        return;
-    }
-    if (platform::MessageBox(QStringLiteral("Deseja excluir este lançamento?"), kAttention, Icon::Question,
-                             Button::Yes | Button::No, Button::None, this) != Button::Yes)
-        return;
-    cashdesk::run(kDeletePart, {{"codforma", qryParcelas->FieldByName(QStringLiteral("codforma")).value()},
-                                {"numped", m_numped}});
-    refresh();
 }
 
 // ---------------------------------------------------------------- closing

@@ -1,25 +1,15 @@
 #pragma once
 
-#include "app/tfrmmodelo.h"
+#include "app/paymentpartswindow.h"
 #include "platform/numbers/money.h"
 
-class QAction;
-class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
-class QPushButton;
 class QVBoxLayout;
 
 namespace finance::cashdesk {
 struct ReplaceResult;
 }
-
-namespace platform {
-class DateEdit;
-class DBGrid;
-class Query;
-} // namespace platform
 
 // The dialogs in which the cashier types the parts that pay an order or
 // several titles at once (the checkout split, the reconciliations of pending
@@ -27,45 +17,19 @@ class Query;
 // rows of one order until "Sair" writes them in place of the titles. What
 // they differ in (which species, which checks on a part, whether an excess
 // may be added, what closing writes) is left to each window.
-class PartsDialog : public TfrmModelo
+class PartsDialog : public PaymentPartsWindow
 {
     Q_OBJECT
 
 public:
-    QPushButton *SpeedButton1 = nullptr; // "Sair"
     QLabel *lblCliente = nullptr;
     QLabel *lblValor = nullptr;
     QLabel *lblPedido = nullptr;
     QLabel *lblCodCli = nullptr; // only in an order's header
-
-    QLineEdit *edtParcela = nullptr;
-    QComboBox *DBLookupComboBox1 = nullptr; // the species
-    platform::DateEdit *edtVencimento = nullptr;
-    QLineEdit *edtValor = nullptr;
-    QLineEdit *edtDocumento = nullptr;
-    QLineEdit *edtAutorizacao = nullptr;
-    QLineEdit *edtNumCheque = nullptr;
-    QLineEdit *edtNumBanco = nullptr;
     QLineEdit *Edit1 = nullptr; // "Histórico Global:", only where the titles get one
-    QPushButton *Button1 = nullptr; // "&Adicionar"
-    QLabel *lblValorParcelas = nullptr;
-    QLabel *lblQtdeParcelas = nullptr;
-    QLabel *lblSaldo = nullptr;
 
-    platform::DBGrid *DBGrid1 = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QAction *Excluir1 = nullptr; // "Excluir Lançamento"
-
-    platform::Query *qryParcelas = nullptr;
-    platform::Query *qryTotal = nullptr;
-    platform::Query *qryMoeda = nullptr;
-    platform::Query *qryParametros = nullptr;
-
-    virtual void DBLookupComboBox1MouseActivate(); // the species read again
-    virtual void DBLookupComboBox1CloseUp();       // a species chosen
     void edtNumBancoExit();
     void Button1Click();
-    void Excluir1Click();
     void SpeedButton1Click();
 
 protected:
@@ -80,15 +44,13 @@ protected:
 
     // Shows the titles' customer, value and order and lists the order's parts.
     void start(qint64 numped, qint64 codcli, const QString &cliente, platform::Money value);
-    void refresh();
-    qint64 numped() const { return m_numped; }
-    qint64 codcli() const { return m_codcli; }
+    void refresh() override;
+    qint64 numped() const override { return m_numped; }
+    qint64 codcli() const override { return m_codcli; }
     platform::Money value() const { return m_value; }
 
     // Whether leaving the bank number checks it (else only "&Adicionar" does).
     virtual bool checksBankOnExit() const { return false; }
-    // The kinds of species refused for the consumer customer.
-    virtual bool refusedForConsumer(const QString &type) const;
     // Checks of a part of the species' `type` before its cheque and excess
     // (telling the user why not).
     virtual bool partAccepted(const QString &, platform::Money) { return true; }
