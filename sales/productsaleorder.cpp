@@ -12,24 +12,10 @@ namespace {
 
 // The header's discount is read apart: an order without lines has no row to
 // carry it.
-constexpr auto kTotals = R"(
-select count(pedidoitens.coditem) linhas,
+constexpr auto kOwnTotals = R"(
+count(pedidoitens.coditem) linhas,
        ifnull(sum(pedidoitens.qt), 0) volumes,
-       ifnull((select vldesconto from pedido where numped = :numped), 0) Desconto,
-       ifnull(sum(pedidoitens.vlliq), 0) TotalLiquido,
-       ifnull(sum(pedidoitens.vlcusto), 0) vlcusto,
-       ifnull(sum(pedidoitens.vlcomissao), 0) vlcomissao,
-       ifnull(sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucro)), 0) VLPCUSTOVENDA,
-       ifnull(truncate((sum(pedidoitens.vlliq)
-                        - sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucro))) * 100
-                       / sum(pedidoitens.vlliq), 3), 0) PERLUCRO,
-       ifnull(sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucroreal)), 0)
-           VLPCUSTOVENDAREAL,
-       ifnull(truncate((sum(pedidoitens.vlliq)
-                        - sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucroreal))) * 100
-                       / sum(pedidoitens.vlliq), 3), 0) PERLUCROREAL
-from pedidoitens
-where pedidoitens.numped = :numped)";
+       ifnull((select vldesconto from pedido where numped = :numped), 0) Desconto)";
 
 constexpr auto kLockOrder = R"(
 select numped, dtfatura
@@ -86,10 +72,15 @@ where codprod = :codprod)";
 
 using salesql::run;
 
+void open(platform::Query &query, const QString &sql, salesql::Binds binds)
+{
+    query.setSql(sql);
+    salesql::reopen(&query, binds);
+}
+
 void open(platform::Query &query, const char *sql, salesql::Binds binds)
 {
-    query.setSql(QString::fromLatin1(sql));
-    salesql::reopen(&query, binds);
+    open(query, QString::fromLatin1(sql), binds);
 }
 
 QVariant money(Money value)
@@ -101,7 +92,7 @@ QVariant money(Money value)
 
 QString totalsSql()
 {
-    return QString::fromLatin1(kTotals);
+    return salesql::orderTotals(kOwnTotals);
 }
 
 LockedOrder lockOrder(qint64 numped)
@@ -152,7 +143,7 @@ void insertLine(const OrderLine &line)
 void rewriteTotals(qint64 numped)
 {
     platform::Query totals(nullptr);
-    open(totals, kTotals, {{"numped", numped}});
+    open(totals, totalsSql(), {{"numped", numped}});
     const auto field = [&](const char *name) -> platform::Field & {
         return totals.FieldByName(QString::fromLatin1(name));
     };

@@ -4,6 +4,35 @@
 
 namespace salesql {
 
+namespace {
+
+// The profit percents are cut, not rounded, to three decimals; an order
+// without lines has every figure 0.
+constexpr auto kHeaderFigures = R"(
+       ifnull(sum(pedidoitens.vlliq), 0) TotalLiquido,
+       ifnull(sum(pedidoitens.vlcusto), 0) vlcusto,
+       ifnull(sum(pedidoitens.vlcomissao), 0) vlcomissao,
+       ifnull(sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucro)), 0) VLPCUSTOVENDA,
+       ifnull(truncate((sum(pedidoitens.vlliq)
+                        - sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucro))) * 100
+                       / sum(pedidoitens.vlliq), 3), 0) PERLUCRO,
+       ifnull(sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucroreal)), 0)
+           VLPCUSTOVENDAREAL,
+       ifnull(truncate((sum(pedidoitens.vlliq)
+                        - sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucroreal))) * 100
+                       / sum(pedidoitens.vlliq), 3), 0) PERLUCROREAL
+from pedidoitens
+)";
+
+} // namespace
+
+QString orderTotals(const char *own, const char *joins)
+{
+    return QStringLiteral("select ") + QString::fromLatin1(own).trimmed() + QStringLiteral(",") +
+           QString::fromLatin1(kHeaderFigures) + QString::fromLatin1(joins).trimmed() +
+           QStringLiteral("\nwhere pedidoitens.numped = :numped");
+}
+
 void bindAll(platform::Query &query, Binds binds)
 {
     for (const auto &[name, value] : binds)

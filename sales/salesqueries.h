@@ -25,6 +25,12 @@ void reopen(platform::Query *query, Binds binds);
 // The first column of the first row a statement reads (null when none).
 QVariant value(const char *sql, Binds binds);
 
+// An order's totals over its lines (pedidoitens of :numped), one row: the
+// columns `own` selects, then the figures the order's header keeps:
+// TotalLiquido, vlcusto, vlcomissao, VLPCUSTOVENDA, PERLUCRO,
+// VLPCUSTOVENDAREAL and PERLUCROREAL. `joins` follows "from pedidoitens".
+QString orderTotals(const char *own, const char *joins = "");
+
 inline QString text(const char *sql)
 {
     return QString::fromLatin1(sql);

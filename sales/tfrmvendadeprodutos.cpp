@@ -67,14 +67,6 @@ join pedido on pedido.numped = pedidoitens.numped
 where pedidoitens.numped = :numped
 order by pedidoitens.coditem)";
 
-// The lines of one class of goods: 'M' small pieces, 'C' chains.
-constexpr auto kClassTotal = R"(
-select ifnull(sum(pedidoitens.vlliq), 0) total
-from pedidoitens
-join cadprod on cadprod.codprod = pedidoitens.codprod
-where pedidoitens.numped = :numped
-  and cadprod.cormiudeza = :cormiudeza)";
-
 constexpr auto kWeight = R"(
 select ifnull(sum(pedidoitens.qt * cadprod.peso), 0) peso
 from cadprod, pedidoitens
@@ -324,9 +316,9 @@ void TfrmVendaDeProdutos::createDatasets()
     qryTotal = dataset(QStringLiteral("qryTotal"), productsale::totalsSql());
     qryTotal->setDisplayFormat(QStringLiteral("volumes"), QStringLiteral("##,##0.0"));
     qryTotal->setDisplayFormat(QStringLiteral("TotalLiquido"), kMoney);
-    qryMiudeza = dataset(QStringLiteral("qryMiudeza"), text(kClassTotal));
+    qryMiudeza = dataset(QStringLiteral("qryMiudeza"), text(salesql::ClassTotal));
     qryMiudeza->bind(QStringLiteral("cormiudeza"), QStringLiteral("M"));
-    qryCorrente = dataset(QStringLiteral("qryCorrente"), text(kClassTotal));
+    qryCorrente = dataset(QStringLiteral("qryCorrente"), text(salesql::ClassTotal));
     qryCorrente->bind(QStringLiteral("cormiudeza"), QStringLiteral("C"));
     for (platform::Query *q : {qryMiudeza, qryCorrente})
         q->setDisplayFormat(QStringLiteral("total"), kMoney);

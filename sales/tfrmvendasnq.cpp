@@ -74,36 +74,13 @@ order by pedidoitens.coditem)";
 
 // Each line's discount is undone with its own percent; the profit figures
 // are those the header keeps.
-constexpr auto kTotals = R"(
-select sum(pedidoitens.qt) qtpecas,
-       ifnull(sum(pedidoitens.vlliq), 0) TotalLiquido,
+constexpr auto kOwnTotals = R"(
+sum(pedidoitens.qt) qtpecas,
        ifnull(truncate(sum(pedidoitens.vlliq / ((100 - pedidoitens.vldesc) / 100))
                        - sum(pedidoitens.vlliq), 2), 0) Desconto,
        ifnull(sum(pedidoitens.vlliq), 0)
            + ifnull(truncate(sum(pedidoitens.vlliq / ((100 - pedidoitens.vldesc) / 100))
-                             - sum(pedidoitens.vlliq), 2), 0) totalBruto,
-       ifnull(sum(pedidoitens.vlcusto), 0) vlcusto,
-       ifnull(sum(pedidoitens.vlcomissao), 0) vlcomissao,
-       ifnull(sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucro)), 0) VLPCUSTOVENDA,
-       ifnull(truncate((sum(pedidoitens.vlliq)
-                        - sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucro))) * 100
-                       / sum(pedidoitens.vlliq), 3), 0) PERLUCRO,
-       ifnull(sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucroreal)), 0)
-           VLPCUSTOVENDAREAL,
-       ifnull(truncate((sum(pedidoitens.vlliq)
-                        - sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucroreal))) * 100
-                       / sum(pedidoitens.vlliq), 3), 0) PERLUCROREAL
-from pedidoitens
-join cadprod on cadprod.codprod = pedidoitens.codprod
-where pedidoitens.numped = :numped)";
-
-// The lines of one class of goods: 'M' small pieces, 'C' chains.
-constexpr auto kClassTotal = R"(
-select ifnull(sum(pedidoitens.vlliq), 0) total
-from pedidoitens
-join cadprod on cadprod.codprod = pedidoitens.codprod
-where pedidoitens.numped = :numped
-  and cadprod.cormiudeza = :cormiudeza)";
+                             - sum(pedidoitens.vlliq), 2), 0) totalBruto)";
 
 constexpr auto kCount = R"(
 select count(*) cont
@@ -255,10 +232,11 @@ void TfrmVendasNQ::createDatasets()
     qryItensPedido->setUpdateTable(QStringLiteral("pedidoitens"));
     qryItensPedido->bind(QStringLiteral("recarga"), 0);
     qryItensPedido->setMaster(tblPedido, {QStringLiteral("numped")});
-    qryTotal = dataset(QStringLiteral("qryTotal"), text(kTotals));
-    qryMiudeza = dataset(QStringLiteral("qryMiudeza"), text(kClassTotal));
+    qryTotal = dataset(QStringLiteral("qryTotal"),
+                       salesql::orderTotals(kOwnTotals, "join cadprod on cadprod.codprod = pedidoitens.codprod"));
+    qryMiudeza = dataset(QStringLiteral("qryMiudeza"), text(salesql::ClassTotal));
     qryMiudeza->bind(QStringLiteral("cormiudeza"), QStringLiteral("M"));
-    qryCorrente = dataset(QStringLiteral("qryCorrente"), text(kClassTotal));
+    qryCorrente = dataset(QStringLiteral("qryCorrente"), text(salesql::ClassTotal));
     qryCorrente->bind(QStringLiteral("cormiudeza"), QStringLiteral("C"));
     qryCount = dataset(QStringLiteral("qryCount"), text(kCount));
     qryCliente = dataset(QStringLiteral("qryCliente"), text(salesql::Customer));
