@@ -18,6 +18,7 @@
 #include "sales/orderprint.h"
 #include "sales/orderstock.h"
 #include "sales/productphoto.h"
+#include "sales/productsaleorder.h"
 #include "sales/radiogroup.h"
 #include "sales/salesqueries.h"
 
@@ -95,21 +96,6 @@ from cadusuario
 where codusur = :codusur)";
 
 // ---- Save
-
-constexpr auto kLockOrder = R"(
-select numped, dtfatura
-from pedido
-where numped = :numped
-for update)";
-
-// The pending title of a billed order: installment 0 without a species yet.
-constexpr auto kPendingTitle = R"(
-select codrec
-from contasreceber
-where numped = :numped
-  and parcela = 0
-  and ifnull(moeda, 0) = 0
-for update)";
 
 constexpr auto kWriteTotals = R"(
 update pedido
@@ -825,29 +811,13 @@ void TfrmVendasNQ::printOrder()
     job.close(this);
 }
 
-TfrmVendasNQ::LockedOrder TfrmVendasNQ::lockOrder()
-{
-    LockedOrder locked;
-    platform::Query order(nullptr);
-    order.setSql(text(kLockOrder));
-    reopen(&order, {{"numped", m_numped}});
-    platform::Query pending(nullptr);
-    pending.setSql(text(kPendingTitle));
-    reopen(&pending, {{"numped", m_numped}});
-    locked.exists = !order.IsEmpty();
-    locked.billed = locked.exists && !order.FieldByName(QStringLiteral("dtfatura")).IsNull();
-    if (!pending.IsEmpty())
-        locked.pendingTitle = pending.FieldByName(QStringLiteral("codrec")).value();
-    return locked;
-}
-
 TfrmVendasNQ::SaveOutcome TfrmVendasNQ::writeSave()
 {
     platform::Transaction transaction;
     // Another workstation saving or billing this order waits for this one.
-    const LockedOrder order = lockOrder();
+    const productsale::LockedOrder order = productsale::lockOrder(m_numped);
     // Gone, or billed and split into installments meanwhile: its titles stand.
-    if (!order.exists || (order.billed && order.pendingTitle.isNull())) {
+    if (order.closed()) {
         platform::MessageBox(QStringLiteral("Não posso alterar esse pedido"), QStringLiteral("Atenção"),
                              Icon::Warning);
         return SaveOutcome::ClosedElsewhere;
@@ -891,7 +861,7 @@ bool TfrmVendasNQ::deleteOrder(const std::function<void()> &alsoWrite)
 {
     platform::Transaction transaction;
     // An order the cash desk billed meanwhile keeps its row and its title.
-    if (lockOrder().billed) {
+    if (productsale::lockOrder(m_numped).billed) {
         platform::MessageBox(QStringLiteral("Não posso alterar esse pedido"), QStringLiteral("Atenção"),
                              Icon::Warning);
         return false;
@@ -964,17 +934,9 @@ void TfrmVendasNQ::sbPesquisarClick()
 
 bool TfrmVendasNQ::reloadOrder(const QVariant &numped)
 {
-    platform::Query order(nullptr);
-    order.setSql(text(kOrder));
-    reopen(&order, {{"numped", numped}});
-    platform::Query pending(nullptr);
-    pending.setSql(text(kPendingTitle));
-    reopen(&pending, {{"numped", numped}});
-    if (order.IsEmpty() || (!order.FieldByName(QStringLiteral("dtfatura")).IsNull() && pending.IsEmpty())) {
-        platform::MessageBox(QStringLiteral("Não posso alterar esse pedido"), QStringLiteral("Atenção"),
-                             Icon::Warning);
+    // Gone, or billed and split into installments: its titles stand.
+    if (!productsale::lockOpenOrder(numped.toLongLong()))
         return false;
-    }
 
     qryItensPedido->bind(QStringLiteral("recarga"), 1);
     openOrder(numped.toLongLong());

@@ -181,15 +181,6 @@ private:
     QString parameter(const char *name) const;
     void loadLogo();
 
-    // The order's row and its pending title, locked until the transaction
-    // the caller runs ends.
-    struct LockedOrder
-    {
-        bool exists = false;
-        bool billed = false;
-        QVariant pendingTitle; // codrec; null when there is none
-    };
-    LockedOrder lockOrder();
     // Save's writes, in one transaction: all of them, or none when refused
     // or when the order was closed elsewhere meanwhile.
     enum class SaveOutcome { Saved, Refused, ClosedElsewhere };
