@@ -50,6 +50,28 @@ void PaymentPartsWindow::createDatasets(const char *parts, const char *species)
     qryParametros = ParametersRow(this);
 }
 
+QLineEdit *PaymentPartsWindow::partEdit(const char *name, const QString &start)
+{
+    auto *e = new QLineEdit(start, this);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+void PaymentPartsWindow::createSpeciesBox()
+{
+    DBLookupComboBox1 = new QComboBox(this);
+    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    DBLookupComboBox1->setMinimumWidth(180);
+}
+
+void PaymentPartsWindow::createDocumentFields()
+{
+    edtDocumento = partEdit("edtDocumento", QStringLiteral("0"));
+    edtAutorizacao = partEdit("edtAutorizacao", QStringLiteral("0"));
+    edtNumCheque = partEdit("edtNumCheque", QStringLiteral("0"));
+    edtNumBanco = partEdit("edtNumBanco", QStringLiteral("0"));
+}
+
 void PaymentPartsWindow::createPartsList()
 {
     lblValorParcelas = boundLabel("lblValorParcelas", qryTotal, QStringLiteral("soma"));

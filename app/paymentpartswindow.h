@@ -61,6 +61,13 @@ protected:
     // totals (quantidade, soma and saldo, what :valor leaves after the
     // parts), the species the box lists and the parameters' row.
     void createDatasets(const char *parts, const char *species);
+    // An entry field named as the screen names it.
+    QLineEdit *partEdit(const char *name, const QString &start = {});
+    // The species box.
+    void createSpeciesBox();
+    // The card's document and authorization, the cheque's number and bank,
+    // each "0" until a species of theirs opens them.
+    void createDocumentFields();
     // The totals' labels and the parts' grid with its menu.
     void createPartsList();
     // The deletion, the grid's menu and the species box.

@@ -46,13 +46,6 @@ values (:parcela, :vencimento, :partida, :forma, :numped, :valor, 1, :codmoeda,
 
 const QString kMoney = QStringLiteral("##,##0.00");
 
-QLineEdit *edit(QWidget *parent, const char *name, const QString &start = {})
-{
-    auto *e = new QLineEdit(start, parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
 } // namespace
 
 TfrmParcelasPedido::TfrmParcelasPedido(QWidget *owner) : PaymentPartsWindow(owner)
@@ -77,17 +70,15 @@ void TfrmParcelasPedido::createControls()
     Label10->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("99999999")));
     SpeedButton1 = HeaderButton("SpeedButton1", QStringLiteral("Sair"), 6);
 
-    edtQtParcelas = edit(this, "edtQtParcelas");
+    edtQtParcelas = partEdit("edtQtParcelas");
     edtDtPartida = new platform::DateEdit(this);
     edtDtPartida->setObjectName(QStringLiteral("edtDtPartida"));
-    edtParcela = edit(this, "edtParcela");
-    edtQtDias = edit(this, "edtQtDias");
-    DBLookupComboBox1 = new QComboBox(this);
-    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
-    DBLookupComboBox1->setMinimumWidth(180);
+    edtParcela = partEdit("edtParcela");
+    edtQtDias = partEdit("edtQtDias");
+    createSpeciesBox();
     edtVencimento = new platform::DateEdit(this);
     edtVencimento->setObjectName(QStringLiteral("edtVencimento"));
-    edtValor = edit(this, "edtValor", QStringLiteral("0,00"));
+    edtValor = partEdit("edtValor", QStringLiteral("0,00"));
     edtValor->setAlignment(Qt::AlignRight);
     for (QLineEdit *e : {edtQtParcelas, edtParcela, edtQtDias})
         e->setMaximumWidth(70);
@@ -95,10 +86,7 @@ void TfrmParcelasPedido::createControls()
     Button1 = button("Button1", QStringLiteral("&Adicionar"), 8);
     // The card and cheque details are not typed here: the checkout split
     // completes them.
-    edtDocumento = edit(this, "edtDocumento", QStringLiteral("0"));
-    edtAutorizacao = edit(this, "edtAutorizacao", QStringLiteral("0"));
-    edtNumCheque = edit(this, "edtNumCheque", QStringLiteral("0"));
-    edtNumBanco = edit(this, "edtNumBanco", QStringLiteral("0"));
+    createDocumentFields();
     for (QLineEdit *e : {edtDocumento, edtAutorizacao, edtNumCheque, edtNumBanco}) {
         e->setMaximumWidth(90);
         e->hide();

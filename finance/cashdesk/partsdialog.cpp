@@ -50,13 +50,6 @@ constexpr auto kDeleteParts = "delete from cadformapag where numped = :numped an
 const QString kAttention = QStringLiteral("Atenção");
 const QString kMoney = QStringLiteral("##,##0.00");
 
-QLineEdit *edit(QWidget *parent, const char *name, const QString &start)
-{
-    auto *e = new QLineEdit(start, parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
 } // namespace
 
 PartsDialog::PartsDialog(QWidget *owner, const Options &options) : PaymentPartsWindow(owner)
@@ -80,21 +73,16 @@ void PartsDialog::createControls(const Options &options)
     lblCliente->setMinimumWidth(260);
     lblValor->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("9.999.999,99")));
 
-    edtParcela = edit(this, "edtParcela", {});
-    DBLookupComboBox1 = new QComboBox(this);
-    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
-    DBLookupComboBox1->setMinimumWidth(180);
+    edtParcela = partEdit("edtParcela");
+    createSpeciesBox();
     edtVencimento = new platform::DateEdit(this);
     edtVencimento->setObjectName(QStringLiteral("edtVencimento"));
     edtVencimento->setMinimumWidth(110);
-    edtValor = edit(this, "edtValor", QStringLiteral("0,00"));
+    edtValor = partEdit("edtValor", QStringLiteral("0,00"));
     edtValor->setAlignment(Qt::AlignRight);
     edtValor->setMinimumWidth(110);
     edtValor->setMaximumWidth(130);
-    edtDocumento = edit(this, "edtDocumento", QStringLiteral("0"));
-    edtAutorizacao = edit(this, "edtAutorizacao", QStringLiteral("0"));
-    edtNumCheque = edit(this, "edtNumCheque", QStringLiteral("0"));
-    edtNumBanco = edit(this, "edtNumBanco", QStringLiteral("0"));
+    createDocumentFields();
     for (QLineEdit *e : {edtDocumento, edtAutorizacao, edtNumCheque, edtNumBanco}) {
         e->setEnabled(false);
         e->setMinimumWidth(100);
@@ -102,7 +90,7 @@ void PartsDialog::createControls(const Options &options)
     }
     edtParcela->setMaximumWidth(60);
     if (options.globalHistory) {
-        Edit1 = edit(this, "Edit1", {});
+        Edit1 = partEdit("Edit1");
         Edit1->setReadOnly(true);
         setCharCase(Edit1, CharCase::Upper);
     }
