@@ -18,6 +18,14 @@ using platform::Icon;
 
 namespace {
 
+// Parts due the same day in the order they were typed.
+constexpr auto kParts = R"(
+select *
+from cadformapag
+where numped = :numped
+  and tipo = 1
+order by dtvencimento, codforma)";
+
 // With no parts the sum and the balance are null: nothing typed yet.
 constexpr auto kTotals = R"(
 select count(*) quantidade, sum(valor) soma, :valor - sum(valor) saldo
@@ -38,9 +46,9 @@ const QString kMoney = QStringLiteral("##,##0.00");
 
 PaymentPartsWindow::PaymentPartsWindow(QWidget *owner) : TfrmModelo(owner) {}
 
-void PaymentPartsWindow::createDatasets(const char *parts, const char *species)
+void PaymentPartsWindow::createDatasets(const char *species)
 {
-    qryParcelas = dataset(QStringLiteral("qryParcelas"), QString::fromLatin1(parts));
+    qryParcelas = dataset(QStringLiteral("qryParcelas"), QString::fromLatin1(kParts));
     qryParcelas->setDisplayFormat(QStringLiteral("valor"), kMoney);
     qryTotal = dataset(QStringLiteral("qryTotal"), QString::fromLatin1(kTotals));
     qryTotal->setDisplayFormat(QStringLiteral("quantidade"), QStringLiteral("00"));

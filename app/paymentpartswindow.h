@@ -57,10 +57,10 @@ public:
 protected:
     explicit PaymentPartsWindow(QWidget *owner);
 
-    // The datasets: the order's parts (`parts`, naming :numped), their
-    // totals (quantidade, soma and saldo, what :valor leaves after the
-    // parts), the species the box lists and the parameters' row.
-    void createDatasets(const char *parts, const char *species);
+    // The datasets: the order's parts (:numped) by due date, their totals
+    // (quantidade, soma and saldo, what :valor leaves after the parts), the
+    // species the box lists and the parameters' row.
+    void createDatasets(const char *species);
     // An entry field named as the screen names it.
     QLineEdit *partEdit(const char *name, const QString &start = {});
     // The species box.

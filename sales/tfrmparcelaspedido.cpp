@@ -25,13 +25,6 @@ using salesql::run;
 
 namespace {
 
-constexpr auto kInstallments = R"(
-select *
-from cadformapag
-where numped = :numped
-  and tipo = 1
-order by dtvencimento)";
-
 constexpr auto kSpecies = R"(
 select *
 from cadmoeda
@@ -59,7 +52,7 @@ TfrmParcelasPedido::TfrmParcelasPedido(QWidget *owner) : PaymentPartsWindow(owne
 
 void TfrmParcelasPedido::createControls()
 {
-    createDatasets(kInstallments, kSpecies);
+    createDatasets(kSpecies);
 
     Label4 = label("Label4");
     Label3 = label("Label3");

@@ -28,13 +28,6 @@ namespace cashdesk = finance::cashdesk;
 
 namespace {
 
-constexpr auto kParts = R"(
-select *
-from cadformapag
-where numped = :numped
-  and tipo = 1
-order by dtvencimento, codforma)";
-
 constexpr auto kSpecies = "select codmoeda, moeda, txadministrativa, tipo from cadmoeda order by moeda";
 
 constexpr auto kBank = "select count(*) from bancos where codbanco = :codbanco";
@@ -62,7 +55,7 @@ PartsDialog::PartsDialog(QWidget *owner, const Options &options) : PaymentPartsW
 
 void PartsDialog::createControls(const Options &options)
 {
-    createDatasets(kParts, kSpecies);
+    createDatasets(kSpecies);
 
     SpeedButton1 = HeaderButton("SpeedButton1", QStringLiteral("Sair"), 6);
     lblCliente = label("lblCliente");

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void valorPropostoPelaQuantidade_data();
     void valorPropostoPelaQuantidade();
     void parcelaEVencimentoPropostos();
+    void gradePorVencimentoEDigitacao();
     void excessoPergunta_data();
     void excessoPergunta();
     void consumidorSoAVista();
@@ -164,6 +165,20 @@ void TestParcelasPedido::parcelaEVencimentoPropostos()
                                     "3|CHEQUE|2|2024-04-09|2024-01-10|100|1|0|0|0|0|0"));
     QCOMPARE(d.lblSaldo->text(), QStringLiteral("100,00"));
     QCOMPARE(d.lblQtdeParcelas->text(), QStringLiteral("02"));
+}
+
+// The grid lists by due date; parts due the same day as they were typed.
+void TestParcelasPedido::gradePorVencimentoEDigitacao()
+{
+    TfrmParcelasPedido d;
+    d.prepare({kOrder, 10, QStringLiteral("ANA"), Money(300)});
+    choose(d, QStringLiteral("DINHEIRO"));
+    add(d, QStringLiteral("1"), QStringLiteral("30"), QStringLiteral("90"));
+    add(d, QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("50"));
+    add(d, QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("40"));
+    QCOMPARE(gridRows(d.DBGrid1), (QStringList{QStringLiteral("2|DINHEIRO|16/03/2026|50,00|0|0|0|0"),
+                                               QStringLiteral("3|DINHEIRO|16/03/2026|40,00|0|0|0|0"),
+                                               QStringLiteral("1|DINHEIRO|15/04/2026|90,00|0|0|0|0")}));
 }
 
 // A 300,00 order: the question comes before an excess, once or twice.
