@@ -210,6 +210,7 @@
     X(TfrmProcBanco6) \
     X(TfrmProcBanco3) \
     X(TfrmProcCli2) \
+    X(TfrmProcCli6) \
     X(TfrmProcCliente) \
     X(TfrmProcClienteAvulso) \
     X(TfrmProcClienteVenda) \
@@ -227,7 +228,9 @@
     X(TfrmProcMunicipios) \
     X(TfrmProcNomenclatura) \
     X(TfrmProcPedido1) \
+    X(TfrmProcPedido2) \
     X(TfrmProcPedVenda) \
+    X(TfrmProcProd3) \
     X(TfrmProcProdEAN13) \
     X(TfrmProcProdInterno) \
     X(TfrmProcProdRef) \
@@ -251,6 +254,7 @@
     X(TfrmRelCredFornec) \
     X(TfrmRelCustodia) \
     X(TfrmRelDepositoCH) \
+    X(TfrmRelDevGrarantia) \
     X(TfrmRelDevolucao) \
     X(TfrmRelDtEntrega) \
     X(TfrmRelEntradaMercadorias) \
