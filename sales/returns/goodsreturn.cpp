@@ -181,7 +181,7 @@ Refusal warrantyLine(const ReturnedLine &line)
     return Refusal::None;
 }
 
-Money exchangeTotal(qint64 codtroca)
+Money returnTotal(qint64 codtroca)
 {
     Query lines(nullptr);
     openLines(lines, codtroca);
@@ -201,7 +201,7 @@ SaveResult saveExchange(qint64 codtroca, qint64 numped)
     const QDateTime now = platform::Clock::now();
     run(kCredit, {{"numped", numped},
                   {"codcli", value(kCustomerOfOrder, {{"numped", numped}}).toLongLong()},
-                  {"valor", exchangeTotal(codtroca).toDouble()},
+                  {"valor", returnTotal(codtroca).toDouble()},
                   {"codusuario", CurrentUserCode.toLongLong()},
                   {"usuario", CurrentLogin},
                   {"hoje", now.date()},

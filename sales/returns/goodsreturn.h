@@ -48,8 +48,8 @@ Refusal exchangeLine(const ReturnedLine &line);
 // the line sold, at the line's unit price.
 Refusal warrantyLine(const ReturnedLine &line);
 
-// What the exchange's lines are worth, in cents.
-platform::Money exchangeTotal(qint64 codtroca);
+// What the lines of a return or exchange are worth (quantity times price), in cents.
+platform::Money returnTotal(qint64 codtroca);
 
 enum class SaveResult { Saved, Gone };
 

@@ -6,13 +6,13 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
 #include "sales/fieldsteps.h"
+#include "sales/reportfields.h"
 #include "sales/returns/goodsreturn.h"
 #include "sales/salesqueries.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -79,18 +79,6 @@ bool confirmed(const QString &question)
            Button::Yes;
 }
 
-QMenu *popupOn(platform::DBGrid *grid, const QString &caption, const char *name, QAction **item)
-{
-    auto *menu = new QMenu(grid);
-    *item = menu->addAction(caption);
-    (*item)->setObjectName(QString::fromLatin1(name));
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(grid, &QWidget::customContextMenuRequested, menu, [grid, menu](const QPoint &at) {
-        menu->popup(grid->viewport()->mapToGlobal(at));
-    });
-    return menu;
-}
-
 } // namespace
 
 TfrmTrocaMercadoria::TfrmTrocaMercadoria(QWidget *owner) : TfrmModelo(owner)
@@ -139,7 +127,8 @@ void TfrmTrocaMercadoria::createControls()
          gridColumn(QStringLiteral("vlliq"), QStringLiteral("Total"), 90, QStringLiteral("##,##0.00")),
          gridColumn(QStringLiteral("ptabela"), QStringLiteral("Pr.Tabela"), 90,
                     QStringLiteral("##,##0.00"))});
-    PopupMenu2 = popupOn(DBGrid2, QStringLiteral("Devolver este item"), "Devolver", &Devolver);
+    Devolver = sales::popupItem(DBGrid2, "Devolver", QStringLiteral("Devolver este item"),
+                                [this] { DevolverClick(); });
 
     DBGrid1 = new platform::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -151,7 +140,8 @@ void TfrmTrocaMercadoria::createControls()
          gridColumn(QStringLiteral("qtde"), QStringLiteral("Qtde"), 60),
          gridColumn(QStringLiteral("prvenda"), QStringLiteral("Pr.Venda"), 90, QStringLiteral("##,##0.00")),
          gridColumn(QStringLiteral("Total"), QStringLiteral("Total"), 90, QStringLiteral("##,##0.00"))});
-    PopupMenu1 = popupOn(DBGrid1, QStringLiteral("Excluir Item"), "ExcluirItem", &ExcluirItem);
+    ExcluirItem = sales::popupItem(DBGrid1, "ExcluirItem", QStringLiteral("Excluir Item"),
+                                   [this] { ExcluirItemClick(); });
 
     lblTotal = label("lblTotal");
     lblTotal->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("999.999,99")));
@@ -195,9 +185,6 @@ void TfrmTrocaMercadoria::connectHandlers()
     onClick(btnSalvar, &TfrmTrocaMercadoria::btnSalvarClick);
     onClick(btnCancelar, &TfrmTrocaMercadoria::btnCancelarClick);
     onClick(btnSair, &TfrmTrocaMercadoria::btnSairClick);
-    connect(Devolver, &QAction::triggered, this, [this] { platform::guarded([this] { DevolverClick(); }); });
-    connect(ExcluirItem, &QAction::triggered, this,
-            [this] { platform::guarded([this] { ExcluirItemClick(); }); });
     auto *steps = new FieldSteps(this);
     steps->paint(edtNumPed);
     steps->onExit(edtNumPed, [this] { edtNumPedExit(); });
@@ -230,7 +217,7 @@ void TfrmTrocaMercadoria::refreshReturned()
 {
     reopen(qryDevolvidos, {{"codtroca", m_codtroca}});
     lblTotal->setText(platform::FormatFloat(QStringLiteral("##,##0.00"),
-                                            goodsreturn::exchangeTotal(m_codtroca)));
+                                            goodsreturn::returnTotal(m_codtroca)));
     setEditing(true);
 }
 

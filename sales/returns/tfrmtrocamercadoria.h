@@ -6,7 +6,6 @@
 class QAction;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class QTabWidget;
 
@@ -35,10 +34,8 @@ public:
     QLabel *lblEndereco = nullptr;
     QLabel *lblCidade = nullptr;
     platform::DBGrid *DBGrid2 = nullptr; // the order's lines
-    QMenu *PopupMenu2 = nullptr;
     QAction *Devolver = nullptr; // "Devolver este item"
     platform::DBGrid *DBGrid1 = nullptr; // the returned lines
-    QMenu *PopupMenu1 = nullptr;
     QAction *ExcluirItem = nullptr;
     QLabel *lblTotal = nullptr;
 
