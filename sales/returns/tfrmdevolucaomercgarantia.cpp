@@ -158,6 +158,9 @@ void TfrmDevolucaoMercGarantia::createControls()
     lblPedidoTroca->setObjectName(QStringLiteral("lblPedidoTroca"));
     lblDataTroca = new QLabel(pnlTroca);
     lblDataTroca->setObjectName(QStringLiteral("lblDataTroca"));
+    // Filled when a line is chosen, after the layout.
+    lblPedidoTroca->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("99999999")));
+    lblDataTroca->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("99/99/9999")));
     Edit1 = new QLineEdit(QStringLiteral("0"), pnlTroca);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setMaximumWidth(90);
