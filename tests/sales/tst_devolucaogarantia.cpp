@@ -89,6 +89,7 @@ private Q_SLOTS:
     void duasDevolucoesNaoPassamDoVendido();
     void excluirItemDevolveOSaldo();
     void cancelarApagaADevolucao();
+    void escFechaOPainelEDepoisATela();
     void salvarImprimeADevolucao();
     void codigosDesconhecidosAbremAsProcuras();
     void relacaoListaEReimprime();
@@ -232,6 +233,27 @@ void TestDevolucaoGarantia::cancelarApagaADevolucao()
     QCOMPARE(enabledButtons(&w, kButtons),
              (QStringList{u"btnInserir"_s, u"btnImprimir"_s, u"btnPesquisar"_s, u"btnSair"_s}));
     QVERIFY(!w.edtCod->isEnabled() && !w.edtCodCli->isEnabled());
+}
+
+void TestDevolucaoGarantia::escFechaOPainelEDepoisATela()
+{
+    TfrmDevolucaoMercGarantia w;
+    w.show();
+    openReturn(w);
+    QVERIFY(w.qryVendas->Locate(u"numped"_s, 604));
+    w.DBGrid1Choose();
+    QVERIFY(w.pnlTroca->isVisible());
+    QTest::keyClick(w.Edit1, Qt::Key_Escape);
+    QVERIFY(!w.pnlTroca->isVisible());
+    QVERIFY(w.DBGrid1->isEnabled());
+    // While the return is open the screen stays.
+    QTest::keyClick(w.DBGrid1, Qt::Key_Escape);
+    QVERIFY(w.isVisible());
+    tests::dialogs().answer(Button::Yes);
+    w.btnCancelar->click();
+    tests::dialogs().take();
+    QTest::keyClick(w.DBGrid1, Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
 }
 
 void TestDevolucaoGarantia::salvarImprimeADevolucao()
