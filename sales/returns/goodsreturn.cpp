@@ -90,6 +90,12 @@ update cadprod
 set qtestoque = ifnull(qtestoque, 0) + :qtde
 where codprod = :codprod)";
 
+// Quantities are floats: 1,1 and 1,9 given back make the 3 sold, not a hair more.
+bool exceeds(double asked, double limit)
+{
+    return asked > limit + 1e-9;
+}
+
 void openLines(Query &lines, qint64 codtroca)
 {
     lines.setSql(QString::fromLatin1(kLines));
@@ -159,7 +165,7 @@ Refusal exchangeLine(const ReturnedLine &line)
     if (value(kReturnedRows, {{"coditem", line.coditem}}).toLongLong() > 0)
         return Refusal::AlreadyReturned;
     const double qt = sale.FieldByName(QStringLiteral("qt")).AsFloat();
-    if (line.qtde > qt)
+    if (exceeds(line.qtde, qt))
         return Refusal::AboveSold;
     insertLine(line, sale, sale.FieldByName(QStringLiteral("vlliq")).AsFloat() / qt);
     transaction.commit();
@@ -174,7 +180,7 @@ Refusal warrantyLine(const ReturnedLine &line)
     if (sale.IsEmpty())
         return Refusal::LineGone;
     const double returned = value(kReturnedQuantity, {{"coditem", line.coditem}}).toDouble();
-    if (sale.FieldByName(QStringLiteral("qt")).AsFloat() < returned + line.qtde)
+    if (exceeds(returned + line.qtde, sale.FieldByName(QStringLiteral("qt")).AsFloat()))
         return Refusal::AboveSold;
     insertLine(line, sale, sale.FieldByName(QStringLiteral("punit")).AsFloat());
     transaction.commit();

@@ -193,6 +193,11 @@ void TestDevolucaoGarantia::duasDevolucoesNaoPassamDoVendido()
     QCOMPARE(goodsreturn::warrantyLine({second, 15, 1}), goodsreturn::Refusal::None);
     QCOMPARE(goodsreturn::warrantyLine({second, 999, 1}), goodsreturn::Refusal::LineGone);
     QCOMPARE(tests::scalar(u"select sum(Qtde) from trocaitens where CodItem = 15"_s).toDouble(), 3.0);
+    // Parts that add up to what was sold pass, whatever the float sum says.
+    tests::exec(u"delete from trocaitens where CodItem = 15"_s);
+    for (const double part : {0.1, 2.7, 0.2})
+        QCOMPARE(goodsreturn::warrantyLine({first, 15, part}), goodsreturn::Refusal::None);
+    QCOMPARE(goodsreturn::warrantyLine({second, 15, 0.001}), goodsreturn::Refusal::AboveSold);
 }
 
 void TestDevolucaoGarantia::excluirItemDevolveOSaldo()
