@@ -111,8 +111,7 @@ void TfrmTrocaMercadoria::createControls()
     lblCliente = boundLabel("lblCliente", qryPedido, QStringLiteral("cliente"));
     lblEndereco = boundLabel("lblEndereco", qryPedido, QStringLiteral("endereco"));
     lblCidade = boundLabel("lblCidade", qryPedido, QStringLiteral("cidade"));
-    for (const char *money : {"vlliquido"})
-        qryPedido->setDisplayFormat(QString::fromLatin1(money), QStringLiteral("##,##0.00"));
+    qryPedido->setDisplayFormat(QStringLiteral("vlliquido"), QStringLiteral("##,##0.00"));
 
     DBGrid2 = new platform::DBGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
