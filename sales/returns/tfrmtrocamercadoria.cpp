@@ -64,7 +64,8 @@ where CodItem = :coditem)";
 
 constexpr auto kDeleteLine = R"(
 delete from trocaitens
-where CodItemTr = :coditemtr)";
+where CodItemTr = :coditemtr
+  and CodTroca = :codtroca)";
 
 const QString kAttention = QStringLiteral("Atenção");
 
@@ -285,7 +286,8 @@ void TfrmTrocaMercadoria::ExcluirItemClick()
         return;
     if (!confirmed(QStringLiteral("Deseja excluir este item?")))
         return;
-    run(kDeleteLine, {{"coditemtr", qryDevolvidos->FieldByName(QStringLiteral("coditemtr")).value()}});
+    run(kDeleteLine, {{"coditemtr", qryDevolvidos->FieldByName(QStringLiteral("coditemtr")).value()},
+                      {"codtroca", m_codtroca}});
     refreshReturned();
 }
 
