@@ -8,11 +8,11 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/datetime.h"
-#include "platform/numbers/format.h"
 #include "sales/fieldsteps.h"
 #include "sales/productphoto.h"
 #include "sales/reportfields.h"
 #include "sales/returns/goodsreturn.h"
+#include "sales/returns/returntotal.h"
 #include "sales/returns/warrantyreturnprint.h"
 #include "sales/salesqueries.h"
 
@@ -179,8 +179,7 @@ void TfrmDevolucaoMercGarantia::createControls()
     ExcluirItem = sales::popupItem(DBGrid2, "ExcluirItem", QStringLiteral("Excluir Item"),
                                    [this] { ExcluirItemClick(); });
     lblTotal = label("lblTotal");
-    lblTotal->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("999.999,99")));
-    lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    prepareReturnTotal(lblTotal);
 }
 
 void TfrmDevolucaoMercGarantia::layOut()
@@ -259,7 +258,7 @@ void TfrmDevolucaoMercGarantia::closePanel()
 void TfrmDevolucaoMercGarantia::refreshLists()
 {
     reopen(qryItensTroca, {{"codtroca", m_codtroca}});
-    lblTotal->setText(platform::FormatFloat(kMoney, goodsreturn::returnTotal(m_codtroca)));
+    showReturnTotal(lblTotal, m_codtroca);
     if (qryProduto->Active() && !qryProduto->IsEmpty())
         reopen(qryVendas, {{"codcli", typedCustomer()},
                            {"codprod", qryProduto->FieldByName(QStringLiteral("codprod")).value()},
@@ -275,7 +274,7 @@ void TfrmDevolucaoMercGarantia::btnInserirClick()
 {
     m_codtroca = goodsreturn::open();
     reopen(qryItensTroca, {{"codtroca", m_codtroca}});
-    lblTotal->setText(platform::FormatFloat(kMoney, goodsreturn::returnTotal(m_codtroca)));
+    showReturnTotal(lblTotal, m_codtroca);
     setOpen(true);
     edtCod->setFocus();
 }

@@ -4,10 +4,10 @@
 #include "app/windownames.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
-#include "platform/numbers/format.h"
 #include "sales/fieldsteps.h"
 #include "sales/reportfields.h"
 #include "sales/returns/goodsreturn.h"
+#include "sales/returns/returntotal.h"
 #include "sales/salesqueries.h"
 
 #include <QAction>
@@ -144,8 +144,7 @@ void TfrmTrocaMercadoria::createControls()
                                    [this] { ExcluirItemClick(); });
 
     lblTotal = label("lblTotal");
-    lblTotal->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("999.999,99")));
-    lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    prepareReturnTotal(lblTotal);
 }
 
 void TfrmTrocaMercadoria::layOut()
@@ -216,8 +215,7 @@ void TfrmTrocaMercadoria::closeData()
 void TfrmTrocaMercadoria::refreshReturned()
 {
     reopen(qryDevolvidos, {{"codtroca", m_codtroca}});
-    lblTotal->setText(platform::FormatFloat(QStringLiteral("##,##0.00"),
-                                            goodsreturn::returnTotal(m_codtroca)));
+    showReturnTotal(lblTotal, m_codtroca);
     setEditing(true);
 }
 
