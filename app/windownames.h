@@ -189,6 +189,8 @@
     X(TfrmPesqCliente) \
     X(TfrmPesqCorrentista) \
     X(TfrmPesqDepto) \
+    X(TfrmPesqFuncVend) \
+    X(TfrmPesqProduto) \
     X(TfrmPesquisaAtendente) \
     X(TfrmPesquisaContaContabil) \
     X(TfrmPesquisaContaGerencial) \

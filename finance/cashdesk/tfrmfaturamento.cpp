@@ -509,10 +509,11 @@ void TfrmFaturamento::AlterarClienteClick()
 {
     if (qryFaturar->IsEmpty())
         return;
+    const QVariant numped = qryFaturar->FieldByName(QStringLiteral("numped")).value();
     platform::OpenWindowWith(windows::TfrmAlteraCliente, this,
-                             ChosenOrder{qryFaturar->FieldByName(QStringLiteral("numped")).value(),
-                                         qryFaturar->FieldByName(QStringLiteral("codcli")).value()});
+                             ChosenOrder{numped, qryFaturar->FieldByName(QStringLiteral("codcli")).value()});
     refreshLists();
+    qryFaturar->Locate(QStringLiteral("numped"), numped);
 }
 
 void TfrmFaturamento::btnSairClick()
