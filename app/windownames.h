@@ -216,6 +216,7 @@
     X(TfrmProcCli4) \
     X(TfrmProcCredito) \
     X(TfrmPesquisaCheque) \
+    X(TfrmProcCli6) \
     X(TfrmProcCliente) \
     X(TfrmProcClienteAvulso) \
     X(TfrmProcClienteVenda) \
@@ -233,7 +234,9 @@
     X(TfrmProcMunicipios) \
     X(TfrmProcNomenclatura) \
     X(TfrmProcPedido1) \
+    X(TfrmProcPedido2) \
     X(TfrmProcPedVenda) \
+    X(TfrmProcProd3) \
     X(TfrmProcProdEAN13) \
     X(TfrmProcProdInterno) \
     X(TfrmProcProdRef) \
@@ -257,6 +260,7 @@
     X(TfrmRelCredFornec) \
     X(TfrmRelCustodia) \
     X(TfrmRelDepositoCH) \
+    X(TfrmRelDevGrarantia) \
     X(TfrmRelDevolucao) \
     X(TfrmRelDtEntrega) \
     X(TfrmRelEntradaMercadorias) \
