@@ -17,6 +17,7 @@
 #include "sales/salesqueries.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -425,6 +426,19 @@ void TfrmDevolucaoMercGarantia::FormKeyDown(QKeyEvent *event)
         return;
     }
     TfrmModelo::FormKeyDown(event);
+}
+
+// An open return's lines already count against the sales they came from:
+// leaving it behind would lower what can still be returned.
+void TfrmDevolucaoMercGarantia::closeEvent(QCloseEvent *event)
+{
+    if (m_codtroca != 0) {
+        event->ignore();
+        platform::MessageBox(QStringLiteral("Salve ou cancele a devolução antes de sair."), kAttention,
+                             Icon::Warning);
+        return;
+    }
+    TfrmModelo::closeEvent(event);
 }
 
 TARVELO_REGISTER_WINDOW(TfrmDevolucaoMercGarantia)

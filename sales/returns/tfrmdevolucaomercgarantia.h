@@ -68,6 +68,7 @@ public:
 
 protected:
     void FormKeyDown(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void createControls();

@@ -11,6 +11,7 @@
 #include "sales/salesqueries.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -316,6 +317,18 @@ void TfrmTrocaMercadoria::btnCancelarClick()
 void TfrmTrocaMercadoria::btnSairClick()
 {
     close();
+}
+
+// An open exchange's returned lines already count against the order: leaving it
+// behind would keep them from ever being returned again.
+void TfrmTrocaMercadoria::closeEvent(QCloseEvent *event)
+{
+    if (m_codtroca != 0) {
+        event->ignore();
+        warn(QStringLiteral("Salve ou cancele a troca antes de sair."));
+        return;
+    }
+    TfrmModelo::closeEvent(event);
 }
 
 TARVELO_REGISTER_WINDOW(TfrmTrocaMercadoria)

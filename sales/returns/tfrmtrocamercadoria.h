@@ -53,6 +53,9 @@ public:
     void btnCancelarClick();
     void btnSairClick();
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void createControls();
     void layOut();

@@ -254,6 +254,11 @@ void TestDevolucaoGarantia::escFechaOPainelEDepoisATela()
     // While the return is open the screen stays.
     QTest::keyClick(w.DBGrid1, Qt::Key_Escape);
     QVERIFY(w.isVisible());
+    // Nor does the title bar close it.
+    tests::dialogs().answer(Button::Ok);
+    QVERIFY(!w.close());
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Salve ou cancele a devolução antes de sair."_s});
+    QVERIFY(w.isVisible());
     tests::dialogs().answer(Button::Yes);
     w.btnCancelar->click();
     tests::dialogs().take();

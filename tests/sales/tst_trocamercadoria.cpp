@@ -297,6 +297,13 @@ void TestTrocaMercadoria::cancelarApagaATrocaSemCreditoNemEstoque()
     giveBack(w, 0, u"2"_s);
     tests::dialogs().take();
 
+    // Closing by the title bar would leave the returned line counted.
+    w.show();
+    tests::dialogs().answer(Button::Ok);
+    QVERIFY(!w.close());
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Salve ou cancele a troca antes de sair."_s});
+    QVERIFY(w.isVisible());
+
     tests::dialogs().answer(Button::No);
     w.btnCancelar->click();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja cancelar esta operação?"_s});
