@@ -92,8 +92,9 @@ public:
 
     // Times the action, records its statements in one more run, times them
     // raw and prints both.
-    void measure(const QString &name, const std::function<void(int)> &action,
-                 const std::function<void(int)> &prepare = {})
+    // Gives the action's own timing.
+    Timing measure(const QString &name, const std::function<void(int)> &action,
+                   const std::function<void(int)> &prepare = {})
     {
         const Timing screen = time(action, prepare);
         QList<QList<Statement>> recorded;
@@ -115,6 +116,15 @@ public:
               << screen.worst / 1000.0 << " ms; comandos diretos (" << recorded.first().size()
               << "): mediana " << direct.median / 1000.0 << " ms, pior " << direct.worst / 1000.0
               << " ms; razão " << double(screen.median) / std::max<qint64>(1, direct.median) << "\n";
+        m_out.flush();
+        return screen;
+    }
+
+    // The ratio of the row-by-row way to the set-based one.
+    void compare(const QString &name, const Timing &rowByRow, const Timing &setBased)
+    {
+        m_out << name << ": linha a linha / de uma vez = "
+              << double(rowByRow.median) / std::max<qint64>(1, setBased.median) << "\n";
         m_out.flush();
     }
 
@@ -416,6 +426,38 @@ void cashClosing(Bench &bench, platform::Connection &connection)
     const std::optional<finance::HolderLog> log = finance::HolderLog::open(nullptr, &connection);
     bench.measure(QStringLiteral("caixa, encerrar o dia (%1 pedidos)").arg(perDay),
                   [&](int) { finance::cashdesk::closeCashDay(*log, &connection); }, reopenDay);
+
+    // The holder log of the closing: a row per title sent one by one, and
+    // all in one statement.
+    const QString from = QStringLiteral(
+        "from contasreceber r where r.parcela > 0 and r.cxencerrado is null order by r.CodRec");
+    const auto withinTransaction = [&](const std::function<void()> &write) {
+        platform::Transaction transaction(&connection);
+        write();
+        transaction.commit();
+    };
+    const Timing rowByRow = bench.measure(
+        QStringLiteral("caixa, portador do encerramento, linha a linha"),
+        [&](int) {
+            withinTransaction([&] {
+                platform::Query titles(nullptr, &connection);
+                titles.setSql(QStringLiteral("select r.CodRec ") + from);
+                titles.Open();
+                for (titles.First(); !titles.Eof(); titles.Next())
+                    log->write({.codrec = titles.fieldAt(0).AsInteger(),
+                                .event = finance::HolderEvent::CashClosing});
+            });
+        },
+        reopenDay);
+    const Timing setBased = bench.measure(
+        QStringLiteral("caixa, portador do encerramento, de uma vez"),
+        [&](int) {
+            withinTransaction([&] {
+                log->writeEach(QStringLiteral("r.CodRec"), from, {.event = finance::HolderEvent::CashClosing});
+            });
+        },
+        reopenDay);
+    bench.compare(QStringLiteral("caixa, portador do encerramento"), rowByRow, setBased);
 }
 
 } // namespace
