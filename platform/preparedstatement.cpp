@@ -336,6 +336,25 @@ bool PreparedStatement::execute(const QVariantList &values, StatementResult &res
         return false;
     }
     const MYSQL_FIELD *fields = stmt->fields;
+    // The columns as this run describes them; the same as the last run's
+    // but for a value bound of another type.
+    std::vector<PreparedColumn> described(count);
+    for (unsigned i = 0; i < count; ++i)
+        described[i] = {int(fields[i].type), fields[i].flags, fields[i].length};
+    if (described != m_described) {
+        m_record.clear();
+        for (unsigned i = 0; i < count; ++i) {
+            const MYSQL_FIELD &f = fields[i];
+            QSqlField field(QString::fromUtf8(f.name), typeOf(f.type, f.flags), QString::fromUtf8(f.table));
+            field.setRequired(IS_NOT_NULL(f.flags));
+            field.setLength(int(f.length));
+            field.setPrecision(int(f.decimals));
+            field.setAutoValue(f.flags & AUTO_INCREMENT_FLAG);
+            m_record.append(field);
+        }
+        m_described = std::move(described);
+    }
+    result.m_record = m_record;
     std::vector<Column> columns(count);
     std::vector<MYSQL_BIND> binds(count);
     for (unsigned i = 0; i < count; ++i) {
@@ -347,12 +366,6 @@ bool PreparedStatement::execute(const QVariantList &values, StatementResult &res
         const auto sqlType = static_cast<enum_field_types>(typed.type);
         c.type = typeOf(sqlType, typed.flags);
         c.sqlType = sqlType;
-        QSqlField field(QString::fromUtf8(f.name), typeOf(f.type, f.flags), QString::fromUtf8(f.table));
-        field.setRequired(IS_NOT_NULL(f.flags));
-        field.setLength(int(f.length));
-        field.setPrecision(int(f.decimals));
-        field.setAutoValue(f.flags & AUTO_INCREMENT_FLAG);
-        result.m_record.append(field);
         MYSQL_BIND &b = binds[i];
         std::memset(&b, 0, sizeof b);
         // Room for the longest value this run may give; a double is

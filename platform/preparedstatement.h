@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
@@ -70,8 +71,11 @@ private:
         int type;
         unsigned flags;
         unsigned long length;
+        bool operator==(const PreparedColumn &) const = default;
     };
     std::vector<PreparedColumn> m_columns;
+    std::vector<PreparedColumn> m_described; // by the last run, with its record
+    QSqlRecord m_record;
     QSqlError m_error;
 };
 

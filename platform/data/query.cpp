@@ -670,11 +670,15 @@ void Query::fetch(const std::function<int()> &chooseCursor)
         for (int i = 0; i < record.count(); ++i) {
             const QSqlField sqlField = record.field(i);
             std::unique_ptr<Field> field;
+            // A dataset opened again has its columns where they were.
+            if (size_t(i) < m_fields.size() && m_fields[size_t(i)] &&
+                m_fields[size_t(i)]->m_name.compare(sqlField.name(), Qt::CaseInsensitive) == 0)
+                field = std::move(m_fields[size_t(i)]);
             for (auto &old : m_fields) {
-                if (old && old->m_name.compare(sqlField.name(), Qt::CaseInsensitive) == 0) {
-                    field = std::move(old);
+                if (field)
                     break;
-                }
+                if (old && old->m_name.compare(sqlField.name(), Qt::CaseInsensitive) == 0)
+                    field = std::move(old);
             }
             if (!field)
                 field.reset(new Field(this, i, sqlField.name()));
