@@ -392,9 +392,11 @@ void receipts(Bench &bench, platform::Connection &connection)
                             QStringLiteral("PAULO FERREIRA 23"), QStringLiteral("ADRIANA ALVES")};
     window.RadioGroup1->setItemIndex(0);
     window.RadioGroup1Click();
+    // After the titles of another customer, as at a cash desk serving one
+    // customer after another.
     bench.measure(QStringLiteral("recebimento, títulos pelo nome do cliente"),
                   [&](int round) { window.edt->setText(names[round % names.size()]); },
-                  [&](int) { window.edt->clear(); });
+                  [&](int round) { window.edt->setText(names[(round + 1) % names.size()]); });
     const qint64 last = scalar(connection, QStringLiteral("select max(numped) from contasreceber "
                                                          "where dtquitacao is null"))
                             .toLongLong();
@@ -402,7 +404,7 @@ void receipts(Bench &bench, platform::Connection &connection)
     window.RadioGroup1Click();
     bench.measure(QStringLiteral("recebimento, títulos pelo número do pedido"),
                   [&](int round) { window.edt->setText(QString::number(last - round * 30)); },
-                  [&](int) { window.edt->clear(); });
+                  [&](int round) { window.edt->setText(QString::number(last - round * 30 - 1)); });
     bench.measure(QStringLiteral("recebimento, a lista ao abrir (todos em aberto)"),
                   [&](int) { window.RadioGroup1Click(); });
 }

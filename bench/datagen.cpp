@@ -156,9 +156,9 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
                    .arg(size));
         const QString range = QStringLiteral("between %1 and %2").arg(from + 1).arg(from + size);
         run(c, QStringLiteral(
-            "insert into pedido (numped, tipopedido, status, faturado, codcli, cliente, codfunc, dtpedido, "
-            "HrPedido, dtfatura, vltotal, vlliquido, vldesconto, vlcusto, vlprodutos) "
-            "select i.numped, 'V', 'F', 'S', i.codcli, c.cliente, min(i.codfunc), min(i.dtpedido), "
+            "insert into pedido (numped, tipopedido, status, faturado, Estatistica, codcli, cliente, codfunc, "
+            "dtpedido, HrPedido, dtfatura, vltotal, vlliquido, vldesconto, vlcusto, vlprodutos) "
+            "select i.numped, 'V', 'F', 'S', 'S', i.codcli, c.cliente, min(i.codfunc), min(i.dtpedido), "
             "sec_to_time(28800 + i.numped * 37 %% 36000), min(i.dtpedido), sum(i.vlliq), sum(i.vlliq), 0, "
             "sum(i.vlcusto), sum(i.vlliq) "
             "from pedidoitens i join cadcliente c on c.codcli = i.codcli "

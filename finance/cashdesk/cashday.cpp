@@ -10,21 +10,25 @@ namespace finance::cashdesk {
 
 using platform::Money;
 
+// The open cash day's titles are read from contasreceber first, through the
+// index of the open closing date (straight_join): led by the species, the
+// server would read every title of the history of each species.
+
 const char *const kCashDayTitles =
     "select r.numped, c.cliente, m.moeda as nomemoeda, r.vlliq, r.parcela, r.dtvencimento, "
     "r.dtquitacao, r.dtfaturamento, r.CodRec "
-    "from contasreceber r join cadmoeda m on m.codmoeda = r.moeda "
+    "from contasreceber r straight_join cadmoeda m on m.codmoeda = r.moeda "
     "join cadcliente c on c.codcli = r.codcli "
     "where r.parcela > 0 and ifnull(r.avulso, 'N') <> 'S' and r.cxencerrado is null "
     "order by m.moeda, r.dtvencimento, r.CodRec";
 
 const char *const kCashDaySpecies =
     "select m.moeda as nomemoeda, sum(r.vlliq) as total "
-    "from contasreceber r join cadmoeda m on m.codmoeda = r.moeda "
+    "from contasreceber r straight_join cadmoeda m on m.codmoeda = r.moeda "
     "where r.parcela > 0 and r.cxencerrado is null group by m.moeda order by m.moeda";
 
 const char *const kCashDayTotal =
-    "select ifnull(sum(r.vlliq), 0) from contasreceber r join cadmoeda m on m.codmoeda = r.moeda "
+    "select ifnull(sum(r.vlliq), 0) from contasreceber r straight_join cadmoeda m on m.codmoeda = r.moeda "
     "where r.parcela > 0 and ifnull(r.avulso, 'N') <> 'S' and r.cxencerrado is null";
 
 const char *const kOpenWithdrawals =
@@ -41,7 +45,7 @@ namespace {
 
 // The analytic list's titles in its order, from the FROM on.
 constexpr auto kDayTitles =
-    "from contasreceber r join cadmoeda m on m.codmoeda = r.moeda "
+    "from contasreceber r straight_join cadmoeda m on m.codmoeda = r.moeda "
     "join cadcliente c on c.codcli = r.codcli "
     "where r.parcela > 0 and ifnull(r.avulso, 'N') <> 'S' and r.cxencerrado is null "
     "order by m.moeda, r.dtvencimento, r.CodRec";
