@@ -97,11 +97,27 @@ struct OrderPaymentSplit
 };
 
 // The pending titles the cash desk reconciles together (TfrmParcelamentoConciliacao,
-// TfrmParcelamentoConciliacaoSelecionado): the customer's, or the keys chosen.
+// TfrmParcelamentoConciliacaoSelecionado): the highlighted title gives the
+// order, customer and salesperson of the new titles; the titles are the
+// customer's, or the keys chosen.
 struct TitlesToReconcile
 {
-    QVariant codcli;
+    qint64 highlighted = 0;
+    QVariantList codrecs; // empty: every pending title of the customer
+};
+
+// The open titles the receipts window exchanges for titles in other species
+// (TfrmTrocaNumerarios): the keys highlighted and, from the highlighted row,
+// the customer, the order the new titles go under, their history and
+// salesperson.
+struct TitlesToExchange
+{
     QVariantList codrecs;
+    qint64 codcli = 0;
+    QString cliente;
+    qint64 numped = 0;
+    QString historico;
+    QVariant codvendedor;
 };
 
 // The open title the receipts window hands to its partial receipt

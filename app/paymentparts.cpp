@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace paymentparts {
 
@@ -38,6 +39,18 @@ void totalsLabels(QLabel *sum, QLabel *count, QLabel *balance)
         l->setMinimumWidth(90);
         l->setFrameShape(QFrame::StyledPanel);
     }
+}
+
+void paintFocus(QWidget *field, bool focused)
+{
+    QPalette p = field->palette();
+    p.setColor(QPalette::Base, focused ? QColor(Qt::yellow) : QColor(Qt::white));
+    field->setPalette(p);
+}
+
+QString textOrZero(const QLineEdit *field)
+{
+    return field->text().trimmed().isEmpty() ? QStringLiteral("0") : field->text().trimmed();
 }
 
 } // namespace paymentparts

@@ -6,6 +6,9 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class QString;
+class QWidget;
 
 namespace platform {
 class Query;
@@ -24,5 +27,11 @@ void fillSpecies(QComboBox *box, platform::Query *species);
 // The totals' labels (sum, count, balance) bound to the totals dataset's
 // soma, quantidade and saldo, right-aligned in a frame.
 void totalsLabels(QLabel *sum, QLabel *count, QLabel *balance);
+
+// The entry fields are yellow while they have the focus, white otherwise.
+void paintFocus(QWidget *field, bool focused);
+
+// A document field's text, "0" when left empty.
+QString textOrZero(const QLineEdit *field);
 
 } // namespace paymentparts

@@ -189,6 +189,8 @@
     X(TfrmPesqCliente) \
     X(TfrmPesqCorrentista) \
     X(TfrmPesqDepto) \
+    X(TfrmPesqFuncVend) \
+    X(TfrmPesqProduto) \
     X(TfrmPesquisaAtendente) \
     X(TfrmPesquisaContaContabil) \
     X(TfrmPesquisaContaGerencial) \
@@ -210,6 +212,11 @@
     X(TfrmProcBanco6) \
     X(TfrmProcBanco3) \
     X(TfrmProcCli2) \
+    X(TfrmProcCli3) \
+    X(TfrmProcCli4) \
+    X(TfrmProcCredito) \
+    X(TfrmPesquisaCheque) \
+    X(TfrmProcCli6) \
     X(TfrmProcCliente) \
     X(TfrmProcClienteAvulso) \
     X(TfrmProcClienteVenda) \
@@ -227,7 +234,9 @@
     X(TfrmProcMunicipios) \
     X(TfrmProcNomenclatura) \
     X(TfrmProcPedido1) \
+    X(TfrmProcPedido2) \
     X(TfrmProcPedVenda) \
+    X(TfrmProcProd3) \
     X(TfrmProcProdEAN13) \
     X(TfrmProcProdInterno) \
     X(TfrmProcProdRef) \
@@ -251,6 +260,7 @@
     X(TfrmRelCredFornec) \
     X(TfrmRelCustodia) \
     X(TfrmRelDepositoCH) \
+    X(TfrmRelDevGrarantia) \
     X(TfrmRelDevolucao) \
     X(TfrmRelDtEntrega) \
     X(TfrmRelEntradaMercadorias) \
@@ -295,6 +305,7 @@
     X(TfrmTransferenciaNumerarios) \
     X(TfrmTransferenciaPortador) \
     X(TfrmTrocaMercadoria) \
+    X(TfrmTrocaNumerarios) \
     X(TfrmVendaDeProdutos) \
     X(TfrmVendaFunc) \
     X(TfrmVendaPorFornecedor) \

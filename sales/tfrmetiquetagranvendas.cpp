@@ -3,6 +3,7 @@
 #include "app/formlayout.h"
 #include "app/windownames.h"
 #include "platform/dialogs.h"
+#include "sales/labels/labelrows.h"
 #include "sales/radiogroup.h"
 #include "sales/salesqueries.h"
 
@@ -20,13 +21,13 @@ using salesql::text;
 
 namespace {
 
-// One row per product staged for the order, with the labels it has.
+// One row per product this workstation staged, with the labels it has.
 constexpr auto kLabels = R"(
 select min(etiquetas.codetiqueta) codetiqueta, etiquetas.codprod, sum(etiquetas.prunit) prunit,
        min(etiquetas.codfabricante) codfabricante, cadprod.Referencia, cadprod.punit, cadprod.und
 from etiquetas
 join cadprod on cadprod.codprod = etiquetas.codprod
-where etiquetas.numped = :numped
+where etiquetas.estacao = :estacao
 group by etiquetas.codprod, cadprod.Referencia, cadprod.punit, cadprod.und
 order by codetiqueta)";
 
@@ -36,17 +37,13 @@ from cadprod
 where codprod = :codprod)";
 
 constexpr auto kStage = R"(
-insert into etiquetas (codprod, codfabricante, prunit, numped)
-values (:codprod, 'G', :quantidade, :numped))";
-
-// The order's labels only: other workstations stage theirs in the same table.
-constexpr auto kRemove = R"(
-delete from etiquetas
-where numped = :numped)";
+insert into etiquetas (codprod, codfabricante, prunit, numped, estacao)
+values (:codprod, 'G', :quantidade, :numped, :estacao))";
 
 } // namespace
 
-TfrmEtiquetaGranVendas::TfrmEtiquetaGranVendas(QWidget *owner) : TfrmModelo(owner)
+TfrmEtiquetaGranVendas::TfrmEtiquetaGranVendas(QWidget *owner)
+    : TfrmModelo(owner), m_station(labels::workstation())
 {
     setObjectName(QStringLiteral("frmEtiquetaGranVendas"));
     setWindowTitle(QStringLiteral("Gerar Etiqueta Grande"));
@@ -128,7 +125,7 @@ void TfrmEtiquetaGranVendas::prepare(const OrderLabels &labels)
             : qryProduto->FieldByName(QStringLiteral("referencia")).AsString() +
                   QStringLiteral(" - ") + qryProduto->FieldByName(QStringLiteral("descricao")).AsString());
     Button1->setEnabled(!qryProduto->IsEmpty());
-    reopen(qryEtiquetas, {{"numped", m_numped}});
+    reopen(qryEtiquetas, {{"estacao", m_station}});
 }
 
 QString TfrmEtiquetaGranVendas::standardQuantity() const
@@ -153,8 +150,9 @@ void TfrmEtiquetaGranVendas::Button1Click()
         return;
     run(kStage, {{"codprod", qryProduto->FieldByName(QStringLiteral("codprod")).value()},
                  {"quantidade", edtQnt->text().toInt()},
-                 {"numped", m_numped}});
-    reopen(qryEtiquetas, {{"numped", m_numped}});
+                 {"numped", m_numped},
+                 {"estacao", m_station}});
+    reopen(qryEtiquetas, {{"estacao", m_station}});
     edtQnt->setText(standardQuantity());
 }
 
@@ -162,7 +160,7 @@ void TfrmEtiquetaGranVendas::sbSairClick()
 {
     if (platform::MessageBox(QStringLiteral("Deseja excluir as etiquetas"), QStringLiteral("Atenção"),
                              Icon::Question, Button::Yes | Button::No, Button::No) == Button::Yes)
-        run(kRemove, {{"numped", m_numped}});
+        labels::removeAll(m_station);
     close();
 }
 

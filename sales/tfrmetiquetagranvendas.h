@@ -17,8 +17,9 @@ class Query;
 
 // Stages large price labels of a product of the sales order in hand: rows of
 // the label work table (codfabricante 'G', the quantity in prunit) that the
-// large-label printing prints. The rows are the order's: this window lists
-// and removes only them, never what other workstations are preparing.
+// large-label printing prints. The rows are this workstation's: the window
+// lists and removes only them, never what other workstations are preparing,
+// and the large-label screen of this workstation prints them.
 class TfrmEtiquetaGranVendas : public TfrmModelo, public platform::Takes<OrderLabels>
 {
     Q_OBJECT
@@ -55,4 +56,5 @@ private:
     QString standardQuantity() const;
 
     qint64 m_numped = 0;
+    QString m_station;
 };

@@ -28,7 +28,7 @@ where contasreceber.dtquitacao is null
   and cadmoeda.tipo = 'CC'
   and contasreceber.dtvencimento between :d1 and :d2
 group by cadmoeda.codmoeda, cadmoeda.moeda, contasreceber.txadministrativa
-order by min(contasreceber.dtvencimento), cadmoeda.moeda)";
+order by min(contasreceber.dtvencimento), cadmoeda.moeda, contasreceber.txadministrativa)";
 
 bool blank(const platform::DateEdit *edit)
 {

@@ -570,6 +570,44 @@ Money commissionPercent(Money vlcomissao, Money vlliquido)
     return (vlcomissao * Money(100) / vlliquido).roundTo(2, platform::RoundingMode::HalfAwayFromZero);
 }
 
+std::unique_ptr<platform::Query> lockParts(qint64 numped, platform::Connection *connection)
+{
+    return rows(kParts, {{"numped", numped}}, connection);
+}
+
+void bookExcessCredit(qint64 numped, qint64 codcli, Money excess, platform::Connection *connection)
+{
+    run(kExcessCredit, {{"numped", numped}, {"codcli", codcli}, {"valor", excess.toDouble()},
+                        {"codusur", CurrentUserCode}, {"login", CurrentLogin}, {"hoje", platform::Clock::today()},
+                        {"agora", platform::Clock::now().time()}},
+        connection);
+}
+
+qint64 writePartTitle(const platform::Query &part, const PartTitle &title, platform::Connection *connection)
+{
+    const QVariant cashBox = CurrentCashAccount.isEmpty() ? QVariant() : QVariant(CurrentCashAccount);
+    run(kPartTitle,
+        {{"numped", title.numped}, {"codcli", title.codcli}, {"parcela", QString::number(title.parcela)},
+         {"valor", money(part, "valor").toDouble()}, {"hoje", platform::Clock::today()},
+         {"vencimento", field(part, "dtvencimento")}, {"taxa", field(part, "txadministrativa")},
+         {"moeda", field(part, "codmoeda")}, {"codusur", CurrentUserCode}, {"login", CurrentLogin},
+         {"documento", field(part, "documento")}, {"autorizacao", field(part, "autorizacao")},
+         {"numcheque", field(part, "numcheque")}, {"numbanco", field(part, "numbanco")},
+         {"vlcomissao", title.vlcomissao.toDouble()}, {"perccomiss", title.perccomiss},
+         {"vendedor", title.vendedor}, {"caixa", cashBox}},
+        connection);
+    return value(kLastKey, {}, connection).toLongLong();
+}
+
+bool borderoPartsBack(qint64 numped, qint64 first, platform::Connection *connection)
+{
+    const QVariant bordero = value(kBorderoSpecies, {}, connection);
+    if (bordero.isNull())
+        return false;
+    run(kBorderoBack, {{"numped", numped}, {"bordero", bordero.toString()}, {"primeiro", first}}, connection);
+    return true;
+}
+
 SplitResult writeSplit(const SplitOrder &order, platform::Connection *connection)
 {
     SplitResult result;
@@ -579,7 +617,7 @@ SplitResult writeSplit(const SplitOrder &order, platform::Connection *connection
         result.outcome = SplitOutcome::PendingGone;
         return result;
     }
-    const auto parts = rows(kParts, {{"numped", order.numped}}, connection);
+    const auto parts = lockParts(order.numped, connection);
     if (parts->IsEmpty()) {
         run(kDropConsumerCredits, {{"consumidor", field(*parameters, "CodCliConsumidor")}}, connection);
         transaction.commit();
@@ -600,13 +638,9 @@ SplitResult writeSplit(const SplitOrder &order, platform::Connection *connection
     const QTime now = platform::Clock::now().time();
     const QVariant user = CurrentUserCode;
     const QString login = CurrentLogin;
-    const QVariant cashBox = CurrentCashAccount.isEmpty() ? QVariant() : QVariant(CurrentCashAccount);
     result.excess = sum - order.value;
     if (result.excess > Money())
-        run(kExcessCredit, {{"numped", order.numped}, {"codcli", order.codcli},
-                            {"valor", result.excess.toDouble()}, {"codusur", user}, {"login", login},
-                            {"hoje", today}, {"agora", now}},
-            connection);
+        bookExcessCredit(order.numped, order.codcli, result.excess, connection);
     if (points > Money())
         run(kPointsSpent, {{"hoje", today}, {"agora", now}, {"login", login}, {"codusur", user},
                            {"codcli", order.codcli}, {"pontos", points.toDouble()}},
@@ -614,30 +648,21 @@ SplitResult writeSplit(const SplitOrder &order, platform::Connection *connection
 
     const auto header = rows(kSplitOrder, {{"numped", order.numped}}, connection);
     const Money percent = commissionPercent(money(*header, "vlcomissao"), money(*header, "vlliquido"));
+    const QVariant cashBox = CurrentCashAccount.isEmpty() ? QVariant() : QVariant(CurrentCashAccount);
     qint64 first = 0;
     int k = 0;
     for (parts->First(); !parts->Eof(); parts->Next()) {
         const Money part = money(*parts, "valor");
-        run(kPartTitle,
-            {{"numped", order.numped}, {"codcli", order.codcli}, {"parcela", QString::number(++k)},
-             {"valor", part.toDouble()}, {"hoje", today}, {"vencimento", field(*parts, "dtvencimento")},
-             {"taxa", field(*parts, "txadministrativa")}, {"moeda", field(*parts, "codmoeda")},
-             {"codusur", user}, {"login", login}, {"documento", field(*parts, "documento")},
-             {"autorizacao", field(*parts, "autorizacao")}, {"numcheque", field(*parts, "numcheque")},
-             {"numbanco", field(*parts, "numbanco")},
-             {"vlcomissao", (part * percent / Money(100)).toDouble()},
-             {"perccomiss", percent.toDouble()}, {"vendedor", field(*header, "codfunc")},
-             {"caixa", cashBox}},
-            connection);
+        const qint64 key = writePartTitle(*parts, {.numped = order.numped, .codcli = order.codcli, .parcela = ++k,
+                                                   .vlcomissao = part * percent / Money(100),
+                                                   .perccomiss = percent.toDouble(),
+                                                   .vendedor = field(*header, "codfunc")},
+                                          connection);
         if (first == 0)
-            first = value(kLastKey, {}, connection).toLongLong();
+            first = key;
     }
     run(kPreSaleToSale, {{"numped", order.numped}}, connection);
-    const QVariant bordero = value(kBorderoSpecies, {}, connection);
-    result.noBordero = bordero.isNull();
-    if (!result.noBordero)
-        run(kBorderoBack, {{"numped", order.numped}, {"bordero", bordero.toString()}, {"primeiro", first}},
-            connection);
+    result.noBordero = !borderoPartsBack(order.numped, first, connection);
     run(kDeleteParts, {{"numped", order.numped}}, connection);
     run(kDeletePendingTitle, {{"codrec", order.codrec}}, connection);
     if (order.quoteConversion) {

@@ -119,6 +119,37 @@ struct SplitResult
 
 extern const QString kSplitByAnother;
 
+// ---- Pieces the split shares with the other windows that turn parts into titles.
+
+// The work rows of an order's parts, by due date, locked, with their
+// species' kind (tipomoeda).
+std::unique_ptr<platform::Query> lockParts(qint64 numped, platform::Connection *connection = nullptr);
+
+// The customer credit of an excess of parts over what they pay.
+void bookExcessCredit(qint64 numped, qint64 codcli, platform::Money excess,
+                      platform::Connection *connection = nullptr);
+
+// A payment part's title, as the split writes it: under `numped`, numbered
+// `parcela`, in the user's cash account, still to be settled.
+struct PartTitle
+{
+    qint64 numped = 0;
+    qint64 codcli = 0;
+    int parcela = 0;
+    platform::Money vlcomissao;
+    double perccomiss = 0;
+    QVariant vendedor;
+};
+
+// Inserts the title of the work row `part` is on (its columns as cadformapag
+// holds them); gives its key.
+qint64 writePartTitle(const platform::Query &part, const PartTitle &title,
+                      platform::Connection *connection = nullptr);
+
+// Sends the borderô parts among the titles of `numped` from key `first` on
+// back to pending; false when there is no borderô species.
+bool borderoPartsBack(qint64 numped, qint64 first, platform::Connection *connection = nullptr);
+
 // Writes the order's work rows as titles 1..n by due date, books the points
 // spent and the excess as credit (when the parts exceed the value), sends
 // borderô parts back to pending, deletes the work rows and the pending

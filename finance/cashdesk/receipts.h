@@ -7,9 +7,12 @@
 
 #include <optional>
 
+class QWidget;
+
 namespace platform {
 class Connection;
-}
+class Query;
+} // namespace platform
 
 namespace finance {
 class HolderLog;
@@ -48,5 +51,9 @@ bool partialValueAccepted(platform::Money received, platform::Money value);
 // key, or nullopt when another cash desk settled the title meanwhile.
 std::optional<qint64> receivePartially(const HolderLog &log, qint64 codrec, platform::Money received,
                                        platform::Connection *connection = nullptr);
+
+// The list of open titles as the receipts window shows it, on the dot-matrix
+// printer with its preview, with the sum of the values at the end.
+void printOpenTitles(QWidget *owner, const platform::Query &titles);
 
 } // namespace finance::cashdesk

@@ -487,7 +487,7 @@ void TfrmFaturamento::ConciliarClienteClick()
                              Icon::Question, Button::Yes | Button::No, Button::None, this) != Button::Yes)
         return;
     platform::OpenWindowWith(windows::TfrmParcelamentoConciliacao, this,
-                             TitlesToReconcile{qryPendentes->FieldByName(QStringLiteral("codcli")).value(), {}});
+                             TitlesToReconcile{qryPendentes->FieldByName(QStringLiteral("codrec")).AsInteger(), {}});
     refreshLists();
 }
 
@@ -501,7 +501,7 @@ void TfrmFaturamento::ConciliarSelecionadosClick()
         return;
     }
     platform::OpenWindowWith(windows::TfrmParcelamentoConciliacaoSelecionado, this,
-                             TitlesToReconcile{QVariant(), keys});
+                             TitlesToReconcile{qryPendentes->FieldByName(QStringLiteral("codrec")).AsInteger(), keys});
     refreshLists();
 }
 
@@ -509,10 +509,11 @@ void TfrmFaturamento::AlterarClienteClick()
 {
     if (qryFaturar->IsEmpty())
         return;
+    const QVariant numped = qryFaturar->FieldByName(QStringLiteral("numped")).value();
     platform::OpenWindowWith(windows::TfrmAlteraCliente, this,
-                             ChosenOrder{qryFaturar->FieldByName(QStringLiteral("numped")).value(),
-                                         qryFaturar->FieldByName(QStringLiteral("codcli")).value()});
+                             ChosenOrder{numped, qryFaturar->FieldByName(QStringLiteral("codcli")).value()});
     refreshLists();
+    qryFaturar->Locate(QStringLiteral("numped"), numped);
 }
 
 void TfrmFaturamento::btnSairClick()

@@ -1,28 +1,16 @@
 #pragma once
 
 #include "app/handoffs.h"
-#include "app/tfrmmodelo.h"
+#include "finance/cashdesk/partsdialog.h"
 #include "platform/windowregistry.h"
 
-class QAction;
-class QComboBox;
 class QFrame;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-
-namespace platform {
-class DateEdit;
-class DBGrid;
-class Query;
-} // namespace platform
 
 // The checkout payment split: the parts by which a billed order is paid, each
 // with its species, due date, value and the cheque or card data, kept as the
 // order's work rows until closing writes them as receivable titles in place
 // of the pending title (an excess as customer credit).
-class TfrmParcelamentoCaixa : public TfrmModelo, public platform::Takes<OrderPaymentSplit>
+class TfrmParcelamentoCaixa : public PartsDialog, public platform::Takes<OrderPaymentSplit>
 {
     Q_OBJECT
 
@@ -31,28 +19,6 @@ public:
 
     void prepare(const OrderPaymentSplit &order) override;
 
-    QPushButton *SpeedButton1 = nullptr; // "Sair"
-    QLabel *lblCliente = nullptr;
-    QLabel *lblValor = nullptr;
-    QLabel *lblPedido = nullptr;
-    QLabel *lblCodCli = nullptr;
-
-    QLineEdit *edtParcela = nullptr;
-    QComboBox *DBLookupComboBox1 = nullptr; // the species
-    platform::DateEdit *edtVencimento = nullptr;
-    QLineEdit *edtValor = nullptr;
-    QLineEdit *edtDocumento = nullptr;
-    QLineEdit *edtAutorizacao = nullptr;
-    QLineEdit *edtNumCheque = nullptr;
-    QLineEdit *edtNumBanco = nullptr;
-    QPushButton *Button1 = nullptr; // "&Adicionar"
-    QLabel *lblValorParcelas = nullptr;
-    QLabel *lblQtdeParcelas = nullptr;
-    QLabel *lblSaldo = nullptr;
-
-    platform::DBGrid *DBGrid1 = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QAction *Excluir1 = nullptr; // "Excluir Lançamento"
     QAction *Editar1 = nullptr;  // "Editar Lançamento"
     platform::DBGrid *DBGrid2 = nullptr; // the order's own payment lines
 
@@ -70,39 +36,29 @@ public:
     QLabel *lblLimiteTroca = nullptr;
     QLabel *lblSaldoReais = nullptr;
 
-    platform::Query *qryParcelas = nullptr;
-    platform::Query *qryTotal = nullptr;
-    platform::Query *qryMoeda = nullptr;
     platform::Query *qryFormaPedido = nullptr;
-    platform::Query *qryParametros = nullptr;
 
-    void DBLookupComboBox1MouseActivate(); // the species read again
-    void DBLookupComboBox1CloseUp();       // a species chosen
-    void edtNumBancoExit();
-    void edtValorExit();
-    void Button1Click();
-    void Excluir1Click();
+    void DBLookupComboBox1MouseActivate() override; // the species the customer may pay in
+    void DBLookupComboBox1CloseUp() override;
     void Editar1Click();
     void Button2Click();
-    void SpeedButton1Click();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool checksBankOnExit() const override { return true; }
+    bool refusedForConsumer(const QString &type) const override;
+    bool partAccepted(const QString &type, platform::Money value) override;
+    bool excessAccepted(int rows, platform::Money listed, platform::Money added) override;
+    bool writeParts() override;
 
 private:
     void createControls();
     void layOut();
     void connectHandlers();
-    void refresh();
     void computePoints();
     bool creditRefused(const QString &type);
-    bool bankKnown() const;
-    bool writeParts();
 
     OrderPaymentSplit m_order;
-    qint64 m_consumer = 0;
     platform::Money m_limcred;
     platform::Money m_reais;      // the points balance in reais
     platform::Money m_pointsLimit; // the most points may pay
-    bool m_inExit = false;
 };

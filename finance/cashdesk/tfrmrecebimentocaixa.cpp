@@ -17,10 +17,13 @@
 #include "platform/windowregistry.h"
 
 #include <QAction>
+#include <QFrame>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 using platform::Button;
@@ -43,6 +46,8 @@ where contasreceber.DTFATURAMENTO is not null
   and (:cheques = 'S' or cadmoeda.tipo <> 'CH')
   and contasreceber.parcela > 0
   and )";
+
+constexpr auto kHistory = "select codrec, historico from contasreceber where codrec = :codrec";
 
 const QString kAttention = QStringLiteral("Atenção");
 
@@ -103,6 +108,7 @@ void TfrmRecebimentoCaixa::createControls()
     for (const Filter &f : kFilters)
         captions << QString::fromUtf8(f.caption);
     RadioGroup1 = new RadioGroup("RadioGroup1", QStringLiteral("Filtros para pesquisa:"), captions, 3, this);
+    btnImprimir = button("btnImprimir", QStringLiteral("Imprimir"));
 
     DBGrid1 = new platform::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -135,12 +141,29 @@ void TfrmRecebimentoCaixa::createControls()
     QuitarTotal1->setObjectName(QStringLiteral("QuitarTotal1"));
     QuitarParcial1 = PopupMenu1->addAction(QStringLiteral("Quitar Parcial"));
     QuitarParcial1->setObjectName(QStringLiteral("QuitarParcial1"));
+    PopupMenu1->addSeparator();
+    TrocaNumerarios1 = PopupMenu1->addAction(QStringLiteral("Troca de Numerários"));
+    TrocaNumerarios1->setObjectName(QStringLiteral("TrocaNumerarios1"));
+    PopupMenu1->addSeparator();
+    EditarHistorico1 = PopupMenu1->addAction(QStringLiteral("Editar Histórico"));
+    EditarHistorico1->setObjectName(QStringLiteral("EditarHistorico1"));
 
     lblCliente = boundLabel("lblCliente", qryReceber, QStringLiteral("cliente"));
     lblHistorico = boundLabel("lblHistorico", qryReceber, QStringLiteral("historico"));
     lblValor = boundLabel("lblValor", qryReceber, QStringLiteral("vlliq"));
     lblAtraso = boundLabel("lblAtraso", qryReceber, QStringLiteral("atraso"));
     lblVencimento = boundLabel("lblVencimento", qryReceber, QStringLiteral("dtvencimento"));
+
+    qryHistorico = dataset(QStringLiteral("qryHistorico"), QString::fromLatin1(kHistory));
+    qryHistorico->setUpdateTable(QStringLiteral("contasreceber"), QStringLiteral("codrec"));
+    pnlHistorico = new QFrame(this);
+    pnlHistorico->setObjectName(QStringLiteral("pnlHistorico"));
+    pnlHistorico->setFrameShape(QFrame::StyledPanel);
+    Memo1 = boundMemo("Memo1", qryHistorico, QStringLiteral("historico"));
+    Memo1->setParent(pnlHistorico);
+    Memo1->setMaximumHeight(80);
+    Button1 = new QPushButton(QStringLiteral("&X Fechar"), pnlHistorico);
+    Button1->setObjectName(QStringLiteral("Button1"));
 }
 
 void TfrmRecebimentoCaixa::layOut()
@@ -150,23 +173,35 @@ void TfrmRecebimentoCaixa::layOut()
     using namespace layout;
     VBox{Tabs{"PageControl1",
               {{QStringLiteral("Débitos em Aberto"),
-                VBox{HBox{VBox{Label1, edt}, RadioGroup1, Stretch{}}, Item(DBGrid1),
+                VBox{HBox{VBox{Label1, edt}, RadioGroup1, VBox{Stretch{}, btnImprimir}, Stretch{}},
+                     Item(DBGrid1), Item(pnlHistorico),
                      Form{{u"Cliente:", lblCliente, u"Valor:", lblValor},
                           {u"Histórico:", lblHistorico, u"Dias de Atraso:", lblAtraso},
                           {u"", Stretch{}, u"Vencimento:", lblVencimento}}}}}}}
         .attachTo(Panel2);
+    VBox{u"Digite o histórico", Item(Memo1), HBox{Stretch{}, Button1}}.attachTo(pnlHistorico);
+    pnlHistorico->hide();
 }
 
 void TfrmRecebimentoCaixa::connectHandlers()
 {
     onClick(btnBaixar, &TfrmRecebimentoCaixa::btnBaixarClick);
     onClick(btnSair, &TfrmRecebimentoCaixa::btnSairClick);
+    onClick(btnImprimir, &TfrmRecebimentoCaixa::btnImprimirClick);
+    onClick(Button1, &TfrmRecebimentoCaixa::Button1Click);
     setKeyButtons({{Qt::Key_Escape, btnSair}});
     const auto guarded = [this](void (TfrmRecebimentoCaixa::*handler)()) {
         return [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); };
     };
     connect(QuitarTotal1, &QAction::triggered, this, guarded(&TfrmRecebimentoCaixa::btnBaixarClick));
     connect(QuitarParcial1, &QAction::triggered, this, guarded(&TfrmRecebimentoCaixa::QuitarParcial1Click));
+    connect(TrocaNumerarios1, &QAction::triggered, this, guarded(&TfrmRecebimentoCaixa::TrocaNumerarios1Click));
+    connect(EditarHistorico1, &QAction::triggered, this, guarded(&TfrmRecebimentoCaixa::EditarHistorico1Click));
+    // The grid sorts by the title clicked; the list starts again at its top.
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this] {
+        if (qryReceber->Active())
+            qryReceber->First();
+    });
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at));
     });
@@ -303,6 +338,72 @@ void TfrmRecebimentoCaixa::QuitarParcial1Click()
         .moeda = qryReceber->FieldByName(QStringLiteral("moeda")).AsString()};
     platform::OpenWindowWith(windows::TfrmQuitarParcial, this, title);
     edtChange();
+}
+
+void TfrmRecebimentoCaixa::refreshAt(const QVariant &codrec)
+{
+    edtChange();
+    if (codrec.isValid())
+        qryReceber->Locate(QStringLiteral("codrec"), codrec);
+}
+
+void TfrmRecebimentoCaixa::TrocaNumerarios1Click()
+{
+    if (!qryReceber->Active())
+        return;
+    const QVariantList keys = DBGrid1->selectedValues(QStringLiteral("codrec"));
+    if (keys.isEmpty() || qryReceber->IsEmpty()) {
+        platform::MessageBox(
+            QStringLiteral("Você tem que selecionar pelo menos um lançamento para que possamos prosseguir."),
+            kAttention, Icon::Warning, Button::Ok, Button::Ok, this);
+        return;
+    }
+    const auto field = [this](const char *name) { return qryReceber->FieldByName(QString::fromLatin1(name)); };
+    platform::OpenWindowWith(windows::TfrmTrocaNumerarios, this,
+                             TitlesToExchange{.codrecs = keys,
+                                              .codcli = field("codcli").AsInteger(),
+                                              .cliente = field("cliente").AsString(),
+                                              .numped = field("numped").AsInteger(),
+                                              .historico = field("historico").AsString(),
+                                              .codvendedor = field("CodVendedor").value()});
+    edtChange();
+}
+
+void TfrmRecebimentoCaixa::editingHistory(bool on)
+{
+    pnlHistorico->setVisible(on);
+    for (QWidget *w : std::initializer_list<QWidget *>{DBGrid1, btnSair, edt})
+        w->setEnabled(!on);
+}
+
+void TfrmRecebimentoCaixa::EditarHistorico1Click()
+{
+    if (!qryReceber->Active() || qryReceber->IsEmpty())
+        return;
+    cashdesk::reopen(qryHistorico, {{"codrec", qryReceber->FieldByName(QStringLiteral("codrec")).value()}});
+    if (qryHistorico->IsEmpty()) {
+        edtChange();
+        return;
+    }
+    qryHistorico->Edit();
+    editingHistory(true);
+    Memo1->setFocus();
+}
+
+void TfrmRecebimentoCaixa::Button1Click()
+{
+    // A text too long for the column is refused: the panel stays open.
+    if (!qryHistorico->Post())
+        return;
+    const QVariant codrec = qryHistorico->FieldByName(QStringLiteral("codrec")).value();
+    editingHistory(false);
+    refreshAt(codrec);
+}
+
+void TfrmRecebimentoCaixa::btnImprimirClick()
+{
+    if (qryReceber->Active())
+        cashdesk::printOpenTitles(this, *qryReceber);
 }
 
 void TfrmRecebimentoCaixa::btnSairClick()

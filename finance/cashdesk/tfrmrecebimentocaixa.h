@@ -5,7 +5,9 @@
 #include <QList>
 
 class QAction;
+class QFrame;
 class QLabel;
+class QPlainTextEdit;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -17,8 +19,9 @@ class Query;
 } // namespace platform
 
 // Receipt of billed titles still open: the list by customer, document,
-// order, history or bank number, and the full receipt of the highlighted
-// title into the user's cash account.
+// order, history or bank number, the full receipt of the highlighted title
+// into the user's cash account, the partial receipt and the species exchange
+// of the highlighted titles, the titles' history edited, the list printed.
 class TfrmRecebimentoCaixa : public TfrmModelo
 {
     Q_OBJECT
@@ -32,22 +35,33 @@ public:
     QLabel *Label1 = nullptr;
     QLineEdit *edt = nullptr;
     RadioGroup *RadioGroup1 = nullptr;
+    QPushButton *btnImprimir = nullptr;
     platform::DBGrid *DBGrid1 = nullptr;
     QMenu *PopupMenu1 = nullptr;
     QAction *QuitarTotal1 = nullptr;
     QAction *QuitarParcial1 = nullptr;
+    QAction *TrocaNumerarios1 = nullptr;
+    QAction *EditarHistorico1 = nullptr;
     QLabel *lblCliente = nullptr;
     QLabel *lblHistorico = nullptr;
     QLabel *lblValor = nullptr;
     QLabel *lblAtraso = nullptr;
     QLabel *lblVencimento = nullptr;
+    QFrame *pnlHistorico = nullptr; // "Digite o histórico"
+    QPlainTextEdit *Memo1 = nullptr;
+    QPushButton *Button1 = nullptr; // "&X Fechar"
 
     platform::Query *qryReceber = nullptr;
     platform::Query *qryParametros = nullptr;
+    platform::Query *qryHistorico = nullptr; // the title whose history is edited
 
     void btnBaixarClick();
     void btnSairClick();
     void QuitarParcial1Click();
+    void TrocaNumerarios1Click();
+    void EditarHistorico1Click();
+    void Button1Click();
+    void btnImprimirClick();
     void RadioGroup1Click();
     void edtChange();
     // F10: the titles of the orders typed.
@@ -61,4 +75,6 @@ private:
     void layOut();
     void connectHandlers();
     void select(const QString &condition, const QList<std::pair<QString, QVariant>> &binds);
+    void refreshAt(const QVariant &codrec);
+    void editingHistory(bool on);
 };

@@ -37,24 +37,9 @@ where (:texto = '%'
        or (case :coluna when 1 then fantasia when 2 then cidade else cliente end) like :texto)
 order by (case :coluna when 1 then fantasia when 2 then cidade else cliente end), codcli)";
 
-SearchDialog::Setup common(const char *objectName, const QString &caption, const QString &prompt,
-                           const char *sql)
-{
-    SearchDialog::Setup s;
-    s.objectName = QString::fromLatin1(objectName);
-    s.caption = caption;
-    s.prompt = prompt;
-    s.editName = u"Edit1"_s;
-    s.exitName = u"btnSair"_s;
-    s.exitCaption = u"Sair"_s;
-    s.queryName = u"Query1"_s;
-    s.sql = QString::fromLatin1(sql);
-    return s;
-}
-
 SearchDialog::Setup customerSetup()
 {
-    SearchDialog::Setup s = common("frmProcClienteAvulso", u"Procura Cliente"_s, kCustomerPrompt,
+    SearchDialog::Setup s = searchSetup("frmProcClienteAvulso", u"Procura Cliente"_s, kCustomerPrompt,
                                    kCustomers);
     s.columns = {gridColumn(u"codcli"_s, u"Código"_s, 70), gridColumn(u"cliente"_s, u"Cliente"_s, 380)};
     s.pickField = u"codcli"_s;
@@ -63,7 +48,7 @@ SearchDialog::Setup customerSetup()
 
 SearchDialog::Setup accountSetup()
 {
-    SearchDialog::Setup s = common("frmProcContaGerencial", u"Consulta Conta Gerencial"_s,
+    SearchDialog::Setup s = searchSetup("frmProcContaGerencial", u"Consulta Conta Gerencial"_s,
                                    u"Digite a Descrição da Conta Gerencial:"_s, kAccounts);
     s.columns = {gridColumn(u"codconta"_s, u"Código"_s, 60),
                  gridColumn(u"descricao"_s, u"Descrição"_s, 260),
@@ -75,7 +60,7 @@ SearchDialog::Setup accountSetup()
 
 SearchDialog::Setup customerBySetup()
 {
-    SearchDialog::Setup s = common("frmProcCli2", u"Procura Cliente"_s, kCustomerPrompt,
+    SearchDialog::Setup s = searchSetup("frmProcCli2", u"Procura Cliente"_s, kCustomerPrompt,
                                    kCustomersBy);
     s.clientSize = QSize(760, 420);
     s.columns = {gridColumn(u"codcli"_s, u"Código"_s, 60),
@@ -90,6 +75,21 @@ SearchDialog::Setup customerBySetup()
 }
 
 } // namespace
+
+SearchDialog::Setup searchSetup(const char *objectName, const QString &caption, const QString &prompt,
+                                const char *sql)
+{
+    SearchDialog::Setup s;
+    s.objectName = QString::fromLatin1(objectName);
+    s.caption = caption;
+    s.prompt = prompt;
+    s.editName = u"Edit1"_s;
+    s.exitName = u"btnSair"_s;
+    s.exitCaption = u"Sair"_s;
+    s.queryName = u"Query1"_s;
+    s.sql = QString::fromLatin1(sql);
+    return s;
+}
 
 TfrmProcClienteAvulso::TfrmProcClienteAvulso(QWidget *owner) : SearchDialog(owner, customerSetup())
 {

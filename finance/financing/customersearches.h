@@ -4,6 +4,11 @@
 
 class QRadioButton;
 
+// The usual setup of a finance search: the edit "Edit1", the way out "Sair"
+// ("btnSair") and the list "Query1" reading the given statement.
+SearchDialog::Setup searchSetup(const char *objectName, const QString &caption, const QString &prompt,
+                                const char *sql);
+
 // Customers by the beginning of their name, for the receivables typed by
 // hand; the pick goes to the opener's customer field.
 class TfrmProcClienteAvulso : public SearchDialog

@@ -9,6 +9,7 @@
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 
+#include <QBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -133,11 +134,20 @@ void TfrmManutencaoTitulos::layOut()
     setClientSize(760, 480);
     LayOutHeaderButtons({btnSair});
     using namespace layout;
+    // Each page is a widget of its own, so that its list takes all the room
+    // the page has below the name.
+    const auto page = [this](const QString &prompt, QLineEdit *edit, platform::DBGrid *grid) {
+        auto *widget = new QWidget(this);
+        auto *box = static_cast<QBoxLayout *>(VBox{prompt, edit, Item(grid)}.attachTo(widget));
+        box->setContentsMargins(0, 0, 0, 0);
+        box->setStretchFactor(grid, 1);
+        return widget;
+    };
     VBox{Tabs{"PageControl1",
               {{QStringLiteral("Contas a Receber"),
-                VBox{QStringLiteral("Digite o nome do cliente desejado:"), Edit1, Item(DBGrid1)}},
+                page(QStringLiteral("Digite o nome do cliente desejado:"), Edit1, DBGrid1)},
                {QStringLiteral("Contas a Pagar"),
-                VBox{QStringLiteral("Digite o nome do fornecedor desejado:"), Edit2, Item(DBGrid2)}}}}}
+                page(QStringLiteral("Digite o nome do fornecedor desejado:"), Edit2, DBGrid2)}}}}
         .attachTo(Panel2);
     PageControl1 = Panel2->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
 }

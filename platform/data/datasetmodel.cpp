@@ -117,11 +117,12 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(columnAt(index.column()).alignment);
     case Qt::BackgroundRole:
     case Qt::ForegroundRole: {
-        if (!rowStyle)
-            return {};
         RowStyle style;
-        m_query->readRow(index.row(), [&] { style = rowStyle(*m_query, index.row()); });
-        const QBrush &brush = role == Qt::BackgroundRole ? style.background : style.foreground;
+        if (rowStyle)
+            m_query->readRow(index.row(), [&] { style = rowStyle(*m_query, index.row()); });
+        QBrush brush = role == Qt::BackgroundRole ? style.background : style.foreground;
+        if (role == Qt::BackgroundRole && brush.style() == Qt::NoBrush)
+            brush = columnAt(index.column()).background;
         return brush.style() == Qt::NoBrush ? QVariant() : QVariant(brush);
     }
     case Qt::FontRole: {

@@ -22,6 +22,7 @@ struct GridColumn
     QString format;        // platform::FormatFloat mask for numeric fields
     bool readOnly = false; // on an editable grid: this column takes no typing
     bool bold = false;     // the column's texts in bold, whatever the row's style
+    QBrush background;     // the column's own colour where the row gives none
 };
 
 // Colours of one grid row; an empty brush keeps the view's own.

@@ -1,12 +1,17 @@
 #include "registers/products/productrecord.h"
 
 #include "app/references.h"
+#include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "registers/products/productrules.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QPalette>
+#include <QPushButton>
+#include <QWidget>
 
 namespace productrecord {
 
@@ -73,6 +78,87 @@ std::optional<QString> copyPhoto(QWidget *parent, const QString &reference,
                              platform::Icon::Error, platform::Button::Ok, platform::Button::None,
                              parent);
     return *name;
+}
+
+std::optional<FoundProduct> findByReference(platform::Connection *connection,
+                                            const QString &reference)
+{
+    platform::Query find(nullptr, connection);
+    find.setSql(QStringLiteral(R"(
+select codprod, Referencia
+from cadprod
+where Referencia = :referencia
+order by codprod
+limit 1)"));
+    find.bind(QStringLiteral("referencia"), reference);
+    find.Open();
+    if (find.IsEmpty())
+        return std::nullopt;
+    return FoundProduct{find.FieldByName(QStringLiteral("codprod")).value(),
+                        find.FieldByName(QStringLiteral("Referencia")).AsString()};
+}
+
+QString prefixListSql()
+{
+    // The keys of one prefix, not the rows: stepping reads the product it reaches.
+    return QStringLiteral(R"(
+select codprod, Referencia
+from cadprod
+where Referencia like :prefixo
+order by Referencia, codprod)");
+}
+
+void openPrefix(platform::Query &list, const QString &reference, const QVariant &code)
+{
+    list.Close();
+    if (reference.trimmed().isEmpty())
+        return;
+    list.bind(QStringLiteral("prefixo"), platform::likePrefix(reference.trimmed().left(2)));
+    list.Open();
+    list.Locate(QStringLiteral("codprod"), code);
+}
+
+void moveInPrefix(platform::Query &list, int step)
+{
+    switch (step) {
+    case 0: list.First(); break;
+    case -1: list.Prior(); break;
+    case 1: list.Next(); break;
+    default: list.Last(); break;
+    }
+}
+
+StepButtons makeStepButtons(
+    const std::function<QPushButton *(const char *name, const QString &caption)> &button)
+{
+    // Small buttons as wide as their few letters.
+    auto step = [&](const char *name, const char *caption, const char *hint) {
+        QPushButton *b = button(name, QString::fromLatin1(caption));
+        b->setToolTip(QString::fromUtf8(hint));
+        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 20);
+        return b;
+    };
+    return {step("btnPrimeiro", "|<", "Primeiro Registro"),
+            step("btnAnterior", "<", "Registro Anterior"),
+            step("btnProximo", ">", "Próximo Registro"),
+            step("btnUltimo", ">|", "Último Registro")};
+}
+
+platform::Button askToSaveChanges(QWidget *parent)
+{
+    return platform::MessageBox(
+        QStringLiteral("O produto atual tem alterações não salvas. Deseja salvá-las?"),
+        QStringLiteral("Atenção"), platform::Icon::Question,
+        platform::Button::Yes | platform::Button::No | platform::Button::Cancel,
+        platform::Button::None, parent);
+}
+
+void paintPriceField(QWidget *field, bool white)
+{
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, white ? QColor(Qt::white) : QColor(0xC0, 0xC0, 0xC0));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x30, 0x30, 0x30));
+    field->setPalette(palette);
 }
 
 } // namespace productrecord

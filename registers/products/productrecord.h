@@ -6,7 +6,14 @@
 #include <functional>
 #include <optional>
 
+class QPushButton;
 class QWidget;
+
+namespace platform {
+class Connection;
+class Query;
+enum class Button;
+}
 
 // Steps the product screen and the product register take alike.
 namespace productrecord {
@@ -29,5 +36,44 @@ QString choosePicture(QWidget *parent);
 std::optional<QString> copyPhoto(QWidget *parent, const QString &reference,
                                  const QString &folder,
                                  const std::function<QString(QWidget *)> &choose);
+
+// The product of a reference, as stored.
+struct FoundProduct
+{
+    QVariant code;
+    QString reference;
+};
+std::optional<FoundProduct> findByReference(platform::Connection *connection,
+                                            const QString &reference);
+
+// The statement of the navigation set: the keys of the products of one
+// reference prefix (parameter "prefixo").
+QString prefixListSql();
+// Opens the navigation set on the prefix of the product's reference, as
+// stored, positioned on the product; closed when it has no reference.
+void openPrefix(platform::Query &list, const QString &reference, const QVariant &code);
+
+// Moves the navigation set: 0 first, -1 previous, 1 next, 2 last.
+void moveInPrefix(platform::Query &list, int step);
+
+// The four small buttons that step through a prefix ("Primeiro Registro" …
+// "Último Registro"), made by the window's own button factory.
+struct StepButtons
+{
+    QPushButton *first;
+    QPushButton *previous;
+    QPushButton *next;
+    QPushButton *last;
+};
+StepButtons makeStepButtons(
+    const std::function<QPushButton *(const char *name, const QString &caption)> &button);
+
+// A product with changes not saved: "Sim" saves them, "Não" throws them away,
+// "Cancelar" stays on the product.
+platform::Button askToSaveChanges(QWidget *parent);
+
+// Price fields the product's family types in are white, the others silver;
+// a locked figure still reads dark.
+void paintPriceField(QWidget *field, bool white);
 
 } // namespace productrecord

@@ -1,8 +1,11 @@
 #include "registers/products/tfrmcadastroprodutos.h"
 
 #include "app/charcase.h"
+#include "app/actionlist.h"
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "app/references.h"
+#include "app/tfrmpincipal.h"
 #include "app/windownames.h"
 #include "platform/application.h"
 #include "platform/data/binders.h"
@@ -25,6 +28,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -144,6 +148,7 @@ void TfrmCadastroProdutos::createControls()
     btnExcluirProduto = HeaderButton("btnExcluirProduto", QStringLiteral("Excluir"), 4);
     btnSairProduto = HeaderButton("btnSairProduto", QStringLiteral("Sair"), 6);
     createDetails();
+    createConfigPage();
     createFortes();
     createPhotoPage();
     createListPage();
@@ -157,12 +162,16 @@ void TfrmCadastroProdutos::createDetails()
     edtDescrResumida = field("edtDescrResumida", "DescrResumida", 0, true);
     edtSecao = field("edtSecao", "codsecao");
     btnProcuraDepartamentoProduto = button("btnProcuraDepartamentoProduto", QStringLiteral("..."));
+    btnProcuraDepartamentoProduto->setMaximumWidth(30);
     btnProcuraDepartamentoProduto->setToolTip(QStringLiteral("Procurar pelo departamento do produto"));
     lblSecao = boundLabel("lblSecao", qrySecao, QStringLiteral("secao"));
+    lblSecao->setMinimumWidth(180);
     edtCodFornec = field("edtCodFornec", "codfornec");
     btnProcFornec = button("btnProcFornec", QStringLiteral("..."));
+    btnProcFornec->setMaximumWidth(30);
     btnProcFornec->setToolTip(QStringLiteral("Procurar fornecedor"));
     lblFornecedor = boundLabel("lblFornecedor", qryFornec, QStringLiteral("fornecedor"));
+    lblFornecedor->setMinimumWidth(180);
     edtPeso = field("edtPeso", "peso");
     tblCadProd->setDisplayFormat(QStringLiteral("peso"), QStringLiteral("0.000"));
     edtEan13 = field("edtEan13", "ean13", 0, true);
@@ -180,6 +189,7 @@ void TfrmCadastroProdutos::createDetails()
     m_fields << cbUNVenda;
     edtMercosul = field("edtMercosul", "NomenclaturaMercosul", 15, true);
     lblNomeNCM = boundLabel("lblNomeNCM", qryNCM, QStringLiteral("NomeNCM"));
+    lblNomeNCM->setMinimumWidth(180);
     DBText8 = boundLabel("DBText8", tblCadProd, QStringLiteral("codgenero"));
     EdtEstMinimo = field("EdtEstMinimo", "estoqueminimo");
     EdtEstIdeal = field("EdtEstIdeal", "estoqueideal");
@@ -448,6 +458,8 @@ void TfrmCadastroProdutos::layOut()
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
     PageControl->addTab(TabSheet1, QStringLiteral("Detalhes"));
+    TabSheet5 = layOutConfigPage();
+    PageControl->addTab(TabSheet5, QStringLiteral("Configuração do Produto"));
     PageControl->addTab(TabSheet4, QStringLiteral("Foto do Produto"));
     PageControl->addTab(TabSheet3, QStringLiteral("Extra Integração Fortes"));
     PageControl->addTab(TabSheet2, QStringLiteral("Listagem"));
@@ -488,6 +500,19 @@ void TfrmCadastroProdutos::connectHandlers()
                     (this->*step)();
             });
         });
+    for (QWidget *w : {edtSecao, EdtPrEntrFornec, edtAplicacao, edtReferencia, edtLocalizaProduto,
+                       edtRef})
+        w->installEventFilter(this);
+    m_painted = {edtSecao, EdtPrEntrFornec, edtAplicacao};
+    // The commands of the registers the product's codes come from.
+    TabSheet1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    if (frmPincipal)
+        for (const char *command : {"CadForncedor", "CadDepartamento", "CadSecao", "CadSubSecao"})
+            TabSheet1->addAction(frmPincipal->Action1->action(QString::fromLatin1(command)));
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl->currentWidget() == TabSheet1)
+            platform::guarded([&] { loadNames(); });
+    });
     connect(edtQtMinVenda, &QLineEdit::editingFinished, this, [this] {
         if (edtQtMinVenda->text().trimmed().isEmpty())
             edtQtMinVenda->setText(QStringLiteral("0"));
@@ -518,10 +543,36 @@ void TfrmCadastroProdutos::connectHandlers()
             [this] { platform::guarded([&] { DBGrid1DblClick(); }); });
     connect(DBGrid1, &platform::DBGrid::enterPressed, this,
             [this] { platform::guarded([&] { DBGrid1DblClick(); }); });
+    connectConfigPage();
     connect(qryProd, &Query::dataChanged, this, [this](const platform::Field *f) {
         if (!f)
             Label21->setText(QString::number(qryProd->Active() ? qryProd->RecordCount() : 0));
     });
+}
+
+bool TfrmCadastroProdutos::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto type = event->type();
+    if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (m_painted.contains(widget))
+            paintField(widget, type == QEvent::FocusIn ? QColor(Qt::yellow) : QColor(Qt::white));
+    }
+    if (type == QEvent::FocusIn) {
+        // A reference is proposed on entering an empty reference field; each
+        // of the listing's two search fields empties the other.
+        if (watched == edtReferencia && editing() && edtReferencia->text().trimmed().isEmpty())
+            platform::guarded([&] { proposeReference(); });
+        else if (watched == edtLocalizaProduto && !edtRef->text().isEmpty())
+            edtRef->clear();
+        else if (watched == edtRef && !edtLocalizaProduto->text().isEmpty())
+            edtLocalizaProduto->clear();
+    } else if (type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down
+               && (watched == edtLocalizaProduto || watched == edtRef)) {
+        DBGrid1->setFocus();
+        return true;
+    }
+    return TfrmModelo::eventFilter(watched, event);
 }
 
 bool TfrmCadastroProdutos::editing() const
@@ -545,6 +596,10 @@ void TfrmCadastroProdutos::setMode(Mode mode)
     btnProcFornec->setEnabled(open);
     for (QWidget *w : std::as_const(m_fields))
         w->setEnabled(open);
+    if (!open)
+        m_priceTyped = false;
+    applyEnablingRule();
+    updateNavigation();
 }
 
 void TfrmCadastroProdutos::loadNames()
@@ -586,6 +641,7 @@ QString TfrmCadastroProdutos::photoFolder()
 void TfrmCadastroProdutos::showPhoto()
 {
     Image1->clear();
+    Image4->clear();
     Image5->clear();
     if (!tblCadProd->Active() || tblCadProd->IsEmpty())
         return;
@@ -598,6 +654,7 @@ void TfrmCadastroProdutos::showPhoto()
     if (QFile::exists(path)) {
         const QPixmap picture(path);
         Image1->setPixmap(picture);
+        Image4->setPixmap(picture);
         Image5->setPixmap(picture);
     }
 }
@@ -677,6 +734,8 @@ void TfrmCadastroProdutos::btnSalvarProdutoClick()
         return; // the error box has been shown; the product stays in editing
     }
     m_sectionWhenOpened = q.FieldByName(QStringLiteral("codsecao")).value();
+    if (qryAcha->Active())
+        qryAcha->Locate(QStringLiteral("codprod"), q.FieldByName(QStringLiteral("codprod")).value());
     setMode(Mode::Idle);
     listProducts();
 }
@@ -773,6 +832,14 @@ void TfrmCadastroProdutos::edtSecaoExit()
     if (layer.IsNull() || layer.AsMoney().isZero())
         q.FieldByName(QStringLiteral("camada"))
             .setValue(s.FieldByName(QStringLiteral("camada")).value());
+    if (q.FieldByName(QStringLiteral("vendaemouro")).AsString() == u"S") {
+        runStep(priceconfig::goldWeightStep);
+        // Once more, so that the cost holds the folheação of the layer.
+        runStep([](priceconfig::Figures f, const priceconfig::Rates &r) {
+            return priceconfig::platedStep(priceconfig::grossStep(f, r), r);
+        });
+    }
+    applyEnablingRule();
 }
 
 void TfrmCadastroProdutos::proposeReference()
@@ -915,7 +982,11 @@ void TfrmCadastroProdutos::DBGrid1DblClick()
 {
     if (editing() || !qryProd->Active() || qryProd->IsEmpty())
         return;
-    openProduct(qryProd->FieldByName(QStringLiteral("codprod")).value());
+    const QVariant code = qryProd->FieldByName(QStringLiteral("codprod")).value();
+    const QString reference = qryProd->FieldByName(QStringLiteral("Referencia")).AsString().trimmed();
+    openProduct(code);
+    // The configuration page steps through the products of the same prefix.
+    productrecord::openPrefix(*qryAcha, reference, code);
     PageControl->setCurrentWidget(TabSheet1);
     setMode(Mode::Picked);
 }

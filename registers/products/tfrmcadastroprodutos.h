@@ -1,9 +1,13 @@
 #pragma once
 
 #include "app/tfrmmodelo.h"
+#include "registers/products/priceconfig.h"
 #include "registers/products/productlisting.h"
 
 #include <QList>
+#include <QVariantList>
+
+#include <array>
 
 #include <functional>
 
@@ -42,6 +46,7 @@ public:
     QPushButton *btnSairProduto = nullptr;
     QTabWidget *PageControl = nullptr;
     QWidget *TabSheet1 = nullptr; // "Detalhes"
+    QWidget *TabSheet5 = nullptr; // "Configuração do Produto"
     QWidget *TabSheet4 = nullptr; // "Foto do Produto"
     QWidget *TabSheet3 = nullptr; // "Extra Integração Fortes"
     QWidget *TabSheet2 = nullptr; // "Listagem"
@@ -104,6 +109,58 @@ public:
     QLabel *Image1 = nullptr;
     QLabel *lblArmazenamentoFoto = nullptr;
     QLabel *lblArquivoFoto = nullptr;
+    // "Configuração do Produto"
+    QLineEdit *edtRefConf = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    QPushButton *btnPrimeiro = nullptr;
+    QPushButton *btnAnterior = nullptr;
+    QPushButton *btnProximo = nullptr;
+    QPushButton *btnUltimo = nullptr;
+    QLabel *lblReferenciaConf = nullptr;
+    QLabel *lblDescricaoConf = nullptr;
+    QLabel *lblSecaoConf = nullptr;
+    QLabel *lblVlDolar = nullptr;
+    QLabel *lblVlOuro = nullptr;
+    QLabel *lblMgAcessorio = nullptr;
+    QLabel *lblMgBruto = nullptr;
+    QLabel *lblMgFolheado = nullptr;
+    QGroupBox *rgDollar = nullptr;
+    QGroupBox *rgVendaEmOuro2 = nullptr;
+    QLabel *Image4 = nullptr;
+    QGroupBox *grpConfiguracoes = nullptr; // "Configurações do Produto:"
+    // "PROD. BRUTO"
+    QLineEdit *edtPDollarBR = nullptr;
+    QLineEdit *edtpcompra2 = nullptr;
+    QLineEdit *edtMObraBruto = nullptr;
+    QLineEdit *edtPredraBruto = nullptr;
+    QLineEdit *edtOutrosBruto = nullptr;
+    QLineEdit *edtPrCustoBruto = nullptr;
+    QLineEdit *MargemPrBruto = nullptr;
+    QLineEdit *edtPrBruto = nullptr;
+    // "ACESSÓRIOS"
+    QLineEdit *edtPDollar = nullptr;
+    QLineEdit *edtcompra = nullptr;
+    QLineEdit *edtMObra = nullptr;
+    QLineEdit *edtPedra = nullptr;
+    QLineEdit *edtoutros = nullptr;
+    QLineEdit *edtPrCustoAC = nullptr;
+    QLineEdit *edtMargemAC = nullptr;
+    QLineEdit *PrFinalAC = nullptr;
+    // "PROD. FOLHEADO"
+    QLineEdit *edtprecodecusto = nullptr;
+    QLineEdit *edtmargemdelucro = nullptr;
+    QLineEdit *edtprecofinal1 = nullptr;
+    QLineEdit *edtcalindice1 = nullptr;
+    QLineEdit *edtvendaindice = nullptr;
+    QLineEdit *edtValorFolheado = nullptr;
+    // "SERVIÇO" / "BANHO"
+    QLineEdit *edtcamada = nullptr;
+    QLineEdit *edtpesopeca1 = nullptr;
+    QLineEdit *edtpecaporkg1 = nullptr;
+    QLineEdit *edtfolheacao1 = nullptr;
+    QLineEdit *edtBanhoS = nullptr;
+    QLineEdit *edtMObraS = nullptr;
+    QLineEdit *edtPrFinalSE = nullptr;
     // "Listagem"
     QLineEdit *edtLocalizaProduto = nullptr;
     QLineEdit *edtRef = nullptr;
@@ -128,6 +185,7 @@ public:
     platform::Query *qrySec = nullptr;
     platform::Query *qryDepartamento = nullptr;
     platform::Query *qryParametros = nullptr;
+    platform::Query *qryAcha = nullptr; // the products of one reference prefix
 
     void btnNovoProdutoClick();
     void btnAlterarProdutoClick();
@@ -147,6 +205,14 @@ public:
     void listProducts();
     void edtRefKeyEnter();
     void DBGrid1DblClick();
+    void BitBtn1Click();        // the configuration search
+    void navigate(int step);    // 0 first, -1 previous, 1 next, 2 last
+    void applyEnablingRule();
+    void applyDollarRule();
+    void edtPesoExit();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     enum class Mode { Idle, Picked, Inserting, Editing };
@@ -172,7 +238,33 @@ private:
     bool askForList(const QString &question);
     productlisting::Filters filters() const;
 
+    // "Configuração do Produto"
+    void createConfigPage();
+    QWidget *layOutConfigPage();
+    void connectConfigPage();
+    QLineEdit *priceEdit(priceconfig::PageField field, const char *name, const char *column);
+    priceconfig::Figures readFigures() const;
+    priceconfig::Rates rates() const;
+    void writeFigures(const priceconfig::Figures &f);
+    void runStep(const std::function<priceconfig::Figures(priceconfig::Figures,
+                                                          const priceconfig::Rates &)> &step);
+    void runClassSteps(bool fromSearch);
+    void refreshWeights(bool halvesToEven);
+    void goldChanged();
+    void openForConfiguration(const QVariant &code, bool fromSearch);
+    void updateNavigation();
+    void priceTyped();
+    bool leaveProduct();
+    bool rowChanged() const;
+    QVariantList rowValues() const;
+    priceconfig::PriceClass priceClass() const;
+
+    std::array<QLineEdit *, priceconfig::PageFieldCount> m_priceEdits{};
+    QVariantList m_opened;          // the row as the page opened it for editing
+    bool m_priceTyped = false;      // a price typed since the product was opened
+
     Mode m_mode = Mode::Idle;
     QVariant m_sectionWhenOpened; // the section as stored, until the product is saved
     QList<QWidget *> m_fields;    // open only while inserting or editing
+    QList<QWidget *> m_painted;   // yellow while focused
 };

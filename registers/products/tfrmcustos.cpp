@@ -59,18 +59,6 @@ constexpr auto kProduct = R"(
 select *
 from cadprod
 where codprod = :codprod)";
-constexpr auto kByReference = R"(
-select codprod, Referencia
-from cadprod
-where Referencia = :referencia
-order by codprod
-limit 1)";
-// The navigation set holds the keys of one reference prefix, not the rows.
-constexpr auto kNavigation = R"(
-select codprod, Referencia
-from cadprod
-where Referencia like :prefixo
-order by Referencia, codprod)";
 constexpr auto kSection = R"(
 select *
 from cadsecao
@@ -316,7 +304,7 @@ void TfrmCustos::createDatasets()
     tblCadProd->setUpdateTable(QStringLiteral("cadprod"), QStringLiteral("codprod"));
     tblCadProd->BeforePost = [this](Query &q) { return writePriceHistory(q); };
     tblCadProd->AfterPost = [this](Query &) { lockPriceFields(); };
-    qryAcha = dataset("qryAcha", text(kNavigation));
+    qryAcha = dataset("qryAcha", productrecord::prefixListSql());
     qrySecao = dataset("qrySecao", text(kSection));
     qryFornec = dataset("qryFornec", text(kSupplier));
     qryNCM = dataset("qryNCM", text(kNCM));
@@ -385,6 +373,12 @@ QWidget *TfrmCustos::createProductPanel()
 {
     auto *panel = new QWidget(Panel2);
     panel->setObjectName(QStringLiteral("Panel4"));
+    const auto steps = productrecord::makeStepButtons(
+        [this](const char *name, const QString &caption) { return button(name, caption); });
+    btnPrimeiro = steps.first;
+    btnAnterior = steps.previous;
+    btnProximo = steps.next;
+    btnUltimo = steps.last;
     // Small buttons as wide as their few letters.
     auto step = [this](const char *name, const char *caption, const char *hint) {
         QPushButton *b = button(name, QString::fromLatin1(caption));
@@ -392,10 +386,6 @@ QWidget *TfrmCustos::createProductPanel()
         b->setMaximumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 20);
         return b;
     };
-    btnPrimeiro = step("btnPrimeiro", "|<", "Primeiro Registro");
-    btnAnterior = step("btnAnterior", "<", "Registro Anterior");
-    btnProximo = step("btnProximo", ">", "Próximo Registro");
-    btnUltimo = step("btnUltimo", ">|", "Último Registro");
 
     codprod = new QLineEdit(this);
     codprod->setObjectName(QStringLiteral("codprod"));
@@ -1240,13 +1230,6 @@ QList<QWidget *> TfrmCustos::familyPriceFields(const QString &reference) const
     return {};
 }
 
-void TfrmCustos::paintPriceField(QWidget *field, bool open)
-{
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, open ? QColor(Qt::white) : QColor(0xC0, 0xC0, 0xC0));
-    field->setPalette(palette);
-}
-
 void TfrmCustos::enablePriceFields()
 {
     const bool edit = editing();
@@ -1258,7 +1241,7 @@ void TfrmCustos::enablePriceFields()
     if (priceformation::familyOf(reference) == Family::Other) {
         if (edit && reference.trimmed().isEmpty()) {
             edtValorFolheado->setEnabled(true);
-            paintPriceField(edtValorFolheado, true);
+            productrecord::paintPriceField(edtValorFolheado, true);
         }
         return;
     }
@@ -1268,7 +1251,7 @@ void TfrmCustos::enablePriceFields()
     for (QWidget *w : m_priceFields) {
         if (edit)
             w->setEnabled(on.contains(w));
-        paintPriceField(w, on.contains(w));
+        productrecord::paintPriceField(w, on.contains(w));
     }
 }
 
@@ -1441,11 +1424,7 @@ bool TfrmCustos::leaveProduct()
 {
     if (!editing())
         return true;
-    const auto answer = platform::MessageBox(
-        QStringLiteral("O produto atual tem alterações não salvas. Deseja salvá-las?"),
-        QStringLiteral("Atenção"), platform::Icon::Question,
-        platform::Button::Yes | platform::Button::No | platform::Button::Cancel,
-        platform::Button::None, this);
+    const auto answer = productrecord::askToSaveChanges(this);
     if (answer == platform::Button::Yes) {
         btnSalvarClick();
         return !editing();
@@ -1467,26 +1446,15 @@ void TfrmCustos::BitBtn1Click()
     if (!leaveProduct())
         return;
     lockPriceFields();
-    auto *find = new Query(this);
-    find->setSql(text(kByReference));
-    find->bind(QStringLiteral("referencia"), typed);
-    find->Open();
-    const QVariant code =
-        find->IsEmpty() ? QVariant() : find->FieldByName(QStringLiteral("codprod")).value();
-    const QString reference =
-        find->IsEmpty() ? QString() : find->FieldByName(QStringLiteral("Referencia")).AsString();
-    delete find;
-    if (!code.isValid()) {
+    const auto found = productrecord::findByReference(tblCadProd->connection(), typed);
+    if (!found) {
         warn(QStringLiteral("Item não encontrado!"), this);
         return;
     }
     // The products stepped through share the prefix of the product found, as
     // stored, not of the text typed.
-    qryAcha->Close();
-    qryAcha->bind(QStringLiteral("prefixo"), platform::likePrefix(reference.left(2)));
-    qryAcha->Open();
-    qryAcha->Locate(QStringLiteral("codprod"), code);
-    openProduct(code);
+    productrecord::openPrefix(*qryAcha, found->reference, found->code);
+    openProduct(found->code);
 }
 
 void TfrmCustos::navigate(int step)
@@ -1496,12 +1464,7 @@ void TfrmCustos::navigate(int step)
         return;
     if (!leaveProduct())
         return;
-    switch (step) {
-    case 0: qryAcha->First(); break;
-    case -1: qryAcha->Prior(); break;
-    case 1: qryAcha->Next(); break;
-    default: qryAcha->Last(); break;
-    }
+    productrecord::moveInPrefix(*qryAcha, step);
     openProduct(qryAcha->FieldByName(QStringLiteral("codprod")).value());
 }
 

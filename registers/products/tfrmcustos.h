@@ -308,7 +308,6 @@ private:
     void lockPriceFields();
     void enablePriceFields();
     QList<QWidget *> familyPriceFields(const QString &reference) const;
-    static void paintPriceField(QWidget *field, bool open);
     bool leaveProduct();
     void applyOfferState();
     void showProfitLabels();

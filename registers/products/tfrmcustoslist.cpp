@@ -9,8 +9,10 @@
 #include "platform/print/bands.h"
 #include "registers/products/offerprint.h"
 #include "registers/products/productlisting.h"
+#include "registers/products/productrecord.h"
 
 #include <QButtonGroup>
+#include <QColor>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -111,6 +113,9 @@ QWidget *TfrmCustos::createListPage()
     lblQuantidade = label("lblQuantidade", QStringLiteral("00"));
     DBGrid1 = new platform::DBGrid(page);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    platform::GridColumn notes =
+        gridColumn(QStringLiteral("localizacao"), QStringLiteral("Observação"), 200);
+    notes.background = QColor(0xFF, 0xFB, 0xF0); // cream
     DBGrid1->setDataset(qryProd, {gridColumn(QStringLiteral("codfabricante"),
                                              QStringLiteral("Cód. Fabricante"), 110),
                                   gridColumn(QStringLiteral("Referencia"),
@@ -120,8 +125,7 @@ QWidget *TfrmCustos::createListPage()
                                   gridColumn(QStringLiteral("und"), QStringLiteral("UND"), 50),
                                   gridColumn(QStringLiteral("qtestoque"),
                                              QStringLiteral("Estoque"), 80),
-                                  gridColumn(QStringLiteral("localizacao"),
-                                             QStringLiteral("Observação"), 200)});
+                                  notes});
     DBGrid1->setStyleSheet(QString());
 
     using namespace layout;
@@ -177,12 +181,7 @@ void TfrmCustos::openListedProduct()
     if (!leaveProduct())
         return;
     // The products stepped through share the prefix of the product opened.
-    qryAcha->Close();
-    if (!reference.trimmed().isEmpty()) {
-        qryAcha->bind(QStringLiteral("prefixo"), platform::likePrefix(reference.left(2)));
-        qryAcha->Open();
-        qryAcha->Locate(QStringLiteral("codprod"), code);
-    }
+    productrecord::openPrefix(*qryAcha, reference, code);
     openProduct(code);
     pages->setCurrentWidget(m_detailsPage);
 }

@@ -4,6 +4,7 @@
 #include "finance/maintenance/tfrmmanutencaotitulos.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void excluirPagar();
     void estornarBaixas();
     void editarPagar();
+    void listasOcupamAPagina();
 };
 
 void TestManutencaoTitulos::init()
@@ -186,6 +188,22 @@ void TestManutencaoTitulos::editarPagar()
                            "where coddebito = 10"_s).toString(),
              u"85.5|ALUGUEL DE MARÇO|2026-03-25"_s);
     QCOMPARE(w.qryPagar->FieldByName(u"coddebito"_s).AsInteger(), 10);
+}
+
+// On a full screen each list takes the room of its page below the name.
+void TestManutencaoTitulos::listasOcupamAPagina()
+{
+    TfrmManutencaoTitulos w;
+    w.resize(1280, 760);
+    w.show();
+    for (int page : {0, 1}) {
+        w.PageControl1->setCurrentIndex(page);
+        QApplication::processEvents();
+        QWidget *grid = page == 0 ? static_cast<QWidget *>(w.DBGrid1) : w.DBGrid2;
+        const QWidget *tab = w.PageControl1->currentWidget();
+        QVERIFY2(grid->mapTo(tab, QPoint(0, grid->height())).y() >= tab->height() - 12,
+                 qPrintable(QStringLiteral("%1 of %2").arg(grid->height()).arg(tab->height())));
+    }
 }
 
 TARVELO_TEST_MAIN(TestManutencaoTitulos)

@@ -1,3 +1,4 @@
+#include "tests/finance/partsfixture.h"
 #include "tests/support/widgets.h"
 
 #include "app/handoffs.h"
@@ -17,6 +18,7 @@ using namespace Qt::StringLiterals;
 using platform::Button;
 using platform::Money;
 namespace cashdesk = finance::cashdesk;
+using partsfixture::part;
 
 namespace {
 
@@ -49,17 +51,6 @@ qint64 pendingKey(int numped)
 {
     return tests::scalar(u"select codrec from contasreceber where numped = ? and parcela = 0"_s, {numped})
         .toLongLong();
-}
-
-void part(int numped, int species, const char *due, const char *value, const char *cheque = "0",
-          int bank = 0)
-{
-    tests::exec(u"insert into cadformapag (numped, parcela, forma, codmoeda, dtvencimento, valor, "
-                "txadministrativa, documento, autorizacao, numcheque, numbanco, tipo) "
-                "select ?, 9, moeda, codmoeda, ?, ?, txadministrativa, '0', '0', ?, ?, 1 "
-                "from cadmoeda where codmoeda = ?"_s,
-                {numped, QString::fromLatin1(due), QString::fromLatin1(value), QString::fromLatin1(cheque), bank,
-                 species});
 }
 
 QString splitState()
@@ -122,7 +113,7 @@ void TestParcelamentoCaixa::init()
 
 void TestParcelamentoCaixa::cleanup()
 {
-    tests::exec(u"drop trigger if exists falha_na_segunda"_s);
+    partsfixture::dropFailure();
     ClearLoginContext();
     tests::TestCase::cleanup();
 }
@@ -197,9 +188,7 @@ void TestParcelamentoCaixa::falhaNoMeioNaoGravaNada()
 {
     part(600, 1, "2026-03-16", "60");
     part(600, 1, "2026-04-16", "50");
-    tests::exec(u"create trigger falha_na_segunda before insert on contasreceber for each row "
-                "begin if new.parcela = '2' then signal sqlstate '45000' set message_text = 'falha'; "
-                "end if; end"_s);
+    partsfixture::failOnSecondTitle();
     const QString before = splitState();
     QVERIFY_THROWS_EXCEPTION(platform::DatabaseError,
                              cashdesk::writeSplit({.numped = 600, .codcli = 20, .codrec = pendingKey(600),

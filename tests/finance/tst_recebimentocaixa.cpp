@@ -1,3 +1,4 @@
+#include "tests/finance/cashfixture.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
@@ -8,7 +9,9 @@
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -88,6 +91,10 @@ private Q_SLOTS:
     void quitacaoParcial();
     void parcialRecusado_data();
     void parcialRecusado();
+    void impressao();
+    void impressaoEmVariasPaginas();
+    void editarHistorico();
+    void ordenarPelaColuna();
 };
 
 void TestRecebimentoCaixa::init()
@@ -418,6 +425,127 @@ void TestRecebimentoCaixa::parcialRecusado()
     QCOMPARE(title(codrec), before);
     QCOMPARE(tests::scalar(u"select count(*) from contasreceber"_s).toInt(), 10);
     QCOMPARE(tests::scalar(u"select count(*) from portador"_s).toInt(), 0);
+}
+
+// The list as shown on paper: the rows in the grid's order, accents
+// dropped, the days overdue with two digits at least, the sum at the end.
+void TestRecebimentoCaixa::impressao()
+{
+    tests::exec(u"update contasreceber set historico = 'HISTÓRICO DE UM TÍTULO COM MUITO MAIS QUE QUARENTA E "
+                "CINCO LETRAS' where codrec = 3"_s);
+    TfrmRecebimentoCaixa w;
+    const QString paper = cashfixture::paperOf([&] { w.btnImprimir->click(); });
+    QCOMPARE(paper, QString::fromUtf16(
+        u"== página 1 de 1 ==\n"
+        u"01  12+5..83+5       8  Relatorio de Titulos em Aberto\n"
+        u"01  89+2..96       128  Pagina 1 de 1\n"
+        u"02  85+6..96       128  Impresso por: MARIA\n"
+        u"03  77+8..96       128  Impresso em: 16/03/2026 10:30:00\n"
+        u"04  1..7            64  Vencimento\n"
+        u"04  8+9..10         64  Atr\n"
+        u"04  15..18+2        64  Pedido\n"
+        u"04  25..28+9        64  Cliente\n"
+        u"04  45..47+5        64  Moeda\n"
+        u"04  55..60+3        64  Historico\n"
+        u"04  92..94+5        64  Valor\n"
+        u"05  1..96           32  ------------------------------------------------------------------------------------------------\n"
+        u"06  1..7            64  10/03/2026\n"
+        u"06  9+6..10         64  06\n"
+        u"06  15..16+1        64  500\n"
+        u"06  25..26+1        64  ANA\n"
+        u"06  45..51+7        64  PROMISSORIA\n"
+        u"06  55..60+3        64  PARCELA 1\n"
+        u"06  92+1..95+3      64  100,00\n"
+        u"07  1..7            64  16/03/2026\n"
+        u"07  9+6..10         64  00\n"
+        u"07  15..16+1        64  500\n"
+        u"07  25..26+1        64  ANA\n"
+        u"07  45..51+7        64  PROMISSORIA\n"
+        u"07  55..60+3        64  PARCELA 2\n"
+        u"07  92+1..95+3      64  100,00\n"
+        u"08  1..7            64  20/03/2026\n"
+        u"08  8+9..10         64  -04\n"
+        u"08  15..16+1        64  501\n"
+        u"08  25..27+5        64  BRUNO\n"
+        u"08  45..50+3        64  DUPLICATA\n"
+        u"08  55..85+5        64  HISTORICO DE UM TITULO COM MUITO MAIS QUE QUA\n"
+        u"08  92+8..95+3      64  80,00\n"
+        u"09  1..7            64  30/03/2026\n"
+        u"09  8+9..10         64  -14\n"
+        u"09  15..16+1        64  502\n"
+        u"09  25..27+5        64  BRUNO\n"
+        u"09  45..48+2        64  CHEQUE\n"
+        u"09  92+8..95+3      64  60,00\n"
+        u"10  1..96           32  ------------------------------------------------------------------------------------------------\n"
+        u"11  70..77+4        65  Total Geral:\n"
+        u"11  92+1..95+3      65  340,00\n"));
+}
+
+// Every page repeats the header; the total counts every printed title.
+void TestRecebimentoCaixa::impressaoEmVariasPaginas()
+{
+    tests::exec(u"insert into contasreceber (numped, codcli, moeda, vlliq, parcela, dtvencimento, dtfaturamento, "
+                "acertado) select 600 + seq, 10, 4, 1.5, '1', '2026-04-01', '2026-03-01', 'S' "
+                "from seq_1_to_60"_s);
+    TfrmRecebimentoCaixa w;
+    QCOMPARE(w.qryReceber->RecordCount(), 64);
+    const QStringList lines = cashfixture::paperOf([&] { w.btnImprimir->click(); }).split(u'\n');
+    QCOMPARE(lines.filter(u"Relatorio de Titulos em Aberto"_s).size(), 2);
+    QCOMPARE(lines.filter(u"Impresso por: MARIA"_s).size(), 2);
+    // 58 titles on the first page (lines 6 to 63), the other 6 on the second from line 6.
+    const QStringList second = lines.mid(lines.indexOf(u"== página 2 de 2 =="_s));
+    QCOMPARE(second.filter(u"Pagina 2 de 2"_s).size(), 1);
+    QCOMPARE(second.filter(QRegularExpression(u"^(0[6-9]|1[01])  15\\.\\.16\\+1 +64  6(5[5-9]|60)$"_s)).size(), 6);
+    QCOMPARE(second.mid(second.size() - 4, 3), // the paper ends with a line break
+             (QStringList{u"12  1..96           32  "_s + QString(96, u'-'), u"13  70..77+4        65  Total Geral:"_s,
+                          u"13  92+1..95+3      65  430,00"_s}));
+}
+
+// The history is edited in its panel while the list, "Sair" and the search
+// wait; closing writes it and comes back to the title. A text longer than
+// the column is refused and the panel stays.
+void TestRecebimentoCaixa::editarHistorico()
+{
+    TfrmRecebimentoCaixa w;
+    w.show();
+    QVERIFY(w.qryReceber->Locate(u"codrec"_s, 3));
+    w.EditarHistorico1->trigger();
+    QVERIFY(w.pnlHistorico->isVisible());
+    QVERIFY(!w.DBGrid1->isEnabled() && !w.btnSair->isEnabled() && !w.edt->isEnabled());
+    QCOMPARE(w.Memo1->toPlainText(), u"DUPL 77"_s);
+    w.Memo1->setPlainText(QString(101, u'X'));
+    tests::dialogs().setLenient(true);
+    w.Button1->click();
+    tests::dialogs().setLenient(false);
+    QVERIFY(!tests::dialogs().takeTexts().isEmpty());
+    QVERIFY(w.pnlHistorico->isVisible());
+    QCOMPARE(tests::scalar(u"select historico from contasreceber where codrec = 3"_s).toString(), u"DUPL 77"_s);
+    w.Memo1->setPlainText(u"DUPLICATA 77 RENEGOCIADA"_s);
+    w.Button1->click();
+    QVERIFY(!w.pnlHistorico->isVisible());
+    QVERIFY(w.DBGrid1->isEnabled() && w.btnSair->isEnabled() && w.edt->isEnabled());
+    QCOMPARE(tests::scalar(u"select historico from contasreceber where codrec = 3"_s).toString(),
+             u"DUPLICATA 77 RENEGOCIADA"_s);
+    QCOMPARE(w.qryReceber->FieldByName(u"codrec"_s).AsInteger(), 3);
+    QCOMPARE(w.qryReceber->FieldByName(u"historico"_s).AsString(), u"DUPLICATA 77 RENEGOCIADA"_s);
+}
+
+// A click on a title sorts by it, a second one the other way round; the
+// list goes back to its first row.
+void TestRecebimentoCaixa::ordenarPelaColuna()
+{
+    TfrmRecebimentoCaixa w;
+    w.show();
+    QVERIFY(w.qryReceber->Locate(u"codrec"_s, 2));
+    const int valor = 7;
+    QCOMPARE(w.DBGrid1->model()->headerData(valor, Qt::Horizontal).toString(), u"Valor"_s);
+    w.DBGrid1->horizontalHeader()->sectionClicked(valor);
+    QCOMPARE(keys(w), (QStringList{u"4"_s, u"3"_s, u"1"_s, u"2"_s}));
+    QCOMPARE(w.qryReceber->FieldByName(u"codrec"_s).AsInteger(), 4);
+    w.DBGrid1->horizontalHeader()->sectionClicked(valor);
+    QCOMPARE(keys(w).first(), u"1"_s);
+    QCOMPARE(keys(w).last(), u"4"_s);
+    QCOMPARE(w.qryReceber->FieldByName(u"codrec"_s).AsInteger(), 1);
 }
 
 TARVELO_TEST_MAIN(TestRecebimentoCaixa)

@@ -30,8 +30,8 @@ class TestEtiquetaGranVendas : public tests::TestCase
 private Q_SLOTS:
     void init();
     void padronizacaoInseridaDuasVezes();
-    void sairExcluiSoAsEtiquetasDoPedido_data();
-    void sairExcluiSoAsEtiquetasDoPedido();
+    void sairExcluiSoAsEtiquetasDaEstacao_data();
+    void sairExcluiSoAsEtiquetasDaEstacao();
     void abertaPelaLinhaDoPedido();
 };
 
@@ -63,26 +63,29 @@ void TestEtiquetaGranVendas::padronizacaoInseridaDuasVezes()
     QCOMPARE(gridRows(w.DBGrid1), QStringList{QStringLiteral("AN0001|UN|50,00|100")});
 }
 
-void TestEtiquetaGranVendas::sairExcluiSoAsEtiquetasDoPedido_data()
+void TestEtiquetaGranVendas::sairExcluiSoAsEtiquetasDaEstacao_data()
 {
     QTest::addColumn<bool>("exclui");
     QTest::addColumn<QString>("ficam");
-    QTest::newRow("nao_guarda_todas") << false << "1|G|1|77;2|G|5|-;1|G|1|88";
-    QTest::newRow("sim_exclui_as_deste_pedido") << true << "2|G|5|-;1|G|1|88";
+    QTest::newRow("nao_guarda_todas") << false << "1|G|1|77;2|G|5|-;1|G|1|88;2|G|2|-";
+    QTest::newRow("sim_exclui_as_desta_estacao") << true << "2|G|5|-;1|G|1|88";
 }
 
 // Other workstations stage labels in the same table: Sair removes only those
-// this order staged.
-void TestEtiquetaGranVendas::sairExcluiSoAsEtiquetasDoPedido()
+// this workstation staged, for this order or collected by the label screens.
+void TestEtiquetaGranVendas::sairExcluiSoAsEtiquetasDaEstacao()
 {
     QFETCH(bool, exclui);
     QFETCH(QString, ficam);
+    qputenv("TARVELO_ESTACAO_NOME", "BALCAO");
     TfrmEtiquetaGranVendas w;
+    qunsetenv("TARVELO_ESTACAO_NOME");
     w.prepare({77, 1});
     w.Button1->click();
-    tests::exec(QStringLiteral("insert into etiquetas (codprod, codfabricante, prunit) values (2, 'G', 5)"));
-    tests::exec(QStringLiteral("insert into etiquetas (codprod, codfabricante, prunit, numped) "
-                               "values (1, 'G', 1, 88)"));
+    tests::exec(QStringLiteral("insert into etiquetas (codprod, codfabricante, prunit, estacao) "
+                               "values (2, 'G', 5, 'CAIXA')"));
+    tests::exec(QStringLiteral("insert into etiquetas (codprod, codfabricante, prunit, numped, estacao) "
+                               "values (1, 'G', 1, 88, 'CAIXA'), (2, 'G', 2, null, 'BALCAO')"));
     w.show();
     tests::dialogs().answer(exclui ? Button::Yes : Button::No);
     w.sbSair->click();

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void uniquenessChecks();
     void sectionLeftWhileEditing();
     void unknownCodesOfferTheirLists();
+    void fieldsOnEntering();
     void shortInternalBarcode_data();
     void shortInternalBarcode();
     void deletion_data();
@@ -235,6 +236,41 @@ void TestCadastroProdutos::unknownCodesOfferTheirLists()
                                 "lista?")}));
     QCOMPARE(w.edtSecao->text(), QStringLiteral("77")); // left as typed
     w.btnCancelarProduto->click();
+}
+
+void TestCadastroProdutos::fieldsOnEntering()
+{
+    registered(1, "AN0040", "ANEL ANTIGO");
+    TfrmCadastroProdutos w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.btnNovoProduto->click();
+    leave(w.edtSecao, QStringLiteral("1"));
+    w.edtDescricao->setFocus();
+    type(w.edtReferencia, QString());
+    QCOMPARE(w.tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString(), QString());
+    // An empty reference gets the proposal on entering it.
+    w.edtReferencia->setFocus();
+    QCOMPARE(w.edtReferencia->text(), QStringLiteral("AN0041"));
+    // The section is yellow while focused.
+    w.edtDescricao->setFocus();
+    w.edtSecao->setFocus();
+    QCOMPARE(w.edtSecao->palette().color(QPalette::Base), QColor(Qt::yellow));
+    w.edtDescricao->setFocus();
+    QCOMPARE(w.edtSecao->palette().color(QPalette::Base), QColor(Qt::white));
+    w.btnCancelarProduto->click();
+    // The listing's two search fields empty each other; Down goes to the grid.
+    w.PageControl->setCurrentWidget(w.TabSheet2);
+    w.edtLocalizaProduto->setFocus();
+    type(w.edtLocalizaProduto, QStringLiteral("ANEL"));
+    w.edtRef->setFocus();
+    QCOMPARE(w.edtLocalizaProduto->text(), QString());
+    type(w.edtRef, QStringLiteral("AN"));
+    w.edtLocalizaProduto->setFocus();
+    QCOMPARE(w.edtRef->text(), QString());
+    QTest::keyClick(w.edtLocalizaProduto, Qt::Key_Down);
+    QVERIFY(w.DBGrid1->hasFocus());
 }
 
 void TestCadastroProdutos::shortInternalBarcode_data()

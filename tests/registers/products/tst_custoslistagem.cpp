@@ -5,6 +5,7 @@
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
+#include <QBrush>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -181,6 +182,12 @@ void TestCustosListagem::referenceSearchIgnoresTheFilters()
     type(w.edtRef, QStringLiteral("A_"));
     QTest::keyClick(w.edtRef, Qt::Key_Return);
     QCOMPARE(listedReferences(w), QStringLiteral("A_0001"));
+    // The notes column on cream, the others on the grid's own colour.
+    const QAbstractItemModel *model = w.DBGrid1->model();
+    QCOMPARE(model->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Observação"));
+    QCOMPARE(model->index(0, 5).data(Qt::BackgroundRole).value<QBrush>().color(),
+             QColor(0xFF, 0xFB, 0xF0));
+    QVERIFY(!model->index(0, 2).data(Qt::BackgroundRole).isValid());
 }
 
 void TestCustosListagem::openedRowStepsThroughItsOwnPrefix()

@@ -1,0 +1,427 @@
+#include "finance/cashdesk/partsdialog.h"
+
+#include "app/charcase.h"
+#include "app/formlayout.h"
+#include "app/parameters.h"
+#include "app/paymentparts.h"
+#include "app/windownames.h"
+#include "finance/cashdesk/billing.h"
+#include "finance/cashdesk/replacetitles.h"
+#include "platform/data/datasetmodel.h"
+#include "platform/data/query.h"
+#include "platform/dateedit.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/format.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using platform::Button;
+using platform::Icon;
+using platform::Money;
+namespace cashdesk = finance::cashdesk;
+
+namespace {
+
+constexpr auto kParts = R"(
+select *
+from cadformapag
+where numped = :numped
+  and tipo = 1
+order by dtvencimento, codforma)";
+
+// With no parts the sum and the balance are null: nothing typed yet.
+constexpr auto kTotals = R"(
+select count(*) quantidade, sum(valor) soma, :valor - sum(valor) saldo
+from cadformapag
+where numped = :numped
+  and tipo = 1)";
+
+constexpr auto kSpecies = "select codmoeda, moeda, txadministrativa, tipo from cadmoeda order by moeda";
+
+constexpr auto kBank = "select count(*) from bancos where codbanco = :codbanco";
+
+constexpr auto kAddPart = R"(
+insert into cadformapag (parcela, dtvencimento, forma, numped, valor, tipo, codmoeda,
+                         txadministrativa, documento, autorizacao, numcheque, numbanco)
+values (:parcela, :vencimento, :forma, :numped, :valor, 1, :codmoeda, :taxa, :documento,
+        :autorizacao, :numcheque, :numbanco))";
+
+constexpr auto kDeletePart = "delete from cadformapag where codforma = :codforma and numped = :numped";
+constexpr auto kDeleteParts = "delete from cadformapag where numped = :numped and tipo = 1";
+
+const QString kAttention = QStringLiteral("Atenção");
+const QString kMoney = QStringLiteral("##,##0.00");
+
+QLineEdit *edit(QWidget *parent, const char *name, const QString &start)
+{
+    auto *e = new QLineEdit(start, parent);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+} // namespace
+
+PartsDialog::PartsDialog(QWidget *owner, const Options &options) : TfrmModelo(owner)
+{
+    setWindowTitle(options.caption);
+    createControls(options);
+    layOut(options);
+    connectHandlers();
+}
+
+void PartsDialog::createControls(const Options &options)
+{
+    qryParcelas = dataset(QStringLiteral("qryParcelas"), QString::fromLatin1(kParts));
+    qryParcelas->setDisplayFormat(QStringLiteral("valor"), kMoney);
+    qryTotal = dataset(QStringLiteral("qryTotal"), QString::fromLatin1(kTotals));
+    qryTotal->setDisplayFormat(QStringLiteral("quantidade"), QStringLiteral("00"));
+    qryTotal->setDisplayFormat(QStringLiteral("soma"), kMoney);
+    qryTotal->setDisplayFormat(QStringLiteral("saldo"), kMoney);
+    qryMoeda = dataset(QStringLiteral("qryMoeda"), QString::fromLatin1(kSpecies));
+    qryParametros = ParametersRow(this);
+
+    SpeedButton1 = HeaderButton("SpeedButton1", QStringLiteral("Sair"), 6);
+    lblCliente = label("lblCliente");
+    lblValor = label("lblValor");
+    lblPedido = label("lblPedido");
+    if (options.orderHeader)
+        lblCodCli = label("lblCodCli");
+    lblCliente->setMinimumWidth(260);
+    lblValor->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("9.999.999,99")));
+
+    edtParcela = edit(this, "edtParcela", {});
+    DBLookupComboBox1 = new QComboBox(this);
+    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    DBLookupComboBox1->setMinimumWidth(180);
+    edtVencimento = new platform::DateEdit(this);
+    edtVencimento->setObjectName(QStringLiteral("edtVencimento"));
+    edtVencimento->setMinimumWidth(110);
+    edtValor = edit(this, "edtValor", QStringLiteral("0,00"));
+    edtValor->setAlignment(Qt::AlignRight);
+    edtValor->setMinimumWidth(110);
+    edtValor->setMaximumWidth(130);
+    edtDocumento = edit(this, "edtDocumento", QStringLiteral("0"));
+    edtAutorizacao = edit(this, "edtAutorizacao", QStringLiteral("0"));
+    edtNumCheque = edit(this, "edtNumCheque", QStringLiteral("0"));
+    edtNumBanco = edit(this, "edtNumBanco", QStringLiteral("0"));
+    for (QLineEdit *e : {edtDocumento, edtAutorizacao, edtNumCheque, edtNumBanco}) {
+        e->setEnabled(false);
+        e->setMinimumWidth(100);
+        e->setMaximumWidth(140);
+    }
+    edtParcela->setMaximumWidth(60);
+    if (options.globalHistory) {
+        Edit1 = edit(this, "Edit1", {});
+        Edit1->setReadOnly(true);
+        setCharCase(Edit1, CharCase::Upper);
+    }
+    Button1 = button("Button1", QStringLiteral("&Adicionar"), 8);
+    Button1->setEnabled(false);
+
+    lblValorParcelas = boundLabel("lblValorParcelas", qryTotal, QStringLiteral("soma"));
+    lblQtdeParcelas = boundLabel("lblQtdeParcelas", qryTotal, QStringLiteral("quantidade"));
+    lblSaldo = boundLabel("lblSaldo", qryTotal, QStringLiteral("saldo"));
+    paymentparts::totalsLabels(lblValorParcelas, lblQtdeParcelas, lblSaldo);
+
+    DBGrid1 = new platform::DBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setDataset(qryParcelas, paymentparts::columns());
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupMenu1 = new QMenu(DBGrid1);
+    Excluir1 = PopupMenu1->addAction(QStringLiteral("Excluir Lançamento"));
+    Excluir1->setObjectName(QStringLiteral("Excluir1"));
+}
+
+void PartsDialog::layOut(const Options &options)
+{
+    setClientSize(820, 520);
+    using namespace layout;
+    if (options.orderHeader)
+        VBox{HBox{Form{{u"Cliente..:", lblCliente, u"Pedido...:", lblPedido},
+                       {u"Valor....:", lblValor, u"Cód. Cli.:", lblCodCli}},
+                  Stretch{}, SpeedButton1}}
+            .attachTo(Panel1);
+    else
+        VBox{HBox{Form{{u"Cliente:", lblCliente, u"Pedido:", lblPedido}, {u"Valor:", lblValor}}, Stretch{},
+                  SpeedButton1}}
+            .attachTo(Panel1);
+    HBox entry{VBox{u"Parcela", edtParcela}, VBox{u"Moeda", DBLookupComboBox1},
+               VBox{u"Vencimento", edtVencimento}, VBox{u"Valor", edtValor}, Stretch{}};
+    const QString colon = options.colonCaptions ? QStringLiteral(":") : QString();
+    HBox documents{VBox{u"Documento", edtDocumento}, VBox{u"Autorização", edtAutorizacao},
+                   VBox{QString(QStringLiteral("Nº Cheque") + colon), edtNumCheque},
+                   VBox{QString(QStringLiteral("Nº Banco") + colon), edtNumBanco}, VBox{Stretch{}, Button1}, Stretch{}};
+    HBox totals{Stretch{}, Form{{u"Valor das Parcelas:", lblValorParcelas, u"Qtde de Parcelas.:", lblQtdeParcelas,
+                                 u"Saldo a Parcelar:", lblSaldo}}};
+    m_body = static_cast<QVBoxLayout *>(
+        (Edit1 ? VBox{entry, documents, Form{{u"Histórico Global:", Edit1}}, totals, Item(DBGrid1)}
+               : VBox{entry, documents, totals, Item(DBGrid1)})
+            .attachTo(Panel2));
+    m_body->setStretch(m_body->count() - 1, 1); // the grid takes the room left
+}
+
+void PartsDialog::connectHandlers()
+{
+    onClick(SpeedButton1, &PartsDialog::SpeedButton1Click);
+    onClick(Button1, &PartsDialog::Button1Click);
+    const auto guardedSlot = [this](void (PartsDialog::*handler)()) {
+        return [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); };
+    };
+    connect(Excluir1, &QAction::triggered, this, guardedSlot(&PartsDialog::Excluir1Click));
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at));
+    });
+    connect(DBLookupComboBox1, &QComboBox::activated, this, guardedSlot(&PartsDialog::DBLookupComboBox1CloseUp));
+    DBLookupComboBox1->installEventFilter(this);
+    for (QWidget *e : std::initializer_list<QWidget *>{edtParcela, edtVencimento, edtValor, edtDocumento,
+                                                       edtAutorizacao, edtNumCheque, edtNumBanco})
+        e->installEventFilter(this);
+}
+
+bool PartsDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DBLookupComboBox1 && event->type() == QEvent::MouseButtonPress)
+        platform::guarded([this] { DBLookupComboBox1MouseActivate(); });
+    auto *field = qobject_cast<QLineEdit *>(watched);
+    if (field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        paymentparts::paintFocus(field, event->type() == QEvent::FocusIn);
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        // A box or another window taking the focus is no exit.
+        if (event->type() == QEvent::FocusOut && !m_inExit && reason != Qt::ActiveWindowFocusReason &&
+            reason != Qt::PopupFocusReason) {
+            m_inExit = true;
+            platform::guarded([&] {
+                if (field == edtValor && field->text().trimmed().isEmpty())
+                    field->setText(QStringLiteral("0,00"));
+                else if (field == edtNumBanco && field->isEnabled() && checksBankOnExit())
+                    edtNumBancoExit();
+                else if (field != edtValor && field != edtParcela && field->text().trimmed().isEmpty())
+                    field->setText(QStringLiteral("0"));
+            });
+            m_inExit = false;
+        }
+    }
+    return TfrmModelo::eventFilter(watched, event);
+}
+
+void PartsDialog::start(qint64 numped, qint64 codcli, const QString &cliente, Money value)
+{
+    m_numped = numped;
+    m_codcli = codcli;
+    m_value = value;
+    lblCliente->setText(cliente);
+    lblValor->setText(platform::FormatFloat(kMoney, value));
+    lblPedido->setText(QString::number(numped));
+    refresh();
+    edtParcela->setText(QString::number(qryParcelas->RecordCount() + 1));
+    edtVencimento->setDate(platform::Clock::today());
+    DBLookupComboBox1MouseActivate();
+}
+
+void PartsDialog::refresh()
+{
+    const QVariant at = qryParcelas->Active() && !qryParcelas->IsEmpty()
+                            ? qryParcelas->FieldByName(QStringLiteral("codforma")).value()
+                            : QVariant();
+    cashdesk::reopen(qryParcelas, {{"numped", m_numped}});
+    cashdesk::reopen(qryTotal, {{"numped", m_numped}, {"valor", m_value.toDouble()}});
+    if (at.isValid())
+        qryParcelas->Locate(QStringLiteral("codforma"), at);
+}
+
+// ---------------------------------------------------------------- the species
+
+void PartsDialog::DBLookupComboBox1MouseActivate()
+{
+    qryMoeda->Close();
+    qryMoeda->Open();
+    paymentparts::fillSpecies(DBLookupComboBox1, qryMoeda);
+}
+
+void PartsDialog::DBLookupComboBox1CloseUp()
+{
+    if (!qryMoeda->Locate(QStringLiteral("codmoeda"), DBLookupComboBox1->currentData()))
+        return;
+    const QString type = qryMoeda->FieldByName(QStringLiteral("tipo")).AsString();
+    qryParametros->Close();
+    qryParametros->Open();
+    const bool consumer = m_codcli == qryParametros->FieldByName(QStringLiteral("CodCliConsumidor")).AsInteger();
+    if (consumer && refusedForConsumer(type)) {
+        platform::MessageBox(
+            QStringLiteral("Não é possível receber esse tido de pagamento para o cliente CONSUMIDOR."),
+            kAttention, Icon::Warning, Button::Ok, Button::None, this);
+        Button1->setEnabled(false);
+    } else {
+        Button1->setEnabled(true);
+    }
+    const auto open = [](QLineEdit *field, bool on) {
+        if (!on)
+            field->setText(QStringLiteral("0"));
+        field->setEnabled(on);
+    };
+    open(edtDocumento, type == u"CC");
+    open(edtAutorizacao, type == u"CC");
+    open(edtNumCheque, type == u"CH");
+    open(edtNumBanco, type == u"CH");
+}
+
+bool PartsDialog::refusedForConsumer(const QString &type) const
+{
+    static const QStringList onAccount{QStringLiteral("CH"), QStringLiteral("DS"), QStringLiteral("PR"),
+                                       QStringLiteral("CN"), QStringLiteral("VB"), QStringLiteral("BD")};
+    return onAccount.contains(type);
+}
+
+// ---------------------------------------------------------------- the bank
+
+bool PartsDialog::bankKnown() const
+{
+    bool ok = false;
+    const qint64 bank = edtNumBanco->text().trimmed().toLongLong(&ok);
+    return ok && cashdesk::value(kBank, {{"codbanco", bank}}).toInt() > 0;
+}
+
+void PartsDialog::refuseUnknownBank()
+{
+    Button1->setEnabled(false);
+    platform::MessageBox(QStringLiteral("O banco informado não existe."), kAttention, Icon::Warning, Button::Ok,
+                         Button::None, this);
+    // A bank picked in the list makes the part possible again.
+    openSearch(windows::TfrmListaBancos, edtNumBanco, [this] {
+        if (bankKnown())
+            Button1->setEnabled(true);
+    });
+    edtNumBanco->setFocus();
+}
+
+void PartsDialog::edtNumBancoExit()
+{
+    if (edtNumBanco->text().trimmed().isEmpty())
+        edtNumBanco->setText(QStringLiteral("0"));
+    if (bankKnown())
+        Button1->setEnabled(true);
+    else
+        refuseUnknownBank();
+}
+
+// ---------------------------------------------------------------- adding, deleting
+
+void PartsDialog::Button1Click()
+{
+    if (!qryMoeda->Locate(QStringLiteral("codmoeda"), DBLookupComboBox1->currentData()))
+        return;
+    const QString type = qryMoeda->FieldByName(QStringLiteral("tipo")).AsString();
+    const std::optional<Money> typed = Money::tryParse(edtValor->text().remove(u'.'));
+    if (!typed) {
+        platform::MessageBox(QStringLiteral("'%1' não é um valor válido.").arg(edtValor->text()), kAttention,
+                             Icon::Warning, Button::Ok, Button::None, this);
+        edtValor->setFocus();
+        return;
+    }
+    const QDate due = edtVencimento->date();
+    if (!due.isValid()) {
+        platform::MessageBox(QStringLiteral("Informe uma data de vencimento válida."), kAttention, Icon::Warning,
+                             Button::Ok, Button::None, this);
+        edtVencimento->setFocus();
+        return;
+    }
+    if (!partAccepted(type, *typed))
+        return;
+    if (type == u"CH" && !bankKnown()) {
+        refuseUnknownBank();
+        return;
+    }
+    refresh();
+    const int rows = int(qryTotal->FieldByName(QStringLiteral("quantidade")).AsInteger());
+    const Money listed = qryTotal->FieldByName(QStringLiteral("soma")).AsMoney();
+    if (!excessAccepted(rows, listed, *typed))
+        return;
+    cashdesk::run(kAddPart, {{"parcela", edtParcela->text().trimmed().toInt()},
+                             {"vencimento", due},
+                             {"forma", DBLookupComboBox1->currentText()},
+                             {"numped", m_numped},
+                             {"valor", typed->toDouble()},
+                             {"codmoeda", qryMoeda->FieldByName(QStringLiteral("codmoeda")).value()},
+                             {"taxa", qryMoeda->FieldByName(QStringLiteral("txadministrativa")).AsFloat()},
+                             {"documento", paymentparts::textOrZero(edtDocumento)},
+                             {"autorizacao", paymentparts::textOrZero(edtAutorizacao)},
+                             {"numcheque", paymentparts::textOrZero(edtNumCheque)},
+                             {"numbanco", paymentparts::textOrZero(edtNumBanco).toLongLong()}});
+    refresh();
+    edtParcela->setText(QString::number(edtParcela->text().trimmed().toInt() + 1));
+    edtParcela->setFocus();
+    edtVencimento->setDate(due.addMonths(1));
+}
+
+void PartsDialog::Excluir1Click()
+{
+    if (qryParcelas->IsEmpty()) {
+        platform::MessageBox(QStringLiteral("Não há registros a serem excluídos."), kAttention, Icon::Question,
+                             Button::Ok, Button::None, this);
+        return;
+    }
+    if (platform::MessageBox(QStringLiteral("Deseja excluir este lançamento?"), kAttention, Icon::Question,
+                             Button::Yes | Button::No, Button::None, this) != Button::Yes)
+        return;
+    cashdesk::run(kDeletePart, {{"codforma", qryParcelas->FieldByName(QStringLiteral("codforma")).value()},
+                                {"numped", m_numped}});
+    refresh();
+}
+
+// ---------------------------------------------------------------- closing
+
+void PartsDialog::SpeedButton1Click()
+{
+    refresh();
+    const Money balance = qryTotal->FieldByName(QStringLiteral("saldo")).AsMoney();
+    if (balance.isNegative() && asksCreditOnClose() &&
+        platform::MessageBox(QStringLiteral("O valor das parcelas supera ou já iguala ao valor do pedido. "
+                                            "Deseja continuar e gerar crédito?"),
+                             kAttention, Icon::Question, Button::Yes | Button::No, Button::None,
+                             this) != Button::Yes)
+        return;
+    if (balance > Money()) {
+        if (platform::MessageBox(QStringLiteral("Por favor informe o resto das parcelas, caso contrário "
+                                                "excluirei todo o parcelamento. Deseja realmente fechar esta "
+                                                "rotina?"),
+                                 kAttention, Icon::Question, Button::Yes | Button::No, Button::None,
+                                 this) != Button::Yes)
+            return;
+        cashdesk::run(kDeleteParts, {{"numped", m_numped}});
+        close();
+        return;
+    }
+    if (writeParts())
+        close();
+}
+
+bool PartsDialog::replaced(const cashdesk::ReplaceResult &result)
+{
+    switch (result.outcome) {
+    case cashdesk::ReplaceOutcome::TitlesChanged:
+        platform::MessageBox(cashdesk::kTitlesChanged, kAttention, Icon::Warning, Button::Ok, Button::None, this);
+        return true;
+    case cashdesk::ReplaceOutcome::Short:
+        // Another workstation changed the parts meanwhile: show them as they are.
+        refresh();
+        return false;
+    case cashdesk::ReplaceOutcome::NoParts:
+        return true;
+    case cashdesk::ReplaceOutcome::Written:
+        break;
+    }
+    if (result.noBordero)
+        platform::MessageBox(QStringLiteral("Não existe moeda Borderô cadastrada no sistema"),
+                             QStringLiteral("Aviso"), Icon::Information, Button::Ok, Button::None, this);
+    return true;
+}

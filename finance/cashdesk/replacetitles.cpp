@@ -1,0 +1,304 @@
+#include "finance/cashdesk/replacetitles.h"
+
+#include "app/logincontext.h"
+#include "app/tfrmmodelo.h"
+#include "finance/cashdesk/billing.h"
+#include "finance/holderlog.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/numbers/clock.h"
+
+#include <QStringList>
+
+#include <memory>
+
+using platform::Money;
+
+namespace finance::cashdesk {
+
+namespace {
+
+// ":chaves" stands for the list of keys, one bound value each.
+constexpr auto kFigures = R"(
+select ifnull(sum(vlliq), 0) valor, ifnull(sum(VlComissao), 0) comissao
+from contasreceber
+where codrec in (:chaves)
+  and dtfaturamento is not null)";
+
+constexpr auto kPendingOfCustomer = R"(
+select codrec
+from contasreceber
+where codcli = :codcli
+  and acertado <> 'S'
+  and dtfaturamento is not null
+  and parcela = 0
+order by codrec)";
+
+constexpr auto kPendingAmong = R"(
+select codrec
+from contasreceber
+where codrec in (:chaves)
+  and acertado <> 'S'
+  and dtfaturamento is not null
+  and parcela = 0
+order by codrec)";
+
+constexpr auto kLockPending = R"(
+select codrec, numped, vlliq, VlComissao
+from contasreceber
+where codrec in (:chaves)
+  and parcela = 0
+  and acertado <> 'S'
+  and dtfaturamento is not null
+order by codrec
+for update)";
+
+constexpr auto kLockOpen = R"(
+select codrec, numped, vlliq, VlComissao, NumPedOrig
+from contasreceber
+where codrec in (:chaves)
+  and dtfaturamento is not null
+  and dtquitacao is null
+order by codrec
+for update)";
+
+constexpr auto kPreSalesToSales = R"(
+update pedido
+set tipopedido = 'E', NumPedOrig = :numped
+where tipopedido = 'P'
+  and numped in (select numped from contasreceber where codrec in (:chaves)))";
+
+constexpr auto kDeleteParts = "delete from cadformapag where numped = :numped and tipo = 1";
+
+constexpr auto kDeletePending = "delete from contasreceber where codrec in (:chaves) and parcela = 0";
+
+constexpr auto kCommissionTo = R"(
+update pedido
+set PedidoComiss = :numped
+where numped in (select numped from contasreceber where codrec in (:chaves)))";
+
+constexpr auto kExchangeTitle = R"(
+insert into contasreceber (numped, codcli, parcela, vlliq, dtfaturamento, acertado, dtvencimento,
+                           txadministrativa, moeda, lote, codusur, nomeusur, moedaorig, numerodocumento,
+                           autorizacao, NumCheque, NumBanco, cxencerrado, StatusCH, historico, VLCOMISSAO,
+                           PERCCOMISS, CodVendedor, NumPedOrig)
+values (:numped, :codcli, :parcela, :valor, :hoje, 'S', :vencimento, :taxa, :moeda, '0', :codusur, :login,
+        :moeda, :documento, :autorizacao, :numcheque, :numbanco, :hoje, :status, :historico, :vlcomissao,
+        :perccomiss, :vendedor, :numpedorig))";
+
+constexpr auto kSettleCash = R"(
+update contasreceber
+set DTQUITACAO = :hoje, CODBANCO = :caixa, CODUSURBAIXA = :codusur, CODCONTA = :conta, CODCAIXA = :caixa
+where codrec = :codrec
+  and MOEDA in (select codmoeda from cadmoeda where tipo = 'D')
+  and DTQUITACAO is null
+  and DTFATURAMENTO is not null)";
+
+constexpr auto kDeleteExchanged = "delete from contasreceber where codrec in (:chaves) and dtquitacao is null";
+
+constexpr auto kAccount = "select contavendamerc from cadparametos limit 1";
+
+constexpr auto kLastKey = "select last_insert_id()";
+
+QVariant orNull(const QString &text)
+{
+    return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed());
+}
+
+// The statement with ":chaves" spelt out as one placeholder per key, every
+// value bound.
+std::unique_ptr<platform::Query> withKeys(const char *sql, const QList<qint64> &keys, Binds binds,
+                                          platform::Connection *connection)
+{
+    QStringList marks;
+    for (int i = 0; i < keys.size(); ++i)
+        marks << QStringLiteral(":chave%1").arg(i);
+    auto q = std::make_unique<platform::Query>(nullptr, connection);
+    // No keys select nothing: a key 0 is never a title.
+    q->setSql(QString::fromUtf8(sql).replace(QStringLiteral(":chaves"),
+                                             keys.isEmpty() ? QStringLiteral("0") : marks.join(u", ")));
+    for (int i = 0; i < keys.size(); ++i)
+        q->bind(QStringLiteral("chave%1").arg(i), keys.at(i));
+    for (const auto &[name, v] : binds)
+        q->bind(QString::fromLatin1(name), v);
+    return q;
+}
+
+std::unique_ptr<platform::Query> selectWithKeys(const char *sql, const QList<qint64> &keys, Binds binds,
+                                                platform::Connection *connection)
+{
+    auto q = withKeys(sql, keys, binds, connection);
+    q->Open();
+    return q;
+}
+
+void runWithKeys(const char *sql, const QList<qint64> &keys, Binds binds, platform::Connection *connection)
+{
+    withKeys(sql, keys, binds, connection)->ExecSQL();
+}
+
+Money money(const platform::Query &q, const char *name)
+{
+    return q.FieldByName(QString::fromLatin1(name)).AsMoney();
+}
+
+// The locked titles must be every one asked for, else someone else moved first.
+bool allLocked(platform::Query &locked, const QList<qint64> &keys, TitlesFigures &figures)
+{
+    if (keys.isEmpty() || locked.RecordCount() != keys.size())
+        return false;
+    for (locked.First(); !locked.Eof(); locked.Next()) {
+        figures.value += money(locked, "vlliq");
+        figures.commission += money(locked, "VlComissao");
+    }
+    return true;
+}
+
+// The titles replaced, locked, and the parts that replace them, locked.
+struct Replacement
+{
+    std::unique_ptr<platform::Query> titles;
+    std::unique_ptr<platform::Query> parts;
+    TitlesFigures figures;
+
+    // Locks and reads both; false, with the outcome in `result`, when the
+    // titles are not all there as expected, there are no parts or they fall
+    // short of the titles. Else `result` has the excess of the parts.
+    bool read(const char *lockTitles, const QList<qint64> &keys, qint64 numped, ReplaceResult &result,
+              platform::Connection *connection)
+    {
+        titles = selectWithKeys(lockTitles, keys, {}, connection);
+        if (!allLocked(*titles, keys, figures)) {
+            result.outcome = ReplaceOutcome::TitlesChanged;
+            return false;
+        }
+        parts = lockParts(numped, connection);
+        if (parts->IsEmpty()) {
+            result.outcome = ReplaceOutcome::NoParts;
+            return false;
+        }
+        Money sum;
+        for (parts->First(); !parts->Eof(); parts->Next())
+            sum += money(*parts, "valor");
+        if (sum < figures.value) {
+            result.outcome = ReplaceOutcome::Short;
+            return false;
+        }
+        result.excess = sum - figures.value;
+        return true;
+    }
+};
+
+} // namespace
+
+const QString kTitlesChanged =
+    QStringLiteral("Um dos títulos foi alterado em outro caixa. Confira os lançamentos e tente novamente.");
+
+double TitlesFigures::percent() const
+{
+    return value.isZero() ? 0 : commission.toDouble() * 100 / value.toDouble();
+}
+
+Money TitlesFigures::commissionOf(Money part) const
+{
+    return value.isZero() ? Money() : part * commission / value;
+}
+
+TitlesFigures figuresOf(const QList<qint64> &codrecs, platform::Connection *connection)
+{
+    const auto q = selectWithKeys(kFigures, codrecs, {}, connection);
+    return {money(*q, "valor"), money(*q, "comissao")};
+}
+
+static QList<qint64> keysOf(platform::Query &q)
+{
+    QList<qint64> keys;
+    for (q.First(); !q.Eof(); q.Next())
+        keys << q.FieldByName(QStringLiteral("codrec")).AsInteger();
+    return keys;
+}
+
+QList<qint64> pendingTitlesOf(qint64 codcli, platform::Connection *connection)
+{
+    return keysOf(*rows(kPendingOfCustomer, {{"codcli", codcli}}, connection));
+}
+
+QList<qint64> pendingAmong(const QList<qint64> &codrecs, platform::Connection *connection)
+{
+    return keysOf(*selectWithKeys(kPendingAmong, codrecs, {}, connection));
+}
+
+ReplaceResult writeReconciliation(const Reconciliation &r, platform::Connection *connection)
+{
+    ReplaceResult result;
+    platform::Transaction transaction(connection);
+    Replacement replacement;
+    if (!replacement.read(kLockPending, r.codrecs, r.numped, result, connection))
+        return result;
+    platform::Query &parts = *replacement.parts;
+    const TitlesFigures &figures = replacement.figures;
+    if (r.creditAllowed && result.excess > Money())
+        bookExcessCredit(r.numped, r.codcli, result.excess, connection);
+    int k = 0;
+    for (parts.First(); !parts.Eof(); parts.Next())
+        result.newTitles << writePartTitle(parts,
+                                           {.numped = r.numped, .codcli = r.codcli, .parcela = ++k,
+                                            .vlcomissao = figures.commissionOf(money(parts, "valor")),
+                                            .perccomiss = figures.percent(), .vendedor = r.codvendedor},
+                                           connection);
+    runWithKeys(kPreSalesToSales, r.codrecs, {{"numped", r.numped}}, connection);
+    result.noBordero = !borderoPartsBack(r.numped, result.newTitles.first(), connection);
+    run(kDeleteParts, {{"numped", r.numped}}, connection);
+    runWithKeys(kDeletePending, r.codrecs, {}, connection);
+    transaction.commit();
+    return result;
+}
+
+ReplaceResult writeExchange(const HolderLog &log, const Exchange &e, platform::Connection *connection)
+{
+    ReplaceResult result;
+    platform::Transaction transaction(connection);
+    Replacement replacement;
+    if (!replacement.read(kLockOpen, e.codrecs, e.numped, result, connection))
+        return result;
+    platform::Query &titles = *replacement.titles;
+    platform::Query &parts = *replacement.parts;
+    const TitlesFigures &figures = replacement.figures;
+    if (result.excess > Money())
+        bookExcessCredit(e.numped, e.codcli, result.excess, connection);
+    runWithKeys(kCommissionTo, e.codrecs, {{"numped", e.numped}}, connection);
+    titles.Last();
+    const QVariant numpedOrig = titles.FieldByName(QStringLiteral("NumPedOrig")).value();
+    const QVariant account = value(kAccount, {}, connection);
+    const QDate today = platform::Clock::today();
+    const QString historico = TfrmModelo::StripAccents(e.historico).replace(u'\'', u' ');
+    int n = 0;
+    for (parts.First(); !parts.Eof(); parts.Next()) {
+        const auto field = [&](const char *name) { return parts.FieldByName(QString::fromLatin1(name)).value(); };
+        const Money part = money(parts, "valor");
+        const QDate due = parts.FieldByName(QStringLiteral("dtvencimento")).AsDate();
+        run(kExchangeTitle,
+            {{"numped", e.numped}, {"codcli", e.codcli}, {"parcela", QString::number(++n)},
+             {"valor", part.toDouble()}, {"hoje", today}, {"vencimento", due}, {"taxa", field("txadministrativa")},
+             {"moeda", field("codmoeda")}, {"codusur", orNull(CurrentUserCode)}, {"login", CurrentLogin},
+             {"documento", field("documento")}, {"autorizacao", field("autorizacao")},
+             {"numcheque", field("numcheque")}, {"numbanco", field("numbanco")},
+             {"status", due <= today ? QStringLiteral("CA") : QStringLiteral("CP")}, {"historico", historico},
+             {"vlcomissao", figures.commissionOf(part).toDouble()}, {"perccomiss", figures.percent()},
+             {"vendedor", e.codvendedor}, {"numpedorig", numpedOrig}},
+            connection);
+        const qint64 key = value(kLastKey, {}, connection).toLongLong();
+        result.newTitles << key;
+        log.write({.codrec = key, .event = HolderEvent::SpeciesExchange});
+        run(kSettleCash,
+            {{"hoje", today}, {"caixa", orNull(CurrentCashAccount)}, {"codusur", orNull(CurrentUserCode)},
+             {"conta", account}, {"codrec", key}},
+            connection);
+    }
+    run(kDeleteParts, {{"numped", e.numped}}, connection);
+    runWithKeys(kDeleteExchanged, e.codrecs, {}, connection);
+    transaction.commit();
+    return result;
+}
+
+} // namespace finance::cashdesk

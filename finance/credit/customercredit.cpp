@@ -1,0 +1,164 @@
+#include "finance/credit/customercredit.h"
+
+#include "app/logincontext.h"
+#include "app/parameters.h"
+#include "finance/chequestates.h"
+#include "finance/holderlog.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/numbers/clock.h"
+
+#include <memory>
+
+namespace finance::credit {
+
+const QString kAlreadyReversed = QStringLiteral("Este crédito já está estornado.");
+const QString kHandedBack = QStringLiteral("Este cheque foi devolvido para o cliente.");
+const QString kNotACheque = QStringLiteral(
+    "Este lançamento não é um cheque e não pode ser devolvido ao cliente como cheque.");
+const QString kTitleGone = QStringLiteral("Este lançamento foi excluído por outro usuário.");
+
+namespace {
+
+constexpr auto kLockCredit = R"(
+select CodCred, codcli, valor, NumPedOrig, DtBaixaCredito
+from credcli
+where CodCred = :codcred
+for update)";
+
+constexpr auto kReversalPayable = R"(
+insert into contaspagar (codcli, dtlancamento, dtvencimento, dtpagamento, valor, vlpago, moeda, historico,
+                         codconta, quitado, codusur, nomeusur, codbanco, codusurbaixa)
+values (:codcli, :dia, :dia, :dia, :valor, :valor, :moeda, :historico, :conta, 'S', :codusuario, :login,
+        :banco, :codusuario))";
+
+constexpr auto kNewKey = "select last_insert_id() as chave";
+
+constexpr auto kCloseCredit = R"(
+update credcli
+set DtBaixaCredito = :dia, UsuarioBaixaCredito = :login, CodUsuarioBaixaCredito = :codusuario,
+    CodDebitoBaixaCredito = :coddebito
+where CodCred = :codcred and DtBaixaCredito is null)";
+
+constexpr auto kLockTitle = R"(
+select codrec, codcli, vlliq, StatusCH, moedaorig
+from contasreceber
+where codrec = :codrec
+for update)";
+
+constexpr auto kSpeciesType = "select tipo from cadmoeda where codmoeda = :codmoeda";
+constexpr auto kCustomer = "select cliente from cadcliente where codcli = :codcli";
+
+constexpr auto kHandBack = R"(
+update contasreceber
+set StatusCH = 'CDC', dtquitacao = :dia
+where codrec = :codrec and (StatusCH is null or StatusCH <> 'CDC'))";
+
+std::unique_ptr<platform::Query> statement(const char *sql)
+{
+    auto q = std::make_unique<platform::Query>(nullptr);
+    q->setSql(QString::fromLatin1(sql));
+    return q;
+}
+} // namespace
+
+Reversal reverseCredit(qint64 codcred)
+{
+    platform::Transaction transaction;
+    auto credit = statement(kLockCredit);
+    credit->bind(QStringLiteral("codcred"), codcred);
+    credit->Open();
+    if (credit->IsEmpty())
+        return Reversal::Gone;
+    if (!credit->FieldByName(QStringLiteral("DtBaixaCredito")).IsNull())
+        return Reversal::AlreadyClosed;
+
+    std::unique_ptr<platform::Query> parameters(ParametersRow(nullptr, {}));
+    parameters->Open();
+    const QDate today = platform::Clock::today();
+    auto payable = statement(kReversalPayable);
+    payable->bind(QStringLiteral("codcli"), credit->FieldByName(QStringLiteral("codcli")).value())
+        .bind(QStringLiteral("dia"), today)
+        .bind(QStringLiteral("valor"),
+              (-credit->FieldByName(QStringLiteral("valor")).AsMoney()).toDouble())
+        .bind(QStringLiteral("moeda"),
+              parameters->FieldByName(QStringLiteral("moedadinheiro")).AsString())
+        .bind(QStringLiteral("historico"),
+              QString(QStringLiteral("ESTORNO DE CRÉDITO REFERENTE AO PEDIDO ") +
+                      credit->FieldByName(QStringLiteral("NumPedOrig")).AsString()))
+        .bind(QStringLiteral("conta"),
+              parameters->FieldByName(QStringLiteral("ContaEstornoCredito")).value())
+        .bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong())
+        .bind(QStringLiteral("login"), CurrentLogin)
+        .bind(QStringLiteral("banco"), CurrentCashAccount.toLongLong());
+    payable->ExecSQL();
+    auto key = statement(kNewKey);
+    key->Open();
+
+    auto close = statement(kCloseCredit);
+    close->bind(QStringLiteral("dia"), today)
+        .bind(QStringLiteral("login"), CurrentLogin)
+        .bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong())
+        .bind(QStringLiteral("coddebito"), key->FieldByName(QStringLiteral("chave")).value())
+        .bind(QStringLiteral("codcred"), codcred);
+    if (close->ExecSQL() != 1)
+        return Reversal::AlreadyClosed;
+    transaction.commit();
+    return Reversal::Done;
+}
+
+std::optional<QString> creditEditRefusal(const QString &dtBaixaCredito)
+{
+    if (!dtBaixaCredito.trimmed().isEmpty())
+        return QStringLiteral(
+            "Este crédito já foi utilizado ou estornado e não pode ser alterado.");
+    return std::nullopt;
+}
+
+std::optional<QString> chequeReturnRefusal(const QString &statusCH, const QString &speciesType)
+{
+    if (statusCH.trimmed() == chequestate::HandedBack)
+        return kHandedBack;
+    if (speciesType.trimmed() != u"CH")
+        return kNotACheque;
+    return std::nullopt;
+}
+
+std::optional<QString> returnChequeToCustomer(const ChequeReturn &handBack, const HolderLog &log)
+{
+    platform::Transaction transaction;
+    auto title = statement(kLockTitle);
+    title->bind(QStringLiteral("codrec"), handBack.codrec);
+    title->Open();
+    if (title->IsEmpty())
+        return kTitleGone;
+    auto species = statement(kSpeciesType);
+    species->bind(QStringLiteral("codmoeda"),
+                  title->FieldByName(QStringLiteral("moedaorig")).AsString().trimmed());
+    species->Open();
+    if (auto refusal =
+            chequeReturnRefusal(title->FieldByName(QStringLiteral("StatusCH")).AsString(),
+                                species->FieldByName(QStringLiteral("tipo")).AsString()))
+        return refusal;
+    auto customer = statement(kCustomer);
+    customer->bind(QStringLiteral("codcli"), handBack.codcli);
+    customer->Open();
+    if (customer->IsEmpty())
+        return QStringLiteral("Por favor, informe um cliente para esta devolução.");
+
+    log.write({.codrec = handBack.codrec,
+               .event = HolderEvent::HandBackToCustomer,
+               .detail = handBack.history,
+               .holder = Holder::customer(handBack.codcli)});
+    writeChequeHistory(handBack.codrec, title->FieldByName(QStringLiteral("vlliq")).AsMoney(),
+                       ChequeEvent::HandedToCustomer,
+                       customer->FieldByName(QStringLiteral("cliente")).AsString());
+    auto settle = statement(kHandBack);
+    settle->bind(QStringLiteral("dia"), platform::Clock::today())
+        .bind(QStringLiteral("codrec"), handBack.codrec);
+    if (settle->ExecSQL() != 1)
+        return kHandedBack;
+    transaction.commit();
+    return std::nullopt;
+}
+} // namespace finance::credit

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/numbers/money.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+// A purchase by an employee of the shop: an order debited to the employee
+// and billed on the day, closed into a voucher due on the 5th of the next
+// month and a paid payable of the voucher account, its resale goods out of
+// the stock. Every write that spans several statements is one transaction.
+namespace employeesale {
+
+using platform::Money;
+
+// The 5th of the month after `today`.
+QDate voucherDueDate(const QDate &today);
+
+// Stores a new order header and gives its number.
+qint64 openOrder();
+
+struct Line
+{
+    qint64 numped = 0;
+    QVariant codfunc;
+    QVariant codprod;
+    Money price;     // negotiated unit price
+    Money quantity;
+    Money discount;  // percent
+};
+
+// Stamps the product's last sale, writes the line, works out the money
+// columns of the order's lines of that product and the header's totals.
+void insertLine(const Line &line);
+
+struct Totals
+{
+    Money gross;
+    Money net;
+    Money commission;
+    Money cost;
+    Money discount() const { return gross - net; }
+};
+Totals totalsOf(qint64 numped);
+
+enum class Outcome {
+    Done,
+    Empty, // closed with no line: nothing to charge, the empty header goes
+    Gone,  // closed or cancelled meanwhile: nothing written
+};
+
+// The voucher, the paid payable and the stock of the order's resale goods.
+Outcome closeOrder(qint64 numped, const QVariant &codfunc, const QString &employeeName);
+
+// The order's lines and header, while it is not closed.
+Outcome discardOrder(qint64 numped);
+
+} // namespace employeesale

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+// The label work table (etiquetas) is one table for every workstation: each
+// row carries the workstation that collected it, and the label windows list,
+// print and empty only their own workstation's rows.
+namespace labels {
+
+// This workstation's name: the setting estacao/nome (TARVELO_ESTACAO_NOME),
+// else the machine's host name.
+QString workstation();
+
+// Removes the workstation's rows: all of them ("Novo", a confirmed exit), or
+// those of one product.
+void removeAll(const QString &station);
+void removeProduct(const QVariant &codprod, const QString &station);
+
+// The labels a quantity makes at so many pieces a label: quantity div pieces
+// labels of `pieces`, and one more with what is left over when that is not 0.
+// Nothing for a quantity of 0 or less.
+QList<int> piecesPerLabel(int quantity, int pieces);
+
+// The code line of a large label: characters 3 to 8 of the reference, then 1
+// and 2, then the price's digits ("##,##0.00" without separators), then
+// "  (", the unit and ")". AB123456 at 1.234,50 in UN: "123456AB123450  (UN)".
+QString largeLabelCode(const QString &reference, double price, const QString &unit);
+
+} // namespace labels

@@ -1,0 +1,181 @@
+#include "sales/labels/tfrmetiquetagra.h"
+
+#include "app/charcase.h"
+#include "app/formlayout.h"
+#include "app/reportwindow.h"
+#include "app/windownames.h"
+#include "platform/connection.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/format.h"
+#include "platform/print/printjob.h"
+#include "sales/labels/labelprints.h"
+#include "sales/labels/labelrows.h"
+#include "sales/salesqueries.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using salesql::reopen;
+using salesql::run;
+using salesql::text;
+
+namespace {
+
+// One row a product, with the quantities typed for it.
+constexpr auto kLabels = R"(
+select etiquetas.codprod, cadprod.referencia, cadprod.und, cadprod.punit,
+       sum(distinct etiquetas.prunit) total, min(etiquetas.codetiqueta) primeira
+from etiquetas
+join cadprod on cadprod.codprod = etiquetas.codprod
+where etiquetas.estacao = :estacao
+group by etiquetas.codprod, cadprod.referencia, cadprod.und, cadprod.punit
+order by primeira)";
+
+constexpr auto kProduct = R"(
+select descricao, indice, und, punit, codprod, referencia
+from cadprod
+where referencia = :referencia)";
+
+constexpr auto kStage = R"(
+insert into etiquetas (referencia, codprod, codfabricante, prunit, estacao)
+values (:referencia, :codprod, 'G', :quantidade, :estacao))";
+
+// One row a label.
+constexpr auto kToPrint = R"(
+select cadprod.descricao, cadprod.indice, cadprod.und, cadprod.punit, cadprod.codprod,
+       cadprod.referencia
+from etiquetas
+join cadprod on cadprod.codprod = etiquetas.codprod
+where etiquetas.estacao = :estacao
+order by cadprod.referencia, etiquetas.codetiqueta)";
+
+} // namespace
+
+TfrmEtiquetaGra::TfrmEtiquetaGra(QWidget *owner) : LabelWindow(owner)
+{
+    setObjectName(QStringLiteral("frmEtiquetaGra"));
+    setWindowTitle(QStringLiteral("Gerar Etiqueta Grande"));
+    createControls();
+    layOut();
+    connectHandlers();
+    readGrid();
+}
+
+void TfrmEtiquetaGra::createControls()
+{
+    createCommonControls(
+        {gridColumn(QStringLiteral("referencia"), QStringLiteral("REFERENCIA"), 130),
+         gridColumn(QStringLiteral("und"), QStringLiteral("UND"), 50),
+         gridColumn(QStringLiteral("punit"), QStringLiteral("VALOR"), 90, QStringLiteral("##,##0.00")),
+         gridColumn(QStringLiteral("total"), QStringLiteral("QTDE"), 70)});
+    qryEtiquetas->setSql(text(kLabels));
+    qryProduto = dataset(QStringLiteral("qryProduto"), text(kProduct));
+    qryImpressao = dataset(QStringLiteral("qryImpressao"), text(kToPrint));
+
+    edtCodProd = new QLineEdit(this);
+    edtCodProd->setObjectName(QStringLiteral("edtCodProd"));
+    edtCodProd->setMaxLength(20);
+    setCharCase(edtCodProd, CharCase::Upper);
+    edtQnt = new QLineEdit(this);
+    edtQnt->setObjectName(QStringLiteral("edtQnt"));
+    edtQnt->setMaximumWidth(80);
+    Button1 = button("Button1", QStringLiteral("Inserir"), 8);
+    setCollecting(false);
+}
+
+void TfrmEtiquetaGra::layOut()
+{
+    setClientSize(451, 363);
+    using namespace layout;
+    VBox{
+        Group{QStringLiteral("Gerador de Etiquetas Grandes"),
+              HBox{Form{{u"Cód. Produto:", edtCodProd}, {u"Quantidade:", edtQnt}},
+                   VBox{Stretch{}, Button1}}},
+        Item(DBGrid1),
+        HBox{Stretch{}, btnImprimir},
+    }.attachTo(Panel2);
+}
+
+void TfrmEtiquetaGra::connectHandlers()
+{
+    onClick(btnNovo, &TfrmEtiquetaGra::btnNovoClick);
+    onClick(btnCancelar, &TfrmEtiquetaGra::btnCancelarClick);
+    onClick(Button1, &TfrmEtiquetaGra::Button1Click);
+    onClick(btnImprimir, &TfrmEtiquetaGra::btnImprimirClick);
+    connectCommon();
+}
+
+void TfrmEtiquetaGra::setCollecting(bool collecting)
+{
+    LabelWindow::setCollecting(collecting, {edtCodProd, edtQnt});
+}
+
+void TfrmEtiquetaGra::readGrid()
+{
+    reopen(qryEtiquetas, {{"estacao", m_station}});
+}
+
+void TfrmEtiquetaGra::btnNovoClick()
+{
+    labels::removeAll(m_station);
+    setCollecting(true);
+    edtQnt->setText(QStringLiteral("1"));
+    edtCodProd->setFocus();
+    readGrid();
+}
+
+void TfrmEtiquetaGra::Button1Click()
+{
+    for (QLineEdit *edit : {edtCodProd, edtQnt}) {
+        if (edit->text().trimmed().isEmpty()) {
+            platform::ShowMessage(QStringLiteral("Há campo em branco!"), this);
+            edit->setFocus();
+            return;
+        }
+    }
+    const int quantity = platform::StrToInt(edtQnt->text());
+    const QString reference = edtCodProd->text().trimmed();
+    reopen(qryProduto, {{"referencia", reference}});
+    // A reference of no product would stage rows that nothing lists or prints.
+    if (qryProduto->IsEmpty()) {
+        platform::ShowMessage(QStringLiteral("Produto não encontrado!"), this);
+        edtCodProd->setFocus();
+        return;
+    }
+    const QVariant codprod = qryProduto->FieldByName(QStringLiteral("codprod")).value();
+    {
+        platform::Transaction transaction;
+        for (int i = 0; i < quantity; ++i)
+            run(kStage, {{"referencia", reference},
+                         {"codprod", codprod},
+                         {"quantidade", quantity},
+                         {"estacao", m_station}});
+        transaction.commit();
+    }
+    readGrid();
+    qryEtiquetas->Last();
+    edtCodProd->clear();
+    edtQnt->setText(QStringLiteral("1"));
+    edtCodProd->setFocus();
+}
+
+void TfrmEtiquetaGra::btnImprimirClick()
+{
+    reopen(qryImpressao, {{"estacao", m_station}});
+    QList<labels::LargeLabel> rows;
+    for (qryImpressao->First(); !qryImpressao->Eof(); qryImpressao->Next())
+        rows.append({.reference = qryImpressao->FieldByName(QStringLiteral("referencia")).AsString(),
+                     .description = qryImpressao->FieldByName(QStringLiteral("descricao")).AsString(),
+                     .unit = qryImpressao->FieldByName(QStringLiteral("und")).AsString(),
+                     .price = qryImpressao->FieldByName(QStringLiteral("punit")).AsFloat()});
+    platform::PrintJob job(MatrixPrintProfile(windowTitle()));
+    labels::printLargeLabels(job, rows);
+    job.close(this);
+}
+
+void TfrmEtiquetaGra::btnCancelarClick()
+{
+    setCollecting(false);
+}
+
+TARVELO_REGISTER_WINDOW(TfrmEtiquetaGra)

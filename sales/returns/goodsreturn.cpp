@@ -1,0 +1,226 @@
+#include "sales/returns/goodsreturn.h"
+
+#include "app/logincontext.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/format.h"
+#include "sales/salesqueries.h"
+
+using platform::Money;
+using platform::Query;
+using platform::RoundingMode;
+using salesql::run;
+using salesql::value;
+
+namespace goodsreturn {
+
+namespace {
+
+constexpr auto kOpen = R"(
+insert into troca (NumPed, DtTroca, HrTroca, CodUsur, Usuario, Valor)
+values (0, :hoje, :hora, :codusur, :usuario, 0))";
+
+constexpr auto kNewKey = "select last_insert_id()";
+
+constexpr auto kDeleteLines = R"(
+delete from trocaitens
+where CodTroca = :codtroca)";
+
+constexpr auto kDeleteHeader = R"(
+delete from troca
+where CodTroca = :codtroca)";
+
+// The sale line, held until the transaction ends: whoever counts its returns
+// next waits for this return to be written or dropped.
+constexpr auto kLockLine = R"(
+select coditem, numped, codprod, qt, punit, vlliq
+from pedidoitens
+where coditem = :coditem
+for update)";
+
+constexpr auto kUnit = R"(
+select und
+from cadprod
+where codprod = :codprod)";
+
+constexpr auto kReturnedRows = R"(
+select count(*)
+from trocaitens
+where CodItem = :coditem)";
+
+constexpr auto kReturnedQuantity = R"(
+select ifnull(sum(Qtde), 0)
+from trocaitens
+where CodItem = :coditem)";
+
+constexpr auto kInsertLine = R"(
+insert into trocaitens (CodTroca, NumPed, CodItem, Qtde, PrVenda, CodProd, UND)
+values (:codtroca, :numped, :coditem, :qtde, :prvenda, :codprod, :und))";
+
+constexpr auto kLockHeader = R"(
+select CodTroca
+from troca
+where CodTroca = :codtroca
+for update)";
+
+constexpr auto kLines = R"(
+select CodProd, Qtde, PrVenda
+from trocaitens
+where CodTroca = :codtroca
+order by CodItemTr)";
+
+constexpr auto kStoreOrder = R"(
+update troca
+set NumPed = :numped
+where CodTroca = :codtroca)";
+
+constexpr auto kCustomerOfOrder = R"(
+select codcli
+from pedido
+where numped = :numped)";
+
+constexpr auto kCredit = R"(
+insert into credcli (NumPedOrig, codcli, valor, codusuario, usuario, dtlancamento,
+                     hrlancamento, Historico, CodTroca)
+values (:numped, :codcli, :valor, :codusuario, :usuario, :hoje, :hora, :historico, :codtroca))";
+
+constexpr auto kBackIntoStock = R"(
+update cadprod
+set qtestoque = ifnull(qtestoque, 0) + :qtde
+where codprod = :codprod)";
+
+// Quantities are floats: 1,1 and 1,9 given back make the 3 sold, not a hair more.
+bool exceeds(double asked, double limit)
+{
+    return asked > limit + 1e-9;
+}
+
+void openLines(Query &lines, qint64 codtroca)
+{
+    lines.setSql(QString::fromLatin1(kLines));
+    lines.bind(QStringLiteral("codtroca"), codtroca);
+    lines.Open();
+}
+
+// Writes the returned line at the given unit price; the line is the locked row.
+void insertLine(const ReturnedLine &line, const Query &sale, double prvenda)
+{
+    const QVariant codprod = sale.FieldByName(QStringLiteral("codprod")).value();
+    run(kInsertLine, {{"codtroca", line.codtroca},
+                      {"numped", sale.FieldByName(QStringLiteral("numped")).value()},
+                      {"coditem", line.coditem},
+                      {"qtde", line.qtde},
+                      {"prvenda", prvenda},
+                      {"codprod", codprod},
+                      {"und", value(kUnit, {{"codprod", codprod}})}});
+}
+
+void lockLine(Query &sale, qint64 coditem)
+{
+    sale.setSql(QString::fromLatin1(kLockLine));
+    sale.bind(QStringLiteral("coditem"), coditem);
+    sale.Open();
+}
+
+
+} // namespace
+
+qint64 open()
+{
+    platform::Transaction transaction;
+    const QDateTime now = platform::Clock::now();
+    run(kOpen, {{"hoje", now.date()},
+                {"hora", now.time()},
+                {"codusur", CurrentUserCode.toLongLong()},
+                {"usuario", CurrentLogin}});
+    const qint64 codtroca = value(kNewKey, {}).toLongLong();
+    transaction.commit();
+    return codtroca;
+}
+
+void discard(qint64 codtroca)
+{
+    platform::Transaction transaction;
+    run(kDeleteLines, {{"codtroca", codtroca}});
+    run(kDeleteHeader, {{"codtroca", codtroca}});
+    transaction.commit();
+}
+
+std::optional<double> typedQuantity(const QString &text)
+{
+    const std::optional<double> quantity = platform::TryStrToFloat(text.trimmed(), u',');
+    if (!quantity || !(*quantity > 0))
+        return std::nullopt;
+    return quantity;
+}
+
+Refusal exchangeLine(const ReturnedLine &line)
+{
+    platform::Transaction transaction;
+    Query sale(nullptr);
+    lockLine(sale, line.coditem);
+    if (sale.IsEmpty())
+        return Refusal::LineGone;
+    if (value(kReturnedRows, {{"coditem", line.coditem}}).toLongLong() > 0)
+        return Refusal::AlreadyReturned;
+    const double qt = sale.FieldByName(QStringLiteral("qt")).AsFloat();
+    if (exceeds(line.qtde, qt))
+        return Refusal::AboveSold;
+    insertLine(line, sale, sale.FieldByName(QStringLiteral("vlliq")).AsFloat() / qt);
+    transaction.commit();
+    return Refusal::None;
+}
+
+Refusal warrantyLine(const ReturnedLine &line)
+{
+    platform::Transaction transaction;
+    Query sale(nullptr);
+    lockLine(sale, line.coditem);
+    if (sale.IsEmpty())
+        return Refusal::LineGone;
+    const double returned = value(kReturnedQuantity, {{"coditem", line.coditem}}).toDouble();
+    if (exceeds(returned + line.qtde, sale.FieldByName(QStringLiteral("qt")).AsFloat()))
+        return Refusal::AboveSold;
+    insertLine(line, sale, sale.FieldByName(QStringLiteral("punit")).AsFloat());
+    transaction.commit();
+    return Refusal::None;
+}
+
+Money returnTotal(qint64 codtroca)
+{
+    Query lines(nullptr);
+    openLines(lines, codtroca);
+    Money total;
+    for (lines.First(); !lines.Eof(); lines.Next())
+        total += Money::fromDouble(lines.FieldByName(QStringLiteral("Qtde")).AsFloat() *
+                                   lines.FieldByName(QStringLiteral("PrVenda")).AsFloat());
+    return total.roundTo(2, RoundingMode::HalfAwayFromZero);
+}
+
+SaveResult saveExchange(qint64 codtroca, qint64 numped)
+{
+    platform::Transaction transaction;
+    if (value(kLockHeader, {{"codtroca", codtroca}}).isNull())
+        return SaveResult::Gone;
+    run(kStoreOrder, {{"numped", numped}, {"codtroca", codtroca}});
+    const QDateTime now = platform::Clock::now();
+    run(kCredit, {{"numped", numped},
+                  {"codcli", value(kCustomerOfOrder, {{"numped", numped}}).toLongLong()},
+                  {"valor", returnTotal(codtroca).toDouble()},
+                  {"codusuario", CurrentUserCode.toLongLong()},
+                  {"usuario", CurrentLogin},
+                  {"hoje", now.date()},
+                  {"hora", now.time()},
+                  {"historico", QStringLiteral("Lançamento referente devolução de mercadoria.")},
+                  {"codtroca", codtroca}});
+    Query lines(nullptr);
+    openLines(lines, codtroca);
+    for (lines.First(); !lines.Eof(); lines.Next())
+        run(kBackIntoStock, {{"qtde", lines.FieldByName(QStringLiteral("Qtde")).value()},
+                             {"codprod", lines.FieldByName(QStringLiteral("CodProd")).value()}});
+    transaction.commit();
+    return SaveResult::Saved;
+}
+
+} // namespace goodsreturn

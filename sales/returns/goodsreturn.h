@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/numbers/money.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+// Goods a customer gives back, kept as one `troca` header with its lines in
+// `trocaitens`: the merchandise exchange (which credits the customer and puts
+// the goods back into stock) and the warranty return (which only records
+// them). Each change here is one transaction; a sale line is locked while
+// what it has given back is counted, so two workstations returning the same
+// line cannot both pass the check.
+namespace goodsreturn {
+
+// A new header, stored at once: today, now, the logged-in user, order 0.
+qint64 open();
+
+// The header and every line of it, or nothing.
+void discard(qint64 codtroca);
+
+// A returned quantity as typed, decimal comma ("1,5" is one and a half);
+// nullopt for text that is no number, for 0 and for less.
+std::optional<double> typedQuantity(const QString &text);
+
+enum class Refusal {
+    None,
+    AlreadyReturned, // the exchange: the line has given something back before
+    AboveSold,       // more than the line sold
+    LineGone,        // the sale line is no longer there
+};
+
+struct ReturnedLine
+{
+    qint64 codtroca = 0;
+    qint64 coditem = 0; // the sale line
+    double qtde = 0;
+};
+
+// The exchange takes a line back once only, at most what it sold, at the
+// price the customer paid for it: the line's total after its discount over
+// its quantity.
+Refusal exchangeLine(const ReturnedLine &line);
+
+// The warranty return takes back, over any number of returns, at most what
+// the line sold, at the line's unit price.
+Refusal warrantyLine(const ReturnedLine &line);
+
+// What the lines of a return or exchange are worth (quantity times price), in cents.
+platform::Money returnTotal(qint64 codtroca);
+
+enum class SaveResult { Saved, Gone };
+
+// Stores the exchange for its order, books the customer's credit of the
+// returned lines' worth and puts the returned quantities back into stock.
+SaveResult saveExchange(qint64 codtroca, qint64 numped);
+
+} // namespace goodsreturn

@@ -1,0 +1,430 @@
+#include "sales/returns/tfrmdevolucaomercgarantia.h"
+
+#include "app/charcase.h"
+#include "app/formlayout.h"
+#include "app/parameters.h"
+#include "app/windownames.h"
+#include "platform/data/query.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/datetime.h"
+#include "sales/fieldsteps.h"
+#include "sales/productphoto.h"
+#include "sales/reportfields.h"
+#include "sales/returns/goodsreturn.h"
+#include "sales/returns/returntotal.h"
+#include "sales/returns/warrantyreturnprint.h"
+#include "sales/salesqueries.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using platform::Button;
+using platform::Icon;
+using salesql::reopen;
+using salesql::run;
+using salesql::text;
+
+namespace {
+
+constexpr auto kCustomer = R"(
+select codcli, cliente
+from cadcliente
+where codcli = :codcli)";
+
+constexpr auto kProduct = R"(
+select codprod, referencia, descricao, und
+from cadprod
+where referencia = :referencia)";
+
+// The customer's counted sale lines of the product in the search window,
+// with what each has given back already.
+constexpr auto kSales = R"(
+select vendas.*, vendas.qt - vendas.Devolvidos Saldo
+from (select pedidoitens.coditem, pedido.dtpedido, pedidoitens.numped, cadprod.Referencia,
+             cadprod.descricao, cadprod.und, pedidoitens.qt,
+             (select ifnull(sum(trocaitens.Qtde), 0)
+              from trocaitens
+              where trocaitens.CodItem = pedidoitens.coditem) Devolvidos,
+             pedidoitens.punit, pedidoitens.vlliq
+      from pedidoitens
+      join pedido on pedido.numped = pedidoitens.numped
+      join cadprod on cadprod.codprod = pedidoitens.codprod
+      where pedido.codcli = :codcli
+        and pedido.Estatistica = 'S'
+        and pedidoitens.codprod = :codprod
+        and pedido.dtpedido >= :desde) vendas
+order by vendas.dtpedido, vendas.numped, vendas.coditem)";
+
+constexpr auto kReturned = R"(
+select trocaitens.CodItemTr, cadprod.Referencia, cadprod.descricao, trocaitens.UND,
+       trocaitens.Qtde, trocaitens.PrVenda, trocaitens.Qtde * trocaitens.PrVenda SubTotal
+from trocaitens
+join cadprod on cadprod.codprod = trocaitens.CodProd
+where trocaitens.CodTroca = :codtroca
+order by trocaitens.CodItemTr)";
+
+constexpr auto kDeleteLine = R"(
+delete from trocaitens
+where CodItemTr = :coditemtr
+  and CodTroca = :codtroca)";
+
+const QString kAttention = QStringLiteral("Atenção");
+const QString kMoney = QStringLiteral("##,##0.00");
+
+} // namespace
+
+TfrmDevolucaoMercGarantia::TfrmDevolucaoMercGarantia(QWidget *owner) : TfrmModelo(owner)
+{
+    setObjectName(QStringLiteral("frmDevolucaoMercGarantia"));
+    setWindowTitle(QStringLiteral("Devolução de Mercadorias em Garantia"));
+    createControls();
+    layOut();
+    connectHandlers();
+    m_since = platform::Clock::today().addDays(-365);
+    MaskEdit1->setText(platform::DateToStr(m_since));
+    setOpen(false);
+    FormCreate();
+}
+
+void TfrmDevolucaoMercGarantia::createControls()
+{
+    qryCliente = dataset(QStringLiteral("qryCliente"), text(kCustomer));
+    qryProduto = dataset(QStringLiteral("qryProduto"), text(kProduct));
+    qryVendas = dataset(QStringLiteral("qryVendas"), text(kSales));
+    qryItensTroca = dataset(QStringLiteral("qryItensTroca"), text(kReturned));
+    qryParametros = ParametersRow(this);
+
+    btnInserir = HeaderButton("btnInserir", QStringLiteral("Inserir"), 0);
+    btnSalvar = HeaderButton("btnSalvar", QStringLiteral("Salvar"), 2);
+    btnCancelar = HeaderButton("btnCancelar", QStringLiteral("Cancelar"), 3);
+    btnImprimir = HeaderButton("btnImprimir", QStringLiteral("Imprimir"), 5);
+    btnPesquisar = HeaderButton("btnPesquisar", QStringLiteral("Pesquisar"), 7);
+    btnSair = HeaderButton("btnSair", QStringLiteral("Sair [ESC]"), 6);
+
+    edtCod = new QLineEdit(this);
+    edtCod->setObjectName(QStringLiteral("edtCod"));
+    edtCod->setMaximumWidth(120);
+    setCharCase(edtCod, CharCase::Upper);
+    lblDescricao = label("lblDescricao");
+    edtCodCli = new QLineEdit(QStringLiteral("0"), this);
+    edtCodCli->setObjectName(QStringLiteral("edtCodCli"));
+    edtCodCli->setMaximumWidth(120);
+    lblCliente = label("lblCliente");
+    MaskEdit1 = new QLineEdit(this);
+    MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
+    MaskEdit1->setEnabled(false);
+    MaskEdit1->setMaximumWidth(120);
+    Image1 = label("Image1");
+    Image1->setFixedSize(150, 110);
+    Image1->setFrameShape(QFrame::StyledPanel);
+    Image1->setAlignment(Qt::AlignCenter);
+    lbOrigemFt = label("lbOrigemFt");
+
+    DBGrid1 = new platform::DBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setDataset(qryVendas,
+                        {gridColumn(QStringLiteral("dtpedido"), QStringLiteral("Data"), 80),
+                         gridColumn(QStringLiteral("numped"), QStringLiteral("Pedido"), 70),
+                         gridColumn(QStringLiteral("Referencia"), QStringLiteral("Referencia"), 90),
+                         gridColumn(QStringLiteral("descricao"), QStringLiteral("Descrição"), 240),
+                         gridColumn(QStringLiteral("und"), QStringLiteral("UND"), 45),
+                         gridColumn(QStringLiteral("qt"), QStringLiteral("Qtde"), 55),
+                         gridColumn(QStringLiteral("Devolvidos"), QStringLiteral("Devolvidos"), 75),
+                         gridColumn(QStringLiteral("Saldo"), QStringLiteral("Saldo"), 55),
+                         gridColumn(QStringLiteral("punit"), QStringLiteral("P.Unit"), 80, kMoney),
+                         gridColumn(QStringLiteral("vlliq"), QStringLiteral("Total"), 80, kMoney)});
+    // A line with nothing left to give back.
+    DBGrid1->datasetModel()->rowStyle = [](const platform::Query &q, int) {
+        platform::RowStyle style;
+        if (q.FieldByName(QStringLiteral("Saldo")).AsFloat() <= 0.0000001) {
+            style.foreground = QBrush(Qt::red);
+            style.strikeOut = true;
+        }
+        return style;
+    };
+
+    pnlTroca = new QFrame(this);
+    pnlTroca->setObjectName(QStringLiteral("pnlTroca"));
+    pnlTroca->setFrameShape(QFrame::StyledPanel);
+    lblProdutoTroca = new QLabel(pnlTroca);
+    lblProdutoTroca->setObjectName(QStringLiteral("lblProdutoTroca"));
+    lblPedidoTroca = new QLabel(pnlTroca);
+    lblPedidoTroca->setObjectName(QStringLiteral("lblPedidoTroca"));
+    lblDataTroca = new QLabel(pnlTroca);
+    lblDataTroca->setObjectName(QStringLiteral("lblDataTroca"));
+    // Filled when a line is chosen, after the layout.
+    lblPedidoTroca->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("99999999")));
+    lblDataTroca->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("99/99/9999")));
+    Edit1 = new QLineEdit(QStringLiteral("0"), pnlTroca);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setMaximumWidth(90);
+    Button1 = new QPushButton(QStringLiteral("Trocar"), pnlTroca);
+    Button1->setObjectName(QStringLiteral("Button1"));
+
+    DBGrid2 = new platform::DBGrid(this);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->setDataset(qryItensTroca,
+                        {gridColumn(QStringLiteral("Referencia"), QStringLiteral("Referencia"), 90),
+                         gridColumn(QStringLiteral("descricao"), QStringLiteral("Descrição"), 280),
+                         gridColumn(QStringLiteral("UND"), QStringLiteral("UND"), 45),
+                         gridColumn(QStringLiteral("Qtde"), QStringLiteral("Qtde"), 55),
+                         gridColumn(QStringLiteral("PrVenda"), QStringLiteral("Pr.Venda"), 80, kMoney),
+                         gridColumn(QStringLiteral("SubTotal"), QStringLiteral("SubTotal"), 90, kMoney)});
+    ExcluirItem = sales::popupItem(DBGrid2, "ExcluirItem", QStringLiteral("Excluir Item"),
+                                   [this] { ExcluirItemClick(); });
+    lblTotal = label("lblTotal");
+    prepareReturnTotal(lblTotal);
+}
+
+void TfrmDevolucaoMercGarantia::layOut()
+{
+    setClientSize(900, 600);
+    LayOutHeaderButtons({btnInserir, btnSalvar, btnCancelar, btnImprimir, btnPesquisar, btnSair});
+    using namespace layout;
+    auto *caption = new QLabel(QStringLiteral("Quantidade de Troca"), pnlTroca);
+    caption->setObjectName(QStringLiteral("lblQuantidadeTroca"));
+    caption->setStyleSheet(QStringLiteral("font-weight: bold"));
+    VBox{caption, lblProdutoTroca,
+         HBox{Form{{u"Pedido:", lblPedidoTroca, u"Data:", lblDataTroca, u"Quantidade:", Edit1}}, Button1,
+              Stretch{}}}
+        .attachTo(pnlTroca);
+    pnlTroca->hide();
+    auto *returnedCaption = new QLabel(QStringLiteral("Itens da Devolução"), this);
+    returnedCaption->setObjectName(QStringLiteral("Panel3"));
+    returnedCaption->setAlignment(Qt::AlignCenter);
+    returnedCaption->setFrameShape(QFrame::StyledPanel);
+    auto *body = static_cast<QVBoxLayout *>(VBox{
+        HBox{Form{{u"Referência..:", edtCod, lblDescricao},
+                  {u"Cód. Cliente:", edtCodCli, lblCliente},
+                  {u"Apartir:", MaskEdit1, Stretch{}}},
+             VBox{Image1, lbOrigemFt}},
+        Item(DBGrid1),
+        pnlTroca,
+        returnedCaption,
+        Item(DBGrid2),
+        HBox{Stretch{}, Form{{u"Total Devolução:", lblTotal}}},
+    }.attachTo(Panel2));
+    body->setStretch(1, 3);
+    body->setStretch(4, 2);
+}
+
+void TfrmDevolucaoMercGarantia::connectHandlers()
+{
+    onClick(btnInserir, &TfrmDevolucaoMercGarantia::btnInserirClick);
+    onClick(btnSalvar, &TfrmDevolucaoMercGarantia::btnSalvarClick);
+    onClick(btnCancelar, &TfrmDevolucaoMercGarantia::btnCancelarClick);
+    onClick(btnImprimir, &TfrmDevolucaoMercGarantia::btnImprimirClick);
+    onClick(btnPesquisar, &TfrmDevolucaoMercGarantia::btnPesquisarClick);
+    onClick(btnSair, [this] { close(); });
+    onClick(Button1, &TfrmDevolucaoMercGarantia::Button1Click);
+    for (auto signal : {&platform::DBGrid::rowDoubleClicked, &platform::DBGrid::enterPressed})
+        connect(DBGrid1, signal, this, [this] { platform::guarded([this] { DBGrid1Choose(); }); });
+    auto *steps = new FieldSteps(this);
+    steps->paint(edtCod);
+    steps->paint(edtCodCli);
+    steps->paint(Edit1);
+    steps->onExit(edtCodCli, [this] { edtCodCliExit(); });
+    steps->onExit(edtCod, [this] { edtCodExit(); });
+    connect(Edit1, &QLineEdit::returnPressed, this, [this] { platform::guarded([this] { Button1Click(); }); });
+}
+
+void TfrmDevolucaoMercGarantia::setOpen(bool open)
+{
+    btnInserir->setEnabled(!open);
+    btnPesquisar->setEnabled(!open);
+    btnSair->setEnabled(!open);
+    // Nothing to print before the first return is saved or cancelled.
+    btnImprimir->setEnabled(!open && m_printed != 0);
+    btnSalvar->setEnabled(open);
+    btnCancelar->setEnabled(open);
+    edtCod->setEnabled(open);
+    edtCodCli->setEnabled(open);
+    ExcluirItem->setEnabled(open);
+}
+
+void TfrmDevolucaoMercGarantia::closePanel()
+{
+    pnlTroca->hide();
+    Edit1->setText(QStringLiteral("0"));
+    DBGrid1->setEnabled(true);
+}
+
+void TfrmDevolucaoMercGarantia::refreshLists()
+{
+    reopen(qryItensTroca, {{"codtroca", m_codtroca}});
+    showReturnTotal(lblTotal, m_codtroca);
+    if (qryProduto->Active() && !qryProduto->IsEmpty())
+        reopen(qryVendas, {{"codcli", typedCustomer()},
+                           {"codprod", qryProduto->FieldByName(QStringLiteral("codprod")).value()},
+                           {"desde", m_since}});
+}
+
+qint64 TfrmDevolucaoMercGarantia::typedCustomer() const
+{
+    return edtCodCli->text().trimmed().toLongLong();
+}
+
+void TfrmDevolucaoMercGarantia::btnInserirClick()
+{
+    m_codtroca = goodsreturn::open();
+    reopen(qryItensTroca, {{"codtroca", m_codtroca}});
+    showReturnTotal(lblTotal, m_codtroca);
+    setOpen(true);
+    edtCod->setFocus();
+}
+
+void TfrmDevolucaoMercGarantia::edtCodCliExit()
+{
+    if (edtCodCli->text().trimmed().isEmpty())
+        edtCodCli->setText(QStringLiteral("0"));
+    bool number = false;
+    const qint64 codcli = edtCodCli->text().trimmed().toLongLong(&number);
+    reopen(qryCliente, {{"codcli", number ? codcli : -1}});
+    lblCliente->setText(qryCliente->IsEmpty() ? QString()
+                                              : qryCliente->FieldByName(QStringLiteral("cliente")).AsString());
+    // Another customer: the sale lines are read again with the product.
+    qryVendas->Close();
+    if (qryCliente->IsEmpty())
+        openSearch(windows::TfrmProcCli6, edtCodCli, [this] { edtCodCliExit(); });
+}
+
+void TfrmDevolucaoMercGarantia::edtCodExit()
+{
+    if (edtCod->text().trimmed().isEmpty())
+        edtCod->setText(QStringLiteral("0"));
+    reopen(qryProduto, {{"referencia", edtCod->text().trimmed()}});
+    if (qryProduto->IsEmpty()) {
+        lblDescricao->clear();
+        qryVendas->Close();
+        openSearch(windows::TfrmProcProd3, edtCod, [this] { edtCodExit(); });
+        if (qryProduto->IsEmpty())
+            edtCod->setFocus();
+        return;
+    }
+    lblDescricao->setText(qryProduto->FieldByName(QStringLiteral("descricao")).AsString());
+    showPhoto();
+    refreshLists();
+}
+
+void TfrmDevolucaoMercGarantia::showPhoto()
+{
+    qryParametros->Close();
+    qryParametros->Open();
+    const QString folder = qryParametros->FieldByName(QStringLiteral("fotos")).AsString();
+    const QString reference = qryProduto->FieldByName(QStringLiteral("referencia")).AsString();
+    lbOrigemFt->setText(folder + (productPhotoExists(folder, reference) ? reference + QStringLiteral(".jpg")
+                                                                        : QStringLiteral("logo.jpg")));
+    showProductPhoto(Image1, folder, reference);
+}
+
+void TfrmDevolucaoMercGarantia::DBGrid1Choose()
+{
+    if (m_codtroca == 0 || !btnSalvar->isEnabled() || !qryVendas->Active() || qryVendas->IsEmpty())
+        return;
+    lblProdutoTroca->setText(qryVendas->FieldByName(QStringLiteral("descricao")).AsString());
+    lblPedidoTroca->setText(qryVendas->FieldByName(QStringLiteral("numped")).AsString());
+    lblDataTroca->setText(platform::DateToStr(qryVendas->FieldByName(QStringLiteral("dtpedido")).AsDate()));
+    pnlTroca->show();
+    DBGrid1->setEnabled(false);
+    Edit1->setFocus();
+    Edit1->selectAll();
+}
+
+void TfrmDevolucaoMercGarantia::Button1Click()
+{
+    if (m_codtroca == 0 || !pnlTroca->isVisibleTo(this) || qryVendas->IsEmpty())
+        return;
+    const std::optional<double> quantity = goodsreturn::typedQuantity(Edit1->text());
+    if (!quantity) {
+        platform::MessageBox(QStringLiteral("Não foi informada uma quantidade válida."), kAttention,
+                             Icon::Warning);
+        Edit1->setFocus();
+        Edit1->selectAll();
+        return;
+    }
+    const qint64 coditem = qryVendas->FieldByName(QStringLiteral("coditem")).AsInteger();
+    const goodsreturn::Refusal refusal = goodsreturn::warrantyLine({m_codtroca, coditem, *quantity});
+    closePanel();
+    if (refusal == goodsreturn::Refusal::AboveSold) {
+        platform::MessageBox(QStringLiteral("Quantidade maior que a permitida."), kAttention, Icon::Information);
+        return;
+    }
+    if (refusal == goodsreturn::Refusal::LineGone) {
+        platform::MessageBox(QStringLiteral("Este item não está mais no pedido."), kAttention, Icon::Warning);
+        refreshLists();
+        return;
+    }
+    // The customer is fixed once a line of his is returned.
+    edtCodCli->setEnabled(false);
+    refreshLists();
+    qryVendas->Locate(QStringLiteral("coditem"), coditem);
+}
+
+void TfrmDevolucaoMercGarantia::ExcluirItemClick()
+{
+    if (m_codtroca == 0 || !qryItensTroca->Active() || qryItensTroca->IsEmpty())
+        return;
+    if (platform::MessageBox(QStringLiteral("Deseja excluir esse registro?"), kAttention, Icon::Question,
+                             Button::Yes | Button::No) != Button::Yes)
+        return;
+    run(kDeleteLine, {{"coditemtr", qryItensTroca->FieldByName(QStringLiteral("CodItemTr")).value()},
+                      {"codtroca", m_codtroca}});
+    refreshLists();
+}
+
+void TfrmDevolucaoMercGarantia::btnSalvarClick()
+{
+    closePanel();
+    m_printed = m_codtroca;
+    m_codtroca = 0;
+    setOpen(false);
+    btnImprimirClick();
+}
+
+void TfrmDevolucaoMercGarantia::btnCancelarClick()
+{
+    if (platform::MessageBox(QStringLiteral("Deseja cancelar a operação?"), kAttention, Icon::Question,
+                             Button::Yes | Button::No) != Button::Yes)
+        return;
+    closePanel();
+    goodsreturn::discard(m_codtroca);
+    m_printed = m_codtroca;
+    m_codtroca = 0;
+    setOpen(false);
+    qryVendas->Close();
+    qryItensTroca->Close();
+    lblTotal->clear();
+}
+
+void TfrmDevolucaoMercGarantia::btnImprimirClick()
+{
+    if (m_printed == 0)
+        return;
+    sales::printWarrantyReturn(this, m_printed, typedCustomer(), lblCliente->text());
+}
+
+void TfrmDevolucaoMercGarantia::btnPesquisarClick()
+{
+    platform::OpenWindowModal(windows::TfrmRelDevGrarantia, this);
+}
+
+void TfrmDevolucaoMercGarantia::FormKeyDown(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        if (pnlTroca->isVisibleTo(this))
+            closePanel();
+        else if (btnSair->isEnabled())
+            close();
+        return;
+    }
+    TfrmModelo::FormKeyDown(event);
+}
+
+TARVELO_REGISTER_WINDOW(TfrmDevolucaoMercGarantia)

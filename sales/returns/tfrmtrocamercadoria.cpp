@@ -1,0 +1,321 @@
+#include "sales/returns/tfrmtrocamercadoria.h"
+
+#include "app/formlayout.h"
+#include "app/windownames.h"
+#include "platform/data/query.h"
+#include "platform/dialogs.h"
+#include "sales/fieldsteps.h"
+#include "sales/reportfields.h"
+#include "sales/returns/goodsreturn.h"
+#include "sales/returns/returntotal.h"
+#include "sales/salesqueries.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using platform::Button;
+using platform::Icon;
+using salesql::reopen;
+using salesql::run;
+using salesql::text;
+
+namespace {
+
+// Only billed orders that count can give goods back.
+constexpr auto kOrder = R"(
+select pedido.numped, pedido.codcli, pedido.vlliquido, cadcliente.cliente,
+       concat_ws(', ', nullif(cadcliente.endereco, ''), nullif(cadcliente.numero, '')) endereco,
+       concat_ws(' - ', nullif(cadcliente.cidade, ''), nullif(cadcliente.uf, '')) cidade
+from pedido
+join cadcliente on cadcliente.codcli = pedido.codcli
+where pedido.dtfatura is not null
+  and pedido.numped = :numped
+  and pedido.Estatistica = 'S')";
+
+constexpr auto kLines = R"(
+select pedidoitens.numped, pedidoitens.codprod, cadprod.descricao, pedidoitens.qt,
+       cadprod.referencia, pedidoitens.punit, cadprod.und, pedidoitens.vldesc,
+       pedidoitens.coditem, pedidoitens.vlliq, pedidoitens.ptabela
+from pedidoitens
+join pedido on pedido.numped = pedidoitens.numped
+join cadprod on cadprod.codprod = pedidoitens.codprod
+where pedidoitens.numped = :numped
+  and pedido.dtfatura is not null
+  and pedido.Estatistica = 'S'
+order by pedidoitens.coditem)";
+
+constexpr auto kReturned = R"(
+select trocaitens.numped, trocaitens.codprod, cadprod.descricao, trocaitens.qtde,
+       trocaitens.prvenda, trocaitens.und, trocaitens.coditem, trocaitens.coditemtr,
+       trocaitens.qtde * trocaitens.prvenda Total
+from trocaitens
+join cadprod on cadprod.codprod = trocaitens.codprod
+where trocaitens.CodTroca = :codtroca
+order by trocaitens.coditemtr)";
+
+constexpr auto kAlreadyReturned = R"(
+select count(*)
+from trocaitens
+where CodItem = :coditem)";
+
+constexpr auto kDeleteLine = R"(
+delete from trocaitens
+where CodItemTr = :coditemtr
+  and CodTroca = :codtroca)";
+
+const QString kAttention = QStringLiteral("Atenção");
+
+void warn(const QString &message)
+{
+    platform::MessageBox(message, kAttention, Icon::Warning);
+}
+
+bool confirmed(const QString &question)
+{
+    return platform::MessageBox(question, kAttention, Icon::Question, Button::Yes | Button::No) ==
+           Button::Yes;
+}
+
+} // namespace
+
+TfrmTrocaMercadoria::TfrmTrocaMercadoria(QWidget *owner) : TfrmModelo(owner)
+{
+    setObjectName(QStringLiteral("frmTrocaMercadoria"));
+    setWindowTitle(QStringLiteral("Troca de Mercadoria"));
+    createControls();
+    layOut();
+    connectHandlers();
+    setEditing(false);
+    FormCreate();
+}
+
+void TfrmTrocaMercadoria::createControls()
+{
+    qryPedido = dataset(QStringLiteral("qryPedido"), text(kOrder));
+    qryItens = dataset(QStringLiteral("qryItens"), text(kLines));
+    qryDevolvidos = dataset(QStringLiteral("qryDevolvidos"), text(kReturned));
+
+    btnNovo = HeaderButton("btnNovo", QStringLiteral("Novo"), 0);
+    btnSalvar = HeaderButton("btnSalvar", QStringLiteral("Salvar"), 2);
+    btnCancelar = HeaderButton("btnCancelar", QStringLiteral("Cancelar"), 3);
+    btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
+
+    edtNumPed = new QLineEdit(this);
+    edtNumPed->setObjectName(QStringLiteral("edtNumPed"));
+    edtNumPed->setMaximumWidth(110);
+    lblValor = boundLabel("lblValor", qryPedido, QStringLiteral("vlliquido"));
+    lblValor->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("999.999,99")));
+    lblCliente = boundLabel("lblCliente", qryPedido, QStringLiteral("cliente"));
+    lblEndereco = boundLabel("lblEndereco", qryPedido, QStringLiteral("endereco"));
+    lblCidade = boundLabel("lblCidade", qryPedido, QStringLiteral("cidade"));
+    qryPedido->setDisplayFormat(QStringLiteral("vlliquido"), QStringLiteral("##,##0.00"));
+
+    DBGrid2 = new platform::DBGrid(this);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->setDataset(
+        qryItens,
+        {gridColumn(QStringLiteral("referencia"), QStringLiteral("Referência"), 90),
+         gridColumn(QStringLiteral("descricao"), QStringLiteral("Descrição"), 260),
+         gridColumn(QStringLiteral("und"), QStringLiteral("UND"), 45),
+         gridColumn(QStringLiteral("qt"), QStringLiteral("Qtde"), 60),
+         gridColumn(QStringLiteral("punit"), QStringLiteral("P.Unit"), 90, QStringLiteral("##,##0.000")),
+         gridColumn(QStringLiteral("vldesc"), QStringLiteral("Desconto"), 80, QStringLiteral("##,##0.00")),
+         gridColumn(QStringLiteral("vlliq"), QStringLiteral("Total"), 90, QStringLiteral("##,##0.00")),
+         gridColumn(QStringLiteral("ptabela"), QStringLiteral("Pr.Tabela"), 90,
+                    QStringLiteral("##,##0.00"))});
+    Devolver = sales::popupItem(DBGrid2, "Devolver", QStringLiteral("Devolver este item"),
+                                [this] { DevolverClick(); });
+
+    DBGrid1 = new platform::DBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setDataset(
+        qryDevolvidos,
+        {gridColumn(QStringLiteral("codprod"), QStringLiteral("Código"), 70),
+         gridColumn(QStringLiteral("descricao"), QStringLiteral("Descrição"), 260),
+         gridColumn(QStringLiteral("und"), QStringLiteral("UND"), 45),
+         gridColumn(QStringLiteral("qtde"), QStringLiteral("Qtde"), 60),
+         gridColumn(QStringLiteral("prvenda"), QStringLiteral("Pr.Venda"), 90, QStringLiteral("##,##0.00")),
+         gridColumn(QStringLiteral("Total"), QStringLiteral("Total"), 90, QStringLiteral("##,##0.00"))});
+    ExcluirItem = sales::popupItem(DBGrid1, "ExcluirItem", QStringLiteral("Excluir Item"),
+                                   [this] { ExcluirItemClick(); });
+
+    lblTotal = label("lblTotal");
+    prepareReturnTotal(lblTotal);
+}
+
+void TfrmTrocaMercadoria::layOut()
+{
+    setClientSize(860, 560);
+    LayOutHeaderButtons({btnNovo, btnSalvar, btnCancelar, btnSair});
+    using namespace layout;
+    PageControl1 = new QTabWidget(Panel2);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    auto *page = new QWidget(PageControl1);
+    page->setObjectName(QStringLiteral("TabSheet1"));
+    auto *returnedCaption = new QLabel(QStringLiteral("Itens Devolvidos"), page);
+    returnedCaption->setObjectName(QStringLiteral("Panel3"));
+    returnedCaption->setAlignment(Qt::AlignCenter);
+    returnedCaption->setFrameShape(QFrame::StyledPanel);
+    auto *body = static_cast<QVBoxLayout *>(VBox{
+        Form{{u"Pedido:", edtNumPed, u"Valor:", lblValor, Stretch{}},
+             {u"Cliente:", lblCliente},
+             {u"Endereço:", lblEndereco},
+             {u"Cidade:", lblCidade}},
+        Item(DBGrid2),
+        returnedCaption,
+        Item(DBGrid1),
+        HBox{Stretch{}, Form{{u"Total Devolução:", lblTotal}}},
+    }.attachTo(page));
+    body->setStretch(1, 1);
+    body->setStretch(3, 1);
+    PageControl1->addTab(page, QStringLiteral("Detalhes"));
+    auto *panel = new QVBoxLayout(Panel2);
+    panel->setContentsMargins(0, 0, 0, 0);
+    panel->addWidget(PageControl1);
+}
+
+void TfrmTrocaMercadoria::connectHandlers()
+{
+    onClick(btnNovo, &TfrmTrocaMercadoria::btnNovoClick);
+    onClick(btnSalvar, &TfrmTrocaMercadoria::btnSalvarClick);
+    onClick(btnCancelar, &TfrmTrocaMercadoria::btnCancelarClick);
+    onClick(btnSair, &TfrmTrocaMercadoria::btnSairClick);
+    auto *steps = new FieldSteps(this);
+    steps->paint(edtNumPed);
+    steps->onExit(edtNumPed, [this] { edtNumPedExit(); });
+    connect(edtNumPed, &QLineEdit::returnPressed, this,
+            [this] { platform::guarded([this] { edtNumPedExit(); }); });
+}
+
+void TfrmTrocaMercadoria::setEditing(bool editing)
+{
+    btnNovo->setEnabled(!editing);
+    btnSair->setEnabled(!editing);
+    btnSalvar->setEnabled(editing);
+    btnCancelar->setEnabled(editing);
+    // Once a line is given back the order is fixed: the credit goes to the
+    // customer of the returned lines.
+    edtNumPed->setEnabled(editing && (!qryDevolvidos->Active() || qryDevolvidos->IsEmpty()));
+    Devolver->setEnabled(editing);
+    ExcluirItem->setEnabled(editing);
+}
+
+void TfrmTrocaMercadoria::closeData()
+{
+    qryPedido->Close();
+    qryItens->Close();
+    qryDevolvidos->Close();
+    lblTotal->clear();
+}
+
+void TfrmTrocaMercadoria::refreshReturned()
+{
+    reopen(qryDevolvidos, {{"codtroca", m_codtroca}});
+    showReturnTotal(lblTotal, m_codtroca);
+    setEditing(true);
+}
+
+void TfrmTrocaMercadoria::btnNovoClick()
+{
+    closeData();
+    edtNumPed->setText(QStringLiteral("0"));
+    m_codtroca = goodsreturn::open();
+    refreshReturned();
+    edtNumPed->setFocus();
+    edtNumPed->selectAll();
+}
+
+void TfrmTrocaMercadoria::edtNumPedExit()
+{
+    if (m_codtroca == 0 || !edtNumPed->isEnabled())
+        return;
+    if (edtNumPed->text().trimmed().isEmpty())
+        edtNumPed->setText(QStringLiteral("0"));
+    bool number = false;
+    const qint64 numped = edtNumPed->text().trimmed().toLongLong(&number);
+    reopen(qryPedido, {{"numped", number ? numped : -1}});
+    reopen(qryItens, {{"numped", number ? numped : -1}});
+    if (!qryPedido->IsEmpty())
+        return;
+    warn(QStringLiteral("Não foi encontrado este pedido."));
+    openSearch(windows::TfrmProcPedido2, edtNumPed, [this] { edtNumPedExit(); });
+}
+
+void TfrmTrocaMercadoria::DevolverClick()
+{
+    if (m_codtroca == 0 || !qryItens->Active() || qryItens->IsEmpty())
+        return;
+    const qint64 coditem = qryItens->FieldByName(QStringLiteral("coditem")).AsInteger();
+    if (salesql::value(kAlreadyReturned, {{"coditem", coditem}}).toLongLong() > 0) {
+        warn(QStringLiteral("Este item já foi devolvido."));
+        return;
+    }
+    std::optional<double> quantity;
+    if (qryItens->FieldByName(QStringLiteral("qt")).AsFloat() > 0)
+        quantity = goodsreturn::typedQuantity(platform::InputBox(
+            QStringLiteral("Informe a quantidade de Troca"), QStringLiteral("Quantidade"), {}, this));
+    if (!quantity) {
+        warn(QStringLiteral("Não foi informada uma quantidade válida."));
+        return;
+    }
+    switch (goodsreturn::exchangeLine({m_codtroca, coditem, *quantity})) {
+    case goodsreturn::Refusal::None:
+        break;
+    case goodsreturn::Refusal::AlreadyReturned:
+        warn(QStringLiteral("Este item já foi devolvido."));
+        break;
+    case goodsreturn::Refusal::AboveSold:
+        warn(QStringLiteral("A quantidade Informada é maior que a vendida."));
+        break;
+    case goodsreturn::Refusal::LineGone:
+        warn(QStringLiteral("Este item não está mais no pedido."));
+        break;
+    }
+    refreshReturned();
+}
+
+void TfrmTrocaMercadoria::ExcluirItemClick()
+{
+    if (m_codtroca == 0 || !qryDevolvidos->Active() || qryDevolvidos->IsEmpty())
+        return;
+    if (!confirmed(QStringLiteral("Deseja excluir este item?")))
+        return;
+    run(kDeleteLine, {{"coditemtr", qryDevolvidos->FieldByName(QStringLiteral("coditemtr")).value()},
+                      {"codtroca", m_codtroca}});
+    refreshReturned();
+}
+
+void TfrmTrocaMercadoria::btnSalvarClick()
+{
+    if (!confirmed(QStringLiteral("Deseja processar a devolução agora?")))
+        return;
+    // An exchange whose order was never found stays on order 0.
+    const qint64 numped = qryPedido->Active() && !qryPedido->IsEmpty()
+                              ? qryPedido->FieldByName(QStringLiteral("numped")).AsInteger()
+                              : 0;
+    if (goodsreturn::saveExchange(m_codtroca, numped) == goodsreturn::SaveResult::Gone)
+        warn(QStringLiteral("Esta troca não existe mais."));
+    m_codtroca = 0;
+    setEditing(false);
+}
+
+void TfrmTrocaMercadoria::btnCancelarClick()
+{
+    if (!confirmed(QStringLiteral("Deseja cancelar esta operação?")))
+        return;
+    goodsreturn::discard(m_codtroca);
+    m_codtroca = 0;
+    closeData();
+    setEditing(false);
+}
+
+void TfrmTrocaMercadoria::btnSairClick()
+{
+    close();
+}
+
+TARVELO_REGISTER_WINDOW(TfrmTrocaMercadoria)

@@ -1,0 +1,326 @@
+#include "tests/finance/partsfixture.h"
+#include "tests/support/widgets.h"
+
+#include "app/handoffs.h"
+#include "app/logincontext.h"
+#include "finance/cashdesk/replacetitles.h"
+#include "finance/cashdesk/tfrmrecebimentocaixa.h"
+#include "finance/cashdesk/tfrmtrocanumerarios.h"
+#include "finance/holderlog.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/dateedit.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QItemSelectionModel>
+
+using namespace Qt::StringLiterals;
+using platform::Button;
+using platform::Money;
+namespace cashdesk = finance::cashdesk;
+using partsfixture::part;
+
+namespace {
+
+// Today is 16/03/2026. Open titles of customer 10: 1 (order 500, 100,00,
+// commission 10, promissory), 2 (order 501, 50,00, commission 2); an open
+// title 3 of the consumer customer 99; a settled title 4. Species 1 DINHEIRO
+// (cash), 2 CHEQUE, 3 CARTAO, 4 PROMISSORIA, 5 BORDERO.
+void seedExchange()
+{
+    tests::truncate({u"contasreceber"_s, u"cadcliente"_s, u"cadmoeda"_s, u"portador"_s, u"cadbanco"_s,
+                     u"pedido"_s, u"credcli"_s, u"cadformapag"_s, u"bancos"_s});
+    tests::exec(u"update cadparametos set moedadinheiro = 1, contavendamerc = 40, UsaControlCheques = 'N', "
+                "CodCliConsumidor = 99"_s);
+    tests::exec(u"insert into cadmoeda (codmoeda, moeda, tipo, txadministrativa) values (1, 'DINHEIRO', 'D', 0), "
+                "(2, 'CHEQUE', 'CH', 0), (3, 'CARTAO', 'CC', 2.5), (4, 'PROMISSORIA', 'PR', 0), "
+                "(5, 'BORDERO', 'BD', 0)"_s);
+    tests::exec(u"insert into cadcliente (codcli, cliente) values (10, 'ANA'), (99, 'CONSUMIDOR')"_s);
+    tests::exec(u"insert into cadbanco (codbanco, banco, caixa) values (2, 'CAIXA LOJA', 'S')"_s);
+    tests::exec(u"insert into bancos (codbanco, banco) values (341, 'ITAU')"_s);
+    tests::exec(u"insert into pedido (numped, codcli, PedidoComiss) values (500, 10, 500), (501, 10, 501), "
+                "(502, 99, 502), (503, 10, 503)"_s);
+    tests::exec(u"insert into contasreceber (codrec, numped, codcli, moeda, vlliq, VlComissao, parcela, "
+                "dtvencimento, dtfaturamento, dtquitacao, acertado, historico, CodVendedor, NumPedOrig) values "
+                "(1, 500, 10, 4, 100, 10, '1', '2026-03-10', '2026-02-10', null, 'S', 'PARCELA 1', 6, 480), "
+                "(2, 501, 10, 4, 50, 2, '1', '2026-03-20', '2026-02-20', null, 'S', 'PARCELA 2', 7, 490), "
+                "(3, 502, 99, 4, 20, 0, '1', '2026-03-20', '2026-02-20', null, 'S', null, 6, null), "
+                "(4, 503, 10, 4, 70, 0, '1', '2026-03-01', '2026-02-01', '2026-03-01', 'S', null, 6, null)"_s);
+}
+
+QString newTitles()
+{
+    return tests::scalar(u"select group_concat(concat_ws('/', numped, codcli, parcela, vlliq, moeda, moedaorig, "
+                         "dtvencimento, acertado, cxencerrado, StatusCH, ifnull(dtquitacao, '-'), "
+                         "ifnull(codbanco, '-'), ifnull(codcaixa, '-'), ifnull(codconta, '-'), "
+                         "ifnull(codusurbaixa, '-'), round(VLCOMISSAO, 2), round(PERCCOMISS, 4), CodVendedor, "
+                         "NumPedOrig, historico) order by codrec) from contasreceber where codrec > 4"_s)
+        .toString()
+        .replace(u".0000"_s, QString())
+        .replace(u".00"_s, QString());
+}
+
+QString state()
+{
+    QStringList parts;
+    for (const char *sql :
+         {"select group_concat(concat_ws('/', codrec, vlliq, ifnull(dtquitacao, '-')) order by codrec) "
+          "from contasreceber",
+          "select group_concat(concat_ws('/', numped, valor) order by codforma) from cadformapag",
+          "select group_concat(concat_ws('/', NumPedOrig, codcli, valor) order by CodCred) from credcli",
+          "select group_concat(concat_ws('/', numped, PedidoComiss) order by numped) from pedido",
+          "select count(*) from portador"})
+        parts << tests::scalar(QString::fromLatin1(sql)).toString();
+    return parts.join(u" | "_s);
+}
+
+std::optional<finance::HolderLog> holderLog()
+{
+    return finance::HolderLog::open(nullptr);
+}
+
+QStringList keysOf(TfrmRecebimentoCaixa &w)
+{
+    QStringList k;
+    for (const QString &row : gridRows(w.DBGrid1))
+        k << row.section(u'|', 0, 0);
+    return k;
+}
+
+void chooseSpecies(PartsDialog &w, const QString &name)
+{
+    w.DBLookupComboBox1MouseActivate();
+    QVERIFY(chooseItem(w.DBLookupComboBox1, name)); // closes the box: the species is taken
+}
+
+} // namespace
+
+class TestTrocaNumerarios : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void gravaATroca_data();
+    void gravaATroca();
+    void falhaNoMeioNaoGravaNada();
+    void tituloBaixadoEmOutroCaixa();
+    void trocaPelaTela();
+    void faltamParcelas();
+    void semSelecao();
+};
+
+void TestTrocaNumerarios::init()
+{
+    tests::TestCase::init();
+    seedExchange();
+    CurrentLogin = u"MARIA"_s;
+    CurrentUserCode = u"7"_s;
+    CurrentEmployeeCode = u"3"_s;
+    CurrentCashAccount = u"2"_s;
+}
+
+void TestTrocaNumerarios::cleanup()
+{
+    partsfixture::dropFailure();
+    ClearLoginContext();
+    tests::TestCase::cleanup();
+}
+
+// The old titles go; the new ones, all under the highlighted order, sum the
+// parts, which are the titles' total plus the credit booked; the cash parts
+// are settled at once; one holder-log row per new title; the orders of the
+// old titles carry their commission to the highlighted order.
+void TestTrocaNumerarios::gravaATroca_data()
+{
+    QTest::addColumn<QList<qint64>>("keys");
+    QTest::addColumn<QString>("parts"); // species:due:value;...
+    QTest::addColumn<QString>("titles");
+    QTest::addColumn<QString>("credit");
+    QTest::newRow("dinheiro e cheque")
+        << QList<qint64>{1} << u"1:2026-03-16:40;2:2026-04-16:60"_s
+        << u"500/10/1/40/1/1/2026-03-16/S/2026-03-16/CA/2026-03-16/2/2/40/7/4/10/6/480/Acao d acucar,"
+           "500/10/2/60/2/2/2026-04-16/S/2026-03-16/CP/-/-/-/-/-/6/10/6/480/Acao d acucar"_s
+        << QString();
+    QTest::newRow("excesso vira crédito")
+        << QList<qint64>{1} << u"3:2026-04-16:120"_s
+        << u"500/10/1/120/3/3/2026-04-16/S/2026-03-16/CP/-/-/-/-/-/12/10/6/480/Acao d acucar"_s << u"500/10/20"_s;
+    QTest::newRow("títulos de dois pedidos")
+        << QList<qint64>{1, 2} << u"4:2026-02-16:150"_s
+        << u"500/10/1/150/4/4/2026-02-16/S/2026-03-16/CA/-/-/-/-/-/12/8/6/490/Acao d acucar"_s << QString();
+}
+
+void TestTrocaNumerarios::gravaATroca()
+{
+    QFETCH(QList<qint64>, keys);
+    QFETCH(QString, parts);
+    QFETCH(QString, titles);
+    QFETCH(QString, credit);
+    Money sum;
+    for (const QString &p : parts.split(u';')) {
+        const QStringList f = p.split(u':');
+        part(500, f[0].toInt(), f[1].toLatin1().constData(), f[2].toLatin1().constData());
+        sum += Money::parse(f[2]);
+    }
+    const Money total = cashdesk::figuresOf(keys).value;
+    const auto log = holderLog();
+    QVERIFY(log);
+    const cashdesk::ReplaceResult result =
+        cashdesk::writeExchange(*log, {.numped = 500, .codcli = 10, .codvendedor = 6,
+                                       .historico = u"Ação d'açúcar"_s, .codrecs = keys});
+    QCOMPARE(result.outcome, cashdesk::ReplaceOutcome::Written);
+    QCOMPARE(result.excess, sum - total);
+    QCOMPARE(newTitles(), titles);
+    QCOMPARE(tests::scalar(u"select sum(vlliq) from contasreceber where codrec > 4"_s).toDouble(), sum.toDouble());
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', NumPedOrig, codcli, valor)) from credcli"_s)
+                 .toString(),
+             credit);
+    for (const qint64 key : keys)
+        QCOMPARE(tests::scalar(u"select count(*) from contasreceber where codrec = ?"_s, {key}).toInt(), 0);
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', numped, PedidoComiss) order by numped) "
+                           "from pedido"_s)
+                 .toString(),
+             keys.size() == 2 ? u"500/500,501/500,502/502,503/503"_s : u"500/500,501/501,502/502,503/503"_s);
+    QStringList logged;
+    for (const qint64 key : result.newTitles)
+        logged << QStringLiteral("%1/3/MARIA/Troca de numerários dia 16/03/2026").arg(key);
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', CodRec, CodFunc, Usuario, left(Historico, 34)) "
+                           "order by CodPortador) from portador"_s)
+                 .toString(),
+             logged.join(u','));
+    QCOMPARE(tests::scalar(u"select count(*) from cadformapag"_s).toInt(), 0);
+}
+
+// A failure on the second new title leaves titles, parts, orders and log as
+// they were.
+void TestTrocaNumerarios::falhaNoMeioNaoGravaNada()
+{
+    part(500, 1, "2026-03-16", "40");
+    part(500, 2, "2026-04-16", "60");
+    partsfixture::failOnSecondTitle();
+    const QString before = state();
+    const auto log = holderLog();
+    QVERIFY_THROWS_EXCEPTION(platform::DatabaseError,
+                             cashdesk::writeExchange(*log, {.numped = 500, .codcli = 10, .codrecs = {1}}));
+    QCOMPARE(state(), before);
+}
+
+void TestTrocaNumerarios::tituloBaixadoEmOutroCaixa()
+{
+    part(500, 1, "2026-03-16", "150");
+    tests::exec(u"update contasreceber set dtquitacao = '2026-03-16' where codrec = 2"_s);
+    const QString before = state();
+    const auto log = holderLog();
+    QCOMPARE(cashdesk::writeExchange(*log, {.numped = 500, .codcli = 10, .codrecs = {1, 2}}).outcome,
+             cashdesk::ReplaceOutcome::TitlesChanged);
+    QCOMPARE(state(), before);
+}
+
+// From the receipts window: both highlighted titles, the highlighted row's
+// order, customer and history; a value typed with thousands dots; the excess
+// asked for twice and booked as credit.
+void TestTrocaNumerarios::trocaPelaTela()
+{
+    tests::exec(u"update contasreceber set vlliq = 1000 where codrec = 2"_s);
+    TfrmRecebimentoCaixa receipts;
+    receipts.show();
+    QCOMPARE(receipts.qryReceber->RecordCount(), 3);
+    receipts.DBGrid1->selectRow(0);
+    receipts.DBGrid1->selectionModel()->select(receipts.DBGrid1->model()->index(1, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(receipts.qryReceber->FieldByName(u"codrec"_s).AsInteger(), 1);
+    bool ran = false;
+    tests::dialogs().onModal(u"TfrmTrocaNumerarios"_s, [&](QDialog *d) {
+        auto &w = *static_cast<TfrmTrocaNumerarios *>(d);
+        ran = true;
+        [&] {
+            QCOMPARE(w.windowTitle(), u"Troca de Numerários"_s);
+            QCOMPARE(w.lblCliente->text(), u"ANA"_s);
+            QCOMPARE(w.lblValor->text(), u"1.100,00"_s);
+            QCOMPARE(w.lblPedido->text(), u"500"_s);
+            QCOMPARE(w.Edit1->text(), u"PARCELA 1"_s);
+            QVERIFY(w.Edit1->isReadOnly());
+            chooseSpecies(w, u"DINHEIRO"_s);
+            type(w.edtValor, u"1.000,00"_s);
+            w.Button1->click();
+            QCOMPARE(w.lblSaldo->text(), u"100,00"_s);
+            // A cheque's bank is checked as the field is left.
+            chooseSpecies(w, u"CHEQUE"_s);
+            type(w.edtNumCheque, u"77"_s);
+            type(w.edtNumBanco, u"341"_s);
+            type(w.edtValor, u"150,00"_s);
+            tests::dialogs().answer(Button::Yes);
+            w.Button1->click();
+            QCOMPARE(tests::dialogs().takeTexts(),
+                     QStringList{u"O valor das parcelas supera ou já iguala ao valor do pedido. Deseja continuar?"_s});
+            QCOMPARE(w.lblSaldo->text(), u"-50,00"_s);
+            tests::dialogs().answer(Button::Yes);
+            w.SpeedButton1->click();
+        }();
+        return 1;
+    });
+    receipts.TrocaNumerarios1->trigger();
+    QVERIFY(ran);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"O valor das parcelas supera ou já iguala ao valor do pedido. Deseja continuar e "
+                         "gerar crédito?"_s});
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', numped, parcela, vlliq, moeda, "
+                           "ifnull(dtquitacao, '-'), NumCheque, NumBanco, historico) order by codrec) "
+                           "from contasreceber where codrec > 4"_s)
+                 .toString(),
+             u"500/1/1000/1/2026-03-16/0/0/PARCELA 1,500/2/150/2/-/77/341/PARCELA 1"_s);
+    QCOMPARE(tests::scalar(u"select concat_ws('/', NumPedOrig, codcli, valor) from credcli"_s).toString(),
+             u"500/10/50"_s);
+    QCOMPARE(tests::scalar(u"select group_concat(codrec order by codrec) from contasreceber"_s).toString(),
+             u"3,4,5,6"_s);
+    QCOMPARE(keysOf(receipts), (QStringList{u"3"_s, u"6"_s})); // the cash part is received already
+}
+
+// Parts short of the titles: "Sair" offers only to discard them; the titles
+// stay. A user without an employee code cannot conclude an exchange.
+void TestTrocaNumerarios::faltamParcelas()
+{
+    TfrmTrocaNumerarios w;
+    w.prepare({.codrecs = {1}, .codcli = 10, .cliente = u"ANA"_s, .numped = 500, .historico = {}, .codvendedor = 6});
+    chooseSpecies(w, u"DINHEIRO"_s);
+    type(w.edtValor, u"80,00"_s);
+    w.Button1->click();
+    const QString before = state();
+    tests::dialogs().answer(Button::No);
+    w.SpeedButton1->click();
+    QCOMPARE(state(), before);
+    tests::dialogs().answer(Button::Yes);
+    w.SpeedButton1->click();
+    QCOMPARE(tests::dialogs().takeTexts().size(), 2);
+    QCOMPARE(tests::scalar(u"select count(*) from cadformapag"_s).toInt(), 0);
+    QCOMPARE(tests::scalar(u"select count(*) from contasreceber"_s).toInt(), 4);
+
+    TfrmTrocaNumerarios again;
+    again.prepare({.codrecs = {1}, .codcli = 10, .cliente = u"ANA"_s, .numped = 500});
+    chooseSpecies(again, u"DINHEIRO"_s);
+    type(again.edtValor, u"100,00"_s);
+    again.Button1->click();
+    CurrentEmployeeCode = u"0"_s;
+    tests::dialogs().answer(Button::Ok);
+    again.SpeedButton1->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{finance::kMissingEmployeeMessage});
+    QCOMPARE(tests::scalar(u"select count(*) from contasreceber where codrec > 4"_s).toInt(), 0);
+    QCOMPARE(tests::scalar(u"select count(*) from contasreceber where codrec = 1"_s).toInt(), 1);
+}
+
+void TestTrocaNumerarios::semSelecao()
+{
+    TfrmRecebimentoCaixa receipts;
+    receipts.show();
+    receipts.DBGrid1->clearSelection();
+    tests::dialogs().answer(Button::Ok);
+    receipts.TrocaNumerarios1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"Você tem que selecionar pelo menos um lançamento para que possamos prosseguir."_s});
+}
+
+TARVELO_TEST_MAIN(TestTrocaNumerarios)
+#include "tst_trocanumerarios.moc"

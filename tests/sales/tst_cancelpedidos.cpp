@@ -1,0 +1,300 @@
+#include "tests/support/widgets.h"
+
+#include "app/logincontext.h"
+#include "sales/ordercancellation.h"
+#include "sales/orderstock.h"
+#include "sales/tfrmcancelpedidos.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+using platform::Button;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Product 1 and 2 are for resale, 3 is a service.
+void seedCatalogue()
+{
+    tests::exec(u"insert into cadcliente (codcli, cliente) values "
+                u"(10, 'ANA SOUZA'), (11, 'BRUNO LIMA'), (12, 'CARLA ANA')"_s);
+    tests::exec(u"insert into cadprod (codprod, descricao, revenda, qtestoque, quota) values "
+                u"(1, 'ANEL', 'S', 10, 10), (2, 'CORRENTE', 'S', 20, 20), "
+                u"(3, 'CONSERTO', 'N', 0, 0)"_s);
+}
+
+void addOrder(qint64 numped, int codcli, const QString &kind, const QDate &day,
+              const QVariant &dtfatura = {}, const QVariant &emissaonf = {})
+{
+    tests::exec(u"insert into pedido (numped, codcli, tipopedido, Estatistica, dtpedido, vlliquido, "
+                u"dtfatura, emissaonf) values (?, ?, ?, 'S', ?, 150, ?, ?)"_s,
+                {numped, codcli, kind, day, dtfatura, emissaonf});
+}
+
+void addLine(qint64 numped, int codcli, int codprod, double qt)
+{
+    tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq) "
+                u"values (?, ?, ?, ?, 10, 10)"_s,
+                {numped, codcli, codprod, qt});
+}
+
+void addMove(qint64 numped, int codprod, double qt, const QString &tipo)
+{
+    tests::exec(u"insert into extratoitens (numped, codprod, qt, tipo) values (?, ?, ?, ?)"_s,
+                {numped, codprod, qt, tipo});
+}
+
+void addPendingTitle(qint64 numped, int codcli)
+{
+    tests::exec(u"insert into contasreceber (numped, codcli, parcela, vlliq, dtfaturamento, acertado) "
+                u"values (?, ?, '0', 150, '2026-03-16', 'N')"_s,
+                {numped, codcli});
+}
+
+double stockOf(int codprod)
+{
+    return tests::scalar(u"select qtestoque from cadprod where codprod = ?"_s, {codprod}).toDouble();
+}
+
+qint64 count(const QString &table, qint64 numped)
+{
+    return tests::scalar(u"select count(*) from %1 where numped = ?"_s.arg(table), {numped}).toLongLong();
+}
+
+// "header lines moves pending-titles stock1 stock2 stock3"
+QString stateOf(qint64 numped)
+{
+    const QVariant statistics =
+        tests::scalar(u"select Estatistica from pedido where numped = ?"_s, {numped});
+    return u"%1 %2 %3 %4 %5 %6 %7"_s.arg(statistics.isValid() ? statistics.toString() : u"-"_s)
+        .arg(count(u"pedidoitens"_s, numped))
+        .arg(count(u"extratoitens"_s, numped))
+        .arg(tests::scalar(u"select count(*) from contasreceber where numped = ? and parcela = 0"_s, {numped})
+                 .toLongLong())
+        .arg(stockOf(1))
+        .arg(stockOf(2))
+        .arg(stockOf(3));
+}
+
+bool pick(TfrmCancelPedidos &w, qint64 numped)
+{
+    return w.qryLista->Locate(u"numped"_s, numped);
+}
+
+} // namespace
+
+class TestCancelPedidos : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void listsOrdersNotYetSplit();
+    void cancellation_data();
+    void cancellation();
+    void stockOfASavedOrderComesBackOnce();
+    void answeringNoWritesNothing();
+    void orderSplitMeanwhileIsLeftAlone();
+};
+
+void TestCancelPedidos::init()
+{
+    TestCase::init();
+    tests::truncate({u"pedido"_s, u"pedidoitens"_s, u"extratoitens"_s, u"contasreceber"_s,
+                     u"cadprod"_s, u"cadcliente"_s, u"vale"_s});
+    tests::exec(u"update cadparametos set VerEstoque = 'N'"_s);
+    CurrentLogin = u"JOAO"_s;
+    CurrentUserCode = u"1"_s;
+    seedCatalogue();
+}
+
+void TestCancelPedidos::listsOrdersNotYetSplit()
+{
+    const QDate day(2026, 3, 10);
+    addOrder(1, 10, u"V"_s, day.addDays(2));                     // not billed
+    addOrder(2, 11, u"E"_s, day, day);                           // billed, waiting for the split
+    addPendingTitle(2, 11);
+    addOrder(3, 12, u"I"_s, day, day);                           // billed and split
+    tests::exec(u"insert into contasreceber (numped, codcli, parcela, vlliq, dtfaturamento, acertado) "
+                u"values (3, 12, '1', 150, '2026-03-10', 'N')"_s);
+    addOrder(4, 10, u"V"_s, day);
+    tests::exec(u"update pedido set Estatistica = 'N' where numped = 4"_s); // withdrawn
+    addOrder(5, 12, u"V"_s, day);
+
+    TfrmCancelPedidos w;
+    QCOMPARE(gridTitles(w.DBGrid1), (QStringList{u"Data"_s, u"Pedido"_s, u"Código"_s, u"Cliente"_s, u"Valor"_s}));
+    QCOMPARE(gridRows(w.DBGrid1), (QStringList{u"10/03/2026|2|11|BRUNO LIMA|150,00"_s,
+                                               u"10/03/2026|5|12|CARLA ANA|150,00"_s,
+                                               u"12/03/2026|1|10|ANA SOUZA|150,00"_s}));
+    // External sales are painted yellow.
+    const auto background = [&w](int row) {
+        return w.DBGrid1->model()->index(row, 0).data(Qt::BackgroundRole).value<QBrush>().color();
+    };
+    QCOMPARE(background(0), QColor(Qt::yellow));
+    QVERIFY(background(1) != QColor(Qt::yellow));
+    // The name matches from its start only.
+    type(w.Edit1, u"ana"_s);
+    QCOMPARE(w.Edit1->text(), u"ANA"_s);
+    QCOMPARE(gridRows(w.DBGrid1), (QStringList{u"12/03/2026|1|10|ANA SOUZA|150,00"_s}));
+    QCOMPARE(w.DBGrid1->actions().size(), 1);
+    QCOMPARE(w.ExcluirPedido1->text(), u"Excluir Pedido"_s);
+}
+
+void TestCancelPedidos::cancellation_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("billed");
+    QTest::addColumn<bool>("invoiced");
+    QTest::addColumn<QStringList>("moves"); // "product:qt:tipo"
+    // stateOf after the Yes answers: the stock is back where it stood before
+    // the sale (10, 20), the service untouched.
+    QTest::addColumn<QString>("after");
+
+    // Stock lowered at the Save (PN and a line reduced, EN) comes back; the
+    // service line has no stock.
+    QTest::newRow("venda_gravada_com_baixa")
+        << u"V"_s << false << false << QStringList{u"1:2:PN"_s, u"2:3:PN"_s, u"2:-1:EN"_s, u"3:1:PN"_s}
+        << u"- 0 0 0 10 20 0"_s;
+    // Saved while the stock waits for billing, never billed: nothing was
+    // lowered, nothing comes back.
+    QTest::newRow("venda_sem_baixa_nao_faturada") << u"V"_s << false << false << QStringList{}
+                                                  << u"- 0 0 0 10 20 0"_s;
+    // Internal sale billed at the cash desk, which lowered its stock: the
+    // pending title goes and the stock comes back with the order.
+    QTest::newRow("interna_faturada") << u"I"_s << true << false << QStringList{u"1:2:SP"_s, u"2:2:SP"_s}
+                                      << u"- 0 0 0 10 20 0"_s;
+    QTest::newRow("interna_nao_faturada") << u"I"_s << false << false << QStringList{}
+                                          << u"- 0 0 0 10 20 0"_s;
+    // Pre-sale lowered at its Save and billed by it.
+    QTest::newRow("pre_venda_faturada") << u"P"_s << true << false << QStringList{u"1:2:PN"_s, u"2:2:PN"_s}
+                                        << u"- 0 0 0 10 20 0"_s;
+    // An invoiced order stays out of the statistics with its lines; its
+    // movement rows and pending title go and its stock comes back.
+    QTest::newRow("com_nota_fiscal") << u"E"_s << true << true << QStringList{u"1:2:PN"_s, u"2:2:PN"_s}
+                                     << u"N 3 0 0 10 20 0"_s;
+}
+
+void TestCancelPedidos::cancellation()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, billed);
+    QFETCH(bool, invoiced);
+    QFETCH(QStringList, moves);
+    QFETCH(QString, after);
+    const QDate day(2026, 3, 16);
+    addOrder(7, 10, kind, day, billed ? QVariant(day) : QVariant(), invoiced ? QVariant(day) : QVariant());
+    addLine(7, 10, 1, 2);
+    addLine(7, 10, 2, 2);
+    addLine(7, 10, 3, 1);
+    for (const QString &move : moves) {
+        const QStringList parts = move.split(u':');
+        addMove(7, parts[0].toInt(), parts[1].toDouble(), parts[2]);
+        tests::exec(u"update cadprod set qtestoque = qtestoque - ? where codprod = ? and revenda = 'S'"_s,
+                    {parts[1].toDouble(), parts[0].toInt()});
+    }
+    if (billed)
+        addPendingTitle(7, 10);
+    // An installment of another order of the customer and a voucher stay.
+    tests::exec(u"insert into contasreceber (numped, codcli, parcela, vlliq, acertado) "
+                u"values (8, 10, '1', 99, 'N')"_s);
+    tests::exec(u"insert into vale (codfunc, valor, numped) values (1, 30, 7)"_s);
+
+    TfrmCancelPedidos w;
+    QVERIFY(pick(w, 7));
+    tests::dialogs().answer(Button::Yes);
+    if (invoiced)
+        tests::dialogs().answer(Button::Yes);
+    w.ExcluirPedido1->trigger();
+    QStringList boxes{u"Tem certeza de que deseja excluir esse pedido?"_s};
+    if (invoiced)
+        boxes << u"Para este pedido já fôra emitida Nota Fiscal. Deseja assim mesmo excluí-lo?"_s;
+    QCOMPARE(tests::dialogs().takeTexts(), boxes);
+    QCOMPARE(stateOf(7), after);
+    QVERIFY(!pick(w, 7));
+    QCOMPARE(tests::scalar(u"select count(*) from contasreceber where numped = 8"_s).toInt(), 1);
+    QCOMPARE(tests::scalar(u"select count(*) from vale where numped = 7"_s).toInt(), 1);
+}
+
+// The stock the sales order's Save took through its movement rows comes
+// back to the unit, a product on two lines included.
+void TestCancelPedidos::stockOfASavedOrderComesBackOnce()
+{
+    addOrder(9, 11, u"V"_s, QDate(2026, 3, 16));
+    addLine(9, 11, 1, 1.5);
+    addLine(9, 11, 1, 2);
+    addLine(9, 11, 2, 4);
+    orderstock::lowerForOrder(9, 11);
+    QCOMPARE(stockOf(1), 6.5);
+    QCOMPARE(stockOf(2), 16.0);
+
+    TfrmCancelPedidos w;
+    QVERIFY(pick(w, 9));
+    tests::dialogs().answer(Button::Yes);
+    w.ExcluirPedido1->trigger();
+    tests::dialogs().takeTexts();
+    QCOMPARE(stateOf(9), u"- 0 0 0 10 20 0"_s);
+    // A second workstation cancelling the same order finds it gone and gives
+    // nothing back again.
+    QCOMPARE(ordercancellation::cancelOrder(9, false), ordercancellation::Outcome::Changed);
+    QCOMPARE(stateOf(9), u"- 0 0 0 10 20 0"_s);
+}
+
+void TestCancelPedidos::answeringNoWritesNothing()
+{
+    const QDate day(2026, 3, 16);
+    addOrder(7, 10, u"E"_s, day, day, day);
+    addLine(7, 10, 1, 2);
+    addMove(7, 1, 2, u"PN"_s);
+    addPendingTitle(7, 10);
+    const QString before = stateOf(7);
+    TfrmCancelPedidos w;
+    for (int noAt : {0, 1}) {
+        QVERIFY(pick(w, 7));
+        if (noAt == 1)
+            tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::No);
+        w.ExcluirPedido1->trigger();
+        QCOMPARE(tests::dialogs().takeTexts().size(), noAt + 1);
+        QCOMPARE(stateOf(7), before);
+    }
+}
+
+// Another cash desk split the order between the list and the answer: the
+// cancellation tells so and writes nothing.
+void TestCancelPedidos::orderSplitMeanwhileIsLeftAlone()
+{
+    const QDate day(2026, 3, 16);
+    addOrder(7, 10, u"I"_s, day, day);
+    addLine(7, 10, 1, 2);
+    addMove(7, 1, 2, u"SP"_s);
+    addPendingTitle(7, 10);
+    TfrmCancelPedidos w;
+    QVERIFY(pick(w, 7));
+    tests::exec(u"update contasreceber set parcela = '1' where numped = 7"_s);
+    const QString before = stateOf(7);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.ExcluirPedido1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Tem certeza de que deseja excluir esse pedido?"_s, ordercancellation::kChanged}));
+    QCOMPARE(stateOf(7), before);
+    QVERIFY(!pick(w, 7));
+    // A billing that netted a credit is undone at the cash desk first.
+    addOrder(4, 10, u"V"_s, day, day);
+    addPendingTitle(4, 10);
+    tests::exec(u"insert into contasreceber (numped, codcli, parcela, vlliq, acertado) "
+                u"values (4, 10, '1', 20, 'S')"_s);
+    QCOMPARE(ordercancellation::cancelOrder(4, false), ordercancellation::Outcome::Netted);
+    QCOMPARE(count(u"contasreceber"_s, 4), 2);
+    QCOMPARE(count(u"pedido"_s, 4), 1);
+    // An invoice issued meanwhile without the user's yes is left alone too.
+    addOrder(6, 10, u"V"_s, day);
+    QCOMPARE(ordercancellation::cancelOrder(6, false), ordercancellation::Outcome::Deleted);
+    addOrder(5, 10, u"V"_s, day, {}, day);
+    QCOMPARE(ordercancellation::cancelOrder(5, false), ordercancellation::Outcome::Changed);
+    QCOMPARE(count(u"pedido"_s, 5), 1);
+}
+
+TARVELO_TEST_MAIN(TestCancelPedidos)
+#include "tst_cancelpedidos.moc"

@@ -1,0 +1,367 @@
+#include "tests/support/widgets.h"
+
+#include "app/logincontext.h"
+#include "sales/returns/goodsreturn.h"
+#include "sales/returns/tfrmprocpedido2.h"
+#include "sales/returns/tfrmtrocamercadoria.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+using platform::Button;
+
+namespace {
+
+// Order 500 of ANA, billed: line 1 five rings at 10,00; line 2 four earrings
+// at 25,00 with 10% off (90,00); line 3 a line of quantity 0. Order 501 not
+// billed, 502 billed but withdrawn, 503 of BRUNO billed.
+void seedExchangeOrders()
+{
+    tests::truncate({u"pedido"_s, u"pedidoitens"_s, u"cadcliente"_s, u"cadprod"_s, u"credcli"_s,
+                     u"troca"_s, u"trocaitens"_s, u"extratoitens"_s});
+    tests::exec(u"insert into cadcliente (codcli, cliente, endereco, numero, cidade, uf) values "
+                "(20, 'ANA LIMA', 'RUA A', '10', 'LIMEIRA', 'SP'), (21, 'BRUNO REIS', '', '', '', '')"_s);
+    tests::exec(u"insert into cadprod (codprod, referencia, descricao, und, qtestoque) values "
+                "(1, 'AN0001', 'ANEL', 'UN', 3), (2, 'BR0001', 'BRINCO', 'PR', 0), (3, 'CO0001', 'COLAR', 'UN', 1)"_s);
+    tests::exec(u"insert into pedido (numped, codcli, cliente, dtpedido, dtfatura, Estatistica, vlliquido) values "
+                "(500, 20, 'ANA', '2026-03-01', '2026-03-01', 'S', 140), "
+                "(501, 20, 'ANA', '2026-03-02', null, 'S', 10), "
+                "(502, 20, 'ANA', '2026-03-03', '2026-03-03', 'N', 10), "
+                "(503, 21, 'BRUNO', '2026-03-04', '2026-03-04', 'S', 30)"_s);
+    tests::exec(u"insert into pedidoitens (coditem, numped, codprod, qt, punit, vldesc, vlliq, ptabela) values "
+                "(1, 500, 1, 5, 10, 0, 50, 10), (2, 500, 2, 4, 25, 10, 90, 25), (3, 500, 3, 0, 10, 0, 0, 10), "
+                "(4, 501, 1, 1, 10, 0, 10, 10), (5, 502, 1, 1, 10, 0, 10, 10), (6, 503, 3, 3, 10, 0, 30, 10)"_s);
+    CurrentLogin = u"MARIA"_s;
+    CurrentUserCode = u"7"_s;
+}
+
+QString credits()
+{
+    return tests::scalar(u"select group_concat(concat_ws('|', NumPedOrig, codcli, format(valor, 2), "
+                         "codusuario, usuario, dtlancamento, Historico, CodTroca) order by CodCred "
+                         "separator ';') from credcli"_s)
+        .toString();
+}
+
+QString stock()
+{
+    return tests::scalar(u"select group_concat(concat(codprod, '=', qtestoque) order by codprod) from cadprod"_s)
+        .toString();
+}
+
+QString returnedLines()
+{
+    return tests::scalar(u"select group_concat(concat_ws('|', CodTroca, NumPed, CodItem, Qtde, "
+                         "PrVenda, CodProd, UND) order by CodItemTr separator ';') from trocaitens"_s)
+        .toString();
+}
+
+// Opens an exchange on the order typed into "Pedido:".
+void openOn(TfrmTrocaMercadoria &w, qint64 numped)
+{
+    w.btnNovo->click();
+    w.edtNumPed->setText(QString::number(numped));
+    w.edtNumPedExit();
+}
+
+// Returns the order line at the given row with the typed quantity.
+void giveBack(TfrmTrocaMercadoria &w, int row, const QString &typed)
+{
+    w.qryItens->setRecNo(row + 1);
+    tests::dialogs().answerInput(typed);
+    w.Devolver->trigger();
+}
+
+} // namespace
+
+class TestTrocaMercadoria : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void novoAbreATrocaEAchaOPedido();
+    void salvarCreditaOClienteEDevolveOEstoque_data();
+    void salvarCreditaOClienteEDevolveOEstoque();
+    void devolucoesRecusadas_data();
+    void devolucoesRecusadas();
+    void itemDeOutraTrocaNaoVoltaMesmoComSaldo();
+    void pedidoSemFaturaOuRetiradoNaoEAchado_data();
+    void pedidoSemFaturaOuRetiradoNaoEAchado();
+    void excluirItemRecalculaEDestravaOPedido();
+    void cancelarApagaATrocaSemCreditoNemEstoque();
+    void salvarSemItensCreditaZero();
+    void procuraListaOsFaturadosEEscolhe();
+};
+
+void TestTrocaMercadoria::init()
+{
+    tests::TestCase::init();
+    seedExchangeOrders();
+}
+
+void TestTrocaMercadoria::novoAbreATrocaEAchaOPedido()
+{
+    TfrmTrocaMercadoria w;
+    QCOMPARE(w.windowTitle(), u"Troca de Mercadoria"_s);
+    const QStringList all{u"btnNovo"_s, u"btnSalvar"_s, u"btnCancelar"_s, u"btnSair"_s};
+    QCOMPARE(enabledButtons(&w, all), (QStringList{u"btnNovo"_s, u"btnSair"_s}));
+    QVERIFY(!w.edtNumPed->isEnabled());
+    w.btnNovo->click();
+    QCOMPARE(enabledButtons(&w, all), (QStringList{u"btnSalvar"_s, u"btnCancelar"_s}));
+    QVERIFY(w.edtNumPed->isEnabled());
+    QCOMPARE(tests::scalar(u"select concat_ws('|', CodTroca, NumPed, DtTroca, CodUsur, Usuario, Valor) "
+                           "from troca"_s)
+                 .toString(),
+             u"%1|0|2026-03-16|7|MARIA|0"_s.arg(w.currentExchange()));
+    w.edtNumPed->setText(u"500"_s);
+    w.edtNumPedExit();
+    QCOMPARE(w.lblValor->text(), u"140,00"_s);
+    QCOMPARE(w.lblCliente->text(), u"ANA LIMA"_s);
+    QCOMPARE(w.lblEndereco->text(), u"RUA A, 10"_s);
+    QCOMPARE(w.lblCidade->text(), u"LIMEIRA - SP"_s);
+    QCOMPARE(gridRows(w.DBGrid2),
+             (QStringList{u"AN0001|ANEL|UN|5|10,000|0,00|50,00|10,00"_s,
+                          u"BR0001|BRINCO|PR|4|25,000|10,00|90,00|25,00"_s,
+                          u"CO0001|COLAR|UN|0|10,000|0,00|0,00|10,00"_s}));
+}
+
+void TestTrocaMercadoria::salvarCreditaOClienteEDevolveOEstoque_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("stockAfter");
+    QTest::newRow("2_de_5_a_10") << 0 << "2" << "500|1|2|10|1|UN" << "20,00" << "1=5,2=0,3=1";
+    // The credit is what the customer paid: 90,00 for four, 22,50 each.
+    QTest::newRow("com_desconto_um_e_meio") << 1 << "1,5" << "500|2|1.5|22.5|2|PR" << "33,75"
+                                            << "1=3,2=1.5,3=1";
+    QTest::newRow("tudo") << 1 << "4" << "500|2|4|22.5|2|PR" << "90,00" << "1=3,2=4,3=1";
+}
+
+void TestTrocaMercadoria::salvarCreditaOClienteEDevolveOEstoque()
+{
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QString, line);
+    QFETCH(QString, total);
+    QFETCH(QString, stockAfter);
+    TfrmTrocaMercadoria w;
+    openOn(w, 500);
+    giveBack(w, row, typed);
+    const qint64 exchange = w.currentExchange();
+    const QList<tests::RecordedDialog> asked = tests::dialogs().take();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].title, u"Informe a quantidade de Troca"_s);
+    QCOMPARE(asked[0].text, u"Quantidade"_s);
+    QCOMPARE(returnedLines(), u"%1|"_s.arg(exchange) + line);
+    QCOMPARE(w.lblTotal->text(), total);
+    QVERIFY(!w.edtNumPed->isEnabled());
+    QCOMPARE(stock(), u"1=3,2=0,3=1"_s);
+
+    tests::dialogs().answer(Button::Yes);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja processar a devolução agora?"_s});
+    QCOMPARE(credits(), u"500|20|%1|7|MARIA|2026-03-16|Lançamento referente devolução de mercadoria.|%2"_s
+                            .arg(QString(total).replace(u',', u'.'))
+                            .arg(exchange));
+    QCOMPARE(stock(), stockAfter);
+    QCOMPARE(tests::scalar(u"select NumPed from troca where CodTroca = ?"_s, {exchange}).toLongLong(), 500);
+    QCOMPARE(enabledButtons(&w, {u"btnNovo"_s, u"btnSalvar"_s, u"btnCancelar"_s, u"btnSair"_s}),
+             (QStringList{u"btnNovo"_s, u"btnSair"_s}));
+    QVERIFY(!w.edtNumPed->isEnabled());
+    QVERIFY(!w.btnSalvar->isEnabled());
+}
+
+void TestTrocaMercadoria::devolucoesRecusadas_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed"); // "-" when no question is asked
+    QTest::addColumn<QString>("message");
+    QTest::newRow("vazio") << 0 << "" << "Não foi informada uma quantidade válida.";
+    QTest::newRow("zero") << 0 << "0" << "Não foi informada uma quantidade válida.";
+    QTest::newRow("zero_virgula") << 0 << "0,0" << "Não foi informada uma quantidade válida.";
+    QTest::newRow("negativa") << 0 << "-1" << "Não foi informada uma quantidade válida.";
+    QTest::newRow("texto") << 0 << "dois" << "Não foi informada uma quantidade válida.";
+    QTest::newRow("linha_sem_quantidade") << 2 << "-" << "Não foi informada uma quantidade válida.";
+    QTest::newRow("maior_que_vendida") << 0 << "5,5" << "A quantidade Informada é maior que a vendida.";
+}
+
+void TestTrocaMercadoria::devolucoesRecusadas()
+{
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    TfrmTrocaMercadoria w;
+    openOn(w, 500);
+    w.qryItens->setRecNo(row + 1);
+    if (typed != u"-"_s)
+        tests::dialogs().answerInput(typed);
+    tests::dialogs().answer(Button::Ok);
+    w.Devolver->trigger();
+    const QList<tests::RecordedDialog> shown = tests::dialogs().take();
+    QCOMPARE(shown.size(), typed == u"-"_s ? 1 : 2);
+    QCOMPARE(shown.last().text, message);
+    QCOMPARE(shown.last().title, u"Atenção"_s);
+    QCOMPARE(shown.last().icon, platform::Icon::Warning);
+    QCOMPARE(returnedLines(), QString());
+    QCOMPARE(w.lblTotal->text(), u"0,00"_s);
+    QVERIFY(w.edtNumPed->isEnabled());
+}
+
+// A line given back once, even in part, never comes back again, whichever
+// exchange or workstation tries.
+void TestTrocaMercadoria::itemDeOutraTrocaNaoVoltaMesmoComSaldo()
+{
+    TfrmTrocaMercadoria first;
+    openOn(first, 500);
+    giveBack(first, 0, u"2"_s);
+    tests::dialogs().take();
+
+    TfrmTrocaMercadoria second;
+    openOn(second, 500);
+    tests::dialogs().answer(Button::Ok);
+    second.qryItens->setRecNo(1);
+    second.Devolver->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Este item já foi devolvido."_s});
+
+    // Past the window's own check, the locked count refuses it as well.
+    QCOMPARE(goodsreturn::exchangeLine({second.currentExchange(), 1, 1}),
+             goodsreturn::Refusal::AlreadyReturned);
+    QCOMPARE(tests::scalar(u"select count(*) from trocaitens where CodItem = 1"_s).toInt(), 1);
+}
+
+void TestTrocaMercadoria::pedidoSemFaturaOuRetiradoNaoEAchado_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("nao_faturado") << "501";
+    QTest::newRow("retirado") << "502";
+    QTest::newRow("inexistente") << "999";
+    QTest::newRow("texto") << "abc";
+}
+
+void TestTrocaMercadoria::pedidoSemFaturaOuRetiradoNaoEAchado()
+{
+    QFETCH(QString, typed);
+    TfrmTrocaMercadoria w;
+    w.btnNovo->click();
+    w.edtNumPed->setText(typed);
+    tests::dialogs().answer(Button::Ok);
+    bool searched = false;
+    tests::dialogs().onModal(u"TfrmProcPedido2"_s, [&](QDialog *) {
+        searched = true;
+        return 0;
+    });
+    w.edtNumPedExit();
+    const QList<tests::RecordedDialog> shown = tests::dialogs().take();
+    QCOMPARE(shown[0].text, u"Não foi encontrado este pedido."_s);
+    QCOMPARE(shown[0].icon, platform::Icon::Warning);
+    QVERIFY(searched);
+    QVERIFY(w.qryItens->IsEmpty());
+    QCOMPARE(w.lblCliente->text(), QString());
+}
+
+void TestTrocaMercadoria::excluirItemRecalculaEDestravaOPedido()
+{
+    TfrmTrocaMercadoria w;
+    openOn(w, 500);
+    giveBack(w, 0, u"2"_s);
+    giveBack(w, 1, u"1"_s);
+    tests::dialogs().take();
+    QCOMPARE(w.lblTotal->text(), u"42,50"_s);
+    QCOMPARE(gridRows(w.DBGrid1), (QStringList{u"1|ANEL|UN|2|10,00|20,00"_s, u"2|BRINCO|PR|1|22,50|22,50"_s}));
+
+    w.qryDevolvidos->setRecNo(1);
+    tests::dialogs().answer(Button::No);
+    w.ExcluirItem->trigger();
+    QCOMPARE(tests::dialogs().take().at(0).text, u"Deseja excluir este item?"_s);
+    QCOMPARE(w.qryDevolvidos->RecordCount(), 2);
+
+    for (int i = 0; i < 2; ++i) {
+        tests::dialogs().answer(Button::Yes);
+        w.ExcluirItem->trigger();
+    }
+    tests::dialogs().take();
+    QCOMPARE(returnedLines(), QString());
+    QCOMPARE(w.lblTotal->text(), u"0,00"_s);
+    QVERIFY(w.edtNumPed->isEnabled());
+}
+
+void TestTrocaMercadoria::cancelarApagaATrocaSemCreditoNemEstoque()
+{
+    TfrmTrocaMercadoria w;
+    openOn(w, 500);
+    giveBack(w, 0, u"2"_s);
+    tests::dialogs().take();
+
+    tests::dialogs().answer(Button::No);
+    w.btnCancelar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja cancelar esta operação?"_s});
+    QCOMPARE(tests::scalar(u"select count(*) from troca"_s).toInt(), 1);
+    QVERIFY(w.btnSalvar->isEnabled());
+
+    tests::dialogs().answer(Button::Yes);
+    w.btnCancelar->click();
+    tests::dialogs().take();
+    QCOMPARE(tests::scalar(u"select count(*) from troca"_s).toInt(), 0);
+    QCOMPARE(returnedLines(), QString());
+    QCOMPARE(credits(), QString());
+    QCOMPARE(stock(), u"1=3,2=0,3=1"_s);
+    QVERIFY(!w.qryItens->Active());
+    QCOMPARE(enabledButtons(&w, {u"btnNovo"_s, u"btnSalvar"_s, u"btnCancelar"_s, u"btnSair"_s}),
+             (QStringList{u"btnNovo"_s, u"btnSair"_s}));
+}
+
+void TestTrocaMercadoria::salvarSemItensCreditaZero()
+{
+    TfrmTrocaMercadoria w;
+    openOn(w, 503);
+    tests::dialogs().answer(Button::No);
+    w.btnSalvar->click();
+    QCOMPARE(credits(), QString());
+    QVERIFY(w.btnSalvar->isEnabled());
+
+    tests::dialogs().answer(Button::Yes);
+    w.btnSalvar->click();
+    tests::dialogs().take();
+    QCOMPARE(credits(), u"503|21|0.00|7|MARIA|2026-03-16|Lançamento referente devolução de mercadoria.|%1"_s
+                            .arg(tests::scalar(u"select CodTroca from troca"_s).toLongLong()));
+    QCOMPARE(stock(), u"1=3,2=0,3=1"_s);
+}
+
+void TestTrocaMercadoria::procuraListaOsFaturadosEEscolhe()
+{
+    tests::exec(u"insert into pedido (numped, codcli, cliente, dtpedido, dtfatura, Estatistica, vlliquido) "
+                "values (504, 20, 'ANA', '2026-03-10', '2026-03-10', 'S', 15)"_s);
+    TfrmTrocaMercadoria w;
+    w.btnNovo->click();
+    w.edtNumPed->setText(u"501"_s);
+    tests::dialogs().answer(Button::Ok);
+    tests::dialogs().onModal(u"TfrmProcPedido2"_s, [&](QDialog *d) {
+        auto *search = static_cast<TfrmProcPedido2 *>(d);
+        [&] {
+            QCOMPARE(search->windowTitle(), u"Procura Pedido"_s);
+            QCOMPARE(gridRows(search->DBGrid1),
+                     (QStringList{u"504|15,00|10/03/2026|ANA|ANA LIMA|20"_s, u"500|140,00|01/03/2026|ANA|ANA LIMA|20"_s,
+                                  u"503|30,00|04/03/2026|BRUNO|BRUNO REIS|21"_s}));
+            type(search->searchEdit, u"bru"_s);
+            QCOMPARE(search->searchEdit->text(), u"BRU"_s);
+            QCOMPARE(search->DBGrid1->model()->rowCount(), 1);
+        }();
+        type(search->searchEdit, u"an"_s);
+        search->query()->setRecNo(2);
+        search->pick();
+        return 0;
+    });
+    w.edtNumPedExit();
+    tests::dialogs().take();
+    QCOMPARE(w.edtNumPed->text(), u"500"_s);
+    QCOMPARE(w.lblCliente->text(), u"ANA LIMA"_s);
+    QCOMPARE(w.qryItens->RecordCount(), 3);
+}
+
+TARVELO_TEST_MAIN(TestTrocaMercadoria)
+#include "tst_trocamercadoria.moc"

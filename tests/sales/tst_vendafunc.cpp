@@ -1,0 +1,357 @@
+#include "tests/support/widgets.h"
+
+#include "app/logincontext.h"
+#include "sales/employeesale.h"
+#include "sales/tfrmpesqfuncvend.h"
+#include "sales/tfrmpesqproduto.h"
+#include "sales/tfrmvendafunc.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QLabel>
+
+using platform::Button;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString rowsOf(const QString &columns, const QString &from)
+{
+    // Rows in the order they were written (every table here has an
+    // auto-increment key or is read one product at a time).
+    return tests::scalar(u"select group_concat(concat_ws('|', %1) separator ' / ') from %2"_s.arg(columns, from))
+        .toString();
+}
+
+QString countOf(const QString &from)
+{
+    return tests::scalar(u"select count(*) from %1"_s.arg(from)).toString();
+}
+
+const QStringList kButtons{u"btnNovo"_s,    u"btnCancelar"_s, u"btnFinalizar"_s, u"btnSair"_s,
+                           u"btnIncluir"_s, u"btnProd"_s,     u"btnFunc"_s,      u"edtCodfunc"_s,
+                           u"edtCodigo"_s,  u"edtQt"_s,       u"edtPr"_s,        u"edtPerDesc"_s};
+
+QStringList enabledControls(TfrmVendaFunc &w)
+{
+    QStringList on;
+    for (const QString &name : kButtons) {
+        auto *c = w.findChild<QWidget *>(name);
+        if (c && c->isEnabled())
+            on << name;
+    }
+    return on;
+}
+
+void enterEmployee(TfrmVendaFunc &w, const QString &code)
+{
+    type(w.edtCodfunc, code);
+    w.edtCodfuncExit();
+}
+
+// A line as typed: code, quantity, negotiated price (empty keeps the list
+// price), then "Incluir Produto".
+void addLine(TfrmVendaFunc &w, const QString &codprod, const QString &qt, const QString &price = {})
+{
+    type(w.edtCodigo, codprod);
+    w.edtCodigoExit();
+    type(w.edtQt, qt);
+    w.edtQtExit();
+    if (!price.isEmpty())
+        type(w.edtPr, price);
+    w.edtPrExit();
+    w.btnIncluir->click();
+}
+
+} // namespace
+
+class TestVendaFunc : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void voucherDueDate_data();
+    void voucherDueDate();
+    void buttonStates();
+    void saleClosedIntoVoucherPaymentAndStock();
+    void sameProductTwiceAndPriceAboveList();
+    void refusalsWriteNothing_data();
+    void refusalsWriteNothing();
+    void closedWithoutLinesWritesNoVoucher();
+    void cancelRemovesTheOrder();
+    void searches();
+};
+
+void TestVendaFunc::init()
+{
+    TestCase::init();
+    tests::truncate({u"pedido"_s, u"pedidoitens"_s, u"extratoitens"_s, u"cadprod"_s, u"cadfunc"_s,
+                     u"vale"_s, u"contaspagar"_s});
+    tests::exec(u"update cadparametos set contavale = 9, moedadinheiro = 1"_s);
+    tests::exec(u"insert into cadfunc (codfunc, nome) values (5, 'CARLOS'), (6, 'BEATRIZ'), (7, 'CAMILA')"_s);
+    tests::exec(u"insert into cadprod (codprod, descricao, revenda, punit, pcusto, qtestoque, quota) values "
+                u"(1, 'ANEL', 'S', 100, 40, 10, 10), (2, 'BRINCO', 'S', 19.99, 7.33, 5, 5), "
+                u"(3, 'CONSERTO', 'N', 30, 0, 0, 0), (4, 'ALIANCA', 'S', 50, 20, 2, 2)"_s);
+    CurrentLogin = u"JOAO"_s;
+    CurrentUserCode = u"4"_s;
+}
+
+void TestVendaFunc::voucherDueDate_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QDate>("due");
+    QTest::newRow("antes_do_dia_5") << QDate(2026, 3, 2) << QDate(2026, 4, 5);
+    QTest::newRow("depois_do_dia_5") << QDate(2026, 3, 16) << QDate(2026, 4, 5);
+    QTest::newRow("fim_de_janeiro") << QDate(2026, 1, 31) << QDate(2026, 2, 5);
+    QTest::newRow("dezembro") << QDate(2026, 12, 31) << QDate(2027, 1, 5);
+}
+
+void TestVendaFunc::voucherDueDate()
+{
+    QFETCH(QDate, today);
+    QFETCH(QDate, due);
+    QCOMPARE(employeesale::voucherDueDate(today), due);
+}
+
+void TestVendaFunc::buttonStates()
+{
+    TfrmVendaFunc w;
+    QCOMPARE(enabledControls(w), (QStringList{u"btnNovo"_s, u"btnSair"_s}));
+    w.btnNovo->click();
+    QCOMPARE(enabledControls(w), (QStringList{u"btnCancelar"_s, u"btnFinalizar"_s, u"btnProd"_s, u"btnFunc"_s,
+                                              u"edtCodfunc"_s, u"edtCodigo"_s, u"edtQt"_s, u"edtPr"_s}));
+    QCOMPARE(w.edtPerDesc->text(), u"0"_s);
+    QCOMPARE(w.lblPedido->text(), QString::number(w.numped()));
+    QCOMPARE(rowsOf(u"dtpedido, dtvenc, codusur, ifnull(dtfatura, '-')"_s, u"pedido"_s),
+             u"2026-03-16|2026-04-05|4|-"_s);
+    enterEmployee(w, u"5"_s);
+    type(w.edtCodigo, u"1"_s);
+    w.edtCodigoExit();
+    w.edtPrExit();
+    QVERIFY(w.btnIncluir->isEnabled());
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnFinalizar->click();
+    QCOMPARE(enabledControls(w), (QStringList{u"btnNovo"_s, u"btnSair"_s}));
+}
+
+// One and a half rings at a negotiated 80,00 and a repair: the order, the
+// voucher due on the 5th, the paid payable and the stock of the ring only.
+void TestVendaFunc::saleClosedIntoVoucherPaymentAndStock()
+{
+    TfrmVendaFunc w;
+    w.btnNovo->click();
+    const qint64 numped = w.numped();
+    enterEmployee(w, u"5"_s);
+    QCOMPARE(w.lblNome->text(), u"CARLOS"_s);
+    type(w.edtCodigo, u"1"_s);
+    w.edtCodigoExit();
+    QCOMPARE(w.edtPr->text(), u"100,00"_s);
+    QCOMPARE(w.lblItem->text(), u"ANEL"_s);
+    type(w.edtQt, u"1,5"_s);
+    w.edtQtExit();
+    type(w.edtPr, u"80"_s);
+    w.edtPrExit();
+    QCOMPARE(w.edtPerDesc->text(), u"20"_s);
+    w.btnIncluir->click();
+    QVERIFY(!w.edtCodfunc->isEnabled());
+    QCOMPARE(w.edtCodigo->text(), u"0"_s);
+    QCOMPARE(w.edtQt->text(), u"1"_s);
+    QCOMPARE(w.edtPr->text(), u"0"_s);
+    QCOMPARE(w.edtPerDesc->text(), u"0"_s);
+    addLine(w, u"3"_s, u"1"_s);
+    QCOMPARE(gridRows(w.DBGrid1), (QStringList{u"%1|1|ANEL|1,5|100,00|80,00|20,00|120,00"_s.arg(numped),
+                                               u"%1|3|CONSERTO|1|30,00|30,00|0,00|30,00"_s.arg(numped)}));
+    QCOMPARE(w.lblTotalComDesconto->text(), u"R$ 150,00"_s);
+    QCOMPARE(w.lblTotalSemDesconto->text(), u"R$ 180,00"_s);
+    QCOMPARE(w.lblVlDesconto->text(), u"R$ 30,00"_s);
+    QCOMPARE(rowsOf(u"codfuncdeb, codprod, punit, qt, vldesc, ptabela, pcusto, comanda, vlbruto, vlliq, vlcusto"_s,
+                    u"pedidoitens"_s),
+             u"5|1|80|1.5|20|100|40|999999|150|120|60 / 5|3|30|1|0|30|0|999999|30|30|0"_s);
+    QCOMPARE(rowsOf(u"vltotal, vldesconto, vlliquido, vlcomissao, vlcusto, comanda, dtfatura, codfuncdeb, "
+                    u"ifnull(codcli, '-'), ifnull(Estatistica, '-')"_s,
+                    u"pedido"_s),
+             u"180|30|150|0|60|0|2026-03-16|5|-|-"_s);
+    QCOMPARE(rowsOf(u"codprod, dtultvenda"_s, u"cadprod where dtultvenda is not null"_s),
+             u"1|2026-03-16 / 3|2026-03-16"_s);
+    // Nothing moves money or stock before Finalizar.
+    QCOMPARE(countOf(u"vale"_s), u"0"_s);
+    QCOMPARE(rowsOf(u"qtestoque"_s, u"cadprod where codprod = 1"_s), u"10"_s);
+
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnFinalizar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Tem certeza de que quer encerrar o pedido?"_s, u"Pedido gravado com sucesso."_s}));
+    QCOMPARE(rowsOf(u"codfunc, dtvale, dtvenc, valor, quitado, codconta, codusur, nomeusur, historico, numped"_s,
+                    u"vale"_s),
+             u"5|2026-03-16|2026-04-05|150|N|9|4|JOAO| - PEDIDO DE FUNCIONÁRIO DE NÚMERO %1|%1"_s.arg(numped));
+    QCOMPARE(rowsOf(u"codfunc, dtlancamento, dtvencimento, dtpagamento, valor, vlpago, moeda, historico, "
+                    u"codconta, quitado, codusur, nomeusur, codbanco, codusurbaixa, NUMPED"_s,
+                    u"contaspagar"_s),
+             u"5|2026-03-16|2026-03-16|2026-03-16|150|150|1|LANÇAMENTO REF. VALE DO FUNCIONARIO CARLOS - "
+             u"CONSUMO DA LOJA|9|S|4|JOAO|1|4|%1"_s.arg(numped));
+    QCOMPARE(rowsOf(u"codprod, qtestoque, quota"_s, u"cadprod where codprod in (1, 3)"_s),
+             u"1|8.5|10 / 3|0|0"_s);
+    QCOMPARE(rowsOf(u"codprod, qt, tipo, numped"_s, u"extratoitens where codprod = 1"_s),
+             u"1|1.5|PN|%1"_s.arg(numped));
+    // Closed once: a second closing or a discard of it writes nothing.
+    QCOMPARE(employeesale::closeOrder(numped, 5, u"CARLOS"_s), employeesale::Outcome::Gone);
+    QCOMPARE(employeesale::discardOrder(numped), employeesale::Outcome::Gone);
+    QCOMPARE(countOf(u"vale"_s), u"1"_s);
+    QCOMPARE(countOf(u"contaspagar"_s), u"1"_s);
+    QCOMPARE(countOf(u"pedidoitens"_s), u"2"_s);
+    QCOMPARE(rowsOf(u"qtestoque"_s, u"cadprod where codprod = 1"_s), u"8.5"_s);
+}
+
+// A product on two lines lowers the stock by both; a price above the list
+// price is taken and keeps the discount as it stood.
+void TestVendaFunc::sameProductTwiceAndPriceAboveList()
+{
+    TfrmVendaFunc w;
+    w.btnNovo->click();
+    enterEmployee(w, u"6"_s);
+    addLine(w, u"2"_s, u"3"_s);
+    type(w.edtCodigo, u"2"_s);
+    w.edtCodigoExit();
+    type(w.edtQt, u"2"_s);
+    w.edtQtExit();
+    type(w.edtPr, u"15"_s);
+    w.edtPrExit();
+    const QString discount = w.edtPerDesc->text();
+    QCOMPARE(discount, u"24,9625"_s);
+    type(w.edtPr, u"25"_s);
+    w.edtPrExit();
+    QCOMPARE(w.edtPerDesc->text(), discount);
+    w.btnIncluir->click();
+    // The cents are cut, not rounded: 3 x 19,99 and 2 x 25.
+    QCOMPARE(rowsOf(u"qt, punit, vldesc, vlbruto, vlliq, vlcusto"_s, u"pedidoitens"_s),
+             u"3|19.99|0|59.97|59.97|21.99 / 2|25|24.9625|39.98|50|14.66"_s);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnFinalizar->click();
+    QCOMPARE(rowsOf(u"qtestoque"_s, u"cadprod where codprod = 2"_s), u"0"_s);
+    QCOMPARE(rowsOf(u"valor"_s, u"vale"_s), u"109.97"_s);
+}
+
+void TestVendaFunc::refusalsWriteNothing_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("search"); // opened by the refusal
+
+    const QString employee = u"Código inexistente, por favor, verifique o código correto e tente novamente"_s;
+    const QString product = u"Esse código não existe, por favor, verifique se o digitou corretamente."_s;
+    const QString quantity = u"Por favor, digite um valor válido para a quantidade desejada"_s;
+    QTest::newRow("funcionario_vazio") << u"edtCodfunc"_s << u""_s << employee << u"TfrmPesqFuncVend"_s;
+    QTest::newRow("funcionario_inexistente") << u"edtCodfunc"_s << u"99"_s << employee << u"TfrmPesqFuncVend"_s;
+    QTest::newRow("produto_vazio") << u"edtCodigo"_s << u""_s << product << u"TfrmPesqProduto"_s;
+    QTest::newRow("produto_inexistente") << u"edtCodigo"_s << u"0"_s << product << u"TfrmPesqProduto"_s;
+    QTest::newRow("quantidade_zero") << u"edtQt"_s << u"0"_s << quantity << QString();
+    QTest::newRow("quantidade_vazia") << u"edtQt"_s << u""_s << quantity << QString();
+    QTest::newRow("quantidade_texto") << u"edtQt"_s << u"abc"_s << quantity << QString();
+}
+
+// A field refused on leaving it refuses "Incluir Produto" too.
+void TestVendaFunc::refusalsWriteNothing()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, box);
+    QFETCH(QString, search);
+    TfrmVendaFunc w;
+    w.btnNovo->click();
+    enterEmployee(w, u"5"_s);
+    type(w.edtCodigo, u"1"_s);
+    w.edtCodigoExit();
+    w.edtPrExit();
+    tests::dialogs().answer(Button::Ok);
+    if (!search.isEmpty())
+        tests::dialogs().onModal(search, [](QDialog *) { return 0; });
+    auto *edit = child<QLineEdit>(&w, field.toLatin1().constData());
+    type(edit, text);
+    if (field == u"edtCodfunc")
+        w.edtCodfuncExit();
+    else if (field == u"edtCodigo")
+        w.edtCodigoExit();
+    else
+        w.edtQtExit();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{box});
+    tests::dialogs().answer(Button::Ok);
+    w.btnIncluir->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{box});
+    QCOMPARE(countOf(u"pedidoitens"_s), u"0"_s);
+    QCOMPARE(rowsOf(u"ifnull(vltotal, '-')"_s, u"pedido"_s), u"-"_s);
+}
+
+void TestVendaFunc::closedWithoutLinesWritesNoVoucher()
+{
+    TfrmVendaFunc w;
+    w.btnNovo->click();
+    enterEmployee(w, u"5"_s);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnFinalizar->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(),
+             u"Nenhum produto foi incluído neste pedido: nenhum vale foi lançado."_s);
+    for (const QString &table : {u"pedido"_s, u"vale"_s, u"contaspagar"_s})
+        QCOMPARE(countOf(table), u"0"_s);
+    QCOMPARE(enabledControls(w), (QStringList{u"btnNovo"_s, u"btnSair"_s}));
+}
+
+void TestVendaFunc::cancelRemovesTheOrder()
+{
+    tests::exec(u"insert into pedido (numped) values (1)"_s); // another order stays
+    TfrmVendaFunc w;
+    w.btnNovo->click();
+    enterEmployee(w, u"5"_s);
+    addLine(w, u"1"_s, u"1"_s);
+    addLine(w, u"4"_s, u"2"_s);
+    // The window stays while the order is open.
+    w.show();
+    tests::dialogs().answer(Button::Ok);
+    QVERIFY(!w.close());
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Finalize ou cancele o pedido antes de sair."_s});
+    QVERIFY(w.isVisible());
+    // No keeps the order as it is.
+    tests::dialogs().answer(Button::No);
+    w.btnCancelar->click();
+    QCOMPARE(countOf(u"pedidoitens"_s), u"2"_s);
+    QVERIFY(w.btnCancelar->isEnabled());
+    tests::dialogs().answer(Button::Yes);
+    w.btnCancelar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), (QStringList(2, u"Tem certeza de que quer cancelar o pedido?"_s)));
+    QCOMPARE(rowsOf(u"numped"_s, u"pedido"_s), u"1"_s);
+    QCOMPARE(countOf(u"pedidoitens"_s), u"0"_s);
+    QCOMPARE(countOf(u"vale"_s), u"0"_s);
+    QCOMPARE(rowsOf(u"qtestoque"_s, u"cadprod where codprod = 1"_s), u"10"_s);
+    QCOMPARE(rowsOf(u"qtestoque"_s, u"cadprod where codprod = 4"_s), u"2"_s);
+    QCOMPARE(countOf(u"cadprod where dtultvenda is not null"_s), u"2"_s);
+    QCOMPARE(enabledControls(w), (QStringList{u"btnNovo"_s, u"btnSair"_s}));
+    QVERIFY(!w.qryItensPedido->Active());
+}
+
+void TestVendaFunc::searches()
+{
+    PickOpener opener;
+    {
+        TfrmPesqFuncVend s(&opener);
+        QCOMPARE(gridRows(s.DBGrid1), (QStringList{u"6|BEATRIZ"_s, u"7|CAMILA"_s, u"5|CARLOS"_s}));
+        type(s.searchEdit, u"ca"_s);
+        QCOMPARE(gridRows(s.DBGrid1), (QStringList{u"7|CAMILA"_s, u"5|CARLOS"_s}));
+    }
+    TfrmPesqProduto s(&opener);
+    QVERIFY(s.tipos->button(TfrmPesqProduto::Mercadorias)->isChecked());
+    type(s.searchEdit, u"a"_s);
+    QCOMPARE(gridRows(s.DBGrid1), (QStringList{u"4|ALIANCA"_s, u"1|ANEL"_s}));
+    type(s.searchEdit, u""_s);
+    QCOMPARE(gridRows(s.DBGrid1), (QStringList{u"4|ALIANCA"_s, u"1|ANEL"_s, u"2|BRINCO"_s}));
+    s.tipos->button(TfrmPesqProduto::Servicos)->click();
+    QCOMPARE(gridRows(s.DBGrid1), (QStringList{u"3|CONSERTO"_s}));
+}
+
+TARVELO_TEST_MAIN(TestVendaFunc)
+#include "tst_vendafunc.moc"
