@@ -56,7 +56,11 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
     const auto n = QStringLiteral("n");
 
     run(c, QStringLiteral("set session unique_checks = 0, foreign_key_checks = 0"));
-    run(c, QStringLiteral("update cadparametos set GeraEstoque = 'S'"));
+    run(c, QStringLiteral("update cadparametos set GeraEstoque = 'S', moedadinheiro = 1"));
+    // The salespeople the orders name (the administrator is number 1).
+    run(c, QStringLiteral("insert into cadfunc (codfunc, nome, Apelido, recebecomissao, ativo) "
+                          "select seq, concat('VENDEDOR ', seq), concat('VEND ', seq), 'S', 'S' "
+                          "from seq_2_to_20"));
 
     // Sections with two-letter abbreviations AA, AB, ... for the references.
     run(c, QStringLiteral(
@@ -152,9 +156,9 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
                    .arg(size));
         const QString range = QStringLiteral("between %1 and %2").arg(from + 1).arg(from + size);
         run(c, QStringLiteral(
-            "insert into pedido (numped, tipopedido, status, faturado, codcli, cliente, codfunc, dtpedido, "
-            "HrPedido, dtfatura, vltotal, vlliquido, vldesconto, vlcusto, vlprodutos) "
-            "select i.numped, 'V', 'F', 'S', i.codcli, c.cliente, min(i.codfunc), min(i.dtpedido), "
+            "insert into pedido (numped, tipopedido, status, faturado, Estatistica, codcli, cliente, codfunc, "
+            "dtpedido, HrPedido, dtfatura, vltotal, vlliquido, vldesconto, vlcusto, vlprodutos) "
+            "select i.numped, 'V', 'F', 'S', 'S', i.codcli, c.cliente, min(i.codfunc), min(i.dtpedido), "
             "sec_to_time(28800 + i.numped * 37 %% 36000), min(i.dtpedido), sum(i.vlliq), sum(i.vlliq), 0, "
             "sum(i.vlcusto), sum(i.vlliq) "
             "from pedidoitens i join cadcliente c on c.codcli = i.codcli "
@@ -165,10 +169,10 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
         const QString due = QStringLiteral("(o.dtfatura + interval 30 * t.seq day)");
         run(c, QStringLiteral(
             "insert into contasreceber (numped, parcela, codcli, codfunc, vlliq, dtfaturamento, dtvencimento, "
-            "dtquitacao, moeda, codconta, codbanco, codcaixa, cxencerrado) "
+            "dtquitacao, moeda, codconta, codbanco, codcaixa, cxencerrado, acertado) "
             "select o.numped, t.seq, o.codcli, o.codfunc, round(o.vlliquido / %1, 2), o.dtfatura, %2, "
             "if(%2 <= '%3' and o.numped %% 30 <> 0, %2, null), 1 + o.numped %% 5, 1, 1 + o.numped %% 5, 1, "
-            "o.dtfatura from pedido o join seq_1_to_3 t on t.seq <= %1 where o.numped %4")
+            "o.dtfatura, 'S' from pedido o join seq_1_to_3 t on t.seq <= %1 where o.numped %4")
                    .replace(QStringLiteral("%%"), QStringLiteral("%"))
                    .arg(parcels, due, sizes.lastDay.toString(Qt::ISODate), range));
         run(c, QStringLiteral(

@@ -16,6 +16,15 @@ insert into portador (DtPorte, HrPorte, CodFunc, CodBanco, CodCli, CodFornec, Hi
 values (current_date, current_time, :codfunc, :codbanco, :codcli, :codfornec, :historico,
         :codusuario, :usuario, :codrec))";
 
+// %1 and %2: the key column and the rest of a query of the program, never
+// typed text.
+constexpr auto kInsertHolderEach = R"(
+insert into portador (DtPorte, HrPorte, CodFunc, CodBanco, CodCli, CodFornec, Historico,
+                      CodUsuario, Usuario, CodRec)
+select current_date, current_time, :codfunc, :codbanco, :codcli, :codfornec, :historico,
+       :codusuario, :usuario, %1
+%2)";
+
 constexpr auto kInsertChequeHistory = R"(
 insert into extratocheque (valor, codrec, historico, data, hora, codusuario, usuario)
 values (:valor, :codrec, :historico, current_date, current_time, :codusuario, :usuario))";
@@ -139,15 +148,17 @@ std::optional<HolderLog> HolderLog::open(QWidget *parent, platform::Connection *
     return HolderLog(connection);
 }
 
-void HolderLog::write(const HolderEntry &entry) const
+namespace {
+
+// The holder's columns, the history, the user: every value of a holder-log
+// row but the title.
+void bindEntry(platform::Query &insert, const HolderEntry &entry)
 {
-    if (!userMayWrite())
+    if (!HolderLog::userMayWrite())
         throw HolderLogRefused();
     if (!entry.holder && !holderIsEmployee(entry.event))
         throw std::logic_error("holder log: this event names its holder");
     const Holder holder = entry.holder ? *entry.holder : Holder::employee();
-    platform::Query insert(nullptr, m_connection);
-    insert.setSql(QString::fromLatin1(kInsertHolder));
     const auto column = [&](Holder::Kind kind) {
         return holder.kind == kind ? QVariant(holder.code) : QVariant();
     };
@@ -158,9 +169,26 @@ void HolderLog::write(const HolderEntry &entry) const
         .bind(QStringLiteral("historico"),
               holderHistory(entry.event, entry.detail, platform::Clock::now(), CurrentLogin))
         .bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong())
-        .bind(QStringLiteral("usuario"), CurrentLogin)
-        .bind(QStringLiteral("codrec"), entry.codrec);
+        .bind(QStringLiteral("usuario"), CurrentLogin);
+}
+
+} // namespace
+
+void HolderLog::write(const HolderEntry &entry) const
+{
+    platform::Query insert(nullptr, m_connection);
+    insert.setSql(QString::fromLatin1(kInsertHolder));
+    bindEntry(insert, entry);
+    insert.bind(QStringLiteral("codrec"), entry.codrec);
     insert.ExecSQL();
+}
+
+int HolderLog::writeEach(const QString &key, const QString &from, const HolderEntry &entry) const
+{
+    platform::Query insert(nullptr, m_connection);
+    insert.setSql(QString::fromLatin1(kInsertHolderEach).arg(key, from));
+    bindEntry(insert, entry);
+    return insert.ExecSQL();
 }
 
 QString chequeHistory(ChequeEvent event, const QString &detail, const QString &login)

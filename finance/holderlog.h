@@ -116,6 +116,11 @@ public:
     // std::logic_error for a missing holder, HolderLogRefused, and
     // platform::DatabaseError.
     void write(const HolderEntry &entry) const;
+    // The same row for every title a query of the program lists, in its
+    // order, in one statement: `key` the title's key column and `from` the
+    // query from its FROM on (without values to bind); entry.codrec is not
+    // used. Gives the rows written.
+    int writeEach(const QString &key, const QString &from, const HolderEntry &entry) const;
 
 private:
     explicit HolderLog(platform::Connection *connection) : m_connection(connection) {}

@@ -1,5 +1,6 @@
 #include "platform/connection.h"
 
+#include <QSqlDriver>
 #include <QSqlQuery>
 
 namespace platform {
@@ -177,23 +178,42 @@ void Connection::rollback()
         database_().rollback();
 }
 
-QSqlQuery &Connection::prepared(const QString &sql)
+PreparedStatement &Connection::prepared(const QString &sql)
 {
     ensureOpen();
+    // The driver's own connection: its transactions and session settings
+    // are the statements' too.
+    const QVariant handle = database_().driver()->handle();
+    const QByteArray type = QByteArray(handle.typeName()).toLower();
+    void *mysql = type == "mysql*" || type == "st_mysql*" ? *static_cast<void *const *>(handle.constData())
+                                                          : nullptr;
+    if (!mysql)
+        fail(QStringLiteral("conexão sem acesso ao servidor (%1)").arg(QString::fromLatin1(handle.typeName())));
     auto found = m_statements.find(sql);
-    if (found != m_statements.end())
-        return *found->second;
+    if (found != m_statements.end()) {
+        if (found->second->connectionHandle() == mysql)
+            return *found->second;
+        // The driver connected again: the statements went with the old connection.
+        forgetStatements();
+    }
     // A program opens a bounded set of statement texts, but texts built at
     // run time (an update of the columns an edit changed) could add up past
     // the server's limit of prepared statements.
     if (m_statements.size() >= kMaxPreparedStatements)
         forgetStatements();
-    auto q = std::make_unique<QSqlQuery>(database_());
-    q->setForwardOnly(true);
-    q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!q->prepare(sql))
-        fail(q->lastError(), sql);
-    return *m_statements.emplace(sql, std::move(q)).first->second;
+    auto statement = std::make_unique<PreparedStatement>(mysql, sql);
+    if (!statement->prepared())
+        fail(statement->error(), sql);
+    return *m_statements.emplace(sql, std::move(statement)).first->second;
+}
+
+StatementResult Connection::execute(const QString &sql, const QVariantList &values, const QString &shown)
+{
+    PreparedStatement &statement = prepared(sql);
+    StatementResult result;
+    if (!statement.execute(values, result))
+        fail(statement.error(), shown.isEmpty() ? sql : shown);
+    return result;
 }
 
 void Connection::forgetStatements()

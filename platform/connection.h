@@ -6,6 +6,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+
+#include "platform/preparedstatement.h"
 #include <QVariant>
 
 #include <functional>
@@ -90,14 +92,13 @@ public:
 
     QSqlDatabase database_() const;
 
-    // The statement of that text prepared on this connection: prepared the
-    // first time it is asked for and kept until the connection closes or
-    // forgetStatements(), so a statement run again and again goes to the
-    // server once and then only its values. Bind the values (addBindValue or
-    // bindValue by position), exec, and read it at once: the next call with
-    // the same text runs the same statement. Fails through fail() when the
-    // server cannot prepare it.
-    QSqlQuery &prepared(const QString &sql);
+    // Runs the statement of that text with the values of its '?' marks, in
+    // order. The statement is prepared on this connection the first time and
+    // kept until the connection closes or forgetStatements(), so a statement
+    // run again and again goes to the server once and then only its values,
+    // one round trip a run. Fails through fail(), naming `shown` (else the
+    // text) as the statement.
+    StatementResult execute(const QString &sql, const QVariantList &values, const QString &shown = {});
     // Drops the prepared statements; after a change of the current database
     // (USE) they would still name the tables of the old one.
     void forgetStatements();
@@ -136,7 +137,9 @@ private:
     bool m_rollbackOnly = false;
     bool m_lost = false;
     QHash<QString, QList<ColumnInfo>> m_columns; // by lower-case table name
-    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_statements; // by SQL text
+    PreparedStatement &prepared(const QString &sql);
+
+    std::unordered_map<QString, std::unique_ptr<PreparedStatement>> m_statements; // by SQL text
 };
 
 // Begins a transaction and rolls it back when left without commit(), so an

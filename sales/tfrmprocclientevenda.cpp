@@ -9,13 +9,18 @@
 
 namespace {
 
-// %1 is a column of kFilters, never typed text.
+// %1 is a column of kFilters, never typed text. The text is looked for in
+// the column's own index, which is read in order; only the rows found are
+// read whole (read in the index's order, a rare text read every row).
 constexpr auto kCustomers = R"(
-select *
-from cadcliente
-where %1 like :texto
-order by %1
-limit 100)";
+select cadcliente.*
+from (select codcli
+      from cadcliente
+      where %1 like :texto
+      order by %1
+      limit 100) found
+join cadcliente on cadcliente.codcli = found.codcli
+order by cadcliente.%1)";
 
 // The "FILTRO" choices and the column each searches.
 const std::pair<const char16_t *, const char *> kFilters[] = {

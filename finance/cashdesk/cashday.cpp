@@ -10,21 +10,25 @@ namespace finance::cashdesk {
 
 using platform::Money;
 
+// The open cash day's titles are read from contasreceber first, through the
+// index of the open closing date (straight_join): led by the species, the
+// server would read every title of the history of each species.
+
 const char *const kCashDayTitles =
     "select r.numped, c.cliente, m.moeda as nomemoeda, r.vlliq, r.parcela, r.dtvencimento, "
     "r.dtquitacao, r.dtfaturamento, r.CodRec "
-    "from contasreceber r join cadmoeda m on m.codmoeda = r.moeda "
+    "from contasreceber r straight_join cadmoeda m on m.codmoeda = r.moeda "
     "join cadcliente c on c.codcli = r.codcli "
     "where r.parcela > 0 and ifnull(r.avulso, 'N') <> 'S' and r.cxencerrado is null "
     "order by m.moeda, r.dtvencimento, r.CodRec";
 
 const char *const kCashDaySpecies =
     "select m.moeda as nomemoeda, sum(r.vlliq) as total "
-    "from contasreceber r join cadmoeda m on m.codmoeda = r.moeda "
+    "from contasreceber r straight_join cadmoeda m on m.codmoeda = r.moeda "
     "where r.parcela > 0 and r.cxencerrado is null group by m.moeda order by m.moeda";
 
 const char *const kCashDayTotal =
-    "select ifnull(sum(r.vlliq), 0) from contasreceber r join cadmoeda m on m.codmoeda = r.moeda "
+    "select ifnull(sum(r.vlliq), 0) from contasreceber r straight_join cadmoeda m on m.codmoeda = r.moeda "
     "where r.parcela > 0 and ifnull(r.avulso, 'N') <> 'S' and r.cxencerrado is null";
 
 const char *const kOpenWithdrawals =
@@ -39,13 +43,15 @@ const char *const kOpenReplenishments =
 
 namespace {
 
-// The analytic list's titles, locked so a title written or closed by another
-// cash desk meanwhile waits for this closing.
-constexpr auto kLockDayTitles =
-    "select r.CodRec from contasreceber r join cadmoeda m on m.codmoeda = r.moeda "
+// The analytic list's titles in its order, from the FROM on.
+constexpr auto kDayTitles =
+    "from contasreceber r straight_join cadmoeda m on m.codmoeda = r.moeda "
     "join cadcliente c on c.codcli = r.codcli "
     "where r.parcela > 0 and ifnull(r.avulso, 'N') <> 'S' and r.cxencerrado is null "
-    "order by m.moeda, r.dtvencimento, r.CodRec for update";
+    "order by m.moeda, r.dtvencimento, r.CodRec";
+// Locked so a title written or closed by another cash desk meanwhile waits
+// for this closing.
+const QByteArray kLockDayTitles = QByteArray("select r.CodRec ") + kDayTitles + " for update";
 constexpr auto kParameters = "select contavendamerc, BaixaCHEncerramento from cadparametos limit 1";
 constexpr auto kChequeStates =
     "update contasreceber set StatusCH = if(dtvencimento > :hoje, 'CP', 'CA') "
@@ -58,12 +64,18 @@ constexpr auto kCloseWithdrawals =
     "update CadSangria set DtEncerramentoCaixa = :hoje where DtEncerramentoCaixa is null";
 constexpr auto kCloseReplenishments =
     "update CadAbastecimento set DtEncerramentoCaixa = :hoje where DtEncerramentoCaixa is null";
+// Joined to the species, not filtered by a subquery: the open titles of the
+// species are then found by their index instead of every open title read.
 constexpr auto kSettleCash =
-    "update contasreceber set dtquitacao = :hoje where dtquitacao is null and dtfaturamento is not null "
-    "and moeda in (select codmoeda from cadmoeda where tipo = 'D')";
+    "update contasreceber join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda "
+    "set contasreceber.dtquitacao = :hoje "
+    "where contasreceber.dtquitacao is null and contasreceber.dtfaturamento is not null "
+    "and cadmoeda.tipo = 'D'";
 constexpr auto kSettleChequesOfToday =
-    "update contasreceber set dtquitacao = :hoje where dtquitacao is null and dtfaturamento = :hoje "
-    "and moeda in (select codmoeda from cadmoeda where tipo = 'CH')";
+    "update contasreceber join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda "
+    "set contasreceber.dtquitacao = :hoje "
+    "where contasreceber.dtquitacao is null and contasreceber.dtfaturamento = :hoje "
+    "and cadmoeda.tipo = 'CH'";
 constexpr auto kWithdrawalsSum =
     "select ifnull(sum(Valor), 0) from CadSangria where DtEncerramentoCaixa is null";
 constexpr auto kReplenishmentsSum =
@@ -92,12 +104,10 @@ int closeCashDay(const HolderLog &log, platform::Connection *connection)
     const bool settleCheques =
         !parameters->IsEmpty() &&
         parameters->FieldByName(QStringLiteral("BaixaCHEncerramento")).AsString() == u"S";
-    const auto titles = rows(kLockDayTitles, {}, connection);
-    int logged = 0;
-    for (titles->First(); !titles->Eof(); titles->Next()) {
-        log.write({.codrec = titles->fieldAt(0).AsInteger(), .event = HolderEvent::CashClosing});
-        ++logged;
-    }
+    rows(kLockDayTitles.constData(), {}, connection);
+    // One statement for the day's titles: a row each, in the list's order.
+    const int logged = log.writeEach(QStringLiteral("r.CodRec"), QString::fromLatin1(kDayTitles),
+                                     {.event = HolderEvent::CashClosing});
     run(kChequeStates, {{"hoje", today}}, connection);
     run(kStampClosing, {{"hoje", today}, {"conta", salesAccount}}, connection);
     run(kCloseWithdrawals, {{"hoje", today}}, connection);

@@ -327,17 +327,12 @@ QString parseParameters(const QString &sql, QStringList *names)
 }
 
 // Runs one internal statement with positional values, prepared once per
-// connection. Read the result at once: the next run of the same text reuses it.
-QSqlQuery run(Connection &connection, const QString &sql, const QVariantList &values)
+// connection.
+StatementResult run(Connection &connection, const QString &sql, const QVariantList &values)
 {
-    QSqlQuery &q = connection.prepared(sql);
     if (connection.onStatement)
         connection.onStatement(sql, values);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        connection.fail(q.lastError(), sql);
-    return q;
+    return connection.execute(sql, values);
 }
 
 } // namespace
@@ -617,7 +612,7 @@ QStringList Query::paramNames() const
 // Without parameters the text goes as it is, so statements the server cannot
 // prepare still run; with them, each ":name" becomes a bound '?' and the
 // statement is prepared once on the connection and bound again on each run.
-QSqlQuery Query::execute() const
+StatementResult Query::execute() const
 {
     Connection *c = connection();
     c->ensureOpen();
@@ -629,24 +624,20 @@ QSqlQuery Query::execute() const
         query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         if (!query.exec(m_sql))
             c->fail(query.lastError(), m_sql);
-        return query;
+        return StatementResult::read(query);
     }
     QStringList names;
     const QString text = parseParameters(m_sql, &names);
-    QSqlQuery &query = c->prepared(text);
     QVariantList values;
     for (const QString &name : std::as_const(names)) {
         const auto it = std::find_if(m_params.begin(), m_params.end(), [&](const auto &p) {
             return p->name().compare(name, Qt::CaseInsensitive) == 0;
         });
         values.append((*it)->value());
-        query.addBindValue(values.last());
     }
     if (c->onStatement)
         c->onStatement(text, values);
-    if (!query.exec())
-        c->fail(query.lastError(), m_sql);
-    return query;
+    return c->execute(text, values, m_sql);
 }
 
 void Query::Open()
@@ -665,28 +656,29 @@ void Query::Open()
 // when the statement fails.
 void Query::fetch(const std::function<int()> &chooseCursor)
 {
-    QSqlQuery q = execute();
+    StatementResult q = execute();
     const QSqlRecord record = q.record();
     std::vector<std::unique_ptr<Row>> rows;
-    while (q.next()) {
+    for (QVariantList &values : q.takeRows()) {
         auto row = std::make_unique<Row>();
-        row->values.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            row->values.append(q.value(i));
+        row->values = std::move(values);
         rows.push_back(std::move(row));
     }
-    q.finish();
 
     resetRows([&] {
         std::vector<std::unique_ptr<Field>> fields;
         for (int i = 0; i < record.count(); ++i) {
             const QSqlField sqlField = record.field(i);
             std::unique_ptr<Field> field;
+            // A dataset opened again has its columns where they were.
+            if (size_t(i) < m_fields.size() && m_fields[size_t(i)] &&
+                m_fields[size_t(i)]->m_name.compare(sqlField.name(), Qt::CaseInsensitive) == 0)
+                field = std::move(m_fields[size_t(i)]);
             for (auto &old : m_fields) {
-                if (old && old->m_name.compare(sqlField.name(), Qt::CaseInsensitive) == 0) {
-                    field = std::move(old);
+                if (field)
                     break;
-                }
+                if (old && old->m_name.compare(sqlField.name(), Qt::CaseInsensitive) == 0)
+                    field = std::move(old);
             }
             if (!field)
                 field.reset(new Field(this, i, sqlField.name()));
@@ -1288,7 +1280,7 @@ QVariantList Query::writeRow(const Row &row)
             QStringLiteral("insert into %1 (%2) values (%3)")
                 .arg(quoteIdentifier(m_updateTable), names.join(QStringLiteral(", ")),
                      QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-        QSqlQuery q = run(c, sql, values);
+        StatementResult q = run(c, sql, values);
         if (key >= 0 && m_assigned[size_t(key)] && !isNull(row.values[key]))
             keyValue = row.values[key];
         else if (info.keyAutoIncrement)
@@ -1349,7 +1341,7 @@ QList<int> Query::heldColumns()
     return held;
 }
 
-QSqlQuery Query::selectByKey(const QList<int> &columns, const QVariant &key, bool forUpdate)
+StatementResult Query::selectByKey(const QList<int> &columns, const QVariant &key, bool forUpdate)
 {
     const TableInfo &info = tableInfo();
     QStringList selected;
@@ -1369,7 +1361,7 @@ bool Query::readStored(QVariantList &values, const QVariant &key)
 {
     const std::vector<int> &map = columnFields();
     const QList<int> held = heldColumns();
-    QSqlQuery q = selectByKey(held, key);
+    StatementResult q = selectByKey(held, key);
     if (!q.next())
         return false;
     for (int i = 0; i < held.size(); ++i)
@@ -1414,7 +1406,7 @@ void Query::checkStillAsRead(const QVariant &oldKey, const QList<int> &changed)
     const TableInfo &info = tableInfo();
     const std::vector<int> &map = columnFields();
     Connection &c = *connection();
-    QSqlQuery q = selectByKey(changed, oldKey, true);
+    StatementResult q = selectByKey(changed, oldKey, true);
     if (!q.next()) {
         m_conflict = true;
         c.fail(kDeletedMeanwhile);

@@ -21,6 +21,7 @@
 
 class QSqlQuery;
 
+
 namespace platform {
 
 class Query;
@@ -315,7 +316,7 @@ private:
 
     QVariant currentValue(int index) const;
     void setCurrentValue(int index, const QVariant &value);
-    QSqlQuery execute() const;
+    StatementResult execute() const;
     void fetch(const std::function<int()> &chooseCursor);
     void rebuildVisible();
     void sortRows();
@@ -335,7 +336,7 @@ private:
     void reloadRow(Row *row);
     void removeRow(Row *row);
     QList<int> heldColumns();
-    QSqlQuery selectByKey(const QList<int> &columns, const QVariant &key, bool forUpdate = false);
+    StatementResult selectByKey(const QList<int> &columns, const QVariant &key, bool forUpdate = false);
     bool readStored(QVariantList &values, const QVariant &key);
     // Master/detail (masterdetail.cpp).
     struct PendingRow

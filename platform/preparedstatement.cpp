@@ -1,0 +1,415 @@
+#include "platform/preparedstatement.h"
+
+#include <QDateTime>
+#include <QSqlField>
+#include <QSqlQuery>
+
+#include <mysql.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+// The column types as the Qt driver gives them.
+QMetaType typeOf(enum_field_types type, unsigned flags)
+{
+    const bool isUnsigned = flags & UNSIGNED_FLAG;
+    switch (type) {
+    case MYSQL_TYPE_TINY:
+        return QMetaType(isUnsigned ? QMetaType::UChar : QMetaType::Char);
+    case MYSQL_TYPE_SHORT:
+        return QMetaType(isUnsigned ? QMetaType::UShort : QMetaType::Short);
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_INT24:
+        return QMetaType(isUnsigned ? QMetaType::UInt : QMetaType::Int);
+    case MYSQL_TYPE_YEAR:
+        return QMetaType(QMetaType::Int);
+    case MYSQL_TYPE_BIT:
+    case MYSQL_TYPE_LONGLONG:
+        return QMetaType(isUnsigned ? QMetaType::ULongLong : QMetaType::LongLong);
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE:
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL:
+        return QMetaType(QMetaType::Double);
+    case MYSQL_TYPE_DATE:
+        return QMetaType(QMetaType::QDate);
+    case MYSQL_TYPE_DATETIME:
+    case MYSQL_TYPE_TIMESTAMP:
+        return QMetaType(QMetaType::QDateTime);
+    case MYSQL_TYPE_STRING:
+    case MYSQL_TYPE_VAR_STRING:
+    case MYSQL_TYPE_BLOB:
+    case MYSQL_TYPE_TINY_BLOB:
+    case MYSQL_TYPE_MEDIUM_BLOB:
+    case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_GEOMETRY:
+    case MYSQL_TYPE_JSON:
+        return QMetaType((flags & BINARY_FLAG) ? QMetaType::QByteArray : QMetaType::QString);
+    default: // TIME (it may pass 24 hours), ENUM, SET
+        return QMetaType(QMetaType::QString);
+    }
+}
+
+bool isBlob(enum_field_types t)
+{
+    return t == MYSQL_TYPE_TINY_BLOB || t == MYSQL_TYPE_BLOB || t == MYSQL_TYPE_MEDIUM_BLOB ||
+           t == MYSQL_TYPE_LONG_BLOB || t == MYSQL_TYPE_JSON;
+}
+
+bool isDateOrTime(enum_field_types t)
+{
+    return t == MYSQL_TYPE_DATE || t == MYSQL_TYPE_DATETIME || t == MYSQL_TYPE_TIMESTAMP;
+}
+
+bool isInteger(int t)
+{
+    return t == QMetaType::Char || t == QMetaType::UChar || t == QMetaType::Short ||
+           t == QMetaType::UShort || t == QMetaType::Int || t == QMetaType::UInt ||
+           t == QMetaType::LongLong || t == QMetaType::ULongLong;
+}
+
+// A value bound as SQL NULL: a null variant, or a null text, date or time.
+bool isNullValue(const QVariant &v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString *>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray *>(v.constData())->isNull();
+    case QMetaType::QDate:
+        return static_cast<const QDate *>(v.constData())->isNull();
+    case QMetaType::QTime:
+        return static_cast<const QTime *>(v.constData())->isNull();
+    case QMetaType::QDateTime:
+        return static_cast<const QDateTime *>(v.constData())->isNull();
+    default:
+        return false;
+    }
+}
+
+// The values of one run, alive until it ends.
+struct Parameters
+{
+    std::vector<MYSQL_BIND> binds;
+    std::vector<my_bool> nulls;
+    std::deque<QVariant> copies;
+    std::deque<MYSQL_TIME> times;
+    std::deque<QByteArray> texts;
+
+    explicit Parameters(const QVariantList &values) : binds(size_t(values.size())), nulls(size_t(values.size()))
+    {
+        for (size_t i = 0; i < binds.size(); ++i) {
+            const QVariant &v = values[qsizetype(i)];
+            MYSQL_BIND &b = binds[i];
+            std::memset(&b, 0, sizeof b);
+            nulls[i] = isNullValue(v);
+            b.is_null = &nulls[i];
+            switch (v.typeId()) {
+            case QMetaType::QByteArray: {
+                const QByteArray &bytes = texts.emplace_back(v.toByteArray());
+                b.buffer_type = MYSQL_TYPE_BLOB;
+                b.buffer = const_cast<char *>(bytes.constData());
+                b.buffer_length = static_cast<unsigned long>(bytes.size());
+                break;
+            }
+            case QMetaType::QTime:
+            case QMetaType::QDate:
+            case QMetaType::QDateTime: {
+                MYSQL_TIME &t = times.emplace_back();
+                std::memset(&t, 0, sizeof t);
+                QDate date;
+                QTime time;
+                if (v.typeId() == QMetaType::QTime) {
+                    time = v.toTime();
+                    b.buffer_type = MYSQL_TYPE_TIME;
+                    t.time_type = MYSQL_TIMESTAMP_TIME;
+                } else if (v.typeId() == QMetaType::QDate) {
+                    date = v.toDate();
+                    b.buffer_type = MYSQL_TYPE_DATE;
+                    t.time_type = MYSQL_TIMESTAMP_DATE;
+                } else {
+                    const QDateTime at = v.toDateTime();
+                    date = at.date();
+                    time = at.time();
+                    b.buffer_type = MYSQL_TYPE_DATETIME;
+                    t.time_type = MYSQL_TIMESTAMP_DATETIME;
+                }
+                if (v.typeId() != QMetaType::QDate) {
+                    t.hour = unsigned(time.hour());
+                    t.minute = unsigned(time.minute());
+                    t.second = unsigned(time.second());
+                    t.second_part = static_cast<unsigned long>(time.msec()) * 1000;
+                }
+                if (v.typeId() != QMetaType::QTime) {
+                    t.year = unsigned(date.year());
+                    t.month = unsigned(date.month());
+                    t.day = unsigned(date.day());
+                }
+                b.buffer = &t;
+                b.buffer_length = sizeof(MYSQL_TIME);
+                break;
+            }
+            case QMetaType::UInt:
+            case QMetaType::Int:
+                b.buffer_type = MYSQL_TYPE_LONG;
+                b.buffer = const_cast<void *>(copies.emplace_back(v).constData());
+                b.buffer_length = sizeof(int);
+                b.is_unsigned = v.typeId() != QMetaType::Int;
+                break;
+            case QMetaType::Bool:
+                b.buffer_type = MYSQL_TYPE_TINY;
+                b.buffer = const_cast<void *>(copies.emplace_back(v).constData());
+                b.buffer_length = sizeof(bool);
+                break;
+            case QMetaType::Double:
+                b.buffer_type = MYSQL_TYPE_DOUBLE;
+                b.buffer = const_cast<void *>(copies.emplace_back(v).constData());
+                b.buffer_length = sizeof(double);
+                break;
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+                b.buffer_type = MYSQL_TYPE_LONGLONG;
+                b.buffer = const_cast<void *>(copies.emplace_back(v).constData());
+                b.buffer_length = sizeof(qint64);
+                b.is_unsigned = v.typeId() == QMetaType::ULongLong;
+                break;
+            default: {
+                const QByteArray &text = texts.emplace_back(v.toString().toUtf8());
+                b.buffer_type = MYSQL_TYPE_STRING;
+                b.buffer = const_cast<char *>(text.constData());
+                b.buffer_length = static_cast<unsigned long>(text.size());
+                break;
+            }
+            }
+        }
+    }
+};
+
+// One column of a result as it is read.
+struct Column
+{
+    QMetaType type;
+    enum_field_types sqlType = MYSQL_TYPE_NULL;
+    std::unique_ptr<char[]> buffer;
+    unsigned long length = 0;
+    my_bool null = 0;
+    my_bool error = 0;
+
+    QVariant value() const
+    {
+        if (null)
+            return QVariant(type);
+        if (isInteger(type.id())) {
+            QVariant v(type, buffer.get());
+            // never a char variant
+            if (type.id() == QMetaType::UChar)
+                return v.toUInt();
+            if (type.id() == QMetaType::Char)
+                return v.toInt();
+            return v;
+        }
+        if (isDateOrTime(sqlType)) {
+            const auto *t = reinterpret_cast<const MYSQL_TIME *>(buffer.get());
+            const QDate date(int(t->year), int(t->month), int(t->day));
+            if (type.id() == QMetaType::QDate)
+                return date;
+            return QDateTime(date, QTime(int(t->hour), int(t->minute), int(t->second),
+                                         int(t->second_part / 1000)));
+        }
+        if (type.id() == QMetaType::QByteArray)
+            return QByteArray(buffer.get(), qsizetype(length));
+        const QString text = QString::fromUtf8(buffer.get(), qsizetype(length));
+        if (type.id() == QMetaType::Double) {
+            bool ok = false;
+            const double d = text.toDouble(&ok);
+            return ok ? QVariant(d) : QVariant();
+        }
+        return text;
+    }
+};
+
+} // namespace
+
+StatementResult StatementResult::read(QSqlQuery &query)
+{
+    StatementResult result;
+    result.m_affected = query.numRowsAffected();
+    result.m_insertId = query.lastInsertId();
+    if (query.isSelect()) {
+        result.m_record = query.record();
+        const int columns = result.m_record.count();
+        while (query.next()) {
+            QVariantList row;
+            row.reserve(columns);
+            for (int i = 0; i < columns; ++i)
+                row.append(query.value(i));
+            result.m_rows.push_back(std::move(row));
+        }
+    }
+    query.finish();
+    return result;
+}
+
+PreparedStatement::PreparedStatement(void *mysql, const QString &sql) : m_mysql(mysql)
+{
+    MYSQL_STMT *stmt = mysql_stmt_init(static_cast<MYSQL *>(mysql));
+    m_stmt = stmt;
+    if (!stmt) {
+        m_error = QSqlError(QStringLiteral("QMYSQL: Unable to prepare statement"),
+                            QString::fromUtf8(mysql_error(static_cast<MYSQL *>(mysql))),
+                            QSqlError::StatementError,
+                            QString::number(mysql_errno(static_cast<MYSQL *>(mysql))));
+        return;
+    }
+    const QByteArray text = sql.toUtf8();
+    if (mysql_stmt_prepare(stmt, text.constData(), static_cast<unsigned long>(text.size())) != 0) {
+        setError("Unable to prepare statement");
+        return;
+    }
+    // The values are read as the columns were typed when the text was
+    // prepared, before any value was bound, as the Qt driver reads them.
+    if (MYSQL_RES *meta = mysql_stmt_result_metadata(stmt)) {
+        const unsigned count = mysql_num_fields(meta);
+        const MYSQL_FIELD *fields = mysql_fetch_fields(meta);
+        for (unsigned i = 0; i < count; ++i)
+            m_columns.push_back({int(fields[i].type), fields[i].flags, fields[i].length});
+        mysql_free_result(meta);
+    }
+    // The longest text or blob is known once the rows are stored.
+    const my_bool maxLength = 1;
+    mysql_stmt_attr_set(stmt, STMT_ATTR_UPDATE_MAX_LENGTH, &maxLength);
+    m_prepared = true;
+}
+
+PreparedStatement::~PreparedStatement()
+{
+    if (m_stmt)
+        mysql_stmt_close(static_cast<MYSQL_STMT *>(m_stmt));
+}
+
+void PreparedStatement::setError(const char *what)
+{
+    auto *stmt = static_cast<MYSQL_STMT *>(m_stmt);
+    m_error = QSqlError(QStringLiteral("QMYSQL: ") + QString::fromLatin1(what),
+                        QString::fromUtf8(mysql_stmt_error(stmt)), QSqlError::StatementError,
+                        QString::number(mysql_stmt_errno(stmt)));
+}
+
+bool PreparedStatement::execute(const QVariantList &values, StatementResult &result)
+{
+    auto *stmt = static_cast<MYSQL_STMT *>(m_stmt);
+    result = StatementResult();
+    Parameters parameters(values);
+    if (mysql_stmt_param_count(stmt) != static_cast<unsigned long>(values.size())) {
+        m_error = QSqlError(QStringLiteral("QMYSQL: Unable to bind value"),
+                            QStringLiteral("%1 valores para %2 parâmetros")
+                                .arg(values.size())
+                                .arg(mysql_stmt_param_count(stmt)),
+                            QSqlError::StatementError);
+        return false;
+    }
+    if (!values.isEmpty() && mysql_stmt_bind_param(stmt, parameters.binds.data()) != 0) {
+        setError("Unable to bind value");
+        return false;
+    }
+    if (mysql_stmt_execute(stmt) != 0) {
+        setError("Unable to execute statement");
+        return false;
+    }
+    result.m_affected = qint64(mysql_stmt_affected_rows(stmt));
+    if (const my_ulonglong id = mysql_stmt_insert_id(stmt))
+        result.m_insertId = QVariant(quint64(id));
+    // Every run tells the columns again, as the values bound make them.
+    const unsigned count = mysql_stmt_field_count(stmt);
+    if (count == 0)
+        return true;
+    if (mysql_stmt_store_result(stmt) != 0) {
+        setError("Unable to store statement results");
+        return false;
+    }
+    const MYSQL_FIELD *fields = stmt->fields;
+    // The columns as this run describes them; the same as the last run's
+    // but for a value bound of another type.
+    std::vector<PreparedColumn> described(count);
+    for (unsigned i = 0; i < count; ++i)
+        described[i] = {int(fields[i].type), fields[i].flags, fields[i].length};
+    if (described != m_described) {
+        m_record.clear();
+        for (unsigned i = 0; i < count; ++i) {
+            const MYSQL_FIELD &f = fields[i];
+            QSqlField field(QString::fromUtf8(f.name), typeOf(f.type, f.flags), QString::fromUtf8(f.table));
+            field.setRequired(IS_NOT_NULL(f.flags));
+            field.setLength(int(f.length));
+            field.setPrecision(int(f.decimals));
+            field.setAutoValue(f.flags & AUTO_INCREMENT_FLAG);
+            m_record.append(field);
+        }
+        m_described = std::move(described);
+    }
+    result.m_record = m_record;
+    std::vector<Column> columns(count);
+    std::vector<MYSQL_BIND> binds(count);
+    for (unsigned i = 0; i < count; ++i) {
+        Column &c = columns[i];
+        const MYSQL_FIELD &f = fields[i];
+        const PreparedColumn typed = i < m_columns.size()
+                                         ? m_columns[i]
+                                         : PreparedColumn{int(f.type), f.flags, f.length};
+        const auto sqlType = static_cast<enum_field_types>(typed.type);
+        c.type = typeOf(sqlType, typed.flags);
+        c.sqlType = sqlType;
+        MYSQL_BIND &b = binds[i];
+        std::memset(&b, 0, sizeof b);
+        // Room for the longest value this run may give; a double is
+        // written as text in the width the Qt driver gives it.
+        const unsigned long declared = std::max(typed.length, f.length);
+        unsigned long size = declared <= 65536 ? declared + 1 : std::max(f.max_length, 64ul) + 1;
+        b.buffer_type = sqlType;
+        if (isBlob(sqlType))
+            size = std::max(f.max_length, 1ul);
+        else if (isDateOrTime(sqlType))
+            size = sizeof(MYSQL_TIME);
+        else if (isInteger(c.type.id()))
+            size = 8;
+        else
+            b.buffer_type = MYSQL_TYPE_STRING;
+        c.buffer.reset(new char[size + 1]{});
+        b.buffer = c.buffer.get();
+        b.buffer_length = size;
+        b.length = &c.length;
+        b.is_null = &c.null;
+        b.error = &c.error;
+        b.is_unsigned = (typed.flags & UNSIGNED_FLAG) ? 1 : 0;
+    }
+    if (mysql_stmt_bind_result(stmt, binds.data()) != 0) {
+        setError("Unable to bind outvalues");
+        mysql_stmt_free_result(stmt);
+        return false;
+    }
+    result.m_rows.reserve(size_t(mysql_stmt_num_rows(stmt)));
+    int status = 0;
+    while ((status = mysql_stmt_fetch(stmt)) == 0) {
+        QVariantList row;
+        row.reserve(count);
+        for (const Column &c : columns)
+            row.append(c.value());
+        result.m_rows.push_back(std::move(row));
+    }
+    if (status != MYSQL_NO_DATA) {
+        setError("Unable to fetch data");
+        mysql_stmt_free_result(stmt);
+        return false;
+    }
+    mysql_stmt_free_result(stmt);
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+class QSqlQuery;
+
+namespace platform {
+
+// The whole result of one run of a statement: its columns as the Qt driver
+// describes them, its rows, and what a change reports.
+class StatementResult
+{
+public:
+    QSqlRecord record() const { return m_record; }
+    // Steps to the next row (the first on the first call).
+    bool next() { return ++m_at < qsizetype(m_rows.size()); }
+    QVariant value(int column) const { return m_rows[size_t(m_at)].at(column); }
+    int numRowsAffected() const { return int(m_affected); }
+    QVariant lastInsertId() const { return m_insertId; }
+    // The rows, handed over.
+    std::vector<QVariantList> takeRows() { return std::move(m_rows); }
+
+    // Reads what a QSqlQuery has just run.
+    static StatementResult read(QSqlQuery &query);
+
+private:
+    friend class PreparedStatement;
+    QSqlRecord m_record;
+    std::vector<QVariantList> m_rows;
+    qint64 m_affected = -1;
+    QVariant m_insertId;
+    qsizetype m_at = -1;
+};
+
+// A statement prepared once on the server and run again with new values,
+// straight over the client library under the Qt driver's own connection:
+// one round trip per run (the Qt driver resets the statement on the server
+// before every run, a second one). The values are bound and the rows decoded
+// into the same types the Qt driver gives.
+class PreparedStatement
+{
+public:
+    // `mysql` is the driver's MYSQL handle; false from prepared() when the
+    // server refused the text (error()).
+    PreparedStatement(void *mysql, const QString &sql);
+    ~PreparedStatement();
+    PreparedStatement(const PreparedStatement &) = delete;
+    PreparedStatement &operator=(const PreparedStatement &) = delete;
+
+    bool prepared() const { return m_prepared; }
+    void *connectionHandle() const { return m_mysql; }
+    // Runs it with the values in order of the '?' marks; false with error()
+    // when the server refused the run.
+    bool execute(const QVariantList &values, StatementResult &result);
+    QSqlError error() const { return m_error; }
+
+private:
+    void setError(const char *what);
+
+    void *m_mysql = nullptr;
+    void *m_stmt = nullptr;
+    bool m_prepared = false;
+    struct PreparedColumn
+    {
+        int type;
+        unsigned flags;
+        unsigned long length;
+        bool operator==(const PreparedColumn &) const = default;
+    };
+    std::vector<PreparedColumn> m_columns;
+    std::vector<PreparedColumn> m_described; // by the last run, with its record
+    QSqlRecord m_record;
+    QSqlError m_error;
+};
+
+} // namespace platform

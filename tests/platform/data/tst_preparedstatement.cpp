@@ -1,0 +1,210 @@
+#include "tests/support/testsupport.h"
+
+#include "platform/connection.h"
+#include "platform/numbers/money.h"
+
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace {
+
+// What the Qt driver gives for a statement prepared through it, as a result
+// to compare with ours.
+platform::StatementResult throughDriver(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(tests::TestDatabase::connection().database_());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!q.prepare(sql))
+        qFatal("%s", qPrintable(q.lastError().text()));
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        qFatal("%s", qPrintable(q.lastError().text()));
+    return platform::StatementResult::read(q);
+}
+
+QString describe(const QVariant &v)
+{
+    return QStringLiteral("%1 %2 %3")
+        .arg(QString::fromLatin1(v.metaType().name()), v.isNull() ? QStringLiteral("null") : QStringLiteral("-"),
+             v.toString());
+}
+
+void compareResults(platform::StatementResult ours, platform::StatementResult driver)
+{
+    const QSqlRecord a = ours.record(), b = driver.record();
+    QCOMPARE(a.count(), b.count());
+    for (int i = 0; i < a.count(); ++i) {
+        const QSqlField x = a.field(i), y = b.field(i);
+        QCOMPARE(x.name(), y.name());
+        QCOMPARE(x.metaType(), y.metaType());
+        QCOMPARE(x.tableName(), y.tableName());
+        QCOMPARE(x.isAutoValue(), y.isAutoValue());
+        QCOMPARE(x.requiredStatus(), y.requiredStatus());
+        QCOMPARE(x.length(), y.length());
+        QCOMPARE(x.precision(), y.precision());
+    }
+    int rows = 0;
+    while (driver.next()) {
+        QVERIFY(ours.next());
+        ++rows;
+        for (int i = 0; i < a.count(); ++i) {
+            const QVariant x = ours.value(i), y = driver.value(i);
+            // a moment also in the same time zone
+            const bool sameZone = x.typeId() != QMetaType::QDateTime ||
+                                  x.toDateTime().timeSpec() == y.toDateTime().timeSpec();
+            QVERIFY2(x.metaType() == y.metaType() && x.isNull() == y.isNull() && x == y && sameZone,
+                     qPrintable(QStringLiteral("linha %1, %2: %3 / %4")
+                                    .arg(rows)
+                                    .arg(a.fieldName(i), describe(x), describe(y))));
+        }
+    }
+    QVERIFY(!ours.next());
+    QCOMPARE(ours.numRowsAffected(), driver.numRowsAffected());
+}
+
+} // namespace
+
+// Statements prepared once run straight over the client library: what they
+// read and what they bind must be what the Qt driver reads and binds.
+class tst_PreparedStatement : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void readsEveryColumnTypeAsTheDriver();
+    void bindsEveryValueAsTheDriver();
+    void reportsChangesAndErrors();
+};
+
+void tst_PreparedStatement::initTestCase()
+{
+    tests::exec(QStringLiteral(R"(
+        create table tipos (
+            ai int auto_increment primary key,
+            i int, iu int unsigned, ti tinyint, tiu tinyint unsigned, si smallint, mi mediumint,
+            bi bigint, biu bigint unsigned, d double, f float, dd double(12,2), dec2 decimal(15,2),
+            dec4 decimal(15,4), vc varchar(50), c char(1), t text, mt mediumtext, b blob,
+            vb varbinary(20), dt date, dtt datetime, ts timestamp null, tm time, yr year,
+            en enum('A','B'), nn varchar(10) not null default '')
+    )"));
+    tests::exec(QStringLiteral(R"(
+        insert into tipos (i, iu, ti, tiu, si, mi, bi, biu, d, f, dd, dec2, dec4, vc, c, t, mt, b, vb,
+                           dt, dtt, ts, tm, yr, en)
+        values (-7, 4000000000, -5, 250, -300, 70000, -9000000000, 18000000000000000000,
+                0.1 + 0.2, 1.25, 12.345, 1234567890123.45, -0.0001, 'AÇÃO ü € 😀', 'S',
+                repeat('texto longo ', 20000), 'mt', unhex('00FF10'), unhex('DEADBEEF'),
+                '2026-03-16', '2026-03-16 10:30:15', '2026-03-16 10:30:15', '838:59:59', 2026, 'B'),
+               (null, null, null, null, null, null, null, null, null, null, null, null, null, null,
+                null, null, null, null, null, null, null, null, null, null, null),
+               (0, 0, 0, 0, 0, 0, 0, 0, 1e300, -3.5, 0, 0, 0, '', '', '', '', '', '',
+                '1900-01-01', '1900-01-01 00:00:00', null, '-01:02:03', 1999, 'A'))"));
+}
+
+void tst_PreparedStatement::readsEveryColumnTypeAsTheDriver()
+{
+    const QList<std::pair<QString, QVariantList>> statements{
+        {QStringLiteral("select * from tipos where ai >= ? order by ai"), {1}},
+        {QStringLiteral("select tipos.*, concat(vc, ?) juntos, ? + 1 soma, cast(? as date) dia, "
+                        "ifnull(dec2, 0) valor, dtt + interval 1 day depois, i * 1.5 meio "
+                        "from tipos order by ai"),
+         {QStringLiteral("!"), 41, QStringLiteral("2026-02-03")}},
+        {QStringLiteral("select count(*), sum(d), sum(dec2), max(dtt), min(dt), avg(i), group_concat(vc) "
+                        "from tipos where ai > ?"),
+         {0}},
+        {QStringLiteral("select * from tipos where ai = ?"), {-1}},
+    };
+    platform::Connection &c = tests::TestDatabase::connection();
+    for (const auto &[sql, values] : statements) {
+        // twice: the second run goes to the statement prepared by the first
+        for (int run = 0; run < 2; ++run)
+            compareResults(c.execute(sql, values), throughDriver(sql, values));
+    }
+}
+
+void tst_PreparedStatement::bindsEveryValueAsTheDriver()
+{
+    const QVariantList values{QVariant(),
+                              QVariant(QString()),
+                              QStringLiteral(""),
+                              QStringLiteral("O'Brien \\ \"AÇÃO\" 😀"),
+                              42,
+                              4000000000u,
+                              qint64(-9000000000),
+                              quint64(18000000000000000000ull),
+                              0.1 + 0.2,
+                              1e-7,
+                              true,
+                              QDate(2026, 3, 16),
+                              QDate(),
+                              QTime(10, 30, 15, 250),
+                              QDateTime(QDate(2026, 3, 16), QTime(23, 59, 58)),
+                              QByteArray::fromHex("00ff"),
+                              QVariant::fromValue(platform::Money::parse(QStringLiteral("12.34"), u'.')),
+                              QVariant(QMetaType(QMetaType::Int))};
+    // Each value stored by both into a text, a number and a date column, and
+    // read back as text.
+    tests::exec(QStringLiteral("create table ligados (id int auto_increment primary key, origem char(1), "
+                               "txt text, num double, dia datetime, hora time)"));
+    platform::Connection &c = tests::TestDatabase::connection();
+    const QString insert = QStringLiteral("insert into ligados (origem, txt, num, dia, hora) values (?, ?, ?, ?, ?)");
+    for (const QVariant &v : values) {
+        c.execute(insert, {QStringLiteral("n"), v, v, v, v});
+        throughDriver(insert, {QStringLiteral("q"), v, v, v, v});
+    }
+    const auto stored = [](const char *origin) {
+        QStringList rows;
+        QSqlQuery q(tests::TestDatabase::connection().database_());
+        q.exec(QStringLiteral("select concat_ws('|', ifnull(txt, 'NULL'), ifnull(num, 'NULL'), ifnull(dia, 'NULL'), "
+                              "ifnull(hora, 'NULL')) from ligados where origem = '%1' order by id")
+                   .arg(QLatin1String(origin)));
+        while (q.next())
+            rows << q.value(0).toString();
+        return rows;
+    };
+    QCOMPARE(stored("n").size(), values.size());
+    QCOMPARE(stored("n"), stored("q"));
+    // and read back by both as the values were bound
+    const QString echo = QStringLiteral("select txt, num, dia, hora, txt is null nulo from ligados where id = ?");
+    for (int id = 1; id <= values.size(); ++id)
+        compareResults(c.execute(echo, {id}), throughDriver(echo, {id}));
+}
+
+void tst_PreparedStatement::reportsChangesAndErrors()
+{
+    platform::Connection &c = tests::TestDatabase::connection();
+    const platform::StatementResult added =
+        c.execute(QStringLiteral("insert into tipos (i, vc) values (?, ?)"), {5, QStringLiteral("novo")});
+    QCOMPARE(added.numRowsAffected(), 1);
+    QCOMPARE(added.lastInsertId(), tests::scalar(QStringLiteral("select max(ai) from tipos")));
+    QCOMPARE(added.lastInsertId().metaType(), QMetaType(QMetaType::ULongLong));
+    QCOMPARE(c.execute(QStringLiteral("update tipos set vc = ? where i = ?"), {QStringLiteral("x"), 5})
+                 .numRowsAffected(),
+             1);
+    QCOMPARE(c.execute(QStringLiteral("update tipos set vc = ? where i = ?"), {QStringLiteral("x"), 5})
+                 .numRowsAffected(),
+             0);
+    QVERIFY(c.execute(QStringLiteral("delete from tipos where i = ?"), {5}).lastInsertId().isNull());
+
+    // A refused statement and a refused run both fail with the server's words.
+    for (const auto &[sql, values] :
+         QList<std::pair<QString, QVariantList>>{{QStringLiteral("select nada from tipos where ai = ?"), {1}},
+                                                 {QStringLiteral("insert into tipos (ai) values (?)"), {1}},
+                                                 {QStringLiteral("insert into tipos (nn) values (?)"), {QVariant()}}}) {
+        try {
+            c.execute(sql, values);
+            QFAIL(qPrintable(sql));
+        } catch (const platform::DatabaseError &e) {
+            QVERIFY2(!e.message().isEmpty() && e.statement() == sql, qPrintable(e.message()));
+        }
+    }
+    // The connection goes on after an error.
+    QCOMPARE(c.execute(QStringLiteral("select count(*) from tipos where ai = ?"), {1}).record().count(), 1);
+}
+
+TARVELO_TEST_MAIN(tst_PreparedStatement)
+#include "tst_preparedstatement.moc"
