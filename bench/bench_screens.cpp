@@ -487,6 +487,11 @@ int main(int argc, char **argv)
         if (databaseExists(connection, database)) {
             connection.setDatabase(database);
             connection.open();
+            if (!bench::filled(connection)) {
+                QTextStream(stderr) << "bench_screens: o enchimento da base " << database
+                                    << " parou pela metade; apague-a para gerá-la de novo\n";
+                return 2;
+            }
         } else {
             db::createDatabase(connection, database, db::Contents::StartRows, true);
             bench::DataSizes sizes;

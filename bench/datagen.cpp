@@ -4,7 +4,16 @@
 #include "platform/connection.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace bench {
 
@@ -34,26 +43,221 @@ QString pick(const DataSizes &sizes, const char *salt, const QString &row, qint6
         .arg(skew);
 }
 
-qint64 count(platform::Connection &c, const QString &table)
+// Written on the database while it is being filled, and taken away once it is
+// full: a fill that stopped half-way leaves it, so the database is not taken
+// for a filled one.
+const QString kFilling = QStringLiteral("tarvelo bench: enchimento incompleto");
+
+// A failed statement of a part, with its text.
+struct PartError
 {
-    QSqlQuery q(c.database_());
-    q.exec(QStringLiteral("select count(*) from %1").arg(table));
-    return q.next() ? q.value(0).toLongLong() : 0;
+    QString message;
+};
+
+// A connection of its own for the parts run at once: a clone of the caller's,
+// opened in the thread that uses it, with checks the generated rows do not
+// need turned off, and reading the rows it copies without locking them, so
+// parts writing the same table side by side do not wait on each other.
+class Session
+{
+public:
+    Session(const QString &original, const QString &name)
+        : m_name(name)
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(original, name);
+            if (!db.open())
+                throw PartError{db.lastError().text()};
+        }
+        exec(QStringLiteral("set names utf8mb4"));
+        exec(QStringLiteral("set session unique_checks = 0, foreign_key_checks = 0"));
+        exec(QStringLiteral("set session transaction isolation level read committed"));
+    }
+    ~Session()
+    {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    // Runs the statement; the rows it wrote.
+    qint64 exec(const QString &sql)
+    {
+        QSqlQuery q(QSqlDatabase::database(m_name, false));
+        if (!q.exec(sql))
+            throw PartError{q.lastError().text() + QStringLiteral("\n") + sql};
+        return q.numRowsAffected();
+    }
+
+private:
+    QString m_name;
+};
+
+// Runs parts [0, count) on `connections` sessions at once, each part on one of
+// them; the calling thread tells the progress of each table a part wrote as
+// the parts end. The first failure stops the parts not yet begun and fails
+// through the caller's connection.
+class Parts
+{
+public:
+    Parts(platform::Connection &c, int connections, const Progress &progress, const QElapsedTimer &timer)
+        : m_connection(c), m_connections(std::max(1, connections)), m_progress(progress), m_timer(timer)
+    {
+    }
+
+    // `part` writes through the session and says which table got how many rows.
+    using Part = std::function<void(Session &, int part, const std::function<void(const QString &, qint64)> &wrote)>;
+
+    void run(int count, const Part &part)
+    {
+        std::atomic<int> next{0};
+        std::vector<std::thread> threads;
+        const QString original = m_connection.database_().connectionName();
+        for (int t = 0; t < std::min(m_connections, count); ++t) {
+            threads.emplace_back([&, t] {
+                try {
+                    Session session(original, QStringLiteral("%1_parte%2").arg(original).arg(t));
+                    for (int i = next++; i < count && !failed(); i = next++)
+                        part(session, i, [&](const QString &table, qint64 rows) { wrote(table, rows); });
+                } catch (const PartError &e) {
+                    const std::lock_guard lock(m_mutex);
+                    if (m_error.isEmpty())
+                        m_error = e.message;
+                }
+                const std::lock_guard lock(m_mutex);
+                ++m_ended;
+                m_changed.notify_all();
+            });
+        }
+        const int started = int(threads.size());
+        for (bool last = false; !last;) {
+            QStringList tables;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [&] { return !m_written.isEmpty() || m_ended == started; });
+                last = m_ended == started;
+                tables = m_written;
+                m_written.clear();
+            }
+            for (const QString &table : std::as_const(tables))
+                if (m_progress)
+                    m_progress(table, rows(table), m_timer.elapsed() / 1000.0);
+        }
+        for (std::thread &thread : threads)
+            thread.join();
+        m_ended = 0;
+        if (!m_error.isEmpty())
+            m_connection.fail(m_error);
+    }
+
+    qint64 rows(const QString &table)
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_rows.value(table);
+    }
+
+private:
+    bool failed()
+    {
+        const std::lock_guard lock(m_mutex);
+        return !m_error.isEmpty();
+    }
+
+    void wrote(const QString &table, qint64 rows)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_rows[table] += rows;
+        if (!m_written.contains(table))
+            m_written << table;
+        m_changed.notify_all();
+    }
+
+    platform::Connection &m_connection;
+    int m_connections;
+    const Progress &m_progress;
+    const QElapsedTimer &m_timer;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    QHash<QString, qint64> m_rows;
+    QStringList m_written;
+    int m_ended = 0;
+    QString m_error;
+};
+
+// The table as the server would create it again, but for the next key of
+// its counter, which the rows move on.
+QString tableDefinition(platform::Connection &c, const QString &table)
+{
+    QSqlQuery q = run(c, QStringLiteral("show create table `%1`").arg(table));
+    q.next();
+    static const QRegularExpression counter(QStringLiteral(" AUTO_INCREMENT=\\d+"));
+    return q.value(1).toString().remove(counter);
+}
+
+// The secondary index clauses of a definition, as it writes them ("KEY `x`
+// (`a`,`b`)"), in its order.
+QStringList secondaryKeys(const QString &definition)
+{
+    QStringList keys;
+    static const QRegularExpression key(QStringLiteral("^\\s*((UNIQUE |FULLTEXT |SPATIAL )?KEY `.*)$"),
+                                        QRegularExpression::MultilineOption);
+    for (auto it = key.globalMatch(definition); it.hasNext();) {
+        QString clause = it.next().captured(1);
+        if (clause.endsWith(QLatin1Char(',')))
+            clause.chop(1);
+        keys << clause;
+    }
+    return keys;
+}
+
+// A big table without its secondary indexes while it is filled: each row then
+// costs one write in key order instead of one more random write per index.
+struct UnindexedTable
+{
+    QString table;
+    QString definition;
+    QStringList keys;
+};
+
+UnindexedTable dropSecondaryKeys(platform::Connection &c, const QString &table)
+{
+    UnindexedTable t{table, tableDefinition(c, table), {}};
+    t.keys = secondaryKeys(t.definition);
+    QStringList drops;
+    for (const QString &key : std::as_const(t.keys))
+        drops << QStringLiteral("drop key `%1`").arg(key.section(QLatin1Char('`'), 1, 1));
+    if (!drops.isEmpty())
+        run(c, QStringLiteral("alter table `%1` %2").arg(table, drops.join(QStringLiteral(", "))));
+    return t;
 }
 
 } // namespace
+
+bool filled(platform::Connection &c)
+{
+    QSqlQuery q = run(c, QStringLiteral(
+        "select schema_comment from information_schema.schemata where schema_name = database()"));
+    return q.next() && q.value(0).toString() != kFilling;
+}
 
 double generate(platform::Connection &c, const DataSizes &sizes, const Progress &progress)
 {
     QElapsedTimer timer;
     timer.start();
-    const auto told = [&](const QString &table) {
+    const auto told = [&](const QString &table, qint64 rows) {
         if (progress)
-            progress(table, count(c, table), timer.elapsed() / 1000.0);
+            progress(table, rows, timer.elapsed() / 1000.0);
     };
     const QString firstDay = sizes.lastDay.addYears(-3).addDays(1).toString(Qt::ISODate);
     const int days = int(sizes.lastDay.addYears(-3).daysTo(sizes.lastDay));
     const auto n = QStringLiteral("n");
+    {
+        QSqlQuery q = run(c, QStringLiteral("select database()"));
+        q.next();
+        run(c, QStringLiteral("alter database `%1` comment '%2'").arg(q.value(0).toString(), kFilling));
+    }
+    Parts parts(c, sizes.connections, progress, timer);
 
     run(c, QStringLiteral("set session unique_checks = 0, foreign_key_checks = 0"));
     run(c, QStringLiteral("update cadparametos set GeraEstoque = 'S', moedadinheiro = 1"));
@@ -69,10 +273,20 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
         "1 + seq %% 3, if(seq %% 4 = 0, 'S', 'N'), if(seq %% 2 = 0, 'M', 'C') from seq_1_to_%1")
                .replace(QStringLiteral("%%"), QStringLiteral("%"))
                .arg(sizes.sections));
-    told(QStringLiteral("cadsecao"));
+    told(QStringLiteral("cadsecao"), sizes.sections);
 
     run(c, QStringLiteral("insert into cadfornec (codfornec, fornecedor) "
                           "select seq, concat('FORNECEDOR ', seq) from seq_1_to_200"));
+
+    const QStringList big{QStringLiteral("cadprod"), QStringLiteral("cadcliente"), QStringLiteral("pedidoitens"),
+                          QStringLiteral("pedido"), QStringLiteral("contasreceber"), QStringLiteral("portador"),
+                          QStringLiteral("extratoitens")};
+    std::vector<UnindexedTable> unindexed;
+    for (const QString &table : big)
+        unindexed.push_back(dropSecondaryKeys(c, table));
+
+    // Products and customers side by side, in parts.
+    std::vector<std::function<void(Session &, const std::function<void(const QString &, qint64)> &)>> registers;
 
     // Products: a section each, its reference the section's abbreviation and
     // the product's number in the section (AB0042), costs spread as a
@@ -82,7 +296,7 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
         const QString row = QStringLiteral("(seq + %1)").arg(from);
         const QString cost = QStringLiteral("round(2 + 800 * pow(%1, 3), 2)")
                                  .arg(uniform(sizes, "custo", n));
-        run(c, QStringLiteral(
+        const QString sql = QStringLiteral(
             "insert into cadprod (codprod, Referencia, descricao, codsecao, codfornec, pcusto, pcompra, "
             "PRBRUTO, punit, custocont, quota, qtestoque, peso, ean13, revenda, vendaemouro, und, "
             "dtcadastro) "
@@ -102,13 +316,15 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
                                  .arg(row)
                                  .arg(sizes.sections))
                    .arg(std::min(kPart, sizes.products - from))
-                   .arg(sizes.sections));
-        told(QStringLiteral("cadprod"));
+                   .arg(sizes.sections);
+        registers.push_back([sql](Session &s, const auto &wrote) {
+            wrote(QStringLiteral("cadprod"), s.exec(sql));
+        });
     }
 
     for (int from = 0; from < sizes.customers; from += kPart) {
         const QString row = QStringLiteral("(seq + %1)").arg(from);
-        run(c, QStringLiteral(
+        const QString sql = QStringLiteral(
             "insert into cadcliente (codcli, cliente, fantasia, cpf, cidade, uf, tel1, dtcadastro) "
             "select n, concat(elt(1 + floor(%1 * 10), 'MARIA', 'JOSE', 'ANA', 'JOAO', 'ANTONIO', "
             "'FRANCISCA', 'CARLOS', 'PAULO', 'ADRIANA', 'LUCAS'), ' ', elt(1 + floor(%2 * 8), 'SILVA', "
@@ -123,28 +339,36 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
                         uniform(sizes, "cidade", n), firstDay, uniform(sizes, "cliente", n))
                    .arg(days)
                    .arg(row)
-                   .arg(std::min(kPart, sizes.customers - from)));
+                   .arg(std::min(kPart, sizes.customers - from));
+        registers.push_back([sql](Session &s, const auto &wrote) {
+            wrote(QStringLiteral("cadcliente"), s.exec(sql));
+        });
     }
-    told(QStringLiteral("cadcliente"));
+    parts.run(int(registers.size()), [&](Session &s, int i, const auto &wrote) { registers[size_t(i)](s, wrote); });
 
     // Orders in parts: the lines first (3 to 8 per order, the products the
     // popular ones more often), then the order with the sums of its lines,
     // its titles (1 to 3 installments, 30 days apart, settled once due but
-    // for one in thirty) and a holder-log row per title.
-    const int linesPerPart = kPart / 5;
-    for (int from = 0; from < sizes.orders; from += linesPerPart) {
-        const int size = std::min(linesPerPart, sizes.orders - from);
+    // for one in thirty) and a holder-log row per title. Each row's key
+    // comes from its order's number (line n of order o is o * 8 + n, title
+    // p of it o * 3 + p, the title's holder-log row the title's key), so the
+    // parts may run in any order and a part finds its own rows by key.
+    const int ordersPerPart = kPart / 5;
+    const int orderParts = (sizes.orders + ordersPerPart - 1) / ordersPerPart;
+    parts.run(orderParts, [&](Session &s, int part, const auto &wrote) {
+        const int from = part * ordersPerPart;
+        const int size = std::min(ordersPerPart, sizes.orders - from);
         const QString order = QStringLiteral("(o.seq + %1)").arg(from);
         const QString day = QStringLiteral("('%1' + interval floor(%2 * %3) day)")
                                 .arg(firstDay, uniform(sizes, "dia", order))
                                 .arg(days);
         const QString customer = pick(sizes, "cliente", order, 1, sizes.customers, 2);
         const QString line = QStringLiteral("(%1 * 8 + l.seq)").arg(order);
-        run(c, QStringLiteral(
-            "insert into pedidoitens (numped, codcli, codprod, qt, punit, ptabela, vldesc, vlliq, pcusto, "
-            "vlcusto, dtpedido, status, numitem, codfunc, vendaemouro) "
-            "select numped, codcli, p.codprod, qt, p.punit, p.punit, 0, round(qt * p.punit, 2), p.pcusto, "
-            "round(qt * p.pcusto, 2), dia, 'F', item, codfunc, 'N' "
+        wrote(QStringLiteral("pedidoitens"), s.exec(QStringLiteral(
+            "insert into pedidoitens (coditem, numped, codcli, codprod, qt, punit, ptabela, vldesc, vlliq, "
+            "pcusto, vlcusto, dtpedido, status, numitem, codfunc, vendaemouro) "
+            "select numped * 8 + item, numped, codcli, p.codprod, qt, p.punit, p.punit, 0, "
+            "round(qt * p.punit, 2), p.pcusto, round(qt * p.pcusto, 2), dia, 'F', item, codfunc, 'N' "
             "from (select %1 numped, %2 codcli, %3 dia, l.seq item, %4 codprod, %5 qt, %6 codfunc, "
             "3 + floor(%7 * 6) linhas "
             "from seq_1_to_%8 o join seq_1_to_8 l) i "
@@ -153,56 +377,85 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
                    .arg(order, customer, day, pick(sizes, "produto", line, 1, sizes.products, 3),
                         pick(sizes, "qt", line, 1, 4, 2), pick(sizes, "vendedor", order, 1, 20),
                         uniform(sizes, "linhas", order))
-                   .arg(size));
-        const QString range = QStringLiteral("between %1 and %2").arg(from + 1).arg(from + size);
-        run(c, QStringLiteral(
+                   .arg(size)));
+        const qint64 first = from + 1, last = from + size;
+        wrote(QStringLiteral("pedido"), s.exec(QStringLiteral(
             "insert into pedido (numped, tipopedido, status, faturado, Estatistica, codcli, cliente, codfunc, "
             "dtpedido, HrPedido, dtfatura, vltotal, vlliquido, vldesconto, vlcusto, vlprodutos) "
             "select i.numped, 'V', 'F', 'S', 'S', i.codcli, c.cliente, min(i.codfunc), min(i.dtpedido), "
             "sec_to_time(28800 + i.numped * 37 %% 36000), min(i.dtpedido), sum(i.vlliq), sum(i.vlliq), 0, "
             "sum(i.vlcusto), sum(i.vlliq) "
             "from pedidoitens i join cadcliente c on c.codcli = i.codcli "
-            "where i.numped %1 group by i.numped")
+            "where i.coditem between %1 and %2 group by i.numped")
                    .replace(QStringLiteral("%%"), QStringLiteral("%"))
-                   .arg(range));
+                   .arg(first * 8 + 1)
+                   .arg(last * 8 + 8)));
         const QString parcels = QStringLiteral("(1 + floor(%1 * 3))").arg(uniform(sizes, "parcelas", QStringLiteral("o.numped")));
         const QString due = QStringLiteral("(o.dtfatura + interval 30 * t.seq day)");
-        run(c, QStringLiteral(
-            "insert into contasreceber (numped, parcela, codcli, codfunc, vlliq, dtfaturamento, dtvencimento, "
-            "dtquitacao, moeda, codconta, codbanco, codcaixa, cxencerrado, acertado) "
-            "select o.numped, t.seq, o.codcli, o.codfunc, round(o.vlliquido / %1, 2), o.dtfatura, %2, "
-            "if(%2 <= '%3' and o.numped %% 30 <> 0, %2, null), 1 + o.numped %% 5, 1, 1 + o.numped %% 5, 1, "
-            "o.dtfatura, 'S' from pedido o join seq_1_to_3 t on t.seq <= %1 where o.numped %4")
+        wrote(QStringLiteral("contasreceber"), s.exec(QStringLiteral(
+            "insert into contasreceber (codrec, numped, parcela, codcli, codfunc, vlliq, dtfaturamento, "
+            "dtvencimento, dtquitacao, moeda, codconta, codbanco, codcaixa, cxencerrado, acertado) "
+            "select o.numped * 3 + t.seq, o.numped, t.seq, o.codcli, o.codfunc, round(o.vlliquido / %1, 2), "
+            "o.dtfatura, %2, if(%2 <= '%3' and o.numped %% 30 <> 0, %2, null), 1 + o.numped %% 5, 1, "
+            "1 + o.numped %% 5, 1, o.dtfatura, 'S' "
+            "from pedido o join seq_1_to_3 t on t.seq <= %1 where o.numped between %4 and %5")
                    .replace(QStringLiteral("%%"), QStringLiteral("%"))
-                   .arg(parcels, due, sizes.lastDay.toString(Qt::ISODate), range));
-        run(c, QStringLiteral(
-            "insert into portador (DtPorte, HrPorte, CodFunc, Historico, CodUsuario, Usuario, CodRec) "
-            "select r.dtfaturamento, '10:00:00', 1, 'TITULO GERADO NO FATURAMENTO', 1, 'ADMIN', r.codrec "
-            "from contasreceber r where r.numped %1").arg(range));
-        told(QStringLiteral("pedido"));
-    }
-    told(QStringLiteral("pedidoitens"));
-    told(QStringLiteral("contasreceber"));
-    told(QStringLiteral("portador"));
+                   .arg(parcels, due, sizes.lastDay.toString(Qt::ISODate))
+                   .arg(first)
+                   .arg(last)));
+        wrote(QStringLiteral("portador"), s.exec(QStringLiteral(
+            "insert into portador (CodPortador, DtPorte, HrPorte, CodFunc, Historico, CodUsuario, Usuario, "
+            "CodRec) "
+            "select r.codrec, r.dtfaturamento, '10:00:00', 1, 'TITULO GERADO NO FATURAMENTO', 1, 'ADMIN', "
+            "r.codrec from contasreceber r where r.codrec between %1 and %2")
+                   .arg(first * 3 + 1)
+                   .arg(last * 3 + 3)));
+    });
 
-    // The stock movements of the order lines, oldest first, up to the count asked.
-    qint64 written = 0;
-    for (qint64 from = 0; written < sizes.stockMovements; from += kPart * 5) {
-        const qint64 wanted = std::min<qint64>(kPart * 5, sizes.stockMovements - written);
-        QSqlQuery q = run(c, QStringLiteral(
-            "insert into extratoitens (codprod, qt, tipo, numped, codcli, codusur, usuario, dtmov, hora) "
-            "select codprod, -qt, 'EN', numped, codcli, 1, 'ADMIN', dtpedido, '10:00:00' "
-            "from pedidoitens where coditem > %1 order by coditem limit %2")
-                                  .arg(from)
-                                  .arg(wanted));
-        const qint64 added = q.numRowsAffected();
-        if (added <= 0)
-            break;
-        written += added;
-        told(QStringLiteral("extratoitens"));
+    // The stock movements of the order lines, oldest first, up to the count
+    // asked: the lines up to the one of that rank, each movement keyed as its line.
+    qint64 lastLine = 0;
+    if (sizes.stockMovements > 0) {
+        QSqlQuery q = run(c, QStringLiteral("select coditem from pedidoitens order by coditem limit 1 offset %1")
+                                 .arg(sizes.stockMovements - 1));
+        if (!q.next())
+            q = run(c, QStringLiteral("select coalesce(max(coditem), 0) from pedidoitens"));
+        q.seek(0);
+        lastLine = q.value(0).toLongLong();
     }
-    run(c, QStringLiteral("analyze table cadprod, cadcliente, pedido, pedidoitens, contasreceber, "
-                          "portador, extratoitens"));
+    parts.run(lastLine == 0 ? 0 : orderParts, [&](Session &s, int part, const auto &wrote) {
+        const qint64 first = qint64(part) * ordersPerPart + 1;
+        const qint64 last = std::min<qint64>(first + ordersPerPart - 1, sizes.orders);
+        wrote(QStringLiteral("extratoitens"), s.exec(QStringLiteral(
+            "insert into extratoitens (codextrato, codprod, qt, tipo, numped, codcli, codusur, usuario, dtmov, "
+            "hora) "
+            "select coditem, codprod, -qt, 'EN', numped, codcli, 1, 'ADMIN', dtpedido, '10:00:00' "
+            "from pedidoitens where coditem between %1 and %2")
+                   .arg(first * 8 + 1)
+                   .arg(std::min(last * 8 + 8, lastLine))));
+    });
+
+    // The indexes again, all of a table in one pass over its rows, several
+    // tables at once; each must come back as the schema made it.
+    parts.run(int(unindexed.size()), [&](Session &s, int i, const auto &) {
+        const UnindexedTable &t = unindexed[size_t(i)];
+        QStringList adds;
+        for (const QString &key : t.keys)
+            adds << QStringLiteral("add ") + key;
+        if (!adds.isEmpty())
+            s.exec(QStringLiteral("alter table `%1` %2").arg(t.table, adds.join(QStringLiteral(", "))));
+    });
+    for (const UnindexedTable &t : unindexed)
+        if (tableDefinition(c, t.table) != t.definition)
+            c.fail(QStringLiteral("Os índices de %1 não voltaram como o esquema os define.").arg(t.table));
+    told(QStringLiteral("índices"), qint64(unindexed.size()));
+
+    run(c, QStringLiteral("analyze table %1").arg(big.join(QStringLiteral(", "))));
+    {
+        QSqlQuery q = run(c, QStringLiteral("select database()"));
+        q.next();
+        run(c, QStringLiteral("alter database `%1` comment ''").arg(q.value(0).toString()));
+    }
     return timer.elapsed() / 1000.0;
 }
 

@@ -4,9 +4,12 @@
 // business of a shop after years of use: sections and products, customers,
 // orders with their lines, receivable titles with their holder log, and the
 // stock movements of the order lines. Every value comes from the seed and
-// the row's number, so the same seed gives the same database. The rows are
-// written set-based (INSERT ... SELECT over MariaDB's sequence tables), in
-// parts small enough for the connection's read timeout.
+// the row's number, keys included, so the same seed gives the same database
+// however the parts were shared out. The rows are written set-based (INSERT
+// ... SELECT over MariaDB's sequence tables), in parts small enough for the
+// connection's read timeout, several parts at once on connections of their
+// own, with the big tables' secondary indexes dropped meanwhile and built
+// again, each as the schema defines it, once the rows are in.
 
 #include <QDate>
 #include <QString>
@@ -28,14 +31,20 @@ struct DataSizes
     qint64 stockMovements = 5000000;
     QDate lastDay = QDate(2026, 12, 31); // the orders run over the three years before it
     quint32 seed = 1;
+    int connections = 4; // parts written at once
 };
 
 // Told after each part: the table, the rows it holds now, and the seconds
 // since the filling began.
 using Progress = std::function<void(const QString &table, qint64 rows, double seconds)>;
 
-// Fills the current database of the connection; returns the seconds taken.
+// Fills the current database of the connection, which the schema has just
+// made, and marks it filled; returns the seconds taken. Throws
+// platform::DatabaseError when a part fails, leaving the database unmarked.
 double generate(platform::Connection &connection, const DataSizes &sizes,
                 const Progress &progress = {});
+
+// Whether the current database of the connection was filled to the end.
+bool filled(platform::Connection &connection);
 
 } // namespace bench
