@@ -19,8 +19,6 @@ namespace bench {
 
 namespace {
 
-constexpr int kPart = 100000;
-
 // A number in [0, 1) from the seed, a salt naming what it decides and the
 // row's number: the same three always give the same number.
 QString uniform(const DataSizes &sizes, const char *salt, const QString &row)
@@ -95,7 +93,11 @@ private:
 };
 
 // Runs parts [0, count) on `connections` sessions at once, each part on one of
-// them; the calling thread tells the progress of each table a part wrote as
+// them. Into an empty table, with the checks off, the server writes a
+// statement's rows in bulk under a lock of the whole table, which two
+// parts cannot both take: when the parts write the same tables, the first
+// part runs alone (`firstAlone`) and the others then add to what it wrote.
+// The calling thread tells the progress of each table a part wrote as
 // the parts end. The first failure stops the parts not yet begun and fails
 // through the caller's connection.
 class Parts
@@ -109,8 +111,13 @@ public:
     // `part` writes through the session and says which table got how many rows.
     using Part = std::function<void(Session &, int part, const std::function<void(const QString &, qint64)> &wrote)>;
 
-    void run(int count, const Part &part)
+    void run(int count, const Part &part, bool firstAlone = false)
     {
+        if (firstAlone && count > 1) {
+            run(1, part);
+            run(count - 1, [&](Session &s, int i, const auto &wrote) { part(s, i + 1, wrote); });
+            return;
+        }
         std::atomic<int> next{0};
         std::vector<std::thread> threads;
         const QString original = m_connection.database_().connectionName();
@@ -258,8 +265,8 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
         run(c, QStringLiteral("alter database `%1` comment '%2'").arg(q.value(0).toString(), kFilling));
     }
     Parts parts(c, sizes.connections, progress, timer);
+    const int perPart = std::max(1, sizes.rowsPerPart);
 
-    run(c, QStringLiteral("set session unique_checks = 0, foreign_key_checks = 0"));
     run(c, QStringLiteral("update cadparametos set GeraEstoque = 'S', moedadinheiro = 1"));
     // The salespeople the orders name (the administrator is number 1).
     run(c, QStringLiteral("insert into cadfunc (codfunc, nome, Apelido, recebecomissao, ativo) "
@@ -286,13 +293,15 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
         unindexed.push_back(dropSecondaryKeys(c, table));
 
     // Products and customers side by side, in parts.
-    std::vector<std::function<void(Session &, const std::function<void(const QString &, qint64)> &)>> registers;
+    // Each table's first part in the first round, the others in the second
+    // (see Parts).
+    std::vector<std::function<void(Session &, const std::function<void(const QString &, qint64)> &)>> registers[2];
 
     // Products: a section each, its reference the section's abbreviation and
     // the product's number in the section (AB0042), costs spread as a
     // shop's are (many cheap, few dear), a barcode, stock, a twentieth not
     // for resale.
-    for (int from = 0; from < sizes.products; from += kPart) {
+    for (int from = 0; from < sizes.products; from += perPart) {
         const QString row = QStringLiteral("(seq + %1)").arg(from);
         const QString cost = QStringLiteral("round(2 + 800 * pow(%1, 3), 2)")
                                  .arg(uniform(sizes, "custo", n));
@@ -315,14 +324,14 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
                                  .replace(QStringLiteral("%%"), QStringLiteral("%"))
                                  .arg(row)
                                  .arg(sizes.sections))
-                   .arg(std::min(kPart, sizes.products - from))
+                   .arg(std::min(perPart, sizes.products - from))
                    .arg(sizes.sections);
-        registers.push_back([sql](Session &s, const auto &wrote) {
+        registers[from == 0 ? 0 : 1].push_back([sql](Session &s, const auto &wrote) {
             wrote(QStringLiteral("cadprod"), s.exec(sql));
         });
     }
 
-    for (int from = 0; from < sizes.customers; from += kPart) {
+    for (int from = 0; from < sizes.customers; from += perPart) {
         const QString row = QStringLiteral("(seq + %1)").arg(from);
         const QString sql = QStringLiteral(
             "insert into cadcliente (codcli, cliente, fantasia, cpf, cidade, uf, tel1, dtcadastro) "
@@ -339,12 +348,13 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
                         uniform(sizes, "cidade", n), firstDay, uniform(sizes, "cliente", n))
                    .arg(days)
                    .arg(row)
-                   .arg(std::min(kPart, sizes.customers - from));
-        registers.push_back([sql](Session &s, const auto &wrote) {
+                   .arg(std::min(perPart, sizes.customers - from));
+        registers[from == 0 ? 0 : 1].push_back([sql](Session &s, const auto &wrote) {
             wrote(QStringLiteral("cadcliente"), s.exec(sql));
         });
     }
-    parts.run(int(registers.size()), [&](Session &s, int i, const auto &wrote) { registers[size_t(i)](s, wrote); });
+    for (const auto &round : registers)
+        parts.run(int(round.size()), [&](Session &s, int i, const auto &wrote) { round[size_t(i)](s, wrote); });
 
     // Orders in parts: the lines first (3 to 8 per order, the products the
     // popular ones more often), then the order with the sums of its lines,
@@ -353,7 +363,7 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
     // comes from its order's number (line n of order o is o * 8 + n, title
     // p of it o * 3 + p, the title's holder-log row the title's key), so the
     // parts may run in any order and a part finds its own rows by key.
-    const int ordersPerPart = kPart / 5;
+    const int ordersPerPart = std::max(1, perPart / 5);
     const int orderParts = (sizes.orders + ordersPerPart - 1) / ordersPerPart;
     parts.run(orderParts, [&](Session &s, int part, const auto &wrote) {
         const int from = part * ordersPerPart;
@@ -410,7 +420,7 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
             "r.codrec from contasreceber r where r.codrec between %1 and %2")
                    .arg(first * 3 + 1)
                    .arg(last * 3 + 3)));
-    });
+    }, true);
 
     // The stock movements of the order lines, oldest first, up to the count
     // asked: the lines up to the one of that rank, each movement keyed as its line.
@@ -433,11 +443,11 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
             "from pedidoitens where coditem between %1 and %2")
                    .arg(first * 8 + 1)
                    .arg(std::min(last * 8 + 8, lastLine))));
-    });
+    }, true);
 
-    // The indexes again, all of a table in one pass over its rows, several
-    // tables at once; each must come back as the schema made it.
-    parts.run(int(unindexed.size()), [&](Session &s, int i, const auto &) {
+    // The indexes again, all of a table in one pass over its rows, every
+    // table at once; each must come back as the schema made it.
+    Parts(c, int(unindexed.size()), progress, timer).run(int(unindexed.size()), [&](Session &s, int i, const auto &) {
         const UnindexedTable &t = unindexed[size_t(i)];
         QStringList adds;
         for (const QString &key : t.keys)

@@ -31,7 +31,8 @@ struct DataSizes
     qint64 stockMovements = 5000000;
     QDate lastDay = QDate(2026, 12, 31); // the orders run over the three years before it
     quint32 seed = 1;
-    int connections = 4; // parts written at once
+    int connections = 4;     // parts written at once
+    int rowsPerPart = 100000; // products or customers in a part; a fifth of it orders
 };
 
 // Told after each part: the table, the rows it holds now, and the seconds
