@@ -15,7 +15,8 @@
 //
 // The database (TARVELO_BENCH_DB_NAME, default bench_loja) is filled on the
 // first run and kept for the next ones; TARVELO_BENCH_SEED picks another
-// seed for a new database, TARVELO_BENCH_ORDERS a smaller one.
+// seed for a new database, TARVELO_BENCH_ORDERS a smaller one. A database
+// whose filling stopped half-way is refused: drop it to fill it again.
 // TARVELO_BENCH_ONLY names the groups to run (produtos, clientes, pedido,
 // lista, caixa, recebimento, fechamento, inicio), all when unset.
 #include "app/housekeeping.h"

@@ -259,11 +259,10 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
     const QString firstDay = sizes.lastDay.addYears(-3).addDays(1).toString(Qt::ISODate);
     const int days = int(sizes.lastDay.addYears(-3).daysTo(sizes.lastDay));
     const auto n = QStringLiteral("n");
-    {
-        QSqlQuery q = run(c, QStringLiteral("select database()"));
-        q.next();
-        run(c, QStringLiteral("alter database `%1` comment '%2'").arg(q.value(0).toString(), kFilling));
-    }
+    QSqlQuery current = run(c, QStringLiteral("select database()"));
+    current.next();
+    const QString database = current.value(0).toString();
+    run(c, QStringLiteral("alter database `%1` comment '%2'").arg(database, kFilling));
     Parts parts(c, sizes.connections, progress, timer);
     const int perPart = std::max(1, sizes.rowsPerPart);
 
@@ -292,9 +291,8 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
     for (const QString &table : big)
         unindexed.push_back(dropSecondaryKeys(c, table));
 
-    // Products and customers side by side, in parts.
-    // Each table's first part in the first round, the others in the second
-    // (see Parts).
+    // Products and customers side by side, in parts: each table's first part
+    // in the first round, the others in the second (see Parts).
     std::vector<std::function<void(Session &, const std::function<void(const QString &, qint64)> &)>> registers[2];
 
     // Products: a section each, its reference the section's abbreviation and
@@ -461,11 +459,7 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
     told(QStringLiteral("índices"), qint64(unindexed.size()));
 
     run(c, QStringLiteral("analyze table %1").arg(big.join(QStringLiteral(", "))));
-    {
-        QSqlQuery q = run(c, QStringLiteral("select database()"));
-        q.next();
-        run(c, QStringLiteral("alter database `%1` comment ''").arg(q.value(0).toString()));
-    }
+    run(c, QStringLiteral("alter database `%1` comment ''").arg(database));
     return timer.elapsed() / 1000.0;
 }
 
