@@ -44,30 +44,75 @@ using platform::Icon;
 
 namespace {
 
-constexpr auto kOrders = R"(
+constexpr auto kOrderColumns = R"(
 select pedido.numped, pedido.dtpedido, cadcliente.codcli, pedido.VENDABRUTO,
        cadcliente.cliente, cadcliente.fantasia, pedido.vlliquido,
        cadcliente.tel1, cadcliente.tel2, cadcliente.tel3,
-       pedido.tipopedido, pedido.dtfatura, pedido.faturado, pedido.status, pedido.codfunc
-%1
-order by pedido.numped desc, pedido.dtpedido, cadcliente.cliente
-%2)";
+       pedido.tipopedido, pedido.dtfatura, pedido.faturado, pedido.status, pedido.codfunc)";
 
-constexpr auto kTotals = R"(
-select count(*) quantidade, sum(ifnull(pedido.vlliquido, 0)) Valor
-%1)";
+constexpr auto kFrom = R"(
+from pedido
+join cadcliente on cadcliente.codcli = pedido.codcli)";
+
+// A part of a name has no index, but the customer register is small and each
+// customer's orders are found through theirs: customers first.
+constexpr auto kFromCustomers = R"(
+from cadcliente
+straight_join pedido on pedido.codcli = cadcliente.codcli)";
 
 // %1: the conditions the filter controls choose from the lists below, never
 // typed text; typed text and dates are bound.
-constexpr auto kConditions = R"(
-from pedido
-join cadcliente on cadcliente.codcli = pedido.codcli
+constexpr auto kFilters = R"(
 where pedido.Estatistica = 'S'
-%1
+%1)";
+
+constexpr auto kTyped = R"(
   and (cadcliente.cliente like :texto
        or cadcliente.fantasia like :texto
-       or pedido.numped = :numero)
-%2)";
+       or pedido.numped = :numero))";
+
+constexpr auto kTypedName = R"(
+  and (cadcliente.cliente like :texto
+       or cadcliente.fantasia like :texto))";
+
+// The order of that number unless its customer's name already listed it.
+constexpr auto kTypedNumberOnly = R"(
+  and pedido.numped = :numero
+  and (cadcliente.cliente like :texto) is not true
+  and (cadcliente.fantasia like :texto) is not true)";
+
+constexpr auto kTotalColumns = "select count(*) quantidade, sum(ifnull(pedido.vlliquido, 0)) Valor";
+
+struct ListStatements
+{
+    QString orders;
+    QString totals;
+};
+
+// The list and its count and total over the filters (kFilters' `where`) and
+// the typed text; `limit` 0 lists every order. Within a period its index
+// narrows the orders first. Without one, a single condition across both
+// tables would read every order, so the text is looked up twice, joined by
+// union all: by the customer's name, and by the order's number through its
+// key; the same rows in the same order.
+ListStatements listStatements(const QString &filters, bool period, int limit)
+{
+    const QString tail = limit > 0 ? QStringLiteral("\nlimit %1").arg(limit) : QString();
+    const auto latin = [](const char *text) { return QString::fromLatin1(text); };
+    if (period) {
+        const QString source = latin(kFrom) + filters + latin(kTyped);
+        return {latin(kOrderColumns) + source +
+                    QStringLiteral("\norder by pedido.numped desc, pedido.dtpedido, cadcliente.cliente") + tail,
+                latin(kTotalColumns) + source};
+    }
+    const auto both = [&](const QString &columns) -> QString {
+        return u'(' + columns + latin(kFromCustomers) + filters + latin(kTypedName) + u")\nunion all\n(" +
+               columns + latin(kFrom) + filters + latin(kTypedNumberOnly) + u')';
+    };
+    return {both(latin(kOrderColumns)) + QStringLiteral("\norder by numped desc, dtpedido, cliente") + tail,
+            QStringLiteral("select count(*) quantidade, sum(ifnull(vlliquido, 0)) Valor\nfrom (") +
+                both(QStringLiteral("select pedido.vlliquido")) + QStringLiteral(") listed")};
+}
 
 constexpr auto kSalespeople = R"(
 select codfunc, ifnull(Apelido, nome) nome2
@@ -562,11 +607,10 @@ QString TfrmConsultaPedidos::searchConditions()
     m_kindTitle = kind >= 0 && kind < 5 ? QString::fromUtf16(kKindTitles[kind]) : QString();
     conditions << conditionOf(kDistributors, RadioGroup5Items->checkedId());
     conditions.removeAll(QString());
-    const QString period = CheckBox2->isChecked()
-                               ? QStringLiteral("  and pedido.dtpedido between :d1 and :d2")
-                               : QString();
-    return QString::fromLatin1(kConditions)
-        .arg(conditions.isEmpty() ? QString() : QStringLiteral("  ") + conditions.join(u"\n  "), period);
+    if (CheckBox2->isChecked())
+        conditions << QStringLiteral("and pedido.dtpedido between :d1 and :d2");
+    return QString::fromLatin1(kFilters)
+        .arg(conditions.isEmpty() ? QString() : QStringLiteral("  ") + conditions.join(u"\n  "));
 }
 
 QVariantMap TfrmConsultaPedidos::searchValues() const
@@ -589,13 +633,10 @@ void TfrmConsultaPedidos::btnPesquisarClick()
     m_searching = true;
     const auto done = qScopeGuard([this] { m_searching = false; });
     Label7->setText(platform::Clock::currentTime().toString(QStringLiteral("HH:mm:ss")));
-    const QString where = searchConditions();
+    const ListStatements statements =
+        listStatements(searchConditions(), CheckBox2->isChecked(), SpinEdit1->value());
     const QVariantMap values = searchValues();
-    const int limit = SpinEdit1->value();
-    for (auto [query, sql] : {std::pair{qryEst, QString::fromLatin1(kOrders)
-                                                    .arg(where, limit > 0 ? QStringLiteral("limit %1").arg(limit)
-                                                                          : QString())},
-                              {qryTotal, QString::fromLatin1(kTotals).arg(where)}}) {
+    for (auto [query, sql] : {std::pair{qryEst, statements.orders}, {qryTotal, statements.totals}}) {
         query->Close();
         query->setSql(sql);
         for (auto it = values.cbegin(); it != values.cend(); ++it)

@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <limits>
+
 namespace finance::cashdesk {
 
 namespace {
@@ -56,6 +58,45 @@ std::optional<QList<qint64>> orderNumbers(const QString &typed)
         numbers << n;
     }
     return numbers;
+}
+
+QList<NumberRange> numbersStartingWith(const QString &typed)
+{
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    constexpr qint64 smallest = std::numeric_limits<qint64>::min();
+    if (typed.isEmpty())
+        return {{smallest, largest}};
+    const bool negative = typed.startsWith(u'-');
+    const QStringView digits = QStringView(typed).mid(negative ? 1 : 0);
+    if (digits.isEmpty())
+        return {{smallest, -1}};
+    for (const QChar c : digits)
+        if (c < u'0' || c > u'9')
+            return {};
+    if (digits == u"0")
+        return negative ? QList<NumberRange>{} : QList<NumberRange>{{0, 0}};
+    if (digits.startsWith(u'0'))
+        return {};
+    // Magnitudes, unsigned so that the smallest bigint's fits.
+    const quint64 limit = negative ? quint64(largest) + 1 : quint64(largest);
+    bool ok = false;
+    const quint64 prefix = digits.toULongLong(&ok);
+    if (!ok || prefix > limit)
+        return {};
+    QList<NumberRange> ranges;
+    quint64 low = prefix;
+    quint64 span = 1; // low to low + span - 1: the numbers one digit longer each time
+    for (;;) {
+        const quint64 high = limit - low < span - 1 ? limit : low + span - 1;
+        if (negative)
+            ranges << NumberRange{qint64(0 - high), qint64(0 - low)};
+        else
+            ranges << NumberRange{qint64(low), qint64(high)};
+        if (low > limit / 10)
+            return ranges;
+        low *= 10;
+        span *= 10;
+    }
 }
 
 ReceiptOutcome receiveInFull(const HolderLog &log, qint64 codrec, const QString &bank,

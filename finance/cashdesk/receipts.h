@@ -25,6 +25,19 @@ namespace finance::cashdesk {
 // any piece is not a whole number (an empty text gives no numbers).
 std::optional<QList<qint64>> orderNumbers(const QString &typed);
 
+// The numbers whose decimal form starts with `typed`, as the closed ranges an
+// index on the number can find: "12" gives 12, 120 to 129, 1200 to 1299 and
+// so on up to the largest bigint; "-12" the negative ones alike; an empty
+// text every number. None when no number is written so (a leading zero, a
+// space, anything but digits after an optional minus).
+struct NumberRange
+{
+    qint64 low;
+    qint64 high;
+    bool operator==(const NumberRange &) const = default;
+};
+QList<NumberRange> numbersStartingWith(const QString &typed);
+
 // Told when another cash desk settled the title first.
 extern const QString kSettledElsewhere;
 

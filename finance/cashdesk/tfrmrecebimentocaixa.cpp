@@ -58,13 +58,14 @@ struct Filter
     int width;
     const char *mask;
     const char *column; // compared with the typed text as a prefix
+    bool number = false;
 };
 
 const Filter kFilters[] = {
     {"Nome", "Digite o nome do(a) cliente desejado(a):", 400, "", "cadcliente.cliente"},
     {"CPF", "Digite o CPF do(a) cliente desejado(a):", 160, "999.999.999-99;_", "cadcliente.cpf"},
     {"CNPJ", "Digite o CNPJ do(a) cliente desejado(a):", 160, "99.999.999/9999-99;_", "cadcliente.cnpj"},
-    {"Pedido", "Digite o número do pedido desejado:", 400, "", "contasreceber.numped"},
+    {"Pedido", "Digite o número do pedido desejado:", 400, "", "contasreceber.numped", true},
     {"Histórico", "Digite o Histórico desejado:", 400, "", "contasreceber.historico"},
     {"Nosso Número", "Digite o Nosso Número:", 400, "", "contasreceber.NossoNumero"},
 };
@@ -250,11 +251,30 @@ void TfrmRecebimentoCaixa::RadioGroup1Click()
 void TfrmRecebimentoCaixa::edtChange()
 {
     const Filter &f = kFilters[qBound(0, RadioGroup1->itemIndex(), 5)];
+    if (f.number) {
+        selectNumbersStartingWith(QString::fromLatin1(f.column));
+        return;
+    }
     // A masked field is compared as shown: its unfilled positions ("_") match
     // any digit, so a document typed in part finds its customers.
     const QString pattern = edt->inputMask().isEmpty() ? platform::likePrefix(edt->text())
                                                        : edt->displayText() + u'%';
     select(QString::fromLatin1(f.column) + QStringLiteral(" like :texto"), {{QStringLiteral("texto"), pattern}});
+}
+
+// A number read as text for a prefix would be converted on every title; its
+// ranges go through the number's index and give the same titles.
+void TfrmRecebimentoCaixa::selectNumbersStartingWith(const QString &column)
+{
+    QStringList ranges;
+    QList<std::pair<QString, QVariant>> binds;
+    const QList<cashdesk::NumberRange> numbers = cashdesk::numbersStartingWith(edt->text());
+    for (int i = 0; i < numbers.size(); ++i) {
+        ranges << QStringLiteral("%1 between :de%2 and :ate%2").arg(column).arg(i);
+        binds.append({QStringLiteral("de%1").arg(i), numbers[i].low});
+        binds.append({QStringLiteral("ate%1").arg(i), numbers[i].high});
+    }
+    select(ranges.isEmpty() ? QStringLiteral("false") : u'(' + ranges.join(u"\n    or ") + u')', binds);
 }
 
 void TfrmRecebimentoCaixa::SelecionarPedidos()

@@ -75,6 +75,7 @@ private:
     void layOut();
     void connectHandlers();
     void select(const QString &condition, const QList<std::pair<QString, QVariant>> &binds);
+    void selectNumbersStartingWith(const QString &column);
     void refreshAt(const QVariant &codrec);
     void editingHistory(bool on);
 };

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 using platform::Button;
 
@@ -81,6 +83,9 @@ private Q_SLOTS:
     void listaDeTitulosAbertos();
     void filtros_data();
     void filtros();
+    void pedidoPeloInicioDoNumero_data();
+    void pedidoPeloInicioDoNumero();
+    void faixasDoInicioDoNumero();
     void selecaoPorPedidos();
     void quitacaoTotal_data();
     void quitacaoTotal();
@@ -198,6 +203,59 @@ void TestRecebimentoCaixa::filtros()
     w.edt->setCursorPosition(0);
     QTest::keyClicks(w.edt, typed);
     QCOMPARE(::keys(w), keys);
+}
+
+// The order number's start, looked up as ranges of numbers, lists the same
+// titles as the number read as text and compared with the typed start.
+void TestRecebimentoCaixa::pedidoPeloInicioDoNumero_data()
+{
+    QTest::addColumn<QString>("typed");
+    for (const char *typed :
+         {"", "5", "50", "500", "5000", "50000000000", "0", "00", "05", "-", "-5", "-50", "-0", "--5",
+          "9223372036854775807", "92233720368547758070", "922337203685477580", "-9223372036854775808",
+          "-9223372036854775809", "5 ", " 5", "5%", "5_", "%", "+5", "5a", "1"})
+        QTest::newRow(*typed ? typed : "vazio") << QString::fromLatin1(typed);
+}
+
+void TestRecebimentoCaixa::pedidoPeloInicioDoNumero()
+{
+    QFETCH(QString, typed);
+    tests::exec(u"insert into contasreceber (codrec, numped, codcli, moeda, vlliq, parcela, dtvencimento, "
+                "dtfaturamento, acertado) values "
+                "(20, 5, 10, 4, 1, '1', '2026-03-01', '2026-02-01', 'S'), "
+                "(21, 50, 10, 4, 1, '1', '2026-03-02', '2026-02-01', 'S'), "
+                "(22, 5000, 10, 4, 1, '1', '2026-03-03', '2026-02-01', 'S'), "
+                "(23, 50000000000, 10, 4, 1, '1', '2026-03-04', '2026-02-01', 'S'), "
+                "(24, 0, 10, 4, 1, '1', '2026-03-05', '2026-02-01', 'S'), "
+                "(25, -5, 10, 4, 1, '1', '2026-03-06', '2026-02-01', 'S'), "
+                "(26, -50, 10, 4, 1, '1', '2026-03-07', '2026-02-01', 'S'), "
+                "(27, 9223372036854775807, 10, 4, 1, '1', '2026-03-08', '2026-02-01', 'S'), "
+                "(28, -9223372036854775808, 10, 4, 1, '1', '2026-03-09', '2026-02-01', 'S'), "
+                "(29, 922337203685477580, 10, 4, 1, '1', '2026-03-10', '2026-02-01', 'S'), "
+                "(30, null, 10, 4, 1, '1', '2026-03-11', '2026-02-01', 'S')"_s);
+    const QString asText =
+        tests::scalar(u"select group_concat(codrec order by dtvencimento, codrec separator ' ') from contasreceber "
+                      "where dtfaturamento is not null and dtquitacao is null and moeda in (2, 3, 4) "
+                      "and parcela > 0 and numped like ?"_s,
+                      {platform::likePrefix(typed)})
+            .toString();
+    TfrmRecebimentoCaixa w;
+    w.RadioGroup1->setItemIndex(3);
+    w.RadioGroup1Click();
+    w.edt->setText(typed);
+    QCOMPARE(::keys(w).join(u' '), asText);
+}
+
+void TestRecebimentoCaixa::faixasDoInicioDoNumero()
+{
+    using finance::cashdesk::NumberRange;
+    const QList<NumberRange> twelve = finance::cashdesk::numbersStartingWith(u"12"_s);
+    QCOMPARE(twelve.size(), 18); // 2 to 19 digits
+    QCOMPARE(twelve.mid(0, 3), (QList<NumberRange>{{12, 12}, {120, 129}, {1200, 1299}}));
+    const QList<NumberRange> nine = finance::cashdesk::numbersStartingWith(u"9"_s);
+    QCOMPARE(nine.last(), (NumberRange{9000000000000000000, std::numeric_limits<qint64>::max()}));
+    QCOMPARE(finance::cashdesk::numbersStartingWith(u"-9"_s).last(),
+             (NumberRange{std::numeric_limits<qint64>::min(), -9000000000000000000}));
 }
 
 // F10 takes the typed orders as numbers; anything else is refused and the

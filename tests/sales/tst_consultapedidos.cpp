@@ -2,6 +2,8 @@
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
+#include "app/tfrmmodelo.h"
+#include "platform/data/query.h"
 #include "platform/dateedit.h"
 #include "platform/print/preview.h"
 #include "platform/print/printjob.h"
@@ -110,6 +112,8 @@ private Q_SLOTS:
     void abreComOsPedidosDosUltimosDezDias();
     void filtros_data();
     void filtros();
+    void semPeriodoComoUmaSoCondicao_data();
+    void semPeriodoComoUmaSoCondicao();
     void vendedorVeSoOsSeus();
     void limiteNaoMudaAQuantidade();
     void coresEMenusPorTipo();
@@ -227,6 +231,63 @@ void TestConsultaPedidos::filtros()
     QCOMPARE(w.kindTitle(), kindTitle);
     QCOMPARE(w.billingTitle(), billingTitle);
     QCOMPARE(w.d1->isEnabled(), w.CheckBox2->isChecked());
+}
+
+// Without a period the typed text is looked up by name and by number
+// separately; the list, its count and its total stay those of the one
+// condition across both: no order twice when its customer's name holds its
+// number, none lost when the customer has no trade name.
+void TestConsultaPedidos::semPeriodoComoUmaSoCondicao_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("billedOnly");
+    for (const char *typed : {"", "lima", "ze", "jose", "D'ÁVILA", "113", "114", "115", "11", "1", "0", "50%",
+                              "_", "%", "caio 105", "LOJA 113", "zzz"}) {
+        QTest::newRow(*typed ? typed : "vazio") << QString::fromUtf8(typed) << false;
+        QTest::newRow(QByteArray(QByteArray(typed) + " faturados").constData()) << QString::fromUtf8(typed) << true;
+    }
+}
+
+void TestConsultaPedidos::semPeriodoComoUmaSoCondicao()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, billedOnly);
+    tests::exec(QStringLiteral(R"(
+        insert into cadcliente (codcli, cliente, fantasia, revenda)
+        values (4, 'LOJA 113', null, 'N'), (5, 'CAIO 50%_', null, 'N'))"));
+    tests::exec(QStringLiteral(R"(
+        insert into pedido (numped, tipopedido, status, Estatistica, VENDABRUTO, codcli, codfunc,
+                            dtpedido, dtfatura, vlliquido)
+        values (113, 'V', 'V', 'S', 'N', 4, 7, '2025-06-01', '2025-06-01', 10.5),
+               (114, 'V', 'V', 'S', 'N', 5, 7, '2025-06-02', null, 20.25),
+               (115, 'V', 'V', 'S', 'N', 4, 7, '2025-06-03', null, 30))"));
+    const QString condition = QStringLiteral(R"(
+        from pedido join cadcliente on cadcliente.codcli = pedido.codcli
+        where pedido.Estatistica = 'S' %1
+          and (cadcliente.cliente like ? or cadcliente.fantasia like ? or pedido.numped = ?))")
+                                  .arg(billedOnly ? QStringLiteral("and pedido.dtfatura is not null") : QString());
+    const QVariantList values{platform::likeContains(typed), platform::likeContains(typed),
+                              TfrmModelo::DigitsOnly(typed)};
+    const QString rows =
+        tests::scalar(u"select group_concat(pedido.numped order by pedido.numped desc separator ' ') " + condition,
+                      values)
+            .toString();
+    const QString count = tests::scalar(u"select count(*) " + condition, values).toString();
+
+    TfrmConsultaPedidos w;
+    w.show();
+    w.RadioGroup2Items->button(billedOnly ? 0 : 2)->click();
+    w.RadioGroup5Items->button(2)->click();
+    w.CheckBox2->click();
+    QVERIFY(!w.CheckBox2->isChecked());
+    type(w.Edit1, typed);
+    QTest::keyClick(w.Edit1, Qt::Key_Return);
+    QCOMPARE(listed(w).join(u' '), rows);
+    QCOMPARE(w.DBText1->text(), count);
+    QCOMPARE(w.DBText2->text(),
+             QLocale(QLocale::Portuguese, QLocale::Brazil)
+                 .toString(tests::scalar(u"select ifnull(sum(pedido.vlliquido), 0) " + condition, values).toDouble(),
+                           'f', 2));
 }
 
 void TestConsultaPedidos::vendedorVeSoOsSeus()
