@@ -1774,11 +1774,16 @@ void TfrmCustos::btnSalvarClick()
         q.FieldByName(QStringLiteral("punit")).setValue(0);
     if (q.FieldByName(QStringLiteral("ean13")).AsString().trimmed().isEmpty())
         drawBarcode();
+    bool posted = false;
     try {
-        if (!q.Post())
-            return;
+        const QScopedValueRollback saving(m_readingProduct, true);
+        posted = q.Post();
     } catch (const platform::DatabaseError &) {
-        return; // the error box has been shown; the product stays in editing
+        // the error box has been shown; the product stays in editing
+    }
+    if (!posted) {
+        dataChanged();
+        return;
     }
     // The navigation set holds references and keys: only a new product or a
     // new reference changes it.

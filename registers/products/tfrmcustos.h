@@ -327,8 +327,8 @@ private:
     QString photoFolder();
 
     bool m_newProduct = false;
-    // While a product is being read in, the screen follows it once at the end,
-    // not at every close and open of its datasets.
+    // While a product is read in or saved, the screen follows it once at the
+    // end, not at every close, open and post of its datasets.
     bool m_readingProduct = false;
     QVariant m_sectionBeforeEdit; // the section as stored, until the product is saved
     QWidget *m_productPanel = nullptr;
