@@ -372,9 +372,11 @@ void Field::setDisplayLabel(const QString &label)
 
 QString Field::displayFormat() const
 {
-    const auto it = m_query->m_displayFormats.constFind(m_name.toLower());
-    if (it != m_query->m_displayFormats.constEnd())
-        return *it;
+    if (!m_query->m_displayFormats.isEmpty()) {
+        const auto it = m_query->m_displayFormats.constFind(m_name.toLower());
+        if (it != m_query->m_displayFormats.constEnd())
+            return *it;
+    }
     return isFloat() ? m_query->m_floatFormat : QString();
 }
 
@@ -690,6 +692,7 @@ void Query::fetch(const std::function<int()> &chooseCursor)
             fields.push_back(std::move(field));
         }
         m_fields = std::move(fields);
+        m_fieldByName.clear();
         m_columnFields.reset();
         m_rows = std::move(rows);
         m_editRow = nullptr;
@@ -851,25 +854,36 @@ bool Query::Locate(const QString &fieldName, const QVariant &value, LocateOption
     const bool partial = options.testFlag(LocateOption::PartialKey);
     const int id = field.type().id();
 
+    // What is looked for is worked out once, not at every row: a navigation
+    // set holds thousands.
+    const bool wantedNull = isNull(value);
+    const bool numeric = !partial && (isIntegerType(id) || isFloatType(id));
+    const bool dated = !partial && (id == QMetaType::QDate || id == QMetaType::QDateTime);
+    std::optional<double> wantedNumber;
+    if (numeric && !wantedNull) {
+        const int vid = value.metaType().id();
+        if (isIntegerType(vid) || isFloatType(vid)) {
+            wantedNumber = value.toDouble();
+        } else {
+            const QString text = value.toString().trimmed();
+            wantedNumber = TryStrToFloat(text, text.contains(u',') ? u',' : u'.');
+        }
+    }
+    const QDateTime wantedMoment = dated && !wantedNull ? toDateTime(value) : QDateTime();
+    const QString wantedText = numeric || dated || wantedNull ? QString()
+                               : value.metaType().id() == QMetaType::QDate ? toText(value)
+                                                                           : value.toString();
     const auto matchesValue = [&](const QVariant &v) {
-        if (isNull(value))
+        if (wantedNull)
             return isNull(v);
         if (isNull(v))
             return false;
-        if (!partial && (isIntegerType(id) || isFloatType(id))) {
-            const int vid = value.metaType().id();
-            if (isIntegerType(vid) || isFloatType(vid))
-                return toFloat(v) == value.toDouble();
-            const QString text = value.toString().trimmed();
-            const auto d = TryStrToFloat(text, text.contains(u',') ? u',' : u'.');
-            return d && toFloat(v) == *d;
-        }
-        if (!partial && (id == QMetaType::QDate || id == QMetaType::QDateTime))
-            return toDateTime(v) == toDateTime(value);
+        if (numeric)
+            return wantedNumber && toFloat(v) == *wantedNumber;
+        if (dated)
+            return toDateTime(v) == wantedMoment;
         const QString fieldText = toText(v);
-        const QString wanted =
-            value.metaType().id() == QMetaType::QDate ? toText(value) : value.toString();
-        return partial ? fieldText.startsWith(wanted, cs) : fieldText.compare(wanted, cs) == 0;
+        return partial ? fieldText.startsWith(wantedText, cs) : fieldText.compare(wantedText, cs) == 0;
     };
 
     for (size_t i = 0; i < m_visible.size(); ++i) {
@@ -894,11 +908,17 @@ Field &Query::fieldAt(int index) const
 
 Field *Query::FindField(const QString &name) const
 {
+    if (const auto known = m_fieldByName.constFind(name); known != m_fieldByName.cend())
+        return *known;
+    Field *found = nullptr;
     for (const auto &f : m_fields) {
-        if (f->m_name.compare(name, Qt::CaseInsensitive) == 0)
-            return f.get();
+        if (f->m_name.compare(name, Qt::CaseInsensitive) == 0) {
+            found = f.get();
+            break;
+        }
     }
-    return nullptr;
+    m_fieldByName.insert(name, found);
+    return found;
 }
 
 Field &Query::FieldByName(const QString &name) const

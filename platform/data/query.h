@@ -365,6 +365,9 @@ private:
     QStringList m_paramOrder; // every occurrence, in order
 
     std::vector<std::unique_ptr<Field>> m_fields;
+    // Names as the screens ask for them (any case), until the fields are
+    // replaced: a screen looks its fields up by name at every row shown.
+    mutable QHash<QString, Field *> m_fieldByName;
     QHash<QString, QString> m_displayFormats; // lower-case field name -> mask
     QHash<QString, QString> m_displayLabels;
     QString m_floatFormat;

@@ -155,9 +155,19 @@ platform::Button askToSaveChanges(QWidget *parent)
 
 void paintPriceField(QWidget *field, bool white)
 {
+    const QColor base = white ? QColor(Qt::white) : QColor(0xC0, 0xC0, 0xC0);
+    const QColor disabledText(0x30, 0x30, 0x30);
     QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, white ? QColor(Qt::white) : QColor(0xC0, 0xC0, 0xC0));
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x30, 0x30, 0x30));
+    // A new palette goes through every child and style of the field: only
+    // when a colour really changes.
+    if (field->testAttribute(Qt::WA_SetPalette)
+        && palette.color(QPalette::Active, QPalette::Base) == base
+        && palette.color(QPalette::Inactive, QPalette::Base) == base
+        && palette.color(QPalette::Disabled, QPalette::Base) == base
+        && palette.color(QPalette::Disabled, QPalette::Text) == disabledText)
+        return;
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::Disabled, QPalette::Text, disabledText);
     field->setPalette(palette);
 }
 

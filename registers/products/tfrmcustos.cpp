@@ -35,6 +35,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -908,11 +909,13 @@ void TfrmCustos::connectFieldsAndRow()
                                     : QString());
     });
     connect(tblCadProd, &Query::dataChanged, this, [this](const platform::Field *field) {
-        if (!field)
+        if (!field && !m_readingProduct)
             platform::guarded([&] { dataChanged(); });
     });
-    connect(tblCadProd, &Query::stateChanged, this,
-            [this] { platform::guarded([&] { dataChanged(); }); });
+    connect(tblCadProd, &Query::stateChanged, this, [this] {
+        if (!m_readingProduct)
+            platform::guarded([&] { dataChanged(); });
+    });
     for (QCheckBox *box : {cbDollar, cbVendaOuro, cbAcessorio, cbBruto, cbFolheado, cbKit})
         connect(box, &QCheckBox::clicked, this, [this] {
             platform::guarded([&] {
@@ -1287,8 +1290,11 @@ void TfrmCustos::applyOfferState()
     // The label blinks through the timer while an offer is on.
     if (!cbBruto->isChecked() && !cbFolheado->isChecked() && !cbKit->isChecked())
         lblPromocao->hide();
-    cbBruto->setStyleSheet(cbBruto->isChecked() ? QStringLiteral("color: red")
-                                                : QStringLiteral("color: black"));
+    // Setting a style sheet polishes the box again even when it is the same.
+    const QString colour = cbBruto->isChecked() ? QStringLiteral("color: red")
+                                                : QStringLiteral("color: black");
+    if (cbBruto->styleSheet() != colour)
+        cbBruto->setStyleSheet(colour);
 }
 
 void TfrmCustos::dataChanged()
@@ -1346,6 +1352,16 @@ void TfrmCustos::dataChanged()
 void TfrmCustos::openProduct(const QVariant &code)
 {
     lockPriceFields();
+    {
+        const QScopedValueRollback reading(m_readingProduct, true);
+        readProduct(code);
+    }
+    dataChanged();
+    lockPriceFields();
+}
+
+void TfrmCustos::readProduct(const QVariant &code)
+{
     tblCadProd->Close();
     tblCadProd->bind(QStringLiteral("codprod"), code);
     tblCadProd->Open();
@@ -1366,8 +1382,6 @@ void TfrmCustos::openProduct(const QVariant &code)
     qryNCM->Open();
     edtRefConf->setText(tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString());
     showPhoto();
-    dataChanged();
-    lockPriceFields();
 }
 
 QString TfrmCustos::photoFolder()
@@ -1760,11 +1774,16 @@ void TfrmCustos::btnSalvarClick()
         q.FieldByName(QStringLiteral("punit")).setValue(0);
     if (q.FieldByName(QStringLiteral("ean13")).AsString().trimmed().isEmpty())
         drawBarcode();
+    bool posted = false;
     try {
-        if (!q.Post())
-            return;
+        const QScopedValueRollback saving(m_readingProduct, true);
+        posted = q.Post();
     } catch (const platform::DatabaseError &) {
-        return; // the error box has been shown; the product stays in editing
+        // the error box has been shown; the product stays in editing
+    }
+    if (!posted) {
+        dataChanged();
+        return;
     }
     // The navigation set holds references and keys: only a new product or a
     // new reference changes it.

@@ -301,6 +301,7 @@ private:
                           QButtonGroup **buttons, int columns);
 
     void openProduct(const QVariant &code);
+    void readProduct(const QVariant &code);
     void showPhoto();
     void showChosenPhoto(const QString &fileName);
     bool editing() const;
@@ -326,6 +327,9 @@ private:
     QString photoFolder();
 
     bool m_newProduct = false;
+    // While a product is read in or saved, the screen follows it once at the
+    // end, not at every close, open and post of its datasets.
+    bool m_readingProduct = false;
     QVariant m_sectionBeforeEdit; // the section as stored, until the product is saved
     QWidget *m_productPanel = nullptr;
     QWidget *m_configPage = nullptr;

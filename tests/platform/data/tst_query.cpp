@@ -364,6 +364,14 @@ void tst_Query::navigates()
     QVERIFY(q.Bof() && q.Eof());
     QCOMPARE(q.RecNo(), 0);
     QVERIFY_THROWS_EXCEPTION(platform::DatasetError, q.FieldByName(QStringLiteral("nada")));
+
+    // Opened again with other columns, names asked for before (found or not)
+    // are looked for among the new ones.
+    q.Close();
+    q.setSql(QStringLiteral("select 7 as nada"));
+    q.Open();
+    QCOMPARE(q.FieldByName(QStringLiteral("NADA")).AsInteger(), 7);
+    QCOMPARE(q.FindField(QStringLiteral("secao")), nullptr);
 }
 
 void tst_Query::statementErrorGoesThroughHook_data()
@@ -1031,6 +1039,7 @@ void tst_Query::locate_data()
     QTest::newRow("parcial") << "secao" << QVariant("AC") << partial << 3;
     QTest::newRow("parcial_ignorando_caixa") << "secao" << QVariant("br") << (ci | partial) << 2;
     QTest::newRow("float") << "camada" << QVariant(2.25) << 0 << 3;
+    QTest::newRow("float_como_texto_com_virgula") << "camada" << QVariant("2,25") << 0 << 3;
     QTest::newRow("data") << "dtcad" << QVariant(QDate(2023, 12, 31)) << 0 << 3;
     QTest::newRow("nulo") << "camada" << QVariant() << 0 << 2;
     QTest::newRow("nao_encontrado") << "secao" << QVariant("NADA") << ci << 0;
