@@ -6,6 +6,7 @@
 #include "platform/dateedit.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/datetime.h"
+#include "platform/print/bands.h"
 
 #include <QAction>
 
@@ -94,5 +95,10 @@ platform::Query *salespeopleList(QObject *owner)
     return list;
 }
 
-} // namespace sales
+QString printedAt(const platform::PrintContext &c)
+{
+    return QStringLiteral("Impresso em: ") + platform::DateToStr(c.now.date()) + u' ' +
+           c.now.time().toString(QStringLiteral("HH:mm:ss"));
+}
 
+} // namespace sales

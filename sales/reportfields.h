@@ -13,6 +13,7 @@ class QAction;
 namespace platform {
 class DateEdit;
 class DBGrid;
+class PrintContext;
 class Query;
 } // namespace platform
 
@@ -62,6 +63,9 @@ QAction *popupItem(platform::DBGrid *grid, const char *name, const QString &capt
 // The salespeople (employees who earn commission), by name: the nickname, or
 // the name when there is none.
 platform::Query *salespeopleList(QObject *owner);
+
+// "Impresso em: " with the job's date and time, as a listing's header shows it.
+QString printedAt(const platform::PrintContext &c);
 
 } // namespace sales
 

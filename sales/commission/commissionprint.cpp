@@ -7,6 +7,7 @@
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
 #include "platform/print/bands.h"
+#include "sales/reportfields.h"
 
 using namespace platform;
 
@@ -15,12 +16,6 @@ namespace sales {
 namespace {
 
 const QString kMoney = QStringLiteral("##,##0.00");
-
-QString printedAt(const PrintContext &c)
-{
-    return QStringLiteral("Impresso em: ") + DateToStr(c.now.date()) + u' ' +
-           c.now.time().toString(QStringLiteral("HH:mm:ss"));
-}
 
 } // namespace
 

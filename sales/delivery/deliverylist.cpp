@@ -255,10 +255,7 @@ void DeliveryListWindow::printList(const PrintColumns &columns, int orders, Mone
         {.line = 2, .column = 96, .align = Align::Right, .style = Style::Cpi20,
          .text = QStringLiteral("Impresso por: ") + CurrentLogin},
         {.line = 3, .column = 96, .align = Align::Right, .style = Style::Cpi20,
-         .value = [](const PrintContext &c) {
-             return QVariant(QStringLiteral("Impresso em: ") + DateToStr(c.now.date()) + u' ' +
-                             c.now.time().toString(QStringLiteral("HH:mm:ss")));
-         }},
+         .value = [](const PrintContext &c) { return QVariant(printedAt(c)); }},
         {.line = 3, .column = 48, .align = Align::Centre, .style = Style::Cpi12 | Style::Bold,
          .text = QStringLiteral("Filtro: ") + filtro->checkedButton()->text()},
         {.line = 5, .column = 1, .text = SeparatorLine},

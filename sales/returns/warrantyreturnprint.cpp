@@ -7,6 +7,7 @@
 #include "platform/numbers/format.h"
 #include "platform/print/bands.h"
 #include "platform/print/printdata.h"
+#include "sales/reportfields.h"
 
 using namespace platform;
 
@@ -49,10 +50,7 @@ void printWarrantyReturn(QWidget *parent, qint64 codtroca, qint64 codcli, const 
         {.line = 2, .column = 48, .align = Align::Centre,
          .text = QStringLiteral("Cliente: ") + FormatFloat(QStringLiteral("0000"), double(codcli)) +
                  QStringLiteral(" - ") + cliente},
-        {.line = 2, .column = 96, .align = Align::Right, .value = [](const PrintContext &c) {
-             return QVariant(QStringLiteral("Impresso em: ") + DateToStr(c.now.date()) + u' ' +
-                             c.now.time().toString(QStringLiteral("HH:mm:ss")));
-         }},
+        {.line = 2, .column = 96, .align = Align::Right, .value = [](const PrintContext &c) { return QVariant(printedAt(c)); }},
         {.line = 3, .column = 96, .align = Align::Right, .text = QStringLiteral("Impresso por: ") + CurrentLogin},
         {.line = 4, .column = 1, .text = QStringLiteral("Referência")},
         {.line = 4, .column = 15, .text = QStringLiteral("Descrição")},

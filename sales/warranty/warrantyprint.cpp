@@ -5,6 +5,7 @@
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
 #include "platform/print/bands.h"
+#include "sales/reportfields.h"
 
 using namespace platform;
 
@@ -41,10 +42,7 @@ void printWarrantyRenewals(QWidget *parent, const ReportRows &rows, const QStrin
              return QVariant(QStringLiteral("Página: %1 de &page&").arg(c.page));
          }},
         {.line = 3, .column = 96, .align = Align::Right, .style = Style::Cpi17,
-         .value = [](const PrintContext &c) {
-             return QVariant(QStringLiteral("Impresso em: ") + DateToStr(c.now.date()) + u' ' +
-                             c.now.time().toString(QStringLiteral("HH:mm:ss")));
-         }},
+         .value = [](const PrintContext &c) { return QVariant(printedAt(c)); }},
         {.line = 4, .column = 96, .align = Align::Right, .style = Style::Cpi17,
          .text = QStringLiteral("Impresso por: ") + CurrentLogin},
         {.line = 5, .column = 1, .text = SeparatorLine},
