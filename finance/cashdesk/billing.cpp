@@ -341,6 +341,11 @@ std::unique_ptr<platform::Query> rows(const char *sql, Binds binds, platform::Co
     return q;
 }
 
+QVariant orNull(const QString &text)
+{
+    return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed());
+}
+
 std::unique_ptr<platform::Query> parametersRow(platform::Connection *connection)
 {
     std::unique_ptr<platform::Query> q(ParametersRow(nullptr, QStringLiteral("qryParametros"), connection));

@@ -35,11 +35,6 @@ constexpr auto kSettlePart =
     "CODCONTA = :conta, CODCAIXA = :caixa, VLLIQ = :valor, ACERTADO = 'S', VLCOMISSAO = :vlcomissao, "
     "PERCCOMISS = :perccomiss where CODREC = :codrec";
 
-QVariant orNull(const QString &text)
-{
-    return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed());
-}
-
 } // namespace
 
 const QString kSettledElsewhere = QStringLiteral("Este título já foi baixado em outro caixa.");

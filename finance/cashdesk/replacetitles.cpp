@@ -98,11 +98,6 @@ constexpr auto kDeleteExchanged = "delete from contasreceber where codrec in (:c
 
 constexpr auto kLastKey = "select last_insert_id()";
 
-QVariant orNull(const QString &text)
-{
-    return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed());
-}
-
 // The statement with ":chaves" spelt out as one placeholder per key, every
 // value bound.
 std::unique_ptr<platform::Query> withKeys(const char *sql, const QList<qint64> &keys, Binds binds,
