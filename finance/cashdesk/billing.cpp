@@ -1,6 +1,7 @@
 #include "finance/cashdesk/billing.h"
 
 #include "app/logincontext.h"
+#include "app/parameters.h"
 #include "app/stockmovements.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
@@ -14,8 +15,6 @@ using platform::Money;
 namespace finance::cashdesk {
 
 namespace {
-
-constexpr auto kParameters = "select * from cadparametos limit 1";
 
 // The order with what billing needs of its customer, locked until the end.
 constexpr auto kLockOrder = R"(
@@ -342,6 +341,18 @@ std::unique_ptr<platform::Query> rows(const char *sql, Binds binds, platform::Co
     return q;
 }
 
+QVariant orNull(const QString &text)
+{
+    return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed());
+}
+
+std::unique_ptr<platform::Query> parametersRow(platform::Connection *connection)
+{
+    std::unique_ptr<platform::Query> q(ParametersRow(nullptr, QStringLiteral("qryParametros"), connection));
+    q->Open();
+    return q;
+}
+
 void dropZeroPending(platform::Connection *connection)
 {
     run(kDropZeroPending, {}, connection);
@@ -411,7 +422,7 @@ BillingOutcome billOrder(qint64 numped, platform::Connection *connection)
     const auto order = rows(kLockOrder, {{"numped", numped}}, connection);
     if (order->IsEmpty() || !field(*order, "dtfatura").isNull())
         return BillingOutcome::AlreadyBilled;
-    const auto parameters = rows(kParameters, {}, connection);
+    const auto parameters = parametersRow(connection);
     const bool account = text(*order, "ContaCorrente") == u"S";
     const qint64 accountSpecies = parameters->FieldByName(QStringLiteral("MoedaContaCorrente")).AsInteger();
     if (account && accountSpecies == 0)
@@ -535,7 +546,7 @@ ReversalOutcome reverseBilling(qint64 numped, platform::Connection *connection)
               connection)
             .toLongLong() > 0)
         return ReversalOutcome::AlreadySplit;
-    const auto parameters = rows(kParameters, {}, connection);
+    const auto parameters = parametersRow(connection);
     run(kStamp, {{"data", QVariant()}, {"numped", numped}}, connection);
     run(kDeletePending, {{"numped", numped}}, connection);
     if (text(*parameters, "VerEstoque") != u"S") {
@@ -612,7 +623,7 @@ SplitResult writeSplit(const SplitOrder &order, platform::Connection *connection
 {
     SplitResult result;
     platform::Transaction transaction(connection);
-    const auto parameters = rows(kParameters, {}, connection);
+    const auto parameters = parametersRow(connection);
     if (rows(kLockPending, {{"codrec", order.codrec}, {"numped", order.numped}}, connection)->IsEmpty()) {
         result.outcome = SplitOutcome::PendingGone;
         return result;

@@ -32,6 +32,10 @@ QVariant value(const char *sql, Binds binds, platform::Connection *connection = 
 // Every row of a statement.
 std::unique_ptr<platform::Query> rows(const char *sql, Binds binds,
                                       platform::Connection *connection = nullptr);
+// The text trimmed; null when blank.
+QVariant orNull(const QString &text);
+// The company's parameters row, read now.
+std::unique_ptr<platform::Query> parametersRow(platform::Connection *connection = nullptr);
 // Opens a window's dataset again with new values.
 void reopen(platform::Query *query, Binds binds);
 

@@ -52,7 +52,6 @@ constexpr auto kDayTitles =
 // Locked so a title written or closed by another cash desk meanwhile waits
 // for this closing.
 const QByteArray kLockDayTitles = QByteArray("select r.CodRec ") + kDayTitles + " for update";
-constexpr auto kParameters = "select contavendamerc, BaixaCHEncerramento from cadparametos limit 1";
 constexpr auto kChequeStates =
     "update contasreceber set StatusCH = if(dtvencimento > :hoje, 'CP', 'CA') "
     "where acertado = 'S' and cxencerrado is null "
@@ -98,7 +97,7 @@ int closeCashDay(const HolderLog &log, platform::Connection *connection)
 {
     platform::Transaction transaction(connection);
     const QDate today = platform::Clock::today();
-    const auto parameters = rows(kParameters, {}, connection);
+    const auto parameters = parametersRow(connection);
     const QVariant salesAccount =
         parameters->IsEmpty() ? QVariant() : parameters->FieldByName(QStringLiteral("contavendamerc")).value();
     const bool settleCheques =

@@ -18,7 +18,6 @@ namespace {
 
 constexpr auto kLockOpenTitle =
     "select codrec from contasreceber where codrec = :codrec and dtquitacao is null for update";
-constexpr auto kParameters = "select moedadinheiro, contavendamerc from cadparametos limit 1";
 constexpr auto kSettle =
     "update contasreceber set moeda = :moeda, CODBANCO = :banco, dtquitacao = :hoje, CODUSURBAIXA = :usuario, "
     "CODCONTA = :conta, CODCAIXA = :caixa where CODREC = :codrec";
@@ -35,11 +34,6 @@ constexpr auto kSettlePart =
     "update contasreceber set moeda = :moeda, CODBANCO = :banco, dtquitacao = :hoje, CODUSURBAIXA = :usuario, "
     "CODCONTA = :conta, CODCAIXA = :caixa, VLLIQ = :valor, ACERTADO = 'S', VLCOMISSAO = :vlcomissao, "
     "PERCCOMISS = :perccomiss where CODREC = :codrec";
-
-QVariant orNull(const QString &text)
-{
-    return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed());
-}
 
 } // namespace
 
@@ -105,7 +99,7 @@ ReceiptOutcome receiveInFull(const HolderLog &log, qint64 codrec, const QString 
     platform::Transaction transaction(connection);
     if (rows(kLockOpenTitle, {{"codrec", codrec}}, connection)->IsEmpty())
         return ReceiptOutcome::Gone;
-    const auto parameters = rows(kParameters, {}, connection);
+    const auto parameters = parametersRow(connection);
     run(kSettle,
         {{"moeda", parameters->FieldByName(QStringLiteral("moedadinheiro")).value()},
          {"banco", orNull(bank)},
@@ -141,7 +135,7 @@ std::optional<qint64> receivePartially(const HolderLog &log, qint64 codrec, plat
     const Money percent = field("perccomiss").IsNull() ? Money() : field("perccomiss").AsMoney();
     const QString parcela = field("parcela").AsString().trimmed();
     const QString numped = field("numped").AsString().trimmed();
-    const auto parameters = rows(kParameters, {}, connection);
+    const auto parameters = parametersRow(connection);
     const QDate today = platform::Clock::today();
     run(kBalanceTitle,
         {{"numped", numped.isEmpty() ? QStringLiteral("0") : numped},

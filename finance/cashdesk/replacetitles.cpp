@@ -96,14 +96,7 @@ where codrec = :codrec
 
 constexpr auto kDeleteExchanged = "delete from contasreceber where codrec in (:chaves) and dtquitacao is null";
 
-constexpr auto kAccount = "select contavendamerc from cadparametos limit 1";
-
 constexpr auto kLastKey = "select last_insert_id()";
-
-QVariant orNull(const QString &text)
-{
-    return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed());
-}
 
 // The statement with ":chaves" spelt out as one placeholder per key, every
 // value bound.
@@ -269,7 +262,7 @@ ReplaceResult writeExchange(const HolderLog &log, const Exchange &e, platform::C
     runWithKeys(kCommissionTo, e.codrecs, {{"numped", e.numped}}, connection);
     titles.Last();
     const QVariant numpedOrig = titles.FieldByName(QStringLiteral("NumPedOrig")).value();
-    const QVariant account = value(kAccount, {}, connection);
+    const QVariant account = parametersRow(connection)->FieldByName(QStringLiteral("contavendamerc")).value();
     const QDate today = platform::Clock::today();
     const QString historico = TfrmModelo::StripAccents(e.historico).replace(u'\'', u' ');
     int n = 0;

@@ -4,6 +4,7 @@
 #include "app/formlayout.h"
 #include "app/logincontext.h"
 #include "app/windownames.h"
+#include "finance/payables/chequepayment.h"
 #include "finance/payables/dropdownlookup.h"
 #include "finance/payables/settlement.h"
 #include "platform/data/binders.h"
@@ -652,14 +653,8 @@ void TfrmBaixaDeTituloAPagar::BaixarTitulosSelecionados1Click()
              Icon::Warning);
         return;
     }
-    // The statement names one bound value per title.
-    QStringList names;
     platform::Query suppliers(this);
-    for (int i = 0; i < keys.size(); ++i)
-        names << QStringLiteral(":k%1").arg(i);
-    suppliers.setSql(QString::fromLatin1(kSuppliersOf).arg(names.join(u", ")));
-    for (int i = 0; i < keys.size(); ++i)
-        suppliers.bind(QStringLiteral("k%1").arg(i), keys.at(i));
+    finance::setKeyList(suppliers, QString::fromLatin1(kSuppliersOf), keys);
     suppliers.Open();
     if (suppliers.RecordCount() > 1) {
         warn(QStringLiteral("Foi selecionado mais de um fonecedor. Não posso permitir a operação"),
