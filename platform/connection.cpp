@@ -209,6 +209,8 @@ PreparedStatement &Connection::prepared(const QString &sql)
 
 StatementResult Connection::execute(const QString &sql, const QVariantList &values, const QString &shown)
 {
+    if (onStatement)
+        onStatement(sql, values);
     PreparedStatement &statement = prepared(sql);
     StatementResult result;
     if (!statement.execute(values, result))

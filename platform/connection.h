@@ -77,7 +77,7 @@ public:
 
     // Runs before every attempt to connect, the automatic ones included.
     std::function<void(Connection &)> beforeConnect;
-    // Told each statement the datasets send, with its values, and the
+    // Told each statement the datasets and execute() send, with its values, and the
     // outermost transaction's "begin" and "commit": for the
     // benchmarks, which send the same statements again on their own.
     std::function<void(const QString &sql, const QVariantList &values)> onStatement;

@@ -326,15 +326,6 @@ QString parseParameters(const QString &sql, QStringList *names)
     return out;
 }
 
-// Runs one internal statement with positional values, prepared once per
-// connection.
-StatementResult run(Connection &connection, const QString &sql, const QVariantList &values)
-{
-    if (connection.onStatement)
-        connection.onStatement(sql, values);
-    return connection.execute(sql, values);
-}
-
 } // namespace
 
 QString likeContains(const QString &text)
@@ -617,8 +608,8 @@ QStringList Query::paramNames() const
 StatementResult Query::execute() const
 {
     Connection *c = connection();
-    c->ensureOpen();
     if (m_paramOrder.isEmpty()) {
+        c->ensureOpen();
         if (c->onStatement)
             c->onStatement(m_sql, {});
         QSqlQuery query(c->database_());
@@ -637,8 +628,6 @@ StatementResult Query::execute() const
         });
         values.append((*it)->value());
     }
-    if (c->onStatement)
-        c->onStatement(text, values);
     return c->execute(text, values, m_sql);
 }
 
@@ -1300,7 +1289,7 @@ QVariantList Query::writeRow(const Row &row)
             QStringLiteral("insert into %1 (%2) values (%3)")
                 .arg(quoteIdentifier(m_updateTable), names.join(QStringLiteral(", ")),
                      QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-        StatementResult q = run(c, sql, values);
+        StatementResult q = c.execute(sql, values);
         if (key >= 0 && m_assigned[size_t(key)] && !isNull(row.values[key]))
             keyValue = row.values[key];
         else if (info.keyAutoIncrement)
@@ -1331,8 +1320,7 @@ QVariantList Query::writeRow(const Row &row)
             checkFits(changed, row);
             checkStillAsRead(oldKey, changed);
             values.append(oldKey);
-            run(c,
-                QStringLiteral("update %1 set %2 where %3 = ?")
+            c.execute(QStringLiteral("update %1 set %2 where %3 = ?")
                     .arg(quoteIdentifier(m_updateTable), names.join(QStringLiteral(", ")),
                          quoteIdentifier(info.key)),
                 values);
@@ -1367,8 +1355,7 @@ StatementResult Query::selectByKey(const QList<int> &columns, const QVariant &ke
     QStringList selected;
     for (const int column : columns)
         selected.append(quoteIdentifier(info.columns[column].name));
-    return run(*connection(),
-               QStringLiteral("select %1 from %2 where %3 = ?%4")
+    return connection()->execute(QStringLiteral("select %1 from %2 where %3 = ?%4")
                    .arg(selected.join(QStringLiteral(", ")), quoteIdentifier(m_updateTable),
                         quoteIdentifier(info.key),
                         forUpdate ? QStringLiteral(" for update") : QString()),
@@ -1521,8 +1508,7 @@ void Query::Delete()
     {
         Transaction transaction(connection());
         deleteDetailRows(*row);
-        run(*connection(),
-            QStringLiteral("delete from %1 where %2 = ?")
+        connection()->execute(QStringLiteral("delete from %1 where %2 = ?")
                 .arg(quoteIdentifier(m_updateTable), quoteIdentifier(tableInfo().key)),
             {row->values[key]});
         transaction.commit();
@@ -1789,8 +1775,7 @@ std::vector<QVariantList> Query::writePending(const QVariantList &links)
         return stored;
     Connection &c = *connection();
     for (const QVariant &key : std::as_const(m_pendingDeletes))
-        run(c,
-            QStringLiteral("delete from %1 where %2 = ?")
+        c.execute(QStringLiteral("delete from %1 where %2 = ?")
                 .arg(quoteIdentifier(m_updateTable), quoteIdentifier(tableInfo().key)),
             {key});
     const DatasetState state = m_state;
@@ -1849,8 +1834,7 @@ void Query::deleteDetailRows(const Row &masterRow)
             conditions.append(quoteIdentifier(link) + QStringLiteral(" = ?"));
             values.append(f ? masterRow.values.value(f->index()) : QVariant());
         }
-        run(*connection(),
-            QStringLiteral("delete from %1 where %2")
+        connection()->execute(QStringLiteral("delete from %1 where %2")
                 .arg(quoteIdentifier(detail->m_updateTable),
                      conditions.join(QStringLiteral(" and "))),
             values);

@@ -82,11 +82,6 @@ QList<int> keys(platform::Connection &connection, Choice choice)
 
 } // namespace
 
-int countProducts(platform::Connection &connection, Choice choice)
-{
-    return int(keys(connection, choice).size());
-}
-
 int apply(platform::Connection &connection, const Change &change,
           const std::function<void(int, int)> &progress)
 {

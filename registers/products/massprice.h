@@ -25,9 +25,6 @@ struct Change
     QString login;
 };
 
-// The products of the choice, whether out of line or not.
-int countProducts(platform::Connection &connection, Choice choice);
-
 // Changes every product of the choice and writes its history row, a slice of
 // products at a time in one transaction: either every product is changed
 // with its history row, or, when a statement fails, nothing. `progress`
