@@ -150,10 +150,7 @@ int main(int argc, char **argv)
         const bool keep = qEnvironmentVariableIsSet("TARVELO_BENCH_KEEP");
         connection.setDatabase(QString());
         connection.open();
-        QSqlQuery exists(connection.database_());
-        exists.exec(QStringLiteral("select count(*) from information_schema.schemata where schema_name = '%1'")
-                        .arg(database));
-        if (keep && exists.next() && exists.value(0).toInt() == 1) {
+        if (keep && bench::databaseExists(connection, database)) {
             connection.setDatabase(database);
             connection.open();
         } else {

@@ -134,14 +134,6 @@ private:
     QTextStream &m_out;
 };
 
-bool databaseExists(platform::Connection &connection, const QString &name)
-{
-    QSqlQuery q(connection.database_());
-    q.prepare(QStringLiteral("select count(*) from information_schema.schemata where schema_name = ?"));
-    q.addBindValue(name);
-    return q.exec() && q.next() && q.value(0).toInt() == 1;
-}
-
 // A question is answered Yes and a note taken, as the user of a screen does;
 // a warning, an error or a window means an action went wrong: it ends the
 // run, saying why.
@@ -485,7 +477,7 @@ int main(int argc, char **argv)
     try {
         connection.setDatabase(QString());
         connection.open();
-        if (databaseExists(connection, database)) {
+        if (bench::databaseExists(connection, database)) {
             connection.setDatabase(database);
             connection.open();
             if (!bench::filled(connection)) {

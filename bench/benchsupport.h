@@ -22,6 +22,15 @@ inline QSqlQuery run(platform::Connection &connection, const QString &sql)
     return q;
 }
 
+// Whether the server holds a database of that name.
+inline bool databaseExists(platform::Connection &connection, const QString &name)
+{
+    QSqlQuery q(connection.database_());
+    q.prepare(QStringLiteral("select count(*) from information_schema.schemata where schema_name = ?"));
+    q.addBindValue(name);
+    return q.exec() && q.next() && q.value(0).toInt() == 1;
+}
+
 inline qint64 median(QList<qint64> values)
 {
     std::sort(values.begin(), values.end());
