@@ -81,37 +81,57 @@ constexpr auto kTypedNumberOnly = R"(
   and (cadcliente.cliente like :texto) is not true
   and (cadcliente.fantasia like :texto) is not true)";
 
-constexpr auto kTotalColumns = "select count(*) quantidade, sum(ifnull(pedido.vlliquido, 0)) Valor";
-
 struct ListStatements
 {
     QString orders;
-    QString totals;
+    QString totals; // empty when the orders carry their count and total
 };
+
+// Up to this many orders the list reads its orders once: one statement finds
+// them all, counts and sums them and keeps the numbers of those it shows
+// (their text stays far under the server's group_concat_max_len), then reads
+// those rows by number. A longer list reads its rows and its totals apart.
+constexpr int kOneReadLimit = 10000;
 
 // The list and its count and total over the filters (kFilters' `where`) and
 // the typed text; `limit` 0 lists every order. Within a period its index
 // narrows the orders first. Without one, a single condition across both
 // tables would read every order, so the text is looked up twice, joined by
 // union all: by the customer's name, and by the order's number through its
-// key; the same rows in the same order.
+// key; an order comes from one side only. Its number is the order's key, so
+// ordering by it alone gives the same order as any tie-breaker after it.
 ListStatements listStatements(const QString &filters, bool period, int limit)
 {
-    const QString tail = limit > 0 ? QStringLiteral("\nlimit %1").arg(limit) : QString();
     const auto latin = [](const char *text) { return QString::fromLatin1(text); };
-    if (period) {
-        const QString source = latin(kFrom) + filters + latin(kTyped);
-        return {latin(kOrderColumns) + source +
-                    QStringLiteral("\norder by pedido.numped desc, pedido.dtpedido, cadcliente.cliente") + tail,
-                latin(kTotalColumns) + source};
-    }
-    const auto both = [&](const QString &columns) -> QString {
+    const auto matching = [&](const QString &columns) -> QString {
+        if (period)
+            return columns + latin(kFrom) + filters + latin(kTyped);
         return u'(' + columns + latin(kFromCustomers) + filters + latin(kTypedName) + u")\nunion all\n(" +
                columns + latin(kFrom) + filters + latin(kTypedNumberOnly) + u')';
     };
-    return {both(latin(kOrderColumns)) + QStringLiteral("\norder by numped desc, dtpedido, cliente") + tail,
-            QStringLiteral("select count(*) quantidade, sum(ifnull(vlliquido, 0)) Valor\nfrom (") +
-                both(QStringLiteral("select pedido.vlliquido")) + QStringLiteral(") listed")};
+    const QString totals = QStringLiteral("select count(*) quantidade, sum(ifnull(vlliquido, 0)) Valor");
+    const QString found =
+        QStringLiteral("\nfrom (") + matching(QStringLiteral("select pedido.numped, pedido.vlliquido")) +
+        QStringLiteral(") found");
+    if (limit > 0 && limit <= kOneReadLimit) {
+        // The shown rows each carry the count and total of all found.
+        return {latin(kOrderColumns) + QStringLiteral(R"(, listed.quantidade, listed.Valor
+from ()") + totals +
+                    QStringLiteral(",\n       concat('[', group_concat(numped order by numped desc limit %1), ']')"
+                                   " numeros")
+                        .arg(limit) +
+                    found + QStringLiteral(R"() listed
+straight_join json_table(listed.numeros, '$[*]' columns (numped bigint path '$')) shown
+straight_join pedido on pedido.numped = shown.numped
+join cadcliente on cadcliente.codcli = pedido.codcli
+order by pedido.numped desc)"),
+                {}};
+    }
+    const QString tail = limit > 0 ? QStringLiteral("\nlimit %1").arg(limit) : QString();
+    return {matching(latin(kOrderColumns)) +
+                (period ? QStringLiteral("\norder by pedido.numped desc") : QStringLiteral("\norder by numped desc")) +
+                tail,
+            totals + found};
 }
 
 constexpr auto kSalespeople = R"(
@@ -636,17 +656,26 @@ void TfrmConsultaPedidos::btnPesquisarClick()
     const ListStatements statements =
         listStatements(searchConditions(), CheckBox2->isChecked(), SpinEdit1->value());
     const QVariantMap values = searchValues();
-    for (auto [query, sql] : {std::pair{qryEst, statements.orders}, {qryTotal, statements.totals}}) {
+    const auto open = [&values](platform::Query *query, const QString &sql) {
         query->Close();
         query->setSql(sql);
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             query->bind(it.key(), it.value());
         query->Open();
-    }
+    };
+    open(qryEst, statements.orders);
+    platform::Query *totals = qryEst;
+    if (statements.totals.isEmpty())
+        qryTotal->Close();
+    else
+        open(totals = qryTotal, statements.totals);
     showCount();
-    DBText1->setText(qryTotal->FieldByName(QStringLiteral("quantidade")).AsString());
-    DBText2->setText(platform::FormatFloat(QStringLiteral("##,##0.00"),
-                                           qryTotal->FieldByName(QStringLiteral("Valor")).AsMoney()));
+    // No order found: no row carries the count and total.
+    const bool none = totals->IsEmpty();
+    DBText1->setText(none ? QStringLiteral("0") : totals->FieldByName(QStringLiteral("quantidade")).AsString());
+    DBText2->setText(platform::FormatFloat(
+        QStringLiteral("##,##0.00"),
+        none ? platform::Money() : totals->FieldByName(QStringLiteral("Valor")).AsMoney()));
     Label8->setText(platform::Clock::currentTime().toString(QStringLiteral("HH:mm:ss")));
 }
 

@@ -236,15 +236,38 @@ void TestConsultaPedidos::filtros()
 // Without a period the typed text is looked up by name and by number
 // separately; the list, its count and its total stay those of the one
 // condition across both: no order twice when its customer's name holds its
-// number, none lost when the customer has no trade name.
+// number, none lost when the customer has no trade name. Within a period or
+// without, the list shows the highest numbers up to its limit while the count
+// and total cover every order found, whether the orders are read once (a
+// limit) or twice (no limit, or a very long one).
 void TestConsultaPedidos::semPeriodoComoUmaSoCondicao_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("billedOnly");
+    QTest::addColumn<bool>("period");
+    QTest::addColumn<int>("limit");
     for (const char *typed : {"", "lima", "ze", "jose", "D'ÁVILA", "113", "114", "115", "11", "1", "0", "50%",
                               "_", "%", "caio 105", "LOJA 113", "zzz"}) {
-        QTest::newRow(*typed ? typed : "vazio") << QString::fromUtf8(typed) << false;
-        QTest::newRow(QByteArray(QByteArray(typed) + " faturados").constData()) << QString::fromUtf8(typed) << true;
+        QTest::newRow(*typed ? typed : "vazio") << QString::fromUtf8(typed) << false << false << 30;
+        QTest::newRow(QByteArray(QByteArray(typed) + " faturados").constData())
+            << QString::fromUtf8(typed) << true << false << 30;
+        QTest::newRow(QByteArray(QByteArray(typed) + " periodo").constData())
+            << QString::fromUtf8(typed) << false << true << 30;
+        QTest::newRow(QByteArray(QByteArray(typed) + " periodo faturados").constData())
+            << QString::fromUtf8(typed) << true << true << 30;
+    }
+    for (const int limit : {1, 2, 0, 20000}) {
+        for (const bool period : {false, true}) {
+            for (const char *typed : {"", "lima", "11"}) {
+                QTest::newRow(QStringLiteral("%1 %2 limite %3")
+                                  .arg(QString::fromUtf8(*typed ? typed : "vazio"),
+                                       period ? QStringLiteral("periodo") : QStringLiteral("sem periodo"))
+                                  .arg(limit)
+                                  .toUtf8()
+                                  .constData())
+                    << QString::fromUtf8(typed) << false << period << limit;
+            }
+        }
     }
 }
 
@@ -252,6 +275,8 @@ void TestConsultaPedidos::semPeriodoComoUmaSoCondicao()
 {
     QFETCH(QString, typed);
     QFETCH(bool, billedOnly);
+    QFETCH(bool, period);
+    QFETCH(int, limit);
     tests::exec(QStringLiteral(R"(
         insert into cadcliente (codcli, cliente, fantasia, revenda)
         values (4, 'LOJA 113', null, 'N'), (5, 'CAIO 50%_', null, 'N'))"));
@@ -261,28 +286,41 @@ void TestConsultaPedidos::semPeriodoComoUmaSoCondicao()
         values (113, 'V', 'V', 'S', 'N', 4, 7, '2025-06-01', '2025-06-01', 10.5),
                (114, 'V', 'V', 'S', 'N', 5, 7, '2025-06-02', null, 20.25),
                (115, 'V', 'V', 'S', 'N', 4, 7, '2025-06-03', null, 30))"));
+    const QDate from(2025, 6, 2), to(2026, 3, 13);
     const QString condition = QStringLiteral(R"(
         from pedido join cadcliente on cadcliente.codcli = pedido.codcli
-        where pedido.Estatistica = 'S' %1
+        where pedido.Estatistica = 'S' %1 %2
           and (cadcliente.cliente like ? or cadcliente.fantasia like ? or pedido.numped = ?))")
-                                  .arg(billedOnly ? QStringLiteral("and pedido.dtfatura is not null") : QString());
-    const QVariantList values{platform::likeContains(typed), platform::likeContains(typed),
-                              TfrmModelo::DigitsOnly(typed)};
-    const QString rows =
+                                  .arg(billedOnly ? QStringLiteral("and pedido.dtfatura is not null") : QString(),
+                                       period ? QStringLiteral("and pedido.dtpedido between ? and ?") : QString());
+    QVariantList values;
+    if (period)
+        values << from << to;
+    values << platform::likeContains(typed) << platform::likeContains(typed) << TfrmModelo::DigitsOnly(typed);
+    QStringList rows =
         tests::scalar(u"select group_concat(pedido.numped order by pedido.numped desc separator ' ') " + condition,
                       values)
-            .toString();
+            .toString()
+            .split(u' ', Qt::SkipEmptyParts);
     const QString count = tests::scalar(u"select count(*) " + condition, values).toString();
+    if (limit > 0)
+        rows = rows.mid(0, limit);
 
     TfrmConsultaPedidos w;
     w.show();
+    w.SpinEdit1->setValue(limit);
     w.RadioGroup2Items->button(billedOnly ? 0 : 2)->click();
     w.RadioGroup5Items->button(2)->click();
-    w.CheckBox2->click();
-    QVERIFY(!w.CheckBox2->isChecked());
+    if (period) {
+        w.d1->setDate(from);
+        w.d2->setDate(to);
+    } else {
+        w.CheckBox2->click();
+    }
+    QCOMPARE(w.CheckBox2->isChecked(), period);
     type(w.Edit1, typed);
     QTest::keyClick(w.Edit1, Qt::Key_Return);
-    QCOMPARE(listed(w).join(u' '), rows);
+    QCOMPARE(listed(w), rows);
     QCOMPARE(w.DBText1->text(), count);
     QCOMPARE(w.DBText2->text(),
              QLocale(QLocale::Portuguese, QLocale::Brazil)
