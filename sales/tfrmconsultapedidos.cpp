@@ -664,18 +664,29 @@ void TfrmConsultaPedidos::btnPesquisarClick()
         query->Open();
     };
     open(qryEst, statements.orders);
-    platform::Query *totals = qryEst;
-    if (statements.totals.isEmpty())
+    const int limit = SpinEdit1->value();
+    if (statements.totals.isEmpty()) {
+        // The shown rows carry the count and total; no order found, no row.
         qryTotal->Close();
-    else
-        open(totals = qryTotal, statements.totals);
+        const bool none = qryEst->IsEmpty();
+        m_found = none ? 0 : qryEst->FieldByName(QStringLiteral("quantidade")).AsInteger();
+        m_foundTotal = none ? 0 : qryEst->FieldByName(QStringLiteral("Valor")).AsFloat();
+    } else if (limit == 0 || qryEst->RecordCount() < limit) {
+        // Every order found is listed: counted and summed from the rows.
+        qryTotal->Close();
+        m_found = qryEst->RecordCount();
+        m_foundTotal = 0;
+        const int value = qryEst->FieldByName(QStringLiteral("vlliquido")).index();
+        for (int row = 0; row < qryEst->RecordCount(); ++row)
+            m_foundTotal += qryEst->valueAt(row, value).toDouble();
+    } else {
+        open(qryTotal, statements.totals);
+        m_found = qryTotal->FieldByName(QStringLiteral("quantidade")).AsInteger();
+        m_foundTotal = qryTotal->FieldByName(QStringLiteral("Valor")).AsFloat();
+    }
     showCount();
-    // No order found: no row carries the count and total.
-    const bool none = totals->IsEmpty();
-    DBText1->setText(none ? QStringLiteral("0") : totals->FieldByName(QStringLiteral("quantidade")).AsString());
-    DBText2->setText(platform::FormatFloat(
-        QStringLiteral("##,##0.00"),
-        none ? platform::Money() : totals->FieldByName(QStringLiteral("Valor")).AsMoney()));
+    DBText1->setText(QString::number(m_found));
+    DBText2->setText(platform::FormatFloat(QStringLiteral("##,##0.00"), platform::Money::fromDouble(m_foundTotal)));
     Label8->setText(platform::Clock::currentTime().toString(QStringLiteral("HH:mm:ss")));
 }
 
@@ -887,7 +898,8 @@ void TfrmConsultaPedidos::btnImprimirClick()
     report.billingTitle = m_billingTitle;
     report.salespersonTitle = m_salespersonTitle;
     const platform::QueryRows rows(*qryEst);
-    const platform::QueryRows totals(*qryTotal);
+    const platform::TableRows totals({QStringLiteral("quantidade"), QStringLiteral("Valor")},
+                                     {{m_found, m_foundTotal}});
     platform::PrintJob job(orderListProfile());
     printOrderList(job, report, rows, totals);
     job.close(this);

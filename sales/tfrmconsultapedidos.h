@@ -151,6 +151,9 @@ private:
     QString m_kindTitle;
     QString m_billingTitle;
     QString m_salespersonTitle;
+    // The count and total of every order the last search found.
+    qint64 m_found = 0;
+    double m_foundTotal = 0;
     bool m_created = false;
     bool m_searching = false;
 };
