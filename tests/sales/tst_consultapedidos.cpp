@@ -116,6 +116,7 @@ private Q_SLOTS:
     void semPeriodoComoUmaSoCondicao();
     void vendedorVeSoOsSeus();
     void limiteNaoMudaAQuantidade();
+    void listaLongaCortadaPeloLimite();
     void coresEMenusPorTipo();
     void imprimirPedidoPeloStatus_data();
     void imprimirPedidoPeloStatus();
@@ -365,6 +366,32 @@ void TestConsultaPedidos::limiteNaoMudaAQuantidade()
     QCOMPARE(w.Label5->text(), QStringLiteral("A quantidade de pedidos é de: 2"));
     w.SpinEdit1->setValue(0);
     QCOMPARE(listed(w).size(), 9);
+}
+
+// Past some thousands of orders the list reads its rows and its totals
+// apart; the count and total still cover the orders the limit leaves out.
+void TestConsultaPedidos::listaLongaCortadaPeloLimite()
+{
+    tests::exec(QStringLiteral(R"(
+        insert into pedido (numped, tipopedido, status, Estatistica, VENDABRUTO, codcli, codfunc,
+                            dtpedido, dtfatura, vlliquido)
+        with d (i) as (select 0 union all select 1 union all select 2 union all select 3 union all select 4
+                       union all select 5 union all select 6 union all select 7 union all select 8
+                       union all select 9),
+             n (i) as (select 1 + a.i + 10 * b.i + 100 * c.i + 1000 * e.i + 10000 * f.i
+                       from d a, d b, d c, d e, d f)
+        select 1000 + i, 'V', 'V', 'S', 'N', 1 + 2 * (i % 2), 7, '2026-03-15', null, i / 4
+        from n
+        where i <= 10010)"));
+    TfrmConsultaPedidos w;
+    w.SpinEdit1->setValue(10005);
+    const QStringList shown = listed(w);
+    QCOMPARE(shown.size(), 10005);
+    QCOMPARE(shown.first(), QStringLiteral("11010"));
+    QCOMPARE(shown.last(), QStringLiteral("1006"));
+    QCOMPARE(w.DBText1->text(), QStringLiteral("10019"));
+    // 4,500.00 of the seeded orders and 10,010 * 10,011 / 8 of the new ones.
+    QCOMPARE(w.DBText2->text(), QStringLiteral("12.530.763,75"));
 }
 
 void TestConsultaPedidos::coresEMenusPorTipo()
