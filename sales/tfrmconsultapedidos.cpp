@@ -54,8 +54,9 @@ constexpr auto kFrom = R"(
 from pedido
 join cadcliente on cadcliente.codcli = pedido.codcli)";
 
-// A part of a name has no index, but the customer register is small and each
-// customer's orders are found through theirs: customers first.
+// A part of a name cannot seek an index, but the customers' names are read
+// from their own narrow index and each customer's orders are found through
+// theirs: customers first.
 constexpr auto kFromCustomers = R"(
 from cadcliente
 straight_join pedido on pedido.codcli = cadcliente.codcli)";
@@ -128,10 +129,9 @@ order by pedido.numped desc)"),
                 {}};
     }
     const QString tail = limit > 0 ? QStringLiteral("\nlimit %1").arg(limit) : QString();
-    return {matching(latin(kOrderColumns)) +
-                (period ? QStringLiteral("\norder by pedido.numped desc") : QStringLiteral("\norder by numped desc")) +
-                tail,
-            totals + found};
+    const QString order = period ? QStringLiteral("\norder by pedido.numped desc")
+                                 : QStringLiteral("\norder by numped desc");
+    return {matching(latin(kOrderColumns)) + order + tail, totals + found};
 }
 
 constexpr auto kSalespeople = R"(
@@ -686,7 +686,8 @@ void TfrmConsultaPedidos::btnPesquisarClick()
     }
     showCount();
     DBText1->setText(QString::number(m_found));
-    DBText2->setText(platform::FormatFloat(QStringLiteral("##,##0.00"), platform::Money::fromDouble(m_foundTotal)));
+    DBText2->setText(
+        platform::FormatFloat(QStringLiteral("##,##0.00"), platform::Money::fromDouble(m_foundTotal)));
     Label8->setText(platform::Clock::currentTime().toString(QStringLiteral("HH:mm:ss")));
 }
 
