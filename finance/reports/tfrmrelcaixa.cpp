@@ -130,8 +130,7 @@ void TfrmRelCaixa::btnPesquisarClick()
     if (narrowed)
         values.insert(QStringLiteral("conta"), edtConta->text());
     const QList<Source> sources = cashReportSources(narrowed);
-    const cashsources::Sums sums = cashsources::sumAlongside(
-        sources, values, [&] { reopen(qryLista, cashsources::listSql(sources), values); });
+    const cashsources::Sums sums = cashsources::searchAlongside(*qryLista, sources, values);
     m_anterior = sums.anterior;
     m_entradas = sums.entradas;
     m_saidas = sums.saidas;
