@@ -1,7 +1,7 @@
 -- The balance before a period that the cash book sums over every cash box and
--- bank: every receipt and payment of the company's history, each counted only
--- when its account and its customer, employee or supplier are still in the
--- registers. Led by those keys and holding the date and the amount, these
+-- bank, and the cash report over every account: every receipt and payment of
+-- the company's history, each counted only when its account and its
+-- customer, employee or supplier are still in the registers. Led by those keys and holding the date and the amount, these
 -- indexes give the rows already grouped by the keys, so the balance is read
 -- from the index alone and each combination of keys is looked up in the
 -- registers once (tens of thousands) instead of once per title (hundreds of

@@ -44,9 +44,8 @@ struct Source
     // (`keyChecks`, naming the columns without their table) instead of every
     // row: a year of receipts has a few tens of thousands of customers and
     // accounts, but hundreds of thousands of rows. `sumWhere` then holds only
-    // the conditions on the row itself, and `sumFrom` reads an index led by
-    // these columns, so the rows come grouped and no temporary table is
-    // needed.
+    // the conditions on the row itself. Where `sumFrom` reads an index led by
+    // these columns the rows come grouped and no temporary table is needed.
     QString keys{};
     QString keyChecks{};
 };

@@ -26,9 +26,10 @@ select fantasia, endereco, bairro, cidade, uf, cep, cnpj from cadempresa order b
 const QString MoneyMask = QStringLiteral("##,##0.00");
 
 // Every source of the cash book, narrowed to one cash box or bank when
-// `bank` is set. The list reads a period's titles by their date, through the
-// index that holds every column it shows: left to itself the server would at
-// times rather read every title of each account. The balance reads the titles through indexes that hold every
+// `bank` is set. The list reads a period's titles by their date (and bank),
+// through the index that holds every column it shows over every cash box and
+// bank: left to itself the server would at times rather read every title of
+// each account. The balance reads the titles through indexes that hold every
 // column it needs; over every cash box and bank, led by the keys it checks,
 // so that each supplier, employee, customer and account is looked up once and
 // not once per title. A payable counts once, under its supplier, else its
@@ -60,10 +61,12 @@ QList<Source> cashBookSources(bool bank, bool ownCheques)
              " case when f.codfornec is not null then f.fornecedor"
              " when fu.codfunc is not null then fu.nome else c.cliente end origem_destino,"
              " cp.historico historico, 0.00 entrada, ifnull(cp.vlpago, 0) saida"),
-         .from = QStringLiteral("contaspagar cp force index (ix_contaspagar_caixa)"
+         .from = QStringLiteral("contaspagar cp force index (%1)"
                                 " left join cadfornec f on f.codfornec = cp.codfornec"
                                 " left join cadfunc fu on fu.codfunc = cp.codfunc"
-                                " left join cadcliente c on c.codcli = cp.codcli"),
+                                " left join cadcliente c on c.codcli = cp.codcli")
+                     .arg(bank ? QStringLiteral("ix_contaspagar_banco_pagamento")
+                               : QStringLiteral("ix_contaspagar_caixa")),
          .where = QStringLiteral("cp.quitado = 'S'"
                                  " and (f.codfornec is not null or fu.codfunc is not null"
                                  " or c.codcli is not null)") +
@@ -83,10 +86,12 @@ QList<Source> cashBookSources(bool bank, bool ownCheques)
              " case when fu.codfunc is not null then fu.codfunc else c.codcli end codigo,"
              " case when fu.codfunc is not null then fu.nome else c.cliente end origem_destino,"
              " ifnull(cr.historico, cg.descricao) historico, ifnull(cr.vlliq, 0) entrada, 0.00 saida"),
-         .from = QStringLiteral("contasreceber cr force index (ix_contasreceber_caixa)"
+         .from = QStringLiteral("contasreceber cr force index (%1)"
                                 " straight_join cadcontagerencial cg on cg.codconta = cr.codconta"
                                 " left join cadfunc fu on fu.codfunc = cr.codfunc"
-                                " left join cadcliente c on c.codcli = cr.codcli"),
+                                " left join cadcliente c on c.codcli = cr.codcli")
+                     .arg(bank ? QStringLiteral("ix_contasreceber_banco_quitacao")
+                               : QStringLiteral("ix_contasreceber_caixa")),
          .where = QStringLiteral("(fu.codfunc is not null or c.codcli is not null)") +
                   narrowed("cr.codbanco"),
          .date = QStringLiteral("cr.dtquitacao"),

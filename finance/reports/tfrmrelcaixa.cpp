@@ -26,7 +26,8 @@ const QString Rule96 = QString(96, u'-');
 
 // Supplier payments and receipts in the cash species; the cash species is
 // bound (:moeda) from the company's one parameters row. Over every account the
-// sums read the titles through the indexes that hold every column they need.
+// balance reads the titles through the indexes that hold every column it
+// needs and checks each supplier, customer and account once, not each title.
 QList<Source> cashReportSources(bool narrowed)
 {
     const auto account = [narrowed](const char *column) {
@@ -42,9 +43,13 @@ QList<Source> cashReportSources(bool narrowed)
          .in = QStringLiteral("0"),
          .out = QStringLiteral("ifnull(cp.vlpago, 0)"),
          .sumFrom = narrowed ? QStringLiteral("contaspagar cp")
-                             : QStringLiteral("contaspagar cp force index (ix_contaspagar_caixa)"),
-         .sumWhere = QStringLiteral("cp.quitado = 'S' and cp.codfornec in (select codfornec from cadfornec)") +
-                     account("cp.CodContaN4")},
+                             : QStringLiteral("contaspagar cp force index (ix_contaspagar_saldo)"),
+         .sumWhere = QStringLiteral("cp.quitado = 'S'") +
+                     (narrowed ? QStringLiteral(" and cp.codfornec in (select codfornec from cadfornec)") +
+                                     account("cp.CodContaN4")
+                               : QString()),
+         .keys = narrowed ? QString() : QStringLiteral("cp.codfornec"),
+         .keyChecks = QStringLiteral("codfornec in (select codfornec from cadfornec)")},
         {.columns = QStringLiteral("cr.codrec lanc, cr.dtquitacao data, cr.codcli codigo,"
                                    " c.cliente origem_destino, cg.descricao historico,"
                                    " ifnull(cr.vlliq, 0) entrada, 0.00 saida, cr.CodContaN4 CodContaN4"),
@@ -56,9 +61,14 @@ QList<Source> cashReportSources(bool narrowed)
          .out = QStringLiteral("0"),
          .sumFrom = narrowed ? QStringLiteral("contasreceber cr")
                              : QStringLiteral("contasreceber cr force index (ix_contasreceber_especie)"),
-         .sumWhere = QStringLiteral("cr.moeda = :moeda and cr.codcli in (select codcli from cadcliente)"
-                                    " and cr.codconta in (select codconta from cadcontagerencial)") +
-                     account("cr.CodContaN4")},
+         .sumWhere = QStringLiteral("cr.moeda = :moeda") +
+                     (narrowed ? QStringLiteral(" and cr.codcli in (select codcli from cadcliente)"
+                                                " and cr.codconta in (select codconta from cadcontagerencial)") +
+                                     account("cr.CodContaN4")
+                               : QString()),
+         .keys = narrowed ? QString() : QStringLiteral("cr.codcli, cr.codconta"),
+         .keyChecks = QStringLiteral("codcli in (select codcli from cadcliente)"
+                                     " and codconta in (select codconta from cadcontagerencial)")},
     };
 }
 
