@@ -179,7 +179,8 @@ int main(int argc, char **argv)
 
         TfrmLivroCaixa book;
         const auto bookFigures = [&book] {
-            return figures({book.lblSaldoAnterior, book.lblEntradas, book.lblSaidas, book.lblSaldoAtual});
+            return figures(
+                {book.lblSaldoAnterior, book.lblEntradas, book.lblSaidas, book.lblSaldoAtual});
         };
         out << "livro caixa, hoje: " << timed([&] { book.btnPesquisarClick(); }) << " ms ("
             << book.qryLista->RecordCount() << " linhas)" << bookFigures() << "\n";
@@ -188,19 +189,19 @@ int main(int argc, char **argv)
             << book.qryLista->RecordCount() << " linhas)" << bookFigures() << "\n";
         book.CheckBox2->setChecked(true);
         book.DBLookupComboBox1->setCurrentIndex(book.DBLookupComboBox1->findData(2));
-        out << "livro caixa, dezembro, um banco: " << timed([&] { book.btnPesquisarClick(); }) << " ms ("
-            << book.qryLista->RecordCount() << " linhas)" << bookFigures() << "\n";
+        out << "livro caixa, dezembro, um banco: " << timed([&] { book.btnPesquisarClick(); })
+            << " ms (" << book.qryLista->RecordCount() << " linhas)" << bookFigures() << "\n";
 
         TfrmRelCaixa cash;
         const auto cashFigures = [&cash] {
-            return figures({cash.lblSaldoInicial, cash.lblEntradas, cash.lblSaidas, cash.lblSaldoFinal,
-                            cash.lblUltMov});
+            return figures({cash.lblSaldoInicial, cash.lblEntradas, cash.lblSaidas,
+                            cash.lblSaldoFinal, cash.lblUltMov});
         };
         out << "relatório do caixa, hoje: " << timed([&] { cash.btnPesquisarClick(); }) << " ms ("
             << cash.qryLista->RecordCount() << " linhas)" << cashFigures() << "\n";
         month(cash.dt1, cash.dt2);
-        out << "relatório do caixa, dezembro: " << timed([&] { cash.btnPesquisarClick(); }) << " ms ("
-            << cash.qryLista->RecordCount() << " linhas)" << cashFigures() << "\n";
+        out << "relatório do caixa, dezembro: " << timed([&] { cash.btnPesquisarClick(); })
+            << " ms (" << cash.qryLista->RecordCount() << " linhas)" << cashFigures() << "\n";
 
         TfrmFluxoCaixaReal flow;
         out << "fluxo de caixa, hoje: " << timed([&] { flow.btnPesquisarClick(); }) << " ms ("

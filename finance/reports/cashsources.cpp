@@ -47,11 +47,13 @@ QString balanceSql(const QList<Source> &sources)
                                       "from %5 where %6%4 < :d1\n"
                                       "group by %1 having %7) grupos")
                            .arg(s.keys, s.in, s.out, s.date, from,
-                                s.sumWhere.isEmpty() ? QString() : s.sumWhere + QStringLiteral(" and "),
+                                s.sumWhere.isEmpty() ? QString()
+                                                     : s.sumWhere + QStringLiteral(" and "),
                                 s.keyChecks);
         }
     }
-    return QStringLiteral("select ifnull(sum(anterior), 0) anterior, max(ultima) ultima\nfrom (\n") +
+    return QStringLiteral(
+               "select ifnull(sum(anterior), 0) anterior, max(ultima) ultima\nfrom (\n") +
            selects.join(QStringLiteral("\nunion all\n")) + QStringLiteral("\n) somas");
 }
 
@@ -108,7 +110,8 @@ Partial sumOnProgramConnection(const QString &sql, const QVariantMap &values)
         q.bind(name, values.value(name));
     q.Open();
     const platform::Field &ultima = q.FieldByName(QStringLiteral("ultima"));
-    return {q.FieldByName(QStringLiteral("anterior")).AsFloat(), ultima.IsNull() ? QDate() : ultima.AsDate()};
+    return {q.FieldByName(QStringLiteral("anterior")).AsFloat(),
+            ultima.IsNull() ? QDate() : ultima.AsDate()};
 }
 
 // What each source's rows of the list bring in and take out, summed as the

@@ -75,6 +75,7 @@ struct Sums
 // had, and every source while the program's connection is inside a
 // transaction (whose changes only it sees), is summed on the program's
 // connection after the list.
-Sums searchAlongside(platform::Query &list, const QList<Source> &sources, const QVariantMap &values);
+Sums searchAlongside(platform::Query &list, const QList<Source> &sources,
+                     const QVariantMap &values);
 
 } // namespace cashsources

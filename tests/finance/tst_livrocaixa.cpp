@@ -156,7 +156,7 @@ void tst_LivroCaixa::countsWhatItsOwnTransactionWrote()
 // The balance before a period checks each customer, employee, supplier and
 // account once, not each title: a title whose registers are gone must still
 // be left out exactly as the list leaves it out. Each case adds one title of
-// 7,00 on 05/03 to the hand-worked book, whose balance before the 16th is
+// 7,35 on 05/03 to the hand-worked book, whose balance before the 16th is
 // 90,00, and the balance must also equal what the list of 01/03 to 15/03
 // shows.
 void tst_LivroCaixa::balanceCountsTheListedTitlesOnly_data()
@@ -169,26 +169,31 @@ void tst_LivroCaixa::balanceCountsTheListedTitlesOnly_data()
     QTest::addColumn<QString>("anterior");
 
     const QVariant none;
-    QTest::newRow("receipt of a customer") << true << QVariant(11) << none << none << 1 << "97,00";
-    QTest::newRow("receipt of a customer no longer registered") << true << QVariant(77) << none << none << 1 << "90,00";
-    QTest::newRow("receipt of an employee and a customer gone") << true << QVariant(77) << QVariant(3) << none << 1
-                                                                 << "97,00";
-    QTest::newRow("receipt of an employee alone") << true << none << QVariant(3) << none << 1 << "97,00";
-    QTest::newRow("receipt of a customer and an employee gone") << true << QVariant(11) << QVariant(8) << none << 1
-                                                                << "97,00";
+    QTest::newRow("receipt of a customer") << true << QVariant(11) << none << none << 1 << "97,35";
+    QTest::newRow("receipt of a customer no longer registered")
+        << true << QVariant(77) << none << none << 1 << "90,00";
+    QTest::newRow("receipt of an employee and a customer gone")
+        << true << QVariant(77) << QVariant(3) << none << 1 << "97,35";
+    QTest::newRow("receipt of an employee alone")
+        << true << none << QVariant(3) << none << 1 << "97,35";
+    QTest::newRow("receipt of a customer and an employee gone")
+        << true << QVariant(11) << QVariant(8) << none << 1 << "97,35";
     QTest::newRow("receipt of nobody") << true << none << none << none << 1 << "90,00";
-    QTest::newRow("receipt of an employee gone alone") << true << none << QVariant(8) << none << 1 << "90,00";
-    QTest::newRow("receipt in an account gone") << true << QVariant(11) << none << none << 99 << "90,00";
-    QTest::newRow("receipt of an employee in an account gone") << true << none << QVariant(3) << none << 99
-                                                               << "90,00";
-    QTest::newRow("payment to a supplier") << false << none << none << QVariant(4) << 2 << "83,00";
-    QTest::newRow("payment to a supplier gone") << false << none << none << QVariant(44) << 2 << "90,00";
-    QTest::newRow("payment to a supplier gone, for a customer") << false << QVariant(12) << none << QVariant(44) << 2
-                                                                << "83,00";
-    QTest::newRow("payment to an employee, the supplier gone") << false << none << QVariant(3) << QVariant(44) << 2
-                                                               << "83,00";
-    QTest::newRow("payment to everybody gone") << false << QVariant(77) << QVariant(8) << QVariant(44) << 2
-                                               << "90,00";
+    QTest::newRow("receipt of an employee gone alone")
+        << true << none << QVariant(8) << none << 1 << "90,00";
+    QTest::newRow("receipt in an account gone")
+        << true << QVariant(11) << none << none << 99 << "90,00";
+    QTest::newRow("receipt of an employee in an account gone")
+        << true << none << QVariant(3) << none << 99 << "90,00";
+    QTest::newRow("payment to a supplier") << false << none << none << QVariant(4) << 2 << "82,65";
+    QTest::newRow("payment to a supplier gone")
+        << false << none << none << QVariant(44) << 2 << "90,00";
+    QTest::newRow("payment to a supplier gone, for a customer")
+        << false << QVariant(12) << none << QVariant(44) << 2 << "82,65";
+    QTest::newRow("payment to an employee, the supplier gone")
+        << false << none << QVariant(3) << QVariant(44) << 2 << "82,65";
+    QTest::newRow("payment to everybody gone")
+        << false << QVariant(77) << QVariant(8) << QVariant(44) << 2 << "90,00";
     QTest::newRow("payment to nobody") << false << none << none << none << 2 << "90,00";
 }
 
@@ -202,10 +207,19 @@ void tst_LivroCaixa::balanceCountsTheListedTitlesOnly()
     QFETCH(QString, anterior);
     handWorkedBook();
     if (received)
-        receivable({.quitacao = march(5), .vlliq = 7, .codcli = codcli, .codfunc = codfunc, .codconta = codconta});
+        receivable({.quitacao = march(5),
+                    .vlliq = 7.35,
+                    .codcli = codcli,
+                    .codfunc = codfunc,
+                    .codconta = codconta});
     else
-        payable({.pagamento = march(5), .valor = 7, .codfornec = codfornec, .codfunc = codfunc, .codcli = codcli,
-                 .codconta = codconta, .historico = QStringLiteral("NF 77")});
+        payable({.pagamento = march(5),
+                 .valor = 7.35,
+                 .codfornec = codfornec,
+                 .codfunc = codfunc,
+                 .codcli = codcli,
+                 .codconta = codconta,
+                 .historico = QStringLiteral("NF 77")});
     TfrmLivroCaixa w;
     search(w, 16, 16);
     QCOMPARE(w.lblSaldoAnterior->text(), anterior);

@@ -300,9 +300,13 @@ void tst_RelCaixa::balanceCountsTheListedTitlesOnly()
     QFETCH(QStringList, before);
     handWorkedCash();
     if (received)
-        receivable({.quitacao = day(5), .vlliq = 7, .codcli = code, .codconta = codconta, .moeda = moeda});
+        receivable(
+            {.quitacao = day(5), .vlliq = 7, .codcli = code, .codconta = codconta, .moeda = moeda});
     else
-        payable({.pagamento = day(5), .valor = 7, .codfornec = code, .codconta = codconta,
+        payable({.pagamento = day(5),
+                 .valor = 7,
+                 .codfornec = code,
+                 .codconta = codconta,
                  .historico = QStringLiteral("NF 77")});
     TfrmRelCaixa w;
     search(w, 10, 16);
