@@ -28,6 +28,8 @@ const QString Rule96 = QString(96, u'-');
 // bound (:moeda) from the company's one parameters row. Over every account the
 // balance reads the titles through the indexes that hold every column it
 // needs and checks each supplier, customer and account once, not each title.
+// The list reads the period's titles by date (and account) first: left to
+// itself the server would at times read every title of each account.
 QList<Source> cashReportSources(bool narrowed)
 {
     const auto account = [narrowed](const char *column) {
@@ -37,7 +39,10 @@ QList<Source> cashReportSources(bool narrowed)
         {.columns = QStringLiteral("cp.coddebito lanc, cp.dtpagamento data, cp.codfornec codigo,"
                                    " f.fornecedor origem_destino, cp.historico historico,"
                                    " 0.00 entrada, ifnull(cp.vlpago, 0) saida, cp.CodContaN4 CodContaN4"),
-         .from = QStringLiteral("contaspagar cp join cadfornec f on f.codfornec = cp.codfornec"),
+         .from = QStringLiteral("contaspagar cp force index (%1)"
+                                " straight_join cadfornec f on f.codfornec = cp.codfornec")
+                     .arg(narrowed ? QStringLiteral("ix_contaspagar_contan4")
+                                   : QStringLiteral("ix_contaspagar_caixa")),
          .where = QStringLiteral("cp.quitado = 'S'") + account("cp.CodContaN4"),
          .date = QStringLiteral("cp.dtpagamento"),
          .in = QStringLiteral("0"),
@@ -53,8 +58,11 @@ QList<Source> cashReportSources(bool narrowed)
         {.columns = QStringLiteral("cr.codrec lanc, cr.dtquitacao data, cr.codcli codigo,"
                                    " c.cliente origem_destino, cg.descricao historico,"
                                    " ifnull(cr.vlliq, 0) entrada, 0.00 saida, cr.CodContaN4 CodContaN4"),
-         .from = QStringLiteral("contasreceber cr join cadcliente c on c.codcli = cr.codcli"
-                                " join cadcontagerencial cg on cg.codconta = cr.codconta"),
+         .from = QStringLiteral("contasreceber cr force index (%1)"
+                                " straight_join cadcliente c on c.codcli = cr.codcli"
+                                " straight_join cadcontagerencial cg on cg.codconta = cr.codconta")
+                     .arg(narrowed ? QStringLiteral("ix_contasreceber_contan4")
+                                   : QStringLiteral("ix_contasreceber_especie")),
          .where = QStringLiteral("cr.moeda = :moeda") + account("cr.CodContaN4"),
          .date = QStringLiteral("cr.dtquitacao"),
          .in = QStringLiteral("ifnull(cr.vlliq, 0)"),
