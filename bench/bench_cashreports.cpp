@@ -4,7 +4,8 @@
 // 200,000 payables, 100,000 cash movements, 20,000 cheque deposits of three
 // cheques, 5,000 own cheques and 50,000 bank statement lines, filled with
 // set-based INSERT ... SELECT. Each report's search runs as its window runs it,
-// on the year's last day.
+// on the year's last day; the cash book's and the cash report's footer figures
+// are printed beside their times, to compare two versions on the same data.
 //
 // Run it against a MariaDB server of the project's settings (scripts/dbserver
 // start DIR PORT starts one); it creates and drops the database bench_cashreports:
