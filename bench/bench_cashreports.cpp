@@ -4,7 +4,8 @@
 // 200,000 payables, 100,000 cash movements, 20,000 cheque deposits of three
 // cheques, 5,000 own cheques and 50,000 bank statement lines, filled with
 // set-based INSERT ... SELECT. Each report's search runs as its window runs it,
-// on the year's last day.
+// on the year's last day; the cash book's and the cash report's footer figures
+// are printed beside their times, to compare two versions on the same data.
 //
 // Run it against a MariaDB server of the project's settings (scripts/dbserver
 // start DIR PORT starts one); it creates and drops the database bench_cashreports:
@@ -31,6 +32,7 @@
 #include "platform/numbers/clock.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -123,6 +125,16 @@ double timed(const std::function<void()> &search)
     return median(rounds) / 1000.0;
 }
 
+// The footer's figures, so that two versions of a report can be seen to
+// agree on the same data.
+QString figures(const QList<const QLabel *> &labels)
+{
+    QStringList texts;
+    for (const QLabel *label : labels)
+        texts << label->text();
+    return QStringLiteral(" [") + texts.join(QStringLiteral(" | ")) + u']';
+}
+
 void month(platform::DateEdit *first, platform::DateEdit *last)
 {
     first->setDate(QDate(2026, 12, 1));
@@ -167,22 +179,30 @@ int main(int argc, char **argv)
             << " ms (" << statement.qryLista->RecordCount() << " linhas)\n";
 
         TfrmLivroCaixa book;
+        const auto bookFigures = [&book] {
+            return figures(
+                {book.lblSaldoAnterior, book.lblEntradas, book.lblSaidas, book.lblSaldoAtual});
+        };
         out << "livro caixa, hoje: " << timed([&] { book.btnPesquisarClick(); }) << " ms ("
-            << book.qryLista->RecordCount() << " linhas)\n";
+            << book.qryLista->RecordCount() << " linhas)" << bookFigures() << "\n";
         month(book.dt1, book.dt2);
         out << "livro caixa, dezembro: " << timed([&] { book.btnPesquisarClick(); }) << " ms ("
-            << book.qryLista->RecordCount() << " linhas)\n";
+            << book.qryLista->RecordCount() << " linhas)" << bookFigures() << "\n";
         book.CheckBox2->setChecked(true);
         book.DBLookupComboBox1->setCurrentIndex(book.DBLookupComboBox1->findData(2));
-        out << "livro caixa, dezembro, um banco: " << timed([&] { book.btnPesquisarClick(); }) << " ms ("
-            << book.qryLista->RecordCount() << " linhas)\n";
+        out << "livro caixa, dezembro, um banco: " << timed([&] { book.btnPesquisarClick(); })
+            << " ms (" << book.qryLista->RecordCount() << " linhas)" << bookFigures() << "\n";
 
         TfrmRelCaixa cash;
+        const auto cashFigures = [&cash] {
+            return figures({cash.lblSaldoInicial, cash.lblEntradas, cash.lblSaidas,
+                            cash.lblSaldoFinal, cash.lblUltMov});
+        };
         out << "relatório do caixa, hoje: " << timed([&] { cash.btnPesquisarClick(); }) << " ms ("
-            << cash.qryLista->RecordCount() << " linhas)\n";
+            << cash.qryLista->RecordCount() << " linhas)" << cashFigures() << "\n";
         month(cash.dt1, cash.dt2);
-        out << "relatório do caixa, dezembro: " << timed([&] { cash.btnPesquisarClick(); }) << " ms ("
-            << cash.qryLista->RecordCount() << " linhas)\n";
+        out << "relatório do caixa, dezembro: " << timed([&] { cash.btnPesquisarClick(); })
+            << " ms (" << cash.qryLista->RecordCount() << " linhas)" << cashFigures() << "\n";
 
         TfrmFluxoCaixaReal flow;
         out << "fluxo de caixa, hoje: " << timed([&] { flow.btnPesquisarClick(); }) << " ms ("

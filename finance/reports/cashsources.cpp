@@ -29,21 +29,31 @@ QString listSql(const QList<Source> &sources)
     return selects.join(QStringLiteral("\nunion all\n")) + QStringLiteral("\norder by data, ordem, lanc");
 }
 
-QString sumsSql(const QList<Source> &sources)
+QString balanceSql(const QList<Source> &sources)
 {
     QStringList selects;
     for (const Source &s : sources) {
-        selects << QStringLiteral(
-                       "select sum(case when %1 < :d1 then (%2) - (%3) else 0 end) anterior,\n"
-                       "       sum(case when %1 >= :d1 then (%2) else 0 end) entradas,\n"
-                       "       sum(case when %1 >= :d1 then (%3) else 0 end) saidas,\n"
-                       "       max(case when %1 < :d1 then %1 end) ultima\n"
-                       "from %4 where %5 and (%1 < :d1 or %1 between :d1 and :d2)")
-                       .arg(s.date, s.in, s.out, s.sumFrom.isEmpty() ? s.from : s.sumFrom,
-                            s.sumWhere.isEmpty() ? s.where : s.sumWhere);
+        const QString from = s.sumFrom.isEmpty() ? s.from : s.sumFrom;
+        if (s.keys.isEmpty()) {
+            const QString where = s.sumWhere.isEmpty() ? s.where : s.sumWhere;
+            selects << QStringLiteral("select sum((%1) - (%2)) anterior, max(%3) ultima\n"
+                                      "from %4 where %5 and %3 < :d1")
+                           .arg(s.in, s.out, s.date, from, where);
+        } else {
+            // The checks in HAVING stay with the groups: the server neither
+            // pushes them down to each row nor joins the registers first.
+            selects << QStringLiteral("select sum(anterior) anterior, max(ultima) ultima from (\n"
+                                      "select %1, sum((%2) - (%3)) anterior, max(%4) ultima\n"
+                                      "from %5 where %6%4 < :d1\n"
+                                      "group by %1 having %7) grupos")
+                           .arg(s.keys, s.in, s.out, s.date, from,
+                                s.sumWhere.isEmpty() ? QString()
+                                                     : s.sumWhere + QStringLiteral(" and "),
+                                s.keyChecks);
+        }
     }
-    return QStringLiteral("select ifnull(sum(anterior), 0) anterior, ifnull(sum(entradas), 0) entradas,\n"
-                          "       ifnull(sum(saidas), 0) saidas, max(ultima) ultima\nfrom (\n") +
+    return QStringLiteral(
+               "select ifnull(sum(anterior), 0) anterior, max(ultima) ultima\nfrom (\n") +
            selects.join(QStringLiteral("\nunion all\n")) + QStringLiteral("\n) somas");
 }
 
@@ -52,8 +62,6 @@ namespace {
 struct Partial
 {
     double anterior = 0;
-    double entradas = 0;
-    double saidas = 0;
     QDate ultima;
 };
 
@@ -84,8 +92,7 @@ std::optional<Partial> sumOnOwnConnection(const QString &programConnection, cons
             if (q.exec(QStringLiteral("SET NAMES utf8mb4")) && q.prepare(sql)) {
                 bindNamed(q, sql, values);
                 if (q.exec() && q.next())
-                    partial = Partial{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(),
-                                      q.value(3).toDate()};
+                    partial = Partial{q.value(0).toDouble(), q.value(1).toDate()};
             }
             q.finish();
             db.close();
@@ -103,21 +110,41 @@ Partial sumOnProgramConnection(const QString &sql, const QVariantMap &values)
         q.bind(name, values.value(name));
     q.Open();
     const platform::Field &ultima = q.FieldByName(QStringLiteral("ultima"));
-    return {q.FieldByName(QStringLiteral("anterior")).AsFloat(), q.FieldByName(QStringLiteral("entradas")).AsFloat(),
-            q.FieldByName(QStringLiteral("saidas")).AsFloat(), ultima.IsNull() ? QDate() : ultima.AsDate()};
+    return {q.FieldByName(QStringLiteral("anterior")).AsFloat(),
+            ultima.IsNull() ? QDate() : ultima.AsDate()};
+}
+
+// What each source's rows of the list bring in and take out, summed as the
+// server sums a column (in floating point) and rounded to the cent once per
+// source.
+void addPeriodTotals(const platform::Query &list, qsizetype sourceCount, Sums &sums)
+{
+    QList<double> in(sourceCount, 0.0);
+    QList<double> out(sourceCount, 0.0);
+    const int source = list.FieldByName(QStringLiteral("ordem")).index();
+    const int entrada = list.FieldByName(QStringLiteral("entrada")).index();
+    const int saida = list.FieldByName(QStringLiteral("saida")).index();
+    for (int row = 0, rows = list.RecordCount(); row < rows; ++row) {
+        const int i = list.valueAt(row, source).toInt();
+        in[i] += list.valueAt(row, entrada).toDouble();
+        out[i] += list.valueAt(row, saida).toDouble();
+    }
+    for (qsizetype i = 0; i < sourceCount; ++i) {
+        sums.entradas += platform::Money::fromDouble(in.at(i));
+        sums.saidas += platform::Money::fromDouble(out.at(i));
+    }
 }
 
 } // namespace
 
-Sums sumAlongside(const QList<Source> &sources, const QVariantMap &values,
-                  const std::function<void()> &meanwhile)
+Sums searchAlongside(platform::Query &list, const QList<Source> &sources, const QVariantMap &values)
 {
     platform::Connection *program = platform::Connection::defaultConnection();
     const bool apart = program && !program->inTransaction();
     const QString programName = program ? program->database_().connectionName() : QString();
     QStringList statements;
     for (const Source &source : sources)
-        statements.append(sumsSql({source}));
+        statements.append(balanceSql({source}));
     std::vector<std::future<std::optional<Partial>>> running;
     if (apart) {
         for (const QString &sql : std::as_const(statements))
@@ -125,7 +152,11 @@ Sums sumAlongside(const QList<Source> &sources, const QVariantMap &values,
     }
     std::exception_ptr failure;
     try {
-        meanwhile();
+        list.Close();
+        list.setSql(listSql(sources));
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            list.bind(it.key(), it.value());
+        list.Open();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -141,11 +172,10 @@ Sums sumAlongside(const QList<Source> &sources, const QVariantMap &values,
                                     ? *partials.at(i)
                                     : sumOnProgramConnection(statements.at(i), values);
         sums.anterior += platform::Money::fromDouble(partial.anterior);
-        sums.entradas += platform::Money::fromDouble(partial.entradas);
-        sums.saidas += platform::Money::fromDouble(partial.saidas);
         if (partial.ultima.isValid() && (!sums.ultima.isValid() || partial.ultima > sums.ultima))
             sums.ultima = partial.ultima;
     }
+    addPeriodTotals(list, sources.size(), sums);
     return sums;
 }
 

@@ -26,15 +26,32 @@ select fantasia, endereco, bairro, cidade, uf, cep, cnpj from cadempresa order b
 const QString MoneyMask = QStringLiteral("##,##0.00");
 
 // Every source of the cash book, narrowed to one cash box or bank when
-// `bank` is set. The sums read the titles through the indexes that hold every
-// column they need; left to itself the server would rather walk the titles
-// customer by customer, reading each row. A payable counts once, under its supplier, else its
+// `bank` is set. The list reads a period's titles by their date (and bank),
+// through the index that holds every column it shows over every cash box and
+// bank: left to itself the server would at times rather read every title of
+// each account. The balance reads the titles through indexes that hold every
+// column it needs; over every cash box and bank, led by the keys it checks,
+// so that each supplier, employee, customer and account is looked up once and
+// not once per title. A payable counts once, under its supplier, else its
 // employee, else its customer; a receivable once, under its employee, else
 // its customer: a title that names two of them is not counted twice.
 QList<Source> cashBookSources(bool bank, bool ownCheques)
 {
     const auto narrowed = [bank](const char *column) {
         return bank ? QStringLiteral(" and %1 = :banco").arg(QLatin1StringView(column)) : QString();
+    };
+    // The registers a title's keys must be in, its keys named with `prefix`.
+    const auto payableChecks = [](const char *prefix) {
+        return QStringLiteral("%1codfornec in (select codfornec from cadfornec)"
+                              " or %1codfunc in (select codfunc from cadfunc)"
+                              " or %1codcli in (select codcli from cadcliente)")
+            .arg(QLatin1StringView(prefix));
+    };
+    const auto receivableChecks = [](const char *prefix) {
+        return QStringLiteral("%1codconta in (select codconta from cadcontagerencial)"
+                              " and (%1codfunc in (select codfunc from cadfunc)"
+                              " or %1codcli in (select codcli from cadcliente))")
+            .arg(QLatin1StringView(prefix));
     };
     QList<Source> sources{
         {.columns = QStringLiteral(
@@ -44,10 +61,12 @@ QList<Source> cashBookSources(bool bank, bool ownCheques)
              " case when f.codfornec is not null then f.fornecedor"
              " when fu.codfunc is not null then fu.nome else c.cliente end origem_destino,"
              " cp.historico historico, 0.00 entrada, ifnull(cp.vlpago, 0) saida"),
-         .from = QStringLiteral("contaspagar cp"
+         .from = QStringLiteral("contaspagar cp force index (%1)"
                                 " left join cadfornec f on f.codfornec = cp.codfornec"
                                 " left join cadfunc fu on fu.codfunc = cp.codfunc"
-                                " left join cadcliente c on c.codcli = cp.codcli"),
+                                " left join cadcliente c on c.codcli = cp.codcli")
+                     .arg(bank ? QStringLiteral("ix_contaspagar_banco_pagamento")
+                               : QStringLiteral("ix_contaspagar_caixa")),
          .where = QStringLiteral("cp.quitado = 'S'"
                                  " and (f.codfornec is not null or fu.codfunc is not null"
                                  " or c.codcli is not null)") +
@@ -55,35 +74,34 @@ QList<Source> cashBookSources(bool bank, bool ownCheques)
          .date = QStringLiteral("cp.dtpagamento"),
          .in = QStringLiteral("0"),
          .out = QStringLiteral("ifnull(cp.vlpago, 0)"),
-         .sumFrom = QStringLiteral("contaspagar cp force index (%1)")
-                        .arg(bank ? QStringLiteral("ix_contaspagar_banco_pagamento")
-                                  : QStringLiteral("ix_contaspagar_caixa")),
-         .sumWhere = QStringLiteral("cp.quitado = 'S'"
-                                    " and (cp.codfornec in (select codfornec from cadfornec)"
-                                    " or cp.codfunc in (select codfunc from cadfunc)"
-                                    " or cp.codcli in (select codcli from cadcliente))") +
-                     narrowed("cp.codbanco")},
+         .sumFrom = bank ? QStringLiteral("contaspagar cp force index (ix_contaspagar_banco_pagamento)")
+                         : QStringLiteral("contaspagar cp force index (ix_contaspagar_saldo)"),
+         .sumWhere = QStringLiteral("cp.quitado = 'S'") +
+                     (bank ? QStringLiteral(" and (%1)").arg(payableChecks("cp.")) + narrowed("cp.codbanco")
+                           : QString()),
+         .keys = bank ? QString() : QStringLiteral("cp.codfornec, cp.codfunc, cp.codcli"),
+         .keyChecks = payableChecks("")},
         {.columns = QStringLiteral(
              "cr.codrec lanc, cr.dtquitacao data,"
              " case when fu.codfunc is not null then fu.codfunc else c.codcli end codigo,"
              " case when fu.codfunc is not null then fu.nome else c.cliente end origem_destino,"
              " ifnull(cr.historico, cg.descricao) historico, ifnull(cr.vlliq, 0) entrada, 0.00 saida"),
-         .from = QStringLiteral("contasreceber cr"
-                                " join cadcontagerencial cg on cg.codconta = cr.codconta"
+         .from = QStringLiteral("contasreceber cr force index (%1)"
+                                " straight_join cadcontagerencial cg on cg.codconta = cr.codconta"
                                 " left join cadfunc fu on fu.codfunc = cr.codfunc"
-                                " left join cadcliente c on c.codcli = cr.codcli"),
+                                " left join cadcliente c on c.codcli = cr.codcli")
+                     .arg(bank ? QStringLiteral("ix_contasreceber_banco_quitacao")
+                               : QStringLiteral("ix_contasreceber_caixa")),
          .where = QStringLiteral("(fu.codfunc is not null or c.codcli is not null)") +
                   narrowed("cr.codbanco"),
          .date = QStringLiteral("cr.dtquitacao"),
          .in = QStringLiteral("ifnull(cr.vlliq, 0)"),
          .out = QStringLiteral("0"),
-         .sumFrom = QStringLiteral("contasreceber cr force index (%1)")
-                        .arg(bank ? QStringLiteral("ix_contasreceber_banco_quitacao")
-                                  : QStringLiteral("ix_contasreceber_caixa")),
-         .sumWhere = QStringLiteral("cr.codconta in (select codconta from cadcontagerencial)"
-                                    " and (cr.codfunc in (select codfunc from cadfunc)"
-                                    " or cr.codcli in (select codcli from cadcliente))") +
-                     narrowed("cr.codbanco")},
+         .sumFrom = bank ? QStringLiteral("contasreceber cr force index (ix_contasreceber_banco_quitacao)")
+                         : QStringLiteral("contasreceber cr force index (ix_contasreceber_saldo)"),
+         .sumWhere = bank ? receivableChecks("cr.") + narrowed("cr.codbanco") : QString(),
+         .keys = bank ? QString() : QStringLiteral("cr.codcli, cr.codconta, cr.codfunc"),
+         .keyChecks = receivableChecks("")},
         // Cheque deposits leave whatever cash box or bank is chosen.
         {.columns = QStringLiteral(
              "d.CodDeposito lanc, d.DtReal data, d.NumBanco codigo, b.banco origem_destino,"
@@ -204,8 +222,7 @@ void TfrmLivroCaixa::btnPesquisarClick()
     QVariantMap values{{QStringLiteral("d1"), first}, {QStringLiteral("d2"), last}};
     if (narrowed)
         values.insert(QStringLiteral("banco"), bank);
-    const cashsources::Sums sums = cashsources::sumAlongside(
-        sources, values, [&] { reopen(qryLista, cashsources::listSql(sources), values); });
+    const cashsources::Sums sums = cashsources::searchAlongside(*qryLista, sources, values);
     m_anterior = sums.anterior;
     m_entradas = sums.entradas;
     m_saidas = sums.saidas;

@@ -26,7 +26,10 @@ const QString Rule96 = QString(96, u'-');
 
 // Supplier payments and receipts in the cash species; the cash species is
 // bound (:moeda) from the company's one parameters row. Over every account the
-// sums read the titles through the indexes that hold every column they need.
+// balance reads the titles through the indexes that hold every column it
+// needs and checks each supplier, customer and account once, not each title.
+// The list reads the period's titles by date (and account) first: left to
+// itself the server would at times read every title of each account.
 QList<Source> cashReportSources(bool narrowed)
 {
     const auto account = [narrowed](const char *column) {
@@ -36,29 +39,44 @@ QList<Source> cashReportSources(bool narrowed)
         {.columns = QStringLiteral("cp.coddebito lanc, cp.dtpagamento data, cp.codfornec codigo,"
                                    " f.fornecedor origem_destino, cp.historico historico,"
                                    " 0.00 entrada, ifnull(cp.vlpago, 0) saida, cp.CodContaN4 CodContaN4"),
-         .from = QStringLiteral("contaspagar cp join cadfornec f on f.codfornec = cp.codfornec"),
+         .from = QStringLiteral("contaspagar cp force index (%1)"
+                                " straight_join cadfornec f on f.codfornec = cp.codfornec")
+                     .arg(narrowed ? QStringLiteral("ix_contaspagar_contan4")
+                                   : QStringLiteral("ix_contaspagar_caixa")),
          .where = QStringLiteral("cp.quitado = 'S'") + account("cp.CodContaN4"),
          .date = QStringLiteral("cp.dtpagamento"),
          .in = QStringLiteral("0"),
          .out = QStringLiteral("ifnull(cp.vlpago, 0)"),
          .sumFrom = narrowed ? QStringLiteral("contaspagar cp")
-                             : QStringLiteral("contaspagar cp force index (ix_contaspagar_caixa)"),
-         .sumWhere = QStringLiteral("cp.quitado = 'S' and cp.codfornec in (select codfornec from cadfornec)") +
-                     account("cp.CodContaN4")},
+                             : QStringLiteral("contaspagar cp force index (ix_contaspagar_saldo)"),
+         .sumWhere = QStringLiteral("cp.quitado = 'S'") +
+                     (narrowed ? QStringLiteral(" and cp.codfornec in (select codfornec from cadfornec)") +
+                                     account("cp.CodContaN4")
+                               : QString()),
+         .keys = narrowed ? QString() : QStringLiteral("cp.codfornec"),
+         .keyChecks = QStringLiteral("codfornec in (select codfornec from cadfornec)")},
         {.columns = QStringLiteral("cr.codrec lanc, cr.dtquitacao data, cr.codcli codigo,"
                                    " c.cliente origem_destino, cg.descricao historico,"
                                    " ifnull(cr.vlliq, 0) entrada, 0.00 saida, cr.CodContaN4 CodContaN4"),
-         .from = QStringLiteral("contasreceber cr join cadcliente c on c.codcli = cr.codcli"
-                                " join cadcontagerencial cg on cg.codconta = cr.codconta"),
+         .from = QStringLiteral("contasreceber cr force index (%1)"
+                                " straight_join cadcliente c on c.codcli = cr.codcli"
+                                " straight_join cadcontagerencial cg on cg.codconta = cr.codconta")
+                     .arg(narrowed ? QStringLiteral("ix_contasreceber_contan4")
+                                   : QStringLiteral("ix_contasreceber_especie")),
          .where = QStringLiteral("cr.moeda = :moeda") + account("cr.CodContaN4"),
          .date = QStringLiteral("cr.dtquitacao"),
          .in = QStringLiteral("ifnull(cr.vlliq, 0)"),
          .out = QStringLiteral("0"),
          .sumFrom = narrowed ? QStringLiteral("contasreceber cr")
                              : QStringLiteral("contasreceber cr force index (ix_contasreceber_especie)"),
-         .sumWhere = QStringLiteral("cr.moeda = :moeda and cr.codcli in (select codcli from cadcliente)"
-                                    " and cr.codconta in (select codconta from cadcontagerencial)") +
-                     account("cr.CodContaN4")},
+         .sumWhere = QStringLiteral("cr.moeda = :moeda") +
+                     (narrowed ? QStringLiteral(" and cr.codcli in (select codcli from cadcliente)"
+                                                " and cr.codconta in (select codconta from cadcontagerencial)") +
+                                     account("cr.CodContaN4")
+                               : QString()),
+         .keys = narrowed ? QString() : QStringLiteral("cr.codcli, cr.codconta"),
+         .keyChecks = QStringLiteral("codcli in (select codcli from cadcliente)"
+                                     " and codconta in (select codconta from cadcontagerencial)")},
     };
 }
 
@@ -130,8 +148,7 @@ void TfrmRelCaixa::btnPesquisarClick()
     if (narrowed)
         values.insert(QStringLiteral("conta"), edtConta->text());
     const QList<Source> sources = cashReportSources(narrowed);
-    const cashsources::Sums sums = cashsources::sumAlongside(
-        sources, values, [&] { reopen(qryLista, cashsources::listSql(sources), values); });
+    const cashsources::Sums sums = cashsources::searchAlongside(*qryLista, sources, values);
     m_anterior = sums.anterior;
     m_entradas = sums.entradas;
     m_saidas = sums.saidas;

@@ -1,5 +1,6 @@
 #include "finance/reports/listlookup.h"
 #include "finance/reports/tfrmlivrocaixa.h"
+#include "platform/numbers/format.h"
 #include "tests/finance/cashfixture.h"
 #include "tests/support/widgets.h"
 
@@ -73,6 +74,8 @@ private Q_SLOTS:
     void handWorkedPeriod();
     void movementOutMovesTheBalances();
     void countsWhatItsOwnTransactionWrote();
+    void balanceCountsTheListedTitlesOnly_data();
+    void balanceCountsTheListedTitlesOnly();
     void bankFilter();
     void filterWithoutBankIsRefused();
     void printedBook();
@@ -148,6 +151,90 @@ void tst_LivroCaixa::countsWhatItsOwnTransactionWrote()
     search(w, 10, 16);
     QCOMPARE(figures(w), (QStringList{QStringLiteral("250,00"), QStringLiteral("210,00"),
                                       QStringLiteral("90,00"), QStringLiteral("50,00")}));
+}
+
+// The balance before a period checks each customer, employee, supplier and
+// account once, not each title: a title whose registers are gone must still
+// be left out exactly as the list leaves it out. Each case adds one title of
+// 7,35 on 05/03 to the hand-worked book, whose balance before the 16th is
+// 90,00, and the balance must also equal what the list of 01/03 to 15/03
+// shows.
+void tst_LivroCaixa::balanceCountsTheListedTitlesOnly_data()
+{
+    QTest::addColumn<bool>("received");
+    QTest::addColumn<QVariant>("codcli");
+    QTest::addColumn<QVariant>("codfunc");
+    QTest::addColumn<QVariant>("codfornec");
+    QTest::addColumn<int>("codconta");
+    QTest::addColumn<QString>("anterior");
+
+    const QVariant none;
+    QTest::newRow("receipt of a customer") << true << QVariant(11) << none << none << 1 << "97,35";
+    QTest::newRow("receipt of a customer no longer registered")
+        << true << QVariant(77) << none << none << 1 << "90,00";
+    QTest::newRow("receipt of an employee and a customer gone")
+        << true << QVariant(77) << QVariant(3) << none << 1 << "97,35";
+    QTest::newRow("receipt of an employee alone")
+        << true << none << QVariant(3) << none << 1 << "97,35";
+    QTest::newRow("receipt of a customer and an employee gone")
+        << true << QVariant(11) << QVariant(8) << none << 1 << "97,35";
+    QTest::newRow("receipt of nobody") << true << none << none << none << 1 << "90,00";
+    QTest::newRow("receipt of an employee gone alone")
+        << true << none << QVariant(8) << none << 1 << "90,00";
+    QTest::newRow("receipt in an account gone")
+        << true << QVariant(11) << none << none << 99 << "90,00";
+    QTest::newRow("receipt of an employee in an account gone")
+        << true << none << QVariant(3) << none << 99 << "90,00";
+    QTest::newRow("payment to a supplier") << false << none << none << QVariant(4) << 2 << "82,65";
+    QTest::newRow("payment to a supplier gone")
+        << false << none << none << QVariant(44) << 2 << "90,00";
+    QTest::newRow("payment to a supplier gone, for a customer")
+        << false << QVariant(12) << none << QVariant(44) << 2 << "82,65";
+    QTest::newRow("payment to an employee, the supplier gone")
+        << false << none << QVariant(3) << QVariant(44) << 2 << "82,65";
+    QTest::newRow("payment to everybody gone")
+        << false << QVariant(77) << QVariant(8) << QVariant(44) << 2 << "90,00";
+    QTest::newRow("payment to nobody") << false << none << none << none << 2 << "90,00";
+}
+
+void tst_LivroCaixa::balanceCountsTheListedTitlesOnly()
+{
+    QFETCH(bool, received);
+    QFETCH(QVariant, codcli);
+    QFETCH(QVariant, codfunc);
+    QFETCH(QVariant, codfornec);
+    QFETCH(int, codconta);
+    QFETCH(QString, anterior);
+    handWorkedBook();
+    if (received)
+        receivable({.quitacao = march(5),
+                    .vlliq = 7.35,
+                    .codcli = codcli,
+                    .codfunc = codfunc,
+                    .codconta = codconta});
+    else
+        payable({.pagamento = march(5),
+                 .valor = 7.35,
+                 .codfornec = codfornec,
+                 .codfunc = codfunc,
+                 .codcli = codcli,
+                 .codconta = codconta,
+                 .historico = QStringLiteral("NF 77")});
+    TfrmLivroCaixa w;
+    search(w, 16, 16);
+    QCOMPARE(w.lblSaldoAnterior->text(), anterior);
+    search(w, 1, 15);
+    QCOMPARE(w.lblSaldoAnterior->text(), QStringLiteral("0,00"));
+    QCOMPARE(w.lblSaldoAtual->text(), anterior);
+    Money listed;
+    for (const QString &row : gridRows(w.DBGrid1)) {
+        const QStringList cells = row.split(u'|');
+        const auto amount = [&cells](int cell) {
+            return Money::fromDouble(StrToFloat(QString(cells.at(cell)).remove(u'.')));
+        };
+        listed += amount(4) - amount(5);
+    }
+    QCOMPARE(FormatFloat(QStringLiteral("##,##0.00"), listed), anterior);
 }
 
 void tst_LivroCaixa::bankFilter()

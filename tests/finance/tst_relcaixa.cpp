@@ -56,6 +56,8 @@ private Q_SLOTS:
     void accountFilter_data();
     void accountFilter();
     void equalReceiptsCountAndListTwice();
+    void balanceCountsTheListedTitlesOnly_data();
+    void balanceCountsTheListedTitlesOnly();
 };
 
 void tst_RelCaixa::init()
@@ -263,6 +265,52 @@ void tst_RelCaixa::equalReceiptsCountAndListTwice()
     QCOMPARE(w.lblEntradas->text(), QStringLiteral("40,00"));
     const QString paper = paperOf([&] { w.SpeedButton1->click(); });
     QVERIFY2(paper.contains(QStringLiteral("  40,00 C\n")), qPrintable(paper));
+}
+
+// The balance before the period checks each supplier, customer and account
+// once, not each title; a title whose registers are gone stays out of it, as
+// it stays out of the list. Each case adds one title of 7,00 on 05/03.
+void tst_RelCaixa::balanceCountsTheListedTitlesOnly_data()
+{
+    QTest::addColumn<bool>("received");
+    QTest::addColumn<QVariant>("code");
+    QTest::addColumn<int>("codconta");
+    QTest::addColumn<int>("moeda");
+    QTest::addColumn<QStringList>("before"); // balance and last movement before 10/03
+
+    const QStringList counted{QStringLiteral("107,00"), QStringLiteral("05/03/2026")};
+    const QStringList paid{QStringLiteral("93,00"), QStringLiteral("05/03/2026")};
+    const QStringList left{QStringLiteral("100,00"), QStringLiteral("01/03/2026")};
+    QTest::newRow("receipt of a customer") << true << QVariant(11) << 1 << 1 << counted;
+    QTest::newRow("receipt of a customer gone") << true << QVariant(77) << 1 << 1 << left;
+    QTest::newRow("receipt of nobody") << true << QVariant() << 1 << 1 << left;
+    QTest::newRow("receipt in an account gone") << true << QVariant(11) << 99 << 1 << left;
+    QTest::newRow("receipt by cheque") << true << QVariant(11) << 1 << 2 << left;
+    QTest::newRow("payment to a supplier") << false << QVariant(4) << 2 << 1 << paid;
+    QTest::newRow("payment to a supplier gone") << false << QVariant(44) << 2 << 1 << left;
+    QTest::newRow("payment to nobody") << false << QVariant() << 2 << 1 << left;
+}
+
+void tst_RelCaixa::balanceCountsTheListedTitlesOnly()
+{
+    QFETCH(bool, received);
+    QFETCH(QVariant, code);
+    QFETCH(int, codconta);
+    QFETCH(int, moeda);
+    QFETCH(QStringList, before);
+    handWorkedCash();
+    if (received)
+        receivable(
+            {.quitacao = day(5), .vlliq = 7, .codcli = code, .codconta = codconta, .moeda = moeda});
+    else
+        payable({.pagamento = day(5),
+                 .valor = 7,
+                 .codfornec = code,
+                 .codconta = codconta,
+                 .historico = QStringLiteral("NF 77")});
+    TfrmRelCaixa w;
+    search(w, 10, 16);
+    QCOMPARE(figures(w).mid(3), before);
 }
 
 TARVELO_TEST_MAIN(tst_RelCaixa)
