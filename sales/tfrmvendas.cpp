@@ -32,11 +32,9 @@ using salesql::text;
 
 namespace {
 
-constexpr auto kOrder = R"(
-select numped, codcli, vltotal, vldesconto, vlliquido, dtpedido, dtvenc, codvend1, codvend2,
-       codvend3, vlcomissao, faturado, dtfatura, codusur, vlcusto, comanda
-from pedido
-where numped = :numped)";
+constexpr auto kNewOrder = R"(
+insert into pedido (codusur, dtpedido)
+values (?, ?))";
 
 constexpr auto kLines = R"(
 select pedidoitens.coditem, pedidoitens.numped, pedidoitens.codprod, cadprod.descricao,
@@ -364,23 +362,17 @@ void TfrmVendas::btnNovoClick()
     PageControl1->setCurrentIndex(0);
     edtComanda->setText(QStringLiteral("0"));
     setOrderOpen(true);
-    platform::Query order(nullptr);
-    order.setSql(text(kOrder));
-    order.setUpdateTable(QStringLiteral("pedido"));
-    reopen(&order, {{"numped", 0}});
-    order.Append();
-    order.FieldByName(QStringLiteral("dtpedido")).setValue(platform::Clock::today());
-    order.FieldByName(QStringLiteral("codusur")).setValue(CurrentUserCode.toInt());
-    if (!order.Post()) {
-        setOrderOpen(false);
-        return;
-    }
-    m_numped = order.FieldByName(QStringLiteral("numped")).AsInteger();
+    platform::Connection *connection = platform::Connection::defaultConnection();
+    m_numped = connection
+                   ->execute(text(kNewOrder), {CurrentUserCode.toInt(), platform::Clock::today()})
+                   .lastInsertId()
+                   .toLongLong();
     m_codcli = QVariant();
     lblPedido->setText(QString::number(m_numped));
     for (QLabel *l : {fldTotalSem, fldDesconto, flfTotalCom})
         l->hide();
-    reopenLines();
+    // A new order has no lines yet.
+    qryItensPedido->Close();
     edtCodCli->setFocus();
 }
 
@@ -580,9 +572,17 @@ void TfrmVendas::btnIncluirClick()
     }
     bool number = false;
     const qint64 codfunc = edtCodfunc->text().trimmed().toLongLong(&number);
-    platform::Query attendant(nullptr);
-    attendant.setSql(text(kEmployee));
-    reopen(&attendant, {{"codfunc", number ? codfunc : -1}});
+    // The attendant as the field's exit read him, unless the code was typed
+    // again since.
+    std::optional<platform::Query> reread;
+    platform::Query *attendantRow = qryFuncionario;
+    if (!number || !qryFuncionario->Active() || qryFuncionario->IsEmpty() ||
+        qryFuncionario->FieldByName(QStringLiteral("codfunc")).AsInteger() != codfunc) {
+        attendantRow = &reread.emplace(nullptr);
+        attendantRow->setSql(text(kEmployee));
+        reopen(attendantRow, {{"codfunc", number ? codfunc : -1}});
+    }
+    const platform::Query &attendant = *attendantRow;
     if (attendant.IsEmpty()) {
         edtCodfuncExit();
         return;
