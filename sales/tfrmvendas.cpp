@@ -46,10 +46,17 @@ join pedido on pedido.numped = pedidoitens.numped
 where pedidoitens.numped = :numped
 order by pedidoitens.coditem)";
 
+// Only the columns the screen reads: the registers are wide, and every
+// column read is one more field made at every code typed.
 constexpr auto kProduct = R"(
-select *
+select codprod, descricao, punit, pcusto, percomis, qtestoque
 from cadprod
 where codprod = :codprod)";
+
+constexpr auto kCustomer = R"(
+select codcli, cliente, endereco, bairro, cidade, uf, cep, tel1, tel2, tel3, dtultvisita, obs
+from cadcliente
+where codcli = :codcli)";
 
 // Every unsettled title, also those not due yet (a negative delay).
 constexpr auto kUnsettled = R"(
@@ -63,7 +70,7 @@ where contasreceber.codcli = :codcli
 order by contasreceber.dtvencimento)";
 
 constexpr auto kEmployee = R"(
-select *
+select codfunc, nome, comissaoespecial
 from cadfunc
 where codfunc = :codfunc)";
 
@@ -178,7 +185,7 @@ void TfrmVendas::createControls()
     for (const char *field : {"punit", "vldesc", "vlliq", "ptabela"})
         qryItensPedido->setDisplayFormat(text(field), kMoney);
     qryProcuraItens = dataset(QStringLiteral("qryProcuraItens"), text(kProduct));
-    qryClientes = dataset(QStringLiteral("qryClientes"), text(salesql::Customer));
+    qryClientes = dataset(QStringLiteral("qryClientes"), text(kCustomer));
     qryDebitosEmAtraso = dataset(QStringLiteral("qryDebitosEmAtraso"), text(kUnsettled));
     qryDebitosEmAtraso->setDisplayFormat(QStringLiteral("vlliq"), kMoney);
     qryFuncionario = dataset(QStringLiteral("qryFuncionario"), text(kEmployee));
@@ -451,7 +458,9 @@ bool TfrmVendas::loadCustomer()
                                       .AsDate()
                                       .toString(QStringLiteral("dd/MM/yyyy"))
                                 : QString());
-    DBMemo1->setPlainText(field("obs"));
+    // Laying out the note again costs more than the rest of the customer.
+    if (const QString obs = field("obs"); obs != DBMemo1->toPlainText())
+        DBMemo1->setPlainText(obs);
     return found;
 }
 
