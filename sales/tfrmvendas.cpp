@@ -385,7 +385,15 @@ void TfrmVendas::btnNovoClick()
 
 void TfrmVendas::reopenLines()
 {
-    reopen(qryItensPedido, {{"numped", m_numped}});
+    qryItensPedido->bind(QStringLiteral("numped"), m_numped);
+    // Read again in one go and left on the first line, as opening leaves
+    // it: closing first would empty the grid and lay it out once more.
+    if (qryItensPedido->Active()) {
+        qryItensPedido->Refresh();
+        qryItensPedido->First();
+    } else {
+        qryItensPedido->Open();
+    }
 }
 
 void TfrmVendas::btnFinalizarClick()
