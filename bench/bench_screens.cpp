@@ -5,7 +5,9 @@
 // statement the action sent, recorded from one run, sent again with the same
 // values straight over the MariaDB client library on a connection of its
 // own, each distinct text prepared once. Prints the median and the worst
-// round of each, and the ratio of the medians.
+// round of each, the ratio of the medians, and the median processor time of
+// this program's thread in each (the work between statements, which the
+// waits of a loaded machine swamp in the elapsed times).
 //
 // Run it against a MariaDB server of the project's settings (scripts/dbserver
 // start DIR PORT starts one):
@@ -54,6 +56,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -69,21 +72,31 @@ struct Timing
 {
     qint64 median = 0; // microseconds
     qint64 worst = 0;
+    qint64 cpu = 0; // median of the program's own processor time, microseconds
 };
+
+qint64 threadCpuMicros()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
 
 // Runs `action` kRounds times (`prepare` before each, untimed).
 Timing time(const std::function<void(int)> &action, const std::function<void(int)> &prepare = {})
 {
-    QList<qint64> rounds;
+    QList<qint64> rounds, cpu;
     for (int round = 0; round < kRounds; ++round) {
         if (prepare)
             prepare(round);
         QElapsedTimer timer;
+        const qint64 cpuStart = threadCpuMicros();
         timer.start();
         action(round);
         rounds << timer.nsecsElapsed() / 1000;
+        cpu << threadCpuMicros() - cpuStart;
     }
-    return {median(rounds), *std::max_element(rounds.begin(), rounds.end())};
+    return {median(rounds), *std::max_element(rounds.begin(), rounds.end()), median(cpu)};
 }
 
 class Bench
@@ -116,7 +129,8 @@ public:
         m_out << name << ": mediana " << screen.median / 1000.0 << " ms, pior "
               << screen.worst / 1000.0 << " ms; comandos diretos (" << recorded.first().size()
               << "): mediana " << direct.median / 1000.0 << " ms, pior " << direct.worst / 1000.0
-              << " ms; razão " << double(screen.median) / std::max<qint64>(1, direct.median) << "\n";
+              << " ms; razão " << double(screen.median) / std::max<qint64>(1, direct.median)
+              << "; processador " << screen.cpu / 1000.0 << " / " << direct.cpu / 1000.0 << " ms\n";
         m_out.flush();
         return screen;
     }

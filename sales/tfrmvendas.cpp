@@ -32,11 +32,9 @@ using salesql::text;
 
 namespace {
 
-constexpr auto kOrder = R"(
-select numped, codcli, vltotal, vldesconto, vlliquido, dtpedido, dtvenc, codvend1, codvend2,
-       codvend3, vlcomissao, faturado, dtfatura, codusur, vlcusto, comanda
-from pedido
-where numped = :numped)";
+constexpr auto kNewOrder = R"(
+insert into pedido (codusur, dtpedido)
+values (?, ?))";
 
 constexpr auto kLines = R"(
 select pedidoitens.coditem, pedidoitens.numped, pedidoitens.codprod, cadprod.descricao,
@@ -48,10 +46,17 @@ join pedido on pedido.numped = pedidoitens.numped
 where pedidoitens.numped = :numped
 order by pedidoitens.coditem)";
 
+// Only the columns the screen reads: the registers are wide, and every
+// column read is one more field made at every code typed.
 constexpr auto kProduct = R"(
-select *
+select codprod, descricao, punit, pcusto, percomis, qtestoque
 from cadprod
 where codprod = :codprod)";
+
+constexpr auto kCustomer = R"(
+select codcli, cliente, endereco, bairro, cidade, uf, cep, tel1, tel2, tel3, dtultvisita, obs
+from cadcliente
+where codcli = :codcli)";
 
 // Every unsettled title, also those not due yet (a negative delay).
 constexpr auto kUnsettled = R"(
@@ -65,7 +70,7 @@ where contasreceber.codcli = :codcli
 order by contasreceber.dtvencimento)";
 
 constexpr auto kEmployee = R"(
-select *
+select codfunc, nome, comissaoespecial
 from cadfunc
 where codfunc = :codfunc)";
 
@@ -180,7 +185,7 @@ void TfrmVendas::createControls()
     for (const char *field : {"punit", "vldesc", "vlliq", "ptabela"})
         qryItensPedido->setDisplayFormat(text(field), kMoney);
     qryProcuraItens = dataset(QStringLiteral("qryProcuraItens"), text(kProduct));
-    qryClientes = dataset(QStringLiteral("qryClientes"), text(salesql::Customer));
+    qryClientes = dataset(QStringLiteral("qryClientes"), text(kCustomer));
     qryDebitosEmAtraso = dataset(QStringLiteral("qryDebitosEmAtraso"), text(kUnsettled));
     qryDebitosEmAtraso->setDisplayFormat(QStringLiteral("vlliq"), kMoney);
     qryFuncionario = dataset(QStringLiteral("qryFuncionario"), text(kEmployee));
@@ -364,29 +369,31 @@ void TfrmVendas::btnNovoClick()
     PageControl1->setCurrentIndex(0);
     edtComanda->setText(QStringLiteral("0"));
     setOrderOpen(true);
-    platform::Query order(nullptr);
-    order.setSql(text(kOrder));
-    order.setUpdateTable(QStringLiteral("pedido"));
-    reopen(&order, {{"numped", 0}});
-    order.Append();
-    order.FieldByName(QStringLiteral("dtpedido")).setValue(platform::Clock::today());
-    order.FieldByName(QStringLiteral("codusur")).setValue(CurrentUserCode.toInt());
-    if (!order.Post()) {
-        setOrderOpen(false);
-        return;
-    }
-    m_numped = order.FieldByName(QStringLiteral("numped")).AsInteger();
+    platform::Connection *connection = platform::Connection::defaultConnection();
+    m_numped = connection
+                   ->execute(text(kNewOrder), {CurrentUserCode.toInt(), platform::Clock::today()})
+                   .lastInsertId()
+                   .toLongLong();
     m_codcli = QVariant();
     lblPedido->setText(QString::number(m_numped));
     for (QLabel *l : {fldTotalSem, fldDesconto, flfTotalCom})
         l->hide();
-    reopenLines();
+    // A new order has no lines yet.
+    qryItensPedido->Close();
     edtCodCli->setFocus();
 }
 
 void TfrmVendas::reopenLines()
 {
-    reopen(qryItensPedido, {{"numped", m_numped}});
+    qryItensPedido->bind(QStringLiteral("numped"), m_numped);
+    // Read again in one go and left on the first line, as opening leaves
+    // it: closing first would empty the grid and lay it out once more.
+    if (qryItensPedido->Active()) {
+        qryItensPedido->Refresh();
+        qryItensPedido->First();
+    } else {
+        qryItensPedido->Open();
+    }
 }
 
 void TfrmVendas::btnFinalizarClick()
@@ -459,7 +466,9 @@ bool TfrmVendas::loadCustomer()
                                       .AsDate()
                                       .toString(QStringLiteral("dd/MM/yyyy"))
                                 : QString());
-    DBMemo1->setPlainText(field("obs"));
+    // Laying out the note again costs more than the rest of the customer.
+    if (const QString obs = field("obs"); obs != DBMemo1->toPlainText())
+        DBMemo1->setPlainText(obs);
     return found;
 }
 
@@ -580,9 +589,17 @@ void TfrmVendas::btnIncluirClick()
     }
     bool number = false;
     const qint64 codfunc = edtCodfunc->text().trimmed().toLongLong(&number);
-    platform::Query attendant(nullptr);
-    attendant.setSql(text(kEmployee));
-    reopen(&attendant, {{"codfunc", number ? codfunc : -1}});
+    // The attendant as the field's exit read him, unless the code was typed
+    // again since.
+    std::optional<platform::Query> reread;
+    platform::Query *attendantRow = qryFuncionario;
+    if (!number || !qryFuncionario->Active() || qryFuncionario->IsEmpty() ||
+        qryFuncionario->FieldByName(QStringLiteral("codfunc")).AsInteger() != codfunc) {
+        attendantRow = &reread.emplace(nullptr);
+        attendantRow->setSql(text(kEmployee));
+        reopen(attendantRow, {{"codfunc", number ? codfunc : -1}});
+    }
+    const platform::Query &attendant = *attendantRow;
     if (attendant.IsEmpty()) {
         edtCodfuncExit();
         return;

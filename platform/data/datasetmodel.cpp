@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -217,8 +218,63 @@ QVariantList DatasetModel::valuesOf(const QList<int> &rows, const QString &field
 
 // ---------------------------------------------------------------- DBGrid
 
+namespace {
+
+// The grid's titles. Rows read again make the view lay itself out again,
+// which asks the titles' height, and the header measures every caption anew
+// after any change of the model; the measure is kept while what it depends
+// on (captions, hidden columns, sort mark, font and style) stays the same.
+class GridHeader : public QHeaderView
+{
+public:
+    explicit GridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+    QSize sizeHint() const override
+    {
+        Measured now = measured();
+        if (!m_size.isValid() || !(now == m_sizeFor)) {
+            m_size = QHeaderView::sizeHint();
+            m_sizeFor = std::move(now);
+        }
+        return m_size;
+    }
+
+private:
+    struct Measured
+    {
+        QStringList captions;
+        QList<bool> hidden;
+        QFont font;
+        const QStyle *style = nullptr;
+        int sortSection = -1;
+        Qt::SortOrder sortOrder = Qt::AscendingOrder;
+        bool operator==(const Measured &) const = default;
+    };
+
+    Measured measured() const
+    {
+        Measured m;
+        for (int i = 0; i < count(); ++i) {
+            m.hidden.append(isSectionHidden(i));
+            m.captions.append(model() ? model()->headerData(i, orientation()).toString()
+                                      : QString());
+        }
+        m.font = font();
+        m.style = style();
+        m.sortSection = isSortIndicatorShown() ? sortIndicatorSection() : -1;
+        m.sortOrder = sortIndicatorOrder();
+        return m;
+    }
+
+    mutable QSize m_size;
+    mutable Measured m_sizeFor;
+};
+
+} // namespace
+
 DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
 {
+    setHorizontalHeader(new GridHeader(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

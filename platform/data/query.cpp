@@ -413,7 +413,11 @@ Money Field::AsMoney() const
 
 QDate Field::AsDate() const
 {
-    return toDateTime(value()).date();
+    // A date column's own value, without the detour through the time zone.
+    const QVariant v = value();
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate();
+    return toDateTime(v).date();
 }
 
 QDateTime Field::AsDateTime() const

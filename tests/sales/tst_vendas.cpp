@@ -92,6 +92,7 @@ private Q_SLOTS:
     void linhaComDescontoEComissao_data();
     void linhaComDescontoEComissao();
     void mesmoProdutoDuasVezesEExcluir();
+    void atendenteTrocadoSemSairDoCampo();
     void recusasAbremAsPesquisas_data();
     void recusasAbremAsPesquisas();
     void finalizarSemLinhas();
@@ -282,6 +283,28 @@ void TestVendas::linhaComDescontoEComissao()
     QCOMPARE(w.edtPerDesc->text(), QStringLiteral("0"));
     QCOMPARE(w.btnIncluir->isEnabled(), codfunc == u"8");
     QCOMPARE(gridRows(w.DBGrid1).size(), 1);
+}
+
+// "Incluir" takes the attendant whose code is in the field, also one typed
+// again after the field's exit read another.
+void TestVendas::atendenteTrocadoSemSairDoCampo()
+{
+    TfrmVendas w;
+    w.btnNovo->click();
+    enterCustomer(w, QStringLiteral("10"));
+    type(w.edtCodigo, QStringLiteral("1"));
+    w.edtCodigoExit();
+    type(w.edtQt, QStringLiteral("1"));
+    w.edtQtExit();
+    type(w.edtCodfunc, QStringLiteral("7"));
+    w.edtCodfuncExit();
+    w.edtPrExit();
+    type(w.edtCodfunc, QStringLiteral("8"));
+    w.btnIncluir->click();
+    QCOMPARE(vendaRow(QStringLiteral("select concat(codfunc, '|', vlcomissao) from pedidoitens "
+                                     "where numped = ?"),
+                      {w.currentOrder()}),
+             QStringLiteral("8|3"));
 }
 
 void TestVendas::mesmoProdutoDuasVezesEExcluir()

@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,6 +18,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <functional>
 
 #include <unistd.h>
 
@@ -120,6 +123,7 @@ private Q_SLOTS:
     void modelShowsFormatsAndSorts();
     void modelColoursRows();
     void gridFollowsDataset();
+    void gridTitlesMeasuredAsTheyAre();
     void bindersWriteBack();
     void lookupComboWritesKey();
 
@@ -1216,6 +1220,57 @@ void tst_Query::gridFollowsDataset()
 
     q.Close();
     QCOMPARE(grid.model()->rowCount(), 0);
+}
+
+// The titles' height the grid lays itself out with is what the header
+// measures afresh, after each change that may alter it and after those
+// that do not.
+void tst_Query::gridTitlesMeasuredAsTheyAre()
+{
+    Query q(nullptr);
+    q.setSql(QString::fromUtf8(kAllSections));
+    q.Open();
+    platform::DBGrid grid;
+    grid.setDataset(&q, {{QStringLiteral("codsecao"), QStringLiteral("CÓDIGO"), 60, {}, {}},
+                         {QStringLiteral("secao"), QString(), 150, {}, {}}});
+    QHeaderView *header = grid.horizontalHeader();
+    const auto afresh = [&] {
+        QHeaderView fresh(Qt::Horizontal);
+        fresh.setFont(header->font());
+        fresh.setModel(grid.model());
+        fresh.setSortIndicatorShown(header->isSortIndicatorShown());
+        fresh.setSortIndicator(header->sortIndicatorSection(), header->sortIndicatorOrder());
+        for (int i = 0; i < header->count(); ++i)
+            fresh.setSectionHidden(i, header->isSectionHidden(i));
+        return fresh.sizeHint();
+    };
+    QFont large = grid.font();
+    large.setPointSize(large.pointSize() * 3);
+    const struct
+    {
+        const char *change;
+        std::function<void()> apply;
+        bool taller; // than the first measure
+    } cases[] = {
+        {"linhas lidas de novo", [&] { q.Refresh(); }, false},
+        {"fechado e aberto", [&] { q.Close(); q.Open(); }, false},
+        {"título em duas linhas",
+         [&] {
+             q.FieldByName(QStringLiteral("secao")).setDisplayLabel(QStringLiteral("SEÇÃO\nDA PEÇA"));
+             q.Refresh();
+         },
+         true},
+        {"ordem pelo título", [&] { header->sectionClicked(0); }, true},
+        {"coluna escondida", [&] { grid.setColumnHidden(1, true); }, false},
+        {"letra maior", [&] { grid.setFont(large); }, true},
+    };
+    const int first = header->sizeHint().height();
+    QCOMPARE(header->sizeHint(), afresh());
+    for (const auto &c : cases) {
+        c.apply();
+        QVERIFY2(header->sizeHint() == afresh(), c.change);
+        QVERIFY2((header->sizeHint().height() > first) == c.taller, c.change);
+    }
 }
 
 // ---------------------------------------------------------------- binders
