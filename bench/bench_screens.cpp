@@ -195,7 +195,9 @@ void products(Bench &bench, platform::Connection &connection)
         QStringLiteral("produto, salvar preço com histórico"),
         [&](int round) {
             products.btnAlterarClick();
-            products.tblCadProd->FieldByName(QStringLiteral("punit")).setValue(40.0 + round);
+            // A price other than the stored one, so that every run writes.
+            platform::Field &price = products.tblCadProd->FieldByName(QStringLiteral("punit"));
+            price.setValue(price.AsFloat() == 40.0 + round ? 50.0 + round : 40.0 + round);
             products.btnSalvarClick();
         },
         [&](int round) {

@@ -643,6 +643,52 @@ void Query::Open()
     afterScroll();
 }
 
+// New fields for the statement's columns; a field whose column is still
+// there is kept, so what is bound to it stays bound.
+void Query::rebuildFields(const QSqlRecord &record)
+{
+    std::vector<std::unique_ptr<Field>> fields;
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField sqlField = record.field(i);
+        std::unique_ptr<Field> field;
+        // A dataset opened again has its columns where they were.
+        if (size_t(i) < m_fields.size() && m_fields[size_t(i)] &&
+            m_fields[size_t(i)]->m_name.compare(sqlField.name(), Qt::CaseInsensitive) == 0)
+            field = std::move(m_fields[size_t(i)]);
+        for (auto &old : m_fields) {
+            if (field)
+                break;
+            if (old && old->m_name.compare(sqlField.name(), Qt::CaseInsensitive) == 0)
+                field = std::move(old);
+        }
+        if (!field)
+            field.reset(new Field(this, i, sqlField.name()));
+        field->m_index = i;
+        field->m_name = sqlField.name();
+        field->m_table = sqlField.tableName();
+        field->m_type = sqlField.metaType();
+        field->m_autoIncrement = sqlField.isAutoValue();
+        fields.push_back(std::move(field));
+    }
+    m_fields = std::move(fields);
+    m_fieldByName.clear();
+    m_columnFields.reset();
+}
+
+bool Query::sameFields(const QSqlRecord &record) const
+{
+    if (m_fields.size() != size_t(record.count()))
+        return false;
+    for (int i = 0; i < record.count(); ++i) {
+        const Field *f = m_fields[size_t(i)].get();
+        const QSqlField sqlField = record.field(i);
+        if (!f || f->m_name != sqlField.name() || f->m_table != sqlField.tableName()
+            || f->m_type != sqlField.metaType() || f->m_autoIncrement != sqlField.isAutoValue())
+            return false;
+    }
+    return true;
+}
+
 // Runs the statement and replaces fields and rows; the dataset is untouched
 // when the statement fails.
 void Query::fetch(const std::function<int()> &chooseCursor)
@@ -657,32 +703,10 @@ void Query::fetch(const std::function<int()> &chooseCursor)
     }
 
     resetRows([&] {
-        std::vector<std::unique_ptr<Field>> fields;
-        for (int i = 0; i < record.count(); ++i) {
-            const QSqlField sqlField = record.field(i);
-            std::unique_ptr<Field> field;
-            // A dataset opened again has its columns where they were.
-            if (size_t(i) < m_fields.size() && m_fields[size_t(i)] &&
-                m_fields[size_t(i)]->m_name.compare(sqlField.name(), Qt::CaseInsensitive) == 0)
-                field = std::move(m_fields[size_t(i)]);
-            for (auto &old : m_fields) {
-                if (field)
-                    break;
-                if (old && old->m_name.compare(sqlField.name(), Qt::CaseInsensitive) == 0)
-                    field = std::move(old);
-            }
-            if (!field)
-                field.reset(new Field(this, i, sqlField.name()));
-            field->m_index = i;
-            field->m_name = sqlField.name();
-            field->m_table = sqlField.tableName();
-            field->m_type = sqlField.metaType();
-            field->m_autoIncrement = sqlField.isAutoValue();
-            fields.push_back(std::move(field));
-        }
-        m_fields = std::move(fields);
-        m_fieldByName.clear();
-        m_columnFields.reset();
+        // A dataset opened again on the same columns keeps its fields and
+        // what was worked out from them (names, the table's columns).
+        if (!sameFields(record))
+            rebuildFields(record);
         m_rows = std::move(rows);
         m_editRow = nullptr;
         m_pending.clear();

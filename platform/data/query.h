@@ -20,6 +20,7 @@
 #include <vector>
 
 class QSqlQuery;
+class QSqlRecord;
 
 
 namespace platform {
@@ -318,6 +319,8 @@ private:
     void setCurrentValue(int index, const QVariant &value);
     StatementResult execute() const;
     void fetch(const std::function<int()> &chooseCursor);
+    bool sameFields(const QSqlRecord &record) const;
+    void rebuildFields(const QSqlRecord &record);
     void rebuildVisible();
     void sortRows();
     void moveTo(int visibleRow);

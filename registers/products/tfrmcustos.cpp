@@ -1789,11 +1789,15 @@ void TfrmCustos::btnSalvarClick()
     // new reference changes it.
     const QString reference = q.FieldByName(QStringLiteral("Referencia")).AsString();
     const QVariant code = q.FieldByName(QStringLiteral("codprod")).value();
-    if (qryAcha->Active() && (m_newProduct || !qryAcha->Locate(QStringLiteral("codprod"), code)
-                              || qryAcha->FieldByName(QStringLiteral("Referencia")).AsString()
-                                     != reference)) {
-        qryAcha->Refresh();
-        qryAcha->Locate(QStringLiteral("codprod"), code);
+    if (qryAcha->Active()) {
+        // The product saved is most often the one the navigation set stands on.
+        const bool standsOn = !qryAcha->IsEmpty()
+                              && qryAcha->FieldByName(QStringLiteral("codprod")).value() == code;
+        if (m_newProduct || !(standsOn || qryAcha->Locate(QStringLiteral("codprod"), code))
+            || qryAcha->FieldByName(QStringLiteral("Referencia")).AsString() != reference) {
+            qryAcha->Refresh();
+            qryAcha->Locate(QStringLiteral("codprod"), code);
+        }
     }
     m_newProduct = false;
     m_sectionBeforeEdit = q.FieldByName(QStringLiteral("codsecao")).value();
@@ -1812,7 +1816,11 @@ void TfrmCustos::btnAlterarClick()
     // A product without a supplier was shown with the code 0; editing it
     // keeps what was shown, so the save does not ask for a supplier.
     const bool shownAsZero = edtCodFornec->text().trimmed() == u"0";
-    tblCadProd->Edit();
+    {
+        // The form follows the new state once, below.
+        const QScopedValueRollback starting(m_readingProduct, true);
+        tblCadProd->Edit();
+    }
     platform::Field &supplier = tblCadProd->FieldByName(QStringLiteral("codfornec"));
     if (supplier.IsNull() && shownAsZero)
         supplier.setValue(0);
