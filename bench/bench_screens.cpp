@@ -49,6 +49,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextStream>
@@ -195,12 +196,18 @@ void products(Bench &bench, platform::Connection &connection)
         QStringLiteral("produto, salvar preço com histórico"),
         [&](int round) {
             products.btnAlterarClick();
-            // A price other than the stored one, so that every run writes.
-            platform::Field &price = products.tblCadProd->FieldByName(QStringLiteral("punit"));
-            price.setValue(price.AsFloat() == 40.0 + round ? 50.0 + round : 40.0 + round);
+            products.tblCadProd->FieldByName(QStringLiteral("punit")).setValue(40.0 + round);
             products.btnSalvarClick();
         },
         [&](int round) {
+            // Another price stored first, so that the screen's update and its
+            // raw replay both change the row (an update to the same values
+            // writes nothing and its commit waits for no disk).
+            QSqlQuery reset(connection.database_());
+            reset.prepare(QStringLiteral("update cadprod set punit = 0 where Referencia = ?"));
+            reset.addBindValue(reference(round));
+            if (!reset.exec())
+                throw platform::DatabaseError(reset.lastError().text());
             products.edtRefConf->setText(reference(round));
             products.BitBtn1Click();
         });

@@ -741,6 +741,26 @@ int Query::ExecSQL()
     return execute().numRowsAffected();
 }
 
+void Query::Reopen()
+{
+    // Rows kept back for a master, and details, go the long way.
+    if (m_state != DatasetState::Browse || m_master || !m_details.empty() || hasPendingUpdates()) {
+        Close();
+        Open();
+        return;
+    }
+    try {
+        fetch([this] { return m_visible.empty() ? -1 : 0; });
+    } catch (...) {
+        Close();
+        throw;
+    }
+    m_bof = true;
+    m_eof = m_visible.empty();
+    Q_EMIT dataChanged(nullptr);
+    afterScroll();
+}
+
 void Query::Refresh()
 {
     if (!Active()) {
@@ -1342,12 +1362,24 @@ QVariantList Query::writeRow(const Row &row)
         keyValue = m_assigned[size_t(key)] ? row.values[key] : oldKey;
         if (!names.isEmpty()) {
             checkFits(changed, row);
-            checkStillAsRead(oldKey, changed);
+            // The row as it stands, locked until the commit: what others
+            // changed meanwhile in the columns this edit leaves alone.
+            QVariantList stored = row.values;
+            checkStillAsRead(oldKey, changed, stored);
             values.append(oldKey);
             c.execute(QStringLiteral("update %1 set %2 where %3 = ?")
                     .arg(quoteIdentifier(m_updateTable), names.join(QStringLiteral(", ")),
                          quoteIdentifier(info.key)),
                 values);
+            // Values the server keeps as they were sent need no second read.
+            const bool asSent = std::all_of(changed.begin(), changed.end(), [&](int column) {
+                return storedAsSent(info.columns[column], row.values[map[size_t(column)]]);
+            });
+            if (asSent) {
+                for (const int column : std::as_const(changed))
+                    stored[map[size_t(column)]] = row.values[map[size_t(column)]];
+                return stored;
+            }
         }
     }
 
@@ -1432,23 +1464,50 @@ bool sameStored(const QVariant &shown, const QVariant &now, const ColumnInfo &co
 
 // Locks the row and checks that it is still there and that the columns the
 // update changes hold what was read before the edit.
-void Query::checkStillAsRead(const QVariant &oldKey, const QList<int> &changed)
+void Query::checkStillAsRead(const QVariant &oldKey, const QList<int> &changed,
+                             QVariantList &current)
 {
     const TableInfo &info = tableInfo();
     const std::vector<int> &map = columnFields();
     Connection &c = *connection();
-    StatementResult q = selectByKey(changed, oldKey, true);
+    const QList<int> held = heldColumns();
+    StatementResult q = selectByKey(held, oldKey, true);
     if (!q.next()) {
         m_conflict = true;
         c.fail(kDeletedMeanwhile);
     }
-    for (int i = 0; i < changed.size(); ++i) {
-        const int column = changed[i];
-        if (!sameStored(m_oldValues[map[size_t(column)]], q.value(i), info.columns[column])) {
+    for (int i = 0; i < held.size(); ++i) {
+        const int column = held[i];
+        const QVariant now = q.value(i);
+        if (changed.contains(column)
+            && !sameStored(m_oldValues[map[size_t(column)]], now, info.columns[column])) {
             m_conflict = true;
             c.fail(kChangedMeanwhile);
         }
+        current[map[size_t(column)]] = now;
     }
+}
+
+// Whether the column keeps the value exactly as bound, so that reading it
+// back would give the same: whole numbers, doubles, texts of a Unicode
+// column of variable length (a fixed one drops trailing spaces) and dates.
+// Anything else (decimals round, a null may become a default) is read back.
+bool Query::storedAsSent(const ColumnInfo &column, const QVariant &value)
+{
+    if (isNull(value))
+        return false;
+    const int id = value.metaType().id();
+    const QString &type = column.dataType;
+    if (isIntegerColumn(column))
+        return isIntegerType(id) && id != QMetaType::Bool;
+    if (type == u"double")
+        return id == QMetaType::Double;
+    if (type == u"date")
+        return id == QMetaType::QDate;
+    static const QStringList texts{QStringLiteral("varchar"), QStringLiteral("tinytext"),
+                                   QStringLiteral("text"), QStringLiteral("mediumtext"),
+                                   QStringLiteral("longtext")};
+    return id == QMetaType::QString && texts.contains(type) && column.charset.startsWith(u"utf8mb4");
 }
 
 // Refuses a value its column would cut or clamp: the server, not strict,

@@ -190,6 +190,10 @@ public:
     // Reads the rows again (posting a pending change first; opens a closed
     // dataset) and stays on the same key when it is still there.
     void Refresh();
+    // Runs the statement again with the values bound now: as Close and Open,
+    // but an open dataset stays open meanwhile, so what shows its rows is
+    // updated once, with the new rows. A failed statement leaves it closed.
+    void Reopen();
 
     void First();
     void Next();
@@ -334,7 +338,8 @@ private:
     int keyIndex();
     bool matches(const Row &row) const;
     QVariantList writeRow(const Row &row);
-    void checkStillAsRead(const QVariant &oldKey, const QList<int> &changed);
+    void checkStillAsRead(const QVariant &oldKey, const QList<int> &changed, QVariantList &current);
+    static bool storedAsSent(const ColumnInfo &column, const QVariant &value);
     void checkFits(const QList<int> &columns, const Row &row);
     void reloadRow(Row *row);
     void removeRow(Row *row);

@@ -1341,9 +1341,8 @@ void TfrmCustos::dataChanged()
         qryAlteracoes->Close();
     } else if (!qryAlteracoes->Active()
                || qryAlteracoes->ParamByName(QStringLiteral("CODPROD")).value() != code) {
-        qryAlteracoes->Close();
         qryAlteracoes->bind(QStringLiteral("CODPROD"), code);
-        qryAlteracoes->Open();
+        qryAlteracoes->Reopen();
     }
     applyOfferState();
     showProfitLabels();
@@ -1362,24 +1361,21 @@ void TfrmCustos::openProduct(const QVariant &code)
 
 void TfrmCustos::readProduct(const QVariant &code)
 {
-    tblCadProd->Close();
+    // Each of them read again in place, so the form shows the product once.
     tblCadProd->bind(QStringLiteral("codprod"), code);
-    tblCadProd->Open();
+    tblCadProd->Reopen();
     m_sectionBeforeEdit = tblCadProd->FieldByName(QStringLiteral("codsecao")).value();
-    qrySecao->Close();
     qrySecao->bind(QStringLiteral("codsecao"), m_sectionBeforeEdit);
-    qrySecao->Open();
+    qrySecao->Reopen();
     // A product without a supplier shows the code 0; the product itself is
     // not changed by being shown.
     if (edtCodFornec->text().trimmed().isEmpty())
         edtCodFornec->setText(QStringLiteral("0"));
-    qryFornec->Close();
     qryFornec->bind(QStringLiteral("codfornec"), DigitsOnly(edtCodFornec->text()).toLongLong());
-    qryFornec->Open();
-    qryNCM->Close();
+    qryFornec->Reopen();
     qryNCM->bind(QStringLiteral("codncm"),
                  tblCadProd->FieldByName(QStringLiteral("NomenclaturaMercosul")).AsString());
-    qryNCM->Open();
+    qryNCM->Reopen();
     edtRefConf->setText(tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString());
     showPhoto();
 }
@@ -1401,8 +1397,7 @@ void TfrmCustos::showPhoto()
         return;
     const auto name = productrules::photoFileName(
         tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString());
-    qryCadparametros->Close();
-    qryCadparametros->Open();
+    qryCadparametros->Reopen();
     const QString folder =
         qryCadparametros->IsEmpty()
             ? QString()
