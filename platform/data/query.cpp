@@ -1267,6 +1267,11 @@ bool Query::Post()
     Row *row = m_editRow;
     {
         Transaction transaction(connection());
+        const auto unlocked = qScopeGuard([this] { m_lockedRow.reset(); });
+        if (m_state == DatasetState::Edit) {
+            if (const QVariant key = editedKey(); !isNull(key))
+                m_lockedRow = lockStoredRow(*row, key);
+        }
         if (BeforePost && !BeforePost(*this))
             return false;
         const QVariantList stored = writeRow(*row);
@@ -1362,10 +1367,11 @@ QVariantList Query::writeRow(const Row &row)
         keyValue = m_assigned[size_t(key)] ? row.values[key] : oldKey;
         if (!names.isEmpty()) {
             checkFits(changed, row);
-            // The row as it stands, locked until the commit: what others
-            // changed meanwhile in the columns this edit leaves alone.
-            QVariantList stored = row.values;
-            checkStillAsRead(oldKey, changed, stored);
+            // The row as it stands, locked until the commit, holds what others
+            // changed meanwhile in the columns this edit leaves alone. A
+            // detail's rows are each locked here, as they are written.
+            QVariantList stored = m_lockedRow ? *m_lockedRow : lockStoredRow(row, oldKey);
+            checkStillAsRead(changed, stored);
             values.append(oldKey);
             c.execute(QStringLiteral("update %1 set %2 where %3 = ?")
                     .arg(quoteIdentifier(m_updateTable), names.join(QStringLiteral(", ")),
@@ -1380,6 +1386,8 @@ QVariantList Query::writeRow(const Row &row)
                     stored[map[size_t(column)]] = row.values[map[size_t(column)]];
                 return stored;
             }
+        } else if (m_lockedRow) {
+            return *m_lockedRow; // nothing written: the row as just read
         }
     }
 
@@ -1464,27 +1472,58 @@ bool sameStored(const QVariant &shown, const QVariant &now, const ColumnInfo &co
 
 // Locks the row and checks that it is still there and that the columns the
 // update changes hold what was read before the edit.
-void Query::checkStillAsRead(const QVariant &oldKey, const QList<int> &changed,
-                             QVariantList &current)
+// Locks the row with the key for the post and reads the whole of it, as
+// the table holds it now, over the row's own values; a row deleted
+// meanwhile fails the post.
+QVariantList Query::lockStoredRow(const Row &row, const QVariant &key)
+{
+    const std::vector<int> &map = columnFields();
+    const QList<int> held = heldColumns();
+    StatementResult q = selectByKey(held, key, true);
+    if (!q.next()) {
+        m_conflict = true;
+        connection()->fail(kDeletedMeanwhile);
+    }
+    QVariantList current = row.values;
+    for (int i = 0; i < held.size(); ++i)
+        current[map[size_t(held[i])]] = q.value(i);
+    return current;
+}
+
+// The key of the row being edited as it was read; null when the dataset
+// cannot tell (its write says why).
+QVariant Query::editedKey()
 {
     const TableInfo &info = tableInfo();
     const std::vector<int> &map = columnFields();
-    Connection &c = *connection();
-    const QList<int> held = heldColumns();
-    StatementResult q = selectByKey(held, oldKey, true);
-    if (!q.next()) {
-        m_conflict = true;
-        c.fail(kDeletedMeanwhile);
+    for (const int column : heldColumns()) {
+        if (info.columns[column].name.compare(info.key, Qt::CaseInsensitive) == 0)
+            return m_oldValues.value(map[size_t(column)]);
     }
-    for (int i = 0; i < held.size(); ++i) {
-        const int column = held[i];
-        const QVariant now = q.value(i);
-        if (changed.contains(column)
-            && !sameStored(m_oldValues[map[size_t(column)]], now, info.columns[column])) {
+    return {};
+}
+
+QVariant Query::StoredValue(const QString &fieldName) const
+{
+    const Field *f = FindField(fieldName);
+    return m_lockedRow && f ? m_lockedRow->value(f->index()) : QVariant();
+}
+
+QString Query::StoredText(const QString &fieldName) const
+{
+    return toText(StoredValue(fieldName));
+}
+
+void Query::checkStillAsRead(const QList<int> &changed, const QVariantList &stored)
+{
+    const TableInfo &info = tableInfo();
+    const std::vector<int> &map = columnFields();
+    for (const int column : changed) {
+        const int index = map[size_t(column)];
+        if (!sameStored(m_oldValues[index], stored.value(index), info.columns[column])) {
             m_conflict = true;
-            c.fail(kChangedMeanwhile);
+            connection()->fail(kChangedMeanwhile);
         }
-        current[map[size_t(column)]] = now;
     }
 }
 

@@ -286,6 +286,11 @@ public:
     // are undone with a failed Post; returning false refuses the Post quietly,
     // throwing fails it.
     std::function<bool(Query &)> BeforePost;
+    // While an update posts (BeforePost included): a field's column as the
+    // table holds it, read when the row was locked for the post; null
+    // otherwise. StoredText gives it as AsString would.
+    QVariant StoredValue(const QString &fieldName) const;
+    QString StoredText(const QString &fieldName) const;
     // Runs inside Post's transaction after the row and its details are
     // written, for statements over what was just written (a header's totals
     // over its lines): they commit with the rows or not at all. Returning
@@ -338,7 +343,9 @@ private:
     int keyIndex();
     bool matches(const Row &row) const;
     QVariantList writeRow(const Row &row);
-    void checkStillAsRead(const QVariant &oldKey, const QList<int> &changed, QVariantList &current);
+    QVariantList lockStoredRow(const Row &row, const QVariant &key);
+    QVariant editedKey();
+    void checkStillAsRead(const QList<int> &changed, const QVariantList &stored);
     static bool storedAsSent(const ColumnInfo &column, const QVariant &value);
     void checkFits(const QList<int> &columns, const Row &row);
     void reloadRow(Row *row);
@@ -392,6 +399,7 @@ private:
     bool m_autoEdit = true;
     Row *m_editRow = nullptr;
     QVariantList m_oldValues;
+    std::optional<QVariantList> m_lockedRow; // while an update posts
     std::vector<bool> m_assigned;
 
     QString m_updateTable;

@@ -79,10 +79,6 @@ constexpr auto kHighestReference = R"(
 select max(Referencia)
 from cadprod
 where Referencia like :prefixo)";
-constexpr auto kStoredPrices = R"(
-select pcompra, PRBRUTO, punit
-from cadprod
-where codprod = :codprod)";
 constexpr auto kPieceHistory = R"(
 insert into LogPrecos (BrutoCompra, Bruto, DtPreco, HrPreco, CodUsur, Usuario, CodProd)
 values (:compra, :preco, :dia, :hora, :codusur, :usuario, :codprod))";
@@ -313,7 +309,6 @@ void TfrmCustos::createDatasets()
     qryCadparametros = ParametersRow(this, QStringLiteral("qryCadparametros"));
     qryParamGerais = dataset("qryParamGerais", text(kGeneralParameters));
     qryReferencia = dataset("qryReferencia", text(kHighestReference));
-    qryVerifique = dataset("qryVerifique", text(kStoredPrices));
     qryUpdate = dataset("qryUpdate", text(kDelete));
     qryAlteracoes = dataset("qryAlteracoes", text(kLatestHistory));
     qryCFOPDentro = dataset("qryCFOPDentro", text(kCFOPEntries));
@@ -1663,15 +1658,11 @@ bool TfrmCustos::writePriceHistory(Query &product)
     const platform::Field &code = product.FieldByName(QStringLiteral("codprod"));
     if (code.IsNull())
         return true; // a new product has no prices to remember yet
-    qryVerifique->Close();
-    qryVerifique->setSql(text(kStoredPrices));
-    qryVerifique->bind(QStringLiteral("codprod"), code.value());
-    qryVerifique->Open();
-    if (qryVerifique->IsEmpty())
-        return true;
+    // The prices as stored come from the row the save has just locked: the
+    // row is read once per save.
     auto same = [&](const char *name) {
         const QString n = QString::fromLatin1(name);
-        return qryVerifique->FieldByName(n).AsString() == product.FieldByName(n).AsString();
+        return product.StoredText(n) == product.FieldByName(n).AsString();
     };
     if (same("pcompra") && same("PRBRUTO") && same("punit"))
         return true;
@@ -1681,13 +1672,10 @@ bool TfrmCustos::writePriceHistory(Query &product)
         return true;
     Query insert(nullptr, product.connection());
     insert.setSql(text(family == Family::Piece ? kPieceHistory : kAccessoryHistory));
-    insert.bind(QStringLiteral("compra"),
-                qryVerifique->FieldByName(QStringLiteral("pcompra")).value());
+    insert.bind(QStringLiteral("compra"), product.StoredValue(QStringLiteral("pcompra")));
     insert.bind(QStringLiteral("preco"),
-                qryVerifique
-                    ->FieldByName(family == Family::Piece ? QStringLiteral("PRBRUTO")
-                                                          : QStringLiteral("punit"))
-                    .value());
+                product.StoredValue(family == Family::Piece ? QStringLiteral("PRBRUTO")
+                                                            : QStringLiteral("punit")));
     const QDateTime now = platform::Clock::now();
     insert.bind(QStringLiteral("dia"), now.date());
     insert.bind(QStringLiteral("hora"), now.time());

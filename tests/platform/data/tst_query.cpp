@@ -101,6 +101,7 @@ private Q_SLOTS:
     void editWritesOnlyChangedTableColumns();
     void postShowsWhatTheServerStored_data();
     void postShowsWhatTheServerStored();
+    void beforePostSeesTheLockedRow();
     void cancelLeavesNothing_data();
     void cancelLeavesNothing();
     void deletes();
@@ -631,6 +632,34 @@ void tst_Query::postShowsWhatTheServerStored()
     q.Edit();
     q.FieldByName(QStringLiteral("obs")).setValue(QStringLiteral("de novo"));
     QVERIFY(q.Post());
+}
+
+void tst_Query::beforePostSeesTheLockedRow()
+{
+    Query q(nullptr);
+    q.setSql(QStringLiteral("select * from cadsecao where codsecao = 1"));
+    q.setUpdateTable(QStringLiteral("cadsecao"), QStringLiteral("codsecao"));
+    q.Open();
+    exec(QStringLiteral("update cadsecao set camada = 9 where codsecao = 1"));
+    q.Edit();
+    q.FieldByName(QStringLiteral("secao")).setValue(QStringLiteral("NOVA"));
+    QStringList seen;
+    int selects = 0;
+    m_connection->onStatement = [&](const QString &sql, const QVariantList &) {
+        selects += sql.startsWith(u"select") ? 1 : 0;
+    };
+    const auto stop = qScopeGuard([&] { m_connection->onStatement = nullptr; });
+    q.BeforePost = [&](Query &row) {
+        seen << row.StoredText(QStringLiteral("camada")) << row.StoredText(QStringLiteral("secao"))
+             << row.FieldByName(QStringLiteral("secao")).AsString();
+        return true;
+    };
+    QVERIFY(!q.StoredValue(QStringLiteral("camada")).isValid());
+    QVERIFY(q.Post());
+    QCOMPARE(seen, (QStringList{QStringLiteral("9"), QStringLiteral("ANEL"), QStringLiteral("NOVA")}));
+    QCOMPARE(selects, 1); // the row read once, locked, for the whole post
+    QVERIFY(!q.StoredValue(QStringLiteral("camada")).isValid());
+    QCOMPARE(q.FieldByName(QStringLiteral("camada")).AsFloat(), 9.0);
 }
 
 void tst_Query::cancelLeavesNothing_data()
