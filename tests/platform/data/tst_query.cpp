@@ -129,6 +129,8 @@ private Q_SLOTS:
 
 private:
     void exec(const QString &sql, const QVariantList &values = {});
+    void editAfterAnotherWorkstation(Query &q, const QString &other, const QString &column,
+                                     const QVariant &value);
     QVariant scalar(const QString &sql, const QVariantList &values = {});
 
     std::unique_ptr<platform::Connection> m_connection;
@@ -580,6 +582,19 @@ void tst_Query::editWritesOnlyChangedTableColumns()
         q.FieldByName(QStringLiteral("secao")).setValue(QStringLiteral("fora de edição")));
 }
 
+// Opens row 1 for editing after another workstation changed it (`other`,
+// the SET part of its update) and gives the column the value here.
+void tst_Query::editAfterAnotherWorkstation(Query &q, const QString &other, const QString &column,
+                                            const QVariant &value)
+{
+    q.setSql(QStringLiteral("select * from cadsecao where codsecao = 1"));
+    q.setUpdateTable(QStringLiteral("cadsecao"), QStringLiteral("codsecao"));
+    q.Open();
+    exec(QStringLiteral("update cadsecao set %1 where codsecao = 1").arg(other));
+    q.Edit();
+    q.FieldByName(column).setValue(value);
+}
+
 void tst_Query::postShowsWhatTheServerStored_data()
 {
     QTest::addColumn<QString>("column");
@@ -607,13 +622,7 @@ void tst_Query::postShowsWhatTheServerStored()
     QFETCH(bool, readAgain);
 
     Query q(nullptr);
-    q.setSql(QStringLiteral("select * from cadsecao where codsecao = 1"));
-    q.setUpdateTable(QStringLiteral("cadsecao"), QStringLiteral("codsecao"));
-    q.Open();
-    // Another workstation meanwhile changes a column this edit leaves alone.
-    exec(QStringLiteral("update cadsecao set abreviacao = 'XX' where codsecao = 1"));
-    q.Edit();
-    q.FieldByName(column).setValue(value);
+    editAfterAnotherWorkstation(q, QStringLiteral("abreviacao = 'XX'"), column, value);
     QStringList sent;
     m_connection->onStatement = [&](const QString &sql, const QVariantList &) { sent << sql; };
     const auto stop = qScopeGuard([&] { m_connection->onStatement = nullptr; });
@@ -637,12 +646,8 @@ void tst_Query::postShowsWhatTheServerStored()
 void tst_Query::beforePostSeesTheLockedRow()
 {
     Query q(nullptr);
-    q.setSql(QStringLiteral("select * from cadsecao where codsecao = 1"));
-    q.setUpdateTable(QStringLiteral("cadsecao"), QStringLiteral("codsecao"));
-    q.Open();
-    exec(QStringLiteral("update cadsecao set camada = 9 where codsecao = 1"));
-    q.Edit();
-    q.FieldByName(QStringLiteral("secao")).setValue(QStringLiteral("NOVA"));
+    editAfterAnotherWorkstation(q, QStringLiteral("camada = 9"), QStringLiteral("secao"),
+                                QStringLiteral("NOVA"));
     QStringList seen;
     int selects = 0;
     m_connection->onStatement = [&](const QString &sql, const QVariantList &) {
