@@ -682,8 +682,8 @@ bool Query::sameFields(const QSqlRecord &record) const
     for (int i = 0; i < record.count(); ++i) {
         const Field *f = m_fields[size_t(i)].get();
         const QSqlField sqlField = record.field(i);
-        if (!f || f->m_name != sqlField.name() || f->m_table != sqlField.tableName()
-            || f->m_type != sqlField.metaType() || f->m_autoIncrement != sqlField.isAutoValue())
+        if (!f || f->m_name != sqlField.name() || f->m_table != sqlField.tableName() ||
+            f->m_type != sqlField.metaType() || f->m_autoIncrement != sqlField.isAutoValue())
             return false;
     }
     return true;
@@ -1546,7 +1546,8 @@ bool Query::storedAsSent(const ColumnInfo &column, const QVariant &value)
     static const QStringList texts{QStringLiteral("varchar"), QStringLiteral("tinytext"),
                                    QStringLiteral("text"), QStringLiteral("mediumtext"),
                                    QStringLiteral("longtext")};
-    return id == QMetaType::QString && texts.contains(type) && column.charset.startsWith(u"utf8mb4");
+    return id == QMetaType::QString && texts.contains(type) &&
+           column.charset.startsWith(u"utf8mb4");
 }
 
 // Refuses a value its column would cut or clamp: the server, not strict,

@@ -22,7 +22,6 @@
 class QSqlQuery;
 class QSqlRecord;
 
-
 namespace platform {
 
 class Query;

@@ -234,10 +234,15 @@ QComboBox *TfrmCustos::codeCombo(const char *name, const char *field,
     for (const auto &[caption, value] : items)
         combo->addItem(caption, value);
     const QString column = QString::fromLatin1(field);
-    connect(tblCadProd, &Query::dataChanged, combo, [this, combo, column] {
-        const platform::Field *f = tblCadProd->Active() ? tblCadProd->FindField(column) : nullptr;
-        combo->setCurrentIndex(f ? combo->findData(f->AsString().trimmed()) : -1);
-    });
+    connect(tblCadProd, &Query::dataChanged, combo,
+            [this, combo, column](const platform::Field *changed) {
+                // A change of another single field leaves the box as it is.
+                if (changed && changed->fieldName().compare(column, Qt::CaseInsensitive) != 0)
+                    return;
+                const platform::Field *f =
+                    tblCadProd->Active() ? tblCadProd->FindField(column) : nullptr;
+                combo->setCurrentIndex(f ? combo->findData(f->AsString().trimmed()) : -1);
+            });
     connect(combo, &QComboBox::activated, this, [this, combo, column] {
         platform::guarded([&] {
             if (!editing())
@@ -892,7 +897,10 @@ void TfrmCustos::connectFieldsAndRow()
         connect(combo, &QComboBox::activated, this, [this, combo] {
             platform::guarded([&] { ApplyPisCofinsRates(combo->currentData().toString()); });
         });
-    connect(tblCadProd, &Query::dataChanged, this, [this] {
+    connect(tblCadProd, &Query::dataChanged, this, [this](const platform::Field *changed) {
+        if (changed && changed->fieldName().compare(u"descricao", Qt::CaseInsensitive) != 0 &&
+            changed->fieldName().compare(u"peso", Qt::CaseInsensitive) != 0)
+            return;
         const bool active = tblCadProd->Active();
         lblImpressao->setText(
             active ? tblCadProd->FieldByName(QStringLiteral("descricao")).AsString().left(46)
@@ -1334,8 +1342,8 @@ void TfrmCustos::dataChanged()
     const QVariant code = tblCadProd->FieldByName(QStringLiteral("codprod")).value();
     if (inserting) {
         qryAlteracoes->Close();
-    } else if (!qryAlteracoes->Active()
-               || qryAlteracoes->ParamByName(QStringLiteral("CODPROD")).value() != code) {
+    } else if (!qryAlteracoes->Active() ||
+               qryAlteracoes->ParamByName(QStringLiteral("CODPROD")).value() != code) {
         qryAlteracoes->bind(QStringLiteral("CODPROD"), code);
         qryAlteracoes->Reopen();
     }
@@ -1774,10 +1782,10 @@ void TfrmCustos::btnSalvarClick()
     const QVariant code = q.FieldByName(QStringLiteral("codprod")).value();
     if (qryAcha->Active()) {
         // The product saved is most often the one the navigation set stands on.
-        const bool standsOn = !qryAcha->IsEmpty()
-                              && qryAcha->FieldByName(QStringLiteral("codprod")).value() == code;
-        if (m_newProduct || !(standsOn || qryAcha->Locate(QStringLiteral("codprod"), code))
-            || qryAcha->FieldByName(QStringLiteral("Referencia")).AsString() != reference) {
+        const bool standsOn =
+            !qryAcha->IsEmpty() && qryAcha->FieldByName(QStringLiteral("codprod")).value() == code;
+        if (m_newProduct || !(standsOn || qryAcha->Locate(QStringLiteral("codprod"), code)) ||
+            qryAcha->FieldByName(QStringLiteral("Referencia")).AsString() != reference) {
             qryAcha->Refresh();
             qryAcha->Locate(QStringLiteral("codprod"), code);
         }

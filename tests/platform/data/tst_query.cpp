@@ -599,7 +599,7 @@ void tst_Query::postShowsWhatTheServerStored_data()
 {
     QTest::addColumn<QString>("column");
     QTest::addColumn<QVariant>("value");
-    QTest::addColumn<QString>("shown");    // the field after the post
+    QTest::addColumn<QString>("shown");  // the field after the post
     QTest::addColumn<bool>("readAgain"); // the row read after the update
 
     QTest::newRow("texto") << "secao" << QVariant(QStringLiteral("AÇÃO  ")) << "AÇÃO  " << false;
@@ -610,8 +610,8 @@ void tst_Query::postShowsWhatTheServerStored_data()
     QTest::newRow("decimal_arredonda") << "vlpreco" << QVariant(10.555) << "10,56" << true;
     QTest::newRow("char") << "cormiudeza" << QVariant(QStringLiteral("Z")) << "Z" << true;
     QTest::newRow("nulo") << "camada" << QVariant() << "" << true;
-    QTest::newRow("texto_em_inteiro") << "coddepto" << QVariant(QStringLiteral("12")) << "12"
-                                      << true;
+    QTest::newRow("texto_em_inteiro")
+        << "coddepto" << QVariant(QStringLiteral("12")) << "12" << true;
 }
 
 void tst_Query::postShowsWhatTheServerStored()
@@ -633,9 +633,8 @@ void tst_Query::postShowsWhatTheServerStored()
     const auto update = std::find_if(sent.begin(), sent.end(),
                                      [](const QString &sql) { return sql.startsWith(u"update"); });
     QVERIFY(update != sent.end());
-    const bool readAfter = std::any_of(update, sent.end(), [](const QString &sql) {
-        return sql.startsWith(u"select");
-    });
+    const bool readAfter = std::any_of(
+        update, sent.end(), [](const QString &sql) { return sql.startsWith(u"select"); });
     QCOMPARE(readAfter, readAgain);
     // The next edit starts from what is stored.
     q.Edit();
@@ -661,7 +660,8 @@ void tst_Query::beforePostSeesTheLockedRow()
     };
     QVERIFY(!q.StoredValue(QStringLiteral("camada")).isValid());
     QVERIFY(q.Post());
-    QCOMPARE(seen, (QStringList{QStringLiteral("9"), QStringLiteral("ANEL"), QStringLiteral("NOVA")}));
+    QCOMPARE(seen,
+             (QStringList{QStringLiteral("9"), QStringLiteral("ANEL"), QStringLiteral("NOVA")}));
     QCOMPARE(selects, 1); // the row read once, locked, for the whole post
     QVERIFY(!q.StoredValue(QStringLiteral("camada")).isValid());
     QCOMPARE(q.FieldByName(QStringLiteral("camada")).AsFloat(), 9.0);
