@@ -51,6 +51,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextStream>
@@ -213,6 +214,14 @@ void products(Bench &bench, platform::Connection &connection)
             products.btnSalvarClick();
         },
         [&](int round) {
+            // Another price stored first, so that the screen's update and its
+            // raw replay both change the row (an update to the same values
+            // writes nothing and its commit waits for no disk).
+            QSqlQuery reset(connection.database_());
+            reset.prepare(QStringLiteral("update cadprod set punit = 0 where Referencia = ?"));
+            reset.addBindValue(reference(round));
+            if (!reset.exec())
+                throw platform::DatabaseError(reset.lastError().text());
             products.edtRefConf->setText(reference(round));
             products.BitBtn1Click();
         });

@@ -45,7 +45,12 @@ FieldBinder::FieldBinder(QObject *control, Query *query, const QString &fieldNam
         if (!changed || changed->fieldName().compare(m_fieldName, Qt::CaseInsensitive) == 0)
             refresh();
     });
-    connect(query, &Query::stateChanged, this, &FieldBinder::refresh);
+    // Every change of state but the start of an edit is followed by a change
+    // of the whole row, which shows it; an edit starts on the values shown.
+    connect(query, &Query::stateChanged, this, [this] {
+        if (!m_writing)
+            m_before.reset();
+    });
 }
 
 Field *FieldBinder::field() const

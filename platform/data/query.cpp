@@ -647,6 +647,52 @@ void Query::Open()
     afterScroll();
 }
 
+// New fields for the statement's columns; a field whose column is still
+// there is kept, so what is bound to it stays bound.
+void Query::rebuildFields(const QSqlRecord &record)
+{
+    std::vector<std::unique_ptr<Field>> fields;
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField sqlField = record.field(i);
+        std::unique_ptr<Field> field;
+        // A dataset opened again has its columns where they were.
+        if (size_t(i) < m_fields.size() && m_fields[size_t(i)] &&
+            m_fields[size_t(i)]->m_name.compare(sqlField.name(), Qt::CaseInsensitive) == 0)
+            field = std::move(m_fields[size_t(i)]);
+        for (auto &old : m_fields) {
+            if (field)
+                break;
+            if (old && old->m_name.compare(sqlField.name(), Qt::CaseInsensitive) == 0)
+                field = std::move(old);
+        }
+        if (!field)
+            field.reset(new Field(this, i, sqlField.name()));
+        field->m_index = i;
+        field->m_name = sqlField.name();
+        field->m_table = sqlField.tableName();
+        field->m_type = sqlField.metaType();
+        field->m_autoIncrement = sqlField.isAutoValue();
+        fields.push_back(std::move(field));
+    }
+    m_fields = std::move(fields);
+    m_fieldByName.clear();
+    m_columnFields.reset();
+}
+
+bool Query::sameFields(const QSqlRecord &record) const
+{
+    if (m_fields.size() != size_t(record.count()))
+        return false;
+    for (int i = 0; i < record.count(); ++i) {
+        const Field *f = m_fields[size_t(i)].get();
+        const QSqlField sqlField = record.field(i);
+        if (!f || f->m_name != sqlField.name() || f->m_table != sqlField.tableName() ||
+            f->m_type != sqlField.metaType() || f->m_autoIncrement != sqlField.isAutoValue())
+            return false;
+    }
+    return true;
+}
+
 // Runs the statement and replaces fields and rows; the dataset is untouched
 // when the statement fails.
 void Query::fetch(const std::function<int()> &chooseCursor)
@@ -661,32 +707,10 @@ void Query::fetch(const std::function<int()> &chooseCursor)
     }
 
     resetRows([&] {
-        std::vector<std::unique_ptr<Field>> fields;
-        for (int i = 0; i < record.count(); ++i) {
-            const QSqlField sqlField = record.field(i);
-            std::unique_ptr<Field> field;
-            // A dataset opened again has its columns where they were.
-            if (size_t(i) < m_fields.size() && m_fields[size_t(i)] &&
-                m_fields[size_t(i)]->m_name.compare(sqlField.name(), Qt::CaseInsensitive) == 0)
-                field = std::move(m_fields[size_t(i)]);
-            for (auto &old : m_fields) {
-                if (field)
-                    break;
-                if (old && old->m_name.compare(sqlField.name(), Qt::CaseInsensitive) == 0)
-                    field = std::move(old);
-            }
-            if (!field)
-                field.reset(new Field(this, i, sqlField.name()));
-            field->m_index = i;
-            field->m_name = sqlField.name();
-            field->m_table = sqlField.tableName();
-            field->m_type = sqlField.metaType();
-            field->m_autoIncrement = sqlField.isAutoValue();
-            fields.push_back(std::move(field));
-        }
-        m_fields = std::move(fields);
-        m_fieldByName.clear();
-        m_columnFields.reset();
+        // A dataset opened again on the same columns keeps its fields and
+        // what was worked out from them (names, the table's columns).
+        if (!sameFields(record))
+            rebuildFields(record);
         m_rows = std::move(rows);
         m_editRow = nullptr;
         m_pending.clear();
@@ -719,6 +743,26 @@ void Query::Close()
 int Query::ExecSQL()
 {
     return execute().numRowsAffected();
+}
+
+void Query::Reopen()
+{
+    // Rows kept back for a master, and details, go the long way.
+    if (m_state != DatasetState::Browse || m_master || !m_details.empty() || hasPendingUpdates()) {
+        Close();
+        Open();
+        return;
+    }
+    try {
+        fetch([this] { return m_visible.empty() ? -1 : 0; });
+    } catch (...) {
+        Close();
+        throw;
+    }
+    m_bof = true;
+    m_eof = m_visible.empty();
+    Q_EMIT dataChanged(nullptr);
+    afterScroll();
 }
 
 void Query::Refresh()
@@ -1227,6 +1271,11 @@ bool Query::Post()
     Row *row = m_editRow;
     {
         Transaction transaction(connection());
+        const auto unlocked = qScopeGuard([this] { m_lockedRow.reset(); });
+        if (m_state == DatasetState::Edit) {
+            if (const QVariant key = editedKey(); !isNull(key))
+                m_lockedRow = lockStoredRow(*row, key);
+        }
         if (BeforePost && !BeforePost(*this))
             return false;
         const QVariantList stored = writeRow(*row);
@@ -1322,12 +1371,27 @@ QVariantList Query::writeRow(const Row &row)
         keyValue = m_assigned[size_t(key)] ? row.values[key] : oldKey;
         if (!names.isEmpty()) {
             checkFits(changed, row);
-            checkStillAsRead(oldKey, changed);
+            // The row as it stands, locked until the commit, holds what others
+            // changed meanwhile in the columns this edit leaves alone. A
+            // detail's rows are each locked here, as they are written.
+            QVariantList stored = m_lockedRow ? *m_lockedRow : lockStoredRow(row, oldKey);
+            checkStillAsRead(changed, stored);
             values.append(oldKey);
             c.execute(QStringLiteral("update %1 set %2 where %3 = ?")
                     .arg(quoteIdentifier(m_updateTable), names.join(QStringLiteral(", ")),
                          quoteIdentifier(info.key)),
                 values);
+            // Values the server keeps as they were sent need no second read.
+            const bool asSent = std::all_of(changed.begin(), changed.end(), [&](int column) {
+                return storedAsSent(info.columns[column], row.values[map[size_t(column)]]);
+            });
+            if (asSent) {
+                for (const int column : std::as_const(changed))
+                    stored[map[size_t(column)]] = row.values[map[size_t(column)]];
+                return stored;
+            }
+        } else if (m_lockedRow) {
+            return *m_lockedRow; // nothing written: the row as just read
         }
     }
 
@@ -1412,23 +1476,82 @@ bool sameStored(const QVariant &shown, const QVariant &now, const ColumnInfo &co
 
 // Locks the row and checks that it is still there and that the columns the
 // update changes hold what was read before the edit.
-void Query::checkStillAsRead(const QVariant &oldKey, const QList<int> &changed)
+// Locks the row with the key for the post and reads the whole of it, as
+// the table holds it now, over the row's own values; a row deleted
+// meanwhile fails the post.
+QVariantList Query::lockStoredRow(const Row &row, const QVariant &key)
+{
+    const std::vector<int> &map = columnFields();
+    const QList<int> held = heldColumns();
+    StatementResult q = selectByKey(held, key, true);
+    if (!q.next()) {
+        m_conflict = true;
+        connection()->fail(kDeletedMeanwhile);
+    }
+    QVariantList current = row.values;
+    for (int i = 0; i < held.size(); ++i)
+        current[map[size_t(held[i])]] = q.value(i);
+    return current;
+}
+
+// The key of the row being edited as it was read; null when the dataset
+// cannot tell (its write says why).
+QVariant Query::editedKey()
 {
     const TableInfo &info = tableInfo();
     const std::vector<int> &map = columnFields();
-    Connection &c = *connection();
-    StatementResult q = selectByKey(changed, oldKey, true);
-    if (!q.next()) {
-        m_conflict = true;
-        c.fail(kDeletedMeanwhile);
+    for (const int column : heldColumns()) {
+        if (info.columns[column].name.compare(info.key, Qt::CaseInsensitive) == 0)
+            return m_oldValues.value(map[size_t(column)]);
     }
-    for (int i = 0; i < changed.size(); ++i) {
-        const int column = changed[i];
-        if (!sameStored(m_oldValues[map[size_t(column)]], q.value(i), info.columns[column])) {
+    return {};
+}
+
+QVariant Query::StoredValue(const QString &fieldName) const
+{
+    const Field *f = FindField(fieldName);
+    return m_lockedRow && f ? m_lockedRow->value(f->index()) : QVariant();
+}
+
+QString Query::StoredText(const QString &fieldName) const
+{
+    return toText(StoredValue(fieldName));
+}
+
+void Query::checkStillAsRead(const QList<int> &changed, const QVariantList &stored)
+{
+    const TableInfo &info = tableInfo();
+    const std::vector<int> &map = columnFields();
+    for (const int column : changed) {
+        const int index = map[size_t(column)];
+        if (!sameStored(m_oldValues[index], stored.value(index), info.columns[column])) {
             m_conflict = true;
-            c.fail(kChangedMeanwhile);
+            connection()->fail(kChangedMeanwhile);
         }
     }
+}
+
+// Whether the column keeps the value exactly as bound, so that reading it
+// back would give the same: whole numbers, doubles, texts of a Unicode
+// column of variable length (a fixed one drops trailing spaces) and dates.
+// Anything else (decimals round, a null may become a default) is read back.
+bool Query::storedAsSent(const ColumnInfo &column, const QVariant &value)
+{
+    if (isNull(value))
+        return false;
+    const int id = value.metaType().id();
+    const QString &type = column.dataType;
+    if (isIntegerColumn(column))
+        return isIntegerType(id) && id != QMetaType::Bool;
+    if (type == u"double")
+        return id == QMetaType::Double;
+    if (type == u"date")
+        return id == QMetaType::QDate;
+    static const QStringList texts{QStringLiteral("varchar"), QStringLiteral("tinytext"),
+                                   QStringLiteral("text"), QStringLiteral("mediumtext"),
+                                   QStringLiteral("longtext")};
+    return id == QMetaType::QString && texts.contains(type) &&
+           column.charset.startsWith(u"utf8mb4");
 }
 
 // Refuses a value its column would cut or clamp: the server, not strict,

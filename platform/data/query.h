@@ -20,7 +20,7 @@
 #include <vector>
 
 class QSqlQuery;
-
+class QSqlRecord;
 
 namespace platform {
 
@@ -189,6 +189,10 @@ public:
     // Reads the rows again (posting a pending change first; opens a closed
     // dataset) and stays on the same key when it is still there.
     void Refresh();
+    // Runs the statement again with the values bound now: as Close and Open,
+    // but an open dataset stays open meanwhile, so what shows its rows is
+    // updated once, with the new rows. A failed statement leaves it closed.
+    void Reopen();
 
     void First();
     void Next();
@@ -281,6 +285,11 @@ public:
     // are undone with a failed Post; returning false refuses the Post quietly,
     // throwing fails it.
     std::function<bool(Query &)> BeforePost;
+    // While an update posts (BeforePost included): a field's column as the
+    // table holds it, read when the row was locked for the post; null
+    // otherwise. StoredText gives it as AsString would.
+    QVariant StoredValue(const QString &fieldName) const;
+    QString StoredText(const QString &fieldName) const;
     // Runs inside Post's transaction after the row and its details are
     // written, for statements over what was just written (a header's totals
     // over its lines): they commit with the rows or not at all. Returning
@@ -318,6 +327,8 @@ private:
     void setCurrentValue(int index, const QVariant &value);
     StatementResult execute() const;
     void fetch(const std::function<int()> &chooseCursor);
+    bool sameFields(const QSqlRecord &record) const;
+    void rebuildFields(const QSqlRecord &record);
     void rebuildVisible();
     void sortRows();
     void moveTo(int visibleRow);
@@ -331,7 +342,10 @@ private:
     int keyIndex();
     bool matches(const Row &row) const;
     QVariantList writeRow(const Row &row);
-    void checkStillAsRead(const QVariant &oldKey, const QList<int> &changed);
+    QVariantList lockStoredRow(const Row &row, const QVariant &key);
+    QVariant editedKey();
+    void checkStillAsRead(const QList<int> &changed, const QVariantList &stored);
+    static bool storedAsSent(const ColumnInfo &column, const QVariant &value);
     void checkFits(const QList<int> &columns, const Row &row);
     void reloadRow(Row *row);
     void removeRow(Row *row);
@@ -384,6 +398,7 @@ private:
     bool m_autoEdit = true;
     Row *m_editRow = nullptr;
     QVariantList m_oldValues;
+    std::optional<QVariantList> m_lockedRow; // while an update posts
     std::vector<bool> m_assigned;
 
     QString m_updateTable;

@@ -79,10 +79,6 @@ constexpr auto kHighestReference = R"(
 select max(Referencia)
 from cadprod
 where Referencia like :prefixo)";
-constexpr auto kStoredPrices = R"(
-select pcompra, PRBRUTO, punit
-from cadprod
-where codprod = :codprod)";
 constexpr auto kPieceHistory = R"(
 insert into LogPrecos (BrutoCompra, Bruto, DtPreco, HrPreco, CodUsur, Usuario, CodProd)
 values (:compra, :preco, :dia, :hora, :codusur, :usuario, :codprod))";
@@ -238,10 +234,15 @@ QComboBox *TfrmCustos::codeCombo(const char *name, const char *field,
     for (const auto &[caption, value] : items)
         combo->addItem(caption, value);
     const QString column = QString::fromLatin1(field);
-    connect(tblCadProd, &Query::dataChanged, combo, [this, combo, column] {
-        const platform::Field *f = tblCadProd->Active() ? tblCadProd->FindField(column) : nullptr;
-        combo->setCurrentIndex(f ? combo->findData(f->AsString().trimmed()) : -1);
-    });
+    connect(tblCadProd, &Query::dataChanged, combo,
+            [this, combo, column](const platform::Field *changed) {
+                // A change of another single field leaves the box as it is.
+                if (changed && changed->fieldName().compare(column, Qt::CaseInsensitive) != 0)
+                    return;
+                const platform::Field *f =
+                    tblCadProd->Active() ? tblCadProd->FindField(column) : nullptr;
+                combo->setCurrentIndex(f ? combo->findData(f->AsString().trimmed()) : -1);
+            });
     connect(combo, &QComboBox::activated, this, [this, combo, column] {
         platform::guarded([&] {
             if (!editing())
@@ -313,7 +314,6 @@ void TfrmCustos::createDatasets()
     qryCadparametros = ParametersRow(this, QStringLiteral("qryCadparametros"));
     qryParamGerais = dataset("qryParamGerais", text(kGeneralParameters));
     qryReferencia = dataset("qryReferencia", text(kHighestReference));
-    qryVerifique = dataset("qryVerifique", text(kStoredPrices));
     qryUpdate = dataset("qryUpdate", text(kDelete));
     qryAlteracoes = dataset("qryAlteracoes", text(kLatestHistory));
     qryCFOPDentro = dataset("qryCFOPDentro", text(kCFOPEntries));
@@ -897,7 +897,10 @@ void TfrmCustos::connectFieldsAndRow()
         connect(combo, &QComboBox::activated, this, [this, combo] {
             platform::guarded([&] { ApplyPisCofinsRates(combo->currentData().toString()); });
         });
-    connect(tblCadProd, &Query::dataChanged, this, [this] {
+    connect(tblCadProd, &Query::dataChanged, this, [this](const platform::Field *changed) {
+        if (changed && changed->fieldName().compare(u"descricao", Qt::CaseInsensitive) != 0 &&
+            changed->fieldName().compare(u"peso", Qt::CaseInsensitive) != 0)
+            return;
         const bool active = tblCadProd->Active();
         lblImpressao->setText(
             active ? tblCadProd->FieldByName(QStringLiteral("descricao")).AsString().left(46)
@@ -1339,11 +1342,10 @@ void TfrmCustos::dataChanged()
     const QVariant code = tblCadProd->FieldByName(QStringLiteral("codprod")).value();
     if (inserting) {
         qryAlteracoes->Close();
-    } else if (!qryAlteracoes->Active()
-               || qryAlteracoes->ParamByName(QStringLiteral("CODPROD")).value() != code) {
-        qryAlteracoes->Close();
+    } else if (!qryAlteracoes->Active() ||
+               qryAlteracoes->ParamByName(QStringLiteral("CODPROD")).value() != code) {
         qryAlteracoes->bind(QStringLiteral("CODPROD"), code);
-        qryAlteracoes->Open();
+        qryAlteracoes->Reopen();
     }
     applyOfferState();
     showProfitLabels();
@@ -1362,24 +1364,21 @@ void TfrmCustos::openProduct(const QVariant &code)
 
 void TfrmCustos::readProduct(const QVariant &code)
 {
-    tblCadProd->Close();
+    // Each of them read again in place, so the form shows the product once.
     tblCadProd->bind(QStringLiteral("codprod"), code);
-    tblCadProd->Open();
+    tblCadProd->Reopen();
     m_sectionBeforeEdit = tblCadProd->FieldByName(QStringLiteral("codsecao")).value();
-    qrySecao->Close();
     qrySecao->bind(QStringLiteral("codsecao"), m_sectionBeforeEdit);
-    qrySecao->Open();
+    qrySecao->Reopen();
     // A product without a supplier shows the code 0; the product itself is
     // not changed by being shown.
     if (edtCodFornec->text().trimmed().isEmpty())
         edtCodFornec->setText(QStringLiteral("0"));
-    qryFornec->Close();
     qryFornec->bind(QStringLiteral("codfornec"), DigitsOnly(edtCodFornec->text()).toLongLong());
-    qryFornec->Open();
-    qryNCM->Close();
+    qryFornec->Reopen();
     qryNCM->bind(QStringLiteral("codncm"),
                  tblCadProd->FieldByName(QStringLiteral("NomenclaturaMercosul")).AsString());
-    qryNCM->Open();
+    qryNCM->Reopen();
     edtRefConf->setText(tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString());
     showPhoto();
 }
@@ -1401,8 +1400,7 @@ void TfrmCustos::showPhoto()
         return;
     const auto name = productrules::photoFileName(
         tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString());
-    qryCadparametros->Close();
-    qryCadparametros->Open();
+    qryCadparametros->Reopen();
     const QString folder =
         qryCadparametros->IsEmpty()
             ? QString()
@@ -1668,15 +1666,11 @@ bool TfrmCustos::writePriceHistory(Query &product)
     const platform::Field &code = product.FieldByName(QStringLiteral("codprod"));
     if (code.IsNull())
         return true; // a new product has no prices to remember yet
-    qryVerifique->Close();
-    qryVerifique->setSql(text(kStoredPrices));
-    qryVerifique->bind(QStringLiteral("codprod"), code.value());
-    qryVerifique->Open();
-    if (qryVerifique->IsEmpty())
-        return true;
+    // The prices as stored come from the row the save has just locked: the
+    // row is read once per save.
     auto same = [&](const char *name) {
         const QString n = QString::fromLatin1(name);
-        return qryVerifique->FieldByName(n).AsString() == product.FieldByName(n).AsString();
+        return product.StoredText(n) == product.FieldByName(n).AsString();
     };
     if (same("pcompra") && same("PRBRUTO") && same("punit"))
         return true;
@@ -1686,13 +1680,10 @@ bool TfrmCustos::writePriceHistory(Query &product)
         return true;
     Query insert(nullptr, product.connection());
     insert.setSql(text(family == Family::Piece ? kPieceHistory : kAccessoryHistory));
-    insert.bind(QStringLiteral("compra"),
-                qryVerifique->FieldByName(QStringLiteral("pcompra")).value());
+    insert.bind(QStringLiteral("compra"), product.StoredValue(QStringLiteral("pcompra")));
     insert.bind(QStringLiteral("preco"),
-                qryVerifique
-                    ->FieldByName(family == Family::Piece ? QStringLiteral("PRBRUTO")
-                                                          : QStringLiteral("punit"))
-                    .value());
+                product.StoredValue(family == Family::Piece ? QStringLiteral("PRBRUTO")
+                                                            : QStringLiteral("punit")));
     const QDateTime now = platform::Clock::now();
     insert.bind(QStringLiteral("dia"), now.date());
     insert.bind(QStringLiteral("hora"), now.time());
@@ -1789,11 +1780,15 @@ void TfrmCustos::btnSalvarClick()
     // new reference changes it.
     const QString reference = q.FieldByName(QStringLiteral("Referencia")).AsString();
     const QVariant code = q.FieldByName(QStringLiteral("codprod")).value();
-    if (qryAcha->Active() && (m_newProduct || !qryAcha->Locate(QStringLiteral("codprod"), code)
-                              || qryAcha->FieldByName(QStringLiteral("Referencia")).AsString()
-                                     != reference)) {
-        qryAcha->Refresh();
-        qryAcha->Locate(QStringLiteral("codprod"), code);
+    if (qryAcha->Active()) {
+        // The product saved is most often the one the navigation set stands on.
+        const bool standsOn =
+            !qryAcha->IsEmpty() && qryAcha->FieldByName(QStringLiteral("codprod")).value() == code;
+        if (m_newProduct || !(standsOn || qryAcha->Locate(QStringLiteral("codprod"), code)) ||
+            qryAcha->FieldByName(QStringLiteral("Referencia")).AsString() != reference) {
+            qryAcha->Refresh();
+            qryAcha->Locate(QStringLiteral("codprod"), code);
+        }
     }
     m_newProduct = false;
     m_sectionBeforeEdit = q.FieldByName(QStringLiteral("codsecao")).value();
@@ -1812,7 +1807,11 @@ void TfrmCustos::btnAlterarClick()
     // A product without a supplier was shown with the code 0; editing it
     // keeps what was shown, so the save does not ask for a supplier.
     const bool shownAsZero = edtCodFornec->text().trimmed() == u"0";
-    tblCadProd->Edit();
+    {
+        // The form follows the new state once, below.
+        const QScopedValueRollback starting(m_readingProduct, true);
+        tblCadProd->Edit();
+    }
     platform::Field &supplier = tblCadProd->FieldByName(QStringLiteral("codfornec"));
     if (supplier.IsNull() && shownAsZero)
         supplier.setValue(0);

@@ -208,7 +208,6 @@ public:
     platform::Query *qryCadparametros = nullptr;
     platform::Query *qryParamGerais = nullptr;
     platform::Query *qryReferencia = nullptr;
-    platform::Query *qryVerifique = nullptr;
     platform::Query *qryUpdate = nullptr;
     platform::Query *qryAlteracoes = nullptr;
     platform::Query *qryCFOPDentro = nullptr;

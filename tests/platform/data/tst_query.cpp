@@ -102,6 +102,9 @@ private Q_SLOTS:
     void insertReadsBackKey_data();
     void insertReadsBackKey();
     void editWritesOnlyChangedTableColumns();
+    void postShowsWhatTheServerStored_data();
+    void postShowsWhatTheServerStored();
+    void beforePostSeesTheLockedRow();
     void cancelLeavesNothing_data();
     void cancelLeavesNothing();
     void deletes();
@@ -119,6 +122,7 @@ private Q_SLOTS:
     void locate();
     void filter();
     void refreshKeepsPosition();
+    void reopenShowsNewRowsOnce();
 
     void modelShowsFormatsAndSorts();
     void modelColoursRows();
@@ -129,6 +133,8 @@ private Q_SLOTS:
 
 private:
     void exec(const QString &sql, const QVariantList &values = {});
+    void editAfterAnotherWorkstation(Query &q, const QString &other, const QString &column,
+                                     const QVariant &value);
     QVariant scalar(const QString &sql, const QVariantList &values = {});
 
     std::unique_ptr<platform::Connection> m_connection;
@@ -578,6 +584,91 @@ void tst_Query::editWritesOnlyChangedTableColumns()
     QVERIFY_THROWS_EXCEPTION(
         platform::DatasetError,
         q.FieldByName(QStringLiteral("secao")).setValue(QStringLiteral("fora de edição")));
+}
+
+// Opens row 1 for editing after another workstation changed it (`other`,
+// the SET part of its update) and gives the column the value here.
+void tst_Query::editAfterAnotherWorkstation(Query &q, const QString &other, const QString &column,
+                                            const QVariant &value)
+{
+    q.setSql(QStringLiteral("select * from cadsecao where codsecao = 1"));
+    q.setUpdateTable(QStringLiteral("cadsecao"), QStringLiteral("codsecao"));
+    q.Open();
+    exec(QStringLiteral("update cadsecao set %1 where codsecao = 1").arg(other));
+    q.Edit();
+    q.FieldByName(column).setValue(value);
+}
+
+void tst_Query::postShowsWhatTheServerStored_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("shown");  // the field after the post
+    QTest::addColumn<bool>("readAgain"); // the row read after the update
+
+    QTest::newRow("texto") << "secao" << QVariant(QStringLiteral("AÇÃO  ")) << "AÇÃO  " << false;
+    QTest::newRow("inteiro") << "coddepto" << QVariant(7) << "7" << false;
+    QTest::newRow("real") << "camada" << QVariant(0.125) << "0,125" << false;
+    QTest::newRow("data") << "dtcad" << QVariant(QDate(2025, 2, 28)) << "28/02/2025" << false;
+    // The server rounds, trims or decides these: they are read back.
+    QTest::newRow("decimal_arredonda") << "vlpreco" << QVariant(10.555) << "10,56" << true;
+    QTest::newRow("char") << "cormiudeza" << QVariant(QStringLiteral("Z")) << "Z" << true;
+    QTest::newRow("nulo") << "camada" << QVariant() << "" << true;
+    QTest::newRow("texto_em_inteiro")
+        << "coddepto" << QVariant(QStringLiteral("12")) << "12" << true;
+}
+
+void tst_Query::postShowsWhatTheServerStored()
+{
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    QFETCH(QString, shown);
+    QFETCH(bool, readAgain);
+
+    Query q(nullptr);
+    editAfterAnotherWorkstation(q, QStringLiteral("abreviacao = 'XX'"), column, value);
+    QStringList sent;
+    m_connection->onStatement = [&](const QString &sql, const QVariantList &) { sent << sql; };
+    const auto stop = qScopeGuard([&] { m_connection->onStatement = nullptr; });
+    QVERIFY(q.Post());
+
+    QCOMPARE(q.FieldByName(column).AsString(), shown);
+    QCOMPARE(q.FieldByName(QStringLiteral("abreviacao")).AsString(), QStringLiteral("XX"));
+    const auto update = std::find_if(sent.begin(), sent.end(),
+                                     [](const QString &sql) { return sql.startsWith(u"update"); });
+    QVERIFY(update != sent.end());
+    const bool readAfter = std::any_of(
+        update, sent.end(), [](const QString &sql) { return sql.startsWith(u"select"); });
+    QCOMPARE(readAfter, readAgain);
+    // The next edit starts from what is stored.
+    q.Edit();
+    q.FieldByName(QStringLiteral("obs")).setValue(QStringLiteral("de novo"));
+    QVERIFY(q.Post());
+}
+
+void tst_Query::beforePostSeesTheLockedRow()
+{
+    Query q(nullptr);
+    editAfterAnotherWorkstation(q, QStringLiteral("camada = 9"), QStringLiteral("secao"),
+                                QStringLiteral("NOVA"));
+    QStringList seen;
+    int selects = 0;
+    m_connection->onStatement = [&](const QString &sql, const QVariantList &) {
+        selects += sql.startsWith(u"select") ? 1 : 0;
+    };
+    const auto stop = qScopeGuard([&] { m_connection->onStatement = nullptr; });
+    q.BeforePost = [&](Query &row) {
+        seen << row.StoredText(QStringLiteral("camada")) << row.StoredText(QStringLiteral("secao"))
+             << row.FieldByName(QStringLiteral("secao")).AsString();
+        return true;
+    };
+    QVERIFY(!q.StoredValue(QStringLiteral("camada")).isValid());
+    QVERIFY(q.Post());
+    QCOMPARE(seen,
+             (QStringList{QStringLiteral("9"), QStringLiteral("ANEL"), QStringLiteral("NOVA")}));
+    QCOMPARE(selects, 1); // the row read once, locked, for the whole post
+    QVERIFY(!q.StoredValue(QStringLiteral("camada")).isValid());
+    QCOMPARE(q.FieldByName(QStringLiteral("camada")).AsFloat(), 9.0);
 }
 
 void tst_Query::cancelLeavesNothing_data()
@@ -1107,6 +1198,40 @@ void tst_Query::refreshKeepsPosition()
     QCOMPARE(q.RecordCount(), 4);
     QCOMPARE(q.FieldByName(QStringLiteral("codsecao")).AsInteger(), 2);
     QCOMPARE(q.RecNo(), recNo + 1);
+}
+
+void tst_Query::reopenShowsNewRowsOnce()
+{
+    Query q(nullptr);
+    q.setSql(QStringLiteral("select * from cadsecao where codsecao = :c"));
+    q.bind(QStringLiteral("c"), 1).Open();
+    QLineEdit edit;
+    new platform::EditBinder(&edit, &q, QStringLiteral("secao"));
+    QStringList shown;
+    connect(&edit, &QLineEdit::textChanged, &edit, [&](const QString &text) { shown << text; });
+    QList<DatasetState> states;
+    connect(&q, &Query::stateChanged, &edit, [&](DatasetState state) { states << state; });
+
+    q.bind(QStringLiteral("c"), 2).Reopen();
+    QCOMPARE(q.State(), DatasetState::Browse);
+    QCOMPARE(q.FieldByName(QStringLiteral("secao")).AsString(), QStringLiteral("BRINCO"));
+    QCOMPARE(shown, QStringList{QStringLiteral("BRINCO")}); // never blank between the two
+    QVERIFY(states.isEmpty());
+
+    q.bind(QStringLiteral("c"), 99).Reopen();
+    QVERIFY(q.IsEmpty());
+    QCOMPARE(edit.text(), QString());
+
+    // A closed dataset opens; a failed statement leaves it closed, as Close and Open would.
+    q.Close();
+    q.bind(QStringLiteral("c"), 3).Reopen();
+    QCOMPARE(q.FieldByName(QStringLiteral("secao")).AsString(), QStringLiteral("ACESSORIO"));
+    exec(QStringLiteral("rename table cadsecao to cadsecao_fora"));
+    const auto restore =
+        qScopeGuard([&] { exec(QStringLiteral("rename table cadsecao_fora to cadsecao")); });
+    QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, q.bind(QStringLiteral("c"), 1).Reopen());
+    QVERIFY(!q.Active());
+    QCOMPARE(edit.text(), QString());
 }
 
 // ---------------------------------------------------------------- grid

@@ -401,6 +401,19 @@ void TestCustos::priceHistoryBeforeThePriceChangingSave()
                                           "from LogPrecos where CodProd = 9"))
                  .toString(),
              QStringLiteral("4|8"));
+
+    // The history takes the prices as stored when the save locks the row,
+    // with what another workstation changed meanwhile.
+    w.btnAlterar->click();
+    tests::exec(QStringLiteral("update cadprod set pcompra = 6 where codprod = 9"));
+    w.tblCadProd->FieldByName(QStringLiteral("punit")).setValue(10);
+    w.btnSalvar->click();
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', AcessorioCompra, Acessorio) "
+                                          "from LogPrecos where CodProd = 9 order by CodLog desc "
+                                          "limit 1"))
+                 .toString(),
+             QStringLiteral("6|9.5"));
+    QCOMPARE(w.tblCadProd->FieldByName(QStringLiteral("pcompra")).AsFloat(), 6.0);
 }
 
 void TestCustos::newProductDrawsItsBarcodeAndWritesNoHistory()
