@@ -38,11 +38,10 @@ from credcli
 where codcli = :codcli
   and DtBaixaCredito is null)";
 
-// Taken before the sums so that nobody else nets them meanwhile.
-constexpr auto kLockExchanges = R"(
-select codcli from pedidotroca where codcli = :codcli and dtprocessamento is null for update)";
-constexpr auto kLockCredits = R"(
-select CodCred from credcli where codcli = :codcli and DtBaixaCredito is null for update)";
+// Billing's own sums lock what they add up, so that nobody else nets it
+// meanwhile.
+const QByteArray kLockOpenExchanges = QByteArray(kOpenExchanges) + "\nfor update";
+const QByteArray kLockOpenCredits = QByteArray(kOpenCredits) + "\nfor update";
 
 constexpr auto kCommissionOrder = "update pedido set PedidoComiss = :numped where numped = :numped";
 
@@ -123,13 +122,6 @@ join pedidoitens on pedidoitens.codprod = cadprod.codprod
 set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) - pedidoitens.qt
 where pedidoitens.numped = :numped
   and cadprod.revenda = 'S')";
-
-constexpr auto kLinesWithProduct = R"(
-select pedidoitens.codprod, pedidoitens.codcli, pedidoitens.qt
-from pedidoitens
-join cadprod on cadprod.codprod = pedidoitens.codprod
-where pedidoitens.numped = :numped
-order by pedidoitens.coditem)";
 
 constexpr auto kStamp = "update pedido set dtfatura = :data where numped = :numped";
 
@@ -353,6 +345,13 @@ std::unique_ptr<platform::Query> parametersRow(platform::Connection *connection)
     return q;
 }
 
+std::unique_ptr<platform::Query> parameterColumns(const char *columns, platform::Connection *connection)
+{
+    std::unique_ptr<platform::Query> q(ParametersColumns(columns, connection));
+    q->Open();
+    return q;
+}
+
 void dropZeroPending(platform::Connection *connection)
 {
     run(kDropZeroPending, {}, connection);
@@ -422,7 +421,8 @@ BillingOutcome billOrder(qint64 numped, platform::Connection *connection)
     const auto order = rows(kLockOrder, {{"numped", numped}}, connection);
     if (order->IsEmpty() || !field(*order, "dtfatura").isNull())
         return BillingOutcome::AlreadyBilled;
-    const auto parameters = parametersRow(connection);
+    const auto parameters = parameterColumns(
+        "MoedaContaCorrente, moedadinheiro, ContaEstornoCredito, codcontatroca, VerEstoque", connection);
     const bool account = text(*order, "ContaCorrente") == u"S";
     const qint64 accountSpecies = parameters->FieldByName(QStringLiteral("MoedaContaCorrente")).AsInteger();
     if (account && accountSpecies == 0)
@@ -437,9 +437,9 @@ BillingOutcome billOrder(qint64 numped, platform::Connection *connection)
     const QString login = CurrentLogin;
     run(kCommissionOrder, {{"numped", numped}}, connection);
 
-    rows(kLockExchanges, {{"codcli", codcli}}, connection);
-    rows(kLockCredits, {{"codcli", codcli}}, connection);
-    const Netting netting = openNetting(codcli, total, connection);
+    const Netting netting =
+        nettingOf(moneyOf(value(kLockOpenExchanges.constData(), {{"codcli", codcli}}, connection)),
+                  moneyOf(value(kLockOpenCredits.constData(), {{"codcli", codcli}}, connection)), total);
     const Money netted = netting.netted ? netting.amount : Money();
     const QString number = QString::number(numped);
 
@@ -504,14 +504,7 @@ BillingOutcome billOrder(qint64 numped, platform::Connection *connection)
 
     if (text(*parameters, "VerEstoque") != u"S") {
         run(kLowerStock, {{"numped", numped}}, connection);
-        const auto lines = rows(kLinesWithProduct, {{"numped", numped}}, connection);
-        for (lines->First(); !lines->Eof(); lines->Next())
-            stockmovements::record({.codprod = field(*lines, "codprod"),
-                                    .qt = lines->FieldByName(QStringLiteral("qt")).AsFloat(),
-                                    .tipo = stockmovements::BilledAtCashDesk,
-                                    .numped = numped,
-                                    .codcli = field(*lines, "codcli")},
-                                   connection);
+        stockmovements::recordOrderLines(numped, stockmovements::BilledAtCashDesk, connection);
     }
 
     run(kStamp, {{"data", today}, {"numped", numped}}, connection);
@@ -623,7 +616,7 @@ SplitResult writeSplit(const SplitOrder &order, platform::Connection *connection
 {
     SplitResult result;
     platform::Transaction transaction(connection);
-    const auto parameters = parametersRow(connection);
+    const auto parameters = parameterColumns("CodCliConsumidor", connection);
     if (rows(kLockPending, {{"codrec", order.codrec}, {"numped", order.numped}}, connection)->IsEmpty()) {
         result.outcome = SplitOutcome::PendingGone;
         return result;

@@ -6,7 +6,11 @@
 #include "finance/cashdesk/tfrmfaturamento.h"
 #include "platform/data/datasetmodel.h"
 
+#include "finance/holderlog.h"
+
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 using namespace Qt::StringLiterals;
 using platform::Button;
@@ -91,6 +95,67 @@ QStringList titles()
         .split(u' ');
 }
 
+// Titles of every kind a closing meets, with the columns it reads and
+// writes: of the day and of closed days, of each species kind, of an unknown
+// species and of none, adjusted or not, settled or not, with a cheque state
+// or without.
+void seedEveryKind()
+{
+    struct Kind
+    {
+        int codrec;
+        QVariant moeda;
+        const char *acertado;
+        const char *faturamento;
+        const char *quitacao;
+        const char *encerrado;
+        const char *statusCh;
+        const char *vencimento;
+        const char *parcela = "1";
+        const char *avulso = "N";
+    };
+    const auto date = [](const char *d) { return d ? QVariant(QString::fromLatin1(d)) : QVariant(); };
+    for (const Kind &k : {
+             Kind{1, 1, "S", "2026-03-16", nullptr, nullptr, nullptr, "2026-03-16"},
+             Kind{2, 1, "S", nullptr, nullptr, nullptr, nullptr, "2026-03-16"},
+             Kind{3, 1, "S", "2026-03-01", "2026-03-10", nullptr, nullptr, "2026-03-10"},
+             Kind{4, 2, "S", "2026-03-16", nullptr, nullptr, nullptr, "2026-03-16"},
+             Kind{5, 2, "S", "2026-03-16", nullptr, nullptr, "CD", "2026-04-16"},
+             Kind{6, 2, "S", "2026-03-15", nullptr, nullptr, nullptr, "2026-03-15"},
+             Kind{7, 3, "S", "2026-03-16", nullptr, nullptr, "XX", "2026-04-16"},
+             Kind{8, 77, "S", "2026-03-16", nullptr, nullptr, nullptr, "2026-03-16"},
+             Kind{9, QVariant(), "S", "2026-03-16", nullptr, nullptr, nullptr, "2026-03-16"},
+             Kind{10, QVariant(), "N", "2026-03-16", nullptr, nullptr, nullptr, nullptr, "0"},
+             Kind{11, 1, "N", "2026-03-16", nullptr, nullptr, nullptr, "2026-03-16"},
+             Kind{12, 1, "S", "2026-03-02", nullptr, "2026-03-02", nullptr, "2026-03-02"},
+             Kind{13, 2, "S", "2026-03-16", nullptr, "2026-03-10", "CD", "2026-03-10"},
+             Kind{14, 1, "S", "2026-03-16", nullptr, nullptr, nullptr, "2026-03-16", "1", "S"},
+         })
+        tests::exec(u"insert into contasreceber (codrec, numped, codcli, moeda, vlliq, parcela, acertado, "
+                    "dtfaturamento, dtquitacao, cxencerrado, StatusCH, dtvencimento, avulso, codconta) "
+                    "values (?, ?, 10, ?, 10, ?, ?, ?, ?, ?, ?, ?, ?, 9)"_s,
+                    {k.codrec, 500 + k.codrec, k.moeda, QString::fromLatin1(k.parcela),
+                     QString::fromLatin1(k.acertado), date(k.faturamento), date(k.quitacao), date(k.encerrado),
+                     date(k.statusCh), date(k.vencimento), QString::fromLatin1(k.avulso)});
+}
+
+// Every column of every row of the tables, in key order.
+QStringList everyRow(const QStringList &tables)
+{
+    QStringList all;
+    for (const QString &table : tables) {
+        QSqlQuery q(tests::TestDatabase::connection().database_());
+        q.exec(u"select * from "_s + table + u" order by 1"_s);
+        while (q.next()) {
+            QStringList row{table};
+            for (int i = 0; i < q.record().count(); ++i)
+                row << (q.isNull(i) ? u"-"_s : q.value(i).toString());
+            all << row.join(u'/');
+        }
+    }
+    return all;
+}
+
 void closeDay(TfrmFaturamento &w)
 {
     tests::dialogs().answer(Button::Yes);
@@ -112,6 +177,8 @@ private Q_SLOTS:
     void encerramento_data();
     void encerramento();
     void encerramentoSemTitulos();
+    void encerramentoDeCadaTipo_data();
+    void encerramentoDeCadaTipo();
     void usuarioSemFuncionario_data();
     void usuarioSemFuncionario();
     void relatorioDeConferencia();
@@ -239,6 +306,63 @@ void TestCaixaDia::encerramentoSemTitulos()
     QCOMPARE(tests::scalar(u"select count(*) from portador"_s).toInt(), 0);
     QCOMPARE(titles(), QStringList{u"9/-/9/2026-03-16/2026-03-02"_s});
     QCOMPARE(tests::scalar(u"select DtEncerramentoCaixa from CadSangria"_s).toString(), u"2026-03-16"_s);
+}
+
+void TestCaixaDia::encerramentoDeCadaTipo_data()
+{
+    QTest::addColumn<QString>("baixaCheque");
+    QTest::addColumn<QVariant>("conta");
+    QTest::newRow("cheques ficam abertos") << u"N"_s << QVariant(40);
+    QTest::newRow("cheques de hoje baixados, sem conta de vendas") << u"S"_s << QVariant();
+}
+
+// The closing leaves every title as its writes did one statement each: the
+// cheque states, the closing date and account, the cash titles settled and,
+// with the parameter, the cheques billed today.
+void TestCaixaDia::encerramentoDeCadaTipo()
+{
+    QFETCH(QString, baixaCheque);
+    QFETCH(QVariant, conta);
+    tests::exec(u"update cadparametos set BaixaCHEncerramento = ?, contavendamerc = ?"_s, {baixaCheque, conta});
+    const QStringList tables{u"contasreceber"_s, u"CadSangria"_s, u"CadAbastecimento"_s};
+    const auto seed = [] {
+        tests::truncate({u"contasreceber"_s, u"CadSangria"_s, u"CadAbastecimento"_s});
+        seedEveryKind();
+        tests::exec(u"insert into CadSangria (Valor, DtEncerramentoCaixa) values (20, null), (30, '2026-03-10')"_s);
+        tests::exec(u"insert into CadAbastecimento (Valor) values (50)"_s);
+    };
+
+    seed();
+    const QString hoje = u"2026-03-16"_s;
+    tests::exec(u"update contasreceber set StatusCH = if(dtvencimento > ?, 'CP', 'CA') "
+                "where acertado = 'S' and cxencerrado is null "
+                "and moeda in (select codmoeda from cadmoeda where tipo = 'CH')"_s,
+                {hoje});
+    tests::exec(u"update contasreceber set cxencerrado = ?, codconta = ? "
+                "where acertado = 'S' and cxencerrado is null"_s,
+                {hoje, conta});
+    tests::exec(u"update CadSangria set DtEncerramentoCaixa = ? where DtEncerramentoCaixa is null"_s, {hoje});
+    tests::exec(u"update CadAbastecimento set DtEncerramentoCaixa = ? where DtEncerramentoCaixa is null"_s, {hoje});
+    tests::exec(u"update contasreceber join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda "
+                "set contasreceber.dtquitacao = ? "
+                "where contasreceber.dtquitacao is null and contasreceber.dtfaturamento is not null "
+                "and cadmoeda.tipo = 'D'"_s,
+                {hoje});
+    if (baixaCheque == u"S")
+        tests::exec(u"update contasreceber join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda "
+                    "set contasreceber.dtquitacao = ? "
+                    "where contasreceber.dtquitacao is null and contasreceber.dtfaturamento = ? "
+                    "and cadmoeda.tipo = 'CH'"_s,
+                    {hoje, hoje});
+    const QStringList oneByOne = everyRow(tables);
+
+    seed();
+    const std::optional<finance::HolderLog> log = finance::HolderLog::open(nullptr);
+    QVERIFY(log);
+    // The titles of the analytic list: the open ones of a registered species
+    // but the hand-typed one, adjusted or not.
+    QCOMPARE(finance::cashdesk::closeCashDay(*log), 8);
+    QCOMPARE(everyRow(tables), oneByOne);
 }
 
 void TestCaixaDia::usuarioSemFuncionario_data()
