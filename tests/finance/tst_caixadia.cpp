@@ -36,7 +36,7 @@ struct Title
     int codrec;
     int numped;
     int codcli;
-    int moeda;
+    QVariant moeda;
     double vlliq;
     const char *parcela;
     const char *vencimento;
@@ -46,17 +46,18 @@ struct Title
     const char *avulso = "N";
     const char *encerrado = nullptr;
     int codconta = 9;
+    const char *statusCh = nullptr;
 };
 
 void title(const Title &t)
 {
     const auto date = [](const char *d) { return d ? QVariant(QString::fromLatin1(d)) : QVariant(); };
     tests::exec(u"insert into contasreceber (codrec, numped, codcli, moeda, vlliq, parcela, dtvencimento, "
-                "dtfaturamento, dtquitacao, acertado, avulso, cxencerrado, codconta) "
-                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                "dtfaturamento, dtquitacao, acertado, avulso, cxencerrado, codconta, StatusCH) "
+                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
                 {t.codrec, t.numped, t.codcli, t.moeda, t.vlliq, QString::fromLatin1(t.parcela),
                  date(t.vencimento), date(t.faturamento), date(t.quitacao), QString::fromLatin1(t.acertado),
-                 QString::fromLatin1(t.avulso), date(t.encerrado), t.codconta});
+                 QString::fromLatin1(t.avulso), date(t.encerrado), t.codconta, date(t.statusCh)});
 }
 
 // A day of the cash desk: cash, a cheque due today and one due next month, a
@@ -101,42 +102,23 @@ QStringList titles()
 // or without.
 void seedEveryKind()
 {
-    struct Kind
-    {
-        int codrec;
-        QVariant moeda;
-        const char *acertado;
-        const char *faturamento;
-        const char *quitacao;
-        const char *encerrado;
-        const char *statusCh;
-        const char *vencimento;
-        const char *parcela = "1";
-        const char *avulso = "N";
-    };
-    const auto date = [](const char *d) { return d ? QVariant(QString::fromLatin1(d)) : QVariant(); };
-    for (const Kind &k : {
-             Kind{1, 1, "S", "2026-03-16", nullptr, nullptr, nullptr, "2026-03-16"},
-             Kind{2, 1, "S", nullptr, nullptr, nullptr, nullptr, "2026-03-16"},
-             Kind{3, 1, "S", "2026-03-01", "2026-03-10", nullptr, nullptr, "2026-03-10"},
-             Kind{4, 2, "S", "2026-03-16", nullptr, nullptr, nullptr, "2026-03-16"},
-             Kind{5, 2, "S", "2026-03-16", nullptr, nullptr, "CD", "2026-04-16"},
-             Kind{6, 2, "S", "2026-03-15", nullptr, nullptr, nullptr, "2026-03-15"},
-             Kind{7, 3, "S", "2026-03-16", nullptr, nullptr, "XX", "2026-04-16"},
-             Kind{8, 77, "S", "2026-03-16", nullptr, nullptr, nullptr, "2026-03-16"},
-             Kind{9, QVariant(), "S", "2026-03-16", nullptr, nullptr, nullptr, "2026-03-16"},
-             Kind{10, QVariant(), "N", "2026-03-16", nullptr, nullptr, nullptr, nullptr, "0"},
-             Kind{11, 1, "N", "2026-03-16", nullptr, nullptr, nullptr, "2026-03-16"},
-             Kind{12, 1, "S", "2026-03-02", nullptr, "2026-03-02", nullptr, "2026-03-02"},
-             Kind{13, 2, "S", "2026-03-16", nullptr, "2026-03-10", "CD", "2026-03-10"},
-             Kind{14, 1, "S", "2026-03-16", nullptr, nullptr, nullptr, "2026-03-16", "1", "S"},
+    for (const Title &t : {
+             Title{1, 501, 10, 1, 10, "1", "2026-03-16", "2026-03-16"},
+             Title{2, 502, 10, 1, 10, "1", "2026-03-16", nullptr},
+             Title{3, 503, 10, 1, 10, "1", "2026-03-10", "2026-03-01", "2026-03-10"},
+             Title{4, 504, 10, 2, 10, "1", "2026-03-16", "2026-03-16"},
+             Title{5, 505, 10, 2, 10, "1", "2026-04-16", "2026-03-16", nullptr, "S", "N", nullptr, 9, "CD"},
+             Title{6, 506, 10, 2, 10, "1", "2026-03-15", "2026-03-15"},
+             Title{7, 507, 10, 3, 10, "1", "2026-04-16", "2026-03-16", nullptr, "S", "N", nullptr, 9, "XX"},
+             Title{8, 508, 10, 77, 10, "1", "2026-03-16", "2026-03-16"},
+             Title{9, 509, 10, QVariant(), 10, "1", "2026-03-16", "2026-03-16"},
+             Title{10, 510, 10, QVariant(), 10, "0", nullptr, "2026-03-16", nullptr, "N"},
+             Title{11, 511, 10, 1, 10, "1", "2026-03-16", "2026-03-16", nullptr, "N"},
+             Title{12, 512, 10, 1, 10, "1", "2026-03-02", "2026-03-02", nullptr, "S", "N", "2026-03-02"},
+             Title{13, 513, 10, 2, 10, "1", "2026-03-10", "2026-03-16", nullptr, "S", "N", "2026-03-10", 9, "CD"},
+             Title{14, 514, 10, 1, 10, "1", "2026-03-16", "2026-03-16", nullptr, "S", "S"},
          })
-        tests::exec(u"insert into contasreceber (codrec, numped, codcli, moeda, vlliq, parcela, acertado, "
-                    "dtfaturamento, dtquitacao, cxencerrado, StatusCH, dtvencimento, avulso, codconta) "
-                    "values (?, ?, 10, ?, 10, ?, ?, ?, ?, ?, ?, ?, ?, 9)"_s,
-                    {k.codrec, 500 + k.codrec, k.moeda, QString::fromLatin1(k.parcela),
-                     QString::fromLatin1(k.acertado), date(k.faturamento), date(k.quitacao), date(k.encerrado),
-                     date(k.statusCh), date(k.vencimento), QString::fromLatin1(k.avulso)});
+        title(t);
 }
 
 // Every column of every row of the tables, in key order.
