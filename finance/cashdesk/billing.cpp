@@ -116,12 +116,21 @@ insert into contasreceber (numped, codcli, parcela, vlliq, dtvencimento, acertad
 values (:numped, :codcli, '1', :valor, :vencimento, 'S', :moeda, :moeda, :codusur, :login,
         :hoje))";
 
-constexpr auto kLowerStock = R"(
+// The stock of the order's products moved by what its lines hold, the lines
+// of one product added up first (joined to the lines themselves, a product
+// would be changed once, by its first line only); %1 the sign, %2 what more
+// a product must be.
+constexpr auto kOrderStock = R"(
 update cadprod
-join pedidoitens on pedidoitens.codprod = cadprod.codprod
-set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) - pedidoitens.qt
-where pedidoitens.numped = :numped
-  and cadprod.revenda = 'S')";
+join (select codprod, sum(qt) qt
+      from pedidoitens
+      where numped = :numped
+      group by codprod) linhas on linhas.codprod = cadprod.codprod
+set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) %1 linhas.qt
+%2)";
+
+const QString kResaleOnly = QStringLiteral("where cadprod.revenda = 'S'");
+const QByteArray kLowerStock = QString::fromLatin1(kOrderStock).arg(QStringLiteral("-"), kResaleOnly).toUtf8();
 
 constexpr auto kStamp = "update pedido set dtfatura = :data where numped = :numped";
 
@@ -156,12 +165,7 @@ where numped = :numped
   and not (parcela = 0 and acertado <> 'S' and ifnull(moeda, 0) = 0)
   and ifnull(historico, '') not in (:troca, :credito))";
 
-constexpr auto kStockBack = R"(
-update cadprod
-join pedidoitens on pedidoitens.codprod = cadprod.codprod
-set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) + pedidoitens.qt
-where pedidoitens.numped = :numped
-  and cadprod.revenda = 'S')";
+const QByteArray kStockBack = QString::fromLatin1(kOrderStock).arg(QStringLiteral("+"), kResaleOnly).toUtf8();
 
 constexpr auto kDeleteBilledMoves = R"(
 delete from extratoitens
@@ -260,11 +264,7 @@ update pedido
 set status = 'V', Estatistica = 'S', dtfatura = :hoje
 where numped = :numped)";
 
-constexpr auto kQuoteStock = R"(
-update cadprod
-join pedidoitens on pedidoitens.codprod = cadprod.codprod
-set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) - pedidoitens.qt
-where pedidoitens.numped = :numped)";
+const QByteArray kQuoteStock = QString::fromLatin1(kOrderStock).arg(QStringLiteral("-"), QString()).toUtf8();
 
 constexpr auto kDropConsumerCredits = "delete from credcli where codcli = :consumidor";
 
@@ -503,7 +503,7 @@ BillingOutcome billOrder(qint64 numped, platform::Connection *connection)
     }
 
     if (text(*parameters, "VerEstoque") != u"S") {
-        run(kLowerStock, {{"numped", numped}}, connection);
+        run(kLowerStock.constData(), {{"numped", numped}}, connection);
         stockmovements::recordOrderLines(numped, stockmovements::BilledAtCashDesk, connection);
     }
 
@@ -543,7 +543,7 @@ ReversalOutcome reverseBilling(qint64 numped, platform::Connection *connection)
     run(kStamp, {{"data", QVariant()}, {"numped", numped}}, connection);
     run(kDeletePending, {{"numped", numped}}, connection);
     if (text(*parameters, "VerEstoque") != u"S") {
-        run(kStockBack, {{"numped", numped}}, connection);
+        run(kStockBack.constData(), {{"numped", numped}}, connection);
         run(kDeleteBilledMoves, {{"numped", numped}}, connection);
     }
     // What billing netted is opened again, so that billing again nets it once.
@@ -671,7 +671,7 @@ SplitResult writeSplit(const SplitOrder &order, platform::Connection *connection
     run(kDeletePendingTitle, {{"codrec", order.codrec}}, connection);
     if (order.quoteConversion) {
         run(kQuoteToSale, {{"hoje", today}, {"numped", order.numped}}, connection);
-        run(kQuoteStock, {{"numped", order.numped}}, connection);
+        run(kQuoteStock.constData(), {{"numped", order.numped}}, connection);
     }
     run(kDropConsumerCredits, {{"consumidor", field(*parameters, "CodCliConsumidor")}}, connection);
     transaction.commit();
