@@ -37,10 +37,23 @@ select contasreceber.codrec, contasreceber.numped, contasreceber.codcli, cadclie
        cadmoeda.moeda, contasreceber.dtvencimento,
        datediff(:hoje, contasreceber.dtvencimento) atraso, contasreceber.vlliq,
        contasreceber.NossoNumero, contasreceber.historico, cadmoeda.tipo, contasreceber.CodVendedor
-from contasreceber
+)";
+
+constexpr auto kTitlesFirst = R"(from contasreceber
 join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda
 join cadcliente on cadcliente.codcli = contasreceber.codcli
-where contasreceber.DTFATURAMENTO is not null
+)";
+
+// The server's estimate of the open titles of a species comes from a sample
+// of index pages and can be off a hundredfold, and then it reads every open
+// title to keep one customer's: a customer found by the start of a name or
+// document is read first, and only its open titles after.
+constexpr auto kCustomersFirst = R"(from cadcliente
+straight_join contasreceber on contasreceber.codcli = cadcliente.codcli
+straight_join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda
+)";
+
+constexpr auto kConditions = R"(where contasreceber.DTFATURAMENTO is not null
   and contasreceber.DTQUITACAO is null
   and cadmoeda.tipo not in ('DB', 'CC', 'VB')
   and (:cheques = 'S' or cadmoeda.tipo <> 'CH')
@@ -94,6 +107,8 @@ void TfrmRecebimentoCaixa::createControls()
     qryReceber = dataset(QStringLiteral("qryReceber"));
     qryReceber->setDisplayFormat(QStringLiteral("vlliq"), QStringLiteral("##,##0.00"));
     qryParametros = ParametersRow(this, QStringLiteral("qryParametros"));
+    qryControleCheques = ParametersColumns("UsaControlCheques");
+    qryControleCheques->setParent(this);
 
     btnBaixar = HeaderButton("btnBaixar", QStringLiteral("Quitar"));
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
@@ -220,13 +235,18 @@ void TfrmRecebimentoCaixa::FormKeyDown(QKeyEvent *event)
     TfrmModelo::FormKeyDown(event);
 }
 
-void TfrmRecebimentoCaixa::select(const QString &condition, const QList<std::pair<QString, QVariant>> &binds)
+void TfrmRecebimentoCaixa::select(const QString &condition, const QList<std::pair<QString, QVariant>> &binds,
+                                  bool customersFirst)
 {
-    qryParametros->Close();
-    qryParametros->Open();
-    const bool chequeControl = qryParametros->FieldByName(QStringLiteral("UsaControlCheques")).AsString() == u"S";
+    // Read again at every search (another workstation may have changed it),
+    // and only the one column: each key typed runs a search.
+    qryControleCheques->Close();
+    qryControleCheques->Open();
+    const bool chequeControl = qryControleCheques->FieldByName(QStringLiteral("UsaControlCheques")).AsString() == u"S";
     qryReceber->Close();
-    qryReceber->setSql(QString::fromLatin1(kColumns) + condition +
+    qryReceber->setSql(QString::fromLatin1(kColumns) +
+                       QString::fromLatin1(customersFirst ? kCustomersFirst : kTitlesFirst) +
+                       QString::fromLatin1(kConditions) + condition +
                        QStringLiteral("\norder by contasreceber.dtvencimento, contasreceber.codrec"));
     qryReceber->bind(QStringLiteral("hoje"), platform::Clock::today());
     // With the cheque control, cheques are received on its own screens.
@@ -259,7 +279,12 @@ void TfrmRecebimentoCaixa::edtChange()
     // any digit, so a document typed in part finds its customers.
     const QString pattern = edt->inputMask().isEmpty() ? platform::likePrefix(edt->text())
                                                        : edt->displayText() + u'%';
-    select(QString::fromLatin1(f.column) + QStringLiteral(" like :texto"), {{QStringLiteral("texto"), pattern}});
+    // A pattern that starts with what was typed narrows the customers through
+    // their own index; an empty one lists every open title.
+    const bool customersFirst = QByteArray(f.column).startsWith("cadcliente.") && !pattern.isEmpty() &&
+                                pattern.front() != u'%' && pattern.front() != u'_';
+    select(QString::fromLatin1(f.column) + QStringLiteral(" like :texto"), {{QStringLiteral("texto"), pattern}},
+           customersFirst);
 }
 
 // A number read as text for a prefix would be converted on every title; its

@@ -53,6 +53,7 @@ public:
 
     platform::Query *qryReceber = nullptr;
     platform::Query *qryParametros = nullptr;
+    platform::Query *qryControleCheques = nullptr;
     platform::Query *qryHistorico = nullptr; // the title whose history is edited
 
     void btnBaixarClick();
@@ -74,7 +75,8 @@ private:
     void createControls();
     void layOut();
     void connectHandlers();
-    void select(const QString &condition, const QList<std::pair<QString, QVariant>> &binds);
+    void select(const QString &condition, const QList<std::pair<QString, QVariant>> &binds,
+                bool customersFirst = false);
     void selectNumbersStartingWith(const QString &column);
     void refreshAt(const QVariant &codrec);
     void editingHistory(bool on);

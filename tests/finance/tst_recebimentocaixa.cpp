@@ -178,6 +178,8 @@ void TestRecebimentoCaixa::filtros_data()
     QTest::addColumn<QStringList>("keys");
     QTest::newRow("nome") << 0 << u"BR"_s << u"Digite o nome do(a) cliente desejado(a):"_s
                           << QStringList{u"3"_s, u"4"_s};
+    QTest::newRow("nome, títulos por vencimento") << 0 << u"AN"_s << u"Digite o nome do(a) cliente desejado(a):"_s
+                                                 << QStringList{u"1"_s, u"2"_s};
     QTest::newRow("cpf") << 1 << u"12345"_s << u"Digite o CPF do(a) cliente desejado(a):"_s
                          << QStringList{u"1"_s, u"2"_s};
     QTest::newRow("pedido") << 3 << u"501"_s << u"Digite o número do pedido desejado:"_s
