@@ -1240,7 +1240,7 @@ void TfrmCustos::enablePriceFields()
 {
     const bool edit = editing();
     for (QPushButton *b : {btnPrimeiro, btnAnterior, btnProximo, btnUltimo})
-        b->setEnabled(!edit && qryAcha->Active());
+        b->setEnabled(!edit && navigable());
     const QString reference =
         tblCadProd->Active() ? tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString()
                              : QString();
@@ -1464,14 +1464,30 @@ void TfrmCustos::BitBtn1Click()
         return;
     }
     // The products stepped through share the prefix of the product found, as
-    // stored, not of the text typed.
-    productrecord::openPrefix(*qryAcha, found->reference, found->code);
+    // stored, not of the text typed. Most finds are followed by another find,
+    // so they are read when the user first steps.
+    qryAcha->Close();
+    m_pendingPrefix = PendingPrefix{found->reference, found->code};
     openProduct(found->code);
+}
+
+bool TfrmCustos::navigable() const
+{
+    return m_pendingPrefix || qryAcha->Active();
+}
+
+void TfrmCustos::readNavigationSet()
+{
+    if (!m_pendingPrefix)
+        return;
+    const PendingPrefix pending = *std::exchange(m_pendingPrefix, std::nullopt);
+    productrecord::openPrefix(*qryAcha, pending.reference, pending.code);
 }
 
 void TfrmCustos::navigate(int step)
 {
     lockPriceFields();
+    readNavigationSet();
     if (!qryAcha->Active() || qryAcha->IsEmpty())
         return;
     if (!leaveProduct())
@@ -1757,6 +1773,11 @@ void TfrmCustos::btnSalvarClick()
     }
     edtDescricao->setStyleSheet(QString());
     edtSecao->setStyleSheet(QString());
+    // A product found that takes another reference leaves the products
+    // stepped through from where it stood in them.
+    if (m_pendingPrefix && !m_newProduct &&
+        q.FieldByName(QStringLiteral("Referencia")).AsString() != m_pendingPrefix->reference)
+        readNavigationSet();
     // The weight shown and a price that is still empty go into this product's
     // own row with the post, never into other products of the same reference.
     if (q.FieldByName(QStringLiteral("peso")).IsNull())
@@ -1780,7 +1801,15 @@ void TfrmCustos::btnSalvarClick()
     // new reference changes it.
     const QString reference = q.FieldByName(QStringLiteral("Referencia")).AsString();
     const QVariant code = q.FieldByName(QStringLiteral("codprod")).value();
-    if (qryAcha->Active()) {
+    if (m_pendingPrefix && m_newProduct) {
+        // Read now that it holds the new product; one of another prefix
+        // leaves the steps where the product found stood.
+        const PendingPrefix pending = *std::exchange(m_pendingPrefix, std::nullopt);
+        productrecord::openPrefix(*qryAcha, pending.reference, code);
+        if (qryAcha->Active() && !qryAcha->IsEmpty() &&
+            qryAcha->FieldByName(QStringLiteral("codprod")).value() != code)
+            qryAcha->Locate(QStringLiteral("codprod"), pending.code);
+    } else if (qryAcha->Active()) {
         // The product saved is most often the one the navigation set stands on.
         const bool standsOn =
             !qryAcha->IsEmpty() && qryAcha->FieldByName(QStringLiteral("codprod")).value() == code;
@@ -1843,6 +1872,8 @@ void TfrmCustos::btnExcluirClick()
             btnExcluir->setEnabled(false);
             return;
         }
+        // The steps go on from where the product deleted stood.
+        readNavigationSet();
         qryUpdate->Close();
         qryUpdate->setSql(text(kDelete));
         qryUpdate->bind(QStringLiteral("codprod"), code);
