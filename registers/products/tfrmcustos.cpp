@@ -75,6 +75,13 @@ from u_cadmercosul
 where CodNCM = :codncm
 group by CodNCM)";
 constexpr auto kGeneralParameters = "select * from paramgerais order by codparamgerais limit 1";
+// Each product shown looks for its photo in this folder: the one column, not
+// the whole parameters row.
+constexpr auto kPhotoFolder = R"(
+select fotos
+from cadparametos
+order by codempresa
+limit 1)";
 constexpr auto kHighestReference = R"(
 select max(Referencia)
 from cadprod
@@ -311,7 +318,7 @@ void TfrmCustos::createDatasets()
     qryFornec = dataset("qryFornec", text(kSupplier));
     qryNCM = dataset("qryNCM", text(kNCM));
     qryParametros = ParametersRow(this);
-    qryCadparametros = ParametersRow(this, QStringLiteral("qryCadparametros"));
+    qryCadparametros = dataset("qryCadparametros", text(kPhotoFolder));
     qryParamGerais = dataset("qryParamGerais", text(kGeneralParameters));
     qryReferencia = dataset("qryReferencia", text(kHighestReference));
     qryUpdate = dataset("qryUpdate", text(kDelete));
