@@ -248,7 +248,14 @@ QComboBox *TfrmCustos::codeCombo(const char *name, const char *field,
                     return;
                 const platform::Field *f =
                     tblCadProd->Active() ? tblCadProd->FindField(column) : nullptr;
-                combo->setCurrentIndex(f ? combo->findData(f->AsString().trimmed()) : -1);
+                if (!f) {
+                    combo->setCurrentIndex(-1);
+                    return;
+                }
+                // A whole row read or saved mostly leaves the box on its item.
+                const QString code = f->AsString().trimmed();
+                if (combo->currentIndex() < 0 || combo->currentData().toString() != code)
+                    combo->setCurrentIndex(combo->findData(code));
             });
     connect(combo, &QComboBox::activated, this, [this, combo, column] {
         platform::guarded([&] {
