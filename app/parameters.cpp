@@ -4,8 +4,9 @@
 
 namespace {
 
+// %1: the columns.
 constexpr auto kParametersRow = R"(
-select *
+select %1
 from cadparametos
 order by codempresa
 limit 1)";
@@ -16,6 +17,13 @@ platform::Query *ParametersRow(QObject *owner, const QString &name, platform::Co
 {
     auto *query = new platform::Query(owner, connection);
     query->setObjectName(name);
-    query->setSql(QString::fromLatin1(kParametersRow));
+    query->setSql(QString::fromLatin1(kParametersRow).arg(QLatin1String("*")));
+    return query;
+}
+
+platform::Query *ParametersColumns(const char *columns, platform::Connection *connection)
+{
+    auto *query = new platform::Query(nullptr, connection);
+    query->setSql(QString::fromLatin1(kParametersRow).arg(QLatin1String(columns)));
     return query;
 }

@@ -15,3 +15,7 @@ class Query;
 // it, so each read sees what another workstation saved meanwhile.
 platform::Query *ParametersRow(QObject *owner, const QString &name = QStringLiteral("qryParametros"),
                                platform::Connection *connection = nullptr);
+// The same row with only the columns given ("a, b"), for an operation run
+// again and again: the whole row is over a hundred columns the driver
+// describes and converts on every read. Owned by the caller.
+platform::Query *ParametersColumns(const char *columns, platform::Connection *connection = nullptr);

@@ -16,6 +16,15 @@ values
     (:codprod, :qt, :tipo, :numped, :codcli, :numnota, :codfornec, :numinvent, :codusur, :usuario,
      :dtmov, :hora))";
 
+constexpr auto kInsertOrderLines = R"(
+insert into extratoitens (codprod, qt, tipo, numped, codcli, codusur, usuario, dtmov, hora)
+select pedidoitens.codprod, ifnull(pedidoitens.qt, 0), :tipo, :numped, pedidoitens.codcli, :codusur,
+       :usuario, :dtmov, :hora
+from pedidoitens
+join cadprod on cadprod.codprod = pedidoitens.codprod
+where pedidoitens.numped = :numped
+order by pedidoitens.coditem)";
+
 } // namespace
 
 void record(const Movement &movement, platform::Connection *connection)
@@ -36,6 +45,20 @@ void record(const Movement &movement, platform::Connection *connection)
         .bind(QStringLiteral("dtmov"), now.date())
         .bind(QStringLiteral("hora"), now.time().toString(QStringLiteral("HH:mm:ss")));
     insert.ExecSQL();
+}
+
+int recordOrderLines(qint64 numped, const QString &tipo, platform::Connection *connection)
+{
+    platform::Query insert(nullptr, connection);
+    insert.setSql(QString::fromLatin1(kInsertOrderLines));
+    const QDateTime now = platform::Clock::now();
+    insert.bind(QStringLiteral("tipo"), tipo)
+        .bind(QStringLiteral("numped"), numped)
+        .bind(QStringLiteral("codusur"), CurrentUserCode.toInt())
+        .bind(QStringLiteral("usuario"), CurrentLogin)
+        .bind(QStringLiteral("dtmov"), now.date())
+        .bind(QStringLiteral("hora"), now.time().toString(QStringLiteral("HH:mm:ss")));
+    return insert.ExecSQL();
 }
 
 } // namespace stockmovements

@@ -39,4 +39,9 @@ struct Movement
 // that changes the stock.
 void record(const Movement &movement, platform::Connection *connection = nullptr);
 
+// The movement of each line of an order whose product is registered, as
+// record() writes it (the line's product, quantity and customer), in the
+// lines' order, in one statement; gives the rows written.
+int recordOrderLines(qint64 numped, const QString &tipo, platform::Connection *connection = nullptr);
+
 } // namespace stockmovements

@@ -105,13 +105,14 @@ class Bench
 public:
     Bench(platform::Connection &connection, QTextStream &out) : m_connection(connection), m_out(out) {}
 
-    // Times the action, records its statements in one more run, times them
-    // raw and prints both.
+    // Records the action's statements in a first run, times the action,
+    // times its statements raw and prints both. The untimed run comes first
+    // so that neither timed one pays alone for what the group before left
+    // to the server (its writes still being flushed) or for cold caches.
     // Gives the action's own timing.
     Timing measure(const QString &name, const std::function<void(int)> &action,
                    const std::function<void(int)> &prepare = {})
     {
-        const Timing screen = time(action, prepare);
         QList<QList<Statement>> recorded;
         for (int round = 0; round < kRounds; ++round) {
             if (prepare)
@@ -124,6 +125,7 @@ public:
             m_connection.onStatement = nullptr;
             recorded.append(statements);
         }
+        const Timing screen = time(action, prepare);
         bench::RawReplay raw(m_connection);
         const Timing direct = time([&](int round) { raw.send(recorded[round]); },
                                    prepare);

@@ -118,8 +118,9 @@ public:
     void write(const HolderEntry &entry) const;
     // The same row for every title a query of the program lists, in its
     // order, in one statement: `key` the title's key column and `from` the
-    // query from its FROM on (without values to bind); entry.codrec is not
-    // used. Gives the rows written.
+    // query from its FROM on (without values to bind; ending in "for update"
+    // it locks the titles it reads); entry.codrec is not used. Gives the rows
+    // written.
     int writeEach(const QString &key, const QString &from, const HolderEntry &entry) const;
 
 private:

@@ -38,11 +38,10 @@ from credcli
 where codcli = :codcli
   and DtBaixaCredito is null)";
 
-// Taken before the sums so that nobody else nets them meanwhile.
-constexpr auto kLockExchanges = R"(
-select codcli from pedidotroca where codcli = :codcli and dtprocessamento is null for update)";
-constexpr auto kLockCredits = R"(
-select CodCred from credcli where codcli = :codcli and DtBaixaCredito is null for update)";
+// Billing's own sums lock what they add up, so that nobody else nets it
+// meanwhile.
+const QByteArray kLockOpenExchanges = QByteArray(kOpenExchanges) + "\nfor update";
+const QByteArray kLockOpenCredits = QByteArray(kOpenCredits) + "\nfor update";
 
 constexpr auto kCommissionOrder = "update pedido set PedidoComiss = :numped where numped = :numped";
 
@@ -117,19 +116,21 @@ insert into contasreceber (numped, codcli, parcela, vlliq, dtvencimento, acertad
 values (:numped, :codcli, '1', :valor, :vencimento, 'S', :moeda, :moeda, :codusur, :login,
         :hoje))";
 
-constexpr auto kLowerStock = R"(
+// The stock of the order's products moved by what its lines hold, the lines
+// of one product added up first (joined to the lines themselves, a product
+// would be changed once, by its first line only); %1 the sign, %2 what more
+// a product must be.
+constexpr auto kOrderStock = R"(
 update cadprod
-join pedidoitens on pedidoitens.codprod = cadprod.codprod
-set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) - pedidoitens.qt
-where pedidoitens.numped = :numped
-  and cadprod.revenda = 'S')";
+join (select codprod, sum(qt) qt
+      from pedidoitens
+      where numped = :numped
+      group by codprod) linhas on linhas.codprod = cadprod.codprod
+set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) %1 linhas.qt
+%2)";
 
-constexpr auto kLinesWithProduct = R"(
-select pedidoitens.codprod, pedidoitens.codcli, pedidoitens.qt
-from pedidoitens
-join cadprod on cadprod.codprod = pedidoitens.codprod
-where pedidoitens.numped = :numped
-order by pedidoitens.coditem)";
+const QString kResaleOnly = QStringLiteral("where cadprod.revenda = 'S'");
+const QByteArray kLowerStock = QString::fromLatin1(kOrderStock).arg(QStringLiteral("-"), kResaleOnly).toUtf8();
 
 constexpr auto kStamp = "update pedido set dtfatura = :data where numped = :numped";
 
@@ -164,12 +165,7 @@ where numped = :numped
   and not (parcela = 0 and acertado <> 'S' and ifnull(moeda, 0) = 0)
   and ifnull(historico, '') not in (:troca, :credito))";
 
-constexpr auto kStockBack = R"(
-update cadprod
-join pedidoitens on pedidoitens.codprod = cadprod.codprod
-set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) + pedidoitens.qt
-where pedidoitens.numped = :numped
-  and cadprod.revenda = 'S')";
+const QByteArray kStockBack = QString::fromLatin1(kOrderStock).arg(QStringLiteral("+"), kResaleOnly).toUtf8();
 
 constexpr auto kDeleteBilledMoves = R"(
 delete from extratoitens
@@ -268,11 +264,7 @@ update pedido
 set status = 'V', Estatistica = 'S', dtfatura = :hoje
 where numped = :numped)";
 
-constexpr auto kQuoteStock = R"(
-update cadprod
-join pedidoitens on pedidoitens.codprod = cadprod.codprod
-set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) - pedidoitens.qt
-where pedidoitens.numped = :numped)";
+const QByteArray kQuoteStock = QString::fromLatin1(kOrderStock).arg(QStringLiteral("-"), QString()).toUtf8();
 
 constexpr auto kDropConsumerCredits = "delete from credcli where codcli = :consumidor";
 
@@ -353,6 +345,13 @@ std::unique_ptr<platform::Query> parametersRow(platform::Connection *connection)
     return q;
 }
 
+std::unique_ptr<platform::Query> parameterColumns(const char *columns, platform::Connection *connection)
+{
+    std::unique_ptr<platform::Query> q(ParametersColumns(columns, connection));
+    q->Open();
+    return q;
+}
+
 void dropZeroPending(platform::Connection *connection)
 {
     run(kDropZeroPending, {}, connection);
@@ -422,7 +421,8 @@ BillingOutcome billOrder(qint64 numped, platform::Connection *connection)
     const auto order = rows(kLockOrder, {{"numped", numped}}, connection);
     if (order->IsEmpty() || !field(*order, "dtfatura").isNull())
         return BillingOutcome::AlreadyBilled;
-    const auto parameters = parametersRow(connection);
+    const auto parameters = parameterColumns(
+        "MoedaContaCorrente, moedadinheiro, ContaEstornoCredito, codcontatroca, VerEstoque", connection);
     const bool account = text(*order, "ContaCorrente") == u"S";
     const qint64 accountSpecies = parameters->FieldByName(QStringLiteral("MoedaContaCorrente")).AsInteger();
     if (account && accountSpecies == 0)
@@ -437,9 +437,9 @@ BillingOutcome billOrder(qint64 numped, platform::Connection *connection)
     const QString login = CurrentLogin;
     run(kCommissionOrder, {{"numped", numped}}, connection);
 
-    rows(kLockExchanges, {{"codcli", codcli}}, connection);
-    rows(kLockCredits, {{"codcli", codcli}}, connection);
-    const Netting netting = openNetting(codcli, total, connection);
+    const Netting netting =
+        nettingOf(moneyOf(value(kLockOpenExchanges.constData(), {{"codcli", codcli}}, connection)),
+                  moneyOf(value(kLockOpenCredits.constData(), {{"codcli", codcli}}, connection)), total);
     const Money netted = netting.netted ? netting.amount : Money();
     const QString number = QString::number(numped);
 
@@ -503,15 +503,8 @@ BillingOutcome billOrder(qint64 numped, platform::Connection *connection)
     }
 
     if (text(*parameters, "VerEstoque") != u"S") {
-        run(kLowerStock, {{"numped", numped}}, connection);
-        const auto lines = rows(kLinesWithProduct, {{"numped", numped}}, connection);
-        for (lines->First(); !lines->Eof(); lines->Next())
-            stockmovements::record({.codprod = field(*lines, "codprod"),
-                                    .qt = lines->FieldByName(QStringLiteral("qt")).AsFloat(),
-                                    .tipo = stockmovements::BilledAtCashDesk,
-                                    .numped = numped,
-                                    .codcli = field(*lines, "codcli")},
-                                   connection);
+        run(kLowerStock.constData(), {{"numped", numped}}, connection);
+        stockmovements::recordOrderLines(numped, stockmovements::BilledAtCashDesk, connection);
     }
 
     run(kStamp, {{"data", today}, {"numped", numped}}, connection);
@@ -550,7 +543,7 @@ ReversalOutcome reverseBilling(qint64 numped, platform::Connection *connection)
     run(kStamp, {{"data", QVariant()}, {"numped", numped}}, connection);
     run(kDeletePending, {{"numped", numped}}, connection);
     if (text(*parameters, "VerEstoque") != u"S") {
-        run(kStockBack, {{"numped", numped}}, connection);
+        run(kStockBack.constData(), {{"numped", numped}}, connection);
         run(kDeleteBilledMoves, {{"numped", numped}}, connection);
     }
     // What billing netted is opened again, so that billing again nets it once.
@@ -623,7 +616,7 @@ SplitResult writeSplit(const SplitOrder &order, platform::Connection *connection
 {
     SplitResult result;
     platform::Transaction transaction(connection);
-    const auto parameters = parametersRow(connection);
+    const auto parameters = parameterColumns("CodCliConsumidor", connection);
     if (rows(kLockPending, {{"codrec", order.codrec}, {"numped", order.numped}}, connection)->IsEmpty()) {
         result.outcome = SplitOutcome::PendingGone;
         return result;
@@ -678,7 +671,7 @@ SplitResult writeSplit(const SplitOrder &order, platform::Connection *connection
     run(kDeletePendingTitle, {{"codrec", order.codrec}}, connection);
     if (order.quoteConversion) {
         run(kQuoteToSale, {{"hoje", today}, {"numped", order.numped}}, connection);
-        run(kQuoteStock, {{"numped", order.numped}}, connection);
+        run(kQuoteStock.constData(), {{"numped", order.numped}}, connection);
     }
     run(kDropConsumerCredits, {{"consumidor", field(*parameters, "CodCliConsumidor")}}, connection);
     transaction.commit();

@@ -36,6 +36,9 @@ std::unique_ptr<platform::Query> rows(const char *sql, Binds binds,
 QVariant orNull(const QString &text);
 // The company's parameters row, read now.
 std::unique_ptr<platform::Query> parametersRow(platform::Connection *connection = nullptr);
+// Some columns of it ("a, b"), read now.
+std::unique_ptr<platform::Query> parameterColumns(const char *columns,
+                                                  platform::Connection *connection = nullptr);
 // Opens a window's dataset again with new values.
 void reopen(platform::Query *query, Binds binds);
 

@@ -49,22 +49,25 @@ constexpr auto kDayTitles =
     "join cadcliente c on c.codcli = r.codcli "
     "where r.parcela > 0 and ifnull(r.avulso, 'N') <> 'S' and r.cxencerrado is null "
     "order by m.moeda, r.dtvencimento, r.CodRec";
-// Locked so a title written or closed by another cash desk meanwhile waits
-// for this closing.
-const QByteArray kLockDayTitles = QByteArray("select r.CodRec ") + kDayTitles + " for update";
-constexpr auto kChequeStates =
-    "update contasreceber set StatusCH = if(dtvencimento > :hoje, 'CP', 'CA') "
-    "where acertado = 'S' and cxencerrado is null "
-    "and moeda in (select codmoeda from cadmoeda where tipo = 'CH')";
+// Every adjusted title of the day takes the closing date and the sales
+// account, in one pass over them: a cheque its state by due date, a cash
+// title its settlement.
 constexpr auto kStampClosing =
-    "update contasreceber set cxencerrado = :hoje, codconta = :conta "
+    "update contasreceber "
+    "set StatusCH = if(moeda in (select codmoeda from cadmoeda where tipo = 'CH'), "
+    "if(dtvencimento > :hoje, 'CP', 'CA'), StatusCH), "
+    "dtquitacao = if(dtquitacao is null and dtfaturamento is not null "
+    "and moeda in (select codmoeda from cadmoeda where tipo = 'D'), :hoje, dtquitacao), "
+    "cxencerrado = :hoje, codconta = :conta "
     "where acertado = 'S' and cxencerrado is null";
 constexpr auto kCloseWithdrawals =
     "update CadSangria set DtEncerramentoCaixa = :hoje where DtEncerramentoCaixa is null";
 constexpr auto kCloseReplenishments =
     "update CadAbastecimento set DtEncerramentoCaixa = :hoje where DtEncerramentoCaixa is null";
-// Joined to the species, not filtered by a subquery: the open titles of the
-// species are then found by their index instead of every open title read.
+// The cash titles of earlier days and of titles not adjusted, after the
+// day's own were settled by the stamp. Joined to the species, not filtered
+// by a subquery: the open titles of the species are then found by their
+// index instead of every open title read.
 constexpr auto kSettleCash =
     "update contasreceber join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda "
     "set contasreceber.dtquitacao = :hoje "
@@ -97,17 +100,18 @@ int closeCashDay(const HolderLog &log, platform::Connection *connection)
 {
     platform::Transaction transaction(connection);
     const QDate today = platform::Clock::today();
-    const auto parameters = parametersRow(connection);
+    const auto parameters = parameterColumns("contavendamerc, BaixaCHEncerramento", connection);
     const QVariant salesAccount =
         parameters->IsEmpty() ? QVariant() : parameters->FieldByName(QStringLiteral("contavendamerc")).value();
     const bool settleCheques =
         !parameters->IsEmpty() &&
         parameters->FieldByName(QStringLiteral("BaixaCHEncerramento")).AsString() == u"S";
-    rows(kLockDayTitles.constData(), {}, connection);
-    // One statement for the day's titles: a row each, in the list's order.
-    const int logged = log.writeEach(QStringLiteral("r.CodRec"), QString::fromLatin1(kDayTitles),
+    // One statement for the day's titles: a row each, in the list's order,
+    // the titles locked as they are read, so a title written or closed by
+    // another cash desk meanwhile waits for this closing.
+    const int logged = log.writeEach(QStringLiteral("r.CodRec"), QString::fromLatin1(kDayTitles) +
+                                                                     QStringLiteral(" for update"),
                                      {.event = HolderEvent::CashClosing});
-    run(kChequeStates, {{"hoje", today}}, connection);
     run(kStampClosing, {{"hoje", today}, {"conta", salesAccount}}, connection);
     run(kCloseWithdrawals, {{"hoje", today}}, connection);
     run(kCloseReplenishments, {{"hoje", today}}, connection);

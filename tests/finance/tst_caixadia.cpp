@@ -6,7 +6,11 @@
 #include "finance/cashdesk/tfrmfaturamento.h"
 #include "platform/data/datasetmodel.h"
 
+#include "finance/holderlog.h"
+
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 using namespace Qt::StringLiterals;
 using platform::Button;
@@ -32,7 +36,7 @@ struct Title
     int codrec;
     int numped;
     int codcli;
-    int moeda;
+    QVariant moeda;
     double vlliq;
     const char *parcela;
     const char *vencimento;
@@ -42,17 +46,18 @@ struct Title
     const char *avulso = "N";
     const char *encerrado = nullptr;
     int codconta = 9;
+    const char *statusCh = nullptr;
 };
 
 void title(const Title &t)
 {
     const auto date = [](const char *d) { return d ? QVariant(QString::fromLatin1(d)) : QVariant(); };
     tests::exec(u"insert into contasreceber (codrec, numped, codcli, moeda, vlliq, parcela, dtvencimento, "
-                "dtfaturamento, dtquitacao, acertado, avulso, cxencerrado, codconta) "
-                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                "dtfaturamento, dtquitacao, acertado, avulso, cxencerrado, codconta, StatusCH) "
+                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
                 {t.codrec, t.numped, t.codcli, t.moeda, t.vlliq, QString::fromLatin1(t.parcela),
                  date(t.vencimento), date(t.faturamento), date(t.quitacao), QString::fromLatin1(t.acertado),
-                 QString::fromLatin1(t.avulso), date(t.encerrado), t.codconta});
+                 QString::fromLatin1(t.avulso), date(t.encerrado), t.codconta, date(t.statusCh)});
 }
 
 // A day of the cash desk: cash, a cheque due today and one due next month, a
@@ -91,6 +96,48 @@ QStringList titles()
         .split(u' ');
 }
 
+// Titles of every kind a closing meets, with the columns it reads and
+// writes: of the day and of closed days, of each species kind, of an unknown
+// species and of none, adjusted or not, settled or not, with a cheque state
+// or without.
+void seedEveryKind()
+{
+    for (const Title &t : {
+             Title{1, 501, 10, 1, 10, "1", "2026-03-16", "2026-03-16"},
+             Title{2, 502, 10, 1, 10, "1", "2026-03-16", nullptr},
+             Title{3, 503, 10, 1, 10, "1", "2026-03-10", "2026-03-01", "2026-03-10"},
+             Title{4, 504, 10, 2, 10, "1", "2026-03-16", "2026-03-16"},
+             Title{5, 505, 10, 2, 10, "1", "2026-04-16", "2026-03-16", nullptr, "S", "N", nullptr, 9, "CD"},
+             Title{6, 506, 10, 2, 10, "1", "2026-03-15", "2026-03-15"},
+             Title{7, 507, 10, 3, 10, "1", "2026-04-16", "2026-03-16", nullptr, "S", "N", nullptr, 9, "XX"},
+             Title{8, 508, 10, 77, 10, "1", "2026-03-16", "2026-03-16"},
+             Title{9, 509, 10, QVariant(), 10, "1", "2026-03-16", "2026-03-16"},
+             Title{10, 510, 10, QVariant(), 10, "0", nullptr, "2026-03-16", nullptr, "N"},
+             Title{11, 511, 10, 1, 10, "1", "2026-03-16", "2026-03-16", nullptr, "N"},
+             Title{12, 512, 10, 1, 10, "1", "2026-03-02", "2026-03-02", nullptr, "S", "N", "2026-03-02"},
+             Title{13, 513, 10, 2, 10, "1", "2026-03-10", "2026-03-16", nullptr, "S", "N", "2026-03-10", 9, "CD"},
+             Title{14, 514, 10, 1, 10, "1", "2026-03-16", "2026-03-16", nullptr, "S", "S"},
+         })
+        title(t);
+}
+
+// Every column of every row of the tables, in key order.
+QStringList everyRow(const QStringList &tables)
+{
+    QStringList all;
+    for (const QString &table : tables) {
+        QSqlQuery q(tests::TestDatabase::connection().database_());
+        q.exec(u"select * from "_s + table + u" order by 1"_s);
+        while (q.next()) {
+            QStringList row{table};
+            for (int i = 0; i < q.record().count(); ++i)
+                row << (q.isNull(i) ? u"-"_s : q.value(i).toString());
+            all << row.join(u'/');
+        }
+    }
+    return all;
+}
+
 void closeDay(TfrmFaturamento &w)
 {
     tests::dialogs().answer(Button::Yes);
@@ -112,6 +159,8 @@ private Q_SLOTS:
     void encerramento_data();
     void encerramento();
     void encerramentoSemTitulos();
+    void encerramentoDeCadaTipo_data();
+    void encerramentoDeCadaTipo();
     void usuarioSemFuncionario_data();
     void usuarioSemFuncionario();
     void relatorioDeConferencia();
@@ -239,6 +288,63 @@ void TestCaixaDia::encerramentoSemTitulos()
     QCOMPARE(tests::scalar(u"select count(*) from portador"_s).toInt(), 0);
     QCOMPARE(titles(), QStringList{u"9/-/9/2026-03-16/2026-03-02"_s});
     QCOMPARE(tests::scalar(u"select DtEncerramentoCaixa from CadSangria"_s).toString(), u"2026-03-16"_s);
+}
+
+void TestCaixaDia::encerramentoDeCadaTipo_data()
+{
+    QTest::addColumn<QString>("baixaCheque");
+    QTest::addColumn<QVariant>("conta");
+    QTest::newRow("cheques ficam abertos") << u"N"_s << QVariant(40);
+    QTest::newRow("cheques de hoje baixados, sem conta de vendas") << u"S"_s << QVariant();
+}
+
+// The closing leaves every title as its writes did one statement each: the
+// cheque states, the closing date and account, the cash titles settled and,
+// with the parameter, the cheques billed today.
+void TestCaixaDia::encerramentoDeCadaTipo()
+{
+    QFETCH(QString, baixaCheque);
+    QFETCH(QVariant, conta);
+    tests::exec(u"update cadparametos set BaixaCHEncerramento = ?, contavendamerc = ?"_s, {baixaCheque, conta});
+    const QStringList tables{u"contasreceber"_s, u"CadSangria"_s, u"CadAbastecimento"_s};
+    const auto seed = [] {
+        tests::truncate({u"contasreceber"_s, u"CadSangria"_s, u"CadAbastecimento"_s});
+        seedEveryKind();
+        tests::exec(u"insert into CadSangria (Valor, DtEncerramentoCaixa) values (20, null), (30, '2026-03-10')"_s);
+        tests::exec(u"insert into CadAbastecimento (Valor) values (50)"_s);
+    };
+
+    seed();
+    const QString hoje = u"2026-03-16"_s;
+    tests::exec(u"update contasreceber set StatusCH = if(dtvencimento > ?, 'CP', 'CA') "
+                "where acertado = 'S' and cxencerrado is null "
+                "and moeda in (select codmoeda from cadmoeda where tipo = 'CH')"_s,
+                {hoje});
+    tests::exec(u"update contasreceber set cxencerrado = ?, codconta = ? "
+                "where acertado = 'S' and cxencerrado is null"_s,
+                {hoje, conta});
+    tests::exec(u"update CadSangria set DtEncerramentoCaixa = ? where DtEncerramentoCaixa is null"_s, {hoje});
+    tests::exec(u"update CadAbastecimento set DtEncerramentoCaixa = ? where DtEncerramentoCaixa is null"_s, {hoje});
+    tests::exec(u"update contasreceber join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda "
+                "set contasreceber.dtquitacao = ? "
+                "where contasreceber.dtquitacao is null and contasreceber.dtfaturamento is not null "
+                "and cadmoeda.tipo = 'D'"_s,
+                {hoje});
+    if (baixaCheque == u"S")
+        tests::exec(u"update contasreceber join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda "
+                    "set contasreceber.dtquitacao = ? "
+                    "where contasreceber.dtquitacao is null and contasreceber.dtfaturamento = ? "
+                    "and cadmoeda.tipo = 'CH'"_s,
+                    {hoje, hoje});
+    const QStringList oneByOne = everyRow(tables);
+
+    seed();
+    const std::optional<finance::HolderLog> log = finance::HolderLog::open(nullptr);
+    QVERIFY(log);
+    // The titles of the analytic list: the open ones of a registered species
+    // but the hand-typed one, adjusted or not.
+    QCOMPARE(finance::cashdesk::closeCashDay(*log), 8);
+    QCOMPARE(everyRow(tables), oneByOne);
 }
 
 void TestCaixaDia::usuarioSemFuncionario_data()

@@ -257,15 +257,30 @@ void TestFaturamento::contaCorrente()
 
 void TestFaturamento::estoqueSoQuandoATelaNaoBaixou()
 {
+    // A line of a product no longer registered moves nothing; the others
+    // are logged in the lines' order, and a product on two lines is lowered
+    // by both.
+    tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt) values "
+                "(500, 10, 9, 4), (500, 10, 3, 1), (500, 10, 1, 1)"_s);
     QCOMPARE(cashdesk::billOrder(500), cashdesk::BillingOutcome::Billed);
-    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', codprod, codcli, qt, tipo, codusur, usuario) "
-                           "order by codprod) from extratoitens"_s)
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', codprod, codcli, qt, tipo, numped, codusur, usuario, "
+                           "dtmov, hora, ifnull(numnota, '-')) order by codextrato) from extratoitens"_s)
                  .toString(),
-             u"1/10/2/SP/7/MARIA,2/10/1/SP/7/MARIA"_s);
+             u"1/10/2/SP/500/7/MARIA/2026-03-16/10:30:00/-,2/10/1/SP/500/7/MARIA/2026-03-16/10:30:00/-,"
+             "3/10/1/SP/500/7/MARIA/2026-03-16/10:30:00/-,1/10/1/SP/500/7/MARIA/2026-03-16/10:30:00/-"_s);
+    const auto stock = [] {
+        return tests::scalar(u"select group_concat(concat_ws('/', codprod, qtestoque) order by codprod) "
+                             "from cadprod"_s)
+            .toString();
+    };
+    // Product 2 is made here: its stock is not the shop's to lower.
+    QCOMPARE(stock(), u"1/7,2/5,3/0"_s);
+    QCOMPARE(cashdesk::reverseBilling(500), cashdesk::ReversalOutcome::Reversed);
+    QCOMPARE(stock(), u"1/10,2/5,3/1"_s);
     tests::exec(u"update cadparametos set VerEstoque = 'S'"_s);
     QCOMPARE(cashdesk::billOrder(501), cashdesk::BillingOutcome::Billed);
     QCOMPARE(tests::scalar(u"select count(*) from extratoitens where numped = 501"_s).toInt(), 0);
-    QCOMPARE(tests::scalar(u"select qtestoque from cadprod where codprod = 1"_s).toInt(), 8);
+    QCOMPARE(stock(), u"1/10,2/5,3/1"_s);
 }
 
 // A reversal brings back exactly what the order was before billing, so
