@@ -75,6 +75,13 @@ from u_cadmercosul
 where CodNCM = :codncm
 group by CodNCM)";
 constexpr auto kGeneralParameters = "select * from paramgerais order by codparamgerais limit 1";
+// Each product shown looks for its photo in this folder: the one column, not
+// the whole parameters row.
+constexpr auto kPhotoFolder = R"(
+select fotos
+from cadparametos
+order by codempresa
+limit 1)";
 constexpr auto kHighestReference = R"(
 select max(Referencia)
 from cadprod
@@ -241,7 +248,14 @@ QComboBox *TfrmCustos::codeCombo(const char *name, const char *field,
                     return;
                 const platform::Field *f =
                     tblCadProd->Active() ? tblCadProd->FindField(column) : nullptr;
-                combo->setCurrentIndex(f ? combo->findData(f->AsString().trimmed()) : -1);
+                if (!f) {
+                    combo->setCurrentIndex(-1);
+                    return;
+                }
+                // A whole row read or saved mostly leaves the box on its item.
+                const QString code = f->AsString().trimmed();
+                if (combo->currentIndex() < 0 || combo->currentData().toString() != code)
+                    combo->setCurrentIndex(combo->findData(code));
             });
     connect(combo, &QComboBox::activated, this, [this, combo, column] {
         platform::guarded([&] {
@@ -311,7 +325,7 @@ void TfrmCustos::createDatasets()
     qryFornec = dataset("qryFornec", text(kSupplier));
     qryNCM = dataset("qryNCM", text(kNCM));
     qryParametros = ParametersRow(this);
-    qryCadparametros = ParametersRow(this, QStringLiteral("qryCadparametros"));
+    qryCadparametros = dataset("qryCadparametros", text(kPhotoFolder));
     qryParamGerais = dataset("qryParamGerais", text(kGeneralParameters));
     qryReferencia = dataset("qryReferencia", text(kHighestReference));
     qryUpdate = dataset("qryUpdate", text(kDelete));
@@ -1240,7 +1254,7 @@ void TfrmCustos::enablePriceFields()
 {
     const bool edit = editing();
     for (QPushButton *b : {btnPrimeiro, btnAnterior, btnProximo, btnUltimo})
-        b->setEnabled(!edit && qryAcha->Active());
+        b->setEnabled(!edit && navigable());
     const QString reference =
         tblCadProd->Active() ? tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString()
                              : QString();
@@ -1464,14 +1478,30 @@ void TfrmCustos::BitBtn1Click()
         return;
     }
     // The products stepped through share the prefix of the product found, as
-    // stored, not of the text typed.
-    productrecord::openPrefix(*qryAcha, found->reference, found->code);
+    // stored, not of the text typed. Most finds are followed by another find,
+    // so they are read when the user first steps.
+    qryAcha->Close();
+    m_pendingPrefix = PendingPrefix{found->reference, found->code};
     openProduct(found->code);
+}
+
+bool TfrmCustos::navigable() const
+{
+    return m_pendingPrefix || qryAcha->Active();
+}
+
+void TfrmCustos::readNavigationSet()
+{
+    if (!m_pendingPrefix)
+        return;
+    const PendingPrefix pending = *std::exchange(m_pendingPrefix, std::nullopt);
+    productrecord::openPrefix(*qryAcha, pending.reference, pending.code);
 }
 
 void TfrmCustos::navigate(int step)
 {
     lockPriceFields();
+    readNavigationSet();
     if (!qryAcha->Active() || qryAcha->IsEmpty())
         return;
     if (!leaveProduct())
@@ -1757,6 +1787,11 @@ void TfrmCustos::btnSalvarClick()
     }
     edtDescricao->setStyleSheet(QString());
     edtSecao->setStyleSheet(QString());
+    // A product found that takes another reference leaves the products
+    // stepped through from where it stood in them.
+    if (m_pendingPrefix && !m_newProduct &&
+        q.FieldByName(QStringLiteral("Referencia")).AsString() != m_pendingPrefix->reference)
+        readNavigationSet();
     // The weight shown and a price that is still empty go into this product's
     // own row with the post, never into other products of the same reference.
     if (q.FieldByName(QStringLiteral("peso")).IsNull())
@@ -1780,7 +1815,15 @@ void TfrmCustos::btnSalvarClick()
     // new reference changes it.
     const QString reference = q.FieldByName(QStringLiteral("Referencia")).AsString();
     const QVariant code = q.FieldByName(QStringLiteral("codprod")).value();
-    if (qryAcha->Active()) {
+    if (m_pendingPrefix && m_newProduct) {
+        // Read now that it holds the new product; one of another prefix
+        // leaves the steps where the product found stood.
+        const PendingPrefix pending = *std::exchange(m_pendingPrefix, std::nullopt);
+        productrecord::openPrefix(*qryAcha, pending.reference, code);
+        if (qryAcha->Active() && !qryAcha->IsEmpty() &&
+            qryAcha->FieldByName(QStringLiteral("codprod")).value() != code)
+            qryAcha->Locate(QStringLiteral("codprod"), pending.code);
+    } else if (qryAcha->Active()) {
         // The product saved is most often the one the navigation set stands on.
         const bool standsOn =
             !qryAcha->IsEmpty() && qryAcha->FieldByName(QStringLiteral("codprod")).value() == code;
@@ -1843,6 +1886,8 @@ void TfrmCustos::btnExcluirClick()
             btnExcluir->setEnabled(false);
             return;
         }
+        // The steps go on from where the product deleted stood.
+        readNavigationSet();
         qryUpdate->Close();
         qryUpdate->setSql(text(kDelete));
         qryUpdate->bind(QStringLiteral("codprod"), code);

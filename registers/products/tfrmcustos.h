@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 class QButtonGroup;
@@ -309,6 +310,8 @@ private:
     void enablePriceFields();
     QList<QWidget *> familyPriceFields(const QString &reference) const;
     bool leaveProduct();
+    bool navigable() const;
+    void readNavigationSet();
     void applyOfferState();
     void showProfitLabels();
     void setPanelTabOrder(const QList<QWidget *> &order);
@@ -326,6 +329,14 @@ private:
     QString photoFolder();
 
     bool m_newProduct = false;
+    // The product found by its reference, whose prefix the steps go through:
+    // its products are read at the first step, not at every find.
+    struct PendingPrefix
+    {
+        QString reference;
+        QVariant code;
+    };
+    std::optional<PendingPrefix> m_pendingPrefix;
     // While a product is read in or saved, the screen follows it once at the
     // end, not at every close, open and post of its datasets.
     bool m_readingProduct = false;

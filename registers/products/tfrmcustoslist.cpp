@@ -181,6 +181,7 @@ void TfrmCustos::openListedProduct()
     if (!leaveProduct())
         return;
     // The products stepped through share the prefix of the product opened.
+    m_pendingPrefix.reset();
     productrecord::openPrefix(*qryAcha, reference, code);
     openProduct(code);
     pages->setCurrentWidget(m_detailsPage);

@@ -87,6 +87,8 @@ private Q_SLOTS:
     void findAndStepThroughThePrefix();
     void unknownReferenceKeepsTheProductShown();
     void likeCharactersInTheReferenceMatchOnlyThemselves();
+    void stepsAfterAChangeOfTheProductFound_data();
+    void stepsAfterAChangeOfTheProductFound();
     void referenceProposal_data();
     void referenceProposal();
     void priceHistoryBeforeThePriceChangingSave();
@@ -295,9 +297,11 @@ void TestCustos::findAndStepThroughThePrefix()
     w.BitBtn1->click();
     QCOMPARE(w.edtDescricao->text(), QStringLiteral("ANEL B"));
     QCOMPARE(w.tblCadProd->RecordCount(), 1); // only the product's row is read
-    QCOMPARE(w.qryAcha->RecordCount(), 3);
+    QVERIFY(!w.qryAcha->Active());            // the prefix is read at the first step
+    QVERIFY(w.btnPrimeiro->isEnabled());
     QStringList seen;
     w.btnPrimeiro->click();
+    QCOMPARE(w.qryAcha->RecordCount(), 3);
     seen << w.edtRefConf->text();
     for (int i = 0; i < 3; ++i) {
         w.btnProximo->click();
@@ -329,7 +333,56 @@ void TestCustos::likeCharactersInTheReferenceMatchOnlyThemselves()
     TfrmCustos w;
     w.edtRefConf->setText(QStringLiteral("A_0001"));
     w.BitBtn1->click();
+    w.btnPrimeiro->click();
     QCOMPARE(w.qryAcha->RecordCount(), 1);
+}
+
+void TestCustos::stepsAfterAChangeOfTheProductFound_data()
+{
+    QTest::addColumn<QString>("change"); // what is done to AN0042 once found
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("reached");
+    QTest::newRow("preco") << "preco" << 1 << "AN0043";
+    QTest::newRow("nova_referencia_no_prefixo") << "AN0049" << -1 << "AN0044";
+    // Gone from the prefix: the steps go on from the place it left.
+    QTest::newRow("nova_referencia_fora") << "BR0042" << 1 << "AN0044";
+    QTest::newRow("excluido") << "excluir" << 1 << "AN0043";
+    QTest::newRow("produto_novo_no_prefixo") << "novo AN0045" << -1 << "AN0044";
+    QTest::newRow("produto_novo_fora") << "novo BR0001" << 1 << "AN0043";
+}
+
+void TestCustos::stepsAfterAChangeOfTheProductFound()
+{
+    QFETCH(QString, change);
+    QFETCH(int, step);
+    QFETCH(QString, reached);
+    for (int code = 1; code <= 4; ++code)
+        product(code, QStringLiteral("AN004%1").arg(code), QStringLiteral("ANEL %1").arg(code));
+    TfrmCustos w;
+    w.edtRefConf->setText(QStringLiteral("AN0042"));
+    w.BitBtn1->click();
+    platform::Query &q = *w.tblCadProd;
+    if (change == u"excluir") {
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        w.btnExcluir->click();
+    } else if (change.startsWith(u"novo ")) {
+        w.btnNovo->click();
+        q.FieldByName(QStringLiteral("descricao")).setValue(QStringLiteral("ANEL NOVO"));
+        w.edtSecao->setText(QStringLiteral("1"));
+        q.FieldByName(QStringLiteral("codsecao")).setValue(1);
+        q.FieldByName(QStringLiteral("Referencia")).setValue(change.mid(5));
+        w.btnSalvar->click();
+    } else {
+        w.btnAlterar->click();
+        if (change == u"preco")
+            q.FieldByName(QStringLiteral("punit")).setValue(55);
+        else
+            q.FieldByName(QStringLiteral("Referencia")).setValue(change);
+        w.btnSalvar->click();
+    }
+    (step > 0 ? w.btnProximo : w.btnAnterior)->click();
+    QCOMPARE(w.edtRefConf->text(), reached);
 }
 
 void TestCustos::referenceProposal_data()
