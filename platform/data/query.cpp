@@ -694,13 +694,17 @@ bool Query::sameFields(const QSqlRecord &record) const
 }
 
 // Runs the statement and replaces fields and rows; the dataset is untouched
-// when the statement fails.
-void Query::fetch(const std::function<int()> &chooseCursor)
+// when the statement fails, or gives no rows and onlyWhenFound is set (false
+// then).
+bool Query::fetch(const std::function<int()> &chooseCursor, bool onlyWhenFound)
 {
     StatementResult q = execute();
     const QSqlRecord record = q.record();
+    std::vector<QVariantList> read = q.takeRows();
+    if (onlyWhenFound && read.empty())
+        return false;
     std::vector<std::unique_ptr<Row>> rows;
-    for (QVariantList &values : q.takeRows()) {
+    for (QVariantList &values : read) {
         auto row = std::make_unique<Row>();
         row->values = std::move(values);
         rows.push_back(std::move(row));
@@ -719,6 +723,7 @@ void Query::fetch(const std::function<int()> &chooseCursor)
         rebuildVisible();
         m_cursor = chooseCursor();
     });
+    return true;
 }
 
 void Query::Close()
@@ -763,6 +768,30 @@ void Query::Reopen()
     m_eof = m_visible.empty();
     Q_EMIT dataChanged(nullptr);
     afterScroll();
+}
+
+bool Query::ReopenIfFound()
+{
+    if ((m_state != DatasetState::Browse && m_state != DatasetState::Inactive) || m_master
+        || !m_details.empty() || hasPendingUpdates())
+        throw DatasetError(QStringLiteral("%1: ReopenIfFound só num conjunto em consulta, sem "
+                                          "mestre nem detalhes")
+                               .arg(objectName()));
+    const bool wasOpen = Active();
+    try {
+        if (!fetch([this] { return m_visible.empty() ? -1 : 0; }, true))
+            return false;
+    } catch (...) {
+        Close();
+        throw;
+    }
+    m_bof = true;
+    m_eof = m_visible.empty();
+    if (!wasOpen)
+        setState(DatasetState::Browse);
+    Q_EMIT dataChanged(nullptr);
+    afterScroll();
+    return true;
 }
 
 void Query::Refresh()

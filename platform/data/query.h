@@ -193,6 +193,11 @@ public:
     // but an open dataset stays open meanwhile, so what shows its rows is
     // updated once, with the new rows. A failed statement leaves it closed.
     void Reopen();
+    // As Reopen, but when the statement gives no rows the dataset stays as it
+    // was (open or closed, on its row) and false comes back: a find that shows
+    // what it found and keeps what was shown when nothing is. Only for a
+    // dataset browsing on its own (no master, details or pending updates).
+    bool ReopenIfFound();
 
     void First();
     void Next();
@@ -326,7 +331,7 @@ private:
     QVariant currentValue(int index) const;
     void setCurrentValue(int index, const QVariant &value);
     StatementResult execute() const;
-    void fetch(const std::function<int()> &chooseCursor);
+    bool fetch(const std::function<int()> &chooseCursor, bool onlyWhenFound = false);
     bool sameFields(const QSqlRecord &record) const;
     void rebuildFields(const QSqlRecord &record);
     void rebuildVisible();

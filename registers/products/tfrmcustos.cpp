@@ -56,10 +56,13 @@ using productrecord::warn;
 namespace {
 
 // Only the product shown is read: the screen stays instant on any catalogue.
+// Without a code, the first product of a reference: a find reads the row
+// straight, not its key first and then the row.
 constexpr auto kProduct = R"(
 select *
 from cadprod
-where codprod = :codprod)";
+where codprod = coalesce(:codprod,
+                         (select min(codprod) from cadprod where Referencia = :referencia)))";
 constexpr auto kSection = R"(
 select *
 from cadsecao
@@ -1365,22 +1368,38 @@ void TfrmCustos::dataChanged()
     showProfitLabels();
 }
 
+void TfrmCustos::bindProduct(const QVariant &code, const QString &reference)
+{
+    tblCadProd->bind(QStringLiteral("codprod"), code);
+    tblCadProd->bind(QStringLiteral("referencia"), reference.isEmpty() ? QVariant() : reference);
+}
+
 void TfrmCustos::openProduct(const QVariant &code)
+{
+    showProduct([&] {
+        bindProduct(code, {});
+        tblCadProd->Reopen();
+        return true;
+    });
+}
+
+bool TfrmCustos::showProduct(const std::function<bool()> &read)
 {
     lockPriceFields();
     {
         const QScopedValueRollback reading(m_readingProduct, true);
-        readProduct(code);
+        if (!read())
+            return false;
+        readNames();
     }
     dataChanged();
     lockPriceFields();
+    return true;
 }
 
-void TfrmCustos::readProduct(const QVariant &code)
+void TfrmCustos::readNames()
 {
     // Each of them read again in place, so the form shows the product once.
-    tblCadProd->bind(QStringLiteral("codprod"), code);
-    tblCadProd->Reopen();
     m_sectionBeforeEdit = tblCadProd->FieldByName(QStringLiteral("codsecao")).value();
     qrySecao->bind(QStringLiteral("codsecao"), m_sectionBeforeEdit);
     qrySecao->Reopen();
@@ -1471,18 +1490,22 @@ void TfrmCustos::BitBtn1Click()
     }
     if (!leaveProduct())
         return;
-    lockPriceFields();
-    const auto found = productrecord::findByReference(tblCadProd->connection(), typed);
-    if (!found) {
+    // An unknown reference keeps the product shown.
+    const bool found = showProduct([&] {
+        bindProduct(QVariant(), typed);
+        if (!tblCadProd->ReopenIfFound())
+            return false;
+        // The products stepped through share the prefix of the product found,
+        // as stored, not of the text typed. Most finds are followed by another
+        // find, so they are read when the user first steps.
+        qryAcha->Close();
+        m_pendingPrefix =
+            PendingPrefix{tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString(),
+                          tblCadProd->FieldByName(QStringLiteral("codprod")).value()};
+        return true;
+    });
+    if (!found)
         warn(QStringLiteral("Item não encontrado!"), this);
-        return;
-    }
-    // The products stepped through share the prefix of the product found, as
-    // stored, not of the text typed. Most finds are followed by another find,
-    // so they are read when the user first steps.
-    qryAcha->Close();
-    m_pendingPrefix = PendingPrefix{found->reference, found->code};
-    openProduct(found->code);
 }
 
 bool TfrmCustos::navigable() const
@@ -1521,7 +1544,7 @@ void TfrmCustos::btnNovoClick()
                       edtReferencia, btnReferencia, edtCodFornec, btnProcFornec, cbDollar});
     pages->setCurrentWidget(m_configPage);
     tblCadProd->Close();
-    tblCadProd->bind(QStringLiteral("codprod"), QVariant());
+    bindProduct(QVariant(), {});
     tblCadProd->Open();
     tblCadProd->Insert();
     const Parameters params = loadParameters();

@@ -301,7 +301,13 @@ private:
                           QButtonGroup **buttons, int columns);
 
     void openProduct(const QVariant &code);
-    void readProduct(const QVariant &code);
+    // The product's code and reference for tblCadProd: the code, or without
+    // one the first product of the reference.
+    void bindProduct(const QVariant &code, const QString &reference);
+    // Shows the product read by read() with its names and photo, the form
+    // updated once; false, the product shown kept, when read() found none.
+    bool showProduct(const std::function<bool()> &read);
+    void readNames();
     void showPhoto();
     void showChosenPhoto(const QString &fileName);
     bool editing() const;

@@ -86,6 +86,8 @@ private Q_SLOTS:
     void hiddenPlatedAndForYouFieldsCarryTheirPrices();
     void findAndStepThroughThePrefix();
     void unknownReferenceKeepsTheProductShown();
+    void findByReference_data();
+    void findByReference();
     void likeCharactersInTheReferenceMatchOnlyThemselves();
     void stepsAfterAChangeOfTheProductFound_data();
     void stepsAfterAChangeOfTheProductFound();
@@ -324,6 +326,73 @@ void TestCustos::unknownReferenceKeepsTheProductShown()
     w.BitBtn1->click();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Item não encontrado!")});
     QCOMPARE(w.edtDescricao->text(), QStringLiteral("ANEL B"));
+}
+
+void TestCustos::findByReference_data()
+{
+    QTest::addColumn<QString>("before"); // "" nothing, a reference found first, "+save" saved
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("description"); // shown after the find
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("firstStep"); // "" the steps are off
+    QTest::addColumn<QString>("message");
+    const QString unknown = QStringLiteral("Item não encontrado!");
+    // Two products of one reference: the first by code.
+    QTest::newRow("referencia_repetida") << "" << "AN0042" << "ANEL B" << "ANEIS" << "AN0041" << "";
+    QTest::newRow("desconhecida_sem_produto") << "" << "AN9999" << "" << "" << "" << unknown;
+    QTest::newRow("desconhecida_mantem_o_produto")
+        << "BR0001" << "AN9999" << "BRINCO" << "ZIRCONIAS" << "BR0001" << unknown;
+    QTest::newRow("outro_prefixo") << "AN0042" << "BR0001" << "BRINCO" << "ZIRCONIAS" << "BR0001" << "";
+    QTest::newRow("depois_de_salvar") << "AN0043+save" << "AN0042" << "ANEL B" << "ANEIS" << "AN0041" << "";
+    QTest::newRow("desconhecida_depois_de_salvar")
+        << "AN0043+save" << "XX0001" << "ANEL C" << "ANEIS" << "AN0041" << unknown;
+}
+
+void TestCustos::findByReference()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QFETCH(QString, description);
+    QFETCH(QString, section);
+    QFETCH(QString, firstStep);
+    QFETCH(QString, message);
+    product(1, QStringLiteral("AN0043"), QStringLiteral("ANEL C"));
+    product(2, QStringLiteral("AN0041"), QStringLiteral("ANEL A"));
+    product(3, QStringLiteral("AN0042"), QStringLiteral("ANEL B"));
+    product(5, QStringLiteral("AN0042"), QStringLiteral("ANEL B OUTRO"));
+    product(4, QStringLiteral("BR0001"), QStringLiteral("BRINCO"));
+    tests::exec(QStringLiteral("update cadprod set codsecao = 2 where codprod = 4"));
+    TfrmCustos w;
+    if (!before.isEmpty()) {
+        w.edtRefConf->setText(before.section(u'+', 0, 0));
+        w.BitBtn1->click();
+        if (before.endsWith(u"+save")) {
+            w.btnAlterar->click();
+            w.tblCadProd->FieldByName(QStringLiteral("punit")).setValue(55);
+            w.btnSalvar->click();
+            QCOMPARE(value(QStringLiteral("punit"), 1).toDouble(), 55.0);
+        }
+    }
+    tests::dialogs().takeTexts();
+    if (!message.isEmpty())
+        tests::dialogs().answer(Button::Ok);
+    w.edtRefConf->setText(typed);
+    w.BitBtn1->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(w.edtDescricao->text(), description);
+    QCOMPARE(w.lblSecaoConf->text(), section);
+    QCOMPARE(w.btnPrimeiro->isEnabled(), !firstStep.isEmpty());
+    if (!firstStep.isEmpty()) {
+        w.btnPrimeiro->click();
+        QCOMPARE(w.edtRefConf->text(), firstStep);
+    }
+    // A new product starts empty whatever was found before.
+    w.btnNovo->click();
+    QCOMPARE(w.tblCadProd->RecordCount(), 1);
+    QVERIFY(w.tblCadProd->FieldByName(QStringLiteral("codprod")).IsNull());
+    QVERIFY(w.edtDescricao->text().isEmpty());
+    w.btnCancelar->click();
 }
 
 void TestCustos::likeCharactersInTheReferenceMatchOnlyThemselves()
