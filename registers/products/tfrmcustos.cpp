@@ -67,8 +67,9 @@ constexpr auto kSection = R"(
 select *
 from cadsecao
 where codsecao = :codsecao)";
+// Only the supplier's name shows: not the other columns of its register.
 constexpr auto kSupplier = R"(
-select *
+select codfornec, fornecedor
 from cadfornec
 where codfornec = :codfornec)";
 // The product's NCM row; a code may have several rows, one per CEST.
