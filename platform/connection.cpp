@@ -178,7 +178,34 @@ void Connection::rollback()
         database_().rollback();
 }
 
-PreparedStatement &Connection::prepared(const QString &sql)
+namespace {
+
+// A statement without values goes once-prepared only when it is a plain
+// read or change of rows: those the binary protocol gives back as the text
+// one does. Anything else (DDL, SET, USE, LOCK TABLES, CALL with its several
+// results, SHOW) goes as text, as does a text the server will not prepare
+// (several statements in one).
+bool mayPrepare(const QString &sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && (sql[i].isSpace() || sql[i] == u'('))
+        ++i;
+    qsizetype end = i;
+    while (end < sql.size() && sql[end].isLetter())
+        ++end;
+    const QStringView word = QStringView(sql).mid(i, end - i);
+    for (const auto *known : {"select", "insert", "update", "delete", "replace", "with"}) {
+        if (word.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+constexpr qsizetype kMaxTextOnly = 512;
+
+} // namespace
+
+PreparedStatement *Connection::prepared(const QString &sql, bool mayRefuse)
 {
     ensureOpen();
     // The driver's own connection: its transactions and session settings
@@ -192,7 +219,7 @@ PreparedStatement &Connection::prepared(const QString &sql)
     auto found = m_statements.find(sql);
     if (found != m_statements.end()) {
         if (found->second->connectionHandle() == mysql)
-            return *found->second;
+            return found->second.get();
         // The driver connected again: the statements went with the old connection.
         forgetStatements();
     }
@@ -202,20 +229,55 @@ PreparedStatement &Connection::prepared(const QString &sql)
     if (m_statements.size() >= kMaxPreparedStatements)
         forgetStatements();
     auto statement = std::make_unique<PreparedStatement>(mysql, sql);
-    if (!statement->prepared())
+    if (mayRefuse && statement->prepared() && statement->readsBits())
+        return nullptr;
+    if (!statement->prepared()) {
+        // A text the server refuses to prepare runs as text, which gives
+        // the same message for a text that is wrong.
+        if (mayRefuse && !connectionLost(statement->error()))
+            return nullptr;
         fail(statement->error(), sql);
-    return *m_statements.emplace(sql, std::move(statement)).first->second;
+    }
+    return m_statements.emplace(sql, std::move(statement)).first->second.get();
 }
 
 StatementResult Connection::execute(const QString &sql, const QVariantList &values, const QString &shown)
 {
     if (onStatement)
         onStatement(sql, values);
-    PreparedStatement &statement = prepared(sql);
+    const bool plain = values.isEmpty();
+    if (plain && (!mayPrepare(sql) || m_textOnly.contains(sql)))
+        return executeText(sql, shown);
+    PreparedStatement *statement = prepared(sql, plain);
+    if (!statement) {
+        if (m_textOnly.size() >= kMaxTextOnly)
+            m_textOnly.clear();
+        m_textOnly.insert(sql);
+        return executeText(sql, shown);
+    }
     StatementResult result;
-    if (!statement.execute(values, result))
-        fail(statement.error(), shown.isEmpty() ? sql : shown);
+    if (!statement->execute(values, result)) {
+        if (!statement->stale())
+            fail(statement->error(), shown.isEmpty() ? sql : shown);
+        // Only reading its rows failed, so it was a read: prepared anew, it
+        // runs again.
+        m_statements.erase(sql);
+        statement = prepared(sql, false);
+        if (!statement->execute(values, result))
+            fail(statement->error(), shown.isEmpty() ? sql : shown);
+    }
     return result;
+}
+
+StatementResult Connection::executeText(const QString &sql, const QString &shown)
+{
+    ensureOpen();
+    QSqlQuery query(database_());
+    query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!query.exec(sql))
+        fail(query.lastError(), shown.isEmpty() ? sql : shown);
+    return StatementResult::read(query);
 }
 
 void Connection::forgetStatements()

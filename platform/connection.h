@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -96,8 +97,10 @@ public:
     // order. The statement is prepared on this connection the first time and
     // kept until the connection closes or forgetStatements(), so a statement
     // run again and again goes to the server once and then only its values,
-    // one round trip a run. Fails through fail(), naming `shown` (else the
-    // text) as the statement.
+    // one round trip a run. A statement without values that is not a read or
+    // change of rows, or that the server will not prepare, goes as text each
+    // time. Fails through fail(), naming `shown` (else the text) as the
+    // statement.
     StatementResult execute(const QString &sql, const QVariantList &values, const QString &shown = {});
     // Drops the prepared statements; after a change of the current database
     // (USE) they would still name the tables of the old one.
@@ -137,9 +140,12 @@ private:
     bool m_rollbackOnly = false;
     bool m_lost = false;
     QHash<QString, QList<ColumnInfo>> m_columns; // by lower-case table name
-    PreparedStatement &prepared(const QString &sql);
+    // Null when `mayRefuse` and the server refused the text.
+    PreparedStatement *prepared(const QString &sql, bool mayRefuse);
+    StatementResult executeText(const QString &sql, const QString &shown);
 
     std::unordered_map<QString, std::unique_ptr<PreparedStatement>> m_statements; // by SQL text
+    QSet<QString> m_textOnly; // texts without values the server would not prepare
 };
 
 // Begins a transaction and rolls it back when left without commit(), so an

@@ -203,16 +203,18 @@ struct Column
     my_bool null = 0;
     my_bool error = 0;
 
-    QVariant value() const
+    // `asText`: the values the driver gives for a text sent as it is, where
+    // a short number comes as an int.
+    QVariant value(bool asText) const
     {
         if (null)
             return QVariant(type);
         if (isInteger(type.id())) {
             QVariant v(type, buffer.get());
             // never a char variant
-            if (type.id() == QMetaType::UChar)
+            if (type.id() == QMetaType::UChar || (asText && type.id() == QMetaType::UShort))
                 return v.toUInt();
-            if (type.id() == QMetaType::Char)
+            if (type.id() == QMetaType::Char || (asText && type.id() == QMetaType::Short))
                 return v.toInt();
             return v;
         }
@@ -289,6 +291,12 @@ PreparedStatement::PreparedStatement(void *mysql, const QString &sql) : m_mysql(
     m_prepared = true;
 }
 
+bool PreparedStatement::readsBits() const
+{
+    return std::any_of(m_columns.begin(), m_columns.end(),
+                       [](const PreparedColumn &c) { return c.type == MYSQL_TYPE_BIT; });
+}
+
 PreparedStatement::~PreparedStatement()
 {
     if (m_stmt)
@@ -307,6 +315,7 @@ bool PreparedStatement::execute(const QVariantList &values, StatementResult &res
 {
     auto *stmt = static_cast<MYSQL_STMT *>(m_stmt);
     result = StatementResult();
+    m_stale = false;
     Parameters parameters(values);
     if (mysql_stmt_param_count(stmt) != static_cast<unsigned long>(values.size())) {
         m_error = QSqlError(QStringLiteral("QMYSQL: Unable to bind value"),
@@ -360,7 +369,9 @@ bool PreparedStatement::execute(const QVariantList &values, StatementResult &res
     for (unsigned i = 0; i < count; ++i) {
         Column &c = columns[i];
         const MYSQL_FIELD &f = fields[i];
-        const PreparedColumn typed = i < m_columns.size()
+        // Without values the run's columns are the prepared ones, unless a
+        // change of a table made the server prepare it again.
+        const PreparedColumn typed = !values.isEmpty() && i < m_columns.size()
                                          ? m_columns[i]
                                          : PreparedColumn{int(f.type), f.flags, f.length};
         const auto sqlType = static_cast<enum_field_types>(typed.type);
@@ -390,6 +401,9 @@ bool PreparedStatement::execute(const QVariantList &values, StatementResult &res
         b.is_unsigned = (typed.flags & UNSIGNED_FLAG) ? 1 : 0;
     }
     if (mysql_stmt_bind_result(stmt, binds.data()) != 0) {
+        // The server prepared it again after a change of its tables, and
+        // the client library kept the old columns.
+        m_stale = true;
         setError("Unable to bind outvalues");
         mysql_stmt_free_result(stmt);
         return false;
@@ -400,7 +414,7 @@ bool PreparedStatement::execute(const QVariantList &values, StatementResult &res
         QVariantList row;
         row.reserve(count);
         for (const Column &c : columns)
-            row.append(c.value());
+            row.append(c.value(values.isEmpty()));
         result.m_rows.push_back(std::move(row));
     }
     if (status != MYSQL_NO_DATA) {
@@ -408,6 +422,9 @@ bool PreparedStatement::execute(const QVariantList &values, StatementResult &res
         mysql_stmt_free_result(stmt);
         return false;
     }
+    // A read without values tells how many rows it gave, as sent as text.
+    if (values.isEmpty())
+        result.m_affected = qint64(mysql_stmt_num_rows(stmt));
     mysql_stmt_free_result(stmt);
     return true;
 }

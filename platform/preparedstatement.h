@@ -59,6 +59,12 @@ public:
     // when the server refused the run.
     bool execute(const QVariantList &values, StatementResult &result);
     QSqlError error() const { return m_error; }
+    // The last run failed at reading its rows because the server had
+    // prepared the statement again with other columns: prepare it anew.
+    bool stale() const { return m_stale; }
+    // A column of bits, which the driver gives as text only over the text
+    // protocol.
+    bool readsBits() const;
 
 private:
     void setError(const char *what);
@@ -66,6 +72,7 @@ private:
     void *m_mysql = nullptr;
     void *m_stmt = nullptr;
     bool m_prepared = false;
+    bool m_stale = false;
     struct PreparedColumn
     {
         int type;

@@ -606,23 +606,14 @@ QStringList Query::paramNames() const
     return names;
 }
 
-// Without parameters the text goes as it is, so statements the server cannot
-// prepare still run; with them, each ":name" becomes a bound '?' and the
-// statement is prepared once on the connection and bound again on each run.
+// Each ":name" becomes a bound '?' and the statement is prepared once on the
+// connection and bound again on each run; a text without parameters goes as
+// it is, and the connection sends as text what it cannot prepare.
 StatementResult Query::execute() const
 {
     Connection *c = connection();
-    if (m_paramOrder.isEmpty()) {
-        c->ensureOpen();
-        if (c->onStatement)
-            c->onStatement(m_sql, {});
-        QSqlQuery query(c->database_());
-        query.setForwardOnly(true);
-        query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        if (!query.exec(m_sql))
-            c->fail(query.lastError(), m_sql);
-        return StatementResult::read(query);
-    }
+    if (m_paramOrder.isEmpty())
+        return c->execute(m_sql, {}, m_sql);
     QStringList names;
     const QString text = parseParameters(m_sql, &names);
     QVariantList values;

@@ -26,6 +26,17 @@ platform::StatementResult throughDriver(const QString &sql, const QVariantList &
     return platform::StatementResult::read(q);
 }
 
+// What the Qt driver gives for a text sent as it is.
+platform::StatementResult asText(const QString &sql)
+{
+    QSqlQuery q(tests::TestDatabase::connection().database_());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!q.exec(sql))
+        qFatal("%s", qPrintable(q.lastError().text()));
+    return platform::StatementResult::read(q);
+}
+
 QString describe(const QVariant &v)
 {
     return QStringLiteral("%1 %2 %3")
@@ -79,6 +90,8 @@ private Q_SLOTS:
     void readsEveryColumnTypeAsTheDriver();
     void bindsEveryValueAsTheDriver();
     void reportsChangesAndErrors();
+    void readsWithoutValuesAsTheText();
+    void runsAsTextWhatCannotBePrepared();
 };
 
 void tst_PreparedStatement::initTestCase()
@@ -204,6 +217,81 @@ void tst_PreparedStatement::reportsChangesAndErrors()
     }
     // The connection goes on after an error.
     QCOMPARE(c.execute(QStringLiteral("select count(*) from tipos where ai = ?"), {1}).record().count(), 1);
+}
+
+void tst_PreparedStatement::readsWithoutValuesAsTheText()
+{
+    tests::exec(QStringLiteral("create table outros (id int primary key, b1 bit(1), b10 bit(10), ok boolean, "
+                               "dz date, dtz datetime, fl float(7,3), dbl double, n decimal(5,0))"));
+    tests::exec(QStringLiteral("insert into outros values (1, b'1', b'1000000001', true, '2026-02-28', "
+                               "'2026-02-28 23:59:59.000', 3.125, -2.5e-10, 99999), "
+                               "(2, b'0', b'0', false, null, null, 0, 0, 0), "
+                               "(3, null, null, null, '1000-01-01', '9999-12-31 23:59:59', null, null, null)"));
+    const QStringList statements{
+        QStringLiteral("select * from tipos order by ai"),
+        QStringLiteral("select * from outros order by id"),
+        QStringLiteral("select tipos.*, concat(vc, '!') juntos, 41 + 1 soma, cast('2026-02-03' as date) dia, "
+                       "ifnull(dec2, 0) valor, dtt + interval 1 day depois, i * 1.5 meio, null nada, "
+                       "true verdade, 1.5 um, 2.5e0 dois, now() is not null agora from tipos order by ai"),
+        QStringLiteral("select count(*), sum(d), sum(dec2), max(dtt), min(dt), avg(i), group_concat(vc), "
+                       "sum(b1), bit_or(b10) from tipos join outros on outros.id = tipos.ai"),
+        QStringLiteral("  (select ai from tipos where ai < 2) union all (select id from outros) order by 1"),
+        QStringLiteral("with t as (select ai, vc from tipos) select * from t where ai = 99"),
+    };
+    platform::Connection &c = tests::TestDatabase::connection();
+    for (const QString &sql : statements) {
+        for (int run = 0; run < 2; ++run)
+            compareResults(c.execute(sql, {}), asText(sql));
+    }
+    // A statement kept prepared reads the columns a change of its table gives.
+    const QString all = QStringLiteral("select * from outros order by id");
+    tests::exec(QStringLiteral("alter table outros add column extra varchar(5) default 'novo' after id, "
+                               "modify ok varchar(3)"));
+    compareResults(c.execute(all, {}), asText(all));
+    // Changes without values: what they report, and a transaction undoes them.
+    const QString change = QStringLiteral("update outros set n = n - 1 where id <= 2");
+    {
+        platform::Transaction t(&c);
+        QCOMPARE(c.execute(change, {}).numRowsAffected(), 2);
+    }
+    QCOMPARE(tests::scalar(QStringLiteral("select sum(n) from outros")).toInt(), 99999);
+    QCOMPARE(c.execute(QStringLiteral("insert into tipos (vc) values ('sem valores')"), {}).lastInsertId(),
+             tests::scalar(QStringLiteral("select max(ai) from tipos")));
+}
+
+void tst_PreparedStatement::runsAsTextWhatCannotBePrepared()
+{
+    platform::Connection &c = tests::TestDatabase::connection();
+    // Each of these in turn, twice: statements other than reads and changes
+    // of rows, and texts the server will not prepare.
+    const QStringList statements{
+        QStringLiteral("create table if not exists soltas (id int primary key, v int)"),
+        QStringLiteral("set @marca = 7"),
+        QStringLiteral("lock tables soltas write"),
+        QStringLiteral("insert into soltas values (1, @marca) on duplicate key update v = v + 1"),
+        QStringLiteral("unlock tables"),
+        QStringLiteral("update soltas set v = v + 10; update soltas set v = v * 2"),
+        QStringLiteral("show tables like 'soltas'"),
+    };
+    for (int run = 0; run < 2; ++run) {
+        for (const QString &sql : statements)
+            c.execute(sql, {});
+    }
+    QCOMPARE(tests::scalar(QStringLiteral("select v from soltas")).toInt(), ((7 + 10) * 2 + 1 + 10) * 2);
+    // A wrong text without values fails as the text sent on its own does.
+    for (const QString &sql : {QStringLiteral("select nada from soltas"), QStringLiteral("selec 1"),
+                               QStringLiteral("insert into soltas values (1, 1)")}) {
+        QSqlQuery q(c.database_());
+        QVERIFY(!q.exec(sql));
+        try {
+            c.execute(sql, {});
+            QFAIL(qPrintable(sql));
+        } catch (const platform::DatabaseError &e) {
+            QCOMPARE(e.message(), q.lastError().databaseText());
+            QCOMPARE(e.statement(), sql);
+        }
+    }
+    QCOMPARE(c.execute(QStringLiteral("select count(*) from soltas"), {}).record().count(), 1);
 }
 
 TARVELO_TEST_MAIN(tst_PreparedStatement)
