@@ -3,6 +3,7 @@
 // Helpers of the tests of the windows that turn payment parts into titles
 // (the checkout split, the reconciliations, the species exchange).
 
+#include "app/logincontext.h"
 #include "tests/support/testsupport.h"
 
 namespace partsfixture {
@@ -31,6 +32,23 @@ inline void failOnSecondTitle()
 inline void dropFailure()
 {
     tests::exec(QStringLiteral("drop trigger if exists falha_na_segunda"));
+}
+
+// The cash desk user the tests work as.
+inline void logIn(const QString &login, const QString &userCode, const QString &employeeCode = QString())
+{
+    CurrentLogin = login;
+    CurrentUserCode = userCode;
+    CurrentEmployeeCode = employeeCode;
+    CurrentCashAccount = QStringLiteral("2");
+}
+
+// What every test of these windows leaves behind: the failure trigger and
+// the login.
+inline void cleanUp()
+{
+    dropFailure();
+    ClearLoginContext();
 }
 
 } // namespace partsfixture

@@ -111,15 +111,12 @@ void TestConciliacao::init()
 {
     tests::TestCase::init();
     seedReconciliation();
-    CurrentLogin = u"JOAO"_s;
-    CurrentUserCode = u"5"_s;
-    CurrentCashAccount = u"2"_s;
+    partsfixture::logIn(u"JOAO"_s, u"5"_s);
 }
 
 void TestConciliacao::cleanup()
 {
-    partsfixture::dropFailure();
-    ClearLoginContext();
+    partsfixture::cleanUp();
     tests::TestCase::cleanup();
 }
 

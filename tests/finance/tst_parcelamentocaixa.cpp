@@ -106,15 +106,12 @@ void TestParcelamentoCaixa::init()
 {
     tests::TestCase::init();
     seedSplit();
-    CurrentLogin = u"JOAO"_s;
-    CurrentUserCode = u"5"_s;
-    CurrentCashAccount = u"2"_s;
+    partsfixture::logIn(u"JOAO"_s, u"5"_s);
 }
 
 void TestParcelamentoCaixa::cleanup()
 {
-    partsfixture::dropFailure();
-    ClearLoginContext();
+    partsfixture::cleanUp();
     tests::TestCase::cleanup();
 }
 

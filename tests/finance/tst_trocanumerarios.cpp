@@ -117,16 +117,12 @@ void TestTrocaNumerarios::init()
 {
     tests::TestCase::init();
     seedExchange();
-    CurrentLogin = u"MARIA"_s;
-    CurrentUserCode = u"7"_s;
-    CurrentEmployeeCode = u"3"_s;
-    CurrentCashAccount = u"2"_s;
+    partsfixture::logIn(u"MARIA"_s, u"7"_s, u"3"_s);
 }
 
 void TestTrocaNumerarios::cleanup()
 {
-    partsfixture::dropFailure();
-    ClearLoginContext();
+    partsfixture::cleanUp();
     tests::TestCase::cleanup();
 }
 
