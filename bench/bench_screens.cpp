@@ -83,21 +83,48 @@ qint64 threadCpuMicros()
     return qint64(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
 }
 
-// Runs `action` kRounds times (`prepare` before each, untimed).
-Timing time(const std::function<void(int)> &action, const std::function<void(int)> &prepare = {})
+struct Rounds
 {
-    QList<qint64> rounds, cpu;
-    for (int round = 0; round < kRounds; ++round) {
-        if (prepare)
-            prepare(round);
+    QList<qint64> elapsed, cpu;
+
+    void run(const std::function<void()> &action)
+    {
         QElapsedTimer timer;
         const qint64 cpuStart = threadCpuMicros();
         timer.start();
-        action(round);
-        rounds << timer.nsecsElapsed() / 1000;
+        action();
+        elapsed << timer.nsecsElapsed() / 1000;
         cpu << threadCpuMicros() - cpuStart;
     }
-    return {median(rounds), *std::max_element(rounds.begin(), rounds.end()), median(cpu)};
+    Timing timing() const
+    {
+        return {median(elapsed), *std::max_element(elapsed.begin(), elapsed.end()), median(cpu)};
+    }
+};
+
+// Runs `first` and `second` kRounds times each, one round of each in turn
+// (`prepare` before each and `afterSecond` after each of the second, both
+// untimed), the one going first changing at every round: a machine whose
+// load changes during the run slows both alike, and neither always finds the
+// server as the other left it.
+std::pair<Timing, Timing> timeInTurn(const std::function<void(int)> &first, const std::function<void(int)> &second,
+                                     const std::function<void(int)> &prepare,
+                                     const std::function<void()> &afterSecond)
+{
+    Rounds a, b;
+    for (int round = 0; round < kRounds; ++round) {
+        for (const bool firstNow : {round % 2 == 0, round % 2 != 0}) {
+            if (prepare)
+                prepare(round);
+            if (firstNow)
+                a.run([&] { first(round); });
+            else {
+                b.run([&] { second(round); });
+                afterSecond();
+            }
+        }
+    }
+    return {a.timing(), b.timing()};
 }
 
 class Bench
@@ -105,9 +132,9 @@ class Bench
 public:
     Bench(platform::Connection &connection, QTextStream &out) : m_connection(connection), m_out(out) {}
 
-    // Records the action's statements in a first run, times the action,
-    // times its statements raw and prints both. The untimed run comes first
-    // so that neither timed one pays alone for what the group before left
+    // Records the action's statements in a first run, times the action and
+    // its statements raw in turn and prints both. The untimed run comes first
+    // so that neither timed side pays alone for what the group before left
     // to the server (its writes still being flushed) or for cold caches.
     // Gives the action's own timing.
     Timing measure(const QString &name, const std::function<void(int)> &action,
@@ -125,10 +152,9 @@ public:
             m_connection.onStatement = nullptr;
             recorded.append(statements);
         }
-        const Timing screen = time(action, prepare);
         bench::RawReplay raw(m_connection);
-        const Timing direct = time([&](int round) { raw.send(recorded[round]); },
-                                   prepare);
+        const auto [screen, direct] =
+            timeInTurn(action, [&](int round) { raw.send(recorded[round]); }, prepare, [&] { raw.rollback(); });
         m_out << name << ": mediana " << screen.median / 1000.0 << " ms, pior "
               << screen.worst / 1000.0 << " ms; comandos diretos (" << recorded.first().size()
               << "): mediana " << direct.median / 1000.0 << " ms, pior " << direct.worst / 1000.0

@@ -208,4 +208,10 @@ void RawReplay::send(const QList<Statement> &statements)
     }
 }
 
+void RawReplay::rollback()
+{
+    if (mysql_rollback(d->mysql) != 0)
+        fail(mysql_error(d->mysql));
+}
+
 } // namespace bench

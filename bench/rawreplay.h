@@ -34,6 +34,9 @@ public:
 
     // Throws platform::DatabaseError when a statement fails.
     void send(const QList<Statement> &statements);
+    // Rolls back what the statements left open (an action that leaves its
+    // transaction to a later save or cancel), as the screen's cancel does.
+    void rollback();
 
 private:
     struct Private;
