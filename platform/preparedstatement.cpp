@@ -1,12 +1,14 @@
 #include "platform/preparedstatement.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QSqlField>
 #include <QSqlQuery>
 
 #include <mysql.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -193,12 +195,30 @@ struct Parameters
     }
 };
 
-// One column of a result as it is read.
-struct Column
+// The text of a decimal or floating column as the driver reads it: the
+// client library writes plain C-locale digits, read straight from its bytes;
+// anything else goes the driver's long way.
+QVariant doubleFromText(const char *text, unsigned long length)
+{
+    double d = 0;
+    const auto [end, error] = std::from_chars(text, text + length, d);
+    if (error == std::errc() && end == text + length && length > 0)
+        return d;
+    bool ok = false;
+    d = QString::fromUtf8(text, qsizetype(length)).toDouble(&ok);
+    return ok ? QVariant(d) : QVariant();
+}
+
+} // namespace
+
+// One column of a result as it is read; its buffer serves the next runs of
+// the statement too, as long as their values fit.
+struct PreparedStatement::ReadColumn
 {
     QMetaType type;
     enum_field_types sqlType = MYSQL_TYPE_NULL;
     std::unique_ptr<char[]> buffer;
+    unsigned long capacity = 0;
     unsigned long length = 0;
     my_bool null = 0;
     my_bool error = 0;
@@ -228,15 +248,29 @@ struct Column
         }
         if (type.id() == QMetaType::QByteArray)
             return QByteArray(buffer.get(), qsizetype(length));
-        const QString text = QString::fromUtf8(buffer.get(), qsizetype(length));
-        if (type.id() == QMetaType::Double) {
-            bool ok = false;
-            const double d = text.toDouble(&ok);
-            return ok ? QVariant(d) : QVariant();
+        if (type.id() == QMetaType::Double)
+            return doubleFromText(buffer.get(), length);
+        return QString::fromUtf8(buffer.get(), qsizetype(length));
+    }
+
+    // Room for `size` bytes, cleared; a buffer big enough already is kept.
+    void reserve(unsigned long size)
+    {
+        if (!buffer || capacity < size) {
+            buffer.reset(new char[size + 1]{});
+            capacity = size;
+        } else {
+            std::memset(buffer.get(), 0, std::min<unsigned long>(capacity, sizeof(MYSQL_TIME)) + 1);
         }
-        return text;
     }
 };
+
+namespace {
+
+// A run's buffers past this size go with the run rather than wait for the
+// next one: a statement reading a photo or a long text now and then keeps
+// no megabytes between runs.
+constexpr unsigned long kKeptBuffer = 65536;
 
 } // namespace
 
@@ -364,10 +398,10 @@ bool PreparedStatement::execute(const QVariantList &values, StatementResult &res
         m_described = std::move(described);
     }
     result.m_record = m_record;
-    std::vector<Column> columns(count);
-    std::vector<MYSQL_BIND> binds(count);
+    m_read.resize(count);
+    m_readBinds.resize(count);
     for (unsigned i = 0; i < count; ++i) {
-        Column &c = columns[i];
+        ReadColumn &c = m_read[i];
         const MYSQL_FIELD &f = fields[i];
         // Without values the run's columns are the prepared ones, unless a
         // change of a table made the server prepare it again.
@@ -377,7 +411,10 @@ bool PreparedStatement::execute(const QVariantList &values, StatementResult &res
         const auto sqlType = static_cast<enum_field_types>(typed.type);
         c.type = typeOf(sqlType, typed.flags);
         c.sqlType = sqlType;
-        MYSQL_BIND &b = binds[i];
+        c.length = 0;
+        c.null = 0;
+        c.error = 0;
+        MYSQL_BIND &b = m_readBinds[i];
         std::memset(&b, 0, sizeof b);
         // Room for the longest value this run may give; a double is
         // written as text in the width the Qt driver gives it.
@@ -392,7 +429,7 @@ bool PreparedStatement::execute(const QVariantList &values, StatementResult &res
             size = 8;
         else
             b.buffer_type = MYSQL_TYPE_STRING;
-        c.buffer.reset(new char[size + 1]{});
+        c.reserve(size);
         b.buffer = c.buffer.get();
         b.buffer_length = size;
         b.length = &c.length;
@@ -400,7 +437,15 @@ bool PreparedStatement::execute(const QVariantList &values, StatementResult &res
         b.error = &c.error;
         b.is_unsigned = (typed.flags & UNSIGNED_FLAG) ? 1 : 0;
     }
-    if (mysql_stmt_bind_result(stmt, binds.data()) != 0) {
+    const auto release = qScopeGuard([this] {
+        for (ReadColumn &c : m_read) {
+            if (c.capacity > kKeptBuffer) {
+                c.buffer.reset();
+                c.capacity = 0;
+            }
+        }
+    });
+    if (mysql_stmt_bind_result(stmt, m_readBinds.data()) != 0) {
         // The server prepared it again after a change of its tables, and
         // the client library kept the old columns.
         m_stale = true;
@@ -413,7 +458,7 @@ bool PreparedStatement::execute(const QVariantList &values, StatementResult &res
     while ((status = mysql_stmt_fetch(stmt)) == 0) {
         QVariantList row;
         row.reserve(count);
-        for (const Column &c : columns)
+        for (const ReadColumn &c : m_read)
             row.append(c.value(values.isEmpty()));
         result.m_rows.push_back(std::move(row));
     }

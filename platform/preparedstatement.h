@@ -9,6 +9,7 @@
 #include <vector>
 
 class QSqlQuery;
+struct st_mysql_bind;
 
 namespace platform {
 
@@ -69,6 +70,8 @@ public:
 private:
     void setError(const char *what);
 
+    struct ReadColumn;
+
     void *m_mysql = nullptr;
     void *m_stmt = nullptr;
     bool m_prepared = false;
@@ -84,6 +87,9 @@ private:
     std::vector<PreparedColumn> m_described; // by the last run, with its record
     QSqlRecord m_record;
     QSqlError m_error;
+    // What the rows are read into, kept from one run to the next.
+    std::vector<ReadColumn> m_read;
+    std::vector<st_mysql_bind> m_readBinds;
 };
 
 } // namespace platform
