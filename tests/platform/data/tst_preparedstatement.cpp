@@ -88,6 +88,7 @@ class tst_PreparedStatement : public tests::TestCase
 private Q_SLOTS:
     void initTestCase();
     void readsEveryColumnTypeAsTheDriver();
+    void readsEachRunWhateverTheRunBeforeRead();
     void bindsEveryValueAsTheDriver();
     void reportsChangesAndErrors();
     void readsWithoutValuesAsTheText();
@@ -137,6 +138,24 @@ void tst_PreparedStatement::readsEveryColumnTypeAsTheDriver()
         for (int run = 0; run < 2; ++run)
             compareResults(c.execute(sql, values), throughDriver(sql, values));
     }
+}
+
+// The rows of one statement run again are read into what its runs before
+// left behind: each run must still read only its own values.
+void tst_PreparedStatement::readsEachRunWhateverTheRunBeforeRead()
+{
+    const QString sql = QStringLiteral("select *, repeat(?, ?) repetido from tipos where ai = ?");
+    // short texts, a row far longer than any kept between runs, shorter
+    // again, a row of nulls, then the long one once more
+    const QList<QVariantList> runs{{QStringLiteral("ab"), 3, 3},
+                                   {QStringLiteral("xyz"), 30000, 1},
+                                   {QStringLiteral("c"), 1, 3},
+                                   {QStringLiteral("d"), 0, 2},
+                                   {QStringLiteral("xyz"), 30000, 1},
+                                   {QStringLiteral("e"), 2, -1}};
+    platform::Connection &c = tests::TestDatabase::connection();
+    for (const QVariantList &values : runs)
+        compareResults(c.execute(sql, values), throughDriver(sql, values));
 }
 
 void tst_PreparedStatement::bindsEveryValueAsTheDriver()
