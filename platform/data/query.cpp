@@ -678,6 +678,10 @@ void Query::rebuildFields(const QSqlRecord &record)
 
 bool Query::sameFields(const QSqlRecord &record) const
 {
+    // A statement prepared once describes its columns once: the record of
+    // the run before, shared, tells it at a glance.
+    if (record == m_fieldsRecord)
+        return true;
     if (m_fields.size() != size_t(record.count()))
         return false;
     for (int i = 0; i < record.count(); ++i) {
@@ -724,6 +728,7 @@ bool Query::fetch(const std::function<int()> &chooseCursor, bool onlyWhenFound, 
         // what was worked out from them (names, the table's columns).
         if (!sameFields(record))
             rebuildFields(record);
+        m_fieldsRecord = record;
         m_rows = std::move(rows);
         m_moreRows = more;
         m_editRow = nullptr;

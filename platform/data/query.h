@@ -10,6 +10,7 @@
 #include <QMetaType>
 #include <QObject>
 #include <QPointer>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
@@ -20,7 +21,6 @@
 #include <vector>
 
 class QSqlQuery;
-class QSqlRecord;
 
 namespace platform {
 
@@ -412,6 +412,7 @@ private:
     std::vector<int> m_paramSlots;
 
     std::vector<std::unique_ptr<Field>> m_fields;
+    QSqlRecord m_fieldsRecord; // the columns the fields were last matched with
     // Names as the screens ask for them (any case), until the fields are
     // replaced: a screen looks its fields up by name at every row shown.
     mutable QHash<QString, Field *> m_fieldByName;

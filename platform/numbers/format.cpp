@@ -2,6 +2,8 @@
 
 #include "platform/numbers/decimaldigits.h"
 
+#include <QHash>
+
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -112,6 +114,7 @@ QString applySection(const QString &section, const SectionShape &shape, const De
     const int digitCount = int(integer.size());
     const bool group = shape.thousands && !thousandsSep.isNull();
     QString out;
+    out.reserve(section.size() + digitCount + digitCount / 3 + int(fraction.size()) + 1);
     if (minus)
         out.append(u'-');
     // position: 1 for the units digit, 2 for tens, ...
@@ -166,25 +169,44 @@ QString applySection(const QString &section, const SectionShape &shape, const De
     return out;
 }
 
+// A mask split into its sections and what each asks, worked out once: the
+// same few masks format every figure a screen shows.
+struct ParsedMask
+{
+    QStringList sections;
+    QList<SectionShape> shapes;
+};
+
+const ParsedMask &parsedMask(const QString &mask)
+{
+    thread_local QHash<QString, ParsedMask> known;
+    if (const auto found = known.constFind(mask); found != known.cend())
+        return *found;
+    // Masks built from data could add up: start over past a few hundred.
+    if (known.size() >= 512)
+        known.clear();
+    ParsedMask parsed;
+    parsed.sections = maskSections(mask);
+    for (const QString &section : std::as_const(parsed.sections))
+        parsed.shapes.append(scanSection(section));
+    return *known.insert(mask, parsed);
+}
+
 QString formatDigits(const QString &mask, const DecimalDigits &value, QChar decimalSep,
                      QChar thousandsSep)
 {
-    const QStringList sections = maskSections(mask);
+    const ParsedMask &parsed = parsedMask(mask);
+    const QStringList &sections = parsed.sections;
     auto pick = [&](int wanted) {
         return wanted < sections.size() && !sections.at(wanted).isEmpty() ? wanted : 0;
     };
     int index = pick(value.isZero() ? 2 : value.negative ? 1 : 0);
-    SectionShape shape = scanSection(sections.at(index));
-    DecimalDigits rounded = value.rounded(shape.maxDecimals());
-    if (rounded.isZero() && !value.isZero()) {
-        const int zeroIndex = pick(2);
-        if (zeroIndex != index) {
-            index = zeroIndex;
-            shape = scanSection(sections.at(index));
-        }
-    }
+    DecimalDigits rounded = value.rounded(parsed.shapes.at(index).maxDecimals());
+    if (rounded.isZero() && !value.isZero())
+        index = pick(2);
     const bool minus = rounded.negative && index == 0;
-    return applySection(sections.at(index), shape, rounded, minus, decimalSep, thousandsSep);
+    return applySection(sections.at(index), parsed.shapes.at(index), rounded, minus, decimalSep,
+                        thousandsSep);
 }
 
 QString nonFinite(double value)

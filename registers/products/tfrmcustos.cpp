@@ -125,6 +125,13 @@ join cadprod on cadprod.codprod = codbarras.codprod
 where codbarras.codbarras = :barras and codbarras.codprod <> :codprod
 limit 1)";
 constexpr auto kDelete = "delete from cadprod where codprod = :codprod";
+
+// An edit's text set anew is laid out again even when it is the same.
+void setTextIfChanged(QLineEdit *edit, const QString &text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+}
 constexpr auto kCFOPEntries = R"(
 select *
 from cadcfop
@@ -926,8 +933,8 @@ void TfrmCustos::connectFieldsAndRow()
         // The piece's weight, as the plating is worked out from it.
         const double weight =
             active ? tblCadProd->FieldByName(QStringLiteral("peso")).AsFloat() : 0;
-        edtPesoPeca->setText(active ? platform::FormatFloat(QStringLiteral("0.00"), weight)
-                                    : QString());
+        setTextIfChanged(edtPesoPeca, active ? platform::FormatFloat(QStringLiteral("0.00"), weight)
+                                             : QString());
     });
     connect(tblCadProd, &Query::dataChanged, this, [this](const platform::Field *field) {
         if (!field && !m_readingProduct)
@@ -1413,7 +1420,9 @@ void TfrmCustos::readNames()
     qryNCM->bind(QStringLiteral("codncm"),
                  tblCadProd->FieldByName(QStringLiteral("NomenclaturaMercosul")).AsString());
     qryNCM->Reopen();
-    edtRefConf->setText(tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString());
+    // Laying the text out again is most of what showing it costs: the
+    // reference just typed is usually the one stored.
+    setTextIfChanged(edtRefConf, tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString());
     showPhoto();
 }
 
