@@ -1537,15 +1537,21 @@ QList<int> Query::heldColumns()
 
 StatementResult Query::selectByKey(const QList<int> &columns, const QVariant &key, bool forUpdate)
 {
-    const TableInfo &info = tableInfo();
-    QStringList selected;
-    for (const int column : columns)
-        selected.append(quoteIdentifier(info.columns[column].name));
-    return connection()->execute(QStringLiteral("select %1 from %2 where %3 = ?%4")
-                   .arg(selected.join(QStringLiteral(", ")), quoteIdentifier(m_updateTable),
-                        quoteIdentifier(info.key),
-                        forUpdate ? QStringLiteral(" for update") : QString()),
-               {key});
+    tableInfo();
+    // Every save of a screen reads the same columns: the text is built once.
+    TableInfo::KeySelect &select = m_tableInfo->keySelects[forUpdate ? 1 : 0];
+    if (select.sql.isEmpty() || select.columns != columns) {
+        const TableInfo &info = *m_tableInfo;
+        QStringList selected;
+        for (const int column : columns)
+            selected.append(quoteIdentifier(info.columns[column].name));
+        select.sql = QStringLiteral("select %1 from %2 where %3 = ?%4")
+                         .arg(selected.join(QStringLiteral(", ")), quoteIdentifier(m_updateTable),
+                              quoteIdentifier(info.key),
+                              forUpdate ? QStringLiteral(" for update") : QString());
+        select.columns = columns;
+    }
+    return connection()->execute(select.sql, {key});
 }
 
 // Puts the stored values of the row with the key into `values`; false when

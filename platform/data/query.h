@@ -348,6 +348,14 @@ private:
         QList<ColumnInfo> columns;
         QString key;
         bool keyAutoIncrement = false;
+        // The read of a row by its key, built once for the columns it reads
+        // (index 1: the one that locks the row).
+        struct KeySelect
+        {
+            QList<int> columns;
+            QString sql;
+        };
+        KeySelect keySelects[2];
     };
     friend class Field;
 
