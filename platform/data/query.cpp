@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -435,8 +436,15 @@ QString Field::displayTextOf(const QVariant &value) const
     if (isNull(value))
         return {};
     const QString format = displayFormat();
-    if (!format.isEmpty() && isNumeric())
-        return FormatFloat(format, toFloat(value));
+    if (!format.isEmpty() && isNumeric()) {
+        const double number = toFloat(value);
+        // The very same bits give the very same text.
+        if (m_shown && std::memcmp(&m_shown->number, &number, sizeof number) == 0 &&
+            m_shown->format == format)
+            return m_shown->text;
+        m_shown = Shown{format, number, FormatFloat(format, number)};
+        return m_shown->text;
+    }
     return toText(value);
 }
 

@@ -142,6 +142,15 @@ private:
     QString m_table;
     QMetaType m_type;
     bool m_autoIncrement = false;
+    // The number last formatted for showing, and its text: several controls
+    // show one field, and most figures stay the same from one row to the next.
+    struct Shown
+    {
+        QString format;
+        double number = 0;
+        QString text;
+    };
+    mutable std::optional<Shown> m_shown;
 };
 
 // A dataset over SQL text, owned by its window (a window finds its datasets

@@ -132,6 +132,15 @@ void setTextIfChanged(QLineEdit *edit, const QString &text)
     if (edit->text() != text)
         edit->setText(text);
 }
+
+// A field already as asked is left alone (what setEnabled would do, without
+// its walk): a row shown after another keeps every field as it was.
+void enableIfChanged(QWidget *w, bool enable)
+{
+    if (w->testAttribute(Qt::WA_ForceDisabled) != enable && w->testAttribute(Qt::WA_Disabled) != enable)
+        return;
+    w->setEnabled(enable);
+}
 constexpr auto kCFOPEntries = R"(
 select *
 from cadcfop
@@ -1337,7 +1346,7 @@ void TfrmCustos::dataChanged()
     btnExcluir->setEnabled(btnAlterar->isEnabled());
     btnSair->setEnabled(!edit);
     for (QWidget *w : m_dataFields)
-        w->setEnabled(edit);
+        enableIfChanged(w, edit);
     // The supplier and the manufacturer's code stay open while a product is
     // shown; typing into them starts editing it.
     for (QWidget *w : {static_cast<QWidget *>(edtCodFornec), static_cast<QWidget *>(btnProcFornec),
