@@ -82,7 +82,8 @@ void FieldBinder::writeTyped(const QString &text)
 bool FieldBinder::acceptText(const QString &text, QWidget *control)
 {
     const Field *f = field();
-    if (!f || !editing(m_query) || text == f->AsString() || text == f->DisplayText())
+    // The text shown, untouched, first: it is what almost every field holds.
+    if (!f || !editing(m_query) || text == f->DisplayText() || text == f->AsString())
         return true;
     const QString error = f->textError(text);
     if (error.isEmpty())

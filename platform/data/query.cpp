@@ -682,6 +682,7 @@ void Query::rebuildFields(const QSqlRecord &record)
     m_fields = std::move(fields);
     m_fieldByName.clear();
     m_columnFields.reset();
+    m_heldColumns.reset();
 }
 
 bool Query::sameFields(const QSqlRecord &record) const
@@ -1158,6 +1159,7 @@ void Query::setUpdateTable(const QString &table, const QString &keyField)
     m_keyField = keyField;
     m_tableInfo.reset();
     m_columnFields.reset();
+    m_heldColumns.reset();
 }
 
 QString Query::keyField() const
@@ -1534,12 +1536,16 @@ QVariantList Query::writeRow(const Row &row)
 // The columns of the update table the dataset holds, by their index in the table.
 QList<int> Query::heldColumns()
 {
+    // Asked several times by every save; it changes only with the fields.
+    if (m_heldColumns)
+        return *m_heldColumns;
     const std::vector<int> &map = columnFields();
     QList<int> held;
     for (size_t i = 0; i < map.size(); ++i) {
         if (map[i] >= 0)
             held.append(int(i));
     }
+    m_heldColumns = held;
     return held;
 }
 

@@ -457,6 +457,7 @@ private:
     std::optional<TableInfo> m_tableInfo;
     // For each column of the update table, the field holding it (or -1).
     std::optional<std::vector<int>> m_columnFields;
+    std::optional<QList<int>> m_heldColumns; // the table's columns that have a field
     // The last Post met a row changed or deleted by someone else.
     bool m_conflict = false;
     QList<QPair<QPointer<QObject>, std::function<bool()>>> m_inputChecks;
