@@ -217,6 +217,7 @@ struct PreparedStatement::ReadColumn
 {
     QMetaType type;
     enum_field_types sqlType = MYSQL_TYPE_NULL;
+    unsigned flags = 0; // with sqlType, what `type` was worked out from
     std::unique_ptr<char[]> buffer;
     unsigned long capacity = 0;
     unsigned long length = 0;
@@ -409,8 +410,11 @@ bool PreparedStatement::execute(const QVariantList &values, StatementResult &res
                                          ? m_columns[i]
                                          : PreparedColumn{int(f.type), f.flags, f.length};
         const auto sqlType = static_cast<enum_field_types>(typed.type);
-        c.type = typeOf(sqlType, typed.flags);
-        c.sqlType = sqlType;
+        if (c.sqlType != sqlType || c.flags != typed.flags || !c.type.isValid()) {
+            c.type = typeOf(sqlType, typed.flags);
+            c.sqlType = sqlType;
+            c.flags = typed.flags;
+        }
         c.length = 0;
         c.null = 0;
         c.error = 0;

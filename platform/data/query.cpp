@@ -365,7 +365,7 @@ void Field::setDisplayLabel(const QString &label)
 QString Field::displayFormat() const
 {
     if (!m_query->m_displayFormats.isEmpty()) {
-        const auto it = m_query->m_displayFormats.constFind(m_name.toLower());
+        const auto it = m_query->m_displayFormats.constFind(m_lowerName);
         if (it != m_query->m_displayFormats.constEnd())
             return *it;
     }
@@ -674,6 +674,7 @@ void Query::rebuildFields(const QSqlRecord &record)
             field.reset(new Field(this, i, sqlField.name()));
         field->m_index = i;
         field->m_name = sqlField.name();
+        field->m_lowerName = field->m_name.toLower();
         field->m_table = sqlField.tableName();
         field->m_type = sqlField.metaType();
         field->m_autoIncrement = sqlField.isAutoValue();

@@ -131,7 +131,7 @@ public:
 private:
     friend class Query;
     Field(Query *query, int index, const QString &name)
-        : m_query(query), m_index(index), m_name(name)
+        : m_query(query), m_index(index), m_name(name), m_lowerName(name.toLower())
     {
     }
     std::optional<QVariant> parse(const QString &text, QString *error) const;
@@ -139,6 +139,7 @@ private:
     Query *m_query;
     int m_index;
     QString m_name;
+    QString m_lowerName; // the key of its display format
     QString m_table;
     QMetaType m_type;
     bool m_autoIncrement = false;
