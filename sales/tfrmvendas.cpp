@@ -367,7 +367,9 @@ void TfrmVendas::btnNovoClick()
 {
     qryDebitosEmAtraso->Close();
     PageControl1->setCurrentIndex(0);
-    edtComanda->setText(QStringLiteral("0"));
+    // Setting a line edit's text lays it out again, even the same text.
+    if (edtComanda->text() != u"0")
+        edtComanda->setText(QStringLiteral("0"));
     setOrderOpen(true);
     platform::Connection *connection = platform::Connection::defaultConnection();
     m_numped = connection
@@ -449,7 +451,10 @@ bool TfrmVendas::loadCustomer()
 {
     bool number = false;
     const qint64 codcli = edtCodCli->text().trimmed().toLongLong(&number);
-    reopen(qryClientes, {{"codcli", number ? codcli : -1}});
+    // Read again in one go: nothing shows this dataset's rows, and closing
+    // it first would only add the work of a close.
+    qryClientes->bind(QStringLiteral("codcli"), number ? codcli : -1);
+    qryClientes->Reopen();
     const bool found = !qryClientes->IsEmpty();
     const auto field = [this, found](const char *name) {
         return found ? qryClientes->FieldByName(text(name)).AsString() : QString();
@@ -487,7 +492,11 @@ void TfrmVendas::edtCodCliExit()
         return;
     }
     m_codcli = qryClientes->FieldByName(QStringLiteral("codcli")).value();
-    reopen(qryDebitosEmAtraso, {{"hoje", platform::Clock::today()}, {"codcli", m_codcli}});
+    // Read again without closing first: the grid then takes the new rows in
+    // one reset instead of emptying itself and filling again.
+    qryDebitosEmAtraso->bind(QStringLiteral("hoje"), platform::Clock::today());
+    qryDebitosEmAtraso->bind(QStringLiteral("codcli"), m_codcli);
+    qryDebitosEmAtraso->Reopen();
 }
 
 // ---------------------------------------------------------------- the line
