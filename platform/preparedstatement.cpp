@@ -228,13 +228,14 @@ struct Column
         }
         if (type.id() == QMetaType::QByteArray)
             return QByteArray(buffer.get(), qsizetype(length));
-        const QString text = QString::fromUtf8(buffer.get(), qsizetype(length));
+        // A number comes as plain ASCII text: read straight from the buffer,
+        // without a string made only to be read.
         if (type.id() == QMetaType::Double) {
             bool ok = false;
-            const double d = text.toDouble(&ok);
+            const double d = QByteArrayView(buffer.get(), qsizetype(length)).toDouble(&ok);
             return ok ? QVariant(d) : QVariant();
         }
-        return text;
+        return QString::fromUtf8(buffer.get(), qsizetype(length));
     }
 };
 

@@ -241,6 +241,8 @@ void TfrmVendas::createControls()
     lblPrecoUnitario = label("lblPrecoUnitario");
     lblEstoque = label("lblEstoque");
     lblPedido = label("lblPedido");
+    // Only digits: no need to look for markup at every new order.
+    lblPedido->setTextFormat(Qt::PlainText);
     DBGrid1 = new platform::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataset(
