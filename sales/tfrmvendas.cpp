@@ -449,7 +449,7 @@ void TfrmVendas::btnPesquisaClienteClick()
     openSearch(windows::TfrmProcuraClientes, edtCodCli, [this] { edtCodCliExit(); });
 }
 
-bool TfrmVendas::loadCustomer()
+bool TfrmVendas::readCustomer()
 {
     bool number = false;
     const qint64 codcli = edtCodCli->text().trimmed().toLongLong(&number);
@@ -457,7 +457,12 @@ bool TfrmVendas::loadCustomer()
     // it first would only add the work of a close.
     qryClientes->bind(QStringLiteral("codcli"), number ? codcli : -1);
     qryClientes->Reopen();
-    const bool found = !qryClientes->IsEmpty();
+    return !qryClientes->IsEmpty();
+}
+
+void TfrmVendas::showCustomer()
+{
+    const bool found = qryClientes->Active() && !qryClientes->IsEmpty();
     const auto field = [this, found](const char *name) {
         return found ? qryClientes->FieldByName(text(name)).AsString() : QString();
     };
@@ -476,7 +481,6 @@ bool TfrmVendas::loadCustomer()
     // Laying out the note again costs more than the rest of the customer.
     if (const QString obs = field("obs"); obs != DBMemo1->toPlainText())
         DBMemo1->setPlainText(obs);
-    return found;
 }
 
 void TfrmVendas::edtCodCliExit()
@@ -485,7 +489,8 @@ void TfrmVendas::edtCodCliExit()
         btnPesquisaClienteClick();
         return;
     }
-    if (!loadCustomer()) {
+    if (!readCustomer()) {
+        showCustomer();
         warn(QStringLiteral(
                  "Esse código de cliente não foi encontrado em nossos registros, por favor, "
                  "pesquise em nossos registros."),
@@ -494,11 +499,21 @@ void TfrmVendas::edtCodCliExit()
         return;
     }
     m_codcli = qryClientes->FieldByName(QStringLiteral("codcli")).value();
-    // Read again without closing first: the grid then takes the new rows in
-    // one reset instead of emptying itself and filling again.
+    // The titles are asked for as soon as the customer's row is in, and the
+    // customer shown after: laying out the name and labels in between would
+    // leave the server idle, and a server thread gone idle answers the next
+    // statement later. Read again without closing first: the grid then
+    // takes the new rows in one reset instead of emptying itself and
+    // filling again.
     qryDebitosEmAtraso->bind(QStringLiteral("hoje"), platform::Clock::today());
     qryDebitosEmAtraso->bind(QStringLiteral("codcli"), m_codcli);
-    qryDebitosEmAtraso->Reopen();
+    try {
+        qryDebitosEmAtraso->Reopen();
+    } catch (...) {
+        showCustomer();
+        throw;
+    }
+    showCustomer();
 }
 
 // ---------------------------------------------------------------- the line
