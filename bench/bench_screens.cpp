@@ -28,6 +28,7 @@
 #include "db/schema.h"
 #include "platform/application.h"
 #include "platform/connection.h"
+#include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 #include "platform/dateedit.h"
 #include "platform/dialogs.h"
@@ -428,7 +429,8 @@ void cashDesk(Bench &bench, platform::Connection &connection)
 }
 
 // The receipts window's list of open titles, by the start of a customer's
-// name and by order number, and as it opens (every open title).
+// name and by order number, and as it opens (every open title, read a page
+// at a time as it is scrolled).
 void receipts(Bench &bench, platform::Connection &connection)
 {
     TfrmRecebimentoCaixa window;
@@ -449,7 +451,12 @@ void receipts(Bench &bench, platform::Connection &connection)
     bench.measure(QStringLiteral("recebimento, títulos pelo número do pedido"),
                   [&](int round) { window.edt->setText(QString::number(last - round * 30)); },
                   [&](int round) { window.edt->setText(QString::number(last - round * 30 - 1)); });
+    window.RadioGroup1->setItemIndex(0);
     bench.measure(QStringLiteral("recebimento, a lista ao abrir (todos em aberto)"),
+                  [&](int) { window.RadioGroup1Click(); });
+    // Scrolled to the end of what it shows: the next page.
+    bench.measure(QStringLiteral("recebimento, a lista rolada até o fim (próxima página)"),
+                  [&](int) { window.DBGrid1->model()->fetchMore({}); },
                   [&](int) { window.RadioGroup1Click(); });
 }
 

@@ -53,12 +53,35 @@ straight_join contasreceber on contasreceber.codcli = cadcliente.codcli
 straight_join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda
 )";
 
+// Every open title: read in the list's order through the open titles' due
+// date index, so a page stops after its rows instead of sorting them all.
+constexpr auto kDueDate = R"(from contasreceber force index (ix_contasreceber_abertos_vencimento)
+straight_join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda
+straight_join cadcliente on cadcliente.codcli = contasreceber.codcli
+)";
+
 constexpr auto kConditions = R"(where contasreceber.DTFATURAMENTO is not null
   and contasreceber.DTQUITACAO is null
   and cadmoeda.tipo not in ('DB', 'CC', 'VB')
   and (:cheques = 'S' or cadmoeda.tipo <> 'CH')
   and contasreceber.parcela > 0
   and )";
+
+// A page of the list (see platform::Query::setPaging): the titles after the
+// last one shown, in the list's order. A title without a due date comes
+// before those with one.
+constexpr auto kPage = R"(
+  and (:pagina = 0
+       or contasreceber.dtvencimento > :apos_dtvencimento
+       or (contasreceber.dtvencimento = :apos_dtvencimento and contasreceber.codrec > :apos_codrec)
+       or (:apos_dtvencimento is null
+           and (contasreceber.dtvencimento is not null or contasreceber.codrec > :apos_codrec)))
+order by contasreceber.dtvencimento, contasreceber.codrec
+limit :linhas)";
+
+// A page fills the grid a few times over; the rest is read as it is
+// scrolled to.
+constexpr int kPageRows = 200;
 
 constexpr auto kHistory = "select codrec, historico from contasreceber where codrec = :codrec";
 
@@ -105,6 +128,7 @@ TfrmRecebimentoCaixa::TfrmRecebimentoCaixa(QWidget *owner) : TfrmModelo(owner)
 void TfrmRecebimentoCaixa::createControls()
 {
     qryReceber = dataset(QStringLiteral("qryReceber"));
+    qryReceber->setPaging(kPageRows, {QStringLiteral("dtvencimento"), QStringLiteral("codrec")});
     qryReceber->setDisplayFormat(QStringLiteral("vlliq"), QStringLiteral("##,##0.00"));
     qryParametros = ParametersRow(this, QStringLiteral("qryParametros"));
     qryControleCheques = ParametersColumns("UsaControlCheques");
@@ -236,7 +260,7 @@ void TfrmRecebimentoCaixa::FormKeyDown(QKeyEvent *event)
 }
 
 void TfrmRecebimentoCaixa::select(const QString &condition, const QList<std::pair<QString, QVariant>> &binds,
-                                  bool customersFirst)
+                                  ReadOrder order)
 {
     // Read again at every search (another workstation may have changed it),
     // and only the one column: each key typed runs a search.
@@ -244,10 +268,11 @@ void TfrmRecebimentoCaixa::select(const QString &condition, const QList<std::pai
     qryControleCheques->Open();
     const bool chequeControl = qryControleCheques->FieldByName(QStringLiteral("UsaControlCheques")).AsString() == u"S";
     qryReceber->Close();
-    qryReceber->setSql(QString::fromLatin1(kColumns) +
-                       QString::fromLatin1(customersFirst ? kCustomersFirst : kTitlesFirst) +
-                       QString::fromLatin1(kConditions) + condition +
-                       QStringLiteral("\norder by contasreceber.dtvencimento, contasreceber.codrec"));
+    const char *from = order == ReadOrder::CustomersFirst ? kCustomersFirst
+                       : order == ReadOrder::DueDate      ? kDueDate
+                                                          : kTitlesFirst;
+    qryReceber->setSql(QString::fromLatin1(kColumns) + QString::fromLatin1(from) +
+                       QString::fromLatin1(kConditions) + condition + QString::fromLatin1(kPage));
     qryReceber->bind(QStringLiteral("hoje"), platform::Clock::today());
     // With the cheque control, cheques are received on its own screens.
     qryReceber->bind(QStringLiteral("cheques"), chequeControl ? QStringLiteral("N") : QStringLiteral("S"));
@@ -283,8 +308,12 @@ void TfrmRecebimentoCaixa::edtChange()
     // their own index; an empty one lists every open title.
     const bool customersFirst = QByteArray(f.column).startsWith("cadcliente.") && !pattern.isEmpty() &&
                                 pattern.front() != u'%' && pattern.front() != u'_';
+    // Nothing typed: every open title.
+    const ReadOrder order = customersFirst      ? ReadOrder::CustomersFirst
+                            : pattern == u"%" ? ReadOrder::DueDate
+                                                : ReadOrder::TitlesFirst;
     select(QString::fromLatin1(f.column) + QStringLiteral(" like :texto"), {{QStringLiteral("texto"), pattern}},
-           customersFirst);
+           order);
 }
 
 // A number read as text for a prefix would be converted on every title; its
@@ -299,7 +328,9 @@ void TfrmRecebimentoCaixa::selectNumbersStartingWith(const QString &column)
         binds.append({QStringLiteral("de%1").arg(i), numbers[i].low});
         binds.append({QStringLiteral("ate%1").arg(i), numbers[i].high});
     }
-    select(ranges.isEmpty() ? QStringLiteral("false") : u'(' + ranges.join(u"\n    or ") + u')', binds);
+    // Nothing typed: every open title.
+    select(ranges.isEmpty() ? QStringLiteral("false") : u'(' + ranges.join(u"\n    or ") + u')', binds,
+           edt->text().isEmpty() ? ReadOrder::DueDate : ReadOrder::TitlesFirst);
 }
 
 void TfrmRecebimentoCaixa::SelecionarPedidos()

@@ -75,8 +75,10 @@ private:
     void createControls();
     void layOut();
     void connectHandlers();
+    // How the server goes through the tables: what narrows the list most first.
+    enum class ReadOrder { TitlesFirst, CustomersFirst, DueDate };
     void select(const QString &condition, const QList<std::pair<QString, QVariant>> &binds,
-                bool customersFirst = false);
+                ReadOrder order = ReadOrder::TitlesFirst);
     void selectNumbersStartingWith(const QString &column);
     void refreshAt(const QVariant &codrec);
     void editingHistory(bool on);

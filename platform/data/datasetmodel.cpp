@@ -19,6 +19,9 @@ DatasetModel::DatasetModel(Query *query, QObject *parent)
 {
     connect(query, &Query::rowsAboutToReset, this, &DatasetModel::beginResetModel);
     connect(query, &Query::rowsReset, this, &DatasetModel::endResetModel);
+    connect(query, &Query::rowsAboutToBeAppended, this,
+            [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(query, &Query::rowsAppended, this, &DatasetModel::endInsertRows);
     connect(query, &Query::dataChanged, this, [this] {
         const int row = m_query->currentRow();
         if (row >= 0 && columnCount() > 0)
@@ -76,7 +79,26 @@ int DatasetModel::fieldIndex(int column) const
 
 int DatasetModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !m_query ? 0 : m_query->RecordCount();
+    return parent.isValid() || !m_query ? 0 : m_query->readRowCount();
+}
+
+bool DatasetModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_query && m_query->canFetchMore();
+}
+
+void DatasetModel::fetchMore(const QModelIndex &parent)
+{
+    if (parent.isValid() || !m_query)
+        return;
+    // The view asks from its own event handling: an error must not unwind
+    // through it. The server's error has already been shown.
+    guarded([this] {
+        try {
+            m_query->fetchMore();
+        } catch (const DatabaseError &) {
+        }
+    });
 }
 
 int DatasetModel::columnCount(const QModelIndex &parent) const

@@ -70,7 +70,11 @@ public:
     // the decimal comma and thousands dots, dates as dd/mm/yyyy; text that does
     // not read as the field's type is refused with a message and changes nothing.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    // Rows read so far; a paged dataset reads its next page as the view
+    // reaches them.
     int rowCount(const QModelIndex &parent = {}) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,

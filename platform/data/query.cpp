@@ -561,8 +561,11 @@ Connection *Query::connection() const
 void Query::setSql(const QString &sql)
 {
     Close();
+    // A search run again at every key typed sets the same text.
+    if (sql == m_sql)
+        return;
     QStringList names;
-    parseParameters(sql, &names);
+    QString text = parseParameters(sql, &names);
     std::vector<std::unique_ptr<Param>> params;
     for (const QString &name : std::as_const(names)) {
         const bool seen = std::any_of(params.begin(), params.end(), [&](const auto &p) {
@@ -579,6 +582,14 @@ void Query::setSql(const QString &sql)
     }
     m_params = std::move(params);
     m_paramOrder = names;
+    m_paramSlots.clear();
+    for (const QString &name : std::as_const(names)) {
+        const auto it = std::find_if(m_params.begin(), m_params.end(), [&](const auto &p) {
+            return p->name().compare(name, Qt::CaseInsensitive) == 0;
+        });
+        m_paramSlots.push_back(int(it - m_params.begin()));
+    }
+    m_text = std::move(text);
     m_sql = sql;
 }
 
@@ -614,16 +625,11 @@ StatementResult Query::execute() const
     Connection *c = connection();
     if (m_paramOrder.isEmpty())
         return c->execute(m_sql, {}, m_sql);
-    QStringList names;
-    const QString text = parseParameters(m_sql, &names);
     QVariantList values;
-    for (const QString &name : std::as_const(names)) {
-        const auto it = std::find_if(m_params.begin(), m_params.end(), [&](const auto &p) {
-            return p->name().compare(name, Qt::CaseInsensitive) == 0;
-        });
-        values.append((*it)->value());
-    }
-    return c->execute(text, values, m_sql);
+    values.reserve(qsizetype(m_paramSlots.size()));
+    for (const int slot : m_paramSlots)
+        values.append(m_params[size_t(slot)]->value());
+    return c->execute(m_text, values, m_sql);
 }
 
 void Query::Open()
@@ -687,13 +693,25 @@ bool Query::sameFields(const QSqlRecord &record) const
 // Runs the statement and replaces fields and rows; the dataset is untouched
 // when the statement fails, or gives no rows and onlyWhenFound is set (false
 // then).
-bool Query::fetch(const std::function<int()> &chooseCursor, bool onlyWhenFound)
+bool Query::fetch(const std::function<int()> &chooseCursor, bool onlyWhenFound, int pageRows)
 {
+    const int limit = m_paging ? std::max(m_paging->rows, pageRows) : 0;
+    if (m_paging)
+        bindPage(limit, nullptr, {});
     StatementResult q = execute();
     const QSqlRecord record = q.record();
     std::vector<QVariantList> read = q.takeRows();
     if (onlyWhenFound && read.empty())
         return false;
+    bool more = m_paging && int(read.size()) == limit;
+    // Rows sorted or filtered in memory are all read first.
+    if (more && (!m_sortField.isEmpty() || m_filtered)) {
+        bindPage(std::numeric_limits<int>::max(), &read.back(),
+                 [&](const QString &name) { return record.indexOf(name); });
+        for (QVariantList &values : execute().takeRows())
+            read.push_back(std::move(values));
+        more = false;
+    }
     std::vector<std::unique_ptr<Row>> rows;
     for (QVariantList &values : read) {
         auto row = std::make_unique<Row>();
@@ -707,6 +725,7 @@ bool Query::fetch(const std::function<int()> &chooseCursor, bool onlyWhenFound)
         if (!sameFields(record))
             rebuildFields(record);
         m_rows = std::move(rows);
+        m_moreRows = more;
         m_editRow = nullptr;
         m_pending.clear();
         m_pendingDeletes.clear();
@@ -717,6 +736,67 @@ bool Query::fetch(const std::function<int()> &chooseCursor, bool onlyWhenFound)
     return true;
 }
 
+void Query::setPaging(int rows, const QStringList &after)
+{
+    if (rows < 1 || after.isEmpty() || !m_updateTable.isEmpty() || m_master || !m_details.empty())
+        throw DatasetError(QStringLiteral("%1: leitura por páginas só num conjunto em consulta, sem "
+                                          "tabela de gravação, mestre nem detalhes")
+                               .arg(objectName()));
+    m_paging = Paging{rows, after};
+}
+
+// What the paged statement needs to read `rows` rows after the row `last`
+// (from the start without one); `indexOf` finds a field's column in it.
+void Query::bindPage(int rows, const QVariantList *last, const std::function<int(const QString &)> &indexOf)
+{
+    bind(QStringLiteral("linhas"), rows);
+    bind(QStringLiteral("pagina"), last ? 1 : 0);
+    for (const QString &name : std::as_const(m_paging->after)) {
+        QVariant value;
+        if (last) {
+            const int column = indexOf(name);
+            if (column < 0)
+                throw DatasetError(QStringLiteral("%1: campo %2 não encontrado").arg(objectName(), name));
+            value = (*last)[column];
+        }
+        bind(QStringLiteral("apos_") + name, value);
+    }
+}
+
+void Query::fetchMore()
+{
+    if (!m_moreRows || !Active() || m_rows.empty())
+        return;
+    readMore(m_paging->rows);
+}
+
+void Query::fetchAll()
+{
+    if (m_moreRows && Active() && !m_rows.empty())
+        readMore(std::numeric_limits<int>::max());
+}
+
+// Appends up to `rows` rows read after the last one read. Reached only with
+// every row read in the server's order: sorting and filtering read them all.
+void Query::readMore(int rows)
+{
+    bindPage(rows, &m_rows.back()->values, [this](const QString &name) { return FieldByName(name).index(); });
+    std::vector<QVariantList> read = execute().takeRows();
+    m_moreRows = int(read.size()) == rows;
+    if (read.empty())
+        return;
+    const int first = int(m_visible.size());
+    Q_EMIT rowsAboutToBeAppended(first, first + int(read.size()) - 1);
+    for (QVariantList &values : read) {
+        auto row = std::make_unique<Row>();
+        row->values = std::move(values);
+        m_visible.push_back(row.get());
+        m_rows.push_back(std::move(row));
+    }
+    m_eof = false;
+    Q_EMIT rowsAppended();
+}
+
 void Query::Close()
 {
     if (!Active())
@@ -724,6 +804,7 @@ void Query::Close()
     resetRows([&] {
         m_rows.clear();
         m_visible.clear();
+        m_moreRows = false;
         m_editRow = nullptr;
         m_cursor = -1;
         m_bof = m_eof = true;
@@ -798,6 +879,7 @@ void Query::Refresh()
     const QVariant keyValue =
         key >= 0 && m_cursor >= 0 ? m_visible[m_cursor]->values[key] : QVariant();
     const int oldCursor = m_cursor;
+    const int read = readRowCount();
     fetch([&] {
         if (!isNull(keyValue)) {
             for (size_t i = 0; i < m_visible.size(); ++i) {
@@ -806,7 +888,7 @@ void Query::Refresh()
             }
         }
         return m_visible.empty() ? -1 : std::clamp(oldCursor, 0, int(m_visible.size()) - 1);
-    });
+    }, false, read);
     m_bof = m_cursor <= 0;
     m_eof = m_visible.empty();
     Q_EMIT dataChanged(nullptr);
@@ -817,6 +899,9 @@ void Query::Refresh()
 
 int Query::RecordCount() const
 {
+    // The count of a paged list is that of all its rows: reading the rest
+    // changes what is held, not what the dataset is.
+    const_cast<Query *>(this)->fetchAll();
     return int(m_visible.size());
 }
 
@@ -859,7 +944,9 @@ void Query::Next()
     checkBrowseMode();
     if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
         return;
-    if (m_cursor + 1 < RecordCount()) {
+    if (m_cursor + 1 >= readRowCount())
+        fetchMore();
+    if (m_cursor + 1 < readRowCount()) {
         m_bof = m_eof = false;
         moveTo(m_cursor + 1);
     } else {
@@ -885,6 +972,7 @@ void Query::Last()
     checkBrowseMode();
     if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
         return;
+    fetchAll();
     m_eof = true;
     m_bof = m_visible.empty();
     if (!m_visible.empty())
@@ -896,6 +984,7 @@ void Query::setRecNo(int recNo)
     checkBrowseMode();
     if (m_state == DatasetState::Edit || m_state == DatasetState::Insert || m_visible.empty())
         return;
+    fetchAll();
     m_bof = m_eof = false;
     moveTo(std::clamp(recNo, 1, RecordCount()) - 1);
 }
@@ -943,14 +1032,18 @@ bool Query::Locate(const QString &fieldName, const QVariant &value, LocateOption
         return partial ? fieldText.startsWith(wantedText, cs) : fieldText.compare(wantedText, cs) == 0;
     };
 
-    for (size_t i = 0; i < m_visible.size(); ++i) {
+    for (size_t i = 0;; ++i) {
+        if (i == m_visible.size()) {
+            fetchMore();
+            if (i == m_visible.size())
+                return false;
+        }
         if (matchesValue(m_visible[i]->values[field.index()])) {
             m_bof = m_eof = false;
             moveTo(int(i));
             return true;
         }
     }
-    return false;
 }
 
 // ---------------------------------------------------------------- fields
@@ -1736,6 +1829,8 @@ void Query::setFiltered(bool on)
     checkBrowseMode();
     if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
         return;
+    if (on)
+        fetchAll();
     m_filtered = on;
     if (!Active())
         return;
@@ -1757,8 +1852,10 @@ void Query::sortBy(const QString &fieldName, Qt::SortOrder order)
     checkBrowseMode();
     if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
         return;
-    if (!fieldName.isEmpty() && Active())
+    if (!fieldName.isEmpty() && Active()) {
         FieldByName(fieldName);
+        fetchAll();
+    }
     m_sortField = fieldName;
     m_sortOrder = order;
     if (!Active() || fieldName.isEmpty())

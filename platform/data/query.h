@@ -146,7 +146,8 @@ private:
 
 // A dataset over SQL text, owned by its window (a window finds its datasets
 // with findChildren<platform::Query *>()). Open fetches every row into memory:
-// screens are small, and long lists narrow themselves with WHERE or LIMIT.
+// screens are small, and long lists narrow themselves with WHERE or LIMIT or
+// are read a page at a time (setPaging).
 //
 // Values never go into the SQL text: name them (":codigo") and bind them per
 // call. Every server error goes through the connection's error hook (the
@@ -199,14 +200,32 @@ public:
     // dataset browsing on its own (no master, details or pending updates).
     bool ReopenIfFound();
 
+    // A long list read a page at a time, so that its first rows show at once.
+    // Open reads the first `rows` rows; the rest comes a page at a time where
+    // it is wanted (a grid scrolled to its end, Next past the last row read,
+    // Locate not finding the row among those read) and all of it where every
+    // row counts (RecordCount, Last, setRecNo, sorting, filtering). Refresh
+    // reads again as many rows as were read. The statement's own text carries
+    // on after the last row read: it names ":pagina" (0 on the first page, 1
+    // on the next ones) and, for each field of `after`, ":apos_<field>" (the
+    // field's value in the last row read), and ends with "limit :linhas".
+    // `after` is the statement's order and tells its rows apart. Only for a
+    // dataset browsing on its own: no update table, master or details.
+    void setPaging(int rows, const QStringList &after);
+    bool canFetchMore() const { return m_moreRows; }
+    void fetchMore(); // the next page, when there is one
+    void fetchAll();
+    // The visible rows read so far: what a grid shows before asking for more.
+    int readRowCount() const { return int(m_visible.size()); }
+
     void First();
     void Next();
     void Prior();
     void Last();
     bool Eof() const { return m_eof; }
     bool Bof() const { return m_bof; }
-    int RecordCount() const; // visible rows
-    bool IsEmpty() const { return RecordCount() == 0; }
+    int RecordCount() const; // visible rows (all pages read)
+    bool IsEmpty() const { return m_visible.empty(); }
     int RecNo() const; // 1-based; 0 on an empty or closed dataset
     void setRecNo(int recNo);
     // Moves to the first visible row whose field matches; false leaves the row.
@@ -314,6 +333,10 @@ Q_SIGNALS:
     // The set or order of rows is about to change / has changed.
     void rowsAboutToReset();
     void rowsReset();
+    // A page of rows, visible rows first to last, is about to go / has gone
+    // after the rows read so far.
+    void rowsAboutToBeAppended(int first, int last);
+    void rowsAppended();
 
 private:
     struct Row
@@ -331,7 +354,9 @@ private:
     QVariant currentValue(int index) const;
     void setCurrentValue(int index, const QVariant &value);
     StatementResult execute() const;
-    bool fetch(const std::function<int()> &chooseCursor, bool onlyWhenFound = false);
+    bool fetch(const std::function<int()> &chooseCursor, bool onlyWhenFound = false, int pageRows = 0);
+    void readMore(int rows);
+    void bindPage(int rows, const QVariantList *last, const std::function<int(const QString &)> &indexOf);
     bool sameFields(const QSqlRecord &record) const;
     void rebuildFields(const QSqlRecord &record);
     void rebuildVisible();
@@ -382,6 +407,9 @@ private:
     QString m_sql;
     std::vector<std::unique_ptr<Param>> m_params;
     QStringList m_paramOrder; // every occurrence, in order
+    // The text as sent ('?' for each occurrence) and each occurrence's parameter.
+    QString m_text;
+    std::vector<int> m_paramSlots;
 
     std::vector<std::unique_ptr<Field>> m_fields;
     // Names as the screens ask for them (any case), until the fields are
@@ -421,6 +449,14 @@ private:
     std::vector<PendingRow> m_pending;
     QVariantList m_pendingDeletes; // keys
     std::vector<QVariantList> m_written; // stored values of m_pending, until the commit
+
+    struct Paging
+    {
+        int rows;
+        QStringList after;
+    };
+    std::optional<Paging> m_paging;
+    bool m_moreRows = false;
 
     std::function<bool(const Query &)> m_filter;
     bool m_filtered = false;

@@ -81,6 +81,7 @@ private Q_SLOTS:
     void numerosDePedido();
     void listaDeTitulosAbertos_data();
     void listaDeTitulosAbertos();
+    void listaLongaLidaAosPoucos();
     void filtros_data();
     void filtros();
     void pedidoPeloInicioDoNumero_data();
@@ -168,6 +169,40 @@ void TestRecebimentoCaixa::listaDeTitulosAbertos()
     QCOMPARE(ink(0), QColor(Qt::red));
     QCOMPARE(ink(1), QColor(Qt::red));
     QVERIFY(ink(2) != QColor(Qt::red));
+}
+
+// Every open title of a shop after some years: the grid shows the first ones
+// at once and reads the rest as it is scrolled to; walked to the end, the list
+// is every title in due date order, ties by their key, those without a due
+// date first.
+void TestRecebimentoCaixa::listaLongaLidaAosPoucos()
+{
+    tests::exec(u"insert into contasreceber (numped, codcli, moeda, vlliq, parcela, dtvencimento, dtfaturamento, "
+                "acertado) select 600 + seq, 10 + seq % 2, 3 + seq % 2, seq, '1', "
+                "if(seq % 100 = 0, null, '2026-04-01' + interval seq % 7 day), '2026-03-01', 'S' "
+                "from seq_1_to_450"_s);
+    const QStringList expected =
+        tests::scalar(u"select group_concat(r.codrec order by r.dtvencimento, r.codrec separator ',') "
+                      "from contasreceber r join cadmoeda m on m.codmoeda = r.moeda "
+                      "where r.dtfaturamento is not null and r.dtquitacao is null and r.parcela > 0 "
+                      "and m.tipo not in ('DB', 'CC', 'VB')"_s)
+            .toString()
+            .split(u',');
+    QCOMPARE(expected.size(), 454);
+
+    TfrmRecebimentoCaixa w;
+    w.resize(900, 600);
+    w.show();
+    QCOMPARE(w.DBGrid1->model()->rowCount(), 200);
+    QCOMPARE(keys(w), expected.mid(0, 200));
+    w.DBGrid1->scrollToBottom();
+    QCOMPARE(w.DBGrid1->model()->rowCount(), 400);
+
+    QStringList walked;
+    for (w.qryReceber->First(); !w.qryReceber->Eof(); w.qryReceber->Next())
+        walked << w.qryReceber->FieldByName(u"codrec"_s).AsString();
+    QCOMPARE(walked, expected);
+    QCOMPARE(w.DBGrid1->model()->rowCount(), 454);
 }
 
 void TestRecebimentoCaixa::filtros_data()

@@ -123,6 +123,7 @@ private Q_SLOTS:
     void filter();
     void refreshKeepsPosition();
     void reopenShowsNewRowsOnce();
+    void pagesReadAsWanted();
 
     void modelShowsFormatsAndSorts();
     void modelColoursRows();
@@ -1235,6 +1236,146 @@ void tst_Query::reopenShowsNewRowsOnce()
 }
 
 // ---------------------------------------------------------------- grid
+
+namespace {
+
+// Dates with nulls and ties across the pages of three: nulls first (1, 3, 4 |
+// 7), then 9, 5 | 2, 6, 8 | 10 by date and key.
+constexpr auto kDatedSections = R"(
+    insert into cadsecao (codsecao, secao, dtcad) values
+        (1, 'S1', null), (2, 'S2', '2024-01-02'), (3, 'S3', null), (4, 'S4', null),
+        (5, 'S5', '2024-01-01'), (6, 'S6', '2024-01-02'), (7, 'S7', null),
+        (8, 'S8', '2024-01-02'), (9, 'S9', '2023-05-05'), (10, 'S10', '2024-01-02')
+)";
+
+constexpr auto kSectionsByDate = R"(select codsecao, secao, dtcad from cadsecao
+where (:pagina = 0
+       or dtcad > :apos_dtcad
+       or (dtcad = :apos_dtcad and codsecao > :apos_codsecao)
+       or (:apos_dtcad is null and (dtcad is not null or codsecao > :apos_codsecao)))
+order by dtcad, codsecao
+limit :linhas)";
+
+QList<qint64> keys(Query &q)
+{
+    QList<qint64> list;
+    for (q.First(); !q.Eof(); q.Next())
+        list << q.FieldByName(QStringLiteral("codsecao")).AsInteger();
+    return list;
+}
+
+} // namespace
+
+void tst_Query::pagesReadAsWanted()
+{
+    exec(QStringLiteral("delete from cadsecao"));
+    exec(QString::fromUtf8(kDatedSections));
+    const QList<qint64> all{1, 3, 4, 7, 9, 5, 2, 6, 8, 10};
+    const auto paged = [](Query &q) {
+        q.setSql(QString::fromUtf8(kSectionsByDate));
+        q.setPaging(3, {QStringLiteral("dtcad"), QStringLiteral("codsecao")});
+        q.Open();
+    };
+
+    // Walking the rows reads page after page, in the statement's order.
+    {
+        Query q(nullptr);
+        paged(q);
+        QCOMPARE(q.readRowCount(), 3);
+        QVERIFY(q.canFetchMore());
+        QVERIFY(!q.IsEmpty());
+        QCOMPARE(keys(q), all);
+        QVERIFY(!q.canFetchMore());
+        QCOMPARE(q.RecordCount(), 10);
+    }
+
+    // A row taken away by another workstation after its page was read leaves
+    // none of the later ones out.
+    {
+        Query q(nullptr);
+        paged(q);
+        exec(QStringLiteral("delete from cadsecao where codsecao in (4, 9)"));
+        QList<qint64> expected = all;
+        expected.removeOne(9);
+        QCOMPARE(keys(q), expected);
+        exec(QString::fromUtf8(kDatedSections).replace(QStringLiteral("into"), QStringLiteral("ignore into")));
+    }
+
+    // Locate reads on only as far as the row; the count, the last row, a sort
+    // and a filter need every row.
+    {
+        Query q(nullptr);
+        paged(q);
+        QVERIFY(q.Locate(QStringLiteral("codsecao"), 5));
+        QCOMPARE(q.readRowCount(), 6);
+        QCOMPARE(q.RecNo(), 6);
+        QVERIFY(!q.Locate(QStringLiteral("codsecao"), 99));
+        QCOMPARE(q.readRowCount(), 10);
+
+        q.Reopen();
+        QCOMPARE(q.readRowCount(), 3);
+        QCOMPARE(q.RecordCount(), 10);
+
+        q.Reopen();
+        q.Last();
+        QCOMPARE(q.FieldByName(QStringLiteral("codsecao")).AsInteger(), 10);
+
+        q.Reopen();
+        q.sortBy(QStringLiteral("codsecao"), Qt::DescendingOrder);
+        QCOMPARE(keys(q), (QList<qint64>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+        q.Reopen(); // sorted, so read whole
+        QCOMPARE(q.readRowCount(), 10);
+        q.sortBy(QString());
+
+        q.Reopen();
+        q.setFilter([](const Query &row) { return row.FieldByName(QStringLiteral("dtcad")).IsNull(); });
+        q.setFiltered(true);
+        QCOMPARE(keys(q), (QList<qint64>{1, 3, 4, 7}));
+        q.setFiltered(false);
+    }
+
+    // Refresh reads again as many rows as were read and stays on its row.
+    {
+        Query q(nullptr);
+        paged(q);
+        q.setRecNo(0); // every row read
+        q.Reopen();
+        QVERIFY(q.Locate(QStringLiteral("codsecao"), 9));
+        exec(QStringLiteral("insert into cadsecao (codsecao, secao, dtcad) values (11, 'S11', null)"));
+        q.Refresh();
+        QCOMPARE(q.readRowCount(), 6);
+        QCOMPARE(q.FieldByName(QStringLiteral("codsecao")).AsInteger(), 9);
+        exec(QStringLiteral("delete from cadsecao where codsecao = 11"));
+    }
+
+    // A grid shows the rows read and asks for the next page as it reaches
+    // them: rows added, not the model reset (selection and position stay).
+    {
+        Query q(nullptr);
+        paged(q);
+        platform::DatasetModel model(&q);
+        QCOMPARE(model.rowCount(), 3);
+        QVERIFY(model.canFetchMore({}));
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        model.fetchMore({});
+        QCOMPARE(model.rowCount(), 6);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted.first().at(1).toInt(), 3);
+        QCOMPARE(inserted.first().at(2).toInt(), 5);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(model.data(model.index(5, 0)).toString(), QStringLiteral("5"));
+        while (model.canFetchMore({}))
+            model.fetchMore({});
+        QCOMPARE(model.rowCount(), 10);
+    }
+
+    // Only a dataset browsing on its own reads by pages.
+    Query editable(nullptr);
+    editable.setUpdateTable(QStringLiteral("cadsecao"));
+    QVERIFY_THROWS_EXCEPTION(platform::DatasetError,
+                             editable.setPaging(3, {QStringLiteral("codsecao")}));
+}
 
 void tst_Query::modelShowsFormatsAndSorts()
 {
