@@ -122,10 +122,20 @@ bool Connection::isOpen() const
 
 void Connection::ensureOpen()
 {
+    openDatabase();
+}
+
+QSqlDatabase Connection::openDatabase()
+{
     if (m_lost && m_transactionDepth > 0)
         fail(kLost);
-    if (!isOpen())
+    // Found by name under a lock: looked up once, as every statement asks.
+    QSqlDatabase db = database_();
+    if (m_lost || !db.isOpen()) {
         open();
+        db = database_();
+    }
+    return db;
 }
 
 void Connection::startTransaction()
@@ -207,13 +217,13 @@ constexpr qsizetype kMaxTextOnly = 512;
 
 PreparedStatement *Connection::prepared(const QString &sql, bool mayRefuse)
 {
-    ensureOpen();
     // The driver's own connection: its transactions and session settings
     // are the statements' too.
-    const QVariant handle = database_().driver()->handle();
-    const QByteArray type = QByteArray(handle.typeName()).toLower();
-    void *mysql = type == "mysql*" || type == "st_mysql*" ? *static_cast<void *const *>(handle.constData())
-                                                          : nullptr;
+    const QVariant handle = openDatabase().driver()->handle();
+    const char *type = handle.typeName();
+    void *mysql = type && (qstricmp(type, "mysql*") == 0 || qstricmp(type, "st_mysql*") == 0)
+                      ? *static_cast<void *const *>(handle.constData())
+                      : nullptr;
     if (!mysql)
         fail(QStringLiteral("conexão sem acesso ao servidor (%1)").arg(QString::fromLatin1(handle.typeName())));
     auto found = m_statements.find(sql);

@@ -140,6 +140,8 @@ private:
     bool m_rollbackOnly = false;
     bool m_lost = false;
     QHash<QString, QList<ColumnInfo>> m_columns; // by lower-case table name
+    // The driver's connection, opened first when it is not (as ensureOpen).
+    QSqlDatabase openDatabase();
     // Null when `mayRefuse` and the server refused the text.
     PreparedStatement *prepared(const QString &sql, bool mayRefuse);
     StatementResult executeText(const QString &sql, const QString &shown);

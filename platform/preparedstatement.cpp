@@ -196,8 +196,8 @@ struct Parameters
 };
 
 // The text of a decimal or floating column as the driver reads it: the
-// client library writes plain C-locale digits, read straight from its bytes;
-// anything else goes the driver's long way.
+// client library writes plain C-locale digits, read straight from its bytes
+// without a string made only to be read; anything else goes the long way.
 QVariant doubleFromText(const char *text, unsigned long length)
 {
     double d = 0;
@@ -205,7 +205,7 @@ QVariant doubleFromText(const char *text, unsigned long length)
     if (error == std::errc() && end == text + length && length > 0)
         return d;
     bool ok = false;
-    d = QString::fromUtf8(text, qsizetype(length)).toDouble(&ok);
+    d = QByteArrayView(text, qsizetype(length)).toDouble(&ok);
     return ok ? QVariant(d) : QVariant();
 }
 

@@ -241,6 +241,8 @@ void TfrmVendas::createControls()
     lblPrecoUnitario = label("lblPrecoUnitario");
     lblEstoque = label("lblEstoque");
     lblPedido = label("lblPedido");
+    // Only digits: no need to look for markup at every new order.
+    lblPedido->setTextFormat(Qt::PlainText);
     DBGrid1 = new platform::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataset(
@@ -367,7 +369,9 @@ void TfrmVendas::btnNovoClick()
 {
     qryDebitosEmAtraso->Close();
     PageControl1->setCurrentIndex(0);
-    edtComanda->setText(QStringLiteral("0"));
+    // Setting a line edit's text lays it out again, even the same text.
+    if (edtComanda->text() != u"0")
+        edtComanda->setText(QStringLiteral("0"));
     setOrderOpen(true);
     platform::Connection *connection = platform::Connection::defaultConnection();
     m_numped = connection
@@ -445,12 +449,20 @@ void TfrmVendas::btnPesquisaClienteClick()
     openSearch(windows::TfrmProcuraClientes, edtCodCli, [this] { edtCodCliExit(); });
 }
 
-bool TfrmVendas::loadCustomer()
+bool TfrmVendas::readCustomer()
 {
     bool number = false;
     const qint64 codcli = edtCodCli->text().trimmed().toLongLong(&number);
-    reopen(qryClientes, {{"codcli", number ? codcli : -1}});
-    const bool found = !qryClientes->IsEmpty();
+    // Read again in one go: nothing shows this dataset's rows, and closing
+    // it first would only add the work of a close.
+    qryClientes->bind(QStringLiteral("codcli"), number ? codcli : -1);
+    qryClientes->Reopen();
+    return !qryClientes->IsEmpty();
+}
+
+void TfrmVendas::showCustomer()
+{
+    const bool found = qryClientes->Active() && !qryClientes->IsEmpty();
     const auto field = [this, found](const char *name) {
         return found ? qryClientes->FieldByName(text(name)).AsString() : QString();
     };
@@ -469,7 +481,6 @@ bool TfrmVendas::loadCustomer()
     // Laying out the note again costs more than the rest of the customer.
     if (const QString obs = field("obs"); obs != DBMemo1->toPlainText())
         DBMemo1->setPlainText(obs);
-    return found;
 }
 
 void TfrmVendas::edtCodCliExit()
@@ -478,7 +489,8 @@ void TfrmVendas::edtCodCliExit()
         btnPesquisaClienteClick();
         return;
     }
-    if (!loadCustomer()) {
+    if (!readCustomer()) {
+        showCustomer();
         warn(QStringLiteral(
                  "Esse código de cliente não foi encontrado em nossos registros, por favor, "
                  "pesquise em nossos registros."),
@@ -487,7 +499,21 @@ void TfrmVendas::edtCodCliExit()
         return;
     }
     m_codcli = qryClientes->FieldByName(QStringLiteral("codcli")).value();
-    reopen(qryDebitosEmAtraso, {{"hoje", platform::Clock::today()}, {"codcli", m_codcli}});
+    // The titles are asked for as soon as the customer's row is in, and the
+    // customer shown after: laying out the name and labels in between would
+    // leave the server idle, and a server thread gone idle answers the next
+    // statement later. Read again without closing first: the grid then
+    // takes the new rows in one reset instead of emptying itself and
+    // filling again.
+    qryDebitosEmAtraso->bind(QStringLiteral("hoje"), platform::Clock::today());
+    qryDebitosEmAtraso->bind(QStringLiteral("codcli"), m_codcli);
+    try {
+        qryDebitosEmAtraso->Reopen();
+    } catch (...) {
+        showCustomer();
+        throw;
+    }
+    showCustomer();
 }
 
 // ---------------------------------------------------------------- the line

@@ -100,7 +100,8 @@ private:
     // the plain number.
     void showTotals(bool formatted);
     void rewriteHeader();
-    bool loadCustomer();
+    bool readCustomer(); // false: no such customer
+    void showCustomer(); // the customer read, or empty fields
     bool productFound();
     platform::Money pointValue(const QLineEdit *edit) const;
 

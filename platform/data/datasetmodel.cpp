@@ -386,15 +386,21 @@ void DBGrid::followDataset(int row)
 
 void DBGrid::applyColumnWidths()
 {
-    const QList<GridColumn> columns = m_model->columns();
+    // The names alone tell a new set of columns, and the grid asks at every
+    // reading of the rows: the columns' own settings are worked out only for
+    // a new set.
     QStringList fields;
-    for (const auto &c : columns)
-        fields.append(c.field);
+    const int count = m_model->columnCount();
+    fields.reserve(count);
+    for (int i = 0; i < count; ++i)
+        fields.append(m_model->m_columns.isEmpty() ? m_model->query()->fieldAt(i).fieldName()
+                                                   : m_model->m_columns.at(i).field);
     // Only a new set of columns takes the given widths, so a column the user
     // widened stays so while the rows are read again.
     if (fields == m_widthsFor)
         return;
     m_widthsFor = fields;
+    const QList<GridColumn> columns = m_model->columns();
     for (int i = 0; i < columns.size(); ++i) {
         if (columns[i].width >= 0)
             setColumnWidth(i, columns[i].width);

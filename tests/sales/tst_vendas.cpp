@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
 
@@ -97,6 +98,8 @@ private Q_SLOTS:
     void recusasAbremAsPesquisas();
     void finalizarSemLinhas();
     void cancelarApagaOPedido();
+    void novoPedidoDepoisDoAnterior_data();
+    void novoPedidoDepoisDoAnterior();
 };
 
 void TestVendas::init()
@@ -481,6 +484,55 @@ void TestVendas::cancelarApagaOPedido()
              QStringLiteral("0"));
     QVERIFY(w.btnNovo->isEnabled() && !w.btnCancel->isEnabled());
     QCOMPARE(w.edtComanda->text(), QStringLiteral("0"));
+}
+
+void TestVendas::novoPedidoDepoisDoAnterior_data()
+{
+    QTest::addColumn<QString>("ending"); // the button that ends the first order
+    QTest::addColumn<QString>("visit");  // the first customer's last visit then
+    QTest::newRow("finalizado") << "btnFinalizar" << "16/03/2026";
+    QTest::newRow("cancelado") << "btnCancel" << "10/01/2026";
+}
+
+// A new order starts clean whatever the last one left on the screen, and a
+// customer typed again replaces the one shown.
+void TestVendas::novoPedidoDepoisDoAnterior()
+{
+    QFETCH(QString, ending);
+    QFETCH(QString, visit);
+    tests::exec(QStringLiteral(R"(
+        insert into contasreceber (codcli, numped, parcela, dtfaturamento, dtvencimento, vlliq, dtquitacao)
+        values (10, 500, '1', '2026-02-01', '2026-03-01', 120.5, null),
+               (11, 600, '1', '2026-01-01', '2026-02-01', 10, null))"));
+    const QStringList titlesOf10{"500|1|01/02/2026|01/03/2026|15|120,50"};
+    TfrmVendas w;
+    w.btnNovo->click();
+    const qint64 first = w.currentOrder();
+    enterCustomer(w, QStringLiteral("10"));
+    QCOMPARE(gridRows(w.DBGrid2), titlesOf10);
+    tests::dialogs().answer(Button::Yes);
+    if (ending == u"btnFinalizar")
+        tests::dialogs().answer(Button::Ok);
+    child<QPushButton>(&w, ending.toLatin1().constData())->click();
+    tests::dialogs().take();
+
+    w.btnNovo->click();
+    QVERIFY(w.currentOrder() > first);
+    QCOMPARE(w.lblPedido->text(), QString::number(w.currentOrder()));
+    QCOMPARE(w.edtComanda->text(), QStringLiteral("0"));
+    QCOMPARE(gridRows(w.DBGrid2), QStringList());
+
+    enterCustomer(w, QStringLiteral("11"));
+    QCOMPARE(QStringList({w.DBEdit4->text(), w.lblCidade->text(), w.lblUltVisita->text(),
+                          w.DBMemo1->toPlainText()}),
+             (QStringList{"JOSE", "", "", ""}));
+    QCOMPARE(gridRows(w.DBGrid2), QStringList{"600|1|01/01/2026|01/02/2026|43|10,00"});
+    enterCustomer(w, QStringLiteral("10"));
+    QCOMPARE(QStringList({w.DBEdit4->text(), w.lblCidade->text(), w.lblUltVisita->text(),
+                          w.DBMemo1->toPlainText()}),
+             (QStringList{"ANA LIMA", "FORTALEZA", visit, "PAGA EM DIA"}));
+    QCOMPARE(gridRows(w.DBGrid2), titlesOf10);
+    QVERIFY(tests::dialogs().take().isEmpty());
 }
 
 TARVELO_TEST_MAIN(TestVendas)

@@ -1486,6 +1486,19 @@ void tst_Query::gridFollowsDataset()
 
     q.Close();
     QCOMPARE(grid.model()->rowCount(), 0);
+
+    // A column the user widened stays so while the rows are read again; a
+    // new set of columns takes the widths given.
+    grid.setColumnWidth(1, 222);
+    q.Open();
+    q.Refresh();
+    QCOMPARE(grid.columnWidth(1), 222);
+    grid.setDataset(&q, {{QStringLiteral("secao"), QStringLiteral("SEÇÃO"), 90, {}, {}}});
+    QCOMPARE(grid.columnWidth(0), 90);
+    grid.setDataset(&q);
+    q.Close();
+    q.Open();
+    QCOMPARE(grid.model()->columnCount(), q.FieldCount());
 }
 
 // The titles' height the grid lays itself out with is what the header
