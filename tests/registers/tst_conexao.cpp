@@ -216,7 +216,15 @@ void TestConexao::servidorCongeladoNaoPrendeOPrograma()
     w.btnSalvar->click();
     const qint64 waited = clock.elapsed();
     const QStringList shown = tests::dialogs().takeTexts();
-    QCOMPARE(shown.size(), 1);
+    // What the window was left in tells a save that never reached the server
+    // from one that got through.
+    QVERIFY2(shown.size() == 1, qPrintable(QStringLiteral("%1 caixas em %2 ms, modo %3, conjunto no estado %4, "
+                                                          "texto \"%5\"")
+                                               .arg(shown.size())
+                                               .arg(waited)
+                                               .arg(int(w.mode()))
+                                               .arg(int(w.DBGrid1->dataset()->State()))
+                                               .arg(w.edtSecao->text())));
     QVERIFY2(shown.first().startsWith(kLost), qPrintable(shown.first()));
     QVERIFY2(waited < 20000, qPrintable(QString::number(waited)));
     QCOMPARE(w.mode(), RegisterWindow::Mode::Editing);
