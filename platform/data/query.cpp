@@ -589,7 +589,6 @@ void Query::setSql(const QString &sql)
         params.push_back(std::move(param));
     }
     m_params = std::move(params);
-    m_paramOrder = names;
     m_paramSlots.clear();
     for (const QString &name : std::as_const(names)) {
         const auto it = std::find_if(m_params.begin(), m_params.end(), [&](const auto &p) {
@@ -631,7 +630,7 @@ QStringList Query::paramNames() const
 StatementResult Query::execute() const
 {
     Connection *c = connection();
-    if (m_paramOrder.isEmpty())
+    if (m_paramSlots.empty())
         return c->execute(m_sql, {}, m_sql);
     QVariantList values;
     values.reserve(qsizetype(m_paramSlots.size()));

@@ -424,8 +424,7 @@ private:
     Connection *m_connection;
     QString m_sql;
     std::vector<std::unique_ptr<Param>> m_params;
-    QStringList m_paramOrder; // every occurrence, in order
-    // The text as sent ('?' for each occurrence) and each occurrence's parameter.
+    // The text as sent ('?' for each occurrence) and each occurrence's parameter, in order.
     QString m_text;
     std::vector<int> m_paramSlots;
 
