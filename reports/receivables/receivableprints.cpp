@@ -343,12 +343,12 @@ GraphicReport defaultingReport(const ReportRows &titles, const QString &total)
     report.headerRight = {QStringLiteral("'Página '+Report.CurrentPage+' de '+Report.TotalPages")};
     report.columns = {
         {QStringLiteral("Código"), QStringLiteral("codcli"), {}, Qt::AlignLeft, 8},
-        {QStringLiteral("Cliente"), QStringLiteral("cliente"), {}, Qt::AlignLeft, 36},
+        {QStringLiteral("Cliente"), QStringLiteral("cliente"), {}, Qt::AlignLeft, 32},
         {QStringLiteral("Pedido"), QStringLiteral("numped"), {}, Qt::AlignLeft, 9},
-        {QStringLiteral("Parc."), QStringLiteral("parcela"), {}, Qt::AlignLeft, 5},
-        {QStringLiteral("Dt Fatura"), QStringLiteral("dtfaturamento"), {}, Qt::AlignLeft, 11},
-        {QStringLiteral("Vencimento"), QStringLiteral("dtvencimento"), {}, Qt::AlignLeft, 11},
-        {QStringLiteral("Atraso"), QStringLiteral("dias"), {}, Qt::AlignHCenter, 7},
+        {QStringLiteral("Parc."), QStringLiteral("parcela"), {}, Qt::AlignLeft, 7},
+        {QStringLiteral("Dt Fatura"), QStringLiteral("dtfaturamento"), {}, Qt::AlignLeft, 13},
+        {QStringLiteral("Vencimento"), QStringLiteral("dtvencimento"), {}, Qt::AlignLeft, 14},
+        {QStringLiteral("Atraso"), QStringLiteral("dias"), {}, Qt::AlignHCenter, 8},
         {QStringLiteral("Valor"), QStringLiteral("vlliq"), MoneyMask, Qt::AlignRight, 12},
     };
     report.rows = &titles;

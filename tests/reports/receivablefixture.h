@@ -7,6 +7,7 @@
 // species 1 DINHEIRO, 2 CHEQUE, 3 DUPLICATA, 5 VISA and 6 MASTER (cards).
 
 #include "app/logincontext.h"
+#include "platform/print/preview.h"
 #include "tests/support/paper.h"
 #include "tests/support/testsupport.h"
 
@@ -52,6 +53,19 @@ inline qint64 title(const QVariantMap &columns)
 inline QDate day(int d, int month = 3)
 {
     return QDate(2026, month, d);
+}
+
+// The texts of the graphical report the action previews, in drawing order.
+inline QStringList reportTexts(const std::function<void()> &print)
+{
+    QStringList texts;
+    tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [&](QDialog *d) {
+        if (const platform::ReportDocument *document = static_cast<platform::PrintPreview *>(d)->document())
+            texts = document->allTexts();
+        return 0;
+    });
+    print();
+    return texts;
 }
 
 } // namespace receivablefixture
