@@ -377,7 +377,7 @@ GraphicReport cashReceiptsByTitle(const ReportRows &titles, const QString &day, 
         cashReceipts(QStringLiteral("Relatório de Recebimento do Caixa - Analítico"),
                      QStringLiteral("'Página '+Report.CurrentPage+ ' de '+Report.TotalPages"), day, total);
     report.columns = {
-        {QStringLiteral("Cód. Cliente"), QStringLiteral("codcli"), {}, Qt::AlignRight, 10},
+        {QStringLiteral("Cód. Cliente"), QStringLiteral("codcli"), {}, Qt::AlignRight, 14},
         {QStringLiteral("Cliente"), QStringLiteral("cliente"), {}, Qt::AlignLeft, 40},
         {QStringLiteral("Moeda"), QStringLiteral("moeda"), {}, Qt::AlignLeft, 20},
         {QStringLiteral("Valor"), QStringLiteral("vlliq"), QStringLiteral("R$  ##,##0.00"), Qt::AlignRight, 14},

@@ -105,6 +105,7 @@ private Q_SLOTS:
     void salespersonStatesAndDates();
     void salespersonFilter();
     void salespersonPrintout();
+    void salespersonPagesSplitTitles();
     void speciesByPaymentForm();
     void speciesPrintout();
     void cardsNetOfTheFee();
@@ -206,6 +207,31 @@ void tst_ReceberPorVendedor::salespersonPrintout()
         u"12  1..95           32  -----------------------------------------------------------------------------------------------\n"
         u"13  1..9+8          65  Quantidade: 02\n"
         u"13  65..75+2        65  Total...: 300,00\n"));
+}
+
+void tst_ReceberPorVendedor::salespersonPagesSplitTitles()
+{
+    for (int i = 1; i <= 40; ++i)
+        add({.moeda = 3, .vlliq = double(i), .faturamento = day(1), .vencimento = day(10), .numped = i});
+    TfrmAnaliseContasReceberVendedor w;
+    const QStringList lines = tests::previewedPaper([&] { w.btnImprimir->click(); }).split(u'\n');
+    // Title 20 starts on 63 and ends on page 2; the rule of title 38 falls
+    // on 64, so title 39 starts page 3 on line 7.
+    const auto bodyOf = [&](int page) {
+        QStringList body;
+        qsizetype at = lines.indexOf(QStringLiteral("== página %1 de 3 ==").arg(page));
+        while (++at < lines.size() && !lines.at(at).startsWith(QStringLiteral("==")))
+            if (lines.at(at).left(2).toInt() >= 6 && lines.at(at).left(2).toInt() <= 8)
+                body << lines.at(at).left(2) + lines.at(at).mid(24);
+        return body;
+    };
+    QCOMPARE(lines.filter(QStringLiteral("63  1..")).first().mid(24), QStringLiteral("Vencimento: 10/03/2026"));
+    QCOMPARE(bodyOf(2).mid(0, 4), (QStringList{QStringLiteral("06Cliente: JOAO"),
+                                                QStringLiteral("06Pedido.....: 20"),
+                                                QStringLiteral("06Vendedor: ANINHA"),
+                                                QStringLiteral("07") + QString(95, u'-')}));
+    QCOMPARE(bodyOf(3).first(), QStringLiteral("07Vencimento: 10/03/2026"));
+    QVERIFY(lines.contains(QStringLiteral("64  1..95           32  ") + QString(95, u'-')));
 }
 
 void tst_ReceberPorVendedor::speciesByPaymentForm()
