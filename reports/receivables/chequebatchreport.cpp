@@ -28,6 +28,7 @@ ChequeBatchReport::ChequeBatchReport(const Kind &kind, QWidget *owner)
 
     std::tie(dt1, dt2) = addPeriod(QStringLiteral("dt1"), QStringLiteral("dt2"), PeriodDefault::Last30Days,
                                    QStringLiteral("Data pesquisada:"));
+    receivables::keepDatesWhole({dt1, dt2});
     banco = addFilter(QStringLiteral("CheckBox1"), QStringLiteral("Filtrar por Banco"),
                       QStringLiteral("edtCodBanco"), QString::fromLatin1(kBank), QStringLiteral("banco"));
     banco.name->setMinimumWidth(180);

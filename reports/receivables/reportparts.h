@@ -6,11 +6,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 
 class QButtonGroup;
 class QRadioButton;
 
 namespace platform {
+class DateEdit;
 class Query;
 }
 
@@ -19,6 +21,9 @@ namespace receivables {
 // The rule line of these listings: 96 dashes, the page's whole width.
 inline const QString Rule96 = QString(96, u'-');
 inline const QString MoneyMask = QStringLiteral("##,##0.00");
+
+// Period fields keep room for their whole date, however full their row is.
+void keepDatesWhole(std::initializer_list<platform::DateEdit *> dates);
 
 // A titled group of radio buttons laid out in columns, the choice read and
 // set by position. A click on a button emits itemClicked; setting the choice

@@ -62,6 +62,7 @@ TfrmAnaliseContasReceberVendedor::TfrmAnaliseContasReceberVendedor(QWidget *owne
     D1->setObjectName(QStringLiteral("D1"));
     D2 = new DateEdit(Panel2);
     D2->setObjectName(QStringLiteral("D2"));
+    receivables::keepDatesWhole({D1, D2});
     RadioGroup2 = new receivables::ChoiceGroup(QStringLiteral("RadioGroup2"), QStringLiteral("Filtro 2:"),
                                                {QStringLiteral("Dt. Vencimento"), QStringLiteral("Dt. Faturamento")},
                                                2, Panel2);

@@ -40,6 +40,7 @@ TfrmEspeciePagamento::TfrmEspeciePagamento(QWidget *owner) : ReportWindow(owner)
 
     std::tie(d1, d2) = addPeriod(QStringLiteral("d1"), QStringLiteral("d2"), PeriodDefault::Last60Days,
                                  QStringLiteral("Data de Faturamento:"));
+    receivables::keepDatesWhole({d1, d2});
     RadioGroup1 = new receivables::ChoiceGroup(
         QStringLiteral("RadioGroup1"), QStringLiteral("Filtro:"),
         {QStringLiteral("Avista"), QStringLiteral("Aprazo"), QStringLiteral("Todos")}, 3, Panel1);

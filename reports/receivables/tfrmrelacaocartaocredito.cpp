@@ -63,6 +63,7 @@ TfrmRelacaoCartaoCredito::TfrmRelacaoCartaoCredito(QWidget *owner) : ReportWindo
 
     std::tie(edtPeriodo1, edtPeriodo2) =
         addPeriod(QStringLiteral("edtPeriodo1"), QStringLiteral("edtPeriodo2"), PeriodDefault::Last60Days);
+    receivables::keepDatesWhole({edtPeriodo1, edtPeriodo2});
     btnPesquisar = addButton(QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"));
     btnSair = addButton(QStringLiteral("btnSair"), QStringLiteral("Sair"));
     headerLayout()->addStretch(1);

@@ -69,6 +69,7 @@ TfrmTitulosLiquidadosPeriodo::TfrmTitulosLiquidadosPeriodo(QWidget *owner) : Rep
 
     std::tie(edtDt1, edtDt2) = addPeriod(QStringLiteral("edtDt1"), QStringLiteral("edtDt2"),
                                          PeriodDefault::Last30Days, QStringLiteral("Período de Pagamento:"));
+    receivables::keepDatesWhole({edtDt1, edtDt2});
     addLabel(QStringLiteral("Digite no nome do cliente desejado:"));
     Edit1 = new QLineEdit(Panel1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
