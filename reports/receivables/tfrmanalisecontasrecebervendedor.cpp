@@ -99,7 +99,7 @@ TfrmAnaliseContasReceberVendedor::TfrmAnaliseContasReceberVendedor(QWidget *owne
     DBGrid1 = addGrid(QStringLiteral("DBGrid1"), qryLista,
                       {gridColumn(QStringLiteral("dtvencimento"), QStringLiteral("Vencimento"), 80),
                        gridColumn(QStringLiteral("dtquitacao"), QStringLiteral("Quitação"), 80),
-                       gridColumn(QStringLiteral("dtfaturamento"), QStringLiteral("Faturamento"), 80),
+                       gridColumn(QStringLiteral("dtfaturamento"), QStringLiteral("Faturamento"), 90),
                        gridColumn(QStringLiteral("vlliq"), QStringLiteral("Valor"), 80, money),
                        gridColumn(QStringLiteral("numped"), QStringLiteral("Pedido"), 65),
                        gridColumn(QStringLiteral("comanda"), QStringLiteral("Comanda"), 65),
@@ -107,8 +107,8 @@ TfrmAnaliseContasReceberVendedor::TfrmAnaliseContasReceberVendedor(QWidget *owne
                        gridColumn(QStringLiteral("especie"), QStringLiteral("F. Pagamento"), 110),
                        gridColumn(QStringLiteral("codcli"), QStringLiteral("Cód.Cli."), 60),
                        gridColumn(QStringLiteral("cliente"), QStringLiteral("Cliente"), 200),
-                       gridColumn(QStringLiteral("numbanco"), QStringLiteral("Num.Banco"), 70),
-                       gridColumn(QStringLiteral("numcheque"), QStringLiteral("Num.Cheque"), 80),
+                       gridColumn(QStringLiteral("numbanco"), QStringLiteral("Num.Banco"), 80),
+                       gridColumn(QStringLiteral("numcheque"), QStringLiteral("Num.Cheque"), 90),
                        gridColumn(QStringLiteral("NossoNumero"), QStringLiteral("Nosso Número"), 100)});
     lblQtde = addTotal(QStringLiteral("Quantidade:"), QStringLiteral("Qtde"), qryTotal, QStringLiteral("Qtde"),
                        QStringLiteral("00"));
