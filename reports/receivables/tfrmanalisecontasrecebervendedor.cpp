@@ -36,8 +36,18 @@ where cr.parcela > 0
 constexpr auto kColumns = R"sql(
 select cr.vlliq, cr.numped, cr.comanda, cr.dtvencimento, cr.dtquitacao, cr.dtfaturamento,
        ifnull(f.apelido, f.nome) nome, m.moeda especie, c.cliente, c.codcli, cr.numbanco,
-       cr.numcheque, cr.NossoNumero
+       cr.numcheque, cr.NossoNumero, cr.codrec, %1 dia
 )sql";
+
+// A year of installments is hundreds of thousands: the list is read a page at
+// a time (platform::Query::setPaging) in the order of the date column (%1)
+// and the key, which its index gives, so a page stops after its rows.
+constexpr auto kPage = R"sql(  and (:pagina = 0 or %1 > :apos_dia or (%1 = :apos_dia and cr.codrec > :apos_codrec))
+order by %1, cr.codrec
+limit :linhas
+)sql";
+
+constexpr int kPageRows = 200;
 
 const QStringList kStates{QStringLiteral("Abertos"), QStringLiteral("Quitados"), QStringLiteral("Todos")};
 
@@ -48,6 +58,7 @@ TfrmAnaliseContasReceberVendedor::TfrmAnaliseContasReceberVendedor(QWidget *owne
     setWindowTitle(QStringLiteral("Análise de Contas Receber por Vendedor"));
     qryVendedor = dataset(QStringLiteral("qryVendedor"), QString::fromUtf8(kSalespeople));
     qryLista = dataset(QStringLiteral("qryLista"));
+    qryLista->setPaging(kPageRows, {QStringLiteral("dia"), QStringLiteral("codrec")});
     qryTotal = dataset(QStringLiteral("qryTotal"));
 
     btnPesquisar = addButton(QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"));
@@ -170,7 +181,8 @@ void TfrmAnaliseContasReceberVendedor::btnPesquisarClick()
                       qryVendedor->IsEmpty() ? QVariant() : qryVendedor->FieldByName(QStringLiteral("codfunc")).value());
     }
     const QString from = QString::fromUtf8(kFrom) + conditions;
-    reopen(qryLista, QString::fromUtf8(kColumns) + from + QStringLiteral("order by cr.dtvencimento, f.nome, cr.codrec"),
+    const QString dateColumn = byDueDate ? QStringLiteral("cr.dtvencimento") : QStringLiteral("cr.dtfaturamento");
+    reopen(qryLista, QString::fromUtf8(kColumns).arg(dateColumn) + from + QString::fromUtf8(kPage).arg(dateColumn),
            values);
     reopen(qryTotal, QStringLiteral("select ifnull(sum(cr.vlliq), 0) Total, count(*) Qtde") + from, values);
 }
