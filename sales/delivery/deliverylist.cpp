@@ -3,6 +3,7 @@
 #include "app/charcase.h"
 #include "app/logincontext.h"
 #include "platform/data/query.h"
+#include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/datetime.h"
@@ -38,15 +39,6 @@ constexpr auto kDownPayment = R"(
 update pedido set VlEntrada = :valor where numped = :numped)";
 constexpr auto kOrder = R"(
 select numped, dtpedido from pedido where numped = :numped)";
-
-void run(const char *sql, const QVariantMap &values)
-{
-    Query statement(nullptr);
-    statement.setSql(QString::fromLatin1(sql));
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        statement.bind(it.key(), it.value());
-    statement.ExecSQL();
-}
 
 } // namespace
 
@@ -198,9 +190,8 @@ void DeliveryListWindow::confirmDelivery()
         return;
     }
     const QDate delivered = StrToDate(typed);
-    run(kDelivered, {{QStringLiteral("dtentrega"), delivered},
-                     {QStringLiteral("usuario"), CurrentUserCode.toLongLong()},
-                     {QStringLiteral("numped"), numped}});
+    sql::run(kDelivered,
+             {{"dtentrega", delivered}, {"usuario", CurrentUserCode.toLongLong()}, {"numped", numped}});
     refreshOn(numped);
 }
 
@@ -216,8 +207,7 @@ void DeliveryListWindow::askDownPayment()
     const Money value = Money::parse(typed);
     if (value.isZero())
         return;
-    run(kDownPayment, {{QStringLiteral("valor"), value.toDouble()},
-                       {QStringLiteral("numped"), numped}});
+    sql::run(kDownPayment, {{"valor", value.toDouble()}, {"numped", numped}});
     refreshOn(numped);
 }
 
