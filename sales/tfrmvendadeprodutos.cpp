@@ -19,6 +19,7 @@
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
+#include "platform/radiogroup.h"
 #include "sales/orderstock.h"
 #include "sales/productsaleorder.h"
 #include "sales/productsaleprint.h"
@@ -427,7 +428,7 @@ void TfrmVendaDeProdutos::createLineControls()
     pnlItens = new QFrame(this);
     pnlItens->setObjectName(QStringLiteral("pnlItens"));
     pnlItens->setFrameShape(QFrame::StyledPanel);
-    RadioGroup1 = radioGroup(pnlItens, "RadioGroup1", QStringLiteral("Tipo de Pesquisa:"),
+    RadioGroup1 = platform::radioGroup(pnlItens, "RadioGroup1", QStringLiteral("Tipo de Pesquisa:"),
                              {QStringLiteral("Código Interno"), QStringLiteral("Código EAN 13"),
                               QStringLiteral("Referência")},
                              &RadioGroup1Items, Qt::Vertical);
@@ -496,14 +497,14 @@ void TfrmVendaDeProdutos::createOrderControls()
     lblAtraso = figure(boundLabel("lblAtraso", qryAtraso, QStringLiteral("total")));
     lblCompras = figure(boundLabel("lblCompras", qryCompras, QStringLiteral("total")));
 
-    rgTipoPedido = radioGroup(this, "rgTipoPedido", QStringLiteral("Tipo de Venda:"),
+    rgTipoPedido = platform::radioGroup(this, "rgTipoPedido", QStringLiteral("Tipo de Venda:"),
                               {QStringLiteral("Interna"), QStringLiteral("Externa"),
                                QStringLiteral("Pré-Venda")},
                               &rgTipoPedidoItems, Qt::Horizontal);
     new platform::RadioGroupBinder(rgTipoPedidoItems, tblPedido, QStringLiteral("tipopedido"),
                                    {productsale::Internal, productsale::External,
                                     productsale::PreSale});
-    RGTipo = radioGroup(this, "RGTipo", QStringLiteral("Tipo:"),
+    RGTipo = platform::radioGroup(this, "RGTipo", QStringLiteral("Tipo:"),
                         {QStringLiteral("Vendas"), QStringLiteral("Orçamentos"),
                          QStringLiteral("Serviços")},
                         &RGTipoItems, Qt::Horizontal);

@@ -19,7 +19,7 @@
 #include "sales/orderstock.h"
 #include "sales/productphoto.h"
 #include "sales/productsaleorder.h"
-#include "sales/radiogroup.h"
+#include "platform/radiogroup.h"
 #include "sales/salesqueries.h"
 
 #include <QButtonGroup>
@@ -267,14 +267,14 @@ void TfrmVendasNQ::createControls()
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setMaximumHeight(54);
 
-    RGComissao = radioGroup(this, "RGComissao", QStringLiteral("Comissão"),
+    RGComissao = platform::radioGroup(this, "RGComissao", QStringLiteral("Comissão"),
                             {QStringLiteral("Sim"), QStringLiteral("Não")}, &RGComissaoItems);
     // Bound to no column: it shows no choice and takes none.
-    rgBruto = radioGroup(this, "rgBruto", QStringLiteral("Venda em Bruto:"),
+    rgBruto = platform::radioGroup(this, "rgBruto", QStringLiteral("Venda em Bruto:"),
                          {QStringLiteral("SIM"), QStringLiteral("NÃO")}, nullptr);
     for (QRadioButton *b : rgBruto->findChildren<QRadioButton *>())
         b->setCheckable(false);
-    RadioGroup1 = radioGroup(this, "RadioGroup1", QStringLiteral("Forma de Pagamento:"),
+    RadioGroup1 = platform::radioGroup(this, "RadioGroup1", QStringLiteral("Forma de Pagamento:"),
                              {QStringLiteral("00%"), QStringLiteral("10%"), QStringLiteral("15%"),
                               QStringLiteral("20%")},
                              &RadioGroup1Items);

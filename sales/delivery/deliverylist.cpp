@@ -8,6 +8,7 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
+#include "platform/radiogroup.h"
 #include "sales/salessearch.h"
 
 #include <QAction>
@@ -74,10 +75,10 @@ DeliveryListWindow::DeliveryListWindow(QWidget *owner, const QString &title,
     std::tie(D1, D2) =
         addPeriod(QStringLiteral("D1"), QStringLiteral("D2"), PeriodDefault::Last30Days);
     headerLayout()->addStretch(1);
-    rgFiltro = radioGroup(Panel2, "rgFiltro", QStringLiteral("Filtro:"), kDeliveryItems, &filtro,
+    rgFiltro = platform::radioGroup(Panel2, "rgFiltro", QStringLiteral("Filtro:"), kDeliveryItems, &filtro,
                           Qt::Vertical);
     rgPesquisa =
-        radioGroup(Panel2, "rgPesquisa", QStringLiteral("Pesquisa:"), kSearchItems, &pesquisa,
+        platform::radioGroup(Panel2, "rgPesquisa", QStringLiteral("Pesquisa:"), kSearchItems, &pesquisa,
                    Qt::Vertical);
     filtro->button(All)->setChecked(true);
     pesquisa->button(OrderDate)->setChecked(true);
