@@ -252,6 +252,7 @@
     X(TfrmRecibo) \
     X(TfrmReguladorEstoque) \
     X(TfrmRelCaixa) \
+    X(TfrmRelCHPagamento) \
     X(TfrmRelChequesPagFornece) \
     X(TfrmRelChequesProprioUtilizados) \
     X(TfrmRelCliVendedor) \
