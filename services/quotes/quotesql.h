@@ -29,9 +29,4 @@ void reopen(platform::Query *query, Binds binds);
 // The first column of the first row a statement reads (null when none).
 QVariant value(const char *sql, Binds binds);
 
-// The species whose titles count against a customer: cheques, promissory
-// notes and simple duplicatas.
-inline constexpr auto CountedSpecies =
-    "(select codmoeda from cadmoeda where tipo in ('CH', 'PR', 'DS'))";
-
 } // namespace quotesql

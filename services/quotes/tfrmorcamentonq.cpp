@@ -521,6 +521,7 @@ void TfrmOrcamentoNQ::setState(State state)
         w->setEnabled(false);
     if (idle) {
         sbInserir->setEnabled(false);
+        sbExcluirIten->setEnabled(false);
         endLineChange();
     }
 }
