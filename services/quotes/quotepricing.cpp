@@ -20,9 +20,12 @@ Money less(Money amount, Money percent)
 Money modePrice(const Product &product, SaleMode mode)
 {
     switch (mode) {
-    case SaleMode::Atacado: return product.vlkit;
-    case SaleMode::Bruto: return product.prbruto > Money() ? product.prbruto : product.punit;
-    case SaleMode::Folheado: break;
+    case SaleMode::Atacado:
+        return product.vlkit;
+    case SaleMode::Bruto:
+        return product.prbruto > Money() ? product.prbruto : product.punit;
+    case SaleMode::Folheado:
+        break;
     }
     return product.punit;
 }
@@ -41,9 +44,12 @@ SaleMode saleModeOf(const QString &vendabruto)
 QString vendabrutoOf(SaleMode mode)
 {
     switch (mode) {
-    case SaleMode::Bruto: return QStringLiteral("S");
-    case SaleMode::Atacado: return QStringLiteral("K");
-    case SaleMode::Folheado: break;
+    case SaleMode::Bruto:
+        return QStringLiteral("S");
+    case SaleMode::Atacado:
+        return QStringLiteral("K");
+    case SaleMode::Folheado:
+        break;
     }
     return QStringLiteral("N");
 }
@@ -72,8 +78,8 @@ Proposal proposeUnit(const Product &product, SaleMode mode, Money goldValue, Mon
     const Money byWeight = rounded(goldValue * index, 3);
     if (!isChain(product)) {
         p.indexTyped = false;
-        p.unit = soldByGold(product) && mode != SaleMode::Atacado ? byWeight
-                                                                   : modePrice(product, mode);
+        p.unit =
+            soldByGold(product) && mode != SaleMode::Atacado ? byWeight : modePrice(product, mode);
     } else if (soldByGold(product)) {
         p.indexTyped = false;
         p.unit = mode == SaleMode::Atacado ? product.vlkit : byWeight;
@@ -105,8 +111,8 @@ PricedLine priceLine(const Product &product, SaleMode mode, Money unit, Money di
         return line;
     }
     if (!isChain(product) && !soldByGold(product)) {
-        const Money own = mode == SaleMode::Bruto && product.prbruto > Money() ? product.prbruto
-                                                                                : product.punit;
+        const Money own =
+            mode == SaleMode::Bruto && product.prbruto > Money() ? product.prbruto : product.punit;
         line.total = rounded(less(rounded(quantity * own, 4), discount), 3);
         return line;
     }

@@ -34,7 +34,7 @@ struct Product
     Money prbruto;       // gross price; 0 when the product has none
     Money vlkit;         // wholesale price
     Money pcusto;
-    Money prcustobruto;  // cost in the sale mode BRUTO
+    Money prcustobruto; // cost in the sale mode BRUTO
 };
 
 bool isChain(const Product &product);
@@ -60,7 +60,7 @@ bool discountAllowed(Money discount, bool administrator, SaleMode mode);
 // The line as the entry row shows it once the discount is applied.
 struct PricedLine
 {
-    Money netUnit;     // three decimals
+    Money netUnit; // three decimals
     Money total;
     int totalDecimals; // 3 or 2, as the total is shown
 };

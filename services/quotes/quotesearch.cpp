@@ -32,13 +32,14 @@ protected:
 } // namespace
 
 QuoteSearch::QuoteSearch(QWidget *owner, Setup setup)
-    : SearchDialog(owner, [&] {
-          setup.escCloses = true;
-          setup.exitName = QStringLiteral("btnSair");
-          setup.exitCaption = QStringLiteral("Sair [ESC]");
-          setup.editName = QStringLiteral("Edit1");
-          return setup;
-      }()),
+    : SearchDialog(owner,
+                   [&] {
+                       setup.escCloses = true;
+                       setup.exitName = QStringLiteral("btnSair");
+                       setup.exitCaption = QStringLiteral("Sair [ESC]");
+                       setup.editName = QStringLiteral("Edit1");
+                       return setup;
+                   }()),
       m_pickField(setup.pickField)
 {
     exitButton->setToolTip(QStringLiteral("SAIR [ESC]"));

@@ -348,13 +348,13 @@ void TfrmOrcamentoNQ::createControls()
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setMaximumHeight(54);
     Memo1->setTabChangesFocus(true);
-    rgBruto = radioGroup(this, "rgBruto", QStringLiteral("Venda em Bruto:"),
-                         {QStringLiteral("BRUTO"), QStringLiteral("FOLHEADO/ACESSÓRIO"),
-                          QStringLiteral("ATACADO")},
-                         3, &rgBrutoItems);
+    rgBruto = radioGroup(
+        this, "rgBruto", QStringLiteral("Venda em Bruto:"),
+        {QStringLiteral("BRUTO"), QStringLiteral("FOLHEADO/ACESSÓRIO"), QStringLiteral("ATACADO")},
+        3, &rgBrutoItems);
     edtIndice = boundEdit("edtIndice", tblPedido, QStringLiteral("indice"));
-    RadioGroup1 = radioGroup(this, "RadioGroup1", QStringLiteral("Forma de Pagamento:"), kOptions, 4,
-                             &RadioGroup1Items);
+    RadioGroup1 = radioGroup(this, "RadioGroup1", QStringLiteral("Forma de Pagamento:"), kOptions,
+                             4, &RadioGroup1Items);
     RadioGroup1Items->button(0)->setChecked(true);
     for (QLineEdit *edit : {edtOrc, edtData, dbedtCodCli, dbedtCodFun, edtIndice})
         edit->setMaximumWidth(110);
@@ -366,8 +366,8 @@ void TfrmOrcamentoNQ::createControls()
     lblMiudeza = label("lblMiudeza");
     lblCorrentes = label("lblCorrentes");
     lblTotal = label("lblTotal");
-    for (QLabel *l : {lblQtItens, lblQtPecas, lblVlBruto, lblVlDesc, lblMiudeza, lblCorrentes,
-                      lblTotal}) {
+    for (QLabel *l :
+         {lblQtItens, lblQtPecas, lblVlBruto, lblVlDesc, lblMiudeza, lblCorrentes, lblTotal}) {
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setFrameShape(QFrame::StyledPanel);
         l->setMinimumWidth(100);
@@ -390,8 +390,8 @@ void TfrmOrcamentoNQ::createControls()
 void TfrmOrcamentoNQ::layOut()
 {
     setClientSize(1000, 680);
-    LayOutHeaderButtons({sbNovo, sbSalvar, sbCancelar, sbPesquisar, sbExcluirIten, sbProdutos,
-                         sbSair});
+    LayOutHeaderButtons(
+        {sbNovo, sbSalvar, sbCancelar, sbPesquisar, sbExcluirIten, sbProdutos, sbSair});
     using namespace layout;
 
     auto *title = new QLabel(QStringLiteral("ORÇAMENTO:"), this);
@@ -424,10 +424,14 @@ void TfrmOrcamentoNQ::layOut()
     };
 
     const Item totals = HBox{
-        VBox{u"QT.ITENS", lblQtItens},     VBox{u"QT.PEÇAS", lblQtPecas},
-        VBox{u"VALOR BRUTO", lblVlBruto},  VBox{u"VALOR DESC.", lblVlDesc},
-        VBox{u"MIUDEZAS", lblMiudeza},     VBox{u"CORRENTES", lblCorrentes},
-        Stretch{},                         VBox{u"TOTAL", lblTotal},
+        VBox{u"QT.ITENS", lblQtItens},
+        VBox{u"QT.PEÇAS", lblQtPecas},
+        VBox{u"VALOR BRUTO", lblVlBruto},
+        VBox{u"VALOR DESC.", lblVlDesc},
+        VBox{u"MIUDEZAS", lblMiudeza},
+        VBox{u"CORRENTES", lblCorrentes},
+        Stretch{},
+        VBox{u"TOTAL", lblTotal},
     };
 
     auto *body = static_cast<QVBoxLayout *>(VBox{
@@ -435,7 +439,8 @@ void TfrmOrcamentoNQ::layOut()
         lineEntry,
         Item(DBGrid1),
         totals,
-    }.attachTo(Panel2));
+    }
+                                                .attachTo(Panel2));
     body->setStretch(2, 1);
 }
 
@@ -475,7 +480,8 @@ void TfrmOrcamentoNQ::connectHandlers()
     setTabOrder(sbAlterar, DBGrid1);
     connectLineEntry();
     // The customer is typed only while the quote has no lines.
-    connect(qryItensPedido, &platform::Query::scrolled, this, [this] { customerCodeFollowsLines(); });
+    connect(qryItensPedido, &platform::Query::scrolled, this,
+            [this] { customerCodeFollowsLines(); });
     connect(qryItensPedido, &platform::Query::stateChanged, this,
             [this] { customerCodeFollowsLines(); });
     steps->onEnter(edtQt, [this] { edtQtEnter(); });
@@ -495,8 +501,8 @@ void TfrmOrcamentoNQ::FormCreate()
     // gives "40%" and above.
     RadioGroup1->setEnabled(true);
     RadioGroup1Items->button(4)->setEnabled(false);
-    for (QLabel *l : {lblQtItens, lblQtPecas, lblVlBruto, lblVlDesc, lblMiudeza, lblCorrentes,
-                      lblTotal})
+    for (QLabel *l :
+         {lblQtItens, lblQtPecas, lblVlBruto, lblVlDesc, lblMiudeza, lblCorrentes, lblTotal})
         l->setText(kZero);
 }
 
@@ -596,8 +602,8 @@ void TfrmOrcamentoNQ::showTotals()
         return q->Active() ? platform::FormatFloat(kMoney, q->FieldByName(text(field)).AsMoney())
                            : kZero;
     };
-    lblQtItens->setText(qryCount->Active() ? qryCount->FieldByName(QStringLiteral("cont")).AsString()
-                                           : kZero);
+    lblQtItens->setText(
+        qryCount->Active() ? qryCount->FieldByName(QStringLiteral("cont")).AsString() : kZero);
     lblQtPecas->setText(money(qryTotal, "qtpecas"));
     lblVlBruto->setText(money(qryTotal, "totalBruto"));
     lblVlDesc->setText(money(qryTotal, "Desconto"));
@@ -738,7 +744,8 @@ void TfrmOrcamentoNQ::LookUpCustomer()
 void TfrmOrcamentoNQ::LookUpSalesperson()
 {
     reopenParameters();
-    if (dbedtCodCli->text().trimmed().isEmpty() && tblPedido->State() != platform::DatasetState::Inactive)
+    if (dbedtCodCli->text().trimmed().isEmpty() &&
+        tblPedido->State() != platform::DatasetState::Inactive)
         tblPedido->FieldByName(QStringLiteral("codcli")).setValue(0);
     bool number = false;
     const qint64 codfunc = dbedtCodFun->text().trimmed().toLongLong(&number);
@@ -816,19 +823,21 @@ bool TfrmOrcamentoNQ::writeSave()
     reopenTotals();
     const auto money = [this](const char *field) { return total(field).toDouble(); };
     const Money net = total("TotalLiquido");
-    run(kSaveTotals, {{"liquido", net.toDouble()},
-                      {"desconto", money("Desconto")},
-                      {"obs1", StripAccents(Memo1->toPlainText())},
-                      {"vlcusto", money("vlcusto")},
-                      {"vlcomissao", money("vlcomissao")},
-                      {"perlucro", qryTotal->FieldByName(QStringLiteral("PERLUCRO")).AsFloat()},
-                      {"perlucroreal", qryTotal->FieldByName(QStringLiteral("PERLUCROREAL")).AsFloat()},
-                      {"vlpcustovenda", money("VLPCUSTOVENDA")},
-                      {"vlpcustovendareal", money("VLPCUSTOVENDAREAL")},
-                      {"numped", m_numped}});
+    run(kSaveTotals,
+        {{"liquido", net.toDouble()},
+         {"desconto", money("Desconto")},
+         {"obs1", StripAccents(Memo1->toPlainText())},
+         {"vlcusto", money("vlcusto")},
+         {"vlcomissao", money("vlcomissao")},
+         {"perlucro", qryTotal->FieldByName(QStringLiteral("PERLUCRO")).AsFloat()},
+         {"perlucroreal", qryTotal->FieldByName(QStringLiteral("PERLUCROREAL")).AsFloat()},
+         {"vlpcustovenda", money("VLPCUSTOVENDA")},
+         {"vlpcustovendareal", money("VLPCUSTOVENDAREAL")},
+         {"numped", m_numped}});
     const QDate today = platform::Clock::today();
     run(kSaleDate, {{"hoje", today}, {"numped", m_numped}});
-    run(kVisitDate, {{"hoje", today}, {"codcli", tblPedido->FieldByName(QStringLiteral("codcli")).value()}});
+    run(kVisitDate,
+        {{"hoje", today}, {"codcli", tblPedido->FieldByName(QStringLiteral("codcli")).value()}});
     if (billed)
         run(kBilledTitle, {{"liquido", net.toDouble()}, {"codrec", pending}});
     // The typed customer, salesperson, gold value and sale mode; a row changed
@@ -843,8 +852,9 @@ bool TfrmOrcamentoNQ::writeSave()
 
 void TfrmOrcamentoNQ::sbCancelarClick()
 {
-    if (platform::MessageBox(QStringLiteral("Deseja cancelar esse pedido?"), QStringLiteral("Pergunta"),
-                             Icon::Question, Button::Yes | Button::No) != Button::Yes)
+    if (platform::MessageBox(QStringLiteral("Deseja cancelar esse pedido?"),
+                             QStringLiteral("Pergunta"), Icon::Question,
+                             Button::Yes | Button::No) != Button::Yes)
         return;
     m_reopened = true;
     edtCodProd->clear();
@@ -884,10 +894,9 @@ void TfrmOrcamentoNQ::sbPesquisarClick()
         return;
     }
     m_reopened = true;
-    platform::OpenWindowWith(windows::TfrmProcPedOrcamento, this,
-                             SearchTarget{nullptr, {}, [this](const QVariant &numped) {
-                                              return reloadQuote(numped);
-                                          }});
+    platform::OpenWindowWith(
+        windows::TfrmProcPedOrcamento, this,
+        SearchTarget{nullptr, {}, [this](const QVariant &numped) { return reloadQuote(numped); }});
 }
 
 bool TfrmOrcamentoNQ::reloadQuote(const QVariant &numped)
@@ -915,7 +924,9 @@ bool TfrmOrcamentoNQ::reloadQuote(const QVariant &numped)
     const qint64 salesperson = field("codfunc").AsInteger();
     if (salesperson != 0)
         m_codVendedor = QString::number(salesperson);
-    rgBrutoItems->button(mode == QStringLiteral("S") ? 0 : mode == QStringLiteral("K") ? 2 : 1)
+    rgBrutoItems->button(mode == QStringLiteral("S")   ? 0
+                         : mode == QStringLiteral("K") ? 2
+                                                       : 1)
         ->setChecked(true);
     m_mode = quotes::saleModeOf(mode);
     rgBrutoChange();
@@ -975,19 +986,27 @@ void TfrmOrcamentoNQ::FormKeyDown(QKeyEvent *event)
             b->click();
     };
     switch (event->key()) {
-    case Qt::Key_F1: press(sbNovo); break;
+    case Qt::Key_F1:
+        press(sbNovo);
+        break;
     case Qt::Key_F3:
         // Save first: a quote in hand is saved, and then the search opens.
         press(sbSalvar);
         press(sbPesquisar);
         break;
-    case Qt::Key_F6: press(sbCancelar); break;
-    case Qt::Key_Escape: press(sbSair); break;
+    case Qt::Key_F6:
+        press(sbCancelar);
+        break;
+    case Qt::Key_Escape:
+        press(sbSair);
+        break;
     case Qt::Key_F2:
     case Qt::Key_F5:
     case Qt::Key_F7:
-    case Qt::Key_F9: break;
-    default: return;
+    case Qt::Key_F9:
+        break;
+    default:
+        return;
     }
     event->accept();
 }

@@ -176,19 +176,18 @@ void TfrmOrcamentoNQ::createLineEntry()
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     const QString quantity = QStringLiteral("##,##0.000");
     const QString money = QStringLiteral("##,##0.00");
-    DBGrid1->setDataset(qryItensPedido,
-                        {gridColumn(QStringLiteral("cont"), QStringLiteral("SEQ."), 40),
-                         gridColumn(QStringLiteral("referencia"), QStringLiteral("REFERENCIA"), 90),
-                         gridColumn(QStringLiteral("descricao"), QStringLiteral("DESCRIÇÃO"), 260),
-                         gridColumn(QStringLiteral("und"), QStringLiteral("UND"), 40),
-                         gridColumn(QStringLiteral("qt"), QStringLiteral("QTDE"), 80, quantity),
-                         gridColumn(QStringLiteral("AlternaIndouro"), QStringLiteral("INDICE/GR."),
-                                    80, quantity),
-                         gridColumn(QStringLiteral("punit"), QStringLiteral("UNIT."), 80, quantity),
-                         gridColumn(QStringLiteral("vldesc"), QStringLiteral("% DESC"), 60, money),
-                         gridColumn(QStringLiteral("LiquidoUnit"), QStringLiteral("UNIT. LIQ."), 90,
-                                    quantity),
-                         gridColumn(QStringLiteral("vlliq"), QStringLiteral("TOTAL"), 90, money)});
+    DBGrid1->setDataset(
+        qryItensPedido,
+        {gridColumn(QStringLiteral("cont"), QStringLiteral("SEQ."), 40),
+         gridColumn(QStringLiteral("referencia"), QStringLiteral("REFERENCIA"), 90),
+         gridColumn(QStringLiteral("descricao"), QStringLiteral("DESCRIÇÃO"), 260),
+         gridColumn(QStringLiteral("und"), QStringLiteral("UND"), 40),
+         gridColumn(QStringLiteral("qt"), QStringLiteral("QTDE"), 80, quantity),
+         gridColumn(QStringLiteral("AlternaIndouro"), QStringLiteral("INDICE/GR."), 80, quantity),
+         gridColumn(QStringLiteral("punit"), QStringLiteral("UNIT."), 80, quantity),
+         gridColumn(QStringLiteral("vldesc"), QStringLiteral("% DESC"), 60, money),
+         gridColumn(QStringLiteral("LiquidoUnit"), QStringLiteral("UNIT. LIQ."), 90, quantity),
+         gridColumn(QStringLiteral("vlliq"), QStringLiteral("TOTAL"), 90, money)});
     PopupMenu1 = new QMenu(DBGrid1);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     ExcluirItem1 = PopupMenu1->addAction(QStringLiteral("Excluir Item"));
@@ -288,8 +287,8 @@ void TfrmOrcamentoNQ::showPhoto(const QString &reference)
 {
     const QString folder = parameter("fotos");
     const QString own = folder + reference + QStringLiteral(".jpg");
-    lbOrigemFt->setText(productPhotoExists(folder, reference) ? own
-                                                              : folder + QStringLiteral("logo.jpg"));
+    lbOrigemFt->setText(
+        productPhotoExists(folder, reference) ? own : folder + QStringLiteral("logo.jpg"));
     showProductPhoto(Image1, folder, reference);
 }
 
@@ -299,7 +298,7 @@ void TfrmOrcamentoNQ::startOffer()
     lblOferta->hide();
     const char *offer = m_mode == quotes::SaleMode::Bruto     ? "OfertaBruto"
                         : m_mode == quotes::SaleMode::Atacado ? "OfertaKit"
-                                                               : "OfertaAcessorio";
+                                                              : "OfertaAcessorio";
     if (product(offer) == QStringLiteral("S"))
         tmOferta->start();
 }
@@ -356,8 +355,8 @@ void TfrmOrcamentoNQ::LookUpProduct()
         warn(QStringLiteral("Valor do KIT está Zerado"));
         return;
     }
-    edtIndiceGr->setText(
-        shown(QStringLiteral("#0.000"), qryProduto->FieldByName(QStringLiteral("indouro")).AsMoney()));
+    edtIndiceGr->setText(shown(QStringLiteral("#0.000"),
+                               qryProduto->FieldByName(QStringLiteral("indouro")).AsMoney()));
     edtUn->setText(product("und"));
     if (typedQuantity(edtQt).isZero())
         edtQt->setText(QStringLiteral("1"));
@@ -366,7 +365,8 @@ void TfrmOrcamentoNQ::LookUpProduct()
     reopenParameters();
     showPhoto(product("Referencia"));
     // The payment option's discount, not the customer's, goes with the line.
-    edtDesc->setText(shown(QStringLiteral("0.000"), Money(kPercents[std::max(0, RadioGroup1Items->checkedId())])));
+    edtDesc->setText(shown(QStringLiteral("0.000"),
+                           Money(kPercents[std::max(0, RadioGroup1Items->checkedId())])));
     startOffer();
 }
 
@@ -386,8 +386,9 @@ void TfrmOrcamentoNQ::edtBarrasKeyDown()
         return;
     edtCodProd->setText(product("Referencia"));
     LookUpProduct();
-    const QString answer = platform::InputBox(QStringLiteral("Informe a quantidade"),
-                                              QStringLiteral("Quantidade"), QStringLiteral("1"), this);
+    const QString answer =
+        platform::InputBox(QStringLiteral("Informe a quantidade"), QStringLiteral("Quantidade"),
+                           QStringLiteral("1"), this);
     if (!answer.isEmpty())
         edtQt->setText(shown(QStringLiteral("0.000"),
                              Money::tryParse(StripDots(answer).trimmed()).value_or(Money())));
@@ -400,9 +401,9 @@ void TfrmOrcamentoNQ::edtBarrasKeyDown()
 void TfrmOrcamentoNQ::edtQtEnter()
 {
     openProduct(kProductOfLine, edtCodProd->text().trimmed());
-    edtIndiceGr->setText(shown(QStringLiteral("#0.000"),
-                               haveProduct() ? qryProduto->FieldByName(QStringLiteral("indouro")).AsMoney()
-                                             : Money()));
+    edtIndiceGr->setText(shown(
+        QStringLiteral("#0.000"),
+        haveProduct() ? qryProduto->FieldByName(QStringLiteral("indouro")).AsMoney() : Money()));
 }
 
 void TfrmOrcamentoNQ::edtQtExit()
@@ -440,12 +441,11 @@ void TfrmOrcamentoNQ::checkDiscount()
 void TfrmOrcamentoNQ::RecalculateLine()
 {
     checkDiscount();
-    const quotes::PricedLine line =
-        quotes::priceLine(pricedProduct(), m_mode, typedNumber(edtUnit), typedNumber(edtDesc),
-                          typedQuantity(edtQt));
+    const quotes::PricedLine line = quotes::priceLine(pricedProduct(), m_mode, typedNumber(edtUnit),
+                                                      typedNumber(edtDesc), typedQuantity(edtQt));
     edtLiquido->setText(shown(QStringLiteral("0.000"), line.netUnit));
-    edtTotal->setText(shown(line.totalDecimals == 3 ? QStringLiteral("0.000") : QStringLiteral("0.00"),
-                            line.total));
+    edtTotal->setText(shown(
+        line.totalDecimals == 3 ? QStringLiteral("0.000") : QStringLiteral("0.00"), line.total));
 }
 
 void TfrmOrcamentoNQ::edtDescExit()
@@ -454,12 +454,11 @@ void TfrmOrcamentoNQ::edtDescExit()
     const quotes::Product p = pricedProduct();
     if (m_mode == quotes::SaleMode::Bruto && haveProduct() && p.prbruto.isZero())
         edtUnit->setText(shown(QStringLiteral("0.000"), p.punit));
-    const quotes::PricedLine line = quotes::priceLine(p, m_mode, typedNumber(edtUnit),
-                                                      typedNumber(edtDesc), typedQuantity(edtQt),
-                                                      false);
+    const quotes::PricedLine line = quotes::priceLine(
+        p, m_mode, typedNumber(edtUnit), typedNumber(edtDesc), typedQuantity(edtQt), false);
     edtLiquido->setText(shown(QStringLiteral("0.000"), line.netUnit));
-    edtTotal->setText(shown(line.totalDecimals == 3 ? QStringLiteral("0.000") : QStringLiteral("0.00"),
-                            line.total));
+    edtTotal->setText(shown(
+        line.totalDecimals == 3 ? QStringLiteral("0.000") : QStringLiteral("0.00"), line.total));
 }
 
 void TfrmOrcamentoNQ::RadioGroup1Click()
@@ -470,7 +469,7 @@ void TfrmOrcamentoNQ::RadioGroup1Click()
 void TfrmOrcamentoNQ::rgBrutoChange()
 {
     const int mode = rgBrutoItems->checkedId();
-    m_mode = mode == 0 ? quotes::SaleMode::Bruto
+    m_mode = mode == 0   ? quotes::SaleMode::Bruto
              : mode == 2 ? quotes::SaleMode::Atacado
                          : quotes::SaleMode::Folheado;
     if (tblPedido->State() == platform::DatasetState::Edit ||
@@ -507,8 +506,10 @@ void TfrmOrcamentoNQ::sbInserirClick()
         LookUpCustomer();
     if (haveCustomer()) {
         const Money limcred = qryCliente->FieldByName(QStringLiteral("limcred")).AsMoney();
-        const Money open = openTitles(qryCliente->FieldByName(QStringLiteral("codcli")).AsInteger());
-        DBText7->setText(shown(QStringLiteral("##,##0.00"), limcred - (total("TotalLiquido") + open)));
+        const Money open =
+            openTitles(qryCliente->FieldByName(QStringLiteral("codcli")).AsInteger());
+        DBText7->setText(
+            shown(QStringLiteral("##,##0.00"), limcred - (total("TotalLiquido") + open)));
     }
     const Money unit = typedNumber(edtUnit);
     if (quotes::belowCost(pricedProduct(), m_mode, unit)) {
@@ -517,7 +518,8 @@ void TfrmOrcamentoNQ::sbInserirClick()
     }
     const Money quantity = typedQuantity(edtQt);
     if (quantity.isZero()) {
-        warn(QStringLiteral("Corrija a quantidade do produto ou serviço."), QStringLiteral("Aviso"));
+        warn(QStringLiteral("Corrija a quantidade do produto ou serviço."),
+             QStringLiteral("Aviso"));
         return;
     }
     // The list in the sale mode's form; gross gold and wholesale carry no gold value.
@@ -529,7 +531,8 @@ void TfrmOrcamentoNQ::sbInserirClick()
     }
     setHeaderEnabled(false);
     reopenParameters();
-    if (parameter("VerEstoque") == QStringLiteral("S") && product("revenda") == QStringLiteral("S") &&
+    if (parameter("VerEstoque") == QStringLiteral("S") &&
+        product("revenda") == QStringLiteral("S") &&
         (qryProduto->FieldByName(QStringLiteral("qtestoque")).AsMoney() - quantity) < Money()) {
         if (!ask(QStringLiteral("Não há estoque suficiente. Deseja continuar?"), Icon::Warning)) {
             sbInserir->setEnabled(false);
@@ -621,7 +624,8 @@ bool TfrmOrcamentoNQ::writeTotals(Totals totals)
     platform::Query quote(nullptr);
     quote.setSql(text(kQuoteState));
     reopen(&quote, {{"numped", m_numped}});
-    const bool split = !quote.IsEmpty() && !quote.FieldByName(QStringLiteral("dtfatura")).IsNull() &&
+    const bool split = !quote.IsEmpty() &&
+                       !quote.FieldByName(QStringLiteral("dtfatura")).IsNull() &&
                        quotesql::value(kPendingTitles, {{"numped", m_numped}}).toLongLong() == 0;
     if (quote.IsEmpty() || split) {
         m_refusal = QStringLiteral("Não posso alterar esse pedido");

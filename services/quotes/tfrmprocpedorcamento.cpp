@@ -118,8 +118,8 @@ TfrmProcPedOrcamento::TfrmProcPedOrcamento(QWidget *owner) : QuoteSearch(owner, 
         filters << QString::fromUtf16(c.caption);
     for (const auto &[caption, condition] : kKinds)
         kinds << QString::fromUtf16(caption);
-    RadioGroup1 = radioGroup(Panel2, "RadioGroup1", QStringLiteral("Filtro:"), filters,
-                             &RadioGroup1Items);
+    RadioGroup1 =
+        radioGroup(Panel2, "RadioGroup1", QStringLiteral("Filtro:"), filters, &RadioGroup1Items);
     RadioGroup1Items->button(0)->setChecked(true);
     RadioGroup5 = radioGroup(Panel2, "RadioGroup5", QStringLiteral("Tipo de Venda:"), kinds,
                              &RadioGroup5Items);
@@ -154,8 +154,8 @@ TfrmProcPedOrcamento::TfrmProcPedOrcamento(QWidget *owner) : QuoteSearch(owner, 
     lblTotal = label("lblTotal");
     auto *footer = new QHBoxLayout;
     footer->addStretch(1);
-    for (const auto &[caption, value] :
-         {std::pair{QStringLiteral("QUANTIDADE"), lblQuantidade}, {QStringLiteral("TOTAL"), lblTotal}}) {
+    for (const auto &[caption, value] : {std::pair{QStringLiteral("QUANTIDADE"), lblQuantidade},
+                                         {QStringLiteral("TOTAL"), lblTotal}}) {
         value->setMinimumWidth(100);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setFrameShape(QFrame::StyledPanel);
@@ -208,8 +208,8 @@ void TfrmProcPedOrcamento::search()
     qryTotal->bind(QStringLiteral("d1"), from).bind(QStringLiteral("d2"), to);
     qryTotal->Open();
     lblQuantidade->setText(qryTotal->FieldByName(QStringLiteral("quantidade")).AsString());
-    lblTotal->setText(platform::FormatFloat(QStringLiteral("##,##0.00"),
-                                            qryTotal->FieldByName(QStringLiteral("Valor")).AsMoney()));
+    lblTotal->setText(platform::FormatFloat(
+        QStringLiteral("##,##0.00"), qryTotal->FieldByName(QStringLiteral("Valor")).AsMoney()));
 }
 
 void TfrmProcPedOrcamento::pick()
@@ -223,8 +223,8 @@ void TfrmProcPedOrcamento::pick()
     pending.Open();
     if (pending.fieldAt(0).AsInteger() == 0 &&
         !query()->FieldByName(QStringLiteral("dtfatura")).IsNull()) {
-        platform::MessageBox(QStringLiteral("Não posso alterar esse pedido"), QStringLiteral("Atenção"),
-                             platform::Icon::Warning);
+        platform::MessageBox(QStringLiteral("Não posso alterar esse pedido"),
+                             QStringLiteral("Atenção"), platform::Icon::Warning);
         return;
     }
     QuoteSearch::pick();
