@@ -199,6 +199,7 @@
     X(TfrmPesquisaFornecedores) \
     X(TfrmPesquisaFuncionarioVale) \
     X(TfrmPesquisaProdutoNQ) \
+    X(TfrmPesquisaProdutoOrcamentoNQ) \
     X(TfrmPesquisaProdutos) \
     X(TfrmPontoEquilibrio) \
     X(TfrmProcBanco) \
@@ -220,6 +221,7 @@
     X(TfrmProcCliente) \
     X(TfrmProcClienteAvulso) \
     X(TfrmProcClienteVenda) \
+    X(TfrmProcClienteOrcamento) \
     X(TfrmProcConta) \
     X(TfrmProcConta1) \
     X(TfrmProcContaCred) \
@@ -236,6 +238,7 @@
     X(TfrmProcPedido1) \
     X(TfrmProcPedido2) \
     X(TfrmProcPedVenda) \
+    X(TfrmProcPedOrcamento) \
     X(TfrmProcProd3) \
     X(TfrmProcProdEAN13) \
     X(TfrmProcProdInterno) \

@@ -11,7 +11,7 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "sales/countersalerules.h"
-#include "sales/fieldsteps.h"
+#include "app/fieldsteps.h"
 #include "sales/ordersave.h"
 #include "sales/productsaleorder.h"
 #include "sales/salesqueries.h"

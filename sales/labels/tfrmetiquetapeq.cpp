@@ -10,10 +10,10 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
-#include "sales/fieldsteps.h"
+#include "app/fieldsteps.h"
 #include "sales/labels/labelprints.h"
 #include "sales/labels/labelrows.h"
-#include "sales/productphoto.h"
+#include "app/productphoto.h"
 #include "platform/radiogroup.h"
 #include "sales/salesqueries.h"
 
