@@ -1,5 +1,6 @@
 #include "reports/sales/saleskit.h"
 
+#include "platform/application.h"
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
@@ -49,6 +50,13 @@ QString ChoiceGroup::itemText() const
 QRadioButton *ChoiceGroup::button(int index) const
 {
     return static_cast<QRadioButton *>(m_group->button(index));
+}
+
+void RefreshingCombo::showPopup()
+{
+    if (beforePopup)
+        guarded(beforePopup);
+    QComboBox::showPopup();
 }
 
 QWidget *addPage(QTabWidget *tabs, const char *name, const QString &caption)

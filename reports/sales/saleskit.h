@@ -2,9 +2,12 @@
 
 #include "platform/print/chart.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QButtonGroup;
 class QChart;
@@ -38,6 +41,15 @@ Q_SIGNALS:
 
 private:
     QButtonGroup *m_group;
+};
+
+// A list that runs a step (reading its rows again) each time the user drops it down.
+class RefreshingCombo : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> beforePopup;
+    void showPopup() override;
 };
 
 // A page of the tabs, named for the tests.

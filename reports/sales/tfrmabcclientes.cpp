@@ -75,7 +75,9 @@ TfrmABCClientes::TfrmABCClientes(QWidget *owner) : ReportWindow(owner)
     CheckBox1 = new QCheckBox(u"Filtrar por Vendedor"_s, Panel2);
     CheckBox1->setObjectName(u"CheckBox1"_s);
     filters->addWidget(CheckBox1);
-    DBLookupComboBox1 = new QComboBox(Panel2);
+    auto *lookup = new RefreshingCombo(Panel2);
+    lookup->beforePopup = [this] { loadSalespeople(); };
+    DBLookupComboBox1 = lookup;
     DBLookupComboBox1->setObjectName(u"DBLookupComboBox1"_s);
     DBLookupComboBox1->setMinimumWidth(200);
     DBLookupComboBox1->setEnabled(false);

@@ -72,10 +72,13 @@ TfrmVendasVendedor::TfrmVendasVendedor(QWidget *owner) : ReportWindow(owner)
     btnSair = addButton(QStringLiteral("btnSair"), QStringLiteral("Sair"));
     std::tie(D1, D2) = addPeriod(QStringLiteral("D1"), QStringLiteral("D2"), PeriodDefault::MonthToDate);
     RadioGroup1 = new ChoiceGroup("RadioGroup1", QStringLiteral("Filtro:"),
-                                  {QStringLiteral("Dt. Faturamento"), QStringLiteral("Dt. Pedido")}, Panel1);
+                                  {QStringLiteral("Dt. Faturamento"), QStringLiteral("Dt. Pedido")}, Panel2);
     RadioGroup1->setItemIndex(0);
-    headerLayout()->addWidget(RadioGroup1);
     headerLayout()->addStretch(1);
+    auto *filter = new QHBoxLayout;
+    filter->addWidget(RadioGroup1);
+    filter->addStretch(1);
+    bodyLayout()->insertLayout(0, filter);
 
     DBGrid1 = addGrid(QStringLiteral("DBGrid1"), qryLista,
                       {gridColumn(QStringLiteral("nome"), QStringLiteral("Vendedor"), 300),
