@@ -138,6 +138,7 @@
     X(TfrmGeradorNFServico) \
     X(TfrmGeradorOS) \
     X(TfrmGerarDIEF) \
+    X(TfrmGrafEvolutivo) \
     X(TfrmHistoricoClientes) \
     X(TfrmImpPedidosPorLote) \
     X(TfrmInclusaoVale) \
@@ -290,6 +291,7 @@
     X(TfrmRelacaoContagemInventario) \
     X(TfrmRelacaoContasAPagar) \
     X(TfrmRelacaoContasPagas) \
+    X(TfrmRelacaoDeTitulos) \
     X(TfrmRelacaoInadimplencia) \
     X(TfrmRelacaoPrecos) \
     X(TfrmRelacaoRecebimentoCaixa) \
