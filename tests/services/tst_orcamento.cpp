@@ -469,6 +469,7 @@ void TestOrcamento::limiteDeCreditoDoOrcamentoInteiro()
 
 void TestOrcamento::pesquisarReabreOOrcamento()
 {
+    const qint64 other = otherQuote();
     TfrmOrcamentoNQ w;
     newQuote(w, QStringLiteral("11"), 2);
     insertLine(w, QStringLiteral("CR0004"), QStringLiteral("2"), QStringLiteral("50"));
@@ -497,7 +498,11 @@ void TestOrcamento::pesquisarReabreOOrcamento()
     w.Timer1Timer();
     QCOMPARE(w.RadioGroup1Items->checkedId(), 5);
     QCOMPARE(w.edtDesc->text(), QStringLiteral("50"));
+    // Saved again and left: the other workstation's quote is as it was.
+    w.sbSalvarClick();
+    w.sbSairClick();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(otherRows(other), QStringLiteral("0|99|1|0|99"));
 }
 
 void TestOrcamento::pesquisarSemDireito()
