@@ -74,6 +74,7 @@ private Q_SLOTS:
     void cancelarApagaSoEsteOrcamento();
     void sairCorrigeSoEsteOrcamento();
     void clienteBloqueadoInativoEDisponivel();
+    void clienteNaoEncontradoAbreAPesquisa();
     void titulosEmAtraso_data();
     void titulosEmAtraso();
     void limiteDeCreditoDoOrcamentoInteiro_data();
@@ -355,6 +356,28 @@ void TestOrcamento::clienteBloqueadoInativoEDisponivel()
     QCOMPARE(w.DBText1->text(), QStringLiteral("500,00"));
     QCOMPARE(w.dbtNomeCliente->text(), QStringLiteral("ANA LIMA"));
     QCOMPARE(w.QuoteCustomerCode(), 11);
+}
+
+// A code without a customer opens the customer search; its pick is looked up.
+void TestOrcamento::clienteNaoEncontradoAbreAPesquisa()
+{
+    TfrmOrcamentoNQ w;
+    w.sbNovo->click();
+    tests::dialogs().onModal(QStringLiteral("TfrmProcClienteOrcamento"), [](QDialog *d) {
+        auto *search = static_cast<QuoteSearch *>(d);
+        type(search->searchEdit, QStringLiteral("LIMA"));
+        search->search();
+        search->pick();
+        return -1;
+    });
+    type(w.dbedtCodCli, QStringLiteral("999"));
+    w.LookUpCustomer();
+    QCOMPARE(w.dbedtCodCli->text(), QStringLiteral("11"));
+    QCOMPARE(w.QuoteCustomerCode(), 11);
+    QCOMPARE(w.dbtNomeCliente->text(), QStringLiteral("ANA LIMA"));
+    insertLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
+    QCOMPARE(header(w.QuoteNumber()).section(u'|', 4, 4), QStringLiteral("11"));
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
 }
 
 // Titles past due: the lookup's warning under VendeCliAtraso 'N', the
