@@ -53,8 +53,7 @@ namespace {
 void reportMissing(QStringView className, QWidget *owner, const char *why)
 {
     qWarning("%s: %s", why, qPrintable(className.toString()));
-    MessageBox(QStringLiteral("A tela %1 não está disponível.").arg(className), QStringLiteral("Atenção"),
-               Icon::Warning, Button::Ok, Button::None, owner);
+    platform::Warn(owner, QStringLiteral("A tela %1 não está disponível.").arg(className), platform::titles::Atencao);
 }
 
 } // namespace
