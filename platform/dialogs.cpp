@@ -113,14 +113,29 @@ Button WidgetDialogService::messageBox(QWidget *parent, const MessageBoxRequest 
     return request.buttons.testFlag(Button::Cancel) ? Button::Cancel : first;
 }
 
+std::unique_ptr<QInputDialog> inputDialog(QWidget *parent, const QString &title, const QString &prompt,
+                                          const QString &defaultText, bool password)
+{
+    auto dialog = std::make_unique<QInputDialog>(parent);
+    dialog->setWindowTitle(title);
+    dialog->setLabelText(prompt);
+    dialog->setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    dialog->setTextValue(defaultText);
+    dialog->setOkButtonText(QStringLiteral("OK"));
+    dialog->setCancelButtonText(QStringLiteral("Cancelar"));
+    // The title, the frame's icon and its three buttons.
+    const int titleRoom = dialog->fontMetrics().horizontalAdvance(title) + 110;
+    dialog->setMinimumWidth(std::max(dialog->minimumSizeHint().width(), titleRoom));
+    return dialog;
+}
+
 QString WidgetDialogService::inputBox(QWidget *parent, const QString &title, const QString &prompt,
                                       const QString &defaultText, bool password)
 {
     const QPointer<QWidget> focused = QApplication::focusWidget();
-    bool ok = false;
-    const QString text = QInputDialog::getText(ownerOf(parent), title, prompt,
-                                               password ? QLineEdit::Password : QLineEdit::Normal,
-                                               defaultText, &ok);
+    const std::unique_ptr<QInputDialog> dialog = inputDialog(ownerOf(parent), title, prompt, defaultText, password);
+    const bool ok = dialog->exec() == QDialog::Accepted;
+    const QString text = dialog->textValue();
     giveBackFocus(focused);
     return ok ? text : QString();
 }

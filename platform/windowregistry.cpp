@@ -53,7 +53,9 @@ namespace {
 void reportMissing(QStringView className, QWidget *owner, const char *why)
 {
     qWarning("%s: %s", why, qPrintable(className.toString()));
-    MessageBox(QStringLiteral("A tela %1 não está disponível.").arg(className), QStringLiteral("Atenção"),
+    // The class name goes to the log only: the user is told in plain words.
+    MessageBox(QStringLiteral("Esta tela não está disponível nesta versão do programa."),
+               QStringLiteral("Atenção"),
                Icon::Warning, Button::Ok, Button::None, owner);
 }
 
