@@ -61,15 +61,16 @@ values (901, 'ANEIS FOLHEADOS', 'AN', 2, 'S', 'M'),
        (905, 'PULSEIRAS', 'PU', 1, 'N', 'M'),
        (906, 'SERVIÇOS', 'SE', 0, 'N', 'M');
 
--- Products kept by price alone, outside the priced families; their references
--- (the section's abbreviation and a number) are what the sales order types.
+-- Products kept by price alone (not sold by the gold index), outside the priced
+-- families; their references (the section's abbreviation and a number) are
+-- what the sales order types.
 insert into cadprod (codprod, Referencia, descricao, codsecao, codfornec, und, revenda, materiaprima,
-                     TabPreco, qtestoque, quota, pcusto, custocont, punit)
-values (1, 'AN0003', 'ANEL SOLITÁRIO FOLHEADO', 901, 1, 'UND', 'S', 'N', 'S', 25, 25, 18.5, 18.5, 45),
-       (2, 'BC0001', 'BRINCO ARGOLA PRATA', 903, 1, 'PAR', 'S', 'N', 'S', 40, 38, 12.9, 12.75, 29.9),
-       (3, 'CO0001', 'CORRENTE VENEZIANA 60CM', 904, 1, 'UND', 'S', 'N', 'S', 12, 12, 45, 44.2, 98),
-       (4, 'PU0001', 'PULSEIRA ELO PORTUGUÊS', 905, 1, 'UND', 'S', 'N', 'S', 8, 6, 32.4, 32.4, 75),
-       (5, 'SE0001', 'BANHO DE OURO (SERVIÇO)', 906, 1, 'UND', 'N', 'N', 'S', 0, 0, 10, 0, 25);
+                     vendaemouro, TabPreco, qtestoque, quota, pcusto, custocont, punit)
+values (1, 'AN0003', 'ANEL SOLITÁRIO FOLHEADO', 901, 1, 'UND', 'S', 'N', 'N', 'S', 25, 25, 18.5, 18.5, 45),
+       (2, 'BC0001', 'BRINCO ARGOLA PRATA', 903, 1, 'PAR', 'S', 'N', 'N', 'S', 40, 38, 12.9, 12.75, 29.9),
+       (3, 'CO0001', 'CORRENTE VENEZIANA 60CM', 904, 1, 'UND', 'S', 'N', 'N', 'S', 12, 12, 45, 44.2, 98),
+       (4, 'PU0001', 'PULSEIRA ELO PORTUGUÊS', 905, 1, 'UND', 'S', 'N', 'N', 'S', 8, 6, 32.4, 32.4, 75),
+       (5, 'SE0001', 'BANHO DE OURO (SERVIÇO)', 906, 1, 'UND', 'N', 'N', 'N', 'S', 0, 0, 10, 0, 25);
 
 -- Jewellery whose prices the product screen formed from the parameters above:
 -- each figure is what the screen writes when the product is saved again.
