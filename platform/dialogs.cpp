@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -123,9 +124,11 @@ std::unique_ptr<QInputDialog> inputDialog(QWidget *parent, const QString &title,
     dialog->setTextValue(defaultText);
     dialog->setOkButtonText(QStringLiteral("OK"));
     dialog->setCancelButtonText(QStringLiteral("Cancelar"));
-    // The title, the frame's icon and its three buttons.
+    // The title, the frame's icon and its three buttons. The dialog's layout
+    // sets its own minimum, so the prompt is made as wide as that needs.
     const int titleRoom = dialog->fontMetrics().horizontalAdvance(title) + 110;
-    dialog->setMinimumWidth(std::max(dialog->minimumSizeHint().width(), titleRoom));
+    if (auto *label = dialog->findChild<QLabel *>())
+        label->setMinimumWidth(titleRoom);
     return dialog;
 }
 
