@@ -256,9 +256,9 @@ void TfrmPincipal::bindToolbar()
         platform::WindowRegistry::instance().contains(windows::TfrmProcuraPedido));
 }
 
-void TfrmPincipal::CadCorrentistaExecute()
+void TfrmPincipal::CadCorrentistaExecute(const NewHolder &holder)
 {
-    shell::CadCorrentistaExecute({this, qryParametros, QueryLogin});
+    shell::CadCorrentistaExecute({this, qryParametros, QueryLogin}, holder);
 }
 
 void TfrmPincipal::connectControls()

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -297,8 +298,11 @@ bool TLogin::login()
         p->qryParametros->Refresh();
     else
         p->qryParametros->Open();
-    p->Label4->setText(QStringLiteral("Última Cópia de Segurança feita foi em ")
-                       + columnText(p->qryParametros, "UltBackup"));
+    const QString lastBackupText = columnText(p->qryParametros, "UltBackup");
+    // With no copy yet the note says so, rather than ending on an empty date.
+    p->Label4->setText(lastBackupText.trimmed().isEmpty()
+                           ? QStringLiteral("Nenhuma Cópia de Segurança foi feita ainda.")
+                           : QStringLiteral("Última Cópia de Segurança feita foi em ") + lastBackupText);
     p->Label4->adjustSize();
     p->Label4->setVisible(true);
 
@@ -329,6 +333,14 @@ bool TLogin::login()
     p->pstatus->setPanelText(3, CurrentLogin);
     p->pstatus->setPanelText(2, platform::FormatFloat(QStringLiteral("00000"),
                                                       CurrentUserCode.toDouble()));
+    // The workstation, its address, the last copy, the date and the server,
+    // where the panels held only their placeholders.
+    p->pstatus->setPanelText(5, QSysInfo::machineHostName());
+    p->pstatus->setPanelText(7, shell::workstationAddress());
+    p->pstatus->setPanelText(11, lastBackupText.trimmed().isEmpty() ? QStringLiteral("nenhum") : lastBackupText);
+    p->pstatus->setPanelText(12, QStringLiteral("Data do Sistema : ")
+                                     + platform::Clock::today().toString(QStringLiteral("dd/MM/yyyy")));
+    p->pstatus->setPanelText(13, QStringLiteral("Servidor : ") + p->UniConnection1->server());
 
     const bool branchRefused = !chooseBranch();
     birthday();

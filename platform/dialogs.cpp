@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -116,14 +117,31 @@ Button WidgetDialogService::messageBox(QWidget *parent, const MessageBoxRequest 
     return safe;
 }
 
+std::unique_ptr<QInputDialog> inputDialog(QWidget *parent, const QString &title, const QString &prompt,
+                                          const QString &defaultText, bool password)
+{
+    auto dialog = std::make_unique<QInputDialog>(parent);
+    dialog->setWindowTitle(title);
+    dialog->setLabelText(prompt);
+    dialog->setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    dialog->setTextValue(defaultText);
+    dialog->setOkButtonText(QStringLiteral("OK"));
+    dialog->setCancelButtonText(QStringLiteral("Cancelar"));
+    // The title, the frame's icon and its three buttons. The dialog's layout
+    // sets its own minimum, so the prompt is made as wide as that needs.
+    const int titleRoom = dialog->fontMetrics().horizontalAdvance(title) + 110;
+    if (auto *label = dialog->findChild<QLabel *>())
+        label->setMinimumWidth(titleRoom);
+    return dialog;
+}
+
 QString WidgetDialogService::inputBox(QWidget *parent, const QString &title, const QString &prompt,
                                       const QString &defaultText, bool password)
 {
     const QPointer<QWidget> focused = QApplication::focusWidget();
-    bool ok = false;
-    const QString text = QInputDialog::getText(ownerOf(parent), title, prompt,
-                                               password ? QLineEdit::Password : QLineEdit::Normal,
-                                               defaultText, &ok);
+    const std::unique_ptr<QInputDialog> dialog = inputDialog(ownerOf(parent), title, prompt, defaultText, password);
+    const bool ok = dialog->exec() == QDialog::Accepted;
+    const QString text = dialog->textValue();
     giveBackFocus(focused);
     return ok ? text : QString();
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 class QDialog;
+class QInputDialog;
 class QWidget;
 
 namespace platform {
@@ -81,6 +82,11 @@ public:
     // Takes ownership; the previous service is destroyed.
     static void install(std::unique_ptr<DialogService> service);
 };
+
+// The input box the service shows: wide enough for its title, which the
+// window manager would cut ("Inform… idade") on a box as narrow as its field.
+std::unique_ptr<QInputDialog> inputDialog(QWidget *parent, const QString &title, const QString &prompt,
+                                          const QString &defaultText, bool password);
 
 // The program's service, over QMessageBox, QInputDialog and QDialog::exec.
 class WidgetDialogService : public DialogService

@@ -171,7 +171,8 @@ void TfrmVendaFunc::connectHandlers()
     m_steps->onExit(edtQt, [this] { edtQtExit(); });
     m_steps->onExit(edtPr, [this] { edtPrExit(); });
     const auto tick = [this] {
-        lblHora->setText(QLocale().toString(platform::Clock::currentTime(), QLocale::LongFormat));
+        // The time as the clerk reads it, without the zone's name.
+        lblHora->setText(platform::Clock::currentTime().toString(QStringLiteral("HH:mm:ss")));
     };
     connect(Timer1, &QTimer::timeout, this, tick);
     tick();

@@ -44,6 +44,8 @@ order by moeda)";
 
 constexpr auto kLimit = "select ifnull(limcred, 0) from cadcliente where codcli = :codcli";
 
+constexpr auto kSpeciesType = "select tipo from cadmoeda where codmoeda = :codmoeda";
+
 // Only open titles in a species that is not cash count as owed.
 constexpr auto kOverdue = R"(
 select count(*)
@@ -119,7 +121,8 @@ void TfrmParcelamentoCaixa::createControls()
     qryFormaPedido = dataset(QStringLiteral("qryFormaPedido"), QString::fromLatin1(kOrderPayments));
     qryFormaPedido->setDisplayFormat(QStringLiteral("valor"), kMoney);
 
-    for (QLineEdit *e : {edtParcela, edtDocumento, edtAutorizacao, edtNumCheque, edtNumBanco})
+    // A card's authorisation code carries letters ("AUT55"): only the numbers take digits alone.
+    for (QLineEdit *e : {edtParcela, edtDocumento, edtNumCheque, edtNumBanco})
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
     edtValor->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*,?[0-9]*")), edtValor));
@@ -145,6 +148,13 @@ void TfrmParcelamentoCaixa::createControls()
     edtEdDocumento = edit(Panel4, "edtEdDocumento");
     edtEdAutorizacao = edit(Panel4, "edtEdAutorizacao");
     Button2 = new QPushButton(QStringLiteral("Fechar"), Panel4);
+    // A cheque taken here has no holder yet, and the cheque control lists
+    // only cheques with one: the clerk is told where to give it.
+    lblChequeSemCorrentista = new QLabel(
+        QStringLiteral("O cheque só aparece no Controle de Cheques depois que o correntista\n"
+                       "for informado na Manutenção de Cheques."),
+        Panel4);
+    lblChequeSemCorrentista->setObjectName(QStringLiteral("lblChequeSemCorrentista"));
     Button2->setObjectName(QStringLiteral("Button2"));
 
     // Computed, never shown.
@@ -162,7 +172,8 @@ void TfrmParcelamentoCaixa::layOut()
     VBox{Form{{u"Forma:", lblEdForma, u"Valor:", lblEdValor},
               {u"Vencimento:", edtEdVencimento, u"Nº Cheque:", edtEdNumCheque},
               {u"Nº Banco:", edtEdNumBanco, u"Documento:", edtEdDocumento},
-              {u"Autorização", edtEdAutorizacao, Button2}}}
+              {u"Autorização", edtEdAutorizacao, Button2}},
+         lblChequeSemCorrentista}
         .attachTo(Panel4);
     Panel4->hide();
     m_body->addWidget(Panel4);
@@ -313,6 +324,9 @@ void TfrmParcelamentoCaixa::Editar1Click()
     edtEdNumBanco->setText(text("numbanco"));
     edtEdDocumento->setText(text("documento"));
     edtEdAutorizacao->setText(text("autorizacao"));
+    lblChequeSemCorrentista->setVisible(
+        cashdesk::value(kSpeciesType, {{"codmoeda", qryParcelas->FieldByName(QStringLiteral("codmoeda")).value()}})
+            .toString() == u"CH");
     Panel4->show();
     edtEdVencimento->setFocus();
 }

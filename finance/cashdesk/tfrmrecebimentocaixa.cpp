@@ -60,11 +60,14 @@ straight_join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda
 straight_join cadcliente on cadcliente.codcli = contasreceber.codcli
 )";
 
+// A cash part paid at the checkout waits only for the day's closing to be
+// settled: it is not offered for receipt again.
 constexpr auto kConditions = R"(where contasreceber.DTFATURAMENTO is not null
   and contasreceber.DTQUITACAO is null
   and cadmoeda.tipo not in ('DB', 'CC', 'VB')
   and (:cheques = 'S' or cadmoeda.tipo <> 'CH')
   and contasreceber.parcela > 0
+  and not (cadmoeda.tipo = 'D' and contasreceber.acertado = 'S' and contasreceber.cxencerrado is null)
   and )";
 
 // A page of the list (see platform::Query::setPaging): the titles after the

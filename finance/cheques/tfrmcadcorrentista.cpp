@@ -130,6 +130,16 @@ void TfrmCadCorrentista::newRowDefaults()
     table()->FieldByName(QStringLiteral("usuario")).setValue(CurrentLogin);
 }
 
+void TfrmCadCorrentista::prepare(const NewHolder &holder)
+{
+    btnNovoClick();
+    if (!holder.cpf.isEmpty())
+        table()->FieldByName(QStringLiteral("cpf")).setValue(holder.cpf);
+    if (!holder.cnpj.isEmpty())
+        table()->FieldByName(QStringLiteral("cnpj")).setValue(holder.cnpj);
+    edtCorrentista->setFocus();
+}
+
 void TfrmCadCorrentista::btnCancelarClick()
 {
     RegisterWindow::btnCancelarClick();

@@ -237,7 +237,10 @@ void TfrmDadosCheque::MaskEdit1Exit()
         Button::Yes)
         return;
     if (frmPincipal) {
-        frmPincipal->CadCorrentistaExecute();
+        // The document typed goes with it, not to be typed twice.
+        NewHolder holder;
+        (CheckBox1->isChecked() ? holder.cnpj : holder.cpf) = MaskEdit1->text();
+        frmPincipal->CadCorrentistaExecute(holder);
         // The holder just registered is the cheque's.
         linkHolderByDocument();
     }

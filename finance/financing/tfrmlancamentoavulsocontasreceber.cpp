@@ -112,6 +112,9 @@ TfrmLancamentoAvulsoContasReceber::TfrmLancamentoAvulsoContasReceber(QWidget *ow
     connectFields();
     FormCreate();
     qryMoeda->Open();
+    // As wide as the longest species ("CARTÃO DE CRÉDITO"), whichever is chosen.
+    DBLookupComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    DBLookupComboBox1->setMinimumWidth(DBLookupComboBox1->sizeHint().width());
     qryEmpresa->Open();
     positionCompany();
     showDetails();

@@ -116,6 +116,10 @@ void TfrmBaixaDeTituloAPagar::createControls()
     lblFornecedor = shown("lblFornecedor", tblFonecedor, "fornecedor");
     lblCnpj = shown("lblCnpj", tblFonecedor, "cgc");
     lblIe = shown("lblIe", tblFonecedor, "ie");
+    // Room for a whole CNPJ and state registration, whichever supplier is shown.
+    for (QLabel *document : {lblCnpj, lblIe})
+        document->setMinimumWidth(document->fontMetrics().horizontalAdvance(QStringLiteral("00.000.000/0000-00 ")) +
+                                  2 * document->frameWidth() + 4);
     lblEndereco = shown("lblEndereco", tblFonecedor, "endereco");
     lblDtLancamento = shown("lblDtLancamento", tblContasAPagar, "dtlancamento");
     lblDtVencimento = shown("lblDtVencimento", tblContasAPagar, "dtvencimento");

@@ -648,10 +648,13 @@ void TfrmCadastroClientes::setFieldsEnabled(bool enabled)
     edtCNPJ->setEnabled(enabled && m_cnpjEnabled);
     edtIe->setEnabled(enabled && m_ieEnabled);
     rgCorrente->setEnabled(enabled && m_correnteEnabled);
-    // Never locked: the distributor box, the visit interval and the branch.
+    // Never locked: the distributor box and the branch. The visit interval
+    // and the purchase dates are typed only while a customer is edited: typed
+    // while browsing they went nowhere.
     chkRevenda->setEnabled(true);
-    edtPeriodicidade->setEnabled(true);
     DBLookupComboBox1->setEnabled(true);
+    for (QWidget *w : std::initializer_list<QWidget *>{edtPeriodicidade, lblDtPrimeiraCompra, lblDtUltimaCompra})
+        w->setEnabled(enabled);
     applyFinanceRights();
 }
 
@@ -685,7 +688,8 @@ void TfrmCadastroClientes::btnNovoClick()
     m_cnpjEnabled = m_ieEnabled = !person;
     setFieldsEnabled(true);
     edtRg->setEnabled(person);
-    (person ? edtCpf : edtCNPJ)->setFocus();
+    // The name first, as the form reads; the document follows it.
+    edtCliente->setFocus();
 }
 
 void TfrmCadastroClientes::btnAlterarClick()

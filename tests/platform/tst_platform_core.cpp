@@ -204,7 +204,7 @@ void TestPlatformCore::registryOpensWindowsByClassName()
     tests::dialogs().answer(platform::Button::Ok);
     QCOMPARE(platform::OpenWindowModal(QStringLiteral("TfrmQueNaoExiste"), nullptr), -1);
     QCOMPARE(tests::dialogs().takeTexts(),
-             QStringList{QStringLiteral("A tela TfrmQueNaoExiste não está disponível.")});
+             QStringList{QStringLiteral("Esta tela não está disponível nesta versão do programa.")});
 }
 
 void TestPlatformCore::registryRefusesSecondWindowOfOneName()
@@ -233,7 +233,7 @@ void TestPlatformCore::windowTakesTypedValuesFromItsOpener()
                                       ProbeArgs{QStringLiteral("AN0001")}),
              -1);
     QCOMPARE(tests::dialogs().takeTexts(),
-             QStringList{QStringLiteral("A tela ProbeWindow não está disponível.")});
+             QStringList{QStringLiteral("Esta tela não está disponível nesta versão do programa.")});
 }
 
 // The standard dialogs, the edit menu and the calendar speak Portuguese.
