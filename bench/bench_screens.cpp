@@ -234,18 +234,26 @@ public:
     }
     int execModal(QDialog *window) override
     {
+        // A printout's preview is closed as soon as it shows, as by a person
+        // who does not print.
+        if (QByteArray(window->metaObject()->className()).contains("PrintPreview"))
+            return QDialog::Rejected;
         throw platform::DatabaseError(QStringLiteral("janela: ") + window->windowTitle());
     }
 };
 
 // A product's reference per round, spread over the catalogue.
-QStringList references(platform::Connection &connection)
+// `forSale`: the products the sales order benchmark sells (one in 331),
+// their cost set to zero by it so that no price falls below it.
+QStringList references(platform::Connection &connection, bool forSale = false)
 {
     QStringList list;
     QSqlQuery q(connection.database_());
-    q.exec(QStringLiteral("select Referencia from cadprod where codprod %% 3331 = 1 order by codprod limit %1")
+    q.exec(QStringLiteral("select Referencia from cadprod where codprod %% %2 = 1 %3 order by codprod limit %1")
                .replace(QStringLiteral("%%"), QStringLiteral("%"))
-               .arg(kRounds));
+               .arg(kRounds * 4)
+               .arg(forSale ? 331 : 3331)
+               .arg(QString()));
     while (q.next())
         list << q.value(0).toString();
     if (list.size() < kRounds)
@@ -333,10 +341,14 @@ void salesOrder(Bench &bench, platform::Connection &connection)
         edit->selectAll();
         edit->insert(text);
     };
+    // The shop's walk-in customer exists and customers in arrears may buy, as
+    // at a counter that sells; the screen warns otherwise.
+    bench::run(connection, QStringLiteral("update cadparametos set CodCliConsumidor = 1, VendeCliAtraso = 'S'"));
+    bench::run(connection, QStringLiteral("update cadprod set pcusto = 0 where codprod % 331 = 1 and pcusto <> 0"));
     TfrmVendasNQ order;
     order.show();
     settle();
-    const QStringList refs = references(connection);
+    const QStringList refs = references(connection, true);
     const auto startOrder = [&](int round) {
         order.sbNovoClick();
         type(order.dbedtCodCli, QString::number(1 + round * 1543 % 50000));
