@@ -44,12 +44,15 @@ void seed(platform::Connection &connection)
 {
     run(connection, QStringLiteral("insert into cadsecao (codsecao, secao, abreviacao, camada, "
                                    "vendaemouro, cormiudeza) values (1, 'ANEIS', 'AN', 2, 'S', 'M')"));
+    // Their supplier exists: the screen shown looks it up as its field loses
+    // the focus.
+    run(connection, QStringLiteral("insert into cadfornec (codfornec, fornecedor) values (1, 'FORNECEDOR')"));
     run(connection, QStringLiteral(
         "insert into cadprod (codprod, Referencia, descricao, codsecao, codfornec, pcompra, "
         "PRBRUTO, punit, peso, ean13, vendaemouro) "
         "select seq, concat(elt(1 + seq % 20, 'AN','BR','PG','BC','TE','CO','BH','CJ','PU','GP',"
         "'AC','DV','PB','FV','KT','PQ','SE','ZA','ZB','ZC'), lpad(seq div 20, 4, '0')), "
-        "concat('PRODUTO ', seq), 1, 0, 10 + seq % 97 / 4, 20 + seq % 89 / 4, 30 + seq % 83 / 4, "
+        "concat('PRODUTO ', seq), 1, 1, 10 + seq % 97 / 4, 20 + seq % 89 / 4, 30 + seq % 83 / 4, "
         "2.5, concat('789', lpad(seq, 9, '0')), 'S' from seq_1_to_%1").arg(kProducts));
 }
 
