@@ -457,7 +457,10 @@ void unbill(platform::Connection &connection, qint64 numped)
 void cashDesk(Bench &bench, platform::Connection &connection)
 {
     namespace cd = finance::cashdesk;
-    const qint64 last = scalar(connection, QStringLiteral("select max(numped) from pedido")).toLongLong();
+    // Orders of the generated history (no typist): the sales order group
+    // leaves orders of its own after them.
+    const qint64 last =
+        scalar(connection, QStringLiteral("select max(numped) from pedido where usuariodig is null")).toLongLong();
     const auto billed = [&](int round) { return last - round; };
     bench.measure(
         QStringLiteral("caixa, faturar pedido"),
