@@ -103,6 +103,27 @@ QList<DatePoint> datePoints(const Query &query, const QString &dateField, const 
     return points;
 }
 
+double columnSum(const Query &query, const QString &field)
+{
+    double sum = 0;
+    const QueryRows rows(query);
+    for (int row = 0; row < rows.count(); ++row)
+        sum += printNumber(rows.value(row, field)).value_or(0);
+    return sum;
+}
+
+void openFigures(Query *query, const QList<std::pair<QString, QVariant>> &figures)
+{
+    QStringList columns;
+    for (int i = 0; i < figures.size(); ++i)
+        columns << QStringLiteral(":v%1 `%2`").arg(i).arg(figures.at(i).first);
+    query->Close();
+    query->setSql(QStringLiteral("select ") + columns.join(QStringLiteral(", ")));
+    for (int i = 0; i < figures.size(); ++i)
+        query->bind(QStringLiteral("v%1").arg(i), figures.at(i).second);
+    query->Open();
+}
+
 QLabel *totalLabel(QWidget *parent, const char *name, Query *query, const QString &field,
                    const QString &format)
 {

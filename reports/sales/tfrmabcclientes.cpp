@@ -39,15 +39,6 @@ join cadcliente c on c.codcli = s.codcli
 order by s.%2 desc, c.codcli
 )sql";
 
-constexpr auto kTotal = R"sql(
-select straight_join ifnull(sum(s.n), 0) `count(*)`, sum(s.vl) `SUM(pedido.vlliquido)`
-from (select p.codcli, count(*) n, sum(p.vlliquido) vl
-      from pedido p
-      where p.Estatistica = 'S' and p.dtpedido between :d1 and :d2 and p.dtfatura is not null %1
-      group by p.codcli) s
-join cadcliente c on c.codcli = s.codcli
-)sql";
-
 const QString MoneyMask = u"##,##0.00"_s;
 
 } // namespace
@@ -159,7 +150,10 @@ void TfrmABCClientes::btnPesquisarClick()
     }
     const QString measure = RadioGroup1->itemIndex() == 1 ? u"n"_s : u"vl"_s;
     reopen(qryABCValor, QString::fromUtf8(kRanking).arg(conditions, measure), values);
-    reopen(qryTotal, QString::fromUtf8(kTotal).arg(conditions), values);
+    const bool any = !qryABCValor->IsEmpty();
+    openFigures(qryTotal, {{u"count(*)"_s, qint64(columnSum(*qryABCValor, u"count(*)"_s))},
+                           {u"SUM(pedido.vlliquido)"_s,
+                            any ? QVariant(columnSum(*qryABCValor, u"SUM(pedido.vlliquido)"_s)) : QVariant()}});
 }
 
 GraphicReport TfrmABCClientes::report() const

@@ -32,16 +32,6 @@ join cadprod pr on pr.codprod = s.codprod %1
 order by s.%2 desc, s.codprod
 )sql";
 
-constexpr auto kTotal = R"sql(
-select sum(s.qt) `SUM(pedidoitens.qt)`, sum(s.vl) `SUM(pedidoitens.vlliq)`
-from (select i.codprod, sum(i.qt) qt, sum(i.vlliq) vl
-      from pedido p
-      join pedidoitens i on i.numped = p.numped
-      where p.Estatistica = 'S' and p.dtfatura between :d1 and :d2
-      group by i.codprod) s
-join cadprod pr on pr.codprod = s.codprod %1
-)sql";
-
 const QString MoneyMask = u"##,##0.00"_s;
 
 } // namespace
@@ -100,7 +90,11 @@ void TfrmABCProdutos::btnPesquisaClick()
     }
     const QString measure = RadioGroup1->itemIndex() == 1 ? u"vl"_s : u"qt"_s;
     reopen(qryABC, QString::fromUtf8(kRanking).arg(products, measure), values);
-    reopen(qryTotal, QString::fromUtf8(kTotal).arg(products), values);
+    // The totals are the sums of the rows just read.
+    const bool any = !qryABC->IsEmpty();
+    openFigures(qryTotal, {{u"SUM(pedidoitens.qt)"_s, any ? QVariant(columnSum(*qryABC, u"SUM(pedidoitens.qt)"_s)) : QVariant()},
+                           {u"SUM(pedidoitens.vlliq)"_s,
+                            any ? QVariant(columnSum(*qryABC, u"SUM(pedidoitens.vlliq)"_s)) : QVariant()}});
 }
 
 GraphicReport TfrmABCProdutos::report() const

@@ -50,16 +50,6 @@ join cadfunc f on f.codfunc = s.codfunc
 order by f.nome, f.codfunc
 )sql";
 
-// The orders of a salesperson only: one without is left out of the total.
-constexpr auto kTotal = R"sql(
-select straight_join sum(s.vl) total
-from (select p.codfunc, sum(p.vlliquido) vl
-      from pedido p
-      where p.Estatistica = 'S' and p.dtpedido between :d1 and :d2
-      group by p.codfunc) s
-join cadfunc f on f.codfunc = s.codfunc
-)sql";
-
 const QString MoneyMask = u"##,##0.00"_s;
 
 } // namespace
@@ -128,7 +118,9 @@ void TfrmRelacaoVendas::btnPesquisarClick()
     reopen(qryProd, QString::fromUtf8(kProducts), period);
     reopen(qryCli, QString::fromUtf8(kCustomers), period);
     reopen(qryFunc, QString::fromUtf8(kSalespeople), period);
-    reopen(qryTotal, QString::fromUtf8(kTotal), period);
+    // The total is that of the salespeople's list: an order without one is left out.
+    openFigures(qryTotal, {{u"total"_s, qryFunc->IsEmpty() ? QVariant()
+                                                          : QVariant(columnSum(*qryFunc, u"SUM(pedido.vlliquido)"_s))}});
 }
 
 GraphicReport TfrmRelacaoVendas::report(int tab) const

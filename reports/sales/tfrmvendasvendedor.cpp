@@ -19,9 +19,10 @@ namespace {
 
 // %1 is the date column chosen, one of two names of the code's own.
 // Every order of the period whose customer exists, also those without a
-// salesperson.
+// salesperson. The period's orders lead: from the customers the server would
+// read every order of each, the whole history.
 constexpr auto kTotal = R"sql(
-select count(*) qtde, ifnull(sum(p.vlliquido), 0) valor
+select straight_join count(*) qtde, ifnull(sum(p.vlliquido), 0) valor
 from pedido p
 join cadcliente c on c.codcli = p.codcli
 where p.Estatistica = 'S' and p.%1 between :d1 and :d2
@@ -48,7 +49,7 @@ order by p.%1, c.cliente, p.numped
 )sql";
 
 constexpr auto kOrdersTotal = R"sql(
-select count(*) qtde, ifnull(sum(p.vlliquido), 0) valor
+select straight_join count(*) qtde, ifnull(sum(p.vlliquido), 0) valor
 from pedido p
 join cadcliente c on c.codcli = p.codcli
 where p.codfunc = :codfunc and p.Estatistica = 'S' and p.%1 between :d1 and :d2
