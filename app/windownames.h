@@ -200,6 +200,7 @@
     X(TfrmPesquisaFornecedores) \
     X(TfrmPesquisaFuncionarioVale) \
     X(TfrmPesquisaProdutoNQ) \
+    X(TfrmPesquisaProdutoOrcamentoNQ) \
     X(TfrmPesquisaProdutos) \
     X(TfrmPontoEquilibrio) \
     X(TfrmProcBanco) \
@@ -221,6 +222,7 @@
     X(TfrmProcCliente) \
     X(TfrmProcClienteAvulso) \
     X(TfrmProcClienteVenda) \
+    X(TfrmProcClienteOrcamento) \
     X(TfrmProcConta) \
     X(TfrmProcConta1) \
     X(TfrmProcContaCred) \
@@ -237,6 +239,7 @@
     X(TfrmProcPedido1) \
     X(TfrmProcPedido2) \
     X(TfrmProcPedVenda) \
+    X(TfrmProcPedOrcamento) \
     X(TfrmProcProd3) \
     X(TfrmProcProdEAN13) \
     X(TfrmProcProdInterno) \
@@ -253,6 +256,7 @@
     X(TfrmRecibo) \
     X(TfrmReguladorEstoque) \
     X(TfrmRelCaixa) \
+    X(TfrmRelCHPagamento) \
     X(TfrmRelChequesPagFornece) \
     X(TfrmRelChequesProprioUtilizados) \
     X(TfrmRelCliVendedor) \
