@@ -17,7 +17,7 @@ namespace {
 constexpr auto kList = R"sql(
 select c.cidade, sum(r.vlliq) `sum(vlliq)`, count(*) `count(*)`,
        sum(r.vlliq) * 100 / sum(sum(r.vlliq)) over () percentual
-from contasreceber r
+from contasreceber r force index (ix_contasreceber_faturamento)
 join cadcliente c on c.codcli = r.codcli
 join pedido p on p.numped = r.numped
 where r.dtfaturamento between :d1 and :d2 and p.Estatistica = 'S'

@@ -20,7 +20,7 @@ namespace {
 constexpr auto kProducts = R"sql(
 select straight_join s.codprod, pr.descricao, s.qt `SUM(pedidoitens.qt)`, s.vl `SUM(pedidoitens.vlliq)`
 from (select i.codprod, sum(i.qt) qt, sum(i.vlliq) vl
-      from pedido p
+      from pedido p force index (ix_pedido_vendas_pedido)
       join pedidoitens i on i.numped = p.numped
       where p.Estatistica = 'S' and p.dtpedido between :d1 and :d2
       group by i.codprod) s
@@ -33,7 +33,7 @@ order by pr.descricao, s.codprod
 constexpr auto kCustomers = R"sql(
 select straight_join c.codcli, c.cliente, s.vl `SUM(pedidoitens.vlliq)`
 from (select p.codcli, sum(p.vlliquido) vl
-      from pedido p
+      from pedido p force index (ix_pedido_vendas_pedido)
       where p.Estatistica = 'S' and p.dtpedido between :d1 and :d2
       group by p.codcli) s
 join cadcliente c on c.codcli = s.codcli
@@ -43,7 +43,7 @@ order by c.cliente, c.codcli
 constexpr auto kSalespeople = R"sql(
 select straight_join f.codfunc, f.nome, s.vl `SUM(pedido.vlliquido)`
 from (select p.codfunc, sum(p.vlliquido) vl
-      from pedido p
+      from pedido p force index (ix_pedido_vendas_pedido)
       where p.Estatistica = 'S' and p.dtpedido between :d1 and :d2
       group by p.codfunc) s
 join cadfunc f on f.codfunc = s.codfunc

@@ -17,7 +17,7 @@ select straight_join fo.codfornec, fo.fornecedor, sum(s.qt) qtde, sum(s.vl) valo
        sum(s.vl) * 100 / sum(sum(s.vl)) over () percentual_vlvenda,
        sum(s.qt) * 100 / sum(sum(s.qt)) over () percentual_qtde
 from (select i.codprod, sum(i.qt) qt, sum(i.vlliq) vl, count(*) n
-      from pedido p
+      from pedido p force index (ix_pedido_vendas_fatura)
       join pedidoitens i on i.numped = p.numped
       where p.Estatistica = 'S' and p.dtfatura between :d1 and :d2
       group by i.codprod) s

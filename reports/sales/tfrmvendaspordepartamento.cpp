@@ -20,7 +20,7 @@ constexpr auto kList = R"sql(
 select straight_join d.coddepto, d.departamento, sum(s.vl) VALOR, sum(s.n) linhas,
        sum(s.vl) * 100 / sum(sum(s.vl)) over () PERCENTUAL
 from (select i.codprod, sum(i.vlliq) vl, count(*) n
-      from pedido p
+      from pedido p force index (ix_pedido_vendas_fatura)
       join pedidoitens i on i.numped = p.numped
       where p.Estatistica = 'S' and p.dtfatura between :d1 and :d2
       group by i.codprod) s

@@ -17,7 +17,7 @@ constexpr auto kList = R"sql(
 select straight_join se.codsecao, se.secao, sum(s.vl) VALOR, sum(s.n) linhas,
        sum(s.vl) * 100 / sum(sum(s.vl)) over () PERCENTUAL
 from (select i.codprod, sum(i.vlliq) vl, count(*) n
-      from pedido p
+      from pedido p force index (ix_pedido_dtfatura)
       join pedidoitens i on i.numped = p.numped
       where p.dtfatura between :d1 and :d2
       group by i.codprod) s
