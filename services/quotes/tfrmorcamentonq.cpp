@@ -263,7 +263,7 @@ QLineEdit *plainEdit(QWidget *parent, const char *name)
 
 void warn(const QString &message)
 {
-    platform::MessageBox(message, QStringLiteral("Atenção"), Icon::Warning);
+    platform::Warn(nullptr, message, platform::titles::Atencao);
 }
 
 } // namespace
@@ -841,9 +841,7 @@ bool TfrmOrcamentoNQ::writeSave()
 
 void TfrmOrcamentoNQ::sbCancelarClick()
 {
-    if (platform::MessageBox(QStringLiteral("Deseja cancelar esse pedido?"),
-                             QStringLiteral("Pergunta"), Icon::Question,
-                             Button::Yes | Button::No) != Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Deseja cancelar esse pedido?"), platform::titles::Pergunta))
         return;
     m_reopened = true;
     edtCodProd->clear();

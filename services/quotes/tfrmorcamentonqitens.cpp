@@ -101,13 +101,16 @@ QString shown(const QString &mask, Money value)
 
 void warn(const QString &message, const QString &title = QStringLiteral("Atenção"))
 {
-    platform::MessageBox(message, title, Icon::Warning);
+    platform::Warn(nullptr, message, platform::Title(title));
 }
 
 bool ask(const QString &question, Icon icon = Icon::Question)
 {
-    return platform::MessageBox(question, QStringLiteral("Atenção"), icon,
-                                Button::Yes | Button::No) == Button::Yes;
+    return platform::MessageBox(nullptr, {.text = question,
+                                          .title = platform::titles::Atencao,
+                                          .icon = icon,
+                                          .buttons = Button::Yes | Button::No,
+                                          .defaultButton = Button::Yes}) == Button::Yes;
 }
 
 } // namespace
