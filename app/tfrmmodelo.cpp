@@ -124,9 +124,7 @@ std::function<bool()> &calculatorStarter()
 void startCalculator(QWidget *parent)
 {
     if (!calculatorStarter() || !calculatorStarter()())
-        platform::MessageBox(QStringLiteral("Não há uma calculadora instalada neste computador."),
-                             QStringLiteral("Atenção"), platform::Icon::Information,
-                             platform::Button::Ok, platform::Button::None, parent);
+        platform::Inform(parent, QStringLiteral("Não há uma calculadora instalada neste computador."), platform::titles::Atencao);
 }
 
 TfrmModelo::TfrmModelo(QWidget *owner) : QDialog(owner)

@@ -309,20 +309,16 @@ bool TLogin::login()
     const QString typedPassword = ValorSenha->text();
     const std::optional<Match> match = findUser(ValorNome->text(), typedPassword);
     if (!match) {
-        platform::MessageBox(QStringLiteral("Senha ou login errado."),
-                             QStringLiteral("Informação"), platform::Icon::Warning,
-                             platform::Button::Ok, platform::Button::None, this);
+        platform::Warn(this, QStringLiteral("Senha ou login errado."), platform::titles::Informacao);
         ValorSenha->clear();
         ValorNome->setFocus();
         return false;
     }
     // The rights come from the profile: without one there is nothing the user may do.
     if (!match->hasProfile) {
-        platform::MessageBox(QStringLiteral("Seu usuário não tem um perfil de acesso. Peça ao "
+        platform::Warn(this, QStringLiteral("Seu usuário não tem um perfil de acesso. Peça ao "
                                             "administrador do sistema que escolha o seu perfil "
-                                            "no cadastro de usuários."),
-                             QStringLiteral("Login não autorizado"), platform::Icon::Warning,
-                             platform::Button::Ok, platform::Button::None, this);
+                                            "no cadastro de usuários."), platform::Title(QStringLiteral("Login não autorizado")));
         ValorSenha->clear();
         ValorNome->setFocus();
         return false;
@@ -358,12 +354,10 @@ bool TLogin::login()
     // A refused user or branch ends the program before anything is written.
     bool refused = branchRefused;
     if (columnText(p->QueryLogin, "status") == u"N") {
-        platform::MessageBox(QStringLiteral("Você está cadastrado no sistema, mas, não \n"
+        platform::ShowError(this, QStringLiteral("Você está cadastrado no sistema, mas, não \n"
                                             "possui autorização para usá-lo neste momento. \n"
                                             "\n"
-                                            "Consulte o administrador do sistema."),
-                             QStringLiteral("Login não autorizado"), platform::Icon::Error,
-                             platform::Button::Ok, platform::Button::None, this);
+                                            "Consulte o administrador do sistema."), platform::Title(QStringLiteral("Login não autorizado")));
         refused = true;
     }
     if (refused) {
@@ -437,10 +431,8 @@ bool TLogin::chooseBranch()
     bool allowed = true;
     CurrentCompanyCode = columnText(qryFilial, "codfilial");
     if (CurrentCompanyCode == u"0") {
-        platform::MessageBox(QStringLiteral("Seu usuário não tem acesso a nenhuma filial da "
-                                            "empresa, solicite a liberação ao administrador!"),
-                             QStringLiteral("Atenção!"), platform::Icon::Information,
-                             platform::Button::Ok, platform::Button::None, this);
+        platform::Inform(this, QStringLiteral("Seu usuário não tem acesso a nenhuma filial da "
+                                            "empresa, solicite a liberação ao administrador!"), platform::titles::AtencaoExclamacao);
         allowed = false;
     }
     TfrmPincipal *p = m_principal;

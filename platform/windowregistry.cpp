@@ -54,9 +54,7 @@ void reportMissing(QStringView className, QWidget *owner, const char *why)
 {
     qWarning("%s: %s", why, qPrintable(className.toString()));
     // The class name goes to the log only: the user is told in plain words.
-    MessageBox(QStringLiteral("Esta tela não está disponível nesta versão do programa."),
-               QStringLiteral("Atenção"),
-               Icon::Warning, Button::Ok, Button::None, owner);
+    platform::Warn(owner, QStringLiteral("Esta tela não está disponível nesta versão do programa."), platform::titles::Atencao);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
+#include "sales/ordersave.h"
 #include "sales/salesqueries.h"
 
 namespace productsale {
@@ -40,30 +41,6 @@ values
     (:numped, :codcli, :codprod, :punit, :qt, :vldesc, :vlliq, :dtpedido, :pcusto, :ptabela,
      truncate(:vllucro, 3), truncate(:perlucro, 3), truncate(:vllucroreal, 3),
      truncate(:perlucroreal, 3), :vlcomissao, :codfunc, :kgentrada, :kgsaida))";
-
-constexpr auto kWriteTotals = R"(
-update pedido
-set vltotal = :vltotal,
-    vlliquido = :vlliquido,
-    vldesconto = :vldesconto,
-    vlcusto = :vlcusto,
-    vlcomissao = :vlcomissao,
-    PercComiss = :perccomiss,
-    perlucro = :perlucro,
-    perlucroreal = :perlucroreal,
-    vlpcustovenda = :vlpcustovenda,
-    vlpcustovendareal = :vlpcustovendareal
-where numped = :numped)";
-
-constexpr auto kSaleDate = R"(
-update cadprod
-set DTULTVENDA = :hoje
-where codprod = :codprod)";
-
-constexpr auto kVisit = R"(
-update cadcliente
-set dtultvisita = :hoje
-where codcli = :codcli)";
 
 constexpr auto kLowerLine = R"(
 update cadprod
@@ -113,8 +90,7 @@ bool lockOpenOrder(qint64 numped)
 {
     if (!lockOrder(numped).closed())
         return true;
-    platform::MessageBox(QStringLiteral("Não posso alterar esse pedido"), QStringLiteral("Atenção"),
-                         platform::Icon::Warning);
+    platform::Warn(nullptr, QStringLiteral("Não posso alterar esse pedido"), platform::titles::Atencao);
     return false;
 }
 
@@ -144,34 +120,16 @@ void rewriteTotals(qint64 numped)
 {
     platform::Query totals(nullptr);
     open(totals, totalsSql(), {{"numped", numped}});
-    const auto field = [&](const char *name) -> platform::Field & {
-        return totals.FieldByName(QString::fromLatin1(name));
-    };
-    const Money commission = field("vlcomissao").AsMoney();
+    ordersave::HeaderFigures figures = ordersave::figuresOfLines(totals);
     const HeaderTotals header =
-        headerTotals(field("TotalLiquido").AsMoney(), field("Desconto").AsMoney(), commission,
-                     field("linhas").AsInteger() > 0);
-    run(kWriteTotals, {{"vltotal", money(header.vltotal)},
-                       {"vlliquido", money(header.vlliquido)},
-                       {"vldesconto", money(header.vldesconto)},
-                       {"vlcusto", money(field("vlcusto").AsMoney())},
-                       {"vlcomissao", money(commission)},
-                       {"perccomiss", money(header.percComiss)},
-                       {"perlucro", field("PERLUCRO").AsFloat()},
-                       {"perlucroreal", field("PERLUCROREAL").AsFloat()},
-                       {"vlpcustovenda", money(field("VLPCUSTOVENDA").AsMoney())},
-                       {"vlpcustovendareal", money(field("VLPCUSTOVENDAREAL").AsMoney())},
-                       {"numped", numped}});
-}
-
-void stampSaleDate(const QVariant &codprod)
-{
-    run(kSaleDate, {{"hoje", platform::Clock::today()}, {"codprod", codprod}});
-}
-
-void stampVisit(const QVariant &codcli)
-{
-    run(kVisit, {{"hoje", platform::Clock::today()}, {"codcli", codcli}});
+        headerTotals(totals.FieldByName(QStringLiteral("TotalLiquido")).AsMoney(),
+                     totals.FieldByName(QStringLiteral("Desconto")).AsMoney(), *figures.commission,
+                     totals.FieldByName(QStringLiteral("linhas")).AsInteger() > 0);
+    figures.gross = header.vltotal;
+    figures.net = header.vlliquido;
+    figures.discount = header.vldesconto;
+    figures.commissionPercent = header.percComiss;
+    ordersave::writeTotals(numped, figures);
 }
 
 void lowerLineStock(const QVariant &codprod, Money quantity, qint64 numped, const QVariant &codcli)

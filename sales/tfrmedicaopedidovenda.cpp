@@ -7,6 +7,7 @@
 #include "platform/connection.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
+#include "sales/ordersave.h"
 #include "sales/productsaleorder.h"
 #include "sales/productsalerules.h"
 #include "sales/salesqueries.h"
@@ -69,13 +70,12 @@ where numped = :numped
 
 void warn(const QString &message)
 {
-    platform::MessageBox(message, QStringLiteral("Atenção"), Icon::Warning);
+    platform::Warn(nullptr, message, platform::titles::Atencao);
 }
 
 bool confirmed(const QString &question)
 {
-    return platform::MessageBox(question, QStringLiteral("Atenção"), Icon::Question,
-                                Button::Yes | Button::No) == Button::Yes;
+    return platform::Ask(nullptr, question, platform::titles::Atencao);
 }
 
 } // namespace
@@ -259,8 +259,8 @@ void TfrmEdicaoPedidoVenda::btnInserirClick()
         platform::Transaction transaction;
         if (!productsale::lockOpenOrder(m_numped))
             return;
-        productsale::stampSaleDate(line.codprod);
-        productsale::stampVisit(tblPedido->FieldByName(QStringLiteral("codcli")).value());
+        ordersave::stampSaleDate(line.codprod);
+        ordersave::stampVisit(tblPedido->FieldByName(QStringLiteral("codcli")).value());
         productsale::insertLine(line);
         productsale::rewriteTotals(m_numped);
         if (lowers)

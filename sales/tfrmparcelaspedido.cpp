@@ -7,7 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
-#include "sales/fieldsteps.h"
+#include "app/fieldsteps.h"
 #include "sales/salesqueries.h"
 
 #include <QComboBox>
@@ -198,11 +198,9 @@ void TfrmParcelasPedido::Button1Click()
     const Money listed = qryTotal->FieldByName(QStringLiteral("soma")).AsMoney();
     const Money balance = m_order.total - listed;
     const auto goOn = [] {
-        return platform::MessageBox(QStringLiteral("O valor das parcelas supera ou já iguala ao "
+        return platform::Ask(nullptr, QStringLiteral("O valor das parcelas supera ou já iguala ao "
                                                    "valor do pedido. Deseja continuar para gerar "
-                                                   "crédito?"),
-                                    QStringLiteral("Atenção"), Icon::Question,
-                                    Button::Yes | Button::No) == Button::Yes;
+                                                   "crédito?"), platform::titles::Atencao);
     };
     if (rows > 0 && balance.isZero() && !goOn())
         return;

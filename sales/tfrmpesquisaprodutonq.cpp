@@ -3,7 +3,7 @@
 #include "app/parameters.h"
 #include "app/windownames.h"
 #include "platform/dialogs.h"
-#include "sales/productphoto.h"
+#include "app/productphoto.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,8 +98,7 @@ void TfrmPesquisaProdutoNQ::pick()
     if (!query()->Active() || query()->IsEmpty())
         return;
     if (is(*query(), "foradelinha", "S")) {
-        platform::MessageBox(QStringLiteral("Produto Fora de Linha"), QStringLiteral("Atenção"),
-                             platform::Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Produto Fora de Linha"), platform::titles::Atencao);
         return;
     }
     SalesSearch::pick();

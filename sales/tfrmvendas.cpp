@@ -11,7 +11,8 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "sales/countersalerules.h"
-#include "sales/fieldsteps.h"
+#include "app/fieldsteps.h"
+#include "sales/ordersave.h"
 #include "sales/productsaleorder.h"
 #include "sales/salesqueries.h"
 
@@ -80,11 +81,6 @@ select ifnull(sum(vlbruto), 0) vlbruto, ifnull(sum(vlliq), 0) vlliq,
        ifnull(sum(vlcomissao), 0) vlcomissao
 from pedidoitens
 where numped = :numped)";
-
-constexpr auto kSaleDate = R"(
-update cadprod
-set dtultvenda = :hoje
-where codprod = :codprod)";
 
 constexpr auto kInsertLine = R"(
 insert into pedidoitens
@@ -156,15 +152,14 @@ QLineEdit *edit(QWidget *parent, const char *name)
     return e;
 }
 
-void warn(const QString &message, Icon icon, const QString &title = QStringLiteral("Atenção"))
+void warn(const QString &message, Icon icon, const platform::Title &title = platform::titles::Atencao)
 {
-    platform::MessageBox(message, title, icon);
+    platform::MessageBox(nullptr, {.text = message, .title = title, .icon = icon});
 }
 
-bool confirmed(const QString &question, const QString &title = QStringLiteral("Atenção"))
+bool confirmed(const QString &question, const platform::Title &title = platform::titles::Atencao)
 {
-    return platform::MessageBox(question, title, Icon::Question, Button::Yes | Button::No) ==
-           Button::Yes;
+    return platform::Ask(nullptr, question, title);
 }
 
 } // namespace
@@ -408,7 +403,7 @@ void TfrmVendas::btnFinalizarClick()
     edtComanda->clear();
     if (!m_codcli.isNull()) {
         platform::Transaction transaction;
-        productsale::stampVisit(m_codcli);
+        ordersave::stampVisit(m_codcli);
         run(kFirstService, {{"hoje", platform::Clock::today()}, {"codcli", m_codcli}});
         transaction.commit();
     }
@@ -494,7 +489,7 @@ void TfrmVendas::edtCodCliExit()
         warn(QStringLiteral(
                  "Esse código de cliente não foi encontrado em nossos registros, por favor, "
                  "pesquise em nossos registros."),
-             Icon::Information, QStringLiteral("Atenção!"));
+             Icon::Information, platform::titles::AtencaoExclamacao);
         btnPesquisaClienteClick();
         return;
     }
@@ -640,7 +635,7 @@ void TfrmVendas::btnIncluirClick()
         platform::Transaction transaction;
         if (!productsale::lockOpenOrder(m_numped))
             return;
-        run(kSaleDate, {{"hoje", platform::Clock::today()}, {"codprod", codprod}});
+        ordersave::stampSaleDate(codprod);
         if (rate) {
             run(kInsertLine,
                 {{"numped", m_numped},
@@ -706,7 +701,7 @@ void TfrmVendas::ExcluirItem1Click()
     if (!qryItensPedido->Active() || qryItensPedido->IsEmpty())
         return;
     if (!confirmed(QStringLiteral("Tem certeza de que quer excluir esse item?"),
-                   QStringLiteral("Pergunta")))
+                   platform::titles::Pergunta))
         return;
     {
         platform::Transaction transaction;

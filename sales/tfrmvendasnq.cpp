@@ -14,12 +14,13 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
-#include "sales/fieldsteps.h"
+#include "app/fieldsteps.h"
 #include "sales/orderprint.h"
+#include "sales/ordersave.h"
 #include "sales/orderstock.h"
-#include "sales/productphoto.h"
+#include "app/productphoto.h"
 #include "sales/productsaleorder.h"
-#include "sales/radiogroup.h"
+#include "platform/radiogroup.h"
 #include "sales/salesqueries.h"
 
 #include <QButtonGroup>
@@ -96,35 +97,6 @@ from cadusuario
 where codusur = :codusur)";
 
 // ---- Save
-
-constexpr auto kWriteTotals = R"(
-update pedido
-set vltotal = :liquido,
-    vlliquido = :liquido,
-    vldesconto = 0,
-    vlcusto = :vlcusto,
-    vlcomissao = if(:comissao > 0, :comissao, vlcomissao),
-    PercComiss = if(:comissao > 0, :perccomiss, PercComiss),
-    perlucro = :perlucro,
-    perlucroreal = :perlucroreal,
-    vlpcustovenda = :vlpcustovenda,
-    vlpcustovendareal = :vlpcustovendareal
-where numped = :numped)";
-
-constexpr auto kSaleDate = R"(
-update cadprod
-set DTULTVENDA = :hoje
-where codprod in (select codprod from pedidoitens where numped = :numped))";
-
-constexpr auto kVisitDate = R"(
-update cadcliente
-set dtultvisita = :hoje
-where codcli = :codcli)";
-
-constexpr auto kBilledTitle = R"(
-update contasreceber
-set vlliq = :liquido
-where codrec = :codrec)";
 
 // ---- the printed order
 
@@ -267,14 +239,14 @@ void TfrmVendasNQ::createControls()
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setMaximumHeight(54);
 
-    RGComissao = radioGroup(this, "RGComissao", QStringLiteral("Comissão"),
+    RGComissao = platform::radioGroup(this, "RGComissao", QStringLiteral("Comissão"),
                             {QStringLiteral("Sim"), QStringLiteral("Não")}, &RGComissaoItems);
     // Bound to no column: it shows no choice and takes none.
-    rgBruto = radioGroup(this, "rgBruto", QStringLiteral("Venda em Bruto:"),
+    rgBruto = platform::radioGroup(this, "rgBruto", QStringLiteral("Venda em Bruto:"),
                          {QStringLiteral("SIM"), QStringLiteral("NÃO")}, nullptr);
     for (QRadioButton *b : rgBruto->findChildren<QRadioButton *>())
         b->setCheckable(false);
-    RadioGroup1 = radioGroup(this, "RadioGroup1", QStringLiteral("Forma de Pagamento:"),
+    RadioGroup1 = platform::radioGroup(this, "RadioGroup1", QStringLiteral("Forma de Pagamento:"),
                              {QStringLiteral("00%"), QStringLiteral("10%"), QStringLiteral("15%"),
                               QStringLiteral("20%")},
                              &RadioGroup1Items);
@@ -605,8 +577,7 @@ void TfrmVendasNQ::sbNovoClick()
     consumer.setSql(text(salesql::Customer));
     reopen(&consumer, {{"codcli", qryParametros->FieldByName(QStringLiteral("CodCliConsumidor")).value()}});
     if (consumer.IsEmpty())
-        platform::MessageBox(QStringLiteral("Você deve selecionar algum cliente antes de prosseguir"),
-                             QStringLiteral("Atenção"), Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Você deve selecionar algum cliente antes de prosseguir"), platform::titles::Atencao);
 
     platform::Query user(nullptr);
     user.setSql(text(kUserEmployee));
@@ -699,8 +670,7 @@ void TfrmVendasNQ::warnOverdue()
     const bool refused = qryAtraso->FieldByName(QStringLiteral("total")).AsMoney() > platform::Money() &&
                          parameter("VendeCliAtraso") == QStringLiteral("N");
     if (refused)
-        platform::MessageBox(QStringLiteral("Este cliente está em atraso."), QStringLiteral("Atenção"),
-                             Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Este cliente está em atraso."), platform::titles::Atencao);
     sbInserir->setEnabled(!refused);
     sbSalvar->setEnabled(!refused);
 }
@@ -728,8 +698,7 @@ void TfrmVendasNQ::dbedtCodFunExit()
 void TfrmVendasNQ::sbSalvarClick()
 {
     if (!qryItensPedido->Active() || qryItensPedido->IsEmpty()) {
-        platform::MessageBox(QStringLiteral("Não há itens neste pedido"), QStringLiteral("Atenção"),
-                             Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Não há itens neste pedido"), platform::titles::Atencao);
         return;
     }
     edtCodProd->clear();
@@ -740,9 +709,7 @@ void TfrmVendasNQ::sbSalvarClick()
     reopenTotals();
     reopenParameters();
     if (qryItensPedido->IsEmpty()) {
-        if (platform::MessageBox(
-                QStringLiteral("Este pedido não contém itens digitados. Deseja excluí-lo?"),
-                QStringLiteral("Atenção"), Icon::Question, Button::Yes | Button::No) == Button::Yes &&
+        if (platform::Ask(nullptr, QStringLiteral("Este pedido não contém itens digitados. Deseja excluí-lo?"), platform::titles::Atencao) &&
             deleteOrder()) {
             closeTotals();
             setEntryEnabled(false);
@@ -818,36 +785,21 @@ TfrmVendasNQ::SaveOutcome TfrmVendasNQ::writeSave()
     const productsale::LockedOrder order = productsale::lockOrder(m_numped);
     // Gone, or billed and split into installments meanwhile: its titles stand.
     if (order.closed()) {
-        platform::MessageBox(QStringLiteral("Não posso alterar esse pedido"), QStringLiteral("Atenção"),
-                             Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Não posso alterar esse pedido"), platform::titles::Atencao);
         return SaveOutcome::ClosedElsewhere;
     }
 
     reopenTotals();
-    const auto money = [this](const char *field) {
-        return qryTotal->FieldByName(text(field)).AsMoney();
-    };
-    const platform::Money net = money("TotalLiquido");
-    const platform::Money commission = money("vlcomissao");
-    const platform::Money commissionPercent =
-        commission > platform::Money() && !net.isZero() ? commission * 100 / net : platform::Money();
-    run(kWriteTotals, {{"liquido", net.toDouble()},
-                       {"vlcusto", money("vlcusto").toDouble()},
-                       {"comissao", commission.toDouble()},
-                       {"perccomiss", commissionPercent.toDouble()},
-                       {"perlucro", qryTotal->FieldByName(QStringLiteral("PERLUCRO")).AsFloat()},
-                       {"perlucroreal", qryTotal->FieldByName(QStringLiteral("PERLUCROREAL")).AsFloat()},
-                       {"vlpcustovenda", money("VLPCUSTOVENDA").toDouble()},
-                       {"vlpcustovendareal", money("VLPCUSTOVENDAREAL").toDouble()},
-                       {"numped", m_numped}});
-    const QDate today = platform::Clock::today();
-    run(kSaleDate, {{"hoje", today}, {"numped", m_numped}});
+    const ordersave::HeaderFigures figures = ordersave::figuresAtSave(*qryTotal);
+    const platform::Money net = figures.net;
+    ordersave::writeTotals(m_numped, figures);
+    ordersave::stampSaleDates(m_numped);
     const QVariant codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value();
-    run(kVisitDate, {{"hoje", today}, {"codcli", codcli}});
+    ordersave::stampVisit(codcli);
     if (parameter("VerEstoque") == QStringLiteral("S"))
         orderstock::lowerForOrder(m_numped, codcli);
     if (order.billed)
-        run(kBilledTitle, {{"liquido", net.toDouble()}, {"codrec", order.pendingTitle}});
+        ordersave::writeBilledTitle(order.pendingTitle, net);
     // The typed customer, salesperson and gold price; a row changed by
     // another workstation meanwhile stops the Save here.
     if (!tblPedido->Post())
@@ -862,8 +814,7 @@ bool TfrmVendasNQ::deleteOrder(const std::function<void()> &alsoWrite)
     platform::Transaction transaction;
     // An order the cash desk billed meanwhile keeps its row and its title.
     if (productsale::lockOrder(m_numped).billed) {
-        platform::MessageBox(QStringLiteral("Não posso alterar esse pedido"), QStringLiteral("Atenção"),
-                             Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Não posso alterar esse pedido"), platform::titles::Atencao);
         return false;
     }
     run(kDeleteOrder, {{"numped", m_numped}});
@@ -882,8 +833,7 @@ bool TfrmVendasNQ::deleteOrder(const std::function<void()> &alsoWrite)
 void TfrmVendasNQ::sbCancelarClick()
 {
     edtCodProd->clear();
-    if (platform::MessageBox(QStringLiteral("Deseja cancelar esse pedido?"), QStringLiteral("Pergunta"),
-                             Icon::Question, Button::Yes | Button::No) != Button::Yes)
+    if (!platform::Ask(nullptr, QStringLiteral("Deseja cancelar esse pedido?"), platform::titles::Pergunta))
         return;
     qryItensPedido->Refresh();
     reopenTotals();
@@ -922,8 +872,7 @@ void TfrmVendasNQ::sbCancelarClick()
 void TfrmVendasNQ::sbPesquisarClick()
 {
     if (CurrentAlteraJuros != QStringLiteral("S")) {
-        platform::MessageBox(QStringLiteral("Seu usuário não tem direito de alteração"),
-                             QStringLiteral("Atenção"), Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Seu usuário não tem direito de alteração"), platform::titles::Atencao);
         return;
     }
     platform::OpenWindowWith(windows::TfrmProcPedVenda, this,

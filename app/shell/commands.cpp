@@ -424,7 +424,6 @@ constexpr Command kCommands[] = {
     {u"IntSysPDV", Category::Integracoes, u"Integração SysPDV", windows::TfrmSysPDV, {}},
 };
 
-const QString kAtencao = QStringLiteral("Atenção");
 
 } // namespace
 
@@ -526,8 +525,7 @@ namespace {
 
 void refuse(const QString &message, const CommandHost &host)
 {
-    platform::MessageBox(message, kAtencao, platform::Icon::Warning, platform::Button::Ok,
-                         platform::Button::None, host.owner);
+    platform::Warn(host.owner, message, platform::titles::Atencao);
 }
 
 // The parameters row read again, as the commands that test it do.

@@ -94,7 +94,6 @@ set dtvencimento = :vencimento, numcheque = :numcheque, numbanco = :numbanco,
 where codforma = :codforma
   and numped = :numped)";
 
-const QString kAttention = QStringLiteral("Atenção");
 const QString kMoney = QStringLiteral("##,##0.00");
 
 QLineEdit *edit(QWidget *parent, const char *name)
@@ -273,14 +272,12 @@ bool TfrmParcelamentoCaixa::creditRefused(const QString &type)
         return false;
     const QDate limit = platform::Clock::today().addDays(-5);
     if (cashdesk::value(kOverdue, {{"codcli", m_order.codcli}, {"limite", limit}}).toInt() > 0) {
-        platform::MessageBox(QStringLiteral("Existem títulos em atraso deste cliente."), kAttention,
-                             Icon::Warning, Button::Ok, Button::None, this);
+        platform::Warn(this, QStringLiteral("Existem títulos em atraso deste cliente."), platform::titles::Atencao);
         return true;
     }
     const Money owed = Money::fromDouble(cashdesk::value(kOwed, {{"codcli", m_order.codcli}}).toDouble());
     if ((m_limcred - (m_order.value + owed)).isNegative()) {
-        platform::MessageBox(QStringLiteral("Cliente sem limite de crédito suficiente para esta operação"),
-                             kAttention, Icon::Warning, Button::Ok, Button::None, this);
+        platform::Warn(this, QStringLiteral("Cliente sem limite de crédito suficiente para esta operação"), platform::titles::Atencao);
         return true;
     }
     return false;
@@ -295,7 +292,7 @@ bool TfrmParcelamentoCaixa::partAccepted(const QString &type, Money value)
     const Money used = Money::fromDouble(cashdesk::value(kPointsParts, {{"numped", m_order.numped}}).toDouble());
     const QString refusal = cashdesk::pointsRefusal(used, value, m_reais, m_pointsLimit);
     if (!refusal.isEmpty()) {
-        platform::MessageBox(refusal, kAttention, Icon::Warning, Button::Ok, Button::None, this);
+        platform::Warn(this, refusal, platform::titles::Atencao);
         return false;
     }
     lblSaldoReais->setText(platform::FormatFloat(QStringLiteral("##,##0.00000"), m_reais - (used + value)));
@@ -305,10 +302,8 @@ bool TfrmParcelamentoCaixa::partAccepted(const QString &type, Money value)
 bool TfrmParcelamentoCaixa::excessAccepted(int rows, Money listed, Money added)
 {
     for (int i = cashdesk::excessQuestions(rows, listed, added, m_order.value); i > 0; --i)
-        if (platform::MessageBox(QStringLiteral("O valor das parcelas supera ou já iguala ao valor do pedido. "
-                                                "Deseja continuar para gerar crédito?"),
-                                 kAttention, Icon::Question, Button::Yes | Button::No, Button::None,
-                                 this) != Button::Yes)
+        if (!platform::Ask(this, QStringLiteral("O valor das parcelas supera ou já iguala ao valor do pedido. "
+                                                "Deseja continuar para gerar crédito?"), platform::titles::Atencao))
             return false;
     return true;
 }
@@ -357,8 +352,7 @@ bool TfrmParcelamentoCaixa::writeParts()
          .value = m_order.value, .quoteConversion = m_order.quoteConversion});
     switch (result.outcome) {
     case cashdesk::SplitOutcome::PendingGone:
-        platform::MessageBox(cashdesk::kSplitByAnother, kAttention, Icon::Warning, Button::Ok, Button::None,
-                             this);
+        platform::Warn(this, cashdesk::kSplitByAnother, platform::titles::Atencao);
         return true;
     case cashdesk::SplitOutcome::Short:
         // Another workstation changed the parts meanwhile: show them as they are.
@@ -370,11 +364,9 @@ bool TfrmParcelamentoCaixa::writeParts()
         break;
     }
     if (result.noBordero)
-        platform::MessageBox(QStringLiteral("Não existe moeda Borderô cadastrada no sistema"),
-                             QStringLiteral("Aviso"), Icon::Information, Button::Ok, Button::None, this);
+        platform::Inform(this, QStringLiteral("Não existe moeda Borderô cadastrada no sistema"), platform::titles::Aviso);
     if (m_order.quoteConversion)
-        platform::MessageBox(QStringLiteral("Conversão de Orçamentos para Vendas efetuado com sucesso!"),
-                             kAttention, Icon::Information, Button::Ok, Button::None, this);
+        platform::Inform(this, QStringLiteral("Conversão de Orçamentos para Vendas efetuado com sucesso!"), platform::titles::Atencao);
     return true;
 }
 

@@ -35,7 +35,6 @@ where %1 = :documento
 limit 1)";
 constexpr auto kCustomer = "select * from cadcliente where codcli = :codcli";
 
-const QString kWarning = QStringLiteral("Atenção");
 
 RegisterWindow::Setup setup()
 {
@@ -167,7 +166,7 @@ bool TfrmCadCorrentista::checkTaken(Document document)
     if (taken)
         inform(QStringLiteral("Este %1 já está presente em um dos correntistas cadastrasdos.")
                    .arg(cpf ? QStringLiteral("CPF") : QStringLiteral("CNPJ")),
-               kWarning, Icon::Warning);
+               platform::titles::Atencao, Icon::Warning);
     refreshButtons();
     return taken;
 }
@@ -250,7 +249,7 @@ bool TfrmCadCorrentista::importCustomer(const QVariant &codcli)
         if (registered(column)) {
             inform(QStringLiteral("Este cliente já está cadastrado com este %1 como correntista.")
                        .arg(QString::fromLatin1(column).toUpper()),
-                   kWarning, Icon::Warning);
+                   platform::titles::Atencao, Icon::Warning);
             return false;
         }
     }

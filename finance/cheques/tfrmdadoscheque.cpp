@@ -38,12 +38,10 @@ order by codcor
 limit 1)";
 constexpr auto kBank = "select * from bancos where codbanco = :codbanco";
 
-const QString kWarning = QStringLiteral("Atenção");
 
 Button ask(QWidget *parent, const QString &text)
 {
-    return platform::MessageBox(text, kWarning, Icon::Question, Button::Yes | Button::No,
-                                Button::None, parent);
+    return platform::MessageBox(parent, {.text = text, .title = platform::titles::Atencao, .icon = Icon::Question, .buttons = Button::Yes | Button::No});
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "app/windownames.h"
 #include "finance/holderlog.h"
 #include "finance/payables/dropdownlookup.h"
-#include "finance/radiogroup.h"
+#include "platform/radiogroup.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
@@ -35,7 +35,6 @@ const HolderKind kKinds[] = {
     {finance::Holder::Kind::Employee, "select codfunc as codigo, nome from cadfunc order by nome"},
 };
 
-const QString kWarning = QStringLiteral("Atenção");
 
 } // namespace
 
@@ -64,7 +63,7 @@ void TfrmTransferenciaPortador::createControls()
     lblValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblLancamento = shown("lblLancamento", 100);
     lblNumCheque = shown("lblNumCheque", 100);
-    RadioGroup1 = new RadioGroup("RadioGroup1", QStringLiteral("Tipo de Portador:"),
+    RadioGroup1 = new platform::RadioGroup("RadioGroup1", QStringLiteral("Tipo de Portador:"),
                                  {QStringLiteral("Banco"), QStringLiteral("Cliente"),
                                   QStringLiteral("Fornecedor"), QStringLiteral("Funcionário")},
                                  2, this);
@@ -100,7 +99,7 @@ void TfrmTransferenciaPortador::connectHandlers()
     onClick(btnProcessar, &TfrmTransferenciaPortador::btnProcessarClick);
     onClick(btnSair, &TfrmTransferenciaPortador::btnSairClick);
     setKeyButtons({{Qt::Key_Escape, btnSair}});
-    connect(RadioGroup1, &RadioGroup::itemClicked, this,
+    connect(RadioGroup1, &platform::RadioGroup::itemClicked, this,
             [this] { platform::guarded([this] { RadioGroup1Click(); }); });
     DBLookupComboBox1->beforeDropDown = [this] {
         platform::guarded([this] { readHolders(); });
@@ -142,21 +141,17 @@ void TfrmTransferenciaPortador::RadioGroup1Click()
 
 void TfrmTransferenciaPortador::btnProcessarClick()
 {
-    if (platform::MessageBox(QStringLiteral("Deseja mudar o portador?"), QStringLiteral("Pergunta"),
-                             Icon::Question, Button::Yes | Button::No, Button::None,
-                             this) != Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Deseja mudar o portador?"), platform::titles::Pergunta))
         return;
     if (edtHistorico->text().trimmed().size() < 5) {
-        platform::MessageBox(QStringLiteral("Por favor, digite um histórico válido"), kWarning,
-                             Icon::Warning, Button::Ok, Button::None, this);
+        platform::Warn(this, QStringLiteral("Por favor, digite um histórico válido"), platform::titles::Atencao);
         return;
     }
     const std::optional<finance::HolderLog> log = finance::HolderLog::open(this);
     if (!log)
         return;
     if (DBLookupComboBox1->currentIndex() < 0) {
-        platform::MessageBox(QStringLiteral("Por favor, selecione o novo portador do título."),
-                             kWarning, Icon::Warning, Button::Ok, Button::None, this);
+        platform::Warn(this, QStringLiteral("Por favor, selecione o novo portador do título."), platform::titles::Atencao);
         return;
     }
     platform::Transaction transaction;

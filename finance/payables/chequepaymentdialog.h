@@ -9,7 +9,9 @@
 
 class QAction;
 class QCheckBox;
+namespace platform {
 class RadioGroup;
+}
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -31,7 +33,7 @@ public:
     QLabel *lblJuros = nullptr;
     QLabel *lblDesconto = nullptr;
     QLabel *lblPagamento = nullptr;
-    RadioGroup *rgTipoCheque = nullptr; // the several-titles dialog only
+    platform::RadioGroup *rgTipoCheque = nullptr; // the several-titles dialog only
     QLineEdit *edtLancamento = nullptr;
     QLabel *lblNumCheque = nullptr;
     QLabel *lblNumBanco = nullptr;
@@ -87,7 +89,7 @@ protected:
     platform::Money discount() const; // as typed, when granted; zero otherwise
     void showBalance(platform::Money balance);
     void warn(const QString &text, platform::Icon icon = platform::Icon::None);
-    platform::Button ask(const QString &text, const QString &title);
+    platform::Button ask(const QString &text, const platform::Title &title);
     void showTitleAmounts(platform::Money juros, platform::Money desconto, platform::Money pagamento);
 
     bool eventFilter(QObject *watched, QEvent *event) override;

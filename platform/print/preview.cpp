@@ -116,7 +116,7 @@ namespace {
 
 void tellFailure(QWidget *parent, const QString &error)
 {
-    MessageBox(error, QStringLiteral("Atenção"), Icon::Warning, Button::Ok, Button::None, parent);
+    platform::Warn(parent, error, platform::titles::Atencao);
 }
 
 // The printer the user picks, with the pages and copies he asked for; empty

@@ -3,10 +3,12 @@
 #include "app/charcase.h"
 #include "app/logincontext.h"
 #include "platform/data/query.h"
+#include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
+#include "platform/radiogroup.h"
 #include "sales/salessearch.h"
 
 #include <QAction>
@@ -25,7 +27,6 @@ namespace sales {
 
 namespace {
 
-const QString kWarning = QStringLiteral("Atenção");
 
 const QStringList kDeliveryItems{QStringLiteral("Pendentes"), QStringLiteral("Entregues"),
                                  QStringLiteral("Todos")};
@@ -38,15 +39,6 @@ constexpr auto kDownPayment = R"(
 update pedido set VlEntrada = :valor where numped = :numped)";
 constexpr auto kOrder = R"(
 select numped, dtpedido from pedido where numped = :numped)";
-
-void run(const char *sql, const QVariantMap &values)
-{
-    Query statement(nullptr);
-    statement.setSql(QString::fromLatin1(sql));
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        statement.bind(it.key(), it.value());
-    statement.ExecSQL();
-}
 
 } // namespace
 
@@ -82,10 +74,10 @@ DeliveryListWindow::DeliveryListWindow(QWidget *owner, const QString &title,
     std::tie(D1, D2) =
         addPeriod(QStringLiteral("D1"), QStringLiteral("D2"), PeriodDefault::Last30Days);
     headerLayout()->addStretch(1);
-    rgFiltro = radioGroup(Panel2, "rgFiltro", QStringLiteral("Filtro:"), kDeliveryItems, &filtro,
+    rgFiltro = platform::radioGroup(Panel2, "rgFiltro", QStringLiteral("Filtro:"), kDeliveryItems, &filtro,
                           Qt::Vertical);
     rgPesquisa =
-        radioGroup(Panel2, "rgPesquisa", QStringLiteral("Pesquisa:"), kSearchItems, &pesquisa,
+        platform::radioGroup(Panel2, "rgPesquisa", QStringLiteral("Pesquisa:"), kSearchItems, &pesquisa,
                    Qt::Vertical);
     filtro->button(All)->setChecked(true);
     pesquisa->button(OrderDate)->setChecked(true);
@@ -188,19 +180,17 @@ void DeliveryListWindow::confirmDelivery()
     const qint64 numped = chosenOrder();
     if (numped == 0)
         return;
-    if (MessageBox(QStringLiteral("Deseja confirmar esta entrega?"), kWarning, Icon::Question,
-                   Button::Yes | Button::No) != Button::Yes)
+    if (!platform::Ask(nullptr, QStringLiteral("Deseja confirmar esta entrega?"), platform::titles::Atencao))
         return;
     const QString typed = InputBox(QStringLiteral("Data de Entrega"),
                                    QStringLiteral("Informe a data de entrega DD/MM/AAAA:"), {}, this);
     if (typed.trimmed().isEmpty()) {
-        MessageBox(QStringLiteral("Data de entrega não informada."), kWarning, Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Data de entrega não informada."), platform::titles::Atencao);
         return;
     }
     const QDate delivered = StrToDate(typed);
-    run(kDelivered, {{QStringLiteral("dtentrega"), delivered},
-                     {QStringLiteral("usuario"), CurrentUserCode.toLongLong()},
-                     {QStringLiteral("numped"), numped}});
+    sql::run(kDelivered,
+             {{"dtentrega", delivered}, {"usuario", CurrentUserCode.toLongLong()}, {"numped", numped}});
     refreshOn(numped);
 }
 
@@ -216,8 +206,7 @@ void DeliveryListWindow::askDownPayment()
     const Money value = Money::parse(typed);
     if (value.isZero())
         return;
-    run(kDownPayment, {{QStringLiteral("valor"), value.toDouble()},
-                       {QStringLiteral("numped"), numped}});
+    sql::run(kDownPayment, {{"valor", value.toDouble()}, {"numped", numped}});
     refreshOn(numped);
 }
 
@@ -228,7 +217,7 @@ std::optional<DeliveryListWindow::FoundOrder> DeliveryListWindow::askOrder()
     bool number = false;
     const qint64 numped = typed.trimmed().toLongLong(&number);
     if (!number) {
-        MessageBox(QStringLiteral("Informe um numero de pedido válido"), kWarning, Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Informe um numero de pedido válido"), platform::titles::Atencao);
         return std::nullopt;
     }
     Query order(nullptr);
@@ -236,7 +225,7 @@ std::optional<DeliveryListWindow::FoundOrder> DeliveryListWindow::askOrder()
     order.bind(QStringLiteral("numped"), numped);
     order.Open();
     if (order.IsEmpty()) {
-        MessageBox(QStringLiteral("Não foi localizado este pedido."), kWarning, Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Não foi localizado este pedido."), platform::titles::Atencao);
         return std::nullopt;
     }
     return FoundOrder{numped, order.FieldByName(QStringLiteral("dtpedido")).AsDate()};

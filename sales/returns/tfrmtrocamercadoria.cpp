@@ -4,7 +4,7 @@
 #include "app/windownames.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
-#include "sales/fieldsteps.h"
+#include "app/fieldsteps.h"
 #include "sales/reportfields.h"
 #include "sales/returns/goodsreturn.h"
 #include "sales/returns/returntotal.h"
@@ -68,17 +68,15 @@ delete from trocaitens
 where CodItemTr = :coditemtr
   and CodTroca = :codtroca)";
 
-const QString kAttention = QStringLiteral("Atenção");
 
 void warn(const QString &message)
 {
-    platform::MessageBox(message, kAttention, Icon::Warning);
+    platform::Warn(nullptr, message, platform::titles::Atencao);
 }
 
 bool confirmed(const QString &question)
 {
-    return platform::MessageBox(question, kAttention, Icon::Question, Button::Yes | Button::No) ==
-           Button::Yes;
+    return platform::Ask(nullptr, question, platform::titles::Atencao);
 }
 
 } // namespace

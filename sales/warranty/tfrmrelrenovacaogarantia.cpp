@@ -4,6 +4,7 @@
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
+#include "platform/radiogroup.h"
 #include "sales/salessearch.h"
 #include "sales/warranty/warrantyprint.h"
 
@@ -98,7 +99,7 @@ void TfrmRelRenovacaoGarantia::createControls()
     Edit1 = new QLineEdit(Panel2);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setMinimumWidth(260);
-    RadioGroup1 = radioGroup(Panel2, "RadioGroup1", QStringLiteral("Filtrar Pesquisa:"),
+    RadioGroup1 = platform::radioGroup(Panel2, "RadioGroup1", QStringLiteral("Filtrar Pesquisa:"),
                                     {QStringLiteral("Razão Social (Nome)"),
                                      QStringLiteral("Nome Fantasia"),
                                      QStringLiteral("Telefone (00) 0000-0000")},
@@ -211,8 +212,7 @@ void TfrmRelRenovacaoGarantia::InformarTroca1Click()
 {
     if (!qryLista->Active() || qryLista->IsEmpty())
         return;
-    if (MessageBox(QStringLiteral("Informar a troca do produto?"), QStringLiteral("Atenção"),
-                   Icon::Question, Button::Yes | Button::No) != Button::Yes)
+    if (!platform::Ask(nullptr, QStringLiteral("Informar a troca do produto?"), platform::titles::Atencao))
         return;
     Query exchanged(nullptr);
     exchanged.setSql(QString::fromLatin1(kExchanged));

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/print/chart.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <utility>
+
+#include <functional>
+
+class QChart;
+class QChartView;
+class QLabel;
+class QTabWidget;
+
+namespace platform {
+class Query;
+class RadioGroup;
+}
+
+// What the sales analyses share: the caption chosen in a radio group, tab pages, charts drawn
+// from a query's rows and the bold maroon totals bound to a query.
+
+// The caption of the choice made, empty while none is.
+QString choiceText(const platform::RadioGroup *group);
+
+// A list that runs a step (reading its rows again) each time the user drops it down.
+class RefreshingCombo : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> beforePopup;
+    void showPopup() override;
+};
+
+// A page of the tabs, named for the tests.
+QWidget *addPage(QTabWidget *tabs, const char *name, const QString &caption);
+
+// A chart view named for the tests, holding an empty chart until the first search.
+QChartView *chartView(QWidget *parent, const char *name);
+// Puts the chart into the view and frees the one it held.
+void showChart(QChartView *view, QChart *chart);
+
+// The rows of an open dataset as chart points, in the dataset's order.
+QList<platform::PieSlice> pieSlices(const platform::Query &query, const QString &labelField,
+                                    const QString &valueField);
+QList<platform::DatePoint> datePoints(const platform::Query &query, const QString &dateField,
+                                      const QString &valueField);
+
+// The sum of a column over the rows of an open dataset (0 when closed or empty).
+double columnSum(const platform::Query &query, const QString &field);
+
+// Opens the query on one row of the figures given, each under its name: the
+// totals a window works out from the groups it has just read, so that the
+// period's rows are summed once and not again for the footer.
+void openFigures(platform::Query *query, const QList<std::pair<QString, QVariant>> &figures);
+
+// A total in bold maroon: the field of the query through its display format.
+QLabel *totalLabel(QWidget *parent, const char *name, platform::Query *query, const QString &field,
+                   const QString &format);
+
+// The analyses' one message: a warning titled "Atenção" with an OK button.
+void warnBox(const QString &text, QWidget *parent);
