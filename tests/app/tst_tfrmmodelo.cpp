@@ -69,7 +69,8 @@ private Q_SLOTS:
     void keepInsideScreen();
     void functionKeysOpenTheQuickTools_data();
     void functionKeysOpenTheQuickTools();
-    void enterMovesToNextControlWithoutClickingButtons();
+    void enterMovesToNextControlAndPressesAFocusedButton();
+    void keyWrittenOnAButtonClicksIt();
     void escapeDoesNotCloseTheWindow();
     void f3StartsTheCalculatorOrSaysThereIsNone();
     void creationResetsSeparatorLine();
@@ -235,7 +236,7 @@ void TestTfrmModelo::functionKeysOpenTheQuickTools()
     QCOMPARE(owner, &screen);
 }
 
-void TestTfrmModelo::enterMovesToNextControlWithoutClickingButtons()
+void TestTfrmModelo::enterMovesToNextControlAndPressesAFocusedButton()
 {
     Screen screen;
     screen.show();
@@ -243,9 +244,48 @@ void TestTfrmModelo::enterMovesToNextControlWithoutClickingButtons()
     screen.edt1->setFocus();
     QTest::keyClick(screen.edt1, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), screen.edt2);
+    QCOMPARE(screen.saves, 0);
+    // A clerk at the keyboard presses the focused button with Enter.
     screen.btnSalvar->setFocus();
     QTest::keyClick(screen.btnSalvar, Qt::Key_Return);
-    QCOMPARE(screen.saves, 0);
+    QCOMPARE(screen.saves, 1);
+    screen.btnSalvar->setEnabled(false);
+    QTest::keyClick(screen.btnSalvar, Qt::Key_Enter);
+    QCOMPARE(screen.saves, 1);
+}
+
+// A key written on a button works with no line of the screen's own: while the
+// button is shown and enabled, and never one of the base's own keys.
+void TestTfrmModelo::keyWrittenOnAButtonClicksIt()
+{
+    Screen screen;
+    auto *exit = new QPushButton(QStringLiteral("Sair [ESC]"), screen.Panel1);
+    auto *save = new QPushButton(QStringLiteral("&Salvar [F5]"), screen.Panel1);
+    auto *search = new QPushButton(QStringLiteral("Pesquisar [F7]"), screen.Panel1);
+    int exits = 0, saves = 0, searches = 0;
+    QObject::connect(exit, &QPushButton::clicked, [&] { ++exits; });
+    QObject::connect(save, &QPushButton::clicked, [&] { ++saves; });
+    QObject::connect(search, &QPushButton::clicked, [&] { ++searches; });
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    screen.edt1->setFocus();
+    QTest::keyClick(screen.edt1, Qt::Key_F5);
+    QTest::keyClick(screen.edt1, Qt::Key_Escape);
+    QCOMPARE(saves, 1);
+    QCOMPARE(exits, 1);
+    save->setEnabled(false);
+    exit->hide();
+    QTest::keyClick(screen.edt1, Qt::Key_F5);
+    QTest::keyClick(screen.edt1, Qt::Key_Escape);
+    QTest::keyClick(screen.edt1, Qt::Key_F5, Qt::ShiftModifier);
+    QCOMPARE(saves, 1);
+    QCOMPARE(exits, 1);
+    // F7 keeps the base's product lookup.
+    tests::dialogs().onModal(QStringLiteral("FakeTool"), [](QDialog *) { return 0; });
+    QTest::keyClick(screen.edt1, Qt::Key_F7);
+    tests::dialogs().take();
+    QCOMPARE(searches, 0);
+    QVERIFY(screen.isVisible());
 }
 
 void TestTfrmModelo::escapeDoesNotCloseTheWindow()

@@ -377,8 +377,11 @@ void TestFornecedores::pesquisaEntregaCodigoEBuscaLiteral()
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Pesquisa de Fornecedor"));
     QCOMPARE(dialog->SpeedButton3->text(), QStringLiteral("Sair"));
     QCOMPARE(dialog->query()->RecordCount(), 4);
+    // Any part of the name: "A" is in ALFA_1, ALFAX1 and BETA.
     dialog->MaskEdit2->setText(QStringLiteral("A"));
-    QCOMPARE(dialog->query()->RecordCount(), 2);
+    QCOMPARE(dialog->query()->RecordCount(), 3);
+    dialog->MaskEdit2->setText(QStringLiteral("ET"));
+    QCOMPARE(dialog->query()->RecordCount(), 1);
     dialog->MaskEdit2->setText(QStringLiteral("ALFA_"));
     QCOMPARE(dialog->query()->RecordCount(), 1);
     QTest::keyClick(dialog->DBGrid1, Qt::Key_Return);
