@@ -8,7 +8,7 @@
 // operation, the failures by kind (deadlock, lock wait timeout, other), the
 // server's lock waits and deadlocks over the run, and then checks over the
 // whole database: each product's stock moved exactly by its new movement
-// rows, every billed order of the run with titles summing to its net value,
+// rows (the order's "PN" and "EN", the billing's "SP"), every billed order of the run with titles summing to its net value,
 // no holder-log row of the run without its title. The stock check holds only
 // when nothing else writes to the database meanwhile.
 //
@@ -341,7 +341,7 @@ int main(int argc, char **argv)
         // The checks over the whole database.
         const qint64 stock = scalar(connection, QStringLiteral(
             "select count(*) from cadprod p join bench_carga_estoque b on b.codprod = p.codprod "
-            "left join (select codprod, sum(qt) qt from extratoitens where codextrato > %1 and tipo in ('PN', 'EN') "
+            "left join (select codprod, sum(qt) qt from extratoitens where codextrato > %1 and tipo in ('PN', 'EN', 'SP') "
             "group by codprod) m on m.codprod = p.codprod "
             "where abs(ifnull(b.qtestoque, 0) - ifnull(m.qt, 0) - ifnull(p.qtestoque, 0)) > 0.0001").arg(firstMove)).toLongLong();
         const qint64 titles = scalar(connection, QStringLiteral(
