@@ -343,7 +343,7 @@ void salesOrder(Bench &bench, platform::Connection &connection)
     };
     // The shop's walk-in customer exists and customers in arrears may buy, as
     // at a counter that sells; the screen warns otherwise.
-    bench::run(connection, QStringLiteral("update cadparametos set CodCliConsumidor = 1, VendeCliAtraso = 'S'"));
+    bench::run(connection, QStringLiteral("update cadparametos set CodCliConsumidor = 1, VendeCliAtraso = 'S', vlourocompra = 250.5"));
     bench::run(connection, QStringLiteral("update cadprod set pcusto = 0 where codprod % 331 = 1 and pcusto <> 0"));
     TfrmVendasNQ order;
     order.show();

@@ -25,10 +25,14 @@ set vltotal = :vltotal,
     vlpcustovendareal = :vlpcustovendareal
 where numped = :numped)";
 
+// The order's products through its lines, each then by its key: written as
+// `codprod in (select ...)` the server read every product and locked each
+// one it read (1.5 s on 100,000 products, and every other workstation's
+// billing or save waited on those locks or deadlocked with them).
 constexpr auto kSaleDates = R"(
 update cadprod
-set DTULTVENDA = :hoje
-where codprod in (select codprod from pedidoitens where numped = :numped))";
+join (select distinct codprod from pedidoitens where numped = :numped) sold on sold.codprod = cadprod.codprod
+set cadprod.DTULTVENDA = :hoje)";
 
 constexpr auto kSaleDate = R"(
 update cadprod

@@ -1,0 +1,365 @@
+// A shop's day at twenty workstations at once on the database of
+// bench_screens (bench/datagen: 1,000,000 orders): separate processes, each
+// with its own connection, for a bounded time, each doing a counter's work
+// over and over: a sales order with three lines on the counter screen, its
+// billing at the cash desk, the split of the bill into a cash part and a
+// duplicata, and the cash part received. The cash day is closed at the end.
+// Prints operations per second and the median and 95th percentile of each
+// operation, the failures by kind (deadlock, lock wait timeout, other), the
+// server's lock waits and deadlocks over the run, and then checks over the
+// whole database: each product's stock moved exactly by its new movement
+// rows (the order's "PN" and "EN", the billing's "SP"), every billed order of the run with titles summing to its net value,
+// no holder-log row of the run without its title. The stock check holds only
+// when nothing else writes to the database meanwhile.
+//
+// Run it against a MariaDB server of the project's settings on this machine
+// (loopback only) holding the database of bench_screens (run that first):
+//
+//   export TARVELO_BENCH_DB_PORT=PORT TARVELO_BENCH_DB_PASSWORD="$(cat DIR/root-password)"
+//   QT_QPA_PLATFORM=offscreen build/bin/bench_load
+//
+// TARVELO_BENCH_STATIONS (default 20) and TARVELO_BENCH_SECONDS (default 120)
+// change the number of workstations and the time they work.
+#include "app/logincontext.h"
+#include "bench/benchsupport.h"
+#include "finance/cashdesk/billing.h"
+#include "finance/cashdesk/cashday.h"
+#include "finance/cashdesk/receipts.h"
+#include "finance/holderlog.h"
+#include "platform/application.h"
+#include "platform/connection.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/money.h"
+#include "sales/tfrmvendasnq.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QLineEdit>
+#include <QMap>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTextStream>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+class NoDialogs : public platform::DialogService
+{
+public:
+    platform::Button messageBox(QWidget *, const platform::MessageBoxRequest &request) override
+    {
+        if (request.icon == platform::Icon::Question && request.buttons.testFlag(platform::Button::Yes))
+            return platform::Button::Yes;
+        if (request.icon == platform::Icon::Information)
+            return platform::Button::Ok;
+        throw platform::DatabaseError(QStringLiteral("caixa de mensagem: ") + request.text);
+    }
+    QString inputBox(QWidget *, const QString &, const QString &prompt, const QString &, bool) override
+    {
+        throw platform::DatabaseError(QStringLiteral("pergunta: ") + prompt);
+    }
+    int execModal(QDialog *window) override
+    {
+        if (QByteArray(window->metaObject()->className()).contains("PrintPreview"))
+            return QDialog::Rejected;
+        throw platform::DatabaseError(QStringLiteral("janela: ") + window->windowTitle());
+    }
+};
+
+QVariant scalar(platform::Connection &connection, const QString &sql)
+{
+    QSqlQuery q = bench::run(connection, sql);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+void settle()
+{
+    for (int i = 0; i < 100; ++i) {
+        QCoreApplication::sendPostedEvents();
+        if (!QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents))
+            break;
+    }
+}
+
+QString kindOf(const QString &message)
+{
+    if (message.contains(QLatin1String("Deadlock"), Qt::CaseInsensitive))
+        return QStringLiteral("deadlock");
+    if (message.contains(QLatin1String("Lock wait timeout"), Qt::CaseInsensitive))
+        return QStringLiteral("espera_de_trava");
+    return QStringLiteral("erro");
+}
+
+// One workstation: the counter's work until the deadline, one line per
+// operation on the standard output ("operation<TAB>microseconds<TAB>outcome").
+int station(platform::Connection &connection, int number, qint64 seconds)
+{
+    QTextStream out(stdout);
+    const QStringList refs = [&] {
+        QStringList list;
+        QSqlQuery q = bench::run(connection, QStringLiteral("select Referencia from cadprod where codprod % 331 = 1"));
+        while (q.next())
+            list << q.value(0).toString();
+        return list;
+    }();
+    const std::optional<finance::HolderLog> log = finance::HolderLog::open(nullptr, &connection);
+    TfrmVendasNQ order;
+    order.show();
+    settle();
+    const auto type = [](QLineEdit *edit, const QString &text) {
+        edit->setFocus();
+        edit->selectAll();
+        edit->insert(text);
+    };
+    quint32 seed = 7919u * quint32(number + 1);
+    const auto next = [&](quint32 range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    const auto timed = [&](const char *name, const std::function<void()> &work) {
+        QElapsedTimer timer;
+        timer.start();
+        QString outcome = QStringLiteral("ok");
+        try {
+            work();
+            settle();
+        } catch (const platform::DatabaseError &e) {
+            outcome = kindOf(e.message()) + u' ' + QString(e.message()).replace(u'\t', u' ').replace(u'\n', u' ').left(160);
+        }
+        out << name << '\t' << timer.nsecsElapsed() / 1000 << '\t' << outcome << '\n';
+        out.flush();
+        return outcome == u"ok";
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < seconds * 1000) {
+        qint64 numped = 0;
+        const bool saved = timed("pedido", [&] {
+            order.sbNovoClick();
+            numped = order.currentOrder();
+            type(order.dbedtCodCli, QString::number(1 + next(50000)));
+            order.dbedtCodCliExit();
+            type(order.dbedtCodFun, QString::number(2 + next(19)));
+            order.dbedtCodFunExit();
+            for (int line = 0; line < 3; ++line) {
+                type(order.edtCodProd, refs[int(next(quint32(refs.size())))]);
+                order.edtCodProdExit();
+                order.edtQtEnter();
+                type(order.edtQt, QStringLiteral("1"));
+                order.edtQtExit();
+                order.edtDescExit();
+                order.sbInserirClick();
+            }
+            order.sbSalvarClick();
+        });
+        if (!saved || numped == 0)
+            continue;
+        namespace cd = finance::cashdesk;
+        if (!timed("faturar", [&] {
+                if (cd::billOrder(numped, &connection) != cd::BillingOutcome::Billed)
+                    throw platform::DatabaseError(QStringLiteral("pedido não faturado"));
+            }))
+            continue;
+        qint64 cash = 0;
+        if (!timed("dividir", [&] {
+                QSqlQuery pending = bench::run(connection, QStringLiteral("select codrec, codcli, vlliq from contasreceber "
+                                                                          "where parcela = 0 and numped = %1")
+                                                               .arg(numped));
+                if (!pending.next())
+                    throw platform::DatabaseError(QStringLiteral("título pendente ausente"));
+                const platform::Money value = platform::Money::parse(pending.value(2).toString(), u'.');
+                const QString half = QString::number(pending.value(2).toDouble() / 2, 'f', 2);
+                bench::run(connection,
+                           QStringLiteral("insert into cadformapag (numped, parcela, codmoeda, dtvencimento, valor, "
+                                          "txadministrativa, tipo) values (%1, 1, 1, '%2', %3, 0, 1), "
+                                          "(%1, 2, 5, '%4', %5, 0, 1)")
+                               .arg(numped)
+                               .arg(platform::Clock::today().toString(Qt::ISODate), half,
+                                    platform::Clock::today().addDays(30).toString(Qt::ISODate),
+                                    QString::number(pending.value(2).toDouble() - half.toDouble(), 'f', 2)));
+                const cd::SplitOrder split{.numped = numped,
+                                           .codcli = pending.value(1).toLongLong(),
+                                           .codrec = pending.value(0).toLongLong(),
+                                           .value = value};
+                if (cd::writeSplit(split, &connection).outcome != cd::SplitOutcome::Written)
+                    throw platform::DatabaseError(QStringLiteral("divisão não gravada"));
+                cash = scalar(connection, QStringLiteral("select codrec from contasreceber where numped = %1 "
+                                                         "and parcela = 1")
+                                              .arg(numped))
+                           .toLongLong();
+            }))
+            continue;
+        timed("receber", [&] {
+            if (cash == 0 || cd::receiveInFull(*log, cash, CurrentCashAccount, &connection) != cd::ReceiptOutcome::Received)
+                throw platform::DatabaseError(QStringLiteral("título não recebido"));
+        });
+    }
+    return 0;
+}
+
+struct Figures
+{
+    QList<qint64> micros;
+    QMap<QString, int> failures;
+    QString example;
+};
+
+qint64 percentile(QList<qint64> values, double p)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min<qsizetype>(values.size() - 1, qsizetype(p * double(values.size())))];
+}
+
+qint64 status(platform::Connection &connection, const char *name)
+{
+    QSqlQuery q = bench::run(connection, QStringLiteral("show global status like '%1'").arg(QLatin1String(name)));
+    return q.next() ? q.value(1).toLongLong() : 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    platform::Application app(argc, argv);
+    QTextStream out(stdout);
+    platform::Connection connection;
+    if (!bench::configure(connection, "bench_load"))
+        return 2;
+    // Twenty workstations on one machine's server: never another machine.
+    const QString host = qEnvironmentVariable("TARVELO_BENCH_DB_HOST", QStringLiteral("127.0.0.1"));
+    if (host != u"127.0.0.1" && host != u"localhost" && host != u"::1") {
+        QTextStream(stderr) << "bench_load: só num servidor desta máquina (127.0.0.1)\n";
+        return 2;
+    }
+    platform::Connection::setDefaultConnection(&connection);
+    platform::DialogService::install(std::make_unique<NoDialogs>());
+    CurrentUserCode = QStringLiteral("1");
+    CurrentLogin = QStringLiteral("ADMIN");
+    CurrentProfileCode = QStringLiteral("1");
+    CurrentCashAccount = QStringLiteral("1");
+    const QString database = qEnvironmentVariable("TARVELO_BENCH_DB_NAME", QStringLiteral("bench_loja"));
+    const QStringList arguments = app.arguments();
+    try {
+        connection.setDatabase(database);
+        connection.open();
+        const QDate lastDay = scalar(connection, QStringLiteral("select max(dtpedido) from pedido where "
+                                                                "usuariodig is null"))
+                                  .toDate();
+        const platform::FixedClock clock(lastDay, QTime(17, 0));
+        if (arguments.size() == 4 && arguments[1] == u"--estacao")
+            return station(connection, arguments[2].toInt(), arguments[3].toLongLong());
+
+        const int stations = qEnvironmentVariableIsSet("TARVELO_BENCH_STATIONS")
+                                 ? qEnvironmentVariableIntValue("TARVELO_BENCH_STATIONS")
+                                 : 20;
+        const qint64 seconds = qEnvironmentVariableIsSet("TARVELO_BENCH_SECONDS")
+                                   ? qEnvironmentVariableIntValue("TARVELO_BENCH_SECONDS")
+                                   : 120;
+        // The counter sells the same products as bench_screens, with the walk-in
+        // customer set, customers in arrears served and the gold price set.
+        bench::run(connection, QStringLiteral("update cadparametos set CodCliConsumidor = 1, VendeCliAtraso = 'S', vlourocompra = 250.5"));
+        bench::run(connection, QStringLiteral("update cadprod set pcusto = 0 where codprod % 331 = 1 and pcusto <> 0"));
+        // What the checks compare with afterwards.
+        const qint64 firstOrder = scalar(connection, QStringLiteral("select ifnull(max(numped), 0) from pedido")).toLongLong();
+        const qint64 firstHolder = scalar(connection, QStringLiteral("select ifnull(max(CodPortador), 0) from portador")).toLongLong();
+        const qint64 firstMove = scalar(connection, QStringLiteral("select ifnull(max(codextrato), 0) from extratoitens")).toLongLong();
+        bench::run(connection, QStringLiteral("drop table if exists bench_carga_estoque"));
+        bench::run(connection, QStringLiteral("create table bench_carga_estoque (codprod int primary key, qtestoque double) "
+                                              "select codprod, qtestoque from cadprod"));
+        const qint64 waitsBefore = status(connection, "Innodb_row_lock_waits");
+        const qint64 deadlocksBefore = status(connection, "Innodb_deadlocks");
+
+        QElapsedTimer wall;
+        wall.start();
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (int i = 0; i < stations; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessChannelMode(QProcess::SeparateChannels);
+            p->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--estacao"), QString::number(i), QString::number(seconds)});
+            processes.push_back(std::move(p));
+        }
+        QMap<QString, Figures> figures;
+        int crashed = 0;
+        for (auto &p : processes) {
+            if (!p->waitForFinished(int((seconds + 300) * 1000))) {
+                p->kill();
+                p->waitForFinished();
+            }
+            if (p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0) {
+                ++crashed;
+                QTextStream(stderr) << "estação: " << p->readAllStandardError().right(400) << "\n";
+            }
+            const QList<QByteArray> lines = p->readAllStandardOutput().split('\n');
+            for (const QByteArray &line : lines) {
+                const QList<QByteArray> parts = line.split('\t');
+                if (parts.size() != 3)
+                    continue;
+                Figures &f = figures[QString::fromUtf8(parts[0])];
+                const QString outcome = QString::fromUtf8(parts[2]);
+                if (outcome == u"ok") {
+                    f.micros << parts[1].toLongLong();
+                } else {
+                    f.failures[outcome.section(u' ', 0, 0)] += 1;
+                    if (f.example.isEmpty())
+                        f.example = outcome.section(u' ', 1);
+                }
+            }
+        }
+        const double elapsed = wall.nsecsElapsed() / 1e9;
+
+        // The cash day closed at the end, by one workstation.
+        QElapsedTimer closing;
+        closing.start();
+        const int closed = finance::cashdesk::closeCashDay(*finance::HolderLog::open(nullptr, &connection), &connection);
+        const qint64 closingMicros = closing.nsecsElapsed() / 1000;
+
+        out << stations << " estações, " << seconds << " s cada (" << elapsed << " s ao todo), " << crashed
+            << " terminadas com erro\n";
+        for (auto it = figures.cbegin(); it != figures.cend(); ++it) {
+            out << it.key() << ": " << it->micros.size() << " feitas, " << it->micros.size() / elapsed
+                << " por segundo; mediana " << percentile(it->micros, 0.5) / 1000.0 << " ms, p95 "
+                << percentile(it->micros, 0.95) / 1000.0 << " ms";
+            for (auto f = it->failures.cbegin(); f != it->failures.cend(); ++f)
+                out << "; " << f.key() << " " << f.value();
+            if (!it->example.isEmpty())
+                out << " (" << it->example << ")";
+            out << "\n";
+        }
+        out << "encerramento do caixa: " << closed << " títulos, " << closingMicros / 1000.0 << " ms\n"
+            << "servidor: esperas de trava " << status(connection, "Innodb_row_lock_waits") - waitsBefore
+            << ", deadlocks " << status(connection, "Innodb_deadlocks") - deadlocksBefore << "\n";
+
+        // The checks over the whole database.
+        const qint64 stock = scalar(connection, QStringLiteral(
+            "select count(*) from cadprod p join bench_carga_estoque b on b.codprod = p.codprod "
+            "left join (select codprod, sum(qt) qt from extratoitens where codextrato > %1 and tipo in ('PN', 'EN', 'SP') "
+            "group by codprod) m on m.codprod = p.codprod "
+            "where abs(ifnull(b.qtestoque, 0) - ifnull(m.qt, 0) - ifnull(p.qtestoque, 0)) > 0.0001").arg(firstMove)).toLongLong();
+        const qint64 titles = scalar(connection, QStringLiteral(
+            "select count(*) from pedido p where p.numped > %1 and p.dtfatura is not null "
+            "and abs(ifnull(p.vlliquido, 0) - (select coalesce(sum(case when r.parcela > 0 then r.vlliq end), "
+            "sum(r.vlliq), 0) from contasreceber r where r.numped = p.numped)) > 0.005").arg(firstOrder)).toLongLong();
+        const qint64 billed = scalar(connection, QStringLiteral(
+            "select count(*) from pedido where numped > %1 and dtfatura is not null").arg(firstOrder)).toLongLong();
+        const qint64 orphans = scalar(connection, QStringLiteral(
+            "select count(*) from portador h left join contasreceber r on r.codrec = h.CodRec "
+            "where h.CodPortador > %1 and h.CodRec is not null and r.codrec is null").arg(firstHolder)).toLongLong();
+        out << "verificações: produtos cujo estoque não bate com o de antes e os movimentos novos: " << stock
+            << "; pedidos faturados nesta carga (" << billed << ") cujos títulos não somam o valor líquido: " << titles
+            << "; linhas novas do portador sem o seu título: " << orphans << "\n";
+        bench::run(connection, QStringLiteral("drop table bench_carga_estoque"));
+        return stock == 0 && titles == 0 && orphans == 0 && crashed == 0 ? 0 : 1;
+    } catch (const platform::DatabaseError &e) {
+        QTextStream(stderr) << "bench_load: " << e.message() << " " << e.statement() << "\n";
+        return 1;
+    }
+}
