@@ -15,7 +15,8 @@
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_salesreports
 //
 // The database (TARVELO_BENCH_DB_NAME, default bench_loja) is the one
-// bench_screens fills, filled here too when it is missing.
+// bench_screens fills, filled here too when it is missing. TARVELO_BENCH_ONLY
+// names a part of the analyses' names to time only those.
 #include "app/logincontext.h"
 #include "bench/benchsupport.h"
 #include "bench/datagen.h"
@@ -108,6 +109,9 @@ template <typename Window> void periods(platform::Connection &connection, QTextS
                                         Window &w, platform::DateEdit *first, platform::DateEdit *second,
                                         QPushButton *search, const QDate &lastDay)
 {
+    const QString only = qEnvironmentVariable("TARVELO_BENCH_ONLY");
+    if (!only.isEmpty() && !name.contains(only))
+        return;
     second->setDate(lastDay);
     first->setDate(QDate(lastDay.year(), lastDay.month(), 1));
     measure(connection, out, name + QStringLiteral(", um mês"), [&] { search->click(); });
