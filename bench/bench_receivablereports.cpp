@@ -92,10 +92,10 @@ void addReportData(platform::Connection &c)
         "autorizacao = if(moeda in (3, 4), concat('A', codrec), null), "
         "numbanco = if(moeda = 2, elt(1 + codrec % 3, '001', '237', '341'), null), "
         "numcheque = if(moeda = 2, 100000 + codrec % 900000, null), "
-        "StatusCH = if(moeda = 2, elt(1 + codrec % 10, 'CA', 'CC', 'CDP', 'CD1', 'CD2', 'PF', 'RM', 'CA', "
-        "'CA', 'CA'), null), "
-        "DtDevolucao = if(moeda = 2 and codrec % 10 in (3, 4), dtvencimento + interval 5 day, null), "
-        "UsuarioDevolucao = if(moeda = 2 and codrec % 10 in (3, 4), 'ADMIN', null)"));
+        "StatusCH = if(moeda = 2, elt(1 + crc32(codrec) % 10, 'CA', 'CC', 'CDP', 'CD1', 'CD2', 'PF', 'RM', "
+        "'CA', 'CA', 'CA'), null), "
+        "DtDevolucao = if(moeda = 2 and crc32(codrec) % 10 in (3, 4), dtvencimento + interval 5 day, null), "
+        "UsuarioDevolucao = if(moeda = 2 and crc32(codrec) % 10 in (3, 4), 'ADMIN', null)"));
     // A custody and a deposit batch a day, numbered by the day.
     step("lotes", QStringLiteral(
         "insert into custodia (CodCustodia, DtCustodia, NumBanco, Agencia, ContaCorrente, Usuario) "

@@ -17,7 +17,7 @@ using namespace platform;
 namespace {
 
 // Paid titles of a cheque species, of the suppliers whose name starts with
-// the text typed.
+// the text typed; read a page at a time (platform::Query::setPaging).
 constexpr auto kTitles = R"sql(
 select cp.coddebito, cp.coddebitobaixa, cp.dtvencimento, cp.dtpagamento, cp.vlpago,
        f.fornecedor, f.fantasia, cp.historico
@@ -26,8 +26,13 @@ join contaspagar cp on cp.codfornec = f.codfornec
 where cp.dtpagamento is not null
   and cp.moeda in (select codmoeda from cadmoeda where tipo = 'CH')
   and f.fornecedor like :nome
+  and (:pagina = 0 or f.fornecedor > :apos_fornecedor
+       or (f.fornecedor = :apos_fornecedor and cp.coddebito > :apos_coddebito))
 order by f.fornecedor, cp.coddebito
+limit :linhas
 )sql";
+
+constexpr int kPageRows = 200;
 
 } // namespace
 
@@ -35,6 +40,7 @@ TfrmRelChequesPagFornece::TfrmRelChequesPagFornece(QWidget *owner) : ReportWindo
 {
     setWindowTitle(QStringLiteral("Relação de cheques usados para pagamento de fornecedores"));
     qryLista = dataset(QStringLiteral("qryLista"), QString::fromUtf8(kTitles));
+    qryLista->setPaging(kPageRows, {QStringLiteral("fornecedor"), QStringLiteral("coddebito")});
     addLabel(QStringLiteral("Digite o nome do fornecedor:"));
     edtFornecedor = new QLineEdit(Panel1);
     edtFornecedor->setObjectName(QStringLiteral("edtFornecedor"));
