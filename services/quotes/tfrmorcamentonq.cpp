@@ -278,7 +278,7 @@ QGroupBox *radioGroup(QWidget *parent, const char *name, const QString &title,
 
 void warn(const QString &message)
 {
-    platform::MessageBox(message, QStringLiteral("Atenção"), Icon::Warning);
+    platform::Warn(nullptr, message, platform::titles::Atencao);
 }
 
 } // namespace
@@ -852,9 +852,7 @@ bool TfrmOrcamentoNQ::writeSave()
 
 void TfrmOrcamentoNQ::sbCancelarClick()
 {
-    if (platform::MessageBox(QStringLiteral("Deseja cancelar esse pedido?"),
-                             QStringLiteral("Pergunta"), Icon::Question,
-                             Button::Yes | Button::No) != Button::Yes)
+    if (!platform::Ask(nullptr, QStringLiteral("Deseja cancelar esse pedido?"), platform::titles::Pergunta))
         return;
     m_reopened = true;
     edtCodProd->clear();

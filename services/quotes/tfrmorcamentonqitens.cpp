@@ -95,15 +95,15 @@ QString shown(const QString &mask, Money value)
     return platform::FormatFloat(mask, value);
 }
 
-void warn(const QString &message, const QString &title = QStringLiteral("Atenção"))
+void warn(const QString &message, const platform::Title &title = platform::titles::Atencao)
 {
-    platform::MessageBox(message, title, Icon::Warning);
+    platform::Warn(nullptr, message, title);
 }
 
 bool ask(const QString &question, Icon icon = Icon::Question)
 {
-    return platform::MessageBox(question, QStringLiteral("Atenção"), icon,
-                                Button::Yes | Button::No) == Button::Yes;
+    return platform::MessageBox(nullptr, {.text = question, .title = platform::titles::Atencao, .icon = icon,
+                                          .buttons = Button::Yes | Button::No}) == Button::Yes;
 }
 
 } // namespace
@@ -518,8 +518,7 @@ void TfrmOrcamentoNQ::sbInserirClick()
     }
     const Money quantity = typedQuantity(edtQt);
     if (quantity.isZero()) {
-        warn(QStringLiteral("Corrija a quantidade do produto ou serviço."),
-             QStringLiteral("Aviso"));
+        warn(QStringLiteral("Corrija a quantidade do produto ou serviço."), platform::titles::Aviso);
         return;
     }
     // The list in the sale mode's form; gross gold and wholesale carry no gold value.

@@ -94,8 +94,7 @@ void TfrmPesquisaProdutoOrcamentoNQ::pick()
     if (!query()->Active() || query()->IsEmpty())
         return;
     if (query()->FieldByName(QStringLiteral("foradelinha")).AsString() == QStringLiteral("S")) {
-        platform::MessageBox(QStringLiteral("Produto Fora de Linha"), QStringLiteral("Atenção"),
-                             platform::Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Produto Fora de Linha"), platform::titles::Atencao);
         return;
     }
     QuoteSearch::pick();

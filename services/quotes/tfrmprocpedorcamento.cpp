@@ -223,8 +223,7 @@ void TfrmProcPedOrcamento::pick()
     pending.Open();
     if (pending.fieldAt(0).AsInteger() == 0 &&
         !query()->FieldByName(QStringLiteral("dtfatura")).IsNull()) {
-        platform::MessageBox(QStringLiteral("Não posso alterar esse pedido"),
-                             QStringLiteral("Atenção"), platform::Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Não posso alterar esse pedido"), platform::titles::Atencao);
         return;
     }
     QuoteSearch::pick();
