@@ -3,6 +3,8 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 
+#include <exception>
+
 namespace platform {
 
 namespace {
@@ -12,6 +14,12 @@ Connection *g_default = nullptr;
 const QString kLost = QStringLiteral(
     "A conexão com o servidor do banco de dados foi perdida e a operação não foi concluída. "
     "Tente de novo: o programa se conecta outra vez.");
+
+// The server's own settings (db/server.cnf) say the same; a shared server of a
+// company may not. 16 MB of group_concat holds any list a screen collects.
+constexpr auto kSessionSettings =
+    "SET SESSION sql_mode = 'STRICT_ALL_TABLES,NO_ENGINE_SUBSTITUTION,ERROR_FOR_DIVISION_BY_ZERO', "
+    "group_concat_max_len = 16777216";
 
 // Server errors after which the connection is of no further use: the server
 // went away, dropped it, timed out on it, or is shutting down.
@@ -96,12 +104,18 @@ void Connection::open()
     m_lost = false;
     m_transactionDepth = 0;
     m_rollbackOnly = false;
+    m_afterTransaction.clear();
     m_columns.clear();
     if (!db.open())
         fail(db.lastError());
     QSqlQuery q(db);
     // The screens send and read text as utf8mb4 whatever the server's default.
     if (!q.exec(QStringLiteral("SET NAMES utf8mb4")))
+        fail(q.lastError(), q.lastQuery());
+    // A value the column cannot hold is refused, not cut, whatever the
+    // server's own mode; and a group_concat is never cut short by a server
+    // whose limit is lower than the lists the screens collect.
+    if (!q.exec(QLatin1StringView(kSessionSettings)))
         fail(q.lastError(), q.lastQuery());
 }
 
@@ -112,6 +126,7 @@ void Connection::close()
     if (db.isOpen())
         db.close();
     m_transactionDepth = 0;
+    m_afterTransaction.clear();
     m_lost = false;
 }
 
@@ -165,12 +180,35 @@ void Connection::commit()
     if (m_rollbackOnly) {
         db.rollback();
         m_rollbackOnly = false;
+        m_afterTransaction.clear();
         fail(QSqlError(QStringLiteral("transação desfeita"), {}, QSqlError::TransactionError));
     }
     if (onStatement)
         onStatement(QStringLiteral("commit"), {});
-    if (!db.commit())
+    if (!db.commit()) {
+        m_afterTransaction.clear();
         fail(db.lastError());
+    }
+    runAfterTransaction();
+}
+
+void Connection::whenTransactionEnds(std::function<void()> step)
+{
+    if (m_transactionDepth == 0)
+        step();
+    else
+        m_afterTransaction.push_back(std::move(step));
+}
+
+void Connection::runAfterTransaction()
+{
+    auto steps = std::move(m_afterTransaction);
+    m_afterTransaction.clear();
+    // Ended by an exception: its own message is on the way to the user.
+    if (std::uncaught_exceptions() > 0)
+        return;
+    for (const auto &step : steps)
+        step();
 }
 
 void Connection::rollback()
@@ -186,6 +224,7 @@ void Connection::rollback()
     // A lost connection took its transaction with it.
     if (!m_lost)
         database_().rollback();
+    runAfterTransaction();
 }
 
 namespace {

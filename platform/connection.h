@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 #include <unordered_map>
 #include <stdexcept>
 
@@ -112,6 +113,11 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return m_transactionDepth > 0; }
+    // Runs `step` once the outermost transaction has ended (at once when none
+    // is open): a message about what a transaction found is shown after its
+    // locks are given back, not while the user reads it. Dropped when the
+    // commit fails or the transaction ends by an exception.
+    void whenTransactionEnds(std::function<void()> step);
 
     // Runs the error hook, then throws.
     [[noreturn]] void fail(const QSqlError &error, const QString &statement = {});
@@ -139,6 +145,8 @@ private:
     int m_transactionDepth = 0;
     bool m_rollbackOnly = false;
     bool m_lost = false;
+    std::vector<std::function<void()>> m_afterTransaction;
+    void runAfterTransaction();
     QHash<QString, QList<ColumnInfo>> m_columns; // by lower-case table name
     // The driver's connection, opened first when it is not (as ensureOpen).
     QSqlDatabase openDatabase();

@@ -8,8 +8,11 @@ using namespace platform;
 
 namespace {
 
+// A page of 66 lines whose body ends at line 63, as every listing of the
+// system: the rows start a new page beyond it.
 constexpr int kFirstLine = 9;
-constexpr int kLastLine = 88;
+constexpr int kLastLine = 63;
+constexpr int kPageLines = 66;
 const QString kMoney = QStringLiteral("##,##0.00");
 
 void printHeader(PrintJob &job, const OrderListReport &report, int page)
@@ -51,7 +54,7 @@ QString phones(const PrintContext &c)
 
 PrintProfile orderListProfile()
 {
-    return PrintProfile{.title = QStringLiteral("Relação de Pedidos"), .lines = kLastLine,
+    return PrintProfile{.title = QStringLiteral("Relação de Pedidos"), .lines = kPageLines,
                         .columns = 140, .cpi = 20, .linesPerInch = 8};
 }
 

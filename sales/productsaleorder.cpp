@@ -1,6 +1,7 @@
 #include "sales/productsaleorder.h"
 
 #include "app/stockmovements.h"
+#include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
@@ -90,8 +91,15 @@ bool lockOpenOrder(qint64 numped)
 {
     if (!lockOrder(numped).closed())
         return true;
-    platform::Warn(nullptr, QStringLiteral("Não posso alterar esse pedido"), platform::titles::Atencao);
+    tellOrderClosed();
     return false;
+}
+
+void tellOrderClosed()
+{
+    platform::Connection::defaultConnection()->whenTransactionEnds([] {
+        platform::Warn(nullptr, QStringLiteral("Não posso alterar esse pedido"), platform::titles::Atencao);
+    });
 }
 
 void insertLine(const OrderLine &line)

@@ -30,6 +30,10 @@ LockedOrder lockOrder(qint64 numped);
 // Locks the order; when it may no longer be changed, tells the user so
 // ("Não posso alterar esse pedido") and gives false.
 bool lockOpenOrder(qint64 numped);
+// Tells the user the order may no longer be changed: once the transaction
+// open now has ended, so that the order's lock does not last while the user
+// reads the box.
+void tellOrderClosed();
 
 // One line of the order, as the insertion writes it.
 struct OrderLine

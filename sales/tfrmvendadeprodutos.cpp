@@ -1022,7 +1022,7 @@ TfrmVendaDeProdutos::SaveOutcome TfrmVendaDeProdutos::writeSave(bool *askInstall
     // Another workstation saving or billing this order waits for this one.
     const productsale::LockedOrder order = productsale::lockOrder(m_numped);
     if (order.closed()) {
-        platform::Warn(nullptr, QStringLiteral("Não posso alterar esse pedido"), platform::titles::Atencao);
+        productsale::tellOrderClosed();
         return SaveOutcome::ClosedElsewhere;
     }
     writeSaveTotals();
@@ -1145,7 +1145,7 @@ void TfrmVendaDeProdutos::btnCancelarClick()
         platform::Transaction transaction;
         // An order the cash desk billed meanwhile keeps its row and its title.
         if (productsale::lockOrder(m_numped).billed) {
-            platform::Warn(nullptr, QStringLiteral("Não posso alterar esse pedido"), platform::titles::Atencao);
+            productsale::tellOrderClosed();
             return;
         }
         run(kDeleteOrder, {{"numped", m_numped}});

@@ -785,7 +785,7 @@ TfrmVendasNQ::SaveOutcome TfrmVendasNQ::writeSave()
     const productsale::LockedOrder order = productsale::lockOrder(m_numped);
     // Gone, or billed and split into installments meanwhile: its titles stand.
     if (order.closed()) {
-        platform::Warn(nullptr, QStringLiteral("Não posso alterar esse pedido"), platform::titles::Atencao);
+        productsale::tellOrderClosed();
         return SaveOutcome::ClosedElsewhere;
     }
 
@@ -814,7 +814,7 @@ bool TfrmVendasNQ::deleteOrder(const std::function<void()> &alsoWrite)
     platform::Transaction transaction;
     // An order the cash desk billed meanwhile keeps its row and its title.
     if (productsale::lockOrder(m_numped).billed) {
-        platform::Warn(nullptr, QStringLiteral("Não posso alterar esse pedido"), platform::titles::Atencao);
+        productsale::tellOrderClosed();
         return false;
     }
     run(kDeleteOrder, {{"numped", m_numped}});

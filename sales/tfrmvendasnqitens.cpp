@@ -374,7 +374,14 @@ void TfrmVendasNQ::edtBarrasKeyDown()
     openProduct(kProductByBarcode, {{"semdigito", withoutCheckDigit}, {"codigo", code}});
     if (!haveProduct())
         return;
-    edtCodProd->setText(product("Referencia"));
+    // A scanned product's reference may be longer than the six characters a
+    // clerk types: the field takes it whole for this line (cut, it would not
+    // be found), and limits typing again afterwards.
+    const QString reference = product("Referencia");
+    const int typedLength = edtCodProd->maxLength();
+    auto restore = qScopeGuard([this, typedLength] { edtCodProd->setMaxLength(typedLength); });
+    edtCodProd->setMaxLength(std::max<int>(typedLength, reference.size()));
+    edtCodProd->setText(reference);
     edtCodProdExit();
     const QString answer = platform::InputBox(QStringLiteral("Informe a quantidade"),
                                               QStringLiteral("Quantidade"), QStringLiteral("1"), this);

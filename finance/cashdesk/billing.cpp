@@ -376,6 +376,30 @@ QString usedOrdersText(const QList<qint64> &numbers)
     return all;
 }
 
+QString exchangePayableHistory(qint64 numped, const QList<qint64> &used)
+{
+    constexpr qsizetype kWidth = 500; // contaspagar.historico
+    const QString head =
+        kExchangePayableHistory + QString::number(numped) + QStringLiteral(" DE PEDIDO DE TROCA Nº");
+    const QString whole = head + usedOrdersText(used);
+    if (whole.size() <= kWidth)
+        return whole;
+    const auto more = [](qsizetype count) {
+        return QStringLiteral(" E MAIS %1 PEDIDOS").arg(count);
+    };
+    QString text = head;
+    qsizetype listed = 0;
+    while (listed < used.size()) {
+        const QString next = text + u' ' + QString::number(used[listed]);
+        const qsizetype left = used.size() - listed - 1;
+        if (next.size() + (left > 0 ? more(left).size() : 0) > kWidth)
+            break;
+        text = next;
+        ++listed;
+    }
+    return text + more(used.size() - listed);
+}
+
 BillingOutcome billOrder(qint64 numped, platform::Connection *connection)
 {
     platform::Transaction transaction(connection);
@@ -437,8 +461,7 @@ BillingOutcome billOrder(qint64 numped, platform::Connection *connection)
         run(back.toUtf8().constData(), {{"codcli", codcli}}, connection);
         run(kExchangePayable,
             {{"codcli", codcli}, {"numped", numped}, {"hoje", today}, {"valor", netted.toDouble()},
-             {"historico", QString(kExchangePayableHistory + number + QStringLiteral(" DE PEDIDO DE TROCA Nº") +
-                                       usedOrdersText(used))},
+             {"historico", exchangePayableHistory(numped, used)},
              {"conta", field(*parameters, "codcontatroca")}, {"codusur", user}, {"login", login},
              {"caixa", cashBox}},
             connection);

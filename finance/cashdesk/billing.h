@@ -65,6 +65,10 @@ QDate accountDueDate(const QDate &latestOpenDue, const QDate &today, int termDay
 
 // The used orders of an exchange as the payable's history lists them.
 QString usedOrdersText(const QList<qint64> &numbers);
+// The exchange payable's history for order numped: every used order while
+// they fit the column's 500 characters; past that the list stops at a whole
+// number and says how many more orders there are.
+QString exchangePayableHistory(qint64 numped, const QList<qint64> &used);
 
 // ---- Billing and its reversal.
 

@@ -66,7 +66,7 @@ void printMovements(PrintJob &job, const char *sql, const QString &caption, cons
         {.column = 14, .style = Style::Cpi17,
          .value = [](const PrintContext &c) { return QVariant(c.text(u"nome"_s).left(14)); }},
         {.column = 30, .style = Style::Cpi17, .field = u"Historico"_s},
-        {.column = 98, .align = Align::Right, .style = Style::Cpi17, .field = u"Valor"_s, .mask = kMoneyMask}}};
+        {.column = 90, .style = Style::Cpi17, .field = u"Valor"_s, .mask = kMoneyMask}}};
     listing.total = {.cells = {{.line = 0, .column = 1, .style = Style::Cpi12 | Style::Bold, .text = u"Total:"_s},
                                {.line = 0, .column = 30, .style = Style::Cpi12 | Style::Bold,
                                 .value = [sum](const PrintContext &) { return QVariant::fromValue(sum); },
@@ -101,7 +101,7 @@ void printCashDayConference(QWidget *owner, const Query &titles, const Query &sp
         {.column = 50, .style = Style::Cpi17, .field = u"parcela"_s},
         {.column = 55, .style = Style::Cpi17, .field = u"nomemoeda"_s},
         {.column = 80, .style = Style::Cpi17, .field = u"dtvencimento"_s, .mask = u"dd/MM/yyyy"_s},
-        {.column = 98, .align = Align::Right, .style = Style::Cpi17, .field = u"vlliq"_s, .mask = kMoneyMask}}};
+        {.column = 90, .style = Style::Cpi17, .field = u"vlliq"_s, .mask = kMoneyMask}}};
     listing.total = {.cells = {{.line = 0, .column = 1, .text = kRule},
                                {.line = 1, .column = 1, .style = Style::Cpi12 | Style::Bold, .text = u"Resumo"_s}}};
     printListing(job, listing, QueryRows(titles));

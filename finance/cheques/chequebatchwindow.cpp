@@ -9,6 +9,7 @@
 #include "platform/numbers/format.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -368,4 +369,23 @@ void ChequeBatchWindow::btnSalvarClick()
 void ChequeBatchWindow::btnSairClick()
 {
     close();
+}
+
+void ChequeBatchWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_batch != 0) {
+        event->ignore();
+        warn(QStringLiteral("Salve ou cancele o lote antes de sair."));
+        return;
+    }
+    TfrmModelo::closeEvent(event);
+}
+
+void ChequeBatchWindow::reject()
+{
+    if (m_batch != 0) {
+        warn(QStringLiteral("Salve ou cancele o lote antes de sair."));
+        return;
+    }
+    TfrmModelo::reject();
 }

@@ -78,6 +78,10 @@ protected:
     ChequeBatchWindow(QWidget *owner, const Setup &setup);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // An open batch holds its cheques: the window is left only by Save or
+    // Cancel (Sair is off meanwhile), not by its title bar or Esc.
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
 
 private:
     void createControls();

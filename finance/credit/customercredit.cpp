@@ -90,7 +90,10 @@ Reversal reverseCredit(qint64 codcred)
               parameters->FieldByName(QStringLiteral("ContaEstornoCredito")).value())
         .bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong())
         .bind(QStringLiteral("login"), CurrentLogin)
-        .bind(QStringLiteral("banco"), CurrentCashAccount.toLongLong());
+        // As the other writers of the cash book: a user without a cash
+        // account writes no bank (a 0 would stand for a bank that is none).
+        .bind(QStringLiteral("banco"),
+              CurrentCashAccount.isEmpty() ? QVariant() : QVariant(CurrentCashAccount));
     payable->ExecSQL();
     auto key = statement(kNewKey);
     key->Open();

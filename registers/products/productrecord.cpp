@@ -1,6 +1,7 @@
 #include "registers/products/productrecord.h"
 
 #include "app/references.h"
+#include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
@@ -14,6 +15,42 @@
 #include <QWidget>
 
 namespace productrecord {
+
+namespace {
+
+constexpr auto kCounterForUpdate = R"(
+select codempresa, BarrasAtual
+from cadparametos
+order by codempresa
+limit 1
+for update)";
+constexpr auto kAdvanceCounter = R"(
+update cadparametos
+set BarrasAtual = :proximo
+where codempresa = :codempresa)";
+
+} // namespace
+
+QString drawBarcode(platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    platform::Query counter(nullptr, connection);
+    counter.setSql(QString::fromLatin1(kCounterForUpdate));
+    counter.Open();
+    if (counter.IsEmpty())
+        return {};
+    const qint64 n = counter.FieldByName(QStringLiteral("BarrasAtual")).AsInteger();
+    const QString barcode = productrules::barcodeFromCounter(n);
+    if (barcode.isEmpty())
+        return {};
+    platform::Query advance(nullptr, connection);
+    advance.setSql(QString::fromLatin1(kAdvanceCounter));
+    advance.bind(QStringLiteral("proximo"), n + 1);
+    advance.bind(QStringLiteral("codempresa"), counter.FieldByName(QStringLiteral("codempresa")).value());
+    advance.ExecSQL();
+    transaction.commit();
+    return barcode;
+}
 
 void warn(const QString &message, QWidget *parent)
 {

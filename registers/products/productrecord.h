@@ -37,6 +37,11 @@ std::optional<QString> copyPhoto(QWidget *parent, const QString &reference,
                                  const QString &folder,
                                  const std::function<QString(QWidget *)> &choose);
 
+// The next barcode of the company's counter (cadparametos.BarrasAtual), read
+// and advanced under a row lock in a transaction of its own, so that two
+// workstations never draw the same number; empty when there is no counter.
+QString drawBarcode(platform::Connection *connection);
+
 // The product of a reference, as stored.
 struct FoundProduct
 {

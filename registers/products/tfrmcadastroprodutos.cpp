@@ -66,10 +66,6 @@ constexpr auto kHighestReference = R"(
 select max(Referencia)
 from cadprod
 where Referencia like :prefixo)";
-constexpr auto kNextShortCode = R"(
-select coalesce(max(ean13 * 1), 0) + 1
-from cadprod
-where length(ean13) < 7)";
 constexpr auto kDelete = "delete from cadprod where codprod = :codprod";
 
 
@@ -936,11 +932,12 @@ void TfrmCadastroProdutos::btnGerarClick()
 {
     if (!editing() || edtEan13->text().trimmed().size() >= 7)
         return;
-    Query next(nullptr, tblCadProd->connection());
-    next.setSql(QString::fromLatin1(kNextShortCode));
-    next.Open();
-    tblCadProd->FieldByName(QStringLiteral("ean13"))
-        .setValue(QString::number(next.fieldAt(0).AsFloat(), 'f', 0));
+    // From the company's locked counter, as the product screen draws it: a
+    // number taken from the products themselves (their highest plus one) could
+    // be drawn by two workstations at once.
+    const QString barcode = productrecord::drawBarcode(tblCadProd->connection());
+    if (!barcode.isEmpty())
+        tblCadProd->FieldByName(QStringLiteral("ean13")).setValue(barcode);
 }
 
 void TfrmCadastroProdutos::btnFotoClick()

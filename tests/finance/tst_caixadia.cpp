@@ -7,6 +7,7 @@
 #include "platform/data/datasetmodel.h"
 
 #include "finance/holderlog.h"
+#include "platform/connection.h"
 
 #include <QPushButton>
 #include <QSqlQuery>
@@ -159,6 +160,7 @@ private Q_SLOTS:
     void encerramento_data();
     void encerramento();
     void encerramentoSemTitulos();
+    void falhaNoEncerramentoNaoGravaNada();
     void encerramentoDeCadaTipo_data();
     void encerramentoDeCadaTipo();
     void usuarioSemFuncionario_data();
@@ -288,6 +290,25 @@ void TestCaixaDia::encerramentoSemTitulos()
     QCOMPARE(tests::scalar(u"select count(*) from portador"_s).toInt(), 0);
     QCOMPARE(titles(), QStringList{u"9/-/9/2026-03-16/2026-03-02"_s});
     QCOMPARE(tests::scalar(u"select DtEncerramentoCaixa from CadSangria"_s).toString(), u"2026-03-16"_s);
+}
+
+// A failure in the closing's settlement of earlier days' cash titles, after
+// the holder log, the stamp and the withdrawals were written: the closing is
+// one transaction, so nothing of it stays.
+void TestCaixaDia::falhaNoEncerramentoNaoGravaNada()
+{
+    seedDay();
+    tests::exec(u"create trigger falha_na_baixa before update on contasreceber for each row "
+                "begin if old.dtquitacao is null and new.dtquitacao is not null "
+                "and new.cxencerrado <=> old.cxencerrado then "
+                "signal sqlstate '45000' set message_text = 'falha'; end if; end"_s);
+    auto drop = qScopeGuard([] { tests::exec(u"drop trigger if exists falha_na_baixa"_s); });
+    const QStringList tables{u"contasreceber"_s, u"CadSangria"_s, u"CadAbastecimento"_s, u"portador"_s};
+    const QStringList before = everyRow(tables);
+    const std::optional<finance::HolderLog> log = finance::HolderLog::open(nullptr);
+    QVERIFY(log);
+    QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, finance::cashdesk::closeCashDay(*log));
+    QCOMPARE(everyRow(tables), before);
 }
 
 void TestCaixaDia::encerramentoDeCadaTipo_data()

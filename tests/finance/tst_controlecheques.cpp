@@ -9,9 +9,15 @@
 #include "platform/dateedit.h"
 
 #include <QAction>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QButtonGroup>
 #include <QLabel>
 #include <QListWidget>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace chequefixture;
@@ -24,6 +30,33 @@ const QString kTail = u" dia 16/03/2026 às 10:30:00 por MARIA"_s;
 void choose(TfrmControleCheques &w, int codrec)
 {
     QVERIFY(w.qryLista->Locate(u"codrec"_s, codrec));
+}
+
+// Another workstation receives cheque `codrec` in hand: it locks the title,
+// changes it and keeps its transaction open for a moment after `locked`
+// turns true, then commits. Runs on a thread with a connection of its own.
+void otherWorkstationReceivesInHand(int codrec, std::atomic<bool> *locked)
+{
+    const QString name = u"outra_estacao"_s;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QMYSQL"_s, name);
+        db.setHostName(tests::TestDatabase::host());
+        db.setPort(tests::TestDatabase::port());
+        db.setUserName(u"root"_s);
+        db.setPassword(tests::TestDatabase::password());
+        db.setDatabaseName(tests::TestDatabase::name());
+        if (db.open() && db.transaction()) {
+            QSqlQuery q(db);
+            q.exec(u"select StatusCH from contasreceber where codrec = %1 for update"_s.arg(codrec));
+            q.exec(u"update contasreceber set StatusCH = 'RM' where codrec = %1"_s.arg(codrec));
+            *locked = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            db.commit();
+        }
+        *locked = true;
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 } // namespace
@@ -52,6 +85,8 @@ private Q_SLOTS:
     void recebimentoEmMaosRecusado();
     void retiradaDeDepositoSoDeChequeDepositado();
     void usuarioSemFuncionarioNaoMovimenta();
+    void duasEstacoesNoMesmoCheque_data();
+    void duasEstacoesNoMesmoCheque();
     void detalhesMostramOExtratoDoCheque();
     void impressaoDaLista();
     void impressaoDeListaVazia();
@@ -404,6 +439,48 @@ void TestControleCheques::retiradaDeDepositoSoDeChequeDepositado()
     QCOMPARE(holderRows(), u"11|F12|Cheque retirado de Depósito: 3"_s + kTail);
     QCOMPARE(chequeRows(), u"11|200|CHEQUE RETIRADO DO DEPÓSITO: 3"_s);
     QCOMPARE(w.qryLista->FieldByName(u"codrec"_s).AsInteger(), 11);
+}
+
+// Two workstations move the same cheque at once: the move waits for the
+// other's lock, finds the cheque as the other left it and is refused, instead
+// of moving it a second time.
+void TestControleCheques::duasEstacoesNoMesmoCheque_data()
+{
+    QTest::addColumn<int>("move"); // 0 return, 1 receipt in hand, 2 withdrawal from deposit
+    QTest::addColumn<QString>("state");
+    QTest::newRow("devolucao") << 0 << u"CC"_s;
+    QTest::newRow("recebimento_em_maos") << 1 << u"CC"_s;
+    QTest::newRow("retirada_do_deposito") << 2 << u"CDP"_s;
+}
+
+void TestControleCheques::duasEstacoesNoMesmoCheque()
+{
+    QFETCH(int, move);
+    QFETCH(QString, state);
+    cheque(10, 1, 1, "2026-04-10", "100", "000101", state);
+    tests::exec(u"insert into depositoitens (CodDeposito, CodRec, Valor) values (3, 10, 100)"_s);
+    const auto log = finance::HolderLog::open(nullptr);
+    QVERIFY(log);
+    std::atomic<bool> locked = false;
+    std::thread other(otherWorkstationReceivesInHand, 10, &locked);
+    while (!locked)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    bool refused = false;
+    try {
+        if (move == 0)
+            finance::cheques::returnCheque(*log, 10);
+        else if (move == 1)
+            finance::cheques::receiveInHand(*log, 10);
+        else
+            finance::cheques::withdraw(*log, 10, finance::cheques::Deposit);
+    } catch (const finance::cheques::MoveRefused &) {
+        refused = true;
+    }
+    other.join();
+    QVERIFY(refused);
+    QCOMPARE(titleState(10).section(u'|', 0, 0), u"RM"_s);
+    QCOMPARE(holderRows(), QString());
+    QCOMPARE(chequeRows(), QString());
 }
 
 void TestControleCheques::usuarioSemFuncionarioNaoMovimenta()

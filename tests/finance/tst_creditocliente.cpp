@@ -167,6 +167,16 @@ void TestCreditoCliente::estorno()
     w.EstornarCredito1->trigger();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Este crédito já está estornado."_s});
     QCOMPARE(rowsOf("contaspagar"), 1);
+
+    // A user without a cash account writes no bank, as billing's reversal
+    // does, not a bank 0.
+    CurrentCashAccount.clear();
+    w.qryCredito->Locate(u"CodCred"_s, 1);
+    tests::dialogs().answer(Button::Yes);
+    w.EstornarCredito1->trigger();
+    tests::dialogs().take();
+    QCOMPARE(tests::scalar(u"select ifnull(codbanco, '-') from contaspagar where coddebito = 2"_s).toString(),
+             u"-"_s);
 }
 
 void TestCreditoCliente::estornoRecusado_data()

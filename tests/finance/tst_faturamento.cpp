@@ -93,6 +93,7 @@ private Q_SLOTS:
     void regraDeCompensacao();
     void faturamentoCompensa_data();
     void faturamentoCompensa();
+    void historicoDeMuitasTrocas();
     void contaCorrente_data();
     void contaCorrente();
     void estoqueSoQuandoATelaNaoBaixou();
@@ -292,6 +293,11 @@ void TestFaturamento::estornoRestauraOPedido_data()
     QTest::newRow("troca") << u"insert into pedidotroca (codcli, NumPedUsado, valor) values (10, 71, 30); "
                               "insert into pedidousadoitens values (71, 3, 2)"_s;
     QTest::newRow("crédito") << u"insert into credcli (codcli, valor) values (10, 25)"_s;
+    // A credit spent on an earlier order stays spent on it: billing takes the
+    // open credits only, and the reversal gives back only what it took.
+    QTest::newRow("crédito já usado antes")
+        << u"insert into credcli (codcli, valor, DtBaixaCredito, NumPedDest) values (10, 40, '2026-01-10', 400); "
+           "insert into credcli (codcli, valor) values (10, 25)"_s;
     QTest::newRow("estoque da tela") << u"update cadparametos set VerEstoque = 'S'"_s;
 }
 
@@ -493,6 +499,35 @@ void TestFaturamento::recusaDePontos()
     QFETCH(QString, refusal);
     QCOMPARE(cashdesk::pointsRefusal(Money(used), Money(added), Money(40), cashdesk::pointsLimit(Money(50), 50)),
              refusal);
+}
+
+// A customer with many open exchanges: the payable's history names the used
+// orders while they fit its column and says how many more there are, instead
+// of being cut mid-number (or refused by a strict server).
+void TestFaturamento::historicoDeMuitasTrocas()
+{
+    QStringList exchanges, items;
+    for (int i = 0; i < 150; ++i) {
+        exchanges << u"(10, %1, 0.5)"_s.arg(100000 + i);
+        items << u"(%1, 3, 1)"_s.arg(100000 + i);
+    }
+    tests::exec(u"insert into pedidotroca (codcli, NumPedUsado, valor) values "_s + exchanges.join(u','));
+    tests::exec(u"insert into pedidousadoitens values "_s + items.join(u','));
+    QCOMPARE(cashdesk::billOrder(500), cashdesk::BillingOutcome::Billed);
+    const QString history =
+        tests::scalar(u"select historico from contaspagar where quitado = 'S' and valor = 75"_s).toString();
+    QVERIFY2(history.size() <= 500, qPrintable(history));
+    QVERIFY2(history.startsWith(u"LANÇAMENTO REF. A TROCA DE MERCADORIA USADA DO PEDIDO 500 DE PEDIDO DE "
+                                "TROCA Nº 100000 100001 "_s),
+             qPrintable(history));
+    static const QRegularExpression tail(u" (\\d+) E MAIS (\\d+) PEDIDOS$"_s);
+    const QRegularExpressionMatch m = tail.match(history);
+    QVERIFY2(m.hasMatch(), qPrintable(history));
+    // The last number listed is whole, and with the ones left makes all 150.
+    QCOMPARE(m.captured(1).toInt() - 100000 + 1 + m.captured(2).toInt(), 150);
+
+    QCOMPARE(cashdesk::exchangePayableHistory(7, {71, 72}),
+             u"LANÇAMENTO REF. A TROCA DE MERCADORIA USADA DO PEDIDO 7 DE PEDIDO DE TROCA Nº 71 72"_s);
 }
 
 TARVELO_TEST_MAIN(TestFaturamento)

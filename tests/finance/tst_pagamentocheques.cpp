@@ -137,6 +137,7 @@ private Q_SLOTS:
     void variosTitulosComChequeDinheiroEDesconto();
     void variosTitulosNaoAoProcessarApagaLinhas();
     void variosTitulosUmJaQuitadoPorOutro();
+    void variosTitulosComJurosQuitadosPeloValor();
     void descontoSemParametro();
     void chequeProprioNaoProcuraRecebidos();
     void buscaDeCheques();
@@ -538,6 +539,22 @@ void TestPagamentoCheques::variosTitulosNaoAoProcessarApagaLinhas()
 }
 
 // Two workstations on one title: the second payment writes nothing.
+// Several titles paid by one cheque are each settled at their value, a title
+// carrying interest too (its interest is not paid by this payment).
+void TestPagamentoCheques::variosTitulosComJurosQuitadosPeloValor()
+{
+    tests::exec(u"update contaspagar set vljuros = 15 where coddebito = 2"_s);
+    const auto log = finance::HolderLog::open(nullptr);
+    QVERIFY(log);
+    QVERIFY(finance::addChequeLine({.codrec = 101, .coddebito = 3}));
+    finance::addCashLine(3, Money(100));
+    finance::payTitlesWithCheques(*log, {.coddebitos = {2, 3},
+                                         .handOver = {.coddebitos = {3}, .logKey = 3, .codfornec = 3,
+                                                      .fornecedor = u"ACME LTDA"_s}});
+    QCOMPARE(settlementOf(2), u"2026-03-16|S|2|1|3|100"_s);
+    QCOMPARE(settlementOf(3), u"2026-03-16|S|2|1|3|200"_s);
+}
+
 void TestPagamentoCheques::variosTitulosUmJaQuitadoPorOutro()
 {
     TfrmPagamentoTitulos d;

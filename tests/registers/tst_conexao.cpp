@@ -65,6 +65,28 @@ Run run(const QString &program, const QStringList &arguments)
     return r;
 }
 
+// kill -STOP returns before the kernel has stopped every thread of the
+// server; a statement that reaches a thread still running gets through. True
+// once every thread shows as stopped ('T' in its stat line).
+bool allThreadsStopped(qint64 pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    const QStringList threads = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (threads.isEmpty())
+        return false;
+    for (const QString &thread : threads) {
+        QFile stat(tasks.filePath(thread + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue; // a thread that ended meanwhile
+        const QByteArray line = stat.readAll();
+        // The state follows the command name, which is in parentheses.
+        const qsizetype close = line.lastIndexOf(')');
+        if (close < 0 || line.size() < close + 3 || line.at(close + 2) != 'T')
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestConexao : public tests::TestCase
@@ -80,6 +102,7 @@ private Q_SLOTS:
     void servidorReiniciadoSobJanelaAberta();
     void servidorCongeladoNaoPrendeOPrograma();
     void soODonoAlcancaOServidor();
+    void partidaLogoAposMorte();
 
 private:
     bool server(const QString &command);
@@ -209,6 +232,7 @@ void TestConexao::servidorCongeladoNaoPrendeOPrograma()
     QVERIFY(pid > 0);
     QVERIFY(::kill(pid_t(pid), SIGSTOP) == 0);
     auto resume = qScopeGuard([&] { ::kill(pid_t(pid), SIGCONT); });
+    QTRY_VERIFY_WITH_TIMEOUT(allThreadsStopped(pid), 5000);
 
     QElapsedTimer clock;
     clock.start();
@@ -278,6 +302,20 @@ void TestConexao::soODonoAlcancaOServidor()
                               client + QStringList{QStringLiteral("-p") + m_password});
     QVERIFY(other.exitCode != 0);
     QVERIFY2(other.output.contains(QStringLiteral("(13)")), qPrintable(other.output));
+}
+
+// Started right after it was killed, while the old process still shuts down:
+// the command waits for it to go and starts a server that answers, instead of
+// saying it runs and leaving nothing listening.
+void TestConexao::partidaLogoAposMorte()
+{
+    const qint64 pid = serverPid();
+    QVERIFY(pid > 0);
+    QVERIFY(::kill(pid_t(pid), SIGTERM) == 0);
+    QVERIFY(server(QStringLiteral("start")));
+    QVERIFY(serverPid() != pid);
+    m_connection->open();
+    QCOMPARE(storedSection(), QStringLiteral("ANEIS"));
 }
 
 TARVELO_TEST_MAIN(TestConexao)

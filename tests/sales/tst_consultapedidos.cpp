@@ -121,6 +121,7 @@ private Q_SLOTS:
     void imprimirPedidoPeloStatus_data();
     void imprimirPedidoPeloStatus();
     void relatorioDaLista();
+    void relatorioDaListaEmPaginas();
     void prazoDePrestacaoGravaOTextoDigitado();
     void editarPedidoRecusa_data();
     void editarPedidoRecusa();
@@ -513,6 +514,29 @@ void TestConsultaPedidos::relatorioDaLista()
     // Afterwards the list shows fifty orders at most.
     QCOMPARE(w.SpinEdit1->value(), 50);
     QCOMPARE(listed(w).size(), 5);
+}
+
+// A long list runs on pages of 66 lines: the rows stop after line 63 and go
+// on from line 9 of the next page.
+void TestConsultaPedidos::relatorioDaListaEmPaginas()
+{
+    QStringList orders;
+    for (int i = 0; i < 60; ++i)
+        orders << QStringLiteral("(%1, 'V', 'V', 'S', 'N', 1, 7, '2026-03-15', null, 10)").arg(300 + i);
+    tests::exec(QStringLiteral("insert into pedido (numped, tipopedido, status, Estatistica, VENDABRUTO, "
+                               "codcli, codfunc, dtpedido, dtfatura, vlliquido) values ") +
+                orders.join(u','));
+    TfrmConsultaPedidos w;
+    w.show();
+    w.SpinEdit1->setValue(3);
+    w.RadioGroup4Items->button(2)->click();
+    const Printed report = printed([&] { w.btnImprimir->click(); });
+    const QStringList pages = report.paper.split(QStringLiteral("== página "), Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 2);
+    QVERIFY2(pages[0].contains(QStringLiteral("\n63  1..11+4")), qPrintable(pages[0].right(400)));
+    QVERIFY2(!pages[0].contains(QStringLiteral("\n64  ")), qPrintable(pages[0].right(400)));
+    QVERIFY2(pages[1].contains(QStringLiteral("\n09  1..11+4")), qPrintable(pages[1].left(1600)));
+    QVERIFY(pages[1].contains(QStringLiteral("QUANTIDADE: 65")));
 }
 
 void TestConsultaPedidos::prazoDePrestacaoGravaOTextoDigitado()

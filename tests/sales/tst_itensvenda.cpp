@@ -415,6 +415,20 @@ void TestItensVenda::codigoDeBarrasComoDigitado()
     type(w.edtBarras, QStringLiteral("999"));
     QTest::keyClick(w.edtBarras, Qt::Key_Return);
     QCOMPARE(lineCount(), 2);
+
+    // A product whose reference is longer than a typed one is found whole.
+    tests::exec(QStringLiteral("create temporary table copia select * from cadprod where codprod = 1"));
+    tests::exec(QStringLiteral("update copia set codprod = 99, Referencia = 'AN0001LONGA', "
+                               "ean13 = '7890000000031'"));
+    tests::exec(QStringLiteral("insert into cadprod select * from copia"));
+    tests::exec(QStringLiteral("drop temporary table copia"));
+    type(w.edtBarras, QStringLiteral("7890000000031"));
+    tests::dialogs().answerInput(QStringLiteral("1"));
+    QTest::keyClick(w.edtBarras, Qt::Key_Return);
+    tests::dialogs().take();
+    QCOMPARE(lineCount(), 3);
+    QCOMPARE(tests::scalar(QStringLiteral("select max(codprod) from pedidoitens")).toInt(), 99);
+    QCOMPARE(w.edtCodProd->maxLength(), 6);
 }
 
 void TestItensVenda::estoqueInsuficienteConfirmado()

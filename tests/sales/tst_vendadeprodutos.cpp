@@ -217,6 +217,7 @@ private Q_SLOTS:
     void salvarComParcelasAbreOParcelamento();
     void salvarSemItensOfereceExcluir();
     void salvarPedidoFaturadoEParceladoNoCaixa();
+    void cancelarPedidoFaturadoNoCaixa();
     void recarregarESalvarDeNovo();
     void vendaExternaSalvaNaoRecarrega();
     void cancelar();
@@ -947,11 +948,35 @@ void TestVendaDeProdutos::salvarPedidoFaturadoEParceladoNoCaixa()
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(Button::Ok);
     w.btnSalvarClick();
-    QCOMPARE(tests::dialogs().takeTexts(),
-             list({"Deseja encerrar esse pedido?", "Não posso alterar esse pedido"}));
+    const QList<tests::RecordedDialog> boxes = tests::dialogs().take();
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[0].text, QStringLiteral("Deseja encerrar esse pedido?"));
+    QCOMPARE(boxes[1].text, QStringLiteral("Não posso alterar esse pedido"));
+    // Told after the order's lock was given back, not while the user reads.
+    QVERIFY(!boxes[1].inTransaction);
     QCOMPARE(row(QStringLiteral("select vlliquido from pedido")), QStringLiteral("77"));
     QCOMPARE(stockOf(1), 10.0);
     QCOMPARE(onButtons(w), list({"btnNovo", "btnSair"}));
+}
+
+// Cancelled after the cash desk billed it: the order stays, and the box comes
+// once the order's lock is given back.
+void TestVendaDeProdutos::cancelarPedidoFaturadoNoCaixa()
+{
+    TfrmVendaDeProdutos w;
+    novo(w);
+    product(w, QStringLiteral("1"));
+    typeLine(w, QStringLiteral("2"));
+    w.btnInserir->click();
+    tests::exec(QStringLiteral("update pedido set dtfatura = '2026-03-16'"));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnCancelarClick();
+    const QList<tests::RecordedDialog> boxes = tests::dialogs().take();
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[1].text, QStringLiteral("Não posso alterar esse pedido"));
+    QVERIFY(!boxes[1].inTransaction);
+    QCOMPARE(count("pedido"), 1);
 }
 
 void TestVendaDeProdutos::recarregarESalvarDeNovo()

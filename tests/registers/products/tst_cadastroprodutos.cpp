@@ -273,28 +273,40 @@ void TestCadastroProdutos::fieldsOnEntering()
     QVERIFY(w.DBGrid1->hasFocus());
 }
 
+// "Gerar" draws from the company's locked counter, as the product screen
+// does: two workstations generating at once get two numbers (the products'
+// highest plus one gave both the same).
 void TestCadastroProdutos::shortInternalBarcode_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("after");
-    QTest::newRow("vazio_recebe_o_proximo") << "" << "13";
-    QTest::newRow("curto_recebe_o_proximo") << "123" << "13";
-    QTest::newRow("sete_ou_mais_fica") << "1234567" << "1234567";
+    QTest::addColumn<QString>("counter");
+    QTest::newRow("vazio_recebe_o_proximo") << "" << "7890000000024" << "789000000004";
+    QTest::newRow("curto_recebe_o_proximo") << "123" << "7890000000024" << "789000000004";
+    QTest::newRow("sete_ou_mais_fica") << "1234567" << "1234567" << "789000000003";
 }
 
 void TestCadastroProdutos::shortInternalBarcode()
 {
     QFETCH(QString, typed);
     QFETCH(QString, after);
+    QFETCH(QString, counter);
     registered(1, "AN0001", "A", 1, "", "5");
     registered(2, "AN0002", "B", 1, "", "12");
     registered(3, "AN0003", "C", 1, "", "7890000000017");
+    tests::exec(QStringLiteral("update cadparametos set BarrasAtual = 789000000002"));
     TfrmCadastroProdutos w;
     w.btnNovoProduto->click();
     type(w.edtEan13, typed);
+    TfrmCadastroProdutos other;
+    other.btnNovoProduto->click();
     w.btnGerar->click();
+    other.btnGerar->click();
     QCOMPARE(w.edtEan13->text(), after);
+    QVERIFY(other.edtEan13->text() != w.edtEan13->text());
+    QCOMPARE(tests::scalar(QStringLiteral("select BarrasAtual from cadparametos")).toString(), counter);
     w.btnCancelarProduto->click();
+    other.btnCancelarProduto->click();
 }
 
 void TestCadastroProdutos::deletion_data()
