@@ -26,6 +26,7 @@
 #include "platform/dateedit.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
+#include "platform/radiogroup.h"
 #include "reports/sales/saleskit.h"
 #include "reports/sales/tfrmabcclientes.h"
 #include "reports/sales/tfrmabcprodutos.h"

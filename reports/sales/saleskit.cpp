@@ -16,42 +16,6 @@
 
 using namespace platform;
 
-ChoiceGroup::ChoiceGroup(const char *name, const QString &title, const QStringList &items,
-                         QWidget *parent)
-    : QGroupBox(title, parent), m_group(new QButtonGroup(this))
-{
-    setObjectName(QString::fromLatin1(name));
-    auto *row = new QHBoxLayout(this);
-    for (const QString &item : items) {
-        auto *radio = new QRadioButton(item, this);
-        row->addWidget(radio);
-        m_group->addButton(radio, int(m_group->buttons().size()));
-    }
-    connect(m_group, &QButtonGroup::idClicked, this, &ChoiceGroup::itemClicked);
-}
-
-int ChoiceGroup::itemIndex() const
-{
-    return m_group->checkedId();
-}
-
-void ChoiceGroup::setItemIndex(int index)
-{
-    if (QAbstractButton *b = m_group->button(index))
-        b->setChecked(true);
-}
-
-QString ChoiceGroup::itemText() const
-{
-    const QAbstractButton *b = m_group->checkedButton();
-    return b ? b->text() : QString();
-}
-
-QRadioButton *ChoiceGroup::button(int index) const
-{
-    return static_cast<QRadioButton *>(m_group->button(index));
-}
-
 void RefreshingCombo::showPopup()
 {
     if (beforePopup)

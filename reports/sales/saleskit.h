@@ -20,28 +20,8 @@ namespace platform {
 class Query;
 }
 
-// What the sales analyses share: their radio groups, tab pages, charts drawn
+// What the sales analyses share: their tab pages, charts drawn
 // from a query's rows and the bold maroon totals bound to a query.
-
-// A titled group of radio buttons in one row, the choice read and set by
-// position. A click on a button emits itemClicked; setting it in code does not.
-class ChoiceGroup : public QGroupBox
-{
-    Q_OBJECT
-
-public:
-    ChoiceGroup(const char *name, const QString &title, const QStringList &items, QWidget *parent);
-    int itemIndex() const;
-    void setItemIndex(int index);
-    QString itemText() const; // the caption chosen, empty while none is
-    QRadioButton *button(int index) const;
-
-Q_SIGNALS:
-    void itemClicked(int index);
-
-private:
-    QButtonGroup *m_group;
-};
 
 // A list that runs a step (reading its rows again) each time the user drops it down.
 class RefreshingCombo : public QComboBox

@@ -3,6 +3,7 @@
 #include "app/parameters.h"
 #include "app/windownames.h"
 #include "platform/data/query.h"
+#include "platform/radiogroup.h"
 #include "reports/sales/saleskit.h"
 
 #include <QCheckBox>
@@ -68,8 +69,9 @@ TfrmABCClientes::TfrmABCClientes(QWidget *owner) : ReportWindow(owner)
     headerLayout()->addStretch(1);
 
     auto *filters = new QHBoxLayout;
-    RadioGroup1 = new ChoiceGroup("RadioGroup1", u"Tipo do Relatório"_s,
-                                  {u"Por Valor"_s, u"Por Quantidade de Pedidos"_s}, Panel2);
+    RadioGroup1 = new platform::RadioGroup("RadioGroup1", u"Tipo do Relatório"_s,
+                                           {u"Por Valor"_s, u"Por Quantidade de Pedidos"_s}, 2,
+                                           Panel2, platform::RadioGroup::Margins::Style);
     RadioGroup1->setItemIndex(0);
     filters->addWidget(RadioGroup1);
     CheckBox1 = new QCheckBox(u"Filtrar por Vendedor"_s, Panel2);
@@ -101,7 +103,8 @@ TfrmABCClientes::TfrmABCClientes(QWidget *owner) : ReportWindow(owner)
     onClick(btnPesquisar, [this] { btnPesquisarClick(); });
     onClick(btnImprimir, [this] { btnImprimirClick(); });
     onClick(btnSair, [this] { close(); });
-    connect(RadioGroup1, &ChoiceGroup::itemClicked, this, [this] { guarded([this] { btnPesquisarClick(); }); });
+    connect(RadioGroup1, &platform::RadioGroup::itemClicked, this,
+            [this] { guarded([this] { btnPesquisarClick(); }); });
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { guarded([this] { CheckBox1Click(); }); });
     connect(DBLookupComboBox1, &QComboBox::activated, this, [this] {
         guarded([this] {

@@ -2,7 +2,9 @@
 
 #include "app/reportwindow.h"
 
-class ChoiceGroup;
+namespace platform {
+class RadioGroup;
+}
 class QComboBox;
 
 // The customers whose billed orders were taken in a period, ranked by value
@@ -20,7 +22,7 @@ public:
     QPushButton *btnSair = nullptr;
     DateEdit *dt1 = nullptr;
     DateEdit *dt2 = nullptr;
-    ChoiceGroup *RadioGroup1 = nullptr;
+    platform::RadioGroup *RadioGroup1 = nullptr;
     QCheckBox *CheckBox1 = nullptr;
     QComboBox *DBLookupComboBox1 = nullptr;
     QLabel *lblVendedor = nullptr;

@@ -3,6 +3,7 @@
 #include "app/charcase.h"
 #include "app/windownames.h"
 #include "platform/data/query.h"
+#include "platform/radiogroup.h"
 #include "reports/sales/saleskit.h"
 
 #include <QHBoxLayout>
@@ -68,8 +69,9 @@ TfrmABCProdutos::TfrmABCProdutos(QWidget *owner) : ReportWindow(owner)
     Edit1->setMinimumWidth(240);
     setCharCase(Edit1, CharCase::Upper);
     filters->addWidget(Edit1);
-    RadioGroup1 = new ChoiceGroup("RadioGroup1", u"Tipo do Relatório"_s,
-                                  {u"Por Quantidade"_s, u"Por Valor"_s}, Panel2);
+    RadioGroup1 = new platform::RadioGroup("RadioGroup1", u"Tipo do Relatório"_s,
+                                           {u"Por Quantidade"_s, u"Por Valor"_s}, 2, Panel2,
+                                           platform::RadioGroup::Margins::Style);
     RadioGroup1->setItemIndex(0);
     filters->addWidget(RadioGroup1);
     filters->addStretch(1);
@@ -85,7 +87,8 @@ TfrmABCProdutos::TfrmABCProdutos(QWidget *owner) : ReportWindow(owner)
     onClick(btnImprimir, [this] { btnImprimirClick(); });
     onClick(btnSair, [this] { close(); });
     connect(Edit1, &QLineEdit::textChanged, this, [this] { guarded([this] { btnPesquisaClick(); }); });
-    connect(RadioGroup1, &ChoiceGroup::itemClicked, this, [this] { guarded([this] { btnPesquisaClick(); }); });
+    connect(RadioGroup1, &platform::RadioGroup::itemClicked, this,
+            [this] { guarded([this] { btnPesquisaClick(); }); });
     setKeyButtons({{Qt::Key_Escape, btnSair}});
     openWithSearch(btnPesquisa);
 }

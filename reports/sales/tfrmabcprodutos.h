@@ -2,7 +2,9 @@
 
 #include "app/reportwindow.h"
 
-class ChoiceGroup;
+namespace platform {
+class RadioGroup;
+}
 
 // The products sold in a billing period ranked by quantity or by value, each
 // with its share of the whole in percent.
@@ -19,7 +21,7 @@ public:
     DateEdit *dt1 = nullptr;
     DateEdit *dt2 = nullptr;
     QLineEdit *Edit1 = nullptr;
-    ChoiceGroup *RadioGroup1 = nullptr;
+    platform::RadioGroup *RadioGroup1 = nullptr;
     platform::DBGrid *DBGrid1 = nullptr;
     QLabel *lblQuantidade = nullptr;
     QLabel *lblTotal = nullptr;

@@ -3,6 +3,7 @@
 #include "app/windownames.h"
 #include "platform/data/query.h"
 #include "platform/print/printjob.h"
+#include "platform/radiogroup.h"
 #include "reports/sales/saleshandoffs.h"
 #include "reports/sales/saleskit.h"
 #include "reports/sales/salespersonprint.h"
@@ -71,8 +72,10 @@ TfrmVendasVendedor::TfrmVendasVendedor(QWidget *owner) : ReportWindow(owner)
     btnImprimir = addButton(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
     btnSair = addButton(QStringLiteral("btnSair"), QStringLiteral("Sair"));
     std::tie(D1, D2) = addPeriod(QStringLiteral("D1"), QStringLiteral("D2"), PeriodDefault::MonthToDate);
-    RadioGroup1 = new ChoiceGroup("RadioGroup1", QStringLiteral("Filtro:"),
-                                  {QStringLiteral("Dt. Faturamento"), QStringLiteral("Dt. Pedido")}, Panel2);
+    RadioGroup1 =
+        new platform::RadioGroup("RadioGroup1", QStringLiteral("Filtro:"),
+                                 {QStringLiteral("Dt. Faturamento"), QStringLiteral("Dt. Pedido")},
+                                 2, Panel2, platform::RadioGroup::Margins::Style);
     RadioGroup1->setItemIndex(0);
     headerLayout()->addStretch(1);
     auto *filter = new QHBoxLayout;
@@ -103,7 +106,8 @@ TfrmVendasVendedor::TfrmVendasVendedor(QWidget *owner) : ReportWindow(owner)
     onClick(btnPesquisar, [this] { btnPesquisarClick(); });
     onClick(btnImprimir, [this] { btnImprimirClick(); });
     onClick(btnSair, [this] { close(); });
-    connect(RadioGroup1, &ChoiceGroup::itemClicked, this, [this] { guarded([this] { btnPesquisarClick(); }); });
+    connect(RadioGroup1, &platform::RadioGroup::itemClicked, this,
+            [this] { guarded([this] { btnPesquisarClick(); }); });
     connect(MostrarGrafico1, &QAction::triggered, this, [this] { guarded([this] { MostrarGrafico1Click(); }); });
     connect(ListadePedidos1, &QAction::triggered, this, [this] { guarded([this] { ListadePedidos1Click(); }); });
     setKeyButtons({{Qt::Key_Escape, btnSair}});

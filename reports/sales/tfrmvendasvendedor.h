@@ -2,7 +2,9 @@
 
 #include "app/reportwindow.h"
 
-class ChoiceGroup;
+namespace platform {
+class RadioGroup;
+}
 class QAction;
 class QMenu;
 
@@ -21,7 +23,7 @@ public:
     QPushButton *btnSair = nullptr;
     DateEdit *D1 = nullptr;
     DateEdit *D2 = nullptr;
-    ChoiceGroup *RadioGroup1 = nullptr;
+    platform::RadioGroup *RadioGroup1 = nullptr;
     platform::DBGrid *DBGrid1 = nullptr;
     QMenu *PopupMenu1 = nullptr;
     QAction *MostrarGrafico1 = nullptr;

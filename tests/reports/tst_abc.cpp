@@ -1,4 +1,5 @@
 #include "platform/numbers/format.h"
+#include "platform/radiogroup.h"
 #include "reports/sales/saleskit.h"
 #include "reports/sales/tfrmabcclientes.h"
 #include "reports/sales/tfrmabcprodutos.h"
