@@ -1,6 +1,6 @@
 #include "sales/productsaleorder.h"
 
-#include "app/stockmovements.h"
+#include "core/stock/stockwriter.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
@@ -15,6 +15,8 @@ namespace {
 constexpr auto kOwnTotals = R"(
 count(pedidoitens.coditem) linhas,
        ifnull(sum(pedidoitens.qt), 0) volumes,
+       ifnull(sum(greatest(pedidoitens.qt * ifnull(pedidoitens.ptabela, pedidoitens.punit),
+                           ifnull(pedidoitens.vlliq, 0))), 0) Bruto,
        ifnull((select vldesconto from pedido where numped = :numped), 0) Desconto)";
 
 constexpr auto kLockOrder = R"(
@@ -64,11 +66,6 @@ constexpr auto kVisit = R"(
 update cadcliente
 set dtultvisita = :hoje
 where codcli = :codcli)";
-
-constexpr auto kLowerLine = R"(
-update cadprod
-set qtestoque = qtestoque - :qt
-where codprod = :codprod)";
 
 using salesql::run;
 
@@ -148,9 +145,14 @@ void rewriteTotals(qint64 numped)
         return totals.FieldByName(QString::fromLatin1(name));
     };
     const Money commission = field("vlcomissao").AsMoney();
+    // The header agrees with its lines: the gross is what they hold at list
+    // price (or a line's own total where that is more: a chain worth its
+    // weight, a price above the list), the discount what they were sold
+    // below it; the net, which is billed, is the lines' own.
+    const Money net = field("TotalLiquido").AsMoney();
+    const Money gross = field("Bruto").AsMoney().roundTo(2, platform::RoundingMode::HalfAwayFromZero);
     const HeaderTotals header =
-        headerTotals(field("TotalLiquido").AsMoney(), field("Desconto").AsMoney(), commission,
-                     field("linhas").AsInteger() > 0);
+        headerTotals(net, gross - net, commission, field("linhas").AsInteger() > 0);
     run(kWriteTotals, {{"vltotal", money(header.vltotal)},
                        {"vlliquido", money(header.vlliquido)},
                        {"vldesconto", money(header.vldesconto)},
@@ -176,12 +178,12 @@ void stampVisit(const QVariant &codcli)
 
 void lowerLineStock(const QVariant &codprod, Money quantity, qint64 numped, const QVariant &codcli)
 {
-    run(kLowerLine, {{"qt", money(quantity)}, {"codprod", codprod}});
-    stockmovements::record({.codprod = codprod,
-                            .qt = quantity.toDouble(),
-                            .tipo = stockmovements::PutOnOrder,
-                            .numped = numped,
-                            .codcli = codcli});
+    stock::move({.codprod = codprod,
+                 .qt = quantity,
+                 .tipo = stock::PutOnOrder,
+                 .numped = numped,
+                 .codcli = codcli},
+                {.products = stock::Products::Every});
 }
 
 } // namespace productsale

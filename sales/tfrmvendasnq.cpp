@@ -9,6 +9,7 @@
 #include "app/statuspanels.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
+#include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
@@ -16,7 +17,6 @@
 #include "platform/print/printjob.h"
 #include "sales/fieldsteps.h"
 #include "sales/orderprint.h"
-#include "sales/orderstock.h"
 #include "sales/productphoto.h"
 #include "sales/productsaleorder.h"
 #include "sales/radiogroup.h"
@@ -845,7 +845,7 @@ TfrmVendasNQ::SaveOutcome TfrmVendasNQ::writeSave()
     const QVariant codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value();
     run(kVisitDate, {{"hoje", today}, {"codcli", codcli}});
     if (parameter("VerEstoque") == QStringLiteral("S"))
-        orderstock::lowerForOrder(m_numped, codcli);
+        stock::settleOrder(m_numped, codcli);
     if (order.billed)
         run(kBilledTitle, {{"liquido", net.toDouble()}, {"codrec", order.pendingTitle}});
     // The typed customer, salesperson and gold price; a row changed by
