@@ -346,6 +346,10 @@ bool TfrmParcelamentoCaixa::writeParts()
         platform::MessageBox(cashdesk::kSplitByAnother, kAttention, Icon::Warning, Button::Ok, Button::None,
                              this);
         return true;
+    case cashdesk::SplitOutcome::PendingChanged:
+        platform::MessageBox(cashdesk::pendingChangedMessage(m_order.value, result.pending), kAttention,
+                             Icon::Warning, Button::Ok, Button::None, this);
+        return true;
     case cashdesk::SplitOutcome::Short:
         // Another workstation changed the parts meanwhile: show them as they are.
         refresh();
