@@ -4,6 +4,7 @@
 #include "app/logincontext.h"
 #include "app/actionlist.h"
 #include "app/tfrmpincipal.h"
+#include "core/numbering/documentnumbers.h"
 #include "platform/application.h"
 #include "platform/connection.h"
 #include "platform/data/binders.h"
@@ -102,16 +103,6 @@ from logprecos
 where CODPROD = :CODPROD
 order by CodLog desc
 limit 3)";
-constexpr auto kCounterForUpdate = R"(
-select codempresa, BarrasAtual
-from cadparametos
-order by codempresa
-limit 1
-for update)";
-constexpr auto kAdvanceCounter = R"(
-update cadparametos
-set BarrasAtual = :proximo
-where codempresa = :codempresa)";
 // Two lookups, each on its own index, rather than one OR across a join that
 // reads every product.
 constexpr auto kBarcodeInUse = R"(
@@ -1770,25 +1761,18 @@ bool TfrmCustos::writePriceHistory(Query &product)
 
 void TfrmCustos::drawBarcode()
 {
-    // The counter is read and advanced under a row lock, so two workstations
-    // drawing at the same moment cannot draw the same number.
-    platform::Transaction transaction(tblCadProd->connection());
-    Query counter(nullptr, tblCadProd->connection());
-    counter.setSql(text(kCounterForUpdate));
-    counter.Open();
-    if (counter.IsEmpty())
+    // The number comes from the counter under its row lock, so two
+    // workstations drawing at the same moment cannot draw the same number; a
+    // counter that makes no EAN-13 stays where it is.
+    QString barcode;
+    const auto taken = numbering::takeBarcodeNumber(
+        [&](qint64 n) {
+            barcode = productrules::barcodeFromCounter(n);
+            return !barcode.isEmpty();
+        },
+        tblCadProd->connection());
+    if (!taken)
         return;
-    const qint64 n = counter.FieldByName(QStringLiteral("BarrasAtual")).AsInteger();
-    const QString barcode = productrules::barcodeFromCounter(n);
-    if (barcode.isEmpty())
-        return;
-    Query advance(nullptr, tblCadProd->connection());
-    advance.setSql(text(kAdvanceCounter));
-    advance.bind(QStringLiteral("proximo"), n + 1);
-    advance.bind(QStringLiteral("codempresa"),
-                 counter.FieldByName(QStringLiteral("codempresa")).value());
-    advance.ExecSQL();
-    transaction.commit();
     if (!editing())
         tblCadProd->Edit();
     tblCadProd->FieldByName(QStringLiteral("ean13")).setValue(barcode);
