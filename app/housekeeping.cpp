@@ -2,7 +2,7 @@
 
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
-#include "platform/data/query.h"
+#include "platform/data/statement.h"
 
 namespace shell {
 
@@ -64,26 +64,11 @@ where cliente is null
   and not exists (select 1 from contasreceber where contasreceber.codcli = cadcliente.codcli)
   and not exists (select 1 from nfsaidas where nfsaidas.codcli = cadcliente.codcli))";
 
-void run(platform::Connection &connection, const QString &sql)
-{
-    platform::Query query(nullptr, &connection);
-    query.setSql(sql);
-    query.ExecSQL();
-}
-
 template <size_t N>
 void runAll(platform::Connection &connection, const char *const (&statements)[N])
 {
     for (const char *sql : statements)
-        run(connection, QString::fromLatin1(sql));
-}
-
-bool anyRow(platform::Connection &connection, const QString &sql)
-{
-    platform::Query query(nullptr, &connection);
-    query.setSql(sql);
-    query.Open();
-    return !query.IsEmpty();
+        platform::sql::run(sql, {}, &connection);
 }
 
 } // namespace
@@ -99,31 +84,30 @@ SnapshotOutcome takeStockSnapshot(platform::Connection &connection, const QStrin
 {
     stock::correctAtStartup(false, &connection);
     runAll(connection, kCorrectProductFigures);
-    if (anyRow(connection, QString::fromLatin1(kTodaysSnapshot)))
+    if (platform::sql::any(kTodaysSnapshot, {}, &connection))
         return SnapshotOutcome::AlreadyTaken;
-    if (!anyRow(connection, QString::fromLatin1(kAnyResaleProduct)))
+    if (!platform::sql::any(kAnyResaleProduct, {}, &connection))
         return SnapshotOutcome::NoProducts;
 
     platform::Transaction transaction(&connection);
-    run(connection, QString::fromLatin1(kDeleteTodaysSnapshot));
-    platform::Query insert(nullptr, &connection);
-    insert.setSql(QString::fromLatin1(kInsertSnapshot));
-    insert.bind(QStringLiteral("codusur"), userCode)
-        .bind(QStringLiteral("usuario"), login)
-        .bind(QStringLiteral("hora"), time.toString(QStringLiteral("hh:mm:ss")));
-    insert.ExecSQL();
+    platform::sql::run(kDeleteTodaysSnapshot, {}, &connection);
+    platform::sql::run(kInsertSnapshot,
+                       {{"codusur", userCode},
+                        {"usuario", login},
+                        {"hora", time.toString(QStringLiteral("hh:mm:ss"))}},
+                       &connection);
     transaction.commit();
     return SnapshotOutcome::Taken;
 }
 
 void deleteTitlesWithoutValue(platform::Connection &connection)
 {
-    run(connection, QString::fromLatin1(kDeleteTitlesWithoutValue));
+    platform::sql::run(kDeleteTitlesWithoutValue, {}, &connection);
 }
 
 void deleteNamelessCustomers(platform::Connection &connection)
 {
-    run(connection, QString::fromLatin1(kDeleteNamelessCustomers));
+    platform::sql::run(kDeleteNamelessCustomers, {}, &connection);
 }
 
 } // namespace shell

@@ -138,6 +138,7 @@
     X(TfrmGeradorNFServico) \
     X(TfrmGeradorOS) \
     X(TfrmGerarDIEF) \
+    X(TfrmGrafEvolutivo) \
     X(TfrmHistoricoClientes) \
     X(TfrmImpPedidosPorLote) \
     X(TfrmInclusaoVale) \
@@ -199,6 +200,7 @@
     X(TfrmPesquisaFornecedores) \
     X(TfrmPesquisaFuncionarioVale) \
     X(TfrmPesquisaProdutoNQ) \
+    X(TfrmPesquisaProdutoOrcamentoNQ) \
     X(TfrmPesquisaProdutos) \
     X(TfrmPontoEquilibrio) \
     X(TfrmProcBanco) \
@@ -220,6 +222,7 @@
     X(TfrmProcCliente) \
     X(TfrmProcClienteAvulso) \
     X(TfrmProcClienteVenda) \
+    X(TfrmProcClienteOrcamento) \
     X(TfrmProcConta) \
     X(TfrmProcConta1) \
     X(TfrmProcContaCred) \
@@ -236,6 +239,7 @@
     X(TfrmProcPedido1) \
     X(TfrmProcPedido2) \
     X(TfrmProcPedVenda) \
+    X(TfrmProcPedOrcamento) \
     X(TfrmProcProd3) \
     X(TfrmProcProdEAN13) \
     X(TfrmProcProdInterno) \
@@ -252,6 +256,7 @@
     X(TfrmRecibo) \
     X(TfrmReguladorEstoque) \
     X(TfrmRelCaixa) \
+    X(TfrmRelCHPagamento) \
     X(TfrmRelChequesPagFornece) \
     X(TfrmRelChequesProprioUtilizados) \
     X(TfrmRelCliVendedor) \
@@ -286,6 +291,7 @@
     X(TfrmRelacaoContagemInventario) \
     X(TfrmRelacaoContasAPagar) \
     X(TfrmRelacaoContasPagas) \
+    X(TfrmRelacaoDeTitulos) \
     X(TfrmRelacaoInadimplencia) \
     X(TfrmRelacaoPrecos) \
     X(TfrmRelacaoRecebimentoCaixa) \

@@ -37,7 +37,7 @@
 #include "finance/cashdesk/cashday.h"
 #include "finance/cashdesk/tfrmrecebimentocaixa.h"
 #include "core/finance/holderlog.h"
-#include "finance/radiogroup.h"
+#include "platform/radiogroup.h"
 #include "platform/numbers/clock.h"
 #include "registers/products/tfrmcustos.h"
 #include "sales/tfrmconsultapedidos.h"

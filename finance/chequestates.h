@@ -1,22 +1,21 @@
 #pragma once
 
-#include <QString>
+#include "app/chequestates.h"
 
-// The states of a received cheque (contasreceber.StatusCH): a received cheque
-// is a receivable title of a species of tipo 'CH'. Null until the cash closing
-// or the cheque control classifies it.
+// The cheque states (app/chequestates.h) and what the cheque screens of the
+// cash desk make of them.
 namespace finance::chequestate {
 
-inline const QString PreDated = QStringLiteral("CP");       // held, due after today
-inline const QString ForToday = QStringLiteral("CA");       // held, due today or earlier
-inline const QString InCustody = QStringLiteral("CC");
-inline const QString Deposited = QStringLiteral("CDP");
-inline const QString FirstReturn = QStringLiteral("CD1");   // returned by the bank, open again
-inline const QString SecondReturn = QStringLiteral("CD2");  // returned twice, no further return
-inline const QString ReceivedInHand = QStringLiteral("RM"); // paid in cash by the customer
-inline const QString HandedBack = QStringLiteral("CDC");    // the paper back with the customer
-inline const QString PaidToSupplier = QStringLiteral("PF"); // TransfFornec 'S'
-inline const QString ReceivedByDeposit = QStringLiteral("RDP"); // never set; refuses a return
+using ::chequestate::PreDated;
+using ::chequestate::ForToday;
+using ::chequestate::InCustody;
+using ::chequestate::Deposited;
+using ::chequestate::FirstReturn;
+using ::chequestate::SecondReturn;
+using ::chequestate::ReceivedInHand;
+using ::chequestate::HandedBack;
+using ::chequestate::PaidToSupplier;
+using ::chequestate::ReceivedByDeposit;
 
 // The legend the cheque screens show ("CP = cheque pre-datado"); "" for a
 // state without one.

@@ -5,6 +5,7 @@
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/numbers/clock.h"
+#include "sales/ordersave.h"
 #include "sales/salesqueries.h"
 
 namespace employeesale {
@@ -14,8 +15,6 @@ namespace {
 constexpr auto kNewOrder = R"(
 insert into pedido (dtpedido, dtvenc, codusur)
 values (:hoje, :vencimento, :codusur))";
-
-constexpr auto kLastSale = "update cadprod set DTULTVENDA = :hoje where codprod = :codprod";
 
 constexpr auto kProduct = "select pcusto, punit from cadprod where codprod = :codprod";
 
@@ -119,7 +118,7 @@ void insertLine(const Line &line)
     platform::Query product(nullptr);
     product.setSql(QString::fromLatin1(kProduct));
     product.bind(QStringLiteral("codprod"), line.codprod).Open();
-    salesql::run(kLastSale, {{"hoje", today}, {"codprod", line.codprod}});
+    ordersave::stampSaleDate(line.codprod);
     salesql::run(kInsertLine,
                  {{"numped", line.numped},
                   {"codfunc", line.codfunc},

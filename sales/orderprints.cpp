@@ -64,11 +64,6 @@ const QString kWeight = QStringLiteral("#####0,000");
 const QString kFour = QStringLiteral("#,##0.0000");
 constexpr int kFirstLine = 15;
 
-QString sql(const char *text)
-{
-    return QString::fromLatin1(text);
-}
-
 // ---- cells
 
 Cell at(int line, int column, const QString &text, int style = Style::Default)
@@ -528,7 +523,7 @@ OrderDocument readOrderDocument(const ListedOrder &order, OrderDocumentKind kind
         const QVariant index = d.lines.value(0, QStringLiteral("indiceDoPedido"));
         if (index.isValid() && !index.isNull()) {
             Query write(nullptr);
-            write.setSql(sql(kWriteIndex));
+            write.setSql(salesql::text(kWriteIndex));
             write.bind(QStringLiteral("indice"), index).bind(QStringLiteral("numped"), order.numped);
             write.ExecSQL();
             d.lines = readRows(linesSql, linesBinds);
@@ -537,22 +532,22 @@ OrderDocument readOrderDocument(const ListedOrder &order, OrderDocumentKind kind
 
     QVariantMap record = readOrderHeader(order.numped);
     record.insert(readOrderTotals(order.numped, order.tipopedido));
-    record.insert(readFirstRow(sql(kPieces), byOrder));
+    record.insert(readFirstRow(salesql::text(kPieces), byOrder));
     record.insert(QStringLiteral("qtitens"), d.lines.count());
     record.insert(QStringLiteral("extenso"), amountInWords(order.vlliquido).toUpper());
     if (kind == OrderDocumentKind::Sale) {
         for (const auto &[name, cormiudeza] : {std::pair{"corrente", "C"}, {"miudeza", "M"}}) {
             const QVariantMap total =
-                readFirstRow(sql(salesql::ClassTotal), {{QStringLiteral("numped"), order.numped},
+                readFirstRow(salesql::text(salesql::ClassTotal), {{QStringLiteral("numped"), order.numped},
                                                 {QStringLiteral("cormiudeza"), QString::fromLatin1(cormiudeza)}});
             record.insert(QString::fromLatin1(name), total.value(QStringLiteral("total")));
         }
-        d.installments = readRows(sql(kInstallments), byOrder);
+        d.installments = readRows(salesql::text(kInstallments), byOrder);
     }
     if (service) {
-        record.insert(readFirstRow(sql(kWeights), byOrder));
-        record.insert(readFirstRow(sql(kBathAndLabour), byOrder));
-        record.insert(readFirstRow(sql(kGoldValue), byOrder));
+        record.insert(readFirstRow(salesql::text(kWeights), byOrder));
+        record.insert(readFirstRow(salesql::text(kBathAndLabour), byOrder));
+        record.insert(readFirstRow(salesql::text(kGoldValue), byOrder));
         d.barcode = orderBarcode(order.numped);
     }
     d.record = recordRows(record);

@@ -4,6 +4,7 @@
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
+#include "sales/ordersave.h"
 #include "sales/salesqueries.h"
 
 namespace productsale {
@@ -42,30 +43,6 @@ values
     (:numped, :codcli, :codprod, :punit, :qt, :vldesc, :vlliq, :dtpedido, :pcusto, :ptabela,
      truncate(:vllucro, 3), truncate(:perlucro, 3), truncate(:vllucroreal, 3),
      truncate(:perlucroreal, 3), :vlcomissao, :codfunc, :kgentrada, :kgsaida))";
-
-constexpr auto kWriteTotals = R"(
-update pedido
-set vltotal = :vltotal,
-    vlliquido = :vlliquido,
-    vldesconto = :vldesconto,
-    vlcusto = :vlcusto,
-    vlcomissao = :vlcomissao,
-    PercComiss = :perccomiss,
-    perlucro = :perlucro,
-    perlucroreal = :perlucroreal,
-    vlpcustovenda = :vlpcustovenda,
-    vlpcustovendareal = :vlpcustovendareal
-where numped = :numped)";
-
-constexpr auto kSaleDate = R"(
-update cadprod
-set DTULTVENDA = :hoje
-where codprod = :codprod)";
-
-constexpr auto kVisit = R"(
-update cadcliente
-set dtultvisita = :hoje
-where codcli = :codcli)";
 
 using salesql::run;
 
@@ -141,39 +118,22 @@ void rewriteTotals(qint64 numped)
 {
     platform::Query totals(nullptr);
     open(totals, totalsSql(), {{"numped", numped}});
-    const auto field = [&](const char *name) -> platform::Field & {
-        return totals.FieldByName(QString::fromLatin1(name));
-    };
-    const Money commission = field("vlcomissao").AsMoney();
+    ordersave::HeaderFigures figures = ordersave::figuresOfLines(totals);
     // The header agrees with its lines: the gross is what they hold at list
     // price (or a line's own total where that is more: a chain worth its
     // weight, a price above the list), the discount what they were sold
     // below it; the net, which is billed, is the lines' own.
-    const Money net = field("TotalLiquido").AsMoney();
-    const Money gross = field("Bruto").AsMoney().roundTo(2, platform::RoundingMode::HalfAwayFromZero);
-    const HeaderTotals header =
-        headerTotals(net, gross - net, commission, field("linhas").AsInteger() > 0);
-    run(kWriteTotals, {{"vltotal", money(header.vltotal)},
-                       {"vlliquido", money(header.vlliquido)},
-                       {"vldesconto", money(header.vldesconto)},
-                       {"vlcusto", money(field("vlcusto").AsMoney())},
-                       {"vlcomissao", money(commission)},
-                       {"perccomiss", money(header.percComiss)},
-                       {"perlucro", field("PERLUCRO").AsFloat()},
-                       {"perlucroreal", field("PERLUCROREAL").AsFloat()},
-                       {"vlpcustovenda", money(field("VLPCUSTOVENDA").AsMoney())},
-                       {"vlpcustovendareal", money(field("VLPCUSTOVENDAREAL").AsMoney())},
-                       {"numped", numped}});
-}
-
-void stampSaleDate(const QVariant &codprod)
-{
-    run(kSaleDate, {{"hoje", platform::Clock::today()}, {"codprod", codprod}});
-}
-
-void stampVisit(const QVariant &codcli)
-{
-    run(kVisit, {{"hoje", platform::Clock::today()}, {"codcli", codcli}});
+    const Money net = totals.FieldByName(QStringLiteral("TotalLiquido")).AsMoney();
+    const Money gross = totals.FieldByName(QStringLiteral("Bruto"))
+                            .AsMoney()
+                            .roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+    const HeaderTotals header = headerTotals(net, gross - net, *figures.commission,
+                                             totals.FieldByName(QStringLiteral("linhas")).AsInteger() > 0);
+    figures.gross = header.vltotal;
+    figures.net = header.vlliquido;
+    figures.discount = header.vldesconto;
+    figures.commissionPercent = header.percComiss;
+    ordersave::writeTotals(numped, figures);
 }
 
 void lowerLineStock(const QVariant &codprod, Money quantity, qint64 numped, const QVariant &codcli)

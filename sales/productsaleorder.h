@@ -54,10 +54,6 @@ void insertLine(const OrderLine &line);
 // discount the gross less the net, the net the lines' own total.
 void rewriteTotals(qint64 numped);
 
-// The day of the last sale of the product and of the customer's last visit.
-void stampSaleDate(const QVariant &codprod);
-void stampVisit(const QVariant &codcli);
-
 // Lowers the physical stock of the product by the quantity, resale or not,
 // with its movement row for the order.
 void lowerLineStock(const QVariant &codprod, Money quantity, qint64 numped, const QVariant &codcli);

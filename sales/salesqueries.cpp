@@ -1,7 +1,5 @@
 #include "sales/salesqueries.h"
 
-#include "platform/data/query.h"
-
 namespace salesql {
 
 namespace {
@@ -31,36 +29,6 @@ QString orderTotals(const char *own, const char *joins)
     return QStringLiteral("select ") + QString::fromLatin1(own).trimmed() + QStringLiteral(",") +
            QString::fromLatin1(kHeaderFigures) + QString::fromLatin1(joins).trimmed() +
            QStringLiteral("\nwhere pedidoitens.numped = :numped");
-}
-
-void bindAll(platform::Query &query, Binds binds)
-{
-    for (const auto &[name, value] : binds)
-        query.bind(QString::fromLatin1(name), value);
-}
-
-int run(const char *sql, Binds binds)
-{
-    platform::Query statement(nullptr);
-    statement.setSql(QString::fromLatin1(sql));
-    bindAll(statement, binds);
-    return statement.ExecSQL();
-}
-
-void reopen(platform::Query *query, Binds binds)
-{
-    query->Close();
-    bindAll(*query, binds);
-    query->Open();
-}
-
-QVariant value(const char *sql, Binds binds)
-{
-    platform::Query statement(nullptr);
-    statement.setSql(QString::fromLatin1(sql));
-    bindAll(statement, binds);
-    statement.Open();
-    return statement.IsEmpty() ? QVariant() : statement.fieldAt(0).value();
 }
 
 } // namespace salesql

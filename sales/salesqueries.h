@@ -1,29 +1,19 @@
 #pragma once
 
+#include "platform/data/statement.h"
+
 #include <QString>
-#include <QVariant>
 
-#include <initializer_list>
-#include <utility>
-
-namespace platform {
-class Query;
-}
-
-// Statements the sales screens run the same way: values bound by name,
-// a statement run once, a dataset opened again with new values; and the
-// customer's figures every sales screen shows.
+// Statements the sales screens run (platform/data/statement.h: values bound
+// by name, a statement run once, a dataset opened again with new values), and
+// the customer's figures every sales screen shows.
 namespace salesql {
 
-using Binds = std::initializer_list<std::pair<const char *, QVariant>>;
-
-void bindAll(platform::Query &query, Binds binds);
-// Runs one statement on the program's connection; the rows it touched.
-int run(const char *sql, Binds binds);
-// Opens the dataset again with new values for its parameters.
-void reopen(platform::Query *query, Binds binds);
-// The first column of the first row a statement reads (null when none).
-QVariant value(const char *sql, Binds binds);
+using platform::sql::Binds;
+using platform::sql::bindAll;
+using platform::sql::reopen;
+using platform::sql::run;
+using platform::sql::value;
 
 // An order's totals over its lines (pedidoitens of :numped), one row: the
 // columns `own` selects, then the figures the order's header keeps:

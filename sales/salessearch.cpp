@@ -112,24 +112,6 @@ void highlightSelectedRow(platform::DBGrid *grid)
     grid->setItemDelegate(new HighlightedRow(grid));
 }
 
-QGroupBox *radioGroup(QWidget *parent, const char *name, const QString &title,
-                      const QStringList &items, QButtonGroup **group, Qt::Orientation orientation)
-{
-    auto *box = new QGroupBox(title, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    *group = new QButtonGroup(box);
-    QBoxLayout *row = orientation == Qt::Horizontal
-                          ? static_cast<QBoxLayout *>(new QHBoxLayout(box))
-                          : new QVBoxLayout(box);
-    for (int i = 0; i < items.size(); ++i) {
-        auto *b = new QRadioButton(items[i], box);
-        b->setObjectName(box->objectName() + QString::number(i));
-        (*group)->addButton(b, i);
-        row->addWidget(b);
-    }
-    return box;
-}
-
 void reopenTotals(platform::Query &totals, const QString &sql, platform::Query &list)
 {
     totals.Close();

@@ -33,12 +33,6 @@ struct ProductFilter
 QString productSearchSql(const ProductFilter &filter);
 void colourByMaterial(platform::DBGrid *grid);
 
-// A titled group of radio buttons, each named after the group and its index
-// ("RadioGroup10"), the button's id its index.
-QGroupBox *radioGroup(QWidget *parent, const char *name, const QString &title,
-                      const QStringList &items, QButtonGroup **group,
-                      Qt::Orientation orientation = Qt::Horizontal);
-
 // The footer of a list: `sql` over the list's conditions, with the values the
 // list was opened with.
 void reopenTotals(platform::Query &totals, const QString &sql, platform::Query &list);

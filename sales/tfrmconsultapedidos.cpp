@@ -85,53 +85,66 @@ constexpr auto kTypedNumberOnly = R"(
 struct ListStatements
 {
     QString orders;
-    QString totals; // empty when the orders carry their count and total
+    QString totals;
 };
 
-// Up to this many orders the list reads its orders once: one statement finds
-// them all, counts and sums them and keeps the numbers of those it shows
-// (their text stays far under the server's group_concat_max_len), then reads
-// those rows by number. A longer list reads its rows and its totals apart.
-constexpr int kOneReadLimit = 10000;
+// What the list is asked for: its filters (kFilters' `where`, with the
+// period's condition when `period`), whether a filter reads the customer
+// (`byCustomer`) and whether text was typed.
+struct ListRequest
+{
+    QString filters;
+    bool period = false;
+    bool byCustomer = false;
+    bool typed = false;
+    int limit = 0; // 0 lists every order
+};
 
-// The list and its count and total over the filters (kFilters' `where`) and
-// the typed text; `limit` 0 lists every order. Within a period its index
-// narrows the orders first. Without one, a single condition across both
-// tables would read every order, so the text is looked up twice, joined by
-// union all: by the customer's name, and by the order's number through its
-// key; an order comes from one side only. Its number is the order's key, so
-// ordering by it alone gives the same order as any tie-breaker after it.
-ListStatements listStatements(const QString &filters, bool period, int limit)
+// The list and its count and total. The list is the highest numbers up to
+// its limit (an order's number is its key, so ordering by it alone gives the
+// same order as any tie-breaker after it); the count and total are one
+// statement over the same orders, which reads the customers only when a
+// filter or the typed text asks for them. Nothing typed, no condition on the
+// name: the orders of a period are then counted from their own index alone.
+// Within a period its index narrows the orders first. Without one, a
+// single condition on the typed text across both tables would read every
+// order, so the text is looked up twice, joined by union all: by the
+// customer's name, and by the order's number through its key; an order comes
+// from one side only.
+ListStatements listStatements(const ListRequest &request)
 {
     const auto latin = [](const char *text) { return QString::fromLatin1(text); };
-    const auto matching = [&](const QString &columns) -> QString {
-        if (period)
-            return columns + latin(kFrom) + filters + latin(kTyped);
-        return u'(' + columns + latin(kFromCustomers) + filters + latin(kTypedName) + u")\nunion all\n(" +
-               columns + latin(kFrom) + filters + latin(kTypedNumberOnly) + u')';
-    };
+    // Left to itself, the server may walk the orders backwards by number
+    // until it has found a page of the period: quick for the last days, but
+    // for a month long past it would read every order since. The period's
+    // index reads just the period's orders (a month of 29,000: 13 ms).
+    const QString orders = request.period ? QStringLiteral("\nfrom pedido force index (ix_pedido_lista)")
+                                          : QStringLiteral("\nfrom pedido");
+    const QString customers = QStringLiteral("\njoin cadcliente on cadcliente.codcli = pedido.codcli");
     const QString totals = QStringLiteral("select count(*) quantidade, sum(ifnull(vlliquido, 0)) Valor");
-    const QString found =
-        QStringLiteral("\nfrom (") + matching(QStringLiteral("select pedido.numped, pedido.vlliquido")) +
-        QStringLiteral(") found");
-    if (limit > 0 && limit <= kOneReadLimit) {
-        // The shown rows each carry the count and total of all found.
-        return {latin(kOrderColumns) + QStringLiteral(R"(, listed.quantidade, listed.Valor
-from ()") + totals +
-                    QStringLiteral(",\n       concat('[', group_concat(numped order by numped desc limit %1), ']')"
-                                   " numeros")
-                        .arg(limit) +
-                    found + QStringLiteral(R"() listed
-straight_join json_table(listed.numeros, '$[*]' columns (numped bigint path '$')) shown
-straight_join pedido on pedido.numped = shown.numped
-join cadcliente on cadcliente.codcli = pedido.codcli
-order by pedido.numped desc)"),
-                {}};
+    const QString tail = request.limit > 0 ? QStringLiteral("\nlimit %1").arg(request.limit) : QString();
+    if (!request.typed) {
+        // An order counted without its customer is also listed without one.
+        if (!request.byCustomer)
+            return {latin(kOrderColumns) + orders + QStringLiteral("\nleft") + customers + request.filters +
+                        QStringLiteral("\norder by pedido.numped desc") + tail,
+                    totals + QStringLiteral("\nfrom pedido") + request.filters};
+        return {latin(kOrderColumns) + orders + customers + request.filters +
+                    QStringLiteral("\norder by pedido.numped desc") + tail,
+                totals + latin(kFrom) + request.filters};
     }
-    const QString tail = limit > 0 ? QStringLiteral("\nlimit %1").arg(limit) : QString();
-    const QString order = period ? QStringLiteral("\norder by pedido.numped desc")
-                                 : QStringLiteral("\norder by numped desc");
-    return {matching(latin(kOrderColumns)) + order + tail, totals + found};
+    if (request.period) {
+        return {latin(kOrderColumns) + orders + customers + request.filters + latin(kTyped) +
+                    QStringLiteral("\norder by pedido.numped desc") + tail,
+                totals + latin(kFrom) + request.filters + latin(kTyped)};
+    }
+    const auto matching = [&](const QString &columns) -> QString {
+        return u'(' + columns + latin(kFromCustomers) + request.filters + latin(kTypedName) +
+               u")\nunion all\n(" + columns + latin(kFrom) + request.filters + latin(kTypedNumberOnly) + u')';
+    };
+    return {matching(latin(kOrderColumns)) + QStringLiteral("\norder by numped desc") + tail,
+            totals + QStringLiteral("\nfrom (") +
+                matching(QStringLiteral("select pedido.numped, pedido.vlliquido")) + QStringLiteral(") found")};
 }
 
 constexpr auto kSalespeople = R"(
@@ -653,25 +666,27 @@ void TfrmConsultaPedidos::btnPesquisarClick()
     m_searching = true;
     const auto done = qScopeGuard([this] { m_searching = false; });
     Label7->setText(platform::Clock::currentTime().toString(QStringLiteral("HH:mm:ss")));
-    const ListStatements statements =
-        listStatements(searchConditions(), CheckBox2->isChecked(), SpinEdit1->value());
+    const int limit = SpinEdit1->value();
+    const int distributors = RadioGroup5Items->checkedId();
+    const ListStatements statements = listStatements(
+        {.filters = searchConditions(),
+         .period = CheckBox2->isChecked(),
+         .byCustomer = distributors >= 0 && distributors < 2,
+         .typed = !Edit1->text().isEmpty(),
+         .limit = limit});
     const QVariantMap values = searchValues();
     const auto open = [&values](platform::Query *query, const QString &sql) {
         query->Close();
         query->setSql(sql);
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            query->bind(it.key(), it.value());
+        const QStringList used = query->paramNames();
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            if (used.contains(it.key(), Qt::CaseInsensitive))
+                query->bind(it.key(), it.value());
+        }
         query->Open();
     };
     open(qryEst, statements.orders);
-    const int limit = SpinEdit1->value();
-    if (statements.totals.isEmpty()) {
-        // The shown rows carry the count and total; no order found, no row.
-        qryTotal->Close();
-        const bool none = qryEst->IsEmpty();
-        m_found = none ? 0 : qryEst->FieldByName(QStringLiteral("quantidade")).AsInteger();
-        m_foundTotal = none ? 0 : qryEst->FieldByName(QStringLiteral("Valor")).AsFloat();
-    } else if (limit == 0 || qryEst->RecordCount() < limit) {
+    if (limit == 0 || qryEst->RecordCount() < limit) {
         // Every order found is listed: counted and summed from the rows.
         qryTotal->Close();
         m_found = qryEst->RecordCount();

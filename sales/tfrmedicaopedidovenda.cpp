@@ -8,6 +8,7 @@
 #include "platform/connection.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
+#include "sales/ordersave.h"
 #include "sales/productsaleorder.h"
 #include "sales/productsalerules.h"
 #include "sales/salesqueries.h"
@@ -251,8 +252,8 @@ void TfrmEdicaoPedidoVenda::btnInserirClick()
         platform::Transaction transaction;
         if (!productsale::lockOpenOrder(m_numped))
             return;
-        productsale::stampSaleDate(line.codprod);
-        productsale::stampVisit(tblPedido->FieldByName(QStringLiteral("codcli")).value());
+        ordersave::stampSaleDate(line.codprod);
+        ordersave::stampVisit(tblPedido->FieldByName(QStringLiteral("codcli")).value());
         productsale::insertLine(line);
         productsale::rewriteTotals(m_numped);
         if (lowers)

@@ -4,7 +4,7 @@
 #include "app/windownames.h"
 #include "platform/dialogs.h"
 #include "sales/labels/labelrows.h"
-#include "sales/radiogroup.h"
+#include "platform/radiogroup.h"
 #include "sales/salesqueries.h"
 
 #include <QButtonGroup>
@@ -68,10 +68,10 @@ void TfrmEtiquetaGranVendas::createControls()
     edtQnt->setReadOnly(true);
     edtQnt->setMaximumWidth(70);
     Button1 = button("Button1", QStringLiteral("Inserir"), 8);
-    RadioGroup1 = radioGroup(this, "RadioGroup1", {},
+    RadioGroup1 = platform::radioGroup(this, "RadioGroup1", {},
                              {QStringLiteral("Índice"), QStringLiteral("Reais")}, &RadioGroup1Items);
     RadioGroup1Items->button(0)->setChecked(true);
-    RadioGroup2 = radioGroup(this, "RadioGroup2", QStringLiteral("Padronização"),
+    RadioGroup2 = platform::radioGroup(this, "RadioGroup2", QStringLiteral("Padronização"),
                              {QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("50"),
                               QStringLiteral("100")},
                              &RadioGroup2Items);

@@ -9,6 +9,7 @@
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
+#include "sales/ordersave.h"
 #include "sales/productsaleorder.h"
 
 #include <QLabel>
@@ -145,8 +146,8 @@ bool TfrmLiberacaoPreco2::release(const Supervisor &supervisor)
         .bind(QStringLiteral("numped"), m_line.numped)
         .bind(QStringLiteral("qtde"), m_line.quantity.toDouble());
     log.ExecSQL();
-    stampSaleDate(m_line.codprod);
-    stampVisit(m_line.codcli);
+    ordersave::stampSaleDate(m_line.codprod);
+    ordersave::stampVisit(m_line.codcli);
 
     OrderLine line;
     line.numped = m_line.numped;

@@ -7,7 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
-#include "sales/fieldsteps.h"
+#include "app/fieldsteps.h"
 #include "sales/salesqueries.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "app/windownames.h"
 #include "platform/application.h"
-#include "sales/radiogroup.h"
+#include "platform/radiogroup.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -41,7 +41,7 @@ SearchDialog::Setup setup()
 
 TfrmPesqProduto::TfrmPesqProduto(QWidget *owner) : SearchDialog(owner, setup())
 {
-    RadioGroup1 = radioGroup(Panel1, "RadioGroup1", QStringLiteral("Tipo de Produtos"),
+    RadioGroup1 = platform::radioGroup(Panel1, "RadioGroup1", QStringLiteral("Tipo de Produtos"),
                              {QStringLiteral("Serviços"), QStringLiteral("Mercadorias")}, &tipos);
     tipos->button(Mercadorias)->setChecked(true);
     header()->insertWidget(header()->count() - 1, RadioGroup1);

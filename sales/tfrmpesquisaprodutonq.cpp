@@ -3,7 +3,7 @@
 #include "app/parameters.h"
 #include "app/windownames.h"
 #include "platform/dialogs.h"
-#include "sales/productphoto.h"
+#include "app/productphoto.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,6 +3,7 @@
 #include "app/windownames.h"
 #include "platform/data/query.h"
 #include "platform/dateedit.h"
+#include "platform/radiogroup.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -85,7 +86,7 @@ TfrmProcPedido1::TfrmProcPedido1(QWidget *owner)
     for (const Filter &f : kFilters)
         filters << QString::fromUtf16(f.caption);
     RadioGroup1 =
-        radioGroup(Panel2, "RadioGroup1", QStringLiteral("Filtro:"), filters, &RadioGroup1Items);
+        platform::radioGroup(Panel2, "RadioGroup1", QStringLiteral("Filtro:"), filters, &RadioGroup1Items);
     RadioGroup1Items->button(0)->setChecked(true);
 
     orderPeriod(Panel2, &d1, &d2);

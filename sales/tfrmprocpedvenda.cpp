@@ -3,6 +3,7 @@
 #include "app/windownames.h"
 #include "platform/data/query.h"
 #include "platform/dateedit.h"
+#include "platform/radiogroup.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -91,11 +92,11 @@ TfrmProcPedVenda::TfrmProcPedVenda(QWidget *owner)
     for (const auto &[caption, condition] : kKinds)
         kinds << QString::fromUtf16(caption);
     RadioGroup1 =
-        radioGroup(Panel2, "RadioGroup1", QStringLiteral("Filtro:"), filters, &RadioGroup1Items);
+        platform::radioGroup(Panel2, "RadioGroup1", QStringLiteral("Filtro:"), filters, &RadioGroup1Items);
     RadioGroup1Items->button(0)->setChecked(true);
     CheckBox1 = new QCheckBox(QStringLiteral("SOMENTE FATURADOS"), Panel2);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    RadioGroup5 = radioGroup(Panel2, "RadioGroup5", QStringLiteral("Tipo de Venda:"), kinds,
+    RadioGroup5 = platform::radioGroup(Panel2, "RadioGroup5", QStringLiteral("Tipo de Venda:"), kinds,
                              &RadioGroup5Items);
     RadioGroup5Items->button(2)->setChecked(true);
     orderPeriod(Panel2, &d1, &d2);

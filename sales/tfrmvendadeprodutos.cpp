@@ -10,7 +10,6 @@
 #include "app/tfrmpincipal.h"
 #include "app/actionlist.h"
 #include "app/windownames.h"
-#include "core/finance/pendingtitle.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/binders.h"
@@ -21,6 +20,8 @@
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
+#include "platform/radiogroup.h"
+#include "sales/ordersave.h"
 #include "sales/productsaleorder.h"
 #include "sales/productsaleprint.h"
 #include "sales/salesqueries.h"
@@ -132,47 +133,6 @@ where Referencia = :codigo
 order by codprod)";
 
 // ---- Save and Cancel
-
-constexpr auto kSaveGross = R"(
-update pedido
-set vltotal = :total
-where numped = :numped)";
-
-constexpr auto kSaveNet = R"(
-update pedido
-set vlliquido = :total,
-    vldesconto = 0
-where numped = :numped)";
-
-// The order edit window's global discount stays off the net total.
-constexpr auto kSaveNetLessDiscount = R"(
-update pedido
-set vlliquido = :total - ifnull(vldesconto, 0)
-where numped = :numped)";
-
-constexpr auto kSaleDates = R"(
-update cadprod
-set DTULTVENDA = :hoje
-where codprod in (select codprod from pedidoitens where numped = :numped))";
-
-constexpr auto kSaveCost = R"(
-update pedido
-set vlcusto = :vlcusto
-where numped = :numped)";
-
-constexpr auto kSaveCommission = R"(
-update pedido
-set vlcomissao = :vlcomissao,
-    PercComiss = :perccomiss
-where numped = :numped)";
-
-constexpr auto kSaveProfit = R"(
-update pedido
-set perlucro = :perlucro,
-    perlucroreal = :perlucroreal,
-    vlpcustovenda = :vlpcustovenda,
-    vlpcustovendareal = :vlpcustovendareal
-where numped = :numped)";
 
 constexpr auto kOwnTitle = R"(
 select codrec
@@ -412,7 +372,7 @@ void TfrmVendaDeProdutos::createLineControls()
     pnlItens = new QFrame(this);
     pnlItens->setObjectName(QStringLiteral("pnlItens"));
     pnlItens->setFrameShape(QFrame::StyledPanel);
-    RadioGroup1 = radioGroup(pnlItens, "RadioGroup1", QStringLiteral("Tipo de Pesquisa:"),
+    RadioGroup1 = platform::radioGroup(pnlItens, "RadioGroup1", QStringLiteral("Tipo de Pesquisa:"),
                              {QStringLiteral("Código Interno"), QStringLiteral("Código EAN 13"),
                               QStringLiteral("Referência")},
                              &RadioGroup1Items, Qt::Vertical);
@@ -481,14 +441,14 @@ void TfrmVendaDeProdutos::createOrderControls()
     lblAtraso = figure(boundLabel("lblAtraso", qryAtraso, QStringLiteral("total")));
     lblCompras = figure(boundLabel("lblCompras", qryCompras, QStringLiteral("total")));
 
-    rgTipoPedido = radioGroup(this, "rgTipoPedido", QStringLiteral("Tipo de Venda:"),
+    rgTipoPedido = platform::radioGroup(this, "rgTipoPedido", QStringLiteral("Tipo de Venda:"),
                               {QStringLiteral("Interna"), QStringLiteral("Externa"),
                                QStringLiteral("Pré-Venda")},
                               &rgTipoPedidoItems, Qt::Horizontal);
     new platform::RadioGroupBinder(rgTipoPedidoItems, tblPedido, QStringLiteral("tipopedido"),
                                    {productsale::Internal, productsale::External,
                                     productsale::PreSale});
-    RGTipo = radioGroup(this, "RGTipo", QStringLiteral("Tipo:"),
+    RGTipo = platform::radioGroup(this, "RGTipo", QStringLiteral("Tipo:"),
                         {QStringLiteral("Vendas"), QStringLiteral("Orçamentos"),
                          QStringLiteral("Serviços")},
                         &RGTipoItems, Qt::Horizontal);
@@ -1046,31 +1006,13 @@ void TfrmVendaDeProdutos::btnSalvarClick()
 void TfrmVendaDeProdutos::writeSaveTotals()
 {
     reopen(qryTotal, {{"numped", m_numped}});
-    const auto total = [this](const char *field) {
-        return qryTotal->FieldByName(text(field)).AsMoney();
-    };
-    const Money net = total("TotalLiquido");
-    run(kSaveGross, {{"total", money(net)}, {"numped", m_numped}});
-    if (m_orderDiscount) {
-        run(kSaveNetLessDiscount, {{"total", money(net)}, {"numped", m_numped}});
-    } else {
-        run(kSaveNet, {{"total", money(net)}, {"numped", m_numped}});
-        run(kSaleDates, {{"hoje", platform::Clock::today()}, {"numped", m_numped}});
+    // The order edit window's global discount stays off the net total.
+    ordersave::writeTotals(m_numped, ordersave::figuresAtSave(*qryTotal, m_orderDiscount));
+    if (!m_orderDiscount) {
+        ordersave::stampSaleDates(m_numped);
         if (qryCliente->Active() && !qryCliente->IsEmpty())
-            productsale::stampVisit(qryCliente->FieldByName(QStringLiteral("codcli")).value());
+            ordersave::stampVisit(qryCliente->FieldByName(QStringLiteral("codcli")).value());
     }
-    run(kSaveCost, {{"vlcusto", money(total("vlcusto"))}, {"numped", m_numped}});
-    const Money commission = total("vlcomissao");
-    if (commission > Money())
-        run(kSaveCommission,
-            {{"vlcomissao", money(commission)},
-             {"perccomiss", money(productsale::headerTotals(net, Money(), commission, true).percComiss)},
-             {"numped", m_numped}});
-    run(kSaveProfit, {{"perlucro", qryTotal->FieldByName(QStringLiteral("PERLUCRO")).AsFloat()},
-                      {"perlucroreal", qryTotal->FieldByName(QStringLiteral("PERLUCROREAL")).AsFloat()},
-                      {"vlpcustovenda", money(total("VLPCUSTOVENDA"))},
-                      {"vlpcustovendareal", money(total("VLPCUSTOVENDAREAL"))},
-                      {"numped", m_numped}});
 }
 
 TfrmVendaDeProdutos::SaveOutcome TfrmVendaDeProdutos::writeSave(bool *askInstallments)
@@ -1096,7 +1038,7 @@ TfrmVendaDeProdutos::SaveOutcome TfrmVendaDeProdutos::writeSave(bool *askInstall
     *askInstallments = parameter("LancContReceberPedido") == u"S" && !order.billed;
     if (!*askInstallments) {
         if (order.billed)
-            finance::followOrderNet(m_numped, net);
+            ordersave::writeBilledTitle(order.pendingTitle, net);
         if (productsale::billedAtSave(kind))
             billAtSave(codcli);
     }

@@ -8,7 +8,7 @@
 #include "platform/numbers/format.h"
 #include "sales/countersalerules.h"
 #include "sales/employeesale.h"
-#include "sales/fieldsteps.h"
+#include "app/fieldsteps.h"
 #include "sales/salesqueries.h"
 
 #include <QCloseEvent>

@@ -11,7 +11,8 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "sales/countersalerules.h"
-#include "sales/fieldsteps.h"
+#include "app/fieldsteps.h"
+#include "sales/ordersave.h"
 #include "sales/productsaleorder.h"
 #include "sales/salesqueries.h"
 
@@ -80,11 +81,6 @@ select ifnull(sum(vlbruto), 0) vlbruto, ifnull(sum(vlliq), 0) vlliq,
        ifnull(sum(vlcomissao), 0) vlcomissao
 from pedidoitens
 where numped = :numped)";
-
-constexpr auto kSaleDate = R"(
-update cadprod
-set dtultvenda = :hoje
-where codprod = :codprod)";
 
 constexpr auto kInsertLine = R"(
 insert into pedidoitens
@@ -408,7 +404,7 @@ void TfrmVendas::btnFinalizarClick()
     edtComanda->clear();
     if (!m_codcli.isNull()) {
         platform::Transaction transaction;
-        productsale::stampVisit(m_codcli);
+        ordersave::stampVisit(m_codcli);
         run(kFirstService, {{"hoje", platform::Clock::today()}, {"codcli", m_codcli}});
         transaction.commit();
     }
@@ -640,7 +636,7 @@ void TfrmVendas::btnIncluirClick()
         platform::Transaction transaction;
         if (!productsale::lockOpenOrder(m_numped))
             return;
-        run(kSaleDate, {{"hoje", platform::Clock::today()}, {"codprod", codprod}});
+        ordersave::stampSaleDate(codprod);
         if (rate) {
             run(kInsertLine,
                 {{"numped", m_numped},

@@ -15,11 +15,12 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
-#include "sales/fieldsteps.h"
+#include "app/fieldsteps.h"
 #include "sales/orderprint.h"
-#include "sales/productphoto.h"
+#include "sales/ordersave.h"
+#include "app/productphoto.h"
 #include "sales/productsaleorder.h"
-#include "sales/radiogroup.h"
+#include "platform/radiogroup.h"
 #include "sales/salesqueries.h"
 
 #include <QButtonGroup>
@@ -96,35 +97,6 @@ from cadusuario
 where codusur = :codusur)";
 
 // ---- Save
-
-constexpr auto kWriteTotals = R"(
-update pedido
-set vltotal = :liquido,
-    vlliquido = :liquido,
-    vldesconto = 0,
-    vlcusto = :vlcusto,
-    vlcomissao = if(:comissao > 0, :comissao, vlcomissao),
-    PercComiss = if(:comissao > 0, :perccomiss, PercComiss),
-    perlucro = :perlucro,
-    perlucroreal = :perlucroreal,
-    vlpcustovenda = :vlpcustovenda,
-    vlpcustovendareal = :vlpcustovendareal
-where numped = :numped)";
-
-constexpr auto kSaleDate = R"(
-update cadprod
-set DTULTVENDA = :hoje
-where codprod in (select codprod from pedidoitens where numped = :numped))";
-
-constexpr auto kVisitDate = R"(
-update cadcliente
-set dtultvisita = :hoje
-where codcli = :codcli)";
-
-constexpr auto kBilledTitle = R"(
-update contasreceber
-set vlliq = :liquido
-where codrec = :codrec)";
 
 // ---- the printed order
 
@@ -267,14 +239,14 @@ void TfrmVendasNQ::createControls()
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setMaximumHeight(54);
 
-    RGComissao = radioGroup(this, "RGComissao", QStringLiteral("Comissão"),
+    RGComissao = platform::radioGroup(this, "RGComissao", QStringLiteral("Comissão"),
                             {QStringLiteral("Sim"), QStringLiteral("Não")}, &RGComissaoItems);
     // Bound to no column: it shows no choice and takes none.
-    rgBruto = radioGroup(this, "rgBruto", QStringLiteral("Venda em Bruto:"),
+    rgBruto = platform::radioGroup(this, "rgBruto", QStringLiteral("Venda em Bruto:"),
                          {QStringLiteral("SIM"), QStringLiteral("NÃO")}, nullptr);
     for (QRadioButton *b : rgBruto->findChildren<QRadioButton *>())
         b->setCheckable(false);
-    RadioGroup1 = radioGroup(this, "RadioGroup1", QStringLiteral("Forma de Pagamento:"),
+    RadioGroup1 = platform::radioGroup(this, "RadioGroup1", QStringLiteral("Forma de Pagamento:"),
                              {QStringLiteral("00%"), QStringLiteral("10%"), QStringLiteral("15%"),
                               QStringLiteral("20%")},
                              &RadioGroup1Items);
@@ -824,30 +796,16 @@ TfrmVendasNQ::SaveOutcome TfrmVendasNQ::writeSave()
     }
 
     reopenTotals();
-    const auto money = [this](const char *field) {
-        return qryTotal->FieldByName(text(field)).AsMoney();
-    };
-    const platform::Money net = money("TotalLiquido");
-    const platform::Money commission = money("vlcomissao");
-    const platform::Money commissionPercent =
-        commission > platform::Money() && !net.isZero() ? commission * 100 / net : platform::Money();
-    run(kWriteTotals, {{"liquido", net.toDouble()},
-                       {"vlcusto", money("vlcusto").toDouble()},
-                       {"comissao", commission.toDouble()},
-                       {"perccomiss", commissionPercent.toDouble()},
-                       {"perlucro", qryTotal->FieldByName(QStringLiteral("PERLUCRO")).AsFloat()},
-                       {"perlucroreal", qryTotal->FieldByName(QStringLiteral("PERLUCROREAL")).AsFloat()},
-                       {"vlpcustovenda", money("VLPCUSTOVENDA").toDouble()},
-                       {"vlpcustovendareal", money("VLPCUSTOVENDAREAL").toDouble()},
-                       {"numped", m_numped}});
-    const QDate today = platform::Clock::today();
-    run(kSaleDate, {{"hoje", today}, {"numped", m_numped}});
+    const ordersave::HeaderFigures figures = ordersave::figuresAtSave(*qryTotal);
+    const platform::Money net = figures.net;
+    ordersave::writeTotals(m_numped, figures);
+    ordersave::stampSaleDates(m_numped);
     const QVariant codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value();
-    run(kVisitDate, {{"hoje", today}, {"codcli", codcli}});
+    ordersave::stampVisit(codcli);
     if (parameter("VerEstoque") == QStringLiteral("S"))
         stock::settleOrder(m_numped, codcli);
     if (order.billed)
-        run(kBilledTitle, {{"liquido", net.toDouble()}, {"codrec", order.pendingTitle}});
+        ordersave::writeBilledTitle(order.pendingTitle, net);
     // The typed customer, salesperson and gold price; a row changed by
     // another workstation meanwhile stops the Save here.
     if (!tblPedido->Post())

@@ -14,7 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
-#include "sales/productphoto.h"
+#include "app/productphoto.h"
 #include "sales/salesqueries.h"
 
 #include <QAction>

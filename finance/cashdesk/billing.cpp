@@ -309,31 +309,6 @@ QString pendingChangedMessage(Money opened, Money now)
 const QString kSplitByAnother =
     QStringLiteral("O parcelamento deste pedido já foi feito em outro caixa.");
 
-namespace {
-
-std::unique_ptr<platform::Query> statement(const char *sql, Binds binds, platform::Connection *connection)
-{
-    auto q = std::make_unique<platform::Query>(nullptr, connection);
-    q->setSql(QString::fromUtf8(sql));
-    for (const auto &[name, v] : binds)
-        q->bind(QString::fromLatin1(name), v);
-    return q;
-}
-
-} // namespace
-
-int run(const char *sql, Binds binds, platform::Connection *connection)
-{
-    return statement(sql, binds, connection)->ExecSQL();
-}
-
-std::unique_ptr<platform::Query> rows(const char *sql, Binds binds, platform::Connection *connection)
-{
-    auto q = statement(sql, binds, connection);
-    q->Open();
-    return q;
-}
-
 QVariant orNull(const QString &text)
 {
     return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed());
@@ -356,20 +331,6 @@ std::unique_ptr<platform::Query> parameterColumns(const char *columns, platform:
 void dropZeroPending(platform::Connection *connection)
 {
     run(kDropZeroPending, {}, connection);
-}
-
-QVariant value(const char *sql, Binds binds, platform::Connection *connection)
-{
-    const auto q = rows(sql, binds, connection);
-    return q->IsEmpty() ? QVariant() : q->fieldAt(0).value();
-}
-
-void reopen(platform::Query *query, Binds binds)
-{
-    query->Close();
-    for (const auto &[name, v] : binds)
-        query->bind(QString::fromLatin1(name), v);
-    query->Open();
 }
 
 Netting nettingOf(Money exchanges, Money credits, Money value)

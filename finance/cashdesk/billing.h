@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/statement.h"
 #include "platform/numbers/money.h"
 
 #include <QDate>
@@ -7,9 +8,7 @@
 #include <QString>
 #include <QVariant>
 
-#include <initializer_list>
 #include <memory>
-#include <utility>
 
 namespace platform {
 class Connection;
@@ -23,15 +22,13 @@ class Query;
 // both write: the second finds the order as the first left it.
 namespace finance::cashdesk {
 
-using Binds = std::initializer_list<std::pair<const char *, QVariant>>;
+// Statements run once with their values bound (platform/data/statement.h).
+using platform::sql::Binds;
+using platform::sql::reopen;
+using platform::sql::rows;
+using platform::sql::run;
+using platform::sql::value;
 
-// One statement with its values bound by name; the rows it touched.
-int run(const char *sql, Binds binds, platform::Connection *connection = nullptr);
-// The first column of the first row (null when none).
-QVariant value(const char *sql, Binds binds, platform::Connection *connection = nullptr);
-// Every row of a statement.
-std::unique_ptr<platform::Query> rows(const char *sql, Binds binds,
-                                      platform::Connection *connection = nullptr);
 // The text trimmed; null when blank.
 QVariant orNull(const QString &text);
 // The company's parameters row, read now.
@@ -39,8 +36,6 @@ std::unique_ptr<platform::Query> parametersRow(platform::Connection *connection 
 // Some columns of it ("a, b"), read now.
 std::unique_ptr<platform::Query> parameterColumns(const char *columns,
                                                   platform::Connection *connection = nullptr);
-// Opens a window's dataset again with new values.
-void reopen(platform::Query *query, Binds binds);
 
 // ---- Netting an order against what the customer has open.
 

@@ -9,7 +9,7 @@
 #include "finance/cashdesk/billing.h"
 #include "finance/cashdesk/cashday.h"
 #include "core/finance/holderlog.h"
-#include "finance/radiogroup.h"
+#include "platform/radiogroup.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
@@ -160,7 +160,7 @@ void TfrmFaturamento::createControls()
 
     Label26 = label("Label26", prompt(0));
     edtCliente = searchField(this, "edtCliente");
-    RadioGroup1 = new RadioGroup("RadioGroup1", QStringLiteral("Filtros:"),
+    RadioGroup1 = new platform::RadioGroup("RadioGroup1", QStringLiteral("Filtros:"),
                                  {QStringLiteral("Nome"), QStringLiteral("Pedido")}, 2, this);
     DBGrid1 = new platform::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -185,7 +185,7 @@ void TfrmFaturamento::createControls()
 
     Label27 = label("Label27", prompt(0));
     edtNome = searchField(this, "edtNome");
-    RadioGroup2 = new RadioGroup("RadioGroup2", QStringLiteral("Filtros:"),
+    RadioGroup2 = new platform::RadioGroup("RadioGroup2", QStringLiteral("Filtros:"),
                                  {QStringLiteral("Nome"), QStringLiteral("Pedido")}, 2, this);
     DBGrid2 = new platform::DBGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
@@ -350,8 +350,8 @@ void TfrmFaturamento::connectHandlers()
     });
     connect(edtCliente, &QLineEdit::textChanged, this, guardedSlot(&TfrmFaturamento::edtClienteChange));
     connect(edtNome, &QLineEdit::textChanged, this, guardedSlot(&TfrmFaturamento::edtNomeChange));
-    connect(RadioGroup1, &RadioGroup::itemClicked, this, guardedSlot(&TfrmFaturamento::RadioGroup1Click));
-    connect(RadioGroup2, &RadioGroup::itemClicked, this, guardedSlot(&TfrmFaturamento::RadioGroup2Click));
+    connect(RadioGroup1, &platform::RadioGroup::itemClicked, this, guardedSlot(&TfrmFaturamento::RadioGroup1Click));
+    connect(RadioGroup2, &platform::RadioGroup::itemClicked, this, guardedSlot(&TfrmFaturamento::RadioGroup2Click));
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this] { platform::guarded([this] { refreshLists(); }); });
 }

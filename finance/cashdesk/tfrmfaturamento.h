@@ -9,9 +9,9 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTimer;
-class RadioGroup;
 
 namespace platform {
+class RadioGroup;
 class DBGrid;
 class Query;
 } // namespace platform
@@ -35,7 +35,7 @@ public:
 
     QLabel *Label26 = nullptr;
     QLineEdit *edtCliente = nullptr;
-    RadioGroup *RadioGroup1 = nullptr;
+    platform::RadioGroup *RadioGroup1 = nullptr;
     platform::DBGrid *DBGrid1 = nullptr;
     QMenu *PopupMenu1 = nullptr;
     QAction *Gerar1 = nullptr;
@@ -43,7 +43,7 @@ public:
 
     QLabel *Label27 = nullptr;
     QLineEdit *edtNome = nullptr;
-    RadioGroup *RadioGroup2 = nullptr;
+    platform::RadioGroup *RadioGroup2 = nullptr;
     platform::DBGrid *DBGrid2 = nullptr;
     QLabel *lblQuantidade = nullptr;
     QLabel *lblTotal = nullptr;

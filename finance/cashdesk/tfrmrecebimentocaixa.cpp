@@ -9,7 +9,7 @@
 #include "finance/cashdesk/billing.h"
 #include "finance/cashdesk/receipts.h"
 #include "core/finance/holderlog.h"
-#include "finance/radiogroup.h"
+#include "platform/radiogroup.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
@@ -147,7 +147,7 @@ void TfrmRecebimentoCaixa::createControls()
     QStringList captions;
     for (const Filter &f : kFilters)
         captions << QString::fromUtf8(f.caption);
-    RadioGroup1 = new RadioGroup("RadioGroup1", QStringLiteral("Filtros para pesquisa:"), captions, 3, this);
+    RadioGroup1 = new platform::RadioGroup("RadioGroup1", QStringLiteral("Filtros para pesquisa:"), captions, 3, this);
     btnImprimir = button("btnImprimir", QStringLiteral("Imprimir"));
 
     DBGrid1 = new platform::DBGrid(this);
@@ -246,7 +246,7 @@ void TfrmRecebimentoCaixa::connectHandlers()
         PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at));
     });
     connect(edt, &QLineEdit::textChanged, this, guarded(&TfrmRecebimentoCaixa::edtChange));
-    connect(RadioGroup1, &RadioGroup::itemClicked, this, guarded(&TfrmRecebimentoCaixa::RadioGroup1Click));
+    connect(RadioGroup1, &platform::RadioGroup::itemClicked, this, guarded(&TfrmRecebimentoCaixa::RadioGroup1Click));
 }
 
 void TfrmRecebimentoCaixa::FormKeyDown(QKeyEvent *event)

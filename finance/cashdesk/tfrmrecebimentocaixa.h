@@ -11,9 +11,9 @@ class QPlainTextEdit;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class RadioGroup;
 
 namespace platform {
+class RadioGroup;
 class DBGrid;
 class Query;
 } // namespace platform
@@ -34,7 +34,7 @@ public:
     QLineEdit *Edit2 = nullptr; // the account receipts go into (hidden)
     QLabel *Label1 = nullptr;
     QLineEdit *edt = nullptr;
-    RadioGroup *RadioGroup1 = nullptr;
+    platform::RadioGroup *RadioGroup1 = nullptr;
     QPushButton *btnImprimir = nullptr;
     platform::DBGrid *DBGrid1 = nullptr;
     QMenu *PopupMenu1 = nullptr;

@@ -4,7 +4,7 @@
 #include "finance/credit/creditboxes.h"
 #include "finance/credit/customercredit.h"
 #include "finance/financing/customersearches.h"
-#include "finance/radiogroup.h"
+#include "platform/radiogroup.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 
@@ -145,10 +145,10 @@ CustomerByFilterSearch::CustomerByFilterSearch(QWidget *owner, const char *objec
     : SearchDialog(owner, customerSetup(objectName, caption))
 {
     Edit1 = searchEdit;
-    RadioGroup1 = new RadioGroup("RadioGroup1", u"Filtro:"_s,
+    RadioGroup1 = new platform::RadioGroup("RadioGroup1", u"Filtro:"_s,
                                  {u"Cliente"_s, u"Fantasia"_s, u"CPF"_s, u"CNPJ"_s}, 4, Panel2);
     RadioGroup1->setItemIndex(0);
-    connect(RadioGroup1, &RadioGroup::itemClicked, this,
+    connect(RadioGroup1, &platform::RadioGroup::itemClicked, this,
             [this] { platform::guarded([this] { RadioGroup1Click(); }); });
     auto *row = new QHBoxLayout;
     row->addWidget(RadioGroup1);
@@ -191,13 +191,13 @@ TfrmProcCli4::TfrmProcCli4(QWidget *owner)
 TfrmPesquisaCheque::TfrmPesquisaCheque(QWidget *owner) : SearchDialog(owner, chequeSetup())
 {
     Edit1 = searchEdit;
-    RadioGroup1 = new RadioGroup(
+    RadioGroup1 = new platform::RadioGroup(
         "RadioGroup1", u"Filtros:"_s,
         {u"Cliente"_s, u"Lançamento"_s, u"Nº. Cheque"_s, u"CPF"_s, u"CNPJ"_s, u"IE"_s, u"Pedido"_s},
         2, Panel2);
     RadioGroup1->setItemIndex(0);
     RadioGroup2 =
-        new RadioGroup("RadioGroup2", u"Tipo:"_s,
+        new platform::RadioGroup("RadioGroup2", u"Tipo:"_s,
                        {u"Somente Abertos"_s, u"Somente Quitados"_s, u"Todos"_s}, 1, Panel2);
     chkSomenteCheques = new QCheckBox(u"Somente Cheques"_s, Panel2);
     chkSomenteCheques->setObjectName(u"chkSomenteCheques"_s);
@@ -215,8 +215,8 @@ TfrmPesquisaCheque::TfrmPesquisaCheque(QWidget *owner) : SearchDialog(owner, che
     row->addStretch(1);
     putAboveList(Panel2, row);
     const auto again = [this] { platform::guarded([this] { search(); }); };
-    connect(RadioGroup1, &RadioGroup::itemClicked, this, again);
-    connect(RadioGroup2, &RadioGroup::itemClicked, this, again);
+    connect(RadioGroup1, &platform::RadioGroup::itemClicked, this, again);
+    connect(RadioGroup2, &platform::RadioGroup::itemClicked, this, again);
     connect(chkSomenteCheques, &QCheckBox::toggled, this, again);
     FormCreate();
 }

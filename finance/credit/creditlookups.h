@@ -5,7 +5,9 @@
 
 class QCheckBox;
 class QLabel;
+namespace platform {
 class RadioGroup;
+}
 
 // The searches of the customer credit windows.
 
@@ -35,7 +37,7 @@ class CustomerByFilterSearch : public SearchDialog
 
 public:
     QLineEdit *Edit1 = nullptr;
-    RadioGroup *RadioGroup1 = nullptr;
+    platform::RadioGroup *RadioGroup1 = nullptr;
 
     void RadioGroup1Click();
 
@@ -72,8 +74,8 @@ public:
     void prepare(const ChequesOfCustomer &customer) override;
 
     QLineEdit *Edit1 = nullptr;
-    RadioGroup *RadioGroup1 = nullptr; // "Filtros:"
-    RadioGroup *RadioGroup2 = nullptr; // "Tipo:"
+    platform::RadioGroup *RadioGroup1 = nullptr; // "Filtros:"
+    platform::RadioGroup *RadioGroup2 = nullptr; // "Tipo:"
     QCheckBox *chkSomenteCheques = nullptr;
     QLabel *lblQuantidade = nullptr;
 

@@ -4,7 +4,7 @@
 #include "app/formlayout.h"
 #include "app/windownames.h"
 #include "finance/holders/holderhandoffs.h"
-#include "finance/radiogroup.h"
+#include "platform/radiogroup.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 
@@ -91,8 +91,8 @@ void TfrmConsultaPortador::createControls()
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     setCharCase(Edit1, CharCase::Upper);
-    RadioGroup1 = new RadioGroup("RadioGroup1", QStringLiteral("Filtros:"), filterCaptions(), 2, this);
-    RadioGroup2 = new RadioGroup("RadioGroup2", QStringLiteral("Tipo:"),
+    RadioGroup1 = new platform::RadioGroup("RadioGroup1", QStringLiteral("Filtros:"), filterCaptions(), 2, this);
+    RadioGroup2 = new platform::RadioGroup("RadioGroup2", QStringLiteral("Tipo:"),
                                  {QStringLiteral("Somente Abertos"),
                                   QStringLiteral("Somente Quitados"), QStringLiteral("Todos")},
                                  1, this);
@@ -152,9 +152,9 @@ void TfrmConsultaPortador::connectHandlers()
         return [this, handler] { platform::guarded([&] { (this->*handler)(); }); };
     };
     connect(Edit1, &QLineEdit::textChanged, this, guard(&TfrmConsultaPortador::Edit1Change));
-    connect(RadioGroup1, &RadioGroup::itemClicked, this,
+    connect(RadioGroup1, &platform::RadioGroup::itemClicked, this,
             guard(&TfrmConsultaPortador::RadioGroup1Click));
-    connect(RadioGroup2, &RadioGroup::itemClicked, this,
+    connect(RadioGroup2, &platform::RadioGroup::itemClicked, this,
             guard(&TfrmConsultaPortador::RadioGroup2Click));
     connect(Verextrato1, &QAction::triggered, this, guard(&TfrmConsultaPortador::Verextrato1Click));
     connect(AlterarPortador1, &QAction::triggered, this,

@@ -7,7 +7,9 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace platform {
 class RadioGroup;
+}
 struct TitleOfHolderQuery;
 
 // Receivable titles (the cheques, at first) found by customer, key, cheque,
@@ -22,8 +24,8 @@ public:
 
     QLabel *Label1 = nullptr;
     QLineEdit *Edit1 = nullptr;
-    RadioGroup *RadioGroup1 = nullptr;
-    RadioGroup *RadioGroup2 = nullptr;
+    platform::RadioGroup *RadioGroup1 = nullptr;
+    platform::RadioGroup *RadioGroup2 = nullptr;
     QCheckBox *CheckBox1 = nullptr;
     QLabel *Label2 = nullptr;
     platform::DBGrid *DBGrid1 = nullptr;

@@ -5,7 +5,7 @@
 #include "app/windownames.h"
 #include "core/finance/holderlog.h"
 #include "finance/payables/dropdownlookup.h"
-#include "finance/radiogroup.h"
+#include "platform/radiogroup.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
@@ -64,7 +64,7 @@ void TfrmTransferenciaPortador::createControls()
     lblValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblLancamento = shown("lblLancamento", 100);
     lblNumCheque = shown("lblNumCheque", 100);
-    RadioGroup1 = new RadioGroup("RadioGroup1", QStringLiteral("Tipo de Portador:"),
+    RadioGroup1 = new platform::RadioGroup("RadioGroup1", QStringLiteral("Tipo de Portador:"),
                                  {QStringLiteral("Banco"), QStringLiteral("Cliente"),
                                   QStringLiteral("Fornecedor"), QStringLiteral("Funcionário")},
                                  2, this);
@@ -100,7 +100,7 @@ void TfrmTransferenciaPortador::connectHandlers()
     onClick(btnProcessar, &TfrmTransferenciaPortador::btnProcessarClick);
     onClick(btnSair, &TfrmTransferenciaPortador::btnSairClick);
     setKeyButtons({{Qt::Key_Escape, btnSair}});
-    connect(RadioGroup1, &RadioGroup::itemClicked, this,
+    connect(RadioGroup1, &platform::RadioGroup::itemClicked, this,
             [this] { platform::guarded([this] { RadioGroup1Click(); }); });
     DBLookupComboBox1->beforeDropDown = [this] {
         platform::guarded([this] { readHolders(); });

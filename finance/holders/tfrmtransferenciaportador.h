@@ -7,7 +7,9 @@ class DropDownLookup;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace platform {
 class RadioGroup;
+}
 
 // The title chosen in the holder query handed to another holder: a bank or
 // cash box, a customer, a supplier or an employee, with a typed history. Only
@@ -24,7 +26,7 @@ public:
     QLabel *lblValor = nullptr;
     QLabel *lblLancamento = nullptr;
     QLabel *lblNumCheque = nullptr;
-    RadioGroup *RadioGroup1 = nullptr;
+    platform::RadioGroup *RadioGroup1 = nullptr;
     DropDownLookup *DBLookupComboBox1 = nullptr;
     QLabel *DBText1 = nullptr;
     QLineEdit *edtHistorico = nullptr;

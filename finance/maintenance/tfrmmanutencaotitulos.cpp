@@ -7,6 +7,7 @@
 #include "platform/connection.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "platform/data/statement.h"
 #include "platform/dialogs.h"
 
 #include <QBoxLayout>
@@ -53,14 +54,6 @@ QString likePrefix(const QString &text)
     escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_',
                                                                                               QStringLiteral("\\_"));
     return escaped + u'%';
-}
-
-int run(const char *sql, const char *name, const QVariant &value)
-{
-    platform::Query q(nullptr);
-    q.setSql(QString::fromLatin1(sql));
-    q.bind(QString::fromLatin1(name), value);
-    return q.ExecSQL();
 }
 
 } // namespace
@@ -213,9 +206,9 @@ void TfrmManutencaoTitulos::ExcluirLancamento1Click()
     bool deleted = false;
     if (qryReceber->FieldByName(QStringLiteral("dtquitacao")).IsNull()) {
         platform::Transaction transaction;
-        deleted = run(kDeleteReceivable, "codrec", codrec) == 1;
+        deleted = platform::sql::run(kDeleteReceivable, {{"codrec", codrec}}) == 1;
         if (deleted) {
-            run(kDeleteUses, "codrec", codrec);
+            platform::sql::run(kDeleteUses, {{"codrec", codrec}});
             transaction.commit();
         }
     }
@@ -230,7 +223,7 @@ void TfrmManutencaoTitulos::ExcluirLancamento2Click()
         return;
     const QVariant coddebito = qryPagar->FieldByName(QStringLiteral("coddebito")).value();
     if (!qryPagar->FieldByName(QStringLiteral("dtpagamento")).IsNull() ||
-        run(kDeletePayable, "coddebito", coddebito) != 1)
+        platform::sql::run(kDeletePayable, {{"coddebito", coddebito}}) != 1)
         refused();
     reread(qryPagar, Edit2, nullptr, {});
 }
@@ -240,7 +233,7 @@ void TfrmManutencaoTitulos::EstornarBaixa1Click()
     if (qryReceber->IsEmpty() || !ask(QStringLiteral("Deseja estornar a baixa desse título?")))
         return;
     const QVariant codrec = qryReceber->FieldByName(QStringLiteral("codrec")).value();
-    run(kReverseReceivable, "codrec", codrec);
+    platform::sql::run(kReverseReceivable, {{"codrec", codrec}});
     reread(qryReceber, Edit1, "codrec", codrec);
 }
 
@@ -249,7 +242,7 @@ void TfrmManutencaoTitulos::EstornarBaixa2Click()
     if (qryPagar->IsEmpty() || !ask(QStringLiteral("Deseja estornar a baixa desse título?")))
         return;
     const QVariant coddebito = qryPagar->FieldByName(QStringLiteral("coddebito")).value();
-    run(kReversePayable, "coddebito", coddebito);
+    platform::sql::run(kReversePayable, {{"coddebito", coddebito}});
     reread(qryPagar, Edit2, "coddebito", coddebito);
 }
 

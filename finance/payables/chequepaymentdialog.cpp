@@ -4,7 +4,7 @@
 #include "app/parameters.h"
 #include "finance/chequestates.h"
 #include "finance/payables/chequepayment.h"
-#include "finance/radiogroup.h"
+#include "platform/radiogroup.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 #include "platform/numbers/conversionerror.h"
@@ -87,7 +87,7 @@ void ChequePaymentDialog::createControls(bool severalTitles)
     lblDesconto = shown("lblDesconto");
     lblPagamento = shown("lblPagamento");
     if (severalTitles) {
-        rgTipoCheque = new RadioGroup("rgTipoCheque", QStringLiteral("Tipo de Cheque:"),
+        rgTipoCheque = new platform::RadioGroup("rgTipoCheque", QStringLiteral("Tipo de Cheque:"),
                                       {QStringLiteral("Terceiros"), QStringLiteral("Próprio")}, 2,
                                       this);
         rgTipoCheque->setItemIndex(0);

@@ -9,7 +9,9 @@
 
 class QAction;
 class QCheckBox;
+namespace platform {
 class RadioGroup;
+}
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -31,7 +33,7 @@ public:
     QLabel *lblJuros = nullptr;
     QLabel *lblDesconto = nullptr;
     QLabel *lblPagamento = nullptr;
-    RadioGroup *rgTipoCheque = nullptr; // the several-titles dialog only
+    platform::RadioGroup *rgTipoCheque = nullptr; // the several-titles dialog only
     QLineEdit *edtLancamento = nullptr;
     QLabel *lblNumCheque = nullptr;
     QLabel *lblNumBanco = nullptr;

@@ -3,7 +3,7 @@
 #include "app/windownames.h"
 #include "finance/payables/chequepayment.h"
 #include "finance/payables/settlement.h"
-#include "finance/radiogroup.h"
+#include "platform/radiogroup.h"
 #include "platform/data/query.h"
 #include "platform/numbers/format.h"
 
@@ -25,7 +25,7 @@ TfrmPagamentoTitulos::TfrmPagamentoTitulos(QWidget *owner)
     : ChequePaymentDialog(owner, QStringLiteral("frmPagamentoTitulos"),
                           QStringLiteral("Pagamento de Títulos"), true)
 {
-    connect(rgTipoCheque, &RadioGroup::itemClicked, this,
+    connect(rgTipoCheque, &platform::RadioGroup::itemClicked, this,
             [this] { platform::guarded([this] { rgTipoChequeClick(); }); });
 }
 

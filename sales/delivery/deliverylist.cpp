@@ -3,10 +3,12 @@
 #include "app/charcase.h"
 #include "app/logincontext.h"
 #include "platform/data/query.h"
+#include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
+#include "platform/radiogroup.h"
 #include "sales/salessearch.h"
 
 #include <QAction>
@@ -38,15 +40,6 @@ constexpr auto kDownPayment = R"(
 update pedido set VlEntrada = :valor where numped = :numped)";
 constexpr auto kOrder = R"(
 select numped, dtpedido from pedido where numped = :numped)";
-
-void run(const char *sql, const QVariantMap &values)
-{
-    Query statement(nullptr);
-    statement.setSql(QString::fromLatin1(sql));
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        statement.bind(it.key(), it.value());
-    statement.ExecSQL();
-}
 
 } // namespace
 
@@ -82,10 +75,10 @@ DeliveryListWindow::DeliveryListWindow(QWidget *owner, const QString &title,
     std::tie(D1, D2) =
         addPeriod(QStringLiteral("D1"), QStringLiteral("D2"), PeriodDefault::Last30Days);
     headerLayout()->addStretch(1);
-    rgFiltro = radioGroup(Panel2, "rgFiltro", QStringLiteral("Filtro:"), kDeliveryItems, &filtro,
+    rgFiltro = platform::radioGroup(Panel2, "rgFiltro", QStringLiteral("Filtro:"), kDeliveryItems, &filtro,
                           Qt::Vertical);
     rgPesquisa =
-        radioGroup(Panel2, "rgPesquisa", QStringLiteral("Pesquisa:"), kSearchItems, &pesquisa,
+        platform::radioGroup(Panel2, "rgPesquisa", QStringLiteral("Pesquisa:"), kSearchItems, &pesquisa,
                    Qt::Vertical);
     filtro->button(All)->setChecked(true);
     pesquisa->button(OrderDate)->setChecked(true);
@@ -198,9 +191,8 @@ void DeliveryListWindow::confirmDelivery()
         return;
     }
     const QDate delivered = StrToDate(typed);
-    run(kDelivered, {{QStringLiteral("dtentrega"), delivered},
-                     {QStringLiteral("usuario"), CurrentUserCode.toLongLong()},
-                     {QStringLiteral("numped"), numped}});
+    sql::run(kDelivered,
+             {{"dtentrega", delivered}, {"usuario", CurrentUserCode.toLongLong()}, {"numped", numped}});
     refreshOn(numped);
 }
 
@@ -216,8 +208,7 @@ void DeliveryListWindow::askDownPayment()
     const Money value = Money::parseTyped(typed);
     if (value.isZero())
         return;
-    run(kDownPayment, {{QStringLiteral("valor"), value.toDouble()},
-                       {QStringLiteral("numped"), numped}});
+    sql::run(kDownPayment, {{"valor", value.toDouble()}, {"numped", numped}});
     refreshOn(numped);
 }
 

@@ -10,11 +10,11 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
-#include "sales/fieldsteps.h"
+#include "app/fieldsteps.h"
 #include "sales/labels/labelprints.h"
 #include "sales/labels/labelrows.h"
-#include "sales/productphoto.h"
-#include "sales/radiogroup.h"
+#include "app/productphoto.h"
+#include "platform/radiogroup.h"
 #include "sales/salesqueries.h"
 
 #include <QButtonGroup>
@@ -111,11 +111,11 @@ void TfrmEtiquetaPeq::createControls()
     edtQntPorEtiqueta = new QLineEdit(this);
     edtQntPorEtiqueta->setObjectName(QStringLiteral("edtQntPorEtiqueta"));
     edtQntPorEtiqueta->setMaximumWidth(80);
-    RadioGroup3 = radioGroup(this, "RadioGroup3", QStringLiteral("Padronização"),
+    RadioGroup3 = platform::radioGroup(this, "RadioGroup3", QStringLiteral("Padronização"),
                              {QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("50"),
                               QStringLiteral("100")},
                              &RadioGroup3Items);
-    RadioGroup1 = radioGroup(this, "RadioGroup1", QStringLiteral("Tipo de Etiqueta"),
+    RadioGroup1 = platform::radioGroup(this, "RadioGroup1", QStringLiteral("Tipo de Etiqueta"),
                              {QStringLiteral("Índice"), QStringLiteral("Reais")}, &RadioGroup1Items);
     CheckBox1 = new QCheckBox(QStringLiteral("FORMATO DA TÉRMICA"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));

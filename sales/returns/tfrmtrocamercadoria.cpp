@@ -4,7 +4,7 @@
 #include "app/windownames.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
-#include "sales/fieldsteps.h"
+#include "app/fieldsteps.h"
 #include "sales/reportfields.h"
 #include "sales/returns/goodsreturn.h"
 #include "sales/returns/returntotal.h"

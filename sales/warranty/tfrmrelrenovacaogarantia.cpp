@@ -4,6 +4,7 @@
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
+#include "platform/radiogroup.h"
 #include "sales/salessearch.h"
 #include "sales/warranty/warrantyprint.h"
 
@@ -98,7 +99,7 @@ void TfrmRelRenovacaoGarantia::createControls()
     Edit1 = new QLineEdit(Panel2);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setMinimumWidth(260);
-    RadioGroup1 = radioGroup(Panel2, "RadioGroup1", QStringLiteral("Filtrar Pesquisa:"),
+    RadioGroup1 = platform::radioGroup(Panel2, "RadioGroup1", QStringLiteral("Filtrar Pesquisa:"),
                                     {QStringLiteral("Razão Social (Nome)"),
                                      QStringLiteral("Nome Fantasia"),
                                      QStringLiteral("Telefone (00) 0000-0000")},

@@ -179,7 +179,7 @@ void TestCadastroUsuario::uncheckedActiveRefusesTheNextLogin()
 
 void TestCadastroUsuario::passwordLeftEmptyKeepsTheStoredOne()
 {
-    const QString hash = password::hash(QStringLiteral("old1"));
+    const QString hash = tests::quickHash(QStringLiteral("old1"));
     tests::seedUser(5, QStringLiteral("LUCAS"), hash);
     TfrmCadastroUsuario window;
     window.show();
@@ -219,7 +219,7 @@ void TestCadastroUsuario::newUserNeedsPasswordAndProfile()
 
 void TestCadastroUsuario::userWithoutProfileIsToldSoAtLogin()
 {
-    tests::seedUser(8, QStringLiteral("ORFAO"), password::hash(QStringLiteral("o1")), 99);
+    tests::seedUser(8, QStringLiteral("ORFAO"), tests::quickHash(QStringLiteral("o1")), 99);
     tests::ProgramFolder folder;
     shelltest::MainWindow principal;
     tests::dialogs().answer(Button::Ok);

@@ -503,7 +503,7 @@ void TestTLogin::cleanUpsSpareReferencedCustomers()
 void TestTLogin::logoffThenAnotherUser()
 {
     tests::seedProfile(2, QStringLiteral("VENDEDOR"), {QStringLiteral("cadclient")});
-    tests::seedUser(2, QStringLiteral("MARIA"), password::hash(QStringLiteral("m1")), 2);
+    tests::seedUser(2, QStringLiteral("MARIA"), tests::quickHash(QStringLiteral("m1")), 2);
     shelltest::MainWindow window;
     QVERIFY(shelltest::login(window.get(), QStringLiteral("ADMIN"), QStringLiteral("admin")));
     QCOMPARE(CurrentProfileCode, QStringLiteral("1"));

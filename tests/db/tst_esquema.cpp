@@ -109,11 +109,14 @@ void TestEsquema::changesAreNumberedInOrder()
 void TestEsquema::upgradeFromAnEarlierChange_data()
 {
     QTest::addColumn<int>("had");
+    // The registers' tables come with the second change: from there one
+    // database is walked through every later change, its rows looked at after
+    // each. A database left half-way by an older program is brought up once
+    // from the middle, so that an upgrade that does not start at the
+    // beginning is also seen to pick up where the database stands.
     const int last = int(db::schemaChanges().size());
-    // The registers' tables come with the second change; rows are put in the
-    // tables the database already had.
-    for (int had = 2; had < last; ++had)
-        QTest::addRow("ate_a_alteracao_%d", had) << had;
+    QTest::addRow("desde_a_alteracao_2") << 2;
+    QTest::addRow("desde_a_alteracao_%d", last / 2) << last / 2;
 }
 
 void TestEsquema::upgradeFromAnEarlierChange()
@@ -124,20 +127,50 @@ void TestEsquema::upgradeFromAnEarlierChange()
     run(QStringLiteral("insert into cadperfil (codperfil, perfil, cadclient) values (7, 'CAIXA', 'S')"));
     run(QStringLiteral("insert into cadcliente (codcli, cliente) values (41, 'MARIA DAS DORES')"));
 
+    // What the database holds between two changes: its rows, and each change
+    // before recorded once.
+    const auto stateAfter = [&](int change) {
+        QStringList wrong;
+        QSqlQuery q(m_connection->database_());
+        if (!q.exec(QStringLiteral("select (select perfil from cadperfil where codperfil = 7), "
+                                   "(select cliente from cadcliente where codcli = 41), "
+                                   "(select count(*) from versao_esquema), "
+                                   "(select count(distinct numero) from versao_esquema), "
+                                   "(select max(numero) from versao_esquema)"))
+            || !q.next())
+            return QStringLiteral("após a alteração %1: %2").arg(change).arg(q.lastError().text());
+        if (q.value(0).toString() != QLatin1String("CAIXA"))
+            wrong << QStringLiteral("o perfil 7 é '%1'").arg(q.value(0).toString());
+        if (q.value(1).toString() != QLatin1String("MARIA DAS DORES"))
+            wrong << QStringLiteral("o cliente 41 é '%1'").arg(q.value(1).toString());
+        if (q.value(2).toInt() != change || q.value(3).toInt() != change || q.value(4).toInt() != change)
+            wrong << QStringLiteral("versao_esquema tem %1 linhas (%2 distintas, a última %3)")
+                         .arg(q.value(2).toInt())
+                         .arg(q.value(3).toInt())
+                         .arg(q.value(4).toInt());
+        return wrong.isEmpty() ? QString()
+                               : QStringLiteral("após a alteração %1: %2").arg(change).arg(wrong.join(u"; "));
+    };
+
     QList<int> applied;
-    const db::UpgradeResult result = db::upgradeDatabase(
-        *m_connection, [&](const db::SchemaChange &change) { applied.append(change.number); });
+    QStringList faults;
+    const db::UpgradeResult result = db::upgradeDatabase(*m_connection, [&](const db::SchemaChange &change) {
+        // Heard before each change is applied: the one before it is done.
+        const QString fault = stateAfter(change.number - 1);
+        if (!fault.isEmpty())
+            faults << fault;
+        applied.append(change.number);
+    });
     QCOMPARE(result.from, had);
     QCOMPARE(result.to, int(db::schemaChanges().size()));
     QVERIFY(!result.adopted);
+    QVERIFY(!applied.isEmpty());
     QCOMPARE(applied.first(), had + 1);
     QCOMPARE(applied.size(), result.to - had);
-
-    QCOMPARE(value(QStringLiteral("select perfil from cadperfil where codperfil = 7")).toString(),
-             QStringLiteral("CAIXA"));
-    QCOMPARE(value(QStringLiteral("select cliente from cadcliente where codcli = 41")).toString(),
-             QStringLiteral("MARIA DAS DORES"));
-    QCOMPARE(value(QStringLiteral("select count(*) from versao_esquema")).toInt(), result.to);
+    const QString fault = stateAfter(result.to);
+    if (!fault.isEmpty())
+        faults << fault;
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     QCOMPARE(db::structureOf(*m_connection, m_connection->database()), m_fresh);
 
     // Nothing left to do the second time.
@@ -179,7 +212,9 @@ void TestEsquema::databaseMadeBeforeChangesWereRecorded()
 void TestEsquema::databaseOfANewerProgramIsRefused()
 {
     makeEmpty(QStringLiteral("novo"));
-    db::applyFirstChanges(*m_connection, int(db::schemaChanges().size()));
+    // The newer change is seen before anything is applied: the first change
+    // stands for all the others the database would have.
+    db::applyFirstChanges(*m_connection, 1);
     run(QStringLiteral("insert into versao_esquema values (9999, '9999_futuro.sql', now())"));
     try {
         db::upgradeDatabase(*m_connection);

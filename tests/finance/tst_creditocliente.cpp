@@ -4,7 +4,7 @@
 #include "finance/credit/creditlookups.h"
 #include "finance/credit/tfrmlanccredcliavulso.h"
 #include "finance/credit/tfrmrelcredcliente.h"
-#include "finance/radiogroup.h"
+#include "platform/radiogroup.h"
 #include "platform/dateedit.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "app/logincontext.h"
 #include "finance/credit/creditlookups.h"
 #include "finance/credit/tfrmdevolucaochequecliente.h"
-#include "finance/radiogroup.h"
+#include "platform/radiogroup.h"
 
 #include <QCheckBox>
 #include <QApplication>

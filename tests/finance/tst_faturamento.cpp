@@ -4,7 +4,7 @@
 #include "finance/cashdesk/billing.h"
 #include "finance/cashdesk/splitrules.h"
 #include "finance/cashdesk/tfrmfaturamento.h"
-#include "finance/radiogroup.h"
+#include "platform/radiogroup.h"
 #include "platform/connection.h"
 
 #include <QAction>

@@ -10,7 +10,7 @@
 #include "finance/payables/tfrmbuscacheque.h"
 #include "finance/payables/tfrmchequepagamento.h"
 #include "finance/payables/tfrmpagamentotitulos.h"
-#include "finance/radiogroup.h"
+#include "platform/radiogroup.h"
 #include "platform/connection.h"
 
 #include <QAction>

@@ -7,7 +7,7 @@
 #include "finance/holders/tfrmextratoportador.h"
 #include "finance/holders/tfrmtransferenciaportador.h"
 #include "finance/payables/dropdownlookup.h"
-#include "finance/radiogroup.h"
+#include "platform/radiogroup.h"
 
 #include <QAction>
 #include <QCheckBox>

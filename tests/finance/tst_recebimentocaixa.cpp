@@ -5,7 +5,7 @@
 #include "finance/cashdesk/receipts.h"
 #include "finance/cashdesk/tfrmquitarparcial.h"
 #include "finance/cashdesk/tfrmrecebimentocaixa.h"
-#include "finance/radiogroup.h"
+#include "platform/radiogroup.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 

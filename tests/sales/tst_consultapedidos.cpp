@@ -280,24 +280,30 @@ void TestConsultaPedidos::semPeriodoComoUmaSoCondicao()
     QFETCH(int, limit);
     tests::exec(QStringLiteral(R"(
         insert into cadcliente (codcli, cliente, fantasia, revenda)
-        values (4, 'LOJA 113', null, 'N'), (5, 'CAIO 50%_', null, 'N'))"));
+        values (4, 'LOJA 113', null, 'N'), (5, 'CAIO 50%_', null, 'N'), (6, null, null, 'N'))"));
     tests::exec(QStringLiteral(R"(
         insert into pedido (numped, tipopedido, status, Estatistica, VENDABRUTO, codcli, codfunc,
                             dtpedido, dtfatura, vlliquido)
         values (113, 'V', 'V', 'S', 'N', 4, 7, '2025-06-01', '2025-06-01', 10.5),
                (114, 'V', 'V', 'S', 'N', 5, 7, '2025-06-02', null, 20.25),
-               (115, 'V', 'V', 'S', 'N', 4, 7, '2025-06-03', null, 30))"));
+               (115, 'V', 'V', 'S', 'N', 4, 7, '2025-06-03', null, 30),
+               (116, 'V', 'V', 'S', 'N', 6, 7, '2025-06-04', null, 5))"));
     const QDate from(2025, 6, 2), to(2026, 3, 13);
     const QString condition = QStringLiteral(R"(
         from pedido join cadcliente on cadcliente.codcli = pedido.codcli
-        where pedido.Estatistica = 'S' %1 %2
-          and (cadcliente.cliente like ? or cadcliente.fantasia like ? or pedido.numped = ?))")
+        where pedido.Estatistica = 'S' %1 %2 %3)")
                                   .arg(billedOnly ? QStringLiteral("and pedido.dtfatura is not null") : QString(),
-                                       period ? QStringLiteral("and pedido.dtpedido between ? and ?") : QString());
+                                       period ? QStringLiteral("and pedido.dtpedido between ? and ?") : QString(),
+                                       // Nothing typed, no condition: a customer without a name is listed too.
+                                       typed.isEmpty() ? QString()
+                                                       : QStringLiteral("and (cadcliente.cliente like ? or "
+                                                                        "cadcliente.fantasia like ? or "
+                                                                        "pedido.numped = ?)"));
     QVariantList values;
     if (period)
         values << from << to;
-    values << platform::likeContains(typed) << platform::likeContains(typed) << TfrmModelo::DigitsOnly(typed);
+    if (!typed.isEmpty())
+        values << platform::likeContains(typed) << platform::likeContains(typed) << TfrmModelo::DigitsOnly(typed);
     QStringList rows =
         tests::scalar(u"select group_concat(pedido.numped order by pedido.numped desc separator ' ') " + condition,
                       values)

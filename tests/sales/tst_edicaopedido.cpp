@@ -1,8 +1,8 @@
 #include "tests/support/widgets.h"
+#include "tests/support/seed.h"
 
 #include "app/handoffs.h"
 #include "app/logincontext.h"
-#include "app/password.h"
 #include "platform/windowregistry.h"
 #include "sales/tfrmedicaopedidovenda.h"
 
@@ -234,7 +234,7 @@ void TestEdicaoPedido::vendaAbaixoDoCustoSoPelaLiberacao()
     tests::exec(QStringLiteral(
                     "insert into cadusuario (codusur, login, senha, perfil, status, LiberaPreco) "
                     "values (5, 'SUPER', ?, 1, 'S', 'S')"),
-                {password::hash(QStringLiteral("segredo"))});
+                {tests::quickHash(QStringLiteral("segredo"))});
     EditWindow e;
     TfrmEdicaoPedidoVenda &w = e.w;
     w.btnAlterar->click();

@@ -1,8 +1,8 @@
 #include "tests/support/widgets.h"
+#include "tests/support/seed.h"
 
 #include "app/handoffs.h"
 #include "app/logincontext.h"
-#include "app/password.h"
 #include "sales/tfrmliberacaopreco.h"
 
 #include <QCheckBox>
@@ -72,9 +72,9 @@ void TestLiberacaoPrecoProcuras::init()
                     "insert into cadusuario (codusur, login, senha, perfil, status, LiberaPreco) "
                     "values (5, 'SUPER', ?, 1, 'S', 'S'), (6, 'PRESO', ?, 1, 'N', 'S'), "
                     "(7, 'VENDEDOR', ?, 1, 'S', 'N')"),
-                {password::hash(QStringLiteral("segredo")),
-                 password::hash(QStringLiteral("segredo")),
-                 password::hash(QStringLiteral("segredo"))});
+                {tests::quickHash(QStringLiteral("segredo")),
+                 tests::quickHash(QStringLiteral("segredo")),
+                 tests::quickHash(QStringLiteral("segredo"))});
     CurrentLogin = QStringLiteral("JOAO");
     CurrentUserCode = QStringLiteral("1");
 }

@@ -1,8 +1,8 @@
 #include "tests/support/widgets.h"
+#include "tests/support/seed.h"
 
 #include "app/logincontext.h"
 #include "app/handoffs.h"
-#include "app/password.h"
 #include "app/statuspanels.h"
 #include "app/tfrmpincipal.h"
 #include "platform/connection.h"
@@ -163,7 +163,7 @@ void seedSupervisor(const QString &status = QStringLiteral("S"),
 {
     tests::exec(QStringLiteral("insert into cadusuario (codusur, login, senha, perfil, status, LiberaPreco) "
                                "values (5, 'SUPER', ?, 1, ?, ?)"),
-                {password::hash(QStringLiteral("segredo")), status, liberaPreco});
+                {tests::quickHash(QStringLiteral("segredo")), status, liberaPreco});
 }
 
 // A supervisor at the release dialog: login, password, "OK".

@@ -7,6 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sodium.h>
+
+#include <stdexcept>
+
 namespace tests {
 
 ProgramFolder::ProgramFolder()
@@ -72,6 +76,21 @@ void seedProfile(int code, const QString &name, const QStringList &rights)
         exec(QStringLiteral("update cadperfil set `%1` = 'S' where codperfil = ?").arg(right),
              {code});
     }
+}
+
+QString quickHash(const QString &typed)
+{
+    static const bool ready = sodium_init() >= 0;
+    if (!ready)
+        throw std::runtime_error("libsodium não pôde ser iniciada");
+    // As the login compares it: trimmed and upper-cased.
+    const QByteArray plain = typed.trimmed().toUpper().toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, plain.constData(), quint64(plain.size()), crypto_pwhash_OPSLIMIT_MIN,
+                          crypto_pwhash_MEMLIMIT_MIN)
+        != 0)
+        throw std::runtime_error("crypto_pwhash_str");
+    return QString::fromLatin1(out);
 }
 
 void seedUser(int code, const QString &login, const QVariant &senha, int profile,

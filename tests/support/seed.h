@@ -36,6 +36,13 @@ void seedParameters(int company, const QString &geraEstoque, const QDate &lastBa
 // A profile granting the given rights columns ('S'); every other right is 'N'.
 void seedProfile(int code, const QString &name, const QStringList &rights = {});
 
+// The stored form of a typed password, as the program's own hash but at
+// libsodium's lowest cost: the program verifies it like any other, and a
+// test that logs in does not spend a tenth of a second of the machine's
+// processors (seconds on a busy one) on each check. Tests of the hash itself
+// use the program's.
+QString quickHash(const QString &typed);
+
 // A user of the given profile; senha is the stored form (a hash, an old
 // clear text, or null).
 void seedUser(int code, const QString &login, const QVariant &senha, int profile = 1,

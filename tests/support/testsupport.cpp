@@ -1,4 +1,5 @@
 #include "tests/support/testsupport.h"
+#include "tests/support/seed.h"
 
 #include "db/schema.h"
 #include "platform/application.h"
@@ -249,6 +250,13 @@ int runTests(int argc, char **argv, const std::function<std::unique_ptr<QObject>
     platform::Connection::setDefaultConnection(g_connection);
     try {
         db::createDatabase(*connection, g_name, db::Contents::StartRows, true);
+        // Tests log in as ADMIN again and again: its password "admin" is
+        // kept in the form checked at the lowest cost (see quickHash).
+        QSqlQuery admin(connection->database_());
+        admin.prepare(QStringLiteral("update cadusuario set senha = ? where codusur = 1"));
+        admin.addBindValue(quickHash(QStringLiteral("admin")));
+        if (!admin.exec())
+            throw platform::DatabaseError(admin.lastError().text());
     } catch (const platform::DatabaseError &e) {
         qCritical("criando o banco de teste %s: %s", qPrintable(g_name), qPrintable(e.message()));
         return 1;

@@ -3,7 +3,6 @@
 #include "tests/support/testsupport.h"
 
 #include "app/actionlist.h"
-#include "app/password.h"
 #include "app/shell/tfrmparametros.h"
 #include "app/tfrmpincipal.h"
 #include "platform/windowregistry.h"
@@ -69,7 +68,7 @@ private:
 void TestPrincipalCommands::initTestCase()
 {
     tests::seedProfile(kProfile, QStringLiteral("BALCAO"), {QStringLiteral("cadparametro")});
-    tests::seedUser(2, QStringLiteral("BALCAO"), password::hash(QStringLiteral("b1")), kProfile);
+    tests::seedUser(2, QStringLiteral("BALCAO"), tests::quickHash(QStringLiteral("b1")), kProfile);
 }
 
 void TestPrincipalCommands::init()

@@ -1,4 +1,4 @@
-#include "sales/fieldsteps.h"
+#include "app/fieldsteps.h"
 
 #include "platform/application.h"
 

@@ -1,19 +1,23 @@
-#include "finance/radiogroup.h"
+#include "platform/radiogroup.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QRadioButton>
 
+#include <algorithm>
+
+namespace platform {
+
 RadioGroup::RadioGroup(const char *name, const QString &title, const QStringList &items,
-                       int columns, QWidget *parent)
+                       int columns, QWidget *parent, Margins margins)
     : QGroupBox(title, parent), m_group(new QButtonGroup(this))
 {
     setObjectName(QString::fromLatin1(name));
     auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(6, 2, 6, 2);
-    // Filled down the columns, as the list reads.
-    const int rows = int((items.size() + columns - 1) / columns);
+    if (margins == Margins::Tight)
+        grid->setContentsMargins(6, 2, 6, 2);
+    const int rows = std::max(1, int((items.size() + columns - 1) / std::max(1, columns)));
     for (int i = 0; i < items.size(); ++i) {
         auto *radio = new QRadioButton(items.at(i), this);
         radio->setObjectName(objectName() + QString::number(i));
@@ -43,3 +47,15 @@ int RadioGroup::count() const
 {
     return int(m_group->buttons().size());
 }
+
+QGroupBox *radioGroup(QWidget *parent, const char *name, const QString &title,
+                      const QStringList &items, QButtonGroup **group, Qt::Orientation orientation)
+{
+    const int columns = orientation == Qt::Horizontal ? int(items.size()) : 1;
+    auto *box = new RadioGroup(name, title, items, columns, parent, RadioGroup::Margins::Style);
+    if (group)
+        *group = box->group();
+    return box;
+}
+
+} // namespace platform

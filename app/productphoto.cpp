@@ -1,4 +1,4 @@
-#include "sales/productphoto.h"
+#include "app/productphoto.h"
 
 #include "platform/settings.h"
 

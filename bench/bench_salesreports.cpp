@@ -1,0 +1,229 @@
+// Times the sales analyses on a database of a shop after years of use (filled
+// by bench/datagen: 100,000 products, 50,000 customers, 1,000,000 orders of 3
+// to 8 lines over three years, their titles): each analysis's search over the
+// last month and over the last year, as its window runs it, and the same
+// statements sent raw (recorded from one run, sent again straight over the
+// MariaDB client library), the median of the rounds of each.
+//
+// The sections are shared out among eight departments and each title's
+// species of creation is its species, which the filling leaves empty.
+//
+// Run it against a MariaDB server of the project's settings (scripts/dbserver
+// start DIR PORT starts one):
+//
+//   export TARVELO_BENCH_DB_PORT=PORT TARVELO_BENCH_DB_PASSWORD="$(cat DIR/root-password)"
+//   QT_QPA_PLATFORM=offscreen build/bin/bench_salesreports
+//
+// The database (TARVELO_BENCH_DB_NAME, default bench_loja) is the one
+// bench_screens fills, filled here too when it is missing.
+#include "app/logincontext.h"
+#include "bench/benchsupport.h"
+#include "bench/datagen.h"
+#include "bench/rawreplay.h"
+#include "db/schema.h"
+#include "platform/application.h"
+#include "platform/connection.h"
+#include "platform/dateedit.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
+#include "reports/sales/saleskit.h"
+#include "reports/sales/tfrmabcclientes.h"
+#include "reports/sales/tfrmabcprodutos.h"
+#include "reports/sales/tfrmanaliseprazo.h"
+#include "reports/sales/tfrmanalisevendaporcidade.h"
+#include "reports/sales/tfrmgrafevolutivo.h"
+#include "reports/sales/tfrmprojecaovendas.h"
+#include "reports/sales/tfrmrelacaovendas.h"
+#include "reports/sales/tfrmrelatoriovendastipopagamento.h"
+#include "reports/sales/tfrmvendaporfornecedor.h"
+#include "reports/sales/tfrmvendaspordepartamento.h"
+#include "reports/sales/tfrmvendassecao.h"
+#include "reports/sales/tfrmvendasvendedor.h"
+
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextStream>
+
+#include <functional>
+
+namespace {
+
+constexpr int kRounds = 7;
+
+class NoDialogs : public platform::DialogService
+{
+public:
+    platform::Button messageBox(QWidget *, const platform::MessageBoxRequest &request) override
+    {
+        throw platform::DatabaseError(QStringLiteral("caixa de mensagem: ") + request.text);
+    }
+    QString inputBox(QWidget *, const QString &, const QString &prompt, const QString &, bool) override
+    {
+        throw platform::DatabaseError(QStringLiteral("pergunta: ") + prompt);
+    }
+    int execModal(QDialog *window) override
+    {
+        throw platform::DatabaseError(QStringLiteral("janela: ") + window->windowTitle());
+    }
+};
+
+qint64 timed(const std::function<void()> &action)
+{
+    QElapsedTimer timer;
+    timer.start();
+    action();
+    return timer.nsecsElapsed() / 1000;
+}
+
+// The search's median and its statements' median, sent raw, one round of
+// each in turn.
+void measure(platform::Connection &connection, QTextStream &out, const QString &name,
+             const std::function<void()> &search)
+{
+    QList<bench::Statement> statements;
+    connection.onStatement = [&](const QString &sql, const QVariantList &values) {
+        statements.append({sql, values});
+    };
+    search();
+    connection.onStatement = nullptr;
+    bench::RawReplay raw(connection);
+    QList<qint64> screen, direct;
+    for (int round = 0; round < kRounds; ++round) {
+        if (round % 2 == 0) {
+            screen << timed(search);
+            direct << timed([&] { raw.send(statements); });
+        } else {
+            direct << timed([&] { raw.send(statements); });
+            screen << timed(search);
+        }
+    }
+    out << name << ": mediana " << bench::median(screen) / 1000.0 << " ms; comandos diretos ("
+        << statements.size() << "): mediana " << bench::median(direct) / 1000.0 << " ms\n";
+    out.flush();
+}
+
+template <typename Window> void periods(platform::Connection &connection, QTextStream &out, const QString &name,
+                                        Window &w, platform::DateEdit *first, platform::DateEdit *second,
+                                        QPushButton *search, const QDate &lastDay)
+{
+    second->setDate(lastDay);
+    first->setDate(QDate(lastDay.year(), lastDay.month(), 1));
+    measure(connection, out, name + QStringLiteral(", um mês"), [&] { search->click(); });
+    first->setDate(lastDay.addYears(-1).addDays(1));
+    measure(connection, out, name + QStringLiteral(", um ano"), [&] { search->click(); });
+    Q_UNUSED(w);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    platform::Application app(argc, argv);
+    QTextStream out(stdout);
+    platform::Connection connection;
+    if (!bench::configure(connection, "bench_salesreports"))
+        return 2;
+    connection.setTimeouts(10, 3600);
+    platform::Connection::setDefaultConnection(&connection);
+    platform::DialogService::install(std::make_unique<NoDialogs>());
+    CurrentUserCode = QStringLiteral("1");
+    CurrentLogin = QStringLiteral("ADMIN");
+    const QString database = qEnvironmentVariable("TARVELO_BENCH_DB_NAME", QStringLiteral("bench_loja"));
+    try {
+        connection.setDatabase(QString());
+        connection.open();
+        if (bench::databaseExists(connection, database)) {
+            connection.setDatabase(database);
+            connection.open();
+            if (!bench::filled(connection)) {
+                QTextStream(stderr) << "bench_salesreports: o enchimento da base " << database
+                                    << " parou pela metade; apague-a para gerá-la de novo\n";
+                return 2;
+            }
+            db::upgradeDatabase(connection);
+        } else {
+            db::createDatabase(connection, database, db::Contents::StartRows, true);
+            const double seconds = bench::generate(connection, bench::DataSizes{},
+                                                   [&](const QString &table, qint64 rows, double elapsed) {
+                                                       out << "  " << elapsed << " s: " << table << " " << rows
+                                                           << " linhas\n";
+                                                       out.flush();
+                                                   });
+            out << "dados gerados em " << seconds << " s\n";
+        }
+        bench::run(connection, QStringLiteral("insert ignore into caddepartamento (coddepto, departamento) "
+                                              "select seq, concat('DEPARTAMENTO ', seq) from seq_1_to_8"));
+        bench::run(connection, QStringLiteral("update cadsecao set coddepto = 1 + codsecao % 8 where coddepto is null"));
+        bench::run(connection, QStringLiteral("update contasreceber set moedaorig = moeda where moedaorig is null"));
+
+        QSqlQuery last = bench::run(connection, QStringLiteral("select max(dtfatura) from pedido"));
+        last.next();
+        const QDate lastDay = last.value(0).toDate();
+        const platform::FixedClock clock(lastDay, QTime(17, 0));
+
+        {
+            TfrmVendasVendedor w;
+            periods(connection, out, QStringLiteral("vendas por vendedor (faturamento)"), w, w.D1, w.D2,
+                    w.btnPesquisar, lastDay);
+            w.RadioGroup1->setItemIndex(1);
+            periods(connection, out, QStringLiteral("vendas por vendedor (pedido)"), w, w.D1, w.D2, w.btnPesquisar,
+                    lastDay);
+        }
+        {
+            TfrmGrafEvolutivo w;
+            w.prepare({lastDay.toString(QStringLiteral("dd/MM/yyyy")), lastDay.toString(QStringLiteral("dd/MM/yyyy")),
+                       2, QStringLiteral("VEND 2")});
+            periods(connection, out, QStringLiteral("gráfico evolutivo de um vendedor"), w, w.D1, w.D2,
+                    w.btnPesquisar, lastDay);
+        }
+        {
+            TfrmABCProdutos w;
+            periods(connection, out, QStringLiteral("ABC de produtos"), w, w.dt1, w.dt2, w.btnPesquisa, lastDay);
+        }
+        {
+            TfrmABCClientes w;
+            periods(connection, out, QStringLiteral("ABC de clientes"), w, w.dt1, w.dt2, w.btnPesquisar, lastDay);
+        }
+        {
+            TfrmRelacaoVendas w;
+            periods(connection, out, QStringLiteral("relação de vendas (três listas)"), w, w.dt1, w.dt2,
+                    w.btnPesquisar, lastDay);
+        }
+        {
+            TfrmRelatorioVendasTipoPagamento w;
+            periods(connection, out, QStringLiteral("vendas por tipo de pagamento"), w, w.dt1, w.dt2,
+                    w.btnPesquisar, lastDay);
+        }
+        {
+            TfrmAnalisePrazo w;
+            periods(connection, out, QStringLiteral("vendas por prazo"), w, w.dt1, w.dt2, w.btnPesquisar, lastDay);
+        }
+        {
+            TfrmProjecaoVendas w;
+            periods(connection, out, QStringLiteral("projeção de vendas"), w, w.d1, w.d2, w.btnPesquisar, lastDay);
+        }
+        {
+            TfrmVendasPorDepartamento w;
+            periods(connection, out, QStringLiteral("vendas por departamento"), w, w.dt1, w.dt2, w.btnPesquisar,
+                    lastDay);
+        }
+        {
+            TfrmVendasSecao w;
+            periods(connection, out, QStringLiteral("vendas por seção"), w, w.dt1, w.dt2, w.btnPesquisar, lastDay);
+        }
+        {
+            TfrmVendaPorFornecedor w;
+            periods(connection, out, QStringLiteral("vendas por fornecedor"), w, w.dt1, w.dt2, w.btnPesquisar,
+                    lastDay);
+        }
+        {
+            TfrmAnaliseVendaPorCidade w;
+            periods(connection, out, QStringLiteral("vendas por cidade"), w, w.dt1, w.dt2, w.btnPesquisar, lastDay);
+        }
+    } catch (const platform::DatabaseError &e) {
+        QTextStream(stderr) << "bench_salesreports: " << e.message() << " " << e.statement() << "\n";
+        return 1;
+    }
+    return 0;
+}

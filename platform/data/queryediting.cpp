@@ -1,0 +1,675 @@
+#include "platform/data/query.h"
+
+#include "platform/connection.h"
+#include "platform/data/queryvalues.h"
+
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+using namespace datasetvalues;
+
+namespace {
+
+const QString kDeletedMeanwhile =
+    QStringLiteral("O registro foi excluído por outro usuário; nada foi gravado.");
+const QString kChangedMeanwhile =
+    QStringLiteral("O registro foi alterado por outro usuário; nada foi gravado. Cancele para "
+                   "ver como ele está agora.");
+
+} // namespace
+
+// ---------------------------------------------------------------- editing
+
+void Query::setUpdateTable(const QString &table, const QString &keyField)
+{
+    m_updateTable = table;
+    m_keyField = keyField;
+    m_tableInfo.reset();
+    m_columnFields.reset();
+    m_heldColumns.reset();
+}
+
+QString Query::keyField() const
+{
+    if (!m_keyField.isEmpty() || m_updateTable.isEmpty())
+        return m_keyField;
+    return const_cast<Query *>(this)->tableInfo().key;
+}
+
+const Query::TableInfo &Query::tableInfo()
+{
+    if (m_tableInfo)
+        return *m_tableInfo;
+    TableInfo info;
+    info.columns = connection()->columns(m_updateTable);
+    if (info.columns.isEmpty())
+        throw DatasetError(
+            QStringLiteral("%1: tabela '%2' não encontrada.").arg(objectName(), m_updateTable));
+    QList<const ColumnInfo *> primary;
+    const ColumnInfo *chosen = nullptr;
+    for (const ColumnInfo &c : std::as_const(info.columns)) {
+        if (c.primaryKey)
+            primary.append(&c);
+        if (!m_keyField.isEmpty() && c.name.compare(m_keyField, Qt::CaseInsensitive) == 0)
+            chosen = &c;
+    }
+    if (!m_keyField.isEmpty()) {
+        if (!chosen)
+            throw DatasetError(QStringLiteral("%1: a tabela '%2' não tem a coluna '%3'.")
+                                   .arg(objectName(), m_updateTable, m_keyField));
+    } else if (primary.size() == 1) {
+        chosen = primary.first();
+    } else {
+        throw DatasetError(
+            QStringLiteral("%1: a tabela '%2' não tem chave de uma coluna; informe a chave.")
+                .arg(objectName(), m_updateTable));
+    }
+    info.key = chosen->name;
+    info.keyAutoIncrement = chosen->autoIncrement;
+    m_tableInfo = info;
+    return *m_tableInfo;
+}
+
+// A joined table may bring a column of the same name: the field from the
+// update table itself wins.
+const std::vector<int> &Query::columnFields()
+{
+    if (m_columnFields)
+        return *m_columnFields;
+    const TableInfo &info = tableInfo();
+    QHash<QString, int> byName; // lower-case name -> the field that holds the column
+    for (const auto &f : m_fields) {
+        const QString name = f->m_name.toLower();
+        const auto it = byName.constFind(name);
+        const bool own = f->m_table.compare(m_updateTable, Qt::CaseInsensitive) == 0;
+        if (it == byName.constEnd() || (own && m_fields[size_t(*it)]->m_table.compare(
+                                                   m_updateTable, Qt::CaseInsensitive) != 0))
+            byName.insert(name, f->index());
+    }
+    std::vector<int> map(size_t(info.columns.size()), -1);
+    for (qsizetype i = 0; i < info.columns.size(); ++i)
+        map[size_t(i)] = byName.value(info.columns[i].name.toLower(), -1);
+    m_columnFields = std::move(map);
+    return *m_columnFields;
+}
+
+const ColumnInfo *Query::columnOf(const Field &field)
+{
+    if (m_updateTable.isEmpty() || field.m_query != this)
+        return nullptr;
+    const std::vector<int> *columns = nullptr;
+    try {
+        columns = &columnFields();
+    } catch (const DatasetError &) {
+        // A table the dataset cannot write (no such table, no key) sets no
+        // limits on typing; its Post says what is wrong.
+        return nullptr;
+    }
+    const std::vector<int> &map = *columns;
+    for (size_t i = 0; i < map.size(); ++i) {
+        if (map[i] == field.index())
+            return &m_tableInfo->columns[qsizetype(i)];
+    }
+    return nullptr;
+}
+
+int Query::keyIndex()
+{
+    if (!m_updateTable.isEmpty()) {
+        const Field *f = FindField(tableInfo().key);
+        return f ? f->index() : -1;
+    }
+    for (const auto &f : m_fields) {
+        if (f->isAutoIncrement())
+            return f->index();
+    }
+    return -1;
+}
+
+void Query::setState(DatasetState state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    Q_EMIT stateChanged(state);
+}
+
+void Query::checkBrowseMode()
+{
+    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
+        return;
+    if (m_modified || detailsPending())
+        Post();
+    else
+        Cancel();
+}
+
+void Query::requireEditable(const char *operation)
+{
+    if (!Active())
+        throw DatasetError(QStringLiteral("%1: %2 num conjunto de dados fechado.")
+                               .arg(objectName(), QLatin1String(operation)));
+    if (m_updateTable.isEmpty())
+        throw DatasetError(QStringLiteral("%1: %2 num conjunto de dados somente para leitura.")
+                               .arg(objectName(), QLatin1String(operation)));
+}
+
+void Query::Insert()
+{
+    startInsert(false);
+}
+
+void Query::Append()
+{
+    startInsert(true);
+}
+
+void Query::startInsert(bool append)
+{
+    requireEditable(append ? "Append" : "Insert");
+    requireMasterRow(append ? "Append" : "Insert");
+    checkBrowseMode();
+    if (m_state != DatasetState::Browse)
+        return;
+    int position = 0;
+    resetRows([&] {
+        auto row = std::make_unique<Row>();
+        for (int i = 0; i < FieldCount(); ++i)
+            row->values.append(QVariant());
+        m_editRow = row.get();
+        if (append || m_cursor < 0) {
+            m_rows.push_back(std::move(row));
+            position = int(m_visible.size());
+        } else {
+            Row *current = m_visible[size_t(m_cursor)];
+            const auto at = std::find_if(m_rows.begin(), m_rows.end(),
+                                         [&](const auto &r) { return r.get() == current; });
+            m_rows.insert(at, std::move(row));
+            position = m_cursor;
+        }
+        m_visible.insert(m_visible.begin() + position, m_editRow);
+        m_cursor = position;
+    });
+    m_oldValues.clear();
+    m_assigned.assign(size_t(FieldCount()), false);
+    m_modified = false;
+    m_bof = m_eof = false;
+    fillLinkValues();
+    setState(DatasetState::Insert);
+    Q_EMIT dataChanged(nullptr);
+    afterScroll();
+}
+
+void Query::Edit()
+{
+    requireEditable("Edit");
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
+        return;
+    requireMasterRow("Edit");
+    if (m_visible.empty()) {
+        Insert();
+        return;
+    }
+    m_editRow = m_visible[size_t(m_cursor)];
+    m_oldValues = m_editRow->values;
+    m_conflict = false;
+    m_assigned.assign(size_t(FieldCount()), false);
+    m_modified = false;
+    setState(DatasetState::Edit);
+}
+
+void Query::Cancel()
+{
+    Row *stale = nullptr;
+    if (m_state == DatasetState::Insert) {
+        Row *row = m_editRow;
+        resetRows([&] {
+            m_visible.erase(std::find(m_visible.begin(), m_visible.end(), row));
+            m_rows.erase(std::find_if(m_rows.begin(), m_rows.end(),
+                                      [&](const auto &r) { return r.get() == row; }));
+            m_editRow = nullptr;
+            if (m_visible.empty())
+                m_cursor = -1;
+            else
+                m_cursor = std::min(m_cursor, int(m_visible.size()) - 1);
+        });
+        m_eof = m_visible.empty();
+    } else if (m_state == DatasetState::Edit) {
+        m_editRow->values = m_oldValues;
+        if (m_conflict)
+            stale = m_editRow;
+        m_editRow = nullptr;
+    } else {
+        return;
+    }
+    m_modified = false;
+    m_conflict = false;
+    setState(DatasetState::Browse);
+    Q_EMIT dataChanged(nullptr);
+    afterScroll();
+    // What the user gave up was refused because the row had changed: show it
+    // as it now is.
+    if (stale)
+        reloadRow(stale);
+}
+
+bool Query::Post()
+{
+    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
+        return true;
+    if (!inputAccepted())
+        return false;
+    if (m_master) {
+        cachePost();
+        return true;
+    }
+    Row *row = m_editRow;
+    {
+        Transaction transaction(connection());
+        const auto unlocked = qScopeGuard([this] { m_lockedRow.reset(); });
+        if (m_state == DatasetState::Edit) {
+            if (const QVariant key = editedKey(); !isNull(key))
+                m_lockedRow = lockStoredRow(*row, key);
+        }
+        if (BeforePost && !BeforePost(*this))
+            return false;
+        const QVariantList stored = writeRow(*row);
+        writeDetails(stored);
+        if (BeforeCommit && !BeforeCommit(*this))
+            return false;
+        transaction.commit();
+        row->values = stored;
+    }
+    detailsWritten();
+    m_editRow = nullptr;
+    m_modified = false;
+    m_conflict = false;
+    if (!m_sortField.isEmpty() || (m_filtered && m_filter)) {
+        resetRows([&] {
+            sortRows();
+            rebuildVisible();
+            const auto it = std::find(m_visible.begin(), m_visible.end(), row);
+            if (it != m_visible.end())
+                m_cursor = int(it - m_visible.begin());
+            else
+                m_cursor = m_visible.empty() ? -1 : std::min(m_cursor, int(m_visible.size()) - 1);
+        });
+        m_eof = m_visible.empty();
+    }
+    setState(DatasetState::Browse);
+    Q_EMIT dataChanged(nullptr);
+    if (AfterPost)
+        AfterPost(*this);
+    return true;
+}
+
+// Writes the row being edited and gives its values as the table now holds
+// them (defaults, the new key). The caller keeps the typed values until the
+// transaction has committed.
+QVariantList Query::writeRow(const Row &row)
+{
+    const TableInfo &info = tableInfo();
+    Connection &c = *connection();
+    const std::vector<int> &map = columnFields();
+    const QList<int> held = heldColumns();
+    int key = -1;
+    for (const int column : held) {
+        if (info.columns[column].name.compare(info.key, Qt::CaseInsensitive) == 0)
+            key = map[size_t(column)];
+    }
+    const auto name = [&](int column) { return quoteIdentifier(info.columns[column].name); };
+
+    QVariant keyValue;
+    if (m_state == DatasetState::Insert) {
+        QList<int> written;
+        QStringList names;
+        QVariantList values;
+        for (const int column : std::as_const(held)) {
+            const int index = map[size_t(column)];
+            if (!m_assigned[size_t(index)])
+                continue;
+            written.append(column);
+            names.append(name(column));
+            values.append(row.values[index]);
+        }
+        checkFits(written, row);
+        const QString sql =
+            QStringLiteral("insert into %1 (%2) values (%3)")
+                .arg(quoteIdentifier(m_updateTable), names.join(QStringLiteral(", ")),
+                     QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        StatementResult q = c.execute(sql, values);
+        if (key >= 0 && m_assigned[size_t(key)] && !isNull(row.values[key]))
+            keyValue = row.values[key];
+        else if (info.keyAutoIncrement)
+            keyValue = q.lastInsertId();
+    } else {
+        if (key < 0)
+            throw DatasetError(QStringLiteral("%1: a chave '%2' não está entre as colunas.")
+                                   .arg(objectName(), info.key));
+        const QVariant oldKey = m_oldValues.value(key);
+        if (isNull(oldKey))
+            throw DatasetError(QStringLiteral("%1: registro sem chave.").arg(objectName()));
+        QList<int> changed;
+        QStringList names;
+        QVariantList values;
+        for (const int column : std::as_const(held)) {
+            const int index = map[size_t(column)];
+            const QVariant &now = row.values[index];
+            const QVariant &before = m_oldValues[index];
+            const bool same = isNull(now) == isNull(before) && now == before;
+            if (!m_assigned[size_t(index)] || same)
+                continue;
+            changed.append(column);
+            names.append(name(column) + QStringLiteral(" = ?"));
+            values.append(now);
+        }
+        keyValue = m_assigned[size_t(key)] ? row.values[key] : oldKey;
+        if (!names.isEmpty()) {
+            checkFits(changed, row);
+            // The row as it stands, locked until the commit, holds what others
+            // changed meanwhile in the columns this edit leaves alone. A
+            // detail's rows are each locked here, as they are written.
+            QVariantList stored = m_lockedRow ? *m_lockedRow : lockStoredRow(row, oldKey);
+            checkStillAsRead(changed, stored);
+            values.append(oldKey);
+            c.execute(QStringLiteral("update %1 set %2 where %3 = ?")
+                    .arg(quoteIdentifier(m_updateTable), names.join(QStringLiteral(", ")),
+                         quoteIdentifier(info.key)),
+                values);
+            // Values the server keeps as they were sent need no second read.
+            const bool asSent = std::all_of(changed.begin(), changed.end(), [&](int column) {
+                return storedAsSent(info.columns[column], row.values[map[size_t(column)]]);
+            });
+            if (asSent) {
+                for (const int column : std::as_const(changed))
+                    stored[map[size_t(column)]] = row.values[map[size_t(column)]];
+                return stored;
+            }
+        } else if (m_lockedRow) {
+            return *m_lockedRow; // nothing written: the row as just read
+        }
+    }
+
+    QVariantList stored = row.values;
+    if (isNull(keyValue) || held.isEmpty())
+        return stored;
+    if (!readStored(stored, keyValue) && m_state == DatasetState::Edit) {
+        m_conflict = true;
+        c.fail(kDeletedMeanwhile);
+    }
+    return stored;
+}
+
+// The columns of the update table the dataset holds, by their index in the table.
+QList<int> Query::heldColumns()
+{
+    // Asked several times by every save; it changes only with the fields.
+    if (m_heldColumns)
+        return *m_heldColumns;
+    const std::vector<int> &map = columnFields();
+    QList<int> held;
+    for (size_t i = 0; i < map.size(); ++i) {
+        if (map[i] >= 0)
+            held.append(int(i));
+    }
+    m_heldColumns = held;
+    return held;
+}
+
+StatementResult Query::selectByKey(const QList<int> &columns, const QVariant &key, bool forUpdate)
+{
+    tableInfo();
+    // Every save of a screen reads the same columns: the text is built once.
+    TableInfo::KeySelect &select = m_tableInfo->keySelects[forUpdate ? 1 : 0];
+    if (select.sql.isEmpty() || select.columns != columns) {
+        const TableInfo &info = *m_tableInfo;
+        QStringList selected;
+        for (const int column : columns)
+            selected.append(quoteIdentifier(info.columns[column].name));
+        select.sql = QStringLiteral("select %1 from %2 where %3 = ?%4")
+                         .arg(selected.join(QStringLiteral(", ")), quoteIdentifier(m_updateTable),
+                              quoteIdentifier(info.key),
+                              forUpdate ? QStringLiteral(" for update") : QString());
+        select.columns = columns;
+    }
+    return connection()->execute(select.sql, {key});
+}
+
+// Puts the stored values of the row with the key into `values`; false when
+// the table has no such row.
+bool Query::readStored(QVariantList &values, const QVariant &key)
+{
+    const std::vector<int> &map = columnFields();
+    const QList<int> held = heldColumns();
+    StatementResult q = selectByKey(held, key);
+    if (!q.next())
+        return false;
+    for (int i = 0; i < held.size(); ++i)
+        values[map[size_t(held[i])]] = q.value(i);
+    return true;
+}
+
+namespace {
+
+// Whether a value read when the row was shown and one read now are the same
+// stored value. Rows are read through two protocols (text and binary) that
+// may spell a number differently, so numbers compare by value.
+bool sameStored(const QVariant &shown, const QVariant &now, const ColumnInfo &column)
+{
+    if (isNull(shown) || isNull(now))
+        return isNull(shown) && isNull(now);
+    const int a = shown.metaType().id(), b = now.metaType().id();
+    if (isFloatType(a) || isFloatType(b) || isIntegerType(a) || isIntegerType(b)) {
+        const double x = toFloat(shown), y = toFloat(now);
+        // A single-precision column is shown with six or seven digits.
+        const double relative = column.dataType == QLatin1String("float") ? 1e-6 : 1e-12;
+        return std::fabs(x - y) <= relative * std::max({1.0, std::fabs(x), std::fabs(y)});
+    }
+    if (a == QMetaType::QDate || a == QMetaType::QDateTime || b == QMetaType::QDate ||
+        b == QMetaType::QDateTime)
+        return toDateTime(shown) == toDateTime(now);
+    const auto text = [](const QVariant &v) {
+        QString t = toText(v);
+        while (t.endsWith(u' '))
+            t.chop(1);
+        return t;
+    };
+    return text(shown) == text(now);
+}
+
+} // namespace
+
+// Locks the row and checks that it is still there and that the columns the
+// update changes hold what was read before the edit.
+// Locks the row with the key for the post and reads the whole of it, as
+// the table holds it now, over the row's own values; a row deleted
+// meanwhile fails the post.
+QVariantList Query::lockStoredRow(const Row &row, const QVariant &key)
+{
+    const std::vector<int> &map = columnFields();
+    const QList<int> held = heldColumns();
+    StatementResult q = selectByKey(held, key, true);
+    if (!q.next()) {
+        m_conflict = true;
+        connection()->fail(kDeletedMeanwhile);
+    }
+    QVariantList current = row.values;
+    for (int i = 0; i < held.size(); ++i)
+        current[map[size_t(held[i])]] = q.value(i);
+    return current;
+}
+
+// The key of the row being edited as it was read; null when the dataset
+// cannot tell (its write says why).
+QVariant Query::editedKey()
+{
+    const TableInfo &info = tableInfo();
+    const std::vector<int> &map = columnFields();
+    for (const int column : heldColumns()) {
+        if (info.columns[column].name.compare(info.key, Qt::CaseInsensitive) == 0)
+            return m_oldValues.value(map[size_t(column)]);
+    }
+    return {};
+}
+
+QVariant Query::StoredValue(const QString &fieldName) const
+{
+    const Field *f = FindField(fieldName);
+    return m_lockedRow && f ? m_lockedRow->value(f->index()) : QVariant();
+}
+
+QString Query::StoredText(const QString &fieldName) const
+{
+    return toText(StoredValue(fieldName));
+}
+
+void Query::checkStillAsRead(const QList<int> &changed, const QVariantList &stored)
+{
+    const TableInfo &info = tableInfo();
+    const std::vector<int> &map = columnFields();
+    for (const int column : changed) {
+        const int index = map[size_t(column)];
+        if (!sameStored(m_oldValues[index], stored.value(index), info.columns[column])) {
+            m_conflict = true;
+            connection()->fail(kChangedMeanwhile);
+        }
+    }
+}
+
+// Whether the column keeps the value exactly as bound, so that reading it
+// back would give the same: whole numbers, doubles, texts of a Unicode
+// column of variable length (a fixed one drops trailing spaces) and dates.
+// Anything else (decimals round, a null may become a default) is read back.
+bool Query::storedAsSent(const ColumnInfo &column, const QVariant &value)
+{
+    if (isNull(value))
+        return false;
+    const int id = value.metaType().id();
+    const QString &type = column.dataType;
+    if (isIntegerColumn(column))
+        return isIntegerType(id) && id != QMetaType::Bool;
+    if (type == u"double")
+        return id == QMetaType::Double;
+    if (type == u"date")
+        return id == QMetaType::QDate;
+    static const QStringList texts{QStringLiteral("varchar"), QStringLiteral("tinytext"),
+                                   QStringLiteral("text"), QStringLiteral("mediumtext"),
+                                   QStringLiteral("longtext")};
+    return id == QMetaType::QString && texts.contains(type) &&
+           column.charset.startsWith(u"utf8mb4");
+}
+
+// Refuses a value its column would cut or clamp: the server, not strict,
+// would store it changed without a word.
+void Query::checkFits(const QList<int> &columns, const Row &row)
+{
+    const TableInfo &info = tableInfo();
+    const std::vector<int> &map = columnFields();
+    for (const int column : columns) {
+        const ColumnInfo &ci = info.columns[column];
+        const QVariant &value = row.values[map[size_t(column)]];
+        if (isNull(value))
+            continue;
+        const int id = value.metaType().id();
+        QString problem;
+        const bool number = isIntegerType(id) || isFloatType(id);
+        if (isIntegerColumn(ci) && number) {
+            const auto [low, high] = integerRange(&ci, QMetaType::LongLong);
+            const double d = toFloat(value);
+            if (d < double(low) || d > double(high))
+                problem = QStringLiteral("'%1' está fora da faixa de valores deste campo.")
+                              .arg(toText(value));
+        } else if (ci.maxChars > 0 && !number) {
+            problem = lengthError(ci, toText(value));
+        }
+        if (!problem.isEmpty())
+            connection()->fail(QStringLiteral("%1 (%2)").arg(problem, ci.name));
+    }
+}
+
+// Reads the row again after someone else changed or deleted it; a deleted row
+// leaves the dataset.
+void Query::reloadRow(Row *row)
+{
+    const int key = keyIndex();
+    if (key < 0 || isNull(row->values[key]))
+        return;
+    if (readStored(row->values, row->values[key]))
+        Q_EMIT dataChanged(nullptr);
+    else
+        removeRow(row);
+}
+
+void Query::addInputCheck(QObject *owner, std::function<bool()> check)
+{
+    m_inputChecks.append({owner, std::move(check)});
+}
+
+bool Query::inputAccepted()
+{
+    m_inputChecks.removeIf([](const auto &c) { return c.first.isNull(); });
+    const auto checks = m_inputChecks;
+    for (const auto &[owner, check] : checks) {
+        if (owner && !check())
+            return false;
+    }
+    return true;
+}
+
+void Query::Delete()
+{
+    requireEditable("Delete");
+    if (m_state == DatasetState::Insert) {
+        Cancel();
+        return;
+    }
+    if (m_state == DatasetState::Edit)
+        Cancel();
+    if (m_visible.empty())
+        throw DatasetError(
+            QStringLiteral("%1: Delete num conjunto de dados vazio.").arg(objectName()));
+    if (m_master) {
+        cacheDelete();
+        return;
+    }
+    const int key = keyIndex();
+    if (key < 0)
+        throw DatasetError(QStringLiteral("%1: a chave '%2' não está entre as colunas.")
+                               .arg(objectName(), tableInfo().key));
+    Row *row = m_visible[size_t(m_cursor)];
+    {
+        Transaction transaction(connection());
+        deleteDetailRows(*row);
+        connection()->execute(QStringLiteral("delete from %1 where %2 = ?")
+                .arg(quoteIdentifier(m_updateTable), quoteIdentifier(tableInfo().key)),
+            {row->values[key]});
+        transaction.commit();
+    }
+    removeRow(row);
+}
+
+// Takes a row out of the dataset, the cursor staying at its place.
+void Query::removeRow(Row *row)
+{
+    resetRows([&] {
+        const auto visible = std::find(m_visible.begin(), m_visible.end(), row);
+        if (visible != m_visible.end())
+            m_visible.erase(visible);
+        m_rows.erase(std::find_if(m_rows.begin(), m_rows.end(),
+                                  [&](const auto &r) { return r.get() == row; }));
+        if (m_visible.empty())
+            m_cursor = -1;
+        else
+            m_cursor = std::min(m_cursor, int(m_visible.size()) - 1);
+    });
+    m_bof = m_cursor <= 0;
+    m_eof = m_visible.empty();
+    Q_EMIT dataChanged(nullptr);
+    afterScroll();
+}
+
+} // namespace platform

@@ -1,0 +1,111 @@
+#include "reports/receivables/tfrmespeciepagamento.h"
+
+#include "app/charcase.h"
+#include "app/windownames.h"
+#include "platform/data/query.h"
+#include "reports/receivables/receivableprints.h"
+#include "reports/receivables/reportparts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace platform;
+
+namespace {
+
+// The species a title was created with (moedaorig); its name comes as
+// moeda_1, beside the title's own moeda.
+constexpr auto kFrom = R"sql(
+from cadcliente c
+join contasreceber cr on cr.codcli = c.codcli
+join cadmoeda m on m.codmoeda = cr.moedaorig
+where c.cliente like :nome
+  and cr.dtfaturamento between :d1 and :d2
+)sql";
+
+constexpr auto kColumns = R"sql(
+select c.codcli, c.cliente, cr.codrec, cr.comanda, cr.numped, cr.parcela, cr.vlliq, cr.dtfaturamento,
+       cr.dtvencimento, cr.dtquitacao, cr.FormaPag, cr.moeda, m.moeda moeda_1
+)sql";
+
+} // namespace
+
+TfrmEspeciePagamento::TfrmEspeciePagamento(QWidget *owner) : ReportWindow(owner)
+{
+    setWindowTitle(QStringLiteral("Relaçaõ de Contas a Receber por Espécie de Pagamento"));
+    qryLista = dataset(QStringLiteral("qryLista"));
+    qryTotal = dataset(QStringLiteral("qryTotal"));
+
+    std::tie(d1, d2) = addPeriod(QStringLiteral("d1"), QStringLiteral("d2"), PeriodDefault::Last60Days,
+                                 QStringLiteral("Data de Faturamento:"));
+    RadioGroup1 = new receivables::ChoiceGroup(
+        QStringLiteral("RadioGroup1"), QStringLiteral("Filtro:"),
+        {QStringLiteral("Avista"), QStringLiteral("Aprazo"), QStringLiteral("Todos")}, 3, Panel1);
+    headerLayout()->addWidget(RadioGroup1);
+    addLabel(QStringLiteral("Digite o nome do cliente:"));
+    edtCliente = new QLineEdit(Panel1);
+    edtCliente->setObjectName(QStringLiteral("edtCliente"));
+    edtCliente->setMinimumWidth(200);
+    setCharCase(edtCliente, CharCase::Upper);
+    headerLayout()->addWidget(edtCliente);
+    btnPesquisar = addButton(QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"));
+    btnImprimir = addButton(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
+    btnSair = addButton(QStringLiteral("btnSair"), QStringLiteral("Sair"));
+    headerLayout()->addStretch(1);
+
+    DBGrid1 = addGrid(QStringLiteral("DBGrid1"), qryLista,
+                      {gridColumn(QStringLiteral("codcli"), QStringLiteral("Código"), 60),
+                       gridColumn(QStringLiteral("cliente"), QStringLiteral("Cliente"), 220),
+                       gridColumn(QStringLiteral("codrec"), QStringLiteral("Lanc."), 70),
+                       gridColumn(QStringLiteral("comanda"), QStringLiteral("Comanda"), 65),
+                       gridColumn(QStringLiteral("numped"), QStringLiteral("Pedido"), 65),
+                       gridColumn(QStringLiteral("parcela"), QStringLiteral("Parc."), 45),
+                       gridColumn(QStringLiteral("vlliq"), QStringLiteral("Valor"), 85, receivables::MoneyMask),
+                       gridColumn(QStringLiteral("dtfaturamento"), QStringLiteral("Faturamento"), 80),
+                       gridColumn(QStringLiteral("dtvencimento"), QStringLiteral("Vencimento"), 80),
+                       gridColumn(QStringLiteral("dtquitacao"), QStringLiteral("Quitação"), 80),
+                       gridColumn(QStringLiteral("FormaPag"), QStringLiteral("Esp."), 40),
+                       gridColumn(QStringLiteral("moeda_1"), QStringLiteral("Forma Pagmento"), 130)});
+    lblTotal = addTotal(QStringLiteral("Total:"), QStringLiteral("lblTotal"), qryTotal, QStringLiteral("total"),
+                        receivables::MoneyMask);
+    footerLayout()->addStretch(1);
+    setClientSize(1100, 520);
+
+    RadioGroup1->setItemIndex(2);
+    onClick(btnPesquisar, [this] { btnPesquisarClick(); });
+    onClick(btnImprimir, [this] { btnImprimirClick(); });
+    onClick(btnSair, [this] { close(); });
+    const auto search = [this] { guarded([this] { btnPesquisarClick(); }); };
+    connect(RadioGroup1, &receivables::ChoiceGroup::itemClicked, this, search);
+    connect(edtCliente, &QLineEdit::textChanged, this, search);
+    setKeyButtons({{Qt::Key_Escape, btnSair}});
+    openWithSearch(btnPesquisar);
+}
+
+void TfrmEspeciePagamento::btnPesquisarClick()
+{
+    QVariantMap values{{QStringLiteral("d1"), d1->date()},
+                       {QStringLiteral("d2"), d2->date()},
+                       {QStringLiteral("nome"), likePrefix(edtCliente->text())}};
+    QString from = QString::fromUtf8(kFrom);
+    if (RadioGroup1->itemIndex() == 0 || RadioGroup1->itemIndex() == 1) {
+        from += QStringLiteral("  and cr.FormaPag = :forma\n");
+        values.insert(QStringLiteral("forma"), RadioGroup1->itemIndex() == 0 ? QStringLiteral("A") : QStringLiteral("P"));
+    }
+    reopen(qryLista, QString::fromUtf8(kColumns) + from + QStringLiteral("order by cr.dtfaturamento, cr.codrec"),
+           values);
+    reopen(qryTotal, QStringLiteral("select ifnull(sum(cr.vlliq), 0) total") + from, values);
+}
+
+void TfrmEspeciePagamento::btnImprimirClick()
+{
+    btnPesquisarClick();
+    PrintJob job(MatrixPrintProfile(QStringLiteral("Relação de Contas Receber por Espécie de Pagamento")));
+    receivables::printReceivablesBySpecies(
+        job, QStringLiteral("Período: ") + d1->typed() + QStringLiteral(" a ") + d2->typed(), QueryRows(*qryLista));
+    job.close(this);
+}
+
+TARVELO_REGISTER_WINDOW(TfrmEspeciePagamento)

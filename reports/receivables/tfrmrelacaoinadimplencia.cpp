@@ -1,0 +1,109 @@
+#include "reports/receivables/tfrmrelacaoinadimplencia.h"
+
+#include "app/charcase.h"
+#include "app/windownames.h"
+#include "platform/data/query.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/format.h"
+#include "reports/receivables/receivableprints.h"
+#include "reports/receivables/reportparts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace platform;
+
+namespace {
+
+// Open titles due before the first day of the current month, of registered
+// customers; dias counts the days from the due date to today.
+constexpr auto kFrom = R"sql(
+from contasreceber cr
+join cadcliente c on c.codcli = cr.codcli
+where cr.dtquitacao is null
+  and cr.dtvencimento < :inicio
+  and c.cliente like :nome
+)sql";
+
+constexpr auto kList = R"sql(
+select cr.codcli, c.cliente, cr.numped, cr.parcela, cr.dtfaturamento, cr.dtvencimento, cr.vlliq,
+       datediff(:hoje, cr.dtvencimento) dias
+%1order by cr.dtvencimento, cr.codrec
+)sql";
+
+constexpr auto kTotal = "select sum(cr.vlliq) total\n%1";
+
+} // namespace
+
+TfrmRelacaoInadimplencia::TfrmRelacaoInadimplencia(QWidget *owner) : ReportWindow(owner)
+{
+    setWindowTitle(QStringLiteral("Inadimplencia"));
+    qryInadimplencia = dataset(QStringLiteral("qryInadimplencia"));
+    qryTotal = dataset(QStringLiteral("qryTotal"));
+    btnAtualizar = addButton(QStringLiteral("btnAtualizar"), QStringLiteral("Atualizar"));
+    btnImprimir = addButton(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
+    btnSair = addButton(QStringLiteral("btnSair"), QStringLiteral("Sair"));
+    headerLayout()->addStretch(1);
+
+    auto *name = new QHBoxLayout;
+    name->addWidget(new QLabel(QStringLiteral("Digite o nome do cliente desejado:"), Panel2));
+    edtCliente = new QLineEdit(Panel2);
+    edtCliente->setObjectName(QStringLiteral("edtCliente"));
+    edtCliente->setMinimumWidth(300);
+    setCharCase(edtCliente, CharCase::Upper);
+    name->addWidget(edtCliente);
+    name->addStretch(1);
+    bodyLayout()->insertLayout(0, name);
+
+    // Every column of the list, titled with its name.
+    DBGrid1 = addGrid(QStringLiteral("DBGrid1"), qryInadimplencia);
+    qryInadimplencia->setDisplayFormat(QStringLiteral("vlliq"), receivables::MoneyMask);
+    lblTotal = addTotal(QStringLiteral("Total Geral:"), QStringLiteral("lblTotal"), qryTotal,
+                        QStringLiteral("total"), QStringLiteral("R$ ##,##0.00"));
+    footerLayout()->addStretch(1);
+    auto *hint = new QLabel(
+        QStringLiteral("Atenção: Este relatório está por ordem de dias de atraso para melhor analisar."), Panel2);
+    hint->setObjectName(QStringLiteral("Label2"));
+    footerLayout()->addWidget(hint);
+    setClientSize(900, 520);
+
+    onClick(btnAtualizar, [this] { btnAtualizarClick(); });
+    onClick(btnImprimir, [this] { btnImprimirClick(); });
+    onClick(btnSair, [this] { close(); });
+    connect(edtCliente, &QLineEdit::textChanged, this, [this] { guarded([this] { edtClienteChange(); }); });
+    setKeyButtons({{Qt::Key_Escape, btnSair}});
+    edtClienteChange();
+}
+
+void TfrmRelacaoInadimplencia::edtClienteChange()
+{
+    const QDate today = Clock::today();
+    const QVariantMap values{{QStringLiteral("inicio"), QDate(today.year(), today.month(), 1)},
+                             {QStringLiteral("nome"), likePrefix(edtCliente->text())}};
+    QVariantMap list = values;
+    list.insert(QStringLiteral("hoje"), today);
+    reopen(qryInadimplencia, QString::fromUtf8(kList).arg(QString::fromUtf8(kFrom)), list);
+    reopen(qryTotal, QString::fromUtf8(kTotal).arg(QString::fromUtf8(kFrom)), values);
+}
+
+void TfrmRelacaoInadimplencia::btnAtualizarClick()
+{
+    // Read again as they stand (the days of delay of this moment), then the
+    // name is emptied, which shows every customer.
+    edtClienteChange();
+    edtCliente->clear();
+}
+
+void TfrmRelacaoInadimplencia::btnImprimirClick()
+{
+    const QueryRows rows(*qryInadimplencia);
+    const Field &total = qryTotal->FieldByName(QStringLiteral("total"));
+    const GraphicReport report = receivables::defaultingReport(
+        rows, total.IsNull() ? QString() : FormatFloat(receivables::MoneyMask, total.AsFloat()));
+    report.preview(this);
+}
+
+TARVELO_REGISTER_WINDOW(TfrmRelacaoInadimplencia)

@@ -1,0 +1,56 @@
+#include "reports/receivables/tfrmrelcredfornec.h"
+
+#include "app/windownames.h"
+#include "platform/data/query.h"
+#include "reports/receivables/reportparts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace platform;
+
+namespace {
+
+// A credit is booked under the payable of the payment that left it, which
+// names the supplier.
+constexpr auto kCredits = R"sql(
+select pc.dtlancamento, pc.hrlancamento, cp.codfornec, f.fornecedor, f.fantasia, pc.valor,
+       pc.coddebito, pc.usuario
+from pagtitulocred pc
+left join contaspagar cp on cp.coddebito = pc.coddebito
+left join cadfornec f on f.codfornec = cp.codfornec
+order by pc.dtlancamento, pc.hrlancamento, pc.coddebito
+)sql";
+
+constexpr auto kTotal = "select ifnull(sum(valor), 0) total from pagtitulocred";
+
+} // namespace
+
+TfrmRelCredFornec::TfrmRelCredFornec(QWidget *owner) : ReportWindow(owner)
+{
+    setWindowTitle(QStringLiteral("Relação de Crédito de Fornecedores"));
+    qryLista = dataset(QStringLiteral("qryLista"), QString::fromUtf8(kCredits));
+    qryTotal = dataset(QStringLiteral("qryTotal"), QString::fromUtf8(kTotal));
+    btnSair = addButton(QStringLiteral("btnSair"), QStringLiteral("Sair"));
+    headerLayout()->addStretch(1);
+    DBGrid1 = addGrid(QStringLiteral("DBGrid1"), qryLista,
+                      {gridColumn(QStringLiteral("dtlancamento"), QStringLiteral("Data"), 80),
+                       gridColumn(QStringLiteral("hrlancamento"), QStringLiteral("Hora"), 70),
+                       gridColumn(QStringLiteral("codfornec"), QStringLiteral("Cód.Fornec."), 80),
+                       gridColumn(QStringLiteral("fornecedor"), QStringLiteral("Fornecedor"), 220),
+                       gridColumn(QStringLiteral("fantasia"), QStringLiteral("Fantasia"), 160),
+                       gridColumn(QStringLiteral("valor"), QStringLiteral("Crédito"), 90, receivables::MoneyMask),
+                       gridColumn(QStringLiteral("coddebito"), QStringLiteral("Lanc.Debito"), 80),
+                       gridColumn(QStringLiteral("usuario"), QStringLiteral("Usuário"), 90)});
+    lblTotal = addTotal(QStringLiteral("Total:"), QStringLiteral("lblTotal"), qryTotal, QStringLiteral("total"),
+                        receivables::MoneyMask);
+    footerLayout()->addStretch(1);
+    setClientSize(900, 480);
+    onClick(btnSair, [this] { close(); });
+    setKeyButtons({{Qt::Key_Escape, btnSair}});
+    qryLista->Open();
+    qryTotal->Open();
+}
+
+TARVELO_REGISTER_WINDOW(TfrmRelCredFornec)

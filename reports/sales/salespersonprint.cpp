@@ -1,0 +1,110 @@
+#include "reports/sales/salespersonprint.h"
+
+#include "app/logincontext.h"
+#include "app/tfrmmodelo.h"
+#include "platform/numbers/datetime.h"
+#include "platform/print/bands.h"
+#include "platform/print/printjob.h"
+
+using namespace platform;
+
+namespace {
+
+const QString MoneyMask = QStringLiteral("##,##0.00");
+
+QVariant printedOn(const PrintContext &c)
+{
+    return QString(QStringLiteral("Impresso em: ") + DateToStr(c.now.date()) + u' ' +
+                   c.now.time().toString(QStringLiteral("HH:mm:ss")));
+}
+
+} // namespace
+
+void printSalespersonSummary(PrintJob &job, const ReportRows &salespeople,
+                             const SalespersonSummary &summary)
+{
+    using namespace Style;
+    Listing listing;
+    // No page number on this one.
+    listing.pageHeader = {
+        {.line = 1, .column = 48, .align = Align::Centre, .style = Expanded,
+         .text = QStringLiteral("Relação de Vendas por Vendedor")},
+        {.line = 2, .column = 48, .align = Align::Centre, .style = Cpi12,
+         .text = QStringLiteral("Período: ") + summary.d1 + QStringLiteral(" a ") + summary.d2},
+        {.line = 3, .column = 48, .align = Align::Centre, .style = Cpi12 | Bold,
+         .text = QStringLiteral("Filtro: ") + summary.filtro},
+        {.line = 2, .column = 90, .align = Align::Right, .style = Cpi20, .value = printedOn},
+        {.line = 3, .column = 90, .align = Align::Right, .style = Cpi20,
+         .text = QStringLiteral("Impresso por: ") + CurrentLogin},
+        {.line = 4, .column = 1, .style = Cpi12, .text = QStringLiteral("Nome")},
+        {.line = 4, .column = 50, .style = Cpi12, .text = QStringLiteral("Total")},
+        {.line = 5, .column = 1, .text = SeparatorLine},
+    };
+    // Lines 6 to 64: the counter is tested only once it has passed 64.
+    listing.bodyFirst = 6;
+    listing.bodyLast = 64;
+    listing.detail.cells = {
+        {.column = 1, .style = Cpi12, .field = QStringLiteral("nome")},
+        {.column = 50, .style = Cpi12, .field = QStringLiteral("total"), .mask = MoneyMask},
+    };
+    // The rule and the total follow each other without a page test.
+    listing.total.cells = {
+        {.line = 0, .column = 1, .text = SeparatorLine},
+        {.line = 1, .column = 1, .style = Cpi12 | Bold, .text = QStringLiteral("Total: ")},
+        {.line = 1, .column = 50, .style = Cpi12 | Bold,
+         .value = [valor = summary.valor](const PrintContext &) { return valor; }, .mask = MoneyMask},
+    };
+    printListing(job, listing, salespeople);
+}
+
+void printSalespersonOrders(PrintJob &job, const ReportRows &orders, const SalespersonOrders &list)
+{
+    using namespace Style;
+    Listing listing;
+    listing.pageHeader = {
+        {.line = 1, .column = 48, .align = Align::Centre, .style = Expanded,
+         .text = QStringLiteral("Relação de Pedidos")},
+        {.line = 2, .column = 48, .align = Align::Centre, .style = Cpi12,
+         .text = QStringLiteral("Período: ") + list.d1 + QStringLiteral(" a ") + list.d2},
+        {.line = 3, .column = 48, .align = Align::Centre, .style = Cpi12 | Bold,
+         .text = QStringLiteral("Filtro: ") + list.filtro},
+        {.line = 5, .column = 48, .align = Align::Centre, .style = Cpi12 | Bold,
+         .text = QStringLiteral("Vendedor: ") + list.vendedor},
+        {.line = 7, .column = 1, .style = Cpi12, .text = QStringLiteral("Dt.Pedido")},
+        {.line = 7, .column = 15, .style = Cpi12, .text = QStringLiteral("Pedido")},
+        {.line = 7, .column = 25, .style = Cpi12, .text = QStringLiteral("Cód.Cli.")},
+        {.line = 7, .column = 35, .style = Cpi12, .text = QStringLiteral("Cliente")},
+        {.line = 7, .column = 90, .style = Cpi12, .text = QStringLiteral("Valor")},
+        {.line = 8, .column = 1, .text = SeparatorLine},
+        {.line = 1, .column = 100, .align = Align::Right, .style = Cpi12,
+         .value = [](const PrintContext &c) {
+             return QVariant(QStringLiteral("   Página: ") + QString::number(c.page) +
+                             QStringLiteral(" de &page&"));
+         }},
+        {.line = 2, .column = 96, .align = Align::Right, .style = Cpi20,
+         .text = QStringLiteral("   Impresso por: ") + CurrentLogin},
+        {.line = 3, .column = 96, .align = Align::Right, .style = Cpi20,
+         .value = [](const PrintContext &c) { return QVariant(QStringLiteral("   ") + printedOn(c).toString()); }},
+    };
+    listing.bodyFirst = 9;
+    listing.bodyLast = 63;
+    listing.detail.cells = {
+        {.column = 1, .style = Cpi12, .field = QStringLiteral("dtpedido"), .mask = QStringLiteral("dd/MM/yyyy")},
+        {.column = 21, .align = Align::Right, .style = Cpi12, .field = QStringLiteral("numped")},
+        {.column = 32, .align = Align::Right, .style = Cpi12, .field = QStringLiteral("codcli")},
+        {.column = 35, .style = Cpi12, .field = QStringLiteral("cliente")},
+        {.column = 88, .style = Cpi12, .field = QStringLiteral("vlliquido"), .mask = MoneyMask},
+    };
+    listing.total.cells = {{.line = 0, .column = 1, .text = SeparatorLine}};
+    printListing(job, listing, orders);
+    // The totals come under the rule after a page test of their own.
+    const Band totals{.cells = {
+        {.column = 1, .style = Cpi12 | Bold, .text = QStringLiteral("Quantidade: ")},
+        {.column = 30, .style = Cpi12 | Bold,
+         .value = [q = list.quantidade](const PrintContext &) { return q; }, .mask = QStringLiteral("00")},
+        {.column = 70, .style = Cpi12 | Bold, .text = QStringLiteral("Total: ")},
+        {.column = 88, .style = Cpi12 | Bold,
+         .value = [v = list.valor](const PrintContext &) { return v; }, .mask = MoneyMask},
+    }};
+    printBand(job, totals, PrintContext());
+}

@@ -1,0 +1,134 @@
+#include "reports/sales/tfrmabcprodutos.h"
+
+#include "app/charcase.h"
+#include "app/windownames.h"
+#include "platform/data/query.h"
+#include "reports/sales/saleskit.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace platform;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The lines are summed per product first (through the period's index of the
+// orders and the covering index of their lines); the products found are read
+// then, the description prefix among them. The share is taken over the rows
+// that remain, so the shares of a ranking add up to 100. %1: the products'
+// condition, %2: the measure ranked.
+constexpr auto kRanking = R"sql(
+select straight_join s.codprod, pr.descricao, s.qt `SUM(pedidoitens.qt)`, s.vl `SUM(pedidoitens.vlliq)`,
+       s.%2 * 100 / sum(s.%2) over () perc
+from (select i.codprod, sum(i.qt) qt, sum(i.vlliq) vl
+      from pedido p
+      join pedidoitens i on i.numped = p.numped
+      where p.Estatistica = 'S' and p.dtfatura between :d1 and :d2
+      group by i.codprod) s
+join cadprod pr on pr.codprod = s.codprod %1
+order by s.%2 desc, s.codprod
+)sql";
+
+constexpr auto kTotal = R"sql(
+select sum(s.qt) `SUM(pedidoitens.qt)`, sum(s.vl) `SUM(pedidoitens.vlliq)`
+from (select i.codprod, sum(i.qt) qt, sum(i.vlliq) vl
+      from pedido p
+      join pedidoitens i on i.numped = p.numped
+      where p.Estatistica = 'S' and p.dtfatura between :d1 and :d2
+      group by i.codprod) s
+join cadprod pr on pr.codprod = s.codprod %1
+)sql";
+
+const QString MoneyMask = u"##,##0.00"_s;
+
+} // namespace
+
+TfrmABCProdutos::TfrmABCProdutos(QWidget *owner) : ReportWindow(owner)
+{
+    setWindowTitle(u"ABC de Produtos"_s);
+    qryABC = dataset(u"qryABC"_s);
+    qryTotal = dataset(u"qryTotal"_s);
+    qryABC->setDisplayFormat(u"SUM(pedidoitens.qt)"_s, u"##,#0.0"_s);
+    qryABC->setDisplayFormat(u"SUM(pedidoitens.vlliq)"_s, MoneyMask);
+    qryABC->setDisplayFormat(u"perc"_s, u"##,##0.000 %"_s);
+
+    btnPesquisa = addButton(u"btnPesquisa"_s, u"Pesquisa"_s);
+    btnImprimir = addButton(u"btnImprimir"_s, u"Imprimir"_s);
+    btnSair = addButton(u"btnSair"_s, u"Sair"_s);
+    std::tie(dt1, dt2) = addPeriod(u"dt1"_s, u"dt2"_s, PeriodDefault::Last90Days, u"Digite o período"_s);
+    headerLayout()->addStretch(1);
+
+    auto *filters = new QHBoxLayout;
+    filters->addWidget(new QLabel(u"Digite a descrição do Produto desejado:"_s, Panel2));
+    Edit1 = new QLineEdit(Panel2);
+    Edit1->setObjectName(u"Edit1"_s);
+    Edit1->setMinimumWidth(240);
+    setCharCase(Edit1, CharCase::Upper);
+    filters->addWidget(Edit1);
+    RadioGroup1 = new ChoiceGroup("RadioGroup1", u"Tipo do Relatório"_s,
+                                  {u"Por Quantidade"_s, u"Por Valor"_s}, Panel2);
+    RadioGroup1->setItemIndex(0);
+    filters->addWidget(RadioGroup1);
+    filters->addStretch(1);
+    bodyLayout()->insertLayout(0, filters);
+
+    DBGrid1 = addGrid(u"DBGrid1"_s, qryABC);
+    lblQuantidade = addTotal(u"Quantidade:"_s, u"lblQuantidade"_s, qryTotal, u"SUM(pedidoitens.qt)"_s, {});
+    lblTotal = addTotal(u"Total:"_s, u"lblTotal"_s, qryTotal, u"SUM(pedidoitens.vlliq)"_s, MoneyMask);
+    footerLayout()->addStretch(1);
+    setClientSize(900, 560);
+
+    onClick(btnPesquisa, [this] { btnPesquisaClick(); });
+    onClick(btnImprimir, [this] { btnImprimirClick(); });
+    onClick(btnSair, [this] { close(); });
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { guarded([this] { btnPesquisaClick(); }); });
+    connect(RadioGroup1, &ChoiceGroup::itemClicked, this, [this] { guarded([this] { btnPesquisaClick(); }); });
+    setKeyButtons({{Qt::Key_Escape, btnSair}});
+    openWithSearch(btnPesquisa);
+}
+
+void TfrmABCProdutos::btnPesquisaClick()
+{
+    QVariantMap values{{u"d1"_s, dt1->date()}, {u"d2"_s, dt2->date()}};
+    QString products;
+    if (!Edit1->text().isEmpty()) {
+        products = u"and pr.descricao like :descricao"_s;
+        values.insert(u"descricao"_s, likePrefix(Edit1->text()));
+    }
+    const QString measure = RadioGroup1->itemIndex() == 1 ? u"vl"_s : u"qt"_s;
+    reopen(qryABC, QString::fromUtf8(kRanking).arg(products, measure), values);
+    reopen(qryTotal, QString::fromUtf8(kTotal).arg(products), values);
+}
+
+GraphicReport TfrmABCProdutos::report() const
+{
+    GraphicReport rv;
+    rv.title = u"Relatório de ABC de Produtos"_s;
+    AddUsualFurniture(rv);
+    rv.headerLeft = {ReportText(u"'Tipo: '+Param.Tipo"_s)};
+    rv.columns = {{u"Código"_s, u"codprod"_s, {}, Qt::AlignLeft, 8},
+                  {u"Descrição"_s, u"descricao"_s, {}, Qt::AlignLeft, 40},
+                  {u"Qtde"_s, u"SUM(pedidoitens.qt)"_s, u"##,#0.0"_s, Qt::AlignRight, 10},
+                  {u"Perc."_s, u"perc"_s, u"##,##0.000 %"_s, Qt::AlignRight, 10},
+                  {u"Valor"_s, u"SUM(pedidoitens.vlliq)"_s, MoneyMask, Qt::AlignRight, 12}};
+    rv.totals = {{u"Quantidade:"_s, ReportTotal::Kind::Sum, u"SUM(pedidoitens.qt)"_s, u"##,#0.0"_s},
+                 {u"Qt. Itens:"_s, ReportTotal::Kind::Count, {}, u"00"_s},
+                 {u"Total:"_s, ReportTotal::Kind::Sum, u"SUM(pedidoitens.vlliq)"_s, MoneyMask}};
+    setUsualParams(rv, dt1, dt2);
+    rv.setParam(u"Tipo"_s, RadioGroup1->itemText());
+    return rv;
+}
+
+void TfrmABCProdutos::btnImprimirClick()
+{
+    // The rows as they are on the screen, without a new search.
+    GraphicReport rv = report();
+    const QueryRows rows(*qryABC);
+    rv.rows = &rows;
+    rv.preview(this);
+}
+
+TARVELO_REGISTER_WINDOW(TfrmABCProdutos)

@@ -1,0 +1,96 @@
+#include "reports/sales/tfrmanalisevendaporcidade.h"
+
+#include "app/windownames.h"
+#include "platform/data/query.h"
+#include "reports/sales/saleshandoffs.h"
+#include "reports/sales/saleskit.h"
+
+#include <QChartView>
+
+using namespace platform;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A title has one order and one customer: nothing here counts twice. Titles
+// typed by hand (no order) are outside.
+constexpr auto kHeader = R"sql(
+select ifnull(sum(r.vlliq), 0) `sum(vlliq)`, count(*) `count(*)`
+from contasreceber r
+join cadcliente c on c.codcli = r.codcli
+join pedido p on p.numped = r.numped
+where r.dtfaturamento between :d1 and :d2 and p.Estatistica = 'S'
+)sql";
+
+constexpr auto kList = R"sql(
+select c.cidade, sum(r.vlliq) `sum(vlliq)`, count(*) `count(*)`,
+       sum(r.vlliq) * 100 / sum(sum(r.vlliq)) over () percentual
+from contasreceber r
+join cadcliente c on c.codcli = r.codcli
+join pedido p on p.numped = r.numped
+where r.dtfaturamento between :d1 and :d2 and p.Estatistica = 'S'
+group by c.cidade
+order by c.cidade
+)sql";
+
+} // namespace
+
+TfrmAnaliseVendaPorCidade::TfrmAnaliseVendaPorCidade(QWidget *owner)
+    : SalesShareWindow(owner, {.caption = u"Análise de Vendas por Cidade (Contas Receber Gerado)"_s,
+                               .listName = u"qryVenda"_s,
+                               .countCaption = u"Quantidade de Títulos Encontrados:"_s,
+                               .valueCaption = u"Valor dos Títulos Encontrados:"_s,
+                               .countField = u"count(*)"_s,
+                               .valueField = u"sum(vlliq)"_s,
+                               .columns = {gridColumn(u"cidade"_s, u"Cidade"_s, 260),
+                                           gridColumn(u"sum(vlliq)"_s, u"Valor"_s, 120, u"##,##0.00"_s),
+                                           gridColumn(u"count(*)"_s, u"Qt. Títulos"_s, 90),
+                                           gridColumn(u"percentual"_s, u"Percentual"_s, 120, u"##,##0.000 %"_s)},
+                               .chartPages = {u"Gráfico de Vendas"_s}})
+{
+    qryLista->setDisplayFormat(u"sum(vlliq)"_s, u"##,##0.00"_s);
+    qryLista->setDisplayFormat(u"percentual"_s, u"##,##0.000 %"_s);
+    onRowChosen(DBGrid1, [this] { DBGrid1DblClick(); });
+    openWithSearch(btnPesquisar);
+    PageControl1->setCurrentIndex(0);
+}
+
+QString TfrmAnaliseVendaPorCidade::headerSql() const
+{
+    return QString::fromUtf8(kHeader);
+}
+
+QString TfrmAnaliseVendaPorCidade::listSql() const
+{
+    return QString::fromUtf8(kList);
+}
+
+void TfrmAnaliseVendaPorCidade::drawCharts()
+{
+    showChart(charts.at(0), createPieChart(qryLista->Active() ? pieSlices(*qryLista, u"cidade"_s, u"percentual"_s)
+                                                              : QList<PieSlice>{},
+                                           {.marks = PieMarks::LabelAndPercent}));
+}
+
+GraphicReport TfrmAnaliseVendaPorCidade::report() const
+{
+    GraphicReport rv;
+    rv.title = u"Relação de Vendas por Cidade"_s;
+    rv.columns = {{u"Cidade"_s, u"cidade"_s, {}, Qt::AlignLeft, 36},
+                  {u"Quantidade"_s, u"count(*)"_s, {}, Qt::AlignRight, 12},
+                  {u"Valor"_s, u"sum(vlliq)"_s, u"##,##0.00"_s, Qt::AlignRight, 14},
+                  {u"Percentual"_s, u"percentual"_s, u"##,##0.000 %"_s, Qt::AlignRight, 12}};
+    finishReport(rv);
+    return rv;
+}
+
+void TfrmAnaliseVendaPorCidade::DBGrid1DblClick()
+{
+    // An empty list has no city to open.
+    if (!qryLista->Active() || qryLista->IsEmpty())
+        return;
+    OpenWindowWith(windows::TfrmRelacaoDeTitulos, this,
+                   CityTitles{dt1->typed(), dt2->typed(), qryLista->FieldByName(u"cidade"_s).value()});
+}
+
+TARVELO_REGISTER_WINDOW(TfrmAnaliseVendaPorCidade)

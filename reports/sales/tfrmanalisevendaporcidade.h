@@ -1,0 +1,20 @@
+#pragma once
+
+#include "reports/sales/salessharewindow.h"
+
+// The receivable titles of the orders (counted in statistics) billed in a
+// period split by their customer's city; a city opens its titles.
+class TfrmAnaliseVendaPorCidade : public SalesShareWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmAnaliseVendaPorCidade(QWidget *owner = nullptr);
+    platform::GraphicReport report() const override;
+    void DBGrid1DblClick();
+
+protected:
+    QString headerSql() const override;
+    QString listSql() const override;
+    void drawCharts() override;
+};

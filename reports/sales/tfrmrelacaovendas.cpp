@@ -1,0 +1,183 @@
+#include "reports/sales/tfrmrelacaovendas.h"
+
+#include "app/windownames.h"
+#include "platform/data/query.h"
+#include "platform/numbers/format.h"
+#include "reports/sales/saleskit.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace platform;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Each list sums its facts first, through the period's index of the orders,
+// and reads the registers of the groups found then.
+constexpr auto kProducts = R"sql(
+select straight_join s.codprod, pr.descricao, s.qt `SUM(pedidoitens.qt)`, s.vl `SUM(pedidoitens.vlliq)`
+from (select i.codprod, sum(i.qt) qt, sum(i.vlliq) vl
+      from pedido p
+      join pedidoitens i on i.numped = p.numped
+      where p.Estatistica = 'S' and p.dtpedido between :d1 and :d2
+      group by i.codprod) s
+join cadprod pr on pr.codprod = s.codprod
+order by pr.descricao, s.codprod
+)sql";
+
+// The customers' column keeps the name the printout reads, though it holds
+// the orders' net totals.
+constexpr auto kCustomers = R"sql(
+select straight_join c.codcli, c.cliente, s.vl `SUM(pedidoitens.vlliq)`
+from (select p.codcli, sum(p.vlliquido) vl
+      from pedido p
+      where p.Estatistica = 'S' and p.dtpedido between :d1 and :d2
+      group by p.codcli) s
+join cadcliente c on c.codcli = s.codcli
+order by c.cliente, c.codcli
+)sql";
+
+constexpr auto kSalespeople = R"sql(
+select straight_join f.codfunc, f.nome, s.vl `SUM(pedido.vlliquido)`
+from (select p.codfunc, sum(p.vlliquido) vl
+      from pedido p
+      where p.Estatistica = 'S' and p.dtpedido between :d1 and :d2
+      group by p.codfunc) s
+join cadfunc f on f.codfunc = s.codfunc
+order by f.nome, f.codfunc
+)sql";
+
+// The orders of a salesperson only: one without is left out of the total.
+constexpr auto kTotal = R"sql(
+select straight_join sum(s.vl) total
+from (select p.codfunc, sum(p.vlliquido) vl
+      from pedido p
+      where p.Estatistica = 'S' and p.dtpedido between :d1 and :d2
+      group by p.codfunc) s
+join cadfunc f on f.codfunc = s.codfunc
+)sql";
+
+const QString MoneyMask = u"##,##0.00"_s;
+
+} // namespace
+
+TfrmRelacaoVendas::TfrmRelacaoVendas(QWidget *owner) : ReportWindow(owner)
+{
+    setWindowTitle(u"Relação de Vendas"_s);
+    qryProd = dataset(u"qryProd"_s);
+    qryCli = dataset(u"qryCli"_s);
+    qryFunc = dataset(u"qryFunc"_s);
+    qryTotal = dataset(u"qryTotal"_s);
+    qryProd->setDisplayFormat(u"SUM(pedidoitens.qt)"_s, MoneyMask);
+    qryProd->setDisplayFormat(u"SUM(pedidoitens.vlliq)"_s, MoneyMask);
+    qryCli->setDisplayFormat(u"SUM(pedidoitens.vlliq)"_s, MoneyMask);
+    qryFunc->setDisplayFormat(u"SUM(pedido.vlliquido)"_s, MoneyMask);
+
+    btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
+    btnSair = addButton(u"btnSair"_s, u"Sair"_s);
+    std::tie(dt1, dt2) = addPeriod(u"dt1"_s, u"dt2"_s, PeriodDefault::Last90Days, u"Período dos Pedidos:"_s);
+    headerLayout()->addStretch(1);
+
+    PageControl1 = new QTabWidget(Panel2);
+    PageControl1->setObjectName(u"PageControl1"_s);
+    bodyLayout()->insertWidget(0, PageControl1, 1);
+    const auto tab = [this](const char *page, const QString &caption, Query *query, DBGrid *&grid,
+                            const char *gridName, QPushButton *&print, const char *printName, QLabel *&total,
+                            const char *totalName) {
+        QWidget *w = addPage(PageControl1, page, caption);
+        grid = new DBGrid(w);
+        grid->setObjectName(QString::fromLatin1(gridName));
+        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+        grid->setDataset(query);
+        print = new QPushButton(u"Imprimir"_s, w);
+        print->setObjectName(QString::fromLatin1(printName));
+        total = totalLabel(w, totalName, qryTotal, u"total"_s, MoneyMask);
+        auto *foot = new QHBoxLayout;
+        foot->addWidget(print);
+        foot->addStretch(1);
+        foot->addWidget(new QLabel(u"Total:"_s, w));
+        foot->addWidget(total);
+        auto *box = new QVBoxLayout(w);
+        box->addWidget(grid, 1);
+        box->addLayout(foot);
+    };
+    tab("tsProduto", u"Produto"_s, qryProd, grdProd, "grdProd", btnImprimirProd, "btnImprimirProd",
+        lblTotalProd, "lblTotalProd");
+    tab("tsClientes", u"Clientes"_s, qryCli, grdCli, "grdCli", btnImprimirCli, "btnImprimirCli", lblTotalCli,
+        "lblTotalCli");
+    tab("tsVendedores", u"Vendedores"_s, qryFunc, grdFunc, "grdFunc", btnImprimirFunc, "btnImprimirFunc",
+        lblTotalFunc, "lblTotalFunc");
+    setClientSize(900, 560);
+
+    onClick(btnPesquisar, [this] { btnPesquisarClick(); });
+    onClick(btnSair, [this] { close(); });
+    onClick(btnImprimirProd, [this] { print(0); });
+    onClick(btnImprimirCli, [this] { print(1); });
+    onClick(btnImprimirFunc, [this] { print(2); });
+    setKeyButtons({{Qt::Key_Escape, btnSair}});
+    PageControl1->setCurrentIndex(0);
+    openWithSearch(btnPesquisar);
+}
+
+void TfrmRelacaoVendas::btnPesquisarClick()
+{
+    const QVariantMap period{{u"d1"_s, dt1->date()}, {u"d2"_s, dt2->date()}};
+    reopen(qryProd, QString::fromUtf8(kProducts), period);
+    reopen(qryCli, QString::fromUtf8(kCustomers), period);
+    reopen(qryFunc, QString::fromUtf8(kSalespeople), period);
+    reopen(qryTotal, QString::fromUtf8(kTotal), period);
+}
+
+GraphicReport TfrmRelacaoVendas::report(int tab) const
+{
+    GraphicReport rv;
+    const QString printedBy = u"'Impresso por: '+Param.Usuario"_s;
+    const QString printedOn = u"'Impresso em: '+Report.DateShort+' '+Report.TimeShort"_s;
+    const QString page = u"'Página '+Report.CurrentPage+' de '+Report.TotalPages"_s;
+    switch (tab) {
+    case 0:
+        rv.title = u"Relação de Vendas por Produtos"_s;
+        rv.columns = {{u"Código"_s, u"codprod"_s, {}, Qt::AlignLeft, 8},
+                      {u"Produto"_s, u"descricao"_s, {}, Qt::AlignLeft, 44},
+                      {u"Qtde"_s, u"SUM(pedidoitens.qt)"_s, MoneyMask, Qt::AlignRight, 10},
+                      {u"Valor"_s, u"SUM(pedidoitens.vlliq)"_s, MoneyMask, Qt::AlignRight, 12}};
+        break;
+    case 1:
+        rv.title = u"Relatório de Vendas por Clientes"_s;
+        rv.columns = {{u"Código"_s, u"codcli"_s, {}, Qt::AlignLeft, 8},
+                      {u"Cliente"_s, u"cliente"_s, {}, Qt::AlignLeft, 50},
+                      {u"Valor"_s, u"SUM(pedidoitens.vlliq)"_s, MoneyMask, Qt::AlignRight, 12}};
+        break;
+    default:
+        rv.title = u"Relatório de Vendas por Vendedor"_s;
+        rv.columns = {{u"Código"_s, u"codfunc"_s, {}, Qt::AlignLeft, 8},
+                      {u"Vendedor"_s, u"nome"_s, {}, Qt::AlignLeft, 50},
+                      {u"Valor"_s, u"SUM(pedido.vlliquido)"_s, MoneyMask, Qt::AlignRight, 12}};
+        break;
+    }
+    if (tab == 2) {
+        rv.headerRight = {page, printedBy};
+        rv.headerCentre = {ReportText(u"'Período ' +Param.D1+' a ' +Param.D2"_s)};
+    } else {
+        rv.headerRight = {page, printedBy, printedOn};
+        rv.headerCentre = {ReportText(u"'Período: '+Param.D1+' a '+Param.D2"_s)};
+    }
+    rv.totals = {{u"Total:"_s, ReportTotal::Kind::Text, {}, {}, u"Param.Total"_s}};
+    setUsualParams(rv, dt1, dt2);
+    rv.setParam(u"Total"_s, qryTotal->Active() ? qryTotal->FieldByName(u"total"_s).DisplayText() : QString());
+    return rv;
+}
+
+void TfrmRelacaoVendas::print(int tab)
+{
+    btnPesquisarClick();
+    GraphicReport rv = report(tab);
+    const QueryRows rows(tab == 0 ? *qryProd : tab == 1 ? *qryCli : *qryFunc);
+    rv.rows = &rows;
+    rv.preview(this);
+}
+
+TARVELO_REGISTER_WINDOW(TfrmRelacaoVendas)

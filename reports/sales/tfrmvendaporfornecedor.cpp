@@ -1,0 +1,90 @@
+#include "reports/sales/tfrmvendaporfornecedor.h"
+
+#include "app/windownames.h"
+#include "platform/data/query.h"
+#include "reports/sales/saleskit.h"
+
+#include <QChartView>
+
+using namespace platform;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Each line counts once, with its own value.
+constexpr auto kHeader = R"sql(
+select count(distinct i.numped) qtde, ifnull(sum(i.vlliq), 0) valor
+from pedido p
+join pedidoitens i on i.numped = p.numped
+join cadprod pr on pr.codprod = i.codprod
+join cadfornec fo on fo.codfornec = pr.codfornec
+where p.Estatistica = 'S' and p.dtfatura between :d1 and :d2
+)sql";
+
+constexpr auto kList = R"sql(
+select straight_join fo.codfornec, fo.fornecedor, sum(s.qt) qtde, sum(s.vl) valor,
+       sum(s.vl) * 100 / sum(sum(s.vl)) over () percentual_vlvenda,
+       sum(s.qt) * 100 / sum(sum(s.qt)) over () percentual_qtde
+from (select i.codprod, sum(i.qt) qt, sum(i.vlliq) vl
+      from pedido p
+      join pedidoitens i on i.numped = p.numped
+      where p.Estatistica = 'S' and p.dtfatura between :d1 and :d2
+      group by i.codprod) s
+join cadprod pr on pr.codprod = s.codprod
+join cadfornec fo on fo.codfornec = pr.codfornec
+group by fo.codfornec, fo.fornecedor
+order by percentual_vlvenda desc, fo.codfornec
+)sql";
+
+} // namespace
+
+TfrmVendaPorFornecedor::TfrmVendaPorFornecedor(QWidget *owner)
+    : SalesShareWindow(owner, {.caption = u"Análise de Vendas por Fornecedor"_s,
+                               .listName = u"qryFornec"_s,
+                               .countCaption = u"Quantidade de Pedidos Encontrados:"_s,
+                               .valueCaption = u"Valor dos Pedidos Encontrados:"_s,
+                               .countField = u"qtde"_s,
+                               .valueField = u"valor"_s,
+                               .chartPages = {u"Gráfico de Vendas (Vendas)"_s, u"Gráfico de Venda (Quantidades)"_s}})
+{
+    qryLista->setDisplayFormat(u"valor"_s, u"##,##0.00"_s);
+    qryLista->setDisplayFormat(u"percentual_vlvenda"_s, u"##,##0.000 %"_s);
+    qryLista->setDisplayFormat(u"percentual_qtde"_s, u"##,##0.000 %"_s);
+    PageControl1->setCurrentIndex(0);
+    openWithSearch(btnPesquisar);
+}
+
+QString TfrmVendaPorFornecedor::headerSql() const
+{
+    return QString::fromUtf8(kHeader);
+}
+
+QString TfrmVendaPorFornecedor::listSql() const
+{
+    return QString::fromUtf8(kList);
+}
+
+void TfrmVendaPorFornecedor::drawCharts()
+{
+    const bool open = qryLista->Active();
+    showChart(charts.at(0), createPieChart(open ? pieSlices(*qryLista, u"fornecedor"_s, u"valor"_s) : QList<PieSlice>{},
+                                           {.marks = PieMarks::Percent}));
+    showChart(charts.at(1), createPieChart(open ? pieSlices(*qryLista, u"fornecedor"_s, u"qtde"_s) : QList<PieSlice>{},
+                                           {.marks = PieMarks::Percent}));
+}
+
+GraphicReport TfrmVendaPorFornecedor::report() const
+{
+    GraphicReport rv;
+    rv.title = u"Relatório de Vendas por Fornecedores"_s;
+    rv.columns = {{u"Código"_s, u"codfornec"_s, {}, Qt::AlignLeft, 8},
+                  {u"Fornecedor"_s, u"fornecedor"_s, {}, Qt::AlignLeft, 36},
+                  {u"Quantidade"_s, u"qtde"_s, u"##,##0.000"_s, Qt::AlignRight, 12},
+                  {u"% Qtde"_s, u"percentual_qtde"_s, u"##,##0.000 %"_s, Qt::AlignRight, 11},
+                  {u"Valor"_s, u"valor"_s, u"##,##0.00"_s, Qt::AlignRight, 13},
+                  {u"% Valor"_s, u"percentual_vlvenda"_s, u"##,##0.000 %"_s, Qt::AlignRight, 11}};
+    finishReport(rv);
+    return rv;
+}
+
+TARVELO_REGISTER_WINDOW(TfrmVendaPorFornecedor)

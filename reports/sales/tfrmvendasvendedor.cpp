@@ -1,0 +1,164 @@
+#include "reports/sales/tfrmvendasvendedor.h"
+
+#include "app/windownames.h"
+#include "platform/data/query.h"
+#include "platform/print/printjob.h"
+#include "reports/sales/saleshandoffs.h"
+#include "reports/sales/saleskit.h"
+#include "reports/sales/salespersonprint.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+using namespace platform;
+
+namespace {
+
+// %1 is the date column chosen, one of two names of the code's own.
+// Every order of the period whose customer exists, also those without a
+// salesperson.
+constexpr auto kTotal = R"sql(
+select count(*) qtde, ifnull(sum(p.vlliquido), 0) valor
+from pedido p
+join cadcliente c on c.codcli = p.codcli
+where p.Estatistica = 'S' and p.%1 between :d1 and :d2
+)sql";
+
+// The orders are summed first, through the index of the period, and only the
+// few salespeople found are read then.
+constexpr auto kSalespeople = R"sql(
+select straight_join f.codfunc, ifnull(f.Apelido, f.nome) nome, v.total
+from (select p.codfunc, sum(ifnull(p.vlliquido, 0)) total
+      from pedido p
+      where p.Estatistica = 'S' and p.%1 between :d1 and :d2
+      group by p.codfunc) v
+join cadfunc f on f.codfunc = v.codfunc
+order by f.nome, f.codfunc
+)sql";
+
+constexpr auto kOrders = R"sql(
+select p.numped, p.dtpedido, c.codcli, c.cliente, p.vlliquido
+from pedido p
+join cadcliente c on c.codcli = p.codcli
+where p.codfunc = :codfunc and p.Estatistica = 'S' and p.%1 between :d1 and :d2
+order by p.%1, c.cliente, p.numped
+)sql";
+
+constexpr auto kOrdersTotal = R"sql(
+select count(*) qtde, ifnull(sum(p.vlliquido), 0) valor
+from pedido p
+join cadcliente c on c.codcli = p.codcli
+where p.codfunc = :codfunc and p.Estatistica = 'S' and p.%1 between :d1 and :d2
+)sql";
+
+const QString MoneyMask = QStringLiteral("##,##0.00");
+
+} // namespace
+
+TfrmVendasVendedor::TfrmVendasVendedor(QWidget *owner) : ReportWindow(owner)
+{
+    setWindowTitle(QStringLiteral("Relatório de Vendas por Vendedor"));
+    qryLista = dataset(QStringLiteral("qryLista"));
+    qryTotal = dataset(QStringLiteral("qryTotal"));
+    qryPedidos = dataset(QStringLiteral("qryPedidos"));
+    qryTotalPedidos = dataset(QStringLiteral("qryTotalPedidos"));
+    qryLista->setDisplayFormat(QStringLiteral("total"), MoneyMask);
+
+    btnPesquisar = addButton(QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"));
+    btnImprimir = addButton(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
+    btnSair = addButton(QStringLiteral("btnSair"), QStringLiteral("Sair"));
+    std::tie(D1, D2) = addPeriod(QStringLiteral("D1"), QStringLiteral("D2"), PeriodDefault::MonthToDate);
+    RadioGroup1 = new ChoiceGroup("RadioGroup1", QStringLiteral("Filtro:"),
+                                  {QStringLiteral("Dt. Faturamento"), QStringLiteral("Dt. Pedido")}, Panel2);
+    RadioGroup1->setItemIndex(0);
+    headerLayout()->addStretch(1);
+    auto *filter = new QHBoxLayout;
+    filter->addWidget(RadioGroup1);
+    filter->addStretch(1);
+    bodyLayout()->insertLayout(0, filter);
+
+    DBGrid1 = addGrid(QStringLiteral("DBGrid1"), qryLista,
+                      {gridColumn(QStringLiteral("nome"), QStringLiteral("Vendedor"), 300),
+                       gridColumn(QStringLiteral("total"), QStringLiteral("Total"), 120, MoneyMask)});
+    DBGrid1->setToolTip(
+        QStringLiteral("Clique com o botão direito e analise melhor o desempenho de cada vendedor"));
+    PopupMenu1 = new QMenu(DBGrid1);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    MostrarGrafico1 = PopupMenu1->addAction(QStringLiteral("Mostrar Gráfico"));
+    MostrarGrafico1->setObjectName(QStringLiteral("MostrarGrafico1"));
+    ListadePedidos1 = PopupMenu1->addAction(QStringLiteral("Lista de Pedidos"));
+    ListadePedidos1->setObjectName(QStringLiteral("ListadePedidos1"));
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
+
+    lblTotal = addTotal(QStringLiteral("Total:"), QStringLiteral("lblTotal"), qryTotal,
+                        QStringLiteral("valor"), MoneyMask);
+    footerLayout()->addStretch(1);
+    setClientSize(640, 480);
+
+    onClick(btnPesquisar, [this] { btnPesquisarClick(); });
+    onClick(btnImprimir, [this] { btnImprimirClick(); });
+    onClick(btnSair, [this] { close(); });
+    connect(RadioGroup1, &ChoiceGroup::itemClicked, this, [this] { guarded([this] { btnPesquisarClick(); }); });
+    connect(MostrarGrafico1, &QAction::triggered, this, [this] { guarded([this] { MostrarGrafico1Click(); }); });
+    connect(ListadePedidos1, &QAction::triggered, this, [this] { guarded([this] { ListadePedidos1Click(); }); });
+    setKeyButtons({{Qt::Key_Escape, btnSair}});
+    openWithSearch(btnPesquisar);
+}
+
+void TfrmVendasVendedor::btnPesquisarClick()
+{
+    m_dateColumn = RadioGroup1->itemIndex() == 1 ? QStringLiteral("dtpedido") : QStringLiteral("dtfatura");
+    const QVariantMap period{{QStringLiteral("d1"), D1->date()}, {QStringLiteral("d2"), D2->date()}};
+    reopen(qryTotal, QString::fromUtf8(kTotal).arg(m_dateColumn), period);
+    reopen(qryLista, QString::fromUtf8(kSalespeople).arg(m_dateColumn), period);
+}
+
+void TfrmVendasVendedor::btnImprimirClick()
+{
+    btnPesquisarClick();
+    PrintJob job(MatrixPrintProfile(QStringLiteral("Análise de Vendas por Vendedor")));
+    printSalespersonSummary(job, QueryRows(*qryLista),
+                            {D1->typed(), D2->typed(), RadioGroup1->itemText(),
+                             qryTotal->FieldByName(QStringLiteral("valor")).value()});
+    job.close(this);
+}
+
+void TfrmVendasVendedor::ListadePedidos1Click()
+{
+    const QVariantMap values{{QStringLiteral("d1"), D1->date()},
+                             {QStringLiteral("d2"), D2->date()},
+                             {QStringLiteral("codfunc"), qryLista->IsEmpty()
+                                                             ? QVariant()
+                                                             : qryLista->FieldByName(QStringLiteral("codfunc")).value()}};
+    reopen(qryPedidos, QString::fromUtf8(kOrders).arg(m_dateColumn), values);
+    reopen(qryTotalPedidos, QString::fromUtf8(kOrdersTotal).arg(m_dateColumn), values);
+    {
+        PrintJob job(MatrixPrintProfile(QStringLiteral("Relação de Pedidos")));
+        printSalespersonOrders(job, QueryRows(*qryPedidos),
+                               {D1->typed(), D2->typed(),
+                                m_dateColumn == QLatin1String("dtpedido") ? QStringLiteral("Dt. Pedido")
+                                                                          : QStringLiteral("Dt. Faturamento"),
+                                qryLista->IsEmpty() ? QString() : qryLista->FieldByName(QStringLiteral("nome")).AsString(),
+                                qryTotalPedidos->FieldByName(QStringLiteral("qtde")).value(),
+                                qryTotalPedidos->FieldByName(QStringLiteral("valor")).value()});
+        job.close(this);
+    }
+    btnPesquisarClick();
+}
+
+void TfrmVendasVendedor::MostrarGrafico1Click()
+{
+    SalespersonEvolution evolution{D1->typed(), D2->typed(), QVariant(), QString()};
+    if (!qryLista->IsEmpty()) {
+        evolution.codfunc = qryLista->FieldByName(QStringLiteral("codfunc")).value();
+        evolution.nome = qryLista->FieldByName(QStringLiteral("nome")).AsString();
+    }
+    OpenWindowWith(windows::TfrmGrafEvolutivo, this, evolution);
+}
+
+TARVELO_REGISTER_WINDOW(TfrmVendasVendedor)

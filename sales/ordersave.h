@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/numbers/money.h"
+
+#include <QVariant>
+
+#include <optional>
+
+namespace platform {
+class Query;
+}
+
+// What an order's Save writes besides its lines, the same from every screen
+// that saves an order (the sales order, the product sales form and its edit
+// window, the price release, the counter sale, the employee sale): the
+// header's totals over its lines, the day of its products' last sale and of
+// the customer's last visit, and the pending title of an order already billed.
+// Each runs inside the caller's transaction.
+namespace ordersave {
+
+using platform::Money;
+
+// The header's figures as Save writes them.
+struct HeaderFigures
+{
+    Money gross; // vltotal
+    Money net;   // vlliquido
+    // vldesconto. None: the header keeps its own discount and the net is
+    // written less it (the order edit window's discount over the order).
+    std::optional<Money> discount;
+    Money cost; // vlcusto
+    // vlcomissao and PercComiss; none: the header keeps its own.
+    std::optional<Money> commission;
+    Money commissionPercent;
+    double perlucro = 0;
+    double perlucroreal = 0;
+    Money vlpcustovenda;
+    Money vlpcustovendareal;
+};
+
+// The cost, commission and profit figures of a row of the order's totals
+// over its lines (salesql::orderTotals); the rest is the caller's.
+HeaderFigures figuresOfLines(const platform::Query &totals);
+
+// The figures an order screen's Save writes from that row: gross and net the
+// lines' net total (TotalLiquido) with no discount, or, with `keepDiscount`,
+// less the header's own; the commission and its percent of the net only when
+// the lines carry one.
+HeaderFigures figuresAtSave(const platform::Query &totals, bool keepDiscount = false);
+
+void writeTotals(qint64 numped, const HeaderFigures &figures);
+
+// Today as the day of the last sale of every product of the order, or of one.
+void stampSaleDates(qint64 numped);
+void stampSaleDate(const QVariant &codprod);
+// Today as the day of the customer's last visit.
+void stampVisit(const QVariant &codcli);
+
+// The pending title of an order billed before this Save takes its new value.
+void writeBilledTitle(const QVariant &codrec, Money net);
+
+} // namespace ordersave

@@ -1,0 +1,72 @@
+#include "services/quotes/quotesearch.h"
+
+#include "platform/data/query.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+// The highlighted row in black bold on white, whatever the style's colours.
+class HighlightedRow : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->state & QStyle::State_Selected))
+            return;
+        option->font.setBold(true);
+        option->palette.setColor(QPalette::Highlight, Qt::white);
+        option->palette.setColor(QPalette::HighlightedText, Qt::black);
+        option->backgroundBrush = QBrush(Qt::white);
+    }
+};
+
+} // namespace
+
+QuoteSearch::QuoteSearch(QWidget *owner, Setup setup)
+    : SearchDialog(owner,
+                   [&] {
+                       setup.escCloses = true;
+                       setup.exitName = QStringLiteral("btnSair");
+                       setup.exitCaption = QStringLiteral("Sair [ESC]");
+                       setup.editName = QStringLiteral("Edit1");
+                       return setup;
+                   }()),
+      m_pickField(setup.pickField)
+{
+    exitButton->setToolTip(QStringLiteral("SAIR [ESC]"));
+    // The caption over the field, above the grid; the header keeps the exit.
+    header()->removeWidget(promptLabel);
+    header()->removeWidget(searchEdit);
+    promptLabel->setParent(Panel2);
+    searchEdit->setParent(Panel2);
+    m_fieldColumn = new QVBoxLayout;
+    m_fieldColumn->addWidget(promptLabel);
+    m_fieldRow = new QHBoxLayout;
+    m_fieldRow->addWidget(searchEdit, 1);
+    m_fieldColumn->addLayout(m_fieldRow);
+    body()->insertLayout(0, m_fieldColumn);
+    header()->insertStretch(0, 1);
+    DBGrid1->setItemDelegate(new HighlightedRow(DBGrid1));
+}
+
+QVBoxLayout *QuoteSearch::body() const
+{
+    return static_cast<QVBoxLayout *>(Panel2->layout());
+}
+
+void QuoteSearch::pick()
+{
+    if (!query()->Active() || query()->IsEmpty())
+        return;
+    if (deliverPick(target(), query()->FieldByName(m_pickField).value()))
+        close();
+}

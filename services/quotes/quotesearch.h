@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/searchdialog.h"
+
+class QHBoxLayout;
+class QVBoxLayout;
+
+// The searches of the quote screen: a caption over the text field that says
+// what to type, the grid under it with its highlighted row in black bold on
+// white, "Sair [ESC]" and Esc leave without a pick, and the search runs once
+// when the window opens. A pick is handed to the quote screen, which runs its
+// own steps with it; a pick the screen refuses leaves the search open.
+class QuoteSearch : public SearchDialog
+{
+    Q_OBJECT
+
+public:
+    void pick() override;
+
+protected:
+    QuoteSearch(QWidget *owner, Setup setup);
+    // The caption and its field, over the grid.
+    QVBoxLayout *fieldColumn() const { return m_fieldColumn; }
+    // The field and what follows it, left to right.
+    QHBoxLayout *fieldRow() const { return m_fieldRow; }
+    QVBoxLayout *body() const;
+
+private:
+    QVBoxLayout *m_fieldColumn = nullptr;
+    QHBoxLayout *m_fieldRow = nullptr;
+    QString m_pickField;
+};

@@ -1,0 +1,1047 @@
+#include "services/quotes/tfrmorcamentonq.h"
+
+#include "app/actionlist.h"
+#include "app/charcase.h"
+#include "app/fieldsteps.h"
+#include "app/formlayout.h"
+#include "app/logincontext.h"
+#include "app/parameters.h"
+#include "app/searchpick.h"
+#include "app/tfrmpincipal.h"
+#include "app/windownames.h"
+#include "core/stock/stockwriter.h"
+#include "platform/connection.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/format.h"
+#include "services/quotes/quotesql.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using platform::Button;
+using platform::Icon;
+using platform::Money;
+using quotesql::reopen;
+using quotesql::run;
+using quotesql::text;
+
+namespace {
+
+constexpr auto kQuote = R"(
+select *
+from pedido
+where numped = :numped)";
+
+// The lines of the quote. :forma is the sale mode the list is shown in: in
+// BRUTO ('S') and ATACADO ('K') the description says so and the gram index
+// is not shown. The line's own columns come whole, so that the lines are
+// written through this dataset.
+constexpr auto kLines = R"(
+select row_number() over (order by pedidoitens.coditem) cont,
+       cadprod.referencia,
+       case :forma when 'S' then concat('BRUTO - ', cadprod.descricao)
+                   when 'K' then concat('ATACADO - ', cadprod.descricao)
+                   else cadprod.descricao
+       end descricao,
+       cadprod.und,
+       if(cadprod.indouro = '0', pedidoitens.indouro, cadprod.indouro)
+           * if(:forma in ('S', 'K'), 0, 1) AlternaIndouro,
+       pedidoitens.vlliq / pedidoitens.qt LiquidoUnit,
+       cadprod.indouro indouroProduto,
+       cadprod.cormiudeza,
+       pedidoitens.*
+from pedidoitens
+join cadprod on cadprod.codprod = pedidoitens.codprod
+where pedidoitens.numped = :numped
+order by pedidoitens.coditem)";
+
+// Each line's discount is undone with its own percent (a line at 100% has no
+// gross and drops out of the discount); the profit figures are those the
+// header keeps.
+constexpr auto kTotals = R"(
+select ifnull(sum(pedidoitens.qt), 0) qtpecas,
+       ifnull(truncate(sum(pedidoitens.vlliq / ((100 - pedidoitens.vldesc) / 100))
+                       - sum(pedidoitens.vlliq), 2), 0) Desconto,
+       ifnull(sum(pedidoitens.vlliq), 0) TotalLiquido,
+       ifnull(sum(pedidoitens.vlcusto), 0) vlcusto,
+       ifnull(sum(pedidoitens.vlcomissao), 0) vlcomissao,
+       ifnull(sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucro)), 0) VLPCUSTOVENDA,
+       ifnull(truncate((sum(pedidoitens.vlliq)
+                        - sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucro))) * 100
+                       / sum(pedidoitens.vlliq), 3), 0) PERLUCRO,
+       ifnull(sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucroreal)), 0)
+           VLPCUSTOVENDAREAL,
+       ifnull(truncate((sum(pedidoitens.vlliq)
+                        - sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucroreal))) * 100
+                       / sum(pedidoitens.vlliq), 3), 0) PERLUCROREAL,
+       ifnull(sum(pedidoitens.vlliq)
+              + ifnull(truncate(sum(pedidoitens.vlliq / ((100 - pedidoitens.vldesc) / 100))
+                                - sum(pedidoitens.vlliq), 2), 0), 0) totalBruto
+from pedidoitens
+where pedidoitens.numped = :numped)";
+
+// The lines of one class of goods: 'M' small items, 'C' chains.
+constexpr auto kClassTotal = R"(
+select ifnull(sum(pedidoitens.vlliq), 0) total
+from pedidoitens
+join cadprod on cadprod.codprod = pedidoitens.codprod
+where pedidoitens.numped = :numped
+  and cadprod.cormiudeza = :cormiudeza)";
+
+constexpr auto kCount = R"(
+select count(*) cont
+from pedidoitens
+where numped = :numped)";
+
+constexpr auto kCustomer = R"(
+select *
+from cadcliente
+where codcli = :codcli)";
+
+constexpr auto kSalesperson = R"(
+select *
+from cadfunc
+where codfunc = :codfunc)";
+
+constexpr auto kUserEmployee = R"(
+select codfunc
+from cadusuario
+where codusur = :codusur)";
+
+// The customer's titles still open, and those past due, of the species that
+// count against the customer. Settled titles are no debt.
+constexpr auto kOpenTitles = R"(
+select ifnull(sum(vlliq), 0)
+from contasreceber
+where dtquitacao is null
+  and codcli = :codcli
+  and moeda in (select codmoeda from cadmoeda where tipo in ('CH', 'PR', 'DS')))";
+
+constexpr auto kOverdueTitles = R"(
+select ifnull(sum(vlliq), 0)
+from contasreceber
+where dtquitacao is null
+  and dtvencimento < :hoje
+  and codcli = :codcli
+  and moeda in (select codmoeda from cadmoeda where tipo in ('CH', 'PR', 'DS')))";
+
+// Past due for five days or more; the consumer customer 1 never is.
+constexpr auto kLongOverdue = R"(
+select count(*)
+from contasreceber
+where codcli = :codcli
+  and codcli <> 1
+  and dtquitacao is null
+  and dtvencimento <= :limite
+  and moeda in (select codmoeda from cadmoeda where tipo in ('CH', 'PR', 'DS')))";
+
+constexpr auto kReleases = R"(
+select count(*)
+from liberacoes
+where codcli = :codcli
+  and Pedido = :pedido)";
+
+constexpr auto kQuoteTotal = R"(
+select ifnull(sum(vlliq), 0)
+from pedidoitens
+where numped = :numped)";
+
+// ---- writing
+
+// The row is held while the quote's statements run; a quote billed and split
+// at the cash desk meanwhile is no longer this screen's to change.
+constexpr auto kLockQuote = R"(
+select dtfatura
+from pedido
+where numped = :numped
+for update)";
+
+constexpr auto kPendingTitle = R"(
+select codrec
+from contasreceber
+where numped = :numped
+  and parcela = 0
+  and (trim(moeda) is null or moeda = 0))";
+
+// Save keeps the discount the lines carry: the gross less it is the net.
+constexpr auto kSaveTotals = R"(
+update pedido
+set vltotal = :liquido + :desconto,
+    vlliquido = :liquido,
+    vldesconto = :desconto,
+    obs1 = :obs1,
+    vlcusto = :vlcusto,
+    vlcomissao = if(:vlcomissao > 0, :vlcomissao, vlcomissao),
+    PercComiss = if(:vlcomissao > 0, :vlcomissao * 100 / nullif(:liquido, 0), PercComiss),
+    perlucro = :perlucro,
+    perlucroreal = :perlucroreal,
+    vlpcustovenda = :vlpcustovenda,
+    vlpcustovendareal = :vlpcustovendareal
+where numped = :numped)";
+
+constexpr auto kSaleDate = R"(
+update cadprod
+set DTULTVENDA = :hoje
+where codprod in (select codprod from pedidoitens where numped = :numped))";
+
+constexpr auto kVisitDate = R"(
+update cadcliente
+set dtultvisita = :hoje
+where codcli = :codcli)";
+
+constexpr auto kBilledTitle = R"(
+update contasreceber
+set vlliq = :liquido
+where codrec = :codrec)";
+
+constexpr auto kDeleteQuote = R"(
+delete from pedido
+where numped = :numped)";
+
+constexpr auto kDeleteLines = R"(
+delete from pedidoitens
+where numped = :numped)";
+
+constexpr auto kDeleteMoves = R"(
+delete from extratoitens
+where numped = :numped)";
+
+// The quote left without a salesperson takes the employee of the user who
+// typed it: only the quote of this screen, and only where it is missing.
+constexpr auto kQuoteSalesperson = R"(
+update pedido
+join cadusuario on cadusuario.codusur = pedido.codusur
+set pedido.codfunc = cadusuario.codfunc
+where pedido.numped = :numped
+  and pedido.codfunc = 0)";
+
+constexpr auto kLinesSalesperson = R"(
+update pedidoitens
+join pedido on pedido.numped = pedidoitens.numped
+join cadusuario on cadusuario.codusur = pedido.codusur
+set pedidoitens.codfunc = cadusuario.codfunc
+where pedidoitens.numped = :numped
+  and pedidoitens.codfunc = 0)";
+
+constexpr auto kHighestDiscount = R"(
+select max(vldesc)
+from pedidoitens
+where numped = :numped)";
+
+const QString kMoney = QStringLiteral("##,##0.00");
+const QString kZero = QStringLiteral("0,00");
+
+// The payment options and the discount each presets.
+const QStringList kOptions{QStringLiteral("00%"), QStringLiteral("10%"), QStringLiteral("15%"),
+                           QStringLiteral("20%"), QStringLiteral("40%"), QStringLiteral("50%"),
+                           QStringLiteral("60%"), QStringLiteral("70%")};
+const int kPercents[] = {0, 10, 15, 20, 40, 50, 60, 70};
+
+QLineEdit *plainEdit(QWidget *parent, const char *name)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    return edit;
+}
+
+// A titled box of radio choices laid in `columns` columns, each choice named
+// after the box and its position, its id that position.
+QGroupBox *radioGroup(QWidget *parent, const char *name, const QString &title,
+                      const QStringList &captions, int columns, QButtonGroup **group)
+{
+    auto *box = new QGroupBox(title, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    *group = new QButtonGroup(box);
+    auto *grid = new QGridLayout(box);
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *choice = new QRadioButton(captions[i], box);
+        choice->setObjectName(box->objectName() + QString::number(i));
+        (*group)->addButton(choice, i);
+        grid->addWidget(choice, i / columns, i % columns);
+    }
+    return box;
+}
+
+void warn(const QString &message)
+{
+    platform::MessageBox(message, QStringLiteral("Atenção"), Icon::Warning);
+}
+
+} // namespace
+
+TfrmOrcamentoNQ::TfrmOrcamentoNQ(QWidget *owner) : TfrmModelo(owner)
+{
+    setObjectName(QStringLiteral("frmOrcamentoNQ"));
+    setWindowTitle(QStringLiteral("Orçamento"));
+    createDatasets();
+    createControls();
+    layOut();
+    connectHandlers();
+    FormCreate();
+}
+
+void TfrmOrcamentoNQ::createDatasets()
+{
+    tblPedido = dataset(QStringLiteral("tblPedido"), text(kQuote));
+    tblPedido->setUpdateTable(QStringLiteral("pedido"));
+    tblPedido->setDisplayFormat(QStringLiteral("indice"), kMoney);
+    qryItensPedido = dataset(QStringLiteral("qryItensPedido"), text(kLines));
+    qryItensPedido->setUpdateTable(QStringLiteral("pedidoitens"));
+    qryItensPedido->bind(QStringLiteral("forma"), m_linesForm);
+    qryItensPedido->setMaster(tblPedido, {QStringLiteral("numped")});
+    qryTotal = dataset(QStringLiteral("qryTotal"), text(kTotals));
+    qryMiudeza = dataset(QStringLiteral("qryMiudeza"), text(kClassTotal));
+    qryMiudeza->bind(QStringLiteral("cormiudeza"), QStringLiteral("M"));
+    qryCorrente = dataset(QStringLiteral("qryCorrente"), text(kClassTotal));
+    qryCorrente->bind(QStringLiteral("cormiudeza"), QStringLiteral("C"));
+    qryCount = dataset(QStringLiteral("qryCount"), text(kCount));
+    qryCliente = dataset(QStringLiteral("qryCliente"), text(kCustomer));
+    qryCliente->setDisplayFormat(QStringLiteral("limcred"), kMoney);
+    qryFuncionario = dataset(QStringLiteral("qryFuncionario"), text(kSalesperson));
+    qryParametros = ParametersRow(this);
+    qryProduto = dataset(QStringLiteral("qryProduto"));
+}
+
+void TfrmOrcamentoNQ::createControls()
+{
+    sbNovo = HeaderButton("sbNovo", QStringLiteral("&Novo [F1]"), 0);
+    sbSalvar = HeaderButton("sbSalvar", QStringLiteral("&Salvar [F5]"), 2);
+    sbCancelar = HeaderButton("sbCancelar", QStringLiteral("&Cancelar [F6]"), 3);
+    sbPesquisar = HeaderButton("sbPesquisar", QStringLiteral("Pesquisar [F3]"), 7);
+    sbExcluirIten = HeaderButton("sbExcluirIten", QStringLiteral("Excluir Item"), 4);
+    sbProdutos = HeaderButton("sbProdutos", QStringLiteral("Produtos"), 5);
+    sbSair = HeaderButton("sbSair", QStringLiteral("Sair [ESC]"), 6);
+    sbSair->setToolTip(QStringLiteral("SAIR [ESC]"));
+    sbExcluirIten->setEnabled(false);
+
+    edtOrc = plainEdit(this, "edtOrc");
+    edtOrc->setReadOnly(true);
+    edtData = plainEdit(this, "edtData");
+    dbedtCodCli = boundEdit("dbedtCodCli", tblPedido, QStringLiteral("codcli"));
+    dbtNomeCliente = boundLabel("dbtNomeCliente", qryCliente, QStringLiteral("cliente"));
+    dbtNomeCliente->setMinimumWidth(260);
+    dbtNomeCliente->hide();
+    DBText1 = boundLabel("DBText1", qryCliente, QStringLiteral("limcred"));
+    DBText7 = label("DBText7", kZero);
+    for (QLabel *l : {DBText1, DBText7}) {
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(90);
+    }
+    dbedtCodFun = boundEdit("dbedtCodFun", tblPedido, QStringLiteral("codfunc"));
+    lbnomeFunc = label("lbnomeFunc");
+    lbnomeFunc->setMinimumWidth(200);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setMaximumHeight(54);
+    Memo1->setTabChangesFocus(true);
+    rgBruto = radioGroup(
+        this, "rgBruto", QStringLiteral("Venda em Bruto:"),
+        {QStringLiteral("BRUTO"), QStringLiteral("FOLHEADO/ACESSÓRIO"), QStringLiteral("ATACADO")},
+        3, &rgBrutoItems);
+    edtIndice = boundEdit("edtIndice", tblPedido, QStringLiteral("indice"));
+    RadioGroup1 = radioGroup(this, "RadioGroup1", QStringLiteral("Forma de Pagamento:"), kOptions,
+                             4, &RadioGroup1Items);
+    RadioGroup1Items->button(0)->setChecked(true);
+    for (QLineEdit *edit : {edtOrc, edtData, dbedtCodCli, dbedtCodFun, edtIndice})
+        edit->setMaximumWidth(110);
+
+    lblQtItens = label("lblQtItens");
+    lblQtPecas = label("lblQtPecas");
+    lblVlBruto = label("lblVlBruto");
+    lblVlDesc = label("lblVlDesc");
+    lblMiudeza = label("lblMiudeza");
+    lblCorrentes = label("lblCorrentes");
+    lblTotal = label("lblTotal");
+    for (QLabel *l :
+         {lblQtItens, lblQtPecas, lblVlBruto, lblVlDesc, lblMiudeza, lblCorrentes, lblTotal}) {
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setFrameShape(QFrame::StyledPanel);
+        l->setMinimumWidth(100);
+    }
+    QFont big = lblTotal->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    lblTotal->setFont(big);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(5000);
+    Timer1->setSingleShot(true);
+    createLineEntry();
+
+    m_headerFields = {edtData, edtIndice, dbedtCodCli, dbedtCodFun, Memo1, edtOrc, rgBruto};
+    m_painted = {dbedtCodCli, dbedtCodFun, Memo1, edtCodProd, edtQt, edtIndiceGr, edtDesc};
+}
+
+void TfrmOrcamentoNQ::layOut()
+{
+    setClientSize(1000, 680);
+    LayOutHeaderButtons(
+        {sbNovo, sbSalvar, sbCancelar, sbPesquisar, sbExcluirIten, sbProdutos, sbSair});
+    using namespace layout;
+
+    auto *title = new QLabel(QStringLiteral("ORÇAMENTO:"), this);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    title->setFont(titleFont);
+
+    const Item quoteHeader = VBox{
+        HBox{title, Stretch{}},
+        Form{{u"Nº ORÇ.", edtOrc, u"DATA", edtData, u"VALOR OURO R$", edtIndice},
+             {u"CÓD.CLIENTE", HBox{dbedtCodCli, dbtNomeCliente, Stretch{}}},
+             {u"CÓD.FUNCIONÁRIO", HBox{dbedtCodFun, lbnomeFunc, Stretch{}}},
+             {u"OBS.:", Memo1}},
+        HBox{rgBruto, RadioGroup1, Stretch{}},
+    };
+    const Item customer = VBox{
+        Form{{u"LIMITE CRÉDITO:", DBText1}, {u"DISPONÍVEL:", DBText7}},
+        HBox{Image1, Stretch{}},
+        HBox{lblOferta, Stretch{}},
+        Stretch{},
+    };
+
+    const Item lineEntry = VBox{
+        HBox{VBox{u"BARRAS", edtBarras}, VBox{u"REFERENCIA", edtCodProd},
+             VBox{u"QUANTIDADE", edtQt}, VBox{u"UND", edtUn}, VBox{u"INDICE/GR", edtIndiceGr},
+             VBox{u"UNIT.", edtUnit}, VBox{u"% DESC.", edtDesc}, VBox{u"LÍQUIDO", edtLiquido},
+             VBox{u"TOTAL", edtTotal}, VBox{Stretch{}, HBox{sbInserir, sbAlterar}}},
+        HBox{dbtNomeProd, Stretch{}, lbOrigemFt},
+    };
+
+    const Item totals = HBox{
+        VBox{u"QT.ITENS", lblQtItens},
+        VBox{u"QT.PEÇAS", lblQtPecas},
+        VBox{u"VALOR BRUTO", lblVlBruto},
+        VBox{u"VALOR DESC.", lblVlDesc},
+        VBox{u"MIUDEZAS", lblMiudeza},
+        VBox{u"CORRENTES", lblCorrentes},
+        Stretch{},
+        VBox{u"TOTAL", lblTotal},
+    };
+
+    auto *body = static_cast<QVBoxLayout *>(VBox{
+        HBox{quoteHeader, customer},
+        lineEntry,
+        Item(DBGrid1),
+        totals,
+    }
+                                                .attachTo(Panel2));
+    body->setStretch(2, 1);
+}
+
+void TfrmOrcamentoNQ::connectHandlers()
+{
+    onClick(sbNovo, &TfrmOrcamentoNQ::sbNovoClick);
+    onClick(sbSalvar, &TfrmOrcamentoNQ::sbSalvarClick);
+    onClick(sbCancelar, &TfrmOrcamentoNQ::sbCancelarClick);
+    onClick(sbPesquisar, &TfrmOrcamentoNQ::sbPesquisarClick);
+    onClick(sbSair, &TfrmOrcamentoNQ::sbSairClick);
+    if (frmPincipal)
+        frmPincipal->Action1->bind(sbProdutos, QStringLiteral("CadProduto"));
+    else
+        sbProdutos->setEnabled(false);
+    connect(Timer1, &QTimer::timeout, this,
+            [this] { platform::guarded([this] { Timer1Timer(); }); });
+
+    auto *steps = new FieldSteps(this);
+    for (QWidget *w : std::as_const(m_painted))
+        steps->paint(w);
+    // Leaving the salesperson goes on to the observation, and that to the product.
+    const auto moveTo = [](QWidget *next) {
+        if (next->isEnabled() && next->isVisible())
+            next->setFocus();
+    };
+    steps->onExit(dbedtCodFun, [this, moveTo] { moveTo(Memo1); });
+    steps->onExit(Memo1, [this, moveTo] { moveTo(edtCodProd); });
+    setTabOrder(dbedtCodCli, dbedtCodFun);
+    setTabOrder(dbedtCodFun, Memo1);
+    setTabOrder(Memo1, edtBarras);
+    setTabOrder(edtBarras, edtCodProd);
+    setTabOrder(edtCodProd, edtQt);
+    setTabOrder(edtQt, edtIndiceGr);
+    setTabOrder(edtIndiceGr, edtDesc);
+    setTabOrder(edtDesc, sbInserir);
+    setTabOrder(sbInserir, sbAlterar);
+    setTabOrder(sbAlterar, DBGrid1);
+    connectLineEntry();
+    // The customer is typed only while the quote has no lines.
+    connect(qryItensPedido, &platform::Query::scrolled, this,
+            [this] { customerCodeFollowsLines(); });
+    connect(qryItensPedido, &platform::Query::stateChanged, this,
+            [this] { customerCodeFollowsLines(); });
+    steps->onEnter(edtQt, [this] { edtQtEnter(); });
+    steps->onExit(edtQt, [this] { edtQtExit(); });
+    steps->onExit(edtIndiceGr, [this] { edtIndiceGrExit(); });
+    steps->onExit(edtDesc, [this] { edtDescExit(); });
+}
+
+void TfrmOrcamentoNQ::FormCreate()
+{
+    Timer1->stop();
+    Memo1->clear();
+    reopen(tblPedido, {{"numped", 0}});
+    reopenParameters();
+    setState(State::Idle);
+    // The payment options stay open until the first New; wholesale alone
+    // gives "40%" and above.
+    RadioGroup1->setEnabled(true);
+    RadioGroup1Items->button(4)->setEnabled(false);
+    for (QLabel *l :
+         {lblQtItens, lblQtPecas, lblVlBruto, lblVlDesc, lblMiudeza, lblCorrentes, lblTotal})
+        l->setText(kZero);
+}
+
+// ---------------------------------------------------------------- states
+
+void TfrmOrcamentoNQ::setState(State state)
+{
+    m_state = state;
+    const bool idle = state == State::Idle;
+    sbNovo->setEnabled(idle);
+    sbSair->setEnabled(idle);
+    sbPesquisar->setEnabled(state != State::New);
+    sbSalvar->setEnabled(!idle);
+    sbCancelar->setEnabled(state == State::New);
+    setHeaderEnabled(state == State::New);
+    RadioGroup1->setEnabled(state != State::Idle);
+    for (QWidget *w : {edtCodProd, edtQt, edtDesc})
+        w->setEnabled(!idle);
+    edtIndiceGr->setEnabled(state == State::New);
+    edtBarras->setEnabled(state == State::New);
+    for (QWidget *w : {edtUnit, edtLiquido, edtTotal, edtUn})
+        w->setEnabled(false);
+    if (idle) {
+        sbInserir->setEnabled(false);
+        sbExcluirIten->setEnabled(false);
+        endLineChange();
+    }
+}
+
+void TfrmOrcamentoNQ::setHeaderEnabled(bool on)
+{
+    for (QWidget *w : std::as_const(m_headerFields))
+        w->setEnabled(on);
+}
+
+void TfrmOrcamentoNQ::customerCodeFollowsLines()
+{
+    if (m_state != State::Idle && qryItensPedido->Active())
+        dbedtCodCli->setEnabled(qryItensPedido->IsEmpty());
+}
+
+void TfrmOrcamentoNQ::resetEntry()
+{
+    for (QLineEdit *e : {edtUnit, edtTotal, edtDesc, edtIndiceGr, edtLiquido})
+        e->setText(kZero);
+    qryProduto->Close();
+}
+
+void TfrmOrcamentoNQ::reopenParameters()
+{
+    qryParametros->Close();
+    qryParametros->Open();
+}
+
+QString TfrmOrcamentoNQ::parameter(const char *name) const
+{
+    return qryParametros->FieldByName(text(name)).AsString();
+}
+
+bool TfrmOrcamentoNQ::administrator() const
+{
+    return CurrentProfileCode == QStringLiteral("1");
+}
+
+// ---------------------------------------------------------------- lines and totals
+
+void TfrmOrcamentoNQ::openLines(const QString &form)
+{
+    m_linesForm = form;
+    qryItensPedido->bind(QStringLiteral("forma"), form);
+    qryItensPedido->Close();
+    qryItensPedido->Open();
+}
+
+void TfrmOrcamentoNQ::reopenTotals()
+{
+    for (platform::Query *q : {qryTotal, qryMiudeza, qryCorrente, qryCount})
+        reopen(q, {{"numped", m_numped}});
+    showTotals();
+}
+
+void TfrmOrcamentoNQ::closeTotals()
+{
+    for (platform::Query *q : {qryTotal, qryMiudeza, qryCorrente, qryCount})
+        q->Close();
+    showTotals();
+}
+
+Money TfrmOrcamentoNQ::total(const char *field) const
+{
+    return qryTotal->Active() ? qryTotal->FieldByName(text(field)).AsMoney() : Money();
+}
+
+void TfrmOrcamentoNQ::showTotals()
+{
+    const auto money = [](platform::Query *q, const char *field) {
+        return q->Active() ? platform::FormatFloat(kMoney, q->FieldByName(text(field)).AsMoney())
+                           : kZero;
+    };
+    lblQtItens->setText(
+        qryCount->Active() ? qryCount->FieldByName(QStringLiteral("cont")).AsString() : kZero);
+    lblQtPecas->setText(money(qryTotal, "qtpecas"));
+    lblVlBruto->setText(money(qryTotal, "totalBruto"));
+    lblVlDesc->setText(money(qryTotal, "Desconto"));
+    lblMiudeza->setText(money(qryMiudeza, "total"));
+    lblCorrentes->setText(money(qryCorrente, "total"));
+    lblTotal->setText(money(qryTotal, "TotalLiquido"));
+}
+
+// ---------------------------------------------------------------- New
+
+void TfrmOrcamentoNQ::sbNovoClick()
+{
+    m_reopened = false;
+    m_titlesRead = false;
+    m_overdue = Money();
+    DBText7->setText(kZero);
+    RadioGroup1Items->button(0)->setChecked(true);
+    reopenParameters();
+    m_codCli = 0;
+    m_codVendedor = !CodFuncLoteAtual.isEmpty() && CodFuncLoteAtual != QStringLiteral("0")
+                        ? CodFuncLoteAtual
+                        : QStringLiteral("0");
+    setState(State::New);
+
+    const QVariant employee = quotesql::value(kUserEmployee, {{"codusur", CurrentUserCode}});
+    const qint64 userEmployee = employee.isNull() ? 0 : employee.toLongLong();
+    const QDateTime now = platform::Clock::now();
+    const bool noLoad = CodLoteAtual.isEmpty() || CodLoteAtual == QStringLiteral("0");
+
+    m_linesForm = QStringLiteral("N");
+    qryItensPedido->bind(QStringLiteral("forma"), m_linesForm);
+    reopen(tblPedido, {{"numped", 0}});
+    tblPedido->Append();
+    const auto set = [this](const char *field, const QVariant &value) {
+        tblPedido->FieldByName(text(field)).setValue(value);
+    };
+    set("dtpedido", now.date());
+    set("HrPedido", now.time());
+    set("faturado", QStringLiteral("N"));
+    set("Estatistica", QStringLiteral("S"));
+    set("tipopedido", QStringLiteral("O"));
+    set("codusur", CurrentUserCode);
+    set("usuariodig", CurrentLogin);
+    set("codcli", 0);
+    set("vlcomissao", 0);
+    set("PercComiss", 0);
+    set("indice", qryParametros->FieldByName(QStringLiteral("VLOUROCOMPRA")).AsFloat());
+    set("lote", noLoad ? QVariant() : QVariant(CodLoteAtual.toLongLong()));
+    set("VENDABRUTO", QStringLiteral("N"));
+    set("codfunc", userEmployee);
+    rgBrutoItems->button(1)->setChecked(true);
+    rgBrutoChange();
+    // A quote taken for a delivery load is its employee's.
+    if (m_codVendedor.toLongLong() > 0)
+        set("codfunc", m_codVendedor.toLongLong());
+    tblPedido->Post();
+    m_numped = tblPedido->FieldByName(QStringLiteral("numped")).AsInteger();
+    reopen(tblPedido, {{"numped", m_numped}});
+    tblPedido->Edit();
+
+    if (userEmployee > 0)
+        LookUpSalesperson();
+    edtOrc->setText(QString::number(m_numped));
+    edtData->setText(now.date().toString(QStringLiteral("dd/MM/yyyy")));
+    reopenTotals();
+    readCustomer(m_codCli);
+    dbtNomeCliente->show();
+    Memo1->clear();
+    edtDesc->setText(QStringLiteral("0,000"));
+    dbedtCodCli->setFocus();
+}
+
+// ---------------------------------------------------------------- customer and salesperson
+
+void TfrmOrcamentoNQ::readCustomer(const QVariant &codcli)
+{
+    reopen(qryCliente, {{"codcli", codcli}});
+}
+
+bool TfrmOrcamentoNQ::haveCustomer() const
+{
+    return qryCliente->Active() && !qryCliente->IsEmpty();
+}
+
+Money TfrmOrcamentoNQ::openTitles(qint64 codcli) const
+{
+    return Money::fromDouble(quotesql::value(kOpenTitles, {{"codcli", codcli}}).toDouble());
+}
+
+bool TfrmOrcamentoNQ::released(qint64 codcli) const
+{
+    return quotesql::value(kReleases, {{"codcli", codcli}, {"pedido", m_numped}}).toLongLong() > 0;
+}
+
+void TfrmOrcamentoNQ::LookUpCustomer()
+{
+    reopenParameters();
+    QString code = dbedtCodCli->text().trimmed();
+    if (code.isEmpty())
+        code = QStringLiteral("0");
+    bool number = false;
+    const qint64 codcli = code.toLongLong(&number);
+    readCustomer(number ? codcli : -1);
+    if (!haveCustomer()) {
+        // The pick comes back through this same step.
+        openSearch(windows::TfrmProcClienteOrcamento, dbedtCodCli, [this] { LookUpCustomer(); });
+        return;
+    }
+    const auto column = [this](const char *name) {
+        return qryCliente->FieldByName(text(name)).AsString();
+    };
+    // A blocked or inactive customer is told about; the quote may go on.
+    if (column("Bloqueado") == QStringLiteral("S")) {
+        warn(QStringLiteral("Cliente bloquado para venda"));
+        return;
+    }
+    sbSalvar->setEnabled(true);
+    if (column("Ativo") == QStringLiteral("N")) {
+        warn(QStringLiteral("Cliente Inativo para venda"));
+        return;
+    }
+    m_codCli = codcli;
+    const Money open = openTitles(codcli);
+    m_titlesRead = true;
+    DBText7->setText(platform::FormatFloat(
+        kMoney, qryCliente->FieldByName(QStringLiteral("limcred")).AsMoney() - open));
+    m_overdue = Money::fromDouble(
+        quotesql::value(kOverdueTitles, {{"codcli", codcli}, {"hoje", platform::Clock::today()}})
+            .toDouble());
+    reopenParameters();
+    const bool refused = m_overdue > Money() && parameter("VendeCliAtraso") == QStringLiteral("N");
+    if (refused)
+        warn(QStringLiteral("Este cliente está em atraso."));
+    sbInserir->setEnabled(!refused);
+    sbSalvar->setEnabled(!refused);
+}
+
+void TfrmOrcamentoNQ::LookUpSalesperson()
+{
+    reopenParameters();
+    if (dbedtCodCli->text().trimmed().isEmpty() &&
+        tblPedido->State() != platform::DatasetState::Inactive)
+        tblPedido->FieldByName(QStringLiteral("codcli")).setValue(0);
+    bool number = false;
+    const qint64 codfunc = dbedtCodFun->text().trimmed().toLongLong(&number);
+    reopen(qryFuncionario, {{"codfunc", number ? codfunc : -1}});
+    lbnomeFunc->setText(qryFuncionario->IsEmpty()
+                            ? QString()
+                            : qryFuncionario->FieldByName(QStringLiteral("nome")).AsString());
+}
+
+bool TfrmOrcamentoNQ::CheckQuoteCredit()
+{
+    const qint64 codcli = DigitsOnly(dbedtCodCli->text()).toLongLong();
+    reopenParameters();
+    readCustomer(codcli);
+    const QDate limit = platform::Clock::today().addDays(-5);
+    if (quotesql::value(kLongOverdue, {{"codcli", codcli}, {"limite", limit}}).toLongLong() > 0 &&
+        !released(codcli) && parameter("VendeCliAtraso") != QStringLiteral("S")) {
+        warn(QStringLiteral("Existem títulos em atraso deste cliente."));
+        return false;
+    }
+    const Money limcred =
+        haveCustomer() ? qryCliente->FieldByName(QStringLiteral("limcred")).AsMoney() : Money();
+    // The whole quote counts against the limit, not the line alone.
+    const Money quote =
+        Money::fromDouble(quotesql::value(kQuoteTotal, {{"numped", m_numped}}).toDouble());
+    if (quotes::creditCovers(limcred, openTitles(codcli), quote, typedNumber(edtTotal))) {
+        if (limcred > Money())
+            sbSalvar->setEnabled(true);
+        return true;
+    }
+    if (parameter("UsaLimCred") != QStringLiteral("S") || released(codcli)) {
+        sbSalvar->setEnabled(true);
+        return true;
+    }
+    warn(QStringLiteral("Cliente sem limite de crédito suficiente para esta operação"));
+    return false;
+}
+
+// ---------------------------------------------------------------- Save
+
+void TfrmOrcamentoNQ::sbSalvarClick()
+{
+    if (!qryItensPedido->Active() || qryItensPedido->IsEmpty()) {
+        warn(QStringLiteral("Não existem itens neste orçamento"));
+        return;
+    }
+    // A field holding text its column refuses says so before anything is written.
+    if (!tblPedido->inputAccepted())
+        return;
+    m_reopened = true;
+    edtCodProd->clear();
+    if (!writeSave())
+        return;
+    edtDesc->setEnabled(false);
+    reopenParameters();
+    setState(State::Idle);
+    resetEntry();
+    qryItensPedido->Close();
+    closeTotals();
+}
+
+bool TfrmOrcamentoNQ::writeSave()
+{
+    platform::Transaction transaction;
+    platform::Query quote(nullptr);
+    quote.setSql(text(kLockQuote));
+    reopen(&quote, {{"numped", m_numped}});
+    const QVariant pending = quotesql::value(kPendingTitle, {{"numped", m_numped}});
+    const bool billed = !quote.IsEmpty() && !quote.FieldByName(QStringLiteral("dtfatura")).IsNull();
+    // Gone, or billed and split into installments meanwhile: its titles stand.
+    if (quote.IsEmpty() || (billed && pending.isNull())) {
+        warn(QStringLiteral("Não posso alterar esse pedido"));
+        return false;
+    }
+    reopenTotals();
+    const auto money = [this](const char *field) { return total(field).toDouble(); };
+    const Money net = total("TotalLiquido");
+    run(kSaveTotals,
+        {{"liquido", net.toDouble()},
+         {"desconto", money("Desconto")},
+         {"obs1", StripAccents(Memo1->toPlainText())},
+         {"vlcusto", money("vlcusto")},
+         {"vlcomissao", money("vlcomissao")},
+         {"perlucro", qryTotal->FieldByName(QStringLiteral("PERLUCRO")).AsFloat()},
+         {"perlucroreal", qryTotal->FieldByName(QStringLiteral("PERLUCROREAL")).AsFloat()},
+         {"vlpcustovenda", money("VLPCUSTOVENDA")},
+         {"vlpcustovendareal", money("VLPCUSTOVENDAREAL")},
+         {"numped", m_numped}});
+    const QDate today = platform::Clock::today();
+    run(kSaleDate, {{"hoje", today}, {"numped", m_numped}});
+    run(kVisitDate,
+        {{"hoje", today}, {"codcli", tblPedido->FieldByName(QStringLiteral("codcli")).value()}});
+    if (billed)
+        run(kBilledTitle, {{"liquido", net.toDouble()}, {"codrec", pending}});
+    // The typed customer, salesperson, gold value and sale mode; a row changed
+    // by another workstation meanwhile stops the Save here.
+    if (!tblPedido->Post())
+        return false;
+    transaction.commit();
+    return true;
+}
+
+// ---------------------------------------------------------------- Cancel
+
+void TfrmOrcamentoNQ::sbCancelarClick()
+{
+    if (platform::MessageBox(QStringLiteral("Deseja cancelar esse pedido?"),
+                             QStringLiteral("Pergunta"), Icon::Question,
+                             Button::Yes | Button::No) != Button::Yes)
+        return;
+    m_reopened = true;
+    edtCodProd->clear();
+    if (!deleteQuote())
+        return;
+    setState(State::Idle);
+    reopenTotals();
+    resetEntry();
+}
+
+bool TfrmOrcamentoNQ::deleteQuote()
+{
+    platform::Transaction transaction;
+    platform::Query quote(nullptr);
+    quote.setSql(text(kLockQuote));
+    reopen(&quote, {{"numped", m_numped}});
+    // A quote the cash desk billed meanwhile keeps its row and its title.
+    if (!quote.IsEmpty() && !quote.FieldByName(QStringLiteral("dtfatura")).IsNull()) {
+        warn(QStringLiteral("Não posso alterar esse pedido"));
+        return false;
+    }
+    // Whatever the quote's movement rows took goes back before they go.
+    stock::giveBackOrder(m_numped, {stock::PutOnOrder, stock::TakenOffOrder, stock::BilledAtCashDesk});
+    for (const char *sql : {kDeleteQuote, kDeleteLines, kDeleteMoves})
+        run(sql, {{"numped", m_numped}});
+    transaction.commit();
+    // The header's pending edits go with the quote.
+    tblPedido->Cancel();
+    reopen(tblPedido, {{"numped", 0}});
+    return true;
+}
+
+// ---------------------------------------------------------------- Search
+
+void TfrmOrcamentoNQ::sbPesquisarClick()
+{
+    if (CurrentAlteraJuros != QStringLiteral("S")) {
+        warn(QStringLiteral("Seu usuário não tem direito de alteração"));
+        return;
+    }
+    m_reopened = true;
+    platform::OpenWindowWith(
+        windows::TfrmProcPedOrcamento, this,
+        SearchTarget{nullptr, {}, [this](const QVariant &numped) { return reloadQuote(numped); }});
+}
+
+bool TfrmOrcamentoNQ::reloadQuote(const QVariant &numped)
+{
+    rgBruto->setEnabled(false);
+    reopen(tblPedido, {{"numped", numped}});
+    if (tblPedido->IsEmpty()) {
+        warn(QStringLiteral("Não posso alterar esse pedido"));
+        return false;
+    }
+    const auto field = [this](const char *name) -> const platform::Field & {
+        return tblPedido->FieldByName(text(name));
+    };
+    const QString mode = field("VENDABRUTO").AsString();
+    // The lines read in the form of the quote's sale mode.
+    m_linesForm = mode == QStringLiteral("S") ? QStringLiteral("S") : QStringLiteral("N");
+    openLines(m_linesForm);
+    tblPedido->Edit();
+    m_numped = numped.toLongLong();
+    m_codItem.clear();
+    m_titlesRead = false;
+    edtOrc->setText(QString::number(m_numped));
+    edtData->setText(field("dtpedido").AsDate().toString(QStringLiteral("dd/MM/yyyy")));
+    setState(State::Reopened);
+    const qint64 salesperson = field("codfunc").AsInteger();
+    if (salesperson != 0)
+        m_codVendedor = QString::number(salesperson);
+    rgBrutoItems->button(mode == QStringLiteral("S")   ? 0
+                         : mode == QStringLiteral("K") ? 2
+                                                       : 1)
+        ->setChecked(true);
+    m_mode = quotes::saleModeOf(mode);
+    rgBrutoChange();
+    reopenTotals();
+    Memo1->setPlainText(field("obs1").AsString());
+    readCustomer(field("codcli").value());
+    dbtNomeCliente->show();
+    LookUpSalesperson();
+    edtUnit->setEnabled(false);
+    LookUpCustomer();
+    Timer1->start();
+    return true;
+}
+
+void TfrmOrcamentoNQ::Timer1Timer()
+{
+    Timer1->stop();
+    const QVariant highest = quotesql::value(kHighestDiscount, {{"numped", m_numped}});
+    if (highest.isNull())
+        return;
+    const qint64 percent = platform::roundToInteger(highest.toDouble());
+    for (int i = 0; i < int(std::size(kPercents)); ++i) {
+        if (kPercents[i] == percent) {
+            RadioGroup1Items->button(i)->setChecked(true);
+            RadioGroup1Click();
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- Exit
+
+void TfrmOrcamentoNQ::sbSairClick()
+{
+    if (m_numped > 0) {
+        try {
+            platform::Transaction transaction;
+            run(kQuoteSalesperson, {{"numped", m_numped}});
+            run(kLinesSalesperson, {{"numped", m_numped}});
+            transaction.commit();
+        } catch (const std::exception &) {
+            // Leaving the screen must not fail for a missing salesperson.
+        }
+    }
+    close();
+}
+
+// ---------------------------------------------------------------- keys
+
+// The screen's own keys take the place of the base window's tools.
+void TfrmOrcamentoNQ::FormKeyDown(QKeyEvent *event)
+{
+    if (event->modifiers() != Qt::NoModifier)
+        return;
+    const auto press = [](QPushButton *b) {
+        if (b->isEnabled())
+            b->click();
+    };
+    switch (event->key()) {
+    case Qt::Key_F1:
+        press(sbNovo);
+        break;
+    case Qt::Key_F3:
+        // Save first: a quote in hand is saved, and then the search opens.
+        press(sbSalvar);
+        press(sbPesquisar);
+        break;
+    case Qt::Key_F6:
+        press(sbCancelar);
+        break;
+    case Qt::Key_Escape:
+        press(sbSair);
+        break;
+    case Qt::Key_F2:
+    case Qt::Key_F5:
+    case Qt::Key_F7:
+    case Qt::Key_F9:
+        break;
+    default:
+        return;
+    }
+    event->accept();
+}
+
+bool TfrmOrcamentoNQ::previewKey(QWidget *receiver, QKeyEvent *event)
+{
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                       event->modifiers() == Qt::NoModifier;
+    if (enter && receiver == edtBarras) {
+        platform::guarded([this] { edtBarrasKeyDown(); });
+        return true;
+    }
+    if (enter && receiver == dbedtCodFun) {
+        platform::guarded([this] {
+            LookUpSalesperson();
+            (Memo1->isEnabled() ? static_cast<QWidget *>(Memo1) : edtCodProd)->setFocus();
+        });
+        return true;
+    }
+    if (enter && receiver == dbedtCodCli)
+        platform::guarded([this] { LookUpCustomer(); });
+    if (enter && receiver == edtCodProd)
+        platform::guarded([this] { LookUpProduct(); });
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        for (QWidget *w = receiver; w && w != this; w = w->parentWidget()) {
+            if (w == DBGrid1) {
+                platform::guarded([this] { ExcluirItem1Click(); });
+                return true;
+            }
+        }
+    }
+    return TfrmModelo::previewKey(receiver, event);
+}
+
+TARVELO_REGISTER_WINDOW(TfrmOrcamentoNQ)

@@ -1,0 +1,174 @@
+#include "reports/receivables/tfrmrelchequespagfornece.h"
+#include "reports/receivables/tfrmrelchpagamento.h"
+#include "reports/receivables/tfrmrelcredfornec.h"
+#include "tests/reports/receivablefixture.h"
+#include "tests/support/widgets.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using namespace platform;
+using namespace receivablefixture;
+
+namespace {
+
+// Titles 20 and 21 of FORNECEDOR X paid together on 10/03 by the settlement
+// 21 (the reference) with 100,00 in cash and the cheques of JOAO and MARIA;
+// title 22 of ZETA paid alone by one cheque of PEDRO, leaving ZETA a credit
+// of 20,00; title 23 of ZETA paid in cash; title 24 of ZETA still open.
+void payments()
+{
+    const auto cheque = [](int codcli, const char *number, double value) {
+        return title({{QStringLiteral("codcli"), codcli}, {QStringLiteral("numbanco"), QStringLiteral("001")},
+                      {QStringLiteral("numcheque"), QString::fromLatin1(number)}, {QStringLiteral("vlliq"), value},
+                      {QStringLiteral("moeda"), 2}, {QStringLiteral("StatusCH"), QStringLiteral("PF")}});
+    };
+    const qint64 joao = cheque(10, "700001", 250);
+    const qint64 maria = cheque(11, "700002", 150);
+    const qint64 pedro = cheque(12, "700003", 80);
+    tests::exec(QStringLiteral(
+        "insert into contaspagar (coddebito, codfornec, dtvencimento, dtpagamento, valor, vldesconto, vljuros, "
+        "vlpago, moeda, coddebitobaixa, historico) values "
+        "(20, 4, '2026-03-05', '2026-03-10', 300, 0, 0, 300, '2', 21, 'NF 100'), "
+        "(21, 4, '2026-03-08', '2026-03-10', 190, 0, 10, 200, '2', 21, 'NF 101'), "
+        "(22, 5, '2026-03-09', '2026-03-11', 60, 0, 0, 60, '2', 22, 'NF 200'), "
+        "(23, 5, '2026-03-09', '2026-03-11', 40, 0, 0, 40, '1', 23, 'NF 201'), "
+        "(24, 5, '2026-03-30', null, 70, 0, 0, null, '2', null, 'NF 202')"));
+    tests::exec(QStringLiteral(
+                    "insert into pagtitulo (codrec, valor, numcheque, numbanco, usuario, dtlancamento, "
+                    "hrlancamento, coddebito) values "
+                    "(?, 250, '700001', '001', 'MARIA', '2026-03-10', '10:00:00', 21), "
+                    "(0, 100, null, null, 'MARIA', '2026-03-10', '10:01:00', 21), "
+                    "(?, 150, '700002', '001', 'MARIA', '2026-03-10', '10:02:00', 21), "
+                    "(?, 80, '700003', '001', 'ANA', '2026-03-11', '09:00:00', 22)"),
+                {joao, maria, pedro});
+    tests::exec(QStringLiteral("insert into pagtitulocred (valor, usuario, dtlancamento, hrlancamento, coddebito) "
+                               "values (20, 'ANA', '2026-03-11', '09:00:00', 22)"));
+}
+
+// The payment window the list opens for its current row, as the handler finds it.
+void choose(TfrmRelChequesPagFornece &list, int row, const std::function<void(TfrmRelCHPagamento &)> &look)
+{
+    list.qryLista->setRecNo(row);
+    tests::dialogs().onModal(QStringLiteral("TfrmRelCHPagamento"), [&](QDialog *d) {
+        look(*static_cast<TfrmRelCHPagamento *>(d));
+        return 0;
+    });
+    QTest::keyClick(list.DBGrid1, Qt::Key_Return);
+}
+
+} // namespace
+
+class tst_ChequesFornecedor : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void titlesPaidWithCheques();
+    void eitherTitleOfAPaymentShowsTheSameTitles();
+    void paymentPrintout();
+    void supplierCredits();
+};
+
+void tst_ChequesFornecedor::init()
+{
+    TestCase::init();
+    registers();
+    CurrentLogin = QStringLiteral("MARIA");
+}
+
+void tst_ChequesFornecedor::titlesPaidWithCheques()
+{
+    payments();
+    TfrmRelChequesPagFornece w;
+    // Neither the title paid in cash nor the open one.
+    QCOMPARE(gridRows(w.DBGrid1),
+             (QStringList{QStringLiteral("20|05/03/2026|10/03/2026|300,00|FORNECEDOR X|X LTDA|NF 100"),
+                          QStringLiteral("21|08/03/2026|10/03/2026|200,00|FORNECEDOR X|X LTDA|NF 101"),
+                          QStringLiteral("22|09/03/2026|11/03/2026|60,00|ZETA|Z|NF 200")}));
+    type(w.edtFornecedor, QStringLiteral("ze"));
+    QCOMPARE(gridRows(w.DBGrid1), QStringList{QStringLiteral("22|09/03/2026|11/03/2026|60,00|ZETA|Z|NF 200")});
+    type(w.edtFornecedor, QStringLiteral("%"));
+    QCOMPARE(gridRows(w.DBGrid1), QStringList());
+}
+
+void tst_ChequesFornecedor::eitherTitleOfAPaymentShowsTheSameTitles()
+{
+    payments();
+    TfrmRelChequesPagFornece w;
+    for (int row : {1, 2}) {
+        bool shown = false;
+        choose(w, row, [&](TfrmRelCHPagamento &p) {
+            shown = true;
+            QCOMPARE(gridRows(p.DBGrid1),
+                     (QStringList{QStringLiteral("4|FORNECEDOR X|X LTDA|300,00|0,00|0,00|300,00|NF 100"),
+                                  QStringLiteral("4|FORNECEDOR X|X LTDA|190,00|0,00|10,00|200,00|NF 101")}));
+            // The cash line first, then the cheques by their titles.
+            QStringList cheques;
+            for (const QString &r : gridRows(p.DBGrid2))
+                cheques << r.section(u'|', 0, 6);
+            QCOMPARE(cheques, (QStringList{QStringLiteral("||100,00|000000000|Dinheiro|0|21"),
+                                           QStringLiteral("001|700001|250,00|10|JOAO|1|21"),
+                                           QStringLiteral("001|700002|150,00|11|MARIA|2|21")}));
+        });
+        QVERIFY2(shown, qPrintable(QStringLiteral("linha %1").arg(row)));
+    }
+}
+
+void tst_ChequesFornecedor::paymentPrintout()
+{
+    payments();
+    TfrmRelChequesPagFornece w;
+    QString paper;
+    choose(w, 1, [&](TfrmRelCHPagamento &p) { paper = tests::previewedPaper([&] { p.btnImprimir->click(); }); });
+    QCOMPARE(paper, QString::fromUtf16(
+        u"== página 1 de 1 ==\n"
+        u"01  1..100+8         8  Relacao de Cheques de Pagamento de Fornece\n"
+        u"06  1..28           33  Titulo(s) de Fornecedor(es):\n"
+        u"08  1..4+2          64  Codigo\n"
+        u"08  15..21          64  Fornecedor\n"
+        u"08  90..92+5        64  Valor\n"
+        u"09  1..96           32  ------------------------------------------------------------------------------------------------\n"
+        u"10  1..0+7          64  4\n"
+        u"10  15..22+4        64  FORNECEDOR X\n"
+        u"10  92+1..95+3      64  300,00\n"
+        u"11  1..0+7          64  4\n"
+        u"11  15..22+4        64  FORNECEDOR X\n"
+        u"11  92+1..95+3      64  200,00\n"
+        u"12  1..14           33  Quantidade: 02\n"
+        u"12  70..75          33  Valor:\n"
+        u"12  90..95          33  500,00\n"
+        u"17  1..41           33  Relacao de Cheques e Dinheiro Utilizados:\n"
+        u"19  1..6+3          64  No Cheque\n"
+        u"19  15..19+6        64  No Banco\n"
+        u"19  25..28+9        64  Cliente\n"
+        u"19  90..92+5        64  Valor\n"
+        u"20  1..96           32  ------------------------------------------------------------------------------------------------\n"
+        u"21  25..29+6        64  Dinheiro\n"
+        u"21  92+1..95+3      64  100,00\n"
+        u"22  1..4+2          64  700001\n"
+        u"22  15..16+1        64  001\n"
+        u"22  25..26+8        64  JOAO\n"
+        u"22  92+1..95+3      64  250,00\n"
+        u"23  1..4+2          64  700002\n"
+        u"23  15..16+1        64  001\n"
+        u"23  25..27+5        64  MARIA\n"
+        u"23  92+1..95+3      64  150,00\n"
+        u"24  1..14           33  Quantidade: 03\n"
+        u"24  70..75          33  Valor:\n"
+        u"24  90..95          33  500,00\n"));
+}
+
+void tst_ChequesFornecedor::supplierCredits()
+{
+    payments();
+    TfrmRelCredFornec w;
+    QCOMPARE(gridRows(w.DBGrid1),
+             QStringList{QStringLiteral("11/03/2026|09:00:00|5|ZETA|Z|20,00|22|ANA")});
+    QCOMPARE(w.lblTotal->text(), QStringLiteral("20,00"));
+}
+
+TARVELO_TEST_MAIN(tst_ChequesFornecedor)
+#include "tst_chequesfornecedor.moc"

@@ -1,0 +1,180 @@
+#include "reports/receivables/tfrmrelacaorecebimentocaixa.h"
+#include "reports/receivables/tfrmtitulosliquidadosperiodo.h"
+#include "tests/reports/receivablefixture.h"
+#include "tests/support/widgets.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace platform;
+using namespace receivablefixture;
+
+namespace {
+
+// Settled in the period: JOAO's duplicata on 10/03 and MARIA's cheque
+// (not tied to an order) on 12/03. Never listed: PEDRO's title of a species
+// no longer registered, an employee's title, JOAO's title settled in
+// February and his open one.
+void settledTitles()
+{
+    const auto settled = [](QVariant codcli, const char *species, double value, QDate day, int numped,
+                            const char *avulso, const char *history) {
+        title({{QStringLiteral("codcli"), codcli}, {QStringLiteral("codfunc"), codcli.isNull() ? 3 : 0},
+               {QStringLiteral("moedaorig"), QString::fromLatin1(species)}, {QStringLiteral("moeda"), 1},
+               {QStringLiteral("vlliq"), value},
+               {QStringLiteral("dtquitacao"), day.isValid() ? QVariant(day) : QVariant()},
+               {QStringLiteral("numped"), numped}, {QStringLiteral("avulso"), QString::fromLatin1(avulso)},
+               {QStringLiteral("historico"), QString::fromLatin1(history)}});
+    };
+    settled(10, "3", 100, day(10), 301, "N", "PARCELA 1");
+    settled(11, "2", 200.5, day(12), 0, "S", "RECIBO 9");
+    settled(12, "99", 999, day(12), 303, "N", "");
+    settled(QVariant(), "1", 888, day(12), 0, "S", "VALE");
+    settled(10, "3", 777, day(1, 2), 304, "N", "");
+    settled(10, "3", 666, QDate(), 305, "N", "");
+}
+
+// Billed on 16/03 and taken in by the closing: JOAO 50,00 in cash, MARIA
+// 120,00 by cheque, PEDRO 30,00 once a card's, now cash. Not counted: an
+// order's pending row, a title whose cash is still open, a title of 15/03.
+void cashDay()
+{
+    const auto billed = [](int codcli, const char *parcela, int moeda, double value, QDate day, bool closed) {
+        title({{QStringLiteral("codcli"), codcli}, {QStringLiteral("parcela"), QString::fromLatin1(parcela)},
+               {QStringLiteral("moeda"), moeda}, {QStringLiteral("moedaorig"), QStringLiteral("5")},
+               {QStringLiteral("vlliq"), value}, {QStringLiteral("dtfaturamento"), day},
+               {QStringLiteral("cxencerrado"), closed ? QVariant(day) : QVariant()}});
+    };
+    billed(10, "1", 1, 50, day(16), true);
+    billed(11, "2", 2, 120, day(16), true);
+    billed(12, "1", 1, 30, day(16), true);
+    billed(10, "0", 1, 400, day(16), true);
+    billed(10, "1", 1, 60, day(16), false);
+    billed(10, "1", 1, 70, day(15), true);
+}
+
+} // namespace
+
+class tst_TitulosLiquidados : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void settledInThePeriod();
+    void settledPrintoutCoversEveryCustomer();
+    void cashDeskDayBySpecies();
+    void cashDeskDayStillOpenShowsNothing();
+    void cashDeskReports();
+};
+
+void tst_TitulosLiquidados::init()
+{
+    TestCase::init();
+    registers();
+    CurrentLogin = QStringLiteral("MARIA");
+}
+
+void tst_TitulosLiquidados::settledInThePeriod()
+{
+    settledTitles();
+    TfrmTitulosLiquidadosPeriodo w;
+    QCOMPARE(w.edtDt1->typed(), QStringLiteral("14/02/2026"));
+    QCOMPARE(gridRows(w.DBGrid1),
+             (QStringList{QStringLiteral("10/03/2026|DUPLICATA|100,00|10|JOAO|301|N|PARCELA 1"),
+                          QStringLiteral("12/03/2026|CHEQUE|200,50|11|MARIA|0|S|RECIBO 9")}));
+    QCOMPARE(w.lblTotal->text(), QStringLiteral("R$ 300,50"));
+    type(w.Edit1, QStringLiteral("mar"));
+    QCOMPARE(w.Edit1->text(), QStringLiteral("MAR"));
+    QCOMPARE(w.lblTotal->text(), QStringLiteral("R$ 200,50"));
+    type(w.Edit1, QStringLiteral("X"));
+    QCOMPARE(w.DBGrid1->model()->rowCount(), 0);
+    QCOMPARE(w.lblTotal->text(), QString());
+}
+
+void tst_TitulosLiquidados::settledPrintoutCoversEveryCustomer()
+{
+    settledTitles();
+    TfrmTitulosLiquidadosPeriodo w;
+    type(w.Edit1, QStringLiteral("MAR"));
+    const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
+    QCOMPARE(w.Edit1->text(), QString());
+    QCOMPARE(paper, QString::fromUtf16(
+        u"== página 1 de 1 ==\n"
+        u"01  14+9..81+1       8  Relacao de Titulos Recebidos\n"
+        u"01  83+7..96        64  Impresso por: MARIA\n"
+        u"02  32+5..63+5      32  Periodo: 14/02/2026 a 16/03/2026\n"
+        u"02  87+2..96        64  Pagina: 1 de 1\n"
+        u"03  74+6..96        64  Impresso em: 16/03/2026 10:30:00\n"
+        u"04  1..2+8          64  Data\n"
+        u"04  10..13+2        64  Pedido\n"
+        u"04  20..23+9        64  Cliente\n"
+        u"04  55..66+6        64  Forma de Pagamento\n"
+        u"04  75..78+2        64  Avulso\n"
+        u"04  90..92+5        64  Valor\n"
+        u"05  1..96           32  ------------------------------------------------------------------------------------------------\n"
+        u"06  1..7            64  10/03/2026\n"
+        u"06  10..11+1        64  301\n"
+        u"06  20..21+8        64  JOAO\n"
+        u"06  55..60+3        64  DUPLICATA\n"
+        u"06  75..74+7        64  N\n"
+        u"06  92+1..95+3      64  100,00\n"
+        u"07  1..7            64  12/03/2026\n"
+        u"07  10..9+7         64  0\n"
+        u"07  20..22+5        64  MARIA\n"
+        u"07  55..58+2        64  CHEQUE\n"
+        u"07  75..74+7        64  S\n"
+        u"07  92+1..95+3      64  200,50\n"
+        u"08  1..96           32  ------------------------------------------------------------------------------------------------\n"
+        u"09  70..73+2        65  Total:\n"
+        u"09  92+1..95+3      65  300,50\n"));
+}
+
+void tst_TitulosLiquidados::cashDeskDayBySpecies()
+{
+    cashDay();
+    TfrmRelacaoRecebimentoCaixa w;
+    QCOMPARE(w.PageControl1->currentIndex(), 0);
+    QCOMPARE(w.dt->typed(), QStringLiteral("16/03/2026"));
+    // By the species the titles hold now.
+    QCOMPARE(gridRows(w.DBGrid1), (QStringList{QStringLiteral("CHEQUE|120,00"), QStringLiteral("DINHEIRO|80,00")}));
+    QCOMPARE(gridRows(w.DBGrid2), (QStringList{QStringLiteral("CHEQUE|120,00|11|MARIA"),
+                                               QStringLiteral("DINHEIRO|50,00|10|JOAO"),
+                                               QStringLiteral("DINHEIRO|30,00|12|PEDRO")}));
+    QCOMPARE(w.lblTotal1->text(), QStringLiteral("R$ 200,00"));
+    QCOMPARE(w.lblData1->text(), QStringLiteral("16/03/2026"));
+}
+
+void tst_TitulosLiquidados::cashDeskDayStillOpenShowsNothing()
+{
+    cashDay();
+    TfrmRelacaoRecebimentoCaixa w;
+    tests::exec(QStringLiteral("update contasreceber set cxencerrado = null"));
+    w.btnPesquisar->click();
+    QCOMPARE(w.DBGrid1->model()->rowCount(), 0);
+    QCOMPARE(w.DBGrid2->model()->rowCount(), 0);
+    QCOMPARE(w.lblTotal1->text(), QString());
+    QCOMPARE(w.lblData1->text(), QString());
+}
+
+void tst_TitulosLiquidados::cashDeskReports()
+{
+    cashDay();
+    TfrmRelacaoRecebimentoCaixa w;
+    const QStringList byTitle = reportTexts([&] { w.btnAnalitico->click(); });
+    QCOMPARE(byTitle.join(u'|'),
+             QStringLiteral("Relatório de Recebimento do Caixa - Analítico|Página 1 de 1|"
+                            "Data   de   Competência: 16/03/2026|Cód. Cliente|Cliente|Moeda|Valor|"
+                            "11|MARIA|CHEQUE|R$  120,00|10|JOAO|DINHEIRO|R$  50,00|12|PEDRO|DINHEIRO|R$  30,00|"
+                            "Total|R$  200,00"));
+    const QStringList bySpecies = reportTexts([&] { w.btnSintetico->click(); });
+    QCOMPARE(bySpecies.join(u'|'),
+             QStringLiteral("Relatório de Recebimento do Caixa - Sintético|Página  1  de  1|"
+                            "Data   de   Competência: 16/03/2026|Moeda|Valor|CHEQUE|120,00|DINHEIRO|80,00|"
+                            "Total|R$  200,00"));
+}
+
+TARVELO_TEST_MAIN(tst_TitulosLiquidados)
+#include "tst_titulosliquidados.moc"

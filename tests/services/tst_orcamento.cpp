@@ -1,0 +1,608 @@
+#include "tests/services/quotefixture.h"
+
+#include "platform/application.h"
+#include "services/quotes/quotesearch.h"
+#include "services/quotes/tfrmprocpedorcamento.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+
+using platform::Button;
+using namespace quotefixture;
+
+namespace {
+
+const QStringList kHeaderButtons{QStringLiteral("sbNovo"), QStringLiteral("sbSalvar"),
+                                 QStringLiteral("sbCancelar"), QStringLiteral("sbPesquisar"),
+                                 QStringLiteral("sbSair")};
+
+QStringList onButtons(TfrmOrcamentoNQ &w)
+{
+    return enabledButtons(&w, kHeaderButtons);
+}
+
+// A quote of another workstation, with one line, that no step of this screen may touch.
+qint64 otherQuote()
+{
+    tests::exec(QStringLiteral(R"(
+        insert into pedido (dtpedido, codcli, codfunc, codusur, tipopedido, status, Estatistica,
+                            faturado, vltotal, vlliquido, vldesconto, VENDABRUTO)
+        values ('2026-03-10', 11, 0, 1, 'O', 'O', 'S', 'N', 99, 99, 1, 'N'))"));
+    const qint64 numped = tests::scalar(QStringLiteral("select max(numped) from pedido")).toLongLong();
+    tests::exec(QStringLiteral(R"(
+        insert into pedidoitens (numped, codcli, codprod, qt, punit, vldesc, vlliq, codfunc, status)
+        values (?, 11, 1, 1, 99, 0, 99, 0, 'O'))"),
+                {numped});
+    return numped;
+}
+
+QString otherRows(qint64 numped)
+{
+    return tests::scalar(QStringLiteral(R"(
+        select concat_ws('|', p.codfunc, p.vltotal, p.vldesconto, i.codfunc, i.vlliq)
+        from pedido p join pedidoitens i on i.numped = p.numped where p.numped = ?)"),
+                         {numped})
+        .toString();
+}
+
+} // namespace
+
+class TestOrcamento : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        tests::TestCase::init();
+        seed();
+    }
+    void cleanup()
+    {
+        clear();
+        tests::TestCase::cleanup();
+    }
+
+    void novoGravaOCabecalho_data();
+    void novoGravaOCabecalho();
+    void linhasTotaisESalvar();
+    void excluirTrocaEAlterarLinha();
+    void recusasDaInsercao_data();
+    void recusasDaInsercao();
+    void estoqueInsuficientePergunta();
+    void brutoZeraOValorDoOuro();
+    void cancelarApagaSoEsteOrcamento();
+    void sairCorrigeSoEsteOrcamento();
+    void clienteBloqueadoInativoEDisponivel();
+    void titulosEmAtraso_data();
+    void titulosEmAtraso();
+    void limiteDeCreditoDoOrcamentoInteiro_data();
+    void limiteDeCreditoDoOrcamentoInteiro();
+    void pesquisarReabreOOrcamento();
+    void pesquisarSemDireito();
+    void salvarOrcamentoFaturadoAcertaOTitulo();
+    void outraEstacaoAlterouOOrcamento();
+    void teclas();
+};
+
+void TestOrcamento::novoGravaOCabecalho_data()
+{
+    QTest::addColumn<QString>("carga");
+    QTest::addColumn<QString>("funcionarioDaCarga");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("sem carga") << "0" << "0" << "O|N|S|N|0|7|1|JOAO|285.5|-|-";
+    QTest::newRow("com carga") << "3" << "9" << "O|N|S|N|0|9|1|JOAO|285.5|3|-";
+}
+
+void TestOrcamento::novoGravaOCabecalho()
+{
+    QFETCH(QString, carga);
+    QFETCH(QString, funcionarioDaCarga);
+    CodLoteAtual = carga;
+    CodFuncLoteAtual = funcionarioDaCarga;
+    TfrmOrcamentoNQ w;
+    QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
+                                        QStringLiteral("sbSair")}));
+    w.sbNovo->click();
+    const qint64 numped = w.QuoteNumber();
+    QVERIFY(numped > 0);
+    QCOMPARE(w.edtOrc->text(), QString::number(numped));
+    QCOMPARE(w.edtData->text(), QStringLiteral("16/03/2026"));
+    QCOMPARE(w.lbnomeFunc->text(),
+             carga == u"0" ? QStringLiteral("MARIA BALCAO") : QStringLiteral("JOAO CARGA"));
+    QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbSalvar"), QStringLiteral("sbCancelar")}));
+    QVERIFY(w.dbedtCodCli->isEnabled());
+    QVERIFY(!w.RadioGroup1Items->button(4)->isEnabled());
+    // The status waits for the first line.
+    QTEST(tests::scalar(QStringLiteral(R"(
+              select concat_ws('|', tipopedido, faturado, Estatistica, VENDABRUTO, codcli, codfunc,
+                               codusur, usuariodig, indice, ifnull(lote, '-'), ifnull(status, '-'))
+              from pedido where numped = ?)"),
+                        {numped})
+              .toString(),
+          "esperado");
+}
+
+// Two lines of 10,00 with discounts 10 and 0: the header takes gross, net and
+// discount at each insertion, and Save keeps them.
+void TestOrcamento::linhasTotaisESalvar()
+{
+    const qint64 other = otherQuote();
+    const QString otherBefore = otherRows(other);
+    TfrmOrcamentoNQ w;
+    newQuote(w, QStringLiteral("10"));
+    w.Memo1->setPlainText(QStringLiteral("ENTREGAR NA D'ÁVILA"));
+    insertLine(w, QStringLiteral("PC0010"), QStringLiteral("1"), QStringLiteral("10"));
+    QVERIFY(!w.dbedtCodCli->isEnabled());
+    QVERIFY(!w.rgBruto->isEnabled());
+    insertLine(w, QStringLiteral("BR0006"), QStringLiteral("1"));
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    const qint64 numped = w.QuoteNumber();
+    QCOMPARE(header(numped), QStringLiteral("20|19|1|O|10|7|ENTREGAR NA D AVILA"));
+    QCOMPARE(gridRows(w.DBGrid1),
+             (QStringList{QStringLiteral("1|PC0010|PINGENTE|UN|1,000|0,000|10,000|10,00|9,000|9,00"),
+                          QStringLiteral("2|BR0006|BRINCO|PR|1,000|0,000|10,000|0,00|10,000|10,00")}));
+    QCOMPARE(w.lblQtItens->text(), QStringLiteral("2"));
+    QCOMPARE(w.lblQtPecas->text(), QStringLiteral("2,00"));
+    QCOMPARE(w.lblVlBruto->text(), QStringLiteral("20,00"));
+    QCOMPARE(w.lblVlDesc->text(), QStringLiteral("1,00"));
+    QCOMPARE(w.lblMiudeza->text(), QStringLiteral("19,00"));
+    QCOMPARE(w.lblTotal->text(), QStringLiteral("19,00"));
+    QCOMPARE(tests::scalar(QStringLiteral(
+                               "select group_concat(concat_ws('|', status, codfunc, vlcomissao, "
+                               "indice, ptabela) order by coditem) from pedidoitens where numped = ?"),
+                           {numped})
+                 .toString(),
+             QStringLiteral("O|7|0|285.5|10,O|7|0|285.5|10"));
+
+    w.sbSalvarClick();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(header(numped), QStringLiteral("20|19|1|O|10|7|ENTREGAR NA D AVILA"));
+    QCOMPARE(tests::scalar(QStringLiteral("select dtultvisita from cadcliente where codcli = 10")).toDate(),
+             tests::kNow.date());
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadprod where DTULTVENDA = ?"),
+                           {tests::kNow.date()})
+                 .toInt(),
+             2);
+    QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
+                                        QStringLiteral("sbSair")}));
+    QCOMPARE(gridRows(w.DBGrid1), QStringList());
+    QCOMPARE(w.lblTotal->text(), QStringLiteral("0,00"));
+    QCOMPARE(otherRows(other), otherBefore);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from extratoitens")).toInt(), 0);
+}
+
+void TestOrcamento::excluirTrocaEAlterarLinha()
+{
+    TfrmOrcamentoNQ w;
+    newQuote(w, QStringLiteral("1"));
+    insertLine(w, QStringLiteral("AN0001"), QStringLiteral("2"));
+    insertLine(w, QStringLiteral("PC0010"), QStringLiteral("1"), QStringLiteral("10"));
+    const qint64 numped = w.QuoteNumber();
+
+    // The exchange turns the current line round; twice restores it.
+    w.qryItensPedido->First();
+    tests::dialogs().answer(Button::Yes);
+    w.LanarcomoTroca1Click();
+    QCOMPARE(w.lblTotal->text(), QStringLiteral("-91,00"));
+    QCOMPARE(w.lblQtPecas->text(), QStringLiteral("-1,00"));
+    QCOMPARE(w.qryItensPedido->FieldByName(QStringLiteral("referencia")).AsString(),
+             QStringLiteral("AN0001"));
+    tests::dialogs().answer(Button::Yes);
+    w.LanarcomoTroca1Click();
+    QCOMPARE(w.lblTotal->text(), QStringLiteral("109,00"));
+
+    // A change prices the line again and leaves the header for later.
+    w.qryItensPedido->First();
+    w.DBGrid1DblClick();
+    QVERIFY(!w.edtCodProd->isEnabled());
+    QVERIFY(w.sbAlterar->isVisibleTo(&w));
+    type(w.edtQt, QStringLiteral("3"));
+    w.edtQtExit();
+    w.sbAlterarClick();
+    QCOMPARE(w.lblTotal->text(), QStringLiteral("159,00"));
+    QCOMPARE(header(numped).section(u'|', 0, 2), QStringLiteral("110|109|1"));
+    QVERIFY(w.edtCodProd->isEnabled());
+    QVERIFY(!w.sbAlterar->isVisibleTo(&w));
+
+    // Deleting rewrites the header and keeps its discount; the Delete key
+    // still works once the header button is off.
+    w.qryItensPedido->First();
+    tests::dialogs().answer(Button::Yes);
+    w.sbExcluirIten->click();
+    QCOMPARE(header(numped).section(u'|', 0, 2), QStringLiteral("9|9|1"));
+    QVERIFY(!w.sbExcluirIten->isEnabled());
+    tests::dialogs().answer(Button::No);
+    QTest::keyClick(w.DBGrid1, Qt::Key_Delete);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{QStringLiteral("Deseja fazer uma troca com esse item?"),
+                          QStringLiteral("Deseja fazer uma troca com esse item?"),
+                          QStringLiteral("Deseja excluir esse item?"),
+                          QStringLiteral("Deseja excluir esse item?")}));
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedidoitens")).toInt(), 1);
+}
+
+// The refusals of an insertion, in their order; nothing is written.
+void TestOrcamento::recusasDaInsercao_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<QString>("referencia");
+    QTest::addColumn<QString>("caixa");
+    QTest::newRow("total zerado") << 1 << "CR0004" << "Valor total zerado";
+    QTest::newRow("abaixo do custo")
+        << 1 << "CA0011" << "Produto com preço de vendas menor que o preço de custo";
+    QTest::newRow("DV nunca abaixo do custo") << 1 << "DV0008" << "";
+    QTest::newRow("custo bruto abaixo do preco bruto") << 0 << "BR0006" << "";
+}
+
+void TestOrcamento::recusasDaInsercao()
+{
+    QFETCH(int, modo);
+    QFETCH(QString, referencia);
+    QFETCH(QString, caixa);
+    TfrmOrcamentoNQ w;
+    newQuote(w, QStringLiteral("1"), modo);
+    if (!caixa.isEmpty())
+        tests::dialogs().answer(Button::Ok);
+    insertLine(w, referencia, QStringLiteral("1"));
+    QCOMPARE(tests::dialogs().takeTexts(), caixa.isEmpty() ? QStringList() : QStringList{caixa});
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedidoitens")).toInt(),
+             caixa.isEmpty() ? 1 : 0);
+    if (!caixa.isEmpty())
+        QCOMPARE(w.edtCodProd->text(), referencia);
+}
+
+void TestOrcamento::estoqueInsuficientePergunta()
+{
+    setParameter("VerEstoque", QStringLiteral("S"));
+    TfrmOrcamentoNQ w;
+    newQuote(w, QStringLiteral("1"));
+    tests::dialogs().answer(Button::No);
+    insertLine(w, QStringLiteral("PC0010"), QStringLiteral("2"));
+    QVERIFY(!w.sbInserir->isEnabled());
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedidoitens")).toInt(), 0);
+    tests::dialogs().answer(Button::Yes);
+    insertLine(w, QStringLiteral("PC0010"), QStringLiteral("2"));
+    const QList<tests::RecordedDialog> boxes = tests::dialogs().take();
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[0].text, QStringLiteral("Não há estoque suficiente. Deseja continuar?"));
+    QCOMPARE(boxes[0].buttons, Button::Yes | Button::No);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedidoitens")).toInt(), 1);
+    // A quote never moves stock; a change asks nothing.
+    QCOMPARE(tests::scalar(QStringLiteral("select qtestoque from cadprod where codprod = 10")).toInt(), 1);
+    w.DBGrid1DblClick();
+    type(w.edtQt, QStringLiteral("5"));
+    w.edtQtExit();
+    w.sbAlterarClick();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+}
+
+void TestOrcamento::brutoZeraOValorDoOuro()
+{
+    TfrmOrcamentoNQ w;
+    newQuote(w, QStringLiteral("1"), 0);
+    insertLine(w, QStringLiteral("BR0006"), QStringLiteral("1"));
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', indice, VENDABRUTO) from pedido"))
+                 .toString(),
+             QStringLiteral("0|S"));
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', indice, indouro) from pedidoitens"))
+                 .toString(),
+             QStringLiteral("0|0"));
+    QCOMPARE(gridRows(w.DBGrid1).value(0).section(u'|', 2, 2), QStringLiteral("BRUTO - BRINCO"));
+}
+
+void TestOrcamento::cancelarApagaSoEsteOrcamento()
+{
+    const qint64 other = otherQuote();
+    TfrmOrcamentoNQ w;
+    newQuote(w, QStringLiteral("1"));
+    insertLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
+    tests::dialogs().answer(Button::No);
+    w.sbCancelarClick();
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 2);
+    tests::dialogs().answer(Button::Yes);
+    w.sbCancelarClick();
+    const QList<tests::RecordedDialog> boxes = tests::dialogs().take();
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[1].text, QStringLiteral("Deseja cancelar esse pedido?"));
+    QCOMPARE(boxes[1].title, QStringLiteral("Pergunta"));
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(numped) from pedido")).toLongLong(), other);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedidoitens")).toInt(), 1);
+    QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
+                                        QStringLiteral("sbSair")}));
+    QVERIFY(!w.dbedtCodCli->isEnabled());
+    QCOMPARE(w.edtUnit->text(), QStringLiteral("0,00"));
+}
+
+// The exit gives the user's employee to this quote where it has none, and
+// to no other quote.
+void TestOrcamento::sairCorrigeSoEsteOrcamento()
+{
+    const qint64 other = otherQuote();
+    tests::exec(QStringLiteral("update cadusuario set CodFunc = 0 where codusur = 1"));
+    TfrmOrcamentoNQ w;
+    newQuote(w, QStringLiteral("1"));
+    insertLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
+    w.sbSalvarClick();
+    tests::exec(QStringLiteral("update cadusuario set CodFunc = 7 where codusur = 1"));
+    w.sbSairClick();
+    QCOMPARE(tests::scalar(QStringLiteral(R"(
+                 select concat_ws('|', p.codfunc, i.codfunc)
+                 from pedido p join pedidoitens i on i.numped = p.numped where p.numped = ?)"),
+                           {w.QuoteNumber()})
+                 .toString(),
+             QStringLiteral("7|7"));
+    QCOMPARE(otherRows(other), QStringLiteral("0|99|1|0|99"));
+}
+
+void TestOrcamento::clienteBloqueadoInativoEDisponivel()
+{
+    title(11, 2, 650, -10);
+    tests::exec(QStringLiteral("update cadcliente set limcred = 500 where codcli = 11"));
+    TfrmOrcamentoNQ w;
+    newQuote(w);
+    for (const auto &[code, box] : {std::pair{"12", "Cliente bloquado para venda"},
+                                    std::pair{"13", "Cliente Inativo para venda"}}) {
+        tests::dialogs().answer(Button::Ok);
+        type(w.dbedtCodCli, QString::fromLatin1(code));
+        w.LookUpCustomer();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{QString::fromUtf8(box)});
+        QCOMPARE(w.dbedtCodCli->text(), QString::fromLatin1(code));
+    }
+    type(w.dbedtCodCli, QStringLiteral("11"));
+    w.LookUpCustomer();
+    QCOMPARE(w.DBText7->text(), QStringLiteral("-150,00"));
+    QCOMPARE(w.DBText1->text(), QStringLiteral("500,00"));
+    QCOMPARE(w.dbtNomeCliente->text(), QStringLiteral("ANA LIMA"));
+    QCOMPARE(w.QuoteCustomerCode(), 11);
+}
+
+// Titles past due: the lookup's warning under VendeCliAtraso 'N', the
+// five-day refusal of an insertion unless released or allowed. Settled
+// titles, cash and card never count, nor customer 1 for the five days.
+void TestOrcamento::titulosEmAtraso_data()
+{
+    QTest::addColumn<int>("cliente");
+    QTest::addColumn<int>("moeda");
+    QTest::addColumn<int>("dias");
+    QTest::addColumn<bool>("quitado");
+    QTest::addColumn<QString>("vendeAtraso");
+    QTest::addColumn<bool>("liberado");
+    QTest::addColumn<QStringList>("caixas");
+    QTest::addColumn<bool>("gravou");
+
+    const QString late = QStringLiteral("Este cliente está em atraso.");
+    const QString titles = QStringLiteral("Existem títulos em atraso deste cliente.");
+    QTest::newRow("cheque 6 dias, N") << 10 << 2 << 6 << false << "N" << false << QStringList{late}
+                                      << false;
+    QTest::newRow("cheque 6 dias quitado, N") << 10 << 2 << 6 << true << "N" << false
+                                              << QStringList() << true;
+    QTest::newRow("3 dias, X") << 10 << 3 << 3 << false << "X" << false << QStringList() << true;
+    QTest::newRow("6 dias, X") << 10 << 3 << 6 << false << "X" << false << QStringList{titles}
+                               << false;
+    QTest::newRow("6 dias, X, liberado") << 10 << 3 << 6 << false << "X" << true << QStringList()
+                                         << true;
+    QTest::newRow("6 dias, S") << 10 << 2 << 6 << false << "S" << false << QStringList() << true;
+    QTest::newRow("dinheiro nunca conta") << 10 << 1 << 30 << false << "N" << false << QStringList()
+                                          << true;
+    QTest::newRow("cartao nunca conta") << 10 << 4 << 30 << false << "X" << false << QStringList()
+                                        << true;
+    QTest::newRow("cliente 1 sem recusa de 5 dias") << 1 << 2 << 30 << false << "X" << false
+                                                    << QStringList() << true;
+}
+
+void TestOrcamento::titulosEmAtraso()
+{
+    QFETCH(int, cliente);
+    QFETCH(int, moeda);
+    QFETCH(int, dias);
+    QFETCH(bool, quitado);
+    QFETCH(QString, vendeAtraso);
+    QFETCH(bool, liberado);
+    QFETCH(QStringList, caixas);
+    QFETCH(bool, gravou);
+    setParameter("VendeCliAtraso", vendeAtraso);
+    title(cliente, moeda, 100, dias, quitado);
+    TfrmOrcamentoNQ w;
+    w.sbNovo->click();
+    if (liberado)
+        tests::exec(QStringLiteral("insert into liberacoes (codcli, Pedido) values (?, ?)"),
+                    {cliente, w.QuoteNumber()});
+    for (int i = 0; i < caixas.size(); ++i)
+        tests::dialogs().answer(Button::Ok);
+    type(w.dbedtCodCli, QString::number(cliente));
+    w.LookUpCustomer();
+    if (caixas.value(0) == u"Este cliente está em atraso.") {
+        QVERIFY(!w.sbInserir->isEnabled());
+        QVERIFY(!w.sbSalvar->isEnabled());
+        QCOMPARE(tests::dialogs().takeTexts(), caixas);
+        return;
+    }
+    insertLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
+    QCOMPARE(tests::dialogs().takeTexts(), caixas);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedidoitens")).toInt(), gravou ? 1 : 0);
+}
+
+// The limit is the customer's for the whole quote: open titles, the lines
+// already in it and the new one.
+void TestOrcamento::limiteDeCreditoDoOrcamentoInteiro_data()
+{
+    QTest::addColumn<double>("limite");
+    QTest::addColumn<QString>("usaLimite");
+    QTest::addColumn<bool>("liberado");
+    QTest::addColumn<bool>("segundaGravada");
+    QTest::newRow("passa o limite") << 1000.0 << "S" << false << false;
+    QTest::newRow("liberado") << 1000.0 << "S" << true << true;
+    QTest::newRow("limite nao usado") << 1000.0 << "N" << false << true;
+    QTest::newRow("sem limite") << 0.0 << "S" << false << true;
+    QTest::newRow("cabe no limite") << 1200.0 << "S" << false << true;
+}
+
+void TestOrcamento::limiteDeCreditoDoOrcamentoInteiro()
+{
+    QFETCH(double, limite);
+    QFETCH(QString, usaLimite);
+    QFETCH(bool, liberado);
+    QFETCH(bool, segundaGravada);
+    setParameter("UsaLimCred", usaLimite);
+    tests::exec(QStringLiteral("update cadcliente set limcred = ? where codcli = 11"), {limite});
+    title(11, 2, 500, -30);
+    title(11, 2, 900, -30, true); // settled: no debt
+    TfrmOrcamentoNQ w;
+    newQuote(w, QStringLiteral("11"));
+    if (liberado)
+        tests::exec(QStringLiteral("insert into liberacoes (codcli, Pedido) values (11, ?)"),
+                    {w.QuoteNumber()});
+    // 500 open + 300: within 1000; the next 300 passes it, though the line alone would not.
+    insertLine(w, QStringLiteral("AN0001"), QStringLiteral("6"));
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedidoitens")).toInt(), 1);
+    if (!segundaGravada)
+        tests::dialogs().answer(Button::Ok);
+    insertLine(w, QStringLiteral("AN0001"), QStringLiteral("6"));
+    QCOMPARE(tests::dialogs().takeTexts(),
+             segundaGravada ? QStringList()
+                            : QStringList{QStringLiteral(
+                                  "Cliente sem limite de crédito suficiente para esta operação")});
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedidoitens")).toInt(),
+             segundaGravada ? 2 : 1);
+}
+
+void TestOrcamento::pesquisarReabreOOrcamento()
+{
+    TfrmOrcamentoNQ w;
+    newQuote(w, QStringLiteral("11"), 2);
+    insertLine(w, QStringLiteral("CR0004"), QStringLiteral("2"), QStringLiteral("50"));
+    w.sbSalvarClick();
+    const qint64 numped = w.QuoteNumber();
+
+    tests::dialogs().onModal(QStringLiteral("TfrmProcPedOrcamento"), [numped](QDialog *d) {
+        auto *search = static_cast<TfrmProcPedOrcamento *>(d);
+        search->query()->Locate(QStringLiteral("numped"), numped);
+        search->pick();
+        return -1;
+    });
+    w.sbPesquisarClick();
+    QCOMPARE(w.QuoteNumber(), numped);
+    QVERIFY(w.QuoteReopened());
+    QCOMPARE(w.edtOrc->text(), QString::number(numped));
+    QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbSalvar"), QStringLiteral("sbPesquisar")}));
+    QVERIFY(!w.rgBruto->isEnabled());
+    QVERIFY(!w.dbedtCodFun->isEnabled());
+    QVERIFY(w.edtCodProd->isEnabled() && w.edtQt->isEnabled() && w.edtDesc->isEnabled());
+    QVERIFY(!w.edtUnit->isEnabled());
+    QVERIFY(w.QuoteWholesale());
+    QCOMPARE(w.dbtNomeCliente->text(), QStringLiteral("ANA LIMA"));
+    QCOMPARE(gridRows(w.DBGrid1).size(), 1);
+    QVERIFY(w.Timer1->isActive());
+    w.Timer1Timer();
+    QCOMPARE(w.RadioGroup1Items->checkedId(), 5);
+    QCOMPARE(w.edtDesc->text(), QStringLiteral("50"));
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+}
+
+void TestOrcamento::pesquisarSemDireito()
+{
+    CurrentAlteraJuros = QStringLiteral("N");
+    TfrmOrcamentoNQ w;
+    tests::dialogs().answer(Button::Ok);
+    w.sbPesquisarClick();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("Seu usuário não tem direito de alteração")});
+    // New quotes are still taken.
+    newQuote(w, QStringLiteral("1"));
+    insertLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedidoitens")).toInt(), 1);
+}
+
+// A billed quote whose pending title has no species yet takes the new total
+// into that title; one split meanwhile is refused.
+void TestOrcamento::salvarOrcamentoFaturadoAcertaOTitulo()
+{
+    TfrmOrcamentoNQ w;
+    newQuote(w, QStringLiteral("11"));
+    insertLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
+    w.sbSalvarClick();
+    const qint64 numped = w.QuoteNumber();
+    tests::exec(QStringLiteral("update pedido set dtfatura = '2026-03-16' where numped = ?"), {numped});
+    tests::exec(QStringLiteral("insert into contasreceber (codcli, numped, parcela, vlliq, moeda) "
+                               "values (11, ?, '0', 50, null)"),
+                {numped});
+    QVERIFY(w.reloadQuote(numped));
+    insertLine(w, QStringLiteral("PC0010"), QStringLiteral("1"));
+    w.sbSalvarClick();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(tests::scalar(QStringLiteral("select vlliq from contasreceber where numped = ?"), {numped})
+                 .toDouble(),
+             60.0);
+
+    // Split at the cash desk while on screen: nothing more is written.
+    QVERIFY(w.reloadQuote(numped));
+    tests::exec(QStringLiteral("update contasreceber set moeda = 2 where numped = ?"), {numped});
+    tests::dialogs().answer(Button::Ok);
+    w.sbSalvarClick();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Não posso alterar esse pedido")});
+    QCOMPARE(tests::scalar(QStringLiteral("select vlliq from contasreceber where numped = ?"), {numped})
+                 .toDouble(),
+             60.0);
+}
+
+// A line changed by another workstation meanwhile is not overwritten: the
+// exchange is refused with a message and nothing of it is written.
+void TestOrcamento::outraEstacaoAlterouOOrcamento()
+{
+    TfrmOrcamentoNQ w;
+    newQuote(w, QStringLiteral("11"));
+    insertLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
+    const qint64 numped = w.QuoteNumber();
+    tests::exec(QStringLiteral("update pedidoitens set qt = 4, vlliq = 200 where numped = ?"), {numped});
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().setLenient(true);
+    // As the menu runs it: through the guard that shows the error box.
+    platform::guarded([&w] { w.LanarcomoTroca1Click(); });
+    tests::dialogs().setLenient(false);
+    const QStringList boxes = tests::dialogs().takeTexts();
+    QCOMPARE(boxes.size(), 2);
+    QVERIFY2(boxes[1].contains(QStringLiteral("alterado por outro usuário")), qPrintable(boxes[1]));
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', qt, vlliq) from pedidoitens")).toString(),
+             QStringLiteral("4|200"));
+    // The list shows the line as stored, and the quote goes on.
+    QCOMPARE(w.qryItensPedido->FieldByName(QStringLiteral("vlliq")).AsMoney(), platform::Money(200));
+    QVERIFY(w.sbSalvar->isEnabled());
+}
+
+void TestOrcamento::teclas()
+{
+    TfrmOrcamentoNQ w;
+    w.show();
+    QTest::keyClick(&w, Qt::Key_F1);
+    QVERIFY(w.QuoteNumber() > 0);
+    // F1, F5 and Esc do nothing while a quote is typed.
+    const qint64 first = w.QuoteNumber();
+    QTest::keyClick(&w, Qt::Key_F1);
+    QTest::keyClick(&w, Qt::Key_F5);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QCOMPARE(w.QuoteNumber(), first);
+    QVERIFY(w.isVisible());
+    // F3 saves, then opens the search on the idle window.
+    type(w.dbedtCodCli, QStringLiteral("1"));
+    w.LookUpCustomer();
+    insertLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
+    tests::dialogs().onModal(QStringLiteral("TfrmProcPedOrcamento"), [](QDialog *d) {
+        static_cast<QuoteSearch *>(d)->leave();
+        return -1;
+    });
+    QTest::keyClick(&w, Qt::Key_F3);
+    QCOMPARE(tests::dialogs().take().size(), 1);
+    QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
+                                        QStringLiteral("sbSair")}));
+    // F6 cancels a new quote only.
+    QTest::keyClick(&w, Qt::Key_F1);
+    tests::dialogs().answer(Button::Yes);
+    QTest::keyClick(&w, Qt::Key_F6);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 1);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+}
+
+TARVELO_TEST_MAIN(TestOrcamento)
+#include "tst_orcamento.moc"
