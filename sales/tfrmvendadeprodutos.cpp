@@ -10,7 +10,6 @@
 #include "app/tfrmpincipal.h"
 #include "app/actionlist.h"
 #include "app/windownames.h"
-#include "core/finance/pendingtitle.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/binders.h"
@@ -1039,7 +1038,7 @@ TfrmVendaDeProdutos::SaveOutcome TfrmVendaDeProdutos::writeSave(bool *askInstall
     *askInstallments = parameter("LancContReceberPedido") == u"S" && !order.billed;
     if (!*askInstallments) {
         if (order.billed)
-            finance::followOrderNet(m_numped, net);
+            ordersave::writeBilledTitle(order.pendingTitle, net);
         if (productsale::billedAtSave(kind))
             billAtSave(codcli);
     }
