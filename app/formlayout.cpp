@@ -83,6 +83,36 @@ QWidget *asWidget(const Built &built, QWidget *parent)
     return holder;
 }
 
+// The first control a built part shows.
+QWidget *firstWidget(const Built &built)
+{
+    if (built.widget)
+        return built.widget;
+    if (!built.layout)
+        return nullptr;
+    for (int i = 0; i < built.layout->count(); ++i) {
+        QLayoutItem *item = built.layout->itemAt(i);
+        if (item->widget())
+            return item->widget();
+        if (item->layout()) {
+            if (QWidget *w = firstWidget(Built{nullptr, item->layout()}))
+                return w;
+        }
+    }
+    return nullptr;
+}
+
+// A caption names the field after it: its buddy, so that a caption left
+// shown beside a hidden field can be found.
+void pair(const Item &caption, const Built &captionBuilt, const Built &field)
+{
+    auto *label = qobject_cast<QLabel *>(captionBuilt.widget);
+    if (!caption.isCaption() || !label || label->buddy())
+        return;
+    if (QWidget *w = firstWidget(field); w && !qobject_cast<QLabel *>(w))
+        label->setBuddy(w);
+}
+
 } // namespace
 
 Form::Form(std::initializer_list<std::initializer_list<Item>> rows)
@@ -100,8 +130,12 @@ Built Form::build(QWidget *parent) const
     QList<bool> captionOnly(columns, true);
     for (int r = 0; r < m_rows.size(); ++r) {
         const QList<Item> &row = m_rows[r];
+        Built before;
         for (int c = 0; c < row.size(); ++c) {
             const Built built = row[c].build(parent);
+            if (c > 0)
+                pair(row[c - 1], before, built);
+            before = built;
             const int span = c == row.size() - 1 ? columns - c : 1;
             if (!row[c].isCaption())
                 captionOnly[c] = false;
@@ -137,8 +171,14 @@ namespace {
 Built boxOf(QBoxLayout *box, const QList<Item> &items, QWidget *parent)
 {
     box->setContentsMargins(0, 0, 0, 0);
-    for (const Item &item : items)
-        add(box, item.build(parent));
+    Built before;
+    for (int i = 0; i < items.size(); ++i) {
+        const Built built = items[i].build(parent);
+        if (i > 0)
+            pair(items[i - 1], before, built);
+        before = built;
+        add(box, built);
+    }
     return {nullptr, box};
 }
 

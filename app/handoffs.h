@@ -130,3 +130,11 @@ struct TitleToReceive
     platform::Money vlliq;
     QString moeda;
 };
+
+// A holder the cheque data dialog did not find, to be registered now
+// (TfrmCadCorrentista): the CPF or the CNPJ typed for it, kept as typed.
+struct NewHolder
+{
+    QString cpf;
+    QString cnpj;
+};

@@ -39,7 +39,6 @@ delete from cadformapag
 where codforma = :codforma
   and numped = :numped)";
 
-const QString kAttention = QStringLiteral("Atenção");
 const QString kMoney = QStringLiteral("##,##0.00");
 
 } // namespace
@@ -132,9 +131,7 @@ void PaymentPartsWindow::DBLookupComboBox1CloseUp()
     qryParametros->Open();
     const bool consumer = codcli() == qryParametros->FieldByName(QStringLiteral("CodCliConsumidor")).AsInteger();
     if (consumer && refusedForConsumer(type)) {
-        platform::MessageBox(
-            QStringLiteral("Não é possível receber esse tido de pagamento para o cliente CONSUMIDOR."),
-            kAttention, Icon::Warning, Button::Ok, Button::None, this);
+        platform::Warn(this, QStringLiteral("Não é possível receber esse tido de pagamento para o cliente CONSUMIDOR."), platform::titles::Atencao);
         Button1->setEnabled(false);
     } else {
         Button1->setEnabled(true);
@@ -164,12 +161,10 @@ bool PaymentPartsWindow::refusedForConsumer(const QString &type) const
 void PaymentPartsWindow::Excluir1Click()
 {
     if (qryParcelas->IsEmpty()) {
-        platform::MessageBox(QStringLiteral("Não há registros a serem excluídos."), kAttention, Icon::Question,
-                             Button::Ok, Button::None, this);
+        platform::MessageBox(this, {.text = QStringLiteral("Não há registros a serem excluídos."), .title = platform::titles::Atencao, .icon = Icon::Question});
         return;
     }
-    if (platform::MessageBox(QStringLiteral("Deseja excluir este lançamento?"), kAttention, Icon::Question,
-                             Button::Yes | Button::No, Button::None, this) != Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Deseja excluir este lançamento?"), platform::titles::Atencao))
         return;
     platform::Query statement(nullptr);
     statement.setSql(QString::fromLatin1(kDeletePart));

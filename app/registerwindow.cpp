@@ -333,7 +333,7 @@ void RegisterWindow::showList()
 }
 
 bool RegisterWindow::deleteCurrentRow(const QList<Reference> &references,
-                                      const QString &refusedTitle, platform::Icon refusedIcon)
+                                      const platform::Title &refusedTitle, platform::Icon refusedIcon)
 {
     if (m_table->IsEmpty())
         return false;
@@ -347,16 +347,14 @@ bool RegisterWindow::deleteCurrentRow(const QList<Reference> &references,
     return true;
 }
 
-platform::Button RegisterWindow::ask(const QString &text, const QString &title)
+platform::Button RegisterWindow::ask(const QString &text, const platform::Title &title)
 {
-    return platform::MessageBox(text, title, platform::Icon::Question,
-                                platform::Button::Yes | platform::Button::No,
-                                platform::Button::None, this);
+    return platform::MessageBox(this, {.text = text, .title = title, .icon = platform::Icon::Question, .buttons = platform::Button::Yes | platform::Button::No});
 }
 
-void RegisterWindow::inform(const QString &text, const QString &title, platform::Icon icon)
+void RegisterWindow::inform(const QString &text, const platform::Title &title, platform::Icon icon)
 {
-    platform::MessageBox(text, title, icon, platform::Button::Ok, platform::Button::None, this);
+    platform::MessageBox(this, {.text = text, .title = title, .icon = icon});
 }
 
 // ---------------------------------------------------------------- fields

@@ -162,11 +162,11 @@ protected:
 
     // Checks the references, tells the first that still holds the current
     // row and keeps it; otherwise deletes it. True when deleted.
-    bool deleteCurrentRow(const QList<Reference> &references, const QString &refusedTitle,
+    bool deleteCurrentRow(const QList<Reference> &references, const platform::Title &refusedTitle,
                           platform::Icon refusedIcon);
 
-    platform::Button ask(const QString &text, const QString &title = QStringLiteral("Atenção"));
-    void inform(const QString &text, const QString &title, platform::Icon icon);
+    platform::Button ask(const QString &text, const platform::Title &title = platform::titles::Atencao);
+    void inform(const QString &text, const platform::Title &title, platform::Icon icon);
 
     // Fields of the "Detalhes" page. Each is bound to its column of the
     // edited table, named as given and taken into dataFields().

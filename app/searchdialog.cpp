@@ -44,6 +44,8 @@ SearchDialog::SearchDialog(QWidget *owner, const Setup &setup) : TfrmModelo(owne
         connect(searchEdit, &QLineEdit::textChanged, this,
                 [this] { platform::guarded([this] { search(); }); });
     connect(exitButton, &QPushButton::clicked, this, [this] { leave(); });
+    // The typing starts in the search field as soon as the search shows.
+    searchEdit->setFocus();
     for (auto signal : {&platform::DBGrid::rowDoubleClicked, &platform::DBGrid::enterPressed})
         connect(DBGrid1, signal, this, [this] { platform::guarded([this] { pick(); }); });
     // A sorted list starts again from its first row.

@@ -247,7 +247,7 @@ void TfrmCadastroUsuario::btnAlterarClick()
     if (qryUsuario->IsEmpty())
         return;
     if (columnText(qryUsuario, "codusur") == u"1" && CurrentUserCode != u"1") {
-        inform(QStringLiteral("Não é possível alterar o usuário ADMIN."), QStringLiteral("Atenção!"),
+        inform(QStringLiteral("Não é possível alterar o usuário ADMIN."), platform::titles::AtencaoExclamacao,
                platform::Icon::Information);
         btnAlterar->setEnabled(false);
         return;
@@ -270,7 +270,7 @@ bool TfrmCadastroUsuario::refusedWithout(bool missing, const QString &message, Q
 {
     if (!missing)
         return false;
-    inform(message, QStringLiteral("Atenção"), platform::Icon::Information);
+    inform(message, platform::titles::Atencao, platform::Icon::Information);
     field->setFocus();
     return true;
 }
@@ -279,7 +279,7 @@ bool TfrmCadastroUsuario::validateBeforeSave()
 {
     if (columnText(qryUsuario, "codusur") == u"1" && !passesRequiredCheck()) {
         inform(QStringLiteral("Existem campos que faltam ser preenchidos, por favor, verique"),
-               QStringLiteral("Atenção"), platform::Icon::Information);
+               platform::titles::Atencao, platform::Icon::Information);
         edtLogin->setFocus();
         for (QWidget *w : {static_cast<QWidget *>(edtLogin), static_cast<QWidget *>(edtSenha),
                            static_cast<QWidget *>(edtPerfil), static_cast<QWidget *>(edtDepto),
@@ -346,7 +346,7 @@ void TfrmCadastroUsuario::edtCodCaixaExit()
     if (qryCaixa->IsEmpty())
         inform(QStringLiteral("O código do caixa digitado ná está correto, por favor, verifique "
                               "no cadastro de bancos/caixas qual o correto"),
-               QStringLiteral("Atenção"), platform::Icon::Information);
+               platform::titles::Atencao, platform::Icon::Information);
 }
 
 void TfrmCadastroUsuario::showCashBoxName()

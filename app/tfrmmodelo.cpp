@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
@@ -123,9 +124,7 @@ std::function<bool()> &calculatorStarter()
 void startCalculator(QWidget *parent)
 {
     if (!calculatorStarter() || !calculatorStarter()())
-        platform::MessageBox(QStringLiteral("Não há uma calculadora instalada neste computador."),
-                             QStringLiteral("Atenção"), platform::Icon::Information,
-                             platform::Button::Ok, platform::Button::None, parent);
+        platform::Inform(parent, QStringLiteral("Não há uma calculadora instalada neste computador."), platform::titles::Atencao);
 }
 
 TfrmModelo::TfrmModelo(QWidget *owner) : QDialog(owner)
@@ -288,6 +287,9 @@ bool TfrmModelo::previewKey(QWidget *receiver, QKeyEvent *event)
     // A screen's handler accepts a key to keep it from the control.
     if (event->isAccepted())
         return true;
+    // A key written on a button ("Sair [ESC]") that no handler took.
+    if (clickCaptionKey(event))
+        return true;
     event->accept();
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // A grid's Enter picks its row, as a double click does; in a cell
@@ -296,10 +298,56 @@ bool TfrmModelo::previewKey(QWidget *receiver, QKeyEvent *event)
             if (qobject_cast<QAbstractItemView *>(w))
                 return false;
         }
+        // Enter on a focused push button presses it, as on the desktop the
+        // shop used: a clerk at the keyboard adds a line with "Inserir".
+        if (auto *pushed = qobject_cast<QPushButton *>(receiver)) {
+            if (pushed->isEnabled())
+                pushed->click();
+            return true;
+        }
         FormKeyPress(event);
-        // A button takes no Enter: the move to the next control is all.
+        // Any other button (a check box, a radio) takes no Enter: the move to
+        // the next control is all.
         if (qobject_cast<QAbstractButton *>(receiver))
             return true;
+    }
+    return false;
+}
+
+static int captionKey(const QString &caption)
+{
+    static const QRegularExpression written(QStringLiteral("\\[(ESC|F(1[0-2]|[1-9]))\\]"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = written.match(caption);
+    if (!match.hasMatch())
+        return 0;
+    if (match.captured(2).isEmpty())
+        return Qt::Key_Escape;
+    return Qt::Key_F1 + match.captured(2).toInt() - 1;
+}
+
+bool TfrmModelo::clickCaptionKey(QKeyEvent *event)
+{
+    const int key = event->key();
+    // The base's own keys keep their use, and so does a key of a button the
+    // screen named.
+    if (event->modifiers() != Qt::NoModifier || key == Qt::Key_F2 || key == Qt::Key_F3 ||
+        key == Qt::Key_F7 || key == Qt::Key_F9)
+        return false;
+    if (key != Qt::Key_Escape && (key < Qt::Key_F1 || key > Qt::Key_F12))
+        return false;
+    for (const auto &[named, button] : std::as_const(m_keyButtons)) {
+        if (named == key && button)
+            return false;
+    }
+    const auto buttons = findChildren<QAbstractButton *>();
+    for (QAbstractButton *button : buttons) {
+        if (button->window() != this || !button->isVisibleTo(this) || captionKey(button->text()) != key)
+            continue;
+        event->accept();
+        if (button->isEnabled())
+            button->click();
+        return true;
     }
     return false;
 }
@@ -391,6 +439,8 @@ void TfrmModelo::showEvent(QShowEvent *event)
             const QRect desk = screen->availableGeometry();
             move(desk.center() - rect().center());
         }
+        // The keyboard goes to the window just opened over its owner.
+        activateWindow();
     }
 }
 
@@ -529,7 +579,8 @@ QString TfrmModelo::DefaultPrinterText()
         text = QString::fromUtf8(dest->name) + QStringLiteral(" na porta ")
                + QString::fromUtf8(uri ? uri : "");
     } else {
-        text = QStringLiteral(" na porta ");
+        // Said in words, not an empty name before an empty port.
+        text = QStringLiteral("nenhuma impressora instalada");
     }
     cupsFreeDests(count, dests);
     return text;

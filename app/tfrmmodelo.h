@@ -139,6 +139,10 @@ protected:
     // The key's button clicked (a screen that replaces the base's keys calls
     // it from its FormKeyDown); false when no button has that key.
     bool clickKeyButton(QKeyEvent *event);
+    // A key written on a visible button of the window ("Sair [ESC]", "Salvar
+    // [F5]") clicks it while it is enabled; the base's own keys and those a
+    // screen named with setKeyButtons keep their use.
+    bool clickCaptionKey(QKeyEvent *event);
 
     // Opens a search window whose pick goes into the field (through its
     // binder, when it has one), then runs the step (the field's exit step, as

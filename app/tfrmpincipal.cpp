@@ -256,9 +256,9 @@ void TfrmPincipal::bindToolbar()
         platform::WindowRegistry::instance().contains(windows::TfrmProcuraPedido));
 }
 
-void TfrmPincipal::CadCorrentistaExecute()
+void TfrmPincipal::CadCorrentistaExecute(const NewHolder &holder)
 {
-    shell::CadCorrentistaExecute({this, qryParametros, QueryLogin});
+    shell::CadCorrentistaExecute({this, qryParametros, QueryLogin}, holder);
 }
 
 void TfrmPincipal::connectControls()
@@ -290,18 +290,14 @@ bool TfrmPincipal::FormCreate()
 
     ArquivoConfiguracao = shell::configurationFile();
     if (ArquivoConfiguracao.isEmpty()) {
-        platform::MessageBox(QStringLiteral("Está faltando o arquivo de configuração do sistema "
-                                            "procure o responsável pelo sistema."),
-                             QStringLiteral("Atenção!"), platform::Icon::Error,
-                             platform::Button::Ok, platform::Button::None, this);
+        platform::ShowError(this, QStringLiteral("Está faltando o arquivo de configuração do sistema "
+                                            "procure o responsável pelo sistema."), platform::titles::AtencaoExclamacao);
         return false;
     }
     try {
         UniConnection1->open();
     } catch (const platform::DatabaseError &) {
-        platform::MessageBox(QStringLiteral("Não posso conectar ao servidor"),
-                             QStringLiteral("Atenção"), platform::Icon::Warning,
-                             platform::Button::Ok, platform::Button::None, this);
+        platform::Warn(this, QStringLiteral("Não posso conectar ao servidor"), platform::titles::Atencao);
         return false;
     }
     const QString server = shell::serverPanelText(UniConnection1->server());
@@ -339,8 +335,7 @@ bool TfrmPincipal::upgradeDatabase()
     } catch (const platform::DatabaseError &e) {
         failure = QStringLiteral("Não foi possível atualizar o banco de dados.\n") + e.message();
     }
-    platform::MessageBox(failure, QStringLiteral("Atenção"), platform::Icon::Error,
-                         platform::Button::Ok, platform::Button::None, this);
+    platform::ShowError(this, failure, platform::titles::Atencao);
     return false;
 }
 
@@ -368,8 +363,7 @@ void TfrmPincipal::UniConnection1BeforeConnect(platform::Connection &connection)
 
 void TfrmPincipal::UniConnection1Error(const QString &message)
 {
-    platform::MessageBox(message, QStringLiteral("Atenção"), platform::Icon::Warning,
-                         platform::Button::Ok, platform::Button::None, this);
+    platform::Warn(this, message, platform::titles::Atencao);
 }
 
 QString TfrmPincipal::VersaoDoSistema()
@@ -415,9 +409,7 @@ void TfrmPincipal::GeraEstoqueDoDia()
     const auto outcome = shell::takeStockSnapshot(*UniConnection1, CurrentUserCode, CurrentLogin,
                                                   platform::Clock::currentTime());
     if (outcome == shell::SnapshotOutcome::NoProducts)
-        platform::MessageBox(QStringLiteral("Não há produtos cadastrados para gerar estoque."),
-                             QStringLiteral("Atenção"), platform::Icon::Warning,
-                             platform::Button::Ok, platform::Button::None, this);
+        platform::Warn(this, QStringLiteral("Não há produtos cadastrados para gerar estoque."), platform::titles::Atencao);
 }
 
 void TfrmPincipal::FormShow()
@@ -443,10 +435,7 @@ void TfrmPincipal::Timer1Timer()
 
 void TfrmPincipal::btnSairClick()
 {
-    if (platform::MessageBox(QStringLiteral("Deseja fechar o sistema?"), QStringLiteral("Pergunta"),
-                             platform::Icon::Question, platform::Button::Yes | platform::Button::No,
-                             platform::Button::None, this)
-        != platform::Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Deseja fechar o sistema?"), platform::titles::Pergunta))
         return;
     GeraEstoqueDoDia();
     close();

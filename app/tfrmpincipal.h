@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/handoffs.h"
 #include "platform/application.h"
 
 #include <QElapsedTimer>
@@ -109,7 +110,7 @@ public:
     void AdvGlowButton6Click();
     // The account-holders register, for the cheque data dialog; it follows
     // the right CadCorrentista.
-    void CadCorrentistaExecute();
+    void CadCorrentistaExecute(const NewHolder &holder = {});
     // The company panel of the status bar, from qryEmpresa.
     void showCompany();
 

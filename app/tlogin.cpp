@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -297,28 +298,27 @@ bool TLogin::login()
         p->qryParametros->Refresh();
     else
         p->qryParametros->Open();
-    p->Label4->setText(QStringLiteral("Última Cópia de Segurança feita foi em ")
-                       + columnText(p->qryParametros, "UltBackup"));
+    const QString lastBackupText = columnText(p->qryParametros, "UltBackup");
+    // With no copy yet the note says so, rather than ending on an empty date.
+    p->Label4->setText(lastBackupText.trimmed().isEmpty()
+                           ? QStringLiteral("Nenhuma Cópia de Segurança foi feita ainda.")
+                           : QStringLiteral("Última Cópia de Segurança feita foi em ") + lastBackupText);
     p->Label4->adjustSize();
     p->Label4->setVisible(true);
 
     const QString typedPassword = ValorSenha->text();
     const std::optional<Match> match = findUser(ValorNome->text(), typedPassword);
     if (!match) {
-        platform::MessageBox(QStringLiteral("Senha ou login errado."),
-                             QStringLiteral("Informação"), platform::Icon::Warning,
-                             platform::Button::Ok, platform::Button::None, this);
+        platform::Warn(this, QStringLiteral("Senha ou login errado."), platform::titles::Informacao);
         ValorSenha->clear();
         ValorNome->setFocus();
         return false;
     }
     // The rights come from the profile: without one there is nothing the user may do.
     if (!match->hasProfile) {
-        platform::MessageBox(QStringLiteral("Seu usuário não tem um perfil de acesso. Peça ao "
+        platform::Warn(this, QStringLiteral("Seu usuário não tem um perfil de acesso. Peça ao "
                                             "administrador do sistema que escolha o seu perfil "
-                                            "no cadastro de usuários."),
-                             QStringLiteral("Login não autorizado"), platform::Icon::Warning,
-                             platform::Button::Ok, platform::Button::None, this);
+                                            "no cadastro de usuários."), platform::Title(QStringLiteral("Login não autorizado")));
         ValorSenha->clear();
         ValorNome->setFocus();
         return false;
@@ -333,6 +333,14 @@ bool TLogin::login()
     p->pstatus->setPanelText(3, CurrentLogin);
     p->pstatus->setPanelText(2, platform::FormatFloat(QStringLiteral("00000"),
                                                       CurrentUserCode.toDouble()));
+    // The workstation, its address, the last copy, the date and the server,
+    // where the panels held only their placeholders.
+    p->pstatus->setPanelText(5, QSysInfo::machineHostName());
+    p->pstatus->setPanelText(7, shell::workstationAddress());
+    p->pstatus->setPanelText(11, lastBackupText.trimmed().isEmpty() ? QStringLiteral("nenhum") : lastBackupText);
+    p->pstatus->setPanelText(12, QStringLiteral("Data do Sistema : ")
+                                     + platform::Clock::today().toString(QStringLiteral("dd/MM/yyyy")));
+    p->pstatus->setPanelText(13, QStringLiteral("Servidor : ") + p->UniConnection1->server());
 
     const bool branchRefused = !chooseBranch();
     birthday();
@@ -346,12 +354,10 @@ bool TLogin::login()
     // A refused user or branch ends the program before anything is written.
     bool refused = branchRefused;
     if (columnText(p->QueryLogin, "status") == u"N") {
-        platform::MessageBox(QStringLiteral("Você está cadastrado no sistema, mas, não \n"
+        platform::ShowError(this, QStringLiteral("Você está cadastrado no sistema, mas, não \n"
                                             "possui autorização para usá-lo neste momento. \n"
                                             "\n"
-                                            "Consulte o administrador do sistema."),
-                             QStringLiteral("Login não autorizado"), platform::Icon::Error,
-                             platform::Button::Ok, platform::Button::None, this);
+                                            "Consulte o administrador do sistema."), platform::Title(QStringLiteral("Login não autorizado")));
         refused = true;
     }
     if (refused) {
@@ -425,10 +431,8 @@ bool TLogin::chooseBranch()
     bool allowed = true;
     CurrentCompanyCode = columnText(qryFilial, "codfilial");
     if (CurrentCompanyCode == u"0") {
-        platform::MessageBox(QStringLiteral("Seu usuário não tem acesso a nenhuma filial da "
-                                            "empresa, solicite a liberação ao administrador!"),
-                             QStringLiteral("Atenção!"), platform::Icon::Information,
-                             platform::Button::Ok, platform::Button::None, this);
+        platform::Inform(this, QStringLiteral("Seu usuário não tem acesso a nenhuma filial da "
+                                            "empresa, solicite a liberação ao administrador!"), platform::titles::AtencaoExclamacao);
         allowed = false;
     }
     TfrmPincipal *p = m_principal;

@@ -1,6 +1,9 @@
 // Times the product screen on a catalogue of 100,000 products: finding a
-// product by its reference (with the navigation set of its prefix) and
-// saving a price change (with its price-history row).
+// product by its reference, the first step to the next product (which reads
+// the navigation set of the found reference's prefix, 5,000 references) and
+// saving a price change (with its price-history row). The window is shown on
+// Qt's offscreen platform and each action is timed until its events are
+// processed, as the person sees it.
 //
 // Run it against a MariaDB server of the project's settings (scripts/dbserver
 // start DIR PORT starts one); it creates and drops the database bench_products:
@@ -18,7 +21,10 @@
 #include "platform/dialogs.h"
 #include "registers/products/tfrmcustos.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTextStream>
@@ -38,12 +44,15 @@ void seed(platform::Connection &connection)
 {
     run(connection, QStringLiteral("insert into cadsecao (codsecao, secao, abreviacao, camada, "
                                    "vendaemouro, cormiudeza) values (1, 'ANEIS', 'AN', 2, 'S', 'M')"));
+    // Their supplier exists: the screen shown looks it up as its field loses
+    // the focus.
+    run(connection, QStringLiteral("insert into cadfornec (codfornec, fornecedor) values (1, 'FORNECEDOR')"));
     run(connection, QStringLiteral(
         "insert into cadprod (codprod, Referencia, descricao, codsecao, codfornec, pcompra, "
         "PRBRUTO, punit, peso, ean13, vendaemouro) "
         "select seq, concat(elt(1 + seq % 20, 'AN','BR','PG','BC','TE','CO','BH','CJ','PU','GP',"
         "'AC','DV','PB','FV','KT','PQ','SE','ZA','ZB','ZC'), lpad(seq div 20, 4, '0')), "
-        "concat('PRODUTO ', seq), 1, 0, 10 + seq % 97 / 4, 20 + seq % 89 / 4, 30 + seq % 83 / 4, "
+        "concat('PRODUTO ', seq), 1, 1, 10 + seq % 97 / 4, 20 + seq % 89 / 4, 30 + seq % 83 / 4, "
         "2.5, concat('789', lpad(seq, 9, '0')), 'S' from seq_1_to_%1").arg(kProducts));
 }
 
@@ -66,7 +75,18 @@ int main(int argc, char **argv)
         db::createDatabase(connection, database, db::Contents::StartRows, true);
         seed(connection);
         TfrmCustos window;
+        window.show();
+        // What the action left for the event loop (layout, painting), done.
+        const auto settle = [] {
+            for (int i = 0; i < 100; ++i) {
+                QCoreApplication::sendPostedEvents();
+                if (!QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents))
+                    break;
+            }
+        };
+        settle();
         QList<qint64> finds;
+        QList<qint64> steps;
         QList<qint64> saves;
         int navigationRows = 0;
         for (int round = 0; round < kRounds; ++round) {
@@ -76,14 +96,20 @@ int main(int argc, char **argv)
             timer.start();
             window.edtRefConf->setText(reference);
             window.BitBtn1Click();
+            settle();
             finds << timer.nsecsElapsed() / 1000;
-            navigationRows = window.qryAcha->RecordCount();
             if (window.tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString() != reference)
                 throw platform::DatabaseError(QStringLiteral("produto não encontrado: ") + reference);
+            timer.restart();
+            window.navigate(1);
+            settle();
+            steps << timer.nsecsElapsed() / 1000;
+            navigationRows = window.qryAcha->RecordCount();
             timer.restart();
             window.btnAlterarClick();
             window.tblCadProd->FieldByName(QStringLiteral("punit")).setValue(40.0 + round);
             window.btnSalvarClick();
+            settle();
             saves << timer.nsecsElapsed() / 1000;
         }
         QSqlQuery rows(connection.database_());
@@ -93,8 +119,14 @@ int main(int argc, char **argv)
             << " referências, linhas de histórico: " << rows.value(0).toInt() << "\n"
             << "procurar por referência (mediana de " << kRounds << "): " << median(finds) / 1000.0
             << " ms; pior: " << *std::max_element(finds.begin(), finds.end()) / 1000.0 << " ms\n"
+            << "primeiro passo ao próximo, lendo o conjunto (mediana): " << median(steps) / 1000.0
+            << " ms; pior: " << *std::max_element(steps.begin(), steps.end()) / 1000.0 << " ms\n"
             << "salvar com histórico (mediana): " << median(saves) / 1000.0 << " ms; pior: "
-            << *std::max_element(saves.begin(), saves.end()) / 1000.0 << " ms\n";
+            << *std::max_element(saves.begin(), saves.end()) / 1000.0 << " ms\n"
+            << "carga da máquina: " << [] {
+                   QFile load(QStringLiteral("/proc/loadavg"));
+                   return load.open(QIODevice::ReadOnly) ? QString::fromLatin1(load.readAll().trimmed()) : QString();
+               }() << "\n";
         run(connection, QStringLiteral("drop database `%1`").arg(database));
     } catch (const platform::DatabaseError &e) {
         QTextStream(stderr) << "bench_products: " << e.message() << "\n";

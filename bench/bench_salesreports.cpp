@@ -50,7 +50,7 @@
 
 namespace {
 
-constexpr int kRounds = 7;
+constexpr int kRounds = 5;
 
 class NoDialogs : public platform::DialogService
 {

@@ -4,10 +4,15 @@
 // stock movements), and for each action the same statements sent raw: each
 // statement the action sent, recorded from one run, sent again with the same
 // values straight over the MariaDB client library on a connection of its
-// own, each distinct text prepared once. Prints the median and the worst
-// round of each, the ratio of the medians, and the median processor time of
-// this program's thread in each (the work between statements, which the
-// waits of a loaded machine swamp in the elapsed times).
+// own, each distinct text prepared once. Each window is shown (on Qt's
+// offscreen platform) and each action is timed as the person sees it: until
+// the events it left (layout, painting) have been processed and the program
+// is idle again. Prints per action the statements it sent, its painted time,
+// the time of its statements alone (the action's own call, before the
+// events), the raw time, the ratio of painted to raw, the program's own time
+// (painted minus raw) and the median processor time of this program's thread
+// in each (the work between statements, which the waits of a loaded machine
+// swamp in the elapsed times), with the machine's load as the run ends.
 //
 // Run it against a MariaDB server of the project's settings (scripts/dbserver
 // start DIR PORT starts one):
@@ -42,9 +47,12 @@
 #include "registers/products/tfrmcustos.h"
 #include "sales/tfrmconsultapedidos.h"
 #include "sales/tfrmprocclientevenda.h"
-#include "sales/tfrmvendas.h"
+#include "sales/tfrmvendasnq.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QFile>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -72,10 +80,30 @@ using bench::Statement;
 
 struct Timing
 {
-    qint64 median = 0; // microseconds
+    qint64 median = 0; // microseconds, as the person sees it (events processed)
     qint64 worst = 0;
-    qint64 cpu = 0; // median of the program's own processor time, microseconds
+    qint64 cpu = 0;       // median of the program's own processor time, microseconds
+    qint64 statements = 0; // median of the action's own call, before its events
 };
+
+// Processes what the action left for the event loop (layout requests,
+// repaints, deferred deletes) until nothing is left: the screen is then as
+// the person sees it.
+void settle()
+{
+    for (int i = 0; i < 100; ++i) {
+        QCoreApplication::sendPostedEvents();
+        if (!QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents))
+            break;
+    }
+}
+
+// The machine's load over the last minute, for the figures beside it.
+QString machineLoad()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().split(' ').value(0)) : QString();
+}
 
 qint64 threadCpuMicros()
 {
@@ -86,20 +114,26 @@ qint64 threadCpuMicros()
 
 struct Rounds
 {
-    QList<qint64> elapsed, cpu;
+    QList<qint64> elapsed, cpu, called;
 
-    void run(const std::function<void()> &action)
+    // `painted`: the events the action left are processed within its time.
+    void run(const std::function<void()> &action, bool painted)
     {
+        if (painted)
+            settle(); // nothing of the untimed preparation left for the action
         QElapsedTimer timer;
         const qint64 cpuStart = threadCpuMicros();
         timer.start();
         action();
+        called << timer.nsecsElapsed() / 1000;
+        if (painted)
+            settle();
         elapsed << timer.nsecsElapsed() / 1000;
         cpu << threadCpuMicros() - cpuStart;
     }
     Timing timing() const
     {
-        return {median(elapsed), *std::max_element(elapsed.begin(), elapsed.end()), median(cpu)};
+        return {median(elapsed), *std::max_element(elapsed.begin(), elapsed.end()), median(cpu), median(called)};
     }
 };
 
@@ -118,9 +152,9 @@ std::pair<Timing, Timing> timeInTurn(const std::function<void(int)> &first, cons
             if (prepare)
                 prepare(round);
             if (firstNow)
-                a.run([&] { first(round); });
+                a.run([&] { first(round); }, true);
             else {
-                b.run([&] { second(round); });
+                b.run([&] { second(round); }, false);
                 afterSecond();
             }
         }
@@ -156,11 +190,13 @@ public:
         bench::RawReplay raw(m_connection);
         const auto [screen, direct] =
             timeInTurn(action, [&](int round) { raw.send(recorded[round]); }, prepare, [&] { raw.rollback(); });
-        m_out << name << ": mediana " << screen.median / 1000.0 << " ms, pior "
-              << screen.worst / 1000.0 << " ms; comandos diretos (" << recorded.first().size()
-              << "): mediana " << direct.median / 1000.0 << " ms, pior " << direct.worst / 1000.0
-              << " ms; razão " << double(screen.median) / std::max<qint64>(1, direct.median)
-              << "; processador " << screen.cpu / 1000.0 << " / " << direct.cpu / 1000.0 << " ms\n";
+        m_out << name << ": " << recorded.first().size() << " comandos; pintada: mediana "
+              << screen.median / 1000.0 << " ms, pior " << screen.worst / 1000.0
+              << " ms; só os comandos " << screen.statements / 1000.0 << " ms; diretos: mediana "
+              << direct.median / 1000.0 << " ms, pior " << direct.worst / 1000.0 << " ms; razão "
+              << double(screen.median) / std::max<qint64>(1, direct.median) << "; do programa "
+              << (screen.median - direct.median) / 1000.0 << " ms; processador " << screen.cpu / 1000.0
+              << " / " << direct.cpu / 1000.0 << " ms; carga " << machineLoad() << "\n";
         m_out.flush();
         return screen;
     }
@@ -198,18 +234,26 @@ public:
     }
     int execModal(QDialog *window) override
     {
+        // A printout's preview is closed as soon as it shows, as by a person
+        // who does not print.
+        if (QByteArray(window->metaObject()->className()).contains("PrintPreview"))
+            return QDialog::Rejected;
         throw platform::DatabaseError(QStringLiteral("janela: ") + window->windowTitle());
     }
 };
 
 // A product's reference per round, spread over the catalogue.
-QStringList references(platform::Connection &connection)
+// `forSale`: the products the sales order benchmark sells (one in 331),
+// their cost set to zero by it so that no price falls below it.
+QStringList references(platform::Connection &connection, bool forSale = false)
 {
     QStringList list;
     QSqlQuery q(connection.database_());
-    q.exec(QStringLiteral("select Referencia from cadprod where codprod %% 3331 = 1 order by codprod limit %1")
+    q.exec(QStringLiteral("select Referencia from cadprod where codprod %% %2 = 1 %3 order by codprod limit %1")
                .replace(QStringLiteral("%%"), QStringLiteral("%"))
-               .arg(kRounds));
+               .arg(kRounds * 4)
+               .arg(forSale ? 331 : 3331)
+               .arg(QString()));
     while (q.next())
         list << q.value(0).toString();
     if (list.size() < kRounds)
@@ -231,6 +275,8 @@ void products(Bench &bench, platform::Connection &connection)
     const QStringList refs = references(connection);
     const auto reference = [&](int round) { return refs[round]; };
     TfrmCustos products;
+    products.show();
+    settle();
     bench.measure(QStringLiteral("produto, procurar por referência"), [&](int round) {
         products.edtRefConf->setText(reference(round));
         products.BitBtn1Click();
@@ -276,44 +322,67 @@ void customers(Bench &bench)
                             QStringLiteral("ANA PEREIRA 2"), QStringLiteral("LUCAS ALVES 31"),
                             QStringLiteral("CARLOS SANTOS 4711")};
     TfrmProcClienteVenda search;
+    search.show();
+    settle();
     bench.measure(QStringLiteral("cliente, procurar por nome"), [&](int round) {
         search.searchEdit->setText(typed[round % typed.size()]);
         search.search();
     });
 }
 
-// The sales order screen: a new order for a customer, a line typed field by
-// field and included, and the order ended.
+// The sales order screen of the toolbar's "Vendas": a new order for a
+// customer and a salesperson, a line typed field by field and included, and
+// the order saved.
 void salesOrder(Bench &bench, platform::Connection &connection)
 {
-    TfrmVendas order;
-    const qint64 products = scalar(connection, QStringLiteral("select max(codprod) from cadprod")).toLongLong();
-    const auto product = [&](int round) { return QString::number(1 + (round * 7919) % products); };
+    // As typed: the fields bound to the order take what the user edits.
+    const auto type = [](QLineEdit *edit, const QString &text) {
+        edit->setFocus();
+        edit->selectAll();
+        edit->insert(text);
+    };
+    // The shop's walk-in customer exists and customers in arrears may buy, as
+    // at a counter that sells; the screen warns otherwise.
+    bench::run(connection, QStringLiteral("update cadparametos set CodCliConsumidor = 1, VendeCliAtraso = 'S'"));
+    bench::run(connection, QStringLiteral("update cadprod set pcusto = 0 where codprod % 331 = 1 and pcusto <> 0"));
+    TfrmVendasNQ order;
+    order.show();
+    settle();
+    const QStringList refs = references(connection, true);
     const auto startOrder = [&](int round) {
-        order.btnNovoClick();
-        order.edtCodCli->setText(QString::number(1 + round * 1543 % 50000));
-        order.edtCodCliExit();
+        order.sbNovoClick();
+        type(order.dbedtCodCli, QString::number(1 + round * 1543 % 50000));
+        order.dbedtCodCliExit();
+        type(order.dbedtCodFun, QString::number(2 + round % 19));
+        order.dbedtCodFunExit();
     };
     const auto addLine = [&](int round, int line) {
-        order.edtCodigo->setText(product(round * 4 + line));
-        order.edtCodigoExit();
-        order.edtQt->setText(QStringLiteral("2"));
+        type(order.edtCodProd, refs[(round * 4 + line) % refs.size()]);
+        order.edtCodProdExit();
+        order.edtQtEnter();
+        type(order.edtQt, QStringLiteral("2"));
         order.edtQtExit();
-        order.edtCodfunc->setText(QString::number(2 + round % 19));
-        order.edtCodfuncExit();
-        order.edtPrExit();
-        order.btnIncluirClick();
+        order.edtDescExit();
+        order.sbInserirClick();
     };
-    bench.measure(QStringLiteral("pedido de venda, novo com cliente"), startOrder);
+    bench.measure(QStringLiteral("pedido de venda, novo com cliente e vendedor"), startOrder,
+                  [&](int) {
+                      if (order.currentOrder() != 0)
+                          order.sbCancelarClick();
+                  });
     bench.measure(
         QStringLiteral("pedido de venda, incluir linha"), [&](int round) { addLine(round, 3); },
         [&](int round) {
+            if (order.currentOrder() != 0)
+                order.sbCancelarClick();
             startOrder(round);
             for (int line = 0; line < 3; ++line)
                 addLine(round, line);
         });
-    bench.measure(QStringLiteral("pedido de venda, encerrar"), [&](int) { order.btnFinalizarClick(); },
+    bench.measure(QStringLiteral("pedido de venda, salvar"), [&](int) { order.sbSalvarClick(); },
                   [&](int round) {
+                      if (order.currentOrder() != 0)
+                          order.sbCancelarClick();
                       startOrder(round);
                       for (int line = 0; line < 4; ++line)
                           addLine(round, line);
@@ -324,6 +393,8 @@ void salesOrder(Bench &bench, platform::Connection &connection)
 void orderList(Bench &bench)
 {
     TfrmConsultaPedidos list;
+    list.show();
+    settle();
     struct Filter
     {
         const char *name;
@@ -386,7 +457,10 @@ void unbill(platform::Connection &connection, qint64 numped)
 void cashDesk(Bench &bench, platform::Connection &connection)
 {
     namespace cd = finance::cashdesk;
-    const qint64 last = scalar(connection, QStringLiteral("select max(numped) from pedido")).toLongLong();
+    // Orders of the generated history (no typist): the sales order group
+    // leaves orders of its own after them.
+    const qint64 last =
+        scalar(connection, QStringLiteral("select max(numped) from pedido where usuariodig is null")).toLongLong();
     const auto billed = [&](int round) { return last - round; };
     bench.measure(
         QStringLiteral("caixa, faturar pedido"),
@@ -434,6 +508,8 @@ void cashDesk(Bench &bench, platform::Connection &connection)
 void receipts(Bench &bench, platform::Connection &connection)
 {
     TfrmRecebimentoCaixa window;
+    window.show();
+    settle();
     const QStringList names{QStringLiteral("MARIA SILVA"), QStringLiteral("JOSE SANTOS 1"),
                             QStringLiteral("PAULO FERREIRA 23"), QStringLiteral("ADRIANA ALVES")};
     window.RadioGroup1->setItemIndex(0);
@@ -458,27 +534,49 @@ void receipts(Bench &bench, platform::Connection &connection)
     bench.measure(QStringLiteral("recebimento, a lista rolada até o fim (próxima página)"),
                   [&](int) { window.DBGrid1->model()->fetchMore({}); },
                   [&](int) { window.RadioGroup1Click(); });
+    // The same with 20 pages already read: a page that cost more here would
+    // be work done over every row read so far.
+    bench.measure(QStringLiteral("recebimento, a lista rolada até o fim (21ª página, 4.000 linhas antes)"),
+                  [&](int) { window.DBGrid1->model()->fetchMore({}); },
+                  [&](int) {
+                      window.RadioGroup1Click();
+                      for (int page = 0; page < 19; ++page)
+                          window.DBGrid1->model()->fetchMore({});
+                  });
 }
 
-// The cash day of a shop of this size: the titles of the day's orders still
-// open at the cash desk, their conference and their closing.
+// The cash day of a shop of this size: the titles of one real day of the
+// history (the day before the last, which the benchmark's own billing never
+// touches) opened again at the cash desk before each round, so that every
+// round and every run closes the same titles; their totals and closing.
 void cashClosing(Bench &bench, platform::Connection &connection)
 {
-    const qint64 perDay =
-        scalar(connection, QStringLiteral("select count(*) from pedido where dtfatura = (select max(dtfatura) "
-                                          "from pedido)"))
+    const QString day =
+        scalar(connection, QStringLiteral("select max(dtfatura) - interval 1 day from pedido")).toDate().toString(Qt::ISODate);
+    const qint64 orders =
+        scalar(connection, QStringLiteral("select count(*) from pedido where dtfatura = '%1'").arg(day)).toLongLong();
+    const qint64 titles =
+        scalar(connection, QStringLiteral("select count(*) from contasreceber r join pedido p on p.numped = r.numped "
+                                          "where p.dtfatura = '%1' and r.parcela > 0")
+                               .arg(day))
             .toLongLong();
-    const qint64 last = scalar(connection, QStringLiteral("select max(numped) from pedido")).toLongLong();
+    // Whatever else is open (the billing group's titles) is closed first, untimed.
+    finance::cashdesk::closeCashDay(*finance::HolderLog::open(nullptr, &connection), &connection);
     const auto reopenDay = [&](int) {
-        bench::run(connection, QStringLiteral("update contasreceber set cxencerrado = null "
-                                              "where numped > %1 and parcela > 0")
-                                   .arg(last - perDay));
+        bench::run(connection, QStringLiteral("update contasreceber r join pedido p on p.numped = r.numped "
+                                              "set r.cxencerrado = null where p.dtfatura = '%1' and r.parcela > 0")
+                                   .arg(day));
     };
-    bench.measure(QStringLiteral("caixa, totais do dia (%1 pedidos)").arg(perDay),
+    bench.measure(QStringLiteral("caixa, totais do dia (%1: %2 pedidos, %3 títulos)").arg(day).arg(orders).arg(titles),
                   [&](int) { finance::cashdesk::cashDayTotals(&connection); }, reopenDay);
     const std::optional<finance::HolderLog> log = finance::HolderLog::open(nullptr, &connection);
-    bench.measure(QStringLiteral("caixa, encerrar o dia (%1 pedidos)").arg(perDay),
-                  [&](int) { finance::cashdesk::closeCashDay(*log, &connection); }, reopenDay);
+    bench.measure(QStringLiteral("caixa, encerrar o dia (%1: %2 títulos)").arg(day).arg(titles),
+                  [&](int) { finance::cashdesk::closeCashDay(*log, &connection); },
+                  reopenDay);
+    // What a closing closes, so that the figure says how many titles it took.
+    reopenDay(0);
+    QTextStream(stdout) << "caixa, encerrar o dia: " << finance::cashdesk::closeCashDay(*log, &connection)
+                        << " títulos encerrados por rodada\n";
 
     // The holder log of the closing: a row per title sent one by one, and
     // all in one statement.
@@ -578,24 +676,31 @@ int main(int argc, char **argv)
         const platform::FixedClock clock(lastDay, QTime(17, 0));
         Bench bench(connection, out);
         const QString only = qEnvironmentVariable("TARVELO_BENCH_ONLY");
-        const auto wanted = [&](const char *group) { return only.isEmpty() || only.contains(QLatin1String(group)); };
-        if (wanted("produtos"))
-            products(bench, connection);
-        if (wanted("clientes"))
-            customers(bench);
-        if (wanted("pedido"))
-            salesOrder(bench, connection);
-        if (wanted("lista"))
-            orderList(bench);
-        if (wanted("caixa"))
-            cashDesk(bench, connection);
-        if (wanted("recebimento"))
-            receipts(bench, connection);
-        if (wanted("fechamento"))
-            cashClosing(bench, connection);
-        if (wanted("inicio"))
+        // A group that fails says why, and the others still run.
+        int failed = 0;
+        const auto group = [&](const char *name, const std::function<void()> &run) {
+            if (!only.isEmpty() && !only.contains(QLatin1String(name)))
+                return;
+            try {
+                run();
+            } catch (const platform::DatabaseError &e) {
+                ++failed;
+                QTextStream(stderr) << "bench_screens: " << name << ": " << e.message() << " " << e.statement() << "\n";
+            }
+        };
+        group("produtos", [&] { products(bench, connection); });
+        group("clientes", [&] { customers(bench); });
+        group("pedido", [&] { salesOrder(bench, connection); });
+        group("lista", [&] { orderList(bench); });
+        group("caixa", [&] { cashDesk(bench, connection); });
+        group("recebimento", [&] { receipts(bench, connection); });
+        group("fechamento", [&] { cashClosing(bench, connection); });
+        group("inicio", [&] {
             bench.measure(QStringLiteral("correções de início, nada a corrigir"),
                           [&](int) { shell::runStartupCorrections(connection); });
+        });
+        if (failed > 0)
+            return 1;
     } catch (const platform::DatabaseError &e) {
         QTextStream(stderr) << "bench_screens: " << e.message() << " " << e.statement() << "\n";
         return 1;

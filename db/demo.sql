@@ -61,14 +61,16 @@ values (901, 'ANEIS FOLHEADOS', 'AN', 2, 'S', 'M'),
        (905, 'PULSEIRAS', 'PU', 1, 'N', 'M'),
        (906, 'SERVIÇOS', 'SE', 0, 'N', 'M');
 
--- Products kept by price alone, without a reference of a priced family.
-insert into cadprod (codprod, descricao, codsecao, codfornec, und, revenda, materiaprima, TabPreco,
-                     qtestoque, quota, pcusto, custocont, punit)
-values (1, 'ANEL SOLITÁRIO FOLHEADO', 901, 1, 'UND', 'S', 'N', 'S', 25, 25, 18.5, 18.5, 45),
-       (2, 'BRINCO ARGOLA PRATA', 903, 1, 'PAR', 'S', 'N', 'S', 40, 38, 12.9, 12.75, 29.9),
-       (3, 'CORRENTE VENEZIANA 60CM', 904, 1, 'UND', 'S', 'N', 'S', 12, 12, 45, 44.2, 98),
-       (4, 'PULSEIRA ELO PORTUGUÊS', 905, 1, 'UND', 'S', 'N', 'S', 8, 6, 32.4, 32.4, 75),
-       (5, 'BANHO DE OURO (SERVIÇO)', 906, 1, 'UND', 'N', 'N', 'S', 0, 0, 10, 0, 25);
+-- Products kept by price alone (not sold by the gold index), outside the priced
+-- families; their references (the section's abbreviation and a number) are
+-- what the sales order types.
+insert into cadprod (codprod, Referencia, descricao, codsecao, codfornec, und, revenda, materiaprima,
+                     vendaemouro, TabPreco, qtestoque, quota, pcusto, custocont, punit)
+values (1, 'AN0003', 'ANEL SOLITÁRIO FOLHEADO', 901, 1, 'UND', 'S', 'N', 'N', 'S', 25, 25, 18.5, 18.5, 45),
+       (2, 'BC0001', 'BRINCO ARGOLA PRATA', 903, 1, 'PAR', 'S', 'N', 'N', 'S', 40, 38, 12.9, 12.75, 29.9),
+       (3, 'CO0001', 'CORRENTE VENEZIANA 60CM', 904, 1, 'UND', 'S', 'N', 'N', 'S', 12, 12, 45, 44.2, 98),
+       (4, 'PU0001', 'PULSEIRA ELO PORTUGUÊS', 905, 1, 'UND', 'S', 'N', 'N', 'S', 8, 6, 32.4, 32.4, 75),
+       (5, 'SE0001', 'BANHO DE OURO (SERVIÇO)', 906, 1, 'UND', 'N', 'N', 'N', 'S', 0, 0, 10, 0, 25);
 
 -- Jewellery whose prices the product screen formed from the parameters above:
 -- each figure is what the screen writes when the product is saved again.
@@ -94,3 +96,62 @@ insert into cadprod (codprod, Referencia, descricao, codsecao, codfornec, und, p
 values (103, 'AC0001', 'FECHO BOIA IMPORTADO', 902, 2, 'UND', 1, '2026-01-05', 'S', 'N', 'N',
         'S', 'S', '7890000000031', '71171900', '60', 'F1', 10, 52, 3, 0, 2, 57, 114, 114, 100,
         'N', 100, 100);
+
+-- The company's bank account, where duplicatas and card sales are received.
+insert into cadbanco (codbanco, banco, agencia, contacorrente, numbanco, caixa)
+values (2, 'BANCO DO BRASIL', '1234-5', '98765-4', '001', 'N');
+
+-- A small plan of accounts a shop uses: the accounting levels under the root
+-- accounts, and the management accounts titles name, each booked to one of them.
+insert into cadcontacontabilnv1 (CodContaN1, CodConta, Descricao)
+values ('1.01', 1, 'ATIVO CIRCULANTE'), ('3.01', 3, 'RECEITAS OPERACIONAIS'),
+       ('4.01', 4, 'DESPESAS OPERACIONAIS');
+insert into cadcontacontabilnv2 (CodContaN2, CodContaN1, Descricao)
+values ('1.01.01', '1.01', 'DISPONÍVEL'), ('3.01.01', '3.01', 'RECEITA BRUTA'),
+       ('4.01.01', '4.01', 'CUSTOS E DESPESAS DA LOJA');
+insert into cadcontacontabilnv3 (CodContaN3, CodContaN2, Descricao)
+values ('1.01.01.01', '1.01.01', 'CAIXA E BANCOS'), ('3.01.01.01', '3.01.01', 'VENDAS E RECEITAS'),
+       ('4.01.01.01', '4.01.01', 'CUSTO DAS MERCADORIAS'),
+       ('4.01.01.02', '4.01.01', 'DESPESAS ADMINISTRATIVAS'),
+       ('4.01.01.03', '4.01.01', 'DESPESAS FINANCEIRAS');
+insert into cadcontacontabilnv4 (codcontan4, CodContaN3, Descricao)
+values ('1.01.01.01.001', '1.01.01.01', 'TRANSFERÊNCIAS ENTRE CAIXA E BANCOS'),
+       ('3.01.01.01.001', '3.01.01.01', 'VENDA DE MERCADORIAS'),
+       ('3.01.01.01.002', '3.01.01.01', 'JUROS RECEBIDOS'),
+       ('4.01.01.01.001', '4.01.01.01', 'COMPRA DE MERCADORIAS'),
+       ('4.01.01.01.002', '4.01.01.01', 'TROCAS E DEVOLUÇÕES'),
+       ('4.01.01.02.001', '4.01.01.02', 'ALUGUEL'),
+       ('4.01.01.02.002', '4.01.01.02', 'ENERGIA, ÁGUA E TELEFONE'),
+       ('4.01.01.02.003', '4.01.01.02', 'SALÁRIOS E VALES'),
+       ('4.01.01.02.004', '4.01.01.02', 'COMISSÕES'),
+       ('4.01.01.03.001', '4.01.01.03', 'TAXAS DE CARTÃO'),
+       ('4.01.01.03.002', '4.01.01.03', 'JUROS PAGOS E DESCONTOS CONCEDIDOS');
+
+insert into cadgrupoconta (codgrupoconta, descricao)
+values (1, 'RECEITAS'), (2, 'DESPESAS FIXAS'), (3, 'DESPESAS VARIÁVEIS'), (4, 'MOVIMENTO');
+
+insert into cadcontagerencial (codconta, codgrupoconta, descricao, despesa, Fixa, CodContaN4)
+values (1, 1, 'VENDA DE MERCADORIAS', 'N', 'N', '3.01.01.01.001'),
+       (2, 1, 'JUROS RECEBIDOS', 'N', 'N', '3.01.01.01.002'),
+       (3, 3, 'COMPRA DE MERCADORIAS', 'S', 'N', '4.01.01.01.001'),
+       (4, 2, 'ALUGUEL', 'S', 'S', '4.01.01.02.001'),
+       (5, 2, 'ENERGIA, ÁGUA E TELEFONE', 'S', 'S', '4.01.01.02.002'),
+       (6, 2, 'SALÁRIOS E VALES', 'S', 'S', '4.01.01.02.003'),
+       (7, 3, 'COMISSÕES', 'S', 'N', '4.01.01.02.004'),
+       (8, 3, 'TAXAS DE CARTÃO', 'S', 'N', '4.01.01.03.001'),
+       (9, 3, 'JUROS PAGOS', 'S', 'N', '4.01.01.03.002'),
+       (10, 3, 'DESCONTOS CONCEDIDOS', 'S', 'N', '4.01.01.03.002'),
+       (11, 3, 'TROCAS E DEVOLUÇÕES', 'S', 'N', '4.01.01.01.002'),
+       (12, 4, 'TRANSFERÊNCIA ENTRE CAIXA E BANCOS', 'N', 'N', '1.01.01.01.001');
+
+-- The parameters the parameters window does not edit: the consumer customer
+-- new sales orders start with, the cash species, the bank that receives
+-- duplicatas and card sales, and the accounts each movement books to; the
+-- shop takes installments on its orders.
+update cadparametos
+set CodCliConsumidor = 1, moedadinheiro = 1, BancoRecebimentoDuplicata = 2,
+    bancorecebimentocartao = 2, LancContReceberPedido = 'S', contavendamerc = 1,
+    contajurosrecebidos = 2, contcompramercadoria = 3, contavale = 6, contacomissao = 7,
+    contaadmcartao = 8, contajurospagos = 9, contadescontosconcedidos = 10, codcontatroca = 11,
+    ContaEstornoCredito = 11, ContaTransfNumerario = 12
+where codempresa = 1;

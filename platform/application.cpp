@@ -50,7 +50,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
 
 void Application::showUncaughtError(const QString &message)
 {
-    MessageBox(message, applicationName(), Icon::Error);
+    platform::ShowError(nullptr, message, platform::Title(applicationName()));
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -84,7 +85,7 @@ Button WidgetDialogService::messageBox(QWidget *parent, const MessageBoxRequest 
 {
     const QPointer<QWidget> focused = QApplication::focusWidget();
     QMessageBox box(ownerOf(parent));
-    box.setWindowTitle(request.title);
+    box.setWindowTitle(request.title.text());
     box.setText(request.text);
     switch (request.icon) {
     case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
@@ -93,34 +94,54 @@ Button WidgetDialogService::messageBox(QWidget *parent, const MessageBoxRequest 
     case Icon::Error: box.setIcon(QMessageBox::Critical); break;
     case Icon::Question: box.setIcon(QMessageBox::Question); break;
     }
-    Button first = Button::None;
+    const Button safe = safeAnswer(request.buttons);
+    bool defaultSet = false;
     for (const ButtonInfo &info : kButtons) {
         if (!request.buttons.testFlag(info.button))
             continue;
         QPushButton *b = box.addButton(info.standard);
         b->setText(QString::fromUtf8(info.caption));
-        if (first == Button::None)
-            first = info.button;
-        if (info.button == request.defaultButton)
+        if (info.button == request.defaultButton || (!defaultSet && request.defaultButton == Button::None)) {
             box.setDefaultButton(b);
+            defaultSet = true;
+        }
+        if (info.button == safe)
+            box.setEscapeButton(b);
     }
     box.exec();
     giveBackFocus(focused);
     const auto clicked = box.standardButton(box.clickedButton());
     for (const ButtonInfo &info : kButtons)
-        if (info.standard == clicked)
+        if (info.standard == clicked && request.buttons.testFlag(info.button))
             return info.button;
-    return request.buttons.testFlag(Button::Cancel) ? Button::Cancel : first;
+    return safe;
+}
+
+std::unique_ptr<QInputDialog> inputDialog(QWidget *parent, const QString &title, const QString &prompt,
+                                          const QString &defaultText, bool password)
+{
+    auto dialog = std::make_unique<QInputDialog>(parent);
+    dialog->setWindowTitle(title);
+    dialog->setLabelText(prompt);
+    dialog->setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    dialog->setTextValue(defaultText);
+    dialog->setOkButtonText(QStringLiteral("OK"));
+    dialog->setCancelButtonText(QStringLiteral("Cancelar"));
+    // The title, the frame's icon and its three buttons. The dialog's layout
+    // sets its own minimum, so the prompt is made as wide as that needs.
+    const int titleRoom = dialog->fontMetrics().horizontalAdvance(title) + 110;
+    if (auto *label = dialog->findChild<QLabel *>())
+        label->setMinimumWidth(titleRoom);
+    return dialog;
 }
 
 QString WidgetDialogService::inputBox(QWidget *parent, const QString &title, const QString &prompt,
                                       const QString &defaultText, bool password)
 {
     const QPointer<QWidget> focused = QApplication::focusWidget();
-    bool ok = false;
-    const QString text = QInputDialog::getText(ownerOf(parent), title, prompt,
-                                               password ? QLineEdit::Password : QLineEdit::Normal,
-                                               defaultText, &ok);
+    const std::unique_ptr<QInputDialog> dialog = inputDialog(ownerOf(parent), title, prompt, defaultText, password);
+    const bool ok = dialog->exec() == QDialog::Accepted;
+    const QString text = dialog->textValue();
     giveBackFocus(focused);
     return ok ? text : QString();
 }
@@ -136,16 +157,63 @@ QString WidgetDialogService::openFileName(QWidget *parent, const QString &title,
     return QFileDialog::getOpenFileName(parent, title, QString(), filter);
 }
 
-Button MessageBox(const QString &text, const QString &title, Icon icon, Buttons buttons,
-                  Button defaultButton, QWidget *parent)
+Button safeAnswer(Buttons buttons)
 {
-    MessageBoxRequest request{text, title, icon, buttons, defaultButton};
+    for (Button b : {Button::Cancel, Button::No, Button::Abort, Button::Ignore, Button::Ok})
+        if (buttons.testFlag(b))
+            return b;
+    return Button::None;
+}
+
+bool offersRefusal(Buttons buttons)
+{
+    return !buttons.testFlag(Button::Yes) || buttons.testFlag(Button::No)
+           || buttons.testFlag(Button::Cancel);
+}
+
+Button MessageBox(QWidget *parent, const MessageBoxRequest &request)
+{
+    Q_ASSERT_X(offersRefusal(request.buttons), "platform::MessageBox",
+               "a question offering Sim offers Não or Cancelar");
+    Q_ASSERT_X(request.defaultButton == Button::None || request.buttons.testFlag(request.defaultButton),
+               "platform::MessageBox", "the default answer is one of the buttons");
     return DialogService::current().messageBox(parent, request);
+}
+
+bool Ask(QWidget *parent, const QString &question, const Title &title, Preset preset)
+{
+    const MessageBoxRequest request{question, title, Icon::Question, Button::Yes | Button::No,
+                                    preset == Preset::Yes ? Button::Yes : Button::No};
+    return MessageBox(parent, request) == Button::Yes;
+}
+
+namespace {
+
+void tell(QWidget *parent, Icon icon, const QString &text, const Title &title)
+{
+    MessageBox(parent, MessageBoxRequest{text, title, icon, Button::Ok, Button::Ok});
+}
+
+} // namespace
+
+void Warn(QWidget *parent, const QString &text, const Title &title)
+{
+    tell(parent, Icon::Warning, text, title);
+}
+
+void Inform(QWidget *parent, const QString &text, const Title &title)
+{
+    tell(parent, Icon::Information, text, title);
+}
+
+void ShowError(QWidget *parent, const QString &text, const Title &title)
+{
+    tell(parent, Icon::Error, text, title);
 }
 
 void ShowMessage(const QString &text, QWidget *parent)
 {
-    MessageBox(text, QApplication::applicationName(), Icon::None, Button::Ok, Button::None, parent);
+    MessageBox(parent, MessageBoxRequest{text, Title(QApplication::applicationName())});
 }
 
 QString InputBox(const QString &title, const QString &prompt, const QString &defaultText,

@@ -4,8 +4,10 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 class QDialog;
+class QInputDialog;
 class QWidget;
 
 namespace platform {
@@ -24,14 +26,41 @@ enum class Button {
 };
 Q_DECLARE_FLAGS(Buttons, Button)
 
+// The title of a box. The repeated ones are the constants in `titles`; a
+// title of its own is written Title(u"..."_s), so that a call cannot take a
+// text for a title or a title for a text.
+class Title
+{
+public:
+    explicit Title(QString text) : m_text(std::move(text)) {}
+    const QString &text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+namespace titles {
+inline const Title Atencao{QStringLiteral("Atenção")};
+inline const Title AtencaoExclamacao{QStringLiteral("Atenção!")};
+inline const Title Aviso{QStringLiteral("Aviso")};
+inline const Title Informacao{QStringLiteral("Informação")};
+inline const Title Pergunta{QStringLiteral("Pergunta")};
+} // namespace titles
+
+// A box with buttons of its own, for what Ask, Warn, Inform and ShowError do
+// not say: named fields, so that the text, the buttons and the default answer
+// cannot change places.
 struct MessageBoxRequest
 {
     QString text;
-    QString title;
+    Title title;
     Icon icon = Icon::None;
     Buttons buttons = Button::Ok;
     Button defaultButton = Button::None; // None: the first of the buttons
 };
+
+// Which answer of a yes/no question Enter gives.
+enum class Preset { Yes, No };
 
 // Every message box, input box and modal window goes through the installed
 // service: the program shows real dialogs, the tests answer them from a script.
@@ -54,6 +83,11 @@ public:
     static void install(std::unique_ptr<DialogService> service);
 };
 
+// The input box the service shows: wide enough for its title, which the
+// window manager would cut ("Inform… idade") on a box as narrow as its field.
+std::unique_ptr<QInputDialog> inputDialog(QWidget *parent, const QString &title, const QString &prompt,
+                                          const QString &defaultText, bool password);
+
 // The program's service, over QMessageBox, QInputDialog and QDialog::exec.
 class WidgetDialogService : public DialogService
 {
@@ -65,10 +99,23 @@ public:
     QString openFileName(QWidget *parent, const QString &title, const QString &filter) override;
 };
 
-// Short forms used by the screens.
-Button MessageBox(const QString &text, const QString &title, Icon icon,
-                  Buttons buttons = Button::Ok, Button defaultButton = Button::None,
-                  QWidget *parent = nullptr);
+// The calls the screens use. Each names the window the box belongs to (or
+// nullptr for none). A box closed without a click answers No, or Cancel where
+// the box offers it, never Yes; a box offering Yes must offer No or Cancel.
+//
+// The answer a box gives when closed without a click: Cancel, No, ... OK.
+Button safeAnswer(Buttons buttons);
+// False for a box offering Yes with neither No nor Cancel.
+bool offersRefusal(Buttons buttons);
+
+// A question with "Sim" and "Não": true for "Sim".
+bool Ask(QWidget *parent, const QString &question, const Title &title, Preset preset = Preset::Yes);
+// A box with OK only.
+void Warn(QWidget *parent, const QString &text, const Title &title);
+void Inform(QWidget *parent, const QString &text, const Title &title);
+void ShowError(QWidget *parent, const QString &text, const Title &title);
+// Any other box; gives the button clicked.
+Button MessageBox(QWidget *parent, const MessageBoxRequest &request);
 // A plain box titled with the application's name.
 void ShowMessage(const QString &text, QWidget *parent = nullptr);
 QString InputBox(const QString &title, const QString &prompt, const QString &defaultText = {},

@@ -53,8 +53,8 @@ namespace {
 void reportMissing(QStringView className, QWidget *owner, const char *why)
 {
     qWarning("%s: %s", why, qPrintable(className.toString()));
-    MessageBox(QStringLiteral("A tela %1 não está disponível.").arg(className), QStringLiteral("Atenção"),
-               Icon::Warning, Button::Ok, Button::None, owner);
+    // The class name goes to the log only: the user is told in plain words.
+    platform::Warn(owner, QStringLiteral("Esta tela não está disponível nesta versão do programa."), platform::titles::Atencao);
 }
 
 } // namespace

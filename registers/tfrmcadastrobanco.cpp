@@ -89,7 +89,7 @@ void TfrmCadastroBanco::btnExcluirClick()
     if (ask(QStringLiteral("Tem certeza de que quer excluir esse registro?")) !=
         platform::Button::Yes)
         return;
-    if (!deleteCurrentRow(references(), QStringLiteral("Informação."), platform::Icon::Information))
+    if (!deleteCurrentRow(references(), platform::Title(QStringLiteral("Informação.")), platform::Icon::Information))
         return;
     setMode(Mode::Browsing);
     // The list would otherwise still offer the deleted bank.

@@ -268,7 +268,7 @@ bool TfrmCadastroDeFuncionarios::validateBeforeSave()
 {
     if (!edtNome->text().trimmed().isEmpty())
         return true;
-    inform(QStringLiteral("Por favor, digite o nome do funcionário."), QStringLiteral("Atenção"),
+    inform(QStringLiteral("Por favor, digite o nome do funcionário."), platform::titles::Atencao,
            platform::Icon::Information);
     edtNome->setFocus();
     return false;
@@ -311,7 +311,7 @@ void TfrmCadastroDeFuncionarios::edtCpfFuncionarioExit()
     qryVerifica->Open();
     if (!qryVerifica->IsEmpty()) {
         inform(QStringLiteral("Este CPF já está cadastrado em outro funcionário."),
-               QStringLiteral("Atenção"), platform::Icon::Warning);
+               platform::titles::Atencao, platform::Icon::Warning);
         btnSalvar->setEnabled(false);
     } else {
         btnSalvar->setEnabled(true);
@@ -320,7 +320,7 @@ void TfrmCadastroDeFuncionarios::edtCpfFuncionarioExit()
 
 void TfrmCadastroDeFuncionarios::ACBrValidador1MsgErro(const QString &)
 {
-    inform(QStringLiteral("O CPF informado está incorreto."), QStringLiteral("Informação"),
+    inform(QStringLiteral("O CPF informado está incorreto."), platform::titles::Informacao,
            platform::Icon::Warning);
     btnSalvar->setEnabled(true);
 }

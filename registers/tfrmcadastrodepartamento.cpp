@@ -76,7 +76,7 @@ RegisterWindow::ButtonStates TfrmCadastroDepartamento::buttonStates(Mode mode) c
 
 void TfrmCadastroDepartamento::askForName()
 {
-    inform(kNameMissing, QStringLiteral("Atenção"), platform::Icon::Information);
+    inform(kNameMissing, platform::titles::Atencao, platform::Icon::Information);
     edtDepartamento->setFocus();
 }
 
@@ -103,18 +103,18 @@ void TfrmCadastroDepartamento::btnExcluirClick()
         platform::Button::Yes) {
         table()->Cancel();
         setMode(Mode::Browsing);
-        inform(QStringLiteral("Processo abortado com sucesso."), QStringLiteral("Atenção"),
+        inform(QStringLiteral("Processo abortado com sucesso."), platform::titles::Atencao,
                platform::Icon::Information);
         return;
     }
     const QList<Reference> references{
         {QStringLiteral("cadprod"), QStringLiteral("coddepto"),
          QStringLiteral("Existem produtos cadastrados neste departamento. Não posso excluir.")}};
-    if (!deleteCurrentRow(references, QStringLiteral("Atenção"), platform::Icon::Warning))
+    if (!deleteCurrentRow(references, platform::titles::Atencao, platform::Icon::Warning))
         return;
     setMode(Mode::Browsing);
     refreshList();
-    inform(QStringLiteral("Departamento excluído com sucesso."), QStringLiteral("Atenção"),
+    inform(QStringLiteral("Departamento excluído com sucesso."), platform::titles::Atencao,
            platform::Icon::Information);
 }
 

@@ -113,7 +113,7 @@ void TfrmCadSecao::btnExcluirClick()
     const QList<Reference> references{
         {QStringLiteral("cadprod"), QStringLiteral("codsecao"),
          QStringLiteral("Existem produtos cadastrados nessa seção. Não posso excluir.")}};
-    if (!deleteCurrentRow(references, QStringLiteral("Atenção"), platform::Icon::Warning))
+    if (!deleteCurrentRow(references, platform::titles::Atencao, platform::Icon::Warning))
         return;
     setMode(Mode::Browsing);
     refreshList();

@@ -174,7 +174,7 @@ void TfrmCadSubSecao::btnExcluirClick()
     const QList<Reference> references{
         {QStringLiteral("cadprod"), QStringLiteral("codsubsecao"),
          QStringLiteral("Existem produtos cadastrados nessa seção. Não posso excluir.")}};
-    if (!deleteCurrentRow(references, QStringLiteral("Atenção"), platform::Icon::Warning))
+    if (!deleteCurrentRow(references, platform::titles::Atencao, platform::Icon::Warning))
         return;
     listAllSections();
     setMode(Mode::Browsing);

@@ -121,21 +121,19 @@ void exportOrderLines(const ListedOrder &order, QWidget *owner)
     QTemporaryFile file(QDir::temp().filePath(QStringLiteral("Pedido_%1_XXXXXX.xlsx").arg(order.numped)));
     file.setAutoRemove(false);
     if (!file.open()) {
-        platform::MessageBox(QStringLiteral("Não foi possível criar a planilha na pasta temporária."),
-                             QStringLiteral("Atenção"), Icon::Warning, Button::Ok, Button::None, owner);
+        platform::Warn(owner, QStringLiteral("Não foi possível criar a planilha na pasta temporária."), platform::titles::Atencao);
         return;
     }
     const QString path = file.fileName();
     file.close();
     QString error;
     if (!writeOrderWorkbook(path, lines, discountPerUnit(order.tipopedido), &error)) {
-        platform::MessageBox(error, QStringLiteral("Atenção"), Icon::Warning, Button::Ok, Button::None, owner);
+        platform::Warn(owner, error, platform::titles::Atencao);
         return;
     }
     if (!spreadsheetOpener() || !spreadsheetOpener()(path)) {
-        platform::MessageBox(QStringLiteral("A planilha foi gravada em %1, mas nenhum programa de "
+        platform::Warn(owner, QStringLiteral("A planilha foi gravada em %1, mas nenhum programa de "
                                             "planilhas pôde abri-la.")
-                                 .arg(QDir::toNativeSeparators(path)),
-                             QStringLiteral("Atenção"), Icon::Warning, Button::Ok, Button::None, owner);
+                                 .arg(QDir::toNativeSeparators(path)), platform::titles::Atencao);
     }
 }

@@ -87,8 +87,7 @@ bool lockOpenOrder(qint64 numped)
 {
     if (!lockOrder(numped).closed())
         return true;
-    platform::MessageBox(QStringLiteral("Não posso alterar esse pedido"), QStringLiteral("Atenção"),
-                         platform::Icon::Warning);
+    platform::Warn(nullptr, QStringLiteral("Não posso alterar esse pedido"), platform::titles::Atencao);
     return false;
 }
 

@@ -29,11 +29,9 @@ std::optional<Period> typedPeriod(platform::DateEdit *first, platform::DateEdit 
     for (platform::DateEdit *field : {first, last}) {
         const std::optional<QDate> date = platform::TryStrToDate(field->typed());
         if (!date) {
-            platform::MessageBox(
-                QStringLiteral("'%1' não é uma data válida. Informe o período no formato "
+            platform::Warn(nullptr, QStringLiteral("'%1' não é uma data válida. Informe o período no formato "
                                "DD/MM/AAAA.")
-                    .arg(field->typed()),
-                QStringLiteral("Atenção"), platform::Icon::Warning);
+                    .arg(field->typed()), platform::titles::Atencao);
             field->setFocus();
             return std::nullopt;
         }

@@ -74,11 +74,10 @@ void TfrmAlteraCliente::pick()
 {
     if (!query()->Active() || query()->IsEmpty() || m_numped == 0)
         return;
-    if (platform::MessageBox(QStringLiteral("Deseja alterar o cliente deste pedido?"), QStringLiteral("Atenção"),
-                             Icon::Warning, Button::Yes | Button::No, Button::None, this) != Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Deseja alterar o cliente deste pedido?"), platform::titles::Atencao))
         return;
     if (changeCustomer(m_numped, query()->FieldByName(QStringLiteral("codcli")).value()) == Outcome::Billed)
-        platform::MessageBox(kBilled, QStringLiteral("Atenção"), Icon::Warning, Button::Ok, Button::None, this);
+        platform::Warn(this, kBilled, platform::titles::Atencao);
     close();
 }
 

@@ -25,7 +25,6 @@ from pedido
 where numped = :numped
   and emissaonf is not null)";
 
-const QString kAttention = QStringLiteral("Atenção");
 
 } // namespace
 
@@ -113,27 +112,22 @@ void TfrmCancelPedidos::ExcluirPedido1Click()
     if (!qryLista->Active() || qryLista->IsEmpty())
         return;
     const qint64 numped = qryLista->FieldByName(QStringLiteral("numped")).AsInteger();
-    if (platform::MessageBox(QStringLiteral("Tem certeza de que deseja excluir esse pedido?"), kAttention,
-                             Icon::Question, Button::Yes | Button::No, Button::None, this) != Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Tem certeza de que deseja excluir esse pedido?"), platform::titles::Atencao))
         return;
     platform::Query invoiced(nullptr);
     invoiced.setSql(QString::fromLatin1(kInvoiced));
     invoiced.bind(QStringLiteral("numped"), numped).Open();
     const bool hasInvoice = !invoiced.IsEmpty();
     if (hasInvoice &&
-        platform::MessageBox(QStringLiteral("Para este pedido já fôra emitida Nota Fiscal. Deseja assim "
-                                            "mesmo excluí-lo?"),
-                             kAttention, Icon::Question, Button::Yes | Button::No, Button::None,
-                             this) != Button::Yes)
+        !platform::Ask(this, QStringLiteral("Para este pedido já fôra emitida Nota Fiscal. Deseja assim "
+                                            "mesmo excluí-lo?"), platform::titles::Atencao))
         return;
     switch (ordercancellation::cancelOrder(numped, hasInvoice)) {
     case ordercancellation::Outcome::Changed:
-        platform::MessageBox(ordercancellation::kChanged, kAttention, Icon::Warning, Button::Ok, Button::None,
-                             this);
+        platform::Warn(this, ordercancellation::kChanged, platform::titles::Atencao);
         break;
     case ordercancellation::Outcome::Netted:
-        platform::MessageBox(ordercancellation::kNetted, kAttention, Icon::Warning, Button::Ok, Button::None,
-                             this);
+        platform::Warn(this, ordercancellation::kNetted, platform::titles::Atencao);
         break;
     case ordercancellation::Outcome::Deleted:
     case ordercancellation::Outcome::Withdrawn:

@@ -282,8 +282,7 @@ void TfrmConsultaOS::lineChanged()
 
 bool TfrmConsultaOS::asked(const QString &question)
 {
-    return platform::MessageBox(question, QStringLiteral("Atenção"), Icon::Question,
-                                Button::Yes | Button::No) == Button::Yes;
+    return platform::Ask(nullptr, question, platform::titles::Atencao);
 }
 
 // ---------------------------------------------------------------- the weights

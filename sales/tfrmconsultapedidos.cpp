@@ -855,8 +855,7 @@ void TfrmConsultaPedidos::ImprimirMarkUpClick()
         return;
     const std::optional<double> markUp = platform::TryStrToFloat(StripDots(typed).trimmed());
     if (!markUp) {
-        platform::MessageBox(QStringLiteral("'%1' não é um mark up válido.").arg(typed),
-                             QStringLiteral("Atenção"), Icon::Warning, Button::Ok, Button::None, this);
+        platform::Warn(this, QStringLiteral("'%1' não é um mark up válido.").arg(typed), platform::titles::Atencao);
         return;
     }
     const MarkUpQuote quote = readMarkUpQuote(order.numped, *markUp);
@@ -943,7 +942,7 @@ void TfrmConsultaPedidos::EditarPedido()
     if (order.numped == 0)
         return;
     const auto refuse = [this](const QString &text) {
-        platform::MessageBox(text, QStringLiteral("Atenção"), Icon::Warning, Button::Ok, Button::None, this);
+        platform::Warn(this, text, platform::titles::Atencao);
     };
     const bool billed = !qryEst->FieldByName(QStringLiteral("dtfatura")).IsNull();
     if (billed && order.tipopedido != u"P") {
@@ -989,8 +988,7 @@ void TfrmConsultaPedidos::TermoPreVenda()
     if (order.numped == 0)
         return;
     if (readFirstRow(QString::fromLatin1(kPreSale), {{QStringLiteral("numped"), order.numped}}).isEmpty())
-        platform::MessageBox(QStringLiteral("Este não é uma Pré-venda."), QStringLiteral("Atenção"), Icon::Warning,
-                             Button::Ok, Button::None, this);
+        platform::Warn(this, QStringLiteral("Este não é uma Pré-venda."), platform::titles::Atencao);
 }
 
 void TfrmConsultaPedidos::printExtra(const platform::PrintProfile &profile,
@@ -1025,8 +1023,7 @@ void TfrmConsultaPedidos::ImprimirEspelhoPedido()
     ListedOrder order;
     if (!haveOrder(order))
         return;
-    if (platform::MessageBox(QStringLiteral("Deseja imprimir esse pedido agora?"), QStringLiteral("Pergunta"),
-                             Icon::Question, Button::Yes | Button::No, Button::None, this) != Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Deseja imprimir esse pedido agora?"), platform::titles::Pergunta))
         return;
     const OrderExtra data = readOrderExtra(order);
     orderMirrorReport(data).preview(this);
@@ -1060,7 +1057,7 @@ void TfrmConsultaPedidos::TornarVendaClick()
         return;
     const auto box = [this](const QString &text, Icon icon, platform::Buttons buttons = Button::Ok,
                             Button preset = Button::None) {
-        return platform::MessageBox(text, QStringLiteral("Atenção"), icon, buttons, preset, this);
+        return platform::MessageBox(this, {.text = text, .title = platform::titles::Atencao, .icon = icon, .buttons = buttons, .defaultButton = preset});
     };
     const QString billed = QStringLiteral("Esse pedido já está faturado");
     // Turned into a sale already: it carries its billing date.
@@ -1103,12 +1100,11 @@ void TfrmConsultaPedidos::ExcluirClick()
     if (order.numped == 0)
         return;
     if (CurrentExcluiPedido != u"S") {
-        platform::MessageBox(kNoDeleteRight, QStringLiteral("Informação"), Icon::Information, Button::Ok,
-                             Button::None, this);
+        platform::Inform(this, kNoDeleteRight, platform::titles::Informacao);
         return;
     }
     const auto box = [this](const QString &text, Icon icon, platform::Buttons buttons = Button::Ok) {
-        return platform::MessageBox(text, QStringLiteral("Atenção"), icon, buttons, Button::None, this);
+        return platform::MessageBox(this, {.text = text, .title = platform::titles::Atencao, .icon = icon, .buttons = buttons});
     };
     if (salesql::value(kInProduction, {{"numped", order.numped}}).toInt() > 0) {
         if (CurrentProfileCode != u"1") {

@@ -62,13 +62,12 @@ constexpr auto kOrderNet = "select vlliquido from pedido where numped = :numped"
 
 void warn(const QString &message)
 {
-    platform::MessageBox(message, QStringLiteral("Atenção"), Icon::Warning);
+    platform::Warn(nullptr, message, platform::titles::Atencao);
 }
 
 bool confirmed(const QString &question)
 {
-    return platform::MessageBox(question, QStringLiteral("Atenção"), Icon::Question,
-                                Button::Yes | Button::No) == Button::Yes;
+    return platform::Ask(nullptr, question, platform::titles::Atencao);
 }
 
 } // namespace

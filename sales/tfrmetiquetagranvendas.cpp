@@ -158,8 +158,7 @@ void TfrmEtiquetaGranVendas::Button1Click()
 
 void TfrmEtiquetaGranVendas::sbSairClick()
 {
-    if (platform::MessageBox(QStringLiteral("Deseja excluir as etiquetas"), QStringLiteral("Atenção"),
-                             Icon::Question, Button::Yes | Button::No, Button::No) == Button::Yes)
+    if (platform::Ask(nullptr, QStringLiteral("Deseja excluir as etiquetas"), platform::titles::Atencao, platform::Preset::No))
         labels::removeAll(m_station);
     close();
 }

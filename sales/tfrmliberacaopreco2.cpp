@@ -42,7 +42,7 @@ where numped = :numped)";
 
 void warn(const QString &text)
 {
-    platform::MessageBox(text, QStringLiteral("Atenção"), platform::Icon::Warning);
+    platform::Warn(nullptr, text, platform::titles::Atencao);
 }
 
 } // namespace

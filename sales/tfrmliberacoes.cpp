@@ -210,8 +210,7 @@ bool TfrmLiberacoes::checkOrder(bool tell)
     qryPedido->Open();
     m_orderFound = !qryPedido->IsEmpty();
     if (!m_orderFound && tell)
-        platform::MessageBox(QStringLiteral("Não foi encontrado o pedido."), QStringLiteral("Atenção"),
-                             Icon::Warning, Button::Ok, Button::None, this);
+        platform::Warn(this, QStringLiteral("Não foi encontrado o pedido."), platform::titles::Atencao);
     return m_orderFound;
 }
 
@@ -239,8 +238,7 @@ bool TfrmLiberacoes::checkCustomer(bool tell)
 
     m_customerFound = !qryCliente->IsEmpty();
     if (!m_customerFound && tell)
-        platform::MessageBox(QStringLiteral("Cliente não encontrado."), QStringLiteral("Atenção"), Icon::Warning,
-                             Button::Ok, Button::None, this);
+        platform::Warn(this, QStringLiteral("Cliente não encontrado."), platform::titles::Atencao);
     return m_customerFound;
 }
 
@@ -270,14 +268,12 @@ void TfrmLiberacoes::btn1Click()
     if (!found)
         return;
     if (dbmmo1->toPlainText().trimmed().size() < 7) {
-        platform::MessageBox(QStringLiteral("Por favor, digite uma justificativa válida."),
-                             QStringLiteral("Atenção"), Icon::Warning, Button::Ok, Button::None, this);
+        platform::Warn(this, QStringLiteral("Por favor, digite uma justificativa válida."), platform::titles::Atencao);
         return;
     }
     if (!tblLiberacoes->Post())
         return;
-    platform::MessageBox(QStringLiteral("Liberação feita com sucesso!!!"), QStringLiteral("Atenção"),
-                         Icon::Information, Button::Ok, Button::None, this);
+    platform::Inform(this, QStringLiteral("Liberação feita com sucesso!!!"), platform::titles::Atencao);
     close();
 }
 

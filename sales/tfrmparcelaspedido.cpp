@@ -100,8 +100,8 @@ void TfrmParcelasPedido::layOut()
         HBox{VBox{u"Parcela", edtParcela}, VBox{u"Qt. Dias:", edtQtDias},
              VBox{u"Moeda", DBLookupComboBox1}, VBox{u"Vencimento", edtVencimento},
              VBox{u"Valor", edtValor}, edtDocumento, edtAutorizacao,
-             // Only the cheque's caption shows; the fields themselves stay hidden.
-             VBox{u"Nº Cheque:", edtNumCheque}, edtNumBanco, VBox{Stretch{}, Button1}, Stretch{}},
+             // The document fields stay hidden, and so does any caption of theirs.
+             edtNumCheque, edtNumBanco, VBox{Stretch{}, Button1}, Stretch{}},
         Item(DBGrid1),
         HBox{Stretch{},
              Form{{u"Valor das Parcelas:", lblValorParcelas, u"Qtde de Parcelas.:", lblQtdeParcelas,
@@ -198,11 +198,9 @@ void TfrmParcelasPedido::Button1Click()
     const Money listed = qryTotal->FieldByName(QStringLiteral("soma")).AsMoney();
     const Money balance = m_order.total - listed;
     const auto goOn = [] {
-        return platform::MessageBox(QStringLiteral("O valor das parcelas supera ou já iguala ao "
+        return platform::Ask(nullptr, QStringLiteral("O valor das parcelas supera ou já iguala ao "
                                                    "valor do pedido. Deseja continuar para gerar "
-                                                   "crédito?"),
-                                    QStringLiteral("Atenção"), Icon::Question,
-                                    Button::Yes | Button::No) == Button::Yes;
+                                                   "crédito?"), platform::titles::Atencao);
     };
     if (rows > 0 && balance.isZero() && !goOn())
         return;

@@ -98,8 +98,7 @@ void TfrmPesquisaProdutoNQ::pick()
     if (!query()->Active() || query()->IsEmpty())
         return;
     if (is(*query(), "foradelinha", "S")) {
-        platform::MessageBox(QStringLiteral("Produto Fora de Linha"), QStringLiteral("Atenção"),
-                             platform::Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Produto Fora de Linha"), platform::titles::Atencao);
         return;
     }
     SalesSearch::pick();

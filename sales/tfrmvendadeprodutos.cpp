@@ -774,9 +774,7 @@ void TfrmVendaDeProdutos::btnNovoClick()
     };
     if (load) {
         loadSalesperson();
-    } else if (platform::MessageBox(QStringLiteral("Neste pedido tem comissão?"),
-                                    QStringLiteral("Atenção"), Icon::Question,
-                                    Button::Yes | Button::No) == Button::Yes) {
+    } else if (platform::Ask(nullptr, QStringLiteral("Neste pedido tem comissão?"), platform::titles::Atencao)) {
         rgFunc->setEnabled(true);
         m_comissao = true;
         m_codVendedor = platform::InputBox(QStringLiteral("Código do Vendedor"),
@@ -803,8 +801,7 @@ void TfrmVendaDeProdutos::btnNovoClick()
     consumerRow.setSql(text(salesql::Customer));
     reopen(&consumerRow, {{"codcli", consumer}});
     if (consumerRow.IsEmpty())
-        platform::MessageBox(QStringLiteral("Você deve selecionar algum cliente antes de prosseguir"),
-                             QStringLiteral("Atenção"), Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Você deve selecionar algum cliente antes de prosseguir"), platform::titles::Atencao);
 
     // The database numbers the order: two workstations pressing New at once
     // get two numbers.
@@ -853,10 +850,8 @@ bool TfrmVendaDeProdutos::lookUpCustomer(bool creditChecks)
     const qint64 codcli = code.toLongLong(&number);
     reopen(qryCliente, {{"codcli", number ? codcli : -1}});
     if (qryCliente->IsEmpty()) {
-        if (platform::MessageBox(QStringLiteral("Não foi encontrado um cliente com esse código. Deseja "
-                                                "procurar em uma lista?"),
-                                 QStringLiteral("Atenção"), Icon::Question,
-                                 Button::Yes | Button::No) == Button::Yes)
+        if (platform::Ask(nullptr, QStringLiteral("Não foi encontrado um cliente com esse código. Deseja "
+                                                "procurar em uma lista?"), platform::titles::Atencao))
             openSearch(windows::TfrmProcCliente, edtCodCliente,
                        [this, creditChecks] { lookUpCustomer(creditChecks); });
         return false;
@@ -873,8 +868,7 @@ void TfrmVendaDeProdutos::refreshCustomer(const QVariant &codcli)
     const bool refused = qryAtraso->FieldByName(QStringLiteral("total")).AsMoney() > Money() &&
                          parameter("VendeCliAtraso") == u"N";
     if (refused)
-        platform::MessageBox(QStringLiteral("Este cliente está em atraso."), QStringLiteral("Atenção"),
-                             Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Este cliente está em atraso."), platform::titles::Atencao);
     btnInserir->setEnabled(!refused);
     btnSalvar->setEnabled(!refused);
     reopen(qryCompras, {{"codcli", codcli}});
@@ -924,8 +918,7 @@ void TfrmVendaDeProdutos::Button2Click()
         Panel6->show();
         DBEdit1->setFocus();
     } else {
-        platform::MessageBox(QStringLiteral("Operação não permitida"), QStringLiteral("Atenção"),
-                             Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Operação não permitida"), platform::titles::Atencao);
     }
 }
 
@@ -948,8 +941,7 @@ void TfrmVendaDeProdutos::btnSalvarClick()
     reopenParameters();
     Panel6->hide();
     const bool closing =
-        platform::MessageBox(QStringLiteral("Deseja encerrar esse pedido?"), QStringLiteral("Pergunta"),
-                             Icon::Question, Button::Yes | Button::No) == Button::Yes;
+        platform::Ask(nullptr, QStringLiteral("Deseja encerrar esse pedido?"), platform::titles::Pergunta);
     const bool empty = qryItensPedido->IsEmpty();
     // An order kept open, or one without lines, has its totals rewritten all the same.
     if (!closing || empty) {
@@ -964,9 +956,7 @@ void TfrmVendaDeProdutos::btnSalvarClick()
         return;
     edtCodCliente->setEnabled(false);
     if (empty) {
-        if (platform::MessageBox(
-                QStringLiteral("Este pedido não contém itens digitados. Deseja excluí-lo?"),
-                QStringLiteral("Atenção"), Icon::Question, Button::Yes | Button::No) == Button::Yes)
+        if (platform::Ask(nullptr, QStringLiteral("Este pedido não contém itens digitados. Deseja excluí-lo?"), platform::titles::Atencao))
             deleteEmptyOrder();
         return;
     }
@@ -1021,8 +1011,7 @@ TfrmVendaDeProdutos::SaveOutcome TfrmVendaDeProdutos::writeSave(bool *askInstall
     // Another workstation saving or billing this order waits for this one.
     const productsale::LockedOrder order = productsale::lockOrder(m_numped);
     if (order.closed()) {
-        platform::MessageBox(QStringLiteral("Não posso alterar esse pedido"), QStringLiteral("Atenção"),
-                             Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Não posso alterar esse pedido"), platform::titles::Atencao);
         return SaveOutcome::ClosedElsewhere;
     }
     writeSaveTotals();
@@ -1139,15 +1128,13 @@ void TfrmVendaDeProdutos::showTotals()
 
 void TfrmVendaDeProdutos::btnCancelarClick()
 {
-    if (platform::MessageBox(QStringLiteral("Deseja cancelar esse pedido?"), QStringLiteral("Pergunta"),
-                             Icon::Question, Button::Yes | Button::No) != Button::Yes)
+    if (!platform::Ask(nullptr, QStringLiteral("Deseja cancelar esse pedido?"), platform::titles::Pergunta))
         return;
     {
         platform::Transaction transaction;
         // An order the cash desk billed meanwhile keeps its row and its title.
         if (productsale::lockOrder(m_numped).billed) {
-            platform::MessageBox(QStringLiteral("Não posso alterar esse pedido"),
-                                 QStringLiteral("Atenção"), Icon::Warning);
+            platform::Warn(nullptr, QStringLiteral("Não posso alterar esse pedido"), platform::titles::Atencao);
             return;
         }
         run(kDeleteOrder, {{"numped", m_numped}});
@@ -1181,8 +1168,7 @@ bool TfrmVendaDeProdutos::reloadOrder(const QVariant &numped)
 {
     // Billed and split: its titles stand.
     if (productsale::lockOrder(numped.toLongLong()).closed()) {
-        platform::MessageBox(QStringLiteral("Não posso alterar esse pedido"), QStringLiteral("Atenção"),
-                             Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Não posso alterar esse pedido"), platform::titles::Atencao);
         return false;
     }
     openOrder(numped.toLongLong());
@@ -1232,10 +1218,8 @@ void TfrmVendaDeProdutos::edtCodProdExit()
         e->setText(kZero);
     const int mode = std::max(0, RadioGroup1Items->checkedId());
     if (!lookUpProduct(mode, code)) {
-        if (platform::MessageBox(QStringLiteral("Este produto não foi encontrado. Deseja procurar em uma "
-                                                "lista agora?"),
-                                 QStringLiteral("Atenção"), Icon::Question,
-                                 Button::Yes | Button::No) == Button::Yes) {
+        if (platform::Ask(nullptr, QStringLiteral("Este produto não foi encontrado. Deseja procurar em uma "
+                                                "lista agora?"), platform::titles::Atencao)) {
             btnInserir->setEnabled(false);
             static const QStringView searches[] = {windows::TfrmProcProdInterno,
                                                    windows::TfrmProcProdEAN13,
@@ -1420,8 +1404,7 @@ bool TfrmVendaDeProdutos::priceCheck()
                                                   "liberar mesmo assim?")
                                  : QStringLiteral("Valor de venda menor que o menor preço. Deseja "
                                                   "liberar mesmo assim?");
-    if (platform::MessageBox(question, QStringLiteral("Atenção"), Icon::Question,
-                             Button::Yes | Button::No) == Button::Yes)
+    if (platform::Ask(nullptr, question, platform::titles::Atencao))
         openRelease(belowCost ? windows::TfrmLiberacaoPreco2 : windows::TfrmLiberacaoPreco);
     btnInserir->setEnabled(false);
     return false;
@@ -1464,15 +1447,13 @@ bool TfrmVendaDeProdutos::insertionAllowed()
     customer.setSql(text(salesql::Customer));
     reopen(&customer, {{"codcli", codcli}});
     if (customer.IsEmpty()) {
-        platform::MessageBox(QStringLiteral("Você deve selecionar algum cliente antes de prosseguir"),
-                             QStringLiteral("Atenção"), Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Você deve selecionar algum cliente antes de prosseguir"), platform::titles::Atencao);
         return false;
     }
     const qint64 minimum = qryProduto->FieldByName(QStringLiteral("QtMinVenda")).AsInteger();
     if (minimum > 0 && fieldValue(edtQt) < Money(minimum)) {
-        platform::MessageBox(QStringLiteral("Não posso vender uma quantidade menor que ") +
-                                 platform::FormatFloat(QStringLiteral("00"), double(minimum)),
-                             QStringLiteral("Atenção"), Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Não posso vender uma quantidade menor que ") +
+                                 platform::FormatFloat(QStringLiteral("00"), double(minimum)), platform::titles::Atencao);
         return false;
     }
     const Money limit = qryParametros->FieldByName(QStringLiteral("VlVendaComsimidor")).AsMoney();
@@ -1481,15 +1462,12 @@ bool TfrmVendaDeProdutos::insertionAllowed()
     reopen(qryTotal, {{"numped", m_numped}});
     if (productsale::overConsumerLimit(limit, consumer, fieldValue(edtVlTotal),
                                        qryTotal->FieldByName(QStringLiteral("TotalLiquido")).AsMoney())) {
-        platform::MessageBox(
-            QStringLiteral("Não posso continuar o valor permitido para venda CLIENTE CONSUMIDOR é :") +
-                platform::FormatFloat(kMoney, limit),
-            QStringLiteral("Atenção"), Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Não posso continuar o valor permitido para venda CLIENTE CONSUMIDOR é :") +
+                platform::FormatFloat(kMoney, limit), platform::titles::Atencao);
         return false;
     }
     if (m_comissao && edtCodfunc->text().trimmed() == u"0") {
-        platform::MessageBox(QStringLiteral("Por favor informe um vendedor antes de prosseguir."),
-                             QStringLiteral("Atenção"), Icon::Information);
+        platform::Inform(nullptr, QStringLiteral("Por favor informe um vendedor antes de prosseguir."), platform::titles::Atencao);
         return false;
     }
     rgFunc->setEnabled(false);
@@ -1497,17 +1475,14 @@ bool TfrmVendaDeProdutos::insertionAllowed()
     if (parameter("VerEstoque") == u"S" &&
         qryProduto->FieldByName(QStringLiteral("revenda")).AsString() == u"S" &&
         qryProduto->FieldByName(QStringLiteral("qtestoque")).AsMoney() - fieldValue(edtQt) < Money() &&
-        platform::MessageBox(QStringLiteral("Não há estoque suficiente. Deseja continuar?"),
-                             QStringLiteral("Atenção"), Icon::Warning,
-                             Button::Yes | Button::No) != Button::Yes) {
+        !platform::Ask(nullptr, QStringLiteral("Não há estoque suficiente. Deseja continuar?"), platform::titles::Atencao)) {
         btnInserir->setEnabled(false);
         return false;
     }
     reopen(qryAtraso, {{"codcli", codcli}, {"hoje", platform::Clock::today()}});
     if (qryAtraso->FieldByName(QStringLiteral("total")).AsMoney() > Money() &&
         parameter("VendeCliAtraso") == u"N") {
-        platform::MessageBox(QStringLiteral("Este cliente está em atraso."), QStringLiteral("Atenção"),
-                             Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Este cliente está em atraso."), platform::titles::Atencao);
         btnInserir->setEnabled(false);
         btnSalvar->setEnabled(false);
         return false;
@@ -1579,8 +1554,7 @@ void TfrmVendaDeProdutos::ExcluirItem1Click()
 {
     if (!qryItensPedido->Active() || qryItensPedido->IsEmpty())
         return;
-    if (platform::MessageBox(QStringLiteral("Deseja excluir esse item?"), QStringLiteral("Atenção"),
-                             Icon::Question, Button::Yes | Button::No) != Button::Yes)
+    if (!platform::Ask(nullptr, QStringLiteral("Deseja excluir esse item?"), platform::titles::Atencao))
         return;
     reopenParameters();
     const QVariant coditem = qryItensPedido->FieldByName(QStringLiteral("coditem")).value();
@@ -1599,9 +1573,7 @@ void TfrmVendaDeProdutos::LanarcomoTroca1Click()
 {
     if (!qryItensPedido->Active() || qryItensPedido->IsEmpty())
         return;
-    if (platform::MessageBox(QStringLiteral("Deseja fazer informar uma troca com esse item?"),
-                             QStringLiteral("Atenção"), Icon::Question,
-                             Button::Yes | Button::No) != Button::Yes)
+    if (!platform::Ask(nullptr, QStringLiteral("Deseja fazer informar uma troca com esse item?"), platform::titles::Atencao))
         return;
     const QVariant coditem = qryItensPedido->FieldByName(QStringLiteral("coditem")).value();
     {

@@ -34,7 +34,6 @@ left join cadprod on cadprod.codprod = pedidoitens.codprod
 where pedidoitens.numped = :numped
 order by pedidoitens.coditem)";
 
-const QString kAttention = QStringLiteral("Atenção");
 const QString kMoney = QStringLiteral("##,##0.00");
 const QString kUnknownEmployee =
     QStringLiteral("Código inexistente, por favor, verifique o código correto e tente novamente");
@@ -172,7 +171,8 @@ void TfrmVendaFunc::connectHandlers()
     m_steps->onExit(edtQt, [this] { edtQtExit(); });
     m_steps->onExit(edtPr, [this] { edtPrExit(); });
     const auto tick = [this] {
-        lblHora->setText(QLocale().toString(platform::Clock::currentTime(), QLocale::LongFormat));
+        // The time as the clerk reads it, without the zone's name.
+        lblHora->setText(platform::Clock::currentTime().toString(QStringLiteral("HH:mm:ss")));
     };
     connect(Timer1, &QTimer::timeout, this, tick);
     tick();
@@ -196,7 +196,7 @@ void TfrmVendaFunc::setState(State state)
 
 void TfrmVendaFunc::warn(const QString &text, Icon icon)
 {
-    platform::MessageBox(text, kAttention, icon, Button::Ok, Button::None, this);
+    platform::MessageBox(this, {.text = text, .title = platform::titles::Atencao, .icon = icon});
 }
 
 std::optional<Money> TfrmVendaFunc::typed(const QLineEdit *edit)
@@ -231,8 +231,7 @@ void TfrmVendaFunc::btnNovoClick()
 
 void TfrmVendaFunc::btnCancelarClick()
 {
-    if (platform::MessageBox(QStringLiteral("Tem certeza de que quer cancelar o pedido?"), kAttention,
-                             Icon::Question, Button::Yes | Button::No, Button::None, this) != Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Tem certeza de que quer cancelar o pedido?"), platform::titles::Atencao))
         return;
     if (employeesale::discardOrder(m_numped) == employeesale::Outcome::Gone)
         warn(QStringLiteral("Este pedido já foi encerrado ou excluído em outra estação."), Icon::Warning);
@@ -243,8 +242,7 @@ void TfrmVendaFunc::btnCancelarClick()
 
 void TfrmVendaFunc::btnFinalizarClick()
 {
-    if (platform::MessageBox(QStringLiteral("Tem certeza de que quer encerrar o pedido?"), kAttention,
-                             Icon::Question, Button::Yes | Button::No, Button::None, this) != Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Tem certeza de que quer encerrar o pedido?"), platform::titles::Atencao))
         return;
     const QVariant codfunc = qryFuncionario->Active() && !qryFuncionario->IsEmpty()
                                  ? qryFuncionario->FieldByName(QStringLiteral("codfunc")).value()

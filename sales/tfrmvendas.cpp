@@ -152,15 +152,14 @@ QLineEdit *edit(QWidget *parent, const char *name)
     return e;
 }
 
-void warn(const QString &message, Icon icon, const QString &title = QStringLiteral("Atenção"))
+void warn(const QString &message, Icon icon, const platform::Title &title = platform::titles::Atencao)
 {
-    platform::MessageBox(message, title, icon);
+    platform::MessageBox(nullptr, {.text = message, .title = title, .icon = icon});
 }
 
-bool confirmed(const QString &question, const QString &title = QStringLiteral("Atenção"))
+bool confirmed(const QString &question, const platform::Title &title = platform::titles::Atencao)
 {
-    return platform::MessageBox(question, title, Icon::Question, Button::Yes | Button::No) ==
-           Button::Yes;
+    return platform::Ask(nullptr, question, title);
 }
 
 } // namespace
@@ -490,7 +489,7 @@ void TfrmVendas::edtCodCliExit()
         warn(QStringLiteral(
                  "Esse código de cliente não foi encontrado em nossos registros, por favor, "
                  "pesquise em nossos registros."),
-             Icon::Information, QStringLiteral("Atenção!"));
+             Icon::Information, platform::titles::AtencaoExclamacao);
         btnPesquisaClienteClick();
         return;
     }
@@ -702,7 +701,7 @@ void TfrmVendas::ExcluirItem1Click()
     if (!qryItensPedido->Active() || qryItensPedido->IsEmpty())
         return;
     if (!confirmed(QStringLiteral("Tem certeza de que quer excluir esse item?"),
-                   QStringLiteral("Pergunta")))
+                   platform::titles::Pergunta))
         return;
     {
         platform::Transaction transaction;

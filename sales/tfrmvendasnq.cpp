@@ -577,8 +577,7 @@ void TfrmVendasNQ::sbNovoClick()
     consumer.setSql(text(salesql::Customer));
     reopen(&consumer, {{"codcli", qryParametros->FieldByName(QStringLiteral("CodCliConsumidor")).value()}});
     if (consumer.IsEmpty())
-        platform::MessageBox(QStringLiteral("Você deve selecionar algum cliente antes de prosseguir"),
-                             QStringLiteral("Atenção"), Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Você deve selecionar algum cliente antes de prosseguir"), platform::titles::Atencao);
 
     platform::Query user(nullptr);
     user.setSql(text(kUserEmployee));
@@ -671,8 +670,7 @@ void TfrmVendasNQ::warnOverdue()
     const bool refused = qryAtraso->FieldByName(QStringLiteral("total")).AsMoney() > platform::Money() &&
                          parameter("VendeCliAtraso") == QStringLiteral("N");
     if (refused)
-        platform::MessageBox(QStringLiteral("Este cliente está em atraso."), QStringLiteral("Atenção"),
-                             Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Este cliente está em atraso."), platform::titles::Atencao);
     sbInserir->setEnabled(!refused);
     sbSalvar->setEnabled(!refused);
 }
@@ -700,8 +698,7 @@ void TfrmVendasNQ::dbedtCodFunExit()
 void TfrmVendasNQ::sbSalvarClick()
 {
     if (!qryItensPedido->Active() || qryItensPedido->IsEmpty()) {
-        platform::MessageBox(QStringLiteral("Não há itens neste pedido"), QStringLiteral("Atenção"),
-                             Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Não há itens neste pedido"), platform::titles::Atencao);
         return;
     }
     edtCodProd->clear();
@@ -712,9 +709,7 @@ void TfrmVendasNQ::sbSalvarClick()
     reopenTotals();
     reopenParameters();
     if (qryItensPedido->IsEmpty()) {
-        if (platform::MessageBox(
-                QStringLiteral("Este pedido não contém itens digitados. Deseja excluí-lo?"),
-                QStringLiteral("Atenção"), Icon::Question, Button::Yes | Button::No) == Button::Yes &&
+        if (platform::Ask(nullptr, QStringLiteral("Este pedido não contém itens digitados. Deseja excluí-lo?"), platform::titles::Atencao) &&
             deleteOrder()) {
             closeTotals();
             setEntryEnabled(false);
@@ -790,8 +785,7 @@ TfrmVendasNQ::SaveOutcome TfrmVendasNQ::writeSave()
     const productsale::LockedOrder order = productsale::lockOrder(m_numped);
     // Gone, or billed and split into installments meanwhile: its titles stand.
     if (order.closed()) {
-        platform::MessageBox(QStringLiteral("Não posso alterar esse pedido"), QStringLiteral("Atenção"),
-                             Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Não posso alterar esse pedido"), platform::titles::Atencao);
         return SaveOutcome::ClosedElsewhere;
     }
 
@@ -820,8 +814,7 @@ bool TfrmVendasNQ::deleteOrder(const std::function<void()> &alsoWrite)
     platform::Transaction transaction;
     // An order the cash desk billed meanwhile keeps its row and its title.
     if (productsale::lockOrder(m_numped).billed) {
-        platform::MessageBox(QStringLiteral("Não posso alterar esse pedido"), QStringLiteral("Atenção"),
-                             Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Não posso alterar esse pedido"), platform::titles::Atencao);
         return false;
     }
     run(kDeleteOrder, {{"numped", m_numped}});
@@ -840,8 +833,7 @@ bool TfrmVendasNQ::deleteOrder(const std::function<void()> &alsoWrite)
 void TfrmVendasNQ::sbCancelarClick()
 {
     edtCodProd->clear();
-    if (platform::MessageBox(QStringLiteral("Deseja cancelar esse pedido?"), QStringLiteral("Pergunta"),
-                             Icon::Question, Button::Yes | Button::No) != Button::Yes)
+    if (!platform::Ask(nullptr, QStringLiteral("Deseja cancelar esse pedido?"), platform::titles::Pergunta))
         return;
     qryItensPedido->Refresh();
     reopenTotals();
@@ -880,8 +872,7 @@ void TfrmVendasNQ::sbCancelarClick()
 void TfrmVendasNQ::sbPesquisarClick()
 {
     if (CurrentAlteraJuros != QStringLiteral("S")) {
-        platform::MessageBox(QStringLiteral("Seu usuário não tem direito de alteração"),
-                             QStringLiteral("Atenção"), Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Seu usuário não tem direito de alteração"), platform::titles::Atencao);
         return;
     }
     platform::OpenWindowWith(windows::TfrmProcPedVenda, this,

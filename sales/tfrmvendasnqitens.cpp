@@ -132,16 +132,15 @@ QString shown(const QString &mask, Money value)
     return platform::FormatFloat(mask, value);
 }
 
-void warn(const QString &message, const QString &title = QStringLiteral("Atenção"),
+void warn(const QString &message, const platform::Title &title = platform::titles::Atencao,
           Icon icon = Icon::Warning)
 {
-    platform::MessageBox(message, title, icon);
+    platform::MessageBox(nullptr, {.text = message, .title = title, .icon = icon});
 }
 
 bool ask(const QString &question)
 {
-    return platform::MessageBox(question, QStringLiteral("Atenção"), Icon::Question,
-                                Button::Yes | Button::No) == Button::Yes;
+    return platform::Ask(nullptr, question, platform::titles::Atencao);
 }
 
 } // namespace
@@ -499,7 +498,7 @@ void TfrmVendasNQ::sbInserirClick()
         return;
     }
     if (quantity.isZero()) {
-        warn(QStringLiteral("Corrija a quantidade do produto ou serviço."), QStringLiteral("Aviso"));
+        warn(QStringLiteral("Corrija a quantidade do produto ou serviço."), platform::titles::Aviso);
         return;
     }
     const qint64 codcli = DigitsOnly(dbedtCodCli->text()).toLongLong();
@@ -513,14 +512,12 @@ void TfrmVendasNQ::sbInserirClick()
     const qint64 codfunc = DigitsOnly(dbedtCodFun->text()).toLongLong();
     if (RGComissaoItems->checkedId() == 0 && codfunc == 0) {
         warn(QStringLiteral("Por favor informe um vendedor antes de prosseguir."),
-             QStringLiteral("Atenção"), Icon::Information);
+             platform::titles::Atencao, Icon::Information);
         return;
     }
     if (parameter("VerEstoque") == QStringLiteral("S") && product("revenda") == QStringLiteral("S") &&
         qryProduto->FieldByName(QStringLiteral("qtestoque")).AsMoney() - quantity < Money()) {
-        if (platform::MessageBox(QStringLiteral("Não há estoque suficiente. Deseja continuar?"),
-                                 QStringLiteral("Atenção"), Icon::Warning,
-                                 Button::Yes | Button::No) != Button::Yes) {
+        if (!platform::Ask(nullptr, QStringLiteral("Não há estoque suficiente. Deseja continuar?"), platform::titles::Atencao)) {
             sbInserir->setEnabled(false);
             return;
         }

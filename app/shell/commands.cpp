@@ -424,7 +424,6 @@ constexpr Command kCommands[] = {
     {u"IntSysPDV", Category::Integracoes, u"Integração SysPDV", windows::TfrmSysPDV, {}},
 };
 
-const QString kAtencao = QStringLiteral("Atenção");
 
 } // namespace
 
@@ -526,8 +525,7 @@ namespace {
 
 void refuse(const QString &message, const CommandHost &host)
 {
-    platform::MessageBox(message, kAtencao, platform::Icon::Warning, platform::Button::Ok,
-                         platform::Button::None, host.owner);
+    platform::Warn(host.owner, message, platform::titles::Atencao);
 }
 
 // The parameters row read again, as the commands that test it do.
@@ -861,19 +859,20 @@ std::vector<MenuNode> buildTree()
     analises.push_back(item(u"AnContReceberVendedor", u"AnContReceberVendedor2"));
     for (QStringView name : {u"AnPerfProduto", u"AnFinanciamento", u"AnMovCaixa"})
         analises.push_back(act(name));
-    // The reports, analyses and integrations menus are hidden, and so are
-    // the fiscal menu's only item and the NF-e update: nothing shows them.
+    // The reports, analyses, fiscal and integrations menus are shown (each
+    // item still enabled by its right): the cash book, the cash report and the
+    // fiscal windows are opened from them and from nowhere else. The NF-e
+    // update stays hidden.
     return {
         menu(u"Principal1", u"Principal", principal),
         menu(u"Cadastros1", u"Cadastros", cadastros),
         menu(u"Operacoes1", u"Operações", operacoes),
-        menu(u"Relatorios1", u"Relatórios", relatorios, false),
-        menu(u"Analises1", u"Análises", analises, false),
-        menu(u"Fiscal1", u"Fiscal", {item(u"OpEmissaoNfe", u"EmissaodaNFe1", {}, false)}),
+        menu(u"Relatorios1", u"Relatórios", relatorios),
+        menu(u"Analises1", u"Análises", analises),
+        menu(u"Fiscal1", u"Fiscal", {act(u"OpEmissaoNfe")}),
         menu(u"Integracoes1", u"Integrações",
              {act(u"IntLider"), act(u"IntFortes"),
-              item(u"IntAtualizaNFe", u"AtualizacaoNFe1", {}, false), act(u"IntSysPDV")},
-             false),
+              item(u"IntAtualizaNFe", u"AtualizacaoNFe1", {}, false), act(u"IntSysPDV")}),
         menu(u"Utilitarios1", u"Utilitários",
              {handler(u"Backup1"), act(u"OpGeraDIEF"), handler(u"estedeHardWare1"),
               handler(u"EnviarEmail1"), handler(u"EXECUTORDECOMANDOS1")}),
@@ -1004,7 +1003,7 @@ QHash<QString, QAction *> buildMainMenu(QMenuBar *bar, TActionList &list, const 
     return builder.items();
 }
 
-void CadCorrentistaExecute(const CommandHost &host)
+void CadCorrentistaExecute(const CommandHost &host, const NewHolder &holder)
 {
     const Command &command = *findCommand(u"CadCorrentista");
     // The dialog that calls this reaches the register past the menu, so the
@@ -1014,7 +1013,10 @@ void CadCorrentistaExecute(const CommandHost &host)
                host);
         return;
     }
-    platform::OpenWindowModal(command.window.toString(), host.owner);
+    if (holder.cpf.isEmpty() && holder.cnpj.isEmpty())
+        platform::OpenWindowModal(command.window.toString(), host.owner);
+    else
+        platform::OpenWindowWith(command.window.toString(), host.owner, holder);
 }
 
 } // namespace shell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/handoffs.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringView>
@@ -145,6 +147,7 @@ QHash<QString, QAction *> buildMainMenu(QMenuBar *bar, TActionList &list, const 
 
 // The account-holders register, called directly by the cheque data dialog
 // when the holder typed is not registered. It follows the right CadCorrentista.
-void CadCorrentistaExecute(const CommandHost &host);
+// A holder's CPF or CNPJ already typed starts a new holder with it.
+void CadCorrentistaExecute(const CommandHost &host, const NewHolder &holder = {});
 
 } // namespace shell

@@ -317,9 +317,7 @@ void TfrmParametros::btnSalvarClick()
     qryParametros->Post();
     qryEmpresa->Post();
     setEditing(false);
-    platform::MessageBox(QStringLiteral("Alterações salvas com sucesso."),
-                         QStringLiteral("Informação"), platform::Icon::Information,
-                         platform::Button::Ok, platform::Button::None, this);
+    platform::Inform(this, QStringLiteral("Alterações salvas com sucesso."), platform::titles::Informacao);
 }
 
 void TfrmParametros::btnCancelarClick()

@@ -18,11 +18,10 @@ namespace {
 
 constexpr auto kTables = "show tables";
 
-const QString kAtencao = QStringLiteral("Atenção");
 
-void tell(const QString &text, const QString &title, platform::Icon icon, QWidget *parent)
+void tell(const QString &text, const platform::Title &title, platform::Icon icon, QWidget *parent)
 {
-    platform::MessageBox(text, title, icon, platform::Button::Ok, platform::Button::None, parent);
+    platform::MessageBox(parent, {.text = text, .title = title, .icon = icon});
 }
 
 } // namespace
@@ -64,7 +63,7 @@ void TfrmBackup::Button2Click()
     if (!backup::isLocalServer(connection->server())) {
         tell(QStringLiteral("Não posso fazer o backup de seu banco de dados somente na máquina de "
                             "IP ") + connection->server(),
-             kAtencao, platform::Icon::Warning, this);
+             platform::titles::Atencao, platform::Icon::Warning, this);
         return;
     }
     // The copy must hold every table there is now.
@@ -79,7 +78,7 @@ void TfrmBackup::Button2Click()
     if (!QDir().mkpath(pictures)) {
         tell(QStringLiteral("O backup não foi feito: não foi possível criar a pasta %1.")
                  .arg(QDir::toNativeSeparators(pictures)),
-             kAtencao, platform::Icon::Error, this);
+             platform::titles::Atencao, platform::Icon::Error, this);
         return;
     }
 
@@ -89,7 +88,7 @@ void TfrmBackup::Button2Click()
                                backup::databaseCopy(folder, connection->database()));
     QApplication::restoreOverrideCursor();
     if (!copy.ok) {
-        tell(QStringLiteral("O backup não foi feito: ") + copy.error, kAtencao,
+        tell(QStringLiteral("O backup não foi feito: ") + copy.error, platform::titles::Atencao,
              platform::Icon::Error, this);
         return;
     }
@@ -99,7 +98,7 @@ void TfrmBackup::Button2Click()
         tell(QStringLiteral("Backup incompleto: o banco de dados foi copiado, mas a pasta das fotos "
                             "e documentos %1 não foi encontrada.")
                  .arg(QDir::toNativeSeparators(source)),
-             kAtencao, platform::Icon::Warning, this);
+             platform::titles::Atencao, platform::Icon::Warning, this);
         return;
     }
     const QStringList failed = backup::copyPictures(source, pictures);
@@ -107,10 +106,10 @@ void TfrmBackup::Button2Click()
         tell(QStringLiteral("Backup incompleto: o banco de dados foi copiado, mas não foi possível "
                             "copiar: %1")
                  .arg(failed.join(QStringLiteral(", "))),
-             kAtencao, platform::Icon::Warning, this);
+             platform::titles::Atencao, platform::Icon::Warning, this);
         return;
     }
-    tell(QStringLiteral("Processo concluído com sucesso!"), QStringLiteral("Informação"),
+    tell(QStringLiteral("Processo concluído com sucesso!"), platform::titles::Informacao,
          platform::Icon::Information, this);
 }
 

@@ -355,19 +355,14 @@ void TfrmConsultaProdutos::ImagemdoProduto1Click()
     const QString foto = photo ? photo->AsString().trimmed() : QString();
     if (foto.isEmpty()) {
         pnlImagem->hide();
-        platform::MessageBox(
-            QStringLiteral("Não há imagem de produto cadastrado para esse produto"),
-            QStringLiteral("Informação"), platform::Icon::Warning, platform::Button::Ok,
-            platform::Button::None, this);
+        platform::Warn(this, QStringLiteral("Não há imagem de produto cadastrado para esse produto"), platform::titles::Informacao);
         return;
     }
     const QString path = platform::windowsPath(fotos + foto);
     QPixmap picture;
     if (!QFile::exists(path) || !picture.load(path)) {
         pnlImagem->hide();
-        platform::MessageBox(QStringLiteral("Não foi encontrada essa imagem"),
-                             QStringLiteral("Atenção"), platform::Icon::Warning,
-                             platform::Button::Ok, platform::Button::None, this);
+        platform::Warn(this, QStringLiteral("Não foi encontrada essa imagem"), platform::titles::Atencao);
         return;
     }
     Image1->setPixmap(picture);

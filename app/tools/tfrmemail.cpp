@@ -29,11 +29,9 @@ constexpr auto kCompany = "select * from cadempresa";
 
 const QString kName = QStringLiteral("Corvane - Sistemas");
 
-platform::Button ask(const QString &text, const QString &title, QWidget *parent)
+platform::Button ask(const QString &text, const platform::Title &title, QWidget *parent)
 {
-    return platform::MessageBox(text, title, platform::Icon::Question,
-                                platform::Button::Yes | platform::Button::No,
-                                platform::Button::None, parent);
+    return platform::MessageBox(parent, {.text = text, .title = title, .icon = platform::Icon::Question, .buttons = platform::Button::Yes | platform::Button::No});
 }
 
 } // namespace
@@ -144,7 +142,7 @@ void TfrmEmail::status(const QString &text)
 
 void TfrmEmail::SpeedButton2Click()
 {
-    if (ask(QStringLiteral("Deseja anexar arquivos?"), QStringLiteral("Atenção"), this) !=
+    if (ask(QStringLiteral("Deseja anexar arquivos?"), platform::titles::Atencao, this) !=
         platform::Button::Yes)
         return;
     const QString file = platform::OpenFileName(QStringLiteral("Todos os arquivos (*)"), this);
@@ -200,7 +198,7 @@ platform::MailMessage TfrmEmail::composeMessage() const
 
 void TfrmEmail::SpeedButton1Click()
 {
-    if (ask(QStringLiteral("Deseja enviar e-mail agora?"), QStringLiteral("Pergunta"), this) !=
+    if (ask(QStringLiteral("Deseja enviar e-mail agora?"), platform::titles::Pergunta, this) !=
         platform::Button::Yes)
         return;
     status(QStringLiteral("Preparando para enviar e-mail..."));

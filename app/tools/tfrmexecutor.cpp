@@ -14,7 +14,6 @@
 
 namespace {
 
-const QString kAtencao = QStringLiteral("Atenção");
 
 } // namespace
 
@@ -59,10 +58,8 @@ void TfrmExecutor::Button1Click()
     // The main window opens the console for user 1 alone; the console asks
     // again, as any statement at all runs here.
     if (!shell::sqlConsoleAllowed(CurrentUserCode)) {
-        platform::MessageBox(QStringLiteral("Somente o administrador do sistema (usuário 1) pode "
-                                            "executar comandos."),
-                             kAtencao, platform::Icon::Warning, platform::Button::Ok,
-                             platform::Button::None, this);
+        platform::Warn(this, QStringLiteral("Somente o administrador do sistema (usuário 1) pode "
+                                            "executar comandos."), platform::titles::Atencao);
         return;
     }
     platform::Connection *connection = platform::Connection::defaultConnection();
@@ -78,9 +75,7 @@ void TfrmExecutor::Button1Click()
         if (!ok || query.lastError().isValid())
             connection->fail(query.lastError(), statement);
     }
-    platform::MessageBox(QStringLiteral("Comando executado com sucesso"), kAtencao,
-                         platform::Icon::Information, platform::Button::Ok, platform::Button::None,
-                         this);
+    platform::Inform(this, QStringLiteral("Comando executado com sucesso"), platform::titles::Atencao);
 }
 
 void TfrmExecutor::Button2Click()

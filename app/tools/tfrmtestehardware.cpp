@@ -74,8 +74,9 @@ void TfrmTesteHardware::FormCreate()
 {
     MachineStatus status =
         readMachineStatus(platform::windowsPath(WindowsDriveText()));
-    status.screen = frmPincipal ? frmPincipal->size()
-                                : QGuiApplication::primaryScreen()->geometry().size();
+    // The screen's own size, not the main window's (which the panel and the
+    // title bar make smaller than the screen).
+    status.screen = QGuiApplication::primaryScreen()->geometry().size();
     DeviceFigures figures = deviceFigures(status);
     figures.printer = QStringLiteral("Impressora Padrão: ") + DefaultPrinterText();
     figures.serial = QStringLiteral("Serial do HD: ") + VolumeSerialHex(QDir::currentPath());

@@ -140,9 +140,7 @@ bool HolderLog::userMayWrite()
 std::optional<HolderLog> HolderLog::open(QWidget *parent, platform::Connection *connection)
 {
     if (!userMayWrite()) {
-        platform::MessageBox(kMissingEmployeeMessage, QStringLiteral("Atenção"),
-                             platform::Icon::Warning, platform::Button::Ok,
-                             platform::Button::None, parent);
+        platform::Warn(parent, kMissingEmployeeMessage, platform::titles::Atencao);
         return std::nullopt;
     }
     return HolderLog(connection);

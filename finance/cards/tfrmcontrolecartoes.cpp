@@ -98,9 +98,7 @@ void TfrmControleCartoes::connectHandlers()
 void TfrmControleCartoes::btnPesquisaClick()
 {
     if (blank(edtPeriodo1) && blank(edtPeriodo2)) {
-        platform::MessageBox(QStringLiteral("Por favor, digite um valor válido para as datas"),
-                             QStringLiteral("Atenção"), platform::Icon::Error, platform::Button::Ok,
-                             platform::Button::None, this);
+        platform::ShowError(this, QStringLiteral("Por favor, digite um valor válido para as datas"), platform::titles::Atencao);
         for (platform::DateEdit *e : {edtPeriodo1, edtPeriodo2}) {
             QPalette p = e->palette();
             p.setColor(QPalette::Base, Qt::cyan);
@@ -125,8 +123,7 @@ void TfrmControleCartoes::btnSairClick()
 void TfrmControleCartoes::DBGrid1DblClick()
 {
     if (qryCartoes->IsEmpty()) {
-        platform::MessageBox(QStringLiteral("Não lançamentos a serem exibidos."), QStringLiteral("Atenção"),
-                             platform::Icon::Warning, platform::Button::Ok, platform::Button::None, this);
+        platform::Warn(this, QStringLiteral("Não lançamentos a serem exibidos."), platform::titles::Atencao);
         return;
     }
     const auto field = [this](const char *name) -> platform::Field & {

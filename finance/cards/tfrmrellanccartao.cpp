@@ -39,7 +39,6 @@ constexpr auto kMoveDue = R"(
 update contasreceber set dtvencimento = :vencimento
 where codrec = :codrec and dtquitacao is null)";
 
-const QString kWarning = QStringLiteral("Atenção");
 
 QLabel *figure(QLabel *l)
 {
@@ -202,17 +201,15 @@ void TfrmRelLancCartao::QuitarLancamento1Click()
                            QStringLiteral("Informe uma data para a baixa do cartão DD/MM/AAAA"), {}, this)
             .trimmed();
     if (answer.size() != 10) {
-        platform::MessageBox(QStringLiteral("Data informada inválida ou nula."), QStringLiteral("Atencão"),
-                             Icon::Information, Button::Ok, Button::None, this);
+        platform::Inform(this, QStringLiteral("Data informada inválida ou nula."), platform::Title(QStringLiteral("Atencão")));
         return;
     }
     const QDate day = platform::StrToDate(answer);
-    if (platform::MessageBox(QStringLiteral("Deseja relamente baixar esse lançamento?"), kWarning,
-                             Icon::Question, Button::Yes | Button::No, Button::No, this) != Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Deseja relamente baixar esse lançamento?"), platform::titles::Atencao, platform::Preset::No))
         return;
     const qint64 codrec = qryCartoesDetalhes->FieldByName(QStringLiteral("codrec")).AsInteger();
     if (const auto refusal = finance::cards::settleCardTitle(codrec, day)) {
-        platform::MessageBox(*refusal, kWarning, Icon::Warning, Button::Ok, Button::None, this);
+        platform::Warn(this, *refusal, platform::titles::Atencao);
         return;
     }
     btnPesquisaClick();

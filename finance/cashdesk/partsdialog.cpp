@@ -40,7 +40,6 @@ values (:parcela, :vencimento, :forma, :numped, :valor, 1, :codmoeda, :taxa, :do
 
 constexpr auto kDeleteParts = "delete from cadformapag where numped = :numped and tipo = 1";
 
-const QString kAttention = QStringLiteral("Atenção");
 const QString kMoney = QStringLiteral("##,##0.00");
 
 } // namespace
@@ -193,8 +192,7 @@ bool PartsDialog::bankKnown() const
 void PartsDialog::refuseUnknownBank()
 {
     Button1->setEnabled(false);
-    platform::MessageBox(QStringLiteral("O banco informado não existe."), kAttention, Icon::Warning, Button::Ok,
-                         Button::None, this);
+    platform::Warn(this, QStringLiteral("O banco informado não existe."), platform::titles::Atencao);
     // A bank picked in the list makes the part possible again.
     openSearch(windows::TfrmListaBancos, edtNumBanco, [this] {
         if (bankKnown())
@@ -222,15 +220,13 @@ void PartsDialog::Button1Click()
     const QString type = qryMoeda->FieldByName(QStringLiteral("tipo")).AsString();
     const std::optional<Money> typed = Money::tryParseTyped(edtValor->text().remove(u'.'));
     if (!typed) {
-        platform::MessageBox(QStringLiteral("'%1' não é um valor válido.").arg(edtValor->text()), kAttention,
-                             Icon::Warning, Button::Ok, Button::None, this);
+        platform::Warn(this, QStringLiteral("'%1' não é um valor válido.").arg(edtValor->text()), platform::titles::Atencao);
         edtValor->setFocus();
         return;
     }
     const QDate due = edtVencimento->date();
     if (!due.isValid()) {
-        platform::MessageBox(QStringLiteral("Informe uma data de vencimento válida."), kAttention, Icon::Warning,
-                             Button::Ok, Button::None, this);
+        platform::Warn(this, QStringLiteral("Informe uma data de vencimento válida."), platform::titles::Atencao);
         edtVencimento->setFocus();
         return;
     }
@@ -269,17 +265,13 @@ void PartsDialog::SpeedButton1Click()
     refresh();
     const Money balance = qryTotal->FieldByName(QStringLiteral("saldo")).AsMoney();
     if (balance.isNegative() && asksCreditOnClose() &&
-        platform::MessageBox(QStringLiteral("O valor das parcelas supera ou já iguala ao valor do pedido. "
-                                            "Deseja continuar e gerar crédito?"),
-                             kAttention, Icon::Question, Button::Yes | Button::No, Button::None,
-                             this) != Button::Yes)
+        !platform::Ask(this, QStringLiteral("O valor das parcelas supera ou já iguala ao valor do pedido. "
+                                            "Deseja continuar e gerar crédito?"), platform::titles::Atencao))
         return;
     if (balance > Money()) {
-        if (platform::MessageBox(QStringLiteral("Por favor informe o resto das parcelas, caso contrário "
+        if (!platform::Ask(this, QStringLiteral("Por favor informe o resto das parcelas, caso contrário "
                                                 "excluirei todo o parcelamento. Deseja realmente fechar esta "
-                                                "rotina?"),
-                                 kAttention, Icon::Question, Button::Yes | Button::No, Button::None,
-                                 this) != Button::Yes)
+                                                "rotina?"), platform::titles::Atencao))
             return;
         cashdesk::run(kDeleteParts, {{"numped", m_numped}});
         close();
@@ -293,7 +285,7 @@ bool PartsDialog::replaced(const cashdesk::ReplaceResult &result)
 {
     switch (result.outcome) {
     case cashdesk::ReplaceOutcome::TitlesChanged:
-        platform::MessageBox(cashdesk::kTitlesChanged, kAttention, Icon::Warning, Button::Ok, Button::None, this);
+        platform::Warn(this, cashdesk::kTitlesChanged, platform::titles::Atencao);
         return true;
     case cashdesk::ReplaceOutcome::Short:
         // Another workstation changed the parts meanwhile: show them as they are.
@@ -305,7 +297,6 @@ bool PartsDialog::replaced(const cashdesk::ReplaceResult &result)
         break;
     }
     if (result.noBordero)
-        platform::MessageBox(QStringLiteral("Não existe moeda Borderô cadastrada no sistema"),
-                             QStringLiteral("Aviso"), Icon::Information, Button::Ok, Button::None, this);
+        platform::Inform(this, QStringLiteral("Não existe moeda Borderô cadastrada no sistema"), platform::titles::Aviso);
     return true;
 }

@@ -99,9 +99,7 @@ void TfrmAlteraCHProprio::btnSalvarClick()
     if (tblCheque->State() != platform::DatasetState::Edit || !tblCheque->inputAccepted())
         return;
     if (tblCheque->FieldByName(QStringLiteral("Valor")).AsMoney() <= platform::Money()) {
-        platform::MessageBox(QStringLiteral("Por favor informe um valor válido para o cheque."),
-                             QStringLiteral("Atenção"), platform::Icon::Warning,
-                             platform::Button::Ok, platform::Button::None, this);
+        platform::Warn(this, QStringLiteral("Por favor informe um valor válido para o cheque."), platform::titles::Atencao);
         edtValor->setFocus();
         return;
     }

@@ -26,7 +26,6 @@ constexpr auto kEmployee = "select * from cadfunc where codfunc = :codigo";
 constexpr auto kAccount = "select * from cadcontagerencial where codconta = :codigo";
 constexpr auto kBank = "select * from cadbanco where codbanco = :codigo";
 
-const QString kWarning = QStringLiteral("Atenção");
 
 void paint(QWidget *w, const QColor &colour)
 {
@@ -145,7 +144,7 @@ void TfrmCredDinheiroCaixa::setEntering(bool entering)
 
 void TfrmCredDinheiroCaixa::warn(const QString &text, QWidget *focus)
 {
-    platform::MessageBox(text, kWarning, Icon::Warning, Button::Ok, Button::None, this);
+    platform::Warn(this, text, platform::titles::Atencao);
     focus->setFocus();
 }
 

@@ -75,7 +75,6 @@ where VLCOMISSAO is null and dtfatura is null)";
 
 constexpr auto kBillingDate = "select dtfatura from pedido where numped = :numped";
 
-const QString kAttention = QStringLiteral("Atenção");
 const QString kMoney = QStringLiteral("##,##0.00");
 
 QLineEdit *searchField(QWidget *parent, const char *name)
@@ -415,15 +414,12 @@ void TfrmFaturamento::GerarClick()
     const qint64 numped = qryFaturar->FieldByName(QStringLiteral("numped")).AsInteger();
     const qint64 codcli = qryFaturar->FieldByName(QStringLiteral("codcli")).AsInteger();
     const Money value = qryFaturar->FieldByName(QStringLiteral("vlliquido")).AsMoney();
-    if (platform::MessageBox(QStringLiteral("Deseja faturar este pedido?"), kAttention, Icon::Question,
-                             Button::Yes | Button::No, Button::No, this) != Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Deseja faturar este pedido?"), platform::titles::Atencao, platform::Preset::No))
         return;
     if (qryFaturar->FieldByName(QStringLiteral("ContaCorrente")).AsString() == u"S")
-        platform::MessageBox(
-            QStringLiteral("Cliente conta-corrente. Será gerado um débito para ele automaticamente."),
-            kAttention, Icon::Information, Button::Ok, Button::None, this);
+        platform::Inform(this, QStringLiteral("Cliente conta-corrente. Será gerado um débito para ele automaticamente."), platform::titles::Atencao);
     const auto tell = [this](const QString &text, Icon icon) {
-        platform::MessageBox(text, kAttention, icon, Button::Ok, Button::None, this);
+        platform::MessageBox(this, {.text = text, .title = platform::titles::Atencao, .icon = icon});
     };
     if (!cashdesk::value(kBillingDate, {{"numped", numped}}).isNull()) {
         tell(cashdesk::kAlreadyBilled, Icon::Information);
@@ -451,15 +447,13 @@ void TfrmFaturamento::EstornarClick()
 {
     if (qryPendentes->IsEmpty())
         return;
-    if (platform::MessageBox(QStringLiteral("Deseja estorna o faturamento?"), kAttention, Icon::Question,
-                             Button::Yes | Button::No, Button::None, this) != Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Deseja estorna o faturamento?"), platform::titles::Atencao))
         return;
     const qint64 numped = qryPendentes->FieldByName(QStringLiteral("numped")).AsInteger();
     const cashdesk::ReversalOutcome outcome = cashdesk::reverseBilling(numped);
     if (outcome == cashdesk::ReversalOutcome::Invoiced || outcome == cashdesk::ReversalOutcome::AlreadySplit)
-        platform::MessageBox(outcome == cashdesk::ReversalOutcome::Invoiced ? cashdesk::kInvoiced
-                                                                           : cashdesk::kAlreadySplit,
-                             kAttention, Icon::Warning, Button::Ok, Button::None, this);
+        platform::Warn(this, outcome == cashdesk::ReversalOutcome::Invoiced ? cashdesk::kInvoiced
+                                                                           : cashdesk::kAlreadySplit, platform::titles::Atencao);
     refreshLists();
 }
 
@@ -483,8 +477,7 @@ void TfrmFaturamento::ConciliarClienteClick()
 {
     if (qryPendentes->IsEmpty())
         return;
-    if (platform::MessageBox(QStringLiteral("Deseja conciliar os pedidos deste cliente?"), kAttention,
-                             Icon::Question, Button::Yes | Button::No, Button::None, this) != Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Deseja conciliar os pedidos deste cliente?"), platform::titles::Atencao))
         return;
     platform::OpenWindowWith(windows::TfrmParcelamentoConciliacao, this,
                              TitlesToReconcile{qryPendentes->FieldByName(QStringLiteral("codrec")).AsInteger(), {}});
@@ -495,9 +488,7 @@ void TfrmFaturamento::ConciliarSelecionadosClick()
 {
     const QVariantList keys = DBGrid2->selectedValues(QStringLiteral("codrec"));
     if (keys.size() < 2) {
-        platform::MessageBox(
-            QStringLiteral("Não está selecionado mais de um lançamento para que possamos prosseguir."),
-            kAttention, Icon::Warning, Button::Ok, Button::None, this);
+        platform::Warn(this, QStringLiteral("Não está selecionado mais de um lançamento para que possamos prosseguir."), platform::titles::Atencao);
         return;
     }
     platform::OpenWindowWith(windows::TfrmParcelamentoConciliacaoSelecionado, this,
@@ -540,8 +531,7 @@ void TfrmFaturamento::btnAtualizarClick()
 
 void TfrmFaturamento::btnEncerrarClick()
 {
-    if (platform::MessageBox(QStringLiteral("Tem certeza de que quer fechar o caixa?"), kAttention,
-                             Icon::Question, Button::Yes | Button::No) != Button::Yes)
+    if (!platform::Ask(nullptr, QStringLiteral("Tem certeza de que quer fechar o caixa?"), platform::titles::Atencao))
         return;
     const std::optional<finance::HolderLog> log = finance::HolderLog::open(this);
     if (!log) {
@@ -551,14 +541,12 @@ void TfrmFaturamento::btnEncerrarClick()
     }
     cashdesk::closeCashDay(*log);
     refreshLists();
-    platform::MessageBox(QStringLiteral("Caixa fechado com sucesso."), QStringLiteral("Informação"),
-                         Icon::Information, Button::Ok);
+    platform::Inform(nullptr, QStringLiteral("Caixa fechado com sucesso."), platform::titles::Informacao);
 }
 
 void TfrmFaturamento::SpeedButton2Click()
 {
-    if (platform::MessageBox(QStringLiteral("Deseja imprimir o relatório de conferência agora?"), kAttention,
-                             Icon::Question, Button::Yes | Button::No) != Button::Yes)
+    if (!platform::Ask(nullptr, QStringLiteral("Deseja imprimir o relatório de conferência agora?"), platform::titles::Atencao))
         return;
     refreshCashDay();
     cashdesk::printCashDayConference(this, *qryAnalitico, *qrySintetico, cashdesk::cashDayTotals());

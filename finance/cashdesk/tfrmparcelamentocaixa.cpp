@@ -44,6 +44,8 @@ order by moeda)";
 
 constexpr auto kLimit = "select ifnull(limcred, 0) from cadcliente where codcli = :codcli";
 
+constexpr auto kSpeciesType = "select tipo from cadmoeda where codmoeda = :codmoeda";
+
 // Only open titles in a species that is not cash count as owed.
 constexpr auto kOverdue = R"(
 select count(*)
@@ -92,7 +94,6 @@ set dtvencimento = :vencimento, numcheque = :numcheque, numbanco = :numbanco,
 where codforma = :codforma
   and numped = :numped)";
 
-const QString kAttention = QStringLiteral("Atenção");
 const QString kMoney = QStringLiteral("##,##0.00");
 
 QLineEdit *edit(QWidget *parent, const char *name)
@@ -120,7 +121,8 @@ void TfrmParcelamentoCaixa::createControls()
     qryFormaPedido = dataset(QStringLiteral("qryFormaPedido"), QString::fromLatin1(kOrderPayments));
     qryFormaPedido->setDisplayFormat(QStringLiteral("valor"), kMoney);
 
-    for (QLineEdit *e : {edtParcela, edtDocumento, edtAutorizacao, edtNumCheque, edtNumBanco})
+    // A card's authorisation code carries letters ("AUT55"): only the numbers take digits alone.
+    for (QLineEdit *e : {edtParcela, edtDocumento, edtNumCheque, edtNumBanco})
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
     edtValor->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*,?[0-9]*")), edtValor));
@@ -146,6 +148,13 @@ void TfrmParcelamentoCaixa::createControls()
     edtEdDocumento = edit(Panel4, "edtEdDocumento");
     edtEdAutorizacao = edit(Panel4, "edtEdAutorizacao");
     Button2 = new QPushButton(QStringLiteral("Fechar"), Panel4);
+    // A cheque taken here has no holder yet, and the cheque control lists
+    // only cheques with one: the clerk is told where to give it.
+    lblChequeSemCorrentista = new QLabel(
+        QStringLiteral("O cheque só aparece no Controle de Cheques depois que o correntista\n"
+                       "for informado na Manutenção de Cheques."),
+        Panel4);
+    lblChequeSemCorrentista->setObjectName(QStringLiteral("lblChequeSemCorrentista"));
     Button2->setObjectName(QStringLiteral("Button2"));
 
     // Computed, never shown.
@@ -163,7 +172,8 @@ void TfrmParcelamentoCaixa::layOut()
     VBox{Form{{u"Forma:", lblEdForma, u"Valor:", lblEdValor},
               {u"Vencimento:", edtEdVencimento, u"Nº Cheque:", edtEdNumCheque},
               {u"Nº Banco:", edtEdNumBanco, u"Documento:", edtEdDocumento},
-              {u"Autorização", edtEdAutorizacao, Button2}}}
+              {u"Autorização", edtEdAutorizacao, Button2}},
+         lblChequeSemCorrentista}
         .attachTo(Panel4);
     Panel4->hide();
     m_body->addWidget(Panel4);
@@ -262,14 +272,12 @@ bool TfrmParcelamentoCaixa::creditRefused(const QString &type)
         return false;
     const QDate limit = platform::Clock::today().addDays(-5);
     if (cashdesk::value(kOverdue, {{"codcli", m_order.codcli}, {"limite", limit}}).toInt() > 0) {
-        platform::MessageBox(QStringLiteral("Existem títulos em atraso deste cliente."), kAttention,
-                             Icon::Warning, Button::Ok, Button::None, this);
+        platform::Warn(this, QStringLiteral("Existem títulos em atraso deste cliente."), platform::titles::Atencao);
         return true;
     }
     const Money owed = Money::fromDouble(cashdesk::value(kOwed, {{"codcli", m_order.codcli}}).toDouble());
     if ((m_limcred - (m_order.value + owed)).isNegative()) {
-        platform::MessageBox(QStringLiteral("Cliente sem limite de crédito suficiente para esta operação"),
-                             kAttention, Icon::Warning, Button::Ok, Button::None, this);
+        platform::Warn(this, QStringLiteral("Cliente sem limite de crédito suficiente para esta operação"), platform::titles::Atencao);
         return true;
     }
     return false;
@@ -284,7 +292,7 @@ bool TfrmParcelamentoCaixa::partAccepted(const QString &type, Money value)
     const Money used = Money::fromDouble(cashdesk::value(kPointsParts, {{"numped", m_order.numped}}).toDouble());
     const QString refusal = cashdesk::pointsRefusal(used, value, m_reais, m_pointsLimit);
     if (!refusal.isEmpty()) {
-        platform::MessageBox(refusal, kAttention, Icon::Warning, Button::Ok, Button::None, this);
+        platform::Warn(this, refusal, platform::titles::Atencao);
         return false;
     }
     lblSaldoReais->setText(platform::FormatFloat(QStringLiteral("##,##0.00000"), m_reais - (used + value)));
@@ -294,10 +302,8 @@ bool TfrmParcelamentoCaixa::partAccepted(const QString &type, Money value)
 bool TfrmParcelamentoCaixa::excessAccepted(int rows, Money listed, Money added)
 {
     for (int i = cashdesk::excessQuestions(rows, listed, added, m_order.value); i > 0; --i)
-        if (platform::MessageBox(QStringLiteral("O valor das parcelas supera ou já iguala ao valor do pedido. "
-                                                "Deseja continuar para gerar crédito?"),
-                                 kAttention, Icon::Question, Button::Yes | Button::No, Button::None,
-                                 this) != Button::Yes)
+        if (!platform::Ask(this, QStringLiteral("O valor das parcelas supera ou já iguala ao valor do pedido. "
+                                                "Deseja continuar para gerar crédito?"), platform::titles::Atencao))
             return false;
     return true;
 }
@@ -318,6 +324,9 @@ void TfrmParcelamentoCaixa::Editar1Click()
     edtEdNumBanco->setText(text("numbanco"));
     edtEdDocumento->setText(text("documento"));
     edtEdAutorizacao->setText(text("autorizacao"));
+    lblChequeSemCorrentista->setVisible(
+        cashdesk::value(kSpeciesType, {{"codmoeda", qryParcelas->FieldByName(QStringLiteral("codmoeda")).value()}})
+            .toString() == u"CH");
     Panel4->show();
     edtEdVencimento->setFocus();
 }
@@ -343,8 +352,7 @@ bool TfrmParcelamentoCaixa::writeParts()
          .value = m_order.value, .quoteConversion = m_order.quoteConversion});
     switch (result.outcome) {
     case cashdesk::SplitOutcome::PendingGone:
-        platform::MessageBox(cashdesk::kSplitByAnother, kAttention, Icon::Warning, Button::Ok, Button::None,
-                             this);
+        platform::Warn(this, cashdesk::kSplitByAnother, platform::titles::Atencao);
         return true;
     case cashdesk::SplitOutcome::PendingChanged:
         platform::MessageBox(cashdesk::pendingChangedMessage(m_order.value, result.pending), kAttention,
@@ -360,11 +368,9 @@ bool TfrmParcelamentoCaixa::writeParts()
         break;
     }
     if (result.noBordero)
-        platform::MessageBox(QStringLiteral("Não existe moeda Borderô cadastrada no sistema"),
-                             QStringLiteral("Aviso"), Icon::Information, Button::Ok, Button::None, this);
+        platform::Inform(this, QStringLiteral("Não existe moeda Borderô cadastrada no sistema"), platform::titles::Aviso);
     if (m_order.quoteConversion)
-        platform::MessageBox(QStringLiteral("Conversão de Orçamentos para Vendas efetuado com sucesso!"),
-                             kAttention, Icon::Information, Button::Ok, Button::None, this);
+        platform::Inform(this, QStringLiteral("Conversão de Orçamentos para Vendas efetuado com sucesso!"), platform::titles::Atencao);
     return true;
 }
 

@@ -24,6 +24,7 @@ public:
 
     QFrame *Panel4 = nullptr; // editing a part
     QLabel *lblEdForma = nullptr;
+    QLabel *lblChequeSemCorrentista = nullptr;
     QLabel *lblEdValor = nullptr;
     platform::DateEdit *edtEdVencimento = nullptr;
     QLineEdit *edtEdNumCheque = nullptr;

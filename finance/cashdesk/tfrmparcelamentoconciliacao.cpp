@@ -20,7 +20,6 @@ from contasreceber
 left join cadcliente on cadcliente.codcli = contasreceber.codcli
 where contasreceber.codrec = :codrec)";
 
-const QString kAttention = QStringLiteral("Atenção");
 const QString kExcess = QStringLiteral("O valor das parcelas supera ou já iguala ao valor do pedido.");
 
 } // namespace
@@ -56,8 +55,7 @@ void TfrmParcelamentoConciliacao::prepare(const TitlesToReconcile &titles)
 bool TfrmParcelamentoConciliacao::excessAccepted(int rows, Money listed, Money added)
 {
     for (int i = cashdesk::excessQuestions(rows, listed, added, value()); i > 0; --i)
-        if (platform::MessageBox(kExcess + QStringLiteral(" Deseja continuar para gerar crédito?"), kAttention,
-                                 Icon::Question, Button::Yes | Button::No, Button::None, this) != Button::Yes)
+        if (!platform::Ask(this, kExcess + QStringLiteral(" Deseja continuar para gerar crédito?"), platform::titles::Atencao))
             return false;
     return true;
 }
@@ -80,7 +78,7 @@ bool TfrmParcelamentoConciliacaoSelecionado::excessAccepted(int rows, Money list
 {
     if (cashdesk::excessQuestions(rows, listed, added, value()) == 0)
         return true;
-    platform::MessageBox(kExcess, kAttention, Icon::Warning, Button::Ok, Button::None, this);
+    platform::Warn(this, kExcess, platform::titles::Atencao);
     return false;
 }
 

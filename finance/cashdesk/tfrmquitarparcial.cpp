@@ -17,7 +17,6 @@ using platform::Money;
 
 namespace {
 
-const QString kAttention = QStringLiteral("Atenção");
 const QString kMoneyMask = QStringLiteral("##,##0.00");
 
 } // namespace
@@ -96,9 +95,7 @@ void TfrmQuitarParcial::Edit1Exit()
     const bool accepted = finance::cashdesk::partialValueAccepted(paid, m_title.vlliq);
     btnProcessar->setEnabled(accepted);
     if (!accepted)
-        platform::MessageBox(
-            QStringLiteral("Não posso receber um valor menor ou igual a zero. Por favor, corrija o valor recebido."),
-            kAttention, Icon::Warning, Button::Ok, Button::Ok, this);
+        platform::Warn(this, QStringLiteral("Não posso receber um valor menor ou igual a zero. Por favor, corrija o valor recebido."), platform::titles::Atencao);
 }
 
 void TfrmQuitarParcial::btnProcessarClick()
@@ -111,17 +108,14 @@ void TfrmQuitarParcial::btnProcessarClick()
     const std::optional<finance::HolderLog> log = finance::HolderLog::open(this);
     if (!log)
         return;
-    if (platform::MessageBox(QStringLiteral("Deseja processar esse recebimento?"), kAttention, Icon::Question,
-                             Button::Yes | Button::No, Button::No, this) != Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Deseja processar esse recebimento?"), platform::titles::Atencao, platform::Preset::No))
         return;
     if (!finance::cashdesk::receivePartially(*log, m_title.codrec, paid)) {
-        platform::MessageBox(finance::cashdesk::kSettledElsewhere, kAttention,
-                             Icon::Warning, Button::Ok, Button::Ok, this);
+        platform::Warn(this, finance::cashdesk::kSettledElsewhere, platform::titles::Atencao);
         close();
         return;
     }
-    platform::MessageBox(QStringLiteral("Operação concluída com sucesso!!!"), kAttention, Icon::Information,
-                         Button::Ok, Button::Ok, this);
+    platform::Inform(this, QStringLiteral("Operação concluída com sucesso!!!"), platform::titles::Atencao);
     close();
 }
 

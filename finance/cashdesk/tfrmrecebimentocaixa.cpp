@@ -60,11 +60,14 @@ straight_join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda
 straight_join cadcliente on cadcliente.codcli = contasreceber.codcli
 )";
 
+// A cash part paid at the checkout waits only for the day's closing to be
+// settled: it is not offered for receipt again.
 constexpr auto kConditions = R"(where contasreceber.DTFATURAMENTO is not null
   and contasreceber.DTQUITACAO is null
   and cadmoeda.tipo not in ('DB', 'CC', 'VB')
   and (:cheques = 'S' or cadmoeda.tipo <> 'CH')
   and contasreceber.parcela > 0
+  and not (cadmoeda.tipo = 'D' and contasreceber.acertado = 'S' and contasreceber.cxencerrado is null)
   and )";
 
 // A page of the list (see platform::Query::setPaging): the titles after the
@@ -85,7 +88,6 @@ constexpr int kPageRows = 200;
 
 constexpr auto kHistory = "select codrec, historico from contasreceber where codrec = :codrec";
 
-const QString kAttention = QStringLiteral("Atenção");
 
 struct Filter
 {
@@ -119,8 +121,7 @@ TfrmRecebimentoCaixa::TfrmRecebimentoCaixa(QWidget *owner) : TfrmModelo(owner)
     if (cashdesk::value("select codbanco from cadbanco where codbanco = :codbanco",
                         {{"codbanco", CurrentCashAccount.toLongLong()}})
             .isNull())
-        platform::MessageBox(QStringLiteral("Você tem que digitar um código válido para o banco em que vai baixar"),
-                             kAttention, Icon::Error, Button::Ok, Button::Ok, this);
+        platform::ShowError(this, QStringLiteral("Você tem que digitar um código válido para o banco em que vai baixar"), platform::titles::Atencao);
     RadioGroup1->setItemIndex(0);
     RadioGroup1Click();
 }
@@ -341,8 +342,7 @@ void TfrmRecebimentoCaixa::SelecionarPedidos()
         return;
     const std::optional<QList<qint64>> numbers = cashdesk::orderNumbers(typed);
     if (!numbers || numbers->isEmpty()) {
-        platform::MessageBox(QStringLiteral("Digite somente números de pedido separados por vírgulas."),
-                             kAttention, Icon::Warning, Button::Ok, Button::Ok, this);
+        platform::Warn(this, QStringLiteral("Digite somente números de pedido separados por vírgulas."), platform::titles::Atencao);
         return;
     }
     QStringList marks;
@@ -364,28 +364,22 @@ void TfrmRecebimentoCaixa::btnBaixarClick()
     const QString duplicataBank =
         qryParametros->FieldByName(QStringLiteral("BancoRecebimentoDuplicata")).AsString().trimmed();
     if (duplicata && (duplicataBank.isEmpty() || duplicataBank == u"0")) {
-        platform::MessageBox(
-            QStringLiteral("Este título é uma duplicata bancária. Não está informado o banco da baixa de duplicata"),
-            kAttention, Icon::Warning, Button::Ok, Button::Ok, this);
+        platform::Warn(this, QStringLiteral("Este título é uma duplicata bancária. Não está informado o banco da baixa de duplicata"), platform::titles::Atencao);
         return;
     }
     const std::optional<finance::HolderLog> log = finance::HolderLog::open(this);
     if (!log)
         return;
-    if (platform::MessageBox(
-            QStringLiteral("Tem certeza de que quer baixar esse título e escolheu código do banco correto?"),
-            kAttention, Icon::Question, Button::Yes | Button::No, Button::No, this) != Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Tem certeza de que quer baixar esse título e escolheu código do banco correto?"), platform::titles::Atencao, platform::Preset::No))
         return;
     const qint64 codrec = qryReceber->FieldByName(QStringLiteral("codrec")).AsInteger();
     const auto outcome = cashdesk::receiveInFull(*log, codrec, duplicata ? duplicataBank : Edit2->text());
     edtChange();
     if (outcome == cashdesk::ReceiptOutcome::Gone) {
-        platform::MessageBox(finance::cashdesk::kSettledElsewhere, kAttention,
-                             Icon::Warning, Button::Ok, Button::Ok, this);
+        platform::Warn(this, finance::cashdesk::kSettledElsewhere, platform::titles::Atencao);
         return;
     }
-    platform::MessageBox(QStringLiteral("Título baixado com sucesso."), QStringLiteral("Informação"),
-                         Icon::Information, Button::Ok, Button::Ok, this);
+    platform::Inform(this, QStringLiteral("Título baixado com sucesso."), platform::titles::Informacao);
 }
 
 void TfrmRecebimentoCaixa::QuitarParcial1Click()
@@ -394,17 +388,14 @@ void TfrmRecebimentoCaixa::QuitarParcial1Click()
         return;
     const QString kind = qryReceber->FieldByName(QStringLiteral("tipo")).AsString();
     if (kind == u"DS") {
-        platform::MessageBox(QStringLiteral("Este título é uma duplicata bancária. Não posso permitir baixa parcial"),
-                             kAttention, Icon::Warning, Button::Ok, Button::Ok, this);
+        platform::Warn(this, QStringLiteral("Este título é uma duplicata bancária. Não posso permitir baixa parcial"), platform::titles::Atencao);
         return;
     }
     if (kind == u"CH") {
-        platform::MessageBox(QStringLiteral("Este título é um cheque. Não posso permitir baixa parcial"),
-                             kAttention, Icon::Question, Button::Ok, Button::Ok, this);
+        platform::MessageBox(this, {.text = QStringLiteral("Este título é um cheque. Não posso permitir baixa parcial"), .title = platform::titles::Atencao, .icon = Icon::Question});
         return;
     }
-    if (platform::MessageBox(QStringLiteral("Deseja quitar parcialmente esse título?"), kAttention, Icon::Question,
-                             Button::Yes | Button::No, Button::No, this) != Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Deseja quitar parcialmente esse título?"), platform::titles::Atencao, platform::Preset::No))
         return;
     const TitleToReceive title{
         .codrec = qryReceber->FieldByName(QStringLiteral("codrec")).AsInteger(),
@@ -429,9 +420,7 @@ void TfrmRecebimentoCaixa::TrocaNumerarios1Click()
         return;
     const QVariantList keys = DBGrid1->selectedValues(QStringLiteral("codrec"));
     if (keys.isEmpty() || qryReceber->IsEmpty()) {
-        platform::MessageBox(
-            QStringLiteral("Você tem que selecionar pelo menos um lançamento para que possamos prosseguir."),
-            kAttention, Icon::Warning, Button::Ok, Button::Ok, this);
+        platform::Warn(this, QStringLiteral("Você tem que selecionar pelo menos um lançamento para que possamos prosseguir."), platform::titles::Atencao);
         return;
     }
     const auto field = [this](const char *name) { return qryReceber->FieldByName(QString::fromLatin1(name)); };

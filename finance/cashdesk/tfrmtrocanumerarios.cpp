@@ -17,7 +17,6 @@ namespace cashdesk = finance::cashdesk;
 
 namespace {
 
-const QString kAttention = QStringLiteral("Atenção");
 
 } // namespace
 
@@ -45,9 +44,7 @@ void TfrmTrocaNumerarios::prepare(const TitlesToExchange &titles)
 bool TfrmTrocaNumerarios::excessAccepted(int rows, Money listed, Money added)
 {
     for (int i = cashdesk::excessQuestions(rows, listed, added, value()); i > 0; --i)
-        if (platform::MessageBox(
-                QStringLiteral("O valor das parcelas supera ou já iguala ao valor do pedido. Deseja continuar?"),
-                kAttention, Icon::Question, Button::Yes | Button::No, Button::None, this) != Button::Yes)
+        if (!platform::Ask(this, QStringLiteral("O valor das parcelas supera ou já iguala ao valor do pedido. Deseja continuar?"), platform::titles::Atencao))
             return false;
     return true;
 }

@@ -20,7 +20,6 @@ using platform::Icon;
 
 namespace {
 
-const QString kWarning = QStringLiteral("Atenção");
 const QString kMoney = QStringLiteral("##,##0.00");
 
 constexpr auto kBank = "select codbanco, banco from bancos where codbanco = :codbanco";
@@ -218,13 +217,12 @@ void ChequeBatchWindow::setOpen(bool open)
 
 bool ChequeBatchWindow::ask(const QString &question)
 {
-    return platform::MessageBox(question, kWarning, Icon::Question, Button::Yes | Button::No,
-                                Button::None, this) == Button::Yes;
+    return platform::Ask(this, question, platform::titles::Atencao);
 }
 
 void ChequeBatchWindow::warn(const QString &text, Icon icon)
 {
-    platform::MessageBox(text, kWarning, icon, Button::Ok, Button::None, this);
+    platform::MessageBox(this, {.text = text, .title = platform::titles::Atencao, .icon = icon});
 }
 
 void ChequeBatchWindow::btnNovoClick()

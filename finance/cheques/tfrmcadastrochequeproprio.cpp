@@ -39,7 +39,6 @@ delete from cadchequeproprio
 where CodCheque = :codcheque
   and DtPagamento is null)";
 
-const QString kWarning = QStringLiteral("Atenção");
 
 RegisterWindow::Setup setup()
 {
@@ -172,7 +171,7 @@ bool TfrmCadastroChequeProprio::checkDuplicate()
     if (m_duplicate)
         inform(QStringLiteral("Este cheque já está cadastrado no sistema, por favor, erifique os "
                               "dados dele."),
-               kWarning, Icon::Warning);
+               platform::titles::Atencao, Icon::Warning);
     refreshButtons();
     return m_duplicate;
 }
@@ -202,7 +201,7 @@ void TfrmCadastroChequeProprio::btnExcluirClick()
     statement.setSql(QString::fromLatin1(kDeleteUnused));
     statement.bind(QStringLiteral("codcheque"), codcheque);
     if (statement.ExecSQL() == 0)
-        inform(QStringLiteral("Este cheque já foi utilizado e não pode ser excluído."), kWarning,
+        inform(QStringLiteral("Este cheque já foi utilizado e não pode ser excluído."), platform::titles::Atencao,
                Icon::Warning);
     table()->Refresh();
     refreshList();

@@ -35,7 +35,6 @@ where %1 = :documento
 limit 1)";
 constexpr auto kCustomer = "select * from cadcliente where codcli = :codcli";
 
-const QString kWarning = QStringLiteral("Atenção");
 
 RegisterWindow::Setup setup()
 {
@@ -131,6 +130,16 @@ void TfrmCadCorrentista::newRowDefaults()
     table()->FieldByName(QStringLiteral("usuario")).setValue(CurrentLogin);
 }
 
+void TfrmCadCorrentista::prepare(const NewHolder &holder)
+{
+    btnNovoClick();
+    if (!holder.cpf.isEmpty())
+        table()->FieldByName(QStringLiteral("cpf")).setValue(holder.cpf);
+    if (!holder.cnpj.isEmpty())
+        table()->FieldByName(QStringLiteral("cnpj")).setValue(holder.cnpj);
+    edtCorrentista->setFocus();
+}
+
 void TfrmCadCorrentista::btnCancelarClick()
 {
     RegisterWindow::btnCancelarClick();
@@ -157,7 +166,7 @@ bool TfrmCadCorrentista::checkTaken(Document document)
     if (taken)
         inform(QStringLiteral("Este %1 já está presente em um dos correntistas cadastrasdos.")
                    .arg(cpf ? QStringLiteral("CPF") : QStringLiteral("CNPJ")),
-               kWarning, Icon::Warning);
+               platform::titles::Atencao, Icon::Warning);
     refreshButtons();
     return taken;
 }
@@ -240,7 +249,7 @@ bool TfrmCadCorrentista::importCustomer(const QVariant &codcli)
         if (registered(column)) {
             inform(QStringLiteral("Este cliente já está cadastrado com este %1 como correntista.")
                        .arg(QString::fromLatin1(column).toUpper()),
-                   kWarning, Icon::Warning);
+                   platform::titles::Atencao, Icon::Warning);
             return false;
         }
     }

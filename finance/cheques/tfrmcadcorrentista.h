@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/handoffs.h"
 #include "app/registerwindow.h"
+#include "platform/windowregistry.h"
 
 class QAction;
 class QLabel;
@@ -8,7 +10,7 @@ class QLineEdit;
 
 // The register of account holders: who signed a received cheque, a customer
 // or a third party, known by name, CPF or CNPJ. Holders are not deleted.
-class TfrmCadCorrentista : public RegisterWindow
+class TfrmCadCorrentista : public RegisterWindow, public platform::Takes<NewHolder>
 {
     Q_OBJECT
 
@@ -37,6 +39,8 @@ public:
     // The customer picked in the customer search copied into the holder being
     // typed; false, with the reason told, when a holder has its CPF or CNPJ.
     bool importCustomer(const QVariant &codcli);
+    // Opened from the cheque data: a new holder with the document typed there.
+    void prepare(const NewHolder &holder) override;
 
 protected:
     ButtonStates buttonStates(Mode mode) const override;

@@ -116,9 +116,7 @@ void TfrmConciliacaoCH::DBGrid1DblClick()
 {
     if (!qryCheques->Active() || qryCheques->IsEmpty())
         return;
-    if (platform::MessageBox(QStringLiteral("Conciliar este cheque?"), QStringLiteral("Atenção"),
-                             platform::Icon::Question, Button::Yes | Button::No, Button::None,
-                             this) != Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Conciliar este cheque?"), platform::titles::Atencao))
         return;
     std::optional<finance::HolderLog> log = finance::HolderLog::open(this);
     if (!log)
@@ -127,8 +125,7 @@ void TfrmConciliacaoCH::DBGrid1DblClick()
         finance::cheques::conciliate(*log,
                                      qryCheques->FieldByName(QStringLiteral("codrec")).AsInteger());
     } catch (const finance::cheques::MoveRefused &refused) {
-        platform::MessageBox(refused.refusal().text, QStringLiteral("Atenção"),
-                             refused.refusal().icon, Button::Ok, Button::None, this);
+        platform::MessageBox(this, {.text = refused.refusal().text, .title = platform::titles::Atencao, .icon = refused.refusal().icon});
     }
     Edit1Change();
 }

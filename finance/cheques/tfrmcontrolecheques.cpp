@@ -33,7 +33,6 @@ namespace cheques = finance::cheques;
 
 namespace {
 
-const QString kWarning = QStringLiteral("Atenção");
 
 // The cheques received in a cheque species that have an account holder.
 // %1 is the column the typed text begins.
@@ -360,14 +359,13 @@ QString TfrmControleCheques::chosenState() const
 bool TfrmControleCheques::refused(const cheques::Refusal &refusal)
 {
     if (refusal)
-        platform::MessageBox(refusal.text, kWarning, refusal.icon, Button::Ok, Button::None, this);
+        platform::MessageBox(this, {.text = refusal.text, .title = platform::titles::Atencao, .icon = refusal.icon});
     return bool(refusal);
 }
 
 bool TfrmControleCheques::ask(const QString &question)
 {
-    return platform::MessageBox(question, kWarning, Icon::Question, Button::Yes | Button::No,
-                                Button::None, this) == Button::Yes;
+    return platform::Ask(this, question, platform::titles::Atencao);
 }
 
 // The list read again, on the same cheque.
@@ -412,9 +410,7 @@ void TfrmControleCheques::ReceberemMos2Click()
         return refreshOn(codrec);
     }
     refreshOn(codrec);
-    platform::MessageBox(QStringLiteral("Título baixado com sucesso."),
-                         QStringLiteral("Informação"), Icon::Information, Button::Ok, Button::None,
-                         this);
+    platform::Inform(this, QStringLiteral("Título baixado com sucesso."), platform::titles::Informacao);
 }
 
 void TfrmControleCheques::withdraw(const cheques::BatchKind &from, const QString &question)

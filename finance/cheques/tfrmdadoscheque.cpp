@@ -38,12 +38,10 @@ order by codcor
 limit 1)";
 constexpr auto kBank = "select * from bancos where codbanco = :codbanco";
 
-const QString kWarning = QStringLiteral("Atenção");
 
 Button ask(QWidget *parent, const QString &text)
 {
-    return platform::MessageBox(text, kWarning, Icon::Question, Button::Yes | Button::No,
-                                Button::None, parent);
+    return platform::MessageBox(parent, {.text = text, .title = platform::titles::Atencao, .icon = Icon::Question, .buttons = Button::Yes | Button::No});
 }
 
 } // namespace
@@ -239,7 +237,10 @@ void TfrmDadosCheque::MaskEdit1Exit()
         Button::Yes)
         return;
     if (frmPincipal) {
-        frmPincipal->CadCorrentistaExecute();
+        // The document typed goes with it, not to be typed twice.
+        NewHolder holder;
+        (CheckBox1->isChecked() ? holder.cnpj : holder.cpf) = MaskEdit1->text();
+        frmPincipal->CadCorrentistaExecute(holder);
         // The holder just registered is the cheque's.
         linkHolderByDocument();
     }

@@ -54,7 +54,6 @@ insert into cadcorrentista (correntista, %1)
 values (:correntista, :documento))";
 constexpr auto kLinkHolder = "update contasreceber set codcor = :codcor where codrec = :codrec";
 
-const QString kWarning = QStringLiteral("Atenção");
 
 } // namespace
 
@@ -199,9 +198,7 @@ void TfrmManutencaoCheques::InformarComoCorrentista1Click()
 {
     if (!qryCheques->Active() || qryCheques->IsEmpty())
         return;
-    if (platform::MessageBox(QStringLiteral("Deseja informar como correntista o próprio cliente?"),
-                             kWarning, Icon::Question, Button::Yes | Button::No, Button::None,
-                             this) != Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Deseja informar como correntista o próprio cliente?"), platform::titles::Atencao))
         return;
     const QVariant codrec = qryCheques->FieldByName(QStringLiteral("codrec")).value();
     platform::Query customer(this);
@@ -213,9 +210,8 @@ void TfrmManutencaoCheques::InformarComoCorrentista1Click()
     // An empty document would find, or make, a holder nobody can tell apart.
     const bool byCpf = !cpf.isEmpty();
     if (!byCpf && cnpj.isEmpty()) {
-        platform::MessageBox(QStringLiteral("Este cliente não tem CPF nem CNPJ no cadastro. Informe "
-                                            "o correntista nos dados do cheque."),
-                             kWarning, Icon::Warning, Button::Ok, Button::None, this);
+        platform::Warn(this, QStringLiteral("Este cliente não tem CPF nem CNPJ no cadastro. Informe "
+                                            "o correntista nos dados do cheque."), platform::titles::Atencao);
         return;
     }
     const QString column = byCpf ? QStringLiteral("cpf") : QStringLiteral("cnpj");

@@ -11,14 +11,12 @@ using platform::Icon;
 
 void warn(const QString &text, QWidget *parent)
 {
-    platform::MessageBox(text, QStringLiteral("Atenção"), Icon::Warning, Button::Ok, Button::Ok,
-                         parent);
+    platform::Warn(parent, text, platform::titles::Atencao);
 }
 
 bool yes(const QString &question, QWidget *parent)
 {
-    return platform::MessageBox(question, QStringLiteral("Atenção"), Icon::Question,
-                                Button::Yes | Button::No, Button::No, parent) == Button::Yes;
+    return platform::Ask(parent, question, platform::titles::Atencao, platform::Preset::No);
 }
 
 QLabel *shownValue(QLabel *label, int width)

@@ -35,7 +35,6 @@ from contasreceber
 join cadcliente on cadcliente.codcli = contasreceber.codcli
 where contasreceber.codrec = :codrec)";
 
-const QString kWarning = u"Atenção"_s;
 } // namespace
 
 TfrmDevolucaoChequeCliente::TfrmDevolucaoChequeCliente(QWidget *owner) : TfrmModelo(owner)
@@ -161,8 +160,7 @@ void TfrmDevolucaoChequeCliente::btnProcessarClick()
 {
     if (!qryCheque->Active() || qryCheque->IsEmpty())
         return;
-    if (platform::MessageBox(u"Deseja mudar o portador?"_s, u"Pergunta"_s, Icon::Question,
-                             Button::Yes | Button::No, Button::No, this) != Button::Yes)
+    if (!platform::Ask(this, u"Deseja mudar o portador?"_s, platform::titles::Pergunta, platform::Preset::No))
         return;
     const QString history = edtHistorico->text().trimmed();
     if (history.size() < 5) {
@@ -183,8 +181,7 @@ void TfrmDevolucaoChequeCliente::btnProcessarClick()
         warn(*refusal, this);
         return;
     }
-    platform::MessageBox(u"Processo concluído com sucesso."_s, kWarning, Icon::Information,
-                         Button::Ok, Button::Ok, this);
+    platform::Inform(this, u"Processo concluído com sucesso."_s, platform::titles::Atencao);
 }
 
 void TfrmDevolucaoChequeCliente::btnSairClick()

@@ -133,8 +133,7 @@ bool TfrmAnFinanciamentoPRICE::btnCalcularClick()
     const double instalments = StrToFloat(Prestacao->text());
     const QString refusal = finance::priceFinancingRefusal(rate, instalments);
     if (!refusal.isEmpty()) {
-        MessageBox(refusal, QStringLiteral("Atenção"), Icon::Warning, Button::Ok, Button::None,
-                   this);
+        platform::Warn(this, refusal, platform::titles::Atencao);
         return false;
     }
     const finance::PriceFinancing f = finance::priceFinancing(amount, rate, instalments);

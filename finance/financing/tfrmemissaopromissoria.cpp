@@ -73,8 +73,7 @@ std::optional<QList<finance::BookletCoupon>> TfrmEmissaoPromissoria::askCoupons(
 {
     if (!qryLista->Active() || qryLista->IsEmpty())
         return std::nullopt;
-    if (platform::MessageBox(u"Deseja imprimir este carnê?"_s, u"Atenção"_s, Icon::Question,
-                             Button::Yes, Button::No, this) != Button::Yes)
+    if (!platform::Ask(this, u"Deseja imprimir este carnê?"_s, platform::titles::Atencao, platform::Preset::No))
         return std::nullopt;
     platform::Query q(this);
     q.setSql(QString::fromLatin1(kCoupons));

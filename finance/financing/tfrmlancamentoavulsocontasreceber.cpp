@@ -66,7 +66,6 @@ constexpr auto kNewKey = "select last_insert_id() as chave";
 // Only a title still open is deleted: one received meanwhile stays.
 constexpr auto kDelete = "delete from contasreceber where codrec = :codrec and dtquitacao is null";
 
-const QString kWarning = u"Atenção"_s;
 const QString kCustomerPrompt = u"Digite o nome do cliente desejado:"_s;
 const QString kHistoryPrompt = u"Digite o histórico desejado:"_s;
 
@@ -113,6 +112,9 @@ TfrmLancamentoAvulsoContasReceber::TfrmLancamentoAvulsoContasReceber(QWidget *ow
     connectFields();
     FormCreate();
     qryMoeda->Open();
+    // As wide as the longest species ("CARTÃO DE CRÉDITO"), whichever is chosen.
+    DBLookupComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    DBLookupComboBox1->setMinimumWidth(DBLookupComboBox1->sizeHint().width());
     qryEmpresa->Open();
     positionCompany();
     showDetails();
@@ -416,7 +418,7 @@ void TfrmLancamentoAvulsoContasReceber::btnSalvarClick()
         return;
     platform::Field &moeda = tblContasRec->FieldByName(u"moeda"_s);
     if (moeda.AsString().trimmed().isEmpty() || moeda.AsString().trimmed() == u"0") {
-        inform(u"Não foi informada a forma de pagamento."_s, kWarning, Icon::Warning);
+        inform(u"Não foi informada a forma de pagamento."_s, platform::titles::Atencao, Icon::Warning);
         return;
     }
     // A new title and its holder-log row are written together or not at all;
@@ -504,7 +506,7 @@ void TfrmLancamentoAvulsoContasReceber::btnExcluirClick()
     btnImprimir->setEnabled(false);
     listSearch();
     if (deleted == 0)
-        inform(u"Este lançamento já foi recebido ou excluído por outro usuário."_s, kWarning,
+        inform(u"Este lançamento já foi recebido ou excluído por outro usuário."_s, platform::titles::Atencao,
                Icon::Warning);
 }
 
@@ -604,7 +606,7 @@ void TfrmLancamentoAvulsoContasReceber::edtVencimentoExit()
 {
     const QVariant due = tblContasRec->FieldByName(u"dtvencimento"_s).value();
     if (!due.isNull() && due.toDate().isValid() && due.toDate() < platform::Clock::today())
-        inform(u"Esse vencimento está menor que a data atual."_s, kWarning, Icon::Warning);
+        inform(u"Esse vencimento está menor que a data atual."_s, platform::titles::Atencao, Icon::Warning);
 }
 
 // ---------------------------------------------------------------- printouts
@@ -615,8 +617,7 @@ void TfrmLancamentoAvulsoContasReceber::btnImprimirClick()
         return;
     if (!qryMoeda->Active() || qryMoeda->FieldByName(u"tipo"_s).AsString().trimmed() != u"DS")
         return;
-    if (platform::MessageBox(u"Deseja imprimir o boleto agora?"_s, u"Pergunta"_s, Icon::Question,
-                             Button::Yes, Button::No, this) != Button::Yes)
+    if (!platform::Ask(this, u"Deseja imprimir o boleto agora?"_s, platform::titles::Pergunta, platform::Preset::No))
         return;
     finance::BankSlip slip;
     slip.dueDate = tblContasRec->FieldByName(u"dtvencimento"_s).AsDate();

@@ -116,7 +116,7 @@ qint64 TfrmProcRecibo::openReceipt()
     if (refusal.isEmpty())
         return query()->FieldByName(u"codrecibo"_s).AsInteger();
     QApplication::beep();
-    platform::MessageBox(refusal, u"Atenção"_s, Icon::Warning, Button::Ok, Button::None, this);
+    platform::Warn(this, refusal, platform::titles::Atencao);
     return 0;
 }
 
@@ -135,15 +135,13 @@ void TfrmProcRecibo::Cancelar1Click()
     const qint64 codrecibo = openReceipt();
     if (codrecibo == 0)
         return;
-    if (platform::MessageBox(u"Deseja cancelar este recibo?"_s, u"Atenção"_s, Icon::Question,
-                             Button::Yes, Button::No, this) != Button::Yes)
+    if (!platform::Ask(this, u"Deseja cancelar este recibo?"_s, platform::titles::Atencao, platform::Preset::No))
         return;
     try {
         finance::cancelServiceReceipt(codrecibo, this);
     } catch (const finance::ReceiptClosed &) {
         QApplication::beep();
-        platform::MessageBox(finance::kReceiptClosedMessage, u"Atenção"_s, Icon::Warning,
-                             Button::Ok, Button::None, this);
+        platform::Warn(this, finance::kReceiptClosedMessage, platform::titles::Atencao);
     }
     search();
     query()->Locate(u"codrecibo"_s, codrecibo);

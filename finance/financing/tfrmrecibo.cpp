@@ -54,7 +54,6 @@ from recibo
 where codrecibo = :codrecibo
 for update)";
 
-const QString kWarning = u"Atenção"_s;
 const QString kMask = u"##,##0.00"_s;
 
 void paint(QWidget *w, const QColor &colour)
@@ -305,8 +304,7 @@ bool TfrmRecibo::stillOpen()
 void TfrmRecibo::tellClosed()
 {
     QApplication::beep();
-    platform::MessageBox(finance::kReceiptClosedMessage, kWarning, Icon::Warning, Button::Ok,
-                         Button::None, this);
+    platform::Warn(this, finance::kReceiptClosedMessage, platform::titles::Atencao);
 }
 
 // ---------------------------------------------------------------- commands
@@ -335,8 +333,7 @@ void TfrmRecibo::btnNovoClick()
 
 void TfrmRecibo::btnSalvarClick()
 {
-    if (platform::MessageBox(u"Deseja salvar este recibo?"_s, kWarning, Icon::Question, Button::Yes,
-                             Button::No, this) != Button::Yes)
+    if (!platform::Ask(this, u"Deseja salvar este recibo?"_s, platform::titles::Atencao, platform::Preset::No))
         return;
     // Another workstation may have settled or cancelled it meanwhile.
     bool closed = false;
@@ -364,8 +361,7 @@ void TfrmRecibo::btnSalvarClick()
 
 void TfrmRecibo::btnCancelarClick()
 {
-    if (platform::MessageBox(u"Deseja cancelar este recibo?"_s, kWarning, Icon::Question,
-                             Button::Yes, Button::No, this) != Button::Yes)
+    if (!platform::Ask(this, u"Deseja cancelar este recibo?"_s, platform::titles::Atencao, platform::Preset::No))
         return;
     setButtons({.novo = true, .salvar = false, .cancelar = false, .localizar = true,
                 .imprimir = false, .sair = true, .quitar = false});
@@ -413,8 +409,7 @@ void TfrmRecibo::openReceipt(qint64 codrecibo, bool toSettle)
         qryRecibo->Edit();
     showTotal();
     if (cancelled)
-        platform::MessageBox(u"Este recibo está cancelado."_s, kWarning, Icon::Warning, Button::Ok,
-                             Button::None, this);
+        platform::Warn(this, u"Este recibo está cancelado."_s, platform::titles::Atencao);
 }
 
 void TfrmRecibo::btnImprimirClick()
@@ -470,8 +465,7 @@ void TfrmRecibo::ExcluirItem1Click()
 {
     if (!qryItens->Active() || qryItens->IsEmpty() || !DBGrid1->isEnabled())
         return;
-    if (platform::MessageBox(u"Deseja excluir este item?"_s, kWarning, Icon::Question, Button::Yes,
-                             Button::No, this) != Button::Yes)
+    if (!platform::Ask(this, u"Deseja excluir este item?"_s, platform::titles::Atencao, platform::Preset::No))
         return;
     {
         platform::Transaction transaction;
@@ -492,8 +486,7 @@ void TfrmRecibo::ExcluirItem1Click()
 
 void TfrmRecibo::btnQuitarClick()
 {
-    if (platform::MessageBox(u"Deseja quitar este recibo?"_s, kWarning, Icon::Question, Button::Yes,
-                             Button::No, this) != Button::Yes) {
+    if (!platform::Ask(this, u"Deseja quitar este recibo?"_s, platform::titles::Atencao, platform::Preset::No)) {
         btnQuitar->setEnabled(false);
         return;
     }
@@ -502,14 +495,12 @@ void TfrmRecibo::btnQuitarClick()
     } catch (const finance::ReceiptClosed &) {
         btnQuitar->setEnabled(false);
         QApplication::beep();
-        platform::MessageBox(finance::kReceiptClosedMessage, kWarning, Icon::Warning, Button::Ok,
-                             Button::None, this);
+        platform::Warn(this, finance::kReceiptClosedMessage, platform::titles::Atencao);
         return;
     }
     qryRecibo->Refresh();
     btnQuitar->setEnabled(false);
-    platform::MessageBox(u"Recibo Quitado com sucesso!!!"_s, u"Informção"_s, Icon::Information,
-                         Button::Ok, Button::None, this);
+    platform::Inform(this, u"Recibo Quitado com sucesso!!!"_s, platform::Title(u"Informção"_s));
 }
 
 // ---------------------------------------------------------------- fields

@@ -35,7 +35,6 @@ const HolderKind kKinds[] = {
     {finance::Holder::Kind::Employee, "select codfunc as codigo, nome from cadfunc order by nome"},
 };
 
-const QString kWarning = QStringLiteral("Atenção");
 
 } // namespace
 
@@ -142,21 +141,17 @@ void TfrmTransferenciaPortador::RadioGroup1Click()
 
 void TfrmTransferenciaPortador::btnProcessarClick()
 {
-    if (platform::MessageBox(QStringLiteral("Deseja mudar o portador?"), QStringLiteral("Pergunta"),
-                             Icon::Question, Button::Yes | Button::No, Button::None,
-                             this) != Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Deseja mudar o portador?"), platform::titles::Pergunta))
         return;
     if (edtHistorico->text().trimmed().size() < 5) {
-        platform::MessageBox(QStringLiteral("Por favor, digite um histórico válido"), kWarning,
-                             Icon::Warning, Button::Ok, Button::None, this);
+        platform::Warn(this, QStringLiteral("Por favor, digite um histórico válido"), platform::titles::Atencao);
         return;
     }
     const std::optional<finance::HolderLog> log = finance::HolderLog::open(this);
     if (!log)
         return;
     if (DBLookupComboBox1->currentIndex() < 0) {
-        platform::MessageBox(QStringLiteral("Por favor, selecione o novo portador do título."),
-                             kWarning, Icon::Warning, Button::Ok, Button::None, this);
+        platform::Warn(this, QStringLiteral("Por favor, selecione o novo portador do título."), platform::titles::Atencao);
         return;
     }
     platform::Transaction transaction;

@@ -36,7 +36,6 @@ constexpr auto kSupplier = "select * from cadfornec where codfornec = :codigo";
 constexpr auto kAccount = "select * from cadcontagerencial where codconta = :codigo";
 constexpr auto kCompanies = "select * from cadempresa order by codempresa";
 
-const QString kWarning = QStringLiteral("Atenção");
 
 QRadioButton *radio(QGroupBox *box, QButtonGroup *group, const char *name, const QString &caption)
 {
@@ -205,7 +204,7 @@ void TfrmParcelamentoCPagar::setEntering(bool entering)
 
 void TfrmParcelamentoCPagar::warn(const QString &text, QWidget *field)
 {
-    platform::MessageBox(text, kWarning, Icon::Warning, Button::Ok, Button::None, this);
+    platform::Warn(this, text, platform::titles::Atencao);
     if (field)
         field->setFocus();
 }
@@ -256,8 +255,7 @@ void TfrmParcelamentoCPagar::btnInserirClick()
     const std::optional<Money> value = Money::tryParseTyped(edtValor->text());
     // Installments of nothing, or of money coming in, are no bill.
     if (!value || *value <= Money()) {
-        platform::MessageBox(QStringLiteral("Não existe um valor válido para o(s) lançamento(s)."),
-                             kWarning, Icon::Error, Button::Ok, Button::None, this);
+        platform::ShowError(this, QStringLiteral("Não existe um valor válido para o(s) lançamento(s)."), platform::titles::Atencao);
         return;
     }
     run.valor = *value;
@@ -281,9 +279,7 @@ void TfrmParcelamentoCPagar::btnInserirClick()
     const QDate first = edtVencimento->date();
     run.dtemissaonf = edtDtEmissao->date();
 
-    if (platform::MessageBox(QStringLiteral("Deseja processar as parcelas agora?"), kWarning,
-                             Icon::Question, Button::Yes | Button::No, Button::None,
-                             this) != Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Deseja processar as parcelas agora?"), platform::titles::Atencao))
         return;
     run.codfornec = *finance::typedCode(edtCodFornec->text());
     run.codconta = *finance::typedCode(edtConta->text());
@@ -299,9 +295,7 @@ void TfrmParcelamentoCPagar::btnInserirClick()
         first, *count, byDays ? finance::InstallmentStep::Days : finance::InstallmentStep::Month,
         days.value_or(0));
     finance::writeInstallments(run);
-    platform::MessageBox(QStringLiteral("Lançamentos feitos com sucesso."),
-                         QStringLiteral("Informação"), Icon::Information, Button::Ok, Button::None,
-                         this);
+    platform::Inform(this, QStringLiteral("Lançamentos feitos com sucesso."), platform::titles::Informacao);
     setEntering(false);
 }
 
@@ -322,10 +316,8 @@ void TfrmParcelamentoCPagar::edtCodFornecExit()
     finance::zeroWhenBlank(edtCodFornec);
     if (finance::codeFound(*qryFornecedor, edtCodFornec->text(), false))
         return;
-    if (platform::MessageBox(QStringLiteral("Não foi encontrada esse fornecedor em nossos "
-                                            "registros, deseja procurar em uma lista?"),
-                             kWarning, Icon::Question, Button::Yes | Button::No, Button::None,
-                             this) == Button::Yes)
+    if (platform::Ask(this, QStringLiteral("Não foi encontrada esse fornecedor em nossos "
+                                            "registros, deseja procurar em uma lista?"), platform::titles::Atencao))
         btnPesquisarFornecedorClick();
 }
 
@@ -334,10 +326,8 @@ void TfrmParcelamentoCPagar::edtContaExit()
     finance::zeroWhenBlank(edtConta);
     if (finance::codeFound(*qryContaGerencial, edtConta->text(), false))
         return;
-    if (platform::MessageBox(QStringLiteral("Não foi encontrada essa conta em nossos registros, "
-                                            "deseja procurar em uma lista?"),
-                             kWarning, Icon::Question, Button::Yes | Button::No, Button::None,
-                             this) == Button::Yes)
+    if (platform::Ask(this, QStringLiteral("Não foi encontrada essa conta em nossos registros, "
+                                            "deseja procurar em uma lista?"), platform::titles::Atencao))
         btnPesquisaContaClick();
 }
 

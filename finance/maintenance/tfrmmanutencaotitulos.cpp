@@ -46,7 +46,6 @@ constexpr auto kReverseReceivable = "update contasreceber set dtquitacao = null 
 constexpr auto kReversePayable =
     "update contaspagar set dtpagamento = null, quitado = 'N' where coddebito = :coddebito";
 
-const QString kWarning = QStringLiteral("Atenção");
 
 QString likePrefix(const QString &text)
 {
@@ -188,14 +187,12 @@ void TfrmManutencaoTitulos::reread(platform::Query *list, QLineEdit *filter, con
 
 bool TfrmManutencaoTitulos::ask(const QString &question)
 {
-    return platform::MessageBox(question, kWarning, Icon::Question, Button::Yes | Button::No, Button::No, this) ==
-           Button::Yes;
+    return platform::Ask(this, question, platform::titles::Atencao, platform::Preset::No);
 }
 
 void TfrmManutencaoTitulos::refused()
 {
-    platform::MessageBox(QStringLiteral("Este título já está baixado."), kWarning, Icon::Warning, Button::Ok,
-                         Button::None, this);
+    platform::Warn(this, QStringLiteral("Este título já está baixado."), platform::titles::Atencao);
 }
 
 void TfrmManutencaoTitulos::ExcluirLancamento1Click()

@@ -42,8 +42,7 @@ constexpr auto kLineOfCheque = "select CodPag from pagtitulo where codrec = :cod
 constexpr auto kDeleteLine = "delete from pagtitulo where CodPag = :codpag";
 constexpr auto kDeleteLines = "delete from pagtitulo where coddebito in (%1)";
 
-const QString kWarning = QStringLiteral("Atenção");
-const QString kQuestion = QStringLiteral("Pergunta");
+const platform::Title &kQuestion = platform::titles::Pergunta;
 const QString kMoneyMask = QStringLiteral("##,##0.00");
 const QString kAlreadyInLine = QStringLiteral("Este cheque já foi lançado anteriromente.");
 
@@ -194,13 +193,12 @@ bool ChequePaymentDialog::eventFilter(QObject *watched, QEvent *event)
 
 void ChequePaymentDialog::warn(const QString &text, Icon icon)
 {
-    platform::MessageBox(text, kWarning, icon, Button::Ok, Button::None, this);
+    platform::MessageBox(this, {.text = text, .title = platform::titles::Atencao, .icon = icon});
 }
 
-Button ChequePaymentDialog::ask(const QString &text, const QString &title)
+Button ChequePaymentDialog::ask(const QString &text, const platform::Title &title)
 {
-    return platform::MessageBox(text, title, Icon::Question, Button::Yes | Button::No,
-                                Button::None, this);
+    return platform::MessageBox(this, {.text = text, .title = title, .icon = Icon::Question, .buttons = Button::Yes | Button::No});
 }
 
 void ChequePaymentDialog::showTitleAmounts(Money juros, Money desconto, Money pagamento)
@@ -285,7 +283,7 @@ void ChequePaymentDialog::edtLancamentoExit()
         btnInserir->setEnabled(true);
         return;
     }
-    if (ask(notFoundQuestion(), kWarning) == Button::Yes)
+    if (ask(notFoundQuestion(), platform::titles::Atencao) == Button::Yes)
         openSearch(searchWindow(), edtLancamento, [this] { edtLancamentoExit(); });
     else
         btnInserir->setEnabled(false);
@@ -312,7 +310,7 @@ void ChequePaymentDialog::btnInserirClick()
     const Money balance = finance::paymentBalance(due(), paid, discount());
     if (balance < Money() &&
         ask(QStringLiteral("O valor deste título não suporta este cheque. Deseja gerar crédito?"),
-            kWarning) != Button::Yes) {
+            platform::titles::Atencao) != Button::Yes) {
         btnInserir->setEnabled(false);
         return;
     }
@@ -357,7 +355,7 @@ void ChequePaymentDialog::Excluir1Click()
 {
     if (!qryLinhas->Active() || qryLinhas->IsEmpty())
         return;
-    if (ask(QStringLiteral("Deseja excluir este lançamento?"), kWarning) != Button::Yes)
+    if (ask(QStringLiteral("Deseja excluir este lançamento?"), platform::titles::Atencao) != Button::Yes)
         return;
     platform::Query statement(this);
     statement.setSql(QString::fromLatin1(kDeleteLine));
@@ -379,8 +377,7 @@ void ChequePaymentDialog::CheckBox1Click()
         return;
     }
     // Both answers go on the same way: the box only tells.
-    platform::MessageBox(QStringLiteral("O parâmetro de Descontos Concedidos não está preenchido."),
-                         kWarning, Icon::Warning, Button::Yes | Button::No, Button::None, this);
+    platform::MessageBox(this, {.text = QStringLiteral("O parâmetro de Descontos Concedidos não está preenchido."), .title = platform::titles::Atencao, .icon = Icon::Warning, .buttons = Button::Yes | Button::No});
     edtDesconto->setText(QStringLiteral("0,00"));
     edtDesconto->setEnabled(false);
 }
@@ -409,7 +406,7 @@ void ChequePaymentDialog::btnSairClick()
         if (ask(QStringLiteral("Não é possível continuar a operação. Não posso permitir ter saldo "
                                "neste título. Se desejar continuar será desfeito todo o trabalho "
                                "realizado. Deseja continuar"),
-                kWarning) != Button::Yes) {
+                platform::titles::Atencao) != Button::Yes) {
             answeredNoToUndo();
             return;
         }
@@ -424,7 +421,7 @@ void ChequePaymentDialog::btnSairClick()
     if (balance < Money()) {
         if (ask(QStringLiteral("A soma dos cheques já ultrapassou o valor débito. Deseja gerar "
                                "crédito para esse fornecedor?"),
-                kWarning) != Button::Yes)
+                platform::titles::Atencao) != Button::Yes)
             return;
         credit = -balance;
     }

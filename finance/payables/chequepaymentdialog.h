@@ -89,7 +89,7 @@ protected:
     platform::Money discount() const; // as typed, when granted; zero otherwise
     void showBalance(platform::Money balance);
     void warn(const QString &text, platform::Icon icon = platform::Icon::None);
-    platform::Button ask(const QString &text, const QString &title);
+    platform::Button ask(const QString &text, const platform::Title &title);
     void showTitleAmounts(platform::Money juros, platform::Money desconto, platform::Money pagamento);
 
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -32,7 +32,6 @@ constexpr auto kAccount = "select descricao from cadcontagerencial where codcont
 constexpr auto kCashSpecies = "select * from cadmoeda where tipo = 'D' order by moeda";
 constexpr auto kBanks = "select * from cadbanco order by banco";
 
-const QString kWarning = QStringLiteral("Atenção");
 const QString kMoneyMask = QStringLiteral("##,##0.00");
 
 } // namespace
@@ -184,15 +183,12 @@ void TfrmBaixaContasPagarParcial::Edit1Exit()
         return;
     }
     btnProcessar->setEnabled(false);
-    platform::MessageBox(finance::kPartRefusal, kWarning, Icon::Warning, Button::Ok, Button::None,
-                         this);
+    platform::Warn(this, finance::kPartRefusal, platform::titles::Atencao);
 }
 
 void TfrmBaixaContasPagarParcial::btnProcessarClick()
 {
-    if (platform::MessageBox(QStringLiteral("Deseja processar esse pagamento?"), kWarning,
-                             Icon::Question, Button::Yes | Button::No, Button::None,
-                             this) != Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Deseja processar esse pagamento?"), platform::titles::Atencao))
         return;
     try {
         finance::payPart({.coddebito = m_title.coddebito,
@@ -201,14 +197,12 @@ void TfrmBaixaContasPagarParcial::btnProcessarClick()
                           .codbanco = lkBanco->currentData(),
                           .historico = edtHistorico->text()});
     } catch (const finance::SettlementRefused &refused) {
-        platform::MessageBox(refused.message(), kWarning, Icon::Warning, Button::Ok, Button::None,
-                             this);
+        platform::Warn(this, refused.message(), platform::titles::Atencao);
         return;
     }
     if (m_title.refreshList)
         m_title.refreshList();
-    platform::MessageBox(QStringLiteral("Operação concluída com sucesso!!!"), kWarning, Icon::None,
-                         Button::Ok, Button::None, this);
+    platform::MessageBox(this, {.text = QStringLiteral("Operação concluída com sucesso!!!"), .title = platform::titles::Atencao, .icon = Icon::None});
     close();
 }
 

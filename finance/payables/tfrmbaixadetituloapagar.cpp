@@ -50,7 +50,6 @@ from contaspagar
 where coddebito in (%1)
 group by codfornec)";
 
-const QString kWarning = QStringLiteral("Atenção");
 const QString kMoney = QStringLiteral("##,##0.00");
 
 void paint(QWidget *w, const QColor &colour)
@@ -117,6 +116,10 @@ void TfrmBaixaDeTituloAPagar::createControls()
     lblFornecedor = shown("lblFornecedor", tblFonecedor, "fornecedor");
     lblCnpj = shown("lblCnpj", tblFonecedor, "cgc");
     lblIe = shown("lblIe", tblFonecedor, "ie");
+    // Room for a whole CNPJ and state registration, whichever supplier is shown.
+    for (QLabel *document : {lblCnpj, lblIe})
+        document->setMinimumWidth(document->fontMetrics().horizontalAdvance(QStringLiteral("00.000.000/0000-00 ")) +
+                                  2 * document->frameWidth() + 4);
     lblEndereco = shown("lblEndereco", tblFonecedor, "endereco");
     lblDtLancamento = shown("lblDtLancamento", tblContasAPagar, "dtlancamento");
     lblDtVencimento = shown("lblDtVencimento", tblContasAPagar, "dtvencimento");
@@ -318,7 +321,7 @@ void TfrmBaixaDeTituloAPagar::idleButtons()
 
 void TfrmBaixaDeTituloAPagar::warn(const QString &text, Icon icon)
 {
-    platform::MessageBox(text, kWarning, icon, Button::Ok, Button::None, this);
+    platform::MessageBox(this, {.text = text, .title = platform::titles::Atencao, .icon = icon});
 }
 
 // ---------------------------------------------------------------- the list
@@ -487,9 +490,7 @@ void TfrmBaixaDeTituloAPagar::btnSalvarClick()
         edtDesconto->setFocus();
         return;
     }
-    if (platform::MessageBox(QStringLiteral("Tem certeza de que quer quitar o título?"), kWarning,
-                             Icon::Question, Button::Yes | Button::No, Button::No,
-                             this) != Button::Yes) {
+    if (!platform::Ask(this, QStringLiteral("Tem certeza de que quer quitar o título?"), platform::titles::Atencao, platform::Preset::No)) {
         tblContasAPagar->Cancel();
         warn(QStringLiteral("O Processo foi abortado com sucesso."));
         setInputs(false, false);
@@ -551,10 +552,8 @@ void TfrmBaixaDeTituloAPagar::edtBancoExit()
         paint(edtBanco, Qt::white);
         return;
     }
-    if (platform::MessageBox(QStringLiteral("Você tem que digitar um código válido para o banco em "
-                                            "que vai baixar. Deseja informar agora?"),
-                             kWarning, Icon::Error, Button::Yes | Button::No, Button::None,
-                             this) == Button::Yes)
+    if (platform::Ask(this, QStringLiteral("Você tem que digitar um código válido para o banco em "
+                                            "que vai baixar. Deseja informar agora?"), platform::titles::Atencao))
         edtBanco->setFocus();
 }
 
@@ -584,10 +583,8 @@ void TfrmBaixaDeTituloAPagar::lkMoedaCloseUp()
     // and enabled Salvar again.
     btnSalvar->setEnabled(false);
     btnCancelar->setEnabled(true);
-    if (platform::MessageBox(QStringLiteral("Você selecionou a forma de pagamento CHEQUE ou CHEQUE "
-                                            "PRÓPRIO, deseja continuar?"),
-                             kWarning, Icon::Question, Button::Yes | Button::No, Button::None,
-                             this) != Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Você selecionou a forma de pagamento CHEQUE ou CHEQUE "
+                                            "PRÓPRIO, deseja continuar?"), platform::titles::Atencao))
         return;
     ChequePaymentOfTitle payment;
     payment.title = titleInSettlement();
@@ -629,9 +626,7 @@ void TfrmBaixaDeTituloAPagar::BaixaParcial1Click()
 {
     if (!qryDebitosEmAberto->Active() || qryDebitosEmAberto->IsEmpty())
         return;
-    if (platform::MessageBox(QStringLiteral("Deseja quitar este título parcialmente?"), kWarning,
-                             Icon::Question, Button::Yes | Button::No, Button::None,
-                             this) != Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Deseja quitar este título parcialmente?"), platform::titles::Atencao))
         return;
     PartialPaymentOfTitle partial;
     partial.coddebito = qryDebitosEmAberto->FieldByName(QStringLiteral("coddebito")).AsInteger();

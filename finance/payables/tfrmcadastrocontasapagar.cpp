@@ -59,7 +59,6 @@ set DtEmissaoCheque = :emissao, DtPagamento = :pagamento, Historico = :historico
     CodUsuarioPagamento = :codusuario
 where CodCheque = :codcheque and DtPagamento is null)";
 
-const QString kWarning = QStringLiteral("Atenção");
 const QString kPaidRefusal = QStringLiteral(
     "Não posso fazer essa alteração pelo fato desse lançamento já está baixado.");
 
@@ -391,7 +390,7 @@ void TfrmCadastroContasAPagar::btnAlterarClick()
         return;
     }
     if (table()->FieldByName(QStringLiteral("quitado")).AsString() == u"S") {
-        inform(kPaidRefusal, QStringLiteral("Atenção!"), Icon::Error);
+        inform(kPaidRefusal, platform::titles::AtencaoExclamacao, Icon::Error);
         return;
     }
     setMode(Mode::Editing);
@@ -452,14 +451,14 @@ void TfrmCadastroContasAPagar::btnSalvarClick()
         for (const auto &[field, state] : std::as_const(before))
             field->restoreEditState(state);
         if (!m_refusal.isEmpty())
-            inform(m_refusal, kWarning, Icon::Error);
+            inform(m_refusal, platform::titles::Atencao, Icon::Error);
         return;
     }
     setMode(Mode::Browsing);
     closeSpecies();
     paintRequired(Qt::white);
     refreshList();
-    inform(QStringLiteral("O registro foi salvo com sucesso."), QStringLiteral("Informação"),
+    inform(QStringLiteral("O registro foi salvo com sucesso."), platform::titles::Informacao,
            Icon::Information);
 }
 
@@ -518,7 +517,7 @@ void TfrmCadastroContasAPagar::btnCancelarClick()
     qryAchaFornec->Close();
     qryContaGerencial->Close();
     closeSpecies();
-    inform(QStringLiteral("Procedimento cancelado com sucesso."), QStringLiteral("Atenção!"),
+    inform(QStringLiteral("Procedimento cancelado com sucesso."), platform::titles::AtencaoExclamacao,
            Icon::None);
 }
 
@@ -529,13 +528,13 @@ void TfrmCadastroContasAPagar::btnExcluirClick()
     setMode(Mode::Browsing);
     closeSpecies();
     if (table()->FieldByName(QStringLiteral("quitado")).AsString() == u"S") {
-        inform(QStringLiteral("Este título já está pago, não posso excluir!"), kWarning,
+        inform(QStringLiteral("Este título já está pago, não posso excluir!"), platform::titles::Atencao,
                Icon::Error);
         return;
     }
     if (ask(QStringLiteral("Tem certeza de que deseja excluir o lançamento?")) != Button::Yes) {
         table()->Close();
-        inform(QStringLiteral("A operação foi abortada com sucesso."), kWarning, Icon::None);
+        inform(QStringLiteral("A operação foi abortada com sucesso."), platform::titles::Atencao, Icon::None);
         return;
     }
     {
@@ -548,7 +547,7 @@ void TfrmCadastroContasAPagar::btnExcluirClick()
                                 !lock.FieldByName(QStringLiteral("dtpagamento")).IsNull())) {
             transaction.commit();
             table()->Close();
-            inform(QStringLiteral("Este título já está pago, não posso excluir!"), kWarning,
+            inform(QStringLiteral("Este título já está pago, não posso excluir!"), platform::titles::Atencao,
                    Icon::Error);
             return;
         }
@@ -560,7 +559,7 @@ void TfrmCadastroContasAPagar::btnExcluirClick()
     }
     refreshList();
     table()->Close();
-    inform(QStringLiteral("Registro excluído com sucesso."), kWarning, Icon::None);
+    inform(QStringLiteral("Registro excluído com sucesso."), platform::titles::Atencao, Icon::None);
 }
 
 void TfrmCadastroContasAPagar::DBGrid1DblClick()
@@ -636,7 +635,7 @@ void TfrmCadastroContasAPagar::edtDtEmissaoExit()
     const QVariant issued = table()->FieldByName(QStringLiteral("dtemissaonf")).value();
     if (issued.isNull() || !issued.isValid() || issued.toDate() <= platform::Clock::today())
         return;
-    inform(QStringLiteral("Foi digitada uma data maior que a atual, por favor, corrija"), kWarning,
+    inform(QStringLiteral("Foi digitada uma data maior que a atual, por favor, corrija"), platform::titles::Atencao,
            Icon::Warning);
     edtDtEmissao->setFocus();
 }
@@ -715,7 +714,7 @@ void TfrmCadastroContasAPagar::paintRequired(const QColor &colour)
 
 void TfrmCadastroContasAPagar::warn(const QString &text)
 {
-    inform(text, kWarning, Icon::Warning);
+    inform(text, platform::titles::Atencao, Icon::Warning);
 }
 
 TARVELO_REGISTER_WINDOW(TfrmCadastroContasAPagar)

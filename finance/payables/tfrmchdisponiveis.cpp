@@ -104,6 +104,9 @@ void TfrmCHDisponiveis::prepare(const OwnChequePayment &payment)
 void TfrmCHDisponiveis::fillBanks()
 {
     DBLookupComboBox1->fill(*qryBancos, QStringLiteral("codbanco"), QStringLiteral("banco"));
+    // As wide as the longest bank name of the list.
+    DBLookupComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    DBLookupComboBox1->setMinimumWidth(std::max(220, DBLookupComboBox1->sizeHint().width()));
 }
 
 bool TfrmCHDisponiveis::DBLookupComboBox1DropDown()

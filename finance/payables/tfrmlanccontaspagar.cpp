@@ -117,10 +117,7 @@ void TfrmLancContasPagar::btnAlterarClick()
 
 void TfrmLancContasPagar::btnSalvarClick()
 {
-    if (platform::MessageBox(QStringLiteral("Deseja mesmo salvar esta alteração?"),
-                             QStringLiteral("Atenção"), platform::Icon::Question,
-                             platform::Button::Yes | platform::Button::No,
-                             platform::Button::None, this) != platform::Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Deseja mesmo salvar esta alteração?"), platform::titles::Atencao))
         return;
     // What the edits hold, as the clerk left them.
     const std::optional<platform::Money> value = platform::Money::tryParseTyped(edtValor->text());

@@ -166,9 +166,9 @@ void TfrmBaixaVales::connectHandlers()
             guard(&TfrmBaixaVales::DBGrid1DblClick));
 }
 
-void TfrmBaixaVales::tell(const QString &text, const QString &title)
+void TfrmBaixaVales::tell(const QString &text, const platform::Title &title)
 {
-    platform::MessageBox(text, title, Icon::Information, Button::Ok, Button::None, this);
+    platform::Inform(this, text, title);
 }
 
 void TfrmBaixaVales::openTables()
@@ -223,21 +223,17 @@ void TfrmBaixaVales::btnQuitarClick()
         return;
     const QVariant codvale = qryVales->FieldByName(QStringLiteral("codvale")).value();
     followList();
-    if (platform::MessageBox(QStringLiteral("Deseja quitar esse vale?"), QStringLiteral("Atenção"),
-                             Icon::Question, Button::Yes | Button::No, Button::None,
-                             this) != Button::Yes) {
-        tell(QStringLiteral("A operação foi cancelada com sucesso."), QStringLiteral("Informação"));
+    if (!platform::Ask(this, QStringLiteral("Deseja quitar esse vale?"), platform::titles::Atencao)) {
+        tell(QStringLiteral("A operação foi cancelada com sucesso."), platform::titles::Informacao);
         return;
     }
     const bool settled = settle(codvale);
     openTables();
     if (!settled) {
-        platform::MessageBox(QStringLiteral("Este vale já foi quitado por outro usuário."),
-                             QStringLiteral("Atenção"), Icon::Warning, Button::Ok, Button::None,
-                             this);
+        platform::Warn(this, QStringLiteral("Este vale já foi quitado por outro usuário."), platform::titles::Atencao);
         return;
     }
-    tell(QStringLiteral("Vale quitado com sucesso."), QStringLiteral("Informação"));
+    tell(QStringLiteral("Vale quitado com sucesso."), platform::titles::Informacao);
 }
 
 bool TfrmBaixaVales::settle(const QVariant &codvale)

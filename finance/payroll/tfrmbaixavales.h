@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/tfrmmodelo.h"
+#include "platform/dialogs.h"
 
 class QAction;
 class QLabel;
@@ -51,5 +52,5 @@ private:
     // Closes the voucher and books the repayment; false when another
     // workstation settled it first.
     bool settle(const QVariant &codvale);
-    void tell(const QString &text, const QString &title);
+    void tell(const QString &text, const platform::Title &title);
 };

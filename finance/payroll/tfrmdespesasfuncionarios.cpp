@@ -23,9 +23,8 @@ constexpr auto kEmployee = "select * from cadfunc where codfunc = :codigo";
 constexpr auto kAccount = "select * from cadcontagerencial where codconta = :codigo";
 constexpr auto kCashBox = "select * from cadbanco where codbanco = :codigo";
 
-const QString kWarning = QStringLiteral("Atenção");
 // The questions of this window carry a blank before their title.
-const QString kQuestionTitle = QStringLiteral(" Atenção");
+const platform::Title kQuestionTitle{QStringLiteral(" Atenção")};
 
 } // namespace
 
@@ -118,7 +117,7 @@ void TfrmDespesasFuncionarios::setEntering(bool entering)
 
 void TfrmDespesasFuncionarios::warn(const QString &text)
 {
-    platform::MessageBox(text, kWarning, Icon::Warning, Button::Ok, Button::None, this);
+    platform::Warn(this, text, platform::titles::Atencao);
 }
 
 // ---------------------------------------------------------------- commands
@@ -161,9 +160,7 @@ void TfrmDespesasFuncionarios::btnSalvarClick()
 {
     if (refused())
         return;
-    if (platform::MessageBox(QStringLiteral("Deseja confirmar esta despesa?"), kQuestionTitle,
-                             Icon::Question, Button::Yes | Button::No, Button::None,
-                             this) != Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Deseja confirmar esta despesa?"), kQuestionTitle))
         return;
     // A failed insert keeps the expense open, to save again or cancel.
     finance::bookPaidToEmployee({.codfunc = *finance::typedCode(edtCodFunc->text()),
@@ -177,9 +174,7 @@ void TfrmDespesasFuncionarios::btnSalvarClick()
 
 void TfrmDespesasFuncionarios::btnCancelarClick()
 {
-    if (platform::MessageBox(QStringLiteral("Deseja cancelar esta despesa?"), kQuestionTitle,
-                             Icon::Question, Button::Yes | Button::No, Button::None,
-                             this) != Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Deseja cancelar esta despesa?"), kQuestionTitle))
         return;
     setEntering(false);
 }

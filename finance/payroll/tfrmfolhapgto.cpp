@@ -304,7 +304,7 @@ void TfrmFolhaPgto::DBGrid1DblClick()
     if (isEditing())
         return;
     if (!list()->Active() || list()->IsEmpty()) {
-        inform(QStringLiteral("Não lançamentos a serem exibidos."), QStringLiteral("Atenção"),
+        inform(QStringLiteral("Não lançamentos a serem exibidos."), platform::titles::Atencao,
                Icon::Warning);
         return;
     }

@@ -34,7 +34,6 @@ where f.nome like :texto
 order by v.dtvenc, v.codvale)";
 constexpr auto kEmployee = "select * from cadfunc where codfunc = :codfunc";
 
-const QString kWarning = QStringLiteral("Atenção");
 const QString kMoney = QStringLiteral("##,##0.00");
 const QString kUnknownEmployee = QStringLiteral(
     "Funcionário inexistentente, por favor, verifique se digitou corretamente o código dele.");
@@ -207,7 +206,7 @@ void TfrmInclusaoVale::btnSalvarClick()
         blank(field("historico"))) {
         inform(QStringLiteral("Por favor, verifique os campos em destaques e veja se estão "
                               "preenchidos"),
-               kWarning, Icon::Warning);
+               platform::titles::Atencao, Icon::Warning);
         for (QWidget *w : {static_cast<QWidget *>(edtCodFunc), static_cast<QWidget *>(edtDtVenc),
                            static_cast<QWidget *>(edtValor), static_cast<QWidget *>(memHistorico)})
             paint(w, Qt::cyan);
@@ -229,7 +228,7 @@ void TfrmInclusaoVale::btnSalvarClick()
     table()->BeforePost = nullptr;
     if (!posted)
         return;
-    inform(QStringLiteral("Vale gravado com sucesso!"), kWarning, Icon::Information);
+    inform(QStringLiteral("Vale gravado com sucesso!"), platform::titles::Atencao, Icon::Information);
     refreshList();
     backToIdle();
 }
@@ -309,7 +308,7 @@ bool TfrmInclusaoVale::findEmployee()
 
 void TfrmInclusaoVale::refuse(QWidget *field, const QString &text)
 {
-    inform(text, kWarning, Icon::Warning);
+    inform(text, platform::titles::Atencao, Icon::Warning);
     field->setFocus();
 }
 

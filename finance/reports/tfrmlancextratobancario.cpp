@@ -373,9 +373,7 @@ void TfrmLancExtratoBancario::btnCancelarClick()
 void TfrmLancExtratoBancario::btnExcluirClick()
 {
     idleButtons();
-    if (MessageBox(QStringLiteral("Tem certeza de que quer excluir esse registro?"),
-                   QStringLiteral("Atenção"), Icon::Question, Button::Yes | Button::No,
-                   Button::No, this) != Button::Yes) {
+    if (!platform::Ask(this, QStringLiteral("Tem certeza de que quer excluir esse registro?"), platform::titles::Atencao, platform::Preset::No)) {
         // Back to idle means no line half-changed waiting to be saved later.
         tblExtrato->Cancel();
         return;

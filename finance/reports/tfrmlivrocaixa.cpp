@@ -213,8 +213,7 @@ void TfrmLivroCaixa::btnPesquisarClick()
     const bool narrowed = CheckBox2->isChecked();
     const QVariant bank = DBLookupComboBox1->chosenKey();
     if (narrowed && !bank.isValid()) {
-        MessageBox(QStringLiteral("Selecione o Banco/Caixa na lista para filtrar."),
-                   QStringLiteral("Atenção"), Icon::Warning, Button::Ok, Button::None, this);
+        platform::Warn(this, QStringLiteral("Selecione o Banco/Caixa na lista para filtrar."), platform::titles::Atencao);
         return;
     }
     const bool ownCheques = !narrowed || bank.toInt() == 1;

@@ -26,12 +26,10 @@ constexpr auto kOwnBank = "select codbanco, banco from cadbanco where codbanco =
 constexpr auto kBankList = "select codbanco, banco from bancos where codbanco = :codigo";
 constexpr auto kDrop = "delete from depositodinheiro where CodDeposito = :codigo";
 
-const QString kWarning = QStringLiteral("Atenção");
 
 bool yes(const QString &question, QWidget *parent)
 {
-    return platform::MessageBox(question, kWarning, Icon::Question, Button::Yes | Button::No, Button::No,
-                                parent) == Button::Yes;
+    return platform::Ask(parent, question, platform::titles::Atencao, platform::Preset::No);
 }
 
 } // namespace

@@ -20,7 +20,6 @@ namespace {
 
 constexpr auto kOwnBank = "select codbanco, banco from cadbanco where codbanco = :codigo";
 
-const QString kWarning = QStringLiteral("Atenção");
 
 bool none(const QLineEdit *field)
 {
@@ -120,13 +119,12 @@ void TfrmTransferenciaNumerarios::edtDestinoExit()
 
 void TfrmTransferenciaNumerarios::warn(const QString &text)
 {
-    platform::MessageBox(text, kWarning, Icon::Warning, Button::Ok, Button::None, this);
+    platform::Warn(this, text, platform::titles::Atencao);
 }
 
 void TfrmTransferenciaNumerarios::btnProcessarClick()
 {
-    if (platform::MessageBox(QStringLiteral("Deseja realizar esta transferência?"), kWarning, Icon::Question,
-                             Button::Yes | Button::No, Button::No, this) != Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Deseja realizar esta transferência?"), platform::titles::Atencao, platform::Preset::No))
         return;
     if (none(edtValor)) {
         warn(QStringLiteral("Por favor, informe um valor válido para o campo de valor."));
@@ -164,8 +162,7 @@ void TfrmTransferenciaNumerarios::btnProcessarClick()
                                         edtDestino->text().trimmed().toLongLong(), account.value(),
                                         edtHistorico->text()});
     transaction.commit();
-    platform::MessageBox(QStringLiteral("Transferência feita com sucesso!!!"), kWarning, Icon::Information,
-                         Button::Ok, Button::None, this);
+    platform::Inform(this, QStringLiteral("Transferência feita com sucesso!!!"), platform::titles::Atencao);
     btnProcessar->setEnabled(false);
 }
 

@@ -88,7 +88,7 @@ bool FieldBinder::acceptText(const QString &text, QWidget *control)
     const QString error = f->textError(text);
     if (error.isEmpty())
         return true;
-    MessageBox(error, QStringLiteral("Atenção"), Icon::Warning);
+    platform::Warn(nullptr, error, platform::titles::Atencao);
     control->setFocus();
     return false;
 }
@@ -176,7 +176,7 @@ void EditBinder::commit()
     m_before.reset();
     show();
     if (!error.isEmpty()) {
-        MessageBox(error, QStringLiteral("Atenção"), Icon::Warning);
+        platform::Warn(nullptr, error, platform::titles::Atencao);
         // Back to the field the box was about, its text ready to be typed over.
         m_edit->setFocus(Qt::OtherFocusReason);
         m_edit->selectAll();

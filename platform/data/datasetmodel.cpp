@@ -199,8 +199,7 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
         refused = !accepted;
     });
     if (refused)
-        MessageBox(QStringLiteral("'%1' não é um valor válido para este campo.").arg(text),
-                   QStringLiteral("Atenção"), Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("'%1' não é um valor válido para este campo.").arg(text), platform::titles::Atencao);
     return accepted;
 }
 

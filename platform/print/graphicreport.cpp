@@ -702,9 +702,7 @@ int ReportDocument::preview(QWidget *parent) const
         const PageSelection selection = takeSelection(printer);
         QPainter painter;
         if (!painter.begin(&printer)) {
-            MessageBox(
-                QStringLiteral("Não foi possível imprimir em %1.").arg(printer.printerName()),
-                QStringLiteral("Atenção"), Icon::Warning, Button::Ok, Button::None, owner);
+            platform::Warn(owner, QStringLiteral("Não foi possível imprimir em %1.").arg(printer.printerName()), platform::titles::Atencao);
             return;
         }
         paintSelection(printer, painter, document.pageCount(), selection,
@@ -718,8 +716,7 @@ int ReportDocument::preview(QWidget *parent) const
             path += QLatin1String(".pdf");
         QString error;
         if (!document.savePdf(path, &error))
-            MessageBox(error, QStringLiteral("Atenção"), Icon::Warning, Button::Ok, Button::None,
-                       owner);
+            platform::Warn(owner, error, platform::titles::Atencao);
     };
     PrintPreview preview(document.title, std::move(pages), parent);
     preview.setDocument(&document);

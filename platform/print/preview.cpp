@@ -6,7 +6,9 @@
 #include "platform/print/printer.h"
 #include "platform/print/printjob.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QStandardPaths>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -114,7 +116,7 @@ namespace {
 
 void tellFailure(QWidget *parent, const QString &error)
 {
-    MessageBox(error, QStringLiteral("Atenção"), Icon::Warning, Button::Ok, Button::None, parent);
+    platform::Warn(parent, error, platform::titles::Atencao);
 }
 
 // The printer the user picks, with the pages and copies he asked for; empty
@@ -142,14 +144,32 @@ std::optional<Choice> choosePrinter(QWidget *parent, int pageCount)
 
 QString chooseSaveFile(QWidget *parent, const QStringList &filters, QString *filter)
 {
-    QFileDialog dialog(parent, QStringLiteral("Salvar"));
+    // It starts where the user saved last, else in his documents, never in
+    // the program's working folder.
+    static QString lastFolder;
+    QString start = lastFolder;
+    if (start.isEmpty() || !QFileInfo(start).isDir())
+        start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (start.isEmpty() || !QFileInfo(start).isDir())
+        start = QDir::homePath();
+    QFileDialog dialog(parent, QStringLiteral("Salvar"), start);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
+    // The list view: the details view's columns and file kinds come in
+    // English from the toolkit ("Folder", "Date Modified").
+    dialog.setViewMode(QFileDialog::List);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Salvar em:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome do arquivo:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Salvar"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
     if (ShowModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     if (filter)
         *filter = dialog.selectedNameFilter();
-    return dialog.selectedFiles().constFirst();
+    const QString chosen = dialog.selectedFiles().constFirst();
+    lastFolder = QFileInfo(chosen).absolutePath();
+    return chosen;
 }
 
 int previewJob(const PrintJob &job, QWidget *parent)

@@ -256,7 +256,7 @@ void printJob(const PrintJob &job, QWidget *parent)
         error = QStringLiteral("Nenhuma impressora instalada.");
     else if (printJobTo(job, printer, &error))
         return;
-    MessageBox(error, QStringLiteral("Atenção"), Icon::Warning, Button::Ok, Button::None, parent);
+    platform::Warn(parent, error, platform::titles::Atencao);
 }
 
 } // namespace platform

@@ -16,7 +16,6 @@
 
 namespace {
 
-const QString kAtencao = QStringLiteral("Atenção");
 
 } // namespace
 
@@ -189,9 +188,7 @@ void AccountLevelWindow::EditarDescriaodaContaContbil1Click()
 
 void AccountLevelWindow::btnSalvarClick()
 {
-    if (platform::MessageBox(QStringLiteral("Deseja salvar as alteraçãoes feitas?"), kAtencao,
-                             platform::Icon::Question, platform::Button::Yes | platform::Button::No,
-                             platform::Button::None, this) != platform::Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Deseja salvar as alteraçãoes feitas?"), platform::titles::Atencao))
         return;
     // A refused save keeps the entry open, to mend or cancel.
     if (!tblConta->Post())
@@ -201,9 +198,7 @@ void AccountLevelWindow::btnSalvarClick()
 
 void AccountLevelWindow::btnCancelarClick()
 {
-    if (platform::MessageBox(QStringLiteral("Deseja cancelar as alteraçãoes feitas?"), kAtencao,
-                             platform::Icon::Question, platform::Button::Yes | platform::Button::No,
-                             platform::Button::None, this) != platform::Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Deseja cancelar as alteraçãoes feitas?"), platform::titles::Atencao))
         return;
     tblConta->Cancel();
     leave();

@@ -30,7 +30,6 @@ RegisterWindow::Setup setup()
     return s;
 }
 
-const QString kAtencao = QStringLiteral("Atenção");
 
 } // namespace
 
@@ -65,13 +64,13 @@ void TfrmCadastoGrupoContas::btnSalvarClick()
 {
     RegisterWindow::btnSalvarClick();
     if (!isEditing())
-        inform(QStringLiteral("Registro salvo com sucesso."), kAtencao, platform::Icon::Information);
+        inform(QStringLiteral("Registro salvo com sucesso."), platform::titles::Atencao, platform::Icon::Information);
 }
 
 void TfrmCadastoGrupoContas::btnCancelarClick()
 {
     RegisterWindow::btnCancelarClick();
-    inform(QStringLiteral("Operação cancelada com sucesso."), kAtencao,
+    inform(QStringLiteral("Operação cancelada com sucesso."), platform::titles::Atencao,
            platform::Icon::Information);
 }
 
@@ -91,12 +90,12 @@ void TfrmCadastoGrupoContas::btnExcluirClick()
     setMode(Mode::Browsing);
     showDetails();
     if (!yes) {
-        inform(QStringLiteral("Operação abortada com sucesso."), kAtencao,
+        inform(QStringLiteral("Operação abortada com sucesso."), platform::titles::Atencao,
                platform::Icon::Information);
         return;
     }
-    if (deleteCurrentRow(references(), kAtencao, platform::Icon::Warning))
-        inform(QStringLiteral("Registro excluído com sucesso."), kAtencao,
+    if (deleteCurrentRow(references(), platform::titles::Atencao, platform::Icon::Warning))
+        inform(QStringLiteral("Registro excluído com sucesso."), platform::titles::Atencao,
                platform::Icon::Information);
 }
 

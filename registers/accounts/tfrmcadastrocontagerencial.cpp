@@ -41,7 +41,6 @@ select *
 from cadcontacontabilnv4
 where codcontan4 = :codigo)";
 
-const QString kAtencao = QStringLiteral("Atenção");
 
 RegisterWindow::Setup setup()
 {
@@ -184,17 +183,15 @@ bool TfrmCadastroContaGerencial::validateBeforeSave()
 {
     if (!blank(table()->FieldByName(QStringLiteral("CodContaN4")).AsString()))
         return true;
-    platform::MessageBox(QStringLiteral("Não foi informado a conta contabil para esta conta "
-                                        "gerencial, por favor, selecione antes de salvar."),
-                         kAtencao, platform::Icon::Warning, platform::Button::Ok,
-                         platform::Button::None, this);
+    platform::Warn(this, QStringLiteral("Não foi informado a conta contabil para esta conta "
+                                        "gerencial, por favor, selecione antes de salvar."), platform::titles::Atencao);
     return false;
 }
 
 void TfrmCadastroContaGerencial::btnCancelarClick()
 {
     RegisterWindow::btnCancelarClick();
-    inform(QStringLiteral("Operação cancelada com sucesso."), kAtencao,
+    inform(QStringLiteral("Operação cancelada com sucesso."), platform::titles::Atencao,
            platform::Icon::Information);
 }
 
@@ -226,13 +223,13 @@ void TfrmCadastroContaGerencial::btnExcluirClick()
     // The account is deleted as it is stored, not as it was being edited.
     table()->Cancel();
     if (!yes) {
-        inform(QStringLiteral("Operação cancelada com sucesso."), kAtencao,
+        inform(QStringLiteral("Operação cancelada com sucesso."), platform::titles::Atencao,
                platform::Icon::Information);
         return;
     }
-    if (!deleteCurrentRow(references(), kAtencao, platform::Icon::Warning))
+    if (!deleteCurrentRow(references(), platform::titles::Atencao, platform::Icon::Warning))
         return;
-    inform(QStringLiteral("Registro excluído com sucesso."), kAtencao, platform::Icon::Information);
+    inform(QStringLiteral("Registro excluído com sucesso."), platform::titles::Atencao, platform::Icon::Information);
     // The list would otherwise still offer the deleted account.
     refreshList();
 }
@@ -271,9 +268,7 @@ void TfrmCadastroContaGerencial::showGroup(bool tellWhenMissing)
     qryGrupo->bind(QStringLiteral("codigo"), code);
     qryGrupo->Open();
     if (qryGrupo->IsEmpty() && tellWhenMissing)
-        platform::MessageBox(QStringLiteral("Não foi encontrado esse grupo informado."), kAtencao,
-                             platform::Icon::Error, platform::Button::Ok, platform::Button::None,
-                             this);
+        platform::ShowError(this, QStringLiteral("Não foi encontrado esse grupo informado."), platform::titles::Atencao);
 }
 
 void TfrmCadastroContaGerencial::edtCodContaExit()
@@ -299,10 +294,8 @@ void TfrmCadastroContaGerencial::edtCodContaContabilExit()
     showAccountingAccount();
     if (!qryVer->IsEmpty())
         return;
-    platform::MessageBox(QStringLiteral("Não foi encontrada esta conta contábil. Mostrarei uma "
-                                       "lista para que encontre a desejada."),
-                         kAtencao, platform::Icon::Warning, platform::Button::Ok,
-                         platform::Button::None, this);
+    platform::Warn(this, QStringLiteral("Não foi encontrada esta conta contábil. Mostrarei uma "
+                                       "lista para que encontre a desejada."), platform::titles::Atencao);
     openSearch(windows::TfrmPesquisaContaContabil, edtCodContaContabil,
                [this] { showAccountingAccount(); });
 }

@@ -35,9 +35,7 @@ void openInBrowser(const QUrl &url, QWidget *parent)
 {
     if (browserOpener() && browserOpener()(url))
         return;
-    platform::MessageBox(QStringLiteral("Não há um navegador de internet neste computador para "
+    platform::Inform(parent, QStringLiteral("Não há um navegador de internet neste computador para "
                                         "abrir a página:\n%1")
-                             .arg(url.isLocalFile() ? url.toLocalFile() : url.toString()),
-                         QStringLiteral("Atenção"), platform::Icon::Information,
-                         platform::Button::Ok, platform::Button::None, parent);
+                             .arg(url.isLocalFile() ? url.toLocalFile() : url.toString()), platform::titles::Atencao);
 }

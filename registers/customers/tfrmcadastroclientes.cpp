@@ -39,7 +39,6 @@
 
 namespace {
 
-const QString kWarning = QStringLiteral("Atenção");
 
 constexpr auto kTable = "select * from cadcliente";
 constexpr auto kVerifyDocument = R"(
@@ -649,10 +648,13 @@ void TfrmCadastroClientes::setFieldsEnabled(bool enabled)
     edtCNPJ->setEnabled(enabled && m_cnpjEnabled);
     edtIe->setEnabled(enabled && m_ieEnabled);
     rgCorrente->setEnabled(enabled && m_correnteEnabled);
-    // Never locked: the distributor box, the visit interval and the branch.
+    // Never locked: the distributor box and the branch. The visit interval
+    // and the purchase dates are typed only while a customer is edited: typed
+    // while browsing they went nowhere.
     chkRevenda->setEnabled(true);
-    edtPeriodicidade->setEnabled(true);
     DBLookupComboBox1->setEnabled(true);
+    for (QWidget *w : std::initializer_list<QWidget *>{edtPeriodicidade, lblDtPrimeiraCompra, lblDtUltimaCompra})
+        w->setEnabled(enabled);
     applyFinanceRights();
 }
 
@@ -686,7 +688,8 @@ void TfrmCadastroClientes::btnNovoClick()
     m_cnpjEnabled = m_ieEnabled = !person;
     setFieldsEnabled(true);
     edtRg->setEnabled(person);
-    (person ? edtCpf : edtCNPJ)->setFocus();
+    // The name first, as the form reads; the document follows it.
+    edtCliente->setFocus();
 }
 
 void TfrmCadastroClientes::btnAlterarClick()
@@ -705,7 +708,7 @@ bool TfrmCadastroClientes::validateBeforeSave()
     }
     // The login deletes nameless customers: a customer without a name is not saved.
     if (table()->FieldByName(QStringLiteral("cliente")).AsString().trimmed().isEmpty()) {
-        inform(QStringLiteral("Por favor, digite o nome do cliente."), kWarning,
+        inform(QStringLiteral("Por favor, digite o nome do cliente."), platform::titles::Atencao,
                platform::Icon::Warning);
         edtCliente->setFocus();
         return false;
@@ -734,7 +737,7 @@ void TfrmCadastroClientes::btnExcluirClick()
     if (ask(QStringLiteral("Tem certeza que deseja excluir esse cliente?")) != platform::Button::Yes) {
         table()->Cancel();
         setMode(table()->IsEmpty() ? Mode::Browsing : Mode::Picked);
-        inform(QStringLiteral("Operação abortada com sucesso."), kWarning,
+        inform(QStringLiteral("Operação abortada com sucesso."), platform::titles::Atencao,
                platform::Icon::Information);
         return;
     }
@@ -748,13 +751,13 @@ void TfrmCadastroClientes::btnExcluirClick()
         {QStringLiteral("nfsaidas"), QStringLiteral("codcli"),
          QStringLiteral("Não posso excluir esse cliente pelo fato de existirem notas fiscais no "
                         "código dele.")}};
-    if (!deleteCurrentRow(references, kWarning, platform::Icon::Error))
+    if (!deleteCurrentRow(references, platform::titles::Atencao, platform::Icon::Error))
         return;
     setMode(Mode::Browsing);
     PageControl1->setCurrentWidget(tsDetalhes);
     dropStaleCreditAnalysis();
     refreshList();
-    inform(QStringLiteral("Operação concluída com sucesso."), kWarning, platform::Icon::Information);
+    inform(QStringLiteral("Operação concluída com sucesso."), platform::titles::Atencao, platform::Icon::Information);
 }
 
 void TfrmCadastroClientes::DBGrid1DblClick()
@@ -827,7 +830,7 @@ void TfrmCadastroClientes::edtCpfExit()
     if (documentTaken(QStringLiteral("cpf"), cpf)) {
         inform(QStringLiteral("Este CPF já está cadastrado em outro cliente, não posso permitir a "
                               "gravação."),
-               kWarning, platform::Icon::Warning);
+               platform::titles::Atencao, platform::Icon::Warning);
         btnSalvar->setEnabled(false);
         return;
     }
@@ -853,7 +856,7 @@ void TfrmCadastroClientes::edtCNPJExit()
     if (documentTaken(QStringLiteral("cnpj"), cnpj)) {
         inform(QStringLiteral("Este CNPJ já está cadastrado em outro cliente, não posso permitir a "
                               "gravação."),
-               kWarning, platform::Icon::Warning);
+               platform::titles::Atencao, platform::Icon::Warning);
         btnSalvar->setEnabled(false);
         return;
     }
@@ -868,7 +871,7 @@ void TfrmCadastroClientes::edtIeExit()
     if (documentTaken(QStringLiteral("ie"), ie)) {
         inform(QStringLiteral("Esta Inscrição Estadual já está cadastrada em outro cliente, não "
                               "posso permitir a gravação."),
-               kWarning, platform::Icon::Warning);
+               platform::titles::Atencao, platform::Icon::Warning);
         btnSalvar->setEnabled(false);
         return;
     }
@@ -889,12 +892,8 @@ void TfrmCadastroClientes::edtCodMunicipioExit()
         writeMunicipality(code.AsInteger(), false);
         return;
     }
-    if (platform::MessageBox(QStringLiteral("Não foi encontrado esse município. Deseja procura-lo "
-                                            "agora?"),
-                             kWarning, platform::Icon::Warning,
-                             platform::Button::Yes | platform::Button::No, platform::Button::None,
-                             this)
-        == platform::Button::Yes)
+    if (platform::Ask(this, QStringLiteral("Não foi encontrado esse município. Deseja procura-lo "
+                                            "agora?"), platform::titles::Atencao))
         platform::OpenWindowWith(windows::TfrmProcMunicipios, this,
                                  SearchTarget{{}, {}, [this](const QVariant &id) {
                                                   if (!isEditing())
@@ -1088,11 +1087,11 @@ void TfrmCadastroClientes::openOrderOfTitle(bool settled)
 {
     platform::Query *q = settled ? qryQuitado : qryAberto;
     if (!q->Active() || q->IsEmpty()) {
-        inform(QStringLiteral("Não há item selecionado"), kWarning, platform::Icon::Warning);
+        inform(QStringLiteral("Não há item selecionado"), platform::titles::Atencao, platform::Icon::Warning);
         return;
     }
     if (q->FieldByName(QStringLiteral("avulso")).AsString() == u"S") {
-        inform(QStringLiteral("Este lançamento é avulso, não está vinculado a um pedido."), kWarning,
+        inform(QStringLiteral("Este lançamento é avulso, não está vinculado a um pedido."), platform::titles::Atencao,
                platform::Icon::Warning);
         return;
     }

@@ -38,7 +38,6 @@ join cadcontagerencial g on g.codconta = p.codconta
 where p.codfornec = :codfornec and p.dtpagamento is not null
 order by p.dtvencimento)";
 
-const QString kWarning = QStringLiteral("Atenção");
 // A company tax id typed as all zeros stands for "none": the person's CPF stays open.
 const QString kZeroCnpj = QStringLiteral("00.000.000/0000-00");
 
@@ -331,7 +330,7 @@ void TfrmCadastroFornecedores::btnExcluirClick()
     if (ask(QStringLiteral("Tem certeza de que quer excluir esse fornecedor?")) != platform::Button::Yes) {
         table()->Cancel();
         browse();
-        inform(QStringLiteral("Operação abortada com sucesso!"), kWarning, platform::Icon::None);
+        inform(QStringLiteral("Operação abortada com sucesso!"), platform::titles::Atencao, platform::Icon::None);
         return;
     }
     // Payables, products and entry invoices keep the supplier's code: deleting it
@@ -346,17 +345,17 @@ void TfrmCadastroFornecedores::btnExcluirClick()
         {QStringLiteral("nfentradas"), QStringLiteral("codfornec"),
          QStringLiteral("Não posso excluir esse fornecedor pelo fato de existirem notas fiscais "
                         "no código dele.")}};
-    if (!deleteCurrentRow(references, kWarning, platform::Icon::Error))
+    if (!deleteCurrentRow(references, platform::titles::Atencao, platform::Icon::Error))
         return;
     browse();
-    inform(QStringLiteral("Fornecedor excluído com sucesso!"), kWarning, platform::Icon::None);
+    inform(QStringLiteral("Fornecedor excluído com sucesso!"), platform::titles::Atencao, platform::Icon::None);
 }
 
 void TfrmCadastroFornecedores::edtFornecedorExit()
 {
     if (!edtFornecedor->text().trimmed().isEmpty())
         return;
-    inform(QStringLiteral("Por favor, digite o nome do fornecedor."), kWarning,
+    inform(QStringLiteral("Por favor, digite o nome do fornecedor."), platform::titles::Atencao,
            platform::Icon::Error);
     edtFornecedor->setFocus();
 }

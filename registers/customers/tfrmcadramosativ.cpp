@@ -72,7 +72,7 @@ bool TfrmCadRamosAtiv::validateBeforeSave()
 {
     if (!edtDescricao->text().trimmed().isEmpty())
         return true;
-    inform(QStringLiteral("É necessário preencher o campo de DESCRIÇÃO."), QStringLiteral("Atenção"),
+    inform(QStringLiteral("É necessário preencher o campo de DESCRIÇÃO."), platform::titles::Atencao,
            platform::Icon::Warning);
     return false;
 }
@@ -85,7 +85,7 @@ void TfrmCadRamosAtiv::btnExcluirClick()
         {QStringLiteral("cadcliente"), QStringLiteral("CodRamo"),
          QStringLiteral("Existem clientes cadastrados com esse código de ramos de atividade. "
                         "Não posso excluir.")}};
-    if (!deleteCurrentRow(references, QStringLiteral("Atenção"), platform::Icon::Warning))
+    if (!deleteCurrentRow(references, platform::titles::Atencao, platform::Icon::Warning))
         return;
     setMode(Mode::Browsing);
     refreshList();

@@ -212,11 +212,7 @@ void TfrmCadReparticao::btnExcluirClick()
 {
     // Users and the production tracking keep the code of a deleted stage, so the
     // user confirms before it goes.
-    if (platform::MessageBox(QStringLiteral("Deseja excluir esta repartição?"),
-                             QStringLiteral("Atenção"), platform::Icon::Question,
-                             platform::Button::Yes | platform::Button::No, platform::Button::None,
-                             this)
-        != platform::Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Deseja excluir esta repartição?"), platform::titles::Atencao))
         return;
     qryInsert->setSql(QString::fromLatin1(kDelete));
     qryInsert->bind(QStringLiteral("codreparticao"), m_shownCode);

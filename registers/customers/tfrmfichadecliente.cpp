@@ -188,9 +188,7 @@ void TfrmFichaDeCliente::btnPesquisarClick()
     const QDate from = QDate::fromString(d1->text(), kDateFormat);
     const QDate to = QDate::fromString(d2->text(), kDateFormat);
     if (!from.isValid() || !to.isValid()) {
-        platform::MessageBox(QStringLiteral("Informe um período válido."), QStringLiteral("Atenção"),
-                             platform::Icon::Warning, platform::Button::Ok, platform::Button::None,
-                             this);
+        platform::Warn(this, QStringLiteral("Informe um período válido."), platform::titles::Atencao);
         d1->setFocus();
         return;
     }

@@ -32,6 +32,9 @@ SearchDialog::Setup setup()
                  gridColumn(QStringLiteral("fantasia"), QStringLiteral("Fantasia"), 160)};
     s.pickField = QStringLiteral("codfornec");
     s.searchAtCreation = false;
+    // A supplier is known by any word of its name ("LIMEIRA" finds "FOLHEADOS
+    // LIMEIRA INDÚSTRIA LTDA"), not only by how the name starts.
+    s.match = SearchDialog::Match::Contains;
     return s;
 }
 

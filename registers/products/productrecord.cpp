@@ -17,22 +17,17 @@ namespace productrecord {
 
 void warn(const QString &message, QWidget *parent)
 {
-    platform::MessageBox(message, QStringLiteral("Atenção"), platform::Icon::Warning,
-                         platform::Button::Ok, platform::Button::None, parent);
+    platform::Warn(parent, message, platform::titles::Atencao);
 }
 
 void inform(const QString &message, QWidget *parent)
 {
-    platform::MessageBox(message, QStringLiteral("Atenção"), platform::Icon::Information,
-                         platform::Button::Ok, platform::Button::None, parent);
+    platform::Inform(parent, message, platform::titles::Atencao);
 }
 
 bool ask(const QString &message, QWidget *parent)
 {
-    return platform::MessageBox(message, QStringLiteral("Atenção"), platform::Icon::Question,
-                                platform::Button::Yes | platform::Button::No,
-                                platform::Button::None, parent)
-           == platform::Button::Yes;
+    return platform::Ask(parent, message, platform::titles::Atencao);
 }
 
 QString deletionRefusal(const QVariant &code, QWidget *parent)
@@ -74,9 +69,7 @@ std::optional<QString> copyPhoto(QWidget *parent, const QString &reference,
         return std::nullopt;
     }
     if (!QFile::copy(chosen, target))
-        platform::MessageBox(QStringLiteral("Esta foto já existe."), QStringLiteral("Atenção!"),
-                             platform::Icon::Error, platform::Button::Ok, platform::Button::None,
-                             parent);
+        platform::ShowError(parent, QStringLiteral("Esta foto já existe."), platform::titles::AtencaoExclamacao);
     return *name;
 }
 
@@ -146,11 +139,7 @@ StepButtons makeStepButtons(
 
 platform::Button askToSaveChanges(QWidget *parent)
 {
-    return platform::MessageBox(
-        QStringLiteral("O produto atual tem alterações não salvas. Deseja salvá-las?"),
-        QStringLiteral("Atenção"), platform::Icon::Question,
-        platform::Button::Yes | platform::Button::No | platform::Button::Cancel,
-        platform::Button::None, parent);
+    return platform::MessageBox(parent, {.text = QStringLiteral("O produto atual tem alterações não salvas. Deseja salvá-las?"), .title = platform::titles::Atencao, .icon = platform::Icon::Question, .buttons = platform::Button::Yes | platform::Button::No | platform::Button::Cancel});
 }
 
 void paintPriceField(QWidget *field, bool white)

@@ -520,9 +520,14 @@ QWidget *TfrmCustos::createDetailsPage()
                              &rgImportadoButtons, 3);
 
     const std::pair<QWidget *, int> narrow[] = {
-        {edtEan13, 160}, {edtMercosul, 100}, {DBEdit2, 200}, {cbGenero, 200}, {edtCodGenero, 40}};
+        {edtEan13, 160}, {edtMercosul, 100}, {DBEdit2, 200}, {edtCodGenero, 40}};
     for (const auto &[w, width] : narrow)
         w->setMaximumWidth(width);
+    // The genre's and the CFOPs' descriptions are long ("VENDA DE MERCADORIA
+    // ADQUIRIDA OU RECEBIDA DE TERCEIROS EM OPERAÇÃO COM ..."): each list has a
+    // row of its own, as wide as its widest description.
+    for (QComboBox *list : {cbGenero, cbCFOPEntrada, cbCFOPVendaPDV, cbCFOPVenda})
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     using namespace layout;
     VBox{Scroll{VBox{
@@ -531,22 +536,26 @@ QWidget *TfrmCustos::createDetailsPage()
                   {u"Nomencl. Mercosul:", edtMercosul},
                   {u"Referência:", lblRefDetalhes},
                   {u"Código do Fabricante", DBEdit2},
-                  {u"Gênero do Produto:", HBox{cbGenero, u"Código do Gênero  :", edtCodGenero}}},
+                  {u"Código do Gênero  :", edtCodGenero}},
              Form{{u"Observação:", edtLocalizacao},
                   {QString(), edtObs1},
                   {QString(), edtObs2},
                   {QString(), edtObs3},
                   {QString(), edtObs4}},
              VBox{Image5, Stretch{}}},
-        Form{{u"CST - ICMS", cbCst},
+        Form{{u"Gênero do Produto:", cbGenero},
+             {u"CST - ICMS", cbCst},
              {u"TRIBUTAÇÃO CUPOM:", cbTributECF},
              {u"FRACIONAMENTO", cbFracionamento},
              {u"CST - IPI", cbCstIpi},
              {u"CST - PIS", cbCstPis},
              {u"CST - COFINS", cbCstCofins},
-             {u"CFOP ENTRADA DENTRO DO ESTADO", HBox{edtCFOPEntrada, cbCFOPEntrada}},
-             {u"CFOP VENDA NO PDV", HBox{edtCFOPVendaPDV, cbCFOPVendaPDV}},
-             {u"CFOP VENDA DENTRO DO ESTADO", HBox{edtCFOPVenda, cbCFOPVenda}}},
+             {u"CFOP ENTRADA DENTRO DO ESTADO", edtCFOPEntrada},
+             {cbCFOPEntrada},
+             {u"CFOP VENDA NO PDV", edtCFOPVendaPDV},
+             {cbCFOPVendaPDV},
+             {u"CFOP VENDA DENTRO DO ESTADO", edtCFOPVenda},
+             {cbCFOPVenda}},
         HBox{rgImportado, Stretch{}},
         Stretch{}}}}
         .attachTo(m_detailsPage);

@@ -192,11 +192,7 @@ void TfrmCustos::printOffers(int group)
     const auto which = static_cast<offerprint::Group>(group);
     QString title = offerprint::title(which);
     const bool audit =
-        platform::MessageBox(QStringLiteral("Fazer auditoria?"), QStringLiteral("Atenção"),
-                             platform::Icon::Question,
-                             platform::Button::Yes | platform::Button::No,
-                             platform::Button::None, this)
-        == platform::Button::Yes;
+        platform::Ask(this, QStringLiteral("Fazer auditoria?"), platform::titles::Atencao);
     if (audit)
         title += QStringLiteral(" AUDITORIA");
     qryRel->Close();

@@ -115,17 +115,11 @@ void TfrmModificacaoMassa::brnMassaClick()
     const double percent = typedPercent(edtSubTotal->text());
     edtSubTotal->setText(shownPercent(percent));
     if (percent == 0) {
-        platform::MessageBox(QStringLiteral("Informe um percentual válido"),
-                             QStringLiteral("Atenção"), platform::Icon::Warning,
-                             platform::Button::Ok, platform::Button::None, this);
+        platform::Warn(this, QStringLiteral("Informe um percentual válido"), platform::titles::Atencao);
         edtSubTotal->setFocus();
         return;
     }
-    if (platform::MessageBox(QStringLiteral("Recalcular Preço"), QStringLiteral("Atenção"),
-                             platform::Icon::Question,
-                             platform::Button::Yes | platform::Button::No,
-                             platform::Button::None, this)
-        != platform::Button::Yes)
+    if (!platform::Ask(this, QStringLiteral("Recalcular Preço"), platform::titles::Atencao))
         return;
     massprice::Change change;
     change.choice = static_cast<massprice::Choice>(ComboBox1->currentIndex());
@@ -145,9 +139,7 @@ void TfrmModificacaoMassa::brnMassaClick()
         throw;
     }
     brnMassa->setEnabled(true);
-    platform::MessageBox(QStringLiteral("Acréscimo feito com sucesso"), QStringLiteral("Atenção"),
-                         platform::Icon::Information, platform::Button::Ok,
-                         platform::Button::None, this);
+    platform::Inform(this, QStringLiteral("Acréscimo feito com sucesso"), platform::titles::Atencao);
 }
 
 void TfrmModificacaoMassa::btnSairClick()

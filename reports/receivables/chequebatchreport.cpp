@@ -28,6 +28,7 @@ ChequeBatchReport::ChequeBatchReport(const Kind &kind, QWidget *owner)
 
     std::tie(dt1, dt2) = addPeriod(QStringLiteral("dt1"), QStringLiteral("dt2"), PeriodDefault::Last30Days,
                                    QStringLiteral("Data pesquisada:"));
+    receivables::keepDatesWhole({dt1, dt2});
     banco = addFilter(QStringLiteral("CheckBox1"), QStringLiteral("Filtrar por Banco"),
                       QStringLiteral("edtCodBanco"), QString::fromLatin1(kBank), QStringLiteral("banco"));
     banco.name->setMinimumWidth(180);
@@ -40,7 +41,7 @@ ChequeBatchReport::ChequeBatchReport(const Kind &kind, QWidget *owner)
     DBGrid1 = addGrid(QStringLiteral("DBGrid1"), qryLista,
                       {gridColumn(kind.dateField, kind.dateCaption, 80),
                        gridColumn(QStringLiteral("dtvencimento"), QStringLiteral("Vencimento"), 80),
-                       gridColumn(QStringLiteral("numbanco"), QStringLiteral("Bco. Cheque"), 75),
+                       gridColumn(QStringLiteral("numbanco"), QStringLiteral("Bco. Cheque"), 88),
                        gridColumn(QStringLiteral("numcheque"), QStringLiteral("Nº Cheque"), 80),
                        gridColumn(QStringLiteral("vlliq"), QStringLiteral("Valor"), 80, receivables::MoneyMask),
                        gridColumn(QStringLiteral("codcli"), QStringLiteral("Código"), 60),
@@ -48,8 +49,8 @@ ChequeBatchReport::ChequeBatchReport(const Kind &kind, QWidget *owner)
                        gridColumn(QStringLiteral("cpfcnpj"), QStringLiteral("CPF/CNPJ"), 120),
                        gridColumn(kind.bankField, kind.bankCaption, 85),
                        gridColumn(QStringLiteral("Agencia"), QStringLiteral("Agencia"), 60),
-                       gridColumn(QStringLiteral("ContaCorrente"), QStringLiteral("Conta Corrente"), 95),
-                       gridColumn(QStringLiteral("Usuario"), QStringLiteral("Usuário"), 80)});
+                       gridColumn(QStringLiteral("ContaCorrente"), QStringLiteral("Conta Corrente"), 105),
+                       gridColumn(QStringLiteral("Usuario"), QStringLiteral("Usuário"), 90)});
     lblQtde = addTotal(QStringLiteral("Quantidade Cheques:"), QStringLiteral("lblQtde"), qryTotal,
                        QStringLiteral("qtde"), QStringLiteral("00"));
     lblTotal = addTotal(QStringLiteral("Total:"), QStringLiteral("lblTotal"), qryTotal, QStringLiteral("total"),

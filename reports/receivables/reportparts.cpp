@@ -2,6 +2,7 @@
 
 #include "platform/application.h"
 #include "platform/data/query.h"
+#include "platform/dateedit.h"
 #include "platform/print/printdata.h"
 
 #include <QAbstractButton>
@@ -10,6 +11,15 @@
 #include <QRadioButton>
 
 namespace receivables {
+
+void keepDatesWhole(std::initializer_list<platform::DateEdit *> dates)
+{
+    for (platform::DateEdit *date : dates) {
+        const int width = date->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12;
+        date->setMinimumWidth(width);
+        date->setMaximumWidth(qMax(width, date->maximumWidth()));
+    }
+}
 
 ListCombo::ListCombo(const QString &name, platform::Query *list, const QString &shownField,
                      QWidget *parent)

@@ -6,11 +6,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 
 class QButtonGroup;
 class QRadioButton;
 
 namespace platform {
+class DateEdit;
 class Query;
 }
 
@@ -19,6 +21,9 @@ namespace receivables {
 // The rule line of these listings: 96 dashes, the page's whole width.
 inline const QString Rule96 = QString(96, u'-');
 inline const QString MoneyMask = QStringLiteral("##,##0.00");
+
+// Period fields keep room for their whole date, however full their row is.
+void keepDatesWhole(std::initializer_list<platform::DateEdit *> dates);
 
 // A drop-down of a list query's names that reads the list again each time it
 // is opened, so that names added meanwhile show up.

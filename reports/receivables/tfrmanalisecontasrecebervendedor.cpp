@@ -37,8 +37,18 @@ where cr.parcela > 0
 constexpr auto kColumns = R"sql(
 select cr.vlliq, cr.numped, cr.comanda, cr.dtvencimento, cr.dtquitacao, cr.dtfaturamento,
        ifnull(f.apelido, f.nome) nome, m.moeda especie, c.cliente, c.codcli, cr.numbanco,
-       cr.numcheque, cr.NossoNumero
+       cr.numcheque, cr.NossoNumero, cr.codrec, %1 dia
 )sql";
+
+// A year of installments is hundreds of thousands: the list is read a page at
+// a time (platform::Query::setPaging) in the order of the date column (%1)
+// and the key, which its index gives, so a page stops after its rows.
+constexpr auto kPage = R"sql(  and (:pagina = 0 or %1 > :apos_dia or (%1 = :apos_dia and cr.codrec > :apos_codrec))
+order by %1, cr.codrec
+limit :linhas
+)sql";
+
+constexpr int kPageRows = 200;
 
 const QStringList kStates{QStringLiteral("Abertos"), QStringLiteral("Quitados"), QStringLiteral("Todos")};
 
@@ -49,6 +59,7 @@ TfrmAnaliseContasReceberVendedor::TfrmAnaliseContasReceberVendedor(QWidget *owne
     setWindowTitle(QStringLiteral("Análise de Contas Receber por Vendedor"));
     qryVendedor = dataset(QStringLiteral("qryVendedor"), QString::fromUtf8(kSalespeople));
     qryLista = dataset(QStringLiteral("qryLista"));
+    qryLista->setPaging(kPageRows, {QStringLiteral("dia"), QStringLiteral("codrec")});
     qryTotal = dataset(QStringLiteral("qryTotal"));
 
     btnPesquisar = addButton(QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"));
@@ -63,6 +74,7 @@ TfrmAnaliseContasReceberVendedor::TfrmAnaliseContasReceberVendedor(QWidget *owne
     D1->setObjectName(QStringLiteral("D1"));
     D2 = new DateEdit(Panel2);
     D2->setObjectName(QStringLiteral("D2"));
+    receivables::keepDatesWhole({D1, D2});
     RadioGroup2 = new platform::RadioGroup(
         "RadioGroup2", QStringLiteral("Filtro 2:"),
         {QStringLiteral("Dt. Vencimento"), QStringLiteral("Dt. Faturamento")}, 2, Panel2);
@@ -99,7 +111,7 @@ TfrmAnaliseContasReceberVendedor::TfrmAnaliseContasReceberVendedor(QWidget *owne
     DBGrid1 = addGrid(QStringLiteral("DBGrid1"), qryLista,
                       {gridColumn(QStringLiteral("dtvencimento"), QStringLiteral("Vencimento"), 80),
                        gridColumn(QStringLiteral("dtquitacao"), QStringLiteral("Quitação"), 80),
-                       gridColumn(QStringLiteral("dtfaturamento"), QStringLiteral("Faturamento"), 80),
+                       gridColumn(QStringLiteral("dtfaturamento"), QStringLiteral("Faturamento"), 90),
                        gridColumn(QStringLiteral("vlliq"), QStringLiteral("Valor"), 80, money),
                        gridColumn(QStringLiteral("numped"), QStringLiteral("Pedido"), 65),
                        gridColumn(QStringLiteral("comanda"), QStringLiteral("Comanda"), 65),
@@ -107,8 +119,8 @@ TfrmAnaliseContasReceberVendedor::TfrmAnaliseContasReceberVendedor(QWidget *owne
                        gridColumn(QStringLiteral("especie"), QStringLiteral("F. Pagamento"), 110),
                        gridColumn(QStringLiteral("codcli"), QStringLiteral("Cód.Cli."), 60),
                        gridColumn(QStringLiteral("cliente"), QStringLiteral("Cliente"), 200),
-                       gridColumn(QStringLiteral("numbanco"), QStringLiteral("Num.Banco"), 70),
-                       gridColumn(QStringLiteral("numcheque"), QStringLiteral("Num.Cheque"), 80),
+                       gridColumn(QStringLiteral("numbanco"), QStringLiteral("Num.Banco"), 80),
+                       gridColumn(QStringLiteral("numcheque"), QStringLiteral("Num.Cheque"), 90),
                        gridColumn(QStringLiteral("NossoNumero"), QStringLiteral("Nosso Número"), 100)});
     lblQtde = addTotal(QStringLiteral("Quantidade:"), QStringLiteral("Qtde"), qryTotal, QStringLiteral("Qtde"),
                        QStringLiteral("00"));
@@ -170,7 +182,8 @@ void TfrmAnaliseContasReceberVendedor::btnPesquisarClick()
                       qryVendedor->IsEmpty() ? QVariant() : qryVendedor->FieldByName(QStringLiteral("codfunc")).value());
     }
     const QString from = QString::fromUtf8(kFrom) + conditions;
-    reopen(qryLista, QString::fromUtf8(kColumns) + from + QStringLiteral("order by cr.dtvencimento, f.nome, cr.codrec"),
+    const QString dateColumn = byDueDate ? QStringLiteral("cr.dtvencimento") : QStringLiteral("cr.dtfaturamento");
+    reopen(qryLista, QString::fromUtf8(kColumns).arg(dateColumn) + from + QString::fromUtf8(kPage).arg(dateColumn),
            values);
     reopen(qryTotal, QStringLiteral("select ifnull(sum(cr.vlliq), 0) Total, count(*) Qtde") + from, values);
 }

@@ -38,6 +38,7 @@ TfrmDevolucaoCheques::TfrmDevolucaoCheques(QWidget *owner) : ReportWindow(owner)
     qryImpressao = dataset(QStringLiteral("qryImpressao"));
 
     std::tie(d1, d2) = addPeriod(QStringLiteral("d1"), QStringLiteral("d2"), PeriodDefault::Last30Days);
+    receivables::keepDatesWhole({d1, d2});
     addLabel(QStringLiteral("Digite o nome do cliente desejado:"));
     edtCliente = new QLineEdit(Panel1);
     edtCliente->setObjectName(QStringLiteral("edtCliente"));

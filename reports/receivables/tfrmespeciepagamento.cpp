@@ -31,16 +31,27 @@ select c.codcli, c.cliente, cr.codrec, cr.comanda, cr.numped, cr.parcela, cr.vll
        cr.dtvencimento, cr.dtquitacao, cr.FormaPag, cr.moeda, m.moeda moeda_1
 )sql";
 
+// A page of the list after the last title read (platform::Query::setPaging).
+constexpr auto kPage = R"sql(  and (:pagina = 0 or cr.dtfaturamento > :apos_dtfaturamento
+       or (cr.dtfaturamento = :apos_dtfaturamento and cr.codrec > :apos_codrec))
+order by cr.dtfaturamento, cr.codrec
+limit :linhas
+)sql";
+
+constexpr int kPageRows = 200;
+
 } // namespace
 
 TfrmEspeciePagamento::TfrmEspeciePagamento(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(QStringLiteral("Relaçaõ de Contas a Receber por Espécie de Pagamento"));
     qryLista = dataset(QStringLiteral("qryLista"));
+    qryLista->setPaging(kPageRows, {QStringLiteral("dtfaturamento"), QStringLiteral("codrec")});
     qryTotal = dataset(QStringLiteral("qryTotal"));
 
     std::tie(d1, d2) = addPeriod(QStringLiteral("d1"), QStringLiteral("d2"), PeriodDefault::Last60Days,
                                  QStringLiteral("Data de Faturamento:"));
+    receivables::keepDatesWhole({d1, d2});
     RadioGroup1 = new platform::RadioGroup(
         "RadioGroup1", QStringLiteral("Filtro:"),
         {QStringLiteral("Avista"), QStringLiteral("Aprazo"), QStringLiteral("Todos")}, 3, Panel1);
@@ -64,7 +75,7 @@ TfrmEspeciePagamento::TfrmEspeciePagamento(QWidget *owner) : ReportWindow(owner)
                        gridColumn(QStringLiteral("numped"), QStringLiteral("Pedido"), 65),
                        gridColumn(QStringLiteral("parcela"), QStringLiteral("Parc."), 45),
                        gridColumn(QStringLiteral("vlliq"), QStringLiteral("Valor"), 85, receivables::MoneyMask),
-                       gridColumn(QStringLiteral("dtfaturamento"), QStringLiteral("Faturamento"), 80),
+                       gridColumn(QStringLiteral("dtfaturamento"), QStringLiteral("Faturamento"), 90),
                        gridColumn(QStringLiteral("dtvencimento"), QStringLiteral("Vencimento"), 80),
                        gridColumn(QStringLiteral("dtquitacao"), QStringLiteral("Quitação"), 80),
                        gridColumn(QStringLiteral("FormaPag"), QStringLiteral("Esp."), 40),
@@ -95,8 +106,7 @@ void TfrmEspeciePagamento::btnPesquisarClick()
         from += QStringLiteral("  and cr.FormaPag = :forma\n");
         values.insert(QStringLiteral("forma"), RadioGroup1->itemIndex() == 0 ? QStringLiteral("A") : QStringLiteral("P"));
     }
-    reopen(qryLista, QString::fromUtf8(kColumns) + from + QStringLiteral("order by cr.dtfaturamento, cr.codrec"),
-           values);
+    reopen(qryLista, QString::fromUtf8(kColumns) + from + QString::fromUtf8(kPage), values);
     reopen(qryTotal, QStringLiteral("select ifnull(sum(cr.vlliq), 0) total") + from, values);
 }
 

@@ -35,9 +35,15 @@ constexpr auto kNet = "cast(cr.vlliq as decimal(20,4)) * "
 
 constexpr auto kTitles = R"sql(
 select c.cliente, c.codcli, m.codmoeda, cr.codrec, m.moeda, cr.dtfaturamento, cr.dtvencimento,
-       cr.txadministrativa, cr.vlliq, cr.numerodocumento, cr.autorizacao, truncate(%1, 2) total
-%2order by %3, cr.codrec
+       cr.txadministrativa, cr.vlliq, cr.numerodocumento, cr.autorizacao, truncate(%1, 2) total,
+       %3 dia
+%2  and (:pagina = 0 or %3 > :apos_dia or (%3 = :apos_dia and cr.codrec > :apos_codrec))
+order by %3, cr.codrec
+limit :linhas
 )sql";
+
+// The titles are read a page at a time (platform::Query::setPaging).
+constexpr int kPageRows = 200;
 
 // One row per card: one of its titles' rates, the sum of the values and the
 // sum of what comes from the operator, cut once.
@@ -60,10 +66,12 @@ TfrmRelacaoCartaoCredito::TfrmRelacaoCartaoCredito(QWidget *owner) : ReportWindo
 {
     setWindowTitle(QStringLiteral("Relação de Cartões de Crédito"));
     qryAnalitico = dataset(QStringLiteral("qryAnalitico"));
+    qryAnalitico->setPaging(kPageRows, {QStringLiteral("dia"), QStringLiteral("codrec")});
     qrySintetico = dataset(QStringLiteral("qrySintetico"));
 
     std::tie(edtPeriodo1, edtPeriodo2) =
         addPeriod(QStringLiteral("edtPeriodo1"), QStringLiteral("edtPeriodo2"), PeriodDefault::Last60Days);
+    receivables::keepDatesWhole({edtPeriodo1, edtPeriodo2});
     btnPesquisar = addButton(QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"));
     btnSair = addButton(QStringLiteral("btnSair"), QStringLiteral("Sair"));
     headerLayout()->addStretch(1);
@@ -100,7 +108,7 @@ TfrmRelacaoCartaoCredito::TfrmRelacaoCartaoCredito(QWidget *owner) : ReportWindo
 
     const QString money = receivables::MoneyMask;
     DBGrid1 = addGrid(QStringLiteral("DBGrid1"), qryAnalitico,
-                      {gridColumn(QStringLiteral("dtfaturamento"), QStringLiteral("Faturamento"), 80),
+                      {gridColumn(QStringLiteral("dtfaturamento"), QStringLiteral("Faturamento"), 90),
                        gridColumn(QStringLiteral("dtvencimento"), QStringLiteral("Vencimento"), 80),
                        gridColumn(QStringLiteral("moeda"), QStringLiteral("Moeda"), 120),
                        gridColumn(QStringLiteral("codcli"), QStringLiteral("Cod.Cliente"), 75, QStringLiteral("00")),

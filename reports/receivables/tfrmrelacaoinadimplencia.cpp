@@ -28,11 +28,18 @@ where cr.dtquitacao is null
   and c.cliente like :nome
 )sql";
 
+// Read a page at a time (platform::Query::setPaging): the grid shows every
+// column, the title's key last.
 constexpr auto kList = R"sql(
 select cr.codcli, c.cliente, cr.numped, cr.parcela, cr.dtfaturamento, cr.dtvencimento, cr.vlliq,
-       datediff(:hoje, cr.dtvencimento) dias
-%1order by cr.dtvencimento, cr.codrec
+       datediff(:hoje, cr.dtvencimento) dias, cr.codrec
+%1  and (:pagina = 0 or cr.dtvencimento > :apos_dtvencimento
+       or (cr.dtvencimento = :apos_dtvencimento and cr.codrec > :apos_codrec))
+order by cr.dtvencimento, cr.codrec
+limit :linhas
 )sql";
+
+constexpr int kPageRows = 200;
 
 constexpr auto kTotal = "select sum(cr.vlliq) total\n%1";
 
@@ -42,6 +49,7 @@ TfrmRelacaoInadimplencia::TfrmRelacaoInadimplencia(QWidget *owner) : ReportWindo
 {
     setWindowTitle(QStringLiteral("Inadimplencia"));
     qryInadimplencia = dataset(QStringLiteral("qryInadimplencia"));
+    qryInadimplencia->setPaging(kPageRows, {QStringLiteral("dtvencimento"), QStringLiteral("codrec")});
     qryTotal = dataset(QStringLiteral("qryTotal"));
     btnAtualizar = addButton(QStringLiteral("btnAtualizar"), QStringLiteral("Atualizar"));
     btnImprimir = addButton(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
@@ -58,9 +66,14 @@ TfrmRelacaoInadimplencia::TfrmRelacaoInadimplencia(QWidget *owner) : ReportWindo
     name->addStretch(1);
     bodyLayout()->insertLayout(0, name);
 
-    // Every column of the list, titled with its name.
-    DBGrid1 = addGrid(QStringLiteral("DBGrid1"), qryInadimplencia);
-    qryInadimplencia->setDisplayFormat(QStringLiteral("vlliq"), receivables::MoneyMask);
+    // The list's columns titled with their names; the key that pages the list stays out.
+    QList<GridColumn> columns;
+    for (const char *name : {"codcli", "cliente", "numped", "parcela", "dtfaturamento", "dtvencimento", "vlliq",
+                             "dias"})
+        columns.append(gridColumn(QString::fromLatin1(name), QString::fromLatin1(name),
+                                  QByteArray(name) == "cliente" ? 260 : 90,
+                                  QByteArray(name) == "vlliq" ? receivables::MoneyMask : QString()));
+    DBGrid1 = addGrid(QStringLiteral("DBGrid1"), qryInadimplencia, columns);
     lblTotal = addTotal(QStringLiteral("Total Geral:"), QStringLiteral("lblTotal"), qryTotal,
                         QStringLiteral("total"), QStringLiteral("R$ ##,##0.00"));
     footerLayout()->addStretch(1);

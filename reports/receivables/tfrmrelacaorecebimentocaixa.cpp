@@ -77,6 +77,7 @@ TfrmRelacaoRecebimentoCaixa::TfrmRelacaoRecebimentoCaixa(QWidget *owner) : Repor
     addLabel(QStringLiteral("Digite uma data para pesquisa:"));
     dt = new DateEdit(Panel1);
     dt->setObjectName(QStringLiteral("dt"));
+    receivables::keepDatesWhole({dt});
     headerLayout()->addWidget(dt);
     btnPesquisar = addButton(QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"));
     btnPesquisar->setToolTip(QStringLiteral("Essa rotina mostra somente o que passou pelo caixa do dia."));

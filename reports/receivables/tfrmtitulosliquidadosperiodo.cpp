@@ -30,11 +30,18 @@ where cr.dtquitacao between :d1 and :d2
   and c.cliente like :nome
 )sql";
 
+// A period's settled titles can be tens of thousands: the list is read a page
+// at a time (platform::Query::setPaging), after the last title read.
 constexpr auto kTitles = R"sql(
-select cr.dtquitacao, cr.codcli, c.cliente, cr.avulso, cr.numped, cr.moedaorig, m.moeda, cr.vlliq,
-       cr.historico
-%1order by cr.dtquitacao, cr.codrec
+select cr.codrec, cr.dtquitacao, cr.codcli, c.cliente, cr.avulso, cr.numped, cr.moedaorig, m.moeda,
+       cr.vlliq, cr.historico
+%1  and (:pagina = 0 or cr.dtquitacao > :apos_dtquitacao
+       or (cr.dtquitacao = :apos_dtquitacao and cr.codrec > :apos_codrec))
+order by cr.dtquitacao, cr.codrec
+limit :linhas
 )sql";
+
+constexpr int kPageRows = 200;
 
 constexpr auto kTotal = "select sum(cr.vlliq) total\n%1";
 
@@ -65,10 +72,12 @@ TfrmTitulosLiquidadosPeriodo::TfrmTitulosLiquidadosPeriodo(QWidget *owner) : Rep
 {
     setWindowTitle(QStringLiteral("Títulos Liquidados por Período"));
     qryAnalitico = dataset(QStringLiteral("qryAnalitico"));
+    qryAnalitico->setPaging(kPageRows, {QStringLiteral("dtquitacao"), QStringLiteral("codrec")});
     qryTotal = dataset(QStringLiteral("qryTotal"));
 
     std::tie(edtDt1, edtDt2) = addPeriod(QStringLiteral("edtDt1"), QStringLiteral("edtDt2"),
                                          PeriodDefault::Last30Days, QStringLiteral("Período de Pagamento:"));
+    receivables::keepDatesWhole({edtDt1, edtDt2});
     addLabel(QStringLiteral("Digite no nome do cliente desejado:"));
     Edit1 = new QLineEdit(Panel1);
     Edit1->setObjectName(QStringLiteral("Edit1"));

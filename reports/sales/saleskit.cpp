@@ -5,6 +5,7 @@
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "platform/print/printdata.h"
+#include "platform/radiogroup.h"
 
 #include <QButtonGroup>
 #include <QChart>
@@ -15,6 +16,12 @@
 #include <QTabWidget>
 
 using namespace platform;
+
+QString choiceText(const RadioGroup *group)
+{
+    const int index = group->itemIndex();
+    return index < 0 ? QString() : group->button(index)->text();
+}
 
 void RefreshingCombo::showPopup()
 {
@@ -65,6 +72,27 @@ QList<DatePoint> datePoints(const Query &query, const QString &dateField, const 
         points.append({rows.value(row, dateField).toDate(),
                        printNumber(rows.value(row, valueField)).value_or(0)});
     return points;
+}
+
+double columnSum(const Query &query, const QString &field)
+{
+    double sum = 0;
+    const QueryRows rows(query);
+    for (int row = 0; row < rows.count(); ++row)
+        sum += printNumber(rows.value(row, field)).value_or(0);
+    return sum;
+}
+
+void openFigures(Query *query, const QList<std::pair<QString, QVariant>> &figures)
+{
+    QStringList columns;
+    for (int i = 0; i < figures.size(); ++i)
+        columns << QStringLiteral(":v%1 `%2`").arg(i).arg(figures.at(i).first);
+    query->Close();
+    query->setSql(QStringLiteral("select ") + columns.join(QStringLiteral(", ")));
+    for (int i = 0; i < figures.size(); ++i)
+        query->bind(QStringLiteral("v%1").arg(i), figures.at(i).second);
+    query->Open();
 }
 
 QLabel *totalLabel(QWidget *parent, const char *name, Query *query, const QString &field,

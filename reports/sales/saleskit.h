@@ -6,22 +6,27 @@
 #include <QGroupBox>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+#include <utility>
 
 #include <functional>
 
-class QButtonGroup;
 class QChart;
 class QChartView;
 class QLabel;
-class QRadioButton;
 class QTabWidget;
 
 namespace platform {
 class Query;
+class RadioGroup;
 }
 
-// What the sales analyses share: their tab pages, charts drawn
+// What the sales analyses share: the caption chosen in a radio group, tab pages, charts drawn
 // from a query's rows and the bold maroon totals bound to a query.
+
+// The caption of the choice made, empty while none is.
+QString choiceText(const platform::RadioGroup *group);
 
 // A list that runs a step (reading its rows again) each time the user drops it down.
 class RefreshingCombo : public QComboBox
@@ -45,6 +50,14 @@ QList<platform::PieSlice> pieSlices(const platform::Query &query, const QString 
                                     const QString &valueField);
 QList<platform::DatePoint> datePoints(const platform::Query &query, const QString &dateField,
                                       const QString &valueField);
+
+// The sum of a column over the rows of an open dataset (0 when closed or empty).
+double columnSum(const platform::Query &query, const QString &field);
+
+// Opens the query on one row of the figures given, each under its name: the
+// totals a window works out from the groups it has just read, so that the
+// period's rows are summed once and not again for the footer.
+void openFigures(platform::Query *query, const QList<std::pair<QString, QVariant>> &figures);
 
 // A total in bold maroon: the field of the query through its display format.
 QLabel *totalLabel(QWidget *parent, const char *name, platform::Query *query, const QString &field,

@@ -76,12 +76,12 @@ qint64 SalesShareWindow::found() const
 
 void SalesShareWindow::btnPesquisarClick()
 {
-    const QVariantMap values = searchValues();
-    reopen(qryVerifica, headerSql(), values);
+    // The period's rows are summed once, into the groups; the header adds the groups up.
+    reopen(qryLista, listSql(), searchValues());
+    openFigures(qryVerifica, {{m_setup.countField, qint64(columnSum(*qryLista, m_setup.listCountField))},
+                              {m_setup.valueField, columnSum(*qryLista, m_setup.listValueField)}});
     if (found() < 1)
         qryLista->Close();
-    else
-        reopen(qryLista, listSql(), values);
     drawCharts();
 }
 

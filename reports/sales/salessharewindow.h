@@ -6,10 +6,10 @@ class QChartView;
 class QTabWidget;
 
 // The analyses that split the sales of a billing period by a classification
-// (department, section, supplier, city): a header of two totals (qryVerifica)
-// over the list (its count and value), the list with each group's share, its
-// pie charts, and a printout refused when the period found nothing. Each
-// analysis gives its queries, its charts and its design.
+// (department, section, supplier, city): the list with each group's share, a
+// header of two totals (qryVerifica) summed from the list's groups (its count
+// and value), its pie charts, and a printout refused when the period found
+// nothing. Each analysis gives its list, its charts and its design.
 class SalesShareWindow : public ReportWindow
 {
     Q_OBJECT
@@ -44,6 +44,8 @@ protected:
         QString valueCaption;
         QString countField; // of qryVerifica
         QString valueField;
+        QString listCountField; // of the list, summed into the header
+        QString listValueField;
         QList<platform::GridColumn> columns{}; // none: every field, titled by its name
         QStringList chartPages{};
     };
@@ -51,7 +53,6 @@ protected:
 
     // The period's values (d1, d2) and what each analysis adds.
     virtual QVariantMap searchValues() const;
-    virtual QString headerSql() const = 0;
     virtual QString listSql() const = 0;
     virtual void drawCharts() = 0;
 

@@ -33,20 +33,11 @@ constexpr auto kRanking = R"sql(
 select straight_join c.codcli, c.cliente, s.n `count(*)`, s.vl `SUM(pedido.vlliquido)`,
        s.%2 * 100 / sum(s.%2) over () perc
 from (select p.codcli, count(*) n, sum(p.vlliquido) vl
-      from pedido p
+      from pedido p force index (ix_pedido_vendas_pedido)
       where p.Estatistica = 'S' and p.dtpedido between :d1 and :d2 and p.dtfatura is not null %1
       group by p.codcli) s
 join cadcliente c on c.codcli = s.codcli
 order by s.%2 desc, c.codcli
-)sql";
-
-constexpr auto kTotal = R"sql(
-select straight_join ifnull(sum(s.n), 0) `count(*)`, sum(s.vl) `SUM(pedido.vlliquido)`
-from (select p.codcli, count(*) n, sum(p.vlliquido) vl
-      from pedido p
-      where p.Estatistica = 'S' and p.dtpedido between :d1 and :d2 and p.dtfatura is not null %1
-      group by p.codcli) s
-join cadcliente c on c.codcli = s.codcli
 )sql";
 
 const QString MoneyMask = u"##,##0.00"_s;
@@ -69,9 +60,8 @@ TfrmABCClientes::TfrmABCClientes(QWidget *owner) : ReportWindow(owner)
     headerLayout()->addStretch(1);
 
     auto *filters = new QHBoxLayout;
-    RadioGroup1 = new platform::RadioGroup("RadioGroup1", u"Tipo do Relatório"_s,
-                                           {u"Por Valor"_s, u"Por Quantidade de Pedidos"_s}, 2,
-                                           Panel2, platform::RadioGroup::Margins::Style);
+    RadioGroup1 = new RadioGroup("RadioGroup1", u"Tipo do Relatório"_s,
+                                  {u"Por Valor"_s, u"Por Quantidade de Pedidos"_s}, 2, Panel2);
     RadioGroup1->setItemIndex(0);
     filters->addWidget(RadioGroup1);
     CheckBox1 = new QCheckBox(u"Filtrar por Vendedor"_s, Panel2);
@@ -103,8 +93,7 @@ TfrmABCClientes::TfrmABCClientes(QWidget *owner) : ReportWindow(owner)
     onClick(btnPesquisar, [this] { btnPesquisarClick(); });
     onClick(btnImprimir, [this] { btnImprimirClick(); });
     onClick(btnSair, [this] { close(); });
-    connect(RadioGroup1, &platform::RadioGroup::itemClicked, this,
-            [this] { guarded([this] { btnPesquisarClick(); }); });
+    connect(RadioGroup1, &RadioGroup::itemClicked, this, [this] { guarded([this] { btnPesquisarClick(); }); });
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { guarded([this] { CheckBox1Click(); }); });
     connect(DBLookupComboBox1, &QComboBox::activated, this, [this] {
         guarded([this] {
@@ -162,7 +151,10 @@ void TfrmABCClientes::btnPesquisarClick()
     }
     const QString measure = RadioGroup1->itemIndex() == 1 ? u"n"_s : u"vl"_s;
     reopen(qryABCValor, QString::fromUtf8(kRanking).arg(conditions, measure), values);
-    reopen(qryTotal, QString::fromUtf8(kTotal).arg(conditions), values);
+    const bool any = !qryABCValor->IsEmpty();
+    openFigures(qryTotal, {{u"count(*)"_s, qint64(columnSum(*qryABCValor, u"count(*)"_s))},
+                           {u"SUM(pedido.vlliquido)"_s,
+                            any ? QVariant(columnSum(*qryABCValor, u"SUM(pedido.vlliquido)"_s)) : QVariant()}});
 }
 
 GraphicReport TfrmABCClientes::report() const
@@ -184,7 +176,7 @@ GraphicReport TfrmABCClientes::report() const
                  {u"Total:"_s, ReportTotal::Kind::Sum, u"SUM(pedido.vlliquido)"_s, MoneyMask}};
     setUsualParams(rv, dt1, dt2);
     rv.setParam(u"Vendedor"_s, lblVendedor->text());
-    rv.setParam(u"Tipo"_s, RadioGroup1->itemText());
+    rv.setParam(u"Tipo"_s, choiceText(RadioGroup1));
     return rv;
 }
 

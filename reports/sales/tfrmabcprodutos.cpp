@@ -25,22 +25,12 @@ constexpr auto kRanking = R"sql(
 select straight_join s.codprod, pr.descricao, s.qt `SUM(pedidoitens.qt)`, s.vl `SUM(pedidoitens.vlliq)`,
        s.%2 * 100 / sum(s.%2) over () perc
 from (select i.codprod, sum(i.qt) qt, sum(i.vlliq) vl
-      from pedido p
+      from pedido p force index (ix_pedido_vendas_fatura)
       join pedidoitens i on i.numped = p.numped
       where p.Estatistica = 'S' and p.dtfatura between :d1 and :d2
       group by i.codprod) s
 join cadprod pr on pr.codprod = s.codprod %1
 order by s.%2 desc, s.codprod
-)sql";
-
-constexpr auto kTotal = R"sql(
-select sum(s.qt) `SUM(pedidoitens.qt)`, sum(s.vl) `SUM(pedidoitens.vlliq)`
-from (select i.codprod, sum(i.qt) qt, sum(i.vlliq) vl
-      from pedido p
-      join pedidoitens i on i.numped = p.numped
-      where p.Estatistica = 'S' and p.dtfatura between :d1 and :d2
-      group by i.codprod) s
-join cadprod pr on pr.codprod = s.codprod %1
 )sql";
 
 const QString MoneyMask = u"##,##0.00"_s;
@@ -69,9 +59,8 @@ TfrmABCProdutos::TfrmABCProdutos(QWidget *owner) : ReportWindow(owner)
     Edit1->setMinimumWidth(240);
     setCharCase(Edit1, CharCase::Upper);
     filters->addWidget(Edit1);
-    RadioGroup1 = new platform::RadioGroup("RadioGroup1", u"Tipo do Relatório"_s,
-                                           {u"Por Quantidade"_s, u"Por Valor"_s}, 2, Panel2,
-                                           platform::RadioGroup::Margins::Style);
+    RadioGroup1 = new RadioGroup("RadioGroup1", u"Tipo do Relatório"_s,
+                                  {u"Por Quantidade"_s, u"Por Valor"_s}, 2, Panel2);
     RadioGroup1->setItemIndex(0);
     filters->addWidget(RadioGroup1);
     filters->addStretch(1);
@@ -87,8 +76,7 @@ TfrmABCProdutos::TfrmABCProdutos(QWidget *owner) : ReportWindow(owner)
     onClick(btnImprimir, [this] { btnImprimirClick(); });
     onClick(btnSair, [this] { close(); });
     connect(Edit1, &QLineEdit::textChanged, this, [this] { guarded([this] { btnPesquisaClick(); }); });
-    connect(RadioGroup1, &platform::RadioGroup::itemClicked, this,
-            [this] { guarded([this] { btnPesquisaClick(); }); });
+    connect(RadioGroup1, &RadioGroup::itemClicked, this, [this] { guarded([this] { btnPesquisaClick(); }); });
     setKeyButtons({{Qt::Key_Escape, btnSair}});
     openWithSearch(btnPesquisa);
 }
@@ -103,7 +91,11 @@ void TfrmABCProdutos::btnPesquisaClick()
     }
     const QString measure = RadioGroup1->itemIndex() == 1 ? u"vl"_s : u"qt"_s;
     reopen(qryABC, QString::fromUtf8(kRanking).arg(products, measure), values);
-    reopen(qryTotal, QString::fromUtf8(kTotal).arg(products), values);
+    // The totals are the sums of the rows just read.
+    const bool any = !qryABC->IsEmpty();
+    openFigures(qryTotal, {{u"SUM(pedidoitens.qt)"_s, any ? QVariant(columnSum(*qryABC, u"SUM(pedidoitens.qt)"_s)) : QVariant()},
+                           {u"SUM(pedidoitens.vlliq)"_s,
+                            any ? QVariant(columnSum(*qryABC, u"SUM(pedidoitens.vlliq)"_s)) : QVariant()}});
 }
 
 GraphicReport TfrmABCProdutos::report() const
@@ -121,7 +113,7 @@ GraphicReport TfrmABCProdutos::report() const
                  {u"Qt. Itens:"_s, ReportTotal::Kind::Count, {}, u"00"_s},
                  {u"Total:"_s, ReportTotal::Kind::Sum, u"SUM(pedidoitens.vlliq)"_s, MoneyMask}};
     setUsualParams(rv, dt1, dt2);
-    rv.setParam(u"Tipo"_s, RadioGroup1->itemText());
+    rv.setParam(u"Tipo"_s, choiceText(RadioGroup1));
     return rv;
 }
 

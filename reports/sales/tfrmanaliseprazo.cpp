@@ -17,15 +17,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A title without one of its dates has term 0.
-constexpr auto kSummary = R"sql(
-select ifnull(sum(r.vlliq), 0) total, count(*) qtde,
-       sum(ifnull(datediff(r.dtvencimento, r.dtfaturamento), 0) * r.vlliq) / sum(r.vlliq) media
-from contasreceber r
-where r.dtfaturamento between :d1 and :d2
-)sql";
-
-// The share is one of counts, not of values.
+// A title without one of its dates has term 0. The share is one of counts,
+// not of values.
 constexpr auto kTerms = R"sql(
 select ifnull(datediff(r.dtvencimento, r.dtfaturamento), 0) prazo, sum(r.vlliq) `sum(vlliq)`,
        count(*) `count(*)`, count(*) * 100 / sum(count(*)) over () percentual
@@ -94,12 +87,20 @@ TfrmAnalisePrazo::TfrmAnalisePrazo(QWidget *owner) : ReportWindow(owner)
 void TfrmAnalisePrazo::btnPesquisarClick()
 {
     const QVariantMap period{{u"d1"_s, dt1->date()}, {u"d2"_s, dt2->date()}};
-    reopen(qryResumo, QString::fromUtf8(kSummary), period);
-    if (qryResumo->FieldByName(u"qtde"_s).AsInteger() < 1) {
+    reopen(qryPrazo, QString::fromUtf8(kTerms), period);
+    // The summary from the terms just read: the mean term weighted by value
+    // is the sum of each term times its titles' value over the whole value.
+    double weighted = 0;
+    const QueryRows rows(*qryPrazo);
+    for (int row = 0; row < rows.count(); ++row)
+        weighted += rows.value(row, u"prazo"_s).toDouble() * rows.value(row, u"sum(vlliq)"_s).toDouble();
+    const double total = columnSum(*qryPrazo, u"sum(vlliq)"_s);
+    const qint64 count = qint64(columnSum(*qryPrazo, u"count(*)"_s));
+    openFigures(qryResumo, {{u"total"_s, total},
+                            {u"qtde"_s, count},
+                            {u"media"_s, total != 0 ? QVariant(weighted / total) : QVariant()}});
+    if (count < 1)
         qryPrazo->Close();
-    } else {
-        reopen(qryPrazo, QString::fromUtf8(kTerms), period);
-    }
     // Titles counted per term; the label shows the term and its share.
     QList<PieSlice> slices;
     if (qryPrazo->Active())

@@ -14,18 +14,10 @@ namespace {
 
 // A title has one order and one customer: nothing here counts twice. Titles
 // typed by hand (no order) are outside.
-constexpr auto kHeader = R"sql(
-select ifnull(sum(r.vlliq), 0) `sum(vlliq)`, count(*) `count(*)`
-from contasreceber r
-join cadcliente c on c.codcli = r.codcli
-join pedido p on p.numped = r.numped
-where r.dtfaturamento between :d1 and :d2 and p.Estatistica = 'S'
-)sql";
-
 constexpr auto kList = R"sql(
 select c.cidade, sum(r.vlliq) `sum(vlliq)`, count(*) `count(*)`,
        sum(r.vlliq) * 100 / sum(sum(r.vlliq)) over () percentual
-from contasreceber r
+from contasreceber r force index (ix_contasreceber_faturamento)
 join cadcliente c on c.codcli = r.codcli
 join pedido p on p.numped = r.numped
 where r.dtfaturamento between :d1 and :d2 and p.Estatistica = 'S'
@@ -42,6 +34,8 @@ TfrmAnaliseVendaPorCidade::TfrmAnaliseVendaPorCidade(QWidget *owner)
                                .valueCaption = u"Valor dos Títulos Encontrados:"_s,
                                .countField = u"count(*)"_s,
                                .valueField = u"sum(vlliq)"_s,
+                               .listCountField = u"count(*)"_s,
+                               .listValueField = u"sum(vlliq)"_s,
                                .columns = {gridColumn(u"cidade"_s, u"Cidade"_s, 260),
                                            gridColumn(u"sum(vlliq)"_s, u"Valor"_s, 120, u"##,##0.00"_s),
                                            gridColumn(u"count(*)"_s, u"Qt. Títulos"_s, 90),
@@ -53,11 +47,6 @@ TfrmAnaliseVendaPorCidade::TfrmAnaliseVendaPorCidade(QWidget *owner)
     onRowChosen(DBGrid1, [this] { DBGrid1DblClick(); });
     openWithSearch(btnPesquisar);
     PageControl1->setCurrentIndex(0);
-}
-
-QString TfrmAnaliseVendaPorCidade::headerSql() const
-{
-    return QString::fromUtf8(kHeader);
 }
 
 QString TfrmAnaliseVendaPorCidade::listSql() const

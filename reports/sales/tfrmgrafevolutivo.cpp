@@ -20,7 +20,7 @@ namespace {
 // Always by billing date, whatever the salesperson window searched by.
 constexpr auto kDays = R"sql(
 select p.dtfatura, count(*) `count(*)`, sum(ifnull(p.vlliquido, 0)) Valor
-from pedido p
+from pedido p force index (ix_pedido_vendas_fatura)
 join cadcliente c on c.codcli = p.codcli
 where p.Estatistica = 'S' and p.dtfatura between :d1 and :d2 and p.codfunc = :codfunc
 group by p.dtfatura
@@ -31,7 +31,7 @@ order by p.dtfatura
 constexpr auto kTotals = R"sql(
 select count(*) `count(*)`, sum(ifnull(p.vlliquido, 0)) valor, avg(p.vlliquido) media,
        stddev_samp(p.vlliquido) desvio
-from pedido p
+from pedido p force index (ix_pedido_vendas_fatura)
 join cadfunc f on f.codfunc = p.codfunc
 where p.Estatistica = 'S' and p.dtfatura between :d1 and :d2 and p.codfunc = :codfunc
 )sql";

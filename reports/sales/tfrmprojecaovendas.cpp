@@ -28,13 +28,6 @@ group by r.dtfaturamento
 order by r.dtfaturamento
 )sql";
 
-constexpr auto kTotal = R"sql(
-select ifnull(sum(r.vlliq), 0) total
-from contasreceber r
-join cadcontagerencial g on g.codconta = r.codconta
-where r.dtfaturamento between :d1 and :d2
-)sql";
-
 const QString MoneyMask = u"##,##0.00"_s;
 
 } // namespace
@@ -98,7 +91,7 @@ void TfrmProjecaoVendas::btnPesquisarClick()
 {
     const QVariantMap period{{u"d1"_s, d1->date()}, {u"d2"_s, d2->date()}};
     reopen(qryDias, QString::fromUtf8(kDays), period);
-    reopen(qryTotal, QString::fromUtf8(kTotal), period);
+    openFigures(qryTotal, {{u"total"_s, columnSum(*qryDias, u"SUM(contasreceber.vlliq)"_s)}});
     showChart(DBChart1, createDateLineChart(datePoints(*qryDias, u"dtfaturamento"_s, u"SUM(contasreceber.vlliq)"_s),
                                             {.title = u"Projeção de Vendas"_s, .points = false,
                                              .valueMarks = true, .legend = false}));

@@ -20,7 +20,7 @@ namespace {
 constexpr auto kProducts = R"sql(
 select straight_join s.codprod, pr.descricao, s.qt `SUM(pedidoitens.qt)`, s.vl `SUM(pedidoitens.vlliq)`
 from (select i.codprod, sum(i.qt) qt, sum(i.vlliq) vl
-      from pedido p
+      from pedido p force index (ix_pedido_vendas_pedido)
       join pedidoitens i on i.numped = p.numped
       where p.Estatistica = 'S' and p.dtpedido between :d1 and :d2
       group by i.codprod) s
@@ -33,7 +33,7 @@ order by pr.descricao, s.codprod
 constexpr auto kCustomers = R"sql(
 select straight_join c.codcli, c.cliente, s.vl `SUM(pedidoitens.vlliq)`
 from (select p.codcli, sum(p.vlliquido) vl
-      from pedido p
+      from pedido p force index (ix_pedido_vendas_pedido)
       where p.Estatistica = 'S' and p.dtpedido between :d1 and :d2
       group by p.codcli) s
 join cadcliente c on c.codcli = s.codcli
@@ -43,21 +43,11 @@ order by c.cliente, c.codcli
 constexpr auto kSalespeople = R"sql(
 select straight_join f.codfunc, f.nome, s.vl `SUM(pedido.vlliquido)`
 from (select p.codfunc, sum(p.vlliquido) vl
-      from pedido p
+      from pedido p force index (ix_pedido_vendas_pedido)
       where p.Estatistica = 'S' and p.dtpedido between :d1 and :d2
       group by p.codfunc) s
 join cadfunc f on f.codfunc = s.codfunc
 order by f.nome, f.codfunc
-)sql";
-
-// The orders of a salesperson only: one without is left out of the total.
-constexpr auto kTotal = R"sql(
-select straight_join sum(s.vl) total
-from (select p.codfunc, sum(p.vlliquido) vl
-      from pedido p
-      where p.Estatistica = 'S' and p.dtpedido between :d1 and :d2
-      group by p.codfunc) s
-join cadfunc f on f.codfunc = s.codfunc
 )sql";
 
 const QString MoneyMask = u"##,##0.00"_s;
@@ -128,7 +118,9 @@ void TfrmRelacaoVendas::btnPesquisarClick()
     reopen(qryProd, QString::fromUtf8(kProducts), period);
     reopen(qryCli, QString::fromUtf8(kCustomers), period);
     reopen(qryFunc, QString::fromUtf8(kSalespeople), period);
-    reopen(qryTotal, QString::fromUtf8(kTotal), period);
+    // The total is that of the salespeople's list: an order without one is left out.
+    openFigures(qryTotal, {{u"total"_s, qryFunc->IsEmpty() ? QVariant()
+                                                          : QVariant(columnSum(*qryFunc, u"SUM(pedido.vlliquido)"_s))}});
 }
 
 GraphicReport TfrmRelacaoVendas::report(int tab) const

@@ -32,15 +32,6 @@ join cadmoeda m on m.codmoeda = s.moedaorig
 order by m.moeda, s.moedaorig
 )sql";
 
-constexpr auto kTotal = R"sql(
-select ifnull(sum(s.vl), 0) total, ifnull(sum(s.n), 0) qtde
-from (select r.moedaorig, sum(r.vlliq) vl, count(*) n
-      from contasreceber r
-      where r.dtfaturamento between :d1 and :d2
-      group by r.moedaorig) s
-join cadmoeda m on m.codmoeda = s.moedaorig
-)sql";
-
 const QString MoneyMask = u"##,##0.00"_s;
 
 } // namespace
@@ -99,7 +90,8 @@ void TfrmRelatorioVendasTipoPagamento::btnPesquisarClick()
 {
     const QVariantMap period{{u"d1"_s, dt1->date()}, {u"d2"_s, dt2->date()}};
     reopen(qryLista, QString::fromUtf8(kSpecies), period);
-    reopen(qryTotal, QString::fromUtf8(kTotal), period);
+    openFigures(qryTotal, {{u"total"_s, columnSum(*qryLista, u"SUM(contasreceber.vlliq)"_s)},
+                           {u"qtde"_s, qint64(columnSum(*qryLista, u"COUNT(*)"_s))}});
 
     // The slices from the smallest value up; the legend at the left gives
     // each one's value and share.

@@ -12,21 +12,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Each line counts once, with its own value.
-constexpr auto kHeader = R"sql(
-select count(distinct i.numped) qtde, ifnull(sum(i.vlliq), 0) valor
-from pedido p
-join pedidoitens i on i.numped = p.numped
-join cadprod pr on pr.codprod = i.codprod
-join cadfornec fo on fo.codfornec = pr.codfornec
-where p.Estatistica = 'S' and p.dtfatura between :d1 and :d2
-)sql";
-
 constexpr auto kList = R"sql(
-select straight_join fo.codfornec, fo.fornecedor, sum(s.qt) qtde, sum(s.vl) valor,
+select straight_join fo.codfornec, fo.fornecedor, sum(s.qt) qtde, sum(s.vl) valor, sum(s.n) linhas,
        sum(s.vl) * 100 / sum(sum(s.vl)) over () percentual_vlvenda,
        sum(s.qt) * 100 / sum(sum(s.qt)) over () percentual_qtde
-from (select i.codprod, sum(i.qt) qt, sum(i.vlliq) vl
-      from pedido p
+from (select i.codprod, sum(i.qt) qt, sum(i.vlliq) vl, count(*) n
+      from pedido p force index (ix_pedido_vendas_fatura)
       join pedidoitens i on i.numped = p.numped
       where p.Estatistica = 'S' and p.dtfatura between :d1 and :d2
       group by i.codprod) s
@@ -45,6 +36,16 @@ TfrmVendaPorFornecedor::TfrmVendaPorFornecedor(QWidget *owner)
                                .valueCaption = u"Valor dos Pedidos Encontrados:"_s,
                                .countField = u"qtde"_s,
                                .valueField = u"valor"_s,
+                               .listCountField = u"linhas"_s,
+                               .listValueField = u"valor"_s,
+                               .columns = {gridColumn(u"codfornec"_s, u"codfornec"_s, 80),
+                                           gridColumn(u"fornecedor"_s, u"fornecedor"_s, 240),
+                                           gridColumn(u"qtde"_s, u"qtde"_s, 80),
+                                           gridColumn(u"valor"_s, u"valor"_s, 110, u"##,##0.00"_s),
+                                           gridColumn(u"percentual_vlvenda"_s, u"percentual_vlvenda"_s, 130,
+                                                      u"##,##0.000 %"_s),
+                                           gridColumn(u"percentual_qtde"_s, u"percentual_qtde"_s, 120,
+                                                      u"##,##0.000 %"_s)},
                                .chartPages = {u"Gráfico de Vendas (Vendas)"_s, u"Gráfico de Venda (Quantidades)"_s}})
 {
     qryLista->setDisplayFormat(u"valor"_s, u"##,##0.00"_s);
@@ -52,11 +53,6 @@ TfrmVendaPorFornecedor::TfrmVendaPorFornecedor(QWidget *owner)
     qryLista->setDisplayFormat(u"percentual_qtde"_s, u"##,##0.000 %"_s);
     PageControl1->setCurrentIndex(0);
     openWithSearch(btnPesquisar);
-}
-
-QString TfrmVendaPorFornecedor::headerSql() const
-{
-    return QString::fromUtf8(kHeader);
 }
 
 QString TfrmVendaPorFornecedor::listSql() const

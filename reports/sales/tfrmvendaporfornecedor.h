@@ -13,7 +13,6 @@ public:
     platform::GraphicReport report() const override;
 
 protected:
-    QString headerSql() const override;
     QString listSql() const override;
     void drawCharts() override;
 };

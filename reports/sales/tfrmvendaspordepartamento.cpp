@@ -13,26 +13,14 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Each line counts once, with its own value: the order's net total summed
-// over its lines would count an order once per line. The orders are the
-// distinct orders of the lines selected.
-constexpr auto kHeader = R"sql(
-select count(distinct i.numped) qtde, ifnull(sum(i.vlliq), 0) valor
-from pedido p
-join pedidoitens i on i.numped = p.numped
-join cadprod pr on pr.codprod = i.codprod
-join cadfornec fo on fo.codfornec = pr.codfornec
-join cadsecao se on se.codsecao = pr.codsecao
-join caddepartamento d on d.coddepto = se.coddepto
-where p.Estatistica = 'S' and p.dtfatura between :d1 and :d2
-)sql";
-
-// The lines summed per product first, then per department; the share is
-// taken over the same rows, so the list adds up to 100.
+// over its lines would count an order once per line. The lines are summed
+// per product first, then per department; the share is taken over the same
+// rows, so the list adds up to 100, and the header counts the lines.
 constexpr auto kList = R"sql(
-select straight_join d.coddepto, d.departamento, sum(s.vl) VALOR,
+select straight_join d.coddepto, d.departamento, sum(s.vl) VALOR, sum(s.n) linhas,
        sum(s.vl) * 100 / sum(sum(s.vl)) over () PERCENTUAL
-from (select i.codprod, sum(i.vlliq) vl
-      from pedido p
+from (select i.codprod, sum(i.vlliq) vl, count(*) n
+      from pedido p force index (ix_pedido_vendas_fatura)
       join pedidoitens i on i.numped = p.numped
       where p.Estatistica = 'S' and p.dtfatura between :d1 and :d2
       group by i.codprod) s
@@ -53,6 +41,8 @@ TfrmVendasPorDepartamento::TfrmVendasPorDepartamento(QWidget *owner)
                                .valueCaption = u"Valor dos Pedidos Encontrados:"_s,
                                .countField = u"qtde"_s,
                                .valueField = u"valor"_s,
+                               .listCountField = u"linhas"_s,
+                               .listValueField = u"VALOR"_s,
                                .columns = {gridColumn(u"departamento"_s, u"Departamento"_s, 300),
                                            gridColumn(u"VALOR"_s, u"Valor"_s, 120, u"##,##0.00"_s),
                                            gridColumn(u"PERCENTUAL"_s, u"Percentual"_s, 120, u"##,##0.000 %"_s)},
@@ -63,11 +53,6 @@ TfrmVendasPorDepartamento::TfrmVendasPorDepartamento(QWidget *owner)
     onRowChosen(DBGrid1, [this] { DBGrid1DblClick(); });
     PageControl1->setCurrentIndex(0);
     openWithSearch(btnPesquisar);
-}
-
-QString TfrmVendasPorDepartamento::headerSql() const
-{
-    return QString::fromUtf8(kHeader);
 }
 
 QString TfrmVendasPorDepartamento::listSql() const

@@ -14,7 +14,6 @@ public:
     void DBGrid1DblClick();
 
 protected:
-    QString headerSql() const override;
     QString listSql() const override;
     void drawCharts() override;
 };

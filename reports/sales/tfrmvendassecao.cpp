@@ -13,22 +13,11 @@ namespace {
 
 // Every billed order of the period, also those kept out of the statistics.
 // Each line counts once, with its own value. %1: the department's condition.
-constexpr auto kHeader = R"sql(
-select count(distinct i.numped) qtde, ifnull(sum(i.vlliq), 0) VALOR
-from pedido p
-join pedidoitens i on i.numped = p.numped
-join cadprod pr on pr.codprod = i.codprod
-join cadfornec fo on fo.codfornec = pr.codfornec
-join cadsecao se on se.codsecao = pr.codsecao
-join caddepartamento d on d.coddepto = se.coddepto
-where p.dtfatura between :d1 and :d2 %1
-)sql";
-
 constexpr auto kList = R"sql(
-select straight_join se.codsecao, se.secao, sum(s.vl) VALOR,
+select straight_join se.codsecao, se.secao, sum(s.vl) VALOR, sum(s.n) linhas,
        sum(s.vl) * 100 / sum(sum(s.vl)) over () PERCENTUAL
-from (select i.codprod, sum(i.vlliq) vl
-      from pedido p
+from (select i.codprod, sum(i.vlliq) vl, count(*) n
+      from pedido p force index (ix_pedido_dtfatura)
       join pedidoitens i on i.numped = p.numped
       where p.dtfatura between :d1 and :d2
       group by i.codprod) s
@@ -52,6 +41,8 @@ TfrmVendasSecao::TfrmVendasSecao(QWidget *owner)
                                .valueCaption = u"Valor dos Pedidos Encontrados:"_s,
                                .countField = u"qtde"_s,
                                .valueField = u"VALOR"_s,
+                               .listCountField = u"linhas"_s,
+                               .listValueField = u"VALOR"_s,
                                .columns = {gridColumn(u"codsecao"_s, u"codsecao"_s, 70),
                                            gridColumn(u"secao"_s, u"Seção"_s, 280),
                                            gridColumn(u"VALOR"_s, u"Valor"_s, 120, u"##,##0.00"_s),
@@ -79,11 +70,6 @@ QVariantMap TfrmVendasSecao::searchValues() const
     if (!m_coddepto.isNull())
         values.insert(u"coddepto"_s, m_coddepto);
     return values;
-}
-
-QString TfrmVendasSecao::headerSql() const
-{
-    return QString::fromUtf8(kHeader).arg(m_coddepto.isNull() ? QString() : Department);
 }
 
 QString TfrmVendasSecao::listSql() const

@@ -16,7 +16,6 @@ public:
 
 protected:
     QVariantMap searchValues() const override;
-    QString headerSql() const override;
     QString listSql() const override;
     void drawCharts() override;
 

@@ -2,8 +2,8 @@
 
 #include "app/windownames.h"
 #include "platform/data/query.h"
-#include "platform/print/printjob.h"
 #include "platform/radiogroup.h"
+#include "platform/print/printjob.h"
 #include "reports/sales/saleshandoffs.h"
 #include "reports/sales/saleskit.h"
 #include "reports/sales/salespersonprint.h"
@@ -18,12 +18,14 @@ using namespace platform;
 
 namespace {
 
-// %1 is the date column chosen, one of two names of the code's own.
+// %1 is the date column chosen, one of two names of the code's own, and %2
+// the index of the counted orders by that date.
 // Every order of the period whose customer exists, also those without a
-// salesperson.
+// salesperson. The period's orders lead: from the customers the server would
+// read every order of each, the whole history.
 constexpr auto kTotal = R"sql(
-select count(*) qtde, ifnull(sum(p.vlliquido), 0) valor
-from pedido p
+select straight_join count(*) qtde, ifnull(sum(p.vlliquido), 0) valor
+from pedido p force index (%2)
 join cadcliente c on c.codcli = p.codcli
 where p.Estatistica = 'S' and p.%1 between :d1 and :d2
 )sql";
@@ -33,7 +35,7 @@ where p.Estatistica = 'S' and p.%1 between :d1 and :d2
 constexpr auto kSalespeople = R"sql(
 select straight_join f.codfunc, ifnull(f.Apelido, f.nome) nome, v.total
 from (select p.codfunc, sum(ifnull(p.vlliquido, 0)) total
-      from pedido p
+      from pedido p force index (%2)
       where p.Estatistica = 'S' and p.%1 between :d1 and :d2
       group by p.codfunc) v
 join cadfunc f on f.codfunc = v.codfunc
@@ -49,7 +51,7 @@ order by p.%1, c.cliente, p.numped
 )sql";
 
 constexpr auto kOrdersTotal = R"sql(
-select count(*) qtde, ifnull(sum(p.vlliquido), 0) valor
+select straight_join count(*) qtde, ifnull(sum(p.vlliquido), 0) valor
 from pedido p
 join cadcliente c on c.codcli = p.codcli
 where p.codfunc = :codfunc and p.Estatistica = 'S' and p.%1 between :d1 and :d2
@@ -72,10 +74,8 @@ TfrmVendasVendedor::TfrmVendasVendedor(QWidget *owner) : ReportWindow(owner)
     btnImprimir = addButton(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
     btnSair = addButton(QStringLiteral("btnSair"), QStringLiteral("Sair"));
     std::tie(D1, D2) = addPeriod(QStringLiteral("D1"), QStringLiteral("D2"), PeriodDefault::MonthToDate);
-    RadioGroup1 =
-        new platform::RadioGroup("RadioGroup1", QStringLiteral("Filtro:"),
-                                 {QStringLiteral("Dt. Faturamento"), QStringLiteral("Dt. Pedido")},
-                                 2, Panel2, platform::RadioGroup::Margins::Style);
+    RadioGroup1 = new RadioGroup("RadioGroup1", QStringLiteral("Filtro:"),
+                                  {QStringLiteral("Dt. Faturamento"), QStringLiteral("Dt. Pedido")}, 2, Panel2);
     RadioGroup1->setItemIndex(0);
     headerLayout()->addStretch(1);
     auto *filter = new QHBoxLayout;
@@ -106,20 +106,25 @@ TfrmVendasVendedor::TfrmVendasVendedor(QWidget *owner) : ReportWindow(owner)
     onClick(btnPesquisar, [this] { btnPesquisarClick(); });
     onClick(btnImprimir, [this] { btnImprimirClick(); });
     onClick(btnSair, [this] { close(); });
-    connect(RadioGroup1, &platform::RadioGroup::itemClicked, this,
-            [this] { guarded([this] { btnPesquisarClick(); }); });
+    connect(RadioGroup1, &RadioGroup::itemClicked, this, [this] { guarded([this] { btnPesquisarClick(); }); });
     connect(MostrarGrafico1, &QAction::triggered, this, [this] { guarded([this] { MostrarGrafico1Click(); }); });
     connect(ListadePedidos1, &QAction::triggered, this, [this] { guarded([this] { ListadePedidos1Click(); }); });
     setKeyButtons({{Qt::Key_Escape, btnSair}});
     openWithSearch(btnPesquisar);
 }
 
+QString TfrmVendasVendedor::dateIndex() const
+{
+    return m_dateColumn == QLatin1String("dtpedido") ? QStringLiteral("ix_pedido_vendas_pedido")
+                                                    : QStringLiteral("ix_pedido_vendas_fatura");
+}
+
 void TfrmVendasVendedor::btnPesquisarClick()
 {
     m_dateColumn = RadioGroup1->itemIndex() == 1 ? QStringLiteral("dtpedido") : QStringLiteral("dtfatura");
     const QVariantMap period{{QStringLiteral("d1"), D1->date()}, {QStringLiteral("d2"), D2->date()}};
-    reopen(qryTotal, QString::fromUtf8(kTotal).arg(m_dateColumn), period);
-    reopen(qryLista, QString::fromUtf8(kSalespeople).arg(m_dateColumn), period);
+    reopen(qryTotal, QString::fromUtf8(kTotal).arg(m_dateColumn, dateIndex()), period);
+    reopen(qryLista, QString::fromUtf8(kSalespeople).arg(m_dateColumn, dateIndex()), period);
 }
 
 void TfrmVendasVendedor::btnImprimirClick()
@@ -127,7 +132,7 @@ void TfrmVendasVendedor::btnImprimirClick()
     btnPesquisarClick();
     PrintJob job(MatrixPrintProfile(QStringLiteral("Análise de Vendas por Vendedor")));
     printSalespersonSummary(job, QueryRows(*qryLista),
-                            {D1->typed(), D2->typed(), RadioGroup1->itemText(),
+                            {D1->typed(), D2->typed(), choiceText(RadioGroup1),
                              qryTotal->FieldByName(QStringLiteral("valor")).value()});
     job.close(this);
 }

@@ -40,6 +40,7 @@ public:
     void ListadePedidos1Click();
 
 private:
+    QString dateIndex() const;
     // The date column of the last search, which the order list follows.
     QString m_dateColumn = QStringLiteral("dtfatura");
 };

@@ -112,9 +112,7 @@ void TfrmBaixaComissaoQuitacao::PagarComissao1Click()
         return;
     const sales::CommissionPayee payee{qryLista->FieldByName(QStringLiteral("codfunc")).AsInteger(),
                                        qryLista->FieldByName(QStringLiteral("nome")).AsString()};
-    if (MessageBox(QStringLiteral("Tem certeza de que quer pagar a comissão hoje?"),
-                   QStringLiteral("Atenção"), Icon::Question, Button::Yes | Button::No) !=
-        Button::Yes)
+    if (!platform::Ask(nullptr, QStringLiteral("Tem certeza de que quer pagar a comissão hoje?"), platform::titles::Atencao))
         return;
     const auto period = sales::typedPeriod(d1, d2);
     if (!period || !search())
@@ -128,12 +126,10 @@ void TfrmBaixaComissaoQuitacao::PagarComissao1Click()
     search();
     qryLista->Locate(QStringLiteral("codfunc"), payee.codfunc);
     if (!paid) {
-        MessageBox(QStringLiteral("Não há comissão a pagar para este vendedor no período."),
-                   QStringLiteral("Atenção"), Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Não há comissão a pagar para este vendedor no período."), platform::titles::Atencao);
         return;
     }
-    MessageBox(QStringLiteral("Comissão lançada com sucesso."), QStringLiteral("Atenção"),
-               Icon::Information);
+    platform::Inform(nullptr, QStringLiteral("Comissão lançada com sucesso."), platform::titles::Atencao);
 }
 
 void TfrmBaixaComissaoQuitacao::ReciboComissao1Click()

@@ -27,7 +27,6 @@ namespace sales {
 
 namespace {
 
-const QString kWarning = QStringLiteral("Atenção");
 
 const QStringList kDeliveryItems{QStringLiteral("Pendentes"), QStringLiteral("Entregues"),
                                  QStringLiteral("Todos")};
@@ -181,13 +180,12 @@ void DeliveryListWindow::confirmDelivery()
     const qint64 numped = chosenOrder();
     if (numped == 0)
         return;
-    if (MessageBox(QStringLiteral("Deseja confirmar esta entrega?"), kWarning, Icon::Question,
-                   Button::Yes | Button::No) != Button::Yes)
+    if (!platform::Ask(nullptr, QStringLiteral("Deseja confirmar esta entrega?"), platform::titles::Atencao))
         return;
     const QString typed = InputBox(QStringLiteral("Data de Entrega"),
                                    QStringLiteral("Informe a data de entrega DD/MM/AAAA:"), {}, this);
     if (typed.trimmed().isEmpty()) {
-        MessageBox(QStringLiteral("Data de entrega não informada."), kWarning, Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Data de entrega não informada."), platform::titles::Atencao);
         return;
     }
     const QDate delivered = StrToDate(typed);
@@ -219,7 +217,7 @@ std::optional<DeliveryListWindow::FoundOrder> DeliveryListWindow::askOrder()
     bool number = false;
     const qint64 numped = typed.trimmed().toLongLong(&number);
     if (!number) {
-        MessageBox(QStringLiteral("Informe um numero de pedido válido"), kWarning, Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Informe um numero de pedido válido"), platform::titles::Atencao);
         return std::nullopt;
     }
     Query order(nullptr);
@@ -227,7 +225,7 @@ std::optional<DeliveryListWindow::FoundOrder> DeliveryListWindow::askOrder()
     order.bind(QStringLiteral("numped"), numped);
     order.Open();
     if (order.IsEmpty()) {
-        MessageBox(QStringLiteral("Não foi localizado este pedido."), kWarning, Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Não foi localizado este pedido."), platform::titles::Atencao);
         return std::nullopt;
     }
     return FoundOrder{numped, order.FieldByName(QStringLiteral("dtpedido")).AsDate()};

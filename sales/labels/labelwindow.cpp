@@ -59,8 +59,7 @@ void LabelWindow::Excluir1Click()
 
 void LabelWindow::btnSairClick()
 {
-    if (platform::MessageBox(QStringLiteral("Deseja excluir as etiquetas"), QStringLiteral("Atenção"),
-                             Icon::Question, Button::Yes | Button::No, Button::No) == Button::Yes)
+    if (platform::Ask(nullptr, QStringLiteral("Deseja excluir as etiquetas"), platform::titles::Atencao, platform::Preset::No))
         labels::removeAll(m_station);
     close();
 }

@@ -219,8 +219,7 @@ void TfrmEtiquetaPeq::Button1Click()
     edtCodProdExit();
     const double kit = qryProduto->FieldByName(QStringLiteral("VlKit")).AsFloat();
     if (DigitsOnly(platform::FloatToStr(kit)).toDouble() == 0) {
-        platform::MessageBox(QStringLiteral("Produto sem preço de KIT"), QStringLiteral("Atenção"),
-                             Icon::Warning, Button::Ok);
+        platform::Warn(nullptr, QStringLiteral("Produto sem preço de KIT"), platform::titles::Atencao);
         return;
     }
     const int quantity = platform::StrToInt(edtQnt->text());

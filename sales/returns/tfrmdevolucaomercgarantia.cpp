@@ -75,7 +75,6 @@ delete from trocaitens
 where CodItemTr = :coditemtr
   and CodTroca = :codtroca)";
 
-const QString kAttention = QStringLiteral("Atenção");
 const QString kMoney = QStringLiteral("##,##0.00");
 
 } // namespace
@@ -343,8 +342,7 @@ void TfrmDevolucaoMercGarantia::Button1Click()
         return;
     const std::optional<double> quantity = goodsreturn::typedQuantity(Edit1->text());
     if (!quantity) {
-        platform::MessageBox(QStringLiteral("Não foi informada uma quantidade válida."), kAttention,
-                             Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Não foi informada uma quantidade válida."), platform::titles::Atencao);
         Edit1->setFocus();
         Edit1->selectAll();
         return;
@@ -353,11 +351,11 @@ void TfrmDevolucaoMercGarantia::Button1Click()
     const goodsreturn::Refusal refusal = goodsreturn::warrantyLine({m_codtroca, coditem, *quantity});
     closePanel();
     if (refusal == goodsreturn::Refusal::AboveSold) {
-        platform::MessageBox(QStringLiteral("Quantidade maior que a permitida."), kAttention, Icon::Information);
+        platform::Inform(nullptr, QStringLiteral("Quantidade maior que a permitida."), platform::titles::Atencao);
         return;
     }
     if (refusal == goodsreturn::Refusal::LineGone) {
-        platform::MessageBox(QStringLiteral("Este item não está mais no pedido."), kAttention, Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Este item não está mais no pedido."), platform::titles::Atencao);
         refreshLists();
         return;
     }
@@ -371,8 +369,7 @@ void TfrmDevolucaoMercGarantia::ExcluirItemClick()
 {
     if (m_codtroca == 0 || !qryItensTroca->Active() || qryItensTroca->IsEmpty())
         return;
-    if (platform::MessageBox(QStringLiteral("Deseja excluir esse registro?"), kAttention, Icon::Question,
-                             Button::Yes | Button::No) != Button::Yes)
+    if (!platform::Ask(nullptr, QStringLiteral("Deseja excluir esse registro?"), platform::titles::Atencao))
         return;
     run(kDeleteLine, {{"coditemtr", qryItensTroca->FieldByName(QStringLiteral("CodItemTr")).value()},
                       {"codtroca", m_codtroca}});
@@ -390,8 +387,7 @@ void TfrmDevolucaoMercGarantia::btnSalvarClick()
 
 void TfrmDevolucaoMercGarantia::btnCancelarClick()
 {
-    if (platform::MessageBox(QStringLiteral("Deseja cancelar a operação?"), kAttention, Icon::Question,
-                             Button::Yes | Button::No) != Button::Yes)
+    if (!platform::Ask(nullptr, QStringLiteral("Deseja cancelar a operação?"), platform::titles::Atencao))
         return;
     closePanel();
     goodsreturn::discard(m_codtroca);
@@ -434,8 +430,7 @@ void TfrmDevolucaoMercGarantia::closeEvent(QCloseEvent *event)
 {
     if (m_codtroca != 0) {
         event->ignore();
-        platform::MessageBox(QStringLiteral("Salve ou cancele a devolução antes de sair."), kAttention,
-                             Icon::Warning);
+        platform::Warn(nullptr, QStringLiteral("Salve ou cancele a devolução antes de sair."), platform::titles::Atencao);
         return;
     }
     TfrmModelo::closeEvent(event);

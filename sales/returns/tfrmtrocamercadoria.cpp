@@ -68,17 +68,15 @@ delete from trocaitens
 where CodItemTr = :coditemtr
   and CodTroca = :codtroca)";
 
-const QString kAttention = QStringLiteral("Atenção");
 
 void warn(const QString &message)
 {
-    platform::MessageBox(message, kAttention, Icon::Warning);
+    platform::Warn(nullptr, message, platform::titles::Atencao);
 }
 
 bool confirmed(const QString &question)
 {
-    return platform::MessageBox(question, kAttention, Icon::Question, Button::Yes | Button::No) ==
-           Button::Yes;
+    return platform::Ask(nullptr, question, platform::titles::Atencao);
 }
 
 } // namespace

@@ -212,8 +212,7 @@ void TfrmRelRenovacaoGarantia::InformarTroca1Click()
 {
     if (!qryLista->Active() || qryLista->IsEmpty())
         return;
-    if (MessageBox(QStringLiteral("Informar a troca do produto?"), QStringLiteral("Atenção"),
-                   Icon::Question, Button::Yes | Button::No) != Button::Yes)
+    if (!platform::Ask(nullptr, QStringLiteral("Informar a troca do produto?"), platform::titles::Atencao))
         return;
     Query exchanged(nullptr);
     exchanged.setSql(QString::fromLatin1(kExchanged));

@@ -12,10 +12,10 @@
 #include "app/searchpick.h"
 #include "app/windownames.h"
 #include "platform/connection.h"
+#include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
-#include "services/quotes/quotesql.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -32,11 +32,15 @@
 using platform::Button;
 using platform::Icon;
 using platform::Money;
-using quotesql::reopen;
-using quotesql::run;
-using quotesql::text;
+using platform::sql::reopen;
+using platform::sql::run;
 
 namespace {
+
+QString text(const char *sql)
+{
+    return QString::fromLatin1(sql);
+}
 
 constexpr auto kProductByReference = R"(
 select *
@@ -626,7 +630,7 @@ bool TfrmOrcamentoNQ::writeTotals(Totals totals)
     reopen(&quote, {{"numped", m_numped}});
     const bool split = !quote.IsEmpty() &&
                        !quote.FieldByName(QStringLiteral("dtfatura")).IsNull() &&
-                       quotesql::value(kPendingTitles, {{"numped", m_numped}}).toLongLong() == 0;
+                       platform::sql::value(kPendingTitles, {{"numped", m_numped}}).toLongLong() == 0;
     if (quote.IsEmpty() || split) {
         m_refusal = QStringLiteral("Não posso alterar esse pedido");
         return false;

@@ -243,8 +243,10 @@ void TestTfrmPincipal::windowAfterStart()
     QVERIFY(cadastros->actions().contains(window->Sair1));
     QCOMPARE(window->btnSair->text(), QStringLiteral("Sair [ESC]"));
     QCOMPARE(window->AdvGlowButton3->text(), QStringLiteral("Vendas"));
-    QVERIFY(!window->MainMenu1->findChild<QMenu *>(QStringLiteral("Relatorios1"))
-                 ->menuAction()->isVisible());
+    // The reports, analyses, fiscal and integrations menus are shown.
+    for (const char *menu : {"Relatorios1", "Analises1", "Fiscal1", "Integracoes1"})
+        QVERIFY2(window->MainMenu1->findChild<QMenu *>(QString::fromLatin1(menu))
+                     ->menuAction()->isVisible(), menu);
 }
 
 void TestTfrmPincipal::removedConfigurationKeepsServer()

@@ -31,7 +31,7 @@ inline void registers()
                                "(2, 'ALUGUEL')"));
     tests::exec(QStringLiteral("insert into cadbanco (codbanco, banco, caixa) values (1, 'CAIXA', 'S'), "
                                "(2, 'BANCO ROXO', 'N')"));
-    tests::exec(QStringLiteral("insert into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), "
+    tests::exec(QStringLiteral("replace into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), "
                                "(341, 'ITAU')"));
     tests::exec(QStringLiteral("insert into cadmoeda (codmoeda, moeda, tipo) values (1, 'DINHEIRO', 'D'), "
                                "(2, 'CHEQUE', 'CH'), (3, 'DUPLICATA', 'DS'), (4, 'PROMISSORIA', 'PR'), "

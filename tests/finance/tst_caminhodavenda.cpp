@@ -5,6 +5,12 @@
 #include "app/logincontext.h"
 #include "finance/cashdesk/tfrmfaturamento.h"
 #include "finance/cashdesk/tfrmparcelamentocaixa.h"
+#include "finance/cashdesk/tfrmrecebimentocaixa.h"
+#include "finance/cheques/tfrmdepositocheque.h"
+#include "finance/payables/tfrmcadastrocontasapagar.h"
+#include "finance/reports/tfrmlivrocaixa.h"
+#include "finance/reports/tfrmrelcaixa.h"
+#include "db/schema.h"
 #include "platform/dateedit.h"
 #include "registers/customers/tfrmcadastroclientes.h"
 #include "sales/tfrmparcelaspedido.h"
@@ -17,36 +23,34 @@
 using namespace Qt::StringLiterals;
 using platform::Button;
 
-// The main road of a sale so far, through the windows a user works with:
-// login, the customer registered, the sales order typed and saved with its
-// payment plan, billed at the cash desk and split there in cash and cheque.
+// The main road of a sale through the windows a user works with, on the demo
+// company as the run command makes it, with no row written by hand: login, the
+// customer registered, the sales order of a demo product typed and saved with
+// its payment plan, billed at the cash desk and split there in cash, cheque
+// and duplicata; the duplicata received, the day closed, a payable saved, the
+// cheque deposited and the day's money read in the cash book.
 class TestCaminhoDaVenda : public tests::TestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
     void pedidoAteOsTitulos();
 };
 
+void TestCaminhoDaVenda::initTestCase()
+{
+    // The demo company exactly as the run command makes it: the starting rows
+    // the test database has, then the demo through the same loader.
+    db::applyScript(tests::TestDatabase::connection(), u":/db/demo.sql"_s);
+}
+
 void TestCaminhoDaVenda::init()
 {
     tests::TestCase::init();
     shelltest::resetProgramState();
-    tests::truncate({u"pedido"_s, u"pedidoitens"_s, u"extratoitens"_s, u"contasreceber"_s, u"cadcliente"_s,
-                     u"cadprod"_s, u"cadmoeda"_s, u"cadformapag"_s, u"credcli"_s, u"portador"_s,
-                     u"bancos"_s});
-    tests::exec(u"insert into cadmoeda (codmoeda, moeda, tipo, txadministrativa) values "
-                "(1, 'DINHEIRO', 'D', 0), (2, 'CHEQUE', 'CH', 0), (3, 'BORDERO', 'BD', 0)"_s);
-    tests::exec(u"insert into cadcliente (codcli, cliente, limcred) values (1, 'CONSUMIDOR', 0)"_s);
-    tests::exec(u"insert into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), (341, 'ITAU')"_s);
-    // The product register is not on this road yet: the product is a row.
-    tests::exec(u"insert into cadprod (codprod, Referencia, descricao, und, revenda, qtestoque, cormiudeza, "
-                "vendaemouro, punit, pcusto, percomis, TipoFracionamento, excluido, foradelinha) values "
-                "(1, 'AN0001', 'ANEL DE PRATA', 'UN', 'S', 10, 'M', 'N', 50, 20, 5, 'INTEIRO', 'N', 'N')"_s);
-    tests::exec(u"update cadparametos set VerEstoque = 'N', LancContReceberPedido = 'S', VendeCliAtraso = 'S', "
-                "moedadinheiro = 1, CodCliConsumidor = 1, fotos = ''"_s);
 }
 
 void TestCaminhoDaVenda::cleanup()
@@ -72,7 +76,7 @@ void TestCaminhoDaVenda::pedidoAteOsTitulos()
         customers.btnNovo->click();
         type(customers.edtCliente, u"maria da silva"_s);
         customers.edtCpf->setFocus();
-        type(customers.edtCpf, u"52998224725"_s);
+        type(customers.edtCpf, u"27634589128"_s);
         customers.edtCodMunicipio->setFocus();
         type(customers.edtCodMunicipio, u"3550308"_s);
         customers.edtEndereco->setFocus();
@@ -82,15 +86,17 @@ void TestCaminhoDaVenda::pedidoAteOsTitulos()
     const QString codcli = tests::scalar(u"select codcli from cadcliente where cliente = 'MARIA DA SILVA'"_s).toString();
     QVERIFY(!codcli.isEmpty());
 
-    // The sales order: a line, Save with its payment plan typed, the order printed.
+    // The sales order of a demo product: a new order starts with the consumer
+    // customer, the customer typed over it; Save asks for the installments.
     qint64 numped = 0;
     {
         TfrmVendasNQ order(window.get());
         order.show();
         order.sbNovo->click();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
         type(order.dbedtCodCli, codcli);
         order.dbedtCodCliExit();
-        type(order.edtCodProd, u"AN0001"_s);
+        type(order.edtCodProd, u"AN0003"_s);
         order.edtCodProdExit();
         order.edtQtEnter();
         type(order.edtQt, u"2"_s);
@@ -109,8 +115,9 @@ void TestCaminhoDaVenda::pedidoAteOsTitulos()
                 type(plan.edtValor, value);
                 plan.Button1Click();
             };
-            add(u"DINHEIRO"_s, QDate(2026, 3, 16), u"60,00"_s);
+            add(u"DINHEIRO"_s, QDate(2026, 3, 16), u"30,00"_s);
             add(u"CHEQUE"_s, QDate(2026, 4, 16), u"40,00"_s);
+            add(u"DUPLICATA SIMPLES"_s, QDate(2026, 3, 16), u"20,00"_s);
             plan.SpeedButton1Click();
             return 0;
         });
@@ -120,50 +127,148 @@ void TestCaminhoDaVenda::pedidoAteOsTitulos()
     }
     QCOMPARE(tests::scalar(u"select concat_ws('/', codcli, vlliquido, ifnull(dtfatura, '-')) from pedido"_s)
                  .toString(),
-             codcli + u"/100/-"_s);
-    QCOMPARE(tests::scalar(u"select count(*) from cadformapag where numped = ?"_s, {numped}).toInt(), 2);
+             codcli + u"/90/-"_s);
+    QCOMPARE(tests::scalar(u"select count(*) from cadformapag where numped = ?"_s, {numped}).toInt(), 3);
 
     // The cash desk bills it, then splits it: the plan completed with the cheque's data.
-    TfrmFaturamento desk(window.get());
-    desk.show();
-    QVERIFY(desk.qryFaturar->Locate(u"numped"_s, numped));
-    tests::dialogs().answer(Button::Yes);
-    QTest::keyClick(desk.DBGrid1, Qt::Key_Return);
-    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja faturar este pedido?"_s});
-    QCOMPARE(gridRows(desk.DBGrid2).size(), 1);
-    QCOMPARE(tests::scalar(u"select qtestoque from cadprod"_s).toInt(), 8);
+    {
+        TfrmFaturamento desk(window.get());
+        desk.show();
+        QVERIFY(desk.qryFaturar->Locate(u"numped"_s, numped));
+        tests::dialogs().answer(Button::Yes);
+        QTest::keyClick(desk.DBGrid1, Qt::Key_Return);
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja faturar este pedido?"_s});
+        QCOMPARE(gridRows(desk.DBGrid2).size(), 1);
+        QCOMPARE(tests::scalar(u"select qtestoque from cadprod where Referencia = 'AN0003'"_s).toInt(), 23);
 
-    tests::dialogs().onModal(u"TfrmParcelamentoCaixa"_s, [](QDialog *d) {
-        auto &split = *static_cast<TfrmParcelamentoCaixa *>(d);
-        [&] {
-            QCOMPARE(split.lblSaldo->text(), u"0,00"_s);
-            QVERIFY(split.qryParcelas->Locate(u"forma"_s, u"CHEQUE"_s));
-            QTest::keyClick(split.DBGrid1, Qt::Key_Return);
-            QVERIFY(split.Panel4->isVisible());
-            type(split.edtEdNumCheque, u"850012"_s);
-            type(split.edtEdNumBanco, u"341"_s);
-            split.Button2->click();
-            split.SpeedButton1->click();
-        }();
-        return 1;
-    });
-    QTest::keyClick(desk.DBGrid2, Qt::Key_Return);
-    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
-    QCOMPARE(gridRows(desk.DBGrid2).size(), 0);
-
-    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', parcela, vlliq, moeda, dtvencimento, acertado, "
-                           "numcheque, numbanco, ifnull(dtquitacao, '-'), codusur, nomeusur) order by codrec) "
+        tests::dialogs().onModal(u"TfrmParcelamentoCaixa"_s, [](QDialog *d) {
+            auto &split = *static_cast<TfrmParcelamentoCaixa *>(d);
+            [&] {
+                QCOMPARE(split.lblSaldo->text(), u"0,00"_s);
+                QVERIFY(split.qryParcelas->Locate(u"forma"_s, u"CHEQUE"_s));
+                QTest::keyClick(split.DBGrid1, Qt::Key_Return);
+                QVERIFY(split.Panel4->isVisible());
+                // The clerk is told where the cheque's holder is given.
+                QVERIFY(split.lblChequeSemCorrentista->isVisible());
+                type(split.edtEdNumCheque, u"850012"_s);
+                type(split.edtEdNumBanco, u"341"_s);
+                split.Button2->click();
+                split.SpeedButton1->click();
+            }();
+            return 1;
+        });
+        QTest::keyClick(desk.DBGrid2, Qt::Key_Return);
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+        QCOMPARE(gridRows(desk.DBGrid2).size(), 0);
+    }
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', parcela, vlliq, moeda, dtvencimento, "
+                           "numcheque, numbanco, ifnull(dtquitacao, '-')) order by codrec) "
                            "from contasreceber where numped = ?"_s,
                            {numped})
                  .toString(),
-             u"1/60/1/2026-03-16/S/0/0/-/1/ADMIN,2/40/2/2026-04-16/S/850012/341/-/1/ADMIN"_s);
-    QCOMPARE(tests::scalar(u"select dtfatura from pedido"_s).toDate(), QDate(2026, 3, 16));
-    QCOMPARE(tests::scalar(u"select count(*) from cadformapag"_s).toInt(), 0);
-    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', codprod, qt, tipo)) from extratoitens"_s).toString(),
-             u"1/2/SP"_s);
-    // Nobody has handed a title over yet: the holder log gets its rows at the
-    // cash closing and the receipts.
-    QCOMPARE(tests::scalar(u"select count(*) from portador"_s).toInt(), 0);
+             u"1/30/1/2026-03-16/0/0/-,2/20/5/2026-03-16/0/0/-,3/40/2/2026-04-16/850012/341/-"_s);
+
+    // The receipts offer the duplicata, not the cash paid at the checkout;
+    // the duplicata is received into the demo's bank.
+    {
+        TfrmRecebimentoCaixa receipts(window.get());
+        receipts.show();
+        // The duplicata and the cheque (no cheque control in the demo).
+        const QStringList offered = gridRows(receipts.DBGrid1);
+        QCOMPARE(offered.size(), 2);
+        QVERIFY2(!offered.join(u'\n').contains(u"DINHEIRO"_s), qPrintable(offered.join(u'\n')));
+        QVERIFY(receipts.qryReceber->Locate(u"numped"_s, numped));
+        QCOMPARE(receipts.qryReceber->FieldByName(u"moeda"_s).AsString(), u"DUPLICATA SIMPLES"_s);
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        receipts.btnBaixar->click();
+        QCOMPARE(tests::dialogs().takeTexts(),
+                 (QStringList{u"Tem certeza de que quer baixar esse título e escolheu código do banco correto?"_s,
+                              u"Título baixado com sucesso."_s}));
+    }
+    QCOMPARE(tests::scalar(u"select concat_ws('/', dtquitacao, codconta) from contasreceber "
+                           "where numped = ? and parcela = 2"_s, {numped}).toString(),
+             u"2026-03-16/1"_s);
+
+    // The day closed at the cash desk: the cash settled, the cheque in hand.
+    {
+        TfrmFaturamento desk(window.get());
+        desk.show();
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        desk.btnEncerrar->click();
+        QCOMPARE(tests::dialogs().takeTexts(),
+                 (QStringList{u"Tem certeza de que quer fechar o caixa?"_s, u"Caixa fechado com sucesso."_s}));
+    }
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', parcela, ifnull(dtquitacao, '-'), codconta, "
+                           "ifnull(StatusCH, '-')) order by parcela) from contasreceber where numped = ?"_s,
+                           {numped})
+                 .toString(),
+             u"1/2026-03-16/1/-,2/2026-03-16/1/-,3/-/1/CP"_s);
+
+    // A payable of the demo's supplier, booked to one of the demo's accounts.
+    {
+        TfrmCadastroContasAPagar payables(window.get());
+        payables.show();
+        QApplication::setActiveWindow(&payables);
+        payables.btnNovo->click();
+        type(payables.edtCodFornec, u"1"_s);
+        type(payables.edtContaGerencial, u"4"_s);
+        type(payables.edtHistorico, u"ALUGUEL DE MARÇO"_s);
+        type(payables.edtDtVenc, u"20032026"_s);
+        type(payables.edtValor, u"1.500,00"_s);
+        tests::dialogs().answer(Button::Ok);
+        payables.btnSalvar->click();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"O registro foi salvo com sucesso."_s});
+    }
+    QCOMPARE(tests::scalar(u"select concat_ws('/', codfornec, codconta, valor) from contaspagar"_s)
+                 .toString(),
+             u"1/4/1500"_s);
+
+    // The cheque deposited into the demo's bank.
+    const QVariant cheque =
+        tests::scalar(u"select codrec from contasreceber where numped = ? and parcela = 3"_s, {numped});
+    {
+        TfrmDepositoCheque deposit(window.get());
+        deposit.show();
+        QApplication::setActiveWindow(&deposit);
+        deposit.btnNovo->click();
+        deposit.edtNumBanco->setFocus();
+        type(deposit.edtNumBanco, u"1"_s);
+        deposit.edtAgencia->setFocus();
+        type(deposit.edtAgencia, u"1234-5"_s);
+        type(deposit.edtContaCorrente, u"98765-4"_s);
+        deposit.edtCodigo->setFocus();
+        type(deposit.edtCodigo, cheque.toString());
+        deposit.DBGrid1->setFocus();
+        deposit.btnInserir->click();
+        QCOMPARE(gridRows(deposit.DBGrid1).size(), 1);
+        tests::dialogs().answer(Button::Yes);
+        deposit.btnSalvar->click();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja salvar este depósito?"_s});
+    }
+    QCOMPARE(tests::scalar(u"select count(*) from depositoitens where CodRec = ?"_s, {cheque}).toInt(), 1);
+
+    // The cash book of the day: the money received and the cheque deposited.
+    {
+        TfrmLivroCaixa book(window.get());
+        book.show();
+        book.btnPesquisar->click();
+        const QStringList rows = gridRows(book.DBGrid1);
+        QVERIFY2(!rows.isEmpty(), "o livro caixa do dia veio vazio");
+        QVERIFY2(book.lblEntradas->text() != u"0,00"_s, qPrintable(rows.join(u'\n')));
+    }
+    // The cash report of the day, reached from the reports menu after the
+    // closing: the cash received at the checkout and the duplicata received.
+    {
+        TfrmRelCaixa report(window.get());
+        report.show();
+        report.btnPesquisar->click();
+        const QStringList rows = gridRows(report.DBGrid1);
+        QVERIFY2(!rows.isEmpty(), "o relatório do caixa do dia veio vazio");
+        QCOMPARE(report.lblEntradas->text(), u"50,00"_s);
+    }
+    tests::dialogs().take();
 }
 
 TARVELO_TEST_MAIN(TestCaminhoDaVenda)

@@ -47,7 +47,7 @@ void seedCashDesk()
                 "(501, 11, '2026-03-16', 80, 'S', 'V', 'V', 0, 0, 3)"_s);
     tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt) values "
                 "(500, 10, 1, 2), (500, 10, 2, 1), (501, 11, 1, 1)"_s);
-    tests::exec(u"insert into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), (341, 'ITAU')"_s);
+    tests::exec(u"replace into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), (341, 'ITAU')"_s);
 }
 
 // Everything billing and its reversal touch, as text.

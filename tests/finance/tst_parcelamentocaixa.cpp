@@ -40,7 +40,7 @@ void seedSplit()
                 "VLCOMISSAO, PERCCOMISS, codfunc) values "
                 "(600, 20, '2026-03-10', 100, 'S', 'V', 'V', 10, 10, 4), "
                 "(601, 99, '2026-03-10', 100, 'S', 'V', 'P', 0, 0, 4)"_s);
-    tests::exec(u"insert into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), (341, 'ITAU')"_s);
+    tests::exec(u"replace into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), (341, 'ITAU')"_s);
     tests::exec(u"insert into pedidoaux (numped, FormaPag, valor) values (600, 'CHEQUE', 40), "
                 "(600, 'DINHEIRO', 30), (600, 'DINHEIRO', 30)"_s);
     QCOMPARE(cashdesk::billOrder(600), cashdesk::BillingOutcome::Billed);

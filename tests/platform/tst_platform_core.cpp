@@ -70,6 +70,8 @@ private Q_SLOTS:
     void dateFieldTypesFromItsFirstBlank_data();
     void dateFieldTypesFromItsFirstBlank();
     void boxGoesOverTheWindowShown();
+    void boxClosedWithoutClickSaysNo_data();
+    void boxClosedWithoutClickSaysNo();
 };
 
 void TestPlatformCore::splitSqlScript_data()
@@ -202,7 +204,7 @@ void TestPlatformCore::registryOpensWindowsByClassName()
     tests::dialogs().answer(platform::Button::Ok);
     QCOMPARE(platform::OpenWindowModal(QStringLiteral("TfrmQueNaoExiste"), nullptr), -1);
     QCOMPARE(tests::dialogs().takeTexts(),
-             QStringList{QStringLiteral("A tela TfrmQueNaoExiste não está disponível.")});
+             QStringList{QStringLiteral("Esta tela não está disponível nesta versão do programa.")});
 }
 
 void TestPlatformCore::registryRefusesSecondWindowOfOneName()
@@ -231,7 +233,7 @@ void TestPlatformCore::windowTakesTypedValuesFromItsOpener()
                                       ProbeArgs{QStringLiteral("AN0001")}),
              -1);
     QCOMPARE(tests::dialogs().takeTexts(),
-             QStringList{QStringLiteral("A tela ProbeWindow não está disponível.")});
+             QStringList{QStringLiteral("Esta tela não está disponível nesta versão do programa.")});
 }
 
 // The standard dialogs, the edit menu and the calendar speak Portuguese.
@@ -312,10 +314,56 @@ void TestPlatformCore::boxGoesOverTheWindowShown()
     });
     closer.start(10);
     platform::WidgetDialogService real;
-    const platform::MessageBoxRequest request{QStringLiteral("Aviso"), QStringLiteral("Atenção")};
+    const platform::MessageBoxRequest request{QStringLiteral("Aviso"), platform::titles::Atencao};
     real.messageBox(field, request);
     real.messageBox(&owner, request);
     QCOMPARE(parents, (QList<QWidget *>{&owner, &owner}));
+}
+
+// A real box closed without a click (Esc, the title bar's close) answers No
+// or Cancel, never the first button: Esc on "Deseja excluir?" keeps the item.
+void TestPlatformCore::boxClosedWithoutClickSaysNo_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("preset");
+    QTest::addColumn<bool>("byEscape");
+    QTest::addColumn<int>("expected");
+    using platform::Button;
+    const int yesNo = int(Button::Yes | Button::No);
+    const int yesNoCancel = int(Button::Yes | Button::No | Button::Cancel);
+    QTest::newRow("sim_nao_esc") << yesNo << int(Button::Yes) << true << int(Button::No);
+    QTest::newRow("sim_nao_fechar") << yesNo << int(Button::Yes) << false << int(Button::No);
+    QTest::newRow("sim_nao_cancelar_esc") << yesNoCancel << int(Button::Yes) << true << int(Button::Cancel);
+    QTest::newRow("sim_nao_cancelar_fechar") << yesNoCancel << int(Button::None) << false
+                                             << int(Button::Cancel);
+    QTest::newRow("ok_esc") << int(Button::Ok) << int(Button::None) << true << int(Button::Ok);
+}
+
+void TestPlatformCore::boxClosedWithoutClickSaysNo()
+{
+    QFETCH(int, buttons);
+    QFETCH(int, preset);
+    QFETCH(bool, byEscape);
+    QFETCH(int, expected);
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            closer.stop();
+            if (byEscape)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->close();
+        }
+    });
+    closer.start(10);
+    platform::WidgetDialogService real;
+    const platform::MessageBoxRequest request{
+        .text = QStringLiteral("Deseja excluir este item?"),
+        .title = platform::titles::Atencao,
+        .icon = platform::Icon::Question,
+        .buttons = platform::Buttons(buttons),
+        .defaultButton = platform::Button(preset)};
+    QCOMPARE(int(real.messageBox(nullptr, request)), expected);
 }
 
 TARVELO_TEST_MAIN(TestPlatformCore)

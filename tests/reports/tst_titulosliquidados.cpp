@@ -65,6 +65,7 @@ private Q_SLOTS:
 
     void settledInThePeriod();
     void settledPrintoutCoversEveryCustomer();
+    void longListReadByPagesPrintsWhole();
     void cashDeskDayBySpecies();
     void cashDeskDayStillOpenShowsNothing();
     void cashDeskReports();
@@ -130,6 +131,19 @@ void tst_TitulosLiquidados::settledPrintoutCoversEveryCustomer()
         u"08  1..96           32  ------------------------------------------------------------------------------------------------\n"
         u"09  70..73+2        65  Total:\n"
         u"09  92+1..95+3      65  300,50\n"));
+}
+
+void tst_TitulosLiquidados::longListReadByPagesPrintsWhole()
+{
+    tests::exec(QStringLiteral("insert into contasreceber (codcli, moedaorig, vlliq, dtquitacao, numped) "
+                               "select 10, '3', 1, '2026-03-01' + interval seq % 10 day, seq from seq_1_to_250"));
+    TfrmTitulosLiquidadosPeriodo w;
+    // The grid holds the first page; the total covers every title, and so does the printout.
+    QCOMPARE(w.qryAnalitico->readRowCount(), 200);
+    QCOMPARE(w.lblTotal->text(), QStringLiteral("R$ 250,00"));
+    const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
+    QCOMPARE(paper.count(QStringLiteral("  64  JOAO")), 250);
+    QVERIFY(paper.contains(QStringLiteral("65  250,00")));
 }
 
 void tst_TitulosLiquidados::cashDeskDayBySpecies()

@@ -84,9 +84,9 @@ void tst_VendasClasses::byDepartment()
     QCOMPARE(w.dt1->typed(), u"16/03/2026"_s);
     marchOf(w);
     // Each line once with its value: an order of two lines in one department
-    // counts its lines, not its total twice.
+    // counts its lines, not its total twice. The header counts the lines.
     QCOMPARE(gridRows(w.DBGrid1), (QStringList{u"JOIAS|430,00|58,904 %"_s, u"RELOGIOS|300,00|41,096 %"_s}));
-    QCOMPARE(w.lblQtde->text(), u"3"_s);
+    QCOMPARE(w.lblQtde->text(), u"5"_s);
     QCOMPARE(w.lblValor->text(), u"730,00"_s);
     QCOMPARE(linesValue(Departments, u"and p.Estatistica = 'S'"_s), w.lblValor->text());
     QCOMPARE(slices(w.charts.at(0)), (QStringList{u"58,9 %=430"_s, u"41,1 %=300"_s}));
@@ -115,7 +115,7 @@ void tst_VendasClasses::departmentDrillsIntoItsSections()
     Q_EMIT w.DBGrid1->rowDoubleClicked();
     // Only JOIAS's sections, each its share of the department.
     QCOMPARE(seen, (QStringList{u"01/03/2026 16/03/2026"_s, u"1|ANEIS|300,00|69,767 %"_s,
-                                u"2|COLARES|130,00|30,233 %"_s, u"3|430,00"_s}));
+                                u"2|COLARES|130,00|30,233 %"_s, u"4|430,00"_s}));
 }
 
 void tst_VendasClasses::bySectionFromTheMainWindow()
@@ -126,7 +126,7 @@ void tst_VendasClasses::bySectionFromTheMainWindow()
     // Every billed order, also the one out of the statistics.
     QCOMPARE(gridRows(w.DBGrid1), (QStringList{u"1|ANEIS|300,00|24,390 %"_s, u"2|COLARES|130,00|10,569 %"_s,
                                                u"3|PULSO|800,00|65,041 %"_s}));
-    QCOMPARE(w.lblQtde->text(), u"4"_s);
+    QCOMPARE(w.lblQtde->text(), u"6"_s);
     QCOMPARE(w.lblValor->text(), u"1.230,00"_s);
     QCOMPARE(linesValue(Departments, {}), w.lblValor->text());
     QCOMPARE(slices(w.charts.at(0)).size(), 3);
@@ -141,7 +141,7 @@ void tst_VendasClasses::bySupplier()
     // Ordered by the value's share, largest first.
     QCOMPARE(gridRows(w.DBGrid1), (QStringList{u"1|FORN A|4|600,00|78,947 %|40,000 %"_s,
                                                u"2|FORN B|6|160,00|21,053 %|60,000 %"_s}));
-    QCOMPARE(w.lblQtde->text(), u"4"_s);
+    QCOMPARE(w.lblQtde->text(), u"6"_s);
     QCOMPARE(w.lblValor->text(), u"760,00"_s);
     QCOMPARE(linesValue({}, u"and p.Estatistica = 'S'"_s), w.lblValor->text());
     QCOMPARE(slices(w.charts.at(0)), (QStringList{u"78,95 %=600"_s, u"21,05 %=160"_s}));

@@ -410,7 +410,7 @@ void TestVendas::recusasAbremAsPesquisas()
         expected << message;
     if (!search.isEmpty())
         expected << (registered ? search
-                                : QStringLiteral("A tela %1 não está disponível.").arg(search));
+                                : QStringLiteral("Esta tela não está disponível nesta versão do programa."));
     QStringList got;
     for (const tests::RecordedDialog &d : tests::dialogs().take())
         got << d.text;

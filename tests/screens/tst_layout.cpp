@@ -11,9 +11,13 @@
 #include "app/searchpick.h"
 #include "app/tlogin.h"
 #include "db/schema.h"
+#include "finance/payables/tfrmbaixadetituloapagar.h"
+#include "platform/dialogs.h"
 #include "platform/windowregistry.h"
 
+#include <QComboBox>
 #include <QDialog>
+#include <QInputDialog>
 #include <QDir>
 #include <QRegularExpression>
 #include <QGuiApplication>
@@ -96,6 +100,20 @@ public:
         pages->addTab(new QWidget, QStringLiteral("Títulos de Clientes Vencidos"));
         pages->tabBar()->hide();
         pages->setGeometry(10, 200, 60, 60);
+        // A drop-down as wide as the description it shows first, not its
+        // widest; a caption whose field is hidden.
+        auto *cfop = new QComboBox(this);
+        cfop->setObjectName(QStringLiteral("cbCFOP"));
+        cfop->addItems({QStringLiteral("ABC"),
+                        QStringLiteral("VENDA DE MERCADORIA ADQUIRIDA OU RECEBIDA DE TERCEIROS")});
+        cfop->setGeometry(100, 200, 80, 24);
+        auto *cheque = new QLabel(QStringLiteral("Nº Cheque:"), this);
+        cheque->setGeometry(200, 10, 80, 20);
+        auto *number = new QLineEdit(this);
+        number->setObjectName(QStringLiteral("edtNumCheque"));
+        cheque->setBuddy(number);
+        number->hide();
+        setWindowTitle(QStringLiteral("Informe a quantidade de peças que o cliente devolveu hoje"));
     }
 };
 
@@ -113,6 +131,8 @@ private Q_SLOTS:
     void registeredWindow_data();
     void registeredWindow();
     void mainWindowAndLogin();
+    void inputBoxKeepsItsTitle();
+    void payableShownWhole();
     void squashedWindowIsFound();
 
 private:
@@ -198,6 +218,43 @@ void TestLayout::mainWindowAndLogin()
         QFAIL(qPrintable(all.join(u'\n')));
 }
 
+// The quantity box of the sales order: its title whole on the frame.
+void TestLayout::inputBoxKeepsItsTitle()
+{
+    for (const QString &title : {QStringLiteral("Informe a quantidade"),
+                                 QStringLiteral("Informe a quantidade de Troca")}) {
+        const auto box = platform::inputDialog(nullptr, title, QStringLiteral("Quantidade"),
+                                               QStringLiteral("1"), false);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        const QStringList problems = tests::layoutProblems(box.get(), pictures(box.get(), title));
+        box->close();
+        if (!problems.isEmpty())
+            QFAIL(qPrintable(report(title, problems)));
+    }
+}
+
+// A payable of the demo's supplier chosen for its settlement: the supplier's
+// name, CNPJ and address shown whole, which the window opened alone leaves empty.
+void TestLayout::payableShownWhole()
+{
+    tests::exec(QStringLiteral(
+        "insert into contaspagar (codfornec, dtlancamento, dtvencimento, valor, historico, codconta, "
+        "tipo) values (1, '2026-03-10', '2026-03-20', 1234.56, 'NOTA 4512 - FOLHEADOS', 3, 'F')"));
+    TfrmBaixaDeTituloAPagar window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.btnMostrarTodosClick();
+    window.DBGrid1DblClick();
+    const QStringList problems =
+        tests::layoutProblems(&window, pictures(&window, QStringLiteral("TfrmBaixaDeTituloAPagar-titulo")));
+    window.close();
+    tests::dialogs().take();
+    tests::exec(QStringLiteral("delete from contaspagar"));
+    if (!problems.isEmpty())
+        QFAIL(qPrintable(report(QStringLiteral("TfrmBaixaDeTituloAPagar com um título"), problems)));
+}
+
 // The check itself: a window squashed by hand is caught on every count.
 void TestLayout::squashedWindowIsFound()
 {
@@ -212,6 +269,11 @@ void TestLayout::squashedWindowIsFound()
     QVERIFY2(problems.contains(u"QLabel \"Compra (R$):\" sobre QLabel \"Mão de Obra (R$):\""),
              qPrintable(problems));
     QVERIFY2(problems.contains(u"QPlainTextEdit memObs: menor que o mínimo"), qPrintable(problems));
+    QVERIFY2(problems.contains(u"QComboBox cbCFOP \"ABC\": lista menor que o seu texto"),
+             qPrintable(problems));
+    QVERIFY2(problems.contains(u"QLabel \"Nº Cheque:\": legenda sem o seu campo"), qPrintable(problems));
+    QVERIFY2(problems.contains(u"título \"Informe a quantidade de peças que o cliente devolveu hoje\" cortado"),
+             qPrintable(problems));
     QVERIFY2(!problems.contains(u"edtCor"), qPrintable(problems));
     QVERIFY2(!problems.contains(u"aba"), qPrintable(problems));
 }

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void cancelarApagaSoEsteOrcamento();
     void sairCorrigeSoEsteOrcamento();
     void clienteBloqueadoInativoEDisponivel();
+    void clienteNaoEncontradoAbreAPesquisa();
     void titulosEmAtraso_data();
     void titulosEmAtraso();
     void limiteDeCreditoDoOrcamentoInteiro_data();
@@ -357,6 +358,28 @@ void TestOrcamento::clienteBloqueadoInativoEDisponivel()
     QCOMPARE(w.QuoteCustomerCode(), 11);
 }
 
+// A code without a customer opens the customer search; its pick is looked up.
+void TestOrcamento::clienteNaoEncontradoAbreAPesquisa()
+{
+    TfrmOrcamentoNQ w;
+    w.sbNovo->click();
+    tests::dialogs().onModal(QStringLiteral("TfrmProcClienteOrcamento"), [](QDialog *d) {
+        auto *search = static_cast<QuoteSearch *>(d);
+        type(search->searchEdit, QStringLiteral("LIMA"));
+        search->search();
+        search->pick();
+        return -1;
+    });
+    type(w.dbedtCodCli, QStringLiteral("999"));
+    w.LookUpCustomer();
+    QCOMPARE(w.dbedtCodCli->text(), QStringLiteral("11"));
+    QCOMPARE(w.QuoteCustomerCode(), 11);
+    QCOMPARE(w.dbtNomeCliente->text(), QStringLiteral("ANA LIMA"));
+    insertLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
+    QCOMPARE(header(w.QuoteNumber()).section(u'|', 4, 4), QStringLiteral("11"));
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+}
+
 // Titles past due: the lookup's warning under VendeCliAtraso 'N', the
 // five-day refusal of an insertion unless released or allowed. Settled
 // titles, cash and card never count, nor customer 1 for the five days.
@@ -469,6 +492,7 @@ void TestOrcamento::limiteDeCreditoDoOrcamentoInteiro()
 
 void TestOrcamento::pesquisarReabreOOrcamento()
 {
+    const qint64 other = otherQuote();
     TfrmOrcamentoNQ w;
     newQuote(w, QStringLiteral("11"), 2);
     insertLine(w, QStringLiteral("CR0004"), QStringLiteral("2"), QStringLiteral("50"));
@@ -497,7 +521,11 @@ void TestOrcamento::pesquisarReabreOOrcamento()
     w.Timer1Timer();
     QCOMPARE(w.RadioGroup1Items->checkedId(), 5);
     QCOMPARE(w.edtDesc->text(), QStringLiteral("50"));
+    // Saved again and left: the other workstation's quote is as it was.
+    w.sbSalvarClick();
+    w.sbSairClick();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(otherRows(other), QStringLiteral("0|99|1|0|99"));
 }
 
 void TestOrcamento::pesquisarSemDireito()

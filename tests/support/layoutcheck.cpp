@@ -30,6 +30,10 @@ namespace tests {
 
 namespace {
 
+// What a window manager's title bar takes beside the title: the icon, the
+// minimise, maximise and close buttons and the margins.
+constexpr int kTitleBarButtons = 110;
+
 QString textOf(const QWidget *w)
 {
     if (auto *l = qobject_cast<const QLabel *>(w))
@@ -147,14 +151,19 @@ int buttonNeed(const QPushButton *b)
            2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
 }
 
+// A drop-down list shows whichever of its items is chosen: it has room for
+// the widest of them (a lookup of descriptions, the CFOP's), not only for the
+// one it shows when the window opens.
 int comboNeed(const QComboBox *c)
 {
     QStyleOptionComboBox option;
     option.initFrom(c);
     option.editable = c->isEditable();
     option.frame = c->hasFrame();
-    const QSize content(c->fontMetrics().horizontalAdvance(c->currentText()),
-                        c->fontMetrics().height());
+    int widest = c->fontMetrics().horizontalAdvance(c->currentText());
+    for (int i = 0; i < c->count(); ++i)
+        widest = std::max(widest, c->fontMetrics().horizontalAdvance(c->itemText(i)));
+    const QSize content(widest, c->fontMetrics().height());
     return c->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, c).width();
 }
 
@@ -194,6 +203,10 @@ void checkSize(QWidget *w, const QString &name, QStringList &problems)
                         .arg(name, what, sizeText(size), sizeText(need));
     };
     if (auto *label = qobject_cast<QLabel *>(w)) {
+        // A caption shown beside a field the window hides names nothing.
+        if (label->buddy() && !label->buddy()->isVisibleTo(label->window()))
+            problems << QStringLiteral("%1: legenda sem o seu campo (%2 escondido)")
+                            .arg(name, describe(label->buddy()));
         if (label->text().isEmpty() || label->hasScaledContents())
             return;
         if (label->wordWrap()) {
@@ -379,6 +392,17 @@ QStringList layoutProblems(QWidget *window, const std::function<void(const QStri
         if (frame.width() > room.width() || frame.height() > room.height())
             problems << QStringLiteral("janela maior que a tela (%1 em %2)")
                             .arg(sizeText(frame), sizeText(room));
+    }
+    // The window manager cuts a title wider than the frame ("Inform… idade"):
+    // room for the title and the frame's icon and buttons.
+    if (!window->windowTitle().isEmpty() && !window->isMaximized()) {
+        const int need = QFontMetrics(QApplication::font()).horizontalAdvance(window->windowTitle()) +
+                         kTitleBarButtons;
+        if (window->width() < need)
+            problems << QStringLiteral("título \"%1\" cortado (%2 de largura, precisa de %3)")
+                            .arg(window->windowTitle())
+                            .arg(window->width())
+                            .arg(need);
     }
     checkOnce(window, problems);
     if (look)

@@ -12,7 +12,8 @@ namespace tests {
 // or narrower than it needs (its size hint; for an edit or a push button, room
 // for its text), a caption or label whose text does not fit, controls drawn
 // over each other, a control cut by the frame it sits in, a window bigger than
-// the screen. Every page of every tab widget is looked at in turn. One line a
+// the screen or narrower than its title, a drop-down list narrower than its
+// widest item, a caption shown beside a field the window hides. Every page of every tab widget is looked at in turn. One line a
 // fault, naming the control; none when the window is fine.
 // `look`, when given, is called for each state looked at (the window as
 // opened, then each other page), with the page's title ("" at first).

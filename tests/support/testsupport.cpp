@@ -42,6 +42,22 @@ void failUnexpected(const RecordedDialog &d)
     QTest::qFail(message.toUtf8().constData(), __FILE__, __LINE__);
 }
 
+void failBox(const RecordedDialog &d, const QString &why)
+{
+    const QString message = QStringLiteral("caixa \"%1\" (%2) %3").arg(d.text, d.title, why);
+    QTest::qFail(message.toUtf8().constData(), __FILE__, __LINE__);
+}
+
+platform::Button firstButton(platform::Buttons buttons)
+{
+    using platform::Button;
+    for (Button b : {Button::Yes, Button::No, Button::Ok, Button::Cancel, Button::Abort,
+                     Button::Retry, Button::Ignore})
+        if (buttons.testFlag(b))
+            return b;
+    return Button::None;
+}
+
 } // namespace
 
 ScriptedDialogs &ScriptedDialogs::instance()
@@ -101,18 +117,28 @@ void ScriptedDialogs::verifyAndReset()
 
 platform::Button ScriptedDialogs::messageBox(QWidget *, const platform::MessageBoxRequest &request)
 {
-    RecordedDialog d{RecordedDialog::Kind::Box, request.text, request.title, request.icon,
-                     request.buttons};
+    const platform::Button preset = request.defaultButton != platform::Button::None
+                                        ? request.defaultButton
+                                        : firstButton(request.buttons);
+    const platform::Connection *connection = platform::Connection::defaultConnection();
+    RecordedDialog d{RecordedDialog::Kind::Box, request.text, request.title.text(), request.icon,
+                     request.buttons, preset, connection && connection->inTransaction()};
     m_recorded << d;
+    if (!platform::offersRefusal(request.buttons))
+        failBox(d, QStringLiteral("oferece Sim sem Não nem Cancelar"));
+    if (!request.buttons.testFlag(preset))
+        failBox(d, QStringLiteral("resposta padrão fora dos botões"));
     if (m_answers.empty()) {
         if (!m_lenient)
             failUnexpected(d);
-        return request.buttons.testFlag(platform::Button::Cancel) ? platform::Button::Cancel
-               : request.buttons.testFlag(platform::Button::No)   ? platform::Button::No
-                                                                  : platform::Button::Ok;
+        return platform::safeAnswer(request.buttons);
     }
     const platform::Button answer = m_answers.front();
     m_answers.pop_front();
+    if (!request.buttons.testFlag(answer)) {
+        failBox(d, QStringLiteral("respondida com um botão que não oferece"));
+        return platform::safeAnswer(request.buttons);
+    }
     return answer;
 }
 

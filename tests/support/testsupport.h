@@ -31,10 +31,16 @@ struct RecordedDialog
     QString title;
     platform::Icon icon = platform::Icon::None;
     platform::Buttons buttons;
+    platform::Button defaultButton = platform::Button::None; // the one Enter gives
+    // A transaction of the default connection was open while the box showed:
+    // its locks lasted as long as the user read.
+    bool inTransaction = false;
 };
 
 // The tests' dialog service. Every box is recorded; each is answered from the
-// queue of expected answers, and one nobody expected fails the test. A modal
+// queue of expected answers, and one nobody expected fails the test, as does
+// an answer the box did not offer (the test checks what the box offered with
+// recorded()/take()). A modal
 // window is handed to a handler the test queued for its class, which fills its
 // fields, clicks its buttons and gives its modal result (or -1 for the result
 // the window set itself) — no nested event loop runs.

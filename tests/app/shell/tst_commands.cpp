@@ -212,7 +212,7 @@ Operações
   Almoxarifado
     Retirada Avulsa de Matéria-prima
   Manutenção de Títulos
-Relatórios [oculto]
+Relatórios
   Contas a Pagar
     Relação de Contas Pagas
     Relação de Contas a Pagar
@@ -248,7 +248,7 @@ Relatórios [oculto]
   Relatório de Data de Entrega
   Relação de Controle de Pedido
   Relação de Renovação Garantia
-Análises [oculto]
+Análises
   Resultado da Empresa
   ABC de Clientes
   ABC de Serviços e Produtos
@@ -287,8 +287,8 @@ Análises [oculto]
   Análise de Financiamento PRICE
   Movimento do Caixa
 Fiscal
-  Emissão da NF-e [oculto]
-Integrações [oculto]
+  Emissão da NF-e
+Integrações
   Integração com o Sistema da Líder
   Integração Sistema Fortes
   Atualização NFe [oculto]

@@ -1,0 +1,284 @@
+// Times the receivables and cheque reports over the shop's database that
+// bench/datagen fills (1,000,000 orders over three years, 2,000,080 titles),
+// to which it adds what those reports read and datagen leaves empty: each
+// title's salesperson, original species and payment form, card fees and
+// documents, the cheques' states with a custody batch and a deposit batch a
+// day and the cheques returned by the bank, 200,000 payables of which the
+// paid cheque ones name their settlement and the cheque that paid them, and
+// supplier credits. Each report's search runs as its window runs it, over
+// the last year of the history (the windows without a period over
+// everything), five rounds after one untimed; the median and the worst are
+// printed with the rows found.
+//
+//   export TARVELO_BENCH_DB_PORT=PORT TARVELO_BENCH_DB_PASSWORD="$(cat DIR/root-password)"
+//   QT_QPA_PLATFORM=offscreen build/bin/bench_receivablereports
+//
+// The database (TARVELO_BENCH_DB_NAME, default bench_receber) is filled on the
+// first run and kept; TARVELO_BENCH_ORDERS makes a smaller one.
+#include "app/logincontext.h"
+#include "bench/benchsupport.h"
+#include "bench/datagen.h"
+#include "db/schema.h"
+#include "platform/application.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/dateedit.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
+#include "reports/receivables/reportparts.h"
+#include "reports/receivables/tfrmanalisecontasrecebervendedor.h"
+#include "reports/receivables/tfrmdevolucaocheques.h"
+#include "reports/receivables/tfrmespeciepagamento.h"
+#include "reports/receivables/tfrmrelacaocartaocredito.h"
+#include "reports/receivables/tfrmrelacaoinadimplencia.h"
+#include "reports/receivables/tfrmrelacaorecebimentocaixa.h"
+#include "reports/receivables/tfrmrelchequespagfornece.h"
+#include "reports/receivables/tfrmrelcredfornec.h"
+#include "reports/receivables/tfrmrelcustodia.h"
+#include "reports/receivables/tfrmreldepositoch.h"
+#include "reports/receivables/tfrmtitulosliquidadosperiodo.h"
+
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTextStream>
+
+#include <functional>
+
+namespace {
+
+using bench::median;
+using bench::run;
+
+constexpr int kRounds = 5;
+
+class NoDialogs : public platform::DialogService
+{
+public:
+    platform::Button messageBox(QWidget *, const platform::MessageBoxRequest &request) override
+    {
+        throw platform::DatabaseError(QStringLiteral("caixa de mensagem: ") + request.text);
+    }
+    QString inputBox(QWidget *, const QString &, const QString &prompt, const QString &, bool) override
+    {
+        throw platform::DatabaseError(QStringLiteral("pergunta: ") + prompt);
+    }
+    int execModal(QDialog *window) override
+    {
+        throw platform::DatabaseError(QStringLiteral("janela: ") + window->windowTitle());
+    }
+};
+
+// What the reports read beyond datagen's rows; each step set-based.
+void addReportData(platform::Connection &c)
+{
+    QTextStream out(stdout);
+    const auto step = [&](const char *what, const QString &sql) {
+        QElapsedTimer t;
+        t.start();
+        run(c, sql);
+        out << "  " << what << ": " << t.elapsed() / 1000.0 << " s\n";
+        out.flush();
+    };
+    step("bancos", QStringLiteral("insert ignore into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), "
+                                  "(237, 'BRADESCO'), (341, 'ITAU')"));
+    // Species 1 cash, 2 cheque, 3 and 4 cards, 5 duplicata (datagen's turns).
+    step("títulos", QStringLiteral(
+        "update contasreceber set CodVendedor = codfunc, moedaorig = moeda, "
+        "FormaPag = if(moeda = 1, 'A', 'P'), comanda = numped % 1000, "
+        "txadministrativa = if(moeda in (3, 4), 2 + codrec % 3 * 0.5, null), "
+        "numerodocumento = if(moeda in (3, 4), concat('D', codrec), null), "
+        "autorizacao = if(moeda in (3, 4), concat('A', codrec), null), "
+        "numbanco = if(moeda = 2, elt(1 + codrec % 3, '001', '237', '341'), null), "
+        "numcheque = if(moeda = 2, 100000 + codrec % 900000, null), "
+        "StatusCH = if(moeda = 2, elt(1 + codrec % 10, 'CA', 'CC', 'CDP', 'CD1', 'CD2', 'PF', 'RM', 'CA', "
+        "'CA', 'CA'), null), "
+        "DtDevolucao = if(moeda = 2 and codrec % 10 in (3, 4), dtvencimento + interval 5 day, null), "
+        "UsuarioDevolucao = if(moeda = 2 and codrec % 10 in (3, 4), 'ADMIN', null)"));
+    // A custody and a deposit batch a day, numbered by the day.
+    step("lotes", QStringLiteral(
+        "insert into custodia (CodCustodia, DtCustodia, NumBanco, Agencia, ContaCorrente, Usuario) "
+        "select seq, '2023-01-01' + interval seq day, elt(1 + seq % 3, 1, 237, 341), '1234', '5555-1', "
+        "'ADMIN' from seq_1_to_1500"));
+    step("depositos", QStringLiteral(
+        "insert into deposito (CodDeposito, DtDeposito, NumBanco, Agencia, ContaCorrente, Usuario) "
+        "select seq, '2023-01-01' + interval seq day, elt(1 + seq % 3, 1, 237, 341), '1234', '5555-1', "
+        "'ADMIN' from seq_1_to_1500"));
+    step("cheques nos lotes", QStringLiteral(
+        "update contasreceber set "
+        "CodCustodia = if(StatusCH = 'CC', datediff(dtfaturamento + interval 3 day, '2023-01-01'), null), "
+        "CodDeposito = if(StatusCH = 'CDP', datediff(dtfaturamento + interval 5 day, '2023-01-01'), null) "
+        "where moeda = 2"));
+    step("contas a pagar", QStringLiteral(
+        "insert into contaspagar (coddebito, codfornec, dtvencimento, dtpagamento, valor, vldesconto, vljuros, "
+        "vlpago, moeda, coddebitobaixa, historico, quitado) "
+        "select seq, 1 + seq % 200, '2024-01-01' + interval seq % 1095 day, "
+        "if(seq % 4 = 0, null, '2024-01-01' + interval seq % 1095 day), 100 + seq % 900, 0, 0, "
+        "if(seq % 4 = 0, null, 100 + seq % 900), if(seq % 2 = 0, '2', '1'), "
+        "if(seq % 4 = 0, null, seq - seq % 2), concat('NF ', seq), if(seq % 4 = 0, 'N', 'S') "
+        "from seq_1_to_200000"));
+    step("cheques dos pagamentos", QStringLiteral(
+        "insert into pagtitulo (codrec, valor, numcheque, numbanco, codusuario, usuario, dtlancamento, "
+        "hrlancamento, coddebito) "
+        "select r.codrec, r.vlliq, r.numcheque, r.numbanco, 1, 'ADMIN', r.dtfaturamento, '10:00:00', "
+        "(r.codrec div 10) % 200000 - (r.codrec div 10) % 200000 % 2 "
+        "from contasreceber r where r.moeda = 2 and r.StatusCH = 'PF' and r.codrec <= 2000000"));
+    step("créditos", QStringLiteral(
+        "insert into pagtitulocred (valor, codusuario, usuario, dtlancamento, hrlancamento, coddebito) "
+        "select 10 + seq % 50, 1, 'ADMIN', '2024-01-01' + interval seq % 1095 day, '10:00:00', seq * 40 "
+        "from seq_1_to_5000"));
+    run(c, QStringLiteral("analyze table contasreceber, contaspagar, pagtitulo, custodia, deposito"));
+}
+
+struct Timing
+{
+    qint64 median = 0;
+    qint64 worst = 0;
+};
+
+Timing timeRounds(const std::function<void()> &action)
+{
+    action(); // untimed: caches and prepared statements
+    QList<qint64> rounds;
+    for (int i = 0; i < kRounds; ++i) {
+        QElapsedTimer t;
+        t.start();
+        action();
+        rounds.append(t.nsecsElapsed() / 1000);
+    }
+    return {median(rounds), *std::max_element(rounds.begin(), rounds.end())};
+}
+
+void report(QTextStream &out, const QString &name, const Timing &t, int rows)
+{
+    out << name << ": mediana " << t.median / 1000.0 << " ms, pior " << t.worst / 1000.0 << " ms (" << rows
+        << " linhas)\n";
+    out.flush();
+}
+
+void setYear(DateEdit *first, DateEdit *second, QDate lastDay)
+{
+    first->setDate(lastDay.addYears(-1).addDays(1));
+    second->setDate(lastDay);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    platform::Application app(argc, argv);
+    QTextStream out(stdout);
+    platform::Connection connection;
+    if (!bench::configure(connection, "bench_receivablereports"))
+        return 2;
+    connection.setTimeouts(10, 3600);
+    platform::Connection::setDefaultConnection(&connection);
+    platform::DialogService::install(std::make_unique<NoDialogs>());
+    CurrentUserCode = QStringLiteral("1");
+    CurrentLogin = QStringLiteral("ADMIN");
+    const QString database = qEnvironmentVariable("TARVELO_BENCH_DB_NAME", QStringLiteral("bench_receber"));
+    try {
+        connection.setDatabase(QString());
+        connection.open();
+        if (bench::databaseExists(connection, database)) {
+            connection.setDatabase(database);
+            connection.open();
+            if (!bench::filled(connection)) {
+                QTextStream(stderr) << "bench_receivablereports: a base " << database
+                                    << " parou pela metade; apague-a para gerá-la de novo\n";
+                return 2;
+            }
+        } else {
+            db::createDatabase(connection, database, db::Contents::StartRows, true);
+            bench::DataSizes sizes;
+            if (const int orders = qEnvironmentVariableIntValue("TARVELO_BENCH_ORDERS"))
+                sizes.orders = orders;
+            const double seconds = bench::generate(connection, sizes, [&](const QString &table, qint64 rows,
+                                                                          double elapsed) {
+                out << "  " << elapsed << " s: " << table << " " << rows << " linhas\n";
+                out.flush();
+            });
+            out << "dados gerados em " << seconds << " s\n";
+            addReportData(connection);
+        }
+
+        // The reports run on the last day of the history.
+        QSqlQuery last = bench::run(connection, QStringLiteral("select max(dtpedido) from pedido"));
+        last.next();
+        const platform::FixedClock clock(last.value(0).toDate(), QTime(17, 0));
+        const QDate today = platform::Clock::today();
+
+        {
+            TfrmRelCustodia w;
+            setYear(w.dt1, w.dt2, today);
+            report(out, QStringLiteral("custódias, um ano"), timeRounds([&] { w.btnPesquisar->click(); }),
+                   w.qryLista->RecordCount());
+        }
+        {
+            TfrmRelDepositoCH w;
+            setYear(w.dt1, w.dt2, today);
+            report(out, QStringLiteral("depósitos de cheques, um ano"), timeRounds([&] { w.btnPesquisar->click(); }),
+                   w.qryLista->RecordCount());
+        }
+        {
+            TfrmDevolucaoCheques w;
+            setYear(w.d1, w.d2, today);
+            report(out, QStringLiteral("cheques devolvidos, um ano"), timeRounds([&] { w.btnPesquisar->click(); }),
+                   w.qryLista->RecordCount());
+        }
+        {
+            TfrmRelChequesPagFornece w;
+            report(out, QStringLiteral("títulos pagos com cheques, todos"),
+                   timeRounds([&] { w.edtFornecedorChange(); }), w.qryLista->RecordCount());
+        }
+        {
+            TfrmRelCredFornec w;
+            report(out, QStringLiteral("créditos de fornecedores, todos"),
+                   timeRounds([&] { w.qryLista->Refresh(); w.qryTotal->Refresh(); }), w.qryLista->RecordCount());
+        }
+        {
+            TfrmRelacaoInadimplencia w;
+            report(out, QStringLiteral("inadimplência, todos os clientes"),
+                   timeRounds([&] { w.edtClienteChange(); }), w.qryInadimplencia->RecordCount());
+        }
+        {
+            TfrmAnaliseContasReceberVendedor w;
+            setYear(w.D1, w.D2, today);
+            w.RadioGroup1->setItemIndex(2);
+            report(out, QStringLiteral("contas a receber por vendedor, vencimento, todos, um ano"),
+                   timeRounds([&] { w.btnPesquisar->click(); }), w.qryLista->RecordCount());
+            w.RadioGroup2->setItemIndex(1);
+            report(out, QStringLiteral("contas a receber por vendedor, faturamento, todos, um ano"),
+                   timeRounds([&] { w.btnPesquisar->click(); }), w.qryLista->RecordCount());
+        }
+        {
+            TfrmEspeciePagamento w;
+            setYear(w.d1, w.d2, today);
+            report(out, QStringLiteral("espécie de pagamento, todos, um ano"),
+                   timeRounds([&] { w.btnPesquisar->click(); }), w.qryLista->RecordCount());
+        }
+        {
+            TfrmRelacaoCartaoCredito w;
+            setYear(w.edtPeriodo1, w.edtPeriodo2, today);
+            report(out, QStringLiteral("cartões de crédito, faturamento, todos, um ano"),
+                   timeRounds([&] { w.btnPesquisar->click(); }), w.qryAnalitico->RecordCount());
+        }
+        {
+            TfrmTitulosLiquidadosPeriodo w;
+            setYear(w.edtDt1, w.edtDt2, today);
+            report(out, QStringLiteral("títulos liquidados, um ano"), timeRounds([&] { w.btnPesquisa->click(); }),
+                   w.qryAnalitico->RecordCount());
+        }
+        {
+            TfrmRelacaoRecebimentoCaixa w;
+            w.dt->setDate(today.addDays(-1));
+            report(out, QStringLiteral("recebimentos do caixa, um dia"), timeRounds([&] { w.btnPesquisar->click(); }),
+                   w.qryAnalitico->RecordCount());
+        }
+    } catch (const platform::DatabaseError &e) {
+        QTextStream(stderr) << "bench_receivablereports: " << e.message() << " " << e.statement() << "\n";
+        return 1;
+    }
+    return 0;
+}
