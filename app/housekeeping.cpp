@@ -1,5 +1,6 @@
 #include "app/housekeeping.h"
 
+#include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/statement.h"
 
@@ -11,19 +12,14 @@ namespace {
 // (db/22_shell_indexes.sql) holding just the rows it repairs: with nothing to
 // correct they read nothing, however many products and titles there are.
 // Together they leave the rows as one pass over the table would.
-constexpr const char *kCorrectProductStock[] = {
-    "update cadprod set qtestoque = 0 where qtestoque is null",
-    "update cadprod set qtestoque = 0 where revenda = 'N' and qtestoque <> 0",
-};
-
 constexpr const char *kCorrectTitleAccounts[] = {
     "update contasreceber set codbanco = 1 where codbanco is null",
     "update contasreceber set codcaixa = 1 where codcaixa is null",
     "update contasreceber set codconta = 1 where codconta is null",
 };
 
+// The stock's own null correction runs first, through the stock writer.
 constexpr const char *kCorrectProductFigures[] = {
-    "update cadprod set qtestoque = 0 where qtestoque is null",
     "update cadprod set pcusto = 0 where pcusto is null",
     "update cadprod set quota = 0 where quota is null",
     "update cadprod set custocont = 0 where custocont is null",
@@ -79,13 +75,14 @@ void runAll(platform::Connection &connection, const char *const (&statements)[N]
 
 void runStartupCorrections(platform::Connection &connection)
 {
-    runAll(connection, kCorrectProductStock);
+    stock::correctAtStartup(true, &connection);
     runAll(connection, kCorrectTitleAccounts);
 }
 
 SnapshotOutcome takeStockSnapshot(platform::Connection &connection, const QString &userCode,
                                   const QString &login, QTime time)
 {
+    stock::correctAtStartup(false, &connection);
     runAll(connection, kCorrectProductFigures);
     if (platform::sql::any(kTodaysSnapshot, {}, &connection))
         return SnapshotOutcome::AlreadyTaken;

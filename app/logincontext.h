@@ -1,21 +1,5 @@
 #pragma once
 
-#include <QString>
-
-// The login context: written only by the login, read by every screen for the
-// whole run. Each value is the text of a column of the logged-in user's row
-// joined with its profile; an SQL null gives the empty text.
-extern QString CurrentLogin;          // login
-extern QString CurrentUserCode;       // codusur; "1" is the administrator
-extern QString CurrentCashAccount;    // codcaixa: the user's cash box in cadbanco
-extern QString CurrentEmployeeCode;   // codfunc: required by every cash movement
-extern QString CurrentMensagensFinanc; // the profile's mensagensfinanc
-extern QString CurrentAlteraJuros;    // may reopen sales orders and quotes
-extern QString CurrentAlteraCompra;   // may reopen service orders
-extern QString CurrentExcluiPedido;   // may delete orders
-extern QString CurrentProfileCode;    // codperfil; "1" is the administrator profile
-extern QString CurrentAlterarLimCred;
-extern QString CurrentCompanyCode;    // the branch of this login
-
-// Empties every value (the end of the program, and the tests).
-void ClearLoginContext();
+// The login context lives in the shared layer, where the rules that write the
+// user's code beside a row (the holder log, the stock movements) can read it.
+#include "core/session/logincontext.h"

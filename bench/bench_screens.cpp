@@ -41,7 +41,7 @@
 #include "finance/cashdesk/billing.h"
 #include "finance/cashdesk/cashday.h"
 #include "finance/cashdesk/tfrmrecebimentocaixa.h"
-#include "finance/holderlog.h"
+#include "core/finance/holderlog.h"
 #include "platform/radiogroup.h"
 #include "platform/numbers/clock.h"
 #include "registers/products/tfrmcustos.h"

@@ -38,6 +38,12 @@ void RadioGroup::setItemIndex(int index)
         b->setChecked(true);
 }
 
+QString RadioGroup::itemText() const
+{
+    const QAbstractButton *b = m_group->checkedButton();
+    return b ? b->text() : QString();
+}
+
 QRadioButton *RadioGroup::button(int index) const
 {
     return static_cast<QRadioButton *>(m_group->button(index));

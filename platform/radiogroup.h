@@ -27,6 +27,7 @@ public:
 
     int itemIndex() const; // -1 while none is chosen
     void setItemIndex(int index);
+    QString itemText() const; // the caption chosen; empty while none is
     QRadioButton *button(int index) const;
     int count() const;
     QButtonGroup *group() const { return m_group; }

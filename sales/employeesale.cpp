@@ -1,11 +1,11 @@
 #include "sales/employeesale.h"
 
 #include "app/logincontext.h"
+#include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/numbers/clock.h"
 #include "sales/ordersave.h"
-#include "sales/orderstock.h"
 #include "sales/salesqueries.h"
 
 namespace employeesale {
@@ -192,7 +192,7 @@ Outcome closeOrder(qint64 numped, const QVariant &codfunc, const QString &employ
                          {"numped", numped}});
     // Every line's quantity once, through the movement log, as a sales
     // order's Save takes it.
-    orderstock::lowerForOrder(numped, QVariant());
+    stock::settleOrder(numped, QVariant());
     transaction.commit();
     return Outcome::Done;
 }

@@ -1,5 +1,6 @@
 #include "sales/ordercancellation.h"
 
+#include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "sales/salesqueries.h"
@@ -47,19 +48,6 @@ where numped = :numped
   and parcela = 0
   and acertado <> 'S')";
 
-// What the order's movement rows took from the stock is what comes back: a
-// sale whose stock was never lowered (not saved with the stock check, not
-// billed) gives nothing back, and a product on several lines gets the sum.
-constexpr auto kStockBack = R"(
-update cadprod
-join (select codprod, sum(qt) qt
-      from extratoitens
-      where numped = :numped
-        and tipo in ('PN', 'EN', 'SP')
-      group by codprod) moved on moved.codprod = cadprod.codprod
-set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) + moved.qt
-where cadprod.revenda = 'S')";
-
 constexpr auto kWithdraw = "update pedido set Estatistica = 'N' where numped = :numped";
 constexpr auto kDeleteMovements = "delete from extratoitens where numped = :numped";
 constexpr auto kDeleteLines = "delete from pedidoitens where numped = :numped";
@@ -98,7 +86,10 @@ Outcome cancelOrder(qint64 numped, bool invoiceConfirmed)
         return Outcome::Netted;
 
     salesql::run(kDeletePending, {{"numped", numped}});
-    salesql::run(kStockBack, {{"numped", numped}});
+    // What the order's movement rows took from the stock is what comes back,
+    // whatever the product: a sale whose stock was never lowered gives
+    // nothing back, and a product on several lines gets the sum.
+    stock::giveBackOrder(numped, {stock::PutOnOrder, stock::TakenOffOrder, stock::BilledAtCashDesk});
     salesql::run(kDeleteMovements, {{"numped", numped}});
     if (invoiced) {
         salesql::run(kWithdraw, {{"numped", numped}});

@@ -1,5 +1,6 @@
 #include "sales/orderconversion.h"
 
+#include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/numbers/format.h"
 #include "sales/salesqueries.h"
@@ -103,6 +104,8 @@ bool deleteOrder(qint64 numped)
         return false;
     salesql::run(kDeleteOrder, {{"numped", numped}});
     salesql::run(kDeleteLines, {{"numped", numped}});
+    // What the order's movement rows took goes back, as the cancellation gives it.
+    stock::giveBackOrder(numped, {stock::PutOnOrder, stock::TakenOffOrder, stock::BilledAtCashDesk});
     salesql::run(kDeleteMoves, {{"numped", numped}});
     salesql::run(kDeleteStages, {{"numped", numped}});
     salesql::run(kDeletePending, {{"numped", numped}});

@@ -1,5 +1,6 @@
 #include "sales/ordersave.h"
 
+#include "core/finance/pendingtitle.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
 #include "platform/numbers/clock.h"
@@ -43,6 +44,8 @@ constexpr auto kVisit = R"(
 update cadcliente
 set dtultvisita = :hoje
 where codcli = :codcli)";
+
+constexpr auto kOrderOfTitle = "select numped from contasreceber where codrec = :codrec";
 
 constexpr auto kBilledTitle = R"(
 update contasreceber
@@ -123,7 +126,11 @@ void stampVisit(const QVariant &codcli)
 
 void writeBilledTitle(const QVariant &codrec, Money net)
 {
-    platform::sql::run(kBilledTitle, {{"liquido", money(net)}, {"codrec", codrec}});
+    // The title keeps off what its billing netted (a credit, an exchange):
+    // the customer never owes that amount twice.
+    const qint64 numped = platform::sql::value(kOrderOfTitle, {{"codrec", codrec}}).toLongLong();
+    platform::sql::run(kBilledTitle,
+                       {{"liquido", money(net - finance::nettedAtBilling(numped))}, {"codrec", codrec}});
 }
 
 } // namespace ordersave

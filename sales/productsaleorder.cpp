@@ -1,6 +1,6 @@
 #include "sales/productsaleorder.h"
 
-#include "app/stockmovements.h"
+#include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
@@ -17,6 +17,8 @@ namespace {
 constexpr auto kOwnTotals = R"(
 count(pedidoitens.coditem) linhas,
        ifnull(sum(pedidoitens.qt), 0) volumes,
+       ifnull(sum(greatest(pedidoitens.qt * ifnull(pedidoitens.ptabela, pedidoitens.punit),
+                           ifnull(pedidoitens.vlliq, 0))), 0) Bruto,
        ifnull((select vldesconto from pedido where numped = :numped), 0) Desconto)";
 
 constexpr auto kLockOrder = R"(
@@ -42,11 +44,6 @@ values
     (:numped, :codcli, :codprod, :punit, :qt, :vldesc, :vlliq, :dtpedido, :pcusto, :ptabela,
      truncate(:vllucro, 3), truncate(:perlucro, 3), truncate(:vllucroreal, 3),
      truncate(:perlucroreal, 3), :vlcomissao, :codfunc, :kgentrada, :kgsaida))";
-
-constexpr auto kLowerLine = R"(
-update cadprod
-set qtestoque = qtestoque - :qt
-where codprod = :codprod)";
 
 using salesql::run;
 
@@ -129,10 +126,16 @@ void rewriteTotals(qint64 numped)
     platform::Query totals(nullptr);
     open(totals, totalsSql(), {{"numped", numped}});
     ordersave::HeaderFigures figures = ordersave::figuresOfLines(totals);
-    const HeaderTotals header =
-        headerTotals(totals.FieldByName(QStringLiteral("TotalLiquido")).AsMoney(),
-                     totals.FieldByName(QStringLiteral("Desconto")).AsMoney(), *figures.commission,
-                     totals.FieldByName(QStringLiteral("linhas")).AsInteger() > 0);
+    // The header agrees with its lines: the gross is what they hold at list
+    // price (or a line's own total where that is more: a chain worth its
+    // weight, a price above the list), the discount what they were sold
+    // below it; the net, which is billed, is the lines' own.
+    const Money net = totals.FieldByName(QStringLiteral("TotalLiquido")).AsMoney();
+    const Money gross = totals.FieldByName(QStringLiteral("Bruto"))
+                            .AsMoney()
+                            .roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+    const HeaderTotals header = headerTotals(net, gross - net, *figures.commission,
+                                             totals.FieldByName(QStringLiteral("linhas")).AsInteger() > 0);
     figures.gross = header.vltotal;
     figures.net = header.vlliquido;
     figures.discount = header.vldesconto;
@@ -142,12 +145,12 @@ void rewriteTotals(qint64 numped)
 
 void lowerLineStock(const QVariant &codprod, Money quantity, qint64 numped, const QVariant &codcli)
 {
-    run(kLowerLine, {{"qt", money(quantity)}, {"codprod", codprod}});
-    stockmovements::record({.codprod = codprod,
-                            .qt = quantity.toDouble(),
-                            .tipo = stockmovements::PutOnOrder,
-                            .numped = numped,
-                            .codcli = codcli});
+    stock::move({.codprod = codprod,
+                 .qt = quantity,
+                 .tipo = stock::PutOnOrder,
+                 .numped = numped,
+                 .codcli = codcli},
+                {.products = stock::Products::Every});
 }
 
 } // namespace productsale

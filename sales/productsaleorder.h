@@ -54,8 +54,8 @@ struct OrderLine
 };
 void insertLine(const OrderLine &line);
 
-// The header's totals rewritten from its lines, the header's own discount
-// kept (see headerTotals).
+// The header's totals rewritten from its lines: the gross at list price, the
+// discount the gross less the net, the net the lines' own total.
 void rewriteTotals(qint64 numped);
 
 // Lowers the physical stock of the product by the quantity, resale or not,

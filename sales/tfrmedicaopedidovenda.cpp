@@ -1,9 +1,10 @@
 #include "sales/tfrmedicaopedidovenda.h"
 
 #include "app/logincontext.h"
-#include "app/stockmovements.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
+#include "core/finance/pendingtitle.h"
+#include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
@@ -40,11 +41,6 @@ delete from pedidoitens
 where numped = :numped
   and coditem = :coditem)";
 
-constexpr auto kRaiseStock = R"(
-update cadprod
-set qtestoque = qtestoque + :qt
-where codprod = :codprod)";
-
 constexpr auto kCustomerOfOrder = R"(
 update pedido
 set codcli = :codcli
@@ -62,11 +58,7 @@ set vltotal = (select ifnull(sum(vlliq), 0) from pedidoitens where numped = :num
     vldesconto = :desconto
 where numped = :numped)";
 
-constexpr auto kPendingTitle = R"(
-update contasreceber
-set vlliq = (select vlliquido from pedido where numped = :numped)
-where numped = :numped
-  and parcela = 0)";
+constexpr auto kOrderNet = "select vlliquido from pedido where numped = :numped";
 
 void warn(const QString &message)
 {
@@ -294,13 +286,12 @@ void TfrmEdicaoPedidoVenda::ExcluirItem1Click()
         if (raises) {
             const Money qt = line.FieldByName(QStringLiteral("qt")).AsMoney();
             const QVariant codprod = line.FieldByName(QStringLiteral("codprod")).value();
-            run(kRaiseStock, {{"qt", qt.toDouble()}, {"codprod", codprod}});
-            stockmovements::record(
-                {.codprod = codprod,
-                 .qt = -qt.toDouble(),
-                 .tipo = stockmovements::TakenOffOrder,
-                 .numped = m_numped,
-                 .codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value()});
+            stock::move({.codprod = codprod,
+                         .qt = -qt,
+                         .tipo = stock::TakenOffOrder,
+                         .numped = m_numped,
+                         .codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value()},
+                        {.products = stock::Products::Every});
         }
         run(kDeleteLine, {{"numped", m_numped}, {"coditem", coditem}});
         productsale::rewriteTotals(m_numped);
@@ -346,7 +337,7 @@ void TfrmEdicaoPedidoVenda::Button4Click()
                               .trimmed();
     if (typed.isEmpty())
         return;
-    const Money discount = Money::parse(StripDots(typed));
+    const Money discount = Money::parseTyped(StripDots(typed));
     {
         platform::Transaction transaction;
         if (!productsale::lockOpenOrder(m_numped))
@@ -370,8 +361,14 @@ void TfrmEdicaoPedidoVenda::btnSalvarClick()
 
 void TfrmEdicaoPedidoVenda::btnSairClick()
 {
-    // The pending title follows the order's net total.
-    run(kPendingTitle, {{"numped", m_numped}});
+    // The pending title follows the order's net total, less what its billing
+    // netted.
+    {
+        platform::Transaction transaction;
+        finance::followOrderNet(
+            m_numped, Money::fromDouble(salesql::value(kOrderNet, {{"numped", m_numped}}).toDouble()));
+        transaction.commit();
+    }
     close();
 }
 

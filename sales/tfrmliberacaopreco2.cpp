@@ -2,6 +2,7 @@
 
 #include "app/charcase.h"
 #include "app/formlayout.h"
+#include "app/logincontext.h"
 #include "app/password.h"
 #include "app/windownames.h"
 #include "platform/connection.h"
@@ -28,10 +29,11 @@ order by codusur)";
 
 constexpr auto kLog = R"(
 insert into liberacaopreco
-    (codusuario, usuario, hora, data, codprod, pvenda, pliberado, menorpreco, numped, qtde)
+    (codusuario, usuario, hora, data, codprod, pvenda, pliberado, menorpreco, numped, qtde,
+     codsupervisor, supervisor)
 values
     (:codusuario, :usuario, :hora, :data, :codprod, :pvenda, :pliberado, :menorpreco, :numped,
-     :qtde))";
+     :qtde, :codsupervisor, :supervisor))";
 
 constexpr auto kOrderKind = R"(
 select tipopedido
@@ -129,8 +131,12 @@ bool TfrmLiberacaoPreco2::release(const Supervisor &supervisor)
     const QDateTime now = platform::Clock::now();
     platform::Query log(nullptr);
     log.setSql(QString::fromLatin1(kLog));
-    log.bind(QStringLiteral("codusuario"), supervisor.codusur)
-        .bind(QStringLiteral("usuario"), supervisor.login)
+    // The seller at the workstation, whom the release analysis reads, and the
+    // supervisor who released.
+    log.bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong())
+        .bind(QStringLiteral("usuario"), CurrentLogin)
+        .bind(QStringLiteral("codsupervisor"), supervisor.codusur)
+        .bind(QStringLiteral("supervisor"), supervisor.login)
         .bind(QStringLiteral("hora"), now.time())
         .bind(QStringLiteral("data"), now.date())
         .bind(QStringLiteral("codprod"), m_line.codprod)

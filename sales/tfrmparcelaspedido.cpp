@@ -178,7 +178,7 @@ void TfrmParcelasPedido::edtValorExit()
 {
     if (edtValor->text().trimmed().isEmpty())
         edtValor->setText(QStringLiteral("0,00"));
-    edtValor->setText(platform::FormatFloat(kMoney, Money::parse(StripDots(edtValor->text()))));
+    edtValor->setText(platform::FormatFloat(kMoney, Money::parseTyped(StripDots(edtValor->text()))));
 }
 
 // ---------------------------------------------------------------- adding
@@ -191,7 +191,7 @@ void TfrmParcelasPedido::Button1Click()
     const int number = platform::StrToInt(edtParcela->text());
     const QDate due = edtVencimento->date();
     const QDate start = edtDtPartida->date();
-    const Money value = Money::parse(StripDots(edtValor->text()));
+    const Money value = Money::parseTyped(StripDots(edtValor->text()));
     const int bank = platform::StrToInt(edtNumBanco->text());
 
     const int rows = int(qryTotal->FieldByName(QStringLiteral("quantidade")).AsInteger());

@@ -10,6 +10,7 @@
 #include "app/tfrmpincipal.h"
 #include "app/actionlist.h"
 #include "app/windownames.h"
+#include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/binders.h"
 #include "platform/dateedit.h"
@@ -21,7 +22,6 @@
 #include "platform/print/printjob.h"
 #include "platform/radiogroup.h"
 #include "sales/ordersave.h"
-#include "sales/orderstock.h"
 #include "sales/productsaleorder.h"
 #include "sales/productsaleprint.h"
 #include "sales/salesqueries.h"
@@ -174,17 +174,6 @@ where numped = :numped)";
 constexpr auto kDeleteLines = R"(
 delete from pedidoitens
 where numped = :numped)";
-
-// What a release put on the order before its Save goes back to the stock
-// with the order.
-constexpr auto kGiveBackStock = R"(
-update cadprod
-join (select codprod, sum(qt) qt
-      from extratoitens
-      where numped = :numped
-        and tipo in ('PN', 'EN')
-      group by codprod) moved on moved.codprod = cadprod.codprod
-set cadprod.qtestoque = cadprod.qtestoque + moved.qt)";
 
 constexpr auto kDeleteMovements = R"(
 delete from extratoitens
@@ -1033,7 +1022,7 @@ TfrmVendaDeProdutos::SaveOutcome TfrmVendaDeProdutos::writeSave(bool *askInstall
     const QString kind = tblPedido->FieldByName(QStringLiteral("tipopedido")).AsString();
     const QVariant codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value();
     if (productsale::saveLowersStock(kind, parameter("VerEstoque"), BaixaEstoqueVenda))
-        orderstock::lowerForOrder(m_numped, codcli);
+        stock::settleOrder(m_numped, codcli);
     const Money net = qryTotal->FieldByName(QStringLiteral("TotalLiquido")).AsMoney();
     *askInstallments = parameter("LancContReceberPedido") == u"S" && !order.billed;
     if (!*askInstallments) {
@@ -1150,7 +1139,9 @@ void TfrmVendaDeProdutos::btnCancelarClick()
         }
         run(kDeleteOrder, {{"numped", m_numped}});
         run(kDeleteLines, {{"numped", m_numped}});
-        run(kGiveBackStock, {{"numped", m_numped}});
+        // What a release put on the order before its Save goes back to the
+        // stock with the order.
+        stock::giveBackOrder(m_numped, {stock::PutOnOrder, stock::TakenOffOrder});
         run(kDeleteMovements, {{"numped", m_numped}});
         transaction.commit();
     }

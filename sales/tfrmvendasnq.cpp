@@ -9,6 +9,7 @@
 #include "app/statuspanels.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
+#include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
@@ -17,7 +18,6 @@
 #include "app/fieldsteps.h"
 #include "sales/orderprint.h"
 #include "sales/ordersave.h"
-#include "sales/orderstock.h"
 #include "app/productphoto.h"
 #include "sales/productsaleorder.h"
 #include "platform/radiogroup.h"
@@ -797,7 +797,7 @@ TfrmVendasNQ::SaveOutcome TfrmVendasNQ::writeSave()
     const QVariant codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value();
     ordersave::stampVisit(codcli);
     if (parameter("VerEstoque") == QStringLiteral("S"))
-        orderstock::lowerForOrder(m_numped, codcli);
+        stock::settleOrder(m_numped, codcli);
     if (order.billed)
         ordersave::writeBilledTitle(order.pendingTitle, net);
     // The typed customer, salesperson and gold price; a row changed by

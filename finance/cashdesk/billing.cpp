@@ -2,7 +2,7 @@
 
 #include "app/logincontext.h"
 #include "app/parameters.h"
-#include "app/stockmovements.h"
+#include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/numbers/clock.h"
@@ -81,17 +81,15 @@ where pedidotroca.codcli = :codcli
   and pedidotroca.dtprocessamento is null
 order by pedidousadoitens.NumPedUsado)";
 
-// The used goods of the open exchanges back on the shelf (resale only).
-constexpr auto kUsedGoodsBack = R"(
-update cadprod
-join (select pedidousadoitens.CodProd, sum(pedidousadoitens.Qt) qt
-      from pedidousadoitens
-      join pedidotroca on pedidotroca.NumPedUsado = pedidousadoitens.NumPedUsado
-      where pedidotroca.codcli = :codcli
-        and %1
-      group by pedidousadoitens.CodProd) usados on usados.CodProd = cadprod.codprod
-set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) %2 usados.qt
-where cadprod.revenda = 'S')";
+// The used goods of the open exchanges, product by product (%1: which exchanges).
+constexpr auto kUsedGoods = R"(
+select pedidousadoitens.CodProd, sum(pedidousadoitens.Qt) qt
+from pedidousadoitens
+join pedidotroca on pedidotroca.NumPedUsado = pedidousadoitens.NumPedUsado
+where pedidotroca.codcli = :codcli
+  and %1
+group by pedidousadoitens.CodProd
+order by pedidousadoitens.CodProd)";
 
 constexpr auto kExchangePayable = R"(
 insert into contaspagar (codcli, numped, dtlancamento, dtvencimento, dtpagamento, valor, vlpago,
@@ -115,22 +113,6 @@ insert into contasreceber (numped, codcli, parcela, vlliq, dtvencimento, acertad
                            moedaorig, codusur, nomeusur, dtfaturamento)
 values (:numped, :codcli, '1', :valor, :vencimento, 'S', :moeda, :moeda, :codusur, :login,
         :hoje))";
-
-// The stock of the order's products moved by what its lines hold, the lines
-// of one product added up first (joined to the lines themselves, a product
-// would be changed once, by its first line only); %1 the sign, %2 what more
-// a product must be.
-constexpr auto kOrderStock = R"(
-update cadprod
-join (select codprod, sum(qt) qt
-      from pedidoitens
-      where numped = :numped
-      group by codprod) linhas on linhas.codprod = cadprod.codprod
-set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) %1 linhas.qt
-%2)";
-
-const QString kResaleOnly = QStringLiteral("where cadprod.revenda = 'S'");
-const QByteArray kLowerStock = QString::fromLatin1(kOrderStock).arg(QStringLiteral("-"), kResaleOnly).toUtf8();
 
 constexpr auto kStamp = "update pedido set dtfatura = :data where numped = :numped";
 
@@ -165,13 +147,6 @@ where numped = :numped
   and not (parcela = 0 and acertado <> 'S' and ifnull(moeda, 0) = 0)
   and ifnull(historico, '') not in (:troca, :credito))";
 
-const QByteArray kStockBack = QString::fromLatin1(kOrderStock).arg(QStringLiteral("+"), kResaleOnly).toUtf8();
-
-constexpr auto kDeleteBilledMoves = R"(
-delete from extratoitens
-where numped = :numped
-  and tipo = 'SP')";
-
 constexpr auto kDeleteNettingTitle = R"(
 delete from contasreceber
 where numped = :numped
@@ -198,7 +173,7 @@ where numped = :numped
 // ---- split
 
 constexpr auto kLockPending = R"(
-select codrec
+select codrec, vlliq
 from contasreceber
 where codrec = :codrec
   and numped = :numped
@@ -264,8 +239,6 @@ update pedido
 set status = 'V', Estatistica = 'S', dtfatura = :hoje
 where numped = :numped)";
 
-const QByteArray kQuoteStock = QString::fromLatin1(kOrderStock).arg(QStringLiteral("-"), QString()).toUtf8();
-
 constexpr auto kDropConsumerCredits = "delete from credcli where codcli = :consumidor";
 
 constexpr auto kLastKey = "select last_insert_id()";
@@ -297,6 +270,26 @@ Money moneyOf(const QVariant &v)
     return Money::fromDouble(v.toDouble());
 }
 
+// The used goods of a netted exchange back on the shelf (sign 1) or off it
+// again (-1), resale products only, as the exchange's own document: no row.
+void moveUsedGoods(qint64 codcli, qint64 numped, const QString &which, int sign,
+                   platform::Connection *connection)
+{
+    platform::Query goods(nullptr, connection);
+    goods.setSql(QString::fromLatin1(kUsedGoods).arg(which));
+    goods.bind(QStringLiteral("codcli"), codcli);
+    if (which.contains(u":numped"))
+        goods.bind(QStringLiteral("numped"), numped);
+    goods.Open();
+    for (goods.First(); !goods.Eof(); goods.Next()) {
+        const Money qt = goods.FieldByName(QStringLiteral("qt")).AsMoney();
+        stock::move({.codprod = goods.FieldByName(QStringLiteral("CodProd")).value(),
+                     .qt = sign > 0 ? -qt : qt,
+                     .tipo = stock::TakenOffOrder},
+                    {.log = stock::Log::NoRow}, connection);
+    }
+}
+
 } // namespace
 
 const QString kAlreadyBilled = QStringLiteral("Esse pedido já está faturado");
@@ -305,6 +298,14 @@ const QString kNoAccountSpecies =
 const QString kInvoiced = QStringLiteral("Para este pedido já foi emitido uma nota fiscal.");
 const QString kAlreadySplit =
     QStringLiteral("Este pedido já foi parcelado; o faturamento não pode mais ser estornado.");
+QString pendingChangedMessage(Money opened, Money now)
+{
+    const QString mask = QStringLiteral("##,##0.00");
+    return QStringLiteral("O valor a receber deste pedido foi alterado em outra estação (de R$ ") +
+           platform::FormatFloat(mask, opened) + QStringLiteral(" para R$ ") + platform::FormatFloat(mask, now) +
+           QStringLiteral("). O parcelamento não foi gravado: abra-o de novo.");
+}
+
 const QString kSplitByAnother =
     QStringLiteral("O parcelamento deste pedido já foi feito em outro caixa.");
 
@@ -455,10 +456,7 @@ BillingOutcome billOrder(qint64 numped, platform::Connection *connection)
         const auto usedOrders = rows(kUsedOrders, {{"codcli", codcli}}, connection);
         for (usedOrders->First(); !usedOrders->Eof(); usedOrders->Next())
             used << usedOrders->fieldAt(0).AsInteger();
-        const QString back = QString::fromLatin1(kUsedGoodsBack)
-                                 .arg(QStringLiteral("pedidotroca.dtprocessamento is null"),
-                                      QStringLiteral("+"));
-        run(back.toUtf8().constData(), {{"codcli", codcli}}, connection);
+        moveUsedGoods(codcli, numped, QStringLiteral("pedidotroca.dtprocessamento is null"), 1, connection);
         run(kExchangePayable,
             {{"codcli", codcli}, {"numped", numped}, {"hoje", today}, {"valor", netted.toDouble()},
              {"historico", exchangePayableHistory(numped, used)},
@@ -487,8 +485,7 @@ BillingOutcome billOrder(qint64 numped, platform::Connection *connection)
     }
 
     if (text(*parameters, "VerEstoque") != u"S") {
-        run(kLowerStock.constData(), {{"numped", numped}}, connection);
-        stockmovements::recordOrderLines(numped, stockmovements::BilledAtCashDesk, connection);
+        stock::moveOrderLines(numped, stock::BilledAtCashDesk, {}, connection);
     }
 
     run(kStamp, {{"data", today}, {"numped", numped}}, connection);
@@ -526,10 +523,9 @@ ReversalOutcome reverseBilling(qint64 numped, platform::Connection *connection)
     const auto parameters = parametersRow(connection);
     run(kStamp, {{"data", QVariant()}, {"numped", numped}}, connection);
     run(kDeletePending, {{"numped", numped}}, connection);
-    if (text(*parameters, "VerEstoque") != u"S") {
-        run(kStockBack.constData(), {{"numped", numped}}, connection);
-        run(kDeleteBilledMoves, {{"numped", numped}}, connection);
-    }
+    // What the billing's rows took, and only that, goes back (none when
+    // the billing left the stock alone).
+    stock::giveBackOrder(numped, {stock::BilledAtCashDesk}, connection);
     // What billing netted is opened again, so that billing again nets it once.
     run(kDeleteNettingTitle,
         {{"numped", numped}, {"troca", QString(kExchangeHistory + number)}, {"credito", QString(kCreditHistory + number)}},
@@ -538,13 +534,9 @@ ReversalOutcome reverseBilling(qint64 numped, platform::Connection *connection)
         {{"numped", numped}, {"credito", QString(kCreditReversalHistory + number)},
          {"troca", QString(kExchangePayableHistory + number + QStringLiteral(" DE PEDIDO DE TROCA%"))}},
         connection);
-    const QString usedBack =
-        QString::fromLatin1(kUsedGoodsBack)
-            .arg(QStringLiteral("pedidotroca.numped = :numped and pedidotroca.dtprocessamento is not null"),
-                 QStringLiteral("-"));
-    run(usedBack.toUtf8().constData(),
-        {{"codcli", order->FieldByName(QStringLiteral("codcli")).AsInteger()}, {"numped", numped}},
-        connection);
+    moveUsedGoods(order->FieldByName(QStringLiteral("codcli")).AsInteger(), numped,
+                  QStringLiteral("pedidotroca.numped = :numped and pedidotroca.dtprocessamento is not null"),
+                  -1, connection);
     run(kReopenExchanges, {{"numped", numped}}, connection);
     run(kReopenCredits, {{"numped", numped}}, connection);
     transaction.commit();
@@ -601,8 +593,16 @@ SplitResult writeSplit(const SplitOrder &order, platform::Connection *connection
     SplitResult result;
     platform::Transaction transaction(connection);
     const auto parameters = parameterColumns("CodCliConsumidor", connection);
-    if (rows(kLockPending, {{"codrec", order.codrec}, {"numped", order.numped}}, connection)->IsEmpty()) {
+    const auto pending = rows(kLockPending, {{"codrec", order.codrec}, {"numped", order.numped}}, connection);
+    if (pending->IsEmpty()) {
         result.outcome = SplitOutcome::PendingGone;
+        return result;
+    }
+    // The title as it is now, not as the split was opened: the order edit
+    // may have moved it to the order's new net meanwhile.
+    result.pending = money(*pending, "vlliq");
+    if (result.pending != order.value) {
+        result.outcome = SplitOutcome::PendingChanged;
         return result;
     }
     const auto parts = lockParts(order.numped, connection);
@@ -655,7 +655,8 @@ SplitResult writeSplit(const SplitOrder &order, platform::Connection *connection
     run(kDeletePendingTitle, {{"codrec", order.codrec}}, connection);
     if (order.quoteConversion) {
         run(kQuoteToSale, {{"hoje", today}, {"numped", order.numped}}, connection);
-        run(kQuoteStock.constData(), {{"numped", order.numped}}, connection);
+        // Every product, each quantity once: what a Save took already stays.
+        stock::settleOrder(order.numped, order.codcli, {.products = stock::Products::Every}, connection);
     }
     run(kDropConsumerCredits, {{"consumidor", field(*parameters, "CodCliConsumidor")}}, connection);
     transaction.commit();

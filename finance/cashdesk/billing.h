@@ -114,14 +114,20 @@ struct SplitOrder
 // its net value, to two decimals; none for an order of value 0.
 platform::Money commissionPercent(platform::Money vlcomissao, platform::Money vlliquido);
 
-enum class SplitOutcome { Written, NoParts, Short, PendingGone };
+// PendingChanged: the pending title's value is no longer the one the split
+// was opened with (the order was changed elsewhere); nothing is written.
+enum class SplitOutcome { Written, NoParts, Short, PendingGone, PendingChanged };
 
 struct SplitResult
 {
     SplitOutcome outcome = SplitOutcome::Written;
     bool noBordero = false; // no borderô species to send parts back with
     platform::Money excess; // booked as customer credit
+    platform::Money pending; // PendingChanged: the title's value as it is now
 };
+
+// The refusal of a split whose pending title changed meanwhile.
+QString pendingChangedMessage(platform::Money opened, platform::Money now);
 
 extern const QString kSplitByAnother;
 

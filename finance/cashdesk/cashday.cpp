@@ -1,7 +1,7 @@
 #include "finance/cashdesk/cashday.h"
 
 #include "finance/cashdesk/billing.h"
-#include "finance/holderlog.h"
+#include "core/finance/holderlog.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/numbers/clock.h"
@@ -50,11 +50,14 @@ constexpr auto kDayTitles =
     "where r.parcela > 0 and ifnull(r.avulso, 'N') <> 'S' and r.cxencerrado is null "
     "order by m.moeda, r.dtvencimento, r.CodRec";
 // Every adjusted title of the day takes the closing date and the sales
-// account, in one pass over them: a cheque its state by due date, a cash
-// title its settlement.
+// account, in one pass over them: a cheque not yet moved its state by due
+// date (one sent to custody, deposited or handed to a supplier that day keeps
+// its state, so it leaves its batch only through the batch), a cash title its
+// settlement.
 constexpr auto kStampClosing =
     "update contasreceber "
-    "set StatusCH = if(moeda in (select codmoeda from cadmoeda where tipo = 'CH'), "
+    "set StatusCH = if(moeda in (select codmoeda from cadmoeda where tipo = 'CH') "
+    "and ifnull(StatusCH, '') in ('', 'CP', 'CA'), "
     "if(dtvencimento > :hoje, 'CP', 'CA'), StatusCH), "
     "dtquitacao = if(dtquitacao is null and dtfaturamento is not null "
     "and moeda in (select codmoeda from cadmoeda where tipo = 'D'), :hoje, dtquitacao), "

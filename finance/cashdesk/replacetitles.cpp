@@ -3,7 +3,7 @@
 #include "app/logincontext.h"
 #include "app/tfrmmodelo.h"
 #include "finance/cashdesk/billing.h"
-#include "finance/holderlog.h"
+#include "core/finance/holderlog.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/numbers/clock.h"

@@ -8,7 +8,7 @@
 #include "app/windownames.h"
 #include "finance/cashdesk/billing.h"
 #include "finance/cashdesk/cashday.h"
-#include "finance/holderlog.h"
+#include "core/finance/holderlog.h"
 #include "platform/radiogroup.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"

@@ -354,6 +354,10 @@ bool TfrmParcelamentoCaixa::writeParts()
     case cashdesk::SplitOutcome::PendingGone:
         platform::Warn(this, cashdesk::kSplitByAnother, platform::titles::Atencao);
         return true;
+    case cashdesk::SplitOutcome::PendingChanged:
+        platform::MessageBox(cashdesk::pendingChangedMessage(m_order.value, result.pending), kAttention,
+                             Icon::Warning, Button::Ok, Button::None, this);
+        return true;
     case cashdesk::SplitOutcome::Short:
         // Another workstation changed the parts meanwhile: show them as they are.
         refresh();

@@ -3,7 +3,7 @@
 #include "app/formlayout.h"
 #include "app/windownames.h"
 #include "finance/cashdesk/receipts.h"
-#include "finance/holderlog.h"
+#include "core/finance/holderlog.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
 
@@ -75,13 +75,21 @@ Money TfrmQuitarParcial::received() const
     // Typed as the cashier writes money: thousands dots and a decimal comma.
     QString typed = Edit1->text().trimmed();
     typed.remove(u'.');
-    return Money::tryParse(typed, u',').value_or(Money());
+    return Money::tryParseTyped(typed, u',').value_or(Money());
 }
 
 void TfrmQuitarParcial::Edit1Exit()
 {
     if (Edit1->text().trimmed().isEmpty())
         Edit1->setText(QStringLiteral("0"));
+    QString typed = Edit1->text().trimmed();
+    if (!Money::tryParseTyped(typed.remove(u'.'), u',')) {
+        // Past the cent, or no amount at all: nothing is received.
+        btnProcessar->setEnabled(false);
+        platform::MessageBox(QStringLiteral("'%1' não é um valor numérico válido").arg(Edit1->text().trimmed()),
+                             kAttention, Icon::Warning, Button::Ok, Button::Ok, this);
+        return;
+    }
     const Money paid = received();
     Edit2->setText(platform::FormatFloat(kMoneyMask, m_title.vlliq - paid));
     const bool accepted = finance::cashdesk::partialValueAccepted(paid, m_title.vlliq);

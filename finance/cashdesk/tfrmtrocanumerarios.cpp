@@ -4,7 +4,7 @@
 #include "app/windownames.h"
 #include "finance/cashdesk/replacetitles.h"
 #include "finance/cashdesk/splitrules.h"
-#include "finance/holderlog.h"
+#include "core/finance/holderlog.h"
 #include "platform/dialogs.h"
 
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include "app/logincontext.h"
 #include "app/parameters.h"
 #include "finance/chequestates.h"
-#include "finance/holderlog.h"
+#include "core/finance/holderlog.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/numbers/clock.h"

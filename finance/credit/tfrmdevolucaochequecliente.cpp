@@ -6,7 +6,7 @@
 #include "finance/credit/credithandoffs.h"
 #include "finance/credit/creditboxes.h"
 #include "finance/credit/customercredit.h"
-#include "finance/holderlog.h"
+#include "core/finance/holderlog.h"
 #include "finance/payroll/fieldexits.h"
 #include "platform/data/binders.h"
 #include "platform/data/query.h"

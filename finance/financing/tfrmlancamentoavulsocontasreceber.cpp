@@ -9,7 +9,7 @@
 #include "app/windownames.h"
 #include "finance/financing/screenparts.h"
 #include "finance/financing/loosereceivable.h"
-#include "finance/holderlog.h"
+#include "core/finance/holderlog.h"
 #include "platform/connection.h"
 #include "platform/data/binders.h"
 #include "platform/dialogs.h"

@@ -272,7 +272,7 @@ void TfrmRecibo::showTotal()
 void TfrmRecibo::showLineTotal()
 {
     const int quantity = quantityOf(EdtQuantidade->text());
-    const Money price = Money::parse(EdtPreco->text());
+    const Money price = Money::parseTyped(EdtPreco->text());
     EdtTotal->setText(platform::FormatFloat(kMask, finance::receiptLineTotal(quantity, price)));
 }
 
@@ -436,7 +436,7 @@ void TfrmRecibo::btnInserirClick()
         return;
     QString unitPrice = EdtPreco->text();
     const int quantity = quantityOf(EdtQuantidade->text());
-    const Money price = Money::parse(unitPrice);
+    const Money price = Money::parseTyped(unitPrice);
     {
         platform::Transaction transaction;
         if (!stillOpen()) {

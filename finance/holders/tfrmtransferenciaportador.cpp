@@ -3,7 +3,7 @@
 #include "app/charcase.h"
 #include "app/formlayout.h"
 #include "app/windownames.h"
-#include "finance/holderlog.h"
+#include "core/finance/holderlog.h"
 #include "finance/payables/dropdownlookup.h"
 #include "platform/radiogroup.h"
 #include "platform/connection.h"

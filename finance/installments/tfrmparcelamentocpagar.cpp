@@ -252,7 +252,7 @@ void TfrmParcelamentoCPagar::btnSairClick()
 void TfrmParcelamentoCPagar::btnInserirClick()
 {
     finance::InstallmentRun run;
-    const std::optional<Money> value = Money::tryParse(edtValor->text());
+    const std::optional<Money> value = Money::tryParseTyped(edtValor->text());
     // Installments of nothing, or of money coming in, are no bill.
     if (!value || *value <= Money()) {
         platform::ShowError(this, QStringLiteral("Não existe um valor válido para o(s) lançamento(s)."), platform::titles::Atencao);

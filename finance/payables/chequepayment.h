@@ -1,6 +1,6 @@
 #pragma once
 
-#include "finance/holderlog.h"
+#include "core/finance/holderlog.h"
 #include "platform/numbers/money.h"
 
 #include <QList>

@@ -236,7 +236,7 @@ Money ChequePaymentDialog::discount() const
     if (!CheckBox1->isChecked())
         return {};
     const QString text = edtDesconto->text().trimmed();
-    return text.isEmpty() ? Money() : Money::parse(text);
+    return text.isEmpty() ? Money() : Money::parseTyped(text);
 }
 
 void ChequePaymentDialog::showBalance(Money balance)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/tfrmmodelo.h"
-#include "finance/holderlog.h"
+#include "core/finance/holderlog.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/money.h"
 

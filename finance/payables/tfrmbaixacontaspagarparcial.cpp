@@ -175,7 +175,7 @@ void TfrmBaixaContasPagarParcial::Edit1Exit()
         Edit1->setText(QStringLiteral("0"));
     if (qryTitulo->IsEmpty())
         return;
-    const Money paid = Money::parse(Edit1->text());
+    const Money paid = Money::parseTyped(Edit1->text());
     const Money balance = qryTitulo->FieldByName(QStringLiteral("valor")).AsMoney() - paid;
     Edit2->setText(platform::FormatFloat(kMoneyMask, balance));
     if (balance > Money()) {
@@ -192,7 +192,7 @@ void TfrmBaixaContasPagarParcial::btnProcessarClick()
         return;
     try {
         finance::payPart({.coddebito = m_title.coddebito,
-                          .paid = Money::parse(Edit1->text()),
+                          .paid = Money::parseTyped(Edit1->text()),
                           .moeda = lkMoeda->currentData(),
                           .codbanco = lkBanco->currentData(),
                           .historico = edtHistorico->text()});

@@ -100,7 +100,7 @@ void paint(QWidget *w, const QColor &colour)
 // An amount field left empty or at zero.
 bool noAmount(const QString &text)
 {
-    const std::optional<platform::Money> value = platform::Money::tryParse(text);
+    const std::optional<platform::Money> value = platform::Money::tryParseTyped(text);
     return text.trimmed().isEmpty() || (value && value->isZero());
 }
 

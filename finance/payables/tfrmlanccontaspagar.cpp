@@ -103,7 +103,7 @@ void TfrmLancContasPagar::btnAlterarClick()
         tblCheque->FieldByName(QString::fromLatin1(field)).setValue(value);
     };
     const std::optional<QDate> due = platform::TryStrToDate(m_payment.dtvencimento);
-    const std::optional<platform::Money> value = platform::Money::tryParse(m_payment.valor);
+    const std::optional<platform::Money> value = platform::Money::tryParseTyped(m_payment.valor);
     set("DtEmissaoCheque", platform::Clock::today());
     set("DtPagamento", due ? QVariant(*due) : QVariant());
     set("Historico", m_payment.historico);
@@ -120,7 +120,7 @@ void TfrmLancContasPagar::btnSalvarClick()
     if (!platform::Ask(this, QStringLiteral("Deseja mesmo salvar esta alteração?"), platform::titles::Atencao))
         return;
     // What the edits hold, as the clerk left them.
-    const std::optional<platform::Money> value = platform::Money::tryParse(edtValor->text());
+    const std::optional<platform::Money> value = platform::Money::tryParseTyped(edtValor->text());
     OwnChequeLeaf leaf;
     leaf.codcheque = tblCheque->FieldByName(QStringLiteral("CodCheque")).AsInteger();
     leaf.dtpagamento = tblCheque->FieldByName(QStringLiteral("DtPagamento")).AsDate();

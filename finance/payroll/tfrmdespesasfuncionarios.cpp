@@ -130,7 +130,7 @@ void TfrmDespesasFuncionarios::btnNovoClick()
 
 bool TfrmDespesasFuncionarios::refused()
 {
-    const std::optional<Money> value = Money::tryParse(edtValor->text());
+    const std::optional<Money> value = Money::tryParseTyped(edtValor->text());
     // An amount that pays nothing out (the untouched "0,00" too) books nothing.
     if (!value || *value <= Money()) {
         warn(QStringLiteral("Por favor, informe um valor válido para o campo de valor."));
@@ -164,7 +164,7 @@ void TfrmDespesasFuncionarios::btnSalvarClick()
         return;
     // A failed insert keeps the expense open, to save again or cancel.
     finance::bookPaidToEmployee({.codfunc = *finance::typedCode(edtCodFunc->text()),
-                                 .valor = Money::parse(edtValor->text()),
+                                 .valor = Money::parseTyped(edtValor->text()),
                                  .moeda = finance::parameterNow(*qryParametros, "moedadinheiro"),
                                  .historico = StripAccents(edtHistorico->text()),
                                  .codconta = *finance::typedCode(edtCodConta->text()),

@@ -131,7 +131,7 @@ void TfrmTransferenciaNumerarios::btnProcessarClick()
         return;
     }
     // A value that does not read as money moves nothing.
-    const auto valor = platform::Money::tryParse(StripDots(edtValor->text().trimmed()));
+    const auto valor = platform::Money::tryParseTyped(StripDots(edtValor->text().trimmed()));
     if (!valor) {
         warn(QStringLiteral("Por favor, informe um valor válido para o campo de valor."));
         return;

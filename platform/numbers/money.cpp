@@ -115,6 +115,30 @@ Money Money::fromDouble(double value)
     return fromRaw(shiftRounded(s.mantissa, s.exponent + 4));
 }
 
+std::optional<Money> Money::tryParseTyped(const QString &text, QChar decimalSep)
+{
+    const QString t = text.trimmed();
+    const qsizetype separator = t.indexOf(decimalSep);
+    if (separator >= 0) {
+        qsizetype end = separator + 1;
+        while (end < t.size() && t[end] >= u'0' && t[end] <= u'9')
+            ++end;
+        qsizetype last = end - 1;
+        while (last > separator && t[last] == u'0')
+            --last;
+        if (last - separator > 2)
+            return std::nullopt;
+    }
+    return tryParse(t, decimalSep);
+}
+
+Money Money::parseTyped(const QString &text, QChar decimalSep)
+{
+    if (const std::optional<Money> m = tryParseTyped(text, decimalSep))
+        return *m;
+    throw ConversionError(QStringLiteral("'%1' não é um valor numérico válido").arg(text));
+}
+
 std::optional<Money> Money::tryParse(const QString &text, QChar decimalSep)
 {
     const QString t = text.trimmed();

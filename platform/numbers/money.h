@@ -47,6 +47,13 @@ public:
     static std::optional<Money> tryParse(const QString &text, QChar decimalSep = u',');
     // As tryParse, throwing ConversionError on text that is not an amount.
     static Money parse(const QString &text, QChar decimalSep = u',');
+    // An amount typed by a user: as tryParse, but it stops at the cent, so
+    // "33,335" is no amount ("33,330" is). Every money field reads through
+    // these two, so no fraction of a cent reaches a title.
+    static std::optional<Money> tryParseTyped(const QString &text, QChar decimalSep = u',');
+    // As tryParseTyped, throwing ConversionError ("'33,335' não é um valor
+    // numérico válido").
+    static Money parseTyped(const QString &text, QChar decimalSep = u',');
 
     constexpr qint64 raw() const { return m_raw; }
     double toDouble() const { return double(m_raw) / Scale; }

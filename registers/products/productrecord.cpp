@@ -1,5 +1,7 @@
 #include "registers/products/productrecord.h"
 
+#include "core/numbering/documentnumbers.h"
+
 #include "app/references.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
@@ -16,40 +18,20 @@
 
 namespace productrecord {
 
-namespace {
-
-constexpr auto kCounterForUpdate = R"(
-select codempresa, BarrasAtual
-from cadparametos
-order by codempresa
-limit 1
-for update)";
-constexpr auto kAdvanceCounter = R"(
-update cadparametos
-set BarrasAtual = :proximo
-where codempresa = :codempresa)";
-
-} // namespace
 
 QString drawBarcode(platform::Connection *connection)
 {
-    platform::Transaction transaction(connection);
-    platform::Query counter(nullptr, connection);
-    counter.setSql(QString::fromLatin1(kCounterForUpdate));
-    counter.Open();
-    if (counter.IsEmpty())
-        return {};
-    const qint64 n = counter.FieldByName(QStringLiteral("BarrasAtual")).AsInteger();
-    const QString barcode = productrules::barcodeFromCounter(n);
-    if (barcode.isEmpty())
-        return {};
-    platform::Query advance(nullptr, connection);
-    advance.setSql(QString::fromLatin1(kAdvanceCounter));
-    advance.bind(QStringLiteral("proximo"), n + 1);
-    advance.bind(QStringLiteral("codempresa"), counter.FieldByName(QStringLiteral("codempresa")).value());
-    advance.ExecSQL();
-    transaction.commit();
-    return barcode;
+    // The number comes from the counter under its row lock, so two
+    // workstations drawing at the same moment cannot draw the same number; a
+    // counter that makes no EAN-13 stays where it is.
+    QString barcode;
+    const auto taken = numbering::takeBarcodeNumber(
+        [&](qint64 n) {
+            barcode = productrules::barcodeFromCounter(n);
+            return !barcode.isEmpty();
+        },
+        connection);
+    return taken ? barcode : QString();
 }
 
 void warn(const QString &message, QWidget *parent)

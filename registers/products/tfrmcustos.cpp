@@ -4,6 +4,7 @@
 #include "app/logincontext.h"
 #include "app/actionlist.h"
 #include "app/tfrmpincipal.h"
+#include "core/numbering/documentnumbers.h"
 #include "platform/application.h"
 #include "platform/connection.h"
 #include "platform/data/binders.h"

@@ -25,29 +25,6 @@ inline const QString MoneyMask = QStringLiteral("##,##0.00");
 // Period fields keep room for their whole date, however full their row is.
 void keepDatesWhole(std::initializer_list<platform::DateEdit *> dates);
 
-// A titled group of radio buttons laid out in columns, the choice read and
-// set by position. A click on a button emits itemClicked; setting the choice
-// in code does not.
-class ChoiceGroup : public QGroupBox
-{
-    Q_OBJECT
-
-public:
-    ChoiceGroup(const QString &name, const QString &title, const QStringList &items, int columns,
-                QWidget *parent);
-
-    int itemIndex() const; // -1 while none is chosen
-    void setItemIndex(int index);
-    QRadioButton *button(int index) const;
-    QString caption() const; // of the chosen item
-
-Q_SIGNALS:
-    void itemClicked(int index);
-
-private:
-    QButtonGroup *m_group;
-};
-
 // A drop-down of a list query's names that reads the list again each time it
 // is opened, so that names added meanwhile show up.
 class ListCombo : public QComboBox

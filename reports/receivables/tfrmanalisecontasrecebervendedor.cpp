@@ -3,6 +3,7 @@
 #include "app/windownames.h"
 #include "platform/data/query.h"
 #include "platform/numbers/clock.h"
+#include "platform/radiogroup.h"
 #include "reports/receivables/receivableprints.h"
 #include "reports/receivables/reportparts.h"
 
@@ -74,11 +75,11 @@ TfrmAnaliseContasReceberVendedor::TfrmAnaliseContasReceberVendedor(QWidget *owne
     D2 = new DateEdit(Panel2);
     D2->setObjectName(QStringLiteral("D2"));
     receivables::keepDatesWhole({D1, D2});
-    RadioGroup2 = new receivables::ChoiceGroup(QStringLiteral("RadioGroup2"), QStringLiteral("Filtro 2:"),
-                                               {QStringLiteral("Dt. Vencimento"), QStringLiteral("Dt. Faturamento")},
-                                               2, Panel2);
-    RadioGroup1 = new receivables::ChoiceGroup(QStringLiteral("RadioGroup1"), QStringLiteral("Filtro:"), kStates,
-                                               3, Panel2);
+    RadioGroup2 = new platform::RadioGroup(
+        "RadioGroup2", QStringLiteral("Filtro 2:"),
+        {QStringLiteral("Dt. Vencimento"), QStringLiteral("Dt. Faturamento")}, 2, Panel2);
+    RadioGroup1 =
+        new platform::RadioGroup("RadioGroup1", QStringLiteral("Filtro:"), kStates, 3, Panel2);
     CheckBox1 = new QCheckBox(QStringLiteral("Filtrar por Vendedor"), Panel2);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     DBLookupComboBox1 = new receivables::ListCombo(QStringLiteral("DBLookupComboBox1"), qryVendedor,
@@ -140,8 +141,8 @@ TfrmAnaliseContasReceberVendedor::TfrmAnaliseContasReceberVendedor(QWidget *owne
     onClick(btnImprimir, [this] { btnImprimirClick(); });
     onClick(btnSair, [this] { close(); });
     const auto search = [this] { guarded([this] { btnPesquisarClick(); }); };
-    connect(RadioGroup1, &receivables::ChoiceGroup::itemClicked, this, search);
-    connect(RadioGroup2, &receivables::ChoiceGroup::itemClicked, this, search);
+    connect(RadioGroup1, &platform::RadioGroup::itemClicked, this, search);
+    connect(RadioGroup2, &platform::RadioGroup::itemClicked, this, search);
     connect(CheckBox1, &QCheckBox::clicked, this, search);
     connect(DBLookupComboBox1, &QComboBox::activated, this,
             [this] { guarded([this] { DBLookupComboBox1CloseUp(); }); });
@@ -194,7 +195,7 @@ void TfrmAnaliseContasReceberVendedor::btnImprimirClick()
         .period = lblData->text() + u' ' + D1->typed() + QStringLiteral(" a ") + D2->typed(),
         .salesperson = QStringLiteral("Vendedor: ") +
                        (CheckBox1->isChecked() ? lblVendedor->text() : QStringLiteral("TODOS")),
-        .state = QStringLiteral("Filtro: ") + RadioGroup1->caption(),
+        .state = QStringLiteral("Filtro: ") + RadioGroup1->itemText(),
         .count = int(qryTotal->FieldByName(QStringLiteral("Qtde")).AsInteger()),
         .total = qryTotal->FieldByName(QStringLiteral("Total")).AsMoney(),
     };

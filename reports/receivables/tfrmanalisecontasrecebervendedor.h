@@ -4,8 +4,10 @@
 
 class QCheckBox;
 
+namespace platform {
+class RadioGroup;
+}
 namespace receivables {
-class ChoiceGroup;
 class ListCombo;
 }
 
@@ -21,8 +23,8 @@ public:
     QLabel *lblData = nullptr;
     DateEdit *D1 = nullptr;
     DateEdit *D2 = nullptr;
-    receivables::ChoiceGroup *RadioGroup2 = nullptr; // "Filtro 2:": the date column
-    receivables::ChoiceGroup *RadioGroup1 = nullptr; // "Filtro:": open, settled, all
+    platform::RadioGroup *RadioGroup2 = nullptr; // "Filtro 2:": the date column
+    platform::RadioGroup *RadioGroup1 = nullptr; // "Filtro:": open, settled, all
     receivables::ListCombo *DBLookupComboBox1 = nullptr;
     QCheckBox *CheckBox1 = nullptr;
     QLabel *lblVendedor = nullptr;

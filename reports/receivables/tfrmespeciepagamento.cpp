@@ -3,6 +3,7 @@
 #include "app/charcase.h"
 #include "app/windownames.h"
 #include "platform/data/query.h"
+#include "platform/radiogroup.h"
 #include "reports/receivables/receivableprints.h"
 #include "reports/receivables/reportparts.h"
 
@@ -51,8 +52,8 @@ TfrmEspeciePagamento::TfrmEspeciePagamento(QWidget *owner) : ReportWindow(owner)
     std::tie(d1, d2) = addPeriod(QStringLiteral("d1"), QStringLiteral("d2"), PeriodDefault::Last60Days,
                                  QStringLiteral("Data de Faturamento:"));
     receivables::keepDatesWhole({d1, d2});
-    RadioGroup1 = new receivables::ChoiceGroup(
-        QStringLiteral("RadioGroup1"), QStringLiteral("Filtro:"),
+    RadioGroup1 = new platform::RadioGroup(
+        "RadioGroup1", QStringLiteral("Filtro:"),
         {QStringLiteral("Avista"), QStringLiteral("Aprazo"), QStringLiteral("Todos")}, 3, Panel1);
     headerLayout()->addWidget(RadioGroup1);
     addLabel(QStringLiteral("Digite o nome do cliente:"));
@@ -89,7 +90,7 @@ TfrmEspeciePagamento::TfrmEspeciePagamento(QWidget *owner) : ReportWindow(owner)
     onClick(btnImprimir, [this] { btnImprimirClick(); });
     onClick(btnSair, [this] { close(); });
     const auto search = [this] { guarded([this] { btnPesquisarClick(); }); };
-    connect(RadioGroup1, &receivables::ChoiceGroup::itemClicked, this, search);
+    connect(RadioGroup1, &platform::RadioGroup::itemClicked, this, search);
     connect(edtCliente, &QLineEdit::textChanged, this, search);
     setKeyButtons({{Qt::Key_Escape, btnSair}});
     openWithSearch(btnPesquisar);

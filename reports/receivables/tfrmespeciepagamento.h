@@ -2,8 +2,8 @@
 
 #include "app/reportwindow.h"
 
-namespace receivables {
-class ChoiceGroup;
+namespace platform {
+class RadioGroup;
 }
 
 // The titles billed in a period by payment form (cash or term) and the start
@@ -17,7 +17,7 @@ public:
 
     DateEdit *d1 = nullptr;
     DateEdit *d2 = nullptr;
-    receivables::ChoiceGroup *RadioGroup1 = nullptr;
+    platform::RadioGroup *RadioGroup1 = nullptr;
     QLineEdit *edtCliente = nullptr;
     QPushButton *btnPesquisar = nullptr;
     QPushButton *btnImprimir = nullptr;

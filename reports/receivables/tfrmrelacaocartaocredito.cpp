@@ -3,6 +3,7 @@
 #include "app/charcase.h"
 #include "app/windownames.h"
 #include "platform/data/query.h"
+#include "platform/radiogroup.h"
 #include "reports/receivables/reportparts.h"
 
 #include <QGroupBox>
@@ -76,15 +77,17 @@ TfrmRelacaoCartaoCredito::TfrmRelacaoCartaoCredito(QWidget *owner) : ReportWindo
     headerLayout()->addStretch(1);
 
     auto *filters = new QHBoxLayout;
-    RadioGroup1 = new receivables::ChoiceGroup(
-        QStringLiteral("RadioGroup1"), QStringLiteral("Filtro:"),
+    RadioGroup1 = new platform::RadioGroup(
+        "RadioGroup1", QStringLiteral("Filtro:"),
         {QStringLiteral("Dt. Faturamento"), QStringLiteral("Dt. Vencimento")}, 2, Panel2);
-    RadioGroup2 = new receivables::ChoiceGroup(
-        QStringLiteral("RadioGroup2"), QStringLiteral("Filtro2:"),
-        {QStringLiteral("Quitados"), QStringLiteral("Em Aberto"), QStringLiteral("Todos")}, 3, Panel2);
-    RadioGroup3 = new receivables::ChoiceGroup(
-        QStringLiteral("RadioGroup3"), QStringLiteral("Pesquisar por:"),
-        {QStringLiteral("Cliente"), QStringLiteral("Documento"), QStringLiteral("Autorização")}, 3, Panel2);
+    RadioGroup2 = new platform::RadioGroup(
+        "RadioGroup2", QStringLiteral("Filtro2:"),
+        {QStringLiteral("Quitados"), QStringLiteral("Em Aberto"), QStringLiteral("Todos")}, 3,
+        Panel2);
+    RadioGroup3 = new platform::RadioGroup(
+        "RadioGroup3", QStringLiteral("Pesquisar por:"),
+        {QStringLiteral("Cliente"), QStringLiteral("Documento"), QStringLiteral("Autorização")}, 3,
+        Panel2);
     lblPesquisa = new QLabel(QStringLiteral("Digite o Nome do Cliente:"), Panel2);
     lblPesquisa->setObjectName(QStringLiteral("lblPesquisa"));
     lblPesquisa->setMinimumWidth(lblPesquisa->fontMetrics().horizontalAdvance(
@@ -138,9 +141,9 @@ TfrmRelacaoCartaoCredito::TfrmRelacaoCartaoCredito(QWidget *owner) : ReportWindo
     onClick(btnPesquisar, [this] { btnPesquisarClick(); });
     onClick(btnSair, [this] { close(); });
     const auto search = [this] { guarded([this] { btnPesquisarClick(); }); };
-    connect(RadioGroup1, &receivables::ChoiceGroup::itemClicked, this, search);
-    connect(RadioGroup2, &receivables::ChoiceGroup::itemClicked, this, search);
-    connect(RadioGroup3, &receivables::ChoiceGroup::itemClicked, this,
+    connect(RadioGroup1, &platform::RadioGroup::itemClicked, this, search);
+    connect(RadioGroup2, &platform::RadioGroup::itemClicked, this, search);
+    connect(RadioGroup3, &platform::RadioGroup::itemClicked, this,
             [this] { guarded([this] { RadioGroup3Click(); }); });
     connect(edtPesquisa, &QLineEdit::textChanged, this, search);
     setKeyButtons({{Qt::Key_Escape, btnSair}});

@@ -2,8 +2,8 @@
 
 #include "app/reportwindow.h"
 
-namespace receivables {
-class ChoiceGroup;
+namespace platform {
+class RadioGroup;
 }
 
 // The credit-card titles of a period with what is still to come from the
@@ -17,9 +17,9 @@ public:
 
     DateEdit *edtPeriodo1 = nullptr;
     DateEdit *edtPeriodo2 = nullptr;
-    receivables::ChoiceGroup *RadioGroup1 = nullptr; // "Filtro:": the date column
-    receivables::ChoiceGroup *RadioGroup2 = nullptr; // "Filtro2:": settled, open, all
-    receivables::ChoiceGroup *RadioGroup3 = nullptr; // "Pesquisar por:"
+    platform::RadioGroup *RadioGroup1 = nullptr; // "Filtro:": the date column
+    platform::RadioGroup *RadioGroup2 = nullptr; // "Filtro2:": settled, open, all
+    platform::RadioGroup *RadioGroup3 = nullptr; // "Pesquisar por:"
     QLabel *lblPesquisa = nullptr;
     QLineEdit *edtPesquisa = nullptr;
     QPushButton *btnPesquisar = nullptr;

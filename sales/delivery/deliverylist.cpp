@@ -203,7 +203,7 @@ void DeliveryListWindow::askDownPayment()
                                    QStringLiteral("Informe o valor da entrada"), {}, this);
     if (typed.trimmed().isEmpty() || typed.trimmed() == u"0")
         return;
-    const Money value = Money::parse(typed);
+    const Money value = Money::parseTyped(typed);
     if (value.isZero())
         return;
     sql::run(kDownPayment, {{"valor", value.toDouble()}, {"numped", numped}});

@@ -1,6 +1,7 @@
 #include "sales/returns/goodsreturn.h"
 
 #include "app/logincontext.h"
+#include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/numbers/clock.h"
@@ -84,11 +85,6 @@ constexpr auto kCredit = R"(
 insert into credcli (NumPedOrig, codcli, valor, codusuario, usuario, dtlancamento,
                      hrlancamento, Historico, CodTroca)
 values (:numped, :codcli, :valor, :codusuario, :usuario, :hoje, :hora, :historico, :codtroca))";
-
-constexpr auto kBackIntoStock = R"(
-update cadprod
-set qtestoque = ifnull(qtestoque, 0) + :qtde
-where codprod = :codprod)";
 
 // Quantities are floats: 1,1 and 1,9 given back make the 3 sold, not a hair more.
 bool exceeds(double asked, double limit)
@@ -216,9 +212,16 @@ SaveResult saveExchange(qint64 codtroca, qint64 numped)
                   {"codtroca", codtroca}});
     Query lines(nullptr);
     openLines(lines, codtroca);
+    // The goods come back onto the shelf as given back by the order, so that
+    // a later cancellation of the order gives back only what it still holds.
+    const QVariant codcli = value(kCustomerOfOrder, {{"numped", numped}});
     for (lines.First(); !lines.Eof(); lines.Next())
-        run(kBackIntoStock, {{"qtde", lines.FieldByName(QStringLiteral("Qtde")).value()},
-                             {"codprod", lines.FieldByName(QStringLiteral("CodProd")).value()}});
+        stock::move({.codprod = lines.FieldByName(QStringLiteral("CodProd")).value(),
+                     .qt = -lines.FieldByName(QStringLiteral("Qtde")).AsMoney(),
+                     .tipo = stock::TakenOffOrder,
+                     .numped = numped,
+                     .codcli = codcli},
+                    {.products = stock::Products::Every});
     transaction.commit();
     return SaveResult::Saved;
 }

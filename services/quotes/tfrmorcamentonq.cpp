@@ -9,6 +9,7 @@
 #include "app/searchpick.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
+#include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
@@ -874,6 +875,8 @@ bool TfrmOrcamentoNQ::deleteQuote()
         warn(QStringLiteral("Não posso alterar esse pedido"));
         return false;
     }
+    // Whatever the quote's movement rows took goes back before they go.
+    stock::giveBackOrder(m_numped, {stock::PutOnOrder, stock::TakenOffOrder, stock::BilledAtCashDesk});
     for (const char *sql : {kDeleteQuote, kDeleteLines, kDeleteMoves})
         run(sql, {{"numped", m_numped}});
     transaction.commit();

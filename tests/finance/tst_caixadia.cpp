@@ -6,7 +6,7 @@
 #include "finance/cashdesk/tfrmfaturamento.h"
 #include "platform/data/datasetmodel.h"
 
-#include "finance/holderlog.h"
+#include "core/finance/holderlog.h"
 #include "platform/connection.h"
 
 #include <QPushButton>
@@ -163,6 +163,8 @@ private Q_SLOTS:
     void falhaNoEncerramentoNaoGravaNada();
     void encerramentoDeCadaTipo_data();
     void encerramentoDeCadaTipo();
+    void chequeMovidoNoDia_data();
+    void chequeMovidoNoDia();
     void usuarioSemFuncionario_data();
     void usuarioSemFuncionario();
     void relatorioDeConferencia();
@@ -338,7 +340,7 @@ void TestCaixaDia::encerramentoDeCadaTipo()
     seed();
     const QString hoje = u"2026-03-16"_s;
     tests::exec(u"update contasreceber set StatusCH = if(dtvencimento > ?, 'CP', 'CA') "
-                "where acertado = 'S' and cxencerrado is null "
+                "where acertado = 'S' and cxencerrado is null and ifnull(StatusCH, '') in ('', 'CP', 'CA') "
                 "and moeda in (select codmoeda from cadmoeda where tipo = 'CH')"_s,
                 {hoje});
     tests::exec(u"update contasreceber set cxencerrado = ?, codconta = ? "
@@ -366,6 +368,32 @@ void TestCaixaDia::encerramentoDeCadaTipo()
     // but the hand-typed one, adjusted or not.
     QCOMPARE(finance::cashdesk::closeCashDay(*log), 8);
     QCOMPARE(everyRow(tables), oneByOne);
+}
+
+void TestCaixaDia::chequeMovidoNoDia_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::newRow("custodia") << u"CC"_s;
+    QTest::newRow("deposito") << u"CDP"_s;
+    QTest::newRow("pagamento a fornecedor") << u"PF"_s;
+    QTest::newRow("devolvido ao cliente") << u"CDC"_s;
+}
+
+// A cheque of the day moved before the closing (into custody, a deposit, to
+// a supplier, back to the customer) keeps that state: the closing classifies
+// only cheques not yet classified, as the one received beside it.
+void TestCaixaDia::chequeMovidoNoDia()
+{
+    QFETCH(QString, state);
+    title({2, 500, 10, 2, 60, "1", "2026-04-16", "2026-03-16"});
+    Title moved{3, 500, 10, 2, 70, "2", "2026-03-16", "2026-03-16"};
+    const QByteArray stateText = state.toLatin1();
+    moved.statusCh = stateText.constData();
+    title(moved);
+    const std::optional<finance::HolderLog> log = finance::HolderLog::open(nullptr);
+    QVERIFY(log);
+    finance::cashdesk::closeCashDay(*log);
+    QCOMPARE(titles(), (QStringList{u"2/CP/40/-/2026-03-16"_s, u"3/"_s + state + u"/40/-/2026-03-16"_s}));
 }
 
 void TestCaixaDia::usuarioSemFuncionario_data()

@@ -224,6 +224,14 @@ void TestConciliacao::conciliarDesteCliente()
             addPart(w, u"DINHEIRO"_s, u"100,00"_s);
             QCOMPARE(w.lblSaldo->text(), u"90,00"_s);
             QCOMPARE(w.edtVencimento->date(), QDate(2026, 4, 16));
+            // Money stops at the cent: a part of 33,335 is no amount.
+            chooseSpecies(w, u"DINHEIRO"_s);
+            type(w.edtValor, u"33,335"_s);
+            tests::dialogs().answer(Button::Ok);
+            w.Button1->click();
+            QCOMPARE(tests::dialogs().takeTexts(), (QStringList{u"Deseja conciliar os pedidos deste cliente?"_s,
+                                                                u"'33,335' não é um valor válido."_s}));
+            QCOMPARE(w.qryParcelas->RecordCount(), 1);
             // A cheque of a bank that does not exist is refused at "&Adicionar".
             chooseSpecies(w, u"CHEQUE"_s);
             type(w.edtNumCheque, u"55"_s);
@@ -232,8 +240,7 @@ void TestConciliacao::conciliarDesteCliente()
             tests::dialogs().answer(Button::Ok);
             tests::dialogs().onModal(u"TfrmListaBancos"_s, [](QDialog *) { return 0; });
             w.Button1->click();
-            QCOMPARE(tests::dialogs().takeTexts(), (QStringList{u"Deseja conciliar os pedidos deste cliente?"_s,
-                                                                u"O banco informado não existe."_s}));
+            QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"O banco informado não existe."_s});
             QCOMPARE(w.qryParcelas->RecordCount(), 1);
             type(w.edtNumBanco, u"341"_s);
             tests::dialogs().answer(Button::Yes);

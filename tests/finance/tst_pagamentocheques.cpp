@@ -1,7 +1,7 @@
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
-#include "finance/holderlog.h"
+#include "core/finance/holderlog.h"
 #include "finance/payables/chequepayment.h"
 #include "finance/payables/dropdownlookup.h"
 #include "finance/payables/settlement.h"

@@ -94,6 +94,7 @@ private Q_SLOTS:
     void gravaAsParcelas();
     void falhaNoMeioNaoGravaNada();
     void outroCaixaJaParcelou();
+    void tituloAlteradoEmOutraEstacao();
     void estornoDepoisDoParcelamento();
     void parcelasDaTela();
     void fecharSemCobrirDescartaAsParcelas();
@@ -204,6 +205,25 @@ void TestParcelamentoCaixa::outroCaixaJaParcelou()
     QCOMPARE(cashdesk::writeSplit(order).outcome, cashdesk::SplitOutcome::PendingGone);
     QCOMPARE(tests::scalar(u"select count(*) from contasreceber where numped = 600"_s).toInt(), 1);
     Q_UNUSED(after);
+}
+
+// The order edit's Sair raised the pending title from 100 to 120 while the
+// split was open at 100: the split closes against the title as it is now, so
+// nothing is written and the cashier is told; 20,00 of receivables stay owed.
+void TestParcelamentoCaixa::tituloAlteradoEmOutraEstacao()
+{
+    part(600, 1, "2026-03-16", "100");
+    const qint64 pending = pendingKey(600);
+    tests::exec(u"update contasreceber set vlliq = 120 where codrec = ?"_s, {pending});
+    const QString before = splitState();
+    const cashdesk::SplitResult result = cashdesk::writeSplit(
+        {.numped = 600, .codcli = 20, .codrec = pending, .value = Money(100)});
+    QCOMPARE(result.outcome, cashdesk::SplitOutcome::PendingChanged);
+    QCOMPARE(result.pending, Money(120));
+    QCOMPARE(splitState(), before);
+    QCOMPARE(cashdesk::pendingChangedMessage(Money(100), result.pending),
+             u"O valor a receber deste pedido foi alterado em outra estação (de R$ 100,00 para R$ 120,00). "
+             u"O parcelamento não foi gravado: abra-o de novo."_s);
 }
 
 // A borderô part back in the pending list is no billing to undo: the order's

@@ -1,7 +1,7 @@
 #include "tests/support/testsupport.h"
 
 #include "app/logincontext.h"
-#include "finance/holderlog.h"
+#include "core/finance/holderlog.h"
 #include "platform/connection.h"
 
 using namespace Qt::StringLiterals;

@@ -2,7 +2,7 @@
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
-#include "finance/holderlog.h"
+#include "core/finance/holderlog.h"
 #include "finance/holders/tfrmconsultaportador.h"
 #include "finance/holders/tfrmextratoportador.h"
 #include "finance/holders/tfrmtransferenciaportador.h"

@@ -6,7 +6,7 @@
 #include "finance/cashdesk/replacetitles.h"
 #include "finance/cashdesk/tfrmrecebimentocaixa.h"
 #include "finance/cashdesk/tfrmtrocanumerarios.h"
-#include "finance/holderlog.h"
+#include "core/finance/holderlog.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/dateedit.h"

@@ -1,3 +1,4 @@
+#include "platform/radiogroup.h"
 #include "reports/receivables/reportparts.h"
 #include "reports/receivables/tfrmanalisecontasrecebervendedor.h"
 #include "reports/receivables/tfrmespeciepagamento.h"

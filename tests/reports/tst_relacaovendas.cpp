@@ -1,4 +1,5 @@
 #include "platform/numbers/format.h"
+#include "platform/radiogroup.h"
 #include "reports/sales/saleskit.h"
 #include "reports/sales/tfrmanaliseprazo.h"
 #include "reports/sales/tfrmprojecaovendas.h"

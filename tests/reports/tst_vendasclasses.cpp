@@ -1,4 +1,5 @@
 #include "platform/numbers/format.h"
+#include "platform/radiogroup.h"
 #include "reports/sales/saleskit.h"
 #include "reports/sales/tfrmanalisevendaporcidade.h"
 #include "reports/sales/tfrmrelacaodetitulos.h"

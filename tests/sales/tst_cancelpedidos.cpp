@@ -1,8 +1,8 @@
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
+#include "core/stock/stockwriter.h"
 #include "sales/ordercancellation.h"
-#include "sales/orderstock.h"
 #include "sales/tfrmcancelpedidos.h"
 
 #include <QAction>
@@ -152,9 +152,9 @@ void TestCancelPedidos::cancellation_data()
     QTest::addColumn<QString>("after");
 
     // Stock lowered at the Save (PN and a line reduced, EN) comes back; the
-    // service line has no stock.
+    // service line moved no stock, so it has no row.
     QTest::newRow("venda_gravada_com_baixa")
-        << u"V"_s << false << false << QStringList{u"1:2:PN"_s, u"2:3:PN"_s, u"2:-1:EN"_s, u"3:1:PN"_s}
+        << u"V"_s << false << false << QStringList{u"1:2:PN"_s, u"2:3:PN"_s, u"2:-1:EN"_s}
         << u"- 0 0 0 10 20 0"_s;
     // Saved while the stock waits for billing, never billed: nothing was
     // lowered, nothing comes back.
@@ -224,7 +224,7 @@ void TestCancelPedidos::stockOfASavedOrderComesBackOnce()
     addLine(9, 11, 1, 1.5);
     addLine(9, 11, 1, 2);
     addLine(9, 11, 2, 4);
-    orderstock::lowerForOrder(9, 11);
+    stock::settleOrder(9, 11);
     QCOMPARE(stockOf(1), 6.5);
     QCOMPARE(stockOf(2), 16.0);
 

@@ -80,6 +80,7 @@ private Q_SLOTS:
     void produtoNaoEncontradoOfereceALista();
     void descontoGlobalEAlteraCliente();
     void salvarVoltaAVerESairAcertaOTitulo();
+    void sairMantemOCreditoAproveitado();
     void abertaPelaListaDePedidos();
 };
 
@@ -171,7 +172,9 @@ void TestEdicaoPedido::inserirEExcluirConformeARegraDeEstoque()
     // The discount is the amount off the list price, per unit; the total is
     // the price times the quantity.
     QCOMPARE(edicaoLines(), QStringList{"1|10|2|90|10|180|100|40|9|2026-03-16"});
-    QCOMPARE(edicaoHeader(), QStringLiteral("10|180|180|0|9"));
+    // The header agrees with its line: 2 at a list price of 100 is a gross
+    // of 200 and a discount of 20; the net, which is billed, is 180.
+    QCOMPARE(edicaoHeader(), QStringLiteral("10|200|180|20|9"));
     QCOMPARE(
         edicaoRow(QStringLiteral("select qtestoque from cadprod where codprod = 1")).toDouble(),
         stockAfterInsert);
@@ -219,7 +222,7 @@ void TestEdicaoPedido::vendaAbaixoDoCustoSoPelaLiberacao_data()
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("log");
     QTest::newRow("supervisor aceito")
-        << "segredo" << QStringList{"1|10|3|30|70|90|100|40|4.5|2026-03-16"} << "5|SUPER|30|3";
+        << "segredo" << QStringList{"1|10|3|30|70|90|100|40|4.5|2026-03-16"} << "1|JOAO|30|3|5|SUPER";
     QTest::newRow("senha errada") << "outra" << QStringList() << "";
 }
 
@@ -262,8 +265,8 @@ void TestEdicaoPedido::vendaAbaixoDoCustoSoPelaLiberacao()
     w.btnInserir->click();
     tests::dialogs().take();
     QCOMPARE(edicaoLines(), lines);
-    QCOMPARE(edicaoRow(QStringLiteral("select concat_ws('|', codusuario, usuario, pliberado, qtde) "
-                                      "from liberacaopreco")),
+    QCOMPARE(edicaoRow(QStringLiteral("select concat_ws('|', codusuario, usuario, pliberado, qtde, "
+                                      "codsupervisor, supervisor) from liberacaopreco")),
              log);
     QVERIFY(!w.btnInserir->isEnabled());
 }
@@ -359,6 +362,23 @@ void TestEdicaoPedido::salvarVoltaAVerESairAcertaOTitulo()
     QVERIFY(!w.isVisible());
     QCOMPARE(edicaoRows(QStringLiteral("select vlliq from contasreceber order by parcela")),
              (QStringList{"300", "1"}));
+}
+
+// A billed order whose billing used a credit of 20: its pending title is the
+// net less the credit. Sair moves it to the new net, still less the credit.
+void TestEdicaoPedido::sairMantemOCreditoAproveitado()
+{
+    tests::exec(QStringLiteral("update pedido set vlliquido = 100, dtfatura = '2026-03-16'"));
+    tests::exec(QStringLiteral("insert into contasreceber (codcli, numped, parcela, vlliq, acertado, moeda, "
+                               "dtquitacao) values (10, 100, 0, 80, 'N', null, null), "
+                               "(10, 100, 1, 20, 'S', 1, '2026-03-16')"));
+    EditWindow e;
+    TfrmEdicaoPedidoVenda &w = e.w;
+    tests::exec(QStringLiteral("update pedido set vlliquido = 130"));
+    w.show();
+    w.btnSair->click();
+    QCOMPARE(edicaoRows(QStringLiteral("select vlliq from contasreceber order by parcela")),
+             (QStringList{"110", "20"}));
 }
 
 void TestEdicaoPedido::abertaPelaListaDePedidos()

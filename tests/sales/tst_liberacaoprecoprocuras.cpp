@@ -131,11 +131,12 @@ void TestLiberacaoPrecoProcuras::liberacao()
                  QStringLiteral("0"));
         return;
     }
-    // The supervisor who released it, not the seller, is logged.
+    // The seller is logged where the release analysis reads it, the
+    // supervisor who released it in columns of their own.
     QCOMPARE(
         releaseRow(QStringLiteral("select concat_ws('|', codusuario, usuario, pvenda, pliberado, "
-                                  "menorpreco, numped, qtde) from liberacaopreco")),
-        QStringLiteral("5|SUPER|10|8|9|100|3"));
+                                  "menorpreco, numped, qtde, codsupervisor, supervisor) from liberacaopreco")),
+        QStringLiteral("1|JOAO|10|8|9|100|3|5|SUPER"));
     QCOMPARE(releaseRow(
                  QStringLiteral("select concat_ws('|', count(*), sum(qt), sum(vldesc), sum(vlliq)) "
                                 "from pedidoitens where numped = 100")),

@@ -582,7 +582,8 @@ void TestVendaDeProdutos::inserirLinhas()
     // Profit at 50 a piece: cost 10 + commission 2,5 of an internal salesperson.
     QCOMPARE(lines(numped),
              QStringList{QStringLiteral("1|11|2|50|10|90|50|10|75|75|75|75|5|7|2026-03-16")});
-    QCOMPARE(header(numped), QStringLiteral("90|90|0|0|5|5.5556"));
+    // The header agrees with the line: 2 at a list price of 50, 10 off.
+    QCOMPARE(header(numped), QStringLiteral("100|90|10|0|5|5.5556"));
     QCOMPARE(gridRows(w.DBGrid1),
              QStringList{QStringLiteral("1|ANEL DE PRATA|UN|2|0,20|50,000|10,00|90,00")});
     QCOMPARE(w.lblTotal->text(), QStringLiteral("90,00"));
@@ -601,7 +602,8 @@ void TestVendaDeProdutos::inserirLinhas()
     w.btnInserir->click();
     QCOMPARE(lines(numped).value(1),
              QStringLiteral("2|11|3|40|0|500|40|20|60|50|60|50|0|7|2026-03-16"));
-    QCOMPARE(header(numped), QStringLiteral("590|590|0|0|5|0.8475"));
+    // A chain's gross is its own total: the ring's 10 off is the discount.
+    QCOMPARE(header(numped), QStringLiteral("600|590|10|0|5|0.8475"));
     QCOMPARE(w.lblMiudeza->text(), QStringLiteral("90,00"));
     QCOMPARE(w.lblCorrente->text(), QStringLiteral("500,00"));
 }
@@ -703,11 +705,14 @@ void TestVendaDeProdutos::liberacaoDoSupervisor()
     // The released line: the discount is the amount off the list price, no salesperson.
     QCOMPARE(lines(numped),
              QStringList{QStringLiteral("1|11|2|5|45|10|50|10|-10|-100|-10|-100|0.5|-|2026-03-16")});
-    // The release names the supervisor who typed the password.
+    // The release keeps the seller at the workstation, whom the release
+    // analysis reads, and the supervisor who typed the password apart.
     QCOMPARE(row(QStringLiteral("select concat_ws('|', codusuario, usuario, data, hora, codprod, pvenda, "
-                                "pliberado, menorpreco, numped, qtde) from liberacaopreco")),
-             QStringLiteral("5|SUPER|2026-03-16|10:30:00|1|50|5|40|%1|2").arg(numped));
-    QCOMPARE(header(numped), QStringLiteral("10|10|0|0|0.5|5"));
+                                "pliberado, menorpreco, numped, qtde, codsupervisor, supervisor) "
+                                "from liberacaopreco")),
+             QStringLiteral("1|JOAO|2026-03-16|10:30:00|1|50|5|40|%1|2|5|SUPER").arg(numped));
+    // The header agrees with the released line: 2 at a list price of 50 sold for 10.
+    QCOMPARE(header(numped), QStringLiteral("100|10|90|0|0.5|5"));
     QCOMPARE(row(QStringLiteral("select dtultvenda from cadprod where codprod = 1")),
              QStringLiteral("2026-03-16"));
     QCOMPARE(row(QStringLiteral("select dtultvisita from cadcliente where codcli = 11")),
@@ -809,10 +814,11 @@ void TestVendaDeProdutos::salvarConformeOTipoDeVenda_data()
     QTest::addColumn<int>("movements");
     QTest::addColumn<bool>("billed");
     QTest::newRow("interna_espera_o_caixa") << 0 << "N" << 10.0 << 0 << false;
-    QTest::newRow("interna_com_estoque_na_venda") << 0 << "S" << 8.0 << 2 << false;
-    QTest::newRow("externa_baixa_e_fatura") << 1 << "N" << 8.0 << 2 << true;
+    // A row only where the stock moved: the rings', not the service's.
+    QTest::newRow("interna_com_estoque_na_venda") << 0 << "S" << 8.0 << 1 << false;
+    QTest::newRow("externa_baixa_e_fatura") << 1 << "N" << 8.0 << 1 << true;
     QTest::newRow("pre_venda_fatura_sem_baixar") << 2 << "N" << 10.0 << 0 << true;
-    QTest::newRow("pre_venda_com_estoque_na_venda") << 2 << "S" << 8.0 << 2 << true;
+    QTest::newRow("pre_venda_com_estoque_na_venda") << 2 << "S" << 8.0 << 1 << true;
 }
 
 // Two lines: two rings (resale) and a plating service (not resale).

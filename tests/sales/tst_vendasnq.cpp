@@ -353,10 +353,9 @@ void TestVendasNQ::salvarBaixaEstoqueConformeParametro_data()
     QTest::addColumn<QString>("verEstoque");
     QTest::addColumn<double>("anel");
     QTest::addColumn<QStringList>("extrato");
+    // The product not for resale keeps its stock and so gets no movement row.
     QTest::newRow("estoque_baixado_na_venda")
-        << "S" << 8.0
-        << QStringList{QStringLiteral("1|2|PN|1|10|1|JOAO|2026-03-16|10:30:00"),
-                       QStringLiteral("2|1|PN|1|10|1|JOAO|2026-03-16|10:30:00")};
+        << "S" << 8.0 << QStringList{QStringLiteral("1|2|PN|1|10|1|JOAO|2026-03-16|10:30:00")};
     QTest::newRow("estoque_baixado_no_caixa") << "N" << 10.0 << QStringList();
 }
 

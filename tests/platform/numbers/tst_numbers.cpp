@@ -40,6 +40,8 @@ class tst_Numbers : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void typedAmount_data();
+    void typedAmount();
     void formatFloat_data();
     void formatFloat();
     void formatMoney_data();
@@ -735,6 +737,40 @@ void tst_Numbers::fixedClockGuardsNest()
         QCOMPARE(platform::Clock::now(), outer);
     }
     QVERIFY(!platform::Clock::isFixed());
+}
+
+// Money typed by a user stops at the cent: split parts of "33,335" and
+// "66,665" or a partial receipt of "12,345" are refused, not stored with
+// fractions of a cent.
+void tst_Numbers::typedAmount_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<QString>("amount"); // "" when refused
+    QTest::newRow("centavos") << QStringLiteral("33,33") << QChar(u',') << QStringLiteral("33.33");
+    QTest::newRow("tres casas") << QStringLiteral("33,335") << QChar(u',') << QString();
+    QTest::newRow("cinco casas arredondaria") << QStringLiteral("12,34501") << QChar(u',') << QString();
+    QTest::newRow("zeros depois do centavo") << QStringLiteral("66,6700") << QChar(u',') << QStringLiteral("66.67");
+    QTest::newRow("milhares") << QStringLiteral("1.234,5") << QChar(u',') << QStringLiteral("1234.5");
+    QTest::newRow("inteiro") << QStringLiteral("100") << QChar(u',') << QStringLiteral("100");
+    QTest::newRow("negativo") << QStringLiteral("-0,01") << QChar(u',') << QStringLiteral("-0.01");
+    QTest::newRow("ponto decimal") << QStringLiteral("12.345") << QChar(u'.') << QString();
+    QTest::newRow("texto") << QStringLiteral("abc") << QChar(u',') << QString();
+}
+
+void tst_Numbers::typedAmount()
+{
+    QFETCH(QString, text);
+    QFETCH(QChar, separator);
+    QFETCH(QString, amount);
+    const std::optional<platform::Money> typed = platform::Money::tryParseTyped(text, separator);
+    QCOMPARE(typed.has_value(), !amount.isEmpty());
+    if (typed) {
+        QCOMPARE(*typed, platform::Money::parse(amount, u'.'));
+        QCOMPARE(platform::Money::parseTyped(text, separator), *typed);
+    } else {
+        QVERIFY_THROWS_EXCEPTION(platform::ConversionError, platform::Money::parseTyped(text, separator));
+    }
 }
 
 TARVELO_TEST_PLAIN(tst_Numbers)

@@ -1,4 +1,4 @@
-#include "app/logincontext.h"
+#include "core/session/logincontext.h"
 
 QString CurrentLogin;
 QString CurrentUserCode;

@@ -1,6 +1,6 @@
-#include "finance/holderlog.h"
+#include "core/finance/holderlog.h"
 
-#include "app/logincontext.h"
+#include "core/session/logincontext.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"

@@ -1,0 +1,251 @@
+#include "core/stock/stockwriter.h"
+
+#include "core/session/logincontext.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/numbers/clock.h"
+
+#include <algorithm>
+
+namespace stock {
+
+namespace {
+
+// %1: the resale condition when the options ask for it.
+constexpr auto kMoveProduct = R"(
+update cadprod
+set qtestoque = ifnull(qtestoque, 0) + :delta
+where codprod = :codprod%1)";
+
+constexpr auto kInsertRow = R"(
+insert into extratoitens
+    (codprod, qt, tipo, numped, codcli, numnota, codfornec, numinvent, codusur, usuario, dtmov, hora)
+values
+    (:codprod, :qt, :tipo, :numped, :codcli, :numnota, :codfornec, :numinvent, :codusur, :usuario,
+     :dtmov, :hora))";
+
+// The lines of one product added up first: joined to the lines themselves, a
+// product would be changed once, by its first line only. %1 the sign, %2 the
+// resale condition.
+constexpr auto kMoveOrderLines = R"(
+update cadprod
+join (select codprod, sum(ifnull(qt, 0)) qt
+      from pedidoitens
+      where numped = :numped
+      group by codprod) linhas on linhas.codprod = cadprod.codprod
+set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) %1 linhas.qt
+where 1 = 1%2)";
+
+constexpr auto kInsertOrderLineRows = R"(
+insert into extratoitens (codprod, qt, tipo, numped, codcli, codusur, usuario, dtmov, hora)
+select pedidoitens.codprod, ifnull(pedidoitens.qt, 0), :tipo, :numped, pedidoitens.codcli, :codusur,
+       :usuario, :dtmov, :hora
+from pedidoitens
+join cadprod on cadprod.codprod = pedidoitens.codprod
+where pedidoitens.numped = :numped%1
+order by pedidoitens.coditem)";
+
+// %1 the signed quantity, %2 the list of types.
+constexpr auto kGiveBack = R"(
+update cadprod
+join (select codprod, sum(%1) moved
+      from extratoitens
+      where numped = :numped
+        and tipo in (%2)
+      group by codprod) linhas on linhas.codprod = cadprod.codprod
+set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) - linhas.moved)";
+
+constexpr auto kDeleteRows = R"(
+delete from extratoitens
+where numped = :numped
+  and tipo in (%1))";
+
+constexpr auto kLines = R"(
+select codprod, qt
+from pedidoitens
+where numped = :numped
+order by coditem)";
+
+// What the order's rows already took from the stock (the sale's own rows, and
+// those of a billing made while the sale did not lower it).
+constexpr auto kRecorded = R"(
+select codprod, sum(qt) qt
+from extratoitens
+where numped = :numped
+  and tipo in ('PN', 'EN', 'SP')
+group by codprod)";
+
+constexpr auto kNullStock = "update cadprod set qtestoque = 0 where qtestoque is null";
+constexpr auto kNonResaleStock = "update cadprod set qtestoque = 0 where revenda = 'N' and qtestoque <> 0";
+
+const QString kResale = QStringLiteral("\n  and cadprod.revenda = 'S'");
+
+QString resaleCondition(Options options)
+{
+    return options.products == Products::ResaleOnly ? kResale : QString();
+}
+
+void stampUser(platform::Query &query)
+{
+    const QDateTime now = platform::Clock::now();
+    query.bind(QStringLiteral("codusur"), CurrentUserCode.toInt())
+        .bind(QStringLiteral("usuario"), CurrentLogin)
+        .bind(QStringLiteral("dtmov"), now.date())
+        .bind(QStringLiteral("hora"), now.time().toString(QStringLiteral("HH:mm:ss")));
+}
+
+// "tipo in (:tipo0, :tipo1)" with the types bound.
+QString typeList(const QStringList &types)
+{
+    QStringList names;
+    for (qsizetype i = 0; i < types.size(); ++i)
+        names << QStringLiteral(":tipo%1").arg(i);
+    return names.join(QStringLiteral(", "));
+}
+
+void bindTypes(platform::Query &query, const QStringList &types)
+{
+    for (qsizetype i = 0; i < types.size(); ++i)
+        query.bind(QStringLiteral("tipo%1").arg(i), types.at(i));
+}
+
+} // namespace
+
+int direction(const QString &tipo)
+{
+    return tipo == Received || tipo == InventoryIn || tipo == InventoryOut ? 1 : -1;
+}
+
+QString signedQuantitySql()
+{
+    return QStringLiteral("case when tipo in ('EM', 'EI', 'SI') then ifnull(qt, 0) else -ifnull(qt, 0) end");
+}
+
+bool move(const Movement &movement, Options options, platform::Connection *connection)
+{
+    if (movement.qt.isZero())
+        return false;
+    platform::Query update(nullptr, connection);
+    update.setSql(QString::fromLatin1(kMoveProduct).arg(resaleCondition(options)));
+    const Quantity delta = direction(movement.tipo) > 0 ? movement.qt : -movement.qt;
+    update.bind(QStringLiteral("delta"), delta.toDouble()).bind(QStringLiteral("codprod"), movement.codprod);
+    if (update.ExecSQL() == 0)
+        return false;
+    if (options.log == Log::NoRow)
+        return true;
+    platform::Query insert(nullptr, connection);
+    insert.setSql(QString::fromLatin1(kInsertRow));
+    insert.bind(QStringLiteral("codprod"), movement.codprod)
+        .bind(QStringLiteral("qt"), movement.qt.toDouble())
+        .bind(QStringLiteral("tipo"), movement.tipo)
+        .bind(QStringLiteral("numped"), movement.numped)
+        .bind(QStringLiteral("codcli"), movement.codcli)
+        .bind(QStringLiteral("numnota"), movement.numnota)
+        .bind(QStringLiteral("codfornec"), movement.codfornec)
+        .bind(QStringLiteral("numinvent"), movement.numinvent);
+    stampUser(insert);
+    insert.ExecSQL();
+    return true;
+}
+
+int moveOrderLines(qint64 numped, const QString &tipo, Options options, platform::Connection *connection)
+{
+    platform::Query update(nullptr, connection);
+    update.setSql(QString::fromLatin1(kMoveOrderLines)
+                      .arg(direction(tipo) > 0 ? QStringLiteral("+") : QStringLiteral("-"),
+                           resaleCondition(options)));
+    update.bind(QStringLiteral("numped"), numped).ExecSQL();
+    if (options.log == Log::NoRow)
+        return 0;
+    platform::Query insert(nullptr, connection);
+    insert.setSql(QString::fromLatin1(kInsertOrderLineRows).arg(resaleCondition(options)));
+    insert.bind(QStringLiteral("tipo"), tipo).bind(QStringLiteral("numped"), numped);
+    stampUser(insert);
+    return insert.ExecSQL();
+}
+
+int giveBackOrder(qint64 numped, const QStringList &types, platform::Connection *connection)
+{
+    if (types.isEmpty())
+        return 0;
+    platform::Query update(nullptr, connection);
+    update.setSql(QString::fromLatin1(kGiveBack).arg(signedQuantitySql(), typeList(types)));
+    update.bind(QStringLiteral("numped"), numped);
+    bindTypes(update, types);
+    update.ExecSQL();
+    platform::Query remove(nullptr, connection);
+    remove.setSql(QString::fromLatin1(kDeleteRows).arg(typeList(types)));
+    remove.bind(QStringLiteral("numped"), numped);
+    bindTypes(remove, types);
+    return remove.ExecSQL();
+}
+
+QList<Move> movesToRecord(const QList<Line> &lines, const QHash<qint64, Quantity> &recorded)
+{
+    QList<qint64> products;
+    QHash<qint64, Quantity> onOrder;
+    for (const Line &line : lines) {
+        if (!onOrder.contains(line.codprod))
+            products.append(line.codprod);
+        onOrder[line.codprod] += line.qt;
+    }
+    QList<qint64> takenOff;
+    for (auto it = recorded.cbegin(); it != recorded.cend(); ++it) {
+        if (!onOrder.contains(it.key()))
+            takenOff.append(it.key());
+    }
+    std::sort(takenOff.begin(), takenOff.end());
+    products += takenOff;
+
+    QList<Move> moves;
+    for (const qint64 product : std::as_const(products)) {
+        if (!recorded.contains(product)) {
+            for (const Line &line : lines) {
+                if (line.codprod == product)
+                    moves.append({product, line.qt, PutOnOrder});
+            }
+            continue;
+        }
+        const Quantity difference = onOrder.value(product) - recorded.value(product);
+        if (difference > Quantity())
+            moves.append({product, difference, PutOnOrder});
+        else if (difference < Quantity())
+            moves.append({product, difference, TakenOffOrder});
+    }
+    return moves;
+}
+
+void settleOrder(qint64 numped, const QVariant &codcli, Options options, platform::Connection *connection)
+{
+    platform::Query lines(nullptr, connection);
+    lines.setSql(QString::fromLatin1(kLines));
+    lines.bind(QStringLiteral("numped"), numped).Open();
+    QList<Line> onOrder;
+    for (lines.First(); !lines.Eof(); lines.Next())
+        onOrder.append({lines.FieldByName(QStringLiteral("codprod")).AsInteger(),
+                        lines.FieldByName(QStringLiteral("qt")).AsMoney()});
+    platform::Query recorded(nullptr, connection);
+    recorded.setSql(QString::fromLatin1(kRecorded));
+    recorded.bind(QStringLiteral("numped"), numped).Open();
+    QHash<qint64, Quantity> taken;
+    for (recorded.First(); !recorded.Eof(); recorded.Next())
+        taken.insert(recorded.FieldByName(QStringLiteral("codprod")).AsInteger(),
+                     recorded.FieldByName(QStringLiteral("qt")).AsMoney());
+
+    for (const Move &m : movesToRecord(onOrder, taken))
+        move({.codprod = m.codprod, .qt = m.qt, .tipo = m.tipo, .numped = numped, .codcli = codcli},
+             options, connection);
+}
+
+void correctAtStartup(bool nonResale, platform::Connection *connection)
+{
+    platform::Query update(nullptr, connection);
+    update.setSql(QString::fromLatin1(kNullStock));
+    update.ExecSQL();
+    if (!nonResale)
+        return;
+    update.setSql(QString::fromLatin1(kNonResaleStock));
+    update.ExecSQL();
+}
+
+} // namespace stock

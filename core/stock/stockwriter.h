@@ -1,0 +1,140 @@
+#pragma once
+
+#include "platform/numbers/money.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace platform {
+class Connection;
+}
+
+// The stock writer: the one place that changes a product's physical stock
+// (cadprod.qtestoque), and the stock movement log (extratoitens) beside it.
+// Every screen and rule that takes goods from the stock or puts them back goes
+// through here, in its own transaction, so that for every product
+//
+//     qtestoque = opening figure + sum of direction(tipo) * qt over its rows
+//
+// holds after any sequence of sales, billings, edits, cancellations and
+// returns. A movement row is written exactly when the stock moved: a product
+// the options leave out (not for resale) gets neither, so a later give-back
+// from the rows returns what was taken and nothing else.
+//
+// The fiscal stock (quota) and the average cost (custocont) of goods receipts
+// and invoices are meant to move here too, as further options of the same
+// Movement, not through a second writer.
+namespace stock {
+
+// Quantities carry three decimals; held exactly, as 1/10000, so that sums of
+// fractions leave no remainder.
+using Quantity = platform::Money;
+
+// The movement types of extratoitens, with the sense the row's qt has.
+inline const QString PutOnOrder = QStringLiteral("PN");      // qt +: taken by a sales order
+inline const QString TakenOffOrder = QStringLiteral("EN");   // qt -: given back by the order
+inline const QString BilledAtCashDesk = QStringLiteral("SP"); // qt +: taken by the billing
+inline const QString ReturnedToSupplier = QStringLiteral("SD"); // qt +: taken by a return
+inline const QString Received = QStringLiteral("EM");        // qt +: put in by a receipt
+inline const QString InventoryIn = QStringLiteral("EI");     // qt +: put in by a count
+inline const QString InventoryOut = QStringLiteral("SI");    // qt -: taken by a count
+
+// +1 when a row of the type puts its qt into the stock, -1 when it takes it.
+int direction(const QString &tipo);
+// The same as an SQL expression over extratoitens' tipo and qt: what a row
+// adds to the stock.
+QString signedQuantitySql();
+
+// Which products a movement may change.
+enum class Products {
+    ResaleOnly, // revenda = 'S': the sales order's Save, billing, cancellations
+    Every,      // any product: the order edit, external releases, quote conversion
+};
+
+// Whether the change is logged.
+enum class Log {
+    Row,   // one extratoitens row per product line moved
+    NoRow, // a correction outside every document (the start-up's)
+};
+
+struct Options
+{
+    Products products = Products::ResaleOnly;
+    Log log = Log::Row;
+};
+
+// One movement; the document columns that do not apply stay null. `qt` is
+// signed as the row keeps it (an "EN" row holds the negative quantity).
+struct Movement
+{
+    QVariant codprod;
+    Quantity qt;
+    QString tipo;
+    QVariant numped;
+    QVariant codcli; // the order's customer (a supplier's code on a return)
+    QVariant numnota;
+    QVariant codfornec;
+    QVariant numinvent;
+};
+
+// Moves one product's stock by direction(tipo) * qt and, with Log::Row, writes
+// its row with the logged-in user and the clock's date and time. Gives false,
+// and writes nothing, for a product the options leave out or that does not
+// exist. Run it in the transaction of the operation it belongs to.
+bool move(const Movement &movement, Options options = {},
+          platform::Connection *connection = nullptr);
+
+// Every line of an order moved as one movement of `tipo` each (the billing's
+// "SP", a quote turned into a sale), in two statements: the stock of each
+// product by the sum of its lines, and a row per line of a product moved.
+// Gives the rows written.
+int moveOrderLines(qint64 numped, const QString &tipo, Options options = {},
+                   platform::Connection *connection = nullptr);
+
+// Gives back to the stock, product by product, what the order's rows of the
+// given types moved, and deletes those rows (the cancellation and the deletion
+// of an order, the reversal of a billing, an order dropped before its Save).
+// Gives the rows taken off.
+int giveBackOrder(qint64 numped, const QStringList &types,
+                  platform::Connection *connection = nullptr);
+
+// ---- The Save of a sales order: every quantity on the order is taken from
+// the stock exactly once, however often the order is saved again.
+
+struct Line
+{
+    qint64 codprod = 0;
+    Quantity qt;
+};
+
+struct Move
+{
+    qint64 codprod = 0;
+    Quantity qt;  // taken from the stock; negative gives it back
+    QString tipo; // "PN" or "EN"
+    friend bool operator==(const Move &, const Move &) = default;
+};
+
+// `lines` are the order's lines in their order; `recorded` holds, for each
+// product the order has movement rows of, the sum of their quantities. A
+// product with no rows yet gets one "PN" move per line (the first Save); one
+// whose rows already cover its lines gets nothing; one whose quantity changed
+// gets the difference ("PN" when more is taken, "EN" with the negative
+// quantity when less), a product no longer on the order included.
+QList<Move> movesToRecord(const QList<Line> &lines, const QHash<qint64, Quantity> &recorded);
+
+// The stock step of an order's Save: the moves above through move(), with the
+// order's customer. Run it in the Save's transaction.
+void settleOrder(qint64 numped, const QVariant &codcli, Options options = {},
+                 platform::Connection *connection = nullptr);
+
+// ---- The start-up corrections: a null stock becomes 0 (no movement: the
+// figure was unknown), and, with `nonResale`, products not for resale are set
+// back to 0, which they always hold by rule (no row: they are outside the
+// stock). Each its own statement, as the start-up runs them.
+void correctAtStartup(bool nonResale, platform::Connection *connection = nullptr);
+
+} // namespace stock

@@ -1,0 +1,240 @@
+#include "core/session/logincontext.h"
+#include "core/stock/stockwriter.h"
+#include "tests/support/testsupport.h"
+
+using namespace Qt::StringLiterals;
+using stock::Line;
+using stock::Log;
+using stock::Move;
+using stock::Products;
+using stock::Quantity;
+
+namespace stock {
+char *toString(const Move &m)
+{
+    return QTest::toString(QStringLiteral("%1 %2 %3").arg(m.codprod).arg(m.qt.toDouble()).arg(m.tipo));
+}
+} // namespace stock
+
+Q_DECLARE_METATYPE(QList<Line>)
+Q_DECLARE_METATYPE(QList<Move>)
+
+using Recorded = QHash<qint64, Quantity>;
+Q_DECLARE_METATYPE(Recorded)
+Q_DECLARE_METATYPE(stock::Options)
+
+namespace {
+
+Quantity q(double value)
+{
+    return Quantity::fromDouble(value);
+}
+
+// Product 1 is for resale, 2 is not; both start with 5.
+void seedProducts()
+{
+    tests::truncate({u"cadprod"_s, u"extratoitens"_s, u"pedidoitens"_s});
+    tests::exec(u"insert into cadprod (codprod, descricao, revenda, qtestoque) values "
+                u"(1, 'ANEL', 'S', 5), (2, 'CONSERTO', 'N', 5)"_s);
+}
+
+double stockOf(int codprod)
+{
+    return tests::scalar(u"select qtestoque from cadprod where codprod = ?"_s, {codprod}).toDouble();
+}
+
+qint64 rowsOf(int codprod)
+{
+    return tests::scalar(u"select count(*) from extratoitens where codprod = ?"_s, {codprod}).toLongLong();
+}
+
+// What the rows say the stock moved by.
+double loggedOf(int codprod)
+{
+    return tests::scalar(u"select ifnull(sum("_s + stock::signedQuantitySql() +
+                             u"), 0) from extratoitens where codprod = ?"_s,
+                         {codprod})
+        .toDouble();
+}
+
+} // namespace
+
+class TestStockWriter : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void movesToRecord_data();
+    void movesToRecord();
+    void options_data();
+    void options();
+    void orderLines_data();
+    void orderLines();
+    void giveBackReturnsWhatTheRowsTook();
+    void startupCorrections();
+};
+
+void TestStockWriter::movesToRecord_data()
+{
+    QTest::addColumn<QList<Line>>("lines");
+    QTest::addColumn<Recorded>("recorded");
+    QTest::addColumn<QList<Move>>("moves");
+    const QString pn = stock::PutOnOrder;
+    const QString en = stock::TakenOffOrder;
+
+    QTest::newRow("primeira_gravacao_uma_linha_por_item")
+        << QList<Line>{{1, q(2)}, {2, q(1.5)}, {1, q(3)}} << Recorded{}
+        << QList<Move>{{1, q(2), pn}, {1, q(3), pn}, {2, q(1.5), pn}};
+    QTest::newRow("gravada_de_novo_sem_mudanca")
+        << QList<Line>{{1, q(2)}, {2, q(1.5)}, {1, q(3)}} << Recorded{{1, q(5)}, {2, q(1.5)}}
+        << QList<Move>{};
+    QTest::newRow("quantidade_aumentada_baixa_a_diferenca")
+        << QList<Line>{{1, q(2.5)}} << Recorded{{1, q(2)}} << QList<Move>{{1, q(0.5), pn}};
+    QTest::newRow("quantidade_diminuida_devolve_a_diferenca")
+        << QList<Line>{{1, q(1)}} << Recorded{{1, q(3)}} << QList<Move>{{1, q(-2), en}};
+    QTest::newRow("item_tirado_do_pedido_devolve_tudo")
+        << QList<Line>{{2, q(1)}} << Recorded{{2, q(1)}, {1, q(4)}} << QList<Move>{{1, q(-4), en}};
+    QTest::newRow("item_novo_num_pedido_ja_gravado")
+        << QList<Line>{{1, q(2)}, {3, q(1)}} << Recorded{{1, q(2)}} << QList<Move>{{3, q(1), pn}};
+    QTest::newRow("troca_com_quantidade_negativa")
+        << QList<Line>{{1, q(2)}, {1, q(-2)}} << Recorded{}
+        << QList<Move>{{1, q(2), pn}, {1, q(-2), pn}};
+    QTest::newRow("somas_de_fracoes_nao_deixam_resto")
+        << QList<Line>{{1, q(0.1)}, {1, q(0.2)}} << Recorded{{1, q(0.3)}} << QList<Move>{};
+    QTest::newRow("faturamento_ja_baixou") << QList<Line>{{1, q(2)}} << Recorded{{1, q(2)}}
+                                            << QList<Move>{};
+}
+
+void TestStockWriter::movesToRecord()
+{
+    QFETCH(QList<Line>, lines);
+    QFETCH(Recorded, recorded);
+    QFETCH(QList<Move>, moves);
+    QCOMPARE(stock::movesToRecord(lines, recorded), moves);
+}
+
+void TestStockWriter::options_data()
+{
+    QTest::addColumn<int>("codprod");
+    QTest::addColumn<stock::Options>("options");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<double>("qt");
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<double>("stock");
+    QTest::addColumn<int>("rows");
+
+    const stock::Options resale{};
+    const stock::Options every{.products = Products::Every};
+    const stock::Options noRow{.products = Products::Every, .log = Log::NoRow};
+    QTest::newRow("revenda_baixada_com_linha") << 1 << resale << stock::PutOnOrder << 2.0 << true << 3.0 << 1;
+    QTest::newRow("nao_revenda_fora_do_estoque_sem_linha")
+        << 2 << resale << stock::PutOnOrder << 2.0 << false << 5.0 << 0;
+    QTest::newRow("todo_produto_baixa_nao_revenda") << 2 << every << stock::PutOnOrder << 2.0 << true << 3.0 << 1;
+    QTest::newRow("devolucao_en_com_quantidade_negativa")
+        << 1 << resale << stock::TakenOffOrder << -1.5 << true << 6.5 << 1;
+    QTest::newRow("faturamento_sp") << 1 << resale << stock::BilledAtCashDesk << 1.0 << true << 4.0 << 1;
+    QTest::newRow("entrada_em_soma") << 1 << resale << stock::Received << 4.0 << true << 9.0 << 1;
+    QTest::newRow("inventario_si_negativo") << 1 << resale << stock::InventoryOut << -2.0 << true << 3.0 << 1;
+    QTest::newRow("sem_linha") << 2 << noRow << stock::PutOnOrder << 2.0 << true << 3.0 << 0;
+    QTest::newRow("quantidade_zero_nada") << 1 << resale << stock::PutOnOrder << 0.0 << false << 5.0 << 0;
+    QTest::newRow("tres_casas") << 1 << resale << stock::PutOnOrder << 0.125 << true << 4.875 << 1;
+    QTest::newRow("produto_inexistente") << 9 << every << stock::PutOnOrder << 1.0 << false << 0.0 << 0;
+}
+
+void TestStockWriter::options()
+{
+    QFETCH(int, codprod);
+    QFETCH(stock::Options, options);
+    QFETCH(QString, tipo);
+    QFETCH(double, qt);
+    QFETCH(bool, moved);
+    QFETCH(double, stock);
+    QFETCH(int, rows);
+    seedProducts();
+    CurrentUserCode = u"7"_s;
+    CurrentLogin = u"MARIA"_s;
+    QCOMPARE(stock::move({.codprod = codprod, .qt = q(qt), .tipo = tipo, .numped = 40, .codcli = 3}, options),
+             moved);
+    QCOMPARE(stockOf(codprod), stock);
+    QCOMPARE(rowsOf(codprod), rows);
+    if (rows > 0) {
+        QCOMPARE(tests::scalar(u"select concat_ws(' ', qt, tipo, numped, codcli, codusur, usuario, dtmov) "
+                               u"from extratoitens"_s)
+                     .toString(),
+                 QStringLiteral("%1 %2 40 3 7 MARIA 2026-03-16").arg(qt).arg(tipo));
+        // The row says what the stock did.
+        QCOMPARE(stockOf(codprod), 5.0 + loggedOf(codprod));
+    }
+    CurrentUserCode.clear();
+    CurrentLogin.clear();
+}
+
+void TestStockWriter::orderLines_data()
+{
+    QTest::addColumn<stock::Options>("options");
+    QTest::addColumn<double>("resale");
+    QTest::addColumn<double>("other");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("revenda_com_linhas") << stock::Options{} << 1.5 << 5.0 << 2;
+    QTest::newRow("todo_produto_com_linhas") << stock::Options{.products = Products::Every} << 1.5 << 4.0 << 3;
+    QTest::newRow("todo_produto_sem_linhas")
+        << stock::Options{.products = Products::Every, .log = Log::NoRow} << 1.5 << 4.0 << 0;
+}
+
+void TestStockWriter::orderLines()
+{
+    QFETCH(stock::Options, options);
+    QFETCH(double, resale);
+    QFETCH(double, other);
+    QFETCH(int, rows);
+    seedProducts();
+    tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt) values "
+                u"(40, 3, 1, 1.5), (40, 3, 2, 1), (40, 3, 1, 2), (41, 3, 1, 1)"_s);
+    QCOMPARE(stock::moveOrderLines(40, stock::BilledAtCashDesk, options), rows);
+    QCOMPARE(stockOf(1), resale);
+    QCOMPARE(stockOf(2), other);
+    if (options.log == Log::Row) {
+        QCOMPARE(stockOf(1), 5.0 + loggedOf(1));
+        QCOMPARE(stockOf(2), 5.0 + loggedOf(2));
+    }
+}
+
+void TestStockWriter::giveBackReturnsWhatTheRowsTook()
+{
+    seedProducts();
+    const stock::Options every{.products = Products::Every};
+    stock::move({.codprod = 1, .qt = q(3), .tipo = stock::PutOnOrder, .numped = 40});
+    stock::move({.codprod = 1, .qt = q(-1), .tipo = stock::TakenOffOrder, .numped = 40});
+    stock::move({.codprod = 2, .qt = q(2), .tipo = stock::PutOnOrder, .numped = 40}, every);
+    stock::move({.codprod = 1, .qt = q(0.5), .tipo = stock::BilledAtCashDesk, .numped = 40});
+    stock::move({.codprod = 1, .qt = q(1), .tipo = stock::PutOnOrder, .numped = 41});
+    QCOMPARE(stockOf(1), 1.5);
+    QCOMPARE(stockOf(2), 3.0);
+
+    // The billing's reversal: only its own rows.
+    QCOMPARE(stock::giveBackOrder(40, {stock::BilledAtCashDesk}), 1);
+    QCOMPARE(stockOf(1), 2.0);
+    // The cancellation: everything the order holds, any product; the other
+    // order keeps its rows and its stock.
+    QCOMPARE(stock::giveBackOrder(40, {stock::PutOnOrder, stock::TakenOffOrder, stock::BilledAtCashDesk}), 3);
+    QCOMPARE(stockOf(1), 4.0);
+    QCOMPARE(stockOf(2), 5.0);
+    QCOMPARE(tests::scalar(u"select count(*) from extratoitens"_s).toInt(), 1);
+    QCOMPARE(stockOf(1), 5.0 + loggedOf(1));
+}
+
+void TestStockWriter::startupCorrections()
+{
+    seedProducts();
+    tests::exec(u"insert into cadprod (codprod, descricao, revenda, qtestoque) values (3, 'X', 'S', null)"_s);
+    stock::correctAtStartup(false);
+    QCOMPARE(stockOf(3), 0.0);
+    QCOMPARE(stockOf(2), 5.0);
+    stock::correctAtStartup(true);
+    QCOMPARE(stockOf(2), 0.0);
+    QCOMPARE(stockOf(1), 5.0);
+    QCOMPARE(tests::scalar(u"select count(*) from extratoitens"_s).toInt(), 0);
+}
+
+TARVELO_TEST_MAIN(TestStockWriter)
+#include "tst_escritorestoque.moc"
