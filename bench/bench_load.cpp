@@ -25,7 +25,7 @@
 #include "finance/cashdesk/billing.h"
 #include "finance/cashdesk/cashday.h"
 #include "finance/cashdesk/receipts.h"
-#include "finance/holderlog.h"
+#include "core/finance/holderlog.h"
 #include "platform/application.h"
 #include "platform/connection.h"
 #include "platform/dialogs.h"

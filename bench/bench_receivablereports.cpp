@@ -25,6 +25,7 @@
 #include "platform/dateedit.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
+#include "platform/radiogroup.h"
 #include "reports/receivables/reportparts.h"
 #include "reports/receivables/tfrmanalisecontasrecebervendedor.h"
 #include "reports/receivables/tfrmdevolucaocheques.h"

@@ -355,8 +355,7 @@ bool TfrmParcelamentoCaixa::writeParts()
         platform::Warn(this, cashdesk::kSplitByAnother, platform::titles::Atencao);
         return true;
     case cashdesk::SplitOutcome::PendingChanged:
-        platform::MessageBox(cashdesk::pendingChangedMessage(m_order.value, result.pending), kAttention,
-                             Icon::Warning, Button::Ok, Button::None, this);
+        platform::Warn(this, cashdesk::pendingChangedMessage(m_order.value, result.pending), platform::titles::Atencao);
         return true;
     case cashdesk::SplitOutcome::Short:
         // Another workstation changed the parts meanwhile: show them as they are.

@@ -86,8 +86,8 @@ void TfrmQuitarParcial::Edit1Exit()
     if (!Money::tryParseTyped(typed.remove(u'.'), u',')) {
         // Past the cent, or no amount at all: nothing is received.
         btnProcessar->setEnabled(false);
-        platform::MessageBox(QStringLiteral("'%1' não é um valor numérico válido").arg(Edit1->text().trimmed()),
-                             kAttention, Icon::Warning, Button::Ok, Button::Ok, this);
+        platform::Warn(this, QStringLiteral("'%1' não é um valor numérico válido").arg(Edit1->text().trimmed()),
+                       platform::titles::Atencao);
         return;
     }
     const Money paid = received();

@@ -5,6 +5,7 @@
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "platform/print/printdata.h"
+#include "platform/radiogroup.h"
 
 #include <QButtonGroup>
 #include <QChart>
@@ -16,40 +17,10 @@
 
 using namespace platform;
 
-ChoiceGroup::ChoiceGroup(const char *name, const QString &title, const QStringList &items,
-                         QWidget *parent)
-    : QGroupBox(title, parent), m_group(new QButtonGroup(this))
+QString choiceText(const RadioGroup *group)
 {
-    setObjectName(QString::fromLatin1(name));
-    auto *row = new QHBoxLayout(this);
-    for (const QString &item : items) {
-        auto *radio = new QRadioButton(item, this);
-        row->addWidget(radio);
-        m_group->addButton(radio, int(m_group->buttons().size()));
-    }
-    connect(m_group, &QButtonGroup::idClicked, this, &ChoiceGroup::itemClicked);
-}
-
-int ChoiceGroup::itemIndex() const
-{
-    return m_group->checkedId();
-}
-
-void ChoiceGroup::setItemIndex(int index)
-{
-    if (QAbstractButton *b = m_group->button(index))
-        b->setChecked(true);
-}
-
-QString ChoiceGroup::itemText() const
-{
-    const QAbstractButton *b = m_group->checkedButton();
-    return b ? b->text() : QString();
-}
-
-QRadioButton *ChoiceGroup::button(int index) const
-{
-    return static_cast<QRadioButton *>(m_group->button(index));
+    const int index = group->itemIndex();
+    return index < 0 ? QString() : group->button(index)->text();
 }
 
 void RefreshingCombo::showPopup()
@@ -103,6 +74,27 @@ QList<DatePoint> datePoints(const Query &query, const QString &dateField, const 
     return points;
 }
 
+double columnSum(const Query &query, const QString &field)
+{
+    double sum = 0;
+    const QueryRows rows(query);
+    for (int row = 0; row < rows.count(); ++row)
+        sum += printNumber(rows.value(row, field)).value_or(0);
+    return sum;
+}
+
+void openFigures(Query *query, const QList<std::pair<QString, QVariant>> &figures)
+{
+    QStringList columns;
+    for (int i = 0; i < figures.size(); ++i)
+        columns << QStringLiteral(":v%1 `%2`").arg(i).arg(figures.at(i).first);
+    query->Close();
+    query->setSql(QStringLiteral("select ") + columns.join(QStringLiteral(", ")));
+    for (int i = 0; i < figures.size(); ++i)
+        query->bind(QStringLiteral("v%1").arg(i), figures.at(i).second);
+    query->Open();
+}
+
 QLabel *totalLabel(QWidget *parent, const char *name, Query *query, const QString &field,
                    const QString &format)
 {
@@ -121,5 +113,5 @@ QLabel *totalLabel(QWidget *parent, const char *name, Query *query, const QStrin
 
 void warnBox(const QString &text, QWidget *parent)
 {
-    platform::Warn(parent, text, platform::titles::Atencao);
+    Warn(parent, text, titles::Atencao);
 }

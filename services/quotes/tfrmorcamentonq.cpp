@@ -11,14 +11,14 @@
 #include "app/windownames.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
+#include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
-#include "services/quotes/quotesql.h"
+#include "platform/radiogroup.h"
 
 #include <QAction>
 #include <QButtonGroup>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,7 +26,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -36,11 +35,15 @@
 using platform::Button;
 using platform::Icon;
 using platform::Money;
-using quotesql::reopen;
-using quotesql::run;
-using quotesql::text;
+using platform::sql::reopen;
+using platform::sql::run;
 
 namespace {
+
+QString text(const char *sql)
+{
+    return QString::fromLatin1(sql);
+}
 
 constexpr auto kQuote = R"(
 select *
@@ -194,10 +197,14 @@ set vltotal = :liquido + :desconto,
     vlpcustovendareal = :vlpcustovendareal
 where numped = :numped)";
 
+// The order's products through its lines, each then by its key: written as
+// `codprod in (select ...)` the server read every product and locked each
+// one it read (1.5 s on 100,000 products, and every other workstation's
+// billing or save waited on those locks or deadlocked with them).
 constexpr auto kSaleDate = R"(
 update cadprod
-set DTULTVENDA = :hoje
-where codprod in (select codprod from pedidoitens where numped = :numped))";
+join (select distinct codprod from pedidoitens where numped = :numped) sold on sold.codprod = cadprod.codprod
+set cadprod.DTULTVENDA = :hoje)";
 
 constexpr auto kVisitDate = R"(
 update cadcliente
@@ -257,24 +264,6 @@ QLineEdit *plainEdit(QWidget *parent, const char *name)
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     return edit;
-}
-
-// A titled box of radio choices laid in `columns` columns, each choice named
-// after the box and its position, its id that position.
-QGroupBox *radioGroup(QWidget *parent, const char *name, const QString &title,
-                      const QStringList &captions, int columns, QButtonGroup **group)
-{
-    auto *box = new QGroupBox(title, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    *group = new QButtonGroup(box);
-    auto *grid = new QGridLayout(box);
-    for (int i = 0; i < captions.size(); ++i) {
-        auto *choice = new QRadioButton(captions[i], box);
-        choice->setObjectName(box->objectName() + QString::number(i));
-        (*group)->addButton(choice, i);
-        grid->addWidget(choice, i / columns, i % columns);
-    }
-    return box;
 }
 
 void warn(const QString &message)
@@ -349,13 +338,17 @@ void TfrmOrcamentoNQ::createControls()
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setMaximumHeight(54);
     Memo1->setTabChangesFocus(true);
-    rgBruto = radioGroup(
-        this, "rgBruto", QStringLiteral("Venda em Bruto:"),
+    auto *mode = new platform::RadioGroup(
+        "rgBruto", QStringLiteral("Venda em Bruto:"),
         {QStringLiteral("BRUTO"), QStringLiteral("FOLHEADO/ACESSÓRIO"), QStringLiteral("ATACADO")},
-        3, &rgBrutoItems);
+        3, this, platform::RadioGroup::Margins::Style);
+    rgBruto = mode;
+    rgBrutoItems = mode->group();
     edtIndice = boundEdit("edtIndice", tblPedido, QStringLiteral("indice"));
-    RadioGroup1 = radioGroup(this, "RadioGroup1", QStringLiteral("Forma de Pagamento:"), kOptions,
-                             4, &RadioGroup1Items);
+    auto *payment = new platform::RadioGroup("RadioGroup1", QStringLiteral("Forma de Pagamento:"),
+                                             kOptions, 4, this, platform::RadioGroup::Margins::Style);
+    RadioGroup1 = payment;
+    RadioGroup1Items = payment->group();
     RadioGroup1Items->button(0)->setChecked(true);
     for (QLineEdit *edit : {edtOrc, edtData, dbedtCodCli, dbedtCodFun, edtIndice})
         edit->setMaximumWidth(110);
@@ -629,7 +622,7 @@ void TfrmOrcamentoNQ::sbNovoClick()
                         : QStringLiteral("0");
     setState(State::New);
 
-    const QVariant employee = quotesql::value(kUserEmployee, {{"codusur", CurrentUserCode}});
+    const QVariant employee = platform::sql::value(kUserEmployee, {{"codusur", CurrentUserCode}});
     const qint64 userEmployee = employee.isNull() ? 0 : employee.toLongLong();
     const QDateTime now = platform::Clock::now();
     const bool noLoad = CodLoteAtual.isEmpty() || CodLoteAtual == QStringLiteral("0");
@@ -691,12 +684,12 @@ bool TfrmOrcamentoNQ::haveCustomer() const
 
 Money TfrmOrcamentoNQ::openTitles(qint64 codcli) const
 {
-    return Money::fromDouble(quotesql::value(kOpenTitles, {{"codcli", codcli}}).toDouble());
+    return Money::fromDouble(platform::sql::value(kOpenTitles, {{"codcli", codcli}}).toDouble());
 }
 
 bool TfrmOrcamentoNQ::released(qint64 codcli) const
 {
-    return quotesql::value(kReleases, {{"codcli", codcli}, {"pedido", m_numped}}).toLongLong() > 0;
+    return platform::sql::value(kReleases, {{"codcli", codcli}, {"pedido", m_numped}}).toLongLong() > 0;
 }
 
 void TfrmOrcamentoNQ::LookUpCustomer()
@@ -732,7 +725,7 @@ void TfrmOrcamentoNQ::LookUpCustomer()
     DBText7->setText(platform::FormatFloat(
         kMoney, qryCliente->FieldByName(QStringLiteral("limcred")).AsMoney() - open));
     m_overdue = Money::fromDouble(
-        quotesql::value(kOverdueTitles, {{"codcli", codcli}, {"hoje", platform::Clock::today()}})
+        platform::sql::value(kOverdueTitles, {{"codcli", codcli}, {"hoje", platform::Clock::today()}})
             .toDouble());
     reopenParameters();
     const bool refused = m_overdue > Money() && parameter("VendeCliAtraso") == QStringLiteral("N");
@@ -762,7 +755,7 @@ bool TfrmOrcamentoNQ::CheckQuoteCredit()
     reopenParameters();
     readCustomer(codcli);
     const QDate limit = platform::Clock::today().addDays(-5);
-    if (quotesql::value(kLongOverdue, {{"codcli", codcli}, {"limite", limit}}).toLongLong() > 0 &&
+    if (platform::sql::value(kLongOverdue, {{"codcli", codcli}, {"limite", limit}}).toLongLong() > 0 &&
         !released(codcli) && parameter("VendeCliAtraso") != QStringLiteral("S")) {
         warn(QStringLiteral("Existem títulos em atraso deste cliente."));
         return false;
@@ -771,7 +764,7 @@ bool TfrmOrcamentoNQ::CheckQuoteCredit()
         haveCustomer() ? qryCliente->FieldByName(QStringLiteral("limcred")).AsMoney() : Money();
     // The whole quote counts against the limit, not the line alone.
     const Money quote =
-        Money::fromDouble(quotesql::value(kQuoteTotal, {{"numped", m_numped}}).toDouble());
+        Money::fromDouble(platform::sql::value(kQuoteTotal, {{"numped", m_numped}}).toDouble());
     if (quotes::creditCovers(limcred, openTitles(codcli), quote, typedNumber(edtTotal))) {
         if (limcred > Money())
             sbSalvar->setEnabled(true);
@@ -814,7 +807,7 @@ bool TfrmOrcamentoNQ::writeSave()
     platform::Query quote(nullptr);
     quote.setSql(text(kLockQuote));
     reopen(&quote, {{"numped", m_numped}});
-    const QVariant pending = quotesql::value(kPendingTitle, {{"numped", m_numped}});
+    const QVariant pending = platform::sql::value(kPendingTitle, {{"numped", m_numped}});
     const bool billed = !quote.IsEmpty() && !quote.FieldByName(QStringLiteral("dtfatura")).IsNull();
     // Gone, or billed and split into installments meanwhile: its titles stand.
     if (quote.IsEmpty() || (billed && pending.isNull())) {
@@ -853,7 +846,7 @@ bool TfrmOrcamentoNQ::writeSave()
 
 void TfrmOrcamentoNQ::sbCancelarClick()
 {
-    if (!platform::Ask(nullptr, QStringLiteral("Deseja cancelar esse pedido?"), platform::titles::Pergunta))
+    if (!platform::Ask(this, QStringLiteral("Deseja cancelar esse pedido?"), platform::titles::Pergunta))
         return;
     m_reopened = true;
     edtCodProd->clear();
@@ -945,7 +938,7 @@ bool TfrmOrcamentoNQ::reloadQuote(const QVariant &numped)
 void TfrmOrcamentoNQ::Timer1Timer()
 {
     Timer1->stop();
-    const QVariant highest = quotesql::value(kHighestDiscount, {{"numped", m_numped}});
+    const QVariant highest = platform::sql::value(kHighestDiscount, {{"numped", m_numped}});
     if (highest.isNull())
         return;
     const qint64 percent = platform::roundToInteger(highest.toDouble());

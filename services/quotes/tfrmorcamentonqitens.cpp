@@ -12,10 +12,10 @@
 #include "app/searchpick.h"
 #include "app/windownames.h"
 #include "platform/connection.h"
+#include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
-#include "services/quotes/quotesql.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -32,11 +32,15 @@
 using platform::Button;
 using platform::Icon;
 using platform::Money;
-using quotesql::reopen;
-using quotesql::run;
-using quotesql::text;
+using platform::sql::reopen;
+using platform::sql::run;
 
 namespace {
+
+QString text(const char *sql)
+{
+    return QString::fromLatin1(sql);
+}
 
 constexpr auto kProductByReference = R"(
 select *
@@ -95,15 +99,18 @@ QString shown(const QString &mask, Money value)
     return platform::FormatFloat(mask, value);
 }
 
-void warn(const QString &message, const platform::Title &title = platform::titles::Atencao)
+void warn(const QString &message, const QString &title = QStringLiteral("Atenção"))
 {
-    platform::Warn(nullptr, message, title);
+    platform::Warn(nullptr, message, platform::Title(title));
 }
 
 bool ask(const QString &question, Icon icon = Icon::Question)
 {
-    return platform::MessageBox(nullptr, {.text = question, .title = platform::titles::Atencao, .icon = icon,
-                                          .buttons = Button::Yes | Button::No}) == Button::Yes;
+    return platform::MessageBox(nullptr, {.text = question,
+                                          .title = platform::titles::Atencao,
+                                          .icon = icon,
+                                          .buttons = Button::Yes | Button::No,
+                                          .defaultButton = Button::Yes}) == Button::Yes;
 }
 
 } // namespace
@@ -518,7 +525,8 @@ void TfrmOrcamentoNQ::sbInserirClick()
     }
     const Money quantity = typedQuantity(edtQt);
     if (quantity.isZero()) {
-        warn(QStringLiteral("Corrija a quantidade do produto ou serviço."), platform::titles::Aviso);
+        warn(QStringLiteral("Corrija a quantidade do produto ou serviço."),
+             QStringLiteral("Aviso"));
         return;
     }
     // The list in the sale mode's form; gross gold and wholesale carry no gold value.
@@ -625,7 +633,7 @@ bool TfrmOrcamentoNQ::writeTotals(Totals totals)
     reopen(&quote, {{"numped", m_numped}});
     const bool split = !quote.IsEmpty() &&
                        !quote.FieldByName(QStringLiteral("dtfatura")).IsNull() &&
-                       quotesql::value(kPendingTitles, {{"numped", m_numped}}).toLongLong() == 0;
+                       platform::sql::value(kPendingTitles, {{"numped", m_numped}}).toLongLong() == 0;
     if (quote.IsEmpty() || split) {
         m_refusal = QStringLiteral("Não posso alterar esse pedido");
         return false;

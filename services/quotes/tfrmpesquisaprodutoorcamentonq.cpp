@@ -94,7 +94,7 @@ void TfrmPesquisaProdutoOrcamentoNQ::pick()
     if (!query()->Active() || query()->IsEmpty())
         return;
     if (query()->FieldByName(QStringLiteral("foradelinha")).AsString() == QStringLiteral("S")) {
-        platform::Warn(nullptr, QStringLiteral("Produto Fora de Linha"), platform::titles::Atencao);
+        platform::Warn(this, QStringLiteral("Produto Fora de Linha"), platform::titles::Atencao);
         return;
     }
     QuoteSearch::pick();

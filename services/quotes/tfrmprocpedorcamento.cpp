@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
+#include "platform/radiogroup.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -70,22 +71,6 @@ const std::pair<const char16_t *, const char *> kKinds[] = {
     {u"Todas", ""},
 };
 
-QGroupBox *radioGroup(QWidget *parent, const char *name, const QString &title,
-                      const QStringList &captions, QButtonGroup **group)
-{
-    auto *box = new QGroupBox(title, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    *group = new QButtonGroup(box);
-    auto *row = new QHBoxLayout(box);
-    for (int i = 0; i < captions.size(); ++i) {
-        auto *choice = new QRadioButton(captions[i], box);
-        choice->setObjectName(box->objectName() + QString::number(i));
-        (*group)->addButton(choice, i);
-        row->addWidget(choice);
-    }
-    return box;
-}
-
 SearchDialog::Setup setup()
 {
     SearchDialog::Setup s;
@@ -119,9 +104,9 @@ TfrmProcPedOrcamento::TfrmProcPedOrcamento(QWidget *owner) : QuoteSearch(owner, 
     for (const auto &[caption, condition] : kKinds)
         kinds << QString::fromUtf16(caption);
     RadioGroup1 =
-        radioGroup(Panel2, "RadioGroup1", QStringLiteral("Filtro:"), filters, &RadioGroup1Items);
+        platform::radioGroup(Panel2, "RadioGroup1", QStringLiteral("Filtro:"), filters, &RadioGroup1Items);
     RadioGroup1Items->button(0)->setChecked(true);
-    RadioGroup5 = radioGroup(Panel2, "RadioGroup5", QStringLiteral("Tipo de Venda:"), kinds,
+    RadioGroup5 = platform::radioGroup(Panel2, "RadioGroup5", QStringLiteral("Tipo de Venda:"), kinds,
                              &RadioGroup5Items);
     RadioGroup5Items->button(2)->setChecked(true);
     CheckBox1 = new QCheckBox(QStringLiteral("Somente os Faturados"), Panel2);
@@ -223,7 +208,7 @@ void TfrmProcPedOrcamento::pick()
     pending.Open();
     if (pending.fieldAt(0).AsInteger() == 0 &&
         !query()->FieldByName(QStringLiteral("dtfatura")).IsNull()) {
-        platform::Warn(nullptr, QStringLiteral("Não posso alterar esse pedido"), platform::titles::Atencao);
+        platform::Warn(this, QStringLiteral("Não posso alterar esse pedido"), platform::titles::Atencao);
         return;
     }
     QuoteSearch::pick();
