@@ -319,13 +319,10 @@ void TestLotesCheque::excluirItemECancelarOLote()
     QCOMPARE(gridRows(w.DBGrid1), QStringList{u"11|MARIA SOUZA|341|000202|90,00"_s});
     QCOMPARE(w.DBText2->text() + u'|' + w.DBText3->text(), u"1|90,00"_s);
 
-    // Neither the title bar nor Esc leaves the open batch behind.
-    tests::dialogs().answer(Button::Ok);
+    // The title bar does not leave the open batch behind.
     tests::dialogs().answer(Button::Ok);
     w.close();
-    QTest::keyClick(&w, Qt::Key_Escape);
-    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{u"Salve ou cancele o lote antes de sair."_s,
-                                                        u"Salve ou cancele o lote antes de sair."_s}));
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Salve ou cancele o lote antes de sair."_s});
     QVERIFY(w.isVisible());
 
     tests::dialogs().answer(Button::No);

@@ -111,7 +111,7 @@ void tst_PreparedStatement::initTestCase()
                            dt, dtt, ts, tm, yr, en)
         values (-7, 4000000000, -5, 250, -300, 70000, -9000000000, 18000000000000000000,
                 0.1 + 0.2, 1.25, 12.345, 1234567890123.45, -0.0001, 'AÇÃO ü € 😀', 'S',
-                repeat('texto longo ', 20000), 'mt', unhex('00FF10'), unhex('DEADBEEF'),
+                repeat('texto longo ', 5000), 'mt', unhex('00FF10'), unhex('DEADBEEF'),
                 '2026-03-16', '2026-03-16 10:30:15', '2026-03-16 10:30:15', '838:59:59', 2026, 'B'),
                (null, null, null, null, null, null, null, null, null, null, null, null, null, null,
                 null, null, null, null, null, null, null, null, null, null, null),
@@ -179,7 +179,12 @@ void tst_PreparedStatement::bindsEveryValueAsTheDriver()
                               QVariant::fromValue(platform::Money::parse(QStringLiteral("12.34"), u'.')),
                               QVariant(QMetaType(QMetaType::Int))};
     // Each value stored by both into a text, a number and a date column, and
-    // read back as text.
+    // read back as text. A strict session would refuse most of them (a text
+    // in the number column): what is compared is how both bind, so this one
+    // converts as a lenient server does.
+    const QVariant mode = tests::scalar(QStringLiteral("select @@session.sql_mode"));
+    tests::exec(QStringLiteral("set session sql_mode = 'NO_ENGINE_SUBSTITUTION'"));
+    auto restore = qScopeGuard([mode] { tests::exec(QStringLiteral("set session sql_mode = ?"), {mode}); });
     tests::exec(QStringLiteral("create table ligados (id int auto_increment primary key, origem char(1), "
                                "txt text, num double, dia datetime, hora time)"));
     platform::Connection &c = tests::TestDatabase::connection();

@@ -779,8 +779,9 @@ void tst_Query::failedPostKeepsEditing()
     QCOMPARE(scalar(QStringLiteral("select count(*) from cadsecao")).toInt(), 3);
 
     // Corrected, the same row posts.
-    q.FieldByName(column).setValue(column == QLatin1String("secao") ? QVariant("NOVA")
-                                                                    : QVariant("NV"));
+    q.FieldByName(column).setValue(column == QLatin1String("secao")      ? QVariant("NOVA")
+                                   : column == QLatin1String("coddepto") ? QVariant(1)
+                                                                         : QVariant("NV"));
     QVERIFY(q.Post());
     QCOMPARE(q.State(), DatasetState::Browse);
     QCOMPARE(scalar(QStringLiteral("select count(*) from cadsecao where secao = 'NOVA'")).toInt(),
