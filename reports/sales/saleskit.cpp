@@ -113,5 +113,5 @@ QLabel *totalLabel(QWidget *parent, const char *name, Query *query, const QStrin
 
 void warnBox(const QString &text, QWidget *parent)
 {
-    MessageBox(text, QStringLiteral("Atenção"), Icon::Warning, Button::Ok, Button::None, parent);
+    Warn(parent, text, titles::Atencao);
 }

@@ -15,7 +15,7 @@ namespace {
 // billed but not split yet (installment 0) due 15/02. Not in default: MARIA's
 // title due on the first of the month, JOAO's title settled, a title of a
 // customer no longer registered.
-void titles()
+void overdueTitles()
 {
     const auto open = [](int codcli, int numped, const char *parcela, QDate due, double value) {
         title({{QStringLiteral("codcli"), codcli}, {QStringLiteral("numped"), numped},
@@ -58,7 +58,7 @@ void tst_Inadimplencia::init()
 
 void tst_Inadimplencia::overdueBeforeTheMonthOldestFirst()
 {
-    titles();
+    overdueTitles();
     TfrmRelacaoInadimplencia w;
     QCOMPARE(w.windowTitle(), QStringLiteral("Inadimplencia"));
     QCOMPARE(gridRows(w.DBGrid1),
@@ -74,7 +74,7 @@ void tst_Inadimplencia::overdueBeforeTheMonthOldestFirst()
 
 void tst_Inadimplencia::firstDayOfAMonth()
 {
-    titles();
+    overdueTitles();
     // On 01/04 MARIA's title due 01/03 is in default, and so is everything
     // due up to 31/03.
     title({{QStringLiteral("codcli"), 11}, {QStringLiteral("dtvencimento"), day(31)}, {QStringLiteral("vlliq"), 5}});
@@ -94,7 +94,7 @@ void tst_Inadimplencia::nothingInDefault()
 
 void tst_Inadimplencia::atualizarReadsAgainForEveryCustomer()
 {
-    titles();
+    overdueTitles();
     TfrmRelacaoInadimplencia w;
     type(w.edtCliente, QStringLiteral("PE"));
     QCOMPARE(w.qryInadimplencia->RecordCount(), 1);
@@ -108,7 +108,7 @@ void tst_Inadimplencia::atualizarReadsAgainForEveryCustomer()
 
 void tst_Inadimplencia::printout()
 {
-    titles();
+    overdueTitles();
     TfrmRelacaoInadimplencia w;
     const QStringList texts = reportTexts([&] { w.btnImprimir->click(); });
     QCOMPARE(texts.mid(0, 10),

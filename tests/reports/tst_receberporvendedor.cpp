@@ -47,7 +47,7 @@ void add(const Title &t)
 // cheque due 12/03, settled; 203 PEDRO by ANINHA, the pending row of a
 // billed order; 204 JOAO by ANINHA, of a species no longer registered; 205
 // JOAO by BETO, billed 05/03 and due in April.
-void titles()
+void salesTitles()
 {
     add({.moeda = 3, .moedaorig = QStringLiteral("3"), .forma = QStringLiteral("P"), .vlliq = 100,
          .faturamento = day(1), .vencimento = day(10), .numped = 201});
@@ -142,7 +142,7 @@ void tst_ReceberPorVendedor::salespersonStatesAndDates()
     QFETCH(QString, caption);
     QFETCH(QStringList, expected);
     QFETCH(QString, total);
-    titles();
+    salesTitles();
     TfrmAnaliseContasReceberVendedor w;
     QCOMPARE(w.D1->typed(), QStringLiteral("01/03/2026"));
     w.RadioGroup2->button(dateColumn)->click();
@@ -157,7 +157,7 @@ void tst_ReceberPorVendedor::salespersonStatesAndDates()
 
 void tst_ReceberPorVendedor::salespersonFilter()
 {
-    titles();
+    salesTitles();
     TfrmAnaliseContasReceberVendedor w;
     w.RadioGroup1->button(2)->click();
     // No name picked: the first of the list, ANINHA.
@@ -172,7 +172,7 @@ void tst_ReceberPorVendedor::salespersonFilter()
 
 void tst_ReceberPorVendedor::salespersonPrintout()
 {
-    titles();
+    salesTitles();
     TfrmAnaliseContasReceberVendedor w;
     w.RadioGroup1->button(2)->click();
     const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
@@ -236,7 +236,7 @@ void tst_ReceberPorVendedor::salespersonPagesSplitTitles()
 
 void tst_ReceberPorVendedor::speciesByPaymentForm()
 {
-    titles();
+    salesTitles();
     TfrmEspeciePagamento w;
     QCOMPARE(w.d1->typed(), QStringLiteral("15/01/2026"));
     QCOMPARE(w.RadioGroup1->itemIndex(), 2);
@@ -260,7 +260,7 @@ void tst_ReceberPorVendedor::speciesByPaymentForm()
 
 void tst_ReceberPorVendedor::speciesPrintout()
 {
-    titles();
+    salesTitles();
     TfrmEspeciePagamento w;
     const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
     QCOMPARE(paper, QString::fromUtf16(
