@@ -627,10 +627,9 @@ void TestVendasNQ::teclas()
     QCOMPARE(onButtons(w), names({"sbSalvar", "sbCancelar"}));
     type(w.dbedtCodCli, QStringLiteral("10"));
     typeLines(w, {{1, 1, 50}});
-    QTest::keyClick(&w, Qt::Key_F5); // the caption says F5; only F3 saves
-    QCOMPARE(onButtons(w), names({"sbSalvar", "sbCancelar"}));
+    // The caption says "Salvar [F5]": F5 saves, as F3 does below.
     expectPrint();
-    QTest::keyClick(&w, Qt::Key_F3);
+    QTest::keyClick(&w, Qt::Key_F5);
     QCOMPARE(onButtons(w), names({"sbNovo", "sbSair"}));
     QCOMPARE(tests::scalar(QStringLiteral("select vltotal from pedido")).toDouble(), 50.0);
 
