@@ -31,7 +31,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/money.h"
-#include "sales/tfrmvendasnq.h"
+#include "sales/entry/tfrmvendasnq.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

@@ -45,9 +45,9 @@
 #include "platform/radiogroup.h"
 #include "platform/numbers/clock.h"
 #include "registers/products/tfrmcustos.h"
-#include "sales/tfrmconsultapedidos.h"
-#include "sales/tfrmprocclientevenda.h"
-#include "sales/tfrmvendasnq.h"
+#include "sales/orders/tfrmconsultapedidos.h"
+#include "sales/searches/tfrmprocclientevenda.h"
+#include "sales/entry/tfrmvendasnq.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

@@ -13,8 +13,8 @@
 #include "db/schema.h"
 #include "platform/dateedit.h"
 #include "registers/customers/tfrmcadastroclientes.h"
-#include "sales/tfrmparcelaspedido.h"
-#include "sales/tfrmvendasnq.h"
+#include "sales/entry/tfrmparcelaspedido.h"
+#include "sales/entry/tfrmvendasnq.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "app/logincontext.h"
 #include "finance/cashdesk/billing.h"
 #include "finance/cashdesk/tfrmfaturamento.h"
-#include "sales/tfrmalteracliente.h"
+#include "sales/orders/tfrmalteracliente.h"
 
 #include <QAction>
 

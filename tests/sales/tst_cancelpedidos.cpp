@@ -2,8 +2,8 @@
 
 #include "app/logincontext.h"
 #include "core/stock/stockwriter.h"
-#include "sales/ordercancellation.h"
-#include "sales/tfrmcancelpedidos.h"
+#include "sales/orders/ordercancellation.h"
+#include "sales/orders/tfrmcancelpedidos.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 
 #include "app/handoffs.h"
 #include "app/logincontext.h"
-#include "sales/tfrmconsultaos.h"
+#include "sales/orders/tfrmconsultaos.h"
 
 #include <QFrame>
 #include <QSqlQuery>

@@ -7,7 +7,7 @@
 #include "platform/dateedit.h"
 #include "platform/print/preview.h"
 #include "platform/print/printjob.h"
-#include "sales/tfrmconsultapedidos.h"
+#include "sales/orders/tfrmconsultapedidos.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

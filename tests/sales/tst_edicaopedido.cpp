@@ -4,7 +4,7 @@
 #include "app/handoffs.h"
 #include "app/logincontext.h"
 #include "platform/windowregistry.h"
-#include "sales/tfrmedicaopedidovenda.h"
+#include "sales/entry/tfrmedicaopedidovenda.h"
 
 #include <QButtonGroup>
 #include <QLabel>

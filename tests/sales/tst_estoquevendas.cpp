@@ -1,9 +1,9 @@
 #include "core/stock/stockwriter.h"
 #include "finance/cashdesk/billing.h"
 #include "platform/connection.h"
-#include "sales/ordercancellation.h"
-#include "sales/orderconversion.h"
-#include "sales/productsaleorder.h"
+#include "sales/orders/ordercancellation.h"
+#include "sales/orders/orderconversion.h"
+#include "sales/entry/productsaleorder.h"
 #include "sales/returns/goodsreturn.h"
 #include "tests/support/testsupport.h"
 

@@ -1,8 +1,8 @@
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
-#include "sales/tfrmetiquetagranvendas.h"
-#include "sales/tfrmvendasnq.h"
+#include "sales/labels/tfrmetiquetagranvendas.h"
+#include "sales/entry/tfrmvendasnq.h"
 
 #include <QButtonGroup>
 #include <QLabel>

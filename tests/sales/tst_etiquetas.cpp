@@ -5,7 +5,7 @@
 #include "sales/labels/labelrows.h"
 #include "sales/labels/tfrmetiquetagra.h"
 #include "sales/labels/tfrmetiquetapeq.h"
-#include "sales/tfrmetiquetagranvendas.h"
+#include "sales/labels/tfrmetiquetagranvendas.h"
 
 #include "platform/print/printjob.h"
 

@@ -1,8 +1,8 @@
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
-#include "sales/orderexport.h"
-#include "sales/tfrmconsultapedidos.h"
+#include "sales/orders/orderexport.h"
+#include "sales/orders/tfrmconsultapedidos.h"
 
 #include <QDir>
 #include <QFile>

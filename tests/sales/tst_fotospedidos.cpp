@@ -6,7 +6,7 @@
 #include "platform/print/graphicreport.h"
 #include "platform/print/preview.h"
 #include "platform/print/printjob.h"
-#include "sales/tfrmconsultapedidos.h"
+#include "sales/orders/tfrmconsultapedidos.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -6,10 +6,10 @@
 #include "platform/print/printjob.h"
 #include "platform/print/graphicreport.h"
 #include "platform/print/preview.h"
-#include "sales/orderdata.h"
-#include "sales/orderextraprints.h"
-#include "sales/orderprints.h"
-#include "sales/tfrmconsultapedidos.h"
+#include "sales/orders/orderdata.h"
+#include "sales/prints/orderextraprints.h"
+#include "sales/prints/orderprints.h"
+#include "sales/orders/tfrmconsultapedidos.h"
 
 
 namespace {

@@ -5,7 +5,7 @@
 #include "app/tfrmpincipal.h"
 #include "platform/print/graphicreport.h"
 #include "platform/print/preview.h"
-#include "sales/tfrmvendadeprodutos.h"
+#include "sales/entry/tfrmvendadeprodutos.h"
 
 #include <QLineEdit>
 

@@ -2,7 +2,7 @@
 
 #include "app/logincontext.h"
 #include "app/tfrmpincipal.h"
-#include "sales/tfrmvendasnq.h"
+#include "sales/entry/tfrmvendasnq.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -3,7 +3,7 @@
 
 #include "app/handoffs.h"
 #include "app/logincontext.h"
-#include "sales/tfrmliberacaopreco.h"
+#include "sales/releases/tfrmliberacaopreco.h"
 
 #include <QCheckBox>
 #include <QComboBox>

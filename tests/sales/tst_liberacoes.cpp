@@ -1,7 +1,7 @@
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
-#include "sales/tfrmliberacoes.h"
+#include "sales/releases/tfrmliberacoes.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

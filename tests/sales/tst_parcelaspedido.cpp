@@ -3,8 +3,8 @@
 #include "app/logincontext.h"
 #include "app/windownames.h"
 #include "platform/dateedit.h"
-#include "sales/tfrmparcelaspedido.h"
-#include "sales/tfrmvendasnq.h"
+#include "sales/entry/tfrmparcelaspedido.h"
+#include "sales/entry/tfrmvendasnq.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "app/logincontext.h"
 #include "app/tfrmmodelo.h"
 #include "platform/print/printjob.h"
-#include "sales/orderprint.h"
-#include "sales/tfrmvendasnq.h"
+#include "sales/prints/orderprint.h"
+#include "sales/entry/tfrmvendasnq.h"
 
 #include <QRegularExpression>
 

@@ -1,5 +1,5 @@
-#include "sales/orderlinerules.h"
-#include "sales/orderprint.h"
+#include "sales/entry/orderlinerules.h"
+#include "sales/prints/orderprint.h"
 #include "tests/support/testsupport.h"
 
 using namespace orderlines;

@@ -1,5 +1,5 @@
 #include "platform/numbers/format.h"
-#include "sales/productsalerules.h"
+#include "sales/entry/productsalerules.h"
 #include "tests/support/testsupport.h"
 
 using platform::Money;

@@ -4,8 +4,8 @@
 #include "finance/cashdesk/billing.h"
 #include "finance/cashdesk/tfrmfaturamento.h"
 #include "finance/cashdesk/tfrmparcelamentocaixa.h"
-#include "sales/orderconversion.h"
-#include "sales/tfrmconsultapedidos.h"
+#include "sales/orders/orderconversion.h"
+#include "sales/orders/tfrmconsultapedidos.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "app/tfrmpincipal.h"
 #include "platform/connection.h"
 #include "platform/dateedit.h"
-#include "sales/tfrmvendadeprodutos.h"
+#include "sales/entry/tfrmvendadeprodutos.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
-#include "sales/employeesale.h"
-#include "sales/tfrmpesqfuncvend.h"
-#include "sales/tfrmpesqproduto.h"
-#include "sales/tfrmvendafunc.h"
+#include "sales/entry/employeesale.h"
+#include "sales/searches/tfrmpesqfuncvend.h"
+#include "sales/searches/tfrmpesqproduto.h"
+#include "sales/entry/tfrmvendafunc.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

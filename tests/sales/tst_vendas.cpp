@@ -2,8 +2,8 @@
 
 #include "app/logincontext.h"
 #include "platform/numbers/format.h"
-#include "sales/countersalerules.h"
-#include "sales/tfrmvendas.h"
+#include "sales/entry/countersalerules.h"
+#include "sales/entry/tfrmvendas.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -7,7 +7,7 @@
 #include "app/statuspanels.h"
 #include "app/tfrmpincipal.h"
 #include "platform/dateedit.h"
-#include "sales/tfrmvendasnq.h"
+#include "sales/entry/tfrmvendasnq.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

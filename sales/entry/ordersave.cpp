@@ -1,0 +1,136 @@
+#include "sales/entry/ordersave.h"
+
+#include "core/finance/pendingtitle.h"
+#include "platform/data/query.h"
+#include "platform/data/statement.h"
+#include "platform/numbers/clock.h"
+#include "sales/entry/productsalerules.h"
+
+namespace ordersave {
+
+namespace {
+
+// A null discount or commission keeps the header's own. The net is set
+// before the discount, so it is taken less the discount the row had.
+constexpr auto kWriteTotals = R"(
+update pedido
+set vltotal = :vltotal,
+    vlliquido = :vlliquido - if(:vldesconto is null, ifnull(vldesconto, 0), 0),
+    vldesconto = ifnull(:vldesconto, vldesconto),
+    vlcusto = :vlcusto,
+    vlcomissao = ifnull(:vlcomissao, vlcomissao),
+    PercComiss = if(:vlcomissao is null, PercComiss, :perccomiss),
+    perlucro = :perlucro,
+    perlucroreal = :perlucroreal,
+    vlpcustovenda = :vlpcustovenda,
+    vlpcustovendareal = :vlpcustovendareal
+where numped = :numped)";
+
+// The order's products through its lines, each then by its key: written as
+// `codprod in (select ...)` the server read every product and locked each
+// one it read (1.5 s on 100,000 products, and every other workstation's
+// billing or save waited on those locks or deadlocked with them).
+constexpr auto kSaleDates = R"(
+update cadprod
+join (select distinct codprod from pedidoitens where numped = :numped) sold on sold.codprod = cadprod.codprod
+set cadprod.DTULTVENDA = :hoje)";
+
+constexpr auto kSaleDate = R"(
+update cadprod
+set DTULTVENDA = :hoje
+where codprod = :codprod)";
+
+constexpr auto kVisit = R"(
+update cadcliente
+set dtultvisita = :hoje
+where codcli = :codcli)";
+
+constexpr auto kOrderOfTitle = "select numped from contasreceber where codrec = :codrec";
+
+constexpr auto kBilledTitle = R"(
+update contasreceber
+set vlliq = :liquido
+where codrec = :codrec)";
+
+QVariant money(Money value)
+{
+    return value.toDouble();
+}
+
+QVariant money(const std::optional<Money> &value)
+{
+    return value ? money(*value) : QVariant();
+}
+
+} // namespace
+
+HeaderFigures figuresOfLines(const platform::Query &totals)
+{
+    const auto field = [&](const char *name) -> platform::Field & {
+        return totals.FieldByName(QString::fromLatin1(name));
+    };
+    HeaderFigures figures;
+    figures.cost = field("vlcusto").AsMoney();
+    figures.commission = field("vlcomissao").AsMoney();
+    figures.perlucro = field("PERLUCRO").AsFloat();
+    figures.perlucroreal = field("PERLUCROREAL").AsFloat();
+    figures.vlpcustovenda = field("VLPCUSTOVENDA").AsMoney();
+    figures.vlpcustovendareal = field("VLPCUSTOVENDAREAL").AsMoney();
+    return figures;
+}
+
+HeaderFigures figuresAtSave(const platform::Query &totals, bool keepDiscount)
+{
+    HeaderFigures figures = figuresOfLines(totals);
+    const Money net = totals.FieldByName(QStringLiteral("TotalLiquido")).AsMoney();
+    figures.gross = net;
+    figures.net = net;
+    if (!keepDiscount)
+        figures.discount = Money();
+    if (*figures.commission > Money())
+        figures.commissionPercent = productsale::headerTotals(net, Money(), *figures.commission, true).percComiss;
+    else
+        figures.commission.reset();
+    return figures;
+}
+
+void writeTotals(qint64 numped, const HeaderFigures &figures)
+{
+    platform::sql::run(kWriteTotals, {{"vltotal", money(figures.gross)},
+                                      {"vlliquido", money(figures.net)},
+                                      {"vldesconto", money(figures.discount)},
+                                      {"vlcusto", money(figures.cost)},
+                                      {"vlcomissao", money(figures.commission)},
+                                      {"perccomiss", money(figures.commissionPercent)},
+                                      {"perlucro", figures.perlucro},
+                                      {"perlucroreal", figures.perlucroreal},
+                                      {"vlpcustovenda", money(figures.vlpcustovenda)},
+                                      {"vlpcustovendareal", money(figures.vlpcustovendareal)},
+                                      {"numped", numped}});
+}
+
+void stampSaleDates(qint64 numped)
+{
+    platform::sql::run(kSaleDates, {{"hoje", platform::Clock::today()}, {"numped", numped}});
+}
+
+void stampSaleDate(const QVariant &codprod)
+{
+    platform::sql::run(kSaleDate, {{"hoje", platform::Clock::today()}, {"codprod", codprod}});
+}
+
+void stampVisit(const QVariant &codcli)
+{
+    platform::sql::run(kVisit, {{"hoje", platform::Clock::today()}, {"codcli", codcli}});
+}
+
+void writeBilledTitle(const QVariant &codrec, Money net)
+{
+    // The title keeps off what its billing netted (a credit, an exchange):
+    // the customer never owes that amount twice.
+    const qint64 numped = platform::sql::value(kOrderOfTitle, {{"codrec", codrec}}).toLongLong();
+    platform::sql::run(kBilledTitle,
+                       {{"liquido", money(net - finance::nettedAtBilling(numped))}, {"codrec", codrec}});
+}
+
+} // namespace ordersave

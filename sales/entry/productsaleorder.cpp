@@ -1,0 +1,156 @@
+#include "sales/entry/productsaleorder.h"
+
+#include "core/stock/stockwriter.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
+#include "sales/entry/ordersave.h"
+#include "sales/salesqueries.h"
+
+namespace productsale {
+
+namespace {
+
+// The header's discount is read apart: an order without lines has no row to
+// carry it.
+constexpr auto kOwnTotals = R"(
+count(pedidoitens.coditem) linhas,
+       ifnull(sum(pedidoitens.qt), 0) volumes,
+       ifnull(sum(greatest(pedidoitens.qt * ifnull(pedidoitens.ptabela, pedidoitens.punit),
+                           ifnull(pedidoitens.vlliq, 0))), 0) Bruto,
+       ifnull((select vldesconto from pedido where numped = :numped), 0) Desconto)";
+
+constexpr auto kLockOrder = R"(
+select numped, dtfatura
+from pedido
+where numped = :numped
+for update)";
+
+constexpr auto kPendingTitle = R"(
+select codrec
+from contasreceber
+where numped = :numped
+  and parcela = 0
+  and ifnull(trim(moeda), 0) = 0
+for update)";
+
+// The profit figures are cut, not rounded, to three decimals.
+constexpr auto kInsertLine = R"(
+insert into pedidoitens
+    (numped, codcli, codprod, punit, qt, vldesc, vlliq, dtpedido, pcusto, ptabela, vllucro,
+     perlucro, vllucroreal, perlucroreal, vlcomissao, codfunc, kgentrada, kgsaida)
+values
+    (:numped, :codcli, :codprod, :punit, :qt, :vldesc, :vlliq, :dtpedido, :pcusto, :ptabela,
+     truncate(:vllucro, 3), truncate(:perlucro, 3), truncate(:vllucroreal, 3),
+     truncate(:perlucroreal, 3), :vlcomissao, :codfunc, :kgentrada, :kgsaida))";
+
+using salesql::run;
+
+void open(platform::Query &query, const QString &sql, salesql::Binds binds)
+{
+    query.setSql(sql);
+    salesql::reopen(&query, binds);
+}
+
+void open(platform::Query &query, const char *sql, salesql::Binds binds)
+{
+    open(query, QString::fromLatin1(sql), binds);
+}
+
+QVariant money(Money value)
+{
+    return value.toDouble();
+}
+
+} // namespace
+
+QString totalsSql()
+{
+    return salesql::orderTotals(kOwnTotals);
+}
+
+LockedOrder lockOrder(qint64 numped)
+{
+    LockedOrder locked;
+    platform::Query order(nullptr);
+    open(order, kLockOrder, {{"numped", numped}});
+    platform::Query pending(nullptr);
+    open(pending, kPendingTitle, {{"numped", numped}});
+    locked.exists = !order.IsEmpty();
+    locked.billed = locked.exists && !order.FieldByName(QStringLiteral("dtfatura")).IsNull();
+    if (!pending.IsEmpty())
+        locked.pendingTitle = pending.FieldByName(QStringLiteral("codrec")).value();
+    return locked;
+}
+
+bool lockOpenOrder(qint64 numped)
+{
+    if (!lockOrder(numped).closed())
+        return true;
+    tellOrderClosed();
+    return false;
+}
+
+void tellOrderClosed()
+{
+    platform::Connection::defaultConnection()->whenTransactionEnds([] {
+        platform::Warn(nullptr, QStringLiteral("Não posso alterar esse pedido"), platform::titles::Atencao);
+    });
+}
+
+void insertLine(const OrderLine &line)
+{
+    run(kInsertLine, {{"numped", line.numped},
+                      {"codcli", line.codcli},
+                      {"codprod", line.codprod},
+                      {"punit", money(line.price)},
+                      {"qt", money(line.quantity)},
+                      {"vldesc", money(line.discount)},
+                      {"vlliq", money(line.total)},
+                      {"dtpedido", platform::Clock::today()},
+                      {"pcusto", money(line.cost)},
+                      {"ptabela", money(line.listPrice)},
+                      {"vllucro", money(line.profit.vllucro)},
+                      {"perlucro", money(line.profit.perlucro)},
+                      {"vllucroreal", money(line.profit.vllucroreal)},
+                      {"perlucroreal", money(line.profit.perlucroreal)},
+                      {"vlcomissao", money(line.commission)},
+                      {"codfunc", line.codfunc},
+                      {"kgentrada", line.kgIn},
+                      {"kgsaida", line.kgOut}});
+}
+
+void rewriteTotals(qint64 numped)
+{
+    platform::Query totals(nullptr);
+    open(totals, totalsSql(), {{"numped", numped}});
+    ordersave::HeaderFigures figures = ordersave::figuresOfLines(totals);
+    // The header agrees with its lines: the gross is what they hold at list
+    // price (or a line's own total where that is more: a chain worth its
+    // weight, a price above the list), the discount what they were sold
+    // below it; the net, which is billed, is the lines' own.
+    const Money net = totals.FieldByName(QStringLiteral("TotalLiquido")).AsMoney();
+    const Money gross = totals.FieldByName(QStringLiteral("Bruto"))
+                            .AsMoney()
+                            .roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+    const HeaderTotals header = headerTotals(net, gross - net, *figures.commission,
+                                             totals.FieldByName(QStringLiteral("linhas")).AsInteger() > 0);
+    figures.gross = header.vltotal;
+    figures.net = header.vlliquido;
+    figures.discount = header.vldesconto;
+    figures.commissionPercent = header.percComiss;
+    ordersave::writeTotals(numped, figures);
+}
+
+void lowerLineStock(const QVariant &codprod, Money quantity, qint64 numped, const QVariant &codcli)
+{
+    stock::move({.codprod = codprod,
+                 .qt = quantity,
+                 .tipo = stock::PutOnOrder,
+                 .numped = numped,
+                 .codcli = codcli},
+                {.products = stock::Products::Every});
+}
+
+} // namespace productsale

@@ -1,0 +1,375 @@
+#include "sales/entry/tfrmedicaopedidovenda.h"
+
+#include "app/logincontext.h"
+#include "app/tfrmpincipal.h"
+#include "app/windownames.h"
+#include "core/finance/pendingtitle.h"
+#include "core/stock/stockwriter.h"
+#include "platform/connection.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/format.h"
+#include "sales/entry/ordersave.h"
+#include "sales/entry/productsaleorder.h"
+#include "sales/entry/productsalerules.h"
+#include "sales/salesqueries.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using platform::Button;
+using platform::Icon;
+using platform::Money;
+using salesql::reopen;
+using salesql::run;
+using salesql::text;
+
+namespace {
+
+constexpr auto kLine = R"(
+select codprod, qt
+from pedidoitens
+where numped = :numped
+  and coditem = :coditem)";
+
+constexpr auto kDeleteLine = R"(
+delete from pedidoitens
+where numped = :numped
+  and coditem = :coditem)";
+
+constexpr auto kCustomerOfOrder = R"(
+update pedido
+set codcli = :codcli
+where numped = :numped)";
+
+constexpr auto kCustomerOfLines = R"(
+update pedidoitens
+set codcli = :codcli
+where numped = :numped)";
+
+constexpr auto kGlobalDiscount = R"(
+update pedido
+set vltotal = (select ifnull(sum(vlliq), 0) from pedidoitens where numped = :numped),
+    vlliquido = (select ifnull(sum(vlliq), 0) from pedidoitens where numped = :numped) - :desconto,
+    vldesconto = :desconto
+where numped = :numped)";
+
+constexpr auto kOrderNet = "select vlliquido from pedido where numped = :numped";
+
+void warn(const QString &message)
+{
+    platform::Warn(nullptr, message, platform::titles::Atencao);
+}
+
+bool confirmed(const QString &question)
+{
+    return platform::Ask(nullptr, question, platform::titles::Atencao);
+}
+
+} // namespace
+
+TfrmEdicaoPedidoVenda::TfrmEdicaoPedidoVenda(QWidget *owner) : TfrmVendaDeProdutos(owner)
+{
+    setObjectName(QStringLiteral("frmEdicaoPedidoVenda"));
+    setWindowTitle(QStringLiteral("Edição de Pedido"));
+    // Save keeps the order's own discount and leaves the stock to the lines.
+    m_orderDiscount = true;
+    BaixaEstoqueVenda = QStringLiteral("N");
+    btnAlterar = HeaderButton("btnAlterar", QStringLiteral("Alterar"), 1);
+    Button3 = HeaderButton("Button3", QStringLiteral("Altera Cliente"));
+    Button4 = HeaderButton("Button4", QStringLiteral("Desconto Global"));
+    // Ahead of the product sales form's own header buttons.
+    if (auto *header = qobject_cast<QBoxLayout *>(Panel1->layout())) {
+        int at = 0;
+        for (QPushButton *b : {btnAlterar, Button3, Button4})
+            header->insertWidget(at++, b);
+    }
+    btnNovo->hide();
+    btnCancelar->hide();
+    onClick(btnAlterar, &TfrmEdicaoPedidoVenda::btnAlterarClick);
+    onClick(Button3, &TfrmEdicaoPedidoVenda::Button3Click);
+    onClick(Button4, &TfrmEdicaoPedidoVenda::Button4Click);
+    setViewing(true);
+}
+
+void TfrmEdicaoPedidoVenda::prepare(const ChosenOrder &order)
+{
+    m_numped = order.numped.toLongLong();
+    reloadOrder();
+    Label8->setText(QStringLiteral("Pedido: \n") + QString::number(m_numped));
+    Label8->show();
+    reopenLists();
+    setViewing(true);
+}
+
+void TfrmEdicaoPedidoVenda::reloadOrder()
+{
+    reopen(tblPedido, {{"numped", m_numped}});
+    reopen(qryCliente, {{"codcli", tblPedido->FieldByName(QStringLiteral("codcli")).value()}});
+}
+
+void TfrmEdicaoPedidoVenda::setViewing(bool viewing)
+{
+    btnAlterar->setEnabled(viewing);
+    btnSair->setEnabled(viewing);
+    btnSalvar->setEnabled(!viewing);
+    Button3->setEnabled(true);
+    Button4->setEnabled(true);
+    for (QWidget *w : {static_cast<QWidget *>(DBGrid1), static_cast<QWidget *>(edtCodProd),
+                       static_cast<QWidget *>(edtQt), static_cast<QWidget *>(edtVlUnit)})
+        w->setEnabled(!viewing);
+    btnInserir->setEnabled(false);
+}
+
+bool TfrmEdicaoPedidoVenda::refusedWhileEditing()
+{
+    if (btnAlterar->isEnabled())
+        return false;
+    warn(QStringLiteral("Não é permitida alterações neste pedido."));
+    return true;
+}
+
+void TfrmEdicaoPedidoVenda::btnAlterarClick()
+{
+    if (tblPedido->IsEmpty())
+        return;
+    tblPedido->Edit();
+    setViewing(false);
+}
+
+// ---------------------------------------------------------------- the line
+
+void TfrmEdicaoPedidoVenda::edtCodProdExit()
+{
+    QString code = edtCodProd->text().trimmed();
+    if (code.isEmpty())
+        code = QStringLiteral("0");
+    const int mode = std::max(0, RadioGroup1Items->checkedId());
+    // Looking up by reference is the product sales form's own.
+    if (mode == 2)
+        return;
+    if (!lookUpProduct(mode, code)) {
+        if (confirmed(QStringLiteral(
+                "Este produto não foi encontrado. Deseja procurar em uma lista agora?"))) {
+            btnInserir->setEnabled(false);
+            openSearch(mode == 0 ? windows::TfrmProcItens : windows::TfrmProcItensEAN13, edtCodProd,
+                       [this] {
+                           edtCodProdExit();
+                           edtQtExit();
+                       });
+        }
+        return;
+    }
+    edtQt->setText(QStringLiteral("1"));
+    edtVlUnit->setText(platform::FormatFloat(
+        QStringLiteral("0.00"), qryProduto->FieldByName(QStringLiteral("punit")).AsMoney()));
+    btnInserir->setEnabled(true);
+}
+
+void TfrmEdicaoPedidoVenda::edtVlUnitExit()
+{
+    if (edtVlUnit->text().trimmed().isEmpty() || fieldValue(edtVlUnit).isZero())
+        edtVlUnit->setText(QStringLiteral("1"));
+    if (edtQt->text().trimmed().isEmpty())
+        return;
+    m_subtotal = fieldValue(edtVlUnit) * fieldValue(edtQt);
+    edtVlTotal->setText(platform::FormatFloat(QStringLiteral("##,##0.00"), m_subtotal));
+    if (qryProduto->Active() && !qryProduto->IsEmpty())
+        profitCheck();
+}
+
+bool TfrmEdicaoPedidoVenda::profitCheck()
+{
+    // The sale price against the full cost, commission apart.
+    m_profit =
+        productsale::profitOf(productCosts(), fieldValue(edtVlUnit), fieldValue(edtQt), Money());
+    if (m_profit.vllucro >= Money())
+        return true;
+    if (confirmed(QStringLiteral(
+            "Valor de venda menor que o custo do produto. Deseja liberar mesmo assim?"))) {
+        // The release puts the line into the order itself, or nothing.
+        openRelease(windows::TfrmLiberacaoPreco2);
+        showTotals();
+    }
+    btnInserir->setEnabled(false);
+    return false;
+}
+
+bool TfrmEdicaoPedidoVenda::stockRule() const
+{
+    return rgTipoPedidoItems->checkedId() == 1 || parameter("VerEstoque") == u"S";
+}
+
+void TfrmEdicaoPedidoVenda::btnInserirClick()
+{
+    if (!qryProduto->Active() || qryProduto->IsEmpty())
+        return;
+    reopenParameters();
+    const Money quantity = fieldValue(edtQt);
+    const Money price = fieldValue(edtVlUnit);
+    if (parameter("VerEstoque") == u"S" &&
+        qryProduto->FieldByName(QStringLiteral("qtestoque")).AsMoney() - quantity < Money() &&
+        !confirmed(QStringLiteral("Não há estoque suficiente. Deseja continuar?"))) {
+        btnInserir->setEnabled(false);
+        return;
+    }
+    if (qryAtraso->Active() &&
+        qryAtraso->FieldByName(QStringLiteral("total")).AsMoney() > Money()) {
+        warn(QStringLiteral("Este cliente está em atraso."));
+        btnInserir->setEnabled(false);
+        return;
+    }
+    edtCodCliente->setEnabled(false);
+    if (!profitCheck())
+        return;
+
+    const auto product = [this](const char *field) {
+        return qryProduto->FieldByName(text(field)).AsMoney();
+    };
+    productsale::OrderLine line;
+    line.numped = m_numped;
+    line.codcli = edtCodCliente->text().trimmed().toLongLong();
+    line.codprod = qryProduto->FieldByName(QStringLiteral("codprod")).value();
+    line.price = price;
+    line.quantity = quantity;
+    line.discount = product("punit") - price; // per unit
+    // The line's total is its price times its quantity, whatever was held
+    // when the price was left.
+    line.total = price * quantity;
+    line.cost = product("pcusto");
+    line.listPrice = product("punit");
+    line.profit = m_profit;
+    line.commission =
+        productsale::lineCommission(price, quantity, product("percomis"), product("percomis"));
+    line.codfunc = QVariant();
+    const bool lowers = stockRule();
+    {
+        platform::Transaction transaction;
+        if (!productsale::lockOpenOrder(m_numped))
+            return;
+        ordersave::stampSaleDate(line.codprod);
+        ordersave::stampVisit(tblPedido->FieldByName(QStringLiteral("codcli")).value());
+        productsale::insertLine(line);
+        productsale::rewriteTotals(m_numped);
+        if (lowers)
+            productsale::lowerLineStock(line.codprod, quantity, m_numped, line.codcli);
+        transaction.commit();
+    }
+    reopenLists();
+    showCredit(qryTotal->FieldByName(QStringLiteral("TotalLiquido")).AsMoney());
+    btnInserir->setEnabled(false);
+    rgTipoPedido->setEnabled(false);
+}
+
+void TfrmEdicaoPedidoVenda::ExcluirItem1Click()
+{
+    if (!qryItensPedido->Active() || qryItensPedido->IsEmpty())
+        return;
+    if (!confirmed(QStringLiteral("Deseja excluir esse item?")))
+        return;
+    reopenParameters();
+    const QVariant coditem = qryItensPedido->FieldByName(QStringLiteral("coditem")).value();
+    const bool raises = stockRule();
+    {
+        platform::Transaction transaction;
+        if (!productsale::lockOpenOrder(m_numped))
+            return;
+        platform::Query line(nullptr);
+        line.setSql(text(kLine));
+        reopen(&line, {{"numped", m_numped}, {"coditem", coditem}});
+        if (line.IsEmpty())
+            return;
+        if (raises) {
+            const Money qt = line.FieldByName(QStringLiteral("qt")).AsMoney();
+            const QVariant codprod = line.FieldByName(QStringLiteral("codprod")).value();
+            stock::move({.codprod = codprod,
+                         .qt = -qt,
+                         .tipo = stock::TakenOffOrder,
+                         .numped = m_numped,
+                         .codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value()},
+                        {.products = stock::Products::Every});
+        }
+        run(kDeleteLine, {{"numped", m_numped}, {"coditem", coditem}});
+        productsale::rewriteTotals(m_numped);
+        transaction.commit();
+    }
+    reopenLists();
+}
+
+// ---------------------------------------------------------------- the order
+
+void TfrmEdicaoPedidoVenda::Button3Click()
+{
+    if (refusedWhileEditing())
+        return;
+    const QString typed = platform::InputBox(QStringLiteral("Alteração de Cliente"),
+                                             QStringLiteral("Digite o Novo Código de Cliente"))
+                              .trimmed();
+    if (typed.isEmpty())
+        return;
+    bool number = false;
+    const qint64 codcli = typed.toLongLong(&number);
+    if (!number || salesql::value(salesql::Customer, {{"codcli", codcli}}).isNull()) {
+        warn(QStringLiteral("Cliente inexistente"));
+        return;
+    }
+    {
+        platform::Transaction transaction;
+        if (!productsale::lockOpenOrder(m_numped))
+            return;
+        run(kCustomerOfOrder, {{"codcli", codcli}, {"numped", m_numped}});
+        run(kCustomerOfLines, {{"codcli", codcli}, {"numped", m_numped}});
+        transaction.commit();
+    }
+    reloadOrder();
+}
+
+void TfrmEdicaoPedidoVenda::Button4Click()
+{
+    if (refusedWhileEditing())
+        return;
+    const QString typed = platform::InputBox(QStringLiteral("Desconto Global"),
+                                             QStringLiteral("Digite o Valor em Reais do Desconto"))
+                              .trimmed();
+    if (typed.isEmpty())
+        return;
+    const Money discount = Money::parseTyped(StripDots(typed));
+    {
+        platform::Transaction transaction;
+        if (!productsale::lockOpenOrder(m_numped))
+            return;
+        run(kGlobalDiscount, {{"desconto", discount.toDouble()}, {"numped", m_numped}});
+        transaction.commit();
+    }
+    reloadOrder();
+    showTotals();
+}
+
+void TfrmEdicaoPedidoVenda::btnSalvarClick()
+{
+    TfrmVendaDeProdutos::btnSalvarClick();
+    const auto state = tblPedido->State();
+    if (state == platform::DatasetState::Edit || state == platform::DatasetState::Insert)
+        return;
+    reloadOrder();
+    setViewing(true);
+}
+
+void TfrmEdicaoPedidoVenda::btnSairClick()
+{
+    // The pending title follows the order's net total, less what its billing
+    // netted.
+    {
+        platform::Transaction transaction;
+        finance::followOrderNet(
+            m_numped, Money::fromDouble(salesql::value(kOrderNet, {{"numped", m_numped}}).toDouble()));
+        transaction.commit();
+    }
+    close();
+}
+
+TARVELO_REGISTER_WINDOW(TfrmEdicaoPedidoVenda)

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/handoffs.h"
+#include "platform/windowregistry.h"
+#include "sales/entry/tfrmvendadeprodutos.h"
+
+// An order of the orders list opened again for change: after "Alterar" lines
+// are added (each with its stock under the stock rule) and removed, and the
+// order is saved again by the product sales form's save, keeping its own
+// discount. While viewing, the customer can be replaced and a discount in
+// money applied to the whole order.
+class TfrmEdicaoPedidoVenda : public TfrmVendaDeProdutos, public platform::Takes<ChosenOrder>
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmEdicaoPedidoVenda(QWidget *owner = nullptr);
+
+    QPushButton *btnAlterar = nullptr;
+    QPushButton *Button3 = nullptr; // "Altera Cliente"
+    QPushButton *Button4 = nullptr; // "Desconto Global"
+
+    void prepare(const ChosenOrder &order) override;
+
+    void btnAlterarClick();
+    void Button3Click();
+    void Button4Click();
+    void edtCodProdExit() override;
+    void edtVlUnitExit() override;
+    void btnInserirClick() override;
+    void ExcluirItem1Click() override;
+    void btnSalvarClick() override;
+    void btnSairClick() override;
+
+private:
+    void setViewing(bool viewing);
+    // Refused, with the box, while the order is being changed.
+    bool refusedWhileEditing();
+    // The profit check: false when the line does not go in here (stopped,
+    // or taken by the supervisor's release).
+    bool profitCheck();
+    bool stockRule() const;
+    void reloadOrder();
+};

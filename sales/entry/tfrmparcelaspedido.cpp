@@ -1,0 +1,238 @@
+#include "sales/entry/tfrmparcelaspedido.h"
+
+#include "app/formlayout.h"
+#include "app/paymentparts.h"
+#include "app/windownames.h"
+#include "platform/dateedit.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/format.h"
+#include "app/fieldsteps.h"
+#include "sales/salesqueries.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using platform::Button;
+using platform::Icon;
+using platform::Money;
+using salesql::reopen;
+using salesql::run;
+
+namespace {
+
+constexpr auto kSpecies = R"(
+select *
+from cadmoeda
+where tipo not in ('VB', 'CP')
+order by moeda)";
+
+constexpr auto kAddInstallment = R"(
+insert into cadformapag (parcela, dtvencimento, dtpartida, forma, numped, valor, tipo, codmoeda,
+                         txadministrativa, documento, autorizacao, NumCheque, NumBanco)
+values (:parcela, :vencimento, :partida, :forma, :numped, :valor, 1, :codmoeda,
+        :txadministrativa, :documento, :autorizacao, :numcheque, :numbanco))";
+
+const QString kMoney = QStringLiteral("##,##0.00");
+
+} // namespace
+
+TfrmParcelasPedido::TfrmParcelasPedido(QWidget *owner) : PaymentPartsWindow(owner)
+{
+    setObjectName(QStringLiteral("frmParcelasPedido"));
+    setWindowTitle(QStringLiteral("Paracelamento"));
+    createControls();
+    layOut();
+    connectHandlers();
+}
+
+void TfrmParcelasPedido::createControls()
+{
+    createDatasets(kSpecies);
+
+    Label4 = label("Label4");
+    Label3 = label("Label3");
+    Label10 = label("Label10");
+    // Filled when the order is handed over, after the layout: room for a
+    // total in the millions and an order number.
+    Label3->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("9.999.999,99")));
+    Label10->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("99999999")));
+    SpeedButton1 = HeaderButton("SpeedButton1", QStringLiteral("Sair"), 6);
+
+    edtQtParcelas = partEdit("edtQtParcelas");
+    edtDtPartida = new platform::DateEdit(this);
+    edtDtPartida->setObjectName(QStringLiteral("edtDtPartida"));
+    edtParcela = partEdit("edtParcela");
+    edtQtDias = partEdit("edtQtDias");
+    createSpeciesBox();
+    edtVencimento = new platform::DateEdit(this);
+    edtVencimento->setObjectName(QStringLiteral("edtVencimento"));
+    edtValor = partEdit("edtValor", QStringLiteral("0,00"));
+    edtValor->setAlignment(Qt::AlignRight);
+    for (QLineEdit *e : {edtQtParcelas, edtParcela, edtQtDias})
+        e->setMaximumWidth(70);
+    edtValor->setMaximumWidth(110);
+    Button1 = button("Button1", QStringLiteral("&Adicionar"), 8);
+    // The card and cheque details are not typed here: the checkout split
+    // completes them.
+    createDocumentFields();
+    for (QLineEdit *e : {edtDocumento, edtAutorizacao, edtNumCheque, edtNumBanco}) {
+        e->setMaximumWidth(90);
+        e->hide();
+    }
+
+    createPartsList();
+}
+
+void TfrmParcelasPedido::layOut()
+{
+    setClientSize(760, 430);
+    using namespace layout;
+    VBox{HBox{Form{{u"Cliente:", Label4}, {u"Valor:", Label3, u"Pedido:", Label10}}, Stretch{},
+              SpeedButton1}}
+        .attachTo(Panel1);
+    auto *body = static_cast<QVBoxLayout *>(VBox{
+        Form{{u"Qt de Parcelas:", edtQtParcelas, u"Dt. de Partida:", edtDtPartida, Stretch{}}},
+        HBox{VBox{u"Parcela", edtParcela}, VBox{u"Qt. Dias:", edtQtDias},
+             VBox{u"Moeda", DBLookupComboBox1}, VBox{u"Vencimento", edtVencimento},
+             VBox{u"Valor", edtValor}, edtDocumento, edtAutorizacao,
+             // The document fields stay hidden, and so does any caption of theirs.
+             edtNumCheque, edtNumBanco, VBox{Stretch{}, Button1}, Stretch{}},
+        Item(DBGrid1),
+        HBox{Stretch{},
+             Form{{u"Valor das Parcelas:", lblValorParcelas, u"Qtde de Parcelas.:", lblQtdeParcelas,
+                   u"Saldo a Parcelar:", lblSaldo}}},
+    }.attachTo(Panel2));
+    body->setStretch(2, 1); // the grid takes the room left
+}
+
+void TfrmParcelasPedido::connectHandlers()
+{
+    onClick(SpeedButton1, &TfrmParcelasPedido::SpeedButton1Click);
+    onClick(Button1, &TfrmParcelasPedido::Button1Click);
+    connectParts();
+    auto *steps = new FieldSteps(this);
+    steps->paint(edtParcela);
+    steps->onExit(edtQtParcelas, [this] { edtQtParcelasExit(); });
+    steps->onExit(edtQtDias, [this] { edtQtDiasExit(); });
+    steps->onExit(edtValor, [this] { edtValorExit(); });
+    setTabOrder(edtQtParcelas, edtParcela);
+    setTabOrder(edtParcela, edtQtDias);
+    setTabOrder(edtQtDias, DBLookupComboBox1);
+    setTabOrder(DBLookupComboBox1, edtVencimento);
+    setTabOrder(edtVencimento, edtValor);
+    setTabOrder(edtValor, edtDocumento);
+    setTabOrder(edtDocumento, edtAutorizacao);
+    setTabOrder(edtAutorizacao, edtNumCheque);
+    setTabOrder(edtNumCheque, edtNumBanco);
+    setTabOrder(edtNumBanco, Button1);
+    setTabOrder(Button1, edtDtPartida);
+}
+
+void TfrmParcelasPedido::prepare(const OrderInstallments &order)
+{
+    m_order = order;
+    Label4->setText(order.cliente);
+    Label3->setText(platform::FormatFloat(kMoney, order.total));
+    Label10->setText(QString::number(order.numped));
+    refresh();
+    edtParcela->setText(QString::number(qryParcelas->RecordCount() + 1));
+    const QDate today = platform::Clock::today();
+    edtVencimento->setDate(today);
+    edtDtPartida->setDate(today);
+    DBLookupComboBox1MouseActivate();
+    // A species first: what is added is paid in one.
+    Button1->setEnabled(false);
+}
+
+void TfrmParcelasPedido::refresh()
+{
+    reopen(qryParcelas, {{"numped", m_order.numped}});
+    reopen(qryTotal, {{"numped", m_order.numped}, {"valor", m_order.total.toDouble()}});
+}
+
+// ---------------------------------------------------------------- typing
+
+void TfrmParcelasPedido::edtQtParcelasExit()
+{
+    // Nothing, or no installment at all, is one.
+    const std::optional<int> count = platform::TryStrToInt(edtQtParcelas->text());
+    if (!count || *count <= 0)
+        edtQtParcelas->setText(QStringLiteral("1"));
+    edtValor->setText(
+        platform::FormatFloat(kMoney, m_order.total / edtQtParcelas->text().toInt()));
+}
+
+void TfrmParcelasPedido::edtQtDiasExit()
+{
+    if (edtQtDias->text().trimmed().isEmpty())
+        edtQtDias->setText(QStringLiteral("0"));
+    edtVencimento->setDate(edtDtPartida->date().addDays(platform::StrToInt(edtQtDias->text())));
+}
+
+void TfrmParcelasPedido::edtValorExit()
+{
+    if (edtValor->text().trimmed().isEmpty())
+        edtValor->setText(QStringLiteral("0,00"));
+    edtValor->setText(platform::FormatFloat(kMoney, Money::parseTyped(StripDots(edtValor->text()))));
+}
+
+// ---------------------------------------------------------------- adding
+
+void TfrmParcelasPedido::Button1Click()
+{
+    if (!qryMoeda->Locate(QStringLiteral("codmoeda"), DBLookupComboBox1->currentData()))
+        return;
+    // What does not read stops here, with nothing written.
+    const int number = platform::StrToInt(edtParcela->text());
+    const QDate due = edtVencimento->date();
+    const QDate start = edtDtPartida->date();
+    const Money value = Money::parseTyped(StripDots(edtValor->text()));
+    const int bank = platform::StrToInt(edtNumBanco->text());
+
+    const int rows = int(qryTotal->FieldByName(QStringLiteral("quantidade")).AsInteger());
+    const Money listed = qryTotal->FieldByName(QStringLiteral("soma")).AsMoney();
+    const Money balance = m_order.total - listed;
+    const auto goOn = [] {
+        return platform::Ask(nullptr, QStringLiteral("O valor das parcelas supera ou já iguala ao "
+                                                   "valor do pedido. Deseja continuar para gerar "
+                                                   "crédito?"), platform::titles::Atencao);
+    };
+    if (rows > 0 && balance.isZero() && !goOn())
+        return;
+    if ((listed + value > m_order.total || (rows > 0 && balance.isNegative())) && !goOn())
+        return;
+
+    run(kAddInstallment,
+        {{"parcela", number},
+         {"vencimento", due},
+         {"partida", start},
+         {"forma", qryMoeda->FieldByName(QStringLiteral("moeda")).AsString()},
+         {"numped", m_order.numped},
+         {"valor", value.toDouble()},
+         {"codmoeda", qryMoeda->FieldByName(QStringLiteral("codmoeda")).value()},
+         {"txadministrativa", qryMoeda->FieldByName(QStringLiteral("txadministrativa")).AsFloat()},
+         {"documento", edtDocumento->text()},
+         {"autorizacao", edtAutorizacao->text()},
+         {"numcheque", edtNumCheque->text()},
+         {"numbanco", bank}});
+    refresh();
+    const std::optional<int> planned = platform::TryStrToInt(edtQtParcelas->text());
+    if (planned && *planned >= number + 1) {
+        edtParcela->setText(QString::number(number + 1));
+        edtParcela->setFocus();
+    }
+    const int days = platform::TryStrToInt(edtQtDias->text()).value_or(0);
+    edtVencimento->setDate(platform::Clock::today().addDays(days));
+}
+
+void TfrmParcelasPedido::SpeedButton1Click()
+{
+    close();
+}
+
+TARVELO_REGISTER_WINDOW(TfrmParcelasPedido)

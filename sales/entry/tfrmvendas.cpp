@@ -1,0 +1,721 @@
+#include "sales/entry/tfrmvendas.h"
+
+#include "app/charcase.h"
+#include "app/formlayout.h"
+#include "app/logincontext.h"
+#include "app/searchpick.h"
+#include "app/windownames.h"
+#include "platform/connection.h"
+#include "platform/dialogs.h"
+#include "platform/keys.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/format.h"
+#include "sales/entry/countersalerules.h"
+#include "app/fieldsteps.h"
+#include "sales/entry/ordersave.h"
+#include "sales/entry/productsaleorder.h"
+#include "sales/salesqueries.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+using platform::Button;
+using platform::Icon;
+using platform::Money;
+using salesql::reopen;
+using salesql::run;
+using salesql::text;
+
+namespace {
+
+constexpr auto kNewOrder = R"(
+insert into pedido (codusur, dtpedido)
+values (?, ?))";
+
+constexpr auto kLines = R"(
+select pedidoitens.coditem, pedidoitens.numped, pedidoitens.codprod, cadprod.descricao,
+       pedidoitens.qt, pedidoitens.punit, pedidoitens.vldesc, pedidoitens.vlliq,
+       pedidoitens.ptabela
+from pedidoitens
+join cadprod on cadprod.codprod = pedidoitens.codprod
+join pedido on pedido.numped = pedidoitens.numped
+where pedidoitens.numped = :numped
+order by pedidoitens.coditem)";
+
+// Only the columns the screen reads: the registers are wide, and every
+// column read is one more field made at every code typed.
+constexpr auto kProduct = R"(
+select codprod, descricao, punit, pcusto, percomis, qtestoque
+from cadprod
+where codprod = :codprod)";
+
+constexpr auto kCustomer = R"(
+select codcli, cliente, endereco, bairro, cidade, uf, cep, tel1, tel2, tel3, dtultvisita, obs
+from cadcliente
+where codcli = :codcli)";
+
+// Every unsettled title, also those not due yet (a negative delay).
+constexpr auto kUnsettled = R"(
+select contasreceber.codcli, cadcliente.cliente, contasreceber.numped, contasreceber.parcela,
+       contasreceber.dtfaturamento, contasreceber.dtvencimento,
+       datediff(:hoje, contasreceber.dtvencimento) Atraso, contasreceber.vlliq
+from contasreceber
+join cadcliente on cadcliente.codcli = contasreceber.codcli
+where contasreceber.codcli = :codcli
+  and contasreceber.dtquitacao is null
+order by contasreceber.dtvencimento)";
+
+constexpr auto kEmployee = R"(
+select codfunc, nome, comissaoespecial
+from cadfunc
+where codfunc = :codfunc)";
+
+constexpr auto kTotals = R"(
+select ifnull(sum(vlbruto), 0) vlbruto, ifnull(sum(vlliq), 0) vlliq,
+       ifnull(sum(vlcusto), 0) vlcusto, ifnull(sum(vlbruto) - sum(vlliq), 0) vldesconto,
+       ifnull(sum(vlcomissao), 0) vlcomissao
+from pedidoitens
+where numped = :numped)";
+
+constexpr auto kInsertLine = R"(
+insert into pedidoitens
+    (numped, codcli, codprod, punit, qt, vldesc, vlliq, dtpedido, codfunc, pcusto, comanda, ptabela)
+values
+    (:numped, :codcli, :codprod, :punit, :qt, :vldesc, :ptabela, :hoje, :codfunc, :pcusto, 0,
+     :ptabela))";
+
+// The figures of every line of the product and attendant in the order, cut
+// (never rounded) to cents; decimals so that 1.15 x 100 stays 115.
+constexpr auto kLineFigures = R"(
+update pedidoitens
+join cadprod on cadprod.codprod = pedidoitens.codprod
+set pedidoitens.vlbruto = truncate(cast(pedidoitens.ptabela as decimal(20, 6))
+                                   * cast(pedidoitens.qt as decimal(20, 6)), 2),
+    pedidoitens.vlliq = truncate(cast(pedidoitens.punit as decimal(20, 6))
+                                 * cast(pedidoitens.qt as decimal(20, 6)), 2),
+    pedidoitens.vlcomissao = truncate(truncate(cast(pedidoitens.punit as decimal(20, 6))
+                                               * cast(pedidoitens.qt as decimal(20, 6)), 2)
+                                      * cast(:taxa as decimal(20, 6)) / 100, 2),
+    pedidoitens.vlcusto = truncate(cast(pedidoitens.pcusto as decimal(20, 6))
+                                   * cast(pedidoitens.qt as decimal(20, 6)), 2)
+where pedidoitens.numped = :numped
+  and pedidoitens.codprod = :codprod
+  and pedidoitens.codfunc = :codfunc)";
+
+constexpr auto kHeader = R"(
+update pedido
+set codcli = :codcli,
+    vltotal = (select ifnull(sum(vlbruto), 0) from pedidoitens where numped = :numped),
+    vlliquido = (select ifnull(sum(vlliq), 0) from pedidoitens where numped = :numped),
+    vldesconto = (select ifnull(sum(vlbruto) - sum(vlliq), 0) from pedidoitens where numped = :numped),
+    vlcomissao = (select ifnull(sum(vlcomissao), 0) from pedidoitens where numped = :numped),
+    vlcusto = (select ifnull(sum(vlcusto), 0) from pedidoitens where numped = :numped),
+    codusur = :codusur,
+    comanda = 0
+where numped = :numped)";
+
+constexpr auto kDeleteProduct = R"(
+delete from pedidoitens
+where numped = :numped
+  and codprod = :codprod)";
+
+constexpr auto kDeleteLines = R"(
+delete from pedidoitens
+where numped = :numped)";
+
+constexpr auto kDeleteOrder = R"(
+delete from pedido
+where numped = :numped)";
+
+constexpr auto kFirstService = R"(
+update cadcliente
+set dtprimeiroservico = :hoje
+where codcli = :codcli
+  and dtprimeiroservico is null)";
+
+const QString kMoney = QStringLiteral("##,##0.00");
+
+QVariant money(Money value)
+{
+    return value.toDouble();
+}
+
+QLineEdit *edit(QWidget *parent, const char *name)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+void warn(const QString &message, Icon icon, const platform::Title &title = platform::titles::Atencao)
+{
+    platform::MessageBox(nullptr, {.text = message, .title = title, .icon = icon});
+}
+
+bool confirmed(const QString &question, const platform::Title &title = platform::titles::Atencao)
+{
+    return platform::Ask(nullptr, question, title);
+}
+
+} // namespace
+
+TfrmVendas::TfrmVendas(QWidget *owner) : TfrmModelo(owner)
+{
+    setObjectName(QStringLiteral("frmVendas"));
+    setWindowTitle(QStringLiteral("Venda de Produtos e Serviços"));
+    createControls();
+    layOut();
+    connectHandlers();
+    setOrderOpen(false);
+}
+
+void TfrmVendas::createControls()
+{
+    qryItensPedido = dataset(QStringLiteral("qryItensPedido"), text(kLines));
+    for (const char *field : {"punit", "vldesc", "vlliq", "ptabela"})
+        qryItensPedido->setDisplayFormat(text(field), kMoney);
+    qryProcuraItens = dataset(QStringLiteral("qryProcuraItens"), text(kProduct));
+    qryClientes = dataset(QStringLiteral("qryClientes"), text(kCustomer));
+    qryDebitosEmAtraso = dataset(QStringLiteral("qryDebitosEmAtraso"), text(kUnsettled));
+    qryDebitosEmAtraso->setDisplayFormat(QStringLiteral("vlliq"), kMoney);
+    qryFuncionario = dataset(QStringLiteral("qryFuncionario"), text(kEmployee));
+    qryAcumuladores = dataset(QStringLiteral("qryAcumuladores"), text(kTotals));
+
+    btnNovo = HeaderButton("btnNovo", QStringLiteral("Novo"), 0);
+    btnFinalizar = HeaderButton("btnFinalizar", QStringLiteral("Finalizar"), 2);
+    btnCancel = HeaderButton("btnCancel", QStringLiteral("Cancelar"), 3);
+    btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
+    Label26 = label("Label26");
+    edtComanda = edit(this, "edtComanda");
+    edtComanda->hide();
+
+    edtCodCli = edit(this, "edtCodCli");
+    btnPesquisaCliente = button("btnPesquisaCliente", QStringLiteral("Pesquisar"), 7);
+    DBEdit4 = edit(this, "DBEdit4");
+    DBEdit4->setEnabled(false);
+    setCharCase(DBEdit4, CharCase::Upper);
+    lblEndereco = label("lblEndereco");
+    lblBairro = label("lblBairro");
+    lblCidade = label("lblCidade");
+    lblUf = label("lblUf");
+    lblCep = label("lblCep");
+    lblFone1 = label("lblFone1");
+    lblFone2 = label("lblFone2");
+    lblFone3 = label("lblFone3");
+    lblUltVisita = label("lblUltVisita");
+    DBMemo1 = new QPlainTextEdit(this);
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    DBMemo1->setEnabled(false);
+    DBGrid2 = new platform::DBGrid(this);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->setDataset(
+        qryDebitosEmAtraso,
+        {gridColumn(QStringLiteral("numped"), QStringLiteral("Pedidos em Aberto"), 110),
+         gridColumn(QStringLiteral("parcela"), QStringLiteral("Parc"), 40),
+         gridColumn(QStringLiteral("dtfaturamento"), QStringLiteral("Faturamento"), 90),
+         gridColumn(QStringLiteral("dtvencimento"), QStringLiteral("Vencimento"), 90),
+         gridColumn(QStringLiteral("Atraso"), QStringLiteral("Atraso"), 60),
+         gridColumn(QStringLiteral("vlliq"), QStringLiteral("Valor"), 90, kMoney)});
+
+    edtCodigo = edit(this, "edtCodigo");
+    btnProd = button("btnProd", QStringLiteral("..."));
+    edtQt = edit(this, "edtQt");
+    edtPerDesc = edit(this, "edtPerDesc");
+    edtPerDesc->setText(QStringLiteral("0"));
+    edtCodfunc = edit(this, "edtCodfunc");
+    btnFunc = button("btnFunc", QStringLiteral("..."));
+    lblAtendente = label("lblAtendente");
+    edtPr = edit(this, "edtPr");
+    btnIncluir = button("btnIncluir", QStringLiteral("Incluir Produto"), 0);
+    lblItem = label("lblItem");
+    lblPrecoUnitario = label("lblPrecoUnitario");
+    lblEstoque = label("lblEstoque");
+    lblPedido = label("lblPedido");
+    // Only digits: no need to look for markup at every new order.
+    lblPedido->setTextFormat(Qt::PlainText);
+    DBGrid1 = new platform::DBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setDataset(
+        qryItensPedido,
+        {gridColumn(QStringLiteral("codprod"), QStringLiteral("Código:"), 70),
+         gridColumn(QStringLiteral("descricao"), QStringLiteral("Descrição:"), 260),
+         gridColumn(QStringLiteral("qt"), QStringLiteral("Qtde:"), 60),
+         gridColumn(QStringLiteral("ptabela"), QStringLiteral("Preço:"), 80, kMoney),
+         gridColumn(QStringLiteral("vldesc"), QStringLiteral("% Desc"), 60, kMoney),
+         gridColumn(QStringLiteral("punit"), QStringLiteral("Pr.Venda:"), 80, kMoney),
+         gridColumn(QStringLiteral("vlliq"), QStringLiteral("Vl. Total:"), 90, kMoney)});
+    ExcluirItem1 = new QAction(QStringLiteral("Excluir Item"), this);
+    ExcluirItem1->setObjectName(QStringLiteral("ExcluirItem1"));
+    DBGrid1->addAction(ExcluirItem1);
+    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    fldTotalSem = label("fldTotalSem");
+    fldDesconto = label("fldDesconto");
+    flfTotalCom = label("flfTotalCom");
+}
+
+void TfrmVendas::layOut()
+{
+    setClientSize(820, 560);
+    LayOutHeaderButtons({btnNovo, btnFinalizar, btnCancel, btnSair});
+    using namespace layout;
+    VBox{
+        HBox{Stretch{}, Label26},
+        Tabs{"PageControl1",
+             {{QStringLiteral("Detalhes"),
+               VBox{Form{{u"Digite o código do cliente desejado:",
+                          HBox{edtCodCli, btnPesquisaCliente, DBEdit4}},
+                         {u"Endereco:", lblEndereco, u"Bairro:", lblBairro},
+                         {u"Cidade:", lblCidade, u"UF:", lblUf},
+                         {u"Cep:", lblCep, u"Dt. Últ. Visita:", lblUltVisita},
+                         {u"Fone 1:", lblFone1, u"Fone 2:", lblFone2},
+                         {u"Fone 3:", lblFone3},
+                         {u"Observação:", DBMemo1}},
+                    DBGrid2}},
+              {QStringLiteral("Itens"),
+               VBox{Group{QStringLiteral("Identificação do Produto ou Serviço"),
+                          Form{{u"Código:", HBox{edtCodigo, btnProd}, u"Item:", lblItem},
+                               {u"Qtde:", edtQt, u"Preço Unitário:", lblPrecoUnitario},
+                               {u"(%)Desc.:", edtPerDesc, u"Estoque:", lblEstoque},
+                               {u"Atendente:", HBox{edtCodfunc, btnFunc}, lblAtendente},
+                               {u"Preço negociado:", edtPr, u"Pedido:", lblPedido},
+                               {HBox{Stretch{}, btnIncluir}}}},
+                    DBGrid1,
+                    HBox{Stretch{}, Form{{u"Total s/ Desconto:", fldTotalSem},
+                                         {u"Vl. Desconto:", fldDesconto},
+                                         {u"Total c/ Desconto:", flfTotalCom}}}}}}},
+    }
+        .attachTo(Panel2);
+    PageControl1 = findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+}
+
+void TfrmVendas::connectHandlers()
+{
+    onClick(btnNovo, &TfrmVendas::btnNovoClick);
+    onClick(btnFinalizar, &TfrmVendas::btnFinalizarClick);
+    onClick(btnCancel, &TfrmVendas::btnCancelClick);
+    onClick(btnSair, &TfrmVendas::btnSairClick);
+    onClick(btnPesquisaCliente, &TfrmVendas::btnPesquisaClienteClick);
+    onClick(btnProd, &TfrmVendas::btnProdClick);
+    onClick(btnFunc, &TfrmVendas::btnFuncClick);
+    onClick(btnIncluir, &TfrmVendas::btnIncluirClick);
+    connect(ExcluirItem1, &QAction::triggered, this,
+            [this] { platform::guarded([this] { ExcluirItem1Click(); }); });
+    // The customer is fixed once the lines are being typed.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == 1)
+            edtCodCli->setEnabled(false);
+    });
+
+    m_steps = new FieldSteps(this);
+    for (QLineEdit *e : {edtCodCli, edtCodigo, edtQt, edtCodfunc, edtPr}) {
+        m_steps->paint(e);
+        // Either decimal key types the point this screen's numbers use.
+        platform::onKeyPress(e, [](QChar &key) {
+            if (key == u',')
+                key = u'.';
+        });
+    }
+    m_steps->onExit(edtCodCli, [this] { edtCodCliExit(); });
+    m_steps->onExit(edtCodigo, [this] { edtCodigoExit(); });
+    m_steps->onExit(edtQt, [this] { edtQtExit(); });
+    m_steps->onExit(edtCodfunc, [this] { edtCodfuncExit(); });
+    m_steps->onExit(edtPr, [this] { edtPrExit(); });
+
+    auto *Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    const auto tick = [this] {
+        Label26->setText(platform::Clock::now().time().toString(QStringLiteral("hh:mm:ss")));
+    };
+    connect(Timer1, &QTimer::timeout, this, tick);
+    tick();
+    Timer1->start();
+}
+
+void TfrmVendas::setOrderOpen(bool open)
+{
+    btnNovo->setEnabled(!open);
+    btnSair->setEnabled(!open);
+    btnFinalizar->setEnabled(open);
+    btnCancel->setEnabled(open);
+    for (QWidget *w : {static_cast<QWidget *>(btnPesquisaCliente), static_cast<QWidget *>(btnProd),
+                       static_cast<QWidget *>(btnFunc), static_cast<QWidget *>(edtCodCli),
+                       static_cast<QWidget *>(edtCodigo), static_cast<QWidget *>(edtQt),
+                       static_cast<QWidget *>(edtCodfunc), static_cast<QWidget *>(edtPr),
+                       static_cast<QWidget *>(edtComanda)})
+        w->setEnabled(open);
+    btnIncluir->setEnabled(false);
+    edtPerDesc->setEnabled(false);
+}
+
+Money TfrmVendas::pointValue(const QLineEdit *e) const
+{
+    return Money::parse(e->text().trimmed(), u'.');
+}
+
+// ---------------------------------------------------------------- the order
+
+void TfrmVendas::btnNovoClick()
+{
+    qryDebitosEmAtraso->Close();
+    PageControl1->setCurrentIndex(0);
+    // Setting a line edit's text lays it out again, even the same text.
+    if (edtComanda->text() != u"0")
+        edtComanda->setText(QStringLiteral("0"));
+    setOrderOpen(true);
+    platform::Connection *connection = platform::Connection::defaultConnection();
+    m_numped = connection
+                   ->execute(text(kNewOrder), {CurrentUserCode.toInt(), platform::Clock::today()})
+                   .lastInsertId()
+                   .toLongLong();
+    m_codcli = QVariant();
+    lblPedido->setText(QString::number(m_numped));
+    for (QLabel *l : {fldTotalSem, fldDesconto, flfTotalCom})
+        l->hide();
+    // A new order has no lines yet.
+    qryItensPedido->Close();
+    edtCodCli->setFocus();
+}
+
+void TfrmVendas::reopenLines()
+{
+    qryItensPedido->bind(QStringLiteral("numped"), m_numped);
+    // Read again in one go and left on the first line, as opening leaves
+    // it: closing first would empty the grid and lay it out once more.
+    if (qryItensPedido->Active()) {
+        qryItensPedido->Refresh();
+        qryItensPedido->First();
+    } else {
+        qryItensPedido->Open();
+    }
+}
+
+void TfrmVendas::btnFinalizarClick()
+{
+    if (!confirmed(QStringLiteral("Tem certeza de que quer encerrar o pedido?")))
+        return;
+    setOrderOpen(false);
+    edtComanda->clear();
+    if (!m_codcli.isNull()) {
+        platform::Transaction transaction;
+        ordersave::stampVisit(m_codcli);
+        run(kFirstService, {{"hoje", platform::Clock::today()}, {"codcli", m_codcli}});
+        transaction.commit();
+    }
+    warn(QStringLiteral("Pedido gravado com sucesso."), Icon::Information);
+    qryDebitosEmAtraso->Close();
+    m_numped = 0;
+}
+
+void TfrmVendas::btnCancelClick()
+{
+    if (!confirmed(QStringLiteral("Tem certeza de que quer cancelar o pedido?"))) {
+        PageControl1->setCurrentIndex(1);
+        return;
+    }
+    {
+        platform::Transaction transaction;
+        run(kDeleteLines, {{"numped", m_numped}});
+        run(kDeleteOrder, {{"numped", m_numped}});
+        transaction.commit();
+    }
+    setOrderOpen(false);
+    edtComanda->setText(QStringLiteral("0"));
+    m_numped = 0;
+    for (platform::Query *q :
+         {qryItensPedido, qryAcumuladores, qryProcuraItens, qryDebitosEmAtraso})
+        q->Close();
+}
+
+void TfrmVendas::btnSairClick()
+{
+    close();
+}
+
+// ---------------------------------------------------------------- the customer
+
+void TfrmVendas::btnPesquisaClienteClick()
+{
+    openSearch(windows::TfrmProcuraClientes, edtCodCli, [this] { edtCodCliExit(); });
+}
+
+bool TfrmVendas::readCustomer()
+{
+    bool number = false;
+    const qint64 codcli = edtCodCli->text().trimmed().toLongLong(&number);
+    // Read again in one go: nothing shows this dataset's rows, and closing
+    // it first would only add the work of a close.
+    qryClientes->bind(QStringLiteral("codcli"), number ? codcli : -1);
+    qryClientes->Reopen();
+    return !qryClientes->IsEmpty();
+}
+
+void TfrmVendas::showCustomer()
+{
+    const bool found = qryClientes->Active() && !qryClientes->IsEmpty();
+    const auto field = [this, found](const char *name) {
+        return found ? qryClientes->FieldByName(text(name)).AsString() : QString();
+    };
+    DBEdit4->setText(field("cliente"));
+    const std::pair<QLabel *, const char *> shown[] = {
+        {lblEndereco, "endereco"}, {lblBairro, "bairro"},
+        {lblCidade, "cidade"},     {lblUf, "uf"},
+        {lblCep, "cep"},           {lblFone1, "tel1"},
+        {lblFone2, "tel2"},        {lblFone3, "tel3"}};
+    for (const auto &[l, name] : shown)
+        l->setText(field(name));
+    lblUltVisita->setText(found ? qryClientes->FieldByName(QStringLiteral("dtultvisita"))
+                                      .AsDate()
+                                      .toString(QStringLiteral("dd/MM/yyyy"))
+                                : QString());
+    // Laying out the note again costs more than the rest of the customer.
+    if (const QString obs = field("obs"); obs != DBMemo1->toPlainText())
+        DBMemo1->setPlainText(obs);
+}
+
+void TfrmVendas::edtCodCliExit()
+{
+    if (edtCodCli->text().trimmed().isEmpty()) {
+        btnPesquisaClienteClick();
+        return;
+    }
+    if (!readCustomer()) {
+        showCustomer();
+        warn(QStringLiteral(
+                 "Esse código de cliente não foi encontrado em nossos registros, por favor, "
+                 "pesquise em nossos registros."),
+             Icon::Information, platform::titles::AtencaoExclamacao);
+        btnPesquisaClienteClick();
+        return;
+    }
+    m_codcli = qryClientes->FieldByName(QStringLiteral("codcli")).value();
+    // The titles are asked for as soon as the customer's row is in, and the
+    // customer shown after: laying out the name and labels in between would
+    // leave the server idle, and a server thread gone idle answers the next
+    // statement later. Read again without closing first: the grid then
+    // takes the new rows in one reset instead of emptying itself and
+    // filling again.
+    qryDebitosEmAtraso->bind(QStringLiteral("hoje"), platform::Clock::today());
+    qryDebitosEmAtraso->bind(QStringLiteral("codcli"), m_codcli);
+    try {
+        qryDebitosEmAtraso->Reopen();
+    } catch (...) {
+        showCustomer();
+        throw;
+    }
+    showCustomer();
+}
+
+// ---------------------------------------------------------------- the line
+
+void TfrmVendas::btnProdClick()
+{
+    openSearch(windows::TfrmPesquisaProdutos, edtCodigo, [this] { edtCodigoExit(); });
+}
+
+bool TfrmVendas::productFound()
+{
+    return qryProcuraItens->Active() && !qryProcuraItens->IsEmpty();
+}
+
+void TfrmVendas::edtCodigoExit()
+{
+    bool number = false;
+    const qint64 codprod = edtCodigo->text().trimmed().toLongLong(&number);
+    qryProcuraItens->Close();
+    if (number)
+        reopen(qryProcuraItens, {{"codprod", codprod}});
+    if (!productFound()) {
+        for (QLabel *l : {lblItem, lblPrecoUnitario, lblEstoque})
+            l->clear();
+        warn(QStringLiteral(
+                 "Esse código não existe, por favor, verifique se o digitou corretamente."),
+             Icon::Information);
+        edtCodigo->setFocus();
+        // A pick runs this step again; a search left without one leaves the
+        // field as it is, and the line cannot be added without a product.
+        btnProdClick();
+        return;
+    }
+    const auto product = [this](const char *field) {
+        return qryProcuraItens->FieldByName(text(field));
+    };
+    lblItem->setText(product("descricao").AsString());
+    lblPrecoUnitario->setText(platform::FormatFloat(kMoney, product("punit").AsMoney()));
+    lblEstoque->setText(
+        platform::FormatFloat(QStringLiteral("##,#0.0"), product("qtestoque").AsMoney()));
+    edtPr->setText(platform::FloatToStr(product("punit").AsMoney(), u'.'));
+}
+
+void TfrmVendas::edtQtExit()
+{
+    if (edtQt->text().trimmed().isEmpty())
+        edtQt->setText(QStringLiteral("0"));
+    if (pointValue(edtQt) <= Money()) {
+        warn(QStringLiteral("Por favor, digite um valor válido para a quantidade desejada"),
+             Icon::Error);
+        edtQt->setFocus();
+    }
+}
+
+void TfrmVendas::btnFuncClick()
+{
+    openSearch(windows::TfrmPesquisaAtendente, edtCodfunc, [this] { edtCodfuncExit(); });
+}
+
+void TfrmVendas::edtCodfuncExit()
+{
+    bool number = false;
+    const qint64 codfunc = edtCodfunc->text().trimmed().toLongLong(&number);
+    reopen(qryFuncionario, {{"codfunc", number ? codfunc : -1}});
+    if (qryFuncionario->IsEmpty()) {
+        lblAtendente->clear();
+        warn(QStringLiteral(
+                 "Código inexistente, por favor, verifique o código correto e tente novamente"),
+             Icon::Error);
+        btnFuncClick();
+        edtCodfunc->setFocus();
+        return;
+    }
+    lblAtendente->setText(qryFuncionario->FieldByName(QStringLiteral("nome")).AsString());
+}
+
+void TfrmVendas::edtPrExit()
+{
+    if (!productFound())
+        return;
+    const Money price = pointValue(edtPr);
+    if (const auto percent = countersale::discountPercent(
+            qryProcuraItens->FieldByName(QStringLiteral("punit")).AsMoney(), price))
+        edtPerDesc->setText(platform::FloatToStr(*percent, u'.'));
+    btnIncluir->setEnabled(true);
+}
+
+void TfrmVendas::btnIncluirClick()
+{
+    if (!productFound() || m_numped == 0)
+        return;
+    const Money price = pointValue(edtPr);
+    const Money quantity = pointValue(edtQt);
+    if (quantity <= Money()) {
+        warn(QStringLiteral("Por favor, digite um valor válido para a quantidade desejada"),
+             Icon::Error);
+        edtQt->setFocus();
+        return;
+    }
+    bool number = false;
+    const qint64 codfunc = edtCodfunc->text().trimmed().toLongLong(&number);
+    // The attendant as the field's exit read him, unless the code was typed
+    // again since.
+    std::optional<platform::Query> reread;
+    platform::Query *attendantRow = qryFuncionario;
+    if (!number || !qryFuncionario->Active() || qryFuncionario->IsEmpty() ||
+        qryFuncionario->FieldByName(QStringLiteral("codfunc")).AsInteger() != codfunc) {
+        attendantRow = &reread.emplace(nullptr);
+        attendantRow->setSql(text(kEmployee));
+        reopen(attendantRow, {{"codfunc", number ? codfunc : -1}});
+    }
+    const platform::Query &attendant = *attendantRow;
+    if (attendant.IsEmpty()) {
+        edtCodfuncExit();
+        return;
+    }
+    const QVariant codprod = qryProcuraItens->FieldByName(QStringLiteral("codprod")).value();
+    const platform::Field &special = attendant.FieldByName(QStringLiteral("COMISSAOESPECIAL"));
+    const std::optional<Money> rate = countersale::commissionRate(
+        special.IsNull() ? std::nullopt : std::optional<Money>(special.AsMoney()),
+        qryProcuraItens->FieldByName(QStringLiteral("percomis")).AsMoney());
+    const bool specialRate = rate && special.AsMoney() > Money();
+    {
+        platform::Transaction transaction;
+        if (!productsale::lockOpenOrder(m_numped))
+            return;
+        ordersave::stampSaleDate(codprod);
+        if (rate) {
+            run(kInsertLine,
+                {{"numped", m_numped},
+                 {"codcli", m_codcli},
+                 {"codprod", codprod},
+                 {"punit", money(price)},
+                 {"qt", money(quantity)},
+                 {"vldesc", money(Money::parse(edtPerDesc->text(), u'.'))},
+                 {"ptabela",
+                  money(qryProcuraItens->FieldByName(QStringLiteral("punit")).AsMoney())},
+                 {"hoje", platform::Clock::today()},
+                 {"codfunc", attendant.FieldByName(QStringLiteral("codfunc")).value()},
+                 {"pcusto",
+                  money(qryProcuraItens->FieldByName(QStringLiteral("pcusto")).AsMoney())}});
+            run(kLineFigures,
+                {{"taxa", money(*rate)},
+                 {"numped", m_numped},
+                 {"codprod", codprod},
+                 {"codfunc", attendant.FieldByName(QStringLiteral("codfunc")).value()}});
+            rewriteHeader();
+        }
+        transaction.commit();
+    }
+    if (!rate)
+        return;
+    showTotals(specialRate);
+    resetEntry();
+    reopenLines();
+    btnIncluir->setEnabled(specialRate);
+}
+
+void TfrmVendas::rewriteHeader()
+{
+    run(kHeader,
+        {{"codcli", m_codcli}, {"codusur", CurrentUserCode.toInt()}, {"numped", m_numped}});
+}
+
+void TfrmVendas::showTotals(bool formatted)
+{
+    reopen(qryAcumuladores, {{"numped", m_numped}});
+    const auto shown = [this, formatted](const char *field) -> QString {
+        const Money value = qryAcumuladores->FieldByName(text(field)).AsMoney();
+        return QStringLiteral("R$ ") + (formatted ? platform::FormatFloat(kMoney, value)
+                                                  : platform::FloatToStr(value, u'.'));
+    };
+    flfTotalCom->setText(shown("vlliq"));
+    fldTotalSem->setText(shown("vlbruto"));
+    fldDesconto->setText(shown("vldesconto"));
+    for (QLabel *l : {fldTotalSem, fldDesconto, flfTotalCom})
+        l->show();
+}
+
+void TfrmVendas::resetEntry()
+{
+    edtPerDesc->setText(QStringLiteral("0"));
+    for (QLineEdit *e : {edtCodigo, edtQt, edtPr})
+        e->clear();
+    edtCodigo->setFocus();
+}
+
+void TfrmVendas::ExcluirItem1Click()
+{
+    if (!qryItensPedido->Active() || qryItensPedido->IsEmpty())
+        return;
+    if (!confirmed(QStringLiteral("Tem certeza de que quer excluir esse item?"),
+                   platform::titles::Pergunta))
+        return;
+    {
+        platform::Transaction transaction;
+        if (!productsale::lockOpenOrder(m_numped))
+            return;
+        run(kDeleteProduct,
+            {{"numped", m_numped},
+             {"codprod", qryItensPedido->FieldByName(QStringLiteral("codprod")).value()}});
+        rewriteHeader();
+        transaction.commit();
+    }
+    reopenLines();
+    showTotals(false);
+    resetEntry();
+}
+
+TARVELO_REGISTER_WINDOW(TfrmVendas)

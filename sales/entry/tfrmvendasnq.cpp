@@ -1,0 +1,981 @@
+#include "sales/entry/tfrmvendasnq.h"
+
+#include "app/formlayout.h"
+#include "app/handoffs.h"
+#include "app/reportwindow.h"
+#include "app/logincontext.h"
+#include "app/parameters.h"
+#include "app/searchpick.h"
+#include "app/statuspanels.h"
+#include "app/tfrmpincipal.h"
+#include "app/windownames.h"
+#include "core/stock/stockwriter.h"
+#include "platform/connection.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/format.h"
+#include "platform/print/printjob.h"
+#include "app/fieldsteps.h"
+#include "sales/prints/orderprint.h"
+#include "sales/entry/ordersave.h"
+#include "app/productphoto.h"
+#include "sales/entry/productsaleorder.h"
+#include "platform/radiogroup.h"
+#include "sales/salesqueries.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
+using platform::Button;
+using platform::Icon;
+using salesql::reopen;
+using salesql::run;
+using salesql::text;
+
+namespace {
+
+// ---- the order and its lines
+
+constexpr auto kOrder = R"(
+select *
+from pedido
+where numped = :numped)";
+
+// `recarga` chooses the net unit price of a reloaded order: the price per
+// gram for anything but small pieces. The line's own columns come whole, so
+// that the lines are written through this dataset.
+constexpr auto kLines = R"(
+select row_number() over (order by pedidoitens.coditem) cont,
+       cadprod.referencia, cadprod.descricao, cadprod.und,
+       if(ifnull(cadprod.indouro, 0) = 0, pedidoitens.indouro, cadprod.indouro) AlternaIndouro,
+       case when :recarga = 1 and ifnull(cadprod.cormiudeza, '') <> 'M'
+            then pedidoitens.vlliq / pedidoitens.indouro
+            else pedidoitens.vlliq / pedidoitens.qt
+       end LiquidoUnit,
+       cadprod.cormiudeza,
+       pedidoitens.*
+from pedidoitens
+join cadprod on cadprod.codprod = pedidoitens.codprod
+where pedidoitens.numped = :numped
+order by pedidoitens.coditem)";
+
+// Each line's discount is undone with its own percent; the profit figures
+// are those the header keeps.
+constexpr auto kOwnTotals = R"(
+sum(pedidoitens.qt) qtpecas,
+       ifnull(truncate(sum(pedidoitens.vlliq / ((100 - pedidoitens.vldesc) / 100))
+                       - sum(pedidoitens.vlliq), 2), 0) Desconto,
+       ifnull(sum(pedidoitens.vlliq), 0)
+           + ifnull(truncate(sum(pedidoitens.vlliq / ((100 - pedidoitens.vldesc) / 100))
+                             - sum(pedidoitens.vlliq), 2), 0) totalBruto)";
+
+constexpr auto kCount = R"(
+select count(*) cont
+from pedidoitens
+where numped = :numped)";
+
+// ---- the user's salesperson
+
+constexpr auto kUserEmployee = R"(
+select codfunc
+from cadusuario
+where codusur = :codusur)";
+
+// ---- Save
+
+// ---- the printed order
+
+// One row per line, each with its order and customer; an order whose
+// customer is gone still prints its lines.
+constexpr auto kPrintOrder = R"(
+select pedido.numped, pedido.dtpedido, pedido.HrPedido, pedido.usuariodig, pedido.obs1,
+       pedido.vlliquido, cadcliente.codcli, cadcliente.cliente, cadcliente.endereco,
+       cadcliente.numero, cadcliente.bairro, cadcliente.cidade, cadcliente.cep, cadcliente.tel1,
+       pedidoitens.qt, pedidoitens.punit, pedidoitens.vldesc, pedidoitens.vlliq, pedidoitens.obs,
+       pedidoitens.indouro, pedidoitens.indouro indouroPI, pedidoitens.indice indiceDoPedido,
+       cadprod.referencia, cadprod.descricao, cadprod.und, cadprod.cormiudeza
+from pedido
+join pedidoitens on pedidoitens.numped = pedido.numped
+join cadprod on cadprod.codprod = pedidoitens.codprod
+left join cadcliente on cadcliente.codcli = pedido.codcli
+where pedido.numped = :numped
+order by cadprod.Referencia, cadprod.descricao)";
+
+// The installments typed at the order, with their terms in days.
+constexpr auto kPrintInstallments = R"(
+select parcela, valor, documento, dtvencimento, datediff(dtvencimento, dtpartida) prazo
+from cadformapag
+where numped = :numped
+  and tipo = 1
+order by dtvencimento, parcela)";
+
+// ---- Cancel and Exit
+
+// An order the cash desk billed meanwhile is not deleted here.
+constexpr auto kDeleteOrder = R"(
+delete from pedido
+where numped = :numped
+  and dtfatura is null)";
+
+constexpr auto kDeleteLines = R"(
+delete from pedidoitens
+where numped = :numped)";
+
+constexpr auto kLog = R"(
+insert into log_sistema (numped, log, data, hora)
+values (:numped, :log, :data, :hora))";
+
+// The order left without a salesperson takes the employee of the user who
+// typed it; only the order of this screen, whose lines and commissions are
+// this screen's own.
+constexpr auto kOrderSalesperson = R"(
+update pedido
+join cadusuario on cadusuario.codusur = pedido.codusur
+set pedido.codfunc = cadusuario.codfunc
+where pedido.numped = :numped
+  and pedido.codfunc = 0)";
+
+constexpr auto kLinesSalesperson = R"(
+update pedidoitens
+join pedido on pedido.numped = pedidoitens.numped
+join cadusuario on cadusuario.codusur = pedido.codusur
+set pedidoitens.codfunc = cadusuario.codfunc
+where pedidoitens.numped = :numped
+  and pedidoitens.codfunc = 0)";
+
+const QString kMoney = QStringLiteral("##,##0.00");
+const QString kZero = QStringLiteral("0,00");
+
+QLineEdit *plainEdit(QWidget *parent, const char *name)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    return edit;
+}
+
+} // namespace
+
+TfrmVendasNQ::TfrmVendasNQ(QWidget *owner) : TfrmModelo(owner)
+{
+    setObjectName(QStringLiteral("frmVendasNQ"));
+    setWindowTitle(QStringLiteral("Vendas"));
+    createDatasets();
+    createControls();
+    layOut();
+    connectHandlers();
+    FormCreate();
+}
+
+void TfrmVendasNQ::createDatasets()
+{
+    tblPedido = dataset(QStringLiteral("tblPedido"), text(kOrder));
+    tblPedido->setUpdateTable(QStringLiteral("pedido"));
+    tblPedido->setDisplayFormat(QStringLiteral("indice"), kMoney);
+    qryItensPedido = dataset(QStringLiteral("qryItensPedido"), text(kLines));
+    qryItensPedido->setUpdateTable(QStringLiteral("pedidoitens"));
+    qryItensPedido->bind(QStringLiteral("recarga"), 0);
+    qryItensPedido->setMaster(tblPedido, {QStringLiteral("numped")});
+    qryTotal = dataset(QStringLiteral("qryTotal"),
+                       salesql::orderTotals(kOwnTotals, "join cadprod on cadprod.codprod = pedidoitens.codprod"));
+    qryMiudeza = dataset(QStringLiteral("qryMiudeza"), text(salesql::ClassTotal));
+    qryMiudeza->bind(QStringLiteral("cormiudeza"), QStringLiteral("M"));
+    qryCorrente = dataset(QStringLiteral("qryCorrente"), text(salesql::ClassTotal));
+    qryCorrente->bind(QStringLiteral("cormiudeza"), QStringLiteral("C"));
+    qryCount = dataset(QStringLiteral("qryCount"), text(kCount));
+    qryCliente = dataset(QStringLiteral("qryCliente"), text(salesql::Customer));
+    qryCliente->setDisplayFormat(QStringLiteral("limcred"), kMoney);
+    qryAtraso = dataset(QStringLiteral("qryAtraso"), text(salesql::OverdueTitles));
+    qryTotAberto = dataset(QStringLiteral("qryTotAberto"), text(salesql::OpenTitles));
+    qryCompras = dataset(QStringLiteral("qryCompras"), text(salesql::AllTitles));
+    for (platform::Query *q : {qryAtraso, qryTotAberto, qryCompras})
+        q->setDisplayFormat(QStringLiteral("total"), kMoney);
+    qryFuncionario = dataset(QStringLiteral("qryFuncionario"), text(salesql::Salesperson));
+    qryParametros = ParametersRow(this);
+    qryEmpresa = dataset(QStringLiteral("qryEmpresa"), text(salesql::Company));
+    qryProduto = dataset(QStringLiteral("qryProduto"));
+    qryPedido = dataset(QStringLiteral("qryPedido"));
+}
+
+void TfrmVendasNQ::createControls()
+{
+    sbNovo = HeaderButton("sbNovo", QStringLiteral("&Novo [F1]"), 0);
+    sbSalvar = HeaderButton("sbSalvar", QStringLiteral("&Salvar [F5]"), 2);
+    sbCancelar = HeaderButton("sbCancelar", QStringLiteral("&Cancelar [F6]"), 3);
+    sbPesquisar = HeaderButton("sbPesquisar", QStringLiteral("Pesquisar [F3]"), 7);
+    sbExcluirIten = HeaderButton("sbExcluirIten", QStringLiteral("Excluir Item"), 4);
+    sbSair = HeaderButton("sbSair", QStringLiteral("Sair [ESC]"), 6);
+    SpeedButton1 = HeaderButton("SpeedButton1", QStringLiteral("Etiqueta"), 5);
+    SpeedButton1->hide();
+    sbExcluirIten->setEnabled(false);
+
+    edtData = plainEdit(this, "edtData");
+    edtData->setReadOnly(true);
+    edtVdN = plainEdit(this, "edtVdN");
+    edtVdN->setReadOnly(true);
+    dbedtCodCli = boundEdit("dbedtCodCli", tblPedido, QStringLiteral("codcli"));
+    dbtNomeCliente = boundLabel("dbtNomeCliente", qryCliente, QStringLiteral("cliente"));
+    dbtNomeCliente->setMinimumWidth(260);
+    dbtNomeCliente->hide();
+    dbedtCodFun = boundEdit("dbedtCodFun", tblPedido, QStringLiteral("codfunc"));
+    lbnomefunc = label("lbnomefunc");
+    lbnomefunc->setMinimumWidth(200);
+    edtIndice = boundEdit("edtIndice", tblPedido, QStringLiteral("indice"));
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setMaximumHeight(54);
+
+    RGComissao = platform::radioGroup(this, "RGComissao", QStringLiteral("Comissão"),
+                            {QStringLiteral("Sim"), QStringLiteral("Não")}, &RGComissaoItems);
+    // Bound to no column: it shows no choice and takes none.
+    rgBruto = platform::radioGroup(this, "rgBruto", QStringLiteral("Venda em Bruto:"),
+                         {QStringLiteral("SIM"), QStringLiteral("NÃO")}, nullptr);
+    for (QRadioButton *b : rgBruto->findChildren<QRadioButton *>())
+        b->setCheckable(false);
+    RadioGroup1 = platform::radioGroup(this, "RadioGroup1", QStringLiteral("Forma de Pagamento:"),
+                             {QStringLiteral("00%"), QStringLiteral("10%"), QStringLiteral("15%"),
+                              QStringLiteral("20%")},
+                             &RadioGroup1Items);
+    RadioGroup1Items->button(0)->setChecked(true);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Dados do Cliente:"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    lblLimCred = boundLabel("lblLimCred", qryCliente, QStringLiteral("limcred"));
+    lblSaldo = label("lblSaldo");
+    lblTotAberto = boundLabel("lblTotAberto", qryTotAberto, QStringLiteral("total"));
+    lblAtraso = boundLabel("lblAtraso", qryAtraso, QStringLiteral("total"));
+    lblCompras = boundLabel("lblCompras", qryCompras, QStringLiteral("total"));
+    for (QLabel *l : {lblLimCred, lblSaldo, lblTotAberto, lblAtraso, lblCompras}) {
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(90);
+    }
+
+    edtBarras = plainEdit(this, "edtBarras");
+    edtCodProd = plainEdit(this, "edtCodProd");
+    edtCodProd->setMaxLength(6);
+    edtQt = plainEdit(this, "edtQt");
+    edtIndiceGr = plainEdit(this, "edtIndiceGr");
+    edtUnit = plainEdit(this, "edtUnit");
+    edtDesc = plainEdit(this, "edtDesc");
+    edtLiquido = plainEdit(this, "edtLiquido");
+    edtTotal = plainEdit(this, "edtTotal");
+    edtUn = plainEdit(this, "edtUn");
+    for (QLineEdit *computed : {edtUnit, edtLiquido, edtTotal, edtUn})
+        computed->setReadOnly(true);
+    // Room for what each field holds, so that the row fits the window.
+    for (const auto &[edit, width] : {std::pair{edtBarras, 120}, {edtCodProd, 80}, {edtQt, 90},
+                                      {edtIndiceGr, 80}, {edtUnit, 90}, {edtDesc, 60},
+                                      {edtLiquido, 90}, {edtTotal, 100}, {edtUn, 50}})
+        edit->setMaximumWidth(width);
+    for (QLineEdit *edit : {edtData, edtVdN, dbedtCodCli, dbedtCodFun, edtIndice})
+        edit->setMaximumWidth(110);
+    for (QLineEdit *number : {edtQt, edtIndiceGr, edtUnit, edtDesc, edtLiquido, edtTotal})
+        number->setAlignment(Qt::AlignRight);
+    dbtNomeProd = label("dbtNomeProd");
+    sbInserir = button("sbInserir", QStringLiteral("Inserir"), 8);
+    sbAlterar = button("sbAlterar", QStringLiteral("Alterar"), 1);
+    sbAlterar->hide();
+    Image1 = label("Image1");
+    Image1->setFixedSize(120, 90);
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setFrameShape(QFrame::StyledPanel);
+    lbOrigemFt = label("lbOrigemFt");
+
+    DBGrid1 = new platform::DBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    const QString quantity = QStringLiteral("##,##0.000");
+    DBGrid1->setDataset(qryItensPedido,
+                        {gridColumn(QStringLiteral("cont"), QStringLiteral("SEQ."), 40),
+                         gridColumn(QStringLiteral("referencia"), QStringLiteral("REFERENCIA"), 90),
+                         gridColumn(QStringLiteral("descricao"), QStringLiteral("DESCRIÇÃO"), 260),
+                         gridColumn(QStringLiteral("und"), QStringLiteral("UND"), 40),
+                         gridColumn(QStringLiteral("qt"), QStringLiteral("QUANTIDADE"), 90, quantity),
+                         gridColumn(QStringLiteral("AlternaIndouro"), QStringLiteral("INDICE/GR"),
+                                    80, quantity),
+                         gridColumn(QStringLiteral("punit"), QStringLiteral("UNIT."), 80, quantity),
+                         gridColumn(QStringLiteral("vldesc"), QStringLiteral("% DESC."), 70, kMoney),
+                         gridColumn(QStringLiteral("LiquidoUnit"), QStringLiteral("UNIT. LIQ."), 90,
+                                    quantity),
+                         gridColumn(QStringLiteral("vlliq"), QStringLiteral("TOTAL"), 90, kMoney)});
+
+    lblQtItens = label("lblQtItens");
+    lblQtPecas = label("lblQtPecas");
+    lblVlBruto = label("lblVlBruto");
+    lblVlDesc = label("lblVlDesc");
+    lblMiudeza = label("lblMiudeza");
+    lblCorrentes = label("lblCorrentes");
+    lblTotal = label("lblTotal");
+    for (QLabel *l : {lblQtItens, lblQtPecas, lblVlBruto, lblVlDesc, lblMiudeza, lblCorrentes,
+                      lblTotal}) {
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setFrameShape(QFrame::StyledPanel);
+        l->setMinimumWidth(100);
+    }
+    QFont big = lblTotal->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    lblTotal->setFont(big);
+
+    StatusBar1 = new TStatusPanels(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->addPanel(80);
+    StatusBar1->addPanel(320);
+    StatusBar1->addPanel(0);
+    createLineEntry();
+
+    m_entryFields = {edtData, edtIndice, edtCodProd, edtQt, edtDesc, edtIndiceGr, dbedtCodCli,
+                     dbedtCodFun, RGComissao, Memo1, rgBruto, edtBarras};
+    m_painted = {dbedtCodCli, dbedtCodFun, edtCodProd, edtQt, edtIndiceGr, edtUnit,
+                 edtDesc, edtLiquido, edtTotal, Memo1};
+}
+
+void TfrmVendasNQ::layOut()
+{
+    setClientSize(1000, 680);
+    LayOutHeaderButtons({sbNovo, sbSalvar, sbCancelar, sbPesquisar, sbExcluirIten, sbSair,
+                         SpeedButton1});
+    using namespace layout;
+
+    Form{{u"Límite Crédito:", lblLimCred},
+         {u"Límite Disponível:", lblSaldo},
+         {u"C. Receb. em Aberto:", lblTotAberto},
+         {u"C. Receb. em Atraso:", lblAtraso},
+         {u"Total de Compras:", lblCompras}}
+        .attachTo(GroupBox1);
+
+    auto *title = new QLabel(QStringLiteral("VENDAS:"), this);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    title->setFont(titleFont);
+
+    const Item orderHeader = VBox{
+        HBox{title, Stretch{}},
+        Form{{u"DATA", edtData, u"NºVENDA", edtVdN, u"VALOR OURO R$", edtIndice},
+             {u"CÓD.CLIENTE", HBox{dbedtCodCli, dbtNomeCliente, Stretch{}}},
+             {u"CÓD.FUNCIONÁRIO", HBox{dbedtCodFun, lbnomefunc, Stretch{}}},
+             {u"OBS.:", Memo1}},
+        HBox{RGComissao, rgBruto, RadioGroup1, Stretch{}},
+    };
+
+    const Item lineEntry = HBox{
+        VBox{
+            HBox{VBox{u"BARRAS", edtBarras}, VBox{u"REFERENCIA", edtCodProd},
+                 VBox{u"QUANTIDADE", edtQt}, VBox{u"INDICE/GR", edtIndiceGr},
+                 VBox{u"UNIT.", edtUnit}, VBox{u"% DESC.", edtDesc},
+                 VBox{u"UNIT. LIQ.", edtLiquido}, VBox{u"TOTAL", edtTotal},
+                 VBox{u"UND", edtUn}, VBox{Stretch{}, HBox{sbInserir, sbAlterar}}},
+            HBox{dbtNomeProd, Stretch{}},
+            HBox{lbOrigemFt, Stretch{}},
+        },
+        Image1,
+    };
+
+    const Item totals = HBox{
+        VBox{u"QT. ITENS", lblQtItens},     VBox{u"QT.PEÇAS", lblQtPecas},
+        VBox{u"VALOR BRUTO", lblVlBruto},   VBox{u"VALOR DESC.", lblVlDesc},
+        VBox{u"R$ MIUDEZA", lblMiudeza},    VBox{u"R$ CORRENTES", lblCorrentes},
+        Stretch{},                          VBox{u"TOTAL", lblTotal},
+    };
+
+    auto *body = static_cast<QVBoxLayout *>(VBox{
+        HBox{orderHeader, VBox{GroupBox1, Stretch{}}},
+        lineEntry,
+        Item(DBGrid1),
+        totals,
+    }.attachTo(Panel2));
+    body->setStretch(2, 1);
+    body->addWidget(StatusBar1);
+}
+
+void TfrmVendasNQ::connectHandlers()
+{
+    onClick(sbNovo, &TfrmVendasNQ::sbNovoClick);
+    onClick(sbSalvar, &TfrmVendasNQ::sbSalvarClick);
+    onClick(sbCancelar, &TfrmVendasNQ::sbCancelarClick);
+    onClick(sbPesquisar, &TfrmVendasNQ::sbPesquisarClick);
+    onClick(sbSair, &TfrmVendasNQ::sbSairClick);
+    auto *steps = new FieldSteps(this);
+    for (QWidget *w : std::as_const(m_painted))
+        steps->paint(w);
+    steps->onExit(dbedtCodCli, [this] { dbedtCodCliExit(); });
+    steps->onExit(dbedtCodFun, [this] { dbedtCodFunExit(); });
+    steps->onExit(edtCodProd, [this] { edtCodProdExit(); });
+    steps->onEnter(edtQt, [this] { edtQtEnter(); });
+    steps->onExit(edtQt, [this] { edtQtExit(); });
+    steps->onExit(edtDesc, [this] { edtDescExit(); });
+    Memo1->viewport()->installEventFilter(this);
+    setTabOrder(dbedtCodCli, dbedtCodFun);
+    setTabOrder(dbedtCodFun, Memo1);
+    setTabOrder(Memo1, edtBarras);
+    setTabOrder(edtBarras, edtCodProd);
+    setTabOrder(edtCodProd, edtQt);
+    setTabOrder(edtQt, edtIndiceGr);
+    setTabOrder(edtIndiceGr, edtUnit);
+    setTabOrder(edtUnit, edtDesc);
+    setTabOrder(edtDesc, edtLiquido);
+    setTabOrder(edtLiquido, edtTotal);
+    setTabOrder(edtTotal, sbInserir);
+    setTabOrder(sbInserir, sbAlterar);
+    setTabOrder(sbAlterar, DBGrid1);
+    Memo1->setTabChangesFocus(true);
+    connectLineEntry();
+}
+
+void TfrmVendasNQ::FormCreate()
+{
+    TrimWorkingSet();
+    // The sales screens lower the stock at their Save.
+    BaixaEstoqueVenda = QStringLiteral("S");
+    Memo1->clear();
+    RGComissaoItems->button(1)->setChecked(true);
+    if (!CodLoteAtual.isEmpty() && CodLoteAtual != QStringLiteral("0"))
+        setWindowTitle(QStringLiteral("Venda de Produtos do Carregamento: ") + CodLoteAtual +
+                       QStringLiteral(" - ") + NomeLoteAtual);
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    StatusBar1->setPanelText(
+        1, QStringLiteral(" Hoje é ") +
+               brazil.toString(platform::Clock::today(),
+                               QStringLiteral("dddd' , 'dd' de 'MMMM' de 'yyyy")));
+    StatusBar1->setPanelText(2, QStringLiteral(" Usuário: ") + CurrentLogin);
+    reopen(qryCliente, {{"codcli", 1}});
+    lblSaldo->setText(kZero);
+    qryEmpresa->Open();
+    qryParametros->Open();
+    loadLogo();
+    setEntryEnabled(false);
+    edtVdN->setEnabled(false);
+    clearTotals();
+    setButtons(Buttons::Opened);
+}
+
+// ---------------------------------------------------------------- states
+
+void TfrmVendasNQ::setButtons(Buttons state)
+{
+    struct Row
+    {
+        bool novo, salvar, cancelar, pesquisar, sair;
+    };
+    Row row{};
+    switch (state) {
+    case Buttons::Opened: row = {true, false, false, true, true}; break;
+    case Buttons::New: row = {false, true, true, false, false}; break;
+    case Buttons::Saved: row = {true, false, false, sbPesquisar->isEnabled(), true}; break;
+    case Buttons::Cancelled: row = {true, false, false, true, true}; break;
+    case Buttons::Reloaded: row = {false, true, false, true, false}; break;
+    }
+    sbNovo->setEnabled(row.novo);
+    sbSalvar->setEnabled(row.salvar);
+    sbCancelar->setEnabled(row.cancelar);
+    sbPesquisar->setEnabled(row.pesquisar);
+    sbSair->setEnabled(row.sair);
+}
+
+void TfrmVendasNQ::setEntryEnabled(bool on)
+{
+    for (QWidget *w : std::as_const(m_entryFields))
+        w->setEnabled(on);
+    // No order in hand: no line to insert or change.
+    if (!on) {
+        sbInserir->setEnabled(false);
+        endLineChange();
+    }
+}
+
+void TfrmVendasNQ::resetEntryFields(const QString &quantity, const QString &numbers)
+{
+    edtCodProd->setText(QStringLiteral("0"));
+    edtQt->setText(quantity);
+    for (QLineEdit *e : {edtIndiceGr, edtUnit, edtDesc, edtLiquido, edtTotal})
+        e->setText(numbers);
+}
+
+void TfrmVendasNQ::clearTotals()
+{
+    for (QLabel *l : {lblQtItens, lblQtPecas, lblVlBruto, lblVlDesc, lblMiudeza, lblCorrentes,
+                      lblTotal})
+        l->setText(kZero);
+}
+
+void TfrmVendasNQ::reopenTotals()
+{
+    for (platform::Query *q : {qryTotal, qryMiudeza, qryCorrente, qryCount})
+        reopen(q, {{"numped", m_numped}});
+    showTotals();
+}
+
+void TfrmVendasNQ::closeTotals()
+{
+    for (platform::Query *q : {qryTotal, qryMiudeza, qryCorrente, qryCount})
+        q->Close();
+}
+
+void TfrmVendasNQ::showTotals()
+{
+    const auto money = [](platform::Query *q, const char *field) {
+        return q->Active() ? platform::FormatFloat(kMoney, q->FieldByName(text(field)).AsMoney())
+                           : kZero;
+    };
+    lblQtItens->setText(qryCount->Active() ? qryCount->FieldByName(QStringLiteral("cont")).AsString()
+                                           : kZero);
+    lblQtPecas->setText(money(qryTotal, "qtpecas"));
+    lblVlBruto->setText(money(qryTotal, "totalBruto"));
+    lblVlDesc->setText(money(qryTotal, "Desconto"));
+    lblMiudeza->setText(money(qryMiudeza, "total"));
+    lblCorrentes->setText(money(qryCorrente, "total"));
+    lblTotal->setText(money(qryTotal, "TotalLiquido"));
+}
+
+void TfrmVendasNQ::reopenParameters()
+{
+    qryParametros->Close();
+    qryParametros->Open();
+}
+
+QString TfrmVendasNQ::parameter(const char *name) const
+{
+    return qryParametros->FieldByName(text(name)).AsString();
+}
+
+void TfrmVendasNQ::loadLogo()
+{
+    if (!showProductPhoto(Image1, parameter("fotos")))
+        Image1->clear();
+}
+
+// ---------------------------------------------------------------- New
+
+void TfrmVendasNQ::sbNovoClick()
+{
+    Memo1->clear();
+    reopenParameters();
+    m_codVendedor = QStringLiteral("0");
+    m_codCli = 0;
+    m_comissao = false;
+    RGComissaoItems->button(1)->setChecked(true);
+    lbnomefunc->clear();
+    setEntryEnabled(true);
+    clearTotals();
+    setButtons(Buttons::New);
+
+    platform::Query consumer(nullptr);
+    consumer.setSql(text(salesql::Customer));
+    reopen(&consumer, {{"codcli", qryParametros->FieldByName(QStringLiteral("CodCliConsumidor")).value()}});
+    if (consumer.IsEmpty())
+        platform::Warn(nullptr, QStringLiteral("Você deve selecionar algum cliente antes de prosseguir"), platform::titles::Atencao);
+
+    platform::Query user(nullptr);
+    user.setSql(text(kUserEmployee));
+    reopen(&user, {{"codusur", CurrentUserCode}});
+    QVariant employee =
+        user.IsEmpty() ? QVariant(0) : user.FieldByName(QStringLiteral("codfunc")).value();
+    // Sales typed for a delivery load are its employee's.
+    if (!CodFuncLoteAtual.isEmpty() && CodFuncLoteAtual != QStringLiteral("0")) {
+        m_codVendedor = CodFuncLoteAtual;
+        employee = CodFuncLoteAtual.toLongLong();
+    }
+
+    const QDateTime now = platform::Clock::now();
+    qryItensPedido->bind(QStringLiteral("recarga"), 0);
+    reopen(tblPedido, {{"numped", 0}});
+    tblPedido->Append();
+    const auto set = [this](const char *field, const QVariant &value) {
+        tblPedido->FieldByName(text(field)).setValue(value);
+    };
+    set("dtpedido", now.date());
+    set("HrPedido", now.time());
+    set("faturado", QStringLiteral("N"));
+    set("Estatistica", QStringLiteral("S"));
+    set("tipopedido", QStringLiteral("V"));
+    set("codusur", CurrentUserCode);
+    set("usuariodig", CurrentLogin);
+    set("codcli", 0);
+    set("vlcomissao", 0);
+    set("PercComiss", 0);
+    set("indice", qryParametros->FieldByName(QStringLiteral("VLOUROCOMPRA")).AsFloat());
+    set("lote", CodLoteAtual.toInt());
+    set("VENDABRUTO", QStringLiteral("N"));
+    set("codfunc", employee.isNull() ? QVariant(0) : employee);
+    tblPedido->Post();
+    m_numped = tblPedido->FieldByName(QStringLiteral("numped")).AsInteger();
+    // Read back with what the table filled in; the lines follow it.
+    openOrder(m_numped);
+
+    if (DigitsOnly(employee.toString()).toLongLong() > 0) {
+        try {
+            dbedtCodFunExit();
+        } catch (const std::exception &) {
+            // Only the default salesperson's name is missing.
+        }
+    }
+
+    reopen(qryCliente, {{"codcli", m_codCli}});
+    edtData->setText(now.date().toString(QStringLiteral("dd/MM/yyyy")));
+    dbtNomeCliente->show();
+    edtVdN->setText(QString::number(m_numped));
+    edtVdN->setEnabled(true);
+    dbedtCodCli->setFocus();
+    TrimWorkingSet();
+}
+
+void TfrmVendasNQ::openOrder(qint64 numped)
+{
+    reopen(tblPedido, {{"numped", numped}});
+    if (!tblPedido->IsEmpty())
+        tblPedido->Edit();
+}
+
+// ---------------------------------------------------------------- customer, salesperson
+
+void TfrmVendasNQ::dbedtCodCliExit()
+{
+    reopenParameters();
+    QString code = dbedtCodCli->text().trimmed();
+    if (code.isEmpty())
+        code = QStringLiteral("0");
+    bool number = false;
+    const qint64 codcli = code.toLongLong(&number);
+    reopen(qryCliente, {{"codcli", number ? codcli : -1}});
+    if (qryCliente->IsEmpty()) {
+        // The pick comes back through this same step.
+        openSearch(windows::TfrmProcClienteVenda, dbedtCodCli, [this] { dbedtCodCliExit(); });
+        if (qryCliente->IsEmpty())
+            refreshCustomerFigures(number ? codcli : -1);
+        return;
+    }
+    m_codCli = qryCliente->FieldByName(QStringLiteral("codcli")).AsInteger();
+    reopen(qryAtraso, {{"codcli", m_codCli}, {"hoje", platform::Clock::today()}});
+    warnOverdue();
+    refreshCustomerFigures(m_codCli);
+}
+
+void TfrmVendasNQ::warnOverdue()
+{
+    reopenParameters();
+    const bool refused = qryAtraso->FieldByName(QStringLiteral("total")).AsMoney() > platform::Money() &&
+                         parameter("VendeCliAtraso") == QStringLiteral("N");
+    if (refused)
+        platform::Warn(nullptr, QStringLiteral("Este cliente está em atraso."), platform::titles::Atencao);
+    sbInserir->setEnabled(!refused);
+    sbSalvar->setEnabled(!refused);
+}
+
+void TfrmVendasNQ::refreshCustomerFigures(qint64 codcli)
+{
+    reopen(qryCompras, {{"codcli", codcli}});
+    reopen(qryTotAberto, {{"codcli", codcli}});
+    const platform::Money limit =
+        qryCliente->IsEmpty() ? platform::Money()
+                              : qryCliente->FieldByName(QStringLiteral("limcred")).AsMoney();
+    const platform::Money open = qryTotAberto->FieldByName(QStringLiteral("total")).AsMoney();
+    lblSaldo->setText(limit > platform::Money() ? platform::FormatFloat(kMoney, limit - open)
+                                                : kZero);
+}
+
+void TfrmVendasNQ::dbedtCodFunExit()
+{
+    reopen(qryFuncionario, {{"codfunc", DigitsOnly(dbedtCodFun->text()).toLongLong()}});
+    lbnomefunc->setText(qryFuncionario->FieldByName(QStringLiteral("nome")).AsString());
+}
+
+// ---------------------------------------------------------------- Save
+
+void TfrmVendasNQ::sbSalvarClick()
+{
+    if (!qryItensPedido->Active() || qryItensPedido->IsEmpty()) {
+        platform::Warn(nullptr, QStringLiteral("Não há itens neste pedido"), platform::titles::Atencao);
+        return;
+    }
+    edtCodProd->clear();
+    // A field holding text its column refuses says so before anything is written.
+    if (!tblPedido->inputAccepted())
+        return;
+    qryItensPedido->Refresh();
+    reopenTotals();
+    reopenParameters();
+    if (qryItensPedido->IsEmpty()) {
+        if (platform::Ask(nullptr, QStringLiteral("Este pedido não contém itens digitados. Deseja excluí-lo?"), platform::titles::Atencao) &&
+            deleteOrder()) {
+            closeTotals();
+            setEntryEnabled(false);
+            setButtons(Buttons::Cancelled);
+            clearTotals();
+        }
+        return;
+    }
+    const SaveOutcome outcome = writeSave();
+    if (outcome == SaveOutcome::Refused)
+        return;
+    if (outcome == SaveOutcome::ClosedElsewhere)
+        tblPedido->Cancel();
+    if (outcome == SaveOutcome::Saved) {
+        reopenParameters();
+        if (parameter("LancContReceberPedido") == QStringLiteral("S") &&
+            tblPedido->FieldByName(QStringLiteral("dtfatura")).IsNull())
+            openInstallments();
+        printOrder();
+    }
+    // Saved, or closed at the cash desk meanwhile: either way the order is
+    // no longer this screen's to change.
+    dbedtCodCli->setEnabled(false);
+    setButtons(Buttons::Saved);
+    setEntryEnabled(false);
+    resetEntryFields(QStringLiteral("0,000"), QStringLiteral("0,000"));
+    qryItensPedido->Close();
+    closeTotals();
+}
+
+void TfrmVendasNQ::openInstallments()
+{
+    platform::OpenWindowWith(
+        windows::TfrmParcelasPedido, this,
+        OrderInstallments{m_numped, tblPedido->FieldByName(QStringLiteral("codcli")).value(),
+                          qryCliente->Active() && !qryCliente->IsEmpty()
+                              ? qryCliente->FieldByName(QStringLiteral("cliente")).AsString()
+                              : QString(),
+                          qryTotal->FieldByName(QStringLiteral("TotalLiquido")).AsMoney()});
+}
+
+void TfrmVendasNQ::printOrder()
+{
+    SeparatorLine = QString(94, u'-');
+    qryPedido->setSql(text(kPrintOrder));
+    reopen(qryPedido, {{"numped", m_numped}});
+    platform::Query installments(nullptr);
+    installments.setSql(text(kPrintInstallments));
+    reopen(&installments, {{"numped", m_numped}});
+    reopenTotals();
+    const auto money = [](platform::Query *q, const char *field) {
+        return q->FieldByName(text(field)).AsMoney();
+    };
+    // The rows outlive the job, whose page header reads them.
+    const platform::QueryRows lines(*qryPedido);
+    const platform::QueryRows parts(installments);
+    platform::PrintJob job(MatrixPrintProfile(QStringLiteral("Vendas")));
+    printSalesOrder(job, {.lines = &lines,
+                          .installments = &parts,
+                          .pieces = money(qryTotal, "qtpecas"),
+                          .chains = money(qryCorrente, "total"),
+                          .smallPieces = money(qryMiudeza, "total"),
+                          .gross = money(qryTotal, "totalBruto"),
+                          .net = money(qryTotal, "TotalLiquido"),
+                          .printedBy = CurrentLogin});
+    job.close(this);
+}
+
+TfrmVendasNQ::SaveOutcome TfrmVendasNQ::writeSave()
+{
+    platform::Transaction transaction;
+    // Another workstation saving or billing this order waits for this one.
+    const productsale::LockedOrder order = productsale::lockOrder(m_numped);
+    // Gone, or billed and split into installments meanwhile: its titles stand.
+    if (order.closed()) {
+        productsale::tellOrderClosed();
+        return SaveOutcome::ClosedElsewhere;
+    }
+
+    reopenTotals();
+    const ordersave::HeaderFigures figures = ordersave::figuresAtSave(*qryTotal);
+    const platform::Money net = figures.net;
+    ordersave::writeTotals(m_numped, figures);
+    ordersave::stampSaleDates(m_numped);
+    const QVariant codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value();
+    ordersave::stampVisit(codcli);
+    if (parameter("VerEstoque") == QStringLiteral("S"))
+        stock::settleOrder(m_numped, codcli);
+    if (order.billed)
+        ordersave::writeBilledTitle(order.pendingTitle, net);
+    // The typed customer, salesperson and gold price; a row changed by
+    // another workstation meanwhile stops the Save here.
+    if (!tblPedido->Post())
+        return SaveOutcome::Refused;
+    transaction.commit();
+    tblPedido->Refresh();
+    return SaveOutcome::Saved;
+}
+
+bool TfrmVendasNQ::deleteOrder(const std::function<void()> &alsoWrite)
+{
+    platform::Transaction transaction;
+    // An order the cash desk billed meanwhile keeps its row and its title.
+    if (productsale::lockOrder(m_numped).billed) {
+        productsale::tellOrderClosed();
+        return false;
+    }
+    run(kDeleteOrder, {{"numped", m_numped}});
+    run(kDeleteLines, {{"numped", m_numped}});
+    if (alsoWrite)
+        alsoWrite();
+    transaction.commit();
+    // The header's pending edits go with the order.
+    tblPedido->Cancel();
+    reopen(tblPedido, {{"numped", 0}});
+    return true;
+}
+
+// ---------------------------------------------------------------- Cancel
+
+void TfrmVendasNQ::sbCancelarClick()
+{
+    edtCodProd->clear();
+    if (!platform::Ask(nullptr, QStringLiteral("Deseja cancelar esse pedido?"), platform::titles::Pergunta))
+        return;
+    qryItensPedido->Refresh();
+    reopenTotals();
+    const platform::Money net = qryTotal->FieldByName(QStringLiteral("TotalLiquido")).AsMoney();
+    const QString customer = qryCliente->Active() && !qryCliente->IsEmpty()
+                                 ? qryCliente->FieldByName(QStringLiteral("cliente")).AsString()
+                                 : QString();
+    const QDateTime now = platform::Clock::now();
+    const bool deleted = deleteOrder([&] {
+        const QString sentence =
+            QStringLiteral("Pedido excluído pelo usuário: ") + CurrentLogin +
+            QStringLiteral(". Esse pedido pertencia ao cliente ") + StripAccents(customer) +
+            QStringLiteral(" e era no valor de ") +
+            platform::FormatFloat(QStringLiteral("R$ ##,##0.00"), net) +
+            QStringLiteral(" foi feito na rotina de pedido de vendas, o usuario clicou em cancelar");
+        run(kLog, {{"numped", m_numped},
+                   {"log", sentence},
+                   {"data", now.date()},
+                   {"hora", now.time()}});
+    });
+    if (!deleted)
+        return;
+    setEntryEnabled(false);
+    closeTotals();
+    clearTotals();
+    setButtons(Buttons::Cancelled);
+    resetEntryFields(QStringLiteral("0,0"), kZero);
+    for (QWidget *w : {static_cast<QWidget *>(edtCodProd), static_cast<QWidget *>(edtQt),
+                       static_cast<QWidget *>(edtUnit), static_cast<QWidget *>(dbedtCodCli),
+                       static_cast<QWidget *>(edtIndice)})
+        w->setEnabled(false);
+}
+
+// ---------------------------------------------------------------- Search and reload
+
+void TfrmVendasNQ::sbPesquisarClick()
+{
+    if (CurrentAlteraJuros != QStringLiteral("S")) {
+        platform::Warn(nullptr, QStringLiteral("Seu usuário não tem direito de alteração"), platform::titles::Atencao);
+        return;
+    }
+    platform::OpenWindowWith(windows::TfrmProcPedVenda, this,
+                             SearchTarget{nullptr, {}, [this](const QVariant &numped) {
+                                              return reloadOrder(numped);
+                                          }});
+}
+
+bool TfrmVendasNQ::reloadOrder(const QVariant &numped)
+{
+    // Gone, or billed and split into installments: its titles stand.
+    if (!productsale::lockOpenOrder(numped.toLongLong()))
+        return false;
+
+    qryItensPedido->bind(QStringLiteral("recarga"), 1);
+    openOrder(numped.toLongLong());
+    const qint64 salesperson = tblPedido->FieldByName(QStringLiteral("codfunc")).AsInteger();
+    if (salesperson != 0) {
+        m_codVendedor = QString::number(salesperson);
+        dbedtCodFun->setEnabled(false);
+    }
+    m_numped = numped.toLongLong();
+    edtVdN->setText(QString::number(m_numped));
+    reopenTotals();
+    reopen(qryCliente, {{"codcli", tblPedido->FieldByName(QStringLiteral("codcli")).value()}});
+    dbtNomeCliente->show();
+    if (!qryCliente->IsEmpty()) {
+        m_codCli = qryCliente->FieldByName(QStringLiteral("codcli")).AsInteger();
+        reopen(qryAtraso, {{"codcli", m_codCli}, {"hoje", platform::Clock::today()}});
+    }
+    refreshCustomerFigures(m_codCli);
+    edtCodProd->setText(QStringLiteral("BR0005"));
+    Memo1->setPlainText(tblPedido->FieldByName(QStringLiteral("obs1")).AsString());
+    for (QWidget *w : {edtCodProd, edtQt, edtDesc})
+        w->setEnabled(true);
+    edtUnit->setEnabled(false);
+    const QDate billed = tblPedido->FieldByName(QStringLiteral("dtfatura")).AsDate();
+    edtData->setText(billed.isValid() ? billed.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    setButtons(Buttons::Reloaded);
+    edtCodProd->setFocus();
+    Memo1->setEnabled(false);
+    return true;
+}
+
+// ---------------------------------------------------------------- Exit
+
+void TfrmVendasNQ::sbSairClick()
+{
+    if (m_numped > 0) {
+        try {
+            platform::Transaction transaction;
+            run(kOrderSalesperson, {{"numped", m_numped}});
+            run(kLinesSalesperson, {{"numped", m_numped}});
+            transaction.commit();
+        } catch (const std::exception &) {
+            // The salesperson stays to be filled in at the cash desk; leaving
+            // the screen must not fail for it.
+        }
+    }
+    close();
+}
+
+// ---------------------------------------------------------------- keys and fields
+
+void TfrmVendasNQ::Memo1DblClick()
+{
+    if (CurrentProfileCode == QStringLiteral("1"))
+        Memo1->setEnabled(true);
+}
+
+// The screen's own keys take the place of the base window's.
+void TfrmVendasNQ::FormKeyDown(QKeyEvent *event)
+{
+    if (event->modifiers() != Qt::NoModifier)
+        return;
+    const auto press = [](QPushButton *b) {
+        if (b->isEnabled())
+            b->click();
+    };
+    switch (event->key()) {
+    case Qt::Key_F1: press(sbNovo); break;
+    case Qt::Key_F3:
+        // Save first: with both enabled (an order reloaded) F3 saves and then searches.
+        press(sbSalvar);
+        press(sbPesquisar);
+        break;
+    case Qt::Key_F6: press(sbCancelar); break;
+    case Qt::Key_Escape: press(sbSair); break;
+    case Qt::Key_F2:
+    case Qt::Key_F7:
+    case Qt::Key_F9: break;
+    default: return;
+    }
+    event->accept();
+}
+
+bool TfrmVendasNQ::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Memo1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        platform::guarded([this] { Memo1DblClick(); });
+        return false;
+    }
+    return TfrmModelo::eventFilter(watched, event);
+}
+
+TARVELO_REGISTER_WINDOW(TfrmVendasNQ)

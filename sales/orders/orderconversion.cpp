@@ -1,0 +1,116 @@
+#include "sales/orders/orderconversion.h"
+
+#include "core/stock/stockwriter.h"
+#include "platform/connection.h"
+#include "platform/numbers/format.h"
+#include "sales/salesqueries.h"
+
+using platform::Money;
+
+namespace orderconversion {
+
+namespace {
+
+// Every unsettled title of the customer, of any species.
+constexpr auto kOpen = R"(
+select ifnull(sum(contasreceber.vlliq), 0)
+from contasreceber
+join cadmoeda on contasreceber.moeda = cadmoeda.codmoeda
+join cadcliente on cadcliente.codcli = contasreceber.codcli
+where contasreceber.dtquitacao is null
+  and contasreceber.codcli = :codcli)";
+
+constexpr auto kLimit = "select ifnull(limcred, 0) from cadcliente where codcli = :codcli";
+
+constexpr auto kLockOrder = "select dtfatura from pedido where numped = :numped for update";
+
+constexpr auto kPending = R"(
+select contasreceber.codrec
+from contasreceber
+join cadcliente on cadcliente.codcli = contasreceber.codcli
+join pedido on pedido.numped = contasreceber.numped and pedido.codcli = cadcliente.codcli
+where contasreceber.acertado <> 'S'
+  and contasreceber.dtfaturamento is not null
+  and contasreceber.parcela = 0
+  and contasreceber.numped = :numped
+order by contasreceber.codrec
+limit 1)";
+
+constexpr auto kInsertPending = R"(
+insert into contasreceber (numped, codcli, parcela, vlliq, dtfaturamento, acertado)
+values (:numped, :codcli, '0', :valor, current_date, 'N'))";
+
+constexpr auto kDeleteOrder = "delete from pedido where dtfatura is null and numped = :numped";
+constexpr auto kDeleteLines = "delete from pedidoitens where numped = :numped";
+constexpr auto kDeleteMoves = "delete from extratoitens where numped = :numped";
+constexpr auto kDeleteStages = "delete from situacao where numped = :numped";
+constexpr auto kDeletePending = R"(
+delete from contasreceber
+where numped = :numped
+  and parcela = 0
+  and acertado = 'N')";
+
+Money money(const QVariant &v)
+{
+    return Money::fromDouble(v.toDouble());
+}
+
+QString amount(Money m)
+{
+    return platform::FormatFloat(QStringLiteral("##,##0.00"), m);
+}
+
+} // namespace
+
+QuoteCredit quoteCredit(Money limit, Money open, Money value)
+{
+    QuoteCredit c{limit, open, limit - (open + value)};
+    c.refused = limit > Money() && c.available.isNegative();
+    return c;
+}
+
+QString creditRefusal(const QuoteCredit &c)
+{
+    return QStringLiteral("CLIENTE SEM LIMITE SUFICIENTE\r\rLIMITE NO CADASTRO: ") + amount(c.limit) +
+           QStringLiteral("\rTOTAL ABERTO: ") + amount(c.open) + QStringLiteral("\r\rLIMITE ATUAL: ") +
+           amount(c.available);
+}
+
+QuoteCredit readQuoteCredit(qint64 codcli, Money value)
+{
+    return quoteCredit(money(salesql::value(kLimit, {{"codcli", codcli}})),
+                       money(salesql::value(kOpen, {{"codcli", codcli}})), value);
+}
+
+qint64 pendingTitleOfQuote(qint64 numped, qint64 codcli, Money value)
+{
+    platform::Transaction transaction;
+    const QVariant billed = salesql::value(kLockOrder, {{"numped", numped}});
+    if (!billed.isNull())
+        return 0;
+    QVariant codrec = salesql::value(kPending, {{"numped", numped}});
+    if (codrec.isNull()) {
+        salesql::run(kInsertPending, {{"numped", numped}, {"codcli", codcli}, {"valor", value.toDouble()}});
+        codrec = salesql::value(kPending, {{"numped", numped}});
+    }
+    transaction.commit();
+    return codrec.toLongLong();
+}
+
+bool deleteOrder(qint64 numped)
+{
+    platform::Transaction transaction;
+    if (!salesql::value(kLockOrder, {{"numped", numped}}).isNull())
+        return false;
+    salesql::run(kDeleteOrder, {{"numped", numped}});
+    salesql::run(kDeleteLines, {{"numped", numped}});
+    // What the order's movement rows took goes back, as the cancellation gives it.
+    stock::giveBackOrder(numped, {stock::PutOnOrder, stock::TakenOffOrder, stock::BilledAtCashDesk});
+    salesql::run(kDeleteMoves, {{"numped", numped}});
+    salesql::run(kDeleteStages, {{"numped", numped}});
+    salesql::run(kDeletePending, {{"numped", numped}});
+    transaction.commit();
+    return true;
+}
+
+} // namespace orderconversion

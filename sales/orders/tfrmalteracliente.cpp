@@ -1,0 +1,84 @@
+#include "sales/orders/tfrmalteracliente.h"
+
+#include "app/windownames.h"
+#include "platform/connection.h"
+#include "platform/dialogs.h"
+#include "sales/salesqueries.h"
+
+using platform::Button;
+using platform::Icon;
+
+namespace {
+
+constexpr auto kCustomers = R"(
+select codcli, cliente
+from cadcliente
+where cliente like :texto
+order by cliente)";
+
+constexpr auto kLockOrder = R"(
+select numped
+from pedido
+where numped = :numped
+  and dtfatura is null
+for update)";
+
+constexpr auto kOrderCustomer = "update pedido set codcli = :codcli where numped = :numped";
+constexpr auto kLinesCustomer = "update pedidoitens set codcli = :codcli where numped = :numped";
+
+SearchDialog::Setup setup()
+{
+    SearchDialog::Setup s;
+    s.objectName = QStringLiteral("frmAlteraCliente");
+    s.caption = QStringLiteral("Altera Cliente");
+    s.clientSize = QSize(560, 400);
+    s.prompt = QStringLiteral("Digite o nome do cliente desejado:");
+    s.editName = QStringLiteral("Edit1");
+    s.exitName = QStringLiteral("btnSair");
+    s.exitCaption = QStringLiteral("Sair");
+    s.queryName = QStringLiteral("qryClientes");
+    s.sql = QString::fromLatin1(kCustomers);
+    s.columns = {gridColumn(QStringLiteral("codcli"), QStringLiteral("Código"), 70),
+                 gridColumn(QStringLiteral("cliente"), QStringLiteral("Cliente"), 400)};
+    s.pickField = QStringLiteral("codcli");
+    return s;
+}
+
+} // namespace
+
+const QString TfrmAlteraCliente::kBilled = QStringLiteral(
+    "Este pedido já foi faturado ou excluído em outra estação; o cliente não foi alterado.");
+
+TfrmAlteraCliente::TfrmAlteraCliente(QWidget *owner) : SearchDialog(owner, setup())
+{
+    FormCreate();
+}
+
+void TfrmAlteraCliente::prepare(const ChosenOrder &order)
+{
+    m_numped = order.numped.toLongLong();
+}
+
+TfrmAlteraCliente::Outcome TfrmAlteraCliente::changeCustomer(qint64 numped, const QVariant &codcli)
+{
+    platform::Transaction transaction;
+    if (salesql::value(kLockOrder, {{"numped", numped}}).isNull())
+        return Outcome::Billed;
+    salesql::run(kOrderCustomer, {{"codcli", codcli}, {"numped", numped}});
+    salesql::run(kLinesCustomer, {{"codcli", codcli}, {"numped", numped}});
+    transaction.commit();
+    return Outcome::Changed;
+}
+
+void TfrmAlteraCliente::pick()
+{
+    if (!query()->Active() || query()->IsEmpty() || m_numped == 0)
+        return;
+    if (!platform::Ask(this, QStringLiteral("Deseja alterar o cliente deste pedido?"), platform::titles::Atencao))
+        return;
+    if (changeCustomer(m_numped, query()->FieldByName(QStringLiteral("codcli")).value()) == Outcome::Billed)
+        platform::Warn(this, kBilled, platform::titles::Atencao);
+    close();
+}
+
+TARVELO_REGISTER_WINDOW(TfrmAlteraCliente)
