@@ -16,6 +16,7 @@
 // The database (TARVELO_BENCH_DB_NAME, default bench_receber) is filled on the
 // first run and kept; TARVELO_BENCH_ORDERS makes a smaller one.
 #include "app/logincontext.h"
+#include "bench/benchdatabase.h"
 #include "bench/benchsupport.h"
 #include "bench/datagen.h"
 #include "db/schema.h"
@@ -180,29 +181,11 @@ int main(int argc, char **argv)
     CurrentLogin = QStringLiteral("ADMIN");
     const QString database = qEnvironmentVariable("TARVELO_BENCH_DB_NAME", QStringLiteral("bench_receber"));
     try {
-        connection.setDatabase(QString());
-        connection.open();
-        if (bench::databaseExists(connection, database)) {
-            connection.setDatabase(database);
-            connection.open();
-            if (!bench::filled(connection)) {
-                QTextStream(stderr) << "bench_receivablereports: a base " << database
-                                    << " parou pela metade; apague-a para gerá-la de novo\n";
-                return 2;
-            }
-        } else {
-            db::createDatabase(connection, database, db::Contents::StartRows, true);
-            bench::DataSizes sizes;
-            if (const int orders = qEnvironmentVariableIntValue("TARVELO_BENCH_ORDERS"))
-                sizes.orders = orders;
-            const double seconds = bench::generate(connection, sizes, [&](const QString &table, qint64 rows,
-                                                                          double elapsed) {
-                out << "  " << elapsed << " s: " << table << " " << rows << " linhas\n";
-                out.flush();
-            });
-            out << "dados gerados em " << seconds << " s\n";
+        const auto opened = bench::openOrFill(connection, database, "bench_receivablereports", out);
+        if (opened == bench::BenchDatabase::HalfFilled)
+            return 2;
+        if (opened == bench::BenchDatabase::Created)
             addReportData(connection);
-        }
 
         // The reports run on the last day of the history.
         QSqlQuery last = bench::run(connection, QStringLiteral("select max(dtpedido) from pedido"));

@@ -18,6 +18,7 @@
 // bench_screens fills, filled here too when it is missing. TARVELO_BENCH_ONLY
 // names a part of the analyses' names to time only those.
 #include "app/logincontext.h"
+#include "bench/benchdatabase.h"
 #include "bench/benchsupport.h"
 #include "bench/datagen.h"
 #include "bench/rawreplay.h"
@@ -136,27 +137,11 @@ int main(int argc, char **argv)
     CurrentLogin = QStringLiteral("ADMIN");
     const QString database = qEnvironmentVariable("TARVELO_BENCH_DB_NAME", QStringLiteral("bench_loja"));
     try {
-        connection.setDatabase(QString());
-        connection.open();
-        if (bench::databaseExists(connection, database)) {
-            connection.setDatabase(database);
-            connection.open();
-            if (!bench::filled(connection)) {
-                QTextStream(stderr) << "bench_salesreports: o enchimento da base " << database
-                                    << " parou pela metade; apague-a para gerá-la de novo\n";
-                return 2;
-            }
+        const auto opened = bench::openOrFill(connection, database, "bench_salesreports", out);
+        if (opened == bench::BenchDatabase::HalfFilled)
+            return 2;
+        if (opened == bench::BenchDatabase::Opened)
             db::upgradeDatabase(connection);
-        } else {
-            db::createDatabase(connection, database, db::Contents::StartRows, true);
-            const double seconds = bench::generate(connection, bench::DataSizes{},
-                                                   [&](const QString &table, qint64 rows, double elapsed) {
-                                                       out << "  " << elapsed << " s: " << table << " " << rows
-                                                           << " linhas\n";
-                                                       out.flush();
-                                                   });
-            out << "dados gerados em " << seconds << " s\n";
-        }
         bench::run(connection, QStringLiteral("insert ignore into caddepartamento (coddepto, departamento) "
                                               "select seq, concat('DEPARTAMENTO ', seq) from seq_1_to_8"));
         bench::run(connection, QStringLiteral("update cadsecao set coddepto = 1 + codsecao % 8 where coddepto is null"));

@@ -28,6 +28,7 @@
 // lista, caixa, recebimento, fechamento, inicio), all when unset.
 #include "app/housekeeping.h"
 #include "app/logincontext.h"
+#include "bench/benchdatabase.h"
 #include "bench/benchsupport.h"
 #include "bench/datagen.h"
 #include "db/schema.h"
@@ -631,44 +632,8 @@ int main(int argc, char **argv)
     const QString database =
         qEnvironmentVariable("TARVELO_BENCH_DB_NAME", QStringLiteral("bench_loja"));
     try {
-        connection.setDatabase(QString());
-        connection.open();
-        if (bench::databaseExists(connection, database)) {
-            connection.setDatabase(database);
-            connection.open();
-            if (!bench::filled(connection)) {
-                QTextStream(stderr) << "bench_screens: o enchimento da base " << database
-                                    << " parou pela metade; apague-a para gerá-la de novo\n";
-                return 2;
-            }
-        } else {
-            db::createDatabase(connection, database, db::Contents::StartRows, true);
-            bench::DataSizes sizes;
-            if (const int seed = qEnvironmentVariableIntValue("TARVELO_BENCH_SEED"))
-                sizes.seed = quint32(seed);
-            if (const int orders = qEnvironmentVariableIntValue("TARVELO_BENCH_ORDERS"))
-                sizes.orders = orders;
-            double seconds = 0;
-            try {
-                seconds = bench::generate(
-                    connection, sizes, [&](const QString &table, qint64 rows, double elapsed) {
-                        out << "  " << elapsed << " s: " << table << " " << rows << " linhas\n";
-                        out.flush();
-                    });
-            } catch (const platform::DatabaseError &) {
-                // A half-filled database would be taken as filled by the next run.
-                connection.setDatabase(QString());
-                connection.open();
-                bench::run(connection, QStringLiteral("drop database `%1`").arg(database));
-                throw;
-            }
-            QSqlQuery total(connection.database_());
-            total.exec(QStringLiteral(
-                "select sum(table_rows) from information_schema.tables where table_schema = database()"));
-            total.next();
-            out << "dados gerados em " << seconds << " s (cerca de "
-                << qint64(total.value(0).toLongLong() / seconds) << " linhas/s)\n";
-        }
+        if (bench::openOrFill(connection, database, "bench_screens", out) == bench::BenchDatabase::HalfFilled)
+            return 2;
 
         // The screens work on the last day of the history.
         const QDate lastDay =

@@ -1,0 +1,53 @@
+#include "bench/benchdatabase.h"
+
+#include "bench/benchsupport.h"
+#include "bench/datagen.h"
+#include "db/schema.h"
+#include "platform/connection.h"
+
+#include <QSqlQuery>
+
+namespace bench {
+
+BenchDatabase openOrFill(platform::Connection &connection, const QString &database, const char *program,
+                         QTextStream &out)
+{
+    connection.setDatabase(QString());
+    connection.open();
+    if (databaseExists(connection, database)) {
+        connection.setDatabase(database);
+        connection.open();
+        if (filled(connection))
+            return BenchDatabase::Opened;
+        QTextStream(stderr) << program << ": o enchimento da base " << database
+                            << " parou pela metade; apague-a para gerá-la de novo\n";
+        return BenchDatabase::HalfFilled;
+    }
+    db::createDatabase(connection, database, db::Contents::StartRows, true);
+    DataSizes sizes;
+    if (const int seed = qEnvironmentVariableIntValue("TARVELO_BENCH_SEED"))
+        sizes.seed = quint32(seed);
+    if (const int orders = qEnvironmentVariableIntValue("TARVELO_BENCH_ORDERS"))
+        sizes.orders = orders;
+    double seconds = 0;
+    try {
+        seconds = generate(connection, sizes, [&](const QString &table, qint64 rows, double elapsed) {
+            out << "  " << elapsed << " s: " << table << " " << rows << " linhas\n";
+            out.flush();
+        });
+    } catch (...) {
+        connection.setDatabase(QString());
+        connection.open();
+        run(connection, QStringLiteral("drop database `%1`").arg(database));
+        throw;
+    }
+    QSqlQuery total(connection.database_());
+    total.exec(QStringLiteral(
+        "select sum(table_rows) from information_schema.tables where table_schema = database()"));
+    total.next();
+    out << "dados gerados em " << seconds << " s (cerca de "
+        << qint64(total.value(0).toLongLong() / qMax(seconds, 0.001)) << " linhas/s)\n";
+    return BenchDatabase::Created;
+}
+
+} // namespace bench

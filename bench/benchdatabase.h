@@ -1,0 +1,28 @@
+#pragma once
+
+// The benchmarks' shared database: opened when an earlier run filled it,
+// else made and filled by the generator.
+
+#include <QString>
+#include <QTextStream>
+
+namespace platform {
+class Connection;
+}
+
+namespace bench {
+
+enum class BenchDatabase {
+    Opened,     // filled by an earlier run
+    Created,    // made and filled now
+    HalfFilled, // an earlier fill stopped half-way: nothing to measure on
+};
+
+// Opens `database` on the connection, or creates and fills it (the sizes'
+// seed and orders from TARVELO_BENCH_SEED and TARVELO_BENCH_ORDERS), telling
+// the fill's progress on `out`. A fill that fails drops the database, so the
+// next run does not take it as filled.
+BenchDatabase openOrFill(platform::Connection &connection, const QString &database, const char *program,
+                         QTextStream &out);
+
+} // namespace bench
