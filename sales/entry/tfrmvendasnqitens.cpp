@@ -5,6 +5,7 @@
 
 #include "sales/entry/tfrmvendasnq.h"
 
+#include "app/exchangeline.h"
 #include "app/charcase.h"
 #include "app/handoffs.h"
 #include "app/logincontext.h"
@@ -781,14 +782,7 @@ void TfrmVendasNQ::LanarcomoTroca1Click()
     if (!ask(QStringLiteral("Deseja fazer uma troca com esse item?")))
         return;
     const qint64 coditem = qryItensPedido->FieldByName(QStringLiteral("coditem")).AsInteger();
-    // The goods come back: quantity, price and total change sign; the profit
-    // and the commission stay as they were.
-    qryItensPedido->Edit();
-    for (const char *field : {"qt", "punit", "vlliq"}) {
-        platform::Field &f = qryItensPedido->FieldByName(text(field));
-        f.setValue((-f.AsMoney()).toDouble());
-    }
-    qryItensPedido->Post();
+    turnLineIntoExchange(*qryItensPedido);
     if (!postLines(HeaderTotals::LinesOnly))
         return;
     qryItensPedido->Locate(QStringLiteral("coditem"), coditem);

@@ -6,6 +6,7 @@
 
 #include "services/quotes/tfrmorcamentonq.h"
 
+#include "app/exchangeline.h"
 #include "app/charcase.h"
 #include "app/logincontext.h"
 #include "app/productphoto.h"
@@ -759,13 +760,7 @@ void TfrmOrcamentoNQ::LanarcomoTroca1Click()
     if (!ask(QStringLiteral("Deseja fazer uma troca com esse item?")))
         return;
     const qint64 coditem = qryItensPedido->FieldByName(QStringLiteral("coditem")).AsInteger();
-    // The goods come back: quantity, price and total change sign.
-    qryItensPedido->Edit();
-    for (const char *field : {"qt", "punit", "vlliq"}) {
-        platform::Field &f = qryItensPedido->FieldByName(text(field));
-        f.setValue((-f.AsMoney()).toDouble());
-    }
-    qryItensPedido->Post();
+    turnLineIntoExchange(*qryItensPedido);
     if (!postLines(Totals::None))
         return;
     qryItensPedido->Locate(QStringLiteral("coditem"), coditem);
