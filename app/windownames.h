@@ -176,6 +176,7 @@
     X(TfrmNovaFichaProducao) \
     X(TfrmNovaMontProdInacabados) \
     X(TfrmNovaMontProdutos) \
+    X(TfrmNotaFiscal) \
     X(TfrmOrcamentoNQ) \
     X(TfrmPagamentoTitulos) \
     X(TfrmParametros) \
