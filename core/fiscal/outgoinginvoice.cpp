@@ -30,14 +30,14 @@ join (select sum(bsicms) as bsicms, sum(vlicms) as vlicms, sum(qtsaida * prvenda
       from nfsaidasitens where numtranssaida = :chave) s
 left join (select aliqicms from nfsaidasitens where numtranssaida = :chave
            order by numsaidas limit 1) f on true
-set h.baseicms = if(:icms, coalesce(s.bsicms, 0), 0),
-    h.vlicms = if(:icms, coalesce(s.vlicms, 0), 0),
+set h.baseicms = if(:icms, round(coalesce(s.bsicms, 0), 4), 0),
+    h.vlicms = if(:icms, round(coalesce(s.vlicms, 0), 4), 0),
     h.pericms = if(:icms, coalesce(f.aliqicms, 0), 0),
-    h.vlprod = coalesce(s.vlprod, 0),
-    h.vlnota = coalesce(s.vlprod, 0),
-    h.VlCofins = coalesce(s.VlCofins, 0),
-    h.VlPIS = coalesce(s.VlPIS, 0),
-    h.VlIPI = coalesce(s.VlIPI, 0),
+    h.vlprod = round(coalesce(s.vlprod, 0), 2),
+    h.vlnota = round(coalesce(s.vlprod, 0), 2),
+    h.VlCofins = round(coalesce(s.VlCofins, 0), 4),
+    h.VlPIS = round(coalesce(s.VlPIS, 0), 4),
+    h.VlIPI = round(coalesce(s.VlIPI, 0), 4),
     h.QtVolumes = if(:volumes, round(coalesce(s.qtsaida, 0)), h.QtVolumes)
 where h.numtranssaida = :chave)";
 

@@ -44,8 +44,8 @@ struct InvoiceDraft
     std::function<void(const IssuedInvoice &)> writeLines;
     // The header's baseicms, pericms (the first line's rate), vlicms, vlprod
     // and vlnota (quantity x price), VlCofins, VlPIS and VlIPI summed from its
-    // lines. Without ICMS (tax regimes that invoice without it) the ICMS
-    // columns are 0.
+    // lines (vlprod and vlnota to the cent). Without ICMS (tax regimes that
+    // invoice without it) the ICMS columns are 0.
     bool totalsFromLines = true;
     bool icms = true;
     // QtVolumes as the sum of the lines' quantities.
