@@ -5,6 +5,8 @@
 #include "core/session/logincontext.h"
 #include "fiscal/invoices/tfrmnotafiscal.h"
 #include "fiscal/layout/invoiceprint.h"
+#include "platform/data/statement.h"
+#include "platform/print/printjob.h"
 
 #include <QAction>
 #include <QApplication>
@@ -139,6 +141,7 @@ private Q_SLOTS:
     void formCapacity_data();
     void formCapacity();
     void noLayoutNoPrint();
+    void serviceInvoiceForm();
 };
 
 void TestNotaFiscal::init()
@@ -418,6 +421,60 @@ void TestNotaFiscal::noLayoutNoPrint()
     w.btnImprimir->click();
     QCOMPARE(tests::dialogs().takeTexts().value(1),
              u"Nenhum layout de nota fiscal de venda foi escolhido nos parâmetros."_s);
+}
+
+// The service form: no mark, number or CFOP; items from the description's
+// line, each with its complement; the total and the dashes of the invoice's
+// total; the simple-regime text centred on the observation's place.
+void TestNotaFiscal::serviceInvoiceForm()
+{
+    tests::exec(u"insert into cadlayoutnf (CodLayout, Descricao, QtLinhasDoc, QtColunasDoc, LinIndicSaida, "
+                u"ColIndicSaida, LinNome, ColNome, TamNome, LinCNPJ, ColCNPJ, LinDtEmissao, ColDtEmissao, "
+                u"LinDescricao, ColDescricao, TamDescricao, ColUnd, ColQtde, ColVlUnit, ColVlTotal, QtdeItens, "
+                u"PulaLinhas, LinVlTotalProdutos, ColVlTotalProdutos, LinVlTotalNF, ColVlTotalNF, "
+                u"LinObsAleatoria, ColObsAleatoria, LinObsAleatoria2, ColObsAleatoria2, TamObsAleatoria2) "
+                u"values (4, 'SERVICO', 20, 80, 2, 70, 3, 1, 30, 3, 50, 4, 1, 6, 1, 25, 30, 35, 40, 52, 2, 2, "
+                u"12, 52, 13, 52, 15, 40, 16, 1, 10)"_s);
+    tests::exec(u"update cadparametos set codLayoutServico = 4"_s);
+    tests::exec(u"update cadcliente set cnpj = '12.345.678/0001-90'"_s);
+    const auto customer = platform::sql::rows("select * from cadcliente where codcli = 10");
+    const platform::QueryRows customerRows(*customer);
+    const platform::TableRows header({u"dtemissao"_s}, {{QDate(2026, 3, 16)}});
+    const platform::TableRows lines({u"descricao"_s, u"Complemento"_s, u"und"_s, u"qtsaida"_s, u"prvenda"_s},
+                                    {{u"MAO DE OBRA"_s, u"TROCA DE PECA"_s, u"HR"_s, 1.5, 80.0},
+                                     {u"VISITA TECNICA"_s, QVariant(), u"UN"_s, 1.0, 45.0},
+                                     {u"DESLOCAMENTO"_s, QVariant(), u"KM"_s, 10.0, 1.0}});
+    const std::optional<invoiceprint::FormLayout> layout = invoiceprint::FormLayout::service();
+    QVERIFY(layout);
+    platform::PrintJob job(layout->profile(u"Nota de Servico"_s));
+    const bool fitted = invoiceprint::printServiceInvoice(
+        job, *layout,
+        {.header = platform::PrintContext(header, 0),
+         .customer = platform::PrintContext(customerRows, 0),
+         .lines = &lines,
+         .total = platform::Money::fromDouble(175),
+         .observations = {u"GARANTIA DE 90 DIAS"_s}});
+    QVERIFY(!fitted);
+    // Two items on a form of two; the third is left out.
+    QCOMPARE(tests::paperText(job), QString::fromUtf16(
+        u"== página 1 de 1 ==\n"
+        u"03  1..12          128  JOSE DAS COUVES LTDA\n"
+        u"03  50..59+8       128  12.345.678/0001-90\n"
+        u"04  1..14+4        128  16        03        2026\n"
+        u"06  1..15          128  MAO DE OBRA TROCA DE PECA\n"
+        u"06  30..30+2       128  HR\n"
+        u"06  36+2..35+8     128  2\n"
+        u"06  43..45         128  80,00\n"
+        u"06  54+4..57       128  120,00\n"
+        u"08  1..8+4         128  VISITA TECNICA\n"
+        u"08  30..30+2       128  UN\n"
+        u"08  36+2..35+8     128  1\n"
+        u"08  43..45         128  45,00\n"
+        u"08  55..57         128  45,00\n"
+        u"12  53+8..56+4     128  175,00\n"
+        u"13  52..57+6       128  -- -- -- --\n"
+        u"15  31+8..48+2     128  OPTANTE PELO SIMPLES NACIONAL\n"
+        u"16  1..6           128  GARANTIA D\n"));
 }
 
 TARVELO_TEST_MAIN(TestNotaFiscal)
