@@ -235,6 +235,7 @@
     X(TfrmProcItens) \
     X(TfrmProcItensEAN13) \
     X(TfrmProcMunicipios) \
+    X(TfrmProcNfNEgociar) \
     X(TfrmProcNomenclatura) \
     X(TfrmProcPedido1) \
     X(TfrmProcPedido2) \
@@ -247,7 +248,10 @@
     X(TfrmProcRecibo) \
     X(TfrmProcuraBanco) \
     X(TfrmProcuraClientes) \
+    X(TfrmProcuraCFOP) \
+    X(TfrmProcuraFornecedorNota) \
     X(TfrmProcuraPedido) \
+    X(TfrmProduraProdutosNF) \
     X(TfrmProdutosSemVenda) \
     X(TfrmProjecaoVendas) \
     X(TfrmRecalculaProd) \
