@@ -722,7 +722,11 @@ void TfrmEntMercadoria::btnSalvarClick()
     receipt::Saved saved;
     {
         platform::Transaction transaction;
-        tblEntrada->Post();
+        if (!tblEntrada->Post()) {
+            // A field holds what its column refuses: the entry stays open.
+            m_fechada = QStringLiteral("N");
+            return;
+        }
         saved = receipt::save({.numtransent = m_numtransent, .updateStock = update, .returnOfSale = m_returnOfSale});
         transaction.commit();
     }
