@@ -76,6 +76,12 @@ where numped = :numped
   and tipo in ('PN', 'EN', 'SP')
 group by codprod)";
 
+constexpr auto kInsertReceivedRow = R"(
+insert into extratoitens
+    (codprod, codfornec, qt, numnota, codusur, usuario, dtmov, hora, tipo, numtransent)
+values
+    (:codprod, :codfornec, :qt, :numnota, :codusur, :usuario, :dtmov, :hora, 'EM', :numtransent))";
+
 constexpr auto kMoveFiscal = R"(
 update cadprod
 set quota = ifnull(quota, 0) + :delta
@@ -278,19 +284,16 @@ bool moveFiscal(qint64 codprod, Quantity delta, Options options, platform::Conne
 void receivePhysical(const Receipt &receipt, platform::Connection *connection)
 {
     platform::Query insert(nullptr, connection);
-    insert.setSql(QString::fromLatin1(kInsertRow));
+    insert.setSql(QString::fromLatin1(kInsertReceivedRow));
     platform::Query update(nullptr, connection);
     update.setSql(QString::fromLatin1(kReceivePhysical));
     const QDate today = platform::Clock::now().date();
     for (const ReceivedLine &line : receipt.lines) {
         insert.bind(QStringLiteral("codprod"), line.codprod)
             .bind(QStringLiteral("qt"), line.qt.toDouble())
-            .bind(QStringLiteral("tipo"), Received)
-            .bind(QStringLiteral("numped"), QVariant())
-            .bind(QStringLiteral("codcli"), QVariant())
             .bind(QStringLiteral("numnota"), receipt.numnota)
             .bind(QStringLiteral("codfornec"), receipt.codfornec)
-            .bind(QStringLiteral("numinvent"), QVariant());
+            .bind(QStringLiteral("numtransent"), receipt.numtransent);
         stampUser(insert);
         insert.ExecSQL();
         update.bind(QStringLiteral("qt"), line.qt.toDouble())

@@ -157,6 +157,7 @@ struct Receipt
     QVariant numnota;
     QVariant codfornec;
     QList<ReceivedLine> lines;
+    QVariant numtransent; // the incoming entry (nfentradas), whose cancellation takes its rows back
 };
 
 // The physical side: one 'EM' row per line, whatever its product, the

@@ -102,7 +102,7 @@ stock::Receipt receiptOf(qint64 numtransent, const QVariant &numnota, const QVar
                          platform::Connection *connection)
 {
     const bool credits = stock::takesCredits(platform::sql::value(kRegime, {}, connection).toString());
-    stock::Receipt receipt{.numnota = numnota, .codfornec = codfornec, .lines = {}};
+    stock::Receipt receipt{.numnota = numnota, .codfornec = codfornec, .lines = {}, .numtransent = numtransent};
     auto lines = platform::sql::rows(kLines, {{"numtransent", numtransent}}, connection);
     const auto number = [&lines](const char *column) {
         return lines->FieldByName(QString::fromLatin1(column)).AsFloat();

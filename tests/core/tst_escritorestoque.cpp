@@ -249,15 +249,16 @@ void TestStockWriter::receiptMovesBothFigures()
     CurrentLogin = u"MARIA"_s;
     const stock::Receipt receipt{.numnota = 900,
                                  .codfornec = 12,
-                                 .lines = {{1, q(4), 7.0}, {1, q(6), 9.0}, {3, q(2), 3.0}}};
+                                 .lines = {{1, q(4), 7.0}, {1, q(6), 9.0}, {3, q(2), 3.0}},
+                                 .numtransent = 31};
     stock::receivePhysical(receipt);
     QCOMPARE(stockOf(1), 15.0);
     QCOMPARE(stockOf(3), 5.0);
-    QCOMPARE(tests::scalar(u"select group_concat(concat_ws(' ', codprod, qt, tipo, numnota, codfornec, usuario, "
-                           u"dtmov) order by codextrato separator ' | ') from extratoitens"_s)
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws(' ', codprod, qt, tipo, numnota, codfornec, numtransent, "
+                           u"usuario, dtmov) order by codextrato separator ' | ') from extratoitens"_s)
                  .toString(),
-             u"1 4 EM 900 12 MARIA 2026-03-16 | 1 6 EM 900 12 MARIA 2026-03-16 | "
-             u"3 2 EM 900 12 MARIA 2026-03-16"_s);
+             u"1 4 EM 900 12 31 MARIA 2026-03-16 | 1 6 EM 900 12 31 MARIA 2026-03-16 | "
+             u"3 2 EM 900 12 31 MARIA 2026-03-16"_s);
     QCOMPARE(tests::scalar(u"select count(*) from cadprod where dtultcompra = '2026-03-16'"_s).toInt(), 2);
     QCOMPARE(stockOf(1), 5.0 + loggedOf(1));
 

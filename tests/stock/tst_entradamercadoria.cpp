@@ -254,6 +254,11 @@ void TestEntMercadoria::salvarPorTipo()
     QCOMPARE(stockOf(1), product1);
     QCOMPARE(stockOf(2), product2);
     QCOMPARE(movementRows(), rows);
+    // Each row names its entry, by which a cancellation takes it back.
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from extratoitens where not numtransent <=> ?"),
+                           {w.TransactionNumber()})
+                 .toInt(),
+             0);
     QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', tipo, QtItens, ifnull(dtatualizacao, '-'), "
                                           "ifnull(usuratualizacao, '-')) from nfentradas"))
                  .toString(),
