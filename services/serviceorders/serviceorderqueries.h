@@ -1,0 +1,103 @@
+#pragma once
+
+// The statements the service order screen's two halves share.
+namespace serviceorders::sql {
+
+inline constexpr auto kOrder = R"(
+select *
+from pedido
+where numped = :numped)";
+
+// The order's lines with their product; the line's own columns come whole,
+// so that the lines are written through this dataset.
+inline constexpr auto kLines = R"(
+select row_number() over (order by pedidoitens.coditem) cont,
+       cadprod.referencia,
+       cadprod.descricao,
+       cadprod.und,
+       cadprod.indbanho banhoProduto,
+       left(pedidoitens.obs, 50) obsLista,
+       pedidoitens.*
+from pedidoitens
+left join cadprod on cadprod.codprod = pedidoitens.codprod
+where pedidoitens.numped = :numped
+order by pedidoitens.coditem)";
+
+inline constexpr auto kTotals = R"(
+select ifnull(sum(pedidoitens.vlliq), 0) TotalLiquido,
+       ifnull(max(pedido.vldesconto), 0) Desconto,
+       ifnull(sum(pedidoitens.qt), 0) qtpecas,
+       ifnull(sum(pedidoitens.kgentrada), 0) kgentrada,
+       ifnull(sum(pedidoitens.kgsaida), 0) kgsaida,
+       ifnull(sum(pedidoitens.vlcusto), 0) vlcusto,
+       ifnull(sum(pedidoitens.vlcomissao), 0) vlcomissao,
+       ifnull(sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucro)), 0) VLPCUSTOVENDA,
+       ifnull(truncate((sum(pedidoitens.vlliq)
+                        - sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucro))) * 100
+                       / sum(pedidoitens.vlliq), 3), 0) PERLUCRO,
+       ifnull(sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucroreal)), 0)
+           VLPCUSTOVENDAREAL,
+       ifnull(truncate((sum(pedidoitens.vlliq)
+                        - sum(pedidoitens.qt * (pedidoitens.punit - pedidoitens.vllucroreal))) * 100
+                       / sum(pedidoitens.vlliq), 3), 0) PERLUCROREAL
+from pedidoitens
+join pedido on pedido.numped = pedidoitens.numped
+where pedidoitens.numped = :numped)";
+
+// The gold the bath and the labour of each line take, by the weight the
+// pieces have last: the exit weight once they were weighed on the way out.
+// The labour index is read back from the line's price. :pesquisa chooses
+// the figures shown after the order search (every line by its product's
+// bath) over those shown after an insertion (lines sold by gold alone, by
+// the bath they were priced with).
+inline constexpr auto kGold = R"(
+select ifnull(sum(if(:pesquisa, cadprod.indbanho * w,
+                     if(linhas.vendaemouro = 'S', linhas.indbanho * w, null))), 0) SomIndBanho,
+       ifnull(sum(if(:pesquisa, (indice_linha - cadprod.indbanho) * w,
+                     if(linhas.vendaemouro = 'S', (indice_linha - linhas.indbanho) * w, null))),
+              0) SomIndMObra,
+       ifnull(sum(cadprod.indbanho * w), 0)
+           + ifnull(sum((indice_linha - cadprod.indbanho) * w), 0) TotalAU
+from (select pedidoitens.codprod, pedidoitens.vendaemouro, pedidoitens.indbanho,
+             if(ifnull(pedidoitens.kgsaida, 0) <> 0, pedidoitens.kgsaida,
+                pedidoitens.kgentrada) w,
+             ifnull(pedidoitens.vlliq / nullif(pedidoitens.kgsaida, 0)
+                        / nullif(pedidoitens.indice, 0),
+                    pedidoitens.vlliq / nullif(pedidoitens.kgentrada, 0)
+                        / nullif(pedidoitens.indice, 0)) indice_linha
+      from pedidoitens
+      where pedidoitens.numped = :numped) linhas
+left join cadprod on cadprod.codprod = linhas.codprod)";
+
+inline constexpr auto kCustomer = R"(
+select *
+from cadcliente
+where codcli = :codcli)";
+
+// The production stages of an order, or of one of its lines.
+inline constexpr auto kOrderInProduction = R"(
+select count(*)
+from situacao
+where numped = :numped)";
+
+inline constexpr auto kLineInProduction = R"(
+select count(*)
+from situacao
+where codItem = :coditem)";
+
+// The row is held while the order's statements run; an order billed and
+// split at the cash desk meanwhile is no longer this screen's to change.
+inline constexpr auto kLockOrder = R"(
+select dtfatura
+from pedido
+where numped = :numped
+for update)";
+
+inline constexpr auto kPendingTitles = R"(
+select count(*)
+from contasreceber
+where numped = :numped
+  and parcela = 0
+  and (trim(moeda) is null or moeda = 0))";
+
+} // namespace serviceorders::sql
