@@ -65,7 +65,7 @@ SearchDialog::Setup setup()
                  gridColumn(QStringLiteral("codcli"), QStringLiteral("CÓDIGO"), 60),
                  gridColumn(QStringLiteral("cliente"), QStringLiteral("CLIENTE"), 260),
                  gridColumn(QStringLiteral("fantasia"), QStringLiteral("FANTASIA"), 180),
-                 {QStringLiteral("vlliquido"), QStringLiteral("VALOR"), 90, Qt::AlignRight,
+                 {QStringLiteral("vlliquido"), QStringLiteral("VALOR"), 90, Qt::AlignRight | Qt::AlignVCenter,
                   QStringLiteral("##,##0.00")}};
     s.pickField = QStringLiteral("numped");
     return s;

@@ -138,6 +138,10 @@ void TfrmServicosNQ::createControls()
     sbExcluirIten = HeaderButton("sbExcluirIten", QStringLiteral("Excluir Item"), 4);
     sbSair = HeaderButton("sbSair", QStringLiteral("Sair [ESC]"), 6);
     sbExcluirIten->setEnabled(false);
+    // The tool bar takes no focus: a click leaves the field being typed as it
+    // is, without running its leave step (the product search on a code "0").
+    for (QPushButton *b : {sbNovo, sbSalvar, sbCancelar, sbPesquisar, sbExcluirIten, sbSair})
+        b->setFocusPolicy(Qt::NoFocus);
 
     edtSrvN = plainEdit(this, "edtSrvN");
     edtSrvN->setReadOnly(true);

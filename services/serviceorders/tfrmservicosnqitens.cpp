@@ -188,7 +188,8 @@ void TfrmServicosNQ::createLineEntry()
          gridColumn(QStringLiteral("kgentrada"), QStringLiteral("KG.ENTRADA"), 90, grams),
          gridColumn(QStringLiteral("kgsaida"), QStringLiteral("KG.SAIDA"), 90, grams),
          gridColumn(QStringLiteral("banhoProduto"), QStringLiteral("BANHO"), 70, grams),
-         gridColumn(QStringLiteral("indmaodeobra"), QStringLiteral("M.OBRA"), 70),
+         gridColumn(QStringLiteral("indmaodeobra"), QStringLiteral("M.OBRA"), 70,
+                    QStringLiteral("##,##0.0000")),
          gridColumn(QStringLiteral("punit"), QStringLiteral("UNIT./GR"), 80, grams),
          gridColumn(QStringLiteral("vlliq"), QStringLiteral("TOTAL"), 90,
                     QStringLiteral("##,##0.00"))});
