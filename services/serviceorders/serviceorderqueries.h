@@ -100,4 +100,64 @@ where numped = :numped
   and parcela = 0
   and (trim(moeda) is null or moeda = 0))";
 
+// Orders of this day and before were taken before production was tracked.
+inline constexpr auto kTrackedSince = "2018-04-10";
+
+// The reception stage of every line of the order that has no stage yet.
+inline constexpr auto kFirstStage = R"(
+insert into situacao (codUsuario, numped, codcli, codItem, usuario, status, DataHoraInicio,
+                      pesoEntrada, reparticao, codReparticao, codusurfinalizacao)
+select :codusuario, pedidoitens.numped, :codcli, pedidoitens.coditem, :usuario, 'INICIADO',
+       :agora, ifnull(pedidoitens.kgentrada, 0) / 1000, 'RECEBIMENTO', 1, 0
+from pedidoitens
+join pedido on pedido.numped = pedidoitens.numped
+where pedidoitens.numped = :numped
+  and pedido.dtpedido > :desde
+  and not exists (select 1 from situacao where situacao.codItem = pedidoitens.coditem))";
+
+// Lines weighed on the way in and out leave through the expedition stage
+// still open; the time spent there is the time it took, within what a TIME holds.
+inline constexpr auto kDeliver = R"(
+update situacao
+join pedidoitens on pedidoitens.coditem = situacao.codItem
+set situacao.usuariofinalizacao = :usuario,
+    situacao.codusurfinalizacao = :codusuario,
+    situacao.status = 'ENTREGUE',
+    situacao.DataHoraFim = :agora,
+    situacao.DiasDemora = datediff(:agora, situacao.DataHoraInicio),
+    situacao.permanencia = sec_to_time(least(greatest(
+        timestampdiff(second, situacao.DataHoraInicio, :agora), 0), 3020399)),
+    situacao.pesoSaida = pedidoitens.kgsaida / 1000
+where pedidoitens.numped = :numped
+  and pedidoitens.kgentrada > 0
+  and pedidoitens.kgsaida > 0
+  and situacao.status in ('INICIADO', 'ENCAMINHADO')
+  and situacao.reparticao = 'EXPEDIÇÃO'
+  and situacao.codusurfinalizacao = 0
+  and situacao.usuariofinalizacao is null)";
+
+inline constexpr auto kFinishLines = R"(
+update pedidoitens
+set dtconclusao = :hoje
+where numped = :numped
+  and dtconclusao is null
+  and kgentrada > 0
+  and kgsaida > 0)";
+
+// Some line weighed on the way out while another is not yet.
+inline constexpr auto kExitWeightsMissing = R"(
+select count(*)
+from pedidoitens
+where numped = :numped
+  and ifnull(kgsaida, 0) = 0
+  and exists (select 1 from pedidoitens weighed
+              where weighed.numped = :numped and weighed.kgsaida > 0))";
+
+// The line's stages in the sector the counter checks before a change.
+inline constexpr auto kSectorStages = R"(
+select sum(status = 'ENTREGUE') entregue, sum(status = 'ENCAMINHADO') encaminhado
+from situacao
+where codItem = :coditem
+  and codReparticao = 7)";
+
 } // namespace serviceorders::sql

@@ -497,6 +497,16 @@ void TfrmServicosNQ::sbSalvarClick()
 
 bool TfrmServicosNQ::writeSave(QDate forecast)
 {
+    // A reopened order leaves whole: with one exit weight typed, all of them
+    // are, or nothing of this Save is written.
+    if (m_reopened &&
+        platform::sql::value(kExitWeightsMissing, {{"numped", m_numped}}).toLongLong() > 0) {
+        platform::MessageBox(this, {.text = QStringLiteral(
+                                        "Por favor, informar KG SAÍDA dos itens que estão faltando"),
+                                    .title = platform::titles::Atencao,
+                                    .icon = platform::Icon::Error});
+        return false;
+    }
     platform::Transaction transaction;
     if (!orderStillOpen()) {
         warn(m_refusal);
@@ -508,6 +518,7 @@ bool TfrmServicosNQ::writeSave(QDate forecast)
         return false;
     run(kForecast, {{"dtprevisao", forecast}, {"numped", m_numped}});
     run(kLinesCustomer, {{"numped", m_numped}});
+    writeProduction();
     reopen(qryTotal, {{"numped", m_numped}});
     run(kSaveTotals, {{"liquido", total("TotalLiquido").toDouble()},
                       {"codcli", DigitsOnly(dbedtCodCli->text()).toLongLong()},
@@ -515,6 +526,29 @@ bool TfrmServicosNQ::writeSave(QDate forecast)
     transaction.commit();
     reopen(tblPedido, {{"numped", m_numped}});
     return true;
+}
+
+// The lines enter production at reception; those of a reopened order
+// weighed on the way out are delivered and finished.
+void TfrmServicosNQ::writeProduction()
+{
+    QString user = DigitsOnly(CurrentUserCode);
+    if (user.isEmpty())
+        user = QStringLiteral("00000000000");
+    const QDateTime now = platform::Clock::now();
+    run(kFirstStage, {{"codusuario", user.toLongLong()},
+                      {"codcli", DigitsOnly(dbedtCodCli->text()).toLongLong()},
+                      {"usuario", CurrentLogin},
+                      {"agora", now},
+                      {"numped", m_numped},
+                      {"desde", QDate::fromString(QString::fromLatin1(kTrackedSince), Qt::ISODate)}});
+    if (!m_reopened)
+        return;
+    run(kDeliver, {{"usuario", CurrentLogin},
+                   {"codusuario", user.toLongLong()},
+                   {"agora", now},
+                   {"numped", m_numped}});
+    run(kFinishLines, {{"hoje", now.date()}, {"numped", m_numped}});
 }
 
 // The order is still there and, when billed, still waits at the cash desk

@@ -185,6 +185,8 @@ private:
     bool writeTotals(Totals totals);
     bool orderStillOpen();
     bool writeSave(QDate forecast);
+    void writeProduction();
+    bool lineMayChange();
     bool deleteOrder();
     void endLineChange();
     static platform::Money typedNumber(const QLineEdit *edit);

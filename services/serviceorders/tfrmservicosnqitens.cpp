@@ -578,6 +578,8 @@ void TfrmServicosNQ::DBGrid1DblClick()
     const auto field = [this](const char *name) -> const platform::Field & {
         return qryItensPedido->FieldByName(text(name));
     };
+    if (!lineMayChange())
+        return;
     if (!field("dtconclusao").IsNull()) {
         warn(QStringLiteral("Produto finalizado, não é permitido alterar"));
         if (!administrator())
@@ -609,6 +611,29 @@ void TfrmServicosNQ::DBGrid1DblClick()
     sbAlterar->show();
     sbAlterar->setEnabled(true);
     edtKgSaida->setFocus();
+}
+
+// A line of a reopened order already delivered, or forwarded to the sector
+// and not started there, is told about; the administrator may go on.
+bool TfrmServicosNQ::lineMayChange()
+{
+    const QDate ordered = tblPedido->FieldByName(QStringLiteral("dtpedido")).AsDate();
+    if (!m_reopened ||
+        ordered <= QDate::fromString(QString::fromLatin1(kTrackedSince), Qt::ISODate))
+        return true;
+    platform::Query stages(nullptr);
+    stages.setSql(text(kSectorStages));
+    reopen(&stages, {{"coditem", qryItensPedido->FieldByName(QStringLiteral("coditem")).value()}});
+    const std::pair<const char *, const char16_t *> checks[] = {
+        {"entregue", u"Serviço já ENTREGUE"}, {"encaminhado", u"Serviço não INICIADO"}};
+    for (const auto &[column, message] : checks) {
+        if (stages.FieldByName(text(column)).AsInteger() > 0) {
+            warn(QString::fromUtf16(message));
+            if (!administrator())
+                return false;
+        }
+    }
+    return true;
 }
 
 void TfrmServicosNQ::sbAlterarClick()

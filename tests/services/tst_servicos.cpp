@@ -50,6 +50,9 @@ private Q_SLOTS:
     void salvarSemClienteMantemOPedido();
     void linhasPesadasEPrecificadas();
     void salvarReabrirEAlterarMantemAsLinhas();
+    void producaoAoSalvar();
+    void alteracaoDeLinhaEmProducao_data();
+    void alteracaoDeLinhaEmProducao();
     void pedidoSemItens_data();
     void pedidoSemItens();
     void cancelar_data();
@@ -249,6 +252,7 @@ void TestServicos::salvarReabrirEAlterarMantemAsLinhas()
         return -1;
     });
     w.sbPesquisarClick();
+    QCOMPARE(tests::dialogs().take().size(), 1); // the search
     QVERIFY(w.ServiceOrderReopened());
     QCOMPARE(w.CurrentServiceOrder(), numped);
     QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbSalvar"), QStringLiteral("sbPesquisar")}));
@@ -276,12 +280,129 @@ void TestServicos::salvarReabrirEAlterarMantemAsLinhas()
     w.sbAlterarClick();
     QVERIFY(w.LineUnderChange().isEmpty());
     QVERIFY(w.sbInserir->isVisibleTo(&w));
+    // One line weighed on the way out and the other not: nothing is saved.
+    tests::dialogs().answer(Button::Ok);
+    w.sbSalvarClick();
+    const auto refused = tests::dialogs().take();
+    QCOMPARE(refused.size(), 1);
+    QCOMPARE(refused[0].text, QStringLiteral("Por favor, informar KG SAÍDA dos itens que estão faltando"));
+    QCOMPARE(refused[0].icon, platform::Icon::Error);
+    QCOMPARE(header(numped), QStringLiteral("6820|6820|S|10|300|URGENTE"));
+    QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbSalvar"), QStringLiteral("sbPesquisar")}));
+
+    w.qryItensPedido->Last();
+    w.DBGrid1DblClick();
+    type(w.edtKgSaida, QStringLiteral("0,2"));
+    w.edtKgSaidaExit();
+    w.sbAlterarClick();
     w.sbSalvarClick();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     QCOMPARE(lines(numped),
              QStringLiteral("1|10|300|0.005|0.01|1500|1450|4.5|6525|S|AN||S|NSNNNN / "
-                            "2|10|300|0.005|0.01|200|0|0.35|70|N|AN||S|NNNNNN"));
+                            "2|10|300|0.005|0.01|200|200|0.35|70|N|AN||S|NNNNNN"));
     QCOMPARE(header(numped), QStringLiteral("6595|6595|S|10|300|URGENTE"));
+}
+
+// Save puts every line into reception once; an order saved again with all
+// its exit weights delivers its lines through the expedition stage still
+// open and finishes them, one without such a stage too. Orders of the days
+// before tracking get no stage.
+void TestServicos::producaoAoSalvar()
+{
+    TfrmServicosNQ w;
+    newOrder(w, QStringLiteral("10"));
+    const qint64 numped = w.CurrentServiceOrder();
+    insertLine(w, QStringLiteral("SE0001"), QStringLiteral("1,5"));
+    insertLine(w, QStringLiteral("SE0002"), QStringLiteral("0,2"));
+    w.sbSalvarClick();
+    QVERIFY(w.reloadOrder(numped));
+    w.sbSalvarClick();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    const auto stages = [] {
+        return tests::scalar(QStringLiteral(R"(
+            select group_concat(concat_ws('|', s.codItem = i.coditem, s.numped, s.codcli,
+                                          s.codUsuario, s.usuario, s.status, s.reparticao,
+                                          s.codReparticao, s.DataHoraInicio, s.pesoEntrada,
+                                          ifnull(s.pesoSaida, '-'), ifnull(s.DataHoraFim, '-'),
+                                          ifnull(s.permanencia, '-'), ifnull(s.DiasDemora, '-'),
+                                          ifnull(s.usuariofinalizacao, '-'),
+                                          s.codusurfinalizacao)
+                                order by s.codSituacao separator ' / ')
+            from situacao s join pedidoitens i on i.coditem = s.codItem)"))
+            .toString();
+    };
+    QCOMPARE(stages(), QStringLiteral(
+        "1|1|10|1|JOAO|INICIADO|RECEBIMENTO|1|2026-03-16 10:30:00|1.5|-|-|-|-|-|0 / "
+        "1|1|10|1|JOAO|INICIADO|RECEBIMENTO|1|2026-03-16 10:30:00|0.2|-|-|-|-|-|0"));
+
+    // The first line went through the sectors to expedition three days ago.
+    tests::exec(QStringLiteral(R"(
+        insert into situacao (numped, codcli, codItem, status, reparticao, codReparticao,
+                              DataHoraInicio, codusurfinalizacao)
+        select numped, 10, min(coditem), 'INICIADO', 'EXPEDIÇÃO', 9, '2026-03-13 08:00:00', 0
+        from pedidoitens)"));
+    tests::exec(QStringLiteral("update pedidoitens set kgsaida = kgentrada - 50"));
+    QVERIFY(w.reloadOrder(numped));
+    w.sbSalvarClick();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(tests::scalar(QStringLiteral(R"(
+                 select concat_ws('|', status, DataHoraFim, permanencia, DiasDemora, pesoSaida,
+                                  usuariofinalizacao, codusurfinalizacao)
+                 from situacao where reparticao = 'EXPEDIÇÃO')"))
+                 .toString(),
+             QStringLiteral("ENTREGUE|2026-03-16 10:30:00|74:30:00|3|1.45|JOAO|1"));
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(dtconclusao) from pedidoitens"))
+                 .toString(),
+             QStringLiteral("2026-03-16,2026-03-16"));
+
+    // An order taken before tracking began gets no reception stage.
+    newOrder(w, QStringLiteral("10"));
+    const qint64 old = w.CurrentServiceOrder();
+    insertLine(w, QStringLiteral("SE0001"), QStringLiteral("1"));
+    tests::exec(QStringLiteral("update pedido set dtpedido = '2018-04-10' where numped = ?"), {old});
+    w.sbSalvarClick();
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from situacao where numped = ?"), {old})
+                 .toInt(),
+             0);
+}
+
+// A line delivered or forwarded in the checked sector is told about when
+// loaded for change; only the administrator goes on.
+void TestServicos::alteracaoDeLinhaEmProducao_data()
+{
+    QTest::addColumn<QString>("situacao");
+    QTest::addColumn<QString>("perfil");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<bool>("carrega");
+    QTest::newRow("entregue") << "ENTREGUE" << "2" << "Serviço já ENTREGUE" << false;
+    QTest::newRow("encaminhado") << "ENCAMINHADO" << "2" << "Serviço não INICIADO" << false;
+    QTest::newRow("administrador") << "ENTREGUE" << "1" << "Serviço já ENTREGUE" << true;
+    QTest::newRow("iniciado") << "INICIADO" << "2" << "" << true;
+}
+
+void TestServicos::alteracaoDeLinhaEmProducao()
+{
+    QFETCH(QString, situacao);
+    QFETCH(QString, perfil);
+    QFETCH(QString, mensagem);
+    QFETCH(bool, carrega);
+    TfrmServicosNQ w;
+    newOrder(w, QStringLiteral("10"));
+    const qint64 numped = w.CurrentServiceOrder();
+    insertLine(w, QStringLiteral("SE0001"), QStringLiteral("1"));
+    w.sbSalvarClick();
+    tests::exec(QStringLiteral(R"(
+        insert into situacao (numped, codItem, status, reparticao, codReparticao, codusurfinalizacao)
+        select numped, coditem, ?, 'POLIMENTO', 7, 0 from pedidoitens)"),
+                {situacao});
+    CurrentProfileCode = perfil;
+    QVERIFY(w.reloadOrder(numped));
+    if (!mensagem.isEmpty())
+        tests::dialogs().answer(Button::Ok);
+    w.DBGrid1DblClick();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+    QCOMPARE(!w.LineUnderChange().isEmpty(), carrega);
 }
 
 void TestServicos::pedidoSemItens_data()
