@@ -160,4 +160,25 @@ from situacao
 where codItem = :coditem
   and codReparticao = 7)";
 
+// The order keeps the gold value its first printed line was priced at.
+inline constexpr auto kGoldFromFirstLine = R"(
+update pedido
+set indice = ifnull((select pedidoitens.indice
+                     from pedidoitens
+                     left join cadprod on cadprod.codprod = pedidoitens.codprod
+                     where pedidoitens.numped = :numped
+                     order by cadprod.Referencia, cadprod.descricao
+                     limit 1), indice)
+where numped = :numped)";
+
+// The gold the bath and the labour of the lines sold by gold take, by the
+// weight the pieces have last.
+inline constexpr auto kPrintGold = R"(
+select ifnull(sum(indbanho * w), 0) banho, ifnull(sum(indmaodeobra * w), 0) maodeobra
+from (select indbanho, indmaodeobra,
+             if(ifnull(kgsaida, 0) = 0, kgentrada, kgsaida) w
+      from pedidoitens
+      where numped = :numped
+        and vendaemouro = 'S') linhas)";
+
 } // namespace serviceorders::sql

@@ -5,6 +5,7 @@
 #include "app/logincontext.h"
 #include "app/parameters.h"
 #include "app/productphoto.h"
+#include "app/reportwindow.h"
 #include "app/searchpick.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
@@ -15,6 +16,8 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
+#include "platform/print/printjob.h"
+#include "services/serviceorders/serviceorderprint.h"
 #include "services/serviceorders/serviceorderqueries.h"
 
 #include <QAction>
@@ -493,6 +496,35 @@ void TfrmServicosNQ::sbSalvarClick()
     }
     if (m_numped != tblPedido->FieldByName(QStringLiteral("numped")).AsInteger())
         m_numped = tblPedido->FieldByName(QStringLiteral("numped")).AsInteger();
+    printOrder();
+    // The next order starts from an empty grid.
+    qryItensPedido->Close();
+    closeTotals();
+}
+
+void TfrmServicosNQ::printOrder()
+{
+    SeparatorLine = QString(94, u'-');
+    platform::Query rows(nullptr);
+    rows.setSql(serviceOrderPrintSql());
+    reopen(&rows, {{"numped", m_numped}});
+    platform::Query gold(nullptr);
+    gold.setSql(text(kPrintGold));
+    reopen(&gold, {{"numped", m_numped}});
+    reopenTotals();
+    // The rows outlive the job, whose page header reads them.
+    const platform::QueryRows lines(rows);
+    platform::PrintJob job(MatrixPrintProfile(QStringLiteral("Servicos")));
+    printServiceOrder(job, {.lines = &lines,
+                            .entryGrams = total("kgentrada"),
+                            .exitGrams = total("kgsaida"),
+                            .bathGold = gold.FieldByName(QStringLiteral("banho")).AsMoney(),
+                            .labourGold = gold.FieldByName(QStringLiteral("maodeobra")).AsMoney(),
+                            .net = total("TotalLiquido"),
+                            .goldValue = tblPedido->FieldByName(QStringLiteral("indice")).AsMoney(),
+                            .barcode = serviceOrderBarcode(m_numped),
+                            .printedBy = CurrentLogin});
+    job.close(this);
 }
 
 bool TfrmServicosNQ::writeSave(QDate forecast)
@@ -519,6 +551,7 @@ bool TfrmServicosNQ::writeSave(QDate forecast)
     run(kForecast, {{"dtprevisao", forecast}, {"numped", m_numped}});
     run(kLinesCustomer, {{"numped", m_numped}});
     writeProduction();
+    run(kGoldFromFirstLine, {{"numped", m_numped}});
     reopen(qryTotal, {{"numped", m_numped}});
     run(kSaveTotals, {{"liquido", total("TotalLiquido").toDouble()},
                       {"codcli", DigitsOnly(dbedtCodCli->text()).toLongLong()},

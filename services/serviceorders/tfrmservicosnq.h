@@ -186,6 +186,7 @@ private:
     bool orderStillOpen();
     bool writeSave(QDate forecast);
     void writeProduction();
+    void printOrder();
     bool lineMayChange();
     bool deleteOrder();
     void endLineChange();

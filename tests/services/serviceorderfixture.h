@@ -106,6 +106,19 @@ inline void insertLine(TfrmServicosNQ &w, const QString &reference, const QStrin
     w.sbInserirClick();
 }
 
+// Save of an order with lines, whose printout opens in its preview; the
+// preview is closed unprinted.
+inline void expectPreview()
+{
+    tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [](QDialog *) { return 0; });
+}
+
+inline void save(TfrmServicosNQ &w)
+{
+    expectPreview();
+    w.sbSalvarClick();
+}
+
 inline QString lines(qint64 numped)
 {
     return tests::scalar(QStringLiteral(R"(

@@ -238,7 +238,7 @@ void TestServicos::salvarReabrirEAlterarMantemAsLinhas()
     insertLine(w, QStringLiteral("SE0001"), QStringLiteral("1,5"));
     insertLine(w, QStringLiteral("SE0002"), QStringLiteral("0,2"));
     w.DBMemo1->setPlainText(QStringLiteral("URGENTE"));
-    w.sbSalvarClick();
+    save(w);
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
                                         QStringLiteral("sbSair")}));
@@ -295,7 +295,7 @@ void TestServicos::salvarReabrirEAlterarMantemAsLinhas()
     type(w.edtKgSaida, QStringLiteral("0,2"));
     w.edtKgSaidaExit();
     w.sbAlterarClick();
-    w.sbSalvarClick();
+    save(w);
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     QCOMPARE(lines(numped),
              QStringLiteral("1|10|300|0.005|0.01|1500|1450|4.5|6525|S|AN||S|NSNNNN / "
@@ -314,9 +314,9 @@ void TestServicos::producaoAoSalvar()
     const qint64 numped = w.CurrentServiceOrder();
     insertLine(w, QStringLiteral("SE0001"), QStringLiteral("1,5"));
     insertLine(w, QStringLiteral("SE0002"), QStringLiteral("0,2"));
-    w.sbSalvarClick();
+    save(w);
     QVERIFY(w.reloadOrder(numped));
-    w.sbSalvarClick();
+    save(w);
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     const auto stages = [] {
         return tests::scalar(QStringLiteral(R"(
@@ -343,7 +343,7 @@ void TestServicos::producaoAoSalvar()
         from pedidoitens)"));
     tests::exec(QStringLiteral("update pedidoitens set kgsaida = kgentrada - 50"));
     QVERIFY(w.reloadOrder(numped));
-    w.sbSalvarClick();
+    save(w);
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     QCOMPARE(tests::scalar(QStringLiteral(R"(
                  select concat_ws('|', status, DataHoraFim, permanencia, DiasDemora, pesoSaida,
@@ -360,7 +360,7 @@ void TestServicos::producaoAoSalvar()
     const qint64 old = w.CurrentServiceOrder();
     insertLine(w, QStringLiteral("SE0001"), QStringLiteral("1"));
     tests::exec(QStringLiteral("update pedido set dtpedido = '2018-04-10' where numped = ?"), {old});
-    w.sbSalvarClick();
+    save(w);
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from situacao where numped = ?"), {old})
                  .toInt(),
              0);
@@ -390,7 +390,7 @@ void TestServicos::alteracaoDeLinhaEmProducao()
     newOrder(w, QStringLiteral("10"));
     const qint64 numped = w.CurrentServiceOrder();
     insertLine(w, QStringLiteral("SE0001"), QStringLiteral("1"));
-    w.sbSalvarClick();
+    save(w);
     tests::exec(QStringLiteral(R"(
         insert into situacao (numped, codItem, status, reparticao, codReparticao, codusurfinalizacao)
         select numped, coditem, ?, 'POLIMENTO', 7, 0 from pedidoitens)"),
@@ -621,7 +621,7 @@ void TestServicos::previsaoEscolhidaNoCalendario()
     newOrder(w, QStringLiteral("10"));
     const qint64 numped = w.CurrentServiceOrder();
     insertLine(w, QStringLiteral("SE0001"), QStringLiteral("1"));
-    w.sbSalvarClick();
+    save(w);
     w.DBPlannerDatePicker1->setDate(QDate(2026, 4, 2));
     Q_EMIT w.DBPlannerDatePicker1->datePicked(QDate(2026, 4, 2));
     QCOMPARE(tests::scalar(QStringLiteral("select dtprevisao from pedido where numped = ?"), {numped})
@@ -657,12 +657,13 @@ void TestServicos::teclas()
     type(w.dbedtCodCli, QStringLiteral("10"));
     w.dbedtCodCliExit();
     insertLine(w, QStringLiteral("SE0001"), QStringLiteral("1"));
+    expectPreview();
     tests::dialogs().onModal(QStringLiteral("TfrmProcPedServico"), [](QDialog *d) {
         static_cast<QuoteSearch *>(d)->leave();
         return -1;
     });
     QTest::keyClick(&w, Qt::Key_F3);
-    QCOMPARE(tests::dialogs().take().size(), 1);
+    QCOMPARE(tests::dialogs().take().size(), 2);
     QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
                                         QStringLiteral("sbSair")}));
     // F6 cancels a new order; Esc leaves the idle window.
