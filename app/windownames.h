@@ -101,6 +101,7 @@
     X(TfrmDepositoDinheiro) \
     X(TfrmDespesasFuncionarios) \
     X(TfrmDetalhamentoComissao) \
+    X(TfrmDetalhesComissao) \
     X(TfrmDetalhesCheque) \
     X(TfrmDevFornecedor) \
     X(TfrmDevolucaoChequeCliente) \
@@ -260,6 +261,7 @@
     X(TfrmRelChequesPagFornece) \
     X(TfrmRelChequesProprioUtilizados) \
     X(TfrmRelCliVendedor) \
+    X(TfrmRelConfComissao) \
     X(TfrmRelControlePedido) \
     X(TfrmRelCredCliente) \
     X(TfrmRelCredFornec) \
