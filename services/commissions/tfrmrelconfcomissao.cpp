@@ -34,7 +34,7 @@ join cadcliente c on c.codcli = p.codcli
 where p.dtfatura between :d1 and :d2 and p.Estatistica = 'S' and i.dtpagcomissao is null
   and p.codfunc = :codfunc
 group by i.codfunc, pr.codprod, pr.descricao, p.numped, c.codcli
-order by p.numped, pr.descricao, pr.codprod
+order by p.numped, pr.descricao, pr.codprod, i.codfunc
 )sql";
 
 const QString kMoney = u"##,##0.00"_s;
