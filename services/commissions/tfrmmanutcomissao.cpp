@@ -69,7 +69,7 @@ void popupSeparator(DBGrid *grid)
 TfrmManutComissao::TfrmManutComissao(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Manutenção de Comissões - Mirtal"_s);
-    setClientSize(900, 520);
+    setClientSize(980, 520);
     qryLista = dataset(u"qryLista"_s);
     qryTotal = dataset(u"qryTotal"_s);
     qryVend = dataset(u"qryVend"_s, QString::fromLatin1(kSalespeople));
@@ -79,7 +79,7 @@ TfrmManutComissao::TfrmManutComissao(QWidget *owner) : ReportWindow(owner)
     addLabel(u"Selecione o Vendedor:"_s);
     DBLookupComboBox1 = new QComboBox(Panel1);
     DBLookupComboBox1->setObjectName(u"DBLookupComboBox1"_s);
-    DBLookupComboBox1->setMinimumContentsLength(20);
+    DBLookupComboBox1->setMinimumContentsLength(16);
     DBLookupComboBox1->setEnabled(false);
     headerLayout()->addWidget(DBLookupComboBox1);
     CheckBox1 = new QCheckBox(u"Filtrar por Vendedor"_s, Panel1);
