@@ -44,7 +44,7 @@ const QString kMoney = u"##,##0.00"_s;
 TfrmRelConfComissao::TfrmRelConfComissao(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Relação de Conferência de Comissão"_s);
-    setClientSize(1000, 500);
+    setClientSize(1200, 500);
     qryLista = dataset(u"qryLista"_s, QString::fromLatin1(kList));
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
     btnPesquisar->setIcon(Imagens(7));

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QRegularExpression>
 
 using platform::Button;
 using namespace commissionfixture;
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void conferencePercentChangesOneLine();
     void printedConference();
     void printedSummary();
+    void conferenceBreaksPagesEverySecondLine();
 };
 
 void tst_FormularioComissao::init()
@@ -328,6 +330,41 @@ void tst_FormularioComissao::printedSummary()
     });
     w.SpeedButton3->click();
     QCOMPARE(texts, (QStringList{u"Relação de Comissão a Pagar"_s, u"Gerado segunda-feira, 16 de março de 2026"_s, u"Código"_s, u"Funcionário"_s, u"Valor"_s, u"5"_s, u"ANA MARIA"_s, u"8,50"_s, u"6"_s, u"BRUNO COSTA"_s, u"2,50"_s, u"Total:"_s, u"11,00"_s}));
+}
+
+// 30 rows of one order: 23 on lines 6, 8, ..., 50 of the first page, the
+// rest from line 7 of the second (the break falls between a row and the blank
+// line after it).
+void tst_FormularioComissao::conferenceBreaksPagesEverySecondLine()
+{
+    tests::exec(u"delete from pedidoitens"_s);
+    for (int p = 1; p <= 30; ++p) {
+        tests::exec(u"insert ignore into cadprod (codprod, descricao) values (?, ?)"_s,
+                    {p, u"PRODUTO %1"_s.arg(p, 2, 10, QChar(u'0'))});
+        line({201, 5, 1, {}, 10, p});
+    }
+    TfrmFormularioComissao w;
+    QString paper;
+    tests::dialogs().onModal(u"TfrmRelConfComissao"_s, [&](QDialog *d) {
+        paper = tests::previewedPaper([&] { static_cast<TfrmRelConfComissao *>(d)->SpeedButton3->click(); });
+        return 0;
+    });
+    w.DBGrid1DblClick();
+    const QStringList pages = paper.split(u"== página "_s, Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 2);
+    const auto rowLines = [](const QString &page) {
+        QList<int> lines;
+        for (const QString &run : page.split(u'\n'))
+            if (run.endsWith(u"  64  201"_s)) // the order number opens each row
+                lines << run.left(2).toInt();
+        return lines;
+    };
+    QList<int> first;
+    for (int line = 6; line <= 50; line += 2)
+        first << line;
+    QCOMPARE(rowLines(pages[0]), first);
+    QCOMPARE(rowLines(pages[1]), (QList<int>{7, 9, 11, 13, 15, 17, 19}));
+    QVERIFY(pages[1].contains(QRegularExpression(u"\\n22 [^\\n]*Total da Venda: 300,00\\n"_s)));
 }
 
 TARVELO_TEST_MAIN(tst_FormularioComissao)
