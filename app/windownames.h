@@ -231,6 +231,7 @@
     X(TfrmProcFornecedor) \
     X(TfrmProcFornecedor2) \
     X(TfrmProcFunc1) \
+    X(TfrmProcFuncAg) \
     X(TfrmProcFuncCred) \
     X(TfrmProcFuncFolha) \
     X(TfrmProcItens) \
@@ -248,6 +249,7 @@
     X(TfrmProcRecibo) \
     X(TfrmProcuraBanco) \
     X(TfrmProcuraClientes) \
+    X(TfrmProcuraCleinteServico) \
     X(TfrmProcuraPedido) \
     X(TfrmProdutosSemVenda) \
     X(TfrmProjecaoVendas) \
