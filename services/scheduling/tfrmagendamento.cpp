@@ -5,6 +5,8 @@
 #include "app/logincontext.h"
 #include "app/reportwindow.h"
 #include "app/searchpick.h"
+#include "app/actionlist.h"
+#include "app/tfrmpincipal.h"
 #include "app/windownames.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
@@ -134,12 +136,25 @@ void TfrmAgendamento::createControls()
     btnSalvar = HeaderButton("btnSalvar", u"Salvar"_s, 2);
     btnCancelar = HeaderButton("btnCancelar", u"Cancelar"_s, 3);
     btnSair = HeaderButton("btnSair", u"Sair"_s, 6);
+    // The main window's commands, each enabled by its own right.
+    btnClientes = HeaderButton("btnClientes", u"Clientes"_s);
+    btnVendas = HeaderButton("btnVendas", u"Vendas de Produtos"_s);
+    btnPedidos = HeaderButton("btnPedidos", u"Relação de Pedidos"_s);
+    const QList<std::pair<QPushButton *, QString>> commands{
+        {btnClientes, u"CadCliente"_s}, {btnVendas, u"OpVendaProdutos"_s}, {btnPedidos, u"OpPedidos"_s}};
+    for (const auto &[commandButton, command] : commands) {
+        if (frmPincipal)
+            frmPincipal->Action1->bind(commandButton, command);
+        else
+            commandButton->setEnabled(false);
+    }
     btnCanServico = button("btnCanServico", u"Descartar"_s);
     btnConfServico = button("btnConfServico", u"Confirmar"_s);
     btnReabrir = button("btnReabrir", u"Reabrir"_s);
     for (QPushButton *hidden : {btnCanServico, btnConfServico, btnReabrir})
         hidden->setVisible(false);
-    LayOutHeaderButtons({btnNovo, btnAlterar, btnSalvar, btnCancelar, btnSair});
+    LayOutHeaderButtons(
+        {btnNovo, btnAlterar, btnSalvar, btnCancelar, btnClientes, btnVendas, btnPedidos, btnSair});
     PageControl1 = new QTabWidget(Panel2);
     PageControl1->setObjectName(u"PageControl1"_s);
     PageControl1->setTabPosition(QTabWidget::South);

@@ -33,6 +33,7 @@ public:
     platform::Query *qryFuncionario = nullptr;
     QPushButton *btnNovo = nullptr, *btnAlterar = nullptr, *btnSalvar = nullptr,
                 *btnCancelar = nullptr, *btnSair = nullptr;
+    QPushButton *btnClientes = nullptr, *btnVendas = nullptr, *btnPedidos = nullptr;
     QPushButton *btnCanServico = nullptr, *btnConfServico = nullptr, *btnReabrir = nullptr; // hidden
     QTabWidget *PageControl1 = nullptr;
     QCalendarWidget *MonthCalendar1 = nullptr;
