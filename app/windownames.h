@@ -116,6 +116,7 @@
     X(TfrmEmissaoNfe) \
     X(TfrmEmissaoPromissoria) \
     X(TfrmEntMercadoria) \
+    X(TfrmEntradaMercadorias) \
     X(TfrmEspeciePagamento) \
     X(TfrmEtiquetaGra) \
     X(TfrmEtiquetaGranVendas) \

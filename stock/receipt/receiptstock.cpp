@@ -248,6 +248,30 @@ Outcome updateStock(qint64 numtransent, bool returnOfSale, platform::Connection 
     return outcome;
 }
 
+Outcome updateStockWithoutCost(qint64 numtransent, platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    auto entry = platform::sql::rows(kLockEntry, {{"numtransent", numtransent}}, connection);
+    if (entry->Eof())
+        return Outcome::NoEntry;
+    if (!entry->FieldByName(QStringLiteral("dtatualizacao")).IsNull())
+        return Outcome::AlreadyUpdated;
+    const QString tipo = entry->FieldByName(QStringLiteral("tipo")).AsString().trimmed();
+    if (!stampsUpdate(tipo))
+        return Outcome::NothingToMove;
+    const stock::Receipt received = receiptOf(numtransent, entry->FieldByName(QStringLiteral("numnota")).value(),
+                                              entry->FieldByName(QStringLiteral("codfornec")).value(), connection);
+    if (movesPhysical(tipo))
+        stock::receivePhysical(received, connection);
+    if (movesFiscal(tipo, false)) {
+        for (const stock::ReceivedLine &line : received.lines)
+            stock::moveFiscal(line.codprod, line.qt, {}, connection);
+    }
+    stamp(numtransent, connection);
+    transaction.commit();
+    return Outcome::Updated;
+}
+
 Cancelled cancel(qint64 numtransent, platform::Connection *connection)
 {
     platform::Transaction transaction(connection);

@@ -63,6 +63,12 @@ Cancelled cancel(qint64 numtransent, platform::Connection *connection = nullptr)
 // company's own fiscal seal, of more than three digits.
 bool isReturnOfSale(const QString &seloFiscal);
 
+// The stock update of the older receipt window: the physical stock and its
+// rows for 'B' and 'AB', the fiscal stock for 'A' and 'AB' without the
+// average cost, and the stamp (for 'A' too, so that the later update does not
+// move it a second time), in one transaction.
+Outcome updateStockWithoutCost(qint64 numtransent, platform::Connection *connection = nullptr);
+
 struct Save
 {
     qint64 numtransent = 0;
