@@ -177,6 +177,7 @@
     X(TfrmNovaFichaProducao) \
     X(TfrmNovaMontProdInacabados) \
     X(TfrmNovaMontProdutos) \
+    X(TfrmNotaFiscal) \
     X(TfrmOrcamentoNQ) \
     X(TfrmPagamentoTitulos) \
     X(TfrmParametros) \
