@@ -117,6 +117,7 @@
     X(TfrmEmissaoNfe) \
     X(TfrmEmissaoPromissoria) \
     X(TfrmEntMercadoria) \
+    X(TfrmEntradaMercadorias) \
     X(TfrmEspeciePagamento) \
     X(TfrmEtiquetaGra) \
     X(TfrmEtiquetaGranVendas) \
