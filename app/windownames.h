@@ -145,6 +145,7 @@
     X(TfrmInformes) \
     X(TfrmIntegracaoFortes) \
     X(TfrmIntegracaoLider) \
+    X(TfrmItensPedido) \
     X(TfrmLancContaPagarLote) \
     X(TfrmLancContasPagar) \
     X(TfrmLancCredCliAvulso) \
@@ -202,6 +203,7 @@
     X(TfrmPesquisaProdutoNQ) \
     X(TfrmPesquisaProdutoOrcamentoNQ) \
     X(TfrmPesquisaProdutos) \
+    X(TfrmPositivacao) \
     X(TfrmPontoEquilibrio) \
     X(TfrmProcBanco) \
     X(TfrmProcBanco10) \
@@ -278,7 +280,9 @@
     X(TfrmRelNFSaidas) \
     X(TfrmRelOSPendentes) \
     X(TfrmRelPedFunc) \
+    X(TfrmRelPedidos) \
     X(TfrmRelProdFornecedor) \
+    X(TfrmRelProdutosConsumidos) \
     X(TfrmRelReciboAvulsoQuitado) \
     X(TfrmRelRenovacaoGarantia) \
     X(TfrmRelRetAvarias) \
