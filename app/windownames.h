@@ -27,6 +27,7 @@
     X(TfrmAnaliseLiqContPagar) \
     X(TfrmAnaliseLucratividadePorItens) \
     X(TfrmAnaliseLucroSecao) \
+    X(TfrmAnalisePerformance) \
     X(TfrmAnalisePerformanceProduto) \
     X(TfrmAnalisePrazo) \
     X(TfrmAnaliseVendaPorCidade) \
