@@ -26,13 +26,19 @@ from caddepartamento
 order by departamento, coddepto
 )sql";
 
-// %1: the filters chosen.
+// %1: the filters chosen. Read a page at a time, in the order of the
+// descriptions' index.
 constexpr auto kItems = R"sql(
 select pr.codprod, pr.Referencia, pr.descricao, pr.und, pr.qtestoque, pr.punit
-from cadprod pr
+from cadprod pr force index (ix_cadprod_descricao)
 where pr.tabpreco = 'S' and pr.materiaprima = 'N' %1
+  and (:pagina = 0 or pr.descricao > :apos_descricao
+       or (pr.descricao = :apos_descricao and pr.codprod > :apos_codprod))
 order by pr.descricao, pr.codprod
+limit :linhas
 )sql";
+
+constexpr int kPageRows = 200;
 
 // The items of every section at once, section by section, in one statement;
 // %1: the filters of the list (the department's among them). A section
@@ -173,7 +179,12 @@ void TfrmRelacaoPrecos::btnListarClick()
         m_conditions += u" and pr.codsecao in (select codsecao from cadsecao where coddepto = :coddepto)"_s;
         m_values.insert(u"coddepto"_s, cbDepartamento->currentData());
     }
-    reopen(qryTabelaPrecos, QString::fromUtf8(kItems).arg(m_conditions), m_values);
+    qryTabelaPrecos->Close();
+    qryTabelaPrecos->setSql(QString::fromUtf8(kItems).arg(m_conditions));
+    qryTabelaPrecos->setPaging(kPageRows, {u"descricao"_s, u"codprod"_s});
+    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+        qryTabelaPrecos->bind(it.key(), it.value());
+    qryTabelaPrecos->Open();
 }
 
 GraphicReport TfrmRelacaoPrecos::report() const
