@@ -178,6 +178,7 @@
     X(TfrmNovaFichaProducao) \
     X(TfrmNovaMontProdInacabados) \
     X(TfrmNovaMontProdutos) \
+    X(TfrmNotaFiscal) \
     X(TfrmOrcamentoNQ) \
     X(TfrmPagamentoTitulos) \
     X(TfrmParametros) \
@@ -238,6 +239,7 @@
     X(TfrmProcItens) \
     X(TfrmProcItensEAN13) \
     X(TfrmProcMunicipios) \
+    X(TfrmProcNfNEgociar) \
     X(TfrmProcNomenclatura) \
     X(TfrmProcPedido1) \
     X(TfrmProcPedido2) \
@@ -250,7 +252,10 @@
     X(TfrmProcRecibo) \
     X(TfrmProcuraBanco) \
     X(TfrmProcuraClientes) \
+    X(TfrmProcuraCFOP) \
+    X(TfrmProcuraFornecedorNota) \
     X(TfrmProcuraPedido) \
+    X(TfrmProduraProdutosNF) \
     X(TfrmProdutosSemVenda) \
     X(TfrmProjecaoVendas) \
     X(TfrmRecalculaProd) \
