@@ -101,6 +101,7 @@
     X(TfrmDepositoDinheiro) \
     X(TfrmDespesasFuncionarios) \
     X(TfrmDetalhamentoComissao) \
+    X(TfrmDetalhesComissao) \
     X(TfrmDetalhesCheque) \
     X(TfrmDevFornecedor) \
     X(TfrmDevolucaoChequeCliente) \
@@ -176,6 +177,7 @@
     X(TfrmNovaFichaProducao) \
     X(TfrmNovaMontProdInacabados) \
     X(TfrmNovaMontProdutos) \
+    X(TfrmNotaFiscal) \
     X(TfrmOrcamentoNQ) \
     X(TfrmPagamentoTitulos) \
     X(TfrmParametros) \
@@ -201,6 +203,7 @@
     X(TfrmPesquisaFuncionarioVale) \
     X(TfrmPesquisaProdutoNQ) \
     X(TfrmPesquisaProdutoOrcamentoNQ) \
+    X(TfrmPesquisaProdutoServicoNQ) \
     X(TfrmPesquisaProdutos) \
     X(TfrmPontoEquilibrio) \
     X(TfrmProcBanco) \
@@ -223,6 +226,7 @@
     X(TfrmProcClienteAvulso) \
     X(TfrmProcClienteVenda) \
     X(TfrmProcClienteOrcamento) \
+    X(TfrmProcClienteServico) \
     X(TfrmProcConta) \
     X(TfrmProcConta1) \
     X(TfrmProcContaCred) \
@@ -230,16 +234,19 @@
     X(TfrmProcFornecedor) \
     X(TfrmProcFornecedor2) \
     X(TfrmProcFunc1) \
+    X(TfrmProcFuncAg) \
     X(TfrmProcFuncCred) \
     X(TfrmProcFuncFolha) \
     X(TfrmProcItens) \
     X(TfrmProcItensEAN13) \
     X(TfrmProcMunicipios) \
+    X(TfrmProcNfNEgociar) \
     X(TfrmProcNomenclatura) \
     X(TfrmProcPedido1) \
     X(TfrmProcPedido2) \
     X(TfrmProcPedVenda) \
     X(TfrmProcPedOrcamento) \
+    X(TfrmProcPedServico) \
     X(TfrmProcProd3) \
     X(TfrmProcProdEAN13) \
     X(TfrmProcProdInterno) \
@@ -247,7 +254,11 @@
     X(TfrmProcRecibo) \
     X(TfrmProcuraBanco) \
     X(TfrmProcuraClientes) \
+    X(TfrmProcuraCleinteServico) \
+    X(TfrmProcuraCFOP) \
+    X(TfrmProcuraFornecedorNota) \
     X(TfrmProcuraPedido) \
+    X(TfrmProduraProdutosNF) \
     X(TfrmProdutosSemVenda) \
     X(TfrmProjecaoVendas) \
     X(TfrmRecalculaProd) \
@@ -260,6 +271,7 @@
     X(TfrmRelChequesPagFornece) \
     X(TfrmRelChequesProprioUtilizados) \
     X(TfrmRelCliVendedor) \
+    X(TfrmRelConfComissao) \
     X(TfrmRelControlePedido) \
     X(TfrmRelCredCliente) \
     X(TfrmRelCredFornec) \
