@@ -13,6 +13,7 @@ inline const QString Cnpj = QStringLiteral("00.000.000/0000-00");
 inline const QString Cep = QStringLiteral("00.000-000");
 inline const QString Phone = QStringLiteral("(00)0000-0000");
 inline const QString Date = QStringLiteral("00/00/0000");
+inline const QString Ncm = QStringLiteral("0000.00.00"); // the Mercosur nomenclature
 } // namespace masks
 
 // The digits of the text, in order.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/tfrmmodelo.h"
+#include "platform/connection.h"
 #include "platform/dateedit.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/print/bands.h"
@@ -137,6 +138,8 @@ protected:
     QHBoxLayout *footerLayout() const { return m_footer; }
 
 private:
+    // A report may read years of rows: its statements wait the long limit.
+    platform::LongJob m_longJob;
     QHBoxLayout *m_header = nullptr;
     QVBoxLayout *m_body = nullptr;
     QHBoxLayout *m_footer = nullptr;

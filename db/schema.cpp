@@ -369,6 +369,8 @@ void applyScript(platform::Connection &connection, const QString &resource)
 UpgradeResult upgradeDatabase(platform::Connection &connection,
                               const std::function<void(const SchemaChange &)> &onStep)
 {
+    // A change to a big table of a company's database may take minutes.
+    const platform::LongJob longJob(&connection);
     const QList<SchemaChange> changes = schemaChanges();
     const int programChange = changes.isEmpty() ? 0 : changes.last().number;
     const QString database = currentDatabase(connection);

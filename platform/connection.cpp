@@ -75,10 +75,46 @@ QSqlDatabase Connection::database_() const
     return QSqlDatabase::database(m_name, false);
 }
 
-void Connection::setTimeouts(int connectSeconds, int readWriteSeconds)
+void Connection::setTimeouts(int connectSeconds, int readWriteSeconds, int longJobSeconds)
 {
     m_connectTimeout = connectSeconds;
     m_readWriteTimeout = readWriteSeconds;
+    m_longJobTimeout = longJobSeconds;
+}
+
+LongJob::LongJob(Connection *connection)
+    : m_connection(connection ? connection : Connection::defaultConnection())
+{
+    if (!m_connection)
+        return;
+    ++m_connection->m_longJobs;
+    m_connection->applyLimit();
+}
+
+LongJob::~LongJob()
+{
+    if (!m_connection)
+        return;
+    --m_connection->m_longJobs;
+    m_connection->applyLimit();
+}
+
+// Statements that reach the driver's connection directly (the schema's
+// changes, a session setting) find the limit in place at once, not only
+// after the next statement of a dataset. A connection that cannot be opened
+// again says so at the next statement, not here.
+void Connection::applyLimit()
+{
+    if (inTransaction() || !isOpen() || m_openedWith == wantedTimeout())
+        return;
+    auto hook = std::move(onError);
+    onError = nullptr;
+    try {
+        open();
+    } catch (...) {
+        m_lost = true;
+    }
+    onError = std::move(hook);
 }
 
 void Connection::open()
@@ -100,7 +136,8 @@ void Connection::open()
     db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;"
                                         "MYSQL_OPT_WRITE_TIMEOUT=%2")
                              .arg(m_connectTimeout)
-                             .arg(m_readWriteTimeout));
+                             .arg(wantedTimeout()));
+    m_openedWith = wantedTimeout();
     m_lost = false;
     m_transactionDepth = 0;
     m_rollbackOnly = false;
@@ -146,7 +183,10 @@ QSqlDatabase Connection::openDatabase()
         fail(kLost);
     // Found by name under a lock: looked up once, as every statement asks.
     QSqlDatabase db = database_();
-    if (m_lost || !db.isOpen()) {
+    // A LongJob began or ended since the connection opened: it opens again
+    // with the other limit, never halfway through a transaction.
+    const bool otherLimit = m_openedWith != wantedTimeout() && m_transactionDepth == 0;
+    if (m_lost || !db.isOpen() || otherLimit) {
         open();
         db = database_();
     }

@@ -74,8 +74,15 @@ public:
     void setUserName(const QString &userName) { m_userName = userName; }
     void setPassword(const QString &password) { m_password = password; }
     // Seconds to connect, and to wait for each read or write of a statement
-    // before the connection counts as lost; they apply from the next open.
-    void setTimeouts(int connectSeconds, int readWriteSeconds);
+    // before the connection counts as lost: `readWriteSeconds` for the
+    // statements of a screen, which a person waits on; `longJobSeconds` while
+    // a LongJob is alive (a backup, a recalculation, a report over years).
+    // They apply from the next open.
+    void setTimeouts(int connectSeconds, int readWriteSeconds, int longJobSeconds = kLongJobSeconds);
+    static constexpr int kInteractiveSeconds = 10;
+    static constexpr int kLongJobSeconds = 900;
+    // The read and write limit the open connection was opened with.
+    int readWriteTimeout() const { return m_openedWith; }
 
     // Runs before every attempt to connect, the automatic ones included.
     std::function<void(Connection &)> beforeConnect;
@@ -141,7 +148,13 @@ private:
     QString m_userName = QStringLiteral("root");
     QString m_password;
     int m_connectTimeout = 5;
-    int m_readWriteTimeout = 60;
+    int m_readWriteTimeout = kInteractiveSeconds;
+    int m_longJobTimeout = kLongJobSeconds;
+    int m_longJobs = 0;   // LongJobs alive
+    int m_openedWith = 0; // the read/write limit of the open connection
+    int wantedTimeout() const { return m_longJobs > 0 ? m_longJobTimeout : m_readWriteTimeout; }
+    void applyLimit();
+    friend class LongJob;
     int m_transactionDepth = 0;
     bool m_rollbackOnly = false;
     bool m_lost = false;
@@ -156,6 +169,23 @@ private:
 
     std::unordered_map<QString, std::unique_ptr<PreparedStatement>> m_statements; // by SQL text
     QSet<QString> m_textOnly; // texts without values the server would not prepare
+};
+
+// For its lifetime the connection's statements may wait the long limit for
+// the server instead of the interactive one: a frozen server stops a screen
+// for seconds, while a job known to be long is not cut off halfway. The
+// connection is opened again with the other limit at its next statement
+// outside a transaction (the limit is fixed when a connection opens).
+class LongJob
+{
+public:
+    explicit LongJob(Connection *connection = nullptr);
+    ~LongJob();
+    LongJob(const LongJob &) = delete;
+    LongJob &operator=(const LongJob &) = delete;
+
+private:
+    Connection *m_connection;
 };
 
 // Begins a transaction and rolls it back when left without commit(), so an

@@ -47,12 +47,18 @@ QStringList serverArguments(const QTemporaryFile &options, const ServerAccount &
 }
 
 // Runs a tool to its end; the empty text when it went well, else why not.
-QString run(QProcess &process, const QString &program, const QStringList &arguments)
+QString run(QProcess &process, const QString &program, const QStringList &arguments,
+            const std::function<void()> &whileRunning = {})
 {
     process.start(program, arguments);
     if (!process.waitForStarted())
         return QStringLiteral("Não foi possível executar %1: %2").arg(program, process.errorString());
-    process.waitForFinished(-1);
+    if (whileRunning) {
+        while (!process.waitForFinished(250) && process.state() != QProcess::NotRunning)
+            whileRunning();
+    } else {
+        process.waitForFinished(-1);
+    }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         const QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
         return QStringLiteral("%1 terminou com erro: %2")
@@ -106,7 +112,8 @@ bool dumpComplete(const QString &file)
 }
 
 CopyOutcome dumpDatabase(const ServerAccount &account, const QString &database,
-                         const QStringList &tables, const QString &file)
+                         const QStringList &tables, const QString &file,
+                         const std::function<void(qint64 bytes)> &progress)
 {
     if (!usableName(database))
         return {false, QStringLiteral("Nome de banco de dados inválido: %1").arg(database)};
@@ -124,7 +131,9 @@ CopyOutcome dumpDatabase(const ServerAccount &account, const QString &database,
                                                QStringLiteral("--hex-blob"),
                                                QStringLiteral("--no-tablespaces"),
                                                QStringLiteral("--result-file=") + partial,
-                                               database});
+                                               database},
+                               progress ? std::function<void()>([&] { progress(QFileInfo(partial).size()); })
+                                        : std::function<void()>());
     const auto fail = [&](const QString &why) {
         QFile::remove(partial);
         return CopyOutcome{false, why};

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 
 namespace {
@@ -41,6 +43,8 @@ void TfrmBackup::createControls()
     SpeedButton6 = HeaderButton("SpeedButton6", QStringLiteral("Sair"), 6);
     Button2 = button("Button2", QStringLiteral("Backup"), 19);
     Button2->setMinimumSize(160, 48);
+    lblProgresso = label("lblProgresso", QString());
+    lblProgresso->setAlignment(Qt::AlignCenter);
 }
 
 void TfrmBackup::layOut()
@@ -48,7 +52,7 @@ void TfrmBackup::layOut()
     setClientSize(486, 309);
     LayOutHeaderButtons({SpeedButton6});
     using namespace layout;
-    VBox{Stretch{}, HBox{Stretch{}, Button2, Stretch{}}, Stretch{}}.attachTo(Panel2);
+    VBox{Stretch{}, HBox{Stretch{}, Button2, Stretch{}}, lblProgresso, Stretch{}}.attachTo(Panel2);
 }
 
 void TfrmBackup::connectHandlers()
@@ -82,10 +86,23 @@ void TfrmBackup::Button2Click()
         return;
     }
 
+    // A company's database takes minutes to copy: the window shows how far
+    // it is and stays painted, without taking clicks meanwhile.
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    Button2->setEnabled(false);
+    SpeedButton6->setEnabled(false);
+    const auto shown = [this](qint64 bytes) {
+        lblProgresso->setText(QStringLiteral("Copiando o banco de dados: %1 MB")
+                                  .arg(QLocale().toString(double(bytes) / (1024 * 1024), 'f', 1)));
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    shown(0);
     const platform::CopyOutcome copy =
         platform::dumpDatabase(backup::accountOf(*connection), connection->database(), tables,
-                               backup::databaseCopy(folder, connection->database()));
+                               backup::databaseCopy(folder, connection->database()), shown);
+    lblProgresso->clear();
+    Button2->setEnabled(true);
+    SpeedButton6->setEnabled(true);
     QApplication::restoreOverrideCursor();
     if (!copy.ok) {
         tell(QStringLiteral("O backup não foi feito: ") + copy.error, platform::titles::Atencao,

@@ -2,6 +2,7 @@
 
 #include "app/tfrmmodelo.h"
 
+class QLabel;
 class QPushButton;
 
 // The backup: a consistent copy of the database and the stored pictures and
@@ -16,6 +17,7 @@ public:
 
     QPushButton *SpeedButton6 = nullptr; // Sair
     QPushButton *Button2 = nullptr;      // Backup
+    QLabel *lblProgresso = nullptr;      // how much of the database is copied
     platform::Query *qryTables = nullptr;
 
     void Button2Click();

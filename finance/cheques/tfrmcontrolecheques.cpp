@@ -149,9 +149,13 @@ void TfrmControleCheques::createControls()
     btnCheque = HeaderButton("btnCheque", QStringLiteral("Manutenção de Cheques"));
     btnImprimir = HeaderButton("btnImprimir", QStringLiteral("Imprimir"), 5);
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
-    if (frmPincipal)
+    if (frmPincipal) {
         frmPincipal->Action1->bind(btnCheque, QStringLiteral("OpManutencaoCheques"));
-    else
+        // The maintenance window is modal: once it is closed, the list shows
+        // what it changed.
+        connect(btnCheque, &QAbstractButton::clicked, this,
+                [this] { platform::guarded([this] { refreshOn(chosenTitle()); }); });
+    } else
         btnCheque->setEnabled(false);
 
     Label1 = label("Label1", QString::fromUtf8(kNameFilters[0].prompt));

@@ -66,6 +66,7 @@ constexpr auto kNewKey = "select last_insert_id() as chave";
 // Only a title still open is deleted: one received meanwhile stays.
 constexpr auto kDelete = "delete from contasreceber where codrec = :codrec and dtquitacao is null";
 
+const QString kTakenElsewhere = u"Este lançamento já foi recebido ou excluído por outro usuário."_s;
 const QString kCustomerPrompt = u"Digite o nome do cliente desejado:"_s;
 const QString kHistoryPrompt = u"Digite o histórico desejado:"_s;
 
@@ -398,6 +399,18 @@ void TfrmLancamentoAvulsoContasReceber::btnAlterarClick()
 {
     if (!tblContasRec->Active() || tblContasRec->IsEmpty())
         return;
+    // Read again: a cash desk may have received it, or a colleague deleted
+    // it, since it was picked from the list.
+    openRow(tblContasRec->FieldByName(u"codrec"_s).value());
+    if (tblContasRec->IsEmpty() || !tblContasRec->FieldByName(u"dtquitacao"_s).IsNull()) {
+        tblContasRec->Close();
+        m_keepExcluir = false;
+        setMode(Mode::Browsing);
+        btnImprimir->setEnabled(false);
+        listSearch();
+        inform(kTakenElsewhere, platform::titles::Atencao, Icon::Warning);
+        return;
+    }
     m_mode = 2;
     showDetails();
     tblContasRec->Edit();
@@ -506,8 +519,7 @@ void TfrmLancamentoAvulsoContasReceber::btnExcluirClick()
     btnImprimir->setEnabled(false);
     listSearch();
     if (deleted == 0)
-        inform(u"Este lançamento já foi recebido ou excluído por outro usuário."_s, platform::titles::Atencao,
-               Icon::Warning);
+        inform(kTakenElsewhere, platform::titles::Atencao, Icon::Warning);
 }
 
 void TfrmLancamentoAvulsoContasReceber::DBGrid1DblClick()

@@ -38,7 +38,7 @@ Family familyOf(Choice choice)
 }
 
 constexpr auto kKeys = R"(
-select codprod
+select codprod, descricao
 from cadprod
 where left(Referencia, 2) in (%1)
 order by codprod
@@ -61,29 +61,35 @@ set %3 = round(((round(%2 * (1 + (:percentual / 100)), 2) - %4) * 100) / nullif(
 where left(Referencia, 2) in (%1)
   and codprod between :de and :ate)";
 
-constexpr int kSlice = 5000;
 
 QString sql(const char *text, const Family &f)
 {
     return QString::fromLatin1(text).arg(QString::fromLatin1(f.prefixes));
 }
 
-QList<int> keys(platform::Connection &connection, Choice choice)
+struct Product
+{
+    int code = 0;
+    QString description;
+};
+
+QList<Product> products(platform::Connection &connection, Choice choice)
 {
     platform::Query q(nullptr, &connection);
     q.setSql(sql(kKeys, familyOf(choice)));
     q.Open();
-    QList<int> out;
+    QList<Product> out;
     out.reserve(q.RecordCount());
     for (q.First(); !q.Eof(); q.Next())
-        out << q.FieldByName(QStringLiteral("codprod")).AsInteger();
+        out.append({int(q.FieldByName(QStringLiteral("codprod")).AsInteger()),
+                    q.FieldByName(QStringLiteral("descricao")).AsString()});
     return out;
 }
 
 } // namespace
 
 int apply(platform::Connection &connection, const Change &change,
-          const std::function<void(int, int)> &progress)
+          const std::function<void(const Progress &)> &progress)
 {
     const Family f = familyOf(change.choice);
     platform::Query history(nullptr, &connection);
@@ -101,20 +107,20 @@ int apply(platform::Connection &connection, const Change &change,
     price.bind(QStringLiteral("percentual"), std::round(change.percent * 100) / 100);
 
     platform::Transaction transaction(&connection);
-    const QList<int> products = keys(connection, change.choice);
-    const int total = int(products.size());
-    if (progress)
-        progress(0, total);
-    for (int first = 0; first < total; first += kSlice) {
-        const int last = std::min(total, first + kSlice) - 1;
+    const QList<Product> family = products(connection, change.choice);
+    const int total = int(family.size());
+    for (int first = 0; first < total; first += kProductsPerStep) {
+        const int last = std::min(total, first + kProductsPerStep) - 1;
+        if (progress)
+            progress({first, total, family[first].description});
         for (platform::Query *q : {&history, &price}) {
-            q->bind(QStringLiteral("de"), products[first]);
-            q->bind(QStringLiteral("ate"), products[last]);
+            q->bind(QStringLiteral("de"), family[first].code);
+            q->bind(QStringLiteral("ate"), family[last].code);
             q->ExecSQL();
         }
-        if (progress)
-            progress(last + 1, total);
     }
+    if (progress)
+        progress({total, total, total > 0 ? family.last().description : QString()});
     transaction.commit();
     return total;
 }

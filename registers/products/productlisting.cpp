@@ -22,6 +22,8 @@ from cadprod
 where Referencia like :referencia
 order by Referencia)";
 
+constexpr auto kByExactReference = "select * from cadprod where Referencia = :referencia";
+
 } // namespace
 
 Statement listing(const Filters &f)
@@ -101,6 +103,11 @@ Statement byReference(const QString &prefix)
     Statement s{QString::fromLatin1(kByReferencePrefix), {}};
     s.values.insert(QStringLiteral("referencia"), platform::likePrefix(prefix));
     return s;
+}
+
+Statement exactReference(const QString &reference)
+{
+    return {QString::fromLatin1(kByExactReference), {{QStringLiteral("referencia"), reference}}};
 }
 
 } // namespace productlisting

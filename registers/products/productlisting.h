@@ -64,5 +64,7 @@ void open(platform::Query &list, const Statement &statement);
 Statement listing(const Filters &filters);
 // Every product whose reference begins with the text, by reference.
 Statement byReference(const QString &prefix);
+// The product of exactly that reference (the configuration page's search).
+Statement exactReference(const QString &reference);
 
 } // namespace productlisting

@@ -4,6 +4,7 @@
 #include "app/actionlist.h"
 #include "app/fieldkit.h"
 #include "app/formlayout.h"
+#include "app/maskedtext.h"
 #include "app/references.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
@@ -60,6 +61,7 @@ from u_cadmercosul
 where CodNCM = :codncm
 group by CodNCM)";
 constexpr auto kSections = "select * from cadsecao order by secao";
+constexpr auto kSectionsOfDepartment = "select * from cadsecao where coddepto = :coddepto order by secao";
 constexpr auto kDepartments = "select * from caddepartamento order by departamento";
 constexpr auto kParameters = "select * from cadparametos order by codempresa limit 1";
 constexpr auto kHighestReference = R"(
@@ -183,7 +185,10 @@ void TfrmCadastroProdutos::createDetails()
     new platform::EditBinder(cbUNVenda->lineEdit(), tblCadProd, QStringLiteral("und"));
     setCharCase(cbUNVenda->lineEdit(), CharCase::Upper);
     m_fields << cbUNVenda;
-    edtMercosul = field("edtMercosul", "NomenclaturaMercosul", 15, true);
+    // Typed as digits, kept with its dots, as the nomenclature's list holds it.
+    edtMercosul = columnEdit(this, QStringLiteral("edtMercosul"), tblCadProd,
+                             QStringLiteral("NomenclaturaMercosul"), CharCase::Upper, 0, masks::Ncm);
+    m_fields << edtMercosul;
     lblNomeNCM = boundLabel("lblNomeNCM", qryNCM, QStringLiteral("NomeNCM"));
     lblNomeNCM->setMinimumWidth(180);
     DBText8 = boundLabel("DBText8", tblCadProd, QStringLiteral("codgenero"));
@@ -199,6 +204,7 @@ void TfrmCadastroProdutos::createDetails()
     edtObs3 = field("edtObs3", "obs3", 80, true);
     edtObs4 = field("edtObs4", "obs4", 80, true);
     lblDtCadastro = boundLabel("lblDtCadastro", tblCadProd, QStringLiteral("dtcadastro"));
+    lblDtUltVenda = boundLabel("lblDtUltVenda", tblCadProd, QStringLiteral("dtultvenda"));
     Image5 = new QLabel(this);
     Image5->setObjectName(QStringLiteral("Image5"));
     Image5->setFixedSize(160, 120);
@@ -396,7 +402,8 @@ void TfrmCadastroProdutos::layOut()
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     VBox{Scroll{VBox{
-        Form{{u"Código:", DBText2, u"Referência:", edtReferencia, u"Data Cadastro:", lblDtCadastro},
+        Form{{u"Código:", DBText2, u"Referência:", edtReferencia, u"Data Cadastro:", lblDtCadastro,
+              u"Data Última Venda:", lblDtUltVenda},
              {u"Descrição do Produto:", edtDescricao},
              {u"Descrição Resumida do Produto para ECF:", edtDescrResumida},
              {u"Grupo:", HBox{edtSecao, btnProcuraDepartamentoProduto, lblSecao, Stretch{}},
@@ -518,7 +525,7 @@ void TfrmCadastroProdutos::connectHandlers()
     connect(edtLocalizaProduto, &QLineEdit::textChanged, this, relist);
     for (QButtonGroup *g : {RadioGroup1, RadioGroup2})
         connect(g, &QButtonGroup::idClicked, this, relist);
-    for (QCheckBox *b : {CheckBox2, CheckBox3, CheckBox5})
+    for (QCheckBox *b : {CheckBox2, CheckBox5})
         connect(b, &QCheckBox::clicked, this, relist);
     // Only with stock and only with negative stock exclude each other.
     connect(CheckBox1, &QCheckBox::clicked, this, [this, relist](bool on) {
@@ -531,8 +538,17 @@ void TfrmCadastroProdutos::connectHandlers()
             CheckBox1->setChecked(false);
         relist();
     });
-    for (QComboBox *c : {DBLookupComboBox1, DBLookupComboBox2})
-        connect(c, &QComboBox::activated, this, relist);
+    connect(DBLookupComboBox1, &QComboBox::activated, this, relist);
+    // A department chosen narrows the section list to its sections; the
+    // department filter taken off gives every section back.
+    connect(DBLookupComboBox2, &QComboBox::activated, this, [this, relist] {
+        platform::guarded([&] { fillSections(true); });
+        relist();
+    });
+    connect(CheckBox3, &QCheckBox::clicked, this, [this, relist](bool on) {
+        platform::guarded([&] { fillSections(on); });
+        relist();
+    });
     connect(edtRef, &QLineEdit::returnPressed, this,
             [this] { platform::guarded([&] { edtRefKeyEnter(); }); });
     connect(DBGrid1, &platform::DBGrid::rowDoubleClicked, this,
@@ -965,6 +981,26 @@ productlisting::Filters TfrmCadastroProdutos::filters() const
                                       DBLookupComboBox1, DBLookupComboBox2, qrySec});
 }
 
+void TfrmCadastroProdutos::fillSections(bool ofDepartment)
+{
+    const QVariant chosen = DBLookupComboBox1->currentData();
+    qrySec->Close();
+    if (ofDepartment) {
+        qrySec->setSql(QString::fromLatin1(kSectionsOfDepartment));
+        qrySec->bind(QStringLiteral("coddepto"), DBLookupComboBox2->currentData());
+    } else {
+        qrySec->setSql(QString::fromLatin1(kSections));
+    }
+    qrySec->Open();
+    DBLookupComboBox1->clear();
+    for (qrySec->First(); !qrySec->Eof(); qrySec->Next())
+        DBLookupComboBox1->addItem(qrySec->FieldByName(QStringLiteral("secao")).AsString(),
+                                   qrySec->FieldByName(QStringLiteral("codsecao")).value());
+    const int kept = DBLookupComboBox1->findData(chosen);
+    if (kept >= 0)
+        DBLookupComboBox1->setCurrentIndex(kept);
+}
+
 void TfrmCadastroProdutos::listProducts()
 {
     productlisting::open(*qryProd, productlisting::listing(filters()));
@@ -1004,6 +1040,14 @@ void TfrmCadastroProdutos::btnImprimirClick()
     productlisting::Filters f = filters();
     const bool oneSection = f.bySection;
     f.byDepartment = f.byDepartment && !oneSection;
+    if (oneSection) {
+        // The one section's list: its products of the chosen material, with
+        // stock when asked, whatever the other boxes of the listing say.
+        f.kind = 3;
+        f.negativeStock = false;
+        f.hideDeleted = false;
+        f.zeroPrice = false;
+    }
     const productlisting::Statement listed = productlisting::listing(f);
     Query printed(nullptr, tblCadProd->connection());
     printed.setSql(QString::fromLatin1(kPrinted)

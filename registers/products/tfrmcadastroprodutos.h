@@ -82,6 +82,7 @@ public:
     QLineEdit *edtObs3 = nullptr;
     QLineEdit *edtObs4 = nullptr;
     QLabel *lblDtCadastro = nullptr;
+    QLabel *lblDtUltVenda = nullptr;
     QLabel *Image5 = nullptr;
     QGroupBox *rgForaLinha = nullptr;
     QGroupBox *rgTriburacao = nullptr;
@@ -195,6 +196,7 @@ public:
     void btnSairProdutoClick();
     void edtSecaoExit();
     void edtCodFornecExit();
+    void fillSections(bool ofDepartment);
     void edtMercosulExit();
     void edtReferenciaExit();
     void edtDunExit();

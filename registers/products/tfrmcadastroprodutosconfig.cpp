@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
 #include "registers/products/priceformation.h"
+#include "registers/products/productlisting.h"
 #include "registers/products/productrecord.h"
 
 #include <QButtonGroup>
@@ -547,6 +548,8 @@ void TfrmCadastroProdutos::BitBtn1Click()
     if (editing() && tblCadProd->Active() && !tblCadProd->IsEmpty()
         && tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString().trimmed() == typed)
         return;
+    // The listing shows what the search found (nothing, when it found nothing).
+    productlisting::open(*qryProd, productlisting::exactReference(typed));
     const auto found = productrecord::findByReference(tblCadProd->connection(), typed);
     if (!found) {
         productrecord::warn(QStringLiteral("Item não encontrado!"), this);

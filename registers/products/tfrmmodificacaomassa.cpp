@@ -66,6 +66,7 @@ void TfrmModificacaoMassa::createControls()
     Gauge1->setRange(0, 1);
     Gauge1->setValue(0);
     Label3 = label("Label3", QStringLiteral("Total"));
+    DBText1 = label("DBText1", QString()); // the product being changed
 }
 
 void TfrmModificacaoMassa::layOut()
@@ -75,7 +76,7 @@ void TfrmModificacaoMassa::layOut()
     edtSubTotal->setMaximumWidth(120);
     using namespace layout;
     VBox{Form{{u"% ACRÉSCIMO", edtSubTotal}, {u"SELEICONE A SEÇÃO:", ComboBox1}},
-         HBox{brnMassa, Stretch{}}, Gauge1, Label3, Stretch{}}
+         HBox{brnMassa, Stretch{}}, Gauge1, HBox{Label3, DBText1, Stretch{}}, Stretch{}}
         .attachTo(Panel2);
 }
 
@@ -100,11 +101,12 @@ void TfrmModificacaoMassa::edtSubTotalExit()
     edtSubTotal->setText(shownPercent(typedPercent(edtSubTotal->text())));
 }
 
-void TfrmModificacaoMassa::showProgress(int done, int total)
+void TfrmModificacaoMassa::showProgress(const massprice::Progress &progress)
 {
-    Gauge1->setRange(0, std::max(total, 1));
-    Gauge1->setValue(done);
-    Label3->setText(QStringLiteral("%1/%2").arg(done).arg(total));
+    Gauge1->setRange(0, std::max(progress.total, 1));
+    Gauge1->setValue(progress.done);
+    Label3->setText(QStringLiteral("%1/%2").arg(progress.done).arg(progress.total));
+    DBText1->setText(progress.product);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -130,12 +132,13 @@ void TfrmModificacaoMassa::brnMassaClick()
     brnMassa->setEnabled(false);
     try {
         massprice::apply(*platform::Connection::defaultConnection(), change,
-                         [this](int done, int total) { showProgress(done, total); });
+                         [this](const massprice::Progress &p) { showProgress(p); });
     } catch (...) {
         // Nothing was changed; the error box has told why.
         brnMassa->setEnabled(true);
         Gauge1->setValue(0);
         Label3->setText(QStringLiteral("Total"));
+        DBText1->clear();
         throw;
     }
     brnMassa->setEnabled(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/tfrmmodelo.h"
+#include "registers/products/massprice.h"
 
 class QComboBox;
 class QLabel;
@@ -23,6 +24,7 @@ public:
     QPushButton *brnMassa = nullptr;
     QProgressBar *Gauge1 = nullptr;
     QLabel *Label3 = nullptr;
+    QLabel *DBText1 = nullptr; // the description of the product being changed
 
     void brnMassaClick();
     void btnSairClick();
@@ -32,5 +34,5 @@ private:
     void createControls();
     void layOut();
     void connectHandlers();
-    void showProgress(int done, int total);
+    void showProgress(const massprice::Progress &progress);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/tfrmmodelo.h"
+#include "platform/connection.h"
 #include "platform/windowregistry.h"
 #include "reports/sales/saleshandoffs.h"
 
@@ -25,4 +26,8 @@ public:
     QLabel *lblCidade = nullptr;
     platform::DBGrid *DBGrid1 = nullptr;
     platform::Query *qryTitulos = nullptr;
+
+private:
+    // A period of years of titles: its statements wait the long limit.
+    platform::LongJob m_longJob;
 };

@@ -51,7 +51,8 @@ order by pedidoitens.coditem)";
 
 constexpr auto kStages = R"(
 select codSituacao, reparticao, status, DataHoraInicio, DataHoraFim,
-       cast(timediff(:agora, DataHoraInicio) as char) tempo, timestampdiff(day, DataHoraInicio, :hoje) dias,
+       cast(timediff(current_timestamp, DataHoraInicio) as char) tempo,
+       timestampdiff(day, DataHoraInicio, current_date) dias,
        pesoEntrada, pesoSaida, usuariofinalizacao, usuario
 from situacao
 where codItem = :coditem
@@ -71,15 +72,15 @@ constexpr auto kCloseStage = R"(
 update situacao
 set codusurfinalizacao = :codusur,
     usuariofinalizacao = :usuario,
-    DataHoraFim = :agora,
+    DataHoraFim = current_timestamp,
     status = 'FINALIZADO'
 where usuariofinalizacao is null
   and codSituacao = :codsituacao)";
 
 constexpr auto kStageTime = R"(
 update situacao
-set DiasDemora = timestampdiff(day, DataHoraInicio, :hoje),
-    permanencia = timediff(:agora, DataHoraInicio)
+set DiasDemora = timestampdiff(day, DataHoraInicio, current_date),
+    permanencia = timediff(current_timestamp, DataHoraInicio)
 where codSituacao = :codsituacao)";
 
 constexpr auto kDeleteLine = R"(
@@ -95,7 +96,7 @@ constexpr auto kRestart = R"(
 insert into situacao
     (codUsuario, numped, codcli, codItem, usuario, status, DataHoraInicio, pesoEntrada, reparticao,
      codReparticao)
-select :codusur, numped, codcli, coditem, :usuario, 'INICIADO', :agora, kgentrada / 1000,
+select :codusur, numped, codcli, coditem, :usuario, 'INICIADO', current_timestamp, kgentrada / 1000,
        'RECEBIMENTO', 1
 from pedidoitens
 where numped = :numped
@@ -276,8 +277,7 @@ QVariant TfrmConsultaOS::currentStage() const
 
 void TfrmConsultaOS::lineChanged()
 {
-    const QDateTime now = platform::Clock::now();
-    reopen(qrySituacao, {{"agora", now}, {"hoje", now.date()}, {"coditem", currentLine()}});
+    reopen(qrySituacao, {{"coditem", currentLine()}});
 }
 
 bool TfrmConsultaOS::asked(const QString &question)
@@ -337,14 +337,12 @@ void TfrmConsultaOS::Encerrar1Click()
     const QVariant stage = currentStage();
     if (stage.isNull() || !asked(QStringLiteral("Deseja FINALIZAR?")))
         return;
-    const QDateTime now = platform::Clock::now();
     {
         platform::Transaction transaction;
         if (run(kCloseStage, {{"codusur", DigitsOnly(CurrentUserCode).toLongLong()},
                               {"usuario", CurrentLogin},
-                              {"agora", now},
                               {"codsituacao", stage}}) > 0)
-            run(kStageTime, {{"hoje", now.date()}, {"agora", now}, {"codsituacao", stage}});
+            run(kStageTime, {{"codsituacao", stage}});
         transaction.commit();
     }
     lineChanged();
@@ -379,7 +377,6 @@ void TfrmConsultaOS::ReiniciarProducao1Click()
     run(kDeleteOrder, {{"numped", m_numped}});
     run(kRestart, {{"codusur", DigitsOnly(CurrentUserCode).toLongLong()},
                    {"usuario", CurrentLogin},
-                   {"agora", platform::Clock::now()},
                    {"numped", m_numped}});
     transaction.commit();
 }

@@ -686,16 +686,23 @@ void TfrmConsultaPedidos::btnPesquisarClick()
         query->Open();
     };
     open(qryEst, statements.orders);
-    if (limit == 0 || qryEst->RecordCount() < limit) {
-        // Every order found is listed: counted and summed from the rows.
-        qryTotal->Close();
+    if (limit == 0 || qryEst->RecordCount() < limit)
+        qryTotal->Close(); // every order found is listed: counted and summed from the rows
+    else
+        open(qryTotal, statements.totals);
+    showFound();
+    Label8->setText(platform::Clock::currentTime().toString(QStringLiteral("HH:mm:ss")));
+}
+
+void TfrmConsultaPedidos::showFound()
+{
+    if (!qryTotal->Active()) {
         m_found = qryEst->RecordCount();
         m_foundTotal = 0;
         const int value = qryEst->FieldByName(QStringLiteral("vlliquido")).index();
         for (int row = 0; row < qryEst->RecordCount(); ++row)
             m_foundTotal += qryEst->valueAt(row, value).toDouble();
     } else {
-        open(qryTotal, statements.totals);
         m_found = qryTotal->FieldByName(QStringLiteral("quantidade")).AsInteger();
         m_foundTotal = qryTotal->FieldByName(QStringLiteral("Valor")).AsFloat();
     }
@@ -703,7 +710,21 @@ void TfrmConsultaPedidos::btnPesquisarClick()
     DBText1->setText(QString::number(m_found));
     DBText2->setText(
         platform::FormatFloat(QStringLiteral("##,##0.00"), platform::Money::fromDouble(m_foundTotal)));
-    Label8->setText(platform::Clock::currentTime().toString(QStringLiteral("HH:mm:ss")));
+}
+
+// After a window opened from the list changed, billed or deleted an order:
+// the rows, the count and the total are read again with the search on
+// screen, and the list stays on the order.
+void TfrmConsultaPedidos::refreshList(qint64 numped)
+{
+    if (!qryEst->Active())
+        return;
+    qryEst->Refresh();
+    if (qryTotal->Active())
+        qryTotal->Refresh();
+    showFound();
+    if (numped != 0)
+        qryEst->Locate(QStringLiteral("numped"), numped);
 }
 
 void TfrmConsultaPedidos::showCount()
@@ -933,7 +954,7 @@ void TfrmConsultaPedidos::openForOrder(QStringView window)
     if (order.numped == 0)
         return;
     platform::OpenWindowWith(window, this, ChosenOrder{order.numped, order.codcli});
-    qryEst->Refresh();
+    refreshList(order.numped);
 }
 
 void TfrmConsultaPedidos::EditarPedido()
@@ -1091,7 +1112,7 @@ void TfrmConsultaPedidos::TornarVendaClick()
     split.value = order.vlliquido;
     split.quoteConversion = true;
     platform::OpenWindowWith(windows::TfrmParcelamentoCaixa, this, split);
-    qryEst->Refresh();
+    refreshList(order.numped);
 }
 
 void TfrmConsultaPedidos::ExcluirClick()
@@ -1125,5 +1146,5 @@ void TfrmConsultaPedidos::ExcluirClick()
     // Billed by a cash desk since the check: nothing is deleted.
     if (!orderconversion::deleteOrder(order.numped))
         box(kFinancialDone, Icon::Warning);
-    qryEst->Refresh();
+    refreshList(order.numped);
 }

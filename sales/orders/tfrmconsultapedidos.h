@@ -133,6 +133,8 @@ private:
 
     void fillSalespeople();
     void showCount();
+    void showFound();
+    void refreshList(qint64 numped);
     void showRowMenu(const QPoint &at);
     QString searchConditions();
     QVariantMap searchValues() const;

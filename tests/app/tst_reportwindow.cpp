@@ -1,4 +1,5 @@
 #include "app/logincontext.h"
+#include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/print/preview.h"
 #include "app/reportwindow.h"
@@ -195,12 +196,18 @@ void tst_ReportWindow::opensShowingTheDefaultSearch()
     addTitle(0, 10.5);
     addTitle(30, 19.5);
     addTitle(31, 100); // the day before the period
-    TfrmRelTitulos window;
-    QCOMPARE(window.dt1->typed(), QStringLiteral("14/02/2026"));
-    QCOMPARE(window.dt2->typed(), QStringLiteral("16/03/2026"));
-    QCOMPARE(window.DBGrid1->model()->rowCount(), 2);
-    QCOMPARE(window.lblQtde->text(), QStringLiteral("02"));
-    QCOMPARE(window.lblTotal->text(), QStringLiteral("30,00"));
+    platform::Connection &connection = tests::TestDatabase::connection();
+    {
+        TfrmRelTitulos window;
+        QCOMPARE(window.dt1->typed(), QStringLiteral("14/02/2026"));
+        QCOMPARE(window.dt2->typed(), QStringLiteral("16/03/2026"));
+        QCOMPARE(window.DBGrid1->model()->rowCount(), 2);
+        QCOMPARE(window.lblQtde->text(), QStringLiteral("02"));
+        QCOMPARE(window.lblTotal->text(), QStringLiteral("30,00"));
+        // A report over years is not cut off by the limit of a screen's statement.
+        QCOMPARE(connection.readWriteTimeout(), platform::Connection::kLongJobSeconds);
+    }
+    QCOMPARE(connection.readWriteTimeout(), platform::Connection::kInteractiveSeconds);
 }
 
 void tst_ReportWindow::bankFilter()

@@ -1,4 +1,6 @@
+#include "tests/app/shellfixture.h"
 #include "tests/finance/chequefixture.h"
+#include "tests/support/seed.h"
 #include "tests/support/paper.h"
 
 #include "finance/cheques/chequemoves.h"
@@ -90,6 +92,7 @@ private Q_SLOTS:
     void detalhesMostramOExtratoDoCheque();
     void impressaoDaLista();
     void impressaoDeListaVazia();
+    void listaLidaDeNovoAposAManutencao();
 };
 
 void TestControleCheques::init()
@@ -620,6 +623,32 @@ void TestControleCheques::impressaoDeListaVazia()
             u"08  70..73+2        65  Total:\n"
             u"08  93+5..95+3      65  0,00\n");
     QCOMPARE(printed(w).split(u'\n'), expected.split(u'\n'));
+}
+
+// "Manutenção de Cheques" opens the main window's maintenance window; once it
+// is closed the list shows what was changed there.
+void TestControleCheques::listaLidaDeNovoAposAManutencao()
+{
+    cheque(10, 1, 1, "2026-04-10", "100", "000101");
+    tests::ProgramFolder folder;
+    shelltest::MainWindow window;
+    QVERIFY(window->started());
+    QVERIFY(shelltest::login(window.get(), u"ADMIN"_s, u"admin"_s));
+    tests::dialogs().take();
+    TfrmControleCheques w(window.get());
+    QVERIFY(w.btnCheque->isEnabled());
+    choose(w, 10);
+    bool opened = false;
+    tests::dialogs().onModal(u"TfrmManutencaoCheques"_s, [&opened](QDialog *) {
+        opened = true;
+        tests::exec(u"update contasreceber set vlliq = 120 where codrec = 10"_s);
+        return 0;
+    });
+    w.btnCheque->click();
+    QVERIFY(opened);
+    QCOMPARE(w.qryLista->FieldByName(u"codrec"_s).AsInteger(), 10);
+    QCOMPARE(w.qryLista->FieldByName(u"vlliq"_s).AsFloat(), 120.0);
+    tests::dialogs().take();
 }
 
 TARVELO_TEST_MAIN(TestControleCheques)

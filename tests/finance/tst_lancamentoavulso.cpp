@@ -103,6 +103,7 @@ private Q_SLOTS:
     void recusasNaoGravamNada();
     void alterarEExcluirNaoGravamPortador();
     void excluirTituloRecebidoPorOutraEstacao();
+    void alterarTituloRecebidoPorOutraEstacao();
     void contaPesquisadaTrazContaContabil();
     void clienteDesconhecidoProcuraNaLista();
     void vencimentoPassadoSoAvisa();
@@ -379,6 +380,27 @@ void TestLancamentoAvulso::excluirTituloRecebidoPorOutraEstacao()
     QCOMPARE(tests::dialogs().takeTexts().last(),
              u"Este lançamento já foi recebido ou excluído por outro usuário."_s);
     QCOMPARE(count(u"select count(*) from contasreceber"_s), 1);
+}
+
+// Picked from the list, then received at a cash desk: Alterar reads the title
+// again and refuses, so the settled title's value cannot be changed.
+void TestLancamentoAvulso::alterarTituloRecebidoPorOutraEstacao()
+{
+    tests::exec(u"insert into contasreceber (codrec, numped, codcli, vlliq, moeda, avulso) values "
+                "(9, 0, 5, 100, 5, 'S')"_s);
+    TfrmLancamentoAvulsoContasReceber w;
+    w.show();
+    pickListed(w, 9);
+    tests::exec(u"update contasreceber set dtquitacao = '2026-03-16', moeda = 1 where codrec = 9"_s);
+    tests::dialogs().answer(Button::Ok);
+    w.btnAlterar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"Este lançamento já foi recebido ou excluído por outro usuário."_s});
+    QVERIFY(!w.isEditing());
+    QVERIFY(!w.edtValor->isEnabled());
+    QCOMPARE(enabledButtons(&w, kAvulsoButtons), (QStringList{u"btnNovo"_s, u"btnSair"_s}));
+    QVERIFY(gridRows(w.DBGrid1).isEmpty());
+    QCOMPARE(tests::scalar(u"select vlliq from contasreceber where codrec = 9"_s).toDouble(), 100.0);
 }
 
 void TestLancamentoAvulso::contaPesquisadaTrazContaContabil()

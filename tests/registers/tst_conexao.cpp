@@ -2,6 +2,7 @@
 
 #include "db/schema.h"
 #include "platform/connection.h"
+#include "platform/data/statement.h"
 #include "registers/tfrmcadsecao.h"
 
 #include <QApplication>
@@ -13,7 +14,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -101,6 +104,7 @@ private Q_SLOTS:
 
     void servidorReiniciadoSobJanelaAberta();
     void servidorCongeladoNaoPrendeOPrograma();
+    void trabalhoLongoEsperaAlemDoLimite();
     void soODonoAlcancaOServidor();
     void partidaLogoAposMorte();
 
@@ -167,7 +171,7 @@ void TestConexao::init()
 {
     tests::TestCase::init();
     platform::Connection::setDefaultConnection(m_connection.get());
-    m_connection->setTimeouts(5, 60);
+    m_connection->setTimeouts(5, platform::Connection::kInteractiveSeconds);
     m_connection->open();
     QSqlQuery q(m_connection->database_());
     QVERIFY(q.exec(QStringLiteral("delete from cadsecao")));
@@ -258,6 +262,40 @@ void TestConexao::servidorCongeladoNaoPrendeOPrograma()
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
     QVERIFY(!w.isEditing());
     QCOMPARE(storedSection(), QStringLiteral("ANEIS FINOS"));
+}
+
+// A screen's statement gives up on a frozen server after the interactive
+// limit; a long job (a backup, a report over years) waits its own, longer
+// one, and the screens after it are back to the short limit.
+void TestConexao::trabalhoLongoEsperaAlemDoLimite()
+{
+    QCOMPARE(platform::Connection::kInteractiveSeconds, 10);
+    QCOMPARE(m_connection->readWriteTimeout(), platform::Connection::kInteractiveSeconds);
+    m_connection->setTimeouts(2, 2, 30);
+    m_connection->open();
+    const qint64 pid = serverPid();
+    QVERIFY(pid > 0);
+    auto resume = qScopeGuard([&] { ::kill(pid_t(pid), SIGCONT); });
+    QElapsedTimer clock;
+    {
+        const platform::LongJob job(m_connection.get());
+        QCOMPARE(m_connection->readWriteTimeout(), 30);
+        QVERIFY(::kill(pid_t(pid), SIGSTOP) == 0);
+        QTRY_VERIFY_WITH_TIMEOUT(allThreadsStopped(pid), 5000);
+        // The server wakes after twice the interactive limit.
+        std::thread wake([pid] {
+            std::this_thread::sleep_for(std::chrono::seconds(4));
+            ::kill(pid_t(pid), SIGCONT);
+        });
+        clock.start();
+        const QVariant answer = platform::sql::value("select count(*) from cadsecao");
+        const qint64 waited = clock.elapsed();
+        wake.join();
+        QCOMPARE(answer.toInt(), 1);
+        QVERIFY2(waited >= 3000, qPrintable(QString::number(waited)));
+    }
+    QCOMPARE(platform::sql::value("select count(*) from cadsecao").toInt(), 1);
+    QCOMPARE(m_connection->readWriteTimeout(), 2);
 }
 
 void TestConexao::soODonoAlcancaOServidor()

@@ -2,6 +2,7 @@
 
 #include "app/handoffs.h"
 #include "app/logincontext.h"
+#include "platform/numbers/clock.h"
 #include "sales/orders/tfrmconsultaos.h"
 
 #include <QFrame>
@@ -84,10 +85,16 @@ void TestConsultaOS::init()
                 null, 0.5, null, null, null))"));
     CurrentLogin = QStringLiteral("JOAO");
     CurrentUserCode = QStringLiteral("4");
+    // Stage times are the server's: the server's clock stands at the moment
+    // the rows below expect, the workstation's four days and hours off, so a
+    // time taken from the workstation shows in every comparison.
+    tests::exec(QStringLiteral("set timestamp = unix_timestamp('2026-03-16 10:30:00')"));
+    platform::Clock::fix(QDateTime(QDate(2026, 3, 20), QTime(18, 5)));
 }
 
 void TestConsultaOS::cleanup()
 {
+    tests::exec(QStringLiteral("set timestamp = default"));
     ClearLoginContext();
     tests::TestCase::cleanup();
 }

@@ -127,6 +127,8 @@ private Q_SLOTS:
     void editarPedidoRecusa();
     void abreSituacaoECondicoesDoPedido();
     void termoPreVendaSoDePreVenda();
+    void contagemETotalSeguemAsJanelasFilhas_data();
+    void contagemETotalSeguemAsJanelasFilhas();
 };
 
 void TestConsultaPedidos::init()
@@ -632,6 +634,39 @@ void TestConsultaPedidos::termoPreVendaSoDePreVenda()
         QCOMPARE(tests::dialogs().takeTexts(),
                  refused ? QStringList{u"Este não é uma Pré-venda."_qs} : QStringList{});
     }
+}
+
+void TestConsultaPedidos::contagemETotalSeguemAsJanelasFilhas_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::newRow("lista_inteira") << 0;
+    QTest::newRow("lista_cortada") << 2; // count and total read apart from the rows
+}
+
+// A window opened from the list changes an order; the list's count and total
+// follow at once, not at the next search, and the list stays on the order.
+void TestConsultaPedidos::contagemETotalSeguemAsJanelasFilhas()
+{
+    QFETCH(int, limit);
+    CurrentExcluiPedido = QStringLiteral("S");
+    TfrmConsultaPedidos w;
+    w.SpinEdit1->setValue(limit);
+    QVERIFY(locate(w, 108));
+    tests::dialogs().onModal(QStringLiteral("TfrmConsultaOS"), [](QDialog *) {
+        tests::exec(QStringLiteral("update pedido set vlliquido = 850 where numped = 108"));
+        return 0;
+    });
+    w.ConsultaSituacaoOSClick();
+    QCOMPARE(w.DBText1->text(), QStringLiteral("9"));
+    QCOMPARE(w.DBText2->text(), QStringLiteral("4.550,00"));
+    QCOMPARE(w.qryEst->FieldByName(QStringLiteral("numped")).AsInteger(), 108);
+
+    tests::dialogs().answer(Button::Yes);
+    w.ExcluirClick();
+    QCOMPARE(w.DBText1->text(), QStringLiteral("8"));
+    QCOMPARE(w.DBText2->text(), QStringLiteral("3.700,00"));
+    QCOMPARE(w.Label5->text(), QStringLiteral("A quantidade de pedidos é de: %1").arg(limit ? 2 : 8));
+    tests::dialogs().take();
 }
 
 TARVELO_TEST_MAIN(TestConsultaPedidos)

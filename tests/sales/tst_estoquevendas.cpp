@@ -127,6 +127,11 @@ void TestSalesStock::invariant_data()
     QTest::newRow("faturado_estornado_faturado")
         << steps("linha_1 faturar estornar faturar") << QList<double>{8, 20, 5};
     QTest::newRow("faturado_e_cancelado") << steps("linha_1 liberar_3 faturar cancelar") << QList<double>{10, 20, 5};
+    // The sale saved again after the cash desk billed it: the billing's rows
+    // already took the goods, so the Save takes only what changed since.
+    QTest::newRow("faturado_e_salvo_de_novo") << steps("linha_1 faturar salvar") << QList<double>{8, 20, 5};
+    QTest::newRow("faturado_alterado_e_salvo")
+        << steps("linha_1 linha_2 faturar mais_1 salvar") << QList<double>{7, 18.5, 5};
     QTest::newRow("troca_depois_cancelamento")
         << steps("linha_1 salvar faturar trocar_1 cancelar") << QList<double>{10, 20, 5};
 }

@@ -8,6 +8,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -83,6 +84,9 @@ private Q_SLOTS:
     void listingFiltersAndPick();
     void printedList_data();
     void printedList();
+    void departmentNarrowsSections();
+    void ncmTypedAsDigitsAndLastSale();
+    void oneSectionListIgnoresTheOtherBoxes();
 };
 
 void TestCadastroProdutos::initTestCase()
@@ -95,7 +99,7 @@ void TestCadastroProdutos::initTestCase()
 void TestCadastroProdutos::init()
 {
     tests::TestCase::init();
-    tests::truncate({QStringLiteral("cadprod"), QStringLiteral("cadsecao"),
+    tests::truncate({QStringLiteral("cadprod"), QStringLiteral("cadsecao"), QStringLiteral("caddepartamento"),
                      QStringLiteral("pedidoitens"), QStringLiteral("nfsaidasitens"),
                      QStringLiteral("nfentradasitens")});
     tests::exec(QStringLiteral("update cadparametos set mglucro = 150, mglucroBruto = 100, "
@@ -452,6 +456,87 @@ void TestCadastroProdutos::printedList()
              QStringList{QStringLiteral("Deseja imprimir a relação de produtos agora?")});
     QCOMPARE(printed, paper);
     QCOMPARE(w.edtLocalizaProduto->text(), QString()); // the description filter is cleared
+}
+
+static QStringList comboItems(const QComboBox *combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+void TestCadastroProdutos::departmentNarrowsSections()
+{
+    tests::exec(QStringLiteral("insert into caddepartamento (coddepto, departamento) values (1, 'JOIAS'), "
+                               "(2, 'PRATA')"));
+    tests::exec(QStringLiteral("update cadsecao set coddepto = codsecao"));
+    tests::exec(QStringLiteral("insert into cadsecao (codsecao, secao, abreviacao, coddepto) "
+                               "values (3, 'BRINCOS', 'BR', 1)"));
+    registered(1, "AN0001", "ANEL");
+    registered(2, "PG0001", "PINGENTE", 2);
+    registered(3, "BR0001", "BRINCO", 3);
+    TfrmCadastroProdutos w;
+    QCOMPARE(comboItems(w.DBLookupComboBox1), (QStringList{u"ANEIS"_qs, u"BRINCOS"_qs, u"PQ PINGENTES"_qs}));
+    w.CheckBox3->click();
+    QCOMPARE(w.qryProd->RecordCount(), 2); // the first department by name: JOIAS
+    QCOMPARE(comboItems(w.DBLookupComboBox1), (QStringList{u"ANEIS"_qs, u"BRINCOS"_qs}));
+    w.DBLookupComboBox2->setCurrentIndex(1);
+    Q_EMIT w.DBLookupComboBox2->activated(1);
+    QCOMPARE(comboItems(w.DBLookupComboBox1), QStringList{u"PQ PINGENTES"_qs});
+    QCOMPARE(w.qryProd->RecordCount(), 1);
+    // The section filter takes a section of the department chosen.
+    w.CheckBox2->click();
+    QCOMPARE(w.qryProd->FieldByName(QStringLiteral("codprod")).AsInteger(), 2);
+    w.CheckBox2->click();
+    w.CheckBox3->click();
+    QCOMPARE(comboItems(w.DBLookupComboBox1), (QStringList{u"ANEIS"_qs, u"BRINCOS"_qs, u"PQ PINGENTES"_qs}));
+    QCOMPARE(w.DBLookupComboBox1->currentText(), QStringLiteral("PQ PINGENTES")); // the choice is kept
+    QCOMPARE(w.qryProd->RecordCount(), 3);
+}
+
+void TestCadastroProdutos::ncmTypedAsDigitsAndLastSale()
+{
+    registered(1, "AN0001", "ANEL");
+    tests::exec(QStringLiteral("update cadprod set dtultvenda = '2026-03-10' where codprod = 1"));
+    TfrmCadastroProdutos w;
+    pick(w, QStringLiteral("AN0001"));
+    QCOMPARE(w.lblDtUltVenda->text(), QStringLiteral("10/03/2026"));
+    w.btnAlterarProduto->click();
+    // Typed as the digits alone, the code is found in the nomenclature's list.
+    leave(w.edtMercosul, QStringLiteral("71131900"));
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
+    QCOMPARE(w.edtMercosul->text(), QStringLiteral("7113.19.00"));
+    QCOMPARE(w.lblNomeNCM->text(), QStringLiteral("ARTEFATOS DE JOALHARIA DE OUTROS METAIS PRECIOSOS"));
+    w.btnSalvarProduto->click();
+    QCOMPARE(row(1, "NomenclaturaMercosul, codgenero"), QStringLiteral("7113.19.00|71"));
+}
+
+// The list of one section prints its products of the chosen material (and
+// with stock when asked) whatever the kind, deleted or negative-stock boxes
+// of the listing say.
+void TestCadastroProdutos::oneSectionListIgnoresTheOtherBoxes()
+{
+    registered(1, "AN0001", "ANEL A");
+    registered(2, "AN0002", "ANEL B");
+    registered(3, "AN0003", "ANEL C");
+    tests::exec(QStringLiteral("update cadprod set revenda = 'S', qtestoque = 1"));
+    tests::exec(QStringLiteral("update cadprod set excluido = 'S' where codprod = 2"));
+    tests::exec(QStringLiteral("update cadprod set revenda = 'N' where codprod = 3"));
+    TfrmCadastroProdutos w;
+    w.RadioGroup2->button(1)->click(); // goods only: C is left out of the listing
+    w.CheckBox2->click();
+    QCOMPARE(w.qryProd->RecordCount(), 1);
+    QString printed;
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [&](QDialog *d) {
+        printed = tests::paperText(tests::previewJob(d));
+        return 0;
+    });
+    w.btnImprimir->click();
+    tests::dialogs().take();
+    for (const char *product : {"ANEL A", "ANEL B", "ANEL C"})
+        QVERIFY2(printed.contains(QLatin1String(product)), product);
 }
 
 TARVELO_TEST_MAIN(TestCadastroProdutos)

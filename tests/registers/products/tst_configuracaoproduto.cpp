@@ -139,6 +139,9 @@ void TestConfiguracaoProduto::searchOpensForEditingAndWritesNothing()
     QCOMPARE(navigation(w), (QStringList{QStringLiteral("btnProximo"), QStringLiteral("btnUltimo")}));
     QCOMPARE(w.lblDescricaoConf->text(), QStringLiteral("ANEL UM"));
     QCOMPARE(w.lblSecaoConf->text(), QStringLiteral("ANEIS"));
+    // The listing shows the product found, and only it.
+    QCOMPARE(w.qryProd->RecordCount(), 1);
+    QCOMPARE(w.qryProd->FieldByName(QStringLiteral("Referencia")).AsString(), QStringLiteral("AN0001"));
     QCOMPARE(w.lblVlOuro->text(), QStringLiteral("200,00"));
     // The layer comes from the section; gross and plated steps ran twice, so
     // the cost holds the folheação 2 × 200 / 400.
@@ -180,6 +183,7 @@ void TestConfiguracaoProduto::searchRefusesUnknownReferences()
     tests::dialogs().answer(Button::Ok);
     search(w, typed);
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Item não encontrado!")});
+    QCOMPARE(w.qryProd->RecordCount(), 0);
     QCOMPARE(header(w), (QStringList{QStringLiteral("btnNovoProduto"), QStringLiteral("btnSairProduto")}));
     QCOMPARE(navigation(w), QStringList());
 }

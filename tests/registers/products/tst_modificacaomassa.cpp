@@ -1,4 +1,5 @@
 #include "app/logincontext.h"
+#include "platform/connection.h"
 #include "platform/numbers/clock.h"
 #include "registers/products/tfrmmodificacaomassa.h"
 #include "tests/support/testsupport.h"
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void refusals_data();
     void refusals();
     void failureChangesNoPrice();
+    void progressNamesTheProductEveryStep();
 };
 
 void TestModificacaoMassa::init()
@@ -193,6 +195,33 @@ void TestModificacaoMassa::failureChangesNoPrice()
     QCOMPARE(pricesOf("PRBRUTO", "MARGELUCROBRUTO"), before);
     QCOMPARE(historyRows(), QString());
     QVERIFY(w.brnMassa->isEnabled());
+}
+
+// On a catalogue of hundreds the progress moves every hundred products and
+// names the product being changed, not once at the end.
+void TestModificacaoMassa::progressNamesTheProductEveryStep()
+{
+    tests::exec(QStringLiteral("delete from cadprod"));
+    tests::exec(QStringLiteral("insert into cadprod (codprod, Referencia, descricao, punit, pcusto) "
+                               "select seq, concat('AC', lpad(seq, 4, '0')), concat('PRODUTO ', seq), 10, 5 "
+                               "from seq_1_to_250"));
+    QStringList steps;
+    massprice::Change change;
+    change.percent = 10;
+    change.when = platform::Clock::now();
+    massprice::apply(*platform::Connection::defaultConnection(), change,
+                     [&steps](const massprice::Progress &p) {
+                         steps << QStringLiteral("%1/%2 %3").arg(p.done).arg(p.total).arg(p.product);
+                     });
+    QCOMPARE(steps, (QStringList{u"0/250 PRODUTO 1"_qs, u"100/250 PRODUTO 101"_qs,
+                                 u"200/250 PRODUTO 201"_qs, u"250/250 PRODUTO 250"_qs}));
+    TfrmModificacaoMassa w;
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    run(w, QStringLiteral("10"), 0);
+    tests::dialogs().take();
+    QCOMPARE(w.Label3->text(), QStringLiteral("250/250"));
+    QCOMPARE(w.DBText1->text(), QStringLiteral("PRODUTO 250"));
 }
 
 TARVELO_TEST_MAIN(TestModificacaoMassa)
