@@ -173,7 +173,7 @@ insert into cadlayoutnf (CodLayout, Descricao, QtLinhasDoc, QtColunasDoc,
                          LinQtdeVolumes, ColQtdeVolumes, LinEspecie, ColEspecie,
                          LinPesoBruto, ColPesoBruto, LinPesoLiquido, ColPesoLiquido,
                          LinNumNotaRod, ColNumNotaRod)
-select 1, 'NOTA FISCAL DE VENDA', 66, 96,
+select 1, 'NOTA DE VENDA', 66, 96,
        3, 70, 3, 85,
        8, 2, 30, 8, 35,
        11, 2, 45, 11, 55, 11, 85,
