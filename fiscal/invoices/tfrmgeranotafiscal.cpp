@@ -45,16 +45,25 @@ const QString TfrmGeraNotaFiscal::kSemItens = u"Não há itens digitados nesse p
 namespace {
 
 // The filters the user ticks add fixed conditions; every value is bound.
+// The list can hold a whole quarter of orders, so it is read a page at a time
+// (see platform::Query::setPaging), newest order first: the order number
+// tells every row apart, and walking the orders back by it finds a page of
+// the recent ones at once.
 constexpr auto kPedidos = R"(
 select p.dtpedido, p.numped, p.numnota, p.codcli, c.cliente, c.uf,
        p.Estatistica, p.dtfatura, p.emissaonf, c.HabilitadoNF
-from pedido p
-join cadcliente c on c.codcli = p.codcli
+from pedido p force index (primary)
+straight_join cadcliente c on c.codcli = p.codcli
 where p.dtpedido between :inicio and :fim
   and p.desistiu = 'N'
   and (:consumidor is null or p.codcli <> :consumidor)
   and c.cliente like :cliente%1%2%3
-order by p.numped desc, p.numnota desc, c.cliente)";
+  and (:pagina = 0 or p.numped < :apos_numped)
+order by p.numped desc
+limit :linhas)";
+
+// A page fills the grid a few times over.
+constexpr int kPageRows = 200;
 
 constexpr auto kPendentes = "\n  and p.emissaonf is null";
 constexpr auto kFaturados = "\n  and p.dtfatura is not null";
@@ -94,6 +103,7 @@ TfrmGeraNotaFiscal::TfrmGeraNotaFiscal(QWidget *owner) : TfrmModelo(owner)
 void TfrmGeraNotaFiscal::createControls()
 {
     qryPedidos = dataset(u"qryPedidos"_s);
+    qryPedidos->setPaging(kPageRows, {u"numped"_s});
 
     btnGeraArqNFe = HeaderButton("btnGeraArqNFe", u"Gerar Arquivo da NF-e"_s);
     btnSair = HeaderButton("btnSair", u"Sair"_s, 6);
@@ -181,16 +191,17 @@ void TfrmGeraNotaFiscal::connectHandlers()
     setKeyButtons({{Qt::Key_Escape, btnSair}});
 }
 
-// Any key pressed on the list builds the selected order's invoice, as a
-// double click does.
+// A key typed on the list (one that types a character, Enter included)
+// builds the selected order's invoice, as a double click does; the arrows
+// still move along the list and Esc still leaves.
 bool TfrmGeraNotaFiscal::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape)
-            return TfrmModelo::eventFilter(watched, event);
-        platform::guarded([this] { DBGrid1DblClick(); });
-        return true;
+        if (key->key() != Qt::Key_Escape && !key->text().isEmpty()) {
+            platform::guarded([this] { DBGrid1DblClick(); });
+            return true;
+        }
     }
     return TfrmModelo::eventFilter(watched, event);
 }

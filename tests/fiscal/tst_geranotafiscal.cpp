@@ -137,7 +137,10 @@ void TestGeraNotaFiscal::generatesTheInvoiceOfAnOrder()
         shown.codcli = invoice->qryNota->FieldByName(u"codcli"_s).AsInteger();
         return 0;
     });
-    // Any key on the list builds the selected order's invoice.
+    // A key typed on the list builds the selected order's invoice; an arrow
+    // only moves.
+    QTest::keyClick(w.DBGrid1, Qt::Key_Down);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     QTest::keyClick(w.DBGrid1, Qt::Key_G);
     const QList<tests::RecordedDialog> asked = tests::dialogs().take();
     QCOMPARE(asked.size(), 2);
