@@ -53,6 +53,9 @@ qint64 billedOrder(platform::Connection &connection, int round)
     const qint64 numped = 90000000 + round;
     bench::run(connection, QStringLiteral("delete from pedido where numped = %1").arg(numped));
     bench::run(connection, QStringLiteral("delete from pedidoitens where numped = %1").arg(numped));
+    // An earlier run's invoice of the same order, cancelled.
+    bench::run(connection, QStringLiteral("update nfsaidas set dtcancel = current_date "
+                                          "where numped = %1 and dtcancel is null").arg(numped));
     bench::run(connection, QStringLiteral("insert into pedido (numped, codcli, dtpedido, dtfatura, Estatistica, "
                                           "desistiu, vlliquido) values (%1, 2, current_date, current_date, 'S', "
                                           "'N', 0)")
