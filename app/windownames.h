@@ -101,6 +101,7 @@
     X(TfrmDepositoDinheiro) \
     X(TfrmDespesasFuncionarios) \
     X(TfrmDetalhamentoComissao) \
+    X(TfrmDetalhesComissao) \
     X(TfrmDetalhesCheque) \
     X(TfrmDevFornecedor) \
     X(TfrmDevolucaoChequeCliente) \
@@ -233,6 +234,7 @@
     X(TfrmProcFornecedor) \
     X(TfrmProcFornecedor2) \
     X(TfrmProcFunc1) \
+    X(TfrmProcFuncAg) \
     X(TfrmProcFuncCred) \
     X(TfrmProcFuncFolha) \
     X(TfrmProcItens) \
@@ -252,6 +254,7 @@
     X(TfrmProcRecibo) \
     X(TfrmProcuraBanco) \
     X(TfrmProcuraClientes) \
+    X(TfrmProcuraCleinteServico) \
     X(TfrmProcuraCFOP) \
     X(TfrmProcuraFornecedorNota) \
     X(TfrmProcuraPedido) \
@@ -268,6 +271,7 @@
     X(TfrmRelChequesPagFornece) \
     X(TfrmRelChequesProprioUtilizados) \
     X(TfrmRelCliVendedor) \
+    X(TfrmRelConfComissao) \
     X(TfrmRelControlePedido) \
     X(TfrmRelCredCliente) \
     X(TfrmRelCredFornec) \

@@ -1,6 +1,6 @@
 #include "sales/commission/commissionpayout.h"
 
-#include "app/logincontext.h"
+#include "core/finance/commissionpayable.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/numbers/clock.h"
@@ -46,14 +46,6 @@ where CodVendedor = :codfunc and parcela > 0 and dtquitacao between :d1 and :d2
   and dtpagcomissao is null
 for update)";
 
-constexpr auto kPayable = R"(
-insert into contaspagar
-    (codfunc, dtlancamento, dtvencimento, dtpagamento, valor, vlpago, historico, codconta,
-     codusurbaixa, Usuario, CodUsuario)
-values
-    (:codfunc, :hoje, :hoje, :hoje, :valor, :valor, :historico, :codconta,
-     :codusuario, :usuario, :codusuario))";
-
 constexpr auto kMarked = R"(
 update contasreceber set dtpagcomissao = :hoje where codrec = :codrec and dtpagcomissao is null)";
 
@@ -69,7 +61,7 @@ Money commissionToPay(const QList<Money> &commissions)
 
 QString commissionHistory(const QString &nome)
 {
-    return QStringLiteral("Lançamento ref. comissão de ") + nome;
+    return finance::commissionHistory(nome);
 }
 
 std::optional<Money> payCommission(const CommissionPayee &payee, const Period &period,
@@ -93,16 +85,8 @@ std::optional<Money> payCommission(const CommissionPayee &payee, const Period &p
     }
     const Money amount = commissionToPay(commissions);
 
-    Query payable(nullptr);
-    payable.setSql(QString::fromLatin1(kPayable));
-    payable.bind(QStringLiteral("codfunc"), payee.codfunc)
-        .bind(QStringLiteral("hoje"), today)
-        .bind(QStringLiteral("valor"), amount.toDouble())
-        .bind(QStringLiteral("historico"), commissionHistory(payee.nome))
-        .bind(QStringLiteral("codconta"), codconta)
-        .bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong())
-        .bind(QStringLiteral("usuario"), CurrentLogin);
-    payable.ExecSQL();
+    finance::bookCommissionPayable(payee.codfunc, amount, commissionHistory(payee.nome), codconta,
+                                   today);
 
     Query marked(nullptr);
     marked.setSql(QString::fromLatin1(kMarked));

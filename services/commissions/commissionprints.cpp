@@ -1,0 +1,151 @@
+#include "services/commissions/commissionprints.h"
+
+#include "app/logincontext.h"
+#include "app/reportwindow.h"
+#include "app/tfrmmodelo.h"
+#include "platform/br/extenso.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/datetime.h"
+#include "platform/numbers/format.h"
+#include "platform/print/bands.h"
+#include "platform/print/printdata.h"
+
+using namespace platform;
+
+namespace services {
+
+namespace {
+
+const QString kMoney = QStringLiteral("##,##0.00");
+
+QString printedNow(const QDateTime &now)
+{
+    return DateToStr(now.date()) + u' ' + now.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+} // namespace
+
+void printSettlementReceipt(QWidget *parent, const SettlementReceipt &r)
+{
+    const QDateTime now = Clock::now();
+    const QString today = DateToStr(now.date());
+    PrintJob job(MatrixPrintProfile(QStringLiteral("Recibo de Comissão")));
+    job.open();
+    const int bold = Style::Bold;
+    printCells(job,
+               {
+                   {.line = 2, .column = 48, .align = Align::Centre, .style = Style::Bold | Style::Italic,
+                    .text = QStringLiteral("RECIBO DE COMISSÃO")},
+                   {.line = 2, .column = 96, .align = Align::Right, .style = Style::Cpi20,
+                    .text = QStringLiteral("Emitido por: ") + CurrentLogin},
+                   {.line = 3, .column = 96, .align = Align::Right, .style = Style::Cpi20,
+                    .text = QStringLiteral("Emitido em: ") + printedNow(now)},
+                   {.line = 9, .column = 1, .style = Style::Cpi10, .text = QStringLiteral("EU, ") + r.nome},
+                   {.line = 10, .column = 1, .style = Style::Cpi10,
+                    .text = QStringLiteral("DECLARO TER RECEBIDO NO DIA ") + today},
+                   {.line = 14, .column = 2, .style = bold,
+                    .text = QStringLiteral("A IMPORTANCIA DE: ") + FormatFloat(kMoney, r.comissao)},
+                   {.line = 15, .column = 2, .style = Style::Cpi12 | Style::Bold,
+                    .text = u'(' + amountInWords(r.comissao) + u')'},
+                   {.line = 19, .column = 1, .style = Style::Cpi12,
+                    .text = QStringLiteral("REFERENTE À COMISSÃO DEVIDA PELA EMPRESA: ") + r.fantasia +
+                            QStringLiteral(" - ") + r.razaosocial},
+                   {.line = 20, .column = 1, .style = Style::Cpi12,
+                    .text = QString(36, u' ') + QStringLiteral("CNPJ: ") + r.cnpj},
+                   {.line = 21, .column = 1, .style = Style::Cpi12,
+                    .text = TfrmModelo::StripAccents(r.historico).toUpper()},
+                   {.line = 26, .column = 1, .style = Style::Cpi10,
+                    .text = r.cidade + QStringLiteral(", ") + today},
+                   {.line = 29, .column = 1, .style = Style::Cpi10,
+                    .text = QStringLiteral("ASSINATURA DO VENDEDOR: ") + QString(29, u'_')},
+                   {.line = 30, .column = 30, .style = bold, .text = r.nome},
+                   {.line = 31, .column = 30, .style = bold, .text = QStringLiteral("CPF: ") + r.cpf},
+               },
+               PrintContext());
+    // The amount stands in a double frame.
+    job.frame(13, 1, 16, 96);
+    job.horizontalRule(13, 1, 96);
+    job.horizontalRule(16, 1, 96);
+    job.close(parent);
+}
+
+void printConference(QWidget *parent, const ReportRows &rows, const ConferenceHeader &header)
+{
+    constexpr int kFirst = 6;
+    constexpr int kLast = 50;
+    constexpr int kRight = 150;
+    PrintProfile profile = MatrixPrintProfile(QStringLiteral("Relação de Conferência Comissão"));
+    profile.lines = kLast;
+    profile.columns = kRight;
+    profile.paperInches = 13.6; // a wide carriage: 150 columns at 12 characters per inch
+    PrintJob job(profile);
+    job.onNewPage([&](int page) {
+        job.centred(1, 75, QStringLiteral("Relação de Conferência das Comissões"), Style::Expanded);
+        job.centred(2, 75, QStringLiteral("Período: ") + header.d1 + QStringLiteral(" a ") + header.d2,
+                    Style::Cpi12);
+        job.centred(3, 75, QStringLiteral("Vendedor(a): ") + header.vendedor,
+                    Style::Cpi12 | Style::Bold);
+        job.right(1, kRight, QStringLiteral("Página %1 de &page&").arg(page), Style::Cpi20);
+        job.right(2, kRight, QStringLiteral("Impresso em: ") + printedNow(Clock::now()), Style::Cpi20);
+        job.right(3, kRight, QStringLiteral("Impresso por: ") + CurrentLogin, Style::Cpi20);
+        const QList<QPair<int, QString>> headings{
+            {2, QStringLiteral("Pedido")},      {15, QStringLiteral("Cliente")},
+            {30, QStringLiteral("Produto")},    {60, QStringLiteral("Referência")},
+            {75, QStringLiteral("Pr. Tabela")}, {85, QStringLiteral("Pr. Unit.")},
+            {95, QStringLiteral("Qtde")},       {105, QStringLiteral("% Desc.")},
+            {115, QStringLiteral("Total")},     {125, QStringLiteral("% Comiss.")},
+            {135, QStringLiteral("Comissão")}};
+        for (const auto &[column, text] : headings)
+            job.text(4, column, text, Style::Cpi17 | Style::Bold);
+        job.horizontalRule(5, 1, kRight);
+    });
+    job.setBody(kFirst, kLast);
+    job.open();
+    job.setLine(kFirst);
+    // One step down the page; past the body's last line a new page starts
+    // back on its first.
+    const auto step = [&job] {
+        job.nextLine();
+        if (job.line() > kLast) {
+            job.newPage();
+            job.setLine(kFirst);
+        }
+    };
+    Money venda;
+    Money comissao;
+    const int body = Style::Cpi17;
+    for (int row = 0; row < rows.count(); ++row) {
+        const int line = job.line();
+        const auto text = [&](const QString &field) { return rows.value(row, field).toString(); };
+        const auto money = [&](const QString &field) { return Money::fromDouble(rows.value(row, field).toDouble()); };
+        job.text(line, 2, text(QStringLiteral("numped")), body);
+        job.text(line, 15, text(QStringLiteral("cliente")).left(20), body);
+        job.text(line, 30, text(QStringLiteral("descricao")).left(30), body);
+        job.text(line, 60, text(QStringLiteral("Referencia")).left(15), body);
+        job.number(line, 75, kMoney, money(QStringLiteral("ptabela")), body);
+        job.number(line, 85, kMoney, money(QStringLiteral("punit")), body);
+        job.right(line, 99, FormatFloat(QStringLiteral("##,##0.###"), rows.value(row, QStringLiteral("qt")).toDouble()), body);
+        job.number(line, 105, kMoney, rows.value(row, QStringLiteral("desconto")).toDouble(), body);
+        job.number(line, 115, kMoney, money(QStringLiteral("vlliq")), body);
+        job.number(line, 125, kMoney, rows.value(row, QStringLiteral("per_comiss")).toDouble(), body);
+        job.number(line, 135, kMoney, money(QStringLiteral("comissao")), body);
+        venda += money(QStringLiteral("vlliq"));
+        comissao += money(QStringLiteral("comissao"));
+        step();
+        const bool last = row + 1 == rows.count();
+        if (!last && rows.value(row + 1, QStringLiteral("numped")) != rows.value(row, QStringLiteral("numped")))
+            job.horizontalRule(job.line(), 1, kRight);
+        step();
+        for (const int column : {1, 14, 29, 59, 74, 84, 94, 104, 114, 124, 134, 144})
+            if (job.line() - 1 >= kFirst)
+                job.verticalRule(column, kFirst, job.line() - 1);
+    }
+    job.horizontalRule(job.line(), 1, kRight);
+    step();
+    const int bold = Style::Cpi12 | Style::Bold;
+    job.text(job.line(), 1, QStringLiteral("Total da Venda: ") + FormatFloat(kMoney, venda), bold);
+    job.text(job.line(), 50, QStringLiteral("Total da Comissão: ") + FormatFloat(kMoney, comissao), bold);
+    job.close(parent);
+}
+
+} // namespace services

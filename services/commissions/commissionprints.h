@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/numbers/money.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+class ReportRows;
+}
+
+namespace services {
+
+// The receipt a salesperson signs for the commission settled.
+struct SettlementReceipt
+{
+    QString nome; // full name
+    QString cpf;
+    platform::Money comissao;
+    QString historico; // the additional history as typed
+    QString fantasia;  // the company's
+    QString razaosocial;
+    QString cnpj;
+    QString cidade;
+};
+void printSettlementReceipt(QWidget *parent, const SettlementReceipt &receipt);
+
+// The conference of one salesperson's open lines, one row per order and
+// product, every second line, a rule between orders.
+struct ConferenceHeader
+{
+    QString d1; // the period as typed
+    QString d2;
+    QString vendedor;
+};
+void printConference(QWidget *parent, const platform::ReportRows &rows,
+                     const ConferenceHeader &header);
+
+} // namespace services

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/numbers/money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+// The commission of a sale lives on its lines (pedidoitens.vlcomissao, with
+// dtpagcomissao once paid) and, summed, on its order (pedido.vlcomissao,
+// PercComiss), with the order's state: pending ('P'), confirmed ('C', with
+// who confirmed it and the cash date) and settled (DtPagComissInicialVendedor).
+// A line's commission is paid once, by whichever payment reaches it first:
+// each payment locks the lines it pays, books their sum and marks exactly
+// those lines, in one transaction.
+namespace services {
+
+// ---- Maintenance
+
+// What a user typed as a percentage ("2,5" or "2.5"); nothing when it is no
+// number.
+std::optional<double> typedPercent(const QString &text);
+
+// Confirms a pending order with the day it passed the cash desk; an order that
+// is not pending (or already settled) is left as it is. True when changed.
+bool confirmOrder(qint64 numped, const QDate &dtcaixa);
+// Puts a confirmed, unsettled order back to pending. True when changed.
+bool setOrderPending(qint64 numped);
+// The order's commission as a percentage of its net value; its lines keep
+// theirs. A settled order keeps its commission. True when changed.
+bool setOrderPercent(qint64 numped, double percent);
+// A line's commission as a percentage of its net value, and its order again
+// the sum of its lines; a line already paid keeps its commission. True when
+// changed.
+bool setLinePercent(qint64 coditem, double percent, bool rewriteOrder);
+
+// ---- Payments
+
+// What is paid for the commissions counted: their sum, in cents (half a cent
+// up).
+platform::Money commissionToPay(const QList<platform::Money> &commissions);
+
+// The settlement list: per salesperson with confirmed orders not settled, the
+// commission still unpaid on their lines of confirmed orders (what the
+// settlement pays) and the orders' net value; by name.
+extern const char *const kSettlementList;
+// Count and net value of the confirmed orders not settled.
+extern const char *const kSettlementTotals;
+
+struct Payment
+{
+    platform::Money amount;
+    int lines = 0;
+    int orders = 0;
+};
+
+// Settles the salesperson: locks their confirmed orders not settled and their
+// unpaid lines of confirmed orders, books the lines' sum as a paid payable
+// (none when it is nothing) and marks the lines paid and the orders settled
+// today. Nothing when there was nothing left to settle.
+std::optional<Payment> settleSalesperson(qint64 codfunc, const QString &historico,
+                                         const QVariant &codconta);
+
+// Pays the salesperson's unpaid lines of the orders billed in the period:
+// one paid payable of their sum, the same lines marked paid. Nothing when no
+// line was left.
+std::optional<Payment> payBilledLines(qint64 codfunc, const QDate &first, const QDate &last,
+                                      const QString &historico, const QVariant &codconta);
+
+} // namespace services

@@ -1,0 +1,143 @@
+#include "services/commissions/tfrmacertocomissao.h"
+
+#include "app/parameters.h"
+#include "app/windownames.h"
+#include "core/finance/commissionpayable.h"
+#include "platform/data/query.h"
+#include "platform/dialogs.h"
+#include "services/commissions/commissionprints.h"
+#include "services/commissions/commissionrules.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace platform;
+
+namespace {
+
+constexpr auto kCompany = R"(
+select fantasia, razaosocial, cnpj, cidade from cadempresa order by codempresa limit 1)";
+
+QAction *popupItem(DBGrid *grid, const char *name, const QString &caption)
+{
+    auto *item = new QAction(caption, grid);
+    item->setObjectName(QString::fromLatin1(name));
+    grid->addAction(item);
+    return item;
+}
+
+void popupSeparator(DBGrid *grid)
+{
+    auto *separator = new QAction(grid);
+    separator->setSeparator(true);
+    grid->addAction(separator);
+}
+
+} // namespace
+
+TfrmAcertoComissao::TfrmAcertoComissao(QWidget *owner) : ReportWindow(owner)
+{
+    setWindowTitle(QStringLiteral("Acerto de Comissão - Mirtal"));
+    setClientSize(700, 460);
+    const QString money = QStringLiteral("##,##0.00");
+    qryLista2 = dataset(QStringLiteral("qryLista2"));
+    qryTotal2 = dataset(QStringLiteral("qryTotal2"));
+    qryParametros = ParametersRow(this);
+    qryEmpresa = dataset(QStringLiteral("qryEmpresa"), QString::fromLatin1(kCompany));
+    btnPesquisar = addButton(QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"));
+    btnPesquisar->setIcon(Imagens(7));
+    btnSair = addButton(QStringLiteral("btnSair"), QStringLiteral("Sair"));
+    btnSair->setIcon(Imagens(6));
+    headerLayout()->addStretch(1);
+    DBGrid1 = addGrid(QStringLiteral("DBGrid1"), qryLista2,
+                      {gridColumn(QStringLiteral("codfunc"), QStringLiteral("Código"), 60),
+                       gridColumn(QStringLiteral("nome2"), QStringLiteral("Nome"), 280),
+                       gridColumn(QStringLiteral("comissao"), QStringLiteral("Comissão"), 110, money),
+                       gridColumn(QStringLiteral("valor"), QStringLiteral("Valor Venda"), 110, money)});
+    DBGrid1->setToolTip(QStringLiteral(
+        "Clique com o botão direto para gerar a comissão ou ver detalhes da comissão"));
+    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    GerarComisso1 = popupItem(DBGrid1, "GerarComisso1", QStringLiteral("Gerar Comissão"));
+    popupSeparator(DBGrid1);
+    ImprimirDetalhamento1 =
+        popupItem(DBGrid1, "ImprimirDetalhamento1", QStringLiteral("Imprimir Detalhamento"));
+    popupSeparator(DBGrid1);
+    ImprimirRecibo1 = popupItem(DBGrid1, "ImprimirRecibo1", QStringLiteral("Imprimir Recibo"));
+    lblQuantidade = addTotal(QStringLiteral("Quantidade:"), QStringLiteral("lblQuantidade"),
+                             qryTotal2, QStringLiteral("quantidade"), QStringLiteral("00"));
+    lblTotal = addTotal(QStringLiteral("Total:"), QStringLiteral("lblTotal"), qryTotal2,
+                        QStringLiteral("total"), money);
+    footerLayout()->addStretch(1);
+    onClick(btnPesquisar, [this] { btnPesquisarClick(); });
+    onClick(btnSair, [this] { close(); });
+    connect(GerarComisso1, &QAction::triggered, this, [this] { guarded([this] { GerarComisso1Click(); }); });
+    connect(ImprimirRecibo1, &QAction::triggered, this,
+            [this] { guarded([this] { ImprimirRecibo1Click(); }); });
+    openWithSearch(btnPesquisar);
+}
+
+void TfrmAcertoComissao::btnPesquisarClick()
+{
+    reopen(qryLista2, QString::fromLatin1(services::kSettlementList));
+    qryLista2->setDisplayFormat(QStringLiteral("comissao"), QStringLiteral("##,##0.00"));
+    qryLista2->setDisplayFormat(QStringLiteral("valor"), QStringLiteral("##,##0.00"));
+    reopen(qryTotal2, QString::fromLatin1(services::kSettlementTotals));
+}
+
+// The salesperson highlighted when the user asked is the one settled; what is
+// paid is what is still open for them when the payment locks it, which is
+// also what gets marked.
+void TfrmAcertoComissao::GerarComisso1Click()
+{
+    if (!qryLista2->Active() || qryLista2->IsEmpty())
+        return;
+    const qint64 codfunc = qryLista2->FieldByName(QStringLiteral("codfunc")).AsInteger();
+    const QString nome2 = qryLista2->FieldByName(QStringLiteral("nome2")).AsString();
+    if (!Ask(this,
+             QStringLiteral("Tem certeza de que quer pagar a comissão hoje?\nAntes de gerar o pagamento "
+                            "confirme se já foi impresso o recibo."),
+             titles::Atencao, Preset::No))
+        return;
+    qryParametros->Close();
+    qryParametros->Open();
+    const QVariant account = qryParametros->IsEmpty()
+                                 ? QVariant()
+                                 : qryParametros->FieldByName(QStringLiteral("contacomissao")).value();
+    if (account.isNull() || account.toString().trimmed().isEmpty()) {
+        Warn(this, QStringLiteral("Informe a conta de comissão nos parâmetros antes de pagar a comissão."),
+             titles::Atencao);
+        return;
+    }
+    const auto paid =
+        services::settleSalesperson(codfunc, finance::commissionHistory(nome2), account);
+    btnPesquisarClick();
+    if (!paid) {
+        Warn(this, QStringLiteral("Não há comissão a pagar para este vendedor."), titles::Atencao);
+        return;
+    }
+    Inform(this, QStringLiteral("Comissão lançada com sucesso."), titles::Atencao);
+}
+
+void TfrmAcertoComissao::ImprimirRecibo1Click()
+{
+    if (!qryLista2->Active() || qryLista2->IsEmpty())
+        return;
+    const QString historico = InputBox(QStringLiteral("Histórico"),
+                                       QStringLiteral("Informe algum histórico adicional:"), {}, this);
+    qryEmpresa->Close();
+    qryEmpresa->Open();
+    const auto company = [this](const char *field) {
+        return qryEmpresa->IsEmpty() ? QString()
+                                     : qryEmpresa->FieldByName(QString::fromLatin1(field)).AsString();
+    };
+    services::printSettlementReceipt(
+        this, {qryLista2->FieldByName(QStringLiteral("nome")).AsString(),
+               qryLista2->FieldByName(QStringLiteral("cpf")).AsString(),
+               services::commissionToPay({qryLista2->FieldByName(QStringLiteral("comissao")).AsMoney()}),
+               historico, company("fantasia"), company("razaosocial"), company("cnpj"),
+               company("cidade")});
+}
+
+TARVELO_REGISTER_WINDOW(TfrmAcertoComissao)

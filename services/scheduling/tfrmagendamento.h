@@ -1,0 +1,102 @@
+#pragma once
+
+#include "app/tfrmmodelo.h"
+
+class QAction;
+class QCalendarWidget;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+namespace platform {
+class RadioGroup;
+}
+
+// Appointments of services for customers: a month calendar with the day's
+// count, a list searched by customer, service text and responsible employee,
+// the details of one appointment for entry and change, its confirmation,
+// discard and reopening, and the printed list.
+class TfrmAgendamento : public TfrmModelo
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmAgendamento(QWidget *owner = nullptr);
+
+    platform::Query *tblAgenda = nullptr;
+    platform::Query *qryServicos = nullptr;
+    platform::Query *qryCliente = nullptr;
+    platform::Query *qryFunc = nullptr;
+    platform::Query *qryFuncionario = nullptr;
+    QPushButton *btnNovo = nullptr, *btnAlterar = nullptr, *btnSalvar = nullptr,
+                *btnCancelar = nullptr, *btnSair = nullptr;
+    QPushButton *btnClientes = nullptr, *btnVendas = nullptr, *btnPedidos = nullptr;
+    QPushButton *btnCanServico = nullptr, *btnConfServico = nullptr, *btnReabrir = nullptr; // hidden
+    QTabWidget *PageControl1 = nullptr;
+    QCalendarWidget *MonthCalendar1 = nullptr;
+    QLabel *lblDataLonga = nullptr;
+    QLabel *lblQuantidade = nullptr;
+    QLabel *lblFiltro = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    platform::RadioGroup *RadioGroup1 = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    QComboBox *DBLookupComboBox1 = nullptr;
+    QPushButton *btnImprimir = nullptr;
+    QLabel *lblData = nullptr;
+    platform::DBGrid *DBGrid1 = nullptr;
+    QLabel *lblStatus = nullptr;
+    QAction *Confirmar1 = nullptr, *Descartar1 = nullptr, *Reabrir1 = nullptr;
+    QLabel *lblCodAgenda = nullptr, *lblDtAgenda = nullptr, *lblSituacao = nullptr;
+    QLineEdit *edtCodCli = nullptr;
+    QPushButton *btnBusca = nullptr;
+    QLabel *lblCliente = nullptr, *lblEndereco = nullptr, *lblCidade = nullptr, *lblBairro = nullptr,
+           *lblTel1 = nullptr, *lblTel2 = nullptr, *lblTel3 = nullptr;
+    QLineEdit *edtDtServico = nullptr;
+    QLineEdit *edtHsServico = nullptr;
+    QLineEdit *edtCodFunc = nullptr;
+    QLabel *lblFuncionario = nullptr;
+    QPlainTextEdit *edtServico = nullptr;
+    QPlainTextEdit *memObs = nullptr;
+
+    void MonthCalendar1Click();
+    void MonthCalendar1DblClick();
+    void Edit1Change();
+    void RadioGroup1Click();
+    void CheckBox1Click();
+    void DBGrid1MouseActivate();
+    void DBGrid1DblClick();
+    void btnNovoClick();
+    void btnAlterarClick();
+    void btnSalvarClick();
+    void btnCancelarClick();
+    void btnSairClick();
+    void edtCodCliExit();
+    void edtCodFuncExit();
+    void edtDtServicoExit();
+    void btnBuscaClick();
+    void btnConfServicoClick();
+    void btnCanServicoClick();
+    void btnReabrirClick();
+    void btnImprimirClick();
+
+private:
+    void createControls();
+    QWidget *calendarPage();
+    QWidget *listPage();
+    QWidget *detailsPage();
+    void connectHandlers();
+    // Browsing, or entering (a new appointment or one being changed).
+    void setEntering(bool entering);
+    void readCustomer();
+    void readList(const QString &sql, const QVariantMap &values);
+    void listDay(const QDate &day);
+    // The pop-up command's appointment: the list's row, in the edited table.
+    bool placeOnListRow();
+    void closeAppointment(const QString &status, const QString &question);
+    // Refuses a second open booking of a responsible employee's day and hour.
+    bool slotIsFree(platform::Query &row);
+    QDate m_day;
+};

@@ -1,0 +1,239 @@
+#include "tests/services/commissionfixture.h"
+#include "tests/support/paper.h"
+
+#include "services/commissions/commissionrules.h"
+#include "services/commissions/tfrmacertocomissao.h"
+
+#include <QAction>
+#include <QLabel>
+
+using platform::Button;
+using platform::Money;
+using namespace commissionfixture;
+
+namespace {
+
+const QDate kToday(2026, 3, 16);
+
+// ANA (5) has confirmed orders, a pending one, a line on BRUNO's order, a line
+// already paid by the payable form and an order settled last month; BRUNO (6)
+// one confirmed order; the salesperson 9 is no employee.
+void seedSettlement()
+{
+    clear();
+    customers();
+    salesperson(5, u"ANA"_s, u"ANA MARIA DA SILVA"_s, u"123.456.789-09"_s);
+    salesperson(6, QVariant(), u"BRUNO COSTA"_s, u"987.654.321-00"_s);
+    order({101, 5, u"C"_s, 100, 10});
+    line({101, 5, 6});
+    line({101, 5, 4});
+    order({102, 5, u"C"_s, 200, 5.5, {}, {}, QDate(2026, 3, 11), 11});
+    line({102, 5, 5.5});
+    order({103, 5, u"P"_s, 300, 3});
+    line({103, 5, 3});
+    order({104, 6, u"C"_s, 80, 3.25});
+    line({104, 6, 2});
+    line({104, 5, 1.25});
+    order({105, 5, u"C"_s, 50, 7});
+    line({105, 5, 7, QDate(2026, 3, 1)});
+    order({106, 5, u"C"_s, 90, 9, {}, QDate(2026, 2, 1)});
+    line({106, 5, 9, QDate(2026, 2, 1)});
+    order({107, 9, u"C"_s, 40, 4});
+    line({107, 9, 4});
+}
+
+QString payables()
+{
+    return tests::scalar(u"select ifnull(group_concat(concat(codfunc, '=', vlpago) order by coddebito), '') "
+                         u"from contaspagar"_s)
+        .toString();
+}
+
+QString stampedToday(const QString &table, const QString &key, const QString &column)
+{
+    return tests::scalar(u"select ifnull(group_concat(%1 order by %1), '') from %2 where %3 = '2026-03-16'"_s
+                             .arg(key, table, column))
+        .toString();
+}
+
+} // namespace
+
+class tst_AcertoComissao : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void listShowsWhatEachSettlementPays();
+    void settlementPaysTheLinesItMarks_data();
+    void settlementPaysTheLinesItMarks();
+    void generateAsksThenBooksAndRefreshes();
+    void staleWindowPaysNothingTwice();
+    void noCommissionAccountWritesNothing();
+    void printedReceipt();
+};
+
+void tst_AcertoComissao::init()
+{
+    TestCase::init();
+    seedSettlement();
+}
+
+void tst_AcertoComissao::listShowsWhatEachSettlementPays()
+{
+    TfrmAcertoComissao w;
+    // ANA: her unpaid lines of confirmed orders (BRUNO's order included, the
+    // line already paid and the pending order left out); the net value of her
+    // confirmed orders not settled.
+    QCOMPARE(gridRows(w.DBGrid1),
+             (QStringList{u"5|ANA|16,75|350,00"_s, u"6|BRUNO COSTA|2,00|80,00"_s}));
+    QCOMPARE(w.lblQuantidade->text(), u"04"_s);
+    QCOMPARE(w.lblTotal->text(), u"430,00"_s);
+}
+
+// Each case settles salespeople in turn: what each settlement booked, and the
+// lines and orders marked today.
+void tst_AcertoComissao::settlementPaysTheLinesItMarks_data()
+{
+    QTest::addColumn<QList<int>>("settled");
+    QTest::addColumn<QString>("booked");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QString>("orders");
+    QTest::newRow("uma_vendedora") << QList<int>{5} << u"5=16.75"_s << u"101,101,102,104"_s
+                                   << u"101,102,105"_s;
+    QTest::newRow("acerto_repetido_nao_paga") << QList<int>{5, 5} << u"5=16.75"_s
+                                              << u"101,101,102,104"_s << u"101,102,105"_s;
+    QTest::newRow("dois_vendedores") << QList<int>{6, 5} << u"6=2,5=16.75"_s
+                                     << u"101,101,102,104,104"_s << u"101,102,104,105"_s;
+    QTest::newRow("pendente_confirmado_depois")
+        << QList<int>{5, -103, 5} << u"5=16.75,5=3"_s << u"101,101,102,103,104"_s
+        << u"101,102,103,105"_s;
+}
+
+void tst_AcertoComissao::settlementPaysTheLinesItMarks()
+{
+    QFETCH(QList<int>, settled);
+    QFETCH(QString, booked);
+    QFETCH(QString, lines);
+    QFETCH(QString, orders);
+    for (const int step : settled) {
+        if (step < 0) { // an order confirmed in between
+            QVERIFY(services::confirmOrder(-step, kToday));
+            continue;
+        }
+        services::settleSalesperson(step, u"Lançamento ref. comissão de X"_s, 44);
+    }
+    QCOMPARE(payables(), booked);
+    QCOMPARE(stampedToday(u"pedidoitens"_s, u"numped"_s, u"dtpagcomissao"_s), lines);
+    QCOMPARE(stampedToday(u"pedido"_s, u"numped"_s, u"DtPagComissInicialVendedor"_s), orders);
+    // What was booked is what was marked, to the cent.
+    QCOMPARE(tests::scalar(u"select round(sum(vlcomissao), 2) from pedidoitens "
+                           u"where dtpagcomissao = '2026-03-16'"_s)
+                 .toDouble(),
+             tests::scalar(u"select sum(vlpago) from contaspagar"_s).toDouble());
+    // Lines paid before keep their day.
+    QCOMPARE(tests::scalar(u"select count(*) from pedidoitens where dtpagcomissao < '2026-03-16'"_s).toInt(), 2);
+}
+
+void tst_AcertoComissao::generateAsksThenBooksAndRefreshes()
+{
+    TfrmAcertoComissao w;
+    QVERIFY(w.qryLista2->Locate(u"codfunc"_s, 5));
+    tests::dialogs().answer(Button::No);
+    w.GerarComisso1->trigger();
+    auto boxes = tests::dialogs().take();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, u"Tem certeza de que quer pagar a comissão hoje?\nAntes de gerar o "
+                            u"pagamento confirme se já foi impresso o recibo."_s);
+    QCOMPARE(boxes[0].title, u"Atenção"_s);
+    QCOMPARE(payables(), QString());
+
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.GerarComisso1->trigger();
+    boxes = tests::dialogs().take();
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[1].text, u"Comissão lançada com sucesso."_s);
+    QCOMPARE(boxes[1].icon, platform::Icon::Information);
+    QCOMPARE(tests::scalar(u"select concat_ws('|', codfunc, dtlancamento, dtvencimento, dtpagamento, "
+                           u"valor, vlpago, historico, codconta, codusurbaixa, Usuario, CodUsuario) "
+                           u"from contaspagar"_s)
+                 .toString(),
+             u"5|2026-03-16|2026-03-16|2026-03-16|16.75|16.75|Lançamento ref. comissão de ANA|44|7|"
+             u"MARIA|7"_s);
+    QCOMPARE(gridRows(w.DBGrid1), QStringList{u"6|BRUNO COSTA|2,00|80,00"_s});
+    QCOMPARE(w.lblQuantidade->text(), u"01"_s);
+}
+
+// Two workstations show ANA; the second to settle finds nothing left.
+void tst_AcertoComissao::staleWindowPaysNothingTwice()
+{
+    TfrmAcertoComissao first;
+    TfrmAcertoComissao second;
+    for (auto *w : {&first, &second})
+        QVERIFY(w->qryLista2->Locate(u"codfunc"_s, 5));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    first.GerarComisso1->trigger();
+    tests::dialogs().take();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    second.GerarComisso1->trigger();
+    const auto boxes = tests::dialogs().take();
+    QCOMPARE(boxes.last().text, u"Não há comissão a pagar para este vendedor."_s);
+    QCOMPARE(boxes.last().icon, platform::Icon::Warning);
+    QCOMPARE(payables(), u"5=16.75"_s);
+    QCOMPARE(gridRows(second.DBGrid1).size(), 1);
+}
+
+void tst_AcertoComissao::noCommissionAccountWritesNothing()
+{
+    tests::exec(u"update cadparametos set contacomissao = null"_s);
+    TfrmAcertoComissao w;
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.GerarComisso1->trigger();
+    const auto boxes = tests::dialogs().take();
+    QCOMPARE(boxes.last().text,
+             u"Informe a conta de comissão nos parâmetros antes de pagar a comissão."_s);
+    QCOMPARE(payables(), QString());
+    QCOMPARE(stampedToday(u"pedidoitens"_s, u"numped"_s, u"dtpagcomissao"_s), QString());
+}
+
+void tst_AcertoComissao::printedReceipt()
+{
+    tests::exec(u"insert into cadempresa (codempresa, fantasia, razaosocial, cnpj, cidade) values "
+                u"(1, 'JOIAS BRILHO', 'BRILHO COMERCIO DE JOIAS LTDA', '12.345.678/0001-90', 'LIMEIRA')"_s);
+    TfrmAcertoComissao w;
+    QVERIFY(w.qryLista2->Locate(u"codfunc"_s, 5));
+    tests::dialogs().answerInput(u"vendas de março"_s);
+    const QString paper = tests::previewedPaper([&] { w.ImprimirRecibo1->trigger(); });
+    // The full name signs for the amount the settlement pays; the added history
+    // in capitals without accents.
+    QCOMPARE(paper, QString::fromUtf16(
+        u"== página 1 de 1 ==\n"
+        u"02  39+5..56+5      35  RECIBO DE COMISSAO\n"
+        u"02  86+2..96       128  Emitido por: MARIA\n"
+        u"03  78+4..96       128  Emitido em: 16/03/2026 10:30:00\n"
+        u"09  1..26+4         16  EU, ANA MARIA DA SILVA\n"
+        u"10  1..45+6         16  DECLARO TER RECEBIDO NO DIA 16/03/2026\n"
+        u"13  1..96           32  +----------------------------------------------------------------------------------------------+\n"
+        u"14  1..1            32  |\n"
+        u"14  2..24           33  A IMPORTANCIA DE: 16,75\n"
+        u"14  96..96          32  |\n"
+        u"15  1..1            32  |\n"
+        u"15  2..45           33  (dezesseis reais e setenta e cinco centavos)\n"
+        u"15  96..96          32  |\n"
+        u"16  1..96           32  +----------------------------------------------------------------------------------------------+\n"
+        u"19  1..86           32  REFERENTE A COMISSAO DEVIDA PELA EMPRESA: JOIAS BRILHO - BRILHO COMERCIO DE JOIAS LTDA\n"
+        u"20  37..60          32  CNPJ: 12.345.678/0001-90\n"
+        u"21  1..15           32  VENDAS DE MARCO\n"
+        u"26  1..22+8         16  LIMEIRA, 16/03/2026\n"
+        u"29  1..63+6         16  ASSINATURA DO VENDEDOR: _____________________________\n"
+        u"30  30..47          33  ANA MARIA DA SILVA\n"
+        u"31  30..48          33  CPF: 123.456.789-09\n"));
+}
+
+TARVELO_TEST_MAIN(tst_AcertoComissao)
+#include "tst_acertocomissao.moc"

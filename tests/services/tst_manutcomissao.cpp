@@ -1,0 +1,202 @@
+#include "tests/services/commissionfixture.h"
+
+#include "platform/data/query.h"
+#include "platform/radiogroup.h"
+#include "services/commissions/tfrmdetalhescomissao.h"
+#include "services/commissions/tfrmmanutcomissao.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+using platform::Button;
+using namespace commissionfixture;
+
+namespace {
+
+// The window opens on the orders taken from 14/02/2026 to 16/03/2026.
+void seedOrders()
+{
+    clear();
+    customers();
+    salesperson(5, u"ANA"_s, u"ANA MARIA"_s);
+    salesperson(6, QVariant(), u"BRUNO COSTA"_s);
+    tests::exec(u"insert into cadprod (codprod, descricao, Referencia, und) values "
+                u"(1, 'ANEL', 'AN-1', 'UN'), (2, 'COLAR', 'CO-2', 'PC')"_s);
+    order({12, 5, u"P"_s, 400, 8});
+    line({12, 5, 6, {}, 300, 1, 3, 100, 100});
+    line({12, 5, 2, {}, 100, 2});
+    order({120, 6, u"P"_s, 100, 1, {}, {}, QDate(2026, 3, 1), 11}); // no trade name
+    order({1234, 5, u"C"_s, 50, 1, {}, {}, QDate(2026, 2, 14)});
+    order({13, 5, u"P"_s, 70, 1, {}, {}, QDate(2026, 2, 13)}); // before the period
+    order({15, 5, u"C"_s, 90, 9, {}, QDate(2026, 3, 2)});      // settled
+}
+
+QStringList orders(const TfrmManutComissao &w)
+{
+    QStringList found;
+    for (w.qryLista->First(); !w.qryLista->Eof(); w.qryLista->Next())
+        found << w.qryLista->FieldByName(u"numped"_s).AsString();
+    return found;
+}
+
+QString orderRow(qint64 numped)
+{
+    return tests::scalar(u"select concat_ws('|', situacao, ifnull(UsurConf, '-'), ifnull(dtcaixa, '-'), "
+                         u"round(PercComiss, 2), round(vlcomissao, 2)) from pedido where numped = ?"_s,
+                         {numped})
+        .toString();
+}
+
+} // namespace
+
+class tst_ManutComissao : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void search_data();
+    void search();
+    void confirmAndPending();
+    void orderPercent();
+    void linesDialogRewritesTheOrder();
+};
+
+void tst_ManutComissao::init()
+{
+    TestCase::init();
+    seedOrders();
+}
+
+void tst_ManutComissao::search_data()
+{
+    QTest::addColumn<int>("pesquisa"); // Cliente, Nome Fantasia, Pedido
+    QTest::addColumn<int>("filtro");   // Confirmados, Pendentes
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("vendedor"); // 0: no filter
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("inicial_sem_fantasia_nula") << 1 << 1 << QString() << 0 << QStringList{u"12"_s};
+    QTest::newRow("por_cliente_todos") << 0 << 1 << QString() << 0 << QStringList{u"120"_s, u"12"_s};
+    QTest::newRow("por_cliente_inicio") << 0 << 1 << u"MARIA"_s << 0 << QStringList{u"120"_s};
+    QTest::newRow("pedido_comeca_com") << 2 << 1 << u"12"_s << 0 << QStringList{u"120"_s, u"12"_s};
+    QTest::newRow("confirmados_sem_acertados") << 2 << 0 << u"1"_s << 0 << QStringList{u"1234"_s};
+    QTest::newRow("curinga_digitado_e_texto") << 0 << 1 << u"%"_s << 0 << QStringList{};
+    QTest::newRow("por_vendedor") << 0 << 1 << QString() << 6 << QStringList{u"120"_s};
+}
+
+void tst_ManutComissao::search()
+{
+    QFETCH(int, pesquisa);
+    QFETCH(int, filtro);
+    QFETCH(QString, texto);
+    QFETCH(int, vendedor);
+    QFETCH(QStringList, found);
+    TfrmManutComissao w;
+    QCOMPARE(w.dt1->typed(), u"14/02/2026"_s);
+    QVERIFY(!w.DBLookupComboBox1->isEnabled());
+    w.RadioGroup2->setItemIndex(pesquisa);
+    w.RadioGroup1->setItemIndex(filtro);
+    if (vendedor) {
+        w.CheckBox1->click();
+        QVERIFY(w.DBLookupComboBox1->isEnabled());
+        w.DBLookupComboBox1->setCurrentIndex(w.DBLookupComboBox1->findData(vendedor));
+    }
+    type(w.Edit1, texto);
+    w.btnPesquisar->click();
+    QCOMPARE(orders(w), found);
+}
+
+void tst_ManutComissao::confirmAndPending()
+{
+    TfrmManutComissao w;
+    QCOMPARE(orders(w), QStringList{u"12"_s});
+    tests::dialogs().answerInput(QString()); // Cancel
+    w.PedidoConfirmado1->trigger();
+    tests::dialogs().answerInput(u"1/2/2024"_s);
+    tests::dialogs().answer(Button::Ok);
+    w.PedidoConfirmado1->trigger();
+    tests::dialogs().answerInput(u"31/02/2024"_s);
+    tests::dialogs().answer(Button::Ok);
+    w.PedidoConfirmado1->trigger();
+    const auto boxes = tests::dialogs().take();
+    QCOMPARE(boxes.size(), 5);
+    QCOMPARE(boxes[2].text, u"Data informada inválida"_s);
+    QCOMPARE(boxes[2].icon, platform::Icon::Warning);
+    QVERIFY(boxes[4].text.contains(u"não é uma data válida"_s));
+    QCOMPARE(orderRow(12), u"P|-|-|2.00|8.00"_s);
+
+    tests::dialogs().answerInput(u" 01/02/2024 "_s);
+    w.PedidoConfirmado1->trigger();
+    tests::dialogs().take();
+    QCOMPARE(orderRow(12), u"C|7|2024-02-01|2.00|8.00"_s);
+    QCOMPARE(orders(w), QStringList{}); // gone from the pending ones
+
+    w.RadioGroup1->setItemIndex(0);
+    w.btnPesquisar->click();
+    QVERIFY(w.qryLista->Locate(u"numped"_s, 12));
+    tests::dialogs().answerInput(u"05/05/2025"_s);
+    w.PedidoConfirmado1->trigger(); // already confirmed: nothing changes
+    tests::dialogs().take();
+    QCOMPARE(orderRow(12), u"C|7|2024-02-01|2.00|8.00"_s);
+    w.PedidoPendente1->trigger();
+    QCOMPARE(orderRow(12), u"P|-|-|2.00|8.00"_s);
+    // A settled order stays settled and confirmed, whatever a stale list asks.
+    QVERIFY(w.qryLista->Locate(u"numped"_s, 1234));
+    tests::exec(u"update pedido set DtPagComissInicialVendedor = '2026-03-16' where numped = 1234"_s);
+    w.PedidoPendente1->trigger();
+    QCOMPARE(orderRow(1234), u"C|-|-|2.00|1.00"_s);
+}
+
+void tst_ManutComissao::orderPercent()
+{
+    TfrmManutComissao w;
+    tests::dialogs().answerInput(u"  "_s);
+    tests::dialogs().answer(Button::Ok);
+    w.AlterarComisso1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Valor informado inválido"_s});
+    tests::dialogs().answerInput(u"2,5"_s);
+    w.AlterarComisso1->trigger();
+    QCOMPARE(orderRow(12), u"P|-|-|2.50|10.00"_s);
+    // The lines keep theirs.
+    QCOMPARE(tests::scalar(u"select sum(vlcomissao) from pedidoitens where numped = 12"_s).toDouble(), 8.0);
+    QCOMPARE(gridRows(w.DBGrid1).first(), u"10/03/2026|12|400,00|2,50|10,00|10|JOSE DAS COUVES"_s);
+}
+
+void tst_ManutComissao::linesDialogRewritesTheOrder()
+{
+    TfrmManutComissao w;
+    QString caption, valor;
+    QStringList rows;
+    tests::dialogs().onModal(u"TfrmDetalhesComissao"_s, [&](QDialog *d) {
+        auto *detail = static_cast<TfrmDetalhesComissao *>(d);
+        caption = detail->windowTitle();
+        valor = detail->lblValor->text();
+        tests::dialogs().answerInput(u"2.5"_s);
+        detail->AlterarComisso1->trigger(); // the first line: 300,00 net
+        rows = gridRows(detail->DBGrid1);
+        // A line already paid keeps its commission.
+        tests::exec(u"update pedidoitens set dtpagcomissao = '2026-03-16' where codprod = 2"_s);
+        detail->qryItensPedido->Locate(u"codprod"_s, 2);
+        tests::dialogs().answerInput(u"50"_s);
+        tests::dialogs().answer(Button::Ok);
+        detail->AlterarComisso1->trigger();
+        return 0;
+    });
+    w.ExibirItens1->trigger();
+    QCOMPARE(caption, u"Detalhes do Pedido: 12 - JOSE DAS COUVES"_s);
+    QCOMPARE(valor, u"400,00"_s);
+    QCOMPARE(rows, (QStringList{u"1|AN-1|ANEL|UN|3|100,000|300,00|2,50|7,50"_s,
+                                u"2|CO-2|COLAR|PC|1|100,000|100,00|2,00|2,00"_s}));
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"A comissão deste item já foi paga e não pode ser alterada."_s});
+    // The order is again the sum of its lines, as a percent of its net value.
+    QCOMPARE(orderRow(12), u"P|-|-|2.38|9.50"_s);
+    QCOMPARE(gridRows(w.DBGrid1).first(), u"10/03/2026|12|400,00|2,38|9,50|10|JOSE DAS COUVES"_s);
+}
+
+TARVELO_TEST_MAIN(tst_ManutComissao)
+#include "tst_manutcomissao.moc"
