@@ -155,3 +155,38 @@ set CodCliConsumidor = 1, moedadinheiro = 1, BancoRecebimentoDuplicata = 2,
     contaadmcartao = 8, contajurospagos = 9, contadescontosconcedidos = 10, codcontatroca = 11,
     ContaEstornoCredito = 11, ContaTransfNumerario = 12
 where codempresa = 1;
+
+-- Goods invoices: the numbers the next invoice takes, the series, the CFOPs of a
+-- sale inside and outside Ceará with their ICMS rates, and the pre-printed
+-- form the invoices are printed on.
+insert into cadlayoutnf (CodLayout, Descricao, QtLinhasDoc, QtColunasDoc,
+                         LinIndicSaida, ColIndicSaida, LinNumNotaCab, ColNumNotaCab,
+                         LinDescNatOper, ColDescNatOper, TamDescNatOper, LinCFOP, ColCFOP,
+                         LinNome, ColNome, TamNome, LinCNPJ, ColCNPJ, LinDtEmissao, ColDtEmissao,
+                         LinEndereco, ColEndereco, TamEndereco, LinBairro, ColBairro, TamBairro,
+                         LinCEP, ColCEP, LinMunicipio, ColMunicipio, TamMunicipio, LinUF, ColUF,
+                         LinIECliente, ColIECliente,
+                         LinCodItens, ColCodItens, ColDescricao, TamDescricao, ColUnd, ColQtde,
+                         ColVlUnit, ColVlTotal, ColAliqICMS, QtdeItens, PulaLinhas,
+                         LinColBaseICMS, ColBaseICMS, LinVlTotalICMS, ColVlTotalICMS,
+                         LinVlTotalProdutos, ColVlTotalProdutos, LinVlTotalNF, ColVlTotalNF,
+                         LinQtdeVolumes, ColQtdeVolumes, LinEspecie, ColEspecie,
+                         LinPesoBruto, ColPesoBruto, LinPesoLiquido, ColPesoLiquido,
+                         LinNumNotaRod, ColNumNotaRod)
+select 1, 'NOTA DE VENDA', 66, 96,
+       3, 70, 3, 85,
+       8, 2, 30, 8, 35,
+       11, 2, 45, 11, 55, 11, 85,
+       13, 2, 40, 13, 50, 15, 13, 72,
+       15, 2, 30, 15, 40, 15, 55,
+       20, 2, 10, 30, 45, 50, 60, 72, 87, 15, 1,
+       40, 2, 40, 20, 40, 78, 42, 78,
+       48, 2, 48, 15, 48, 60, 48, 75,
+       62, 85
+where not exists (select 1 from cadlayoutnf where CodLayout = 1);
+
+update cadparametos
+set numnota = 1, SeloFiscal = 1, serienf = '1', cfop_venda_dentro_estado = '5102',
+    cfop_venda_fora_estado = '6102', pericms_interno = 18, pericms_externo = 12, ClienteEspecial = 'S',
+    EspecieNF = 'VOLUMES', codLayoutVenda = 1, ImprimeNumNota = 'S'
+where codempresa = 1;

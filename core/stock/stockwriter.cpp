@@ -18,6 +18,14 @@ update cadprod
 set qtestoque = ifnull(qtestoque, 0) + :delta
 where codprod = :codprod%1)";
 
+// An invoice's lines, summed per product, in one statement.
+constexpr auto kMoveFiscalByInvoice = R"(
+update cadprod
+join (select codprod, sum(qtsaida) as qt from nfsaidasitens
+      where numtranssaida = :numtranssaida group by codprod) l on l.codprod = cadprod.codprod
+set cadprod.quota = ifnull(cadprod.quota, 0) + :direction * l.qt
+where true%1)";
+
 constexpr auto kInsertRow = R"(
 insert into extratoitens
     (codprod, qt, tipo, numped, codcli, numnota, codfornec, numinvent, codusur, usuario, dtmov, hora)
@@ -302,6 +310,15 @@ bool moveFiscal(qint64 codprod, Quantity delta, Options options, platform::Conne
     update.setSql(QString::fromLatin1(kMoveFiscal).arg(resaleCondition(options)));
     update.bind(QStringLiteral("delta"), delta.toDouble()).bind(QStringLiteral("codprod"), codprod);
     return update.ExecSQL() > 0;
+}
+
+int moveFiscalByInvoice(qint64 numtranssaida, int direction, Options options, platform::Connection *connection)
+{
+    platform::Query update(nullptr, connection);
+    update.setSql(QString::fromLatin1(kMoveFiscalByInvoice).arg(resaleCondition(options)));
+    update.bind(QStringLiteral("direction"), direction < 0 ? -1 : 1)
+        .bind(QStringLiteral("numtranssaida"), numtranssaida);
+    return update.ExecSQL();
 }
 
 void receivePhysical(const Receipt &receipt, platform::Connection *connection)

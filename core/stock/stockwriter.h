@@ -141,6 +141,13 @@ void settleOrder(qint64 numped, const QVariant &codcli, Options options = {},
 bool moveFiscal(qint64 codprod, Quantity delta, Options options = {},
                 platform::Connection *connection = nullptr);
 
+// Moves the fiscal stock of every product on an outgoing invoice
+// (nfsaidasitens of its numtranssaida) by its quantities there, in one
+// statement: `direction` -1 when the invoice is issued, +1 when it is taken
+// back. Gives the products moved.
+int moveFiscalByInvoice(qint64 numtranssaida, int direction, Options options = {},
+                        platform::Connection *connection = nullptr);
+
 // ---- Goods receipts: what an incoming document's lines do to both figures.
 
 // One received line, in the order of the document's lines.

@@ -1,4 +1,5 @@
 #include "tests/app/shellfixture.h"
+#include "tests/support/paper.h"
 #include "tests/support/seed.h"
 #include "tests/support/widgets.h"
 
@@ -10,6 +11,8 @@
 #include "finance/payables/tfrmcadastrocontasapagar.h"
 #include "finance/reports/tfrmlivrocaixa.h"
 #include "finance/reports/tfrmrelcaixa.h"
+#include "fiscal/invoices/tfrmgeranotafiscal.h"
+#include "fiscal/invoices/tfrmnotafiscal.h"
 #include "db/schema.h"
 #include "platform/dateedit.h"
 #include "registers/customers/tfrmcadastroclientes.h"
@@ -27,7 +30,7 @@ using platform::Button;
 // company as the run command makes it, with no row written by hand: login, the
 // customer registered, the sales order of a demo product typed and saved with
 // its payment plan, billed at the cash desk and split there in cash, cheque
-// and duplicata; the duplicata received, the day closed, a payable saved, the
+// and duplicata; its invoice generated and printed on the demo's form; the duplicata received, the day closed, a payable saved, the
 // cheque deposited and the day's money read in the cash book.
 class TestCaminhoDaVenda : public tests::TestCase
 {
@@ -167,6 +170,74 @@ void TestCaminhoDaVenda::pedidoAteOsTitulos()
                            {numped})
                  .toString(),
              u"1/30/1/2026-03-16/0/0/-,2/20/5/2026-03-16/0/0/-,3/40/2/2026-04-16/850012/341/-"_s);
+
+    // The fiscal clerk invoices the billed order and prints it on the form:
+    // the order's price, the fiscal stock lowered, the physical stock left
+    // where the billing put it, the counters advanced.
+    {
+        TfrmGeraNotaFiscal invoicing(window.get());
+        invoicing.show();
+        QVERIFY(invoicing.qryPedidos->Locate(u"numped"_s, numped));
+        QString paper;
+        QStringList lines;
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().onModal(u"TfrmNotaFiscal"_s, [&](QDialog *d) {
+            auto &invoice = *static_cast<TfrmNotaFiscal *>(d);
+            lines = gridRows(invoice.grdItens);
+            tests::dialogs().answer(Button::Yes);
+            paper = tests::previewedPaper([&] { invoice.btnImprimir->click(); });
+            return 0;
+        });
+        invoicing.DBGrid1DblClick();
+        QCOMPARE(tests::dialogs().takeTexts(),
+                 (QStringList{TfrmGeraNotaFiscal::kEmitirAgora, u"Deseja imprimir nota fiscal agora?"_s}));
+        QCOMPARE(lines, QStringList{u"1|ANEL SOLITÁRIO FOLHEADO|UND|2,000|45,00"_s});
+        QCOMPARE(paper, QString::fromUtf16(
+            u"== página 1 de 1 ==\n"
+            u"03  70..70          32  X\n"
+            u"03  85..84+6       129  1\n"
+            u"08  2..18+4        128  VENDA DE MERCADORIA ADQUIRIDA\n"
+            u"08  35..36+4       128  6102\n"
+            u"11  2..11+8        128  MARIA DA SILVA - 6\n"
+            u"11  55..62+4       128  276.345.891-28\n"
+            u"11  85..90         128  16/03/2026\n"
+            u"13  72..77         128  00.000-000\n"
+            u"15  2..6+4         128  SAO PAULO\n"
+            u"15  40..40+2       128  SP\n"
+            u"20  2..1+6         128  1\n"
+            u"20  10..22+8       128  ANEL SOLITARIO FOLHEADO\n"
+            u"20  45..45+8       128  UND\n"
+            u"20  51+2..50+8     128  2\n"
+            u"20  62+4..64+4     128  45,00\n"
+            u"20  74+4..76+4     128  90,00\n"
+            u"20  89+4..89+6     128  18\n"
+            u"40  4+4..6+4       128  90,00\n"
+            u"40  22+4..24+4     128  16,20\n"
+            u"40  80+4..82+4     128  90,00\n"
+            u"42  80+4..82+4     128  90,00\n"
+            u"48  2..1+6         128  2\n"
+            u"48  63..64+4       128  0,00\n"
+            u"48  78..79+4       128  0,00\n"
+            u"62  85..84+6       129  1\n"));
+    }
+    QCOMPARE(tests::scalar(u"select concat_ws('/', numnota, serie, SeloFiscal, codcli, cfop, pericms, baseicms, "
+                           "vlicms, vlprod, vlnota, QtVolumes, Especie) from nfsaidas where numped = ?"_s,
+                           {numped})
+                 .toString(),
+             u"1/1/1/"_s + codcli + u"/6102/18/90/16.2/90/90/2/VOLUMES"_s);
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', i.codprod, i.qtsaida, i.prvenda, i.vltotalnf, "
+                           "i.aliqicms, i.vlicms)) from nfsaidasitens i join nfsaidas n using (numtranssaida) "
+                           "where n.numped = ?"_s,
+                           {numped})
+                 .toString(),
+             u"1/2/45/90/18/16.2"_s);
+    QCOMPARE(tests::scalar(u"select concat_ws('/', qtestoque, quota) from cadprod where Referencia = 'AN0003'"_s)
+                 .toString(),
+             u"23/23"_s);
+    QCOMPARE(tests::scalar(u"select concat_ws('/', emissaonf, numnota) from pedido where numped = ?"_s, {numped})
+                 .toString(),
+             u"2026-03-16/1"_s);
+    QCOMPARE(tests::scalar(u"select concat_ws('/', numnota, SeloFiscal) from cadparametos"_s).toString(), u"2/2"_s);
 
     // The receipts offer the duplicata, not the cash paid at the checkout;
     // the duplicata is received into the demo's bank.
