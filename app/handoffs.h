@@ -138,3 +138,12 @@ struct NewHolder
     QString cpf;
     QString cnpj;
 };
+
+// The outgoing invoice the invoice screen shows (TfrmNotaFiscal): its number,
+// customer and key, as the invoice generation keeps them.
+struct ChosenInvoice
+{
+    qint64 numnota = 0;
+    QVariant codcli;
+    qint64 numtranssaida = 0;
+};

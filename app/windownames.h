@@ -176,6 +176,7 @@
     X(TfrmNovaFichaProducao) \
     X(TfrmNovaMontProdInacabados) \
     X(TfrmNovaMontProdutos) \
+    X(TfrmNotaFiscal) \
     X(TfrmOrcamentoNQ) \
     X(TfrmPagamentoTitulos) \
     X(TfrmParametros) \
@@ -235,6 +236,7 @@
     X(TfrmProcItens) \
     X(TfrmProcItensEAN13) \
     X(TfrmProcMunicipios) \
+    X(TfrmProcNfNEgociar) \
     X(TfrmProcNomenclatura) \
     X(TfrmProcPedido1) \
     X(TfrmProcPedido2) \
@@ -247,7 +249,10 @@
     X(TfrmProcRecibo) \
     X(TfrmProcuraBanco) \
     X(TfrmProcuraClientes) \
+    X(TfrmProcuraCFOP) \
+    X(TfrmProcuraFornecedorNota) \
     X(TfrmProcuraPedido) \
+    X(TfrmProduraProdutosNF) \
     X(TfrmProdutosSemVenda) \
     X(TfrmProjecaoVendas) \
     X(TfrmRecalculaProd) \

@@ -1,6 +1,7 @@
 #include "core/stock/stockwriter.h"
 
 #include "core/session/logincontext.h"
+#include "core/stock/averagecost.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/numbers/clock.h"
@@ -74,6 +75,39 @@ from extratoitens
 where numped = :numped
   and tipo in ('PN', 'EN', 'SP')
 group by codprod)";
+
+constexpr auto kInsertReceivedRow = R"(
+insert into extratoitens
+    (codprod, codfornec, qt, numnota, codusur, usuario, dtmov, hora, tipo, numtransent)
+values
+    (:codprod, :codfornec, :qt, :numnota, :codusur, :usuario, :dtmov, :hora, 'EM', :numtransent))";
+
+constexpr auto kMoveFiscal = R"(
+update cadprod
+set quota = ifnull(quota, 0) + :delta
+where codprod = :codprod%1)";
+
+// Every received line names its product's last purchase; only resale
+// products hold a stock to raise.
+constexpr auto kReceivePhysical = R"(
+update cadprod
+set qtestoque = if(revenda = 'S', ifnull(qtestoque, 0) + :qt, qtestoque),
+    dtultcompra = :dia
+where codprod = :codprod)";
+
+// The figures the new cost is weighed against, held until the transaction
+// ends so that a second receipt of the product waits for this one.
+constexpr auto kFiscalFigures = R"(
+select ifnull(quota, 0) quota, ifnull(custocont, 0) custocont
+from cadprod
+where codprod = :codprod
+for update)";
+
+constexpr auto kReceiveFiscal = R"(
+update cadprod
+set custocont = :custocont,
+    quota = if(revenda = 'S', ifnull(quota, 0) + :qt, quota)
+where codprod = :codprod)";
 
 constexpr auto kNullStock = "update cadprod set qtestoque = 0 where qtestoque is null";
 constexpr auto kNonResaleStock = "update cadprod set qtestoque = 0 where revenda = 'N' and qtestoque <> 0";
@@ -235,6 +269,59 @@ void settleOrder(qint64 numped, const QVariant &codcli, Options options, platfor
     for (const Move &m : movesToRecord(onOrder, taken))
         move({.codprod = m.codprod, .qt = m.qt, .tipo = m.tipo, .numped = numped, .codcli = codcli},
              options, connection);
+}
+
+bool moveFiscal(qint64 codprod, Quantity delta, Options options, platform::Connection *connection)
+{
+    if (delta.isZero())
+        return false;
+    platform::Query update(nullptr, connection);
+    update.setSql(QString::fromLatin1(kMoveFiscal).arg(resaleCondition(options)));
+    update.bind(QStringLiteral("delta"), delta.toDouble()).bind(QStringLiteral("codprod"), codprod);
+    return update.ExecSQL() > 0;
+}
+
+void receivePhysical(const Receipt &receipt, platform::Connection *connection)
+{
+    platform::Query insert(nullptr, connection);
+    insert.setSql(QString::fromLatin1(kInsertReceivedRow));
+    platform::Query update(nullptr, connection);
+    update.setSql(QString::fromLatin1(kReceivePhysical));
+    const QDate today = platform::Clock::now().date();
+    for (const ReceivedLine &line : receipt.lines) {
+        insert.bind(QStringLiteral("codprod"), line.codprod)
+            .bind(QStringLiteral("qt"), line.qt.toDouble())
+            .bind(QStringLiteral("numnota"), receipt.numnota)
+            .bind(QStringLiteral("codfornec"), receipt.codfornec)
+            .bind(QStringLiteral("numtransent"), receipt.numtransent);
+        stampUser(insert);
+        insert.ExecSQL();
+        update.bind(QStringLiteral("qt"), line.qt.toDouble())
+            .bind(QStringLiteral("dia"), today)
+            .bind(QStringLiteral("codprod"), line.codprod)
+            .ExecSQL();
+    }
+}
+
+void receiveFiscal(const Receipt &receipt, platform::Connection *connection)
+{
+    platform::Query figures(nullptr, connection);
+    figures.setSql(QString::fromLatin1(kFiscalFigures));
+    platform::Query update(nullptr, connection);
+    update.setSql(QString::fromLatin1(kReceiveFiscal));
+    for (const ReceivedLine &line : receipt.lines) {
+        figures.Close();
+        figures.bind(QStringLiteral("codprod"), line.codprod).Open();
+        if (figures.Eof())
+            continue;
+        const double cost = averageCost(figures.FieldByName(QStringLiteral("quota")).AsFloat(),
+                                        figures.FieldByName(QStringLiteral("custocont")).AsFloat(),
+                                        line.qt.toDouble(), line.unitCost);
+        update.bind(QStringLiteral("custocont"), cost)
+            .bind(QStringLiteral("qt"), line.qt.toDouble())
+            .bind(QStringLiteral("codprod"), line.codprod)
+            .ExecSQL();
+    }
 }
 
 void correctAtStartup(bool nonResale, platform::Connection *connection)

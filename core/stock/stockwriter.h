@@ -22,11 +22,14 @@ class Connection;
 // holds after any sequence of sales, billings, edits, cancellations and
 // returns. A movement row is written exactly when the stock moved: a product
 // the options leave out (not for resale) gets neither, so a later give-back
-// from the rows returns what was taken and nothing else.
+// from the rows returns what was taken and nothing else. The one exception is
+// the goods receipt, whose 'EM' rows name every received line (the readers
+// count purchases from them) while only resale products take the quantity:
+// the sum above holds for every resale product.
 //
-// The fiscal stock (quota) and the average cost (custocont) of goods receipts
-// and invoices are meant to move here too, as further options of the same
-// Movement, not through a second writer.
+// The second figure, the fiscal stock (cadprod.quota, what may still be
+// invoiced), and the average accounting cost (custocont) weighted by it move
+// here too; they write no row.
 namespace stock {
 
 // Quantities carry three decimals; held exactly, as 1/10000, so that sums of
@@ -130,6 +133,44 @@ QList<Move> movesToRecord(const QList<Line> &lines, const QHash<qint64, Quantity
 // order's customer. Run it in the Save's transaction.
 void settleOrder(qint64 numped, const QVariant &codcli, Options options = {},
                  platform::Connection *connection = nullptr);
+
+// ---- The fiscal stock.
+
+// Moves one product's fiscal stock by `delta` (negative lowers it), no row.
+// Gives false for a product the options leave out or that does not exist.
+bool moveFiscal(qint64 codprod, Quantity delta, Options options = {},
+                platform::Connection *connection = nullptr);
+
+// ---- Goods receipts: what an incoming document's lines do to both figures.
+
+// One received line, in the order of the document's lines.
+struct ReceivedLine
+{
+    qint64 codprod = 0;
+    Quantity qt;
+    double unitCost = 0; // what one unit costs (averagecost.h); the fiscal side weighs it in
+};
+
+// The document as its 'EM' rows name it, with its lines.
+struct Receipt
+{
+    QVariant numnota;
+    QVariant codfornec;
+    QList<ReceivedLine> lines;
+    QVariant numtransent; // the incoming entry (nfentradas), whose cancellation takes its rows back
+};
+
+// The physical side: one 'EM' row per line, whatever its product, the
+// physical stock of resale products raised by the line's quantity, and the
+// product's day of last purchase (dtultcompra) set to today.
+void receivePhysical(const Receipt &receipt, platform::Connection *connection = nullptr);
+
+// The fiscal side, line by line in order: the product's average cost
+// recomputed from its fiscal stock and cost, read under a lock of its row
+// (any product, so one outside the stock keeps a current cost), then its
+// fiscal stock raised (resale products only). A second line of one product
+// thus weighs in the first line's quantity and cost.
+void receiveFiscal(const Receipt &receipt, platform::Connection *connection = nullptr);
 
 // ---- The start-up corrections: a null stock becomes 0 (no movement: the
 // figure was unknown), and, with `nonResale`, products not for resale are set

@@ -72,6 +72,8 @@ private Q_SLOTS:
     void orderLines();
     void giveBackReturnsWhatTheRowsTook();
     void startupCorrections();
+    void receiptMovesBothFigures();
+    void fiscalMove();
 };
 
 void TestStockWriter::movesToRecord_data()
@@ -232,6 +234,55 @@ void TestStockWriter::startupCorrections()
     QCOMPARE(stockOf(2), 5.0);
     stock::correctAtStartup(true);
     QCOMPARE(stockOf(2), 0.0);
+    QCOMPARE(stockOf(1), 5.0);
+    QCOMPARE(tests::scalar(u"select count(*) from extratoitens"_s).toInt(), 0);
+}
+
+// Two lines of one resale product and a line of a product the receipt lookup
+// also takes ('I'), which moves neither figure but gets its row and its cost.
+void TestStockWriter::receiptMovesBothFigures()
+{
+    tests::truncate({u"cadprod"_s, u"extratoitens"_s});
+    tests::exec(u"insert into cadprod (codprod, descricao, revenda, qtestoque, quota, custocont) values "
+                u"(1, 'ANEL', 'S', 5, 10, 5), (3, 'CAIXA', 'I', 5, 0, 2)"_s);
+    CurrentUserCode = u"7"_s;
+    CurrentLogin = u"MARIA"_s;
+    const stock::Receipt receipt{.numnota = 900,
+                                 .codfornec = 12,
+                                 .lines = {{1, q(4), 7.0}, {1, q(6), 9.0}, {3, q(2), 3.0}},
+                                 .numtransent = 31};
+    stock::receivePhysical(receipt);
+    QCOMPARE(stockOf(1), 15.0);
+    QCOMPARE(stockOf(3), 5.0);
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws(' ', codprod, qt, tipo, numnota, codfornec, numtransent, "
+                           u"usuario, dtmov) order by codextrato separator ' | ') from extratoitens"_s)
+                 .toString(),
+             u"1 4 EM 900 12 31 MARIA 2026-03-16 | 1 6 EM 900 12 31 MARIA 2026-03-16 | "
+             u"3 2 EM 900 12 31 MARIA 2026-03-16"_s);
+    QCOMPARE(tests::scalar(u"select count(*) from cadprod where dtultcompra = '2026-03-16'"_s).toInt(), 2);
+    QCOMPARE(stockOf(1), 5.0 + loggedOf(1));
+
+    stock::receiveFiscal(receipt);
+    // (10 x 5 + 4 x 7) / 14, then (14 x that + 6 x 9) / 20: the second line
+    // weighs the first.
+    QCOMPARE(tests::scalar(u"select quota from cadprod where codprod = 1"_s).toDouble(), 20.0);
+    QCOMPARE(tests::scalar(u"select custocont from cadprod where codprod = 1"_s).toDouble(), 6.6);
+    QCOMPARE(tests::scalar(u"select quota from cadprod where codprod = 3"_s).toDouble(), 0.0);
+    QCOMPARE(tests::scalar(u"select custocont from cadprod where codprod = 3"_s).toDouble(), 3.0);
+    // The fiscal side writes no row and leaves the physical stock alone.
+    QCOMPARE(tests::scalar(u"select count(*) from extratoitens"_s).toInt(), 3);
+    QCOMPARE(stockOf(1), 15.0);
+    CurrentUserCode.clear();
+    CurrentLogin.clear();
+}
+
+void TestStockWriter::fiscalMove()
+{
+    seedProducts();
+    QVERIFY(stock::moveFiscal(1, q(-2.5)));
+    QVERIFY(!stock::moveFiscal(2, q(1)));
+    QVERIFY(stock::moveFiscal(2, q(1), {.products = Products::Every}));
+    QCOMPARE(tests::scalar(u"select group_concat(quota order by codprod) from cadprod"_s).toString(), u"-2.5,1"_s);
     QCOMPARE(stockOf(1), 5.0);
     QCOMPARE(tests::scalar(u"select count(*) from extratoitens"_s).toInt(), 0);
 }

@@ -47,6 +47,8 @@ void handOff(QDialog *window)
         w->prepare(RouteDestination{QStringLiteral("RUA DAS FLORES, 100, CENTRO, FORTALEZA, CE")});
     if (auto *w = dynamic_cast<platform::Takes<SearchTarget> *>(window))
         w->prepare(SearchTarget{});
+    if (auto *w = dynamic_cast<platform::Takes<ChosenInvoice> *>(window))
+        w->prepare(ChosenInvoice{1, 1, 1});
 }
 
 // With TARVELO_TELAS naming a folder, each window is saved there as a

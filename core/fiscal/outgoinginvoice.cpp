@@ -1,0 +1,204 @@
+#include "core/fiscal/outgoinginvoice.h"
+
+#include "core/numbering/documentnumbers.h"
+#include "core/session/logincontext.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/data/statement.h"
+#include "platform/numbers/clock.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace invoicing {
+
+namespace {
+
+// The order is locked first, so that two workstations invoicing one order
+// meet there and the second finds the first one's mark.
+constexpr auto kLockOrder = R"(
+select numnota, emissaonf from pedido where numped = :numped for update)";
+
+constexpr auto kNewKey = "select last_insert_id()";
+
+constexpr auto kTotalsFromLines = R"(
+update nfsaidas h
+join (select sum(bsicms) as bsicms, sum(vlicms) as vlicms, sum(qtsaida * prvenda) as vlprod,
+             sum(VlCofins) as VlCofins, sum(VlPIS) as VlPIS, sum(VlIPI) as VlIPI,
+             sum(qtsaida) as qtsaida
+      from nfsaidasitens where numtranssaida = :chave) s
+left join (select aliqicms from nfsaidasitens where numtranssaida = :chave
+           order by numsaidas limit 1) f on true
+set h.baseicms = if(:icms, round(coalesce(s.bsicms, 0), 4), 0),
+    h.vlicms = if(:icms, round(coalesce(s.vlicms, 0), 4), 0),
+    h.pericms = if(:icms, coalesce(f.aliqicms, 0), 0),
+    h.vlprod = round(coalesce(s.vlprod, 0), 2),
+    h.vlnota = round(coalesce(s.vlprod, 0), 2),
+    h.VlCofins = round(coalesce(s.VlCofins, 0), 4),
+    h.VlPIS = round(coalesce(s.VlPIS, 0), 4),
+    h.VlIPI = round(coalesce(s.VlIPI, 0), 4),
+    h.QtVolumes = if(:volumes, round(coalesce(s.qtsaida, 0)), h.QtVolumes)
+where h.numtranssaida = :chave)";
+
+constexpr auto kMarkOrder = R"(
+update pedido set emissaonf = :hoje, numnota = :numnota where numped = :numped)";
+
+constexpr auto kTransmitted = R"(
+select ProtocoloNFe is not null from nfsaidas where numtranssaida = :chave)";
+constexpr auto kTransmittedLocked = R"(
+select ProtocoloNFe is not null from nfsaidas where numtranssaida = :chave for update)";
+
+// A column the builder names must be a column of the table: the names go into
+// the statement's text, never a value.
+QString checkedColumn(const QString &table, const QString &name, platform::Connection *connection)
+{
+    platform::Connection *c = connection ? connection : platform::Connection::defaultConnection();
+    for (const platform::ColumnInfo &column : c->columns(table)) {
+        if (column.name.compare(name, Qt::CaseInsensitive) == 0)
+            return u'`' + column.name + u'`';
+    }
+    throw std::invalid_argument(QString(u"no column "_s + name + u" in "_s + table).toStdString());
+}
+
+bool has(const QVariantMap &row, const QString &column)
+{
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QVariant valueOf(const QVariantMap &row, const QString &column)
+{
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0)
+            return it.value();
+    }
+    return {};
+}
+
+// One statement for every row: the columns any row names, a null where a row
+// does not name one.
+void insertRows(const QString &table, const QList<QVariantMap> &rows, platform::Connection *connection)
+{
+    if (rows.isEmpty())
+        return;
+    QStringList names;
+    for (const QVariantMap &row : rows) {
+        for (auto it = row.cbegin(); it != row.cend(); ++it) {
+            bool known = false;
+            for (const QString &n : std::as_const(names))
+                known = known || n.compare(it.key(), Qt::CaseInsensitive) == 0;
+            if (!known)
+                names << it.key();
+        }
+    }
+    QStringList columns;
+    for (const QString &name : std::as_const(names))
+        columns << checkedColumn(table, name, connection);
+    QStringList tuples;
+    for (int r = 0; r < rows.size(); ++r) {
+        QStringList marks;
+        for (int c = 0; c < names.size(); ++c)
+            marks << QStringLiteral(":r%1c%2").arg(r).arg(c);
+        tuples << u'(' + marks.join(u", ") + u')';
+    }
+    platform::Query insert(nullptr, connection);
+    insert.setSql(QStringLiteral("insert into %1 (%2) values %3")
+                      .arg(table, columns.join(u", "), tuples.join(u", ")));
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < names.size(); ++c)
+            insert.bind(QStringLiteral("r%1c%2").arg(r).arg(c), valueOf(rows[r], names[c]));
+    }
+    insert.ExecSQL();
+}
+
+void setDefault(QVariantMap &row, const QString &column, const QVariant &value)
+{
+    if (!has(row, column))
+        row.insert(column, value);
+}
+
+void checkOrder(qint64 numped, platform::Connection *connection)
+{
+    const auto order = platform::sql::rows(kLockOrder, {{"numped", numped}}, connection);
+    if (order->IsEmpty())
+        return;
+    const qint64 numnota = order->FieldByName(QStringLiteral("numnota")).AsInteger();
+    if (numnota != 0 && !order->FieldByName(QStringLiteral("emissaonf")).IsNull())
+        throw OrderAlreadyInvoiced(numnota);
+}
+
+} // namespace
+
+IssuedInvoice issueGoodsInvoice(const InvoiceDraft &draft, platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    const qint64 numped = valueOf(draft.header, QStringLiteral("numped")).toLongLong();
+    if (draft.markOrder && numped != 0)
+        checkOrder(numped, connection);
+
+    const auto number = numbering::takeInvoiceNumber(connection);
+    if (!number)
+        throw NoInvoiceNumber();
+    IssuedInvoice issued{0, number->number, number->seal, number->series};
+
+    const QDateTime now = platform::Clock::now();
+    QVariantMap header = draft.header;
+    if (has(header, QStringLiteral("serie")))
+        issued.series = valueOf(header, QStringLiteral("serie")).toString();
+    header.insert(QStringLiteral("numnota"), issued.numnota);
+    header.insert(QStringLiteral("SeloFiscal"), issued.seal);
+    setDefault(header, QStringLiteral("serie"), issued.series);
+    setDefault(header, QStringLiteral("dtemissao"), now.date());
+    setDefault(header, QStringLiteral("hremissao"), now.time().toString(QStringLiteral("HH:mm:ss")));
+    setDefault(header, QStringLiteral("codusur"), CurrentUserCode.isEmpty() ? QVariant() : QVariant(CurrentUserCode));
+    setDefault(header, QStringLiteral("usuario"), CurrentLogin);
+    insertRows(QStringLiteral("nfsaidas"), {header}, connection);
+    issued.numtranssaida = platform::sql::value(kNewKey, {}, connection).toLongLong();
+
+    if (draft.writeLines) {
+        draft.writeLines(issued);
+    } else {
+        QList<QVariantMap> lines;
+        for (QVariantMap line : draft.lines) {
+            line.insert(QStringLiteral("numtranssaida"), issued.numtranssaida);
+            line.insert(QStringLiteral("numnota"), issued.numnota);
+            line.insert(QStringLiteral("serie"), issued.series);
+            setDefault(line, QStringLiteral("codcli"), valueOf(header, QStringLiteral("codcli")));
+            setDefault(line, QStringLiteral("dtsaida"), valueOf(header, QStringLiteral("dtemissao")));
+            setDefault(line, QStringLiteral("dtemissao"), valueOf(header, QStringLiteral("dtemissao")));
+            setDefault(line, QStringLiteral("codusur"), valueOf(header, QStringLiteral("codusur")));
+            setDefault(line, QStringLiteral("usuario"), valueOf(header, QStringLiteral("usuario")));
+            setDefault(line, QStringLiteral("vltotalnf"),
+                       valueOf(line, QStringLiteral("qtsaida")).toDouble()
+                           * valueOf(line, QStringLiteral("prvenda")).toDouble());
+            setDefault(line, QStringLiteral("qtsaiger"), valueOf(line, QStringLiteral("qtsaida")));
+            setDefault(line, QStringLiteral("vltotalnfger"), valueOf(line, QStringLiteral("vltotalnf")));
+            lines << line;
+        }
+        insertRows(QStringLiteral("nfsaidasitens"), lines, connection);
+    }
+
+    if (draft.totalsFromLines)
+        platform::sql::run(kTotalsFromLines,
+                           {{"chave", issued.numtranssaida}, {"icms", draft.icms}, {"volumes", draft.volumesFromLines}},
+                           connection);
+    if (draft.markOrder && numped != 0)
+        platform::sql::run(kMarkOrder, {{"hoje", now.date()}, {"numnota", issued.numnota}, {"numped", numped}},
+                           connection);
+    transaction.commit();
+    return issued;
+}
+
+bool isTransmitted(qint64 numtranssaida, platform::Connection *connection)
+{
+    platform::Connection *c = connection ? connection : platform::Connection::defaultConnection();
+    return platform::sql::value(c->inTransaction() ? kTransmittedLocked : kTransmitted,
+                                {{"chave", numtranssaida}}, connection)
+        .toBool();
+}
+
+} // namespace invoicing

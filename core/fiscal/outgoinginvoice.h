@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <stdexcept>
+
+namespace platform {
+class Connection;
+}
+
+// Writing an outgoing goods invoice (nfsaidas and its nfsaidasitens lines),
+// as every builder of one does it: the number and fiscal seal taken from the
+// parameters under their lock, the header written first and its key given to
+// every line, the header's totals summed from those lines, the order it comes
+// from marked as invoiced, all of it in one transaction (the caller's when it
+// has one). Two workstations issuing at once take two numbers; a build that
+// fails half-way leaves no header, no line and no number taken.
+namespace invoicing {
+
+struct IssuedInvoice
+{
+    qint64 numtranssaida = 0;
+    qint64 numnota = 0;
+    qint64 seal = 0;
+    QString series;
+};
+
+// What a builder gives: the columns it fills, by name. The writer adds the
+// number, the seal, the series (unless the header names its own `serie`),
+// the date and time of issue and the user (unless given); on the lines the
+// header's key, number, series and customer, the dates, and the second copies
+// qtsaiger and vltotalnfger.
+struct InvoiceDraft
+{
+    QVariantMap header;
+    QList<QVariantMap> lines;
+    // Lines written by the builder itself (one INSERT ... SELECT from the
+    // order's lines), once the header's key and number are known; used in
+    // place of `lines` when set.
+    std::function<void(const IssuedInvoice &)> writeLines;
+    // The header's baseicms, pericms (the first line's rate), vlicms, vlprod
+    // and vlnota (quantity x price), VlCofins, VlPIS and VlIPI summed from its
+    // lines (vlprod and vlnota to the cent). Without ICMS (tax regimes that
+    // invoice without it) the ICMS columns are 0.
+    bool totalsFromLines = true;
+    bool icms = true;
+    // QtVolumes as the sum of the lines' quantities.
+    bool volumesFromLines = false;
+    // The order whose invoice this is (header's numped): marked with the
+    // date and number; refused when it already has a valid invoice.
+    bool markOrder = true;
+};
+
+// Nothing is written: the parameters have no row to number from.
+class NoInvoiceNumber : public std::runtime_error
+{
+public:
+    NoInvoiceNumber() : std::runtime_error("no invoice counter") {}
+};
+
+// Nothing is written: the order has an invoice already (another workstation
+// may have made it a moment ago).
+class OrderAlreadyInvoiced : public std::runtime_error
+{
+public:
+    explicit OrderAlreadyInvoiced(qint64 numnota)
+        : std::runtime_error("order already invoiced"), numnota(numnota)
+    {
+    }
+    qint64 numnota;
+};
+
+// Writes the invoice; throws platform::DatabaseError (from the server),
+// NoInvoiceNumber or OrderAlreadyInvoiced, having written nothing.
+IssuedInvoice issueGoodsInvoice(const InvoiceDraft &draft, platform::Connection *connection = nullptr);
+
+// Whether the invoice was sent to the tax authority (ProtocoloNFe filled):
+// then no screen may change it. Read under a lock of the row when inside a
+// transaction, so a change acts on what it read.
+bool isTransmitted(qint64 numtranssaida, platform::Connection *connection = nullptr);
+
+} // namespace invoicing

@@ -1,0 +1,462 @@
+#include "fiscal/invoices/tfrmnotafiscal.h"
+
+#include "app/charcase.h"
+#include "app/fieldsteps.h"
+#include "app/formlayout.h"
+#include "app/parameters.h"
+#include "app/windownames.h"
+#include "core/fiscal/outgoinginvoice.h"
+#include "fiscal/layout/invoiceprint.h"
+#include "platform/data/datasetmodel.h"
+#include "platform/data/query.h"
+#include "platform/data/statement.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/money.h"
+#include "platform/print/printjob.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using platform::DatasetState;
+
+const QString TfrmNotaFiscal::kTransmitted =
+    u"Esta nota é NFe e foi enviada para a SEFAZ não posso permitir alterá-la."_s;
+
+namespace {
+
+constexpr auto kNota = "select * from nfsaidas where numtranssaida = :numtranssaida";
+
+constexpr auto kNotaCliente = R"(
+select n.*, c.cliente, c.endereco, c.bairro, c.cidade, c.cnpj, c.ie, c.cpf, c.cep, c.uf, c.tel1, c.numero
+from nfsaidas n
+left join cadcliente c on c.codcli = n.codcli
+where n.numtranssaida = :numtranssaida and n.numnota = :numnota)";
+
+constexpr auto kItens = R"(
+select i.*, p.descricao, p.peso
+from nfsaidasitens i
+join cadprod p on p.codprod = i.codprod
+where i.numnota = :numnota and i.numtranssaida = :numtranssaida
+order by i.numsaidas)";
+
+constexpr auto kCFOP = "select Descricao from cadcfop where cfop = :cfop order by codcfop limit 1";
+
+constexpr auto kPesos = R"(
+select coalesce(sum(i.qtsaida), 0) as qt, coalesce(sum(i.qtsaida * p.peso), 0) as peso
+from nfsaidasitens i
+join cadprod p on p.codprod = i.codprod
+where i.numtranssaida = :numtranssaida)";
+
+bool editing(const platform::Query *query)
+{
+    return query->State() == DatasetState::Edit || query->State() == DatasetState::Insert;
+}
+
+// A value edit's amount as typed: thousands dots dropped, decimal comma,
+// nothing typed counting 0; text that is no amount stops the step.
+platform::Money typedAmount(const QLineEdit *edit)
+{
+    const QString text = TfrmModelo::StripDots(edit->text()).trimmed();
+    return text.isEmpty() ? platform::Money() : platform::Money::parseTyped(text);
+}
+
+} // namespace
+
+TfrmNotaFiscal::TfrmNotaFiscal(QWidget *owner) : TfrmModelo(owner)
+{
+    setWindowTitle(u"Nota Fiscal"_s);
+    createControls();
+    layOut();
+    connectHandlers();
+    setChanging(false);
+}
+
+void TfrmNotaFiscal::createControls()
+{
+    qryNota = dataset(u"qryNota"_s, QString::fromLatin1(kNota));
+    qryNota->setUpdateTable(u"nfsaidas"_s, u"numtranssaida"_s);
+    qryNota->setAutoEdit(false);
+    // Another workstation's NF-e work may have sent the invoice meanwhile:
+    // the row as locked for the write decides.
+    qryNota->BeforePost = [](platform::Query &q) {
+        if (q.StoredValue(u"ProtocoloNFe"_s).isNull())
+            return true;
+        platform::Warn(nullptr, kTransmitted, platform::titles::Atencao);
+        return false;
+    };
+    qryNotaCliente = dataset(u"qryNotaCliente"_s, QString::fromLatin1(kNotaCliente));
+    qryItens = dataset(u"qryItens"_s, QString::fromLatin1(kItens));
+    qryItens->setUpdateTable(u"nfsaidasitens"_s, u"numsaidas"_s);
+    qryItens->setAutoEdit(false);
+    qryItens->BeforePost = [this](platform::Query &) {
+        if (!invoicing::isTransmitted(m_invoice.numtranssaida))
+            return true;
+        platform::Warn(this, kTransmitted, platform::titles::Atencao);
+        return false;
+    };
+    qryCFOP = dataset(u"qryCFOP"_s, QString::fromLatin1(kCFOP));
+    FormatMoneyFields();
+
+    grdItens = new platform::DBGrid(this);
+    grdItens->setObjectName(u"grdItens"_s);
+    grdItens->setDataset(qryItens, {gridColumn(u"codprod"_s, u"Código"_s, 70),
+                                    gridColumn(u"descricao"_s, u"Descrição"_s, 320),
+                                    gridColumn(u"und"_s, u"UND"_s, 50),
+                                    gridColumn(u"qtsaida"_s, u"Qtde"_s, 80, u"#,##0.000"_s),
+                                    gridColumn(u"prvenda"_s, u"P. Unit."_s, 90, u"#,##0.00"_s)});
+    grdItens->setContextMenuPolicy(Qt::ActionsContextMenu);
+    actAlteraAliquotas = new QAction(u"Altera Alíquotas do Ítem"_s, grdItens);
+    actObservacao = new QAction(u"Observação Aleatória"_s, grdItens);
+    grdItens->addAction(actAlteraAliquotas);
+    grdItens->addAction(actObservacao);
+
+    edtNatOper = new QLineEdit(this);
+    edtNatOper->setObjectName(u"edtNatOper"_s);
+    setCharCase(edtNatOper, CharCase::Upper);
+    chkUsarObs = new QCheckBox(u"Usar esta observação"_s, this);
+    chkUsarObs->setObjectName(u"chkUsarObs"_s);
+    chkUsarObs->setChecked(true);
+    cbxModFrete = new QComboBox(this);
+    cbxModFrete->setObjectName(u"cbxModFrete"_s);
+    cbxModFrete->addItems({u"Emitente"_s, u"Destinatário"_s});
+
+    edtTransportador = boundEdit("edtTransportador", qryNota, u"Transportador"_s);
+    edtEndTransportador = boundEdit("edtEndTransportador", qryNota, u"EnderecoTrasportador"_s);
+    edtCidTransportador = boundEdit("edtCidTransportador", qryNota, u"CidadeTransportador"_s);
+    edtUFTransportador = boundEdit("edtUFTransportador", qryNota, u"UFTransportador"_s);
+    edtIETransportador = boundEdit("edtIETransportador", qryNota, u"IETransportador"_s);
+    edtCNPJTransportador = boundEdit("edtCNPJTransportador", qryNota, u"CNPJTransportador"_s);
+    edtCPFTransportador = boundEdit("edtCPFTransportador", qryNota, u"CPFTransportador"_s);
+    edtPlaca = boundEdit("edtPlaca", qryNota, u"PlacaVeiculo"_s);
+    edtUFVeiculo = boundEdit("edtUFVeiculo", qryNota, u"UFVeiculo"_s);
+    for (QLineEdit *e : {edtUFTransportador, edtUFVeiculo})
+        setCharCase(e, CharCase::Upper);
+    memObs = boundMemo("memObs", qryNota, u"OBS"_s);
+    edtVolumes = boundEdit("edtVolumes", qryNota, u"QtVolumes"_s);
+    edtVlIPI = boundEdit("edtVlIPI", qryNota, u"VlIPI"_s);
+    edtBaseICMS = boundEdit("edtBaseICMS", qryNota, u"baseicms"_s);
+    edtPerICMS = boundEdit("edtPerICMS", qryNota, u"pericms"_s);
+    edtVlICMS = boundEdit("edtVlICMS", qryNota, u"vlicms"_s);
+    edtDespAcessoria = boundEdit("edtDespAcessoria", qryNota, u"vldespacessoria"_s);
+    edtBaseST = boundEdit("edtBaseST", qryNota, u"basesubstituicao"_s);
+    edtVlST = boundEdit("edtVlST", qryNota, u"vlsubstituicao"_s);
+    lblVlNota = boundLabel("lblVlNota", qryNota, u"vlnota"_s);
+    m_headerFields = {edtTransportador, edtEndTransportador, edtCidTransportador, edtUFTransportador,
+                      edtIETransportador, edtCNPJTransportador, edtCPFTransportador, edtPlaca,
+                      edtUFVeiculo, memObs, edtVolumes, edtVlIPI, edtBaseICMS, edtPerICMS,
+                      edtVlICMS, edtDespAcessoria, edtBaseST, edtVlST};
+
+    pnlAliquotas = new QGroupBox(u"Edição de Alíquotas"_s, this);
+    pnlAliquotas->setObjectName(u"pnlAliquotas"_s);
+    edtBsICMSItem = boundEdit("edtBsICMSItem", qryItens, u"bsicms"_s);
+    edtVlICMSItem = boundEdit("edtVlICMSItem", qryItens, u"vlicms"_s);
+    edtAliqIPIItem = boundEdit("edtAliqIPIItem", qryItens, u"aliqipi"_s);
+    edtVlIPIItem = boundEdit("edtVlIPIItem", qryItens, u"vlipi"_s);
+    edtAliqICMSItem = boundEdit("edtAliqICMSItem", qryItens, u"aliqicms"_s);
+    btnFecharAliquotas = button("btnFecharAliquotas", u"&Fechar"_s);
+
+    pnlObservacoes = new QGroupBox(u"Observações"_s, this);
+    pnlObservacoes->setObjectName(u"pnlObservacoes"_s);
+    for (int i = 1; i <= 5; ++i) {
+        auto *line = new QLineEdit(pnlObservacoes);
+        line->setObjectName(u"edtObs%1"_s.arg(i));
+        setCharCase(line, CharCase::Upper);
+        edtObservacoes << line;
+    }
+    btnFecharObservacoes = button("btnFecharObservacoes", u"Fechar"_s);
+
+    btnImprimir = HeaderButton("btnImprimir", u"Imprimir Nota"_s, 5);
+    btnAlterar = HeaderButton("btnAlterar", u"Alterar"_s, 1);
+    btnSalvar = HeaderButton("btnSalvar", u"Salvar"_s, 2);
+    btnCancelar = HeaderButton("btnCancelar", u"Cancelar"_s, 3);
+    btnSair = HeaderButton("btnSair", u"Sair"_s, 6);
+}
+
+void TfrmNotaFiscal::layOut()
+{
+    LayOutHeaderButtons({btnImprimir, btnAlterar, btnSalvar, btnCancelar, btnSair});
+    using namespace layout;
+    const auto shown = [this](const char *name, const QString &field) { return boundLabel(name, qryNotaCliente, field); };
+    VBox{Tabs{"pgcNota",
+              {{u"Detalhes"_s,
+                VBox{HBox{Group{u"Nota Fiscal"_s,
+                                Form{{u"Número:", shown("lblNumNota", u"numnota"_s), u"Emissão:",
+                                      shown("lblDtEmissao", u"dtemissao"_s), u"CFOP:", shown("lblCFOP", u"cfop"_s)},
+                                     {u"Base ICMS", shown("lblBaseICMS", u"baseicms"_s), u"% ICMS",
+                                      shown("lblPerICMS", u"pericms"_s), u"Vl. ICMS",
+                                      shown("lblVlICMS", u"vlicms"_s)},
+                                     {u"Vl. Itens:", shown("lblVlProd", u"vlprod"_s), u"Vl Desp.:",
+                                      shown("lblVlDesp", u"vldespacessoria"_s), u"Vl. Nota:",
+                                      shown("lblVlNotaDet", u"vlnota"_s)}}},
+                          Group{u"Cliente"_s,
+                                Form{{u"Nome:", shown("lblCliente", u"cliente"_s)},
+                                     {u"Endereço:", shown("lblEndereco", u"endereco"_s)},
+                                     {u"Cidade:", shown("lblCidade", u"cidade"_s), u"Bairro:",
+                                      shown("lblBairro", u"bairro"_s)},
+                                     {u"CNPJ:", shown("lblCNPJ", u"cnpj"_s), u"I.E.:", shown("lblIE", u"ie"_s)}}}},
+                     grdItens,
+                     HBox{Group{u"Transportador"_s,
+                                Form{{u"Transportadora:", edtTransportador},
+                                     {u"Endereco:", edtEndTransportador},
+                                     {u"Cidade:", edtCidTransportador, u"UF:", edtUFTransportador},
+                                     {u"Insc. Estadual:", edtIETransportador},
+                                     {u"CNPJ:", edtCNPJTransportador, u"CPF:", edtCPFTransportador},
+                                     {u"Modalidade do Frete:", cbxModFrete}}},
+                          VBox{Group{u"Dados do Veículo:"_s, Form{{u"Placa:", edtPlaca, u"UF:", edtUFVeiculo}}},
+                               Group{u"Observação"_s, VBox{memObs, chkUsarObs}}}},
+                     Group{u"Valores"_s,
+                           Form{{u"Volumes:", edtVolumes, u"Vl. IPI:", edtVlIPI, u"Desp. Acessória:",
+                                 edtDespAcessoria},
+                                {u"Base ICMS:", edtBaseICMS, u"% ICMS:", edtPerICMS, u"Vl ICMS:", edtVlICMS},
+                                {u"Base Substituição:", edtBaseST, u"Vl Substituição:", edtVlST,
+                                 u"Valor da Nota:", lblVlNota}}},
+                     Form{{u"Nat. Oper.:", edtNatOper}}}}}}}
+        .attachTo(Panel2);
+
+    Form{{u"Base ICMS:", edtBsICMSItem, u"Vl. ICMS", edtVlICMSItem},
+         {u"% ICMS:", edtAliqICMSItem, u"% IPI:", edtAliqIPIItem},
+         {u"Vl. IPI:", edtVlIPIItem, btnFecharAliquotas}}
+        .attachTo(pnlAliquotas);
+    Form{{edtObservacoes[0]}, {edtObservacoes[1]}, {edtObservacoes[2]}, {edtObservacoes[3]},
+         {edtObservacoes[4]}, {btnFecharObservacoes}}
+        .attachTo(pnlObservacoes);
+    for (QGroupBox *panel : {pnlAliquotas, pnlObservacoes}) {
+        panel->setAutoFillBackground(true);
+        panel->hide();
+    }
+}
+
+void TfrmNotaFiscal::connectHandlers()
+{
+    onClick(btnImprimir, &TfrmNotaFiscal::btnImprimirClick);
+    onClick(btnAlterar, &TfrmNotaFiscal::btnAlterarClick);
+    onClick(btnSalvar, &TfrmNotaFiscal::btnSalvarClick);
+    onClick(btnCancelar, &TfrmNotaFiscal::btnCancelarClick);
+    onClick(btnSair, &TfrmNotaFiscal::btnSairClick);
+    onClick(btnFecharAliquotas, &TfrmNotaFiscal::btnFecharAliquotasClick);
+    onClick(btnFecharObservacoes, &TfrmNotaFiscal::btnFecharObservacoesClick);
+    connect(actAlteraAliquotas, &QAction::triggered, this,
+            [this] { platform::guarded([this] { actAlteraAliquotasClick(); }); });
+    connect(actObservacao, &QAction::triggered, this,
+            [this] { platform::guarded([this] { actObservacaoClick(); }); });
+    connect(cbxModFrete, &QComboBox::activated, this,
+            [this] { platform::guarded([this] { cbxModFreteChange(); }); });
+    auto *steps = new FieldSteps(this);
+    // Volumes and taxes are never left empty.
+    for (QLineEdit *edit : {edtVolumes, edtVlIPI, edtBaseICMS, edtPerICMS, edtVlICMS, edtDespAcessoria,
+                            edtBaseST, edtVlST}) {
+        const bool total = edit == edtVlIPI || edit == edtDespAcessoria || edit == edtVlST;
+        steps->onExit(edit, [this, edit, total] {
+            if (edit->text().trimmed().isEmpty()) {
+                edit->setText(u"0"_s);
+                if (editing(qryNota))
+                    qryNota->FieldByName(edit->property("field").toString()).setValue(0);
+            }
+            if (total)
+                RecalculaTotalNota();
+        });
+    }
+    const std::pair<QLineEdit *, const char *> fields[] = {
+        {edtVolumes, "QtVolumes"}, {edtVlIPI, "VlIPI"}, {edtBaseICMS, "baseicms"},
+        {edtPerICMS, "pericms"}, {edtVlICMS, "vlicms"}, {edtDespAcessoria, "vldespacessoria"},
+        {edtBaseST, "basesubstituicao"}, {edtVlST, "vlsubstituicao"}};
+    for (const auto &[edit, field] : fields)
+        edit->setProperty("field", QString::fromLatin1(field));
+    setKeyButtons({{Qt::Key_Escape, btnSair}});
+}
+
+void TfrmNotaFiscal::prepare(const ChosenInvoice &invoice)
+{
+    m_invoice = invoice;
+    readInvoice();
+    qryCFOP->Close();
+    qryCFOP->bind(u"cfop"_s, qryNota->FieldByName(u"cfop"_s).AsInteger());
+    qryCFOP->Open();
+    edtNatOper->setText(qryCFOP->FieldByName(u"Descricao"_s).AsString().toUpper());
+    cbxModFrete->setCurrentIndex(qryNota->FieldByName(u"ModFrete"_s).AsString() == u"DESTINATARIO"_s ? 1 : 0);
+    const bool transmitted = !qryNota->IsEmpty() && !qryNota->FieldByName(u"ProtocoloNFe"_s).IsNull();
+    setChanging(false);
+    btnAlterar->setEnabled(!transmitted && !qryNota->IsEmpty());
+    if (transmitted)
+        platform::Warn(this, kTransmitted, platform::titles::Atencao);
+}
+
+// The lines, the row with its customer, and the row itself.
+void TfrmNotaFiscal::readInvoice()
+{
+    platform::sql::reopen(qryItens, {{"numnota", m_invoice.numnota}, {"numtranssaida", m_invoice.numtranssaida}});
+    platform::sql::reopen(qryNotaCliente,
+                          {{"numnota", m_invoice.numnota}, {"numtranssaida", m_invoice.numtranssaida}});
+    platform::sql::reopen(qryNota, {{"numtranssaida", m_invoice.numtranssaida}});
+}
+
+void TfrmNotaFiscal::setChanging(bool changing)
+{
+    for (QWidget *field : std::as_const(m_headerFields))
+        field->setEnabled(changing);
+    btnSalvar->setEnabled(changing);
+    btnCancelar->setEnabled(changing);
+    btnSair->setEnabled(!changing);
+    btnAlterar->setEnabled(!changing);
+    btnImprimir->setEnabled(!changing);
+}
+
+bool TfrmNotaFiscal::refuseTransmitted()
+{
+    if (!invoicing::isTransmitted(m_invoice.numtranssaida))
+        return false;
+    platform::Warn(this, kTransmitted, platform::titles::Atencao);
+    return true;
+}
+
+void TfrmNotaFiscal::btnAlterarClick()
+{
+    if (qryNota->IsEmpty() || refuseTransmitted())
+        return;
+    qryNota->Edit();
+    setChanging(true);
+    edtTransportador->setFocus();
+}
+
+void TfrmNotaFiscal::btnSalvarClick()
+{
+    if (editing(qryNota) && !qryNota->Post())
+        return;
+    readInvoice();
+    setChanging(false);
+}
+
+void TfrmNotaFiscal::btnCancelarClick()
+{
+    qryNota->Cancel();
+    readInvoice();
+    setChanging(false);
+}
+
+void TfrmNotaFiscal::btnSairClick()
+{
+    close();
+}
+
+// Posts the row and, while the clerk is changing it, puts it back into edit.
+void TfrmNotaFiscal::postRow(platform::Query *query)
+{
+    const bool wasEditing = editing(query);
+    if (!query->Post())
+        return;
+    if (wasEditing && query == qryNota && btnSalvar->isEnabled())
+        query->Edit();
+}
+
+void TfrmNotaFiscal::RecalculaTotalNota()
+{
+    if (!editing(qryNota))
+        return;
+    const platform::Money total = qryNota->FieldByName(u"vlprod"_s).AsMoney() + typedAmount(edtVlST)
+                                  + typedAmount(edtDespAcessoria) + typedAmount(edtVlIPI);
+    qryNota->FieldByName(u"vlnota"_s).setValue(total);
+    postRow(qryNota);
+}
+
+void TfrmNotaFiscal::cbxModFreteChange()
+{
+    const QString chosen = cbxModFrete->currentIndex() == 1 ? u"DESTINATARIO"_s : u"EMITENTE"_s;
+    if (qryNota->IsEmpty() || qryNota->FieldByName(u"ModFrete"_s).AsString() == chosen)
+        return;
+    if (refuseTransmitted()) {
+        cbxModFrete->setCurrentIndex(qryNota->FieldByName(u"ModFrete"_s).AsString() == u"DESTINATARIO"_s ? 1 : 0);
+        return;
+    }
+    const bool wasEditing = editing(qryNota);
+    if (!wasEditing)
+        qryNota->Edit();
+    qryNota->FieldByName(u"ModFrete"_s).setValue(chosen);
+    if (qryNota->Post() && wasEditing)
+        qryNota->Edit();
+}
+
+void TfrmNotaFiscal::actAlteraAliquotasClick()
+{
+    if (qryItens->IsEmpty() || refuseTransmitted())
+        return;
+    pnlAliquotas->setTitle(qryItens->FieldByName(u"descricao"_s).AsString());
+    qryItens->Edit();
+    grdItens->setEnabled(false);
+    pnlAliquotas->adjustSize();
+    pnlAliquotas->move((width() - pnlAliquotas->width()) / 2, (height() - pnlAliquotas->height()) / 2);
+    pnlAliquotas->show();
+    pnlAliquotas->raise();
+    edtBsICMSItem->setFocus();
+}
+
+void TfrmNotaFiscal::btnFecharAliquotasClick()
+{
+    if (editing(qryItens) && !qryItens->Post())
+        return;
+    pnlAliquotas->hide();
+    grdItens->setEnabled(true);
+}
+
+void TfrmNotaFiscal::actObservacaoClick()
+{
+    pnlObservacoes->adjustSize();
+    pnlObservacoes->move((width() - pnlObservacoes->width()) / 2, (height() - pnlObservacoes->height()) / 2);
+    pnlObservacoes->show();
+    pnlObservacoes->raise();
+    edtObservacoes.first()->setFocus();
+}
+
+void TfrmNotaFiscal::btnFecharObservacoesClick()
+{
+    pnlObservacoes->hide();
+}
+
+void TfrmNotaFiscal::btnImprimirClick()
+{
+    if (!platform::Ask(this, u"Deseja imprimir nota fiscal agora?"_s, platform::titles::Atencao))
+        return;
+    readInvoice();
+    const std::optional<invoiceprint::FormLayout> layout = invoiceprint::FormLayout::goods();
+    if (!layout) {
+        platform::Warn(this, u"Nenhum layout de nota fiscal de venda foi escolhido nos parâmetros."_s,
+                       platform::titles::Atencao);
+        return;
+    }
+    const auto weights = platform::sql::rows(kPesos, {{"numtranssaida", m_invoice.numtranssaida}});
+    std::unique_ptr<platform::Query> parameters(ParametersColumns("ImprimeNumNota"));
+    parameters->Open();
+
+    const platform::QueryRows header(*qryNotaCliente);
+    const platform::QueryRows lines(*qryItens);
+    QStringList observations;
+    for (const QLineEdit *line : std::as_const(edtObservacoes))
+        observations << line->text();
+    const invoiceprint::GoodsInvoice invoice{
+        .header = platform::PrintContext(header, header.current()),
+        .lines = &lines,
+        .quantity = weights->FieldByName(u"qt"_s).AsFloat(),
+        .weight = weights->FieldByName(u"peso"_s).AsFloat(),
+        .natureOfOperation = edtNatOper->text(),
+        .useObservation = chkUsarObs->isChecked(),
+        .observations = observations,
+        .printNumber = parameters->FieldByName(u"ImprimeNumNota"_s).AsString() == u"S"_s,
+        .today = platform::Clock::today(),
+    };
+    platform::PrintJob job(layout->profile(u"Impressao de Notas Fiscais"_s));
+    if (!invoiceprint::printGoodsInvoice(job, *layout, invoice))
+        platform::ShowMessage(invoiceprint::kTooManyItems, this);
+    job.close(this);
+    readInvoice();
+}
+
+TARVELO_REGISTER_WINDOW(TfrmNotaFiscal)

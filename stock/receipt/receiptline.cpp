@@ -1,0 +1,60 @@
+#include "stock/receipt/receiptline.h"
+
+namespace receipt {
+
+namespace {
+
+double percent(double base, double rate)
+{
+    return base * rate / 100;
+}
+
+} // namespace
+
+double typedNumber(const QString &text)
+{
+    QString plain = text.trimmed();
+    plain.remove(u'.');
+    plain.replace(u',', u'.');
+    return plain.isEmpty() ? 0 : plain.toDouble();
+}
+
+bool applies(const QString &rate)
+{
+    const QString typed = rate.trimmed();
+    return !typed.isEmpty() && typed != u"0";
+}
+
+LineFigures computeLine(const LineTyping &typing, bool documentFreight)
+{
+    LineFigures f;
+    f.qt = typedNumber(typing.qt);
+    f.price = typedNumber(typing.price);
+    const double p = f.price;
+    f.freight = percent(p, typedNumber(typing.freight));
+    f.discount = percent(p, typedNumber(typing.discount));
+    f.advance = percent(p, typedNumber(typing.advance));
+    f.difference = percent(p, typedNumber(typing.difference));
+    f.ipi = percent(p, typedNumber(typing.ipi));
+    if (applies(typing.substitution)) {
+        f.substitution = percent(p, typedNumber(typing.substitution));
+        f.substitutionBase = p;
+    }
+    const double pisCofinsBase = p + f.freight + f.substitution + f.ipi - f.discount;
+    if (applies(typing.pis)) {
+        f.pisBase = pisCofinsBase;
+        f.pis = percent(pisCofinsBase, typedNumber(typing.pis));
+    }
+    if (applies(typing.cofins)) {
+        f.cofinsBase = pisCofinsBase;
+        f.cofins = percent(pisCofinsBase, typedNumber(typing.cofins));
+    }
+    f.icmsBase = applies(typing.icms) ? p : 0;
+    f.ipiBase = applies(typing.ipi) ? p : 0;
+    const double unit = p - f.discount + f.ipi + f.substitution;
+    f.total = f.qt * (documentFreight ? unit + f.freight : unit);
+    f.accountingCost = unit + f.advance + f.difference + f.freight - (f.pis + f.cofins);
+    return f;
+}
+
+} // namespace receipt

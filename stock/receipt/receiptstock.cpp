@@ -1,0 +1,252 @@
+#include "stock/receipt/receiptstock.h"
+
+#include "app/logincontext.h"
+#include "core/numbering/documentnumbers.h"
+#include "core/stock/averagecost.h"
+#include "core/stock/stockwriter.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/data/statement.h"
+#include "platform/numbers/clock.h"
+
+namespace receipt {
+
+namespace {
+
+QString text(const char *sql)
+{
+    return QString::fromLatin1(sql);
+}
+
+constexpr auto kLockEntry = R"(
+select tipo, dtatualizacao, numnota, codfornec, cfop, NumTransSaidaNfNegociar
+from nfentradas
+where numtransent = :numtransent
+for update)";
+
+constexpr auto kLines = R"(
+select codprod, qtent, prcompra, aliqicms, aliqipi, aliqst, AliqPis, AliqCofins, vlfreteent,
+       VlAntecip, VlDiferencialAliq
+from nfentradasitens
+where numtransent = :numtransent
+order by codent)";
+
+constexpr auto kRegime = R"(
+select regrecolhimento
+from cadempresa
+order by codempresa
+limit 1)";
+
+constexpr auto kStamp = R"(
+update nfentradas
+set dtatualizacao = :hoje,
+    usuratualizacao = :usuario,
+    codusuratualizacao = :codusur
+where numtransent = :numtransent)";
+
+constexpr auto kCountLines = R"(
+update nfentradas
+set QtItens = (select count(*) from nfentradasitens where numtransent = :numtransent)
+where numtransent = :numtransent)";
+
+constexpr auto kOwnNumber = R"(
+update nfentradas
+set numnota = :numnota,
+    SeloFiscal = :selo
+where numtransent = :numtransent)";
+
+constexpr auto kOwnNumberLines = R"(
+update nfentradasitens
+set numnota = :numnota
+where numtransent = :numtransent)";
+
+constexpr auto kOwnParameters = R"(
+select serienf, numformulario, ObsFixaNF, CFOPRetornoNotaNegociarDentro, CFOPRetornoNotaNegociarFora
+from cadparametos
+limit 1)";
+
+// The own entry invoice copies the sale "a negociar" whose goods came back,
+// under the company's next number; commas of the freight mode and the
+// carrier become points, as the fiscal files read them.
+constexpr auto kOwnInvoice = R"(
+insert into nfsaidas
+    (codcli, dtemissao, hremissao, tipo, codusur, usuario, baseicms, pericms, vlicms, vlprod, vlnota,
+     vldespacessoria, vlsubstituicao, basesubstituicao, numnota, serie, cfop, numped, VlBaseST, VlFrete,
+     VlSeguro, VlDesconto, VlII, VlIPI, VlPIS, VlCofins, ModFrete, Transportador, IETransportador,
+     EnderecoTrasportador, UFTransportador, CidadeTransportador, CNPJTransportador, CPFTransportador,
+     PlacaVeiculo, UFVeiculo, OBS, SeloFiscal, numnotacompra, PerIpi, consolidada, EntSai, numformulario)
+select codcli, ?, ?, tipo, ?, ?, baseicms, pericms, vlicms, vlprod, vlnota,
+       vldespacessoria, vlsubstituicao, basesubstituicao, ?, ?, ?, numped, VlBaseST, VlFrete,
+       VlSeguro, VlDesconto, VlII, VlIPI, VlPIS, VlCofins, replace(ModFrete, ',', '.'),
+       replace(Transportador, ',', '.'), IETransportador,
+       EnderecoTrasportador, UFTransportador, CidadeTransportador, CNPJTransportador, CPFTransportador,
+       PlacaVeiculo, UFVeiculo, ?, SeloFiscal, numnotacompra, PerIpi, consolidada, 'ENTRADA', ?
+from nfsaidas
+where numtranssaida = ?)";
+
+constexpr auto kOwnInvoiceLines = R"(
+insert into nfsaidasitens
+    (numtranssaida, dtsaida, dtemissao, codprod, und, prvenda, aliqicms, bsicms, vlicms, qtsaida, qtsaiger,
+     aliqipi, bsipi, vlipi, vltotalnf, vltotalnfger, numnota, serie, cfop, aliqdesc, codusur, usuario, codcli,
+     AliqPIS, VlBasePIS, VlPIS, AliqCofins, VlBaseCofins, VlCofins, CST, CustoContabil)
+select :nova, :hoje, :hoje, codprod, und, prvenda, aliqicms, bsicms, vlicms, qtsaida, qtsaiger,
+       aliqipi, bsipi, vlipi, vltotalnf, vltotalnfger, :numnota, :serie, :cfop, ifnull(aliqdesc, 0),
+       :codusur, :usuario, codcli,
+       AliqPIS, VlBasePIS, VlPIS, AliqCofins, VlBaseCofins, VlCofins, CST, CustoContabil
+from nfsaidasitens
+where numtranssaida = :venda
+order by numsaidas)";
+
+// The entry's lines as the stock writer takes them, each with its unit cost.
+stock::Receipt receiptOf(qint64 numtransent, const QVariant &numnota, const QVariant &codfornec,
+                         platform::Connection *connection)
+{
+    const bool credits = stock::takesCredits(platform::sql::value(kRegime, {}, connection).toString());
+    stock::Receipt receipt{.numnota = numnota, .codfornec = codfornec, .lines = {}, .numtransent = numtransent};
+    auto lines = platform::sql::rows(kLines, {{"numtransent", numtransent}}, connection);
+    const auto number = [&lines](const char *column) {
+        return lines->FieldByName(QString::fromLatin1(column)).AsFloat();
+    };
+    for (; !lines->Eof(); lines->Next()) {
+        const stock::CostTerms terms{.prcompra = number("prcompra"),
+                                     .aliqicms = number("aliqicms"),
+                                     .aliqipi = number("aliqipi"),
+                                     .aliqst = number("aliqst"),
+                                     .aliqpis = number("AliqPis"),
+                                     .aliqcofins = number("AliqCofins"),
+                                     .vlfreteent = number("vlfreteent"),
+                                     .vlantecip = number("VlAntecip"),
+                                     .vldiferencialaliq = number("VlDiferencialAliq")};
+        receipt.lines.append({lines->FieldByName(QStringLiteral("codprod")).AsInteger(),
+                              lines->FieldByName(QStringLiteral("qtent")).AsMoney(),
+                              stock::unitCost(terms, credits)});
+    }
+    return receipt;
+}
+
+// The CFOP of the own entry invoice: inside the state for an entry CFOP up
+// to 2000, else outside.
+QVariant ownCfop(const QString &entryCfop, const platform::Query &parameters)
+{
+    return parameters.FieldByName(entryCfop.trimmed().toInt() <= 2000
+                                      ? QStringLiteral("CFOPRetornoNotaNegociarDentro")
+                                      : QStringLiteral("CFOPRetornoNotaNegociarFora"))
+        .value();
+}
+
+void writeOwnInvoice(const QVariant &sale, const QVariant &numnota, const QString &entryCfop,
+                     platform::Connection *connection)
+{
+    if (sale.isNull()
+        || !platform::sql::any("select 1 from nfsaidas where numtranssaida = :venda", {{"venda", sale}},
+                               connection))
+        return;
+    auto parameters = platform::sql::rows(kOwnParameters, {}, connection);
+    const QVariant cfop = ownCfop(entryCfop, *parameters);
+    const QVariant serie = parameters->FieldByName(QStringLiteral("serienf")).value();
+    const QDateTime now = platform::Clock::now();
+    platform::Connection *on = connection ? connection : platform::Connection::defaultConnection();
+    const QVariant invoice =
+        on->execute(text(kOwnInvoice),
+                    {now.date(), now.time(), CurrentUserCode.toInt(), CurrentLogin, numnota, serie, cfop,
+                     parameters->FieldByName(QStringLiteral("ObsFixaNF")).AsString().left(150),
+                     parameters->FieldByName(QStringLiteral("numformulario")).value(), sale})
+            .lastInsertId();
+    platform::sql::run(kOwnInvoiceLines,
+                       {{"nova", invoice},
+                        {"hoje", now.date()},
+                        {"numnota", numnota},
+                        {"serie", serie},
+                        {"cfop", cfop},
+                        {"codusur", CurrentUserCode.toInt()},
+                        {"usuario", CurrentLogin},
+                        {"venda", sale}},
+                       connection);
+}
+
+Outcome updateLocked(qint64 numtransent, bool returnOfSale, platform::Connection *connection)
+{
+    auto entry = platform::sql::rows(kLockEntry, {{"numtransent", numtransent}}, connection);
+    if (entry->Eof())
+        return Outcome::NoEntry;
+    if (!entry->FieldByName(QStringLiteral("dtatualizacao")).IsNull())
+        return Outcome::AlreadyUpdated;
+    const QString tipo = entry->FieldByName(QStringLiteral("tipo")).AsString().trimmed();
+    if (!stampsUpdate(tipo))
+        return Outcome::NothingToMove;
+
+    const stock::Receipt received = receiptOf(numtransent, entry->FieldByName(QStringLiteral("numnota")).value(),
+                                              entry->FieldByName(QStringLiteral("codfornec")).value(), connection);
+    if (movesPhysical(tipo))
+        stock::receivePhysical(received, connection);
+    if (movesFiscal(tipo, returnOfSale))
+        stock::receiveFiscal(received, connection);
+    if (returnOfSale)
+        writeOwnInvoice(entry->FieldByName(QStringLiteral("NumTransSaidaNfNegociar")).value(),
+                        entry->FieldByName(QStringLiteral("numnota")).value(),
+                        entry->FieldByName(QStringLiteral("cfop")).AsString(), connection);
+    platform::sql::run(kStamp,
+                       {{"hoje", platform::Clock::today()},
+                        {"usuario", CurrentLogin},
+                        {"codusur", CurrentUserCode.toInt()},
+                        {"numtransent", numtransent}},
+                       connection);
+    return Outcome::Updated;
+}
+
+} // namespace
+
+bool movesPhysical(const QString &tipo)
+{
+    return tipo == Regulating || tipo == Purchase;
+}
+
+bool movesFiscal(const QString &tipo, bool returnOfSale)
+{
+    return (tipo == SimpleDelivery || tipo == Purchase) && !returnOfSale;
+}
+
+bool stampsUpdate(const QString &tipo)
+{
+    return tipo == SimpleDelivery || tipo == Regulating || tipo == Purchase;
+}
+
+Outcome updateStock(qint64 numtransent, bool returnOfSale, platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    const Outcome outcome = updateLocked(numtransent, returnOfSale, connection);
+    transaction.commit();
+    return outcome;
+}
+
+Saved save(const Save &request, platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    Saved saved;
+    if (!platform::sql::any(kLockEntry, {{"numtransent", request.numtransent}}, connection)) {
+        saved.stock = Outcome::NoEntry;
+        return saved;
+    }
+    platform::sql::run(kCountLines, {{"numtransent", request.numtransent}}, connection);
+    if (request.returnOfSale) {
+        // The number shown while typing may have gone to another invoice
+        // since: the one taken now is the entry's.
+        if (const auto number = numbering::takeInvoiceNumber(connection)) {
+            saved.invoiceNumber = number->number;
+            platform::sql::run(kOwnNumber,
+                               {{"numnota", number->number},
+                                {"selo", number->seal},
+                                {"numtransent", request.numtransent}},
+                               connection);
+            platform::sql::run(kOwnNumberLines,
+                               {{"numnota", number->number}, {"numtransent", request.numtransent}},
+                               connection);
+        }
+    }
+    if (request.updateStock)
+        saved.stock = updateLocked(request.numtransent, request.returnOfSale, connection);
+    transaction.commit();
+    return saved;
+}
+
+} // namespace receipt

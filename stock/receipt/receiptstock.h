@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace platform {
+class Connection;
+}
+
+// What an incoming document does to the stock once it is confirmed: the
+// entry's stock update (both stock figures, the movement rows, the average
+// cost, the own entry invoice of goods sold "a negociar" coming back) and the
+// writes of the goods receipt's Save around it. Each runs in one transaction
+// (the caller's when it has one): an error half-way leaves nothing written.
+namespace receipt {
+
+// The entry types (nfentradas.tipo).
+inline const QString SimpleDelivery = QStringLiteral("A");  // fiscal stock and average cost only
+inline const QString Regulating = QStringLiteral("B");      // physical stock only
+inline const QString Purchase = QStringLiteral("AB");       // both
+inline const QString OwnConsumption = QStringLiteral("EC"); // moves nothing
+inline const QString FreightBill = QStringLiteral("CT");    // moves nothing
+
+// Which figures an entry type moves. A return of goods sold "a negociar"
+// (type 'AB') moves the physical stock alone: the fiscal stock went out with
+// an invoice still to be settled and comes back with the own entry invoice.
+bool movesPhysical(const QString &tipo);
+bool movesFiscal(const QString &tipo, bool returnOfSale);
+// Whether a stock update stamps the entry as updated ('EC' and 'CT' never are).
+bool stampsUpdate(const QString &tipo);
+
+enum class Outcome {
+    Updated,        // moved what its type moves, stamped
+    NothingToMove,  // 'EC', 'CT': left not updated
+    AlreadyUpdated, // stamped before (another workstation, or twice): nothing done again
+    NoEntry,        // the entry no longer exists
+};
+
+// The stock update of one entry, its header read again under a lock so that
+// two workstations cannot both move it: the 'EM' rows and the physical stock
+// of types 'B' and 'AB', the average cost and the fiscal stock of 'A' and
+// 'AB' (not for a return of goods sold "a negociar", which instead writes
+// its own entry invoice), then the stamp with today and the user.
+Outcome updateStock(qint64 numtransent, bool returnOfSale, platform::Connection *connection = nullptr);
+
+struct Save
+{
+    qint64 numtransent = 0;
+    bool updateStock = false; // the user's right allows it and the user agreed
+    bool returnOfSale = false; // the type chosen is "Retorno de Venda Negociada"
+};
+
+struct Saved
+{
+    Outcome stock = Outcome::NothingToMove; // NothingToMove when not asked for
+    std::optional<qint64> invoiceNumber;     // a return's own number, taken at the save
+};
+
+// The Save of the goods receipt, after its header was posted: the count of
+// lines into the header, the stock update when asked for and, for a return
+// of goods sold "a negociar", the company's invoice number and seal taken
+// (and advanced) now, under the counter's lock, and written into the entry,
+// its lines and its movement rows. NoEntry when the entry is gone.
+Saved save(const Save &request, platform::Connection *connection = nullptr);
+
+} // namespace receipt

@@ -1,0 +1,421 @@
+#include "tests/stock/receiptfixture.h"
+
+#include "core/stock/stockwriter.h"
+#include "platform/radiogroup.h"
+#include "stock/receipt/receiptstock.h"
+#include "stock/receipt/tfrmentmercadoria.h"
+
+#include <QLabel>
+#include <QScopeGuard>
+
+using platform::Button;
+using receiptfixture::number;
+
+namespace {
+
+const QStringList kButtons{QStringLiteral("btnNovo"), QStringLiteral("btnSalvar"), QStringLiteral("btnCancelar"),
+                           QStringLiteral("btnSair")};
+
+const QString kSavedUpdated = QStringLiteral(
+    "A esta nota está salva com sucesso e seu estoque atualizado, não esqueça de verificar os custos desses "
+    "produtos na planilha de custos do sistema");
+
+struct Line
+{
+    QString codprod;
+    QString qt;
+    QString price;
+    QString icms = QStringLiteral("0");
+    QString ipi = QStringLiteral("0");
+};
+
+// An entry of supplier 12, number 900, series "1", issued yesterday, of the
+// type chosen (index of "Tipo:"), with its lines added.
+void typeEntry(TfrmEntMercadoria &w, int choice, const QList<Line> &lines)
+{
+    w.btnNovo->click();
+    type(w.edtCodFornec, QStringLiteral("12"));
+    w.edtCodFornecExit();
+    type(w.edtNumNota, QStringLiteral("900"));
+    w.edtNumNotaExit();
+    type(w.edtSerie, QStringLiteral("1"));
+    w.rgTipo->setItemIndex(choice);
+    Q_EMIT w.rgTipo->itemClicked(choice);
+    for (const Line &line : lines) {
+        w.edtCodProd->setText(line.codprod);
+        w.edtCodProdExit();
+        w.edtQt->setText(line.qt);
+        w.edtPrUnit->setText(line.price);
+        w.edtIcms->setText(line.icms);
+        w.edtIpi->setText(line.ipi);
+        QVERIFY(w.btnAdicionaItem->isEnabled());
+        w.btnAdicionaItem->click();
+    }
+}
+
+// Physical stock, fiscal stock and average cost (to ten digits).
+QString stockOf(int codprod)
+{
+    auto row = [codprod](const char *column) {
+        return tests::scalar(QStringLiteral("select %1 from cadprod where codprod = ?").arg(QLatin1String(column)),
+                             {codprod})
+            .toDouble();
+    };
+    return QStringLiteral("%1|%2|%3")
+        .arg(row("qtestoque"))
+        .arg(row("quota"))
+        .arg(QString::number(row("custocont"), 'g', 10));
+}
+
+QString movementRows()
+{
+    return tests::scalar(QStringLiteral("select group_concat(concat_ws(' ', codprod, qt, tipo, numnota, codfornec) "
+                                        "order by codextrato separator ', ') from extratoitens"))
+        .toString();
+}
+
+} // namespace
+
+class TestEntMercadoria : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        tests::TestCase::init();
+        receiptfixture::seed();
+    }
+    void cleanup()
+    {
+        receiptfixture::clear();
+        tests::TestCase::cleanup();
+    }
+
+    void novoGravaOCabecalho();
+    void semContaDeCompraFecha();
+    void linhasTotaisEExclusao();
+    void regimeSemCreditoTravaAliquotas();
+    void salvarPorTipo_data();
+    void salvarPorTipo();
+    void salvarSemDireitoNaoMoveEstoque();
+    void retornoDeVendaNegociada();
+    void retornoSemFornecedorEmpresaVoltaACompra();
+    void falhaNoMeioNaoDeixaNada();
+    void cancelarApagaAEntrada();
+};
+
+void TestEntMercadoria::novoGravaOCabecalho()
+{
+    TfrmEntMercadoria w;
+    QCOMPARE(enabledButtons(&w, kButtons), (QStringList{QStringLiteral("btnNovo"), QStringLiteral("btnSair")}));
+    QVERIFY(!w.edtCodFornec->isEnabled());
+    w.btnNovo->click();
+    QCOMPARE(enabledButtons(&w, kButtons),
+             (QStringList{QStringLiteral("btnSalvar"), QStringLiteral("btnCancelar")}));
+    QCOMPARE(tests::scalar(QStringLiteral(
+                               "select concat_ws('|', tipo, dtentrada, DtEntradaEstado, tipo_pgto, tipofrete, "
+                               "EspecieDocumento, codconta, codusurent, usurent, ifnull(dtatualizacao, '-')) "
+                               "from nfentradas where numtransent = ?"),
+                           {w.TransactionNumber()})
+                 .toString(),
+             QStringLiteral("AB|2026-03-16|2026-03-16|0|1|NFE|50|1|JOAO|-"));
+    QCOMPARE(w.rgTipo->itemText(), QStringLiteral("Compra de Mercadoria"));
+    QCOMPARE(w.lblConta->text(), QStringLiteral("COMPRA DE MERCADORIAS"));
+    QCOMPARE(w.cbEspecie->currentData().toString(), QStringLiteral("NFE"));
+
+    // Each choice of type is written at once.
+    w.rgTipo->setItemIndex(0);
+    Q_EMIT w.rgTipo->itemClicked(0);
+    QCOMPARE(tests::scalar(QStringLiteral("select tipo from nfentradas")).toString(), QStringLiteral("A"));
+
+    // An invoice number of 0 is refused and the number stays unknown.
+    tests::dialogs().answer(Button::Ok);
+    type(w.edtNumNota, QStringLiteral("0"));
+    w.edtNumNotaExit();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("Por favor, digite um valor válido para o campo de número de nota fiscal")});
+    QVERIFY(w.InvoiceNumber().isEmpty());
+}
+
+void TestEntMercadoria::semContaDeCompraFecha()
+{
+    tests::exec(QStringLiteral("delete from cadcontagerencial"));
+    TfrmEntMercadoria w;
+    w.show();
+    tests::dialogs().answer(Button::Ok);
+    w.btnNovo->click();
+    const auto shown = tests::dialogs().take();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown.first().text.startsWith(u"Não está cadastrada uma conta para o campo \"COMPRA DE MERCADORIAS\""));
+    QVERIFY(!w.isVisible());
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from nfentradas")).toInt(), 0);
+}
+
+void TestEntMercadoria::linhasTotaisEExclusao()
+{
+    TfrmEntMercadoria w;
+    typeEntry(w, 2, {{QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("10,00"), QStringLiteral("17"),
+                      QStringLiteral("10")},
+                     {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("7,50")}});
+    QCOMPARE(gridRows(w.DBGrid1),
+             (QStringList{QStringLiteral("1|ANEL PRATA|UN|4,000|10,00|0,00|17,00|10,00|44,00"),
+                          QStringLiteral("1|ANEL PRATA|UN|2,000|7,50|0,00|0,00|0,00|15,00")}));
+    QCOMPARE(w.lblTotalItens->text(), QStringLiteral("55,00"));
+    QCOMPARE(w.lblTotalNota->text(), QStringLiteral("59,00"));
+    QCOMPARE(tests::scalar(QStringLiteral(
+                               "select concat_ws('|', numnota, codfornec, und, bsicms, bsipi, vlipi, vlcustocont, "
+                               "cfop is null or cfop = '', usurent) from nfentradasitens order by codent limit 1"))
+                 .toString(),
+             QStringLiteral("900|12|UN|10|10|1|11|1|JOAO"));
+
+    // The popup deletes the selected line only, after asking.
+    w.qryItens->First();
+    tests::dialogs().answer(Button::Yes);
+    w.Excluiritemdanotafiscal1Click();
+    QCOMPARE(tests::dialogs().take().first().buttons, Button::Yes | Button::No);
+    QCOMPARE(gridRows(w.DBGrid1), QStringList{QStringLiteral("1|ANEL PRATA|UN|2,000|7,50|0,00|0,00|0,00|15,00")});
+    QCOMPARE(w.lblTotalNota->text(), QStringLiteral("15,00"));
+
+    // A product outside the lookup ('N') opens the product search instead.
+    bool searched = false;
+    tests::dialogs().onModal(QStringLiteral("TfrmProduraProdutosNF"), [&](QDialog *) {
+        searched = true;
+        return QDialog::Rejected;
+    });
+    w.edtCodProd->setText(QStringLiteral("3"));
+    w.edtCodProdExit();
+    QVERIFY(searched);
+    QVERIFY(!w.btnAdicionaItem->isEnabled());
+}
+
+void TestEntMercadoria::regimeSemCreditoTravaAliquotas()
+{
+    tests::exec(QStringLiteral("update cadempresa set regrecolhimento = '7'"));
+    TfrmEntMercadoria w;
+    w.btnNovo->click();
+    for (QLineEdit *e : {w.edtPis, w.edtCofins, w.edtIcms}) {
+        QVERIFY(!e->isEnabled());
+        QCOMPARE(e->text(), QStringLiteral("0"));
+    }
+    QVERIFY(w.edtIpi->isEnabled());
+}
+
+// Two lines of product 1 (4 at 7, 6 at 9) and one of product 2 ('I', 2 at
+// 3), saved with the stock update. Product 1 starts with physical stock 5,
+// fiscal stock 10 at cost 5.
+void TestEntMercadoria::salvarPorTipo_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("product1");
+    QTest::addColumn<QString>("product2");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<bool>("stamped");
+
+    const QString em = QStringLiteral("1 4 EM 900 12, 1 6 EM 900 12, 2 2 EM 900 12");
+    // (10 x 5 + 4 x 7) / 14 = 78 / 14, then (78 + 6 x 9) / 20 = 6,6.
+    QTest::newRow("simples_remessa_a") << 0 << QStringLiteral("A") << QStringLiteral("5|20|6.6")
+                                       << QStringLiteral("3|0|3") << QString() << true;
+    QTest::newRow("entrada_reguladora_b") << 1 << QStringLiteral("B") << QStringLiteral("15|10|5")
+                                          << QStringLiteral("3|0|2") << em << true;
+    QTest::newRow("compra_ab") << 2 << QStringLiteral("AB") << QStringLiteral("15|20|6.6")
+                               << QStringLiteral("3|0|3") << em << true;
+    QTest::newRow("consumo_interno_ec") << 4 << QStringLiteral("EC") << QStringLiteral("5|10|5")
+                                        << QStringLiteral("3|0|2") << QString() << false;
+    QTest::newRow("conhecimento_ct") << 5 << QStringLiteral("CT") << QStringLiteral("5|10|5")
+                                     << QStringLiteral("3|0|2") << QString() << false;
+}
+
+void TestEntMercadoria::salvarPorTipo()
+{
+    QFETCH(int, type);
+    QFETCH(QString, tipo);
+    QFETCH(QString, product1);
+    QFETCH(QString, product2);
+    QFETCH(QString, rows);
+    QFETCH(bool, stamped);
+
+    TfrmEntMercadoria w;
+    typeEntry(w, type,
+              {{QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("7")},
+               {QStringLiteral("1"), QStringLiteral("6"), QStringLiteral("9")},
+               {QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("3")}});
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    const auto shown = tests::dialogs().take();
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(shown.at(0).title, QStringLiteral("Perguta."));
+    QCOMPARE(shown.at(1).text, QStringLiteral("Deseja e atualizar o estoque?"));
+    QCOMPARE(shown.at(2).text, kSavedUpdated);
+
+    QCOMPARE(stockOf(1), product1);
+    QCOMPARE(stockOf(2), product2);
+    QCOMPARE(movementRows(), rows);
+    // Each row names its entry, by which a cancellation takes it back.
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from extratoitens where not numtransent <=> ?"),
+                           {w.TransactionNumber()})
+                 .toInt(),
+             0);
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', tipo, QtItens, ifnull(dtatualizacao, '-'), "
+                                          "ifnull(usuratualizacao, '-')) from nfentradas"))
+                 .toString(),
+             QStringLiteral("%1|3|%2").arg(tipo, stamped ? QStringLiteral("2026-03-16|JOAO") : QStringLiteral("-|-")));
+    // Every resale product: its opening stock plus what its rows say.
+    QCOMPARE(number(QStringLiteral("select qtestoque from cadprod where codprod = 1")),
+             5 + number(QStringLiteral("select ifnull(sum(") + stock::signedQuantitySql()
+                        + QStringLiteral("), 0) from extratoitens where codprod = 1")));
+    QCOMPARE(enabledButtons(&w, kButtons), (QStringList{QStringLiteral("btnNovo"), QStringLiteral("btnSair")}));
+    QVERIFY(w.Closed());
+}
+
+void TestEntMercadoria::salvarSemDireitoNaoMoveEstoque()
+{
+    receiptfixture::seed(QStringLiteral("N"));
+    TfrmEntMercadoria w;
+    typeEntry(w, 2, {{QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("7")}});
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{QStringLiteral("Tem certeza de que quer salvar essa nota de entrada?"),
+                          QStringLiteral("A esta nota está salva com sucesso. Não esqueça de atualizar o seu "
+                                         "estoque depois de verificar os custos desses produtos na planilha de "
+                                         "custos do sistema.")}));
+    QCOMPARE(stockOf(1), QStringLiteral("5|10|5"));
+    QCOMPARE(movementRows(), QString());
+    QVERIFY(tests::scalar(QStringLiteral("select dtatualizacao from nfentradas")).isNull());
+    QCOMPARE(tests::scalar(QStringLiteral("select QtItens from nfentradas")).toInt(), 1);
+}
+
+void TestEntMercadoria::retornoDeVendaNegociada()
+{
+    tests::exec(QStringLiteral("insert into cadcliente (codcli, cliente) values (40, 'CLIENTE A NEGOCIAR')"));
+    tests::exec(QStringLiteral(R"(
+        insert into nfsaidas (numtranssaida, codcli, dtemissao, tipo, numnota, serie, cfop, vlnota, vlprod,
+                              SeloFiscal, ModFrete, Transportador, EntSai)
+        values (70, 40, '2026-03-01', 'A', 321, '1', '5917', 80, 80, 6900, '1,0', 'TRANSP, LTDA', 'SAIDA'))"));
+    tests::exec(QStringLiteral(R"(
+        insert into nfsaidasitens (numtranssaida, codprod, und, prvenda, qtsaida, qtsaiger, vltotalnf, codcli,
+                                   aliqdesc, CustoContabil)
+        values (70, 1, 'UN', 20, 4, 4, 80, 40, null, 5))"));
+    // The numbering moved on while the entry was typed: the save takes the number then.
+    TfrmEntMercadoria w;
+    w.btnNovo->click();
+    type(w.edtCFOP, QStringLiteral("1917"));
+    w.edtCFOPExit();
+    tests::dialogs().answer(Button::Ok);
+    w.rgTipo->setItemIndex(3);
+    Q_EMIT w.rgTipo->itemClicked(3);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("Você terá que informar o número da nota de saída da venda a negociar.")});
+    QCOMPARE(w.edtCodFornec->text(), QStringLiteral("99"));
+    QVERIFY(!w.edtNumNota->isEnabled());
+    QVERIFY(!w.rgTipo->isEnabled());
+    type(w.edtNumNotaNegociar, QStringLiteral("321"));
+    w.edtNumNotaNegociarExit();
+    QCOMPARE(w.SaleToNegotiate().toInt(), 70);
+    w.edtCodProd->setText(QStringLiteral("1"));
+    w.edtCodProdExit();
+    w.edtQt->setText(QStringLiteral("4"));
+    w.edtPrUnit->setText(QStringLiteral("20"));
+    w.btnAdicionaItem->click();
+    tests::exec(QStringLiteral("update cadparametos set numnota = 505, SeloFiscal = 7005"));
+
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    tests::dialogs().take();
+
+    // Physical stock back, fiscal stock and cost untouched.
+    QCOMPARE(stockOf(1), QStringLiteral("9|10|5"));
+    QCOMPARE(movementRows(), QStringLiteral("1 4 EM 505 99"));
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', numnota, SeloFiscal, NumNotaNegociar, "
+                                          "NumTransSaidaNfNegociar, tipo) from nfentradas"))
+                 .toString(),
+             QStringLiteral("505|7005|321|70|AB"));
+    QCOMPARE(tests::scalar(QStringLiteral("select numnota from nfentradasitens")).toInt(), 505);
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', numnota, selofiscal) from cadparametos")).toString(),
+             QStringLiteral("506|7006"));
+    QCOMPARE(tests::scalar(QStringLiteral(
+                               "select concat_ws('|', codcli, numnota, serie, cfop, EntSai, SeloFiscal, ModFrete, "
+                               "Transportador, OBS, numformulario, usuario, dtemissao) from nfsaidas "
+                               "where EntSai = 'ENTRADA'"))
+                 .toString(),
+             QStringLiteral("40|505|1|1917|ENTRADA|6900|1.0|TRANSP. LTDA|OBS FIXA|3|JOAO|2026-03-16"));
+    QCOMPARE(tests::scalar(QStringLiteral(
+                               "select concat_ws('|', i.codprod, i.qtsaida, i.numnota, i.cfop, i.aliqdesc, "
+                               "i.CustoContabil) from nfsaidasitens i join nfsaidas s "
+                               "on s.numtranssaida = i.numtranssaida where s.EntSai = 'ENTRADA'"))
+                 .toString(),
+             QStringLiteral("1|4|505|1917|0|5"));
+}
+
+void TestEntMercadoria::retornoSemFornecedorEmpresaVoltaACompra()
+{
+    tests::exec(QStringLiteral("update cadparametos set codFornec_empresa = 0"));
+    TfrmEntMercadoria w;
+    w.btnNovo->click();
+    tests::dialogs().answer(Button::Ok);
+    w.rgTipo->setItemIndex(3);
+    Q_EMIT w.rgTipo->itemClicked(3);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("Por favor, verifique o código da empresa como fornecedor no cadastro de "
+                                        "parâmetros.")});
+    QCOMPARE(w.rgTipo->itemText(), QStringLiteral("Compra de Mercadoria"));
+    QVERIFY(w.rgTipo->isEnabled());
+}
+
+// A statement failing between the lines of the stock update: the save
+// leaves nothing, and a second save moves the stock once.
+void TestEntMercadoria::falhaNoMeioNaoDeixaNada()
+{
+    TfrmEntMercadoria w;
+    typeEntry(w, 2,
+              {{QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("7")},
+               {QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("3")},
+               {QStringLiteral("1"), QStringLiteral("6"), QStringLiteral("9")}});
+    tests::exec(QStringLiteral("create trigger tst_falha before insert on extratoitens for each row "
+                               "if new.codprod = 2 then signal sqlstate '45000' set message_text = 'falha forçada'; "
+                               "end if"));
+    auto drop = qScopeGuard([] { tests::exec(QStringLiteral("drop trigger if exists tst_falha")); });
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QVERIFY(tests::dialogs().takeTexts().last().contains(u"falha forçada"));
+    QCOMPARE(stockOf(1), QStringLiteral("5|10|5"));
+    QCOMPARE(movementRows(), QString());
+    QVERIFY(tests::scalar(QStringLiteral("select dtatualizacao from nfentradas")).isNull());
+
+    // The stock update run again once the fault is gone moves it once.
+    drop.dismiss();
+    tests::exec(QStringLiteral("drop trigger tst_falha"));
+    QCOMPARE(receipt::updateStock(w.TransactionNumber(), false), receipt::Outcome::Updated);
+    QCOMPARE(receipt::updateStock(w.TransactionNumber(), false), receipt::Outcome::AlreadyUpdated);
+    QCOMPARE(stockOf(1), QStringLiteral("15|20|6.6"));
+}
+
+void TestEntMercadoria::cancelarApagaAEntrada()
+{
+    tests::exec(QStringLiteral("insert into nfentradas (numtransent, numnota, codfornec, tipo) values (1, 77, 13, 'B')"));
+    tests::exec(QStringLiteral("insert into nfentradasitens (numtransent, codprod, qtent) values (1, 1, 1)"));
+    TfrmEntMercadoria w;
+    typeEntry(w, 2, {{QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("7")}});
+    tests::dialogs().answer(Button::No);
+    w.btnCancelar->click();
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from nfentradas")).toInt(), 2);
+    tests::dialogs().answer(Button::Yes);
+    w.btnCancelar->click();
+    QCOMPARE(tests::dialogs().take().last().title, QStringLiteral("Atenção!"));
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(numtransent) from nfentradas")).toString(),
+             QStringLiteral("1"));
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from nfentradasitens")).toInt(), 1);
+    QCOMPARE(enabledButtons(&w, kButtons), (QStringList{QStringLiteral("btnNovo"), QStringLiteral("btnSair")}));
+}
+
+TARVELO_TEST_MAIN(TestEntMercadoria)
+#include "tst_entradamercadoria.moc"
