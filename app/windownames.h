@@ -202,6 +202,7 @@
     X(TfrmPesquisaFuncionarioVale) \
     X(TfrmPesquisaProdutoNQ) \
     X(TfrmPesquisaProdutoOrcamentoNQ) \
+    X(TfrmPesquisaProdutoServicoNQ) \
     X(TfrmPesquisaProdutos) \
     X(TfrmPontoEquilibrio) \
     X(TfrmProcBanco) \
@@ -224,6 +225,7 @@
     X(TfrmProcClienteAvulso) \
     X(TfrmProcClienteVenda) \
     X(TfrmProcClienteOrcamento) \
+    X(TfrmProcClienteServico) \
     X(TfrmProcConta) \
     X(TfrmProcConta1) \
     X(TfrmProcContaCred) \
@@ -242,6 +244,7 @@
     X(TfrmProcPedido2) \
     X(TfrmProcPedVenda) \
     X(TfrmProcPedOrcamento) \
+    X(TfrmProcPedServico) \
     X(TfrmProcProd3) \
     X(TfrmProcProdEAN13) \
     X(TfrmProcProdInterno) \

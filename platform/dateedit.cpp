@@ -66,6 +66,7 @@ void DateEdit::addCalendar()
         const auto choose = [this, calendar](QDate day) {
             setDate(day);
             calendar->close();
+            Q_EMIT datePicked(day);
         };
         connect(calendar, &QCalendarWidget::clicked, this, choose);
         connect(calendar, &QCalendarWidget::activated, this, choose);

@@ -22,6 +22,10 @@ public:
     // field's date (the action is named after the field + "Calendario").
     void addCalendar();
 
+Q_SIGNALS:
+    // A day chosen in the drop-down calendar (not one typed).
+    void datePicked(QDate day);
+
 protected:
     // Coming into the field puts the cursor on its first blank, where the
     // next digit goes.

@@ -40,7 +40,7 @@ QString advanceSql(const Counter &c)
 const Counter &invoiceCounter()
 {
     static const Counter counter{QStringLiteral("cadparametos"), QStringLiteral("codempresa"),
-                                 {QStringLiteral("numnota"), QStringLiteral("SeloFiscal")}, false};
+                                 {QStringLiteral("numnota"), QStringLiteral("SeloFiscal")}, true};
     return counter;
 }
 

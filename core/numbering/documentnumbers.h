@@ -25,7 +25,8 @@ namespace numbering {
 
 // A counter: columns of a table's row, all taken together and each advanced
 // by one. The row read is the first by `key`; the advance changes that row,
-// or every row of the table when `everyRow`.
+// or every row of the table when `everyRow` (the parameters' invoice
+// counters, kept alike in every row).
 struct Counter
 {
     QString table;
@@ -34,8 +35,7 @@ struct Counter
     bool everyRow = false;
 };
 
-// The parameters' invoice counters: numnota and SeloFiscal of the company's
-// row (the first), the one every builder reads; other rows are left alone.
+// The parameters' invoice counters: numnota and SeloFiscal.
 const Counter &invoiceCounter();
 // The parameters' barcode counter: BarrasAtual.
 const Counter &barcodeCounter();

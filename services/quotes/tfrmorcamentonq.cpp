@@ -6,6 +6,7 @@
 #include "app/formlayout.h"
 #include "app/logincontext.h"
 #include "app/parameters.h"
+#include "app/reportwindow.h"
 #include "app/searchpick.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
@@ -15,7 +16,9 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
+#include "platform/print/printjob.h"
 #include "platform/radiogroup.h"
+#include "services/quotes/quoteprint.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -797,8 +800,28 @@ void TfrmOrcamentoNQ::sbSalvarClick()
     reopenParameters();
     setState(State::Idle);
     resetEntry();
+    printQuote();
     qryItensPedido->Close();
     closeTotals();
+}
+
+void TfrmOrcamentoNQ::printQuote()
+{
+    SeparatorLine = QString(94, u'-');
+    platform::Query rows(nullptr);
+    rows.setSql(quotePrintSql(m_mode));
+    reopen(&rows, {{"numped", m_numped}});
+    reopenTotals();
+    // The rows outlive the job, whose page header reads them.
+    const platform::QueryRows lines(rows);
+    platform::PrintJob job(MatrixPrintProfile(QStringLiteral("Orçamento")));
+    ::printQuote(job, {.lines = &lines,
+                       .mode = m_mode,
+                       .pieces = total("qtpecas"),
+                       .gross = total("totalBruto"),
+                       .net = total("TotalLiquido"),
+                       .printedBy = CurrentLogin});
+    job.close(this);
 }
 
 bool TfrmOrcamentoNQ::writeSave()

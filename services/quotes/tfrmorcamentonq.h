@@ -199,6 +199,7 @@ private:
     bool writeTotals(Totals totals);
     bool writeSave();
     bool deleteQuote();
+    void printQuote();
     void endLineChange();
     // A number typed into a field: thousands dots and the decimal comma; empty
     // reads 0 and text that is no number stops the command with its box. The

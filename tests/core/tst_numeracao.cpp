@@ -13,7 +13,7 @@ class TestNumbering : public tests::TestCase
 
 private Q_SLOTS:
     void init();
-    void invoiceTakesNumberAndSealOfTheCompanyRow();
+    void invoiceTakesNumberAndSealAndAdvancesEveryRow();
     void barcodeAdvancesOnlyWhenUsable_data();
     void barcodeAdvancesOnlyWhenUsable();
     void rolledBackDocumentGivesItsNumberBack();
@@ -28,10 +28,9 @@ void TestNumbering::init()
                 u"BarrasAtual = 789000000001"_s);
 }
 
-void TestNumbering::invoiceTakesNumberAndSealOfTheCompanyRow()
+void TestNumbering::invoiceTakesNumberAndSealAndAdvancesEveryRow()
 {
-    // The first row's numbers are taken and that row advanced; a second row
-    // (never read for numbering) keeps its own.
+    // A second parameters row is advanced alike: the first row's numbers are taken.
     tests::exec(u"insert into cadparametos (codempresa, numnota, SeloFiscal, serienf) values (2, 90, 9, '2')"_s);
     const auto taken = numbering::takeInvoiceNumber();
     QVERIFY(taken);
@@ -41,7 +40,7 @@ void TestNumbering::invoiceTakesNumberAndSealOfTheCompanyRow()
     QCOMPARE(tests::scalar(u"select group_concat(concat(numnota, '/', SeloFiscal) order by codempresa) "
                            u"from cadparametos"_s)
                  .toString(),
-             u"1501/701,90/9"_s);
+             u"1501/701,91/10"_s);
 }
 
 void TestNumbering::barcodeAdvancesOnlyWhenUsable_data()

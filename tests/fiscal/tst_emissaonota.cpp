@@ -70,13 +70,14 @@ void TestEmissaoNota::init()
 
 void TestEmissaoNota::invoiceWithItsLinesAndTotals()
 {
-    // The parameters' second row is never read for numbering, and left alone.
+    // The first row's numbers are taken; a second parameters row advances
+    // alike, as every row's counters always have.
     tests::exec(u"insert into cadparametos (codempresa, numnota, SeloFiscal) values (2, 90, 9)"_s);
     const invoicing::IssuedInvoice issued = invoicing::issueGoodsInvoice(draft());
     QCOMPARE(issued.numnota, qint64(1500));
     QCOMPARE(issued.seal, qint64(700));
     QCOMPARE(issued.series, u"1"_s);
-    QCOMPARE(counters(), u"1501/701,90/9"_s);
+    QCOMPARE(counters(), u"1501/701,91/10"_s);
 
     QCOMPARE(tests::scalar(u"select concat_ws('|', numtranssaida, numnota, serie, SeloFiscal, codcli, dtemissao, "
                            u"hremissao, codusur, usuario, baseicms, pericms, vlicms, vlprod, vlnota, VlPIS, "

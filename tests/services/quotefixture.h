@@ -133,6 +133,18 @@ inline void insertLine(TfrmOrcamentoNQ &w, const QString &reference, const QStri
     w.sbInserirClick();
 }
 
+// Save, whose printout opens in its preview; the preview is closed unprinted.
+inline void expectPreview()
+{
+    tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [](QDialog *) { return 0; });
+}
+
+inline void save(TfrmOrcamentoNQ &w)
+{
+    expectPreview();
+    w.sbSalvarClick();
+}
+
 inline QString header(qint64 numped)
 {
     return tests::scalar(QStringLiteral(R"(

@@ -156,7 +156,7 @@ void TestOrcamento::linhasTotaisESalvar()
                  .toString(),
              QStringLiteral("O|7|0|285.5|10,O|7|0|285.5|10"));
 
-    w.sbSalvarClick();
+    save(w);
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     QCOMPARE(header(numped), QStringLiteral("20|19|1|O|10|7|ENTREGAR NA D AVILA"));
     QCOMPARE(tests::scalar(QStringLiteral("select dtultvisita from cadcliente where codcli = 10")).toDate(),
@@ -324,7 +324,7 @@ void TestOrcamento::sairCorrigeSoEsteOrcamento()
     TfrmOrcamentoNQ w;
     newQuote(w, QStringLiteral("1"));
     insertLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
-    w.sbSalvarClick();
+    save(w);
     tests::exec(QStringLiteral("update cadusuario set CodFunc = 7 where codusur = 1"));
     w.sbSairClick();
     QCOMPARE(tests::scalar(QStringLiteral(R"(
@@ -496,7 +496,7 @@ void TestOrcamento::pesquisarReabreOOrcamento()
     TfrmOrcamentoNQ w;
     newQuote(w, QStringLiteral("11"), 2);
     insertLine(w, QStringLiteral("CR0004"), QStringLiteral("2"), QStringLiteral("50"));
-    w.sbSalvarClick();
+    save(w);
     const qint64 numped = w.QuoteNumber();
 
     tests::dialogs().onModal(QStringLiteral("TfrmProcPedOrcamento"), [numped](QDialog *d) {
@@ -522,7 +522,7 @@ void TestOrcamento::pesquisarReabreOOrcamento()
     QCOMPARE(w.RadioGroup1Items->checkedId(), 5);
     QCOMPARE(w.edtDesc->text(), QStringLiteral("50"));
     // Saved again and left: the other workstation's quote is as it was.
-    w.sbSalvarClick();
+    save(w);
     w.sbSairClick();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     QCOMPARE(otherRows(other), QStringLiteral("0|99|1|0|99"));
@@ -549,7 +549,7 @@ void TestOrcamento::salvarOrcamentoFaturadoAcertaOTitulo()
     TfrmOrcamentoNQ w;
     newQuote(w, QStringLiteral("11"));
     insertLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
-    w.sbSalvarClick();
+    save(w);
     const qint64 numped = w.QuoteNumber();
     tests::exec(QStringLiteral("update pedido set dtfatura = '2026-03-16' where numped = ?"), {numped});
     tests::exec(QStringLiteral("insert into contasreceber (codcli, numped, parcela, vlliq, moeda) "
@@ -557,7 +557,7 @@ void TestOrcamento::salvarOrcamentoFaturadoAcertaOTitulo()
                 {numped});
     QVERIFY(w.reloadQuote(numped));
     insertLine(w, QStringLiteral("PC0010"), QStringLiteral("1"));
-    w.sbSalvarClick();
+    save(w);
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     QCOMPARE(tests::scalar(QStringLiteral("select vlliq from contasreceber where numped = ?"), {numped})
                  .toDouble(),
@@ -615,12 +615,13 @@ void TestOrcamento::teclas()
     type(w.dbedtCodCli, QStringLiteral("1"));
     w.LookUpCustomer();
     insertLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
+    expectPreview();
     tests::dialogs().onModal(QStringLiteral("TfrmProcPedOrcamento"), [](QDialog *d) {
         static_cast<QuoteSearch *>(d)->leave();
         return -1;
     });
     QTest::keyClick(&w, Qt::Key_F3);
-    QCOMPARE(tests::dialogs().take().size(), 1);
+    QCOMPARE(tests::dialogs().take().size(), 2);
     QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
                                         QStringLiteral("sbSair")}));
     // F6 cancels a new quote only.

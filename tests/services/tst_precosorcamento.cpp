@@ -224,7 +224,7 @@ void TestPrecosOrcamento::orcamentoReabertoPrecificaAoSairDaQuantidade()
     TfrmOrcamentoNQ w;
     newQuote(w, QStringLiteral("1"));
     insertLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
-    w.sbSalvarClick();
+    save(w);
     QVERIFY(w.reloadQuote(w.QuoteNumber()));
     type(w.edtCodProd, QStringLiteral("BR0006"));
     w.LookUpProduct();

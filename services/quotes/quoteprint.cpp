@@ -1,0 +1,251 @@
+#include "services/quotes/quoteprint.h"
+
+#include "app/tfrmmodelo.h"
+#include "platform/br/extenso.h"
+#include "platform/numbers/format.h"
+#include "platform/print/bands.h"
+
+using namespace platform;
+
+namespace {
+
+const QString Money2 = QStringLiteral("##,##0.00");
+const QString Money3 = QStringLiteral("##,##0.000");
+// The grid of lines: 34 lines a page, between the page header and the footer.
+constexpr int FirstLine = 15;
+constexpr int LastLine = 48;
+constexpr int FrameLast = 49;
+const int Bars[] = {1, 5, 11, 45, 48, 56, 64, 72, 80, 88, 96};
+
+// The lines of the quote with its header and customer. A quote without a
+// customer still prints its lines and totals.
+constexpr auto kPrintRows = R"(
+select pedido.numped, pedido.dtpedido, pedido.HrPedido, pedido.usuariodig, pedido.obs1,
+       cadcliente.cliente, cadcliente.codcli, cadcliente.endereco, cadcliente.numero,
+       cadcliente.bairro, cadcliente.cidade, cadcliente.tel1, cadcliente.cep,
+       pedidoitens.qt, pedidoitens.punit, pedidoitens.vlliq, pedidoitens.vldesc, pedidoitens.obs,
+       pedidoitens.indice indiceDoPedido,
+       pedidoitens.indouro * %1 indouroPI,
+       cadprod.referencia, %2 descricao, cadprod.und, cadprod.cormiudeza,
+       cadprod.indouro * %1 indouro
+from pedido
+join pedidoitens on pedidoitens.numped = pedido.numped
+join cadprod on cadprod.codprod = pedidoitens.codprod
+left join cadcliente on cadcliente.codcli = pedido.codcli
+%3
+where pedido.numped = :numped
+order by %4)";
+
+Cell styled(int line, int column, int style, const QString &text, const QString &field = {})
+{
+    return {.line = line, .column = column, .style = style, .text = text, .field = field};
+}
+
+Cell rule(int line, int column)
+{
+    return {.line = line, .column = column, .value = [](const PrintContext &) {
+                return QVariant(SeparatorLine);
+            }};
+}
+
+Cell centred(int line, int column, int style, const QString &text)
+{
+    return {.line = line, .column = column, .align = Align::Centre, .style = style, .text = text};
+}
+
+QList<Cell> bars()
+{
+    QList<Cell> cells;
+    for (const int column : Bars)
+        cells.append({.column = column, .text = QStringLiteral("|")});
+    return cells;
+}
+
+QString title(quotes::SaleMode mode)
+{
+    switch (mode) {
+    case quotes::SaleMode::Bruto:
+        return QStringLiteral("ORÇAMENTO - BRUTO");
+    case quotes::SaleMode::Atacado:
+        return QStringLiteral("ORÇAMENTO - ATACADO");
+    case quotes::SaleMode::Folheado:
+        break;
+    }
+    return QStringLiteral("ORÇAMENTO");
+}
+
+QList<Cell> pageHeader(quotes::SaleMode mode)
+{
+    QList<Cell> cells{
+        {.line = 2, .column = 88, .align = Align::Right, .style = 128,
+         .value = [](const PrintContext &c) {
+             return QVariant(QStringLiteral("Página: %1 de &page&").arg(c.page));
+         }},
+        centred(2, 48, 8, title(mode)),
+        styled(3, 1, Style::Default, QStringLiteral("= ").repeated(48)),
+        styled(4, 2, 32, QStringLiteral("Cliente....: "), QStringLiteral("cliente")),
+        styled(4, 70, 32, QStringLiteral("Cod. Cli...: "), QStringLiteral("codcli")),
+        {.line = 5, .column = 2, .style = 32, .value = [](const PrintContext &c) {
+             const QString address = c.text(QStringLiteral("endereco"));
+             return QVariant(QStringLiteral("Endereco...: ") +
+                             (address.isEmpty() ? QString()
+                                                : address + QStringLiteral(", ") +
+                                                      c.text(QStringLiteral("numero"))));
+         }},
+        styled(5, 70, 32, QStringLiteral("Pedido.....: "), QStringLiteral("numped")),
+        styled(6, 2, 32, QStringLiteral("Cidade.....: "), QStringLiteral("cidade")),
+        styled(6, 70, 32, QStringLiteral("Data.......: "), QStringLiteral("dtpedido")),
+        styled(7, 2, 32, QStringLiteral("Bairro.....: "), QStringLiteral("bairro")),
+        styled(7, 70, 32, QStringLiteral("Fone.......: "), QStringLiteral("tel1")),
+        styled(8, 2, 32, QStringLiteral("CNPJ/CPF...: ")),
+        styled(8, 70, 32, QStringLiteral("CEP........: "), QStringLiteral("cep")),
+        styled(9, 70, 32, QStringLiteral("IE/RG......: ")),
+        rule(10, 2),
+        {.line = 11, .column = 2, .style = 32, .value = [](const PrintContext &c) {
+             const QVariant index = c.field(QStringLiteral("indiceDoPedido"));
+             return QVariant(QStringLiteral("INDICE: ") +
+                             (index.isNull() ? QString() : FormatFloat(Money2, c.money(QStringLiteral(
+                                                                                  "indiceDoPedido")))));
+         }},
+        rule(12, 2),
+        styled(13, 2, Style::Default, QStringLiteral("SEQ")),
+        styled(13, 7, Style::Default, QStringLiteral("REF.")),
+        centred(13, 29, 32, QStringLiteral("DESCRICAO")),
+        styled(13, 46, Style::Default, QStringLiteral("UN")),
+        centred(13, 52, 32, QStringLiteral("QTDE")),
+        centred(13, 60, 32, QStringLiteral("IND./GR")),
+        styled(13, 66, Style::Default, QStringLiteral("UNIT.")),
+        centred(13, 76, 32, QStringLiteral("DESC.%")),
+        centred(13, 85, 32, QStringLiteral("LIQ.")),
+        centred(13, 92, 32, QStringLiteral("TOTAL")),
+        rule(14, 2),
+    };
+    for (const int column : {5, 11, 45, 48, 56, 64, 72, 80, 88})
+        cells.append(styled(13, column, Style::Default, QStringLiteral("|")));
+    return cells;
+}
+
+Listing lines()
+{
+    Listing listing;
+    listing.bodyFirst = FirstLine;
+    listing.bodyLast = LastLine;
+    listing.continuation.cells = {rule(0, 1),
+                                  styled(1, 1, Style::Default, QStringLiteral("Continua....")),
+                                  rule(2, 1)};
+    listing.detail.cells = bars();
+    const auto money = [](const PrintContext &c, const char *field) {
+        return c.money(QString::fromLatin1(field));
+    };
+    listing.detail.cells += {
+        {.column = 2, .style = 32,
+         .value = [](const PrintContext &c) { return QVariant(c.row + 1); },
+         .mask = QStringLiteral("000")},
+        {.column = 6, .style = 64, .field = QStringLiteral("referencia")},
+        {.column = 12, .style = 64, .value = [](const PrintContext &c) {
+             const QString description = c.text(QStringLiteral("descricao"));
+             const QString note = c.text(QStringLiteral("obs"));
+             return QVariant(note.isEmpty() ? description.left(46)
+                                            : description.left(36) + QStringLiteral(" | ") +
+                                                  note.left(12));
+         }},
+        {.column = 46, .style = 64, .field = QStringLiteral("und")},
+        {.column = 49, .style = 64, .field = QStringLiteral("qt"), .mask = QStringLiteral("#,##0.000")},
+        {.column = 57, .style = 64, .value = [money](const PrintContext &c) {
+             const Money own = money(c, "indouro");
+             return QVariant::fromValue(own.isZero() ? money(c, "indouroPI") : own);
+         },
+         .mask = Money3},
+        {.column = 65, .style = 64, .field = QStringLiteral("punit"), .mask = Money3},
+        {.column = 73, .style = 64, .field = QStringLiteral("vldesc"), .mask = Money3},
+        // An exchange line without discount shows its unit price as it is.
+        {.column = 81, .style = 64, .value = [money](const PrintContext &c) {
+             const Money quantity = money(c, "qt");
+             if (money(c, "vldesc").isZero() || quantity.isZero())
+                 return QVariant::fromValue(money(c, "punit"));
+             return QVariant::fromValue(money(c, "vlliq") / quantity);
+         },
+         .mask = Money3},
+        {.column = 89, .style = 64, .field = QStringLiteral("vlliq"), .mask = Money2},
+    };
+    return listing;
+}
+
+QList<Cell> footer(const QuotePrint &quote, int lineCount)
+{
+    QList<Cell> cells{
+        rule(50, 2),
+        styled(51, 2, 64, QStringLiteral("QTDE. ITENS: ") + QString::number(lineCount)),
+        styled(52, 2, 64, QStringLiteral("QTDE. PEÇAS: ") + FloatToStr(quote.pieces)),
+        styled(53, 2, 66,
+               QStringLiteral("VALOR POR EXTENSO: (") + amountInWords(quote.net).toUpper() +
+                   QStringLiteral(")")),
+        styled(51, 48, 64, QStringLiteral("Vl Bruto...: ") + FormatFloat(Money2, quote.gross)),
+        styled(52, 48, 64,
+               QStringLiteral("Vl Desconto: ") + FormatFloat(Money2, quote.gross - quote.net)),
+        styled(51, 82, 33, QStringLiteral("Valor Líquido:")),
+        {.line = 52, .column = 78, .style = 9,
+         .value = [net = quote.net](const PrintContext &) { return QVariant::fromValue(net); },
+         .mask = Money2},
+        rule(54, 2),
+        styled(56, 48, Style::Default, QString(47, u'_')),
+        styled(57, 49, Style::Default, {}, QStringLiteral("cliente")),
+        {.line = 59, .column = 49, .style = 128,
+         .value = [printedBy = quote.printedBy](const PrintContext &c) {
+             const QVariant typedAt = c.field(QStringLiteral("HrPedido"));
+             return QVariant(QStringLiteral("Digitado: ") + c.text(QStringLiteral("usuariodig")) +
+                             u' ' + c.text(QStringLiteral("dtpedido")) + u' ' +
+                             typedAt.toTime().toString(u"hh:mm:ss") +
+                             QStringLiteral(" Impresso: ") + printedBy + u' ' +
+                             c.now.toString(u"dd/MM/yyyy hh:mm:ss"));
+         }},
+    };
+    // The frame of the signature goes last: it takes the place of the first underscore.
+    for (int line = 55; line <= 59; ++line)
+        cells.append(styled(line, 48, Style::Default, QStringLiteral("|")));
+    cells.append(rule(60, 2));
+    return cells;
+}
+
+} // namespace
+
+QString quotePrintSql(quotes::SaleMode mode)
+{
+    const QString byReference = QStringLiteral("cadprod.Referencia asc, cadprod.descricao asc");
+    switch (mode) {
+    case quotes::SaleMode::Bruto:
+        return QString::fromLatin1(kPrintRows)
+            .arg(QStringLiteral("0"), QStringLiteral("concat('BRUTO - ', cadprod.descricao)"),
+                 QString(), byReference);
+    case quotes::SaleMode::Atacado:
+        return QString::fromLatin1(kPrintRows)
+            .arg(QStringLiteral("0"), QStringLiteral("concat('ATACADO - ', cadprod.descricao)"),
+                 QStringLiteral("left join cadsecao on cadsecao.codsecao = cadprod.codsecao"),
+                 QStringLiteral("cadsecao.OrdemTabela, pedidoitens.punit"));
+    case quotes::SaleMode::Folheado:
+        break;
+    }
+    return QString::fromLatin1(kPrintRows)
+        .arg(QStringLiteral("1"), QStringLiteral("cadprod.descricao"), QString(), byReference);
+}
+
+void printQuote(PrintJob &job, const QuotePrint &quote)
+{
+    const ReportRows &rows = *quote.lines;
+    const PrintContext record(rows, 0);
+    setPageHeader(job, pageHeader(quote.mode), &record);
+    job.setBody(FirstLine, LastLine);
+    job.open();
+    printCells(job,
+               {{.line = 11, .column = 20, .style = 64, .value = [](const PrintContext &c) {
+                     return QVariant(QStringLiteral("OBS.: ") +
+                                     c.text(QStringLiteral("obs1")).left(90));
+                 }}},
+               record);
+    job.setLine(FirstLine);
+    printListing(job, lines(), rows, &record);
+    // The grid reaches the footer however few lines the last page holds.
+    for (int line = job.line(); line <= FrameLast; ++line)
+        printCells(job, bars(), record, line);
+    printCells(job, footer(quote, rows.count()), record);
+}

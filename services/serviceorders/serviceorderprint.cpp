@@ -1,0 +1,256 @@
+#include "services/serviceorders/serviceorderprint.h"
+
+#include "app/tfrmmodelo.h"
+#include "platform/br/codabar.h"
+#include "platform/br/extenso.h"
+#include "platform/numbers/format.h"
+#include "platform/print/bands.h"
+#include "platform/print/bitmapprint.h"
+
+using namespace platform;
+
+namespace {
+
+const QString kMoney = QStringLiteral("##,##0.00");
+const QString kThree = QStringLiteral("##,##0.000");
+const QString kFour = QStringLiteral("#,##0.0000");
+const QString kWeight = QStringLiteral("#####0,000");
+constexpr int FirstLine = 15;
+constexpr int LastLine = 48;
+
+// The labour of a line sold by gold, read back from its price: the value over
+// the weight it was priced on and the gold value, less the product's bath.
+constexpr auto kPrintRows = R"(
+select pedido.numped, pedido.dtpedido, pedido.HrPedido, pedido.usuariodig, pedido.obs1,
+       cadcliente.cliente, cadcliente.codcli, cadcliente.endereco, cadcliente.numero,
+       cadcliente.bairro, cadcliente.cidade, cadcliente.tel1, cadcliente.cep,
+       cadprod.referencia, cadprod.descricao, ifnull(cadprod.indbanho, 0) indbanho,
+       pedidoitens.tiposervico, pedidoitens.obs, pedidoitens.kgentrada, pedidoitens.kgsaida,
+       pedidoitens.vlliq, pedidoitens.indice indiceDoPedido,
+       if(cadprod.vendaemouro = 'S',
+          ifnull(pedidoitens.vlliq
+                     / nullif(if(ifnull(pedidoitens.kgsaida, 0) <> 0, pedidoitens.kgsaida,
+                                 pedidoitens.kgentrada), 0)
+                     / nullif(pedidoitens.indice, 0)
+                     - ifnull(cadprod.indbanho, 0), 0),
+          0) MObraAlterado
+from pedido
+join pedidoitens on pedidoitens.numped = pedido.numped
+left join cadprod on cadprod.codprod = pedidoitens.codprod
+left join cadcliente on cadcliente.codcli = pedido.codcli
+where pedido.numped = :numped
+order by cadprod.Referencia asc, cadprod.descricao asc)";
+
+Cell at(int line, int column, const QString &text, int style = Style::Default)
+{
+    return {.line = line, .column = column, .style = style, .text = text};
+}
+
+Cell labelled(int line, int column, const QString &label, const QString &field, int style = 32)
+{
+    return {.line = line, .column = column, .style = style, .text = label, .field = field};
+}
+
+Cell number(int line, int column, const QString &field, const QString &mask, int style = 64)
+{
+    return {.line = line, .column = column, .style = style, .field = field, .mask = mask};
+}
+
+Cell fixed(int line, int column, const QString &label, Money value, const QString &mask,
+           int style = Style::Default)
+{
+    return {.line = line, .column = column, .style = style,
+            .text = label + FormatFloat(mask, value)};
+}
+
+Money money(const PrintContext &c, const char *field)
+{
+    return c.money(QString::fromLatin1(field));
+}
+
+QList<Cell> pageHeader()
+{
+    QList<Cell> cells{
+        {.line = 2, .column = 95, .align = Align::Right, .style = 128,
+         .value = [](const PrintContext &c) {
+             return QVariant(QStringLiteral("Página: %1 de &page&").arg(c.page));
+         }},
+        {.line = 2, .column = 48, .align = Align::Centre, .style = 33,
+         .text = QStringLiteral("SERVIÇOS")},
+        labelled(4, 2, QStringLiteral("Cliente....: "), QStringLiteral("cliente")),
+        labelled(4, 70, QStringLiteral("Cod. Cli...: "), QStringLiteral("codcli")),
+        {.line = 5, .column = 2, .style = 32, .value = [](const PrintContext &c) {
+             const QString street = c.text(QStringLiteral("endereco"));
+             return QVariant(QStringLiteral("Endereço...: ") +
+                             (street.isEmpty() ? QString()
+                                               : street + QStringLiteral(", ") +
+                                                     c.text(QStringLiteral("numero"))));
+         }},
+        labelled(5, 70, QStringLiteral("Pedido.....: "), QStringLiteral("numped")),
+        labelled(6, 2, QStringLiteral("Cidade.....: "), QStringLiteral("cidade")),
+        labelled(6, 70, QStringLiteral("Data.......: "), QStringLiteral("dtpedido")),
+        labelled(7, 2, QStringLiteral("Bairro.....: "), QStringLiteral("bairro")),
+        labelled(7, 70, QStringLiteral("Fone.......: "), QStringLiteral("tel1")),
+        at(8, 2, QStringLiteral("CNPJ/CPF...: "), 32),
+        labelled(8, 70, QStringLiteral("CEP........: "), QStringLiteral("cep")),
+        at(9, 2, QStringLiteral("Observaçao.: "), 32),
+        labelled(9, 2, QString(18, u' '), QStringLiteral("obs1"), 64),
+        at(9, 70, QStringLiteral("IE/RG......: "), 32),
+    };
+    const std::pair<int, const char16_t *> titles[] = {
+        {2, u"SEQ"},   {6, u"REF."},     {20, u"DESCRIÇAO"}, {39, u"TP"},
+        {43, u"OBS."}, {51, u"Kg ENT."}, {59, u"Kg SAI."},   {67, u"BANHO"},
+        {74, u"M.OBRA"}, {82, u"UNT.Gr"}, {89, u"TOTAL"}};
+    for (const auto &[column, title] : titles) {
+        const QString text = QString::fromUtf16(title);
+        const int style = text == u"DESCRIÇAO" || text == u"OBS." ? 32 : text == u"TP" ? 64 : 0;
+        cells << at(13, column, text, style);
+    }
+    return cells;
+}
+
+// The price of a gram as the line was priced: by the weight out, else in; 0
+// for a line never weighed.
+Money pricePerGram(const PrintContext &c)
+{
+    const Money out = money(c, "kgsaida");
+    const Money weight = out.isZero() ? money(c, "kgentrada") : out;
+    return weight.isZero() ? Money() : money(c, "vlliq") / weight;
+}
+
+QList<Cell> lineCells()
+{
+    return {
+        {.column = 2, .style = 64, .value = [](const PrintContext &c) { return QVariant(c.row + 1); },
+         .mask = QStringLiteral("000")},
+        {.column = 6, .style = 64, .field = QStringLiteral("referencia")},
+        {.column = 12, .style = 64, .value = [](const PrintContext &c) {
+             return QVariant(c.text(QStringLiteral("descricao")).left(37));
+         }},
+        {.column = 39, .style = 65, .field = QStringLiteral("tiposervico")},
+        {.column = 41, .style = 64, .value = [](const PrintContext &c) {
+             return QVariant(c.text(QStringLiteral("obs")).left(12));
+         }},
+        number(0, 51, QStringLiteral("kgentrada"), kWeight),
+        {.column = 59, .style = 64, .value = [](const PrintContext &c) {
+             const Money out = money(c, "kgsaida");
+             return out.isZero() ? QVariant(QString()) : QVariant::fromValue(out);
+         },
+         .mask = kWeight},
+        number(0, 66, QStringLiteral("indbanho"), kFour),
+        number(0, 74, QStringLiteral("MObraAlterado"), kFour),
+        {.column = 81, .style = 64,
+         .value = [](const PrintContext &c) { return QVariant::fromValue(pricePerGram(c)); },
+         .mask = kThree},
+        number(0, 89, QStringLiteral("vlliq"), kMoney),
+    };
+}
+
+void rules(PrintJob &job)
+{
+    for (int line : {1, 3, 10, 12, 14})
+        job.horizontalRule(line, 1, 96);
+    job.verticalRule(1, 1, 14);
+    job.verticalRule(96, 1, 14);
+    for (int column : {5, 11, 38, 40, 50, 58, 66, 73, 81, 88})
+        job.verticalRule(column, 12, 14);
+}
+
+void footer(PrintJob &job, const ServiceOrderPrint &order, const PrintContext &record)
+{
+    for (int column : {1, 5, 11, 38, 40, 50, 58, 66, 73, 81, 88, 96})
+        job.verticalRule(column, 14, 48);
+    printCells(job,
+               {fixed(48, 49, {}, order.entryGrams, kWeight, 64),
+                fixed(48, 57, {}, order.exitGrams, kWeight, 64),
+                fixed(50, 4, QStringLiteral("Banho: "), order.bathGold, kThree),
+                fixed(50, 27, QStringLiteral("M.O: "), order.labourGold, kThree),
+                fixed(50, 47, QStringLiteral("AU: "), goldOfOrder(order.net, order.goldValue), kMoney),
+                at(50, 80, QStringLiteral("Valor Total:")),
+                at(51, 80, QStringLiteral("R$:")),
+                {.line = 51, .column = 84, .style = 33,
+                 .value = [net = order.net](const PrintContext &) { return QVariant::fromValue(net); },
+                 .mask = kMoney},
+                at(53, 2,
+                   QStringLiteral("VALOR POR EXTENSO: (") + amountInWords(order.net).toUpper() +
+                       QStringLiteral(")"),
+                   258),
+                at(56, 49, QString(47, u'_')),
+                labelled(57, 49, {}, QStringLiteral("cliente"), Style::Default),
+                {.line = 59, .column = 49, .style = 128,
+                 .value = [printedBy = order.printedBy](const PrintContext &c) {
+                     return QVariant(QStringLiteral("Digitado: ") + c.text(QStringLiteral("usuariodig")) +
+                                     u' ' + c.text(QStringLiteral("dtpedido")) + u' ' +
+                                     c.field(QStringLiteral("HrPedido")).toTime().toString(u"hh:mm:ss") +
+                                     QStringLiteral(" Impresso: ") + printedBy + u' ' +
+                                     c.now.toString(u"dd/MM/yyyy hh:mm:ss"));
+                 }}},
+               record);
+    job.horizontalRule(49, 1, 96);
+    job.verticalRule(1, 49, 60);
+    job.verticalRule(96, 49, 60);
+    job.verticalRule(78, 49, 52);
+    job.horizontalRule(52, 1, 96);
+    job.horizontalRule(54, 1, 96);
+    ImprimeBitmapMatricial(55, 3, job, order.barcode);
+    job.verticalRule(48, 54, 60);
+    job.horizontalRule(60, 1, 96);
+}
+
+} // namespace
+
+QString serviceOrderPrintSql()
+{
+    return QString::fromLatin1(kPrintRows);
+}
+
+Money goldOfOrder(Money net, Money goldValue)
+{
+    if (goldValue.isZero())
+        return Money();
+    const Money gold = net / goldValue;
+    return Money::fromRaw(gold.raw() / 100 * 100);
+}
+
+QImage serviceOrderBarcode(qint64 numped)
+{
+    QImage picture(169, 65, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    drawCodabar(picture, {1, 1}, QString::number(numped));
+    return picture;
+}
+
+void printServiceOrder(PrintJob &job, const ServiceOrderPrint &order)
+{
+    const ReportRows &rows = *order.lines;
+    const int count = rows.count();
+    const PrintContext record(rows, 0);
+    int current = 0; // the line a new page's header reads its gold value from
+    const QList<Cell> header = pageHeader();
+    job.onNewPage([&job, &rows, &record, &current, header, count](int page) {
+        PrintContext context = record;
+        context.page = page;
+        printCells(job, header, context);
+        rules(job);
+        const PrintContext line(rows, std::min(current, std::max(count - 1, 0)));
+        job.text(11, 2,
+                 QStringLiteral("INDICE: ") +
+                     FormatFloat(kMoney, line.money(QStringLiteral("indiceDoPedido"))),
+                 32);
+    });
+    job.onContinue([&job](int line) {
+        job.text(line, 2, SeparatorLine);
+        job.text(line + 1, 1, QStringLiteral("Continua...."));
+        job.text(line + 2, 12, SeparatorLine);
+    });
+    job.setBody(FirstLine, LastLine);
+    job.open();
+    job.setLine(FirstLine);
+    const QList<Cell> cells = lineCells();
+    for (int row = 0; row < count; ++row) {
+        printCells(job, cells, PrintContext(rows, row), job.line());
+        current = row + 1;
+        job.advance();
+    }
+    footer(job, order, record);
+}

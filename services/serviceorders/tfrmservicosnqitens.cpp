@@ -1,0 +1,735 @@
+#include "services/serviceorders/tfrmservicosnq.h"
+
+#include "app/charcase.h"
+#include "app/exchangeline.h"
+#include "app/fieldsteps.h"
+#include "app/logincontext.h"
+#include "app/productphoto.h"
+#include "app/searchpick.h"
+#include "app/windownames.h"
+#include "platform/connection.h"
+#include "platform/data/statement.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/format.h"
+#include "services/serviceorders/serviceorderpricing.h"
+#include "services/serviceorders/serviceorderqueries.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
+
+using platform::Icon;
+using platform::Money;
+using platform::sql::reopen;
+using platform::sql::run;
+using namespace serviceorders::sql;
+
+namespace {
+
+QString text(const char *sql)
+{
+    return QString::fromLatin1(sql);
+}
+
+constexpr auto kLiveProduct = R"(
+select *
+from cadprod
+where Referencia = :valor
+  and excluido = 'N')";
+
+// The product of the line in the entry, whatever became of it since.
+constexpr auto kAnyProduct = R"(
+select *
+from cadprod
+where Referencia = :valor)";
+
+// Open titles of the species that count against the customer: all of them,
+// and those five days or more past due (the consumer customer 1 never is).
+constexpr auto kOpenTitles = R"(
+select ifnull(sum(vlliq), 0)
+from contasreceber
+where dtquitacao is null
+  and codcli = :codcli
+  and moeda in (select codmoeda from cadmoeda where tipo in ('CH', 'PR', 'DS')))";
+
+constexpr auto kLongOverdue = R"(
+select count(*)
+from contasreceber
+where codcli = :codcli
+  and codcli <> 1
+  and dtquitacao is null
+  and dtvencimento <= :limite
+  and moeda in (select codmoeda from cadmoeda where tipo in ('CH', 'PR', 'DS')))";
+
+constexpr auto kReleases = R"(
+select count(*)
+from liberacoes
+where codcli = :codcli
+  and Pedido = :pedido)";
+
+constexpr auto kOrderTotal = R"(
+select ifnull(sum(vlliq), 0)
+from pedidoitens
+where numped = :numped)";
+
+// After an insertion the gross is net plus discount, with the order's gold
+// value; after a deletion the gross is the net and the profit figures follow.
+constexpr auto kLineTotals = R"(
+update pedido
+set vltotal = :liquido + if(:insercao, :desconto, 0),
+    vlliquido = :liquido,
+    vldesconto = if(:insercao, :desconto, vldesconto),
+    vlcusto = :vlcusto,
+    vlcomissao = if(:insercao, vlcomissao, :vlcomissao),
+    perlucro = if(:insercao, perlucro, :perlucro),
+    perlucroreal = if(:insercao, perlucroreal, :perlucroreal),
+    status = if(:insercao, 'S', status),
+    indice = if(:insercao, :indice, indice),
+    vlpcustovenda = :vlpcustovenda,
+    vlpcustovendareal = :vlpcustovendareal
+where numped = :numped)";
+
+const QString kWeightZero = QStringLiteral("0,000");
+
+QString shown(const QString &mask, Money value)
+{
+    return platform::FormatFloat(mask, value);
+}
+
+void warn(const QString &message)
+{
+    platform::Warn(nullptr, message, platform::titles::Atencao);
+}
+
+bool ask(const QString &question)
+{
+    return platform::MessageBox(nullptr, {.text = question,
+                                          .title = platform::titles::Atencao,
+                                          .icon = Icon::Question,
+                                          .buttons = platform::Button::Yes | platform::Button::No,
+                                          .defaultButton = platform::Button::Yes}) ==
+           platform::Button::Yes;
+}
+
+} // namespace
+
+Money TfrmServicosNQ::typedNumber(const QLineEdit *edit)
+{
+    const QString t = StripDots(edit->text()).trimmed();
+    return t.isEmpty() ? Money() : Money::parse(t);
+}
+
+// ---------------------------------------------------------------- controls
+
+void TfrmServicosNQ::createLineEntry()
+{
+    const auto check = [this](const char *name, const QString &caption) {
+        auto *box = new QCheckBox(caption, this);
+        box->setObjectName(QString::fromLatin1(name));
+        return box;
+    };
+    CKouro = check("CKouro", QStringLiteral("OURO"));
+    CKverde = check("CKverde", QStringLiteral("VERDE"));
+    CKrose = check("CKrose", QStringLiteral("ROSÊ"));
+    CKprata = check("CKprata", QStringLiteral("PRATA"));
+    CKvci = check("CKvci", QStringLiteral("V C I"));
+    CKvsimples = check("CKvsimples", QStringLiteral("V.SIMPLES"));
+
+    const auto edit = [this](const char *name, int width) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setMaximumWidth(width);
+        return e;
+    };
+    edtCodProd = edit("edtCodProd", 80);
+    edtCodProd->setMaxLength(6);
+    setCharCase(edtCodProd, CharCase::Upper);
+    cbxTipoServico = new QComboBox(this);
+    cbxTipoServico->setObjectName(QStringLiteral("cbxTipoServico"));
+    cbxTipoServico->addItems(serviceorders::serviceTypes());
+    edtObs = edit("edtObs", 220);
+    setCharCase(edtObs, CharCase::Upper);
+    edtKgEntrada = edit("edtKgEntrada", 90);
+    edtKgSaida = edit("edtKgSaida", 90);
+    edtBanho = edit("edtBanho", 90);
+    edtMObra = edit("edtMObra", 90);
+    edtUnGr = edit("edtUnGr", 90);
+    edtTotal = edit("edtTotal", 110);
+    for (QLineEdit *number : {edtKgEntrada, edtKgSaida, edtBanho, edtMObra, edtUnGr, edtTotal})
+        number->setAlignment(Qt::AlignRight);
+    // Shown only: they follow the product, the weights and the labour.
+    for (QLineEdit *computed : {edtBanho, edtUnGr, edtTotal})
+        computed->setReadOnly(true);
+    dbtNomeProd = label("dbtNomeProd");
+
+    sbInserir = button("sbInserir", QStringLiteral("Inserir"), 8);
+    sbAlterar = button("sbAlterar", QStringLiteral("Alterar"), 1);
+    sbAlterar->hide();
+
+    DBGrid1 = new platform::DBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    const QString grams = QStringLiteral("##,##0.000");
+    auto type = gridColumn(QStringLiteral("tiposervico"), QStringLiteral("TIPO"), 50);
+    type.bold = true;
+    DBGrid1->setDataset(
+        qryItensPedido,
+        {gridColumn(QStringLiteral("cont"), QStringLiteral("SEQ."), 40),
+         gridColumn(QStringLiteral("referencia"), QStringLiteral("REFERENCIA"), 80),
+         gridColumn(QStringLiteral("descricao"), QStringLiteral("DESCRIÇÃO"), 220),
+         type,
+         gridColumn(QStringLiteral("obsLista"), QStringLiteral("OBS"), 160),
+         gridColumn(QStringLiteral("und"), QStringLiteral("UND"), 40),
+         gridColumn(QStringLiteral("kgentrada"), QStringLiteral("KG.ENTRADA"), 90, grams),
+         gridColumn(QStringLiteral("kgsaida"), QStringLiteral("KG.SAIDA"), 90, grams),
+         gridColumn(QStringLiteral("banhoProduto"), QStringLiteral("BANHO"), 70, grams),
+         gridColumn(QStringLiteral("indmaodeobra"), QStringLiteral("M.OBRA"), 70,
+                    QStringLiteral("##,##0.0000")),
+         gridColumn(QStringLiteral("punit"), QStringLiteral("UNIT./GR"), 80, grams),
+         gridColumn(QStringLiteral("vlliq"), QStringLiteral("TOTAL"), 90,
+                    QStringLiteral("##,##0.00"))});
+    PopupMenu1 = new QMenu(DBGrid1);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    ExcluirItem1 = PopupMenu1->addAction(QStringLiteral("Excluir Item"));
+    ExcluirItem1->setObjectName(QStringLiteral("ExcluirItem1"));
+    LanarcomoTroca1 = PopupMenu1->addAction(QStringLiteral("Lançar como Troca"));
+    LanarcomoTroca1->setObjectName(QStringLiteral("LanarcomoTroca1"));
+    LancarAvaria1 = PopupMenu1->addAction(QStringLiteral("Lançar Avaria"));
+    LancarAvaria1->setObjectName(QStringLiteral("LancarAvaria1"));
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    m_entryFields = {edtIndice, edtCodProd, edtMObra, edtKgSaida, edtKgEntrada, dbedtCodCli,
+                     edtObs, cbxTipoServico, DBMemo1};
+}
+
+void TfrmServicosNQ::connectLineEntry()
+{
+    onClick(sbInserir, &TfrmServicosNQ::sbInserirClick);
+    onClick(sbAlterar, &TfrmServicosNQ::sbAlterarClick);
+    onClick(sbExcluirIten, &TfrmServicosNQ::ExcluirItem1Click);
+    const auto guard = [this](void (TfrmServicosNQ::*handler)()) {
+        return [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); };
+    };
+    connect(ExcluirItem1, &QAction::triggered, this, guard(&TfrmServicosNQ::ExcluirItem1Click));
+    connect(LanarcomoTroca1, &QAction::triggered, this,
+            guard(&TfrmServicosNQ::LanarcomoTroca1Click));
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (qryItensPedido->Active() && !qryItensPedido->IsEmpty())
+            PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at));
+    });
+    connect(DBGrid1, &platform::DBGrid::rowDoubleClicked, this,
+            guard(&TfrmServicosNQ::DBGrid1DblClick));
+    connect(qryItensPedido, &platform::Query::scrolled, this,
+            guard(&TfrmServicosNQ::DBGrid1CellClick));
+    connect(edtCodProd, &QLineEdit::textChanged, this, guard(&TfrmServicosNQ::edtCodProdChange));
+
+    auto *steps = new FieldSteps(this);
+    for (QWidget *w : {static_cast<QWidget *>(edtCodProd), static_cast<QWidget *>(edtObs),
+                       static_cast<QWidget *>(edtKgEntrada), static_cast<QWidget *>(edtKgSaida),
+                       static_cast<QWidget *>(edtMObra), static_cast<QWidget *>(cbxTipoServico)})
+        steps->paint(w);
+    steps->onExit(edtCodProd, [this] { edtCodProdExit(); });
+    steps->onExit(edtKgEntrada, [this] { edtKgEntradaExit(); });
+    steps->onExit(edtKgSaida, [this] { edtKgSaidaExit(); });
+    steps->onEnter(edtMObra, [this] { edtMObraEnter(); });
+    steps->onExit(edtMObra, [this] { edtMObraExit(); });
+    setTabOrder(edtCodProd, cbxTipoServico);
+    setTabOrder(cbxTipoServico, edtObs);
+    setTabOrder(edtObs, edtKgEntrada);
+    setTabOrder(edtKgEntrada, edtKgSaida);
+    setTabOrder(edtKgSaida, edtMObra);
+    setTabOrder(edtMObra, sbInserir);
+    setTabOrder(sbInserir, sbAlterar);
+    setTabOrder(sbAlterar, DBGrid1);
+}
+
+// ---------------------------------------------------------------- the product
+
+void TfrmServicosNQ::openProduct(const QString &reference, bool liveOnly)
+{
+    qryProduto->Close();
+    qryProduto->setSql(text(liveOnly ? kLiveProduct : kAnyProduct));
+    qryProduto->bind(QStringLiteral("valor"), reference);
+    qryProduto->Open();
+}
+
+bool TfrmServicosNQ::haveProduct() const
+{
+    return qryProduto->Active() && !qryProduto->IsEmpty();
+}
+
+Money TfrmServicosNQ::productNumber(const char *field) const
+{
+    return haveProduct() ? qryProduto->FieldByName(text(field)).AsMoney() : Money();
+}
+
+Money TfrmServicosNQ::goldValue() const
+{
+    if (tblPedido->State() == platform::DatasetState::Inactive || tblPedido->IsEmpty())
+        return Money();
+    return tblPedido->FieldByName(QStringLiteral("indice")).AsMoney();
+}
+
+// The price of a gram and the line's total, from the product, the labour
+// shown, the weights and the order's gold value.
+void TfrmServicosNQ::priceLine()
+{
+    if (!haveProduct())
+        return;
+    const Money bath = productNumber("indbanho");
+    edtBanho->setText(shown(QStringLiteral("##,##0.0000"), bath));
+    const Money price = serviceorders::pricePerGram(
+        qryProduto->FieldByName(QStringLiteral("vendaemouro")).AsString() == QStringLiteral("S"),
+        typedNumber(edtMObra), bath, goldValue(), productNumber("punit"));
+    edtUnGr->setText(shown(QStringLiteral("##,##0.0000"), price));
+    const Money base = serviceorders::weightBase(serviceorders::gramsOf(edtKgEntrada->text()),
+                                                 serviceorders::gramsOf(edtKgSaida->text()));
+    edtTotal->setText(shown(QStringLiteral("##,##0.00"), serviceorders::lineTotal(base, price)));
+}
+
+void TfrmServicosNQ::showPhoto(const QString &reference)
+{
+    if (!qryParametros->Active())
+        qryParametros->Open();
+    showProductPhoto(Image1, parameter("fotos"), reference);
+}
+
+void TfrmServicosNQ::resetEntry()
+{
+    edtCodProd->blockSignals(true);
+    edtCodProd->setText(QStringLiteral("0"));
+    edtCodProd->blockSignals(false);
+    qryProduto->Close();
+    dbtNomeProd->clear();
+    for (QLineEdit *e : {edtKgEntrada, edtKgSaida, edtBanho, edtMObra, edtUnGr, edtTotal})
+        e->setText(kWeightZero);
+    edtObs->clear();
+}
+
+void TfrmServicosNQ::setFinishes(const QString &flags)
+{
+    const QList<QCheckBox *> boxes{CKouro, CKprata, CKvsimples, CKvci, CKverde, CKrose};
+    for (int i = 0; i < boxes.size(); ++i)
+        boxes[i]->setChecked(flags.mid(i, 1) == QStringLiteral("S"));
+}
+
+QString TfrmServicosNQ::finishFlag(const QCheckBox *box) const
+{
+    return box->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+void TfrmServicosNQ::clearFinishes(bool enabled)
+{
+    for (QCheckBox *box : {CKouro, CKverde, CKrose, CKprata, CKvci, CKvsimples}) {
+        box->setChecked(false);
+        box->setEnabled(enabled);
+    }
+}
+
+// ---------------------------------------------------------------- field steps
+
+// Another product: its weights are typed again.
+void TfrmServicosNQ::edtCodProdChange()
+{
+    edtKgEntrada->setText(kWeightZero);
+    edtKgSaida->setText(kWeightZero);
+    edtTotal->setText(kWeightZero);
+    if (haveProduct()) {
+        edtBanho->setText(platform::FloatToStr(productNumber("indbanho")));
+        edtMObra->setText(platform::FloatToStr(productNumber("indmaodeobra")));
+    }
+}
+
+void TfrmServicosNQ::edtCodProdExit()
+{
+    if (m_state == State::Idle)
+        return;
+    QString code = edtCodProd->text().trimmed();
+    if (code.isEmpty())
+        code = QStringLiteral("0");
+    openProduct(code, true);
+    showPhoto(code);
+    if (!haveProduct()) {
+        dbtNomeProd->clear();
+        sbInserir->setEnabled(false);
+        openSearch(windows::TfrmPesquisaProdutoServicoNQ, edtCodProd, [this] { edtCodProdExit(); });
+        return;
+    }
+    if (qryProduto->FieldByName(QStringLiteral("foradelinha")).AsString() == QStringLiteral("S")) {
+        warn(QStringLiteral("Produto Fora de Linha"));
+        qryProduto->Close();
+        sbInserir->setEnabled(false);
+        edtCodProd->setFocus();
+        edtCodProd->selectAll();
+        return;
+    }
+    dbtNomeProd->setText(qryProduto->FieldByName(QStringLiteral("descricao")).AsString());
+    edtMObra->setText(shown(QStringLiteral("##,##0.0000"), productNumber("indmaodeobra")));
+    priceLine();
+    sbInserir->setEnabled(true);
+}
+
+void TfrmServicosNQ::edtKgEntradaExit()
+{
+    edtKgEntrada->setText(serviceorders::shownWeight(edtKgEntrada->text()));
+    priceLine();
+}
+
+// The pieces weighed on the way out: the bath is read again from the product.
+void TfrmServicosNQ::edtKgSaidaExit()
+{
+    edtKgEntrada->setText(serviceorders::shownWeight(edtKgEntrada->text()));
+    edtKgSaida->setText(serviceorders::shownWeight(edtKgSaida->text()));
+    const QString code = edtCodProd->text().trimmed();
+    if (!haveProduct() && !code.isEmpty())
+        openProduct(code, false);
+    if (!haveProduct())
+        return;
+    priceLine();
+    sbInserir->setEnabled(m_state != State::Idle);
+}
+
+void TfrmServicosNQ::edtMObraEnter()
+{
+    priceLine();
+}
+
+void TfrmServicosNQ::edtMObraExit()
+{
+    if (edtMObra->text().trimmed().isEmpty())
+        edtMObra->setText(QStringLiteral("0"));
+    priceLine();
+}
+
+// ---------------------------------------------------------------- customer checks
+
+bool TfrmServicosNQ::released(qint64 codcli) const
+{
+    return platform::sql::value(kReleases, {{"codcli", codcli}, {"pedido", m_numped}}).toLongLong() > 0;
+}
+
+bool TfrmServicosNQ::lineCreditOk()
+{
+    const qint64 codcli = DigitsOnly(dbedtCodCli->text()).toLongLong();
+    reopenParameters();
+    readCustomer(codcli);
+    const QDate limit = platform::Clock::today().addDays(-5);
+    if (platform::sql::value(kLongOverdue, {{"codcli", codcli}, {"limite", limit}}).toLongLong() > 0 &&
+        !released(codcli) && parameter("VendeCliAtraso") != QStringLiteral("S")) {
+        warn(QStringLiteral("Existem títulos em atraso deste cliente."));
+        return false;
+    }
+    const Money limcred =
+        haveCustomer() ? qryCliente->FieldByName(QStringLiteral("limcred")).AsMoney() : Money();
+    const Money open =
+        Money::fromDouble(platform::sql::value(kOpenTitles, {{"codcli", codcli}}).toDouble());
+    // The lines already in the order count against the limit with the new one.
+    const Money order =
+        Money::fromDouble(platform::sql::value(kOrderTotal, {{"numped", m_numped}}).toDouble());
+    if (serviceorders::creditCovers(limcred, open, order, typedNumber(edtTotal))) {
+        if (limcred > Money())
+            sbSalvar->setEnabled(true);
+        return true;
+    }
+    if (parameter("UsaLimCred") != QStringLiteral("S") || released(codcli)) {
+        sbSalvar->setEnabled(true);
+        return true;
+    }
+    warn(QStringLiteral("Cliente sem limite de crédito suficiente para esta operação"));
+    return false;
+}
+
+// ---------------------------------------------------------------- insertion
+
+void TfrmServicosNQ::sbInserirClick()
+{
+    if (m_state == State::Idle || !haveProduct())
+        return;
+    if (edtMObra->text().trimmed().isEmpty())
+        edtMObra->setText(QStringLiteral("0"));
+    if (DigitsOnly(dbedtCodCli->text()).toLongLong() == 0) {
+        dbedtCodCli->setEnabled(m_state == State::New);
+        warn(QStringLiteral("Não foi informado o cliente"));
+        return;
+    }
+    dbedtCodCli->setEnabled(false);
+    edtKgSaidaExit();
+    edtMObraExit();
+    if (!lineCreditOk())
+        return;
+    reopenParameters();
+    readCustomer(DigitsOnly(dbedtCodCli->text()).toLongLong());
+    if (!haveCustomer()) {
+        warn(QStringLiteral("Você deve selecionar algum cliente antes de prosseguir"));
+        return;
+    }
+    if (m_overdue > Money() && parameter("VendeCliAtraso") == QStringLiteral("N")) {
+        warn(QStringLiteral("Este cliente está em atraso."));
+        sbInserir->setEnabled(false);
+        sbSalvar->setEnabled(false);
+        return;
+    }
+    sbInserir->setEnabled(true);
+    if (m_overdue > Money())
+        sbSalvar->setEnabled(true);
+    edtIndice->setEnabled(false);
+
+    const auto set = [this](const char *field, const QVariant &value) {
+        qryItensPedido->FieldByName(text(field)).setValue(value);
+    };
+    const auto number = [](Money m) { return QVariant(m.toDouble()); };
+    qryItensPedido->Append();
+    set("codcli", DigitsOnly(dbedtCodCli->text()).toLongLong());
+    set("indice", number(goldValue()));
+    set("indmaodeobra", number(typedNumber(edtMObra)));
+    set("codprod", qryProduto->FieldByName(QStringLiteral("codprod")).AsInteger());
+    set("dtpedido", platform::Clock::today());
+    set("obs", edtObs->text().toUpper());
+    set("status", QStringLiteral("S"));
+    set("kgentrada", number(serviceorders::gramsOf(edtKgEntrada->text())));
+    set("kgsaida", number(serviceorders::gramsOf(edtKgSaida->text())));
+    set("punit", number(typedNumber(edtUnGr)));
+    set("vlliq", number(typedNumber(edtTotal)));
+    set("indbanho", number(productNumber("indbanho")));
+    set("vendaemouro", qryProduto->FieldByName(QStringLiteral("vendaemouro")).AsString());
+    set("tiposervico", serviceorders::serviceTypeCode(cbxTipoServico->currentText()));
+    set("CKouro", finishFlag(CKouro));
+    set("CKprata", finishFlag(CKprata));
+    set("CKvsimples", finishFlag(CKvsimples));
+    set("CKvci", finishFlag(CKvci));
+    set("CKverde", finishFlag(CKverde));
+    set("CKrose", finishFlag(CKrose));
+    qryItensPedido->Post();
+    if (!postLines(Totals::OnInsert))
+        return;
+
+    qryItensPedido->Last();
+    sbInserir->setEnabled(false);
+    reopenGold(false);
+    resetEntry();
+    sbExcluirIten->setEnabled(true);
+    showPhoto({});
+    clearFinishes(true);
+    edtCodProd->setFocus();
+}
+
+// ---------------------------------------------------------------- writing lines
+
+bool TfrmServicosNQ::postLines(Totals totals)
+{
+    m_refusal.clear();
+    tblPedido->BeforeCommit = [this, totals](platform::Query &) { return writeTotals(totals); };
+    bool posted = false;
+    const auto done = qScopeGuard([&] {
+        tblPedido->BeforeCommit = nullptr;
+        // What was not written leaves the list as the database has it.
+        if (!posted)
+            reopenLines();
+    });
+    posted = tblPedido->Post();
+    if (!posted) {
+        if (!m_refusal.isEmpty())
+            warn(m_refusal);
+        return false;
+    }
+    // The header as now stored, held for the next change; its lines follow.
+    reopen(tblPedido, {{"numped", m_numped}});
+    tblPedido->Edit();
+    reopenTotals();
+    return true;
+}
+
+bool TfrmServicosNQ::writeTotals(Totals totals)
+{
+    if (!orderStillOpen())
+        return false;
+    if (totals == Totals::None)
+        return true;
+    reopen(qryTotal, {{"numped", m_numped}});
+    const auto money = [this](const char *field) { return total(field).toDouble(); };
+    const auto number = [this](const char *field) {
+        return qryTotal->FieldByName(text(field)).AsFloat();
+    };
+    run(kLineTotals, {{"insercao", totals == Totals::OnInsert},
+                      {"liquido", money("TotalLiquido")},
+                      {"desconto", money("Desconto")},
+                      {"vlcusto", money("vlcusto")},
+                      {"vlcomissao", money("vlcomissao")},
+                      {"perlucro", number("PERLUCRO")},
+                      {"perlucroreal", number("PERLUCROREAL")},
+                      {"indice", goldValue().toDouble()},
+                      {"vlpcustovenda", money("VLPCUSTOVENDA")},
+                      {"vlpcustovendareal", money("VLPCUSTOVENDAREAL")},
+                      {"numped", m_numped}});
+    return true;
+}
+
+// ---------------------------------------------------------------- changing a line
+
+void TfrmServicosNQ::DBGrid1DblClick()
+{
+    if (m_state == State::Idle || !qryItensPedido->Active() || qryItensPedido->IsEmpty())
+        return;
+    const auto field = [this](const char *name) -> const platform::Field & {
+        return qryItensPedido->FieldByName(text(name));
+    };
+    if (!lineMayChange())
+        return;
+    if (!field("dtconclusao").IsNull()) {
+        warn(QStringLiteral("Produto finalizado, não é permitido alterar"));
+        if (!administrator())
+            return;
+    }
+    m_codItem = field("coditem").AsString();
+    setFinishes(field("CKouro").AsString().left(1) + field("CKprata").AsString().left(1) +
+                field("CKvsimples").AsString().left(1) + field("CKvci").AsString().left(1) +
+                field("CKverde").AsString().left(1) + field("CKrose").AsString().left(1));
+    reopenParameters();
+    const QString reference = field("referencia").AsString();
+    openProduct(reference, false);
+    edtCodProd->setText(reference);
+    const QString kg = QStringLiteral("#####0.000");
+    edtKgEntrada->setText(shown(kg, field("kgentrada").AsMoney() / 1000));
+    edtKgSaida->setText(shown(kg, field("kgsaida").AsMoney() / 1000));
+    edtBanho->setText(shown(QStringLiteral("##,##0.0000"), productNumber("indbanho")));
+    edtMObra->setText(shown(QStringLiteral("##,##0.0000"), field("indmaodeobra").AsMoney()));
+    edtUnGr->setText(shown(QStringLiteral("##,##0.000"), field("punit").AsMoney()));
+    edtTotal->setText(shown(QStringLiteral("##,##0.00"), field("vlliq").AsMoney()));
+    edtObs->setText(field("obs").AsString());
+    dbtNomeProd->setText(field("descricao").AsString());
+    const QString item = serviceorders::serviceTypeItem(field("tiposervico").AsString());
+    if (!item.isEmpty())
+        cbxTipoServico->setCurrentText(item);
+    cbxTipoServico->setEnabled(true);
+    edtCodProd->setEnabled(true);
+    sbInserir->hide();
+    sbAlterar->show();
+    sbAlterar->setEnabled(true);
+    edtKgSaida->setFocus();
+}
+
+// A line of a reopened order already delivered, or forwarded to the sector
+// and not started there, is told about; the administrator may go on.
+bool TfrmServicosNQ::lineMayChange()
+{
+    const QDate ordered = tblPedido->FieldByName(QStringLiteral("dtpedido")).AsDate();
+    if (!m_reopened ||
+        ordered <= QDate::fromString(QString::fromLatin1(kTrackedSince), Qt::ISODate))
+        return true;
+    platform::Query stages(nullptr);
+    stages.setSql(text(kSectorStages));
+    reopen(&stages, {{"coditem", qryItensPedido->FieldByName(QStringLiteral("coditem")).value()}});
+    const std::pair<const char *, const char16_t *> checks[] = {
+        {"entregue", u"Serviço já ENTREGUE"}, {"encaminhado", u"Serviço não INICIADO"}};
+    for (const auto &[column, message] : checks) {
+        if (stages.FieldByName(text(column)).AsInteger() > 0) {
+            warn(QString::fromUtf16(message));
+            if (!administrator())
+                return false;
+        }
+    }
+    return true;
+}
+
+void TfrmServicosNQ::sbAlterarClick()
+{
+    if (m_codItem.isEmpty())
+        return;
+    if (!tblPedido->Active())
+        reopen(tblPedido, {{"numped", m_numped}});
+    if (!haveProduct())
+        openProduct(edtCodProd->text().trimmed(), false);
+    priceLine();
+    if (!qryItensPedido->Locate(QStringLiteral("coditem"), m_codItem.toLongLong())) {
+        warn(QStringLiteral("Não posso alterar esse pedido"));
+        endLineChange();
+        return;
+    }
+    const auto set = [this](const char *field, const QVariant &value) {
+        qryItensPedido->FieldByName(text(field)).setValue(value);
+    };
+    const auto number = [](Money m) { return QVariant(m.toDouble()); };
+    qryItensPedido->Edit();
+    set("indmaodeobra", number(typedNumber(edtMObra)));
+    set("kgsaida", number(serviceorders::gramsOf(edtKgSaida->text())));
+    set("kgentrada", number(serviceorders::gramsOf(edtKgEntrada->text())));
+    set("punit", number(typedNumber(edtUnGr)));
+    set("vlliq", number(typedNumber(edtTotal)));
+    set("obs", edtObs->text().toUpper());
+    set("tiposervico", serviceorders::serviceTypeCode(cbxTipoServico->currentText()));
+    set("CKouro", finishFlag(CKouro));
+    set("CKprata", finishFlag(CKprata));
+    set("CKvsimples", finishFlag(CKvsimples));
+    set("CKvci", finishFlag(CKvci));
+    set("CKverde", finishFlag(CKverde));
+    set("CKrose", finishFlag(CKrose));
+    qryItensPedido->Post();
+    if (!postLines(Totals::None))
+        return;
+    reopenGold(false);
+    endLineChange();
+    resetEntry();
+    edtCodProd->clear();
+    edtTotal->setText(QStringLiteral("0,00"));
+    clearFinishes(true);
+}
+
+void TfrmServicosNQ::endLineChange()
+{
+    m_codItem.clear();
+    sbAlterar->hide();
+    sbInserir->show();
+}
+
+// ---------------------------------------------------------------- deleting, exchanging
+
+void TfrmServicosNQ::ExcluirItem1Click()
+{
+    if (m_state == State::Idle || !qryItensPedido->Active() || qryItensPedido->IsEmpty())
+        return;
+    const qint64 coditem = qryItensPedido->FieldByName(QStringLiteral("coditem")).AsInteger();
+    if (platform::sql::value(kLineInProduction, {{"coditem", coditem}}).toLongLong() > 0) {
+        warn(QStringLiteral("Item em produção"));
+        return;
+    }
+    if (!qryItensPedido->FieldByName(QStringLiteral("dtconclusao")).IsNull()) {
+        warn(QStringLiteral("Produto finalizado, não é permitido alterar"));
+        return;
+    }
+    if (!ask(QStringLiteral("Deseja excluir esse item?")))
+        return;
+    reopenParameters();
+    qryItensPedido->Delete();
+    if (!postLines(Totals::OnDelete))
+        return;
+    if (QString::number(coditem) == m_codItem) {
+        endLineChange();
+        resetEntry();
+    }
+    sbExcluirIten->setEnabled(false);
+}
+
+void TfrmServicosNQ::LanarcomoTroca1Click()
+{
+    if (m_state == State::Idle || !qryItensPedido->Active() || qryItensPedido->IsEmpty())
+        return;
+    if (!ask(QStringLiteral("Deseja fazer uma troca com esse item?")))
+        return;
+    const qint64 coditem = qryItensPedido->FieldByName(QStringLiteral("coditem")).AsInteger();
+    turnLineIntoExchange(*qryItensPedido);
+    if (!postLines(Totals::None))
+        return;
+    qryItensPedido->Locate(QStringLiteral("coditem"), coditem);
+}
+
+void TfrmServicosNQ::DBGrid1CellClick()
+{
+    if (!qryItensPedido->Active() || qryItensPedido->IsEmpty())
+        return;
+    showPhoto(qryItensPedido->FieldByName(QStringLiteral("referencia")).AsString());
+}
