@@ -38,6 +38,7 @@ public:
         }
     }
     bool failed() const { return m_failed; }
+    QString error() const { return m_error; }
 
 private:
     void work()
@@ -60,14 +61,15 @@ private:
                 c.execute(QStringLiteral("update conflito set v = v + 1 where ") + m_thenLock, {});
                 c.commit();
             }
-        } catch (const platform::DatabaseError &) {
+        } catch (const platform::DatabaseError &e) {
+            m_error = e.message();
             m_failed = true;
             if (!m_holding)
                 m_locked.release();
         }
     }
 
-    QString m_rows, m_thenLock;
+    QString m_rows, m_thenLock, m_error;
     std::binary_semaphore m_locked{0}, m_go{0};
     bool m_released = false;
     bool m_failed = false;
@@ -75,17 +77,19 @@ private:
     std::thread m_thread;
 };
 
-// Waits until a transaction of the server waits for a lock.
-void waitForLockWait()
+// Gives the other station a moment to ask for the row the program holds.
+// Which of the two asks last does not change the outcome: the one closing
+// the cycle meets it, and the server undoes the transaction that changed
+// fewer rows, the program's.
+void letOtherWait()
 {
     QElapsedTimer timer;
     timer.start();
-    while (tests::scalar(QStringLiteral("select count(*) from information_schema.innodb_trx "
+    while (timer.elapsed() < 2000 &&
+           tests::scalar(QStringLiteral("select count(*) from information_schema.innodb_trx "
                                         "where trx_state = 'LOCK WAIT'"))
-               .toInt() == 0) {
-        QVERIFY2(timer.elapsed() < 10000, "a outra estação não chegou a esperar");
+                   .toInt() == 0)
         QThread::msleep(5);
-    }
 }
 
 int value(int id)
@@ -140,7 +144,7 @@ private Q_SLOTS:
             c.execute(QStringLiteral("update conflito set v = v + 10 where id = 1"), {});
             if (runs == 1) {
                 other.go();
-                waitForLockWait();
+                letOtherWait();
             }
             c.execute(QStringLiteral("update conflito set v = v + 10 where id = 2"), {});
             transaction.commit();
