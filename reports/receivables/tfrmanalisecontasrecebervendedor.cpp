@@ -26,7 +26,7 @@ order by 2, codfunc
 // Installments only: the pending row of a billed order (installment 0) never
 // shows. The footer counts the same titles the list shows, so a title of a
 // species or customer no longer registered is in neither.
-// %1: for the footer, the index of the date that holds every column it reads.
+// %1: the index the list or the footer reads the titles through.
 constexpr auto kFrom = R"sql(
 from contasreceber cr%1
 join cadfunc f on f.codfunc = cr.CodVendedor
@@ -36,7 +36,7 @@ where cr.parcela > 0
 )sql";
 
 constexpr auto kColumns = R"sql(
-select cr.vlliq, cr.numped, cr.comanda, cr.dtvencimento, cr.dtquitacao, cr.dtfaturamento,
+select straight_join cr.vlliq, cr.numped, cr.comanda, cr.dtvencimento, cr.dtquitacao, cr.dtfaturamento,
        ifnull(f.apelido, f.nome) nome, m.moeda especie, c.cliente, c.codcli, cr.numbanco,
        cr.numcheque, cr.NossoNumero, cr.codrec, %1 dia
 )sql";
@@ -183,8 +183,13 @@ void TfrmAnaliseContasReceberVendedor::btnPesquisarClick()
                       qryVendedor->IsEmpty() ? QVariant() : qryVendedor->FieldByName(QStringLiteral("codfunc")).value());
     }
     const QString dateColumn = byDueDate ? QStringLiteral("cr.dtvencimento") : QStringLiteral("cr.dtfaturamento");
+    // The page reads the titles in the date's own index, which holds them in
+    // the list's order, and stops after its rows; left to itself the server
+    // began at the customers and sorted the whole year for each page.
+    const QString inOrder = byDueDate ? QStringLiteral(" force index (ix_contasreceber_dtvencimento)")
+                                      : QStringLiteral(" force index (ix_contasreceber_dtfaturamento)");
     reopen(qryLista,
-           QString::fromUtf8(kColumns).arg(dateColumn) + QString::fromUtf8(kFrom).arg(QString()) + conditions +
+           QString::fromUtf8(kColumns).arg(dateColumn) + QString::fromUtf8(kFrom).arg(inOrder) + conditions +
                QString::fromUtf8(kPage).arg(dateColumn),
            values);
     // A year is hundreds of thousands of titles: the count and sum read them
