@@ -5,7 +5,9 @@
 // billing at the cash desk, the split of the bill into a cash part and a
 // duplicata, and the cash part received. The cash day is closed at the end.
 // Prints operations per second and the median and 95th percentile of each
-// operation, the failures by kind (deadlock, lock wait timeout, other), the
+// operation, the failures by kind (deadlock, lock wait timeout, other; a
+// save, billing, split, receipt or closing that loses a deadlock or a lock
+// wait is run again once by the program, so these are the second ones), the
 // server's lock waits and deadlocks over the run, and then checks over the
 // whole database: each product's stock moved exactly by its new movement
 // rows (the order's "PN" and "EN", the billing's "SP"), every billed order of the run with titles summing to its net value,
@@ -267,6 +269,11 @@ int main(int argc, char **argv)
         // customer set, customers in arrears served and the gold price set.
         bench::run(connection, QStringLiteral("update cadparametos set CodCliConsumidor = 1, VendeCliAtraso = 'S', vlourocompra = 250.5"));
         bench::run(connection, QStringLiteral("update cadprod set pcusto = 0 where codprod % 331 = 1 and pcusto <> 0"));
+        // Its products sell by weight of gold: their grams per piece (the
+        // generated data leaves them empty, which priced every order at zero)
+        // make a piece cost about its list price at that gold price.
+        bench::run(connection, QStringLiteral("update cadprod set indouro = round(punit / 250.5, 3) "
+                                              "where codprod % 331 = 1 and ifnull(indouro, 0) = 0"));
         // What the checks compare with afterwards.
         const qint64 firstOrder = scalar(connection, QStringLiteral("select ifnull(max(numped), 0) from pedido")).toLongLong();
         const qint64 firstHolder = scalar(connection, QStringLiteral("select ifnull(max(CodPortador), 0) from portador")).toLongLong();
@@ -339,11 +346,18 @@ int main(int argc, char **argv)
             << ", deadlocks " << status(connection, "Innodb_deadlocks") - deadlocksBefore << "\n";
 
         // The checks over the whole database.
-        const qint64 stock = scalar(connection, QStringLiteral(
-            "select count(*) from cadprod p join bench_carga_estoque b on b.codprod = p.codprod "
+        const QString stockDiffers = QStringLiteral(
+            "from cadprod p join bench_carga_estoque b on b.codprod = p.codprod "
             "left join (select codprod, sum(qt) qt from extratoitens where codextrato > %1 and tipo in ('PN', 'EN', 'SP') "
             "group by codprod) m on m.codprod = p.codprod "
-            "where abs(ifnull(b.qtestoque, 0) - ifnull(m.qt, 0) - ifnull(p.qtestoque, 0)) > 0.0001").arg(firstMove)).toLongLong();
+            "where abs(ifnull(b.qtestoque, 0) - ifnull(m.qt, 0) - ifnull(p.qtestoque, 0)) > 0.0001").arg(firstMove);
+        const qint64 stock = scalar(connection, QStringLiteral("select count(*) ") + stockDiffers).toLongLong();
+        if (stock > 0)
+            out << "estoque que não bate (produto: antes, movimentos, agora): "
+                << scalar(connection, QStringLiteral("select group_concat(concat(p.codprod, ': ', ifnull(b.qtestoque, 0), "
+                                                     "', ', ifnull(m.qt, 0), ', ', ifnull(p.qtestoque, 0)) "
+                                                     "separator '; ') ") + stockDiffers).toString()
+                << "\n";
         const qint64 titles = scalar(connection, QStringLiteral(
             "select count(*) from pedido p where p.numped > %1 and p.dtfatura is not null "
             "and abs(ifnull(p.vlliquido, 0) - (select coalesce(sum(case when r.parcela > 0 then r.vlliq end), "

@@ -41,6 +41,14 @@ bool connectionLost(const QSqlError &error)
     }
 }
 
+// The server undid the statement (a lock wait timeout) or the whole
+// transaction (a deadlock) to let another go on.
+bool conflict(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("1213") || code == QLatin1String("1205");
+}
+
 } // namespace
 
 DatabaseError::DatabaseError(const QString &message, const QString &statement)
@@ -199,6 +207,7 @@ void Connection::startTransaction()
     if (m_transactionDepth++ > 0)
         return;
     m_rollbackOnly = false;
+    m_retryTransaction = m_retryArmed;
     if (onStatement)
         onStatement(QStringLiteral("begin"), {});
     QSqlDatabase db = database_();
@@ -214,6 +223,9 @@ void Connection::commit()
         return;
     if (--m_transactionDepth > 0)
         return;
+    // Only the first outermost transaction is run again: a later one may
+    // follow work already committed.
+    m_retryArmed = m_retryTransaction = false;
     QSqlDatabase db = database_();
     if (m_lost)
         fail(kLost);
@@ -261,6 +273,7 @@ void Connection::rollback()
         return;
     }
     m_rollbackOnly = false;
+    m_retryArmed = m_retryTransaction = false;
     // A lost connection took its transaction with it.
     if (!m_lost)
         database_().rollback();
@@ -384,6 +397,16 @@ void Connection::fail(const QSqlError &error, const QString &statement)
     if (connectionLost(error)) {
         m_lost = true;
         message = kLost + QStringLiteral(" (") + message + u')';
+    }
+    if (conflict(error)) {
+        // A deadlock has undone the transaction and the server runs what
+        // follows each on its own: whoever catches this may not commit a part.
+        if (m_transactionDepth > 0)
+            m_rollbackOnly = true;
+        const bool quiet = m_transactionDepth > 0 && m_retryTransaction;
+        if (!quiet && onError)
+            onError(message);
+        throw TransactionConflict(message, statement, !quiet);
     }
     if (onError)
         onError(message);

@@ -33,6 +33,23 @@ private:
     QString m_statement;
 };
 
+// A deadlock, or a lock waited for past the server's time: the server gave
+// this transaction's place to another workstation's. `shown()` says whether
+// the error hook was told; a conflict met inside retryOnConflict's first run
+// is not, since the whole transaction is run again.
+class TransactionConflict : public DatabaseError
+{
+public:
+    TransactionConflict(const QString &message, const QString &statement, bool shown)
+        : DatabaseError(message, statement), m_shown(shown)
+    {
+    }
+    bool shown() const { return m_shown; }
+
+private:
+    bool m_shown;
+};
+
 // A column of a table as the server's schema describes it.
 struct ColumnInfo
 {
@@ -126,6 +143,11 @@ public:
     // commit fails or the transaction ends by an exception.
     void whenTransactionEnds(std::function<void()> step);
 
+    // While armed, the next outermost transaction that meets a deadlock or a
+    // lock wait timeout throws TransactionConflict without telling the error
+    // hook, so that its caller may run it again whole (retryOnConflict).
+    void setRetryingConflicts(bool armed) { m_retryArmed = armed; }
+
     // Runs the error hook, then throws.
     [[noreturn]] void fail(const QSqlError &error, const QString &statement = {});
     [[noreturn]] void fail(const QString &message);
@@ -158,6 +180,8 @@ private:
     int m_transactionDepth = 0;
     bool m_rollbackOnly = false;
     bool m_lost = false;
+    bool m_retryArmed = false;
+    bool m_retryTransaction = false; // the outermost one began while armed
     std::vector<std::function<void()>> m_afterTransaction;
     void runAfterTransaction();
     QHash<QString, QList<ColumnInfo>> m_columns; // by lower-case table name
@@ -203,5 +227,32 @@ private:
     Connection *m_connection;
     bool m_done = false;
 };
+
+// Runs `work`, which opens one outermost transaction of its own and keeps
+// every change it makes inside it. When the server picks that transaction as
+// the loser of a deadlock or it waits for a lock past the server's time, the
+// transaction has been undone whole: `work` runs once more from its start,
+// unseen by the user, and only a second conflict is shown and thrown. Inside
+// an outer transaction nothing whole can be run again: `work` runs once.
+template <class Work>
+auto retryOnConflict(Connection *connection, Work &&work) -> decltype(work())
+{
+    Connection *c = connection ? connection : Connection::defaultConnection();
+    if (c->inTransaction())
+        return work();
+    try {
+        struct Armed
+        {
+            Connection *c;
+            ~Armed() { c->setRetryingConflicts(false); }
+        } armed{c};
+        c->setRetryingConflicts(true);
+        return work();
+    } catch (const TransactionConflict &conflict) {
+        if (conflict.shown())
+            throw;
+    }
+    return work();
+}
 
 } // namespace platform

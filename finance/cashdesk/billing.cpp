@@ -401,7 +401,7 @@ QString exchangePayableHistory(qint64 numped, const QList<qint64> &used)
     return text + more(used.size() - listed);
 }
 
-BillingOutcome billOrder(qint64 numped, platform::Connection *connection)
+static BillingOutcome billOrderOnce(qint64 numped, platform::Connection *connection)
 {
     platform::Transaction transaction(connection);
     const auto order = rows(kLockOrder, {{"numped", numped}}, connection);
@@ -501,7 +501,13 @@ BillingOutcome billOrder(qint64 numped, platform::Connection *connection)
     return BillingOutcome::Billed;
 }
 
-ReversalOutcome reverseBilling(qint64 numped, platform::Connection *connection)
+BillingOutcome billOrder(qint64 numped, platform::Connection *connection)
+{
+    // A billing that lost a deadlock to another cash desk's is run again whole.
+    return platform::retryOnConflict(connection, [&] { return billOrderOnce(numped, connection); });
+}
+
+static ReversalOutcome reverseBillingOnce(qint64 numped, platform::Connection *connection)
 {
     platform::Transaction transaction(connection);
     const auto order = rows(kLockOrder, {{"numped", numped}}, connection);
@@ -541,6 +547,12 @@ ReversalOutcome reverseBilling(qint64 numped, platform::Connection *connection)
     run(kReopenCredits, {{"numped", numped}}, connection);
     transaction.commit();
     return ReversalOutcome::Reversed;
+}
+
+ReversalOutcome reverseBilling(qint64 numped, platform::Connection *connection)
+{
+    // Run again whole when it lost a deadlock to another workstation.
+    return platform::retryOnConflict(connection, [&] { return reverseBillingOnce(numped, connection); });
 }
 
 Money commissionPercent(Money vlcomissao, Money vlliquido)
@@ -588,7 +600,7 @@ bool borderoPartsBack(qint64 numped, qint64 first, platform::Connection *connect
     return true;
 }
 
-SplitResult writeSplit(const SplitOrder &order, platform::Connection *connection)
+static SplitResult writeSplitOnce(const SplitOrder &order, platform::Connection *connection)
 {
     SplitResult result;
     platform::Transaction transaction(connection);
@@ -661,6 +673,12 @@ SplitResult writeSplit(const SplitOrder &order, platform::Connection *connection
     run(kDropConsumerCredits, {{"consumidor", field(*parameters, "CodCliConsumidor")}}, connection);
     transaction.commit();
     return result;
+}
+
+SplitResult writeSplit(const SplitOrder &order, platform::Connection *connection)
+{
+    // Run again whole when it lost a deadlock to another workstation.
+    return platform::retryOnConflict(connection, [&] { return writeSplitOnce(order, connection); });
 }
 
 } // namespace finance::cashdesk

@@ -99,7 +99,7 @@ CashDayTotals cashDayTotals(platform::Connection *connection)
             moneyOf(value(kReplenishmentsSum, {}, connection))};
 }
 
-int closeCashDay(const HolderLog &log, platform::Connection *connection)
+static int closeCashDayOnce(const HolderLog &log, platform::Connection *connection)
 {
     platform::Transaction transaction(connection);
     const QDate today = platform::Clock::today();
@@ -123,6 +123,12 @@ int closeCashDay(const HolderLog &log, platform::Connection *connection)
         run(kSettleChequesOfToday, {{"hoje", today}}, connection);
     transaction.commit();
     return logged;
+}
+
+int closeCashDay(const HolderLog &log, platform::Connection *connection)
+{
+    // Run again whole when it lost a deadlock to another workstation.
+    return platform::retryOnConflict(connection, [&] { return closeCashDayOnce(log, connection); });
 }
 
 } // namespace finance::cashdesk

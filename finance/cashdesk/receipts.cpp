@@ -93,8 +93,8 @@ QList<NumberRange> numbersStartingWith(const QString &typed)
     }
 }
 
-ReceiptOutcome receiveInFull(const HolderLog &log, qint64 codrec, const QString &bank,
-                             platform::Connection *connection)
+static ReceiptOutcome receiveInFullOnce(const HolderLog &log, qint64 codrec, const QString &bank,
+                                        platform::Connection *connection)
 {
     platform::Transaction transaction(connection);
     if (rows(kLockOpenTitle, {{"codrec", codrec}}, connection)->IsEmpty())
@@ -114,13 +114,20 @@ ReceiptOutcome receiveInFull(const HolderLog &log, qint64 codrec, const QString 
     return ReceiptOutcome::Received;
 }
 
+ReceiptOutcome receiveInFull(const HolderLog &log, qint64 codrec, const QString &bank,
+                             platform::Connection *connection)
+{
+    // Run again whole when it lost a deadlock to another workstation.
+    return platform::retryOnConflict(connection, [&] { return receiveInFullOnce(log, codrec, bank, connection); });
+}
+
 bool partialValueAccepted(platform::Money received, platform::Money value)
 {
     return received > platform::Money() && value - received > platform::Money();
 }
 
-std::optional<qint64> receivePartially(const HolderLog &log, qint64 codrec, platform::Money received,
-                                       platform::Connection *connection)
+static std::optional<qint64> receivePartiallyOnce(const HolderLog &log, qint64 codrec, platform::Money received,
+                                                  platform::Connection *connection)
 {
     using platform::Money;
     platform::Transaction transaction(connection);
@@ -178,6 +185,13 @@ std::optional<qint64> receivePartially(const HolderLog &log, qint64 codrec, plat
     log.write({.codrec = codrec, .event = HolderEvent::PartialReceipt});
     transaction.commit();
     return balanceKey;
+}
+
+std::optional<qint64> receivePartially(const HolderLog &log, qint64 codrec, platform::Money received,
+                                       platform::Connection *connection)
+{
+    // Run again whole when it lost a deadlock to another workstation.
+    return platform::retryOnConflict(connection, [&] { return receivePartiallyOnce(log, codrec, received, connection); });
 }
 
 } // namespace finance::cashdesk

@@ -26,8 +26,9 @@ order by 2, codfunc
 // Installments only: the pending row of a billed order (installment 0) never
 // shows. The footer counts the same titles the list shows, so a title of a
 // species or customer no longer registered is in neither.
+// %1: the index the list or the footer reads the titles through.
 constexpr auto kFrom = R"sql(
-from contasreceber cr
+from contasreceber cr%1
 join cadfunc f on f.codfunc = cr.CodVendedor
 join cadmoeda m on m.codmoeda = cr.moeda
 join cadcliente c on c.codcli = cr.codcli
@@ -35,7 +36,7 @@ where cr.parcela > 0
 )sql";
 
 constexpr auto kColumns = R"sql(
-select cr.vlliq, cr.numped, cr.comanda, cr.dtvencimento, cr.dtquitacao, cr.dtfaturamento,
+select straight_join cr.vlliq, cr.numped, cr.comanda, cr.dtvencimento, cr.dtquitacao, cr.dtfaturamento,
        ifnull(f.apelido, f.nome) nome, m.moeda especie, c.cliente, c.codcli, cr.numbanco,
        cr.numcheque, cr.NossoNumero, cr.codrec, %1 dia
 )sql";
@@ -181,11 +182,26 @@ void TfrmAnaliseContasReceberVendedor::btnPesquisarClick()
         values.insert(QStringLiteral("vendedor"),
                       qryVendedor->IsEmpty() ? QVariant() : qryVendedor->FieldByName(QStringLiteral("codfunc")).value());
     }
-    const QString from = QString::fromUtf8(kFrom) + conditions;
     const QString dateColumn = byDueDate ? QStringLiteral("cr.dtvencimento") : QStringLiteral("cr.dtfaturamento");
-    reopen(qryLista, QString::fromUtf8(kColumns).arg(dateColumn) + from + QString::fromUtf8(kPage).arg(dateColumn),
+    // The page reads the titles in the date's own index, which holds them in
+    // the list's order, and stops after its rows; left to itself the server
+    // began at the customers and sorted the whole year for each page.
+    const QString inOrder = byDueDate ? QStringLiteral(" force index (ix_contasreceber_dtvencimento)")
+                                      : QStringLiteral(" force index (ix_contasreceber_dtfaturamento)");
+    reopen(qryLista,
+           QString::fromUtf8(kColumns).arg(dateColumn) + QString::fromUtf8(kFrom).arg(inOrder) + conditions +
+               QString::fromUtf8(kPage).arg(dateColumn),
            values);
-    reopen(qryTotal, QStringLiteral("select ifnull(sum(cr.vlliq), 0) Total, count(*) Qtde") + from, values);
+    // A year is hundreds of thousands of titles: the count and sum read them
+    // from the index that covers them, never the titles' rows, and look each
+    // up in the registers (read first, the registers would have the titles
+    // read once per salesperson).
+    const QString covering = byDueDate ? QStringLiteral(" force index (ix_contasreceber_vendedor_vencimento)")
+                                       : QStringLiteral(" force index (ix_contasreceber_vendedor_faturamento)");
+    reopen(qryTotal,
+           QStringLiteral("select straight_join ifnull(sum(cr.vlliq), 0) Total, count(*) Qtde") +
+               QString::fromUtf8(kFrom).arg(covering) + conditions,
+           values);
 }
 
 void TfrmAnaliseContasReceberVendedor::btnImprimirClick()

@@ -718,7 +718,9 @@ void TfrmVendasNQ::sbSalvarClick()
         }
         return;
     }
-    const SaveOutcome outcome = writeSave();
+    // The save is one transaction that re-reads what it writes: when another
+    // workstation's won a deadlock over it, it is run again whole.
+    const SaveOutcome outcome = platform::retryOnConflict(nullptr, [this] { return writeSave(); });
     if (outcome == SaveOutcome::Refused)
         return;
     if (outcome == SaveOutcome::ClosedElsewhere)

@@ -114,8 +114,12 @@ private:
     void editSection(TfrmCadSecao &w);
     QString storedSection();
 
-    // mariadb-install-db cannot take a folder with blanks in its name.
-    QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/tst_conexao-XXXXXX")};
+    // mariadb-install-db cannot take a folder with blanks in its name. The
+    // test command names a folder in memory when it has one: the server is
+    // made, filled with a whole schema and restarted here, each slow on a
+    // busy disk.
+    QTemporaryDir m_dir{qEnvironmentVariable("TARVELO_TEST_SERVER_ROOT", QDir::tempPath()) +
+                        QStringLiteral("/tst_conexao-XXXXXX")};
     int m_port = 0;
     QString m_password;
     std::unique_ptr<platform::Connection> m_connection;
