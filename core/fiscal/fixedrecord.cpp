@@ -51,14 +51,14 @@ QString format(const Record &record, const QVariantMap &row, const QString &rowL
         const QVariant value = field.value ? field.value(row) : QVariant();
         switch (field.kind) {
         case Kind::Text: {
-            const QString text = value.toString();
+            const QString text = value.isNull() ? QString() : value.toString();
             if (text.size() > field.width)
                 cuts.append({rowLabel, field.name, text, field.width});
-            line += text.left(field.width).leftJustified(field.width, u' ');
+            line += text.left(field.width).leftJustified(field.width, field.fill);
             break;
         }
         case Kind::Tail: {
-            const QString text = value.toString();
+            const QString text = value.isNull() ? QString() : value.toString();
             if (text.size() > field.width)
                 cuts.append({rowLabel, field.name, text, field.width});
             line += text.left(field.width);
@@ -85,14 +85,17 @@ QString format(const Record &record, const QVariantMap &row, const QString &rowL
     return line;
 }
 
-bool writeWhole(const QString &path, const QStringList &lines)
+bool writeWhole(const QString &path, const QStringList &lines, bool lastLineEnded)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    for (const QString &line : lines)
-        file.write(platform::toWindows1252(line) + "\r\n");
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        file.write(platform::toWindows1252(lines[i]));
+        if (lastLineEnded || i + 1 < lines.size())
+            file.write("\r\n");
+    }
     return file.commit();
 }
 

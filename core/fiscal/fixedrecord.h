@@ -52,6 +52,7 @@ struct Field
     int width = 0;
     QString picture{};
     std::function<QVariant(const QVariantMap &row)> value{};
+    QChar fill = u' '; // a Text's padding
 };
 
 struct Record
@@ -71,6 +72,6 @@ std::optional<QString> formatNumber(double value, const QString &picture);
 // Writes the lines whole, in Windows-1252 with CR LF after each: first under a
 // temporary name beside the file, then renamed over it, so that an outside
 // program never reads half a file. False when it cannot be written.
-bool writeWhole(const QString &path, const QStringList &lines);
+bool writeWhole(const QString &path, const QStringList &lines, bool lastLineEnded = true);
 
 } // namespace fixedrecord
