@@ -27,6 +27,7 @@
     X(TfrmAnaliseLiqContPagar) \
     X(TfrmAnaliseLucratividadePorItens) \
     X(TfrmAnaliseLucroSecao) \
+    X(TfrmAnalisePerformance) \
     X(TfrmAnalisePerformanceProduto) \
     X(TfrmAnalisePrazo) \
     X(TfrmAnaliseVendaPorCidade) \
@@ -117,6 +118,7 @@
     X(TfrmEmissaoNfe) \
     X(TfrmEmissaoPromissoria) \
     X(TfrmEntMercadoria) \
+    X(TfrmEntradaMercadorias) \
     X(TfrmEspeciePagamento) \
     X(TfrmEtiquetaGra) \
     X(TfrmEtiquetaGranVendas) \
@@ -146,6 +148,7 @@
     X(TfrmInformes) \
     X(TfrmIntegracaoFortes) \
     X(TfrmIntegracaoLider) \
+    X(TfrmItensPedido) \
     X(TfrmLancContaPagarLote) \
     X(TfrmLancContasPagar) \
     X(TfrmLancCredCliAvulso) \
@@ -205,6 +208,7 @@
     X(TfrmPesquisaProdutoOrcamentoNQ) \
     X(TfrmPesquisaProdutoServicoNQ) \
     X(TfrmPesquisaProdutos) \
+    X(TfrmPositivacao) \
     X(TfrmPontoEquilibrio) \
     X(TfrmProcBanco) \
     X(TfrmProcBanco10) \
@@ -290,7 +294,9 @@
     X(TfrmRelNFSaidas) \
     X(TfrmRelOSPendentes) \
     X(TfrmRelPedFunc) \
+    X(TfrmRelPedidos) \
     X(TfrmRelProdFornecedor) \
+    X(TfrmRelProdutosConsumidos) \
     X(TfrmRelReciboAvulsoQuitado) \
     X(TfrmRelRenovacaoGarantia) \
     X(TfrmRelRetAvarias) \

@@ -76,38 +76,34 @@ where numped = :numped
   and tipo in ('PN', 'EN', 'SP')
 group by codprod)";
 
-constexpr auto kInsertReceivedRow = R"(
-insert into extratoitens
-    (codprod, codfornec, qt, numnota, codusur, usuario, dtmov, hora, tipo, numtransent)
-values
-    (:codprod, :codfornec, :qt, :numnota, :codusur, :usuario, :dtmov, :hora, 'EM', :numtransent))";
-
 constexpr auto kMoveFiscal = R"(
 update cadprod
 set quota = ifnull(quota, 0) + :delta
 where codprod = :codprod%1)";
 
-// Every received line names its product's last purchase; only resale
-// products hold a stock to raise.
-constexpr auto kReceivePhysical = R"(
+constexpr auto kGiveBackReceived = R"(
 update cadprod
-set qtestoque = if(revenda = 'S', ifnull(qtestoque, 0) + :qt, qtestoque),
-    dtultcompra = :dia
-where codprod = :codprod)";
+join (select codprod, sum(ifnull(qt, 0)) moved
+      from extratoitens
+      where numtransent = :numtransent
+        and tipo = 'EM'
+      group by codprod) linhas on linhas.codprod = cadprod.codprod
+set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) - linhas.moved
+where cadprod.revenda = 'S')";
 
-// The figures the new cost is weighed against, held until the transaction
-// ends so that a second receipt of the product waits for this one.
-constexpr auto kFiscalFigures = R"(
-select ifnull(quota, 0) quota, ifnull(custocont, 0) custocont
-from cadprod
-where codprod = :codprod
-for update)";
+constexpr auto kDeleteReceivedRows = R"(
+delete from extratoitens
+where numtransent = :numtransent
+  and tipo = 'EM')";
 
-constexpr auto kReceiveFiscal = R"(
+constexpr auto kGiveBackFiscal = R"(
 update cadprod
-set custocont = :custocont,
-    quota = if(revenda = 'S', ifnull(quota, 0) + :qt, quota)
-where codprod = :codprod)";
+join (select codprod, sum(ifnull(qtent, 0)) moved
+      from nfentradasitens
+      where numtransent = :numtransent
+      group by codprod) linhas on linhas.codprod = cadprod.codprod
+set cadprod.quota = ifnull(cadprod.quota, 0) - linhas.moved
+where cadprod.revenda = 'S')";
 
 constexpr auto kNullStock = "update cadprod set qtestoque = 0 where qtestoque is null";
 constexpr auto kNonResaleStock = "update cadprod set qtestoque = 0 where revenda = 'N' and qtestoque <> 0";
@@ -141,6 +137,33 @@ void bindTypes(platform::Query &query, const QStringList &types)
 {
     for (qsizetype i = 0; i < types.size(); ++i)
         query.bind(QStringLiteral("tipo%1").arg(i), types.at(i));
+}
+
+// "?, ?, ?": the marks of a list of n values.
+QString marks(qsizetype n)
+{
+    QStringList all;
+    all.fill(QStringLiteral("?"), n);
+    return all.join(QStringLiteral(", "));
+}
+
+// A receipt's quantities product by product, the products in the order of
+// their first line.
+struct ProductSums
+{
+    QList<qint64> products;
+    QHash<qint64, Quantity> qt;
+};
+
+ProductSums sumsByProduct(const Receipt &receipt)
+{
+    ProductSums sums;
+    for (const ReceivedLine &line : receipt.lines) {
+        if (!sums.qt.contains(line.codprod))
+            sums.products.append(line.codprod);
+        sums.qt[line.codprod] += line.qt;
+    }
+    return sums;
 }
 
 } // namespace
@@ -283,45 +306,122 @@ bool moveFiscal(qint64 codprod, Quantity delta, Options options, platform::Conne
 
 void receivePhysical(const Receipt &receipt, platform::Connection *connection)
 {
-    platform::Query insert(nullptr, connection);
-    insert.setSql(QString::fromLatin1(kInsertReceivedRow));
-    platform::Query update(nullptr, connection);
-    update.setSql(QString::fromLatin1(kReceivePhysical));
-    const QDate today = platform::Clock::now().date();
+    if (receipt.lines.isEmpty())
+        return;
+    platform::Connection *on = connection ? connection : platform::Connection::defaultConnection();
+    const QDateTime now = platform::Clock::now();
+    const QString hora = now.time().toString(QStringLiteral("HH:mm:ss"));
+    // One statement for the rows, in the order of the lines, and one for the
+    // products: a receipt of a hundred lines is two round trips, not two hundred.
+    QStringList rows;
+    QVariantList values;
     for (const ReceivedLine &line : receipt.lines) {
-        insert.bind(QStringLiteral("codprod"), line.codprod)
-            .bind(QStringLiteral("qt"), line.qt.toDouble())
-            .bind(QStringLiteral("numnota"), receipt.numnota)
-            .bind(QStringLiteral("codfornec"), receipt.codfornec)
-            .bind(QStringLiteral("numtransent"), receipt.numtransent);
-        stampUser(insert);
-        insert.ExecSQL();
-        update.bind(QStringLiteral("qt"), line.qt.toDouble())
-            .bind(QStringLiteral("dia"), today)
-            .bind(QStringLiteral("codprod"), line.codprod)
-            .ExecSQL();
+        rows << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, 'EM', ?)");
+        values << line.codprod << receipt.codfornec << line.qt.toDouble() << receipt.numnota
+               << CurrentUserCode.toInt() << CurrentLogin << now.date() << hora << receipt.numtransent;
     }
+    on->execute(QStringLiteral("insert into extratoitens (codprod, codfornec, qt, numnota, codusur, usuario, dtmov, "
+                               "hora, tipo, numtransent) values ")
+                    + rows.join(QStringLiteral(", ")),
+                values);
+
+    const ProductSums sums = sumsByProduct(receipt);
+    values.clear();
+    QString cases;
+    for (const qint64 product : sums.products) {
+        cases += QStringLiteral(" when ? then ?");
+        values << product << sums.qt.value(product).toDouble();
+    }
+    values << now.date();
+    for (const qint64 product : sums.products)
+        values << product;
+    on->execute(QStringLiteral("update cadprod set qtestoque = if(revenda = 'S', ifnull(qtestoque, 0) + case codprod%1 "
+                               "end, qtestoque), dtultcompra = ? where codprod in (%2)")
+                    .arg(cases, marks(sums.products.size())),
+                values);
 }
 
 void receiveFiscal(const Receipt &receipt, platform::Connection *connection)
 {
-    platform::Query figures(nullptr, connection);
-    figures.setSql(QString::fromLatin1(kFiscalFigures));
-    platform::Query update(nullptr, connection);
-    update.setSql(QString::fromLatin1(kReceiveFiscal));
+    if (receipt.lines.isEmpty())
+        return;
+    platform::Connection *on = connection ? connection : platform::Connection::defaultConnection();
+    ProductSums sums = sumsByProduct(receipt);
+    // Locked in the order of their keys, as every receipt locks them, so that
+    // two receipts of the same products wait for each other instead of
+    // deadlocking.
+    QList<qint64> keys = sums.products;
+    std::sort(keys.begin(), keys.end());
+    QVariantList values;
+    for (const qint64 product : keys)
+        values << product;
+    platform::StatementResult read = on->execute(
+        QStringLiteral("select codprod, ifnull(quota, 0), ifnull(custocont, 0), revenda = 'S' from cadprod "
+                       "where codprod in (%1) order by codprod for update")
+            .arg(marks(keys.size())),
+        values);
+    struct Figures
+    {
+        double quota = 0;
+        double cost = 0;
+        bool resale = false;
+    };
+    QHash<qint64, Figures> figures;
+    while (read.next())
+        figures.insert(read.value(0).toLongLong(),
+                       {read.value(1).toDouble(), read.value(2).toDouble(), read.value(3).toInt() == 1});
+
+    // Line by line, in order: each line's cost weighs the fiscal stock the
+    // earlier lines of its product left.
     for (const ReceivedLine &line : receipt.lines) {
-        figures.Close();
-        figures.bind(QStringLiteral("codprod"), line.codprod).Open();
-        if (figures.Eof())
+        auto it = figures.find(line.codprod);
+        if (it == figures.end())
             continue;
-        const double cost = averageCost(figures.FieldByName(QStringLiteral("quota")).AsFloat(),
-                                        figures.FieldByName(QStringLiteral("custocont")).AsFloat(),
-                                        line.qt.toDouble(), line.unitCost);
-        update.bind(QStringLiteral("custocont"), cost)
-            .bind(QStringLiteral("qt"), line.qt.toDouble())
-            .bind(QStringLiteral("codprod"), line.codprod)
-            .ExecSQL();
+        it->cost = averageCost(it->quota, it->cost, line.qt.toDouble(), line.unitCost);
+        if (it->resale)
+            it->quota += line.qt.toDouble();
     }
+    QString costs;
+    QString quotas;
+    QVariantList costValues;
+    QVariantList quotaValues;
+    QVariantList keysFound;
+    for (const qint64 product : std::as_const(keys)) {
+        const auto it = figures.constFind(product);
+        if (it == figures.cend())
+            continue;
+        costs += QStringLiteral(" when ? then ?");
+        costValues << product << it->cost;
+        if (it->resale) {
+            quotas += QStringLiteral(" when ? then ?");
+            quotaValues << product << sums.qt.value(product).toDouble();
+        }
+        keysFound << product;
+    }
+    if (keysFound.isEmpty())
+        return;
+    const QString quota = quotas.isEmpty()
+                              ? QStringLiteral("quota")
+                              : QStringLiteral("if(revenda = 'S', ifnull(quota, 0) + case codprod%1 else 0 end, quota)")
+                                    .arg(quotas);
+    on->execute(QStringLiteral("update cadprod set custocont = case codprod%1 end, quota = %2 where codprod in (%3)")
+                    .arg(costs, quota, marks(keysFound.size())),
+                costValues + quotaValues + keysFound);
+}
+
+int giveBackReceipt(const QVariant &numtransent, bool physical, bool fiscal, platform::Connection *connection)
+{
+    platform::Query query(nullptr, connection);
+    if (physical) {
+        query.setSql(QString::fromLatin1(kGiveBackReceived));
+        query.bind(QStringLiteral("numtransent"), numtransent).ExecSQL();
+    }
+    if (fiscal) {
+        query.setSql(QString::fromLatin1(kGiveBackFiscal));
+        query.bind(QStringLiteral("numtransent"), numtransent).ExecSQL();
+    }
+    query.setSql(QString::fromLatin1(kDeleteReceivedRows));
+    return query.bind(QStringLiteral("numtransent"), numtransent).ExecSQL();
 }
 
 void correctAtStartup(bool nonResale, platform::Connection *connection)

@@ -172,6 +172,15 @@ void receivePhysical(const Receipt &receipt, platform::Connection *connection = 
 // thus weighs in the first line's quantity and cost.
 void receiveFiscal(const Receipt &receipt, platform::Connection *connection = nullptr);
 
+// The cancellation of an incoming entry: takes back what its receipt put in,
+// by the entry's own key. With `physical`, the physical stock of resale
+// products by what the entry's 'EM' rows hold; the rows are deleted either
+// way. With `fiscal`, the fiscal stock of resale products by the entry's
+// lines (nfentradasitens). The average cost stays as it is. Gives the rows
+// taken off.
+int giveBackReceipt(const QVariant &numtransent, bool physical, bool fiscal,
+                    platform::Connection *connection = nullptr);
+
 // ---- The start-up corrections: a null stock becomes 0 (no movement: the
 // figure was unknown), and, with `nonResale`, products not for resale are set
 // back to 0, which they always hold by rule (no row: they are outside the

@@ -164,7 +164,18 @@ void writeOwnInvoice(const QVariant &sale, const QVariant &numnota, const QStrin
                        connection);
 }
 
-Outcome updateLocked(qint64 numtransent, bool returnOfSale, platform::Connection *connection)
+void stamp(qint64 numtransent, platform::Connection *connection)
+{
+    platform::sql::run(kStamp,
+                       {{"hoje", platform::Clock::today()},
+                        {"usuario", CurrentLogin},
+                        {"codusur", CurrentUserCode.toInt()},
+                        {"numtransent", numtransent}},
+                       connection);
+}
+
+Outcome updateLocked(qint64 numtransent, bool returnOfSale, platform::Connection *connection,
+                     bool stampAnyType = false)
 {
     auto entry = platform::sql::rows(kLockEntry, {{"numtransent", numtransent}}, connection);
     if (entry->Eof())
@@ -172,8 +183,12 @@ Outcome updateLocked(qint64 numtransent, bool returnOfSale, platform::Connection
     if (!entry->FieldByName(QStringLiteral("dtatualizacao")).IsNull())
         return Outcome::AlreadyUpdated;
     const QString tipo = entry->FieldByName(QStringLiteral("tipo")).AsString().trimmed();
-    if (!stampsUpdate(tipo))
-        return Outcome::NothingToMove;
+    if (!stampsUpdate(tipo)) {
+        if (!stampAnyType)
+            return Outcome::NothingToMove;
+        stamp(numtransent, connection);
+        return Outcome::Updated;
+    }
 
     const stock::Receipt received = receiptOf(numtransent, entry->FieldByName(QStringLiteral("numnota")).value(),
                                               entry->FieldByName(QStringLiteral("codfornec")).value(), connection);
@@ -185,14 +200,23 @@ Outcome updateLocked(qint64 numtransent, bool returnOfSale, platform::Connection
         writeOwnInvoice(entry->FieldByName(QStringLiteral("NumTransSaidaNfNegociar")).value(),
                         entry->FieldByName(QStringLiteral("numnota")).value(),
                         entry->FieldByName(QStringLiteral("cfop")).AsString(), connection);
-    platform::sql::run(kStamp,
-                       {{"hoje", platform::Clock::today()},
-                        {"usuario", CurrentLogin},
-                        {"codusur", CurrentUserCode.toInt()},
-                        {"numtransent", numtransent}},
-                       connection);
+    stamp(numtransent, connection);
     return Outcome::Updated;
 }
+
+constexpr auto kLockForCancel = R"(
+select tipo, dtatualizacao, SeloFiscal
+from nfentradas
+where numtransent = :numtransent
+for update)";
+
+constexpr auto kDeleteLines = R"(
+delete from nfentradasitens
+where numtransent = :numtransent)";
+
+constexpr auto kDeleteEntry = R"(
+delete from nfentradas
+where numtransent = :numtransent)";
 
 } // namespace
 
@@ -211,12 +235,60 @@ bool stampsUpdate(const QString &tipo)
     return tipo == SimpleDelivery || tipo == Regulating || tipo == Purchase;
 }
 
-Outcome updateStock(qint64 numtransent, bool returnOfSale, platform::Connection *connection)
+bool isReturnOfSale(const QString &seloFiscal)
+{
+    return seloFiscal.trimmed().size() > 3;
+}
+
+Outcome updateStock(qint64 numtransent, bool returnOfSale, platform::Connection *connection, bool stampAnyType)
 {
     platform::Transaction transaction(connection);
-    const Outcome outcome = updateLocked(numtransent, returnOfSale, connection);
+    const Outcome outcome = updateLocked(numtransent, returnOfSale, connection, stampAnyType);
     transaction.commit();
     return outcome;
+}
+
+Outcome updateStockWithoutCost(qint64 numtransent, platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    auto entry = platform::sql::rows(kLockEntry, {{"numtransent", numtransent}}, connection);
+    if (entry->Eof())
+        return Outcome::NoEntry;
+    if (!entry->FieldByName(QStringLiteral("dtatualizacao")).IsNull())
+        return Outcome::AlreadyUpdated;
+    const QString tipo = entry->FieldByName(QStringLiteral("tipo")).AsString().trimmed();
+    if (!stampsUpdate(tipo))
+        return Outcome::NothingToMove;
+    const stock::Receipt received = receiptOf(numtransent, entry->FieldByName(QStringLiteral("numnota")).value(),
+                                              entry->FieldByName(QStringLiteral("codfornec")).value(), connection);
+    if (movesPhysical(tipo))
+        stock::receivePhysical(received, connection);
+    if (movesFiscal(tipo, false)) {
+        for (const stock::ReceivedLine &line : received.lines)
+            stock::moveFiscal(line.codprod, line.qt, {}, connection);
+    }
+    stamp(numtransent, connection);
+    transaction.commit();
+    return Outcome::Updated;
+}
+
+Cancelled cancel(qint64 numtransent, platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    auto entry = platform::sql::rows(kLockForCancel, {{"numtransent", numtransent}}, connection);
+    if (entry->Eof())
+        return Cancelled::NoEntry;
+    const bool updated = !entry->FieldByName(QStringLiteral("dtatualizacao")).IsNull();
+    if (updated && isReturnOfSale(entry->FieldByName(QStringLiteral("SeloFiscal")).AsString()))
+        return Cancelled::UpdatedReturnOfSale;
+    if (updated) {
+        const QString tipo = entry->FieldByName(QStringLiteral("tipo")).AsString().trimmed();
+        stock::giveBackReceipt(numtransent, movesPhysical(tipo), movesFiscal(tipo, false), connection);
+    }
+    platform::sql::run(kDeleteLines, {{"numtransent", numtransent}}, connection);
+    platform::sql::run(kDeleteEntry, {{"numtransent", numtransent}}, connection);
+    transaction.commit();
+    return Cancelled::Cancelled;
 }
 
 Saved save(const Save &request, platform::Connection *connection)

@@ -43,7 +43,31 @@ enum class Outcome {
 // of types 'B' and 'AB', the average cost and the fiscal stock of 'A' and
 // 'AB' (not for a return of goods sold "a negociar", which instead writes
 // its own entry invoice), then the stamp with today and the user.
-Outcome updateStock(qint64 numtransent, bool returnOfSale, platform::Connection *connection = nullptr);
+// With `stampAnyType` (the later update of an entry saved without it), an
+// entry of a type that moves nothing ('EC', 'CT') is stamped too, so it is
+// not offered again.
+Outcome updateStock(qint64 numtransent, bool returnOfSale, platform::Connection *connection = nullptr,
+                    bool stampAnyType = false);
+
+// The cancellation of an entry, its header read again under a lock: when its
+// stock was updated, what the update put in is taken back (the physical stock
+// for 'B' and 'AB' by its own movement rows, which are deleted, the fiscal
+// stock for 'A' and 'AB'); then its lines and header are deleted. An updated
+// return of goods sold "a negociar" is refused: its own entry invoice and
+// numbering stay. Cancelled (or NoEntry when another workstation cancelled it
+// first, so the stock moves once).
+enum class Cancelled { Cancelled, NoEntry, UpdatedReturnOfSale };
+Cancelled cancel(qint64 numtransent, platform::Connection *connection = nullptr);
+
+// Whether an entry is the return of goods sold "a negociar": it carries the
+// company's own fiscal seal, of more than three digits.
+bool isReturnOfSale(const QString &seloFiscal);
+
+// The stock update of the older receipt window: the physical stock and its
+// rows for 'B' and 'AB', the fiscal stock for 'A' and 'AB' without the
+// average cost, and the stamp (for 'A' too, so that the later update does not
+// move it a second time), in one transaction.
+Outcome updateStockWithoutCost(qint64 numtransent, platform::Connection *connection = nullptr);
 
 struct Save
 {

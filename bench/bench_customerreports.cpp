@@ -1,0 +1,224 @@
+// Times the customer reports on the database of a shop after years of use
+// (filled by bench/datagen: 50,000 customers, 1,000,000 orders of 3 to 8
+// lines over three years): each report's search as its window runs it, and
+// the same statements sent raw (recorded from one run, sent again straight
+// over the MariaDB client library), the median of the rounds of each.
+//
+// What the filling leaves empty and these reports read is set first, set-
+// based: each customer's salesperson, activity branch, district, birth date
+// and last visit, twenty branches, and every employee as a salesperson.
+//
+// Run it against a MariaDB server of the project's settings (scripts/dbserver
+// start DIR PORT starts one):
+//
+//   export TARVELO_BENCH_DB_PORT=PORT TARVELO_BENCH_DB_PASSWORD="$(cat DIR/root-password)"
+//   QT_QPA_PLATFORM=offscreen build/bin/bench_customerreports
+//
+// The database (TARVELO_BENCH_DB_NAME, default bench_loja) is the one
+// bench_screens fills, filled here too when it is missing. TARVELO_BENCH_ONLY
+// names a part of the reports' names to time only those.
+#include "app/logincontext.h"
+#include "bench/benchdatabase.h"
+#include "bench/benchsupport.h"
+#include "bench/rawreplay.h"
+#include "db/schema.h"
+#include "platform/application.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/dateedit.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
+#include "platform/radiogroup.h"
+#include "reports/customers/tfrmanalisedepositivacaoclientes.h"
+#include "reports/customers/tfrmconsumoclienteproduto.h"
+#include "reports/customers/tfrmpositivacao.h"
+#include "reports/customers/tfrmrelacaoaniversariantes.h"
+#include "reports/customers/tfrmrelacaoclienteporramo.h"
+#include "reports/customers/tfrmrelatorioclientessemmovimentacao.h"
+#include "reports/customers/tfrmrelclivendedor.h"
+#include "reports/customers/tfrmrelhistoricoclientes.h"
+#include "reports/customers/tfrmrelpedidos.h"
+#include "reports/customers/tfrmrelprodutosconsumidos.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextStream>
+
+#include <functional>
+
+namespace {
+
+constexpr int kRounds = 5;
+
+class NoDialogs : public platform::DialogService
+{
+public:
+    platform::Button messageBox(QWidget *, const platform::MessageBoxRequest &request) override
+    {
+        throw platform::DatabaseError(QStringLiteral("caixa de mensagem: ") + request.text);
+    }
+    QString inputBox(QWidget *, const QString &, const QString &prompt, const QString &, bool) override
+    {
+        throw platform::DatabaseError(QStringLiteral("pergunta: ") + prompt);
+    }
+    int execModal(QDialog *window) override
+    {
+        throw platform::DatabaseError(QStringLiteral("janela: ") + window->windowTitle());
+    }
+};
+
+qint64 timed(const std::function<void()> &action)
+{
+    QElapsedTimer timer;
+    timer.start();
+    action();
+    return timer.nsecsElapsed() / 1000;
+}
+
+// The search's median and its statements' median, sent raw, one round of
+// each in turn, with the rows the search found.
+void measure(platform::Connection &connection, QTextStream &out, const QString &name,
+             const std::function<void()> &search, const std::function<int()> &rows)
+{
+    const QString only = qEnvironmentVariable("TARVELO_BENCH_ONLY");
+    if (!only.isEmpty() && !name.contains(only))
+        return;
+    QList<bench::Statement> statements;
+    connection.onStatement = [&](const QString &sql, const QVariantList &values) {
+        statements.append({sql, values});
+    };
+    search();
+    connection.onStatement = nullptr;
+    bench::RawReplay raw(connection);
+    QList<qint64> screen, direct;
+    for (int round = 0; round < kRounds; ++round) {
+        if (round % 2 == 0) {
+            screen << timed(search);
+            direct << timed([&] { raw.send(statements); });
+        } else {
+            direct << timed([&] { raw.send(statements); });
+            screen << timed(search);
+        }
+    }
+    out << name << " (" << rows() << " linhas): mediana " << bench::median(screen) / 1000.0
+        << " ms; comandos diretos (" << statements.size() << "): mediana " << bench::median(direct) / 1000.0
+        << " ms\n";
+    out.flush();
+}
+
+int shown(const platform::Query *query)
+{
+    return query->Active() ? query->readRowCount() : 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    platform::Application app(argc, argv);
+    QTextStream out(stdout);
+    platform::Connection connection;
+    if (!bench::configure(connection, "bench_customerreports"))
+        return 2;
+    connection.setTimeouts(10, 3600);
+    platform::Connection::setDefaultConnection(&connection);
+    platform::DialogService::install(std::make_unique<NoDialogs>());
+    CurrentUserCode = QStringLiteral("1");
+    CurrentLogin = QStringLiteral("ADMIN");
+    const QString database = qEnvironmentVariable("TARVELO_BENCH_DB_NAME", QStringLiteral("bench_loja"));
+    try {
+        const auto opened = bench::openOrFill(connection, database, "bench_customerreports", out);
+        if (opened == bench::BenchDatabase::HalfFilled)
+            return 2;
+        if (opened == bench::BenchDatabase::Opened)
+            db::upgradeDatabase(connection);
+
+        QSqlQuery last = bench::run(connection, QStringLiteral("select max(dtpedido) from pedido"));
+        last.next();
+        const QDate lastDay = last.value(0).toDate();
+        const platform::FixedClock clock(lastDay, QTime(17, 0));
+
+        bench::run(connection, QStringLiteral("insert ignore into cadramosativ (CodRamo, Ramo) "
+                                              "select seq, concat('RAMO ', seq) from seq_1_to_20"));
+        bench::run(connection, QStringLiteral("update cadfunc set recebecomissao = 'S' where recebecomissao is null"));
+        bench::run(connection,
+                   QStringLiteral("update cadcliente c join (select count(*) n from cadfunc) f "
+                                  "set c.CodFunc = 1 + c.codcli % f.n, c.CodRamo = 1 + c.codcli % 20, "
+                                  "c.bairro = concat('BAIRRO ', c.codcli % 60), "
+                                  "c.dtnascimento = '1940-01-01' + interval (c.codcli * 7919 % 25000) day, "
+                                  "c.dtultvisita = '%1' - interval (c.codcli * 31 % 1100) day "
+                                  "where c.dtnascimento is null")
+                       .arg(lastDay.toString(Qt::ISODate)));
+        const QString year = lastDay.addYears(-1).addDays(1).toString(QStringLiteral("dd/MM/yyyy"));
+        const QString month = QDate(lastDay.year(), lastDay.month(), 1).toString(QStringLiteral("dd/MM/yyyy"));
+        const QString today = lastDay.toString(QStringLiteral("dd/MM/yyyy"));
+
+        {
+            TfrmRelCliVendedor w;
+            measure(connection, out, QStringLiteral("clientes de um vendedor"), [&] { w.btnPesquisar->click(); },
+                    [&] { return shown(w.qryCliente); });
+            w.chkVendedor->click();
+            measure(connection, out, QStringLiteral("clientes de todos os vendedores"),
+                    [&] { w.btnPesquisar->click(); }, [&] { return shown(w.qryCliente); });
+        }
+        {
+            TfrmRelacaoClientePorRamo w;
+            measure(connection, out, QStringLiteral("clientes por ramo, todos"), [&] { w.Pesquisar(); },
+                    [&] { return shown(w.qryCliente); });
+        }
+        {
+            TfrmRelatorioClientesSemMovimentacao w;
+            w.MaskEdit1->setText(year);
+            w.MaskEdit2->setText(today);
+            measure(connection, out, QStringLiteral("clientes sem movimentação, um ano"),
+                    [&] { w.btnPesquisa->click(); }, [&] { return shown(w.qryLista); });
+        }
+        {
+            TfrmRelacaoAniversariantes w;
+            w.MaskEdit1->setText(QStringLiteral("01/03/2026"));
+            w.MaskEdit2->setText(QStringLiteral("31/03/2026"));
+            measure(connection, out, QStringLiteral("aniversariantes de um mês"), [&] { w.btnPesquisar->click(); },
+                    [&] { return shown(w.qryLista); });
+            w.MaskEdit1->setText(QStringLiteral("01/07/2026"));
+            w.MaskEdit2->setText(QStringLiteral("30/06/2027"));
+            measure(connection, out, QStringLiteral("aniversariantes do ano, da virada"),
+                    [&] { w.btnPesquisar->click(); }, [&] { return shown(w.qryLista); });
+        }
+        {
+            TfrmRelHistoricoClientes w;
+            measure(connection, out, QStringLiteral("histórico: a primeira página de clientes"),
+                    [&] { w.edtNomeChange(); }, [&] { return shown(w.qryCliente); });
+            TfrmRelPedidos orders;
+            measure(connection, out, QStringLiteral("histórico: os pedidos de um cliente"),
+                    [&] { orders.prepare({4242}); }, [&] { return shown(orders.qryPedidos); });
+        }
+        {
+            TfrmConsumoClienteProduto picker;
+            measure(connection, out, QStringLiteral("consumo: a primeira página de clientes"),
+                    [&] { picker.edtNomeChange(); }, [&] { return shown(picker.qryCliente); });
+            TfrmRelProdutosConsumidos w;
+            measure(connection, out, QStringLiteral("consumo de um cliente, desde 1900"),
+                    [&] { w.prepare({4242, QStringLiteral("CLIENTE")}); }, [&] { return shown(w.qryConsumo); });
+        }
+        {
+            TfrmAnaliseDePositivacaoClientes w;
+            w.D1->setText(month);
+            w.D2->setText(today);
+            measure(connection, out, QStringLiteral("positivação, um mês"), [&] { w.btnPesquisarClick(); },
+                    [&] { return shown(w.qryLista); });
+            w.D1->setText(year);
+            measure(connection, out, QStringLiteral("positivação, um ano"), [&] { w.btnPesquisarClick(); },
+                    [&] { return shown(w.qryLista); });
+            TfrmPositivacao one;
+            measure(connection, out, QStringLiteral("positivação de um vendedor, um ano"),
+                    [&] { one.prepare({year, today, 2, QStringLiteral("VEND 2")}); },
+                    [&] { return shown(one.qryLista); });
+        }
+    } catch (const platform::DatabaseError &e) {
+        QTextStream(stderr) << "bench_customerreports: " << e.message() << " " << e.statement() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,213 @@
+// Times the product reports on the database of a shop after years of use
+// (filled by bench/datagen: 100,000 products, 50,000 customers, 1,000,000
+// orders of 3 to 8 lines over three years): each report's search as its
+// window runs it, and the same statements sent raw (recorded from one run,
+// sent again straight over the MariaDB client library), the median of the
+// rounds of each.
+//
+// What the filling leaves empty and these reports read is set first, set-
+// based: each product's last sale and place in the price table, the
+// suppliers' state, and a price release for one order in ten.
+//
+// Run it against a MariaDB server of the project's settings (scripts/dbserver
+// start DIR PORT starts one):
+//
+//   export TARVELO_BENCH_DB_PORT=PORT TARVELO_BENCH_DB_PASSWORD="$(cat DIR/root-password)"
+//   QT_QPA_PLATFORM=offscreen build/bin/bench_productreports
+//
+// The database (TARVELO_BENCH_DB_NAME, default bench_loja) is the one
+// bench_screens fills, filled here too when it is missing. TARVELO_BENCH_ONLY
+// names a part of the reports' names to time only those.
+#include "app/logincontext.h"
+#include "bench/benchdatabase.h"
+#include "bench/benchsupport.h"
+#include "bench/rawreplay.h"
+#include "db/schema.h"
+#include "platform/application.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/dateedit.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
+#include "platform/radiogroup.h"
+#include "reports/products/tfrmanaliseliberacaopreco.h"
+#include "reports/products/tfrmanaliseperformance.h"
+#include "reports/products/tfrmanaliseperformanceproduto.h"
+#include "reports/products/tfrmprodutossemvenda.h"
+#include "reports/products/tfrmrelacaoprecos.h"
+#include "reports/products/tfrmrelfornecedor.h"
+#include "reports/products/tfrmrelprodfornecedor.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextStream>
+
+#include <functional>
+
+namespace {
+
+constexpr int kRounds = 5;
+
+class NoDialogs : public platform::DialogService
+{
+public:
+    platform::Button messageBox(QWidget *, const platform::MessageBoxRequest &request) override
+    {
+        throw platform::DatabaseError(QStringLiteral("caixa de mensagem: ") + request.text);
+    }
+    QString inputBox(QWidget *, const QString &, const QString &prompt, const QString &, bool) override
+    {
+        throw platform::DatabaseError(QStringLiteral("pergunta: ") + prompt);
+    }
+    int execModal(QDialog *window) override
+    {
+        throw platform::DatabaseError(QStringLiteral("janela: ") + window->windowTitle());
+    }
+};
+
+qint64 timed(const std::function<void()> &action)
+{
+    QElapsedTimer timer;
+    timer.start();
+    action();
+    return timer.nsecsElapsed() / 1000;
+}
+
+// The search's median and its statements' median, sent raw, one round of
+// each in turn, with the rows the search found.
+void measure(platform::Connection &connection, QTextStream &out, const QString &name,
+             const std::function<void()> &search, const std::function<int()> &rows)
+{
+    const QString only = qEnvironmentVariable("TARVELO_BENCH_ONLY");
+    if (!only.isEmpty() && !name.contains(only))
+        return;
+    QList<bench::Statement> statements;
+    connection.onStatement = [&](const QString &sql, const QVariantList &values) {
+        statements.append({sql, values});
+    };
+    search();
+    connection.onStatement = nullptr;
+    bench::RawReplay raw(connection);
+    QList<qint64> screen, direct;
+    for (int round = 0; round < kRounds; ++round) {
+        if (round % 2 == 0) {
+            screen << timed(search);
+            direct << timed([&] { raw.send(statements); });
+        } else {
+            direct << timed([&] { raw.send(statements); });
+            screen << timed(search);
+        }
+    }
+    out << name << " (" << rows() << " linhas): mediana " << bench::median(screen) / 1000.0
+        << " ms; comandos diretos (" << statements.size() << "): mediana " << bench::median(direct) / 1000.0
+        << " ms\n";
+    out.flush();
+}
+
+int shown(const platform::Query *query)
+{
+    return query->Active() ? query->readRowCount() : 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    platform::Application app(argc, argv);
+    QTextStream out(stdout);
+    platform::Connection connection;
+    if (!bench::configure(connection, "bench_productreports"))
+        return 2;
+    connection.setTimeouts(10, 3600);
+    platform::Connection::setDefaultConnection(&connection);
+    platform::DialogService::install(std::make_unique<NoDialogs>());
+    CurrentUserCode = QStringLiteral("1");
+    CurrentLogin = QStringLiteral("ADMIN");
+    const QString database = qEnvironmentVariable("TARVELO_BENCH_DB_NAME", QStringLiteral("bench_loja"));
+    try {
+        const auto opened = bench::openOrFill(connection, database, "bench_productreports", out);
+        if (opened == bench::BenchDatabase::HalfFilled)
+            return 2;
+        if (opened == bench::BenchDatabase::Opened)
+            db::upgradeDatabase(connection);
+
+        QSqlQuery last = bench::run(connection, QStringLiteral("select max(dtpedido) from pedido"));
+        last.next();
+        const QDate lastDay = last.value(0).toDate();
+        const platform::FixedClock clock(lastDay, QTime(17, 0));
+
+        bench::run(connection, QStringLiteral("update cadprod set dtultvenda = '%1' - interval (codprod * 37 %% 700) day, "
+                                              "tabpreco = 'S' where dtultvenda is null")
+                                   .arg(lastDay.toString(Qt::ISODate))
+                                   .replace(QStringLiteral("%%"), QStringLiteral("%")));
+        bench::run(connection, QStringLiteral("update cadfornec set ativo = if(codfornec % 5 = 0, 'N', 'S') "
+                                              "where ativo is null"));
+        bench::run(connection,
+                   QStringLiteral("insert into liberacaopreco (codusuario, usuario, data, hora, codprod, numped, qtde, "
+                                  "pvenda, pliberado, menorpreco) "
+                                  "select 1, 'ADMIN', p.dtpedido, '10:00:00', i.codprod, p.numped, i.qt, i.punit, "
+                                  "i.punit * 0.9, i.punit * 0.95 "
+                                  "from pedido p join pedidoitens i on i.numped = p.numped "
+                                  "where p.numped % 10 = 0 and i.coditem = p.numped * 8 + 1 "
+                                  "and not exists (select 1 from liberacaopreco)"));
+        const QString year = lastDay.addYears(-1).addDays(1).toString(QStringLiteral("dd/MM/yyyy"));
+        const QString today = lastDay.toString(QStringLiteral("dd/MM/yyyy"));
+
+        {
+            TfrmProdutosSemVenda w;
+            measure(connection, out, QStringLiteral("produtos sem vendas há 30 dias"), [&] { w.btnPesquisar->click(); },
+                    [&] { return shown(w.qryProdSem); });
+        }
+        {
+            TfrmRelacaoPrecos w;
+            measure(connection, out, QStringLiteral("tabela de preços, produtos com estoque"),
+                    [&] { w.btnListar->click(); }, [&] { return shown(w.qryTabelaPrecos); });
+            w.rgEstoque->button(1)->click();
+            w.rgTipo->button(2)->click();
+            measure(connection, out, QStringLiteral("tabela de preços, todos os itens"), [&] { w.btnListar->click(); },
+                    [&] { return shown(w.qryTabelaPrecos); });
+        }
+        {
+            TfrmRelFornecedor w;
+            measure(connection, out, QStringLiteral("fornecedores, todos"), [&] { w.rgFiltrosClick(); },
+                    [&] { return shown(w.qryFornecedor); });
+        }
+        {
+            TfrmRelProdFornecedor w;
+            w.edtFornecedor->setText(QStringLiteral("F"));
+            measure(connection, out, QStringLiteral("fornecedores pelo início do nome"),
+                    [&] { w.edtFornecedorChange(); }, [&] { return shown(w.qryFornecedor); });
+            w.rgForaDeLinha->button(0)->click();
+            w.grdFornecedorDblClick();
+            measure(connection, out, QStringLiteral("produtos de um fornecedor"), [&] { w.loadProducts(); },
+                    [&] { return shown(w.qryProdFornec); });
+        }
+        {
+            TfrmAnalisePerformanceProduto w;
+            measure(connection, out, QStringLiteral("desempenho: a primeira página de produtos"), [&] { w.Listar(); },
+                    [&] { return shown(w.qryProduto); });
+            w.rgFiltros->button(3)->click();
+            w.edtDescricao->setText(QStringLiteral("4242"));
+            measure(connection, out, QStringLiteral("desempenho: produtos por parte do código de barras"),
+                    [&] { w.Listar(); }, [&] { return shown(w.qryProduto); });
+            TfrmAnalisePerformance p;
+            p.D1->setText(year);
+            p.D2->setText(today);
+            measure(connection, out, QStringLiteral("desempenho de um produto, um ano"), [&] { p.prepare({42}); },
+                    [&] { return shown(p.qryPerformance); });
+        }
+        {
+            TfrmAnaliseLiberacaoPreco w;
+            w.d1->setText(QDate(lastDay.year(), lastDay.month(), 1).toString(QStringLiteral("dd/MM/yyyy")));
+            w.d2->setText(today);
+            measure(connection, out, QStringLiteral("liberações de preço, um mês"), [&] { w.btnPesquisarClick(); },
+                    [&] { return shown(w.qryLiberacao); });
+        }
+    } catch (const platform::DatabaseError &e) {
+        QTextStream(stderr) << "bench_productreports: " << e.message() << " " << e.statement() << "\n";
+        return 1;
+    }
+    return 0;
+}

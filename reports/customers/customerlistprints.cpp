@@ -1,0 +1,172 @@
+#include "reports/customers/customerlistprints.h"
+
+#include "app/logincontext.h"
+#include "app/tfrmmodelo.h"
+#include "platform/numbers/datetime.h"
+#include "platform/print/bands.h"
+#include "platform/print/printjob.h"
+
+#include <QHash>
+
+using namespace platform;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString printedOn(const PrintContext &c)
+{
+    return DateToStr(c.now.date()) + u' ' + c.now.time().toString(u"HH:mm:ss"_s);
+}
+
+QString foldedCity(const QVariant &city)
+{
+    return TfrmModelo::StripAccents(city.toString()).toUpper();
+}
+
+// Runs of the rows with one city, keyed by the city (a null city apart).
+QString cityKey(const QVariant &city)
+{
+    return city.isNull() ? u"\x01"_s : city.toString();
+}
+
+} // namespace
+
+void printSalespersonCustomers(PrintJob &job, const ReportRows &customers, const SalespersonCustomers &list)
+{
+    using namespace Style;
+    setPageHeader(job, {
+        {.line = 1, .column = 48, .align = Align::Centre, .style = Bold,
+         .text = u"Relação de Clientes por Vendedor"_s},
+        {.line = 2, .column = 48, .align = Align::Centre, .style = Cpi12 | Italic, .text = u"Cidade: "_s + list.cidade},
+        {.line = 3, .column = 48, .align = Align::Centre, .style = Cpi12 | Italic,
+         .text = u"Vendedor(a): "_s + list.vendedor},
+        {.line = 4, .column = 48, .align = Align::Centre, .style = Cpi12 | Bold | Italic,
+         .text = u"Tipo de Cliente: "_s + list.tipo},
+        {.line = 5, .column = 48, .align = Align::Centre, .style = Cpi17,
+         .text = u"Período do Cadastro: "_s + list.periodo},
+        {.line = 1, .column = 96, .align = Align::Right, .style = Cpi20, .value = [](const PrintContext &c) {
+             return QVariant(u"Página: "_s + QString::number(c.page) + u" de &page&"_s);
+         }},
+        {.line = 2, .column = 96, .align = Align::Right, .style = Cpi20,
+         .value = [](const PrintContext &c) { return QVariant(u"Impresso em: "_s + printedOn(c)); }},
+        {.line = 3, .column = 96, .align = Align::Right, .style = Cpi20, .text = u"Impresso por: "_s + CurrentLogin},
+    });
+    job.setBody(7, 63);
+    job.open();
+    job.setLine(7);
+
+    const QString rule = SeparatorLine;
+    const auto line = [](QList<Cell> cells) { return Band{.cells = std::move(cells)}; };
+    // Each line tests the page before it prints, but the fourth follows the
+    // third on the same page.
+    const QList<Band> block{
+        line({{.column = 1, .text = rule}}),
+        line({{.column = 1, .style = Cpi17, .value = [](const PrintContext &c) {
+                   return QVariant(u"Cliente.:"_s + c.text(u"cliente"_s).left(40));
+               }},
+              {.column = 46, .style = Cpi17, .text = u"Fantasia:"_s, .field = u"fantasia"_s}}),
+        line({{.column = 1, .style = Cpi17, .value = [](const PrintContext &c) {
+                   return QVariant(u"Endereço:"_s + c.text(u"endereco"_s) + u", "_s + c.text(u"numero"_s));
+               }},
+              {.column = 46, .style = Cpi17, .value = [](const PrintContext &c) {
+                   return QVariant(u"Cidade..:"_s + foldedCity(c.field(u"cidade"_s)) + u'-' + c.text(u"uf"_s));
+               }}}),
+        Band{.cells = {{.line = 0, .column = 1, .style = Cpi17, .text = u"Bairro..:"_s, .field = u"bairro"_s},
+                       {.line = 0, .column = 46, .style = Cpi17, .value = [](const PrintContext &c) {
+                            return QVariant(u"Telefone:"_s + c.text(u"tel1"_s) + u'/' + c.text(u"tel2"_s) + u'/' +
+                                            c.text(u"tel3"_s));
+                        }},
+                       {.line = 0, .column = 80, .style = Cpi17, .text = u"Ult.Comp:"_s, .field = u"ultdata"_s,
+                        .mask = u"dd/MM/yyyy"_s},
+                       {.line = 1, .column = 1, .style = Cpi17, .text = u"CNPJ....:"_s, .field = u"cnpj"_s},
+                       {.line = 1, .column = 46, .style = Cpi17, .text = u"Insc.Est:"_s, .field = u"ie"_s},
+                       {.line = 1, .column = 80, .style = Cpi17, .text = u"CPF.....:"_s, .field = u"cpf"_s}}},
+        line({{.column = 1, .style = Cpi17, .text = u"Ult.Ped.:"_s, .field = u"ultped"_s},
+              {.column = 46, .style = Cpi17, .value = [](const PrintContext &c) {
+                   return QVariant(u"Vl.Pedid:"_s + formatPrintValue(c.money(u"ultvalor"_s).toDouble(),
+                                                                      u"R$ ##,##0.00"_s));
+               }}}),
+        line({{.column = 1, .text = rule}}),
+    };
+    const auto customer = [&](int row) {
+        const PrintContext context(customers, row);
+        for (const Band &band : block)
+            printBand(job, band, context);
+    };
+
+    if (!list.byCity) {
+        for (int row = 0; row < customers.count(); ++row)
+            customer(row);
+        return;
+    }
+    // The rows come by city: each city of the list takes its run of them.
+    QHash<QString, std::pair<int, int>> runs;
+    for (int row = 0; row < customers.count();) {
+        const QString key = cityKey(customers.value(row, u"cidade"_s));
+        int end = row + 1;
+        while (end < customers.count() && cityKey(customers.value(end, u"cidade"_s)) == key)
+            ++end;
+        runs.insert(key, {row, end});
+        row = end;
+    }
+    for (const QVariant &city : list.cities) {
+        printBand(job,
+                  Band{.cells = {{.column = 1, .style = Cpi12 | Bold, .text = u"Cidade: "_s + foldedCity(city)}},
+                       .height = 2},
+                  PrintContext());
+        const auto [first, last] = runs.value(cityKey(city), {0, 0});
+        for (int row = first; row < last; ++row)
+            customer(row);
+    }
+}
+
+void printBranchCustomers(PrintJob &job, const ReportRows &customers, const QString &ramo)
+{
+    using namespace Style;
+    setPageHeader(job, {
+        {.line = 1, .column = 48, .align = Align::Centre, .style = Expanded,
+         .text = u"Relação de Clientes por Ramo de Atividade"_s},
+        {.line = 2, .column = 48, .align = Align::Centre, .style = Cpi12 | Bold, .text = u"Ramo: "_s + ramo},
+        {.line = 2, .column = 90, .align = Align::Right, .style = Cpi20, .value = [](const PrintContext &c) {
+             return QVariant(u" Página: "_s + QString::number(c.page) + u" de &page&"_s);
+         }},
+        {.line = 3, .column = 90, .align = Align::Right, .style = Cpi20,
+         .value = [](const PrintContext &c) { return QVariant(u" Impresso em : "_s + printedOn(c)); }},
+        {.line = 4, .column = 90, .align = Align::Right, .style = Cpi20, .text = u" Impresso por: "_s + CurrentLogin},
+        {.line = 5, .column = 1, .text = SeparatorLine},
+    });
+    job.setBody(6, 63);
+    job.open();
+    job.setLine(6);
+    const QString rule = SeparatorLine;
+    const QList<Band> block{
+        {.cells = {{.column = 1, .style = Cpi17, .value = [](const PrintContext &c) {
+                        return QVariant(u"Cliente.: "_s + c.text(u"cliente"_s).left(50));
+                    }},
+                   {.column = 60, .style = Cpi17, .text = u"Fantasia: "_s, .field = u"fantasia"_s}}},
+        {.cells = {{.column = 1, .style = Cpi17, .value = [](const PrintContext &c) {
+                        return QVariant(u"Endereço: "_s + c.text(u"endereco"_s) + u", "_s + c.text(u"numero"_s));
+                    }},
+                   {.column = 60, .style = Cpi17, .text = u"Bairro..: "_s, .field = u"bairro"_s}}},
+        {.cells = {{.column = 1, .style = Cpi17, .value = [](const PrintContext &c) {
+                        return QVariant(u"Cidade..: "_s + c.text(u"cidade"_s) + u" - "_s + c.text(u"uf"_s));
+                    }},
+                   {.column = 60, .style = Cpi17, .value = [](const PrintContext &c) {
+                        return QVariant(u"Tel.....: "_s + c.text(u"tel1"_s) + u'/' + c.text(u"tel2"_s) + u'/' +
+                                        c.text(u"tel3"_s));
+                    }}}},
+        {.cells = {{.column = 1, .text = rule}}},
+    };
+    for (int row = 0; row < customers.count(); ++row) {
+        const PrintContext context(customers, row);
+        for (const Band &band : block)
+            printBand(job, band, context);
+    }
+    // One line down from the last rule, with the page test.
+    printBand(job,
+              Band{.cells = {{.column = 1, .style = Cpi12, .value = [n = customers.count()](const PrintContext &) {
+                                  return QVariant(u"Quantidade: "_s + formatPrintValue(n, u"00"_s));
+                              }}},
+                   .lead = 1},
+              PrintContext());
+}

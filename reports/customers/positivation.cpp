@@ -1,0 +1,152 @@
+#include "reports/customers/positivation.h"
+
+#include "app/logincontext.h"
+#include "app/reportwindow.h"
+#include "app/tfrmmodelo.h"
+#include "platform/data/query.h"
+#include "platform/print/bands.h"
+#include "platform/print/printjob.h"
+#include "reports/customers/customerkit.h"
+#include "reports/sales/saleskit.h"
+
+using namespace platform;
+using namespace Qt::StringLiterals;
+
+namespace positivation {
+
+namespace {
+
+// The period's orders are summed through their covering index by order date
+// first, a salesperson's and customer's pair a row, and only the registers of
+// the pairs found are read then. %1: the salesperson's condition, or nothing.
+constexpr auto kPairs = R"sql(
+select p.codfunc, p.codcli, count(*) n, sum(ifnull(p.vlliquido, 0)) v
+from pedido p force index (ix_pedido_vendas_pedido)
+where p.Estatistica = 'S' and p.dtpedido between :d1 and :d2 %1
+group by p.codfunc, p.codcli
+)sql";
+
+constexpr auto kCustomers = R"sql(
+select straight_join c.codcli, c.cliente, sum(s.n) qtde, sum(s.v) valor, 1 positiva
+from (%1) s
+join cadfunc f on f.codfunc = s.codfunc
+join cadcliente c on c.codcli = s.codcli
+group by c.codcli, c.cliente
+order by qtde desc, c.cliente, c.codcli
+)sql";
+
+constexpr auto kSalespeople = R"sql(
+select straight_join f.codfunc, ifnull(f.Apelido, f.nome) nome, sum(s.n) qtde, sum(s.v) valor, count(*) positiva
+from (%1) s
+join cadfunc f on f.codfunc = s.codfunc
+join cadcliente c on c.codcli = s.codcli
+group by f.codfunc
+order by positiva desc, nome, f.codfunc
+)sql";
+
+void formats(Query *list)
+{
+    list->setDisplayFormat(u"qtde"_s, u"00"_s);
+    list->setDisplayFormat(u"positiva"_s, u"00"_s);
+    list->setDisplayFormat(u"valor"_s, customers::MoneyMask);
+}
+
+} // namespace
+
+void openCustomers(Query *list, const QDate &d1, const QDate &d2, const QVariant &codfunc)
+{
+    QVariantMap values{{u"d1"_s, d1}, {u"d2"_s, d2}};
+    QString condition;
+    if (codfunc.isValid()) {
+        condition = u"and p.codfunc = :codfunc"_s;
+        values.insert(u"codfunc"_s, codfunc);
+    }
+    list->Close();
+    list->setSql(QString::fromUtf8(kCustomers).arg(QString::fromUtf8(kPairs).arg(condition)));
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        list->bind(it.key(), it.value());
+    list->Open();
+    formats(list);
+}
+
+void openSalespeople(Query *list, const QDate &d1, const QDate &d2)
+{
+    list->Close();
+    list->setSql(QString::fromUtf8(kSalespeople).arg(QString::fromUtf8(kPairs).arg(QString())));
+    list->bind(u"d1"_s, d1);
+    list->bind(u"d2"_s, d2);
+    list->Open();
+    formats(list);
+}
+
+void openTotals(Query *totals, const Query &customers)
+{
+    const QueryRows rows(customers);
+    qint64 qtde = 0;
+    Money valor;
+    for (int row = 0; row < rows.count(); ++row) {
+        qtde += rows.value(row, u"qtde"_s).toLongLong();
+        valor += Money::fromDouble(printNumber(rows.value(row, u"valor"_s)).value_or(0));
+    }
+    openFigures(totals, {{u"qtde"_s, qtde},
+                         {u"valor"_s, valor.toDouble()},
+                         {u"positiva"_s, qint64(rows.count())}});
+    totals->setDisplayFormat(u"qtde"_s, u"00"_s);
+    totals->setDisplayFormat(u"positiva"_s, u"00"_s);
+    totals->setDisplayFormat(u"valor"_s, customers::MoneyMask);
+}
+
+void print(PrintJob &job, const ReportRows &rows, const Printout &printout, bool bySalesperson)
+{
+    using namespace Style;
+    ListingHeader header{
+        .title = u"Análise de Positivação de Clientes"_s,
+        .subtitle = u"Dt. Pedido: "_s + printout.d1 + u" a "_s + printout.d2,
+        .subtitleStyle = Cpi12,
+        .subtitle2 = printout.vendedor.isEmpty() ? QString() : u"Vendedor(a): "_s + printout.vendedor,
+        .subtitle2Style = Cpi12 | Bold,
+    };
+    Listing listing;
+    if (bySalesperson) {
+        header.headings = {{1, u"Código"_s}, {10, u"Vendedor"_s}, {60, u"Qt. Pedido"_s}, {75, u"Valor"_s},
+                           {88, u"Positivação"_s}};
+        listing.detail.cells = {
+            {.column = 1, .style = Cpi17, .field = u"codfunc"_s},
+            {.column = 10, .style = Cpi17, .field = u"nome"_s},
+            {.column = 60, .style = Cpi17, .field = u"qtde"_s, .mask = u"00"_s},
+            {.column = 75, .style = Cpi17, .field = u"valor"_s, .mask = customers::MoneyMask},
+            {.column = 88, .style = Cpi17, .field = u"positiva"_s, .mask = u"00"_s},
+        };
+    } else {
+        header.headings = {{1, u"Código"_s}, {10, u"Cliente"_s}, {50, u"Qtde"_s}, {70, u"Valor"_s}};
+        listing.detail.cells = {
+            {.column = 1, .style = Cpi17, .field = u"codcli"_s},
+            {.column = 10, .style = Cpi17, .field = u"cliente"_s},
+            {.column = 50, .style = Cpi17, .field = u"qtde"_s, .mask = u"00"_s},
+            {.column = 70, .style = Cpi17, .field = u"valor"_s, .mask = customers::MoneyMask},
+        };
+    }
+    listing.pageHeader = ListingHeaderCells(header);
+    listing.total.cells = {{.column = 1, .text = SeparatorLine}};
+    printListing(job, listing, rows);
+    // The totals under the rule, after a page test of their own.
+    const auto figure = [](const QString &caption, const QVariant &value, const QString &mask) {
+        return QVariant(caption + formatPrintValue(value.isNull() ? QVariant(0) : value, mask));
+    };
+    printBand(job,
+              Band{.cells = {{.column = 1, .style = Cpi17 | Bold,
+                              .value = [&](const PrintContext &) {
+                                  return figure(u"Quantidade: "_s, printout.qtde, u"00"_s);
+                              }},
+                             {.column = 40, .style = Cpi17 | Bold,
+                              .value = [&](const PrintContext &) {
+                                  return figure(u"Total Geral: "_s, printout.valor, customers::MoneyMask);
+                              }},
+                             {.column = 80, .style = Cpi17 | Bold,
+                              .value = [&](const PrintContext &) {
+                                  return figure(u"Positivação: "_s, printout.positiva, u"00"_s);
+                              }}}},
+              PrintContext());
+}
+
+} // namespace positivation

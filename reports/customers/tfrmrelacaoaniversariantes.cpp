@@ -1,0 +1,89 @@
+#include "reports/customers/tfrmrelacaoaniversariantes.h"
+
+#include "app/windownames.h"
+#include "platform/data/query.h"
+#include "platform/dialogs.h"
+
+#include <QPushButton>
+
+using namespace platform;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// %1: the days of the year of the range.
+constexpr auto kCustomers = R"sql(
+select codcli, cliente, endereco, bairro, cidade, uf, cep, cpf, tel1, tel2, tel3, dtcadastro, dtnascimento,
+       dtultvisita, dtprimeiroservico, obs
+from cadcliente
+where %1
+order by dtnascimento, cliente, codcli
+)sql";
+
+} // namespace
+
+TfrmRelacaoAniversariantes::TfrmRelacaoAniversariantes(QWidget *owner) : CustomerCardsWindow(owner)
+{
+    setWindowTitle(u"Relação de Aniversariantes"_s);
+    createParts({&btnImprimir, &btnSair, &btnAnterior, &btnProximo}, btnPesquisar, u"btnPesquisar"_s,
+                u"Pesquisar"_s, QString());
+    createGrid({});
+    createDetails({{"edtCodigo", u"Código:"_s, u"codcli"_s},
+                   {"edtCliente", u"Cliente:"_s, u"cliente"_s},
+                   {"edtEndereco", u"Endereço:"_s, u"endereco"_s},
+                   {"edtBairro", u"Bairro:"_s, u"bairro"_s},
+                   {"edtCidade", u"Cidade:"_s, u"cidade"_s},
+                   {"edtUF", u"UF"_s, u"uf"_s},
+                   {"edtCep", u"Cep:"_s, u"cep"_s},
+                   {"edtTelefone1", u"Telefone1:"_s, u"tel1"_s},
+                   {"edtTelefone2", u"Telefone2:"_s, u"tel2"_s},
+                   {"edtTelefone3", u"Telefone3:"_s, u"tel3"_s},
+                   {"edtDtCadastro", u"Dt.Cadastro:"_s, u"dtcadastro"_s},
+                   {"edtDtNascimento", u"Dt.Nascimento:"_s, u"dtnascimento"_s},
+                   {"edtDtUltVisita", u"Dt.Últ.Visita:"_s, u"dtultvisita"_s},
+                   {"edtDtPrimeiroServico", u"Dt.Primeiro Servico:"_s, u"dtprimeiroservico"_s}});
+    setClientSize(1000, 600);
+
+    onClick(btnPesquisar, [this] { btnPesquisarClick(); });
+    onClick(btnImprimir, [this] { btnImprimirClick(); });
+}
+
+void TfrmRelacaoAniversariantes::btnPesquisarClick()
+{
+    const std::optional<int> from = customers::birthdayKey(MaskEdit1->typed());
+    const std::optional<int> to = customers::birthdayKey(MaskEdit2->typed());
+    if (!from || !to) {
+        Warn(this, u"Digite o dia e o mês das duas datas."_s, titles::Atencao);
+        (from ? MaskEdit2 : MaskEdit1)->setFocus();
+        return;
+    }
+    reopen(qryLista, QString::fromUtf8(kCustomers).arg(customers::birthdayCondition(u"dtnascimento"_s, *from, *to)),
+           {{u"de"_s, *from}, {u"ate"_s, *to}});
+}
+
+GraphicReport TfrmRelacaoAniversariantes::report() const
+{
+    GraphicReport rv;
+    rv.title = u"Relação de Aniversariantes"_s;
+    rv.landscape = true;
+    rv.columns = {{u"Código"_s, u"codcli"_s, {}, Qt::AlignRight, 9},
+                  {u"Cliente"_s, u"cliente"_s, {}, Qt::AlignLeft, 34},
+                  {u"Endereço"_s, u"endereco"_s, {}, Qt::AlignLeft, 26},
+                  {u"Bairro"_s, u"bairro"_s, {}, Qt::AlignLeft, 18},
+                  {u"Cidade"_s, u"cidade"_s, {}, Qt::AlignLeft, 18},
+                  {u"Fone1"_s, u"tel1"_s, {}, Qt::AlignLeft, 13},
+                  {u"Fone2"_s, u"tel2"_s, {}, Qt::AlignLeft, 13},
+                  {u"Fone3"_s, u"tel3"_s, {}, Qt::AlignLeft, 13},
+                  {u"Dt. Nacimento"_s, u"dtnascimento"_s, u"dd/MM/yyyy"_s, Qt::AlignRight, 17}};
+    return rv;
+}
+
+void TfrmRelacaoAniversariantes::btnImprimirClick()
+{
+    GraphicReport rv = report();
+    const QueryRows rows(*qryLista);
+    rv.rows = &rows;
+    rv.preview(this);
+}
+
+TARVELO_REGISTER_WINDOW(TfrmRelacaoAniversariantes)

@@ -1,0 +1,463 @@
+#include "stock/receipt/tfrmentradamercadorias.h"
+
+#include "app/fieldsteps.h"
+#include "app/formlayout.h"
+#include "app/logincontext.h"
+#include "app/parameters.h"
+#include "app/windownames.h"
+#include "platform/connection.h"
+#include "platform/data/binders.h"
+#include "platform/data/statement.h"
+#include "platform/dateedit.h"
+#include "platform/dialogs.h"
+#include "platform/keys.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/conversionerror.h"
+#include "platform/radiogroup.h"
+#include "stock/receipt/receiptstock.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using platform::sql::reopen;
+using platform::sql::run;
+
+namespace {
+
+constexpr auto kEntry = R"(
+select *
+from nfentradas
+where numtransent = :numtransent)";
+
+constexpr auto kLines = R"(
+select nfentradasitens.*, cadprod.descricao
+from nfentradasitens
+join cadprod on cadprod.codprod = nfentradasitens.codprod
+where nfentradasitens.numnota = :numnota
+  and nfentradasitens.numtransent = :numtransent)";
+
+constexpr auto kSupplier = R"(
+select *
+from cadfornec
+where codfornec = :codfornec)";
+
+constexpr auto kAccount = R"(
+select *
+from cadcontagerencial
+where codconta = :codconta)";
+
+// This form takes resale products alone, by their internal code.
+constexpr auto kProduct = R"(
+select *
+from cadprod
+where codprod = :codprod
+  and revenda = 'S')";
+
+constexpr auto kCfop = R"(
+select *
+from cadcfop
+where cfop = :cfop)";
+
+constexpr auto kNewEntry = R"(
+insert into nfentradas (dtentrada, codconta, codusurent, usurent, tipo)
+values (?, ?, ?, ?, 'AB'))";
+
+constexpr auto kInsertLine = R"(
+insert into nfentradasitens
+    (codprod, qtent, aliqicms, aliqipi, prcompra, numnota, numtransent, vltotalnf, cfop, dtentrada, dtemissao,
+     codfornec, codusurent, usurent)
+values
+    (:codprod, :qtent, :aliqicms, :aliqipi, :prcompra, :numnota, :numtransent, :vltotalnf, :cfop, :dtentrada,
+     :dtemissao, :codfornec, :codusurent, :usurent))";
+
+// Every line of the product goes: this form deletes by product, not by line.
+constexpr auto kDeleteProduct = R"(
+delete from nfentradasitens
+where numtransent = :numtransent
+  and codprod = :codprod)";
+
+constexpr auto kDeleteLines = R"(
+delete from nfentradasitens
+where numtransent = :numtransent)";
+
+constexpr auto kDeleteEntry = R"(
+delete from nfentradas
+where numtransent = :numtransent)";
+
+const QStringList kTypes{QStringLiteral("Simples Remessa"), QStringLiteral("Entrada Reguladora"),
+                         QStringLiteral("Compra de Mercadoria")};
+const QStringList kTypeCodes{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("AB")};
+const platform::Title kPergunta{QStringLiteral("Perguta.")};
+const platform::Title kInformacao{QStringLiteral("Informação.")};
+
+QLineEdit *plainEdit(QWidget *parent, const char *name, int width = 90)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaximumWidth(width);
+    return edit;
+}
+
+bool editing(const platform::Query *query)
+{
+    return query->State() == platform::DatasetState::Edit || query->State() == platform::DatasetState::Insert;
+}
+
+// A number as this form reads it: the decimal point.
+double pointNumber(const QString &text)
+{
+    return text.trimmed().isEmpty() ? 0 : text.trimmed().toDouble();
+}
+
+} // namespace
+
+TfrmEntradaMercadorias::TfrmEntradaMercadorias(QWidget *owner) : TfrmModelo(owner)
+{
+    setObjectName(QStringLiteral("frmEntradaMercadorias"));
+    setWindowTitle(QStringLiteral("Entrada de Mercadorias"));
+    tblEntrada = dataset(QStringLiteral("tblEntrada"), QString::fromLatin1(kEntry));
+    tblEntrada->setUpdateTable(QStringLiteral("nfentradas"), QStringLiteral("numtransent"));
+    qryItens = dataset(QStringLiteral("qryItens"), QString::fromLatin1(kLines));
+    qryFornecedor = dataset(QStringLiteral("qryFornecedor"), QString::fromLatin1(kSupplier));
+    qryConta = dataset(QStringLiteral("qryConta"), QString::fromLatin1(kAccount));
+    qryProduto = dataset(QStringLiteral("qryProduto"), QString::fromLatin1(kProduct));
+    qryCFOP = dataset(QStringLiteral("qryCFOP"), QString::fromLatin1(kCfop));
+
+    btnNovo = HeaderButton("btnNovo", QStringLiteral("Novo"), 0);
+    btnSalvar = HeaderButton("btnSalvar", QStringLiteral("Salvar"), 2);
+    btnCancelar = HeaderButton("btnCancelar", QStringLiteral("Cancelar"), 3);
+    btnSair = HeaderButton("btnSair", QStringLiteral("Sair [ESC]"), 6);
+    edtCodFornec = boundEdit("edtCodFornec", tblEntrada, QStringLiteral("codfornec"));
+    edtCodFornec->setMaximumWidth(90);
+    sbProcFornec = button("sbProcFornec", QStringLiteral("Procurar"), 7);
+    lblFornecedor = boundLabel("lblFornecedor", qryFornecedor, QStringLiteral("fornecedor"));
+    lblFornecedor->setMinimumWidth(260);
+    edtNumNota = boundEdit("edtNumNota", tblEntrada, QStringLiteral("numnota"));
+    edtSerie = boundEdit("edtSerie", tblEntrada, QStringLiteral("serie"));
+    edtEmissao = new platform::DateEdit(this);
+    edtEmissao->setObjectName(QStringLiteral("edtEmissao"));
+    edtEmissao->setMaximumWidth(110);
+    new platform::EditBinder(edtEmissao, tblEntrada, QStringLiteral("dtemissao"));
+    edtCFOP = boundEdit("edtCFOP", tblEntrada, QStringLiteral("cfop"));
+    for (QLineEdit *e : {edtNumNota, edtSerie, edtCFOP})
+        e->setMaximumWidth(110);
+    rgTipo = new platform::RadioGroup("rgTipo", QStringLiteral("Tipo:"), kTypes, 3, this);
+    edtCodProd = plainEdit(this, "edtCodProd", 120);
+    sbProcProduto = button("sbProcProduto", QStringLiteral("Procurar"), 7);
+    lblDescProduto = label("lblDescProduto");
+    lblDescProduto->setMinimumWidth(260);
+    edtQt = plainEdit(this, "edtQt");
+    edtPrUnit = plainEdit(this, "edtPrUnit");
+    edtDesc = plainEdit(this, "edtDesc", 70);
+    edtIcms = plainEdit(this, "edtIcms", 70);
+    edtIpi = plainEdit(this, "edtIpi", 70);
+    edtFrete = plainEdit(this, "edtFrete", 80);
+    edtCfopItem = plainEdit(this, "edtCfopItem", 70);
+    // This form reads numbers with the decimal point: "," and "." both become ".".
+    for (QLineEdit *e : {edtQt, edtPrUnit, edtDesc, edtIcms, edtIpi, edtFrete})
+        platform::onKeyPress(e, [e](QChar &key) {
+            if (key == u',' || key == u'.')
+                key = e->text().contains(u'.') ? QChar() : QChar(u'.');
+            else if (!key.isDigit() && key != QChar(u'\b'))
+                key = QChar();
+        });
+    btnAdicionaItem = button("btnAdicionaItem", QStringLiteral("&Adiciona Item"), 0);
+    DBGrid1 = new platform::DBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setDataset(qryItens, {gridColumn(QStringLiteral("codprod"), QStringLiteral("Código"), 70),
+                                   gridColumn(QStringLiteral("descricao"), QStringLiteral("Descrição"), 260),
+                                   gridColumn(QStringLiteral("qtent"), QStringLiteral("Qtde."), 70,
+                                              QStringLiteral(",0.000")),
+                                   gridColumn(QStringLiteral("prcompra"), QStringLiteral("Vlr. Unit."), 80,
+                                              QStringLiteral(",0.00")),
+                                   gridColumn(QStringLiteral("aliqicms"), QStringLiteral("ICMS %"), 60),
+                                   gridColumn(QStringLiteral("aliqipi"), QStringLiteral("IPI %"), 60),
+                                   gridColumn(QStringLiteral("vltotalnf"), QStringLiteral("Vlr. Total"), 90,
+                                              QStringLiteral(",0.00"))});
+    PopupMenu1 = new QMenu(DBGrid1);
+    Excluiritemdanotafiscal1 = PopupMenu1->addAction(QStringLiteral("Excluir item da nota fiscal"));
+    Excluiritemdanotafiscal1->setObjectName(QStringLiteral("Excluiritemdanotafiscal1"));
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    setClientSize(960, 600);
+    LayOutHeaderButtons({btnNovo, btnSalvar, btnCancelar, btnSair});
+    using namespace layout;
+    VBox{
+        HBox{Form{{u"Código Fornecedor", HBox{edtCodFornec, sbProcFornec, lblFornecedor}},
+                  {u"Documento/NF", edtNumNota, u"Série:", edtSerie},
+                  {u"Emissão", edtEmissao, u"CFOP:", edtCFOP}},
+             rgTipo, Stretch{}},
+        HBox{VBox{u"Produto", HBox{edtCodProd, sbProcProduto}}, VBox{u"Descrição", lblDescProduto},
+             VBox{u"Qtde.", edtQt}, VBox{u"Vlr. Unit.", edtPrUnit}, VBox{u"Desc. %", edtDesc},
+             VBox{u"ICMS %", edtIcms}, VBox{u"IPI %", edtIpi}, VBox{u"Frete (unit.)", edtFrete},
+             VBox{u"CFOP", edtCfopItem}, Stretch{}, btnAdicionaItem},
+        Item(DBGrid1),
+    }
+        .attachTo(Panel2);
+
+    m_fields = {edtCodFornec, sbProcFornec, edtNumNota, edtSerie, edtEmissao, edtCFOP, rgTipo, edtCodProd,
+                sbProcProduto, edtQt, edtPrUnit, edtDesc, edtIcms, edtIpi, edtFrete, edtCfopItem};
+
+    onClick(btnNovo, &TfrmEntradaMercadorias::btnNovoClick);
+    onClick(btnSalvar, &TfrmEntradaMercadorias::btnSalvarClick);
+    onClick(btnCancelar, &TfrmEntradaMercadorias::btnCancelarClick);
+    onClick(btnSair, [this] {
+        tblEntrada->Close();
+        close();
+    });
+    onClick(sbProcFornec, [this] {
+        openSearch(windows::TfrmProcuraFornecedorNota, edtCodFornec, [this] { edtCodFornecExit(); });
+    });
+    onClick(sbProcProduto, [this] {
+        openSearch(windows::TfrmProduraProdutosNF, edtCodProd, [this] { edtCodProdExit(); });
+    });
+    onClick(btnAdicionaItem, &TfrmEntradaMercadorias::btnAdicionaItemClick);
+    connect(rgTipo, &platform::RadioGroup::itemClicked, this, [this] { platform::guarded([this] { rgTipoClick(); }); });
+    connect(Excluiritemdanotafiscal1, &QAction::triggered, this,
+            [this] { platform::guarded([this] { Excluiritemdanotafiscal1Click(); }); });
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (qryItens->Active() && !qryItens->IsEmpty())
+            PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at));
+    });
+    auto *steps = new FieldSteps(this);
+    for (QWidget *w : std::as_const(m_fields)) {
+        if (qobject_cast<QLineEdit *>(w))
+            steps->paint(w);
+    }
+    steps->onExit(edtCodFornec, [this] { edtCodFornecExit(); });
+    steps->onExit(edtNumNota, [this] { edtNumNotaExit(); });
+    steps->onExit(edtCFOP, [this] { edtCFOPExit(); });
+    steps->onExit(edtCfopItem, [this] { edtCfopItemExit(); });
+    steps->onExit(edtCodProd, [this] { edtCodProdExit(); });
+
+    std::unique_ptr<platform::Query> parameters(ParametersColumns("contcompramercadoria"));
+    parameters->Open();
+    reopen(qryConta, {{"codconta", parameters->FieldByName(QStringLiteral("contcompramercadoria")).value()}});
+    reopen(tblEntrada, {{"numtransent", 0}});
+    FormatMoneyFields();
+    setOpen(false);
+}
+
+void TfrmEntradaMercadorias::setOpen(bool open)
+{
+    for (QWidget *w : std::as_const(m_fields))
+        w->setEnabled(open);
+    btnAdicionaItem->setEnabled(open);
+    btnNovo->setEnabled(!open);
+    btnSair->setEnabled(!open);
+    btnCancelar->setEnabled(open);
+    btnSalvar->setEnabled(open);
+}
+
+void TfrmEntradaMercadorias::refreshLines()
+{
+    reopen(qryItens, {{"numnota", m_numnota.toLongLong()}, {"numtransent", m_numtransent}});
+}
+
+void TfrmEntradaMercadorias::btnNovoClick()
+{
+    if (qryConta->IsEmpty()) {
+        platform::ShowError(this,
+                            QStringLiteral("Não está cadastrada uma conta para o campo \"COMPRA DE MERCADORIAS\" no "
+                                           "cadastro de parâmetro, por favor, entre em contato com o responsável "
+                                           "da empresa por esse tipo de cadastro."),
+                            platform::titles::Atencao);
+        close();
+        return;
+    }
+    m_numnota.clear();
+    m_codfornec.clear();
+    m_codprod = 0;
+    m_cfop.clear();
+    m_numtransent = platform::Connection::defaultConnection()
+                        ->execute(QString::fromLatin1(kNewEntry),
+                                  {platform::Clock::today(), qryConta->FieldByName(QStringLiteral("codconta")).value(),
+                                   CurrentUserCode.toInt(), CurrentLogin})
+                        .lastInsertId()
+                        .toLongLong();
+    reopen(tblEntrada, {{"numtransent", m_numtransent}});
+    tblEntrada->Edit();
+    rgTipo->setItemIndex(2);
+    qryFornecedor->Close();
+    refreshLines();
+    setOpen(true);
+    edtCodFornec->setFocus();
+}
+
+void TfrmEntradaMercadorias::rgTipoClick()
+{
+    const int choice = rgTipo->itemIndex();
+    if (choice < 0 || !editing(tblEntrada))
+        return;
+    tblEntrada->FieldByName(QStringLiteral("tipo")).setValue(kTypeCodes.at(choice));
+    tblEntrada->Post();
+    tblEntrada->Edit();
+}
+
+void TfrmEntradaMercadorias::edtCodFornecExit()
+{
+    const QString code = edtCodFornec->text().trimmed().isEmpty() ? QStringLiteral("0") : edtCodFornec->text().trimmed();
+    reopen(qryFornecedor, {{"codfornec", code.toLongLong()}});
+    if (qryFornecedor->IsEmpty()) {
+        platform::ShowError(this, QStringLiteral("Não foi encontrado registros desse fornecedor, por favor, verifique "
+                                                 "o código desse fornecedor"),
+                            platform::titles::AtencaoExclamacao);
+        openSearch(windows::TfrmProcuraFornecedorNota, edtCodFornec, [this] { edtCodFornecExit(); });
+        return;
+    }
+    m_codfornec = code;
+}
+
+void TfrmEntradaMercadorias::edtNumNotaExit()
+{
+    const QString number = edtNumNota->text().trimmed();
+    if (number.isEmpty() || number == u"0") {
+        platform::ShowError(this, QStringLiteral("Por favor, digite um valor válido para o campo de número de nota "
+                                                 "fiscal"),
+                            platform::titles::AtencaoExclamacao);
+        edtNumNota->setFocus();
+        return;
+    }
+    if (editing(tblEntrada) && !m_codfornec.isEmpty())
+        tblEntrada->FieldByName(QStringLiteral("codfornec")).setValue(m_codfornec.toLongLong());
+    m_numnota = number;
+}
+
+void TfrmEntradaMercadorias::edtCFOPExit()
+{
+    const QString cfop = edtCFOP->text().trimmed().isEmpty() ? QStringLiteral("0") : edtCFOP->text().trimmed();
+    reopen(qryCFOP, {{"cfop", cfop}});
+    if (qryCFOP->IsEmpty())
+        m_cfop = cfop;
+}
+
+void TfrmEntradaMercadorias::edtCfopItemExit()
+{
+    m_cfop = edtCfopItem->text().trimmed();
+}
+
+void TfrmEntradaMercadorias::edtCodProdExit()
+{
+    const QString code = edtCodProd->text().trimmed().isEmpty() ? QStringLiteral("0") : edtCodProd->text().trimmed();
+    reopen(qryProduto, {{"codprod", code.toLongLong()}});
+    if (qryProduto->IsEmpty()) {
+        m_codprod = 0;
+        lblDescProduto->clear();
+        platform::ShowError(this, QStringLiteral("Não foi encontrado o código do produto digitado, por favor, verifique "
+                                                 "o código correto"),
+                            platform::titles::AtencaoExclamacao);
+        openSearch(windows::TfrmProduraProdutosNF, edtCodProd, [this] { edtCodProdExit(); });
+        return;
+    }
+    m_codprod = qryProduto->FieldByName(QStringLiteral("codprod")).AsInteger();
+    lblDescProduto->setText(qryProduto->FieldByName(QStringLiteral("descricao")).AsString());
+}
+
+void TfrmEntradaMercadorias::btnAdicionaItemClick()
+{
+    if (m_codfornec.isEmpty()) {
+        platform::Warn(this, QStringLiteral("Por favor, informe um fornecedor para se iniciar a inclusão dos itens"),
+                       platform::titles::Atencao);
+        return;
+    }
+    if (m_codprod == 0) {
+        platform::Warn(this, QStringLiteral("Por favor, informe o produto do item."), platform::titles::Atencao);
+        return;
+    }
+    const double qt = pointNumber(edtQt->text());
+    if (qt <= 0) {
+        platform::Warn(this, QStringLiteral("Por favor, informe a quantidade do item."), platform::titles::Atencao);
+        return;
+    }
+    const double price = pointNumber(edtPrUnit->text());
+    const double discountRate = pointNumber(edtDesc->text());
+    const double discount = discountRate != 0 ? price * discountRate / 100 : 0;
+    const double ipi = edtIpi->text().trimmed().isEmpty() ? 0 : price * pointNumber(edtIpi->text()) / 100;
+    const double freight = pointNumber(edtFrete->text()); // a value per unit in this form
+    QDate issued;
+    try {
+        issued = edtEmissao->date();
+    } catch (const platform::ConversionError &) {
+    }
+    run(kInsertLine, {{"codprod", m_codprod},
+                      {"qtent", qt},
+                      {"aliqicms", pointNumber(edtIcms->text())},
+                      {"aliqipi", pointNumber(edtIpi->text())},
+                      {"prcompra", price},
+                      {"numnota", m_numnota.isEmpty() ? QVariant() : QVariant(m_numnota.toLongLong())},
+                      {"numtransent", m_numtransent},
+                      {"vltotalnf", qt * (freight + price - discount + ipi)},
+                      {"cfop", m_cfop.left(5)},
+                      {"dtentrada", platform::Clock::today()},
+                      {"dtemissao", issued.isValid() ? QVariant(issued) : QVariant()},
+                      {"codfornec", m_codfornec.toLongLong()},
+                      {"codusurent", CurrentUserCode.toInt()},
+                      {"usurent", CurrentLogin}});
+    refreshLines();
+    edtCodProd->setFocus();
+}
+
+void TfrmEntradaMercadorias::Excluiritemdanotafiscal1Click()
+{
+    if (!qryItens->Active() || qryItens->IsEmpty())
+        return;
+    const QVariant product = qryItens->FieldByName(QStringLiteral("codprod")).value();
+    if (platform::Ask(this, QStringLiteral("Tem certeza de que quer excluir esse item?"), platform::titles::Pergunta))
+        run(kDeleteProduct, {{"numtransent", m_numtransent}, {"codprod", product}});
+    refreshLines();
+}
+
+void TfrmEntradaMercadorias::btnSalvarClick()
+{
+    if (!platform::Ask(this, QStringLiteral("Tem certeza de que quer salvar essa nota de entrada?"), kPergunta))
+        return;
+    const bool update = platform::Ask(this, QStringLiteral("Deseja e atualizar o estoque?"), kPergunta);
+    receipt::Outcome outcome = receipt::Outcome::NothingToMove;
+    {
+        platform::Transaction transaction;
+        if (!tblEntrada->Post())
+            return;
+        if (update)
+            outcome = receipt::updateStockWithoutCost(m_numtransent);
+        transaction.commit();
+    }
+    if (outcome == receipt::Outcome::Updated) {
+        rgTipo->setEnabled(false);
+        platform::Inform(this,
+                         QStringLiteral("A esta nota está salva com sucesso e seu estoque atualizado, não esqueça "
+                                        "de verificar os custos desses produtos na planilha de custos do sistema"),
+                         kInformacao);
+    }
+    setOpen(false);
+    qryFornecedor->Close();
+    qryItens->Close();
+    platform::Inform(this,
+                     QStringLiteral("A esta nota está salva com sucesso.Não esqueça de atualizar o seu estoque depois "
+                                    "de verificar os custos desses produtos na planilha de custos do sistema."),
+                     kInformacao);
+}
+
+void TfrmEntradaMercadorias::btnCancelarClick()
+{
+    if (!platform::Ask(this, QStringLiteral("Tem certeza que quer cancelar a entrada?"),
+                       platform::titles::AtencaoExclamacao))
+        return;
+    if (editing(tblEntrada))
+        tblEntrada->Cancel();
+    {
+        platform::Transaction transaction;
+        run(kDeleteLines, {{"numtransent", m_numtransent}});
+        run(kDeleteEntry, {{"numtransent", m_numtransent}});
+        transaction.commit();
+    }
+    reopen(tblEntrada, {{"numtransent", 0}});
+    setOpen(false);
+    qryFornecedor->Close();
+    qryItens->Close();
+}
+
+TARVELO_REGISTER_WINDOW(TfrmEntradaMercadorias)

@@ -1,0 +1,292 @@
+#include "tests/stock/receiptfixture.h"
+
+#include "core/stock/stockwriter.h"
+#include "platform/connection.h"
+#include "platform/dateedit.h"
+#include "platform/radiogroup.h"
+#include "stock/receipt/receiptstock.h"
+#include "stock/receipt/tfrmatualizanfentrada.h"
+#include "stock/receipt/tfrmcancelanfentrada.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <atomic>
+#include <thread>
+
+using platform::Button;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// An entry saved without its stock update, of supplier 12, number 900: two
+// lines of product 1 (4 at 7, 6 at 9) and one of product 2 ('I', 2 at 3).
+qint64 savedEntry(const QString &tipo, const QString &entered = QStringLiteral("2026-03-16"),
+                  const QVariant &selo = {})
+{
+    tests::exec(QStringLiteral("insert into nfentradas (codfornec, numnota, tipo, dtentrada, dtemissao, vltotalnf, "
+                               "SeloFiscal) values (12, 900, ?, ?, ?, 100, ?)"),
+                {tipo, entered, entered, selo});
+    const qint64 numtransent = tests::scalar(QStringLiteral("select max(numtransent) from nfentradas")).toLongLong();
+    tests::exec(QStringLiteral("insert into nfentradasitens (numtransent, numnota, codfornec, codprod, qtent, prcompra) "
+                               "values (?, 900, 12, 1, 4, 7), (?, 900, 12, 2, 2, 3), (?, 900, 12, 1, 6, 9)"),
+                {numtransent, numtransent, numtransent});
+    return numtransent;
+}
+
+QString stockOf(int codprod)
+{
+    auto row = [codprod](const char *column) {
+        return tests::scalar(QStringLiteral("select %1 from cadprod where codprod = ?").arg(QLatin1String(column)),
+                             {codprod})
+            .toDouble();
+    };
+    return QStringLiteral("%1|%2|%3")
+        .arg(row("qtestoque"))
+        .arg(row("quota"))
+        .arg(QString::number(row("custocont"), 'g', 10));
+}
+
+int rows()
+{
+    return tests::scalar(QStringLiteral("select count(*) from extratoitens")).toInt();
+}
+
+void updateThroughWindow(qint64 numtransent)
+{
+    TfrmAtualizaNFEntrada w;
+    QVERIFY(w.qryNotas->Locate(QStringLiteral("numtransent"), numtransent));
+    w.DBGrid1DblClick();
+    QCOMPARE(w.PageControl1->currentIndex(), 1);
+    QCOMPARE(gridRows(w.DBGrid2).size(), 3);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnAtualizaEstoque->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(),
+             QStringLiteral("Estoque atualizado com sucesso. Não esqueça de conferir os custos do produto antes de "
+                            "iniciar qualquer venda."));
+    QVERIFY(!w.qryNotas->Locate(QStringLiteral("numtransent"), numtransent));
+}
+
+// Another workstation cancels the entry and holds its transaction open for a
+// moment after `locked` turns true. Runs on a thread with a connection of its own.
+void otherWorkstationCancels(qint64 numtransent, std::atomic<bool> *locked, receipt::Cancelled *outcome)
+{
+    platform::Connection other(QStringLiteral("outra_estacao"));
+    other.setServer(tests::TestDatabase::host());
+    other.setPort(tests::TestDatabase::port());
+    other.setPassword(tests::TestDatabase::password());
+    other.setDatabase(tests::TestDatabase::name());
+    try {
+        other.open();
+        platform::Transaction transaction(&other);
+        *outcome = receipt::cancel(numtransent, &other);
+        *locked = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        transaction.commit();
+    } catch (const std::exception &) {
+    }
+    *locked = true;
+}
+
+} // namespace
+
+class TestAtualizaCancelaEntrada : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        tests::TestCase::init();
+        receiptfixture::seed();
+    }
+    void cleanup()
+    {
+        receiptfixture::clear();
+        tests::TestCase::cleanup();
+    }
+
+    void atualizarECancelarVoltaAoQueEra_data();
+    void atualizarECancelarVoltaAoQueEra();
+    void cancelarSemAtualizarNaoMoveEstoque();
+    void cancelarLeSoAsLinhasDaPropriaEntrada();
+    void perguntaDepoisDeCincoDias_data();
+    void perguntaDepoisDeCincoDias();
+    void retornoAtualizadoNaoCancela();
+    void duasEstacoesCancelamUmaVez();
+    void pesquisaDoCancelamento();
+};
+
+void TestAtualizaCancelaEntrada::atualizarECancelarVoltaAoQueEra_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("updated1");
+    QTest::addColumn<QString>("updated2");
+    QTest::addColumn<int>("rowsAfterUpdate");
+    QTest::addColumn<QString>("cancelled1");
+
+    // Product 1 starts at 5 physical, 10 fiscal at cost 5: 4 at 7 then 6 at 9
+    // come to 6,6. The cost stays after a cancellation.
+    QTest::newRow("simples_remessa_a") << u"A"_s << u"5|20|6.6"_s << u"3|0|3"_s << 0 << u"5|10|6.6"_s;
+    QTest::newRow("entrada_reguladora_b") << u"B"_s << u"15|10|5"_s << u"3|0|2"_s << 3 << u"5|10|5"_s;
+    QTest::newRow("compra_ab") << u"AB"_s << u"15|20|6.6"_s << u"3|0|3"_s << 3 << u"5|10|6.6"_s;
+    QTest::newRow("consumo_interno_ec") << u"EC"_s << u"5|10|5"_s << u"3|0|2"_s << 0 << u"5|10|5"_s;
+    QTest::newRow("conhecimento_ct") << u"CT"_s << u"5|10|5"_s << u"3|0|2"_s << 0 << u"5|10|5"_s;
+}
+
+void TestAtualizaCancelaEntrada::atualizarECancelarVoltaAoQueEra()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QString, updated1);
+    QFETCH(QString, updated2);
+    QFETCH(int, rowsAfterUpdate);
+    QFETCH(QString, cancelled1);
+
+    const qint64 numtransent = savedEntry(tipo);
+    updateThroughWindow(numtransent);
+    QCOMPARE(stockOf(1), updated1);
+    QCOMPARE(stockOf(2), updated2);
+    QCOMPARE(rows(), rowsAfterUpdate);
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', dtatualizacao, usuratualizacao) from nfentradas"))
+                 .toString(),
+             u"2026-03-16|JOAO"_s);
+
+    TfrmCancelaNFEntrada w;
+    QVERIFY(w.qryNotas->Locate(QStringLiteral("numtransent"), numtransent));
+    w.DBGrid1DblClick();
+    QVERIFY(w.btnCancelaNota->isEnabled());
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnCancelaNota->click();
+    const auto shown = tests::dialogs().take();
+    QCOMPARE(shown.first().title, u"Perguta."_s);
+    QCOMPARE(shown.last().text, u"Nota fiscal cancelada e estoque atualizado com sucesso. Não esqueça de conferir "
+                                u"os custos do produto antes de iniciar qualquer venda."_s);
+    QCOMPARE(stockOf(1), cancelled1);
+    QCOMPARE(stockOf(2).section(u'|', 0, 1), u"3|0"_s);
+    QCOMPARE(rows(), 0);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from nfentradas")).toInt(), 0);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from nfentradasitens")).toInt(), 0);
+    QVERIFY(!w.btnCancelaNota->isEnabled());
+}
+
+void TestAtualizaCancelaEntrada::cancelarSemAtualizarNaoMoveEstoque()
+{
+    const qint64 numtransent = savedEntry(u"AB"_s);
+    QCOMPARE(receipt::cancel(numtransent), receipt::Cancelled::Cancelled);
+    QCOMPARE(stockOf(1), u"5|10|5"_s);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from nfentradasitens")).toInt(), 0);
+    QCOMPARE(receipt::cancel(numtransent), receipt::Cancelled::NoEntry);
+}
+
+// Two entries of one supplier with one number, both updated today: the
+// cancellation of one takes back its own rows and stock only.
+void TestAtualizaCancelaEntrada::cancelarLeSoAsLinhasDaPropriaEntrada()
+{
+    const qint64 first = savedEntry(u"B"_s);
+    const qint64 second = savedEntry(u"B"_s);
+    QCOMPARE(receipt::updateStock(first, false), receipt::Outcome::Updated);
+    QCOMPARE(receipt::updateStock(second, false), receipt::Outcome::Updated);
+    QCOMPARE(stockOf(1), u"25|10|5"_s);
+    QCOMPARE(receipt::cancel(first), receipt::Cancelled::Cancelled);
+    QCOMPARE(stockOf(1), u"15|10|5"_s);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from extratoitens where numtransent = ?"), {second}).toInt(),
+             3);
+    QCOMPARE(rows(), 3);
+    QCOMPARE(tests::scalar(QStringLiteral("select qtestoque from cadprod where codprod = 1")).toDouble(),
+             5 + tests::scalar(QStringLiteral("select sum(") + stock::signedQuantitySql()
+                               + QStringLiteral(") from extratoitens where codprod = 1"))
+                     .toDouble());
+}
+
+void TestAtualizaCancelaEntrada::perguntaDepoisDeCincoDias_data()
+{
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("cinco_dias_sem_pergunta") << u"2026-03-11"_s << false;
+    QTest::newRow("seis_dias_pergunta") << u"2026-03-10"_s << true;
+}
+
+void TestAtualizaCancelaEntrada::perguntaDepoisDeCincoDias()
+{
+    QFETCH(QString, entered);
+    QFETCH(bool, asked);
+    savedEntry(u"AB"_s, entered);
+    TfrmCancelaNFEntrada w;
+    w.rgFiltro2->setItemIndex(1);
+    w.rgFiltro2Click();
+    QCOMPARE(w.lblPeriodo->text(), u"Período de entrada:"_s);
+    w.qryNotas->First();
+    w.DBGrid1DblClick();
+    if (asked)
+        tests::dialogs().answer(Button::No);
+    else
+        tests::dialogs().answer(Button::No);
+    w.btnCancelaNota->click();
+    const auto shown = tests::dialogs().take();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().text.startsWith(u"Esta nota fiscal já faz mais de 05 (cinco) dias"), asked);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from nfentradas")).toInt(), 1);
+}
+
+void TestAtualizaCancelaEntrada::retornoAtualizadoNaoCancela()
+{
+    const qint64 notUpdated = savedEntry(u"AB"_s, u"2026-03-16"_s, 7000);
+    const qint64 updated = savedEntry(u"AB"_s, u"2026-03-16"_s, 7001);
+    QCOMPARE(receipt::updateStock(updated, false), receipt::Outcome::Updated);
+    TfrmCancelaNFEntrada w;
+    QVERIFY(w.qryNotas->Locate(QStringLiteral("numtransent"), updated));
+    w.DBGrid1DblClick();
+    tests::dialogs().answer(Button::Ok);
+    w.btnCancelaNota->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"Não posso cancelar esta nota por de Retorno de Remessa de Venda a Negociar e estar "
+                         u"atualizada."_s});
+    QCOMPARE(receipt::cancel(updated), receipt::Cancelled::UpdatedReturnOfSale);
+    QCOMPARE(receipt::cancel(notUpdated), receipt::Cancelled::Cancelled);
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(numtransent) from nfentradas")).toLongLong(), updated);
+}
+
+void TestAtualizaCancelaEntrada::duasEstacoesCancelamUmaVez()
+{
+    const qint64 numtransent = savedEntry(u"AB"_s);
+    QCOMPARE(receipt::updateStock(numtransent, false), receipt::Outcome::Updated);
+    std::atomic<bool> locked = false;
+    receipt::Cancelled otherOutcome = receipt::Cancelled::NoEntry;
+    std::thread other(otherWorkstationCancels, numtransent, &locked, &otherOutcome);
+    while (!locked)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const receipt::Cancelled outcome = receipt::cancel(numtransent);
+    other.join();
+    QCOMPARE(otherOutcome, receipt::Cancelled::Cancelled);
+    QCOMPARE(outcome, receipt::Cancelled::NoEntry);
+    QCOMPARE(stockOf(1), u"5|10|6.6"_s);
+    QCOMPARE(rows(), 0);
+}
+
+void TestAtualizaCancelaEntrada::pesquisaDoCancelamento()
+{
+    savedEntry(u"AB"_s, u"2026-03-10"_s);
+    tests::exec(QStringLiteral("insert into nfentradas (codfornec, numnota, tipo, dtentrada, dtemissao) values "
+                               "(13, 455, 'B', '2026-03-12', '2026-03-12'), (13, 456, 'B', '2025-12-01', "
+                               "'2025-12-01')"));
+    TfrmCancelaNFEntrada w;
+    QCOMPARE(w.dtInicial->date(), QDate(2026, 1, 15));
+    QCOMPARE(gridRows(w.DBGrid1).size(), 2);
+    type(w.edtPesquisa, u"ATA"_s);
+    QCOMPARE(gridRows(w.DBGrid1).size(), 1);
+    w.rgFiltro->setItemIndex(1);
+    w.rgFiltroClick();
+    QVERIFY(w.edtPesquisa->text().isEmpty());
+    type(w.edtPesquisa, u"90"_s);
+    QCOMPARE(gridRows(w.DBGrid1).size(), 1);
+    QVERIFY(gridRows(w.DBGrid1).first().contains(u"DISTRIBUIDORA SUL LTDA"));
+    // Typed text is a value: a wildcard matches nothing by itself.
+    type(w.edtPesquisa, u"%"_s);
+    QCOMPARE(gridRows(w.DBGrid1).size(), 0);
+}
+
+TARVELO_TEST_MAIN(TestAtualizaCancelaEntrada)
+#include "tst_atualizacancelaentrada.moc"

@@ -1,0 +1,125 @@
+#include "tests/stock/receiptfixture.h"
+
+#include "platform/radiogroup.h"
+#include "stock/receipt/receiptstock.h"
+#include "stock/receipt/tfrmentradamercadorias.h"
+
+using platform::Button;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void addLine(TfrmEntradaMercadorias &w, const QString &codprod, const QString &qt, const QString &price,
+             const QString &discount = u"0"_s, const QString &ipi = u"0"_s, const QString &freight = u"0"_s)
+{
+    w.edtCodProd->setText(codprod);
+    w.edtCodProdExit();
+    w.edtQt->setText(qt);
+    w.edtPrUnit->setText(price);
+    w.edtDesc->setText(discount);
+    w.edtIpi->setText(ipi);
+    w.edtFrete->setText(freight);
+    w.btnAdicionaItemClick();
+}
+
+void typeEntry(TfrmEntradaMercadorias &w, int choice)
+{
+    w.btnNovo->click();
+    type(w.edtCodFornec, u"12"_s);
+    w.edtCodFornecExit();
+    type(w.edtNumNota, u"900"_s);
+    w.edtNumNotaExit();
+    w.rgTipo->setItemIndex(choice);
+    w.rgTipoClick();
+}
+
+QString stockOf(int codprod)
+{
+    return tests::scalar(u"select concat_ws('|', qtestoque + 0, quota + 0, custocont + 0) from cadprod "
+                         u"where codprod = ?"_s,
+                         {codprod})
+        .toString();
+}
+
+} // namespace
+
+class TestEntradaMercadoriasAntiga : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        tests::TestCase::init();
+        receiptfixture::seed();
+    }
+    void cleanup()
+    {
+        receiptfixture::clear();
+        tests::TestCase::cleanup();
+    }
+
+    void linhaComFretePorUnidade();
+    void salvarPorTipo_data();
+    void salvarPorTipo();
+};
+
+void TestEntradaMercadoriasAntiga::linhaComFretePorUnidade()
+{
+    TfrmEntradaMercadorias w;
+    typeEntry(w, 2);
+    addLine(w, u"1"_s, u"2"_s, u"10"_s, u"10"_s, u"5"_s, u"1"_s);
+    addLine(w, u"1"_s, u"1"_s, u"3"_s);
+    // 2 x (1 + 10 - 1 + 0,5)
+    QCOMPARE(tests::scalar(u"select group_concat(vltotalnf order by codent) from nfentradasitens"_s).toString(),
+             u"21,3"_s);
+    // Only resale products: the 'I' product is refused with its message and the search.
+    tests::dialogs().answer(Button::Ok);
+    tests::dialogs().onModal(u"TfrmProduraProdutosNF"_s, [](QDialog *) { return QDialog::Rejected; });
+    w.edtCodProd->setText(u"2"_s);
+    w.edtCodProdExit();
+    QCOMPARE(tests::dialogs().take().first().text,
+             u"Não foi encontrado o código do produto digitado, por favor, verifique o código correto"_s);
+    // Deleting a line deletes every line of its product.
+    w.qryItens->First();
+    tests::dialogs().answer(Button::Yes);
+    w.Excluiritemdanotafiscal1Click();
+    QCOMPARE(tests::scalar(u"select count(*) from nfentradasitens"_s).toInt(), 0);
+}
+
+void TestEntradaMercadoriasAntiga::salvarPorTipo_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("product1");
+    QTest::addColumn<int>("rows");
+    // No average cost in this form: the cost stays 5.
+    QTest::newRow("simples_remessa_a") << 0 << u"5|20|5"_s << 0;
+    QTest::newRow("entrada_reguladora_b") << 1 << u"15|10|5"_s << 2;
+    QTest::newRow("compra_ab") << 2 << u"15|20|5"_s << 2;
+}
+
+void TestEntradaMercadoriasAntiga::salvarPorTipo()
+{
+    QFETCH(int, choice);
+    QFETCH(QString, product1);
+    QFETCH(int, rows);
+    TfrmEntradaMercadorias w;
+    typeEntry(w, choice);
+    addLine(w, u"1"_s, u"4"_s, u"7"_s);
+    addLine(w, u"1"_s, u"6"_s, u"9"_s);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    const auto shown = tests::dialogs().take();
+    QCOMPARE(shown.at(1).title, u"Perguta."_s);
+    QCOMPARE(stockOf(1), product1);
+    QCOMPARE(tests::scalar(u"select count(*) from extratoitens"_s).toInt(), rows);
+    // Stamped with the move, 'A' included: the later update does not move it again.
+    QCOMPARE(tests::scalar(u"select dtatualizacao from nfentradas"_s).toDate(), QDate(2026, 3, 16));
+    QCOMPARE(receipt::updateStock(w.TransactionNumber(), false, nullptr, true), receipt::Outcome::AlreadyUpdated);
+}
+
+TARVELO_TEST_MAIN(TestEntradaMercadoriasAntiga)
+#include "tst_entradamercadoriasantiga.moc"
