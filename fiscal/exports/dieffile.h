@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/fiscal/fixedrecord.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// The state tax declaration file: the company, its accountant, every product,
+// the simple-remittance incoming invoices of the period with their totals,
+// and the closing record with the count of lines.
+namespace dief {
+
+struct Declaration
+{
+    QDate first;
+    QDate last;
+    bool inventory = false;  // "Inventário" chosen: type 3, else 1
+    bool rectifying = false; // "Retificação": purpose 02, else 01
+    QString reason = QStringLiteral("01");
+};
+
+struct Built
+{
+    QStringList lines; // the empty line before FIM included
+    int products = 0;
+    int invoices = 0;
+    QList<fixedrecord::Cut> cuts;
+};
+
+// The file's lines from the database. Throws fixedrecord::NumberTooWide and
+// std::runtime_error (a collection type that is not a number).
+Built build(const Declaration &declaration);
+
+} // namespace dief

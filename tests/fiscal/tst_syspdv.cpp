@@ -1,0 +1,185 @@
+#include "tests/support/widgets.h"
+
+#include "core/fiscal/fixedrecord.h"
+#include "fiscal/exports/tfrmsyspdv.h"
+#include "platform/settings.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QProgressBar>
+#include <QTemporaryDir>
+
+using platform::Button;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<ausente>");
+}
+
+} // namespace
+
+class TestSysPDV : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        tests::TestCase::init();
+        m_root = std::make_unique<QTemporaryDir>();
+        qputenv("TARVELO_CAMINHOS_RAIZ_WINDOWS", m_root->path().toUtf8());
+        tests::truncate({u"cadcliente"_s, u"cadprod"_s, u"cadsecao"_s, u"caddepartamento"_s, u"cadsubsecao"_s});
+        tests::exec(uR"(
+            insert into cadcliente (codcli, cliente, cpf, cnpj, endereco, numero, bairro, cidade, uf, cep, tel1, limcred)
+            values (12, 'JOSÉ D''ÁVILA', '123.456.789-09', '', 'RUA SÃO JOÃO', '45', 'CENTRO', 'FORTALEZA', 'CE',
+                    '60000-000', '(85) 3222-1111', 1500.5),
+                   (13, 'LOJA ÁGUA LTDA', '', '12.345.678/0001-90', 'AV. BEIRA MAR', '1000', 'MEIRELES',
+                    'FORTALEZA', 'CE', '60165-121', '', null),
+                   (14, 'SEM DOCUMENTO', null, null, null, null, null, null, null, null, null, 0))"_s);
+        tests::exec(uR"(
+            insert into cadprod (codprod, descricao, ean13, codsecao, TributECF, PesoVariavel, punit, vlmenorpreco,
+                                 estoqueminimo, estoqueideal, codfornec, dtultcusto, und, pcusto, EnviaBalanca,
+                                 perlucro, dtcadastro, peso)
+            values (1, 'BRINCO FOLHEADO A OURO COM PEDRA DE ZIRCÔNIA AZUL 6MM', '7891234567895', 5, 'T01', 'N',
+                    25.5, 20, 2, 10, 3, '2026-03-02', 'UN', 12.34, 'N', 106.65, '2025-01-15', 0.005),
+                   (2, 'CORRENTE', '   ', 120, 'F', 'S', 80, null, 0, 0, null, null, 'PC', 40, 'S', null, null, null))"_s);
+        tests::exec(u"insert into caddepartamento (coddepto, departamento) values (1, '  FOLHEADOS '), (2, 'SERVIÇOS')"_s);
+        tests::exec(uR"(insert into cadsecao (codsecao, secao, coddepto)
+                        values (5, 'BRINCOS', 1), (120, 'SEÇÃO COM UM NOME MUITO COMPRIDO DEMAIS', 2))"_s);
+        tests::exec(u"insert into cadsubsecao (CodSubSecao, CodSecao, CodDepto, SubSecao) values (3, 5, 1, 'ARGOLAS')"_s);
+    }
+    void cleanup()
+    {
+        qunsetenv("TARVELO_CAMINHOS_RAIZ_WINDOWS");
+        m_root.reset();
+        tests::TestCase::cleanup();
+    }
+
+    void numeros_data();
+    void numeros();
+    void arquivosGravados();
+    void numeroQueNaoCabe();
+    void nadaMarcado();
+
+private:
+    QString file(const char *name) const { return platform::windowsPath(u"C:\\SYSPDV\\"_s + QLatin1String(name)); }
+    std::unique_ptr<QTemporaryDir> m_root;
+};
+
+void TestSysPDV::numeros_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("codigo") << 7.0 << "00" << "07";
+    QTest::newRow("valor") << 12.5 << "0000000000.00" << "0000000012.50";
+    QTest::newRow("arredonda") << 1.005 << "0000.00" << "0001.01";
+    QTest::newRow("peso") << 0.005 << "00000.000" << "00000.005";
+    QTest::newRow("negativo") << -12.5 << "0000000000.00" << "-000000012.50";
+    QTest::newRow("cheio") << 99.0 << "00" << "99";
+    QTest::newRow("nao cabe") << 100.0 << "00" << "";
+    QTest::newRow("negativo nao cabe") << -99.0 << "00" << "";
+}
+
+void TestSysPDV::numeros()
+{
+    QFETCH(double, value);
+    QFETCH(QString, picture);
+    QFETCH(QString, text);
+    QCOMPARE(fixedrecord::formatNumber(value, picture).value_or(QString()), text);
+}
+
+void TestSysPDV::arquivosGravados()
+{
+    TfrmSysPDV w;
+    QVERIFY(!w.checkBox(6)->isChecked());
+    w.checkBox(6)->setChecked(true);
+    // A section code of three digits does not fit the products' two: moved out of the way here.
+    tests::exec(u"update cadprod set codsecao = 12 where codprod = 2"_s);
+    tests::dialogs().answer(Button::Ok);
+    w.Button1Click();
+    const auto told = tests::dialogs().take();
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told[0].title, u"Inforamção"_s);
+    QCOMPARE(told[0].icon, platform::Icon::Information);
+    QCOMPARE(told[0].text,
+             u"Arquivos C:\\SYSPDV\\ gravado com sucesso.\n\n"
+             u"SYSPCLI.TXT: 3 registro(s)\nSYSPAUX.TXT: 1 registro(s)\nSYSPGRP.TXT: 2 registro(s)\n"
+             u"SYSPPRO.TXT: 2 registro(s)\nSYSPSEC.TXT: 2 registro(s)\nSYSPSBG.TXT: 1 registro(s)\n\n"
+             u"Textos maiores que o campo:\n"
+             u"SYSPGRP.TXT, codsecao 120: campo secao cortado em 30 posições (\"SEÇÃO COM UM NOME MUITO COMPRIDO DEMAIS\")\n"
+             u"SYSPPRO.TXT, codprod 1: campo descricao cortado em 45 posições (\"BRINCO FOLHEADO A OURO COM PEDRA DE ZIRCÔNIA AZUL 6MM\")\n"
+             u"SYSPPRO.TXT, codprod 1: campo descricao cortado em 20 posições (\"BRINCO FOLHEADO A OURO COM PEDRA DE ZIRCÔNIA AZUL 6MM\")"_s);
+    for (int box : {6, 7, 12, 21, 26, 28})
+        QVERIFY(!w.checkBox(box)->isChecked());
+    QCOMPARE(w.gauge(2)->value(), 2);
+
+    QCOMPARE(bytesOf(file("SYSPCLI.TXT")),
+             QByteArray("000000000000012JOSE D AVILA                            12345678909   RUA SAO JOAO, 45                             CENTRO         FORTALEZA           CE600000008532221111  0000001500.500000000000.0000\r\n"
+                        "000000000000013LOJA AGUA LTDA                          12345678000190AV. BEIRA MAR, 1000                          MEIRELES       FORTALEZA           CE60165121            0000000000.000000000000.0000\r\n"
+                        "000000000000014SEM DOCUMENTO                                         ,                                                                                                     0000000000.000000000000.0000\r\n"));
+    QCOMPARE(bytesOf(file("SYSPAUX.TXT")), QByteArray("000000000000017891234567895       \r\n"));
+    QCOMPARE(bytesOf(file("SYSPGRP.TXT")), QByteArray("01005BRINCOS\r\n02120SE\xC7\xC3O COM UM NOME MUITO COMPRI\r\n"));
+    QCOMPARE(bytesOf(file("SYSPSEC.TXT")),
+             QByteArray("01FOLHEADOS                     \r\n02SERVI\xC7OS                      \r\n"));
+    QCOMPARE(bytesOf(file("SYSPSBG.TXT")), QByteArray("01005003ARGOLAS\r\n"));
+    const QByteArray products = bytesOf(file("SYSPPRO.TXT"));
+    const QList<QByteArray> lines = products.split('\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0].size(), 417); // 416 and the CR
+    QCOMPARE(lines[0],
+             QByteArray("00000000000001BRINCO FOLHEADO A OURO COM PEDRA DE ZIRC\xD4NIA BRINCO FOLHEADO A OU05NT01N0000.0000.0000"
+                        ".0000.000000000025.500000000020.00365NS0000000002.000000000010.0000030000000025.500000000020.0000000"
+                        "00025.500000000020.00AP0000000000.00202603021UN N0000000012.34NNSONNN0106.650106.650106.65A15012025 "
+                        "       020320260203202602032026N                    000000.00000000.000000000000000000.00000000.0000"
+                        "000.00500000.005\r"));
+    QCOMPARE(lines[1].mid(0, 14), QByteArray("00000000000002"));
+    QCOMPARE(lines[1].mid(79, 7), QByteArray("12NF  S"));
+    QCOMPARE(lines[1].mid(236, 8), QByteArray("18991230"));
+}
+
+void TestSysPDV::numeroQueNaoCabe()
+{
+    // Section 120 does not fit the products' two digits: the file is refused whole.
+    QFile old(file("SYSPPRO.TXT"));
+    QDir().mkpath(platform::windowsPath(u"C:\\SYSPDV\\"_s));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("anterior\r\n");
+    old.close();
+    TfrmSysPDV w;
+    tests::dialogs().answer(Button::Ok);
+    w.Button1Click();
+    const QStringList told = tests::dialogs().takeTexts();
+    QCOMPARE(told, QStringList{u"O valor 120.00 do campo codsecao (SYSPPRO.TXT, codprod 2) não cabe em 2 posições "
+                               u"no formato 00. Nenhum arquivo SYSPPRO.TXT foi gravado."_s});
+    QCOMPARE(bytesOf(file("SYSPPRO.TXT")), QByteArray("anterior\r\n"));
+    // The files before it are written and their boxes cleared; those after stay checked.
+    QVERIFY(QFile::exists(file("SYSPGRP.TXT")));
+    QVERIFY(!w.checkBox(12)->isChecked());
+    QVERIFY(w.checkBox(21)->isChecked() && w.checkBox(26)->isChecked());
+    QVERIFY(!QFile::exists(file("SYSPSEC.TXT")));
+}
+
+void TestSysPDV::nadaMarcado()
+{
+    TfrmSysPDV w;
+    for (QCheckBox *box : std::as_const(w.checkBoxes))
+        box->setChecked(false);
+    tests::truncate({u"cadsubsecao"_s});
+    w.checkBox(28)->setChecked(true);
+    tests::dialogs().answer(Button::Ok);
+    w.Button1Click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"Arquivos C:\\SYSPDV\\ gravado com sucesso.\n\nSYSPSBG.TXT: 0 registro(s)"_s});
+    QCOMPARE(bytesOf(file("SYSPSBG.TXT")), QByteArray());
+    tests::dialogs().answer(Button::Ok);
+    w.Button1Click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Arquivos C:\\SYSPDV\\ gravado com sucesso."_s});
+}
+
+TARVELO_TEST_MAIN(TestSysPDV)
+#include "tst_syspdv.moc"
