@@ -20,6 +20,7 @@
 #include "app/logincontext.h"
 #include "bench/benchdatabase.h"
 #include "bench/benchsupport.h"
+#include "bench/harness.h"
 #include "bench/rawreplay.h"
 #include "db/schema.h"
 #include "platform/application.h"
@@ -50,69 +51,6 @@
 
 namespace {
 
-constexpr int kRounds = 5;
-
-class NoDialogs : public platform::DialogService
-{
-public:
-    platform::Button messageBox(QWidget *, const platform::MessageBoxRequest &request) override
-    {
-        throw platform::DatabaseError(QStringLiteral("caixa de mensagem: ") + request.text);
-    }
-    QString inputBox(QWidget *, const QString &, const QString &prompt, const QString &, bool) override
-    {
-        throw platform::DatabaseError(QStringLiteral("pergunta: ") + prompt);
-    }
-    int execModal(QDialog *window) override
-    {
-        throw platform::DatabaseError(QStringLiteral("janela: ") + window->windowTitle());
-    }
-};
-
-qint64 timed(const std::function<void()> &action)
-{
-    QElapsedTimer timer;
-    timer.start();
-    action();
-    return timer.nsecsElapsed() / 1000;
-}
-
-// The search's median and its statements' median, sent raw, one round of
-// each in turn, with the rows the search found.
-void measure(platform::Connection &connection, QTextStream &out, const QString &name,
-             const std::function<void()> &search, const std::function<int()> &rows)
-{
-    const QString only = qEnvironmentVariable("TARVELO_BENCH_ONLY");
-    if (!only.isEmpty() && !name.contains(only))
-        return;
-    QList<bench::Statement> statements;
-    connection.onStatement = [&](const QString &sql, const QVariantList &values) {
-        statements.append({sql, values});
-    };
-    search();
-    connection.onStatement = nullptr;
-    bench::RawReplay raw(connection);
-    QList<qint64> screen, direct;
-    for (int round = 0; round < kRounds; ++round) {
-        if (round % 2 == 0) {
-            screen << timed(search);
-            direct << timed([&] { raw.send(statements); });
-        } else {
-            direct << timed([&] { raw.send(statements); });
-            screen << timed(search);
-        }
-    }
-    out << name << " (" << rows() << " linhas): mediana " << bench::median(screen) / 1000.0
-        << " ms; comandos diretos (" << statements.size() << "): mediana " << bench::median(direct) / 1000.0
-        << " ms\n";
-    out.flush();
-}
-
-int shown(const platform::Query *query)
-{
-    return query->Active() ? query->readRowCount() : 0;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -124,7 +62,7 @@ int main(int argc, char **argv)
         return 2;
     connection.setTimeouts(10, 3600);
     platform::Connection::setDefaultConnection(&connection);
-    platform::DialogService::install(std::make_unique<NoDialogs>());
+    platform::DialogService::install(std::make_unique<bench::BenchDialogs>());
     CurrentUserCode = QStringLiteral("1");
     CurrentLogin = QStringLiteral("ADMIN");
     const QString database = qEnvironmentVariable("TARVELO_BENCH_DB_NAME", QStringLiteral("bench_loja"));
@@ -157,64 +95,64 @@ int main(int argc, char **argv)
 
         {
             TfrmRelCliVendedor w;
-            measure(connection, out, QStringLiteral("clientes de um vendedor"), [&] { w.btnPesquisar->click(); },
-                    [&] { return shown(w.qryCliente); });
+            bench::measureSearch(connection, out, QStringLiteral("clientes de um vendedor"), [&] { w.btnPesquisar->click(); },
+                    [&] { return bench::shownRows(w.qryCliente); });
             w.chkVendedor->click();
-            measure(connection, out, QStringLiteral("clientes de todos os vendedores"),
-                    [&] { w.btnPesquisar->click(); }, [&] { return shown(w.qryCliente); });
+            bench::measureSearch(connection, out, QStringLiteral("clientes de todos os vendedores"),
+                    [&] { w.btnPesquisar->click(); }, [&] { return bench::shownRows(w.qryCliente); });
         }
         {
             TfrmRelacaoClientePorRamo w;
-            measure(connection, out, QStringLiteral("clientes por ramo, todos"), [&] { w.Pesquisar(); },
-                    [&] { return shown(w.qryCliente); });
+            bench::measureSearch(connection, out, QStringLiteral("clientes por ramo, todos"), [&] { w.Pesquisar(); },
+                    [&] { return bench::shownRows(w.qryCliente); });
         }
         {
             TfrmRelatorioClientesSemMovimentacao w;
             w.MaskEdit1->setText(year);
             w.MaskEdit2->setText(today);
-            measure(connection, out, QStringLiteral("clientes sem movimentação, um ano"),
-                    [&] { w.btnPesquisa->click(); }, [&] { return shown(w.qryLista); });
+            bench::measureSearch(connection, out, QStringLiteral("clientes sem movimentação, um ano"),
+                    [&] { w.btnPesquisa->click(); }, [&] { return bench::shownRows(w.qryLista); });
         }
         {
             TfrmRelacaoAniversariantes w;
             w.MaskEdit1->setText(QStringLiteral("01/03/2026"));
             w.MaskEdit2->setText(QStringLiteral("31/03/2026"));
-            measure(connection, out, QStringLiteral("aniversariantes de um mês"), [&] { w.btnPesquisar->click(); },
-                    [&] { return shown(w.qryLista); });
+            bench::measureSearch(connection, out, QStringLiteral("aniversariantes de um mês"), [&] { w.btnPesquisar->click(); },
+                    [&] { return bench::shownRows(w.qryLista); });
             w.MaskEdit1->setText(QStringLiteral("01/07/2026"));
             w.MaskEdit2->setText(QStringLiteral("30/06/2027"));
-            measure(connection, out, QStringLiteral("aniversariantes do ano, da virada"),
-                    [&] { w.btnPesquisar->click(); }, [&] { return shown(w.qryLista); });
+            bench::measureSearch(connection, out, QStringLiteral("aniversariantes do ano, da virada"),
+                    [&] { w.btnPesquisar->click(); }, [&] { return bench::shownRows(w.qryLista); });
         }
         {
             TfrmRelHistoricoClientes w;
-            measure(connection, out, QStringLiteral("histórico: a primeira página de clientes"),
-                    [&] { w.edtNomeChange(); }, [&] { return shown(w.qryCliente); });
+            bench::measureSearch(connection, out, QStringLiteral("histórico: a primeira página de clientes"),
+                    [&] { w.edtNomeChange(); }, [&] { return bench::shownRows(w.qryCliente); });
             TfrmRelPedidos orders;
-            measure(connection, out, QStringLiteral("histórico: os pedidos de um cliente"),
-                    [&] { orders.prepare({4242}); }, [&] { return shown(orders.qryPedidos); });
+            bench::measureSearch(connection, out, QStringLiteral("histórico: os pedidos de um cliente"),
+                    [&] { orders.prepare({4242}); }, [&] { return bench::shownRows(orders.qryPedidos); });
         }
         {
             TfrmConsumoClienteProduto picker;
-            measure(connection, out, QStringLiteral("consumo: a primeira página de clientes"),
-                    [&] { picker.edtNomeChange(); }, [&] { return shown(picker.qryCliente); });
+            bench::measureSearch(connection, out, QStringLiteral("consumo: a primeira página de clientes"),
+                    [&] { picker.edtNomeChange(); }, [&] { return bench::shownRows(picker.qryCliente); });
             TfrmRelProdutosConsumidos w;
-            measure(connection, out, QStringLiteral("consumo de um cliente, desde 1900"),
-                    [&] { w.prepare({4242, QStringLiteral("CLIENTE")}); }, [&] { return shown(w.qryConsumo); });
+            bench::measureSearch(connection, out, QStringLiteral("consumo de um cliente, desde 1900"),
+                    [&] { w.prepare({4242, QStringLiteral("CLIENTE")}); }, [&] { return bench::shownRows(w.qryConsumo); });
         }
         {
             TfrmAnaliseDePositivacaoClientes w;
             w.D1->setText(month);
             w.D2->setText(today);
-            measure(connection, out, QStringLiteral("positivação, um mês"), [&] { w.btnPesquisarClick(); },
-                    [&] { return shown(w.qryLista); });
+            bench::measureSearch(connection, out, QStringLiteral("positivação, um mês"), [&] { w.btnPesquisarClick(); },
+                    [&] { return bench::shownRows(w.qryLista); });
             w.D1->setText(year);
-            measure(connection, out, QStringLiteral("positivação, um ano"), [&] { w.btnPesquisarClick(); },
-                    [&] { return shown(w.qryLista); });
+            bench::measureSearch(connection, out, QStringLiteral("positivação, um ano"), [&] { w.btnPesquisarClick(); },
+                    [&] { return bench::shownRows(w.qryLista); });
             TfrmPositivacao one;
-            measure(connection, out, QStringLiteral("positivação de um vendedor, um ano"),
+            bench::measureSearch(connection, out, QStringLiteral("positivação de um vendedor, um ano"),
                     [&] { one.prepare({year, today, 2, QStringLiteral("VEND 2")}); },
-                    [&] { return shown(one.qryLista); });
+                    [&] { return bench::shownRows(one.qryLista); });
         }
     } catch (const platform::DatabaseError &e) {
         QTextStream(stderr) << "bench_customerreports: " << e.message() << " " << e.statement() << "\n";

@@ -19,6 +19,7 @@
 #include "app/logincontext.h"
 #include "bench/benchdatabase.h"
 #include "bench/benchsupport.h"
+#include "bench/harness.h"
 #include "bench/rawreplay.h"
 #include "db/schema.h"
 #include "fiscal/invoices/invoicefromorder.h"
@@ -37,14 +38,6 @@ namespace {
 
 constexpr int kRounds = 9;
 constexpr int kLines = 20;
-
-qint64 timed(const std::function<void()> &action)
-{
-    QElapsedTimer timer;
-    timer.start();
-    action();
-    return timer.nsecsElapsed() / 1000;
-}
 
 // A billed order of its own per round, 20 lines of products spread over the
 // catalogue, for a customer who is not the consumer.
@@ -120,11 +113,11 @@ int main(int argc, char **argv)
         QList<qint64> screen, direct;
         for (int round = 1; round <= kRounds; ++round) {
             if (round % 2 == 0) {
-                screen << timed(openList);
-                direct << timed([&] { raw.send(listStatements); });
+                screen << bench::timed(openList);
+                direct << bench::timed([&] { raw.send(listStatements); });
             } else {
-                direct << timed([&] { raw.send(listStatements); });
-                screen << timed(openList);
+                direct << bench::timed([&] { raw.send(listStatements); });
+                screen << bench::timed(openList);
             }
         }
         out << "lista da geração ao abrir: mediana " << bench::median(screen) / 1000.0 << " ms; comandos diretos ("
@@ -143,11 +136,11 @@ int main(int argc, char **argv)
         for (int round = 1; round <= kRounds; ++round) {
             const qint64 numped = billedOrder(connection, round);
             if (round % 2 == 0) {
-                screen << timed([&] { invoice(numped); });
-                direct << timed([&] { raw.send(invoiceStatements); });
+                screen << bench::timed([&] { invoice(numped); });
+                direct << bench::timed([&] { raw.send(invoiceStatements); });
             } else {
-                direct << timed([&] { raw.send(invoiceStatements); });
-                screen << timed([&] { invoice(numped); });
+                direct << bench::timed([&] { raw.send(invoiceStatements); });
+                screen << bench::timed([&] { invoice(numped); });
             }
         }
         out << "nota de um pedido de " << kLines << " linhas: mediana " << bench::median(screen) / 1000.0

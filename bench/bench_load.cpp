@@ -24,6 +24,7 @@
 // change the number of workstations and the time they work.
 #include "app/logincontext.h"
 #include "bench/benchsupport.h"
+#include "bench/harness.h"
 #include "finance/cashdesk/billing.h"
 #include "finance/cashdesk/cashday.h"
 #include "finance/cashdesk/receipts.h"
@@ -50,29 +51,6 @@
 #include <memory>
 
 namespace {
-
-class NoDialogs : public platform::DialogService
-{
-public:
-    platform::Button messageBox(QWidget *, const platform::MessageBoxRequest &request) override
-    {
-        if (request.icon == platform::Icon::Question && request.buttons.testFlag(platform::Button::Yes))
-            return platform::Button::Yes;
-        if (request.icon == platform::Icon::Information)
-            return platform::Button::Ok;
-        throw platform::DatabaseError(QStringLiteral("caixa de mensagem: ") + request.text);
-    }
-    QString inputBox(QWidget *, const QString &, const QString &prompt, const QString &, bool) override
-    {
-        throw platform::DatabaseError(QStringLiteral("pergunta: ") + prompt);
-    }
-    int execModal(QDialog *window) override
-    {
-        if (QByteArray(window->metaObject()->className()).contains("PrintPreview"))
-            return QDialog::Rejected;
-        throw platform::DatabaseError(QStringLiteral("janela: ") + window->windowTitle());
-    }
-};
 
 QVariant scalar(platform::Connection &connection, const QString &sql)
 {
@@ -242,7 +220,7 @@ int main(int argc, char **argv)
         return 2;
     }
     platform::Connection::setDefaultConnection(&connection);
-    platform::DialogService::install(std::make_unique<NoDialogs>());
+    platform::DialogService::install(std::make_unique<bench::BenchDialogs>(bench::BenchDialogs::AnswerAsAClerk));
     CurrentUserCode = QStringLiteral("1");
     CurrentLogin = QStringLiteral("ADMIN");
     CurrentProfileCode = QStringLiteral("1");

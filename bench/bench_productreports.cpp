@@ -21,6 +21,7 @@
 #include "app/logincontext.h"
 #include "bench/benchdatabase.h"
 #include "bench/benchsupport.h"
+#include "bench/harness.h"
 #include "bench/rawreplay.h"
 #include "db/schema.h"
 #include "platform/application.h"
@@ -48,69 +49,6 @@
 
 namespace {
 
-constexpr int kRounds = 5;
-
-class NoDialogs : public platform::DialogService
-{
-public:
-    platform::Button messageBox(QWidget *, const platform::MessageBoxRequest &request) override
-    {
-        throw platform::DatabaseError(QStringLiteral("caixa de mensagem: ") + request.text);
-    }
-    QString inputBox(QWidget *, const QString &, const QString &prompt, const QString &, bool) override
-    {
-        throw platform::DatabaseError(QStringLiteral("pergunta: ") + prompt);
-    }
-    int execModal(QDialog *window) override
-    {
-        throw platform::DatabaseError(QStringLiteral("janela: ") + window->windowTitle());
-    }
-};
-
-qint64 timed(const std::function<void()> &action)
-{
-    QElapsedTimer timer;
-    timer.start();
-    action();
-    return timer.nsecsElapsed() / 1000;
-}
-
-// The search's median and its statements' median, sent raw, one round of
-// each in turn, with the rows the search found.
-void measure(platform::Connection &connection, QTextStream &out, const QString &name,
-             const std::function<void()> &search, const std::function<int()> &rows)
-{
-    const QString only = qEnvironmentVariable("TARVELO_BENCH_ONLY");
-    if (!only.isEmpty() && !name.contains(only))
-        return;
-    QList<bench::Statement> statements;
-    connection.onStatement = [&](const QString &sql, const QVariantList &values) {
-        statements.append({sql, values});
-    };
-    search();
-    connection.onStatement = nullptr;
-    bench::RawReplay raw(connection);
-    QList<qint64> screen, direct;
-    for (int round = 0; round < kRounds; ++round) {
-        if (round % 2 == 0) {
-            screen << timed(search);
-            direct << timed([&] { raw.send(statements); });
-        } else {
-            direct << timed([&] { raw.send(statements); });
-            screen << timed(search);
-        }
-    }
-    out << name << " (" << rows() << " linhas): mediana " << bench::median(screen) / 1000.0
-        << " ms; comandos diretos (" << statements.size() << "): mediana " << bench::median(direct) / 1000.0
-        << " ms\n";
-    out.flush();
-}
-
-int shown(const platform::Query *query)
-{
-    return query->Active() ? query->readRowCount() : 0;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -122,7 +60,7 @@ int main(int argc, char **argv)
         return 2;
     connection.setTimeouts(10, 3600);
     platform::Connection::setDefaultConnection(&connection);
-    platform::DialogService::install(std::make_unique<NoDialogs>());
+    platform::DialogService::install(std::make_unique<bench::BenchDialogs>());
     CurrentUserCode = QStringLiteral("1");
     CurrentLogin = QStringLiteral("ADMIN");
     const QString database = qEnvironmentVariable("TARVELO_BENCH_DB_NAME", QStringLiteral("bench_loja"));
@@ -157,53 +95,53 @@ int main(int argc, char **argv)
 
         {
             TfrmProdutosSemVenda w;
-            measure(connection, out, QStringLiteral("produtos sem vendas há 30 dias"), [&] { w.btnPesquisar->click(); },
-                    [&] { return shown(w.qryProdSem); });
+            bench::measureSearch(connection, out, QStringLiteral("produtos sem vendas há 30 dias"), [&] { w.btnPesquisar->click(); },
+                    [&] { return bench::shownRows(w.qryProdSem); });
         }
         {
             TfrmRelacaoPrecos w;
-            measure(connection, out, QStringLiteral("tabela de preços, produtos com estoque"),
-                    [&] { w.btnListar->click(); }, [&] { return shown(w.qryTabelaPrecos); });
+            bench::measureSearch(connection, out, QStringLiteral("tabela de preços, produtos com estoque"),
+                    [&] { w.btnListar->click(); }, [&] { return bench::shownRows(w.qryTabelaPrecos); });
             w.rgEstoque->button(1)->click();
             w.rgTipo->button(2)->click();
-            measure(connection, out, QStringLiteral("tabela de preços, todos os itens"), [&] { w.btnListar->click(); },
-                    [&] { return shown(w.qryTabelaPrecos); });
+            bench::measureSearch(connection, out, QStringLiteral("tabela de preços, todos os itens"), [&] { w.btnListar->click(); },
+                    [&] { return bench::shownRows(w.qryTabelaPrecos); });
         }
         {
             TfrmRelFornecedor w;
-            measure(connection, out, QStringLiteral("fornecedores, todos"), [&] { w.rgFiltrosClick(); },
-                    [&] { return shown(w.qryFornecedor); });
+            bench::measureSearch(connection, out, QStringLiteral("fornecedores, todos"), [&] { w.rgFiltrosClick(); },
+                    [&] { return bench::shownRows(w.qryFornecedor); });
         }
         {
             TfrmRelProdFornecedor w;
             w.edtFornecedor->setText(QStringLiteral("F"));
-            measure(connection, out, QStringLiteral("fornecedores pelo início do nome"),
-                    [&] { w.edtFornecedorChange(); }, [&] { return shown(w.qryFornecedor); });
+            bench::measureSearch(connection, out, QStringLiteral("fornecedores pelo início do nome"),
+                    [&] { w.edtFornecedorChange(); }, [&] { return bench::shownRows(w.qryFornecedor); });
             w.rgForaDeLinha->button(0)->click();
             w.grdFornecedorDblClick();
-            measure(connection, out, QStringLiteral("produtos de um fornecedor"), [&] { w.loadProducts(); },
-                    [&] { return shown(w.qryProdFornec); });
+            bench::measureSearch(connection, out, QStringLiteral("produtos de um fornecedor"), [&] { w.loadProducts(); },
+                    [&] { return bench::shownRows(w.qryProdFornec); });
         }
         {
             TfrmAnalisePerformanceProduto w;
-            measure(connection, out, QStringLiteral("desempenho: a primeira página de produtos"), [&] { w.Listar(); },
-                    [&] { return shown(w.qryProduto); });
+            bench::measureSearch(connection, out, QStringLiteral("desempenho: a primeira página de produtos"), [&] { w.Listar(); },
+                    [&] { return bench::shownRows(w.qryProduto); });
             w.rgFiltros->button(3)->click();
             w.edtDescricao->setText(QStringLiteral("4242"));
-            measure(connection, out, QStringLiteral("desempenho: produtos por parte do código de barras"),
-                    [&] { w.Listar(); }, [&] { return shown(w.qryProduto); });
+            bench::measureSearch(connection, out, QStringLiteral("desempenho: produtos por parte do código de barras"),
+                    [&] { w.Listar(); }, [&] { return bench::shownRows(w.qryProduto); });
             TfrmAnalisePerformance p;
             p.D1->setText(year);
             p.D2->setText(today);
-            measure(connection, out, QStringLiteral("desempenho de um produto, um ano"), [&] { p.prepare({42}); },
-                    [&] { return shown(p.qryPerformance); });
+            bench::measureSearch(connection, out, QStringLiteral("desempenho de um produto, um ano"), [&] { p.prepare({42}); },
+                    [&] { return bench::shownRows(p.qryPerformance); });
         }
         {
             TfrmAnaliseLiberacaoPreco w;
             w.d1->setText(QDate(lastDay.year(), lastDay.month(), 1).toString(QStringLiteral("dd/MM/yyyy")));
             w.d2->setText(today);
-            measure(connection, out, QStringLiteral("liberações de preço, um mês"), [&] { w.btnPesquisarClick(); },
-                    [&] { return shown(w.qryLiberacao); });
+            bench::measureSearch(connection, out, QStringLiteral("liberações de preço, um mês"), [&] { w.btnPesquisarClick(); },
+                    [&] { return bench::shownRows(w.qryLiberacao); });
         }
     } catch (const platform::DatabaseError &e) {
         QTextStream(stderr) << "bench_productreports: " << e.message() << " " << e.statement() << "\n";

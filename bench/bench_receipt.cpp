@@ -18,6 +18,7 @@
 #include "app/logincontext.h"
 #include "bench/benchdatabase.h"
 #include "bench/benchsupport.h"
+#include "bench/harness.h"
 #include "bench/rawreplay.h"
 #include "db/schema.h"
 #include "platform/application.h"
@@ -34,14 +35,6 @@ namespace {
 
 constexpr int kRounds = 7;
 constexpr int kLines = 100;
-
-qint64 timed(const std::function<void()> &action)
-{
-    QElapsedTimer timer;
-    timer.start();
-    action();
-    return timer.nsecsElapsed() / 1000;
-}
 
 // A typed entry of type 'AB' with its lines, as the receipt window leaves it
 // before its Save; the products spread over the catalogue.
@@ -113,11 +106,11 @@ int main(int argc, char **argv)
         for (int round = 1; round <= kRounds; ++round) {
             const qint64 numtransent = typedEntry(connection, round);
             if (round % 2 == 0) {
-                screen << timed([&] { save(numtransent); });
-                direct << timed([&] { raw.send(statements); });
+                screen << bench::timed([&] { save(numtransent); });
+                direct << bench::timed([&] { raw.send(statements); });
             } else {
-                direct << timed([&] { raw.send(statements); });
-                screen << timed([&] { save(numtransent); });
+                direct << bench::timed([&] { raw.send(statements); });
+                screen << bench::timed([&] { save(numtransent); });
             }
         }
         out << "gravação de uma entrada de " << kLines << " linhas com estoque: mediana "

@@ -18,6 +18,7 @@
 #include "app/logincontext.h"
 #include "bench/benchdatabase.h"
 #include "bench/benchsupport.h"
+#include "bench/harness.h"
 #include "bench/datagen.h"
 #include "db/schema.h"
 #include "platform/application.h"
@@ -54,23 +55,6 @@ using bench::median;
 using bench::run;
 
 constexpr int kRounds = 5;
-
-class NoDialogs : public platform::DialogService
-{
-public:
-    platform::Button messageBox(QWidget *, const platform::MessageBoxRequest &request) override
-    {
-        throw platform::DatabaseError(QStringLiteral("caixa de mensagem: ") + request.text);
-    }
-    QString inputBox(QWidget *, const QString &, const QString &prompt, const QString &, bool) override
-    {
-        throw platform::DatabaseError(QStringLiteral("pergunta: ") + prompt);
-    }
-    int execModal(QDialog *window) override
-    {
-        throw platform::DatabaseError(QStringLiteral("janela: ") + window->windowTitle());
-    }
-};
 
 // What the reports read beyond datagen's rows; each step set-based.
 void addReportData(platform::Connection &c)
@@ -176,7 +160,7 @@ int main(int argc, char **argv)
         return 2;
     connection.setTimeouts(10, 3600);
     platform::Connection::setDefaultConnection(&connection);
-    platform::DialogService::install(std::make_unique<NoDialogs>());
+    platform::DialogService::install(std::make_unique<bench::BenchDialogs>());
     CurrentUserCode = QStringLiteral("1");
     CurrentLogin = QStringLiteral("ADMIN");
     const QString database = qEnvironmentVariable("TARVELO_BENCH_DB_NAME", QStringLiteral("bench_receber"));

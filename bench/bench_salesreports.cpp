@@ -20,6 +20,7 @@
 #include "app/logincontext.h"
 #include "bench/benchdatabase.h"
 #include "bench/benchsupport.h"
+#include "bench/harness.h"
 #include "bench/datagen.h"
 #include "bench/rawreplay.h"
 #include "db/schema.h"
@@ -52,60 +53,6 @@
 
 namespace {
 
-constexpr int kRounds = 5;
-
-class NoDialogs : public platform::DialogService
-{
-public:
-    platform::Button messageBox(QWidget *, const platform::MessageBoxRequest &request) override
-    {
-        throw platform::DatabaseError(QStringLiteral("caixa de mensagem: ") + request.text);
-    }
-    QString inputBox(QWidget *, const QString &, const QString &prompt, const QString &, bool) override
-    {
-        throw platform::DatabaseError(QStringLiteral("pergunta: ") + prompt);
-    }
-    int execModal(QDialog *window) override
-    {
-        throw platform::DatabaseError(QStringLiteral("janela: ") + window->windowTitle());
-    }
-};
-
-qint64 timed(const std::function<void()> &action)
-{
-    QElapsedTimer timer;
-    timer.start();
-    action();
-    return timer.nsecsElapsed() / 1000;
-}
-
-// The search's median and its statements' median, sent raw, one round of
-// each in turn.
-void measure(platform::Connection &connection, QTextStream &out, const QString &name,
-             const std::function<void()> &search)
-{
-    QList<bench::Statement> statements;
-    connection.onStatement = [&](const QString &sql, const QVariantList &values) {
-        statements.append({sql, values});
-    };
-    search();
-    connection.onStatement = nullptr;
-    bench::RawReplay raw(connection);
-    QList<qint64> screen, direct;
-    for (int round = 0; round < kRounds; ++round) {
-        if (round % 2 == 0) {
-            screen << timed(search);
-            direct << timed([&] { raw.send(statements); });
-        } else {
-            direct << timed([&] { raw.send(statements); });
-            screen << timed(search);
-        }
-    }
-    out << name << ": mediana " << bench::median(screen) / 1000.0 << " ms; comandos diretos ("
-        << statements.size() << "): mediana " << bench::median(direct) / 1000.0 << " ms\n";
-    out.flush();
-}
-
 template <typename Window> void periods(platform::Connection &connection, QTextStream &out, const QString &name,
                                         Window &w, platform::DateEdit *first, platform::DateEdit *second,
                                         QPushButton *search, const QDate &lastDay)
@@ -115,9 +62,9 @@ template <typename Window> void periods(platform::Connection &connection, QTextS
         return;
     second->setDate(lastDay);
     first->setDate(QDate(lastDay.year(), lastDay.month(), 1));
-    measure(connection, out, name + QStringLiteral(", um mês"), [&] { search->click(); });
+    bench::measureSearch(connection, out, name + QStringLiteral(", um mês"), [&] { search->click(); });
     first->setDate(lastDay.addYears(-1).addDays(1));
-    measure(connection, out, name + QStringLiteral(", um ano"), [&] { search->click(); });
+    bench::measureSearch(connection, out, name + QStringLiteral(", um ano"), [&] { search->click(); });
     Q_UNUSED(w);
 }
 
@@ -132,7 +79,7 @@ int main(int argc, char **argv)
         return 2;
     connection.setTimeouts(10, 3600);
     platform::Connection::setDefaultConnection(&connection);
-    platform::DialogService::install(std::make_unique<NoDialogs>());
+    platform::DialogService::install(std::make_unique<bench::BenchDialogs>());
     CurrentUserCode = QStringLiteral("1");
     CurrentLogin = QStringLiteral("ADMIN");
     const QString database = qEnvironmentVariable("TARVELO_BENCH_DB_NAME", QStringLiteral("bench_loja"));

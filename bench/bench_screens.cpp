@@ -30,6 +30,7 @@
 #include "app/logincontext.h"
 #include "bench/benchdatabase.h"
 #include "bench/benchsupport.h"
+#include "bench/harness.h"
 #include "bench/datagen.h"
 #include "db/schema.h"
 #include "platform/application.h"
@@ -213,34 +214,6 @@ public:
 private:
     platform::Connection &m_connection;
     QTextStream &m_out;
-};
-
-// A question is answered Yes and a note taken, as the user of a screen does;
-// a warning, an error or a window means an action went wrong: it ends the
-// run, saying why.
-class NoDialogs : public platform::DialogService
-{
-public:
-    platform::Button messageBox(QWidget *, const platform::MessageBoxRequest &request) override
-    {
-        if (request.icon == platform::Icon::Question && request.buttons.testFlag(platform::Button::Yes))
-            return platform::Button::Yes;
-        if (request.icon == platform::Icon::Information)
-            return platform::Button::Ok;
-        throw platform::DatabaseError(QStringLiteral("caixa de mensagem: ") + request.text);
-    }
-    QString inputBox(QWidget *, const QString &, const QString &prompt, const QString &, bool) override
-    {
-        throw platform::DatabaseError(QStringLiteral("pergunta: ") + prompt);
-    }
-    int execModal(QDialog *window) override
-    {
-        // A printout's preview is closed as soon as it shows, as by a person
-        // who does not print.
-        if (QByteArray(window->metaObject()->className()).contains("PrintPreview"))
-            return QDialog::Rejected;
-        throw platform::DatabaseError(QStringLiteral("janela: ") + window->windowTitle());
-    }
 };
 
 // A product's reference per round, spread over the catalogue.
@@ -624,7 +597,7 @@ int main(int argc, char **argv)
     // One part of the filling may take minutes on a busy machine.
     connection.setTimeouts(10, 3600);
     platform::Connection::setDefaultConnection(&connection);
-    platform::DialogService::install(std::make_unique<NoDialogs>());
+    platform::DialogService::install(std::make_unique<bench::BenchDialogs>(bench::BenchDialogs::AnswerAsAClerk));
     CurrentUserCode = QStringLiteral("1");
     CurrentLogin = QStringLiteral("ADMIN");
     CurrentProfileCode = QStringLiteral("1");

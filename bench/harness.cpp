@@ -1,0 +1,80 @@
+#include "bench/harness.h"
+
+#include "bench/benchsupport.h"
+#include "bench/rawreplay.h"
+#include "platform/data/query.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+
+namespace bench {
+
+platform::Button BenchDialogs::messageBox(QWidget *, const platform::MessageBoxRequest &request)
+{
+    if (m_mode == AnswerAsAClerk) {
+        if (request.icon == platform::Icon::Question && request.buttons.testFlag(platform::Button::Yes))
+            return platform::Button::Yes;
+        if (request.icon == platform::Icon::Information)
+            return platform::Button::Ok;
+    }
+    throw platform::DatabaseError(QStringLiteral("caixa de mensagem: ") + request.text);
+}
+
+QString BenchDialogs::inputBox(QWidget *, const QString &, const QString &prompt, const QString &, bool)
+{
+    throw platform::DatabaseError(QStringLiteral("pergunta: ") + prompt);
+}
+
+int BenchDialogs::execModal(QDialog *window)
+{
+    if (m_mode == AnswerAsAClerk && QByteArray(window->metaObject()->className()).contains("PrintPreview"))
+        return QDialog::Rejected;
+    throw platform::DatabaseError(QStringLiteral("janela: ") + window->windowTitle());
+}
+
+qint64 timed(const std::function<void()> &action)
+{
+    QElapsedTimer timer;
+    timer.start();
+    action();
+    return timer.nsecsElapsed() / 1000;
+}
+
+void measureSearch(platform::Connection &connection, QTextStream &out, const QString &name,
+                   const std::function<void()> &search, const std::function<int()> &rows)
+{
+    constexpr int kRounds = 5;
+    const QString only = qEnvironmentVariable("TARVELO_BENCH_ONLY");
+    if (!only.isEmpty() && !name.contains(only))
+        return;
+    QList<Statement> statements;
+    connection.onStatement = [&](const QString &sql, const QVariantList &values) {
+        statements.append({sql, values});
+    };
+    search();
+    connection.onStatement = nullptr;
+    RawReplay raw(connection);
+    QList<qint64> screen, direct;
+    for (int round = 0; round < kRounds; ++round) {
+        if (round % 2 == 0) {
+            screen << timed(search);
+            direct << timed([&] { raw.send(statements); });
+        } else {
+            direct << timed([&] { raw.send(statements); });
+            screen << timed(search);
+        }
+    }
+    out << name;
+    if (rows)
+        out << " (" << rows() << " linhas)";
+    out << ": mediana " << median(screen) / 1000.0 << " ms; comandos diretos (" << statements.size()
+        << "): mediana " << median(direct) / 1000.0 << " ms\n";
+    out.flush();
+}
+
+int shownRows(const platform::Query *query)
+{
+    return query->Active() ? query->readRowCount() : 0;
+}
+
+} // namespace bench
