@@ -314,6 +314,16 @@ bool TfrmModelo::previewKey(QWidget *receiver, QKeyEvent *event)
     return false;
 }
 
+// The key is taken, and its button pressed when it can be: a disabled
+// button's key does nothing, and goes no further either.
+static bool pressKeyButton(QKeyEvent *event, QAbstractButton *button)
+{
+    event->accept();
+    if (button->isEnabled())
+        button->click();
+    return true;
+}
+
 static int captionKey(const QString &caption)
 {
     static const QRegularExpression written(QStringLiteral("\\[(ESC|F(1[0-2]|[1-9]))\\]"),
@@ -342,12 +352,8 @@ bool TfrmModelo::clickCaptionKey(QKeyEvent *event)
     }
     const auto buttons = findChildren<QAbstractButton *>();
     for (QAbstractButton *button : buttons) {
-        if (button->window() != this || !button->isVisibleTo(this) || captionKey(button->text()) != key)
-            continue;
-        event->accept();
-        if (button->isEnabled())
-            button->click();
-        return true;
+        if (button->window() == this && button->isVisibleTo(this) && captionKey(button->text()) == key)
+            return pressKeyButton(event, button);
     }
     return false;
 }
@@ -370,12 +376,8 @@ void TfrmModelo::FormKeyDown(QKeyEvent *event)
 bool TfrmModelo::clickKeyButton(QKeyEvent *event)
 {
     for (const auto &[key, button] : std::as_const(m_keyButtons)) {
-        if (!button || key != event->key() || event->modifiers() != Qt::NoModifier)
-            continue;
-        event->accept();
-        if (button->isEnabled())
-            button->click();
-        return true;
+        if (button && key == event->key() && event->modifiers() == Qt::NoModifier)
+            return pressKeyButton(event, button);
     }
     return false;
 }
