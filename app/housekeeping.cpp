@@ -18,10 +18,9 @@ constexpr const char *kCorrectTitleAccounts[] = {
     "update contasreceber set codconta = 1 where codconta is null",
 };
 
-// The stock's own null correction runs first, through the stock writer.
+// The stock figures' own null corrections run first, through the stock writer.
 constexpr const char *kCorrectProductFigures[] = {
     "update cadprod set pcusto = 0 where pcusto is null",
-    "update cadprod set quota = 0 where quota is null",
     "update cadprod set custocont = 0 where custocont is null",
 };
 

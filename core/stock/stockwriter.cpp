@@ -114,6 +114,7 @@ set cadprod.quota = ifnull(cadprod.quota, 0) - linhas.moved
 where cadprod.revenda = 'S')";
 
 constexpr auto kNullStock = "update cadprod set qtestoque = 0 where qtestoque is null";
+constexpr auto kNullFiscalStock = "update cadprod set quota = 0 where quota is null";
 constexpr auto kNonResaleStock = "update cadprod set qtestoque = 0 where revenda = 'N' and qtestoque <> 0";
 
 const QString kResale = QStringLiteral("\n  and cadprod.revenda = 'S'");
@@ -445,6 +446,8 @@ void correctAtStartup(bool nonResale, platform::Connection *connection)
 {
     platform::Query update(nullptr, connection);
     update.setSql(QString::fromLatin1(kNullStock));
+    update.ExecSQL();
+    update.setSql(QString::fromLatin1(kNullFiscalStock));
     update.ExecSQL();
     if (!nonResale)
         return;

@@ -188,8 +188,8 @@ void receiveFiscal(const Receipt &receipt, platform::Connection *connection = nu
 int giveBackReceipt(const QVariant &numtransent, bool physical, bool fiscal,
                     platform::Connection *connection = nullptr);
 
-// ---- The start-up corrections: a null stock becomes 0 (no movement: the
-// figure was unknown), and, with `nonResale`, products not for resale are set
+// ---- The start-up corrections: a null stock, physical or fiscal, becomes 0
+// (no movement: the figure was unknown), and, with `nonResale`, products not for resale are set
 // back to 0, which they always hold by rule (no row: they are outside the
 // stock). Each its own statement, as the start-up runs them.
 void correctAtStartup(bool nonResale, platform::Connection *connection = nullptr);
