@@ -127,7 +127,11 @@ void TfrmGerarDIEF::btnGerarClick()
                              .last = edtDt2->date(),
                              .inventory = rgTipoDIEF->checkedId() == 1,
                              .rectifying = rgFinalidade->checkedId() == 1,
-                             .reason = MotivoDeclaracao()});
+                             .reason = MotivoDeclaracao()},
+                            [this](int done, int total) {
+                                ProgressBar1->setRange(0, std::max(total, 1));
+                                ProgressBar1->setValue(done);
+                            });
     } catch (const fixedrecord::NumberTooWide &error) {
         platform::Warn(this, error.message(), platform::titles::Atencao);
         return;
