@@ -47,6 +47,7 @@ std::optional<QString> formatNumber(double value, const QString &picture)
 QString format(const Record &record, const QVariantMap &row, const QString &rowLabel, QList<Cut> &cuts)
 {
     QString line;
+    line.reserve(512); // the widest record written is 416 characters
     for (const Field &field : record.fields) {
         const QVariant value = field.value ? field.value(row) : QVariant();
         switch (field.kind) {
