@@ -44,32 +44,27 @@ std::optional<QString> formatNumber(double value, const QString &picture)
     return negative ? u'-' + text : text;
 }
 
-QString format(const Record &record, const QVariantMap &row, const QString &rowLabel, QList<Cut> &cuts)
+void formatInto(QString &line, const Record &record, const QVariantMap &row,
+                const std::function<QString()> &rowLabel, QList<Cut> &cuts)
 {
-    QString line;
-    line.reserve(512); // the widest record written is 416 characters
     for (const Field &field : record.fields) {
         const QVariant value = field.value ? field.value(row) : QVariant();
         switch (field.kind) {
-        case Kind::Text: {
-            const QString text = value.isNull() ? QString() : value.toString();
-            if (text.size() > field.width)
-                cuts.append({rowLabel, field.name, text, field.width});
-            line += text.left(field.width).leftJustified(field.width, field.fill);
-            break;
-        }
+        case Kind::Text:
         case Kind::Tail: {
             const QString text = value.isNull() ? QString() : value.toString();
             if (text.size() > field.width)
-                cuts.append({rowLabel, field.name, text, field.width});
-            line += text.left(field.width);
+                cuts.append({rowLabel(), field.name, text, field.width});
+            line += QStringView(text).left(field.width);
+            if (field.kind == Kind::Text && text.size() < field.width)
+                line.resize(line.size() + field.width - text.size(), field.fill);
             break;
         }
         case Kind::Number: {
             const double number = value.isNull() ? 0.0 : value.toDouble();
             const auto text = formatNumber(number, field.picture);
             if (!text)
-                throw NumberTooWide(rowLabel, field.name, QString::number(number, 'f', 2), field.picture);
+                throw NumberTooWide(rowLabel(), field.name, QString::number(number, 'f', 2), field.picture);
             line += *text;
             break;
         }
@@ -83,21 +78,61 @@ QString format(const Record &record, const QVariantMap &row, const QString &rowL
             break;
         }
     }
+}
+
+QString format(const Record &record, const QVariantMap &row, const QString &rowLabel, QList<Cut> &cuts)
+{
+    QString line;
+    formatInto(line, record, row, [&rowLabel] { return rowLabel; }, cuts);
     return line;
 }
 
 bool writeWhole(const QString &path, const QStringList &lines, bool lastLineEnded)
 {
+    QByteArray content;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        content += platform::toWindows1252(lines[i]);
+        if (lastLineEnded || i + 1 < lines.size())
+            content += "\r\n";
+    }
+    return writeWhole(path, content);
+}
+
+bool writeWhole(const QString &path, const QByteArray &content)
+{
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        file.write(platform::toWindows1252(lines[i]));
-        if (lastLineEnded || i + 1 < lines.size())
-            file.write("\r\n");
-    }
-    return file.commit();
+    return file.write(content) == content.size() && file.commit();
+}
+
+WholeFile::WholeFile(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    m_file = std::make_unique<QSaveFile>(path);
+    if (!m_file->open(QIODevice::WriteOnly))
+        m_file.reset();
+}
+
+WholeFile::~WholeFile() = default; // an uncommitted QSaveFile removes its temporary file
+
+bool WholeFile::isOpen() const
+{
+    return m_file != nullptr;
+}
+
+void WholeFile::writeLine(const QString &line)
+{
+    if (!m_file)
+        return;
+    m_file->write(platform::toWindows1252(line));
+    m_file->write("\r\n", 2);
+}
+
+bool WholeFile::commit()
+{
+    return m_file && m_file->commit();
 }
 
 } // namespace fixedrecord

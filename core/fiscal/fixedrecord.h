@@ -7,6 +7,9 @@
 #include <QVariant>
 
 #include <optional>
+#include <memory>
+
+class QSaveFile;
 
 #include <functional>
 #include <stdexcept>
@@ -63,6 +66,10 @@ struct Record
 
 // The line of one row. A cut text is added to `cuts`; a number too wide throws.
 QString format(const Record &record, const QVariantMap &row, const QString &rowLabel, QList<Cut> &cuts);
+// The same, appended to `line`; the row's label is asked for only when a
+// field does not fit, so that a file of many rows does not make one per row.
+void formatInto(QString &line, const Record &record, const QVariantMap &row,
+                const std::function<QString()> &rowLabel, QList<Cut> &cuts);
 
 // The number through a picture of zeros with an optional decimal point:
 // digits zero-filled, a negative with its "-" in place of the first zero;
@@ -73,5 +80,25 @@ std::optional<QString> formatNumber(double value, const QString &picture);
 // temporary name beside the file, then renamed over it, so that an outside
 // program never reads half a file. False when it cannot be written.
 bool writeWhole(const QString &path, const QStringList &lines, bool lastLineEnded = true);
+// The file's whole content, already encoded and ended.
+bool writeWhole(const QString &path, const QByteArray &content);
+
+// A file written a line at a time and put in place whole: nothing reaches
+// `path` until commit(), and a file left without commit leaves no trace.
+class WholeFile
+{
+public:
+    explicit WholeFile(const QString &path);
+    ~WholeFile();
+    WholeFile(const WholeFile &) = delete;
+    WholeFile &operator=(const WholeFile &) = delete;
+
+    bool isOpen() const;
+    void writeLine(const QString &line); // in Windows-1252, with CR LF
+    bool commit();
+
+private:
+    std::unique_ptr<QSaveFile> m_file;
+};
 
 } // namespace fixedrecord

@@ -213,27 +213,39 @@ Written writeFile(File file, const QString &folder, const std::function<void(int
     rows.fetchAll();
     const int total = rows.RecordCount();
     Written written;
-    QStringList lines;
-    lines.reserve(total);
     const QList<platform::Field *> fields = rows.fields();
     QStringList names;
     for (const platform::Field *f : fields)
         names << f->fieldName().toLower();
+    // One row map and one line, reused: a catalogue has a hundred thousand rows.
+    QVariantMap row;
+    QString line;
+    const QString path = QDir(folder).filePath(source.record.fileName);
+    fixedrecord::WholeFile out(path);
+    const auto failed = [&path] {
+        return std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path).toStdString());
+    };
+    if (!out.isOpen())
+        throw failed();
     int done = 0;
     for (rows.First(); !rows.Eof(); rows.Next()) {
-        QVariantMap row;
         for (qsizetype i = 0; i < fields.size(); ++i)
-            row.insert(names[i], fields[i]->value());
-        const QString label = source.record.fileName + QStringLiteral(", ") + source.key + u' ' +
-                              row.value(source.key.toLower()).toString();
-        lines << fixedrecord::format(source.record, row, label, written.cuts);
+            row[names[i]] = fields[i]->value();
+        line.truncate(0);
+        fixedrecord::formatInto(
+            line, source.record, row,
+            [&] {
+                return source.record.fileName + QStringLiteral(", ") + source.key + u' ' +
+                       row.value(source.key.toLower()).toString();
+            },
+            written.cuts);
+        out.writeLine(line);
+        ++written.records;
         if (progress)
             progress(++done, total);
     }
-    const QString path = QDir(folder).filePath(source.record.fileName);
-    if (!fixedrecord::writeWhole(path, lines))
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path).toStdString());
-    written.records = int(lines.size());
+    if (!out.commit())
+        throw failed();
     return written;
 }
 

@@ -54,6 +54,7 @@ void TfrmDARF::createControls()
     edtAno = new QLineEdit(Panel1);
     edtAno->setObjectName(QStringLiteral("edtAno"));
     setDigitMask(edtAno, QStringLiteral("0000"));
+    edtAno->setMaximumWidth(80);
     btnPesquisar = button("btnPesquisar", QStringLiteral("Pesquisar"));
     SpeedButton1 = button("SpeedButton1", QStringLiteral("Imprimir"));
     btnSair = button("btnSair", QStringLiteral("Sair"), 6);
@@ -75,7 +76,7 @@ void TfrmDARF::createControls()
 
 void TfrmDARF::layOut()
 {
-    setClientSize(860, 420);
+    setClientSize(860, 380);
     auto *header = new QHBoxLayout(Panel1);
     header->setContentsMargins(4, 2, 4, 2);
     auto *yearCaption = new QLabel(QStringLiteral("Ano:"), Panel1);

@@ -13,7 +13,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
+class QFrame;
 class QSpinBox;
 class QLabel;
 class QLineEdit;
@@ -51,7 +51,7 @@ public:
     QPushButton *sbSair = nullptr;
 
     // The label printer's settings, kept while the window is open.
-    QGroupBox *Panel3 = nullptr; // "CONFIGURAÇÕES"
+    QFrame *Panel3 = nullptr; // "CONFIGURAÇÕES"
     QComboBox *cbModelo = nullptr;
     QComboBox *cbPorta = nullptr;
     QLineEdit *eCopias = nullptr;

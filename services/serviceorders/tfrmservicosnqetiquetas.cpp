@@ -10,12 +10,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGroupBox>
+#include <QFrame>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -35,8 +38,12 @@ std::optional<int> wholeNumber(QWidget *window, QLineEdit *edit)
 
 void TfrmServicosNQ::createLabelSettings()
 {
-    Panel3 = new QGroupBox(QStringLiteral("CONFIGURAÇÕES"), this);
+    // A panel over the screen, as the settings are looked at seldom.
+    Panel3 = new QFrame(this);
     Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setFrameShape(QFrame::Panel);
+    Panel3->setFrameShadow(QFrame::Raised);
+    Panel3->setLineWidth(2);
     Panel3->setAutoFillBackground(true);
     Panel3->hide();
     cbModelo = new QComboBox(Panel3);
@@ -67,7 +74,13 @@ void TfrmServicosNQ::createLabelSettings()
     form->addRow(QStringLiteral("Nº Copias"), eCopias);
     form->addRow(QStringLiteral("Avanço Etq:"), eAvanco);
     form->addRow(QStringLiteral("Definição Etiqueta ºC:"), SpinEdit1);
+    auto *title = new QLabel(QStringLiteral("CONFIGURAÇÕES"), Panel3);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    btnFecharConfiguracao->setMaximumWidth(btnFecharConfiguracao->fontMetrics().horizontalAdvance(u"XX"_s) + 16);
     auto *close = new QHBoxLayout;
+    close->addWidget(title);
     close->addStretch();
     close->addWidget(btnFecharConfiguracao);
     auto *box = new QVBoxLayout(Panel3);

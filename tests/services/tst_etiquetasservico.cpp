@@ -5,7 +5,7 @@
 
 #include <QCheckBox>
 #include <QFile>
-#include <QGroupBox>
+#include <QFrame>
 #include <QPushButton>
 #include <QTemporaryDir>
 
