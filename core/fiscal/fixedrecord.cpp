@@ -26,6 +26,32 @@ QString NumberTooWide::message() const
         .arg(m_picture, m_record.section(u',', 0, 0));
 }
 
+QString generalNumber(const QVariant &value, QChar decimalSeparator)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return value.toString();
+    default:
+        break;
+    }
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok)
+        return value.toString();
+    QString text = QString::number(number, 'g', 15);
+    text.replace(u'.', decimalSeparator);
+    return text;
+}
+
 std::optional<QString> formatNumber(double value, const QString &picture)
 {
     const qsizetype point = picture.indexOf(u'.');
@@ -47,9 +73,21 @@ std::optional<QString> formatNumber(double value, const QString &picture)
 void formatInto(QString &line, const Record &record, const QVariantMap &row,
                 const std::function<QString()> &rowLabel, QList<Cut> &cuts)
 {
+    line += record.lead;
     for (const Field &field : record.fields) {
         const QVariant value = field.value ? field.value(row) : QVariant();
         switch (field.kind) {
+        case Kind::Plain: {
+            QString text = value.isNull() ? QString() : value.toString();
+            for (QChar &c : text)
+                if (c < u' ' || (!record.separator.isEmpty() && record.separator.contains(c)))
+                    c = u' ';
+            line += text;
+            break;
+        }
+        case Kind::General:
+            line += generalNumber(value, field.picture.isEmpty() ? u'.' : field.picture.at(0));
+            break;
         case Kind::Text:
         case Kind::Tail: {
             const QString text = value.isNull() ? QString() : value.toString();
@@ -77,7 +115,9 @@ void formatInto(QString &line, const Record &record, const QVariantMap &row,
             line += field.picture;
             break;
         }
+        line += record.separator;
     }
+    line += record.tail;
 }
 
 QString format(const Record &record, const QVariantMap &row, const QString &rowLabel, QList<Cut> &cuts)

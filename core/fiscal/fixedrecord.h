@@ -46,6 +46,10 @@ enum class Kind {
     Date,     // through `picture` ("yyyyMMdd", "ddMMyyyy"); null is 30/12/1899
     Constant, // `picture` as it stands
     Tail,     // the last field of a line: cut to `width`, not padded
+    // Fields of delimited records (a record with a `separator`):
+    Plain,   // the text whole; the separator and line breaks in it become blanks
+    General, // a number in its shortest form, 15 significant digits at most,
+             // `picture` the decimal separator; an integer column plain; null empty
 };
 
 struct Field
@@ -62,6 +66,10 @@ struct Record
 {
     QString fileName;
     QList<Field> fields;
+    // Delimited records: `lead`, then each field followed by `separator`, then `tail`.
+    QString lead{};
+    QString separator{};
+    QString tail{};
 };
 
 // The line of one row. A cut text is added to `cuts`; a number too wide throws.
@@ -75,6 +83,10 @@ void formatInto(QString &line, const Record &record, const QVariantMap &row,
 // digits zero-filled, a negative with its "-" in place of the first zero;
 // nullopt when it needs more characters than the picture has.
 std::optional<QString> formatNumber(double value, const QString &picture);
+
+// A number as Kind::General writes it: 12,5 for 12.5 with a comma; an
+// integer as it stands; null as nothing.
+QString generalNumber(const QVariant &value, QChar decimalSeparator);
 
 // Writes the lines whole, in Windows-1252 with CR LF after each: first under a
 // temporary name beside the file, then renamed over it, so that an outside
