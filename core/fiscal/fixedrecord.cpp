@@ -115,7 +115,8 @@ void formatInto(QString &line, const Record &record, const QVariantMap &row,
             line += field.picture;
             break;
         }
-        line += record.separator;
+        if (record.lastSeparated || &field != &record.fields.constLast())
+            line += record.separator;
     }
     line += record.tail;
 }

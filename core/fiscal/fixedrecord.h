@@ -66,10 +66,12 @@ struct Record
 {
     QString fileName;
     QList<Field> fields;
-    // Delimited records: `lead`, then each field followed by `separator`, then `tail`.
+    // Delimited records: `lead`, then each field followed by `separator`
+    // (the last one too unless `lastSeparated` is false), then `tail`.
     QString lead{};
     QString separator{};
     QString tail{};
+    bool lastSeparated = true;
 };
 
 // The line of one row. A cut text is added to `cuts`; a number too wide throws.
