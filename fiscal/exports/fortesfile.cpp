@@ -195,13 +195,28 @@ fixedrecord::Record record(QList<Field> fields, bool lastSeparated = false)
     return r;
 }
 
-QVariantMap rowOf(const platform::Query &q)
+// Reads a dataset's rows into one map, reused: the fields and their keys are
+// found once, and a row's values replace the last one's without new entries.
+class RowReader
 {
-    QVariantMap row;
-    for (const platform::Field *f : q.fields())
-        row.insert(f->fieldName().toLower(), f->value());
-    return row;
-}
+public:
+    explicit RowReader(const platform::Query &q) : m_fields(q.fields())
+    {
+        for (const platform::Field *f : std::as_const(m_fields))
+            m_names << f->fieldName().toLower();
+    }
+    const QVariantMap &read()
+    {
+        for (qsizetype i = 0; i < m_fields.size(); ++i)
+            m_row[m_names[i]] = m_fields[i]->value();
+        return m_row;
+    }
+
+private:
+    QList<platform::Field *> m_fields;
+    QStringList m_names;
+    QVariantMap m_row;
+};
 
 fixedrecord::Record participant()
 {
@@ -290,8 +305,15 @@ Built build(const Request &request)
 {
     Built built;
     QList<fixedrecord::Cut> cuts; // delimited fields are never cut
+    // Each line is laid out in one buffer and kept at its own size: growing a
+    // new string field by field for every line of a busy month costs more
+    // than the rest of the work.
+    QString buffer;
+    buffer.reserve(1024);
     const auto add = [&](const fixedrecord::Record &r, const QVariantMap &row) {
-        built.lines << fixedrecord::format(r, row, QString(), cuts);
+        buffer.truncate(0);
+        fixedrecord::formatInto(buffer, r, row, [] { return QString(); }, cuts);
+        built.lines << QString(buffer.constData(), buffer.size());
     };
     const auto period = [&](const char *sql) {
         return platform::sql::rows(sql, {{"inicio", request.first}, {"fim", request.last}});
@@ -331,14 +353,16 @@ Built build(const Request &request)
 
     const auto writeBlock = [&](const Block &block) {
         const auto participants = period(block.participants);
+        RowReader participant(*participants);
         for (; !participants->Eof(); participants->Next()) {
-            add(par, rowOf(*participants));
+            add(par, participant.read());
             ++built.participants;
         }
         const auto products = period(block.products);
         QList<QVariantMap> rows;
+        RowReader product(*products);
         for (; !products->Eof(); products->Next())
-            rows << rowOf(*products);
+            rows << product.read();
         for (const QVariantMap &row : std::as_const(rows))
             add(pro, row);
         for (const QVariantMap &row : std::as_const(rows))
@@ -346,14 +370,17 @@ Built build(const Request &request)
         built.products += int(rows.size());
         const auto invoices = period(block.invoices);
         const auto items = period(block.items);
+        RowReader invoiceRow(*invoices);
+        RowReader itemRow(*items);
+        const platform::Field &itemKey = items->FieldByName(QStringLiteral("chave"));
         for (; !invoices->Eof(); invoices->Next()) {
-            const QVariantMap invoice = rowOf(*invoices);
+            const QVariantMap &invoice = invoiceRow.read();
             add(nfm, invoice);
             ++built.invoices;
             const QVariant key = invoice.value(QStringLiteral("chave"));
             // Both lists run in the invoices' order: this invoice's items come next.
-            for (; !items->Eof() && items->FieldByName(QStringLiteral("chave")).value() == key; items->Next()) {
-                const QVariantMap line = rowOf(*items);
+            for (; !items->Eof() && itemKey.value() == key; items->Next()) {
+                const QVariantMap &line = itemRow.read();
                 add(pnm, line);
                 add(inm, invoice);
                 add(snm, line);

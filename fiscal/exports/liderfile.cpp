@@ -115,12 +115,32 @@ fixedrecord::Record record(QList<Field> fields)
             QStringLiteral("CRLF")};
 }
 
+// Reads a dataset's rows into one map, reused: the fields and their keys are
+// found once, and a row's values replace the last one's without new entries.
+class RowReader
+{
+public:
+    explicit RowReader(const platform::Query &q) : m_fields(q.fields())
+    {
+        for (const platform::Field *f : std::as_const(m_fields))
+            m_names << f->fieldName().toLower();
+    }
+    const QVariantMap &read()
+    {
+        for (qsizetype i = 0; i < m_fields.size(); ++i)
+            m_row[m_names[i]] = m_fields[i]->value();
+        return m_row;
+    }
+
+private:
+    QList<platform::Field *> m_fields;
+    QStringList m_names;
+    QVariantMap m_row;
+};
+
 QVariantMap rowOf(const platform::Query &q)
 {
-    QVariantMap row;
-    for (const platform::Field *f : q.fields())
-        row.insert(f->fieldName().toLower(), f->value());
-    return row;
+    return RowReader(q).read();
 }
 
 } // namespace
@@ -129,8 +149,15 @@ Built build(const QDate &first, const QDate &last)
 {
     Built built;
     QList<fixedrecord::Cut> cuts; // delimited fields are never cut
+    // Each line is laid out in one buffer and kept at its own size: growing a
+    // new string field by field for every line of a busy month costs more
+    // than the rest of the work.
+    QString buffer;
+    buffer.reserve(1024);
     const auto add = [&](const fixedrecord::Record &r, const QVariantMap &row) {
-        built.lines << fixedrecord::format(r, row, QString(), cuts);
+        buffer.truncate(0);
+        fixedrecord::formatInto(buffer, r, row, [] { return QString(); }, cuts);
+        built.lines << QString(buffer.constData(), buffer.size());
     };
     const auto period = [&](const char *sql) {
         return platform::sql::rows(sql, {{"inicio", first}, {"fim", last}});
@@ -188,15 +215,18 @@ Built build(const QDate &first, const QDate &last)
                               number("bsicms"), number("aliqicms"), number("vlicms"), number("bs_st"),
                               number("aliqst"), number("vlst"), empty(), number("bsipi"), number("aliqipi"),
                               number("vlipi")});
+    RowReader invoiceRow(*invoices);
+    RowReader itemRow(*items);
+    const platform::Field &itemKey = items->FieldByName(QStringLiteral("numtransent"));
     for (; !invoices->Eof(); invoices->Next()) {
-        const QVariantMap invoice = rowOf(*invoices);
+        const QVariantMap &invoice = invoiceRow.read();
         add(c020, invoice);
         ++built.invoices;
         const QVariant key = invoice.value(QStringLiteral("numtransent"));
         int item = 0;
         // Both lists run in the invoices' order: the items of this one come next.
-        for (; !items->Eof() && items->FieldByName(QStringLiteral("numtransent")).value() == key; items->Next()) {
-            QVariantMap row = rowOf(*items);
+        for (; !items->Eof() && itemKey.value() == key; items->Next()) {
+            QVariantMap row = itemRow.read();
             row.insert(QStringLiteral("item"), ++item);
             add(c300, row);
             ++built.items;
