@@ -114,6 +114,7 @@ private Q_SLOTS:
 
     void novoECancelarDeixaOPedidoVazio();
     void linhasResumoEImpressao();
+    void impressaoContinuaNaPaginaSeguinte();
     void recusasDaLinhaNaoGravam_data();
     void recusasDaLinhaNaoGravam();
     void alterarEExcluirLinha();
@@ -190,8 +191,104 @@ void TestPedidoCompra::linhasResumoEImpressao()
     QCOMPARE(enabledButtons(&w, kButtons),
              (QStringList{QStringLiteral("btnNovo"), QStringLiteral("btnPesquisar"), QStringLiteral("btnSair")}));
     const tests::RuledPaper ruled = tests::splitRules(paper);
-    QCOMPARE(ruled.text, QString::fromUtf16(u"PAPER"));
-    QCOMPARE(ruled.bars, QString::fromUtf16(u"BARS"));
+    // The 'G' line counts among the kilograms on paper, and the gross adds
+    // the discount back; the line totals are net times quantity again.
+    QCOMPARE(ruled.text, QString::fromUtf16(
+        u"== página 1 de 1 ==\n"
+        u"02  38+3..57+7      16  JOIAS NORVIK LTDA\n"
+        u"02  86+6..94       128  Pagina: 1 de 1\n"
+        u"03  26+3..69+7      16  CNPJ: 11.111.111/0001-11 - IE: 123456\n"
+        u"04  32+9..63+1      16  RUA DAS FLORES 10 - CENTRO\n"
+        u"05  20+9..75+1      16  FORTALEZA-CE / 60000-000 / Fone: (85)3333-4444\n"
+        u"06  37+7..58+3      16  loja@norvik.com.br\n"
+        u"07  1..95           32  = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = =\n"
+        u"08  41+3..54+7       8  PEDIDO\n"
+        u"09  1..95           32  = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = = =\n"
+        u"10  2..36           32  Fornecedor.: DISTRIBUIDORA SUL LTDA\n"
+        u"10  70..84          32  Cod. Fornec: 12\n"
+        u"11  2..29           32  Endereco...: AV. BRASIL, 500\n"
+        u"11  70..83          32  Pedido.....: 1\n"
+        u"12  2..20           32  Cidade.....: RECIFE\n"
+        u"12  70..92          32  Data.......: 16/03/2026\n"
+        u"13  2..23           32  Bairro.....: BOA VISTA\n"
+        u"13  70..95          32  Fone.......: (81)2222-1111\n"
+        u"14  2..32           32  CNPJ/CPF...: 11.222.333/0001-44\n"
+        u"14  70..91          32  CEP........: 50000-000\n"
+        u"15  2..32           32  OBS........: ENTREGAR ATE SEXTA\n"
+        u"15  70..88          32  IE/RG......: 998877\n"
+        u"16  2..96           32  -----------------------------------------------------------------------------------------------\n"
+        u"17  2..9            32  SEQ|REF.\n"
+        u"17  12..32          32  |COD. FORN.|DESCRICAO\n"
+        u"17  50..59          32  |QUANT.|UN\n"
+        u"17  61..66          32  |UNIT.\n"
+        u"17  70..75          32  |DESC.\n"
+        u"17  79..94          32  |Vl. LIQ.|TOTAL.\n"
+        u"18  2..96           32  -----------------------------------------------------------------------------------------------\n"
+        u"19  2..2+4          64  01\n"
+        u"19  6..7+1          64  AN1\n"
+        u"19  13..15+5        64  FAB-1\n"
+        u"19  24..48+9        64  ANEL DE PRATA COM PEDRA AZUL E DETALH\n"
+        u"19  52..51+7        64  3\n"
+        u"19  58..58+4        64  UN\n"
+        u"19  64+8..67+3      64  10,00\n"
+        u"19  73+8..76+3      64  10,00\n"
+        u"19  83+5..85+3      64  9,00\n"
+        u"19  91+8..94+3      64  27,00\n"
+        u"20  2..2+4          64  02\n"
+        u"20  6..7+1          64  CR2\n"
+        u"20  13..15+5        64  FAB-2\n"
+        u"20  24..32+8        64  CORRENTE PRATA\n"
+        u"20  52..51+7        64  4\n"
+        u"20  58..57+7        64  G\n"
+        u"20  65+5..67+3      64  2,50\n"
+        u"20  74+5..76+3      64  0,00\n"
+        u"20  83+5..85+3      64  2,50\n"
+        u"20  91+8..94+3      64  10,00\n"
+        u"21  2..2+4          64  03\n"
+        u"21  6..7+1          64  FO3\n"
+        u"21  24..30+7        64  FIO DE OURO\n"
+        u"21  52..53+1        64  1,5\n"
+        u"21  58..58+4        64  GR\n"
+        u"21  64+1..67+3      64  100,00\n"
+        u"21  74+5..76+3      64  0,00\n"
+        u"21  82+1..85+3      64  100,00\n"
+        u"21  91+1..94+3      64  150,00\n"
+        u"60  1..95           32  -----------------------------------------------------------------------------------------------\n"
+        u"61  5..13+8         65  Qtde Itens: 03\n"
+        u"61  30..39+5        65  Qtde Pecas..: 3\n"
+        u"61  55..68          65  Vl. Bruto R$: 190,00\n"
+        u"61  84+8..95        65  Total R$: 187,00\n"
+        u"62  30..39+5        65  Qtde Kg.....: 4\n"
+        u"62  55..66+6        65  Desconto R$.: 3,00\n"
+        u"63  30..40+9        65  Qtde Grs....: 1,5\n"
+        u"64  69+2..94       128  Impresso por: JOAO  em: 16/03/2026 10:30:00\n"));
+    QCOMPARE(ruled.bars, QString::fromUtf16(u"== página 1 de 1 ==\n19-59: 5 12 23 50 57 61 70 79 88\n"));
+}
+
+void TestPedidoCompra::impressaoContinuaNaPaginaSeguinte()
+{
+    tests::exec(QStringLiteral("insert into pedidocompra (NumPed, CodFornec, DtPedido, Valor) "
+                               "values (7, 13, '2026-03-10', 42)"));
+    tests::exec(QStringLiteral("insert into pedidocompraitens (NumPed, codprod, qtde, und, vlunit, desconto, vlliq, "
+                               "vltotal) select 7, 1, 1, 'UN', 1, 0, 1, 1 from seq_1_to_42"));
+    TfrmPedidoCompra w;
+    QVERIFY(w.loadOrder(7));
+    const QString paper = paperOf([&] { w.btnImprimir->click(); });
+    const QStringList rows = paper.split(u'\n');
+    const qsizetype second = rows.indexOf(QStringLiteral("== página 2 de 2 =="));
+    QVERIFY(second > 0);
+    const QStringList first = rows.mid(0, second);
+    const QStringList next = rows.mid(second);
+    // Every page has the header; the lines go on where the first page stops,
+    // and the totals close the last page only.
+    for (const QStringList &page : {first, next}) {
+        QVERIFY(page.contains(QStringLiteral("08  41+3..54+7       8  PEDIDO")));
+        QCOMPARE(page.filter(QStringLiteral("Endereco")), QStringList{QStringLiteral("11  2..13           32  Endereco...:")});
+    }
+    QVERIFY(first.contains(QStringLiteral("59  2..2+4          64  41")));
+    QVERIFY(next.contains(QStringLiteral("19  2..2+4          64  42")));
+    QVERIFY(!first.filter(QStringLiteral("Qtde Itens")).size());
+    QCOMPARE(next.filter(QStringLiteral("Qtde Itens")), QStringList{QStringLiteral("61  5..13+8         65  Qtde Itens: 42")});
 }
 
 void TestPedidoCompra::recusasDaLinhaNaoGravam_data()
@@ -307,7 +404,7 @@ void TestPedidoCompra::reabrirPelaPesquisa()
     w.sbInserir->click();
     tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [](QDialog *) { return 0; });
     w.btnSalvar->click();
-    QCOMPARE(orderRow(40), QStringLiteral("13|2026-03-10|2026-03-10|35|URGENTE|||-"));
+    QCOMPARE(orderRow(40), QStringLiteral("13|2026-03-10|2026-03-10|35|URGENTE|-"));
 }
 
 void TestPedidoCompra::pesquisasDoPedido()
