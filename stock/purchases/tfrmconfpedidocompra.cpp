@@ -69,8 +69,8 @@ void TfrmConfPedidoCompra::createControls()
                                       {QStringLiteral("Pendentes"), QStringLiteral("Recebidas"), QStringLiteral("Todos")},
                                       3, this);
     rgTipo->setItemIndex(kEvery);
-    btnPesquisar = button("btnPesquisar", QStringLiteral("Pesquisar"), 7);
-    btnSair = button("btnSair", QStringLiteral("Sair"), 6);
+    btnPesquisar = HeaderButton("btnPesquisar", QStringLiteral("Pesquisar"), 7);
+    btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
     DBGrid1 = new platform::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setToolTip(QStringLiteral("Dê um duplo clique para informar o recebimento do pedido"));
@@ -88,7 +88,8 @@ void TfrmConfPedidoCompra::layOut()
 {
     setClientSize(900, 520);
     using namespace layout;
-    VBox{HBox{VBox{lblPesquisa, edtPesquisa}, rgPesquisarPor, rgTipo, btnPesquisar, btnSair, Stretch{}},
+    LayOutHeaderButtons({btnPesquisar, btnSair});
+    VBox{HBox{VBox{lblPesquisa, edtPesquisa}, rgPesquisarPor, rgTipo, Stretch{}},
          Item(DBGrid1)}
         .attachTo(Panel2);
 }

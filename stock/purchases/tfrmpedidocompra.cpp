@@ -22,6 +22,7 @@
 #include "stock/purchases/purchaseprint.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -237,7 +238,7 @@ void TfrmPedidoCompra::createControls()
     mmObs->setObjectName(QStringLiteral("mmObs"));
     mmObs->setMaximumHeight(60);
     imgFoto = label("imgFoto");
-    imgFoto->setFixedSize(160, 140);
+    imgFoto->setFixedSize(150, 120);
     imgFoto->setFrameShape(QFrame::StyledPanel);
     imgFoto->setAlignment(Qt::AlignCenter);
 
@@ -293,6 +294,9 @@ void TfrmPedidoCompra::layOut()
                               Stretch{},  u"VALOR BRUTO:", lblVlBruto,  u"DESCONTO:", lblDesconto,
                               u"TOTAL:",  lblTotal};
     VBox{HBox{VBox{header, line, Form{{u"Observação:", mmObs}}}, imgFoto}, Item(DBGrid1), summary}.attachTo(Panel2);
+    // The lines' grid takes the room the window has beyond its boxes.
+    if (auto *box = qobject_cast<QBoxLayout *>(Panel2->layout()))
+        box->setStretchFactor(DBGrid1, 1);
 }
 
 void TfrmPedidoCompra::connectHandlers()

@@ -81,8 +81,10 @@ void WithdrawalWindow::createControls()
                                    gridColumn(QStringLiteral("und"), QStringLiteral("Unidade"), 60),
                                    gridColumn(QStringLiteral("qtestoque"), QStringLiteral("Quantidade"), 90)});
     edtCodigo = readOnly(this, "edtCodigo", 90);
+    edtCodigo->setMaximumWidth(120);
     edtDescricao = readOnly(this, "edtDescricao", 360);
     edtUnidade = readOnly(this, "edtUnidade", 60);
+    edtUnidade->setMaximumWidth(80);
     edtQuantidade = new QLineEdit(QStringLiteral("1"), this);
     edtQuantidade->setObjectName(QStringLiteral("edtQuantidade"));
     edtQuantidade->setMaximumWidth(100);
@@ -90,7 +92,7 @@ void WithdrawalWindow::createControls()
     edtLote->setObjectName(QStringLiteral("edtLote"));
     edtLote->setMaximumWidth(100);
     btnInserir = button("btnInserir", QStringLiteral("&Inserir"), 0);
-    btnSair = button("btnSair", QStringLiteral("Sair"), 6);
+    btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
 }
 
 void WithdrawalWindow::connectHandlers()
@@ -213,6 +215,7 @@ TfrmRetiradaAvulsaAlmoxarife::TfrmRetiradaAvulsaAlmoxarife(QWidget *owner) : Wit
     chkTodos = new QCheckBox(QStringLiteral("Mostrar todos os produtos"), this);
     chkTodos->setObjectName(QStringLiteral("chkTodos"));
     edtReferencia = readOnly(this, "edtReferencia", 120);
+    edtReferencia->setMaximumWidth(160);
     chkAvaria = new QCheckBox(QStringLiteral("Lançamento de Avaria"), this);
     chkAvaria->setObjectName(QStringLiteral("chkAvaria"));
     mmObservacao = new QPlainTextEdit(kDamageRemark, this);
@@ -226,14 +229,14 @@ TfrmRetiradaAvulsaAlmoxarife::TfrmRetiradaAvulsaAlmoxarife(QWidget *owner) : Wit
     VBox{mmObservacao}.attachTo(grpObservacao);
     const Item list = VBox{HBox{u"Digite a descrição da matéria-prima:", edtPesquisa, chkTodos, Stretch{}}, Item(DBGrid1)};
     const Item details = VBox{
-        Form{{u"Código:", edtCodigo}, {u"Referência:", edtReferencia}, {u"Descrição:", edtDescricao},
-             {u"Unidade:", edtUnidade}},
+        Form{{u"Código:", HBox{edtCodigo, Stretch{}}}, {u"Referência:", HBox{edtReferencia, Stretch{}}}, {u"Descrição:", edtDescricao},
+             {u"Unidade:", HBox{edtUnidade, Stretch{}}}},
         Group{QStringLiteral("Dados da Retirada:"),
-              VBox{Form{{u"Quantidade da Retirada:", edtQuantidade}, {u"Número do Lote:", edtLote}}, chkAvaria,
+              VBox{Form{{u"Quantidade da Retirada:", HBox{edtQuantidade, Stretch{}}}, {u"Número do Lote:", HBox{edtLote, Stretch{}}}}, chkAvaria,
                    Item(grpObservacao), HBox{Stretch{}, btnInserir}}},
         Stretch{}};
-    VBox{Tabs{"PageControl1", {{QStringLiteral("Listagem de Matéria-Prima"), list}, {QStringLiteral("Detalhes"), details}}},
-         HBox{Stretch{}, btnSair}}
+    LayOutHeaderButtons({btnSair});
+    VBox{Tabs{"PageControl1", {{QStringLiteral("Listagem de Matéria-Prima"), list}, {QStringLiteral("Detalhes"), details}}}}
         .attachTo(Panel2);
     PageControl1 = findChild<QTabWidget *>(QStringLiteral("PageControl1"));
 
@@ -315,13 +318,13 @@ TfrmRetiradaAvulsa::TfrmRetiradaAvulsa(QWidget *owner) : WithdrawalWindow(owner)
     using namespace layout;
     const Item list = VBox{HBox{u"Digite a descrição da matéria-prima:", edtPesquisa, Stretch{}}, Item(DBGrid1)};
     const Item details = VBox{
-        Form{{u"Código:", edtCodigo}, {u"Descrição:", edtDescricao}, {u"Unidade:", edtUnidade}},
+        Form{{u"Código:", HBox{edtCodigo, Stretch{}}}, {u"Descrição:", edtDescricao}, {u"Unidade:", HBox{edtUnidade, Stretch{}}}},
         Group{QStringLiteral("Dados da Retirada:"),
-              VBox{Form{{u"Quantidade da Retirada:", edtQuantidade}, {u"Número do Lote:", edtLote}},
+              VBox{Form{{u"Quantidade da Retirada:", HBox{edtQuantidade, Stretch{}}}, {u"Número do Lote:", HBox{edtLote, Stretch{}}}},
                    HBox{Stretch{}, btnInserir}}},
         Stretch{}};
-    VBox{Tabs{"PageControl1", {{QStringLiteral("Listagem de Matéria-Prima"), list}, {QStringLiteral("Detalhes"), details}}},
-         HBox{Stretch{}, btnSair}}
+    LayOutHeaderButtons({btnSair});
+    VBox{Tabs{"PageControl1", {{QStringLiteral("Listagem de Matéria-Prima"), list}, {QStringLiteral("Detalhes"), details}}}}
         .attachTo(Panel2);
     PageControl1 = findChild<QTabWidget *>(QStringLiteral("PageControl1"));
     connectHandlers();
