@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 using platform::Button;
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void recusasNaoGravamNada_data();
     void recusasNaoGravamNada();
     void avariaLancaPagarEReceberQuitados();
+    void falhaNoMeioNaoDeixaNada();
     void modeloAntigo();
 };
 
@@ -237,6 +239,37 @@ void TestRetiradaAvulsa::avariaLancaPagarEReceberQuitados()
              QStringLiteral("77|1|12|2026-03-16|2026-03-16|S|2026-03-16|0|1|1|JOAO|1|2026-03-16|"
                             "AVARIA DO PRODUTO: Cod. 1 - PRATA 950- QTDE: 3 LANCADO POR JOAO|S|3|3"));
     QVERIFY(!w.btnInserir->isEnabled());
+}
+
+void TestRetiradaAvulsa::falhaNoMeioNaoDeixaNada()
+{
+    // The receivable, written last, fails: the stock, the history and the
+    // payable written before it are undone with it.
+    tests::exec(QStringLiteral("create trigger trg_falha before insert on contasreceber for each row "
+                               "signal sqlstate '45000' set message_text = 'falha simulada'"));
+    const auto dropTrigger = qScopeGuard([] { tests::exec(QStringLiteral("drop trigger if exists trg_falha")); });
+    TfrmRetiradaAvulsaAlmoxarife w;
+    pick(w, QStringLiteral("PRATA"));
+    w.edtQuantidade->setText(QStringLiteral("3"));
+    w.chkAvaria->click();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().setLenient(true); // the server's message
+    w.btnInserir->click();
+    tests::dialogs().setLenient(false);
+    QVERIFY(tests::dialogs().takeTexts().join(u' ').contains(QStringLiteral("falha simulada")));
+    QCOMPARE(rowsWritten(), 0);
+    QCOMPARE(stockOf(1), 10.0);
+    QVERIFY(w.btnInserir->isEnabled());
+
+    // A product another workstation deleted after the pick is refused.
+    tests::exec(QStringLiteral("delete from cadprod where codprod = 1"));
+    w.chkAvaria->click();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnInserir->click();
+    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{QStringLiteral("Confirma saída desta matéria-prima?"),
+                                                        QStringLiteral("Não há matéria-prima selecionada.")}));
+    QCOMPARE(rowsWritten(), 0);
 }
 
 void TestRetiradaAvulsa::modeloAntigo()
