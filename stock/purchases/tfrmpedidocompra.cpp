@@ -16,6 +16,7 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
+#include "platform/numbers/money.h"
 #include "platform/print/printjob.h"
 #include "platform/windowregistry.h"
 #include "stock/purchases/purchaselines.h"
@@ -415,7 +416,11 @@ bool TfrmPedidoCompra::readLine(double &qt, double &unit, double &discount, doub
     const std::pair<QLineEdit *, double *> boxes[]{
         {edtQt, &qt}, {edtUnit, &unit}, {edtDesc, &discount}, {edtVlLiq, &net}, {edtTotal, &total}};
     for (const auto &[box, target] : boxes) {
-        const auto value = purchases::typedNumber(box->text());
+        auto value = purchases::typedNumber(box->text());
+        // Amounts stop at the cent, even pasted past the key filter.
+        if (value && (box == edtUnit || box == edtTotal) && !box->text().trimmed().isEmpty()
+            && !platform::Money::tryParseTyped(box->text().trimmed()))
+            value.reset();
         if (!value) {
             platform::Warn(this, QStringLiteral("'%1' não é um valor válido.").arg(box->text().trimmed()),
                            platform::titles::Atencao);
@@ -472,6 +477,13 @@ void TfrmPedidoCompra::btnNovoClick()
 
 void TfrmPedidoCompra::btnSalvarClick()
 {
+    // Supplier, observation and the total over the lines, in one transaction;
+    // a Post refused leaves the order in hand to mend and save again.
+    if (!editing(tblPedidoCompra))
+        tblPedidoCompra->Edit();
+    tblPedidoCompra->FieldByName(QStringLiteral("obs")).setValue(mmObs->toPlainText());
+    if (!tblPedidoCompra->Post())
+        return;
     m_locked = true;
     btnNovo->setEnabled(true);
     btnSair->setEnabled(true);
@@ -484,13 +496,6 @@ void TfrmPedidoCompra::btnSalvarClick()
     setLineBoxes(false);
     sbInserir->setEnabled(false);
     edtDtPrevista->setEnabled(false);
-
-    // Supplier, observation and the total over the lines, in one transaction.
-    if (!editing(tblPedidoCompra))
-        tblPedidoCompra->Edit();
-    tblPedidoCompra->FieldByName(QStringLiteral("obs")).setValue(mmObs->toPlainText());
-    if (!tblPedidoCompra->Post())
-        return;
     reopen(tblPedidoCompra, {{"numped", m_numped}});
     btnImprimirClick();
 }

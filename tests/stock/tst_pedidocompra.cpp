@@ -296,15 +296,21 @@ void TestPedidoCompra::recusasDaLinhaNaoGravam_data()
     QTest::addColumn<QString>("fornecedor");
     QTest::addColumn<QString>("referencia");
     QTest::addColumn<QString>("qt");
+    QTest::addColumn<QString>("preco");
     QTest::addColumn<QString>("message");
     const QString noSupplier = QStringLiteral("Por favor, informe um fornecedor antes de prosseguir");
-    QTest::newRow("sem fornecedor") << QString() << QStringLiteral("AN1") << QStringLiteral("1") << noSupplier;
-    QTest::newRow("fornecedor inexistente") << QStringLiteral("77") << QStringLiteral("AN1") << QStringLiteral("1")
-                                            << noSupplier;
-    QTest::newRow("sem produto") << QStringLiteral("12") << QStringLiteral("XX") << QStringLiteral("1")
-                                 << QStringLiteral("Por favor, informe o produto do item.");
-    QTest::newRow("quantidade zero") << QStringLiteral("12") << QStringLiteral("AN1") << QStringLiteral("0")
-                                     << QStringLiteral("Por favor, informe a quantidade do item.");
+    const auto row = [](const char *name, const char *fornecedor, const char *referencia, const char *qt,
+                        const char *preco, const QString &message) {
+        QTest::newRow(name) << QString::fromUtf8(fornecedor) << QString::fromUtf8(referencia)
+                            << QString::fromUtf8(qt) << QString::fromUtf8(preco) << message;
+    };
+    row("sem fornecedor", "", "AN1", "1", "", noSupplier);
+    row("fornecedor inexistente", "77", "AN1", "1", "", noSupplier);
+    row("sem produto", "12", "XX", "1", "", QStringLiteral("Por favor, informe o produto do item."));
+    row("quantidade zero", "12", "AN1", "0", "", QStringLiteral("Por favor, informe a quantidade do item."));
+    row("quantidade ilegível", "12", "AN1", "1,x", "", QStringLiteral("'1,x' não é um valor válido."));
+    // Pasted past the box's key filter: an amount stops at the cent.
+    row("preço além do centavo", "12", "AN1", "1", "10,555", QStringLiteral("'10,555' não é um valor válido."));
 }
 
 void TestPedidoCompra::recusasDaLinhaNaoGravam()
@@ -312,13 +318,14 @@ void TestPedidoCompra::recusasDaLinhaNaoGravam()
     QFETCH(QString, fornecedor);
     QFETCH(QString, referencia);
     QFETCH(QString, qt);
+    QFETCH(QString, preco);
     QFETCH(QString, message);
     tests::dialogs().setLenient(true); // the searches a code that matches nothing opens
     TfrmPedidoCompra w;
     w.btnNovo->click();
     if (!fornecedor.isEmpty())
         type(w.edtFornec, fornecedor);
-    typeLine(w, referencia, qt, QStringLiteral("0"));
+    typeLine(w, referencia, qt, QStringLiteral("0"), preco);
     tests::dialogs().take();
     tests::dialogs().setLenient(false);
     tests::dialogs().answer(Button::Ok);
