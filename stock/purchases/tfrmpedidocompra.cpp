@@ -318,6 +318,11 @@ void TfrmPedidoCompra::connectHandlers()
     connect(DBGrid1, &platform::DBGrid::rowDoubleClicked, this,
             [this] { platform::guarded([this] { DBGrid1DblClick(); }); });
     connect(DBGrid1, &QAbstractItemView::clicked, this, [this] { platform::guarded([this] { DBGrid1CellClick(); }); });
+    // The selected line shows its product's photo too.
+    connect(DBGrid1->datasetModel(), &platform::DatasetModel::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            platform::guarded([this] { DBGrid1CellClick(); });
+    });
 
     auto *steps = new FieldSteps(this);
     for (QWidget *w : {static_cast<QWidget *>(edtFornec), static_cast<QWidget *>(edtCodProd),

@@ -4,6 +4,7 @@
 #include "app/formlayout.h"
 #include "app/parameters.h"
 #include "app/windownames.h"
+#include "platform/connection.h"
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/windowregistry.h"
@@ -186,14 +187,16 @@ bool WithdrawalWindow::write(bool damaged, const QString &remark)
                     parameters->FieldByName(QStringLiteral("moedadinheiro")).value(),
                     parameters->FieldByName(QStringLiteral("ContaAvaria")).value()};
     }
+    const withdrawals::Request request{.codprod = qryProduto->FieldByName(QStringLiteral("codprod")).AsInteger(),
+                                       .qt = qt,
+                                       .qtTyped = edtQuantidade->text(),
+                                       .lote = lote,
+                                       .damaged = damaged,
+                                       .remark = remark};
+    // Another workstation moving the same product may make the server undo
+    // this one: it runs once more, whole, before anything is shown.
     const withdrawals::Outcome outcome =
-        withdrawals::withdraw({.codprod = qryProduto->FieldByName(QStringLiteral("codprod")).AsInteger(),
-                               .qt = qt,
-                               .qtTyped = edtQuantidade->text(),
-                               .lote = lote,
-                               .damaged = damaged,
-                               .remark = remark},
-                              accounts);
+        platform::retryOnConflict(nullptr, [&] { return withdrawals::withdraw(request, accounts); });
     if (outcome == withdrawals::Outcome::NoCost) {
         platform::Warn(this, kNoCost, platform::titles::Atencao);
         return false;
