@@ -211,6 +211,25 @@ std::optional<Money> breakEven(const Sheet &s)
     return round(E(s.pcusto) * kHundred / left, 2);
 }
 
+// What the price is charged with: the cost and the amounts on the sale.
+Exact chargedOn(const Sheet &s)
+{
+    return E(s.pcusto) + E(s.vlcustooperacional) + E(s.vldebicms) + E(s.vldebpiscofins) +
+           E(s.vlcomissao) + E(s.vlcofins) + E(s.vlirpj) + E(s.vlcsll) + E(s.VlComissExt) +
+           E(s.vliss);
+}
+
+// Whether the price shown gives the margin shown, as the sheet works the
+// margin out of a price.
+bool keepsMargin(const Sheet &s)
+{
+    if (s.punit.isZero())
+        return false;
+    Sheet atPrice = s;
+    saleSide(atPrice);
+    return round((E(s.punit) - chargedOn(atPrice)) * kHundred / E(s.punit), 2) == s.perlucro;
+}
+
 Outcome refusal(const Sheet &s, const QString &message)
 {
     return {s, true, message};
@@ -299,7 +318,11 @@ Outcome recalculaCusto(const Sheet &in)
 
     Outcome out;
     const Exact left = kHundred - (E(s.perlucro) + loadOf(s));
-    if (left.isZero()) {
+    if (keepsMargin(s)) {
+        // The price already leaves the margin shown: it stays, so that a
+        // margin worked out from it and rounded to the cent does not move it.
+        s.prconcorrente = round(E(s.punit) * (kHundred - E(s.percdifconcorrente)) / kHundred, 2);
+    } else if (left.isZero()) {
         // The old price stays: no price leaves that margin.
         out.message = QStringLiteral(
             "A margem de lucro somada aos percentuais cobrados sobre a venda chega a 100% do "
@@ -329,10 +352,7 @@ Outcome recalculaMargem(const Sheet &in)
         return refusal(in, QStringLiteral("Com o preço unitário zerado a margem de lucro não pode "
                                           "ser calculada. Informe o preço unitário."));
     s.lucrozero = *zeroProfit;
-    const Exact total = E(s.pcusto) + E(s.vlcustooperacional) + E(s.vldebicms) +
-                        E(s.vldebpiscofins) + E(s.vlcomissao) + E(s.vlcofins) + E(s.vlirpj) +
-                        E(s.vlcsll) + E(s.VlComissExt) + E(s.vliss);
-    s.perlucro = round((E(s.punit) - total) * kHundred / E(s.punit), 2);
+    s.perlucro = round((E(s.punit) - chargedOn(s)) * kHundred / E(s.punit), 2);
     s.vllucro = round(E(s.perlucro) / kHundred * E(s.punit), 2);
     s.prconcorrente = round((kHundred - E(s.percdifconcorrente)) / kHundred * E(s.punit), 2);
     return {s, false, {}};

@@ -11,6 +11,9 @@ namespace costs {
 void decimalField(QLineEdit *edit, int decimals)
 {
     platform::onKeyPress(edit, [edit, decimals](QChar &key) {
+        // Tab, Enter and Esc move or close as anywhere else.
+        if (key.unicode() < 0x20 && key.unicode() != 8)
+            return;
         TfrmModelo::DecimalKeyFilter(key, edit->text());
         if (!key.isDigit())
             return;

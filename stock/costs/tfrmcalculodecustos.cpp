@@ -268,6 +268,16 @@ QWidget *TfrmCalculoDeCustos::createListPage()
     return tsListagem;
 }
 
+// A kind of product in the colour its rows are drawn with.
+QLabel *TfrmCalculoDeCustos::legend(const QString &kind, Qt::GlobalColor colour)
+{
+    auto *l = new QLabel(kind, tsListagem);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, colour);
+    l->setPalette(p);
+    return l;
+}
+
 void TfrmCalculoDeCustos::layOut()
 {
     setClientSize(1000, 640);
@@ -343,8 +353,8 @@ void TfrmCalculoDeCustos::layOut()
          HBox{cbPrVendaZerado, cbSomenteComEstoque, cbComissExtZero, cbComissIntZero,
               cbNaoMostrarExcluidos, Stretch{}, u"Produtos:", lblQuantidade},
          DBGrid1,
-         HBox{QString(u"Azul: Matéria-Prima"_s), QString(u"Vermelho: Produto Inacabado"_s),
-              QString(u"Preto: Produto Final"_s), Stretch{}}}
+         HBox{legend(u"Matéria-Prima"_s, Qt::blue), legend(u"Produto Inacabado"_s, Qt::red),
+              legend(u"Produto Final"_s, Qt::black), Stretch{}}}
         .attachTo(tsListagem);
     VBox{PageControl1}.attachTo(Panel2);
 }

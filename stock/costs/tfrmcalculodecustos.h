@@ -154,6 +154,7 @@ private:
     QWidget *createDetailsPage();
     QWidget *createListPage();
     void layOut();
+    QLabel *legend(const QString &kind, Qt::GlobalColor colour);
     void connectHandlers();
 
     QLineEdit *figure(const char *name, const char *column, const char *format);
