@@ -146,11 +146,11 @@ Money sum(const platform::Query &q, const char *field)
     return q.FieldByName(QString::fromLatin1(field)).AsMoney();
 }
 
-// The caption beside the header's buttons.
+// The caption after the header's buttons.
 void addToHeader(QWidget *header, QLabel *caption)
 {
     if (auto *box = qobject_cast<QBoxLayout *>(header->layout()))
-        box->insertWidget(0, caption);
+        box->insertWidget(box->count() - 1, caption);
 }
 
 void connectRowPick(platform::DBGrid *grid, QObject *context, std::function<void()> pick)
