@@ -94,6 +94,7 @@ private Q_SLOTS:
     void regimeSemCreditoTravaCreditos();
     void cancelarNaoGrava();
     void consultaRapidaPorChave();
+    void tabPassaAoProximoCampo();
 };
 
 void TestCalculoDeCustos::listaFiltraEEscolhe()
@@ -300,6 +301,25 @@ void TestCalculoDeCustos::consultaRapidaPorChave()
     typeAndLeave(w.Edit2, u"XX9999"_s);
     QCOMPARE(tests::dialogs().take().value(0).text, u"Produto não encontrado."_s);
     QCOMPARE(w.lbldescricao->text(), u"ARAME DE COBRE"_s);
+}
+
+// The figure fields refuse letters but let Tab take the user on.
+void TestCalculoDeCustos::tabPassaAoProximoCampo()
+{
+    seed();
+    TfrmCalculoDeCustos w;
+    pick(w, 3);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    w.btnAlterar->click();
+    QTRY_VERIFY(w.edtPCompra->hasFocus());
+    QTest::keyClick(w.edtPCompra, Qt::Key_A);
+    QCOMPARE(w.edtPCompra->text(), u"10"_s);
+    QTest::keyClick(w.edtPCompra, Qt::Key_Tab);
+    QVERIFY(!w.edtPCompra->hasFocus());
+    tests::dialogs().answer(Button::Ok);
+    w.btnCancelar->click();
 }
 
 TARVELO_TEST_MAIN(TestCalculoDeCustos)
