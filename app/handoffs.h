@@ -147,3 +147,10 @@ struct ChosenInvoice
     QVariant codcli;
     qint64 numtranssaida = 0;
 };
+
+// The customer an invoice is typed for (TfrmDigitacaoNF), as the customer
+// query picked it.
+struct InvoiceCustomer
+{
+    QVariant codcli;
+};

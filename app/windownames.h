@@ -110,6 +110,7 @@
     X(TfrmDevolucaoMercGarantia) \
     X(TfrmDigitacaoBlocoSerieD) \
     X(TfrmDigitacaoInventario) \
+    X(TfrmDigitacaoNF) \
     X(TfrmDigitacaoNFNegociar) \
     X(TfrmDolar) \
     X(TfrmEdicaoPedidoVenda) \
@@ -246,12 +247,14 @@
     X(TfrmProcMunicipios) \
     X(TfrmProcNfNEgociar) \
     X(TfrmProcNomenclatura) \
+    X(TfrmProcPedido) \
     X(TfrmProcPedido1) \
     X(TfrmProcPedido2) \
     X(TfrmProcPedVenda) \
     X(TfrmProcPedOrcamento) \
     X(TfrmProcPedServico) \
     X(TfrmProcProd3) \
+    X(TfrmProcProdNF) \
     X(TfrmProcProdEAN13) \
     X(TfrmProcProdInterno) \
     X(TfrmProcProdRef) \
