@@ -148,8 +148,8 @@ struct ChosenInvoice
     qint64 numtranssaida = 0;
 };
 
-// The customer an invoice is typed for (TfrmDigitacaoNF), as the customer
-// query picked it.
+// The customer an invoice is typed for (TfrmDigitacaoNF) and whose movement
+// is looked at first (TfrmMovCliente), as the customer query picked it.
 struct InvoiceCustomer
 {
     QVariant codcli;

@@ -175,6 +175,7 @@
     X(TfrmMotagemLote) \
     X(TfrmMotagemProdutos) \
     X(TfrmMovCaixa) \
+    X(TfrmMovCliente) \
     X(TfrmMovItensFiscal) \
     X(TfrmMovPeriodo) \
     X(TfrmNomenclatura) \

@@ -172,6 +172,17 @@ TfrmEmissaoNF::TfrmEmissaoNF(QWidget *owner) : SearchDialog(owner, customerSetup
         if (QAction *action = frmPincipal->Action1->action(u"CadCliente"_s))
             Panel1->addAction(action);
     }
+    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    MovimentacoesdoCliente1 = new QAction(u"Movimentações do Cliente"_s, DBGrid1);
+    MovimentacoesdoCliente1->setObjectName(u"MovimentacoesdoCliente1"_s);
+    DBGrid1->addAction(MovimentacoesdoCliente1);
+    connect(MovimentacoesdoCliente1, &QAction::triggered, this, [this] {
+        platform::guarded([this] {
+            if (query()->Active() && !query()->IsEmpty())
+                platform::OpenWindowWith(windows::TfrmMovCliente, this,
+                                         InvoiceCustomer{query()->FieldByName(u"codcli"_s).value()});
+        });
+    });
     FormCreate();
 }
 

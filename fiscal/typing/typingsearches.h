@@ -2,6 +2,7 @@
 
 #include "app/searchdialog.h"
 
+class QAction;
 class QCheckBox;
 class QLabel;
 
@@ -21,6 +22,7 @@ public:
     static const QString kNaoHabilitado;
 
     platform::RadioGroup *rgFiltros = nullptr;
+    QAction *MovimentacoesdoCliente1 = nullptr;
 
     void search() override;
     void pick() override;
