@@ -113,6 +113,7 @@
     X(TfrmDevolucaoMercGarantia) \
     X(TfrmDigitacaoBlocoSerieD) \
     X(TfrmDigitacaoInventario) \
+    X(TfrmDigitacaoNF) \
     X(TfrmDigitacaoNFNegociar) \
     X(TfrmDolar) \
     X(TfrmEdicaoPedidoVenda) \
@@ -178,6 +179,7 @@
     X(TfrmMotagemLote) \
     X(TfrmMotagemProdutos) \
     X(TfrmMovCaixa) \
+    X(TfrmMovCliente) \
     X(TfrmMovItensFiscal) \
     X(TfrmMovPeriodo) \
     X(TfrmNomenclatura) \
@@ -253,12 +255,14 @@
     X(TfrmProcMunicipios) \
     X(TfrmProcNfNEgociar) \
     X(TfrmProcNomenclatura) \
+    X(TfrmProcPedido) \
     X(TfrmProcPedido1) \
     X(TfrmProcPedido2) \
     X(TfrmProcPedVenda) \
     X(TfrmProcPedOrcamento) \
     X(TfrmProcPedServico) \
     X(TfrmProcProd3) \
+    X(TfrmProcProdNF) \
     X(TfrmProcProdEAN13) \
     X(TfrmProcProdInterno) \
     X(TfrmProcProdRef) \
