@@ -123,7 +123,7 @@ void TfrmLancProdCarregamento::createControls()
 
 void TfrmLancProdCarregamento::layOut()
 {
-    setClientSize(860, 520);
+    setClientSize(980, 520);
     LayOutHeaderButtons({btnImprimir, btnSair});
     using namespace layout;
     VBox{Form{{u"Carregamento:", lblLote, u"Vendedor(a):", lblVendedor}},

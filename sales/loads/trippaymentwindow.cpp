@@ -65,7 +65,7 @@ void TripPaymentWindow::FormCreate()
                                           {u"Histórico:"_s, edtHistorico},
                                           {u"Dt. Lançamento:"_s, edtData}};
     addFields(rows);
-    QList<QList<layout::Item>> form{{u"Carregamento:"_s, lblCodLote, lblLote}};
+    QList<QList<layout::Item>> form{{u"Carregamento:"_s, layout::HBox{lblCodLote, lblLote, layout::Stretch{}}}};
     for (const auto &[caption, field] : rows)
         form.append({caption, field});
     layout::VBox{layout::Form(form), layout::Stretch{}}.attachTo(tsLancamento);

@@ -121,6 +121,11 @@ void tst_Carregamentos::registerStartsOpenLoadsAndKeepsClosedOnes()
 
     w.show();
     QApplication::setActiveWindow(&w);
+    // Cancelar drops the new load and goes back to the list.
+    w.btnNovo->click();
+    w.btnCancelarClick();
+    QCOMPARE(w.PageControl1->currentWidget(), w.tsListagem);
+    QCOMPARE(tests::scalar(u"select count(*) from cadlote"_s).toInt(), 4);
     w.btnNovo->click();
     QCOMPARE(enabledButtons(&w, {u"btnNovo"_s, u"btnAlterar"_s, u"btnSalvar"_s, u"btnCancelar"_s,
                                  u"btnSair"_s}),
