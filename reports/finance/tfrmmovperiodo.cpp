@@ -27,7 +27,15 @@ join cadmoeda m on m.codmoeda = r.moeda
 where r.dtfaturamento between :d1 and :d2
   and r.parcela > 0
   and r.avulso = 'N'
-order by r.dtfaturamento, r.codrec)sql";
+  and (:pagina = 0
+       or r.dtfaturamento > :apos_dtfaturamento
+       or (r.dtfaturamento = :apos_dtfaturamento and r.codrec > :apos_codrec))
+order by r.dtfaturamento, r.codrec
+limit :linhas)sql";
+
+// A page fills the grid a few times over; the rest is read as it is scrolled
+// to, or where every row counts (the printout).
+constexpr int kPageRows = 200;
 
 constexpr auto kBilledBySpecies = R"sql(
 select m.moeda, sum(r.vlliq) valor
@@ -64,6 +72,7 @@ TfrmMovPeriodo::TfrmMovPeriodo(QWidget *owner) : ReportWindow(owner)
     qryPagas = dataset(u"qryPagas"_s);
     qryMoedas = dataset(u"qryMoedas"_s);
     qryFaturamento->setDisplayFormat(u"vlliq"_s, kMoney);
+    qryFaturamento->setPaging(kPageRows, {u"dtfaturamento"_s, u"codrec"_s});
     qryPagas->setDisplayFormat(u"vlpago"_s, kMoney);
     std::tie(D1, D2) = addPeriod(u"D1"_s, u"D2"_s, PeriodDefault::Today);
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);

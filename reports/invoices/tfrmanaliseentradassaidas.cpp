@@ -23,14 +23,15 @@ namespace {
 // %1: the filter's condition (one of kFilters, never typed text).
 constexpr auto kOutgoing = R"sql(
 select n.codcli, n.dtemissao, n.vlprod, n.vlnota, n.numnota, coalesce(n.serie, 'D') serie,
-       coalesce(n.cfop, '5102') cfop, c.cliente, n.numtranssaida, min(f.Descricao) descricao, n.TipoSaida, n.COO
+       coalesce(n.cfop, '5102') cfop, c.cliente, n.numtranssaida,
+       (select min(f.Descricao) from cadcfop f where f.cfop = coalesce(n.cfop, '5102')) descricao,
+       n.TipoSaida, n.COO
 from nfsaidas n
 join cadcliente c on c.codcli = n.codcli
-join cadcfop f on f.cfop = coalesce(n.cfop, '5102')
 where n.dtemissao between :d1 and :d2
   and n.dtcancel is null
+  and exists (select 1 from cadcfop f where f.cfop = coalesce(n.cfop, '5102'))
   %1
-group by n.numtranssaida
 order by n.dtemissao, n.numnota, n.numtranssaida)sql";
 
 constexpr auto kOutgoingByCfop = R"sql(
@@ -46,13 +47,12 @@ order by 1)sql";
 
 constexpr auto kIncoming = R"sql(
 select e.dtentrada, e.numtransent, e.numnota, fo.fornecedor, e.serie, e.cfop, e.vltotalnf, e.vlitens,
-       min(f.Descricao) descricao
+       (select min(f.Descricao) from cadcfop f where f.cfop = e.cfop) descricao
 from nfentradas e
 join cadfornec fo on fo.codfornec = e.codfornec
-join cadcfop f on f.cfop = e.cfop
 where e.tipo like 'A%'
   and e.dtentrada between :d1 and :d2
-group by e.numtransent
+  and exists (select 1 from cadcfop f where f.cfop = e.cfop)
 order by e.dtentrada, e.numtransent)sql";
 
 constexpr auto kIncomingByCfop = R"sql(

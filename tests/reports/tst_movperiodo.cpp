@@ -45,6 +45,7 @@ private Q_SLOTS:
     void init();
     void listsBilledInstallmentsAndEveryPayment();
     void printsTheMovement();
+    void readsALongBillingWhole();
 };
 
 void tst_MovPeriodo::init()
@@ -148,6 +149,20 @@ void tst_MovPeriodo::printsTheMovement()
         u"30  42+1..45+3      65  105,50\n"
         u"31  1..21           32  Resultado do Periodo:\n"
         u"31  42+8..45+3      65  55,00\n"));
+}
+
+// The billing is read a page at a time; what counts every row reads it all,
+// no row twice.
+void tst_MovPeriodo::readsALongBillingWhole()
+{
+    tests::exec(u"insert into contasreceber (codrec, numped, codcli, dtfaturamento, dtvencimento, vlliq, moeda, "
+                u"parcela, avulso) select 100 + seq, 100 + seq, 1, '2026-03-16', '2026-03-16', 1, 1 + seq % 2, 1, 'N' "
+                u"from seq_1_to_450"_s);
+    TfrmMovPeriodo w;
+    QCOMPARE(w.qryFaturamento->RecordCount(), 452);
+    const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
+    QVERIFY(paper.contains(u"Total Faturamento   :"_s));
+    QVERIFY(paper.contains(u"610,50"_s));
 }
 
 TARVELO_TEST_MAIN(tst_MovPeriodo)
