@@ -242,11 +242,13 @@
     X(TfrmProcClienteServico) \
     X(TfrmProcConta) \
     X(TfrmProcConta1) \
+    X(TfrmProcConta2) \
     X(TfrmProcContaCred) \
     X(TfrmProcContaGerencial) \
     X(TfrmProcFornecedor) \
     X(TfrmProcFornecedor2) \
     X(TfrmProcFunc1) \
+    X(TfrmProcFunc2) \
     X(TfrmProcFuncAg) \
     X(TfrmProcFuncCred) \
     X(TfrmProcFuncFolha) \
@@ -261,6 +263,7 @@
     X(TfrmProcPedVenda) \
     X(TfrmProcPedOrcamento) \
     X(TfrmProcPedServico) \
+    X(TfrmProcProd2) \
     X(TfrmProcProd3) \
     X(TfrmProcProdNF) \
     X(TfrmProcProdEAN13) \
