@@ -147,3 +147,10 @@ struct ChosenInvoice
     QVariant codcli;
     qint64 numtranssaida = 0;
 };
+
+// The stock-conference count picked in a list (TfrmDigInventario,
+// TfrmRelacaoDigInventario).
+struct ChosenCount
+{
+    qint64 codinvent = 0;
+};
