@@ -91,12 +91,6 @@ QString filterCondition(bool current, Filter filter)
     return {};
 }
 
-bool hasProduction(platform::Connection *connection)
-{
-    platform::Connection *c = connection ? connection : platform::Connection::defaultConnection();
-    return !c->columns(QStringLiteral("producao")).isEmpty() && !c->columns(QStringLiteral("producaoitens")).isEmpty();
-}
-
 } // namespace
 
 QString listSql(bool current, Filter filter)
@@ -116,10 +110,8 @@ int recalculate(const QDate &day, platform::Connection *connection)
         .bind(QStringLiteral("usuario"), CurrentLogin)
         .bind(QStringLiteral("hora"), platform::Clock::now().time().toString(QStringLiteral("HH:mm:ss")))
         .ExecSQL();
-    const bool production = hasProduction(connection);
-    query.setSql(QString::fromLatin1(kSetStock).arg(QString::fromLatin1(kResale),
-                                                    production ? QString::fromLatin1(kProductionJoin) : QString(),
-                                                    production ? QString::fromLatin1(kProductionTerms) : QString()));
+    query.setSql(QString::fromLatin1(kSetStock).arg(QString::fromLatin1(kResale), QString::fromLatin1(kProductionJoin),
+                                                    QString::fromLatin1(kProductionTerms)));
     const int rows = query.bind(QStringLiteral("dia"), day).ExecSQL();
     transaction.commit();
     return rows;

@@ -13,7 +13,8 @@ namespace {
 // the stock by, measured against the stock at that moment.
 constexpr auto kPhysicalTargets = R"(
 select cadprod.codprod,
-       ifnull(entradas.qt, 0) - ifnull(vendas.qt, 0) + ifnull(contagens.qt, 0) qt
+       ifnull(entradas.qt, 0) - ifnull(vendas.qt, 0) + ifnull(contagens.qt, 0) + ifnull(fichas.qt, 0)
+           + ifnull(almoxarifado.qt, 0) + ifnull(acabados.qt, 0) qt
 from cadprod
 left join (select nfentradasitens.codprod, sum(ifnull(nfentradasitens.qtent, 0)) qt
            from nfentradas
@@ -32,6 +33,17 @@ left join (select extratoitens.codprod, sum(ifnull(extratoitens.qt, 0)) qt
            where extratoitens.tipo in ('EI', 'SI')
              and cadinventario.atualizado = 'S'
            group by extratoitens.codprod) contagens on contagens.codprod = cadprod.codprod
+left join (select producaoitens.codprod, sum(ifnull(producaoitens.qt, 0)) qt
+           from producao
+           join producaoitens on producaoitens.codproducao = producao.codproducao
+           where producao.EstoqueFisico = 'S'
+           group by producaoitens.codprod) fichas on fichas.codprod = cadprod.codprod
+left join (select codmateria codprod, sum(ifnull(qtde, 0)) qt
+           from extratomp
+           group by codmateria) almoxarifado on almoxarifado.codprod = cadprod.codprod
+left join (select codprod, sum(ifnull(qt, 0)) qt
+           from movitens
+           group by codprod) acabados on acabados.codprod = cadprod.codprod
 where cadprod.revenda = 'S')";
 
 constexpr auto kPreviousYearCount = R"(
@@ -79,12 +91,6 @@ left join (select producaoitens.codprod,
            group by producaoitens.codprod) producao on producao.codprod = cadprod.codprod)";
 constexpr auto kProductionTerms = " + ifnull(producao.feito, 0) + ifnull(producao.consumido, 0)";
 
-bool hasProduction(platform::Connection *connection)
-{
-    platform::Connection *c = connection ? connection : platform::Connection::defaultConnection();
-    return !c->columns(QStringLiteral("producao")).isEmpty() && !c->columns(QStringLiteral("producaoitens")).isEmpty();
-}
-
 QVariantMap years(const QDate &today)
 {
     const int year = today.year();
@@ -125,14 +131,12 @@ int rebuildFiscal(const QDate &today, platform::Connection *connection)
         return fromCount ? QStringLiteral("\n             and %1 between :inicio and :fim").arg(QLatin1String(column))
                          : QString();
     };
-    const bool production = hasProduction(connection);
     const QString sql =
         QString::fromLatin1(kFiscalTargets)
             .arg(fromCount ? QStringLiteral("ifnull(contagem.qt, 0)") : QStringLiteral("0"),
                  period("nfentradas.dtentrada"), period("nfsaidas.dtemissao"),
-                 production ? QString::fromLatin1(kProductionJoins).arg(period("producao.dtproducao"))
-                            : QString(),
-                 production ? QString::fromLatin1(kProductionTerms) : QString());
+                 QString::fromLatin1(kProductionJoins).arg(period("producao.dtproducao")),
+                 QString::fromLatin1(kProductionTerms));
     const int changed = stock::settleFiscal(sql, years(today), connection);
     transaction.commit();
     return changed;

@@ -15,7 +15,9 @@ namespace recalculation {
 // The physical stock of every resale product: the lines of stock-updated
 // incoming documents whose type moves it ('B', 'AB'), less the lines of the
 // orders counted for statistics, plus what the applied inventory counts set
-// it by (their 'EI'/'SI' rows). Products not for resale hold 0 by rule and
+// it by (their 'EI'/'SI' rows), plus the lines of the production sheets that
+// moved it, the raw-material movements (withdrawals, production orders
+// started; negative) and the products finished by production orders. Products not for resale hold 0 by rule and
 // are left alone. The change is written through the stock writer, a row for
 // each product whose figure moves, so the log still adds up to the stock.
 // Gives the products whose figure changed.

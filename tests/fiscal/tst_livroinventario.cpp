@@ -64,7 +64,7 @@ private Q_SLOTS:
     {
         tests::TestCase::init();
         tests::truncate({u"cadprod"_s, u"cadfornec"_s, u"cadcliente"_s, u"nfentradas"_s, u"nfentradasitens"_s,
-                         u"nfsaidas"_s, u"nfsaidasitens"_s, u"estoque"_s, u"cadempresa"_s});
+                         u"nfsaidas"_s, u"nfsaidasitens"_s, u"estoque"_s, u"cadempresa"_s, u"producao"_s, u"producaoitens"_s});
         tests::seedCompany(1, u"JOIAS NORVIK"_s, u"12.345.678/0001-90"_s);
         tests::exec(u"update cadempresa set razaosocial = 'NORVIK JOIAS LTDA', ie = '123.456.789', "
                     "endereco = 'RUA DAS FLORES', numero = '45', cidade = 'FORTALEZA', uf = 'CE'"_s);
@@ -105,6 +105,12 @@ void TestLivroInventario::recalculoNaData()
     tests::exec(u"insert into estoque (codprod, dtestoque, qt, quota, vlcusto, custocont, usuario) "
                 "values (2, ?, 1, 50, 10, 7, 'ANA')"_s,
                 {kDay});
+    // A sheet that made 10 of product 2 out of 4 of product 1; one after the day.
+    for (const QDate &day : {kDay, kDay.addDays(1)}) {
+        tests::exec(u"insert into producao (dtproducao) values (?)"_s, {day});
+        tests::exec(u"insert into producaoitens (codproducao, codprod, qt) select max(codproducao), 2, 10 "
+                    "from producao union all select max(codproducao), 1, -4 from producao"_s);
+    }
 
     TfrmRelInventarioFiscal w;
     w.dt->setDate(kDay);
@@ -114,11 +120,11 @@ void TestLivroInventario::recalculoNaData()
     w.btnRecalcular->click();
     QCOMPARE(tests::dialogs().takeTexts().last(), u"Estoque recalculado com sucesso!!!"_s);
     // A row made for the product that had none, with its costs and no physical stock.
-    QCOMPARE(snapshot(), u"1:2026-03-10:-:4:4:5:JOAO 2:2026-03-10:1:0:10:7:ANA"_s);
+    QCOMPARE(snapshot(), u"1:2026-03-10:-:0:4:5:JOAO 2:2026-03-10:1:10:10:7:ANA"_s);
     w.RadioGroup1->setItemIndex(3);
     Q_EMIT w.RadioGroup1->itemClicked(3);
     QCOMPARE(w.lblQtdeItens->text(), u"2"_s);
-    QCOMPARE(w.lblValor->text(), u"20,000"_s);
+    QCOMPARE(w.lblValor->text(), u"70,000"_s);
 }
 
 void TestLivroInventario::backupAntesNaoRecalcula()

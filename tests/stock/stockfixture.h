@@ -18,7 +18,8 @@ inline void seed()
                      QStringLiteral("itensinventario"), QStringLiteral("inventario"), QStringLiteral("inventarioitens"),
                      QStringLiteral("nfentradas"), QStringLiteral("nfentradasitens"), QStringLiteral("nfsaidas"),
                      QStringLiteral("nfsaidasitens"), QStringLiteral("pedido"), QStringLiteral("pedidoitens"),
-                     QStringLiteral("estoque"), QStringLiteral("cadempresa")});
+                     QStringLiteral("estoque"), QStringLiteral("cadempresa"), QStringLiteral("producao"),
+                     QStringLiteral("producaoitens"), QStringLiteral("extratomp"), QStringLiteral("movitens")});
     tests::seedCompany(1, QStringLiteral("LOJA"));
     tests::exec(QStringLiteral(R"(
         insert into cadprod (codprod, descricao, und, revenda, materiaprima, qtestoque, quota, pcusto, custocont,
@@ -98,6 +99,17 @@ inline qint64 invoice(const QDate &day, const QList<std::pair<int, double>> &lin
                                    "prvenda) values (?, ?, ?, ?, ?, 9)"),
                     {key, number, day, codprod, qt});
     return key;
+}
+
+// A production sheet dated `day`: made quantities positive, consumed negative.
+inline void productionSheet(const QDate &day, const QList<std::pair<int, double>> &lines,
+                            const QString &estoqueFisico = QStringLiteral("S"))
+{
+    tests::exec(QStringLiteral("insert into producao (dtproducao, EstoqueFisico) values (?, ?)"), {day, estoqueFisico});
+    for (const auto &[codprod, qt] : lines)
+        tests::exec(QStringLiteral("insert into producaoitens (codproducao, codprod, qt) "
+                                   "select max(codproducao), ?, ? from producao"),
+                    {codprod, qt});
 }
 
 } // namespace stockfixture

@@ -153,17 +153,23 @@ void TestRecalculoEstoque::recalculoFisicoPelosDocumentos()
     billedOrder(1002, {{1, 100}}, u"N"_s);
     tests::exec(u"insert into pedido (numped, Estatistica) values (1003, 'S')"_s);
     tests::exec(u"insert into pedidoitens (numped, codprod, qt) values (1003, 1, 1.5)"_s);
+    productionSheet(kToday, {{3, 10}, {4, -4}});
+    productionSheet(kToday, {{3, 100}}, u"N"_s); // moved the fiscal stock only
+    tests::exec(u"insert into extratomp (codmateria, qtde, tipomov) values (4, -1, 'RA')"_s);
+    tests::exec(u"insert into movitens (codprod, qt, codos) values (3, 2, 1)"_s);
     setStock(2, 7);
     setStock(5, 3); // outside the stock: left to the start-up's rule
 
-    QCOMPARE(recalculation::rebuildPhysical(), 2);
+    QCOMPARE(recalculation::rebuildPhysical(), 4);
     QCOMPARE(physical(1), 5.5);
     QCOMPARE(physical(2), 0.0);
     QCOMPARE(physical(5), 3.0);
     QCOMPARE(tests::scalar(u"select group_concat(concat_ws(':', codprod, tipo, qt, ifnull(numinvent, '-')) "
                            "order by codprod) from extratoitens"_s)
                  .toString(),
-             u"1:EI:5.5:-,2:SI:-7:-"_s);
+             u"1:EI:5.5:-,2:SI:-7:-,3:EI:12:-,4:SI:-5:-"_s);
+    QCOMPARE(physical(3), 12.0);
+    QCOMPARE(physical(4), -5.0);
     QCOMPARE(recalculation::rebuildPhysical(), 0);
 }
 
@@ -173,9 +179,10 @@ void TestRecalculoEstoque::recalculoFiscal_data()
     QTest::addColumn<double>("quota1");
     QTest::addColumn<double>("quota2");
     // Without a count of 2025 every year counts: 5 + 3 + 4 (2025) - 2.
-    QTest::newRow("sem_contagem") << false << 10.0 << 0.0;
+    QTest::addColumn<double>("quota3");
+    QTest::newRow("sem_contagem") << false << 10.0 << 11.0 << -4.0;
     // From the two applied counts of 2025 (10 + 1), this year's documents only: 11 + 5 + 3 - 2.
-    QTest::newRow("da_contagem") << true << 17.0 << 6.0;
+    QTest::newRow("da_contagem") << true << 17.0 << 16.0 << -4.0;
 }
 
 void TestRecalculoEstoque::recalculoFiscal()
@@ -183,6 +190,7 @@ void TestRecalculoEstoque::recalculoFiscal()
     QFETCH(bool, fromCount);
     QFETCH(double, quota1);
     QFETCH(double, quota2);
+    QFETCH(double, quota3);
     setStock(1, 0, 99);
     setStock(2, 0, 99);
     entry(u"A"_s, kToday, {{1, 5}});
@@ -195,6 +203,8 @@ void TestRecalculoEstoque::recalculoFiscal()
     invoice(kToday, {{1, 1}}, u"A"_s, u"ENTRADA"_s);                // own entry
     invoice(kToday, {{1, 1}}, u"A"_s, u"SAIDA"_s, {}, u"2"_s);      // another purpose
     invoice(kToday, {{1, 1}}, u"S"_s);                              // services
+    productionSheet(kToday, {{2, 10}, {3, -4}});
+    productionSheet(QDate(2025, 2, 1), {{2, 1}}, u"N"_s);
     if (fromCount) {
         const auto &family = inventory::fiscalCounts();
         for (const QDate &day : {QDate(2025, 12, 31), QDate(2025, 6, 30)}) {
@@ -211,7 +221,7 @@ void TestRecalculoEstoque::recalculoFiscal()
     recalculation::rebuildFiscal(kToday);
     QCOMPARE(fiscal(1), quota1);
     QCOMPARE(fiscal(2), quota2);
-    QCOMPARE(fiscal(3), 0.0);
+    QCOMPARE(fiscal(3), quota3);
     QCOMPARE(rowCount(), 0);
     const QString once = figures();
     recalculation::rebuildFiscal(kToday);
