@@ -70,6 +70,7 @@ private Q_SLOTS:
     void diferencasPorFiltro_data();
     void diferencasPorFiltro();
     void conferenciaMudaSoOEstoqueFiscal();
+    void diferencasNoPapel();
 };
 
 // The whole road of a count: opened, typed (a duplicate refused, a product
@@ -259,6 +260,55 @@ void TestInventario::conferenciaMudaSoOEstoqueFiscal()
     // An open count without lines goes.
     const qint64 empty = inventory::openCount(inventory::fiscalCounts(), QDate(2026, 3, 1));
     QCOMPARE(inventory::deleteCount(inventory::fiscalCounts(), empty), inventory::Deleted::Deleted);
+}
+
+void TestInventario::diferencasNoPapel()
+{
+    setStock(1, 10);
+    setStock(2, 10);
+    const auto &family = inventory::physicalCounts();
+    const qint64 count = inventory::openCount(family, QDate(2026, 3, 16));
+    inventory::addLine(family, count, 1, 8, 7);
+    inventory::addLine(family, count, 2, 12.5, 8);
+    TfrmRelacaoContagemInventario w;
+    w.DBGrid1DblClick();
+    platform::PrintProfile profile;
+    profile.title = w.windowTitle();
+    platform::PrintJob job(profile);
+    w.print(job);
+    QCOMPARE(tests::paperText(job), QString::fromUtf8(R"(== página 1 de 1 ==
+01  22..74          33  Relacao de Contagem do inventario: No 1 de 16/03/2026
+02  42..54          33  Filtro: TODOS
+02  87..100         32  Pagina: 1 de 1
+03  72+4..96       128  Impresso em: 16/03/2026 10:30:00 por JOAO
+04  1..4+2          64  Codigo
+04  10..16          64  Referencia
+04  20..25+3        64  Descricao
+04  56+1..60        64  Estoque
+04  65+4..70        64  Contagem
+04  77..82+3        64  Diferenca
+04  87..95+1        64  Vl. Diferenca
+05  1..96           32  ------------------------------------------------------------------------------------------------
+06  1..0+7          64  1
+06  10..11+1        64  AN1
+06  20..26          64  ANEL PRATA
+06  59+6..60        64  10
+06  70+3..70        64  8
+06  79+6..80        64  -2
+06  92+8..95+3      64  -8,00
+07  1..0+7          64  2
+07  10..11+1        64  BR2
+07  20..26+7        64  BRINCO OURO
+07  59+6..60        64  10
+07  68+2..70        64  12,5
+07  78+9..80        64  2,5
+07  92+8..95+3      64  25,00
+09  1..6            33  Resumo
+10  1..10           32  Qt. Itens:
+10  30..31          33  02
+11  1..14           32  Vl. Diferenca:
+11  34..38          33  17,00
+)"));
 }
 
 TARVELO_TEST_MAIN(TestInventario)
