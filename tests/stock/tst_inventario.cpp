@@ -13,7 +13,11 @@
 #include "stock/inventory/tfrmlistaconfestoque.h"
 #include "stock/inventory/tfrmrelacaocontageminventario.h"
 #include "stock/inventory/tfrmrelacaodiginventario.h"
+#include "stock/inventory/tfrmrelinventario.h"
+#include "platform/print/graphicreport.h"
+#include "platform/print/printdata.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,6 +75,7 @@ private Q_SLOTS:
     void diferencasPorFiltro();
     void conferenciaMudaSoOEstoqueFiscal();
     void diferencasNoPapel();
+    void folhasDeContagem();
 };
 
 // The whole road of a count: opened, typed (a duplicate refused, a product
@@ -309,6 +314,43 @@ void TestInventario::diferencasNoPapel()
 11  1..14           32  Vl. Diferenca:
 11  34..38          33  17,00
 )"));
+}
+
+// The counting sheets of a department: with stock only and in line by
+// default, section by section; the printed sheet leaves the count blank.
+void TestInventario::folhasDeContagem()
+{
+    tests::truncate({u"caddepartamento"_s, u"cadsecao"_s});
+    tests::exec(u"insert into caddepartamento (coddepto, departamento) values (1, 'JOIAS'), (2, 'ACESSORIOS')"_s);
+    tests::exec(u"insert into cadsecao (codsecao, secao, coddepto) values (10, 'BRINCOS', 1), (11, 'ANEIS', 1), "
+                "(12, 'CAIXAS', 2)"_s);
+    tests::exec(u"update cadprod set codsecao = case codprod when 1 then 11 when 2 then 10 when 3 then 11 else 12 end"_s);
+    tests::exec(u"update cadprod set foradelinha = case codprod when 3 then 'S' else 'N' end"_s);
+    setStock(1, 5);
+    setStock(3, 2);
+    setStock(4, 9);
+
+    TfrmRelInventario w;
+    QCOMPARE(w.cbDepartamento->currentText(), u"ACESSORIOS"_s);
+    w.cbDepartamento->setCurrentIndex(1);
+    w.search();
+    QCOMPARE(gridRows(w.DBGrid1), QStringList{u"1|ANEL PRATA|5|ANEIS"_s});
+    w.rgEstoque->setItemIndex(1);
+    w.rgForaLinha->setItemIndex(0);
+    Q_EMIT w.rgForaLinha->itemClicked(0);
+    QCOMPARE(gridRows(w.DBGrid1),
+             (QStringList{u"1|ANEL PRATA|5|ANEIS"_s, u"3|CORRENTE|2|ANEIS"_s, u"2|BRINCO OURO|0|BRINCOS"_s}));
+    QCOMPARE(w.qrySecoes->RecordCount(), 2);
+
+    platform::GraphicReport rv = w.report();
+    platform::QueryRows rows(*w.qryProdutos);
+    rv.rows = &rows;
+    const QStringList texts = rv.layout().allTexts();
+    QVERIFY(texts.contains(u"Relação de Inventário"_s));
+    QVERIFY(texts.contains(u"Qtde."_s));
+    QVERIFY(texts.contains(u"CORRENTE"_s));
+    QVERIFY(texts.join(u'|').contains(u"ANEIS"_s));
+    QVERIFY(!texts.contains(u"5"_s)); // the stock itself is not printed
 }
 
 TARVELO_TEST_MAIN(TestInventario)
