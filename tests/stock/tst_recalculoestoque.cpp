@@ -104,9 +104,9 @@ private Q_SLOTS:
     void conferenciaEReguladorDeEstoque();
 };
 
-// Receipts, a cancelled receipt, a billing and an applied count, each through
-// its own rule: the rebuild from the documents finds every figure as it is,
-// writes no row, and a second run does the same.
+// Receipts, a cancelled receipt, a billing, an applied count and a withdrawal
+// from the stores, each through its own rule: the rebuild from the documents
+// finds every figure as it is, writes no row, and a second run does the same.
 void TestRecalculoEstoque::recalculoDeixaComoEstava()
 {
     const qint64 purchase = entry(u"AB"_s, kToday, {{1, 10}, {2, 4}}, false);
@@ -121,9 +121,14 @@ void TestRecalculoEstoque::recalculoDeixaComoEstava()
     inventory::addLine(family, count, 3, 2, 7);
     inventory::addLine(family, count, 2, 4, 7);
     QCOMPARE(inventory::applyPhysical(count, false), inventory::Applied::Applied);
+    {
+        platform::Transaction transaction;
+        QVERIFY(stock::takeRawMaterial({3, stock::Quantity(1), stock::WithdrawnFromStores, 0, u"BANCADA"_s}));
+        transaction.commit();
+    }
 
     const QString before = figures();
-    QCOMPARE(before, u"1:10:10 2:4:4 3:2:0 4:0:0 5:0:0"_s);
+    QCOMPARE(before, u"1:10:10 2:4:4 3:1:0 4:0:0 5:0:0"_s);
     const int rows = rowCount();
     TfrmRecalculaProd w;
     for (int run = 0; run < 2; ++run) {
@@ -135,8 +140,12 @@ void TestRecalculoEstoque::recalculoDeixaComoEstava()
         QCOMPARE(figures(), before);
         QCOMPARE(rowCount(), rows);
     }
+    // The stock is its movement rows plus the raw material taken out of the stores.
     for (int codprod : {1, 2, 3, 4})
-        QCOMPARE(physical(codprod), logged(codprod));
+        QCOMPARE(physical(codprod),
+                 logged(codprod) + tests::scalar(u"select ifnull(sum(qtde), 0) from extratomp where codmateria = ?"_s,
+                                                 {codprod})
+                                       .toDouble());
 }
 
 // What the physical rebuild counts: stock-updated entries of the types that
