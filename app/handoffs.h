@@ -204,3 +204,10 @@ struct InvoiceCustomer
 {
     QVariant codcli;
 };
+
+// The stock-conference count picked in a list (TfrmDigInventario,
+// TfrmRelacaoDigInventario).
+struct ChosenCount
+{
+    qint64 codinvent = 0;
+};

@@ -91,6 +91,13 @@
     X(TfrmConsultaProdutos) \
     X(TfrmConsumoClienteProduto) \
     X(TfrmControleCartoes) \
+    X(TfrmDigInventario) \
+    X(TfrmProcFuncInv) \
+    X(TfrmProcFuncInventario) \
+    X(TfrmProcProdExt) \
+    X(TfrmProcProdInv) \
+    X(TfrmProcProdInventario) \
+    X(TfrmRelacaoDigInventario) \
     X(TfrmRelLancCartao) \
     X(TfrmControleCheques) \
     X(TfrmCredCHProprio) \
