@@ -147,3 +147,10 @@ struct ChosenInvoice
     QVariant codcli;
     qint64 numtranssaida = 0;
 };
+
+// The production sheet whose materials are listed and printed
+// (TfrmControleMaterias, TfrmControleMateriaisNovo).
+struct ProductionSheetInHand
+{
+    qint64 codproducao = 0;
+};

@@ -93,6 +93,8 @@
     X(TfrmControleCheques) \
     X(TfrmCredCHProprio) \
     X(TfrmCredDinheiroCaixa) \
+    X(TfrmControleMateriaisNovo) \
+    X(TfrmControleMaterias) \
     X(TfrmCustodia) \
     X(TfrmCustos) \
     X(TfrmCadastroProdutos) \
@@ -251,7 +253,9 @@
     X(TfrmProcPedVenda) \
     X(TfrmProcPedOrcamento) \
     X(TfrmProcPedServico) \
+    X(TfrmProcProd) \
     X(TfrmProcProd3) \
+    X(TfrmProcProdNovo) \
     X(TfrmProcProdEAN13) \
     X(TfrmProcProdInterno) \
     X(TfrmProcProdRef) \
