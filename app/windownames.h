@@ -296,7 +296,10 @@
     X(TfrmRelInventario) \
     X(TfrmRelInventarioFiscal) \
     X(TfrmRelNFSaidas) \
+    X(TfrmRelItensMateria) \
+    X(TfrmRelMateriaisUsados) \
     X(TfrmRelOSPendentes) \
+    X(TfrmRelPedOS) \
     X(TfrmRelPedFunc) \
     X(TfrmRelPedidos) \
     X(TfrmRelProdFornecedor) \

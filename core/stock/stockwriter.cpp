@@ -556,4 +556,72 @@ void saveProductionSheet(const SheetSave &save, platform::Connection *connection
         .ExecSQL();
 }
 
+// ---- Production orders per loading lot.
+
+namespace {
+
+constexpr auto kTakeRaw = R"(
+update cadprod
+join (select codmateriaprima, sum(ifnull(qt, 0)) qt
+      from itensos
+      where codos = :codos
+      group by codmateriaprima) mp on mp.codmateriaprima = cadprod.codprod
+set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) - mp.qt)";
+
+constexpr auto kRawRows = R"(
+insert into extratomp (codmateria, qtde, tipomov, lote, codusur, usuario, motivo, dtmov, hrmov)
+select mp.codmateriaprima, -mp.qt, 'PR', :lote, :codusur, :usuario, 'PRODUÇÃO COMUM DE PRODUTO INACABADO',
+       :dtmov, :hora
+from (select codmateriaprima, sum(ifnull(qt, 0)) qt
+      from itensos
+      where codos = :codos
+      group by codmateriaprima) mp
+join cadprod on cadprod.codprod = mp.codmateriaprima
+order by mp.codmateriaprima)";
+
+constexpr auto kPutIn = R"(
+update cadprod
+join (select codprod, sum(ifnull(qt, 0)) qt
+      from pedidoitens
+      where lote = :lote
+      group by codprod) l on l.codprod = cadprod.codprod
+set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) + l.qt,
+    cadprod.quota = ifnull(cadprod.quota, 0) + l.qt)";
+
+constexpr auto kPutInRows = R"(
+insert into movitens (dtmov, hrmov, codprod, qt, tipo, codos, codusur, usuario)
+select :dtmov, :hora, l.codprod, l.qt, 'OS', :codos, :codusur, :usuario
+from (select codprod, sum(ifnull(qt, 0)) qt
+      from pedidoitens
+      where lote = :lote
+      group by codprod) l
+join cadprod on cadprod.codprod = l.codprod
+order by l.codprod)";
+
+} // namespace
+
+int takeForProductionOrder(qint64 codos, qint64 lote, platform::Connection *connection)
+{
+    platform::Query update(nullptr, connection);
+    update.setSql(QString::fromLatin1(kTakeRaw));
+    update.bind(QStringLiteral("codos"), codos).ExecSQL();
+    platform::Query insert(nullptr, connection);
+    insert.setSql(QString::fromUtf8(kRawRows));
+    insert.bind(QStringLiteral("codos"), codos).bind(QStringLiteral("lote"), lote);
+    stampUser(insert);
+    return insert.ExecSQL();
+}
+
+int putInFromProductionOrder(qint64 codos, qint64 lote, platform::Connection *connection)
+{
+    platform::Query update(nullptr, connection);
+    update.setSql(QString::fromLatin1(kPutIn));
+    update.bind(QStringLiteral("lote"), lote).ExecSQL();
+    platform::Query insert(nullptr, connection);
+    insert.setSql(QString::fromLatin1(kPutInRows));
+    insert.bind(QStringLiteral("codos"), codos).bind(QStringLiteral("lote"), lote);
+    stampUser(insert);
+    return insert.ExecSQL();
+}
+
 } // namespace stock

@@ -233,4 +233,19 @@ struct SheetSave
 // transaction, with the sheet's row locked and found still open.
 void saveProductionSheet(const SheetSave &save, platform::Connection *connection = nullptr);
 
+// ---- Production orders per loading lot. Their movements are recorded in
+// extratomp (raw materials taken out at the start, qtde negative) and movitens
+// (products put in at the finish), which account for the physical stock they
+// moved as the sheets' lines do.
+
+// The start of the lot's order: each raw material the lot's order needs
+// (itensos, summed per raw material) lowers its physical stock, with its
+// 'PR' row in extratomp. Gives the raw materials taken.
+int takeForProductionOrder(qint64 codos, qint64 lote, platform::Connection *connection = nullptr);
+
+// The finish: every product of the lot's order lines, as they are now, raises
+// both stock figures by its summed quantity, with its 'OS' row in movitens.
+// Gives the products put in.
+int putInFromProductionOrder(qint64 codos, qint64 lote, platform::Connection *connection = nullptr);
+
 } // namespace stock
