@@ -622,6 +622,7 @@ int putInFromProductionOrder(qint64 codos, qint64 lote, platform::Connection *co
     insert.bind(QStringLiteral("codos"), codos).bind(QStringLiteral("lote"), lote);
     stampUser(insert);
     return insert.ExecSQL();
+}
 
 // ---- Raw material taken out of the stores.
 
