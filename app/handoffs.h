@@ -211,3 +211,10 @@ struct ChosenCount
 {
     qint64 codinvent = 0;
 };
+
+// The production sheet whose materials are listed and printed
+// (TfrmControleMaterias, TfrmControleMateriaisNovo).
+struct ProductionSheetInHand
+{
+    qint64 codproducao = 0;
+};

@@ -102,6 +102,8 @@
     X(TfrmControleCheques) \
     X(TfrmCredCHProprio) \
     X(TfrmCredDinheiroCaixa) \
+    X(TfrmControleMateriaisNovo) \
+    X(TfrmControleMaterias) \
     X(TfrmCustoDaMateriaPrima) \
     X(TfrmCustodia) \
     X(TfrmCustos) \
@@ -270,9 +272,11 @@
     X(TfrmProcPedVenda) \
     X(TfrmProcPedOrcamento) \
     X(TfrmProcPedServico) \
+    X(TfrmProcProd) \
     X(TfrmProcProd2) \
     X(TfrmProcProd3) \
     X(TfrmProcProdNF) \
+    X(TfrmProcProdNovo) \
     X(TfrmProcProdEAN13) \
     X(TfrmProcProdInterno) \
     X(TfrmProcProdRef) \
@@ -314,7 +318,10 @@
     X(TfrmRelInventario) \
     X(TfrmRelInventarioFiscal) \
     X(TfrmRelNFSaidas) \
+    X(TfrmRelItensMateria) \
+    X(TfrmRelMateriaisUsados) \
     X(TfrmRelOSPendentes) \
+    X(TfrmRelPedOS) \
     X(TfrmRelPedFunc) \
     X(TfrmRelPedidos) \
     X(TfrmRelProdFornecedor) \

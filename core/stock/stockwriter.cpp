@@ -455,6 +455,175 @@ void correctAtStartup(bool nonResale, platform::Connection *connection)
     update.ExecSQL();
 }
 
+// ---- Production sheets.
+
+namespace {
+
+// Every product of the sheet by the sum of its lines, in one statement. %1 the
+// physical stock beside the fiscal one, when the save moves both.
+constexpr auto kMoveBySheet = R"(
+update cadprod
+join (select codprod, sum(ifnull(qt, 0)) qt
+      from producaoitens
+      where codproducao = :codproducao
+      group by codprod) linhas on linhas.codprod = cadprod.codprod
+set cadprod.quota = ifnull(cadprod.quota, 0) + linhas.qt%1)";
+
+constexpr auto kStampSheet = R"(
+update producao
+set EstoqueFisico = :fisico
+where codproducao = :codproducao)";
+
+} // namespace
+
+void saveProductionSheet(const SheetSave &save, platform::Connection *connection)
+{
+    platform::Connection *on = connection ? connection : platform::Connection::defaultConnection();
+    if (!save.consumed.isEmpty()) {
+        QStringList rows;
+        QVariantList values;
+        for (const Consumed &c : save.consumed) {
+            rows << QStringLiteral("(?, ?, ?)");
+            values << save.codproducao << c.codprod << -c.qt;
+        }
+        on->execute(QStringLiteral("insert into producaoitens (codproducao, codprod, qt) values ")
+                        + rows.join(QStringLiteral(", ")),
+                    values);
+    }
+
+    // The produced products' figures before the raise, locked in key order as
+    // the receipts lock them.
+    QList<qint64> keys;
+    for (const ProducedCost &c : save.costs) {
+        if (!keys.contains(c.codprod))
+            keys.append(c.codprod);
+    }
+    std::sort(keys.begin(), keys.end());
+    struct Figures
+    {
+        double quota = 0;
+        double cost = 0;
+    };
+    QHash<qint64, Figures> figures;
+    if (!keys.isEmpty()) {
+        QVariantList values;
+        for (const qint64 key : std::as_const(keys))
+            values << key;
+        platform::StatementResult read = on->execute(
+            QStringLiteral("select codprod, ifnull(quota, 0), ifnull(custocont, 0) from cadprod "
+                           "where codprod in (%1) order by codprod for update")
+                .arg(marks(keys.size())),
+            values);
+        while (read.next())
+            figures.insert(read.value(0).toLongLong(), {read.value(1).toDouble(), read.value(2).toDouble()});
+    }
+
+    platform::Query update(nullptr, connection);
+    update.setSql(QString::fromLatin1(kMoveBySheet)
+                      .arg(save.physical ? QStringLiteral(",\n    cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) + linhas.qt")
+                                         : QString()));
+    update.bind(QStringLiteral("codproducao"), save.codproducao).ExecSQL();
+
+    // Line by line: a second line of one product weighs the first one's.
+    for (const ProducedCost &c : save.costs) {
+        auto it = figures.find(c.codprod);
+        if (it == figures.end())
+            continue;
+        it->cost = averageCost(it->quota, it->cost, c.qt, c.unitCost);
+        it->quota += c.qt;
+    }
+    if (!figures.isEmpty()) {
+        QString cases;
+        QVariantList values;
+        QVariantList found;
+        for (const qint64 key : std::as_const(keys)) {
+            const auto it = figures.constFind(key);
+            if (it == figures.cend())
+                continue;
+            cases += QStringLiteral(" when ? then ?");
+            values << key << it->cost;
+            found << key;
+        }
+        on->execute(QStringLiteral("update cadprod set custocont = case codprod%1 end where codprod in (%2)")
+                        .arg(cases, marks(found.size())),
+                    values + found);
+    }
+
+    platform::Query stamp(nullptr, connection);
+    stamp.setSql(QString::fromLatin1(kStampSheet));
+    stamp.bind(QStringLiteral("fisico"), save.physical ? QStringLiteral("S") : QStringLiteral("N"))
+        .bind(QStringLiteral("codproducao"), save.codproducao)
+        .ExecSQL();
+}
+
+// ---- Production orders per loading lot.
+
+namespace {
+
+constexpr auto kTakeRaw = R"(
+update cadprod
+join (select codmateriaprima, sum(ifnull(qt, 0)) qt
+      from itensos
+      where codos = :codos
+      group by codmateriaprima) mp on mp.codmateriaprima = cadprod.codprod
+set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) - mp.qt)";
+
+constexpr auto kRawRows = R"(
+insert into extratomp (codmateria, qtde, tipomov, lote, codusur, usuario, motivo, dtmov, hrmov)
+select mp.codmateriaprima, -mp.qt, 'PR', :lote, :codusur, :usuario, 'PRODUÇÃO COMUM DE PRODUTO INACABADO',
+       :dtmov, :hora
+from (select codmateriaprima, sum(ifnull(qt, 0)) qt
+      from itensos
+      where codos = :codos
+      group by codmateriaprima) mp
+join cadprod on cadprod.codprod = mp.codmateriaprima
+order by mp.codmateriaprima)";
+
+constexpr auto kPutIn = R"(
+update cadprod
+join (select codprod, sum(ifnull(qt, 0)) qt
+      from pedidoitens
+      where lote = :lote
+      group by codprod) l on l.codprod = cadprod.codprod
+set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) + l.qt,
+    cadprod.quota = ifnull(cadprod.quota, 0) + l.qt)";
+
+constexpr auto kPutInRows = R"(
+insert into movitens (dtmov, hrmov, codprod, qt, tipo, codos, codusur, usuario)
+select :dtmov, :hora, l.codprod, l.qt, 'OS', :codos, :codusur, :usuario
+from (select codprod, sum(ifnull(qt, 0)) qt
+      from pedidoitens
+      where lote = :lote
+      group by codprod) l
+join cadprod on cadprod.codprod = l.codprod
+order by l.codprod)";
+
+} // namespace
+
+int takeForProductionOrder(qint64 codos, qint64 lote, platform::Connection *connection)
+{
+    platform::Query update(nullptr, connection);
+    update.setSql(QString::fromLatin1(kTakeRaw));
+    update.bind(QStringLiteral("codos"), codos).ExecSQL();
+    platform::Query insert(nullptr, connection);
+    insert.setSql(QString::fromUtf8(kRawRows));
+    insert.bind(QStringLiteral("codos"), codos).bind(QStringLiteral("lote"), lote);
+    stampUser(insert);
+    return insert.ExecSQL();
+}
+
+int putInFromProductionOrder(qint64 codos, qint64 lote, platform::Connection *connection)
+{
+    platform::Query update(nullptr, connection);
+    update.setSql(QString::fromLatin1(kPutIn));
+    update.bind(QStringLiteral("lote"), lote).ExecSQL();
+    platform::Query insert(nullptr, connection);
+    insert.setSql(QString::fromLatin1(kPutInRows));
+    insert.bind(QStringLiteral("codos"), codos).bind(QStringLiteral("lote"), lote);
+    stampUser(insert);
+    return insert.ExecSQL();
+}
+
 // ---- Raw material taken out of the stores.
 
 namespace {

@@ -194,6 +194,60 @@ int giveBackReceipt(const QVariant &numtransent, bool physical, bool fiscal,
 // stock). Each its own statement, as the start-up runs them.
 void correctAtStartup(bool nonResale, platform::Connection *connection = nullptr);
 
+// ---- Production sheets. A sheet's save moves the stock of what it made and
+// of the raw materials their bills consume, and records every consumed
+// quantity as a negative line of the sheet (producaoitens). Production writes
+// no extratoitens row: its own records account for what it moved, so that for
+// every product the physical stock is the opening figure plus the movement
+// rows above plus the lines of the sheets whose save moved it
+// (producao.EstoqueFisico 'S'). The fiscal stock moves by every saved sheet.
+
+// A raw material's product and the quantity the sheet consumed of it (positive).
+struct Consumed
+{
+    qint64 codprod = 0;
+    double qt = 0;
+};
+
+// A produced line whose average cost the save recomputes: its product, the
+// quantity made and what one unit costs by its bill of materials.
+struct ProducedCost
+{
+    qint64 codprod = 0;
+    double qt = 0;
+    double unitCost = 0;
+};
+
+struct SheetSave
+{
+    qint64 codproducao = 0;
+    QList<Consumed> consumed; // in the order the lines are written
+    bool physical = false;    // both figures; else the fiscal stock only
+    QList<ProducedCost> costs; // in the order of the sheet's lines
+};
+
+// Writes the consumption lines, moves every product of the sheet by the sum
+// of its lines (the made ones up, the consumed ones down), recomputes the
+// average cost of the produced lines in order, weighted by the fiscal stock,
+// and records on the sheet what its save moved. Run it in the save's
+// transaction, with the sheet's row locked and found still open.
+void saveProductionSheet(const SheetSave &save, platform::Connection *connection = nullptr);
+
+// ---- Production orders per loading lot. Their movements are recorded in
+// extratomp (raw materials taken out at the start, qtde negative) and movitens
+// (products put in at the finish), which account for the physical stock they
+// moved as the sheets' lines do.
+
+// The start of the lot's order: each raw material the lot's order needs
+// (itensos, summed per raw material) lowers its physical stock, with its
+// 'PR' row in extratomp. Gives the raw materials taken.
+int takeForProductionOrder(qint64 codos, qint64 lote, platform::Connection *connection = nullptr);
+
+// The finish: every product of the lot's order lines, as they are now, raises
+// both stock figures by its summed quantity, with its 'OS' row in movitens.
+// Gives the products put in.
+int putInFromProductionOrder(qint64 codos, qint64 lote, platform::Connection *connection = nullptr);
+
 // ---- Raw material taken out of the stores outside any document of the
 // movement log (an ad hoc withdrawal, damaged goods): the physical stock
 // lowered and the raw-material history row (extratomp) written beside it,

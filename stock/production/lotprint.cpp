@@ -1,0 +1,86 @@
+#include "stock/production/lotprint.h"
+
+#include "app/tfrmmodelo.h"
+#include "platform/data/query.h"
+#include "platform/numbers/format.h"
+#include "platform/print/printjob.h"
+
+using namespace Qt::StringLiterals;
+
+namespace production {
+
+namespace {
+
+constexpr int kFirstRow = 12;
+constexpr int kLastRow = 63;
+
+QString plain(const QString &text)
+{
+    return TfrmModelo::StripAccents(text);
+}
+
+} // namespace
+
+CompanyHeader companyHeader()
+{
+    platform::Query company(nullptr);
+    company.setSql(u"select fantasia, cnpj, ie, telefone, fax, mensagem from cadempresa order by codempresa limit 1"_s);
+    company.Open();
+    if (company.IsEmpty())
+        return {};
+    return {company.fieldAt(0).AsString(), company.fieldAt(1).AsString(), company.fieldAt(2).AsString(),
+            company.fieldAt(3).AsString(), company.fieldAt(4).AsString(), company.fieldAt(5).AsString()};
+}
+
+void printLotList(platform::PrintJob &job, const CompanyHeader &company, const QString &title, int quantityTitle,
+                  const QList<LotRow> &rows, bool address)
+{
+    job.onNewPage([&job, company, title, quantityTitle, address](int page) {
+        job.text(1, 1, QString(96, u'='));
+        job.centred(2, 50, plain(company.fantasia));
+        job.text(3, 15, plain(u"CNPJ: "_s + company.cnpj + u" INSCRIÇÃO ESTADUAL: "_s + company.ie));
+        job.text(4, 30, plain(u"TELEFONE: "_s + company.telefone + u"  FAX: "_s + company.fax));
+        job.text(5, 20, plain(company.mensagem.left(70)));
+        job.text(6, 25, u"Pagina: %1 de &page&"_s.arg(page));
+        job.text(7, 1, QString(96, u'='));
+        job.centred(8, 45, plain(title));
+        job.text(9, 1, QString(96, u'-'));
+        job.text(10, 1, u"Codigo"_s);
+        job.text(10, 15, u"Descricao"_s);
+        if (address) {
+            job.text(10, 65, u"Quantidade"_s);
+            job.text(10, 73, u"Predio"_s);
+            job.text(10, 81, u"Rua"_s);
+            job.text(10, 89, u"Nivel"_s);
+            job.text(10, 97, u"Apto"_s);
+        } else {
+            job.text(10, quantityTitle, u"Quantidade"_s);
+        }
+        job.text(11, 1, QString(96, u'-'));
+    });
+    job.open();
+    job.setLine(kFirstRow);
+    for (const LotRow &row : rows) {
+        if (job.line() > kLastRow) {
+            job.newPage();
+            job.setLine(kFirstRow);
+        }
+        const int line = job.line();
+        const QString qt = platform::FormatFloat(u",0.000"_s, row.qt);
+        job.text(line, 1, plain(row.code));
+        if (address) {
+            job.text(line, 15, plain(row.description).left(49));
+            job.text(line, 65, qt);
+            job.text(line, 73, row.predio);
+            job.text(line, 81, row.rua);
+            job.text(line, 89, row.nivel);
+            job.text(line, 97, row.apto);
+        } else {
+            job.text(line, 15, plain(row.description).left(60));
+            job.right(line, 85, qt);
+        }
+        job.setLine(line + 1);
+    }
+}
+
+} // namespace production

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Production orders per loading lot, always on the new model: the lot's order
+// lines exploded through the bills of materials into the unfinished products
+// and raw materials needed (generation), the raw materials taken out of stock
+// (start) and the lot's products put in (finish). Each step is one
+// transaction that locks what it changes and checks it is still as the
+// screen saw it, so that two workstations cannot do a step twice.
+namespace production {
+
+// Whether the lot's products for resale have unfinished components at all
+// (the generation's first check, made before its question).
+bool lotHasUnfinishedNeed(qint64 lote);
+
+enum class Generation {
+    Generated,
+    NoUnfinished,     // no product of the lot has an unfinished component
+    NoRawMaterial,    // none of those has a raw material
+    AlreadyGenerated, // the lot got its order meanwhile
+};
+struct GenerationResult
+{
+    Generation outcome = Generation::Generated;
+    qint64 codos = 0;
+};
+
+// With `useAssembled`, the unfinished products already in stock are used
+// first: each unfinished product's need is lowered by its physical stock
+// (never below nothing), and the raw materials are needed only for the rest.
+GenerationResult generateOrder(qint64 lote, bool useAssembled);
+
+enum class Step {
+    Done,
+    WrongState, // the order is no longer where the step starts from
+    Nothing,    // the finish found no product in the lot's lines
+};
+
+// 'A' to 'P': the raw materials taken out of stock.
+Step startOrder(qint64 codos);
+// 'P' to 'F': the lot's products put into stock.
+Step finishOrder(qint64 codos);
+
+} // namespace production
+
+// The production order and loading lot a window of the orders works on,
+// handed from the list it was opened from.
+struct ProductionLot
+{
+    qint64 codos = 0;
+    qint64 lote = 0;
+};

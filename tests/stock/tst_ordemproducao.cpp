@@ -1,0 +1,229 @@
+#include "tests/stock/productionfixture.h"
+
+#include "stock/production/lotprint.h"
+#include "stock/production/productionorders.h"
+#include "stock/production/tfrmfinalizaos.h"
+#include "stock/production/tfrmgeradoros.h"
+#include "stock/production/tfrmrelitensmateria.h"
+#include "tests/support/paper.h"
+
+#include "platform/print/printjob.h"
+
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using platform::Button;
+using productionfixture::stockOf;
+
+namespace {
+
+// Lot 1 of the new-model workshop: order 100 with 10 tables, 2 chairs (no
+// bill), 1 gift (BRINDE, not for resale, with a bill) and 2 benches (BANCO,
+// 3 legs each); order 101 with 5 more tables. Lot 2 holds only chairs.
+void seedLot()
+{
+    productionfixture::seed(u"S"_s, u"S"_s);
+    tests::truncate({u"cadlote"_s, u"pedido"_s, u"pedidoitens"_s, u"cados"_s, u"itensos"_s, u"itensosinacabado"_s,
+                     u"extratomp"_s, u"movitens"_s});
+    tests::exec(u"insert into cadprod (codprod, descricao, und, revenda, materiaprima, qtestoque, quota) "
+                "values (12, 'BRINDE', 'UN', 'N', 'N', 0, 0), (13, 'BANCO', 'UN', 'S', 'N', 0, 0)"_s);
+    tests::exec(u"insert into cadmaterial (codprod, codprodi, qt) values (13, 21, 3), (12, 20, 1)"_s);
+    tests::exec(u"insert into cadlote (codlote, lote, datalote) values (1, 'CARGA NORTE', '2026-03-16'), "
+                "(2, 'CARGA SUL', '2026-03-16')"_s);
+    tests::exec(u"insert into pedido (numped, codcli, lote, vlliquido) values (100, 1, 1, 50), (101, 1, 1, 30), "
+                "(102, 1, 2, 20)"_s);
+    tests::exec(u"insert into pedidoitens (numped, codprod, qt, lote) values (100, 10, 10, 1), (100, 11, 2, 1), "
+                "(100, 12, 1, 1), (100, 13, 2, 1), (101, 10, 5, 1), (102, 11, 4, 2)"_s);
+}
+
+QString rowsOf(const QString &sql)
+{
+    return tests::scalar(sql).toString();
+}
+
+} // namespace
+
+class TestOrdemProducao : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void generationExplodesTheLot_data();
+    void generationExplodesTheLot();
+    void lotWithoutNeedGetsNoOrder();
+    void startAndFinishMoveTheStockOnce();
+    void generatorStartsAndTheFinishingWindowEnds();
+    void lotPrintBreaksAfterLine63();
+};
+
+void TestOrdemProducao::cleanup()
+{
+    productionfixture::clear();
+    tests::TestCase::cleanup();
+}
+
+// 15 tables need 15 tops and 60 legs, 2 benches 6 more legs (a row of their
+// own); wood 15 x 0,5 + 66 x 0,25 = 24, screws 66 x 2 = 132. With 6 legs
+// already assembled, only 60 legs need their raw materials.
+void TestOrdemProducao::generationExplodesTheLot_data()
+{
+    QTest::addColumn<bool>("useAssembled");
+    QTest::addColumn<QString>("raw");
+    QTest::newRow("sem aproveitar") << false << u"30:24,31:132"_s;
+    QTest::newRow("aproveitando os pes montados") << true << u"30:22.5,31:120"_s;
+}
+
+void TestOrdemProducao::generationExplodesTheLot()
+{
+    QFETCH(bool, useAssembled);
+    seedLot();
+    tests::exec(u"update cadprod set qtestoque = 6 where codprod = 21"_s);
+    QVERIFY(production::lotHasUnfinishedNeed(1));
+    const production::GenerationResult result = production::generateOrder(1, useAssembled);
+    QCOMPARE(result.outcome, production::Generation::Generated);
+    QCOMPARE(rowsOf(u"select concat_ws('|', lote, data, qtpedidos, vlliquido, codusur, usuario, hora, status) "
+                    "from cados"_s),
+             u"1|2026-03-16|2|80|1|JOAO|10:30:00|A"_s);
+    QCOMPARE(tests::scalar(u"select codos from cadlote where codlote = 1"_s).toLongLong(), result.codos);
+    QCOMPARE(rowsOf(u"select group_concat(concat(codprodi, ':', qt + 0) order by qt desc) from itensosinacabado"_s),
+             u"21:60,20:15,21:6"_s);
+    QTEST(rowsOf(u"select group_concat(concat(codmateriaprima, ':', qt + 0) order by codmateriaprima) from itensos"_s),
+          "raw");
+    // The lot has its order: a second generation writes nothing.
+    QCOMPARE(production::generateOrder(1, useAssembled).outcome, production::Generation::AlreadyGenerated);
+    QCOMPARE(tests::scalar(u"select count(*) from cados"_s).toInt(), 1);
+}
+
+void TestOrdemProducao::lotWithoutNeedGetsNoOrder()
+{
+    seedLot();
+    QVERIFY(!production::lotHasUnfinishedNeed(2));
+    QCOMPARE(production::generateOrder(2, false).outcome, production::Generation::NoUnfinished);
+    // Legs without raw materials: the tables' and benches' need ends there.
+    tests::exec(u"delete from cadmaterialprodi"_s);
+    QCOMPARE(production::generateOrder(1, false).outcome, production::Generation::NoRawMaterial);
+    QCOMPARE(tests::scalar(u"select count(*) from cados"_s).toInt(), 0);
+    QCOMPARE(tests::scalar(u"select count(*) from itensosinacabado"_s).toInt(), 0);
+    QVERIFY(tests::scalar(u"select codos from cadlote where codlote = 1"_s).isNull());
+}
+
+// The start takes the raw materials out of the physical stock with their
+// 'PR' rows; the finish puts every product of the lot's lines as they are
+// then (a line added after the generation included, the gift not for resale
+// too) into both figures with their 'OS' rows. Neither runs twice.
+void TestOrdemProducao::startAndFinishMoveTheStockOnce()
+{
+    seedLot();
+    const qint64 codos = production::generateOrder(1, false).codos;
+    QCOMPARE(production::finishOrder(codos), production::Step::WrongState);
+    QCOMPARE(production::startOrder(codos), production::Step::Done);
+    QCOMPARE(production::startOrder(codos), production::Step::WrongState);
+    QCOMPARE(stockOf(30), u"76|100|2"_s);
+    QCOMPARE(stockOf(31), u"868|1000|0.1"_s);
+    QCOMPARE(rowsOf(u"select group_concat(concat_ws('|', codmateria, qtde + 0, tipomov, lote, usuario, motivo, dtmov, "
+                    "hrmov) order by numtransmp) from extratomp"_s),
+             u"30|-24|PR|1|JOAO|PRODUÇÃO COMUM DE PRODUTO INACABADO|2026-03-16|10:30:00,"
+             "31|-132|PR|1|JOAO|PRODUÇÃO COMUM DE PRODUTO INACABADO|2026-03-16|10:30:00"_s);
+    QCOMPARE(rowsOf(u"select concat_ws('|', status, usuarioinicio, dtinicio, horainicio) from cados"_s),
+             u"P|JOAO|2026-03-16|10:30:00"_s);
+
+    tests::exec(u"insert into pedidoitens (numped, codprod, qt, lote) values (101, 11, 1, 1)"_s);
+    QCOMPARE(production::finishOrder(codos), production::Step::Done);
+    QCOMPARE(production::finishOrder(codos), production::Step::WrongState);
+    QCOMPARE(stockOf(10), u"15|15|0"_s);
+    QCOMPARE(stockOf(11), u"6|6|7"_s);
+    QCOMPARE(stockOf(12), u"1|1|0"_s);
+    QCOMPARE(stockOf(13), u"2|2|0"_s);
+    QCOMPARE(rowsOf(u"select group_concat(concat_ws('|', codprod, qt + 0, tipo, codos) order by codprod) "
+                    "from movitens"_s),
+             u"10|15|OS|%1,11|3|OS|%1,12|1|OS|%1,13|2|OS|%1"_s.arg(codos));
+    QCOMPARE(rowsOf(u"select concat_ws('|', status, usuariofim, dtfim, horafim) from cados"_s),
+             u"F|JOAO|2026-03-16|10:30:00"_s);
+    // Every product's physical stock is its opening figure and the orders' rows.
+    QCOMPARE(tests::scalar(u"select count(*) from cadprod p where p.qtestoque <> "
+                           "(case p.codprod when 11 then 3 when 30 then 100 when 31 then 1000 else 0 end) "
+                           "+ (select ifnull(sum(qtde), 0) from extratomp where codmateria = p.codprod) "
+                           "+ (select ifnull(sum(qt), 0) from movitens where codprod = p.codprod)"_s)
+                 .toInt(),
+             0);
+}
+
+// The generator's lists, the order generated from its pop-up, started from
+// the items window (its prints declined) and finished in its window.
+void TestOrdemProducao::generatorStartsAndTheFinishingWindowEnds()
+{
+    seedLot();
+    TfrmGeradorOS w;
+    QCOMPARE(gridRows(w.DBGrid1), (QStringList{u"1|CARGA NORTE|16/03/2026|2"_s, u"2|CARGA SUL|16/03/2026|1"_s}));
+    QVERIFY(w.qryLotes->Locate(u"codlote"_s, 2));
+    tests::dialogs().answer(Button::Ok);
+    w.GerarOS1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"Para esse lote não há produtos inacabado cadastrada nos produtos."_s});
+    QVERIFY(w.qryLotes->Locate(u"codlote"_s, 1));
+    tests::dialogs().answer(Button::No);
+    w.GerarOS1->trigger();
+    QCOMPARE(tests::dialogs().take().last().buttons, Button::Yes | Button::No);
+    QCOMPARE(gridRows(w.DBGrid1), QStringList{u"2|CARGA SUL|16/03/2026|1"_s});
+    QCOMPARE(gridRows(w.DBGrid2).size(), 1);
+
+    // No raw material has an address: told as the window opens.
+    tests::dialogs().answer(Button::Ok);
+    for (int i = 0; i < 4; ++i)
+        tests::dialogs().answer(i == 0 ? Button::Yes : Button::No);
+    QStringList raw;
+    tests::dialogs().onModal(u"TfrmRelItensMateria"_s, [&](QDialog *window) {
+        auto *items = static_cast<TfrmRelItensMateria *>(window);
+        raw = gridRows(items->grdMateriaPrima);
+        items->SpeedButton1Click();
+        return int(QDialog::Accepted);
+    });
+    w.DBGrid2DblClick();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Existem itens que não tem endereçamento cadastrado."_s, u"Deseja iniciar essa OS?"_s,
+                          u"Deseja imprimir os itens a serem fabricados?"_s,
+                          u"Deseja imprimir a relação de Produtos Inacabados?"_s,
+                          u"Deseja imprimir a relação de matéria-prima?"_s}));
+    QCOMPARE(raw, (QStringList{u"30|MADEIRA|M2|24,000"_s, u"31|PARAFUSO|UN|132,000"_s}));
+    QCOMPARE(stockOf(30), u"76|100|2"_s);
+    QVERIFY(gridRows(w.DBGrid2).isEmpty());
+
+    TfrmFinalizaOS f;
+    QCOMPARE(gridRows(f.DBGrid1).size(), 1);
+    tests::dialogs().answer(Button::No);
+    f.FinalizarOS1->trigger();
+    QCOMPARE(stockOf(10), u"0|0|0"_s);
+    tests::dialogs().answer(Button::Yes);
+    f.FinalizarOS1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"Deseja realmente encerrar essa OS?"_s);
+    QCOMPARE(stockOf(10), u"15|15|0"_s);
+    QVERIFY(gridRows(f.DBGrid1).isEmpty());
+    tests::dialogs().answer(Button::Ok);
+    f.FinalizarOS1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Não há \"OS\" selecionada."_s});
+}
+
+// Rows run from line 12 to 63: 60 raw materials are 52 on the first page and
+// 8 on the second, each page under the company's header.
+void TestOrdemProducao::lotPrintBreaksAfterLine63()
+{
+    QList<production::LotRow> rows;
+    for (int i = 1; i <= 60; ++i)
+        rows.append({QString::number(i), u"MATÉRIA %1"_s.arg(i), double(i)});
+    platform::PrintJob job(platform::PrintProfile{u"Teste"_s});
+    production::printLotList(job, {u"MARCENARIA"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"BOAS COMPRAS"_s},
+                             u"MATERIA-PRIMA A SER UTILIZADA NO CARREGAMENTO: 1 - CARGA"_s, 80, rows);
+    const QString paper = tests::paperText(job);
+    QCOMPARE(paper.count(u"MARCENARIA"_s), 2);
+    QVERIFY(paper.contains(u"== página 2 de 2 =="_s));
+    const QString second = paper.mid(paper.indexOf(u"== página 2 de 2 =="_s));
+    QVERIFY(second.contains(u"12  1..2            32  53\n"_s));
+    QVERIFY(second.contains(u"19  1..2            32  60\n"_s));
+    QVERIFY(paper.contains(u"63  1..2            32  52\n"_s));
+    QVERIFY(paper.contains(u"MATERIA 60"_s));
+    QVERIFY(paper.contains(u"Pagina: 1 de 2"_s));
+}
+
+TARVELO_TEST_MAIN(TestOrdemProducao)
+#include "tst_ordemproducao.moc"
