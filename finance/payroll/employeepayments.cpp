@@ -16,7 +16,7 @@ insert into contaspagar
     (codfunc, dtlancamento, dtvencimento, dtpagamento, valor, vlpago, moeda, historico,
      codconta, quitado, codusur, nomeusur, codbanco, codusurbaixa)
 values
-    (:codfunc, :hoje, :hoje, :hoje, :valor, :valor, :moeda, :historico,
+    (:codfunc, current_date, current_date, current_date, :valor, :valor, :moeda, :historico,
      :codconta, 'S', :codusur, :nomeusur, :codbanco, :codusur))";
 
 } // namespace
@@ -26,7 +26,6 @@ void bookPaidToEmployee(const PaidToEmployee &payment)
     platform::Query paid(nullptr);
     paid.setSql(QString::fromLatin1(kPaid));
     paid.bind(QStringLiteral("codfunc"), payment.codfunc)
-        .bind(QStringLiteral("hoje"), platform::Clock::today())
         .bind(QStringLiteral("valor"), payment.valor.toDouble())
         .bind(QStringLiteral("moeda"), payment.moeda)
         .bind(QStringLiteral("historico"), payment.historico)

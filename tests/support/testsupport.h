@@ -93,6 +93,19 @@ public:
     static QString password();
 };
 
+// Sets the database server's clock, as the test connection sees it, to
+// `moment` for its lifetime, apart from the workstation's (platform::Clock):
+// a row stamped by the server shows the one, by the program the other. It
+// holds across the connection opening again (a LongJob, a dropped link).
+class ServerClock
+{
+public:
+    explicit ServerClock(const QDateTime &moment);
+    ~ServerClock();
+    ServerClock(const ServerClock &) = delete;
+    ServerClock &operator=(const ServerClock &) = delete;
+};
+
 // Runs one statement with positional (?) values; fails the test on error.
 void exec(const QString &sql, const QVariantList &values = {});
 // First column of the first row, or an invalid QVariant when there is none.
