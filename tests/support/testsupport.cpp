@@ -330,27 +330,29 @@ void makeModel(platform::Connection &connection, const QString &model)
 void makeTestDatabase(platform::Connection &connection, const QString &name)
 {
     const QString model = modelName();
-    connection.setDatabase(QString());
-    connection.open();
-    if (rowsOn(connection, QStringLiteral("select get_lock('tarvelo_modelo_de_teste', 900)")).value(0).value(0)
-        != u"1")
-        throw platform::DatabaseError(QStringLiteral("o modelo do banco de teste não ficou livre"));
-    try {
-        const bool done = !rowsOn(connection,
+    {
+        // The lock is held by a session of its own: making the model opens
+        // the test connection again, which would give the lock back halfway.
+        platform::Connection lock(QStringLiteral("TestModelLock"));
+        lock.setServer(connection.server());
+        lock.setPort(connection.port());
+        lock.setUserName(connection.userName());
+        lock.setPassword(TestDatabase::password());
+        lock.setDatabase(QString());
+        lock.setTimeouts(5, 900);
+        lock.open();
+        if (rowsOn(lock, QStringLiteral("select get_lock('tarvelo_modelo_de_teste', 900)")).value(0).value(0) != u"1")
+            throw platform::DatabaseError(QStringLiteral("o modelo do banco de teste não ficou livre"));
+        const bool done = !rowsOn(lock,
                                   QStringLiteral("select 1 from information_schema.tables "
                                                  "where table_schema = ? and table_name = ?"),
                                   {model, kModelDone})
                                .isEmpty();
-        if (!done) {
+        if (!done)
             makeModel(connection, model);
-            connection.setDatabase(QString());
-            connection.open();
-        }
-    } catch (...) {
-        runOn(connection, QStringLiteral("do release_lock('tarvelo_modelo_de_teste')"));
-        throw;
     }
-    runOn(connection, QStringLiteral("do release_lock('tarvelo_modelo_de_teste')"));
+    connection.setDatabase(QString());
+    connection.open();
 
     // Every table with the columns its rows are copied by: generated ones are
     // computed again, not copied.
@@ -378,25 +380,38 @@ void makeTestDatabase(platform::Connection &connection, const QString &name)
 
 } // namespace
 
-ServerClock::ServerClock(const QDateTime &moment)
+namespace {
+
+// The session's clock is set on the test connection now and again each time
+// it opens.
+void setServerClock(const QDateTime &moment)
 {
+    if (!g_connection)
+        return;
     platform::Connection &connection = TestDatabase::connection();
     connection.afterConnect = [moment](platform::Connection &c) { setSessionTimestamp(c, moment); };
     connection.ensureOpen();
     setSessionTimestamp(connection, moment);
 }
 
+} // namespace
+
+ServerClock::ServerClock(const QDateTime &moment)
+{
+    setServerClock(moment);
+}
+
 ServerClock::~ServerClock()
 {
-    platform::Connection &connection = TestDatabase::connection();
-    connection.afterConnect = nullptr;
-    if (connection.isOpen())
-        exec(QStringLiteral("set timestamp = default"));
+    setServerClock(kNow);
 }
 
 void TestCase::init()
 {
     platform::Clock::fix(kNow);
+    // The server's clock stands at the same moment, unless a test sets it
+    // apart (ServerClock): rows it stamps carry the test's day.
+    setServerClock(kNow);
     dialogs().take();
 }
 

@@ -93,10 +93,12 @@ public:
     static QString password();
 };
 
-// Sets the database server's clock, as the test connection sees it, to
-// `moment` for its lifetime, apart from the workstation's (platform::Clock):
-// a row stamped by the server shows the one, by the program the other. It
-// holds across the connection opening again (a LongJob, a dropped link).
+// Every test starts with the database server's clock, as the test connection
+// sees it, stopped at kNow like the workstation's (platform::Clock). This
+// sets the server's to `moment` for its lifetime, apart from the
+// workstation's: a row stamped by the server shows the one, by the program
+// the other. It holds across the connection opening again (a LongJob, a
+// dropped link); afterwards the server's clock stands at kNow again.
 class ServerClock
 {
 public:
