@@ -203,6 +203,9 @@
     X(TfrmPesquisaDepartamento) \
     X(TfrmPesquisaFornecProdut) \
     X(TfrmPesquisaFornecedores) \
+    X(TfrmPesquisaFornecedor) \
+    X(TfrmPesquisaPedidoCompra) \
+    X(TfrmPesquisaProdPedidoCOmpra) \
     X(TfrmPesquisaFuncionarioVale) \
     X(TfrmPesquisaProdutoNQ) \
     X(TfrmPesquisaProdutoOrcamentoNQ) \

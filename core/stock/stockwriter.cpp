@@ -455,4 +455,55 @@ void correctAtStartup(bool nonResale, platform::Connection *connection)
     update.ExecSQL();
 }
 
+// ---- Raw material taken out of the stores.
+
+namespace {
+
+constexpr auto kLockProduct = R"(
+select codprod
+from cadprod
+where codprod = :codprod
+for update)";
+
+constexpr auto kLowerStock = R"(
+update cadprod
+set qtestoque = ifnull(qtestoque, 0) - :qt
+where codprod = :codprod)";
+
+constexpr auto kInsertRawMaterialRow = R"(
+insert into extratomp (codmateria, qtde, tipomov, lote, codusur, usuario, motivo, dtmov, hrmov)
+values (:codmateria, :qtde, :tipomov, :lote, :codusur, :usuario, :motivo, :dtmov, :hrmov))";
+
+} // namespace
+
+bool takeRawMaterial(const RawMaterialOut &out, platform::Connection *connection)
+{
+    if (out.qt <= Quantity() || out.codprod == 0)
+        return false;
+    platform::Query lock(nullptr, connection);
+    lock.setSql(QString::fromLatin1(kLockProduct));
+    lock.bind(QStringLiteral("codprod"), out.codprod);
+    lock.Open();
+    if (lock.IsEmpty())
+        return false;
+    platform::Query lower(nullptr, connection);
+    lower.setSql(QString::fromLatin1(kLowerStock));
+    lower.bind(QStringLiteral("qt"), out.qt.toDouble()).bind(QStringLiteral("codprod"), out.codprod);
+    lower.ExecSQL();
+    const QDateTime now = platform::Clock::now();
+    platform::Query row(nullptr, connection);
+    row.setSql(QString::fromLatin1(kInsertRawMaterialRow));
+    row.bind(QStringLiteral("codmateria"), out.codprod)
+        .bind(QStringLiteral("qtde"), (-out.qt).toDouble())
+        .bind(QStringLiteral("tipomov"), out.tipomov)
+        .bind(QStringLiteral("lote"), out.lote)
+        .bind(QStringLiteral("codusur"), CurrentUserCode.toInt())
+        .bind(QStringLiteral("usuario"), CurrentLogin)
+        .bind(QStringLiteral("motivo"), out.motivo.left(50))
+        .bind(QStringLiteral("dtmov"), now.date())
+        .bind(QStringLiteral("hrmov"), now.time().toString(QStringLiteral("HH:mm:ss")));
+    row.ExecSQL();
+    return true;
+}
+
 } // namespace stock

@@ -194,4 +194,28 @@ int giveBackReceipt(const QVariant &numtransent, bool physical, bool fiscal,
 // stock). Each its own statement, as the start-up runs them.
 void correctAtStartup(bool nonResale, platform::Connection *connection = nullptr);
 
+// ---- Raw material taken out of the stores outside any document of the
+// movement log (an ad hoc withdrawal, damaged goods): the physical stock
+// lowered and the raw-material history row (extratomp) written beside it,
+// with the quantity negative. For such a product the stock is its opening
+// figure plus its movement rows plus its extratomp quantities.
+
+inline const QString WithdrawnFromStores = QStringLiteral("RA"); // an ad hoc withdrawal
+inline const QString DamagedGoods = QStringLiteral("MA");        // damaged goods written off
+
+struct RawMaterialOut
+{
+    qint64 codprod = 0;
+    Quantity qt;     // what leaves the stock, above zero
+    QString tipomov; // WithdrawnFromStores or DamagedGoods
+    qint64 lote = 0; // the lot typed, 0 for none
+    QString motivo;  // the reason, cut to the column's 50 characters
+};
+
+// Locks the product's row, lowers its physical stock by qt and writes the
+// history row with the logged-in user and the clock's date and time. Gives
+// false, and writes nothing, for a quantity not above zero or a product that
+// does not exist. Run it in the transaction of the operation it belongs to.
+bool takeRawMaterial(const RawMaterialOut &out, platform::Connection *connection = nullptr);
+
 } // namespace stock

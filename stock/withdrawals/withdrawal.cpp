@@ -1,0 +1,116 @@
+#include "stock/withdrawals/withdrawal.h"
+
+#include "app/logincontext.h"
+#include "app/tfrmmodelo.h"
+#include "core/stock/stockwriter.h"
+#include "platform/connection.h"
+#include "platform/data/statement.h"
+#include "platform/numbers/clock.h"
+
+namespace withdrawals {
+
+namespace {
+
+constexpr auto kProduct = R"(
+select codprod, descricao, pcusto
+from cadprod
+where codprod = :codprod
+for update)";
+
+constexpr auto kPayable = R"(
+insert into contaspagar
+    (codcli, dtlancamento, dtvencimento, dtpagamento, valor, vlpago, moeda, historico, codconta, quitado,
+     codusur, nomeusur, codbanco, codusurbaixa)
+values
+    (:codcli, :hoje, :hoje, :hoje, :valor, :valor, :moeda, :historico, :codconta, 'S',
+     :codusur, :nomeusur, :codbanco, :codusur))";
+
+// Settled on the day and already counted by a cash closing, so the loss
+// reaches the accounts without moving the cash day.
+constexpr auto kReceivable = R"(
+insert into contasreceber
+    (codcli, parcela, vlliq, dtfaturamento, dtquitacao, acertado, dtvencimento, txadministrativa, moeda,
+     codusur, nomeusur, moedaorig, cxencerrado, historico, avulso, codcaixa, codbanco)
+values
+    (:codcli, '1', :valor, :hoje, :hoje, 'S', :hoje, 0, :moeda,
+     :codusur, :nomeusur, :moeda, :hoje, :historico, 'S', :caixa, :caixa))";
+
+} // namespace
+
+std::optional<platform::Money> typedQuantity(const QString &text)
+{
+    const auto qt = platform::Money::tryParse(text.trimmed());
+    if (!qt || *qt <= platform::Money())
+        return std::nullopt;
+    return qt;
+}
+
+std::optional<qint64> typedLot(const QString &text)
+{
+    const QString typed = text.trimmed();
+    if (typed.isEmpty())
+        return 0;
+    bool ok = false;
+    const qint64 lot = typed.toLongLong(&ok);
+    if (!ok || lot < 0)
+        return std::nullopt;
+    return lot;
+}
+
+QString damageHistory(qint64 codprod, const QString &descricao, const QString &qtTyped, const QString &login)
+{
+    return QStringLiteral("AVARIA DO PRODUTO: Cód. %1 - %2- QTDE: %3 LANÇADO POR %4")
+        .arg(codprod)
+        .arg(descricao.left(30), qtTyped.trimmed(), login);
+}
+
+platform::Money damageValue(double pcusto, platform::Money qt)
+{
+    return (platform::Money::fromDouble(pcusto) * qt).roundTo(2, platform::RoundingMode::HalfAwayFromZero);
+}
+
+Outcome withdraw(const Request &request, const DamageAccounts &accounts)
+{
+    platform::Transaction transaction;
+    auto product = platform::sql::rows(kProduct, {{"codprod", request.codprod}});
+    if (product->Eof())
+        return Outcome::NoProduct;
+    const double cost = product->FieldByName(QStringLiteral("pcusto")).AsFloat();
+    if (request.damaged && cost == 0)
+        return Outcome::NoCost;
+    const QString reason = request.damaged ? TfrmModelo::StripAccents(request.remark)
+                                           : QStringLiteral("RETIRADA AVULSA DO ALMOXARIFADO");
+    if (!stock::takeRawMaterial({.codprod = request.codprod,
+                                 .qt = request.qt,
+                                 .tipomov = request.damaged ? stock::DamagedGoods : stock::WithdrawnFromStores,
+                                 .lote = request.lote,
+                                 .motivo = reason}))
+        return Outcome::NoProduct;
+    if (request.damaged) {
+        const double value = damageValue(cost, request.qt).toDouble();
+        const QString history = damageHistory(request.codprod, product->FieldByName(QStringLiteral("descricao")).AsString(),
+                                              request.qtTyped, CurrentLogin);
+        const QDate today = platform::Clock::today();
+        platform::sql::run(kPayable, {{"codcli", accounts.codcliEmpresa},
+                                      {"hoje", today},
+                                      {"valor", value},
+                                      {"moeda", accounts.moedaDinheiro},
+                                      {"historico", history},
+                                      {"codconta", accounts.contaAvaria},
+                                      {"codusur", CurrentUserCode.toInt()},
+                                      {"nomeusur", CurrentLogin},
+                                      {"codbanco", CurrentCashAccount.toInt()}});
+        platform::sql::run(kReceivable, {{"codcli", accounts.codcliEmpresa},
+                                         {"valor", value},
+                                         {"hoje", today},
+                                         {"moeda", accounts.moedaDinheiro},
+                                         {"codusur", CurrentUserCode.toInt()},
+                                         {"nomeusur", CurrentLogin},
+                                         {"historico", TfrmModelo::StripAccents(history).left(100)},
+                                         {"caixa", CurrentCashAccount.toInt()}});
+    }
+    transaction.commit();
+    return Outcome::Done;
+}
+
+} // namespace withdrawals
