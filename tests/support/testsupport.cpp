@@ -14,9 +14,6 @@
 #include <QApplication>
 #include <QTextStream>
 #include <QFileInfo>
-#include <QCryptographicHash>
-#include <QDirIterator>
-#include <QFile>
 
 #include <map>
 #include <unistd.h>
@@ -253,135 +250,6 @@ void setSessionTimestamp(platform::Connection &connection, const QDateTime &mome
         QFAIL(qPrintable(q.lastError().text()));
 }
 
-// The statement on the connection's current database; throws on error.
-void runOn(platform::Connection &connection, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery q(connection.database_());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw platform::DatabaseError(q.lastError().text(), sql);
-}
-
-QList<QStringList> rowsOn(platform::Connection &connection, const QString &sql,
-                          const QVariantList &values = {})
-{
-    QSqlQuery q(connection.database_());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw platform::DatabaseError(q.lastError().text(), sql);
-    QList<QStringList> rows;
-    while (q.next()) {
-        QStringList row;
-        for (int i = 0; i < q.record().count(); ++i)
-            row << q.value(i).toString();
-        rows << row;
-    }
-    return rows;
-}
-
-QString quotedName(const QString &name)
-{
-    return QLatin1Char('`') + QString(name).replace(QLatin1Char('`'), QStringLiteral("``")) + QLatin1Char('`');
-}
-
-// The model every test database is copied from, named after the schema files
-// it was made of, so that a server kept between builds never hands out a
-// model of an older schema.
-QString modelName()
-{
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    QStringList files;
-    for (QDirIterator it(QStringLiteral(":/db"), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
-        files << it.next();
-    files.sort();
-    for (const QString &file : std::as_const(files)) {
-        QFile f(file);
-        if (f.open(QIODevice::ReadOnly)) {
-            hash.addData(file.toUtf8());
-            hash.addData(f.readAll());
-        }
-    }
-    return QStringLiteral("tst_modelo_") + QString::fromLatin1(hash.result().toHex().left(12));
-}
-
-// Marks a finished model; a model without it was left halfway and is made again.
-const QString kModelDone = QStringLiteral("modelo_pronto");
-
-// Tests log in as ADMIN again and again: its password "admin" is kept in the
-// form checked at the lowest cost (see quickHash).
-void makeModel(platform::Connection &connection, const QString &model)
-{
-    db::createDatabase(connection, model, db::Contents::StartRows, true);
-    runOn(connection, QStringLiteral("update cadusuario set senha = ? where codusur = 1"),
-          {quickHash(QStringLiteral("admin"))});
-    runOn(connection, QStringLiteral("create table %1 (pronto int)").arg(quotedName(kModelDone)));
-}
-
-// Each test executable has a database of its own, with the starting rows.
-// Making one from the schema's changes runs every change again (tables
-// altered and rebuilt one change after another), a few seconds each on a busy
-// machine; so the first executable makes a model once per server, under a
-// lock, and every one copies it: a statement to create each table as it ends
-// up, one to copy its rows.
-void makeTestDatabase(platform::Connection &connection, const QString &name)
-{
-    const QString model = modelName();
-    {
-        // The lock is held by a session of its own: making the model opens
-        // the test connection again, which would give the lock back halfway.
-        platform::Connection lock(QStringLiteral("TestModelLock"));
-        lock.setServer(connection.server());
-        lock.setPort(connection.port());
-        lock.setUserName(connection.userName());
-        lock.setPassword(TestDatabase::password());
-        lock.setDatabase(QString());
-        lock.setTimeouts(5, 900);
-        lock.open();
-        if (rowsOn(lock, QStringLiteral("select get_lock('tarvelo_modelo_de_teste', 900)")).value(0).value(0) != u"1")
-            throw platform::DatabaseError(QStringLiteral("o modelo do banco de teste não ficou livre"));
-        const bool done = !rowsOn(lock,
-                                  QStringLiteral("select 1 from information_schema.tables "
-                                                 "where table_schema = ? and table_name = ?"),
-                                  {model, kModelDone})
-                               .isEmpty();
-        if (!done)
-            makeModel(connection, model);
-    }
-    connection.setDatabase(QString());
-    connection.open();
-
-    // Every table with the columns its rows are copied by: generated ones are
-    // computed again, not copied.
-    const QList<QStringList> tables = rowsOn(
-        connection,
-        QStringLiteral("select t.table_name, group_concat(concat('`', c.column_name, '`') "
-                       "order by c.ordinal_position) from information_schema.tables t "
-                       "join information_schema.columns c on c.table_schema = t.table_schema "
-                       "and c.table_name = t.table_name and c.is_generated = 'NEVER' "
-                       "where t.table_schema = ? and t.table_type = 'BASE TABLE' and t.table_name <> ? "
-                       "group by t.table_name"),
-        {model, kModelDone});
-    runOn(connection, QStringLiteral("drop database if exists %1").arg(quotedName(name)));
-    runOn(connection, QStringLiteral("create database %1 character set utf8mb4 collate utf8mb4_general_ci")
-                          .arg(quotedName(name)));
-    connection.setDatabase(name);
-    connection.open();
-    for (const QStringList &table : tables) {
-        const QString source = quotedName(model) + QLatin1Char('.') + quotedName(table[0]);
-        runOn(connection, rowsOn(connection, QStringLiteral("show create table ") + source).value(0).value(1));
-        runOn(connection, QStringLiteral("insert into %1 (%2) select %2 from %3")
-                              .arg(quotedName(table[0]), table[1], source));
-    }
-}
-
-} // namespace
-
-namespace {
-
 // The session's clock is set on the test connection now and again each time
 // it opens.
 void setServerClock(const QDateTime &moment)
@@ -446,7 +314,14 @@ int runTests(int argc, char **argv, const std::function<std::unique_ptr<QObject>
     g_connection = connection.get();
     platform::Connection::setDefaultConnection(g_connection);
     try {
-        makeTestDatabase(*connection, g_name);
+        db::createDatabase(*connection, g_name, db::Contents::StartRows, true);
+        // Tests log in as ADMIN again and again: its password "admin" is
+        // kept in the form checked at the lowest cost (see quickHash).
+        QSqlQuery admin(connection->database_());
+        admin.prepare(QStringLiteral("update cadusuario set senha = ? where codusur = 1"));
+        admin.addBindValue(quickHash(QStringLiteral("admin")));
+        if (!admin.exec())
+            throw platform::DatabaseError(admin.lastError().text());
     } catch (const platform::DatabaseError &e) {
         qCritical("criando o banco de teste %s: %s", qPrintable(g_name), qPrintable(e.message()));
         return 1;
