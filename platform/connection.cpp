@@ -162,6 +162,8 @@ void Connection::open()
     // whose limit is lower than the lists the screens collect.
     if (!q.exec(QLatin1StringView(kSessionSettings)))
         fail(q.lastError(), q.lastQuery());
+    if (afterConnect)
+        afterConnect(*this);
 }
 
 void Connection::close()

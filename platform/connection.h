@@ -103,6 +103,10 @@ public:
 
     // Runs before every attempt to connect, the automatic ones included.
     std::function<void(Connection &)> beforeConnect;
+    // Runs on the new session after every successful connect, the automatic
+    // ones included, so a session setting outlives the connection opening
+    // again (a LongJob's other limit, a server that dropped it).
+    std::function<void(Connection &)> afterConnect;
     // Told each statement the datasets and execute() send, with its values, and the
     // outermost transaction's "begin" and "commit": for the
     // benchmarks, which send the same statements again on their own.

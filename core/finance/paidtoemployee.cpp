@@ -2,7 +2,6 @@
 
 #include "core/session/logincontext.h"
 #include "platform/data/query.h"
-#include "platform/numbers/clock.h"
 
 namespace finance {
 
@@ -13,19 +12,20 @@ insert into contaspagar
     (codfunc, dtlancamento, dtvencimento, dtpagamento, valor, vlpago, moeda, historico,
      codconta, quitado, codusur, nomeusur, codbanco, codusurbaixa, codlote)
 values
-    (:codfunc, :hoje, :dia, :dia, :valor, :valor, :moeda, :historico,
+    (:codfunc, current_date, coalesce(:dia, current_date), coalesce(:dia, current_date),
+     :valor, :valor, :moeda, :historico,
      :codconta, 'S', :codusur, :nomeusur, :codbanco, :codusur, :codlote))";
 
 } // namespace
 
 void bookPaidToEmployee(const PaidToEmployee &payment)
 {
-    const QDate today = platform::Clock::today();
+    // The booking day is the server's; a day the window gives (a trip's) is kept.
     platform::Query paid(nullptr);
     paid.setSql(QString::fromLatin1(kPaid));
     paid.bind(QStringLiteral("codfunc"), payment.codfunc)
-        .bind(QStringLiteral("hoje"), today)
-        .bind(QStringLiteral("dia"), payment.date.isValid() ? payment.date : today)
+        .bind(QStringLiteral("dia"), payment.date.isValid() ? QVariant(payment.date)
+                                                            : QVariant(QMetaType::fromType<QDate>()))
         .bind(QStringLiteral("valor"), payment.valor.toDouble())
         .bind(QStringLiteral("moeda"), payment.moeda)
         .bind(QStringLiteral("historico"), payment.historico)

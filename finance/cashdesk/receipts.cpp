@@ -6,7 +6,6 @@
 #include "core/finance/holderlog.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
-#include "platform/numbers/clock.h"
 
 #include <QStringList>
 
@@ -19,7 +18,7 @@ namespace {
 constexpr auto kLockOpenTitle =
     "select codrec from contasreceber where codrec = :codrec and dtquitacao is null for update";
 constexpr auto kSettle =
-    "update contasreceber set moeda = :moeda, CODBANCO = :banco, dtquitacao = :hoje, CODUSURBAIXA = :usuario, "
+    "update contasreceber set moeda = :moeda, CODBANCO = :banco, dtquitacao = current_date, CODUSURBAIXA = :usuario, "
     "CODCONTA = :conta, CODCAIXA = :caixa where CODREC = :codrec";
 
 constexpr auto kLockTitle = "select * from contasreceber where codrec = :codrec and dtquitacao is null for update";
@@ -27,11 +26,11 @@ constexpr auto kBalanceTitle = R"(
 insert into contasreceber (numped, codcli, parcela, vlliq, dtfaturamento, acertado, dtvencimento,
     txadministrativa, moeda, lote, numerodocumento, codusur, nomeusur, moedaorig, cxencerrado, CodRecOrig,
     historico, avulso, VLCOMISSAO, PERCCOMISS, codcaixa, codbanco, NumPedOrig)
-values (:numped, :codcli, :parcela, :valor, :hoje, 'S', :vencimento, 0, :moeda, :lote, :documento, :codusur,
+values (:numped, :codcli, :parcela, :valor, current_date, 'S', :vencimento, 0, :moeda, :lote, :documento, :codusur,
     :login, :moeda, :encerrado, :origem, :historico, :avulso, :vlcomissao, :perccomiss, :codcaixa, :codbanco,
     :numpedorig))";
 constexpr auto kSettlePart =
-    "update contasreceber set moeda = :moeda, CODBANCO = :banco, dtquitacao = :hoje, CODUSURBAIXA = :usuario, "
+    "update contasreceber set moeda = :moeda, CODBANCO = :banco, dtquitacao = current_date, CODUSURBAIXA = :usuario, "
     "CODCONTA = :conta, CODCAIXA = :caixa, VLLIQ = :valor, ACERTADO = 'S', VLCOMISSAO = :vlcomissao, "
     "PERCCOMISS = :perccomiss where CODREC = :codrec";
 
@@ -103,7 +102,6 @@ static ReceiptOutcome receiveInFullOnce(const HolderLog &log, qint64 codrec, con
     run(kSettle,
         {{"moeda", parameters->FieldByName(QStringLiteral("moedadinheiro")).value()},
          {"banco", orNull(bank)},
-         {"hoje", platform::Clock::today()},
          {"usuario", orNull(CurrentUserCode)},
          {"conta", parameters->FieldByName(QStringLiteral("contavendamerc")).value()},
          {"caixa", orNull(CurrentCashAccount)},
@@ -143,13 +141,11 @@ static std::optional<qint64> receivePartiallyOnce(const HolderLog &log, qint64 c
     const QString parcela = field("parcela").AsString().trimmed();
     const QString numped = field("numped").AsString().trimmed();
     const auto parameters = parametersRow(connection);
-    const QDate today = platform::Clock::today();
     run(kBalanceTitle,
         {{"numped", numped.isEmpty() ? QStringLiteral("0") : numped},
          {"codcli", field("codcli").value()},
          {"parcela", parcela.isEmpty() || parcela == u"0" ? QStringLiteral("1") : parcela},
          {"valor", balance.toDouble()},
-         {"hoje", today},
          {"vencimento", field("dtvencimento").value()},
          {"moeda", field("moeda").value()},
          {"lote", field("lote").value()},
@@ -173,7 +169,6 @@ static std::optional<qint64> receivePartiallyOnce(const HolderLog &log, qint64 c
     run(kSettlePart,
         {{"moeda", parameters->FieldByName(QStringLiteral("moedadinheiro")).value()},
          {"banco", orNull(CurrentCashAccount)},
-         {"hoje", today},
          {"usuario", orNull(CurrentUserCode)},
          {"conta", parameters->FieldByName(QStringLiteral("contavendamerc")).value()},
          {"caixa", orNull(CurrentCashAccount)},

@@ -30,13 +30,13 @@ where StatusCH is null
 
 constexpr auto kReturn = R"(
 update contasreceber
-set StatusCH = :estado, DtDevolucao = :hoje, dtquitacao = null, UsuarioDevolucao = :login,
+set StatusCH = :estado, DtDevolucao = current_date, dtquitacao = null, UsuarioDevolucao = :login,
     CodUsuarioDevolucao = :codusuario, QtDevolucao = :vezes
 where codrec = :codrec)";
 
 constexpr auto kReceiveInHand = R"(
 update contasreceber
-set moeda = :moeda, StatusCH = 'RM', codbanco = :caixa, dtquitacao = :hoje,
+set moeda = :moeda, StatusCH = 'RM', codbanco = :caixa, dtquitacao = current_date,
     CODUSURBAIXA = :codusuario, codconta = :conta, codcaixa = :caixa, historico = :historico
 where codrec = :codrec)";
 
@@ -48,7 +48,7 @@ constexpr auto kDeleteItemOfTitle = "delete from %1 where CodRec = :codrec and %
 
 constexpr auto kConciliate = R"(
 update contasreceber
-set codbanco = :caixa, dtquitacao = :hoje, codusurbaixa = :codusuario, codcaixa = :caixa
+set codbanco = :caixa, dtquitacao = current_date, codusurbaixa = :codusuario, codcaixa = :caixa
 where codrec = :codrec)";
 
 constexpr auto kOpenBatch = R"(
@@ -96,7 +96,7 @@ where codrec in (select CodRec from %1 where %2 = :lote))";
 
 constexpr auto kMoveAndSettleTitles = R"(
 update contasreceber
-set StatusCH = :estado, %2 = :lote, codbanco = :caixa, dtquitacao = :hoje,
+set StatusCH = :estado, %2 = :lote, codbanco = :caixa, dtquitacao = current_date,
     codusurbaixa = :codusuario, codcaixa = :caixa
 where codrec in (select CodRec from %1 where %2 = :lote))";
 
@@ -305,7 +305,6 @@ int returnCheque(const HolderLog &log, qint64 codrec, platform::Connection *conn
     const bool second = title.returns != 0;
     Statement(connection, QString::fromLatin1(kReturn))
         .bind("estado", second ? state::SecondReturn : state::FirstReturn)
-        .bind("hoje", platform::Clock::today())
         .bind("login", CurrentLogin)
         .bind("codusuario", userCode())
         .bind("vezes", second ? 2 : 1)
@@ -335,7 +334,6 @@ void receiveInHand(const HolderLog &log, qint64 codrec, platform::Connection *co
     Statement(connection, QString::fromLatin1(kReceiveInHand))
         .bind("moeda", parameter("moedadinheiro"))
         .bind("caixa", cashAccount())
-        .bind("hoje", platform::Clock::today())
         .bind("codusuario", userCode())
         .bind("conta", parameter("contavendamerc"))
         .bind("historico", QString(QStringLiteral("CHEQUE RECEBIDO EM MÃOS POR ") + CurrentLogin))
@@ -370,7 +368,6 @@ void conciliate(const HolderLog &log, qint64 codrec, platform::Connection *conne
         throw MoveRefused({QStringLiteral("Este cheque já foi baixado por outro usuário.")});
     Statement(connection, QString::fromLatin1(kConciliate))
         .bind("caixa", cashAccount())
-        .bind("hoje", platform::Clock::today())
         .bind("codusuario", userCode())
         .bind("codrec", codrec)
         .exec();
@@ -482,8 +479,7 @@ void saveBatch(const BatchKind &kind, qint64 batch, const BatchHeader &header, c
             move.bind("estado", kind.state).bind("lote", batch);
             if (settle)
                 move.bind("caixa", cashAccount())
-                    .bind("hoje", platform::Clock::today())
-                    .bind("codusuario", userCode());
+                                .bind("codusuario", userCode());
             move.exec();
             Statement bank(connection, QString::fromLatin1(kBankName));
             const QString bankName = bank.bind("codbanco", header.numBanco)

@@ -12,6 +12,14 @@ namespace shelltest {
 
 MainWindow::MainWindow() : m_window(std::make_unique<TfrmPincipal>(QStringLiteral("frmPincipal")))
 {
+    // The program's own connection sees the server's clock where the test
+    // connection's stands (the test's day unless a test set it apart).
+    platform::Connection *own = m_window->UniConnection1;
+    if (!own)
+        return;
+    own->afterConnect = tests::TestDatabase::connection().afterConnect;
+    if (own->afterConnect && own->isOpen())
+        own->afterConnect(*own);
 }
 
 MainWindow::~MainWindow()

@@ -238,9 +238,48 @@ void truncate(const QStringList &tables)
     exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
 }
 
+namespace {
+
+// The session's own clock: current_date, current_time and now() read it.
+void setSessionTimestamp(platform::Connection &connection, const QDateTime &moment)
+{
+    QSqlQuery q(connection.database_());
+    q.prepare(QStringLiteral("set timestamp = unix_timestamp(?)"));
+    q.addBindValue(moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    if (!q.exec())
+        QFAIL(qPrintable(q.lastError().text()));
+}
+
+// The session's clock is set on the test connection now and again each time
+// it opens.
+void setServerClock(const QDateTime &moment)
+{
+    if (!g_connection)
+        return;
+    platform::Connection &connection = TestDatabase::connection();
+    connection.afterConnect = [moment](platform::Connection &c) { setSessionTimestamp(c, moment); };
+    connection.ensureOpen();
+    setSessionTimestamp(connection, moment);
+}
+
+} // namespace
+
+ServerClock::ServerClock(const QDateTime &moment)
+{
+    setServerClock(moment);
+}
+
+ServerClock::~ServerClock()
+{
+    setServerClock(kNow);
+}
+
 void TestCase::init()
 {
     platform::Clock::fix(kNow);
+    // The server's clock stands at the same moment, unless a test sets it
+    // apart (ServerClock): rows it stamps carry the test's day.
+    setServerClock(kNow);
     dialogs().take();
 }
 

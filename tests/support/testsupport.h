@@ -93,6 +93,21 @@ public:
     static QString password();
 };
 
+// Every test starts with the database server's clock, as the test connection
+// sees it, stopped at kNow like the workstation's (platform::Clock). This
+// sets the server's to `moment` for its lifetime, apart from the
+// workstation's: a row stamped by the server shows the one, by the program
+// the other. It holds across the connection opening again (a LongJob, a
+// dropped link); afterwards the server's clock stands at kNow again.
+class ServerClock
+{
+public:
+    explicit ServerClock(const QDateTime &moment);
+    ~ServerClock();
+    ServerClock(const ServerClock &) = delete;
+    ServerClock &operator=(const ServerClock &) = delete;
+};
+
 // Runs one statement with positional (?) values; fails the test on error.
 void exec(const QString &sql, const QVariantList &values = {});
 // First column of the first row, or an invalid QVariant when there is none.
