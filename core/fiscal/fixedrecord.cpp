@@ -47,7 +47,20 @@ QString generalNumber(const QVariant &value, QChar decimalSeparator)
     const double number = value.toDouble(&ok);
     if (!ok)
         return value.toString();
-    QString text = QString::number(number, 'g', 15);
+    // Amounts of whole cents, by far the most, are written at two decimals
+    // without the zeros at the end, which is what 15 significant digits give
+    // for them, without the slow general conversion.
+    QString text;
+    const double cents = std::round(number * 100);
+    if (number != 0 && std::abs(number) < 1e12 && cents / 100 == number) {
+        text = QString::number(number, 'f', 2);
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    } else {
+        text = QString::number(number, 'g', 15);
+    }
     text.replace(u'.', decimalSeparator);
     return text;
 }
