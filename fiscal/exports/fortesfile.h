@@ -30,7 +30,7 @@ struct Written
 };
 
 // Writes the file at `path`, put in place whole once its last line is
-// written; nullopt when it cannot be written (nothing is left at `path`).
+// written; nullopt when it cannot be written (nothing of it reaches `path`).
 std::optional<Written> write(const Request &request, const QString &path);
 
 } // namespace fortes
