@@ -19,7 +19,13 @@ const char16_t kHigh[32] = {
 QByteArray toWindows1252(const QString &text)
 {
     QByteArray out;
-    out.reserve(text.size());
+    appendWindows1252(out, text);
+    return out;
+}
+
+void appendWindows1252(QByteArray &out, QStringView text)
+{
+    out.reserve(out.size() + text.size());
     for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
@@ -35,7 +41,6 @@ QByteArray toWindows1252(const QString &text)
         }
         out.append(byte);
     }
-    return out;
 }
 
 QString fromWindows1252(const QByteArray &bytes)

@@ -47,7 +47,20 @@ QString generalNumber(const QVariant &value, QChar decimalSeparator)
     const double number = value.toDouble(&ok);
     if (!ok)
         return value.toString();
-    QString text = QString::number(number, 'g', 15);
+    // Amounts of whole cents, by far the most, are written at two decimals
+    // without the zeros at the end, which is what 15 significant digits give
+    // for them, without the slow general conversion.
+    QString text;
+    const double cents = std::round(number * 100);
+    if (number != 0 && std::abs(number) < 1e12 && cents / 100 == number) {
+        text = QString::number(number, 'f', 2);
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    } else {
+        text = QString::number(number, 'g', 15);
+    }
     text.replace(u'.', decimalSeparator);
     return text;
 }
@@ -70,19 +83,27 @@ std::optional<QString> formatNumber(double value, const QString &picture)
     return negative ? u'-' + text : text;
 }
 
-void formatInto(QString &line, const Record &record, const QVariantMap &row,
-                const std::function<QString()> &rowLabel, QList<Cut> &cuts)
+namespace {
+
+template <typename ValueOf>
+void layOut(QString &line, const Record &record, const ValueOf &valueOf, const std::function<QString()> &rowLabel,
+            QList<Cut> &cuts)
 {
     line += record.lead;
     for (const Field &field : record.fields) {
-        const QVariant value = field.value ? field.value(row) : QVariant();
+        const QVariant value = valueOf(field);
         switch (field.kind) {
         case Kind::Plain: {
-            QString text = value.isNull() ? QString() : value.toString();
-            for (QChar &c : text)
+            // Blanked in the line itself: the value's own text is shared, and
+            // copying it for the rare line break would cost every field.
+            const qsizetype start = line.size();
+            if (!value.isNull())
+                line += value.toString();
+            for (qsizetype i = start; i < line.size(); ++i) {
+                const QChar c = line.at(i);
                 if (c < u' ' || (!record.separator.isEmpty() && record.separator.contains(c)))
-                    c = u' ';
-            line += text;
+                    line[i] = u' ';
+            }
             break;
         }
         case Kind::General:
@@ -119,6 +140,22 @@ void formatInto(QString &line, const Record &record, const QVariantMap &row,
             line += record.separator;
     }
     line += record.tail;
+}
+
+} // namespace
+
+void formatInto(QString &line, const Record &record, const QVariantMap &row,
+                const std::function<QString()> &rowLabel, QList<Cut> &cuts)
+{
+    layOut(line, record, [&row](const Field &field) { return field.value ? field.value(row) : QVariant(); },
+           rowLabel, cuts);
+}
+
+void formatInto(QString &line, const Record &record, const QVariantList &row,
+                const std::function<QString()> &rowLabel, QList<Cut> &cuts)
+{
+    layOut(line, record, [&row](const Field &field) { return field.valueAt ? field.valueAt(row) : QVariant(); },
+           rowLabel, cuts);
 }
 
 QString format(const Record &record, const QVariantMap &row, const QString &rowLabel, QList<Cut> &cuts)
@@ -163,12 +200,15 @@ bool WholeFile::isOpen() const
     return m_file != nullptr;
 }
 
-void WholeFile::writeLine(const QString &line)
+void WholeFile::writeLine(const QString &line, bool ended)
 {
     if (!m_file)
         return;
-    m_file->write(platform::toWindows1252(line));
-    m_file->write("\r\n", 2);
+    m_bytes.truncate(0);
+    platform::appendWindows1252(m_bytes, line);
+    if (ended)
+        m_bytes.append("\r\n", 2);
+    m_file->write(m_bytes);
 }
 
 bool WholeFile::commit()

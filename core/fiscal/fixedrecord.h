@@ -60,6 +60,9 @@ struct Field
     QString picture{};
     std::function<QVariant(const QVariantMap &row)> value{};
     QChar fill = u' '; // a Text's padding
+    // For a record bound to a dataset's columns: the value from the row's
+    // values by position, the column found once instead of by name per row.
+    std::function<QVariant(const QVariantList &row)> valueAt{};
 };
 
 struct Record
@@ -79,6 +82,9 @@ QString format(const Record &record, const QVariantMap &row, const QString &rowL
 // The same, appended to `line`; the row's label is asked for only when a
 // field does not fit, so that a file of many rows does not make one per row.
 void formatInto(QString &line, const Record &record, const QVariantMap &row,
+                const std::function<QString()> &rowLabel, QList<Cut> &cuts);
+// The same for a record whose fields read the row by position (valueAt).
+void formatInto(QString &line, const Record &record, const QVariantList &row,
                 const std::function<QString()> &rowLabel, QList<Cut> &cuts);
 
 // The number through a picture of zeros with an optional decimal point:
@@ -108,11 +114,14 @@ public:
     WholeFile &operator=(const WholeFile &) = delete;
 
     bool isOpen() const;
-    void writeLine(const QString &line); // in Windows-1252, with CR LF
+    // In Windows-1252, with CR LF unless `ended` is false (a file whose last
+    // line has no break).
+    void writeLine(const QString &line, bool ended = true);
     bool commit();
 
 private:
     std::unique_ptr<QSaveFile> m_file;
+    QByteArray m_bytes; // one line's bytes, reused
 };
 
 } // namespace fixedrecord

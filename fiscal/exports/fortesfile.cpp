@@ -128,167 +128,183 @@ where nfsaidas.tipo in ('A', 'AB') and nfsaidas.EntSai = 'SAIDA' and nfsaidas.dt
   and nfsaidas.dtemissao between :inicio and :fim
 order by nfsaidas.dtemissao, nfsaidas.numtranssaida, nfsaidasitens.numsaidas)";
 
-using Value = std::function<QVariant(const QVariantMap &)>;
+// A field of a record as laid out, its value from a column of the statement
+// the record is written from, maybe changed on the way. The column is found
+// once per statement (bind), not by name in every row.
+using Change = QVariant (*)(const QVariant &);
 
-Value col(const char *name)
+struct Spec
 {
-    const QString key = QString::fromLatin1(name).toLower();
-    return [key](const QVariantMap &row) { return row.value(key); };
-}
+    Field field;
+    QString column; // lower case; none for a constant
+    Change change = nullptr;
+};
 
-QString cleaned(const QVariant &value)
+struct Layout
+{
+    QList<Spec> fields;
+    bool lastSeparated = false;
+};
+
+QVariant cleaned(const QVariant &value)
 {
     QString text = value.toString();
     text.remove(u'/').remove(u'-').remove(u'.');
     return text;
 }
 
-Field text(const char *name, Value value = {})
+Spec text(const char *name, const char *column = nullptr, Change change = nullptr)
 {
-    return {QString::fromLatin1(name), Kind::Plain, 0, {}, value ? std::move(value) : col(name)};
+    return {{QString::fromLatin1(name), Kind::Plain}, QString::fromLatin1(column ? column : name).toLower(), change};
 }
 
-Field clean(const char *name)
+Spec clean(const char *name)
 {
-    const QString key = QString::fromLatin1(name).toLower();
-    return text(name, [key](const QVariantMap &row) { return QVariant(cleaned(row.value(key))); });
+    return text(name, name, cleaned);
 }
 
-Field number(const char *name)
+Spec number(const char *name)
 {
-    return {QString::fromLatin1(name), Kind::General, 0, QStringLiteral("."), col(name)};
+    return {{QString::fromLatin1(name), Kind::General, 0, QStringLiteral(".")}, QString::fromLatin1(name).toLower()};
 }
 
-Field twoDecimals(const char *name)
+Spec twoDecimals(const char *name)
 {
-    const QString key = QString::fromLatin1(name).toLower();
-    return text(name, [key](const QVariantMap &row) {
-        return QVariant(QString::number(row.value(key).toDouble(), 'f', 2));
-    });
+    return text(name, name, [](const QVariant &v) { return QVariant(QString::number(v.toDouble(), 'f', 2)); });
 }
 
-Field date(const char *name)
+Spec date(const char *name)
 {
-    return {QString::fromLatin1(name), Kind::Date, 8, QStringLiteral("yyyyMMdd"), col(name)};
+    return {{QString::fromLatin1(name), Kind::Date, 8, QStringLiteral("yyyyMMdd")}, QString::fromLatin1(name).toLower()};
 }
 
-Field constant(const QString &text)
+Spec constant(const QString &text)
 {
-    return {QString(), Kind::Constant, 0, text, {}};
+    return {{QString(), Kind::Constant, 0, text}, {}};
 }
 
-Field constant(const char *text)
+Spec constant(const char *text)
 {
     return constant(QString::fromLatin1(text));
 }
 
-QList<Field> repeated(const Field &field, int times)
+QList<Spec> repeated(const Spec &field, int times)
 {
-    return QList<Field>(times, field);
+    return QList<Spec>(times, field);
 }
 
-fixedrecord::Record record(QList<Field> fields, bool lastSeparated = false)
+// The record with each field reading its column by position in the rows of
+// `query` (none: a record of constants).
+fixedrecord::Record bind(const Layout &layout, const platform::Query *query = nullptr)
 {
-    fixedrecord::Record r{QStringLiteral("SistemaForte.fs"), std::move(fields)};
+    QStringList names;
+    if (query)
+        for (const platform::Field *f : query->fields())
+            names << f->fieldName().toLower();
+    fixedrecord::Record r{QStringLiteral("SistemaForte.fs"), {}};
     r.separator = QStringLiteral("|");
-    r.lastSeparated = lastSeparated;
+    r.lastSeparated = layout.lastSeparated;
+    for (const Spec &spec : layout.fields) {
+        Field field = spec.field;
+        if (!spec.column.isEmpty()) {
+            const qsizetype at = names.indexOf(spec.column);
+            field.valueAt = [at, change = spec.change](const QVariantList &row) {
+                const QVariant value = at >= 0 ? row.at(at) : QVariant();
+                return change ? change(value) : value;
+            };
+        }
+        r.fields << field;
+    }
     return r;
 }
 
-// Reads a dataset's rows into one map, reused: the fields and their keys are
-// found once, and a row's values replace the last one's without new entries.
+// A dataset's current row read by position into one list, reused.
 class RowReader
 {
 public:
-    explicit RowReader(const platform::Query &q) : m_fields(q.fields())
-    {
-        for (const platform::Field *f : std::as_const(m_fields))
-            m_names << f->fieldName().toLower();
-    }
-    const QVariantMap &read()
+    explicit RowReader(const platform::Query &q) : m_fields(q.fields()), m_row(m_fields.size()) {}
+    const QVariantList &read()
     {
         for (qsizetype i = 0; i < m_fields.size(); ++i)
-            m_row[m_names[i]] = m_fields[i]->value();
+            m_row[i] = m_fields[i]->value();
         return m_row;
     }
 
 private:
     QList<platform::Field *> m_fields;
-    QStringList m_names;
-    QVariantMap m_row;
+    QVariantList m_row;
 };
 
-fixedrecord::Record participant()
+Layout participant()
 {
-    QList<Field> f{constant("PAR"), text("CodPartFortes"), text("nome"), text("uf"), clean("documento"),
+    QList<Spec> f{constant("PAR"), text("CodPartFortes"), text("nome"), text("uf"), clean("documento"),
                    clean("ie"), clean("insc_municipal")};
     f << repeated(constant("N"), 8);
-    f << QList<Field>{text("TipoLogradouro"), text("endereco"), clean("numero"), text("complemento"),
-                      text("TipoBairro"), text("bairro"), clean("cep"),
-                      text("codmunicipio", [](const QVariantMap &r) {
-                          return QVariant(r.value(QStringLiteral("codmunicipio")).toString().mid(2, 5));
-                      }),
-                      text("ddd", [](const QVariantMap &r) {
-                          return QVariant(u'0' + r.value(QStringLiteral("tel1")).toString().remove(u'-').mid(1, 2));
-                      }),
-                      text("telefone", [](const QVariantMap &r) {
-                          return QVariant(r.value(QStringLiteral("tel1")).toString().remove(u'-').mid(4, 8));
-                      }),
-                      clean("suframa"), constant("N"), text("CodContaPrestador"), text("CodContaTomador"),
-                      text("codpais")};
-    return record(f);
+    f << QList<Spec>{text("TipoLogradouro"), text("endereco"), clean("numero"), text("complemento"),
+                     text("TipoBairro"), text("bairro"), clean("cep"),
+                     text("codmunicipio", "codmunicipio",
+                          [](const QVariant &v) { return QVariant(v.toString().mid(2, 5)); }),
+                     text("ddd", "tel1",
+                          [](const QVariant &v) { return QVariant(u'0' + v.toString().remove(u'-').mid(1, 2)); }),
+                     text("telefone", "tel1",
+                          [](const QVariant &v) { return QVariant(v.toString().remove(u'-').mid(4, 8)); }),
+                     clean("suframa"), constant("N"), text("CodContaPrestador"), text("CodContaTomador"),
+                     text("codpais")};
+    return {f};
 }
 
-fixedrecord::Record invoiceHeader()
+Layout invoiceHeader()
 {
-    QList<Field> f{constant("NFM"), text("CodPartFortes"), text("sentido"), text("especie"), text("campo5"),
+    QList<Spec> f{constant("NFM"), text("CodPartFortes"), text("sentido"), text("especie"), text("campo5"),
                    text("campo6"), text("serie"), constant(""), text("numero"), constant(""), constant(""),
                    date("dtemissao"), constant(""), date("entrada"), number("participante")};
     f << repeated(constant(""), 10);
-    f << QList<Field>{number("produtos"), number("vlfrete"), number("vlseguro"), number("vloutras"),
+    f << QList<Spec>{number("produtos"), number("vlfrete"), number("vlseguro"), number("vloutras"),
                       constant("0.00"), constant("0.00"), number("vlipi"), number("st"), constant("0.00"),
                       number("vldesconto"), number("total"), number("QtItens"), text("SubstRecolher"),
                       text("AntcipadoRecolher"), number("DiferencialAliq"), number("VlContStRecolher"),
                       number("VlStRecolher"), number("VlAntecipadoREcolher"), constant("N"), constant(""),
                       constant(""), date("estado"),
-                      text("frete", [](const QVariantMap &r) {
-                          return QVariant(r.value(QStringLiteral("tipofrete")).toInt() == 0 ? QStringLiteral("R") : QStringLiteral("D"));
-                      }),
-                      text("pagamento", [](const QVariantMap &r) {
-                          return QVariant(r.value(QStringLiteral("tipo_pgto")).toInt() == 0 ? QStringLiteral("V") : QStringLiteral("P"));
-                      }),
+                      text("frete", "tipofrete",
+                           [](const QVariant &v) {
+                               return QVariant(v.toInt() == 0 ? QStringLiteral("R") : QStringLiteral("D"));
+                           }),
+                      text("pagamento", "tipo_pgto",
+                           [](const QVariant &v) {
+                               return QVariant(v.toInt() == 0 ? QStringLiteral("V") : QStringLiteral("P"));
+                           }),
                       constant(""), constant(""), twoDecimals("basecofins"), twoDecimals("basepis")};
     f << repeated(constant("0"), 6);
     f << repeated(constant(""), 4);
-    f << QList<Field>{constant("N"), constant(""), constant(""), text("chave_nfe")};
-    return record(f);
+    f << QList<Spec>{constant("N"), constant(""), constant(""), text("chave_nfe")};
+    return {f};
 }
 
-fixedrecord::Record item()
+Layout item()
 {
-    QList<Field> f{constant("PNM"), text("CodFortes"), number("cfop"), constant(""), text("CSTA"), text("cst"),
+    QList<Spec> f{constant("PNM"), text("CodFortes"), number("cfop"), constant(""), text("CSTA"), text("cst"),
                    text("und"), number("qt"), number("total"), number("vlipi"), number("TipoTributacao"),
                    number("bsicms"), number("aliqicms"), number("bs_st"), number("TipoRecolhimento"),
                    number("TipoSubstituicao"), number("custo"), number("aliqst"), number("bs_st"), number("vlst")};
     f << repeated(constant("0"), 10);
-    f << QList<Field>{constant("3"), number("bsipi"), number("vlipi"), constant("49"), text("CSTPisCofins"),
+    f << QList<Spec>{constant("3"), number("bsipi"), number("vlipi"), constant("49"), text("CSTPisCofins"),
                       text("CSTPisCofins"), number("preco"), number("preco")};
-    return record(f, true);
+    return {f, true};
 }
 
-fixedrecord::Record itemTaxes(bool simpleRegime)
+Layout itemTaxes(bool simpleRegime)
 {
-    QList<Field> f{constant("INM"), number("total"), text("uf"), text("cfop"), constant(""), number("baseicms"),
+    QList<Spec> f{constant("INM"), number("total"), text("uf"), text("cfop"), constant(""), number("baseicms"),
                    number("aliquota"), number("vlicms"), number("VlIsentasICMS"), number("VlOutrasICMS"),
                    number("bsipi"), number("vlipi"), number("VlIsentasIPI"), number("VlOutrasIPI")};
     f << repeated(constant(simpleRegime ? "S" : "N"), 4);
-    return record(f, true);
+    return {f, true};
 }
 
-fixedrecord::Record itemSubstitution()
+Layout itemSubstitution()
 {
-    return record({constant("SNM"), number("TipoSubstituicao"), number("custo"), number("aliqst"), number("bs_st"),
-                   constant("0"), constant("0"), number("vlst")});
+    return {{constant("SNM"), number("TipoSubstituicao"), number("custo"), number("aliqst"), number("bs_st"),
+             constant("0"), constant("0"), number("vlst")}};
 }
 
 struct Block
@@ -301,29 +317,35 @@ struct Block
 
 } // namespace
 
-Built build(const Request &request)
+std::optional<Written> write(const Request &request, const QString &path)
 {
-    Built built;
+    Written written;
     QList<fixedrecord::Cut> cuts; // delimited fields are never cut
-    // Each line is laid out in one buffer and kept at its own size: growing a
-    // new string field by field for every line of a busy month costs more
-    // than the rest of the work.
-    QString buffer;
-    buffer.reserve(1024);
-    const auto add = [&](const fixedrecord::Record &r, const QVariantMap &row) {
-        buffer.truncate(0);
-        fixedrecord::formatInto(buffer, r, row, [] { return QString(); }, cuts);
-        built.lines << QString(buffer.constData(), buffer.size());
-    };
     const auto period = [&](const char *sql) {
         return platform::sql::rows(sql, {{"inicio", request.first}, {"fim", request.last}});
     };
     const bool simpleRegime = platform::sql::value(kCompany).toString() == u"7";
 
-    QList<Field> cab{constant("CAB"), constant("16"), constant("Corvane - Sistemas"),
-                     constant(request.today.toString(QStringLiteral("yyyyMMdd"))), constant("SUPORTE"),
-                     constant(request.first.toString(QStringLiteral("yyyyMMdd"))),
-                     constant(request.last.toString(QStringLiteral("yyyyMMdd")))};
+    // Each line goes into the file as it is laid out, in one buffer reused: a
+    // busy month has some hundreds of thousands, and nothing reaches the
+    // file's own name until the trailer is written.
+    fixedrecord::WholeFile out(path);
+    if (!out.isOpen())
+        return std::nullopt;
+    QString line;
+    line.reserve(1024);
+    const QVariantList none;
+    const auto add = [&](const fixedrecord::Record &r, const QVariantList &row) {
+        line.truncate(0);
+        fixedrecord::formatInto(line, r, row, [] { return QString(); }, cuts);
+        out.writeLine(line);
+        ++written.records;
+    };
+
+    QList<Spec> cab{constant("CAB"), constant("16"), constant("Corvane - Sistemas"),
+                    constant(request.today.toString(QStringLiteral("yyyyMMdd"))), constant("SUPORTE"),
+                    constant(request.first.toString(QStringLiteral("yyyyMMdd"))),
+                    constant(request.last.toString(QStringLiteral("yyyyMMdd")))};
     if (request.incoming || request.outgoing) {
         const QString what = request.incoming && request.outgoing ? QStringLiteral("Saídas e Entradas de ")
                              : request.outgoing                   ? QStringLiteral("Saídas de ")
@@ -331,60 +353,66 @@ Built build(const Request &request)
         const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
         cab << constant(what + brazil.monthName(request.first.month(), QLocale::LongFormat) + u'/' +
                         QString::number(request.first.year()));
-        add(record(cab), {});
+        add(bind({cab}), none);
     } else {
-        add(record(cab, true), {});
+        add(bind({cab, true}), none);
     }
 
-    const fixedrecord::Record par = participant();
-    const fixedrecord::Record pro =
-        record({constant("PRO"), text("CodFortes"),
-                text("descricao", [](const QVariantMap &r) {
-                    return QVariant(r.value(QStringLiteral("descricao")).toString().left(60));
-                }),
-                number("codprod"), text("NomenclaturaMercosul"), text("und"), text("UndMedDIEF"),
-                text("UndMedCENFOP"), text("ClasificFiscalFortes"), text("GrupoFortes"), text("codgenero"),
-                text("ean13")});
-    const fixedrecord::Record oum = record({constant("OUM"), text("CodFortes"), text("und"), number("UndEquivalenteFortes")});
-    const fixedrecord::Record nfm = invoiceHeader();
-    const fixedrecord::Record pnm = item();
-    const fixedrecord::Record inm = itemTaxes(simpleRegime);
-    const fixedrecord::Record snm = itemSubstitution();
+    const Layout par = participant();
+    const Layout pro{{constant("PRO"), text("CodFortes"),
+                      text("descricao", "descricao", [](const QVariant &v) { return QVariant(v.toString().left(60)); }),
+                      number("codprod"), text("NomenclaturaMercosul"), text("und"), text("UndMedDIEF"),
+                      text("UndMedCENFOP"), text("ClasificFiscalFortes"), text("GrupoFortes"), text("codgenero"),
+                      text("ean13")}};
+    const Layout oum{{constant("OUM"), text("CodFortes"), text("und"), number("UndEquivalenteFortes")}};
+    const Layout nfm = invoiceHeader();
+    const Layout pnm = item();
+    const Layout inm = itemTaxes(simpleRegime);
+    const Layout snm = itemSubstitution();
 
     const auto writeBlock = [&](const Block &block) {
         const auto participants = period(block.participants);
+        const fixedrecord::Record parBound = bind(par, participants.get());
         RowReader participant(*participants);
         for (; !participants->Eof(); participants->Next()) {
-            add(par, participant.read());
-            ++built.participants;
+            add(parBound, participant.read());
+            ++written.participants;
         }
+        // Every product line, then every unit line, of the same rows.
         const auto products = period(block.products);
-        QList<QVariantMap> rows;
+        const fixedrecord::Record proBound = bind(pro, products.get());
+        const fixedrecord::Record oumBound = bind(oum, products.get());
+        QList<QVariantList> rows;
         RowReader product(*products);
         for (; !products->Eof(); products->Next())
             rows << product.read();
-        for (const QVariantMap &row : std::as_const(rows))
-            add(pro, row);
-        for (const QVariantMap &row : std::as_const(rows))
-            add(oum, row);
-        built.products += int(rows.size());
+        for (const QVariantList &row : std::as_const(rows))
+            add(proBound, row);
+        for (const QVariantList &row : std::as_const(rows))
+            add(oumBound, row);
+        written.products += int(rows.size());
         const auto invoices = period(block.invoices);
         const auto items = period(block.items);
+        const fixedrecord::Record nfmBound = bind(nfm, invoices.get());
+        const fixedrecord::Record inmBound = bind(inm, invoices.get());
+        const fixedrecord::Record pnmBound = bind(pnm, items.get());
+        const fixedrecord::Record snmBound = bind(snm, items.get());
         RowReader invoiceRow(*invoices);
         RowReader itemRow(*items);
+        const platform::Field &invoiceKey = invoices->FieldByName(QStringLiteral("chave"));
         const platform::Field &itemKey = items->FieldByName(QStringLiteral("chave"));
         for (; !invoices->Eof(); invoices->Next()) {
-            const QVariantMap &invoice = invoiceRow.read();
-            add(nfm, invoice);
-            ++built.invoices;
-            const QVariant key = invoice.value(QStringLiteral("chave"));
+            const QVariantList &invoice = invoiceRow.read();
+            add(nfmBound, invoice);
+            ++written.invoices;
+            const QVariant key = invoiceKey.value();
             // Both lists run in the invoices' order: this invoice's items come next.
             for (; !items->Eof() && itemKey.value() == key; items->Next()) {
-                const QVariantMap &line = itemRow.read();
-                add(pnm, line);
-                add(inm, invoice);
-                add(snm, line);
-                ++built.items;
+                const QVariantList &itemValues = itemRow.read();
+                add(pnmBound, itemValues);
+                add(inmBound, invoice);
+                add(snmBound, itemValues);
+                ++written.items;
             }
         }
     };
@@ -392,8 +420,12 @@ Built build(const Request &request)
         writeBlock({kSuppliers, kIncomingProducts, kIncomingInvoices, kIncomingItems});
     if (request.outgoing)
         writeBlock({kCustomers, kOutgoingProducts, kOutgoingInvoices, kOutgoingItems});
-    built.lines << QStringLiteral("TRA|") + QString::number(built.lines.size() + 1);
-    return built;
+    // The trailer counts the lines with itself, and ends the file without a break.
+    ++written.records;
+    out.writeLine(QStringLiteral("TRA|") + QString::number(written.records), false);
+    if (!out.commit())
+        return std::nullopt;
+    return written;
 }
 
 } // namespace fortes

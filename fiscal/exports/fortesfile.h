@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDate>
-#include <QStringList>
+#include <QString>
+
+#include <optional>
 
 // The file the Fortes accounting system imports: for a period, the
 // participants, products with their units, and invoices with their items, of
@@ -18,15 +20,17 @@ struct Request
     QDate today;
 };
 
-struct Built
+struct Written
 {
-    QStringList lines;
+    int records = 0; // the file's lines, header and trailer with them
     int participants = 0;
     int products = 0;
     int invoices = 0;
     int items = 0;
 };
 
-Built build(const Request &request);
+// Writes the file at `path`, put in place whole once its last line is
+// written; nullopt when it cannot be written (nothing of it reaches `path`).
+std::optional<Written> write(const Request &request, const QString &path);
 
 } // namespace fortes

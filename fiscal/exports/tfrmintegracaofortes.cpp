@@ -1,7 +1,6 @@
 #include "fiscal/exports/tfrmintegracaofortes.h"
 
 #include "app/windownames.h"
-#include "core/fiscal/fixedrecord.h"
 #include "fiscal/exports/fortesfile.h"
 #include "platform/dateedit.h"
 #include "platform/dialogs.h"
@@ -82,12 +81,13 @@ void TfrmIntegracaoFortes::Button1Click()
     }
     // The file's numbers carry their own decimal point; nothing of the
     // program's number format changes.
-    const fortes::Built built = fortes::build({.first = d1->date(),
-                                               .last = d2->date(),
-                                               .incoming = chkEntradas->isChecked(),
-                                               .outgoing = chkSaidas->isChecked(),
-                                               .today = platform::Clock::today()});
-    if (!fixedrecord::writeWhole(platform::windowsPath(kFile), built.lines, false)) {
+    const auto written = fortes::write({.first = d1->date(),
+                                        .last = d2->date(),
+                                        .incoming = chkEntradas->isChecked(),
+                                        .outgoing = chkSaidas->isChecked(),
+                                        .today = platform::Clock::today()},
+                                       platform::windowsPath(kFile));
+    if (!written) {
         platform::Warn(this, QStringLiteral("Não foi possível gravar o arquivo %1. Nada foi gravado.").arg(kFile),
                        platform::titles::Atencao);
         return;
@@ -96,11 +96,11 @@ void TfrmIntegracaoFortes::Button1Click()
                      QStringLiteral("Arquivo %1 gravado com sucesso.\n\n%2 registro(s): %3 participante(s), "
                                     "%4 produto(s), %5 nota(s) com %6 item(ns).")
                          .arg(kFile)
-                         .arg(built.lines.size())
-                         .arg(built.participants)
-                         .arg(built.products)
-                         .arg(built.invoices)
-                         .arg(built.items),
+                         .arg(written->records)
+                         .arg(written->participants)
+                         .arg(written->products)
+                         .arg(written->invoices)
+                         .arg(written->items),
                      platform::Title(QStringLiteral("Inforamção")));
 }
 
