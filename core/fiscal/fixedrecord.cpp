@@ -85,6 +85,21 @@ QString format(const Record &record, const QVariantMap &row, const QString &rowL
     return line;
 }
 
+QString delimited(const QString &identifier, const QStringList &fields, bool closed)
+{
+    QString line = identifier;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        QString value = fields[i];
+        for (QChar &c : value)
+            if (c == u'|' || c == u'\r' || c == u'\n')
+                c = u' ';
+        line += u'|' + value;
+    }
+    if (closed && !fields.isEmpty())
+        line += u'|';
+    return line;
+}
+
 bool writeWhole(const QString &path, const QStringList &lines, bool lastLineEnded)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

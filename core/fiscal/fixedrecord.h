@@ -69,6 +69,12 @@ QString format(const Record &record, const QVariantMap &row, const QString &rowL
 // nullopt when it needs more characters than the picture has.
 std::optional<QString> formatNumber(double value, const QString &picture);
 
+// A record of the pipe-separated layouts: its identifier, then each field
+// followed by "|"; with `closed` false the last field goes without one ("A",
+// {} gives the line "A" alone). A "|" or a line break inside a value would
+// split the record for the program that reads it, so each becomes a blank.
+QString delimited(const QString &identifier, const QStringList &fields, bool closed = true);
+
 // Writes the lines whole, in Windows-1252 with CR LF after each: first under a
 // temporary name beside the file, then renamed over it, so that an outside
 // program never reads half a file. False when it cannot be written.
