@@ -263,13 +263,15 @@ void TfrmGeradorArqNFe::layOut()
     pnlObsFiscal->hide();
     pnlObsComplementar->hide();
 
-    VBox{Tabs{"PageControl1",
-              {{u"Listagem"_s,
-                VBox{HBox{Form{{u"Data de Emissão:", edtDtInicial, u"a", edtDtFinal}}, btnPesquisar, rgTipos,
-                          rgEspecie, Stretch{}},
-                     grdListagem, pnlTransportador, pnlObsFiscal, pnlObsComplementar}},
-               {u"Notas a serem geradas"_s, VBox{HBox{btnNovo, btnGerarNota, Stretch{}}, grdNotas}}}}}
-        .attachTo(Panel2);
+    // Each page is a widget of its own, so its listing takes the page's height.
+    auto *listagem = new QWidget(this);
+    VBox{HBox{Form{{u"Data de Emissão:", edtDtInicial, u"a", edtDtFinal}}, btnPesquisar, rgTipos, rgEspecie,
+              Stretch{}},
+         grdListagem, pnlTransportador, pnlObsFiscal, pnlObsComplementar}
+        .attachTo(listagem);
+    auto *notas = new QWidget(this);
+    VBox{HBox{btnNovo, btnGerarNota, Stretch{}}, grdNotas}.attachTo(notas);
+    VBox{Tabs{"PageControl1", {{u"Listagem"_s, listagem}, {u"Notas a serem geradas"_s, notas}}}}.attachTo(Panel2);
     PageControl1 = findChild<QTabWidget *>(u"PageControl1"_s);
 }
 
