@@ -5,6 +5,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+#include <optional>
+
 // What windows take from their openers (platform::OpenWindowWith and
 // platform::Takes), so that an opener and the window it opens share this
 // header only, never each other's.
@@ -146,4 +149,51 @@ struct ChosenInvoice
     qint64 numnota = 0;
     QVariant codcli;
     qint64 numtranssaida = 0;
+};
+
+// The component totals of a product that the raw-material list hands back to
+// the cost sheet (TfrmCalcMateriaPrima): its acquisition value, the reference
+// price, the cost of its components and, where the production model keeps
+// one, their accounting cost.
+struct ComponentCostTotals
+{
+    platform::Money acquisition;
+    platform::Money reference;
+    platform::Money cost;
+    std::optional<platform::Money> accountingCost;
+};
+
+// The product of the cost sheet whose components a raw-material window shows
+// (TfrmCalcMateriaPrima, TfrmProdutoInacabado): its code, description and kind
+// ('S' raw material, 'I' unfinished, 'N' finished), and where the totals go
+// when the user applies them.
+struct CostSheetProduct
+{
+    qint64 codprod = 0;
+    QString descricao;
+    QString materiaprima;
+    std::function<void(const ComponentCostTotals &)> applyTotals;
+};
+
+// The product whose accounting cost is corrected by hand (TfrmAlteraCustoCont)
+// and what the cost sheet does once it is saved.
+struct AccountingCostOfSheet
+{
+    qint64 codprod = 0;
+    std::function<void()> saved;
+};
+
+// The raw material whose cost build-up is edited (TfrmCustoDaMateriaPrima).
+struct RawMaterialCost
+{
+    qint64 codmateria = 0;
+};
+
+// The unfinished product whose raw materials are listed (TfrmMateriaPrima),
+// in the production model its list was read in.
+struct UnfinishedProductOfSheet
+{
+    qint64 codprodi = 0;
+    QString descricao;
+    bool newModel = false;
 };

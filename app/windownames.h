@@ -15,6 +15,7 @@
     X(TfrmAgendamento) \
     X(TfrmAlteraCHProprio) \
     X(TfrmAlteraCliente) \
+    X(TfrmAlteraCustoCont) \
     X(TfrmAnFinanciamentoPRICE) \
     X(TfrmAnaliseContasReceberVendedor) \
     X(TfrmAnaliseDeLucratividadePorPedido) \
@@ -73,6 +74,7 @@
     X(TfrmCadastroUsuario) \
     X(TfrmCaixaSimples) \
     X(TfrmCalculaTroco) \
+    X(TfrmCalcMateriaPrima) \
     X(TfrmCalculoDeCustos) \
     X(TfrmCancelPedidos) \
     X(TfrmCancelaNFEntrada) \
@@ -93,6 +95,7 @@
     X(TfrmControleCheques) \
     X(TfrmCredCHProprio) \
     X(TfrmCredDinheiroCaixa) \
+    X(TfrmCustoDaMateriaPrima) \
     X(TfrmCustodia) \
     X(TfrmCustos) \
     X(TfrmCadastroProdutos) \
@@ -170,6 +173,7 @@
     X(TfrmEdicaoContPagar) \
     X(TfrmMapaCliente) \
     X(TfrmModificacaoMassa) \
+    X(TfrmMateriaPrima) \
     X(TfrmMontagemProdInacabado) \
     X(TfrmMotagemLote) \
     X(TfrmMotagemProdutos) \
@@ -266,6 +270,7 @@
     X(TfrmProcuraFornecedorNota) \
     X(TfrmProcuraPedido) \
     X(TfrmProduraProdutosNF) \
+    X(TfrmProdutoInacabado) \
     X(TfrmProdutosSemVenda) \
     X(TfrmProjecaoVendas) \
     X(TfrmRecalculaProd) \

@@ -26,6 +26,32 @@ QString NumberTooWide::message() const
         .arg(m_picture, m_record.section(u',', 0, 0));
 }
 
+QString generalNumber(const QVariant &value, QChar decimalSeparator)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return value.toString();
+    default:
+        break;
+    }
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok)
+        return value.toString();
+    QString text = QString::number(number, 'g', 15);
+    text.replace(u'.', decimalSeparator);
+    return text;
+}
+
 std::optional<QString> formatNumber(double value, const QString &picture)
 {
     const qsizetype point = picture.indexOf(u'.');
@@ -44,31 +70,39 @@ std::optional<QString> formatNumber(double value, const QString &picture)
     return negative ? u'-' + text : text;
 }
 
-QString format(const Record &record, const QVariantMap &row, const QString &rowLabel, QList<Cut> &cuts)
+void formatInto(QString &line, const Record &record, const QVariantMap &row,
+                const std::function<QString()> &rowLabel, QList<Cut> &cuts)
 {
-    QString line;
+    line += record.lead;
     for (const Field &field : record.fields) {
         const QVariant value = field.value ? field.value(row) : QVariant();
         switch (field.kind) {
-        case Kind::Text: {
-            const QString text = value.isNull() ? QString() : value.toString();
-            if (text.size() > field.width)
-                cuts.append({rowLabel, field.name, text, field.width});
-            line += text.left(field.width).leftJustified(field.width, field.fill);
+        case Kind::Plain: {
+            QString text = value.isNull() ? QString() : value.toString();
+            for (QChar &c : text)
+                if (c < u' ' || (!record.separator.isEmpty() && record.separator.contains(c)))
+                    c = u' ';
+            line += text;
             break;
         }
+        case Kind::General:
+            line += generalNumber(value, field.picture.isEmpty() ? u'.' : field.picture.at(0));
+            break;
+        case Kind::Text:
         case Kind::Tail: {
             const QString text = value.isNull() ? QString() : value.toString();
             if (text.size() > field.width)
-                cuts.append({rowLabel, field.name, text, field.width});
-            line += text.left(field.width);
+                cuts.append({rowLabel(), field.name, text, field.width});
+            line += QStringView(text).left(field.width);
+            if (field.kind == Kind::Text && text.size() < field.width)
+                line.resize(line.size() + field.width - text.size(), field.fill);
             break;
         }
         case Kind::Number: {
             const double number = value.isNull() ? 0.0 : value.toDouble();
             const auto text = formatNumber(number, field.picture);
             if (!text)
-                throw NumberTooWide(rowLabel, field.name, QString::number(number, 'f', 2), field.picture);
+                throw NumberTooWide(rowLabel(), field.name, QString::number(number, 'f', 2), field.picture);
             line += *text;
             break;
         }
@@ -81,37 +115,82 @@ QString format(const Record &record, const QVariantMap &row, const QString &rowL
             line += field.picture;
             break;
         }
+        if (record.lastSeparated || &field != &record.fields.constLast())
+            line += record.separator;
     }
+    line += record.tail;
+}
+
+QString format(const Record &record, const QVariantMap &row, const QString &rowLabel, QList<Cut> &cuts)
+{
+    QString line;
+    formatInto(line, record, row, [&rowLabel] { return rowLabel; }, cuts);
     return line;
 }
 
 QString delimited(const QString &identifier, const QStringList &fields, bool closed)
 {
-    QString line = identifier;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        QString value = fields[i];
-        for (QChar &c : value)
-            if (c == u'|' || c == u'\r' || c == u'\n')
-                c = u' ';
-        line += u'|' + value;
-    }
-    if (closed && !fields.isEmpty())
-        line += u'|';
+    if (fields.isEmpty())
+        return identifier;
+    Record record;
+    record.lead = identifier + u'|';
+    record.separator = QStringLiteral("|");
+    record.lastSeparated = closed;
+    record.fields.reserve(fields.size());
+    for (const QString &text : fields)
+        record.fields.append({QString(), Kind::Plain, 0, {}, [text](const QVariantMap &) { return QVariant(text); }});
+    QString line;
+    QList<Cut> cuts; // Plain fields are never cut
+    formatInto(line, record, {}, [&identifier] { return identifier; }, cuts);
     return line;
 }
 
 bool writeWhole(const QString &path, const QStringList &lines, bool lastLineEnded)
 {
+    QByteArray content;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        content += platform::toWindows1252(lines[i]);
+        if (lastLineEnded || i + 1 < lines.size())
+            content += "\r\n";
+    }
+    return writeWhole(path, content);
+}
+
+bool writeWhole(const QString &path, const QByteArray &content)
+{
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        file.write(platform::toWindows1252(lines[i]));
-        if (lastLineEnded || i + 1 < lines.size())
-            file.write("\r\n");
-    }
-    return file.commit();
+    return file.write(content) == content.size() && file.commit();
+}
+
+WholeFile::WholeFile(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    m_file = std::make_unique<QSaveFile>(path);
+    if (!m_file->open(QIODevice::WriteOnly))
+        m_file.reset();
+}
+
+WholeFile::~WholeFile() = default; // an uncommitted QSaveFile removes its temporary file
+
+bool WholeFile::isOpen() const
+{
+    return m_file != nullptr;
+}
+
+void WholeFile::writeLine(const QString &line)
+{
+    if (!m_file)
+        return;
+    m_file->write(platform::toWindows1252(line));
+    m_file->write("\r\n", 2);
+}
+
+bool WholeFile::commit()
+{
+    return m_file && m_file->commit();
 }
 
 } // namespace fixedrecord

@@ -7,6 +7,9 @@
 #include <QVariant>
 
 #include <optional>
+#include <memory>
+
+class QSaveFile;
 
 #include <functional>
 #include <stdexcept>
@@ -43,6 +46,10 @@ enum class Kind {
     Date,     // through `picture` ("yyyyMMdd", "ddMMyyyy"); null is 30/12/1899
     Constant, // `picture` as it stands
     Tail,     // the last field of a line: cut to `width`, not padded
+    // Fields of delimited records (a record with a `separator`):
+    Plain,   // the text whole; the separator and line breaks in it become blanks
+    General, // a number in its shortest form, 15 significant digits at most,
+             // `picture` the decimal separator; an integer column plain; null empty
 };
 
 struct Field
@@ -59,25 +66,59 @@ struct Record
 {
     QString fileName;
     QList<Field> fields;
+    // Delimited records: `lead`, then each field followed by `separator`
+    // (the last one too unless `lastSeparated` is false), then `tail`.
+    QString lead{};
+    QString separator{};
+    QString tail{};
+    bool lastSeparated = true;
 };
 
 // The line of one row. A cut text is added to `cuts`; a number too wide throws.
 QString format(const Record &record, const QVariantMap &row, const QString &rowLabel, QList<Cut> &cuts);
+// The same, appended to `line`; the row's label is asked for only when a
+// field does not fit, so that a file of many rows does not make one per row.
+void formatInto(QString &line, const Record &record, const QVariantMap &row,
+                const std::function<QString()> &rowLabel, QList<Cut> &cuts);
 
 // The number through a picture of zeros with an optional decimal point:
 // digits zero-filled, a negative with its "-" in place of the first zero;
 // nullopt when it needs more characters than the picture has.
 std::optional<QString> formatNumber(double value, const QString &picture);
 
-// A record of the pipe-separated layouts: its identifier, then each field
-// followed by "|"; with `closed` false the last field goes without one ("A",
-// {} gives the line "A" alone). A "|" or a line break inside a value would
-// split the record for the program that reads it, so each becomes a blank.
+// A number as Kind::General writes it: 12,5 for 12.5 with a comma; an
+// integer as it stands; null as nothing.
+QString generalNumber(const QVariant &value, QChar decimalSeparator);
+
+// A delimited record of ready texts, separated by "|": its identifier, then
+// each field followed by "|"; with `closed` false the last field goes without
+// one ("M" with no fields is the line "M" alone). The fields are Plain: a "|"
+// or a line break inside one becomes a blank.
 QString delimited(const QString &identifier, const QStringList &fields, bool closed = true);
 
 // Writes the lines whole, in Windows-1252 with CR LF after each: first under a
 // temporary name beside the file, then renamed over it, so that an outside
 // program never reads half a file. False when it cannot be written.
 bool writeWhole(const QString &path, const QStringList &lines, bool lastLineEnded = true);
+// The file's whole content, already encoded and ended.
+bool writeWhole(const QString &path, const QByteArray &content);
+
+// A file written a line at a time and put in place whole: nothing reaches
+// `path` until commit(), and a file left without commit leaves no trace.
+class WholeFile
+{
+public:
+    explicit WholeFile(const QString &path);
+    ~WholeFile();
+    WholeFile(const WholeFile &) = delete;
+    WholeFile &operator=(const WholeFile &) = delete;
+
+    bool isOpen() const;
+    void writeLine(const QString &line); // in Windows-1252, with CR LF
+    bool commit();
+
+private:
+    std::unique_ptr<QSaveFile> m_file;
+};
 
 } // namespace fixedrecord

@@ -72,7 +72,7 @@ QString phone(const QString &text)
 
 } // namespace
 
-Built build(const Declaration &d)
+Built build(const Declaration &d, const std::function<void(int done, int total)> &progress)
 {
     Built built;
     platform::Query company(nullptr);
@@ -135,11 +135,16 @@ Built build(const Declaration &d)
     platform::Query products(nullptr);
     products.setSql(QString::fromLatin1(kProducts));
     products.Open();
+    const int total = products.RecordCount();
+    if (progress)
+        progress(0, total);
     for (products.First(); !products.Eof(); products.Next()) {
         const QVariantMap row = rowOf(products);
         built.lines << fixedrecord::format(prd, row, label + QStringLiteral("PRD codprod ") + str(row, "codprod"),
                                            built.cuts);
         ++built.products;
+        if (progress)
+            progress(built.products, total);
     }
 
     const fixedrecord::Record par{

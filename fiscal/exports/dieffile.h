@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The state tax declaration file: the company, its accountant, every product,
 // the simple-remittance incoming invoices of the period with their totals,
 // and the closing record with the count of lines.
@@ -28,8 +30,9 @@ struct Built
     QList<fixedrecord::Cut> cuts;
 };
 
-// The file's lines from the database. Throws fixedrecord::NumberTooWide and
+// The file's lines from the database; `progress` is told the products written
+// so far and their number. Throws fixedrecord::NumberTooWide and
 // std::runtime_error (a collection type that is not a number).
-Built build(const Declaration &declaration);
+Built build(const Declaration &declaration, const std::function<void(int done, int total)> &progress = {});
 
 } // namespace dief

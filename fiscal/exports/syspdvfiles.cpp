@@ -164,22 +164,34 @@ struct Source
     QString key; // the row's label in a report
 };
 
+// Each file reads only the columns it writes: a product row has some 180.
 Source sourceOf(File file)
 {
     switch (file) {
     case File::Customers:
-        return {customers(), QStringLiteral("select * from cadcliente order by codcli"), QStringLiteral("codcli")};
+        return {customers(),
+                QStringLiteral("select codcli, cliente, cpf, cnpj, endereco, numero, bairro, cidade, uf, cep, tel1, "
+                               "limcred from cadcliente order by codcli"),
+                QStringLiteral("codcli")};
     case File::AuxiliaryCodes:
-        return {auxiliaryCodes(), QStringLiteral("select * from cadprod where trim(ifnull(ean13, '')) <> '' order by codprod"),
+        return {auxiliaryCodes(),
+                QStringLiteral("select codprod, ean13 from cadprod where trim(ifnull(ean13, '')) <> '' order by codprod"),
                 QStringLiteral("codprod")};
     case File::Groups:
-        return {groups(), QStringLiteral("select * from cadsecao order by codsecao"), QStringLiteral("codsecao")};
+        return {groups(), QStringLiteral("select coddepto, codsecao, secao from cadsecao order by codsecao"),
+                QStringLiteral("codsecao")};
     case File::Products:
-        return {products(), QStringLiteral("select * from cadprod order by codprod"), QStringLiteral("codprod")};
+        return {products(),
+                QStringLiteral("select codprod, descricao, codsecao, TributECF, PesoVariavel, punit, vlmenorpreco, "
+                               "estoqueminimo, estoqueideal, codfornec, dtultcusto, und, pcusto, EnviaBalanca, "
+                               "perlucro, dtcadastro, peso from cadprod order by codprod"),
+                QStringLiteral("codprod")};
     case File::Sections:
-        return {sections(), QStringLiteral("select * from caddepartamento order by coddepto"), QStringLiteral("coddepto")};
+        return {sections(), QStringLiteral("select coddepto, departamento from caddepartamento order by coddepto"),
+                QStringLiteral("coddepto")};
     case File::SubGroups:
-        return {subGroups(), QStringLiteral("select * from cadsubsecao order by CodSubSecao"),
+        return {subGroups(),
+                QStringLiteral("select CodDepto, CodSecao, CodSubSecao, SubSecao from cadsubsecao order by CodSubSecao"),
                 QStringLiteral("CodSubSecao")};
     }
     return {};
@@ -201,22 +213,39 @@ Written writeFile(File file, const QString &folder, const std::function<void(int
     rows.fetchAll();
     const int total = rows.RecordCount();
     Written written;
-    QStringList lines;
+    const QList<platform::Field *> fields = rows.fields();
+    QStringList names;
+    for (const platform::Field *f : fields)
+        names << f->fieldName().toLower();
+    // One row map and one line, reused: a catalogue has a hundred thousand rows.
+    QVariantMap row;
+    QString line;
+    const QString path = QDir(folder).filePath(source.record.fileName);
+    fixedrecord::WholeFile out(path);
+    const auto failed = [&path] {
+        return std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path).toStdString());
+    };
+    if (!out.isOpen())
+        throw failed();
     int done = 0;
     for (rows.First(); !rows.Eof(); rows.Next()) {
-        QVariantMap row;
-        for (const platform::Field *f : rows.fields())
-            row.insert(f->fieldName().toLower(), f->value());
-        const QString label = source.record.fileName + QStringLiteral(", ") + source.key + u' ' +
-                              row.value(source.key.toLower()).toString();
-        lines << fixedrecord::format(source.record, row, label, written.cuts);
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            row[names[i]] = fields[i]->value();
+        line.truncate(0);
+        fixedrecord::formatInto(
+            line, source.record, row,
+            [&] {
+                return source.record.fileName + QStringLiteral(", ") + source.key + u' ' +
+                       row.value(source.key.toLower()).toString();
+            },
+            written.cuts);
+        out.writeLine(line);
+        ++written.records;
         if (progress)
             progress(++done, total);
     }
-    const QString path = QDir(folder).filePath(source.record.fileName);
-    if (!fixedrecord::writeWhole(path, lines))
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path).toStdString());
-    written.records = int(lines.size());
+    if (!out.commit())
+        throw failed();
     return written;
 }
 

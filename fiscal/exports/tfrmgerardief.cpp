@@ -1,6 +1,7 @@
 #include "fiscal/exports/tfrmgerardief.h"
 
 #include "app/windownames.h"
+#include "fiscal/exports/cutsreport.h"
 #include "fiscal/exports/dieffile.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
@@ -127,7 +128,11 @@ void TfrmGerarDIEF::btnGerarClick()
                              .last = edtDt2->date(),
                              .inventory = rgTipoDIEF->checkedId() == 1,
                              .rectifying = rgFinalidade->checkedId() == 1,
-                             .reason = MotivoDeclaracao()});
+                             .reason = MotivoDeclaracao()},
+                            [this](int done, int total) {
+                                ProgressBar1->setRange(0, std::max(total, 1));
+                                ProgressBar1->setValue(done);
+                            });
     } catch (const fixedrecord::NumberTooWide &error) {
         platform::Warn(this, error.message(), platform::titles::Atencao);
         return;
@@ -140,14 +145,7 @@ void TfrmGerarDIEF::btnGerarClick()
                           .arg(built.lines.size())
                           .arg(built.products)
                           .arg(built.invoices);
-    if (!built.cuts.isEmpty()) {
-        message += QStringLiteral("\n\nTextos maiores que o campo:");
-        for (const fixedrecord::Cut &cut : std::as_const(built.cuts))
-            message += QStringLiteral("\n%1: campo %2 cortado em %3 posições (\"%4\")")
-                           .arg(cut.record, cut.field)
-                           .arg(cut.width)
-                           .arg(cut.value);
-    }
+    message += exportfiles::cutsReport(built.cuts);
     platform::Inform(this, message, platform::Title(QStringLiteral("Inforamção")));
 }
 

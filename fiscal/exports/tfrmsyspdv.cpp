@@ -1,6 +1,7 @@
 #include "fiscal/exports/tfrmsyspdv.h"
 
 #include "app/windownames.h"
+#include "fiscal/exports/cutsreport.h"
 #include "fiscal/exports/syspdvfiles.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
@@ -117,7 +118,7 @@ void TfrmSysPDV::Button1Click()
     const QString folder = platform::windowsPath(kFolder);
     QDir().mkpath(folder);
     QStringList written;
-    QStringList cuts;
+    QList<fixedrecord::Cut> cuts;
     for (const Step &step : kSteps) {
         QCheckBox *box = checkBox(step.checkBox);
         if (!box->isChecked())
@@ -136,17 +137,12 @@ void TfrmSysPDV::Button1Click()
         }
         box->setChecked(false);
         written << QStringLiteral("%1: %2 registro(s)").arg(syspdv::fileName(step.file)).arg(result.records);
-        for (const fixedrecord::Cut &cut : std::as_const(result.cuts))
-            cuts << QStringLiteral("%1: campo %2 cortado em %3 posições (\"%4\")")
-                        .arg(cut.record, cut.field)
-                        .arg(cut.width)
-                        .arg(cut.value);
+        cuts << result.cuts;
     }
     QString message = QStringLiteral("Arquivos C:\\SYSPDV\\ gravado com sucesso.");
     if (!written.isEmpty())
         message += QStringLiteral("\n\n") + written.join(u'\n');
-    if (!cuts.isEmpty())
-        message += QStringLiteral("\n\nTextos maiores que o campo:\n") + cuts.join(u'\n');
+    message += exportfiles::cutsReport(cuts);
     platform::Inform(this, message, platform::Title(QStringLiteral("Inforamção")));
 }
 

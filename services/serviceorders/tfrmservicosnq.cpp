@@ -139,11 +139,14 @@ void TfrmServicosNQ::createControls()
     sbCancelar = HeaderButton("sbCancelar", QStringLiteral("&Cancelar [F6]"), 3);
     sbPesquisar = HeaderButton("sbPesquisar", QStringLiteral("Pesquisar [F3]"), 7);
     sbExcluirIten = HeaderButton("sbExcluirIten", QStringLiteral("Excluir Item"), 4);
+    AdvGlowButton1 = HeaderButton("AdvGlowButton1", QStringLiteral("IMPRIMIR ETIQUETA"), 5);
+    AdvGlowButton2 = HeaderButton("AdvGlowButton2", QStringLiteral("CONFIGURAÇÃO"));
     sbSair = HeaderButton("sbSair", QStringLiteral("Sair [ESC]"), 6);
     sbExcluirIten->setEnabled(false);
     // The tool bar takes no focus: a click leaves the field being typed as it
     // is, without running its leave step (the product search on a code "0").
-    for (QPushButton *b : {sbNovo, sbSalvar, sbCancelar, sbPesquisar, sbExcluirIten, sbSair})
+    for (QPushButton *b : {sbNovo, sbSalvar, sbCancelar, sbPesquisar, sbExcluirIten, AdvGlowButton1, AdvGlowButton2,
+                           sbSair})
         b->setFocusPolicy(Qt::NoFocus);
 
     edtSrvN = plainEdit(this, "edtSrvN");
@@ -183,12 +186,14 @@ void TfrmServicosNQ::createControls()
     big.setPointSizeF(big.pointSizeF() * 1.4);
     lblTotal->setFont(big);
     createLineEntry();
+    createLabelSettings();
 }
 
 void TfrmServicosNQ::layOut()
 {
     setClientSize(1100, 700);
-    LayOutHeaderButtons({sbNovo, sbSalvar, sbCancelar, sbPesquisar, sbExcluirIten, sbSair});
+    LayOutHeaderButtons({sbNovo, sbSalvar, sbCancelar, sbPesquisar, sbExcluirIten, AdvGlowButton1, AdvGlowButton2,
+                         sbSair});
     using namespace layout;
 
     const Item orderHeader = VBox{
@@ -235,6 +240,7 @@ void TfrmServicosNQ::connectHandlers()
     setTabOrder(dbedtCodCli, DBMemo1);
     setTabOrder(DBMemo1, edtCodProd);
     connectLineEntry();
+    connectLabelSettings();
     // The customer is typed only while the new order has no lines.
     connect(qryItensPedido, &platform::Query::stateChanged, this, [this] {
         if (m_state == State::New && qryItensPedido->Active())

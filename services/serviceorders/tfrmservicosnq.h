@@ -13,6 +13,8 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QFrame;
+class QSpinBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -44,7 +46,19 @@ public:
     QPushButton *sbCancelar = nullptr;
     QPushButton *sbPesquisar = nullptr;
     QPushButton *sbExcluirIten = nullptr;
+    QPushButton *AdvGlowButton1 = nullptr; // "IMPRIMIR ETIQUETA"
+    QPushButton *AdvGlowButton2 = nullptr; // "CONFIGURAÇÃO"
     QPushButton *sbSair = nullptr;
+
+    // The label printer's settings, kept while the window is open.
+    QFrame *Panel3 = nullptr; // "CONFIGURAÇÕES"
+    QComboBox *cbModelo = nullptr;
+    QComboBox *cbPorta = nullptr;
+    QLineEdit *eCopias = nullptr;
+    QLineEdit *eAvanco = nullptr;
+    QSpinBox *SpinEdit1 = nullptr; // the print temperature
+    QCheckBox *ckMemoria = nullptr;
+    QPushButton *btnFecharConfiguracao = nullptr; // "X"
 
     // The order's header.
     QLineEdit *edtSrvN = nullptr;
@@ -108,6 +122,8 @@ public:
     void sbCancelarClick();
     void sbPesquisarClick();
     void sbSairClick();
+    void AdvGlowButton1Click(); // one label for each line the grid shows
+    void AdvGlowButton2Click(); // shows the label settings
 
     // The customer field's leave step; the customer search comes back through it.
     void dbedtCodCliExit();
@@ -142,6 +158,8 @@ private:
     void layOut();
     void connectHandlers();
     void connectLineEntry();
+    void createLabelSettings();
+    void connectLabelSettings();
     void FormCreate();
 
     enum class State { Idle, New, Reopened };

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QFile>
+#include <QProgressBar>
 #include <QTemporaryDir>
 
 using platform::Button;
@@ -76,6 +77,9 @@ void TestDIEF::declaracaoDoMes()
     const auto told = tests::dialogs().take();
     QCOMPARE(told.size(), 1);
     QCOMPARE(told[0].title, u"Inforamção"_s);
+    // The items page's bar went through every product.
+    QCOMPARE(w.ProgressBar1->maximum(), 3);
+    QCOMPARE(w.ProgressBar1->value(), 3);
     QCOMPARE(told[0].text, u"Arquivo C:\\DIEF.txt gravado com sucesso.\n\n11 linha(s): 3 produto(s), 2 nota(s) de entrada."_s);
     QCOMPARE(file,
              QByteArray(

@@ -1,6 +1,7 @@
 #include "tests/support/widgets.h"
 
 #include "core/fiscal/fixedrecord.h"
+#include "fiscal/exports/cutsreport.h"
 #include "fiscal/exports/tfrmsyspdv.h"
 #include "platform/settings.h"
 
@@ -64,6 +65,7 @@ private Q_SLOTS:
     void arquivosGravados();
     void numeroQueNaoCabe();
     void nadaMarcado();
+    void muitosTextosCortados();
 
 private:
     QString file(const char *name) const { return platform::windowsPath(u"C:\\SYSPDV\\"_s + QLatin1String(name)); }
@@ -179,6 +181,19 @@ void TestSysPDV::nadaMarcado()
     tests::dialogs().answer(Button::Ok);
     w.Button1Click();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Arquivos C:\\SYSPDV\\ gravado com sucesso."_s});
+}
+
+// A catalogue whose every name is longer than the short description: the
+// message names the first twenty and counts the rest.
+void TestSysPDV::muitosTextosCortados()
+{
+    QList<fixedrecord::Cut> cuts;
+    for (int i = 1; i <= 25; ++i)
+        cuts.append({u"SYSPPRO.TXT, codprod %1"_s.arg(i), u"descricao"_s, u"NOME LONGO"_s, 20});
+    const QStringList lines = exportfiles::cutsReport(cuts).split(u'\n');
+    QCOMPARE(lines.size(), 2 + 1 + 20 + 1);
+    QCOMPARE(lines[3], u"SYSPPRO.TXT, codprod 1: campo descricao cortado em 20 posições (\"NOME LONGO\")"_s);
+    QCOMPARE(lines.last(), u"... e mais 5 texto(s) cortado(s)."_s);
 }
 
 TARVELO_TEST_MAIN(TestSysPDV)

@@ -10,14 +10,5 @@ create table if not exists notas_nfe (
     key ix_notas_nfe_numtranssaida (numtranssaida)
 ) engine=InnoDB;
 
--- The product's substitution base and value, written by the NF-e file on a
--- line taxed by substitution.
-alter table cadprod add column if not exists vlBaseST double;
-alter table cadprod add column if not exists vlsubstituicao double;
-
--- The customer's SUFRAMA registration, written as the recipient's in the
--- NF-e file.
-alter table cadcliente add column if not exists suframa varchar(10);
-
 -- The listing of the NF-e generator reads a period's invoices of a series.
 create index if not exists ix_nfsaidas_serie on nfsaidas (serie, dtemissao);

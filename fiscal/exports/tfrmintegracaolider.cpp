@@ -1,0 +1,88 @@
+#include "fiscal/exports/tfrmintegracaolider.h"
+
+#include "app/windownames.h"
+#include "fiscal/exports/liderfile.h"
+#include "platform/dateedit.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
+#include "platform/settings.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+const QString kFile = QStringLiteral("C:\\bkp\\LiderEntradas.txt");
+}
+
+TfrmIntegracaoLider::TfrmIntegracaoLider(QWidget *owner) : TfrmModelo(owner)
+{
+    setObjectName(QStringLiteral("frmIntegracaoLider"));
+    setWindowTitle(QStringLiteral("Integração com a Líder"));
+    d1 = new platform::DateEdit(Panel2);
+    d1->setObjectName(QStringLiteral("d1"));
+    d2 = new platform::DateEdit(Panel2);
+    d2->setObjectName(QStringLiteral("d2"));
+    Button1 = button("Button1", QStringLiteral("Gerar Arquivo"));
+    btnSair = button("btnSair", QStringLiteral("Sair"), 6);
+
+    setClientSize(520, 120);
+    auto *header = new QHBoxLayout(Panel1);
+    header->setContentsMargins(4, 2, 4, 2);
+    header->addWidget(Button1);
+    header->addStretch();
+    header->addWidget(btnSair);
+    auto *body = new QHBoxLayout(Panel2);
+    auto *caption = new QLabel(QStringLiteral("Informe o Período:"), Panel2);
+    caption->setBuddy(d1);
+    body->addWidget(caption);
+    body->addWidget(d1);
+    body->addWidget(new QLabel(QStringLiteral("a"), Panel2));
+    body->addWidget(d2);
+    body->addStretch();
+
+    onClick(Button1, &TfrmIntegracaoLider::Button1Click);
+    onClick(btnSair, &TfrmIntegracaoLider::btnSairClick);
+    FormCreate();
+    const QDate today = platform::Clock::today();
+    d1->setDate(QDate(today.year(), today.month(), 1));
+    d2->setDate(today);
+}
+
+void TfrmIntegracaoLider::Button1Click()
+{
+    if (!platform::Ask(this, QStringLiteral("Deseja gerar o arquivo para a Líder?"), platform::titles::Atencao))
+        return;
+    for (platform::DateEdit *edit : {d1, d2}) {
+        if (!edit->date().isValid()) {
+            platform::Warn(this, QStringLiteral("'%1' não é uma data válida.").arg(edit->typed()),
+                           platform::titles::Atencao);
+            edit->setFocus();
+            return;
+        }
+    }
+    const lider::Built built = lider::build(d1->date(), d2->date());
+    if (!fixedrecord::writeWhole(platform::windowsPath(kFile), built.lines, false)) {
+        platform::Warn(this, QStringLiteral("Não foi possível gravar o arquivo %1. Nada foi gravado.").arg(kFile),
+                       platform::titles::Atencao);
+        return;
+    }
+    platform::Inform(this,
+                     QStringLiteral("Arquivo %1 gravado com sucesso.\n\n%2 registro(s): %3 fornecedor(es), "
+                                    "%4 produto(s), %5 CFOP(s), %6 nota(s) de entrada com %7 item(ns).")
+                         .arg(kFile)
+                         .arg(built.lines.size())
+                         .arg(built.suppliers)
+                         .arg(built.products)
+                         .arg(built.cfops)
+                         .arg(built.invoices)
+                         .arg(built.items),
+                     platform::Title(QStringLiteral("Inforamção")));
+}
+
+void TfrmIntegracaoLider::btnSairClick()
+{
+    close();
+}
+
+TARVELO_REGISTER_WINDOW(TfrmIntegracaoLider)

@@ -1,0 +1,326 @@
+#include "tests/support/widgets.h"
+
+#include "core/session/logincontext.h"
+#include "platform/radiogroup.h"
+#include "stock/costs/tfrmcalculodecustos.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTabWidget>
+
+using platform::Button;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList kButtons{u"btnAlterar"_s, u"btnSalvar"_s, u"btnCancelar"_s, u"btnSair"_s};
+
+void leaveField(QWidget *field)
+{
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &in);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &out);
+}
+
+void typeAndLeave(QLineEdit *edit, const QString &text)
+{
+    type(edit, text);
+    leaveField(edit);
+}
+
+// A raw material, an unfinished product and two finished products, one of
+// them deleted.
+void seed(const QString &regime = u"3"_s)
+{
+    tests::exec(u"insert into cadempresa (codempresa, razaosocial, cnpj, regrecolhimento) "
+                u"values (1, 'EMPRESA', '11.222.333/0001-81', ?) "
+                u"on duplicate key update regrecolhimento = values(regrecolhimento)"_s,
+                {regime});
+    tests::exec(u"insert into cadprod (codprod, descricao, Referencia, codfabricante, und, materiaprima, "
+                u"excluido, qtestoque, pcompra, punit, percomis, PerComissExt, custocont) values "
+                u"(1, 'ARAME DE COBRE', 'MP0001', 'F-1', 'KG', 'S', 'N', 5, 4, 0, 0, 0, 3), "
+                u"(2, 'BASE DE ANEL', 'PI0001', 'F-2', 'UN', 'I', 'N', 0, 6, 8, 0, 0, 5), "
+                u"(3, 'CORRENTE', 'CO0001', 'F-3', 'UN', 'N', 'N', 2, 10, 20, 10, 0, 9), "
+                u"(4, 'DESCONTINUADO', 'CO0002', 'F-4', 'UN', 'N', 'S', 0, 1, 2, 0, 0, 0)"_s);
+}
+
+QString stored(const QString &columns, int codprod)
+{
+    return tests::scalar(u"select concat_ws('|', %1) from cadprod where codprod = ?"_s.arg(columns), {codprod})
+        .toString();
+}
+
+void pick(TfrmCalculoDeCustos &w, int codprod)
+{
+    QVERIFY(w.qryLista->Locate(u"codprod"_s, codprod));
+    Q_EMIT w.DBGrid1->rowDoubleClicked();
+}
+
+void clickCostsFrame(TfrmCalculoDeCustos &w)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.grpCustos, &press);
+}
+
+} // namespace
+
+class TestCalculoDeCustos : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        tests::TestCase::init();
+        CurrentLogin = u"MARIA"_s;
+        CurrentUserCode = u"7"_s;
+    }
+    void cleanup()
+    {
+        tests::truncate({u"cadprod"_s});
+        tests::TestCase::cleanup();
+    }
+
+    void listaFiltraEEscolhe();
+    void margemFormaOPrecoESalva();
+    void compraMudaAMargemIpiMudaOPreco();
+    void precoZeradoPergunta();
+    void regimeSemCreditoTravaCreditos();
+    void cancelarNaoGrava();
+    void consultaRapidaPorChave();
+    void tabPassaAoProximoCampo();
+};
+
+void TestCalculoDeCustos::listaFiltraEEscolhe()
+{
+    seed();
+    TfrmCalculoDeCustos w;
+    QCOMPARE(gridRows(w.DBGrid1).size(), 3); // the deleted product is left out
+    QCOMPARE(w.lblQuantidade->text(), u"03"_s);
+    w.rgTipoProduto->setItemIndex(0);
+    Q_EMIT w.rgTipoProduto->itemClicked(0);
+    QCOMPARE(gridRows(w.DBGrid1), QStringList{u"1|F-1|MP0001|ARAME DE COBRE|KG|5,00|0,000"_s});
+    w.rgTipoProduto->setItemIndex(3);
+    Q_EMIT w.rgTipoProduto->itemClicked(3);
+    w.cbNaoMostrarExcluidos->click();
+    QCOMPARE(gridRows(w.DBGrid1).size(), 4);
+    type(w.Edit1, u"co"_s);
+    QCOMPARE(gridRows(w.DBGrid1).size(), 1);
+    w.cbPrVendaZerado->click();
+    QCOMPARE(gridRows(w.DBGrid1).size(), 0);
+    w.cbPrVendaZerado->click();
+    type(w.Edit1, QString());
+    QCOMPARE(gridRows(w.DBGrid1).size(), 4);
+
+    QCOMPARE(enabledButtons(&w, kButtons), QStringList{u"btnSair"_s});
+    pick(w, 1);
+    QCOMPARE(w.PageControl1->currentWidget(), w.tsDetalhes);
+    QVERIFY(w.btnMateria->isHidden());
+    QVERIFY(w.btnCalcular->isHidden());
+    pick(w, 3);
+    QCOMPARE(w.lbldescricao->text(), u"CORRENTE"_s);
+    QCOMPARE(w.btnMateria->text(), u"Produto Inacabado"_s);
+    QVERIFY(!w.btnMateria->isHidden());
+    QVERIFY(!w.btnCalcular->isHidden());
+    QVERIFY(!w.btnMateria->isEnabled());
+    QCOMPARE(enabledButtons(&w, kButtons), (QStringList{u"btnAlterar"_s, u"btnSair"_s}));
+    QVERIFY(!w.edtPCompra->isEnabled());
+
+    // The accounting cost is changed only while the sheet is being changed.
+    tests::dialogs().answer(Button::Ok);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.lblcustocont, &dbl);
+    const auto boxes = tests::dialogs().take();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, u"Clique em alterar primeiro."_s);
+    QCOMPARE(boxes[0].title, u"Atenção"_s);
+
+    w.btnAlterar->click();
+    QCOMPARE(enabledButtons(&w, kButtons), (QStringList{u"btnSalvar"_s, u"btnCancelar"_s}));
+    QVERIFY(w.btnMateria->isEnabled());
+    QVERIFY(w.btnCalcular->isEnabled());
+    QVERIFY(w.edtPCompra->isEnabled());
+    QVERIFY(!w.edtPerLucro->isEnabled());
+    QVERIFY(!w.edtDebIPI->isEnabled());
+    QVERIFY(!w.edtvllucromempreco->isEnabled());
+    QVERIFY(!w.Edit2->isEnabled());
+    // A blank lowest price starts at the purchase price.
+    QCOMPARE(w.edtMenorPreco->text(), u"10,000"_s);
+    tests::dialogs().answer(Button::Ok);
+    w.btnCancelar->click();
+}
+
+void TestCalculoDeCustos::margemFormaOPrecoESalva()
+{
+    seed();
+    TfrmCalculoDeCustos w;
+    pick(w, 3);
+    w.btnAlterar->click();
+    typeAndLeave(w.edtComissao, u"0"_s);
+    clickCostsFrame(w);
+    QVERIFY(w.edtPerLucro->isEnabled());
+    typeAndLeave(w.edtPerLucro, u"30"_s);
+    QCOMPARE(w.figureEdit(u"pcusto"_s)->text(), u"10,00"_s);
+    QCOMPARE(w.edtPUnit->text(), u"14,290"_s);
+    QCOMPARE(w.figureEdit(u"lucrozero"_s)->text(), u"10,00"_s);
+    QCOMPARE(w.figureEdit(u"vllucro"_s)->text(), u"4,29"_s);
+
+    typeAndLeave(w.edtMenorPreco, u"12,5"_s);
+    QCOMPARE(w.edtvllucromempreco->text(), u"2,50"_s);
+    QCOMPARE(w.figureEdit(u"perclucromenorpreco"_s)->text(), u"20,00"_s);
+
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    const auto boxes = tests::dialogs().take();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, u"Alteração salva com sucesso."_s);
+    QCOMPARE(boxes[0].title, u"Informação"_s);
+    QCOMPARE(stored(u"pcusto, punit, lucrozero, vllucro, perlucro, vlmenorpreco, vllucromenpreco, "
+                    u"usuariocusto, loginusuariocusto, dtultcusto, comissionado"_s,
+                    3),
+             u"10|14.29|10|4.29|30|12.5|2.5|7|MARIA|2026-03-16|N"_s);
+    QCOMPARE(enabledButtons(&w, kButtons), (QStringList{u"btnAlterar"_s, u"btnSair"_s}));
+    QCOMPARE(w.qryLista->FieldByName(u"codprod"_s).AsInteger(), 3);
+}
+
+// A new purchase price keeps the sale price and moves the margin; a new IPI
+// keeps the margin and moves the price.
+void TestCalculoDeCustos::compraMudaAMargemIpiMudaOPreco()
+{
+    seed();
+    TfrmCalculoDeCustos w;
+    pick(w, 3);
+    w.btnAlterar->click();
+    typeAndLeave(w.edtComissao, u"0"_s); // price 20 over cost 10, no commission
+    typeAndLeave(w.edtPUnit, u"20"_s);
+    QCOMPARE(w.edtPerLucro->text(), u"50,00"_s);
+    typeAndLeave(w.edtPCompra, u"12"_s);
+    QCOMPARE(w.edtPUnit->text(), u"20,000"_s);
+    QCOMPARE(w.edtPerLucro->text(), u"40,00"_s);
+    QCOMPARE(w.figureEdit(u"pcusto"_s)->text(), u"12,00"_s);
+    typeAndLeave(w.edtIpiEnt, u"10"_s);
+    QCOMPARE(w.figureEdit(u"vlipi"_s)->text(), u"1,20"_s);
+    QCOMPARE(w.figureEdit(u"pcusto"_s)->text(), u"13,20"_s);
+    QCOMPARE(w.edtPerLucro->text(), u"40,00"_s);
+    QCOMPARE(w.edtPUnit->text(), u"22,000"_s);
+    // Nothing reaches the row before "Salvar".
+    QCOMPARE(stored(u"pcompra, punit"_s, 3), u"10|20"_s);
+
+    // Typing an amount stops at the cent; the reference price's excess over
+    // the purchase price is cost.
+    typeAndLeave(w.edtGerencial, u"12,345"_s);
+    QCOMPARE(w.edtGerencial->text(), u"12,34"_s);
+    QCOMPARE(w.figureEdit(u"pcusto"_s)->text(), u"13,54"_s);
+    QCOMPARE(w.edtPUnit->text(), u"22,570"_s);
+    tests::dialogs().answer(Button::Ok);
+    w.btnCancelar->click();
+}
+
+void TestCalculoDeCustos::precoZeradoPergunta()
+{
+    seed();
+    TfrmCalculoDeCustos w;
+    pick(w, 3);
+    w.btnAlterar->click();
+    // Yes: back to the price, nothing worked out.
+    tests::dialogs().answer(Button::Yes);
+    typeAndLeave(w.edtPUnit, u"0"_s);
+    auto boxes = tests::dialogs().take();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text,
+             u"Não se pode deixar esse valor igual a zero. Deseja informar um valor válido agora?"_s);
+    QCOMPARE(boxes[0].title, u"Informação"_s);
+    QCOMPARE(boxes[0].buttons, platform::Buttons(Button::Yes | Button::No));
+    QCOMPARE(w.edtPerLucro->text(), u"0,00"_s);
+    // No: the margin of a zero price cannot be worked out, and nothing changes.
+    tests::dialogs().answer(Button::No);
+    tests::dialogs().answer(Button::Ok);
+    typeAndLeave(w.edtPUnit, u"0"_s);
+    boxes = tests::dialogs().take();
+    QCOMPARE(boxes.size(), 2);
+    QVERIFY(boxes[1].text.startsWith(u"Com o preço unitário zerado"_s));
+    QCOMPARE(w.edtPerLucro->text(), u"0,00"_s);
+    QCOMPARE(w.figureEdit(u"vlcomissao"_s)->text(), u"0,00"_s);
+    tests::dialogs().answer(Button::Ok);
+    w.btnCancelar->click();
+}
+
+void TestCalculoDeCustos::regimeSemCreditoTravaCreditos()
+{
+    for (const QString &regime : {u"7"_s, u"3"_s}) {
+        seed(regime);
+        TfrmCalculoDeCustos w;
+        pick(w, 3);
+        w.btnAlterar->click();
+        for (QLineEdit *e : {w.edtCredPisCofins, w.edtCredCofins, w.edtPercIcmsFrete, w.edtCredIcms})
+            QCOMPARE(e->isEnabled(), regime != u"7");
+        QVERIFY(w.edtIpiEnt->isEnabled());
+        tests::dialogs().answer(Button::Ok);
+        w.btnCancelar->click();
+        tests::truncate({u"cadprod"_s});
+    }
+}
+
+void TestCalculoDeCustos::cancelarNaoGrava()
+{
+    seed();
+    TfrmCalculoDeCustos w;
+    pick(w, 3);
+    w.btnAlterar->click();
+    typeAndLeave(w.edtIpiEnt, u"10"_s);
+    tests::dialogs().answer(Button::Ok);
+    w.btnCancelar->click();
+    QCOMPARE(tests::dialogs().take().value(0).text, u"Alteração cancelada com sucesso."_s);
+    QCOMPARE(w.edtPUnit->text(), u"20,000"_s);
+    QCOMPARE(stored(u"ifnull(percipi, 'nulo'), ifnull(pcusto, 0), punit"_s, 3), u"nulo|0|20"_s);
+    QCOMPARE(enabledButtons(&w, kButtons), (QStringList{u"btnAlterar"_s, u"btnSair"_s}));
+}
+
+void TestCalculoDeCustos::consultaRapidaPorChave()
+{
+    seed();
+    TfrmCalculoDeCustos w;
+    const QList<std::pair<int, QString>> keys{
+        {0, u"F-2"_s}, {1, u"CO0001"_s}, {3, u"1"_s}};
+    const QStringList expected{u"BASE DE ANEL"_s, u"CORRENTE"_s, u"ARAME DE COBRE"_s};
+    for (int i = 0; i < keys.size(); ++i) {
+        w.rgFiltros->setItemIndex(keys[i].first);
+        typeAndLeave(w.Edit2, keys[i].second);
+        QCOMPARE(w.lbldescricao->text(), expected[i]);
+        QVERIFY(w.btnAlterar->isEnabled());
+    }
+    tests::dialogs().answer(Button::Ok);
+    w.rgFiltros->setItemIndex(1);
+    typeAndLeave(w.Edit2, u"XX9999"_s);
+    QCOMPARE(tests::dialogs().take().value(0).text, u"Produto não encontrado."_s);
+    QCOMPARE(w.lbldescricao->text(), u"ARAME DE COBRE"_s);
+}
+
+// The figure fields refuse letters but let Tab take the user on.
+void TestCalculoDeCustos::tabPassaAoProximoCampo()
+{
+    seed();
+    TfrmCalculoDeCustos w;
+    pick(w, 3);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    w.btnAlterar->click();
+    QTRY_VERIFY(w.edtPCompra->hasFocus());
+    QTest::keyClick(w.edtPCompra, Qt::Key_A);
+    QCOMPARE(w.edtPCompra->text(), u"10"_s);
+    QTest::keyClick(w.edtPCompra, Qt::Key_Tab);
+    QVERIFY(!w.edtPCompra->hasFocus());
+    tests::dialogs().answer(Button::Ok);
+    w.btnCancelar->click();
+}
+
+TARVELO_TEST_MAIN(TestCalculoDeCustos)
+#include "tst_calculodecustos.moc"
