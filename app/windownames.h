@@ -177,6 +177,7 @@
     X(TfrmMontagemProdInacabado) \
     X(TfrmMotagemLote) \
     X(TfrmMotagemProdutos) \
+    X(TfrmMotorista) \
     X(TfrmMovCaixa) \
     X(TfrmMovItensFiscal) \
     X(TfrmMovPeriodo) \

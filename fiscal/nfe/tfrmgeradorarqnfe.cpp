@@ -5,6 +5,7 @@
 #include "app/formlayout.h"
 #include "app/maskedtext.h"
 #include "app/parameters.h"
+#include "app/searchpick.h"
 #include "app/windownames.h"
 #include "core/fiscal/accesskey.h"
 #include "core/fiscal/fixedrecord.h"
@@ -80,6 +81,7 @@ select numtranssaida, numnota, codcli, Transportador, IETransportador, EnderecoT
 from nfsaidas
 where numtranssaida = :numtranssaida)";
 
+constexpr auto kMotorista = "select nome, endereco, cidade, Uf, cpf from cadfunc where codfunc = :codfunc";
 constexpr auto kCliente = "select cliente, endereco, numero, cidade, uf, cpf from cadcliente where codcli = :codcli";
 
 const QString kEnviada = u"Esta nota eletrônica já foi enviada. Não posso permitir alterações nela."_s;
@@ -232,6 +234,7 @@ void TfrmGeradorArqNFe::createCarrierPanel()
     pnlTransportador->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenu3 = new QMenu(pnlTransportador);
     UsardadosdoCliente1 = PopupMenu3->addAction(u"Usar dados do Cliente"_s);
+    UsarMotoristasCadastrados1 = PopupMenu3->addAction(u"Usar Motoristas Cadastrados "_s);
 
     pnlObsFiscal = new QGroupBox(u"Observações da Nota Fiscal de Interesse do Fisco"_s, this);
     pnlObsFiscal->setObjectName(u"pnlObsFiscal"_s);
@@ -317,6 +320,8 @@ void TfrmGeradorArqNFe::connectHandlers()
     connect(GerarXML1, &QAction::triggered, this, guarded(&TfrmGeradorArqNFe::GerarXML1Click));
     connect(UsardadosdoCliente1, &QAction::triggered, this,
             guarded(&TfrmGeradorArqNFe::UsardadosdoCliente1Click));
+    connect(UsarMotoristasCadastrados1, &QAction::triggered, this,
+            guarded(&TfrmGeradorArqNFe::UsarMotoristasCadastrados1Click));
     auto *steps = new FieldSteps(this);
     steps->onExit(edtCPF, [this] { edtCPFExit(); });
     // Esc does not leave: the work list is emptied only through "Sair".
@@ -513,6 +518,49 @@ void TfrmGeradorArqNFe::UsardadosdoCliente1Click()
     qryNota->FieldByName(u"UFTransportador"_s).setValue(take("uf"));
     if (take("cpf").trimmed().size() > 5)
         qryNota->FieldByName(u"CPFTransportador"_s).setValue(take("cpf"));
+}
+
+void TfrmGeradorArqNFe::UsarMotoristasCadastrados1Click()
+{
+    if (listedRowSent() || !qryNota->Active() || !edtTransportador->isEnabled()) {
+        platform::Warn(this, kEnviada, platform::titles::Atencao);
+        return;
+    }
+    SearchTarget target;
+    target.fill = [this](const QVariant &codfunc) {
+        MotoristaEscolhido(codfunc.toLongLong());
+        return true;
+    };
+    platform::OpenWindowWith(windows::TfrmMotorista, this, target);
+}
+
+void TfrmGeradorArqNFe::MotoristaEscolhido(qint64 codfunc)
+{
+    const auto row = platform::sql::rows(kMotorista, {{"codfunc", codfunc}});
+    if (row->IsEmpty())
+        return;
+    const auto take = [&](const char *column) { return row->FieldByName(QString::fromLatin1(column)).AsString(); };
+    const nfe::Driver driver{take("nome"), take("endereco"), take("cidade"), take("Uf"), take("cpf")};
+    qryNota->Edit();
+    qryNota->FieldByName(u"Transportador"_s).setValue(driver.name);
+    qryNota->FieldByName(u"EnderecoTrasportador"_s).setValue(driver.address);
+    qryNota->FieldByName(u"CidadeTransportador"_s).setValue(driver.city);
+    qryNota->FieldByName(u"UFTransportador"_s).setValue(driver.state);
+    qryNota->FieldByName(u"CPFTransportador"_s).setValue(driver.cpf);
+    if (!platform::Ask(this, u"Deseja repetir esse mesmo transportador para todas as notas?"_s,
+                       platform::titles::Atencao))
+        return;
+    const QString plate = platform::InputBox(u"Dados do Veículo"_s, u"Placa"_s, {}, this);
+    const QString plateState = platform::InputBox(u"Dados do Veículo"_s, u"UF da Placa"_s, {}, this);
+    if (!qryNota->Post())
+        return;
+    QList<qint64> listed;
+    qryListagem->fetchAll();
+    for (qryListagem->First(); !qryListagem->Eof(); qryListagem->Next())
+        listed << qryListagem->FieldByName(u"numtranssaida"_s).AsInteger();
+    nfe::setDriverOnAll(listed, driver, plate, plateState);
+    pnlTransportador->hide();
+    refreshListingAt(qryNota->FieldByName(u"numtranssaida"_s).AsInteger());
 }
 
 void TfrmGeradorArqNFe::FinalidadeClick(QChar purpose)

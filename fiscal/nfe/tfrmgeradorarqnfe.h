@@ -65,6 +65,7 @@ public:
     QPushButton *btnFechar = nullptr, *btnObsFiscal = nullptr, *btnObsComplementar = nullptr;
     QMenu *PopupMenu3 = nullptr;
     QAction *UsardadosdoCliente1 = nullptr;
+    QAction *UsarMotoristasCadastrados1 = nullptr;
     QGroupBox *pnlObsFiscal = nullptr, *pnlObsComplementar = nullptr;
     QPlainTextEdit *mmoObs = nullptr, *mmoObsComplementar = nullptr;
     QPushButton *btnFecharObsFiscal = nullptr, *btnFecharObsComplementar = nullptr;
@@ -84,6 +85,8 @@ public:
     void btnFecharClick();
     void edtCPFExit();
     void UsardadosdoCliente1Click();
+    void UsarMotoristasCadastrados1Click();
+    void MotoristaEscolhido(qint64 codfunc); // the pick of the drivers' list
     void FinalidadeClick(QChar purpose);
     void DescontoGlobal1Click();
     void ExcluirNota1Click();

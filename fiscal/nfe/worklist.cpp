@@ -50,7 +50,39 @@ bool changeUnsent(qint64 numtranssaida, const std::function<void()> &change)
     return true;
 }
 
+// The listed invoices go as one list of keys; a protocol of fewer than three
+// characters counts as not sent, as the issuer leaves it.
+constexpr auto kDriverOnAll = R"(
+update nfsaidas
+set Transportador = :nome, EnderecoTrasportador = :endereco, CidadeTransportador = :cidade,
+    UFTransportador = :uf, CPFTransportador = :cpf,
+    PlacaVeiculo = coalesce(:placa, PlacaVeiculo), UFVeiculo = coalesce(:ufplaca, UFVeiculo)
+where numtranssaida in (select chave from json_table(:chaves, '$[*]' columns (chave int path '$')) t)
+  and char_length(trim(coalesce(ProtocoloNFe, ''))) < 3)";
+
+QVariant unlessBlank(const QString &text)
+{
+    const QString t = text.trimmed().toUpper();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
 } // namespace
+
+void setDriverOnAll(const QList<qint64> &numtranssaidas, const Driver &d, const QString &plate,
+                    const QString &plateState)
+{
+    QStringList keys;
+    for (const qint64 key : numtranssaidas)
+        keys << QString::number(key);
+    platform::sql::run(kDriverOnAll, {{"nome", d.name},
+                                      {"endereco", d.address},
+                                      {"cidade", d.city},
+                                      {"uf", d.state},
+                                      {"cpf", d.cpf},
+                                      {"placa", unlessBlank(plate)},
+                                      {"ufplaca", unlessBlank(plateState)},
+                                      {"chaves", QString(u"["_s + keys.join(u',') + u"]"_s)}});
+}
 
 QString workstation()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // The invoices a workstation has chosen for the NF-e issuer program, and the
@@ -23,5 +24,14 @@ bool setPurpose(qint64 numtranssaida, QChar purpose);
 // The discount in cents comes off the invoice's total of products, taxes,
 // freight and insurance. False when the invoice was transmitted meanwhile.
 bool setGlobalDiscount(qint64 numtranssaida, qint64 cents);
+
+struct Driver
+{
+    QString name, address, city, state, cpf;
+};
+// The driver (and the plate and its state, each when given) on every invoice
+// of `numtranssaidas` not yet transmitted, in one statement.
+void setDriverOnAll(const QList<qint64> &numtranssaidas, const Driver &driver, const QString &plate,
+                    const QString &plateState);
 
 } // namespace nfe

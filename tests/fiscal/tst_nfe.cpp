@@ -34,6 +34,7 @@ private Q_SLOTS:
     void chaveGravadaSoNaPropriaNota();
     void codigoNumericoJaUsado();
     void descontoGlobal();
+    void transportadora();
     void programaEmissor();
     void visualizadorDoArquivo();
 
@@ -423,6 +424,45 @@ void TestNFe::descontoGlobal()
     QVERIFY(w.qryListagem->Locate(u"numtranssaida"_s, 2));
     w.FinalidadeClick(u'C');
     QCOMPARE(tests::scalar(u"select group_concat(numtranssaida) from nfsaidas where Finalidade = 'C'"_s).toString(), u"2"_s);
+}
+
+void TestNFe::transportadora()
+{
+    tests::truncate({u"cadfunc"_s});
+    tests::exec(uR"(insert into cadfunc (codfunc, nome, endereco, cidade, Uf, cpf, Motorista, ativo)
+                    values (7, 'JOÃO MOTORISTA', 'RUA C, 9', 'CAUCAIA', 'CE', '123.456.789-09', 'S', 'S'))"_s);
+    TfrmGeradorArqNFe w;
+    w.rgTipos->setItemIndex(2);
+    w.AbreListagem();
+
+    QVERIFY(w.qryListagem->Locate(u"numtranssaida"_s, 4)); // sent: shown, nothing to change
+    tests::dialogs().answer(Button::Ok);
+    w.AlterarDadosTransportadora1Click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"Esta nota eletrônica já foi enviada. Não posso permitir alterações nela."_s});
+    QVERIFY(w.pnlTransportador->isVisibleTo(&w));
+    QVERIFY(!w.edtTransportador->isEnabled());
+
+    QVERIFY(w.qryListagem->Locate(u"numtranssaida"_s, 2));
+    w.AlterarDadosTransportadora1Click();
+    QVERIFY(w.edtTransportador->isEnabled());
+    w.edtCPF->setText(u"111.222.333-44"_s);
+    tests::dialogs().answer(Button::Ok);
+    w.edtCPFExit();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"CPF informado inválido"_s});
+    QVERIFY(w.qryNota->FieldByName(u"CPFTransportador"_s).IsNull());
+
+    // The driver on every listed invoice not sent, both boxes of the plate cancelled.
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answerInput(QString());
+    tests::dialogs().answerInput(QString());
+    w.MotoristaEscolhido(7);
+    QVERIFY(!w.pnlTransportador->isVisibleTo(&w));
+    QCOMPARE(tests::scalar(uR"(select group_concat(numtranssaida, ':', coalesce(Transportador, ''), ':',
+                                   coalesce(CPFTransportador, ''), ':', coalesce(PlacaVeiculo, '')
+                                   order by numtranssaida separator ' / ') from nfsaidas)"_s).toString(),
+             u"1:JOÃO MOTORISTA:123.456.789-09:ABC-1234 / 2:JOÃO MOTORISTA:123.456.789-09: / "
+             u"3:JOÃO MOTORISTA:123.456.789-09: / 4::: / 5:::"_s);
 }
 
 void TestNFe::programaEmissor()
