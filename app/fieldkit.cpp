@@ -5,7 +5,9 @@
 #include "app/tfrmmodelo.h"
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
+#include "platform/keys.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLayout>
@@ -122,4 +124,22 @@ void growToContents(QWidget *window)
     need = need.expandedTo(window->size());
     if (need != window->size())
         window->setFixedSize(need);
+}
+
+void decimalField(QLineEdit *edit, int decimals)
+{
+    platform::onKeyPress(edit, [edit, decimals](QChar &key) {
+        if (key.unicode() < 0x20 && key.unicode() != 8)
+            return;
+        TfrmModelo::DecimalKeyFilter(key, edit->text());
+        if (!key.isDigit())
+            return;
+        const QString current = edit->text();
+        const qsizetype comma = current.indexOf(u',');
+        if (comma >= 0 && !edit->hasSelectedText() && edit->cursorPosition() > comma
+            && current.size() - comma - 1 >= decimals) {
+            QApplication::beep();
+            key = QChar();
+        }
+    });
 }

@@ -55,3 +55,8 @@ bool leftForAnotherControl(const QEvent *event);
 // Grows a window of fixed size to what its layout needs, as far as the screen
 // allows: the design's size is a floor, never a squeeze.
 void growToContents(QWidget *window);
+
+// A figure field: "." and "," become the comma, and no more decimals can be
+// typed than the figure keeps (an amount stops at the cent). Tab, Enter and
+// Esc move or close as anywhere else.
+void decimalField(QLineEdit *edit, int decimals);

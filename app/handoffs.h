@@ -197,3 +197,17 @@ struct UnfinishedProductOfSheet
     QString descricao;
     bool newModel = false;
 };
+
+// The customer an invoice is typed for (TfrmDigitacaoNF) and whose movement
+// is looked at first (TfrmMovCliente), as the customer query picked it.
+struct InvoiceCustomer
+{
+    QVariant codcli;
+};
+
+// The stock-conference count picked in a list (TfrmDigInventario,
+// TfrmRelacaoDigInventario).
+struct ChosenCount
+{
+    qint64 codinvent = 0;
+};

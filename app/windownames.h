@@ -91,6 +91,13 @@
     X(TfrmConsultaProdutos) \
     X(TfrmConsumoClienteProduto) \
     X(TfrmControleCartoes) \
+    X(TfrmDigInventario) \
+    X(TfrmProcFuncInv) \
+    X(TfrmProcFuncInventario) \
+    X(TfrmProcProdExt) \
+    X(TfrmProcProdInv) \
+    X(TfrmProcProdInventario) \
+    X(TfrmRelacaoDigInventario) \
     X(TfrmRelLancCartao) \
     X(TfrmControleCheques) \
     X(TfrmCredCHProprio) \
@@ -113,6 +120,7 @@
     X(TfrmDevolucaoMercGarantia) \
     X(TfrmDigitacaoBlocoSerieD) \
     X(TfrmDigitacaoInventario) \
+    X(TfrmDigitacaoNF) \
     X(TfrmDigitacaoNFNegociar) \
     X(TfrmDolar) \
     X(TfrmEdicaoPedidoVenda) \
@@ -179,6 +187,7 @@
     X(TfrmMotagemProdutos) \
     X(TfrmMotorista) \
     X(TfrmMovCaixa) \
+    X(TfrmMovCliente) \
     X(TfrmMovItensFiscal) \
     X(TfrmMovPeriodo) \
     X(TfrmNomenclatura) \
@@ -241,11 +250,13 @@
     X(TfrmProcClienteServico) \
     X(TfrmProcConta) \
     X(TfrmProcConta1) \
+    X(TfrmProcConta2) \
     X(TfrmProcContaCred) \
     X(TfrmProcContaGerencial) \
     X(TfrmProcFornecedor) \
     X(TfrmProcFornecedor2) \
     X(TfrmProcFunc1) \
+    X(TfrmProcFunc2) \
     X(TfrmProcFuncAg) \
     X(TfrmProcFuncCred) \
     X(TfrmProcFuncFolha) \
@@ -254,12 +265,15 @@
     X(TfrmProcMunicipios) \
     X(TfrmProcNfNEgociar) \
     X(TfrmProcNomenclatura) \
+    X(TfrmProcPedido) \
     X(TfrmProcPedido1) \
     X(TfrmProcPedido2) \
     X(TfrmProcPedVenda) \
     X(TfrmProcPedOrcamento) \
     X(TfrmProcPedServico) \
+    X(TfrmProcProd2) \
     X(TfrmProcProd3) \
+    X(TfrmProcProdNF) \
     X(TfrmProcProdEAN13) \
     X(TfrmProcProdInterno) \
     X(TfrmProcProdRef) \

@@ -506,4 +506,127 @@ bool takeRawMaterial(const RawMaterialOut &out, platform::Connection *connection
     return true;
 }
 
+// ---- Counts and recalculations.
+
+namespace {
+
+// The targets are gathered once into a table of this connection's own, so the
+// rows and the figure are written from the same numbers however long the
+// select that gives them takes.
+constexpr auto kDropTargets = "drop temporary table if exists tmp_alvo_estoque";
+constexpr auto kCreateTargets = R"(
+create temporary table tmp_alvo_estoque (
+    codprod int not null primary key,
+    qt double not null
+))";
+constexpr auto kFillTargets = R"(
+insert into tmp_alvo_estoque (codprod, qt)
+select alvo.codprod, ifnull(alvo.qt, 0)
+from (%1) alvo
+where alvo.codprod is not null)";
+
+// A difference below what a quantity can hold is no difference.
+constexpr auto kDiffers = "abs(tmp_alvo_estoque.qt - ifnull(cadprod.%1, 0)) >= 0.00005";
+
+constexpr auto kLockTargets = R"(
+select count(*)
+from cadprod
+join tmp_alvo_estoque on tmp_alvo_estoque.codprod = cadprod.codprod
+for update)";
+
+constexpr auto kInsertSettledRows = R"(
+insert into extratoitens (codprod, qt, numinvent, codusur, usuario, dtmov, hora, tipo)
+select cadprod.codprod, tmp_alvo_estoque.qt - ifnull(cadprod.qtestoque, 0), :numinvent, :codusur, :usuario,
+       :dtmov, :hora,
+       case when tmp_alvo_estoque.qt > ifnull(cadprod.qtestoque, 0) then 'EI' else 'SI' end
+from cadprod
+join tmp_alvo_estoque on tmp_alvo_estoque.codprod = cadprod.codprod
+where cadprod.revenda = 'S'
+  and %1
+order by cadprod.codprod)";
+
+constexpr auto kSettlePhysical = R"(
+update cadprod
+join tmp_alvo_estoque on tmp_alvo_estoque.codprod = cadprod.codprod
+set cadprod.qtestoque = tmp_alvo_estoque.qt
+where cadprod.revenda = 'S'
+  and %1)";
+
+constexpr auto kSettleFiscal = R"(
+update cadprod
+join tmp_alvo_estoque on tmp_alvo_estoque.codprod = cadprod.codprod
+set cadprod.quota = tmp_alvo_estoque.qt
+where (cadprod.quota is null or %1))";
+
+constexpr auto kProductLocked = "select codprod from cadprod where codprod = :codprod for update";
+constexpr auto kSetFiscal = "update cadprod set quota = :qt where codprod = :codprod";
+
+void gatherTargets(const QString &targets, const QVariantMap &values, platform::Connection *connection)
+{
+    platform::Query query(nullptr, connection);
+    query.setSql(QString::fromLatin1(kDropTargets));
+    query.ExecSQL();
+    query.setSql(QString::fromLatin1(kCreateTargets));
+    query.ExecSQL();
+    query.setSql(QString::fromLatin1(kFillTargets).arg(targets));
+    const QStringList named = query.paramNames();
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (named.contains(it.key(), Qt::CaseInsensitive))
+            query.bind(it.key(), it.value());
+    }
+    query.ExecSQL();
+    query.setSql(QString::fromLatin1(kLockTargets));
+    query.Open();
+    query.Close();
+}
+
+void dropTargets(platform::Connection *connection)
+{
+    platform::Query query(nullptr, connection);
+    query.setSql(QString::fromLatin1(kDropTargets));
+    query.ExecSQL();
+}
+
+} // namespace
+
+int settlePhysical(const QString &targets, const QVariantMap &values, const QVariant &numinvent,
+                   platform::Connection *connection)
+{
+    gatherTargets(targets, values, connection);
+    const QString differs = QString::fromLatin1(kDiffers).arg(QStringLiteral("qtestoque"));
+    platform::Query query(nullptr, connection);
+    query.setSql(QString::fromLatin1(kInsertSettledRows).arg(differs));
+    query.bind(QStringLiteral("numinvent"), numinvent);
+    stampUser(query);
+    const int rows = query.ExecSQL();
+    query.setSql(QString::fromLatin1(kSettlePhysical).arg(differs));
+    query.ExecSQL();
+    dropTargets(connection);
+    return rows;
+}
+
+int settleFiscal(const QString &targets, const QVariantMap &values, platform::Connection *connection)
+{
+    gatherTargets(targets, values, connection);
+    platform::Query query(nullptr, connection);
+    query.setSql(QString::fromLatin1(kSettleFiscal).arg(QString::fromLatin1(kDiffers).arg(QStringLiteral("quota"))));
+    const int changed = query.ExecSQL();
+    dropTargets(connection);
+    return changed;
+}
+
+bool setFiscal(qint64 codprod, Quantity qt, platform::Connection *connection)
+{
+    platform::Query query(nullptr, connection);
+    query.setSql(QString::fromLatin1(kProductLocked));
+    query.bind(QStringLiteral("codprod"), codprod).Open();
+    if (query.IsEmpty())
+        return false;
+    query.Close();
+    query.setSql(QString::fromLatin1(kSetFiscal));
+    query.bind(QStringLiteral("qt"), qt.toDouble()).bind(QStringLiteral("codprod"), codprod);
+    query.ExecSQL();
+    return true;
+}
+
 } // namespace stock

@@ -218,4 +218,28 @@ struct RawMaterialOut
 // does not exist. Run it in the transaction of the operation it belongs to.
 bool takeRawMaterial(const RawMaterialOut &out, platform::Connection *connection = nullptr);
 
+// ---- Counts and recalculations: one figure set to a target for many
+// products at once, in a few statements over all of them.
+//
+// `targets` is a select giving `codprod` and `qt` (each product at most once),
+// its values bound by name from `values`. Run these in the transaction of the
+// operation they belong to: they lock the products they change.
+
+// The physical stock of every resale product the targets name set to its
+// target. The difference is logged beside it as one row per product, 'EI'
+// when the stock rises and 'SI' (negative qt) when it falls, with `numinvent`
+// (the count, or null for a correction outside every count), so that the log
+// keeps pace with the figure. A product already at its target gets no row.
+// Gives the rows written.
+int settlePhysical(const QString &targets, const QVariantMap &values, const QVariant &numinvent,
+                   platform::Connection *connection = nullptr);
+
+// The fiscal stock of every product the targets name set to its target; no row.
+// Gives the products changed.
+int settleFiscal(const QString &targets, const QVariantMap &values, platform::Connection *connection = nullptr);
+
+// One product's fiscal stock corrected by hand (the regulator); no row. Gives
+// false for a product that does not exist.
+bool setFiscal(qint64 codprod, Quantity qt, platform::Connection *connection = nullptr);
+
 } // namespace stock

@@ -9,34 +9,6 @@
 
 namespace finance {
 
-namespace {
-
-constexpr auto kPaid = R"(
-insert into contaspagar
-    (codfunc, dtlancamento, dtvencimento, dtpagamento, valor, vlpago, moeda, historico,
-     codconta, quitado, codusur, nomeusur, codbanco, codusurbaixa)
-values
-    (:codfunc, :hoje, :hoje, :hoje, :valor, :valor, :moeda, :historico,
-     :codconta, 'S', :codusur, :nomeusur, :codbanco, :codusur))";
-
-} // namespace
-
-void bookPaidToEmployee(const PaidToEmployee &payment)
-{
-    platform::Query paid(nullptr);
-    paid.setSql(QString::fromLatin1(kPaid));
-    paid.bind(QStringLiteral("codfunc"), payment.codfunc)
-        .bind(QStringLiteral("hoje"), platform::Clock::today())
-        .bind(QStringLiteral("valor"), payment.valor.toDouble())
-        .bind(QStringLiteral("moeda"), payment.moeda)
-        .bind(QStringLiteral("historico"), payment.historico)
-        .bind(QStringLiteral("codconta"), payment.codconta)
-        .bind(QStringLiteral("codusur"), CurrentUserCode.toLongLong())
-        .bind(QStringLiteral("nomeusur"), CurrentLogin)
-        .bind(QStringLiteral("codbanco"), payment.codbanco);
-    paid.ExecSQL();
-}
-
 QString voucherHistory(const QString &employee)
 {
     return QStringLiteral("LANÇAMENTO REF. VALE DO FUNCIONARIO ") + employee;

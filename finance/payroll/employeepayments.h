@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/numbers/money.h"
+#include "core/finance/paidtoemployee.h"
 
 #include <QString>
 #include <QVariant>
@@ -11,21 +11,9 @@ class Query;
 } // namespace platform
 
 // What the voucher and expense windows share: money handed to an employee,
-// booked as a payable paid on the day, and their lists of what falls due.
+// booked as a payable paid on the day (core/finance/paidtoemployee.h), and
+// their lists of what falls due.
 namespace finance {
-
-// One payable paid on the day to an employee, by the logged-in user, out of
-// `codbanco`; inside the caller's transaction when there is one.
-struct PaidToEmployee
-{
-    QVariant codfunc;
-    platform::Money valor;
-    QVariant moeda;
-    QString historico;
-    QVariant codconta;
-    QVariant codbanco;
-};
-void bookPaidToEmployee(const PaidToEmployee &payment);
 
 // "LANÇAMENTO REF. VALE DO FUNCIONARIO " and the employee's name.
 QString voucherHistory(const QString &employee);

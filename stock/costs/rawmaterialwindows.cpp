@@ -12,7 +12,6 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
 #include "stock/costs/costsheet.h"
-#include "stock/costs/decimalfield.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -329,7 +328,7 @@ QLineEdit *TfrmCustoDaMateriaPrima::costEdit(const char *name, const char *colum
     tblMateriaPrima->setDisplayFormat(field, u"##,##0.00"_s);
     edit->setAlignment(Qt::AlignRight);
     if (typed) {
-        costs::decimalField(edit, 2);
+        decimalField(edit, 2);
         m_typed << edit;
     } else {
         edit->setEnabled(false);
@@ -475,7 +474,7 @@ TfrmAlteraCustoCont::TfrmAlteraCustoCont(QWidget *owner) : TfrmModelo(owner)
     lbldescricao = boundLabel("lbldescricao", tblCadProd, u"descricao"_s);
     edtCustoCont = boundEdit("edtCustoCont", tblCadProd, u"custocont"_s);
     edtCustoCont->setAlignment(Qt::AlignRight);
-    costs::decimalField(edtCustoCont, 2);
+    decimalField(edtCustoCont, 2);
     (new FieldSteps(this))->paint(edtCustoCont);
     btnSair = HeaderButton("btnSair", u"Sair"_s, 6);
     setClientSize(460, 180);

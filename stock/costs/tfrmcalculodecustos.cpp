@@ -17,7 +17,6 @@
 #include "platform/numbers/format.h"
 #include "platform/radiogroup.h"
 #include "platform/settings.h"
-#include "stock/costs/decimalfield.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -152,7 +151,7 @@ QLineEdit *TfrmCalculoDeCustos::figure(const char *name, const char *column, con
     tblCadProd->setDisplayFormat(field, QString::fromLatin1(format));
     edit->setAlignment(Qt::AlignRight);
     edit->setMaximumWidth(90); // three frames of figures side by side
-    costs::decimalField(edit, decimalsOf(field));
+    decimalField(edit, decimalsOf(field));
     m_steps->paint(edit);
     m_edits.insert(field.toLower(), edit);
     m_figureEdits << edit;

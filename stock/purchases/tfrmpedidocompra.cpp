@@ -1,5 +1,6 @@
 #include "stock/purchases/tfrmpedidocompra.h"
 
+#include "app/fieldkit.h"
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/logincontext.h"
@@ -138,22 +139,6 @@ QLineEdit *plainEdit(QWidget *parent, const char *name, int width = 90)
     return edit;
 }
 
-// "." and "," become the comma; at most `decimals` digits after it.
-void decimalField(QLineEdit *edit, int decimals)
-{
-    platform::onKeyPress(edit, [edit, decimals](QChar &key) {
-        TfrmModelo::DecimalKeyFilter(key, edit->text());
-        if (!key.isDigit())
-            return;
-        const QString current = edit->text();
-        const qsizetype comma = current.indexOf(u',');
-        if (comma >= 0 && !edit->hasSelectedText() && edit->cursorPosition() > comma
-            && current.size() - comma - 1 >= decimals) {
-            QApplication::beep();
-            key = QChar();
-        }
-    });
-}
 
 bool editing(const platform::Query *query)
 {

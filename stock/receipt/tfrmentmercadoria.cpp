@@ -2,6 +2,7 @@
 
 #include "app/actionlist.h"
 #include "app/charcase.h"
+#include "app/fieldkit.h"
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/logincontext.h"
@@ -223,23 +224,6 @@ platform::DateEdit *dateEdit(QWidget *parent, const char *name)
     return edit;
 }
 
-// A value field of the line: "." and "," become the comma; at most
-// `decimals` digits after it (money stops at the cent).
-void decimalField(QLineEdit *edit, int decimals)
-{
-    platform::onKeyPress(edit, [edit, decimals](QChar &key) {
-        TfrmModelo::DecimalKeyFilter(key, edit->text());
-        if (!key.isDigit())
-            return;
-        const QString current = edit->text();
-        const qsizetype comma = current.indexOf(u',');
-        if (comma >= 0 && !edit->hasSelectedText() && edit->cursorPosition() > comma
-            && current.size() - comma - 1 >= decimals) {
-            QApplication::beep();
-            key = QChar();
-        }
-    });
-}
 
 bool editing(const platform::Query *query)
 {

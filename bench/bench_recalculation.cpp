@@ -1,0 +1,167 @@
+// Times the rebuild of both stock figures from the documents on a database of
+// a shop after years of use (filled by bench/datagen: 100,000 products,
+// 5,000,000 stock movements, the orders' lines), beside the same work done
+// product by product, one statement after another, as a screen would loop
+// over the products; and the product extract of one product over a year.
+// The loop is timed over a sample of the products and scaled to all of them;
+// it runs in a transaction that is rolled back, so it changes nothing.
+//
+// Run it against a MariaDB server of the project's settings (scripts/dbserver
+// start DIR PORT starts one):
+//
+//   export TARVELO_BENCH_DB_PORT=PORT TARVELO_BENCH_DB_PASSWORD="$(cat DIR/root-password)"
+//   QT_QPA_PLATFORM=offscreen build/bin/bench_recalculation
+//
+// The database (TARVELO_BENCH_DB_NAME, default bench_loja) is the one
+// bench_screens fills, filled here too when it is missing.
+#include "app/logincontext.h"
+#include "bench/benchdatabase.h"
+#include "bench/benchsupport.h"
+#include "bench/harness.h"
+#include "db/schema.h"
+#include "platform/application.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/preparedstatement.h"
+#include "stock/extract/tfrmextratoprod.h"
+#include "stock/recalculation/stockrecalculation.h"
+
+#include <QSqlQuery>
+#include <QTextStream>
+
+namespace {
+
+constexpr int kSample = 2000; // products the loop is timed over
+constexpr int kRounds = 3;
+
+QVariant value(platform::Connection &connection, const QString &sql, const QVariantList &values)
+{
+    platform::StatementResult result = connection.execute(sql, values);
+    return result.next() ? result.value(0) : QVariant();
+}
+
+// The physical figure product by product: each source read for the product,
+// then the figure written.
+void physicalLoop(platform::Connection &connection, const QList<qint64> &products)
+{
+    for (const qint64 codprod : products) {
+        const double entries = value(connection, QStringLiteral(
+            "select ifnull(sum(nfentradasitens.qtent), 0) from nfentradas, nfentradasitens "
+            "where nfentradas.numtransent = nfentradasitens.numtransent and nfentradas.tipo like '%B' "
+            "and nfentradasitens.codprod = ?"), {codprod}).toDouble();
+        const double sales = value(connection, QStringLiteral(
+            "select ifnull(sum(pedidoitens.qt), 0) from pedido, pedidoitens where pedido.numped = pedidoitens.numped "
+            "and pedido.Estatistica = 'S' and pedidoitens.codprod = ?"), {codprod}).toDouble();
+        const double counts = value(connection, QStringLiteral(
+            "select ifnull(sum(itensinventario.qt - itensinventario.qtantestoque), 0) from itensinventario, "
+            "cadinventario where cadinventario.codinvent = itensinventario.codinvent "
+            "and cadinventario.dtatualiza is not null and itensinventario.codprod = ?"), {codprod}).toDouble();
+        connection.execute(QStringLiteral("update cadprod set qtestoque = 0 where codprod = ?"), {codprod});
+        connection.execute(QStringLiteral("update cadprod set qtestoque = qtestoque + ? where codprod = ?"),
+                           {entries - sales + counts, codprod});
+    }
+}
+
+// The fiscal figure product by product: four reads and six writes each.
+void fiscalLoop(platform::Connection &connection, const QList<qint64> &products)
+{
+    for (const qint64 codprod : products) {
+        const double e = value(connection, QStringLiteral(
+            "select ifnull(sum(nfentradasitens.qtent), 0) from nfentradas, nfentradasitens, cadprod, cadfornec "
+            "where nfentradas.tipo like '%A%' and nfentradas.numtransent = nfentradasitens.numtransent "
+            "and nfentradas.codfornec = cadfornec.codfornec and cadprod.codprod = nfentradasitens.codprod "
+            "and cadprod.codprod = ?"), {codprod}).toDouble();
+        const double s = value(connection, QStringLiteral(
+            "select ifnull(sum(nfsaidasitens.qtsaida), 0) from nfsaidas, nfsaidasitens, cadprod, cadcliente "
+            "where nfsaidas.tipo like '%A%' and nfsaidas.numtranssaida = nfsaidasitens.numtranssaida "
+            "and nfsaidas.codcli = cadcliente.codcli and nfsaidas.numnota = nfsaidasitens.numnota "
+            "and nfsaidas.EntSai = 'SAIDA' and nfsaidas.dtcancel is null and nfsaidas.Finalidade = 'N' "
+            "and cadprod.codprod = nfsaidasitens.codprod and cadprod.codprod = ?"), {codprod}).toDouble();
+        const double p = value(connection, QStringLiteral(
+            "select ifnull(sum(qt), 0) from producaoitens, producao where qt > 0 "
+            "and producaoitens.codproducao = producao.codproducao and producaoitens.codprod = ?"), {codprod}).toDouble();
+        const double c = value(connection, QStringLiteral(
+            "select ifnull(sum(qt), 0) from producaoitens, producao where qt < 0 "
+            "and producaoitens.codproducao = producao.codproducao and producaoitens.codprod = ?"), {codprod}).toDouble();
+        connection.execute(QStringLiteral("update cadprod set quota = 0 where codprod = ?"), {codprod});
+        for (const double part : {e, -s, p, c})
+            connection.execute(QStringLiteral("update cadprod set quota = quota + ? where codprod = ?"),
+                               {part, codprod});
+    }
+}
+
+// Microseconds of the loop over the sample, scaled to every product.
+qint64 loopOverAll(platform::Connection &connection, const QList<qint64> &sample, qint64 products,
+                   const std::function<void(platform::Connection &, const QList<qint64> &)> &loop)
+{
+    platform::Transaction transaction(&connection);
+    const qint64 micros = bench::timed([&] { loop(connection, sample); });
+    return micros * products / qMax<qint64>(sample.size(), 1);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    platform::Application app(argc, argv);
+    QTextStream out(stdout);
+    platform::Connection connection;
+    if (!bench::configure(connection, "bench_recalculation"))
+        return 2;
+    connection.setTimeouts(10, 3600);
+    platform::Connection::setDefaultConnection(&connection);
+    CurrentUserCode = QStringLiteral("1");
+    CurrentLogin = QStringLiteral("ADMIN");
+    const QString database = qEnvironmentVariable("TARVELO_BENCH_DB_NAME", QStringLiteral("bench_loja"));
+    try {
+        const auto opened = bench::openOrFill(connection, database, "bench_recalculation", out);
+        if (opened == bench::BenchDatabase::HalfFilled)
+            return 2;
+        if (opened == bench::BenchDatabase::Opened)
+            db::upgradeDatabase(connection);
+        const qint64 products = value(connection, QStringLiteral("select count(*) from cadprod"), {}).toLongLong();
+        const qint64 moves = value(connection, QStringLiteral("select count(*) from extratoitens"), {}).toLongLong();
+        const qint64 lines = value(connection, QStringLiteral("select count(*) from pedidoitens"), {}).toLongLong();
+        out << "produtos: " << products << "; movimentos de estoque: " << moves << "; linhas de pedido: " << lines
+            << "\n";
+        QList<qint64> sample;
+        for (qint64 i = 0; i < kSample; ++i)
+            sample << 1 + (i * 50) % products;
+
+        QList<qint64> physical, fiscal;
+        for (int round = 0; round < kRounds; ++round) {
+            physical << bench::timed([] { recalculation::rebuildPhysical(); });
+            fiscal << bench::timed([] { recalculation::rebuildFiscal(QDate(2026, 12, 31)); });
+        }
+        const qint64 physicalLoopMicros = loopOverAll(connection, sample, products, physicalLoop);
+        const qint64 fiscalLoopMicros = loopOverAll(connection, sample, products, fiscalLoop);
+        const auto report = [&out](const char *name, qint64 setBased, qint64 loop) {
+            out << name << ": de uma vez " << setBased / 1000.0 << " ms; produto a produto (estimado) "
+                << loop / 1000.0 << " ms; " << double(loop) / double(qMax<qint64>(setBased, 1)) << " vezes\n";
+        };
+        report("recálculo físico", bench::median(physical), physicalLoopMicros);
+        report("recálculo fiscal", bench::median(fiscal), fiscalLoopMicros);
+
+        extract::Search search;
+        search.first = QDate(2026, 1, 1);
+        search.last = QDate(2026, 12, 31);
+        search.byProduct = true;
+        search.product = QString::number(products / 2);
+        const auto [sql, values] = extract::statement(search);
+        QList<qint64> extractTimes;
+        for (int round = 0; round < 7; ++round) {
+            extractTimes << bench::timed([&, &sql = sql, &values = values] {
+                platform::Query query(nullptr, &connection);
+                query.setSql(sql);
+                for (auto it = values.cbegin(); it != values.cend(); ++it)
+                    query.bind(it.key(), it.value());
+                query.Open();
+            });
+        }
+        out << "extrato de um produto num ano: mediana " << bench::median(extractTimes) / 1000.0 << " ms\n";
+    } catch (const platform::DatabaseError &e) {
+        QTextStream(stderr) << "bench_recalculation: " << e.message() << " " << e.statement() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,62 @@
+#include "fiscal/cancellation/invoicecancellation.h"
+
+#include "core/session/logincontext.h"
+#include "core/stock/stockwriter.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/data/statement.h"
+#include "platform/numbers/clock.h"
+
+using namespace Qt::StringLiterals;
+
+namespace invoicing::cancellation {
+
+namespace {
+
+constexpr auto kLock = R"(
+select dtcancel, ProtocoloNFe, numped, numnota, EntSai from nfsaidas where numtranssaida = :chave for update)";
+
+constexpr auto kStamp = R"(
+update nfsaidas set dtcancel = :hoje, usurcancel = :login, codusurcancel = :codusur
+where numtranssaida = :chave)";
+
+// Only while the order still names this invoice: a later invoice of the same
+// order keeps its mark.
+constexpr auto kClearOrder = R"(
+update pedido set emissaonf = null, numnota = null
+where numped = :numped and numnota = :numnota)";
+
+} // namespace
+
+Outcome cancel(qint64 numtranssaida, platform::Connection *connection)
+{
+    return platform::retryOnConflict(connection, [&] {
+        platform::Transaction transaction(connection);
+        const auto header = platform::sql::rows(kLock, {{"chave", numtranssaida}}, connection);
+        if (header->IsEmpty())
+            return Outcome::Gone;
+        if (!header->FieldByName(u"dtcancel"_s).IsNull())
+            return Outcome::AlreadyCancelled;
+        if (!header->FieldByName(u"ProtocoloNFe"_s).IsNull())
+            return Outcome::Transmitted;
+        // An entry invoice put its goods into the fiscal stock: taking it back lowers it.
+        const bool entry = header->FieldByName(u"EntSai"_s).AsString() == u"ENTRADA"_s;
+        stock::moveFiscalByInvoice(numtranssaida, entry ? -1 : 1, {stock::Products::Every, stock::Log::NoRow},
+                                   connection);
+        platform::sql::run(kStamp,
+                           {{"hoje", platform::Clock::now().date()},
+                            {"login", CurrentLogin},
+                            {"codusur", CurrentUserCode.isEmpty() ? QVariant() : QVariant(CurrentUserCode.toInt())},
+                            {"chave", numtranssaida}},
+                           connection);
+        const qint64 numped = header->FieldByName(u"numped"_s).AsInteger();
+        if (numped != 0)
+            platform::sql::run(kClearOrder,
+                               {{"numped", numped}, {"numnota", header->FieldByName(u"numnota"_s).AsInteger()}},
+                               connection);
+        transaction.commit();
+        return Outcome::Cancelled;
+    });
+}
+
+} // namespace invoicing::cancellation

@@ -1,0 +1,119 @@
+#include "fiscal/customers/customermovementprint.h"
+
+#include "app/tfrmmodelo.h"
+
+using namespace platform;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString MoneyMask = u"##,##0.00"_s;
+const QString Day = u"dd/MM/yyyy"_s;
+constexpr int FirstBodyLine = 8;
+
+QList<Cell> header()
+{
+    using namespace Style;
+    return {
+        {.line = 1, .column = 45, .style = Expanded, .text = u"Análise de Crédito"_s},
+        {.line = 3, .column = 1, .style = Cpi12, .text = u"Cliente.: "_s, .field = u"cliente"_s},
+        {.line = 3, .column = 50, .style = Cpi12, .value = [](const PrintContext &c) -> QVariant {
+             const QString cpf = c.text(u"cpf"_s).trimmed();
+             return cpf.isEmpty() || cpf == u"."_s ? QString(u"CNPJ....: "_s + c.text(u"cnpj"_s))
+                                                  : QString(u"CPF.....: "_s + c.text(u"cpf"_s));
+         }},
+        {.line = 4, .column = 1, .style = Cpi12, .value = [](const PrintContext &c) -> QVariant {
+             return QString(u"Endereço: "_s + c.text(u"endereco"_s) + u", "_s + c.text(u"numero"_s));
+         }},
+        {.line = 4, .column = 50, .style = Cpi12, .value = [](const PrintContext &c) -> QVariant {
+             return QString(u"Telefone: "_s + c.text(u"tel1"_s) + u'/' + c.text(u"tel2"_s));
+         }},
+        {.line = 5, .column = 1, .style = Cpi12, .text = u"Bairro..: "_s, .field = u"bairro"_s},
+        {.line = 5, .column = 50, .style = Cpi12, .value = [](const PrintContext &c) -> QVariant {
+             return QString(u"Cidade..: "_s + c.text(u"cidade"_s) + u" - "_s + c.text(u"uf"_s));
+         }},
+        {.line = 6, .column = 1, .text = SeparatorLine},
+    };
+}
+
+// Two lines below its heading, the column headings; then a line per title.
+Listing titles(int bodyLast, bool overdueInRed)
+{
+    using namespace Style;
+    Listing listing;
+    listing.bodyFirst = FirstBodyLine;
+    listing.bodyLast = bodyLast;
+    listing.columns.cells = {
+        {.column = 1, .style = Cpi12, .text = u"Moeda"_s},
+        {.column = 20, .style = Cpi12, .text = u"Comanda"_s},
+        {.column = 30, .style = Cpi12, .text = u"Dt.Fatur."_s},
+        {.column = 45, .style = Cpi12, .text = u"Vencimento"_s},
+        {.column = 64, .style = Cpi12, .text = u"Atraso"_s},
+        {.column = 91, .style = Cpi12, .text = u"Valor"_s},
+    };
+    listing.detail.cells = {
+        {.column = 1, .style = Cpi12, .value = [](const PrintContext &c) -> QVariant {
+             return c.text(u"especie"_s).left(10);
+         }},
+        {.column = 27, .align = Align::Right, .style = Cpi12, .field = u"comanda"_s},
+        {.column = 30, .style = Cpi12, .field = u"data"_s, .mask = Day},
+        {.column = 45, .style = Cpi12, .field = u"dtvencimento"_s, .mask = Day},
+        {.column = 70, .align = Align::Right, .style = Cpi12, .field = u"atraso"_s, .mask = u"00"_s},
+        {.column = 87, .style = Cpi12, .field = u"vlliq"_s, .mask = MoneyMask},
+    };
+    if (overdueInRed)
+        listing.detail.ink = [](const PrintContext &c) {
+            return c.integer(u"atraso"_s) >= 0 ? QColor(Qt::red) : QColor(Qt::black);
+        };
+    return listing;
+}
+
+Band heading(const QString &text, int lead)
+{
+    return {.cells = {{.column = 1, .style = Style::Expanded, .text = text}}, .lead = lead, .height = 2};
+}
+
+QList<Band> summary()
+{
+    using namespace Style;
+    auto figure = [](int column, const QString &label, int valueColumn, const QString &field,
+                     const QString &mask = MoneyMask) {
+        return QList<Cell>{{.column = column, .style = Cpi17, .text = label},
+                           {.column = valueColumn, .style = Cpi17, .field = field, .mask = mask}};
+    };
+    const QString days = u"00"_s;
+    return {
+        {.cells = {{.column = 1, .style = Cpi12 | Bold, .text = u"Resumo:"_s}}, .lead = 2},
+        {.cells = figure(1, u"Total em Compras:"_s, 20, u"compras"_s) + figure(40, u"Total em Aberto.:"_s, 60, u"aberto"_s)
+                  + figure(70, u"Total em Atraso.:"_s, 90, u"atraso"_s)},
+        {.cells = figure(1, u"Total Quitado...:"_s, 20, u"quitado"_s)
+                  + figure(40, u"Máximo Atraso...:"_s, 65, u"maxatraso"_s, days)
+                  + figure(70, u"Qtde. Atrasados.:"_s, 95, u"qtatrasados"_s, days)},
+        {.cells = figure(1, u"Lim. Crédito....:"_s, 20, u"limcred"_s), .lead = 2},
+        {.cells = figure(1, u"Lim. Utilizado..:"_s, 20, u"aberto"_s)},
+        {.cells = figure(1, u"Lim. Disponível.:"_s, 20, u"disponivel"_s)},
+    };
+}
+
+} // namespace
+
+void printCustomerMovement(PrintJob &job, const CustomerMovementPrint &data)
+{
+    setPageHeader(job, header(), &data.customer);
+    job.setBody(FirstBodyLine, job.profile().lines - 1);
+    job.open();
+    job.setLine(FirstBodyLine);
+    const int last = job.profile().lines - 1;
+    if (data.open && data.open->count() > 0) {
+        printBand(job, heading(u"Contas Receber em Aberto:"_s, 0), data.customer);
+        printListing(job, titles(last, true), *data.open, &data.customer);
+    }
+    if (data.settled && data.settled->count() > 0) {
+        printBand(job, heading(u"Contas Receber Quitado:"_s, 2), data.customer);
+        printListing(job, titles(last, false), *data.settled, &data.customer);
+    }
+    PrintContext figures(*data.figures, 0);
+    figures.record = &data.customer;
+    for (const Band &line : summary())
+        printBand(job, line, figures);
+}

@@ -1,0 +1,139 @@
+#include "fiscal/inventorybook/inventorybook.h"
+
+#include "core/session/logincontext.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/numbers/clock.h"
+
+#include <cmath>
+
+namespace inventorybook {
+
+namespace {
+
+constexpr auto kResale = "(cadprod.revenda is null or cadprod.revenda <> 'N')";
+
+// %1 the resale condition, %2 the filter.
+constexpr auto kCurrent = R"(
+select cadprod.codprod codinventario, cadprod.codprod, cadprod.descricao, ifnull(cadprod.quota, 0) estoque,
+       ifnull(cadprod.custocont, 0) custocont, ifnull(cadprod.quota, 0) * ifnull(cadprod.custocont, 0) valor
+from cadprod
+where %1%2
+order by cadprod.descricao)";
+
+constexpr auto kDated = R"(
+select estoque.codinventario, estoque.codprod, cadprod.descricao, ifnull(estoque.quota, 0) estoque,
+       ifnull(estoque.custocont, 0) custocont, ifnull(estoque.quota, 0) * ifnull(estoque.custocont, 0) valor
+from estoque
+join cadprod on cadprod.codprod = estoque.codprod
+where estoque.dtestoque = :dia
+  and %1%2
+order by cadprod.descricao)";
+
+constexpr auto kMissingRows = R"(
+insert into estoque (codprod, dtestoque, codusur, usuario, hora, vlcusto, custocont)
+select cadprod.codprod, :dia, :codusur, :usuario, :hora, ifnull(cadprod.pcusto, 0), ifnull(cadprod.custocont, 0)
+from cadprod
+where %1
+  and not exists (select 1 from estoque where estoque.codprod = cadprod.codprod and estoque.dtestoque = :dia))";
+
+// %1 the resale condition, %2 the production join, %3 its terms.
+constexpr auto kSetStock = R"(
+update estoque
+join cadprod on cadprod.codprod = estoque.codprod
+left join (select nfentradasitens.codprod, sum(ifnull(nfentradasitens.qtent, 0)) qt
+           from nfentradas
+           join nfentradasitens on nfentradasitens.numtransent = nfentradas.numtransent
+           join cadfornec on cadfornec.codfornec = nfentradas.codfornec
+           where nfentradas.tipo like '%A%'
+             and nfentradas.dtentrada <= :dia
+           group by nfentradasitens.codprod) entradas on entradas.codprod = estoque.codprod
+left join (select nfsaidasitens.codprod, sum(ifnull(nfsaidasitens.qtsaida, 0)) qt
+           from nfsaidas
+           join nfsaidasitens on nfsaidasitens.numtranssaida = nfsaidas.numtranssaida
+                             and nfsaidasitens.numnota = nfsaidas.numnota
+           join cadcliente on cadcliente.codcli = nfsaidas.codcli
+           where nfsaidas.tipo like '%A%'
+             and nfsaidas.EntSai = 'SAIDA'
+             and nfsaidas.dtcancel is null
+             and nfsaidas.dtemissao <= :dia
+           group by nfsaidasitens.codprod) saidas on saidas.codprod = estoque.codprod%2
+set estoque.quota = ifnull(entradas.qt, 0) - ifnull(saidas.qt, 0)%3
+where estoque.dtestoque = :dia
+  and %1)";
+
+constexpr auto kProductionJoin = R"(
+left join (select producaoitens.codprod,
+                  sum(case when producaoitens.qt > 0 then producaoitens.qt else 0 end) feito,
+                  sum(case when producaoitens.qt < 0 then producaoitens.qt else 0 end) consumido
+           from producaoitens
+           join producao on producao.codproducao = producaoitens.codproducao
+           where producao.dtproducao <= :dia
+           group by producaoitens.codprod) producao on producao.codprod = estoque.codprod)";
+constexpr auto kProductionTerms = " + ifnull(producao.feito, 0) + ifnull(producao.consumido, 0)";
+
+constexpr auto kCorrect = "update estoque set custocont = :custocont, quota = :quota where codinventario = :codigo";
+constexpr auto kRemove = "delete from estoque where codinventario = :codigo";
+
+QString filterCondition(bool current, Filter filter)
+{
+    const QString column = current ? QStringLiteral("cadprod.quota") : QStringLiteral("estoque.quota");
+    switch (filter) {
+    case Filter::Positive:
+        return QStringLiteral("\n  and %1 > 0").arg(column);
+    case Filter::Negative:
+        return QStringLiteral("\n  and %1 < 0").arg(column);
+    case Filter::Zero:
+        return QStringLiteral("\n  and %1 = 0").arg(column);
+    case Filter::All:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+QString listSql(bool current, Filter filter)
+{
+    return QString::fromLatin1(current ? kCurrent : kDated)
+        .arg(QString::fromLatin1(kResale), filterCondition(current, filter));
+}
+
+int recalculate(const QDate &day, platform::Connection *connection)
+{
+    platform::LongJob longJob(connection);
+    platform::Transaction transaction(connection);
+    platform::Query query(nullptr, connection);
+    query.setSql(QString::fromLatin1(kMissingRows).arg(QString::fromLatin1(kResale)));
+    query.bind(QStringLiteral("dia"), day)
+        .bind(QStringLiteral("codusur"), CurrentUserCode.toInt())
+        .bind(QStringLiteral("usuario"), CurrentLogin)
+        .bind(QStringLiteral("hora"), platform::Clock::now().time().toString(QStringLiteral("HH:mm:ss")))
+        .ExecSQL();
+    query.setSql(QString::fromLatin1(kSetStock).arg(QString::fromLatin1(kResale), QString::fromLatin1(kProductionJoin),
+                                                    QString::fromLatin1(kProductionTerms)));
+    const int rows = query.bind(QStringLiteral("dia"), day).ExecSQL();
+    transaction.commit();
+    return rows;
+}
+
+void correct(qint64 codinventario, double custocont, double quota, platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    platform::Query query(nullptr, connection);
+    query.setSql(QString::fromLatin1(kCorrect));
+    query.bind(QStringLiteral("custocont"), std::round(custocont * 100.0) / 100.0)
+        .bind(QStringLiteral("quota"), std::round(quota * 1000.0) / 1000.0)
+        .bind(QStringLiteral("codigo"), codinventario)
+        .ExecSQL();
+    transaction.commit();
+}
+
+void remove(qint64 codinventario, platform::Connection *connection)
+{
+    platform::Query query(nullptr, connection);
+    query.setSql(QString::fromLatin1(kRemove));
+    query.bind(QStringLiteral("codigo"), codinventario).ExecSQL();
+}
+
+} // namespace inventorybook

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariantMap>
+
+namespace platform {
+class Connection;
+}
+
+// The fiscal inventory of the resale products: their fiscal stock and
+// accounting cost as they stand now, or as the daily stock snapshot kept them
+// on a day, which can be recalculated from the documents up to that day.
+namespace inventorybook {
+
+enum class Filter { Positive, Negative, Zero, All };
+
+// The list: codinventario (the snapshot row's key; the product's code in the
+// current view), codprod, descricao, estoque, custocont, valor. The dated
+// view names :dia.
+QString listSql(bool current, Filter filter);
+
+// The snapshot's fiscal stock at `day` for every resale product: a row made
+// from the product's costs where the day has none, then its fiscal stock set
+// from the incoming documents of the types with 'A', less the outgoing goods
+// invoices neither cancelled nor entries, plus what production made and less
+// what it consumed, all up to and including the day. One transaction; gives
+// the snapshot rows set.
+int recalculate(const QDate &day, platform::Connection *connection = nullptr);
+
+// One snapshot row corrected by hand: its cost (to the cent) and fiscal stock.
+void correct(qint64 codinventario, double custocont, double quota, platform::Connection *connection = nullptr);
+void remove(qint64 codinventario, platform::Connection *connection = nullptr);
+
+} // namespace inventorybook

@@ -1,0 +1,120 @@
+#include "fiscal/typing/supplierfile.h"
+
+#include "fiscal/typing/typedorder.h"
+
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/data/statement.h"
+#include "platform/numbers/clock.h"
+
+using namespace Qt::StringLiterals;
+
+namespace invoicing::supplierfile {
+
+namespace {
+
+// The first product whose manufacturer code ends with the file's code.
+constexpr auto kProduct = R"(
+select codprod from cadprod where codfabricante like :fim order by codprod limit 1)";
+
+constexpr auto kLock = "select numped from pedido where numped = :numped for update";
+
+constexpr auto kAddLine = R"(
+insert into pedidoitens
+    (numped, numitem, codcli, codprod, punit, qt, vldesc, vlliq, dtpedido, pcusto, ptabela, vllucro, perlucro,
+     vllucroreal, perlucroreal, vlcomissao)
+select :numped, (select ifnull(max(numitem), 0) + 1 from pedidoitens where numped = :numped), :codcli,
+       p.codprod, :punit, :qt, 0, :vlliq, :hoje, p.pcusto, p.punit, 0, 0, 0, 0, 0
+from cadprod p where p.codprod = :codprod)";
+
+constexpr auto kLastSale = "update cadprod set dtultvenda = :hoje where codprod = :codprod";
+constexpr auto kLastVisit = "update cadcliente set dtultvisita = :hoje where codcli = :codcli";
+
+std::optional<double> number(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+QString escapedLike(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(u"\\"_s, u"\\\\"_s).replace(u"%"_s, u"\\%"_s).replace(u"_"_s, u"\\_"_s);
+    return escaped;
+}
+
+} // namespace
+
+std::optional<FileLine> parseLine(const QString &text)
+{
+    if (text.size() < 43)
+        return std::nullopt;
+    FileLine line;
+    line.code = text.mid(0, 11).trimmed();
+    const auto qt = number(text.mid(11, 10));
+    const auto punit = number(text.mid(22, 10));
+    const auto total = number(text.mid(33, 10));
+    if (line.code.isEmpty() || !qt || !punit || !total)
+        return std::nullopt;
+    line.qt = *qt;
+    line.punit = *punit;
+    line.total = *total;
+    return line;
+}
+
+Result import(qint64 numped, qint64 codcli, const QStringList &lines, platform::Connection *connection)
+{
+    return platform::retryOnConflict(connection, [&] {
+        Result result;
+        platform::Transaction transaction(connection);
+        if (!platform::sql::any(kLock, {{"numped", numped}}, connection))
+            return result;
+        const QDate today = platform::Clock::now().date();
+        platform::sql::run(kLastVisit, {{"hoje", today}, {"codcli", codcli}}, connection);
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines[i].trimmed().isEmpty())
+                continue;
+            ++result.read;
+            const auto line = parseLine(lines[i]);
+            if (!line) {
+                result.refused << Refused{i + 1, u"linha incompleta ou ilegível"_s};
+                continue;
+            }
+            const QVariant codprod =
+                platform::sql::value(kProduct, {{"fim", QString(u"%"_s + escapedLike(line->code))}}, connection);
+            if (codprod.isNull()) {
+                result.refused << Refused{i + 1, u"produto "_s + line->code + u" não encontrado"_s};
+                continue;
+            }
+            platform::sql::run(kLastSale, {{"hoje", today}, {"codprod", codprod}}, connection);
+            platform::sql::run(kAddLine,
+                               {{"numped", numped},
+                                {"codcli", codcli},
+                                {"codprod", codprod},
+                                {"punit", line->punit},
+                                {"qt", line->qt},
+                                {"vlliq", line->total},
+                                {"hoje", today}},
+                               connection);
+            ++result.imported;
+        }
+        typedorder::writeTotals(numped, connection);
+        transaction.commit();
+        return result;
+    });
+}
+
+QString summary(const Result &result)
+{
+    QString text = u"Importados "_s + QString::number(result.imported) + u" itens. Por favor confira os itens..."_s;
+    text += u"\rLinhas lidas: "_s + QString::number(result.read);
+    if (!result.refused.isEmpty()) {
+        text += u"\rLinhas recusadas: "_s + QString::number(result.refused.size());
+        for (const Refused &r : result.refused)
+            text += u"\r  linha "_s + QString::number(r.line) + u": "_s + r.reason;
+    }
+    return text;
+}
+
+} // namespace invoicing::supplierfile

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace platform {
+class Connection;
+}
+
+// A supplier's order sent as a text file of fixed columns, one product a
+// line: its lines become lines of the order being typed, each product found
+// by the end of its manufacturer code.
+namespace invoicing::supplierfile {
+
+// One line of the file: manufacturer code (1-11), quantity (12-21), unit
+// price (23-32) and line total (34-43), numbers with a decimal point.
+struct FileLine
+{
+    QString code;
+    double qt = 0;
+    double punit = 0;
+    double total = 0;
+};
+
+// The line read; none when it is too short or a number does not read.
+std::optional<FileLine> parseLine(const QString &text);
+
+struct Refused
+{
+    int line = 0; // counted from 1
+    QString reason;
+};
+
+struct Result
+{
+    int read = 0;
+    int imported = 0;
+    QList<Refused> refused;
+};
+
+// Every line of the file into the order, all or nothing: each readable line
+// whose product is found becomes an order line at the file's quantity, price
+// and total, the product's day of last sale and the customer's day of last
+// visit set to today, then the order's totals. A blank line is skipped.
+Result import(qint64 numped, qint64 codcli, const QStringList &lines, platform::Connection *connection = nullptr);
+
+// The message told at the end of an import.
+QString summary(const Result &result);
+
+} // namespace invoicing::supplierfile

@@ -1,0 +1,223 @@
+#include "fiscal/typing/typedinvoice.h"
+
+#include "app/parameters.h"
+#include "core/session/logincontext.h"
+#include "core/stock/stockwriter.h"
+#include "fiscal/invoices/invoicefromorder.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/data/statement.h"
+#include "platform/numbers/clock.h"
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace invoicing::typed {
+
+namespace {
+
+constexpr auto kCompany = "select uf, regrecolhimento, CRT from cadempresa order by codempresa limit 1";
+constexpr auto kCustomer = "select uf, cpf from cadcliente where codcli = :codcli";
+
+// One row per order line, newest line first (the header's rate is the first
+// line's). Every amount is taken in decimals so that the ICMS truncated to
+// three places is that of the exact product: 3 x 10.00 at 17% is 5.1, never
+// 5.099. A line's CFOP follows the product's own-production flag for the
+// six sale CFOPs; footwear sold inside Ceará carries the ST of its rule.
+constexpr auto kInsertLines = R"(
+insert into nfsaidasitens
+    (numtranssaida, numnota, serie, codcli, codprod, qtsaida, qtsaiger, dtsaida, dtemissao, und, codusur,
+     usuario, prvenda, cfop, vltotalnf, vltotalnfger, aliqicms, bsicms, vlicms, VlBasePIS, AliqPIS, VlPIS,
+     VlBaseCofins, AliqCofins, VlCofins, CST, CustoContabil, bs_st, vlst, ReducST, AdicionalST, AliqICMSST)
+select :numtranssaida, :numnota, :serie, :codcli, l.codprod, l.qt, l.qt, :hoje, :hoje, l.und, :codusur,
+       :usuario, l.punit,
+       if(:cfop in ('5102', '6102', '5403', '6402', '5101', '6101') and l.propria = 'N',
+          if(left(:cfop, 1) = '5', '5102', '6102'), :cfop),
+       l.total, l.total,
+       if(l.taxa > 0, l.taxa, 0), if(l.taxa > 0, l.total, 0),
+       if(l.taxa > 0, truncate(l.total * (l.taxa / 100), 3), 0),
+       if(l.pis <> 0, l.total, 0), l.pis, l.pis / 100 * l.total,
+       if(l.cofins <> 0, l.total, 0), l.cofins, l.cofins / 100 * l.total,
+       if(l.calcado, '10', l.cst), l.custocont,
+       if(l.calcado, l.total * 1.55, 0),
+       if(l.calcado, 0.17 * (l.total * 1.55) - 0.17 * l.total, 0),
+       0, if(l.calcado, 55, 0), if(l.calcado, 17, 0)
+from (select i.coditem, i.numitem, i.codprod, i.qt, i.punit, p.und, p.cst, p.custocont,
+             p.ProducPropria as propria,
+             cast(i.qt as decimal(24, 6)) * cast(i.punit as decimal(24, 6)) as total,
+             cast(ifnull(p.percdebpiscofins, 0) as decimal(12, 4)) as pis,
+             cast(ifnull(p.percofins, 0) as decimal(12, 4)) as cofins,
+             :ceara and p.Calcados = 'S' as calcado,
+             if(:ceara and p.Calcados = 'S', if(:simples, 0, 17), cast(:aliquota as decimal(12, 4))) as taxa
+      from pedidoitens i
+      join cadprod p on p.codprod = i.codprod
+      where i.numped = :numped) l
+order by l.numitem desc, l.coditem desc)";
+
+// What the writer does not sum: the ST, the note's total with it, the ST
+// figures of the footwear rule, the order's weight. A negative ICMS (a line
+// typed with a negative price) is shown as its absolute value, on this
+// invoice only.
+constexpr auto kHeaderTotals = R"(
+update nfsaidas h
+join (select ifnull(sum(vlst), 0) as vlst, ifnull(sum(bs_st), 0) as bs_st,
+             max(AdicionalST = 55) as calcado
+      from nfsaidasitens where numtranssaida = :chave) s
+join (select ifnull(sum(i.qt * p.peso), 0) as peso
+      from pedidoitens i join cadprod p on p.codprod = i.codprod
+      where i.numped = :numped) w
+set h.vlsubstituicao = round(s.vlst, 4),
+    h.basesubstituicao = round(s.bs_st, 4),
+    h.VlBaseST = round(s.bs_st, 4),
+    h.vlnota = round(h.vlprod + s.vlst + ifnull(h.VlIPI, 0), 4),
+    h.ReducST = 0,
+    h.AdicionalST = if(s.calcado, 55, 0),
+    h.AliqICMSST = if(s.calcado, 17, 0),
+    h.PesoLiq = w.peso,
+    h.PesoBruto = w.peso,
+    h.vlicms = abs(h.vlicms)
+where h.numtranssaida = :chave)";
+
+QVariant textOrNull(const QString &text)
+{
+    return text.trimmed().isEmpty() ? QVariant() : QVariant(text);
+}
+
+} // namespace
+
+const QStringList &kindCaptions()
+{
+    static const QStringList captions{u"Venda"_s,
+                                      u"Remessa para Conserto"_s,
+                                      u"Simples Remessa"_s,
+                                      u"Garantia"_s,
+                                      u"Bonificação"_s,
+                                      u"Devolução de Compra"_s,
+                                      u"Devolução de Conserto"_s,
+                                      u"Devolução de Simples Remessa"_s,
+                                      u"Devolução de Garantia"_s,
+                                      u"Outras"_s};
+    return captions;
+}
+
+CfopColumns cfopColumns(Kind kind)
+{
+    switch (kind) {
+    case Venda: return {u"cfop_venda_dentro_estado"_s, u"cfop_venda_fora_estado"_s};
+    case RemessaConserto: return {u"CFOPConsertoDentro"_s, u"CFOPConsertoFora"_s};
+    case SimplesRemessa: return {u"CFOPSimplesRemessaDentro"_s, u"CFOPSimplesRemessaFora"_s};
+    case Garantia: return {u"CFOPGarantiaDentro"_s, u"CFOPGarantiaFora"_s};
+    case Bonificacao: return {u"CFOPBonificacaoDentro"_s, u"CFOPBonificacaoFora"_s};
+    case DevolucaoCompra: return {u"CFOPDevInterno"_s, u"CFOPDevExterno"_s};
+    case DevolucaoConserto: return {u"CFOPDevConsertoDentro"_s, u"CFOPDevConsertoFora"_s};
+    case DevolucaoSimplesRemessa: return {u"CFOPDevSimplesRemessaDentro"_s, u"CFOPDevSimplesRemessaFora"_s};
+    case DevolucaoGarantia: return {u"CFOPDevGarantiaDentro"_s, u"CFOPDevGarantiaFora"_s};
+    case Outras: return {};
+    }
+    return {};
+}
+
+bool raisesFiscalStock(Kind kind, const QString &typedCfop)
+{
+    return kind == Outras && typedCfop.trimmed().toInt() <= 5000;
+}
+
+bool marksEntry(Kind kind, const QString &typedCfop)
+{
+    return kind == Outras && typedCfop.trimmed().toInt() < 5000;
+}
+
+Choice choose(const Facts &facts)
+{
+    const bool within = facts.customerUf == facts.companyUf;
+    Choice choice;
+    choice.cfop = (within ? facts.cfopWithin : facts.cfopAcross).trimmed();
+    if (choice.cfop.size() != 4)
+        throw InvalidCfop();
+    choice.rate = fromorder::icmsRate({facts.customerUf, facts.companyUf, facts.customerCpf, facts.regime,
+                                       facts.internalRate, facts.externalRate});
+    return choice;
+}
+
+Facts readFacts(Kind kind, const QString &typedCfop, qint64 codcli, platform::Connection *connection)
+{
+    Facts facts;
+    const auto company = platform::sql::rows(kCompany, {}, connection);
+    facts.companyUf = company->FieldByName(u"uf"_s).AsString();
+    facts.regime = company->FieldByName(u"regrecolhimento"_s).AsString();
+    facts.crt = company->FieldByName(u"CRT"_s).AsString().trimmed();
+    const auto customer = platform::sql::rows(kCustomer, {{"codcli", codcli}}, connection);
+    facts.customerUf = customer->FieldByName(u"uf"_s).AsString();
+    facts.customerCpf = customer->FieldByName(u"cpf"_s).AsString();
+    const CfopColumns columns = cfopColumns(kind);
+    // The column names are this file's own constants, never typed text.
+    const QByteArray wanted = "pericms_interno, pericms_externo"
+        + (kind == Outras ? QByteArray() : (", " + columns.within + ", " + columns.across).toLatin1());
+    std::unique_ptr<platform::Query> parameters(ParametersColumns(wanted.constData(), connection));
+    parameters->Open();
+    facts.internalRate = parameters->FieldByName(u"pericms_interno"_s).AsFloat();
+    facts.externalRate = parameters->FieldByName(u"pericms_externo"_s).AsFloat();
+    if (kind == Outras) {
+        facts.cfopWithin = facts.cfopAcross = typedCfop;
+    } else {
+        facts.cfopWithin = parameters->FieldByName(columns.within).AsString();
+        facts.cfopAcross = parameters->FieldByName(columns.across).AsString();
+    }
+    return facts;
+}
+
+IssuedInvoice build(qint64 numped, qint64 codcli, Kind kind, const QString &typedCfop,
+                    platform::Connection *connection)
+{
+    return platform::retryOnConflict(connection, [&] {
+        platform::Transaction transaction(connection);
+        const Facts facts = readFacts(kind, typedCfop, codcli, connection);
+        const Choice choice = choose(facts);
+        std::unique_ptr<platform::Query> parameters(ParametersColumns("EspecieNF, ObsFixaNF", connection));
+        parameters->Open();
+        const bool ceara = facts.customerUf == u"CE"_s && facts.companyUf == u"CE"_s;
+        const bool entry = marksEntry(kind, typedCfop);
+
+        InvoiceDraft draft;
+        // The form prints 150 characters of observation, what the column holds.
+        draft.header = {{u"codcli"_s, codcli},
+                        {u"tipo"_s, u"A"_s},
+                        {u"cfop"_s, choice.cfop},
+                        {u"numped"_s, numped},
+                        {u"vldespacessoria"_s, 0},
+                        {u"Especie"_s, textOrNull(parameters->FieldByName(u"EspecieNF"_s).AsString())},
+                        {u"OBS"_s, choice.cfop.toInt() > 5000
+                                       ? textOrNull(parameters->FieldByName(u"ObsFixaNF"_s).AsString().left(150))
+                                       : QVariant()}};
+        if (entry)
+            draft.header.insert(u"EntSai"_s, u"ENTRADA"_s);
+        draft.volumesFromLines = true;
+        draft.writeLines = [&](const IssuedInvoice &issued) {
+            platform::Query lines(nullptr, connection);
+            lines.setSql(QString::fromLatin1(kInsertLines));
+            lines.bind(u"numtranssaida"_s, issued.numtranssaida)
+                .bind(u"numnota"_s, issued.numnota)
+                .bind(u"serie"_s, issued.series)
+                .bind(u"codcli"_s, codcli)
+                .bind(u"hoje"_s, platform::Clock::now().date())
+                .bind(u"codusur"_s, CurrentUserCode.isEmpty() ? QVariant() : QVariant(CurrentUserCode))
+                .bind(u"usuario"_s, CurrentLogin)
+                .bind(u"cfop"_s, choice.cfop)
+                .bind(u"ceara"_s, ceara)
+                .bind(u"simples"_s, facts.crt == u"1"_s)
+                .bind(u"aliquota"_s, choice.rate)
+                .bind(u"numped"_s, numped);
+            if (lines.ExecSQL() == 0)
+                throw NoLines();
+            stock::moveFiscalByInvoice(issued.numtranssaida, raisesFiscalStock(kind, typedCfop) ? 1 : -1,
+                                       {stock::Products::Every, stock::Log::NoRow}, connection);
+        };
+        const IssuedInvoice issued = issueGoodsInvoice(draft, connection);
+        platform::sql::run(kHeaderTotals, {{"chave", issued.numtranssaida}, {"numped", numped}}, connection);
+        transaction.commit();
+        return issued;
+    });
+}
+
+} // namespace invoicing::typed

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "core/fiscal/outgoinginvoice.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace platform {
+class Connection;
+}
+
+// The invoice typed by hand on the typing window: its kind, the CFOP and the
+// ICMS rate that kind and the customer give it, and its build from the typed
+// order through the one invoice writer. Every tax of a line (ICMS truncated
+// to three places, the footwear ST of Ceará, PIS and COFINS) is worked out in
+// one statement, in decimals, from the order's lines.
+namespace invoicing::typed {
+
+// The kinds of the "Tipo Nota:" choice, in its order.
+enum Kind {
+    Venda = 0,
+    RemessaConserto,
+    SimplesRemessa,
+    Garantia,
+    Bonificacao,
+    DevolucaoCompra,
+    DevolucaoConserto,
+    DevolucaoSimplesRemessa,
+    DevolucaoGarantia,
+    Outras,
+};
+const QStringList &kindCaptions();
+
+// The parameters' columns holding a kind's CFOP within the company's state
+// and to another; empty for "Outras", whose CFOP is typed.
+struct CfopColumns
+{
+    QString within;
+    QString across;
+};
+CfopColumns cfopColumns(Kind kind);
+
+// "Outras" with a typed CFOP of 5000 or less puts the goods back into the
+// fiscal stock (and passes the stock check); below 5000 the header is marked
+// as an entry.
+bool raisesFiscalStock(Kind kind, const QString &typedCfop);
+bool marksEntry(Kind kind, const QString &typedCfop);
+
+// What the invoice's CFOP and rate are chosen from.
+struct Facts
+{
+    QString companyUf;
+    QString regime; // cadempresa.regrecolhimento
+    QString crt;    // cadempresa.CRT
+    QString customerUf;
+    QString customerCpf;
+    double internalRate = 0;
+    double externalRate = 0;
+    QString cfopWithin; // the chosen kind's parameters (the typed CFOP for "Outras")
+    QString cfopAcross;
+};
+
+struct Choice
+{
+    QString cfop; // trimmed, four characters
+    double rate = 0;
+};
+
+// The invoice's CFOP is not four characters: nothing is written.
+class InvalidCfop : public std::runtime_error
+{
+public:
+    InvalidCfop() : std::runtime_error("invalid cfop") {}
+};
+
+// The invoice CFOP by the customer's state and the invoice's ICMS rate;
+// throws InvalidCfop.
+Choice choose(const Facts &facts);
+
+// The facts of an invoice of this kind for this customer, as the database
+// holds them now.
+Facts readFacts(Kind kind, const QString &typedCfop, qint64 codcli, platform::Connection *connection = nullptr);
+
+// The typed order has no lines: nothing is written.
+class NoLines : public std::runtime_error
+{
+public:
+    NoLines() : std::runtime_error("typed order without lines") {}
+};
+
+// Builds the invoice of the typed order: one line per order line (newest
+// first), the header summed from them with the ST totals and the order's
+// weight, the fiscal stock of every line's product moved once (raised for an
+// entry), the order marked, the numbering advanced; all or nothing. Throws
+// InvalidCfop, NoLines, OrderAlreadyInvoiced, NoInvoiceNumber or
+// platform::DatabaseError having written nothing.
+IssuedInvoice build(qint64 numped, qint64 codcli, Kind kind, const QString &typedCfop,
+                    platform::Connection *connection = nullptr);
+
+} // namespace invoicing::typed

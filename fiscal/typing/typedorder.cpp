@@ -1,0 +1,147 @@
+#include "fiscal/typing/typedorder.h"
+
+#include "core/session/logincontext.h"
+#include "core/stock/stockwriter.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/data/statement.h"
+#include "platform/numbers/clock.h"
+
+using namespace Qt::StringLiterals;
+
+namespace invoicing::typedorder {
+
+namespace {
+
+constexpr auto kCreate = R"(
+insert into pedido (dtpedido, dtfatura, faturado, codusur, codcli)
+values (:hoje, :hoje, 'S', :codusur, :codcli))";
+
+constexpr auto kLock = R"(
+select ifnull(numnota, 0) <> 0 and emissaonf is not null as nota from pedido where numped = :numped for update)";
+
+// The line's table price, cost and commission are the product's as it is now.
+constexpr auto kAddLine = R"(
+insert into pedidoitens
+    (numped, numitem, codcli, codprod, punit, qt, vldesc, vlliq, dtpedido, pcusto, ptabela, vllucro, perlucro,
+     vllucroreal, perlucroreal, vlcomissao)
+select :numped, (select ifnull(max(numitem), 0) + 1 from pedidoitens where numped = :numped), :codcli,
+       p.codprod, :punit, :qt, ifnull(p.punit, 0) - :punit, :vlliq, :hoje, p.pcusto, p.punit, 0, 0, 0, 0,
+       if(ifnull(p.percomis, 0) > 0, p.percomis / 100 * :punit * :qt, 0)
+from cadprod p where p.codprod = :codprod)";
+
+constexpr auto kTotals = R"(
+update pedido p
+left join (select sum(vlliq) as liq, sum(vldesc) as descontos, sum(vlcusto) as custo,
+                  sum(qt * (punit - ifnull(vllucro, 0))) as pcv,
+                  sum(qt * (punit - ifnull(vllucroreal, 0))) as pcvr
+           from pedidoitens where numped = :numped) s on true
+set p.vltotal = ifnull(s.liq, 0),
+    p.vlliquido = ifnull(s.liq, 0),
+    p.vldesconto = ifnull(s.descontos, 0),
+    p.vlcusto = ifnull(s.custo, 0),
+    p.vlpcustovenda = ifnull(s.pcv, 0),
+    p.perlucro = if(ifnull(s.liq, 0) = 0, 0, truncate((s.liq - s.pcv) * 100 / s.liq, 3)),
+    p.vlpcustovendareal = ifnull(s.pcvr, 0),
+    p.perlucroreal = if(ifnull(s.liq, 0) = 0, 0, truncate((s.liq - s.pcvr) * 100 / s.liq, 3))
+where p.numped = :numped)";
+
+constexpr auto kDeleteLine = "delete from pedidoitens where numped = :numped and coditem = :coditem";
+constexpr auto kDeleteLinesAfter = "delete from pedidoitens where numped = :numped and coditem > :coditem";
+constexpr auto kDeleteLines = "delete from pedidoitens where numped = :numped";
+constexpr auto kDeleteOrder = "delete from pedido where numped = :numped";
+constexpr auto kLastLine = "select ifnull(max(coditem), 0) from pedidoitens where numped = :numped";
+
+// Locks the order; what it is now.
+Outcome lock(qint64 numped, platform::Connection *connection)
+{
+    const auto order = platform::sql::rows(kLock, {{"numped", numped}}, connection);
+    if (order->IsEmpty())
+        return Outcome::Gone;
+    return order->FieldByName(u"nota"_s).AsInteger() != 0 ? Outcome::Invoiced : Outcome::Done;
+}
+
+template <class Work> Outcome onLockedOrder(qint64 numped, platform::Connection *connection, Work &&work)
+{
+    return platform::retryOnConflict(connection, [&] {
+        platform::Transaction transaction(connection);
+        const Outcome outcome = lock(numped, connection);
+        if (outcome != Outcome::Done)
+            return outcome;
+        work();
+        transaction.commit();
+        return Outcome::Done;
+    });
+}
+
+} // namespace
+
+void writeTotals(qint64 numped, platform::Connection *connection)
+{
+    platform::sql::run(kTotals, {{"numped", numped}}, connection);
+}
+
+qint64 create(qint64 codcli, platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    const QDate today = platform::Clock::now().date();
+    platform::sql::run(kCreate,
+                       {{"hoje", today},
+                        {"codusur", CurrentUserCode.isEmpty() ? QVariant() : QVariant(CurrentUserCode)},
+                        {"codcli", codcli}},
+                       connection);
+    const qint64 numped = platform::sql::value("select last_insert_id()", {}, connection).toLongLong();
+    transaction.commit();
+    return numped;
+}
+
+Outcome addLine(qint64 numped, qint64 codcli, const TypedLine &line, platform::Connection *connection)
+{
+    return onLockedOrder(numped, connection, [&] {
+        platform::sql::run(kAddLine,
+                           {{"numped", numped},
+                            {"codcli", codcli},
+                            {"codprod", line.codprod},
+                            {"punit", line.punit.toDouble()},
+                            {"qt", line.qt},
+                            {"vlliq", line.vlliq.toDouble()},
+                            {"hoje", platform::Clock::now().date()}},
+                           connection);
+        writeTotals(numped, connection);
+    });
+}
+
+Outcome deleteLine(qint64 numped, qint64 coditem, platform::Connection *connection)
+{
+    return onLockedOrder(numped, connection, [&] {
+        platform::sql::run(kDeleteLine, {{"numped", numped}, {"coditem", coditem}}, connection);
+        writeTotals(numped, connection);
+    });
+}
+
+Outcome drop(qint64 numped, platform::Connection *connection)
+{
+    return onLockedOrder(numped, connection, [&] {
+        stock::giveBackOrder(numped,
+                             {stock::PutOnOrder, stock::TakenOffOrder, stock::BilledAtCashDesk,
+                              stock::ReturnedToSupplier},
+                             connection);
+        platform::sql::run(kDeleteLines, {{"numped", numped}}, connection);
+        platform::sql::run(kDeleteOrder, {{"numped", numped}}, connection);
+    });
+}
+
+Outcome dropLinesAfter(qint64 numped, qint64 lastKept, platform::Connection *connection)
+{
+    return onLockedOrder(numped, connection, [&] {
+        platform::sql::run(kDeleteLinesAfter, {{"numped", numped}, {"coditem", lastKept}}, connection);
+        writeTotals(numped, connection);
+    });
+}
+
+qint64 lastLine(qint64 numped, platform::Connection *connection)
+{
+    return platform::sql::value(kLastLine, {{"numped", numped}}, connection).toLongLong();
+}
+
+} // namespace invoicing::typedorder

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/numbers/money.h"
+
+#include <QVariant>
+
+namespace platform {
+class Connection;
+}
+
+// The order a typed invoice is made of: created billed by the typing window,
+// a line written as soon as it is typed with the order's totals beside it,
+// dropped whole when the typing is cancelled. Each step is one transaction
+// that first locks the order, so an order another workstation invoiced
+// meanwhile is not changed.
+namespace invoicing::typedorder {
+
+// A new billed order of the customer, dated today; gives its number.
+qint64 create(qint64 codcli, platform::Connection *connection = nullptr);
+
+struct TypedLine
+{
+    qint64 codprod = 0;
+    double qt = 0;
+    platform::Money punit;
+    platform::Money vlliq; // quantity x unit price
+};
+
+// Why a step wrote nothing.
+enum class Outcome { Done, Gone, Invoiced };
+
+// The line at the end of the order (next numitem), its discount against the
+// product's table price and its commission; then the order's totals.
+Outcome addLine(qint64 numped, qint64 codcli, const TypedLine &line, platform::Connection *connection = nullptr);
+// One line off, then the order's totals.
+Outcome deleteLine(qint64 numped, qint64 coditem, platform::Connection *connection = nullptr);
+// The order, its lines and whatever its movement rows took from the stock.
+Outcome drop(qint64 numped, platform::Connection *connection = nullptr);
+// The lines typed after `lastKept` (an order taken over keeps its own), then
+// the order's totals.
+Outcome dropLinesAfter(qint64 numped, qint64 lastKept, platform::Connection *connection = nullptr);
+
+// The order's totals from its lines, in the caller's transaction.
+void writeTotals(qint64 numped, platform::Connection *connection = nullptr);
+
+// The highest line key of the order (0 when it has none).
+qint64 lastLine(qint64 numped, platform::Connection *connection = nullptr);
+
+} // namespace invoicing::typedorder

@@ -1,0 +1,253 @@
+#include "reports/finance/tfrmmovcaixa.h"
+
+#include "app/logincontext.h"
+#include "app/tfrmmodelo.h"
+#include "app/windownames.h"
+#include "platform/data/query.h"
+#include "platform/numbers/datetime.h"
+#include "platform/numbers/format.h"
+#include "platform/print/printdata.h"
+#include "platform/print/printjob.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace platform;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto kRevenue = R"sql(
+select n.dtemissao, n.numnota, 'AVISTA' avista, n.codcli, c.cliente, n.vlnota
+from nfsaidas n
+join cadcliente c on c.codcli = n.codcli
+where n.dtemissao between :d1 and :d2
+  and n.dtcancel is null
+  and n.EntSai = 'SAIDA'
+order by n.dtemissao, n.numnota, n.numtranssaida)sql";
+
+// %1: 'N' for the supplier payments, 'S' for the expense payments.
+constexpr auto kPayments = R"sql(
+select p.dtpagamento, p.codfornec, f.fornecedor, p.vlpago, p.historico
+from contaspagar p
+join cadfornec f on f.codfornec = p.codfornec
+join cadcontagerencial g on g.codconta = p.codconta
+where p.dtpagamento between :d1 and :d2
+  and g.despesa = :despesa
+order by p.dtpagamento, p.coddebito)sql";
+
+// What everything before the period left: the invoices issued, the supplier
+// and the expense payments.
+constexpr auto kBefore = R"sql(
+select (select coalesce(sum(n.vlnota), 0)
+        from nfsaidas n
+        join cadcliente c on c.codcli = n.codcli
+        where n.dtemissao < :d1 and n.dtcancel is null and n.EntSai = 'SAIDA') receitas,
+       coalesce(sum(case when g.despesa = 'N' then p.vlpago end), 0) fornecedores,
+       coalesce(sum(case when g.despesa = 'S' then p.vlpago end), 0) despesas
+from contaspagar p
+join cadfornec f on f.codfornec = p.codfornec
+join cadcontagerencial g on g.codconta = p.codconta
+where p.dtpagamento < :d1
+  and g.despesa in ('S', 'N'))sql";
+
+const QString kMoney = u"##,##0.00"_s;
+
+Money sumOf(const Query &query, const QString &field)
+{
+    Money total;
+    const QueryRows rows(query);
+    for (int row = 0; row < rows.count(); ++row)
+        total += Money::fromDouble(printNumber(rows.value(row, field)).value_or(0));
+    return total;
+}
+
+QList<GridColumn> paymentColumns()
+{
+    return {gridColumn(u"dtpagamento"_s, u"Pagamento"_s, 85), gridColumn(u"codfornec"_s, u"Código"_s, 60),
+            gridColumn(u"fornecedor"_s, u"Fornecedor"_s, 240), gridColumn(u"vlpago"_s, u"Valor"_s, 90, kMoney),
+            gridColumn(u"historico"_s, u"Histórico"_s, 240)};
+}
+
+} // namespace
+
+TfrmMovCaixa::TfrmMovCaixa(QWidget *owner) : ReportWindow(owner)
+{
+    setWindowTitle(u"Movimento do Caixa"_s);
+    qryReceitas = dataset(u"qryReceitas"_s);
+    qryFornecedor = dataset(u"qryFornecedor"_s);
+    qryDespesas = dataset(u"qryDespesas"_s);
+    qryAnterior = dataset(u"qryAnterior"_s);
+    btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
+    btnImprimir = addButton(u"btnImprimir"_s, u"Imprimir"_s);
+    btnSair = addButton(u"btnSair"_s, u"Sair"_s);
+    std::tie(D1, D2) = addPeriod(u"D1"_s, u"D2"_s, PeriodDefault::MonthToDate);
+    headerLayout()->addStretch(1);
+    PageControl1 = new QTabWidget(Panel2);
+    PageControl1->setObjectName(u"PageControl1"_s);
+    const auto grid = [](const char *name, Query *query, const QList<GridColumn> &columns) {
+        auto *g = new DBGrid;
+        g->setObjectName(QString::fromLatin1(name));
+        g->setDataset(query, columns);
+        return g;
+    };
+    grdReceitas = grid("grdReceitas", qryReceitas,
+                       {gridColumn(u"dtemissao"_s, u"Emissão"_s, 85), gridColumn(u"numnota"_s, u"Nota"_s, 70),
+                        gridColumn(u"avista"_s, u"AVISTA"_s, 70), gridColumn(u"codcli"_s, u"Cod.Cli."_s, 70),
+                        gridColumn(u"cliente"_s, u"Cliente"_s, 260), gridColumn(u"vlnota"_s, u"Valor"_s, 90, kMoney)});
+    grdFornecedor = grid("grdFornecedor", qryFornecedor, paymentColumns());
+    grdDespesas = grid("grdDespesas", qryDespesas, paymentColumns());
+    PageControl1->addTab(grdReceitas, u"Receitas"_s);
+    PageControl1->addTab(grdFornecedor, u"Pagamento a Fornecedor"_s);
+    PageControl1->addTab(grdDespesas, u"Pagamento de Despesas"_s);
+    bodyLayout()->insertWidget(0, PageControl1, 1);
+    lblSaldoInicial = figure(u"Saldo Inicial:"_s, "lblSaldoInicial");
+    m_revenueCount = figure(u"Qtde Receitas:"_s, "lblQtdeReceitas");
+    m_revenue = figure(u"Total Receita:"_s, "lblTotalReceita");
+    m_supplierCount = figure(u"Qtde Fornecedor:"_s, "lblQtdeFornecedor");
+    m_suppliers = figure(u"Total Fornecedor:"_s, "lblTotalFornecedor");
+    m_expenseCount = figure(u"Qtde Despesa:"_s, "lblQtdeDespesa");
+    m_expenses = figure(u"Total Despesa:"_s, "lblTotalDespesa");
+    lblResultado = figure(u"Resultado Total:"_s, "lblResultado");
+    footerLayout()->addStretch(1);
+    setClientSize(980, 500);
+
+    onClick(btnPesquisar, [this] { btnPesquisarClick(); });
+    onClick(btnImprimir, [this] { btnImprimirClick(); });
+    onClick(btnSair, [this] { close(); });
+    setKeyButtons({{Qt::Key_Escape, btnSair}});
+    openWithSearch(btnPesquisar);
+    PageControl1->setCurrentIndex(0);
+}
+
+QLabel *TfrmMovCaixa::figure(const QString &caption, const char *name)
+{
+    footerLayout()->addWidget(new QLabel(caption, Panel2));
+    auto *l = label(name);
+    QFont bold = l->font();
+    bold.setBold(true);
+    l->setFont(bold);
+    l->setStyleSheet(u"color: maroon"_s);
+    footerLayout()->addWidget(l);
+    return l;
+}
+
+void TfrmMovCaixa::btnPesquisarClick()
+{
+    const QVariantMap period{{u"d1"_s, D1->date()}, {u"d2"_s, D2->date()}};
+    reopen(qryReceitas, QString::fromLatin1(kRevenue), period);
+    QVariantMap suppliers = period;
+    suppliers.insert(u"despesa"_s, u"N"_s);
+    reopen(qryFornecedor, QString::fromLatin1(kPayments), suppliers);
+    QVariantMap expenses = period;
+    expenses.insert(u"despesa"_s, u"S"_s);
+    reopen(qryDespesas, QString::fromLatin1(kPayments), expenses);
+    reopen(qryAnterior, QString::fromLatin1(kBefore), {{u"d1"_s, D1->date()}});
+
+    Figures f;
+    const auto before = [this](const char *field) {
+        return Money::fromDouble(qryAnterior->FieldByName(QString::fromLatin1(field)).AsFloat());
+    };
+    f.opening = before("receitas") - (before("fornecedores") + before("despesas"));
+    f.revenue = sumOf(*qryReceitas, u"vlnota"_s);
+    f.suppliers = sumOf(*qryFornecedor, u"vlpago"_s);
+    f.expenses = sumOf(*qryDespesas, u"vlpago"_s);
+    f.revenueCount = qryReceitas->RecordCount();
+    f.supplierCount = qryFornecedor->RecordCount();
+    f.expenseCount = qryDespesas->RecordCount();
+    m_figures = f;
+    lblSaldoInicial->setText(FormatFloat(kMoney, f.opening));
+    m_revenueCount->setText(FormatFloat(u"00"_s, double(f.revenueCount)));
+    m_revenue->setText(FormatFloat(kMoney, f.revenue));
+    m_supplierCount->setText(FormatFloat(u"00"_s, double(f.supplierCount)));
+    m_suppliers->setText(FormatFloat(kMoney, f.suppliers));
+    m_expenseCount->setText(FormatFloat(u"00"_s, double(f.expenseCount)));
+    m_expenses->setText(FormatFloat(kMoney, f.expenses));
+    lblResultado->setText(FormatFloat(kMoney, f.closing()));
+}
+
+void TfrmMovCaixa::btnImprimirClick()
+{
+    btnPesquisarClick();
+    const QString periodText = u"Período: "_s + D1->typed() + u" a "_s + D2->typed();
+    PrintJob job(MatrixPrintProfile(u"Movimento do Caixa"_s));
+    job.onNewPage([&](int page) {
+        job.centred(1, 48, u"Movimento do Caixa"_s, Style::Expanded);
+        job.centred(2, 48, periodText, Style::Cpi12);
+        job.right(1, 96, u"Página "_s + QString::number(page) + u" de &page&"_s, Style::Cpi20);
+        job.right(2, 96, u"Impresso em: "_s + DateToStr(job.now().date()) + u' ' +
+                             job.now().time().toString(u"HH:mm:ss"_s), Style::Cpi20);
+        job.right(3, 96, u"Impresso por: "_s + CurrentLogin, Style::Cpi20);
+    });
+    constexpr int body = Style::Cpi17;
+    int line = 6;
+    job.open();
+    const auto section = [&](const QString &title, const QList<QPair<int, QString>> &headings, const Query &query,
+                             const std::function<void(const QueryRows &, int)> &print) {
+        const auto top = [&] {
+            job.centred(line, 48, title, Style::Expanded);
+            line += 2;
+            for (const auto &[column, caption] : headings)
+                job.text(line, column, caption, body);
+            ++line;
+            job.text(line, 1, SeparatorLine);
+            ++line;
+        };
+        top();
+        const QueryRows rows(query);
+        for (int row = 0; row < rows.count(); ++row) {
+            print(rows, row);
+            if (++line >= 64) {
+                job.newPage();
+                line = 6;
+                top();
+            }
+        }
+    };
+    if (!qryReceitas->IsEmpty())
+        section(u"Receitas"_s, {{1, u"Emissão"_s}, {10, u"Nota"_s}, {20, u"Pgto"_s}, {30, u"Cliente"_s}, {90, u"Valor"_s}},
+                *qryReceitas, [&](const QueryRows &rows, int row) {
+                    job.text(line, 1, formatPrintValue(rows.value(row, u"dtemissao"_s)), body);
+                    job.text(line, 10, rows.value(row, u"numnota"_s).toString(), body);
+                    job.text(line, 20, u"AVISTA"_s, body);
+                    job.text(line, 30, rows.value(row, u"cliente"_s).toString(), body);
+                    job.number(line, 90, kMoney, printNumber(rows.value(row, u"vlnota"_s)).value_or(0), body);
+                });
+    const QList<QPair<int, QString>> paymentHeadings{
+        {1, u"Pagamento"_s}, {10, u"Fornecedor"_s}, {50, u"Histórico"_s}, {90, u"Valor"_s}};
+    const auto payment = [&](const QueryRows &rows, int row) {
+        job.text(line, 1, formatPrintValue(rows.value(row, u"dtpagamento"_s)), body);
+        job.text(line, 10, rows.value(row, u"fornecedor"_s).toString().left(30), body);
+        job.text(line, 50, rows.value(row, u"historico"_s).toString().left(30), body);
+        job.number(line, 90, kMoney, printNumber(rows.value(row, u"vlpago"_s)).value_or(0), body);
+    };
+    for (const auto &[title, query] : {std::pair{u"Despesas"_s, qryDespesas}, std::pair{u"Fornecedores"_s, qryFornecedor}}) {
+        if (query->IsEmpty())
+            continue;
+        if (line > 6)
+            line += 2;
+        if (line > 63) {
+            job.newPage();
+            line = 6;
+        }
+        section(title, paymentHeadings, *query, payment);
+    }
+    job.newPage();
+    const Figures &f = m_figures;
+    job.centred(6, 48, u"Resumo"_s, Style::Expanded);
+    const QList<std::tuple<int, QString, Money, int>> summary{
+        {8, u"Saldo Inicial:"_s, f.opening, Style::Cpi12 | Style::Bold},
+        {9, u"Receitas.....:"_s, f.revenue, Style::Cpi12 | Style::Bold},
+        {10, u"Despesas.....:"_s, f.expenses, Style::Cpi12 | Style::Bold},
+        {11, u"Fornecedores.:"_s, f.suppliers, Style::Cpi12},
+        {13, u"Resultado...:"_s, f.closing(), Style::Cpi12 | Style::Bold}};
+    for (const auto &[at, caption, value, style] : summary) {
+        job.text(at, 1, caption, style);
+        job.number(at, 30, kMoney, value, style);
+    }
+    job.close(this);
+}
+
+TARVELO_REGISTER_WINDOW(TfrmMovCaixa)

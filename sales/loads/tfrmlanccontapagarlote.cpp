@@ -1,0 +1,125 @@
+#include "sales/loads/tfrmlanccontapagarlote.h"
+
+#include "app/fieldsteps.h"
+#include "app/logincontext.h"
+#include "app/tfrmpincipal.h"
+#include "app/windownames.h"
+#include "core/finance/paidtoemployee.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/dateedit.h"
+#include "platform/numbers/clock.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace platform;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto kAccount = "select codconta, descricao from cadcontagerencial where codconta = :codconta";
+constexpr auto kEmployee = "select codfunc, apelido nome from cadfunc where codfunc = :codfunc";
+
+QVariant codeOrNull(const QString &code)
+{
+    bool ok = false;
+    const qint64 value = code.trimmed().toLongLong(&ok);
+    return ok && value > 0 ? QVariant(value) : QVariant();
+}
+
+} // namespace
+
+TfrmLancContaPagarLote::TfrmLancContaPagarLote(QWidget *owner)
+    : TripPaymentWindow(owner,
+                        {u"Lançamento  de Despesas de Viagem"_s, "ContaDespesaViagem",
+                         u"Não é possível continuar com o processo de lançamento pelo fato de não ter "
+                         u"conta informada no campo de CONTA DE DESPESAS DE VIAGEM no cadastro de "
+                         u"parâmetros."_s})
+{
+    qryConta = dataset(u"qryConta"_s, QString::fromLatin1(kAccount));
+    edtCodConta = new QLineEdit(tsLancamento);
+    edtCodConta->setObjectName(u"edtCodConta"_s);
+    edtCodConta->setMaximumWidth(100);
+    lblConta = label("lblConta");
+    lblConta->setMinimumWidth(240);
+    edtData->setDate(Clock::today());
+    const QVariant account = parameter("ContaDespesaViagem");
+    edtCodConta->setText(account.isNull() ? u"0"_s : account.toString());
+    lookUpAccount();
+    auto *steps = new FieldSteps(this);
+    steps->onExit(edtCodConta, [this] { guarded([this] { edtCodContaExit(); }); });
+    FormCreate();
+}
+
+void TfrmLancContaPagarLote::addFields(QList<QPair<QString, QWidget *>> &rows)
+{
+    auto *account = new QWidget(tsLancamento);
+    auto *row = new QHBoxLayout(account);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(edtCodConta);
+    row->addWidget(lblConta, 1);
+    rows.append({u"Conta Gerencial:"_s, account});
+}
+
+void TfrmLancContaPagarLote::lookUpAccount()
+{
+    qryConta->Close();
+    qryConta->bind(u"codconta"_s, codeOrNull(edtCodConta->text()));
+    qryConta->Open();
+    lblConta->setText(qryConta->IsEmpty() ? QString()
+                                          : qryConta->FieldByName(u"descricao"_s).AsString());
+}
+
+void TfrmLancContaPagarLote::edtCodContaExit()
+{
+    if (edtCodConta->text().trimmed().isEmpty())
+        edtCodConta->setText(u"0"_s);
+    lookUpAccount();
+    if (qryConta->IsEmpty())
+        openSearch(windows::TfrmProcConta2, edtCodConta, [this] { lookUpAccount(); });
+}
+
+void TfrmLancContaPagarLote::book(Money valor, QDate day, qint64 codlote)
+{
+    finance::bookPaidToEmployee({.codfunc = codeOrNull(CodFuncLoteAtual),
+                                 .valor = valor,
+                                 .moeda = parameter("moedadinheiro"),
+                                 .historico = edtHistorico->text(),
+                                 .codconta = codeOrNull(edtCodConta->text()),
+                                 .codbanco = 1,
+                                 .date = day,
+                                 .codlote = codlote});
+}
+
+TfrmLancValesViagem::TfrmLancValesViagem(QWidget *owner)
+    : TripPaymentWindow(owner,
+                        {u"Lançamento de Vales de Viagens"_s, "ContaDespesaValeViagem",
+                         u"Não é possível continuar com o processo de lançamento pelo fato de não ter "
+                         u"conta informada no campo de CONTA DE DESPESAS DE VALES DE VIAGEM no "
+                         u"cadastro de parâmetros."_s})
+{
+    qryFuncionario = dataset(u"qryFuncionario"_s, QString::fromLatin1(kEmployee));
+    qryFuncionario->bind(u"codfunc"_s, codeOrNull(CodFuncLoteAtual));
+    qryFuncionario->Open();
+    FormCreate();
+}
+
+void TfrmLancValesViagem::book(Money valor, QDate day, qint64 codlote)
+{
+    const bool found = !qryFuncionario->IsEmpty();
+    finance::bookPaidToEmployee(
+        {.codfunc = found ? qryFuncionario->FieldByName(u"codfunc"_s).value() : QVariant(),
+         .valor = valor,
+         .moeda = u"1"_s,
+         .historico = edtHistorico->text() + u" - "_s +
+                      (found ? qryFuncionario->FieldByName(u"nome"_s).AsString() : QString()),
+         .codconta = parameter("ContaDespesaValeViagem"),
+         .codbanco = CurrentCashAccount.isEmpty() ? QVariant() : QVariant(CurrentCashAccount.toLongLong()),
+         .date = day,
+         .codlote = codlote});
+}
+
+TARVELO_REGISTER_WINDOW(TfrmLancContaPagarLote)
+TARVELO_REGISTER_WINDOW(TfrmLancValesViagem)

@@ -1,0 +1,136 @@
+#include "sales/loads/trippaymentwindow.h"
+
+#include "app/charcase.h"
+#include "app/formlayout.h"
+#include "app/parameters.h"
+#include "app/tfrmpincipal.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/dateedit.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/money.h"
+#include "sales/loads/loads.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace platform;
+using namespace Qt::StringLiterals;
+
+TripPaymentWindow::TripPaymentWindow(QWidget *owner, const Setup &setup)
+    : TfrmModelo(owner), m_setup(setup)
+{
+    setWindowTitle(setup.caption);
+    qryParametros = ParametersRow(this);
+    btnNovo = HeaderButton("btnNovo", u"Novo"_s, 0);
+    btnSalvar = HeaderButton("btnSalvar", u"Salvar"_s, 2);
+    btnCancelar = HeaderButton("btnCancelar", u"Cancelar"_s, 3);
+    btnSair = HeaderButton("btnSair", u"Sair"_s, 6);
+    PageControl1 = new QTabWidget(Panel2);
+    PageControl1->setObjectName(u"PageControl1"_s);
+    tsLancamento = new QWidget;
+    tsLancamento->setObjectName(u"tsLancamento"_s);
+    PageControl1->addTab(tsLancamento, u"Lançamento"_s);
+    lblCodLote = label("lblCodLote");
+    lblLote = label("lblLote");
+    lblLote->setMinimumWidth(260);
+    edtValor = new QLineEdit(u"0,00"_s, tsLancamento);
+    edtValor->setObjectName(u"edtValor"_s);
+    edtHistorico = new QLineEdit(u"LANÇAMENTO DE DESPESAS DE VIAGEM"_s, tsLancamento);
+    edtHistorico->setObjectName(u"edtHistorico"_s);
+    edtHistorico->setMinimumWidth(360);
+    setCharCase(edtHistorico, CharCase::Upper);
+    edtData = new DateEdit(tsLancamento);
+    edtData->setObjectName(u"edtData"_s);
+
+    if (loads::isLoad(CodLoteAtual)) {
+        m_codlote = CodLoteAtual.trimmed().toLongLong();
+        lblCodLote->setText(QString::number(m_codlote));
+        lblLote->setText(NomeLoteAtual);
+    }
+    onClick(btnNovo, &TripPaymentWindow::btnNovoClick);
+    onClick(btnSalvar, &TripPaymentWindow::btnSalvarClick);
+    onClick(btnCancelar, &TripPaymentWindow::btnCancelarClick);
+    onClick(btnSair, &TripPaymentWindow::btnSairClick);
+}
+
+void TripPaymentWindow::FormCreate()
+{
+    setClientSize(600, 300);
+    LayOutHeaderButtons({btnNovo, btnSalvar, btnCancelar, btnSair});
+    QList<QPair<QString, QWidget *>> rows{{u"Informe um valor:"_s, edtValor},
+                                          {u"Histórico:"_s, edtHistorico},
+                                          {u"Dt. Lançamento:"_s, edtData}};
+    addFields(rows);
+    QList<QList<layout::Item>> form{{u"Carregamento:"_s, layout::HBox{lblCodLote, lblLote, layout::Stretch{}}}};
+    for (const auto &[caption, field] : rows)
+        form.append({caption, field});
+    layout::VBox{layout::Form(form), layout::Stretch{}}.attachTo(tsLancamento);
+    auto *body = new QVBoxLayout(Panel2);
+    body->addWidget(PageControl1);
+    setEntering(false);
+}
+
+void TripPaymentWindow::setEntering(bool entering)
+{
+    tsLancamento->setEnabled(entering);
+    btnNovo->setEnabled(!entering);
+    btnSair->setEnabled(!entering);
+    btnSalvar->setEnabled(entering);
+    btnCancelar->setEnabled(entering);
+}
+
+QVariant TripPaymentWindow::parameter(const char *column)
+{
+    qryParametros->Close();
+    qryParametros->Open();
+    return qryParametros->IsEmpty() ? QVariant()
+                                    : qryParametros->FieldByName(QString::fromLatin1(column)).value();
+}
+
+void TripPaymentWindow::btnNovoClick()
+{
+    setEntering(true);
+    edtValor->setFocus();
+}
+
+void TripPaymentWindow::btnCancelarClick()
+{
+    setEntering(false);
+}
+
+void TripPaymentWindow::btnSalvarClick()
+{
+    // A payable of no load would be a trip expense of no trip.
+    if (m_codlote <= 0) {
+        Warn(this, loads::noLoadChosen(), titles::Atencao);
+        return;
+    }
+    const QVariant account = parameter(m_setup.parameterAccount);
+    if (account.isNull() || account.toString().trimmed().isEmpty() || account.toLongLong() == 0) {
+        Warn(this, m_setup.missingAccount, titles::Atencao);
+        return;
+    }
+    if (!Ask(this, u"Deseja salvar este lançamento?"_s, titles::Atencao))
+        return;
+    const Money valor = Money::parseTyped(edtValor->text().trimmed());
+    const QDate day = edtData->date();
+    book(valor, day, m_codlote);
+    setEntering(false);
+}
+
+void TripPaymentWindow::btnSairClick()
+{
+    close();
+}
+
+// Leaving the window ends the current load for the screens opened later.
+void TripPaymentWindow::FormClose()
+{
+    CodLoteAtual = u"0"_s;
+    CodFuncLoteAtual = u"0"_s;
+    TfrmModelo::FormClose();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/tfrmmodelo.h"
+#include "platform/data/datasetmodel.h"
+#include "platform/data/query.h"
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "Regulador de Estoque": the resale products by description with both stock
+// figures; "Alterar Estoque" corrects one product's fiscal stock by hand.
+class TfrmReguladorEstoque : public TfrmModelo
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmReguladorEstoque(QWidget *owner = nullptr);
+
+    QLineEdit *edtDescricao = nullptr;
+    QCheckBox *chkProdutoFinal = nullptr;
+    QLabel *lblQuantidade = nullptr;
+    QPushButton *btnSair = nullptr;
+    platform::DBGrid *DBGrid1 = nullptr;
+    QAction *AlterarEstoque1 = nullptr;
+    QFrame *pnlRegulador = nullptr;
+    QLabel *lblCodigo = nullptr;
+    QLabel *lblDescricao = nullptr;
+    QLineEdit *edtRegulador = nullptr;
+    QPushButton *btnFechar = nullptr;
+    platform::Query *qryProdutos = nullptr;
+
+    void edtDescricaoChange();
+    void AlterarEstoque1Click();
+    void btnFecharClick();
+
+private:
+    qint64 m_codprod = 0;
+};

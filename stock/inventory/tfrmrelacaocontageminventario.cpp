@@ -1,0 +1,116 @@
+#include "stock/inventory/tfrmrelacaocontageminventario.h"
+
+#include "app/formlayout.h"
+#include "app/logincontext.h"
+#include "app/windownames.h"
+#include "platform/numbers/format.h"
+#include "platform/print/printjob.h"
+#include "platform/radiogroup.h"
+#include "stock/inventory/countwindows.h"
+
+#include <QTabWidget>
+
+using platform::Style::Bold;
+using platform::Style::Cpi12;
+using platform::Style::Cpi17;
+using platform::Style::Cpi20;
+
+namespace {
+
+const QStringList kFilterTitles{QStringLiteral("Filtro: TODOS"), QStringLiteral("Filtro: NEGATIVO"),
+                                QStringLiteral("Filtro: POSITIVOS"), QStringLiteral("Filtro: SEM DIFERENÇA")};
+
+QString quantity(double value)
+{
+    return platform::FormatFloat(QStringLiteral("0.###"), value);
+}
+
+} // namespace
+
+TfrmRelacaoContagemInventario::TfrmRelacaoContagemInventario(QWidget *owner)
+    : CountDifferencesWindow(owner, inventory::physicalCounts())
+{
+    setObjectName(QStringLiteral("frmRelacaoContagemInventario"));
+    setWindowTitle(QStringLiteral("Relatório de Contagem do Inventário"));
+    qryInventario = dataset(QStringLiteral("qryInventario"),
+                            QStringLiteral("select * from cadinventario order by codinvent"));
+    DBGrid1 = inventory::countGrid(this, "DBGrid1", qryInventario, inventory::countColumns(),
+                                   [this] { DBGrid1DblClick(); });
+    setClientSize(980, 560);
+    LayOutHeaderButtons({btnSair});
+    using namespace layout;
+    VBox{Tabs{"PageControl1", {{QStringLiteral("Inventário"), Item(DBGrid1)},
+                               {QStringLiteral("Listagem"), Item(listingPage())}}}}
+        .attachTo(Panel2);
+    PageControl1 = findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    qryInventario->Open();
+    if (!qryInventario->IsEmpty())
+        showCount(qryInventario->FieldByName(QStringLiteral("codinvent")).AsInteger(),
+                  qryInventario->FieldByName(QStringLiteral("dtinvent")).AsDate());
+    PageControl1->setCurrentIndex(0);
+}
+
+void TfrmRelacaoContagemInventario::DBGrid1DblClick()
+{
+    if (!qryInventario->Active() || qryInventario->IsEmpty())
+        return;
+    rgMostrar->setItemIndex(0);
+    showCount(qryInventario->FieldByName(QStringLiteral("codinvent")).AsInteger(),
+              qryInventario->FieldByName(QStringLiteral("dtinvent")).AsDate());
+    PageControl1->setCurrentIndex(1);
+}
+
+void TfrmRelacaoContagemInventario::print(platform::PrintJob &job)
+{
+    const QString rule(96, u'-');
+    const QString filter = kFilterTitles.value(std::max(rgMostrar->itemIndex(), 0));
+    job.onNewPage([&](int) {
+        job.centred(1, 48,
+                    QStringLiteral("Relação de Contagem do inventário: Nº %1 de %2")
+                        .arg(m_codinvent)
+                        .arg(m_date.toString(QStringLiteral("dd/MM/yyyy"))),
+                    Bold);
+        job.centred(2, 48, filter, Bold);
+        job.right(2, 100, QStringLiteral("   Página: %1 de &page&").arg(job.page()), Cpi12);
+        job.right(3, 96,
+                  QStringLiteral("   Impresso em: %1 por %2")
+                      .arg(job.now().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")), CurrentLogin),
+                  Cpi20);
+        job.text(4, 1, QStringLiteral("Código"), Cpi17);
+        job.text(4, 10, QStringLiteral("Referencia"), Cpi17);
+        job.text(4, 20, QStringLiteral("Descrição"), Cpi17);
+        job.right(4, 60, QStringLiteral("Estoque"), Cpi17);
+        job.right(4, 70, QStringLiteral("Contagem"), Cpi17);
+        job.text(4, 77, QStringLiteral("Diferença"), Cpi17);
+        job.text(4, 87, QStringLiteral("Vl. Diferença"), Cpi17);
+        job.text(5, 1, rule);
+    });
+    job.setBody(6, 63);
+    job.open();
+    job.setLine(6);
+    int lines = 0;
+    for (qryItens->First(); !qryItens->Eof(); qryItens->Next()) {
+        const int line = job.line();
+        auto field = [this](const char *name) { return qryItens->FieldByName(QString::fromLatin1(name)); };
+        job.text(line, 1, field("codprod").AsString(), Cpi17);
+        job.text(line, 10, field("referencia").AsString(), Cpi17);
+        job.text(line, 20, field("descricao").AsString(), Cpi17);
+        job.right(line, 60, quantity(field("qtantestoque").AsFloat()), Cpi17);
+        job.right(line, 70, quantity(field("qt").AsFloat()), Cpi17);
+        job.right(line, 80, quantity(field("diferenca").AsFloat()), Cpi17);
+        job.number(line, 90, QStringLiteral("##,##0.00"), field("vldiferenca").AsFloat(), Cpi17);
+        ++lines;
+        job.advance();
+    }
+    qryItens->First();
+    job.nextLine();
+    job.text(job.line(), 1, QStringLiteral("Resumo"), Bold);
+    job.nextLine();
+    job.text(job.line(), 1, QStringLiteral("Qt. Itens:"), Cpi12);
+    job.text(job.line(), 30, platform::FormatFloat(QStringLiteral("00"), lines), Cpi12 + Bold);
+    job.nextLine();
+    job.text(job.line(), 1, QStringLiteral("Vl. Diferença:"), Cpi12);
+    job.number(job.line(), 30, QStringLiteral("##,##0.00"), m_total, Cpi12 + Bold);
+}
+
+TARVELO_REGISTER_WINDOW(TfrmRelacaoContagemInventario)

@@ -1,0 +1,145 @@
+#include "stock/recalculation/stockrecalculation.h"
+
+#include "core/stock/stockwriter.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+
+namespace recalculation {
+
+namespace {
+
+// Every resale product with its figure from the documents. The applied
+// counts enter by the rows their application wrote: what the count really set
+// the stock by, measured against the stock at that moment.
+constexpr auto kPhysicalTargets = R"(
+select cadprod.codprod,
+       ifnull(entradas.qt, 0) - ifnull(vendas.qt, 0) + ifnull(contagens.qt, 0) + ifnull(fichas.qt, 0)
+           + ifnull(almoxarifado.qt, 0) + ifnull(acabados.qt, 0) qt
+from cadprod
+left join (select nfentradasitens.codprod, sum(ifnull(nfentradasitens.qtent, 0)) qt
+           from nfentradas
+           join nfentradasitens on nfentradasitens.numtransent = nfentradas.numtransent
+           where nfentradas.tipo like '%B'
+             and nfentradas.dtatualizacao is not null
+           group by nfentradasitens.codprod) entradas on entradas.codprod = cadprod.codprod
+left join (select pedidoitens.codprod, sum(ifnull(pedidoitens.qt, 0)) qt
+           from pedido
+           join pedidoitens on pedidoitens.numped = pedido.numped
+           where pedido.Estatistica = 'S'
+           group by pedidoitens.codprod) vendas on vendas.codprod = cadprod.codprod
+left join (select extratoitens.codprod, sum(ifnull(extratoitens.qt, 0)) qt
+           from extratoitens
+           join cadinventario on cadinventario.codinvent = extratoitens.numinvent
+           where extratoitens.tipo in ('EI', 'SI')
+             and cadinventario.atualizado = 'S'
+           group by extratoitens.codprod) contagens on contagens.codprod = cadprod.codprod
+left join (select producaoitens.codprod, sum(ifnull(producaoitens.qt, 0)) qt
+           from producao
+           join producaoitens on producaoitens.codproducao = producao.codproducao
+           where producao.EstoqueFisico = 'S'
+           group by producaoitens.codprod) fichas on fichas.codprod = cadprod.codprod
+left join (select codmateria codprod, sum(ifnull(qtde, 0)) qt
+           from extratomp
+           group by codmateria) almoxarifado on almoxarifado.codprod = cadprod.codprod
+left join (select codprod, sum(ifnull(qt, 0)) qt
+           from movitens
+           group by codprod) acabados on acabados.codprod = cadprod.codprod
+where cadprod.revenda = 'S')";
+
+constexpr auto kPreviousYearCount = R"(
+select count(*)
+from inventario
+where dtinvent between :inicioanterior and :fimanterior
+  and atualizado = 'S')";
+
+// %1 the counted opening (or 0), %2 %3 %4 the period conditions of the
+// entries, the invoices and production (blank for all years), %5 the
+// production terms.
+constexpr auto kFiscalTargets = R"(
+select cadprod.codprod,
+       %1 + ifnull(entradas.qt, 0) - ifnull(saidas.qt, 0)%5 qt
+from cadprod
+left join (select inventarioitens.codprod, sum(ifnull(inventarioitens.qt, 0)) qt
+           from inventarioitens
+           join inventario on inventario.codinvent = inventarioitens.codinvent
+           where inventario.dtinvent between :inicioanterior and :fimanterior
+             and inventario.atualizado = 'S'
+           group by inventarioitens.codprod) contagem on contagem.codprod = cadprod.codprod
+left join (select nfentradasitens.codprod, sum(ifnull(nfentradasitens.qtent, 0)) qt
+           from nfentradas
+           join nfentradasitens on nfentradasitens.numtransent = nfentradas.numtransent
+           join cadfornec on cadfornec.codfornec = nfentradas.codfornec
+           where nfentradas.tipo like '%A%'%2
+           group by nfentradasitens.codprod) entradas on entradas.codprod = cadprod.codprod
+left join (select nfsaidasitens.codprod, sum(ifnull(nfsaidasitens.qtsaida, 0)) qt
+           from nfsaidas
+           join nfsaidasitens on nfsaidasitens.numtranssaida = nfsaidas.numtranssaida
+                             and nfsaidasitens.numnota = nfsaidas.numnota
+           join cadcliente on cadcliente.codcli = nfsaidas.codcli
+           where nfsaidas.tipo like '%A%'
+             and nfsaidas.EntSai = 'SAIDA'
+             and nfsaidas.dtcancel is null
+             and nfsaidas.Finalidade = 'N'%3
+           group by nfsaidasitens.codprod) saidas on saidas.codprod = cadprod.codprod%4)";
+
+constexpr auto kProductionJoins = R"(
+left join (select producaoitens.codprod,
+                  sum(case when producaoitens.qt > 0 then producaoitens.qt else 0 end) feito,
+                  sum(case when producaoitens.qt < 0 then producaoitens.qt else 0 end) consumido
+           from producaoitens
+           join producao on producao.codproducao = producaoitens.codproducao%1
+           group by producaoitens.codprod) producao on producao.codprod = cadprod.codprod)";
+constexpr auto kProductionTerms = " + ifnull(producao.feito, 0) + ifnull(producao.consumido, 0)";
+
+QVariantMap years(const QDate &today)
+{
+    const int year = today.year();
+    return {{QStringLiteral("inicioanterior"), QDate(year - 1, 1, 1)},
+            {QStringLiteral("fimanterior"), QDate(year - 1, 12, 31)},
+            {QStringLiteral("inicio"), QDate(year, 1, 1)},
+            {QStringLiteral("fim"), QDate(year, 12, 31)}};
+}
+
+} // namespace
+
+int rebuildPhysical(platform::Connection *connection)
+{
+    platform::LongJob longJob(connection);
+    platform::Transaction transaction(connection);
+    const int changed = stock::settlePhysical(QString::fromLatin1(kPhysicalTargets), {}, {}, connection);
+    transaction.commit();
+    return changed;
+}
+
+bool startsFromCount(const QDate &today, platform::Connection *connection)
+{
+    platform::Query query(nullptr, connection);
+    query.setSql(QString::fromLatin1(kPreviousYearCount));
+    const QVariantMap values = years(today);
+    query.bind(QStringLiteral("inicioanterior"), values.value(QStringLiteral("inicioanterior")))
+        .bind(QStringLiteral("fimanterior"), values.value(QStringLiteral("fimanterior")))
+        .Open();
+    return query.fieldAt(0).AsInteger() > 0;
+}
+
+int rebuildFiscal(const QDate &today, platform::Connection *connection)
+{
+    platform::LongJob longJob(connection);
+    platform::Transaction transaction(connection);
+    const bool fromCount = startsFromCount(today, connection);
+    auto period = [fromCount](const char *column) {
+        return fromCount ? QStringLiteral("\n             and %1 between :inicio and :fim").arg(QLatin1String(column))
+                         : QString();
+    };
+    const QString sql =
+        QString::fromLatin1(kFiscalTargets)
+            .arg(fromCount ? QStringLiteral("ifnull(contagem.qt, 0)") : QStringLiteral("0"),
+                 period("nfentradas.dtentrada"), period("nfsaidas.dtemissao"),
+                 QString::fromLatin1(kProductionJoins).arg(period("producao.dtproducao")),
+                 QString::fromLatin1(kProductionTerms));
+    const int changed = stock::settleFiscal(sql, years(today), connection);
+    transaction.commit();
+    return changed;
+}
+
+} // namespace recalculation

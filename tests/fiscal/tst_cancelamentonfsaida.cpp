@@ -1,0 +1,152 @@
+#include "tests/support/widgets.h"
+
+#include "core/session/logincontext.h"
+#include "fiscal/cancellation/invoicecancellation.h"
+#include "fiscal/cancellation/tfrmcancelamentonfsaida.h"
+#include "fiscal/typing/typedinvoice.h"
+#include "platform/radiogroup.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+using platform::Button;
+using namespace Qt::StringLiterals;
+using invoicing::cancellation::Outcome;
+using invoicing::typed::Kind;
+
+// Cancelling an outgoing invoice: the fiscal stock its build moved comes back
+// once, the header is stamped, the order may be invoiced again; a second
+// cancellation and a transmitted invoice are refused.
+class TestCancelamentoNFSaida : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cancelGivesBackWhatTheBuildTook();
+    void listAndRefusals();
+};
+
+namespace {
+
+QString row(const QString &sql, const QVariantList &values = {})
+{
+    return tests::scalar(sql, values).toString();
+}
+
+QString quotas()
+{
+    return row(u"select group_concat(concat(quota, '/', qtestoque) order by codprod) from cadprod"_s);
+}
+
+void typedOrder(qint64 numped)
+{
+    tests::exec(u"insert into pedido (numped, codcli, dtpedido, dtfatura, faturado) "
+                u"values (?, 10, '2026-03-16', '2026-03-16', 'S')"_s,
+                {numped});
+    tests::exec(u"insert into pedidoitens (numped, numitem, codcli, codprod, qt, punit, vlliq) values "
+                u"(?, 1, 10, 1, 3, 10, 30), (?, 2, 10, 2, 1.5, 20, 30)"_s,
+                {numped, numped});
+}
+
+} // namespace
+
+void TestCancelamentoNFSaida::init()
+{
+    TestCase::init();
+    tests::truncate({u"nfsaidas"_s, u"nfsaidasitens"_s, u"pedido"_s, u"pedidoitens"_s, u"cadcliente"_s,
+                     u"cadprod"_s, u"extratoitens"_s});
+    tests::exec(u"delete from cadparametos where codempresa <> 1"_s);
+    tests::exec(u"insert ignore into cadparametos (codempresa) values (1)"_s);
+    tests::exec(u"update cadparametos set numnota = 1500, SeloFiscal = 700, serienf = '1', "
+                u"cfop_venda_dentro_estado = '5102', cfop_venda_fora_estado = '6102', pericms_interno = 17, "
+                u"pericms_externo = 12"_s);
+    tests::exec(u"update cadempresa set uf = 'SP', regrecolhimento = '1', CRT = 3"_s);
+    tests::exec(u"insert into cadcliente (codcli, cliente, uf, cnpj) values (10, 'JOSE DAS COUVES LTDA', 'SP', "
+                u"'12.345.678/0001-90'), (11, 'MARIA RIO', 'RJ', '98.765.432/0001-10')"_s);
+    tests::exec(u"insert into cadprod (codprod, descricao, und, quota, qtestoque, revenda) values "
+                u"(1, 'PARAFUSO', 'UN', 100, 80, 'S'), (2, 'CAIXA', 'CX', 10, 10, 'N')"_s);
+    CurrentUserCode = u"7"_s;
+    CurrentLogin = u"MARIA"_s;
+}
+
+void TestCancelamentoNFSaida::cancelGivesBackWhatTheBuildTook()
+{
+    const QString before = quotas();
+    typedOrder(900);
+    const auto sale = invoicing::typed::build(900, 10, Kind::Venda, {});
+    QCOMPARE(quotas(), u"97/80,8.5/10"_s);
+    QCOMPARE(invoicing::cancellation::cancel(sale.numtranssaida), Outcome::Cancelled);
+    QCOMPARE(quotas(), before);
+    QCOMPARE(row(u"select concat_ws('|', dtcancel, usurcancel, codusurcancel) from nfsaidas"_s),
+             u"2026-03-16|MARIA|7"_s);
+    QCOMPARE(row(u"select concat_ws('|', ifnull(emissaonf, '-'), ifnull(numnota, '-')) from pedido"_s), u"-|-"_s);
+    // Twice is once.
+    QCOMPARE(invoicing::cancellation::cancel(sale.numtranssaida), Outcome::AlreadyCancelled);
+    QCOMPARE(quotas(), before);
+
+    // An entry invoice raised the fiscal stock: its cancellation lowers it back.
+    typedOrder(901);
+    const auto entry = invoicing::typed::build(901, 10, Kind::Outras, u"1202"_s);
+    QCOMPARE(quotas(), u"103/80,11.5/10"_s);
+    QCOMPARE(invoicing::cancellation::cancel(entry.numtranssaida), Outcome::Cancelled);
+    QCOMPARE(quotas(), before);
+
+    // The order invoiced again keeps its new mark when the old invoice is cancelled late.
+    const auto again = invoicing::typed::build(900, 10, Kind::Venda, {});
+    tests::exec(u"update nfsaidas set dtcancel = null where numtranssaida = ?"_s, {sale.numtranssaida});
+    QCOMPARE(invoicing::cancellation::cancel(sale.numtranssaida), Outcome::Cancelled);
+    QCOMPARE(row(u"select numnota from pedido where numped = 900"_s), QString::number(again.numnota));
+
+    // A transmitted invoice stays as it is.
+    tests::exec(u"update nfsaidas set ProtocoloNFe = '123' where numtranssaida = ?"_s, {again.numtranssaida});
+    const QString held = quotas();
+    QCOMPARE(invoicing::cancellation::cancel(again.numtranssaida), Outcome::Transmitted);
+    QCOMPARE(quotas(), held);
+    QCOMPARE(row(u"select ifnull(dtcancel, '-') from nfsaidas where numtranssaida = ?"_s, {again.numtranssaida}),
+             u"-"_s);
+}
+
+void TestCancelamentoNFSaida::listAndRefusals()
+{
+    tests::exec(u"insert into nfsaidas (numtranssaida, numnota, serie, dtemissao, codcli, vlnota, dtcancel) values "
+                u"(1, 1500, '1', '2026-03-10', 10, 60, null), (2, 1501, '1', '2026-03-11', 11, 30.5, '2026-03-12'), "
+                u"(3, 77, 'NF1', '2026-03-11', 10, 5, null), (4, 2501, '2', '2026-03-12', 11, 9, null)"_s);
+    tests::exec(u"insert into nfsaidasitens (numtranssaida, codprod, qtsaida) values (1, 1, 2)"_s);
+    TfrmCancelamentoNFSaida w;
+    QCOMPARE(gridRows(w.DBGrid1), (QStringList{u"10/03/2026|001500|1|12.345.678/0001-90|JOSE DAS COUVES LTDA|60,00"_s,
+                                               u"11/03/2026|001501|1|98.765.432/0001-10|MARIA RIO|30,50"_s}));
+    w.rgTipos->setItemIndex(3);
+    w.AbreConsulta();
+    QCOMPARE(w.qryNotas->RecordCount(), 4);
+    type(w.edtPesquisa, u"150"_s);
+    QCOMPARE(w.qryNotas->RecordCount(), 2);
+    w.rgFiltro->setItemIndex(1);
+    w.rgFiltroClick();
+    QCOMPARE(w.qryNotas->RecordCount(), 0);
+    type(w.edtPesquisa, u"maria"_s);
+    QCOMPARE(w.qryNotas->RecordCount(), 2);
+
+    // A cancelled invoice is refused before anything is asked.
+    QVERIFY(w.qryNotas->Locate(u"numtranssaida"_s, 2));
+    tests::dialogs().answer(Button::Ok);
+    w.CancelarNotaFiscal1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmCancelamentoNFSaida::kJaCancelada});
+
+    w.edtPesquisa->clear();
+    QVERIFY(w.qryNotas->Locate(u"numtranssaida"_s, 1));
+    tests::dialogs().answer(Button::No);
+    w.CancelarNotaFiscal1->trigger();
+    QCOMPARE(row(u"select ifnull(dtcancel, '-') from nfsaidas where numtranssaida = 1"_s), u"-"_s);
+    tests::dialogs().answer(Button::Yes);
+    w.CancelarNotaFiscal1->trigger();
+    const auto asked = tests::dialogs().take();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked[1].text, TfrmCancelamentoNFSaida::kCancelar);
+    QCOMPARE(asked[1].buttons, platform::Buttons(Button::Yes | Button::No));
+    QCOMPARE(row(u"select dtcancel from nfsaidas where numtranssaida = 1"_s), u"2026-03-16"_s);
+    QCOMPARE(row(u"select quota from cadprod where codprod = 1"_s), u"102"_s);
+}
+
+TARVELO_TEST_MAIN(TestCancelamentoNFSaida)
+#include "tst_cancelamentonfsaida.moc"

@@ -1,0 +1,600 @@
+#include "tests/support/widgets.h"
+
+#include "app/handoffs.h"
+#include "core/session/logincontext.h"
+#include "fiscal/typing/tfrmdigitacaonf.h"
+#include "fiscal/typing/typedinvoice.h"
+#include "fiscal/typing/typingsearches.h"
+#include "platform/radiogroup.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+using platform::Button;
+using namespace Qt::StringLiterals;
+using invoicing::typed::Kind;
+
+// Typing an invoice: the order it is made of, the checks on each typed line,
+// the kinds of invoice with their CFOP and taxes, the invoice built from the
+// order with the fiscal stock moved once, and Cancel dropping the order.
+class TestDigitacaoNF : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void lineTaxes_data();
+    void lineTaxes();
+    void headerOfATypedInvoice();
+    void invalidCfopWritesNothing();
+    void typedInvoiceFromNewToSave();
+    void lineRefusals_data();
+    void lineRefusals();
+    void stockRuleOfTheLookup();
+    void saveWithoutLinesAndCancel();
+    void takenOverOrder();
+    void customerQuery();
+    void supplierFileImport();
+};
+
+namespace {
+
+QString row(const QString &sql, const QVariantList &values = {})
+{
+    return tests::scalar(sql, values).toString();
+}
+
+// Everything a refused step must leave as it was.
+QString untouched()
+{
+    return row(u"select concat_ws('|', (select count(*) from nfsaidas), (select count(*) from nfsaidasitens), "
+               u"(select count(*) from pedidoitens), (select count(*) from extratoitens), "
+               u"(select group_concat(concat(quota, '/', qtestoque) order by codprod) from cadprod), "
+               u"(select concat(numnota, '/', SeloFiscal) from cadparametos))"_s);
+}
+
+// An order of customer `codcli` with lines of (product, quantity, price),
+// numbered in the order given (the last is the newest).
+void order(qint64 numped, qint64 codcli, const QList<std::tuple<int, double, double>> &lines)
+{
+    tests::exec(u"insert into pedido (numped, codcli, dtpedido, dtfatura, faturado) "
+                u"values (?, ?, '2026-03-16', '2026-03-16', 'S')"_s,
+                {numped, codcli});
+    int numitem = 0;
+    for (const auto &[codprod, qt, punit] : lines)
+        tests::exec(u"insert into pedidoitens (numped, numitem, codcli, codprod, qt, punit, vlliq) "
+                    u"values (?, ?, ?, ?, ?, ?, ?)"_s,
+                    {numped, ++numitem, codcli, codprod, qt, punit, qt * punit});
+}
+
+const QString kLineColumns =
+    u"concat_ws('|', cfop, CST, aliqicms, bsicms, vlicms, bs_st, vlst, AdicionalST, AliqICMSST, VlBasePIS, AliqPIS, "
+    u"VlPIS, VlBaseCofins, AliqCofins, VlCofins)"_s;
+
+} // namespace
+
+void TestDigitacaoNF::init()
+{
+    TestCase::init();
+    tests::truncate({u"nfsaidas"_s, u"nfsaidasitens"_s, u"pedido"_s, u"pedidoitens"_s, u"cadcliente"_s,
+                     u"cadprod"_s, u"extratoitens"_s});
+    tests::exec(u"delete from cadparametos where codempresa <> 1"_s);
+    tests::exec(u"insert ignore into cadparametos (codempresa) values (1)"_s);
+    tests::exec(u"update cadparametos set numnota = 1500, SeloFiscal = 700, serienf = '1', CodCliConsumidor = 1, "
+                u"cfop_venda_dentro_estado = '5102', cfop_venda_fora_estado = '6102', pericms_interno = 17, "
+                u"pericms_externo = 12, VendaCeara = 'S', EspecieNF = 'VOLUMES', ObsFixaNF = 'MERCADORIA CONFERIDA', "
+                u"CFOPBonificacaoDentro = 5910, CFOPBonificacaoFora = 6910, CFOPDevInterno = 5202, "
+                u"CFOPDevExterno = 6202, IncluiEstoque = 'N', ControlaEstoque = 'S', CriticaDadosNFe = 'N'"_s);
+    tests::exec(u"update cadempresa set uf = 'SP', regrecolhimento = '1', CRT = 3"_s);
+    tests::exec(u"insert into cadcliente (codcli, cliente, fantasia, uf, cpf, HabilitadoNF, MotivoNHabilitado, "
+                u"endereco, numero, bairro, cep, cidade, codmunicipio) values "
+                u"(1, 'CONSUMIDOR', '', 'SP', '', 'S', null, 'RUA A', '1', 'CENTRO', '01000-000', 'SAO PAULO', "
+                u"'3550308'), "
+                u"(10, 'JOSE DAS COUVES LTDA', 'COUVES', 'SP', '', 'S', null, 'RUA DAS FLORES', '10', 'CENTRO', "
+                u"'01000-000', 'SAO PAULO', '3550308'), "
+                u"(11, 'MARIA RIO', '', 'RJ', '', 'S', null, 'RUA B', '2', 'CENTRO', '20000-000', 'RIO', '3304557'), "
+                u"(12, 'BLOQUEADO LTDA', '', 'SP', '', 'N', 'CNPJ SUSPENSO', 'RUA C', '3', 'CENTRO', '01000-000', "
+                u"'SAO PAULO', '3550308'), "
+                u"(13, 'ANA PESSOA', '', 'RJ', '123.456.789-09', 'S', null, 'RUA D', '4', 'CENTRO', '20000-000', "
+                u"'RIO', '3304557'), "
+                u"(14, 'SEM CPF', '', 'RJ', '.   .   -', 'S', null, 'RUA E', '5', 'CENTRO', '20000-000', 'RIO', "
+                u"'3304557')"_s);
+    // 1 bought for resale, 2 made here, 3 footwear; 4 has every fiscal datum missing.
+    tests::exec(u"insert into cadprod (codprod, descricao, und, punit, prconcorrente, pcusto, custocont, percomis, "
+                u"percdebpiscofins, percofins, cst, peso, quota, qtestoque, Calcados, ProducPropria, revenda, "
+                u"materiaprima, TipoFracionamento, codgenero, NomenclaturaMercosul) values "
+                u"(1, 'PARAFUSO', 'UN', 12, 10, 4, 4.5, 5, 1.65, 7.6, '00', 0.5, 100, 80, 'N', 'N', 'S', 'N', "
+                u"'INTEIRO', '01', '73181500'), "
+                u"(2, 'CAIXA', 'CX', 40, 35.5, 15, 20, 0, 0, 2, '20', 2, 10, 10, 'N', 'S', 'S', 'N', 'INTEIRO', "
+                u"'01', '48191000'), "
+                u"(3, 'SANDALIA', 'PR', 30, 25, 10, 15, 0, 0, 0, '00', 0.3, 5, 5, 'S', 'N', 'S', 'N', 'INTEIRO', "
+                u"'64', '64022000'), "
+                u"(4, 'SEM DADOS', '', 10, 10, 1, 1, 0, 0, 0, '', 1, 50, 0, 'N', 'N', 'S', 'N', 'MEIA', '', '')"_s);
+    CurrentUserCode = u"7"_s;
+    CurrentLogin = u"MARIA"_s;
+}
+
+// Each line's CFOP and taxes as the invoice writes them: a table of the
+// invoice's circumstances, one order line each.
+void TestDigitacaoNF::lineTaxes_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<int>("codcli");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("cfop"); // typed, for "Outras"
+    QTest::addColumn<int>("codprod");
+    QTest::addColumn<double>("qt");
+    QTest::addColumn<double>("punit");
+    QTest::addColumn<QString>("line");
+    // Sales: the line CFOP follows the product's own production; ICMS truncated to three places.
+    QTest::newRow("venda_revenda") << QString() << 10 << int(Kind::Venda) << QString() << 1 << 3.0 << 3.33
+                                   << u"5102|00|17|9.99|1.698|0|0|0|0|9.99|1.65|0.164835|9.99|7.6|0.75924"_s;
+    QTest::newRow("venda_producao_propria") << QString() << 10 << int(Kind::Venda) << QString() << 2 << 1.0 << 100.0
+                                            << u"5102|20|17|100|17|0|0|0|0|0|0|0|100|2|2"_s;
+    QTest::newRow("fora_do_estado") << QString() << 11 << int(Kind::Venda) << QString() << 1 << 1.0 << 0.07
+                                    << u"6102|00|12|0.07|0.008|0|0|0|0|0.07|1.65|0.001155|0.07|7.6|0.00532"_s;
+    QTest::newRow("cpf_fora_do_estado_paga_interna")
+        << QString() << 13 << int(Kind::Venda) << QString() << 2 << 1.0 << 10.0
+        << u"6102|20|17|10|1.7|0|0|0|0|0|0|0|10|2|0.2"_s;
+    QTest::newRow("cpf_so_mascara") << QString() << 14 << int(Kind::Venda) << QString() << 2 << 1.0 << 10.0
+                                    << u"6102|20|12|10|1.2|0|0|0|0|0|0|0|10|2|0.2"_s;
+    QTest::newRow("regime_sem_icms") << u"update cadempresa set regrecolhimento = '7'"_s << 10 << int(Kind::Venda)
+                                     << QString() << 2 << 1.0 << 10.0 << u"5102|20|0|0|0|0|0|0|0|0|0|0|10|2|0.2"_s;
+    // "Outras": 5403 turns into 5102 for goods bought for resale only.
+    QTest::newRow("5403_revenda") << QString() << 10 << int(Kind::Outras) << u"5403"_s << 1 << 1.0 << 10.0
+                                  << u"5102|00|17|10|1.7|0|0|0|0|10|1.65|0.165|10|7.6|0.76"_s;
+    QTest::newRow("5403_producao_propria") << QString() << 10 << int(Kind::Outras) << u"5403"_s << 2 << 1.0 << 10.0
+                                           << u"5403|20|17|10|1.7|0|0|0|0|0|0|0|10|2|0.2"_s;
+    QTest::newRow("cfop_fora_da_regra") << QString() << 10 << int(Kind::Outras) << u"5949"_s << 1 << 1.0 << 10.0
+                                        << u"5949|00|17|10|1.7|0|0|0|0|10|1.65|0.165|10|7.6|0.76"_s;
+    QTest::newRow("bonificacao") << QString() << 11 << int(Kind::Bonificacao) << QString() << 1 << 1.0 << 10.0
+                                 << u"6910|00|12|10|1.2|0|0|0|0|10|1.65|0.165|10|7.6|0.76"_s;
+    // Footwear inside Ceará: ST of its rule, CST 10, rate 17 (0 under the simple national regime).
+    const QString ceara = u"update cadempresa set uf = 'CE'; update cadcliente set uf = 'CE' where codcli = 10"_s;
+    QTest::newRow("calcado_ceara") << ceara << 10 << int(Kind::Venda) << QString() << 3 << 4.0 << 25.0
+                                   << u"5102|10|17|100|17|155|9.35|55|17|0|0|0|0|0|0"_s;
+    QTest::newRow("calcado_ceara_simples") << ceara + u"; update cadempresa set CRT = 1"_s << 10
+                                           << int(Kind::Venda) << QString() << 3 << 4.0 << 25.0
+                                           << u"5102|10|0|0|0|155|9.35|55|17|0|0|0|0|0|0"_s;
+    QTest::newRow("calcado_regime_sem_icms") << ceara + u"; update cadempresa set regrecolhimento = '8'"_s << 10
+                                             << int(Kind::Venda) << QString() << 3 << 4.0 << 25.0
+                                             << u"5102|10|17|100|17|155|9.35|55|17|0|0|0|0|0|0"_s;
+    QTest::newRow("calcado_fora_do_ceara") << QString() << 10 << int(Kind::Venda) << QString() << 3 << 4.0 << 25.0
+                                           << u"5102|00|17|100|17|0|0|0|0|0|0|0|0|0|0"_s;
+}
+
+void TestDigitacaoNF::lineTaxes()
+{
+    QFETCH(QString, setup);
+    QFETCH(int, codcli);
+    QFETCH(int, kind);
+    QFETCH(QString, cfop);
+    QFETCH(int, codprod);
+    QFETCH(double, qt);
+    QFETCH(double, punit);
+    QFETCH(QString, line);
+    for (const QString &statement : setup.split(u';', Qt::SkipEmptyParts))
+        tests::exec(statement);
+    order(900, codcli, {{codprod, qt, punit}});
+    invoicing::typed::build(900, codcli, static_cast<Kind>(kind), cfop);
+    QCOMPARE(row(u"select "_s + kLineColumns + u" from nfsaidasitens"_s), line);
+}
+
+// The header of a typed invoice: sums of its lines with the ST, the order's
+// weight, the first (newest) line's rate, the kind's CFOP; the fiscal stock
+// lowered once, the physical stock untouched, order and numbering advanced.
+void TestDigitacaoNF::headerOfATypedInvoice()
+{
+    tests::exec(u"update cadempresa set uf = 'CE'"_s);
+    tests::exec(u"update cadcliente set uf = 'CE' where codcli = 10"_s);
+    order(900, 10, {{3, 4, 25}, {1, 2, 10}});
+    const auto issued = invoicing::typed::build(900, 10, Kind::Venda, QString());
+    QCOMPARE(issued.numnota, qint64(1500));
+    QCOMPARE(row(u"select concat_ws('|', numnota, serie, SeloFiscal, codcli, dtemissao, hremissao, tipo, codusur, "
+                 u"usuario, cfop, numped, baseicms, pericms, vlicms, vlprod, vlnota, vlsubstituicao, "
+                 u"basesubstituicao, VlBaseST, ReducST, AdicionalST, AliqICMSST, VlPIS, VlCofins, QtVolumes, PesoLiq, "
+                 u"PesoBruto, Especie, OBS, vldespacessoria, ifnull(EntSai, '-')) from nfsaidas"_s),
+             u"1500|1|700|10|2026-03-16|10:30:00|A|7|MARIA|5102|900|120|17|20.4|120|129.35|9.35|155|155|0|55|17|"
+             u"0.33|1.52|6|2.2|2.2|VOLUMES|MERCADORIA CONFERIDA|0|-"_s);
+    // Newest line first; both tied to the header.
+    QCOMPARE(row(u"select group_concat(concat_ws('|', codprod, numnota, serie, codcli, qtsaida, qtsaiger, prvenda, "
+                 u"vltotalnf, vltotalnfger, und, CustoContabil, dtsaida, numtranssaida = ?) order by numsaidas "
+                 u"separator ' / ') from nfsaidasitens"_s,
+                 {issued.numtranssaida}),
+             u"1|1500|1|10|2|2|10|20|20|UN|4.5|2026-03-16|1 / 3|1500|1|10|4|4|25|100|100|PR|15|2026-03-16|1"_s);
+    QCOMPARE(row(u"select group_concat(concat(quota, '/', qtestoque) order by codprod) from cadprod"_s),
+             u"98/80,10/10,1/5,50/0"_s);
+    QCOMPARE(row(u"select count(*) from extratoitens"_s), u"0"_s);
+    QCOMPARE(row(u"select concat(emissaonf, '|', numnota) from pedido where numped = 900"_s), u"2026-03-16|1500"_s);
+    QCOMPARE(row(u"select concat(numnota, '/', SeloFiscal) from cadparametos"_s), u"1501/701"_s);
+
+    // An entry CFOP on "Outras" puts the goods back and marks the note; the
+    // fixed observation goes only on CFOPs above 5000.
+    order(901, 10, {{1, 3, 10}});
+    invoicing::typed::build(901, 10, Kind::Outras, u"1202"_s);
+    QCOMPARE(row(u"select concat_ws('|', cfop, EntSai, ifnull(OBS, '-'), AdicionalST) from nfsaidas "
+                 u"where numped = 901"_s),
+             u"1202|ENTRADA|-|0"_s);
+    QCOMPARE(row(u"select quota from cadprod where codprod = 1"_s), u"101"_s);
+    // Negative ICMS shows as its absolute value on this invoice; the others stay as they are.
+    tests::exec(u"update nfsaidas set vlicms = -1 where numped = 900"_s);
+    order(902, 10, {{1, 1, -10}});
+    invoicing::typed::build(902, 10, Kind::Outras, u"5949"_s);
+    QCOMPARE(row(u"select group_concat(concat(numped, ':', vlicms, ':', ifnull(EntSai, '-')) order by numped) "
+                 u"from nfsaidas"_s),
+             u"900:-1:-,901:5.1:ENTRADA,902:1.7:-"_s);
+    QCOMPARE(row(u"select quota from cadprod where codprod = 1"_s), u"100"_s);
+}
+
+void TestDigitacaoNF::invalidCfopWritesNothing()
+{
+    order(900, 10, {{1, 1, 10}});
+    const QString before = untouched();
+    for (const QString &typed : {QString(), u"0"_s, u"594"_s, u"59491"_s})
+        QVERIFY_THROWS_EXCEPTION(invoicing::typed::InvalidCfop,
+                                 invoicing::typed::build(900, 10, Kind::Outras, typed));
+    // A kind whose parameters were never filled.
+    QVERIFY_THROWS_EXCEPTION(invoicing::typed::InvalidCfop, invoicing::typed::build(900, 10, Kind::Garantia, {}));
+    QCOMPARE(untouched(), before);
+    QCOMPARE(row(u"select ifnull(emissaonf, '-') from pedido where numped = 900"_s), u"-"_s);
+}
+
+void TestDigitacaoNF::typedInvoiceFromNewToSave()
+{
+    TfrmDigitacaoNF w;
+    w.prepare(InvoiceCustomer{10});
+    QCOMPARE(w.lblCliente->text(), u"JOSE DAS COUVES LTDA"_s);
+    QVERIFY(!w.edtCFOP->isVisibleTo(&w));
+    QCOMPARE(enabledButtons(&w, {u"btnNovo"_s, u"btnSalvar"_s, u"btnCancelar"_s, u"btnSair"_s}),
+             (QStringList{u"btnNovo"_s, u"btnSair"_s}));
+    w.btnNovo->click();
+    const qint64 numped = w.numped();
+    QVERIFY(numped > 0);
+    QCOMPARE(row(u"select concat_ws('|', codcli, dtpedido, dtfatura, faturado, codusur) from pedido "
+                 u"where numped = ?"_s,
+                 {numped}),
+             u"10|2026-03-16|2026-03-16|S|7"_s);
+    QCOMPARE(w.lblPedido->text(), u"Pedido: \r"_s + QString::number(numped));
+    QCOMPARE(enabledButtons(&w, {u"btnNovo"_s, u"btnSalvar"_s, u"btnCancelar"_s, u"btnSair"_s}),
+             (QStringList{u"btnSalvar"_s, u"btnCancelar"_s}));
+
+    // The product's promotional price comes up; an empty price becomes 1.
+    w.edtCodProd->setText(u"1"_s);
+    w.edtCodProdExit();
+    QCOMPARE(w.edtQtde->text(), u"1"_s);
+    QCOMPARE(w.edtPreco->text(), u"10,00"_s);
+    QCOMPARE(w.lblEstoque->text(), u"100,000"_s);
+    QVERIFY(w.btnInserir->isEnabled());
+    w.edtQtde->setText(u"3"_s);
+    w.edtQtdeExit();
+    QCOMPARE(w.lblTotalItem->text(), u"30,00"_s);
+    w.btnInserir->click();
+    w.edtCodProd->setText(u"2"_s);
+    w.edtCodProdExit();
+    w.edtPreco->setText(u"36,25"_s);
+    w.edtPrecoExit();
+    w.edtQtde->setText(u"2"_s);
+    w.edtQtdeExit();
+    w.btnInserir->click();
+    QCOMPARE(gridRows(w.grdItens), (QStringList{u"2|CAIXA|2,000|40,00|36,25|72,50"_s,
+                                                u"1|PARAFUSO|3,000|12,00|10,00|30,00"_s}));
+    QCOMPARE(w.lblTotal->text(), u"102,50"_s);
+    QCOMPARE(w.lblVolumes->text(), u"5,000"_s);
+    QCOMPARE(w.lblPeso->text(), u"5,500"_s);
+    QCOMPARE(row(u"select group_concat(concat_ws('|', numitem, codcli, codprod, punit, qt, vldesc, vlliq, dtpedido, "
+                 u"pcusto, ptabela, vllucro, vlcomissao) order by numitem separator ' / ') from pedidoitens "
+                 u"where numped = ?"_s,
+                 {numped}),
+             u"1|10|1|10|3|2|30|2026-03-16|4|12|0|1.5 / 2|10|2|36.25|2|3.75|72.5|2026-03-16|15|40|0|0"_s);
+    QCOMPARE(row(u"select concat_ws('|', vltotal, vlliquido, vldesconto, vlpcustovenda, perlucro) from pedido "
+                 u"where numped = ?"_s,
+                 {numped}),
+             u"102.5|102.5|5.75|102.5|0"_s);
+
+    // A line deleted after its question.
+    tests::dialogs().answer(Button::Yes);
+    w.ExcluirItem1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmDigitacaoNF::kExcluirItem});
+    QCOMPARE(gridRows(w.grdItens), QStringList{u"1|PARAFUSO|3,000|12,00|10,00|30,00"_s});
+    QCOMPARE(row(u"select vlliquido from pedido where numped = ?"_s, {numped}), u"30"_s);
+
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    const QList<tests::RecordedDialog> asked = tests::dialogs().take();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked[0].text, TfrmDigitacaoNF::kSalvar);
+    QCOMPARE(asked[0].title, u"Pegunta"_s);
+    QCOMPARE(asked[0].buttons, platform::Buttons(Button::Yes | Button::No));
+    QCOMPARE(asked[1].text, u"Nota fiscal: \r\r1500\r\rGerada com sucesso!!!"_s);
+    QCOMPARE(asked[1].title, u"Informação"_s);
+    QCOMPARE(row(u"select concat_ws('|', numnota, numped, cfop, vlnota, vlicms) from nfsaidas"_s),
+             u"1500|"_s + QString::number(numped) + u"|5102|30|5.1"_s);
+    QCOMPARE(row(u"select group_concat(quota order by codprod) from cadprod"_s), u"97,10,5,50"_s);
+    QVERIFY(w.state() == TfrmDigitacaoNF::State::Saved);
+    QVERIFY(w.btnGeraArqNFe->isVisibleTo(&w));
+    QCOMPARE(enabledButtons(&w, {u"btnNovo"_s, u"btnSalvar"_s, u"btnCancelar"_s, u"btnSair"_s}),
+             (QStringList{u"btnNovo"_s, u"btnSair"_s}));
+    // After the save the product code does nothing.
+    w.edtCodProd->setText(u"1"_s);
+    w.edtCodProdExit();
+    QCOMPARE(w.lblDescricao->text(), u"CAIXA"_s);
+}
+
+// Each check of a typed line refuses it and writes nothing.
+void TestDigitacaoNF::lineRefusals_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("cfop");
+    QTest::addColumn<int>("codprod");
+    QTest::addColumn<QString>("qt");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("abaixo_do_custo") << QString() << int(Kind::Venda) << QString() << 1 << u"1"_s << u"4,49"_s
+                                     << TfrmDigitacaoNF::kAbaixoCusto;
+    QTest::newRow("abaixo_do_custo_outras_5102") << QString() << int(Kind::Outras) << u"5102"_s << 1 << u"1"_s
+                                                 << u"4,49"_s << TfrmDigitacaoNF::kAbaixoCusto;
+    QTest::newRow("sem_estoque") << QString() << int(Kind::Venda) << QString() << 2 << u"11"_s << u"36,00"_s
+                                 << TfrmDigitacaoNF::kSemEstoque;
+    QTest::newRow("sem_estoque_outras_saida") << QString() << int(Kind::Outras) << u"5949"_s << 2 << u"11"_s
+                                              << u"36,00"_s << TfrmDigitacaoNF::kSemEstoque;
+    QTest::newRow("calcado_ceara")
+        << u"update cadempresa set uf = 'CE'; update cadcliente set uf = 'CE' where codcli = 10; "
+           u"update cadparametos set VendaCeara = 'N'"_s
+        << int(Kind::Venda) << QString() << 3 << u"1"_s << u"25,00"_s << TfrmDigitacaoNF::kCalcados;
+    QTest::newRow("dados_fiscais") << u"update cadparametos set CriticaDadosNFe = 'S'"_s << int(Kind::Venda)
+                                   << QString() << 4 << u"1"_s << u"10,00"_s
+                                   << u"Este produto está sem o Gênero informado no cadastro de produtos."_s;
+    QTest::newRow("endereco_do_cliente")
+        << u"update cadparametos set CriticaDadosNFe = 'S'; update cadcliente set cep = '01000' where codcli = 10"_s
+        << int(Kind::Venda) << QString() << 1 << u"1"_s << u"10,00"_s
+        << u"Cliente está sem o Número do CEP informado no Cadastro de Cliente"_s;
+    QTest::newRow("cliente_sem_uf") << u"update cadcliente set uf = '' where codcli = 10"_s << int(Kind::Venda)
+                                    << QString() << 1 << u"1"_s << u"10,00"_s << TfrmDigitacaoNF::kSemUf;
+}
+
+void TestDigitacaoNF::lineRefusals()
+{
+    QFETCH(QString, setup);
+    QFETCH(int, kind);
+    QFETCH(QString, cfop);
+    QFETCH(int, codprod);
+    QFETCH(QString, qt);
+    QFETCH(QString, price);
+    QFETCH(QString, told);
+    for (const QString &statement : setup.split(u';', Qt::SkipEmptyParts))
+        tests::exec(statement);
+    TfrmDigitacaoNF w;
+    w.prepare(InvoiceCustomer{10});
+    w.btnNovo->click();
+    w.rgTipoNota->setItemIndex(kind);
+    w.rgTipoNotaClick();
+    w.edtCFOP->setText(cfop);
+    w.edtCodProd->setText(QString::number(codprod));
+    w.edtCodProdExit();
+    w.edtQtde->setText(qt);
+    w.edtPreco->setText(price);
+    const QString before = untouched();
+    tests::dialogs().setLenient(true);
+    w.btnInserir->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{told});
+    QCOMPARE(untouched(), before);
+}
+
+void TestDigitacaoNF::stockRuleOfTheLookup()
+{
+    tests::exec(u"update cadparametos set IncluiEstoque = 'S'"_s);
+    TfrmDigitacaoNF w;
+    w.prepare(InvoiceCustomer{10});
+    w.btnNovo->click();
+    // Product 2 holds no more fiscal than physical stock: not found, and the
+    // search is not wanted.
+    tests::dialogs().answer(Button::No);
+    w.edtCodProd->setText(u"2"_s);
+    w.edtCodProdExit();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmDigitacaoNF::kNaoEncontrado});
+    QVERIFY(!w.btnInserir->isEnabled());
+    // Product 1: what the fiscal stock holds above the physical.
+    w.edtCodProd->setText(u"1"_s);
+    w.edtCodProdExit();
+    QCOMPARE(w.lblEstoque->text(), u"20,000"_s);
+    w.edtQtde->setText(u"21"_s);
+    w.edtQtdeExit();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmDigitacaoNF::kSemEstoque});
+    // An entry CFOP on "Outras" takes more than there is.
+    w.rgTipoNota->setItemIndex(Kind::Outras);
+    w.rgTipoNotaClick();
+    w.edtCFOP->setText(u"1202"_s);
+    w.edtQtde->setText(u"21"_s);
+    w.edtQtdeExit();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    // Without stock control every product is found.
+    tests::exec(u"update cadparametos set ControlaEstoque = 'N'"_s);
+    w.edtCodProd->setText(u"2"_s);
+    w.edtCodProdExit();
+    QCOMPARE(w.lblDescricao->text(), u"CAIXA"_s);
+    QCOMPARE(w.lblEstoque->text(), u"0,000"_s);
+
+    // The search shows what may still be invoiced and refuses a product without it.
+    tests::exec(u"update cadparametos set ControlaEstoque = 'S'"_s);
+    TfrmProcProdNF search;
+    QCOMPARE(gridRows(search.DBGrid1), (QStringList{u"1||PARAFUSO|20,000|"_s, u"4||SEM DADOS|50,000|"_s}));
+    QCOMPARE(search.lblQtde->text(), u"02"_s);
+    tests::exec(u"update cadprod set quota = 80 where codprod = 1"_s);
+    search.chkProdutoFinal->setChecked(false);
+    QCOMPARE(search.lblQtde->text(), u"01"_s);
+}
+
+void TestDigitacaoNF::saveWithoutLinesAndCancel()
+{
+    TfrmDigitacaoNF w;
+    w.prepare(InvoiceCustomer{10});
+    w.btnNovo->click();
+    const qint64 numped = w.numped();
+    // No keeps typing; Yes drops the empty order.
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::No);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{TfrmDigitacaoNF::kSalvar, TfrmDigitacaoNF::kSemItens}));
+    QVERIFY(w.state() == TfrmDigitacaoNF::State::Typing);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Yes);
+    w.btnSalvar->click();
+    tests::dialogs().take();
+    QVERIFY(w.state() == TfrmDigitacaoNF::State::Idle);
+    QCOMPARE(row(u"select count(*) from pedido where numped = ?"_s, {numped}), u"0"_s);
+
+    // Cancel drops the order, its lines and whatever its rows took from the stock.
+    w.btnNovo->click();
+    const qint64 second = w.numped();
+    w.edtCodProd->setText(u"1"_s);
+    w.edtCodProdExit();
+    w.btnInserir->click();
+    tests::exec(u"update cadprod set qtestoque = qtestoque - 1 where codprod = 1"_s);
+    tests::exec(u"insert into extratoitens (codprod, qt, tipo, numped) values (1, 1, 'PN', ?)"_s, {second});
+    tests::dialogs().answer(Button::No);
+    w.btnCancelar->click();
+    QCOMPARE(row(u"select count(*) from pedidoitens where numped = ?"_s, {second}), u"1"_s);
+    tests::dialogs().answer(Button::Yes);
+    w.btnCancelar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{TfrmDigitacaoNF::kCancelar, TfrmDigitacaoNF::kCancelar}));
+    QCOMPARE(row(u"select concat_ws('|', (select count(*) from pedido where numped = ?), "
+                 u"(select count(*) from pedidoitens where numped = ?), (select count(*) from extratoitens), "
+                 u"(select qtestoque from cadprod where codprod = 1))"_s,
+                 {second, second}),
+             u"0|0|0|80"_s);
+    QVERIFY(w.state() == TfrmDigitacaoNF::State::Idle);
+}
+
+void TestDigitacaoNF::takenOverOrder()
+{
+    tests::exec(u"insert into pedido (numped, codcli, dtpedido, Estatistica) values (800, 11, '2026-03-10', 'N'), "
+                u"(801, 10, '2026-03-10', 'S'), (802, 10, '2026-03-10', 'N')"_s);
+    tests::exec(u"update pedido set numnota = 5, emissaonf = '2026-03-11' where numped = 802"_s);
+    tests::exec(u"insert into pedidoitens (numped, numitem, codcli, codprod, qt, punit, vlliq) "
+                u"values (800, 1, 11, 1, 2, 10, 20)"_s);
+    TfrmDigitacaoNF w;
+    w.prepare(InvoiceCustomer{10});
+    tests::dialogs().onModal(u"TfrmProcPedido"_s, [](QDialog *d) {
+        auto *search = static_cast<TfrmProcPedido *>(d);
+        // Only orders out of the statistics and without invoice.
+        if (gridRows(search->DBGrid1) != QStringList{u"800|10/03/2026|11|MARIA RIO"_s})
+            return -2;
+        search->pick();
+        return 1;
+    });
+    w.ImportarPedido1->trigger();
+    QCOMPARE(tests::dialogs().take().value(0).text, u"TfrmProcPedido"_s);
+    QCOMPARE(w.numped(), qint64(800));
+    QCOMPARE(w.lblCliente->text(), u"MARIA RIO"_s);
+    QCOMPARE(gridRows(w.grdItens).size(), 1);
+    // Typing is on: no second takeover.
+    w.ImportarPedido1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmDigitacaoNF::kEmDigitacao});
+    // A line added, then the typing cancelled: the order keeps its own line.
+    w.edtCodProd->setText(u"2"_s);
+    w.edtCodProdExit();
+    w.btnInserir->click();
+    QCOMPARE(row(u"select count(*) from pedidoitens where numped = 800"_s), u"2"_s);
+    tests::dialogs().answer(Button::Yes);
+    w.btnCancelar->click();
+    tests::dialogs().take();
+    QCOMPARE(row(u"select concat_ws('|', (select count(*) from pedido where numped = 800), "
+                 u"(select group_concat(codprod) from pedidoitens where numped = 800), "
+                 u"(select vlliquido from pedido where numped = 800))"_s),
+             u"1|1|20"_s);
+}
+
+void TestDigitacaoNF::customerQuery()
+{
+    TfrmEmissaoNF w;
+    // The consumer is never listed.
+    QCOMPARE(w.query()->RecordCount(), 5);
+    w.rgFiltros->setItemIndex(4);
+    w.rgFiltrosClick();
+    QCOMPARE(w.promptLabel->text(), u"Digite o Nome Fantasia do Cliente desejado:"_s);
+    type(w.searchEdit, u"couv"_s);
+    QCOMPARE(w.query()->RecordCount(), 1);
+    // A customer not allowed to receive invoices is refused.
+    w.rgFiltros->setItemIndex(0);
+    w.searchEdit->setText(u"BLOQ"_s);
+    w.rgFiltrosClick();
+    tests::dialogs().answer(Button::Ok);
+    w.pick();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmEmissaoNF::kNaoHabilitado + u"CNPJ SUSPENSO"_s});
+    // Another opens the typing window for them.
+    w.searchEdit->setText(u"JOSE"_s);
+    QString shown;
+    tests::dialogs().onModal(u"TfrmDigitacaoNF"_s, [&shown](QDialog *d) {
+        shown = static_cast<TfrmDigitacaoNF *>(d)->lblCliente->text();
+        return 0;
+    });
+    w.pick();
+    QCOMPARE(tests::dialogs().take().value(0).text, u"TfrmDigitacaoNF"_s);
+    QCOMPARE(shown, u"JOSE DAS COUVES LTDA"_s);
+}
+
+// The supplier's file: good lines become order lines at the file's figures,
+// a short or unreadable line and an unknown product are refused by number,
+// and the file is kept for checking while any line was refused.
+void TestDigitacaoNF::supplierFileImport()
+{
+    tests::exec(u"update cadprod set codfabricante = 'ABC123' where codprod = 1"_s);
+    tests::exec(u"update cadprod set codfabricante = '77' where codprod = 2"_s);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"pedido.txt"_s);
+    const auto write = [&path](const QByteArray &text) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    //     code (11)|  qty (10)| price (10)| total (10)
+    write("        123     2.000x     10.50x     20.00\r\n"
+          "         77       1.5x      3.00x      4.50\r\n"
+          "        999         1x      1.00x      1.00\r\n"
+          "        123     1.000x\r\n"
+          "        123       abcx      1.00x      1.00\r\n");
+    TfrmDigitacaoNF w;
+    w.prepare(InvoiceCustomer{10});
+    w.btnNovo->click();
+    w.ImportarArquivo1->trigger();
+    QVERIFY(w.btnVarduna->isVisibleTo(&w));
+    tests::dialogs().answerInput(path);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnVarduna->click();
+    const auto told = tests::dialogs().take();
+    QCOMPARE(told.size(), 3);
+    QCOMPARE(told[1].text, TfrmDigitacaoNF::kProsseguirImportacao);
+    QCOMPARE(told[2].text, u"Importados 2 itens. Por favor confira os itens...\rLinhas lidas: 5\r"
+                           u"Linhas recusadas: 3\r  linha 3: produto 999 não encontrado\r"
+                           u"  linha 4: linha incompleta ou ilegível\r  linha 5: linha incompleta ou ilegível\r"
+                           u"O arquivo foi mantido para conferência."_s);
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(gridRows(w.grdItens), (QStringList{u"2|CAIXA|1,500|40,00|3,00|4,50"_s,
+                                                u"1|PARAFUSO|2,000|12,00|10,50|20,00"_s}));
+    QCOMPARE(row(u"select concat_ws('|', vlliquido, (select dtultvisita from cadcliente where codcli = 10), "
+                 u"(select group_concat(ifnull(dtultvenda, '-') order by codprod) from cadprod)) from pedido "
+                 u"where numped = ?"_s,
+                 {w.numped()}),
+             u"24.5|2026-03-16|2026-03-16,2026-03-16,-,-"_s);
+    QVERIFY(!w.btnVarduna->isVisibleTo(&w));
+
+    // A file whose every line went in is deleted.
+    write("        123         1x      1.00x      1.00\r\n");
+    w.ImportarArquivo1->trigger();
+    tests::dialogs().answerInput(path);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnVarduna->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(),
+             u"Importados 1 itens. Por favor confira os itens...\rLinhas lidas: 1"_s);
+    QVERIFY(!QFile::exists(path));
+}
+
+TARVELO_TEST_MAIN(TestDigitacaoNF)
+#include "tst_digitacaonf.moc"

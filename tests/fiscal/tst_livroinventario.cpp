@@ -1,0 +1,244 @@
+#include "tests/support/paper.h"
+#include "tests/support/seed.h"
+#include "tests/support/testsupport.h"
+#include "tests/support/widgets.h"
+
+#include "app/logincontext.h"
+#include "app/reportwindow.h"
+#include "fiscal/inventorybook/inventorybook.h"
+#include "fiscal/inventorybook/tfrmrelinventariofiscal.h"
+#include "platform/dateedit.h"
+#include "platform/print/printjob.h"
+#include "platform/radiogroup.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using platform::Button;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDate kDay(2026, 3, 10);
+
+void entry(const QString &tipo, const QDate &day, int codprod, double qt)
+{
+    tests::exec(u"insert into nfentradas (codfornec, numnota, tipo, dtentrada) values (12, 900, ?, ?)"_s, {tipo, day});
+    tests::exec(u"insert into nfentradasitens (numtransent, codprod, qtent) "
+                "select max(numtransent), ?, ? from nfentradas"_s,
+                {codprod, qt});
+}
+
+void invoice(const QDate &day, int codprod, double qt, const QString &entSai = u"SAIDA"_s,
+             const QVariant &cancelled = {})
+{
+    static int number = 700;
+    ++number;
+    tests::exec(u"insert into nfsaidas (codcli, dtemissao, tipo, numnota, serie, dtcancel, EntSai, Finalidade) "
+                "values (20, ?, 'A', ?, '1', ?, ?, 'N')"_s,
+                {day, number, cancelled, entSai});
+    tests::exec(u"insert into nfsaidasitens (numtranssaida, numnota, codprod, qtsaida) "
+                "select max(numtranssaida), ?, ?, ? from nfsaidas"_s,
+                {number, codprod, qt});
+}
+
+QString snapshot()
+{
+    return tests::scalar(u"select group_concat(concat_ws(':', codprod, dtestoque, ifnull(qt, '-'), quota, vlcusto, "
+                         "custocont, usuario) order by codprod separator ' ') from estoque"_s)
+        .toString();
+}
+
+} // namespace
+
+class TestLivroInventario : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        tests::TestCase::init();
+        tests::truncate({u"cadprod"_s, u"cadfornec"_s, u"cadcliente"_s, u"nfentradas"_s, u"nfentradasitens"_s,
+                         u"nfsaidas"_s, u"nfsaidasitens"_s, u"estoque"_s, u"cadempresa"_s, u"producao"_s, u"producaoitens"_s});
+        tests::seedCompany(1, u"JOIAS NORVIK"_s, u"12.345.678/0001-90"_s);
+        tests::exec(u"update cadempresa set razaosocial = 'NORVIK JOIAS LTDA', ie = '123.456.789', "
+                    "endereco = 'RUA DAS FLORES', numero = '45', cidade = 'FORTALEZA', uf = 'CE'"_s);
+        tests::exec(u"insert into cadprod (codprod, descricao, revenda, qtestoque, quota, pcusto, custocont) values "
+                    "(1, 'ANEL PRATA', 'S', 9, 3, 4, 5), (2, 'BRINCO OURO', 'S', 1, 2, 10, 12.5), "
+                    "(3, 'CONSERTO', 'N', 0, 8, 0, 0)"_s);
+        tests::exec(u"insert into cadfornec (codfornec, fornecedor) values (12, 'DISTRIBUIDORA SUL LTDA')"_s);
+        tests::exec(u"insert into cadcliente (codcli, cliente) values (20, 'ANA CLIENTE')"_s);
+        CurrentLogin = u"JOAO"_s;
+        CurrentUserCode = u"1"_s;
+    }
+    void cleanup()
+    {
+        CurrentLogin.clear();
+        CurrentUserCode.clear();
+        tests::TestCase::cleanup();
+    }
+
+    void recalculoNaData();
+    void backupAntesNaoRecalcula();
+    void editarEExcluirSoNaData();
+    void livroNoPapel();
+    void sessentaLinhasEmDuasPaginas();
+};
+
+// Up to and including the day: entries of the types with 'A' from an existing
+// supplier, less the invoices neither cancelled nor own entries.
+void TestLivroInventario::recalculoNaData()
+{
+    entry(u"AB"_s, kDay, 1, 5);
+    entry(u"A"_s, QDate(2025, 3, 1), 1, 2);
+    entry(u"B"_s, kDay, 1, 100);
+    entry(u"EC"_s, kDay, 1, 100);
+    entry(u"AB"_s, kDay.addDays(1), 1, 9);
+    invoice(QDate(2026, 3, 5), 1, 3);
+    invoice(QDate(2026, 3, 5), 1, 1, u"SAIDA"_s, kDay);
+    invoice(QDate(2026, 3, 5), 1, 1, u"ENTRADA"_s);
+    tests::exec(u"insert into estoque (codprod, dtestoque, qt, quota, vlcusto, custocont, usuario) "
+                "values (2, ?, 1, 50, 10, 7, 'ANA')"_s,
+                {kDay});
+    // A sheet that made 10 of product 2 out of 4 of product 1; one after the day.
+    for (const QDate &day : {kDay, kDay.addDays(1)}) {
+        tests::exec(u"insert into producao (dtproducao) values (?)"_s, {day});
+        tests::exec(u"insert into producaoitens (codproducao, codprod, qt) select max(codproducao), 2, 10 "
+                    "from producao union all select max(codproducao), 1, -4 from producao"_s);
+    }
+
+    TfrmRelInventarioFiscal w;
+    w.dt->setDate(kDay);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::No);
+    tests::dialogs().answer(Button::Ok);
+    w.btnRecalcular->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"Estoque recalculado com sucesso!!!"_s);
+    // A row made for the product that had none, with its costs and no physical stock.
+    QCOMPARE(snapshot(), u"1:2026-03-10:-:0:4:5:JOAO 2:2026-03-10:1:10:10:7:ANA"_s);
+    w.RadioGroup1->setItemIndex(3);
+    Q_EMIT w.RadioGroup1->itemClicked(3);
+    QCOMPARE(w.lblQtdeItens->text(), u"2"_s);
+    QCOMPARE(w.lblValor->text(), u"70,000"_s);
+}
+
+void TestLivroInventario::backupAntesNaoRecalcula()
+{
+    entry(u"AB"_s, kDay, 1, 5);
+    TfrmRelInventarioFiscal w;
+    w.dt->setDate(kDay);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().onModal(u"TfrmBackup"_s, [](QDialog *) { return 0; });
+    w.btnRecalcular->click();
+    QCOMPARE(tests::dialogs().take().size(), 3);
+    QCOMPARE(snapshot(), QString());
+}
+
+void TestLivroInventario::editarEExcluirSoNaData()
+{
+    tests::exec(u"insert into estoque (codprod, dtestoque, quota, custocont) values (1, ?, 6, 5), (2, ?, 2, 12.5)"_s,
+                {kDay, kDay});
+    TfrmRelInventarioFiscal w;
+    w.CheckBox1->setChecked(true);
+    w.CheckBox1Click();
+    QVERIFY(!w.dt->isEnabled());
+    QCOMPARE(gridRows(w.DBGrid1).size(), 2); // the products as they stand: quota 3 and 2
+    w.EditarProduto1->trigger();
+    w.ExcluirItem1->trigger();
+    QVERIFY(!w.pnlEditar->isVisibleTo(&w));
+    QCOMPARE(tests::scalar(u"select count(*) from estoque"_s).toInt(), 2);
+
+    w.CheckBox1->setChecked(false);
+    w.dt->setDate(kDay);
+    w.CheckBox1Click();
+    QVERIFY(w.qryLista->Locate(u"codprod"_s, 1));
+    w.EditarProduto1->trigger();
+    QVERIFY(w.pnlEditar->isVisibleTo(&w));
+    w.edtCusto->setText(u"6,789"_s);
+    w.edtEstoque->setText(u"7,5"_s);
+    w.Button1Click();
+    QCOMPARE(tests::scalar(u"select concat_ws(':', custocont, quota) from estoque where codprod = 1"_s).toString(),
+             u"6.79:7.5"_s);
+    QCOMPARE(w.qryLista->FieldByName(u"codprod"_s).AsInteger(), 1);
+    QVERIFY(w.qryLista->Locate(u"codprod"_s, 2));
+    tests::dialogs().answer(Button::Yes);
+    w.ExcluirItem1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja excluir este item?"_s});
+    QCOMPARE(tests::scalar(u"select count(*) from estoque"_s).toInt(), 1);
+}
+
+void TestLivroInventario::livroNoPapel()
+{
+    tests::exec(u"insert into estoque (codprod, dtestoque, quota, custocont) values (1, ?, 6, 5), (2, ?, 2, 12.5)"_s,
+                {kDay, kDay});
+    TfrmRelInventarioFiscal w;
+    w.dt->setDate(kDay);
+    w.btnPesquisarClick();
+    platform::PrintJob job(MatrixPrintProfile(u"Relação de Inventário"_s));
+    w.printMatrix(job);
+    QCOMPARE(tests::paperText(job), QString::fromUtf8(R"(== página 1 de 1 ==
+01  23+3..72+7       9  Relacao de Inventario
+02  35+5..60+5      33  Dt. Inventario: 10/03/2026
+02  87..100         32  Pagina: 1 de 1
+04  40..56          32  NORVIK JOIAS LTDA
+05  42+5..53+5      32  JOIAS NORVIK
+06  39+5..56+5      32  12.345.678/0001-90
+07  43..53          32  123.456.789
+08  39+5..56+5      32  RUA DAS FLORES, 45
+09  41+5..54+5      32  FORTALEZA - CE
+11  1..4+2          64  Codigo
+11  15..20+3        64  Descricao
+11  45..48+9        64  Estoque
+11  65..70+3        64  Vl. Unit.
+11  85..87+5        64  Total
+12  1..96           32  ------------------------------------------------------------------------------------------------
+13  1..0+7          64  1
+13  15..21          64  ANEL PRATA
+13  48+5..51        64  6,000
+13  68+5..71        64  5,000
+13  87+8..91        64  30,000
+14  1..0+7          64  2
+14  15..21+7        64  BRINCO OURO
+14  48+5..51        64  2,000
+14  67+8..71        64  12,500
+14  87+8..91        64  25,000
+16  1..96           32  ------------------------------------------------------------------------------------------------
+17  1..20           33  Qtde. Itens........:
+17  30..31          33  02
+18  1..20           33  Total do Inventario:
+18  34..39          33  55,000
+)"));
+}
+
+void TestLivroInventario::sessentaLinhasEmDuasPaginas()
+{
+    tests::exec(u"insert into cadprod (codprod, descricao, revenda, quota, custocont) "
+                "select 100 + seq, concat('PRODUTO ', lpad(seq, 3, '0')), 'S', 1, 1 from seq_1_to_58"_s);
+    TfrmRelInventarioFiscal w;
+    w.CheckBox1->setChecked(true);
+    w.CheckBox1Click();
+    QCOMPARE(w.lblQtdeItens->text(), u"60"_s);
+    platform::PrintJob job(MatrixPrintProfile(u"Relação de Inventário"_s));
+    w.printMatrix(job);
+    const QList<tests::PaperPage> pages = tests::paperPages(job);
+    QCOMPARE(pages.size(), 2);
+    auto bodyLines = [](const tests::PaperPage &page) {
+        QSet<int> lines;
+        for (const tests::PaperText &text : page.texts) {
+            if (text.line >= 13 && text.line <= 63 && text.x == 0 && text.text.at(0).isDigit())
+                lines.insert(text.line);
+        }
+        return lines.size();
+    };
+    QCOMPARE(bodyLines(pages.at(0)), 51);
+    QCOMPARE(bodyLines(pages.at(1)), 9);
+}
+
+TARVELO_TEST_MAIN(TestLivroInventario)
+#include "tst_livroinventario.moc"

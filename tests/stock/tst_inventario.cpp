@@ -1,0 +1,357 @@
+#include "tests/stock/stockfixture.h"
+#include "tests/support/paper.h"
+#include "tests/support/widgets.h"
+
+#include "platform/print/printjob.h"
+#include "platform/radiogroup.h"
+#include "stock/inventory/inventorycounts.h"
+#include "stock/inventory/tfrmatualizacontagem.h"
+#include "stock/inventory/tfrmatualizainventario.h"
+#include "stock/inventory/tfrmdiginventario.h"
+#include "stock/inventory/tfrmdigitacaoinventario.h"
+#include "stock/inventory/tfrmgerainventario.h"
+#include "stock/inventory/tfrmlistaconfestoque.h"
+#include "stock/inventory/tfrmrelacaocontageminventario.h"
+#include "stock/inventory/tfrmrelacaodiginventario.h"
+#include "stock/inventory/tfrmrelinventario.h"
+#include "platform/print/graphicreport.h"
+#include "platform/print/printdata.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+using platform::Button;
+using namespace Qt::StringLiterals;
+using namespace stockfixture;
+
+namespace {
+
+// Types one line in the typing window as a clerk does: product, quantity,
+// counter, each box left in turn.
+void typeLine(CountTypingWindow &w, int codprod, const QString &qt, int codfunc)
+{
+    w.edtCodProd->setText(QString::number(codprod));
+    w.edtCodProdExit();
+    w.edtQtde->setText(qt);
+    w.edtQtdeExit();
+    w.edtCodFunc->setText(QString::number(codfunc));
+    w.edtCodFuncExit();
+    w.btnInserir->click();
+}
+
+QString rows()
+{
+    auto q = tests::scalar(QStringLiteral(
+        "select group_concat(concat_ws(':', codprod, tipo, qt, ifnull(numinvent, '-')) order by codprod, codextrato "
+        "separator ' ') from extratoitens"));
+    return q.toString();
+}
+
+} // namespace
+
+class TestInventario : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        tests::TestCase::init();
+        seed();
+    }
+    void cleanup()
+    {
+        clear();
+        tests::TestCase::cleanup();
+    }
+
+    void contagemDigitadaEAplicada();
+    void estoqueQueMudouDepoisDaDigitacao();
+    void contagemAplicadaUmaSoVez();
+    void diferencasPorFiltro_data();
+    void diferencasPorFiltro();
+    void conferenciaMudaSoOEstoqueFiscal();
+    void diferencasNoPapel();
+    void folhasDeContagem();
+};
+
+// The whole road of a count: opened, typed (a duplicate refused, a product
+// not for resale not found), applied with the uncounted zeroed.
+void TestInventario::contagemDigitadaEAplicada()
+{
+    setStock(1, 10, 3);
+    setStock(2, 10);
+    setStock(3, 4);
+    setStock(4, -2);
+    {
+        TfrmGeraInventario w;
+        tests::dialogs().answer(Button::Ok);
+        w.btnNovo->click();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Inventário gerado com sucesso!!!"_s});
+        QCOMPARE(gridRows(w.DBGrid1), QStringList{u"1|16/03/2026|JOAO|N||"_s});
+    }
+    TfrmDigitacaoInventario w;
+    QCOMPARE(w.lblInventario->text(), u"Não há inventário selecionado"_s);
+    w.DBGrid1DblClick();
+    QCOMPARE(w.PageControl1->currentIndex(), 1);
+    QCOMPARE(w.lblInventario->text(), u"O inventário selecionado é 1 de 16/03/2026"_s);
+
+    typeLine(w, 1, u"8"_s, 7);
+    typeLine(w, 2, u"10"_s, 8);
+    QVERIFY(!w.qryInventario->Active()); // another count takes reopening the window
+    tests::dialogs().answer(Button::Ok);
+    typeLine(w, 1, u"5"_s, 7);
+    const auto refused = tests::dialogs().take();
+    QCOMPARE(refused.first().text, u"Já existe este item digitado no inventário"_s);
+    QCOMPARE(w.qryItens->FieldByName(u"codprod"_s).AsInteger(), 1);
+    tests::dialogs().answer(Button::No);
+    w.edtCodProd->setText(u"5"_s);
+    w.edtCodProdExit();
+    const auto notFound = tests::dialogs().take();
+    QCOMPARE(notFound.first().text, u"Não foi encontrado esse produto. Deseja procurá-lo em uma lista?"_s);
+    QCOMPARE(notFound.first().buttons, Button::Yes | Button::No);
+    QVERIFY(!w.btnInserir->isEnabled());
+    QCOMPARE(w.lblQtdeItens->text(), u"2"_s);
+    QCOMPARE(gridRows(w.DBGrid2),
+             (QStringList{u"1|ANEL PRATA|1|8|7|MARIA CONTADORA"_s, u"2|BRINCO OURO|1|10|8|PEDRO"_s}));
+
+    TfrmAtualizaInventario a;
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    a.AtualizaInventario1->trigger();
+    const auto asked = tests::dialogs().take();
+    QCOMPARE(asked.at(1).text, u"Deseja zerar todos os itens que não foram contados?"_s);
+    QCOMPARE(asked.at(1).defaultButton, Button::No);
+    QCOMPARE(asked.at(2).text, u"Contagem atualizada com sucesso!!!"_s);
+    QCOMPARE(asked.at(2).title, u"Informação"_s);
+    QVERIFY(a.qryInventario->IsEmpty());
+
+    // Counted 8 of 10: one 'SI' of -2; counted as it stood: no row; the
+    // uncounted zeroed ('EI' for a negative stock); the fiscal stock untouched.
+    QCOMPARE(rows(), u"1:SI:-2:1 3:SI:-4:1 4:EI:2:1"_s);
+    for (int codprod : {1, 2, 3, 4})
+        QCOMPARE(physical(codprod), codprod == 2 ? 10.0 : codprod == 1 ? 8.0 : 0.0);
+    QCOMPARE(fiscal(1), 3.0);
+    QCOMPARE(tests::scalar(u"select count(*) from itensinventario where codinvent = 1"_s).toInt(), 5);
+    QCOMPARE(tests::scalar(u"select concat_ws('|', atualizado, dtatualiza, usuarioatualiza) from cadinventario"_s)
+                 .toString(),
+             u"S|2026-03-16|JOAO"_s);
+}
+
+// The stock moved between the typing and the application: the count sets the
+// stock all the same and its row holds what it really changed, so the log
+// still adds up to the stock.
+void TestInventario::estoqueQueMudouDepoisDaDigitacao()
+{
+    setStock(1, 10);
+    const qint64 count = inventory::openCount(inventory::physicalCounts(), QDate(2026, 3, 16));
+    QCOMPARE(inventory::addLine(inventory::physicalCounts(), count, 1, 8, 7), inventory::Line::Inserted);
+    stock::Movement received;
+    received.codprod = 1;
+    received.qt = stock::Quantity(5);
+    received.tipo = stock::Received;
+    QVERIFY(stock::move(received));
+    QCOMPARE(inventory::applyPhysical(count, false), inventory::Applied::Applied);
+    QCOMPARE(physical(1), 8.0);
+    QCOMPARE(physical(1), 10 + logged(1));
+    QCOMPARE(tests::scalar(u"select qt from extratoitens where tipo = 'SI'"_s).toDouble(), -7.0);
+}
+
+void TestInventario::contagemAplicadaUmaSoVez()
+{
+    setStock(1, 10);
+    const auto &family = inventory::physicalCounts();
+    const qint64 count = inventory::openCount(family, QDate(2026, 3, 16));
+    QCOMPARE(inventory::addLine(family, count, 1, 12, 7), inventory::Line::Inserted);
+    QCOMPARE(inventory::applyPhysical(count, false), inventory::Applied::Applied);
+    QCOMPARE(inventory::applyPhysical(count, false), inventory::Applied::AlreadyApplied);
+    QCOMPARE(inventory::addLine(family, count, 2, 1, 7), inventory::Line::CountApplied);
+    QVERIFY(!inventory::deleteLine(family, count, 1));
+    QCOMPARE(physical(1), 12.0);
+    QCOMPARE(rows(), u"1:EI:2:1"_s);
+}
+
+void TestInventario::diferencasPorFiltro_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QStringList>("products");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("todos") << 0 << QStringList{u"1"_s, u"2"_s, u"3"_s} << u"-4,00"_s;
+    QTest::newRow("negativos") << 1 << QStringList{u"1"_s, u"3"_s} << u"-24,00"_s;
+    QTest::newRow("positivos") << 2 << QStringList{u"2"_s} << u"20,00"_s;
+    QTest::newRow("sem_diferenca") << 3 << QStringList{} << u"0,00"_s;
+}
+
+// Cost 4 and 10 at typing: product 1 counted 8 of 10 (-8,00), product 2 counted
+// 12 of 10 (+20,00), product 3 counted 0 of 8 (cost 2: -16,00).
+void TestInventario::diferencasPorFiltro()
+{
+    QFETCH(int, filter);
+    QFETCH(QStringList, products);
+    QFETCH(QString, total);
+    setStock(1, 10);
+    setStock(2, 10);
+    setStock(3, 8);
+    const auto &family = inventory::physicalCounts();
+    const qint64 count = inventory::openCount(family, QDate(2026, 3, 16));
+    inventory::addLine(family, count, 1, 8, 7);
+    inventory::addLine(family, count, 2, 12, 8);
+    inventory::addLine(family, count, 3, 0, 7);
+    tests::exec(u"update cadprod set pcusto = 99"_s); // the report keeps the cost typed with the line
+
+    TfrmRelacaoContagemInventario w;
+    w.DBGrid1DblClick();
+    QCOMPARE(w.PageControl1->currentIndex(), 1);
+    w.rgMostrar->setItemIndex(filter);
+    w.rgMostrarClick();
+    QStringList listed;
+    for (const QString &row : gridRows(w.DBGrid2))
+        listed << row.section(u'|', 0, 0);
+    std::sort(listed.begin(), listed.end());
+    QCOMPARE(listed, products);
+    QCOMPARE(w.lblTotal->text(), total);
+}
+
+void TestInventario::conferenciaMudaSoOEstoqueFiscal()
+{
+    setStock(1, 10, 3);
+    setStock(2, 4, 4);
+    TfrmListaConfEstoque list;
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answerInput(u"31/12/2025"_s);
+    tests::dialogs().answer(Button::Ok);
+    list.btnNovo->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"Inventário gerado com sucesso!!!"_s);
+    const qint64 count = list.qryInventario->FieldByName(u"codinvent"_s).AsInteger();
+    QCOMPARE(tests::scalar(u"select dtinvent from inventario"_s).toDate(), QDate(2025, 12, 31));
+
+    {
+        TfrmDigInventario w;
+        w.prepare(ChosenCount{count});
+        QCOMPARE(w.lblInventario->text(), u"O inventário selecionado é %1 de 31/12/2025"_s.arg(count));
+        typeLine(w, 1, u"7"_s, 7);
+        typeLine(w, 2, QString(), 7); // an empty quantity counts one
+        QCOMPARE(w.lblQtdeItens->text(), u"2"_s);
+    }
+    // A count with lines is not deleted.
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    list.ExcluirInventario1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"Há itens digitados para este inventário"_s);
+
+    {
+        TfrmRelacaoDigInventario r;
+        r.prepare(ChosenCount{count});
+        QCOMPARE(gridRows(r.DBGrid2).size(), 2);
+        QCOMPARE(r.lblTotal->text(), u"-42,00"_s); // (7-10)*4 + (1-4)*10
+    }
+
+    TfrmAtualizaContagem a;
+    tests::dialogs().answer(Button::Ok);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Yes);
+    a.AtualizaInventario1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts().first(), u"Lembre-se de fazer antes de atualizar um BACKUP do banco de dados."_s);
+    QCOMPARE(fiscal(1), 7.0);
+    QCOMPARE(fiscal(2), 1.0);
+    QCOMPARE(physical(1), 10.0);
+    QCOMPARE(tests::scalar(u"select count(*) from extratoitens"_s).toInt(), 0);
+    QCOMPARE(tests::scalar(u"select atualizado from inventario"_s).toString(), u"S"_s);
+
+    // An open count without lines goes.
+    const qint64 empty = inventory::openCount(inventory::fiscalCounts(), QDate(2026, 3, 1));
+    QCOMPARE(inventory::deleteCount(inventory::fiscalCounts(), empty), inventory::Deleted::Deleted);
+}
+
+void TestInventario::diferencasNoPapel()
+{
+    setStock(1, 10);
+    setStock(2, 10);
+    const auto &family = inventory::physicalCounts();
+    const qint64 count = inventory::openCount(family, QDate(2026, 3, 16));
+    inventory::addLine(family, count, 1, 8, 7);
+    inventory::addLine(family, count, 2, 12.5, 8);
+    TfrmRelacaoContagemInventario w;
+    w.DBGrid1DblClick();
+    platform::PrintProfile profile;
+    profile.title = w.windowTitle();
+    platform::PrintJob job(profile);
+    w.print(job);
+    QCOMPARE(tests::paperText(job), QString::fromUtf8(R"(== página 1 de 1 ==
+01  22..74          33  Relacao de Contagem do inventario: No 1 de 16/03/2026
+02  42..54          33  Filtro: TODOS
+02  87..100         32  Pagina: 1 de 1
+03  72+4..96       128  Impresso em: 16/03/2026 10:30:00 por JOAO
+04  1..4+2          64  Codigo
+04  10..16          64  Referencia
+04  20..25+3        64  Descricao
+04  56+1..60        64  Estoque
+04  65+4..70        64  Contagem
+04  77..82+3        64  Diferenca
+04  87..95+1        64  Vl. Diferenca
+05  1..96           32  ------------------------------------------------------------------------------------------------
+06  1..0+7          64  1
+06  10..11+1        64  AN1
+06  20..26          64  ANEL PRATA
+06  59+6..60        64  10
+06  70+3..70        64  8
+06  79+6..80        64  -2
+06  92+8..95+3      64  -8,00
+07  1..0+7          64  2
+07  10..11+1        64  BR2
+07  20..26+7        64  BRINCO OURO
+07  59+6..60        64  10
+07  68+2..70        64  12,5
+07  78+9..80        64  2,5
+07  92+8..95+3      64  25,00
+09  1..6            33  Resumo
+10  1..10           32  Qt. Itens:
+10  30..31          33  02
+11  1..14           32  Vl. Diferenca:
+11  34..38          33  17,00
+)"));
+}
+
+// The counting sheets of a department: with stock only and in line by
+// default, section by section; the printed sheet leaves the count blank.
+void TestInventario::folhasDeContagem()
+{
+    tests::truncate({u"caddepartamento"_s, u"cadsecao"_s});
+    tests::exec(u"insert into caddepartamento (coddepto, departamento) values (1, 'JOIAS'), (2, 'ACESSORIOS')"_s);
+    tests::exec(u"insert into cadsecao (codsecao, secao, coddepto) values (10, 'BRINCOS', 1), (11, 'ANEIS', 1), "
+                "(12, 'CAIXAS', 2)"_s);
+    tests::exec(u"update cadprod set codsecao = case codprod when 1 then 11 when 2 then 10 when 3 then 11 else 12 end"_s);
+    tests::exec(u"update cadprod set foradelinha = case codprod when 3 then 'S' else 'N' end"_s);
+    setStock(1, 5);
+    setStock(3, 2);
+    setStock(4, 9);
+
+    TfrmRelInventario w;
+    QCOMPARE(w.cbDepartamento->currentText(), u"ACESSORIOS"_s);
+    w.cbDepartamento->setCurrentIndex(1);
+    w.search();
+    QCOMPARE(gridRows(w.DBGrid1), QStringList{u"1|ANEL PRATA|5|ANEIS"_s});
+    w.rgEstoque->setItemIndex(1);
+    w.rgForaLinha->setItemIndex(0);
+    Q_EMIT w.rgForaLinha->itemClicked(0);
+    QCOMPARE(gridRows(w.DBGrid1),
+             (QStringList{u"1|ANEL PRATA|5|ANEIS"_s, u"3|CORRENTE|2|ANEIS"_s, u"2|BRINCO OURO|0|BRINCOS"_s}));
+    QCOMPARE(w.qrySecoes->RecordCount(), 2);
+
+    platform::GraphicReport rv = w.report();
+    platform::QueryRows rows(*w.qryProdutos);
+    rv.rows = &rows;
+    const QStringList texts = rv.layout().allTexts();
+    QVERIFY(texts.contains(u"Relação de Inventário"_s));
+    QVERIFY(texts.contains(u"Qtde."_s));
+    QVERIFY(texts.contains(u"CORRENTE"_s));
+    QVERIFY(texts.join(u'|').contains(u"ANEIS"_s));
+    QVERIFY(!texts.contains(u"5"_s)); // the stock itself is not printed
+}
+
+TARVELO_TEST_MAIN(TestInventario)
+#include "tst_inventario.moc"

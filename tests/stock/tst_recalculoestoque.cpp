@@ -1,0 +1,344 @@
+#include "tests/stock/stockfixture.h"
+#include "tests/support/paper.h"
+#include "tests/support/widgets.h"
+
+#include "platform/connection.h"
+#include "platform/print/printjob.h"
+#include "platform/radiogroup.h"
+#include "stock/extract/tfrmextratoprod.h"
+#include "stock/extract/tfrmreguladorestoque.h"
+#include "stock/extract/tfrmrelacaoconferenciaestoque.h"
+#include "stock/inventory/inventorycounts.h"
+#include "stock/receipt/receiptstock.h"
+#include "stock/recalculation/stockrecalculation.h"
+#include "stock/recalculation/tfrmrecalculaprod.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+using platform::Button;
+using namespace Qt::StringLiterals;
+using namespace stockfixture;
+
+namespace {
+
+const QDate kToday(2026, 3, 16);
+
+QString figures()
+{
+    return tests::scalar(u"select group_concat(concat_ws(':', codprod, qtestoque, quota) order by codprod "
+                         "separator ' ') from cadprod"_s)
+        .toString();
+}
+
+int rowCount()
+{
+    return tests::scalar(u"select count(*) from extratoitens"_s).toInt();
+}
+
+// A billed order counted for statistics: its lines leave the stock as the
+// cash desk's billing takes them.
+void billedOrder(qint64 numped, const QList<std::pair<int, double>> &lines, const QString &estatistica = u"S"_s)
+{
+    tests::exec(u"insert into pedido (numped, tipopedido, status, Estatistica, codcli) values (?, 'V', 'V', ?, 20)"_s,
+                {numped, estatistica});
+    for (const auto &[codprod, qt] : lines)
+        tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt) values (?, 20, ?, ?)"_s,
+                    {numped, codprod, qt});
+    if (estatistica != u"S")
+        return;
+    platform::Transaction transaction;
+    stock::moveOrderLines(numped, stock::BilledAtCashDesk);
+    transaction.commit();
+}
+
+// The printed texts of each line of the paper, left to right.
+QMap<int, QStringList> paperLines(const QString &paper)
+{
+    QMap<int, QStringList> lines;
+    static const QRegularExpression row(u"^(\\d+)\\s+\\S+\\s+\\d+\\s+(.*)$"_s);
+    for (const QString &text : paper.split(u'\n')) {
+        const auto match = row.match(text);
+        if (match.hasMatch())
+            lines[match.captured(1).toInt()] << match.captured(2);
+    }
+    return lines;
+}
+
+QStringList printedAfter(const QMap<int, QStringList> &lines, const QString &caption)
+{
+    for (const QStringList &texts : lines) {
+        if (!texts.isEmpty() && texts.first() == caption)
+            return texts.mid(1);
+    }
+    return {};
+}
+
+} // namespace
+
+class TestRecalculoEstoque : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        tests::TestCase::init();
+        seed();
+    }
+    void cleanup()
+    {
+        clear();
+        tests::TestCase::cleanup();
+    }
+
+    void recalculoDeixaComoEstava();
+    void recalculoFisicoPelosDocumentos();
+    void recalculoFiscal_data();
+    void recalculoFiscal();
+    void backupAntesNaoRecalcula();
+    void extratoDoPeriodo();
+    void conferenciaEReguladorDeEstoque();
+};
+
+// Receipts, a cancelled receipt, a billing, an applied count and a withdrawal
+// from the stores, each through its own rule: the rebuild from the documents
+// finds every figure as it is, writes no row, and a second run does the same.
+void TestRecalculoEstoque::recalculoDeixaComoEstava()
+{
+    const qint64 purchase = entry(u"AB"_s, kToday, {{1, 10}, {2, 4}}, false);
+    const qint64 regulating = entry(u"B"_s, kToday, {{1, 3}, {3, 6}}, false);
+    const qint64 cancelled = entry(u"AB"_s, kToday, {{2, 50}}, false);
+    for (qint64 key : {purchase, regulating, cancelled})
+        QCOMPARE(receipt::updateStock(key, false), receipt::Outcome::Updated);
+    QCOMPARE(receipt::cancel(cancelled), receipt::Cancelled::Cancelled);
+    billedOrder(1001, {{1, 2}, {3, 1}, {1, 1}});
+    const auto &family = inventory::physicalCounts();
+    const qint64 count = inventory::openCount(family, kToday);
+    inventory::addLine(family, count, 3, 2, 7);
+    inventory::addLine(family, count, 2, 4, 7);
+    QCOMPARE(inventory::applyPhysical(count, false), inventory::Applied::Applied);
+    {
+        platform::Transaction transaction;
+        QVERIFY(stock::takeRawMaterial({3, stock::Quantity(1), stock::WithdrawnFromStores, 0, u"BANCADA"_s}));
+        transaction.commit();
+    }
+
+    const QString before = figures();
+    QCOMPARE(before, u"1:10:10 2:4:4 3:1:0 4:0:0 5:0:0"_s);
+    const int rows = rowCount();
+    TfrmRecalculaProd w;
+    for (int run = 0; run < 2; ++run) {
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        w.btnRecalculo->click();
+        QCOMPARE(tests::dialogs().takeTexts(), (QStringList{u"Deseja Recalcular Estoque?"_s,
+                                                            u"Estoque Recalculados com sucesso"_s}));
+        QCOMPARE(figures(), before);
+        QCOMPARE(rowCount(), rows);
+    }
+    // The stock is its movement rows plus the raw material taken out of the stores.
+    for (int codprod : {1, 2, 3, 4})
+        QCOMPARE(physical(codprod),
+                 logged(codprod) + tests::scalar(u"select ifnull(sum(qtde), 0) from extratomp where codmateria = ?"_s,
+                                                 {codprod})
+                                       .toDouble());
+}
+
+// What the physical rebuild counts: stock-updated entries of the types that
+// move it, orders counted for statistics, applied counts. A figure that
+// drifted from its documents is set back with a row that says so.
+void TestRecalculoEstoque::recalculoFisicoPelosDocumentos()
+{
+    entry(u"B"_s, kToday, {{1, 5}});
+    entry(u"AB"_s, QDate(2024, 1, 5), {{1, 2}});
+    entry(u"A"_s, kToday, {{1, 100}});
+    entry(u"EC"_s, kToday, {{1, 100}});
+    entry(u"CT"_s, kToday, {{1, 100}});
+    entry(u"B"_s, kToday, {{1, 100}}, false); // saved, never stock-updated
+    billedOrder(1002, {{1, 100}}, u"N"_s);
+    tests::exec(u"insert into pedido (numped, Estatistica) values (1003, 'S')"_s);
+    tests::exec(u"insert into pedidoitens (numped, codprod, qt) values (1003, 1, 1.5)"_s);
+    productionSheet(kToday, {{3, 10}, {4, -4}});
+    productionSheet(kToday, {{3, 100}}, u"N"_s); // moved the fiscal stock only
+    tests::exec(u"insert into extratomp (codmateria, qtde, tipomov) values (4, -1, 'RA')"_s);
+    tests::exec(u"insert into movitens (codprod, qt, codos) values (3, 2, 1)"_s);
+    setStock(2, 7);
+    setStock(5, 3); // outside the stock: left to the start-up's rule
+
+    QCOMPARE(recalculation::rebuildPhysical(), 4);
+    QCOMPARE(physical(1), 5.5);
+    QCOMPARE(physical(2), 0.0);
+    QCOMPARE(physical(5), 3.0);
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws(':', codprod, tipo, qt, ifnull(numinvent, '-')) "
+                           "order by codprod) from extratoitens"_s)
+                 .toString(),
+             u"1:EI:5.5:-,2:SI:-7:-,3:EI:12:-,4:SI:-5:-"_s);
+    QCOMPARE(physical(3), 12.0);
+    QCOMPARE(physical(4), -5.0);
+    QCOMPARE(recalculation::rebuildPhysical(), 0);
+}
+
+void TestRecalculoEstoque::recalculoFiscal_data()
+{
+    QTest::addColumn<bool>("fromCount");
+    QTest::addColumn<double>("quota1");
+    QTest::addColumn<double>("quota2");
+    // Without a count of 2025 every year counts: 5 + 3 + 4 (2025) - 2.
+    QTest::addColumn<double>("quota3");
+    QTest::newRow("sem_contagem") << false << 10.0 << 11.0 << -4.0;
+    // From the two applied counts of 2025 (10 + 1), this year's documents only: 11 + 5 + 3 - 2.
+    QTest::newRow("da_contagem") << true << 17.0 << 16.0 << -4.0;
+}
+
+void TestRecalculoEstoque::recalculoFiscal()
+{
+    QFETCH(bool, fromCount);
+    QFETCH(double, quota1);
+    QFETCH(double, quota2);
+    QFETCH(double, quota3);
+    setStock(1, 0, 99);
+    setStock(2, 0, 99);
+    entry(u"A"_s, kToday, {{1, 5}});
+    entry(u"AB"_s, QDate(2026, 1, 2), {{1, 3}});
+    entry(u"AB"_s, QDate(2025, 5, 2), {{1, 4}});
+    entry(u"B"_s, kToday, {{1, 100}});
+    entry(u"EC"_s, kToday, {{1, 100}});
+    invoice(kToday, {{1, 2}});
+    invoice(kToday, {{1, 1}}, u"A"_s, u"SAIDA"_s, kToday);          // cancelled
+    invoice(kToday, {{1, 1}}, u"A"_s, u"ENTRADA"_s);                // own entry
+    invoice(kToday, {{1, 1}}, u"A"_s, u"SAIDA"_s, {}, u"2"_s);      // another purpose
+    invoice(kToday, {{1, 1}}, u"S"_s);                              // services
+    productionSheet(kToday, {{2, 10}, {3, -4}});
+    productionSheet(QDate(2025, 2, 1), {{2, 1}}, u"N"_s);
+    if (fromCount) {
+        const auto &family = inventory::fiscalCounts();
+        for (const QDate &day : {QDate(2025, 12, 31), QDate(2025, 6, 30)}) {
+            const qint64 count = inventory::openCount(family, day);
+            inventory::addLine(family, count, 1, day.month() == 12 ? 10 : 1, 7);
+            if (day.month() == 12)
+                inventory::addLine(family, count, 2, 6, 7);
+            QCOMPARE(inventory::applyFiscal(count), inventory::Applied::Applied);
+        }
+        const qint64 open = inventory::openCount(family, QDate(2025, 12, 30));
+        inventory::addLine(family, open, 1, 50, 7);
+    }
+    QCOMPARE(recalculation::startsFromCount(kToday), fromCount);
+    recalculation::rebuildFiscal(kToday);
+    QCOMPARE(fiscal(1), quota1);
+    QCOMPARE(fiscal(2), quota2);
+    QCOMPARE(fiscal(3), quota3);
+    QCOMPARE(rowCount(), 0);
+    const QString once = figures();
+    recalculation::rebuildFiscal(kToday);
+    QCOMPARE(figures(), once);
+}
+
+void TestRecalculoEstoque::backupAntesNaoRecalcula()
+{
+    setStock(1, 0, 42);
+    entry(u"A"_s, kToday, {{1, 5}});
+    TfrmExtratoProd w;
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().onModal(u"TfrmBackup"_s, [](QDialog *) { return 0; });
+    w.btnRecalcular->click();
+    const auto shown = tests::dialogs().take();
+    QCOMPARE(shown.at(1).text, u"É aconselhável se fazer um BACKUP antes de prosseguir. Deseja fazer um BACKUP antes? "_s);
+    QCOMPARE(shown.at(2).text, u"TfrmBackup"_s);
+    QCOMPARE(fiscal(1), 42.0);
+
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::No);
+    tests::dialogs().answer(Button::Ok);
+    w.btnRecalcular->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"Estoque recalculado com sucesso!!!"_s);
+    QCOMPARE(fiscal(1), 5.0);
+}
+
+// One entry of 5 and one invoice of 2 of the product in the period; what is
+// cancelled, has no series or falls outside is not listed.
+void TestRecalculoEstoque::extratoDoPeriodo()
+{
+    setStock(1, 0, 8);
+    entry(u"AB"_s, QDate(2026, 3, 10), {{1, 5}});
+    entry(u"A"_s, QDate(2026, 3, 11), {{2, 7}});
+    entry(u"AB"_s, QDate(2026, 1, 10), {{1, 40}});
+    invoice(QDate(2026, 3, 12), {{1, 2}});
+    invoice(QDate(2026, 3, 12), {{1, 1}}, u"A"_s, u"SAIDA"_s, kToday);
+    invoice(QDate(2026, 3, 12), {{1, 1}}, u"A"_s, u"SAIDA"_s, {}, u"N"_s, QVariant());
+    const auto &family = inventory::fiscalCounts();
+    const qint64 count = inventory::openCount(family, QDate(2025, 12, 31));
+    inventory::addLine(family, count, 1, 3, 7);
+    inventory::applyFiscal(count);
+    setStock(1, 0, 8);
+
+    TfrmExtratoProd w;
+    QCOMPARE(w.dtInicial->date(), QDate(2026, 2, 14));
+    QCOMPARE(gridRows(w.DBGrid1).size(), 3);
+    w.chkProduto->setChecked(true);
+    w.chkProdutoClick();
+    w.Edit1->setText(u"1"_s);
+    w.Edit1Exit();
+    QCOMPARE(w.lblProduto->text(), u"ANEL PRATA"_s);
+    QCOMPARE(gridRows(w.DBGrid1),
+             (QStringList{u"10/03/2026|900|1|FAB-1|ANEL PRATA|5|3,00|DISTRIBUIDORA SUL LTDA|11.222.333/0001-44"_s,
+                          u"12/03/2026|%1|1|FAB-1|ANEL PRATA|-2|9,00|ANA CLIENTE|111.222.333-44"_s.arg(
+                              tests::scalar(u"select min(numnota) from nfsaidas"_s).toString())}));
+
+    platform::PrintJob job(MatrixPrintProfile(u"Extrato de Produtos"_s));
+    w.print(job);
+    const auto lines = paperLines(tests::paperText(job));
+    QCOMPARE(lines.value(4), QStringList{u"Produto: ANEL PRATA"_s});
+    QCOMPARE(printedAfter(lines, u"Qt. Saidas..:"_s), QStringList{u"-2"_s});
+    QCOMPARE(printedAfter(lines, u"Qt. Entradas:"_s), QStringList{u"5"_s});
+    QCOMPARE(printedAfter(lines, u"Est. Inicial:"_s), QStringList{u"3"_s});
+    QCOMPARE(printedAfter(lines, u"Est. Atual  :"_s), QStringList{u"8"_s});
+
+    // Only simple deliveries among the entries; the invoices stay.
+    w.chkSimplesRemessa->setChecked(true);
+    w.btnPesquisarClick();
+    QCOMPARE(gridRows(w.DBGrid1).size(), 1);
+}
+
+void TestRecalculoEstoque::conferenciaEReguladorDeEstoque()
+{
+    setStock(3, 7, 10);
+    setStock(1, 4, 4);
+    {
+        TfrmRelacaoConferenciaEstoque w;
+        QVERIFY(gridRows(w.DBGrid1).contains(u"3|CORRENTE|10|7|3|2,50|7,50"_s));
+        w.rgFiltro->setItemIndex(2);
+        Q_EMIT w.rgFiltro->itemClicked(2);
+        QVERIFY(!gridRows(w.DBGrid1).join(u' ').contains(u"CORRENTE"_s));
+        w.rgFiltro->setItemIndex(1);
+        Q_EMIT w.rgFiltro->itemClicked(1);
+        QCOMPARE(gridRows(w.DBGrid1), QStringList{u"3|CORRENTE|10|7|3|2,50|7,50"_s});
+        QCOMPARE(w.lblTotal->text(), u"7,50"_s);
+        QCOMPARE(w.report().param(u"tipo"_s), u"Todos com diferença"_s);
+    }
+    TfrmReguladorEstoque w;
+    // Finished resale products only: not the raw material (3), not the unfinished (4), not the service (5).
+    QCOMPARE(w.lblQuantidade->text(), u"02"_s);
+    w.chkProdutoFinal->setChecked(false);
+    QCOMPARE(w.lblQuantidade->text(), u"02"_s);
+    w.edtDescricao->setText(u"C"_s);
+    QCOMPARE(gridRows(w.DBGrid1).size(), 1);
+    w.edtDescricao->setText(QString());
+    QVERIFY(w.qryProdutos->Locate(u"codprod"_s, 1));
+    w.AlterarEstoque1->trigger();
+    QVERIFY(w.pnlRegulador->isVisibleTo(&w));
+    w.edtRegulador->setText(u"15,5"_s);
+    w.btnFecharClick();
+    QVERIFY(!w.pnlRegulador->isVisibleTo(&w));
+    QCOMPARE(fiscal(1), 15.5);
+    QCOMPARE(physical(1), 4.0);
+    QCOMPARE(rowCount(), 0);
+    QCOMPARE(w.qryProdutos->FieldByName(u"codprod"_s).AsInteger(), 1);
+}
+
+TARVELO_TEST_MAIN(TestRecalculoEstoque)
+#include "tst_recalculoestoque.moc"
