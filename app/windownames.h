@@ -187,6 +187,7 @@
     X(TfrmMontagemProdInacabado) \
     X(TfrmMotagemLote) \
     X(TfrmMotagemProdutos) \
+    X(TfrmMotorista) \
     X(TfrmMovCaixa) \
     X(TfrmMovCliente) \
     X(TfrmMovItensFiscal) \

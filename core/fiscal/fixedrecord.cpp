@@ -165,6 +165,23 @@ QString format(const Record &record, const QVariantMap &row, const QString &rowL
     return line;
 }
 
+QString delimited(const QString &identifier, const QStringList &fields, bool closed)
+{
+    if (fields.isEmpty())
+        return identifier;
+    Record record;
+    record.lead = identifier + u'|';
+    record.separator = QStringLiteral("|");
+    record.lastSeparated = closed;
+    record.fields.reserve(fields.size());
+    for (const QString &text : fields)
+        record.fields.append({QString(), Kind::Plain, 0, {}, [text](const QVariantMap &) { return QVariant(text); }});
+    QString line;
+    QList<Cut> cuts; // Plain fields are never cut
+    formatInto(line, record, {}, [&identifier] { return identifier; }, cuts);
+    return line;
+}
+
 bool writeWhole(const QString &path, const QStringList &lines, bool lastLineEnded)
 {
     QByteArray content;

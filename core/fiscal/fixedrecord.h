@@ -96,6 +96,12 @@ std::optional<QString> formatNumber(double value, const QString &picture);
 // integer as it stands; null as nothing.
 QString generalNumber(const QVariant &value, QChar decimalSeparator);
 
+// A delimited record of ready texts, separated by "|": its identifier, then
+// each field followed by "|"; with `closed` false the last field goes without
+// one ("M" with no fields is the line "M" alone). The fields are Plain: a "|"
+// or a line break inside one becomes a blank.
+QString delimited(const QString &identifier, const QStringList &fields, bool closed = true);
+
 // Writes the lines whole, in Windows-1252 with CR LF after each: first under a
 // temporary name beside the file, then renamed over it, so that an outside
 // program never reads half a file. False when it cannot be written.

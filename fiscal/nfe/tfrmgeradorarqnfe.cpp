@@ -1,0 +1,651 @@
+#include "fiscal/nfe/tfrmgeradorarqnfe.h"
+
+#include "app/charcase.h"
+#include "app/fieldsteps.h"
+#include "app/formlayout.h"
+#include "app/maskedtext.h"
+#include "app/parameters.h"
+#include "app/searchpick.h"
+#include "app/windownames.h"
+#include "core/fiscal/accesskey.h"
+#include "core/fiscal/fixedrecord.h"
+#include "core/fiscal/outgoinginvoice.h"
+#include "fiscal/nfe/nfetxtfile.h"
+#include "fiscal/nfe/worklist.h"
+#include "platform/br/documents.h"
+#include "platform/data/binders.h"
+#include "platform/data/datasetmodel.h"
+#include "platform/data/query.h"
+#include "platform/data/statement.h"
+#include "platform/dateedit.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/money.h"
+#include "platform/radiogroup.h"
+#include "platform/settings.h"
+#include "platform/windowregistry.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QXmlStreamWriter>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The invoices of the NF-e series, one row per invoice that has lines.
+// %1: the condition of the kind chosen under "Tipos:".
+constexpr auto kListagem = R"(
+select n.numtranssaida, n.numnota, n.dtemissao, n.hremissao, n.codcli, c.cliente, n.serie, n.cfop, n.vlnota,
+       concat(coalesce(n.ChaveNFe, ''), coalesce(n.DvNFe, '')) chave, n.ChaveNFe, n.Finalidade, n.ProtocoloNFe
+from nfsaidas n
+join cadcliente c on c.codcli = n.codcli
+where exists (select 1 from nfsaidasitens i where i.numtranssaida = n.numtranssaida)
+  and (:consumidor is null or n.codcli <> :consumidor)
+  and n.dtcancel is null
+  and n.serie <> 'D' and n.serie = :serie
+  and coalesce(n.EntSai, 'SAIDA') = :entsai%1
+order by n.numtranssaida desc)";
+constexpr auto kGeradas = "\n  and n.ProtocoloNFe is not null";
+constexpr auto kNaoGeradas = "\n  and n.ProtocoloNFe is null and n.dtemissao between :inicio and :fim";
+constexpr auto kTodas = "\n  and n.dtemissao between :inicio and :fim";
+
+// This workstation's list.
+constexpr auto kNotas = R"(
+select n.numtranssaida, n.numnota, n.dtemissao, n.hremissao, n.codcli, c.cliente, n.serie, n.cfop, n.vlnota,
+       coalesce(n.QtVolumes, 0) QtVolumes, n.PesoLiq, n.PesoBruto, n.Especie
+from notas_nfe w
+join nfsaidas n on n.numtranssaida = w.numtranssaida
+join cadcliente c on c.codcli = n.codcli
+where w.estacao = :estacao
+  and n.dtcancel is null and n.serie <> 'D'
+  and exists (select 1 from nfsaidasitens i where i.numtranssaida = n.numtranssaida)
+  and exists (select 1 from cadcfop f where f.cfop = n.cfop)
+  and exists (select 1 from u_nfe_municipios m where m.uf = c.uf)
+order by n.dtemissao, n.numtranssaida)";
+
+constexpr auto kNota = R"(
+select numtranssaida, numnota, codcli, Transportador, IETransportador, EnderecoTrasportador, UFTransportador,
+       CidadeTransportador, CPFTransportador, CNPJTransportador, PlacaVeiculo, UFVeiculo, ModFrete, QtVolumes,
+       PesoLiq, PesoBruto, Especie, OBS, ObsComplementar, ProtocoloNFe
+from nfsaidas
+where numtranssaida = :numtranssaida)";
+
+constexpr auto kMotorista = "select nome, endereco, cidade, Uf, cpf from cadfunc where codfunc = :codfunc";
+constexpr auto kCliente = "select cliente, endereco, numero, cidade, uf, cpf from cadcliente where codcli = :codcli";
+
+const QString kEnviada = u"Esta nota eletrônica já foi enviada. Não posso permitir alterações nela."_s;
+
+QLineEdit *upper(QLineEdit *edit)
+{
+    setCharCase(edit, CharCase::Upper);
+    return edit;
+}
+
+} // namespace
+
+std::function<bool(const QString &, const QStringList &)> &TfrmGeradorArqNFe::issuerStarter()
+{
+    static std::function<bool(const QString &, const QStringList &)> starter =
+        [](const QString &program, const QStringList &arguments) {
+            return QProcess::startDetached(program, arguments);
+        };
+    return starter;
+}
+
+TfrmGeradorArqNFe::TfrmGeradorArqNFe(QWidget *owner) : TfrmModelo(owner), m_station(nfe::workstation())
+{
+    setObjectName(u"frmGeradorArqNFe"_s);
+    setWindowTitle(u"Gerador do Arquivo de Nota Fiscal Eletrônica - NFe"_s);
+    createControls();
+    layOut();
+    connectHandlers();
+    AbreListagem();
+    AbreNotas();
+}
+
+void TfrmGeradorArqNFe::createControls()
+{
+    qryListagem = dataset(u"qryListagem"_s);
+    qryNotas = dataset(u"qryNotas"_s, QString::fromLatin1(kNotas));
+    qryNota = dataset(u"qryNota"_s, QString::fromLatin1(kNota));
+    qryNota->setUpdateTable(u"nfsaidas"_s, u"numtranssaida"_s);
+
+    btnAlterar = HeaderButton("btnAlterar", u"Alterar"_s, 1);
+    btnSalvar = HeaderButton("btnSalvar", u"Salvar"_s, 2);
+    btnCancelar = HeaderButton("btnCancelar", u"Cancelar"_s, 3);
+    btnExcluir = HeaderButton("btnExcluir", u"Excluir"_s, 4);
+    btnSair = HeaderButton("btnSair", u"Sair"_s, 6);
+    for (QPushButton *b : {btnAlterar, btnSalvar, btnCancelar, btnExcluir})
+        b->hide();
+
+    const QDate today = platform::Clock::now().date();
+    edtDtInicial = new platform::DateEdit(this);
+    edtDtInicial->setObjectName(u"edtDtInicial"_s);
+    edtDtInicial->setDate(today.addDays(-60));
+    edtDtFinal = new platform::DateEdit(this);
+    edtDtFinal->setObjectName(u"edtDtFinal"_s);
+    edtDtFinal->setDate(today);
+    btnPesquisar = button("btnPesquisar", u"Pesquisar"_s);
+    rgTipos = new platform::RadioGroup("rgTipos", u"Tipos:"_s, {u"Geradas"_s, u"Não Geradas"_s, u"Todas"_s}, 3, this);
+    rgTipos->setItemIndex(1);
+    rgEspecie = new platform::RadioGroup("rgEspecie", u"Espécie:"_s, {u"Entradas"_s, u"Saídas"_s}, 2, this);
+    rgEspecie->setItemIndex(1);
+    rgFinalidade = new platform::RadioGroup("rgFinalidade", u"Finalidade de Emissão:"_s,
+                                            {u"Normal"_s, u"Complementar"_s, u"Ajuste"_s}, 3, this);
+    rgFinalidade->setItemIndex(0);
+    rgFinalidade->hide();
+
+    grdListagem = new platform::DBGrid(this);
+    grdListagem->setObjectName(u"grdListagem"_s);
+    grdListagem->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdListagem->setDataset(qryListagem, {gridColumn(u"numnota"_s, u"Nº Nota"_s, 70),
+                                          gridColumn(u"dtemissao"_s, u"Emissão"_s, 80),
+                                          gridColumn(u"codcli"_s, u"Cód. Cliente"_s, 80),
+                                          gridColumn(u"cliente"_s, u"Cliente"_s, 260),
+                                          gridColumn(u"serie"_s, u"Série"_s, 40),
+                                          gridColumn(u"cfop"_s, u"CFOP"_s, 50),
+                                          gridColumn(u"vlnota"_s, u"Vl. Nota"_s, 80, u"#,##0.00"_s),
+                                          gridColumn(u"chave"_s, u"Chave"_s, 300)});
+    grdListagem->datasetModel()->rowStyle = [](const platform::Query &q, int) {
+        platform::RowStyle style;
+        style.background = QColor(q.FieldByName(u"ChaveNFe"_s).AsString().trimmed().isEmpty() ? Qt::white
+                                                                                              : Qt::yellow);
+        const QString purpose = q.FieldByName(u"Finalidade"_s).AsString();
+        if (purpose == u"C"_s || purpose == u"A"_s) {
+            style.foreground = QColor(Qt::white);
+            style.background = QColor(purpose == u"C"_s ? Qt::black : Qt::blue);
+        }
+        return style;
+    };
+    grdListagem->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupMenu1 = new QMenu(grdListagem);
+    AlterarDadosTransportadora1 = PopupMenu1->addAction(u"Alterar Dados da Transportadora"_s);
+    QMenu *purpose = PopupMenu1->addMenu(u"Finalidade"_s);
+    Normal1 = purpose->addAction(u"Normal"_s);
+    Complemento1 = purpose->addAction(u"Complemento"_s);
+    Ajuste1 = purpose->addAction(u"Ajuste"_s);
+    DescontoGlobal1 = PopupMenu1->addAction(u"Desconto Global"_s);
+
+    createCarrierPanel();
+
+    btnNovo = button("btnNovo", u"Gerar Arquivo"_s);
+    btnNovo->hide();
+    btnGerarNota = button("btnGerarNota", u"Gerar Nota Fiscal"_s);
+    grdNotas = new platform::DBGrid(this);
+    grdNotas->setObjectName(u"grdNotas"_s);
+    grdNotas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdNotas->setDataset(qryNotas, {gridColumn(u"numnota"_s, u"Nº Nota"_s, 70),
+                                    gridColumn(u"dtemissao"_s, u"Emissão"_s, 80),
+                                    gridColumn(u"hremissao"_s, u"Hr.Emissão"_s, 70),
+                                    gridColumn(u"codcli"_s, u"Cód. Cliente"_s, 80),
+                                    gridColumn(u"cliente"_s, u"Cliente"_s, 220),
+                                    gridColumn(u"serie"_s, u"Série"_s, 40),
+                                    gridColumn(u"cfop"_s, u"CFOP"_s, 50),
+                                    gridColumn(u"vlnota"_s, u"Vl. Nota"_s, 80, u"#,##0.00"_s),
+                                    gridColumn(u"QtVolumes"_s, u"QtVolumes"_s, 70),
+                                    gridColumn(u"PesoLiq"_s, u"PesoLiq"_s, 70, u"##,##0.000"_s),
+                                    gridColumn(u"PesoBruto"_s, u"PesoBruto"_s, 70, u"##,##0.000"_s),
+                                    gridColumn(u"Especie"_s, u"Especie"_s, 80)});
+    grdNotas->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupMenu2 = new QMenu(grdNotas);
+    ExcluirNota1 = PopupMenu2->addAction(u"Excluir Nota"_s);
+    GerarXML1 = PopupMenu2->addAction(u"Gerar XML"_s);
+    EnviarEmail1 = PopupMenu2->addAction(u"Enviar E-mail"_s);
+}
+
+void TfrmGeradorArqNFe::createCarrierPanel()
+{
+    pnlTransportador = new QGroupBox(u"TRANSPORTADOR"_s, this);
+    pnlTransportador->setObjectName(u"pnlTransportador"_s);
+    edtTransportador = upper(boundEdit("edtTransportador", qryNota, u"Transportador"_s, 50));
+    edtIETransportador = upper(boundEdit("edtIETransportador", qryNota, u"IETransportador"_s, 20));
+    edtEndereco = upper(boundEdit("edtEndereco", qryNota, u"EnderecoTrasportador"_s, 50));
+    edtUF = upper(boundEdit("edtUF", qryNota, u"UFTransportador"_s, 2));
+    edtCidade = upper(boundEdit("edtCidade", qryNota, u"CidadeTransportador"_s, 40));
+    edtCPF = boundEdit("edtCPF", qryNota, u"CPFTransportador"_s, 20);
+    setDigitMask(edtCPF, masks::Cpf);
+    edtCNPJ = boundEdit("edtCNPJ", qryNota, u"CNPJTransportador"_s, 20);
+    setDigitMask(edtCNPJ, masks::Cnpj);
+    edtPlaca = upper(boundEdit("edtPlaca", qryNota, u"PlacaVeiculo"_s, 8));
+    edtUFVeiculo = upper(boundEdit("edtUFVeiculo", qryNota, u"UFVeiculo"_s, 2));
+    edtQtVolumes = boundEdit("edtQtVolumes", qryNota, u"QtVolumes"_s);
+    edtPesoLiq = boundEdit("edtPesoLiq", qryNota, u"PesoLiq"_s);
+    edtPesoBruto = boundEdit("edtPesoBruto", qryNota, u"PesoBruto"_s);
+    edtEspecie = upper(boundEdit("edtEspecie", qryNota, u"Especie"_s, 20));
+    rgModFrete = new platform::RadioGroup(
+        "rgModFrete", u"Modalidade do Frete:"_s,
+        {u"Emitente"_s, u"Destinatário"_s, u"Terceiros (NF2)"_s, u"Sem Frete(NF2)"_s}, 2, this);
+    new platform::RadioGroupBinder(rgModFrete->group(), qryNota, u"ModFrete"_s,
+                                   {u"EMITENTE"_s, u"DESTINATARIO"_s, u"TERCEIRO"_s, u"SEM FRETE"_s});
+    btnFechar = button("btnFechar", u"&Fechar"_s);
+    btnObsFiscal = button("btnObsFiscal", u"Obs. Fiscal"_s);
+    btnObsComplementar = button("btnObsComplementar", u"Obs. Complementar"_s);
+    pnlTransportador->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupMenu3 = new QMenu(pnlTransportador);
+    UsardadosdoCliente1 = PopupMenu3->addAction(u"Usar dados do Cliente"_s);
+    UsarMotoristasCadastrados1 = PopupMenu3->addAction(u"Usar Motoristas Cadastrados "_s);
+
+    pnlObsFiscal = new QGroupBox(u"Observações da Nota Fiscal de Interesse do Fisco"_s, this);
+    pnlObsFiscal->setObjectName(u"pnlObsFiscal"_s);
+    mmoObs = boundMemo("mmoObs", qryNota, u"OBS"_s);
+    btnFecharObsFiscal = button("btnFecharObsFiscal", u"Fechar"_s);
+    pnlObsComplementar = new QGroupBox(u"Observações Complementares"_s, this);
+    pnlObsComplementar->setObjectName(u"pnlObsComplementar"_s);
+    mmoObsComplementar = boundMemo("mmoObsComplementar", qryNota, u"ObsComplementar"_s);
+    btnFecharObsComplementar = button("btnFecharObsComplementar", u"Fechar"_s);
+}
+
+void TfrmGeradorArqNFe::layOut()
+{
+    setClientSize(900, 600);
+    LayOutHeaderButtons({btnAlterar, btnSalvar, btnCancelar, btnExcluir, btnSair});
+    using namespace layout;
+    VBox{Form{{u"Transportador:", edtTransportador, u"Inscrição Estadual:", edtIETransportador},
+              {u"Endereço:", edtEndereco, u"UF:", edtUF},
+              {u"Cidade:", edtCidade, u"CPF:", edtCPF},
+              {u"CNPJ:", edtCNPJ, u"Placa:", edtPlaca},
+              {u"UF do Veículo:", edtUFVeiculo, u"Espécie:", edtEspecie},
+              {u"Qt. Volumes:", edtQtVolumes, u"Peso Líquido:", edtPesoLiq},
+              {u"Peso Bruto:", edtPesoBruto}},
+         rgModFrete, HBox{btnFechar, btnObsFiscal, btnObsComplementar, Stretch{}}}
+        .attachTo(pnlTransportador);
+    VBox{mmoObs, HBox{Stretch{}, btnFecharObsFiscal}}.attachTo(pnlObsFiscal);
+    VBox{mmoObsComplementar, HBox{Stretch{}, btnFecharObsComplementar}}.attachTo(pnlObsComplementar);
+    pnlTransportador->hide();
+    pnlObsFiscal->hide();
+    pnlObsComplementar->hide();
+
+    // Each page is a widget of its own, so its listing takes the page's height.
+    auto *listagem = new QWidget(this);
+    VBox{HBox{Form{{u"Data de Emissão:", edtDtInicial, u"a", edtDtFinal}}, btnPesquisar, rgTipos, rgEspecie,
+              Stretch{}},
+         grdListagem, pnlTransportador, pnlObsFiscal, pnlObsComplementar}
+        .attachTo(listagem);
+    auto *notas = new QWidget(this);
+    VBox{HBox{btnNovo, btnGerarNota, Stretch{}}, grdNotas}.attachTo(notas);
+    VBox{Tabs{"PageControl1", {{u"Listagem"_s, listagem}, {u"Notas a serem geradas"_s, notas}}}}.attachTo(Panel2);
+    PageControl1 = findChild<QTabWidget *>(u"PageControl1"_s);
+}
+
+void TfrmGeradorArqNFe::connectHandlers()
+{
+    const auto guarded = [this](auto handler) { return [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); }; };
+    onClick(btnSair, &TfrmGeradorArqNFe::btnSairClick);
+    onClick(btnPesquisar, &TfrmGeradorArqNFe::AbreListagem);
+    onClick(btnNovo, &TfrmGeradorArqNFe::btnNovoClick);
+    onClick(btnGerarNota, &TfrmGeradorArqNFe::btnGerarNotaClick);
+    onClick(btnFechar, &TfrmGeradorArqNFe::btnFecharClick);
+    onClick(btnObsFiscal, [this] {
+        pnlObsFiscal->show();
+        if (qryNota->Active() && edtTransportador->isEnabled())
+            qryNota->Edit();
+    });
+    onClick(btnObsComplementar, [this] {
+        pnlObsComplementar->show();
+        if (qryNota->Active() && edtTransportador->isEnabled())
+            qryNota->Edit();
+    });
+    onClick(btnFecharObsFiscal, [this] { pnlObsFiscal->hide(); });
+    onClick(btnFecharObsComplementar, [this] { pnlObsComplementar->hide(); });
+    connect(rgTipos, &platform::RadioGroup::itemClicked, this, guarded(&TfrmGeradorArqNFe::AbreListagem));
+    connect(rgEspecie, &platform::RadioGroup::itemClicked, this, guarded(&TfrmGeradorArqNFe::AbreListagem));
+    for (platform::DBGrid *grid : {grdListagem, grdNotas})
+        connect(grid, &platform::DBGrid::rowDoubleClicked, this, guarded(&TfrmGeradorArqNFe::AdicionaNota));
+    connect(grdListagem, &platform::DBGrid::enterPressed, this, guarded(&TfrmGeradorArqNFe::AdicionaNota));
+    connect(grdListagem, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(grdListagem->viewport()->mapToGlobal(at)); });
+    connect(grdNotas, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu2->popup(grdNotas->viewport()->mapToGlobal(at)); });
+    connect(pnlTransportador, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu3->popup(pnlTransportador->mapToGlobal(at)); });
+    connect(AlterarDadosTransportadora1, &QAction::triggered, this,
+            guarded(&TfrmGeradorArqNFe::AlterarDadosTransportadora1Click));
+    connect(Normal1, &QAction::triggered, this, [this] { platform::guarded([this] { FinalidadeClick(u'N'); }); });
+    connect(Complemento1, &QAction::triggered, this,
+            [this] { platform::guarded([this] { FinalidadeClick(u'C'); }); });
+    connect(Ajuste1, &QAction::triggered, this, [this] { platform::guarded([this] { FinalidadeClick(u'A'); }); });
+    connect(DescontoGlobal1, &QAction::triggered, this, guarded(&TfrmGeradorArqNFe::DescontoGlobal1Click));
+    connect(ExcluirNota1, &QAction::triggered, this, guarded(&TfrmGeradorArqNFe::ExcluirNota1Click));
+    connect(GerarXML1, &QAction::triggered, this, guarded(&TfrmGeradorArqNFe::GerarXML1Click));
+    connect(UsardadosdoCliente1, &QAction::triggered, this,
+            guarded(&TfrmGeradorArqNFe::UsardadosdoCliente1Click));
+    connect(UsarMotoristasCadastrados1, &QAction::triggered, this,
+            guarded(&TfrmGeradorArqNFe::UsarMotoristasCadastrados1Click));
+    auto *steps = new FieldSteps(this);
+    steps->onExit(edtCPF, [this] { edtCPFExit(); });
+    // Esc does not leave: the work list is emptied only through "Sair".
+    setKeyButtons({});
+}
+
+void TfrmGeradorArqNFe::AbreListagem()
+{
+    const char *kind = rgTipos->itemIndex() == 0 ? kGeradas : rgTipos->itemIndex() == 1 ? kNaoGeradas : kTodas;
+    std::unique_ptr<platform::Query> params(ParametersColumns("CodCliConsumidor, serienf"));
+    params->Open();
+    qryListagem->Close();
+    qryListagem->setSql(QString::fromLatin1(kListagem).arg(QString::fromLatin1(kind)));
+    qryListagem->bind(u"consumidor"_s, params->FieldByName(u"CodCliConsumidor"_s).value());
+    qryListagem->bind(u"serie"_s, params->FieldByName(u"serienf"_s).AsString());
+    qryListagem->bind(u"entsai"_s, rgEspecie->itemIndex() == 0 ? u"ENTRADA"_s : u"SAIDA"_s);
+    if (rgTipos->itemIndex() != 0) {
+        qryListagem->bind(u"inicio"_s, edtDtInicial->date());
+        qryListagem->bind(u"fim"_s, edtDtFinal->date());
+    }
+    qryListagem->Open();
+}
+
+void TfrmGeradorArqNFe::AbreNotas()
+{
+    platform::sql::reopen(qryNotas, {{"estacao", m_station}});
+}
+
+qint64 TfrmGeradorArqNFe::selectedInvoice() const
+{
+    return qryListagem->IsEmpty() ? 0 : qryListagem->FieldByName(u"numtranssaida"_s).AsInteger();
+}
+
+bool TfrmGeradorArqNFe::listedRowSent() const
+{
+    return !qryListagem->FieldByName(u"ProtocoloNFe"_s).AsString().trimmed().isEmpty();
+}
+
+void TfrmGeradorArqNFe::refreshListingAt(qint64 numtranssaida)
+{
+    AbreListagem();
+    qryListagem->Locate(u"numtranssaida"_s, numtranssaida);
+}
+
+void TfrmGeradorArqNFe::AdicionaNota()
+{
+    const qint64 n = selectedInvoice();
+    if (n == 0)
+        return;
+    nfe::Added added;
+    try {
+        added = nfe::addToWorkList(n, m_station);
+    } catch (const fiscal::AccessKeyRefused &e) {
+        // Listed without a key: the clerk mends the invoice and adds it again.
+        AbreNotas();
+        platform::Warn(this, QString::fromUtf8(e.what()), platform::titles::Atencao);
+        return;
+    }
+    if (added == nfe::Added::Transmitted) {
+        platform::Inform(this, u"Esta nota já foi transmitida para a SEFAZ."_s, platform::titles::Atencao);
+        return;
+    }
+    if (added == nfe::Added::AlreadyListed)
+        return;
+    PageControl1->setCurrentIndex(1);
+    AbreNotas();
+    refreshListingAt(n);
+}
+
+void TfrmGeradorArqNFe::btnNovoClick()
+{
+    if (!platform::Ask(this, u"Deseja gerar o arquivo da NF-e agora?"_s, platform::titles::Atencao))
+        return;
+    nfe::FileRun run;
+    run.station = m_station;
+    run.runDate = platform::Clock::now().date();
+    run.purpose = QString::number(rgFinalidade->itemIndex() + 1);
+    QStringList lines;
+    try {
+        lines = nfe::buildFile(run);
+    } catch (const nfe::FileRefused &e) {
+        platform::Warn(this, e.message(), platform::titles::Atencao);
+        return;
+    }
+    const QString path = platform::windowsPath(QString::fromLatin1(nfe::kFilePath));
+    if (!fixedrecord::writeWhole(path, lines)) {
+        platform::Warn(this, u"Não foi possível gravar o arquivo %1."_s.arg(QString::fromLatin1(nfe::kFilePath)),
+                       platform::titles::Atencao);
+        return;
+    }
+    platform::Inform(this, u"Arquivo C:\\NOTAFISCAL.txt gravado com sucesso."_s, platform::Title{u"Inforamção"_s});
+}
+
+void TfrmGeradorArqNFe::btnGerarNotaClick()
+{
+    // The issuer's path is a setting of this workstation, started as it is:
+    // no shell reads it, so nothing in it becomes a command.
+    const QString program = platform::setting(u"nfe/emissor"_s).trimmed();
+    if (program.isEmpty()) {
+        platform::Warn(this,
+                       u"O programa emissor da NF-e não está configurado. Informe o caminho dele em "
+                       u"\"emissor\" na seção [nfe] do tarvelo.ini."_s,
+                       platform::titles::Atencao);
+        return;
+    }
+    if (!QFileInfo(program).isFile()) {
+        platform::Warn(this, u"Não foi encontrado o programa específico."_s, platform::titles::Atencao);
+        return;
+    }
+    if (!issuerStarter() || !issuerStarter()(program, {}))
+        platform::Warn(this, u"Não foi possível iniciar o programa %1."_s.arg(program), platform::titles::Atencao);
+}
+
+void TfrmGeradorArqNFe::setCarrierEditable(bool on)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             edtTransportador, edtIETransportador, edtEndereco, edtUF, edtCidade, edtCPF, edtCNPJ, edtPlaca,
+             edtUFVeiculo, edtQtVolumes, edtPesoLiq, edtPesoBruto, edtEspecie, rgModFrete, mmoObs,
+             mmoObsComplementar})
+        w->setEnabled(on);
+}
+
+void TfrmGeradorArqNFe::AlterarDadosTransportadora1Click()
+{
+    const qint64 n = selectedInvoice();
+    if (n == 0)
+        return;
+    pnlTransportador->show();
+    qryNota->Cancel();
+    platform::sql::reopen(qryNota, {{"numtranssaida", n}});
+    if (listedRowSent() || qryNota->FieldByName(u"ProtocoloNFe"_s).AsString().trimmed().size() > 3) {
+        setCarrierEditable(false);
+        platform::Warn(this, kEnviada, platform::titles::Atencao);
+        return;
+    }
+    setCarrierEditable(true);
+    qryNota->Edit();
+}
+
+void TfrmGeradorArqNFe::edtCPFExit()
+{
+    const QString cpf = edtCPF->text().trimmed();
+    if (digitsOf(cpf).size() <= 5 || platform::isValidCpf(cpf))
+        return;
+    platform::Warn(this, u"CPF informado inválido"_s, platform::titles::Atencao);
+    qryNota->FieldByName(u"CPFTransportador"_s).Clear();
+    edtCPF->clear();
+}
+
+void TfrmGeradorArqNFe::btnFecharClick()
+{
+    if (qryNota->Active() && qryNota->State() != platform::DatasetState::Browse) {
+        // The checks the file would make, named here before the row is kept.
+        const QString cpf = qryNota->FieldByName(u"CPFTransportador"_s).AsString();
+        if (digitsOf(cpf).size() > 5 && !platform::isValidCpf(cpf)) {
+            platform::Warn(this, u"CPF informado inválido"_s, platform::titles::Atencao);
+            edtCPF->setFocus();
+            return;
+        }
+        const QString cnpj = qryNota->FieldByName(u"CNPJTransportador"_s).AsString();
+        if (digitsOf(cnpj).size() > 5 && !platform::isValidCnpj(cnpj)) {
+            platform::Warn(this, u"CNPJ da transportadora inválido"_s, platform::titles::Atencao);
+            edtCNPJ->setFocus();
+            return;
+        }
+        const qint64 n = qryNota->FieldByName(u"numtranssaida"_s).AsInteger();
+        if (invoicing::isTransmitted(n)) { // sent since the panel opened
+            qryNota->Cancel();
+            pnlTransportador->hide();
+            platform::Warn(this, kEnviada, platform::titles::Atencao);
+            return;
+        }
+        if (!qryNota->Post())
+            return;
+        refreshListingAt(n);
+    }
+    pnlTransportador->hide();
+}
+
+void TfrmGeradorArqNFe::UsardadosdoCliente1Click()
+{
+    if (listedRowSent() || !qryNota->Active() || !edtTransportador->isEnabled()) {
+        platform::Warn(this, kEnviada, platform::titles::Atencao);
+        return;
+    }
+    const auto customer = platform::sql::rows(kCliente, {{"codcli", qryNota->FieldByName(u"codcli"_s).value()}});
+    if (customer->IsEmpty())
+        return;
+    const auto take = [&](const char *column) { return customer->FieldByName(QString::fromLatin1(column)).AsString(); };
+    qryNota->Edit();
+    qryNota->FieldByName(u"Transportador"_s).setValue(take("cliente"));
+    qryNota->FieldByName(u"EnderecoTrasportador"_s).setValue(QString(take("endereco") + u", "_s + take("numero")));
+    qryNota->FieldByName(u"CidadeTransportador"_s).setValue(take("cidade"));
+    qryNota->FieldByName(u"UFTransportador"_s).setValue(take("uf"));
+    if (take("cpf").trimmed().size() > 5)
+        qryNota->FieldByName(u"CPFTransportador"_s).setValue(take("cpf"));
+}
+
+void TfrmGeradorArqNFe::UsarMotoristasCadastrados1Click()
+{
+    if (listedRowSent() || !qryNota->Active() || !edtTransportador->isEnabled()) {
+        platform::Warn(this, kEnviada, platform::titles::Atencao);
+        return;
+    }
+    SearchTarget target;
+    target.fill = [this](const QVariant &codfunc) {
+        MotoristaEscolhido(codfunc.toLongLong());
+        return true;
+    };
+    platform::OpenWindowWith(windows::TfrmMotorista, this, target);
+}
+
+void TfrmGeradorArqNFe::MotoristaEscolhido(qint64 codfunc)
+{
+    const auto row = platform::sql::rows(kMotorista, {{"codfunc", codfunc}});
+    if (row->IsEmpty())
+        return;
+    const auto take = [&](const char *column) { return row->FieldByName(QString::fromLatin1(column)).AsString(); };
+    const nfe::Driver driver{take("nome"), take("endereco"), take("cidade"), take("Uf"), take("cpf")};
+    qryNota->Edit();
+    qryNota->FieldByName(u"Transportador"_s).setValue(driver.name);
+    qryNota->FieldByName(u"EnderecoTrasportador"_s).setValue(driver.address);
+    qryNota->FieldByName(u"CidadeTransportador"_s).setValue(driver.city);
+    qryNota->FieldByName(u"UFTransportador"_s).setValue(driver.state);
+    qryNota->FieldByName(u"CPFTransportador"_s).setValue(driver.cpf);
+    if (!platform::Ask(this, u"Deseja repetir esse mesmo transportador para todas as notas?"_s,
+                       platform::titles::Atencao))
+        return;
+    const QString plate = platform::InputBox(u"Dados do Veículo"_s, u"Placa"_s, {}, this);
+    const QString plateState = platform::InputBox(u"Dados do Veículo"_s, u"UF da Placa"_s, {}, this);
+    if (!qryNota->Post())
+        return;
+    QList<qint64> listed;
+    qryListagem->fetchAll();
+    for (qryListagem->First(); !qryListagem->Eof(); qryListagem->Next())
+        listed << qryListagem->FieldByName(u"numtranssaida"_s).AsInteger();
+    nfe::setDriverOnAll(listed, driver, plate, plateState);
+    pnlTransportador->hide();
+    refreshListingAt(qryNota->FieldByName(u"numtranssaida"_s).AsInteger());
+}
+
+void TfrmGeradorArqNFe::FinalidadeClick(QChar purpose)
+{
+    const qint64 n = selectedInvoice();
+    if (n == 0)
+        return;
+    if (listedRowSent() || !nfe::setPurpose(n, purpose)) {
+        platform::Warn(this, u"Nota já transmitida para SEFAZ"_s, platform::titles::Atencao);
+        return;
+    }
+    refreshListingAt(n);
+}
+
+void TfrmGeradorArqNFe::DescontoGlobal1Click()
+{
+    const qint64 n = selectedInvoice();
+    if (n == 0)
+        return;
+    const QString refused = u"Não posso alterar valores de uma nota já transmitida."_s;
+    if (listedRowSent()) {
+        platform::Warn(this, refused, platform::titles::Atencao);
+        return;
+    }
+    const QString typed = platform::InputBox(u"Desconto Global"_s, u"Digite um valor para o Desconto Global R$ "_s,
+                                             u"0"_s, this);
+    if (typed.isNull())
+        return;
+    const auto amount = platform::Money::tryParseTyped(QString(typed).replace(u'.', u','));
+    if (!amount) {
+        platform::Warn(this, u"'%1' não é um valor válido para o desconto."_s.arg(typed), platform::titles::Atencao);
+        return;
+    }
+    if (!nfe::setGlobalDiscount(n, amount->raw() / (platform::Money::Scale / 100))) {
+        platform::Warn(this, refused, platform::titles::Atencao);
+        return;
+    }
+    refreshListingAt(n);
+}
+
+void TfrmGeradorArqNFe::ExcluirNota1Click()
+{
+    if (qryNotas->IsEmpty()) {
+        platform::Warn(this, u"Não existem notas para serem excluídas."_s, platform::titles::Atencao);
+        return;
+    }
+    if (!platform::Ask(this, u"Deseja excluir esta Nota desta lista?"_s, platform::titles::Atencao))
+        return;
+    nfe::removeFromWorkList(qryNotas->FieldByName(u"numnota"_s).AsInteger(), m_station);
+    AbreNotas();
+}
+
+void TfrmGeradorArqNFe::GerarXML1Click()
+{
+    const QString nfeNamespace = u"http://www.portalfiscal.inf.br/nfe"_s;
+    QSaveFile file(platform::windowsPath(u"c:\\EnviNFe.xml"_s));
+    if (!file.open(QIODevice::WriteOnly)) {
+        platform::Warn(this, u"Não foi possível gravar o arquivo C:\\EnviNFe.xml."_s, platform::titles::Atencao);
+        return;
+    }
+    QXmlStreamWriter xml(&file);
+    xml.writeStartDocument(u"1.0"_s);
+    xml.writeStartElement(u"NFe"_s);
+    xml.writeDefaultNamespace(nfeNamespace);
+    xml.writeAttribute(u"xmlns:ds"_s, u"http://www.w3.org/2000/09/xmldsig#"_s);
+    xml.writeAttribute(u"xmlns:xsi"_s, u"http://www.w3.org/2001/XMLSchema-instance"_s);
+    xml.writeAttribute(u"xsi:schemaLocation"_s, nfeNamespace + u" enviNFe_v1.12.xsd"_s);
+    xml.writeStartElement(u"infNFe"_s);
+    xml.writeAttribute(u"Id"_s, u"NFe31232131232132131231221312312312"_s);
+    xml.writeAttribute(u"versao"_s, u"0000"_s);
+    xml.writeStartElement(u"ide"_s);
+    xml.writeTextElement(u"cUF"_s, u"51"_s);
+    xml.writeTextElement(u"cNF"_s, u"000001"_s);
+    xml.writeEndDocument();
+    if (!file.commit()) {
+        platform::Warn(this, u"Não foi possível gravar o arquivo C:\\EnviNFe.xml."_s, platform::titles::Atencao);
+        return;
+    }
+    platform::Inform(this, u"Arquivo C:\\EnviNFe.xml gerado com sucesso!!!"_s, platform::titles::Atencao);
+}
+
+void TfrmGeradorArqNFe::btnSairClick()
+{
+    nfe::clearWorkList(m_station);
+    close();
+}
+
+TARVELO_REGISTER_WINDOW(TfrmGeradorArqNFe)

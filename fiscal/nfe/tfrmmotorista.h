@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/searchdialog.h"
+
+// The active drivers among the employees, for the carrier of an invoice in
+// the NF-e generator: the pick hands the driver's code to the generator.
+class TfrmMotorista : public SearchDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmMotorista(QWidget *owner = nullptr);
+};

@@ -1,0 +1,129 @@
+#include "fiscal/nfe/worklist.h"
+
+#include "core/fiscal/accesskey.h"
+#include "platform/connection.h"
+#include "platform/data/statement.h"
+#include "platform/settings.h"
+
+#include <QSysInfo>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace nfe {
+
+namespace {
+
+constexpr auto kTransmitted = R"(
+select 1 from nfsaidas where ProtocoloNFe is not null and numtranssaida = :numtranssaida)";
+constexpr auto kListed = R"(
+select 1
+from nfsaidas n
+join notas_nfe w on w.numnota = n.numnota and w.estacao = :estacao
+where n.numtranssaida = :numtranssaida)";
+constexpr auto kAdd = R"(
+insert ignore into notas_nfe (numnota, numtranssaida, estacao)
+select numnota, numtranssaida, :estacao from nfsaidas where numtranssaida = :numtranssaida)";
+constexpr auto kRemove = "delete from notas_nfe where estacao = :estacao and numnota = :numnota";
+constexpr auto kClear = "delete from notas_nfe where estacao = :estacao";
+// The invoice is held while it is changed, so one sent meanwhile is refused.
+constexpr auto kLockedProtocol = R"(
+select coalesce(ProtocoloNFe, '') from nfsaidas where numtranssaida = :numtranssaida for update)";
+constexpr auto kPurpose = "update nfsaidas set Finalidade = :finalidade where numtranssaida = :numtranssaida";
+// A total left empty would make the whole sum empty: each counts as 0.
+constexpr auto kDiscount = R"(
+update nfsaidas
+set VlDesconto = :desconto,
+    vlnota = (coalesce(vlprod, 0) + coalesce(vlsubstituicao, 0) + coalesce(VlFrete, 0) + coalesce(VlSeguro, 0)
+              + coalesce(VlIPI, 0) + coalesce(VlII, 0)) - :desconto
+where numtranssaida = :numtranssaida)";
+
+// Runs `change` on the invoice unless it has been transmitted.
+bool changeUnsent(qint64 numtranssaida, const std::function<void()> &change)
+{
+    platform::Transaction transaction;
+    if (!platform::sql::value(kLockedProtocol, {{"numtranssaida", numtranssaida}}).toString().trimmed().isEmpty())
+        return false;
+    change();
+    transaction.commit();
+    return true;
+}
+
+// The listed invoices go as one list of keys; a protocol of fewer than three
+// characters counts as not sent, as the issuer leaves it.
+constexpr auto kDriverOnAll = R"(
+update nfsaidas
+set Transportador = :nome, EnderecoTrasportador = :endereco, CidadeTransportador = :cidade,
+    UFTransportador = :uf, CPFTransportador = :cpf,
+    PlacaVeiculo = coalesce(:placa, PlacaVeiculo), UFVeiculo = coalesce(:ufplaca, UFVeiculo)
+where numtranssaida in (select chave from json_table(:chaves, '$[*]' columns (chave int path '$')) t)
+  and char_length(trim(coalesce(ProtocoloNFe, ''))) < 3)";
+
+QVariant unlessBlank(const QString &text)
+{
+    const QString t = text.trimmed().toUpper();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+} // namespace
+
+void setDriverOnAll(const QList<qint64> &numtranssaidas, const Driver &d, const QString &plate,
+                    const QString &plateState)
+{
+    QStringList keys;
+    for (const qint64 key : numtranssaidas)
+        keys << QString::number(key);
+    platform::sql::run(kDriverOnAll, {{"nome", d.name},
+                                      {"endereco", d.address},
+                                      {"cidade", d.city},
+                                      {"uf", d.state},
+                                      {"cpf", d.cpf},
+                                      {"placa", unlessBlank(plate)},
+                                      {"ufplaca", unlessBlank(plateState)},
+                                      {"chaves", QString(u"["_s + keys.join(u',') + u"]"_s)}});
+}
+
+QString workstation()
+{
+    return platform::setting(u"estacao/nome"_s, QSysInfo::machineHostName()).left(64);
+}
+
+Added addToWorkList(qint64 numtranssaida, const QString &station)
+{
+    namespace sql = platform::sql;
+    if (sql::any(kTransmitted, {{"numtranssaida", numtranssaida}}))
+        return Added::Transmitted;
+    if (sql::any(kListed, {{"estacao", station}, {"numtranssaida", numtranssaida}}))
+        return Added::AlreadyListed;
+    if (sql::run(kAdd, {{"estacao", station}, {"numtranssaida", numtranssaida}}) == 0)
+        return Added::AlreadyListed; // the same number added at this moment
+    fiscal::giveAccessKey(numtranssaida);
+    return Added::Added;
+}
+
+void removeFromWorkList(qint64 numnota, const QString &station)
+{
+    platform::sql::run(kRemove, {{"estacao", station}, {"numnota", numnota}});
+}
+
+void clearWorkList(const QString &station)
+{
+    platform::sql::run(kClear, {{"estacao", station}});
+}
+
+bool setPurpose(qint64 numtranssaida, QChar purpose)
+{
+    return changeUnsent(numtranssaida, [&] {
+        platform::sql::run(kPurpose, {{"finalidade", QString(purpose)}, {"numtranssaida", numtranssaida}});
+    });
+}
+
+bool setGlobalDiscount(qint64 numtranssaida, qint64 cents)
+{
+    return changeUnsent(numtranssaida, [&] {
+        platform::sql::run(kDiscount, {{"desconto", double(cents) / 100}, {"numtranssaida", numtranssaida}});
+    });
+}
+
+} // namespace nfe

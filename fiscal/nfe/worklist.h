@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The invoices a workstation has chosen for the NF-e issuer program, and the
+// changes the generator makes to an invoice before it is sent. Every change
+// is refused once the invoice has its protocol (it was transmitted).
+namespace nfe {
+
+// This workstation's name: the "estacao/nome" setting, else the host name.
+QString workstation();
+
+enum class Added { Added, Transmitted, AlreadyListed };
+
+// Puts the invoice on the station's list and gives it its access key when it
+// has none (fiscal::AccessKeyRefused leaves it listed without one).
+Added addToWorkList(qint64 numtranssaida, const QString &station);
+void removeFromWorkList(qint64 numnota, const QString &station);
+void clearWorkList(const QString &station);
+
+// 'N', 'C' or 'A'. False when the invoice was transmitted meanwhile.
+bool setPurpose(qint64 numtranssaida, QChar purpose);
+// The discount in cents comes off the invoice's total of products, taxes,
+// freight and insurance. False when the invoice was transmitted meanwhile.
+bool setGlobalDiscount(qint64 numtranssaida, qint64 cents);
+
+struct Driver
+{
+    QString name, address, city, state, cpf;
+};
+// The driver (and the plate and its state, each when given) on every invoice
+// of `numtranssaidas` not yet transmitted, in one statement.
+void setDriverOnAll(const QList<qint64> &numtranssaidas, const Driver &driver, const QString &plate,
+                    const QString &plateState);
+
+} // namespace nfe
