@@ -178,7 +178,7 @@ QString delimited(const QString &identifier, const QStringList &fields, bool clo
         record.fields.append({QString(), Kind::Plain, 0, {}, [text](const QVariantMap &) { return QVariant(text); }});
     QString line;
     QList<Cut> cuts; // Plain fields are never cut
-    formatInto(line, record, {}, [&identifier] { return identifier; }, cuts);
+    formatInto(line, record, QVariantMap(), [&identifier] { return identifier; }, cuts);
     return line;
 }
 
