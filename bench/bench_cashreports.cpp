@@ -16,6 +16,7 @@
 // TARVELO_BENCH_DB_HOST defaults to 127.0.0.1.
 #include "app/logincontext.h"
 #include "bench/benchsupport.h"
+#include "bench/harness.h"
 #include "db/schema.h"
 #include "finance/reports/listlookup.h"
 #include "finance/reports/tfrmanaliseliqcontpagar.h"
@@ -51,78 +52,88 @@ const QDate kYearEnd(2026, 12, 31);
 
 void seed(platform::Connection &c)
 {
-    run(c, QStringLiteral("insert into cadcliente (codcli, cliente, uf) select seq, concat('CLIENTE ', seq), "
-                          "elt(1 + seq % 5, 'SP', 'MG', 'RJ', 'PR', 'BA') from seq_1_to_50000"));
-    run(c, QStringLiteral("insert into cadfornec (codfornec, fornecedor) select seq, concat('FORNECEDOR ', seq) "
-                          "from seq_1_to_500"));
-    run(c, QStringLiteral("insert into cadfunc (codfunc, nome) select seq, concat('FUNCIONARIO ', seq) "
-                          "from seq_2_to_50"));
-    run(c, QStringLiteral("insert into cadcontagerencial (codconta, descricao, CodContaN4) select seq, "
-                          "concat('CONTA ', seq), concat('1.1.', seq) from seq_2_to_20"));
-    run(c, QStringLiteral("insert into cadbanco (codbanco, banco, caixa) select seq, concat('BANCO ', seq), 'N' "
-                          "from seq_2_to_5"));
-    run(c, QStringLiteral("insert into bancos (codbanco, banco) select seq, concat('BANCO ', seq) from seq_1_to_400"));
+    run(c, QStringLiteral(
+               "insert into cadcliente (codcli, cliente, uf) select seq, concat('CLIENTE ', seq), "
+               "elt(1 + seq % 5, 'SP', 'MG', 'RJ', 'PR', 'BA') from seq_1_to_50000"));
+    run(c,
+        QStringLiteral(
+            "insert into cadfornec (codfornec, fornecedor) select seq, concat('FORNECEDOR ', seq) "
+            "from seq_1_to_500"));
+    run(c, QStringLiteral(
+               "insert into cadfunc (codfunc, nome) select seq, concat('FUNCIONARIO ', seq) "
+               "from seq_2_to_50"));
+    run(c, QStringLiteral(
+               "insert into cadcontagerencial (codconta, descricao, CodContaN4) select seq, "
+               "concat('CONTA ', seq), concat('1.1.', seq) from seq_2_to_20"));
+    run(c,
+        QStringLiteral(
+            "insert into cadbanco (codbanco, banco, caixa) select seq, concat('BANCO ', seq), 'N' "
+            "from seq_2_to_5"));
+    run(c, QStringLiteral("insert into bancos (codbanco, banco) select seq, concat('BANCO ', seq) "
+                          "from seq_1_to_400"));
     run(c, QStringLiteral("delete from cadmoeda"));
-    run(c, QStringLiteral("insert into cadmoeda (codmoeda, moeda, tipo) values (1, 'DINHEIRO', 'D'), "
-                          "(2, 'CHEQUE', 'CH'), (3, 'DUPLICATA', 'DS'), (4, 'PROMISSORIA', 'PR'), (5, 'CARTAO', 'CC')"));
+    run(c,
+        QStringLiteral("insert into cadmoeda (codmoeda, moeda, tipo) values (1, 'DINHEIRO', 'D'), "
+                       "(2, 'CHEQUE', 'CH'), (3, 'DUPLICATA', 'DS'), (4, 'PROMISSORIA', 'PR'), (5, "
+                       "'CARTAO', 'CC')"));
     run(c, QStringLiteral("update cadparametos set moedadinheiro = 1"));
     // One title per order, billed through the year; settled when due, but
     // for one in thirty. In parts, so that no statement outlasts the
     // connection's read timeout.
     for (int from = 0; from < kOrders; from += 100000) {
-        run(c, QStringLiteral(
-            "insert into contasreceber (codrec, numped, parcela, codcli, codfunc, vlliq, dtfaturamento, "
-            "dtvencimento, dtquitacao, moeda, codconta, CodContaN4, codbanco, cxencerrado, historico) "
-            "select n, n, '1', 1 + n % 50000, if(n % 200 = 0, 2 + n % 49, null), 10 + n % 990, "
-            "'2026-01-01' + interval (n % 365) day, "
-            "'2026-01-01' + interval (n % 365 + 30 * (1 + n % 3)) day, "
-            "if('2026-01-01' + interval (n % 365 + 30 * (1 + n % 3)) day <= '2026-12-31' and n % 30 <> 0, "
-            "'2026-01-01' + interval (n % 365 + 30 * (1 + n % 3)) day, null), "
-            "1 + n % 5, 1 + n % 20, concat('1.1.', 1 + n % 20), 1 + n % 5, "
-            "'2026-01-01' + interval (n % 365) day, null "
-            "from (select seq + %1 n from seq_1_to_100000) s").arg(from));
+        run(c,
+            QStringLiteral(
+                "insert into contasreceber (codrec, numped, parcela, codcli, codfunc, vlliq, "
+                "dtfaturamento, "
+                "dtvencimento, dtquitacao, moeda, codconta, CodContaN4, codbanco, cxencerrado, "
+                "historico) "
+                "select n, n, '1', 1 + n % 50000, if(n % 200 = 0, 2 + n % 49, null), 10 + n % 990, "
+                "'2026-01-01' + interval (n % 365) day, "
+                "'2026-01-01' + interval (n % 365 + 30 * (1 + n % 3)) day, "
+                "if('2026-01-01' + interval (n % 365 + 30 * (1 + n % 3)) day <= '2026-12-31' and n "
+                "% 30 <> 0, "
+                "'2026-01-01' + interval (n % 365 + 30 * (1 + n % 3)) day, null), "
+                "1 + n % 5, 1 + n % 20, concat('1.1.', 1 + n % 20), 1 + n % 5, "
+                "'2026-01-01' + interval (n % 365) day, null "
+                "from (select seq + %1 n from seq_1_to_100000) s")
+                .arg(from));
     }
     run(c, QStringLiteral(
-        "insert into contaspagar (coddebito, codfornec, codfunc, valor, vlpago, vljuros, vldesconto, "
-        "dtlancamento, dtvencimento, dtpagamento, quitado, codconta, CodContaN4, codbanco, historico) "
-        "select seq, if(seq % 10 = 0, null, 1 + seq % 500), if(seq % 10 = 0, 2 + seq % 49, null), "
-        "50 + seq % 950, if(seq % 25 = 0, null, 50 + seq % 950), 0, 0, "
-        "'2026-01-01' + interval (seq % 365) day, '2026-01-01' + interval (seq % 365) day, "
-        "if(seq % 25 = 0, null, '2026-01-01' + interval (seq % 365) day), if(seq % 25 = 0, 'N', 'S'), "
-        "1 + seq % 20, concat('1.1.', 1 + seq % 20), 1 + seq % 5, concat('NF ', seq) from seq_1_to_200000"));
-    run(c, QStringLiteral(
-        "insert into MovCaixa (DtMov, DebCred, Valor, CodBanco, Historico) "
-        "select '2026-01-01' + interval (seq % 365) day, if(seq % 2 = 0, 'C', 'D'), 100 + seq % 400, "
-        "1 + seq % 5, 'TRANSFERENCIA' from seq_1_to_100000"));
-    run(c, QStringLiteral(
-        "insert into deposito (CodDeposito, NumBanco, Agencia, ContaCorrente, DtReal) "
-        "select seq, 1 + seq % 400, '0001', '12345', '2026-01-01' + interval (seq % 365) day "
-        "from seq_1_to_20000"));
+               "insert into contaspagar (coddebito, codfornec, codfunc, valor, vlpago, vljuros, "
+               "vldesconto, "
+               "dtlancamento, dtvencimento, dtpagamento, quitado, codconta, CodContaN4, codbanco, "
+               "historico) "
+               "select seq, if(seq % 10 = 0, null, 1 + seq % 500), if(seq % 10 = 0, 2 + seq % 49, "
+               "null), "
+               "50 + seq % 950, if(seq % 25 = 0, null, 50 + seq % 950), 0, 0, "
+               "'2026-01-01' + interval (seq % 365) day, '2026-01-01' + interval (seq % 365) day, "
+               "if(seq % 25 = 0, null, '2026-01-01' + interval (seq % 365) day), if(seq % 25 = 0, "
+               "'N', 'S'), "
+               "1 + seq % 20, concat('1.1.', 1 + seq % 20), 1 + seq % 5, concat('NF ', seq) from "
+               "seq_1_to_200000"));
+    run(c, QStringLiteral("insert into MovCaixa (DtMov, DebCred, Valor, CodBanco, Historico) "
+                          "select '2026-01-01' + interval (seq % 365) day, if(seq % 2 = 0, 'C', "
+                          "'D'), 100 + seq % 400, "
+                          "1 + seq % 5, 'TRANSFERENCIA' from seq_1_to_100000"));
+    run(c,
+        QStringLiteral(
+            "insert into deposito (CodDeposito, NumBanco, Agencia, ContaCorrente, DtReal) "
+            "select seq, 1 + seq % 400, '0001', '12345', '2026-01-01' + interval (seq % 365) day "
+            "from seq_1_to_20000"));
     run(c, QStringLiteral("insert into depositoitens (CodDeposito, CodRec, Valor) "
                           "select 1 + seq div 3, seq, 100 from seq_0_to_59999"));
+    run(c, QStringLiteral("insert into cadchequeproprio (CodBanco, NumCheque, Valor, DtPagamento, "
+                          "Favorecido, Historico) "
+                          "select 1, seq, 300, '2026-01-01' + interval (seq % 365) day, "
+                          "'FAVORECIDO', 'CHEQUE PROPRIO' "
+                          "from seq_1_to_5000"));
+    run(c, QStringLiteral("insert into extratobancario (CodBanco, DtMov, Tipo, Valor, Historico) "
+                          "select 2, '2026-01-01' + interval (seq % 365) day, if(seq % 3 = 0, 'D', "
+                          "'C'), 10 + seq % 500, "
+                          "'LANCAMENTO' from seq_1_to_50000"));
     run(c, QStringLiteral(
-        "insert into cadchequeproprio (CodBanco, NumCheque, Valor, DtPagamento, Favorecido, Historico) "
-        "select 1, seq, 300, '2026-01-01' + interval (seq % 365) day, 'FAVORECIDO', 'CHEQUE PROPRIO' "
-        "from seq_1_to_5000"));
-    run(c, QStringLiteral(
-        "insert into extratobancario (CodBanco, DtMov, Tipo, Valor, Historico) "
-        "select 2, '2026-01-01' + interval (seq % 365) day, if(seq % 3 = 0, 'D', 'C'), 10 + seq % 500, "
-        "'LANCAMENTO' from seq_1_to_50000"));
-    run(c, QStringLiteral("analyze table contasreceber, contaspagar, MovCaixa, deposito, depositoitens, "
-                          "cadchequeproprio, extratobancario"));
-}
-
-// The median of the rounds of one search, in milliseconds.
-double timed(const std::function<void()> &search)
-{
-    QList<qint64> rounds;
-    for (int round = 0; round < kRounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        search();
-        rounds << timer.nsecsElapsed() / 1000;
-    }
-    return median(rounds) / 1000.0;
+               "analyze table contasreceber, contaspagar, MovCaixa, deposito, depositoitens, "
+               "cadchequeproprio, extratobancario"));
 }
 
 // The footer's figures, so that two versions of a report can be seen to
@@ -159,68 +170,65 @@ int main(int argc, char **argv)
     try {
         // TARVELO_BENCH_KEEP=1 keeps the database for the next run, which
         // then times the reports again without filling it anew.
-        const bool keep = qEnvironmentVariableIsSet("TARVELO_BENCH_KEEP");
-        connection.setDatabase(QString());
-        connection.open();
-        if (keep && bench::databaseExists(connection, database)) {
-            connection.setDatabase(database);
-            connection.open();
-        } else {
-            db::createDatabase(connection, database, db::Contents::StartRows, true);
-            QElapsedTimer filling;
-            filling.start();
-            seed(connection);
-            out << "dados gerados em " << filling.elapsed() / 1000.0 << " s\n";
-        }
+        bench::openKeptOrSeeded(connection, database, seed, out);
 
         TfrmLancExtratoBancario statement;
         statement.prepare({2, QStringLiteral("BANCO 2"), {}, {}});
-        out << "extrato bancário, últimos 30 dias: " << timed([&] { statement.btnPesquisarClick(); })
-            << " ms (" << statement.qryLista->RecordCount() << " linhas)\n";
+        out << "extrato bancário, últimos 30 dias: "
+            << bench::medianMilliseconds(kRounds, [&] { statement.btnPesquisarClick(); }) << " ms ("
+            << statement.qryLista->RecordCount() << " linhas)\n";
 
         TfrmLivroCaixa book;
         const auto bookFigures = [&book] {
             return figures(
                 {book.lblSaldoAnterior, book.lblEntradas, book.lblSaidas, book.lblSaldoAtual});
         };
-        out << "livro caixa, hoje: " << timed([&] { book.btnPesquisarClick(); }) << " ms ("
+        out << "livro caixa, hoje: "
+            << bench::medianMilliseconds(kRounds, [&] { book.btnPesquisarClick(); }) << " ms ("
             << book.qryLista->RecordCount() << " linhas)" << bookFigures() << "\n";
         month(book.dt1, book.dt2);
-        out << "livro caixa, dezembro: " << timed([&] { book.btnPesquisarClick(); }) << " ms ("
+        out << "livro caixa, dezembro: "
+            << bench::medianMilliseconds(kRounds, [&] { book.btnPesquisarClick(); }) << " ms ("
             << book.qryLista->RecordCount() << " linhas)" << bookFigures() << "\n";
         book.CheckBox2->setChecked(true);
         book.DBLookupComboBox1->setCurrentIndex(book.DBLookupComboBox1->findData(2));
-        out << "livro caixa, dezembro, um banco: " << timed([&] { book.btnPesquisarClick(); })
-            << " ms (" << book.qryLista->RecordCount() << " linhas)" << bookFigures() << "\n";
+        out << "livro caixa, dezembro, um banco: "
+            << bench::medianMilliseconds(kRounds, [&] { book.btnPesquisarClick(); }) << " ms ("
+            << book.qryLista->RecordCount() << " linhas)" << bookFigures() << "\n";
 
         TfrmRelCaixa cash;
         const auto cashFigures = [&cash] {
             return figures({cash.lblSaldoInicial, cash.lblEntradas, cash.lblSaidas,
                             cash.lblSaldoFinal, cash.lblUltMov});
         };
-        out << "relatório do caixa, hoje: " << timed([&] { cash.btnPesquisarClick(); }) << " ms ("
+        out << "relatório do caixa, hoje: "
+            << bench::medianMilliseconds(kRounds, [&] { cash.btnPesquisarClick(); }) << " ms ("
             << cash.qryLista->RecordCount() << " linhas)" << cashFigures() << "\n";
         month(cash.dt1, cash.dt2);
-        out << "relatório do caixa, dezembro: " << timed([&] { cash.btnPesquisarClick(); })
-            << " ms (" << cash.qryLista->RecordCount() << " linhas)" << cashFigures() << "\n";
+        out << "relatório do caixa, dezembro: "
+            << bench::medianMilliseconds(kRounds, [&] { cash.btnPesquisarClick(); }) << " ms ("
+            << cash.qryLista->RecordCount() << " linhas)" << cashFigures() << "\n";
 
         TfrmFluxoCaixaReal flow;
-        out << "fluxo de caixa, hoje: " << timed([&] { flow.btnPesquisarClick(); }) << " ms ("
+        out << "fluxo de caixa, hoje: "
+            << bench::medianMilliseconds(kRounds, [&] { flow.btnPesquisarClick(); }) << " ms ("
             << flow.qryLista->RecordCount() << " linhas)\n";
         month(flow.d1, flow.d2);
-        out << "fluxo de caixa, dezembro: " << timed([&] { flow.btnPesquisarClick(); }) << " ms ("
+        out << "fluxo de caixa, dezembro: "
+            << bench::medianMilliseconds(kRounds, [&] { flow.btnPesquisarClick(); }) << " ms ("
             << flow.qryLista->RecordCount() << " linhas)\n";
 
         TfrmAnaliseLiqContPagar payables;
         out << "liquidação de contas a pagar, últimos 30 dias: "
-            << timed([&] { payables.btnPesquisarClick(); }) << " ms (" << payables.qryLista->RecordCount()
-            << " linhas)\n";
+            << bench::medianMilliseconds(kRounds, [&] { payables.btnPesquisarClick(); }) << " ms ("
+            << payables.qryLista->RecordCount() << " linhas)\n";
 
         TfrmRelTitulosAbertos open;
-        out << "títulos em aberto, 01/01/2000 até hoje: " << timed([&] { open.btnPesquisarClick(); })
-            << " ms (" << open.qryLista->RecordCount() << " linhas)\n";
+        out << "títulos em aberto, 01/01/2000 até hoje: "
+            << bench::medianMilliseconds(kRounds, [&] { open.btnPesquisarClick(); }) << " ms ("
+            << open.qryLista->RecordCount() << " linhas)\n";
 
-        if (!keep)
+        if (!qEnvironmentVariableIsSet("TARVELO_BENCH_KEEP"))
             run(connection, QStringLiteral("drop database `%1`").arg(database));
     } catch (const platform::DatabaseError &e) {
         QTextStream(stderr) << "bench_cashreports: " << e.message() << "\n";

@@ -2,6 +2,7 @@
 
 #include "bench/benchsupport.h"
 #include "bench/rawreplay.h"
+#include "db/schema.h"
 #include "platform/data/query.h"
 
 #include <QDialog>
@@ -12,7 +13,8 @@ namespace bench {
 platform::Button BenchDialogs::messageBox(QWidget *, const platform::MessageBoxRequest &request)
 {
     if (m_mode == AnswerAsAClerk) {
-        if (request.icon == platform::Icon::Question && request.buttons.testFlag(platform::Button::Yes))
+        if (request.icon == platform::Icon::Question &&
+            request.buttons.testFlag(platform::Button::Yes))
             return platform::Button::Yes;
         if (request.icon == platform::Icon::Information)
             return platform::Button::Ok;
@@ -20,14 +22,16 @@ platform::Button BenchDialogs::messageBox(QWidget *, const platform::MessageBoxR
     throw platform::DatabaseError(QStringLiteral("caixa de mensagem: ") + request.text);
 }
 
-QString BenchDialogs::inputBox(QWidget *, const QString &, const QString &prompt, const QString &, bool)
+QString BenchDialogs::inputBox(QWidget *, const QString &, const QString &prompt, const QString &,
+                               bool)
 {
     throw platform::DatabaseError(QStringLiteral("pergunta: ") + prompt);
 }
 
 int BenchDialogs::execModal(QDialog *window)
 {
-    if (m_mode == AnswerAsAClerk && QByteArray(window->metaObject()->className()).contains("PrintPreview"))
+    if (m_mode == AnswerAsAClerk &&
+        QByteArray(window->metaObject()->className()).contains("PrintPreview"))
         return QDialog::Rejected;
     throw platform::DatabaseError(QStringLiteral("janela: ") + window->windowTitle());
 }
@@ -38,6 +42,31 @@ qint64 timed(const std::function<void()> &action)
     timer.start();
     action();
     return timer.nsecsElapsed() / 1000;
+}
+
+double medianMilliseconds(int rounds, const std::function<void()> &action)
+{
+    QList<qint64> micros;
+    for (int round = 0; round < rounds; ++round)
+        micros << timed(action);
+    return median(micros) / 1000.0;
+}
+
+void openKeptOrSeeded(platform::Connection &connection, const QString &database,
+                      const std::function<void(platform::Connection &)> &seed, QTextStream &out)
+{
+    connection.setDatabase(QString());
+    connection.open();
+    if (qEnvironmentVariableIsSet("TARVELO_BENCH_KEEP") && databaseExists(connection, database)) {
+        connection.setDatabase(database);
+        connection.open();
+        return;
+    }
+    db::createDatabase(connection, database, db::Contents::StartRows, true);
+    QElapsedTimer filling;
+    filling.start();
+    seed(connection);
+    out << "dados gerados em " << filling.elapsed() / 1000.0 << " s\n";
 }
 
 void measureSearch(platform::Connection &connection, QTextStream &out, const QString &name,

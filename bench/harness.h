@@ -27,12 +27,10 @@ class BenchDialogs : public platform::DialogService
 {
 public:
     enum Mode { RefuseAll, AnswerAsAClerk };
-    explicit BenchDialogs(Mode mode = RefuseAll)
-        : m_mode(mode)
-    {
-    }
+    explicit BenchDialogs(Mode mode = RefuseAll) : m_mode(mode) {}
     platform::Button messageBox(QWidget *, const platform::MessageBoxRequest &request) override;
-    QString inputBox(QWidget *, const QString &, const QString &prompt, const QString &, bool) override;
+    QString inputBox(QWidget *, const QString &, const QString &prompt, const QString &,
+                     bool) override;
     int execModal(QDialog *window) override;
 
 private:
@@ -41,6 +39,15 @@ private:
 
 // Microseconds the action took.
 qint64 timed(const std::function<void()> &action);
+
+// The median of `rounds` runs of the action, in milliseconds.
+double medianMilliseconds(int rounds, const std::function<void()> &action);
+
+// Opens `database` when TARVELO_BENCH_KEEP is set and an earlier run kept it;
+// otherwise makes it afresh with the start rows and fills it with `seed`,
+// telling how long the fill took.
+void openKeptOrSeeded(platform::Connection &connection, const QString &database,
+                      const std::function<void(platform::Connection &)> &seed, QTextStream &out);
 
 // The search's median and its statements' median sent raw, one round of each
 // in turn (five of each), printed with the rows the search found when
