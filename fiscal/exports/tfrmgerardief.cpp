@@ -3,6 +3,7 @@
 #include "app/windownames.h"
 #include "fiscal/exports/cutsreport.h"
 #include "fiscal/exports/dieffile.h"
+#include "fiscal/exports/periodcheck.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/settings.h"
@@ -114,14 +115,8 @@ QString TfrmGerarDIEF::MotivoDeclaracao()
 
 void TfrmGerarDIEF::btnGerarClick()
 {
-    for (platform::DateEdit *edit : {edtDt1, edtDt2}) {
-        if (!edit->date().isValid()) {
-            platform::Warn(this, QStringLiteral("'%1' não é uma data válida.").arg(edit->typed()),
-                           platform::titles::Atencao);
-            edit->setFocus();
-            return;
-        }
-    }
+    if (!exportfiles::periodTyped(this, {edtDt1, edtDt2}))
+        return;
     dief::Built built;
     try {
         built = dief::build({.first = edtDt1->date(),

@@ -2,6 +2,7 @@
 
 #include "app/windownames.h"
 #include "fiscal/exports/fortesfile.h"
+#include "fiscal/exports/periodcheck.h"
 #include "platform/dateedit.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
@@ -71,14 +72,8 @@ void TfrmIntegracaoFortes::Button1Click()
 {
     if (!platform::Ask(this, QStringLiteral("Deseja gerar o arquivo para o Sistema Fortes?"), platform::titles::Atencao))
         return;
-    for (platform::DateEdit *edit : {d1, d2}) {
-        if (!edit->date().isValid()) {
-            platform::Warn(this, QStringLiteral("'%1' não é uma data válida.").arg(edit->typed()),
-                           platform::titles::Atencao);
-            edit->setFocus();
-            return;
-        }
-    }
+    if (!exportfiles::periodTyped(this, {d1, d2}))
+        return;
     // The file's numbers carry their own decimal point; nothing of the
     // program's number format changes.
     const auto written = fortes::write({.first = d1->date(),

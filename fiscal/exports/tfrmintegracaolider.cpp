@@ -2,6 +2,7 @@
 
 #include "app/windownames.h"
 #include "fiscal/exports/liderfile.h"
+#include "fiscal/exports/periodcheck.h"
 #include "platform/dateedit.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
@@ -53,14 +54,8 @@ void TfrmIntegracaoLider::Button1Click()
 {
     if (!platform::Ask(this, QStringLiteral("Deseja gerar o arquivo para a Líder?"), platform::titles::Atencao))
         return;
-    for (platform::DateEdit *edit : {d1, d2}) {
-        if (!edit->date().isValid()) {
-            platform::Warn(this, QStringLiteral("'%1' não é uma data válida.").arg(edit->typed()),
-                           platform::titles::Atencao);
-            edit->setFocus();
-            return;
-        }
-    }
+    if (!exportfiles::periodTyped(this, {d1, d2}))
+        return;
     const lider::Built built = lider::build(d1->date(), d2->date());
     if (!fixedrecord::writeWhole(platform::windowsPath(kFile), built.lines, false)) {
         platform::Warn(this, QStringLiteral("Não foi possível gravar o arquivo %1. Nada foi gravado.").arg(kFile),
