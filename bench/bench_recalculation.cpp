@@ -15,6 +15,7 @@
 // The database (TARVELO_BENCH_DB_NAME, default bench_loja) is the one
 // bench_screens fills, filled here too when it is missing.
 #include "app/logincontext.h"
+#include "core/stock/stockwriter.h"
 #include "bench/benchdatabase.h"
 #include "bench/benchsupport.h"
 #include "bench/harness.h"
@@ -41,7 +42,8 @@ QVariant value(platform::Connection &connection, const QString &sql, const QVari
 }
 
 // The physical figure product by product: each source read for the product,
-// then the figure written.
+// then the figure written through the stock writer, as the set-based rebuild
+// writes it, so that the two sides differ only in reading product by product.
 void physicalLoop(platform::Connection &connection, const QList<qint64> &products)
 {
     for (const qint64 codprod : products) {
@@ -56,13 +58,13 @@ void physicalLoop(platform::Connection &connection, const QList<qint64> &product
             "select ifnull(sum(itensinventario.qt - itensinventario.qtantestoque), 0) from itensinventario, "
             "cadinventario where cadinventario.codinvent = itensinventario.codinvent "
             "and cadinventario.dtatualiza is not null and itensinventario.codprod = ?"), {codprod}).toDouble();
-        connection.execute(QStringLiteral("update cadprod set qtestoque = 0 where codprod = ?"), {codprod});
-        connection.execute(QStringLiteral("update cadprod set qtestoque = qtestoque + ? where codprod = ?"),
-                           {entries - sales + counts, codprod});
+        stock::settlePhysical(QStringLiteral("select :codprod codprod, :qt qt"),
+                              {{QStringLiteral("codprod"), codprod}, {QStringLiteral("qt"), entries - sales + counts}},
+                              {}, &connection);
     }
 }
 
-// The fiscal figure product by product: four reads and six writes each.
+// The fiscal figure product by product: four reads and one write each.
 void fiscalLoop(platform::Connection &connection, const QList<qint64> &products)
 {
     for (const qint64 codprod : products) {
@@ -83,10 +85,7 @@ void fiscalLoop(platform::Connection &connection, const QList<qint64> &products)
         const double c = value(connection, QStringLiteral(
             "select ifnull(sum(qt), 0) from producaoitens, producao where qt < 0 "
             "and producaoitens.codproducao = producao.codproducao and producaoitens.codprod = ?"), {codprod}).toDouble();
-        connection.execute(QStringLiteral("update cadprod set quota = 0 where codprod = ?"), {codprod});
-        for (const double part : {e, -s, p, c})
-            connection.execute(QStringLiteral("update cadprod set quota = quota + ? where codprod = ?"),
-                               {part, codprod});
+        stock::setFiscal(codprod, stock::Quantity::fromDouble(e - s + p + c), &connection);
     }
 }
 
