@@ -319,8 +319,8 @@ bool modelIsReady(platform::Connection &connection)
 {
     QSqlQuery q = exec(connection, QStringLiteral(
         "select count(*) from information_schema.tables where table_schema = '%1' "
-        "and table_name = '%2'").arg(kModel, kModelTables));
-    return q.next() && q.value(0).toInt() == 1;
+        "and table_name in ('%2', '%3')").arg(kModel, kModelTables, kModelTriggers));
+    return q.next() && q.value(0).toInt() == 2;
 }
 
 void makeModel(platform::Connection &connection)
