@@ -78,10 +78,10 @@ SearchDialog::Setup setup()
     s.queryName = u"qryClientes"_s;
     s.sql = QString::fromLatin1(kClientes).arg(QLatin1StringView(filters().first().column));
     s.match = SearchDialog::Match::Contains;
-    s.columns = {gridColumn(u"codcli"_s, u"CÓDIGO"_s, 60),     gridColumn(u"cliente"_s, u"CLIENTE"_s, 260),
-                 gridColumn(u"fantasia"_s, u"FANTASIA"_s, 160), gridColumn(u"cpf"_s, u"CPF"_s, 110),
-                 gridColumn(u"cnpj"_s, u"CNPJ"_s, 130),         gridColumn(u"ie"_s, u"IE"_s, 100),
-                 gridColumn(u"cidade"_s, u"CIDADE"_s, 140),     gridColumn(u"uf"_s, u"UF"_s, 30)};
+    s.columns = {gridColumn(u"codcli"_s, u"CÓDIGO"_s, 60),     gridColumn(u"cliente"_s, u"CLIENTE"_s, 230),
+                 gridColumn(u"fantasia"_s, u"FANTASIA"_s, 130), gridColumn(u"cpf"_s, u"CPF"_s, 105),
+                 gridColumn(u"cnpj"_s, u"CNPJ"_s, 125),         gridColumn(u"ie"_s, u"IE"_s, 90),
+                 gridColumn(u"cidade"_s, u"CIDADE"_s, 120),     gridColumn(u"uf"_s, u"UF"_s, 30)};
     s.pickField = u"codcli"_s;
     return s;
 }
