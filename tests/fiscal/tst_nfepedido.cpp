@@ -42,6 +42,7 @@ private Q_SLOTS:
     void lineFigures();
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
+    void failureHalfWayLeavesNothing();
     void twoWorkstationsTakeDistinctNumbers();
     void clearedNumberNeverRepeatsAValidOne();
     void customerListFollowsItsFilter();
@@ -321,6 +322,20 @@ void TestNfePedido::refusalsWriteNothing()
     w.DBGrid1DblClick();
     QCOMPARE(tests::dialogs().takeTexts(), told);
     QCOMPARE(written(), before);
+}
+
+// The payment row cannot be written: the header, the lines, the fiscal
+// stock and the number taken go back with it.
+void TestNfePedido::failureHalfWayLeavesNothing()
+{
+    const QString before = written();
+    tests::exec(u"rename table nfparcelamento to nfparcelamento_fora"_s);
+    auto back = qScopeGuard([] { tests::exec(u"rename table nfparcelamento_fora to nfparcelamento"_s); });
+    QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, invoicing::nfe::generate(900));
+    back.dismiss();
+    tests::exec(u"rename table nfparcelamento_fora to nfparcelamento"_s);
+    QCOMPARE(written(), before);
+    QCOMPARE(invoicing::nfe::generate(900).numnota, qint64(120));
 }
 
 // Each workstation holds the number it took until its build commits; the
