@@ -110,7 +110,8 @@ IssuedInvoice generateOnce(qint64 numped, platform::Connection *connection)
     const QString customerUf = order->FieldByName(u"uf"_s).AsString();
     const QString cpf = order->FieldByName(u"cpf"_s).AsString();
 
-    std::unique_ptr<platform::Query> parameters(ParametersColumns("AliqSimples, ObsFixaNF", connection));
+    std::unique_ptr<platform::Query> parameters(
+        ParametersColumns("AliqSimples, ObsFixaNF", connection));
     parameters->Open();
     const auto company = platform::sql::rows(kCompany, {}, connection);
     const QString companyUf = company->FieldByName(u"uf"_s).AsString();
@@ -122,8 +123,8 @@ IssuedInvoice generateOnce(qint64 numped, platform::Connection *connection)
 
     const bool sale = platform::sql::any(kSaleCfop, {{"cfop", cfop}}, connection);
     const double taxRate = company->FieldByName(u"CRT"_s).AsInteger() == 1
-        ? parameters->FieldByName(u"AliqSimples"_s).AsFloat()
-        : 29.93;
+                               ? parameters->FieldByName(u"AliqSimples"_s).AsFloat()
+                               : 29.93;
     const bool inCeara = customerUf == u"CE"_s && companyUf == u"CE"_s;
 
     InvoiceDraft draft;
@@ -136,10 +137,10 @@ IssuedInvoice generateOnce(qint64 numped, platform::Connection *connection)
     for (lines->First(); !lines->Eof(); lines->Next()) {
         const double qt = lines->FieldByName(u"qt"_s).AsFloat();
         const QString cst = lines->FieldByName(u"cst"_s).AsString();
-        const LineFigures f = lineFigures({qt, money(lines->FieldByName(u"punit"_s)),
-                                           money(lines->FieldByName(u"vlliq"_s)),
-                                           lines->FieldByName(u"vldesc"_s).AsFloat(), cst},
-                                          inCeara && lines->FieldByName(u"Calcados"_s).AsString() == u"S"_s);
+        const LineFigures f = lineFigures(
+            {qt, money(lines->FieldByName(u"punit"_s)), money(lines->FieldByName(u"vlliq"_s)),
+             lines->FieldByName(u"vldesc"_s).AsFloat(), cst},
+            inCeara && lines->FieldByName(u"Calcados"_s).AsString() == u"S"_s);
         const Money tax = sale ? approximateTax(f.price, qt, taxRate) : Money();
         volumes += Money::fromDouble(qt);
         weight += Money::fromDouble(qt) * money(lines->FieldByName(u"peso"_s));
@@ -181,24 +182,26 @@ IssuedInvoice generateOnce(qint64 numped, platform::Connection *connection)
 
     // numped names the order the writer stamps, and the one a cancellation
     // sets free again.
-    draft.header = {{u"codcli"_s, codcli},
-                    {u"tipo"_s, u"A"_s},
-                    {u"modelo"_s, u"55"_s},
-                    {u"CodFilial"_s, CurrentCompanyCode.isEmpty() ? QVariant() : QVariant(CurrentCompanyCode)},
-                    {u"cfop"_s, QString::number(cfop)},
-                    {u"numped"_s, numped},
-                    {u"ModFrete"_s, u"SEM FRETE"_s},
-                    {u"IndPresenca"_s, 6},
-                    {u"QtVolumes"_s, platform::roundToInteger(volumes.toDouble(), RoundingMode::HalfAwayFromZero)},
-                    {u"Especie"_s, u"VOLUMES"_s},
-                    {u"marca"_s, u"MARCA"_s},
-                    {u"DestOperacao"_s, cfop > 6000 ? 1 : 0}};
+    draft.header = {
+        {u"codcli"_s, codcli},
+        {u"tipo"_s, u"A"_s},
+        {u"modelo"_s, u"55"_s},
+        {u"CodFilial"_s, CurrentCompanyCode.isEmpty() ? QVariant() : QVariant(CurrentCompanyCode)},
+        {u"cfop"_s, QString::number(cfop)},
+        {u"numped"_s, numped},
+        {u"ModFrete"_s, u"SEM FRETE"_s},
+        {u"IndPresenca"_s, 6},
+        {u"QtVolumes"_s,
+         platform::roundToInteger(volumes.toDouble(), RoundingMode::HalfAwayFromZero)},
+        {u"Especie"_s, u"VOLUMES"_s},
+        {u"marca"_s, u"MARCA"_s},
+        {u"DestOperacao"_s, cfop > 6000 ? 1 : 0}};
 
     const bool withoutPayment = order->FieldByName(u"tipopedido"_s).AsString() == u"B"_s;
     const QString fixed = parameters->FieldByName(u"ObsFixaNF"_s).AsString();
     draft.afterLines = [&](const IssuedInvoice &issued) {
-        stock::moveFiscalByInvoice(issued.numtranssaida, -1, {stock::Products::Every, stock::Log::NoRow},
-                                   connection);
+        stock::moveFiscalByInvoice(issued.numtranssaida, -1,
+                                   {stock::Products::Every, stock::Log::NoRow}, connection);
         platform::sql::run(kCest, {{"numtranssaida", issued.numtranssaida}}, connection);
         platform::sql::run(kTotals,
                            {{"numtranssaida", issued.numtranssaida},
@@ -217,9 +220,13 @@ IssuedInvoice generateOnce(qint64 numped, platform::Connection *connection)
         platform::sql::run(
             kObservation,
             {{"numtranssaida", issued.numtranssaida},
-             {"tributos", QString(u" O valor aproximado de tributos federais, estaduais e municipais é de R$ "_s
-                                  + platform::FormatFloat(u"0.00"_s, total))},
-             {"obsfixa", fixed.trimmed().size() > 5 ? QString(u" "_s + TfrmModelo::StripAccents(fixed)) : QString()},
+             {"tributos",
+              QString(
+                  u" O valor aproximado de tributos federais, estaduais e municipais é de R$ "_s +
+                  platform::FormatFloat(u"0.00"_s, total))},
+             {"obsfixa", fixed.trimmed().size() > 5
+                             ? QString(u" "_s + TfrmModelo::StripAccents(fixed))
+                             : QString()},
              {"valor", total.toDouble()}},
             connection);
     };

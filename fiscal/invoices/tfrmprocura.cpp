@@ -64,19 +64,16 @@ void TfrmProcura::createControls()
     DBGrid1 = new platform::DBGrid(this);
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setDataset(qryPedidos, {gridColumn(u"numped"_s, u"PEDIDO"_s, 70),
-                                     gridColumn(u"dtpedido"_s, u"DATA"_s, 80),
-                                     gridColumn(u"tipopedido"_s, u"TIPO"_s, 40),
-                                     gridColumn(u"numnota"_s, u"Nº NOTA"_s, 70),
-                                     gridColumn(u"emissaonf"_s, u"EMISSÃO NF"_s, 80),
-                                     gridColumn(u"vlliquido"_s, u"VALOR"_s, 90),
-                                     gridColumn(u"QtVolume"_s, u"VOLUMES"_s, 70),
-                                     gridColumn(u"codcli"_s, u"CÓD. CLIENTE"_s, 80),
-                                     gridColumn(u"cliente"_s, u"CLIENTE"_s, 240),
-                                     gridColumn(u"cpf"_s, u"CPF"_s, 110),
-                                     gridColumn(u"cnpj"_s, u"CNPJ"_s, 130),
-                                     gridColumn(u"cidade"_s, u"CIDADE"_s, 140),
-                                     gridColumn(u"uf"_s, u"UF"_s, 30)});
+    DBGrid1->setDataset(
+        qryPedidos,
+        {gridColumn(u"numped"_s, u"PEDIDO"_s, 70), gridColumn(u"dtpedido"_s, u"DATA"_s, 80),
+         gridColumn(u"tipopedido"_s, u"TIPO"_s, 40), gridColumn(u"numnota"_s, u"Nº NOTA"_s, 70),
+         gridColumn(u"emissaonf"_s, u"EMISSÃO NF"_s, 80),
+         gridColumn(u"vlliquido"_s, u"VALOR"_s, 90), gridColumn(u"QtVolume"_s, u"VOLUMES"_s, 70),
+         gridColumn(u"codcli"_s, u"CÓD. CLIENTE"_s, 80),
+         gridColumn(u"cliente"_s, u"CLIENTE"_s, 240), gridColumn(u"cpf"_s, u"CPF"_s, 110),
+         gridColumn(u"cnpj"_s, u"CNPJ"_s, 130), gridColumn(u"cidade"_s, u"CIDADE"_s, 140),
+         gridColumn(u"uf"_s, u"UF"_s, 30)});
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenu1 = new QMenu(DBGrid1);
     LimparNumerodeNota1 = PopupMenu1->addAction(u"Limpar Número de Nota"_s);
@@ -104,7 +101,8 @@ void TfrmProcura::connectHandlers()
     onClick(btnPesquisar, &TfrmProcura::btnPesquisarClick);
     onClick(btnSair, &TfrmProcura::btnSairClick);
     for (auto signal : {&platform::DBGrid::rowDoubleClicked, &platform::DBGrid::enterPressed})
-        connect(DBGrid1, signal, this, [this] { platform::guarded([this] { DBGrid1DblClick(); }); });
+        connect(DBGrid1, signal, this,
+                [this] { platform::guarded([this] { DBGrid1DblClick(); }); });
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
     connect(LimparNumerodeNota1, &QAction::triggered, this,
@@ -166,8 +164,7 @@ void TfrmProcura::GerarNotaNFe(qint64 numped)
     } catch (const NumberInUse &e) {
         platform::Warn(this,
                        u"O número de nota %1 da série %2 já pertence a outra nota fiscal válida. "
-                       u"Confira nos parâmetros o número da próxima nota."_s
-                           .arg(e.numnota)
+                       u"Confira nos parâmetros o número da próxima nota."_s.arg(e.numnota)
                            .arg(e.series),
                        platform::titles::Atencao);
         return;
@@ -177,7 +174,8 @@ void TfrmProcura::GerarNotaNFe(qint64 numped)
         return;
     }
     showOrder(numped);
-    platform::Inform(this, u"Nota Fiscal %1 Gerada com sucesso"_s.arg(issued.numnota), platform::titles::Atencao);
+    platform::Inform(this, u"Nota Fiscal %1 Gerada com sucesso"_s.arg(issued.numnota),
+                     platform::titles::Atencao);
 }
 
 void TfrmProcura::LimparNumerodeNota1Click()

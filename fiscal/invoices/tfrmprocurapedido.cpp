@@ -62,7 +62,8 @@ select codcli, cliente, endereco, bairro, cidade, uf, numero, codmunicipio, cep,
 from cadcliente
 where codcli = :codcli)";
 
-constexpr auto kMunicipio = "select id, nome, codpais, uf, pais from u_nfe_municipios where id = :id";
+constexpr auto kMunicipio =
+    "select id, nome, codpais, uf, pais from u_nfe_municipios where id = :id";
 
 SearchDialog::Setup setup()
 {
@@ -78,10 +79,11 @@ SearchDialog::Setup setup()
     s.queryName = u"qryClientes"_s;
     s.sql = QString::fromLatin1(kClientes).arg(QLatin1StringView(filters().first().column));
     s.match = SearchDialog::Match::Contains;
-    s.columns = {gridColumn(u"codcli"_s, u"CÓDIGO"_s, 60),     gridColumn(u"cliente"_s, u"CLIENTE"_s, 230),
-                 gridColumn(u"fantasia"_s, u"FANTASIA"_s, 130), gridColumn(u"cpf"_s, u"CPF"_s, 105),
-                 gridColumn(u"cnpj"_s, u"CNPJ"_s, 125),         gridColumn(u"ie"_s, u"IE"_s, 90),
-                 gridColumn(u"cidade"_s, u"CIDADE"_s, 120),     gridColumn(u"uf"_s, u"UF"_s, 30)};
+    s.columns = {
+        gridColumn(u"codcli"_s, u"CÓDIGO"_s, 60),      gridColumn(u"cliente"_s, u"CLIENTE"_s, 230),
+        gridColumn(u"fantasia"_s, u"FANTASIA"_s, 130), gridColumn(u"cpf"_s, u"CPF"_s, 105),
+        gridColumn(u"cnpj"_s, u"CNPJ"_s, 125),         gridColumn(u"ie"_s, u"IE"_s, 90),
+        gridColumn(u"cidade"_s, u"CIDADE"_s, 120),     gridColumn(u"uf"_s, u"UF"_s, 30)};
     s.pickField = u"codcli"_s;
     return s;
 }
@@ -100,14 +102,18 @@ const QList<AddressCheck> &addressChecks()
 {
     using W = TfrmProcuraPedido;
     static const QList<AddressCheck> list{
-        {"endereco", 5, u"Cliente está sem Endereço informado no Cadastro de Cliente"_s, &W::edtEndereco},
+        {"endereco", 5, u"Cliente está sem Endereço informado no Cadastro de Cliente"_s,
+         &W::edtEndereco},
         {"codmunicipio", 7,
          u"Cliente está sem o Número do Código do Município informado no Cadastro de Cliente"_s,
          &W::edtCodMunicipio},
-        {"cep", 9, u"Cliente está sem o Número do CEP informado no Cadastro de Cliente"_s, &W::edtCEP},
+        {"cep", 9, u"Cliente está sem o Número do CEP informado no Cadastro de Cliente"_s,
+         &W::edtCEP},
         {"bairro", 2, u"Cliente está sem Bairro informado no Cadastro de Cliente"_s, &W::edtBairro},
-        {"numero", 1, u"Cliente está sem o Número do Endereço informado no Cadastro de Cliente"_s, &W::edtNumero},
-        {"cidade", 2, u"Cliente está sem a Cidade informada no Cadastro de Cliente"_s, &W::edtCodMunicipio},
+        {"numero", 1, u"Cliente está sem o Número do Endereço informado no Cadastro de Cliente"_s,
+         &W::edtNumero},
+        {"cidade", 2, u"Cliente está sem a Cidade informada no Cadastro de Cliente"_s,
+         &W::edtCodMunicipio},
         {"tel1", 2, u"Cliente está sem o Telefone informado no Cadastro de Cliente"_s, &W::edtFone},
         {"uf", 2, u"Cliente está sem a UF informada no Cadastro de Cliente"_s, &W::edtCodMunicipio},
     };
@@ -150,8 +156,8 @@ void TfrmProcuraPedido::createPanel()
     title->setFont(bold);
     btnFechar = namedButton(pnlCadastro, "btnFechar", u"X"_s);
     const auto edit = [this](const char *name, const char *column, const QString &mask = {}) {
-        return columnEdit(pnlCadastro, QString::fromLatin1(name), qryCadastro, QString::fromLatin1(column),
-                          CharCase::Upper, 0, mask);
+        return columnEdit(pnlCadastro, QString::fromLatin1(name), qryCadastro,
+                          QString::fromLatin1(column), CharCase::Upper, 0, mask);
     };
     edtCliente = edit("edtCliente", "cliente");
     edtEndereco = edit("edtEndereco", "endereco");
@@ -195,7 +201,8 @@ void TfrmProcuraPedido::search()
     std::unique_ptr<platform::Query> parameters(ParametersColumns("CodCliConsumidor"));
     parameters->Open();
     query()->Close();
-    query()->setSql(QString::fromLatin1(kClientes).arg(QLatin1StringView(filters().value(index).column)));
+    query()->setSql(
+        QString::fromLatin1(kClientes).arg(QLatin1StringView(filters().value(index).column)));
     bindSearch(searchEdit->text());
     query()->bind(u"consumidor"_s, parameters->FieldByName(u"CodCliConsumidor"_s).AsInteger());
     query()->Open();
@@ -207,7 +214,8 @@ void TfrmProcuraPedido::pick()
         return;
     centrePanel();
     if (query()->FieldByName(u"HabilitadoNF"_s).AsString() == u"N"_s) {
-        platform::Warn(this, kNaoHabilitado + query()->FieldByName(u"MotivoNHabilitado"_s).AsString(),
+        platform::Warn(this,
+                       kNaoHabilitado + query()->FieldByName(u"MotivoNHabilitado"_s).AsString(),
                        platform::titles::Atencao);
         return;
     }
@@ -223,7 +231,8 @@ bool TfrmProcuraPedido::VerificaEnderecoNFe(qint64 codcli)
     if (customer->IsEmpty())
         return true;
     for (const AddressCheck &check : addressChecks()) {
-        const QString value = customer->FieldByName(QString::fromLatin1(check.column)).AsString().trimmed();
+        const QString value =
+            customer->FieldByName(QString::fromLatin1(check.column)).AsString().trimmed();
         if (value.size() >= check.shortest)
             continue;
         platform::Warn(this, check.message, platform::titles::Atencao);
@@ -266,8 +275,9 @@ void TfrmProcuraPedido::btnFecharClick()
 
 void TfrmProcuraPedido::edtCodMunicipioEnter()
 {
-    platform::OpenWindowWith(windows::TfrmProcMunicipios, this,
-                             SearchTarget{{}, {}, [this](const QVariant &id) { return writeMunicipality(id); }});
+    platform::OpenWindowWith(
+        windows::TfrmProcMunicipios, this,
+        SearchTarget{{}, {}, [this](const QVariant &id) { return writeMunicipality(id); }});
 }
 
 bool TfrmProcuraPedido::writeMunicipality(const QVariant &id)

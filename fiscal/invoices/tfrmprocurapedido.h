@@ -29,9 +29,10 @@ public:
     platform::Query *qryCadastro = nullptr;
     QFrame *pnlCadastro = nullptr;
     QPushButton *btnFechar = nullptr; // "X": saves and closes the panel
-    QLineEdit *edtCliente = nullptr, *edtEndereco = nullptr, *edtBairro = nullptr, *edtCidade = nullptr,
-              *edtUF = nullptr, *edtNumero = nullptr, *edtCodMunicipio = nullptr, *edtCEP = nullptr,
-              *edtFone = nullptr, *edtCPF = nullptr, *edtCNPJ = nullptr, *edtIE = nullptr;
+    QLineEdit *edtCliente = nullptr, *edtEndereco = nullptr, *edtBairro = nullptr,
+              *edtCidade = nullptr, *edtUF = nullptr, *edtNumero = nullptr,
+              *edtCodMunicipio = nullptr, *edtCEP = nullptr, *edtFone = nullptr, *edtCPF = nullptr,
+              *edtCNPJ = nullptr, *edtIE = nullptr;
 
     void search() override;
     void pick() override;
