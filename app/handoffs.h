@@ -199,7 +199,8 @@ struct UnfinishedProductOfSheet
 };
 
 // The customer an invoice is typed for (TfrmDigitacaoNF) and whose movement
-// is looked at first (TfrmMovCliente), as the customer query picked it.
+// is looked at first (TfrmMovCliente), as the customer query picked it; the
+// customer whose orders an NF-e is made from (TfrmProcura).
 struct InvoiceCustomer
 {
     QVariant codcli;

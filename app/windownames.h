@@ -287,6 +287,7 @@
     X(TfrmProcuraCleinteServico) \
     X(TfrmProcuraCFOP) \
     X(TfrmProcuraFornecedorNota) \
+    X(TfrmProcura) \
     X(TfrmProcuraPedido) \
     X(TfrmProduraProdutosNF) \
     X(TfrmProdutoInacabado) \
