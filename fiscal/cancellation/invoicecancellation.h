@@ -19,6 +19,7 @@ enum class Outcome {
     AlreadyCancelled, // another workstation cancelled it meanwhile, or it was
     Transmitted,      // sent to the tax authority: no screen changes it
     Gone,
+    GoodsReturned, // a "nota a negociar" whose goods came back by an entry: they are in the stock already
 };
 
 Outcome cancel(qint64 numtranssaida, platform::Connection *connection = nullptr);

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void cancelGivesBackWhatTheBuildTook();
     void issueThenCancelLeavesStockAndLog_data();
     void issueThenCancelLeavesStockAndLog();
+    void returnedNegotiatedNoteStays();
     void listAndRefusals();
 };
 
@@ -178,6 +179,22 @@ void TestCancelamentoNFSaida::issueThenCancelLeavesStockAndLog()
     QCOMPARE(snapshot(), before);
     QCOMPARE(invoicing::cancellation::cancel(key), Outcome::AlreadyCancelled);
     QCOMPARE(snapshot(), before);
+}
+
+// A "nota a negociar" whose goods came back through goods receipt has them in
+// the stock again: cancelling it would count them twice, and is refused.
+void TestCancelamentoNFSaida::returnedNegotiatedNoteStays()
+{
+    tests::exec(u"update cadparametos set codcli_empresa = 10, CFOPNotaNegociarDentro = 5917, "
+                u"CFOPNotaNegociarFora = 6917"_s);
+    const qint64 numped = invoicing::typedorder::create(10);
+    invoicing::typedorder::addLine(numped, 10, {1, 2, platform::Money(10), platform::Money(20)});
+    const qint64 key = invoicing::negotiated::build({numped, 10, true, false}).numtranssaida;
+    tests::exec(u"insert into nfentradas (numnota, NumTransSaidaNfNegociar) values (500, ?)"_s, {key});
+    const QString held = quotas();
+    QCOMPARE(invoicing::cancellation::cancel(key), Outcome::GoodsReturned);
+    QCOMPARE(quotas(), held);
+    QCOMPARE(row(u"select ifnull(dtcancel, '-') from nfsaidas where numtranssaida = ?"_s, {key}), u"-"_s);
 }
 
 void TestCancelamentoNFSaida::listAndRefusals()
