@@ -12,6 +12,13 @@
 // platform::Takes), so that an opener and the window it opens share this
 // header only, never each other's.
 
+// The incoming invoice whose entry note is completed and printed
+// (TfrmEmissaoNotaNegociar).
+struct EntryNote
+{
+    QVariant numtransent;
+};
+
 // The customer whose record card is shown (TfrmFichaDeCliente).
 struct CustomerCard
 {

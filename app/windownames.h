@@ -123,6 +123,7 @@
     X(TfrmDigitacaoBlocoSerieD) \
     X(TfrmDigitacaoInventario) \
     X(TfrmDigitacaoNF) \
+    X(TfrmEmissaoNotaNegociar) \
     X(TfrmDigitacaoNFNegociar) \
     X(TfrmDolar) \
     X(TfrmEdicaoPedidoVenda) \
@@ -266,6 +267,9 @@
     X(TfrmProcItensEAN13) \
     X(TfrmProcMunicipios) \
     X(TfrmProcNfNEgociar) \
+    X(TfrmProcCliSerieD) \
+    X(TfrmProcFornecDev) \
+    X(TfrmProcNF) \
     X(TfrmProcNomenclatura) \
     X(TfrmProcPedido) \
     X(TfrmProcPedido1) \
@@ -277,6 +281,9 @@
     X(TfrmProcProd2) \
     X(TfrmProcProd3) \
     X(TfrmProcProdNF) \
+    X(TfrmProcProdNFNegociar) \
+    X(TfrmProcProdutoDev) \
+    X(TfrmProdProdEAN13Dev) \
     X(TfrmProcProdNovo) \
     X(TfrmProcProdEAN13) \
     X(TfrmProcProdInterno) \
@@ -289,6 +296,7 @@
     X(TfrmProcuraFornecedorNota) \
     X(TfrmProcura) \
     X(TfrmProcuraPedido) \
+    X(TfrmProcuraProdutoSerieD) \
     X(TfrmProduraProdutosNF) \
     X(TfrmProdutoInacabado) \
     X(TfrmProdutosSemVenda) \
