@@ -172,6 +172,7 @@ void TfrmGeradorNFServico::createControls()
     pnlComplemento = new QGroupBox(u"Informe um Complemento"_s, this);
     pnlComplemento->setObjectName(u"pnlComplemento"_s);
     edtComplemento = boundEdit("edtComplemento", qryComplemento, u"Complemento"_s);
+    edtComplemento->setMinimumWidth(260);
     setCharCase(edtComplemento, CharCase::Upper);
     btnFecharComplemento = button("btnFecharComplemento", u"&X Fechar"_s);
 
@@ -180,6 +181,7 @@ void TfrmGeradorNFServico::createControls()
     for (int i = 1; i <= 5; ++i) {
         auto *line = new QLineEdit(pnlObservacoes);
         line->setObjectName(u"edtObs%1"_s.arg(i));
+        line->setMinimumWidth(420);
         setCharCase(line, CharCase::Upper);
         edtObservacoes << line;
     }
@@ -209,7 +211,7 @@ void TfrmGeradorNFServico::layOut()
                                 {u"Endereço:", lblEndereco},
                                 {u"Bairro:", lblBairro, u"Cidade:", lblCidade},
                                 {u"CNPJ/CPF:", HBox{lblCNPJ, lblCPF, Stretch{}}},
-                                {u"Nº Nota:", edtNumNota}}},
+                                {u"Nº Nota:", HBox{edtNumNota, Stretch{}}}}},
                      Group{u"Serviço"_s,
                            Form{{u"Cód. Serviço:", edtCodServico, u"Quantidade:", edtQuantidade, u"Valor Unitário:",
                                  edtVlUnitario, btnInserir},
