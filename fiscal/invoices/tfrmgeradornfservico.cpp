@@ -1,6 +1,7 @@
 #include "fiscal/invoices/tfrmgeradornfservico.h"
 
 #include "app/charcase.h"
+#include "app/fieldkit.h"
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/searchpick.h"
@@ -71,7 +72,8 @@ constexpr auto kTrava = "select codempresa from cadparametos order by codempresa
 constexpr auto kOutraNota = R"(
 select numtranssaida from nfsaidas
 where tipo = 'S' and numnota = :numnota and dtcancel is null and numtranssaida <> :numtranssaida
-limit 1)";
+limit 1
+for update)";
 
 constexpr auto kExcluiComplementos = R"(
 delete c from CadComplementoItens c
@@ -114,7 +116,10 @@ void TfrmGeradorNFServico::createControls()
     qryNota->setUpdateTable(u"nfsaidas"_s, u"numtranssaida"_s);
     qryNota->BeforePost = [this](platform::Query &q) {
         const qint64 numnota = q.FieldByName(u"numnota"_s).AsInteger();
-        if (numnota == 0)
+        // A number is checked when it is given, not at every later write of
+        // its invoice (a reprint of an old invoice stays possible).
+        if (numnota == 0
+            || (q.State() == DatasetState::Edit && q.StoredValue(u"numnota"_s).toLongLong() == numnota))
             return true;
         platform::sql::value(kTrava);
         const qint64 own = q.FieldByName(u"numtranssaida"_s).IsNull() ? 0 : q.FieldByName(u"numtranssaida"_s).AsInteger();
@@ -149,6 +154,8 @@ void TfrmGeradorNFServico::createControls()
     edtQuantidade->setObjectName(u"edtQuantidade"_s);
     edtVlUnitario = new QLineEdit(u"0"_s, this);
     edtVlUnitario->setObjectName(u"edtVlUnitario"_s);
+    decimalField(edtQuantidade, 3);
+    decimalField(edtVlUnitario, 2);
     lblServico = label("lblServico");
     lblTotal = label("lblTotal", u"0,00"_s);
     btnInserir = button("btnInserir", u"Inserir"_s);
@@ -444,13 +451,13 @@ void TfrmGeradorNFServico::btnInserirClick()
         const double sum = platform::sql::value(kTotal, {{"numtranssaida", key}}).toDouble();
         qryNota->FieldByName(u"vlnota"_s).setValue(sum);
         qryNota->FieldByName(u"vlprod"_s).setValue(sum);
-        if (!postHeader()) {
-            // The transaction is undone on leaving this block.
-        } else {
+        if (postHeader())
             work.commit();
-        }
     }
     if (m_refusedNumber != 0) {
+        // The line went with the refusal: the header keeps the totals shown.
+        qryNota->FieldByName(u"vlnota"_s).setValue(m_total);
+        qryNota->FieldByName(u"vlprod"_s).setValue(m_total);
         tellRefusedNumber();
         return;
     }
@@ -481,6 +488,8 @@ void TfrmGeradorNFServico::ExcluirItem1Click()
             work.commit();
     }
     if (m_refusedNumber != 0) {
+        qryNota->FieldByName(u"vlnota"_s).setValue(m_total);
+        qryNota->FieldByName(u"vlprod"_s).setValue(m_total);
         tellRefusedNumber();
         return;
     }

@@ -1,6 +1,7 @@
 #include "fiscal/invoices/tfrmvisualizanotasaida.h"
 
 #include "app/charcase.h"
+#include "app/fieldkit.h"
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/windownames.h"
@@ -278,6 +279,11 @@ void TfrmEdicaoNFSaida::layOut()
         m_tabs << pgcNota->widget(i);
     for (const char *name : {"edtUFTransportador", "edtUFVeiculo", "edtPlaca"})
         setCharCase(findChild<QLineEdit *>(QString::fromLatin1(name)), CharCase::Upper);
+    // Amounts stop at the cent.
+    for (const char *name : {"edtVlNota", "edtVlProd", "edtVlBaseST", "edtVlSubstituicao", "edtVlPIS", "edtVlIPI",
+                             "edtVlII", "edtVlICMS", "edtVlCofins", "edtVlFrete", "edtVlSeguro", "edtVlDespAcessoria",
+                             "edtBaseICMS", "edtVlDesconto"})
+        decimalField(findChild<QLineEdit *>(QString::fromLatin1(name)), 2);
 }
 
 void TfrmEdicaoNFSaida::connectHandlers()

@@ -255,26 +255,42 @@ void TestNotaServico::numberAlreadyUsed()
     QVERIFY(w.btnSalvar->isEnabled());
     QCOMPARE(row(u"select count(*) from nfsaidas where numnota = 88"_s), u"1"_s);
 
-    // A cancelled invoice's number and a goods invoice's are free.
+    // A cancelled invoice's number and a goods invoice's are free; the
+    // header keeps the total of the lines it has, not of the refused one.
     typeInto(w.edtNumNota, u"89"_s);
-    addLine(w, u"1"_s);
-    QVERIFY(!w.edtNumNota->isEnabled());
     tests::dialogs().answer(Button::Yes);
     w.btnSalvar->click();
+    QCOMPARE(row(u"select concat_ws('|', numnota, vlnota, vlprod) from nfsaidas where numtranssaida > 102"_s),
+             u"89|0|0"_s);
     startInvoice(w, u"90"_s);
     addLine(w, u"1"_s);
     tests::dialogs().answer(Button::Yes);
     w.btnSalvar->click();
     QCOMPARE(tests::dialogs().takeTexts().filter(u"já foi usado"_s), QStringList{});
-    QCOMPARE(row(u"select group_concat(numnota order by numtranssaida) from nfsaidas where tipo = 'S' "
-                 u"and dtcancel is null"_s),
-             u"88,89,90"_s);
+    QCOMPARE(row(u"select group_concat(concat(numnota, ':', ifnull(vlnota, 0)) order by numtranssaida) from nfsaidas "
+                 u"where tipo = 'S' and dtcancel is null"_s),
+             u"88:0,89:0,90:80"_s);
 
     // 89 is now held by the invoice just saved.
     startInvoice(w, u"89"_s);
     tests::dialogs().answer(Button::Ok);
     addLine(w, u"1"_s);
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmGeradorNFServico::kNumeroUsado.arg(89)});
+    tests::dialogs().answer(Button::Yes);
+    w.btnCancelar->click();
+
+    // Two old invoices of one number: changing one of them is no new use.
+    tests::exec(u"insert into nfsaidas (numtranssaida, tipo, numnota, codcli) values (110, 'S', 88, 10)"_s);
+    QVERIFY(w.loadInvoice(110));
+    tests::dialogs().answer(Button::Yes);
+    w.btnAlterar->click();
+    addLine(w, u"2"_s);
+    tests::dialogs().answer(Button::Yes);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja Cancelar este processo?"_s, u"Deseja Alterar esta nota?"_s,
+                          u"Deseja Salvar este processo?"_s}));
+    QCOMPARE(row(u"select vlnota from nfsaidas where numtranssaida = 110"_s), u"45.5"_s);
 }
 
 // A new invoice cancelled: its header goes, the lines inserted stay.
