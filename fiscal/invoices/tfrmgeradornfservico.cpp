@@ -30,7 +30,8 @@ using platform::DatasetState;
 const QString TfrmGeradorNFServico::kNumeroUsado =
     u"O número %1 já foi usado em outra nota de serviço. Por favor, informe outro número para a nota fiscal."_s;
 const QString TfrmGeradorNFServico::kExcluirNota =
-    u"Excluindo a nota, todos os itens que a fazem parte dela serão excluídos não poderão mais serem recuperados. "
+    u"Excluindo a nota, todos os itens que a fazem parte dela serão excluídos não poderão mais "
+    u"serem recuperados. "
     u"Deseja excluir mesmo assim?"_s;
 
 namespace {
@@ -63,12 +64,14 @@ constexpr auto kInsereItem = R"(
 insert into nfsaidasitens (codprod, prvenda, vltotalnf, und, numnota, qtsaida, numtranssaida, codusur, usuario)
 values (:codprod, :prvenda, :vltotalnf, :und, :numnota, :qtsaida, :numtranssaida, :codusur, :usuario))";
 
-constexpr auto kInsereComplemento = "insert into CadComplementoItens (NumSaidas, Complemento) values (:numsaidas, null)";
+constexpr auto kInsereComplemento =
+    "insert into CadComplementoItens (NumSaidas, Complemento) values (:numsaidas, null)";
 
 // Service numbers are typed, not taken from a counter: every check of one
 // runs under the lock of the parameters row, so two workstations typing the
 // same number at once see each other's invoice.
-constexpr auto kTrava = "select codempresa from cadparametos order by codempresa limit 1 for update";
+constexpr auto kTrava =
+    "select codempresa from cadparametos order by codempresa limit 1 for update";
 constexpr auto kOutraNota = R"(
 select numtranssaida from nfsaidas
 where tipo = 'S' and numnota = :numnota and dtcancel is null and numtranssaida <> :numtranssaida
@@ -118,11 +121,13 @@ void TfrmGeradorNFServico::createControls()
         const qint64 numnota = q.FieldByName(u"numnota"_s).AsInteger();
         // A number is checked when it is given, not at every later write of
         // its invoice (a reprint of an old invoice stays possible).
-        if (numnota == 0
-            || (q.State() == DatasetState::Edit && q.StoredValue(u"numnota"_s).toLongLong() == numnota))
+        if (numnota == 0 || (q.State() == DatasetState::Edit &&
+                             q.StoredValue(u"numnota"_s).toLongLong() == numnota))
             return true;
         platform::sql::value(kTrava);
-        const qint64 own = q.FieldByName(u"numtranssaida"_s).IsNull() ? 0 : q.FieldByName(u"numtranssaida"_s).AsInteger();
+        const qint64 own = q.FieldByName(u"numtranssaida"_s).IsNull()
+                               ? 0
+                               : q.FieldByName(u"numtranssaida"_s).AsInteger();
         if (!platform::sql::any(kOutraNota, {{"numnota", numnota}, {"numtranssaida", own}}))
             return true;
         m_refusedNumber = numnota;
@@ -207,28 +212,28 @@ void TfrmGeradorNFServico::createControls()
 void TfrmGeradorNFServico::layOut()
 {
     setClientSize(820, 560);
-    LayOutHeaderButtons({btnNovo, btnAlterar, btnSalvar, btnCancelar, btnLocalizar, btnImprimir, btnExcluir, btnSair});
+    LayOutHeaderButtons({btnNovo, btnAlterar, btnSalvar, btnCancelar, btnLocalizar, btnImprimir,
+                         btnExcluir, btnSair});
     using namespace layout;
     VBox{Tabs{"pgcNota",
               {{u"Detalhes da Nota"_s,
                 VBox{Group{u"Nota"_s,
-                           Form{{u"Cod. Cliente:", edtCodCli, u"Dt. Emissão:", edtDtEmissao, u"Hora:", edtHrEmissao,
-                                 u"Transação", lblTransacao},
+                           Form{{u"Cod. Cliente:", edtCodCli, u"Dt. Emissão:", edtDtEmissao,
+                                 u"Hora:", edtHrEmissao, u"Transação", lblTransacao},
                                 {u"Cliente:", lblCliente},
                                 {u"Endereço:", lblEndereco},
                                 {u"Bairro:", lblBairro, u"Cidade:", lblCidade},
                                 {u"CNPJ/CPF:", HBox{lblCNPJ, lblCPF, Stretch{}}},
                                 {u"Nº Nota:", HBox{edtNumNota, Stretch{}}}}},
                      Group{u"Serviço"_s,
-                           Form{{u"Cód. Serviço:", edtCodServico, u"Quantidade:", edtQuantidade, u"Valor Unitário:",
-                                 edtVlUnitario, btnInserir},
+                           Form{{u"Cód. Serviço:", edtCodServico, u"Quantidade:", edtQuantidade,
+                                 u"Valor Unitário:", edtVlUnitario, btnInserir},
                                 {u"Serviço:", lblServico}}},
-                     grdItens,
-                     HBox{Stretch{}, Form{{u"Total:", lblTotal}}}}}}}}
+                     grdItens, HBox{Stretch{}, Form{{u"Total:", lblTotal}}}}}}}}
         .attachTo(Panel2);
     Form{{edtComplemento}, {btnFecharComplemento}}.attachTo(pnlComplemento);
-    Form{{edtObservacoes[0]}, {edtObservacoes[1]}, {edtObservacoes[2]}, {edtObservacoes[3]},
-         {edtObservacoes[4]}, {btnFecharObservacoes}}
+    Form{{edtObservacoes[0]}, {edtObservacoes[1]}, {edtObservacoes[2]},
+         {edtObservacoes[3]}, {edtObservacoes[4]}, {btnFecharObservacoes}}
         .attachTo(pnlObservacoes);
     for (QGroupBox *panel : {pnlComplemento, pnlObservacoes}) {
         panel->setAutoFillBackground(true);
@@ -250,7 +255,8 @@ void TfrmGeradorNFServico::connectHandlers()
     onClick(btnFecharComplemento, &TfrmGeradorNFServico::btnFecharComplementoClick);
     onClick(btnFecharObservacoes, &TfrmGeradorNFServico::btnFecharObservacoesClick);
     const auto action = [this](QAction *a, void (TfrmGeradorNFServico::*handler)()) {
-        connect(a, &QAction::triggered, this, [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); });
+        connect(a, &QAction::triggered, this,
+                [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); });
     };
     action(ExcluirItem1, &TfrmGeradorNFServico::ExcluirItem1Click);
     action(InformarComplemento1, &TfrmGeradorNFServico::InformarComplemento1Click);
@@ -264,7 +270,9 @@ void TfrmGeradorNFServico::connectHandlers()
 
 qint64 TfrmGeradorNFServico::transaction() const
 {
-    return qryNota->Active() && !qryNota->IsEmpty() ? qryNota->FieldByName(u"numtranssaida"_s).AsInteger() : 0;
+    return qryNota->Active() && !qryNota->IsEmpty()
+               ? qryNota->FieldByName(u"numtranssaida"_s).AsInteger()
+               : 0;
 }
 
 // The header's and the lines' fields, and the buttons of a piece of work
@@ -297,13 +305,16 @@ void TfrmGeradorNFServico::readLines()
 {
     const qint64 key = transaction();
     platform::sql::reopen(qryItens, {{"numtranssaida", key}});
-    m_total = platform::Money::fromDouble(platform::sql::value(kTotal, {{"numtranssaida", key}}).toDouble());
+    m_total = platform::Money::fromDouble(
+        platform::sql::value(kTotal, {{"numtranssaida", key}}).toDouble());
     lblTotal->setText(platform::FormatFloat(u",0.00"_s, m_total));
 }
 
 void TfrmGeradorNFServico::showCustomer()
 {
-    const qint64 codcli = qryNota->Active() && !qryNota->IsEmpty() ? qryNota->FieldByName(u"codcli"_s).AsInteger() : 0;
+    const qint64 codcli = qryNota->Active() && !qryNota->IsEmpty()
+                              ? qryNota->FieldByName(u"codcli"_s).AsInteger()
+                              : 0;
     platform::sql::reopen(qryCliente, {{"codcli", codcli}});
     m_customerFound = codcli != 0 && !qryCliente->IsEmpty();
 }
@@ -343,7 +354,8 @@ void TfrmGeradorNFServico::btnNovoClick()
     qryNota->FieldByName(u"usuario"_s).setValue(CurrentLogin);
     if (!qryNota->Post())
         return;
-    qryNota->ParamByName(u"numtranssaida"_s).setValue(qryNota->FieldByName(u"numtranssaida"_s).value());
+    qryNota->ParamByName(u"numtranssaida"_s)
+        .setValue(qryNota->FieldByName(u"numtranssaida"_s).value());
     qryNota->Edit();
     showCustomer();
     readLines();
@@ -382,7 +394,8 @@ void TfrmGeradorNFServico::edtCodServicoExit()
     if (!qryServico->IsEmpty()) {
         lblServico->setText(qryServico->FieldByName(u"descricao"_s).AsString());
         edtQuantidade->setText(u"1"_s);
-        edtVlUnitario->setText(platform::FormatFloat(u"0.00"_s, qryServico->FieldByName(u"punit"_s).AsMoney()));
+        edtVlUnitario->setText(
+            platform::FormatFloat(u"0.00"_s, qryServico->FieldByName(u"punit"_s).AsMoney()));
         return;
     }
     lblServico->clear();
@@ -403,8 +416,8 @@ void TfrmGeradorNFServico::edtVlUnitarioExit()
     if (!edtVlUnitario->text().trimmed().isEmpty())
         return;
     const platform::Money price = qryServico->Active() && !qryServico->IsEmpty()
-        ? qryServico->FieldByName(u"punit"_s).AsMoney()
-        : platform::Money();
+                                      ? qryServico->FieldByName(u"punit"_s).AsMoney()
+                                      : platform::Money();
     edtVlUnitario->setText(platform::FormatFloat(u"0.00"_s, price));
 }
 
@@ -419,7 +432,8 @@ void TfrmGeradorNFServico::btnInserirClick()
     }
     const QString numnota = edtNumNota->text().trimmed();
     if (numnota.isEmpty() || numnota == u"0"_s) {
-        platform::Warn(this, u"Por favor, informe um número para a nota fiscal."_s, platform::titles::Atencao);
+        platform::Warn(this, u"Por favor, informe um número para a nota fiscal."_s,
+                       platform::titles::Atencao);
         return;
     }
     platform::sql::reopen(qryServico, {{"codprod", codeOf(edtCodServico)}});
@@ -430,7 +444,8 @@ void TfrmGeradorNFServico::btnInserirClick()
     edtQuantidadeExit();
     edtVlUnitarioExit();
     const double quantity = platform::StrToFloat(StripDots(edtQuantidade->text().trimmed()));
-    const platform::Money price = platform::Money::parseTyped(StripDots(edtVlUnitario->text().trimmed()));
+    const platform::Money price =
+        platform::Money::parseTyped(StripDots(edtVlUnitario->text().trimmed()));
     if (!qryNota->inputAccepted())
         return;
 
@@ -447,7 +462,8 @@ void TfrmGeradorNFServico::btnInserirClick()
                                          {"numtranssaida", key},
                                          {"codusur", userCode()},
                                          {"usuario", CurrentLogin}});
-        platform::sql::run(kInsereComplemento, {{"numsaidas", platform::sql::value("select last_insert_id()")}});
+        platform::sql::run(kInsereComplemento,
+                           {{"numsaidas", platform::sql::value("select last_insert_id()")}});
         const double sum = platform::sql::value(kTotal, {{"numtranssaida", key}}).toDouble();
         qryNota->FieldByName(u"vlnota"_s).setValue(sum);
         qryNota->FieldByName(u"vlprod"_s).setValue(sum);
@@ -479,9 +495,12 @@ void TfrmGeradorNFServico::ExcluirItem1Click()
     const QVariant numsaidas = qryItens->FieldByName(u"numsaidas"_s).value();
     {
         platform::Transaction work;
-        platform::sql::run("delete from nfsaidasitens where numsaidas = :numsaidas", {{"numsaidas", numsaidas}});
-        platform::sql::run("delete from CadComplementoItens where NumSaidas = :numsaidas", {{"numsaidas", numsaidas}});
-        const double sum = platform::sql::value(kTotal, {{"numtranssaida", transaction()}}).toDouble();
+        platform::sql::run("delete from nfsaidasitens where numsaidas = :numsaidas",
+                           {{"numsaidas", numsaidas}});
+        platform::sql::run("delete from CadComplementoItens where NumSaidas = :numsaidas",
+                           {{"numsaidas", numsaidas}});
+        const double sum =
+            platform::sql::value(kTotal, {{"numtranssaida", transaction()}}).toDouble();
         qryNota->FieldByName(u"vlnota"_s).setValue(sum);
         qryNota->FieldByName(u"vlprod"_s).setValue(sum);
         if (postHeader())
@@ -501,7 +520,8 @@ void TfrmGeradorNFServico::InformarComplemento1Click()
 {
     if (!qryItens->Active() || qryItens->IsEmpty())
         return;
-    platform::sql::reopen(qryComplemento, {{"numsaidas", qryItens->FieldByName(u"numsaidas"_s).value()}});
+    platform::sql::reopen(qryComplemento,
+                          {{"numsaidas", qryItens->FieldByName(u"numsaidas"_s).value()}});
     if (qryComplemento->IsEmpty())
         return;
     qryComplemento->Edit();
@@ -514,8 +534,9 @@ void TfrmGeradorNFServico::btnFecharComplementoClick()
 {
     if (editing(qryComplemento) && !qryComplemento->Post())
         return;
-    const QVariant current = qryItens->Active() && !qryItens->IsEmpty() ? qryItens->FieldByName(u"numsaidas"_s).value()
-                                                                        : QVariant();
+    const QVariant current = qryItens->Active() && !qryItens->IsEmpty()
+                                 ? qryItens->FieldByName(u"numsaidas"_s).value()
+                                 : QVariant();
     readLines();
     if (current.isValid())
         qryItens->Locate(u"numsaidas"_s, current);
@@ -563,7 +584,8 @@ void TfrmGeradorNFServico::btnCancelarClick()
     if (m_work == Work::New) {
         const qint64 key = transaction();
         qryNota->Cancel();
-        platform::sql::run("delete from nfsaidas where numtranssaida = :numtranssaida", {{"numtranssaida", key}});
+        platform::sql::run("delete from nfsaidas where numtranssaida = :numtranssaida",
+                           {{"numtranssaida", key}});
         qryNota->Close();
         qryCliente->Close();
         qryItens->Close();
@@ -624,16 +646,20 @@ void TfrmGeradorNFServico::btnExcluirClick()
     const qint64 key = transaction();
     if (key == 0)
         return;
-    const platform::Button answer = platform::MessageBox(
-        this, {.text = kExcluirNota, .title = platform::titles::Atencao, .icon = platform::Icon::Warning,
-               .buttons = platform::Button::Yes | platform::Button::No});
+    const platform::Button answer =
+        platform::MessageBox(this, {.text = kExcluirNota,
+                                    .title = platform::titles::Atencao,
+                                    .icon = platform::Icon::Warning,
+                                    .buttons = platform::Button::Yes | platform::Button::No});
     if (answer != platform::Button::Yes)
         return;
     {
         platform::Transaction work;
         platform::sql::run(kExcluiComplementos, {{"numtranssaida", key}});
-        platform::sql::run("delete from nfsaidasitens where numtranssaida = :numtranssaida", {{"numtranssaida", key}});
-        platform::sql::run("delete from nfsaidas where numtranssaida = :numtranssaida", {{"numtranssaida", key}});
+        platform::sql::run("delete from nfsaidasitens where numtranssaida = :numtranssaida",
+                           {{"numtranssaida", key}});
+        platform::sql::run("delete from nfsaidas where numtranssaida = :numtranssaida",
+                           {{"numtranssaida", key}});
         work.commit();
     }
     platform::Inform(this, u"Nota excluída com sucesso!!!"_s, platform::titles::Informacao);
@@ -654,7 +680,8 @@ void TfrmGeradorNFServico::btnImprimirClick()
     btnExcluir->setEnabled(false);
     const std::optional<invoiceprint::FormLayout> layout = invoiceprint::FormLayout::service();
     if (!layout) {
-        platform::Warn(this, u"Nenhum layout de nota fiscal de serviço foi escolhido nos parâmetros."_s,
+        platform::Warn(this,
+                       u"Nenhum layout de nota fiscal de serviço foi escolhido nos parâmetros."_s,
                        platform::titles::Atencao);
         return;
     }

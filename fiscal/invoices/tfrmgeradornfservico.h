@@ -13,7 +13,7 @@ class QPushButton;
 namespace platform {
 class DBGrid;
 class Query;
-}
+} // namespace platform
 
 // Service invoices typed by hand: the customer, a number of the clerk's own,
 // service lines (products not for resale) with a free complement each, and
@@ -30,21 +30,23 @@ public:
     static const QString kNumeroUsado; // %1: the number
     static const QString kExcluirNota;
 
-    platform::Query *qryNota = nullptr;        // the header row, edited
+    platform::Query *qryNota = nullptr; // the header row, edited
     platform::Query *qryCliente = nullptr;
     platform::Query *qryServico = nullptr;
     platform::Query *qryItens = nullptr;       // lines with their complements
     platform::Query *qryComplemento = nullptr; // the complement of one line, edited
 
-    QLineEdit *edtCodCli = nullptr, *edtDtEmissao = nullptr, *edtHrEmissao = nullptr, *edtNumNota = nullptr;
-    QLabel *lblTransacao = nullptr, *lblCliente = nullptr, *lblEndereco = nullptr, *lblBairro = nullptr,
-           *lblCidade = nullptr, *lblCNPJ = nullptr, *lblCPF = nullptr;
+    QLineEdit *edtCodCli = nullptr, *edtDtEmissao = nullptr, *edtHrEmissao = nullptr,
+              *edtNumNota = nullptr;
+    QLabel *lblTransacao = nullptr, *lblCliente = nullptr, *lblEndereco = nullptr,
+           *lblBairro = nullptr, *lblCidade = nullptr, *lblCNPJ = nullptr, *lblCPF = nullptr;
     QLineEdit *edtCodServico = nullptr, *edtQuantidade = nullptr, *edtVlUnitario = nullptr;
     QLabel *lblServico = nullptr;
     QLabel *lblTotal = nullptr;
     platform::DBGrid *grdItens = nullptr;
 
-    QAction *ExcluirItem1 = nullptr, *InformarComplemento1 = nullptr, *ObservacaoAleatoria1 = nullptr;
+    QAction *ExcluirItem1 = nullptr, *InformarComplemento1 = nullptr,
+            *ObservacaoAleatoria1 = nullptr;
 
     QGroupBox *pnlComplemento = nullptr;
     QLineEdit *edtComplemento = nullptr;
@@ -53,9 +55,9 @@ public:
     QList<QLineEdit *> edtObservacoes;
     QPushButton *btnFecharObservacoes = nullptr;
 
-    QPushButton *btnNovo = nullptr, *btnAlterar = nullptr, *btnSalvar = nullptr, *btnCancelar = nullptr,
-                *btnSair = nullptr, *btnLocalizar = nullptr, *btnImprimir = nullptr, *btnExcluir = nullptr,
-                *btnInserir = nullptr;
+    QPushButton *btnNovo = nullptr, *btnAlterar = nullptr, *btnSalvar = nullptr,
+                *btnCancelar = nullptr, *btnSair = nullptr, *btnLocalizar = nullptr,
+                *btnImprimir = nullptr, *btnExcluir = nullptr, *btnInserir = nullptr;
 
     void btnNovoClick();
     void btnAlterarClick();

@@ -30,7 +30,11 @@ namespace {
 // ---- The list.
 
 // The filters' columns: this window's own names, never typed text.
-const char *const kFiltros[] = {"c.cliente", "c.cpf", "c.cnpj", "c.ie", "cast(n.numnota as char)",
+const char *const kFiltros[] = {"c.cliente",
+                                "c.cpf",
+                                "c.cnpj",
+                                "c.ie",
+                                "cast(n.numnota as char)",
                                 "cast(n.numtranssaida as char)"};
 
 constexpr auto kNotas = R"(
@@ -44,7 +48,8 @@ order by n.dtemissao, n.numnota, %1)";
 // ---- The edit window.
 
 constexpr auto kNota = "select * from nfsaidas where numtranssaida = :numtranssaida";
-constexpr auto kItens = "select * from nfsaidasitens where numtranssaida = :numtranssaida order by numsaidas";
+constexpr auto kItens =
+    "select * from nfsaidasitens where numtranssaida = :numtranssaida order by numsaidas";
 constexpr auto kCliente = R"(
 select codcli, cliente, endereco, bairro, cidade, uf, cep, cnpj, cpf, ie from cadcliente where codcli = :codcli)";
 constexpr auto kCFOP = "select Descricao from cadcfop where cfop = :cfop order by codcfop limit 1";
@@ -52,7 +57,8 @@ constexpr auto kCFOP = "select Descricao from cadcfop where cfop = :cfop order b
 // The header as it stands, locked for the change that follows.
 constexpr auto kTravaNota = R"(
 select dtcancel, ProtocoloNFe, EntSai, tipo from nfsaidas where numtranssaida = :numtranssaida for update)";
-constexpr auto kClienteNasLinhas = "update nfsaidasitens set codcli = :codcli where numtranssaida = :numtranssaida";
+constexpr auto kClienteNasLinhas =
+    "update nfsaidasitens set codcli = :codcli where numtranssaida = :numtranssaida";
 
 bool editing(const platform::Query *query)
 {
@@ -78,7 +84,8 @@ void TfrmVisualizaNotaSaida::createControls()
     qryNotas = dataset(u"qryNotas"_s);
     btnSair = HeaderButton("btnSair", u"Sair"_s, 6);
     rgFiltros = new platform::RadioGroup(
-        "rgFiltros", u"Filtros"_s, {u"Cliente"_s, u"CPF"_s, u"CNPJ"_s, u"IE"_s, u"Nº Nota"_s, u"Nº Selo"_s}, 6, this);
+        "rgFiltros", u"Filtros"_s,
+        {u"Cliente"_s, u"CPF"_s, u"CNPJ"_s, u"IE"_s, u"Nº Nota"_s, u"Nº Selo"_s}, 6, this);
     rgFiltros->setItemIndex(0);
     edtPesquisa = new QLineEdit(this);
     edtPesquisa->setObjectName(u"edtPesquisa"_s);
@@ -89,7 +96,8 @@ void TfrmVisualizaNotaSaida::createControls()
                                    gridColumn(u"dtemissao"_s, u"Emissão"_s, 80),
                                    gridColumn(u"dtcancel"_s, u"Cancelamento"_s, 90),
                                    gridColumn(u"SeloFiscal"_s, u"Selo Fiscal"_s, 80),
-                                   gridColumn(u"serie"_s, u"Série"_s, 50), gridColumn(u"cfop"_s, u"CFOP"_s, 50),
+                                   gridColumn(u"serie"_s, u"Série"_s, 50),
+                                   gridColumn(u"cfop"_s, u"CFOP"_s, 50),
                                    gridColumn(u"vlnota"_s, u"Valor"_s, 90, u"##,##0.00"_s),
                                    gridColumn(u"codcli"_s, u"Cód. Cliente"_s, 80),
                                    gridColumn(u"cliente"_s, u"Cliente"_s, 260)});
@@ -106,8 +114,10 @@ void TfrmVisualizaNotaSaida::layOut()
 void TfrmVisualizaNotaSaida::connectHandlers()
 {
     onClick(btnSair, &TfrmVisualizaNotaSaida::btnSairClick);
-    connect(rgFiltros, &platform::RadioGroup::itemClicked, this, [this] { platform::guarded([this] { AbreConsulta(); }); });
-    connect(edtPesquisa, &QLineEdit::textChanged, this, [this] { platform::guarded([this] { AbreConsulta(); }); });
+    connect(rgFiltros, &platform::RadioGroup::itemClicked, this,
+            [this] { platform::guarded([this] { AbreConsulta(); }); });
+    connect(edtPesquisa, &QLineEdit::textChanged, this,
+            [this] { platform::guarded([this] { AbreConsulta(); }); });
     connect(DBGrid1, &platform::DBGrid::rowDoubleClicked, this,
             [this] { platform::guarded([this] { DBGrid1DblClick(); }); });
     connect(DBGrid1, &platform::DBGrid::enterPressed, this,
@@ -117,8 +127,8 @@ void TfrmVisualizaNotaSaida::connectHandlers()
 void TfrmVisualizaNotaSaida::AbreConsulta()
 {
     const QVariant keep = qryNotas->Active() && !qryNotas->IsEmpty()
-        ? qryNotas->FieldByName(u"numtranssaida"_s).value()
-        : QVariant();
+                              ? qryNotas->FieldByName(u"numtranssaida"_s).value()
+                              : QVariant();
     const int filter = qBound(0, rgFiltros->itemIndex(), int(std::size(kFiltros)) - 1);
     qryNotas->Close();
     qryNotas->setSql(QString::fromLatin1(kNotas).arg(QLatin1StringView(kFiltros[filter])));
@@ -170,7 +180,8 @@ void TfrmEdicaoNFSaida::createControls()
     qryItens = dataset(u"qryItens"_s, QString::fromLatin1(kItens));
     qryItens->setUpdateTable(u"nfsaidasitens"_s, u"numsaidas"_s);
     qryItens->BeforePost = [this](platform::Query &q) {
-        const auto header = platform::sql::rows(kTravaNota, {{"numtranssaida", m_invoice.numtranssaida}});
+        const auto header =
+            platform::sql::rows(kTravaNota, {{"numtranssaida", m_invoice.numtranssaida}});
         if (header->IsEmpty())
             return true;
         if (!header->FieldByName(u"ProtocoloNFe"_s).IsNull()) {
@@ -179,13 +190,15 @@ void TfrmEdicaoNFSaida::createControls()
         }
         // What a valid goods invoice took from the fiscal stock follows its
         // lines; a cancelled one gave it back already, a service one took none.
-        if (!header->FieldByName(u"dtcancel"_s).IsNull() || header->FieldByName(u"tipo"_s).AsString() == u"S"_s)
+        if (!header->FieldByName(u"dtcancel"_s).IsNull() ||
+            header->FieldByName(u"tipo"_s).AsString() == u"S"_s)
             return true;
         const int issued = header->FieldByName(u"EntSai"_s).AsString() == u"ENTRADA"_s ? 1 : -1;
         const bool update = q.State() == DatasetState::Edit;
         const QVariant oldProduct = update ? q.StoredValue(u"codprod"_s) : QVariant();
         const stock::Quantity oldQt =
-            update ? stock::Quantity::fromDouble(q.StoredValue(u"qtsaida"_s).toDouble()) : stock::Quantity();
+            update ? stock::Quantity::fromDouble(q.StoredValue(u"qtsaida"_s).toDouble())
+                   : stock::Quantity();
         const QVariant newProduct = q.FieldByName(u"codprod"_s).value();
         const stock::Quantity newQt = q.FieldByName(u"qtsaida"_s).AsMoney();
         if (oldProduct.toLongLong() == newProduct.toLongLong() && oldQt == newQt)
@@ -204,16 +217,19 @@ void TfrmEdicaoNFSaida::createControls()
     edtCodCli = boundEdit("edtCodCli", qryNota, u"codcli"_s);
     edtCFOP = boundEdit("edtCFOP", qryNota, u"cfop"_s);
     lblDescCFOP = label("lblDescCFOP");
-    rgModFrete = new platform::RadioGroup("rgModFrete", u"Modo do Frete"_s, {u"Emitente"_s, u"Destinatário"_s}, 2, this);
+    rgModFrete = new platform::RadioGroup("rgModFrete", u"Modo do Frete"_s,
+                                          {u"Emitente"_s, u"Destinatário"_s}, 2, this);
 
     grdItens = new platform::DBGrid(this);
     grdItens->setObjectName(u"grdItens"_s);
     QList<platform::GridColumn> columns;
     for (const char *column :
-         {"dtsaida", "dtemissao", "codprod", "und", "prvenda", "aliqicms", "bsicms", "vlicms", "qtsaida", "qtsaiger",
-          "aliqipi", "bsipi", "vlipi", "vltotalnf", "vltotalnfger", "numnota", "serie", "cfop", "codconta", "aliqdesc",
-          "codusur", "usuario", "codcli", "AliqPIS", "VlBasePIS", "VlPIS", "AliqCofins", "VlBaseCofins", "VlCofins",
-          "CST", "CustoContabil"})
+         {"dtsaida",      "dtemissao", "codprod",      "und",          "prvenda",  "aliqicms",
+          "bsicms",       "vlicms",    "qtsaida",      "qtsaiger",     "aliqipi",  "bsipi",
+          "vlipi",        "vltotalnf", "vltotalnfger", "numnota",      "serie",    "cfop",
+          "codconta",     "aliqdesc",  "codusur",      "usuario",      "codcli",   "AliqPIS",
+          "VlBasePIS",    "VlPIS",     "AliqCofins",   "VlBaseCofins", "VlCofins", "CST",
+          "CustoContabil"})
         columns << gridColumn(QString::fromLatin1(column), QString::fromLatin1(column));
     grdItens->setDataset(qryItens, columns);
     grdItens->setEditable(true);
@@ -234,35 +250,45 @@ void TfrmEdicaoNFSaida::layOut()
     using namespace layout;
     VBox{Tabs{"pgcNota",
               {{u"Detalhes"_s,
-                VBox{Form{{u"Código do Cliente:", edtCodCli, u"Nome:", shown("lblCliente", qryCliente, "cliente")},
+                VBox{Form{{u"Código do Cliente:", edtCodCli, u"Nome:",
+                           shown("lblCliente", qryCliente, "cliente")},
                           {u"Endereço:", shown("lblEndereco", qryCliente, "endereco"), u"Bairro:",
                            shown("lblBairro", qryCliente, "bairro")},
                           {u"Cidade:", shown("lblCidade", qryCliente, "cidade"), u"UF:",
-                           shown("lblUF", qryCliente, "uf"), u"CEP:", shown("lblCEP", qryCliente, "cep")},
-                          {u"CNPJ:", shown("lblCNPJ", qryCliente, "cnpj"), u"CPF:", shown("lblCPF", qryCliente, "cpf"),
-                           u"IE:", shown("lblIE", qryCliente, "ie")},
+                           shown("lblUF", qryCliente, "uf"), u"CEP:",
+                           shown("lblCEP", qryCliente, "cep")},
+                          {u"CNPJ:", shown("lblCNPJ", qryCliente, "cnpj"), u"CPF:",
+                           shown("lblCPF", qryCliente, "cpf"), u"IE:",
+                           shown("lblIE", qryCliente, "ie")},
                           {u"CFOP:", edtCFOP, lblDescCFOP},
                           {u"Nota de Compra:", edit("edtNotaCompra", "numnotacompra"), u"Emissão:",
-                           edit("edtDtEmissao", "dtemissao"), u"Hr. Emissão:", edit("edtHrEmissao", "hremissao")},
-                          {u"Série:", edit("edtSerie", "serie"), u"Vl Nota:", edit("edtVlNota", "vlnota"),
-                           u"Vl Produtos:", edit("edtVlProd", "vlprod")},
-                          {u"SeloFiscal", edit("edtSeloFiscal", "SeloFiscal"), u"Tipo:", shown("lblTipo", qryNota, "tipo"),
-                           u"Nº Nota:", shown("lblNumNota", qryNota, "numnota")},
+                           edit("edtDtEmissao", "dtemissao"), u"Hr. Emissão:",
+                           edit("edtHrEmissao", "hremissao")},
+                          {u"Série:", edit("edtSerie", "serie"), u"Vl Nota:",
+                           edit("edtVlNota", "vlnota"), u"Vl Produtos:",
+                           edit("edtVlProd", "vlprod")},
+                          {u"SeloFiscal", edit("edtSeloFiscal", "SeloFiscal"), u"Tipo:",
+                           shown("lblTipo", qryNota, "tipo"), u"Nº Nota:",
+                           shown("lblNumNota", qryNota, "numnota")},
                           {u"ChaveNFe", shown("lblChaveNFe", qryNota, "ChaveNFe")},
-                          {u"Dt. Cancelamento:", shown("lblDtCancel", qryNota, "dtcancel"), u"Usuário Cancelamento:",
-                           shown("lblUsurCancel", qryNota, "usurcancel"), u"Cód. Usuário Cancelamento:",
+                          {u"Dt. Cancelamento:", shown("lblDtCancel", qryNota, "dtcancel"),
+                           u"Usuário Cancelamento:", shown("lblUsurCancel", qryNota, "usurcancel"),
+                           u"Cód. Usuário Cancelamento:",
                            shown("lblCodUsurCancel", qryNota, "codusurcancel")}},
                      rgModFrete}},
                {u"Impostos e Despesas"_s,
                 Form{{u"Vl Base ST:", edit("edtVlBaseST", "VlBaseST"), u"Vl Substituição:",
-                      edit("edtVlSubstituicao", "vlsubstituicao"), u"Vl PIS:", edit("edtVlPIS", "VlPIS")},
-                     {u"Vl IPI:", edit("edtVlIPI", "VlIPI"), u"VlII", edit("edtVlII", "VlII"), u"Vl ICMS:",
-                      edit("edtVlICMS", "vlicms")},
-                     {u"% IPI:", edit("edtPerIPI", "PerIpi"), u"Vl Cofins:", edit("edtVlCofins", "VlCofins"),
-                      u"Vl Frete:", edit("edtVlFrete", "VlFrete")},
+                      edit("edtVlSubstituicao", "vlsubstituicao"), u"Vl PIS:",
+                      edit("edtVlPIS", "VlPIS")},
+                     {u"Vl IPI:", edit("edtVlIPI", "VlIPI"), u"VlII", edit("edtVlII", "VlII"),
+                      u"Vl ICMS:", edit("edtVlICMS", "vlicms")},
+                     {u"% IPI:", edit("edtPerIPI", "PerIpi"), u"Vl Cofins:",
+                      edit("edtVlCofins", "VlCofins"), u"Vl Frete:", edit("edtVlFrete", "VlFrete")},
                      {u"Vl Seguro:", edit("edtVlSeguro", "VlSeguro"), u"Vl Desp. Acessoria",
-                      edit("edtVlDespAcessoria", "vldespacessoria"), u"Base ICMS:", edit("edtBaseICMS", "baseicms")},
-                     {u"% ICMS:", edit("edtPerICMS", "pericms"), u"Vl Desconto:", edit("edtVlDesconto", "VlDesconto")}}},
+                      edit("edtVlDespAcessoria", "vldespacessoria"), u"Base ICMS:",
+                      edit("edtBaseICMS", "baseicms")},
+                     {u"% ICMS:", edit("edtPerICMS", "pericms"), u"Vl Desconto:",
+                      edit("edtVlDesconto", "VlDesconto")}}},
                {u"Transportador"_s,
                 Form{{u"Transportador:", edit("edtTransportador", "Transportador")},
                      {u"Inscrição Estadual:", edit("edtIETransportador", "IETransportador")},
@@ -271,7 +297,8 @@ void TfrmEdicaoNFSaida::layOut()
                       edit("edtUFTransportador", "UFTransportador")},
                      {u"CNPJ:", edit("edtCNPJTransportador", "CNPJTransportador"), u"CPF:",
                       edit("edtCPFTransportador", "CPFTransportador")},
-                     {u"UF Veículo:", edit("edtUFVeiculo", "UFVeiculo"), u"Placa:", edit("edtPlaca", "PlacaVeiculo")}}}}},
+                     {u"UF Veículo:", edit("edtUFVeiculo", "UFVeiculo"), u"Placa:",
+                      edit("edtPlaca", "PlacaVeiculo")}}}}},
          grdItens}
         .attachTo(Panel2);
     pgcNota = findChild<QTabWidget *>(u"pgcNota"_s);
@@ -280,9 +307,10 @@ void TfrmEdicaoNFSaida::layOut()
     for (const char *name : {"edtUFTransportador", "edtUFVeiculo", "edtPlaca"})
         setCharCase(findChild<QLineEdit *>(QString::fromLatin1(name)), CharCase::Upper);
     // Amounts stop at the cent.
-    for (const char *name : {"edtVlNota", "edtVlProd", "edtVlBaseST", "edtVlSubstituicao", "edtVlPIS", "edtVlIPI",
-                             "edtVlII", "edtVlICMS", "edtVlCofins", "edtVlFrete", "edtVlSeguro", "edtVlDespAcessoria",
-                             "edtBaseICMS", "edtVlDesconto"})
+    for (const char *name :
+         {"edtVlNota", "edtVlProd", "edtVlBaseST", "edtVlSubstituicao", "edtVlPIS", "edtVlIPI",
+          "edtVlII", "edtVlICMS", "edtVlCofins", "edtVlFrete", "edtVlSeguro", "edtVlDespAcessoria",
+          "edtBaseICMS", "edtVlDesconto"})
         decimalField(findChild<QLineEdit *>(QString::fromLatin1(name)), 2);
 }
 
@@ -307,7 +335,8 @@ void TfrmEdicaoNFSaida::prepare(const ChosenInvoice &invoice)
         alignLines(codcli, true);
     readLines();
     showCFOP();
-    const QString freight = qryNota->IsEmpty() ? QString() : qryNota->FieldByName(u"ModFrete"_s).AsString();
+    const QString freight =
+        qryNota->IsEmpty() ? QString() : qryNota->FieldByName(u"ModFrete"_s).AsString();
     rgModFrete->setItemIndex(freight == u"DESTINATARIO"_s ? 1 : freight == u"EMITENTE"_s ? 0 : -1);
     pgcNota->setCurrentIndex(0);
     const bool sent = !qryNota->IsEmpty() && !qryNota->FieldByName(u"ProtocoloNFe"_s).IsNull();
@@ -325,9 +354,11 @@ void TfrmEdicaoNFSaida::readLines()
 
 void TfrmEdicaoNFSaida::showCFOP()
 {
-    const QString cfop = qryNota->IsEmpty() ? QString() : qryNota->FieldByName(u"cfop"_s).AsString().trimmed();
+    const QString cfop =
+        qryNota->IsEmpty() ? QString() : qryNota->FieldByName(u"cfop"_s).AsString().trimmed();
     platform::sql::reopen(qryCFOP, {{"cfop", cfop.toLongLong()}});
-    lblDescCFOP->setText(qryCFOP->IsEmpty() ? QString() : qryCFOP->FieldByName(u"Descricao"_s).AsString());
+    lblDescCFOP->setText(qryCFOP->IsEmpty() ? QString()
+                                            : qryCFOP->FieldByName(u"Descricao"_s).AsString());
 }
 
 // Nothing of a sent invoice takes typing.
@@ -347,10 +378,13 @@ bool TfrmEdicaoNFSaida::alignLines(qint64 codcli, bool evenWhenSent)
         return tellRefused();
     {
         platform::Transaction work;
-        const auto header = platform::sql::rows(kTravaNota, {{"numtranssaida", m_invoice.numtranssaida}});
-        m_refusedSent = !evenWhenSent && !header->IsEmpty() && !header->FieldByName(u"ProtocoloNFe"_s).IsNull();
+        const auto header =
+            platform::sql::rows(kTravaNota, {{"numtranssaida", m_invoice.numtranssaida}});
+        m_refusedSent =
+            !evenWhenSent && !header->IsEmpty() && !header->FieldByName(u"ProtocoloNFe"_s).IsNull();
         if (!m_refusedSent) {
-            platform::sql::run(kClienteNasLinhas, {{"codcli", codcli}, {"numtranssaida", m_invoice.numtranssaida}});
+            platform::sql::run(kClienteNasLinhas,
+                               {{"codcli", codcli}, {"numtranssaida", m_invoice.numtranssaida}});
             work.commit();
         }
     }
@@ -407,7 +441,8 @@ void TfrmEdicaoNFSaida::rgModFreteClick()
         return;
     if (!editing(qryNota))
         qryNota->Edit();
-    qryNota->FieldByName(u"ModFrete"_s).setValue(rgModFrete->itemIndex() == 1 ? u"DESTINATARIO"_s : u"EMITENTE"_s);
+    qryNota->FieldByName(u"ModFrete"_s)
+        .setValue(rgModFrete->itemIndex() == 1 ? u"DESTINATARIO"_s : u"EMITENTE"_s);
 }
 
 void TfrmEdicaoNFSaida::btnSairClick()

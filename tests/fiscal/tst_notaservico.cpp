@@ -73,7 +73,7 @@ void startInvoice(TfrmGeradorNFServico &w, const QString &number)
     typeInto(w.edtNumNota, number);
 }
 
-const QStringList kButtons{u"btnNovo"_s, u"btnAlterar"_s, u"btnSalvar"_s, u"btnCancelar"_s,
+const QStringList kButtons{u"btnNovo"_s, u"btnAlterar"_s,   u"btnSalvar"_s,   u"btnCancelar"_s,
                            u"btnSair"_s, u"btnLocalizar"_s, u"btnImprimir"_s, u"btnExcluir"_s};
 
 } // namespace
@@ -81,17 +81,21 @@ const QStringList kButtons{u"btnNovo"_s, u"btnAlterar"_s, u"btnSalvar"_s, u"btnC
 void TestNotaServico::init()
 {
     TestCase::init();
-    tests::truncate({u"nfsaidas"_s, u"nfsaidasitens"_s, u"CadComplementoItens"_s, u"cadcliente"_s, u"cadprod"_s,
-                     u"cadlayoutnf"_s});
+    tests::truncate({u"nfsaidas"_s, u"nfsaidasitens"_s, u"CadComplementoItens"_s, u"cadcliente"_s,
+                     u"cadprod"_s, u"cadlayoutnf"_s});
     tests::exec(u"delete from cadparametos where codempresa <> 1"_s);
     tests::exec(u"insert ignore into cadparametos (codempresa) values (1)"_s);
-    tests::exec(u"update cadparametos set numnota = 1500, SeloFiscal = 700, codLayoutServico = null"_s);
-    tests::exec(u"insert into cadcliente (codcli, cliente, endereco, numero, bairro, cidade, uf, cpf, ie) values "
-                u"(10, 'JOSE DAS COUVES', 'RUA A', '12', 'CENTRO', 'RIO BRANCO', 'AC', '123.456.789-09', 'ISENTO'), "
+    tests::exec(
+        u"update cadparametos set numnota = 1500, SeloFiscal = 700, codLayoutServico = null"_s);
+    tests::exec(u"insert into cadcliente (codcli, cliente, endereco, numero, bairro, cidade, uf, "
+                u"cpf, ie) values "
+                u"(10, 'JOSE DAS COUVES', 'RUA A', '12', 'CENTRO', 'RIO BRANCO', 'AC', "
+                u"'123.456.789-09', 'ISENTO'), "
                 u"(11, 'MARIA RIO', 'RUA B', '7', 'BOSQUE', 'RIO BRANCO', 'AC', '', '')"_s);
-    tests::exec(u"insert into cadprod (codprod, descricao, und, punit, revenda, quota, qtestoque) values "
-                u"(1, 'MAO DE OBRA', 'HR', 80, 'N', 0, 0), (2, 'VISITA TECNICA', 'UN', 45.5, 'N', 0, 0), "
-                u"(3, 'PARAFUSO', 'UN', 2, 'S', 100, 100)"_s);
+    tests::exec(
+        u"insert into cadprod (codprod, descricao, und, punit, revenda, quota, qtestoque) values "
+        u"(1, 'MAO DE OBRA', 'HR', 80, 'N', 0, 0), (2, 'VISITA TECNICA', 'UN', 45.5, 'N', 0, 0), "
+        u"(3, 'PARAFUSO', 'UN', 2, 'S', 100, 100)"_s);
     CurrentUserCode = u"7"_s;
     CurrentLogin = u"MARIA"_s;
 }
@@ -99,13 +103,15 @@ void TestNotaServico::init()
 void TestNotaServico::typeSaveFindChangeDelete()
 {
     TfrmGeradorNFServico w;
-    QCOMPARE(enabledButtons(&w, kButtons), (QStringList{u"btnNovo"_s, u"btnSair"_s, u"btnLocalizar"_s}));
+    QCOMPARE(enabledButtons(&w, kButtons),
+             (QStringList{u"btnNovo"_s, u"btnSair"_s, u"btnLocalizar"_s}));
     startInvoice(w, u"77"_s);
     QCOMPARE(enabledButtons(&w, kButtons), (QStringList{u"btnSalvar"_s, u"btnCancelar"_s}));
     QCOMPARE(w.lblCliente->text(), u"JOSE DAS COUVES"_s);
     // The header is there from "Novo" on.
-    QCOMPARE(row(u"select concat_ws('|', tipo, EntSai, codcli, dtemissao, codusur, usuario) from nfsaidas"_s),
-             u"S|SAIDA|0|2026-03-16|7|MARIA"_s);
+    QCOMPARE(
+        row(u"select concat_ws('|', tipo, EntSai, codcli, dtemissao, codusur, usuario) from nfsaidas"_s),
+        u"S|SAIDA|0|2026-03-16|7|MARIA"_s);
 
     addLine(w, u"1"_s, u"1,5"_s);
     QCOMPARE(w.edtVlUnitario->text(), u"80,00"_s);
@@ -136,15 +142,18 @@ void TestNotaServico::typeSaveFindChangeDelete()
     w.btnSalvar->click();
     QCOMPARE(enabledButtons(&w, kButtons),
              (QStringList{u"btnNovo"_s, u"btnSair"_s, u"btnLocalizar"_s, u"btnImprimir"_s}));
-    QCOMPARE(row(u"select concat_ws('|', numnota, codcli, vlprod, vlnota, ifnull(serie, '-')) from nfsaidas"_s),
-             u"77|10|120|120|-"_s);
-    QCOMPARE(row(u"select concat_ws('|', numnota, ifnull(codcli, '-'), ifnull(dtemissao, '-'), codprod, qtsaida, "
+    QCOMPARE(
+        row(u"select concat_ws('|', numnota, codcli, vlprod, vlnota, ifnull(serie, '-')) from nfsaidas"_s),
+        u"77|10|120|120|-"_s);
+    QCOMPARE(row(u"select concat_ws('|', numnota, ifnull(codcli, '-'), ifnull(dtemissao, '-'), "
+                 u"codprod, qtsaida, "
                  u"prvenda, vltotalnf, und, codusur, usuario) from nfsaidasitens"_s),
              u"77|-|-|1|1.5|80|120|HR|7|MARIA"_s);
     // Its own number: the invoice counters stay, no stock moves.
     QCOMPARE(row(u"select concat_ws('|', numnota, SeloFiscal) from cadparametos"_s), u"1500|700"_s);
-    QCOMPARE(row(u"select group_concat(concat(quota, '/', qtestoque) order by codprod) from cadprod"_s),
-             u"0/0,0/0,100/100"_s);
+    QCOMPARE(
+        row(u"select group_concat(concat(quota, '/', qtestoque) order by codprod) from cadprod"_s),
+        u"0/0,0/0,100/100"_s);
 
     // Found again by the customer's name, with its observations cleared.
     w.edtObservacoes[0]->setText(u"GARANTIA"_s);
@@ -165,8 +174,9 @@ void TestNotaServico::typeSaveFindChangeDelete()
     QCOMPARE(found.edtObservacoes[0]->text(), QString());
     QCOMPARE(found.edtNumNota->text(), u"77"_s);
     QCOMPARE(found.lblTotal->text(), u"120,00"_s);
-    QCOMPARE(enabledButtons(&found, kButtons), (QStringList{u"btnNovo"_s, u"btnAlterar"_s, u"btnSair"_s,
-                                                            u"btnLocalizar"_s, u"btnImprimir"_s, u"btnExcluir"_s}));
+    QCOMPARE(enabledButtons(&found, kButtons),
+             (QStringList{u"btnNovo"_s, u"btnAlterar"_s, u"btnSair"_s, u"btnLocalizar"_s,
+                          u"btnImprimir"_s, u"btnExcluir"_s}));
 
     // Changed: a line more; customer and number stay as they are.
     tests::dialogs().answer(Button::Yes);
@@ -176,7 +186,8 @@ void TestNotaServico::typeSaveFindChangeDelete()
     addLine(found, u"2"_s, u"2"_s, u"40"_s);
     tests::dialogs().answer(Button::Yes);
     found.btnSalvar->click();
-    QCOMPARE(row(u"select concat_ws('|', numnota, vlprod, vlnota) from nfsaidas"_s), u"77|200|200"_s);
+    QCOMPARE(row(u"select concat_ws('|', numnota, vlprod, vlnota) from nfsaidas"_s),
+             u"77|200|200"_s);
     QCOMPARE(tests::dialogs().takeTexts(),
              (QStringList{u"Deseja excluir este ítem?"_s, u"Deseja Salvar este processo?"_s,
                           u"Deseja Alterar esta nota?"_s, u"Deseja Salvar este processo?"_s}));
@@ -193,7 +204,8 @@ void TestNotaServico::typeSaveFindChangeDelete()
     QCOMPARE(told[0].icon, platform::Icon::Warning);
     QCOMPARE(told[0].buttons, platform::Buttons(Button::Yes | Button::No));
     QCOMPARE(told[1].text, u"Nota excluída com sucesso!!!"_s);
-    QCOMPARE(row(u"select concat_ws('|', (select count(*) from nfsaidas), (select count(*) from nfsaidasitens), "
+    QCOMPARE(row(u"select concat_ws('|', (select count(*) from nfsaidas), (select count(*) from "
+                 u"nfsaidasitens), "
                  u"(select count(*) from CadComplementoItens))"_s),
              u"0|0|0"_s);
     QVERIFY(!found.btnExcluir->isEnabled());
@@ -222,7 +234,8 @@ void TestNotaServico::refusalsWriteNothing()
     tests::dialogs().answer(Button::Ok);
     addLine(w, u"0"_s);
     QCOMPARE(tests::dialogs().takeTexts(),
-             (QStringList{u"Por favor, informe o cliente"_s, u"Por favor, informe um número para a nota fiscal."_s,
+             (QStringList{u"Por favor, informe o cliente"_s,
+                          u"Por favor, informe um número para a nota fiscal."_s,
                           u"Não foi encontrado esse serviço. Deseja procurá-lo em uma lista?"_s,
                           u"Por favor, informe o serviço."_s,
                           u"Não foi encontrado esse serviço. Deseja procurá-lo em uma lista?"_s,
@@ -236,9 +249,10 @@ void TestNotaServico::refusalsWriteNothing()
 // number, and a goods invoice's, may be typed.
 void TestNotaServico::numberAlreadyUsed()
 {
-    tests::exec(u"insert into nfsaidas (numtranssaida, tipo, numnota, codcli, dtcancel, serie) values "
-                u"(100, 'S', 88, 11, null, null), (101, 'S', 89, 11, '2026-03-10', null), "
-                u"(102, 'A', 90, 11, null, '1')"_s);
+    tests::exec(
+        u"insert into nfsaidas (numtranssaida, tipo, numnota, codcli, dtcancel, serie) values "
+        u"(100, 'S', 88, 11, null, null), (101, 'S', 89, 11, '2026-03-10', null), "
+        u"(102, 'A', 90, 11, null, '1')"_s);
     TfrmGeradorNFServico w;
     startInvoice(w, u"88"_s);
     tests::dialogs().answer(Button::Ok);
@@ -260,14 +274,16 @@ void TestNotaServico::numberAlreadyUsed()
     typeInto(w.edtNumNota, u"89"_s);
     tests::dialogs().answer(Button::Yes);
     w.btnSalvar->click();
-    QCOMPARE(row(u"select concat_ws('|', numnota, vlnota, vlprod) from nfsaidas where numtranssaida > 102"_s),
-             u"89|0|0"_s);
+    QCOMPARE(
+        row(u"select concat_ws('|', numnota, vlnota, vlprod) from nfsaidas where numtranssaida > 102"_s),
+        u"89|0|0"_s);
     startInvoice(w, u"90"_s);
     addLine(w, u"1"_s);
     tests::dialogs().answer(Button::Yes);
     w.btnSalvar->click();
     QCOMPARE(tests::dialogs().takeTexts().filter(u"já foi usado"_s), QStringList{});
-    QCOMPARE(row(u"select group_concat(concat(numnota, ':', ifnull(vlnota, 0)) order by numtranssaida) from nfsaidas "
+    QCOMPARE(row(u"select group_concat(concat(numnota, ':', ifnull(vlnota, 0)) order by "
+                 u"numtranssaida) from nfsaidas "
                  u"where tipo = 'S' and dtcancel is null"_s),
              u"88:0,89:0,90:80"_s);
 
@@ -280,7 +296,8 @@ void TestNotaServico::numberAlreadyUsed()
     w.btnCancelar->click();
 
     // Two old invoices of one number: changing one of them is no new use.
-    tests::exec(u"insert into nfsaidas (numtranssaida, tipo, numnota, codcli) values (110, 'S', 88, 10)"_s);
+    tests::exec(
+        u"insert into nfsaidas (numtranssaida, tipo, numnota, codcli) values (110, 'S', 88, 10)"_s);
     QVERIFY(w.loadInvoice(110));
     tests::dialogs().answer(Button::Yes);
     w.btnAlterar->click();
@@ -303,7 +320,8 @@ void TestNotaServico::cancelNewInvoice()
     w.btnCancelar->click();
     QCOMPARE(row(u"select count(*) from nfsaidas"_s), u"0"_s);
     QCOMPARE(row(u"select count(*) from nfsaidasitens"_s), u"1"_s);
-    QCOMPARE(enabledButtons(&w, kButtons), (QStringList{u"btnNovo"_s, u"btnSair"_s, u"btnLocalizar"_s}));
+    QCOMPARE(enabledButtons(&w, kButtons),
+             (QStringList{u"btnNovo"_s, u"btnSair"_s, u"btnLocalizar"_s}));
     // "Novo" again starts empty.
     w.edtObservacoes[2]->setText(u"X"_s);
     w.btnNovo->click();
@@ -316,15 +334,19 @@ void TestNotaServico::cancelNewInvoice()
 // complement, the total, the dashes and the observations of the panel.
 void TestNotaServico::printedForm()
 {
-    tests::exec(u"insert into cadlayoutnf (CodLayout, Descricao, QtLinhasDoc, QtColunasDoc, LinNome, ColNome, "
-                u"TamNome, LinCNPJ, ColCNPJ, LinEndereco, ColEndereco, TamEndereco, LinNumero, ColNumero, "
-                u"LinBairro, ColBairro, TamBairro, LinMunicipio, ColMunicipio, LinUF, ColUF, LinIECliente, "
-                u"ColIECliente, LinDtEmissao, ColDtEmissao, LinDescricao, ColDescricao, TamDescricao, ColUnd, "
-                u"ColQtde, ColVlUnit, ColVlTotal, QtdeItens, PulaLinhas, LinVlTotalProdutos, ColVlTotalProdutos, "
-                u"LinVlTotalNF, ColVlTotalNF, LinObsAleatoria, ColObsAleatoria, LinObsAleatoria2, "
-                u"ColObsAleatoria2, TamObsAleatoria2) values "
-                u"(4, 'SERVICO', 24, 80, 3, 1, 30, 3, 50, 4, 1, 20, 4, 30, 5, 1, 10, 5, 20, 5, 40, 5, 50, "
-                u"6, 1, 8, 1, 25, 30, 35, 40, 52, 5, 1, 14, 52, 15, 52, 17, 40, 18, 1, 20)"_s);
+    tests::exec(
+        u"insert into cadlayoutnf (CodLayout, Descricao, QtLinhasDoc, QtColunasDoc, LinNome, "
+        u"ColNome, "
+        u"TamNome, LinCNPJ, ColCNPJ, LinEndereco, ColEndereco, TamEndereco, LinNumero, ColNumero, "
+        u"LinBairro, ColBairro, TamBairro, LinMunicipio, ColMunicipio, LinUF, ColUF, LinIECliente, "
+        u"ColIECliente, LinDtEmissao, ColDtEmissao, LinDescricao, ColDescricao, TamDescricao, "
+        u"ColUnd, "
+        u"ColQtde, ColVlUnit, ColVlTotal, QtdeItens, PulaLinhas, LinVlTotalProdutos, "
+        u"ColVlTotalProdutos, "
+        u"LinVlTotalNF, ColVlTotalNF, LinObsAleatoria, ColObsAleatoria, LinObsAleatoria2, "
+        u"ColObsAleatoria2, TamObsAleatoria2) values "
+        u"(4, 'SERVICO', 24, 80, 3, 1, 30, 3, 50, 4, 1, 20, 4, 30, 5, 1, 10, 5, 20, 5, 40, 5, 50, "
+        u"6, 1, 8, 1, 25, 30, 35, 40, 52, 5, 1, 14, 52, 15, 52, 17, 40, 18, 1, 20)"_s);
     tests::exec(u"update cadparametos set codLayoutServico = 4"_s);
     TfrmGeradorNFServico w;
     startInvoice(w, u"31"_s);
@@ -341,31 +363,30 @@ void TestNotaServico::printedForm()
     w.btnSalvar->click();
     const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
     QVERIFY(!w.btnExcluir->isEnabled());
-    QCOMPARE(paper, QString::fromUtf16(
-        u"== página 1 de 1 ==\n"
-        u"03  1..9           128  JOSE DAS COUVES\n"
-        u"03  50..57+4       128  123.456.789-09\n"
-        u"04  1..3           128  RUA A\n"
-        u"04  30..30+2       128  12\n"
-        u"05  1..3+6         128  CENTRO\n"
-        u"05  20..25         128  RIO BRANCO\n"
-        u"05  40..40+2       128  AC\n"
-        u"05  50..52+6       128  ISENTO\n"
-        u"06  1..14+4        128  16        03        2026\n"
-        u"08  1..10+2        128  MAO DE OBRA MOTOR\n"
-        u"08  30..30+2       128  HR\n"
-        u"08  36+2..35+8     128  2\n"
-        u"08  43..45         128  80,00\n"
-        u"08  54+4..57       128  160,00\n"
-        u"09  1..8+4         128  VISITA TECNICA\n"
-        u"09  30..30+2       128  UN\n"
-        u"09  36+2..35+8     128  1\n"
-        u"09  43..45         128  45,50\n"
-        u"09  55..57         128  45,50\n"
-        u"14  53+8..56+4     128  205,50\n"
-        u"15  52..57+6       128  -- -- -- --\n"
-        u"17  31+8..48+2     128  OPTANTE PELO SIMPLES NACIONAL\n"
-        u"18  1..11+4        128  GARANTIA DE 90 DIAS\n"));
+    QCOMPARE(paper, QString::fromUtf16(u"== página 1 de 1 ==\n"
+                                       u"03  1..9           128  JOSE DAS COUVES\n"
+                                       u"03  50..57+4       128  123.456.789-09\n"
+                                       u"04  1..3           128  RUA A\n"
+                                       u"04  30..30+2       128  12\n"
+                                       u"05  1..3+6         128  CENTRO\n"
+                                       u"05  20..25         128  RIO BRANCO\n"
+                                       u"05  40..40+2       128  AC\n"
+                                       u"05  50..52+6       128  ISENTO\n"
+                                       u"06  1..14+4        128  16        03        2026\n"
+                                       u"08  1..10+2        128  MAO DE OBRA MOTOR\n"
+                                       u"08  30..30+2       128  HR\n"
+                                       u"08  36+2..35+8     128  2\n"
+                                       u"08  43..45         128  80,00\n"
+                                       u"08  54+4..57       128  160,00\n"
+                                       u"09  1..8+4         128  VISITA TECNICA\n"
+                                       u"09  30..30+2       128  UN\n"
+                                       u"09  36+2..35+8     128  1\n"
+                                       u"09  43..45         128  45,50\n"
+                                       u"09  55..57         128  45,50\n"
+                                       u"14  53+8..56+4     128  205,50\n"
+                                       u"15  52..57+6       128  -- -- -- --\n"
+                                       u"17  31+8..48+2     128  OPTANTE PELO SIMPLES NACIONAL\n"
+                                       u"18  1..11+4        128  GARANTIA DE 90 DIAS\n"));
 }
 
 TARVELO_TEST_MAIN(TestNotaServico)

@@ -62,8 +62,10 @@ void typeCell(platform::DBGrid *grid, int line, const QString &column, const QSt
 
 ChosenInvoice invoice(qint64 key)
 {
-    return ChosenInvoice{qint64(tests::scalar(u"select numnota from nfsaidas where numtranssaida = ?"_s, {key}).toLongLong()),
-                         tests::scalar(u"select codcli from nfsaidas where numtranssaida = ?"_s, {key}), key};
+    return ChosenInvoice{
+        qint64(tests::scalar(u"select numnota from nfsaidas where numtranssaida = ?"_s, {key})
+                   .toLongLong()),
+        tests::scalar(u"select codcli from nfsaidas where numtranssaida = ?"_s, {key}), key};
 }
 
 } // namespace
@@ -71,7 +73,8 @@ ChosenInvoice invoice(qint64 key)
 void TestVisualizaNotaSaida::init()
 {
     TestCase::init();
-    tests::truncate({u"nfsaidas"_s, u"nfsaidasitens"_s, u"cadcliente"_s, u"cadprod"_s, u"cadcfop"_s});
+    tests::truncate(
+        {u"nfsaidas"_s, u"nfsaidasitens"_s, u"cadcliente"_s, u"cadprod"_s, u"cadcfop"_s});
     tests::exec(u"insert into cadcliente (codcli, cliente, cpf, cnpj, ie, cidade, uf) values "
                 u"(10, 'JOSE DAS COUVES', '111.222.333-44', '', '', 'RIO BRANCO', 'AC'), "
                 u"(11, 'MARIA RIO', '', '12.345.678/0001-90', '0101', 'XAPURI', 'AC'), "
@@ -82,12 +85,15 @@ void TestVisualizaNotaSaida::init()
                 u"(6102, 'VENDA FORA DO ESTADO')"_s);
     // 1203 took 3 of product 1 from the fiscal stock; its lines still name an
     // old customer. 1201 was sent as an NF-e.
-    tests::exec(u"insert into nfsaidas (numtranssaida, numnota, serie, tipo, dtemissao, codcli, cfop, vlprod, vlnota, "
-                u"SeloFiscal, ProtocoloNFe, dtcancel) values "
-                u"(120, 1203, '1', 'A', '2026-03-12', 10, '5102', 30, 30, 9001, null, null), "
-                u"(121, 1201, '1', 'A', '2026-03-10', 11, '5102', 8, 8, 120, '135260000001', null), "
-                u"(35, 1202, '1', 'A', '2026-03-11', 12, '6102', 5, 5, 125, null, '2026-03-13')"_s);
-    tests::exec(u"insert into nfsaidasitens (numsaidas, numtranssaida, numnota, codprod, qtsaida, prvenda, vltotalnf, "
+    tests::exec(
+        u"insert into nfsaidas (numtranssaida, numnota, serie, tipo, dtemissao, codcli, cfop, "
+        u"vlprod, vlnota, "
+        u"SeloFiscal, ProtocoloNFe, dtcancel) values "
+        u"(120, 1203, '1', 'A', '2026-03-12', 10, '5102', 30, 30, 9001, null, null), "
+        u"(121, 1201, '1', 'A', '2026-03-10', 11, '5102', 8, 8, 120, '135260000001', null), "
+        u"(35, 1202, '1', 'A', '2026-03-11', 12, '6102', 5, 5, 125, null, '2026-03-13')"_s);
+    tests::exec(u"insert into nfsaidasitens (numsaidas, numtranssaida, numnota, codprod, qtsaida, "
+                u"prvenda, vltotalnf, "
                 u"codcli) values (1, 120, 1203, 1, 3, 10, 30, 99), (2, 121, 1201, 2, 1, 8, 8, 99), "
                 u"(3, 35, 1202, 2, 1, 5, 5, 12)"_s);
 }
@@ -128,8 +134,9 @@ void TestVisualizaNotaSaida::listFilters()
 void TestVisualizaNotaSaida::openFromList()
 {
     TfrmVisualizaNotaSaida w;
-    QCOMPARE(gridTitles(w.DBGrid1), (QStringList{u"Nº Nota"_s, u"Emissão"_s, u"Cancelamento"_s, u"Selo Fiscal"_s,
-                                                 u"Série"_s, u"CFOP"_s, u"Valor"_s, u"Cód. Cliente"_s, u"Cliente"_s}));
+    QCOMPARE(gridTitles(w.DBGrid1),
+             (QStringList{u"Nº Nota"_s, u"Emissão"_s, u"Cancelamento"_s, u"Selo Fiscal"_s,
+                          u"Série"_s, u"CFOP"_s, u"Valor"_s, u"Cód. Cliente"_s, u"Cliente"_s}));
     QCOMPARE(gridRows(w.DBGrid1).first(), u"1201|10/03/2026||120|1|5102|8,00|11|MARIA RIO"_s);
     QVERIFY(w.qryNotas->Locate(u"numtranssaida"_s, 120));
     QString opened;
@@ -183,7 +190,8 @@ void TestVisualizaNotaSaida::editHeaderAndLines()
     typeCell(w.grdItens, 0, u"qtsaida"_s, u"4"_s);
     w.btnSairClick();
     QCOMPARE(quotas(), u"1:100,2:36"_s);
-    QCOMPARE(row(u"select concat_ws('|', codcli, cfop, VlFrete, vlnota, vlprod, Transportador, ModFrete) "
+    QCOMPARE(row(u"select concat_ws('|', codcli, cfop, VlFrete, vlnota, vlprod, Transportador, "
+                 u"ModFrete) "
                  u"from nfsaidas where numtranssaida = 120"_s),
              u"11|6102|12.5|30|30|TRANSPORTES ACRE|DESTINATARIO"_s);
 
