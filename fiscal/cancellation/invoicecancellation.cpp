@@ -14,7 +14,7 @@ namespace invoicing::cancellation {
 namespace {
 
 constexpr auto kLock = R"(
-select dtcancel, ProtocoloNFe, numped, numnota, EntSai from nfsaidas where numtranssaida = :chave for update)";
+select dtcancel, ProtocoloNFe, numped, numnota, EntSai, tipo from nfsaidas where numtranssaida = :chave for update)";
 
 constexpr auto kStamp = R"(
 update nfsaidas set dtcancel = :hoje, usurcancel = :login, codusurcancel = :codusur
@@ -39,10 +39,12 @@ Outcome cancel(qint64 numtranssaida, platform::Connection *connection)
             return Outcome::AlreadyCancelled;
         if (!header->FieldByName(u"ProtocoloNFe"_s).IsNull())
             return Outcome::Transmitted;
-        // An entry invoice put its goods into the fiscal stock: taking it back lowers it.
+        // An entry invoice put its goods into the fiscal stock: taking it back
+        // lowers it. A service invoice moved no stock, so gives none back.
         const bool entry = header->FieldByName(u"EntSai"_s).AsString() == u"ENTRADA"_s;
-        stock::moveFiscalByInvoice(numtranssaida, entry ? -1 : 1, {stock::Products::Every, stock::Log::NoRow},
-                                   connection);
+        if (header->FieldByName(u"tipo"_s).AsString() != u"S"_s)
+            stock::moveFiscalByInvoice(numtranssaida, entry ? -1 : 1, {stock::Products::Every, stock::Log::NoRow},
+                                       connection);
         platform::sql::run(kStamp,
                            {{"hoje", platform::Clock::now().date()},
                             {"login", CurrentLogin},

@@ -2,6 +2,7 @@
 #include "tests/support/widgets.h"
 
 #include "core/session/logincontext.h"
+#include "fiscal/cancellation/invoicecancellation.h"
 #include "fiscal/invoices/tfrmgeradornfservico.h"
 
 #include <QAction>
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void refusalsWriteNothing();
     void numberAlreadyUsed();
     void cancelNewInvoice();
+    void cancellationGivesNoStockBack();
     void printedForm();
 };
 
@@ -327,6 +329,20 @@ void TestNotaServico::cancelNewInvoice()
     w.btnNovo->click();
     QCOMPARE(w.edtObservacoes[2]->text(), QString());
     QCOMPARE(gridRows(w.grdItens), QStringList{});
+}
+
+// A service invoice took no stock: its cancellation gives none back.
+void TestNotaServico::cancellationGivesNoStockBack()
+{
+    TfrmGeradorNFServico w;
+    startInvoice(w, u"5"_s);
+    addLine(w, u"1"_s, u"3"_s);
+    tests::dialogs().answer(Button::Yes);
+    w.btnSalvar->click();
+    const qint64 key = tests::scalar(u"select numtranssaida from nfsaidas"_s).toLongLong();
+    QCOMPARE(invoicing::cancellation::cancel(key), invoicing::cancellation::Outcome::Cancelled);
+    QCOMPARE(row(u"select group_concat(concat(quota, '/', qtestoque) order by codprod) from cadprod"_s),
+             u"0/0,0/0,100/100"_s);
 }
 
 // The service form as it reaches paper: the customer with the CPF at the CNPJ
