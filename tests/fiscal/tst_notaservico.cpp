@@ -27,6 +27,7 @@ private Q_SLOTS:
     void init();
     void typeSaveFindChangeDelete();
     void refusalsWriteNothing();
+    void searchesFillTheFields();
     void numberAlreadyUsed();
     void cancelNewInvoice();
     void cancellationGivesNoStockBack();
@@ -246,6 +247,39 @@ void TestNotaServico::refusalsWriteNothing()
     QCOMPARE(row(u"select ifnull(vlnota, 0) from nfsaidas"_s), u"0"_s);
 }
 
+// A code not found offers its list; the pick goes into the field and is
+// checked as if typed. Products for resale are no services.
+void TestNotaServico::searchesFillTheFields()
+{
+    TfrmGeradorNFServico w;
+    w.btnNovo->click();
+    QStringList listed;
+    tests::dialogs().onModal(u"TfrmProcCli"_s, [&](QDialog *d) {
+        auto *grid = child<platform::DBGrid>(d, "DBGrid1");
+        type(child<QLineEdit>(d, "edtPesquisa"), u"mar"_s);
+        listed << gridRows(grid);
+        Q_EMIT grid->rowDoubleClicked();
+        return 0;
+    });
+    tests::dialogs().onModal(u"TfrmProcServico"_s, [&](QDialog *d) {
+        auto *grid = child<platform::DBGrid>(d, "DBGrid1");
+        listed << gridRows(grid);
+        type(child<QLineEdit>(d, "edtPesquisa"), u"vis"_s);
+        Q_EMIT grid->rowDoubleClicked();
+        return 0;
+    });
+    tests::dialogs().answer(Button::Yes);
+    typeInto(w.edtCodCli, u"99"_s);
+    tests::dialogs().answer(Button::Yes);
+    typeInto(w.edtCodServico, u"3"_s);
+    QCOMPARE(listed, (QStringList{u"11|MARIA RIO"_s, u"1|MAO DE OBRA"_s, u"2|VISITA TECNICA"_s}));
+    QCOMPARE(w.edtCodCli->text(), u"11"_s);
+    QCOMPARE(w.lblCliente->text(), u"MARIA RIO"_s);
+    QCOMPARE(w.edtCodServico->text(), u"2"_s);
+    QCOMPARE(w.lblServico->text(), u"VISITA TECNICA"_s);
+    QCOMPARE(w.edtVlUnitario->text(), u"45,50"_s);
+}
+
 // A number another valid service invoice holds is refused at the first line
 // and at the save, and the line goes with the refusal; a cancelled invoice's
 // number, and a goods invoice's, may be typed.
@@ -341,8 +375,9 @@ void TestNotaServico::cancellationGivesNoStockBack()
     w.btnSalvar->click();
     const qint64 key = tests::scalar(u"select numtranssaida from nfsaidas"_s).toLongLong();
     QCOMPARE(invoicing::cancellation::cancel(key), invoicing::cancellation::Outcome::Cancelled);
-    QCOMPARE(row(u"select group_concat(concat(quota, '/', qtestoque) order by codprod) from cadprod"_s),
-             u"0/0,0/0,100/100"_s);
+    QCOMPARE(
+        row(u"select group_concat(concat(quota, '/', qtestoque) order by codprod) from cadprod"_s),
+        u"0/0,0/0,100/100"_s);
 }
 
 // The service form as it reaches paper: the customer with the CPF at the CNPJ
