@@ -43,22 +43,19 @@ Outcome cancel(qint64 numtranssaida, platform::Connection *connection)
         // lowers it. A service invoice moved no stock, so gives none back.
         const bool entry = header->FieldByName(u"EntSai"_s).AsString() == u"ENTRADA"_s;
         if (header->FieldByName(u"tipo"_s).AsString() != u"S"_s)
-            stock::moveFiscalByInvoice(numtranssaida, entry ? -1 : 1,
-                                       {stock::Products::Every, stock::Log::NoRow}, connection);
-        platform::sql::run(
-            kStamp,
-            {{"hoje", platform::Clock::now().date()},
-             {"login", CurrentLogin},
-             {"codusur",
-              CurrentUserCode.isEmpty() ? QVariant() : QVariant(CurrentUserCode.toInt())},
-             {"chave", numtranssaida}},
-            connection);
+            stock::moveFiscalByInvoice(numtranssaida, entry ? -1 : 1, {stock::Products::Every, stock::Log::NoRow},
+                                       connection);
+        platform::sql::run(kStamp,
+                           {{"hoje", platform::Clock::now().date()},
+                            {"login", CurrentLogin},
+                            {"codusur", CurrentUserCode.isEmpty() ? QVariant() : QVariant(CurrentUserCode.toInt())},
+                            {"chave", numtranssaida}},
+                           connection);
         const qint64 numped = header->FieldByName(u"numped"_s).AsInteger();
         if (numped != 0)
-            platform::sql::run(
-                kClearOrder,
-                {{"numped", numped}, {"numnota", header->FieldByName(u"numnota"_s).AsInteger()}},
-                connection);
+            platform::sql::run(kClearOrder,
+                               {{"numped", numped}, {"numnota", header->FieldByName(u"numnota"_s).AsInteger()}},
+                               connection);
         transaction.commit();
         return Outcome::Cancelled;
     });
