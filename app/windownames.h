@@ -153,6 +153,10 @@
     X(TfrmGeraNotaFiscal) \
     X(TfrmGeradorArqNFe) \
     X(TfrmGeradorNFServico) \
+    X(TfrmEdicaoNFSaida) \
+    X(TfrmProcCli) \
+    X(TfrmProcServico) \
+    X(TfrmProcNota) \
     X(TfrmGeradorOS) \
     X(TfrmGerarDIEF) \
     X(TfrmGrafEvolutivo) \

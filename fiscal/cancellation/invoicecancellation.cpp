@@ -14,7 +14,7 @@ namespace invoicing::cancellation {
 namespace {
 
 constexpr auto kLock = R"(
-select dtcancel, ProtocoloNFe, numped, numnota, EntSai, EstoqueFisico from nfsaidas
+select dtcancel, ProtocoloNFe, numped, numnota, EntSai, EstoqueFisico, tipo from nfsaidas
 where numtranssaida = :chave for update)";
 
 constexpr auto kReturned = R"(
@@ -46,10 +46,12 @@ Outcome cancel(qint64 numtranssaida, platform::Connection *connection)
         const bool physical = header->FieldByName(u"EstoqueFisico"_s).AsString() == u"S"_s;
         if (physical && platform::sql::value(kReturned, {{"chave", numtranssaida}}, connection).toInt() > 0)
             return Outcome::GoodsReturned;
-        // An entry invoice put its goods into the fiscal stock: taking it back lowers it.
+        // An entry invoice put its goods into the fiscal stock: taking it back
+        // lowers it. A service invoice moved no stock, so gives none back.
         const bool entry = header->FieldByName(u"EntSai"_s).AsString() == u"ENTRADA"_s;
-        stock::moveFiscalByInvoice(numtranssaida, entry ? -1 : 1, {stock::Products::Every, stock::Log::NoRow},
-                                   connection);
+        if (header->FieldByName(u"tipo"_s).AsString() != u"S"_s)
+            stock::moveFiscalByInvoice(numtranssaida, entry ? -1 : 1, {stock::Products::Every, stock::Log::NoRow},
+                                       connection);
         // What the build took from the physical stock goes back too: the goods
         // of a "nota a negociar" by its lines, those of a total return to a
         // supplier by the return order's 'SD' rows, which go with them.
