@@ -35,7 +35,7 @@ order by g.descricao, g.codconta
 constexpr auto kReceipts = R"sql(
 select g.codconta, g.descricao, sum(cr.vlliq) total,
        if(sum(sum(cr.vlliq)) over () = 0, 0, sum(cr.vlliq) * 100 / sum(sum(cr.vlliq)) over ()) perc_total
-from contasreceber cr force index (ix_contasreceber_dtquitacao)
+from contasreceber cr force index (ix_contasreceber_caixa)
 join cadcontagerencial g on g.codconta = cr.codconta
 where cr.dtquitacao between :d1 and :d2
 group by g.codconta, g.descricao
@@ -45,13 +45,14 @@ order by g.descricao, g.codconta
 // The lines of the billed orders counted in statistics, per product: their
 // value (V), real cost (CR), purchase cost (CP) and number.
 constexpr auto kSales = R"sql(
-select straight_join pr.codprod, pr.descricao, sum(i.vlliq - i.vllucroreal) vlcusto, sum(i.vlliq) vlvenda,
-       sum(i.qt * i.pcusto) custocompra, count(*) linhas
-from pedido p force index (ix_pedido_estatistica_fatura)
-join pedidoitens i on i.numped = p.numped
-join cadprod pr on pr.codprod = i.codprod
-where p.Estatistica = 'S' and p.dtfatura between :d1 and :d2
-group by pr.codprod, pr.descricao
+select straight_join pr.codprod, pr.descricao, l.vlcusto, l.vlvenda, l.custocompra, l.linhas
+from (select i.codprod, sum(i.vlliq - i.vllucroreal) vlcusto, sum(i.vlliq) vlvenda,
+             sum(i.qt * i.pcusto) custocompra, count(*) linhas
+      from pedido p force index (ix_pedido_estatistica_fatura)
+      join pedidoitens i force index (ix_pedidoitens_lucro) on i.numped = p.numped
+      where p.Estatistica = 'S' and p.dtfatura between :d1 and :d2
+      group by i.codprod) l
+join cadprod pr force index (ix_cadprod_classe) on pr.codprod = l.codprod
 order by pr.descricao, pr.codprod
 )sql";
 

@@ -8,13 +8,26 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr auto kAverages = R"sql(avg(i.punit) punit, avg(i.qt) qt, avg(i.vlliq) vlliq, avg(i.vllucro) vllucro,
-       avg(i.perlucro) perlucro, avg(i.vllucroreal) vllucroreal, avg(i.perlucroreal) perlucroreal)sql";
+// The period's lines per product, read from the billed orders counted in
+// statistics through the indexes that hold every column read: each figure's
+// sum and the number of lines that have it, so that a group of products
+// averages its lines as avg() would (a line without the figure left out).
+constexpr auto kLinesPerProduct = R"sql(select i.codprod,
+              sum(i.punit) s_punit, count(i.punit) n_punit, sum(i.qt) s_qt, count(i.qt) n_qt,
+              sum(i.vlliq) s_vlliq, count(i.vlliq) n_vlliq, sum(i.vllucro) s_vllucro, count(i.vllucro) n_vllucro,
+              sum(i.perlucro) s_perlucro, count(i.perlucro) n_perlucro,
+              sum(i.vllucroreal) s_vllucroreal, count(i.vllucroreal) n_vllucroreal,
+              sum(i.perlucroreal) s_perlucroreal, count(i.perlucroreal) n_perlucroreal
+      from pedido p force index (ix_pedido_estatistica_fatura)
+      join pedidoitens i force index (ix_pedidoitens_lucro) on i.numped = p.numped
+      where p.Estatistica = 'S' and p.dtfatura between :d1 and :d2
+      group by i.codprod)sql";
 
-// The period's lines, reached through the billed orders counted in statistics.
-constexpr auto kLinesOfPeriod = R"sql(from pedido p force index (ix_pedido_estatistica_fatura)
-join pedidoitens i on i.numped = p.numped
-join cadprod pr on pr.codprod = i.codprod)sql";
+// The averages over the products of a group, from their sums and counts.
+constexpr auto kAverages = R"sql(sum(l.s_punit) / sum(l.n_punit) punit, sum(l.s_qt) / sum(l.n_qt) qt,
+       sum(l.s_vlliq) / sum(l.n_vlliq) vlliq, sum(l.s_vllucro) / sum(l.n_vllucro) vllucro,
+       sum(l.s_perlucro) / sum(l.n_perlucro) perlucro, sum(l.s_vllucroreal) / sum(l.n_vllucroreal) vllucroreal,
+       sum(l.s_perlucroreal) / sum(l.n_perlucroreal) perlucroreal)sql";
 
 const QString MoneyMask = u"##,##0.00"_s;
 const QString PercentMask = u"##,##0.000 %"_s;
@@ -23,20 +36,23 @@ const QString PercentMask = u"##,##0.000 %"_s;
 
 QString productAveragesSql(const QString &condition)
 {
-    return u"select straight_join pr.codprod, pr.descricao, %1\n%2\n"
-           "where p.Estatistica = 'S' and p.dtfatura between :d1 and :d2 %3\n"
+    return u"select straight_join pr.codprod, pr.descricao, %1\n"
+           "from (%2) l\n"
+           "join cadprod pr force index (ix_cadprod_classe) on pr.codprod = l.codprod\n"
+           "where true %3\n"
            "group by pr.codprod, pr.descricao\n"
-           "order by pr.descricao, pr.codprod"_s.arg(QString::fromUtf8(kAverages), QString::fromUtf8(kLinesOfPeriod),
+           "order by pr.descricao, pr.codprod"_s.arg(QString::fromUtf8(kAverages), QString::fromUtf8(kLinesPerProduct),
                                                      condition);
 }
 
 QString sectionAveragesSql()
 {
-    return u"select straight_join se.codsecao, se.secao, %1\n%2\n"
+    return u"select straight_join se.codsecao, se.secao, %1\n"
+           "from (%2) l\n"
+           "join cadprod pr force index (ix_cadprod_classe) on pr.codprod = l.codprod\n"
            "join cadsecao se on se.codsecao = pr.codsecao\n"
-           "where p.Estatistica = 'S' and p.dtfatura between :d1 and :d2\n"
            "group by se.codsecao, se.secao\n"
-           "order by se.secao, se.codsecao"_s.arg(QString::fromUtf8(kAverages), QString::fromUtf8(kLinesOfPeriod));
+           "order by se.secao, se.codsecao"_s.arg(QString::fromUtf8(kAverages), QString::fromUtf8(kLinesPerProduct));
 }
 
 QList<GridColumn> averageColumns(const QString &quantityMask)

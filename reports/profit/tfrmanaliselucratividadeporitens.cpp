@@ -19,8 +19,8 @@ constexpr auto kLines = R"sql(
 select straight_join pr.codprod, pr.descricao, i.punit, i.qt, i.vlliq, i.vllucro, i.perlucro, i.vllucroreal,
        i.perlucroreal
 from pedido p force index (ix_pedido_estatistica_fatura)
-join pedidoitens i on i.numped = p.numped
-join cadprod pr on pr.codprod = i.codprod
+join pedidoitens i force index (ix_pedidoitens_lucro) on i.numped = p.numped
+join cadprod pr force index (ix_cadprod_classe) on pr.codprod = i.codprod
 where p.Estatistica = 'S' and p.dtfatura between :d1 and :d2
 order by pr.descricao, pr.codprod, i.coditem
 )sql";
