@@ -197,7 +197,7 @@ TfrmPontoEquilibrio::TfrmPontoEquilibrio(QWidget *owner) : ReportWindow(owner)
     margem->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     summary->addWidget(margem, row, 0);
     summary->addWidget(lblMargem, row, 1);
-    summary->addWidget(new QLabel(u"="_s, resumo), row, 2);
+    summary->addWidget(new QLabel(u" = "_s, resumo), row, 2);
     summary->addWidget(lblPercMargem, row, 3);
     summary->setColumnStretch(4, 1);
     summary->setRowStretch(row + 1, 1);
