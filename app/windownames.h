@@ -17,6 +17,7 @@
     X(TfrmAlteraCliente) \
     X(TfrmAlteraCustoCont) \
     X(TfrmAnFinanciamentoPRICE) \
+    X(TfrmAnPedido) \
     X(TfrmAnaliseContasReceberVendedor) \
     X(TfrmAnaliseDeLucratividadePorPedido) \
     X(TfrmAnaliseDePositivacaoClientes) \

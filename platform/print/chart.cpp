@@ -87,18 +87,19 @@ QChart *createPieChart(const QList<PieSlice> &slices, const PieOptions &options)
 {
     auto *chart = newChart();
     auto *series = new QPieSeries;
-    for (const PieSlice &s : slices)
-        series->append(s.label, s.value);
-    chart->addSeries(series);
     double total = 0;
     for (const PieSlice &s : slices)
         total += s.value;
 
-    const QList<QPieSlice *> pieces = series->slices();
-    for (int i = 0; i < pieces.size(); ++i) {
-        QPieSlice *piece = pieces.at(i);
-        const double share = total != 0 ? slices.at(i).value * 100.0 / total : 0;
+    // Each slice is finished before the series reaches the chart: a label set
+    // on a slice already shown lays the whole pie out again, which a pie of
+    // thousands of slices cannot afford.
+    QList<QPieSlice *> pieces;
+    pieces.reserve(slices.size());
+    for (const PieSlice &s : slices) {
+        const double share = total != 0 ? s.value * 100.0 / total : 0;
         const QString percent = FormatFloat(options.percentFormat, share);
+        auto *piece = new QPieSlice(s.label, s.value);
         switch (options.marks) {
         case PieMarks::None:
             break;
@@ -106,17 +107,24 @@ QChart *createPieChart(const QList<PieSlice> &slices, const PieOptions &options)
             piece->setLabel(percent);
             break;
         case PieMarks::LabelAndPercent:
-            piece->setLabel(slices.at(i).label + u' ' + percent);
+            piece->setLabel(s.label + u' ' + percent);
             break;
         }
         piece->setLabelVisible(options.marks != PieMarks::None);
+        pieces.append(piece);
     }
-    chart->setTitle(options.title);
+    series->append(pieces);
+    // A hidden legend before the series arrives: it then lays out no marker.
     chart->legend()->setVisible(options.legend);
-    // The legend names the slices even where the marks show their shares.
-    const QList<QLegendMarker *> markers = chart->legend()->markers(series);
-    for (int i = 0; i < markers.size() && i < slices.size(); ++i)
-        markers.at(i)->setLabel(slices.at(i).label);
+    chart->addSeries(series);
+    chart->setTitle(options.title);
+    // The legend names the slices even where the marks show their shares
+    // (a hidden legend is left alone: each name set lays it out again).
+    if (options.legend) {
+        const QList<QLegendMarker *> markers = chart->legend()->markers(series);
+        for (int i = 0; i < markers.size() && i < slices.size(); ++i)
+            markers.at(i)->setLabel(slices.at(i).label);
+    }
     return chart;
 }
 

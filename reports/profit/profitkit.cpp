@@ -1,0 +1,77 @@
+#include "reports/profit/profitkit.h"
+
+#include "app/tfrmmodelo.h"
+#include "platform/data/query.h"
+
+using namespace platform;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The period's lines per product, read from the billed orders counted in
+// statistics through the indexes that hold every column read: each figure's
+// sum and the number of lines that have it, so that a group of products
+// averages its lines as avg() would (a line without the figure left out).
+constexpr auto kLinesPerProduct = R"sql(select i.codprod,
+              sum(i.punit) s_punit, count(i.punit) n_punit, sum(i.qt) s_qt, count(i.qt) n_qt,
+              sum(i.vlliq) s_vlliq, count(i.vlliq) n_vlliq, sum(i.vllucro) s_vllucro, count(i.vllucro) n_vllucro,
+              sum(i.perlucro) s_perlucro, count(i.perlucro) n_perlucro,
+              sum(i.vllucroreal) s_vllucroreal, count(i.vllucroreal) n_vllucroreal,
+              sum(i.perlucroreal) s_perlucroreal, count(i.perlucroreal) n_perlucroreal
+      from pedido p force index (ix_pedido_estatistica_fatura)
+      join pedidoitens i force index (ix_pedidoitens_lucro) on i.numped = p.numped
+      where p.Estatistica = 'S' and p.dtfatura between :d1 and :d2
+      group by i.codprod)sql";
+
+// The averages over the products of a group, from their sums and counts.
+constexpr auto kAverages = R"sql(sum(l.s_punit) / sum(l.n_punit) punit, sum(l.s_qt) / sum(l.n_qt) qt,
+       sum(l.s_vlliq) / sum(l.n_vlliq) vlliq, sum(l.s_vllucro) / sum(l.n_vllucro) vllucro,
+       sum(l.s_perlucro) / sum(l.n_perlucro) perlucro, sum(l.s_vllucroreal) / sum(l.n_vllucroreal) vllucroreal,
+       sum(l.s_perlucroreal) / sum(l.n_perlucroreal) perlucroreal)sql";
+
+const QString MoneyMask = u"##,##0.00"_s;
+const QString PercentMask = u"##,##0.000 %"_s;
+
+} // namespace
+
+QString productAveragesSql(const QString &condition)
+{
+    return u"select straight_join pr.codprod, pr.descricao, %1\n"
+           "from (%2) l\n"
+           "join cadprod pr force index (ix_cadprod_classe) on pr.codprod = l.codprod\n"
+           "where true %3\n"
+           "group by pr.codprod, pr.descricao\n"
+           "order by pr.descricao, pr.codprod"_s.arg(QString::fromUtf8(kAverages), QString::fromUtf8(kLinesPerProduct),
+                                                     condition);
+}
+
+QString sectionAveragesSql()
+{
+    return u"select straight_join se.codsecao, se.secao, %1\n"
+           "from (%2) l\n"
+           "join cadprod pr force index (ix_cadprod_classe) on pr.codprod = l.codprod\n"
+           "join cadsecao se on se.codsecao = pr.codsecao\n"
+           "group by se.codsecao, se.secao\n"
+           "order by se.secao, se.codsecao"_s.arg(QString::fromUtf8(kAverages), QString::fromUtf8(kLinesPerProduct));
+}
+
+QList<GridColumn> averageColumns(const QString &quantityMask)
+{
+    return {gridColumn(u"punit"_s, u"Preço Venda"_s, 90, MoneyMask),
+            gridColumn(u"qt"_s, u"Qtde"_s, 70, quantityMask),
+            gridColumn(u"vlliq"_s, u"Valor Total"_s, 90, MoneyMask),
+            gridColumn(u"vllucro"_s, u"Valor Lucro"_s, 90, MoneyMask),
+            gridColumn(u"perlucro"_s, u"% Lucro"_s, 90, PercentMask),
+            gridColumn(u"vllucroreal"_s, u"Vl Lucro Real"_s, 90, MoneyMask),
+            gridColumn(u"perlucroreal"_s, u"% Lucro Real"_s, 90, PercentMask)};
+}
+
+void setAverageFormats(Query *query, const QString &quantityMask)
+{
+    for (const char *field : {"punit", "vlliq", "vllucro", "vllucroreal"})
+        query->setDisplayFormat(QString::fromLatin1(field), MoneyMask);
+    for (const char *field : {"perlucro", "perlucroreal"})
+        query->setDisplayFormat(QString::fromLatin1(field), PercentMask);
+    if (!quantityMask.isEmpty())
+        query->setDisplayFormat(u"qt"_s, quantityMask);
+}

@@ -1,0 +1,75 @@
+#include "reports/profit/tfrmanaliselucrosecao.h"
+
+#include "app/windownames.h"
+#include "platform/data/query.h"
+#include "reports/profit/profitkit.h"
+#include "reports/sales/saleskit.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace platform;
+using namespace Qt::StringLiterals;
+
+TfrmAnaliseLucroSecao::TfrmAnaliseLucroSecao(QWidget *owner) : ReportWindow(owner)
+{
+    setWindowTitle(u"Analise de Lucratividade por Seção"_s);
+    qrySecao = dataset(u"qrySecao"_s);
+    qryMedProd = dataset(u"qryMedProd"_s);
+    setAverageFormats(qrySecao, {});
+    setAverageFormats(qryMedProd, u"##,##0.00"_s);
+
+    btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
+    btnSair = addButton(u"btnSair"_s, u"Sair"_s);
+    std::tie(edtDt1, edtDt2) = addPeriod(u"edtDt1"_s, u"edtDt2"_s, PeriodDefault::Today);
+    headerLayout()->addStretch(1);
+
+    PageControl1 = new QTabWidget(Panel2);
+    PageControl1->setObjectName(u"PageControl1"_s);
+    bodyLayout()->insertWidget(0, PageControl1, 1);
+    QWidget *secoes = addPage(PageControl1, "tsSecao", u"Relação de Seção"_s);
+    grdSecao = new DBGrid(secoes);
+    grdSecao->setObjectName(u"grdSecao"_s);
+    grdSecao->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdSecao->setDataset(qrySecao, QList<GridColumn>{gridColumn(u"codsecao"_s, u"Código"_s, 60),
+                                                     gridColumn(u"secao"_s, u"Seção"_s, 200)} +
+                                       averageColumns({}));
+    (new QVBoxLayout(secoes))->addWidget(grdSecao);
+    QWidget *produtos = addPage(PageControl1, "tsProdutos", u"Relação de Itens por Seção"_s);
+    grdMedProd = new DBGrid(produtos);
+    grdMedProd->setObjectName(u"grdMedProd"_s);
+    grdMedProd->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdMedProd->setDataset(qryMedProd, QList<GridColumn>{gridColumn(u"codprod"_s, u"Código"_s, 60),
+                                                         gridColumn(u"descricao"_s, u"Descrição"_s, 240)} +
+                                           averageColumns(u"##,##0.00"_s));
+    (new QVBoxLayout(produtos))->addWidget(grdMedProd);
+    setClientSize(1000, 540);
+
+    onClick(btnPesquisar, [this] { btnPesquisarClick(); });
+    onClick(btnSair, [this] { close(); });
+    onRowChosen(grdSecao, [this] { grdSecaoDblClick(); });
+    setKeyButtons({{Qt::Key_Escape, btnSair}});
+    PageControl1->setCurrentIndex(0);
+    openWithSearch(btnPesquisar);
+}
+
+void TfrmAnaliseLucroSecao::btnPesquisarClick()
+{
+    qrySecao->Close();
+    reopen(qrySecao, sectionAveragesSql(), {{u"d1"_s, edtDt1->date()}, {u"d2"_s, edtDt2->date()}});
+}
+
+void TfrmAnaliseLucroSecao::grdSecaoDblClick()
+{
+    if (!qrySecao->Active() || qrySecao->IsEmpty())
+        return;
+    qryMedProd->Close();
+    reopen(qryMedProd, productAveragesSql(u"and pr.codsecao = :codsecao"_s),
+           {{u"d1"_s, edtDt1->date()},
+            {u"d2"_s, edtDt2->date()},
+            {u"codsecao"_s, qrySecao->FieldByName(u"codsecao"_s).value()}});
+    PageControl1->setCurrentIndex(1);
+}
+
+TARVELO_REGISTER_WINDOW(TfrmAnaliseLucroSecao)
