@@ -58,8 +58,9 @@ constexpr int kPageRows = 200;
 // sum of what comes from the operator (exact, in decimals), cut once. The
 // titles are summed by species and customer before those are looked up in
 // the registers (their keys are unique: a group joins as each of its titles
-// would). %1 the net value, %2 the date column, %3 the state condition, %4
-// the index of the date, %5 and %6 the search's condition on the titles or
+// would); each card species' titles of the period come from an index of the
+// species and the date. %1 the net value, %2 the date column, %3 the state
+// condition, %4 that index, %5 and %6 the search's condition on the titles or
 // on the customer.
 constexpr auto kCards = R"sql(
 select m.codmoeda, m.moeda, min(g.txadministrativa) txadministrativa, sum(g.vlliq) vlliq,
@@ -78,8 +79,11 @@ order by m.moeda, m.codmoeda
 )sql";
 
 const QStringList kDateColumns{QStringLiteral("cr.dtfaturamento"), QStringLiteral("cr.dtvencimento")};
+// The lists' indexes, in the date's order, and the totals', by species first.
 const QStringList kDateIndexes{QStringLiteral("ix_contasreceber_faturamento_titulos"),
                                QStringLiteral("ix_contasreceber_vencimento_cartoes")};
+const QStringList kCardIndexes{QStringLiteral("ix_contasreceber_cartao_faturamento"),
+                               QStringLiteral("ix_contasreceber_cartao_vencimento")};
 const QStringList kStateConditions{QStringLiteral("\n  and cr.dtquitacao is not null"),
                                    QStringLiteral("\n  and cr.dtquitacao is null"), QString()};
 const QStringList kSearchColumns{QStringLiteral("c.cliente"), QStringLiteral("cr.numerodocumento"),
@@ -207,8 +211,8 @@ void TfrmRelacaoCartaoCredito::btnPesquisarClick()
     const QString search = QStringLiteral("\n  and %1 like :texto").arg(searchColumn);
     const bool byCustomer = searchColumn.startsWith(QLatin1String("c."));
     reopen(qrySintetico,
-           QString::fromUtf8(kCards).arg(net, dateColumn, state, dateIndex, byCustomer ? QString() : search,
-                                         byCustomer ? search : QString()),
+           QString::fromUtf8(kCards).arg(net, dateColumn, state, kCardIndexes.at(dateChoice),
+                                         byCustomer ? QString() : search, byCustomer ? search : QString()),
            values);
 }
 
