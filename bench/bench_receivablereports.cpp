@@ -225,6 +225,9 @@ int main(int argc, char **argv)
             setYear(w.edtPeriodo1, w.edtPeriodo2, today);
             bench::measureSearch(connection, out, QStringLiteral("cartões de crédito, faturamento, todos, um ano"),
                                  [&] { w.btnPesquisar->click(); }, [&] { return bench::shownRows(w.qryAnalitico); });
+            w.RadioGroup1->setItemIndex(1);
+            bench::measureSearch(connection, out, QStringLiteral("cartões de crédito, vencimento, todos, um ano"),
+                                 [&] { w.btnPesquisar->click(); }, [&] { return bench::shownRows(w.qryAnalitico); });
         }
         {
             TfrmTitulosLiquidadosPeriodo w;
