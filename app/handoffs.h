@@ -12,6 +12,13 @@
 // platform::Takes), so that an opener and the window it opens share this
 // header only, never each other's.
 
+// The incoming invoice whose entry note is completed and printed
+// (TfrmEmissaoNotaNegociar).
+struct EntryNote
+{
+    QVariant numtransent;
+};
+
 // The customer whose record card is shown (TfrmFichaDeCliente).
 struct CustomerCard
 {
@@ -199,7 +206,8 @@ struct UnfinishedProductOfSheet
 };
 
 // The customer an invoice is typed for (TfrmDigitacaoNF) and whose movement
-// is looked at first (TfrmMovCliente), as the customer query picked it.
+// is looked at first (TfrmMovCliente), as the customer query picked it; the
+// customer whose orders an NF-e is made from (TfrmProcura).
 struct InvoiceCustomer
 {
     QVariant codcli;

@@ -123,6 +123,7 @@
     X(TfrmDigitacaoBlocoSerieD) \
     X(TfrmDigitacaoInventario) \
     X(TfrmDigitacaoNF) \
+    X(TfrmEmissaoNotaNegociar) \
     X(TfrmDigitacaoNFNegociar) \
     X(TfrmDolar) \
     X(TfrmEdicaoPedidoVenda) \
@@ -152,6 +153,10 @@
     X(TfrmGeraNotaFiscal) \
     X(TfrmGeradorArqNFe) \
     X(TfrmGeradorNFServico) \
+    X(TfrmEdicaoNFSaida) \
+    X(TfrmProcCli) \
+    X(TfrmProcServico) \
+    X(TfrmProcNota) \
     X(TfrmGeradorOS) \
     X(TfrmGerarDIEF) \
     X(TfrmGrafEvolutivo) \
@@ -266,6 +271,9 @@
     X(TfrmProcItensEAN13) \
     X(TfrmProcMunicipios) \
     X(TfrmProcNfNEgociar) \
+    X(TfrmProcCliSerieD) \
+    X(TfrmProcFornecDev) \
+    X(TfrmProcNF) \
     X(TfrmProcNomenclatura) \
     X(TfrmProcPedido) \
     X(TfrmProcPedido1) \
@@ -277,6 +285,9 @@
     X(TfrmProcProd2) \
     X(TfrmProcProd3) \
     X(TfrmProcProdNF) \
+    X(TfrmProcProdNFNegociar) \
+    X(TfrmProcProdutoDev) \
+    X(TfrmProdProdEAN13Dev) \
     X(TfrmProcProdNovo) \
     X(TfrmProcProdEAN13) \
     X(TfrmProcProdInterno) \
@@ -287,7 +298,9 @@
     X(TfrmProcuraCleinteServico) \
     X(TfrmProcuraCFOP) \
     X(TfrmProcuraFornecedorNota) \
+    X(TfrmProcura) \
     X(TfrmProcuraPedido) \
+    X(TfrmProcuraProdutoSerieD) \
     X(TfrmProduraProdutosNF) \
     X(TfrmProdutoInacabado) \
     X(TfrmProdutosSemVenda) \

@@ -1,7 +1,10 @@
 #include "platform/dialogs.h"
 
+#include "platform/settings.h"
+
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -39,7 +42,8 @@ const ButtonInfo kButtons[] = {
 
 DialogService::~DialogService() = default;
 
-QString DialogService::openFileName(QWidget *parent, const QString &title, const QString &filter)
+QString DialogService::openFileName(QWidget *parent, const QString &title, const QString &filter,
+                                    const QString &)
 {
     return inputBox(parent, title, filter, {}, false);
 }
@@ -152,9 +156,10 @@ int WidgetDialogService::execModal(QDialog *window)
 }
 
 QString WidgetDialogService::openFileName(QWidget *parent, const QString &title,
-                                          const QString &filter)
+                                          const QString &filter, const QString &folder)
 {
-    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    const QString start = folder.isEmpty() ? QString() : windowsPath(folder);
+    return QFileDialog::getOpenFileName(parent, title, QDir(start).exists() ? start : QString(), filter);
 }
 
 Button safeAnswer(Buttons buttons)
@@ -232,9 +237,9 @@ int ShowModal(QDialog *window)
     return DialogService::current().execModal(window);
 }
 
-QString OpenFileName(const QString &filter, QWidget *parent, const QString &title)
+QString OpenFileName(const QString &filter, QWidget *parent, const QString &title, const QString &folder)
 {
-    return DialogService::current().openFileName(parent, title, filter);
+    return DialogService::current().openFileName(parent, title, filter, folder);
 }
 
 } // namespace platform

@@ -74,9 +74,12 @@ public:
                              const QString &defaultText, bool password) = 0;
     // Shows the window modally and gives its result (QDialog::Accepted, ...).
     virtual int execModal(QDialog *window) = 0;
-    // A file to open; the empty text when the user gives up. A service
-    // without a file dialog of its own asks for the name as an input box.
-    virtual QString openFileName(QWidget *parent, const QString &title, const QString &filter);
+    // A file to open, the dialog starting in `folder` (a Windows path, see
+    // windowsPath; the last folder used when it is empty or missing); the
+    // empty text when the user gives up. A service without a file dialog of
+    // its own asks for the name as an input box.
+    virtual QString openFileName(QWidget *parent, const QString &title, const QString &filter,
+                                 const QString &folder);
 
     static DialogService &current();
     // Takes ownership; the previous service is destroyed.
@@ -96,7 +99,8 @@ public:
     QString inputBox(QWidget *parent, const QString &title, const QString &prompt,
                      const QString &defaultText, bool password) override;
     int execModal(QDialog *window) override;
-    QString openFileName(QWidget *parent, const QString &title, const QString &filter) override;
+    QString openFileName(QWidget *parent, const QString &title, const QString &filter,
+                         const QString &folder) override;
 };
 
 // The calls the screens use. Each names the window the box belongs to (or
@@ -122,7 +126,8 @@ QString InputBox(const QString &title, const QString &prompt, const QString &def
                  QWidget *parent = nullptr);
 QString PasswordBox(const QString &title, const QString &prompt, QWidget *parent = nullptr);
 int ShowModal(QDialog *window);
-QString OpenFileName(const QString &filter, QWidget *parent = nullptr, const QString &title = {});
+QString OpenFileName(const QString &filter, QWidget *parent = nullptr, const QString &title = {},
+                     const QString &folder = {});
 
 } // namespace platform
 

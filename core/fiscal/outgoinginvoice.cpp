@@ -44,6 +44,13 @@ where h.numtranssaida = :chave)";
 constexpr auto kMarkOrder = R"(
 update pedido set emissaonf = :hoje, numnota = :numnota where numped = :numped)";
 
+// The key the database keeps over the invoices not cancelled: number,
+// series and model (a row without a model is never compared).
+constexpr auto kNumberInUse = R"(
+select 1 from nfsaidas
+where NumNotaValida = :numnota and serie = :serie and modelo = :modelo
+limit 1)";
+
 constexpr auto kTransmitted = R"(
 select ProtocoloNFe is not null from nfsaidas where numtranssaida = :chave)";
 constexpr auto kTransmittedLocked = R"(
@@ -140,7 +147,9 @@ IssuedInvoice issueGoodsInvoice(const InvoiceDraft &draft, platform::Connection 
     if (draft.markOrder && numped != 0)
         checkOrder(numped, connection);
 
-    const auto number = numbering::takeInvoiceNumber(connection);
+    const bool withSeal = draft.numbering == InvoiceDraft::Numbering::NumberAndSeal;
+    const auto number =
+        withSeal ? numbering::takeInvoiceNumber(connection) : numbering::takeInvoiceNumberOnly(connection);
     if (!number)
         throw NoInvoiceNumber();
     IssuedInvoice issued{0, number->number, number->seal, number->series};
@@ -150,8 +159,16 @@ IssuedInvoice issueGoodsInvoice(const InvoiceDraft &draft, platform::Connection 
     if (has(header, QStringLiteral("serie")))
         issued.series = valueOf(header, QStringLiteral("serie")).toString();
     header.insert(QStringLiteral("numnota"), issued.numnota);
-    header.insert(QStringLiteral("SeloFiscal"), issued.seal);
+    if (withSeal)
+        header.insert(QStringLiteral("SeloFiscal"), issued.seal);
     setDefault(header, QStringLiteral("serie"), issued.series);
+    // Read under the counter's lock, which every builder takes first.
+    const QVariant model = valueOf(header, QStringLiteral("modelo"));
+    if (!model.isNull() && !issued.series.isNull()
+        && platform::sql::any(kNumberInUse,
+                              {{"numnota", issued.numnota}, {"serie", issued.series}, {"modelo", model}},
+                              connection))
+        throw NumberInUse(issued.numnota, issued.series);
     setDefault(header, QStringLiteral("dtemissao"), now.date());
     setDefault(header, QStringLiteral("hremissao"), now.time().toString(QStringLiteral("HH:mm:ss")));
     setDefault(header, QStringLiteral("codusur"), CurrentUserCode.isEmpty() ? QVariant() : QVariant(CurrentUserCode));
@@ -181,6 +198,8 @@ IssuedInvoice issueGoodsInvoice(const InvoiceDraft &draft, platform::Connection 
         }
         insertRows(QStringLiteral("nfsaidasitens"), lines, connection);
     }
+    if (draft.afterLines)
+        draft.afterLines(issued);
 
     if (draft.totalsFromLines)
         platform::sql::run(kTotalsFromLines,

@@ -42,6 +42,9 @@ struct InvoiceDraft
     // order's lines), once the header's key and number are known; used in
     // place of `lines` when set.
     std::function<void(const IssuedInvoice &)> writeLines;
+    // What the builder does over the lines just written (its own totals, the
+    // fiscal stock), before the totals below and in the same transaction.
+    std::function<void(const IssuedInvoice &)> afterLines;
     // The header's baseicms, pericms (the first line's rate), vlicms, vlprod
     // and vlnota (quantity x price), VlCofins, VlPIS and VlIPI summed from its
     // lines (vlprod and vlnota to the cent). Without ICMS (tax regimes that
@@ -53,6 +56,11 @@ struct InvoiceDraft
     // The order whose invoice this is (header's numped): marked with the
     // date and number; refused when it already has a valid invoice.
     bool markOrder = true;
+    // The number and the fiscal seal, as the goods builders take them; or the
+    // number alone, written back as the next value (the NF-e made from an
+    // order, which carries no seal).
+    enum class Numbering { NumberAndSeal, NumberOnly };
+    Numbering numbering = Numbering::NumberAndSeal;
 };
 
 // Nothing is written: the parameters have no row to number from.
@@ -74,8 +82,23 @@ public:
     qint64 numnota;
 };
 
+// Nothing is written: a valid invoice of the same series and model already
+// holds the number the parameters give (they were set back by hand). The
+// database keeps such a number once among the invoices not cancelled; this is
+// said before the server has to refuse it.
+class NumberInUse : public std::runtime_error
+{
+public:
+    NumberInUse(qint64 numnota, QString series)
+        : std::runtime_error("invoice number in use"), numnota(numnota), series(std::move(series))
+    {
+    }
+    qint64 numnota;
+    QString series;
+};
+
 // Writes the invoice; throws platform::DatabaseError (from the server),
-// NoInvoiceNumber or OrderAlreadyInvoiced, having written nothing.
+// NoInvoiceNumber, OrderAlreadyInvoiced or NumberInUse, having written nothing.
 IssuedInvoice issueGoodsInvoice(const InvoiceDraft &draft, platform::Connection *connection = nullptr);
 
 // Whether the invoice was sent to the tax authority (ProtocoloNFe filled):

@@ -27,8 +27,9 @@ QString lockSql(const Counter &c)
 QString advanceSql(const Counter &c)
 {
     QStringList sets;
-    for (const QString &column : c.columns)
-        sets << QStringLiteral("%1 = %1 + 1").arg(quoted(column));
+    for (int i = 0; i < c.columns.size(); ++i)
+        sets << (c.nextAsValue ? QStringLiteral("%1 = :v%2 + 1").arg(quoted(c.columns[i])).arg(i)
+                               : QStringLiteral("%1 = %1 + 1").arg(quoted(c.columns[i])));
     QString sql = QStringLiteral("update %1 set %2").arg(quoted(c.table), sets.join(QStringLiteral(", ")));
     if (!c.everyRow)
         sql += QStringLiteral(" where %1 = :chave").arg(quoted(c.key));
@@ -41,6 +42,13 @@ const Counter &invoiceCounter()
 {
     static const Counter counter{QStringLiteral("cadparametos"), QStringLiteral("codempresa"),
                                  {QStringLiteral("numnota"), QStringLiteral("SeloFiscal")}, true};
+    return counter;
+}
+
+const Counter &invoiceNumberOnlyCounter()
+{
+    static const Counter counter{QStringLiteral("cadparametos"), QStringLiteral("codempresa"),
+                                 {QStringLiteral("numnota")}, true, true};
     return counter;
 }
 
@@ -64,10 +72,15 @@ std::optional<QVariantList> take(const Counter &counter,
         values << row->fieldAt(i + 1).value();
     if (usable && !usable(values))
         return std::nullopt;
-    if (counter.everyRow)
-        platform::sql::run(advanceSql(counter), {}, connection);
-    else
-        platform::sql::run(advanceSql(counter), {{"chave", row->fieldAt(0).value()}}, connection);
+    platform::Query advance(nullptr, connection);
+    advance.setSql(advanceSql(counter));
+    if (!counter.everyRow)
+        advance.bind(QStringLiteral("chave"), row->fieldAt(0).value());
+    if (counter.nextAsValue) {
+        for (int i = 0; i < values.size(); ++i)
+            advance.bind(QStringLiteral("v%1").arg(i), values.at(i).toLongLong());
+    }
+    advance.ExecSQL();
     transaction.commit();
     return values;
 }
@@ -82,6 +95,18 @@ std::optional<InvoiceNumber> takeInvoiceNumber(platform::Connection *connection)
         platform::sql::value("select serienf from cadparametos order by codempresa limit 1", {}, connection);
     transaction.commit();
     return InvoiceNumber{taken->at(0).toLongLong(), taken->at(1).toLongLong(), series.toString()};
+}
+
+std::optional<InvoiceNumber> takeInvoiceNumberOnly(platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    const auto taken = take(invoiceNumberOnlyCounter(), {}, connection);
+    if (!taken)
+        return std::nullopt;
+    const QVariant series =
+        platform::sql::value("select serienf from cadparametos order by codempresa limit 1", {}, connection);
+    transaction.commit();
+    return InvoiceNumber{taken->at(0).toLongLong(), 0, series.toString()};
 }
 
 std::optional<qint64> takeBarcodeNumber(const std::function<bool(qint64)> &usable,

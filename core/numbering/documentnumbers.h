@@ -33,10 +33,16 @@ struct Counter
     QString key;
     QStringList columns;
     bool everyRow = false;
+    // The advance writes the value taken plus one (into every row the advance
+    // changes) instead of raising each row by one: the rows agree after it.
+    bool nextAsValue = false;
 };
 
 // The parameters' invoice counters: numnota and SeloFiscal.
 const Counter &invoiceCounter();
+// The parameters' invoice number alone, written back as the next value: the
+// NF-e made from an order takes no fiscal seal.
+const Counter &invoiceNumberOnlyCounter();
 // The parameters' barcode counter: BarrasAtual.
 const Counter &barcodeCounter();
 
@@ -56,6 +62,9 @@ struct InvoiceNumber
     QString series;
 };
 std::optional<InvoiceNumber> takeInvoiceNumber(platform::Connection *connection = nullptr);
+// The number alone (seal 0): the parameters' numnota, every row then holding
+// the next one; the seal is left as it is.
+std::optional<InvoiceNumber> takeInvoiceNumberOnly(platform::Connection *connection = nullptr);
 
 // The next number of the barcode counter when `usable` takes it (the product
 // screen and the product register make an EAN-13 of it).

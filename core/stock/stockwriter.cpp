@@ -26,6 +26,13 @@ join (select codprod, sum(qtsaida) as qt from nfsaidasitens
 set cadprod.quota = ifnull(cadprod.quota, 0) + :direction * l.qt
 where true%1)";
 
+constexpr auto kMovePhysicalByInvoice = R"(
+update cadprod
+join (select codprod, sum(qtsaida) as qt from nfsaidasitens
+      where numtranssaida = :numtranssaida group by codprod) l on l.codprod = cadprod.codprod
+set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) + :direction * l.qt
+where true%1)";
+
 constexpr auto kInsertRow = R"(
 insert into extratoitens
     (codprod, qt, tipo, numped, codcli, numnota, codfornec, numinvent, codusur, usuario, dtmov, hora)
@@ -317,6 +324,15 @@ int moveFiscalByInvoice(qint64 numtranssaida, int direction, Options options, pl
 {
     platform::Query update(nullptr, connection);
     update.setSql(QString::fromLatin1(kMoveFiscalByInvoice).arg(resaleCondition(options)));
+    update.bind(QStringLiteral("direction"), direction < 0 ? -1 : 1)
+        .bind(QStringLiteral("numtranssaida"), numtranssaida);
+    return update.ExecSQL();
+}
+
+int movePhysicalByInvoice(qint64 numtranssaida, int direction, Options options, platform::Connection *connection)
+{
+    platform::Query update(nullptr, connection);
+    update.setSql(QString::fromLatin1(kMovePhysicalByInvoice).arg(resaleCondition(options)));
     update.bind(QStringLiteral("direction"), direction < 0 ? -1 : 1)
         .bind(QStringLiteral("numtranssaida"), numtranssaida);
     return update.ExecSQL();

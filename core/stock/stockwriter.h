@@ -148,6 +148,17 @@ bool moveFiscal(qint64 codprod, Quantity delta, Options options = {},
 int moveFiscalByInvoice(qint64 numtranssaida, int direction, Options options = {},
                         platform::Connection *connection = nullptr);
 
+// The physical stock of every product on an outgoing invoice moved by its
+// quantities there, `direction` -1 at issue and +1 when it is taken back.
+// Only the "nota a negociar" does this: its goods leave the house though no
+// sale took them. It writes no movement row: like a production sheet, the
+// invoice's own lines account for what it moved, and the header says so
+// (nfsaidas.EstoqueFisico 'S'), so for such a product the physical stock is
+// its opening figure plus the rows above minus the lines of the valid
+// invoices so marked. Gives the products moved.
+int movePhysicalByInvoice(qint64 numtranssaida, int direction, Options options = {},
+                          platform::Connection *connection = nullptr);
+
 // ---- Goods receipts: what an incoming document's lines do to both figures.
 
 // One received line, in the order of the document's lines.

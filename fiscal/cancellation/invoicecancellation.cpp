@@ -14,7 +14,11 @@ namespace invoicing::cancellation {
 namespace {
 
 constexpr auto kLock = R"(
-select dtcancel, ProtocoloNFe, numped, numnota, EntSai from nfsaidas where numtranssaida = :chave for update)";
+select dtcancel, ProtocoloNFe, numped, numnota, EntSai, EstoqueFisico, tipo from nfsaidas
+where numtranssaida = :chave for update)";
+
+constexpr auto kReturned = R"(
+select count(*) from nfentradas where NumTransSaidaNfNegociar = :chave)";
 
 constexpr auto kStamp = R"(
 update nfsaidas set dtcancel = :hoje, usurcancel = :login, codusurcancel = :codusur
@@ -39,10 +43,24 @@ Outcome cancel(qint64 numtranssaida, platform::Connection *connection)
             return Outcome::AlreadyCancelled;
         if (!header->FieldByName(u"ProtocoloNFe"_s).IsNull())
             return Outcome::Transmitted;
-        // An entry invoice put its goods into the fiscal stock: taking it back lowers it.
+        const bool physical = header->FieldByName(u"EstoqueFisico"_s).AsString() == u"S"_s;
+        if (physical && platform::sql::value(kReturned, {{"chave", numtranssaida}}, connection).toInt() > 0)
+            return Outcome::GoodsReturned;
+        // An entry invoice put its goods into the fiscal stock: taking it back
+        // lowers it. A service invoice moved no stock, so gives none back.
         const bool entry = header->FieldByName(u"EntSai"_s).AsString() == u"ENTRADA"_s;
-        stock::moveFiscalByInvoice(numtranssaida, entry ? -1 : 1, {stock::Products::Every, stock::Log::NoRow},
-                                   connection);
+        if (header->FieldByName(u"tipo"_s).AsString() != u"S"_s)
+            stock::moveFiscalByInvoice(numtranssaida, entry ? -1 : 1, {stock::Products::Every, stock::Log::NoRow},
+                                       connection);
+        // What the build took from the physical stock goes back too: the goods
+        // of a "nota a negociar" by its lines, those of a total return to a
+        // supplier by the return order's 'SD' rows, which go with them.
+        if (physical)
+            stock::movePhysicalByInvoice(numtranssaida, 1, {stock::Products::ResaleOnly, stock::Log::NoRow},
+                                         connection);
+        const qint64 order = header->FieldByName(u"numped"_s).AsInteger();
+        if (order != 0)
+            stock::giveBackOrder(order, {stock::ReturnedToSupplier}, connection);
         platform::sql::run(kStamp,
                            {{"hoje", platform::Clock::now().date()},
                             {"login", CurrentLogin},

@@ -19,6 +19,8 @@ using namespace Qt::StringLiterals;
 
 const QString TfrmCancelamentoNFSaida::kJaCancelada = u"Esta nota já está cancelada."_s;
 const QString TfrmCancelamentoNFSaida::kCancelar = u"Deseja cancelar esta Nota?"_s;
+const QString TfrmCancelamentoNFSaida::kMercadoriasRetornaram =
+    u"As mercadorias desta nota a negociar já retornaram por uma nota de entrada. Não posso cancelá-la."_s;
 const QString TfrmCancelamentoNFSaida::kTransmitida =
     u"Esta nota é NFe e foi enviada para a SEFAZ não posso permitir cancelá-la."_s;
 
@@ -149,6 +151,8 @@ void TfrmCancelamentoNFSaida::CancelarNotaFiscal1Click()
         platform::Warn(this, kJaCancelada, platform::titles::Atencao);
     else if (outcome == Outcome::Transmitted)
         platform::Warn(this, kTransmitida, platform::titles::Atencao);
+    else if (outcome == Outcome::GoodsReturned)
+        platform::Warn(this, kMercadoriasRetornaram, platform::titles::Atencao);
     else if (outcome == Outcome::Gone)
         platform::Warn(this, u"Esta nota foi excluída por outro usuário."_s, platform::titles::Atencao);
 }

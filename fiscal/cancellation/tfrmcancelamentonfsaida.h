@@ -26,6 +26,7 @@ public:
     static const QString kJaCancelada;
     static const QString kCancelar;
     static const QString kTransmitida;
+    static const QString kMercadoriasRetornaram;
 
     platform::Query *qryNotas = nullptr;
     QPushButton *btnSair = nullptr;

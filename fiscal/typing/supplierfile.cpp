@@ -7,6 +7,8 @@
 #include "platform/data/statement.h"
 #include "platform/numbers/clock.h"
 
+#include <QScopeGuard>
+
 using namespace Qt::StringLiterals;
 
 namespace invoicing::supplierfile {
@@ -63,7 +65,8 @@ std::optional<FileLine> parseLine(const QString &text)
     return line;
 }
 
-Result import(qint64 numped, qint64 codcli, const QStringList &lines, platform::Connection *connection)
+Result import(qint64 numped, qint64 codcli, const QStringList &lines, const std::function<void(int)> &advance,
+              platform::Connection *connection)
 {
     return platform::retryOnConflict(connection, [&] {
         Result result;
@@ -73,6 +76,10 @@ Result import(qint64 numped, qint64 codcli, const QStringList &lines, platform::
         const QDate today = platform::Clock::now().date();
         platform::sql::run(kLastVisit, {{"hoje", today}, {"codcli", codcli}}, connection);
         for (int i = 0; i < lines.size(); ++i) {
+            const auto passed = qScopeGuard([&] {
+                if (advance)
+                    advance(i + 1);
+            });
             if (lines[i].trimmed().isEmpty())
                 continue;
             ++result.read;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -45,7 +46,9 @@ struct Result
 // whose product is found becomes an order line at the file's quantity, price
 // and total, the product's day of last sale and the customer's day of last
 // visit set to today, then the order's totals. A blank line is skipped.
-Result import(qint64 numped, qint64 codcli, const QStringList &lines, platform::Connection *connection = nullptr);
+// `advance` is told the number of the file's lines gone through after each.
+Result import(qint64 numped, qint64 codcli, const QStringList &lines,
+              const std::function<void(int)> &advance = {}, platform::Connection *connection = nullptr);
 
 // The message told at the end of an import.
 QString summary(const Result &result);

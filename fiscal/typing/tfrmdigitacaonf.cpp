@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <memory>
@@ -148,6 +149,9 @@ void TfrmDigitacaoNF::createControls()
     btnVarduna->setVisible(false);
     lblArquivo = label("lblArquivo");
     lblArquivo->setVisible(false);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(u"ProgressBar1"_s);
+    ProgressBar1->setVisible(false);
 
     for (QLabel **l : {&lblCodCli, &lblCliente, &lblEndereco, &lblBairro, &lblCidade, &lblCNPJ, &lblCPF,
                        &lblDescricao, &lblUnd, &lblEstoque, &lblPrVenda, &lblPrCusto, &lblPromocao, &lblVolumes,
@@ -212,7 +216,7 @@ void TfrmDigitacaoNF::layOut()
                          {u"Cidade:", lblCidade, u"CNPJ:", lblCNPJ},
                          {u"CPF:", lblCPF, u"", lblPedido}}},
               rgTipoNota},
-         HBox{Form{{Caption{lblCFOP}, edtCFOP}}, lblDescCFOP, Stretch{}, btnVarduna, lblArquivo},
+         HBox{Form{{Caption{lblCFOP}, edtCFOP}}, lblDescCFOP, Stretch{}, btnVarduna, lblArquivo, ProgressBar1},
          Group{u"Produto"_s,
                VBox{HBox{Form{{Caption{lblPrompt}, edtCodProd}},
                          Form{{u"Quantidade:", edtQtde}},
@@ -625,7 +629,8 @@ void TfrmDigitacaoNF::btnVardunaClick()
         platform::Warn(this, u"Clique em Novo antes de importar o arquivo."_s, platform::titles::Atencao);
         return;
     }
-    const QString path = platform::OpenFileName(u"Arquivos Texto (*.txt)"_s, this, u"Localizar Arquivo Magnético"_s);
+    const QString path = platform::OpenFileName(u"Arquivos Texto (*.txt)"_s, this, u"Localizar Arquivo Magnético"_s,
+                                                u"C:\\Notas"_s);
     if (path.isEmpty())
         return;
     lblArquivo->setText(QFileInfo(path).fileName());
@@ -633,8 +638,14 @@ void TfrmDigitacaoNF::btnVardunaClick()
     const QStringList lines = platform::readWindowsTextFile(path);
     if (!platform::Ask(this, kProsseguirImportacao, platform::titles::Atencao))
         return;
+    ProgressBar1->setVisible(true);
+    ProgressBar1->setRange(0, int(lines.size()));
+    ProgressBar1->setValue(0);
     const auto result = invoicing::supplierfile::import(m_numped, qryCliente->FieldByName(u"codcli"_s).AsInteger(),
-                                                         lines);
+                                                         lines, [this](int done) {
+                                                             ProgressBar1->setValue(done);
+                                                             ProgressBar1->repaint();
+                                                         });
     showOrder();
     btnInserir->setEnabled(false);
     QString told = invoicing::supplierfile::summary(result);
@@ -645,6 +656,7 @@ void TfrmDigitacaoNF::btnVardunaClick()
     platform::Inform(this, told, platform::titles::Informacao);
     btnVarduna->setVisible(false);
     lblArquivo->setVisible(false);
+    ProgressBar1->setVisible(false);
 }
 
 bool TfrmDigitacaoNF::takeOverOrder(const QVariant &numped)

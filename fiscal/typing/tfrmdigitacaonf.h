@@ -8,6 +8,7 @@
 
 class QAction;
 class QLabel;
+class QProgressBar;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -81,6 +82,7 @@ public:
     QAction *ImportarArquivo1 = nullptr; // "Importar Arquivo da Varduna"
     QPushButton *btnVarduna = nullptr;
     QLabel *lblArquivo = nullptr;
+    QProgressBar *ProgressBar1 = nullptr; // the supplier's file going in, line by line
 
     State state() const { return m_state; }
     qint64 numped() const { return m_numped; }

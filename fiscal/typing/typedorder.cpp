@@ -26,7 +26,8 @@ insert into pedidoitens
     (numped, numitem, codcli, codprod, punit, qt, vldesc, vlliq, dtpedido, pcusto, ptabela, vllucro, perlucro,
      vllucroreal, perlucroreal, vlcomissao)
 select :numped, (select ifnull(max(numitem), 0) + 1 from pedidoitens where numped = :numped), :codcli,
-       p.codprod, :punit, :qt, ifnull(p.punit, 0) - :punit, :vlliq, :hoje, p.pcusto, p.punit, 0, 0, 0, 0,
+       p.codprod, :punit, :qt, ifnull(p.punit, 0) - :punit, :vlliq, :hoje, p.pcusto, p.punit,
+       truncate(:vllucro, 3), truncate(:perlucro, 3), truncate(:vllucroreal, 3), truncate(:perlucroreal, 3),
        if(ifnull(p.percomis, 0) > 0, p.percomis / 100 * :punit * :qt, 0)
 from cadprod p where p.codprod = :codprod)";
 
@@ -105,6 +106,10 @@ Outcome addLine(qint64 numped, qint64 codcli, const TypedLine &line, platform::C
                             {"punit", line.punit.toDouble()},
                             {"qt", line.qt},
                             {"vlliq", line.vlliq.toDouble()},
+                            {"vllucro", line.vllucro},
+                            {"perlucro", line.perlucro},
+                            {"vllucroreal", line.vllucroreal},
+                            {"perlucroreal", line.perlucroreal},
                             {"hoje", platform::Clock::now().date()}},
                            connection);
         writeTotals(numped, connection);

@@ -24,6 +24,11 @@ struct TypedLine
     double qt = 0;
     platform::Money punit;
     platform::Money vlliq; // quantity x unit price
+    // The line's profit figures, where the window works them out (else 0).
+    double vllucro = 0;
+    double perlucro = 0;
+    double vllucroreal = 0;
+    double perlucroreal = 0;
 };
 
 // Why a step wrote nothing.

@@ -1,6 +1,7 @@
 #include "services/quotes/quotesearch.h"
 
 #include "platform/data/query.h"
+#include "platform/dialogs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,4 +70,62 @@ void QuoteSearch::pick()
         return;
     if (deliverPick(target(), query()->FieldByName(m_pickField).value()))
         close();
+}
+
+namespace {
+
+platform::RowStyle productStyle(const platform::Query &product, int)
+{
+    const auto column = [&product](const char *name) {
+        return product.FieldByName(QString::fromLatin1(name)).AsString();
+    };
+    if (column("foradelinha") == QStringLiteral("S"))
+        return {QBrush(Qt::gray), QBrush(Qt::yellow)};
+    const QString kind = column("materiaprima");
+    const QColor ink = kind == QStringLiteral("S")   ? QColor(Qt::blue)
+                       : kind == QStringLiteral("I") ? QColor(Qt::red)
+                                                     : QColor(Qt::black);
+    return {{}, QBrush(ink)};
+}
+
+} // namespace
+
+SearchDialog::Setup productSearchSetup(const QString &objectName, const QString &prompt,
+                                       const QString &sql)
+{
+    SearchDialog::Setup s;
+    s.objectName = objectName;
+    s.caption = QStringLiteral("Pesquisa Produto");
+    s.clientSize = QSize(900, 480);
+    s.prompt = prompt;
+    s.queryName = QStringLiteral("qryLista");
+    s.sql = sql;
+    s.match = SearchDialog::Match::Contains;
+    s.searchOnEnter = true;
+    s.columns = {gridColumn(QStringLiteral("codprod"), QStringLiteral("CÓDIGO"), 60),
+                 gridColumn(QStringLiteral("ean13"), QStringLiteral("BARRAS"), 110),
+                 gridColumn(QStringLiteral("Referencia"), QStringLiteral("REFERENCIA"), 90),
+                 gridColumn(QStringLiteral("descricao"), QStringLiteral("DESCRIÇÃO"), 280),
+                 gridColumn(QStringLiteral("qtestoque"), QStringLiteral("ESTOQUE"), 80),
+                 gridColumn(QStringLiteral("punit"), QStringLiteral("PREÇO"), 80,
+                            QStringLiteral("##,##0.00"))};
+    s.pickField = QStringLiteral("Referencia");
+    return s;
+}
+
+ProductSearch::ProductSearch(QWidget *owner, Setup setup)
+    : QuoteSearch(owner, std::move(setup))
+{
+    DBGrid1->datasetModel()->rowStyle = productStyle;
+}
+
+void ProductSearch::pick()
+{
+    if (!query()->Active() || query()->IsEmpty())
+        return;
+    if (query()->FieldByName(QStringLiteral("foradelinha")).AsString() == QStringLiteral("S")) {
+        platform::Warn(this, QStringLiteral("Produto Fora de Linha"), platform::titles::Atencao);
+        return;
+    }
+    QuoteSearch::pick();
 }

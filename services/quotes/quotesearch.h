@@ -30,3 +30,22 @@ private:
     QHBoxLayout *m_fieldRow = nullptr;
     QString m_pickField;
 };
+
+// The product searches of the quote and service order screens: the same
+// columns, picked by reference, products coloured by class (raw material blue,
+// unfinished red, finished black; out of line yellow on grey), and a product
+// out of line listed but refused at the pick.
+class ProductSearch : public QuoteSearch
+{
+    Q_OBJECT
+
+public:
+    void pick() override;
+
+protected:
+    ProductSearch(QWidget *owner, Setup setup);
+};
+
+// The setup of a product search under that name, prompt and statement.
+SearchDialog::Setup productSearchSetup(const QString &objectName, const QString &prompt,
+                                       const QString &sql);

@@ -19,6 +19,7 @@
 #include "platform/print/printjob.h"
 #include "platform/radiogroup.h"
 #include "services/quotes/quoteprint.h"
+#include "services/quotes/screenkeys.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -996,36 +997,7 @@ void TfrmOrcamentoNQ::sbSairClick()
 // The screen's own keys take the place of the base window's tools.
 void TfrmOrcamentoNQ::FormKeyDown(QKeyEvent *event)
 {
-    if (event->modifiers() != Qt::NoModifier)
-        return;
-    const auto press = [](QPushButton *b) {
-        if (b->isEnabled())
-            b->click();
-    };
-    switch (event->key()) {
-    case Qt::Key_F1:
-        press(sbNovo);
-        break;
-    case Qt::Key_F3:
-        // Save first: a quote in hand is saved, and then the search opens.
-        press(sbSalvar);
-        press(sbPesquisar);
-        break;
-    case Qt::Key_F6:
-        press(sbCancelar);
-        break;
-    case Qt::Key_Escape:
-        press(sbSair);
-        break;
-    case Qt::Key_F2:
-    case Qt::Key_F5:
-    case Qt::Key_F7:
-    case Qt::Key_F9:
-        break;
-    default:
-        return;
-    }
-    event->accept();
+    pressScreenKey(event, {sbNovo, sbSalvar, sbPesquisar, sbCancelar, sbSair});
 }
 
 bool TfrmOrcamentoNQ::previewKey(QWidget *receiver, QKeyEvent *event)

@@ -21,47 +21,12 @@ where (descricao like :texto or referencia like :texto)
 order by descricao
 limit 100)";
 
-SearchDialog::Setup setup()
-{
-    SearchDialog::Setup s;
-    s.objectName = QStringLiteral("frmPesquisaProdutoOrcamentoNQ");
-    s.caption = QStringLiteral("Pesquisa Produto");
-    s.clientSize = QSize(900, 480);
-    s.prompt = QStringLiteral("DIGITE A DESCRIÇÃO DO PRODUTO:");
-    s.queryName = QStringLiteral("qryLista");
-    s.sql = QString::fromLatin1(kProducts);
-    s.match = SearchDialog::Match::Contains;
-    s.searchOnEnter = true;
-    s.columns = {gridColumn(QStringLiteral("codprod"), QStringLiteral("CÓDIGO"), 60),
-                 gridColumn(QStringLiteral("ean13"), QStringLiteral("BARRAS"), 110),
-                 gridColumn(QStringLiteral("Referencia"), QStringLiteral("REFERENCIA"), 90),
-                 gridColumn(QStringLiteral("descricao"), QStringLiteral("DESCRIÇÃO"), 280),
-                 gridColumn(QStringLiteral("qtestoque"), QStringLiteral("ESTOQUE"), 80),
-                 gridColumn(QStringLiteral("punit"), QStringLiteral("PREÇO"), 80,
-                            QStringLiteral("##,##0.00"))};
-    s.pickField = QStringLiteral("Referencia");
-    return s;
-}
-
-// Raw material blue, unfinished red, finished black; out of line yellow on gray.
-platform::RowStyle productStyle(const platform::Query &product, int)
-{
-    const auto column = [&product](const char *name) {
-        return product.FieldByName(QString::fromLatin1(name)).AsString();
-    };
-    if (column("foradelinha") == QStringLiteral("S"))
-        return {QBrush(Qt::gray), QBrush(Qt::yellow)};
-    const QString kind = column("materiaprima");
-    const QColor ink = kind == QStringLiteral("S")   ? QColor(Qt::blue)
-                       : kind == QStringLiteral("I") ? QColor(Qt::red)
-                                                     : QColor(Qt::black);
-    return {{}, QBrush(ink)};
-}
-
 } // namespace
 
 TfrmPesquisaProdutoOrcamentoNQ::TfrmPesquisaProdutoOrcamentoNQ(QWidget *owner)
-    : QuoteSearch(owner, setup())
+    : ProductSearch(owner, productSearchSetup(QStringLiteral("frmPesquisaProdutoOrcamentoNQ"),
+                                        QStringLiteral("DIGITE A DESCRIÇÃO DO PRODUTO:"),
+                                        QString::fromLatin1(kProducts)))
 {
     qryParametros = ParametersRow(this);
     Image1 = new QLabel(Panel2);
@@ -71,7 +36,6 @@ TfrmPesquisaProdutoOrcamentoNQ::TfrmPesquisaProdutoOrcamentoNQ(QWidget *owner)
     Image1->setFrameShape(QFrame::StyledPanel);
     fieldRow()->addWidget(new QLabel(QStringLiteral("[ENTER]"), Panel2));
     fieldRow()->addWidget(Image1);
-    DBGrid1->datasetModel()->rowStyle = productStyle;
     connect(query(), &platform::Query::scrolled, this,
             [this] { platform::guarded([this] { showPhoto(); }); });
     FormCreate();
@@ -87,17 +51,6 @@ void TfrmPesquisaProdutoOrcamentoNQ::showPhoto()
     qryParametros->Open();
     showProductPhoto(Image1, qryParametros->FieldByName(QStringLiteral("fotos")).AsString(),
                      query()->FieldByName(QStringLiteral("Referencia")).AsString());
-}
-
-void TfrmPesquisaProdutoOrcamentoNQ::pick()
-{
-    if (!query()->Active() || query()->IsEmpty())
-        return;
-    if (query()->FieldByName(QStringLiteral("foradelinha")).AsString() == QStringLiteral("S")) {
-        platform::Warn(this, QStringLiteral("Produto Fora de Linha"), platform::titles::Atencao);
-        return;
-    }
-    QuoteSearch::pick();
 }
 
 TARVELO_REGISTER_WINDOW(TfrmPesquisaProdutoOrcamentoNQ)

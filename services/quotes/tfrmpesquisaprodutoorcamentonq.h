@@ -9,7 +9,7 @@ class QLabel;
 // reference holds the typed text, coloured by class, with the photo of the
 // highlighted one. The pick goes into the screen's reference, which looks the
 // product up and prices it; a product out of line is refused.
-class TfrmPesquisaProdutoOrcamentoNQ : public QuoteSearch
+class TfrmPesquisaProdutoOrcamentoNQ : public ProductSearch
 {
     Q_OBJECT
 
@@ -19,7 +19,6 @@ public:
     QLabel *Image1 = nullptr;
     platform::Query *qryParametros = nullptr;
 
-    void pick() override;
 
 private:
     void showPhoto();

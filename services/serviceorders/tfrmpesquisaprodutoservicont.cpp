@@ -24,46 +24,17 @@ limit 100)";
 
 SearchDialog::Setup setup()
 {
-    SearchDialog::Setup s;
-    s.objectName = QStringLiteral("frmPesquisaProdutoServicoNQ");
-    s.caption = QStringLiteral("Pesquisa Produto");
-    s.clientSize = QSize(900, 480);
-    s.prompt = QStringLiteral("DIGITE A DESCRIÇÃO DO PRODUTO");
-    s.queryName = QStringLiteral("qryLista");
-    s.sql = QString::fromLatin1(kProducts).arg(QString(), QString());
-    s.match = SearchDialog::Match::Contains;
-    s.searchOnEnter = true;
+    SearchDialog::Setup s = productSearchSetup(
+        QStringLiteral("frmPesquisaProdutoServicoNQ"), QStringLiteral("DIGITE A DESCRIÇÃO DO PRODUTO"),
+        QString::fromLatin1(kProducts).arg(QString(), QString()));
     s.searchAtCreation = false; // the boxes come first
-    s.columns = {gridColumn(QStringLiteral("codprod"), QStringLiteral("CÓDIGO"), 60),
-                 gridColumn(QStringLiteral("ean13"), QStringLiteral("BARRAS"), 110),
-                 gridColumn(QStringLiteral("Referencia"), QStringLiteral("REFERENCIA"), 90),
-                 gridColumn(QStringLiteral("descricao"), QStringLiteral("DESCRIÇÃO"), 280),
-                 gridColumn(QStringLiteral("qtestoque"), QStringLiteral("ESTOQUE"), 80),
-                 gridColumn(QStringLiteral("punit"), QStringLiteral("PREÇO"), 80,
-                            QStringLiteral("##,##0.00"))};
-    s.pickField = QStringLiteral("Referencia");
     return s;
-}
-
-// Raw material blue, unfinished red, finished black; out of line yellow on grey.
-platform::RowStyle productStyle(const platform::Query &product, int)
-{
-    const auto column = [&product](const char *name) {
-        return product.FieldByName(QString::fromLatin1(name)).AsString();
-    };
-    if (column("foradelinha") == QStringLiteral("S"))
-        return {QBrush(Qt::gray), QBrush(Qt::yellow)};
-    const QString kind = column("materiaprima");
-    const QColor ink = kind == QStringLiteral("S")   ? QColor(Qt::blue)
-                       : kind == QStringLiteral("I") ? QColor(Qt::red)
-                                                     : QColor(Qt::black);
-    return {{}, QBrush(ink)};
 }
 
 } // namespace
 
 TfrmPesquisaProdutoServicoNQ::TfrmPesquisaProdutoServicoNQ(QWidget *owner)
-    : QuoteSearch(owner, setup())
+    : ProductSearch(owner, setup())
 {
     cbFinal = new QCheckBox(QStringLiteral("SOMENTE PRODUTO FINAL"), Panel2);
     cbFinal->setObjectName(QStringLiteral("cbFinal"));
@@ -72,7 +43,6 @@ TfrmPesquisaProdutoServicoNQ::TfrmPesquisaProdutoServicoNQ(QWidget *owner)
     fieldRow()->addWidget(new QLabel(QStringLiteral("[ENTER]"), Panel2));
     fieldRow()->addWidget(cbFinal);
     fieldRow()->addWidget(cbEstoque);
-    DBGrid1->datasetModel()->rowStyle = productStyle;
     const auto searchAgain = [this] { platform::guarded([this] { search(); }); };
     connect(cbFinal, &QCheckBox::clicked, this, searchAgain);
     connect(cbEstoque, &QCheckBox::clicked, this, searchAgain);
@@ -88,17 +58,6 @@ void TfrmPesquisaProdutoServicoNQ::search()
                              cbEstoque->isChecked() ? QStringLiteral("and cadprod.qtestoque > 0")
                                                     : QString()));
     QuoteSearch::search();
-}
-
-void TfrmPesquisaProdutoServicoNQ::pick()
-{
-    if (!query()->Active() || query()->IsEmpty())
-        return;
-    if (query()->FieldByName(QStringLiteral("foradelinha")).AsString() == QStringLiteral("S")) {
-        platform::Warn(this, QStringLiteral("Produto Fora de Linha"), platform::titles::Atencao);
-        return;
-    }
-    QuoteSearch::pick();
 }
 
 TARVELO_REGISTER_WINDOW(TfrmPesquisaProdutoServicoNQ)

@@ -7,7 +7,7 @@ class QCheckBox;
 // The product search of the service order screen: the first 100 products not
 // excluded whose description holds the text, final products only or those
 // with stock only when asked. A product out of line is listed but not picked.
-class TfrmPesquisaProdutoServicoNQ : public QuoteSearch
+class TfrmPesquisaProdutoServicoNQ : public ProductSearch
 {
     Q_OBJECT
 
@@ -18,5 +18,4 @@ public:
     QCheckBox *cbEstoque = nullptr; // "SOMENTE C/ ESTOQUE"
 
     void search() override;
-    void pick() override;
 };

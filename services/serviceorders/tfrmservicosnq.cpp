@@ -19,6 +19,7 @@
 #include "platform/print/printjob.h"
 #include "services/serviceorders/serviceorderprint.h"
 #include "services/serviceorders/serviceorderqueries.h"
+#include "services/quotes/screenkeys.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -710,36 +711,7 @@ void TfrmServicosNQ::sbSairClick()
 // The screen's own keys take the place of the base window's tools.
 void TfrmServicosNQ::FormKeyDown(QKeyEvent *event)
 {
-    if (event->modifiers() != Qt::NoModifier)
-        return;
-    const auto press = [](QPushButton *b) {
-        if (b->isEnabled())
-            b->click();
-    };
-    switch (event->key()) {
-    case Qt::Key_F1:
-        press(sbNovo);
-        break;
-    case Qt::Key_F3:
-        // Save first: an order in hand is saved, and then the search opens.
-        press(sbSalvar);
-        press(sbPesquisar);
-        break;
-    case Qt::Key_F6:
-        press(sbCancelar);
-        break;
-    case Qt::Key_Escape:
-        press(sbSair);
-        break;
-    case Qt::Key_F2:
-    case Qt::Key_F5:
-    case Qt::Key_F7:
-    case Qt::Key_F9:
-        break;
-    default:
-        return;
-    }
-    event->accept();
+    pressScreenKey(event, {sbNovo, sbSalvar, sbPesquisar, sbCancelar, sbSair});
 }
 
 bool TfrmServicosNQ::previewKey(QWidget *receiver, QKeyEvent *event)

@@ -14,6 +14,7 @@ class TestNumbering : public tests::TestCase
 private Q_SLOTS:
     void init();
     void invoiceTakesNumberAndSealAndAdvancesEveryRow();
+    void numberAloneWritesTheNextIntoEveryRow();
     void barcodeAdvancesOnlyWhenUsable_data();
     void barcodeAdvancesOnlyWhenUsable();
     void rolledBackDocumentGivesItsNumberBack();
@@ -41,6 +42,22 @@ void TestNumbering::invoiceTakesNumberAndSealAndAdvancesEveryRow()
                            u"from cadparametos"_s)
                  .toString(),
              u"1501/701,91/10"_s);
+}
+
+// The NF-e made from an order: the first row's number, no seal; every row
+// then holds the next number, whatever it held before.
+void TestNumbering::numberAloneWritesTheNextIntoEveryRow()
+{
+    tests::exec(u"insert into cadparametos (codempresa, numnota, SeloFiscal, serienf) values (2, 90, 9, '2')"_s);
+    const auto taken = numbering::takeInvoiceNumberOnly();
+    QVERIFY(taken);
+    QCOMPARE(taken->number, qint64(1500));
+    QCOMPARE(taken->seal, qint64(0));
+    QCOMPARE(taken->series, u"1"_s);
+    QCOMPARE(tests::scalar(u"select group_concat(concat(numnota, '/', SeloFiscal) order by codempresa) "
+                           u"from cadparametos"_s)
+                 .toString(),
+             u"1501/700,1501/9"_s);
 }
 
 void TestNumbering::barcodeAdvancesOnlyWhenUsable_data()

@@ -3,7 +3,11 @@
 #include "core/session/logincontext.h"
 #include "fiscal/cancellation/invoicecancellation.h"
 #include "fiscal/cancellation/tfrmcancelamentonfsaida.h"
+#include "fiscal/invoices/negotiatedinvoice.h"
+#include "fiscal/invoices/seried.h"
+#include "fiscal/invoices/supplierreturn.h"
 #include "fiscal/typing/typedinvoice.h"
+#include "fiscal/typing/typedorder.h"
 #include "platform/radiogroup.h"
 
 #include <QAction>
@@ -24,6 +28,9 @@ class TestCancelamentoNFSaida : public tests::TestCase
 private Q_SLOTS:
     void init();
     void cancelGivesBackWhatTheBuildTook();
+    void issueThenCancelLeavesStockAndLog_data();
+    void issueThenCancelLeavesStockAndLog();
+    void returnedNegotiatedNoteStays();
     void listAndRefusals();
 };
 
@@ -105,6 +112,89 @@ void TestCancelamentoNFSaida::cancelGivesBackWhatTheBuildTook()
     QCOMPARE(quotas(), held);
     QCOMPARE(row(u"select ifnull(dtcancel, '-') from nfsaidas where numtranssaida = ?"_s, {again.numtranssaida}),
              u"-"_s);
+}
+
+// Each document that moves stock, issued and then cancelled: both figures of
+// every product and the movement log are as they were before it.
+void TestCancelamentoNFSaida::issueThenCancelLeavesStockAndLog_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("issued"); // both figures once it is issued
+    QTest::addColumn<int>("rows");       // movement rows it wrote
+    QTest::newRow("devolucao_total") << u"total"_s << u"97/77,8.5/10"_s << 1;
+    QTest::newRow("devolucao_parcial") << u"parcial"_s << u"97/80,8.5/10"_s << 0;
+    QTest::newRow("nota_a_negociar") << u"negociar"_s << u"97/77,8.5/10"_s << 0;
+    QTest::newRow("serie_d") << u"seried"_s << u"97/80,8.5/10"_s << 0;
+    QTest::newRow("nota_digitada") << u"digitada"_s << u"97/80,8.5/10"_s << 0;
+}
+
+void TestCancelamentoNFSaida::issueThenCancelLeavesStockAndLog()
+{
+    QFETCH(QString, document);
+    QFETCH(QString, issued);
+    QFETCH(int, rows);
+    tests::exec(u"update cadparametos set CFOPDevInterno = 5202, CFOPDevExterno = 6202, codcli_empresa = 10, "
+                u"CFOPNotaNegociarDentro = 5917, CFOPNotaNegociarFora = 6917"_s);
+    tests::exec(u"insert into cadcliente (codcli, cliente, uf, fornecedor, PercICMS) values "
+                u"(20, 'FABRICA', 'SP', 'S', 12)"_s);
+    // Product 2 is not for resale: its physical stock never moves.
+    tests::exec(u"update cadprod set quota = 10, qtestoque = 10"_s);
+    tests::exec(u"update cadprod set quota = 100, qtestoque = 80 where codprod = 1"_s);
+    // A sale's row of another order stays whatever happens.
+    tests::exec(u"insert into extratoitens (codprod, qt, tipo, numped) values (1, 4, 'PN', 500)"_s);
+    const auto snapshot = []() -> QString {
+        return quotas() + u" / "_s
+            + row(u"select group_concat(concat_ws(':', codprod, qt, tipo, numped) order by codextrato) "
+                  u"from extratoitens"_s);
+    };
+    const QString before = snapshot();
+    const auto typeLines = [](qint64 numped, qint64 codcli) {
+        for (const auto &[codprod, qt] : {std::pair{1, 3.0}, std::pair{2, 1.5}})
+            invoicing::typedorder::addLine(numped, codcli,
+                                           {codprod, qt, platform::Money(10), platform::Money(10) * qt});
+    };
+    qint64 key = 0;
+    if (document == u"total"_s || document == u"parcial"_s) {
+        const qint64 numped = invoicing::supplierreturn::create();
+        typeLines(numped, 20);
+        key = invoicing::supplierreturn::save({numped, 20, 4321, document == u"total"_s}).numtranssaida;
+    } else if (document == u"negociar"_s) {
+        tests::exec(u"update cadprod set quota = quota + 5"_s); // room above the physical stock
+        const qint64 numped = invoicing::typedorder::create(10);
+        typeLines(numped, 10);
+        key = invoicing::negotiated::build({numped, 10, true, false}).numtranssaida;
+        tests::exec(u"update cadprod set quota = quota - 5"_s);
+    } else if (document == u"seried"_s) {
+        key = invoicing::seried::create(invoicing::seried::kSerieCupom);
+        for (const auto &[codprod, qt] : {std::pair{1, 3.0}, std::pair{2, 1.5}})
+            invoicing::seried::addLine(key, {codprod, qt, platform::Money(10), 0, 0, 0, qt * 10,
+                                             QDate(2026, 3, 16), 77, u"D"_s, u"5102"_s, 10});
+    } else {
+        typedOrder(900);
+        key = invoicing::typed::build(900, 10, Kind::Venda, {}).numtranssaida;
+    }
+    QCOMPARE(quotas(), issued);
+    QCOMPARE(row(u"select count(*) from extratoitens"_s).toInt(), rows + 1);
+    QCOMPARE(invoicing::cancellation::cancel(key), Outcome::Cancelled);
+    QCOMPARE(snapshot(), before);
+    QCOMPARE(invoicing::cancellation::cancel(key), Outcome::AlreadyCancelled);
+    QCOMPARE(snapshot(), before);
+}
+
+// A "nota a negociar" whose goods came back through goods receipt has them in
+// the stock again: cancelling it would count them twice, and is refused.
+void TestCancelamentoNFSaida::returnedNegotiatedNoteStays()
+{
+    tests::exec(u"update cadparametos set codcli_empresa = 10, CFOPNotaNegociarDentro = 5917, "
+                u"CFOPNotaNegociarFora = 6917"_s);
+    const qint64 numped = invoicing::typedorder::create(10);
+    invoicing::typedorder::addLine(numped, 10, {1, 2, platform::Money(10), platform::Money(20)});
+    const qint64 key = invoicing::negotiated::build({numped, 10, true, false}).numtranssaida;
+    tests::exec(u"insert into nfentradas (numnota, NumTransSaidaNfNegociar) values (500, ?)"_s, {key});
+    const QString held = quotas();
+    QCOMPARE(invoicing::cancellation::cancel(key), Outcome::GoodsReturned);
+    QCOMPARE(quotas(), held);
+    QCOMPARE(row(u"select ifnull(dtcancel, '-') from nfsaidas where numtranssaida = ?"_s, {key}), u"-"_s);
 }
 
 void TestCancelamentoNFSaida::listAndRefusals()

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 using platform::Button;
@@ -563,10 +564,20 @@ void TestDigitacaoNF::supplierFileImport()
     w.btnNovo->click();
     w.ImportarArquivo1->trigger();
     QVERIFY(w.btnVarduna->isVisibleTo(&w));
+    QVERIFY(!w.ProgressBar1->isVisibleTo(&w));
+    QList<int> progress;
+    connect(w.ProgressBar1, &QProgressBar::valueChanged, [&](int value) {
+        progress << value;
+        QVERIFY(w.ProgressBar1->isVisibleTo(&w));
+    });
     tests::dialogs().answerInput(path);
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(Button::Ok);
     w.btnVarduna->click();
+    // The bar runs from 0 over every line of the file, then goes.
+    QCOMPARE(w.ProgressBar1->maximum(), 5);
+    QCOMPARE(progress, (QList<int>{0, 1, 2, 3, 4, 5}));
+    QVERIFY(!w.ProgressBar1->isVisibleTo(&w));
     const auto told = tests::dialogs().take();
     QCOMPARE(told.size(), 3);
     QCOMPARE(told[1].text, TfrmDigitacaoNF::kProsseguirImportacao);

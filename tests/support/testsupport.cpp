@@ -289,6 +289,174 @@ void TestCase::cleanup()
     platform::Clock::fix(kNow);
 }
 
+namespace {
+
+// Every test starts from a database fresh from the schema changes and the
+// starting rows. Walking the changes is table definitions by the hundred, and
+// the server runs definitions one at a time, whichever connection sends them:
+// with the tests side by side, that walk made up most of the test phase. So the
+// walk is done once per test server, into a model database, and each test
+// copies the model's final tables (one definition each) and rows.
+const QString kModel = QStringLiteral("tst_modelo");
+// Kept in the model beside its tables, never copied: what each table needs.
+const QString kModelTables = QStringLiteral("modelo_copia");
+const QString kModelTriggers = QStringLiteral("modelo_gatilhos");
+
+QSqlQuery exec(platform::Connection &connection, const QString &sql)
+{
+    QSqlQuery q(connection.database_());
+    if (!q.exec(sql))
+        throw platform::DatabaseError(q.lastError().text() + QStringLiteral(": ") + sql);
+    return q;
+}
+
+QString ident(const QString &name)
+{
+    return u'`' + QString(name).replace(u'`', QStringLiteral("``")) + u'`';
+}
+
+bool modelIsReady(platform::Connection &connection)
+{
+    QSqlQuery q = exec(connection, QStringLiteral(
+        "select count(*) from information_schema.tables where table_schema = '%1' "
+        "and table_name in ('%2', '%3')").arg(kModel, kModelTables, kModelTriggers));
+    return q.next() && q.value(0).toInt() == 2;
+}
+
+void makeModel(platform::Connection &connection)
+{
+    db::createDatabase(connection, kModel, db::Contents::StartRows, true);
+    // Tests log in as ADMIN again and again: its password "admin" is kept in
+    // the form checked at the lowest cost (see quickHash).
+    QSqlQuery admin(connection.database_());
+    admin.prepare(QStringLiteral("update cadusuario set senha = ? where codusur = 1"));
+    admin.addBindValue(quickHash(QStringLiteral("admin")));
+    if (!admin.exec())
+        throw platform::DatabaseError(admin.lastError().text());
+
+    // A copy made with "create table ... like" starts its counter after the
+    // rows it receives; only a table whose counter stood further on (rows
+    // deleted by the starting script) needs it set.
+    struct Table { QString name; qint64 rows = 0; qint64 next = 0; };
+    QList<Table> tables;
+    QSqlQuery list = exec(connection, QStringLiteral(
+        "select t.table_name, coalesce(t.auto_increment, 0), "
+        "  (select c.column_name from information_schema.columns c "
+        "    where c.table_schema = t.table_schema and c.table_name = t.table_name "
+        "      and c.extra like '%%auto_increment%%' limit 1) "
+        "from information_schema.tables t where t.table_schema = '%1' "
+        "and t.table_type = 'BASE TABLE' order by t.table_name").arg(kModel));
+    QList<std::pair<Table, QString>> found;
+    while (list.next())
+        found.append({Table{list.value(0).toString(), 0, list.value(1).toLongLong()},
+                      list.value(2).toString()});
+    for (auto &[table, counterColumn] : found) {
+        const QString full = ident(kModel) + u'.' + ident(table.name);
+        QSqlQuery c = exec(connection, QStringLiteral("select count(*)%1 from %2")
+                                           .arg(counterColumn.isEmpty()
+                                                    ? QString()
+                                                    : QStringLiteral(", coalesce(max(%1), 0)")
+                                                          .arg(ident(counterColumn)),
+                                                full));
+        c.next();
+        table.rows = c.value(0).toLongLong();
+        if (counterColumn.isEmpty() || table.next <= c.value(1).toLongLong() + 1)
+            table.next = 0;
+        tables.append(table);
+    }
+    // Filled under another name and renamed last: the name marks a finished model.
+    const QString filling = kModelTables + QStringLiteral("_parcial");
+    exec(connection, QStringLiteral("create table %1.%2 (tabela varchar(64) primary key, "
+                                    "linhas bigint not null, proximo bigint not null)")
+                         .arg(ident(kModel), ident(filling)));
+    // The triggers' definitions are read once here: the server opens every
+    // table of the schema to list them.
+    exec(connection, QStringLiteral("create table %1.%2 (ordem int primary key, definicao longtext not null)")
+                         .arg(ident(kModel), ident(kModelTriggers)));
+    QSqlQuery triggers = exec(connection, QStringLiteral(
+        "select trigger_name from information_schema.triggers where trigger_schema = '%1' "
+        "order by event_object_table, action_order").arg(kModel));
+    QStringList names;
+    while (triggers.next())
+        names.append(triggers.value(0).toString());
+    for (int i = 0; i < names.size(); ++i) {
+        QSqlQuery show = exec(connection, QStringLiteral("show create trigger %1.%2")
+                                              .arg(ident(kModel), ident(names.at(i))));
+        if (!show.next())
+            continue;
+        QSqlQuery add(connection.database_());
+        add.prepare(QStringLiteral("insert into %1.%2 values (?, ?)").arg(ident(kModel), ident(kModelTriggers)));
+        add.addBindValue(i);
+        add.addBindValue(show.value(2).toString());
+        if (!add.exec())
+            throw platform::DatabaseError(add.lastError().text());
+    }
+    for (const Table &t : tables) {
+        QSqlQuery add(connection.database_());
+        add.prepare(QStringLiteral("insert into %1.%2 values (?, ?, ?)")
+                        .arg(ident(kModel), ident(filling)));
+        add.addBindValue(t.name);
+        add.addBindValue(t.rows);
+        add.addBindValue(t.next);
+        if (!add.exec())
+            throw platform::DatabaseError(add.lastError().text());
+    }
+    exec(connection, QStringLiteral("rename table %1.%2 to %1.%3")
+                         .arg(ident(kModel), ident(filling), ident(kModelTables)));
+}
+
+void makeTestDatabase(platform::Connection &connection, const QString &name)
+{
+    connection.setDatabase(QString());
+    connection.open();
+    {
+        // Tests start side by side: the first makes the model, the others
+        // wait. The lock lives on a connection of its own, as making the model
+        // opens the other one again.
+        platform::Connection holder(QStringLiteral("modelo"));
+        holder.setServer(TestDatabase::host());
+        holder.setPort(TestDatabase::port());
+        holder.setPassword(TestDatabase::password());
+        holder.setDatabase(QString());
+        holder.open();
+        QSqlQuery lock = exec(holder, QStringLiteral("select get_lock('%1', 900)").arg(kModel));
+        if (!lock.next() || lock.value(0).toInt() != 1)
+            throw platform::DatabaseError(QStringLiteral("o banco modelo dos testes está ocupado"));
+        if (!modelIsReady(connection))
+            makeModel(connection);
+        // The lock goes with the holder's connection.
+    }
+    connection.setDatabase(QString());
+    connection.open();
+
+    exec(connection, QStringLiteral("drop database if exists %1").arg(ident(name)));
+    exec(connection, QStringLiteral("create database %1 character set utf8mb4 collate "
+                                    "utf8mb4_general_ci").arg(ident(name)));
+    QSqlQuery tables = exec(connection, QStringLiteral("select tabela, linhas, proximo from %1.%2")
+                                            .arg(ident(kModel), ident(kModelTables)));
+    while (tables.next()) {
+        const QString from = ident(kModel) + u'.' + ident(tables.value(0).toString());
+        const QString to = ident(name) + u'.' + ident(tables.value(0).toString());
+        exec(connection, QStringLiteral("create table %1 like %2").arg(to, from));
+        if (tables.value(1).toLongLong() > 0)
+            exec(connection, QStringLiteral("insert into %1 select * from %2").arg(to, from));
+        if (const qint64 next = tables.value(2).toLongLong())
+            exec(connection, QStringLiteral("alter table %1 auto_increment = %2").arg(to).arg(next));
+    }
+    // Triggers last, so the copied rows do not fire them.
+    QStringList definitions;
+    QSqlQuery triggers = exec(connection, QStringLiteral("select definicao from %1.%2 order by ordem")
+                                              .arg(ident(kModel), ident(kModelTriggers)));
+    while (triggers.next())
+        definitions.append(triggers.value(0).toString());
+    connection.setDatabase(name);
+    connection.open();
+    for (const QString &definition : definitions)
+        exec(connection, definition);
+}
+
+} // namespace
+
 int runTests(int argc, char **argv, const std::function<std::unique_ptr<QObject>()> &makeTest)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -314,14 +482,7 @@ int runTests(int argc, char **argv, const std::function<std::unique_ptr<QObject>
     g_connection = connection.get();
     platform::Connection::setDefaultConnection(g_connection);
     try {
-        db::createDatabase(*connection, g_name, db::Contents::StartRows, true);
-        // Tests log in as ADMIN again and again: its password "admin" is
-        // kept in the form checked at the lowest cost (see quickHash).
-        QSqlQuery admin(connection->database_());
-        admin.prepare(QStringLiteral("update cadusuario set senha = ? where codusur = 1"));
-        admin.addBindValue(quickHash(QStringLiteral("admin")));
-        if (!admin.exec())
-            throw platform::DatabaseError(admin.lastError().text());
+        makeTestDatabase(*connection, g_name);
     } catch (const platform::DatabaseError &e) {
         qCritical("criando o banco de teste %s: %s", qPrintable(g_name), qPrintable(e.message()));
         return 1;

@@ -1,0 +1,135 @@
+#include "fiscal/invoices/negotiatedinvoice.h"
+
+#include "app/parameters.h"
+#include "core/session/logincontext.h"
+#include "core/stock/stockwriter.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/data/statement.h"
+#include "platform/numbers/clock.h"
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace invoicing::negotiated {
+
+namespace {
+
+// The order's products, locked, with what each may still take.
+constexpr auto kShort = R"(
+select p.codprod
+from cadprod p
+join (select codprod, sum(qt) as qt from pedidoitens where numped = :numped group by codprod) l
+  on l.codprod = p.codprod
+where ifnull(p.quota, 0) - ifnull(p.qtestoque, 0) < l.qt
+order by p.codprod
+limit 1)";
+
+constexpr auto kLockProducts = R"(
+select p.codprod from cadprod p
+where p.codprod in (select codprod from pedidoitens where numped = :numped)
+for update)";
+
+constexpr auto kInsertLines = R"(
+insert into nfsaidasitens
+    (numtranssaida, numnota, serie, codcli, codprod, qtsaida, qtsaiger, dtsaida, dtemissao, und, codusur,
+     usuario, prvenda, cfop, vltotalnf, vltotalnfger, aliqicms, bsicms, vlicms, VlBasePIS, AliqPIS, VlPIS,
+     VlBaseCofins, AliqCofins, VlCofins, CST, CustoContabil)
+select :numtranssaida, :numnota, :serie, :codcli, l.codprod, l.qt, l.qt, :hoje, :hoje, l.und, :codusur,
+       :usuario, l.punit, :cfop, l.total, l.total,
+       if(:taxa > 0, :taxa, 0), if(:taxa > 0, l.total, 0),
+       if(:taxa > 0, truncate(l.total * (cast(:taxa as decimal(12, 4)) / 100), 3), 0),
+       if(l.pis <> 0, l.total, 0), l.pis, l.pis / 100 * l.total,
+       if(l.cofins <> 0, l.total, 0), l.cofins, l.cofins / 100 * l.total,
+       l.cst, l.custocont
+from (select i.coditem, i.codprod, i.qt, i.punit, p.und, p.cst, p.custocont,
+             cast(i.qt as decimal(24, 6)) * cast(i.punit as decimal(24, 6)) as total,
+             cast(ifnull(p.percdebpiscofins, 0) as decimal(12, 4)) as pis,
+             cast(ifnull(p.percofins, 0) as decimal(12, 4)) as cofins
+      from pedidoitens i
+      join cadprod p on p.codprod = i.codprod
+      where i.numped = :numped) l
+order by l.coditem)";
+
+QVariant textOrEmpty(const platform::Query &q, const QString &field)
+{
+    return q.FieldByName(field).AsString();
+}
+
+} // namespace
+
+Choice choose(const Parameters &p, bool withinState, bool consolidated)
+{
+    Choice choice;
+    if (consolidated) {
+        choice.cfop = p.cfopConsolidated.trimmed();
+        choice.rate = p.internalRate;
+    } else {
+        choice.cfop = (withinState ? p.cfopWithin : p.cfopAcross).trimmed();
+        choice.rate = withinState ? p.internalRate : p.externalRate;
+    }
+    return choice;
+}
+
+IssuedInvoice build(const Build &build, platform::Connection *connection)
+{
+    return platform::retryOnConflict(connection, [&] {
+        platform::Transaction transaction(connection);
+        std::unique_ptr<platform::Query> parameters(
+            ParametersColumns("CFOPNotaNegociarDentro, CFOPNotaNegociarFora, CFOPNFConsolidada, pericms_interno, "
+                              "pericms_externo, ObsFixaNF, EspecieNF",
+                              connection));
+        parameters->Open();
+        const Choice choice =
+            choose({parameters->FieldByName(u"CFOPNotaNegociarDentro"_s).AsString(),
+                    parameters->FieldByName(u"CFOPNotaNegociarFora"_s).AsString(),
+                    parameters->FieldByName(u"CFOPNFConsolidada"_s).AsString(),
+                    parameters->FieldByName(u"pericms_interno"_s).AsFloat(),
+                    parameters->FieldByName(u"pericms_externo"_s).AsFloat()},
+                   build.withinState, build.consolidated);
+
+        platform::sql::rows(kLockProducts, {{"numped", build.numped}}, connection);
+        const QVariant shortOf = platform::sql::value(kShort, {{"numped", build.numped}}, connection);
+        if (shortOf.isValid() && !shortOf.isNull())
+            throw NotEnoughStock(shortOf.toLongLong());
+
+        InvoiceDraft draft;
+        draft.header = {{u"codcli"_s, build.codcli},
+                        {u"tipo"_s, u"A"_s},
+                        {u"cfop"_s, choice.cfop},
+                        {u"numped"_s, build.numped},
+                        {u"vldespacessoria"_s, 0},
+                        {u"vlsubstituicao"_s, 0},
+                        {u"basesubstituicao"_s, 0},
+                        {u"numnotacompra"_s, 0},
+                        {u"OBS"_s, textOrEmpty(*parameters, u"ObsFixaNF"_s).toString().left(150)},
+                        {u"Especie"_s, textOrEmpty(*parameters, u"EspecieNF"_s)},
+                        {u"EstoqueFisico"_s, u"S"_s}};
+        draft.writeLines = [&](const IssuedInvoice &issued) {
+            platform::Query lines(nullptr, connection);
+            lines.setSql(QString::fromLatin1(kInsertLines));
+            lines.bind(u"numtranssaida"_s, issued.numtranssaida)
+                .bind(u"numnota"_s, issued.numnota)
+                .bind(u"serie"_s, issued.series)
+                .bind(u"codcli"_s, build.codcli)
+                .bind(u"hoje"_s, platform::Clock::now().date())
+                .bind(u"codusur"_s, CurrentUserCode.isEmpty() ? QVariant() : QVariant(CurrentUserCode))
+                .bind(u"usuario"_s, CurrentLogin)
+                .bind(u"cfop"_s, choice.cfop)
+                .bind(u"taxa"_s, choice.rate)
+                .bind(u"numped"_s, build.numped);
+            if (lines.ExecSQL() == 0)
+                throw NoLines();
+            stock::moveFiscalByInvoice(issued.numtranssaida, -1, {stock::Products::Every, stock::Log::NoRow},
+                                       connection);
+            stock::movePhysicalByInvoice(issued.numtranssaida, -1, {stock::Products::ResaleOnly, stock::Log::NoRow},
+                                         connection);
+        };
+        const IssuedInvoice issued = issueGoodsInvoice(draft, connection);
+        transaction.commit();
+        return issued;
+    });
+}
+
+} // namespace invoicing::negotiated

@@ -1,0 +1,290 @@
+#include "fiscal/invoices/nfefromorder.h"
+
+#include "app/parameters.h"
+#include "app/tfrmmodelo.h"
+#include "core/session/logincontext.h"
+#include "core/stock/stockwriter.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/data/statement.h"
+#include "platform/numbers/format.h"
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using platform::Money;
+using platform::RoundingMode;
+
+namespace invoicing::nfe {
+
+namespace {
+
+// The order, locked: a second workstation generating it waits here and then
+// finds the first one's number.
+constexpr auto kLockOrder = R"(
+select p.numped, p.codcli, p.tipopedido, p.numnota, c.uf, c.cpf
+from pedido p
+join cadcliente c on c.codcli = p.codcli
+where p.numped = :numped and p.Estatistica = 'S'
+for update)";
+
+constexpr auto kCompany = "select uf, CRT from cadempresa order by codempresa limit 1";
+
+constexpr auto kLines = R"(
+select i.coditem, i.codprod, i.qt, i.punit, i.vlliq, i.vldesc,
+       p.und, ifnull(p.peso, 0) as peso, p.NomenclaturaMercosul, p.cst, p.CSTPisSai, p.CSTCofinsSai,
+       p.CSTIPISai, p.Calcados
+from pedidoitens i
+join cadprod p on p.codprod = i.codprod
+where i.numped = :numped
+order by i.coditem)";
+
+// Only a sale's CFOP carries the approximate taxes.
+constexpr auto kSaleCfop = R"(
+select 1 from cadcfop where Descricao like '%VENDA%' and cfop <> 6109 and cfop = :cfop limit 1)";
+
+// Several CEST codes of one NCM: any of them, as the register holds them.
+constexpr auto kCest = R"(
+update nfsaidasitens, cadprod, u_cadmercosul
+set nfsaidasitens.CEST = u_cadmercosul.cest
+where cadprod.codprod = nfsaidasitens.codprod
+  and cadprod.NomenclaturaMercosul = u_cadmercosul.CodNCM
+  and nfsaidasitens.CEST is null
+  and u_cadmercosul.cest is not null
+  and nfsaidasitens.numtranssaida = :numtranssaida)";
+
+// The header from the lines just written; the note is the total less the
+// lines' discounts.
+constexpr auto kTotals = R"(
+update nfsaidas h
+join (select round(ifnull(sum(VlDesconto), 0), 4) as VlDesconto, round(ifnull(sum(vltotalnf), 0), 4) as vltotalnf,
+             round(ifnull(sum(VlOutras), 0), 4) as VlOutras, round(ifnull(sum(bsicms), 0), 4) as bsicms,
+             round(ifnull(sum(vlicms), 0), 4) as vlicms, round(ifnull(sum(bsipi), 0), 4) as bsipi,
+             round(ifnull(sum(vlipi), 0), 4) as vlipi, round(ifnull(sum(bs_st), 0), 4) as bs_st,
+             round(ifnull(sum(vlst), 0), 4) as vlst, round(ifnull(sum(VlPIS), 0), 4) as VlPIS,
+             round(ifnull(sum(VlCofins), 0), 4) as VlCofins
+      from nfsaidasitens where numtranssaida = :numtranssaida) s
+set h.vlnota = s.vltotalnf + s.vlipi + s.VlOutras + s.vlst - s.VlDesconto,
+    h.vlprod = s.vltotalnf, h.VlOutras = s.VlOutras, h.baseicms = s.bsicms, h.vlicms = s.vlicms,
+    h.VlIPI = s.vlipi, h.bsipi = s.bsipi, h.VlBaseST = s.bs_st, h.vlsubstituicao = s.vlst,
+    h.VlPIS = s.VlPIS, h.VlCofins = s.VlCofins, h.OperacaoConsumidorF = :consumidorfinal,
+    h.PesoLiq = :peso, h.PesoBruto = :peso, h.VlDesconto = s.VlDesconto
+where h.numtranssaida = :numtranssaida)";
+
+// The approximate taxes and the fixed observation, on a sale's invoice.
+constexpr auto kObservation = R"(
+update nfsaidas
+set ObsComplementar = concat(ifnull(ObsComplementar, ''), :tributos, :obsfixa), VlTribAproximado = :valor
+where numtranssaida = :numtranssaida and cfop <> '6109')";
+
+// One payment of the whole note, due today: what the order's customer pays.
+constexpr auto kPayment = R"(
+insert into nfparcelamento
+    (NumNota, NumPed, NumTransSaida, DtVencimento, Parcela, VlParcela, indPag, indPagDescricao, tPag,
+     tPagDescricao)
+select numnota, :numped, numtranssaida, dtemissao, 1, vlnota, :indpag, :indpagdescricao, :tpag, :tpagdescricao
+from nfsaidas where numtranssaida = :numtranssaida)";
+
+constexpr auto kClearNumber = "update pedido set numnota = 0 where numped = :numped";
+
+Money money(const platform::Field &field)
+{
+    return Money::fromDouble(field.AsFloat());
+}
+
+QVariant textOrNull(const platform::Field &field)
+{
+    return field.IsNull() ? QVariant() : QVariant(field.AsString());
+}
+
+IssuedInvoice generateOnce(qint64 numped, platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    const auto order = platform::sql::rows(kLockOrder, {{"numped", numped}}, connection);
+    if (order->IsEmpty())
+        throw OrderNotFound();
+    const QString given = order->FieldByName(u"numnota"_s).AsString().trimmed();
+    if (!given.isEmpty() && given != u"0"_s)
+        throw OrderAlreadyInvoiced(order->FieldByName(u"numnota"_s).AsInteger());
+    const qint64 codcli = order->FieldByName(u"codcli"_s).AsInteger();
+    const QString customerUf = order->FieldByName(u"uf"_s).AsString();
+    const QString cpf = order->FieldByName(u"cpf"_s).AsString();
+
+    std::unique_ptr<platform::Query> parameters(
+        ParametersColumns("AliqSimples, ObsFixaNF", connection));
+    parameters->Open();
+    const auto company = platform::sql::rows(kCompany, {}, connection);
+    const QString companyUf = company->FieldByName(u"uf"_s).AsString();
+    const int cfop = cfopFor(cpf, customerUf, companyUf);
+
+    const auto lines = platform::sql::rows(kLines, {{"numped", numped}}, connection);
+    if (lines->IsEmpty())
+        throw NoLines();
+
+    const bool sale = platform::sql::any(kSaleCfop, {{"cfop", cfop}}, connection);
+    const double taxRate = company->FieldByName(u"CRT"_s).AsInteger() == 1
+                               ? parameters->FieldByName(u"AliqSimples"_s).AsFloat()
+                               : 29.93;
+    const bool inCeara = customerUf == u"CE"_s && companyUf == u"CE"_s;
+
+    InvoiceDraft draft;
+    draft.numbering = InvoiceDraft::Numbering::NumberOnly;
+    draft.totalsFromLines = false;
+    Money volumes;
+    Money weight;
+    Money taxes;
+    int item = 0;
+    for (lines->First(); !lines->Eof(); lines->Next()) {
+        const double qt = lines->FieldByName(u"qt"_s).AsFloat();
+        const QString cst = lines->FieldByName(u"cst"_s).AsString();
+        const LineFigures f = lineFigures(
+            {qt, money(lines->FieldByName(u"punit"_s)), money(lines->FieldByName(u"vlliq"_s)),
+             lines->FieldByName(u"vldesc"_s).AsFloat(), cst},
+            inCeara && lines->FieldByName(u"Calcados"_s).AsString() == u"S"_s);
+        const Money tax = sale ? approximateTax(f.price, qt, taxRate) : Money();
+        volumes += Money::fromDouble(qt);
+        weight += Money::fromDouble(qt) * money(lines->FieldByName(u"peso"_s));
+        taxes += tax;
+        draft.lines << QVariantMap{
+            {u"numitem"_s, ++item},
+            {u"codprod"_s, lines->FieldByName(u"codprod"_s).value()},
+            {u"und"_s, textOrNull(lines->FieldByName(u"und"_s))},
+            {u"prvenda"_s, f.price.toDouble()},
+            {u"qtsaida"_s, qt},
+            {u"vltotalnf"_s, f.total.toDouble()},
+            {u"vltotalnfger"_s, f.total.toDouble()},
+            {u"cfop"_s, QString::number(cfop)},
+            {u"xNCM"_s, textOrNull(lines->FieldByName(u"NomenclaturaMercosul"_s))},
+            {u"VlOutras"_s, 0},
+            {u"CST"_s, textOrNull(lines->FieldByName(u"cst"_s))},
+            {u"aliqicms"_s, f.icmsRate},
+            {u"bsicms"_s, 0},
+            {u"vlicms"_s, 0},
+            {u"aliqipi"_s, 0},
+            {u"bsipi"_s, 0},
+            {u"vlipi"_s, 0},
+            {u"CSTIPI"_s, textOrNull(lines->FieldByName(u"CSTIPISai"_s))},
+            {u"aliqst"_s, 0},
+            {u"bs_st"_s, f.stBase.toDouble()},
+            {u"vlst"_s, f.stValue.toDouble()},
+            {u"AliqPIS"_s, 0},
+            {u"VlBasePIS"_s, 0},
+            {u"VlPIS"_s, 0},
+            {u"CSTPis"_s, textOrNull(lines->FieldByName(u"CSTPisSai"_s))},
+            {u"AliqCofins"_s, 0},
+            {u"VlBaseCofins"_s, 0},
+            {u"VlCofins"_s, 0},
+            {u"CSTCofins"_s, textOrNull(lines->FieldByName(u"CSTCofinsSai"_s))},
+            {u"VlDesconto"_s, f.discount.toDouble()},
+            {u"VlTribAproximadoItem"_s, tax.toDouble()},
+        };
+    }
+
+    // numped names the order the writer stamps, and the one a cancellation
+    // sets free again.
+    draft.header = {
+        {u"codcli"_s, codcli},
+        {u"tipo"_s, u"A"_s},
+        {u"modelo"_s, u"55"_s},
+        {u"CodFilial"_s, CurrentCompanyCode.isEmpty() ? QVariant() : QVariant(CurrentCompanyCode)},
+        {u"cfop"_s, QString::number(cfop)},
+        {u"numped"_s, numped},
+        {u"ModFrete"_s, u"SEM FRETE"_s},
+        {u"IndPresenca"_s, 6},
+        {u"QtVolumes"_s,
+         platform::roundToInteger(volumes.toDouble(), RoundingMode::HalfAwayFromZero)},
+        {u"Especie"_s, u"VOLUMES"_s},
+        {u"marca"_s, u"MARCA"_s},
+        {u"DestOperacao"_s, cfop > 6000 ? 1 : 0}};
+
+    const bool withoutPayment = order->FieldByName(u"tipopedido"_s).AsString() == u"B"_s;
+    const QString fixed = parameters->FieldByName(u"ObsFixaNF"_s).AsString();
+    draft.afterLines = [&](const IssuedInvoice &issued) {
+        stock::moveFiscalByInvoice(issued.numtranssaida, -1,
+                                   {stock::Products::Every, stock::Log::NoRow}, connection);
+        platform::sql::run(kCest, {{"numtranssaida", issued.numtranssaida}}, connection);
+        platform::sql::run(kTotals,
+                           {{"numtranssaida", issued.numtranssaida},
+                            {"consumidorfinal", hasDigitsAboveZero(cpf) ? u"1"_s : u"0"_s},
+                            {"peso", weight.roundTo(2, RoundingMode::HalfAwayFromZero).toDouble()}},
+                           connection);
+        platform::sql::run(kPayment,
+                           {{"numtranssaida", issued.numtranssaida},
+                            {"numped", numped},
+                            {"indpag", withoutPayment ? 3 : 0},
+                            {"indpagdescricao", withoutPayment ? u"NENHUM"_s : u"AVISTA"_s},
+                            {"tpag", withoutPayment ? 11 : 0},
+                            {"tpagdescricao", withoutPayment ? u"SEM PAGAMENTO"_s : u"DINHEIRO"_s}},
+                           connection);
+        const Money total = taxes.roundTo(2, RoundingMode::HalfAwayFromZero);
+        platform::sql::run(
+            kObservation,
+            {{"numtranssaida", issued.numtranssaida},
+             {"tributos",
+              QString(
+                  u" O valor aproximado de tributos federais, estaduais e municipais é de R$ "_s +
+                  platform::FormatFloat(u"0.00"_s, total))},
+             {"obsfixa", fixed.trimmed().size() > 5
+                             ? QString(u" "_s + TfrmModelo::StripAccents(fixed))
+                             : QString()},
+             {"valor", total.toDouble()}},
+            connection);
+    };
+    const IssuedInvoice issued = issueGoodsInvoice(draft, connection);
+    transaction.commit();
+    return issued;
+}
+
+} // namespace
+
+bool hasDigitsAboveZero(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.isDigit() && c != u'0')
+            return true;
+    }
+    return false;
+}
+
+int cfopFor(const QString &customerCpf, const QString &customerUf, const QString &companyUf)
+{
+    const bool inState = companyUf == customerUf;
+    if (hasDigitsAboveZero(customerCpf))
+        return inState ? 5107 : 6107;
+    return inState ? 5101 : 6101;
+}
+
+LineFigures lineFigures(const LineInput &line, bool footwearSt)
+{
+    LineFigures f;
+    const Money qt = Money::fromDouble(line.qt);
+    const Money gross = line.punit * qt;
+    f.price = line.punit.roundTo(2, RoundingMode::HalfAwayFromZero);
+    f.total = (f.price * qt).roundTo(2, RoundingMode::HalfAwayFromZero);
+    if (line.vldesc > 0)
+        f.discount = (gross - line.vlliq).roundTo(2, RoundingMode::HalfAwayFromZero);
+    if (footwearSt) {
+        f.stBase = gross * 1.55;
+        f.stValue = f.stBase * 0.17 - gross * 0.17;
+        f.icmsRate = line.cst == u"60"_s ? 0 : 17;
+    }
+    return f;
+}
+
+Money approximateTax(Money price, double qt, double ratePercent)
+{
+    return (price * Money::fromDouble(qt) * Money::fromDouble(ratePercent) / 100)
+        .roundTo(2, RoundingMode::HalfAwayFromZero);
+}
+
+IssuedInvoice generate(qint64 numped, platform::Connection *connection)
+{
+    return platform::retryOnConflict(connection, [&] { return generateOnce(numped, connection); });
+}
+
+void clearInvoiceNumber(qint64 numped, platform::Connection *connection)
+{
+    platform::sql::run(kClearNumber, {{"numped", numped}}, connection);
+}
+
+} // namespace invoicing::nfe

@@ -1,0 +1,164 @@
+#include "fiscal/invoices/seried.h"
+
+#include "app/parameters.h"
+#include "core/session/logincontext.h"
+#include "core/stock/stockwriter.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/data/statement.h"
+#include "platform/numbers/clock.h"
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace invoicing::seried {
+
+namespace {
+
+constexpr auto kCreate = R"(
+insert into nfsaidas (tipo, dtemissao, numnota, serie, cfop, codcli, vlprod, vlnota, pericms, baseicms, vlicms)
+values ('A', :hoje, 0, :serie, :cfop, 0, 0, 0, 0, 0, 0))";
+
+constexpr auto kLock = "select dtcancel from nfsaidas where numtranssaida = :chave for update";
+
+constexpr auto kSaveHeader = R"(
+update nfsaidas
+set codcli = :codcli, dtemissao = :dtemissao, numnota = :numnota, cfop = :cfop, vlprod = :vlprod,
+    vlnota = :vlnota, pericms = :pericms, baseicms = :baseicms, vlicms = :vlicms
+where numtranssaida = :chave)";
+
+constexpr auto kInsertLine = R"(
+insert into nfsaidasitens
+    (numtranssaida, dtsaida, dtemissao, codprod, und, prvenda, aliqicms, bsicms, vlicms, qtsaida, qtsaiger,
+     vltotalnf, vltotalnfger, numnota, serie, cfop, codusur, usuario, codcli, CST, CustoContabil)
+select :chave, :data, :data, p.codprod, p.und, :prvenda, :aliqicms, :bsicms, :vlicms, :qt, :qt, :total, :total,
+       :numnota, :serie, :cfop, :codusur, :usuario, :codcli, p.cst, p.custocont
+from cadprod p where p.codprod = :codprod)";
+
+constexpr auto kLine = R"(
+select codprod, qtsaida from nfsaidasitens where numtranssaida = :chave and numsaidas = :linha for update)";
+constexpr auto kDeleteLine = "delete from nfsaidasitens where numsaidas = :linha";
+constexpr auto kDeleteHeader = "delete from nfsaidas where numtranssaida = :chave";
+constexpr auto kDeleteLines = "delete from nfsaidasitens where numtranssaida = :chave";
+
+// The header locked; what it is now.
+Outcome lock(qint64 numtranssaida, bool *cancelled, platform::Connection *connection)
+{
+    const auto header = platform::sql::rows(kLock, {{"chave", numtranssaida}}, connection);
+    if (header->IsEmpty())
+        return Outcome::Gone;
+    *cancelled = !header->FieldByName(u"dtcancel"_s).IsNull();
+    return *cancelled ? Outcome::Cancelled : Outcome::Done;
+}
+
+template <class Work> Outcome onLockedHeader(qint64 numtranssaida, platform::Connection *connection, Work &&work)
+{
+    return platform::retryOnConflict(connection, [&] {
+        platform::Transaction transaction(connection);
+        bool cancelled = false;
+        const Outcome outcome = lock(numtranssaida, &cancelled, connection);
+        if (outcome != Outcome::Done)
+            return outcome;
+        work();
+        transaction.commit();
+        return Outcome::Done;
+    });
+}
+
+constexpr stock::Options kFiscal{stock::Products::Every, stock::Log::NoRow};
+
+} // namespace
+
+double icmsValue(double qt, double price, double rate)
+{
+    return rate > 0 ? qt * price * rate / 100 : 0;
+}
+
+qint64 create(const QString &serie, platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    std::unique_ptr<platform::Query> parameters(ParametersColumns("cfop_venda_dentro_estado", connection));
+    parameters->Open();
+    platform::sql::run(kCreate,
+                       {{"hoje", platform::Clock::now().date()},
+                        {"serie", serie},
+                        {"cfop", parameters->FieldByName(u"cfop_venda_dentro_estado"_s).AsString()}},
+                       connection);
+    const qint64 key = platform::sql::value("select last_insert_id()", {}, connection).toLongLong();
+    transaction.commit();
+    return key;
+}
+
+Outcome saveHeader(qint64 numtranssaida, const Header &h, platform::Connection *connection)
+{
+    return onLockedHeader(numtranssaida, connection, [&] {
+        platform::sql::run(kSaveHeader,
+                           {{"codcli", h.codcli},
+                            {"dtemissao", h.dtemissao},
+                            {"numnota", h.numnota},
+                            {"cfop", h.cfop},
+                            {"vlprod", h.vlprod},
+                            {"vlnota", h.vlnota},
+                            {"pericms", h.pericms},
+                            {"baseicms", h.baseicms},
+                            {"vlicms", h.vlicms},
+                            {"chave", numtranssaida}},
+                           connection);
+    });
+}
+
+Outcome addLine(qint64 numtranssaida, const Line &line, platform::Connection *connection)
+{
+    return onLockedHeader(numtranssaida, connection, [&] {
+        platform::sql::run(kInsertLine,
+                           {{"chave", numtranssaida},
+                            {"data", line.date},
+                            {"prvenda", line.prvenda.toDouble()},
+                            {"aliqicms", line.aliqicms},
+                            {"bsicms", line.bsicms},
+                            {"vlicms", line.vlicms},
+                            {"qt", line.qt},
+                            {"total", line.total},
+                            {"numnota", line.numnota},
+                            {"serie", line.serie},
+                            {"cfop", line.cfop},
+                            {"codusur", CurrentUserCode.isEmpty() ? QVariant() : QVariant(CurrentUserCode.toInt())},
+                            {"usuario", CurrentLogin},
+                            {"codcli", line.codcli},
+                            {"codprod", line.codprod}},
+                           connection);
+        stock::moveFiscal(line.codprod, -stock::Quantity::fromDouble(line.qt), kFiscal, connection);
+    });
+}
+
+Outcome deleteLine(qint64 numtranssaida, qint64 numsaidas, platform::Connection *connection)
+{
+    return onLockedHeader(numtranssaida, connection, [&] {
+        const auto found = platform::sql::rows(kLine, {{"chave", numtranssaida}, {"linha", numsaidas}}, connection);
+        if (found->IsEmpty())
+            return;
+        stock::moveFiscal(found->FieldByName(u"codprod"_s).AsInteger(),
+                          stock::Quantity::fromDouble(found->FieldByName(u"qtsaida"_s).AsFloat()), kFiscal,
+                          connection);
+        platform::sql::run(kDeleteLine, {{"linha", numsaidas}}, connection);
+    });
+}
+
+Outcome remove(qint64 numtranssaida, platform::Connection *connection)
+{
+    return platform::retryOnConflict(connection, [&] {
+        platform::Transaction transaction(connection);
+        bool cancelled = false;
+        if (lock(numtranssaida, &cancelled, connection) == Outcome::Gone)
+            return Outcome::Gone;
+        if (!cancelled)
+            stock::moveFiscalByInvoice(numtranssaida, 1, kFiscal, connection);
+        platform::sql::run(kDeleteHeader, {{"chave", numtranssaida}}, connection);
+        platform::sql::run(kDeleteLines, {{"chave", numtranssaida}}, connection);
+        transaction.commit();
+        return Outcome::Done;
+    });
+}
+
+} // namespace invoicing::seried

@@ -1,0 +1,197 @@
+#include "fiscal/invoices/tfrmprocura.h"
+
+#include "app/formlayout.h"
+#include "app/windownames.h"
+#include "fiscal/invoices/nfefromorder.h"
+#include "platform/data/datasetmodel.h"
+#include "platform/data/query.h"
+#include "platform/dateedit.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
+#include "platform/windowregistry.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+const QString TfrmProcura::kJaGerada = u"Nota já gerada anteriormente para esse pedido"_s;
+const QString TfrmProcura::kGerar = u"Deseja gerar esta nota fiscal?"_s;
+const QString TfrmProcura::kNaoEncontrado = u"Não foi possivel encontrar esse pedido"_s;
+const QString TfrmProcura::kSemItens = u"Não foi possivel encontrar os itens desse pedido"_s;
+const QString TfrmProcura::kLimpar = u"Deseja Limpar o Número da Nota"_s;
+
+namespace {
+
+constexpr auto kPedidos = R"(
+select p.numped, p.dtpedido, p.tipopedido, p.numnota, p.emissaonf, p.vlliquido, p.QtVolume, p.CodMoeda,
+       c.codcli, c.cliente, c.fantasia, c.cpf, c.cnpj, c.ie, c.cidade, c.uf
+from pedido p
+join cadcliente c on c.codcli = p.codcli
+where p.Estatistica = 'S'
+  and c.codcli = :codcli
+  and p.dtpedido between :inicio and :fim
+order by c.cliente, p.numped desc)";
+
+} // namespace
+
+TfrmProcura::TfrmProcura(QWidget *owner) : TfrmModelo(owner)
+{
+    setWindowTitle(u"Procurar Pedido"_s);
+    createControls();
+    layOut();
+    connectHandlers();
+}
+
+void TfrmProcura::createControls()
+{
+    qryPedidos = dataset(u"qryPedidos"_s, QString::fromLatin1(kPedidos));
+    const QDate today = platform::Clock::now().date();
+    edtDataInicial = new platform::DateEdit(this);
+    edtDataInicial->setObjectName(u"edtDataInicial"_s);
+    edtDataInicial->addCalendar();
+    edtDataInicial->setDate(today.addDays(-7));
+    edtDataFinal = new platform::DateEdit(this);
+    edtDataFinal->setObjectName(u"edtDataFinal"_s);
+    edtDataFinal->addCalendar();
+    edtDataFinal->setDate(today);
+    btnPesquisar = HeaderButton("btnPesquisar", u"Pesquisar"_s, 7);
+    btnSair = HeaderButton("btnSair", u"Sair [ESC]"_s, 6);
+
+    DBGrid1 = new platform::DBGrid(this);
+    DBGrid1->setObjectName(u"DBGrid1"_s);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setDataset(
+        qryPedidos,
+        {gridColumn(u"numped"_s, u"PEDIDO"_s, 70), gridColumn(u"dtpedido"_s, u"DATA"_s, 80),
+         gridColumn(u"tipopedido"_s, u"TIPO"_s, 40), gridColumn(u"numnota"_s, u"Nº NOTA"_s, 70),
+         gridColumn(u"emissaonf"_s, u"EMISSÃO NF"_s, 80),
+         gridColumn(u"vlliquido"_s, u"VALOR"_s, 90), gridColumn(u"QtVolume"_s, u"VOLUMES"_s, 70),
+         gridColumn(u"codcli"_s, u"CÓD. CLIENTE"_s, 80),
+         gridColumn(u"cliente"_s, u"CLIENTE"_s, 240), gridColumn(u"cpf"_s, u"CPF"_s, 110),
+         gridColumn(u"cnpj"_s, u"CNPJ"_s, 130), gridColumn(u"cidade"_s, u"CIDADE"_s, 140),
+         gridColumn(u"uf"_s, u"UF"_s, 30)});
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupMenu1 = new QMenu(DBGrid1);
+    LimparNumerodeNota1 = PopupMenu1->addAction(u"Limpar Número de Nota"_s);
+    LimparNumerodeNota1->setObjectName(u"LimparNumerodeNota1"_s);
+}
+
+void TfrmProcura::layOut()
+{
+    setClientSize(860, 460);
+    auto *header = new QHBoxLayout(Panel1);
+    header->setContentsMargins(4, 2, 4, 2);
+    header->addWidget(label("lblPeriodo", u"PERÍODO"_s));
+    header->addWidget(edtDataInicial);
+    header->addWidget(label("lblA", u"a"_s));
+    header->addWidget(edtDataFinal);
+    header->addWidget(btnPesquisar);
+    header->addStretch();
+    header->addWidget(btnSair);
+    using namespace layout;
+    VBox{DBGrid1}.attachTo(Panel2);
+}
+
+void TfrmProcura::connectHandlers()
+{
+    onClick(btnPesquisar, &TfrmProcura::btnPesquisarClick);
+    onClick(btnSair, &TfrmProcura::btnSairClick);
+    for (auto signal : {&platform::DBGrid::rowDoubleClicked, &platform::DBGrid::enterPressed})
+        connect(DBGrid1, signal, this,
+                [this] { platform::guarded([this] { DBGrid1DblClick(); }); });
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
+    connect(LimparNumerodeNota1, &QAction::triggered, this,
+            [this] { platform::guarded([this] { LimparNumerodeNota1Click(); }); });
+}
+
+void TfrmProcura::prepare(const InvoiceCustomer &customer)
+{
+    m_codcli = customer.codcli;
+    btnPesquisarClick();
+}
+
+void TfrmProcura::btnPesquisarClick()
+{
+    qryPedidos->Close();
+    qryPedidos->bind(u"codcli"_s, m_codcli)
+        .bind(u"inicio"_s, edtDataInicial->date())
+        .bind(u"fim"_s, edtDataFinal->date());
+    qryPedidos->Open();
+    FormatMoneyFields();
+}
+
+void TfrmProcura::showOrder(qint64 numped)
+{
+    btnPesquisarClick();
+    qryPedidos->Locate(u"numped"_s, numped);
+}
+
+void TfrmProcura::DBGrid1DblClick()
+{
+    if (!qryPedidos->Active() || qryPedidos->IsEmpty())
+        return;
+    if (qryPedidos->FieldByName(u"numnota"_s).AsInteger() > 0) {
+        platform::Warn(this, kJaGerada, platform::titles::Atencao);
+        return;
+    }
+    if (!platform::Ask(this, kGerar, platform::titles::Atencao))
+        return;
+    GerarNotaNFe(qryPedidos->FieldByName(u"numped"_s).AsInteger());
+}
+
+void TfrmProcura::GerarNotaNFe(qint64 numped)
+{
+    using namespace invoicing;
+    IssuedInvoice issued;
+    try {
+        issued = nfe::generate(numped);
+    } catch (const nfe::OrderNotFound &) {
+        platform::Warn(this, kNaoEncontrado, platform::titles::Atencao);
+        return;
+    } catch (const nfe::NoLines &) {
+        platform::Warn(this, kSemItens, platform::titles::Atencao);
+        return;
+    } catch (const OrderAlreadyInvoiced &) {
+        // Another workstation made it a moment ago.
+        showOrder(numped);
+        platform::Warn(this, kJaGerada, platform::titles::Atencao);
+        return;
+    } catch (const NumberInUse &e) {
+        platform::Warn(this,
+                       u"O número de nota %1 da série %2 já pertence a outra nota fiscal válida. "
+                       u"Confira nos parâmetros o número da próxima nota."_s.arg(e.numnota)
+                           .arg(e.series),
+                       platform::titles::Atencao);
+        return;
+    } catch (const NoInvoiceNumber &) {
+        platform::Warn(this, u"Não há parâmetros cadastrados para numerar a nota fiscal."_s,
+                       platform::titles::Atencao);
+        return;
+    }
+    showOrder(numped);
+    platform::Inform(this, u"Nota Fiscal %1 Gerada com sucesso"_s.arg(issued.numnota),
+                     platform::titles::Atencao);
+}
+
+void TfrmProcura::LimparNumerodeNota1Click()
+{
+    if (!qryPedidos->Active() || qryPedidos->IsEmpty())
+        return;
+    if (!platform::Ask(this, kLimpar, platform::titles::Atencao))
+        return;
+    const qint64 numped = qryPedidos->FieldByName(u"numped"_s).AsInteger();
+    invoicing::nfe::clearInvoiceNumber(numped);
+    showOrder(numped);
+}
+
+void TfrmProcura::btnSairClick()
+{
+    close();
+}
+
+TARVELO_REGISTER_WINDOW(TfrmProcura)

@@ -1,0 +1,38 @@
+#include "services/quotes/screenkeys.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+void pressScreenKey(QKeyEvent *event, const ScreenButtons &buttons)
+{
+    if (event->modifiers() != Qt::NoModifier)
+        return;
+    const auto press = [](QPushButton *b) {
+        if (b && b->isEnabled())
+            b->click();
+    };
+    switch (event->key()) {
+    case Qt::Key_F1:
+        press(buttons.novo);
+        break;
+    case Qt::Key_F3:
+        // Save first: a document in hand is saved, and then the search opens.
+        press(buttons.salvar);
+        press(buttons.pesquisar);
+        break;
+    case Qt::Key_F6:
+        press(buttons.cancelar);
+        break;
+    case Qt::Key_Escape:
+        press(buttons.sair);
+        break;
+    case Qt::Key_F2:
+    case Qt::Key_F5:
+    case Qt::Key_F7:
+    case Qt::Key_F9:
+        break;
+    default:
+        return;
+    }
+    event->accept();
+}

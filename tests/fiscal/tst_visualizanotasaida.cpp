@@ -1,0 +1,250 @@
+#include "tests/support/widgets.h"
+
+#include "fiscal/cancellation/invoicecancellation.h"
+#include "fiscal/invoices/tfrmvisualizanotasaida.h"
+#include "platform/radiogroup.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+using platform::Button;
+using namespace Qt::StringLiterals;
+
+// The outgoing invoices' list and their edit: found by customer, document,
+// number or key; edited freely while not sent as an NF-e, the lines' customer
+// kept with the header's, and the fiscal stock following a changed line of a
+// valid goods invoice so that its cancellation gives back what it took.
+class TestVisualizaNotaSaida : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void listFilters_data();
+    void listFilters();
+    void openFromList();
+    void editHeaderAndLines();
+    void sentInvoiceIsNotChanged();
+    void cancelledInvoiceEditedWithoutStock();
+};
+
+namespace {
+
+QString row(const QString &sql, const QVariantList &values = {})
+{
+    return tests::scalar(sql, values).toString();
+}
+
+void leaveField(QWidget *field)
+{
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &in);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &out);
+}
+
+QString quotas()
+{
+    return row(u"select group_concat(concat(codprod, ':', quota) order by codprod) from cadprod"_s);
+}
+
+// The line's cell typed as the clerk types it in the grid.
+void typeCell(platform::DBGrid *grid, int line, const QString &column, const QString &text)
+{
+    const QStringList titles = gridTitles(grid);
+    const int c = titles.indexOf(column);
+    QVERIFY2(c >= 0, qPrintable(column));
+    QVERIFY(grid->model()->setData(grid->model()->index(line, c), text));
+}
+
+ChosenInvoice invoice(qint64 key)
+{
+    return ChosenInvoice{
+        qint64(tests::scalar(u"select numnota from nfsaidas where numtranssaida = ?"_s, {key})
+                   .toLongLong()),
+        tests::scalar(u"select codcli from nfsaidas where numtranssaida = ?"_s, {key}), key};
+}
+
+} // namespace
+
+void TestVisualizaNotaSaida::init()
+{
+    TestCase::init();
+    tests::truncate(
+        {u"nfsaidas"_s, u"nfsaidasitens"_s, u"cadcliente"_s, u"cadprod"_s, u"cadcfop"_s});
+    tests::exec(u"insert into cadcliente (codcli, cliente, cpf, cnpj, ie, cidade, uf) values "
+                u"(10, 'JOSE DAS COUVES', '111.222.333-44', '', '', 'RIO BRANCO', 'AC'), "
+                u"(11, 'MARIA RIO', '', '12.345.678/0001-90', '0101', 'XAPURI', 'AC'), "
+                u"(12, 'JOAO', '', '', '', '', '')"_s);
+    tests::exec(u"insert into cadprod (codprod, descricao, und, quota, qtestoque, revenda) values "
+                u"(1, 'PARAFUSO', 'UN', 97, 50, 'S'), (2, 'PORCA', 'UN', 40, 40, 'S')"_s);
+    tests::exec(u"insert into cadcfop (cfop, descricao) values (5102, 'VENDA DE MERCADORIA'), "
+                u"(6102, 'VENDA FORA DO ESTADO')"_s);
+    // 1203 took 3 of product 1 from the fiscal stock; its lines still name an
+    // old customer. 1201 was sent as an NF-e.
+    tests::exec(
+        u"insert into nfsaidas (numtranssaida, numnota, serie, tipo, dtemissao, codcli, cfop, "
+        u"vlprod, vlnota, "
+        u"SeloFiscal, ProtocoloNFe, dtcancel) values "
+        u"(120, 1203, '1', 'A', '2026-03-12', 10, '5102', 30, 30, 9001, null, null), "
+        u"(121, 1201, '1', 'A', '2026-03-10', 11, '5102', 8, 8, 120, '135260000001', null), "
+        u"(35, 1202, '1', 'A', '2026-03-11', 12, '6102', 5, 5, 125, null, '2026-03-13')"_s);
+    tests::exec(u"insert into nfsaidasitens (numsaidas, numtranssaida, numnota, codprod, qtsaida, "
+                u"prvenda, vltotalnf, "
+                u"codcli) values (1, 120, 1203, 1, 3, 10, 30, 99), (2, 121, 1201, 2, 1, 8, 8, 99), "
+                u"(3, 35, 1202, 2, 1, 5, 5, 12)"_s);
+}
+
+void TestVisualizaNotaSaida::listFilters_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("numbers");
+    QTest::newRow("every invoice, by date") << 0 << QString() << u"1201,1202,1203"_s;
+    QTest::newRow("customer, upper case") << 0 << u"jo"_s << u"1202,1203"_s;
+    QTest::newRow("cpf") << 1 << u"111"_s << u"1203"_s;
+    QTest::newRow("cnpj") << 2 << u"12.345"_s << u"1201"_s;
+    QTest::newRow("ie") << 3 << u"0101"_s << u"1201"_s;
+    QTest::newRow("number") << 4 << u"1202"_s << u"1202"_s;
+    // The seal filter reads the invoice's key: 12 finds keys 120 and 121,
+    // not the seals 120 and 125.
+    QTest::newRow("seal is the key") << 5 << u"12"_s << u"1201,1203"_s;
+    QTest::newRow("seal, no key") << 5 << u"9001"_s << QString();
+}
+
+void TestVisualizaNotaSaida::listFilters()
+{
+    QFETCH(int, filter);
+    QFETCH(QString, text);
+    QFETCH(QString, numbers);
+    TfrmVisualizaNotaSaida w;
+    w.rgFiltros->setItemIndex(filter);
+    w.AbreConsulta();
+    type(w.edtPesquisa, text);
+    QStringList found;
+    for (const QString &line : gridRows(w.DBGrid1))
+        found << line.section(u'|', 0, 0);
+    QCOMPARE(found.join(u','), numbers);
+}
+
+// A row opens the edit window for its invoice; the list shows its changes.
+void TestVisualizaNotaSaida::openFromList()
+{
+    TfrmVisualizaNotaSaida w;
+    QCOMPARE(gridTitles(w.DBGrid1),
+             (QStringList{u"Nº Nota"_s, u"Emissão"_s, u"Cancelamento"_s, u"Selo Fiscal"_s,
+                          u"Série"_s, u"CFOP"_s, u"Valor"_s, u"Cód. Cliente"_s, u"Cliente"_s}));
+    QCOMPARE(gridRows(w.DBGrid1).first(), u"1201|10/03/2026||120|1|5102|8,00|11|MARIA RIO"_s);
+    QVERIFY(w.qryNotas->Locate(u"numtranssaida"_s, 120));
+    QString opened;
+    tests::dialogs().onModal(u"TfrmEdicaoNFSaida"_s, [&](QDialog *d) {
+        auto *edit = qobject_cast<TfrmEdicaoNFSaida *>(d);
+        opened = edit->qryNota->FieldByName(u"numnota"_s).AsString();
+        type(child<QLineEdit>(d, "edtVlNota"), u"31,5"_s);
+        edit->btnSairClick();
+        return 0;
+    });
+    Q_EMIT w.DBGrid1->rowDoubleClicked();
+    QCOMPARE(opened, u"1203"_s);
+    QCOMPARE(w.qryNotas->FieldByName(u"vlnota"_s).AsString(), u"31,5"_s);
+
+    // Nothing opens from an empty list.
+    type(w.edtPesquisa, u"NINGUEM"_s);
+    Q_EMIT w.DBGrid1->rowDoubleClicked();
+    QCOMPARE(tests::dialogs().take().size(), 1);
+}
+
+// The header is written as typed, nothing worked out from another value; a
+// new customer goes onto the lines at once; a line's quantity or product
+// changed moves the fiscal stock by the difference, and the cancellation
+// then gives back exactly what the invoice holds.
+void TestVisualizaNotaSaida::editHeaderAndLines()
+{
+    TfrmEdicaoNFSaida w;
+    w.prepare(invoice(120));
+    QCOMPARE(row(u"select codcli from nfsaidasitens where numsaidas = 1"_s), u"10"_s);
+    QCOMPARE(child<QLabel>(&w, "lblCliente")->text(), u"JOSE DAS COUVES"_s);
+    QCOMPARE(w.lblDescCFOP->text(), u"VENDA DE MERCADORIA"_s);
+    QVERIFY(w.pgcNota->widget(0)->isEnabled());
+
+    type(w.edtCodCli, u"11"_s);
+    leaveField(w.edtCodCli);
+    QCOMPARE(row(u"select codcli from nfsaidasitens where numsaidas = 1"_s), u"11"_s);
+    QCOMPARE(child<QLabel>(&w, "lblCliente")->text(), u"MARIA RIO"_s);
+    type(w.edtCFOP, u"6102"_s);
+    leaveField(w.edtCFOP);
+    QCOMPARE(w.lblDescCFOP->text(), u"VENDA FORA DO ESTADO"_s);
+    type(child<QLineEdit>(&w, "edtVlFrete"), u"12,5"_s);
+    type(child<QLineEdit>(&w, "edtTransportador"), u"TRANSPORTES ACRE"_s);
+    w.rgModFrete->setItemIndex(1);
+    w.rgModFreteClick();
+
+    // 3 units became 5, then the line went to product 2 with 4.
+    typeCell(w.grdItens, 0, u"qtsaida"_s, u"5"_s);
+    QVERIFY(w.qryItens->Post());
+    QCOMPARE(quotas(), u"1:95,2:40"_s);
+    typeCell(w.grdItens, 0, u"codprod"_s, u"2"_s);
+    typeCell(w.grdItens, 0, u"qtsaida"_s, u"4"_s);
+    w.btnSairClick();
+    QCOMPARE(quotas(), u"1:100,2:36"_s);
+    QCOMPARE(row(u"select concat_ws('|', codcli, cfop, VlFrete, vlnota, vlprod, Transportador, "
+                 u"ModFrete) "
+                 u"from nfsaidas where numtranssaida = 120"_s),
+             u"11|6102|12.5|30|30|TRANSPORTES ACRE|DESTINATARIO"_s);
+
+    QCOMPARE(invoicing::cancellation::cancel(120), invoicing::cancellation::Outcome::Cancelled);
+    QCOMPARE(quotas(), u"1:100,2:40"_s);
+}
+
+// A sent invoice opens read-only with its box, its lines still set to its
+// customer; one sent by another workstation while it was open keeps what it
+// holds when the clerk leaves.
+void TestVisualizaNotaSaida::sentInvoiceIsNotChanged()
+{
+    tests::dialogs().answer(Button::Ok);
+    {
+        TfrmEdicaoNFSaida w;
+        w.prepare(invoice(121));
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmEdicaoNFSaida::kTransmitida});
+        QCOMPARE(row(u"select codcli from nfsaidasitens where numsaidas = 2"_s), u"11"_s);
+        for (int i = 0; i < w.pgcNota->count(); ++i)
+            QVERIFY(!w.pgcNota->widget(i)->isEnabled());
+        QVERIFY(!w.grdItens->isEnabled());
+        w.btnSairClick();
+    }
+
+    TfrmEdicaoNFSaida w;
+    w.prepare(invoice(120));
+    type(child<QLineEdit>(&w, "edtVlNota"), u"99"_s);
+    typeCell(w.grdItens, 0, u"qtsaida"_s, u"9"_s);
+    tests::exec(u"update nfsaidas set ProtocoloNFe = '135260000002' where numtranssaida = 120"_s);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSairClick();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmEdicaoNFSaida::kTransmitida});
+    QVERIFY(!w.grdItens->isEnabled());
+    QCOMPARE(row(u"select vlnota from nfsaidas where numtranssaida = 120"_s), u"30"_s);
+    QCOMPARE(row(u"select qtsaida from nfsaidasitens where numsaidas = 1"_s), u"3"_s);
+    QCOMPARE(quotas(), u"1:97,2:40"_s);
+}
+
+// A cancelled invoice is edited like any other, and its lines no longer move
+// the stock it gave back.
+void TestVisualizaNotaSaida::cancelledInvoiceEditedWithoutStock()
+{
+    TfrmEdicaoNFSaida w;
+    w.prepare(invoice(35));
+    QVERIFY(w.grdItens->isEnabled());
+    typeCell(w.grdItens, 0, u"qtsaida"_s, u"7"_s);
+    type(child<QLineEdit>(&w, "edtVlNota"), u"35"_s);
+    w.btnSairClick();
+    QCOMPARE(row(u"select concat(n.vlnota, '|', i.qtsaida) from nfsaidas n join nfsaidasitens i "
+                 u"on i.numtranssaida = n.numtranssaida where n.numtranssaida = 35"_s),
+             u"35|7"_s);
+    QCOMPARE(quotas(), u"1:97,2:40"_s);
+}
+
+TARVELO_TEST_MAIN(TestVisualizaNotaSaida)
+#include "tst_visualizanotasaida.moc"
