@@ -7,14 +7,16 @@
 // paid cheque ones name their settlement and the cheque that paid them, and
 // supplier credits. Each report's search runs as its window runs it, over
 // the last year of the history (the windows without a period over
-// everything), five rounds after one untimed; the median and the worst are
-// printed with the rows found.
+// everything), beside the same statements sent raw; the medians of five
+// rounds of each are printed with the rows the window read.
 //
 //   export TARVELO_BENCH_DB_PORT=PORT TARVELO_BENCH_DB_PASSWORD="$(cat DIR/root-password)"
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_receivablereports
 //
-// The database (TARVELO_BENCH_DB_NAME, default bench_receber) is filled on the
-// first run and kept; TARVELO_BENCH_ORDERS makes a smaller one.
+// The database (TARVELO_BENCH_DB_NAME, default bench_loja) is the one
+// bench_screens fills, filled here too when it is missing; what these
+// reports add is added on the first run that finds it missing.
+// TARVELO_BENCH_ONLY names a part of the reports' names to time only those.
 #include "app/logincontext.h"
 #include "bench/benchdatabase.h"
 #include "bench/benchsupport.h"
@@ -51,15 +53,18 @@
 
 namespace {
 
-using bench::median;
 using bench::run;
 
-constexpr int kRounds = 5;
-
-// What the reports read beyond datagen's rows; each step set-based.
+// What the reports read beyond datagen's rows; each step set-based, and each
+// taken only while what it adds is missing, so a database that another
+// benchmark filled first gets them on this one's first run.
 void addReportData(platform::Connection &c)
 {
     QTextStream out(stdout);
+    const auto missing = [&](const QString &probe) {
+        QSqlQuery q = run(c, probe);
+        return q.next() && q.value(0).toLongLong() == 0;
+    };
     const auto step = [&](const char *what, const QString &sql) {
         QElapsedTimer t;
         t.start();
@@ -67,80 +72,68 @@ void addReportData(platform::Connection &c)
         out << "  " << what << ": " << t.elapsed() / 1000.0 << " s\n";
         out.flush();
     };
+    bool added = false;
     step("bancos", QStringLiteral("insert ignore into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), "
                                   "(237, 'BRADESCO'), (341, 'ITAU')"));
     // Species 1 cash, 2 cheque, 3 and 4 cards, 5 duplicata (datagen's turns).
-    step("títulos", QStringLiteral(
-        "update contasreceber set CodVendedor = codfunc, moedaorig = moeda, "
-        "FormaPag = if(moeda = 1, 'A', 'P'), comanda = numped % 1000, "
-        "txadministrativa = if(moeda in (3, 4), 2 + codrec % 3 * 0.5, null), "
-        "numerodocumento = if(moeda in (3, 4), concat('D', codrec), null), "
-        "autorizacao = if(moeda in (3, 4), concat('A', codrec), null), "
-        "numbanco = if(moeda = 2, elt(1 + codrec % 3, '001', '237', '341'), null), "
-        "numcheque = if(moeda = 2, 100000 + codrec % 900000, null), "
-        "StatusCH = if(moeda = 2, elt(1 + crc32(codrec) % 10, 'CA', 'CC', 'CDP', 'CD1', 'CD2', 'PF', 'RM', "
-        "'CA', 'CA', 'CA'), null), "
-        "DtDevolucao = if(moeda = 2 and crc32(codrec) % 10 in (3, 4), dtvencimento + interval 5 day, null), "
-        "UsuarioDevolucao = if(moeda = 2 and crc32(codrec) % 10 in (3, 4), 'ADMIN', null)"));
-    // A custody and a deposit batch a day, numbered by the day.
-    step("lotes", QStringLiteral(
-        "insert into custodia (CodCustodia, DtCustodia, NumBanco, Agencia, ContaCorrente, Usuario) "
-        "select seq, '2023-01-01' + interval seq day, elt(1 + seq % 3, 1, 237, 341), '1234', '5555-1', "
-        "'ADMIN' from seq_1_to_1500"));
-    step("depositos", QStringLiteral(
-        "insert into deposito (CodDeposito, DtDeposito, NumBanco, Agencia, ContaCorrente, Usuario) "
-        "select seq, '2023-01-01' + interval seq day, elt(1 + seq % 3, 1, 237, 341), '1234', '5555-1', "
-        "'ADMIN' from seq_1_to_1500"));
-    step("cheques nos lotes", QStringLiteral(
-        "update contasreceber set "
-        "CodCustodia = if(StatusCH = 'CC', datediff(dtfaturamento + interval 3 day, '2023-01-01'), null), "
-        "CodDeposito = if(StatusCH = 'CDP', datediff(dtfaturamento + interval 5 day, '2023-01-01'), null) "
-        "where moeda = 2"));
-    step("contas a pagar", QStringLiteral(
-        "insert into contaspagar (coddebito, codfornec, dtvencimento, dtpagamento, valor, vldesconto, vljuros, "
-        "vlpago, moeda, coddebitobaixa, historico, quitado) "
-        "select seq, 1 + seq % 200, '2024-01-01' + interval seq % 1095 day, "
-        "if(seq % 4 = 0, null, '2024-01-01' + interval seq % 1095 day), 100 + seq % 900, 0, 0, "
-        "if(seq % 4 = 0, null, 100 + seq % 900), if(seq % 2 = 0, '2', '1'), "
-        "if(seq % 4 = 0, null, seq - seq % 2), concat('NF ', seq), if(seq % 4 = 0, 'N', 'S') "
-        "from seq_1_to_200000"));
-    step("cheques dos pagamentos", QStringLiteral(
-        "insert into pagtitulo (codrec, valor, numcheque, numbanco, codusuario, usuario, dtlancamento, "
-        "hrlancamento, coddebito) "
-        "select r.codrec, r.vlliq, r.numcheque, r.numbanco, 1, 'ADMIN', r.dtfaturamento, '10:00:00', "
-        "(r.codrec div 10) % 200000 - (r.codrec div 10) % 200000 % 2 "
-        "from contasreceber r where r.moeda = 2 and r.StatusCH = 'PF' and r.codrec <= 2000000"));
-    step("créditos", QStringLiteral(
-        "insert into pagtitulocred (valor, codusuario, usuario, dtlancamento, hrlancamento, coddebito) "
-        "select 10 + seq % 50, 1, 'ADMIN', '2024-01-01' + interval seq % 1095 day, '10:00:00', seq * 40 "
-        "from seq_1_to_5000"));
-    run(c, QStringLiteral("analyze table contasreceber, contaspagar, pagtitulo, custodia, deposito"));
-}
-
-struct Timing
-{
-    qint64 median = 0;
-    qint64 worst = 0;
-};
-
-Timing timeRounds(const std::function<void()> &action)
-{
-    action(); // untimed: caches and prepared statements
-    QList<qint64> rounds;
-    for (int i = 0; i < kRounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        action();
-        rounds.append(t.nsecsElapsed() / 1000);
+    if (missing(QStringLiteral("select count(*) from contasreceber where moedaorig is not null"))) {
+        added = true;
+        step("títulos", QStringLiteral(
+            "update contasreceber set CodVendedor = codfunc, moedaorig = moeda, "
+            "FormaPag = if(moeda = 1, 'A', 'P'), comanda = numped % 1000, "
+            "txadministrativa = if(moeda in (3, 4), 2 + codrec % 3 * 0.5, null), "
+            "numerodocumento = if(moeda in (3, 4), concat('D', codrec), null), "
+            "autorizacao = if(moeda in (3, 4), concat('A', codrec), null), "
+            "numbanco = if(moeda = 2, elt(1 + codrec % 3, '001', '237', '341'), null), "
+            "numcheque = if(moeda = 2, 100000 + codrec % 900000, null), "
+            "StatusCH = if(moeda = 2, elt(1 + crc32(codrec) % 10, 'CA', 'CC', 'CDP', 'CD1', 'CD2', 'PF', 'RM', "
+            "'CA', 'CA', 'CA'), null), "
+            "DtDevolucao = if(moeda = 2 and crc32(codrec) % 10 in (3, 4), dtvencimento + interval 5 day, null), "
+            "UsuarioDevolucao = if(moeda = 2 and crc32(codrec) % 10 in (3, 4), 'ADMIN', null)"));
     }
-    return {median(rounds), *std::max_element(rounds.begin(), rounds.end())};
-}
-
-void report(QTextStream &out, const QString &name, const Timing &t, int rows)
-{
-    out << name << ": mediana " << t.median / 1000.0 << " ms, pior " << t.worst / 1000.0 << " ms (" << rows
-        << " linhas)\n";
-    out.flush();
+    // A custody and a deposit batch a day, numbered by the day.
+    if (missing(QStringLiteral("select count(*) from custodia"))) {
+        added = true;
+        step("lotes", QStringLiteral(
+            "insert into custodia (CodCustodia, DtCustodia, NumBanco, Agencia, ContaCorrente, Usuario) "
+            "select seq, '2023-01-01' + interval seq day, elt(1 + seq % 3, 1, 237, 341), '1234', '5555-1', "
+            "'ADMIN' from seq_1_to_1500"));
+        step("depositos", QStringLiteral(
+            "insert into deposito (CodDeposito, DtDeposito, NumBanco, Agencia, ContaCorrente, Usuario) "
+            "select seq, '2023-01-01' + interval seq day, elt(1 + seq % 3, 1, 237, 341), '1234', '5555-1', "
+            "'ADMIN' from seq_1_to_1500"));
+        step("cheques nos lotes", QStringLiteral(
+            "update contasreceber set "
+            "CodCustodia = if(StatusCH = 'CC', datediff(dtfaturamento + interval 3 day, '2023-01-01'), null), "
+            "CodDeposito = if(StatusCH = 'CDP', datediff(dtfaturamento + interval 5 day, '2023-01-01'), null) "
+            "where moeda = 2"));
+    }
+    if (missing(QStringLiteral("select count(*) from pagtitulo"))) {
+        added = true;
+        step("contas a pagar", QStringLiteral(
+            "insert into contaspagar (coddebito, codfornec, dtvencimento, dtpagamento, valor, vldesconto, vljuros, "
+            "vlpago, moeda, coddebitobaixa, historico, quitado) "
+            "select seq, 1 + seq % 200, '2024-01-01' + interval seq % 1095 day, "
+            "if(seq % 4 = 0, null, '2024-01-01' + interval seq % 1095 day), 100 + seq % 900, 0, 0, "
+            "if(seq % 4 = 0, null, 100 + seq % 900), if(seq % 2 = 0, '2', '1'), "
+            "if(seq % 4 = 0, null, seq - seq % 2), concat('NF ', seq), if(seq % 4 = 0, 'N', 'S') "
+            "from seq_1_to_200000"));
+        step("cheques dos pagamentos", QStringLiteral(
+            "insert into pagtitulo (codrec, valor, numcheque, numbanco, codusuario, usuario, dtlancamento, "
+            "hrlancamento, coddebito) "
+            "select r.codrec, r.vlliq, r.numcheque, r.numbanco, 1, 'ADMIN', r.dtfaturamento, '10:00:00', "
+            "(r.codrec div 10) % 200000 - (r.codrec div 10) % 200000 % 2 "
+            "from contasreceber r where r.moeda = 2 and r.StatusCH = 'PF' and r.codrec <= 2000000"));
+    }
+    if (missing(QStringLiteral("select count(*) from pagtitulocred"))) {
+        added = true;
+        step("créditos", QStringLiteral(
+            "insert into pagtitulocred (valor, codusuario, usuario, dtlancamento, hrlancamento, coddebito) "
+            "select 10 + seq % 50, 1, 'ADMIN', '2024-01-01' + interval seq % 1095 day, '10:00:00', seq * 40 "
+            "from seq_1_to_5000"));
+    }
+    if (added)
+        run(c, QStringLiteral("analyze table contasreceber, contaspagar, pagtitulo, custodia, deposito"));
 }
 
 void setYear(DateEdit *first, DateEdit *second, QDate lastDay)
@@ -163,13 +156,14 @@ int main(int argc, char **argv)
     platform::DialogService::install(std::make_unique<bench::BenchDialogs>());
     CurrentUserCode = QStringLiteral("1");
     CurrentLogin = QStringLiteral("ADMIN");
-    const QString database = qEnvironmentVariable("TARVELO_BENCH_DB_NAME", QStringLiteral("bench_receber"));
+    const QString database = qEnvironmentVariable("TARVELO_BENCH_DB_NAME", QStringLiteral("bench_loja"));
     try {
         const auto opened = bench::openOrFill(connection, database, "bench_receivablereports", out);
         if (opened == bench::BenchDatabase::HalfFilled)
             return 2;
-        if (opened == bench::BenchDatabase::Created)
-            addReportData(connection);
+        if (opened == bench::BenchDatabase::Opened)
+            db::upgradeDatabase(connection);
+        addReportData(connection);
 
         // The reports run on the last day of the history.
         QSqlQuery last = bench::run(connection, QStringLiteral("select max(dtpedido) from pedido"));
@@ -180,69 +174,72 @@ int main(int argc, char **argv)
         {
             TfrmRelCustodia w;
             setYear(w.dt1, w.dt2, today);
-            report(out, QStringLiteral("custódias, um ano"), timeRounds([&] { w.btnPesquisar->click(); }),
-                   w.qryLista->RecordCount());
+            bench::measureSearch(connection, out, QStringLiteral("custódias, um ano"),
+                                 [&] { w.btnPesquisar->click(); }, [&] { return bench::shownRows(w.qryLista); });
         }
         {
             TfrmRelDepositoCH w;
             setYear(w.dt1, w.dt2, today);
-            report(out, QStringLiteral("depósitos de cheques, um ano"), timeRounds([&] { w.btnPesquisar->click(); }),
-                   w.qryLista->RecordCount());
+            bench::measureSearch(connection, out, QStringLiteral("depósitos de cheques, um ano"),
+                                 [&] { w.btnPesquisar->click(); }, [&] { return bench::shownRows(w.qryLista); });
         }
         {
             TfrmDevolucaoCheques w;
             setYear(w.d1, w.d2, today);
-            report(out, QStringLiteral("cheques devolvidos, um ano"), timeRounds([&] { w.btnPesquisar->click(); }),
-                   w.qryLista->RecordCount());
+            bench::measureSearch(connection, out, QStringLiteral("cheques devolvidos, um ano"),
+                                 [&] { w.btnPesquisar->click(); }, [&] { return bench::shownRows(w.qryLista); });
         }
         {
             TfrmRelChequesPagFornece w;
-            report(out, QStringLiteral("títulos pagos com cheques, todos"),
-                   timeRounds([&] { w.edtFornecedorChange(); }), w.qryLista->RecordCount());
+            bench::measureSearch(connection, out, QStringLiteral("títulos pagos com cheques, todos"),
+                                 [&] { w.edtFornecedorChange(); }, [&] { return bench::shownRows(w.qryLista); });
         }
         {
             TfrmRelCredFornec w;
-            report(out, QStringLiteral("créditos de fornecedores, todos"),
-                   timeRounds([&] { w.qryLista->Refresh(); w.qryTotal->Refresh(); }), w.qryLista->RecordCount());
+            bench::measureSearch(connection, out, QStringLiteral("créditos de fornecedores, todos"),
+                                 [&] { w.qryLista->Refresh(); w.qryTotal->Refresh(); }, [&] { return bench::shownRows(w.qryLista); });
         }
         {
             TfrmRelacaoInadimplencia w;
-            report(out, QStringLiteral("inadimplência, todos os clientes"),
-                   timeRounds([&] { w.edtClienteChange(); }), w.qryInadimplencia->RecordCount());
+            bench::measureSearch(connection, out, QStringLiteral("inadimplência, todos os clientes"),
+                                 [&] { w.edtClienteChange(); }, [&] { return bench::shownRows(w.qryInadimplencia); });
         }
         {
             TfrmAnaliseContasReceberVendedor w;
             setYear(w.D1, w.D2, today);
             w.RadioGroup1->setItemIndex(2);
-            report(out, QStringLiteral("contas a receber por vendedor, vencimento, todos, um ano"),
-                   timeRounds([&] { w.btnPesquisar->click(); }), w.qryLista->RecordCount());
+            bench::measureSearch(connection, out, QStringLiteral("contas a receber por vendedor, vencimento, todos, um ano"),
+                                 [&] { w.btnPesquisar->click(); }, [&] { return bench::shownRows(w.qryLista); });
             w.RadioGroup2->setItemIndex(1);
-            report(out, QStringLiteral("contas a receber por vendedor, faturamento, todos, um ano"),
-                   timeRounds([&] { w.btnPesquisar->click(); }), w.qryLista->RecordCount());
+            bench::measureSearch(connection, out, QStringLiteral("contas a receber por vendedor, faturamento, todos, um ano"),
+                                 [&] { w.btnPesquisar->click(); }, [&] { return bench::shownRows(w.qryLista); });
         }
         {
             TfrmEspeciePagamento w;
             setYear(w.d1, w.d2, today);
-            report(out, QStringLiteral("espécie de pagamento, todos, um ano"),
-                   timeRounds([&] { w.btnPesquisar->click(); }), w.qryLista->RecordCount());
+            bench::measureSearch(connection, out, QStringLiteral("espécie de pagamento, todos, um ano"),
+                                 [&] { w.btnPesquisar->click(); }, [&] { return bench::shownRows(w.qryLista); });
         }
         {
             TfrmRelacaoCartaoCredito w;
             setYear(w.edtPeriodo1, w.edtPeriodo2, today);
-            report(out, QStringLiteral("cartões de crédito, faturamento, todos, um ano"),
-                   timeRounds([&] { w.btnPesquisar->click(); }), w.qryAnalitico->RecordCount());
+            bench::measureSearch(connection, out, QStringLiteral("cartões de crédito, faturamento, todos, um ano"),
+                                 [&] { w.btnPesquisar->click(); }, [&] { return bench::shownRows(w.qryAnalitico); });
+            w.RadioGroup1->setItemIndex(1);
+            bench::measureSearch(connection, out, QStringLiteral("cartões de crédito, vencimento, todos, um ano"),
+                                 [&] { w.btnPesquisar->click(); }, [&] { return bench::shownRows(w.qryAnalitico); });
         }
         {
             TfrmTitulosLiquidadosPeriodo w;
             setYear(w.edtDt1, w.edtDt2, today);
-            report(out, QStringLiteral("títulos liquidados, um ano"), timeRounds([&] { w.btnPesquisa->click(); }),
-                   w.qryAnalitico->RecordCount());
+            bench::measureSearch(connection, out, QStringLiteral("títulos liquidados, um ano"),
+                                 [&] { w.btnPesquisa->click(); }, [&] { return bench::shownRows(w.qryAnalitico); });
         }
         {
             TfrmRelacaoRecebimentoCaixa w;
             w.dt->setDate(today.addDays(-1));
-            report(out, QStringLiteral("recebimentos do caixa, um dia"), timeRounds([&] { w.btnPesquisar->click(); }),
-                   w.qryAnalitico->RecordCount());
+            bench::measureSearch(connection, out, QStringLiteral("recebimentos do caixa, um dia"),
+                                 [&] { w.btnPesquisar->click(); }, [&] { return bench::shownRows(w.qryAnalitico); });
         }
     } catch (const platform::DatabaseError &e) {
         QTextStream(stderr) << "bench_receivablereports: " << e.message() << " " << e.statement() << "\n";

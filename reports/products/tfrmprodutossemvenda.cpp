@@ -19,19 +19,20 @@ namespace {
 // Only products sold at least once in a billed order counted in statistics;
 // the day of the last sale is the product's own stamp. Whether a product was
 // sold is looked up product by product, stopping at its first such line,
-// through indexes of the lines by product and of the orders by number: left
-// to itself the server gathers every billed line first (11 s on a shop of
-// 100,000 products and 1,000,000 orders).
+// through indexes of the lines by product and of the orders by number, as a
+// semi-join the server runs inside its reading of the products (a subquery
+// run once per product cost a third more): left to itself the server gathers
+// every billed line first (11 s on a shop of 100,000 products and 1,000,000
+// orders).
 constexpr auto kProducts = R"sql(
 select pr.codprod, pr.descricao, datediff(:hoje, pr.dtultvenda) dias_ult_vendas, pr.dtultvenda, pr.qtestoque,
        pr.qtestoque * pr.pcusto vlcusto
 from cadprod pr
 where pr.qtestoque <> 0 and pr.dtultvenda <= :limite
-  and (select straight_join 1
-       from pedidoitens i force index (ix_pedidoitens_produto_pedido)
-       join pedido p force index (ix_pedido_faturado) on p.numped = i.numped
-       where i.codprod = pr.codprod and p.dtfatura is not null and p.Estatistica = 'S'
-       limit 1) is not null
+  and pr.codprod in (select i.codprod
+                     from pedidoitens i force index (ix_pedidoitens_produto_pedido)
+                     join pedido p force index (ix_pedido_faturado) on p.numped = i.numped
+                     where p.dtfatura is not null and p.Estatistica = 'S')
 order by dias_ult_vendas desc, pr.descricao, pr.codprod
 )sql";
 

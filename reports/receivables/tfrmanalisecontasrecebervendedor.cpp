@@ -193,14 +193,23 @@ void TfrmAnaliseContasReceberVendedor::btnPesquisarClick()
                QString::fromUtf8(kPage).arg(dateColumn),
            values);
     // A year is hundreds of thousands of titles: the count and sum read them
-    // from the index that covers them, never the titles' rows, and look each
-    // up in the registers (read first, the registers would have the titles
-    // read once per salesperson).
+    // from the index that covers them, never the titles' rows. The index
+    // holds a day's titles by salesperson and species, so consecutive titles
+    // mostly look up the same ones; the titles are then summed by customer
+    // before the customers are looked up, once each rather than once per
+    // title (their key is unique: a customer's sum joins as its titles would).
     const QString covering = byDueDate ? QStringLiteral(" force index (ix_contasreceber_vendedor_vencimento)")
                                        : QStringLiteral(" force index (ix_contasreceber_vendedor_faturamento)");
     reopen(qryTotal,
-           QStringLiteral("select straight_join ifnull(sum(cr.vlliq), 0) Total, count(*) Qtde") +
-               QString::fromUtf8(kFrom).arg(covering) + conditions,
+           QStringLiteral("select ifnull(sum(g.total), 0) Total, ifnull(sum(g.qtde), 0) Qtde\n"
+                          "from (select straight_join cr.codcli, sum(cr.vlliq) total, count(*) qtde\n"
+                          "      from contasreceber cr%1\n"
+                          "      join cadfunc f on f.codfunc = cr.CodVendedor\n"
+                          "      join cadmoeda m on m.codmoeda = cr.moeda\n"
+                          "      where cr.parcela > 0\n%2"
+                          "      group by cr.codcli) g\n"
+                          "join cadcliente c on c.codcli = g.codcli\n")
+               .arg(covering, conditions),
            values);
 }
 

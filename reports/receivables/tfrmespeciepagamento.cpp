@@ -17,25 +17,40 @@ using namespace platform;
 namespace {
 
 // The species a title was created with (moedaorig); its name comes as
-// moeda_1, beside the title's own moeda.
-constexpr auto kFrom = R"sql(
-from cadcliente c
-join contasreceber cr on cr.codcli = c.codcli
-join cadmoeda m on m.codmoeda = cr.moedaorig
-where c.cliente like :nome
-  and cr.dtfaturamento between :d1 and :d2
-)sql";
-
-constexpr auto kColumns = R"sql(
+// moeda_1, beside the title's own moeda. A year is hundreds of thousands of
+// titles: what picks them and orders them is read from an index that holds
+// those columns in the list's order (the titles' own rows only for the
+// page's), and the total sums them by customer before looking the customers
+// up (their keys are unique: a customer's sum joins as each of its titles
+// would). %1: the payment form's condition, when one is chosen.
+constexpr auto kPage = R"sql(
 select c.codcli, c.cliente, cr.codrec, cr.comanda, cr.numped, cr.parcela, cr.vlliq, cr.dtfaturamento,
        cr.dtvencimento, cr.dtquitacao, cr.FormaPag, cr.moeda, m.moeda moeda_1
+from (select straight_join t.dtfaturamento, t.codrec
+      from contasreceber t force index (ix_contasreceber_faturamento_titulos)
+      join cadcliente c on c.codcli = t.codcli
+      join cadmoeda m on m.codmoeda = t.moedaorig
+      where c.cliente like :nome
+        and t.dtfaturamento between :d1 and :d2%1
+        and (:pagina = 0 or t.dtfaturamento > :apos_dtfaturamento
+             or (t.dtfaturamento = :apos_dtfaturamento and t.codrec > :apos_codrec))
+      order by t.dtfaturamento, t.codrec
+      limit :linhas) pagina
+join contasreceber cr on cr.codrec = pagina.codrec
+join cadcliente c on c.codcli = cr.codcli
+join cadmoeda m on m.codmoeda = cr.moedaorig
+order by pagina.dtfaturamento, pagina.codrec
 )sql";
 
-// A page of the list after the last title read (platform::Query::setPaging).
-constexpr auto kPage = R"sql(  and (:pagina = 0 or cr.dtfaturamento > :apos_dtfaturamento
-       or (cr.dtfaturamento = :apos_dtfaturamento and cr.codrec > :apos_codrec))
-order by cr.dtfaturamento, cr.codrec
-limit :linhas
+constexpr auto kTotal = R"sql(
+select ifnull(sum(g.total), 0) total
+from (select t.codcli, sum(t.vlliq) total
+      from contasreceber t force index (ix_contasreceber_faturamento_titulos)
+      where t.dtfaturamento between :d1 and :d2%1
+        and t.moedaorig in (select codmoeda from cadmoeda)
+      group by t.codcli) g
+join cadcliente c on c.codcli = g.codcli
+where c.cliente like :nome
 )sql";
 
 constexpr int kPageRows = 200;
@@ -101,13 +116,13 @@ void TfrmEspeciePagamento::btnPesquisarClick()
     QVariantMap values{{QStringLiteral("d1"), d1->date()},
                        {QStringLiteral("d2"), d2->date()},
                        {QStringLiteral("nome"), likePrefix(edtCliente->text())}};
-    QString from = QString::fromUtf8(kFrom);
+    QString form;
     if (RadioGroup1->itemIndex() == 0 || RadioGroup1->itemIndex() == 1) {
-        from += QStringLiteral("  and cr.FormaPag = :forma\n");
+        form = QStringLiteral("\n        and t.FormaPag = :forma");
         values.insert(QStringLiteral("forma"), RadioGroup1->itemIndex() == 0 ? QStringLiteral("A") : QStringLiteral("P"));
     }
-    reopen(qryLista, QString::fromUtf8(kColumns) + from + QString::fromUtf8(kPage), values);
-    reopen(qryTotal, QStringLiteral("select ifnull(sum(cr.vlliq), 0) total") + from, values);
+    reopen(qryLista, QString::fromUtf8(kPage).arg(form), values);
+    reopen(qryTotal, QString::fromUtf8(kTotal).arg(form), values);
 }
 
 void TfrmEspeciePagamento::btnImprimirClick()

@@ -17,10 +17,13 @@ using namespace platform;
 
 namespace {
 
-// Card titles by their current species. %1 is the date column, %2 the
-// state condition, %3 the column searched.
-constexpr auto kFrom = R"sql(
-from contasreceber cr
+// Card titles by their current species. A year is hundreds of thousands of
+// titles: they are picked from an index of the date that holds every column
+// they are picked by, in the list's order, and only the page's titles are
+// then read. %1 is the date column, %2 the state condition, %3 the column
+// searched, %4 the index of the date.
+constexpr auto kPicked = R"sql(
+from contasreceber cr force index (%4)
 join cadmoeda m on m.codmoeda = cr.moeda
 join cadcliente c on c.codcli = cr.codcli
 where m.tipo = 'CC'
@@ -33,28 +36,54 @@ where m.tipo = 'CC'
 constexpr auto kNet = "cast(cr.vlliq as decimal(20,4)) * "
                       "(100 - cast(coalesce(cr.txadministrativa, 0) as decimal(20,6))) / 100";
 
+// %1 the net value, %2 the titles picked, %3 the date column.
 constexpr auto kTitles = R"sql(
 select c.cliente, c.codcli, m.codmoeda, cr.codrec, m.moeda, cr.dtfaturamento, cr.dtvencimento,
        cr.txadministrativa, cr.vlliq, cr.numerodocumento, cr.autorizacao, truncate(%1, 2) total,
-       %3 dia
-%2  and (:pagina = 0 or %3 > :apos_dia or (%3 = :apos_dia and cr.codrec > :apos_codrec))
-order by %3, cr.codrec
-limit :linhas
+       pagina.dia
+from (select straight_join %3 dia, cr.codrec
+%2        and (:pagina = 0 or %3 > :apos_dia or (%3 = :apos_dia and cr.codrec > :apos_codrec))
+      order by %3, cr.codrec
+      limit :linhas) pagina
+join contasreceber cr on cr.codrec = pagina.codrec
+join cadmoeda m on m.codmoeda = cr.moeda
+join cadcliente c on c.codcli = cr.codcli
+order by pagina.dia, pagina.codrec
 )sql";
 
 // The titles are read a page at a time (platform::Query::setPaging).
 constexpr int kPageRows = 200;
 
 // One row per card: one of its titles' rates, the sum of the values and the
-// sum of what comes from the operator, cut once.
+// sum of what comes from the operator (exact, in decimals), cut once. The
+// titles are summed by species and customer before those are looked up in
+// the registers (their keys are unique: a group joins as each of its titles
+// would); each card species' titles of the period come from an index of the
+// species and the date. %1 the net value, %2 the date column, %3 the state
+// condition, %4 that index, %5 and %6 the search's condition on the titles or
+// on the customer.
 constexpr auto kCards = R"sql(
-select m.codmoeda, m.moeda, min(cr.txadministrativa) txadministrativa, sum(cr.vlliq) vlliq,
-       truncate(sum(%1), 2) total
-%2group by m.codmoeda, m.moeda
+select m.codmoeda, m.moeda, min(g.txadministrativa) txadministrativa, sum(g.vlliq) vlliq,
+       truncate(sum(g.liquido), 2) total
+from (select cr.moeda, cr.codcli, min(cr.txadministrativa) txadministrativa, sum(cr.vlliq) vlliq,
+             sum(%1) liquido
+      from contasreceber cr force index (%4)
+      where %2 between :d1 and :d2%3%5
+        and cr.moeda in (select codmoeda from cadmoeda where tipo = 'CC')
+      group by cr.moeda, cr.codcli) g
+join cadmoeda m on m.codmoeda = g.moeda
+join cadcliente c on c.codcli = g.codcli
+where m.tipo = 'CC'%6
+group by m.codmoeda, m.moeda
 order by m.moeda, m.codmoeda
 )sql";
 
 const QStringList kDateColumns{QStringLiteral("cr.dtfaturamento"), QStringLiteral("cr.dtvencimento")};
+// The lists' indexes, in the date's order, and the totals', by species first.
+const QStringList kDateIndexes{QStringLiteral("ix_contasreceber_faturamento_titulos"),
+                               QStringLiteral("ix_contasreceber_vencimento_cartoes")};
+const QStringList kCardIndexes{QStringLiteral("ix_contasreceber_cartao_faturamento"),
+                               QStringLiteral("ix_contasreceber_cartao_vencimento")};
 const QStringList kStateConditions{QStringLiteral("\n  and cr.dtquitacao is not null"),
                                    QStringLiteral("\n  and cr.dtquitacao is null"), QString()};
 const QStringList kSearchColumns{QStringLiteral("c.cliente"), QStringLiteral("cr.numerodocumento"),
@@ -167,16 +196,24 @@ void TfrmRelacaoCartaoCredito::RadioGroup3Click()
 void TfrmRelacaoCartaoCredito::btnPesquisarClick()
 {
     // The columns come from fixed lists by the choice's position; the values are bound.
-    const QString dateColumn = kDateColumns.value(RadioGroup1->itemIndex(), kDateColumns.first());
-    const QString from = QString::fromUtf8(kFrom).arg(
-        dateColumn, kStateConditions.value(RadioGroup2->itemIndex(), QString()),
-        kSearchColumns.value(RadioGroup3->itemIndex(), kSearchColumns.first()));
+    const int dateChoice = RadioGroup1->itemIndex() == 1 ? 1 : 0;
+    const QString &dateColumn = kDateColumns.at(dateChoice);
+    const QString &dateIndex = kDateIndexes.at(dateChoice);
+    const QString state = kStateConditions.value(RadioGroup2->itemIndex(), QString());
+    const QString searchColumn = kSearchColumns.value(RadioGroup3->itemIndex(), kSearchColumns.first());
+    const QString picked = QString::fromUtf8(kPicked).arg(dateColumn, state, searchColumn, dateIndex);
     const QVariantMap values{{QStringLiteral("d1"), edtPeriodo1->date()},
                              {QStringLiteral("d2"), edtPeriodo2->date()},
                              {QStringLiteral("texto"), likePrefix(edtPesquisa->text())}};
     const QString net = QString::fromLatin1(kNet);
-    reopen(qryAnalitico, QString::fromUtf8(kTitles).arg(net, from, dateColumn), values);
-    reopen(qrySintetico, QString::fromUtf8(kCards).arg(net, from), values);
+    reopen(qryAnalitico, QString::fromUtf8(kTitles).arg(net, picked, dateColumn), values);
+    // The customer's name is searched after the sums, a title's own column before.
+    const QString search = QStringLiteral("\n  and %1 like :texto").arg(searchColumn);
+    const bool byCustomer = searchColumn.startsWith(QLatin1String("c."));
+    reopen(qrySintetico,
+           QString::fromUtf8(kCards).arg(net, dateColumn, state, kCardIndexes.at(dateChoice),
+                                         byCustomer ? QString() : search, byCustomer ? search : QString()),
+           values);
 }
 
 TARVELO_REGISTER_WINDOW(TfrmRelacaoCartaoCredito)

@@ -17,19 +17,26 @@ using namespace platform;
 namespace {
 
 // Paid titles of a cheque species, of the suppliers whose name starts with
-// the text typed; read a page at a time (platform::Query::setPaging).
+// the text typed; read a page at a time (platform::Query::setPaging). The
+// page's keys are sorted from the suppliers' titles index, which holds the
+// conditions' columns, and only the page's own titles are then read: sorting
+// whole titles, every paid cheque title was read and sorted for each page.
 constexpr auto kTitles = R"sql(
 select cp.coddebito, cp.coddebitobaixa, cp.dtvencimento, cp.dtpagamento, cp.vlpago,
        f.fornecedor, f.fantasia, cp.historico
-from cadfornec f
-join contaspagar cp on cp.codfornec = f.codfornec
-where cp.dtpagamento is not null
-  and cp.moeda in (select codmoeda from cadmoeda where tipo = 'CH')
-  and f.fornecedor like :nome
-  and (:pagina = 0 or f.fornecedor > :apos_fornecedor
-       or (f.fornecedor = :apos_fornecedor and cp.coddebito > :apos_coddebito))
-order by f.fornecedor, cp.coddebito
-limit :linhas
+from (select straight_join f.fornecedor, cp.coddebito
+      from cadfornec f
+      join contaspagar cp force index (ix_contaspagar_fornecedor_pago) on cp.codfornec = f.codfornec
+      where cp.dtpagamento is not null
+        and cp.moeda in (select codmoeda from cadmoeda where tipo = 'CH')
+        and f.fornecedor like :nome
+        and (:pagina = 0 or f.fornecedor > :apos_fornecedor
+             or (f.fornecedor = :apos_fornecedor and cp.coddebito > :apos_coddebito))
+      order by f.fornecedor, cp.coddebito
+      limit :linhas) pagina
+join contaspagar cp on cp.coddebito = pagina.coddebito
+join cadfornec f on f.codfornec = cp.codfornec
+order by pagina.fornecedor, pagina.coddebito
 )sql";
 
 constexpr int kPageRows = 200;

@@ -21,29 +21,44 @@ using namespace platform;
 namespace {
 
 // Titles of registered customers settled in the period; the species shown
-// is the one the title was created with.
-constexpr auto kFrom = R"sql(
-from contasreceber cr
-join cadcliente c on c.codcli = cr.codcli
-join cadmoeda m on m.codmoeda = cr.moedaorig
-where cr.dtquitacao between :d1 and :d2
-  and c.cliente like :nome
-)sql";
-
-// A period's settled titles can be tens of thousands: the list is read a page
-// at a time (platform::Query::setPaging), after the last title read.
+// is the one the title was created with. A period's settled titles can be
+// hundreds of thousands: the list is read a page at a time
+// (platform::Query::setPaging), its keys picked and ordered from an index
+// that holds what they are picked by (the titles' own rows only for the
+// page's), and the total sums them by customer before looking the customers
+// up (their keys are unique: a customer's sum joins as each of its titles
+// would).
 constexpr auto kTitles = R"sql(
 select cr.codrec, cr.dtquitacao, cr.codcli, c.cliente, cr.avulso, cr.numped, cr.moedaorig, m.moeda,
        cr.vlliq, cr.historico
-%1  and (:pagina = 0 or cr.dtquitacao > :apos_dtquitacao
-       or (cr.dtquitacao = :apos_dtquitacao and cr.codrec > :apos_codrec))
-order by cr.dtquitacao, cr.codrec
-limit :linhas
+from (select straight_join t.dtquitacao, t.codrec
+      from contasreceber t force index (ix_contasreceber_quitacao_titulos)
+      join cadcliente c on c.codcli = t.codcli
+      join cadmoeda m on m.codmoeda = t.moedaorig
+      where t.dtquitacao between :d1 and :d2
+        and c.cliente like :nome
+        and (:pagina = 0 or t.dtquitacao > :apos_dtquitacao
+             or (t.dtquitacao = :apos_dtquitacao and t.codrec > :apos_codrec))
+      order by t.dtquitacao, t.codrec
+      limit :linhas) pagina
+join contasreceber cr on cr.codrec = pagina.codrec
+join cadcliente c on c.codcli = cr.codcli
+join cadmoeda m on m.codmoeda = cr.moedaorig
+order by pagina.dtquitacao, pagina.codrec
 )sql";
 
 constexpr int kPageRows = 200;
 
-constexpr auto kTotal = "select sum(cr.vlliq) total\n%1";
+constexpr auto kTotal = R"sql(
+select sum(g.total) total
+from (select t.codcli, sum(t.vlliq) total
+      from contasreceber t force index (ix_contasreceber_quitacao_titulos)
+      where t.dtquitacao between :d1 and :d2
+        and t.moedaorig in (select codmoeda from cadmoeda)
+      group by t.codcli) g
+join cadcliente c on c.codcli = g.codcli
+where c.cliente like :nome
+)sql";
 
 // Leaving the second date runs the search; switching to another window is no leaving.
 class LeaveStep : public QObject
@@ -144,8 +159,8 @@ void TfrmTitulosLiquidadosPeriodo::btnPesquisaClick()
     const QVariantMap values{{QStringLiteral("d1"), edtDt1->date()},
                              {QStringLiteral("d2"), edtDt2->date()},
                              {QStringLiteral("nome"), likePrefix(Edit1->text())}};
-    reopen(qryAnalitico, QString::fromUtf8(kTitles).arg(QString::fromUtf8(kFrom)), values);
-    reopen(qryTotal, QString::fromUtf8(kTotal).arg(QString::fromUtf8(kFrom)), values);
+    reopen(qryAnalitico, QString::fromUtf8(kTitles), values);
+    reopen(qryTotal, QString::fromUtf8(kTotal), values);
 }
 
 void TfrmTitulosLiquidadosPeriodo::btnImprimirClick()

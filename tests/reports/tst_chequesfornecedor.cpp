@@ -1,3 +1,4 @@
+#include "platform/print/printdata.h"
 #include "reports/receivables/tfrmrelchequespagfornece.h"
 #include "reports/receivables/tfrmrelchpagamento.h"
 #include "reports/receivables/tfrmrelcredfornec.h"
@@ -67,6 +68,7 @@ private Q_SLOTS:
     void init();
 
     void titlesPaidWithCheques();
+    void titlesReadPastTheFirstPage();
     void eitherTitleOfAPaymentShowsTheSameTitles();
     void paymentPrintout();
     void supplierCredits();
@@ -92,6 +94,34 @@ void tst_ChequesFornecedor::titlesPaidWithCheques()
     QCOMPARE(gridRows(w.DBGrid1), QStringList{QStringLiteral("22|09/03/2026|11/03/2026|60,00|ZETA|Z|NF 200")});
     type(w.edtFornecedor, QStringLiteral("%"));
     QCOMPARE(gridRows(w.DBGrid1), QStringList());
+}
+
+void tst_ChequesFornecedor::titlesReadPastTheFirstPage()
+{
+    payments();
+    // 230 more cheque titles of FORNECEDOR X, numbered below and above ZETA's
+    // 22, with an open one and a cash one among them: the list is read a page
+    // of 200 at a time, and the pages follow each other in the supplier's
+    // name, then the title's number.
+    tests::exec(QStringLiteral(
+        "insert into contaspagar (coddebito, codfornec, dtvencimento, dtpagamento, valor, vldesconto, vljuros, "
+        "vlpago, moeda, coddebitobaixa, historico) "
+        "select seq, 4, '2026-03-01', if(seq = 500, null, '2026-03-02'), 10, 0, 0, 10, if(seq = 501, '1', '2'), "
+        "seq, concat('NF ', seq) from seq_300_to_531"));
+    TfrmRelChequesPagFornece w;
+    const QueryRows rows(*w.qryLista);
+    QStringList expected;
+    for (int code : {20, 21})
+        expected << QStringLiteral("FORNECEDOR X|%1").arg(code);
+    for (int code = 300; code <= 531; ++code)
+        if (code != 500 && code != 501)
+            expected << QStringLiteral("FORNECEDOR X|%1").arg(code);
+    expected << QStringLiteral("ZETA|22");
+    QStringList listed;
+    for (int row = 0; row < rows.count(); ++row)
+        listed << rows.value(row, QStringLiteral("fornecedor")).toString() + u'|' +
+                      rows.value(row, QStringLiteral("coddebito")).toString();
+    QCOMPARE(listed, expected);
 }
 
 void tst_ChequesFornecedor::eitherTitleOfAPaymentShowsTheSameTitles()

@@ -1,3 +1,5 @@
+#include "platform/numbers/format.h"
+#include "platform/print/printdata.h"
 #include "platform/radiogroup.h"
 #include "reports/receivables/reportparts.h"
 #include "reports/receivables/tfrmanalisecontasrecebervendedor.h"
@@ -111,6 +113,7 @@ private Q_SLOTS:
     void speciesPrintout();
     void cardsNetOfTheFee();
     void cardsSearchByDocument();
+    void longListsAndTheirTotals();
 };
 
 void tst_ReceberPorVendedor::init()
@@ -340,6 +343,113 @@ void tst_ReceberPorVendedor::cardsSearchByDocument()
     QCOMPARE(gridRows(w.DBGrid1), QStringList());
     type(w.edtPesquisa, QStringLiteral("A3"));
     QVERIFY(gridRows(w.DBGrid1).first().contains(QStringLiteral("|PEDRO|D3|A3|")));
+}
+
+// More titles than a page of the lists holds, several of one salesperson,
+// species and customer, on a few days each: every 23rd of a customer not
+// registered, every 19th created with a species not registered, every 17th
+// now a duplicata (the others alternate VISA and MASTER); title 1000 + n is
+// worth n.
+struct ManyTitles
+{
+    static int customer(int n) { return n % 23 == 0 ? 99 : 10 + n % 3; }
+    static int species(int n) { return n % 17 == 0 ? 3 : (n % 2 == 0 ? 5 : 6); }
+    static int originalSpecies(int n) { return n % 19 == 0 ? 99 : species(n); }
+    static QDate billed(int n) { return day(1 + n % 7); }
+    static QDate due(int n) { return day(20 - n % 5); }
+    static constexpr int count = 230;
+
+    ManyTitles()
+    {
+        tests::exec(QStringLiteral(
+            "insert into contasreceber (codrec, codcli, CodVendedor, moeda, moedaorig, FormaPag, parcela, vlliq, "
+            "txadministrativa, dtfaturamento, dtvencimento) "
+            "select 1000 + seq, if(seq % 23 = 0, 99, 10 + seq % 3), 3 + seq % 2, "
+            "if(seq % 17 = 0, 3, if(seq % 2 = 0, 5, 6)), "
+            "if(seq % 19 = 0, '99', if(seq % 17 = 0, '3', if(seq % 2 = 0, '5', '6'))), 'P', '1', seq, 2, "
+            "'2026-03-01' + interval seq % 7 day, '2026-03-20' - interval seq % 5 day from seq_1_to_230"));
+    }
+
+    // The titles kept, in the order of the date given, then of the key.
+    static QStringList listed(const std::function<bool(int)> &kept, const std::function<QDate(int)> &date)
+    {
+        QList<int> titles;
+        for (int n = 1; n <= count; ++n)
+            if (kept(n))
+                titles << n;
+        std::sort(titles.begin(), titles.end(),
+                  [&](int a, int b) { return date(a) != date(b) ? date(a) < date(b) : a < b; });
+        QStringList keys;
+        for (int n : titles)
+            keys << QString::number(1000 + n);
+        return keys;
+    }
+};
+
+QStringList keysRead(const Query &query)
+{
+    const QueryRows rows(query);
+    QStringList keys;
+    for (int row = 0; row < rows.count(); ++row)
+        keys << rows.value(row, QStringLiteral("codrec")).toString();
+    return keys;
+}
+
+// The lists are read a page at a time from the dates' indexes and their
+// totals summed by customer (and species) before the registers are looked
+// up: over more than a page, every title kept comes once, in order, and
+// each counts once in the totals.
+void tst_ReceberPorVendedor::longListsAndTheirTotals()
+{
+    const ManyTitles many;
+    const auto registered = [](int n) { return ManyTitles::customer(n) != 99; };
+    const auto money = [](double value) { return FormatFloat(QStringLiteral("##,##0.00"), value); };
+    {
+        TfrmEspeciePagamento w;
+        w.d1->setDate(day(1));
+        w.d2->setDate(day(31));
+        w.btnPesquisar->click();
+        const auto kept = [&](int n) { return registered(n) && ManyTitles::originalSpecies(n) != 99; };
+        const QStringList expected = ManyTitles::listed(kept, ManyTitles::billed);
+        QVERIFY(expected.size() > 200);
+        QCOMPARE(keysRead(*w.qryLista), expected);
+        double total = 0;
+        for (int n = 1; n <= ManyTitles::count; ++n)
+            total += kept(n) ? n : 0;
+        QCOMPARE(w.lblTotal->text(), money(total));
+    }
+    {
+        TfrmRelacaoCartaoCredito w;
+        w.edtPeriodo1->setDate(day(1));
+        w.edtPeriodo2->setDate(day(31));
+        for (int byDueDate : {0, 1}) {
+            w.RadioGroup1->button(byDueDate)->click();
+            const auto card = [&](int n) { return registered(n) && ManyTitles::species(n) != 3; };
+            QCOMPARE(keysRead(*w.qryAnalitico),
+                     ManyTitles::listed(card, byDueDate ? ManyTitles::due : ManyTitles::billed));
+            double visa = 0, master = 0;
+            for (int n = 1; n <= ManyTitles::count; ++n)
+                if (card(n))
+                    (ManyTitles::species(n) == 5 ? visa : master) += n;
+            // 2 % off each title, cut once.
+            QCOMPARE(gridRows(w.DBGrid2),
+                     (QStringList{QStringLiteral("MASTER|2,00 %|%1|%2").arg(money(master), money(master * 0.98)),
+                                  QStringLiteral("VISA|2,00 %|%1|%2").arg(money(visa), money(visa * 0.98))}));
+        }
+    }
+    {
+        TfrmAnaliseContasReceberVendedor w;
+        w.D1->setDate(day(1));
+        w.D2->setDate(day(31));
+        w.RadioGroup1->button(2)->click();
+        // Every title's current species is registered: only the customers leave titles out.
+        const QStringList expected = ManyTitles::listed(registered, ManyTitles::due);
+        QCOMPARE(w.lblQtde->text(), QString::number(expected.size()));
+        double total = 0;
+        for (int n = 1; n <= ManyTitles::count; ++n)
+            total += registered(n) ? n : 0;
+        QCOMPARE(w.lblTotal->text(), money(total));
+    }
 }
 
 TARVELO_TEST_MAIN(tst_ReceberPorVendedor)
