@@ -69,7 +69,7 @@ const QString kReais = u"R$ ##,##0.00"_s;
 QList<GridColumn> sideColumns()
 {
     return {gridColumn(u"codconta"_s, u"Código"_s, 70), gridColumn(u"descricao"_s, u"Conta Gerencial"_s, 260),
-            gridColumn(u"valor"_s, u"Valor"_s, 110, kMoney), gridColumn(u"perc_total"_s, u"% Total"_s, 100)};
+            gridColumn(u"valor"_s, u"Valor"_s, 110, kMoney), gridColumn(u"perc_total"_s, u"% Total"_s, 150)};
 }
 
 Money totalOf(const Query *query)
