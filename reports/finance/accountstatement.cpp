@@ -119,21 +119,33 @@ QString linesSql(Scope scope)
 QString figuresSql(Scope scope)
 {
     const bool all = scope == Scope::AllAccounts;
-    // Over the whole history, each combination of the keys a title is checked
-    // by is summed first and looked up in the registers once.
+    // Over the whole history: the titles of each account read through their
+    // index by account and date, summed per customer, those of an employee
+    // apart; each customer is then looked up once, not once per title.
+    const auto split = [](const char *when, const char *employee) {
+        return u"sum(if(%1 and fu.codfunc is %2 null, ifnull(cr.vlliq, 0), 0))"_s.arg(QLatin1StringView(when),
+                                                                                   QLatin1StringView(employee));
+    };
+    QString accounts = all ? QString() : u" and cg.codconta = :conta"_s;
+    if (scope == Scope::OneAccountOneBank)
+        accounts += u" and cr.codbanco = :banco"_s;
     const QString receivables =
-        u"select case when fu.codfunc is not null then 'RF' else 'RC' end parte, sum(k.antes) antes,"
-        u" sum(k.periodo) periodo from (select cr.codcli, cr.codfunc, cr.codconta, "_s +
-        sums("cr.dtquitacao", "cr.vlliq") +
-        (all ? QString(u" from contasreceber cr force index (ix_contasreceber_saldo) where "_s +
-                       dated("cr.dtquitacao"))
-             : QString(u" from contasreceber cr force index (ix_contasreceber_conta_quitacao) where "_s +
-                       accountOf("cr", scope) + u" and "_s + dated("cr.dtquitacao"))) +
-        u" group by cr.codcli, cr.codconta, cr.codfunc) k"
-        u" straight_join cadcontagerencial cg on cg.codconta = k.codconta"
-        u" left join cadfunc fu on fu.codfunc = k.codfunc"
-        u" left join cadcliente c on c.codcli = k.codcli"
-        u" where fu.codfunc is not null or c.codcli is not null group by parte"_s;
+        u"select if(x.f, 'RF', 'RC') parte, if(x.f, r.af, r.ac) antes, if(x.f, r.pf, r.pc) periodo"
+        u" from (select sum(k.antes_f) af, sum(if(c.codcli is not null, k.antes_c, 0)) ac,"
+        u" sum(k.periodo_f) pf, sum(if(c.codcli is not null, k.periodo_c, 0)) pc"
+        u" from (select cr.codcli, "_s +
+        split("cr.dtquitacao < :d1", "not") + u" antes_f, "_s + split("cr.dtquitacao < :d1", "") +
+        u" antes_c, "_s + split("cr.dtquitacao between :d1 and :d2", "not") + u" periodo_f, "_s +
+        split("cr.dtquitacao between :d1 and :d2", "") +
+        u" periodo_c"
+        u" from cadcontagerencial cg"
+        u" straight_join contasreceber cr force index (ix_contasreceber_conta_quitacao)"
+        u" on cr.codconta = cg.codconta"
+        u" left join cadfunc fu on fu.codfunc = cr.codfunc"
+        u" where "_s + dated("cr.dtquitacao") + accounts +
+        u" group by cr.codcli) k"
+        u" left join cadcliente c on c.codcli = k.codcli) r"
+        u" cross join (select 1 f union all select 0) x"_s;
     const QString payables =
         u"select case when f.codfornec is not null then 'PF' when fu.codfunc is not null then 'PU'"
         u" else 'PC' end parte, sum(k.antes), sum(k.periodo)"
