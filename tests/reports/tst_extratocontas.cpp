@@ -200,6 +200,17 @@ void tst_ExtratoContas::theAccountsThatMovedOpenTheirStatement()
     QCOMPARE(all.saidaFuncionarios, Money::fromDouble(200));
     QCOMPARE(all.saidaClientes, Money::fromDouble(-15));
 
+    // A first date after the second: nothing in the period, everything
+    // before the first date in the previous balance.
+    w.d1->setText(u"01/04/2026"_s);
+    w.btnPesquisar->click();
+    QCOMPARE(gridRows(w.DBGrid1), QStringList());
+    QCOMPARE(w.figures().totalEntradas(), Money());
+    QCOMPARE(w.figures().totalSaidas(), Money());
+    QCOMPARE(w.figures().anterior, Money::fromDouble(-228));
+    period(w.d1, w.d2);
+    w.btnPesquisar->click();
+
     w.d1->setText(u"01/01/2026"_s); // changed after the search: the statement takes it as typed
     QStringList seen;
     tests::dialogs().onModal(u"TfrmExtratoConta"_s, [&](QDialog *d) {
