@@ -140,6 +140,7 @@
     X(TfrmEtiquetaPeq) \
     X(TfrmExecutor) \
     X(TfrmExtratoBancario) \
+    X(TfrmExtratoConta) \
     X(TfrmExtratoContasGerenciais) \
     X(TfrmExtratoPortador) \
     X(TfrmExtratoProd) \

@@ -1,0 +1,194 @@
+// Times the management-account statements, the expense analysis, the company
+// result and the payables lists on the database of a shop after years of use
+// (filled by bench/datagen: 1,000,000 orders over three years, 2,000,080
+// titles), to which the first run adds, set-based, what those reports read
+// and the filling leaves empty: twenty management accounts (the titles spread
+// over them, each title's original species), 200,000 payables over the three
+// years to suppliers, employees and customers on two branches, 20,000 cheque
+// deposits of three cheques, 5,000 cash deposits and 5,000 own cheques. Each
+// report's search runs as its window runs it over the last year of the
+// history, beside the same statements sent raw (target: under 1 s).
+//
+//   export TARVELO_BENCH_DB_PORT=PORT TARVELO_BENCH_DB_PASSWORD="$(cat DIR/root-password)"
+//   QT_QPA_PLATFORM=offscreen build/bin/bench_accountreports
+//
+// The database (TARVELO_BENCH_DB_NAME, default bench_loja) is the one
+// bench_screens fills, filled here too when it is missing. TARVELO_BENCH_ONLY
+// names a part of the reports' names to time only those.
+#include "app/logincontext.h"
+#include "bench/benchdatabase.h"
+#include "bench/benchsupport.h"
+#include "bench/harness.h"
+#include "db/schema.h"
+#include "platform/application.h"
+#include "platform/connection.h"
+#include "platform/data/query.h"
+#include "platform/dateedit.h"
+#include "platform/dialogs.h"
+#include "platform/numbers/clock.h"
+#include "platform/radiogroup.h"
+#include "reports/finance/tfrmanalisedespesas.h"
+#include "reports/finance/tfrmextratoconta.h"
+#include "reports/finance/tfrmextratocontasgerenciais.h"
+#include "reports/finance/tfrmrelacaocontaspagas.h"
+#include "reports/finance/tfrmresultadoempresa.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTextStream>
+
+namespace {
+
+// What these reports read beyond datagen's rows, each step set-based.
+void addAccountData(platform::Connection &c, QTextStream &out)
+{
+    const auto step = [&](const char *what, const QString &sql) {
+        QElapsedTimer t;
+        t.start();
+        bench::run(c, sql);
+        out << "  " << what << ": " << t.elapsed() / 1000.0 << " s\n";
+        out.flush();
+    };
+    step("contas gerenciais", QStringLiteral(
+        "insert into cadcontagerencial (codconta, codgrupoconta, descricao, despesa, Fixa, CodContaN4) "
+        "select seq, 1 + seq % 4, concat('CONTA ', lpad(seq, 2, '0')), if(seq % 2 = 0, 'S', 'N'), 'N', "
+        "concat('1.01.01.01.', lpad(seq, 3, '0')) from seq_1_to_20"));
+    step("bancos", QStringLiteral("insert ignore into cadbanco (codbanco, banco, caixa) "
+                                  "select seq, concat('BANCO ', seq), 'N' from seq_2_to_5"));
+    step("empresas", QStringLiteral("insert ignore into cadempresa (codempresa, fantasia) values (2, 'FILIAL NORTE')"));
+    // The titles spread over the accounts, each with the species it was made with.
+    step("títulos nas contas", QStringLiteral(
+        "update contasreceber set codconta = 1 + codrec % 20, moedaorig = moeda"));
+    step("contas a pagar", QStringLiteral(
+        "insert into contaspagar (coddebito, codfornec, codfunc, codcli, valor, vlpago, vljuros, vldesconto, "
+        "dtlancamento, dtvencimento, dtpagamento, quitado, codconta, codbanco, CodFilial, historico) "
+        "select seq, if(seq % 10 < 8, 1 + seq % 200, null), if(seq % 10 = 8, 1 + seq % 20, null), "
+        "if(seq % 10 = 9, 1 + seq % 50000, null), 50 + seq % 950, if(seq % 25 = 0, null, 50 + seq % 950), 0, 0, "
+        "'2024-01-01' + interval (seq % 1096) day, '2024-01-01' + interval (seq % 1096) day, "
+        "if(seq % 25 = 0, null, '2024-01-01' + interval (seq % 1096) day), if(seq % 25 = 0, 'N', 'S'), "
+        "1 + seq % 20, 1 + seq % 5, 1 + seq % 2, concat('NF ', seq) from seq_1_to_200000"));
+    step("depósitos de cheques", QStringLiteral(
+        "insert into deposito (CodDeposito, NumBanco, Agencia, ContaCorrente, DtDeposito, DtReal) "
+        "select seq, 1 + seq % 400, '0001', '12345', '2024-01-01' + interval (seq % 1096) day, "
+        "'2024-01-01' + interval (seq % 1096) day from seq_1_to_20000"));
+    step("cheques dos depósitos", QStringLiteral(
+        "insert into depositoitens (CodDeposito, CodRec, Valor) select 1 + seq div 3, seq, 100 "
+        "from seq_0_to_59999"));
+    step("depósitos em dinheiro", QStringLiteral(
+        "insert into depositodinheiro (NumBanco, Agencia, ContaCorrente, DtDeposito, DtReal, Valor) "
+        "select 1 + seq % 400, '0001', '12345', '2024-01-01' + interval (seq % 1096) day, "
+        "'2024-01-01' + interval (seq % 1096) day, 500 from seq_1_to_5000"));
+    step("cheques próprios", QStringLiteral(
+        "insert into cadchequeproprio (CodBanco, NumCheque, Valor, DtPagamento, Favorecido, Historico) "
+        "select 1, seq, 300, '2024-01-01' + interval (seq % 1096) day, 'FAVORECIDO', 'CHEQUE PROPRIO' "
+        "from seq_1_to_5000"));
+    bench::run(c, QStringLiteral("analyze table contasreceber, contaspagar, deposito, depositoitens, "
+                                 "depositodinheiro, cadchequeproprio, cadcontagerencial"));
+}
+
+// The machine's load, which the figures are read beside.
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(file.readAll()).section(u' ', 0, 2);
+}
+
+void setYear(platform::DateEdit *first, platform::DateEdit *second, QDate lastDay)
+{
+    first->setDate(lastDay.addYears(-1).addDays(1));
+    second->setDate(lastDay);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    platform::Application app(argc, argv);
+    QTextStream out(stdout);
+    platform::Connection connection;
+    if (!bench::configure(connection, "bench_accountreports"))
+        return 2;
+    connection.setTimeouts(10, 3600);
+    platform::Connection::setDefaultConnection(&connection);
+    platform::DialogService::install(std::make_unique<bench::BenchDialogs>());
+    CurrentUserCode = QStringLiteral("1");
+    CurrentLogin = QStringLiteral("ADMIN");
+    const QString database = qEnvironmentVariable("TARVELO_BENCH_DB_NAME", QStringLiteral("bench_loja"));
+    try {
+        const auto opened = bench::openOrFill(connection, database, "bench_accountreports", out);
+        if (opened == bench::BenchDatabase::HalfFilled)
+            return 2;
+        if (opened == bench::BenchDatabase::Opened)
+            db::upgradeDatabase(connection);
+        QSqlQuery accounts = bench::run(connection, QStringLiteral("select count(*) from cadcontagerencial"));
+        accounts.next();
+        if (accounts.value(0).toInt() == 0) {
+            out << "dados das contas gerenciais:\n";
+            addAccountData(connection, out);
+        }
+
+        QSqlQuery last = bench::run(connection, QStringLiteral("select max(dtpedido) from pedido"));
+        last.next();
+        const QDate lastDay = last.value(0).toDate();
+        const platform::FixedClock clock(lastDay, QTime(17, 0));
+        out << "carga da máquina: " << loadAverage() << "\n";
+
+        {
+            TfrmExtratoContasGerenciais w;
+            setYear(w.d1, w.d2, lastDay);
+            bench::measureSearch(connection, out, QStringLiteral("extrato de contas gerenciais, um ano"),
+                                 [&] { w.btnPesquisarClick(); }, [&] { return bench::shownRows(w.qryLista); });
+            w.d1->setDate(QDate(lastDay.year(), lastDay.month(), 1));
+            bench::measureSearch(connection, out, QStringLiteral("extrato de contas gerenciais: linhas de um mês"),
+                                 [&] { w.readLines(); }, [&] { return bench::shownRows(w.qryLivro); });
+        }
+        {
+            TfrmExtratoConta w;
+            w.prepare({7, QStringLiteral("CONTA 07"), lastDay.addYears(-1).addDays(1).toString(QStringLiteral("dd/MM/yyyy")),
+                       lastDay.toString(QStringLiteral("dd/MM/yyyy"))});
+            bench::measureSearch(connection, out, QStringLiteral("extrato de uma conta, um ano"),
+                                 [&] { w.btnPesquisarClick(); }, [&] { return bench::shownRows(w.qryLivro); });
+            w.CheckBox2->click();
+            w.DBLookupComboBox1->setCurrentIndex(w.DBLookupComboBox1->findData(2));
+            bench::measureSearch(connection, out, QStringLiteral("extrato de uma conta num banco, um ano"),
+                                 [&] { w.btnPesquisarClick(); }, [&] { return bench::shownRows(w.qryLivro); });
+        }
+        {
+            TfrmAnaliseDespesas w;
+            setYear(w.edtPeriodo1, w.edtPeriodo2, lastDay);
+            w.RadioGroup1->setItemIndex(2);
+            bench::measureSearch(connection, out, QStringLiteral("análise de despesas, todas, um ano"),
+                                 [&] { w.btnPesquisaClick(); }, [&] { return bench::shownRows(w.qryLista); });
+        }
+        {
+            TfrmResultadoEmpresa w;
+            setYear(w.edtDt1, w.edtDt2, lastDay);
+            bench::measureSearch(connection, out, QStringLiteral("resultado da empresa, um ano"),
+                                 [&] { w.btnPesquisarClick(); },
+                                 [&] { return bench::shownRows(w.qryReceitas) + bench::shownRows(w.qryDespesas); });
+        }
+        {
+            TfrmRelacaoContasPagas w;
+            setYear(w.edtDt1, w.edtDt2, lastDay);
+            bench::measureSearch(connection, out, QStringLiteral("contas pagas, um ano"),
+                                 [&] { w.btnPesquisarClick(); }, [&] { return bench::shownRows(w.qryAnalitica); });
+        }
+        {
+            TfrmRelacaoContasAPagar w;
+            setYear(w.edtDt1, w.edtDt2, lastDay);
+            bench::measureSearch(connection, out, QStringLiteral("contas a pagar, um ano"),
+                                 [&] { w.btnPesquisarClick(); }, [&] { return bench::shownRows(w.qryLista); });
+        }
+        out << "carga da máquina: " << loadAverage() << "\n";
+    } catch (const platform::DatabaseError &e) {
+        QTextStream(stderr) << "bench_accountreports: " << e.message() << "\n";
+        return 1;
+    }
+    return 0;
+}

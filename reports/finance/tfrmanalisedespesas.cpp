@@ -1,0 +1,227 @@
+#include "reports/finance/tfrmanalisedespesas.h"
+
+#include "app/logincontext.h"
+#include "app/windownames.h"
+#include "platform/data/query.h"
+#include "platform/numbers/datetime.h"
+#include "platform/print/printdata.h"
+#include "platform/print/printjob.h"
+#include "platform/radiogroup.h"
+#include "reports/sales/saleskit.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace platform;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto kContas = R"sql(
+select cg.* from cadcontagerencial cg
+where cg.codconta in (select p.codconta from contaspagar p where p.dtvencimento between :d1 and :d2)
+order by cg.descricao
+)sql";
+
+// %1: the payment state; %2: the account.
+constexpr auto kLista = R"sql(
+select cg.codconta, cg.descricao, ifnull(sum(p.valor), 0) Valor, ifnull(sum(p.vlpago), 0) ValorPago,
+       count(*) qtde
+from contaspagar p force index (ix_contaspagar_vencimento_conta)
+join cadcontagerencial cg on cg.codconta = p.codconta
+where p.dtvencimento between :d1 and :d2 %1 %2
+group by cg.codconta
+order by cg.descricao
+)sql";
+
+// The payments behind every account listed, once each: to the supplier, else
+// to the employee. %1, %2 as above.
+constexpr auto kPagamentos = R"sql(
+select p.codconta, p.coddebito lancamento, ifnull(p.vlpago, 0) Valor,
+       case when f.codfornec is not null then f.fantasia else fu.nome end Fantasia,
+       p.dtpagamento Pagamento, p.dtvencimento Vencimento, p.historico
+from contaspagar p
+left join cadfornec f on f.codfornec = p.codfornec
+left join cadfunc fu on fu.codfunc = p.codfunc
+where p.dtvencimento between :d1 and :d2 %1 %2
+  and (f.codfornec is not null or fu.codfunc is not null)
+order by p.codconta, p.dtvencimento, p.coddebito
+)sql";
+
+// The payment states of "Filtro:", in its order.
+const QStringList kEstados = {u" and p.dtpagamento is null "_s, u" and p.dtpagamento is not null "_s, u"  "_s};
+
+const QString kMoney = u"##,##0.00"_s;
+
+} // namespace
+
+TfrmAnaliseDespesas::TfrmAnaliseDespesas(QWidget *owner) : ReportWindow(owner)
+{
+    setWindowTitle(u"Análise de Despesas"_s);
+    qryLista = dataset(u"qryLista"_s);
+    qryTotal = dataset(u"qryTotal"_s);
+    qryContas = dataset(u"qryContas"_s);
+    qryPagamento = dataset(u"qryPagamento"_s);
+    std::tie(edtPeriodo1, edtPeriodo2) =
+        addPeriod(u"edtPeriodo1"_s, u"edtPeriodo2"_s, PeriodDefault::Last30Days, u"Período de Vencimento:"_s);
+    btnPesquisa = addButton(u"btnPesquisa"_s, u"Pesquisar"_s);
+    btnImprimir = addButton(u"btnImprimir"_s, u"Imprimir"_s);
+    btnSair = addButton(u"btnSair"_s, u"Sair"_s);
+    headerLayout()->addStretch(1);
+
+    auto *filters = new QHBoxLayout;
+    RadioGroup1 = new RadioGroup("RadioGroup1", u"Filtro:"_s, {u"Abertas"_s, u"Quitadas"_s, u"Todas"_s}, 3, Panel2);
+    filters->addWidget(RadioGroup1);
+    CheckBox1 = new QCheckBox(u"Filtrar por Contas"_s, Panel2);
+    CheckBox1->setObjectName(u"CheckBox1"_s);
+    filters->addWidget(CheckBox1);
+    filters->addWidget(new QLabel(u"Selecione a Conta Desejada:"_s, Panel2));
+    auto *combo = new RefreshingCombo(Panel2);
+    combo->beforePopup = [this] { loadAccounts(); };
+    DBLookupComboBox1 = combo;
+    DBLookupComboBox1->setObjectName(u"DBLookupComboBox1"_s);
+    DBLookupComboBox1->setMinimumWidth(220);
+    DBLookupComboBox1->setEnabled(false);
+    filters->addWidget(DBLookupComboBox1);
+    filters->addStretch(1);
+    bodyLayout()->insertLayout(0, filters);
+
+    DBGrid1 = addGrid(u"DBGrid1"_s, qryLista,
+                      {gridColumn(u"codconta"_s, u"Código"_s, 70), gridColumn(u"descricao"_s, u"Descrição"_s, 320),
+                       gridColumn(u"ValorPago"_s, u"Valor Pago"_s, 110, kMoney)});
+    lblQuantidade = addTotal(u"Quantidade:"_s, u"lblQuantidade"_s, qryTotal, u"qtde"_s, u"00"_s);
+    lblValor = addTotal(u"Valor:"_s, u"lblValor"_s, qryTotal, u"ValorPago"_s, kMoney);
+    lblValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    footerLayout()->addStretch(1);
+    setClientSize(760, 520);
+
+    onClick(btnPesquisa, [this] { btnPesquisaClick(); });
+    onClick(btnImprimir, [this] { btnImprimirClick(); });
+    onClick(btnSair, [this] { close(); });
+    connect(RadioGroup1, &RadioGroup::itemClicked, this, [this] { guarded([this] { btnPesquisaClick(); }); });
+    connect(CheckBox1, &QCheckBox::clicked, this, [this] { guarded([this] { CheckBox1Click(); }); });
+    connect(DBLookupComboBox1, &QComboBox::activated, this, [this] { guarded([this] { btnPesquisaClick(); }); });
+    setKeyButtons({{Qt::Key_Escape, btnSair}});
+    // The accounts of the default period, the first of them chosen; paid
+    // payables shown first.
+    loadAccounts();
+    RadioGroup1->setItemIndex(1);
+    openWithSearch(btnPesquisa);
+}
+
+QVariantMap TfrmAnaliseDespesas::values() const
+{
+    QVariantMap values{{u"d1"_s, edtPeriodo1->date()}, {u"d2"_s, edtPeriodo2->date()}};
+    if (!m_conta.trimmed().isEmpty())
+        values.insert(u"conta"_s, DBLookupComboBox1->currentData());
+    return values;
+}
+
+void TfrmAnaliseDespesas::loadAccounts()
+{
+    const QVariant chosen = DBLookupComboBox1->currentData();
+    reopen(qryContas, QString::fromUtf8(kContas), {{u"d1"_s, edtPeriodo1->date()}, {u"d2"_s, edtPeriodo2->date()}});
+    DBLookupComboBox1->clear();
+    for (qryContas->First(); !qryContas->Eof(); qryContas->Next())
+        DBLookupComboBox1->addItem(qryContas->FieldByName(u"descricao"_s).AsString(),
+                                   qryContas->FieldByName(u"codconta"_s).value());
+    const int again = chosen.isValid() ? DBLookupComboBox1->findData(chosen) : -1;
+    DBLookupComboBox1->setCurrentIndex(again >= 0 ? again : (DBLookupComboBox1->count() > 0 ? 0 : -1));
+}
+
+void TfrmAnaliseDespesas::CheckBox1Click()
+{
+    DBLookupComboBox1->setEnabled(CheckBox1->isChecked());
+    btnPesquisaClick();
+}
+
+void TfrmAnaliseDespesas::btnPesquisaClick()
+{
+    const int state = RadioGroup1->itemIndex();
+    m_filtro = state >= 0 ? kEstados.at(state) : kEstados.last();
+    // A chosen account is bound, never written into the text.
+    m_conta = CheckBox1->isChecked() && DBLookupComboBox1->currentIndex() >= 0 ? u" and p.codconta = :conta"_s
+                                                                                 : u" "_s;
+    reopen(qryLista, QString::fromUtf8(kLista).arg(m_filtro, m_conta), values());
+    openFigures(qryTotal, {{u"qtde"_s, qint64(columnSum(*qryLista, u"qtde"_s))},
+                           {u"Valor"_s, columnSum(*qryLista, u"Valor"_s)},
+                           {u"ValorPago"_s, columnSum(*qryLista, u"ValorPago"_s)}});
+}
+
+void TfrmAnaliseDespesas::btnImprimirClick()
+{
+    btnPesquisaClick();
+    reopen(qryPagamento, QString::fromUtf8(kPagamentos).arg(m_filtro, m_conta), values());
+    // Each account's payments, by account code, in one read.
+    QHash<qint64, QList<int>> payments;
+    const QueryRows paid(*qryPagamento);
+    for (int row = 0; row < paid.count(); ++row)
+        payments[paid.value(row, u"codconta"_s).toLongLong()].append(row);
+
+    SeparatorLine = QString(96, u'-');
+    const QString title = u"Análise de Despesas"_s;
+    const QString period = u"Vencimento: "_s + edtPeriodo1->typed() + u" a "_s + edtPeriodo2->typed();
+    const QString filter = u"Filtro: "_s + RadioGroup1->itemText();
+    const QString account = CheckBox1->isChecked() && DBLookupComboBox1->currentIndex() >= 0
+                                ? u"Conta: "_s + DBLookupComboBox1->currentText()
+                                : QString();
+    PrintJob job(MatrixPrintProfile(title));
+    job.setBody(5, 63);
+    job.onNewPage([&](int page) {
+        job.centred(1, 48, title, Style::Expanded);
+        job.centred(2, 48, period, Style::Cpi12);
+        job.centred(3, 48, filter, Style::Cpi12);
+        if (!account.isEmpty())
+            job.centred(4, 48, account, Style::Cpi12 | Style::Bold);
+        job.right(1, 99, u"Página: "_s + QString::number(page) + u" de &page&"_s, Style::Cpi20);
+        job.right(2, 96,
+                  u"Impresso em: "_s + DateToStr(job.now().date()) + u' ' +
+                      job.now().time().toString(u"HH:mm:ss"_s),
+                  Style::Cpi20);
+        job.right(3, 96, u"Impresso por: "_s + CurrentLogin, Style::Cpi20);
+    });
+    constexpr int body = Style::Cpi17;
+    constexpr int headings = Style::Cpi17 | Style::Bold;
+    const auto columnHeadings = [&](int line) {
+        job.text(line, 1, u"Vencimento"_s, headings);
+        job.text(line, 10, u"Pagamento"_s, headings);
+        job.text(line, 20, u"Destino"_s, headings);
+        job.text(line, 45, u"Histórico"_s, headings);
+        job.right(line, 90, u"Valor"_s, headings);
+    };
+    job.open();
+    job.setLine(5);
+    const QueryRows accounts(*qryLista);
+    for (int a = 0; a < accounts.count(); ++a) {
+        job.text(job.line(), 1, accounts.value(a, u"descricao"_s).toString(), Style::Expanded);
+        job.advance();
+        columnHeadings(job.line());
+        job.advance();
+        job.text(job.line(), 1, SeparatorLine);
+        job.advance();
+        for (const int row : payments.value(accounts.value(a, u"codconta"_s).toLongLong())) {
+            const int line = job.line();
+            job.text(line, 1, formatPrintValue(paid.value(row, u"Vencimento"_s)), body);
+            job.text(line, 10, formatPrintValue(paid.value(row, u"Pagamento"_s)), body);
+            job.text(line, 20, paid.value(row, u"Fantasia"_s).toString().left(25), body);
+            job.text(line, 45, paid.value(row, u"historico"_s).toString(), body);
+            job.number(line, 90, kMoney, paid.value(row, u"Valor"_s).toDouble(), body);
+            // A page the payments go on to repeats their headings.
+            if (job.advance()) {
+                columnHeadings(5);
+                job.text(6, 1, SeparatorLine);
+                job.setLine(7);
+            }
+        }
+        job.text(job.line(), 1, SeparatorLine);
+        job.advance();
+        job.text(job.line(), 70, u"Total:"_s, headings);
+        job.number(job.line(), 90, kMoney, accounts.value(a, u"ValorPago"_s).toDouble(), headings);
+        job.advance(3);
+    }
+    job.close(this);
+}
+
+TARVELO_REGISTER_WINDOW(TfrmAnaliseDespesas)

@@ -1,0 +1,393 @@
+#include "tests/support/paper.h"
+#include "tests/support/widgets.h"
+
+#include "app/logincontext.h"
+#include "platform/data/query.h"
+#include "platform/dateedit.h"
+#include "platform/numbers/format.h"
+#include "reports/finance/tfrmextratoconta.h"
+#include "reports/finance/tfrmextratocontasgerenciais.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using platform::Money;
+
+namespace {
+
+// Accounts 1 VENDAS, 2 ALUGUEL, 3 SALARIOS; customer 10, employee 20,
+// supplier 30; cash box 1 and bank 2. March 2026 is the period.
+// Receipts: 100 (customer, cash), 50 (customer and employee, bank), 30 in
+// February, 70 of a customer no one has, 40 on an account no one has, 25 of
+// the employee on SALARIOS. Payments: 60 to the supplier, 80 to the supplier
+// who is also the employee (not marked paid), 200 to the employee, -15 to
+// the customer (a reversal), 45 in February, 999 open, 35 on an account no
+// one has. A cheque deposit of 10 + 20, a cash deposit of 12, own cheques of
+// 9 in March and 5 in February.
+void seed()
+{
+    tests::truncate({u"cadcontagerencial"_s, u"cadcliente"_s, u"cadfunc"_s, u"cadfornec"_s, u"cadbanco"_s,
+                     u"bancos"_s, u"contasreceber"_s, u"contaspagar"_s, u"deposito"_s, u"depositoitens"_s,
+                     u"depositodinheiro"_s, u"cadchequeproprio"_s});
+    CurrentLogin = u"MARIA"_s;
+    tests::exec(u"insert into cadcontagerencial (codconta, descricao, despesa) values "
+                u"(1, 'VENDAS', 'N'), (2, 'ALUGUEL', 'S'), (3, 'SALARIOS', 'S')"_s);
+    tests::exec(u"insert into cadcliente (codcli, cliente) values (10, 'ANA LIMA')"_s);
+    tests::exec(u"insert into cadfunc (codfunc, nome) values (20, 'JOAO SOUZA')"_s);
+    tests::exec(u"insert into cadfornec (codfornec, fornecedor) values (30, 'DISTRIBUIDORA SUL')"_s);
+    tests::exec(u"insert into cadbanco (codbanco, banco, caixa) values (1, 'CAIXA LOJA', 'S'), (2, 'BANCO BB', 'N')"_s);
+    tests::exec(u"insert into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL')"_s);
+    tests::exec(u"insert into contasreceber (codrec, codcli, codfunc, codconta, codbanco, dtquitacao, vlliq, historico) "
+                u"values (1, 10, null, 1, 1, '2026-03-05', 100, 'VENDA 1'), (2, 10, 20, 1, 2, '2026-03-06', 50, null), "
+                u"(3, 10, null, 1, 1, '2026-02-10', 30, 'VENDA ANTIGA'), (4, 999, null, 1, 1, '2026-03-07', 70, 'X'), "
+                u"(5, 10, null, 99, 1, '2026-03-08', 40, 'Y'), (6, null, 20, 3, 1, '2026-03-09', 25, 'DEVOLVEU VALE'), "
+                u"(7, 10, null, 1, 1, null, 500, 'EM ABERTO')"_s);
+    tests::exec(u"insert into contaspagar (coddebito, codfornec, codfunc, codcli, codconta, codbanco, dtpagamento, "
+                u"vlpago, quitado, historico) values "
+                u"(1, 30, null, null, 2, 1, '2026-03-10', 60, 'S', 'ALUGUEL MARCO'), "
+                u"(2, 30, 20, null, 2, 2, '2026-03-11', 80, 'N', 'ALUGUEL GARAGEM'), "
+                u"(3, null, 20, null, 3, 1, '2026-03-12', 200, 'S', 'SALARIO'), "
+                u"(4, null, null, 10, 1, 1, '2026-03-13', -15, 'S', 'ESTORNO'), "
+                u"(5, 30, null, null, 2, 1, '2026-02-20', 45, 'S', 'ALUGUEL FEV'), "
+                u"(6, 30, null, null, 2, 1, null, null, 'N', 'EM ABERTO'), "
+                u"(7, 30, null, null, 99, 1, '2026-03-14', 35, 'S', 'SEM CONTA')"_s);
+    tests::exec(u"insert into deposito (CodDeposito, NumBanco, Agencia, ContaCorrente, DtReal) "
+                u"values (1, 1, '0001', '5555', '2026-03-15')"_s);
+    tests::exec(u"insert into depositoitens (CodDeposito, CodRec, Valor) values (1, 101, 10), (1, 102, 20)"_s);
+    tests::exec(u"insert into depositodinheiro (NumBanco, Agencia, ContaCorrente, DtReal, Valor) "
+                u"values (1, '0001', '5555', '2026-03-16', 12)"_s);
+    tests::exec(u"insert into cadchequeproprio (CodBanco, NumCheque, Valor, DtPagamento, Favorecido, Historico) "
+                u"values (1, 1, 9, '2026-03-17', 'PAPELARIA', 'MATERIAL'), (1, 2, 5, '2026-02-01', 'PAPELARIA', 'ANTIGO')"_s);
+}
+
+Money money(const QString &sql)
+{
+    return Money::fromDouble(tests::scalar(sql).toDouble());
+}
+
+// Every movement once, counted the plain way, title by title: a receipt of
+// an account that exists from a customer or an employee that exists, a
+// payment to any supplier, employee or customer that exists.
+constexpr auto kReceipts = "select ifnull(sum(vlliq), 0) from contasreceber r "
+                           "where r.dtquitacao %1 and r.codconta in (select codconta from cadcontagerencial) "
+                           "and (r.codcli in (select codcli from cadcliente) or r.codfunc in (select codfunc from cadfunc)) %2";
+constexpr auto kPayments = "select ifnull(sum(vlpago), 0) from contaspagar p where p.dtpagamento %1 "
+                           "and (p.codfornec in (select codfornec from cadfornec) or p.codfunc in (select codfunc from cadfunc) "
+                           "or p.codcli in (select codcli from cadcliente)) %2";
+const QString kPeriod = u"between '2026-03-01' and '2026-03-31'"_s;
+const QString kBefore = u"< '2026-03-01'"_s;
+
+void period(platform::DateEdit *first, platform::DateEdit *second)
+{
+    first->setText(u"01/03/2026"_s);
+    second->setText(u"31/03/2026"_s);
+}
+
+} // namespace
+
+class tst_ExtratoContas : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void totalsAreTheMovementsOnceAtEveryLevel_data();
+    void totalsAreTheMovementsOnceAtEveryLevel();
+    void theAccountsThatMovedOpenTheirStatement();
+    void printsEveryMovementWithTheBalances();
+    void printsOneAccountWithItsRunningBalance();
+};
+
+void tst_ExtratoContas::init()
+{
+    TestCase::init();
+    seed();
+}
+
+void tst_ExtratoContas::totalsAreTheMovementsOnceAtEveryLevel_data()
+{
+    QTest::addColumn<QVariant>("conta");
+    QTest::addColumn<QVariant>("banco");
+    QTest::addColumn<QString>("entradas");
+    QTest::addColumn<QString>("saidas");
+    QTest::addColumn<QString>("anterior");
+    // Every account: the receipts 100 + 50 + 25, the own cheque 9; the
+    // payments 60 + 80 + 35 + 200 - 15, the deposits 30 + 12; before: 30 + 5 - 45.
+    QTest::newRow("todas") << QVariant() << QVariant() << u"184,00"_s << u"402,00"_s << u"-10,00"_s;
+    QTest::newRow("VENDAS") << QVariant(1) << QVariant() << u"150,00"_s << u"-15,00"_s << u"30,00"_s;
+    QTest::newRow("VENDAS, caixa") << QVariant(1) << QVariant(1) << u"100,00"_s << u"-15,00"_s << u"30,00"_s;
+    QTest::newRow("VENDAS, banco") << QVariant(1) << QVariant(2) << u"50,00"_s << u"0,00"_s << u"0,00"_s;
+    QTest::newRow("ALUGUEL") << QVariant(2) << QVariant() << u"0,00"_s << u"140,00"_s << u"-45,00"_s;
+    QTest::newRow("SALARIOS") << QVariant(3) << QVariant() << u"25,00"_s << u"200,00"_s << u"0,00"_s;
+}
+
+void tst_ExtratoContas::totalsAreTheMovementsOnceAtEveryLevel()
+{
+    QFETCH(QVariant, conta);
+    QFETCH(QVariant, banco);
+    QFETCH(QString, entradas);
+    QFETCH(QString, saidas);
+    QFETCH(QString, anterior);
+    TfrmExtratoContasGerenciais all;
+    period(all.d1, all.d2);
+    all.btnPesquisarClick();
+    accountstatement::Figures f = all.figures();
+    QString narrowed;
+    if (conta.isValid()) {
+        TfrmExtratoConta one;
+        one.prepare({conta, u"CONTA"_s, u"01/03/2026"_s, u"31/03/2026"_s});
+        if (banco.isValid()) {
+            one.CheckBox2->click();
+            one.DBLookupComboBox1->setCurrentIndex(one.DBLookupComboBox1->findData(banco));
+            one.btnPesquisarClick();
+        }
+        f = one.figures();
+        QCOMPARE(one.lblEntradas->text(), entradas);
+        QCOMPARE(one.lblSaidas->text(), saidas);
+        QCOMPARE(one.lblSaldoAnterior->text(), anterior);
+        // The grid's lines add up to the footer.
+        Money in, out;
+        for (one.qryLivro->First(); !one.qryLivro->Eof(); one.qryLivro->Next()) {
+            in += one.qryLivro->FieldByName(u"entrada"_s).AsMoney();
+            out += one.qryLivro->FieldByName(u"saida"_s).AsMoney();
+        }
+        QCOMPARE(in, f.totalEntradas());
+        QCOMPARE(out, f.totalSaidas());
+        narrowed = u" and codconta = "_s + conta.toString() +
+                   (banco.isValid() ? u" and codbanco = "_s + banco.toString() : QString());
+    }
+    QCOMPARE(platform::FormatFloat(u"##,##0.00"_s, f.totalEntradas()), entradas);
+    QCOMPARE(platform::FormatFloat(u"##,##0.00"_s, f.totalSaidas()), saidas);
+    QCOMPARE(platform::FormatFloat(u"##,##0.00"_s, f.anterior), anterior);
+    QCOMPARE(f.saldoAtual(), f.anterior + f.totalEntradas() - f.totalSaidas());
+
+    // The same movements summed title by title.
+    const auto receipts = [&](const QString &when) {
+        return money(QString::fromLatin1(kReceipts).arg(when, narrowed));
+    };
+    const auto payments = [&](const QString &when) {
+        return money(QString::fromLatin1(kPayments).arg(when, narrowed));
+    };
+    Money in = receipts(kPeriod), out = payments(kPeriod), before = receipts(kBefore) - payments(kBefore);
+    if (!conta.isValid()) {
+        in += money(u"select sum(Valor) from cadchequeproprio where DtPagamento "_s + kPeriod);
+        before += money(u"select sum(Valor) from cadchequeproprio where DtPagamento "_s + kBefore);
+        out += money(u"select sum(Valor) from depositoitens"_s) + money(u"select sum(Valor) from depositodinheiro"_s);
+    }
+    QCOMPARE(f.totalEntradas(), in);
+    QCOMPARE(f.totalSaidas(), out);
+    QCOMPARE(f.anterior, before);
+}
+
+void tst_ExtratoContas::theAccountsThatMovedOpenTheirStatement()
+{
+    TfrmExtratoContasGerenciais w;
+    period(w.d1, w.d2);
+    w.btnPesquisar->click();
+    // Account 99 is no account: its titles name no row of the list.
+    QCOMPARE(gridRows(w.DBGrid1), (QStringList{u"2|ALUGUEL"_s, u"3|SALARIOS"_s, u"1|VENDAS"_s}));
+    // Each account's statement counts a receipt from a customer who is also
+    // an employee once, under the employee; by party, the sums of the
+    // accounts' statements are the statement of every account less its own
+    // cheques, deposits and payments without an account.
+    const accountstatement::Figures all = w.figures();
+    QCOMPARE(all.entradaClientes, Money::fromDouble(109));
+    QCOMPARE(all.entradaFuncionarios, Money::fromDouble(75));
+    QCOMPARE(all.saidaFornecedores, Money::fromDouble(175));
+    QCOMPARE(all.saidaFuncionarios, Money::fromDouble(200));
+    QCOMPARE(all.saidaClientes, Money::fromDouble(-15));
+
+    // A first date after the second: nothing in the period, everything
+    // before the first date in the previous balance.
+    w.d1->setText(u"01/04/2026"_s);
+    w.btnPesquisar->click();
+    QCOMPARE(gridRows(w.DBGrid1), QStringList());
+    QCOMPARE(w.figures().totalEntradas(), Money());
+    QCOMPARE(w.figures().totalSaidas(), Money());
+    QCOMPARE(w.figures().anterior, Money::fromDouble(-228));
+    period(w.d1, w.d2);
+    w.btnPesquisar->click();
+
+    w.d1->setText(u"01/01/2026"_s); // changed after the search: the statement takes it as typed
+    QStringList seen;
+    tests::dialogs().onModal(u"TfrmExtratoConta"_s, [&](QDialog *d) {
+        auto *one = static_cast<TfrmExtratoConta *>(d);
+        seen << one->lblConta->text() + u' ' + one->dt1->typed() + u' ' + one->dt2->typed();
+        seen << gridRows(one->DBGrid1);
+        seen << one->lblSaldoAnterior->text() + u'|' + one->lblEntradas->text() + u'|' + one->lblSaidas->text() +
+                    u'|' + one->lblSaldoAtual->text();
+        return 0;
+    });
+    w.DBGrid1->setCurrentIndex(w.DBGrid1->model()->index(2, 0));
+    QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+    QCOMPARE(seen, (QStringList{u"VENDAS 01/01/2026 31/03/2026"_s,
+                                u"10/02/2026|10|ANA LIMA|VENDA ANTIGA|30,00|0,00"_s,
+                                u"05/03/2026|10|ANA LIMA|VENDA 1|100,00|0,00"_s,
+                                u"06/03/2026|20|JOAO SOUZA|VENDAS|50,00|0,00"_s,
+                                u"13/03/2026|10|ANA LIMA|ESTORNO|0,00|-15,00"_s,
+                                u"0,00|180,00|-15,00|195,00"_s}));
+}
+
+void tst_ExtratoContas::printsEveryMovementWithTheBalances()
+{
+    TfrmExtratoContasGerenciais w;
+    period(w.d1, w.d2);
+    tests::dialogs().answer(platform::Button::Ok);
+    const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
+    const auto boxes = tests::dialogs().take();
+    // The count of the lines first, then the preview; the line without an
+    // account prints no account, and each payment is on one line only.
+    QCOMPARE(boxes.first().text, u"11"_s);
+    QCOMPARE(boxes.first().buttons, platform::Buttons(platform::Button::Ok));
+    QCOMPARE(paper, QString::fromUtf16(
+        u"== página 1 de 1 ==\n"
+        u"01  14+9..81+1       8  Extrato de Contas Gerenciais\n"
+        u"01  89+2..96       128  Pagina 1 de 1\n"
+        u"02  32+5..63+5      32  Periodo: 01/03/2026 a 31/03/2026\n"
+        u"02  77+8..96       128  Impresso em: 16/03/2026 10:30:00\n"
+        u"03  85+6..96       128  Impresso por: MARIA\n"
+        u"04  1..2+8          64  Data\n"
+        u"04  10..12+5        64  Conta\n"
+        u"04  25..33+8        64  Origem/Destino\n"
+        u"04  50..55+3        64  Historico\n"
+        u"04  80..84+6        64  Entradas\n"
+        u"04  90..93+2        64  Saidas\n"
+        u"05  1..95           32  -----------------------------------------------------------------------------------------------\n"
+        u"06  1..7            64  05/03/2026\n"
+        u"06  10..13+2        64  VENDAS\n"
+        u"06  25..29+6        64  ANA LIMA\n"
+        u"06  50..53+9        64  VENDA 1\n"
+        u"06  82+1..85+3      64  100,00\n"
+        u"06  93+5..95+3      64  0,00\n"
+        u"07  1..7            64  06/03/2026\n"
+        u"07  10..13+2        64  VENDAS\n"
+        u"07  25..31          64  JOAO SOUZA\n"
+        u"07  50..53+2        64  VENDAS\n"
+        u"07  82+8..85+3      64  50,00\n"
+        u"07  93+5..95+3      64  0,00\n"
+        u"08  1..7            64  09/03/2026\n"
+        u"08  10..14+6        64  SALARIOS\n"
+        u"08  25..31          64  JOAO SOUZA\n"
+        u"08  50..58+1        64  DEVOLVEU VALE\n"
+        u"08  82+8..85+3      64  25,00\n"
+        u"08  93+5..95+3      64  0,00\n"
+        u"09  1..7            64  10/03/2026\n"
+        u"09  10..13+9        64  ALUGUEL\n"
+        u"09  25..35+9        64  DISTRIBUIDORA SUL\n"
+        u"09  50..58+1        64  ALUGUEL MARCO\n"
+        u"09  83+5..85+3      64  0,00\n"
+        u"09  92+8..95+3      64  60,00\n"
+        u"10  1..7            64  11/03/2026\n"
+        u"10  10..13+9        64  ALUGUEL\n"
+        u"10  25..35+9        64  DISTRIBUIDORA SUL\n"
+        u"10  50..59+5        64  ALUGUEL GARAGEM\n"
+        u"10  83+5..85+3      64  0,00\n"
+        u"10  92+8..95+3      64  80,00\n"
+        u"11  1..7            64  12/03/2026\n"
+        u"11  10..14+6        64  SALARIOS\n"
+        u"11  25..31          64  JOAO SOUZA\n"
+        u"11  50..53+9        64  SALARIO\n"
+        u"11  83+5..85+3      64  0,00\n"
+        u"11  92+1..95+3      64  200,00\n"
+        u"12  1..7            64  13/03/2026\n"
+        u"12  10..13+2        64  VENDAS\n"
+        u"12  25..29+6        64  ANA LIMA\n"
+        u"12  50..53+9        64  ESTORNO\n"
+        u"12  83+5..85+3      64  0,00\n"
+        u"12  92+1..95+3      64  -15,00\n"
+        u"13  1..7            64  14/03/2026\n"
+        u"13  25..35+9        64  DISTRIBUIDORA SUL\n"
+        u"13  50..55+3        64  SEM CONTA\n"
+        u"13  83+5..85+3      64  0,00\n"
+        u"13  92+8..95+3      64  35,00\n"
+        u"14  1..7            64  15/03/2026\n"
+        u"14  10..21+6        64  Deposito em Cheque\n"
+        u"14  25..34+5        64  BANCO DO BRASIL\n"
+        u"14  50..70          64  Deposito feito em Cheque em: B\n"
+        u"14  83+5..85+3      64  0,00\n"
+        u"14  92+8..95+3      64  30,00\n"
+        u"15  1..7            64  16/03/2026\n"
+        u"15  10..23          64  Deposito em Dinheiro\n"
+        u"15  25..34+5        64  BANCO DO BRASIL\n"
+        u"15  50..70          64  Deposito feito em Dinheiro em:\n"
+        u"15  83+5..85+3      64  0,00\n"
+        u"15  92+8..95+3      64  12,00\n"
+        u"16  1..7            64  17/03/2026\n"
+        u"16  10..26+5        64  Credito de Cheque Proprio\n"
+        u"16  25..30+3        64  PAPELARIA\n"
+        u"16  50..54+6        64  MATERIAL\n"
+        u"16  83+5..85+3      64  9,00\n"
+        u"16  93+5..95+3      64  0,00\n"
+        u"17  1..95           32  -----------------------------------------------------------------------------------------------\n"
+        u"19  1..10+5         64  Saldo Anterior:\n"
+        u"19  22+1..25+3      64  -10,00\n"
+        u"20  1..10+5         64  Entradas      :\n"
+        u"20  22+1..25+3      64  184,00\n"
+        u"21  1..10+5         64  Saidas        :\n"
+        u"21  22+1..25+3      64  402,00\n"
+        u"22  1..10+5         64  Saldo Atual   :\n"
+        u"22  21+4..25+3      64  -228,00\n"));
+}
+
+void tst_ExtratoContas::printsOneAccountWithItsRunningBalance()
+{
+    TfrmExtratoConta w;
+    w.prepare({1, u"VENDAS"_s, u"01/03/2026"_s, u"31/03/2026"_s});
+    const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
+    // The reversal of -15 leaves the running balance and the printed totals
+    // as they were; the footer's figures come from the sums, these from the lines.
+    QCOMPARE(paper, QString::fromUtf16(
+        u"== página 1 de 1 ==\n"
+        u"01  29+3..66+7       8  Extrato de Conta\n"
+        u"01  83+2..90       128  Pagina 1 de 1\n"
+        u"02  32+5..63+5      32  Periodo: 01/03/2026 a 31/03/2026\n"
+        u"02  71+8..90       128  Impresso em: 16/03/2026 10:30:00\n"
+        u"03  42..54          33  Conta: VENDAS\n"
+        u"03  79+6..90       128  Impresso por: MARIA\n"
+        u"04  1..2+8          64  Data\n"
+        u"04  10..13+2        64  Codigo\n"
+        u"04  20..28+8        64  Origem/Destino\n"
+        u"04  40..45+3        64  Historico\n"
+        u"04  70..73+9        64  Entrada\n"
+        u"04  80..82+5        64  Saida\n"
+        u"04  90..92+5        64  Saldo\n"
+        u"05  1..95           32  -----------------------------------------------------------------------------------------------\n"
+        u"06  40..48+8        65  Saldo Anterior\n"
+        u"06  92+8..95+3      65  30,00\n"
+        u"07  1..7            64  05/03/2026\n"
+        u"07  10..10+4        64  10\n"
+        u"07  20..24+6        64  ANA LIMA\n"
+        u"07  40..43+9        64  VENDA 1\n"
+        u"07  72+1..75+3      64  100,00\n"
+        u"07  83+5..85+3      64  0,00\n"
+        u"07  92+1..95+3      64  130,00\n"
+        u"08  1..7            64  06/03/2026\n"
+        u"08  10..10+4        64  20\n"
+        u"08  20..26          64  JOAO SOUZA\n"
+        u"08  40..43+2        64  VENDAS\n"
+        u"08  72+8..75+3      64  50,00\n"
+        u"08  83+5..85+3      64  0,00\n"
+        u"08  92+1..95+3      64  180,00\n"
+        u"09  1..7            64  13/03/2026\n"
+        u"09  10..10+4        64  10\n"
+        u"09  20..24+6        64  ANA LIMA\n"
+        u"09  40..43+9        64  ESTORNO\n"
+        u"09  73+5..75+3      64  0,00\n"
+        u"09  82+1..85+3      64  -15,00\n"
+        u"09  92+1..95+3      64  180,00\n"
+        u"10  1..95           32  -----------------------------------------------------------------------------------------------\n"
+        u"11  1..11+2         64  Saldo Anterior :\n"
+        u"11  27+8..30+3      65  30,00\n"
+        u"12  1..11+2         64  Total Entradas :\n"
+        u"12  27+1..30+3      65  150,00\n"
+        u"13  1..11+2         64  Total de Saidas:\n"
+        u"13  28+5..30+3      65  0,00\n"
+        u"14  1..11+2         64  Saldo Atual    :\n"
+        u"14  27+1..30+3      65  180,00\n"));
+}
+
+TARVELO_TEST_MAIN(tst_ExtratoContas)
+#include "tst_extratocontas.moc"
