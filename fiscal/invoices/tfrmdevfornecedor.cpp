@@ -58,15 +58,7 @@ select codprod, ean13, descricao, und, qtestoque, quota, punit, pcompra, prconco
        perinss, percsll, perirpj, percofins, percdebpiscofins, percustoop, percdebicms
 from cadprod where %1 = :codigo)";
 
-constexpr auto kItens = R"(
-select i.coditem, i.codprod, p.descricao, i.qt, i.ptabela, i.punit, i.vldesc, i.vlliq
-from pedidoitens i
-left join cadprod p on p.codprod = i.codprod
-where i.numped = :numped
-order by i.coditem)";
 
-constexpr auto kTotais = R"(
-select ifnull(sum(qt), 0) as volumes, ifnull(sum(vlliq), 0) as total from pedidoitens where numped = :numped)";
 
 constexpr auto kLastSale = "update cadprod set dtultvenda = :hoje where codprod = :codprod";
 constexpr auto kLastVisit = "update cadcliente set dtultvisita = :hoje where codcli = :codcli";
@@ -75,7 +67,7 @@ const QString kMoney = u"##,##0.00"_s;
 
 } // namespace
 
-TfrmDevFornecedor::TfrmDevFornecedor(QWidget *owner) : TfrmModelo(owner)
+TfrmDevFornecedor::TfrmDevFornecedor(QWidget *owner) : TypedOrderWindow(owner)
 {
     setWindowTitle(u"Devolução a Fornecedor"_s);
     createControls();
@@ -91,8 +83,6 @@ void TfrmDevFornecedor::createControls()
 {
     qryFornecedor = dataset(u"qryFornecedor"_s, QString::fromLatin1(kFornecedor));
     qryProduto = dataset(u"qryProduto"_s, QString::fromLatin1(kProduto).arg(u"codprod"_s));
-    qryItens = dataset(u"qryItens"_s, QString::fromLatin1(kItens));
-    qryTotais = dataset(u"qryTotais"_s, QString::fromLatin1(kTotais));
 
     btnNovo = HeaderButton("btnNovo", u"Novo"_s, 0);
     btnSalvar = HeaderButton("btnSalvar", u"Salvar"_s, 2);
@@ -122,25 +112,15 @@ void TfrmDevFornecedor::createControls()
     lblDescricao = label("lblDescricao");
     lblDescricao->setMinimumWidth(300);
     lblEstoque = label("lblEstoque");
-    lblVolumes = label("lblVolumes");
-    lblTotal = label("lblTotal");
-    lblPedido = label("lblPedido");
-    for (QLabel *l : {lblEstoque, lblVolumes, lblTotal, lblPedido})
-        l->setMinimumWidth(100);
+    lblEstoque->setMinimumWidth(100);
 
-    grdItens = new platform::DBGrid(this);
-    grdItens->setObjectName(u"grdItens"_s);
-    grdItens->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdItens->setDataset(qryItens, {gridColumn(u"codprod"_s, u"Código"_s, 70),
-                                    gridColumn(u"descricao"_s, u"Descrição"_s, 300),
-                                    gridColumn(u"qt"_s, u"Qtde"_s, 70, u"##,##0.000"_s),
-                                    gridColumn(u"ptabela"_s, u"Pr. Tabela"_s, 90, kMoney),
-                                    gridColumn(u"punit"_s, u"Pr. Unit"_s, 90, kMoney),
-                                    gridColumn(u"vlliq"_s, u"Vl Total"_s, 100, kMoney)});
-    grdItens->setContextMenuPolicy(Qt::ActionsContextMenu);
-    ExcluirItem1 = new QAction(u"Excluir Item"_s, grdItens);
-    ExcluirItem1->setObjectName(u"ExcluirItem1"_s);
-    grdItens->addAction(ExcluirItem1);
+    createLines({gridColumn(u"codprod"_s, u"Código"_s, 70),
+                 gridColumn(u"descricao"_s, u"Descrição"_s, 300),
+                 gridColumn(u"qt"_s, u"Qtde"_s, 70, u"##,##0.000"_s),
+                 gridColumn(u"ptabela"_s, u"Pr. Tabela"_s, 90, kMoney),
+                 gridColumn(u"punit"_s, u"Pr. Unit"_s, 90, kMoney),
+                 gridColumn(u"vlliq"_s, u"Vl Total"_s, 100, kMoney)},
+                kExcluirItem, [this] { return m_state == State::Typing; });
 }
 
 void TfrmDevFornecedor::layOut()
@@ -172,7 +152,6 @@ void TfrmDevFornecedor::connectHandlers()
     onClick(btnInserir, &TfrmDevFornecedor::btnInserirClick);
     connect(rgTipoPesquisa, &platform::RadioGroup::itemClicked, this,
             [this] { platform::guarded([this] { rgTipoPesquisaClick(); }); });
-    connect(ExcluirItem1, &QAction::triggered, this, [this] { platform::guarded([this] { ExcluirItem1Click(); }); });
     auto *steps = new FieldSteps(this);
     steps->onExit(edtCodFornec, [this] { edtCodFornecExit(); });
     steps->onExit(edtCodProd, [this] { edtCodProdExit(); });
@@ -233,15 +212,6 @@ void TfrmDevFornecedor::clearEdits()
     lblEstoque->clear();
     qryFornecedor->Close();
     qryProduto->Close();
-}
-
-void TfrmDevFornecedor::showOrder()
-{
-    platform::sql::reopen(qryItens, {{"numped", m_numped}});
-    platform::sql::reopen(qryTotais, {{"numped", m_numped}});
-    lblVolumes->setText(platform::FormatFloat(u"##,##0.000"_s, qryTotais->FieldByName(u"volumes"_s).AsFloat()));
-    lblTotal->setText(platform::FormatFloat(kMoney, qryTotais->FieldByName(u"total"_s).AsFloat()));
-    lblPedido->setText(m_numped == 0 ? QString() : u"Pedido: \r"_s + QString::number(m_numped));
 }
 
 void TfrmDevFornecedor::btnNovoClick()
@@ -380,16 +350,6 @@ void TfrmDevFornecedor::btnInserirClick()
     edtCodFornec->setEnabled(false);
     rgTipoDevolucao->setEnabled(false);
     btnInserir->setEnabled(false);
-    showOrder();
-}
-
-void TfrmDevFornecedor::ExcluirItem1Click()
-{
-    if (m_state != State::Typing || !qryItens->Active() || qryItens->IsEmpty())
-        return;
-    if (!platform::Ask(this, kExcluirItem, platform::titles::Atencao))
-        return;
-    typedorder::deleteLine(m_numped, qryItens->FieldByName(u"coditem"_s).AsInteger());
     showOrder();
 }
 

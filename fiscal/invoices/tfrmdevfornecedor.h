@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/tfrmmodelo.h"
+#include "fiscal/invoices/typedorderwindow.h"
 #include "platform/numbers/money.h"
 
 class QAction;
@@ -17,7 +17,7 @@ class RadioGroup;
 // Goods going back to a supplier: "Novo" opens a return order of its own, each
 // typed line goes into it at once, and "Salvar" sends the goods back (the
 // physical stock too on a total return) with the return invoice.
-class TfrmDevFornecedor : public TfrmModelo
+class TfrmDevFornecedor : public TypedOrderWindow
 {
     Q_OBJECT
 
@@ -40,8 +40,6 @@ public:
 
     platform::Query *qryFornecedor = nullptr;
     platform::Query *qryProduto = nullptr;
-    platform::Query *qryItens = nullptr;
-    platform::Query *qryTotais = nullptr;
 
     QPushButton *btnNovo = nullptr, *btnSalvar = nullptr, *btnCancelar = nullptr, *btnSair = nullptr;
     platform::RadioGroup *rgTipoPesquisa = nullptr;
@@ -54,12 +52,8 @@ public:
     QLabel *lblTotalItem = nullptr;
     QPushButton *btnInserir = nullptr;
     QLabel *lblDescricao = nullptr, *lblEstoque = nullptr;
-    platform::DBGrid *grdItens = nullptr;
-    QAction *ExcluirItem1 = nullptr;
-    QLabel *lblVolumes = nullptr, *lblTotal = nullptr, *lblPedido = nullptr;
 
     State state() const { return m_state; }
-    qint64 numped() const { return m_numped; }
 
     void btnNovoClick();
     void edtCodFornecExit();
@@ -68,7 +62,6 @@ public:
     void edtPrecoExit();
     void rgTipoPesquisaClick();
     void btnInserirClick();
-    void ExcluirItem1Click();
     void btnSalvarClick();
     void btnCancelarClick();
     void btnSairClick();
@@ -80,10 +73,8 @@ private:
     void enterTyping();
     void enterIdle();
     void clearEdits();
-    void showOrder();
     void computeLine();
     bool byEan() const;
 
     State m_state = State::Idle;
-    qint64 m_numped = 0;
 };

@@ -55,15 +55,7 @@ select codprod, descricao, und, punit, prconcorrente, pcusto, percomis, iss, per
        percofins, percdebpiscofins, percustoop, percdebicms, ifnull(quota, 0) - ifnull(qtestoque, 0) as estoque
 from cadprod where codprod = :codprod and quota > qtestoque)";
 
-constexpr auto kItens = R"(
-select i.coditem, i.codprod, p.descricao, i.qt, i.ptabela, i.punit, i.vldesc, i.vlliq
-from pedidoitens i
-left join cadprod p on p.codprod = i.codprod
-where i.numped = :numped
-order by i.coditem)";
 
-constexpr auto kTotais = R"(
-select ifnull(sum(qt), 0) as volumes, ifnull(sum(vlliq), 0) as total from pedidoitens where numped = :numped)";
 
 // What the lines already typed take of the product, beside the one typed now.
 constexpr auto kOnOrder = R"(
@@ -75,7 +67,7 @@ const QString kMoney = u"##,##0.00"_s;
 
 } // namespace
 
-TfrmDigitacaoNFNegociar::TfrmDigitacaoNFNegociar(QWidget *owner) : TfrmModelo(owner)
+TfrmDigitacaoNFNegociar::TfrmDigitacaoNFNegociar(QWidget *owner) : TypedOrderWindow(owner)
 {
     setWindowTitle(u"Digitação de Nota a Negociar"_s);
     createControls();
@@ -95,8 +87,6 @@ void TfrmDigitacaoNFNegociar::createControls()
 {
     qryCliente = dataset(u"qryCliente"_s, QString::fromLatin1(kCliente));
     qryProduto = dataset(u"qryProduto"_s, QString::fromLatin1(kProduto));
-    qryItens = dataset(u"qryItens"_s, QString::fromLatin1(kItens));
-    qryTotais = dataset(u"qryTotais"_s, QString::fromLatin1(kTotais));
 
     btnNovo = HeaderButton("btnNovo", u"Novo"_s, 0);
     btnSalvar = HeaderButton("btnSalvar", u"Salvar"_s, 2);
@@ -126,26 +116,17 @@ void TfrmDigitacaoNFNegociar::createControls()
     lblDescricao->setMinimumWidth(300);
     lblEstoque = label("lblEstoque");
     lblPrVenda = label("lblPrVenda");
-    lblVolumes = label("lblVolumes");
-    lblTotal = label("lblTotal");
-    lblPedido = label("lblPedido");
-    for (QLabel *l : {lblEstoque, lblPrVenda, lblVolumes, lblTotal, lblPedido})
+    for (QLabel *l : {lblEstoque, lblPrVenda})
         l->setMinimumWidth(100);
 
-    grdItens = new platform::DBGrid(this);
-    grdItens->setObjectName(u"grdItens"_s);
-    grdItens->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdItens->setDataset(qryItens, {gridColumn(u"codprod"_s, u"Código"_s, 70),
-                                    gridColumn(u"descricao"_s, u"Descricao"_s, 300),
-                                    gridColumn(u"qt"_s, u"Qtde"_s, 70, u"##,##0.000"_s),
-                                    gridColumn(u"ptabela"_s, u"Pr. Tabela"_s, 90, kMoney),
-                                    gridColumn(u"punit"_s, u"Pr. Unit"_s, 90, kMoney),
-                                    gridColumn(u"vldesc"_s, u"Desc."_s, 80, kMoney),
-                                    gridColumn(u"vlliq"_s, u"Vl Total"_s, 100, kMoney)});
-    grdItens->setContextMenuPolicy(Qt::ActionsContextMenu);
-    ExcluirItem1 = new QAction(u"Excluir Item"_s, grdItens);
-    ExcluirItem1->setObjectName(u"ExcluirItem1"_s);
-    grdItens->addAction(ExcluirItem1);
+    createLines({gridColumn(u"codprod"_s, u"Código"_s, 70),
+                 gridColumn(u"descricao"_s, u"Descricao"_s, 300),
+                 gridColumn(u"qt"_s, u"Qtde"_s, 70, u"##,##0.000"_s),
+                 gridColumn(u"ptabela"_s, u"Pr. Tabela"_s, 90, kMoney),
+                 gridColumn(u"punit"_s, u"Pr. Unit"_s, 90, kMoney),
+                 gridColumn(u"vldesc"_s, u"Desc."_s, 80, kMoney),
+                 gridColumn(u"vlliq"_s, u"Vl Total"_s, 100, kMoney)},
+                kExcluirItem, [this] { return m_state == State::Typing; });
 }
 
 void TfrmDigitacaoNFNegociar::layOut()
@@ -174,7 +155,6 @@ void TfrmDigitacaoNFNegociar::connectHandlers()
     onClick(btnCancelar, &TfrmDigitacaoNFNegociar::btnCancelarClick);
     onClick(btnSair, &TfrmDigitacaoNFNegociar::btnSairClick);
     onClick(btnInserir, &TfrmDigitacaoNFNegociar::btnInserirClick);
-    connect(ExcluirItem1, &QAction::triggered, this, [this] { platform::guarded([this] { ExcluirItem1Click(); }); });
     auto *steps = new FieldSteps(this);
     steps->onExit(edtCodProd, [this] { edtCodProdExit(); });
     steps->onExit(edtQtde, [this] { edtQtdeExit(); });
@@ -219,15 +199,6 @@ void TfrmDigitacaoNFNegociar::clearEdits()
     lblPrVenda->clear();
     qryProduto->Close();
     m_available = 0;
-}
-
-void TfrmDigitacaoNFNegociar::showOrder()
-{
-    platform::sql::reopen(qryItens, {{"numped", m_numped}});
-    platform::sql::reopen(qryTotais, {{"numped", m_numped}});
-    lblVolumes->setText(platform::FormatFloat(u"##,##0.000"_s, qryTotais->FieldByName(u"volumes"_s).AsFloat()));
-    lblTotal->setText(platform::FormatFloat(kMoney, qryTotais->FieldByName(u"total"_s).AsFloat()));
-    lblPedido->setText(m_numped == 0 ? QString() : u"Pedido: \r"_s + QString::number(m_numped));
 }
 
 void TfrmDigitacaoNFNegociar::btnNovoClick()
@@ -364,16 +335,6 @@ void TfrmDigitacaoNFNegociar::btnInserirClick()
     }
     platform::sql::run(kLastSale, {{"hoje", platform::Clock::now().date()}, {"codprod", codprod}});
     btnInserir->setEnabled(false);
-    showOrder();
-}
-
-void TfrmDigitacaoNFNegociar::ExcluirItem1Click()
-{
-    if (m_state != State::Typing || !qryItens->Active() || qryItens->IsEmpty())
-        return;
-    if (!platform::Ask(this, kExcluirItem, platform::titles::Atencao))
-        return;
-    typedorder::deleteLine(m_numped, qryItens->FieldByName(u"coditem"_s).AsInteger());
     showOrder();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/tfrmmodelo.h"
+#include "fiscal/invoices/typedorderwindow.h"
 
 class QAction;
 class QLabel;
@@ -17,7 +17,7 @@ class RadioGroup;
 // customer code. "Novo" opens a billed order of its own, each typed line goes
 // into it at once (never more of a product than its fiscal stock holds above
 // the physical), and "Salvar" turns the order into the invoice.
-class TfrmDigitacaoNFNegociar : public TfrmModelo
+class TfrmDigitacaoNFNegociar : public TypedOrderWindow
 {
     Q_OBJECT
 
@@ -39,8 +39,6 @@ public:
 
     platform::Query *qryCliente = nullptr;
     platform::Query *qryProduto = nullptr;
-    platform::Query *qryItens = nullptr;
-    platform::Query *qryTotais = nullptr;
 
     QPushButton *btnNovo = nullptr, *btnSalvar = nullptr, *btnCancelar = nullptr, *btnSair = nullptr;
     platform::RadioGroup *rgTipoVenda = nullptr;     // "Dentro do Estado", "Fora do Estado"
@@ -52,19 +50,14 @@ public:
     QLabel *lblTotalItem = nullptr;
     QPushButton *btnInserir = nullptr;
     QLabel *lblDescricao = nullptr, *lblEstoque = nullptr, *lblPrVenda = nullptr;
-    platform::DBGrid *grdItens = nullptr;
-    QAction *ExcluirItem1 = nullptr;
-    QLabel *lblVolumes = nullptr, *lblTotal = nullptr, *lblPedido = nullptr;
 
     State state() const { return m_state; }
-    qint64 numped() const { return m_numped; }
 
     void btnNovoClick();
     void edtCodProdExit();
     void edtQtdeExit();
     void edtValorExit();
     void btnInserirClick();
-    void ExcluirItem1Click();
     void btnSalvarClick();
     void btnCancelarClick();
     void btnSairClick();
@@ -76,11 +69,9 @@ private:
     void enterTyping();
     void enterIdle();
     void clearEdits();
-    void showOrder();
     void computeLine();
     bool stockRefused();
 
     State m_state = State::Idle;
-    qint64 m_numped = 0;
     double m_available = 0;
 };

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/tfrmmodelo.h"
+
+#include <functional>
+
+class QAction;
+class QLabel;
+
+namespace platform {
+class DBGrid;
+class Query;
+} // namespace platform
+
+// The screens that type an order of their own line by line and turn it into an
+// invoice at "Salvar" (returns to suppliers, the "nota a negociar"): the lines
+// typed so far in a grid with "Excluir Item" on its menu, their volumes and
+// total under it, and the order's number.
+class TypedOrderWindow : public TfrmModelo
+{
+    Q_OBJECT
+
+public:
+    platform::Query *qryItens = nullptr;
+    platform::Query *qryTotais = nullptr;
+    platform::DBGrid *grdItens = nullptr;
+    QAction *ExcluirItem1 = nullptr;
+    QLabel *lblVolumes = nullptr, *lblTotal = nullptr, *lblPedido = nullptr;
+
+    qint64 numped() const { return m_numped; }
+
+    // Asks `question` and deletes the highlighted line, while the screen types.
+    void ExcluirItem1Click();
+
+protected:
+    explicit TypedOrderWindow(QWidget *owner);
+    // The lines' datasets, grid (with these columns), menu and sums. "Excluir
+    // Item" asks `question` and deletes the line while `typing` says so.
+    void createLines(const QList<platform::GridColumn> &columns, const QString &question,
+                     std::function<bool()> typing);
+    // The order's lines and sums read again.
+    void showOrder();
+
+    qint64 m_numped = 0;
+
+private:
+    QString m_question;
+    std::function<bool()> m_typing;
+};
