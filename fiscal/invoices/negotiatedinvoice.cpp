@@ -1,5 +1,6 @@
 #include "fiscal/invoices/negotiatedinvoice.h"
 
+#include "fiscal/invoices/typedorderlines.h"
 #include "app/parameters.h"
 #include "core/session/logincontext.h"
 #include "core/stock/stockwriter.h"
@@ -31,26 +32,6 @@ select p.codprod from cadprod p
 where p.codprod in (select codprod from pedidoitens where numped = :numped)
 for update)";
 
-constexpr auto kInsertLines = R"(
-insert into nfsaidasitens
-    (numtranssaida, numnota, serie, codcli, codprod, qtsaida, qtsaiger, dtsaida, dtemissao, und, codusur,
-     usuario, prvenda, cfop, vltotalnf, vltotalnfger, aliqicms, bsicms, vlicms, VlBasePIS, AliqPIS, VlPIS,
-     VlBaseCofins, AliqCofins, VlCofins, CST, CustoContabil)
-select :numtranssaida, :numnota, :serie, :codcli, l.codprod, l.qt, l.qt, :hoje, :hoje, l.und, :codusur,
-       :usuario, l.punit, :cfop, l.total, l.total,
-       if(:taxa > 0, :taxa, 0), if(:taxa > 0, l.total, 0),
-       if(:taxa > 0, truncate(l.total * (cast(:taxa as decimal(12, 4)) / 100), 3), 0),
-       if(l.pis <> 0, l.total, 0), l.pis, l.pis / 100 * l.total,
-       if(l.cofins <> 0, l.total, 0), l.cofins, l.cofins / 100 * l.total,
-       l.cst, l.custocont
-from (select i.coditem, i.codprod, i.qt, i.punit, p.und, p.cst, p.custocont,
-             cast(i.qt as decimal(24, 6)) * cast(i.punit as decimal(24, 6)) as total,
-             cast(ifnull(p.percdebpiscofins, 0) as decimal(12, 4)) as pis,
-             cast(ifnull(p.percofins, 0) as decimal(12, 4)) as cofins
-      from pedidoitens i
-      join cadprod p on p.codprod = i.codprod
-      where i.numped = :numped) l
-order by l.coditem)";
 
 QVariant textOrEmpty(const platform::Query &q, const QString &field)
 {
@@ -107,19 +88,7 @@ IssuedInvoice build(const Build &build, platform::Connection *connection)
                         {u"Especie"_s, textOrEmpty(*parameters, u"EspecieNF"_s)},
                         {u"EstoqueFisico"_s, u"S"_s}};
         draft.writeLines = [&](const IssuedInvoice &issued) {
-            platform::Query lines(nullptr, connection);
-            lines.setSql(QString::fromLatin1(kInsertLines));
-            lines.bind(u"numtranssaida"_s, issued.numtranssaida)
-                .bind(u"numnota"_s, issued.numnota)
-                .bind(u"serie"_s, issued.series)
-                .bind(u"codcli"_s, build.codcli)
-                .bind(u"hoje"_s, platform::Clock::now().date())
-                .bind(u"codusur"_s, CurrentUserCode.isEmpty() ? QVariant() : QVariant(CurrentUserCode))
-                .bind(u"usuario"_s, CurrentLogin)
-                .bind(u"cfop"_s, choice.cfop)
-                .bind(u"taxa"_s, choice.rate)
-                .bind(u"numped"_s, build.numped);
-            if (lines.ExecSQL() == 0)
+            if (writeTypedOrderLines(issued, {build.numped, build.codcli, choice.cfop, choice.rate, 0}, connection) == 0)
                 throw NoLines();
             stock::moveFiscalByInvoice(issued.numtranssaida, -1, {stock::Products::Every, stock::Log::NoRow},
                                        connection);
