@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <charconv>
 #include <cmath>
 
 namespace fixedrecord {
@@ -26,42 +27,79 @@ QString NumberTooWide::message() const
         .arg(m_picture, m_record.section(u',', 0, 0));
 }
 
-QString generalNumber(const QVariant &value, QChar decimalSeparator)
+namespace {
+
+void appendDigits(QString &out, unsigned long long number)
+{
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+    out += QLatin1StringView(digits, end - digits);
+}
+
+// The general form of a number appended to `out`, with no text made only to
+// be appended: a line of an export file has dozens of them.
+void appendGeneralNumber(QString &out, const QVariant &value, QChar decimalSeparator)
 {
     if (value.isNull() || !value.isValid())
-        return {};
+        return;
     switch (value.typeId()) {
     case QMetaType::Int:
-    case QMetaType::UInt:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong:
     case QMetaType::Short:
+    case QMetaType::Long: {
+        const qlonglong number = value.toLongLong();
+        if (number < 0)
+            out += u'-';
+        appendDigits(out, number < 0 ? 0ull - static_cast<unsigned long long>(number)
+                                     : static_cast<unsigned long long>(number));
+        return;
+    }
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
     case QMetaType::UShort:
-    case QMetaType::Long:
     case QMetaType::ULong:
-        return value.toString();
+        appendDigits(out, value.toULongLong());
+        return;
     default:
         break;
     }
     bool ok = false;
     const double number = value.toDouble(&ok);
-    if (!ok)
-        return value.toString();
+    if (!ok) {
+        out += value.toString();
+        return;
+    }
     // Amounts of whole cents, by far the most, are written at two decimals
     // without the zeros at the end, which is what 15 significant digits give
-    // for them, without the slow general conversion.
-    QString text;
+    // for them, straight from their cents.
     const double cents = std::round(number * 100);
     if (number != 0 && std::abs(number) < 1e12 && cents / 100 == number) {
-        text = QString::number(number, 'f', 2);
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(u'.'))
-            text.chop(1);
-    } else {
-        text = QString::number(number, 'g', 15);
+        const auto whole = static_cast<long long>(cents);
+        const unsigned long long magnitude =
+            whole < 0 ? 0ull - static_cast<unsigned long long>(whole) : static_cast<unsigned long long>(whole);
+        if (whole < 0)
+            out += u'-';
+        appendDigits(out, magnitude / 100);
+        const unsigned fraction = unsigned(magnitude % 100);
+        if (fraction != 0) {
+            out += decimalSeparator;
+            out += QChar(u'0' + fraction / 10);
+            if (fraction % 10 != 0)
+                out += QChar(u'0' + fraction % 10);
+        }
+        return;
     }
+    QString text = QString::number(number, 'g', 15);
     text.replace(u'.', decimalSeparator);
+    out += text;
+}
+
+} // namespace
+
+QString generalNumber(const QVariant &value, QChar decimalSeparator)
+{
+    QString text;
+    appendGeneralNumber(text, value, decimalSeparator);
     return text;
 }
 
@@ -99,15 +137,18 @@ void layOut(QString &line, const Record &record, const ValueOf &valueOf, const s
             const qsizetype start = line.size();
             if (!value.isNull())
                 line += value.toString();
+            const QChar only = record.separator.size() == 1 ? record.separator.at(0) : QChar();
             for (qsizetype i = start; i < line.size(); ++i) {
                 const QChar c = line.at(i);
-                if (c < u' ' || (!record.separator.isEmpty() && record.separator.contains(c)))
+                if (c < u' ' ||
+                    (record.separator.size() == 1 ? c == only
+                                                  : !record.separator.isEmpty() && record.separator.contains(c)))
                     line[i] = u' ';
             }
             break;
         }
         case Kind::General:
-            line += generalNumber(value, field.picture.isEmpty() ? u'.' : field.picture.at(0));
+            appendGeneralNumber(line, value, field.picture.isEmpty() ? u'.' : field.picture.at(0));
             break;
         case Kind::Text:
         case Kind::Tail: {
