@@ -113,9 +113,23 @@ join (select codprod, sum(ifnull(qtent, 0)) moved
 set cadprod.quota = ifnull(cadprod.quota, 0) - linhas.moved
 where cadprod.revenda = 'S')";
 
-constexpr auto kNullStock = "update cadprod set qtestoque = 0 where qtestoque is null";
-constexpr auto kNullFiscalStock = "update cadprod set quota = 0 where quota is null";
-constexpr auto kNonResaleStock = "update cadprod set qtestoque = 0 where revenda = 'N' and qtestoque <> 0";
+// Each correction in one pass over the rows it repairs: the conditions are
+// ranges of the figures' own indexes (db/24_shell_indexes.sql), merged, so a
+// product missing several figures is written once, and with nothing to
+// repair nothing is read.
+constexpr auto kNullStock = R"(
+update cadprod
+set qtestoque = ifnull(qtestoque, 0), quota = ifnull(quota, 0)
+where qtestoque is null or quota is null)";
+constexpr auto kNullStockAndNonResale = R"(
+update cadprod
+set qtestoque = if(qtestoque is null or revenda = 'N', 0, qtestoque), quota = ifnull(quota, 0)
+where qtestoque is null or quota is null or (revenda = 'N' and qtestoque <> 0))";
+constexpr auto kNullStockAndCosts = R"(
+update cadprod
+set qtestoque = ifnull(qtestoque, 0), quota = ifnull(quota, 0), pcusto = ifnull(pcusto, 0),
+    custocont = ifnull(custocont, 0)
+where qtestoque is null or quota is null or pcusto is null or custocont is null)";
 
 const QString kResale = QStringLiteral("\n  and cadprod.revenda = 'S'");
 
@@ -445,13 +459,14 @@ int giveBackReceipt(const QVariant &numtransent, bool physical, bool fiscal, pla
 void correctAtStartup(bool nonResale, platform::Connection *connection)
 {
     platform::Query update(nullptr, connection);
-    update.setSql(QString::fromLatin1(kNullStock));
+    update.setSql(QString::fromLatin1(nonResale ? kNullStockAndNonResale : kNullStock));
     update.ExecSQL();
-    update.setSql(QString::fromLatin1(kNullFiscalStock));
-    update.ExecSQL();
-    if (!nonResale)
-        return;
-    update.setSql(QString::fromLatin1(kNonResaleStock));
+}
+
+void correctAtSnapshot(platform::Connection *connection)
+{
+    platform::Query update(nullptr, connection);
+    update.setSql(QString::fromLatin1(kNullStockAndCosts));
     update.ExecSQL();
 }
 

@@ -191,8 +191,11 @@ int giveBackReceipt(const QVariant &numtransent, bool physical, bool fiscal,
 // ---- The start-up corrections: a null stock, physical or fiscal, becomes 0
 // (no movement: the figure was unknown), and, with `nonResale`, products not for resale are set
 // back to 0, which they always hold by rule (no row: they are outside the
-// stock). Each its own statement, as the start-up runs them.
+// stock). One statement.
 void correctAtStartup(bool nonResale, platform::Connection *connection = nullptr);
+// The daily snapshot's corrections: a null stock, physical or fiscal, and a
+// null cost price or average cost become 0, in one statement.
+void correctAtSnapshot(platform::Connection *connection = nullptr);
 
 // ---- Production sheets. A sheet's save moves the stock of what it made and
 // of the raw materials their bills consume, and records every consumed
