@@ -718,6 +718,12 @@ from cadprod
 join tmp_alvo_estoque on tmp_alvo_estoque.codprod = cadprod.codprod
 for update)";
 
+constexpr auto kLockResale = R"(
+select count(*)
+from cadprod
+where revenda = 'S'
+for update)";
+
 constexpr auto kInsertSettledRows = R"(
 insert into extratoitens (codprod, qt, numinvent, codusur, usuario, dtmov, hora, tipo)
 select cadprod.codprod, tmp_alvo_estoque.qt - ifnull(cadprod.qtestoque, 0), :numinvent, :codusur, :usuario,
@@ -745,9 +751,15 @@ where (cadprod.quota is null or %1))";
 constexpr auto kProductLocked = "select codprod from cadprod where codprod = :codprod for update";
 constexpr auto kSetFiscal = "update cadprod set quota = :qt where codprod = :codprod";
 
-void gatherTargets(const QString &targets, const QVariantMap &values, platform::Connection *connection)
+void gatherTargets(const QString &targets, const QVariantMap &values, platform::Connection *connection,
+                   bool resaleLockedFirst = false)
 {
     platform::Query query(nullptr, connection);
+    if (resaleLockedFirst) {
+        query.setSql(QString::fromLatin1(kLockResale));
+        query.Open();
+        query.Close();
+    }
     query.setSql(QString::fromLatin1(kDropTargets));
     query.ExecSQL();
     query.setSql(QString::fromLatin1(kCreateTargets));
@@ -759,6 +771,8 @@ void gatherTargets(const QString &targets, const QVariantMap &values, platform::
             query.bind(it.key(), it.value());
     }
     query.ExecSQL();
+    if (resaleLockedFirst)
+        return;
     query.setSql(QString::fromLatin1(kLockTargets));
     query.Open();
     query.Close();
@@ -774,9 +788,9 @@ void dropTargets(platform::Connection *connection)
 } // namespace
 
 int settlePhysical(const QString &targets, const QVariantMap &values, const QVariant &numinvent,
-                   platform::Connection *connection)
+                   platform::Connection *connection, Locking locking)
 {
-    gatherTargets(targets, values, connection);
+    gatherTargets(targets, values, connection, locking == Locking::ResaleFirst);
     const QString differs = QString::fromLatin1(kDiffers).arg(QStringLiteral("qtestoque"));
     platform::Query query(nullptr, connection);
     query.setSql(QString::fromLatin1(kInsertSettledRows).arg(differs));
