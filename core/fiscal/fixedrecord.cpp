@@ -128,14 +128,17 @@ void layOut(QString &line, const Record &record, const ValueOf &valueOf, const s
             QList<Cut> &cuts)
 {
     line += record.lead;
+    QVariant computed;
     for (const Field &field : record.fields) {
-        const QVariant value = valueOf(field);
+        const QVariant &value = valueOf(field, computed);
         switch (field.kind) {
         case Kind::Plain: {
             // Blanked in the line itself: the value's own text is shared, and
             // copying it for the rare line break would cost every field.
             const qsizetype start = line.size();
-            if (!value.isNull())
+            if (value.typeId() == QMetaType::QString)
+                line += *static_cast<const QString *>(value.constData());
+            else if (!value.isNull())
                 line += value.toString();
             const QChar only = record.separator.size() == 1 ? record.separator.at(0) : QChar();
             for (qsizetype i = start; i < line.size(); ++i) {
@@ -188,15 +191,27 @@ void layOut(QString &line, const Record &record, const ValueOf &valueOf, const s
 void formatInto(QString &line, const Record &record, const QVariantMap &row,
                 const std::function<QString()> &rowLabel, QList<Cut> &cuts)
 {
-    layOut(line, record, [&row](const Field &field) { return field.value ? field.value(row) : QVariant(); },
-           rowLabel, cuts);
+    layOut(
+        line, record,
+        [&row](const Field &field, QVariant &computed) -> const QVariant & {
+            computed = field.value ? field.value(row) : QVariant();
+            return computed;
+        },
+        rowLabel, cuts);
 }
 
 void formatInto(QString &line, const Record &record, const QVariantList &row,
                 const std::function<QString()> &rowLabel, QList<Cut> &cuts)
 {
-    layOut(line, record, [&row](const Field &field) { return field.valueAt ? field.valueAt(row) : QVariant(); },
-           rowLabel, cuts);
+    layOut(
+        line, record,
+        [&row](const Field &field, QVariant &computed) -> const QVariant & {
+            if (field.column >= 0)
+                return row.at(field.column);
+            computed = field.valueAt ? field.valueAt(row) : QVariant();
+            return computed;
+        },
+        rowLabel, cuts);
 }
 
 QString format(const Record &record, const QVariantMap &row, const QString &rowLabel, QList<Cut> &cuts)
@@ -262,15 +277,24 @@ void WholeFile::writeLine(const QString &line, bool ended)
 {
     if (!m_file)
         return;
-    m_bytes.truncate(0);
     platform::appendWindows1252(m_bytes, line);
     if (ended)
         m_bytes.append("\r\n", 2);
-    m_file->write(m_bytes);
+    // The lines go to the file some tens of kilobytes at a time.
+    if (m_bytes.size() >= 65536)
+        flush();
+}
+
+void WholeFile::flush()
+{
+    if (m_file && !m_bytes.isEmpty())
+        m_file->write(m_bytes);
+    m_bytes.truncate(0);
 }
 
 bool WholeFile::commit()
 {
+    flush();
     return m_file && m_file->commit();
 }
 

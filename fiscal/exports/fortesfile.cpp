@@ -204,10 +204,13 @@ fixedrecord::Record bind(const Layout &layout, const platform::Cursor *cursor = 
         Field field = spec.field;
         if (!spec.column.isEmpty()) {
             const qsizetype at = cursor ? cursor->indexOf(spec.column) : -1;
-            field.valueAt = [at, change = spec.change](const QVariantList &row) {
-                const QVariant value = at >= 0 ? row.at(at) : QVariant();
-                return change ? change(value) : value;
-            };
+            if (at >= 0 && !spec.change)
+                field.column = at;
+            else
+                field.valueAt = [at, change = spec.change](const QVariantList &row) {
+                    const QVariant value = at >= 0 ? row.at(at) : QVariant();
+                    return change ? change(value) : value;
+                };
         }
         r.fields << field;
     }
