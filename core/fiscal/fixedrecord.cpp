@@ -63,8 +63,9 @@ void appendGeneralNumber(QString &out, const QVariant &value, QChar decimalSepar
     default:
         break;
     }
-    bool ok = false;
-    const double number = value.toDouble(&ok);
+    bool ok = true;
+    const double number =
+        value.typeId() == QMetaType::Double ? *static_cast<const double *>(value.constData()) : value.toDouble(&ok);
     if (!ok) {
         out += value.toString();
         return;
@@ -180,8 +181,12 @@ void layOut(QString &line, const Record &record, const ValueOf &valueOf, const s
             line += field.picture;
             break;
         }
-        if (record.lastSeparated || &field != &record.fields.constLast())
-            line += record.separator;
+        if (record.lastSeparated || &field != &record.fields.constLast()) {
+            if (record.separator.size() == 1)
+                line += record.separator.front();
+            else
+                line += record.separator;
+        }
     }
     line += record.tail;
 }
