@@ -709,6 +709,17 @@ select alvo.codprod, ifnull(alvo.qt, 0)
 from (%1) alvo
 where alvo.codprod is not null)";
 
+// With every resale product already locked, only those whose physical stock
+// is to change are gathered: the rows and the figure are then written for a
+// handful of products, not looked up for every one.
+constexpr auto kFillChangedPhysical = R"(
+insert into tmp_alvo_estoque (codprod, qt)
+select alvo.codprod, ifnull(alvo.qt, 0)
+from (%1) alvo
+join cadprod on cadprod.codprod = alvo.codprod
+where cadprod.revenda = 'S'
+  and abs(ifnull(alvo.qt, 0) - ifnull(cadprod.qtestoque, 0)) >= 0.00005)";
+
 // A difference below what a quantity can hold is no difference.
 constexpr auto kDiffers = "abs(tmp_alvo_estoque.qt - ifnull(cadprod.%1, 0)) >= 0.00005";
 
@@ -764,7 +775,7 @@ void gatherTargets(const QString &targets, const QVariantMap &values, platform::
     query.ExecSQL();
     query.setSql(QString::fromLatin1(kCreateTargets));
     query.ExecSQL();
-    query.setSql(QString::fromLatin1(kFillTargets).arg(targets));
+    query.setSql(QString::fromLatin1(resaleLockedFirst ? kFillChangedPhysical : kFillTargets).arg(targets));
     const QStringList named = query.paramNames();
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         if (named.contains(it.key(), Qt::CaseInsensitive))
