@@ -372,7 +372,9 @@ std::optional<Written> write(const Request &request, const QString &path)
         QStringList units;
         while (products->next()) {
             add(proBound, products->row());
-            units << format(oumBound, products->row());
+            // a copy of its own: the line's room stays with the line
+            const QString &unit = format(oumBound, products->row());
+            units << QString(unit.constData(), unit.size());
         }
         for (const QString &unit : std::as_const(units)) {
             out.writeLine(unit);
