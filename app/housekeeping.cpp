@@ -8,21 +8,15 @@ namespace shell {
 
 namespace {
 
-// Each correction is a handful of statements, each a range of one index
-// (db/22_shell_indexes.sql) holding just the rows it repairs: with nothing to
-// correct they read nothing, however many products and titles there are.
-// Together they leave the rows as one pass over the table would.
-constexpr const char *kCorrectTitleAccounts[] = {
-    "update contasreceber set codbanco = 1 where codbanco is null",
-    "update contasreceber set codcaixa = 1 where codcaixa is null",
-    "update contasreceber set codconta = 1 where codconta is null",
-};
-
-// The stock figures' own null corrections run first, through the stock writer.
-constexpr const char *kCorrectProductFigures[] = {
-    "update cadprod set pcusto = 0 where pcusto is null",
-    "update cadprod set custocont = 0 where custocont is null",
-};
+// Each correction is one statement over the ranges of the indexes
+// (db/24_shell_indexes.sql) holding just the rows it repairs, merged: with
+// nothing to correct they read nothing, however many products and titles
+// there are, and a row missing several values is written once. The three
+// accounts of a title go together.
+constexpr auto kCorrectTitleAccounts = R"(
+update contasreceber
+set codbanco = ifnull(codbanco, 1), codcaixa = ifnull(codcaixa, 1), codconta = ifnull(codconta, 1)
+where codbanco is null or codcaixa is null or codconta is null)";
 
 constexpr auto kTodaysSnapshot = R"(
 select codinventario
@@ -63,26 +57,20 @@ where cliente is null
   and not exists (select 1 from contasreceber where contasreceber.codcli = cadcliente.codcli)
   and not exists (select 1 from nfsaidas where nfsaidas.codcli = cadcliente.codcli))";
 
-template <size_t N>
-void runAll(platform::Connection &connection, const char *const (&statements)[N])
-{
-    for (const char *sql : statements)
-        platform::sql::run(sql, {}, &connection);
-}
-
 } // namespace
 
 void runStartupCorrections(platform::Connection &connection)
 {
     stock::correctAtStartup(true, &connection);
-    runAll(connection, kCorrectTitleAccounts);
+    platform::sql::run(kCorrectTitleAccounts, {}, &connection);
 }
 
 SnapshotOutcome takeStockSnapshot(platform::Connection &connection, const QString &userCode,
                                   const QString &login, QTime time)
 {
-    stock::correctAtStartup(false, &connection);
-    runAll(connection, kCorrectProductFigures);
+    // The stock figures' null corrections, with the cost figures' in the
+    // same pass, through the stock writer.
+    stock::correctAtSnapshot(&connection);
     if (platform::sql::any(kTodaysSnapshot, {}, &connection))
         return SnapshotOutcome::AlreadyTaken;
     if (!platform::sql::any(kAnyResaleProduct, {}, &connection))

@@ -2,7 +2,9 @@
 // a shop after years of use (filled by bench/datagen: 100,000 products,
 // 5,000,000 stock movements, the orders' lines), beside the same work done
 // product by product, one statement after another, as a screen would loop
-// over the products; and the product extract of one product over a year.
+// over the products (the physical one also with two plain updates per
+// product, set to 0 and then raised); and the product extract of one product
+// over a year.
 // The loop is timed over a sample of the products and scaled to all of them;
 // it runs in a transaction that is rolled back, so it changes nothing.
 //
@@ -61,6 +63,36 @@ void physicalLoop(platform::Connection &connection, const QList<qint64> &product
         stock::settlePhysical(QStringLiteral("select :codprod codprod, :qt qt"),
                               {{QStringLiteral("codprod"), codprod}, {QStringLiteral("qt"), entries - sales + counts}},
                               {}, &connection);
+    }
+}
+
+// The same loop writing as a screen looping over the products would: each
+// product's figure set to 0, then raised by what the documents give, two
+// single-row updates (the writer's plain move, without a row, as the
+// start-up's corrections use), after a read of the figure the first takes
+// away. The set-based rebuild is measured against this form too.
+void physicalLoopPlain(platform::Connection &connection, const QList<qint64> &products)
+{
+    const stock::Options plain{stock::Products::Every, stock::Log::NoRow};
+    for (const qint64 codprod : products) {
+        const double entries = value(connection, QStringLiteral(
+            "select ifnull(sum(nfentradasitens.qtent), 0) from nfentradas, nfentradasitens "
+            "where nfentradas.numtransent = nfentradasitens.numtransent and nfentradas.tipo like '%B' "
+            "and nfentradasitens.codprod = ?"), {codprod}).toDouble();
+        const double sales = value(connection, QStringLiteral(
+            "select ifnull(sum(pedidoitens.qt), 0) from pedido, pedidoitens where pedido.numped = pedidoitens.numped "
+            "and pedido.Estatistica = 'S' and pedidoitens.codprod = ?"), {codprod}).toDouble();
+        const double counts = value(connection, QStringLiteral(
+            "select ifnull(sum(itensinventario.qt - itensinventario.qtantestoque), 0) from itensinventario, "
+            "cadinventario where cadinventario.codinvent = itensinventario.codinvent "
+            "and cadinventario.dtatualiza is not null and itensinventario.codprod = ?"), {codprod}).toDouble();
+        const double current = value(connection, QStringLiteral("select ifnull(qtestoque, 0) from cadprod where codprod = ?"),
+                                     {codprod}).toDouble();
+        stock::move({.codprod = codprod, .qt = stock::Quantity::fromDouble(-current), .tipo = stock::InventoryIn}, plain,
+                    &connection);
+        stock::move({.codprod = codprod, .qt = stock::Quantity::fromDouble(entries - sales + counts),
+                     .tipo = stock::InventoryIn},
+                    plain, &connection);
     }
 }
 
@@ -127,18 +159,27 @@ int main(int argc, char **argv)
         for (qint64 i = 0; i < kSample; ++i)
             sample << 1 + (i * 50) % products;
 
+        // Each round times the rebuilds and then each loop over its own part
+        // of the sample, so that both sides meet the same load of the machine
+        // (a loop of single statements suffers far more from a busy machine
+        // than a few long statements do).
         QList<qint64> physical, fiscal;
+        qint64 physicalLoopMicros = 0, physicalPlainMicros = 0, fiscalLoopMicros = 0;
+        const qsizetype part = (sample.size() + kRounds - 1) / kRounds;
         for (int round = 0; round < kRounds; ++round) {
             physical << bench::timed([] { recalculation::rebuildPhysical(); });
             fiscal << bench::timed([] { recalculation::rebuildFiscal(QDate(2026, 12, 31)); });
+            const QList<qint64> slice = sample.mid(round * part, part);
+            physicalLoopMicros += loopOverAll(connection, slice, products, physicalLoop) / kRounds;
+            physicalPlainMicros += loopOverAll(connection, slice, products, physicalLoopPlain) / kRounds;
+            fiscalLoopMicros += loopOverAll(connection, slice, products, fiscalLoop) / kRounds;
         }
-        const qint64 physicalLoopMicros = loopOverAll(connection, sample, products, physicalLoop);
-        const qint64 fiscalLoopMicros = loopOverAll(connection, sample, products, fiscalLoop);
         const auto report = [&out](const char *name, qint64 setBased, qint64 loop) {
             out << name << ": de uma vez " << setBased / 1000.0 << " ms; produto a produto (estimado) "
                 << loop / 1000.0 << " ms; " << double(loop) / double(qMax<qint64>(setBased, 1)) << " vezes\n";
         };
         report("recálculo físico", bench::median(physical), physicalLoopMicros);
+        report("recálculo físico (laço com as duas atualizações simples)", bench::median(physical), physicalPlainMicros);
         report("recálculo fiscal", bench::median(fiscal), fiscalLoopMicros);
 
         extract::Search search;

@@ -9,9 +9,13 @@
 //   build/bin/bench_startup
 //
 // TARVELO_BENCH_DB_HOST defaults to 127.0.0.1. Each round starts from the
-// morning's state (see prepareRound), so every round does the full work.
+// morning's state (see prepareRound), so every round does the full work; each
+// is run by the program and, from the same state again, as the same
+// statements sent raw (recorded from the first round, sent straight over the
+// MariaDB client library), alternately first.
 #include "app/housekeeping.h"
 #include "bench/benchsupport.h"
+#include "bench/rawreplay.h"
 #include "db/schema.h"
 #include "platform/connection.h"
 
@@ -84,30 +88,66 @@ int main(int argc, char **argv)
         seed(connection);
         QList<qint64> corrections;
         QList<qint64> snapshots;
-        for (int round = 0; round < kRounds; ++round) {
-            prepareRound(connection);
+        QList<qint64> rawCorrections;
+        QList<qint64> rawSnapshots;
+        QList<bench::Statement> correctionStatements;
+        QList<bench::Statement> snapshotStatements;
+        bench::RawReplay raw(connection);
+        const auto program = [&](bool record) {
+            QList<bench::Statement> *into = &correctionStatements;
+            if (record)
+                connection.onStatement = [&](const QString &sql, const QVariantList &values) {
+                    into->append({sql, values});
+                };
             QElapsedTimer timer;
             timer.start();
             shell::runStartupCorrections(connection);
             corrections << timer.restart();
+            into = &snapshotStatements;
             const auto outcome = shell::takeStockSnapshot(connection, QStringLiteral("1"),
                                                           QStringLiteral("ADMIN"), QTime(10, 0));
             snapshots << timer.elapsed();
+            connection.onStatement = nullptr;
             if (outcome != shell::SnapshotOutcome::Taken)
                 throw platform::DatabaseError(QStringLiteral("o retrato do estoque não foi tirado"));
+        };
+        const auto direct = [&] {
+            QElapsedTimer timer;
+            timer.start();
+            raw.send(correctionStatements);
+            rawCorrections << timer.restart();
+            raw.send(snapshotStatements);
+            rawSnapshots << timer.elapsed();
+        };
+        for (int round = 0; round < kRounds; ++round) {
+            prepareRound(connection);
+            if (round % 2 == 0) {
+                program(round == 0);
+                prepareRound(connection);
+                direct();
+            } else {
+                direct();
+                prepareRound(connection);
+                program(false);
+            }
         }
         QSqlQuery rows(connection.database_());
         rows.exec(QStringLiteral("select count(*) from estoque where dtestoque = current_date"));
         rows.next();
         QList<qint64> totals;
-        for (int i = 0; i < kRounds; ++i)
+        QList<qint64> rawTotals;
+        for (int i = 0; i < kRounds; ++i) {
             totals << corrections[i] + snapshots[i];
+            rawTotals << rawCorrections[i] + rawSnapshots[i];
+        }
         out << "produtos de revenda: " << kResaleProducts << ", linhas do retrato: "
             << rows.value(0).toInt() << ", núcleos: " << QThread::idealThreadCount() << "\n"
-            << "correções de início (mediana de " << kRounds << "): " << median(corrections) << " ms\n"
-            << "retrato do estoque (mediana): " << median(snapshots) << " ms\n"
-            << "total (mediana): " << median(totals) << " ms; pior rodada: "
-            << *std::max_element(totals.begin(), totals.end()) << " ms\n";
+            << "correções de início (mediana de " << kRounds << "): " << median(corrections) << " ms; comandos diretos ("
+            << correctionStatements.size() << "): " << median(rawCorrections) << " ms\n"
+            << "retrato do estoque (mediana): " << median(snapshots) << " ms; comandos diretos ("
+            << snapshotStatements.size() << "): " << median(rawSnapshots) << " ms\n"
+            << "total (mediana): " << median(totals) << " ms; comandos diretos: " << median(rawTotals)
+            << " ms; pior rodada: " << *std::max_element(totals.begin(), totals.end()) << " ms\n";
         run(connection, QStringLiteral("drop database `%1`").arg(database));
     } catch (const platform::DatabaseError &e) {
         QTextStream(stderr) << "bench_startup: " << e.message() << "\n";

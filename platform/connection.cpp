@@ -309,7 +309,7 @@ constexpr qsizetype kMaxTextOnly = 512;
 
 } // namespace
 
-PreparedStatement *Connection::prepared(const QString &sql, bool mayRefuse)
+void *Connection::clientHandle()
 {
     // The driver's own connection: its transactions and session settings
     // are the statements' too.
@@ -320,6 +320,12 @@ PreparedStatement *Connection::prepared(const QString &sql, bool mayRefuse)
                       : nullptr;
     if (!mysql)
         fail(QStringLiteral("conexão sem acesso ao servidor (%1)").arg(QString::fromLatin1(handle.typeName())));
+    return mysql;
+}
+
+PreparedStatement *Connection::prepared(const QString &sql, bool mayRefuse)
+{
+    void *mysql = clientHandle();
     auto found = m_statements.find(sql);
     if (found != m_statements.end()) {
         if (found->second->connectionHandle() == mysql)
@@ -371,6 +377,49 @@ StatementResult Connection::execute(const QString &sql, const QVariantList &valu
             fail(statement->error(), shown.isEmpty() ? sql : shown);
     }
     return result;
+}
+
+std::unique_ptr<Cursor> Connection::openCursor(const QString &sql, const QVariantList &values, const QString &shown)
+{
+    if (onStatement)
+        onStatement(sql, values);
+    auto statement = std::make_unique<PreparedStatement>(clientHandle(), sql);
+    if (!statement->prepared())
+        fail(statement->error(), shown.isEmpty() ? sql : shown);
+    StatementResult result;
+    if (!statement->start(values, result))
+        fail(statement->error(), shown.isEmpty() ? sql : shown);
+    std::unique_ptr<Cursor> cursor(new Cursor(this, std::move(statement), shown.isEmpty() ? sql : shown));
+    cursor->m_record = result.record();
+    return cursor;
+}
+
+Cursor::Cursor(Connection *connection, std::unique_ptr<PreparedStatement> statement, const QString &shown)
+    : m_connection(connection), m_statement(std::move(statement)), m_shown(shown)
+{
+}
+
+Cursor::~Cursor()
+{
+    m_statement->finish();
+}
+
+int Cursor::indexOf(const QString &name) const
+{
+    for (int i = 0; i < m_record.count(); ++i) {
+        if (m_record.fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool Cursor::next()
+{
+    if (m_statement->fetch(m_row))
+        return true;
+    if (m_statement->failed())
+        m_connection->fail(m_statement->error(), m_shown);
+    return false;
 }
 
 StatementResult Connection::executeText(const QString &sql, const QString &shown)

@@ -50,6 +50,41 @@ private:
     bool m_shown;
 };
 
+class Connection;
+
+// A read whose rows are taken one at a time, each decoded into one list that
+// is reused (Connection::openCursor): a file written from some hundred
+// thousand rows keeps one row in memory, not all of them. The rows wait with
+// the client library, so other statements of the connection may run
+// meanwhile, another cursor's too.
+class Cursor
+{
+public:
+    ~Cursor();
+    Cursor(const Cursor &) = delete;
+    Cursor &operator=(const Cursor &) = delete;
+
+    const QSqlRecord &record() const { return m_record; }
+    // The column of that name, whatever its case; -1 when there is none.
+    int indexOf(const QString &name) const;
+    // Onto the next row (the first on the first call); false past the last.
+    // Throws DatabaseError, through the connection's error hook, when the
+    // rows cannot be read.
+    bool next();
+    // The current row, by column; the same values a dataset gives.
+    const QVariantList &row() const { return m_row; }
+    const QVariant &value(int column) const { return m_row.at(column); }
+
+private:
+    friend class Connection;
+    Cursor(Connection *connection, std::unique_ptr<PreparedStatement> statement, const QString &shown);
+    Connection *m_connection;
+    std::unique_ptr<PreparedStatement> m_statement;
+    QString m_shown;
+    QSqlRecord m_record;
+    QVariantList m_row;
+};
+
 // A column of a table as the server's schema describes it.
 struct ColumnInfo
 {
@@ -131,6 +166,9 @@ public:
     // time. Fails through fail(), naming `shown` (else the text) as the
     // statement.
     StatementResult execute(const QString &sql, const QVariantList &values, const QString &shown = {});
+    // The same for a read whose rows are taken one at a time (Cursor); the
+    // statement is prepared for the cursor alone and goes with it.
+    std::unique_ptr<Cursor> openCursor(const QString &sql, const QVariantList &values, const QString &shown = {});
     // Drops the prepared statements; after a change of the current database
     // (USE) they would still name the tables of the old one.
     void forgetStatements();
@@ -191,6 +229,8 @@ private:
     QHash<QString, QList<ColumnInfo>> m_columns; // by lower-case table name
     // The driver's connection, opened first when it is not (as ensureOpen).
     QSqlDatabase openDatabase();
+    // The client library's handle of the driver's connection, opened first.
+    void *clientHandle();
     // Null when `mayRefuse` and the server refused the text.
     PreparedStatement *prepared(const QString &sql, bool mayRefuse);
     StatementResult executeText(const QString &sql, const QString &shown);

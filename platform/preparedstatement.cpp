@@ -348,6 +348,28 @@ void PreparedStatement::setError(const char *what)
 
 bool PreparedStatement::execute(const QVariantList &values, StatementResult &result)
 {
+    if (!start(values, result))
+        return false;
+    if (!m_rowsOpen)
+        return true;
+    const auto release = qScopeGuard([this] { finish(); });
+    result.m_rows.reserve(size_t(mysql_stmt_num_rows(static_cast<MYSQL_STMT *>(m_stmt))));
+    QVariantList row;
+    while (fetch(row))
+        result.m_rows.push_back(std::exchange(row, QVariantList()));
+    if (m_fetchFailed)
+        return false;
+    // A read without values tells how many rows it gave, as sent as text.
+    if (values.isEmpty())
+        result.m_affected = qint64(mysql_stmt_num_rows(static_cast<MYSQL_STMT *>(m_stmt)));
+    return true;
+}
+
+bool PreparedStatement::start(const QVariantList &values, StatementResult &result)
+{
+    finish();
+    m_fetchFailed = false;
+    m_asText = values.isEmpty();
     auto *stmt = static_cast<MYSQL_STMT *>(m_stmt);
     result = StatementResult();
     m_stale = false;
@@ -441,41 +463,61 @@ bool PreparedStatement::execute(const QVariantList &values, StatementResult &res
         b.error = &c.error;
         b.is_unsigned = (typed.flags & UNSIGNED_FLAG) ? 1 : 0;
     }
-    const auto release = qScopeGuard([this] {
-        for (ReadColumn &c : m_read) {
-            if (c.capacity > kKeptBuffer) {
-                c.buffer.reset();
-                c.capacity = 0;
-            }
-        }
-    });
     if (mysql_stmt_bind_result(stmt, m_readBinds.data()) != 0) {
         // The server prepared it again after a change of its tables, and
         // the client library kept the old columns.
         m_stale = true;
         setError("Unable to bind outvalues");
         mysql_stmt_free_result(stmt);
+        releaseBuffers();
         return false;
     }
-    result.m_rows.reserve(size_t(mysql_stmt_num_rows(stmt)));
-    int status = 0;
-    while ((status = mysql_stmt_fetch(stmt)) == 0) {
-        QVariantList row;
+    m_rowsOpen = true;
+    return true;
+}
+
+bool PreparedStatement::fetch(QVariantList &row)
+{
+    if (!m_rowsOpen)
+        return false;
+    const int status = mysql_stmt_fetch(static_cast<MYSQL_STMT *>(m_stmt));
+    if (status != 0) {
+        if (status != MYSQL_NO_DATA) {
+            setError("Unable to fetch data");
+            m_fetchFailed = true;
+        }
+        return false;
+    }
+    const qsizetype count = qsizetype(m_read.size());
+    if (row.size() != count) {
+        row.clear();
         row.reserve(count);
         for (const ReadColumn &c : m_read)
-            row.append(c.value(values.isEmpty()));
-        result.m_rows.push_back(std::move(row));
+            row.append(c.value(m_asText));
+    } else {
+        for (qsizetype i = 0; i < count; ++i)
+            row[i] = m_read[size_t(i)].value(m_asText);
     }
-    if (status != MYSQL_NO_DATA) {
-        setError("Unable to fetch data");
-        mysql_stmt_free_result(stmt);
-        return false;
-    }
-    // A read without values tells how many rows it gave, as sent as text.
-    if (values.isEmpty())
-        result.m_affected = qint64(mysql_stmt_num_rows(stmt));
-    mysql_stmt_free_result(stmt);
     return true;
+}
+
+void PreparedStatement::finish()
+{
+    if (!m_rowsOpen)
+        return;
+    m_rowsOpen = false;
+    mysql_stmt_free_result(static_cast<MYSQL_STMT *>(m_stmt));
+    releaseBuffers();
+}
+
+void PreparedStatement::releaseBuffers()
+{
+    for (ReadColumn &c : m_read) {
+        if (c.capacity > kKeptBuffer) {
+            c.buffer.reset();
+            c.capacity = 0;
+        }
+    }
 }
 
 } // namespace platform

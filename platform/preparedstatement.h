@@ -60,6 +60,17 @@ public:
     // when the server refused the run.
     bool execute(const QVariantList &values, StatementResult &result);
     QSqlError error() const { return m_error; }
+
+    // The same run with its rows taken one at a time: start() runs it and
+    // leaves its rows with the client library (record and what a change
+    // reports in `result`, no rows); each fetch() reads the next row into
+    // `row`, reusing its room, false at the end or on an error (failed());
+    // finish() lets the rows go, which the next start() or execute() does too.
+    // While rows are open, other statements of the connection may run.
+    bool start(const QVariantList &values, StatementResult &result);
+    bool fetch(QVariantList &row);
+    bool failed() const { return m_fetchFailed; }
+    void finish();
     // The last run failed at reading its rows because the server had
     // prepared the statement again with other columns: prepare it anew.
     bool stale() const { return m_stale; }
@@ -69,6 +80,7 @@ public:
 
 private:
     void setError(const char *what);
+    void releaseBuffers();
 
     struct ReadColumn;
 
@@ -76,6 +88,9 @@ private:
     void *m_stmt = nullptr;
     bool m_prepared = false;
     bool m_stale = false;
+    bool m_rowsOpen = false;
+    bool m_fetchFailed = false;
+    bool m_asText = false;
     struct PreparedColumn
     {
         int type;

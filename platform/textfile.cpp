@@ -25,11 +25,13 @@ QByteArray toWindows1252(const QString &text)
 
 void appendWindows1252(QByteArray &out, QStringView text)
 {
-    out.reserve(out.size() + text.size());
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char *to = out.data() + start;
     for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.append(char(u));
+            *to++ = char(u);
             continue;
         }
         char byte = '?';
@@ -39,7 +41,7 @@ void appendWindows1252(QByteArray &out, QStringView text)
                 break;
             }
         }
-        out.append(byte);
+        *to++ = byte;
     }
 }
 

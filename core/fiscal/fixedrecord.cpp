@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <charconv>
 #include <cmath>
 
 namespace fixedrecord {
@@ -26,42 +27,80 @@ QString NumberTooWide::message() const
         .arg(m_picture, m_record.section(u',', 0, 0));
 }
 
-QString generalNumber(const QVariant &value, QChar decimalSeparator)
+namespace {
+
+void appendDigits(QString &out, unsigned long long number)
+{
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+    out += QLatin1StringView(digits, end - digits);
+}
+
+// The general form of a number appended to `out`, with no text made only to
+// be appended: a line of an export file has dozens of them.
+void appendGeneralNumber(QString &out, const QVariant &value, QChar decimalSeparator)
 {
     if (value.isNull() || !value.isValid())
-        return {};
+        return;
     switch (value.typeId()) {
     case QMetaType::Int:
-    case QMetaType::UInt:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong:
     case QMetaType::Short:
+    case QMetaType::Long: {
+        const qlonglong number = value.toLongLong();
+        if (number < 0)
+            out += u'-';
+        appendDigits(out, number < 0 ? 0ull - static_cast<unsigned long long>(number)
+                                     : static_cast<unsigned long long>(number));
+        return;
+    }
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
     case QMetaType::UShort:
-    case QMetaType::Long:
     case QMetaType::ULong:
-        return value.toString();
+        appendDigits(out, value.toULongLong());
+        return;
     default:
         break;
     }
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (!ok)
-        return value.toString();
+    bool ok = true;
+    const double number =
+        value.typeId() == QMetaType::Double ? *static_cast<const double *>(value.constData()) : value.toDouble(&ok);
+    if (!ok) {
+        out += value.toString();
+        return;
+    }
     // Amounts of whole cents, by far the most, are written at two decimals
     // without the zeros at the end, which is what 15 significant digits give
-    // for them, without the slow general conversion.
-    QString text;
+    // for them, straight from their cents.
     const double cents = std::round(number * 100);
     if (number != 0 && std::abs(number) < 1e12 && cents / 100 == number) {
-        text = QString::number(number, 'f', 2);
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(u'.'))
-            text.chop(1);
-    } else {
-        text = QString::number(number, 'g', 15);
+        const auto whole = static_cast<long long>(cents);
+        const unsigned long long magnitude =
+            whole < 0 ? 0ull - static_cast<unsigned long long>(whole) : static_cast<unsigned long long>(whole);
+        if (whole < 0)
+            out += u'-';
+        appendDigits(out, magnitude / 100);
+        const unsigned fraction = unsigned(magnitude % 100);
+        if (fraction != 0) {
+            out += decimalSeparator;
+            out += QChar(u'0' + fraction / 10);
+            if (fraction % 10 != 0)
+                out += QChar(u'0' + fraction % 10);
+        }
+        return;
     }
+    QString text = QString::number(number, 'g', 15);
     text.replace(u'.', decimalSeparator);
+    out += text;
+}
+
+} // namespace
+
+QString generalNumber(const QVariant &value, QChar decimalSeparator)
+{
+    QString text;
+    appendGeneralNumber(text, value, decimalSeparator);
     return text;
 }
 
@@ -90,24 +129,30 @@ void layOut(QString &line, const Record &record, const ValueOf &valueOf, const s
             QList<Cut> &cuts)
 {
     line += record.lead;
+    QVariant computed;
     for (const Field &field : record.fields) {
-        const QVariant value = valueOf(field);
+        const QVariant &value = valueOf(field, computed);
         switch (field.kind) {
         case Kind::Plain: {
             // Blanked in the line itself: the value's own text is shared, and
             // copying it for the rare line break would cost every field.
             const qsizetype start = line.size();
-            if (!value.isNull())
+            if (value.typeId() == QMetaType::QString)
+                line += *static_cast<const QString *>(value.constData());
+            else if (!value.isNull())
                 line += value.toString();
+            const QChar only = record.separator.size() == 1 ? record.separator.at(0) : QChar();
             for (qsizetype i = start; i < line.size(); ++i) {
                 const QChar c = line.at(i);
-                if (c < u' ' || (!record.separator.isEmpty() && record.separator.contains(c)))
+                if (c < u' ' ||
+                    (record.separator.size() == 1 ? c == only
+                                                  : !record.separator.isEmpty() && record.separator.contains(c)))
                     line[i] = u' ';
             }
             break;
         }
         case Kind::General:
-            line += generalNumber(value, field.picture.isEmpty() ? u'.' : field.picture.at(0));
+            appendGeneralNumber(line, value, field.picture.isEmpty() ? u'.' : field.picture.at(0));
             break;
         case Kind::Text:
         case Kind::Tail: {
@@ -136,8 +181,12 @@ void layOut(QString &line, const Record &record, const ValueOf &valueOf, const s
             line += field.picture;
             break;
         }
-        if (record.lastSeparated || &field != &record.fields.constLast())
-            line += record.separator;
+        if (record.lastSeparated || &field != &record.fields.constLast()) {
+            if (record.separator.size() == 1)
+                line += record.separator.front();
+            else
+                line += record.separator;
+        }
     }
     line += record.tail;
 }
@@ -147,15 +196,27 @@ void layOut(QString &line, const Record &record, const ValueOf &valueOf, const s
 void formatInto(QString &line, const Record &record, const QVariantMap &row,
                 const std::function<QString()> &rowLabel, QList<Cut> &cuts)
 {
-    layOut(line, record, [&row](const Field &field) { return field.value ? field.value(row) : QVariant(); },
-           rowLabel, cuts);
+    layOut(
+        line, record,
+        [&row](const Field &field, QVariant &computed) -> const QVariant & {
+            computed = field.value ? field.value(row) : QVariant();
+            return computed;
+        },
+        rowLabel, cuts);
 }
 
 void formatInto(QString &line, const Record &record, const QVariantList &row,
                 const std::function<QString()> &rowLabel, QList<Cut> &cuts)
 {
-    layOut(line, record, [&row](const Field &field) { return field.valueAt ? field.valueAt(row) : QVariant(); },
-           rowLabel, cuts);
+    layOut(
+        line, record,
+        [&row](const Field &field, QVariant &computed) -> const QVariant & {
+            if (field.column >= 0)
+                return row.at(field.column);
+            computed = field.valueAt ? field.valueAt(row) : QVariant();
+            return computed;
+        },
+        rowLabel, cuts);
 }
 
 QString format(const Record &record, const QVariantMap &row, const QString &rowLabel, QList<Cut> &cuts)
@@ -221,15 +282,24 @@ void WholeFile::writeLine(const QString &line, bool ended)
 {
     if (!m_file)
         return;
-    m_bytes.truncate(0);
     platform::appendWindows1252(m_bytes, line);
     if (ended)
         m_bytes.append("\r\n", 2);
-    m_file->write(m_bytes);
+    // The lines go to the file some tens of kilobytes at a time.
+    if (m_bytes.size() >= 65536)
+        flush();
+}
+
+void WholeFile::flush()
+{
+    if (m_file && !m_bytes.isEmpty())
+        m_file->write(m_bytes);
+    m_bytes.truncate(0);
 }
 
 bool WholeFile::commit()
 {
+    flush();
     return m_file && m_file->commit();
 }
 

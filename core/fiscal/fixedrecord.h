@@ -63,6 +63,9 @@ struct Field
     // For a record bound to a dataset's columns: the value from the row's
     // values by position, the column found once instead of by name per row.
     std::function<QVariant(const QVariantList &row)> valueAt{};
+    // Or, for a value taken as it is, its position in the row's values: read
+    // in place, with no call and no copy for each row.
+    qsizetype column = -1;
 };
 
 struct Record
@@ -126,8 +129,9 @@ public:
     bool commit();
 
 private:
+    void flush();
     std::unique_ptr<QSaveFile> m_file;
-    QByteArray m_bytes; // one line's bytes, reused
+    QByteArray m_bytes; // the lines not yet written, reused
 };
 
 } // namespace fixedrecord

@@ -120,9 +120,23 @@ join (select codprod, sum(ifnull(qtent, 0)) moved
 set cadprod.quota = ifnull(cadprod.quota, 0) - linhas.moved
 where cadprod.revenda = 'S')";
 
-constexpr auto kNullStock = "update cadprod set qtestoque = 0 where qtestoque is null";
-constexpr auto kNullFiscalStock = "update cadprod set quota = 0 where quota is null";
-constexpr auto kNonResaleStock = "update cadprod set qtestoque = 0 where revenda = 'N' and qtestoque <> 0";
+// Each correction in one pass over the rows it repairs: the conditions are
+// ranges of the figures' own indexes (db/24_shell_indexes.sql), merged, so a
+// product missing several figures is written once, and with nothing to
+// repair nothing is read.
+constexpr auto kNullStock = R"(
+update cadprod
+set qtestoque = ifnull(qtestoque, 0), quota = ifnull(quota, 0)
+where qtestoque is null or quota is null)";
+constexpr auto kNullStockAndNonResale = R"(
+update cadprod
+set qtestoque = if(qtestoque is null or revenda = 'N', 0, qtestoque), quota = ifnull(quota, 0)
+where qtestoque is null or quota is null or (revenda = 'N' and qtestoque <> 0))";
+constexpr auto kNullStockAndCosts = R"(
+update cadprod
+set qtestoque = ifnull(qtestoque, 0), quota = ifnull(quota, 0), pcusto = ifnull(pcusto, 0),
+    custocont = ifnull(custocont, 0)
+where qtestoque is null or quota is null or pcusto is null or custocont is null)";
 
 const QString kResale = QStringLiteral("\n  and cadprod.revenda = 'S'");
 
@@ -461,13 +475,14 @@ int giveBackReceipt(const QVariant &numtransent, bool physical, bool fiscal, pla
 void correctAtStartup(bool nonResale, platform::Connection *connection)
 {
     platform::Query update(nullptr, connection);
-    update.setSql(QString::fromLatin1(kNullStock));
+    update.setSql(QString::fromLatin1(nonResale ? kNullStockAndNonResale : kNullStock));
     update.ExecSQL();
-    update.setSql(QString::fromLatin1(kNullFiscalStock));
-    update.ExecSQL();
-    if (!nonResale)
-        return;
-    update.setSql(QString::fromLatin1(kNonResaleStock));
+}
+
+void correctAtSnapshot(platform::Connection *connection)
+{
+    platform::Query update(nullptr, connection);
+    update.setSql(QString::fromLatin1(kNullStockAndCosts));
     update.ExecSQL();
 }
 
@@ -710,6 +725,17 @@ select alvo.codprod, ifnull(alvo.qt, 0)
 from (%1) alvo
 where alvo.codprod is not null)";
 
+// With every resale product already locked, only those whose physical stock
+// is to change are gathered: the rows and the figure are then written for a
+// handful of products, not looked up for every one.
+constexpr auto kFillChangedPhysical = R"(
+insert into tmp_alvo_estoque (codprod, qt)
+select alvo.codprod, ifnull(alvo.qt, 0)
+from (%1) alvo
+join cadprod on cadprod.codprod = alvo.codprod
+where cadprod.revenda = 'S'
+  and abs(ifnull(alvo.qt, 0) - ifnull(cadprod.qtestoque, 0)) >= 0.00005)";
+
 // A difference below what a quantity can hold is no difference.
 constexpr auto kDiffers = "abs(tmp_alvo_estoque.qt - ifnull(cadprod.%1, 0)) >= 0.00005";
 
@@ -717,6 +743,12 @@ constexpr auto kLockTargets = R"(
 select count(*)
 from cadprod
 join tmp_alvo_estoque on tmp_alvo_estoque.codprod = cadprod.codprod
+for update)";
+
+constexpr auto kLockResale = R"(
+select count(*)
+from cadprod
+where revenda = 'S'
 for update)";
 
 constexpr auto kInsertSettledRows = R"(
@@ -746,20 +778,28 @@ where (cadprod.quota is null or %1))";
 constexpr auto kProductLocked = "select codprod from cadprod where codprod = :codprod for update";
 constexpr auto kSetFiscal = "update cadprod set quota = :qt where codprod = :codprod";
 
-void gatherTargets(const QString &targets, const QVariantMap &values, platform::Connection *connection)
+void gatherTargets(const QString &targets, const QVariantMap &values, platform::Connection *connection,
+                   bool resaleLockedFirst = false)
 {
     platform::Query query(nullptr, connection);
+    if (resaleLockedFirst) {
+        query.setSql(QString::fromLatin1(kLockResale));
+        query.Open();
+        query.Close();
+    }
     query.setSql(QString::fromLatin1(kDropTargets));
     query.ExecSQL();
     query.setSql(QString::fromLatin1(kCreateTargets));
     query.ExecSQL();
-    query.setSql(QString::fromLatin1(kFillTargets).arg(targets));
+    query.setSql(QString::fromLatin1(resaleLockedFirst ? kFillChangedPhysical : kFillTargets).arg(targets));
     const QStringList named = query.paramNames();
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         if (named.contains(it.key(), Qt::CaseInsensitive))
             query.bind(it.key(), it.value());
     }
     query.ExecSQL();
+    if (resaleLockedFirst)
+        return;
     query.setSql(QString::fromLatin1(kLockTargets));
     query.Open();
     query.Close();
@@ -775,9 +815,9 @@ void dropTargets(platform::Connection *connection)
 } // namespace
 
 int settlePhysical(const QString &targets, const QVariantMap &values, const QVariant &numinvent,
-                   platform::Connection *connection)
+                   platform::Connection *connection, Locking locking)
 {
-    gatherTargets(targets, values, connection);
+    gatherTargets(targets, values, connection, locking == Locking::ResaleFirst);
     const QString differs = QString::fromLatin1(kDiffers).arg(QStringLiteral("qtestoque"));
     platform::Query query(nullptr, connection);
     query.setSql(QString::fromLatin1(kInsertSettledRows).arg(differs));

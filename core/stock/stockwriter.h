@@ -202,8 +202,11 @@ int giveBackReceipt(const QVariant &numtransent, bool physical, bool fiscal,
 // ---- The start-up corrections: a null stock, physical or fiscal, becomes 0
 // (no movement: the figure was unknown), and, with `nonResale`, products not for resale are set
 // back to 0, which they always hold by rule (no row: they are outside the
-// stock). Each its own statement, as the start-up runs them.
+// stock). One statement.
 void correctAtStartup(bool nonResale, platform::Connection *connection = nullptr);
+// The daily snapshot's corrections: a null stock, physical or fiscal, and a
+// null cost price or average cost become 0, in one statement.
+void correctAtSnapshot(platform::Connection *connection = nullptr);
 
 // ---- Production sheets. A sheet's save moves the stock of what it made and
 // of the raw materials their bills consume, and records every consumed
@@ -290,6 +293,17 @@ bool takeRawMaterial(const RawMaterialOut &out, platform::Connection *connection
 // its values bound by name from `values`. Run these in the transaction of the
 // operation they belong to: they lock the products they change.
 
+// When the products are locked.
+enum class Locking {
+    // Those the targets name, once they are read: a count of some products.
+    Targets,
+    // Every resale product, before the targets are read: a rebuild of every
+    // figure from the documents, whose reads then need not lock what they
+    // read (a transaction reading committed rows), since no movement can come
+    // between them and the figures' writing.
+    ResaleFirst,
+};
+
 // The physical stock of every resale product the targets name set to its
 // target. The difference is logged beside it as one row per product, 'EI'
 // when the stock rises and 'SI' (negative qt) when it falls, with `numinvent`
@@ -297,7 +311,7 @@ bool takeRawMaterial(const RawMaterialOut &out, platform::Connection *connection
 // keeps pace with the figure. A product already at its target gets no row.
 // Gives the rows written.
 int settlePhysical(const QString &targets, const QVariantMap &values, const QVariant &numinvent,
-                   platform::Connection *connection = nullptr);
+                   platform::Connection *connection = nullptr, Locking locking = Locking::Targets);
 
 // The fiscal stock of every product the targets name set to its target; no row.
 // Gives the products changed.

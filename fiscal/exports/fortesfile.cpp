@@ -1,7 +1,7 @@
 #include "fiscal/exports/fortesfile.h"
 
 #include "core/fiscal/fixedrecord.h"
-#include "platform/data/query.h"
+#include "platform/connection.h"
 #include "platform/data/statement.h"
 
 #include <QLocale>
@@ -194,46 +194,28 @@ QList<Spec> repeated(const Spec &field, int times)
 }
 
 // The record with each field reading its column by position in the rows of
-// `query` (none: a record of constants).
-fixedrecord::Record bind(const Layout &layout, const platform::Query *query = nullptr)
+// `cursor` (none: a record of constants).
+fixedrecord::Record bind(const Layout &layout, const platform::Cursor *cursor = nullptr)
 {
-    QStringList names;
-    if (query)
-        for (const platform::Field *f : query->fields())
-            names << f->fieldName().toLower();
     fixedrecord::Record r{QStringLiteral("SistemaForte.fs"), {}};
     r.separator = QStringLiteral("|");
     r.lastSeparated = layout.lastSeparated;
     for (const Spec &spec : layout.fields) {
         Field field = spec.field;
         if (!spec.column.isEmpty()) {
-            const qsizetype at = names.indexOf(spec.column);
-            field.valueAt = [at, change = spec.change](const QVariantList &row) {
-                const QVariant value = at >= 0 ? row.at(at) : QVariant();
-                return change ? change(value) : value;
-            };
+            const qsizetype at = cursor ? cursor->indexOf(spec.column) : -1;
+            if (at >= 0 && !spec.change)
+                field.column = at;
+            else
+                field.valueAt = [at, change = spec.change](const QVariantList &row) {
+                    const QVariant value = at >= 0 ? row.at(at) : QVariant();
+                    return change ? change(value) : value;
+                };
         }
         r.fields << field;
     }
     return r;
 }
-
-// A dataset's current row read by position into one list, reused.
-class RowReader
-{
-public:
-    explicit RowReader(const platform::Query &q) : m_fields(q.fields()), m_row(m_fields.size()) {}
-    const QVariantList &read()
-    {
-        for (qsizetype i = 0; i < m_fields.size(); ++i)
-            m_row[i] = m_fields[i]->value();
-        return m_row;
-    }
-
-private:
-    QList<platform::Field *> m_fields;
-    QVariantList m_row;
-};
 
 Layout participant()
 {
@@ -321,8 +303,10 @@ std::optional<Written> write(const Request &request, const QString &path)
 {
     Written written;
     QList<fixedrecord::Cut> cuts; // delimited fields are never cut
+    // Every list is read a row at a time and written as it comes: a busy
+    // month has some hundreds of thousands of rows.
     const auto period = [&](const char *sql) {
-        return platform::sql::rows(sql, {{"inicio", request.first}, {"fim", request.last}});
+        return platform::sql::cursor(QString::fromLatin1(sql), {{"inicio", request.first}, {"fim", request.last}});
     };
     const bool simpleRegime = platform::sql::value(kCompany).toString() == u"7";
 
@@ -335,10 +319,13 @@ std::optional<Written> write(const Request &request, const QString &path)
     QString line;
     line.reserve(1024);
     const QVariantList none;
-    const auto add = [&](const fixedrecord::Record &r, const QVariantList &row) {
+    const auto format = [&](const fixedrecord::Record &r, const QVariantList &row) -> const QString & {
         line.truncate(0);
         fixedrecord::formatInto(line, r, row, [] { return QString(); }, cuts);
-        out.writeLine(line);
+        return line;
+    };
+    const auto add = [&](const fixedrecord::Record &r, const QVariantList &row) {
+        out.writeLine(format(r, row));
         ++written.records;
     };
 
@@ -373,42 +360,44 @@ std::optional<Written> write(const Request &request, const QString &path)
     const auto writeBlock = [&](const Block &block) {
         const auto participants = period(block.participants);
         const fixedrecord::Record parBound = bind(par, participants.get());
-        RowReader participant(*participants);
-        for (; !participants->Eof(); participants->Next()) {
-            add(parBound, participant.read());
+        while (participants->next()) {
+            add(parBound, participants->row());
             ++written.participants;
         }
-        // Every product line, then every unit line, of the same rows.
+        // Every product line, then every unit line, of the same rows: the
+        // unit lines wait as text.
         const auto products = period(block.products);
         const fixedrecord::Record proBound = bind(pro, products.get());
         const fixedrecord::Record oumBound = bind(oum, products.get());
-        QList<QVariantList> rows;
-        RowReader product(*products);
-        for (; !products->Eof(); products->Next())
-            rows << product.read();
-        for (const QVariantList &row : std::as_const(rows))
-            add(proBound, row);
-        for (const QVariantList &row : std::as_const(rows))
-            add(oumBound, row);
-        written.products += int(rows.size());
+        QStringList units;
+        while (products->next()) {
+            add(proBound, products->row());
+            // a copy of its own: the line's room stays with the line
+            const QString &unit = format(oumBound, products->row());
+            units << QString(unit.constData(), unit.size());
+        }
+        for (const QString &unit : std::as_const(units)) {
+            out.writeLine(unit);
+            ++written.records;
+        }
+        written.products += int(units.size());
         const auto invoices = period(block.invoices);
         const auto items = period(block.items);
         const fixedrecord::Record nfmBound = bind(nfm, invoices.get());
         const fixedrecord::Record inmBound = bind(inm, invoices.get());
         const fixedrecord::Record pnmBound = bind(pnm, items.get());
         const fixedrecord::Record snmBound = bind(snm, items.get());
-        RowReader invoiceRow(*invoices);
-        RowReader itemRow(*items);
-        const platform::Field &invoiceKey = invoices->FieldByName(QStringLiteral("chave"));
-        const platform::Field &itemKey = items->FieldByName(QStringLiteral("chave"));
-        for (; !invoices->Eof(); invoices->Next()) {
-            const QVariantList &invoice = invoiceRow.read();
+        const int invoiceKey = invoices->indexOf(QStringLiteral("chave"));
+        const int itemKey = items->indexOf(QStringLiteral("chave"));
+        bool item = items->next();
+        while (invoices->next()) {
+            const QVariantList &invoice = invoices->row();
             add(nfmBound, invoice);
             ++written.invoices;
-            const QVariant key = invoiceKey.value();
+            const QVariant &key = invoice.at(invoiceKey);
             // Both lists run in the invoices' order: this invoice's items come next.
-            for (; !items->Eof() && itemKey.value() == key; items->Next()) {
-                const QVariantList &itemValues = itemRow.read();
+            for (; item && items->value(itemKey) == key; item = items->next()) {
+                const QVariantList &itemValues = items->row();
                 add(pnmBound, itemValues);
                 add(inmBound, invoice);
                 add(snmBound, itemValues);

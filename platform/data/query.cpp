@@ -182,6 +182,15 @@ StatementResult Query::execute() const
     return c->execute(m_text, values, m_sql);
 }
 
+std::unique_ptr<Cursor> Query::openCursor() const
+{
+    QVariantList values;
+    values.reserve(qsizetype(m_paramSlots.size()));
+    for (const int slot : m_paramSlots)
+        values.append(m_params[size_t(slot)]->value());
+    return connection()->openCursor(m_paramSlots.empty() ? m_sql : m_text, values, m_sql);
+}
+
 void Query::Open()
 {
     if (Active())

@@ -197,6 +197,9 @@ public:
     void setActive(bool active) { active ? Open() : Close(); }
     bool Active() const { return m_state != DatasetState::Inactive; }
     int ExecSQL(); // rows affected; the dataset's rows stay as they are
+    // The statement with the values bound now, its rows taken one at a time
+    // past the dataset, which stays as it is.
+    std::unique_ptr<Cursor> openCursor() const;
     // Reads the rows again (posting a pending change first; opens a closed
     // dataset) and stays on the same key when it is still there.
     void Refresh();

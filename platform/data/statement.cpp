@@ -44,6 +44,11 @@ std::unique_ptr<Query> rows(const QString &sql, Binds binds, Connection *connect
     return query;
 }
 
+std::unique_ptr<Cursor> cursor(const QString &sql, Binds binds, Connection *connection)
+{
+    return prepared(sql, binds, connection)->openCursor();
+}
+
 QVariant value(const char *sql, Binds binds, Connection *connection)
 {
     const auto query = rows(sql, binds, connection);

@@ -10,6 +10,7 @@
 namespace platform {
 
 class Connection;
+class Cursor;
 class Query;
 
 // One statement run with its values bound by name, for the code that runs a
@@ -33,6 +34,10 @@ QVariant value(const char *sql, Binds binds = {}, Connection *connection = nullp
 // Every row it reads, open, on its first row.
 std::unique_ptr<Query> rows(const char *sql, Binds binds = {}, Connection *connection = nullptr);
 std::unique_ptr<Query> rows(const QString &sql, Binds binds = {}, Connection *connection = nullptr);
+
+// Its rows taken one at a time (a read of many rows written out as they
+// come), before the first row.
+std::unique_ptr<Cursor> cursor(const QString &sql, Binds binds = {}, Connection *connection = nullptr);
 
 // Whether it reads any row.
 bool any(const char *sql, Binds binds = {}, Connection *connection = nullptr);

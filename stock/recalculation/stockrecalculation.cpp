@@ -3,6 +3,9 @@
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
+#include "platform/data/statement.h"
+
+#include <QHash>
 
 namespace recalculation {
 
@@ -11,6 +14,13 @@ namespace {
 // Every resale product with its figure from the documents. The applied
 // counts enter by the rows their application wrote: what the count really set
 // the stock by, measured against the stock at that moment.
+//
+// The sales are every line of every order counted for statistics, millions
+// of them: the orders are walked in their own order through their narrow
+// index (number, statistics mark) and each order's lines taken from the lines'
+// index led by the order, so both are read front to back. Left to itself the
+// server walks the orders by billing date and looks each order's lines up
+// wherever they are, twice as long.
 constexpr auto kPhysicalTargets = R"(
 select cadprod.codprod,
        ifnull(entradas.qt, 0) - ifnull(vendas.qt, 0) + ifnull(contagens.qt, 0) + ifnull(fichas.qt, 0)
@@ -22,9 +32,9 @@ left join (select nfentradasitens.codprod, sum(ifnull(nfentradasitens.qtent, 0))
            where nfentradas.tipo like '%B'
              and nfentradas.dtatualizacao is not null
            group by nfentradasitens.codprod) entradas on entradas.codprod = cadprod.codprod
-left join (select pedidoitens.codprod, sum(ifnull(pedidoitens.qt, 0)) qt
-           from pedido
-           join pedidoitens on pedidoitens.numped = pedido.numped
+left join (select straight_join pedidoitens.codprod, sum(ifnull(pedidoitens.qt, 0)) qt
+           from pedido force index (ix_pedido_faturado)
+           join pedidoitens force index (ix_pedidoitens_vendas) on pedidoitens.numped = pedido.numped
            where pedido.Estatistica = 'S'
            group by pedidoitens.codprod) vendas on vendas.codprod = cadprod.codprod
 left join (select extratoitens.codprod, sum(ifnull(extratoitens.qt, 0)) qt
@@ -100,13 +110,57 @@ QVariantMap years(const QDate &today)
             {QStringLiteral("fim"), QDate(year, 12, 31)}};
 }
 
+// For its lifetime the connection's transactions read committed rows without
+// locking them, when it can begin one of its own (none is open); the level
+// it had comes back after.
+class ReadingCommitted
+{
+public:
+    explicit ReadingCommitted(platform::Connection *connection)
+        : m_connection(connection ? connection : platform::Connection::defaultConnection())
+    {
+        if (m_connection->inTransaction())
+            return;
+        const QString level = platform::sql::value("select @@session.tx_isolation", {}, m_connection).toString();
+        static const QHash<QString, const char *> levels{
+            {QStringLiteral("READ-UNCOMMITTED"), "set session transaction isolation level read uncommitted"},
+            {QStringLiteral("READ-COMMITTED"), "set session transaction isolation level read committed"},
+            {QStringLiteral("REPEATABLE-READ"), "set session transaction isolation level repeatable read"},
+            {QStringLiteral("SERIALIZABLE"), "set session transaction isolation level serializable"},
+        };
+        m_restore = levels.value(level.toUpper(), levels.value(QStringLiteral("REPEATABLE-READ")));
+        platform::sql::run(levels.value(QStringLiteral("READ-COMMITTED")), {}, m_connection);
+    }
+    ~ReadingCommitted()
+    {
+        if (!m_restore)
+            return;
+        try {
+            platform::sql::run(m_restore, {}, m_connection);
+        } catch (const platform::DatabaseError &) {
+            // A connection lost meanwhile comes back with the server's level.
+        }
+    }
+    ReadingCommitted(const ReadingCommitted &) = delete;
+    ReadingCommitted &operator=(const ReadingCommitted &) = delete;
+
+private:
+    platform::Connection *m_connection;
+    const char *m_restore = nullptr;
+};
+
 } // namespace
 
+// Every resale product is locked before the documents are read, so a movement
+// elsewhere waits for the new figures and then moves them, and the documents'
+// millions of lines are read as committed, without a lock on each.
 int rebuildPhysical(platform::Connection *connection)
 {
     platform::LongJob longJob(connection);
+    const ReadingCommitted reading(connection);
     platform::Transaction transaction(connection);
-    const int changed = stock::settlePhysical(QString::fromLatin1(kPhysicalTargets), {}, {}, connection);
+    const int changed = stock::settlePhysical(QString::fromLatin1(kPhysicalTargets), {}, {}, connection,
+                                              stock::Locking::ResaleFirst);
     transaction.commit();
     return changed;
 }

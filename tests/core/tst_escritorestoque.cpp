@@ -227,14 +227,26 @@ void TestStockWriter::giveBackReturnsWhatTheRowsTook()
 
 void TestStockWriter::startupCorrections()
 {
+    // Each correction is one statement over several figures: a figure that
+    // is not null stays as it is beside one that is.
+    const auto figures = [] {
+        return tests::scalar(u"select group_concat(concat_ws('/', codprod, ifnull(qtestoque, '-'), "
+                             u"ifnull(quota, '-'), ifnull(pcusto, '-'), ifnull(custocont, '-')) "
+                             u"order by codprod separator ' ') from cadprod"_s)
+            .toString();
+    };
     seedProducts();
-    tests::exec(u"insert into cadprod (codprod, descricao, revenda, qtestoque) values (3, 'X', 'S', null)"_s);
+    tests::exec(u"update cadprod set quota = 4, pcusto = 3, custocont = 2"_s);
+    tests::exec(u"insert into cadprod (codprod, descricao, revenda, qtestoque, quota, pcusto, custocont) values "
+                u"(3, 'X', 'S', null, 7, null, 1), (4, 'Y', 'S', 6, null, 2, null), "
+                u"(5, 'Z', 'N', null, null, null, null)"_s);
     stock::correctAtStartup(false);
-    QCOMPARE(stockOf(3), 0.0);
-    QCOMPARE(stockOf(2), 5.0);
+    QCOMPARE(figures(), u"1/5/4/3/2 2/5/4/3/2 3/0/7/-/1 4/6/0/2/- 5/0/0/-/-"_s);
+    stock::correctAtSnapshot();
+    QCOMPARE(figures(), u"1/5/4/3/2 2/5/4/3/2 3/0/7/0/1 4/6/0/2/0 5/0/0/0/0"_s);
+    tests::exec(u"update cadprod set quota = null where codprod = 1"_s);
     stock::correctAtStartup(true);
-    QCOMPARE(stockOf(2), 0.0);
-    QCOMPARE(stockOf(1), 5.0);
+    QCOMPARE(figures(), u"1/5/0/3/2 2/0/4/3/2 3/0/7/0/1 4/6/0/2/0 5/0/0/0/0"_s);
     QCOMPARE(tests::scalar(u"select count(*) from extratoitens"_s).toInt(), 0);
 }
 

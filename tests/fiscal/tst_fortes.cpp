@@ -1,5 +1,6 @@
 #include "tests/support/widgets.h"
 
+#include "core/fiscal/fixedrecord.h"
 #include "fiscal/exports/tfrmintegracaofortes.h"
 #include "platform/dateedit.h"
 #include "platform/settings.h"
@@ -93,6 +94,8 @@ private Q_SLOTS:
 
     void entradasESaidas();
     void semNotasOuSemTipos();
+    void numerosGerais_data();
+    void numerosGerais();
 
 private:
     QByteArray generated(TfrmIntegracaoFortes &w, const QDate &first, const QDate &last)
@@ -171,4 +174,34 @@ void TestFortes::semNotasOuSemTipos()
 }
 
 TARVELO_TEST_MAIN(TestFortes)
+// The numbers of the file in their general form: whole cents at up to two
+// decimals without the zeros at the end, anything else at 15 significant
+// digits, integers as they are, with the layout's separator.
+void TestFortes::numerosGerais_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("inteiro") << QVariant(-7) << "-7";
+    QTest::newRow("inteiro longo") << QVariant(qlonglong(-9000000000)) << "-9000000000";
+    QTest::newRow("sem sinal") << QVariant(quint64(18000000000000000000ull)) << "18000000000000000000";
+    QTest::newRow("zero") << QVariant(0.0) << "0";
+    QTest::newRow("inteiro em real") << QVariant(2.0) << "2";
+    QTest::newRow("um decimal") << QVariant(1.5) << "1,5";
+    QTest::newRow("centavos") << QVariant(0.05) << "0,05";
+    QTest::newRow("negativo") << QVariant(-1234567.8) << "-1234567,8";
+    QTest::newRow("grande") << QVariant(999999999999.99) << "999999999999,99";
+    QTest::newRow("fração de centavo") << QVariant(0.001) << "0,001";
+    QTest::newRow("soma inexata") << QVariant(0.1 + 0.2) << "0,3";
+    QTest::newRow("muito grande") << QVariant(1e15) << "1e+15";
+    QTest::newRow("nulo") << QVariant() << "";
+    QTest::newRow("texto") << QVariant(QStringLiteral("abc")) << "abc";
+}
+
+void TestFortes::numerosGerais()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, text);
+    QCOMPARE(fixedrecord::generalNumber(value, u','), text);
+}
+
 #include "tst_fortes.moc"

@@ -97,6 +97,7 @@ private Q_SLOTS:
 
     void recalculoDeixaComoEstava();
     void recalculoFisicoPelosDocumentos();
+    void recalculoFisicoLeSemTravar();
     void recalculoFiscal_data();
     void recalculoFiscal();
     void backupAntesNaoRecalcula();
@@ -180,6 +181,28 @@ void TestRecalculoEstoque::recalculoFisicoPelosDocumentos()
     QCOMPARE(physical(3), 12.0);
     QCOMPARE(physical(4), -5.0);
     QCOMPARE(recalculation::rebuildPhysical(), 0);
+}
+
+// The rebuild reads the documents as committed, the products locked first:
+// the connection's own level comes back after it, and inside a transaction
+// already open it runs at that transaction's level, with the same figures. A
+// line whose order is gone counts for nothing.
+void TestRecalculoEstoque::recalculoFisicoLeSemTravar()
+{
+    billedOrder(1002, {{1, 4}, {2, 1}});
+    tests::exec(u"insert into pedidoitens (numped, codprod, qt) values (1004, 1, 40)"_s);
+    QCOMPARE(recalculation::rebuildPhysical(), 0);
+    QCOMPARE(physical(1), -4.0);
+    QCOMPARE(physical(2), -1.0);
+    QCOMPARE(tests::scalar(u"select @@session.tx_isolation"_s).toString(), u"REPEATABLE-READ"_s);
+    setStock(1, 9);
+    {
+        platform::Transaction outer;
+        QCOMPARE(recalculation::rebuildPhysical(), 1);
+        outer.commit();
+    }
+    QCOMPARE(physical(1), -4.0);
+    QCOMPARE(tests::scalar(u"select @@session.tx_isolation"_s).toString(), u"REPEATABLE-READ"_s);
 }
 
 void TestRecalculoEstoque::recalculoFiscal_data()

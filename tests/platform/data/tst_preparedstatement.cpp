@@ -93,6 +93,7 @@ private Q_SLOTS:
     void reportsChangesAndErrors();
     void readsWithoutValuesAsTheText();
     void runsAsTextWhatCannotBePrepared();
+    void readsCursorsRowByRowAsTheDriver();
 };
 
 void tst_PreparedStatement::initTestCase()
@@ -319,4 +320,42 @@ void tst_PreparedStatement::runsAsTextWhatCannotBePrepared()
 }
 
 TARVELO_TEST_MAIN(tst_PreparedStatement)
+// Rows taken one at a time, from two reads open at once with other
+// statements run between their rows, are the rows the driver reads; a read
+// the server refuses fails at its opening.
+void tst_PreparedStatement::readsCursorsRowByRowAsTheDriver()
+{
+    platform::Connection &c = tests::TestDatabase::connection();
+    const QString all = QStringLiteral("select * from tipos where ai >= ? order by ai");
+    const QString names = QStringLiteral("select ai, concat(ifnull(vc, '-'), '|') vc from tipos order by ai desc");
+    platform::StatementResult allByDriver = throughDriver(all, {1});
+    platform::StatementResult namesByDriver = asText(names);
+    const auto first = c.openCursor(all, {1});
+    const auto second = c.openCursor(names, {});
+    QCOMPARE(first->record().count(), allByDriver.record().count());
+    QCOMPARE(first->indexOf(QStringLiteral("VC")), allByDriver.record().indexOf(QStringLiteral("vc")));
+    QCOMPARE(first->indexOf(QStringLiteral("nenhuma")), -1);
+    int rows = 0;
+    while (allByDriver.next()) {
+        QVERIFY(first->next());
+        QVERIFY(namesByDriver.next());
+        QVERIFY(second->next());
+        ++rows;
+        QCOMPARE(c.execute(QStringLiteral("select count(*) from tipos where ai <> ?"), {rows}).takeRows().size(), 1u);
+        for (int i = 0; i < first->record().count(); ++i) {
+            const QVariant x = first->value(i), y = allByDriver.value(i);
+            QVERIFY2(x.metaType() == y.metaType() && x.isNull() == y.isNull() && x == y,
+                     qPrintable(QStringLiteral("linha %1, %2: %3 / %4")
+                                    .arg(rows)
+                                    .arg(first->record().fieldName(i), describe(x), describe(y))));
+        }
+        QCOMPARE(second->row(), (QVariantList{namesByDriver.value(0), namesByDriver.value(1)}));
+    }
+    QVERIFY(rows >= 3);
+    QVERIFY(!first->next());
+    QVERIFY(!second->next());
+    QVERIFY_THROWS_EXCEPTION(platform::DatabaseError,
+                             c.openCursor(QStringLiteral("select nenhuma from tipos where ai = ?"), {1}));
+}
+
 #include "tst_preparedstatement.moc"
