@@ -111,6 +111,46 @@ QLabel *totalLabel(QWidget *parent, const char *name, Query *query, const QStrin
     return label;
 }
 
+QString productTotals(SalesDate date, SalesCounted counted)
+{
+    // Rows whose lines are all gone hold only zeros and are left out, so that
+    // a product appears as it does over the lines.
+    return QStringLiteral(
+               "select t.codprod, if(sum(t.nqt) > 0, sum(t.qt), null) qt, if(sum(t.nvl) > 0, sum(t.vlliq), null) vl, "
+               "sum(t.linhas) n "
+               "from resumovendas t "
+               "where t.tipodata = '%1' %2 and t.linhas <> 0 "
+               "and (t.periodo = 'M' and t.data between :m1 and :m2 "
+               "or t.periodo = 'D' and (t.data between :d1 and :e1 or t.data between :s2 and :d2)) "
+               "group by t.codprod")
+        .arg(date == SalesDate::Billing ? QStringLiteral("F") : QStringLiteral("P"))
+        .arg(counted == SalesCounted::InStatistics ? QStringLiteral("and t.Estatistica = 'S'") : QString());
+}
+
+QVariantMap productTotalsValues(const QDate &d1, const QDate &d2)
+{
+    // The first whole month starts on d1 or at the next month's start; the
+    // last one ends on d2 or at the end of the month before d2's.
+    const QDate firstMonth = d1.day() == 1 ? d1 : QDate(d1.year(), d1.month(), 1).addMonths(1);
+    const QDate lastMonth = d2.addDays(1).day() == 1 ? QDate(d2.year(), d2.month(), 1)
+                                                     : QDate(d2.year(), d2.month(), 1).addMonths(-1);
+    QVariantMap values{{QStringLiteral("d1"), d1}, {QStringLiteral("d2"), d2}};
+    if (!d1.isValid() || !d2.isValid() || firstMonth > lastMonth) {
+        // No whole month: every day from the daily rows (the monthly range
+        // and the second daily one are empty).
+        values.insert(QStringLiteral("m1"), d1);
+        values.insert(QStringLiteral("m2"), d1.addDays(-1));
+        values.insert(QStringLiteral("e1"), d2);
+        values.insert(QStringLiteral("s2"), d2.addDays(1));
+    } else {
+        values.insert(QStringLiteral("m1"), firstMonth);
+        values.insert(QStringLiteral("m2"), lastMonth);
+        values.insert(QStringLiteral("e1"), firstMonth.addDays(-1));
+        values.insert(QStringLiteral("s2"), lastMonth.addMonths(1));
+    }
+    return values;
+}
+
 void warnBox(const QString &text, QWidget *parent)
 {
     Warn(parent, text, titles::Atencao);

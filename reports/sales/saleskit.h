@@ -3,6 +3,7 @@
 #include "platform/print/chart.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QGroupBox>
 #include <QString>
 #include <QStringList>
@@ -62,6 +63,19 @@ void openFigures(platform::Query *query, const QList<std::pair<QString, QVariant
 // A total in bold maroon: the field of the query through its display format.
 QLabel *totalLabel(QWidget *parent, const char *name, platform::Query *query, const QString &field,
                    const QString &format);
+
+// The lines of a period summed per product, read from the totals the orders
+// keep of each day and month (table resumovendas): the whole months from the
+// monthly rows, the days at either end from the daily ones. The rows are the
+// products sold, with `qt` and `vl` (empty where every line's is) and `n`, the
+// number of lines; the same as summing the period's lines joined to their
+// orders.
+enum class SalesDate { Billing, Order };
+enum class SalesCounted { InStatistics, All };
+QString productTotals(SalesDate date, SalesCounted counted);
+// The values productTotals() binds: d1 and d2, the period, and the edges of
+// its whole months.
+QVariantMap productTotalsValues(const QDate &d1, const QDate &d2);
 
 // The analyses' one message: a warning titled "Atenção" with an OK button.
 void warnBox(const QString &text, QWidget *parent);

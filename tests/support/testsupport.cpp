@@ -235,6 +235,11 @@ void truncate(const QStringList &tables)
     exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
     for (const QString &t : tables)
         exec(QStringLiteral("TRUNCATE TABLE `%1`").arg(t));
+    // Emptying fires no trigger: the totals the orders' triggers keep go with
+    // the orders or their lines.
+    if (tables.contains(QStringLiteral("pedido"), Qt::CaseInsensitive)
+        || tables.contains(QStringLiteral("pedidoitens"), Qt::CaseInsensitive))
+        exec(QStringLiteral("TRUNCATE TABLE resumovendas"));
     exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
 }
 
