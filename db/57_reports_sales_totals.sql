@@ -2,11 +2,12 @@
 -- product, the shares by department, section and supplier) sum a month or a
 -- year of order lines: a year is 1.4 million lines of a shop of a thousand
 -- orders a day, each read through its order. They read these totals instead:
--- per product, the lines' quantity, value and count of each day and of each
--- month, by billing date (tipodata 'F', orders with a billing date) and by
+-- per product, the lines' quantity, value and count of each day, of each
+-- month and of each year, by billing date (tipodata 'F', orders with a billing date) and by
 -- order date ('P'), apart for the orders counted in statistics (Estatistica
--- 'S') and the others ('N'). A period reads its whole months from the monthly
--- rows and the days at either end from the daily ones.
+-- 'S') and the others ('N'). A period reads its whole years from the yearly
+-- rows, the whole months around them from the monthly ones and the days at
+-- either end from the daily ones: a calendar year is a row per product sold.
 --
 -- The totals are exact (decimal sums, counts of the lines and of the lines
 -- whose quantity and value are set, so that a sum of nothing stays empty as
@@ -29,20 +30,24 @@ create table if not exists resumovendas (
 ) engine = InnoDB;
 
 -- Each trigger adds the rows its write brings and takes away those it removes:
--- a line with its order's dates, four rows (billing and order date, day and
--- month). Only a change of what the totals hold moves them.
+-- a line with its order's dates, six rows (billing and order date; day, month
+-- and year). Only a change of what the totals hold moves them.
 create or replace trigger tg_pedidoitens_resumo_ins after insert on pedidoitens for each row
 insert into resumovendas (tipodata, periodo, data, Estatistica, codprod, qt, vlliq, nqt, nvl, linhas)
 select c.tipodata, c.periodo,
-       if(c.periodo = 'D', if(c.tipodata = 'F', x.dtfatura, x.dtpedido),
-          if(c.tipodata = 'F', x.dtfatura, x.dtpedido) - interval (dayofmonth(if(c.tipodata = 'F', x.dtfatura, x.dtpedido)) - 1) day) data,
+       case c.periodo when 'D' then if(c.tipodata = 'F', x.dtfatura, x.dtpedido)
+           when 'M' then if(c.tipodata = 'F', x.dtfatura, x.dtpedido)
+                         - interval (dayofmonth(if(c.tipodata = 'F', x.dtfatura, x.dtpedido)) - 1) day
+           else if(c.tipodata = 'F', x.dtfatura, x.dtpedido)
+                - interval (dayofyear(if(c.tipodata = 'F', x.dtfatura, x.dtpedido)) - 1) day end data,
        x.est, x.codprod, ifnull(sum(x.qt), 0), ifnull(sum(x.vlliq), 0), sum(x.nqt), sum(x.nvl), sum(x.sinal)
 from (select p.dtfatura, p.dtpedido, if(p.Estatistica = 'S', 'S', 'N') est, NEW.codprod codprod,
              cast(NEW.qt as decimal(20, 6)) qt, cast(NEW.vlliq as decimal(20, 6)) vlliq,
              NEW.qt is not null nqt, NEW.vlliq is not null nvl, 1 sinal
       from pedido p
       where p.numped = NEW.numped and NEW.codprod is not null) x
-join (select 'F' tipodata, 'D' periodo union all select 'F', 'M' union all select 'P', 'D' union all select 'P', 'M') c
+join (select 'F' tipodata, 'D' periodo union all select 'F', 'M' union all select 'F', 'A'
+      union all select 'P', 'D' union all select 'P', 'M' union all select 'P', 'A') c
 where if(c.tipodata = 'F', x.dtfatura, x.dtpedido) is not null
 group by c.tipodata, c.periodo, data, x.est, x.codprod
 on duplicate key update resumovendas.qt = resumovendas.qt + values(qt),
@@ -52,15 +57,19 @@ on duplicate key update resumovendas.qt = resumovendas.qt + values(qt),
 create or replace trigger tg_pedidoitens_resumo_del after delete on pedidoitens for each row
 insert into resumovendas (tipodata, periodo, data, Estatistica, codprod, qt, vlliq, nqt, nvl, linhas)
 select c.tipodata, c.periodo,
-       if(c.periodo = 'D', if(c.tipodata = 'F', x.dtfatura, x.dtpedido),
-          if(c.tipodata = 'F', x.dtfatura, x.dtpedido) - interval (dayofmonth(if(c.tipodata = 'F', x.dtfatura, x.dtpedido)) - 1) day) data,
+       case c.periodo when 'D' then if(c.tipodata = 'F', x.dtfatura, x.dtpedido)
+           when 'M' then if(c.tipodata = 'F', x.dtfatura, x.dtpedido)
+                         - interval (dayofmonth(if(c.tipodata = 'F', x.dtfatura, x.dtpedido)) - 1) day
+           else if(c.tipodata = 'F', x.dtfatura, x.dtpedido)
+                - interval (dayofyear(if(c.tipodata = 'F', x.dtfatura, x.dtpedido)) - 1) day end data,
        x.est, x.codprod, ifnull(sum(x.qt), 0), ifnull(sum(x.vlliq), 0), sum(x.nqt), sum(x.nvl), sum(x.sinal)
 from (select p.dtfatura, p.dtpedido, if(p.Estatistica = 'S', 'S', 'N') est, OLD.codprod codprod,
              -cast(OLD.qt as decimal(20, 6)) qt, -cast(OLD.vlliq as decimal(20, 6)) vlliq,
              -(OLD.qt is not null) nqt, -(OLD.vlliq is not null) nvl, -1 sinal
       from pedido p
       where p.numped = OLD.numped and OLD.codprod is not null) x
-join (select 'F' tipodata, 'D' periodo union all select 'F', 'M' union all select 'P', 'D' union all select 'P', 'M') c
+join (select 'F' tipodata, 'D' periodo union all select 'F', 'M' union all select 'F', 'A'
+      union all select 'P', 'D' union all select 'P', 'M' union all select 'P', 'A') c
 where if(c.tipodata = 'F', x.dtfatura, x.dtpedido) is not null
 group by c.tipodata, c.periodo, data, x.est, x.codprod
 on duplicate key update resumovendas.qt = resumovendas.qt + values(qt),
@@ -70,8 +79,11 @@ on duplicate key update resumovendas.qt = resumovendas.qt + values(qt),
 create or replace trigger tg_pedidoitens_resumo_upd after update on pedidoitens for each row
 insert into resumovendas (tipodata, periodo, data, Estatistica, codprod, qt, vlliq, nqt, nvl, linhas)
 select c.tipodata, c.periodo,
-       if(c.periodo = 'D', if(c.tipodata = 'F', x.dtfatura, x.dtpedido),
-          if(c.tipodata = 'F', x.dtfatura, x.dtpedido) - interval (dayofmonth(if(c.tipodata = 'F', x.dtfatura, x.dtpedido)) - 1) day) data,
+       case c.periodo when 'D' then if(c.tipodata = 'F', x.dtfatura, x.dtpedido)
+           when 'M' then if(c.tipodata = 'F', x.dtfatura, x.dtpedido)
+                         - interval (dayofmonth(if(c.tipodata = 'F', x.dtfatura, x.dtpedido)) - 1) day
+           else if(c.tipodata = 'F', x.dtfatura, x.dtpedido)
+                - interval (dayofyear(if(c.tipodata = 'F', x.dtfatura, x.dtpedido)) - 1) day end data,
        x.est, x.codprod, ifnull(sum(x.qt), 0), ifnull(sum(x.vlliq), 0), sum(x.nqt), sum(x.nvl), sum(x.sinal)
 from (select p.dtfatura, p.dtpedido, if(p.Estatistica = 'S', 'S', 'N') est, OLD.codprod codprod,
              -cast(OLD.qt as decimal(20, 6)) qt, -cast(OLD.vlliq as decimal(20, 6)) vlliq,
@@ -88,7 +100,8 @@ from (select p.dtfatura, p.dtpedido, if(p.Estatistica = 'S', 'S', 'N') est, OLD.
       where p.numped = NEW.numped and NEW.codprod is not null
         and not (OLD.numped <=> NEW.numped and OLD.codprod <=> NEW.codprod and OLD.qt <=> NEW.qt
                  and OLD.vlliq <=> NEW.vlliq)) x
-join (select 'F' tipodata, 'D' periodo union all select 'F', 'M' union all select 'P', 'D' union all select 'P', 'M') c
+join (select 'F' tipodata, 'D' periodo union all select 'F', 'M' union all select 'F', 'A'
+      union all select 'P', 'D' union all select 'P', 'M' union all select 'P', 'A') c
 where if(c.tipodata = 'F', x.dtfatura, x.dtpedido) is not null
 group by c.tipodata, c.periodo, data, x.est, x.codprod
 on duplicate key update resumovendas.qt = resumovendas.qt + values(qt),
@@ -101,15 +114,19 @@ on duplicate key update resumovendas.qt = resumovendas.qt + values(qt),
 create or replace trigger tg_pedido_resumo_ins after insert on pedido for each row
 insert into resumovendas (tipodata, periodo, data, Estatistica, codprod, qt, vlliq, nqt, nvl, linhas)
 select c.tipodata, c.periodo,
-       if(c.periodo = 'D', if(c.tipodata = 'F', x.dtfatura, x.dtpedido),
-          if(c.tipodata = 'F', x.dtfatura, x.dtpedido) - interval (dayofmonth(if(c.tipodata = 'F', x.dtfatura, x.dtpedido)) - 1) day) data,
+       case c.periodo when 'D' then if(c.tipodata = 'F', x.dtfatura, x.dtpedido)
+           when 'M' then if(c.tipodata = 'F', x.dtfatura, x.dtpedido)
+                         - interval (dayofmonth(if(c.tipodata = 'F', x.dtfatura, x.dtpedido)) - 1) day
+           else if(c.tipodata = 'F', x.dtfatura, x.dtpedido)
+                - interval (dayofyear(if(c.tipodata = 'F', x.dtfatura, x.dtpedido)) - 1) day end data,
        x.est, x.codprod, ifnull(sum(x.qt), 0), ifnull(sum(x.vlliq), 0), sum(x.nqt), sum(x.nvl), sum(x.sinal)
 from (select NEW.dtfatura dtfatura, NEW.dtpedido dtpedido, if(NEW.Estatistica = 'S', 'S', 'N') est, i.codprod,
              cast(i.qt as decimal(20, 6)) qt, cast(i.vlliq as decimal(20, 6)) vlliq,
              i.qt is not null nqt, i.vlliq is not null nvl, 1 sinal
       from pedidoitens i
       where i.numped = NEW.numped and i.codprod is not null) x
-join (select 'F' tipodata, 'D' periodo union all select 'F', 'M' union all select 'P', 'D' union all select 'P', 'M') c
+join (select 'F' tipodata, 'D' periodo union all select 'F', 'M' union all select 'F', 'A'
+      union all select 'P', 'D' union all select 'P', 'M' union all select 'P', 'A') c
 where if(c.tipodata = 'F', x.dtfatura, x.dtpedido) is not null
 group by c.tipodata, c.periodo, data, x.est, x.codprod
 on duplicate key update resumovendas.qt = resumovendas.qt + values(qt),
@@ -119,15 +136,19 @@ on duplicate key update resumovendas.qt = resumovendas.qt + values(qt),
 create or replace trigger tg_pedido_resumo_del after delete on pedido for each row
 insert into resumovendas (tipodata, periodo, data, Estatistica, codprod, qt, vlliq, nqt, nvl, linhas)
 select c.tipodata, c.periodo,
-       if(c.periodo = 'D', if(c.tipodata = 'F', x.dtfatura, x.dtpedido),
-          if(c.tipodata = 'F', x.dtfatura, x.dtpedido) - interval (dayofmonth(if(c.tipodata = 'F', x.dtfatura, x.dtpedido)) - 1) day) data,
+       case c.periodo when 'D' then if(c.tipodata = 'F', x.dtfatura, x.dtpedido)
+           when 'M' then if(c.tipodata = 'F', x.dtfatura, x.dtpedido)
+                         - interval (dayofmonth(if(c.tipodata = 'F', x.dtfatura, x.dtpedido)) - 1) day
+           else if(c.tipodata = 'F', x.dtfatura, x.dtpedido)
+                - interval (dayofyear(if(c.tipodata = 'F', x.dtfatura, x.dtpedido)) - 1) day end data,
        x.est, x.codprod, ifnull(sum(x.qt), 0), ifnull(sum(x.vlliq), 0), sum(x.nqt), sum(x.nvl), sum(x.sinal)
 from (select OLD.dtfatura dtfatura, OLD.dtpedido dtpedido, if(OLD.Estatistica = 'S', 'S', 'N') est, i.codprod,
              -cast(i.qt as decimal(20, 6)) qt, -cast(i.vlliq as decimal(20, 6)) vlliq,
              -(i.qt is not null) nqt, -(i.vlliq is not null) nvl, -1 sinal
       from pedidoitens i
       where i.numped = OLD.numped and i.codprod is not null) x
-join (select 'F' tipodata, 'D' periodo union all select 'F', 'M' union all select 'P', 'D' union all select 'P', 'M') c
+join (select 'F' tipodata, 'D' periodo union all select 'F', 'M' union all select 'F', 'A'
+      union all select 'P', 'D' union all select 'P', 'M' union all select 'P', 'A') c
 where if(c.tipodata = 'F', x.dtfatura, x.dtpedido) is not null
 group by c.tipodata, c.periodo, data, x.est, x.codprod
 on duplicate key update resumovendas.qt = resumovendas.qt + values(qt),
@@ -137,8 +158,11 @@ on duplicate key update resumovendas.qt = resumovendas.qt + values(qt),
 create or replace trigger tg_pedido_resumo_upd after update on pedido for each row
 insert into resumovendas (tipodata, periodo, data, Estatistica, codprod, qt, vlliq, nqt, nvl, linhas)
 select c.tipodata, c.periodo,
-       if(c.periodo = 'D', if(c.tipodata = 'F', x.dtfatura, x.dtpedido),
-          if(c.tipodata = 'F', x.dtfatura, x.dtpedido) - interval (dayofmonth(if(c.tipodata = 'F', x.dtfatura, x.dtpedido)) - 1) day) data,
+       case c.periodo when 'D' then if(c.tipodata = 'F', x.dtfatura, x.dtpedido)
+           when 'M' then if(c.tipodata = 'F', x.dtfatura, x.dtpedido)
+                         - interval (dayofmonth(if(c.tipodata = 'F', x.dtfatura, x.dtpedido)) - 1) day
+           else if(c.tipodata = 'F', x.dtfatura, x.dtpedido)
+                - interval (dayofyear(if(c.tipodata = 'F', x.dtfatura, x.dtpedido)) - 1) day end data,
        x.est, x.codprod, ifnull(sum(x.qt), 0), ifnull(sum(x.vlliq), 0), sum(x.nqt), sum(x.nvl), sum(x.sinal)
 from (select OLD.dtfatura dtfatura, OLD.dtpedido dtpedido, if(OLD.Estatistica = 'S', 'S', 'N') est, i.codprod,
              -cast(i.qt as decimal(20, 6)) qt, -cast(i.vlliq as decimal(20, 6)) vlliq,
@@ -155,7 +179,8 @@ from (select OLD.dtfatura dtfatura, OLD.dtpedido dtpedido, if(OLD.Estatistica = 
       where i.numped = NEW.numped and i.codprod is not null
         and not (OLD.numped <=> NEW.numped and OLD.dtfatura <=> NEW.dtfatura and OLD.dtpedido <=> NEW.dtpedido
                  and if(OLD.Estatistica = 'S', 'S', 'N') = if(NEW.Estatistica = 'S', 'S', 'N'))) x
-join (select 'F' tipodata, 'D' periodo union all select 'F', 'M' union all select 'P', 'D' union all select 'P', 'M') c
+join (select 'F' tipodata, 'D' periodo union all select 'F', 'M' union all select 'F', 'A'
+      union all select 'P', 'D' union all select 'P', 'M' union all select 'P', 'A') c
 where if(c.tipodata = 'F', x.dtfatura, x.dtpedido) is not null
 group by c.tipodata, c.periodo, data, x.est, x.codprod
 on duplicate key update resumovendas.qt = resumovendas.qt + values(qt),
@@ -190,3 +215,11 @@ from resumovendas d
 where d.periodo = 'D'
 group by d.tipodata, mes, d.Estatistica, d.codprod
 order by d.tipodata, mes, d.Estatistica, d.codprod;
+
+insert into resumovendas (tipodata, periodo, data, Estatistica, codprod, qt, vlliq, nqt, nvl, linhas)
+select m.tipodata, 'A', m.data - interval (dayofyear(m.data) - 1) day ano, m.Estatistica, m.codprod,
+       sum(m.qt), sum(m.vlliq), sum(m.nqt), sum(m.nvl), sum(m.linhas)
+from resumovendas m
+where m.periodo = 'M'
+group by m.tipodata, ano, m.Estatistica, m.codprod
+order by m.tipodata, ano, m.Estatistica, m.codprod;

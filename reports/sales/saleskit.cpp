@@ -120,33 +120,80 @@ QString productTotals(SalesDate date, SalesCounted counted)
                "sum(t.linhas) n "
                "from resumovendas t "
                "where t.tipodata = '%1' %2 and t.linhas <> 0 "
-               "and (t.periodo = 'M' and t.data between :m1 and :m2 "
+               "and (t.periodo = 'A' and t.data between :a1 and :a2 "
+               "or t.periodo = 'M' and (t.data between :m1 and :m2 or t.data between :m3 and :m4) "
                "or t.periodo = 'D' and (t.data between :d1 and :e1 or t.data between :s2 and :d2)) "
                "group by t.codprod")
         .arg(date == SalesDate::Billing ? QStringLiteral("F") : QStringLiteral("P"))
         .arg(counted == SalesCounted::InStatistics ? QStringLiteral("and t.Estatistica = 'S'") : QString());
 }
 
+namespace {
+
+QDate monthStart(const QDate &day)
+{
+    return QDate(day.year(), day.month(), 1);
+}
+
+// A part of a period as its whole months (the first days of the first and of
+// the last one) and the days outside them, before and after. A part without a
+// whole month is all days; with daysLast they are counted after, else before.
+// An empty range runs backwards (its first day after its last).
+struct MonthsAndDays
+{
+    QDate months1, months2;
+    QDate lastDayBefore;  // the days before run from the part's first day to this one
+    QDate firstDayAfter;  // the days after run from this one to the part's last day
+};
+
+MonthsAndDays splitMonths(const QDate &first, const QDate &last, bool daysLast)
+{
+    QDate months1 = first.day() == 1 ? first : monthStart(first).addMonths(1);
+    QDate months2 = last.addDays(1).day() == 1 ? monthStart(last) : monthStart(last).addMonths(-1);
+    if (months1 > months2) {
+        if (daysLast)
+            return {first, first.addDays(-1), first.addDays(-1), first};
+        return {first, first.addDays(-1), last, last.addDays(1)};
+    }
+    return {months1, months2, months1.addDays(-1), months2.addMonths(1)};
+}
+
+} // namespace
+
 QVariantMap productTotalsValues(const QDate &d1, const QDate &d2)
 {
-    // The first whole month starts on d1 or at the next month's start; the
-    // last one ends on d2 or at the end of the month before d2's.
-    const QDate firstMonth = d1.day() == 1 ? d1 : QDate(d1.year(), d1.month(), 1).addMonths(1);
-    const QDate lastMonth = d2.addDays(1).day() == 1 ? QDate(d2.year(), d2.month(), 1)
-                                                     : QDate(d2.year(), d2.month(), 1).addMonths(-1);
     QVariantMap values{{QStringLiteral("d1"), d1}, {QStringLiteral("d2"), d2}};
-    if (!d1.isValid() || !d2.isValid() || firstMonth > lastMonth) {
-        // No whole month: every day from the daily rows (the monthly range
-        // and the second daily one are empty).
-        values.insert(QStringLiteral("m1"), d1);
-        values.insert(QStringLiteral("m2"), d1.addDays(-1));
-        values.insert(QStringLiteral("e1"), d2);
-        values.insert(QStringLiteral("s2"), d2.addDays(1));
+    const auto range = [&](const char *first, const char *last, const QDate &from, const QDate &to) {
+        values.insert(QLatin1String(first), from);
+        values.insert(QLatin1String(last), to);
+    };
+    if (!d1.isValid() || !d2.isValid() || d1 > d2) {
+        // Nothing to read: every range empty.
+        range("a1", "a2", d1, d1.addDays(-1));
+        range("m1", "m2", d1, d1.addDays(-1));
+        range("m3", "m4", d1, d1.addDays(-1));
+        range("e1", "s2", d1.addDays(-1), d2.addDays(1));
+        return values;
+    }
+    // The whole years inside the period from the yearly rows; the months and
+    // days before them from the part before, those after from the part after.
+    // The days before the first whole month run from d1 to e1, those after the
+    // last one from s2 to d2.
+    const QDate year1 = d1.dayOfYear() == 1 ? d1 : QDate(d1.year() + 1, 1, 1);
+    const QDate year2 = d2.addDays(1).dayOfYear() == 1 ? QDate(d2.year(), 1, 1) : QDate(d2.year() - 1, 1, 1);
+    if (year1 <= year2) {
+        const MonthsAndDays before = splitMonths(d1, year1.addDays(-1), false);
+        const MonthsAndDays after = splitMonths(year2.addYears(1), d2, true);
+        range("a1", "a2", year1, year2);
+        range("m1", "m2", before.months1, before.months2);
+        range("m3", "m4", after.months1, after.months2);
+        range("e1", "s2", before.lastDayBefore, after.firstDayAfter);
     } else {
-        values.insert(QStringLiteral("m1"), firstMonth);
-        values.insert(QStringLiteral("m2"), lastMonth);
-        values.insert(QStringLiteral("e1"), firstMonth.addDays(-1));
-        values.insert(QStringLiteral("s2"), lastMonth.addMonths(1));
+        const MonthsAndDays all = splitMonths(d1, d2, false);
+        range("a1", "a2", d1, d1.addDays(-1));
+        range("m1", "m2", all.months1, all.months2);
+        range("m3", "m4", d1, d1.addDays(-1));
+        range("e1", "s2", all.lastDayBefore, all.firstDayAfter);
     }
     return values;
 }

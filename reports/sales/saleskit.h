@@ -65,8 +65,9 @@ QLabel *totalLabel(QWidget *parent, const char *name, platform::Query *query, co
                    const QString &format);
 
 // The lines of a period summed per product, read from the totals the orders
-// keep of each day and month (table resumovendas): the whole months from the
-// monthly rows, the days at either end from the daily ones. The rows are the
+// keep of each day, month and year (table resumovendas): the whole years from
+// the yearly rows, the whole months around them from the monthly ones, the
+// days at either end from the daily ones. The rows are the
 // products sold, with `qt` and `vl` (empty where every line's is) and `n`, the
 // number of lines; the same as summing the period's lines joined to their
 // orders.
@@ -74,7 +75,7 @@ enum class SalesDate { Billing, Order };
 enum class SalesCounted { InStatistics, All };
 QString productTotals(SalesDate date, SalesCounted counted);
 // The values productTotals() binds: d1 and d2, the period, and the edges of
-// its whole months.
+// its whole years and months.
 QVariantMap productTotalsValues(const QDate &d1, const QDate &d2);
 
 // The analyses' one message: a warning titled "Atenção" with an OK button.

@@ -232,12 +232,14 @@ QVariant scalar(const QString &sql, const QVariantList &values)
 
 QString salesTotalsDifference()
 {
-    // Each line once per kind of date and per day and month; the totals'
+    // Each line once per kind of date and per day, month and year; the totals'
     // rows subtracted; a key left with anything but zeros differs.
     const QVariant first = scalar(QStringLiteral(R"sql(
 select concat_ws(' ', k, periodo, data, est, codprod, 'linhas-totais:', qt, vl, nqt, nvl, n)
 from (select k, periodo, data, est, codprod, sum(qt) qt, sum(vl) vl, sum(nqt) nqt, sum(nvl) nvl, sum(n) n
-      from (select l.k, c.periodo, if(c.periodo = 'D', l.d, l.d - interval (dayofmonth(l.d) - 1) day) data, l.est,
+      from (select l.k, c.periodo,
+                   case c.periodo when 'D' then l.d when 'M' then l.d - interval (dayofmonth(l.d) - 1) day
+                       else makedate(year(l.d), 1) end data, l.est,
                    l.codprod, l.qt, l.vl, l.nqt, l.nvl, 1 n
             from (select x.k, if(x.k = 'F', p.dtfatura, p.dtpedido) d, if(p.Estatistica = 'S', 'S', 'N') est,
                          i.codprod, cast(i.qt as decimal(20, 6)) qt, cast(i.vlliq as decimal(20, 6)) vl,
@@ -246,7 +248,7 @@ from (select k, periodo, data, est, codprod, sum(qt) qt, sum(vl) vl, sum(nqt) nq
                   join pedidoitens i on i.numped = p.numped
                   join (select 'F' k union all select 'P') x
                   where i.codprod is not null) l
-            join (select 'D' periodo union all select 'M') c
+            join (select 'D' periodo union all select 'M' union all select 'A') c
             where l.d is not null
             union all
             select tipodata, periodo, data, Estatistica, codprod, -qt, -vlliq, -nqt, -nvl, -linhas
