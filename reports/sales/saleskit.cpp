@@ -111,91 +111,152 @@ QLabel *totalLabel(QWidget *parent, const char *name, Query *query, const QStrin
     return label;
 }
 
-QString productTotals(SalesDate date, SalesCounted counted)
-{
-    // Rows whose lines are all gone hold only zeros and are left out, so that
-    // a product appears as it does over the lines.
-    return QStringLiteral(
-               "select t.codprod, if(sum(t.nqt) > 0, sum(t.qt), null) qt, if(sum(t.nvl) > 0, sum(t.vlliq), null) vl, "
-               "sum(t.linhas) n "
-               "from resumovendas t "
-               "where t.tipodata = '%1' %2 and t.linhas <> 0 "
-               "and (t.periodo = 'A' and t.data between :a1 and :a2 "
-               "or t.periodo = 'M' and (t.data between :m1 and :m2 or t.data between :m3 and :m4) "
-               "or t.periodo = 'D' and (t.data between :d1 and :e1 or t.data between :s2 and :d2)) "
-               "group by t.codprod")
-        .arg(date == SalesDate::Billing ? QStringLiteral("F") : QStringLiteral("P"))
-        .arg(counted == SalesCounted::InStatistics ? QStringLiteral("and t.Estatistica = 'S'") : QString());
-}
-
 namespace {
+
+// What a piece costs to read, in days' rows: a month holds about as many
+// product rows as a dozen days of a busy shop, a year as a score of them.
+constexpr int kDayCost = 1;
+constexpr int kMonthCost = 12;
+constexpr int kYearCost = 20;
 
 QDate monthStart(const QDate &day)
 {
     return QDate(day.year(), day.month(), 1);
 }
 
-// A part of a period as its whole months (the first days of the first and of
-// the last one) and the days outside them, before and after. A part without a
-// whole month is all days; with daysLast they are counted after, else before.
-// An empty range runs backwards (its first day after its last).
-struct MonthsAndDays
+QDate monthEnd(const QDate &day)
 {
-    QDate months1, months2;
-    QDate lastDayBefore;  // the days before run from the part's first day to this one
-    QDate firstDayAfter;  // the days after run from this one to the part's last day
-};
+    return monthStart(day).addMonths(1).addDays(-1);
+}
 
-MonthsAndDays splitMonths(const QDate &first, const QDate &last, bool daysLast)
+QDate yearStart(const QDate &day)
 {
-    QDate months1 = first.day() == 1 ? first : monthStart(first).addMonths(1);
-    QDate months2 = last.addDays(1).day() == 1 ? monthStart(last) : monthStart(last).addMonths(-1);
-    if (months1 > months2) {
-        if (daysLast)
-            return {first, first.addDays(-1), first.addDays(-1), first};
-        return {first, first.addDays(-1), last, last.addDays(1)};
+    return QDate(day.year(), 1, 1);
+}
+
+QDate yearEnd(const QDate &day)
+{
+    return QDate(day.year(), 12, 31);
+}
+
+int costOf(const QList<PeriodPiece> &pieces)
+{
+    int cost = 0;
+    for (const PeriodPiece &p : pieces) {
+        if (p.level == 'D')
+            cost += int(p.first.daysTo(p.last) + 1) * kDayCost;
+        else if (p.level == 'M')
+            cost += ((p.last.year() - p.first.year()) * 12 + p.last.month() - p.first.month() + 1) * kMonthCost;
+        else
+            cost += (p.last.year() - p.first.year() + 1) * kYearCost;
     }
-    return {months1, months2, months1.addDays(-1), months2.addMonths(1)};
+    return cost;
+}
+
+void addDays(QList<PeriodPiece> &pieces, const QDate &first, const QDate &last, int sign)
+{
+    if (first <= last)
+        pieces.append({'D', first, last, sign});
+}
+
+// Days within one month: the days themselves, or the month less the days
+// around them, whichever reads fewer rows.
+void partOfMonth(QList<PeriodPiece> &pieces, const QDate &first, const QDate &last, int sign)
+{
+    if (first > last)
+        return;
+    QList<PeriodPiece> inside, around;
+    addDays(inside, first, last, sign);
+    around.append({'M', monthStart(first), monthStart(first), sign});
+    addDays(around, monthStart(first), first.addDays(-1), -sign);
+    addDays(around, last.addDays(1), monthEnd(last), -sign);
+    pieces += costOf(around) < costOf(inside) ? around : inside;
+}
+
+// Any days: the whole months among them, the parts of months at either end.
+void monthsAndDays(QList<PeriodPiece> &pieces, const QDate &first, const QDate &last, int sign)
+{
+    if (first > last)
+        return;
+    if (monthStart(first) == monthStart(last)) {
+        partOfMonth(pieces, first, last, sign);
+        return;
+    }
+    const QDate months1 = first.day() == 1 ? first : monthStart(first).addMonths(1);
+    const QDate months2 = last == monthEnd(last) ? monthStart(last) : monthStart(last).addMonths(-1);
+    partOfMonth(pieces, first, months1.addDays(-1), sign);
+    if (months1 <= months2)
+        pieces.append({'M', months1, months2, sign});
+    partOfMonth(pieces, months2.addMonths(1), last, sign);
+}
+
+// Days within one year: as months and days, or the year less the days
+// around them, whichever reads fewer rows.
+void partOfYear(QList<PeriodPiece> &pieces, const QDate &first, const QDate &last)
+{
+    if (first > last)
+        return;
+    QList<PeriodPiece> inside, around;
+    monthsAndDays(inside, first, last, 1);
+    around.append({'A', yearStart(first), yearStart(first), 1});
+    monthsAndDays(around, yearStart(first), first.addDays(-1), -1);
+    monthsAndDays(around, last.addDays(1), yearEnd(last), -1);
+    pieces += costOf(around) < costOf(inside) ? around : inside;
 }
 
 } // namespace
 
-QVariantMap productTotalsValues(const QDate &d1, const QDate &d2)
+QList<PeriodPiece> periodPieces(const QDate &d1, const QDate &d2)
 {
-    QVariantMap values{{QStringLiteral("d1"), d1}, {QStringLiteral("d2"), d2}};
-    const auto range = [&](const char *first, const char *last, const QDate &from, const QDate &to) {
-        values.insert(QLatin1String(first), from);
-        values.insert(QLatin1String(last), to);
-    };
-    if (!d1.isValid() || !d2.isValid() || d1 > d2) {
-        // Nothing to read: every range empty.
-        range("a1", "a2", d1, d1.addDays(-1));
-        range("m1", "m2", d1, d1.addDays(-1));
-        range("m3", "m4", d1, d1.addDays(-1));
-        range("e1", "s2", d1.addDays(-1), d2.addDays(1));
-        return values;
+    QList<PeriodPiece> pieces;
+    if (!d1.isValid() || !d2.isValid() || d1 > d2)
+        return pieces;
+    if (yearStart(d1) == yearStart(d2)) {
+        partOfYear(pieces, d1, d2);
+        return pieces;
     }
-    // The whole years inside the period from the yearly rows; the months and
-    // days before them from the part before, those after from the part after.
-    // The days before the first whole month run from d1 to e1, those after the
-    // last one from s2 to d2.
-    const QDate year1 = d1.dayOfYear() == 1 ? d1 : QDate(d1.year() + 1, 1, 1);
-    const QDate year2 = d2.addDays(1).dayOfYear() == 1 ? QDate(d2.year(), 1, 1) : QDate(d2.year() - 1, 1, 1);
-    if (year1 <= year2) {
-        const MonthsAndDays before = splitMonths(d1, year1.addDays(-1), false);
-        const MonthsAndDays after = splitMonths(year2.addYears(1), d2, true);
-        range("a1", "a2", year1, year2);
-        range("m1", "m2", before.months1, before.months2);
-        range("m3", "m4", after.months1, after.months2);
-        range("e1", "s2", before.lastDayBefore, after.firstDayAfter);
-    } else {
-        const MonthsAndDays all = splitMonths(d1, d2, false);
-        range("a1", "a2", d1, d1.addDays(-1));
-        range("m1", "m2", all.months1, all.months2);
-        range("m3", "m4", d1, d1.addDays(-1));
-        range("e1", "s2", all.lastDayBefore, all.firstDayAfter);
+    const QDate years1 = d1.dayOfYear() == 1 ? d1 : yearStart(d1).addYears(1);
+    const QDate years2 = d2 == yearEnd(d2) ? yearStart(d2) : yearStart(d2).addYears(-1);
+    partOfYear(pieces, d1, years1.addDays(-1));
+    if (years1 <= years2)
+        pieces.append({'A', years1, years2, 1});
+    partOfYear(pieces, years2.addYears(1), d2);
+    return pieces;
+}
+
+ProductTotals productTotals(SalesDate date, SalesCounted counted, const QDate &d1, const QDate &d2)
+{
+    ProductTotals totals;
+    QStringList added, takenAway;
+    const QList<PeriodPiece> pieces = periodPieces(d1, d2);
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const PeriodPiece &p = pieces.at(i);
+        const QString first = QStringLiteral("p%1a").arg(i), last = QStringLiteral("p%1b").arg(i);
+        (p.sign > 0 ? added : takenAway)
+            << QStringLiteral("t.periodo = '%1' and t.data between :%2 and :%3").arg(QChar::fromLatin1(p.level), first, last);
+        totals.values.insert(first, p.first);
+        totals.values.insert(last, p.last);
     }
-    return values;
+    if (added.isEmpty())
+        added << QStringLiteral("false");
+    // A piece taken away counts its rows negatively; a product is sold in the
+    // period when its lines, so counted, are more than none. Rows whose lines
+    // are all gone hold only zeros.
+    const QString sign = takenAway.isEmpty()
+                             ? QStringLiteral("1")
+                             : QStringLiteral("if(%1, -1, 1)").arg(takenAway.join(QStringLiteral(" or ")));
+    totals.sql = QStringLiteral("select t.codprod, if(sum(%1 * t.nqt) > 0, sum(%1 * t.qt), null) qt, "
+                                "if(sum(%1 * t.nvl) > 0, sum(%1 * t.vlliq), null) vl, sum(%1 * t.linhas) n "
+                                "from resumovendas t "
+                                "where t.tipodata = '%2' %3 and t.linhas <> 0 and (%4) "
+                                "group by t.codprod "
+                                "having n > 0")
+                     .arg(QStringLiteral("(") + sign + QStringLiteral(")"),
+                          date == SalesDate::Billing ? QStringLiteral("F") : QStringLiteral("P"),
+                          counted == SalesCounted::InStatistics ? QStringLiteral("and t.Estatistica = 'S'")
+                                                                : QString(),
+                          (added + takenAway).join(QStringLiteral(" or ")));
+    return totals;
 }
 
 void warnBox(const QString &text, QWidget *parent)

@@ -65,18 +65,30 @@ QLabel *totalLabel(QWidget *parent, const char *name, platform::Query *query, co
                    const QString &format);
 
 // The lines of a period summed per product, read from the totals the orders
-// keep of each day, month and year (table resumovendas): the whole years from
-// the yearly rows, the whole months around them from the monthly ones, the
-// days at either end from the daily ones. The rows are the
-// products sold, with `qt` and `vl` (empty where every line's is) and `n`, the
-// number of lines; the same as summing the period's lines joined to their
-// orders.
+// keep of each day, month and year (table resumovendas) rather than from the
+// lines. The rows are the products sold, with `qt` and `vl` (empty where every
+// line's is) and `n`, the number of lines; the same as summing the period's
+// lines joined to their orders.
 enum class SalesDate { Billing, Order };
 enum class SalesCounted { InStatistics, All };
-QString productTotals(SalesDate date, SalesCounted counted);
-// The values productTotals() binds: d1 and d2, the period, and the edges of
-// its whole years and months.
-QVariantMap productTotalsValues(const QDate &d1, const QDate &d2);
+struct ProductTotals
+{
+    QString sql;        // a select to use as a derived table
+    QVariantMap values; // what it binds
+};
+ProductTotals productTotals(SalesDate date, SalesCounted counted, const QDate &d1, const QDate &d2);
+
+// A period as pieces of the totals: whole years, whole months and days, each
+// added or taken away, chosen to read few rows (a year less its last two weeks
+// rather than eleven months and a half). Every day of the period is counted
+// once and no day outside it, net.
+struct PeriodPiece
+{
+    char level; // 'A' years, 'M' months, 'D' days, by their first days
+    QDate first, last;
+    int sign; // 1 or -1
+};
+QList<PeriodPiece> periodPieces(const QDate &d1, const QDate &d2);
 
 // The analyses' one message: a warning titled "Atenção" with an OK button.
 void warnBox(const QString &text, QWidget *parent);

@@ -79,7 +79,8 @@ TfrmABCProdutos::TfrmABCProdutos(QWidget *owner) : ReportWindow(owner)
 
 void TfrmABCProdutos::btnPesquisaClick()
 {
-    QVariantMap values = productTotalsValues(dt1->date(), dt2->date());
+    const ProductTotals totals = productTotals(SalesDate::Billing, SalesCounted::InStatistics, dt1->date(), dt2->date());
+    QVariantMap values = totals.values;
     QString products;
     if (!Edit1->text().isEmpty()) {
         products = u"and pr.descricao like :descricao"_s;
@@ -88,7 +89,7 @@ void TfrmABCProdutos::btnPesquisaClick()
     const QString measure = RadioGroup1->itemIndex() == 1 ? u"vl"_s : u"qt"_s;
     reopen(qryABC,
            QString::fromUtf8(kRanking)
-               .arg(productTotals(SalesDate::Billing, SalesCounted::InStatistics), products, measure),
+               .arg(totals.sql, products, measure),
            values);
     // The totals are the sums of the rows just read.
     const bool any = !qryABC->IsEmpty();

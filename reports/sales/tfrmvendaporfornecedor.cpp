@@ -53,12 +53,13 @@ TfrmVendaPorFornecedor::TfrmVendaPorFornecedor(QWidget *owner)
 
 QString TfrmVendaPorFornecedor::listSql() const
 {
-    return QString::fromUtf8(kList).arg(productTotals(SalesDate::Billing, SalesCounted::InStatistics));
+    return QString::fromUtf8(kList).arg(
+        productTotals(SalesDate::Billing, SalesCounted::InStatistics, dt1->date(), dt2->date()).sql);
 }
 
 QVariantMap TfrmVendaPorFornecedor::searchValues() const
 {
-    return productTotalsValues(dt1->date(), dt2->date());
+    return productTotals(SalesDate::Billing, SalesCounted::InStatistics, dt1->date(), dt2->date()).values;
 }
 
 void TfrmVendaPorFornecedor::drawCharts()

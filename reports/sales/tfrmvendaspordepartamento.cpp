@@ -53,12 +53,13 @@ TfrmVendasPorDepartamento::TfrmVendasPorDepartamento(QWidget *owner)
 
 QString TfrmVendasPorDepartamento::listSql() const
 {
-    return QString::fromUtf8(kList).arg(productTotals(SalesDate::Billing, SalesCounted::InStatistics));
+    return QString::fromUtf8(kList).arg(
+        productTotals(SalesDate::Billing, SalesCounted::InStatistics, dt1->date(), dt2->date()).sql);
 }
 
 QVariantMap TfrmVendasPorDepartamento::searchValues() const
 {
-    return productTotalsValues(dt1->date(), dt2->date());
+    return productTotals(SalesDate::Billing, SalesCounted::InStatistics, dt1->date(), dt2->date()).values;
 }
 
 void TfrmVendasPorDepartamento::drawCharts()

@@ -63,7 +63,7 @@ void TfrmVendasSecao::prepare(const DepartmentSections &department)
 
 QVariantMap TfrmVendasSecao::searchValues() const
 {
-    QVariantMap values = productTotalsValues(dt1->date(), dt2->date());
+    QVariantMap values = productTotals(SalesDate::Billing, SalesCounted::All, dt1->date(), dt2->date()).values;
     if (!m_coddepto.isNull())
         values.insert(u"coddepto"_s, m_coddepto);
     return values;
@@ -72,7 +72,7 @@ QVariantMap TfrmVendasSecao::searchValues() const
 QString TfrmVendasSecao::listSql() const
 {
     return QString::fromUtf8(kList).arg(m_coddepto.isNull() ? QString() : Department,
-                                        productTotals(SalesDate::Billing, SalesCounted::All));
+                                        productTotals(SalesDate::Billing, SalesCounted::All, dt1->date(), dt2->date()).sql);
 }
 
 void TfrmVendasSecao::drawCharts()

@@ -6,6 +6,7 @@
 #include "tests/reports/salesfixture.h"
 #include "tests/support/widgets.h"
 
+#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -84,22 +85,29 @@ QStringList linesOf(const QString &sql, const QDate &d1, const QDate &d2)
     return rows;
 }
 
-// The days a period's ranges read, each as often as it is read.
-QList<QDate> daysRead(const QVariantMap &v)
+// How often each day is counted, net, by a period's pieces.
+QMap<QDate, int> daysCounted(const QList<PeriodPiece> &pieces)
 {
-    QList<QDate> days;
-    const auto span = [&](const QDate &from, const QDate &to) {
-        for (QDate d = from; d <= to; d = d.addDays(1))
-            days << d;
-    };
-    for (QDate y = v[u"a1"_s].toDate(); y <= v[u"a2"_s].toDate(); y = y.addYears(1))
-        span(y, y.addYears(1).addDays(-1));
-    for (const auto &[first, last] : {std::pair{"m1", "m2"}, {"m3", "m4"}})
-        for (QDate m = v[QLatin1String(first)].toDate(); m <= v[QLatin1String(last)].toDate(); m = m.addMonths(1))
-            span(m, m.addMonths(1).addDays(-1));
-    span(v[u"d1"_s].toDate(), v[u"e1"_s].toDate());
-    span(v[u"s2"_s].toDate(), v[u"d2"_s].toDate());
+    QMap<QDate, int> days;
+    for (const PeriodPiece &p : pieces) {
+        const QDate end = p.level == 'A' ? p.last.addYears(1) : p.level == 'M' ? p.last.addMonths(1) : p.last.addDays(1);
+        for (QDate d = p.first; d < end; d = d.addDays(1))
+            days[d] += p.sign;
+    }
     return days;
+}
+
+// The pieces as "A+1 M-2 D-16": level, sign and how many years, months or days.
+QString shape(const QList<PeriodPiece> &pieces)
+{
+    QStringList shown;
+    for (const PeriodPiece &p : pieces) {
+        const qint64 n = p.level == 'A'   ? p.last.year() - p.first.year() + 1
+                         : p.level == 'M' ? (p.last.year() - p.first.year()) * 12 + p.last.month() - p.first.month() + 1
+                                          : p.first.daysTo(p.last) + 1;
+        shown << QChar::fromLatin1(p.level) + (p.sign > 0 ? u'+' : u'-') + QString::number(n);
+    }
+    return shown.join(u' ');
 }
 
 } // namespace
@@ -127,44 +135,38 @@ void tst_ResumoVendas::periodRanges_data()
 {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("last");
-    QTest::addColumn<int>("years");
-    QTest::addColumn<int>("months");
-    QTest::newRow("dias de um mês") << u"2026-03-02"_s << u"2026-03-16"_s << 0 << 0;
-    QTest::newRow("um dia") << u"2026-03-16"_s << u"2026-03-16"_s << 0 << 0;
-    QTest::newRow("um mês inteiro") << u"2026-02-01"_s << u"2026-02-28"_s << 0 << 1;
-    QTest::newRow("dias entre dois meses") << u"2026-01-15"_s << u"2026-02-10"_s << 0 << 0;
-    QTest::newRow("meses com dias dos lados") << u"2025-11-15"_s << u"2026-03-10"_s << 0 << 3;
-    QTest::newRow("ano civil") << u"2025-01-01"_s << u"2025-12-31"_s << 1 << 0;
-    QTest::newRow("doze meses até hoje") << u"2025-03-17"_s << u"2026-03-16"_s << 0 << 11;
-    QTest::newRow("um ano e as pontas") << u"2024-12-31"_s << u"2026-01-01"_s << 1 << 0;
-    QTest::newRow("meses, anos e meses") << u"2022-11-01"_s << u"2026-02-28"_s << 3 << 4;
-    QTest::newRow("dias, meses, ano, meses, dias") << u"2024-10-20"_s << u"2026-03-05"_s << 1 << 4;
-    QTest::newRow("invertido") << u"2026-03-16"_s << u"2026-03-01"_s << 0 << 0;
+    QTest::addColumn<QString>("pieces");
+    QTest::newRow("dias de um mês") << u"2026-03-02"_s << u"2026-03-16"_s << u"D+15"_s;
+    QTest::newRow("um dia") << u"2026-03-16"_s << u"2026-03-16"_s << u"D+1"_s;
+    QTest::newRow("um mês inteiro") << u"2026-02-01"_s << u"2026-02-28"_s << u"M+1"_s;
+    QTest::newRow("dias entre dois meses") << u"2026-01-15"_s << u"2026-02-10"_s << u"D+17 D+10"_s;
+    QTest::newRow("meses com dias dos lados") << u"2025-11-15"_s << u"2026-03-10"_s << u"D+16 M+1 M+2 D+10"_s;
+    QTest::newRow("ano civil") << u"2025-01-01"_s << u"2025-12-31"_s << u"A+1"_s;
+    QTest::newRow("um ano menos o começo") << u"2025-03-17"_s << u"2025-12-31"_s << u"A+1 M-2 D-16"_s;
+    QTest::newRow("doze meses até o dia 14") << u"2025-12-15"_s << u"2026-12-14"_s << u"D+17 A+1 D-17"_s;
+    QTest::newRow("doze meses até o dia 16") << u"2025-03-17"_s << u"2026-03-16"_s << u"A+1 M-2 D-16 M+2 D+16"_s;
+    QTest::newRow("um ano e as pontas") << u"2024-12-31"_s << u"2026-01-01"_s << u"D+1 A+1 D+1"_s;
+    QTest::newRow("meses, anos e meses") << u"2022-11-01"_s << u"2026-02-28"_s << u"M+2 A+3 M+2"_s;
+    QTest::newRow("dias, meses, ano, meses, dias") << u"2024-10-20"_s << u"2026-03-05"_s
+                                                   << u"D+12 M+2 A+1 M+2 D+5"_s;
+    QTest::newRow("invertido") << u"2026-03-16"_s << u"2026-03-01"_s << QString();
 }
 
 void tst_ResumoVendas::periodRanges()
 {
     QFETCH(QString, first);
     QFETCH(QString, last);
-    QFETCH(int, years);
-    QFETCH(int, months);
-    const QVariantMap v = productTotalsValues(day(first), day(last));
-    // Every day of the period read once, none outside it.
-    QList<QDate> expected;
+    QFETCH(QString, pieces);
+    const QList<PeriodPiece> read = periodPieces(day(first), day(last));
+    // Every day of the period counted once, net, and none outside it.
+    QMap<QDate, int> expected;
     for (QDate d = day(first); d <= day(last); d = d.addDays(1))
-        expected << d;
-    QList<QDate> read = daysRead(v);
-    std::sort(read.begin(), read.end());
-    QCOMPARE(read, expected);
-    // The coarsest rows that fit.
-    int yearsRead = 0, monthsRead = 0;
-    for (QDate y = v[u"a1"_s].toDate(); y <= v[u"a2"_s].toDate(); y = y.addYears(1))
-        ++yearsRead;
-    for (const auto &[a, b] : {std::pair{"m1", "m2"}, {"m3", "m4"}})
-        for (QDate m = v[QLatin1String(a)].toDate(); m <= v[QLatin1String(b)].toDate(); m = m.addMonths(1))
-            ++monthsRead;
-    QCOMPARE(yearsRead, years);
-    QCOMPARE(monthsRead, months);
+        expected[d] = 1;
+    QMap<QDate, int> counted = daysCounted(read);
+    counted.removeIf([](const auto &day) { return day.value() == 0; });
+    QCOMPARE(counted, expected);
+    // The pieces that read fewest rows.
+    QCOMPARE(shape(read), pieces);
 }
 
 void tst_ResumoVendas::windowsShowWhatTheLinesAddUpTo_data()
@@ -175,6 +177,10 @@ void tst_ResumoVendas::windowsShowWhatTheLinesAddUpTo_data()
     QTest::newRow("um ano e as pontas") << u"2024-12-31"_s << u"2026-01-01"_s;
     QTest::newRow("meses, ano, meses") << u"2024-12-01"_s << u"2026-02-28"_s;
     QTest::newRow("meses e dias") << u"2026-01-01"_s << u"2026-03-16"_s;
+    QTest::newRow("ano menos os dias do fim") << u"2025-06-16"_s << u"2026-06-14"_s;
+    QTest::newRow("ano menos os meses do começo") << u"2025-03-17"_s << u"2026-03-16"_s;
+    // 101 billed only on 01/01/2025, in the part taken away: not listed.
+    QTest::newRow("um ano menos o começo") << u"2025-03-17"_s << u"2025-12-31"_s;
     QTest::newRow("um dia") << u"2025-06-15"_s << u"2025-06-15"_s;
     QTest::newRow("tudo") << u"2020-01-01"_s << u"2026-12-31"_s;
     QTest::newRow("nada") << u"2023-01-01"_s << u"2023-12-31"_s;
