@@ -233,7 +233,8 @@ ProductTotals productTotals(SalesDate date, SalesCounted counted, const QDate &d
         const PeriodPiece &p = pieces.at(i);
         const QString first = QStringLiteral("p%1a").arg(i), last = QStringLiteral("p%1b").arg(i);
         (p.sign > 0 ? added : takenAway)
-            << QStringLiteral("t.periodo = '%1' and t.data between :%2 and :%3").arg(QChar::fromLatin1(p.level), first, last);
+            << QStringLiteral("t.periodo = '%1' and t.data between :%2 and :%3")
+                   .arg(QChar::fromLatin1(p.level), first, last);
         totals.values.insert(first, p.first);
         totals.values.insert(last, p.last);
     }

@@ -79,7 +79,8 @@ TfrmABCProdutos::TfrmABCProdutos(QWidget *owner) : ReportWindow(owner)
 
 void TfrmABCProdutos::btnPesquisaClick()
 {
-    const ProductTotals totals = productTotals(SalesDate::Billing, SalesCounted::InStatistics, dt1->date(), dt2->date());
+    const ProductTotals totals =
+        productTotals(SalesDate::Billing, SalesCounted::InStatistics, dt1->date(), dt2->date());
     QVariantMap values = totals.values;
     QString products;
     if (!Edit1->text().isEmpty()) {
@@ -87,10 +88,7 @@ void TfrmABCProdutos::btnPesquisaClick()
         values.insert(u"descricao"_s, likePrefix(Edit1->text()));
     }
     const QString measure = RadioGroup1->itemIndex() == 1 ? u"vl"_s : u"qt"_s;
-    reopen(qryABC,
-           QString::fromUtf8(kRanking)
-               .arg(totals.sql, products, measure),
-           values);
+    reopen(qryABC, QString::fromUtf8(kRanking).arg(totals.sql, products, measure), values);
     // The totals are the sums of the rows just read.
     const bool any = !qryABC->IsEmpty();
     openFigures(qryTotal, {{u"SUM(pedidoitens.qt)"_s, any ? QVariant(columnSum(*qryABC, u"SUM(pedidoitens.qt)"_s)) : QVariant()},

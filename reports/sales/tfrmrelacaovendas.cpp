@@ -112,7 +112,8 @@ TfrmRelacaoVendas::TfrmRelacaoVendas(QWidget *owner) : ReportWindow(owner)
 void TfrmRelacaoVendas::btnPesquisarClick()
 {
     const QVariantMap period{{u"d1"_s, dt1->date()}, {u"d2"_s, dt2->date()}};
-    const ProductTotals products = productTotals(SalesDate::Order, SalesCounted::InStatistics, dt1->date(), dt2->date());
+    const ProductTotals products =
+        productTotals(SalesDate::Order, SalesCounted::InStatistics, dt1->date(), dt2->date());
     reopen(qryProd, QString::fromUtf8(kProducts).arg(products.sql), products.values);
     reopen(qryCli, QString::fromUtf8(kCustomers), period);
     reopen(qryFunc, QString::fromUtf8(kSalespeople), period);

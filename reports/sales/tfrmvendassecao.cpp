@@ -71,8 +71,8 @@ QVariantMap TfrmVendasSecao::searchValues() const
 
 QString TfrmVendasSecao::listSql() const
 {
-    return QString::fromUtf8(kList).arg(m_coddepto.isNull() ? QString() : Department,
-                                        productTotals(SalesDate::Billing, SalesCounted::All, dt1->date(), dt2->date()).sql);
+    const ProductTotals totals = productTotals(SalesDate::Billing, SalesCounted::All, dt1->date(), dt2->date());
+    return QString::fromUtf8(kList).arg(m_coddepto.isNull() ? QString() : Department, totals.sql);
 }
 
 void TfrmVendasSecao::drawCharts()

@@ -90,7 +90,9 @@ QMap<QDate, int> daysCounted(const QList<PeriodPiece> &pieces)
 {
     QMap<QDate, int> days;
     for (const PeriodPiece &p : pieces) {
-        const QDate end = p.level == 'A' ? p.last.addYears(1) : p.level == 'M' ? p.last.addMonths(1) : p.last.addDays(1);
+        const QDate end = p.level == 'A'   ? p.last.addYears(1)
+                          : p.level == 'M' ? p.last.addMonths(1)
+                                           : p.last.addDays(1);
         for (QDate d = p.first; d < end; d = d.addDays(1))
             days[d] += p.sign;
     }
