@@ -1,9 +1,12 @@
 // Times the sales analyses on a database of a shop after years of use (filled
 // by bench/datagen: 100,000 products, 50,000 customers, 1,000,000 orders of 3
 // to 8 lines over three years, their titles): each analysis's search over the
-// last month and over the last year, as its window runs it, and the same
-// statements sent raw (recorded from one run, sent again straight over the
-// MariaDB client library), the median of the rounds of each.
+// last month, over the last year and over the twelve months up to the 14th of
+// the last month, as its window runs it, and the same statements sent raw
+// (recorded from one run, sent again straight over the MariaDB client
+// library), the median of the rounds of each. The analyses by product read
+// the sales totals kept per day, month and year (resumovendas), which the
+// schema change that makes them sums once for the orders already there.
 //
 // The sections are shared out among eight departments and each title's
 // species of creation is its species, which the filling leaves empty.
@@ -65,6 +68,12 @@ template <typename Window> void periods(platform::Connection &connection, QTextS
     bench::measureSearch(connection, out, name + QStringLiteral(", um mês"), [&] { search->click(); });
     first->setDate(lastDay.addYears(-1).addDays(1));
     bench::measureSearch(connection, out, name + QStringLiteral(", um ano"), [&] { search->click(); });
+    // Twelve months up to a day in the middle of the month: eleven whole
+    // months and two parts of one, not a calendar year.
+    const QDate midMonth(lastDay.year(), lastDay.month(), 14);
+    second->setDate(midMonth);
+    first->setDate(midMonth.addYears(-1).addDays(1));
+    bench::measureSearch(connection, out, name + QStringLiteral(", doze meses até o dia 14"), [&] { search->click(); });
     Q_UNUSED(w);
 }
 

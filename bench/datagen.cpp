@@ -1,6 +1,7 @@
 #include "bench/datagen.h"
 
 #include "bench/benchsupport.h"
+#include "db/schema.h"
 #include "platform/connection.h"
 
 #include <QElapsedTimer>
@@ -218,6 +219,28 @@ QStringList secondaryKeys(const QString &definition)
     return keys;
 }
 
+// The schema change that makes the sales totals and their triggers; applied
+// again it puts the triggers back and sums the totals afresh.
+QString salesTotalsChange()
+{
+    for (const db::SchemaChange &change : db::schemaChanges())
+        if (change.file.endsWith(QLatin1String("_reports_sales_totals.sql")))
+            return change.file;
+    throw platform::DatabaseError(QStringLiteral("Falta a alteração do esquema dos totais de vendas."));
+}
+
+void dropSalesTotalsTriggers(platform::Connection &c)
+{
+    QSqlQuery q = run(c, QStringLiteral("select trigger_name from information_schema.triggers "
+                                        "where trigger_schema = database() and action_statement like "
+                                        "'%resumovendas%'"));
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    for (const QString &name : std::as_const(names))
+        run(c, QStringLiteral("drop trigger `%1`").arg(name));
+}
+
 // A big table without its secondary indexes while it is filled: each row then
 // costs one write in key order instead of one more random write per index.
 struct UnindexedTable
@@ -290,6 +313,10 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
     std::vector<UnindexedTable> unindexed;
     for (const QString &table : big)
         unindexed.push_back(dropSecondaryKeys(c, table));
+    // The sales totals the triggers of the orders and their lines keep are
+    // summed once, set-based, after the fill instead of a row at a time.
+    const QString totals = salesTotalsChange();
+    dropSalesTotalsTriggers(c);
 
     // Products and customers side by side, in parts: each table's first part
     // in the first round, the others in the second (see Parts).
@@ -457,6 +484,12 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
         if (tableDefinition(c, t.table) != t.definition)
             c.fail(QStringLiteral("Os índices de %1 não voltaram como o esquema os define.").arg(t.table));
     told(QStringLiteral("índices"), qint64(unindexed.size()));
+
+    // The triggers back, and the totals of every order written.
+    db::applyScript(c, QStringLiteral(":/db/") + totals);
+    QSqlQuery totalsRows = run(c, QStringLiteral("select count(*) from resumovendas"));
+    totalsRows.next();
+    told(QStringLiteral("resumovendas"), totalsRows.value(0).toLongLong());
 
     run(c, QStringLiteral("analyze table %1").arg(big.join(QStringLiteral(", "))));
     run(c, QStringLiteral("alter database `%1` comment ''").arg(database));

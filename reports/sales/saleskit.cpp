@@ -111,6 +111,155 @@ QLabel *totalLabel(QWidget *parent, const char *name, Query *query, const QStrin
     return label;
 }
 
+namespace {
+
+// What a piece costs to read, in days' rows: a month holds about as many
+// product rows as a dozen days of a busy shop, a year as a score of them.
+constexpr int kDayCost = 1;
+constexpr int kMonthCost = 12;
+constexpr int kYearCost = 20;
+
+QDate monthStart(const QDate &day)
+{
+    return QDate(day.year(), day.month(), 1);
+}
+
+QDate monthEnd(const QDate &day)
+{
+    return monthStart(day).addMonths(1).addDays(-1);
+}
+
+QDate yearStart(const QDate &day)
+{
+    return QDate(day.year(), 1, 1);
+}
+
+QDate yearEnd(const QDate &day)
+{
+    return QDate(day.year(), 12, 31);
+}
+
+int costOf(const QList<PeriodPiece> &pieces)
+{
+    int cost = 0;
+    for (const PeriodPiece &p : pieces) {
+        if (p.level == 'D')
+            cost += int(p.first.daysTo(p.last) + 1) * kDayCost;
+        else if (p.level == 'M')
+            cost += ((p.last.year() - p.first.year()) * 12 + p.last.month() - p.first.month() + 1) * kMonthCost;
+        else
+            cost += (p.last.year() - p.first.year() + 1) * kYearCost;
+    }
+    return cost;
+}
+
+void addDays(QList<PeriodPiece> &pieces, const QDate &first, const QDate &last, int sign)
+{
+    if (first <= last)
+        pieces.append({'D', first, last, sign});
+}
+
+// Days within one month: the days themselves, or the month less the days
+// around them, whichever reads fewer rows.
+void partOfMonth(QList<PeriodPiece> &pieces, const QDate &first, const QDate &last, int sign)
+{
+    if (first > last)
+        return;
+    QList<PeriodPiece> inside, around;
+    addDays(inside, first, last, sign);
+    around.append({'M', monthStart(first), monthStart(first), sign});
+    addDays(around, monthStart(first), first.addDays(-1), -sign);
+    addDays(around, last.addDays(1), monthEnd(last), -sign);
+    pieces += costOf(around) < costOf(inside) ? around : inside;
+}
+
+// Any days: the whole months among them, the parts of months at either end.
+void monthsAndDays(QList<PeriodPiece> &pieces, const QDate &first, const QDate &last, int sign)
+{
+    if (first > last)
+        return;
+    if (monthStart(first) == monthStart(last)) {
+        partOfMonth(pieces, first, last, sign);
+        return;
+    }
+    const QDate months1 = first.day() == 1 ? first : monthStart(first).addMonths(1);
+    const QDate months2 = last == monthEnd(last) ? monthStart(last) : monthStart(last).addMonths(-1);
+    partOfMonth(pieces, first, months1.addDays(-1), sign);
+    if (months1 <= months2)
+        pieces.append({'M', months1, months2, sign});
+    partOfMonth(pieces, months2.addMonths(1), last, sign);
+}
+
+// Days within one year: as months and days, or the year less the days
+// around them, whichever reads fewer rows.
+void partOfYear(QList<PeriodPiece> &pieces, const QDate &first, const QDate &last)
+{
+    if (first > last)
+        return;
+    QList<PeriodPiece> inside, around;
+    monthsAndDays(inside, first, last, 1);
+    around.append({'A', yearStart(first), yearStart(first), 1});
+    monthsAndDays(around, yearStart(first), first.addDays(-1), -1);
+    monthsAndDays(around, last.addDays(1), yearEnd(last), -1);
+    pieces += costOf(around) < costOf(inside) ? around : inside;
+}
+
+} // namespace
+
+QList<PeriodPiece> periodPieces(const QDate &d1, const QDate &d2)
+{
+    QList<PeriodPiece> pieces;
+    if (!d1.isValid() || !d2.isValid() || d1 > d2)
+        return pieces;
+    if (yearStart(d1) == yearStart(d2)) {
+        partOfYear(pieces, d1, d2);
+        return pieces;
+    }
+    const QDate years1 = d1.dayOfYear() == 1 ? d1 : yearStart(d1).addYears(1);
+    const QDate years2 = d2 == yearEnd(d2) ? yearStart(d2) : yearStart(d2).addYears(-1);
+    partOfYear(pieces, d1, years1.addDays(-1));
+    if (years1 <= years2)
+        pieces.append({'A', years1, years2, 1});
+    partOfYear(pieces, years2.addYears(1), d2);
+    return pieces;
+}
+
+ProductTotals productTotals(SalesDate date, SalesCounted counted, const QDate &d1, const QDate &d2)
+{
+    ProductTotals totals;
+    QStringList added, takenAway;
+    const QList<PeriodPiece> pieces = periodPieces(d1, d2);
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const PeriodPiece &p = pieces.at(i);
+        const QString first = QStringLiteral("p%1a").arg(i), last = QStringLiteral("p%1b").arg(i);
+        (p.sign > 0 ? added : takenAway)
+            << QStringLiteral("t.periodo = '%1' and t.data between :%2 and :%3")
+                   .arg(QChar::fromLatin1(p.level), first, last);
+        totals.values.insert(first, p.first);
+        totals.values.insert(last, p.last);
+    }
+    if (added.isEmpty())
+        added << QStringLiteral("false");
+    // A piece taken away counts its rows negatively; a product is sold in the
+    // period when its lines, so counted, are more than none. Rows whose lines
+    // are all gone hold only zeros.
+    const QString sign = takenAway.isEmpty()
+                             ? QStringLiteral("1")
+                             : QStringLiteral("if(%1, -1, 1)").arg(takenAway.join(QStringLiteral(" or ")));
+    totals.sql = QStringLiteral("select t.codprod, if(sum(%1 * t.nqt) > 0, sum(%1 * t.qt), null) qt, "
+                                "if(sum(%1 * t.nvl) > 0, sum(%1 * t.vlliq), null) vl, sum(%1 * t.linhas) n "
+                                "from resumovendas t "
+                                "where t.tipodata = '%2' %3 and t.linhas <> 0 and (%4) "
+                                "group by t.codprod "
+                                "having n > 0")
+                     .arg(QStringLiteral("(") + sign + QStringLiteral(")"),
+                          date == SalesDate::Billing ? QStringLiteral("F") : QStringLiteral("P"),
+                          counted == SalesCounted::InStatistics ? QStringLiteral("and t.Estatistica = 'S'")
+                                                                : QString(),
+                          (added + takenAway).join(QStringLiteral(" or ")));
+    return totals;
+}
+
 void warnBox(const QString &text, QWidget *parent)
 {
     Warn(parent, text, titles::Atencao);

@@ -3,6 +3,7 @@
 #include "platform/print/chart.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QGroupBox>
 #include <QString>
 #include <QStringList>
@@ -62,6 +63,32 @@ void openFigures(platform::Query *query, const QList<std::pair<QString, QVariant
 // A total in bold maroon: the field of the query through its display format.
 QLabel *totalLabel(QWidget *parent, const char *name, platform::Query *query, const QString &field,
                    const QString &format);
+
+// The lines of a period summed per product, read from the totals the orders
+// keep of each day, month and year (table resumovendas) rather than from the
+// lines. The rows are the products sold, with `qt` and `vl` (empty where every
+// line's is) and `n`, the number of lines; the same as summing the period's
+// lines joined to their orders.
+enum class SalesDate { Billing, Order };
+enum class SalesCounted { InStatistics, All };
+struct ProductTotals
+{
+    QString sql;        // a select to use as a derived table
+    QVariantMap values; // what it binds
+};
+ProductTotals productTotals(SalesDate date, SalesCounted counted, const QDate &d1, const QDate &d2);
+
+// A period as pieces of the totals: whole years, whole months and days, each
+// added or taken away, chosen to read few rows (a year less its last two weeks
+// rather than eleven months and a half). Every day of the period is counted
+// once and no day outside it, net.
+struct PeriodPiece
+{
+    char level; // 'A' years, 'M' months, 'D' days, by their first days
+    QDate first, last;
+    int sign; // 1 or -1
+};
+QList<PeriodPiece> periodPieces(const QDate &d1, const QDate &d2);
 
 // The analyses' one message: a warning titled "Atenção" with an OK button.
 void warnBox(const QString &text, QWidget *parent);

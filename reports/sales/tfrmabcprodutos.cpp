@@ -16,21 +16,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The lines are summed per product first (through the period's index of the
-// orders and the covering index of their lines); the products found are read
-// then, the description prefix among them. The share is taken over the rows
-// that remain, so the shares of a ranking add up to 100. %1: the products'
-// condition, %2: the measure ranked.
+// The billed lines are summed per product first (from the totals the orders
+// keep); the products found are read then, the description prefix among them.
+// The share is taken over the rows that remain, so the shares of a ranking add
+// up to 100. %1: the products' sums, %2: the products' condition, %3: the
+// measure ranked.
 constexpr auto kRanking = R"sql(
 select straight_join s.codprod, pr.descricao, s.qt `SUM(pedidoitens.qt)`, s.vl `SUM(pedidoitens.vlliq)`,
-       s.%2 * 100 / sum(s.%2) over () perc
-from (select i.codprod, sum(i.qt) qt, sum(i.vlliq) vl
-      from pedido p force index (ix_pedido_vendas_fatura)
-      join pedidoitens i on i.numped = p.numped
-      where p.Estatistica = 'S' and p.dtfatura between :d1 and :d2
-      group by i.codprod) s
-join cadprod pr on pr.codprod = s.codprod %1
-order by s.%2 desc, s.codprod
+       s.%3 * 100 / sum(s.%3) over () perc
+from (%1) s
+join cadprod pr on pr.codprod = s.codprod %2
+order by s.%3 desc, s.codprod
 )sql";
 
 const QString MoneyMask = u"##,##0.00"_s;
@@ -83,14 +79,16 @@ TfrmABCProdutos::TfrmABCProdutos(QWidget *owner) : ReportWindow(owner)
 
 void TfrmABCProdutos::btnPesquisaClick()
 {
-    QVariantMap values{{u"d1"_s, dt1->date()}, {u"d2"_s, dt2->date()}};
+    const ProductTotals totals =
+        productTotals(SalesDate::Billing, SalesCounted::InStatistics, dt1->date(), dt2->date());
+    QVariantMap values = totals.values;
     QString products;
     if (!Edit1->text().isEmpty()) {
         products = u"and pr.descricao like :descricao"_s;
         values.insert(u"descricao"_s, likePrefix(Edit1->text()));
     }
     const QString measure = RadioGroup1->itemIndex() == 1 ? u"vl"_s : u"qt"_s;
-    reopen(qryABC, QString::fromUtf8(kRanking).arg(products, measure), values);
+    reopen(qryABC, QString::fromUtf8(kRanking).arg(totals.sql, products, measure), values);
     // The totals are the sums of the rows just read.
     const bool any = !qryABC->IsEmpty();
     openFigures(qryTotal, {{u"SUM(pedidoitens.qt)"_s, any ? QVariant(columnSum(*qryABC, u"SUM(pedidoitens.qt)"_s)) : QVariant()},

@@ -13,14 +13,19 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A title has one order and one customer: nothing here counts twice. Titles
-// typed by hand (no order) are outside.
+// typed by hand (no order) are outside. The period's titles are summed per
+// customer first, each checked against its order through the orders' small
+// index by number (not the orders' rows), and the customers found are read
+// then: a year is 840,000 titles and 50,000 customers.
 constexpr auto kList = R"sql(
-select c.cidade, sum(r.vlliq) `sum(vlliq)`, count(*) `count(*)`,
-       sum(r.vlliq) * 100 / sum(sum(r.vlliq)) over () percentual
-from contasreceber r force index (ix_contasreceber_faturamento)
-join cadcliente c on c.codcli = r.codcli
-join pedido p on p.numped = r.numped
-where r.dtfaturamento between :d1 and :d2 and p.Estatistica = 'S'
+select straight_join c.cidade, sum(s.vl) `sum(vlliq)`, sum(s.n) `count(*)`,
+       sum(s.vl) * 100 / sum(sum(s.vl)) over () percentual
+from (select r.codcli, sum(r.vlliq) vl, count(*) n
+      from contasreceber r force index (ix_contasreceber_faturamento)
+      join pedido p force index (ix_pedido_faturado) on p.numped = r.numped
+      where r.dtfaturamento between :d1 and :d2 and p.Estatistica = 'S'
+      group by r.codcli) s
+join cadcliente c on c.codcli = s.codcli
 group by c.cidade
 order by c.cidade
 )sql";

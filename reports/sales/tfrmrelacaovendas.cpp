@@ -15,15 +15,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Each list sums its facts first, through the period's index of the orders,
-// and reads the registers of the groups found then.
+// Each list sums its facts first, the products' from the totals the orders
+// keep and the others through the period's index of the orders, and reads the
+// registers of the groups found then. %1: the products' sums.
 constexpr auto kProducts = R"sql(
 select straight_join s.codprod, pr.descricao, s.qt `SUM(pedidoitens.qt)`, s.vl `SUM(pedidoitens.vlliq)`
-from (select i.codprod, sum(i.qt) qt, sum(i.vlliq) vl
-      from pedido p force index (ix_pedido_vendas_pedido)
-      join pedidoitens i on i.numped = p.numped
-      where p.Estatistica = 'S' and p.dtpedido between :d1 and :d2
-      group by i.codprod) s
+from (%1) s
 join cadprod pr on pr.codprod = s.codprod
 order by pr.descricao, s.codprod
 )sql";
@@ -115,7 +112,9 @@ TfrmRelacaoVendas::TfrmRelacaoVendas(QWidget *owner) : ReportWindow(owner)
 void TfrmRelacaoVendas::btnPesquisarClick()
 {
     const QVariantMap period{{u"d1"_s, dt1->date()}, {u"d2"_s, dt2->date()}};
-    reopen(qryProd, QString::fromUtf8(kProducts), period);
+    const ProductTotals products =
+        productTotals(SalesDate::Order, SalesCounted::InStatistics, dt1->date(), dt2->date());
+    reopen(qryProd, QString::fromUtf8(kProducts).arg(products.sql), products.values);
     reopen(qryCli, QString::fromUtf8(kCustomers), period);
     reopen(qryFunc, QString::fromUtf8(kSalespeople), period);
     // The total is that of the salespeople's list: an order without one is left out.

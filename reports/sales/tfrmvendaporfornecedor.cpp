@@ -16,11 +16,7 @@ constexpr auto kList = R"sql(
 select straight_join fo.codfornec, fo.fornecedor, sum(s.qt) qtde, sum(s.vl) valor, sum(s.n) linhas,
        sum(s.vl) * 100 / sum(sum(s.vl)) over () percentual_vlvenda,
        sum(s.qt) * 100 / sum(sum(s.qt)) over () percentual_qtde
-from (select i.codprod, sum(i.qt) qt, sum(i.vlliq) vl, count(*) n
-      from pedido p force index (ix_pedido_vendas_fatura)
-      join pedidoitens i on i.numped = p.numped
-      where p.Estatistica = 'S' and p.dtfatura between :d1 and :d2
-      group by i.codprod) s
+from (%1) s
 join cadprod pr on pr.codprod = s.codprod
 join cadfornec fo on fo.codfornec = pr.codfornec
 group by fo.codfornec, fo.fornecedor
@@ -57,7 +53,13 @@ TfrmVendaPorFornecedor::TfrmVendaPorFornecedor(QWidget *owner)
 
 QString TfrmVendaPorFornecedor::listSql() const
 {
-    return QString::fromUtf8(kList);
+    return QString::fromUtf8(kList).arg(
+        productTotals(SalesDate::Billing, SalesCounted::InStatistics, dt1->date(), dt2->date()).sql);
+}
+
+QVariantMap TfrmVendaPorFornecedor::searchValues() const
+{
+    return productTotals(SalesDate::Billing, SalesCounted::InStatistics, dt1->date(), dt2->date()).values;
 }
 
 void TfrmVendaPorFornecedor::drawCharts()

@@ -14,5 +14,6 @@ public:
 
 protected:
     QString listSql() const override;
+    QVariantMap searchValues() const override;
     void drawCharts() override;
 };

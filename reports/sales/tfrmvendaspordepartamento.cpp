@@ -14,16 +14,12 @@ namespace {
 
 // Each line counts once, with its own value: the order's net total summed
 // over its lines would count an order once per line. The lines are summed
-// per product first, then per department; the share is taken over the same
+// per product first (from the totals the orders keep), then per department; the share is taken over the same
 // rows, so the list adds up to 100, and the header counts the lines.
 constexpr auto kList = R"sql(
 select straight_join d.coddepto, d.departamento, sum(s.vl) VALOR, sum(s.n) linhas,
        sum(s.vl) * 100 / sum(sum(s.vl)) over () PERCENTUAL
-from (select i.codprod, sum(i.vlliq) vl, count(*) n
-      from pedido p force index (ix_pedido_vendas_fatura)
-      join pedidoitens i on i.numped = p.numped
-      where p.Estatistica = 'S' and p.dtfatura between :d1 and :d2
-      group by i.codprod) s
+from (%1) s
 join cadprod pr on pr.codprod = s.codprod
 join cadfornec fo on fo.codfornec = pr.codfornec
 join cadsecao se on se.codsecao = pr.codsecao
@@ -57,7 +53,13 @@ TfrmVendasPorDepartamento::TfrmVendasPorDepartamento(QWidget *owner)
 
 QString TfrmVendasPorDepartamento::listSql() const
 {
-    return QString::fromUtf8(kList);
+    return QString::fromUtf8(kList).arg(
+        productTotals(SalesDate::Billing, SalesCounted::InStatistics, dt1->date(), dt2->date()).sql);
+}
+
+QVariantMap TfrmVendasPorDepartamento::searchValues() const
+{
+    return productTotals(SalesDate::Billing, SalesCounted::InStatistics, dt1->date(), dt2->date()).values;
 }
 
 void TfrmVendasPorDepartamento::drawCharts()

@@ -12,15 +12,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Every billed order of the period, also those kept out of the statistics.
-// Each line counts once, with its own value. %1: the department's condition.
+// Each line counts once, with its own value. %1: the department's condition,
+// %2: the products' sums.
 constexpr auto kList = R"sql(
 select straight_join se.codsecao, se.secao, sum(s.vl) VALOR, sum(s.n) linhas,
        sum(s.vl) * 100 / sum(sum(s.vl)) over () PERCENTUAL
-from (select i.codprod, sum(i.vlliq) vl, count(*) n
-      from pedido p force index (ix_pedido_dtfatura)
-      join pedidoitens i on i.numped = p.numped
-      where p.dtfatura between :d1 and :d2
-      group by i.codprod) s
+from (%2) s
 join cadprod pr on pr.codprod = s.codprod
 join cadfornec fo on fo.codfornec = pr.codfornec
 join cadsecao se on se.codsecao = pr.codsecao
@@ -66,7 +63,7 @@ void TfrmVendasSecao::prepare(const DepartmentSections &department)
 
 QVariantMap TfrmVendasSecao::searchValues() const
 {
-    QVariantMap values = SalesShareWindow::searchValues();
+    QVariantMap values = productTotals(SalesDate::Billing, SalesCounted::All, dt1->date(), dt2->date()).values;
     if (!m_coddepto.isNull())
         values.insert(u"coddepto"_s, m_coddepto);
     return values;
@@ -74,7 +71,8 @@ QVariantMap TfrmVendasSecao::searchValues() const
 
 QString TfrmVendasSecao::listSql() const
 {
-    return QString::fromUtf8(kList).arg(m_coddepto.isNull() ? QString() : Department);
+    const ProductTotals totals = productTotals(SalesDate::Billing, SalesCounted::All, dt1->date(), dt2->date());
+    return QString::fromUtf8(kList).arg(m_coddepto.isNull() ? QString() : Department, totals.sql);
 }
 
 void TfrmVendasSecao::drawCharts()

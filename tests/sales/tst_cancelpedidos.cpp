@@ -89,6 +89,7 @@ class TestCancelPedidos : public tests::TestCase
 
 private Q_SLOTS:
     void init();
+    void cleanup();
 
     void listsOrdersNotYetSplit();
     void cancellation_data();
@@ -107,6 +108,13 @@ void TestCancelPedidos::init()
     CurrentLogin = u"JOAO"_s;
     CurrentUserCode = u"1"_s;
     seedCatalogue();
+}
+
+void TestCancelPedidos::cleanup()
+{
+    // The sales totals follow the orders cancelled and deleted.
+    QCOMPARE(tests::salesTotalsDifference(), QString());
+    TestCase::cleanup();
 }
 
 void TestCancelPedidos::listsOrdersNotYetSplit()

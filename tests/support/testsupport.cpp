@@ -230,11 +230,47 @@ QVariant scalar(const QString &sql, const QVariantList &values)
     return q.next() ? q.value(0) : QVariant();
 }
 
+QString salesTotalsDifference()
+{
+    // Each line once per kind of date and per day, month and year; the totals'
+    // rows subtracted; a key left with anything but zeros differs.
+    const QVariant first = scalar(QStringLiteral(R"sql(
+select concat_ws(' ', k, periodo, data, est, codprod, 'linhas-totais:', qt, vl, nqt, nvl, n)
+from (select k, periodo, data, est, codprod, sum(qt) qt, sum(vl) vl, sum(nqt) nqt, sum(nvl) nvl, sum(n) n
+      from (select l.k, c.periodo,
+                   case c.periodo when 'D' then l.d when 'M' then l.d - interval (dayofmonth(l.d) - 1) day
+                       else makedate(year(l.d), 1) end data, l.est,
+                   l.codprod, l.qt, l.vl, l.nqt, l.nvl, 1 n
+            from (select x.k, if(x.k = 'F', p.dtfatura, p.dtpedido) d, if(p.Estatistica = 'S', 'S', 'N') est,
+                         i.codprod, cast(i.qt as decimal(20, 6)) qt, cast(i.vlliq as decimal(20, 6)) vl,
+                         i.qt is not null nqt, i.vlliq is not null nvl
+                  from pedido p
+                  join pedidoitens i on i.numped = p.numped
+                  join (select 'F' k union all select 'P') x
+                  where i.codprod is not null) l
+            join (select 'D' periodo union all select 'M' union all select 'A') c
+            where l.d is not null
+            union all
+            select tipodata, periodo, data, Estatistica, codprod, -qt, -vlliq, -nqt, -nvl, -linhas
+            from resumovendas) u
+      group by k, periodo, data, est, codprod) z
+where not (ifnull(qt, 0) = 0 and ifnull(vl, 0) = 0 and nqt = 0 and nvl = 0 and n = 0)
+order by k, periodo, data, est, codprod
+limit 1
+)sql"));
+    return first.isNull() ? QString() : first.toString();
+}
+
 void truncate(const QStringList &tables)
 {
     exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
     for (const QString &t : tables)
         exec(QStringLiteral("TRUNCATE TABLE `%1`").arg(t));
+    // Emptying fires no trigger: the totals the orders' triggers keep go with
+    // the orders or their lines.
+    if (tables.contains(QStringLiteral("pedido"), Qt::CaseInsensitive)
+        || tables.contains(QStringLiteral("pedidoitens"), Qt::CaseInsensitive))
+        exec(QStringLiteral("TRUNCATE TABLE resumovendas"));
     exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
 }
 

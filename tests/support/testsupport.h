@@ -112,6 +112,11 @@ public:
 void exec(const QString &sql, const QVariantList &values = {});
 // First column of the first row, or an invalid QVariant when there is none.
 QVariant scalar(const QString &sql, const QVariantList &values = {});
+
+// Where the sales totals the orders' triggers keep (resumovendas) differ from
+// the same sums worked out from the orders and their lines: the first key that
+// differs with both sides, or empty when they agree.
+QString salesTotalsDifference();
 // Empties the given tables (foreign-key checks off while it runs).
 void truncate(const QStringList &tables);
 

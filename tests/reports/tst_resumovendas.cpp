@@ -1,0 +1,236 @@
+#include "platform/data/query.h"
+#include "reports/sales/saleskit.h"
+#include "reports/sales/tfrmabcprodutos.h"
+#include "reports/sales/tfrmrelacaovendas.h"
+#include "reports/sales/tfrmvendassecao.h"
+#include "tests/reports/salesfixture.h"
+#include "tests/support/widgets.h"
+
+#include <QMap>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace platform;
+using namespace salesfixture;
+using namespace Qt::StringLiterals;
+
+// The analyses by product read the totals the orders keep per day, month and
+// year; over any period they must show what the lines themselves add up to.
+
+namespace {
+
+QDate day(const QString &text)
+{
+    return QDate::fromString(text, u"yyyy-MM-dd"_s);
+}
+
+// Orders around the turns of month and year (registers of the shared fixture).
+void ordersAcrossYears()
+{
+    registers();
+    order(2001, 10, 2, day(u"2024-12-31"_s), day(u"2024-12-31"_s), {{100, 1, 10}});
+    // Taken in one year, billed in the next.
+    order(2002, 11, 3, day(u"2024-12-20"_s), day(u"2025-01-01"_s), {{101, 2, 20}, {100, 1, 5}});
+    order(2003, 10, 2, day(u"2025-06-15"_s), day(u"2025-06-15"_s), {{102, 1, 300}, {100, 3, 30.5}});
+    order(2004, 12, 4, day(u"2025-12-31"_s), day(u"2025-12-31"_s), {{103, 1, 7}});
+    order(2005, 10, 2, day(u"2026-01-01"_s), day(u"2026-01-01"_s), {{100, 1, 1}});
+    // A line without a value: its product's value stays empty.
+    tests::exec(u"insert into pedidoitens (numped, codprod, qt, vlliq) values (2005, 104, 2, null)"_s);
+    order(2006, 11, 3, day(u"2026-02-28"_s), day(u"2026-02-28"_s), {{102, 1, 50}}, "N");
+    order(2007, 10, 2, day(u"2026-03-01"_s), QDate(), {{100, 1, 99}});
+    order(2008, 11, 3, day(u"2026-03-16"_s), day(u"2026-03-16"_s), {{101, 1, 15.25}});
+    // A line changed and one deleted after the order was written.
+    tests::exec(u"update pedidoitens set qt = 4, vlliq = 40 where numped = 2003 and codprod = 100"_s);
+    tests::exec(u"delete from pedidoitens where numped = 2002 and codprod = 100"_s);
+}
+
+QString number(const QVariant &v)
+{
+    return v.isNull() ? u"-"_s : QString::number(v.toDouble(), 'f', 2);
+}
+
+// The rows of an open dataset as "key|a|b", sorted.
+QStringList rowsOf(const Query &query, const QStringList &fields)
+{
+    QStringList rows;
+    const QueryRows data(query);
+    for (int r = 0; r < data.count(); ++r) {
+        QStringList row{data.value(r, fields.first()).toString()};
+        for (qsizetype f = 1; f < fields.size(); ++f)
+            row << number(data.value(r, fields.at(f)));
+        rows << row.join(u'|');
+    }
+    rows.sort();
+    return rows;
+}
+
+// The same sums straight from the lines joined to their orders.
+QStringList linesOf(const QString &sql, const QDate &d1, const QDate &d2)
+{
+    QStringList rows;
+    QSqlQuery q(tests::TestDatabase::connection().database_());
+    q.prepare(sql);
+    q.addBindValue(d1);
+    q.addBindValue(d2);
+    if (!q.exec())
+        qFatal("%s", qPrintable(q.lastError().text()));
+    while (q.next()) {
+        QStringList row{q.value(0).toString()};
+        for (int f = 1; f < q.record().count(); ++f)
+            row << number(q.value(f));
+        rows << row.join(u'|');
+    }
+    rows.sort();
+    return rows;
+}
+
+// How often each day is counted, net, by a period's pieces.
+QMap<QDate, int> daysCounted(const QList<PeriodPiece> &pieces)
+{
+    QMap<QDate, int> days;
+    for (const PeriodPiece &p : pieces) {
+        const QDate end = p.level == 'A'   ? p.last.addYears(1)
+                          : p.level == 'M' ? p.last.addMonths(1)
+                                           : p.last.addDays(1);
+        for (QDate d = p.first; d < end; d = d.addDays(1))
+            days[d] += p.sign;
+    }
+    return days;
+}
+
+// The pieces as "A+1 M-2 D-16": level, sign and how many years, months or days.
+QString shape(const QList<PeriodPiece> &pieces)
+{
+    QStringList shown;
+    for (const PeriodPiece &p : pieces) {
+        const qint64 n = p.level == 'A'   ? p.last.year() - p.first.year() + 1
+                         : p.level == 'M' ? (p.last.year() - p.first.year()) * 12 + p.last.month() - p.first.month() + 1
+                                          : p.first.daysTo(p.last) + 1;
+        shown << QChar::fromLatin1(p.level) + (p.sign > 0 ? u'+' : u'-') + QString::number(n);
+    }
+    return shown.join(u' ');
+}
+
+} // namespace
+
+class tst_ResumoVendas : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void periodRanges_data();
+    void periodRanges();
+    void windowsShowWhatTheLinesAddUpTo_data();
+    void windowsShowWhatTheLinesAddUpTo();
+};
+
+void tst_ResumoVendas::init()
+{
+    TestCase::init();
+    ordersAcrossYears();
+}
+
+void tst_ResumoVendas::periodRanges_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("pieces");
+    QTest::newRow("dias de um mês") << u"2026-03-02"_s << u"2026-03-16"_s << u"D+15"_s;
+    QTest::newRow("um dia") << u"2026-03-16"_s << u"2026-03-16"_s << u"D+1"_s;
+    QTest::newRow("um mês inteiro") << u"2026-02-01"_s << u"2026-02-28"_s << u"M+1"_s;
+    QTest::newRow("dias entre dois meses") << u"2026-01-15"_s << u"2026-02-10"_s << u"D+17 D+10"_s;
+    QTest::newRow("meses com dias dos lados") << u"2025-11-15"_s << u"2026-03-10"_s << u"D+16 M+1 M+2 D+10"_s;
+    QTest::newRow("ano civil") << u"2025-01-01"_s << u"2025-12-31"_s << u"A+1"_s;
+    QTest::newRow("um ano menos o começo") << u"2025-03-17"_s << u"2025-12-31"_s << u"A+1 M-2 D-16"_s;
+    QTest::newRow("doze meses até o dia 14") << u"2025-12-15"_s << u"2026-12-14"_s << u"D+17 A+1 D-17"_s;
+    QTest::newRow("doze meses até o dia 16") << u"2025-03-17"_s << u"2026-03-16"_s << u"A+1 M-2 D-16 M+2 D+16"_s;
+    QTest::newRow("um ano e as pontas") << u"2024-12-31"_s << u"2026-01-01"_s << u"D+1 A+1 D+1"_s;
+    QTest::newRow("meses, anos e meses") << u"2022-11-01"_s << u"2026-02-28"_s << u"M+2 A+3 M+2"_s;
+    QTest::newRow("dias, meses, ano, meses, dias") << u"2024-10-20"_s << u"2026-03-05"_s
+                                                   << u"D+12 M+2 A+1 M+2 D+5"_s;
+    QTest::newRow("invertido") << u"2026-03-16"_s << u"2026-03-01"_s << QString();
+}
+
+void tst_ResumoVendas::periodRanges()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QString, pieces);
+    const QList<PeriodPiece> read = periodPieces(day(first), day(last));
+    // Every day of the period counted once, net, and none outside it.
+    QMap<QDate, int> expected;
+    for (QDate d = day(first); d <= day(last); d = d.addDays(1))
+        expected[d] = 1;
+    QMap<QDate, int> counted = daysCounted(read);
+    counted.removeIf([](const auto &day) { return day.value() == 0; });
+    QCOMPARE(counted, expected);
+    // The pieces that read fewest rows.
+    QCOMPARE(shape(read), pieces);
+}
+
+void tst_ResumoVendas::windowsShowWhatTheLinesAddUpTo_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("ano civil") << u"2025-01-01"_s << u"2025-12-31"_s;
+    QTest::newRow("um ano e as pontas") << u"2024-12-31"_s << u"2026-01-01"_s;
+    QTest::newRow("meses, ano, meses") << u"2024-12-01"_s << u"2026-02-28"_s;
+    QTest::newRow("meses e dias") << u"2026-01-01"_s << u"2026-03-16"_s;
+    QTest::newRow("ano menos os dias do fim") << u"2025-06-16"_s << u"2026-06-14"_s;
+    QTest::newRow("ano menos os meses do começo") << u"2025-03-17"_s << u"2026-03-16"_s;
+    // 101 billed only on 01/01/2025, in the part taken away: not listed.
+    QTest::newRow("um ano menos o começo") << u"2025-03-17"_s << u"2025-12-31"_s;
+    QTest::newRow("um dia") << u"2025-06-15"_s << u"2025-06-15"_s;
+    QTest::newRow("tudo") << u"2020-01-01"_s << u"2026-12-31"_s;
+    QTest::newRow("nada") << u"2023-01-01"_s << u"2023-12-31"_s;
+}
+
+void tst_ResumoVendas::windowsShowWhatTheLinesAddUpTo()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    const QDate d1 = day(first), d2 = day(last);
+
+    // Billing date, counted orders only.
+    TfrmABCProdutos abc;
+    abc.dt1->setDate(d1);
+    abc.dt2->setDate(d2);
+    abc.btnPesquisa->click();
+    QCOMPARE(rowsOf(*abc.qryABC, {u"codprod"_s, u"SUM(pedidoitens.qt)"_s, u"SUM(pedidoitens.vlliq)"_s}),
+             linesOf(u"select i.codprod, sum(i.qt), sum(i.vlliq) from pedido p "
+                     "join pedidoitens i on i.numped = p.numped join cadprod pr on pr.codprod = i.codprod "
+                     "where p.Estatistica = 'S' and p.dtfatura between ? and ? group by i.codprod"_s,
+                     d1, d2));
+
+    // Order date.
+    TfrmRelacaoVendas listing;
+    listing.dt1->setDate(d1);
+    listing.dt2->setDate(d2);
+    listing.btnPesquisar->click();
+    QCOMPARE(rowsOf(*listing.qryProd, {u"codprod"_s, u"SUM(pedidoitens.qt)"_s, u"SUM(pedidoitens.vlliq)"_s}),
+             linesOf(u"select i.codprod, sum(i.qt), sum(i.vlliq) from pedido p "
+                     "join pedidoitens i on i.numped = p.numped join cadprod pr on pr.codprod = i.codprod "
+                     "where p.Estatistica = 'S' and p.dtpedido between ? and ? group by i.codprod"_s,
+                     d1, d2));
+
+    // Billing date, every order, with the count of lines.
+    TfrmVendasSecao sections;
+    sections.dt1->setDate(d1);
+    sections.dt2->setDate(d2);
+    sections.btnPesquisar->click();
+    QCOMPARE(rowsOf(*sections.qryLista, {u"codsecao"_s, u"VALOR"_s, u"linhas"_s}),
+             linesOf(u"select se.codsecao, sum(i.vlliq), count(*) from pedido p "
+                     "join pedidoitens i on i.numped = p.numped join cadprod pr on pr.codprod = i.codprod "
+                     "join cadfornec fo on fo.codfornec = pr.codfornec join cadsecao se on se.codsecao = pr.codsecao "
+                     "join caddepartamento d on d.coddepto = se.coddepto "
+                     "where p.dtfatura between ? and ? group by se.codsecao"_s,
+                     d1, d2));
+    QCOMPARE(tests::salesTotalsDifference(), QString());
+}
+
+TARVELO_TEST_MAIN(tst_ResumoVendas)
+
+#include "tst_resumovendas.moc"
