@@ -7,6 +7,10 @@
 
 #include <QFile>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QPaintEngine>
+#include <QRawFont>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -15,6 +19,8 @@
 #include <QPrinterInfo>
 
 #include <cups/cups.h>
+
+#include <map>
 
 namespace platform {
 
@@ -108,6 +114,48 @@ bool writeRaw(const QByteArray &data, const QString &path, QString *error)
     return true;
 }
 
+namespace {
+
+// The letters of one face, each looked up once. A letter drawn by itself
+// through drawText is itemized, shaped and laid out anew every time, and a
+// page holds thousands of them: on the screen's image the same glyph is
+// drawn straight from the font, at the same place and through the same
+// glyph cache, so the pixels are the same. Only what drawText would draw as
+// one plain glyph of the face takes this way; anything else (a letter the
+// face lacks and a fallback font supplies, a surrogate, a control
+// character) is drawn as before.
+class FaceGlyphs
+{
+public:
+    explicit FaceGlyphs(const QFont &font) : m_raw(QRawFont::fromFont(font)) {}
+
+    // Empty when the letter is not one plain glyph of the face.
+    const QGlyphRun *glyph(QChar letter)
+    {
+        const auto found = m_glyphs.constFind(letter.unicode());
+        if (found != m_glyphs.constEnd())
+            return found->glyphIndexes().isEmpty() ? nullptr : &*found;
+        QGlyphRun run;
+        if (m_raw.isValid() && letter.isPrint() && !letter.isSurrogate() &&
+            (letter.script() == QChar::Script_Common || letter.script() == QChar::Script_Latin)) {
+            const QList<quint32> indexes = m_raw.glyphIndexesForString(QString(letter));
+            if (indexes.size() == 1 && indexes.first() != 0) {
+                run.setRawFont(m_raw);
+                run.setGlyphIndexes(indexes);
+                run.setPositions({QPointF(0, 0)});
+            }
+        }
+        const auto added = m_glyphs.insert(letter.unicode(), run);
+        return added->glyphIndexes().isEmpty() ? nullptr : &*added;
+    }
+
+private:
+    QRawFont m_raw;
+    QHash<char16_t, QGlyphRun> m_glyphs;
+};
+
+} // namespace
+
 void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
 {
     const PrintProfile &profile = job.profile();
@@ -116,6 +164,9 @@ void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
     const double unit = dpiX / matrix::UnitsPerInch;
     const double lineHeight = dpiY / (profile.linesPerInch > 0 ? profile.linesPerInch : 6);
     const QPointF origin(matrix::MarginInches * dpiX, matrix::MarginInches * dpiY);
+    // Glyphs straight from the font on an image only: a PDF or a printer
+    // keeps the text drawText gives it (its letters searchable and copied).
+    const bool onImage = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
 
     painter.save();
     painter.fillRect(QRectF(QPointF(0, 0), QSizeF(matrix::paperInches(profile).width() * dpiX,
@@ -124,6 +175,9 @@ void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(std::max(1, int(lineHeight * 0.72)));
+    // By bold and italic; underlined letters keep drawText, which draws the line.
+    std::map<int, FaceGlyphs> faces;
+    const QTransform base = painter.worldTransform();
 
     const QList<matrix::Line> lines = matrix::layoutPage(job, pageIndex);
     for (int l = 0; l < lines.size(); ++l) {
@@ -148,15 +202,25 @@ void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
             const double natural = metrics.horizontalAdvance(u'M');
             const double stretch = natural > 0 ? charWidth / natural : 1.0;
             const double baseline = top + lineHeight * 0.78;
+            FaceGlyphs *face = nullptr;
+            if (onImage && !segment.underline)
+                face = &faces.try_emplace(int(segment.bold) * 2 + int(segment.italic), f).first->second;
             for (qsizetype i = 0; i < segment.text.size(); ++i) {
-                if (segment.text.at(i) == u' ' && !segment.underline)
+                const QChar letter = segment.text.at(i);
+                if (letter == u' ' && !segment.underline)
                     continue;
-                painter.save();
-                painter.translate(origin.x() + segment.x * unit + i * charWidth, baseline);
-                painter.scale(stretch, 1.0);
-                painter.drawText(QPointF(0, 0), QString(segment.text.at(i)));
-                painter.restore();
+                // The same place and stretch as the painter's own translate
+                // and scale would give.
+                QTransform at = base;
+                at.translate(origin.x() + segment.x * unit + i * charWidth, baseline);
+                at.scale(stretch, 1.0);
+                painter.setWorldTransform(at);
+                if (const QGlyphRun *glyph = face ? face->glyph(letter) : nullptr)
+                    painter.drawGlyphRun(QPointF(0, 0), *glyph);
+                else
+                    painter.drawText(QPointF(0, 0), QString(letter));
             }
+            painter.setWorldTransform(base);
         }
     }
     painter.restore();
