@@ -21,6 +21,7 @@
 #include <cups/cups.h>
 
 #include <map>
+#include <optional>
 
 namespace platform {
 
@@ -175,8 +176,26 @@ void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(std::max(1, int(lineHeight * 0.72)));
-    // By bold and italic; underlined letters keep drawText, which draws the line.
-    std::map<int, FaceGlyphs> faces;
+    // The page's faces by bold, italic and underline, each with the width of
+    // its letter M (what a letter is stretched from) and, on an image, its
+    // glyphs; underlined letters keep drawText, which draws the line.
+    struct Face
+    {
+        Face(const QFont &base, const matrix::Segment &segment, QPaintDevice *device, bool onImage)
+            : font(base)
+        {
+            font.setBold(segment.bold);
+            font.setItalic(segment.italic);
+            font.setUnderline(segment.underline);
+            natural = QFontMetricsF(font, device).horizontalAdvance(u'M');
+            if (onImage && !segment.underline)
+                glyphs.emplace(font);
+        }
+        QFont font;
+        double natural = 0;
+        std::optional<FaceGlyphs> glyphs;
+    };
+    std::map<int, Face> faces;
     const QTransform base = painter.worldTransform();
 
     const QList<matrix::Line> lines = matrix::layoutPage(job, pageIndex);
@@ -191,20 +210,14 @@ void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
             painter.drawImage(target, item->picture);
         }
         for (const matrix::Segment &segment : lines.at(l).segments) {
-            QFont f = font;
-            f.setBold(segment.bold);
-            f.setItalic(segment.italic);
-            f.setUnderline(segment.underline);
-            painter.setFont(f);
+            const int key = int(segment.bold) | int(segment.italic) << 1 | int(segment.underline) << 2;
+            Face &face = faces.try_emplace(key, font, segment, painter.device(), onImage).first->second;
+            painter.setFont(face.font);
             painter.setPen(segment.colour);
-            const QFontMetricsF metrics(f, painter.device());
             const double charWidth = matrix::charUnits(segment.cpi) * unit;
-            const double natural = metrics.horizontalAdvance(u'M');
-            const double stretch = natural > 0 ? charWidth / natural : 1.0;
+            const double stretch = face.natural > 0 ? charWidth / face.natural : 1.0;
             const double baseline = top + lineHeight * 0.78;
-            FaceGlyphs *face = nullptr;
-            if (onImage && !segment.underline)
-                face = &faces.try_emplace(int(segment.bold) * 2 + int(segment.italic), f).first->second;
+            FaceGlyphs *glyphs = face.glyphs ? &*face.glyphs : nullptr;
             for (qsizetype i = 0; i < segment.text.size(); ++i) {
                 const QChar letter = segment.text.at(i);
                 if (letter == u' ' && !segment.underline)
@@ -215,7 +228,7 @@ void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
                 at.translate(origin.x() + segment.x * unit + i * charWidth, baseline);
                 at.scale(stretch, 1.0);
                 painter.setWorldTransform(at);
-                if (const QGlyphRun *glyph = face ? face->glyph(letter) : nullptr)
+                if (const QGlyphRun *glyph = glyphs ? glyphs->glyph(letter) : nullptr)
                     painter.drawGlyphRun(QPointF(0, 0), *glyph);
                 else
                     painter.drawText(QPointF(0, 0), QString(letter));
