@@ -101,8 +101,10 @@ QImage PrintPreview::pageImage(int page, double dpi) const
     const int dotsPerMeter = qRound(dpi / 0.0254);
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
-    image.fill(Qt::white);
-    if (page >= 0 && page < m_pages.count && m_pages.paint) {
+    const bool painted = page >= 0 && page < m_pages.count && m_pages.paint;
+    if (!painted || !m_pages.paintWhitensAll)
+        image.fill(Qt::white);
+    if (painted) {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
@@ -188,6 +190,7 @@ int previewJob(const PrintJob &job, QWidget *parent)
     pages.count = job.pageCount();
     pages.paperInches = matrix::paperInches(job.profile());
     pages.paint = [&job](QPainter &painter, int page) { paintJobPage(painter, job, page); };
+    pages.paintWhitensAll = true;
     pages.print = [&job](QWidget *owner) {
         const std::optional<Choice> choice = choosePrinter(owner, job.pageCount());
         if (!choice)

@@ -170,9 +170,17 @@ void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
     const bool onImage = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
 
     painter.save();
-    painter.fillRect(QRectF(QPointF(0, 0), QSizeF(matrix::paperInches(profile).width() * dpiX,
-                                                  matrix::paperInches(profile).height() * dpiY)),
-                     Qt::white);
+    if (onImage) {
+        // The whole image, to the last pixel, in one aligned fill.
+        painter.save();
+        painter.resetTransform();
+        painter.fillRect(QRect(0, 0, painter.device()->width(), painter.device()->height()), Qt::white);
+        painter.restore();
+    } else {
+        painter.fillRect(QRectF(QPointF(0, 0), QSizeF(matrix::paperInches(profile).width() * dpiX,
+                                                      matrix::paperInches(profile).height() * dpiY)),
+                         Qt::white);
+    }
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(std::max(1, int(lineHeight * 0.72)));

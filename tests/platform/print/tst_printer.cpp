@@ -53,6 +53,7 @@ private Q_SLOTS:
     void printDialogRangeAndCopies();
     void closeShowsThePreview();
     void pageImageHasEachLetterAsDrawnAlone();
+    void previewPagesDrawnAgainAreTheSame();
 
 private:
     QTemporaryDir m_dir;
@@ -272,6 +273,30 @@ void tst_Printer::pageImageHasEachLetterAsDrawnAlone()
         QVERIFY(drawn != image());
         QVERIFY2(drawn == alone, qPrintable(QStringLiteral("%1 dpi").arg(dpi)));
     }
+}
+
+// The preview draws a page over the memory of the last one it drew once
+// nothing shows that any more: nothing of the page before may stay.
+void tst_Printer::previewPagesDrawnAgainAreTheSame()
+{
+    PrintJob job(TestProfile);
+    fillTwoPages(job);
+    job.text(5, 1, QStringLiteral("Só na segunda página"), Style::Bold);
+    QImage first, second, firstAgain, secondAgain;
+    tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [&](QDialog *window) {
+        auto *preview = static_cast<PrintPreview *>(window);
+        first = preview->pageImage(0).copy();
+        second = preview->pageImage(1).copy();
+        firstAgain = preview->pageImage(0);
+        firstAgain = firstAgain.copy();
+        secondAgain = preview->pageImage(1).copy();
+        return int(QDialog::Rejected);
+    });
+    previewJob(job);
+    QVERIFY(first != second);
+    QCOMPARE(firstAgain, first);
+    QCOMPARE(secondAgain, second);
+    QCOMPARE(first.pixelColor(first.width() - 1, first.height() - 1), QColor(Qt::white));
 }
 
 TARVELO_TEST_PLAIN(tst_Printer)
