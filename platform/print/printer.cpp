@@ -189,15 +189,13 @@ void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
     // glyphs; underlined letters keep drawText, which draws the line.
     struct Face
     {
-        Face(const QFont &base, const matrix::Segment &segment, QPaintDevice *device, bool onImage)
+        Face(const QFont &base, const matrix::Segment &segment, QPaintDevice *device)
             : font(base)
         {
             font.setBold(segment.bold);
             font.setItalic(segment.italic);
             font.setUnderline(segment.underline);
             natural = QFontMetricsF(font, device).horizontalAdvance(u'M');
-            if (onImage && !segment.underline)
-                glyphs.emplace(font);
         }
         QFont font;
         double natural = 0;
@@ -219,8 +217,12 @@ void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
         }
         for (const matrix::Segment &segment : lines.at(l).segments) {
             const int key = int(segment.bold) | int(segment.italic) << 1 | int(segment.underline) << 2;
-            Face &face = faces.try_emplace(key, font, segment, painter.device(), onImage).first->second;
+            Face &face = faces.try_emplace(key, font, segment, painter.device()).first->second;
             painter.setFont(face.font);
+            // From the font as the painter holds it for this device: the very
+            // face drawText would take.
+            if (onImage && !segment.underline && !face.glyphs)
+                face.glyphs.emplace(painter.font());
             painter.setPen(segment.colour);
             const double charWidth = matrix::charUnits(segment.cpi) * unit;
             const double stretch = face.natural > 0 ? charWidth / face.natural : 1.0;
