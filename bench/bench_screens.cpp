@@ -432,9 +432,11 @@ void cashDesk(Bench &bench, platform::Connection &connection)
 {
     namespace cd = finance::cashdesk;
     // Orders of the generated history (no typist): the sales order group
-    // leaves orders of its own after them.
+    // leaves orders of its own after them, and bench_invoice, on the same
+    // database, billed and invoiced orders of its own from 90,000,000.
     const qint64 last =
-        scalar(connection, QStringLiteral("select max(numped) from pedido where usuariodig is null")).toLongLong();
+        scalar(connection, QStringLiteral("select max(numped) from pedido where usuariodig is null "
+                                          "and numped < 90000000")).toLongLong();
     const auto billed = [&](int round) { return last - round; };
     bench.measure(
         QStringLiteral("caixa, faturar pedido"),

@@ -88,17 +88,29 @@ QImage PrintPreview::pageImage(int page, double dpi) const
 {
     const QSize size(qRound(m_pages.paperInches.width() * dpi),
                      qRound(m_pages.paperInches.height() * dpi));
-    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    // A page is some 4 MB that the system hands over a page of memory at a
+    // time as it is first written (a thousand faults, 2 ms and more on a busy
+    // machine): the last page drawn is drawn over again once nothing shows it
+    // any more. Widgets live on the one GUI thread, and so does this.
+    static QImage spare;
+    QImage image;
+    if (spare.isDetached() && spare.size() == size.expandedTo(QSize(1, 1)))
+        image = std::move(spare);
+    else
+        image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     const int dotsPerMeter = qRound(dpi / 0.0254);
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
-    image.fill(Qt::white);
-    if (page >= 0 && page < m_pages.count && m_pages.paint) {
+    const bool painted = page >= 0 && page < m_pages.count && m_pages.paint;
+    if (!painted || !m_pages.paintWhitensAll)
+        image.fill(Qt::white);
+    if (painted) {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         m_pages.paint(painter, page);
     }
+    spare = image; // shared with what shows it: not written again until let go
     return image;
 }
 
@@ -178,6 +190,7 @@ int previewJob(const PrintJob &job, QWidget *parent)
     pages.count = job.pageCount();
     pages.paperInches = matrix::paperInches(job.profile());
     pages.paint = [&job](QPainter &painter, int page) { paintJobPage(painter, job, page); };
+    pages.paintWhitensAll = true;
     pages.print = [&job](QWidget *owner) {
         const std::optional<Choice> choice = choosePrinter(owner, job.pageCount());
         if (!choice)

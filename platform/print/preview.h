@@ -35,6 +35,9 @@ public:
         int count = 0;
         QSizeF paperInches{};
         std::function<void(QPainter &, int page)> paint{}; // page from 0
+        // `paint` makes every pixel of the image white before it draws, so
+        // the image is not whitened first.
+        bool paintWhitensAll = false;
         std::function<void(QWidget *)> print{};
         std::function<void(QWidget *)> save{};
     };

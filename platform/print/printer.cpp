@@ -7,6 +7,10 @@
 
 #include <QFile>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QPaintEngine>
+#include <QRawFont>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -15,6 +19,9 @@
 #include <QPrinterInfo>
 
 #include <cups/cups.h>
+
+#include <map>
+#include <optional>
 
 namespace platform {
 
@@ -108,6 +115,48 @@ bool writeRaw(const QByteArray &data, const QString &path, QString *error)
     return true;
 }
 
+namespace {
+
+// The letters of one face, each looked up once. A letter drawn by itself
+// through drawText is itemized, shaped and laid out anew every time, and a
+// page holds thousands of them: on the screen's image the same glyph is
+// drawn straight from the font, at the same place and through the same
+// glyph cache, so the pixels are the same. Only what drawText would draw as
+// one plain glyph of the face takes this way; anything else (a letter the
+// face lacks and a fallback font supplies, a surrogate, a control
+// character) is drawn as before.
+class FaceGlyphs
+{
+public:
+    explicit FaceGlyphs(const QFont &font) : m_raw(QRawFont::fromFont(font)) {}
+
+    // Empty when the letter is not one plain glyph of the face.
+    const QGlyphRun *glyph(QChar letter)
+    {
+        const auto found = m_glyphs.constFind(letter.unicode());
+        if (found != m_glyphs.constEnd())
+            return found->glyphIndexes().isEmpty() ? nullptr : &*found;
+        QGlyphRun run;
+        if (m_raw.isValid() && letter.isPrint() && !letter.isSurrogate() &&
+            (letter.script() == QChar::Script_Common || letter.script() == QChar::Script_Latin)) {
+            const QList<quint32> indexes = m_raw.glyphIndexesForString(QString(letter));
+            if (indexes.size() == 1 && indexes.first() != 0) {
+                run.setRawFont(m_raw);
+                run.setGlyphIndexes(indexes);
+                run.setPositions({QPointF(0, 0)});
+            }
+        }
+        const auto added = m_glyphs.insert(letter.unicode(), run);
+        return added->glyphIndexes().isEmpty() ? nullptr : &*added;
+    }
+
+private:
+    QRawFont m_raw;
+    QHash<char16_t, QGlyphRun> m_glyphs;
+};
+
+} // namespace
+
 void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
 {
     const PrintProfile &profile = job.profile();
@@ -116,14 +165,44 @@ void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
     const double unit = dpiX / matrix::UnitsPerInch;
     const double lineHeight = dpiY / (profile.linesPerInch > 0 ? profile.linesPerInch : 6);
     const QPointF origin(matrix::MarginInches * dpiX, matrix::MarginInches * dpiY);
+    // Glyphs straight from the font on an image only: a PDF or a printer
+    // keeps the text drawText gives it (its letters searchable and copied).
+    const bool onImage = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
 
     painter.save();
-    painter.fillRect(QRectF(QPointF(0, 0), QSizeF(matrix::paperInches(profile).width() * dpiX,
-                                                  matrix::paperInches(profile).height() * dpiY)),
-                     Qt::white);
+    if (onImage) {
+        // The whole image, to the last pixel, in one aligned fill.
+        painter.save();
+        painter.resetTransform();
+        painter.fillRect(QRect(0, 0, painter.device()->width(), painter.device()->height()), Qt::white);
+        painter.restore();
+    } else {
+        painter.fillRect(QRectF(QPointF(0, 0), QSizeF(matrix::paperInches(profile).width() * dpiX,
+                                                      matrix::paperInches(profile).height() * dpiY)),
+                         Qt::white);
+    }
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(std::max(1, int(lineHeight * 0.72)));
+    // The page's faces by bold, italic and underline, each with the width of
+    // its letter M (what a letter is stretched from) and, on an image, its
+    // glyphs; underlined letters keep drawText, which draws the line.
+    struct Face
+    {
+        Face(const QFont &base, const matrix::Segment &segment, QPaintDevice *device)
+            : font(base)
+        {
+            font.setBold(segment.bold);
+            font.setItalic(segment.italic);
+            font.setUnderline(segment.underline);
+            natural = QFontMetricsF(font, device).horizontalAdvance(u'M');
+        }
+        QFont font;
+        double natural = 0;
+        std::optional<FaceGlyphs> glyphs;
+    };
+    std::map<int, Face> faces;
+    const QTransform base = painter.worldTransform();
 
     const QList<matrix::Line> lines = matrix::layoutPage(job, pageIndex);
     for (int l = 0; l < lines.size(); ++l) {
@@ -137,26 +216,34 @@ void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
             painter.drawImage(target, item->picture);
         }
         for (const matrix::Segment &segment : lines.at(l).segments) {
-            QFont f = font;
-            f.setBold(segment.bold);
-            f.setItalic(segment.italic);
-            f.setUnderline(segment.underline);
-            painter.setFont(f);
+            const int key = int(segment.bold) | int(segment.italic) << 1 | int(segment.underline) << 2;
+            Face &face = faces.try_emplace(key, font, segment, painter.device()).first->second;
+            painter.setFont(face.font);
+            // From the font as the painter holds it for this device: the very
+            // face drawText would take.
+            if (onImage && !segment.underline && !face.glyphs)
+                face.glyphs.emplace(painter.font());
             painter.setPen(segment.colour);
-            const QFontMetricsF metrics(f, painter.device());
             const double charWidth = matrix::charUnits(segment.cpi) * unit;
-            const double natural = metrics.horizontalAdvance(u'M');
-            const double stretch = natural > 0 ? charWidth / natural : 1.0;
+            const double stretch = face.natural > 0 ? charWidth / face.natural : 1.0;
             const double baseline = top + lineHeight * 0.78;
+            FaceGlyphs *glyphs = face.glyphs ? &*face.glyphs : nullptr;
             for (qsizetype i = 0; i < segment.text.size(); ++i) {
-                if (segment.text.at(i) == u' ' && !segment.underline)
+                const QChar letter = segment.text.at(i);
+                if (letter == u' ' && !segment.underline)
                     continue;
-                painter.save();
-                painter.translate(origin.x() + segment.x * unit + i * charWidth, baseline);
-                painter.scale(stretch, 1.0);
-                painter.drawText(QPointF(0, 0), QString(segment.text.at(i)));
-                painter.restore();
+                // The same place and stretch as the painter's own translate
+                // and scale would give.
+                QTransform at = base;
+                at.translate(origin.x() + segment.x * unit + i * charWidth, baseline);
+                at.scale(stretch, 1.0);
+                painter.setWorldTransform(at);
+                if (const QGlyphRun *glyph = glyphs ? glyphs->glyph(letter) : nullptr)
+                    painter.drawGlyphRun(QPointF(0, 0), *glyph);
+                else
+                    painter.drawText(QPointF(0, 0), QString(letter));
             }
+            painter.setWorldTransform(base);
         }
     }
     painter.restore();

@@ -44,7 +44,8 @@ bool printJobTo(const PrintJob &job, const QString &printerName, QString *error 
 void printJob(const PrintJob &job, QWidget *parent = nullptr);
 
 // The drawn pages of a character-mode job: white paper, black letters (red
-// where the printout asks), each text at its pitch and place.
+// where the printout asks), each text at its pitch and place. On an image
+// the whole image is made white first, whatever it held.
 void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex);
 bool saveJobPdf(const PrintJob &job, const QString &path, QString *error = nullptr,
                 const PageSelection &selection = {});

@@ -2,6 +2,7 @@
 #include "platform/dialogs.h"
 #include "tests/support/testsupport.h"
 #include "platform/print/epson.h"
+#include "platform/print/matrixlayout.h"
 #include "platform/print/preview.h"
 #include "platform/print/printer.h"
 #include "platform/print/printjob.h"
@@ -51,6 +52,8 @@ private Q_SLOTS:
     void previewPrintsToAPdfFile();
     void printDialogRangeAndCopies();
     void closeShowsThePreview();
+    void pageImageHasEachLetterAsDrawnAlone();
+    void previewPagesDrawnAgainAreTheSame();
 
 private:
     QTemporaryDir m_dir;
@@ -198,6 +201,102 @@ void tst_Printer::closeShowsThePreview()
     });
     job.close();
     QCOMPARE(shown, QStringLiteral("Teste/2"));
+}
+
+// The page drawn for the screen takes each letter's glyph once per face; what
+// it shows must be, pixel for pixel, each letter drawn by itself through
+// drawText at its pitch and place, as paper and PDF still get it.
+void tst_Printer::pageImageHasEachLetterAsDrawnAlone()
+{
+    PrintJob job(PrintProfile{QStringLiteral("Letras"), 20, 96, 12});
+    job.open();
+    const QString all = QStringLiteral("Pedido Nº 123.456 - Ação: R$ 1.234,56 ÇÃÕÉÍ çãõéí ªº°§ {}[]|~^`´ ½ ─ ✓ \u0301x");
+    job.text(1, 1, all);
+    job.text(2, 1, all, Style::Bold);
+    job.text(3, 1, all, Style::Italic | Style::Cpi17);
+    job.text(4, 1, all, Style::Bold | Style::Italic | Style::Cpi10);
+    job.text(5, 1, all, Style::Underline | Style::Expanded);
+    job.text(6, 1, all, Style::Cpi20, Qt::red);
+    job.text(7, 3, QString::fromUtf16(u"x\U0001F600y\u200Bz\tw"));
+    job.text(8, 1, QString(94, u'-'), Style::Cpi15);
+    for (const double dpi : {96.0, 48.0, 150.0}) {
+        const auto image = [&] {
+            const QSizeF inches = matrix::paperInches(job.profile());
+            QImage page(qRound(inches.width() * dpi), qRound(inches.height() * dpi), QImage::Format_RGB32);
+            page.setDotsPerMeterX(qRound(dpi / 0.0254));
+            page.setDotsPerMeterY(qRound(dpi / 0.0254));
+            page.fill(Qt::white);
+            return page;
+        };
+        QImage drawn = image();
+        {
+            QPainter painter(&drawn);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            paintJobPage(painter, job, 0);
+        }
+        QImage alone = image();
+        {
+            QPainter painter(&alone);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            const double unit = dpi / matrix::UnitsPerInch;
+            const double lineHeight = dpi / 6;
+            const double margin = matrix::MarginInches * dpi;
+            QFont font(QStringLiteral("DejaVu Sans Mono"));
+            font.setStyleHint(QFont::Monospace);
+            font.setPixelSize(std::max(1, int(lineHeight * 0.72)));
+            const QList<matrix::Line> lines = matrix::layoutPage(job, 0);
+            for (int l = 0; l < lines.size(); ++l) {
+                for (const matrix::Segment &segment : lines.at(l).segments) {
+                    QFont f = font;
+                    f.setBold(segment.bold);
+                    f.setItalic(segment.italic);
+                    f.setUnderline(segment.underline);
+                    painter.setFont(f);
+                    painter.setPen(segment.colour);
+                    const double charWidth = matrix::charUnits(segment.cpi) * unit;
+                    const double stretch = charWidth / QFontMetricsF(f, &alone).horizontalAdvance(u'M');
+                    for (qsizetype i = 0; i < segment.text.size(); ++i) {
+                        if (segment.text.at(i) == u' ' && !segment.underline)
+                            continue;
+                        painter.save();
+                        painter.translate(margin + segment.x * unit + i * charWidth,
+                                          margin + l * lineHeight + lineHeight * 0.78);
+                        painter.scale(stretch, 1.0);
+                        painter.drawText(QPointF(0, 0), QString(segment.text.at(i)));
+                        painter.restore();
+                    }
+                }
+            }
+        }
+        QVERIFY(drawn != image());
+        QVERIFY2(drawn == alone, qPrintable(QStringLiteral("%1 dpi").arg(dpi)));
+    }
+}
+
+// The preview draws a page over the memory of the last one it drew once
+// nothing shows that any more: nothing of the page before may stay.
+void tst_Printer::previewPagesDrawnAgainAreTheSame()
+{
+    PrintJob job(TestProfile);
+    fillTwoPages(job);
+    job.text(5, 1, QStringLiteral("Só na segunda página"), Style::Bold);
+    QImage first, second, firstAgain, secondAgain;
+    tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [&](QDialog *window) {
+        auto *preview = static_cast<PrintPreview *>(window);
+        first = preview->pageImage(0).copy();
+        second = preview->pageImage(1).copy();
+        firstAgain = preview->pageImage(0);
+        firstAgain = firstAgain.copy();
+        secondAgain = preview->pageImage(1).copy();
+        return int(QDialog::Rejected);
+    });
+    previewJob(job);
+    QVERIFY(first != second);
+    QCOMPARE(firstAgain, first);
+    QCOMPARE(secondAgain, second);
+    QCOMPARE(first.pixelColor(first.width() - 1, first.height() - 1), QColor(Qt::white));
 }
 
 TARVELO_TEST_PLAIN(tst_Printer)
