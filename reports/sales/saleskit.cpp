@@ -51,7 +51,7 @@ void showChart(QChartView *view, QChart *chart)
 {
     QChart *old = view->chart();
     view->setChart(chart);
-    delete old;
+    deleteChart(old);
 }
 
 QList<PieSlice> pieSlices(const Query &query, const QString &labelField, const QString &valueField)
