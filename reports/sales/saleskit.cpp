@@ -50,6 +50,8 @@ QChartView *chartView(QWidget *parent, const char *name)
 void showChart(QChartView *view, QChart *chart)
 {
     QChart *old = view->chart();
+    if (chart == old)
+        return;
     view->setChart(chart);
     deleteChart(old);
 }
