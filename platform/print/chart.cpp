@@ -8,6 +8,7 @@
 #include <QDateTimeAxis>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsItemGroup>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QLegendMarker>
@@ -126,6 +127,30 @@ QChart *createPieChart(const QList<PieSlice> &slices, const PieOptions &options)
             markers.at(i)->setLabel(slices.at(i).label);
     }
     return chart;
+}
+
+void deleteChart(QChart *chart)
+{
+    if (!chart)
+        return;
+    // The legend keeps one marker per slice in a group of items and, freed,
+    // takes them out of it one at a time, the group measuring the markers
+    // left at each one: half a second for a pie of 2,500 slices, hidden legend
+    // or not. The markers' items are lifted out of their group first, all at
+    // once; the legend then finds the group empty and each marker is freed
+    // with its item as before.
+    const auto lift = [](const auto &self, QGraphicsItem *item) -> void {
+        for (QGraphicsItem *child : item->childItems()) {
+            if (child->type() == QGraphicsItemGroup::Type) {
+                for (QGraphicsItem *member : child->childItems())
+                    member->setParentItem(nullptr);
+            } else {
+                self(self, child);
+            }
+        }
+    };
+    lift(lift, chart->legend());
+    delete chart;
 }
 
 QImage renderChart(QChart *chart, QSize size)

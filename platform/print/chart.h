@@ -47,6 +47,10 @@ struct PieOptions
 };
 QChart *createPieChart(const QList<PieSlice> &slices, const PieOptions &options = {});
 
+// Frees a chart that no view shows any more (QChartView::setChart leaves the
+// old one to its caller), in time linear in its slices and points.
+void deleteChart(QChart *chart);
+
 // The chart as a picture of the given size; a chart shown in a view is drawn as
 // it is on the screen.
 QImage renderChart(QChart *chart, QSize size = {800, 500});

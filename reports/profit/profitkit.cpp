@@ -29,6 +29,12 @@ constexpr auto kAverages = R"sql(sum(l.s_punit) / sum(l.n_punit) punit, sum(l.s_
        sum(l.s_perlucro) / sum(l.n_perlucro) perlucro, sum(l.s_vllucroreal) / sum(l.n_vllucroreal) vllucroreal,
        sum(l.s_perlucroreal) / sum(l.n_perlucroreal) perlucroreal)sql";
 
+// The same averages over one product's row.
+constexpr auto kProductAverages = R"sql(l.s_punit / l.n_punit punit, l.s_qt / l.n_qt qt,
+       l.s_vlliq / l.n_vlliq vlliq, l.s_vllucro / l.n_vllucro vllucro,
+       l.s_perlucro / l.n_perlucro perlucro, l.s_vllucroreal / l.n_vllucroreal vllucroreal,
+       l.s_perlucroreal / l.n_perlucroreal perlucroreal)sql";
+
 const QString MoneyMask = u"##,##0.00"_s;
 const QString PercentMask = u"##,##0.000 %"_s;
 
@@ -36,13 +42,15 @@ const QString PercentMask = u"##,##0.000 %"_s;
 
 QString productAveragesSql(const QString &condition)
 {
+    // The lines are already one row per product: each average is that row's
+    // sum over its count, with no second grouping (which cost the month's
+    // averages a third of their time).
     return u"select straight_join pr.codprod, pr.descricao, %1\n"
            "from (%2) l\n"
            "join cadprod pr force index (ix_cadprod_classe) on pr.codprod = l.codprod\n"
            "where true %3\n"
-           "group by pr.codprod, pr.descricao\n"
-           "order by pr.descricao, pr.codprod"_s.arg(QString::fromUtf8(kAverages), QString::fromUtf8(kLinesPerProduct),
-                                                     condition);
+           "order by pr.descricao, pr.codprod"_s.arg(QString::fromUtf8(kProductAverages),
+                                                     QString::fromUtf8(kLinesPerProduct), condition);
 }
 
 QString sectionAveragesSql()

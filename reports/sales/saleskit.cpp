@@ -50,8 +50,10 @@ QChartView *chartView(QWidget *parent, const char *name)
 void showChart(QChartView *view, QChart *chart)
 {
     QChart *old = view->chart();
+    if (chart == old)
+        return;
     view->setChart(chart);
-    delete old;
+    deleteChart(old);
 }
 
 QList<PieSlice> pieSlices(const Query &query, const QString &labelField, const QString &valueField)

@@ -7,6 +7,7 @@
 #include "platform/print/preview.h"
 #include "platform/settings.h"
 
+#include <QChartView>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPieSeries>
@@ -97,6 +98,8 @@ private Q_SLOTS:
     void pieMarks_data();
     void pieMarks();
     void dateLine();
+    void replacedPieIsFreed_data();
+    void replacedPieIsFreed();
     void headerRuleWithoutColumns();
 
 private:
@@ -338,6 +341,47 @@ void tst_GraphicReport::dateLine()
 
     std::unique_ptr<QChart> lone(createDateLineChart({{QDate(2026, 3, 16), 10}}));
     QCOMPARE(qobject_cast<QLineSeries *>(lone->series().first())->count(), 1);
+}
+
+void tst_GraphicReport::replacedPieIsFreed_data()
+{
+    QTest::addColumn<bool>("legend");
+    QTest::newRow("com_legenda") << true;
+    QTest::newRow("sem_legenda") << false;
+}
+
+// A view shows one pie after another; the one it no longer shows is freed
+// whole, slices and legend markers with it, and the one it shows is intact.
+void tst_GraphicReport::replacedPieIsFreed()
+{
+    QFETCH(bool, legend);
+    const auto slices = [](int count) {
+        QList<PieSlice> list;
+        for (int i = 1; i <= count; ++i)
+            list.append({QStringLiteral("PRODUTO %1").arg(i), double(i)});
+        return list;
+    };
+    QChartView view;
+    view.resize(400, 300);
+    view.setChart(createPieChart(slices(300), {.legend = legend}));
+    QPointer<QChart> old = view.chart();
+    QPointer<QPieSlice> oldSlice = qobject_cast<QPieSeries *>(old->series().first())->slices().first();
+    QPointer<QLegendMarker> oldMarker = old->legend()->markers().first();
+    view.setChart(createPieChart(slices(3), {.legend = legend}));
+    deleteChart(old);
+    QVERIFY(old.isNull());
+    QVERIFY(oldSlice.isNull());
+    QVERIFY(oldMarker.isNull());
+
+    QList<double> values;
+    for (QPieSlice *slice : qobject_cast<QPieSeries *>(view.chart()->series().first())->slices())
+        values << slice->value();
+    QCOMPARE(values, (QList<double>{1, 2, 3}));
+    QCOMPARE(view.chart()->legend()->markers().size(), 3);
+    if (legend)
+        QCOMPARE(view.chart()->legend()->markers().last()->label(), QStringLiteral("PRODUTO 3"));
+    QVERIFY(!renderChart(view.chart(), QSize(300, 200)).isNull());
+    deleteChart(nullptr);
 }
 
 void tst_GraphicReport::headerRuleWithoutColumns()
