@@ -328,6 +328,29 @@ bool TfrmGeradorNFServico::postHeader()
 }
 
 // The box of a number refused inside a post, told once its transaction is over.
+// The header takes the sum of the lines as they now stand and is written in
+// the lines' transaction, which commits only when the header could be written.
+void TfrmGeradorNFServico::postWithTotals(platform::Transaction &work, qint64 key)
+{
+    const double sum = platform::sql::value(kTotal, {{"numtranssaida", key}}).toDouble();
+    qryNota->FieldByName(u"vlnota"_s).setValue(sum);
+    qryNota->FieldByName(u"vlprod"_s).setValue(sum);
+    if (postHeader())
+        work.commit();
+}
+
+// A line change that went with a refused number leaves the header with the
+// totals shown, and the refusal is told.
+bool TfrmGeradorNFServico::linesRefused()
+{
+    if (m_refusedNumber == 0)
+        return false;
+    qryNota->FieldByName(u"vlnota"_s).setValue(m_total);
+    qryNota->FieldByName(u"vlprod"_s).setValue(m_total);
+    tellRefusedNumber();
+    return true;
+}
+
 void TfrmGeradorNFServico::tellRefusedNumber()
 {
     if (m_refusedNumber == 0)
@@ -464,19 +487,10 @@ void TfrmGeradorNFServico::btnInserirClick()
                                          {"usuario", CurrentLogin}});
         platform::sql::run(kInsereComplemento,
                            {{"numsaidas", platform::sql::value("select last_insert_id()")}});
-        const double sum = platform::sql::value(kTotal, {{"numtranssaida", key}}).toDouble();
-        qryNota->FieldByName(u"vlnota"_s).setValue(sum);
-        qryNota->FieldByName(u"vlprod"_s).setValue(sum);
-        if (postHeader())
-            work.commit();
+        postWithTotals(work, key);
     }
-    if (m_refusedNumber != 0) {
-        // The line went with the refusal: the header keeps the totals shown.
-        qryNota->FieldByName(u"vlnota"_s).setValue(m_total);
-        qryNota->FieldByName(u"vlprod"_s).setValue(m_total);
-        tellRefusedNumber();
+    if (linesRefused())
         return;
-    }
     if (!editing(qryNota))
         qryNota->Edit();
     readLines();
@@ -499,19 +513,10 @@ void TfrmGeradorNFServico::ExcluirItem1Click()
                            {{"numsaidas", numsaidas}});
         platform::sql::run("delete from CadComplementoItens where NumSaidas = :numsaidas",
                            {{"numsaidas", numsaidas}});
-        const double sum =
-            platform::sql::value(kTotal, {{"numtranssaida", transaction()}}).toDouble();
-        qryNota->FieldByName(u"vlnota"_s).setValue(sum);
-        qryNota->FieldByName(u"vlprod"_s).setValue(sum);
-        if (postHeader())
-            work.commit();
+        postWithTotals(work, transaction());
     }
-    if (m_refusedNumber != 0) {
-        qryNota->FieldByName(u"vlnota"_s).setValue(m_total);
-        qryNota->FieldByName(u"vlprod"_s).setValue(m_total);
-        tellRefusedNumber();
+    if (linesRefused())
         return;
-    }
     qryNota->Edit();
     readLines();
 }

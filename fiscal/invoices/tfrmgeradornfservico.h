@@ -13,6 +13,7 @@ class QPushButton;
 namespace platform {
 class DBGrid;
 class Query;
+class Transaction;
 } // namespace platform
 
 // Service invoices typed by hand: the customer, a number of the clerk's own,
@@ -98,6 +99,8 @@ private:
     // Posts the header and puts it back into edit; false when refused.
     bool postHeader();
     void tellRefusedNumber();
+    void postWithTotals(platform::Transaction &work, qint64 key);
+    bool linesRefused();
 
     Work m_work = Work::None;
     bool m_customerFound = false;
