@@ -79,6 +79,71 @@ QString accountOf(const char *table, Scope scope)
     return where;
 }
 
+
+// One account's receipts over its whole history, read through its titles by
+// account and date (narrowed to a bank when asked) and summed per customer,
+// those of an employee apart; each customer is then looked up once, not once
+// per title.
+QString oneAccountReceivables(Scope scope)
+{
+    const auto split = [](const char *when, const char *employee) {
+        return u"sum(if(%1 and fu.codfunc is %2 null, ifnull(cr.vlliq, 0), 0))"_s.arg(QLatin1StringView(when),
+                                                                                   QLatin1StringView(employee));
+    };
+    QString accounts = u" and cg.codconta = :conta"_s;
+    if (scope == Scope::OneAccountOneBank)
+        accounts += u" and cr.codbanco = :banco"_s;
+    return
+        u"select if(x.f, 'RF', 'RC') parte, if(x.f, r.af, r.ac) antes, if(x.f, r.pf, r.pc) periodo"
+        u" from (select sum(k.antes_f) af, sum(if(c.codcli is not null, k.antes_c, 0)) ac,"
+        u" sum(k.periodo_f) pf, sum(if(c.codcli is not null, k.periodo_c, 0)) pc"
+        u" from (select cr.codcli, "_s +
+        split("cr.dtquitacao < :d1", "not") + u" antes_f, "_s + split("cr.dtquitacao < :d1", "") +
+        u" antes_c, "_s + split("cr.dtquitacao between :d1 and :d2", "not") + u" periodo_f, "_s +
+        split("cr.dtquitacao between :d1 and :d2", "") +
+        u" periodo_c"
+        u" from cadcontagerencial cg"
+        u" straight_join contasreceber cr force index (ix_contasreceber_conta_quitacao)"
+        u" on cr.codconta = cg.codconta"
+        u" left join cadfunc fu on fu.codfunc = cr.codfunc"
+        u" where "_s + dated("cr.dtquitacao") + accounts +
+        u" group by cr.codcli) k"
+        u" left join cadcliente c on c.codcli = k.codcli) r"
+        u" cross join (select 1 f union all select 0) x"_s;
+}
+
+// Every account's receipts over the whole history. Those of an employee are
+// summed per employee and account in the order of their index, so the few
+// sums are checked against the registers, not each title. The rest (no
+// employee, or one no longer registered) are found through the employee
+// codes the titles hold, read once each, and summed per customer, each
+// customer looked up once.
+QString allReceivables()
+{
+    return u"select 'RF' parte, sum(k.antes) antes, sum(k.periodo) periodo"
+           u" from (select cr.codfunc, cr.codconta, "_s +
+           sums("cr.dtquitacao", "cr.vlliq") +
+           u" from contasreceber cr force index (ix_contasreceber_funcionario_conta)"
+           u" where cr.codfunc is not null and "_s +
+           dated("cr.dtquitacao") +
+           u" group by cr.codfunc, cr.codconta) k"
+           u" join cadfunc fu on fu.codfunc = k.codfunc"
+           u" join cadcontagerencial cg on cg.codconta = k.codconta"
+           u"\nunion all\n"
+           u"select 'RC', sum(k.antes), sum(k.periodo)"
+           u" from (select cr.codcli, "_s +
+           sums("cr.dtquitacao", "cr.vlliq") +
+           u" from (select u.codfunc from (select codfunc from contasreceber force index (ix_contasreceber_codfunc)"
+           u" group by codfunc) u left join cadfunc fu on fu.codfunc = u.codfunc where fu.codfunc is null) nf"
+           u" straight_join cadcontagerencial cg"
+           u" straight_join contasreceber cr force index (ix_contasreceber_funcionario_conta)"
+           u" on cr.codfunc <=> nf.codfunc and cr.codconta = cg.codconta"
+           u" where "_s +
+           dated("cr.dtquitacao") +
+           u" group by cr.codcli) k"
+           u" join cadcliente c on c.codcli = k.codcli"_s;
+}
+
 } // namespace
 
 QString linesSql(Scope scope)
@@ -119,33 +184,7 @@ QString linesSql(Scope scope)
 QString figuresSql(Scope scope)
 {
     const bool all = scope == Scope::AllAccounts;
-    // Over the whole history: the titles of each account read through their
-    // index by account and date, summed per customer, those of an employee
-    // apart; each customer is then looked up once, not once per title.
-    const auto split = [](const char *when, const char *employee) {
-        return u"sum(if(%1 and fu.codfunc is %2 null, ifnull(cr.vlliq, 0), 0))"_s.arg(QLatin1StringView(when),
-                                                                                   QLatin1StringView(employee));
-    };
-    QString accounts = all ? QString() : u" and cg.codconta = :conta"_s;
-    if (scope == Scope::OneAccountOneBank)
-        accounts += u" and cr.codbanco = :banco"_s;
-    const QString receivables =
-        u"select if(x.f, 'RF', 'RC') parte, if(x.f, r.af, r.ac) antes, if(x.f, r.pf, r.pc) periodo"
-        u" from (select sum(k.antes_f) af, sum(if(c.codcli is not null, k.antes_c, 0)) ac,"
-        u" sum(k.periodo_f) pf, sum(if(c.codcli is not null, k.periodo_c, 0)) pc"
-        u" from (select cr.codcli, "_s +
-        split("cr.dtquitacao < :d1", "not") + u" antes_f, "_s + split("cr.dtquitacao < :d1", "") +
-        u" antes_c, "_s + split("cr.dtquitacao between :d1 and :d2", "not") + u" periodo_f, "_s +
-        split("cr.dtquitacao between :d1 and :d2", "") +
-        u" periodo_c"
-        u" from cadcontagerencial cg"
-        u" straight_join contasreceber cr force index (ix_contasreceber_conta_quitacao)"
-        u" on cr.codconta = cg.codconta"
-        u" left join cadfunc fu on fu.codfunc = cr.codfunc"
-        u" where "_s + dated("cr.dtquitacao") + accounts +
-        u" group by cr.codcli) k"
-        u" left join cadcliente c on c.codcli = k.codcli) r"
-        u" cross join (select 1 f union all select 0) x"_s;
+    const QString receivables = all ? allReceivables() : oneAccountReceivables(scope);
     const QString payables =
         u"select case when f.codfornec is not null then 'PF' when fu.codfunc is not null then 'PU'"
         u" else 'PC' end parte, sum(k.antes), sum(k.periodo)"
