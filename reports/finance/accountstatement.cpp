@@ -113,22 +113,21 @@ QString oneAccountReceivables(Scope scope)
 }
 
 // Every account's receipts over the whole history. Those of an employee are
-// summed per employee and account in the order of their index, so the few
-// sums are checked against the registers, not each title. The rest (no
-// employee, or one no longer registered) are found through the employee
-// codes the titles hold, read once each, and summed per customer, each
-// customer looked up once.
+// read through their index by employee and account, one stretch per
+// registered employee and existing account, so no title is checked against
+// the registers itself and nothing is grouped. The rest (no employee, or one
+// no longer registered) are found through the employee codes the titles
+// hold, read once each, and summed per customer, each customer looked up
+// once.
 QString allReceivables()
 {
-    return u"select 'RF' parte, sum(k.antes) antes, sum(k.periodo) periodo"
-           u" from (select cr.codfunc, cr.codconta, "_s +
+    return u"select 'RF' parte, "_s +
            sums("cr.dtquitacao", "cr.vlliq") +
-           u" from contasreceber cr force index (ix_contasreceber_funcionario_conta)"
-           u" where cr.codfunc is not null and "_s +
+           u" from cadfunc fu straight_join cadcontagerencial cg"
+           u" straight_join contasreceber cr force index (ix_contasreceber_funcionario_conta)"
+           u" on cr.codfunc = fu.codfunc and cr.codconta = cg.codconta"
+           u" where "_s +
            dated("cr.dtquitacao") +
-           u" group by cr.codfunc, cr.codconta) k"
-           u" join cadfunc fu on fu.codfunc = k.codfunc"
-           u" join cadcontagerencial cg on cg.codconta = k.codconta"
            u"\nunion all\n"
            u"select 'RC', sum(k.antes), sum(k.periodo)"
            u" from (select cr.codcli, "_s +
