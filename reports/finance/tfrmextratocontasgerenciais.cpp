@@ -16,18 +16,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The accounts with a receipt or a payment in the period: each account's
-// first date in the period is found by one look into its titles by account
-// and date, not by reading its titles up to the period.
+// The accounts with a receipt or a payment in the period, each looked up
+// once through its titles by account and date.
 constexpr auto kAccounts = R"sql(
 select cg.* from cadcontagerencial cg
-join (select r.codconta
-      from (select cr.codconta, min(cr.dtquitacao) from contasreceber cr force index (ix_contasreceber_conta_quitacao)
-            where cr.dtquitacao between :d1 and :d2 group by cr.codconta) r
-      union
-      select p.codconta
-      from (select cp.codconta, min(cp.dtpagamento) from contaspagar cp force index (ix_contaspagar_conta_pagamento)
-            where cp.dtpagamento between :d1 and :d2 group by cp.codconta) p) m on m.codconta = cg.codconta
+where exists (select 1 from contasreceber cr force index (ix_contasreceber_conta_quitacao)
+              where cr.codconta = cg.codconta and cr.dtquitacao between :d1 and :d2)
+   or exists (select 1 from contaspagar cp force index (ix_contaspagar_conta_pagamento)
+              where cp.codconta = cg.codconta and cp.dtpagamento between :d1 and :d2)
 order by cg.descricao
 )sql";
 
