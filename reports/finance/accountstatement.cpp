@@ -116,11 +116,18 @@ QString oneAccountReceivables(Scope scope)
 // read through their index by employee and account, one stretch per
 // registered employee and existing account, so no title is checked against
 // the registers itself and nothing is grouped. The rest (no employee, or one
-// no longer registered) are found through the employee codes the titles
-// hold, read once each, and summed per customer, each customer looked up
-// once.
-QString allReceivables()
+// no longer registered) are read through the same index between the
+// registered employees' codes (:f0 … in `employees` binds), so only those
+// titles are read, and summed per customer, each customer looked up once.
+QString allReceivables(qsizetype employees)
 {
+    QString others = u"true"_s; // no employee registered: every title is a customer's
+    if (employees > 0) {
+        QStringList codes;
+        for (qsizetype i = 0; i < employees; ++i)
+            codes << u":f%1"_s.arg(i);
+        others = u"(cr.codfunc is null or cr.codfunc not in ("_s + codes.join(u", "_s) + u"))"_s;
+    }
     return u"select 'RF' parte, "_s +
            sums("cr.dtquitacao", "cr.vlliq") +
            u" from cadfunc fu straight_join cadcontagerencial cg"
@@ -132,12 +139,11 @@ QString allReceivables()
            u"select 'RC', sum(k.antes), sum(k.periodo)"
            u" from (select cr.codcli, "_s +
            sums("cr.dtquitacao", "cr.vlliq") +
-           u" from (select u.codfunc from (select codfunc from contasreceber force index (ix_contasreceber_codfunc)"
-           u" group by codfunc) u left join cadfunc fu on fu.codfunc = u.codfunc where fu.codfunc is null) nf"
-           u" straight_join cadcontagerencial cg"
-           u" straight_join contasreceber cr force index (ix_contasreceber_funcionario_conta)"
-           u" on cr.codfunc <=> nf.codfunc and cr.codconta = cg.codconta"
+           u" from contasreceber cr force index (ix_contasreceber_funcionario_conta)"
+           u" straight_join cadcontagerencial cg on cg.codconta = cr.codconta"
            u" where "_s +
+           others +
+           u" and not exists (select 1 from cadfunc fu where fu.codfunc = cr.codfunc) and "_s +
            dated("cr.dtquitacao") +
            u" group by cr.codcli) k"
            u" join cadcliente c on c.codcli = k.codcli"_s;
@@ -180,10 +186,10 @@ QString linesSql(Scope scope)
     return sql + u"\n) m order by data, ordem, lanc"_s;
 }
 
-QString figuresSql(Scope scope)
+QString figuresSql(Scope scope, qsizetype employees)
 {
     const bool all = scope == Scope::AllAccounts;
-    const QString receivables = all ? allReceivables() : oneAccountReceivables(scope);
+    const QString receivables = all ? allReceivables(employees) : oneAccountReceivables(scope);
     const QString payables =
         u"select case when f.codfornec is not null then 'PF' when fu.codfunc is not null then 'PU'"
         u" else 'PC' end parte, sum(k.antes), sum(k.periodo)"
@@ -212,6 +218,15 @@ QString figuresSql(Scope scope)
                dated("dd.DtReal");
     }
     return sql;
+}
+
+QVariantMap employeeBinds(const Query &codes)
+{
+    QVariantMap binds;
+    const QueryRows all(codes);
+    for (int row = 0; row < all.count(); ++row)
+        binds.insert(u"f%1"_s.arg(row), all.value(row, u"codfunc"_s));
+    return binds;
 }
 
 Figures figuresOf(const Query &rows)

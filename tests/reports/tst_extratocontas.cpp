@@ -260,6 +260,14 @@ void tst_ExtratoContas::aReceiptOfAnEmployeeNoLongerRegisteredCountsUnderItsCust
     QCOMPARE(vendas.anterior, Money::fromDouble(30 + 7));
     QCOMPARE(salarios.entradaClientes, Money::fromDouble(13));
     QCOMPARE(salarios.entradaFuncionarios, Money::fromDouble(25));
+
+    // With no employee registered at all, every receipt of a customer counts
+    // under the customer.
+    tests::exec(u"delete from cadfunc"_s);
+    w.btnPesquisar->click();
+    QCOMPARE(w.figures().entradaClientes, Money::fromDouble(100 + 50 + 11 + 13 + 9)); // and the own cheque
+    QCOMPARE(w.figures().entradaFuncionarios, Money());
+    QCOMPARE(w.figures().anterior, Money::fromDouble(-10 + 7));
 }
 
 void tst_ExtratoContas::printsEveryMovementWithTheBalances()
