@@ -60,10 +60,10 @@ void TfrmExtratoContasGerenciais::btnPesquisarClick()
     const QVariantMap period{{u"d1"_s, d1->date()}, {u"d2"_s, d2->date()}};
     reopen(qryLista, QString::fromUtf8(kAccounts), period);
     reopen(qryFuncionarios, QString::fromLatin1(accountstatement::kEmployeesSql));
-    QVariantMap binds = accountstatement::employeeBinds(*qryFuncionarios);
+    const QVariantMap employees = accountstatement::employeeBinds(*qryFuncionarios);
+    QVariantMap binds = employees;
     binds.insert(period);
-    reopen(qryFiguras, accountstatement::figuresSql(accountstatement::Scope::AllAccounts, binds.size() - period.size()),
-           binds);
+    reopen(qryFiguras, accountstatement::figuresSql(accountstatement::Scope::AllAccounts, employees.size()), binds);
     m_figures = accountstatement::figuresOf(*qryFiguras);
 }
 
