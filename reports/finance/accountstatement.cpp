@@ -79,7 +79,6 @@ QString accountOf(const char *table, Scope scope)
     return where;
 }
 
-
 // One account's receipts over its whole history, read through its titles by
 // account and date (narrowed to a bank when asked) and summed per customer,
 // those of an employee apart; each customer is then looked up once, not once
