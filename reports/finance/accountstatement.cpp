@@ -79,6 +79,75 @@ QString accountOf(const char *table, Scope scope)
     return where;
 }
 
+// One account's receipts over its whole history, read through its titles by
+// account and date (narrowed to a bank when asked) and summed per customer,
+// those of an employee apart; each customer is then looked up once, not once
+// per title.
+QString oneAccountReceivables(Scope scope)
+{
+    const auto split = [](const char *when, const char *employee) {
+        return u"sum(if(%1 and fu.codfunc is %2 null, ifnull(cr.vlliq, 0), 0))"_s.arg(QLatin1StringView(when),
+                                                                                   QLatin1StringView(employee));
+    };
+    QString accounts = u" and cg.codconta = :conta"_s;
+    if (scope == Scope::OneAccountOneBank)
+        accounts += u" and cr.codbanco = :banco"_s;
+    return
+        u"select if(x.f, 'RF', 'RC') parte, if(x.f, r.af, r.ac) antes, if(x.f, r.pf, r.pc) periodo"
+        u" from (select sum(k.antes_f) af, sum(if(c.codcli is not null, k.antes_c, 0)) ac,"
+        u" sum(k.periodo_f) pf, sum(if(c.codcli is not null, k.periodo_c, 0)) pc"
+        u" from (select cr.codcli, "_s +
+        split("cr.dtquitacao < :d1", "not") + u" antes_f, "_s + split("cr.dtquitacao < :d1", "") +
+        u" antes_c, "_s + split("cr.dtquitacao between :d1 and :d2", "not") + u" periodo_f, "_s +
+        split("cr.dtquitacao between :d1 and :d2", "") +
+        u" periodo_c"
+        u" from cadcontagerencial cg"
+        u" straight_join contasreceber cr force index (ix_contasreceber_conta_quitacao)"
+        u" on cr.codconta = cg.codconta"
+        u" left join cadfunc fu on fu.codfunc = cr.codfunc"
+        u" where "_s + dated("cr.dtquitacao") + accounts +
+        u" group by cr.codcli) k"
+        u" left join cadcliente c on c.codcli = k.codcli) r"
+        u" cross join (select 1 f union all select 0) x"_s;
+}
+
+// Every account's receipts over the whole history. Those of an employee are
+// read through their index by employee and account, one stretch per
+// registered employee and existing account, so no title is checked against
+// the registers itself and nothing is grouped. The rest (no employee, or one
+// no longer registered) are read through the same index between the
+// registered employees' codes (:f0 … in `employees` binds), so only those
+// titles are read, and summed per customer, each customer looked up once.
+QString allReceivables(qsizetype employees)
+{
+    QString others = u"true"_s; // no employee registered: every title is a customer's
+    if (employees > 0) {
+        QStringList codes;
+        for (qsizetype i = 0; i < employees; ++i)
+            codes << u":f%1"_s.arg(i);
+        others = u"(cr.codfunc is null or cr.codfunc not in ("_s + codes.join(u", "_s) + u"))"_s;
+    }
+    return u"select 'RF' parte, "_s +
+           sums("cr.dtquitacao", "cr.vlliq") +
+           u" from cadfunc fu straight_join cadcontagerencial cg"
+           u" straight_join contasreceber cr force index (ix_contasreceber_funcionario_conta)"
+           u" on cr.codfunc = fu.codfunc and cr.codconta = cg.codconta"
+           u" where "_s +
+           dated("cr.dtquitacao") +
+           u"\nunion all\n"
+           u"select 'RC', sum(k.antes), sum(k.periodo)"
+           u" from (select cr.codcli, "_s +
+           sums("cr.dtquitacao", "cr.vlliq") +
+           u" from contasreceber cr force index (ix_contasreceber_funcionario_conta)"
+           u" straight_join cadcontagerencial cg on cg.codconta = cr.codconta"
+           u" where "_s +
+           others +
+           u" and not exists (select 1 from cadfunc fu where fu.codfunc = cr.codfunc) and "_s +
+           dated("cr.dtquitacao") +
+           u" group by cr.codcli) k"
+           u" join cadcliente c on c.codcli = k.codcli"_s;
+}
+
 } // namespace
 
 QString linesSql(Scope scope)
@@ -116,36 +185,10 @@ QString linesSql(Scope scope)
     return sql + u"\n) m order by data, ordem, lanc"_s;
 }
 
-QString figuresSql(Scope scope)
+QString figuresSql(Scope scope, qsizetype employees)
 {
     const bool all = scope == Scope::AllAccounts;
-    // Over the whole history: the titles of each account read through their
-    // index by account and date, summed per customer, those of an employee
-    // apart; each customer is then looked up once, not once per title.
-    const auto split = [](const char *when, const char *employee) {
-        return u"sum(if(%1 and fu.codfunc is %2 null, ifnull(cr.vlliq, 0), 0))"_s.arg(QLatin1StringView(when),
-                                                                                   QLatin1StringView(employee));
-    };
-    QString accounts = all ? QString() : u" and cg.codconta = :conta"_s;
-    if (scope == Scope::OneAccountOneBank)
-        accounts += u" and cr.codbanco = :banco"_s;
-    const QString receivables =
-        u"select if(x.f, 'RF', 'RC') parte, if(x.f, r.af, r.ac) antes, if(x.f, r.pf, r.pc) periodo"
-        u" from (select sum(k.antes_f) af, sum(if(c.codcli is not null, k.antes_c, 0)) ac,"
-        u" sum(k.periodo_f) pf, sum(if(c.codcli is not null, k.periodo_c, 0)) pc"
-        u" from (select cr.codcli, "_s +
-        split("cr.dtquitacao < :d1", "not") + u" antes_f, "_s + split("cr.dtquitacao < :d1", "") +
-        u" antes_c, "_s + split("cr.dtquitacao between :d1 and :d2", "not") + u" periodo_f, "_s +
-        split("cr.dtquitacao between :d1 and :d2", "") +
-        u" periodo_c"
-        u" from cadcontagerencial cg"
-        u" straight_join contasreceber cr force index (ix_contasreceber_conta_quitacao)"
-        u" on cr.codconta = cg.codconta"
-        u" left join cadfunc fu on fu.codfunc = cr.codfunc"
-        u" where "_s + dated("cr.dtquitacao") + accounts +
-        u" group by cr.codcli) k"
-        u" left join cadcliente c on c.codcli = k.codcli) r"
-        u" cross join (select 1 f union all select 0) x"_s;
+    const QString receivables = all ? allReceivables(employees) : oneAccountReceivables(scope);
     const QString payables =
         u"select case when f.codfornec is not null then 'PF' when fu.codfunc is not null then 'PU'"
         u" else 'PC' end parte, sum(k.antes), sum(k.periodo)"
@@ -174,6 +217,15 @@ QString figuresSql(Scope scope)
                dated("dd.DtReal");
     }
     return sql;
+}
+
+QVariantMap employeeBinds(const Query &codes)
+{
+    QVariantMap binds;
+    const QueryRows all(codes);
+    for (int row = 0; row < all.count(); ++row)
+        binds.insert(u"f%1"_s.arg(row), all.value(row, u"codfunc"_s));
+    return binds;
 }
 
 Figures figuresOf(const Query &rows)

@@ -37,6 +37,7 @@ TfrmExtratoContasGerenciais::TfrmExtratoContasGerenciais(QWidget *owner) : Repor
     qryLista = dataset(u"qryLista"_s);
     qryLivro = dataset(u"qryLivro"_s);
     qryFiguras = dataset(u"qryFiguras"_s);
+    qryFuncionarios = dataset(u"qryFuncionarios"_s);
     std::tie(d1, d2) = addPeriod(u"d1"_s, u"d2"_s, PeriodDefault::Last30Days);
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
     btnImprimir = addButton(u"btnImprimir"_s, u"Imprimir"_s);
@@ -58,7 +59,11 @@ void TfrmExtratoContasGerenciais::btnPesquisarClick()
 {
     const QVariantMap period{{u"d1"_s, d1->date()}, {u"d2"_s, d2->date()}};
     reopen(qryLista, QString::fromUtf8(kAccounts), period);
-    reopen(qryFiguras, accountstatement::figuresSql(accountstatement::Scope::AllAccounts), period);
+    reopen(qryFuncionarios, QString::fromLatin1(accountstatement::kEmployeesSql));
+    const QVariantMap employees = accountstatement::employeeBinds(*qryFuncionarios);
+    QVariantMap binds = employees;
+    binds.insert(period);
+    reopen(qryFiguras, accountstatement::figuresSql(accountstatement::Scope::AllAccounts, employees.size()), binds);
     m_figures = accountstatement::figuresOf(*qryFiguras);
 }
 

@@ -97,6 +97,7 @@ private Q_SLOTS:
     void totalsAreTheMovementsOnceAtEveryLevel_data();
     void totalsAreTheMovementsOnceAtEveryLevel();
     void theAccountsThatMovedOpenTheirStatement();
+    void aReceiptOfAnEmployeeNoLongerRegisteredCountsUnderItsCustomer();
     void printsEveryMovementWithTheBalances();
     void printsOneAccountWithItsRunningBalance();
 };
@@ -229,6 +230,44 @@ void tst_ExtratoContas::theAccountsThatMovedOpenTheirStatement()
                                 u"06/03/2026|20|JOAO SOUZA|VENDAS|50,00|0,00"_s,
                                 u"13/03/2026|10|ANA LIMA|ESTORNO|0,00|-15,00"_s,
                                 u"0,00|180,00|-15,00|195,00"_s}));
+}
+
+void tst_ExtratoContas::aReceiptOfAnEmployeeNoLongerRegisteredCountsUnderItsCustomer()
+{
+    // Employee 77 is no longer registered: his receipts count under their
+    // customer when the customer and the account exist, and not at all
+    // otherwise, in the period and before it alike.
+    tests::exec(u"insert into contasreceber (codrec, codcli, codfunc, codconta, codbanco, dtquitacao, vlliq, historico) "
+                u"values (11, 10, 77, 1, 1, '2026-03-20', 11, 'A'), (12, 10, 77, 1, 1, '2026-01-20', 7, 'B'), "
+                u"(13, 999, 77, 1, 1, '2026-03-21', 1000, 'C'), (14, 10, 77, 99, 1, '2026-03-22', 2000, 'D'), "
+                u"(15, 10, 77, 3, 1, '2026-03-23', 13, 'E')"_s);
+    TfrmExtratoContasGerenciais w;
+    period(w.d1, w.d2);
+    w.btnPesquisar->click();
+    const accountstatement::Figures all = w.figures();
+    QCOMPARE(all.entradaClientes, Money::fromDouble(109 + 11 + 13));
+    QCOMPARE(all.entradaFuncionarios, Money::fromDouble(75));
+    QCOMPARE(all.anterior, Money::fromDouble(-10 + 7));
+
+    // The statements of the accounts say the same.
+    const auto one = [](int conta) {
+        TfrmExtratoConta w;
+        w.prepare({conta, u"CONTA"_s, u"01/03/2026"_s, u"31/03/2026"_s});
+        return w.figures();
+    };
+    const accountstatement::Figures vendas = one(1), salarios = one(3);
+    QCOMPARE(vendas.entradaClientes, Money::fromDouble(100 + 11));
+    QCOMPARE(vendas.anterior, Money::fromDouble(30 + 7));
+    QCOMPARE(salarios.entradaClientes, Money::fromDouble(13));
+    QCOMPARE(salarios.entradaFuncionarios, Money::fromDouble(25));
+
+    // With no employee registered at all, every receipt of a customer counts
+    // under the customer.
+    tests::exec(u"delete from cadfunc"_s);
+    w.btnPesquisar->click();
+    QCOMPARE(w.figures().entradaClientes, Money::fromDouble(100 + 50 + 11 + 13 + 9)); // and the own cheque
+    QCOMPARE(w.figures().entradaFuncionarios, Money());
+    QCOMPARE(w.figures().anterior, Money::fromDouble(-10 + 7));
 }
 
 void tst_ExtratoContas::printsEveryMovementWithTheBalances()
