@@ -7,6 +7,7 @@
 #include "platform/numbers/clock.h"
 
 #include <QDialog>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -261,16 +262,45 @@ limit 1
     return first.isNull() ? QString() : first.toString();
 }
 
+namespace {
+
+// The tables of the test's database whose key counts up by itself.
+const QSet<QString> &countingTables()
+{
+    static QSet<QString> tables;
+    static QString readFor;
+    if (readFor != g_name) {
+        tables.clear();
+        QSqlQuery q(TestDatabase::connection().database_());
+        if (!q.exec(QStringLiteral("select lower(table_name) from information_schema.columns "
+                                   "where table_schema = database() and extra like '%auto_increment%'")))
+            throw platform::DatabaseError(q.lastError().text());
+        while (q.next())
+            tables.insert(q.value(0).toString());
+        readFor = g_name;
+    }
+    return tables;
+}
+
+} // namespace
+
+// Emptied row by row rather than truncated: the server makes table definitions
+// (a truncation remakes its table) one at a time across every database, so
+// the tests running side by side waited on each other's truncations. A
+// counting key starts again from 1, as after a truncation.
 void truncate(const QStringList &tables)
 {
     exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
-    for (const QString &t : tables)
-        exec(QStringLiteral("TRUNCATE TABLE `%1`").arg(t));
-    // Emptying fires no trigger: the totals the orders' triggers keep go with
-    // the orders or their lines.
+    QStringList emptied = tables;
+    // The totals the orders' triggers keep go with the orders and their lines.
     if (tables.contains(QStringLiteral("pedido"), Qt::CaseInsensitive)
         || tables.contains(QStringLiteral("pedidoitens"), Qt::CaseInsensitive))
-        exec(QStringLiteral("TRUNCATE TABLE resumovendas"));
+        emptied.append(QStringLiteral("resumovendas"));
+    for (const QString &t : std::as_const(emptied)) {
+        exec(QStringLiteral("DELETE FROM `%1`").arg(t));
+        if (countingTables().contains(t.toLower()))
+            exec(QStringLiteral("ALTER TABLE `%1` AUTO_INCREMENT = 1").arg(t));
+    }
     exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
 }
 
