@@ -67,6 +67,7 @@ private Q_SLOTS:
     void departmentDrillsIntoItsSections();
     void bySectionFromTheMainWindow();
     void bySupplier();
+    void byCity_data();
     void byCity();
     void titlesOfACity();
     void emptyPeriodRefusesPrintAndDrill();
@@ -148,16 +149,40 @@ void tst_VendasClasses::bySupplier()
     QCOMPARE(slices(w.charts.at(1)), (QStringList{u"40 %=4"_s, u"60 %=6"_s}));
 }
 
+void tst_VendasClasses::byCity_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("value");
+    // Half a month checks each title against its order; from January the
+    // orders are read once against the period's titles. Both leave out the
+    // same titles.
+    QTest::newRow("half a month") << march(1)
+                                  << QStringList{u"|50,00|1|6,410 %"_s, u"CAMPINAS|400,00|1|51,282 %"_s,
+                                                 u"SAO PAULO|330,00|3|42,308 %"_s}
+                                  << u"5"_s << u"780,00"_s;
+    QTest::newRow("from January") << QDate(2026, 1, 1)
+                                  << QStringList{u"|50,00|1|5,952 %"_s, u"CAMPINAS|400,00|1|47,619 %"_s,
+                                                 u"SAO PAULO|390,00|4|46,429 %"_s}
+                                  << u"6"_s << u"840,00"_s;
+}
+
 void tst_VendasClasses::byCity()
 {
+    QFETCH(QDate, from);
+    // A title of an order billed in February (counted from January only) and
+    // one whose order is gone (never counted).
+    title(1007, 10, 60, 1, 1, QDate(2026, 2, 1), QDate(2026, 2, 1));
+    title(4242, 11, 900, 3, 3, march(3), march(3));
     TfrmAnaliseVendaPorCidade w;
-    marchOf(w);
-    // Titles of counted orders only: not the one typed by hand nor that of
-    // the order out of the statistics.
-    QCOMPARE(gridRows(w.DBGrid1), (QStringList{u"|50,00|1|6,410 %"_s, u"CAMPINAS|400,00|1|51,282 %"_s,
-                                               u"SAO PAULO|330,00|3|42,308 %"_s}));
-    QCOMPARE(w.lblQtde->text(), u"5"_s);
-    QCOMPARE(w.lblValor->text(), u"780,00"_s);
+    w.dt1->setDate(from);
+    w.btnPesquisar->click();
+    // Titles of counted orders only: not the one typed by hand, nor that of
+    // the order out of the statistics, nor that of the missing order.
+    QTEST(gridRows(w.DBGrid1), "rows");
+    QTEST(w.lblQtde->text(), "count");
+    QTEST(w.lblValor->text(), "value");
     QCOMPARE(slices(w.charts.at(0)).size(), 3);
 }
 
