@@ -157,7 +157,9 @@ private:
 
 } // namespace
 
-void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
+namespace {
+
+QRect paintPage(QPainter &painter, const PrintJob &job, int pageIndex, bool whiten)
 {
     const PrintProfile &profile = job.profile();
     const double dpiX = painter.device()->logicalDpiX();
@@ -170,7 +172,8 @@ void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
     const bool onImage = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
 
     painter.save();
-    if (onImage) {
+    if (!whiten) {
+    } else if (onImage) {
         // The whole image, to the last pixel, in one aligned fill.
         painter.save();
         painter.resetTransform();
@@ -203,6 +206,9 @@ void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
     };
     std::map<int, Face> faces;
     const QTransform base = painter.worldTransform();
+    // Where this page put anything, in the page's own units before the
+    // painter's transform.
+    QRectF drawn;
 
     const QList<matrix::Line> lines = matrix::layoutPage(job, pageIndex);
     for (int l = 0; l < lines.size(); ++l) {
@@ -214,6 +220,7 @@ void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
                 origin.x() + (item->column - 1) * matrix::charUnits(profile.cpi) * unit, top,
                 item->picture.width() * dpiX / 60.0, item->picture.height() * dpiY / 72.0);
             painter.drawImage(target, item->picture);
+            drawn |= target;
         }
         for (const matrix::Segment &segment : lines.at(l).segments) {
             const int key = int(segment.bold) | int(segment.italic) << 1 | int(segment.underline) << 2;
@@ -228,6 +235,11 @@ void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
             const double stretch = face.natural > 0 ? charWidth / face.natural : 1.0;
             const double baseline = top + lineHeight * 0.78;
             FaceGlyphs *glyphs = face.glyphs ? &*face.glyphs : nullptr;
+            // A letter's shape may pass its place: accents above the line,
+            // a slanted or wider letter from another font beside it.
+            if (!segment.text.isEmpty())
+                drawn |= QRectF(origin.x() + segment.x * unit - 2 * charWidth, top - lineHeight,
+                                (segment.text.size() + 4) * charWidth, 3 * lineHeight);
             for (qsizetype i = 0; i < segment.text.size(); ++i) {
                 const QChar letter = segment.text.at(i);
                 if (letter == u' ' && !segment.underline)
@@ -247,6 +259,23 @@ void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
         }
     }
     painter.restore();
+    if (drawn.isEmpty())
+        return {};
+    // Each side one pixel further for the smoothing of its edges.
+    return base.mapRect(drawn).toAlignedRect().adjusted(-1, -1, 1, 1) &
+           QRect(0, 0, painter.device()->width(), painter.device()->height());
+}
+
+} // namespace
+
+void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
+{
+    paintPage(painter, job, pageIndex, true);
+}
+
+QRect paintJobPageOnWhite(QPainter &painter, const PrintJob &job, int pageIndex)
+{
+    return paintPage(painter, job, pageIndex, false);
 }
 
 static QPageSize pageSizeOf(const PrintProfile &profile)
