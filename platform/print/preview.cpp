@@ -96,9 +96,9 @@ QImage PrintPreview::pageImage(int page, double dpi) const
     // the page told where it drew; white paper is made of that part alone
     // (4 MB of white is most of a short printout's time).
     static QImage spare;
-    static QRect spareDrawn;
+    static QRegion spareDrawn;
     QImage image;
-    QRect toWhiten;
+    QRegion toWhiten;
     if (spare.isDetached() && spare.size() == size.expandedTo(QSize(1, 1))) {
         image = std::move(spare);
         toWhiten = spareDrawn;
@@ -111,13 +111,14 @@ QImage PrintPreview::pageImage(int page, double dpi) const
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     const bool painted = page >= 0 && page < m_pages.count && (m_pages.paint || m_pages.paintOnWhite);
-    if (toWhiten == image.rect()) {
+    if (toWhiten == QRegion(image.rect())) {
         image.fill(Qt::white);
     } else if (!toWhiten.isEmpty()) {
         QPainter painter(&image);
-        painter.fillRect(toWhiten, Qt::white);
+        for (const QRect &area : toWhiten)
+            painter.fillRect(area, Qt::white);
     }
-    QRect drawn;
+    QRegion drawn;
     if (painted) {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);

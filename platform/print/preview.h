@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QRegion>
 #include <QSizeF>
 
 #include <functional>
@@ -39,7 +40,7 @@ public:
         // the area it drew on, in the image's pixels, so that only that area
         // is made white again before another page is drawn on the same
         // memory.
-        std::function<QRect(QPainter &, int page)> paintOnWhite{};
+        std::function<QRegion(QPainter &, int page)> paintOnWhite{};
         std::function<void(QWidget *)> print{};
         std::function<void(QWidget *)> save{};
     };

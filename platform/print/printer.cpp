@@ -130,13 +130,20 @@ class FaceGlyphs
 public:
     explicit FaceGlyphs(const QFont &font) : m_raw(QRawFont::fromFont(font)) {}
 
+    struct Glyph
+    {
+        QGlyphRun run;
+        QRectF ink; // where it puts pixels, from its place on the baseline
+    };
+
     // Empty when the letter is not one plain glyph of the face.
-    const QGlyphRun *glyph(QChar letter)
+    const Glyph *glyph(QChar letter)
     {
         const auto found = m_glyphs.constFind(letter.unicode());
         if (found != m_glyphs.constEnd())
-            return found->glyphIndexes().isEmpty() ? nullptr : &*found;
-        QGlyphRun run;
+            return found->run.glyphIndexes().isEmpty() ? nullptr : &*found;
+        Glyph glyph;
+        QGlyphRun &run = glyph.run;
         if (m_raw.isValid() && letter.isPrint() && !letter.isSurrogate() &&
             (letter.script() == QChar::Script_Common || letter.script() == QChar::Script_Latin)) {
             const QList<quint32> indexes = m_raw.glyphIndexesForString(QString(letter));
@@ -144,22 +151,23 @@ public:
                 run.setRawFont(m_raw);
                 run.setGlyphIndexes(indexes);
                 run.setPositions({QPointF(0, 0)});
+                glyph.ink = m_raw.boundingRect(indexes.first());
             }
         }
-        const auto added = m_glyphs.insert(letter.unicode(), run);
-        return added->glyphIndexes().isEmpty() ? nullptr : &*added;
+        const auto added = m_glyphs.insert(letter.unicode(), glyph);
+        return added->run.glyphIndexes().isEmpty() ? nullptr : &*added;
     }
 
 private:
     QRawFont m_raw;
-    QHash<char16_t, QGlyphRun> m_glyphs;
+    QHash<char16_t, Glyph> m_glyphs;
 };
 
 } // namespace
 
 namespace {
 
-QRect paintPage(QPainter &painter, const PrintJob &job, int pageIndex, bool whiten)
+QRegion paintPage(QPainter &painter, const PrintJob &job, int pageIndex, bool whiten)
 {
     const PrintProfile &profile = job.profile();
     const double dpiX = painter.device()->logicalDpiX();
@@ -206,9 +214,13 @@ QRect paintPage(QPainter &painter, const PrintJob &job, int pageIndex, bool whit
     };
     std::map<int, Face> faces;
     const QTransform base = painter.worldTransform();
-    // Where this page put anything, in the page's own units before the
-    // painter's transform.
-    QRectF drawn;
+    // Where this page put anything, in the device's pixels, each side a few
+    // pixels further for the smoothing and hinting of its edges.
+    QRegion drawn;
+    const auto mark = [&](const QRectF &area) {
+        if (!area.isEmpty())
+            drawn += base.mapRect(area).toAlignedRect().adjusted(-3, -3, 3, 3);
+    };
 
     const QList<matrix::Line> lines = matrix::layoutPage(job, pageIndex);
     for (int l = 0; l < lines.size(); ++l) {
@@ -220,7 +232,7 @@ QRect paintPage(QPainter &painter, const PrintJob &job, int pageIndex, bool whit
                 origin.x() + (item->column - 1) * matrix::charUnits(profile.cpi) * unit, top,
                 item->picture.width() * dpiX / 60.0, item->picture.height() * dpiY / 72.0);
             painter.drawImage(target, item->picture);
-            drawn |= target;
+            mark(target);
         }
         for (const matrix::Segment &segment : lines.at(l).segments) {
             const int key = int(segment.bold) | int(segment.italic) << 1 | int(segment.underline) << 2;
@@ -235,11 +247,10 @@ QRect paintPage(QPainter &painter, const PrintJob &job, int pageIndex, bool whit
             const double stretch = face.natural > 0 ? charWidth / face.natural : 1.0;
             const double baseline = top + lineHeight * 0.78;
             FaceGlyphs *glyphs = face.glyphs ? &*face.glyphs : nullptr;
-            // A letter's shape may pass its place: accents above the line,
-            // a slanted or wider letter from another font beside it.
-            if (!segment.text.isEmpty())
-                drawn |= QRectF(origin.x() + segment.x * unit - 2 * charWidth, top - lineHeight,
-                                (segment.text.size() + 4) * charWidth, 3 * lineHeight);
+            // The shapes of the segment's glyphs; a letter left to drawText
+            // (another font's, an underline) is given its place with a line
+            // and two letters' room around it.
+            QRectF ink;
             for (qsizetype i = 0; i < segment.text.size(); ++i) {
                 const QChar letter = segment.text.at(i);
                 if (letter == u' ' && !segment.underline)
@@ -250,20 +261,22 @@ QRect paintPage(QPainter &painter, const PrintJob &job, int pageIndex, bool whit
                 at.translate(origin.x() + segment.x * unit + i * charWidth, baseline);
                 at.scale(stretch, 1.0);
                 painter.setWorldTransform(at);
-                if (const QGlyphRun *glyph = glyphs ? glyphs->glyph(letter) : nullptr)
-                    painter.drawGlyphRun(QPointF(0, 0), *glyph);
-                else
+                const double x = origin.x() + segment.x * unit + i * charWidth;
+                if (const FaceGlyphs::Glyph *glyph = glyphs ? glyphs->glyph(letter) : nullptr) {
+                    painter.drawGlyphRun(QPointF(0, 0), glyph->run);
+                    ink |= QRectF(x + glyph->ink.left() * stretch, baseline + glyph->ink.top(),
+                                  glyph->ink.width() * stretch, glyph->ink.height());
+                } else {
                     painter.drawText(QPointF(0, 0), QString(letter));
+                    mark(QRectF(x - 2 * charWidth, top - lineHeight, 5 * charWidth, 3 * lineHeight));
+                }
             }
+            mark(ink);
             painter.setWorldTransform(base);
         }
     }
     painter.restore();
-    if (drawn.isEmpty())
-        return {};
-    // Each side one pixel further for the smoothing of its edges.
-    return base.mapRect(drawn).toAlignedRect().adjusted(-1, -1, 1, 1) &
-           QRect(0, 0, painter.device()->width(), painter.device()->height());
+    return drawn & QRect(0, 0, painter.device()->width(), painter.device()->height());
 }
 
 } // namespace
@@ -273,7 +286,7 @@ void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
     paintPage(painter, job, pageIndex, true);
 }
 
-QRect paintJobPageOnWhite(QPainter &painter, const PrintJob &job, int pageIndex)
+QRegion paintJobPageOnWhite(QPainter &painter, const PrintJob &job, int pageIndex)
 {
     return paintPage(painter, job, pageIndex, false);
 }

@@ -3,6 +3,7 @@
 #include "platform/print/printjob.h"
 
 #include <QByteArray>
+#include <QRegion>
 #include <QString>
 
 #include <functional>
@@ -50,7 +51,7 @@ void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex);
 // The same letters on a device already white, left as it is where nothing
 // is drawn; gives the area drawn on, in the device's pixels (with room for
 // what a letter's shape takes beyond its place).
-QRect paintJobPageOnWhite(QPainter &painter, const PrintJob &job, int pageIndex);
+QRegion paintJobPageOnWhite(QPainter &painter, const PrintJob &job, int pageIndex);
 bool saveJobPdf(const PrintJob &job, const QString &path, QString *error = nullptr,
                 const PageSelection &selection = {});
 
