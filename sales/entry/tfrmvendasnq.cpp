@@ -807,10 +807,16 @@ TfrmVendasNQ::SaveOutcome TfrmVendasNQ::writeSave()
         ordersave::writeBilledTitle(order.pendingTitle, net);
     // The typed customer, salesperson and gold price; a row changed by
     // another workstation meanwhile stops the Save here.
+    const bool linesWritten = qryItensPedido->hasPendingUpdates();
     if (!tblPedido->Post())
         return SaveOutcome::Refused;
     transaction.commit();
-    tblPedido->Refresh();
+    // The lines were read as the Save began and it wrote none of their
+    // columns: the header alone is read again, unless lines went with it.
+    if (linesWritten)
+        tblPedido->Refresh();
+    else
+        tblPedido->RefreshKeepingDetails();
     return SaveOutcome::Saved;
 }
 
