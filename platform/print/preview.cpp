@@ -96,29 +96,29 @@ QImage PrintPreview::pageImage(int page, double dpi) const
     // the page told where it drew; white paper is made of that part alone
     // (4 MB of white is most of a short printout's time).
     static QImage spare;
-    static QRegion spareDrawn;
+    static QList<QRect> spareDrawn;
     QImage image;
-    QRegion toWhiten;
+    QList<QRect> toWhiten;
     if (spare.isDetached() && spare.size() == size.expandedTo(QSize(1, 1))) {
         image = std::move(spare);
         toWhiten = spareDrawn;
     } else {
         image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-        toWhiten = image.rect();
+        toWhiten = {image.rect()};
     }
     spare = QImage();
     const int dotsPerMeter = qRound(dpi / 0.0254);
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     const bool painted = page >= 0 && page < m_pages.count && (m_pages.paint || m_pages.paintOnWhite);
-    if (toWhiten == QRegion(image.rect())) {
+    if (toWhiten == QList<QRect>{image.rect()}) {
         image.fill(Qt::white);
     } else if (!toWhiten.isEmpty()) {
         QPainter painter(&image);
         for (const QRect &area : toWhiten)
             painter.fillRect(area, Qt::white);
     }
-    QRegion drawn;
+    QList<QRect> drawn;
     if (painted) {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -127,7 +127,7 @@ QImage PrintPreview::pageImage(int page, double dpi) const
             drawn = m_pages.paintOnWhite(painter, page);
         } else {
             m_pages.paint(painter, page);
-            drawn = image.rect();
+            drawn = {image.rect()};
         }
     }
     spare = image; // shared with what shows it: not written again until let go

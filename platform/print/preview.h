@@ -2,7 +2,8 @@
 
 #include <QDialog>
 #include <QImage>
-#include <QRegion>
+#include <QList>
+#include <QRect>
 #include <QSizeF>
 
 #include <functional>
@@ -40,7 +41,7 @@ public:
         // the area it drew on, in the image's pixels, so that only that area
         // is made white again before another page is drawn on the same
         // memory.
-        std::function<QRegion(QPainter &, int page)> paintOnWhite{};
+        std::function<QList<QRect>(QPainter &, int page)> paintOnWhite{};
         std::function<void(QWidget *)> print{};
         std::function<void(QWidget *)> save{};
     };

@@ -167,7 +167,7 @@ private:
 
 namespace {
 
-QRegion paintPage(QPainter &painter, const PrintJob &job, int pageIndex, bool whiten)
+QList<QRect> paintPage(QPainter &painter, const PrintJob &job, int pageIndex, bool whiten)
 {
     const PrintProfile &profile = job.profile();
     const double dpiX = painter.device()->logicalDpiX();
@@ -216,10 +216,15 @@ QRegion paintPage(QPainter &painter, const PrintJob &job, int pageIndex, bool wh
     const QTransform base = painter.worldTransform();
     // Where this page put anything, in the device's pixels, each side a few
     // pixels further for the smoothing and hinting of its edges.
-    QRegion drawn;
+    // Kept as a list, overlaps and all: a region made one rectangle at a
+    // time costs more than making the overlaps white twice.
+    QList<QRect> drawn;
+    const QRect device(0, 0, painter.device()->width(), painter.device()->height());
     const auto mark = [&](const QRectF &area) {
         if (!area.isEmpty())
-            drawn += base.mapRect(area).toAlignedRect().adjusted(-3, -3, 3, 3);
+            if (const QRect r = base.mapRect(area).toAlignedRect().adjusted(-3, -3, 3, 3) & device;
+                !r.isEmpty())
+                drawn.append(r);
     };
 
     const QList<matrix::Line> lines = matrix::layoutPage(job, pageIndex);
@@ -276,7 +281,7 @@ QRegion paintPage(QPainter &painter, const PrintJob &job, int pageIndex, bool wh
         }
     }
     painter.restore();
-    return drawn & QRect(0, 0, painter.device()->width(), painter.device()->height());
+    return drawn;
 }
 
 } // namespace
@@ -286,7 +291,7 @@ void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
     paintPage(painter, job, pageIndex, true);
 }
 
-QRegion paintJobPageOnWhite(QPainter &painter, const PrintJob &job, int pageIndex)
+QList<QRect> paintJobPageOnWhite(QPainter &painter, const PrintJob &job, int pageIndex)
 {
     return paintPage(painter, job, pageIndex, false);
 }

@@ -3,7 +3,8 @@
 #include "platform/print/printjob.h"
 
 #include <QByteArray>
-#include <QRegion>
+#include <QList>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -51,7 +52,7 @@ void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex);
 // The same letters on a device already white, left as it is where nothing
 // is drawn; gives the area drawn on, in the device's pixels (with room for
 // what a letter's shape takes beyond its place).
-QRegion paintJobPageOnWhite(QPainter &painter, const PrintJob &job, int pageIndex);
+QList<QRect> paintJobPageOnWhite(QPainter &painter, const PrintJob &job, int pageIndex);
 bool saveJobPdf(const PrintJob &job, const QString &path, QString *error = nullptr,
                 const PageSelection &selection = {});
 
