@@ -92,25 +92,46 @@ QImage PrintPreview::pageImage(int page, double dpi) const
     // time as it is first written (a thousand faults, 2 ms and more on a busy
     // machine): the last page drawn is drawn over again once nothing shows it
     // any more. Widgets live on the one GUI thread, and so does this.
+    // Of that memory only what the last page drew on is not white, when
+    // the page told where it drew; white paper is made of that part alone
+    // (4 MB of white is most of a short printout's time).
     static QImage spare;
+    static QList<QRect> spareDrawn;
     QImage image;
-    if (spare.isDetached() && spare.size() == size.expandedTo(QSize(1, 1)))
+    QList<QRect> toWhiten;
+    if (spare.isDetached() && spare.size() == size.expandedTo(QSize(1, 1))) {
         image = std::move(spare);
-    else
+        toWhiten = spareDrawn;
+    } else {
         image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        toWhiten = {image.rect()};
+    }
+    spare = QImage();
     const int dotsPerMeter = qRound(dpi / 0.0254);
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
-    const bool painted = page >= 0 && page < m_pages.count && m_pages.paint;
-    if (!painted || !m_pages.paintWhitensAll)
+    const bool painted = page >= 0 && page < m_pages.count && (m_pages.paint || m_pages.paintOnWhite);
+    if (toWhiten == QList<QRect>{image.rect()}) {
         image.fill(Qt::white);
+    } else if (!toWhiten.isEmpty()) {
+        QPainter painter(&image);
+        for (const QRect &area : toWhiten)
+            painter.fillRect(area, Qt::white);
+    }
+    QList<QRect> drawn;
     if (painted) {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        m_pages.paint(painter, page);
+        if (m_pages.paintOnWhite) {
+            drawn = m_pages.paintOnWhite(painter, page);
+        } else {
+            m_pages.paint(painter, page);
+            drawn = {image.rect()};
+        }
     }
     spare = image; // shared with what shows it: not written again until let go
+    spareDrawn = drawn;
     return image;
 }
 
@@ -189,8 +210,9 @@ int previewJob(const PrintJob &job, QWidget *parent)
     PrintPreview::Pages pages;
     pages.count = job.pageCount();
     pages.paperInches = matrix::paperInches(job.profile());
-    pages.paint = [&job](QPainter &painter, int page) { paintJobPage(painter, job, page); };
-    pages.paintWhitensAll = true;
+    pages.paintOnWhite = [&job](QPainter &painter, int page) {
+        return paintJobPageOnWhite(painter, job, page);
+    };
     pages.print = [&job](QWidget *owner) {
         const std::optional<Choice> choice = choosePrinter(owner, job.pageCount());
         if (!choice)

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QList>
+#include <QRect>
 #include <QSizeF>
 
 #include <functional>
@@ -35,9 +37,11 @@ public:
         int count = 0;
         QSizeF paperInches{};
         std::function<void(QPainter &, int page)> paint{}; // page from 0
-        // `paint` makes every pixel of the image white before it draws, so
-        // the image is not whitened first.
-        bool paintWhitensAll = false;
+        // In place of `paint`: draws on an image already white and gives
+        // the area it drew on, in the image's pixels, so that only that area
+        // is made white again before another page is drawn on the same
+        // memory.
+        std::function<QList<QRect>(QPainter &, int page)> paintOnWhite{};
         std::function<void(QWidget *)> print{};
         std::function<void(QWidget *)> save{};
     };

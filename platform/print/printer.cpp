@@ -130,13 +130,20 @@ class FaceGlyphs
 public:
     explicit FaceGlyphs(const QFont &font) : m_raw(QRawFont::fromFont(font)) {}
 
+    struct Glyph
+    {
+        QGlyphRun run;
+        QRectF ink; // where it puts pixels, from its place on the baseline
+    };
+
     // Empty when the letter is not one plain glyph of the face.
-    const QGlyphRun *glyph(QChar letter)
+    const Glyph *glyph(QChar letter)
     {
         const auto found = m_glyphs.constFind(letter.unicode());
         if (found != m_glyphs.constEnd())
-            return found->glyphIndexes().isEmpty() ? nullptr : &*found;
-        QGlyphRun run;
+            return found->run.glyphIndexes().isEmpty() ? nullptr : &*found;
+        Glyph glyph;
+        QGlyphRun &run = glyph.run;
         if (m_raw.isValid() && letter.isPrint() && !letter.isSurrogate() &&
             (letter.script() == QChar::Script_Common || letter.script() == QChar::Script_Latin)) {
             const QList<quint32> indexes = m_raw.glyphIndexesForString(QString(letter));
@@ -144,20 +151,23 @@ public:
                 run.setRawFont(m_raw);
                 run.setGlyphIndexes(indexes);
                 run.setPositions({QPointF(0, 0)});
+                glyph.ink = m_raw.boundingRect(indexes.first());
             }
         }
-        const auto added = m_glyphs.insert(letter.unicode(), run);
-        return added->glyphIndexes().isEmpty() ? nullptr : &*added;
+        const auto added = m_glyphs.insert(letter.unicode(), glyph);
+        return added->run.glyphIndexes().isEmpty() ? nullptr : &*added;
     }
 
 private:
     QRawFont m_raw;
-    QHash<char16_t, QGlyphRun> m_glyphs;
+    QHash<char16_t, Glyph> m_glyphs;
 };
 
 } // namespace
 
-void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
+namespace {
+
+QList<QRect> paintPage(QPainter &painter, const PrintJob &job, int pageIndex, bool whiten)
 {
     const PrintProfile &profile = job.profile();
     const double dpiX = painter.device()->logicalDpiX();
@@ -170,7 +180,8 @@ void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
     const bool onImage = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
 
     painter.save();
-    if (onImage) {
+    if (!whiten) {
+    } else if (onImage) {
         // The whole image, to the last pixel, in one aligned fill.
         painter.save();
         painter.resetTransform();
@@ -203,6 +214,18 @@ void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
     };
     std::map<int, Face> faces;
     const QTransform base = painter.worldTransform();
+    // Where this page put anything, in the device's pixels, each side a few
+    // pixels further for the smoothing and hinting of its edges.
+    // Kept as a list, overlaps and all: a region made one rectangle at a
+    // time costs more than making the overlaps white twice.
+    QList<QRect> drawn;
+    const QRect device(0, 0, painter.device()->width(), painter.device()->height());
+    const auto mark = [&](const QRectF &area) {
+        if (!area.isEmpty())
+            if (const QRect r = base.mapRect(area).toAlignedRect().adjusted(-3, -3, 3, 3) & device;
+                !r.isEmpty())
+                drawn.append(r);
+    };
 
     const QList<matrix::Line> lines = matrix::layoutPage(job, pageIndex);
     for (int l = 0; l < lines.size(); ++l) {
@@ -214,6 +237,7 @@ void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
                 origin.x() + (item->column - 1) * matrix::charUnits(profile.cpi) * unit, top,
                 item->picture.width() * dpiX / 60.0, item->picture.height() * dpiY / 72.0);
             painter.drawImage(target, item->picture);
+            mark(target);
         }
         for (const matrix::Segment &segment : lines.at(l).segments) {
             const int key = int(segment.bold) | int(segment.italic) << 1 | int(segment.underline) << 2;
@@ -228,6 +252,10 @@ void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
             const double stretch = face.natural > 0 ? charWidth / face.natural : 1.0;
             const double baseline = top + lineHeight * 0.78;
             FaceGlyphs *glyphs = face.glyphs ? &*face.glyphs : nullptr;
+            // The shapes of the segment's glyphs; a letter left to drawText
+            // (another font's, an underline) is given its place with a line
+            // and two letters' room around it.
+            QRectF ink;
             for (qsizetype i = 0; i < segment.text.size(); ++i) {
                 const QChar letter = segment.text.at(i);
                 if (letter == u' ' && !segment.underline)
@@ -238,15 +266,34 @@ void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
                 at.translate(origin.x() + segment.x * unit + i * charWidth, baseline);
                 at.scale(stretch, 1.0);
                 painter.setWorldTransform(at);
-                if (const QGlyphRun *glyph = glyphs ? glyphs->glyph(letter) : nullptr)
-                    painter.drawGlyphRun(QPointF(0, 0), *glyph);
-                else
+                const double x = origin.x() + segment.x * unit + i * charWidth;
+                if (const FaceGlyphs::Glyph *glyph = glyphs ? glyphs->glyph(letter) : nullptr) {
+                    painter.drawGlyphRun(QPointF(0, 0), glyph->run);
+                    ink |= QRectF(x + glyph->ink.left() * stretch, baseline + glyph->ink.top(),
+                                  glyph->ink.width() * stretch, glyph->ink.height());
+                } else {
                     painter.drawText(QPointF(0, 0), QString(letter));
+                    mark(QRectF(x - 2 * charWidth, top - lineHeight, 5 * charWidth, 3 * lineHeight));
+                }
             }
+            mark(ink);
             painter.setWorldTransform(base);
         }
     }
     painter.restore();
+    return drawn;
+}
+
+} // namespace
+
+void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
+{
+    paintPage(painter, job, pageIndex, true);
+}
+
+QList<QRect> paintJobPageOnWhite(QPainter &painter, const PrintJob &job, int pageIndex)
+{
+    return paintPage(painter, job, pageIndex, false);
 }
 
 static QPageSize pageSizeOf(const PrintProfile &profile)

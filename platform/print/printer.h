@@ -3,6 +3,8 @@
 #include "platform/print/printjob.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -47,6 +49,10 @@ void printJob(const PrintJob &job, QWidget *parent = nullptr);
 // where the printout asks), each text at its pitch and place. On an image
 // the whole image is made white first, whatever it held.
 void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex);
+// The same letters on a device already white, left as it is where nothing
+// is drawn; gives the area drawn on, in the device's pixels (with room for
+// what a letter's shape takes beyond its place).
+QList<QRect> paintJobPageOnWhite(QPainter &painter, const PrintJob &job, int pageIndex);
 bool saveJobPdf(const PrintJob &job, const QString &path, QString *error = nullptr,
                 const PageSelection &selection = {});
 

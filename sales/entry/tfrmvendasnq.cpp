@@ -706,9 +706,9 @@ void TfrmVendasNQ::sbSalvarClick()
     if (!tblPedido->inputAccepted())
         return;
     qryItensPedido->Refresh();
-    reopenTotals();
     reopenParameters();
     if (qryItensPedido->IsEmpty()) {
+        reopenTotals();
         if (platform::Ask(nullptr, QStringLiteral("Este pedido não contém itens digitados. Deseja excluí-lo?"), platform::titles::Atencao) &&
             deleteOrder()) {
             closeTotals();
@@ -718,15 +718,18 @@ void TfrmVendasNQ::sbSalvarClick()
         }
         return;
     }
-    // The save is one transaction that re-reads what it writes: when another
-    // workstation's won a deadlock over it, it is run again whole.
+    // The save is one transaction that re-reads what it writes, the totals
+    // among them (read there under the order's lock, they are what is
+    // shown, saved and printed): when another workstation's won a deadlock
+    // over it, it is run again whole.
     const SaveOutcome outcome = platform::retryOnConflict(nullptr, [this] { return writeSave(); });
     if (outcome == SaveOutcome::Refused)
         return;
-    if (outcome == SaveOutcome::ClosedElsewhere)
+    if (outcome == SaveOutcome::ClosedElsewhere) {
+        reopenTotals();
         tblPedido->Cancel();
+    }
     if (outcome == SaveOutcome::Saved) {
-        reopenParameters();
         if (parameter("LancContReceberPedido") == QStringLiteral("S") &&
             tblPedido->FieldByName(QStringLiteral("dtfatura")).IsNull())
             openInstallments();
@@ -761,7 +764,7 @@ void TfrmVendasNQ::printOrder()
     platform::Query installments(nullptr);
     installments.setSql(text(kPrintInstallments));
     reopen(&installments, {{"numped", m_numped}});
-    reopenTotals();
+    // The totals are those the save wrote, read under its lock.
     const auto money = [](platform::Query *q, const char *field) {
         return q->FieldByName(text(field)).AsMoney();
     };
@@ -804,10 +807,16 @@ TfrmVendasNQ::SaveOutcome TfrmVendasNQ::writeSave()
         ordersave::writeBilledTitle(order.pendingTitle, net);
     // The typed customer, salesperson and gold price; a row changed by
     // another workstation meanwhile stops the Save here.
+    const bool linesWritten = qryItensPedido->hasPendingUpdates();
     if (!tblPedido->Post())
         return SaveOutcome::Refused;
     transaction.commit();
-    tblPedido->Refresh();
+    // The lines were read as the Save began and it wrote none of their
+    // columns: the header alone is read again, unless lines went with it.
+    if (linesWritten)
+        tblPedido->Refresh();
+    else
+        tblPedido->RefreshKeepingDetails();
     return SaveOutcome::Saved;
 }
 

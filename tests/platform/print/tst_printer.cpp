@@ -282,6 +282,10 @@ void tst_Printer::previewPagesDrawnAgainAreTheSame()
     PrintJob job(TestProfile);
     fillTwoPages(job);
     job.text(5, 1, QStringLiteral("Só na segunda página"), Style::Bold);
+    // Shapes that pass their places: accents, slanted and widened letters,
+    // letters from another font, at the page's right and lower edges.
+    job.text(9, 30, QStringLiteral("ÇÃÉ½✓\U0001F600"), Style::Italic | Style::Expanded);
+    job.text(10, 36, QStringLiteral("ÕWÍ"), Style::Bold | Style::Underline);
     QImage first, second, firstAgain, secondAgain;
     tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [&](QDialog *window) {
         auto *preview = static_cast<PrintPreview *>(window);
