@@ -11,7 +11,10 @@ namespace recalculation {
 
 namespace {
 
-// Every resale product with its figure from the documents. The applied
+// Every resale product with its figure from the documents: besides the
+// receipts, sales, counts and production, what total returns sent back to the
+// supplier (their 'SD' rows) and what valid "nota a negociar" invoices took
+// (their lines), which move the physical stock too. The applied
 // counts enter by the rows their application wrote: what the count really set
 // the stock by, measured against the stock at that moment.
 //
@@ -24,7 +27,8 @@ namespace {
 constexpr auto kPhysicalTargets = R"(
 select cadprod.codprod,
        ifnull(entradas.qt, 0) - ifnull(vendas.qt, 0) + ifnull(contagens.qt, 0) + ifnull(fichas.qt, 0)
-           + ifnull(almoxarifado.qt, 0) + ifnull(acabados.qt, 0) qt
+           + ifnull(almoxarifado.qt, 0) + ifnull(acabados.qt, 0) - ifnull(devolucoes.qt, 0)
+           - ifnull(negociadas.qt, 0) qt
 from cadprod
 left join (select nfentradasitens.codprod, sum(ifnull(nfentradasitens.qtent, 0)) qt
            from nfentradas
@@ -54,6 +58,18 @@ left join (select codmateria codprod, sum(ifnull(qtde, 0)) qt
 left join (select codprod, sum(ifnull(qt, 0)) qt
            from movitens
            group by codprod) acabados on acabados.codprod = cadprod.codprod
+left join (select extratoitens.codprod, sum(ifnull(extratoitens.qt, 0)) qt
+           from pedido force index (ix_pedido_devolucao)
+           join extratoitens on extratoitens.numped = pedido.numped
+           where pedido.devolucao = 'S'
+             and extratoitens.tipo = 'SD'
+           group by extratoitens.codprod) devolucoes on devolucoes.codprod = cadprod.codprod
+left join (select nfsaidasitens.codprod, sum(ifnull(nfsaidasitens.qtsaida, 0)) qt
+           from nfsaidas
+           join nfsaidasitens on nfsaidasitens.numtranssaida = nfsaidas.numtranssaida
+           where nfsaidas.EstoqueFisico = 'S'
+             and nfsaidas.dtcancel is null
+           group by nfsaidasitens.codprod) negociadas on negociadas.codprod = cadprod.codprod
 where cadprod.revenda = 'S')";
 
 constexpr auto kPreviousYearCount = R"(

@@ -98,6 +98,7 @@ private Q_SLOTS:
     void recalculoDeixaComoEstava();
     void recalculoFisicoPelosDocumentos();
     void recalculoFisicoLeSemTravar();
+    void recalculoFisicoComDevolucaoENotaANegociar();
     void recalculoFiscal_data();
     void recalculoFiscal();
     void backupAntesNaoRecalcula();
@@ -203,6 +204,38 @@ void TestRecalculoEstoque::recalculoFisicoLeSemTravar()
     }
     QCOMPARE(physical(1), -4.0);
     QCOMPARE(tests::scalar(u"select @@session.tx_isolation"_s).toString(), u"REPEATABLE-READ"_s);
+}
+
+// Goods that left through a total return to the supplier ('SD' rows of the
+// return order) or a valid "nota a negociar" (its lines, marked on the
+// header) stay out after the rebuild; a cancelled "nota a negociar" took
+// nothing.
+void TestRecalculoEstoque::recalculoFisicoComDevolucaoENotaANegociar()
+{
+    QCOMPARE(receipt::updateStock(entry(u"AB"_s, kToday, {{1, 10}, {2, 8}}, false), false),
+             receipt::Outcome::Updated);
+    tests::exec(u"insert into pedido (numped, devolucao, codcli) values (2001, 'S', 20)"_s);
+    tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt) values (2001, 20, 1, 3)"_s);
+    tests::exec(u"insert into nfsaidas (numtranssaida, numnota, serie, dtemissao, codcli, EstoqueFisico, dtcancel) "
+                "values (501, 77, '1', ?, 20, 'S', null), (502, 78, '1', ?, 20, 'S', ?)"_s,
+                {kToday, kToday, kToday});
+    tests::exec(u"insert into nfsaidasitens (numtranssaida, numnota, codprod, qtsaida) values "
+                "(501, 77, 2, 2), (502, 78, 2, 5)"_s);
+    {
+        platform::Transaction transaction;
+        stock::moveOrderLines(2001, stock::ReturnedToSupplier);
+        const stock::Options invoiceLines{stock::Products::ResaleOnly, stock::Log::NoRow};
+        stock::movePhysicalByInvoice(501, -1, invoiceLines);
+        stock::movePhysicalByInvoice(502, -1, invoiceLines);
+        stock::movePhysicalByInvoice(502, 1, invoiceLines);
+        transaction.commit();
+    }
+    QCOMPARE(physical(1), 7.0);
+    QCOMPARE(physical(2), 6.0);
+
+    QCOMPARE(recalculation::rebuildPhysical(), 0);
+    QCOMPARE(physical(1), 7.0);
+    QCOMPARE(physical(2), 6.0);
 }
 
 void TestRecalculoEstoque::recalculoFiscal_data()
