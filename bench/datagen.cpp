@@ -219,21 +219,26 @@ QStringList secondaryKeys(const QString &definition)
     return keys;
 }
 
-// The schema change that makes the sales totals and their triggers; applied
-// again it puts the triggers back and sums the totals afresh.
-QString salesTotalsChange()
+// The schema changes that make the kept totals (of the order lines and of
+// the titles) and their triggers; applied again each puts its triggers back
+// and sums its totals afresh.
+QStringList keptTotalsChanges()
 {
+    QStringList files;
     for (const db::SchemaChange &change : db::schemaChanges())
-        if (change.file.endsWith(QLatin1String("_reports_sales_totals.sql")))
-            return change.file;
-    throw platform::DatabaseError(QStringLiteral("Falta a alteração do esquema dos totais de vendas."));
+        if (change.file.endsWith(QLatin1String("_reports_sales_totals.sql"))
+            || change.file.endsWith(QLatin1String("_reports_title_totals.sql")))
+            files << change.file;
+    if (files.size() != 2)
+        throw platform::DatabaseError(QStringLiteral("Falta uma alteração do esquema dos totais de vendas."));
+    return files;
 }
 
-void dropSalesTotalsTriggers(platform::Connection &c)
+void dropKeptTotalsTriggers(platform::Connection &c)
 {
     QSqlQuery q = run(c, QStringLiteral("select trigger_name from information_schema.triggers "
-                                        "where trigger_schema = database() and action_statement like "
-                                        "'%resumovendas%'"));
+                                        "where trigger_schema = database() and (action_statement like "
+                                        "'%resumovendas%' or action_statement like '%resumotitulos%')"));
     QStringList names;
     while (q.next())
         names << q.value(0).toString();
@@ -313,10 +318,10 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
     std::vector<UnindexedTable> unindexed;
     for (const QString &table : big)
         unindexed.push_back(dropSecondaryKeys(c, table));
-    // The sales totals the triggers of the orders and their lines keep are
-    // summed once, set-based, after the fill instead of a row at a time.
-    const QString totals = salesTotalsChange();
-    dropSalesTotalsTriggers(c);
+    // The totals the triggers of the orders, their lines and the titles keep
+    // are summed once, set-based, after the fill instead of a row at a time.
+    const QStringList totals = keptTotalsChanges();
+    dropKeptTotalsTriggers(c);
 
     // Products and customers side by side, in parts: each table's first part
     // in the first round, the others in the second (see Parts).
@@ -485,11 +490,14 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
             c.fail(QStringLiteral("Os índices de %1 não voltaram como o esquema os define.").arg(t.table));
     told(QStringLiteral("índices"), qint64(unindexed.size()));
 
-    // The triggers back, and the totals of every order written.
-    db::applyScript(c, QStringLiteral(":/db/") + totals);
-    QSqlQuery totalsRows = run(c, QStringLiteral("select count(*) from resumovendas"));
-    totalsRows.next();
-    told(QStringLiteral("resumovendas"), totalsRows.value(0).toLongLong());
+    // The triggers back, and the totals of every order and title written.
+    for (const QString &change : totals)
+        db::applyScript(c, QStringLiteral(":/db/") + change);
+    for (const QString &table : {QStringLiteral("resumovendas"), QStringLiteral("resumotitulos")}) {
+        QSqlQuery totalsRows = run(c, QStringLiteral("select count(*) from %1").arg(table));
+        totalsRows.next();
+        told(table, totalsRows.value(0).toLongLong());
+    }
 
     run(c, QStringLiteral("analyze table %1").arg(big.join(QStringLiteral(", "))));
     run(c, QStringLiteral("alter database `%1` comment ''").arg(database));

@@ -226,9 +226,18 @@ QList<PeriodPiece> periodPieces(const QDate &d1, const QDate &d2)
     return pieces;
 }
 
-ProductTotals productTotals(SalesDate date, SalesCounted counted, const QDate &d1, const QDate &d2)
+namespace {
+
+// A period's pieces as conditions on a totals table aliased t: the rows of
+// every piece, and the sign each row counts with (-1 in a piece taken away).
+struct PieceConditions
 {
-    ProductTotals totals;
+    QString sign;
+    QString rows;
+};
+
+PieceConditions pieceConditions(const QDate &d1, const QDate &d2, QVariantMap &values)
+{
     QStringList added, takenAway;
     const QList<PeriodPiece> pieces = periodPieces(d1, d2);
     for (qsizetype i = 0; i < pieces.size(); ++i) {
@@ -237,28 +246,52 @@ ProductTotals productTotals(SalesDate date, SalesCounted counted, const QDate &d
         (p.sign > 0 ? added : takenAway)
             << QStringLiteral("t.periodo = '%1' and t.data between :%2 and :%3")
                    .arg(QChar::fromLatin1(p.level), first, last);
-        totals.values.insert(first, p.first);
-        totals.values.insert(last, p.last);
+        values.insert(first, p.first);
+        values.insert(last, p.last);
     }
     if (added.isEmpty())
         added << QStringLiteral("false");
-    // A piece taken away counts its rows negatively; a product is sold in the
-    // period when its lines, so counted, are more than none. Rows whose lines
-    // are all gone hold only zeros.
     const QString sign = takenAway.isEmpty()
                              ? QStringLiteral("1")
                              : QStringLiteral("if(%1, -1, 1)").arg(takenAway.join(QStringLiteral(" or ")));
+    return {QStringLiteral("(") + sign + QStringLiteral(")"), (added + takenAway).join(QStringLiteral(" or "))};
+}
+
+} // namespace
+
+ProductTotals productTotals(SalesDate date, SalesCounted counted, const QDate &d1, const QDate &d2)
+{
+    ProductTotals totals;
+    const PieceConditions pieces = pieceConditions(d1, d2, totals.values);
+    // A piece taken away counts its rows negatively; a product is sold in the
+    // period when its lines, so counted, are more than none. Rows whose lines
+    // are all gone hold only zeros.
     totals.sql = QStringLiteral("select t.codprod, if(sum(%1 * t.nqt) > 0, sum(%1 * t.qt), null) qt, "
                                 "if(sum(%1 * t.nvl) > 0, sum(%1 * t.vlliq), null) vl, sum(%1 * t.linhas) n "
                                 "from resumovendas t "
                                 "where t.tipodata = '%2' %3 and t.linhas <> 0 and (%4) "
                                 "group by t.codprod "
                                 "having n > 0")
-                     .arg(QStringLiteral("(") + sign + QStringLiteral(")"),
-                          date == SalesDate::Billing ? QStringLiteral("F") : QStringLiteral("P"),
+                     .arg(pieces.sign, date == SalesDate::Billing ? QStringLiteral("F") : QStringLiteral("P"),
                           counted == SalesCounted::InStatistics ? QStringLiteral("and t.Estatistica = 'S'")
                                                                 : QString(),
-                          (added + takenAway).join(QStringLiteral(" or ")));
+                          pieces.rows);
+    return totals;
+}
+
+KeptTotals customerTitleTotals(const QDate &d1, const QDate &d2)
+{
+    KeptTotals totals;
+    const PieceConditions pieces = pieceConditions(d1, d2, totals.values);
+    // As for the products: a customer has titles in the period when they,
+    // counted with the pieces' signs, are more than none.
+    totals.sql = QStringLiteral("select t.codcli, if(sum(%1 * t.nvl) > 0, sum(%1 * t.vlliq), null) vl, "
+                                "sum(%1 * t.titulos) n "
+                                "from resumotitulos t "
+                                "where t.titulos <> 0 and (%2) "
+                                "group by t.codcli "
+                                "having n > 0")
+                     .arg(pieces.sign, pieces.rows);
     return totals;
 }
 

@@ -71,12 +71,20 @@ QLabel *totalLabel(QWidget *parent, const char *name, platform::Query *query, co
 // lines joined to their orders.
 enum class SalesDate { Billing, Order };
 enum class SalesCounted { InStatistics, All };
-struct ProductTotals
+struct KeptTotals
 {
     QString sql;        // a select to use as a derived table
     QVariantMap values; // what it binds
 };
+using ProductTotals = KeptTotals;
 ProductTotals productTotals(SalesDate date, SalesCounted counted, const QDate &d1, const QDate &d2);
+
+// The titles billed in a period whose order is counted in statistics, summed
+// per customer, read from the totals kept of each day, month and year (table
+// resumotitulos). The rows are the customers with such titles, with `vl`
+// (empty where every title's value is) and `n`, the number of titles; the same
+// as summing the period's titles joined to their orders.
+KeptTotals customerTitleTotals(const QDate &d1, const QDate &d2);
 
 // A period as pieces of the totals: whole years, whole months and days, each
 // added or taken away, chosen to read few rows (a year less its last two weeks

@@ -13,42 +13,15 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A title has one order and one customer: nothing here counts twice. Titles
-// typed by hand (no order) are outside. The period's titles are summed per
-// customer first and the customers found are read then: a year is 840,000
-// titles and 50,000 customers.
-//
-// A short period checks each title against its order through the orders'
-// small index by number (not the orders' rows).
-constexpr auto kListShort = R"sql(
+// typed by hand (no order) and those of orders out of statistics are outside.
+// The titles come already summed per customer from the totals kept of each
+// day, month and year (a year is 840,000 titles and 50,000 customers); the
+// customers found are read then, with the city they have now. %1: the
+// customers' sums.
+constexpr auto kList = R"sql(
 select straight_join c.cidade, sum(s.vl) `sum(vlliq)`, sum(s.n) `count(*)`,
        sum(s.vl) * 100 / sum(sum(s.vl)) over () percentual
-from (select r.codcli, sum(r.vlliq) vl, count(*) n
-      from contasreceber r force index (ix_contasreceber_faturamento)
-      join pedido p force index (ix_pedido_faturado) on p.numped = r.numped
-      where r.dtfaturamento between :d1 and :d2 and p.Estatistica = 'S'
-      group by r.codcli) s
-join cadcliente c on c.codcli = s.codcli
-group by c.cidade
-order by c.cidade
-)sql";
-
-// Over more than two months one look-up per title costs more than reading
-// every order counted in statistics once: the period's titles are held in
-// memory keyed by their order's number and the orders' index by statistics
-// is read through once against them (a hashed join; the server's default
-// join buffer would hold a few thousand titles and read the orders again for
-// each batch, hence the buffer sized for a year of titles). The join is the
-// same inner join, so a title whose order is missing or out of statistics
-// stays outside exactly as above.
-constexpr auto kListLong = R"sql(
-set statement join_cache_level = 4, join_buffer_size = 67108864, join_buffer_space_limit = 67108864 for
-select straight_join c.cidade, sum(s.vl) `sum(vlliq)`, sum(s.n) `count(*)`,
-       sum(s.vl) * 100 / sum(sum(s.vl)) over () percentual
-from (select straight_join r.codcli, sum(r.vlliq) vl, count(*) n
-      from contasreceber r force index (ix_contasreceber_faturamento)
-      join pedido p ignore index for join (primary) on p.numped = r.numped
-      where r.dtfaturamento between :d1 and :d2 and p.Estatistica = 'S'
-      group by r.codcli) s
+from (%1) s
 join cadcliente c on c.codcli = s.codcli
 group by c.cidade
 order by c.cidade
@@ -80,8 +53,12 @@ TfrmAnaliseVendaPorCidade::TfrmAnaliseVendaPorCidade(QWidget *owner)
 
 QString TfrmAnaliseVendaPorCidade::listSql() const
 {
-    const bool longPeriod = dt1->date().addMonths(2) < dt2->date();
-    return QString::fromUtf8(longPeriod ? kListLong : kListShort);
+    return QString::fromUtf8(kList).arg(customerTitleTotals(dt1->date(), dt2->date()).sql);
+}
+
+QVariantMap TfrmAnaliseVendaPorCidade::searchValues() const
+{
+    return customerTitleTotals(dt1->date(), dt2->date()).values;
 }
 
 void TfrmAnaliseVendaPorCidade::drawCharts()

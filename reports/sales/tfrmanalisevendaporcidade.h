@@ -15,5 +15,6 @@ public:
 
 protected:
     QString listSql() const override;
+    QVariantMap searchValues() const override;
     void drawCharts() override;
 };

@@ -184,6 +184,7 @@ void TestCaixaDia::init()
 
 void TestCaixaDia::cleanup()
 {
+    QCOMPARE(tests::titleTotalsDifference(), QString());
     ClearLoginContext();
     tests::TestCase::cleanup();
 }

@@ -58,6 +58,7 @@ void TestCaminhoDaVenda::init()
 
 void TestCaminhoDaVenda::cleanup()
 {
+    QCOMPARE(tests::titleTotalsDifference(), QString());
     QCOMPARE(tests::salesTotalsDifference(), QString());
     ClearLoginContext();
     tests::TestCase::cleanup();

@@ -116,6 +116,7 @@ void TestConciliacao::init()
 
 void TestConciliacao::cleanup()
 {
+    QCOMPARE(tests::titleTotalsDifference(), QString());
     partsfixture::cleanUp();
     tests::TestCase::cleanup();
 }

@@ -122,6 +122,7 @@ void TestFaturamento::init()
 
 void TestFaturamento::cleanup()
 {
+    QCOMPARE(tests::titleTotalsDifference(), QString());
     QCOMPARE(tests::salesTotalsDifference(), QString());
     ClearLoginContext();
     tests::TestCase::cleanup();

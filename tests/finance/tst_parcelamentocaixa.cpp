@@ -112,6 +112,7 @@ void TestParcelamentoCaixa::init()
 
 void TestParcelamentoCaixa::cleanup()
 {
+    QCOMPARE(tests::titleTotalsDifference(), QString());
     partsfixture::cleanUp();
     tests::TestCase::cleanup();
 }

@@ -115,6 +115,7 @@ void TestRecebimentoCaixa::init()
 
 void TestRecebimentoCaixa::cleanup()
 {
+    QCOMPARE(tests::titleTotalsDifference(), QString());
     ClearLoginContext();
     tests::TestCase::cleanup();
 }

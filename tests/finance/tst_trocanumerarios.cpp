@@ -122,6 +122,7 @@ void TestTrocaNumerarios::init()
 
 void TestTrocaNumerarios::cleanup()
 {
+    QCOMPARE(tests::titleTotalsDifference(), QString());
     partsfixture::cleanUp();
     tests::TestCase::cleanup();
 }

@@ -1,6 +1,7 @@
 #include "platform/data/query.h"
 #include "reports/sales/saleskit.h"
 #include "reports/sales/tfrmabcprodutos.h"
+#include "reports/sales/tfrmanalisevendaporcidade.h"
 #include "reports/sales/tfrmrelacaovendas.h"
 #include "reports/sales/tfrmvendassecao.h"
 #include "tests/reports/salesfixture.h"
@@ -43,6 +44,48 @@ void ordersAcrossYears()
     // A line changed and one deleted after the order was written.
     tests::exec(u"update pedidoitens set qt = 4, vlliq = 40 where numped = 2003 and codprod = 100"_s);
     tests::exec(u"delete from pedidoitens where numped = 2002 and codprod = 100"_s);
+}
+
+// Titles of those orders, written and then changed in every way the totals
+// follow: a title of an order out of the statistics, one typed by hand, one of
+// a missing order and one without billing date count nowhere; later an order
+// enters the statistics, another leaves it, one is deleted, one is written
+// after its title; titles change value, date, customer and order; one goes.
+void titlesAcrossYears()
+{
+    const auto title = [](const QVariant &numped, int codcli, const QVariant &vlliq, const QVariant &billed) {
+        tests::exec(u"insert into contasreceber (numped, parcela, codcli, vlliq, dtfaturamento) "
+                    "values (?, '1', ?, ?, ?)"_s,
+                    {numped, codcli, vlliq, billed});
+    };
+    title(2001, 10, 10, day(u"2024-12-31"_s));
+    title(2002, 11, 20, day(u"2025-01-01"_s));
+    title(2002, 11, 5.5, day(u"2025-01-31"_s));
+    title(2003, 10, 300, day(u"2025-06-15"_s));
+    title(2003, 99, 30.5, day(u"2025-06-16"_s));
+    title(2003, 10, 99, QVariant(QMetaType::fromType<QDate>()));
+    title(2004, 12, 7, day(u"2025-12-31"_s));
+    title(2004, 12, QVariant(QMetaType::fromType<double>()), day(u"2025-12-31"_s));
+    title(2005, 10, 1, day(u"2026-01-01"_s));
+    title(2005, 10, 2.25, day(u"2026-01-02"_s));
+    title(2006, 11, 50, day(u"2026-02-28"_s));
+    title(2008, 11, 15.25, day(u"2026-03-16"_s));
+    title(QVariant(), 10, 70, day(u"2025-06-15"_s));
+    title(2999, 11, 900, day(u"2025-06-15"_s));
+    title(2010, 12, 8, day(u"2026-03-01"_s));
+    order(2010, 12, 4, day(u"2026-03-01"_s), day(u"2026-03-01"_s), {{100, 1, 8}});
+
+    tests::exec(u"update pedido set Estatistica = 'S' where numped = 2006"_s);
+    tests::exec(u"update pedido set Estatistica = null where numped = 2001"_s);
+    tests::exec(u"update contasreceber set vlliq = 40 where numped = 2003 and codcli = 99"_s);
+    tests::exec(u"update contasreceber set dtfaturamento = '2025-02-01' where numped = 2002 and vlliq = 5.5"_s);
+    tests::exec(u"update contasreceber set codcli = 99 where numped = 2005 and vlliq = 1"_s);
+    tests::exec(u"update contasreceber set numped = 2003 where numped = 2999"_s);
+    tests::exec(u"delete from contasreceber where numped = 2004 and vlliq = 7"_s);
+    tests::exec(u"delete from pedido where numped = 2002"_s);
+    // Nothing the totals hold: they stay as they are.
+    tests::exec(u"update contasreceber set historico = 'X', dtquitacao = '2026-03-16'"_s);
+    tests::exec(u"update pedido set vlliquido = vlliquido + 1, Estatistica = 's' where numped = 2003"_s);
 }
 
 QString number(const QVariant &v)
@@ -125,6 +168,8 @@ private Q_SLOTS:
     void periodRanges();
     void windowsShowWhatTheLinesAddUpTo_data();
     void windowsShowWhatTheLinesAddUpTo();
+    void cityShowsWhatTheTitlesAddUpTo_data();
+    void cityShowsWhatTheTitlesAddUpTo();
 };
 
 void tst_ResumoVendas::init()
@@ -229,6 +274,30 @@ void tst_ResumoVendas::windowsShowWhatTheLinesAddUpTo()
                      "where p.dtfatura between ? and ? group by se.codsecao"_s,
                      d1, d2));
     QCOMPARE(tests::salesTotalsDifference(), QString());
+}
+
+void tst_ResumoVendas::cityShowsWhatTheTitlesAddUpTo_data()
+{
+    windowsShowWhatTheLinesAddUpTo_data();
+}
+
+void tst_ResumoVendas::cityShowsWhatTheTitlesAddUpTo()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    const QDate d1 = day(first), d2 = day(last);
+    titlesAcrossYears();
+    QCOMPARE(tests::titleTotalsDifference(), QString());
+
+    TfrmAnaliseVendaPorCidade city;
+    city.dt1->setDate(d1);
+    city.dt2->setDate(d2);
+    city.btnPesquisar->click();
+    QCOMPARE(rowsOf(*city.qryLista, {u"cidade"_s, u"sum(vlliq)"_s, u"count(*)"_s}),
+             linesOf(u"select c.cidade, sum(r.vlliq), count(*) from contasreceber r "
+                     "join cadcliente c on c.codcli = r.codcli join pedido p on p.numped = r.numped "
+                     "where r.dtfaturamento between ? and ? and p.Estatistica = 'S' group by c.cidade"_s,
+                     d1, d2));
 }
 
 TARVELO_TEST_MAIN(tst_ResumoVendas)

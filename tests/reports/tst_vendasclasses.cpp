@@ -155,9 +155,8 @@ void tst_VendasClasses::byCity_data()
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("value");
-    // Half a month checks each title against its order; from January the
-    // orders are read once against the period's titles. Both leave out the
-    // same titles.
+    // Half a month is read as days of the titles' totals, from January as
+    // months and days. Both leave out the same titles.
     QTest::newRow("half a month") << march(1)
                                   << QStringList{u"|50,00|1|6,410 %"_s, u"CAMPINAS|400,00|1|51,282 %"_s,
                                                  u"SAO PAULO|330,00|3|42,308 %"_s}

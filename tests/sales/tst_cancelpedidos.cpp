@@ -112,6 +112,7 @@ void TestCancelPedidos::init()
 
 void TestCancelPedidos::cleanup()
 {
+    QCOMPARE(tests::titleTotalsDifference(), QString());
     // The sales totals follow the orders cancelled and deleted.
     QCOMPARE(tests::salesTotalsDifference(), QString());
     TestCase::cleanup();

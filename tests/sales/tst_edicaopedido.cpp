@@ -112,6 +112,7 @@ void TestEdicaoPedido::init()
 
 void TestEdicaoPedido::cleanup()
 {
+    QCOMPARE(tests::titleTotalsDifference(), QString());
     QCOMPARE(tests::salesTotalsDifference(), QString());
     ClearLoginContext();
     tests::TestCase::cleanup();

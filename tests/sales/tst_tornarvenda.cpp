@@ -83,6 +83,7 @@ void TestTornarVenda::init()
 
 void TestTornarVenda::cleanup()
 {
+    QCOMPARE(tests::titleTotalsDifference(), QString());
     ClearLoginContext();
     tests::TestCase::cleanup();
 }

@@ -202,6 +202,7 @@ void TestVendasNQ::init()
 
 void TestVendasNQ::cleanup()
 {
+    QCOMPARE(tests::titleTotalsDifference(), QString());
     QCOMPARE(tests::salesTotalsDifference(), QString());
     ClearLoginContext();
     tests::TestCase::cleanup();

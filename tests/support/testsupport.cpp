@@ -262,6 +262,33 @@ limit 1
     return first.isNull() ? QString() : first.toString();
 }
 
+QString titleTotalsDifference()
+{
+    // Each counted title once per day, month and year; the totals' rows
+    // subtracted; a key left with anything but zeros differs.
+    const QVariant first = scalar(QStringLiteral(R"sql(
+select concat_ws(' ', periodo, data, codcli, 'titulos-totais:', vl, nvl, n)
+from (select periodo, data, codcli, sum(vl) vl, sum(nvl) nvl, sum(n) n
+      from (select c.periodo,
+                   case c.periodo when 'D' then r.dtfaturamento
+                       when 'M' then r.dtfaturamento - interval (dayofmonth(r.dtfaturamento) - 1) day
+                       else makedate(year(r.dtfaturamento), 1) end data,
+                   r.codcli, cast(r.vlliq as decimal(20, 6)) vl, r.vlliq is not null nvl, 1 n
+            from contasreceber r
+            join pedido p on p.numped = r.numped
+            join (select 'D' periodo union all select 'M' union all select 'A') c
+            where p.Estatistica = 'S' and r.dtfaturamento is not null and r.codcli is not null
+            union all
+            select periodo, data, codcli, -vlliq, -nvl, -titulos
+            from resumotitulos) u
+      group by periodo, data, codcli) z
+where not (ifnull(vl, 0) = 0 and nvl = 0 and n = 0)
+order by periodo, data, codcli
+limit 1
+)sql"));
+    return first.isNull() ? QString() : first.toString();
+}
+
 namespace {
 
 // The tables of the test's database whose key counts up by itself.
@@ -292,10 +319,14 @@ void truncate(const QStringList &tables)
 {
     exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
     QStringList emptied = tables;
-    // The totals the orders' triggers keep go with the orders and their lines.
+    // The totals the orders' triggers keep go with the orders and their lines,
+    // those of the titles with the titles and their orders.
     if (tables.contains(QStringLiteral("pedido"), Qt::CaseInsensitive)
         || tables.contains(QStringLiteral("pedidoitens"), Qt::CaseInsensitive))
         emptied.append(QStringLiteral("resumovendas"));
+    if (tables.contains(QStringLiteral("pedido"), Qt::CaseInsensitive)
+        || tables.contains(QStringLiteral("contasreceber"), Qt::CaseInsensitive))
+        emptied.append(QStringLiteral("resumotitulos"));
     for (const QString &t : std::as_const(emptied)) {
         exec(QStringLiteral("DELETE FROM `%1`").arg(t));
         if (countingTables().contains(t.toLower()))

@@ -117,6 +117,9 @@ QVariant scalar(const QString &sql, const QVariantList &values = {});
 // the same sums worked out from the orders and their lines: the first key that
 // differs with both sides, or empty when they agree.
 QString salesTotalsDifference();
+// The same for the totals of the titles the triggers of the titles and the
+// orders keep (resumotitulos), against the titles whose order is counted.
+QString titleTotalsDifference();
 // Empties the given tables (foreign-key checks off while it runs).
 void truncate(const QStringList &tables);
 
