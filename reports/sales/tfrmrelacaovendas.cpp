@@ -16,24 +16,28 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Each list sums its facts first, the products' from the totals the orders
-// keep and the others through the period's index of the orders, and reads the
-// registers of the groups found then. %1: the products' sums.
+// keep and the others through the period's index of the orders. The register
+// is then read in the list's order through its index by name, each entry
+// looking its group up among the sums: no sort of the list and no read of the
+// registers' wide rows (a year is 100,000 products). The index by name holds
+// the code after the name, so equal names come by code. %1: the products'
+// sums.
 constexpr auto kProducts = R"sql(
-select straight_join s.codprod, pr.descricao, s.qt `SUM(pedidoitens.qt)`, s.vl `SUM(pedidoitens.vlliq)`
-from (%1) s
-join cadprod pr on pr.codprod = s.codprod
-order by pr.descricao, s.codprod
+select straight_join pr.codprod, pr.descricao, s.qt `SUM(pedidoitens.qt)`, s.vl `SUM(pedidoitens.vlliq)`
+from cadprod pr force index (ix_cadprod_descricao)
+join (%1) s on s.codprod = pr.codprod
+order by pr.descricao, pr.codprod
 )sql";
 
 // The customers' column keeps the name the printout reads, though it holds
 // the orders' net totals.
 constexpr auto kCustomers = R"sql(
 select straight_join c.codcli, c.cliente, s.vl `SUM(pedidoitens.vlliq)`
-from (select p.codcli, sum(p.vlliquido) vl
+from cadcliente c force index (ix_cadcliente_cliente)
+join (select p.codcli, sum(p.vlliquido) vl
       from pedido p force index (ix_pedido_vendas_pedido)
       where p.Estatistica = 'S' and p.dtpedido between :d1 and :d2
-      group by p.codcli) s
-join cadcliente c on c.codcli = s.codcli
+      group by p.codcli) s on s.codcli = c.codcli
 order by c.cliente, c.codcli
 )sql";
 
