@@ -82,6 +82,8 @@ constexpr auto kTypedNumberOnly = R"(
   and (cadcliente.cliente like :texto) is not true
   and (cadcliente.fantasia like :texto) is not true)";
 
+// `totals` empty: every row of `orders` carries the count and total of all
+// the orders found, as its columns quantidade and Valor.
 struct ListStatements
 {
     QString orders;
@@ -110,7 +112,11 @@ struct ListRequest
 // single condition on the typed text across both tables would read every
 // order, so the text is looked up twice, joined by union all: by the
 // customer's name, and by the order's number through its key; an order comes
-// from one side only.
+// from one side only. There the customers' names are the most of the work
+// (every name read), so they are read once: the orders found are counted
+// and summed in the statement that picks the page of highest numbers, from
+// their numbers and values alone, and only the page's rows are then read
+// whole, with their customers.
 ListStatements listStatements(const ListRequest &request)
 {
     const auto latin = [](const char *text) { return QString::fromLatin1(text); };
@@ -142,9 +148,15 @@ ListStatements listStatements(const ListRequest &request)
         return u'(' + columns + latin(kFromCustomers) + request.filters + latin(kTypedName) +
                u")\nunion all\n(" + columns + latin(kFrom) + request.filters + latin(kTypedNumberOnly) + u')';
     };
-    return {matching(latin(kOrderColumns)) + QStringLiteral("\norder by numped desc") + tail,
-            totals + QStringLiteral("\nfrom (") +
-                matching(QStringLiteral("select pedido.numped, pedido.vlliquido")) + QStringLiteral(") found")};
+    return {latin(kOrderColumns) + QStringLiteral(", found.quantidade, found.Valor"
+                                                  "\nfrom (select numped, count(*) over () quantidade, "
+                                                  "sum(ifnull(vlliquido, 0)) over () Valor"
+                                                  "\nfrom (") +
+                matching(QStringLiteral("select pedido.numped, pedido.vlliquido")) +
+                QStringLiteral(") matched\norder by numped desc") + tail +
+                QStringLiteral(") found\nstraight_join pedido on pedido.numped = found.numped") + customers +
+                QStringLiteral("\norder by pedido.numped desc"),
+            QString()};
 }
 
 constexpr auto kSalespeople = R"(
@@ -686,8 +698,9 @@ void TfrmConsultaPedidos::btnPesquisarClick()
         query->Open();
     };
     open(qryEst, statements.orders);
-    if (limit == 0 || qryEst->RecordCount() < limit)
-        qryTotal->Close(); // every order found is listed: counted and summed from the rows
+    m_totalsInRows = statements.totals.isEmpty();
+    if (m_totalsInRows || limit == 0 || qryEst->RecordCount() < limit)
+        qryTotal->Close(); // every order found is listed, or the rows carry the count and total
     else
         open(qryTotal, statements.totals);
     showFound();
@@ -696,7 +709,11 @@ void TfrmConsultaPedidos::btnPesquisarClick()
 
 void TfrmConsultaPedidos::showFound()
 {
-    if (!qryTotal->Active()) {
+    if (m_totalsInRows) {
+        const bool any = qryEst->Active() && !qryEst->IsEmpty();
+        m_found = any ? qryEst->FieldByName(QStringLiteral("quantidade")).AsInteger() : 0;
+        m_foundTotal = any ? qryEst->FieldByName(QStringLiteral("Valor")).AsFloat() : 0;
+    } else if (!qryTotal->Active()) {
         m_found = qryEst->RecordCount();
         m_foundTotal = 0;
         const int value = qryEst->FieldByName(QStringLiteral("vlliquido")).index();

@@ -158,4 +158,5 @@ private:
     double m_foundTotal = 0;
     bool m_created = false;
     bool m_searching = false;
+    bool m_totalsInRows = false; // the list's rows carry the count and total of the search
 };

@@ -129,6 +129,7 @@ private Q_SLOTS:
     void termoPreVendaSoDePreVenda();
     void contagemETotalSeguemAsJanelasFilhas_data();
     void contagemETotalSeguemAsJanelasFilhas();
+    void semPeriodoPorNomeLinhasInteirasETotaisQueSeguem();
 };
 
 void TestConsultaPedidos::init()
@@ -667,6 +668,42 @@ void TestConsultaPedidos::contagemETotalSeguemAsJanelasFilhas()
     QCOMPARE(w.DBText2->text(), QStringLiteral("3.700,00"));
     QCOMPARE(w.Label5->text(), QStringLiteral("A quantidade de pedidos é de: %1").arg(limit ? 2 : 8));
     tests::dialogs().take();
+}
+
+// By a name without a period the rows come with the count and total of every
+// order found: the page's rows are whole, and the figures follow a window
+// opened from the list.
+void TestConsultaPedidos::semPeriodoPorNomeLinhasInteirasETotaisQueSeguem()
+{
+    TfrmConsultaPedidos w;
+    w.show();
+    w.SpinEdit1->setValue(2);
+    w.CheckBox2->click();
+    type(w.Edit1, QStringLiteral("ana"));
+    QTest::keyClick(w.Edit1, Qt::Key_Return);
+    QCOMPARE(gridRows(w.DBGrid1),
+             QStringList({u"112|05/01/2026|1|ANA LIMA|ANA|1.200,00|(11) 3333-4444||0"_qs,
+                          u"109|16/03/2026|1|ANA LIMA|ANA|900,00|(11) 3333-4444||0"_qs}));
+    QCOMPARE(w.Label5->text(), QStringLiteral("A quantidade de pedidos é de: 2"));
+    QCOMPARE(w.DBText1->text(), QStringLiteral("7"));
+    QCOMPARE(w.DBText2->text(), QStringLiteral("4.100,00"));
+
+    QVERIFY(locate(w, 109));
+    tests::dialogs().onModal(QStringLiteral("TfrmConsultaOS"), [](QDialog *) {
+        tests::exec(QStringLiteral("update pedido set vlliquido = 950 where numped = 109"));
+        return 0;
+    });
+    w.ConsultaSituacaoOSClick();
+    QCOMPARE(w.DBText1->text(), QStringLiteral("7"));
+    QCOMPARE(w.DBText2->text(), QStringLiteral("4.150,00"));
+    QCOMPARE(w.qryEst->FieldByName(QStringLiteral("numped")).AsInteger(), 109);
+
+    // Nothing found: no rows, and the figures say so.
+    type(w.Edit1, QStringLiteral("zzz"));
+    QTest::keyClick(w.Edit1, Qt::Key_Return);
+    QVERIFY(listed(w).isEmpty());
+    QCOMPARE(w.DBText1->text(), QStringLiteral("0"));
+    QCOMPARE(w.DBText2->text(), QStringLiteral("0,00"));
 }
 
 TARVELO_TEST_MAIN(TestConsultaPedidos)
