@@ -1397,7 +1397,8 @@ void TfrmCustos::dataChanged()
 // A field that holds the focus as the fields are locked would hand it to the
 // next field, locked in its turn, which hands it on again, each move laid out
 // and painted: it goes once, straight to where that ends, the first control
-// after it in the tab order that is not one of the product's fields.
+// after it in the tab order that is not one of the product's fields (nor one
+// of those left open, which were locked in passing when the focus went by).
 void TfrmCustos::moveFocusOffFields()
 {
     QWidget *focused = QApplication::focusWidget();
