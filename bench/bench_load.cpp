@@ -110,7 +110,11 @@ int station(platform::Connection &connection, int number, qint64 seconds)
             work();
             settle();
         } catch (const platform::DatabaseError &e) {
-            outcome = kindOf(e.message()) + u' ' + QString(e.message()).replace(u'\t', u' ').replace(u'\n', u' ').left(160);
+            outcome = kindOf(e.message()) + u' ' +
+                      QString(e.message() + QStringLiteral(" [") + e.statement().simplified().left(120) + u']')
+                          .replace(u'\t', u' ')
+                          .replace(u'\n', u' ')
+                          .left(300);
         }
         out << name << '\t' << timer.nsecsElapsed() / 1000 << '\t' << outcome << '\n';
         out.flush();
@@ -187,7 +191,7 @@ struct Figures
 {
     QList<qint64> micros;
     QMap<QString, int> failures;
-    QString example;
+    QMap<QString, int> examples; // each failure's message and statement, with its count
 };
 
 qint64 percentile(QList<qint64> values, double p)
@@ -252,6 +256,20 @@ int main(int argc, char **argv)
         // make a piece cost about its list price at that gold price.
         bench::run(connection, QStringLiteral("update cadprod set indouro = round(punit / 250.5, 3) "
                                               "where codprod % 331 = 1 and ifnull(indouro, 0) = 0"));
+        // The generated history leaves cash titles of closed days unsettled
+        // (87,658 on the full fill: the installments in cash due after the
+        // last day and one order in thirty), which no shop closing its days
+        // with this program holds: each closing settles every cash title
+        // billed. Settled here, untimed and once, as the closing of their
+        // billing day would have: else the closing at the end spends its
+        // time (past the interactive limit on a loaded machine) on them.
+        {
+            const platform::LongJob history(&connection);
+            bench::run(connection, QStringLiteral(
+                "update contasreceber r join cadmoeda m on m.codmoeda = r.moeda set r.dtquitacao = r.dtfaturamento "
+                "where r.dtquitacao is null and r.dtfaturamento is not null and r.cxencerrado is not null "
+                "and m.tipo = 'D'"));
+        }
         // What the checks compare with afterwards.
         const qint64 firstOrder = scalar(connection, QStringLiteral("select ifnull(max(numped), 0) from pedido")).toLongLong();
         const qint64 firstHolder = scalar(connection, QStringLiteral("select ifnull(max(CodPortador), 0) from portador")).toLongLong();
@@ -294,8 +312,7 @@ int main(int argc, char **argv)
                     f.micros << parts[1].toLongLong();
                 } else {
                     f.failures[outcome.section(u' ', 0, 0)] += 1;
-                    if (f.example.isEmpty())
-                        f.example = outcome.section(u' ', 1);
+                    f.examples[outcome.section(u' ', 1)] += 1;
                 }
             }
         }
@@ -315,9 +332,9 @@ int main(int argc, char **argv)
                 << percentile(it->micros, 0.95) / 1000.0 << " ms";
             for (auto f = it->failures.cbegin(); f != it->failures.cend(); ++f)
                 out << "; " << f.key() << " " << f.value();
-            if (!it->example.isEmpty())
-                out << " (" << it->example << ")";
             out << "\n";
+            for (auto e = it->examples.cbegin(); e != it->examples.cend(); ++e)
+                out << "    " << e.value() << "× " << e.key() << "\n";
         }
         out << "encerramento do caixa: " << closed << " títulos, " << closingMicros / 1000.0 << " ms\n"
             << "servidor: esperas de trava " << status(connection, "Innodb_row_lock_waits") - waitsBefore

@@ -20,6 +20,7 @@
 #include "app/references.h"
 #include "app/formlayout.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,6 +41,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TARVELO_REGISTER_WINDOW(TfrmCustos)
 
@@ -1345,13 +1348,19 @@ void TfrmCustos::dataChanged()
     btnAlterar->setEnabled(!edit && shown && !tblCadProd->IsEmpty());
     btnExcluir->setEnabled(btnAlterar->isEnabled());
     btnSair->setEnabled(!edit);
-    for (QWidget *w : m_dataFields)
-        enableIfChanged(w, edit);
     // The supplier and the manufacturer's code stay open while a product is
-    // shown; typing into them starts editing it.
+    // shown; typing into them starts editing it. Each field is set once to
+    // what it ends as: one locked and opened again in passing is laid out,
+    // painted and handed the focus on for nothing.
+    const bool open = state != DatasetState::Inactive;
+    const auto keptOpen = [this](const QWidget *w) { return w == edtCodFornec || w == DBEdit2 || w == edtDun; };
+    if (!edit)
+        moveFocusOffFields();
+    for (QWidget *w : m_dataFields)
+        enableIfChanged(w, edit || (open && keptOpen(w)));
     for (QWidget *w : {static_cast<QWidget *>(edtCodFornec), static_cast<QWidget *>(btnProcFornec),
                        static_cast<QWidget *>(DBEdit2), static_cast<QWidget *>(edtDun)})
-        w->setEnabled(state != DatasetState::Inactive);
+        enableIfChanged(w, open);
     btnGerar->setEnabled(edit);
     btnFoto->setEnabled(edit);
     switch (state) {
@@ -1383,6 +1392,31 @@ void TfrmCustos::dataChanged()
     }
     applyOfferState();
     showProfitLabels();
+}
+
+// A field that holds the focus as the fields are locked would hand it to the
+// next field, locked in its turn, which hands it on again, each move laid out
+// and painted: it goes once, straight to where that ends, the first control
+// after it in the tab order that is not one of the product's fields (nor one
+// of those left open, which were locked in passing when the focus went by).
+void TfrmCustos::moveFocusOffFields()
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || !isAncestorOf(focused))
+        return;
+    const auto inFields = [this](const QWidget *w) {
+        return std::any_of(m_dataFields.cbegin(), m_dataFields.cend(),
+                           [w](const QWidget *field) { return field == w || field->isAncestorOf(w); });
+    };
+    if (!inFields(focused))
+        return;
+    for (QWidget *w = focused->nextInFocusChain(); w && w != focused; w = w->nextInFocusChain()) {
+        if (w->window() == window() && !inFields(w) && w->isEnabled() && w->isVisible() &&
+            (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void TfrmCustos::bindProduct(const QVariant &code, const QString &reference)

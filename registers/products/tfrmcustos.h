@@ -312,6 +312,7 @@ private:
     void showChosenPhoto(const QString &fileName);
     bool editing() const;
     void dataChanged();
+    void moveFocusOffFields();
     void lockPriceFields();
     void enablePriceFields();
     QList<QWidget *> familyPriceFields(const QString &reference) const;

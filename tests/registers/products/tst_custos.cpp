@@ -5,6 +5,7 @@
 #include "tests/support/widgets.h"
 #include "tests/support/testsupport.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -125,6 +126,7 @@ private Q_SLOTS:
     void sectionLeftWhileEditingKeepsReferenceAndMargins();
     void unsavedChangesAskBeforeMovingOn_data();
     void unsavedChangesAskBeforeMovingOn();
+    void focusLeavesTheLockedFieldsOnce();
 };
 
 void TestCustos::initTestCase()
@@ -1366,5 +1368,57 @@ void TestCustos::unsavedChangesAskBeforeMovingOn()
 }
 
 TARVELO_TEST_MAIN(TestCustos)
+
+// Saving from a field locks the fields: the focus goes once to the first
+// control after them, never through the supplier's code, whose leaving looks
+// its supplier up again (and opens the search for one not registered); the
+// fields that stay open while a product is shown are never locked in passing.
+void TestCustos::focusLeavesTheLockedFieldsOnce()
+{
+    product(7, QStringLiteral("AN0042"), QStringLiteral("ANEL"), 10, 26, 35);
+    TfrmCustos w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.edtRefConf->setText(QStringLiteral("AN0042"));
+    w.BitBtn1->click();
+    w.btnAlterar->click();
+    QCOMPARE(QApplication::focusWidget(), w.edtDescricao);
+
+    QStringList moves;
+    QStringList locked;
+    const auto focus = connect(qApp, &QApplication::focusChanged, &w, [&](QWidget *, QWidget *now) {
+        moves << (now ? now->objectName() : QString());
+    });
+    struct Watch : QObject
+    {
+        QStringList *locked;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::EnabledChange && !static_cast<QWidget *>(o)->isEnabled())
+                *locked << o->objectName();
+            return false;
+        }
+    } watch;
+    watch.locked = &locked;
+    for (QWidget *kept : {static_cast<QWidget *>(w.edtCodFornec), static_cast<QWidget *>(w.DBEdit2),
+                          static_cast<QWidget *>(w.edtDun), static_cast<QWidget *>(w.btnProcFornec)})
+        kept->installEventFilter(&watch);
+
+    w.tblCadProd->FieldByName(QStringLiteral("punit")).setValue(40);
+    w.btnSalvarClick();
+    QCOMPARE(value(QStringLiteral("punit"), 7), QStringLiteral("40"));
+    QCOMPARE(moves, QStringList{QStringLiteral("btnProcFornec")});
+    QCOMPARE(QApplication::focusWidget(), w.btnProcFornec);
+    QVERIFY(!w.edtDescricao->isEnabled());
+    QVERIFY(w.edtCodFornec->isEnabled());
+
+    // Another product found: the open fields stay as they are.
+    product(8, QStringLiteral("AN0043"), QStringLiteral("ANEL LISO"));
+    w.edtRefConf->setText(QStringLiteral("AN0043"));
+    w.BitBtn1->click();
+    QCOMPARE(w.edtDescricao->text(), QStringLiteral("ANEL LISO"));
+    QCOMPARE(locked, QStringList());
+    disconnect(focus);
+}
 
 #include "tst_custos.moc"
