@@ -8,6 +8,7 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 
+#include <QStringList>
 #include <QTime>
 
 using platform::Money;
@@ -181,6 +182,17 @@ where codrec = :codrec
   and acertado <> 'S'
 for update)";
 
+// The order's parts are locked for writing; their species only shared: a
+// lock for writing taken through the join would hold the species row (cash,
+// cheque) itself, and every other cash desk splitting an order paid in the
+// same species would wait for this split to commit.
+constexpr auto kLockParts = R"(
+select codforma
+from cadformapag
+where numped = :numped
+  and tipo = 1
+for update)";
+
 constexpr auto kParts = R"(
 select cadformapag.*, cadmoeda.tipo tipomoeda
 from cadformapag
@@ -188,7 +200,7 @@ left join cadmoeda on cadmoeda.codmoeda = cadformapag.codmoeda
 where cadformapag.numped = :numped
   and cadformapag.tipo = 1
 order by cadformapag.dtvencimento, cadformapag.codforma
-for update)";
+lock in share mode)";
 
 constexpr auto kSplitOrder = R"(
 select vlcomissao, vlliquido, codfunc, tipopedido
@@ -213,8 +225,11 @@ values (:numped, :codcli, :parcela, :valor, :hoje, 'S', :vencimento, :taxa, :moe
         :codusur, :login, :documento, :autorizacao, :numcheque, :numbanco, :vlcomissao,
         :perccomiss, :vendedor, :caixa, :caixa, :numped))";
 
+// By the order's key: left to itself the server may take the index of the
+// order kinds, where pre-sales are few, and lock every pre-sale of the shop
+// with the gaps between them until this split commits.
 constexpr auto kPreSaleToSale = R"(
-update pedido
+update pedido force index (primary)
 set tipopedido = 'E', NumPedOrig = :numped
 where numped = :numped
   and tipopedido = 'P')";
@@ -222,13 +237,16 @@ where numped = :numped
 constexpr auto kBorderoSpecies = "select codmoeda from cadmoeda where tipo = 'BD' order by codmoeda limit 1";
 
 // Only the parts this split has just written: the order's other titles stay.
+// They are named by key, so only they are locked: a range of keys from the
+// first of them would lock every title after it up to the newest, and every
+// other cash desk writing a title would wait for this one to commit.
 constexpr auto kBorderoBack = R"(
 update contasreceber
 set parcela = '0', acertado = 'N'
-where numped = :numped
+where codrec in (:chaves)
+  and numped = :numped
   and moedaorig = :bordero
-  and parcela > 0
-  and codrec >= :primeiro)";
+  and parcela > 0)";
 
 constexpr auto kDeleteParts = "delete from cadformapag where numped = :numped and tipo = 1";
 
@@ -291,6 +309,38 @@ void moveUsedGoods(qint64 codcli, qint64 numped, const QString &which, int sign,
 }
 
 } // namespace
+
+// The statement with ":chaves" spelt out as one placeholder per key, every
+// value bound.
+std::unique_ptr<platform::Query> withKeys(const char *sql, const QList<qint64> &keys, Binds binds,
+                                          platform::Connection *connection)
+{
+    QStringList marks;
+    for (int i = 0; i < keys.size(); ++i)
+        marks << QStringLiteral(":chave%1").arg(i);
+    auto q = std::make_unique<platform::Query>(nullptr, connection);
+    // No keys select nothing: a key 0 is never a title.
+    q->setSql(QString::fromUtf8(sql).replace(QStringLiteral(":chaves"),
+                                             keys.isEmpty() ? QStringLiteral("0") : marks.join(u", ")));
+    for (int i = 0; i < keys.size(); ++i)
+        q->bind(QStringLiteral("chave%1").arg(i), keys.at(i));
+    for (const auto &[name, v] : binds)
+        q->bind(QString::fromLatin1(name), v);
+    return q;
+}
+
+std::unique_ptr<platform::Query> selectWithKeys(const char *sql, const QList<qint64> &keys, Binds binds,
+                                                platform::Connection *connection)
+{
+    auto q = withKeys(sql, keys, binds, connection);
+    q->Open();
+    return q;
+}
+
+void runWithKeys(const char *sql, const QList<qint64> &keys, Binds binds, platform::Connection *connection)
+{
+    withKeys(sql, keys, binds, connection)->ExecSQL();
+}
 
 const QString kAlreadyBilled = QStringLiteral("Esse pedido já está faturado");
 const QString kNoAccountSpecies =
@@ -564,6 +614,7 @@ Money commissionPercent(Money vlcomissao, Money vlliquido)
 
 std::unique_ptr<platform::Query> lockParts(qint64 numped, platform::Connection *connection)
 {
+    rows(kLockParts, {{"numped", numped}}, connection);
     return rows(kParts, {{"numped", numped}}, connection);
 }
 
@@ -591,12 +642,12 @@ qint64 writePartTitle(const platform::Query &part, const PartTitle &title, platf
     return value(kLastKey, {}, connection).toLongLong();
 }
 
-bool borderoPartsBack(qint64 numped, qint64 first, platform::Connection *connection)
+bool borderoPartsBack(qint64 numped, const QList<qint64> &keys, platform::Connection *connection)
 {
     const QVariant bordero = value(kBorderoSpecies, {}, connection);
     if (bordero.isNull())
         return false;
-    run(kBorderoBack, {{"numped", numped}, {"bordero", bordero.toString()}, {"primeiro", first}}, connection);
+    runWithKeys(kBorderoBack, keys, {{"numped", numped}, {"bordero", bordero.toString()}}, connection);
     return true;
 }
 
@@ -649,20 +700,18 @@ static SplitResult writeSplitOnce(const SplitOrder &order, platform::Connection 
     const auto header = rows(kSplitOrder, {{"numped", order.numped}}, connection);
     const Money percent = commissionPercent(money(*header, "vlcomissao"), money(*header, "vlliquido"));
     const QVariant cashBox = CurrentCashAccount.isEmpty() ? QVariant() : QVariant(CurrentCashAccount);
-    qint64 first = 0;
+    QList<qint64> written;
     int k = 0;
     for (parts->First(); !parts->Eof(); parts->Next()) {
         const Money part = money(*parts, "valor");
-        const qint64 key = writePartTitle(*parts, {.numped = order.numped, .codcli = order.codcli, .parcela = ++k,
-                                                   .vlcomissao = part * percent / Money(100),
-                                                   .perccomiss = percent.toDouble(),
-                                                   .vendedor = field(*header, "codfunc")},
-                                          connection);
-        if (first == 0)
-            first = key;
+        written << writePartTitle(*parts, {.numped = order.numped, .codcli = order.codcli, .parcela = ++k,
+                                           .vlcomissao = part * percent / Money(100),
+                                           .perccomiss = percent.toDouble(),
+                                           .vendedor = field(*header, "codfunc")},
+                                  connection);
     }
     run(kPreSaleToSale, {{"numped", order.numped}}, connection);
-    result.noBordero = !borderoPartsBack(order.numped, first, connection);
+    result.noBordero = !borderoPartsBack(order.numped, written, connection);
     run(kDeleteParts, {{"numped", order.numped}}, connection);
     run(kDeletePendingTitle, {{"codrec", order.codrec}}, connection);
     if (order.quoteConversion) {

@@ -31,6 +31,14 @@ using platform::sql::value;
 
 // The text trimmed; null when blank.
 QVariant orNull(const QString &text);
+// A statement whose ":chaves" stands for a list of keys, spelt out as one
+// placeholder per key, every value bound (no keys: the key 0, never a row).
+std::unique_ptr<platform::Query> withKeys(const char *sql, const QList<qint64> &keys, Binds binds,
+                                          platform::Connection *connection);
+std::unique_ptr<platform::Query> selectWithKeys(const char *sql, const QList<qint64> &keys, Binds binds,
+                                                platform::Connection *connection);
+void runWithKeys(const char *sql, const QList<qint64> &keys, Binds binds, platform::Connection *connection);
+
 // The company's parameters row, read now.
 std::unique_ptr<platform::Query> parametersRow(platform::Connection *connection = nullptr);
 // Some columns of it ("a, b"), read now.
@@ -158,9 +166,9 @@ struct PartTitle
 qint64 writePartTitle(const platform::Query &part, const PartTitle &title,
                       platform::Connection *connection = nullptr);
 
-// Sends the borderô parts among the titles of `numped` from key `first` on
-// back to pending; false when there is no borderô species.
-bool borderoPartsBack(qint64 numped, qint64 first, platform::Connection *connection = nullptr);
+// Sends the borderô parts among the titles `keys` of `numped` (the ones just
+// written) back to pending; false when there is no borderô species.
+bool borderoPartsBack(qint64 numped, const QList<qint64> &keys, platform::Connection *connection = nullptr);
 
 // Writes the order's work rows as titles 1..n by due date, books the points
 // spent and the excess as credit (when the parts exceed the value), sends

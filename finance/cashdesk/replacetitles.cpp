@@ -62,20 +62,23 @@ where codrec in (:chaves)
 order by codrec
 for update)";
 
+// The orders of the titles found from the titles, then each by its key: as
+// "numped in (select ...)" the server reads every order of the shop (or
+// every pre-sale) and locks each one it reads until the commit.
 constexpr auto kPreSalesToSales = R"(
-update pedido
-set tipopedido = 'E', NumPedOrig = :numped
-where tipopedido = 'P'
-  and numped in (select numped from contasreceber where codrec in (:chaves)))";
+update (select distinct numped from contasreceber where codrec in (:chaves)) t
+straight_join pedido on pedido.numped = t.numped
+set pedido.tipopedido = 'E', pedido.NumPedOrig = :numped
+where pedido.tipopedido = 'P')";
 
 constexpr auto kDeleteParts = "delete from cadformapag where numped = :numped and tipo = 1";
 
 constexpr auto kDeletePending = "delete from contasreceber where codrec in (:chaves) and parcela = 0";
 
 constexpr auto kCommissionTo = R"(
-update pedido
-set PedidoComiss = :numped
-where numped in (select numped from contasreceber where codrec in (:chaves)))";
+update (select distinct numped from contasreceber where codrec in (:chaves)) t
+straight_join pedido on pedido.numped = t.numped
+set pedido.PedidoComiss = :numped)";
 
 constexpr auto kExchangeTitle = R"(
 insert into contasreceber (numped, codcli, parcela, vlliq, dtfaturamento, acertado, dtvencimento,
@@ -97,38 +100,6 @@ where codrec = :codrec
 constexpr auto kDeleteExchanged = "delete from contasreceber where codrec in (:chaves) and dtquitacao is null";
 
 constexpr auto kLastKey = "select last_insert_id()";
-
-// The statement with ":chaves" spelt out as one placeholder per key, every
-// value bound.
-std::unique_ptr<platform::Query> withKeys(const char *sql, const QList<qint64> &keys, Binds binds,
-                                          platform::Connection *connection)
-{
-    QStringList marks;
-    for (int i = 0; i < keys.size(); ++i)
-        marks << QStringLiteral(":chave%1").arg(i);
-    auto q = std::make_unique<platform::Query>(nullptr, connection);
-    // No keys select nothing: a key 0 is never a title.
-    q->setSql(QString::fromUtf8(sql).replace(QStringLiteral(":chaves"),
-                                             keys.isEmpty() ? QStringLiteral("0") : marks.join(u", ")));
-    for (int i = 0; i < keys.size(); ++i)
-        q->bind(QStringLiteral("chave%1").arg(i), keys.at(i));
-    for (const auto &[name, v] : binds)
-        q->bind(QString::fromLatin1(name), v);
-    return q;
-}
-
-std::unique_ptr<platform::Query> selectWithKeys(const char *sql, const QList<qint64> &keys, Binds binds,
-                                                platform::Connection *connection)
-{
-    auto q = withKeys(sql, keys, binds, connection);
-    q->Open();
-    return q;
-}
-
-void runWithKeys(const char *sql, const QList<qint64> &keys, Binds binds, platform::Connection *connection)
-{
-    withKeys(sql, keys, binds, connection)->ExecSQL();
-}
 
 Money money(const platform::Query &q, const char *name)
 {
@@ -240,7 +211,7 @@ ReplaceResult writeReconciliation(const Reconciliation &r, platform::Connection 
                                             .perccomiss = figures.percent(), .vendedor = r.codvendedor},
                                            connection);
     runWithKeys(kPreSalesToSales, r.codrecs, {{"numped", r.numped}}, connection);
-    result.noBordero = !borderoPartsBack(r.numped, result.newTitles.first(), connection);
+    result.noBordero = !borderoPartsBack(r.numped, result.newTitles, connection);
     run(kDeleteParts, {{"numped", r.numped}}, connection);
     runWithKeys(kDeletePending, r.codrecs, {}, connection);
     transaction.commit();

@@ -89,16 +89,19 @@ update %1
 set NumBanco = :numbanco, Agencia = :agencia, ContaCorrente = :conta, %3 = :data
 where %2 = :lote)";
 
+// The batch's cheques from its items, then each title by its key: as
+// "codrec in (select ...)" the server reads every title of the shop and locks
+// each one it reads until the commit.
 constexpr auto kMoveTitles = R"(
-update contasreceber
-set StatusCH = :estado, %2 = :lote
-where codrec in (select CodRec from %1 where %2 = :lote))";
+update %1 i straight_join contasreceber r on r.codrec = i.CodRec
+set r.StatusCH = :estado, r.%2 = :lote
+where i.%2 = :lote)";
 
 constexpr auto kMoveAndSettleTitles = R"(
-update contasreceber
-set StatusCH = :estado, %2 = :lote, codbanco = :caixa, dtquitacao = current_date,
-    codusurbaixa = :codusuario, codcaixa = :caixa
-where codrec in (select CodRec from %1 where %2 = :lote))";
+update %1 i straight_join contasreceber r on r.codrec = i.CodRec
+set r.StatusCH = :estado, r.%2 = :lote, r.codbanco = :caixa, r.dtquitacao = current_date,
+    r.codusurbaixa = :codusuario, r.codcaixa = :caixa
+where i.%2 = :lote)";
 
 constexpr auto kBankName = "select banco from bancos where codbanco = :codbanco";
 

@@ -87,9 +87,12 @@ constexpr auto kDeleteLine = R"(
 delete from situacao
 where codItem = :coditem)";
 
+// The order's lines first, then their stages by line: as "codItem in
+// (select ...)" the server reads and locks every stage of every order.
 constexpr auto kDeleteOrder = R"(
-delete from situacao
-where codItem in (select coditem from pedidoitens where numped = :numped))";
+delete s
+from pedidoitens i straight_join situacao s on s.codItem = i.coditem
+where i.numped = :numped)";
 
 // Every line back in the first stage, its weight in from grams to kilos.
 constexpr auto kRestart = R"(

@@ -95,6 +95,7 @@ private Q_SLOTS:
     void falhaNoMeioNaoGravaNada();
     void outroCaixaJaParcelou();
     void tituloAlteradoEmOutraEstacao();
+    void doisCaixasAoMesmoTempo();
     void estornoDepoisDoParcelamento();
     void parcelasDaTela();
     void fecharSemCobrirDescartaAsParcelas();
@@ -225,6 +226,51 @@ void TestParcelamentoCaixa::tituloAlteradoEmOutraEstacao()
     QCOMPARE(cashdesk::pendingChangedMessage(Money(100), result.pending),
              u"O valor a receber deste pedido foi alterado em outra estação (de R$ 100,00 para R$ 120,00). "
              u"O parcelamento não foi gravado: abra-o de novo."_s);
+}
+
+// Two cash desks split two orders paid in the same species at the same time:
+// neither waits for the other (the one still writing holds its own order's
+// titles and parts only, not the species' row nor the titles written after
+// its own), and each borderô part goes back to pending with no other title.
+void TestParcelamentoCaixa::doisCaixasAoMesmoTempo()
+{
+    part(600, 1, "2026-03-16", "70");
+    part(600, 4, "2026-05-01", "30");
+    part(601, 1, "2026-03-16", "60");
+    part(601, 4, "2026-05-01", "40");
+    const qint64 pending600 = pendingKey(600);
+    const qint64 pending601 = pendingKey(601);
+
+    platform::Connection station(u"outro_caixa"_s);
+    station.setServer(tests::TestDatabase::host());
+    station.setPort(tests::TestDatabase::port());
+    station.setPassword(tests::TestDatabase::password());
+    station.setDatabase(tests::TestDatabase::name());
+    station.open();
+    station.startTransaction();
+    QCOMPARE(cashdesk::writeSplit({.numped = 601, .codcli = 99, .codrec = pending601, .value = Money(100)},
+                                  &station)
+                 .outcome,
+             cashdesk::SplitOutcome::Written);
+
+    // The other cash desk has not committed yet: a lock of its shows here as
+    // a failure within a second, not after the server's usual wait.
+    tests::exec(u"set session innodb_lock_wait_timeout = 1"_s);
+    QString waited;
+    try {
+        QCOMPARE(cashdesk::writeSplit({.numped = 600, .codcli = 20, .codrec = pending600, .value = Money(100)})
+                     .outcome,
+                 cashdesk::SplitOutcome::Written);
+    } catch (const platform::DatabaseError &e) {
+        waited = e.message() + u" | "_s + e.statement();
+    }
+    tests::exec(u"set session innodb_lock_wait_timeout = default"_s);
+    station.commit();
+    QCOMPARE(waited, QString());
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', numped, parcela, vlliq, moeda, acertado) "
+                           "order by numped, moeda) from contasreceber"_s)
+                 .toString(),
+             u"600/1/70/1/S,600/0/30/4/N,601/1/60/1/S,601/0/40/4/N"_s);
 }
 
 // A borderô part back in the pending list is no billing to undo: the order's
