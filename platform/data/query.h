@@ -346,8 +346,8 @@ public:
     std::function<bool(Query &)> BeforeCommit;
     std::function<void(Query &)> AfterPost;
     std::function<void(Query &)> AfterScroll;
-    // Told every read of the whole statement (Open, Refresh, Reopen; not
-    // the pages after the first) with its columns and rows in the
+    // Told every read of the whole statement (Open, Refresh, Reopen of a
+    // dataset not read a page at a time) with its columns and rows in the
     // statement's order, before they are sorted or filtered in memory: for
     // figures a window works out from the same rows instead of reading them
     // again. Throwing fails the read as a failed statement does.

@@ -87,7 +87,10 @@ ProductAverages productAveragesOf(const QSqlRecord &columns, const std::vector<Q
     double sum[kFigures];
     qint64 count[kFigures];
     auto close = [&](const QVariantList &first) {
-        QVariantList row{first[product], first[description]};
+        QVariantList row;
+        row.reserve(2 + kFigures);
+        row.append(first[product]);
+        row.append(first[description]);
         for (int f = 0; f < kFigures; ++f)
             row.append(count[f] == 0 ? QVariant(QMetaType(QMetaType::Double)) : QVariant(sum[f] / double(count[f])));
         out.rows.push_back(std::move(row));
