@@ -217,6 +217,12 @@ public:
     // what it found and keeps what was shown when nothing is. Only for a
     // dataset browsing on its own (no master, details or pending updates).
     bool ReopenIfFound();
+    // Opens the dataset on rows the program worked out itself rather than
+    // read by a statement (figures summed from another dataset's rows):
+    // `columns` names and types them as a statement would. It drops the
+    // statement; a later read without a new one fails. Only for a dataset
+    // browsing on its own (no update table, master, details or paging).
+    void OpenRows(const QSqlRecord &columns, std::vector<QVariantList> rows);
 
     // A long list read a page at a time, so that its first rows show at once.
     // Open reads the first `rows` rows; the rest comes a page at a time where
@@ -340,6 +346,12 @@ public:
     std::function<bool(Query &)> BeforeCommit;
     std::function<void(Query &)> AfterPost;
     std::function<void(Query &)> AfterScroll;
+    // Told every read of the whole statement (Open, Refresh, Reopen of a
+    // dataset not read a page at a time) with its columns and rows in the
+    // statement's order, before they are sorted or filtered in memory: for
+    // figures a window works out from the same rows instead of reading them
+    // again. Throwing fails the read as a failed statement does.
+    std::function<void(const QSqlRecord &columns, const std::vector<QVariantList> &rows)> OnRowsRead;
 
 Q_SIGNALS:
     void stateChanged(platform::DatasetState state);
@@ -381,6 +393,8 @@ private:
     void setCurrentValue(int index, const QVariant &value);
     StatementResult execute() const;
     bool fetch(const std::function<int()> &chooseCursor, bool onlyWhenFound = false, int pageRows = 0);
+    void takeRows(const QSqlRecord &record, std::vector<QVariantList> read, bool more,
+                  const std::function<int()> &chooseCursor);
     void readMore(int rows);
     void bindPage(int rows, const QVariantList *last, const std::function<int(const QString &)> &indexOf);
     bool sameFields(const QSqlRecord &record) const;

@@ -82,6 +82,16 @@ bool Query::fetch(const std::function<int()> &chooseCursor, bool onlyWhenFound, 
             read.push_back(std::move(values));
         more = false;
     }
+    if (OnRowsRead && !m_paging)
+        OnRowsRead(record, read);
+    takeRows(record, std::move(read), more, chooseCursor);
+    return true;
+}
+
+// Replaces fields and rows with `read`, whose columns `record` describes.
+void Query::takeRows(const QSqlRecord &record, std::vector<QVariantList> read, bool more,
+                     const std::function<int()> &chooseCursor)
+{
     std::vector<std::unique_ptr<Row>> rows;
     for (QVariantList &values : read) {
         auto row = std::make_unique<Row>();
@@ -104,7 +114,21 @@ bool Query::fetch(const std::function<int()> &chooseCursor, bool onlyWhenFound, 
         rebuildVisible();
         m_cursor = chooseCursor();
     });
-    return true;
+}
+
+void Query::OpenRows(const QSqlRecord &columns, std::vector<QVariantList> rows)
+{
+    if (!m_updateTable.isEmpty() || m_master || !m_details.empty() || m_paging)
+        throw DatasetError(QStringLiteral("%1: linhas dadas só num conjunto em consulta, sem tabela de "
+                                          "gravação, mestre, detalhes nem páginas")
+                               .arg(objectName()));
+    setSql(QString());
+    takeRows(columns, std::move(rows), false, [this] { return m_visible.empty() ? -1 : 0; });
+    m_bof = true;
+    m_eof = m_visible.empty();
+    setState(DatasetState::Browse);
+    Q_EMIT dataChanged(nullptr);
+    afterScroll();
 }
 
 void Query::setPaging(int rows, const QStringList &after)

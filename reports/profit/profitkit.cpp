@@ -3,6 +3,11 @@
 #include "app/tfrmmodelo.h"
 #include "platform/data/query.h"
 
+#include <QSqlField>
+
+#include <algorithm>
+#include <iterator>
+
 using namespace platform;
 using namespace Qt::StringLiterals;
 
@@ -61,6 +66,55 @@ QString sectionAveragesSql()
            "join cadsecao se on se.codsecao = pr.codsecao\n"
            "group by se.codsecao, se.secao\n"
            "order by se.secao, se.codsecao"_s.arg(QString::fromUtf8(kAverages), QString::fromUtf8(kLinesPerProduct));
+}
+
+ProductAverages productAveragesOf(const QSqlRecord &columns, const std::vector<QVariantList> &lines)
+{
+    static const char *const figures[] = {"punit", "qt", "vlliq", "vllucro", "perlucro", "vllucroreal",
+                                          "perlucroreal"};
+    constexpr int kFigures = int(std::size(figures));
+    ProductAverages out;
+    const int product = columns.indexOf(u"codprod"_s);
+    const int description = columns.indexOf(u"descricao"_s);
+    int figure[kFigures];
+    out.columns.append(columns.field(product));
+    out.columns.append(columns.field(description));
+    for (int f = 0; f < kFigures; ++f) {
+        figure[f] = columns.indexOf(QString::fromLatin1(figures[f]));
+        out.columns.append(QSqlField(QString::fromLatin1(figures[f]), QMetaType(QMetaType::Double)));
+    }
+    // As avg() sums them: in doubles, over the lines that have the figure.
+    double sum[kFigures];
+    qint64 count[kFigures];
+    auto close = [&](const QVariantList &first) {
+        QVariantList row;
+        row.reserve(2 + kFigures);
+        row.append(first[product]);
+        row.append(first[description]);
+        for (int f = 0; f < kFigures; ++f)
+            row.append(count[f] == 0 ? QVariant(QMetaType(QMetaType::Double)) : QVariant(sum[f] / double(count[f])));
+        out.rows.push_back(std::move(row));
+    };
+    const QVariantList *first = nullptr;
+    for (const QVariantList &line : lines) {
+        if (!first || line[product] != (*first)[product]) {
+            if (first)
+                close(*first);
+            first = &line;
+            std::fill(std::begin(sum), std::end(sum), 0.0);
+            std::fill(std::begin(count), std::end(count), 0);
+        }
+        for (int f = 0; f < kFigures; ++f) {
+            const QVariant &v = line[figure[f]];
+            if (!v.isNull()) {
+                sum[f] += v.toDouble();
+                ++count[f];
+            }
+        }
+    }
+    if (first)
+        close(*first);
+    return out;
 }
 
 QList<GridColumn> averageColumns(const QString &quantityMask)

@@ -3,7 +3,11 @@
 #include "platform/data/datasetmodel.h"
 
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
+#include <QVariant>
+
+#include <vector>
 
 namespace platform {
 class Query;
@@ -20,6 +24,19 @@ class Query;
 QString productAveragesSql(const QString &condition = {});
 // The same averages grouped by section (products without a section count in none).
 QString sectionAveragesSql();
+
+// The averages per product of the lines a window has read already, as
+// productAveragesSql() gives them, without reading the lines again: `columns`
+// hold codprod, descricao and the seven figures, and the lines come ordered
+// by description and product (each product's lines one after another), which
+// is the averages' order. A line without a figure is left out of that
+// figure's average, which is empty when no line has it.
+struct ProductAverages
+{
+    QSqlRecord columns; // codprod, descricao, then the seven figures
+    std::vector<QVariantList> rows;
+};
+ProductAverages productAveragesOf(const QSqlRecord &columns, const std::vector<QVariantList> &lines);
 
 // The seven averages' grid columns after the group's own, "Qtde" through `quantityMask`.
 QList<platform::GridColumn> averageColumns(const QString &quantityMask);

@@ -14,7 +14,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// One row per line of the billed orders counted in statistics.
+// One row per line of the billed orders counted in statistics, by description
+// and product: the averages per product are summed from them in this order.
 constexpr auto kLines = R"sql(
 select straight_join pr.codprod, pr.descricao, i.punit, i.qt, i.vlliq, i.vllucro, i.perlucro, i.vllucroreal,
        i.perlucroreal
@@ -70,6 +71,15 @@ TfrmAnaliseLucratividadePorItens::TfrmAnaliseLucratividadePorItens(QWidget *owne
     (new QVBoxLayout(medias))->addWidget(grdMedProd);
     setClientSize(1000, 540);
 
+    // The averages per product come from the lines as they are read, in
+    // the statement's order (a product's lines together, by description),
+    // whatever order the line grid shows them in: a month's lines are not
+    // read a second time.
+    qryProdutos->OnRowsRead = [this](const QSqlRecord &columns, const std::vector<QVariantList> &lines) {
+        ProductAverages averages = productAveragesOf(columns, lines);
+        qryMedProd->OpenRows(averages.columns, std::move(averages.rows));
+    };
+
     onClick(btnPesquisar, [this] { btnPesquisarClick(); });
     onClick(btnSair, [this] { close(); });
     setKeyButtons({{Qt::Key_Escape, btnSair}});
@@ -83,7 +93,6 @@ void TfrmAnaliseLucratividadePorItens::btnPesquisarClick()
     qryMedProd->Close();
     const QVariantMap period{{u"d1"_s, edtDt1->date()}, {u"d2"_s, edtDt2->date()}};
     reopen(qryProdutos, QString::fromUtf8(kLines), period);
-    reopen(qryMedProd, productAveragesSql(), period);
 }
 
 TARVELO_REGISTER_WINDOW(TfrmAnaliseLucratividadePorItens)

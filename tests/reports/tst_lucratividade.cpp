@@ -5,6 +5,7 @@
 #include "reports/profit/tfrmanaliselucrosecao.h"
 #include "reports/profit/tfrmanpedido.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void orderDrillDown();
     void sectionAveragesAndTheirProducts();
     void linesAndProductAverages();
+    void averagesFollowTheLinesAsRead();
     void periodWithoutSales();
 };
 
@@ -169,6 +171,31 @@ void tst_Lucratividade::linesAndProductAverages()
                           u"101|ANEL PRATA|40,00|1|40,00|10,00|25,000 %|4,00|10,000 %"_s,
                           u"102|BRINCO|10,00|1|10,00|2,00|20,000 %|1,00|10,000 %"_s}));
     QCOMPARE(gridRows(w.grdMedProd), ProductAverages + QStringList{BrincoAverages});
+}
+
+// The averages per product are worked out from the lines as read, whatever
+// order the line grid shows them in, and leave out a figure a line lacks, as
+// the server's averages of the section window do.
+void tst_Lucratividade::averagesFollowTheLinesAsRead()
+{
+    tests::exec(u"insert into cadprod (codprod, descricao, codsecao) values (103, 'ALIANCA', 1)"_s);
+    line({1005, 101, 2, QVariant(), 50, 40, 50, QVariant(), QVariant(), 5, 10, 0, 0});
+    line({1002, 103, 1, QVariant(), 30, 20, 30, 10, 33.333, 10, 33.333, 0, 0});
+    TfrmAnaliseLucratividadePorItens w;
+    w.edtDt1->setDate(QDate(2026, 3, 1));
+    Q_EMIT w.grdProdutos->horizontalHeader()->sectionClicked(2); // by "Preço Venda"
+    w.btnPesquisar->click();
+    QCOMPARE(gridRows(w.grdProdutos).mid(0, 3), (QStringList{u"103|ALIANCA||1|30,00|10,00|33,333 %|10,00|33,333 %"_s,
+                                                             u"101|ANEL PRATA||2|50,00|||5,00|10,000 %"_s,
+                                                             u"102|BRINCO|10,00|1|10,00|2,00|20,000 %|1,00|10,000 %"_s}));
+    const QStringList averages = gridRows(w.grdMedProd);
+    QCOMPARE(averages.size(), 4);
+    QCOMPARE(averages[2], u"101|ANEL PRATA|30,00|1,75|45,00|9,33|20,000 %|3,75|7,500 %"_s);
+
+    TfrmAnaliseLucroSecao secao;
+    march(secao);
+    Q_EMIT secao.grdSecao->rowDoubleClicked();
+    QCOMPARE(gridRows(secao.grdMedProd), averages.mid(0, 3));
 }
 
 void tst_Lucratividade::periodWithoutSales()

@@ -16,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -123,6 +125,7 @@ private Q_SLOTS:
     void filter();
     void refreshKeepsPosition();
     void reopenShowsNewRowsOnce();
+    void rowsReadFeedARowsDataset();
     void pagesReadAsWanted();
 
     void modelShowsFormatsAndSorts();
@@ -1234,6 +1237,61 @@ void tst_Query::reopenShowsNewRowsOnce()
     QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, q.bind(QStringLiteral("c"), 1).Reopen());
     QVERIFY(!q.Active());
     QCOMPARE(edit.text(), QString());
+}
+
+// A dataset's rows, as read and before its in-memory sort, open a second
+// dataset with rows worked out from them, which sorts and shows like any other.
+void tst_Query::rowsReadFeedARowsDataset()
+{
+    Query q(nullptr);
+    Query counts(nullptr);
+    QStringList told;
+    q.OnRowsRead = [&](const QSqlRecord &columns, const std::vector<QVariantList> &rows) {
+        told.clear();
+        std::vector<QVariantList> perDepartment;
+        const int depto = columns.indexOf(QStringLiteral("coddepto"));
+        for (const QVariantList &row : rows) {
+            told << row[columns.indexOf(QStringLiteral("secao"))].toString();
+            if (perDepartment.empty() || perDepartment.back()[0] != row[depto])
+                perDepartment.push_back({row[depto], 0});
+            perDepartment.back()[1] = perDepartment.back()[1].toInt() + 1;
+        }
+        QSqlRecord record;
+        record.append(columns.field(depto));
+        record.append(QSqlField(QStringLiteral("secoes"), QMetaType(QMetaType::Int)));
+        counts.OpenRows(record, std::move(perDepartment));
+    };
+    q.sortBy(QStringLiteral("secao"));
+    q.setSql(QStringLiteral("select * from cadsecao order by coddepto, codsecao"));
+    q.Open();
+    QCOMPARE(column(q, QStringLiteral("secao")), (QStringList{QStringLiteral("ACESSORIO"), QStringLiteral("ANEL"),
+                                                              QStringLiteral("BRINCO")}));
+    QCOMPARE(told, (QStringList{QStringLiteral("ANEL"), QStringLiteral("ACESSORIO"), QStringLiteral("BRINCO")}));
+    QCOMPARE(counts.State(), DatasetState::Browse);
+    QCOMPARE(column(counts, QStringLiteral("coddepto")), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    QCOMPARE(column(counts, QStringLiteral("secoes")), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+    QVERIFY(counts.FieldByName(QStringLiteral("coddepto")).isNumeric());
+    counts.sortBy(QStringLiteral("secoes"));
+    QCOMPARE(column(counts, QStringLiteral("coddepto")), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+
+    // Read again with other rows, the second dataset follows.
+    exec(QStringLiteral("delete from cadsecao where codsecao = 3"));
+    q.Refresh();
+    QCOMPARE(column(counts, QStringLiteral("coddepto")), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    QCOMPARE(column(counts, QStringLiteral("secoes")), (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
+
+    // A failed hook fails the read as a failed statement does.
+    q.OnRowsRead = [](const QSqlRecord &, const std::vector<QVariantList> &) {
+        throw platform::DatasetError(QStringLiteral("falhou"));
+    };
+    exec(QStringLiteral("delete from cadsecao where codsecao = 2"));
+    QVERIFY_THROWS_EXCEPTION(platform::DatasetError, q.Reopen());
+    QVERIFY(!q.Active());
+
+    // Only a dataset that browses on its own takes given rows.
+    Query editable(nullptr);
+    editable.setUpdateTable(QStringLiteral("cadsecao"));
+    QVERIFY_THROWS_EXCEPTION(platform::DatasetError, editable.OpenRows(QSqlRecord(), {}));
 }
 
 // ---------------------------------------------------------------- grid
