@@ -102,14 +102,13 @@ public:
 
     platform::Query *tblPedido = nullptr;      // the order's header, held in edit
     platform::Query *qryItensPedido = nullptr; // its lines, following tblPedido
+    // The lines' totals, the small pieces' and chains' sums and the number
+    // of lines, in one row.
     platform::Query *qryTotal = nullptr;
-    platform::Query *qryMiudeza = nullptr;
-    platform::Query *qryCorrente = nullptr;
-    platform::Query *qryCount = nullptr;
     platform::Query *qryCliente = nullptr;
-    platform::Query *qryAtraso = nullptr;
-    platform::Query *qryTotAberto = nullptr;
-    platform::Query *qryCompras = nullptr;
+    // The customer's titles: open and past due (atraso), open (aberto) and
+    // all of them (compras).
+    platform::Query *qryTitulos = nullptr;
     platform::Query *qryFuncionario = nullptr;
     platform::Query *qryParametros = nullptr;
     platform::Query *qryEmpresa = nullptr;
@@ -173,7 +172,7 @@ private:
     void clearTotals();
     void reopenTotals();
     void closeTotals();
-    // The open, overdue and purchases figures and the credit still available.
+    // The overdue, open and purchases figures and the credit still available.
     void refreshCustomerFigures(qint64 codcli);
     void warnOverdue();
     void openOrder(qint64 numped);
