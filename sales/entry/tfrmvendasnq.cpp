@@ -503,12 +503,18 @@ void TfrmVendasNQ::setEntryEnabled(bool on)
     }
 }
 
+void TfrmVendasNQ::putText(QLineEdit *edit, const QString &text)
+{
+    if (edit->hasFocus() || edit->text() != text)
+        edit->setText(text);
+}
+
 void TfrmVendasNQ::resetEntryFields(const QString &quantity, const QString &numbers)
 {
     edtCodProd->setText(QStringLiteral("0"));
-    edtQt->setText(quantity);
+    putText(edtQt, quantity);
     for (QLineEdit *e : {edtIndiceGr, edtUnit, edtDesc, edtLiquido, edtTotal})
-        e->setText(numbers);
+        putText(e, numbers);
 }
 
 void TfrmVendasNQ::clearTotals()

@@ -165,6 +165,9 @@ private:
     void connectHandlers();
     void FormCreate();
 
+    // A field's text, laid out and drawn again only when it changes (a field
+    // being typed takes it anyway, with the caret after it).
+    static void putText(QLineEdit *edit, const QString &text);
     void setButtons(Buttons state);
     void setEntryEnabled(bool on);
     void resetEntryFields(const QString &quantity, const QString &numbers);

@@ -313,7 +313,7 @@ void TfrmVendasNQ::showPhoto(const QString &reference)
 void TfrmVendasNQ::edtCodProdChange()
 {
     for (QLineEdit *e : {edtQt, edtDesc, edtIndiceGr, edtUnit, edtLiquido, edtTotal})
-        e->setText(kThousandths);
+        putText(e, kThousandths);
     // The gram index is typed only for a chain; anything else is priced again
     // once its product is found.
     edtIndiceGr->setEnabled(product("cormiudeza") == QStringLiteral("C"));
@@ -342,7 +342,7 @@ void TfrmVendasNQ::edtCodProdExit()
             edtCodProd->selectAll();
             return;
         }
-        edtDesc->setText(paymentPercent());
+        putText(edtDesc, paymentPercent());
         if (typed(edtQt).isZero())
             edtQt->setText(QStringLiteral("1"));
         applyPriceRule();
@@ -586,7 +586,7 @@ void TfrmVendasNQ::sbInserirClick()
     }
     edtCodProd->setText(QStringLiteral("0"));
     for (QLineEdit *e : {edtQt, edtIndiceGr, edtUnit, edtDesc, edtLiquido, edtTotal})
-        e->setText(kThousandths);
+        putText(e, kThousandths);
     edtUn->clear();
     edtBarras->clear();
     if (!showProductPhoto(Image1, parameter("fotos")))
@@ -756,7 +756,7 @@ void TfrmVendasNQ::sbAlterarClick()
     edtCodProd->setEnabled(true);
     edtCodProd->clear();
     for (QLineEdit *e : {edtQt, edtIndiceGr, edtUnit, edtLiquido})
-        e->setText(kThousandths);
+        putText(e, kThousandths);
     edtDesc->setText(QStringLiteral("0,00"));
     edtTotal->setText(QStringLiteral("0,00"));
 }
