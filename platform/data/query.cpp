@@ -230,8 +230,9 @@ int Query::ExecSQL()
 
 void Query::Reopen()
 {
-    // Rows kept back for a master, and details, go the long way.
-    if (m_state != DatasetState::Browse || m_master || !m_details.empty() || hasPendingUpdates()) {
+    // Rows kept back for a master, and a master's details, go the long way;
+    // a detail with nothing kept back reads its rows as any dataset does.
+    if (m_state != DatasetState::Browse || !m_details.empty() || hasPendingUpdates()) {
         Close();
         Open();
         return;

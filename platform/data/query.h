@@ -210,7 +210,9 @@ public:
     void RefreshKeepingDetails();
     // Runs the statement again with the values bound now: as Close and Open,
     // but an open dataset stays open meanwhile, so what shows its rows is
-    // updated once, with the new rows. A failed statement leaves it closed.
+    // updated once, with the new rows (a master with details, or a detail
+    // holding changes for its master, is closed and opened). A failed
+    // statement leaves it closed.
     void Reopen();
     // As Reopen, but when the statement gives no rows the dataset stays as it
     // was (open or closed, on its row) and false comes back: a find that shows

@@ -509,6 +509,12 @@ void TfrmVendasNQ::putText(QLineEdit *edit, const QString &text)
         edit->setText(text);
 }
 
+void TfrmVendasNQ::clearPicture()
+{
+    if (!Image1->pixmap().isNull() || !Image1->text().isEmpty())
+        Image1->clear();
+}
+
 void TfrmVendasNQ::resetEntryFields(const QString &quantity, const QString &numbers)
 {
     edtCodProd->setText(QStringLiteral("0"));
@@ -565,7 +571,7 @@ QString TfrmVendasNQ::parameter(const char *name) const
 void TfrmVendasNQ::loadLogo()
 {
     if (!showProductPhoto(Image1, parameter("fotos")))
-        Image1->clear();
+        clearPicture();
 }
 
 // ---------------------------------------------------------------- New

@@ -168,6 +168,8 @@ private:
     // A field's text, laid out and drawn again only when it changes (a field
     // being typed takes it anyway, with the caret after it).
     static void putText(QLineEdit *edit, const QString &text);
+    // No picture in Image1; one already empty is not drawn again.
+    void clearPicture();
     void setButtons(Buttons state);
     void setEntryEnabled(bool on);
     void resetEntryFields(const QString &quantity, const QString &numbers);

@@ -590,7 +590,7 @@ void TfrmVendasNQ::sbInserirClick()
     edtUn->clear();
     edtBarras->clear();
     if (!showProductPhoto(Image1, parameter("fotos")))
-        Image1->clear();
+        clearPicture();
     sbExcluirIten->setEnabled(true);
     edtBarras->setFocus();
     Memo1->setEnabled(false);
@@ -807,7 +807,7 @@ void TfrmVendasNQ::DBGrid1DrawColumnCell()
         qryParametros->Open();
     const QString reference = qryItensPedido->FieldByName(QStringLiteral("referencia")).AsString();
     if (!showProductPhoto(Image1, parameter("fotos"), reference))
-        Image1->clear();
+        clearPicture();
 }
 
 // ---------------------------------------------------------------- the salesperson

@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QSignalSpy>
 
 using platform::DatasetState;
 using platform::Query;
@@ -93,6 +94,7 @@ private Q_SLOTS:
     void statementsBeforeCommitGoWithTheRows();
     void lineWithoutHeaderRefused();
     void refreshKeepingDetailsReadsLinesOnlyWhenTheirLinkMoved();
+    void detailReopenedStaysOpenAndResetsItsGridOnce();
     void gridCellTakesDecimalComma_data();
     void gridCellTakesDecimalComma();
 };
@@ -192,6 +194,25 @@ void TestMasterDetail::refreshKeepingDetailsReadsLinesOnlyWhenTheirLinkMoved()
     QCOMPARE(order.header.FieldByName(QStringLiteral("cliente")).AsString(), QStringLiteral("B"));
     QCOMPARE(order.lines.RecordCount(), 1);
     QCOMPARE(order.lines.FieldByName(QStringLiteral("produto")).AsString(), QStringLiteral("Y"));
+}
+
+// The lines read again after their header wrote them: the grid is given
+// the new rows once, without passing through an empty, closed list.
+void TestMasterDetail::detailReopenedStaysOpenAndResetsItsGridOnce()
+{
+    tests::exec(QStringLiteral("insert into t_pedido (numped, cliente) values (1, 'A')"));
+    tests::exec(QStringLiteral("insert into t_item (numped, produto) values (1, 'X')"));
+    Order order;
+    platform::DatasetModel model(&order.lines);
+    tests::exec(QStringLiteral("insert into t_item (numped, produto) values (1, 'Y')"));
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy states(&order.lines, &Query::stateChanged);
+    order.lines.Reopen();
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(states.size(), 0);
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(order.lines.RecNo(), 1);
+    QCOMPARE(order.lines.FieldByName(QStringLiteral("produto")).AsString(), QStringLiteral("X"));
 }
 
 void TestMasterDetail::changedAndDeletedLinesWaitForTheHeader()
