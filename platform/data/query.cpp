@@ -141,6 +141,7 @@ void Query::setSql(const QString &sql)
     }
     m_text = std::move(text);
     m_sql = sql;
+    m_fieldsRead = false; // the fields held are another statement's
 }
 
 Param &Query::ParamByName(const QString &name)

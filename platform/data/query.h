@@ -284,7 +284,10 @@ public:
     // Master/detail: this dataset shows the rows that belong to the master's
     // current row. Its SQL names each link field as a parameter
     // ("where numped = :numped"), bound from the master's field of that name
-    // and opened again whenever the master moves, opens, refreshes or cancels.
+    // and opened again whenever the master moves, opens, refreshes or cancels
+    // (a master with no current row, or on a row it is inserting, has no
+    // detail rows stored: once the detail knows its columns, it is then
+    // emptied without a read).
     // Its Insert/Edit/Post/Delete stay in memory (a new row takes the link
     // values) and put the master into Edit; the master's Post writes them
     // after its own row, in its transaction, a new master's key going into the
@@ -419,6 +422,7 @@ private:
         std::vector<bool> assigned;
     };
     void reopenDetails();
+    void openEmpty();
     void closeDetails();
     bool detailsPending() const;
     void requireMasterRow(const char *operation);
@@ -440,6 +444,7 @@ private:
 
     std::vector<std::unique_ptr<Field>> m_fields;
     QSqlRecord m_fieldsRecord; // the columns the fields were last matched with
+    bool m_fieldsRead = false; // the fields are those of the statement's text now
     // Names as the screens ask for them (any case), until the fields are
     // replaced: a screen looks its fields up by name at every row shown.
     mutable QHash<QString, Field *> m_fieldByName;

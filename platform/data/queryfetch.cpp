@@ -95,6 +95,7 @@ bool Query::fetch(const std::function<int()> &chooseCursor, bool onlyWhenFound, 
         if (!sameFields(record))
             rebuildFields(record);
         m_fieldsRecord = record;
+        m_fieldsRead = true;
         m_rows = std::move(rows);
         m_moreRows = more;
         m_editRow = nullptr;
