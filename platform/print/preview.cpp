@@ -57,8 +57,9 @@ QImage whitePage(const QSize &size, double dpi)
         image.fill(Qt::white);
     } else if (!toWhiten.isEmpty()) {
         QPainter painter(&image);
+        const QColor white(Qt::white); // made once, not at every area
         for (const QRect &area : toWhiten)
-            painter.fillRect(area, Qt::white);
+            painter.fillRect(area, white);
     }
     return image;
 }
