@@ -509,6 +509,12 @@ void TfrmVendasNQ::putText(QLineEdit *edit, const QString &text)
         edit->setText(text);
 }
 
+void TfrmVendasNQ::reread(platform::Query *query, platform::sql::Binds binds)
+{
+    platform::sql::bindAll(*query, binds);
+    query->Reopen();
+}
+
 void TfrmVendasNQ::clearPicture()
 {
     if (!Image1->pixmap().isNull() || !Image1->text().isEmpty())
@@ -644,7 +650,7 @@ void TfrmVendasNQ::sbNovoClick()
         }
     }
 
-    reopen(qryCliente, {{"codcli", m_codCli}});
+    reread(qryCliente, {{"codcli", m_codCli}});
     edtData->setText(now.date().toString(QStringLiteral("dd/MM/yyyy")));
     dbtNomeCliente->show();
     edtVdN->setText(QString::number(m_numped));
@@ -670,7 +676,7 @@ void TfrmVendasNQ::dbedtCodCliExit()
         code = QStringLiteral("0");
     bool number = false;
     const qint64 codcli = code.toLongLong(&number);
-    reopen(qryCliente, {{"codcli", number ? codcli : -1}});
+    reread(qryCliente, {{"codcli", number ? codcli : -1}});
     if (qryCliente->IsEmpty()) {
         // The pick comes back through this same step.
         openSearch(windows::TfrmProcClienteVenda, dbedtCodCli, [this] { dbedtCodCliExit(); });
@@ -696,7 +702,7 @@ void TfrmVendasNQ::warnOverdue()
 
 void TfrmVendasNQ::refreshCustomerFigures(qint64 codcli)
 {
-    reopen(qryTitulos, {{"codcli", codcli}, {"hoje", platform::Clock::today()}});
+    reread(qryTitulos, {{"codcli", codcli}, {"hoje", platform::Clock::today()}});
     const platform::Money limit =
         qryCliente->IsEmpty() ? platform::Money()
                               : qryCliente->FieldByName(QStringLiteral("limcred")).AsMoney();
@@ -923,7 +929,7 @@ bool TfrmVendasNQ::reloadOrder(const QVariant &numped)
     m_numped = numped.toLongLong();
     edtVdN->setText(QString::number(m_numped));
     reopenTotals();
-    reopen(qryCliente, {{"codcli", tblPedido->FieldByName(QStringLiteral("codcli")).value()}});
+    reread(qryCliente, {{"codcli", tblPedido->FieldByName(QStringLiteral("codcli")).value()}});
     dbtNomeCliente->show();
     if (!qryCliente->IsEmpty())
         m_codCli = qryCliente->FieldByName(QStringLiteral("codcli")).AsInteger();

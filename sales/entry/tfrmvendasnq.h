@@ -3,6 +3,7 @@
 #include "app/tfrmmodelo.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "platform/data/statement.h"
 #include "platform/numbers/money.h"
 #include "sales/entry/orderlinerules.h"
 
@@ -168,6 +169,10 @@ private:
     // A field's text, laid out and drawn again only when it changes (a field
     // being typed takes it anyway, with the caret after it).
     static void putText(QLineEdit *edit, const QString &text);
+    // A dataset shown by labels read again with new values: the labels go
+    // straight to the new row (closed in between, each would be emptied,
+    // laid out and drawn for nothing).
+    static void reread(platform::Query *query, platform::sql::Binds binds);
     // No picture in Image1; one already empty is not drawn again.
     void clearPicture();
     void setButtons(Buttons state);

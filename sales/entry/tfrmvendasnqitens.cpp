@@ -432,7 +432,7 @@ bool TfrmVendasNQ::released(qint64 codcli) const
 bool TfrmVendasNQ::overdueAndCreditAllow(qint64 codcli)
 {
     reopenParameters();
-    reopen(qryCliente, {{"codcli", codcli}});
+    reread(qryCliente, {{"codcli", codcli}});
     const QDate limit = platform::Clock::today().addDays(-5);
     const auto titles = platform::sql::rows(kOpenTitles, {{"codcli", codcli}, {"limite", limit}});
     if (titles->FieldByName(QStringLiteral("atrasados")).AsInteger() > 0 && !released(codcli)) {
