@@ -25,7 +25,8 @@
 // seed for a new database, TARVELO_BENCH_ORDERS a smaller one. A database
 // whose filling stopped half-way is refused: drop it to fill it again.
 // TARVELO_BENCH_ONLY names the groups to run (produtos, clientes, pedido,
-// lista, caixa, recebimento, fechamento, inicio), all when unset.
+// lista, caixa, recebimento, fechamento, inicio), all when unset;
+// TARVELO_BENCH_STATEMENTS prints the statements each action sent.
 #include "app/housekeeping.h"
 #include "app/logincontext.h"
 #include "bench/benchdatabase.h"
@@ -55,7 +56,9 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
+#include <QApplication>
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QHash>
@@ -189,6 +192,9 @@ public:
             m_connection.onStatement = nullptr;
             recorded.append(statements);
         }
+        if (qEnvironmentVariableIsSet("TARVELO_BENCH_STATEMENTS"))
+            for (const Statement &st : recorded.first())
+                m_out << "  SQL: " << QString(st.sql).simplified().left(160) << "\n";
         bench::RawReplay raw(m_connection);
         const auto [screen, direct] =
             timeInTurn(action, [&](int round) { raw.send(recorded[round]); }, prepare, [&] { raw.rollback(); });
@@ -309,11 +315,22 @@ void customers(Bench &bench)
 // the order saved.
 void salesOrder(Bench &bench, platform::Connection &connection)
 {
-    // As typed: the fields bound to the order take what the user edits.
+    // As typed: the focus goes into the field (the step of the field left
+    // runs, as a click or Tab runs it) and the text replaces what it held,
+    // so that the fields bound to the order take what the user edits.
     const auto type = [](QLineEdit *edit, const QString &text) {
         edit->setFocus();
         edit->selectAll();
         edit->insert(text);
+    };
+    // Enter on the focused control: the move to the next one runs the step
+    // of the field left, once, as for the clerk; on a button it presses it.
+    const auto enter = [] {
+        QWidget *focused = QApplication::focusWidget();
+        if (!focused)
+            throw platform::DatabaseError(QStringLiteral("nenhum campo com o foco"));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(focused, &press);
     };
     // The shop's walk-in customer exists and customers in arrears may buy, as
     // at a counter that sells; the screen warns otherwise.
@@ -321,23 +338,28 @@ void salesOrder(Bench &bench, platform::Connection &connection)
     bench::run(connection, QStringLiteral("update cadprod set pcusto = 0 where codprod % 331 = 1 and pcusto <> 0"));
     TfrmVendasNQ order;
     order.show();
+    order.activateWindow();
     settle();
     const QStringList refs = references(connection, true);
+    // The customer and the salesperson, each followed by Enter.
     const auto startOrder = [&](int round) {
         order.sbNovoClick();
         type(order.dbedtCodCli, QString::number(1 + round * 1543 % 50000));
-        order.dbedtCodCliExit();
+        enter();
         type(order.dbedtCodFun, QString::number(2 + round % 19));
-        order.dbedtCodFunExit();
+        enter();
     };
+    // The reference and the quantity, each followed by Enter; the discount
+    // left as proposed; "Inserir" pressed.
     const auto addLine = [&](int round, int line) {
         type(order.edtCodProd, refs[(round * 4 + line) % refs.size()]);
-        order.edtCodProdExit();
-        order.edtQtEnter();
+        enter();
         type(order.edtQt, QStringLiteral("2"));
-        order.edtQtExit();
-        order.edtDescExit();
-        order.sbInserirClick();
+        enter();
+        order.edtDesc->setFocus();
+        enter();
+        order.sbInserir->setFocus();
+        enter();
     };
     bench.measure(QStringLiteral("pedido de venda, novo com cliente e vendedor"), startOrder,
                   [&](int) {

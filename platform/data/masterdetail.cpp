@@ -29,6 +29,12 @@ void Query::setMaster(Query *master, const QStringList &linkFields)
 void Query::reopenDetails()
 {
     std::erase_if(m_details, [](const QPointer<Query> &d) { return d.isNull(); });
+    // Without a current row, or on a row not yet stored, the master has no
+    // detail rows in the database: a detail that knows its columns from an
+    // earlier read is emptied without asking the server.
+    const bool noStoredRow =
+        m_cursor < 0 || (m_state == DatasetState::Insert && m_editRow &&
+                         m_visible[size_t(m_cursor)] == m_editRow);
     for (const QPointer<Query> &detail : std::as_const(m_details)) {
         detail->Close();
         if (!Active())
@@ -37,8 +43,29 @@ void Query::reopenDetails()
             const Field *f = FindField(link);
             detail->bind(link, f && m_cursor >= 0 ? currentValue(f->index()) : QVariant());
         }
-        detail->Open();
+        if (noStoredRow && detail->m_fieldsRead)
+            detail->openEmpty();
+        else
+            detail->Open();
     }
+}
+
+// Open with no rows, on the columns of the last read of the same statement.
+void Query::openEmpty()
+{
+    resetRows([&] {
+        m_rows.clear();
+        m_visible.clear();
+        m_moreRows = false;
+        m_editRow = nullptr;
+        m_cursor = -1;
+        m_pending.clear();
+        m_pendingDeletes.clear();
+    });
+    m_bof = m_eof = true;
+    setState(DatasetState::Browse);
+    Q_EMIT dataChanged(nullptr);
+    afterScroll();
 }
 
 void Query::RefreshKeepingDetails()

@@ -141,6 +141,7 @@ void Query::setSql(const QString &sql)
     }
     m_text = std::move(text);
     m_sql = sql;
+    m_fieldsRead = false; // the fields held are another statement's
 }
 
 Param &Query::ParamByName(const QString &name)
@@ -230,8 +231,9 @@ int Query::ExecSQL()
 
 void Query::Reopen()
 {
-    // Rows kept back for a master, and details, go the long way.
-    if (m_state != DatasetState::Browse || m_master || !m_details.empty() || hasPendingUpdates()) {
+    // Rows kept back for a master, and a master's details, go the long way;
+    // a detail with nothing kept back reads its rows as any dataset does.
+    if (m_state != DatasetState::Browse || !m_details.empty() || hasPendingUpdates()) {
         Close();
         Open();
         return;

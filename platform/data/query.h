@@ -210,7 +210,9 @@ public:
     void RefreshKeepingDetails();
     // Runs the statement again with the values bound now: as Close and Open,
     // but an open dataset stays open meanwhile, so what shows its rows is
-    // updated once, with the new rows. A failed statement leaves it closed.
+    // updated once, with the new rows (a master with details, or a detail
+    // holding changes for its master, is closed and opened). A failed
+    // statement leaves it closed.
     void Reopen();
     // As Reopen, but when the statement gives no rows the dataset stays as it
     // was (open or closed, on its row) and false comes back: a find that shows
@@ -288,7 +290,10 @@ public:
     // Master/detail: this dataset shows the rows that belong to the master's
     // current row. Its SQL names each link field as a parameter
     // ("where numped = :numped"), bound from the master's field of that name
-    // and opened again whenever the master moves, opens, refreshes or cancels.
+    // and opened again whenever the master moves, opens, refreshes or cancels
+    // (a master with no current row, or on a row it is inserting, has no
+    // detail rows stored: once the detail knows its columns, it is then
+    // emptied without a read).
     // Its Insert/Edit/Post/Delete stay in memory (a new row takes the link
     // values) and put the master into Edit; the master's Post writes them
     // after its own row, in its transaction, a new master's key going into the
@@ -431,6 +436,7 @@ private:
         std::vector<bool> assigned;
     };
     void reopenDetails();
+    void openEmpty();
     void closeDetails();
     bool detailsPending() const;
     void requireMasterRow(const char *operation);
@@ -452,6 +458,7 @@ private:
 
     std::vector<std::unique_ptr<Field>> m_fields;
     QSqlRecord m_fieldsRecord; // the columns the fields were last matched with
+    bool m_fieldsRead = false; // the fields are those of the statement's text now
     // Names as the screens ask for them (any case), until the fields are
     // replaced: a screen looks its fields up by name at every row shown.
     mutable QHash<QString, Field *> m_fieldByName;

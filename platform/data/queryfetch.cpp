@@ -105,6 +105,7 @@ void Query::takeRows(const QSqlRecord &record, std::vector<QVariantList> read, b
         if (!sameFields(record))
             rebuildFields(record);
         m_fieldsRecord = record;
+        m_fieldsRead = true;
         m_rows = std::move(rows);
         m_moreRows = more;
         m_editRow = nullptr;

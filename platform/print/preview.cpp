@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -19,6 +20,87 @@
 #include <QVBoxLayout>
 
 namespace platform {
+
+namespace {
+
+constexpr double kScreenDpi = 96;
+
+// A page is some 4 MB that the system hands over a page of memory at a time
+// as it is first written (a thousand faults, 2 ms and more on a busy
+// machine): the last page drawn is drawn over again once nothing shows it
+// any more. Widgets live on the one GUI thread, and so does this. Of that
+// memory only what the last page drew on is not white, when the page told
+// where it drew; white paper is made of that part alone (4 MB of white is
+// most of a short printout's time).
+QImage g_spare;
+QList<QRect> g_spareDrawn;
+
+// White paper of the page's size at the resolution: the spare memory when
+// nothing else holds it.
+QImage whitePage(const QSize &size, double dpi)
+{
+    QImage image;
+    QList<QRect> toWhiten;
+    if (g_spare.isDetached() && g_spare.size() == size) {
+        image = std::move(g_spare);
+        toWhiten = g_spareDrawn;
+    } else {
+        image = QImage(size, QImage::Format_RGB32);
+        toWhiten = {image.rect()};
+    }
+    g_spare = QImage();
+    g_spareDrawn.clear();
+    const int dotsPerMeter = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    if (toWhiten == QList<QRect>{image.rect()}) {
+        image.fill(Qt::white);
+    } else if (!toWhiten.isEmpty()) {
+        QPainter painter(&image);
+        const QColor white(Qt::white); // made once, not at every area
+        for (const QRect &area : toWhiten)
+            painter.fillRect(area, white);
+    }
+    return image;
+}
+
+// The page's memory given back, with where it was drawn on.
+void keepSpare(const QImage &image, const QList<QRect> &drawn)
+{
+    g_spare = image;
+    g_spareDrawn = drawn;
+}
+
+void prepare(QPainter &painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+}
+
+// The page shown, drawn as far down as it is seen.
+class PaperView : public QWidget
+{
+public:
+    explicit PaperView(std::function<const QImage &(int bottom)> drawnDownTo)
+        : m_drawnDownTo(std::move(drawnDownTo))
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        const QRect area = event->rect();
+        const QImage &page = m_drawnDownTo(area.bottom());
+        QPainter painter(this);
+        painter.drawImage(area, page, area);
+    }
+
+private:
+    std::function<const QImage &(int bottom)> m_drawnDownTo;
+};
+
+} // namespace
 
 PrintPreview::PrintPreview(const QString &title, Pages pages, QWidget *parent)
     : QDialog(parent), m_pages(std::move(pages))
@@ -29,7 +111,15 @@ PrintPreview::PrintPreview(const QString &title, Pages pages, QWidget *parent)
     layoutControls();
     connectControls();
     resize(1000, 760);
+    // The scroll area's size as it will open: the page is drawn down to
+    // what shows of it, the rest as it is scrolled to.
+    layout()->activate();
     showPage(0);
+}
+
+PrintPreview::~PrintPreview()
+{
+    letShownPageGo();
 }
 
 void PrintPreview::createControls()
@@ -49,7 +139,10 @@ void PrintPreview::createControls()
     m_scroll = new QScrollArea(this);
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->setAlignment(Qt::AlignHCenter);
-    m_paper = new QLabel;
+    m_paper = new PaperView([this](int bottom) -> const QImage & {
+        drawShownDownTo(bottom);
+        return m_shown;
+    });
     m_scroll->setWidget(m_paper);
 }
 
@@ -88,41 +181,12 @@ QImage PrintPreview::pageImage(int page, double dpi) const
 {
     const QSize size(qRound(m_pages.paperInches.width() * dpi),
                      qRound(m_pages.paperInches.height() * dpi));
-    // A page is some 4 MB that the system hands over a page of memory at a
-    // time as it is first written (a thousand faults, 2 ms and more on a busy
-    // machine): the last page drawn is drawn over again once nothing shows it
-    // any more. Widgets live on the one GUI thread, and so does this.
-    // Of that memory only what the last page drew on is not white, when
-    // the page told where it drew; white paper is made of that part alone
-    // (4 MB of white is most of a short printout's time).
-    static QImage spare;
-    static QList<QRect> spareDrawn;
-    QImage image;
-    QList<QRect> toWhiten;
-    if (spare.isDetached() && spare.size() == size.expandedTo(QSize(1, 1))) {
-        image = std::move(spare);
-        toWhiten = spareDrawn;
-    } else {
-        image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-        toWhiten = {image.rect()};
-    }
-    spare = QImage();
-    const int dotsPerMeter = qRound(dpi / 0.0254);
-    image.setDotsPerMeterX(dotsPerMeter);
-    image.setDotsPerMeterY(dotsPerMeter);
+    QImage image = whitePage(size.expandedTo(QSize(1, 1)), dpi);
     const bool painted = page >= 0 && page < m_pages.count && (m_pages.paint || m_pages.paintOnWhite);
-    if (toWhiten == QList<QRect>{image.rect()}) {
-        image.fill(Qt::white);
-    } else if (!toWhiten.isEmpty()) {
-        QPainter painter(&image);
-        for (const QRect &area : toWhiten)
-            painter.fillRect(area, Qt::white);
-    }
     QList<QRect> drawn;
     if (painted) {
         QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
+        prepare(painter);
         if (m_pages.paintOnWhite) {
             drawn = m_pages.paintOnWhite(painter, page);
         } else {
@@ -130,16 +194,55 @@ QImage PrintPreview::pageImage(int page, double dpi) const
             drawn = {image.rect()};
         }
     }
-    spare = image; // shared with what shows it: not written again until let go
-    spareDrawn = drawn;
+    keepSpare(image, drawn); // shared with what shows it: not written again until let go
     return image;
+}
+
+void PrintPreview::letShownPageGo()
+{
+    if (!m_shown.isNull())
+        keepSpare(m_shown, m_shownDrawn);
+    m_shown = QImage();
+    m_shownDrawn.clear();
+}
+
+void PrintPreview::drawShownDownTo(int bottom)
+{
+    if (!m_shownInParts)
+        return;
+    const int lines = m_pages.linesDownTo(m_current, kScreenDpi, bottom);
+    if (lines <= m_shownLines)
+        return;
+    QPainter painter(&m_shown);
+    prepare(painter);
+    m_shownDrawn += m_pages.paintLinesOnWhite(painter, m_current, m_shownLines, lines - m_shownLines);
+    m_shownLines = lines;
 }
 
 void PrintPreview::showPage(int page)
 {
     m_current = qBound(0, page, std::max(0, m_pages.count - 1));
-    m_paper->setPixmap(QPixmap::fromImage(pageImage(m_current)));
-    m_paper->adjustSize();
+    letShownPageGo();
+    m_shownInParts = m_pages.paintOnWhite && m_pages.paintLinesOnWhite && m_pages.linesDownTo &&
+                     m_current < m_pages.count;
+    if (m_shownInParts) {
+        const QSize size(qRound(m_pages.paperInches.width() * kScreenDpi),
+                         qRound(m_pages.paperInches.height() * kScreenDpi));
+        m_shown = whitePage(size.expandedTo(QSize(1, 1)), kScreenDpi);
+        m_shownLines = 0;
+        // What shows of the page as it opens is drawn now; an unknown view
+        // draws it whole.
+        const int seen = m_scroll->maximumViewportSize().height();
+        drawShownDownTo(seen > 0 ? seen : m_shown.height());
+    } else {
+        m_shown = pageImage(m_current);
+        // Held by the view until let go, with where it was drawn on.
+        m_shownDrawn = g_spareDrawn;
+        g_spare = QImage();
+        g_spareDrawn.clear();
+    }
+    m_paper->setFixedSize(m_shown.size());
+    m_paper->update();
     lblPagina->setText(QStringLiteral("Página %1 de %2").arg(m_current + 1).arg(m_pages.count));
     btnAnterior->setEnabled(m_current > 0);
     btnProxima->setEnabled(m_current + 1 < m_pages.count);
@@ -213,6 +316,10 @@ int previewJob(const PrintJob &job, QWidget *parent)
     pages.paintOnWhite = [&job](QPainter &painter, int page) {
         return paintJobPageOnWhite(painter, job, page);
     };
+    pages.paintLinesOnWhite = [&job](QPainter &painter, int page, int first, int count) {
+        return paintJobLinesOnWhite(painter, job, page, first, count);
+    };
+    pages.linesDownTo = [&job](int, double dpi, int bottom) { return jobLinesDownTo(job, dpi, bottom); };
     pages.print = [&job](QWidget *owner) {
         const std::optional<Choice> choice = choosePrinter(owner, job.pageCount());
         if (!choice)

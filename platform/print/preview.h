@@ -42,11 +42,18 @@ public:
         // is made white again before another page is drawn on the same
         // memory.
         std::function<QList<QRect>(QPainter &, int page)> paintOnWhite{};
+        // With paintOnWhite, for a page drawn as far down as it is seen:
+        // the page's lines from `first`, `count` of them, drawn as
+        // paintOnWhite draws them, and how many lines from the top make the
+        // page whole down to a pixel row at a resolution.
+        std::function<QList<QRect>(QPainter &, int page, int first, int count)> paintLinesOnWhite{};
+        std::function<int(int page, double dpi, int bottom)> linesDownTo{};
         std::function<void(QWidget *)> print{};
         std::function<void(QWidget *)> save{};
     };
 
     PrintPreview(const QString &title, Pages pages, QWidget *parent = nullptr);
+    ~PrintPreview() override;
 
     const PrintJob *job() const { return m_job; }
     void setJob(const PrintJob *job) { m_job = job; }
@@ -69,13 +76,21 @@ private:
     void createControls();
     void layoutControls();
     void connectControls();
+    // The page shown, drawn down to the pixel row `bottom` (from the top of
+    // the page) when drawn a part at a time.
+    void drawShownDownTo(int bottom);
+    void letShownPageGo();
 
     Pages m_pages;
     int m_current = 0;
+    QImage m_shown;          // the page shown, at the screen's resolution
+    QList<QRect> m_shownDrawn; // where it has been drawn on
+    int m_shownLines = 0;    // its lines drawn so far, from the top
+    bool m_shownInParts = false;
     const PrintJob *m_job = nullptr;
     const ReportDocument *m_document = nullptr;
     QScrollArea *m_scroll = nullptr;
-    QLabel *m_paper = nullptr;
+    QWidget *m_paper = nullptr;
 };
 
 } // namespace platform

@@ -1,5 +1,8 @@
 #include "platform/print/printer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/dialogs.h"
 #include "platform/print/epson.h"
 #include "platform/print/matrixlayout.h"
@@ -167,13 +170,20 @@ private:
 
 namespace {
 
-QList<QRect> paintPage(QPainter &painter, const PrintJob &job, int pageIndex, bool whiten)
+double lineHeightOf(const PrintProfile &profile, double dpiY)
+{
+    return dpiY / (profile.linesPerInch > 0 ? profile.linesPerInch : 6);
+}
+
+// `first` and `count` choose the page's lines drawn (count < 0: to the end).
+QList<QRect> paintPage(QPainter &painter, const PrintJob &job, int pageIndex, bool whiten,
+                       int first = 0, int count = -1)
 {
     const PrintProfile &profile = job.profile();
     const double dpiX = painter.device()->logicalDpiX();
     const double dpiY = painter.device()->logicalDpiY();
     const double unit = dpiX / matrix::UnitsPerInch;
-    const double lineHeight = dpiY / (profile.linesPerInch > 0 ? profile.linesPerInch : 6);
+    const double lineHeight = lineHeightOf(profile, dpiY);
     const QPointF origin(matrix::MarginInches * dpiX, matrix::MarginInches * dpiY);
     // Glyphs straight from the font on an image only: a PDF or a printer
     // keeps the text drawText gives it (its letters searchable and copied).
@@ -228,7 +238,8 @@ QList<QRect> paintPage(QPainter &painter, const PrintJob &job, int pageIndex, bo
     };
 
     const QList<matrix::Line> lines = matrix::layoutPage(job, pageIndex);
-    for (int l = 0; l < lines.size(); ++l) {
+    const int end = count < 0 ? int(lines.size()) : std::min(int(lines.size()), first + count);
+    for (int l = std::max(0, first); l < end; ++l) {
         const double top = origin.y() + l * lineHeight;
         for (const PrintItem *item : lines.at(l).pictures) {
             // The size the printer gives it: each pixel two dots of 1/120 inch
@@ -294,6 +305,21 @@ void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
 QList<QRect> paintJobPageOnWhite(QPainter &painter, const PrintJob &job, int pageIndex)
 {
     return paintPage(painter, job, pageIndex, false);
+}
+
+QList<QRect> paintJobLinesOnWhite(QPainter &painter, const PrintJob &job, int pageIndex, int first,
+                                  int count)
+{
+    return paintPage(painter, job, pageIndex, false, first, count);
+}
+
+int jobLinesDownTo(const PrintJob &job, double dpiY, int bottom)
+{
+    // A line's letters reach a little above its top (accents, tall
+    // capitals): two lines more than those that begin above the row.
+    const double lineHeight = lineHeightOf(job.profile(), dpiY);
+    const double top = matrix::MarginInches * dpiY;
+    return std::max(0, int(std::floor((bottom - top) / lineHeight)) + 3);
 }
 
 static QPageSize pageSizeOf(const PrintProfile &profile)

@@ -53,6 +53,15 @@ void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex);
 // is drawn; gives the area drawn on, in the device's pixels (with room for
 // what a letter's shape takes beyond its place).
 QList<QRect> paintJobPageOnWhite(QPainter &painter, const PrintJob &job, int pageIndex);
+// The page's lines `first` to `first + count - 1` (from 0) as paintJobPageOnWhite
+// draws them: a page drawn a few lines at a time, top to bottom, is the page
+// drawn whole.
+QList<QRect> paintJobLinesOnWhite(QPainter &painter, const PrintJob &job, int pageIndex, int first,
+                                  int count);
+// How many of a page's lines, from the top, are to be drawn for the page to
+// be whole down to the pixel row `bottom` at `dpiY` (more than the page has
+// is all of them).
+int jobLinesDownTo(const PrintJob &job, double dpiY, int bottom);
 bool saveJobPdf(const PrintJob &job, const QString &path, QString *error = nullptr,
                 const PageSelection &selection = {});
 

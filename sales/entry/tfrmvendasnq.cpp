@@ -75,19 +75,32 @@ where pedidoitens.numped = :numped
 order by pedidoitens.coditem)";
 
 // Each line's discount is undone with its own percent; the profit figures
-// are those the header keeps.
+// are those the header keeps. The small pieces' and the chains' sums and the
+// number of lines come in the same read: every figure under the grid at once.
 constexpr auto kOwnTotals = R"(
 sum(pedidoitens.qt) qtpecas,
        ifnull(truncate(sum(pedidoitens.vlliq / ((100 - pedidoitens.vldesc) / 100))
                        - sum(pedidoitens.vlliq), 2), 0) Desconto,
        ifnull(sum(pedidoitens.vlliq), 0)
            + ifnull(truncate(sum(pedidoitens.vlliq / ((100 - pedidoitens.vldesc) / 100))
-                             - sum(pedidoitens.vlliq), 2), 0) totalBruto)";
+                             - sum(pedidoitens.vlliq), 2), 0) totalBruto,
+       ifnull(sum(if(cadprod.cormiudeza = 'M', pedidoitens.vlliq, 0)), 0) totalMiudeza,
+       ifnull(sum(if(cadprod.cormiudeza = 'C', pedidoitens.vlliq, 0)), 0) totalCorrente,
+       (select count(*) from pedidoitens counted where counted.numped = :numped) cont)";
 
-constexpr auto kCount = R"(
-select count(*) cont
-from pedidoitens
-where numped = :numped)";
+// ---- the customer's titles
+
+// Open and past due, open, and all of them, in one read of the customer's
+// titles.
+constexpr auto kCustomerTitles = R"(
+select ifnull(sum(if(contasreceber.dtquitacao is null and contasreceber.dtvencimento < :hoje,
+                     contasreceber.vlliq, 0)), 0) atraso,
+       ifnull(sum(if(contasreceber.dtquitacao is null, contasreceber.vlliq, 0)), 0) aberto,
+       ifnull(sum(contasreceber.vlliq), 0) compras
+from contasreceber
+join cadmoeda on cadmoeda.codmoeda = contasreceber.moeda
+join cadcliente on cadcliente.codcli = contasreceber.codcli
+where contasreceber.codcli = :codcli)";
 
 // ---- the user's salesperson
 
@@ -192,18 +205,11 @@ void TfrmVendasNQ::createDatasets()
     qryItensPedido->setMaster(tblPedido, {QStringLiteral("numped")});
     qryTotal = dataset(QStringLiteral("qryTotal"),
                        salesql::orderTotals(kOwnTotals, "join cadprod on cadprod.codprod = pedidoitens.codprod"));
-    qryMiudeza = dataset(QStringLiteral("qryMiudeza"), text(salesql::ClassTotal));
-    qryMiudeza->bind(QStringLiteral("cormiudeza"), QStringLiteral("M"));
-    qryCorrente = dataset(QStringLiteral("qryCorrente"), text(salesql::ClassTotal));
-    qryCorrente->bind(QStringLiteral("cormiudeza"), QStringLiteral("C"));
-    qryCount = dataset(QStringLiteral("qryCount"), text(kCount));
     qryCliente = dataset(QStringLiteral("qryCliente"), text(salesql::Customer));
     qryCliente->setDisplayFormat(QStringLiteral("limcred"), kMoney);
-    qryAtraso = dataset(QStringLiteral("qryAtraso"), text(salesql::OverdueTitles));
-    qryTotAberto = dataset(QStringLiteral("qryTotAberto"), text(salesql::OpenTitles));
-    qryCompras = dataset(QStringLiteral("qryCompras"), text(salesql::AllTitles));
-    for (platform::Query *q : {qryAtraso, qryTotAberto, qryCompras})
-        q->setDisplayFormat(QStringLiteral("total"), kMoney);
+    qryTitulos = dataset(QStringLiteral("qryTitulos"), text(kCustomerTitles));
+    for (const char *total : {"atraso", "aberto", "compras"})
+        qryTitulos->setDisplayFormat(text(total), kMoney);
     qryFuncionario = dataset(QStringLiteral("qryFuncionario"), text(salesql::Salesperson));
     qryParametros = ParametersRow(this);
     qryEmpresa = dataset(QStringLiteral("qryEmpresa"), text(salesql::Company));
@@ -256,9 +262,9 @@ void TfrmVendasNQ::createControls()
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     lblLimCred = boundLabel("lblLimCred", qryCliente, QStringLiteral("limcred"));
     lblSaldo = label("lblSaldo");
-    lblTotAberto = boundLabel("lblTotAberto", qryTotAberto, QStringLiteral("total"));
-    lblAtraso = boundLabel("lblAtraso", qryAtraso, QStringLiteral("total"));
-    lblCompras = boundLabel("lblCompras", qryCompras, QStringLiteral("total"));
+    lblTotAberto = boundLabel("lblTotAberto", qryTitulos, QStringLiteral("aberto"));
+    lblAtraso = boundLabel("lblAtraso", qryTitulos, QStringLiteral("atraso"));
+    lblCompras = boundLabel("lblCompras", qryTitulos, QStringLiteral("compras"));
     for (QLabel *l : {lblLimCred, lblSaldo, lblTotAberto, lblAtraso, lblCompras}) {
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setMinimumWidth(90);
@@ -497,12 +503,30 @@ void TfrmVendasNQ::setEntryEnabled(bool on)
     }
 }
 
+void TfrmVendasNQ::putText(QLineEdit *edit, const QString &text)
+{
+    if (edit->hasFocus() || edit->text() != text)
+        edit->setText(text);
+}
+
+void TfrmVendasNQ::reread(platform::Query *query, platform::sql::Binds binds)
+{
+    platform::sql::bindAll(*query, binds);
+    query->Reopen();
+}
+
+void TfrmVendasNQ::clearPicture()
+{
+    if (!Image1->pixmap().isNull() || !Image1->text().isEmpty())
+        Image1->clear();
+}
+
 void TfrmVendasNQ::resetEntryFields(const QString &quantity, const QString &numbers)
 {
     edtCodProd->setText(QStringLiteral("0"));
-    edtQt->setText(quantity);
+    putText(edtQt, quantity);
     for (QLineEdit *e : {edtIndiceGr, edtUnit, edtDesc, edtLiquido, edtTotal})
-        e->setText(numbers);
+        putText(e, numbers);
 }
 
 void TfrmVendasNQ::clearTotals()
@@ -514,15 +538,13 @@ void TfrmVendasNQ::clearTotals()
 
 void TfrmVendasNQ::reopenTotals()
 {
-    for (platform::Query *q : {qryTotal, qryMiudeza, qryCorrente, qryCount})
-        reopen(q, {{"numped", m_numped}});
+    reopen(qryTotal, {{"numped", m_numped}});
     showTotals();
 }
 
 void TfrmVendasNQ::closeTotals()
 {
-    for (platform::Query *q : {qryTotal, qryMiudeza, qryCorrente, qryCount})
-        q->Close();
+    qryTotal->Close();
 }
 
 void TfrmVendasNQ::showTotals()
@@ -531,13 +553,13 @@ void TfrmVendasNQ::showTotals()
         return q->Active() ? platform::FormatFloat(kMoney, q->FieldByName(text(field)).AsMoney())
                            : kZero;
     };
-    lblQtItens->setText(qryCount->Active() ? qryCount->FieldByName(QStringLiteral("cont")).AsString()
+    lblQtItens->setText(qryTotal->Active() ? qryTotal->FieldByName(QStringLiteral("cont")).AsString()
                                            : kZero);
     lblQtPecas->setText(money(qryTotal, "qtpecas"));
     lblVlBruto->setText(money(qryTotal, "totalBruto"));
     lblVlDesc->setText(money(qryTotal, "Desconto"));
-    lblMiudeza->setText(money(qryMiudeza, "total"));
-    lblCorrentes->setText(money(qryCorrente, "total"));
+    lblMiudeza->setText(money(qryTotal, "totalMiudeza"));
+    lblCorrentes->setText(money(qryTotal, "totalCorrente"));
     lblTotal->setText(money(qryTotal, "TotalLiquido"));
 }
 
@@ -555,7 +577,7 @@ QString TfrmVendasNQ::parameter(const char *name) const
 void TfrmVendasNQ::loadLogo()
 {
     if (!showProductPhoto(Image1, parameter("fotos")))
-        Image1->clear();
+        clearPicture();
 }
 
 // ---------------------------------------------------------------- New
@@ -613,8 +635,12 @@ void TfrmVendasNQ::sbNovoClick()
     set("codfunc", employee.isNull() ? QVariant(0) : employee);
     tblPedido->Post();
     m_numped = tblPedido->FieldByName(QStringLiteral("numped")).AsInteger();
-    // Read back with what the table filled in; the lines follow it.
-    openOrder(m_numped);
+    // The Post read the row back with what the table filled in, and a new
+    // order has no lines: the header and its (empty) lines are named by the
+    // new number from now on, without reading either again.
+    tblPedido->bind(QStringLiteral("numped"), m_numped);
+    qryItensPedido->bind(QStringLiteral("numped"), m_numped);
+    tblPedido->Edit();
 
     if (DigitsOnly(employee.toString()).toLongLong() > 0) {
         try {
@@ -624,7 +650,7 @@ void TfrmVendasNQ::sbNovoClick()
         }
     }
 
-    reopen(qryCliente, {{"codcli", m_codCli}});
+    reread(qryCliente, {{"codcli", m_codCli}});
     edtData->setText(now.date().toString(QStringLiteral("dd/MM/yyyy")));
     dbtNomeCliente->show();
     edtVdN->setText(QString::number(m_numped));
@@ -650,7 +676,7 @@ void TfrmVendasNQ::dbedtCodCliExit()
         code = QStringLiteral("0");
     bool number = false;
     const qint64 codcli = code.toLongLong(&number);
-    reopen(qryCliente, {{"codcli", number ? codcli : -1}});
+    reread(qryCliente, {{"codcli", number ? codcli : -1}});
     if (qryCliente->IsEmpty()) {
         // The pick comes back through this same step.
         openSearch(windows::TfrmProcClienteVenda, dbedtCodCli, [this] { dbedtCodCliExit(); });
@@ -659,15 +685,14 @@ void TfrmVendasNQ::dbedtCodCliExit()
         return;
     }
     m_codCli = qryCliente->FieldByName(QStringLiteral("codcli")).AsInteger();
-    reopen(qryAtraso, {{"codcli", m_codCli}, {"hoje", platform::Clock::today()}});
-    warnOverdue();
     refreshCustomerFigures(m_codCli);
+    warnOverdue();
 }
 
+// The parameters as this step read them as it began.
 void TfrmVendasNQ::warnOverdue()
 {
-    reopenParameters();
-    const bool refused = qryAtraso->FieldByName(QStringLiteral("total")).AsMoney() > platform::Money() &&
+    const bool refused = qryTitulos->FieldByName(QStringLiteral("atraso")).AsMoney() > platform::Money() &&
                          parameter("VendeCliAtraso") == QStringLiteral("N");
     if (refused)
         platform::Warn(nullptr, QStringLiteral("Este cliente está em atraso."), platform::titles::Atencao);
@@ -677,12 +702,11 @@ void TfrmVendasNQ::warnOverdue()
 
 void TfrmVendasNQ::refreshCustomerFigures(qint64 codcli)
 {
-    reopen(qryCompras, {{"codcli", codcli}});
-    reopen(qryTotAberto, {{"codcli", codcli}});
+    reread(qryTitulos, {{"codcli", codcli}, {"hoje", platform::Clock::today()}});
     const platform::Money limit =
         qryCliente->IsEmpty() ? platform::Money()
                               : qryCliente->FieldByName(QStringLiteral("limcred")).AsMoney();
-    const platform::Money open = qryTotAberto->FieldByName(QStringLiteral("total")).AsMoney();
+    const platform::Money open = qryTitulos->FieldByName(QStringLiteral("aberto")).AsMoney();
     lblSaldo->setText(limit > platform::Money() ? platform::FormatFloat(kMoney, limit - open)
                                                 : kZero);
 }
@@ -775,8 +799,8 @@ void TfrmVendasNQ::printOrder()
     printSalesOrder(job, {.lines = &lines,
                           .installments = &parts,
                           .pieces = money(qryTotal, "qtpecas"),
-                          .chains = money(qryCorrente, "total"),
-                          .smallPieces = money(qryMiudeza, "total"),
+                          .chains = money(qryTotal, "totalCorrente"),
+                          .smallPieces = money(qryTotal, "totalMiudeza"),
                           .gross = money(qryTotal, "totalBruto"),
                           .net = money(qryTotal, "TotalLiquido"),
                           .printedBy = CurrentLogin});
@@ -807,16 +831,13 @@ TfrmVendasNQ::SaveOutcome TfrmVendasNQ::writeSave()
         ordersave::writeBilledTitle(order.pendingTitle, net);
     // The typed customer, salesperson and gold price; a row changed by
     // another workstation meanwhile stops the Save here.
-    const bool linesWritten = qryItensPedido->hasPendingUpdates();
     if (!tblPedido->Post())
         return SaveOutcome::Refused;
     transaction.commit();
-    // The lines were read as the Save began and it wrote none of their
-    // columns: the header alone is read again, unless lines went with it.
-    if (linesWritten)
-        tblPedido->Refresh();
-    else
-        tblPedido->RefreshKeepingDetails();
+    // Nothing is read again: the header holds the row as its Post locked it
+    // (its billing date, which the installments ask for, among them) with
+    // what it wrote, the totals shown and printed are those read above
+    // under the lock, and the lines close with the Save.
     return SaveOutcome::Saved;
 }
 
@@ -908,12 +929,10 @@ bool TfrmVendasNQ::reloadOrder(const QVariant &numped)
     m_numped = numped.toLongLong();
     edtVdN->setText(QString::number(m_numped));
     reopenTotals();
-    reopen(qryCliente, {{"codcli", tblPedido->FieldByName(QStringLiteral("codcli")).value()}});
+    reread(qryCliente, {{"codcli", tblPedido->FieldByName(QStringLiteral("codcli")).value()}});
     dbtNomeCliente->show();
-    if (!qryCliente->IsEmpty()) {
+    if (!qryCliente->IsEmpty())
         m_codCli = qryCliente->FieldByName(QStringLiteral("codcli")).AsInteger();
-        reopen(qryAtraso, {{"codcli", m_codCli}, {"hoje", platform::Clock::today()}});
-    }
     refreshCustomerFigures(m_codCli);
     edtCodProd->setText(QStringLiteral("BR0005"));
     Memo1->setPlainText(tblPedido->FieldByName(QStringLiteral("obs1")).AsString());

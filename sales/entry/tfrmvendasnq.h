@@ -3,6 +3,7 @@
 #include "app/tfrmmodelo.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "platform/data/statement.h"
 #include "platform/numbers/money.h"
 #include "sales/entry/orderlinerules.h"
 
@@ -102,14 +103,13 @@ public:
 
     platform::Query *tblPedido = nullptr;      // the order's header, held in edit
     platform::Query *qryItensPedido = nullptr; // its lines, following tblPedido
+    // The lines' totals, the small pieces' and chains' sums and the number
+    // of lines, in one row.
     platform::Query *qryTotal = nullptr;
-    platform::Query *qryMiudeza = nullptr;
-    platform::Query *qryCorrente = nullptr;
-    platform::Query *qryCount = nullptr;
     platform::Query *qryCliente = nullptr;
-    platform::Query *qryAtraso = nullptr;
-    platform::Query *qryTotAberto = nullptr;
-    platform::Query *qryCompras = nullptr;
+    // The customer's titles: open and past due (atraso), open (aberto) and
+    // all of them (compras).
+    platform::Query *qryTitulos = nullptr;
     platform::Query *qryFuncionario = nullptr;
     platform::Query *qryParametros = nullptr;
     platform::Query *qryEmpresa = nullptr;
@@ -166,6 +166,15 @@ private:
     void connectHandlers();
     void FormCreate();
 
+    // A field's text, laid out and drawn again only when it changes (a field
+    // being typed takes it anyway, with the caret after it).
+    static void putText(QLineEdit *edit, const QString &text);
+    // A dataset shown by labels read again with new values: the labels go
+    // straight to the new row (closed in between, each would be emptied,
+    // laid out and drawn for nothing).
+    static void reread(platform::Query *query, platform::sql::Binds binds);
+    // No picture in Image1; one already empty is not drawn again.
+    void clearPicture();
     void setButtons(Buttons state);
     void setEntryEnabled(bool on);
     void resetEntryFields(const QString &quantity, const QString &numbers);
@@ -173,7 +182,7 @@ private:
     void clearTotals();
     void reopenTotals();
     void closeTotals();
-    // The open, overdue and purchases figures and the credit still available.
+    // The overdue, open and purchases figures and the credit still available.
     void refreshCustomerFigures(qint64 codcli);
     void warnOverdue();
     void openOrder(qint64 numped);

@@ -62,22 +62,15 @@ select count(*)
 from cadcliente
 where codcli = :codcli)";
 
-// Cheque, promissory and duplicata titles still open and five days or more
-// past due. A settled title is no debt: counting it would refuse the
-// customer for ever.
-constexpr auto kOverdueTitles = R"(
-select count(*)
+// The customer's cheque, promissory and duplicata titles still open: how
+// many are five days or more past due, and what they all add up to. A
+// settled title is no debt: counting it would refuse the customer for ever.
+constexpr auto kOpenTitles = R"(
+select ifnull(sum(dtvencimento <= :limite), 0) atrasados,
+       ifnull(sum(vlliq), 0) aberto
 from contasreceber
 where codcli = :codcli
   and dtquitacao is null
-  and dtvencimento <= :limite
-  and moeda in (select codmoeda from cadmoeda where tipo in ('CH', 'PR', 'DS')))";
-
-constexpr auto kOpenTitles = R"(
-select ifnull(sum(vlliq), 0)
-from contasreceber
-where dtquitacao is null
-  and codcli = :codcli
   and moeda in (select codmoeda from cadmoeda where tipo in ('CH', 'PR', 'DS')))";
 
 constexpr auto kReleases = R"(
@@ -320,7 +313,7 @@ void TfrmVendasNQ::showPhoto(const QString &reference)
 void TfrmVendasNQ::edtCodProdChange()
 {
     for (QLineEdit *e : {edtQt, edtDesc, edtIndiceGr, edtUnit, edtLiquido, edtTotal})
-        e->setText(kThousandths);
+        putText(e, kThousandths);
     // The gram index is typed only for a chain; anything else is priced again
     // once its product is found.
     edtIndiceGr->setEnabled(product("cormiudeza") == QStringLiteral("C"));
@@ -349,7 +342,7 @@ void TfrmVendasNQ::edtCodProdExit()
             edtCodProd->selectAll();
             return;
         }
-        edtDesc->setText(paymentPercent());
+        putText(edtDesc, paymentPercent());
         if (typed(edtQt).isZero())
             edtQt->setText(QStringLiteral("1"));
         applyPriceRule();
@@ -439,15 +432,14 @@ bool TfrmVendasNQ::released(qint64 codcli) const
 bool TfrmVendasNQ::overdueAndCreditAllow(qint64 codcli)
 {
     reopenParameters();
-    reopen(qryCliente, {{"codcli", codcli}});
+    reread(qryCliente, {{"codcli", codcli}});
     const QDate limit = platform::Clock::today().addDays(-5);
-    if (salesql::value(kOverdueTitles, {{"codcli", codcli}, {"limite", limit}}).toLongLong() > 0 &&
-        !released(codcli)) {
+    const auto titles = platform::sql::rows(kOpenTitles, {{"codcli", codcli}, {"limite", limit}});
+    if (titles->FieldByName(QStringLiteral("atrasados")).AsInteger() > 0 && !released(codcli)) {
         warn(QStringLiteral("Existem títulos em atraso deste cliente."));
         return false;
     }
-    const Money open =
-        Money::fromDouble(salesql::value(kOpenTitles, {{"codcli", codcli}}).toDouble());
+    const Money open = Money::fromDouble(titles->FieldByName(QStringLiteral("aberto")).AsFloat());
     const Money limcred = qryCliente->IsEmpty()
                               ? Money()
                               : qryCliente->FieldByName(QStringLiteral("limcred")).AsMoney();
@@ -510,10 +502,10 @@ void TfrmVendasNQ::sbInserirClick()
         return;
     }
     const qint64 codcli = DigitsOnly(dbedtCodCli->text()).toLongLong();
+    // The parameters and the customer's row are read again there.
     if (!overdueAndCreditAllow(codcli))
         return;
-    reopenParameters();
-    if (salesql::value(kCustomerExists, {{"codcli", codcli}}).toLongLong() == 0) {
+    if (qryCliente->IsEmpty()) {
         warn(QStringLiteral("Você deve selecionar algum cliente antes de prosseguir"));
         return;
     }
@@ -530,8 +522,8 @@ void TfrmVendasNQ::sbInserirClick()
             return;
         }
     }
-    const Money overdue = qryAtraso->Active() && !qryAtraso->IsEmpty()
-                              ? qryAtraso->FieldByName(QStringLiteral("total")).AsMoney()
+    const Money overdue = qryTitulos->Active() && !qryTitulos->IsEmpty()
+                              ? qryTitulos->FieldByName(QStringLiteral("atraso")).AsMoney()
                               : Money();
     if (overdue > Money() && parameter("VendeCliAtraso") == QStringLiteral("N")) {
         warn(QStringLiteral("Este cliente está em atraso."));
@@ -583,8 +575,8 @@ void TfrmVendasNQ::sbInserirClick()
     sbInserir->setEnabled(false);
     if (qryCliente->Active() && !qryCliente->IsEmpty()) {
         const Money limcred = qryCliente->FieldByName(QStringLiteral("limcred")).AsMoney();
-        const Money open = qryTotAberto->Active() && !qryTotAberto->IsEmpty()
-                               ? qryTotAberto->FieldByName(QStringLiteral("total")).AsMoney()
+        const Money open = qryTitulos->Active() && !qryTitulos->IsEmpty()
+                               ? qryTitulos->FieldByName(QStringLiteral("aberto")).AsMoney()
                                : Money();
         if (limcred > Money())
             lblSaldo->setText(shown(QStringLiteral("##,##0.00"),
@@ -594,11 +586,11 @@ void TfrmVendasNQ::sbInserirClick()
     }
     edtCodProd->setText(QStringLiteral("0"));
     for (QLineEdit *e : {edtQt, edtIndiceGr, edtUnit, edtDesc, edtLiquido, edtTotal})
-        e->setText(kThousandths);
+        putText(e, kThousandths);
     edtUn->clear();
     edtBarras->clear();
     if (!showProductPhoto(Image1, parameter("fotos")))
-        Image1->clear();
+        clearPicture();
     sbExcluirIten->setEnabled(true);
     edtBarras->setFocus();
     Memo1->setEnabled(false);
@@ -623,6 +615,9 @@ bool TfrmVendasNQ::postLines(HeaderTotals totals)
     });
     posted = tblPedido->Post();
     if (!posted) {
+        // The totals read in the transaction that was undone are not the
+        // order's.
+        reopenTotals();
         if (!m_refusal.isEmpty())
             warn(m_refusal);
         return false;
@@ -634,13 +629,25 @@ bool TfrmVendasNQ::postLines(HeaderTotals totals)
 bool TfrmVendasNQ::writeHeaderTotals(HeaderTotals totals)
 {
     // The cash desk may have billed and split the order meanwhile: its
-    // titles stand for the total they were made of.
-    platform::Query order(nullptr);
-    order.setSql(text(kOrderState));
-    reopen(&order, {{"numped", m_numped}});
-    const bool split = !order.IsEmpty() && !order.FieldByName(QStringLiteral("dtfatura")).IsNull() &&
+    // titles stand for the total they were made of. The header being edited
+    // was read and locked as its Post began (gone, the Post stops there);
+    // a header not being edited is read and locked here.
+    QVariant billed;
+    if (tblPedido->State() == platform::DatasetState::Edit) {
+        billed = tblPedido->StoredValue(QStringLiteral("dtfatura"));
+    } else {
+        platform::Query order(nullptr);
+        order.setSql(text(kOrderState));
+        reopen(&order, {{"numped", m_numped}});
+        if (order.IsEmpty()) {
+            m_refusal = QStringLiteral("Não posso alterar esse pedido");
+            return false;
+        }
+        billed = order.FieldByName(QStringLiteral("dtfatura")).value();
+    }
+    const bool split = billed.isValid() && !billed.isNull() &&
                        salesql::value(kPendingTitleOf, {{"numped", m_numped}}).toLongLong() == 0;
-    if (order.IsEmpty() || split) {
+    if (split) {
         m_refusal = QStringLiteral("Não posso alterar esse pedido");
         return false;
     }
@@ -664,11 +671,15 @@ bool TfrmVendasNQ::writeHeaderTotals(HeaderTotals totals)
     return true;
 }
 
-// The order as now stored, its lines and their totals shown again.
+// The lines as now stored (the new line with its product's columns) and
+// the totals read under the order's lock as they were written, shown; the
+// header holds what its Post wrote and stays in edit.
 void TfrmVendasNQ::linesChanged()
 {
-    openOrder(m_numped);
-    reopenTotals();
+    qryItensPedido->Reopen();
+    if (tblPedido->State() == platform::DatasetState::Browse)
+        tblPedido->Edit();
+    showTotals();
 }
 
 // ---------------------------------------------------------------- changing a line
@@ -745,7 +756,7 @@ void TfrmVendasNQ::sbAlterarClick()
     edtCodProd->setEnabled(true);
     edtCodProd->clear();
     for (QLineEdit *e : {edtQt, edtIndiceGr, edtUnit, edtLiquido})
-        e->setText(kThousandths);
+        putText(e, kThousandths);
     edtDesc->setText(QStringLiteral("0,00"));
     edtTotal->setText(QStringLiteral("0,00"));
 }
@@ -796,7 +807,7 @@ void TfrmVendasNQ::DBGrid1DrawColumnCell()
         qryParametros->Open();
     const QString reference = qryItensPedido->FieldByName(QStringLiteral("referencia")).AsString();
     if (!showProductPhoto(Image1, parameter("fotos"), reference))
-        Image1->clear();
+        clearPicture();
 }
 
 // ---------------------------------------------------------------- the salesperson

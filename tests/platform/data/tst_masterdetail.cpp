@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QSignalSpy>
 
 using platform::DatasetState;
 using platform::Query;
@@ -93,6 +94,8 @@ private Q_SLOTS:
     void statementsBeforeCommitGoWithTheRows();
     void lineWithoutHeaderRefused();
     void refreshKeepingDetailsReadsLinesOnlyWhenTheirLinkMoved();
+    void detailReopenedStaysOpenAndResetsItsGridOnce();
+    void newHeaderHasNoLinesToRead();
     void gridCellTakesDecimalComma_data();
     void gridCellTakesDecimalComma();
 };
@@ -192,6 +195,55 @@ void TestMasterDetail::refreshKeepingDetailsReadsLinesOnlyWhenTheirLinkMoved()
     QCOMPARE(order.header.FieldByName(QStringLiteral("cliente")).AsString(), QStringLiteral("B"));
     QCOMPARE(order.lines.RecordCount(), 1);
     QCOMPARE(order.lines.FieldByName(QStringLiteral("produto")).AsString(), QStringLiteral("Y"));
+}
+
+// The lines read again after their header wrote them: the grid is given
+// the new rows once, without passing through an empty, closed list.
+void TestMasterDetail::detailReopenedStaysOpenAndResetsItsGridOnce()
+{
+    tests::exec(QStringLiteral("insert into t_pedido (numped, cliente) values (1, 'A')"));
+    tests::exec(QStringLiteral("insert into t_item (numped, produto) values (1, 'X')"));
+    Order order;
+    platform::DatasetModel model(&order.lines);
+    tests::exec(QStringLiteral("insert into t_item (numped, produto) values (1, 'Y')"));
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy states(&order.lines, &Query::stateChanged);
+    order.lines.Reopen();
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(states.size(), 0);
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(order.lines.RecNo(), 1);
+    QCOMPARE(order.lines.FieldByName(QStringLiteral("produto")).AsString(), QStringLiteral("X"));
+}
+
+// A header being inserted, or none at all, has no lines stored: once the
+// lines know their columns they are emptied without a read. A header stored
+// has its lines read.
+void TestMasterDetail::newHeaderHasNoLinesToRead()
+{
+    tests::exec(QStringLiteral("insert into t_pedido (numped, cliente) values (1, 'A')"));
+    tests::exec(QStringLiteral("insert into t_item (numped, produto) values (1, 'X')"));
+    Order order;
+    QStringList sent;
+    tests::TestDatabase::connection().onStatement = [&](const QString &sql, const QVariantList &) { sent << sql; };
+    const auto stop = qScopeGuard([&] { tests::TestDatabase::connection().onStatement = nullptr; });
+    order.header.Append();
+    QCOMPARE(order.lines.State(), DatasetState::Browse);
+    QVERIFY(order.lines.IsEmpty());
+    QCOMPARE(sent, QStringList());
+    order.header.FieldByName(QStringLiteral("cliente")).setValue(QStringLiteral("B"));
+    order.addLine(QStringLiteral("Y"), 2);
+    QVERIFY(order.header.Post());
+    QCOMPARE(stored(), (QStringList{QStringLiteral("A|X|0"), QStringLiteral("B|Y|2")}));
+
+    // Emptied, the header has no row; back on a stored one, its lines are read.
+    order.header.setSql(QStringLiteral("select * from t_pedido where numped = :numped"));
+    order.header.bind(QStringLiteral("numped"), 0).Open();
+    QVERIFY(order.lines.IsEmpty());
+    sent.clear();
+    order.header.bind(QStringLiteral("numped"), 1).Reopen();
+    QCOMPARE(order.lines.FieldByName(QStringLiteral("produto")).AsString(), QStringLiteral("X"));
+    QCOMPARE(sent.size(), 2);
 }
 
 void TestMasterDetail::changedAndDeletedLinesWaitForTheHeader()

@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
@@ -54,6 +55,7 @@ private Q_SLOTS:
     void closeShowsThePreview();
     void pageImageHasEachLetterAsDrawnAlone();
     void previewPagesDrawnAgainAreTheSame();
+    void pageShownAsScrolledToIsThePageWhole();
 
 private:
     QTemporaryDir m_dir;
@@ -301,6 +303,44 @@ void tst_Printer::previewPagesDrawnAgainAreTheSame()
     QCOMPARE(firstAgain, first);
     QCOMPARE(secondAgain, second);
     QCOMPARE(first.pixelColor(first.width() - 1, first.height() - 1), QColor(Qt::white));
+}
+
+// A page taller than the preview is drawn as far down as it shows, the rest
+// as it is scrolled to: the page seen whole is the page drawn at once, also
+// when drawn over the memory of another page.
+void tst_Printer::pageShownAsScrolledToIsThePageWhole()
+{
+    PrintJob job(PrintProfile{QStringLiteral("Pedido")});
+    job.open();
+    for (int page = 0; page < 2; ++page) {
+        for (int line = 1; line <= 66; ++line)
+            job.text(line, 1 + (line + page) % 7,
+                     QStringLiteral("Linha %1 ÇÃÉÕ gjpqy ").arg(line).repeated(3),
+                     line % 3 == 0 ? Style::Bold : line % 5 == 0 ? Style::Italic | Style::Cpi17 : 0);
+        job.newPage();
+    }
+    const auto shown = [](QDialog *window) {
+        QWidget *paper = window->findChild<QScrollArea *>()->widget();
+        return paper->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    QImage first, second, firstAgain, whole, secondWhole;
+    tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [&](QDialog *window) {
+        auto *preview = static_cast<PrintPreview *>(window);
+        first = shown(window);
+        preview->showPage(1);
+        second = shown(window);
+        preview->showPage(0);
+        firstAgain = shown(window);
+        whole = preview->pageImage(0).convertToFormat(QImage::Format_RGB32);
+        secondWhole = preview->pageImage(1).convertToFormat(QImage::Format_RGB32);
+        return int(QDialog::Rejected);
+    });
+    previewJob(job);
+    QVERIFY(!whole.isNull());
+    QVERIFY(first != second);
+    QVERIFY(first == whole);
+    QVERIFY(second == secondWhole);
+    QVERIFY(firstAgain == whole);
 }
 
 TARVELO_TEST_PLAIN(tst_Printer)
