@@ -70,10 +70,7 @@ void TestTravasPedidos::faturarNaoEsperaOutroPedido()
 {
     QFETCH(QString, other);
     platform::Connection station(u"outra_estacao"_s);
-    station.setServer(tests::TestDatabase::host());
-    station.setPort(tests::TestDatabase::port());
-    station.setPassword(tests::TestDatabase::password());
-    station.setDatabase(tests::TestDatabase::name());
+    tests::TestDatabase::pointAt(station);
     station.open();
     station.startTransaction();
     station.execute(other, {});

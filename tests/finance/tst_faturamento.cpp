@@ -347,10 +347,7 @@ void TestFaturamento::doisCaixasFaturamUmaVez()
         QCOMPARE(cashdesk::billOrder(500), cashdesk::BillingOutcome::Billed);
         std::thread other([&] {
             platform::Connection connection(u"outro_caixa"_s);
-            connection.setServer(tests::TestDatabase::host());
-            connection.setPort(tests::TestDatabase::port());
-            connection.setPassword(tests::TestDatabase::password());
-            connection.setDatabase(tests::TestDatabase::name());
+            tests::TestDatabase::pointAt(connection);
             second = cashdesk::billOrder(500, &connection);
         });
         QThread::msleep(300);

@@ -362,10 +362,7 @@ void TestLotesCheque::loteVazioGravaSoOLote()
 void TestLotesCheque::doisPostosAbremLotesAoMesmoTempo()
 {
     platform::Connection other(u"outro_posto"_s);
-    other.setServer(tests::TestDatabase::host());
-    other.setPort(tests::TestDatabase::port());
-    other.setPassword(tests::TestDatabase::password());
-    other.setDatabase(tests::TestDatabase::name());
+    tests::TestDatabase::pointAt(other);
     for (const bool custody : {true, false}) {
         const finance::cheques::BatchKind &kind = kindOf(custody);
         platform::Transaction first;

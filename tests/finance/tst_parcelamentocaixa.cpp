@@ -242,10 +242,7 @@ void TestParcelamentoCaixa::doisCaixasAoMesmoTempo()
     const qint64 pending601 = pendingKey(601);
 
     platform::Connection station(u"outro_caixa"_s);
-    station.setServer(tests::TestDatabase::host());
-    station.setPort(tests::TestDatabase::port());
-    station.setPassword(tests::TestDatabase::password());
-    station.setDatabase(tests::TestDatabase::name());
+    tests::TestDatabase::pointAt(station);
     station.open();
     station.startTransaction();
     QCOMPARE(cashdesk::writeSplit({.numped = 601, .codcli = 99, .codrec = pending601, .value = Money(100)},

@@ -119,10 +119,7 @@ void TestEmissaoNota::twoWorkstationsTakeConsecutiveNumbers()
         QCOMPARE(invoicing::issueGoodsInvoice(draft(900)).numnota, qint64(1500));
         std::thread other([&] {
             platform::Connection connection(u"outra_estacao"_s);
-            connection.setServer(tests::TestDatabase::host());
-            connection.setPort(tests::TestDatabase::port());
-            connection.setPassword(tests::TestDatabase::password());
-            connection.setDatabase(tests::TestDatabase::name());
+            tests::TestDatabase::pointAt(connection);
             second = invoicing::issueGoodsInvoice(draft(901, 11), &connection).numnota;
         });
         QThread::msleep(300);

@@ -69,10 +69,7 @@ QString written()
 platform::Connection *otherWorkstation()
 {
     auto *connection = new platform::Connection(u"outra_estacao"_s);
-    connection->setServer(tests::TestDatabase::host());
-    connection->setPort(tests::TestDatabase::port());
-    connection->setPassword(tests::TestDatabase::password());
-    connection->setDatabase(tests::TestDatabase::name());
+    tests::TestDatabase::pointAt(*connection);
     return connection;
 }
 

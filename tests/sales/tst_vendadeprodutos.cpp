@@ -410,10 +410,7 @@ void TestVendaDeProdutos::novoSemConsumidorAvisaECria()
 void TestVendaDeProdutos::duasEstacoesCriamPedidosComNumerosDiferentes()
 {
     platform::Connection other(QStringLiteral("outraEstacao"));
-    other.setServer(tests::TestDatabase::host());
-    other.setPort(tests::TestDatabase::port());
-    other.setPassword(tests::TestDatabase::password());
-    other.setDatabase(tests::TestDatabase::name());
+    tests::TestDatabase::pointAt(other);
     other.open();
     QSqlQuery q(other.database_());
     QVERIFY(q.exec(QStringLiteral("start transaction")));

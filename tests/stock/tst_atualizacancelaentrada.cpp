@@ -74,10 +74,7 @@ void updateThroughWindow(qint64 numtransent)
 void otherWorkstationCancels(qint64 numtransent, std::atomic<bool> *locked, receipt::Cancelled *outcome)
 {
     platform::Connection other(QStringLiteral("outra_estacao"));
-    other.setServer(tests::TestDatabase::host());
-    other.setPort(tests::TestDatabase::port());
-    other.setPassword(tests::TestDatabase::password());
-    other.setDatabase(tests::TestDatabase::name());
+    tests::TestDatabase::pointAt(other);
     try {
         other.open();
         platform::Transaction transaction(&other);

@@ -206,6 +206,14 @@ QString TestDatabase::password()
     return qEnvironmentVariable("TARVELO_TEST_DB_PASSWORD");
 }
 
+void TestDatabase::pointAt(platform::Connection &connection)
+{
+    connection.setServer(host());
+    connection.setPort(port());
+    connection.setPassword(password());
+    connection.setDatabase(name());
+}
+
 void exec(const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(g_connection->database_());

@@ -91,6 +91,9 @@ public:
     static QString host();
     static int port();
     static QString password();
+    // Points `connection` (another workstation, say) at the test database
+    // with these settings; it opens on first use.
+    static void pointAt(platform::Connection &connection);
 };
 
 // Every test starts with the database server's clock, as the test connection

@@ -44,10 +44,7 @@ private:
     void work()
     {
         platform::Connection c(QStringLiteral("OutraEstacao"));
-        c.setServer(tests::TestDatabase::host());
-        c.setPort(tests::TestDatabase::port());
-        c.setPassword(tests::TestDatabase::password());
-        c.setDatabase(tests::TestDatabase::name());
+        tests::TestDatabase::pointAt(c);
         try {
             c.open();
             c.startTransaction();
