@@ -572,6 +572,10 @@ void TfrmVendasNQ::sbInserirClick()
         return;
 
     qryItensPedido->Last();
+    // The next line starts at its barcode. The focus goes there before
+    // "Inserir", which holds it, is disabled: it would go on to the grid,
+    // drawn whole with its focus frame, and then leave it.
+    edtBarras->setFocus();
     sbInserir->setEnabled(false);
     if (qryCliente->Active() && !qryCliente->IsEmpty()) {
         const Money limcred = qryCliente->FieldByName(QStringLiteral("limcred")).AsMoney();
@@ -592,7 +596,6 @@ void TfrmVendasNQ::sbInserirClick()
     if (!showProductPhoto(Image1, parameter("fotos")))
         clearPicture();
     sbExcluirIten->setEnabled(true);
-    edtBarras->setFocus();
     Memo1->setEnabled(false);
 }
 
