@@ -625,7 +625,7 @@ bool TfrmVendasNQ::postLines(HeaderTotals totals)
             warn(m_refusal);
         return false;
     }
-    linesChanged();
+    linesChanged(totals);
     return true;
 }
 
@@ -676,10 +676,15 @@ bool TfrmVendasNQ::writeHeaderTotals(HeaderTotals totals)
 
 // The lines as now stored (the new line with its product's columns) and
 // the totals read under the order's lock as they were written, shown; the
-// header holds what its Post wrote and stays in edit.
-void TfrmVendasNQ::linesChanged()
+// header holds what its Post wrote and stays in edit. A line put in stays
+// the highlighted one (it is the last); after a change, a deletion or an
+// exchange the first line is.
+void TfrmVendasNQ::linesChanged(HeaderTotals totals)
 {
-    qryItensPedido->Reopen();
+    if (totals == HeaderTotals::OnInsert)
+        qryItensPedido->Refresh();
+    else
+        qryItensPedido->Reopen();
     if (tblPedido->State() == platform::DatasetState::Browse)
         tblPedido->Edit();
     showTotals();
