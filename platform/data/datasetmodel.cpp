@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
 
+#include <QAccessible>
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -453,9 +454,10 @@ void DBGrid::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRi
 {
     // A row's values changed: that row is drawn again, not the whole list (a
     // view draws everything again for any change of more than one cell).
-    // Cells edited in place keep the view's own handling of their editors.
+    // Cells edited in place keep the view's own handling of their editors,
+    // and a screen reader the view's notice of the change.
     if (m_editable || !topLeft.isValid() || !bottomRight.isValid() ||
-        topLeft.parent().isValid() || !isVisible()) {
+        topLeft.parent().isValid() || !isVisible() || QAccessible::isActive()) {
         QTableView::dataChanged(topLeft, bottomRight, roles);
         return;
     }
