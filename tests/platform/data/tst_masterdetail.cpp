@@ -274,6 +274,17 @@ void TestMasterDetail::lineAddedAndReadAgainRedrawsItsRowsOnly()
     QCOMPARE(resets.size(), 1);
     QCOMPARE(model->rowCount(), 2);
     QTRY_COMPARE(onScreen(), drawnAfresh());
+
+    // A single line, highlighted, holds its whole column (its titles drawn
+    // as such); a line added after it no longer does.
+    tests::exec(QStringLiteral("delete from t_item where produto = 'Y'"));
+    order.lines.Reopen();
+    QCOMPARE(model->rowCount(), 1);
+    QTRY_COMPARE(onScreen(), drawnAfresh());
+    order.addLine(QStringLiteral("W"), 1);
+    QVERIFY(order.header.Post());
+    QCOMPARE(model->rowCount(), 2);
+    QTRY_COMPARE(onScreen(), drawnAfresh());
 }
 
 // A header being inserted, or none at all, has no lines stored: once the
