@@ -238,6 +238,7 @@ LookupComboBinder::LookupComboBinder(QComboBox *combo, Query *query, const QStri
       m_listField(listField)
 {
     connect(list, &Query::rowsReset, this, &LookupComboBinder::fill);
+    connect(list, &Query::rowsChanged, this, &LookupComboBinder::fill);
     connect(combo, &QComboBox::activated, this, [this](int index) {
         const QVariant key = m_combo->itemData(index);
         m_writing = true;

@@ -5,9 +5,11 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
 
+#include <QAccessible>
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -22,6 +24,10 @@ DatasetModel::DatasetModel(Query *query, QObject *parent)
     connect(query, &Query::rowsAboutToBeAppended, this,
             [this](int first, int last) { beginInsertRows({}, first, last); });
     connect(query, &Query::rowsAppended, this, &DatasetModel::endInsertRows);
+    connect(query, &Query::rowsChanged, this, [this](int first, int last) {
+        if (columnCount() > 0)
+            Q_EMIT dataChanged(index(first, 0), index(last, columnCount() - 1));
+    });
     connect(query, &Query::dataChanged, this, [this] {
         const int row = m_query->currentRow();
         if (row >= 0 && columnCount() > 0)
@@ -415,6 +421,83 @@ QVariantList DBGrid::selectedValues(const QString &field) const
         rows.append(index.row());
     std::sort(rows.begin(), rows.end());
     return m_model->valuesOf(rows, field);
+}
+
+DBGrid::LaidOut DBGrid::laidOut() const
+{
+    return {m_model ? m_model->rowCount() : -1, m_model ? m_model->columnCount() : -1,
+            viewport()->size(), horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+void DBGrid::rowsInserted(const QModelIndex &parent, int start, int end)
+{
+    // Only rows after the last one laid out leave the rows above where they
+    // were drawn.
+    if (!parent.isValid() && m_model && m_laidOut.rows >= 0 && start >= m_laidOut.rows &&
+        end + 1 == m_model->rowCount() && (m_appendedFrom < 0 || m_appendedFrom <= start))
+        m_appendedFrom = m_appendedFrom < 0 ? start : m_appendedFrom;
+    else
+        m_laidOut.rows = -1;
+    QTableView::rowsInserted(parent, start, end);
+}
+
+void DBGrid::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
+{
+    // The rows below move up: the next layout draws everything.
+    m_laidOut.rows = -1;
+    m_appendedFrom = -1;
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void DBGrid::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                         const QList<int> &roles)
+{
+    // A row's values changed: that row is drawn again, not the whole list (a
+    // view draws everything again for any change of more than one cell).
+    // Cells edited in place keep the view's own handling of their editors,
+    // and a screen reader the view's notice of the change.
+    if (m_editable || !topLeft.isValid() || !bottomRight.isValid() ||
+        topLeft.parent().isValid() || !isVisible() || QAccessible::isActive()) {
+        QTableView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    const int top = rowViewportPosition(topLeft.row());
+    const int bottom = rowViewportPosition(bottomRight.row()) + rowHeight(bottomRight.row());
+    if (top < 0 && bottom <= 0)
+        return;
+    viewport()->update(QRect(0, top, viewport()->width(), bottom - top));
+}
+
+void DBGrid::reset()
+{
+    m_laidOut.rows = -1;
+    m_appendedFrom = -1;
+    QTableView::reset();
+}
+
+void DBGrid::doItemsLayout()
+{
+    const int from = m_appendedFrom;
+    const LaidOut before = m_laidOut;
+    m_appendedFrom = -1;
+    if (from >= 0 && before.rows >= 0) {
+        updateGeometries();
+        LaidOut now = laidOut();
+        LaidOut expected = before;
+        expected.rows = now.rows;
+        if (now == expected && from == before.rows && now.rows > before.rows) {
+            m_laidOut = now;
+            // The rows added, and the empty space below them, drawn anew.
+            const int top = from > 0 ? rowViewportPosition(from - 1) + rowHeight(from - 1)
+                                     : 0;
+            viewport()->update(QRect(0, top, viewport()->width(), viewport()->height() - top));
+            if (!verticalHeader()->updatesEnabled())
+                verticalHeader()->setUpdatesEnabled(true);
+            return;
+        }
+    }
+    QTableView::doItemsLayout();
+    m_laidOut = laidOut();
 }
 
 void DBGrid::keyPressEvent(QKeyEvent *event)

@@ -122,12 +122,35 @@ Q_SIGNALS:
     void rowDoubleClicked();
     void enterPressed();
 
+public:
+    void doItemsLayout() override;
+    void reset() override;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
 
 private:
     void followDataset(int row);
     void applyColumnWidths();
+
+    // What the last layout laid out: rows added after the last of them, and
+    // nothing else changed, are laid out without drawing the rows above again.
+    struct LaidOut
+    {
+        int rows = -1;
+        int columns = -1;
+        QSize viewport;
+        int horizontal = 0;
+        int vertical = 0;
+        bool operator==(const LaidOut &) const = default;
+    };
+    LaidOut laidOut() const;
+    LaidOut m_laidOut;
+    int m_appendedFrom = -1; // the first row added since, -1: none, or more than rows added
 
     DatasetModel *m_model = nullptr;
     bool m_syncing = false;

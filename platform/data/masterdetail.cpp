@@ -257,13 +257,25 @@ void Query::detailsWritten()
     for (const QPointer<Query> &detail : std::as_const(m_details)) {
         if (!detail || !detail->hasPendingUpdates())
             continue;
-        detail->resetRows([&] {
-            for (size_t i = 0; i < detail->m_pending.size() && i < detail->m_written.size(); ++i)
-                detail->m_pending[i].row->values = detail->m_written[i];
-            detail->m_pending.clear();
-            detail->m_pendingDeletes.clear();
-            detail->m_written.clear();
-        });
+        // The rows written take the values stored (keys, defaults) where they
+        // stand: the set and order of rows stay.
+        int first = -1;
+        int last = -1;
+        for (size_t i = 0; i < detail->m_pending.size() && i < detail->m_written.size(); ++i) {
+            Row *row = detail->m_pending[i].row;
+            row->values = detail->m_written[i];
+            const auto at = std::find(detail->m_visible.begin(), detail->m_visible.end(), row);
+            if (at == detail->m_visible.end())
+                continue;
+            const int position = int(at - detail->m_visible.begin());
+            first = first < 0 ? position : std::min(first, position);
+            last = std::max(last, position);
+        }
+        detail->m_pending.clear();
+        detail->m_pendingDeletes.clear();
+        detail->m_written.clear();
+        if (first >= 0)
+            Q_EMIT detail->rowsChanged(first, last);
         Q_EMIT detail->dataChanged(nullptr);
     }
 }

@@ -368,6 +368,10 @@ Q_SIGNALS:
     // The set or order of rows is about to change / has changed.
     void rowsAboutToReset();
     void rowsReset();
+    // The rows first..last took new values in place (read again, or written
+    // with their header): the set and order of rows stay, so a view redraws
+    // those rows alone. Told after the change.
+    void rowsChanged(int first, int last);
     // A page of rows, visible rows first to last, is about to go / has gone
     // after the rows read so far.
     void rowsAboutToBeAppended(int first, int last);

@@ -176,7 +176,13 @@ void Query::startInsert(bool append)
     if (m_state != DatasetState::Browse)
         return;
     int position = 0;
-    resetRows([&] {
+    // A row added after the last one is told to a view as one row more; one
+    // put between others moves those after it, and the rows are told anew.
+    const bool atEnd = append || m_cursor < 0;
+    const int end = int(m_visible.size());
+    if (atEnd)
+        Q_EMIT rowsAboutToBeAppended(end, end);
+    const auto change = [&] {
         auto row = std::make_unique<Row>();
         for (int i = 0; i < FieldCount(); ++i)
             row->values.append(QVariant());
@@ -193,7 +199,13 @@ void Query::startInsert(bool append)
         }
         m_visible.insert(m_visible.begin() + position, m_editRow);
         m_cursor = position;
-    });
+    };
+    if (atEnd) {
+        change();
+        Q_EMIT rowsAppended();
+    } else {
+        resetRows(change);
+    }
     m_oldValues.clear();
     m_assigned.assign(size_t(FieldCount()), false);
     m_modified = false;

@@ -92,6 +92,30 @@ bool Query::fetch(const std::function<int()> &chooseCursor, bool onlyWhenFound, 
 void Query::takeRows(const QSqlRecord &record, std::vector<QVariantList> read, bool more,
                      const std::function<int()> &chooseCursor)
 {
+    // The same columns and as many rows as shown, none being edited nor kept
+    // back, in the server's order: the rows take their new values in place
+    // and a view redraws those that changed (a list read again after a line
+    // was written), not the whole list with its titles.
+    if (!read.empty() && read.size() == m_rows.size() && m_visible.size() == m_rows.size() &&
+        m_sortField.isEmpty() && !m_filtered && !m_editRow && m_pending.empty() &&
+        m_pendingDeletes.empty() && m_fieldsRead && sameFields(record)) {
+        int first = -1;
+        int last = -1;
+        for (size_t i = 0; i < read.size(); ++i) {
+            if (m_rows[i]->values == read[i])
+                continue;
+            m_rows[i]->values = std::move(read[i]);
+            if (first < 0)
+                first = int(i);
+            last = int(i);
+        }
+        m_fieldsRecord = record;
+        m_moreRows = more;
+        m_cursor = chooseCursor();
+        if (first >= 0)
+            Q_EMIT rowsChanged(first, last);
+        return;
+    }
     std::vector<std::unique_ptr<Row>> rows;
     for (QVariantList &values : read) {
         auto row = std::make_unique<Row>();

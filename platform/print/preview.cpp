@@ -19,6 +19,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -55,6 +57,19 @@ QImage whitePage(const QSize &size, double dpi)
     image.setDotsPerMeterY(dotsPerMeter);
     if (toWhiten == QList<QRect>{image.rect()}) {
         image.fill(Qt::white);
+    } else if (!toWhiten.isEmpty() && image.format() == QImage::Format_RGB32) {
+        // Straight into the memory, a row of each area at a time: white is
+        // every bit set in this format, and a painter spends more on each of
+        // these small areas (a few letters each) than on its filling.
+        const QRect page = image.rect();
+        uchar *const bits = image.bits();
+        const qsizetype stride = image.bytesPerLine();
+        for (const QRect &area : toWhiten) {
+            const QRect r = area & page;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::fill_n(reinterpret_cast<QRgb *>(bits + y * stride) + r.left(), r.width(),
+                            QRgb(0xffffffffu));
+        }
     } else if (!toWhiten.isEmpty()) {
         QPainter painter(&image);
         const QColor white(Qt::white); // made once, not at every area

@@ -224,7 +224,7 @@ private:
     enum class HeaderTotals { OnInsert, LinesOnly };
     bool postLines(HeaderTotals totals);
     bool writeHeaderTotals(HeaderTotals totals);
-    void linesChanged();
+    void linesChanged(HeaderTotals totals);
     void endLineChange();
     void showPhoto(const QString &reference);
     void takeSalesperson(qint64 codfunc);

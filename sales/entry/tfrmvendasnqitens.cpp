@@ -572,6 +572,10 @@ void TfrmVendasNQ::sbInserirClick()
         return;
 
     qryItensPedido->Last();
+    // The next line starts at its barcode. The focus goes there before
+    // "Inserir", which holds it, is disabled: it would go on to the grid,
+    // drawn whole with its focus frame, and then leave it.
+    edtBarras->setFocus();
     sbInserir->setEnabled(false);
     if (qryCliente->Active() && !qryCliente->IsEmpty()) {
         const Money limcred = qryCliente->FieldByName(QStringLiteral("limcred")).AsMoney();
@@ -592,7 +596,6 @@ void TfrmVendasNQ::sbInserirClick()
     if (!showProductPhoto(Image1, parameter("fotos")))
         clearPicture();
     sbExcluirIten->setEnabled(true);
-    edtBarras->setFocus();
     Memo1->setEnabled(false);
 }
 
@@ -622,7 +625,7 @@ bool TfrmVendasNQ::postLines(HeaderTotals totals)
             warn(m_refusal);
         return false;
     }
-    linesChanged();
+    linesChanged(totals);
     return true;
 }
 
@@ -673,10 +676,15 @@ bool TfrmVendasNQ::writeHeaderTotals(HeaderTotals totals)
 
 // The lines as now stored (the new line with its product's columns) and
 // the totals read under the order's lock as they were written, shown; the
-// header holds what its Post wrote and stays in edit.
-void TfrmVendasNQ::linesChanged()
+// header holds what its Post wrote and stays in edit. A line put in stays
+// the highlighted one (it is the last); after a change, a deletion or an
+// exchange the first line is.
+void TfrmVendasNQ::linesChanged(HeaderTotals totals)
 {
-    qryItensPedido->Reopen();
+    if (totals == HeaderTotals::OnInsert)
+        qryItensPedido->Refresh();
+    else
+        qryItensPedido->Reopen();
     if (tblPedido->State() == platform::DatasetState::Browse)
         tblPedido->Edit();
     showTotals();

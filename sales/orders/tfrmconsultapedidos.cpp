@@ -564,6 +564,7 @@ void TfrmConsultaPedidos::connectHandlers()
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { platform::guarded([this, at] { showRowMenu(at); }); });
     connect(qryEst, &platform::Query::rowsReset, this, &TfrmConsultaPedidos::showCount);
+    connect(qryEst, &platform::Query::rowsChanged, this, &TfrmConsultaPedidos::showCount);
 }
 
 void TfrmConsultaPedidos::FormCreate()

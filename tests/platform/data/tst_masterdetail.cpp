@@ -4,7 +4,9 @@
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QSignalSpy>
 
@@ -96,6 +98,7 @@ private Q_SLOTS:
     void refreshKeepingDetailsReadsLinesOnlyWhenTheirLinkMoved();
     void detailReopenedStaysOpenAndResetsItsGridOnce();
     void newHeaderHasNoLinesToRead();
+    void lineAddedAndReadAgainRedrawsItsRowsOnly();
     void gridCellTakesDecimalComma_data();
     void gridCellTakesDecimalComma();
 };
@@ -214,6 +217,74 @@ void TestMasterDetail::detailReopenedStaysOpenAndResetsItsGridOnce()
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(order.lines.RecNo(), 1);
     QCOMPARE(order.lines.FieldByName(QStringLiteral("produto")).AsString(), QStringLiteral("X"));
+}
+
+// A line added to an order shown in a grid, written with its header and
+// read again: the grid is told of one row more and of the rows whose values
+// changed, without a reset, and what it shows is what a grid drawn afresh
+// shows (no row left as it was drawn before).
+void TestMasterDetail::lineAddedAndReadAgainRedrawsItsRowsOnly()
+{
+    tests::exec(QStringLiteral("insert into t_pedido (numped, cliente) values (1, 'A')"));
+    tests::exec(QStringLiteral("insert into t_item (numped, produto, qtde) values (1, 'X', 1)"));
+    tests::exec(QStringLiteral("insert into t_item (numped, produto, qtde) values (1, 'Z', 3)"));
+    Order order;
+    platform::DBGrid grid;
+    grid.setDataset(&order.lines, {{QStringLiteral("produto"), QStringLiteral("PRODUTO"), 120},
+                                   {QStringLiteral("qtde"), QStringLiteral("QTDE"), 80, {},
+                                    QStringLiteral("#,##0.000")}});
+    grid.resize(320, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QCoreApplication::processEvents();
+    const auto onScreen = [&grid] {
+        return grid.screen()->grabWindow(grid.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto drawnAfresh = [&grid] {
+        return grid.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    QAbstractItemModel *model = grid.model();
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+
+    order.addLine(QStringLiteral("Y"), 2);
+    QVERIFY(order.header.Post());
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted.first().at(1).toInt(), 2);
+    QCOMPARE(inserted.first().at(2).toInt(), 2);
+    QTRY_COMPARE(onScreen(), drawnAfresh());
+    // Another workstation changes the middle line, which the selection
+    // does not pass over; the lines are read again.
+    tests::exec(QStringLiteral("update t_item set qtde = 5 where produto = 'Z'"));
+    changed.clear();
+    order.lines.Reopen();
+    QCOMPARE(resets.size(), 0);
+    QCOMPARE(model->rowCount(), 3);
+    QCOMPARE(model->index(1, 1).data().toString(), QStringLiteral("5,000"));
+    QCOMPARE(model->index(2, 0).data().toString(), QStringLiteral("Y"));
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(changed.first().at(0).toModelIndex().row(), 1); // the row that changed, not the others
+    QCOMPARE(changed.first().at(1).toModelIndex().row(), 1);
+    QTRY_COMPARE(onScreen(), drawnAfresh());
+
+    // Read again with a line fewer: the rows are told anew.
+    tests::exec(QStringLiteral("delete from t_item where produto = 'X'"));
+    order.lines.Reopen();
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(model->rowCount(), 2);
+    QTRY_COMPARE(onScreen(), drawnAfresh());
+
+    // A single line, highlighted, holds its whole column (its titles drawn
+    // as such); a line added after it no longer does.
+    tests::exec(QStringLiteral("delete from t_item where produto = 'Y'"));
+    order.lines.Reopen();
+    QCOMPARE(model->rowCount(), 1);
+    QTRY_COMPARE(onScreen(), drawnAfresh());
+    order.addLine(QStringLiteral("W"), 1);
+    QVERIFY(order.header.Post());
+    QCOMPARE(model->rowCount(), 2);
+    QTRY_COMPARE(onScreen(), drawnAfresh());
 }
 
 // A header being inserted, or none at all, has no lines stored: once the
