@@ -53,16 +53,7 @@ void Query::reopenDetails()
 // Open with no rows, on the columns of the last read of the same statement.
 void Query::openEmpty()
 {
-    resetRows([&] {
-        m_rows.clear();
-        m_visible.clear();
-        m_moreRows = false;
-        m_editRow = nullptr;
-        m_cursor = -1;
-        m_pending.clear();
-        m_pendingDeletes.clear();
-    });
-    m_bof = m_eof = true;
+    resetRows([&] { dropRows(); });
     setState(DatasetState::Browse);
     Q_EMIT dataChanged(nullptr);
     afterScroll();

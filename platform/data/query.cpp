@@ -204,20 +204,26 @@ void Query::Open()
     afterScroll();
 }
 
+// No rows, no row being edited, nothing waiting to be written.
+void Query::dropRows()
+{
+    m_rows.clear();
+    m_visible.clear();
+    m_moreRows = false;
+    m_editRow = nullptr;
+    m_cursor = -1;
+    m_bof = m_eof = true;
+    m_pending.clear();
+    m_pendingDeletes.clear();
+}
+
 void Query::Close()
 {
     if (!Active())
         return;
     resetRows([&] {
-        m_rows.clear();
-        m_visible.clear();
-        m_moreRows = false;
-        m_editRow = nullptr;
-        m_cursor = -1;
-        m_bof = m_eof = true;
+        dropRows();
         m_modified = false;
-        m_pending.clear();
-        m_pendingDeletes.clear();
     });
     setState(DatasetState::Inactive);
     Q_EMIT dataChanged(nullptr);

@@ -452,6 +452,7 @@ private:
     void detailsWritten();
     void deleteDetailRows(const Row &masterRow);
     void resetRows(const std::function<void()> &change);
+    void dropRows();
 
     Connection *m_connection;
     QString m_sql;
