@@ -278,20 +278,14 @@ void TfrmDevFornecedor::edtCodProdExit()
 
 void TfrmDevFornecedor::computeLine()
 {
-    const auto quantity = platform::TryStrToFloat(StripDots(edtQtde->text()));
-    const auto price = platform::Money::tryParseTyped(StripDots(edtPreco->text()));
-    if (!quantity || !price)
-        return;
-    lblTotalItem->setText(platform::FormatFloat(kMoney, *price * *quantity));
+    showLineTotal(edtQtde, edtPreco, lblTotalItem);
 }
 
 void TfrmDevFornecedor::edtQtdeExit()
 {
     if (m_state != State::Typing)
         return;
-    const QString text = edtQtde->text().trimmed();
-    if (text.isEmpty() || platform::TryStrToFloat(StripDots(text)).value_or(0) == 0)
-        edtQtde->setText(u"1"_s);
+    quantityAtLeastOne(edtQtde);
     computeLine();
 }
 
@@ -299,9 +293,7 @@ void TfrmDevFornecedor::edtPrecoExit()
 {
     if (m_state != State::Typing)
         return;
-    const QString text = edtPreco->text().trimmed();
-    if (text.isEmpty() || platform::Money::tryParseTyped(StripDots(text)).value_or(platform::Money()).isZero())
-        edtPreco->setText(u"1"_s);
+    priceAtLeastOne(edtPreco);
     computeLine();
 }
 
@@ -324,17 +316,17 @@ void TfrmDevFornecedor::btnInserirClick()
         edtNotaCompra->setFocus();
         return;
     }
-    const auto quantity = platform::TryStrToFloat(StripDots(edtQtde->text()));
-    const auto price = platform::Money::tryParseTyped(StripDots(edtPreco->text()));
-    if (!quantity || !price || *quantity <= 0) {
+    const auto amounts = typedAmounts(edtQtde, edtPreco);
+    if (!amounts || amounts->first <= 0) {
         platform::Warn(this, u"Informe a quantidade e o preço do item."_s, platform::titles::Atencao);
         return;
     }
+    const auto [quantity, price] = *amounts;
     const qint64 supplier = qryFornecedor->FieldByName(u"codcli"_s).AsInteger();
     const qint64 codprod = qryProduto->FieldByName(u"codprod"_s).AsInteger();
-    const auto profit = invoicing::profit::lineProfit(invoicing::profit::costsOf(*qryProduto), price->toDouble(),
-                                                      *quantity);
-    typedorder::TypedLine line{codprod, *quantity, *price, *price * *quantity};
+    const auto profit = invoicing::profit::lineProfit(invoicing::profit::costsOf(*qryProduto), price.toDouble(),
+                                                      quantity);
+    typedorder::TypedLine line{codprod, quantity, price, price * quantity};
     line.vllucro = profit.vllucro;
     line.perlucro = profit.perlucro;
     line.vllucroreal = profit.vllucroreal;

@@ -273,20 +273,14 @@ bool TfrmDigitacaoNFNegociar::stockRefused()
 
 void TfrmDigitacaoNFNegociar::computeLine()
 {
-    const auto quantity = platform::TryStrToFloat(StripDots(edtQtde->text()));
-    const auto price = platform::Money::tryParseTyped(StripDots(edtValor->text()));
-    if (!quantity || !price)
-        return;
-    lblTotalItem->setText(platform::FormatFloat(kMoney, *price * *quantity));
+    showLineTotal(edtQtde, edtValor, lblTotalItem);
 }
 
 void TfrmDigitacaoNFNegociar::edtQtdeExit()
 {
     if (m_state != State::Typing)
         return;
-    const QString text = edtQtde->text().trimmed();
-    if (text.isEmpty() || platform::TryStrToFloat(StripDots(text)).value_or(0) == 0)
-        edtQtde->setText(u"1"_s);
+    quantityAtLeastOne(edtQtde);
     if (stockRefused())
         return;
     btnInserir->setEnabled(qryProduto->Active() && !qryProduto->IsEmpty());
@@ -297,9 +291,7 @@ void TfrmDigitacaoNFNegociar::edtValorExit()
 {
     if (m_state != State::Typing)
         return;
-    const QString text = edtValor->text().trimmed();
-    if (text.isEmpty() || platform::Money::tryParseTyped(StripDots(text)).value_or(platform::Money()).isZero())
-        edtValor->setText(u"1"_s);
+    priceAtLeastOne(edtValor);
     computeLine();
 }
 
@@ -313,16 +305,16 @@ void TfrmDigitacaoNFNegociar::btnInserirClick()
         platform::Warn(this, kSemUf, platform::titles::Atencao);
         return;
     }
-    const auto quantity = platform::TryStrToFloat(StripDots(edtQtde->text()));
-    const auto price = platform::Money::tryParseTyped(StripDots(edtValor->text()));
-    if (!quantity || !price || *quantity <= 0) {
+    const auto amounts = typedAmounts(edtQtde, edtValor);
+    if (!amounts || amounts->first <= 0) {
         platform::Warn(this, u"Informe a quantidade e o valor unitário do item."_s, platform::titles::Atencao);
         return;
     }
+    const auto [quantity, price] = *amounts;
     const qint64 codprod = qryProduto->FieldByName(u"codprod"_s).AsInteger();
-    const auto profit = invoicing::profit::lineProfit(invoicing::profit::costsOf(*qryProduto), price->toDouble(),
-                                                      *quantity);
-    typedorder::TypedLine line{codprod, *quantity, *price, *price * *quantity};
+    const auto profit = invoicing::profit::lineProfit(invoicing::profit::costsOf(*qryProduto), price.toDouble(),
+                                                      quantity);
+    typedorder::TypedLine line{codprod, quantity, price, price * quantity};
     line.vllucro = profit.vllucro;
     line.perlucro = profit.perlucro;
     line.vllucroreal = profit.vllucroreal;

@@ -2,10 +2,15 @@
 
 #include "app/tfrmmodelo.h"
 
+#include "platform/numbers/money.h"
+
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QAction;
 class QLabel;
+class QLineEdit;
 
 namespace platform {
 class DBGrid;
@@ -40,6 +45,15 @@ protected:
                      std::function<bool()> typing);
     // The order's lines and sums read again.
     void showOrder();
+
+    // The line being typed: its quantity and unit price, when both read as numbers.
+    static std::optional<std::pair<double, platform::Money>> typedAmounts(const QLineEdit *quantity,
+                                                                         const QLineEdit *price);
+    // The line's total under the fields, while both read as numbers.
+    static void showLineTotal(const QLineEdit *quantity, const QLineEdit *price, QLabel *total);
+    // A quantity or price left empty or at zero becomes 1.
+    static void quantityAtLeastOne(QLineEdit *quantity);
+    static void priceAtLeastOne(QLineEdit *price);
 
     qint64 m_numped = 0;
 
