@@ -3,6 +3,8 @@
 #include "app/tfrmmodelo.h"
 #include "platform/data/query.h"
 
+#include <QVBoxLayout>
+
 #include <QSqlField>
 
 #include <algorithm>
@@ -136,4 +138,18 @@ void setAverageFormats(Query *query, const QString &quantityMask)
         query->setDisplayFormat(QString::fromLatin1(field), PercentMask);
     if (!quantityMask.isEmpty())
         query->setDisplayFormat(u"qt"_s, quantityMask);
+}
+
+platform::DBGrid *productAveragesGrid(QWidget *page, platform::Query *averages)
+{
+    auto *grid = new platform::DBGrid(page);
+    grid->setObjectName(QStringLiteral("grdMedProd"));
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setDataset(averages, QList<platform::GridColumn>{gridColumn(QStringLiteral("codprod"),
+                                                                      QStringLiteral("Código"), 60),
+                                                           gridColumn(QStringLiteral("descricao"),
+                                                                      QStringLiteral("Descrição"), 240)} +
+                                   averageColumns(QStringLiteral("##,##0.00")));
+    (new QVBoxLayout(page))->addWidget(grid);
+    return grid;
 }

@@ -9,9 +9,12 @@
 
 #include <vector>
 
+class QWidget;
+
 namespace platform {
+class DBGrid;
 class Query;
-}
+} // namespace platform
 
 // What the profit analyses share: the stored profit of the order lines of
 // billed orders counted in statistics, averaged plainly over the lines of a
@@ -42,3 +45,6 @@ ProductAverages productAveragesOf(const QSqlRecord &columns, const std::vector<Q
 QList<platform::GridColumn> averageColumns(const QString &quantityMask);
 // Their display formats on the dataset.
 void setAverageFormats(platform::Query *query, const QString &quantityMask);
+// The grid of the averages per product (code, description, the seven
+// averages) filling `page`, on `averages`.
+platform::DBGrid *productAveragesGrid(QWidget *page, platform::Query *averages);

@@ -61,14 +61,8 @@ TfrmAnaliseLucratividadePorItens::TfrmAnaliseLucratividadePorItens(QWidget *owne
                              gridColumn(u"vllucroreal"_s, u"Vl Lucro Real"_s, 90, MoneyMask),
                              gridColumn(u"perlucroreal"_s, u"% Lucro Real"_s, 90, PercentMask)});
     (new QVBoxLayout(itens))->addWidget(grdProdutos);
-    QWidget *medias = addPage(PageControl1, "tsMedias", u"Média de Lucro por Produto"_s);
-    grdMedProd = new DBGrid(medias);
-    grdMedProd->setObjectName(u"grdMedProd"_s);
-    grdMedProd->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdMedProd->setDataset(qryMedProd, QList<GridColumn>{gridColumn(u"codprod"_s, u"Código"_s, 60),
-                                                         gridColumn(u"descricao"_s, u"Descrição"_s, 240)} +
-                                           averageColumns(u"##,##0.00"_s));
-    (new QVBoxLayout(medias))->addWidget(grdMedProd);
+    grdMedProd = productAveragesGrid(addPage(PageControl1, "tsMedias", u"Média de Lucro por Produto"_s),
+                                     qryMedProd);
     setClientSize(1000, 540);
 
     // The averages per product come from the lines as they are read, in

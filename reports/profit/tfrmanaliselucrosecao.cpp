@@ -36,14 +36,8 @@ TfrmAnaliseLucroSecao::TfrmAnaliseLucroSecao(QWidget *owner) : ReportWindow(owne
                                                      gridColumn(u"secao"_s, u"Seção"_s, 200)} +
                                        averageColumns({}));
     (new QVBoxLayout(secoes))->addWidget(grdSecao);
-    QWidget *produtos = addPage(PageControl1, "tsProdutos", u"Relação de Itens por Seção"_s);
-    grdMedProd = new DBGrid(produtos);
-    grdMedProd->setObjectName(u"grdMedProd"_s);
-    grdMedProd->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdMedProd->setDataset(qryMedProd, QList<GridColumn>{gridColumn(u"codprod"_s, u"Código"_s, 60),
-                                                         gridColumn(u"descricao"_s, u"Descrição"_s, 240)} +
-                                           averageColumns(u"##,##0.00"_s));
-    (new QVBoxLayout(produtos))->addWidget(grdMedProd);
+    grdMedProd = productAveragesGrid(addPage(PageControl1, "tsProdutos", u"Relação de Itens por Seção"_s),
+                                     qryMedProd);
     setClientSize(1000, 540);
 
     onClick(btnPesquisar, [this] { btnPesquisarClick(); });
