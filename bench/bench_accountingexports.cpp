@@ -93,23 +93,15 @@ int main(int argc, char **argv)
     platform::Application app(argc, argv);
     QTextStream out(stdout);
     platform::Connection connection;
-    if (!bench::configure(connection, "bench_accountingexports"))
-        return 2;
-    connection.setTimeouts(10, 3600);
-    platform::Connection::setDefaultConnection(&connection);
     platform::DialogService::install(std::make_unique<bench::BenchDialogs>(bench::BenchDialogs::AnswerAsAClerk));
     QTemporaryDir root;
     qputenv("TARVELO_CAMINHOS_RAIZ_WINDOWS", root.path().toUtf8());
-    const QString database = qEnvironmentVariable("TARVELO_BENCH_DB_NAME", QStringLiteral("bench_loja"));
     const int rounds = qEnvironmentVariableIntValue("TARVELO_BENCH_ROUNDS") > 0
                            ? qEnvironmentVariableIntValue("TARVELO_BENCH_ROUNDS")
                            : 5;
     try {
-        const auto opened = bench::openOrFill(connection, database, "bench_accountingexports", out);
-        if (opened == bench::BenchDatabase::HalfFilled)
+        if (!bench::openShared(connection, "bench_accountingexports", out))
             return 2;
-        if (opened == bench::BenchDatabase::Opened)
-            db::upgradeDatabase(connection);
         addMonth(connection, out);
         bench::RawReplay raw(connection);
         const auto measure = [&](const char *name, const std::function<void()> &action) {

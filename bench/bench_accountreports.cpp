@@ -112,20 +112,12 @@ int main(int argc, char **argv)
     platform::Application app(argc, argv);
     QTextStream out(stdout);
     platform::Connection connection;
-    if (!bench::configure(connection, "bench_accountreports"))
-        return 2;
-    connection.setTimeouts(10, 3600);
-    platform::Connection::setDefaultConnection(&connection);
     platform::DialogService::install(std::make_unique<bench::BenchDialogs>());
     CurrentUserCode = QStringLiteral("1");
     CurrentLogin = QStringLiteral("ADMIN");
-    const QString database = qEnvironmentVariable("TARVELO_BENCH_DB_NAME", QStringLiteral("bench_loja"));
     try {
-        const auto opened = bench::openOrFill(connection, database, "bench_accountreports", out);
-        if (opened == bench::BenchDatabase::HalfFilled)
+        if (!bench::openShared(connection, "bench_accountreports", out))
             return 2;
-        if (opened == bench::BenchDatabase::Opened)
-            db::upgradeDatabase(connection);
         QSqlQuery accounts = bench::run(connection, QStringLiteral("select count(*) from cadcontagerencial"));
         accounts.next();
         if (accounts.value(0).toInt() == 0) {

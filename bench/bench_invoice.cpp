@@ -70,19 +70,11 @@ int main(int argc, char **argv)
     platform::Application app(argc, argv);
     QTextStream out(stdout);
     platform::Connection connection;
-    if (!bench::configure(connection, "bench_invoice"))
-        return 2;
-    connection.setTimeouts(10, 3600);
-    platform::Connection::setDefaultConnection(&connection);
     CurrentUserCode = QStringLiteral("1");
     CurrentLogin = QStringLiteral("ADMIN");
-    const QString database = qEnvironmentVariable("TARVELO_BENCH_DB_NAME", QStringLiteral("bench_loja"));
     try {
-        const auto opened = bench::openOrFill(connection, database, "bench_invoice", out);
-        if (opened == bench::BenchDatabase::HalfFilled)
+        if (!bench::openShared(connection, "bench_invoice", out))
             return 2;
-        if (opened == bench::BenchDatabase::Opened)
-            db::upgradeDatabase(connection);
         bench::run(connection, QStringLiteral("update cadparametos set numnota = ifnull(numnota, 1), "
                                               "SeloFiscal = ifnull(SeloFiscal, 1), serienf = '1', "
                                               "cfop_venda_dentro_estado = '5102', cfop_venda_fora_estado = '6102', "

@@ -137,19 +137,11 @@ int main(int argc, char **argv)
     platform::Application app(argc, argv);
     QTextStream out(stdout);
     platform::Connection connection;
-    if (!bench::configure(connection, "bench_recalculation"))
-        return 2;
-    connection.setTimeouts(10, 3600);
-    platform::Connection::setDefaultConnection(&connection);
     CurrentUserCode = QStringLiteral("1");
     CurrentLogin = QStringLiteral("ADMIN");
-    const QString database = qEnvironmentVariable("TARVELO_BENCH_DB_NAME", QStringLiteral("bench_loja"));
     try {
-        const auto opened = bench::openOrFill(connection, database, "bench_recalculation", out);
-        if (opened == bench::BenchDatabase::HalfFilled)
+        if (!bench::openShared(connection, "bench_recalculation", out))
             return 2;
-        if (opened == bench::BenchDatabase::Opened)
-            db::upgradeDatabase(connection);
         const qint64 products = value(connection, QStringLiteral("select count(*) from cadprod"), {}).toLongLong();
         const qint64 moves = value(connection, QStringLiteral("select count(*) from extratoitens"), {}).toLongLong();
         const qint64 lines = value(connection, QStringLiteral("select count(*) from pedidoitens"), {}).toLongLong();

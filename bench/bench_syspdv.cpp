@@ -54,20 +54,12 @@ int main(int argc, char **argv)
     platform::Application app(argc, argv);
     QTextStream out(stdout);
     platform::Connection connection;
-    if (!bench::configure(connection, "bench_syspdv"))
-        return 2;
-    connection.setTimeouts(10, 3600);
-    platform::Connection::setDefaultConnection(&connection);
     platform::DialogService::install(std::make_unique<bench::BenchDialogs>(bench::BenchDialogs::AnswerAsAClerk));
     QTemporaryDir root;
     qputenv("TARVELO_CAMINHOS_RAIZ_WINDOWS", root.path().toUtf8());
-    const QString database = qEnvironmentVariable("TARVELO_BENCH_DB_NAME", QStringLiteral("bench_loja"));
     try {
-        const auto opened = bench::openOrFill(connection, database, "bench_syspdv", out);
-        if (opened == bench::BenchDatabase::HalfFilled)
+        if (!bench::openShared(connection, "bench_syspdv", out))
             return 2;
-        if (opened == bench::BenchDatabase::Opened)
-            db::upgradeDatabase(connection);
         QSqlQuery sizes = bench::run(connection, QStringLiteral(
                                                      "select (select count(*) from cadprod), "
                                                      "(select count(*) from cadcliente), "

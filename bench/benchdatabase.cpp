@@ -50,4 +50,19 @@ BenchDatabase openOrFill(platform::Connection &connection, const QString &databa
     return BenchDatabase::Created;
 }
 
+bool openShared(platform::Connection &connection, const char *program, QTextStream &out)
+{
+    if (!configure(connection, program))
+        return false;
+    connection.setTimeouts(10, 3600);
+    platform::Connection::setDefaultConnection(&connection);
+    const QString database = qEnvironmentVariable("TARVELO_BENCH_DB_NAME", QStringLiteral("bench_loja"));
+    const BenchDatabase opened = openOrFill(connection, database, program, out);
+    if (opened == BenchDatabase::HalfFilled)
+        return false;
+    if (opened == BenchDatabase::Opened)
+        db::upgradeDatabase(connection);
+    return true;
+}
+
 } // namespace bench

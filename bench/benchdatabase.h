@@ -25,4 +25,11 @@ enum class BenchDatabase {
 BenchDatabase openOrFill(platform::Connection &connection, const QString &database, const char *program,
                          QTextStream &out);
 
+// The benchmark's connection set up as the program's (the server from the
+// environment, long timeouts, the default connection) and the shared
+// database (TARVELO_BENCH_DB_NAME, default bench_loja) opened and brought up
+// to this build's tables, or made and filled. False, with the reason told,
+// when the server is not given or an earlier fill stopped half-way.
+bool openShared(platform::Connection &connection, const char *program, QTextStream &out);
+
 } // namespace bench
