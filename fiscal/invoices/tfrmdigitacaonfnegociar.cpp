@@ -55,8 +55,6 @@ select codprod, descricao, und, punit, prconcorrente, pcusto, percomis, iss, per
        percofins, percdebpiscofins, percustoop, percdebicms, ifnull(quota, 0) - ifnull(qtestoque, 0) as estoque
 from cadprod where codprod = :codprod and quota > qtestoque)";
 
-
-
 // What the lines already typed take of the product, beside the one typed now.
 constexpr auto kOnOrder = R"(
 select ifnull(sum(qt), 0) from pedidoitens where numped = :numped and codprod = :codprod)";
