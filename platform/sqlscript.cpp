@@ -7,6 +7,9 @@ QStringList splitSqlScript(const QString &script)
     QStringList statements;
     QString current;
     QChar quote;
+    // What ends a statement: ";" until a "delimiter" line names another, so
+    // that a trigger's body, whose statements end in ";", stays whole.
+    QString delimiter = QStringLiteral(";");
     const qsizetype n = script.size();
     auto flush = [&] {
         const QString s = current.trimmed();
@@ -32,7 +35,18 @@ QStringList splitSqlScript(const QString &script)
             }
             continue;
         }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+        if ((c == QLatin1Char('d') || c == QLatin1Char('D')) && (current.isEmpty() || current.back().isSpace())
+            && current.trimmed().isEmpty()
+            && QStringView(script).mid(i, 10).compare(u"delimiter ", Qt::CaseInsensitive) == 0) {
+            qsizetype end = script.indexOf(QLatin1Char('\n'), i);
+            if (end < 0)
+                end = n;
+            const QString named = script.mid(i + 10, end - i - 10).trimmed();
+            if (!named.isEmpty())
+                delimiter = named;
+            current.clear();
+            i = end;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
             quote = c;
             current += c;
         } else if ((c == QLatin1Char('-') && next == QLatin1Char('-')
@@ -47,8 +61,9 @@ QStringList splitSqlScript(const QString &script)
                 ++i;
             ++i;
             current += QLatin1Char(' ');
-        } else if (c == QLatin1Char(';')) {
+        } else if (c == delimiter[0] && script.mid(i, delimiter.size()) == delimiter) {
             flush();
+            i += delimiter.size() - 1;
         } else {
             current += c;
         }

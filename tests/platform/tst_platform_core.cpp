@@ -90,6 +90,16 @@ void TestPlatformCore::splitSqlScript_data()
     QTest::newRow("menos_menos_sem_espaco_nao_e_comentario")
         << "select 5--1;" << QStringList{"select 5--1"};
     QTest::newRow("vazio") << " ;\n; " << QStringList{};
+    QTest::newRow("delimitador_trocado_e_de_volta")
+        << "select 1;\ndelimiter //\ncreate trigger t after update on a for each row\n"
+           "if NEW.x <> OLD.x then\n  insert into b values (NEW.x);\n  delete from c; -- fim; não\nend if//\n"
+           "DELIMITER ;\nselect 'delimiter //'; select 2;"
+        << QStringList{"select 1",
+                       "create trigger t after update on a for each row if NEW.x <> OLD.x then insert into b "
+                       "values (NEW.x); delete from c; end if",
+                       "select 'delimiter //'", "select 2"};
+    QTest::newRow("palavra_delimiter_no_meio_nao_troca")
+        << "select a delimiter from t; select 2;" << QStringList{"select a delimiter from t", "select 2"};
 }
 
 void TestPlatformCore::splitSqlScript()

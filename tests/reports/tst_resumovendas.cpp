@@ -50,7 +50,8 @@ void ordersAcrossYears()
 // follow: a title of an order out of the statistics, one typed by hand, one of
 // a missing order and one without billing date count nowhere; later an order
 // enters the statistics, another leaves it, one is deleted, one is written
-// after its title; titles change value, date, customer and order; one goes.
+// after its title; titles change value (one from none), date, customer and
+// order; one goes.
 void titlesAcrossYears()
 {
     const auto title = [](const QVariant &numped, int codcli, const QVariant &vlliq, const QVariant &billed) {
@@ -82,6 +83,10 @@ void titlesAcrossYears()
     tests::exec(u"update contasreceber set codcli = 99 where numped = 2005 and vlliq = 1"_s);
     tests::exec(u"update contasreceber set numped = 2003 where numped = 2999"_s);
     tests::exec(u"delete from contasreceber where numped = 2004 and vlliq = 7"_s);
+    // A value where there was none, and one statement that changes the value
+    // of one title and leaves the other's as it was.
+    tests::exec(u"update contasreceber set vlliq = 3 where numped = 2004 and vlliq is null"_s);
+    tests::exec(u"update contasreceber set vlliq = 2.25 where numped = 2005"_s);
     tests::exec(u"delete from pedido where numped = 2002"_s);
     // Nothing the totals hold: they stay as they are.
     tests::exec(u"update contasreceber set historico = 'X', dtquitacao = '2026-03-16'"_s);
