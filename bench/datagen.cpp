@@ -228,9 +228,10 @@ QStringList keptTotalsChanges()
     for (const db::SchemaChange &change : db::schemaChanges())
         if (change.file.endsWith(QLatin1String("_reports_sales_totals.sql"))
             || change.file.endsWith(QLatin1String("_reports_title_totals.sql"))
-            || change.file.endsWith(QLatin1String("_reports_title_totals_untouched.sql")))
+            || change.file.endsWith(QLatin1String("_reports_title_totals_untouched.sql"))
+            || change.file.endsWith(QLatin1String("_reports_sales_totals_untouched.sql")))
             files << change.file;
-    if (files.size() != 3)
+    if (files.size() != 4)
         throw platform::DatabaseError(QStringLiteral("Falta uma alteração do esquema dos totais de vendas."));
     return files;
 }

@@ -44,6 +44,12 @@ void ordersAcrossYears()
     // A line changed and one deleted after the order was written.
     tests::exec(u"update pedidoitens set qt = 4, vlliq = 40 where numped = 2003 and codprod = 100"_s);
     tests::exec(u"delete from pedidoitens where numped = 2002 and codprod = 100"_s);
+    // One statement that changes one line of an order and leaves the other
+    // as it was; an order that moves to another billing day, and orders
+    // rewritten with nothing the totals hold changed.
+    tests::exec(u"update pedidoitens set vlliq = 40 where numped = 2003"_s);
+    tests::exec(u"update pedido set dtfatura = '2025-07-01' where numped = 2003"_s);
+    tests::exec(u"update pedido set vlliquido = ifnull(vlliquido, 0) + 1 where numped between 2001 and 2008"_s);
 }
 
 // Titles of those orders, written and then changed in every way the totals
