@@ -267,6 +267,9 @@ public:
     // The format of every float column that has none of its own.
     void setFloatDisplayFormat(const QString &format);
     QString floatDisplayFormat() const { return m_floatFormat; }
+    // Changes whenever the fields are replaced or a display label or format
+    // is set: what a view worked out from the fields holds while it stays.
+    quint64 fieldsVersion() const { return m_fieldsVersion; }
 
     // The table Post and Delete write and its key column (empty: its primary key).
     void setUpdateTable(const QString &table, const QString &keyField = {});
@@ -467,6 +470,7 @@ private:
     // Names as the screens ask for them (any case), until the fields are
     // replaced: a screen looks its fields up by name at every row shown.
     mutable QHash<QString, Field *> m_fieldByName;
+    quint64 m_fieldsVersion = 1;
     QHash<QString, QString> m_displayFormats; // lower-case field name -> mask
     QHash<QString, QString> m_displayLabels;
     QString m_floatFormat;
