@@ -273,6 +273,11 @@ public:
 
     // The table Post and Delete write and its key column (empty: its primary key).
     void setUpdateTable(const QString &table, const QString &keyField = {});
+    // A row Post inserts is read back (defaults the server gave it) unless
+    // this is off: for a dataset whose rows its screen reads again whenever
+    // a Post has written them (lines shown with other tables' columns), the
+    // row meanwhile holds the values sent and the key the server gave it.
+    void setReadBackInserts(bool on) { m_readBackInserts = on; }
     QString updateTable() const { return m_updateTable; }
     QString keyField() const;
 
@@ -492,6 +497,7 @@ private:
 
     QString m_updateTable;
     QString m_keyField;
+    bool m_readBackInserts = true;
     std::optional<TableInfo> m_tableInfo;
     // For each column of the update table, the field holding it (or -1).
     std::optional<std::vector<int>> m_columnFields;
