@@ -167,6 +167,32 @@ std::pair<Timing, Timing> timeInTurn(const std::function<void(int)> &first, cons
     return {a.timing(), b.timing()};
 }
 
+// The statements with each value that is the key `from` given as `to`.
+QList<Statement> rebased(QList<Statement> statements, qint64 from, qint64 to)
+{
+    if (from == 0 || from == to)
+        return statements;
+    const QString key = QString::number(from);
+    for (Statement &st : statements) {
+        for (QVariant &value : st.values) {
+            switch (value.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Double:
+            case QMetaType::QString:
+                if (value.toString() == key)
+                    value = to;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    return statements;
+}
+
 class Bench
 {
 public:
@@ -177,13 +203,20 @@ public:
     // so that neither timed side pays alone for what the group before left
     // to the server (its writes still being flushed) or for cold caches.
     // Gives the action's own timing.
+    //
+    // `subject`, when given, names the row the action works on (an order that
+    // `prepare` makes anew each round): the statements recorded for the
+    // earlier one are sent raw for the one made before them, so that they
+    // read and write the rows the action would, not a row gone since.
     Timing measure(const QString &name, const std::function<void(int)> &action,
-                   const std::function<void(int)> &prepare = {})
+                   const std::function<void(int)> &prepare = {}, const std::function<qint64()> &subject = {})
     {
         QList<QList<Statement>> recorded;
+        QList<qint64> recordedSubjects;
         for (int round = 0; round < kRounds; ++round) {
             if (prepare)
                 prepare(round);
+            recordedSubjects.append(subject ? subject() : 0);
             QList<Statement> statements;
             m_connection.onStatement = [&](const QString &sql, const QVariantList &values) {
                 statements.append({sql, values});
@@ -196,8 +229,14 @@ public:
             for (const Statement &st : recorded.first())
                 m_out << "  SQL: " << QString(st.sql).simplified().left(160) << "\n";
         bench::RawReplay raw(m_connection);
+        QList<Statement> toSend;
+        const auto prepareBoth = [&](int round) {
+            if (prepare)
+                prepare(round);
+            toSend = subject ? rebased(recorded[round], recordedSubjects[round], subject()) : recorded[round];
+        };
         const auto [screen, direct] =
-            timeInTurn(action, [&](int round) { raw.send(recorded[round]); }, prepare, [&] { raw.rollback(); });
+            timeInTurn(action, [&](int) { raw.send(toSend); }, prepareBoth, [&] { raw.rollback(); });
         m_out << name << ": " << recorded.first().size() << " comandos; pintada: mediana "
               << screen.median / 1000.0 << " ms, pior " << screen.worst / 1000.0
               << " ms; só os comandos " << screen.statements / 1000.0 << " ms; diretos: mediana "
@@ -374,7 +413,8 @@ void salesOrder(Bench &bench, platform::Connection &connection)
             startOrder(round);
             for (int line = 0; line < 3; ++line)
                 addLine(round, line);
-        });
+        },
+        [&] { return order.currentOrder(); });
     bench.measure(QStringLiteral("pedido de venda, salvar"), [&](int) { order.sbSalvarClick(); },
                   [&](int round) {
                       if (order.currentOrder() != 0)
@@ -382,7 +422,8 @@ void salesOrder(Bench &bench, platform::Connection &connection)
                       startOrder(round);
                       for (int line = 0; line < 4; ++line)
                           addLine(round, line);
-                  });
+                  },
+                  [&] { return order.currentOrder(); });
 }
 
 // The orders list as it opens (the last ten days) and with its filters.

@@ -407,7 +407,9 @@ bool PreparedStatement::start(const QVariantList &values, StatementResult &resul
     std::vector<PreparedColumn> described(count);
     for (unsigned i = 0; i < count; ++i)
         described[i] = {int(fields[i].type), fields[i].flags, fields[i].length};
-    if (described != m_described) {
+    const bool sameColumns = described == m_described;
+    if (!sameColumns) {
+        m_bindsReadyWithValues.reset();
         m_record.clear();
         for (unsigned i = 0; i < count; ++i) {
             const MYSQL_FIELD &f = fields[i];
@@ -421,6 +423,20 @@ bool PreparedStatement::start(const QVariantList &values, StatementResult &resul
         m_described = std::move(described);
     }
     result.m_record = m_record;
+    if (sameColumns && m_bindsReadyWithValues == !values.isEmpty() && m_read.size() == count) {
+        if (mysql_stmt_bind_result(stmt, m_readBinds.data()) != 0) {
+            m_stale = true;
+            m_bindsReadyWithValues.reset();
+            setError("Unable to bind outvalues");
+            mysql_stmt_free_result(stmt);
+            releaseBuffers();
+            return false;
+        }
+        m_rowsOpen = true;
+        return true;
+    }
+    m_bindsReadyWithValues.reset();
+    bool reusable = true;
     m_read.resize(count);
     m_readBinds.resize(count);
     for (unsigned i = 0; i < count; ++i) {
@@ -447,8 +463,12 @@ bool PreparedStatement::start(const QVariantList &values, StatementResult &resul
         const unsigned long declared = std::max(typed.length, f.length);
         unsigned long size = declared <= 65536 ? declared + 1 : std::max(f.max_length, 64ul) + 1;
         b.buffer_type = sqlType;
-        if (isBlob(sqlType))
+        if (declared > 65536)
+            reusable = false;
+        if (isBlob(sqlType)) {
             size = std::max(f.max_length, 1ul);
+            reusable = false;
+        }
         else if (isDateOrTime(sqlType))
             size = sizeof(MYSQL_TIME);
         else if (isInteger(c.type.id()))
@@ -456,6 +476,8 @@ bool PreparedStatement::start(const QVariantList &values, StatementResult &resul
         else
             b.buffer_type = MYSQL_TYPE_STRING;
         c.reserve(size);
+        if (c.capacity > kKeptBuffer)
+            reusable = false;
         b.buffer = c.buffer.get();
         b.buffer_length = size;
         b.length = &c.length;
@@ -472,6 +494,8 @@ bool PreparedStatement::start(const QVariantList &values, StatementResult &resul
         releaseBuffers();
         return false;
     }
+    if (reusable)
+        m_bindsReadyWithValues = !values.isEmpty();
     m_rowsOpen = true;
     return true;
 }

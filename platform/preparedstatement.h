@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 class QSqlQuery;
@@ -105,6 +106,11 @@ private:
     // What the rows are read into, kept from one run to the next.
     std::vector<ReadColumn> m_read;
     std::vector<st_mysql_bind> m_readBinds;
+    // The read binds were set up for the columns of m_described, with values
+    // bound (true) or without, and none of them is sized by the run's longest
+    // value or gives its room back at finish(): a run describing the same
+    // columns reads into them as they are.
+    std::optional<bool> m_bindsReadyWithValues;
 };
 
 } // namespace platform

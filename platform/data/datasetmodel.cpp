@@ -41,10 +41,33 @@ void DatasetModel::setColumns(const QList<GridColumn> &columns)
 {
     beginResetModel();
     m_columns = columns;
+    m_resolvedFor = 0;
     endResetModel();
 }
 
+const DatasetModel::ResolvedColumn *DatasetModel::resolved(int column) const
+{
+    if (!m_query)
+        return nullptr;
+    if (m_resolvedFor != m_query->fieldsVersion()) {
+        m_resolved.clear();
+        const int count = columnCount();
+        m_resolved.reserve(size_t(count));
+        for (int i = 0; i < count; ++i)
+            m_resolved.push_back({resolveColumn(i), resolveFieldIndex(i)});
+        m_resolvedFor = m_query->fieldsVersion();
+    }
+    return column >= 0 && size_t(column) < m_resolved.size() ? &m_resolved[size_t(column)] : nullptr;
+}
+
 GridColumn DatasetModel::columnAt(int column) const
+{
+    if (const ResolvedColumn *r = resolved(column))
+        return r->column;
+    return resolveColumn(column);
+}
+
+GridColumn DatasetModel::resolveColumn(int column) const
 {
     GridColumn c;
     if (!m_columns.isEmpty())
@@ -74,6 +97,13 @@ QList<GridColumn> DatasetModel::columns() const
 }
 
 int DatasetModel::fieldIndex(int column) const
+{
+    if (const ResolvedColumn *r = resolved(column))
+        return r->field;
+    return resolveFieldIndex(column);
+}
+
+int DatasetModel::resolveFieldIndex(int column) const
 {
     if (!m_query)
         return -1;
@@ -118,15 +148,18 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || !m_query)
         return {};
-    const int fieldIdx = fieldIndex(index.column());
+    const ResolvedColumn *column = resolved(index.column());
+    static const GridColumn none;
+    const GridColumn &settings = column ? column->column : none;
+    const int fieldIdx = column ? column->field : -1;
     switch (role) {
     case Qt::DisplayRole: {
         if (fieldIdx < 0)
             return {};
         const Field &field = m_query->fieldAt(fieldIdx);
         const QVariant value = m_query->valueAt(index.row(), fieldIdx);
-        const QString format =
-            m_columns.isEmpty() ? QString() : m_columns.value(index.column()).format;
+        const QString &format = index.column() < m_columns.size() ? m_columns.at(index.column()).format
+                                                                  : none.format;
         if (!format.isEmpty() && field.isNumeric() && !value.isNull())
             return FormatFloat(format, value.toDouble());
         return field.displayTextOf(value);
@@ -143,7 +176,7 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     case Qt::UserRole:
         return fieldIdx < 0 ? QVariant() : m_query->valueAt(index.row(), fieldIdx);
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(columnAt(index.column()).alignment);
+        return QVariant::fromValue(column ? settings.alignment : columnAt(index.column()).alignment);
     case Qt::BackgroundRole:
     case Qt::ForegroundRole: {
         RowStyle style;
@@ -151,14 +184,14 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
             m_query->readRow(index.row(), [&] { style = rowStyle(*m_query, index.row()); });
         QBrush brush = role == Qt::BackgroundRole ? style.background : style.foreground;
         if (role == Qt::BackgroundRole && brush.style() == Qt::NoBrush)
-            brush = columnAt(index.column()).background;
+            brush = settings.background;
         return brush.style() == Qt::NoBrush ? QVariant() : QVariant(brush);
     }
     case Qt::FontRole: {
         RowStyle style;
         if (rowStyle)
             m_query->readRow(index.row(), [&] { style = rowStyle(*m_query, index.row()); });
-        const bool bold = style.bold || columnAt(index.column()).bold;
+        const bool bold = style.bold || settings.bold;
         if (!style.strikeOut && !bold)
             return {};
         QFont font;

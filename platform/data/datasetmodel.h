@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <vector>
 
 namespace platform {
 
@@ -87,9 +88,22 @@ Q_SIGNALS:
 
 private:
     GridColumn columnAt(int column) const;
+    GridColumn resolveColumn(int column) const;
+    int resolveFieldIndex(int column) const;
+    // Each column with its field's settings and the field's index, worked out
+    // once for the dataset's fields as they are (a grid asks for every cell
+    // and role): nullptr for a column out of range.
+    struct ResolvedColumn
+    {
+        GridColumn column;
+        int field = -1;
+    };
+    const ResolvedColumn *resolved(int column) const;
 
     QPointer<Query> m_query;
     QList<GridColumn> m_columns;
+    mutable std::vector<ResolvedColumn> m_resolved;
+    mutable quint64 m_resolvedFor = 0; // the dataset's fieldsVersion(); 0: none
     bool m_editable = false;
     bool m_startsEdit = false;
 

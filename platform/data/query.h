@@ -267,9 +267,17 @@ public:
     // The format of every float column that has none of its own.
     void setFloatDisplayFormat(const QString &format);
     QString floatDisplayFormat() const { return m_floatFormat; }
+    // Changes whenever the fields are replaced or a display label or format
+    // is set: what a view worked out from the fields holds while it stays.
+    quint64 fieldsVersion() const { return m_fieldsVersion; }
 
     // The table Post and Delete write and its key column (empty: its primary key).
     void setUpdateTable(const QString &table, const QString &keyField = {});
+    // A row Post inserts is read back (defaults the server gave it) unless
+    // this is off: for a dataset whose rows its screen reads again whenever
+    // a Post has written them (lines shown with other tables' columns), the
+    // row meanwhile holds the values sent and the key the server gave it.
+    void setReadBackInserts(bool on) { m_readBackInserts = on; }
     QString updateTable() const { return m_updateTable; }
     QString keyField() const;
 
@@ -467,6 +475,7 @@ private:
     // Names as the screens ask for them (any case), until the fields are
     // replaced: a screen looks its fields up by name at every row shown.
     mutable QHash<QString, Field *> m_fieldByName;
+    quint64 m_fieldsVersion = 1;
     QHash<QString, QString> m_displayFormats; // lower-case field name -> mask
     QHash<QString, QString> m_displayLabels;
     QString m_floatFormat;
@@ -488,6 +497,7 @@ private:
 
     QString m_updateTable;
     QString m_keyField;
+    bool m_readBackInserts = true;
     std::optional<TableInfo> m_tableInfo;
     // For each column of the update table, the field holding it (or -1).
     std::optional<std::vector<int>> m_columnFields;

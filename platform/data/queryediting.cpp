@@ -358,6 +358,12 @@ QVariantList Query::writeRow(const Row &row)
             keyValue = row.values[key];
         else if (info.keyAutoIncrement)
             keyValue = q.lastInsertId();
+        if (!m_readBackInserts) {
+            QVariantList sent = row.values;
+            if (key >= 0 && !isNull(keyValue))
+                sent[key] = keyValue;
+            return sent;
+        }
     } else {
         if (key < 0)
             throw DatasetError(QStringLiteral("%1: a chave '%2' não está entre as colunas.")

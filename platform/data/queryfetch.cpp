@@ -37,6 +37,7 @@ void Query::rebuildFields(const QSqlRecord &record)
         fields.push_back(std::move(field));
     }
     m_fields = std::move(fields);
+    ++m_fieldsVersion;
     m_fieldByName.clear();
     m_columnFields.reset();
     m_heldColumns.reset();

@@ -35,6 +35,7 @@ QString Field::displayLabel() const
 void Field::setDisplayLabel(const QString &label)
 {
     m_query->m_displayLabels.insert(m_name.toLower(), label);
+    ++m_query->m_fieldsVersion;
 }
 
 QString Field::displayFormat() const
@@ -269,6 +270,7 @@ QList<Field *> Query::fields() const
 void Query::setDisplayFormat(const QString &fieldName, const QString &format)
 {
     m_displayFormats.insert(fieldName.toLower(), format);
+    ++m_fieldsVersion;
     if (Active())
         Q_EMIT dataChanged(nullptr);
 }
@@ -276,6 +278,7 @@ void Query::setDisplayFormat(const QString &fieldName, const QString &format)
 void Query::setFloatDisplayFormat(const QString &format)
 {
     m_floatFormat = format;
+    ++m_fieldsVersion;
     if (Active())
         Q_EMIT dataChanged(nullptr);
 }

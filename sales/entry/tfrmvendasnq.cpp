@@ -201,6 +201,9 @@ void TfrmVendasNQ::createDatasets()
     tblPedido->setDisplayFormat(QStringLiteral("indice"), kMoney);
     qryItensPedido = dataset(QStringLiteral("qryItensPedido"), text(kLines));
     qryItensPedido->setUpdateTable(QStringLiteral("pedidoitens"));
+    // The lines are read again, with their products' columns, after every
+    // Post that writes them.
+    qryItensPedido->setReadBackInserts(false);
     qryItensPedido->bind(QStringLiteral("recarga"), 0);
     qryItensPedido->setMaster(tblPedido, {QStringLiteral("numped")});
     qryTotal = dataset(QStringLiteral("qryTotal"),

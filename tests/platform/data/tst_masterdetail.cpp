@@ -95,6 +95,7 @@ private Q_SLOTS:
     void deletingTheHeaderDeletesItsLines();
     void statementsBeforeCommitGoWithTheRows();
     void lineWithoutHeaderRefused();
+    void insertedLinesReadBackOnlyWhenAsked();
     void refreshKeepingDetailsReadsLinesOnlyWhenTheirLinkMoved();
     void detailReopenedStaysOpenAndResetsItsGridOnce();
     void newHeaderHasNoLinesToRead();
@@ -159,6 +160,38 @@ void TestMasterDetail::failedLineLeavesNothingWrittenAndKeepsTheLines()
     QVERIFY(order.header.Post());
     QCOMPARE(stored(), (QStringList{QStringLiteral("CARLA|ANEL|1"),
                                     QStringLiteral("CARLA|COLAR|3")}));
+}
+
+// Lines a screen reads again after every Post need not be read back one by
+// one: they hold what was sent, with the keys the server gave them.
+void TestMasterDetail::insertedLinesReadBackOnlyWhenAsked()
+{
+    for (const bool readBack : {true, false}) {
+        tests::truncate({QStringLiteral("t_pedido"), QStringLiteral("t_item")});
+        tests::exec(QStringLiteral("insert into t_pedido (numped, cliente) values (3, 'A')"));
+        Order order;
+        order.lines.setReadBackInserts(readBack);
+        order.lines.Append();
+        order.lines.FieldByName(QStringLiteral("produto")).setValue(QStringLiteral("ANEL"));
+        order.lines.Post();
+        QStringList sent;
+        tests::TestDatabase::connection().onStatement = [&](const QString &sql, const QVariantList &) {
+            sent << sql;
+        };
+        const bool posted = order.header.Post();
+        tests::TestDatabase::connection().onStatement = nullptr;
+        QVERIFY(posted);
+        QCOMPARE(sent.filter(QStringLiteral("select")).filter(QStringLiteral("t_item")).size(), readBack ? 1 : 0);
+        const qint64 key = order.lines.FieldByName(QStringLiteral("coditem")).AsInteger();
+        QVERIFY(key > 0);
+        QCOMPARE(order.lines.FieldByName(QStringLiteral("numped")).AsInteger(), 3);
+        QCOMPARE(order.lines.FieldByName(QStringLiteral("produto")).AsString(), QStringLiteral("ANEL"));
+        // The server's default shows once read back, or read again.
+        QCOMPARE(order.lines.FieldByName(QStringLiteral("qtde")).IsNull(), !readBack);
+        order.lines.Refresh();
+        QCOMPARE(order.lines.FieldByName(QStringLiteral("coditem")).AsInteger(), key);
+        QCOMPARE(order.lines.FieldByName(QStringLiteral("qtde")).AsString(), QStringLiteral("0"));
+    }
 }
 
 void TestMasterDetail::linesFollowTheHeaderRow()

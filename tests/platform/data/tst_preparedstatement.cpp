@@ -157,6 +157,12 @@ void tst_PreparedStatement::readsEachRunWhateverTheRunBeforeRead()
     platform::Connection &c = tests::TestDatabase::connection();
     for (const QVariantList &values : runs)
         compareResults(c.execute(sql, values), throughDriver(sql, values));
+    // Columns none of which is sized by its longest value: each run reads
+    // into the room the run before set up.
+    const QString fixed = QStringLiteral("select i, iu, ti, tiu, si, mi, bi, biu, d, f, dd, dec2, dec4, vc, c, "
+                                         "dt, dtt, ts, tm, yr, en, nn from tipos where ai = ?");
+    for (const int row : {1, 2, 3, 1, -1, 3, 2, 1})
+        compareResults(c.execute(fixed, {row}), throughDriver(fixed, {row}));
 }
 
 void tst_PreparedStatement::bindsEveryValueAsTheDriver()

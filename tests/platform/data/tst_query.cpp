@@ -1486,6 +1486,34 @@ void tst_Query::modelShowsFormatsAndSorts()
     model.setColumns({});
     QCOMPARE(model.columnCount(), q.FieldCount());
     QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("secao"));
+
+    // What the grid shows follows the fields as they change after it was
+    // first drawn: a label or a format set later, a statement whose columns
+    // come in another order or are fewer.
+    model.setColumns({{QStringLiteral("secao"), {}, -1, {}, {}}, {QStringLiteral("vlpreco"), {}, -1, {}, {}}});
+    const auto cell = [&](int column) {
+        QStringList cells;
+        for (int r = 0; r < model.rowCount(); ++r)
+            cells << model.index(r, column).data().toString();
+        return cells;
+    };
+    q.sortBy({});
+    q.Refresh();
+    QCOMPARE(cell(1), (QStringList{"10,50", "", "-1.234,50"}));
+    q.FieldByName(QStringLiteral("secao")).setDisplayLabel(QStringLiteral("NOME"));
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("NOME"));
+    q.setDisplayFormat(QStringLiteral("vlpreco"), QStringLiteral("0.0"));
+    QCOMPARE(cell(1), (QStringList{"10,5", "", "-1234,5"}));
+    q.setSql(QStringLiteral("select vlpreco, codsecao, secao from cadsecao order by codsecao desc"));
+    q.Open();
+    QCOMPARE(cell(0), (QStringList{"ACESSORIO", "AAA", "ANEL"}));
+    QCOMPARE(cell(1), (QStringList{"-1234,5", "", "10,5"}));
+    QVERIFY(Qt::Alignment(model.index(0, 1).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight);
+    q.setSql(QStringLiteral("select secao from cadsecao order by codsecao"));
+    q.Open();
+    QCOMPARE(cell(0), (QStringList{"ANEL", "AAA", "ACESSORIO"}));
+    QCOMPARE(cell(1), (QStringList{"", "", ""}));
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("vlpreco"));
 }
 
 void tst_Query::modelColoursRows()
