@@ -27,6 +27,11 @@ struct IssuedInvoice
     qint64 numnota = 0;
     qint64 seal = 0;
     QString series;
+    // What the typing screens say once it is issued.
+    QString message() const
+    {
+        return QStringLiteral("Nota fiscal: \r\r") + QString::number(numnota) + QStringLiteral("\r\rGerada com sucesso!!!");
+    }
 };
 
 // What a builder gives: the columns it fills, by name. The writer adds the
@@ -68,6 +73,8 @@ class NoInvoiceNumber : public std::runtime_error
 {
 public:
     NoInvoiceNumber() : std::runtime_error("no invoice counter") {}
+    // What the screens say of it.
+    static QString message() { return QStringLiteral("Não há parâmetros cadastrados para numerar a nota fiscal."); }
 };
 
 // Nothing is written: the order has an invoice already (another workstation
@@ -78,6 +85,11 @@ public:
     explicit OrderAlreadyInvoiced(qint64 numnota)
         : std::runtime_error("order already invoiced"), numnota(numnota)
     {
+    }
+    // What the screens that issue an order's invoice say of it.
+    QString message() const
+    {
+        return QStringLiteral("Este pedido já foi faturado com a nota %1 em outra estação.").arg(numnota);
     }
     qint64 numnota;
 };

@@ -4,7 +4,6 @@
 #include "app/formlayout.h"
 #include "app/parameters.h"
 #include "app/windownames.h"
-#include "fiscal/invoices/lineprofit.h"
 #include "fiscal/invoices/supplierreturn.h"
 #include "fiscal/typing/typedorder.h"
 #include "platform/application.h"
@@ -323,14 +322,8 @@ void TfrmDevFornecedor::btnInserirClick()
     }
     const auto [quantity, price] = *amounts;
     const qint64 supplier = qryFornecedor->FieldByName(u"codcli"_s).AsInteger();
-    const qint64 codprod = qryProduto->FieldByName(u"codprod"_s).AsInteger();
-    const auto profit = invoicing::profit::lineProfit(invoicing::profit::costsOf(*qryProduto), price.toDouble(),
-                                                      quantity);
-    typedorder::TypedLine line{codprod, quantity, price, price * quantity};
-    line.vllucro = profit.vllucro;
-    line.perlucro = profit.perlucro;
-    line.vllucroreal = profit.vllucroreal;
-    line.perlucroreal = profit.perlucroreal;
+    const typedorder::TypedLine line = pricedLine(*qryProduto, quantity, price);
+    const qint64 codprod = line.codprod;
     if (typedorder::addLine(m_numped, supplier, line) != typedorder::Outcome::Done) {
         platform::Warn(this, u"Esta devolução foi alterada em outra estação. Não posso incluir o item."_s,
                        platform::titles::Atencao);
@@ -379,14 +372,12 @@ void TfrmDevFornecedor::btnSalvarClick()
         enterIdle();
         return;
     } catch (const invoicing::NoInvoiceNumber &) {
-        platform::Warn(this, u"Não há parâmetros cadastrados para numerar a nota fiscal."_s,
-                       platform::titles::Atencao);
+        platform::Warn(this, invoicing::NoInvoiceNumber::message(), platform::titles::Atencao);
         return;
     }
     enterIdle();
     clearEdits();
-    platform::Inform(this, u"Nota fiscal: \r\r"_s + QString::number(issued.numnota) + u"\r\rGerada com sucesso!!!"_s,
-                     platform::titles::Informacao);
+    platform::Inform(this, issued.message(), platform::titles::Informacao);
 }
 
 void TfrmDevFornecedor::btnCancelarClick()

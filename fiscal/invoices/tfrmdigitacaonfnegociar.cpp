@@ -4,7 +4,6 @@
 #include "app/formlayout.h"
 #include "app/parameters.h"
 #include "app/windownames.h"
-#include "fiscal/invoices/lineprofit.h"
 #include "fiscal/invoices/negotiatedinvoice.h"
 #include "fiscal/typing/typedorder.h"
 #include "platform/application.h"
@@ -309,14 +308,8 @@ void TfrmDigitacaoNFNegociar::btnInserirClick()
         return;
     }
     const auto [quantity, price] = *amounts;
-    const qint64 codprod = qryProduto->FieldByName(u"codprod"_s).AsInteger();
-    const auto profit = invoicing::profit::lineProfit(invoicing::profit::costsOf(*qryProduto), price.toDouble(),
-                                                      quantity);
-    typedorder::TypedLine line{codprod, quantity, price, price * quantity};
-    line.vllucro = profit.vllucro;
-    line.perlucro = profit.perlucro;
-    line.vllucroreal = profit.vllucroreal;
-    line.perlucroreal = profit.perlucroreal;
+    const typedorder::TypedLine line = pricedLine(*qryProduto, quantity, price);
+    const qint64 codprod = line.codprod;
     if (typedorder::addLine(m_numped, qryCliente->FieldByName(u"codcli"_s).AsInteger(), line)
         != typedorder::Outcome::Done) {
         platform::Warn(this, u"Este pedido foi alterado em outra estação. Não posso incluir o item."_s,
@@ -363,19 +356,16 @@ void TfrmDigitacaoNFNegociar::btnSalvarClick()
     } catch (const invoicing::OrderAlreadyInvoiced &e) {
         m_state = State::Saved;
         enterIdle();
-        platform::Warn(this, u"Este pedido já foi faturado com a nota %1 em outra estação."_s.arg(e.numnota),
-                       platform::titles::Atencao);
+        platform::Warn(this, e.message(), platform::titles::Atencao);
         return;
     } catch (const invoicing::NoInvoiceNumber &) {
-        platform::Warn(this, u"Não há parâmetros cadastrados para numerar a nota fiscal."_s,
-                       platform::titles::Atencao);
+        platform::Warn(this, invoicing::NoInvoiceNumber::message(), platform::titles::Atencao);
         return;
     }
     m_state = State::Saved;
     enterIdle();
     clearEdits();
-    platform::Inform(this, u"Nota fiscal: \r\r"_s + QString::number(issued.numnota) + u"\r\rGerada com sucesso!!!"_s,
-                     platform::titles::Informacao);
+    platform::Inform(this, issued.message(), platform::titles::Informacao);
 }
 
 void TfrmDigitacaoNFNegociar::btnCancelarClick()

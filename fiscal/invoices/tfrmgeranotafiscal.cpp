@@ -262,12 +262,10 @@ void TfrmGeraNotaFiscal::DBGrid1DblClick()
         issued = generate(numped, chkClienteEspecial->isChecked());
     } catch (const invoicing::OrderAlreadyInvoiced &e) {
         AbreConsulta();
-        platform::Warn(this, u"Este pedido já foi faturado com a nota %1 em outra estação."_s.arg(e.numnota),
-                       platform::titles::Atencao);
+        platform::Warn(this, e.message(), platform::titles::Atencao);
         return;
     } catch (const invoicing::NoInvoiceNumber &) {
-        platform::Warn(this, u"Não há parâmetros cadastrados para numerar a nota fiscal."_s,
-                       platform::titles::Atencao);
+        platform::Warn(this, invoicing::NoInvoiceNumber::message(), platform::titles::Atencao);
         return;
     } catch (const NoLines &) {
         platform::Warn(this, kSemItens, platform::titles::Atencao);

@@ -169,8 +169,7 @@ void TfrmProcura::GerarNotaNFe(qint64 numped)
                        platform::titles::Atencao);
         return;
     } catch (const NoInvoiceNumber &) {
-        platform::Warn(this, u"Não há parâmetros cadastrados para numerar a nota fiscal."_s,
-                       platform::titles::Atencao);
+        platform::Warn(this, NoInvoiceNumber::message(), platform::titles::Atencao);
         return;
     }
     showOrder(numped);

@@ -1,5 +1,6 @@
 #include "fiscal/invoices/typedorderwindow.h"
 
+#include "fiscal/invoices/lineprofit.h"
 #include "fiscal/typing/typedorder.h"
 #include "platform/application.h"
 #include "platform/data/datasetmodel.h"
@@ -73,6 +74,20 @@ void TypedOrderWindow::ExcluirItem1Click()
         return;
     invoicing::typedorder::deleteLine(m_numped, qryItens->FieldByName(u"coditem"_s).AsInteger());
     showOrder();
+}
+
+invoicing::typedorder::TypedLine TypedOrderWindow::pricedLine(const platform::Query &product, double quantity,
+                                                            platform::Money price)
+{
+    const auto profit =
+        invoicing::profit::lineProfit(invoicing::profit::costsOf(product), price.toDouble(), quantity);
+    invoicing::typedorder::TypedLine line{product.FieldByName(QStringLiteral("codprod")).AsInteger(), quantity, price,
+                                          price * quantity};
+    line.vllucro = profit.vllucro;
+    line.perlucro = profit.perlucro;
+    line.vllucroreal = profit.vllucroreal;
+    line.perlucroreal = profit.perlucroreal;
+    return line;
 }
 
 std::optional<std::pair<double, platform::Money>> TypedOrderWindow::typedAmounts(const QLineEdit *quantity,

@@ -17,6 +17,10 @@ class DBGrid;
 class Query;
 } // namespace platform
 
+namespace invoicing::typedorder {
+struct TypedLine;
+}
+
 // The screens that type an order of their own line by line and turn it into an
 // invoice at "Salvar" (returns to suppliers, the "nota a negociar"): the lines
 // typed so far in a grid with "Excluir Item" on its menu, their volumes and
@@ -49,6 +53,10 @@ protected:
     // The line being typed: its quantity and unit price, when both read as numbers.
     static std::optional<std::pair<double, platform::Money>> typedAmounts(const QLineEdit *quantity,
                                                                          const QLineEdit *price);
+    // The line of `product` (its row with its costs) at `quantity` x `price`,
+    // with its profit figures.
+    static invoicing::typedorder::TypedLine pricedLine(const platform::Query &product, double quantity,
+                                                       platform::Money price);
     // The line's total under the fields, while both read as numbers.
     static void showLineTotal(const QLineEdit *quantity, const QLineEdit *price, QLabel *total);
     // A quantity or price left empty or at zero becomes 1.

@@ -718,19 +718,16 @@ void TfrmDigitacaoNF::btnSalvarClick()
         return;
     } catch (const invoicing::OrderAlreadyInvoiced &e) {
         m_state = State::Saved;
-        platform::Warn(this, u"Este pedido já foi faturado com a nota %1 em outra estação."_s.arg(e.numnota),
-                       platform::titles::Atencao);
+        platform::Warn(this, e.message(), platform::titles::Atencao);
         return;
     } catch (const invoicing::NoInvoiceNumber &) {
-        platform::Warn(this, u"Não há parâmetros cadastrados para numerar a nota fiscal."_s,
-                       platform::titles::Atencao);
+        platform::Warn(this, invoicing::NoInvoiceNumber::message(), platform::titles::Atencao);
         btnGeraArqNFe->setVisible(false);
         enterTyping();
         return;
     }
     m_state = State::Saved;
-    platform::Inform(this, u"Nota fiscal: \r\r"_s + QString::number(issued.numnota) + u"\r\rGerada com sucesso!!!"_s,
-                     platform::titles::Informacao);
+    platform::Inform(this, issued.message(), platform::titles::Informacao);
 }
 
 void TfrmDigitacaoNF::btnCancelarClick()
