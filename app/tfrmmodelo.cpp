@@ -187,6 +187,13 @@ QLabel *TfrmModelo::label(const char *name, const QString &caption)
     return l;
 }
 
+QLineEdit *TfrmModelo::lineEdit(const char *name, const QString &text)
+{
+    auto *e = new QLineEdit(text, this);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
 QLineEdit *TfrmModelo::boundEdit(const char *name, platform::Query *dataset, const QString &field,
                                  int maxLength)
 {

@@ -115,6 +115,8 @@ protected:
     QPushButton *button(const char *name, const QString &caption, int picture = -1);
     // A label named as the screen names it.
     QLabel *label(const char *name, const QString &caption = {});
+    // An entry field named as the screen names it, holding `text`.
+    QLineEdit *lineEdit(const char *name, const QString &text = {});
     // Fields bound to a column of a dataset (see platform/data/binders.h).
     QLineEdit *boundEdit(const char *name, platform::Query *dataset, const QString &field,
                          int maxLength = 0);

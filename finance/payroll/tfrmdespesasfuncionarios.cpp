@@ -51,29 +51,24 @@ void TfrmDespesasFuncionarios::createControls()
     btnCancelar = HeaderButton("btnCancelar", QStringLiteral("Cancelar"), 3);
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
 
-    const auto edit = [this](const char *name, const QString &text) {
-        auto *e = new QLineEdit(text, this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
     const auto shown = [this](const char *name, platform::Query *query, const char *field) {
         QLabel *l = boundLabel(name, query, QString::fromLatin1(field));
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         l->setMinimumWidth(220);
         return l;
     };
-    edtCodFunc = edit("edtCodFunc", QStringLiteral("0"));
+    edtCodFunc = lineEdit("edtCodFunc", QStringLiteral("0"));
     lblNome = shown("lblNome", qryFuncionario, "nome");
     lblApelido = shown("lblApelido", qryFuncionario, "Apelido");
     lblApelido->setMinimumWidth(120);
-    edtCodConta = edit("edtCodConta", QStringLiteral("0"));
+    edtCodConta = lineEdit("edtCodConta", QStringLiteral("0"));
     lblConta = shown("lblConta", qryConta, "descricao");
-    edtDestino = edit("edtDestino", QStringLiteral("0"));
+    edtDestino = lineEdit("edtDestino", QStringLiteral("0"));
     lblDestino = shown("lblDestino", qryDestino, "banco");
-    edtHistorico = edit("edtHistorico", QString());
+    edtHistorico = lineEdit("edtHistorico", QString());
     edtHistorico->setMaxLength(500);
     setCharCase(edtHistorico, CharCase::Upper);
-    edtValor = edit("edtValor", QStringLiteral("0,00"));
+    edtValor = lineEdit("edtValor", QStringLiteral("0,00"));
     for (QLineEdit *e : {edtCodFunc, edtCodConta, edtDestino, edtValor})
         e->setMaximumWidth(110);
     edtHistorico->setMinimumWidth(420);

@@ -57,15 +57,10 @@ void TfrmTransferenciaNumerarios::createControls()
     qryDestino = dataset(QStringLiteral("qryDestino"), QString::fromLatin1(kOwnBank));
     btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
     btnProcessar = HeaderButton("btnProcessar", QStringLiteral("Processar"), 2);
-    const auto edit = [this](const char *name, const QString &text) {
-        auto *e = new QLineEdit(text, this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
-    edtValor = edit("edtValor", QStringLiteral("0,00"));
-    edtOrigem = edit("edtOrigem", QStringLiteral("0"));
-    edtDestino = edit("edtDestino", QStringLiteral("0"));
-    edtHistorico = edit("edtHistorico", {});
+    edtValor = lineEdit("edtValor", QStringLiteral("0,00"));
+    edtOrigem = lineEdit("edtOrigem", QStringLiteral("0"));
+    edtDestino = lineEdit("edtDestino", QStringLiteral("0"));
+    edtHistorico = lineEdit("edtHistorico", {});
     edtHistorico->setMaxLength(200);
     setCharCase(edtHistorico, CharCase::Upper);
     for (QLineEdit *e : {edtValor, edtOrigem, edtDestino})

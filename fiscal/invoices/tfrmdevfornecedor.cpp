@@ -92,16 +92,11 @@ void TfrmDevFornecedor::createControls()
                                               {u"Código Interno"_s, u"Código EAN 13"_s}, 2, this);
     rgTipoDevolucao = new platform::RadioGroup("rgTipoDevolucao", u"Tipo de Devolução:"_s,
                                                {u"Total"_s, u"Parcial"_s}, 2, this);
-    auto edit = [this](const char *name, const QString &text) {
-        auto *e = new QLineEdit(text, this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
-    edtCodFornec = edit("edtCodFornec", u"0"_s);
-    edtNotaCompra = edit("edtNotaCompra", u"0"_s);
-    edtCodProd = edit("edtCodProd", u"0"_s);
-    edtQtde = edit("edtQtde", u"0,0"_s);
-    edtPreco = edit("edtPreco", u"0,00"_s);
+    edtCodFornec = lineEdit("edtCodFornec", u"0"_s);
+    edtNotaCompra = lineEdit("edtNotaCompra", u"0"_s);
+    edtCodProd = lineEdit("edtCodProd", u"0"_s);
+    edtQtde = lineEdit("edtQtde", u"0,0"_s);
+    edtPreco = lineEdit("edtPreco", u"0,00"_s);
     lblFornecedor = label("lblFornecedor");
     lblFornecedor->setMinimumWidth(300);
     lblPrompt = label("lblPrompt");

@@ -96,12 +96,7 @@ void TfrmDigitacaoBlocoSerieD::createControls()
     rgTipoNF = new platform::RadioGroup("rgTipoNF", u"Tipo de Nota Fiscal:"_s,
                                         {u"Nota Fiscal"_s, u"Cupom Série \"D\""_s}, 2, this);
 
-    auto edit = [this](const char *name, const QString &text) {
-        auto *e = new QLineEdit(text, this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
-    edtCodCli = edit("edtCodCli", u"0"_s);
+    edtCodCli = lineEdit("edtCodCli", u"0"_s);
     lblCliente = label("lblCliente");
     lblCliente->setMinimumWidth(300);
     lblEndereco = label("lblEndereco");
@@ -114,27 +109,27 @@ void TfrmDigitacaoBlocoSerieD::createControls()
         l->setMinimumWidth(120);
     edtDtEmissao = new platform::DateEdit(this);
     edtDtEmissao->setObjectName(u"edtDtEmissao"_s);
-    edtNumNF = edit("edtNumNF", u"0"_s);
-    edtSerie = edit("edtSerie", QString());
+    edtNumNF = lineEdit("edtNumNF", u"0"_s);
+    edtSerie = lineEdit("edtSerie", QString());
     edtSerie->setEnabled(false);
-    edtCFOP = edit("edtCFOP", QString());
+    edtCFOP = lineEdit("edtCFOP", QString());
     edtCFOP->setMaxLength(5);
-    edtVlProdutos = edit("edtVlProdutos", u"0,00"_s);
-    edtVlNota = edit("edtVlNota", u"0,00"_s);
-    edtPerICMS = edit("edtPerICMS", u"0,00"_s);
-    edtBaseICMS = edit("edtBaseICMS", u"0,00"_s);
-    edtValorICMS = edit("edtValorICMS", u"0,00"_s);
+    edtVlProdutos = lineEdit("edtVlProdutos", u"0,00"_s);
+    edtVlNota = lineEdit("edtVlNota", u"0,00"_s);
+    edtPerICMS = lineEdit("edtPerICMS", u"0,00"_s);
+    edtBaseICMS = lineEdit("edtBaseICMS", u"0,00"_s);
+    edtValorICMS = lineEdit("edtValorICMS", u"0,00"_s);
 
-    edtCodProd = edit("edtCodProd", u"0"_s);
+    edtCodProd = lineEdit("edtCodProd", u"0"_s);
     lblDescricao = label("lblDescricao");
     lblDescricao->setMinimumWidth(300);
-    edtQtde = edit("edtQtde", u"1"_s);
-    edtPrVenda = edit("edtPrVenda", u"0,00"_s);
-    edtBsICMS = edit("edtBsICMS", u"0,00"_s);
-    edtAliqICMS = edit("edtAliqICMS", u"0,00"_s);
-    edtVlICMS = edit("edtVlICMS", QString());
+    edtQtde = lineEdit("edtQtde", u"1"_s);
+    edtPrVenda = lineEdit("edtPrVenda", u"0,00"_s);
+    edtBsICMS = lineEdit("edtBsICMS", u"0,00"_s);
+    edtAliqICMS = lineEdit("edtAliqICMS", u"0,00"_s);
+    edtVlICMS = lineEdit("edtVlICMS", QString());
     edtVlICMS->setEnabled(false);
-    edtVlTotal = edit("edtVlTotal", QString());
+    edtVlTotal = lineEdit("edtVlTotal", QString());
     edtVlTotal->setEnabled(false);
     btnInserir = button("btnInserir", u"&Inserir"_s);
     lblSomaItens = label("lblSomaItens", u"0,00"_s);

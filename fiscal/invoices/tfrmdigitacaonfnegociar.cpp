@@ -93,16 +93,11 @@ void TfrmDigitacaoNFNegociar::createControls()
                                            {u"Dentro do Estado"_s, u"Fora do Estado"_s}, 2, this);
     rgConsolidacao = new platform::RadioGroup("rgConsolidacao", u"Nota de Consolidação"_s, {u"Sim"_s, u"Não"_s}, 2,
                                               this);
-    auto edit = [this](const char *name, const QString &text) {
-        auto *e = new QLineEdit(text, this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
-    edtCodCli = edit("edtCodCli", QString());
+    edtCodCli = lineEdit("edtCodCli", QString());
     edtCodCli->setReadOnly(true);
-    edtCodProd = edit("edtCodProd", u"0"_s);
-    edtQtde = edit("edtQtde", u"0,0"_s);
-    edtValor = edit("edtValor", u"0,00"_s);
+    edtCodProd = lineEdit("edtCodProd", u"0"_s);
+    edtQtde = lineEdit("edtQtde", u"0,0"_s);
+    edtValor = lineEdit("edtValor", u"0,00"_s);
     lblCliente = label("lblCliente");
     lblCliente->setMinimumWidth(300);
     lblPrompt = label("lblPrompt");
