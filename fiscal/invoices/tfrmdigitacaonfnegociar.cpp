@@ -326,12 +326,7 @@ void TfrmDigitacaoNFNegociar::btnSalvarClick()
     if (qryItens->IsEmpty()) {
         if (!platform::Ask(this, kSemItens, platform::titles::Atencao))
             return;
-        typedorder::drop(m_numped);
-        m_numped = 0;
-        m_state = State::Idle;
-        enterIdle();
-        clearEdits();
-        showOrder();
+        dropOrder();
         return;
     }
     invoicing::negotiated::Build build;
@@ -369,6 +364,12 @@ void TfrmDigitacaoNFNegociar::btnCancelarClick()
         return;
     if (!platform::Ask(this, kCancelar, platform::titles::Atencao))
         return;
+    dropOrder();
+}
+
+// The order typed so far deleted, and the window back where it started.
+void TfrmDigitacaoNFNegociar::dropOrder()
+{
     typedorder::drop(m_numped);
     m_numped = 0;
     m_state = State::Idle;

@@ -69,6 +69,7 @@ private:
     void enterTyping();
     void enterIdle();
     void clearEdits();
+    void dropOrder();
     void computeLine();
     bool stockRefused();
 
