@@ -111,8 +111,7 @@ void TfrmEmissaoNotaNegociar::createControls()
                                     gridColumn(u"prcompra"_s, u"Pr. Compra"_s, 90, kMoney),
                                     gridColumn(u"total"_s, u"Total"_s, 90, kMoney)});
     auto edit = [this](const char *name, int length) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
+        QLineEdit *e = lineEdit(name);
         e->setMaxLength(length);
         return e;
     };

@@ -153,12 +153,9 @@ void TfrmGeradorNFServico::createControls()
     lblCNPJ = boundLabel("lblCNPJ", qryCliente, u"cnpj"_s);
     lblCPF = boundLabel("lblCPF", qryCliente, u"cpf"_s);
 
-    edtCodServico = new QLineEdit(u"0"_s, this);
-    edtCodServico->setObjectName(u"edtCodServico"_s);
-    edtQuantidade = new QLineEdit(u"1"_s, this);
-    edtQuantidade->setObjectName(u"edtQuantidade"_s);
-    edtVlUnitario = new QLineEdit(u"0"_s, this);
-    edtVlUnitario->setObjectName(u"edtVlUnitario"_s);
+    edtCodServico = lineEdit("edtCodServico", u"0"_s);
+    edtQuantidade = lineEdit("edtQuantidade", u"1"_s);
+    edtVlUnitario = lineEdit("edtVlUnitario", u"0"_s);
     decimalField(edtQuantidade, 3);
     decimalField(edtVlUnitario, 2);
     lblServico = label("lblServico");

@@ -117,8 +117,7 @@ void TfrmGeraNotaFiscal::createControls()
     parameters->Open();
     chkClienteEspecial->setChecked(parameters->FieldByName(u"ClienteEspecial"_s).AsString() == u"S"_s);
 
-    edtCliente = new QLineEdit(this);
-    edtCliente->setObjectName(u"edtCliente"_s);
+    edtCliente = lineEdit("edtCliente");
     setCharCase(edtCliente, CharCase::Upper);
     edtCliente->setMinimumWidth(320);
     btnPesquisar = button("btnPesquisar", u"Pesquisar"_s);

@@ -87,8 +87,7 @@ void TfrmVisualizaNotaSaida::createControls()
         "rgFiltros", u"Filtros"_s,
         {u"Cliente"_s, u"CPF"_s, u"CNPJ"_s, u"IE"_s, u"Nº Nota"_s, u"Nº Selo"_s}, 6, this);
     rgFiltros->setItemIndex(0);
-    edtPesquisa = new QLineEdit(this);
-    edtPesquisa->setObjectName(u"edtPesquisa"_s);
+    edtPesquisa = lineEdit("edtPesquisa");
     setCharCase(edtPesquisa, CharCase::Upper);
     DBGrid1 = new platform::DBGrid(this);
     DBGrid1->setObjectName(u"DBGrid1"_s);

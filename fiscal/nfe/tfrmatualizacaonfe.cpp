@@ -56,10 +56,8 @@ void TfrmAtualizacaoNFe::createControls()
     btnSair = HeaderButton("btnSair", u"Sair"_s, 6);
     BitBtn1 = button("BitBtn1", u"BitBtn1"_s);
     Button1 = button("Button1", u"Button1"_s);
-    Edit1 = new QLineEdit(u"1"_s, this);
-    Edit1->setObjectName(u"Edit1"_s);
-    Edit2 = new QLineEdit(u"1"_s, this);
-    Edit2->setObjectName(u"Edit2"_s);
+    Edit1 = lineEdit("Edit1", u"1"_s);
+    Edit2 = lineEdit("Edit2", u"1"_s);
     lblArquivo = label("lblArquivo");
     Label1 = label("Label1", u"Label1"_s);
     Label2 = label("Label2", u"Label2"_s);

@@ -128,20 +128,16 @@ void TfrmDigitacaoNF::createControls()
 
     rgTipoNota = new platform::RadioGroup("rgTipoNota", u"Tipo Nota:"_s, invoicing::typed::kindCaptions(), 2, this);
     lblCFOP = label("lblCFOP", u"CFOP:"_s);
-    edtCFOP = new QLineEdit(this);
-    edtCFOP->setObjectName(u"edtCFOP"_s);
+    edtCFOP = lineEdit("edtCFOP");
     edtCFOP->setMaxLength(5);
     lblDescCFOP = label("lblDescCFOP");
     lblDescCFOP->setWordWrap(true);
     lblDescCFOP->setMinimumWidth(260);
 
     lblPrompt = label("lblPrompt");
-    edtCodProd = new QLineEdit(u"0"_s, this);
-    edtCodProd->setObjectName(u"edtCodProd"_s);
-    edtQtde = new QLineEdit(u"0,0"_s, this);
-    edtQtde->setObjectName(u"edtQtde"_s);
-    edtPreco = new QLineEdit(u"0,00"_s, this);
-    edtPreco->setObjectName(u"edtPreco"_s);
+    edtCodProd = lineEdit("edtCodProd", u"0"_s);
+    edtQtde = lineEdit("edtQtde", u"0,0"_s);
+    edtPreco = lineEdit("edtPreco", u"0,00"_s);
     lblTotalItem = label("lblTotalItem", u"0,00"_s);
     lblTotalItem->setMinimumWidth(90);
     btnInserir = button("btnInserir", u"Inserir"_s);
