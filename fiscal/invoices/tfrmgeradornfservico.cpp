@@ -83,10 +83,6 @@ delete c from CadComplementoItens c
 join nfsaidasitens i on i.numsaidas = c.NumSaidas
 where i.numtranssaida = :numtranssaida)";
 
-bool editing(const platform::Query *query)
-{
-    return query->State() == DatasetState::Edit || query->State() == DatasetState::Insert;
-}
 
 qint64 codeOf(const QLineEdit *edit)
 {
@@ -319,7 +315,7 @@ void TfrmGeradorNFServico::showCustomer()
 bool TfrmGeradorNFServico::postHeader()
 {
     m_refusedNumber = 0;
-    if (!editing(qryNota))
+    if (!qryNota->Editing())
         qryNota->Edit();
     return qryNota->Post();
 }
@@ -391,7 +387,7 @@ void TfrmGeradorNFServico::btnNovoClick()
 
 void TfrmGeradorNFServico::edtCodCliExit()
 {
-    if (!editing(qryNota))
+    if (!qryNota->Editing())
         return;
     if (edtCodCli->text().trimmed().isEmpty()) {
         qryNota->FieldByName(u"codcli"_s).setValue(0);
@@ -443,7 +439,7 @@ void TfrmGeradorNFServico::edtVlUnitarioExit()
 
 void TfrmGeradorNFServico::btnInserirClick()
 {
-    if (!editing(qryNota))
+    if (!qryNota->Editing())
         return;
     const QString codcli = edtCodCli->text().trimmed();
     if (codcli.isEmpty() || codcli == u"0"_s || !m_customerFound) {
@@ -488,7 +484,7 @@ void TfrmGeradorNFServico::btnInserirClick()
     }
     if (linesRefused())
         return;
-    if (!editing(qryNota))
+    if (!qryNota->Editing())
         qryNota->Edit();
     readLines();
     for (QWidget *w : {static_cast<QWidget *>(edtCodCli), static_cast<QWidget *>(edtNumNota),
@@ -499,7 +495,7 @@ void TfrmGeradorNFServico::btnInserirClick()
 
 void TfrmGeradorNFServico::ExcluirItem1Click()
 {
-    if (!editing(qryNota) || !qryItens->Active() || qryItens->IsEmpty())
+    if (!qryNota->Editing() || !qryItens->Active() || qryItens->IsEmpty())
         return;
     if (!platform::Ask(this, u"Deseja excluir este ítem?"_s, platform::titles::Atencao))
         return;
@@ -534,7 +530,7 @@ void TfrmGeradorNFServico::InformarComplemento1Click()
 
 void TfrmGeradorNFServico::btnFecharComplementoClick()
 {
-    if (editing(qryComplemento) && !qryComplemento->Post())
+    if (qryComplemento->Editing() && !qryComplemento->Post())
         return;
     const QVariant current = qryItens->Active() && !qryItens->IsEmpty()
                                  ? qryItens->FieldByName(u"numsaidas"_s).value()
@@ -569,11 +565,11 @@ void TfrmGeradorNFServico::btnSalvarClick()
 {
     if (!platform::Ask(this, u"Deseja Salvar este processo?"_s, platform::titles::Atencao))
         return;
-    if (editing(qryNota) && !qryNota->Post()) {
+    if (qryNota->Editing() && !qryNota->Post()) {
         tellRefusedNumber();
         return;
     }
-    if (editing(qryComplemento) && !qryComplemento->Post())
+    if (qryComplemento->Editing() && !qryComplemento->Post())
         return;
     setIdle();
     btnImprimir->setEnabled(true);
@@ -688,7 +684,7 @@ void TfrmGeradorNFServico::btnImprimirClick()
         return;
     }
     readLines();
-    if (!editing(qryNota))
+    if (!qryNota->Editing())
         qryNota->Edit();
     qryNota->FieldByName(u"vlnota"_s).setValue(m_total);
     qryNota->FieldByName(u"vlprod"_s).setValue(m_total);

@@ -27,7 +27,6 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using platform::DatasetState;
 
 const QString TfrmNotaFiscal::kTransmitted =
     u"Esta nota é NFe e foi enviada para a SEFAZ não posso permitir alterá-la."_s;
@@ -57,10 +56,6 @@ from nfsaidasitens i
 join cadprod p on p.codprod = i.codprod
 where i.numtranssaida = :numtranssaida)";
 
-bool editing(const platform::Query *query)
-{
-    return query->State() == DatasetState::Edit || query->State() == DatasetState::Insert;
-}
 
 // A value edit's amount as typed: thousands dots dropped, decimal comma,
 // nothing typed counting 0; text that is no amount stops the step.
@@ -259,7 +254,7 @@ void TfrmNotaFiscal::connectHandlers()
         steps->onExit(edit, [this, edit, total] {
             if (edit->text().trimmed().isEmpty()) {
                 edit->setText(u"0"_s);
-                if (editing(qryNota))
+                if (qryNota->Editing())
                     qryNota->FieldByName(edit->property("field").toString()).setValue(0);
             }
             if (total)
@@ -330,7 +325,7 @@ void TfrmNotaFiscal::btnAlterarClick()
 
 void TfrmNotaFiscal::btnSalvarClick()
 {
-    if (editing(qryNota) && !qryNota->Post())
+    if (qryNota->Editing() && !qryNota->Post())
         return;
     readInvoice();
     setChanging(false);
@@ -351,7 +346,7 @@ void TfrmNotaFiscal::btnSairClick()
 // Posts the row and, while the clerk is changing it, puts it back into edit.
 void TfrmNotaFiscal::postRow(platform::Query *query)
 {
-    const bool wasEditing = editing(query);
+    const bool wasEditing = query->Editing();
     if (!query->Post())
         return;
     if (wasEditing && query == qryNota && btnSalvar->isEnabled())
@@ -360,7 +355,7 @@ void TfrmNotaFiscal::postRow(platform::Query *query)
 
 void TfrmNotaFiscal::RecalculaTotalNota()
 {
-    if (!editing(qryNota))
+    if (!qryNota->Editing())
         return;
     const platform::Money total = qryNota->FieldByName(u"vlprod"_s).AsMoney() + typedAmount(edtVlST)
                                   + typedAmount(edtDespAcessoria) + typedAmount(edtVlIPI);
@@ -377,7 +372,7 @@ void TfrmNotaFiscal::cbxModFreteChange()
         cbxModFrete->setCurrentIndex(qryNota->FieldByName(u"ModFrete"_s).AsString() == u"DESTINATARIO"_s ? 1 : 0);
         return;
     }
-    const bool wasEditing = editing(qryNota);
+    const bool wasEditing = qryNota->Editing();
     if (!wasEditing)
         qryNota->Edit();
     qryNota->FieldByName(u"ModFrete"_s).setValue(chosen);
@@ -401,7 +396,7 @@ void TfrmNotaFiscal::actAlteraAliquotasClick()
 
 void TfrmNotaFiscal::btnFecharAliquotasClick()
 {
-    if (editing(qryItens) && !qryItens->Post())
+    if (qryItens->Editing() && !qryItens->Post())
         return;
     pnlAliquotas->hide();
     grdItens->setEnabled(true);

@@ -60,10 +60,6 @@ select dtcancel, ProtocoloNFe, EntSai, tipo from nfsaidas where numtranssaida = 
 constexpr auto kClienteNasLinhas =
     "update nfsaidasitens set codcli = :codcli where numtranssaida = :numtranssaida";
 
-bool editing(const platform::Query *query)
-{
-    return query->State() == DatasetState::Edit || query->State() == DatasetState::Insert;
-}
 
 } // namespace
 
@@ -373,7 +369,7 @@ void TfrmEdicaoNFSaida::lockAll()
 
 bool TfrmEdicaoNFSaida::alignLines(qint64 codcli, bool evenWhenSent)
 {
-    if (editing(qryItens) && !qryItens->Post())
+    if (qryItens->Editing() && !qryItens->Post())
         return tellRefused();
     {
         platform::Transaction work;
@@ -412,7 +408,7 @@ void TfrmEdicaoNFSaida::edtCodCliExit()
     if (qryNota->IsEmpty())
         return;
     if (edtCodCli->text().trimmed().isEmpty()) {
-        if (!editing(qryNota))
+        if (!qryNota->Editing())
             qryNota->Edit();
         qryNota->FieldByName(u"codcli"_s).setValue(0);
     }
@@ -427,7 +423,7 @@ void TfrmEdicaoNFSaida::edtCFOPExit()
     if (qryNota->IsEmpty())
         return;
     if (edtCFOP->text().trimmed().isEmpty()) {
-        if (!editing(qryNota))
+        if (!qryNota->Editing())
             qryNota->Edit();
         qryNota->FieldByName(u"cfop"_s).setValue(u"0"_s);
     }
@@ -438,7 +434,7 @@ void TfrmEdicaoNFSaida::rgModFreteClick()
 {
     if (qryNota->IsEmpty() || !qryNota->autoEdit())
         return;
-    if (!editing(qryNota))
+    if (!qryNota->Editing())
         qryNota->Edit();
     qryNota->FieldByName(u"ModFrete"_s)
         .setValue(rgModFrete->itemIndex() == 1 ? u"DESTINATARIO"_s : u"EMITENTE"_s);
@@ -447,11 +443,11 @@ void TfrmEdicaoNFSaida::rgModFreteClick()
 void TfrmEdicaoNFSaida::btnSairClick()
 {
     // A write refused stays on the screen, with its box.
-    if (editing(qryNota) && !qryNota->Post()) {
+    if (qryNota->Editing() && !qryNota->Post()) {
         tellRefused();
         return;
     }
-    if (editing(qryItens) && !qryItens->Post()) {
+    if (qryItens->Editing() && !qryItens->Post()) {
         tellRefused();
         return;
     }

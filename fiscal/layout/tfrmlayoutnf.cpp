@@ -255,7 +255,7 @@ void TfrmLayoutNF::editCurrent()
 
 void TfrmLayoutNF::postCurrent()
 {
-    if (qryLayout->State() == platform::DatasetState::Edit || qryLayout->State() == platform::DatasetState::Insert)
+    if (qryLayout->Editing())
         qryLayout->Post();
 }
 

@@ -20,8 +20,7 @@ namespace {
 
 bool editing(const Query *query)
 {
-    return query &&
-           (query->State() == DatasetState::Edit || query->State() == DatasetState::Insert);
+    return query && query->Editing();
 }
 
 bool isNullValue(const QVariant &v)

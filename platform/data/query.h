@@ -282,6 +282,8 @@ public:
     QString keyField() const;
 
     DatasetState State() const { return m_state; }
+    // A row being edited or inserted, not yet posted.
+    bool Editing() const { return m_state == DatasetState::Edit || m_state == DatasetState::Insert; }
     bool Modified() const { return m_modified; }
     // Data-bound controls put the dataset into Edit when the user types (on by default).
     bool autoEdit() const { return m_autoEdit; }

@@ -31,7 +31,6 @@
 #include <string>
 
 using namespace Qt::StringLiterals;
-using platform::DatasetState;
 using platform::Money;
 
 namespace {
@@ -88,10 +87,6 @@ int decimalsOf(const QString &column)
     return 2;
 }
 
-bool isEditing(const platform::Query *q)
-{
-    return q->State() == DatasetState::Edit || q->State() == DatasetState::Insert;
-}
 
 } // namespace
 
@@ -418,7 +413,7 @@ bool TfrmCalculoDeCustos::eventFilter(QObject *watched, QEvent *event)
 
 bool TfrmCalculoDeCustos::editing() const
 {
-    return isEditing(tblCadProd);
+    return tblCadProd->Editing();
 }
 
 // ---------------------------------------------------------------- states

@@ -140,10 +140,6 @@ QLineEdit *plainEdit(QWidget *parent, const char *name, int width = 90)
 }
 
 
-bool editing(const platform::Query *query)
-{
-    return query->State() == platform::DatasetState::Edit || query->State() == platform::DatasetState::Insert;
-}
 
 QVariantMap rowOf(const platform::Query &query)
 {
@@ -469,7 +465,7 @@ void TfrmPedidoCompra::btnSalvarClick()
 {
     // Supplier, observation and the total over the lines, in one transaction;
     // a Post refused leaves the order in hand to mend and save again.
-    if (!editing(tblPedidoCompra))
+    if (!tblPedidoCompra->Editing())
         tblPedidoCompra->Edit();
     tblPedidoCompra->FieldByName(QStringLiteral("obs")).setValue(mmObs->toPlainText());
     if (!tblPedidoCompra->Post())
@@ -505,7 +501,7 @@ void TfrmPedidoCompra::btnCancelarClick()
     setLineBoxes(false);
     sbInserir->setEnabled(false);
     edtDtPrevista->setEnabled(false);
-    if (tblPedidoCompra->Active() && editing(tblPedidoCompra))
+    if (tblPedidoCompra->Active() && tblPedidoCompra->Editing())
         tblPedidoCompra->Cancel();
 }
 

@@ -225,10 +225,6 @@ platform::DateEdit *dateEdit(QWidget *parent, const char *name)
 }
 
 
-bool editing(const platform::Query *query)
-{
-    return query->State() == platform::DatasetState::Edit || query->State() == platform::DatasetState::Insert;
-}
 
 QString typed(const QLineEdit *edit)
 {
@@ -532,7 +528,7 @@ void TfrmEntMercadoria::connectHandlers()
     guardedClick(RadioGroup3, &TfrmEntMercadoria::RadioGroup3Click);
     connect(cbEspecie, &QComboBox::activated, this, [this](int index) {
         platform::guarded([this, index] {
-            if (tblEntrada->Active() && editing(tblEntrada))
+            if (tblEntrada->Active() && tblEntrada->Editing())
                 tblEntrada->FieldByName(QStringLiteral("EspecieDocumento")).setValue(cbEspecie->itemData(index));
         });
     });
@@ -595,7 +591,7 @@ void TfrmEntMercadoria::setOpen(bool open)
 void TfrmEntMercadoria::closeEntry()
 {
     setOpen(false);
-    if (editing(tblEntrada))
+    if (tblEntrada->Editing())
         tblEntrada->Post();
     for (platform::Query *q : {qryTotais, qryFornecedor, qryItens, qryProduto})
         q->Close();
@@ -756,7 +752,7 @@ void TfrmEntMercadoria::cancelEntry(bool ask)
                               platform::titles::AtencaoExclamacao))
         return;
     m_fechada = QStringLiteral("S");
-    if (editing(tblEntrada))
+    if (tblEntrada->Editing())
         tblEntrada->Cancel();
     {
         platform::Transaction transaction;
@@ -881,7 +877,7 @@ void TfrmEntMercadoria::edtCfopItemExit()
 
 void TfrmEntMercadoria::edtIcmsHeaderExit()
 {
-    if (!editing(tblEntrada))
+    if (!tblEntrada->Editing())
         return;
     if (typed(edtAliqIcms).isEmpty())
         edtAliqIcms->setText(QStringLiteral("0"));
@@ -899,7 +895,7 @@ void TfrmEntMercadoria::writeType(const QString &tipo)
     // Written at once, through the header the window holds in edit: a
     // statement of its own beside it would look to the header's Post like
     // another workstation's change.
-    if (editing(tblEntrada)) {
+    if (tblEntrada->Editing()) {
         tblEntrada->FieldByName(QStringLiteral("tipo")).setValue(tipo);
         tblEntrada->Post();
         tblEntrada->Edit();

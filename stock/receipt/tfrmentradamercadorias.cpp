@@ -102,10 +102,6 @@ QLineEdit *plainEdit(QWidget *parent, const char *name, int width = 90)
     return edit;
 }
 
-bool editing(const platform::Query *query)
-{
-    return query->State() == platform::DatasetState::Edit || query->State() == platform::DatasetState::Insert;
-}
 
 // A number as this form reads it: the decimal point.
 double pointNumber(const QString &text)
@@ -291,7 +287,7 @@ void TfrmEntradaMercadorias::btnNovoClick()
 void TfrmEntradaMercadorias::rgTipoClick()
 {
     const int choice = rgTipo->itemIndex();
-    if (choice < 0 || !editing(tblEntrada))
+    if (choice < 0 || !tblEntrada->Editing())
         return;
     tblEntrada->FieldByName(QStringLiteral("tipo")).setValue(kTypeCodes.at(choice));
     tblEntrada->Post();
@@ -322,7 +318,7 @@ void TfrmEntradaMercadorias::edtNumNotaExit()
         edtNumNota->setFocus();
         return;
     }
-    if (editing(tblEntrada) && !m_codfornec.isEmpty())
+    if (tblEntrada->Editing() && !m_codfornec.isEmpty())
         tblEntrada->FieldByName(QStringLiteral("codfornec")).setValue(m_codfornec.toLongLong());
     m_numnota = number;
 }
@@ -446,7 +442,7 @@ void TfrmEntradaMercadorias::btnCancelarClick()
     if (!platform::Ask(this, QStringLiteral("Tem certeza que quer cancelar a entrada?"),
                        platform::titles::AtencaoExclamacao))
         return;
-    if (editing(tblEntrada))
+    if (tblEntrada->Editing())
         tblEntrada->Cancel();
     {
         platform::Transaction transaction;
