@@ -377,10 +377,7 @@ void TfrmGeradorNFServico::btnNovoClick()
     readLines();
     for (QLineEdit *line : std::as_const(edtObservacoes))
         line->clear();
-    edtCodServico->setText(u"0"_s);
-    edtQuantidade->setText(u"1"_s);
-    edtVlUnitario->setText(u"0"_s);
-    lblServico->clear();
+    clearServiceLine();
     setEditing(true, true);
     edtCodCli->setFocus();
 }
@@ -584,12 +581,7 @@ void TfrmGeradorNFServico::btnCancelarClick()
         qryNota->Cancel();
         platform::sql::run("delete from nfsaidas where numtranssaida = :numtranssaida",
                            {{"numtranssaida", key}});
-        qryNota->Close();
-        qryCliente->Close();
-        qryItens->Close();
-        m_total = {};
-        lblTotal->setText(u"0,00"_s);
-        m_work = Work::None;
+        clearInvoice();
         setIdle();
         btnImprimir->setEnabled(false);
         return;
@@ -598,6 +590,26 @@ void TfrmGeradorNFServico::btnCancelarClick()
     showCustomer();
     readLines();
     setIdle();
+}
+
+// The service line's fields as a new line starts.
+void TfrmGeradorNFServico::clearServiceLine()
+{
+    edtCodServico->setText(u"0"_s);
+    edtQuantidade->setText(u"1"_s);
+    edtVlUnitario->setText(u"0"_s);
+    lblServico->clear();
+}
+
+// No invoice in hand any more: its header, customer and lines closed.
+void TfrmGeradorNFServico::clearInvoice()
+{
+    qryNota->Close();
+    qryCliente->Close();
+    qryItens->Close();
+    m_total = {};
+    lblTotal->setText(u"0,00"_s);
+    m_work = Work::None;
 }
 
 void TfrmGeradorNFServico::btnLocalizarClick()
@@ -631,10 +643,7 @@ void TfrmGeradorNFServico::btnAlterarClick()
     if (!platform::Ask(this, u"Deseja Alterar esta nota?"_s, platform::titles::Atencao))
         return;
     qryNota->Edit();
-    edtCodServico->setText(u"0"_s);
-    edtQuantidade->setText(u"1"_s);
-    edtVlUnitario->setText(u"0"_s);
-    lblServico->clear();
+    clearServiceLine();
     setEditing(true, false);
     edtCodServico->setFocus();
 }
@@ -661,12 +670,7 @@ void TfrmGeradorNFServico::btnExcluirClick()
         work.commit();
     }
     platform::Inform(this, u"Nota excluída com sucesso!!!"_s, platform::titles::Informacao);
-    qryNota->Close();
-    qryCliente->Close();
-    qryItens->Close();
-    m_total = {};
-    lblTotal->setText(u"0,00"_s);
-    m_work = Work::None;
+    clearInvoice();
     for (QPushButton *b : {btnExcluir, btnAlterar, btnImprimir})
         b->setEnabled(false);
 }

@@ -92,6 +92,8 @@ private:
     void connectHandlers();
     void setEditing(bool editing, bool headerFields);
     void setIdle();
+    void clearInvoice();
+    void clearServiceLine();
     void readLines();
     void showCustomer();
     void showPanel(QGroupBox *panel);
