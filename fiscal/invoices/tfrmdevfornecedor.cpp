@@ -343,11 +343,7 @@ void TfrmDevFornecedor::btnSalvarClick()
     if (qryItens->IsEmpty()) {
         if (!platform::Ask(this, kSemItens, platform::titles::Atencao))
             return;
-        typedorder::drop(m_numped);
-        m_numped = 0;
-        enterIdle();
-        clearEdits();
-        showOrder();
+        dropOrder();
         return;
     }
     invoicing::supplierreturn::Save save;
@@ -381,13 +377,15 @@ void TfrmDevFornecedor::btnCancelarClick()
         return;
     if (!platform::Ask(this, kCancelar, platform::titles::Atencao))
         return;
-    if (typedorder::drop(m_numped) == typedorder::Outcome::Invoiced)
+    if (dropOrder() == typedorder::Outcome::Invoiced)
         platform::Warn(this, u"Esta devolução já tem nota fiscal emitida. Não posso excluí-la."_s,
                        platform::titles::Atencao);
+}
+
+void TfrmDevFornecedor::resetScreen()
+{
     enterIdle();
-    m_numped = 0;
     clearEdits();
-    showOrder();
 }
 
 void TfrmDevFornecedor::btnSairClick()

@@ -73,6 +73,7 @@ private:
     void enterTyping();
     void enterIdle();
     void clearEdits();
+    void resetScreen() override;
     void computeLine();
     bool byEan() const;
 

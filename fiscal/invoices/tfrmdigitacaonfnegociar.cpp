@@ -367,15 +367,11 @@ void TfrmDigitacaoNFNegociar::btnCancelarClick()
     dropOrder();
 }
 
-// The order typed so far deleted, and the window back where it started.
-void TfrmDigitacaoNFNegociar::dropOrder()
+void TfrmDigitacaoNFNegociar::resetScreen()
 {
-    typedorder::drop(m_numped);
-    m_numped = 0;
     m_state = State::Idle;
     enterIdle();
     clearEdits();
-    showOrder();
 }
 
 void TfrmDigitacaoNFNegociar::btnSairClick()

@@ -69,7 +69,7 @@ private:
     void enterTyping();
     void enterIdle();
     void clearEdits();
-    void dropOrder();
+    void resetScreen() override;
     void computeLine();
     bool stockRefused();
 

@@ -90,6 +90,15 @@ invoicing::typedorder::TypedLine TypedOrderWindow::pricedLine(const platform::Qu
     return line;
 }
 
+invoicing::typedorder::Outcome TypedOrderWindow::dropOrder()
+{
+    const invoicing::typedorder::Outcome outcome = invoicing::typedorder::drop(m_numped);
+    m_numped = 0;
+    resetScreen();
+    showOrder();
+    return outcome;
+}
+
 std::optional<std::pair<double, platform::Money>> TypedOrderWindow::typedAmounts(const QLineEdit *quantity,
                                                                                  const QLineEdit *price)
 {

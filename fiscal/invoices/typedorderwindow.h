@@ -19,7 +19,8 @@ class Query;
 
 namespace invoicing::typedorder {
 struct TypedLine;
-}
+enum class Outcome;
+} // namespace invoicing::typedorder
 
 // The screens that type an order of their own line by line and turn it into an
 // invoice at "Salvar" (returns to suppliers, the "nota a negociar"): the lines
@@ -49,6 +50,11 @@ protected:
                      std::function<bool()> typing);
     // The order's lines and sums read again.
     void showOrder();
+    // The order typed so far deleted (unless it was invoiced meanwhile) and
+    // the screen back where it started.
+    invoicing::typedorder::Outcome dropOrder();
+    // The screen's own fields and buttons as before an order is started.
+    virtual void resetScreen() = 0;
 
     // The line being typed: its quantity and unit price, when both read as numbers.
     static std::optional<std::pair<double, platform::Money>> typedAmounts(const QLineEdit *quantity,
