@@ -5,6 +5,7 @@
 #include "app/parameters.h"
 #include "app/windownames.h"
 #include "fiscal/invoices/supplierreturn.h"
+#include "fiscal/typing/linefields.h"
 #include "fiscal/typing/typedorder.h"
 #include "platform/application.h"
 #include "platform/data/datasetmodel.h"
@@ -272,14 +273,14 @@ void TfrmDevFornecedor::edtCodProdExit()
 
 void TfrmDevFornecedor::computeLine()
 {
-    showLineTotal(edtQtde, edtPreco, lblTotalItem);
+    linefields::showLineTotal(edtQtde, edtPreco, lblTotalItem);
 }
 
 void TfrmDevFornecedor::edtQtdeExit()
 {
     if (m_state != State::Typing)
         return;
-    quantityAtLeastOne(edtQtde);
+    linefields::quantityAtLeastOne(edtQtde);
     computeLine();
 }
 
@@ -287,7 +288,7 @@ void TfrmDevFornecedor::edtPrecoExit()
 {
     if (m_state != State::Typing)
         return;
-    priceAtLeastOne(edtPreco);
+    linefields::priceAtLeastOne(edtPreco);
     computeLine();
 }
 
@@ -310,7 +311,7 @@ void TfrmDevFornecedor::btnInserirClick()
         edtNotaCompra->setFocus();
         return;
     }
-    const auto amounts = typedAmounts(edtQtde, edtPreco);
+    const auto amounts = linefields::typedAmounts(edtQtde, edtPreco);
     if (!amounts || amounts->first <= 0) {
         platform::Warn(this, u"Informe a quantidade e o preço do item."_s, platform::titles::Atencao);
         return;

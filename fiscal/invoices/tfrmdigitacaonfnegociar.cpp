@@ -5,6 +5,7 @@
 #include "app/parameters.h"
 #include "app/windownames.h"
 #include "fiscal/invoices/negotiatedinvoice.h"
+#include "fiscal/typing/linefields.h"
 #include "fiscal/typing/typedorder.h"
 #include "platform/application.h"
 #include "platform/data/datasetmodel.h"
@@ -265,14 +266,14 @@ bool TfrmDigitacaoNFNegociar::stockRefused()
 
 void TfrmDigitacaoNFNegociar::computeLine()
 {
-    showLineTotal(edtQtde, edtValor, lblTotalItem);
+    linefields::showLineTotal(edtQtde, edtValor, lblTotalItem);
 }
 
 void TfrmDigitacaoNFNegociar::edtQtdeExit()
 {
     if (m_state != State::Typing)
         return;
-    quantityAtLeastOne(edtQtde);
+    linefields::quantityAtLeastOne(edtQtde);
     if (stockRefused())
         return;
     btnInserir->setEnabled(qryProduto->Active() && !qryProduto->IsEmpty());
@@ -283,7 +284,7 @@ void TfrmDigitacaoNFNegociar::edtValorExit()
 {
     if (m_state != State::Typing)
         return;
-    priceAtLeastOne(edtValor);
+    linefields::priceAtLeastOne(edtValor);
     computeLine();
 }
 
@@ -297,7 +298,7 @@ void TfrmDigitacaoNFNegociar::btnInserirClick()
         platform::Warn(this, kSemUf, platform::titles::Atencao);
         return;
     }
-    const auto amounts = typedAmounts(edtQtde, edtValor);
+    const auto amounts = linefields::typedAmounts(edtQtde, edtValor);
     if (!amounts || amounts->first <= 0) {
         platform::Warn(this, u"Informe a quantidade e o valor unitário do item."_s, platform::titles::Atencao);
         return;

@@ -98,33 +98,3 @@ invoicing::typedorder::Outcome TypedOrderWindow::dropOrder()
     showOrder();
     return outcome;
 }
-
-std::optional<std::pair<double, platform::Money>> TypedOrderWindow::typedAmounts(const QLineEdit *quantity,
-                                                                                 const QLineEdit *price)
-{
-    const auto qt = platform::TryStrToFloat(StripDots(quantity->text()));
-    const auto unit = platform::Money::tryParseTyped(StripDots(price->text()));
-    if (!qt || !unit)
-        return std::nullopt;
-    return std::pair{*qt, *unit};
-}
-
-void TypedOrderWindow::showLineTotal(const QLineEdit *quantity, const QLineEdit *price, QLabel *total)
-{
-    if (const auto amounts = typedAmounts(quantity, price))
-        total->setText(platform::FormatFloat(u"##,##0.00"_s, amounts->second * amounts->first));
-}
-
-void TypedOrderWindow::quantityAtLeastOne(QLineEdit *quantity)
-{
-    const QString text = quantity->text().trimmed();
-    if (text.isEmpty() || platform::TryStrToFloat(StripDots(text)).value_or(0) == 0)
-        quantity->setText(u"1"_s);
-}
-
-void TypedOrderWindow::priceAtLeastOne(QLineEdit *price)
-{
-    const QString text = price->text().trimmed();
-    if (text.isEmpty() || platform::Money::tryParseTyped(StripDots(text)).value_or(platform::Money()).isZero())
-        price->setText(u"1"_s);
-}

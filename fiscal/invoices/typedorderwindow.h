@@ -5,8 +5,6 @@
 #include "platform/numbers/money.h"
 
 #include <functional>
-#include <optional>
-#include <utility>
 
 class QAction;
 class QLabel;
@@ -56,18 +54,10 @@ protected:
     // The screen's own fields and buttons as before an order is started.
     virtual void resetScreen() = 0;
 
-    // The line being typed: its quantity and unit price, when both read as numbers.
-    static std::optional<std::pair<double, platform::Money>> typedAmounts(const QLineEdit *quantity,
-                                                                         const QLineEdit *price);
     // The line of `product` (its row with its costs) at `quantity` x `price`,
     // with its profit figures.
     static invoicing::typedorder::TypedLine pricedLine(const platform::Query &product, double quantity,
                                                        platform::Money price);
-    // The line's total under the fields, while both read as numbers.
-    static void showLineTotal(const QLineEdit *quantity, const QLineEdit *price, QLabel *total);
-    // A quantity or price left empty or at zero becomes 1.
-    static void quantityAtLeastOne(QLineEdit *quantity);
-    static void priceAtLeastOne(QLineEdit *price);
 
     qint64 m_numped = 0;
 

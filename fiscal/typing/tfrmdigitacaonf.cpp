@@ -7,6 +7,7 @@
 #include "app/searchpick.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
+#include "fiscal/typing/linefields.h"
 #include "fiscal/typing/supplierfile.h"
 #include "fiscal/typing/typedorder.h"
 #include "platform/data/datasetmodel.h"
@@ -438,13 +439,11 @@ bool TfrmDigitacaoNF::stockRefused(double quantity) const
 // The line's value from the typed quantity and price, when both read.
 void TfrmDigitacaoNF::computeLine()
 {
-    const auto quantity = platform::TryStrToFloat(StripDots(edtQtde->text()));
-    const auto price = platform::Money::tryParseTyped(StripDots(edtPreco->text()));
-    if (!quantity || !price)
+    const auto amounts = linefields::typedAmounts(edtQtde, edtPreco);
+    if (!amounts)
         return;
-    m_quantity = *quantity;
-    m_price = *price;
-    m_lineValue = *price * *quantity;
+    std::tie(m_quantity, m_price) = *amounts;
+    m_lineValue = m_price * m_quantity;
     lblTotalItem->setText(platform::FormatFloat(kMoney, m_lineValue));
 }
 
@@ -452,9 +451,7 @@ void TfrmDigitacaoNF::edtQtdeExit()
 {
     if (m_state != State::Typing)
         return;
-    const QString text = edtQtde->text().trimmed();
-    if (text.isEmpty() || platform::TryStrToFloat(StripDots(text)).value_or(0) == 0)
-        edtQtde->setText(u"1"_s);
+    linefields::quantityAtLeastOne(edtQtde);
     if (qryProduto->Active() && qryProduto->FieldByName(u"TipoFracionamento"_s).AsString() == u"MEIA"_s)
         edtQtde->setText(RoundQuantityText(edtQtde->text()));
     const double quantity = platform::StrToFloat(StripDots(edtQtde->text()));
@@ -470,9 +467,7 @@ void TfrmDigitacaoNF::edtPrecoExit()
 {
     if (m_state != State::Typing)
         return;
-    const QString text = edtPreco->text().trimmed();
-    if (text.isEmpty() || platform::Money::tryParseTyped(StripDots(text)).value_or(platform::Money()).isZero())
-        edtPreco->setText(u"1"_s);
+    linefields::priceAtLeastOne(edtPreco);
     const platform::Money price = platform::Money::parseTyped(StripDots(edtPreco->text()));
     if (kind() == Kind::Venda && qryProduto->Active() && !qryProduto->IsEmpty()
         && price < qryProduto->FieldByName(u"custocont"_s).AsMoney()) {
@@ -556,21 +551,21 @@ void TfrmDigitacaoNF::btnInserirClick()
     }
     if (parameters->FieldByName(u"CriticaDadosNFe"_s).AsString() == u"S"_s && fiscalDataRefused())
         return;
-    const auto quantity = platform::TryStrToFloat(StripDots(edtQtde->text()));
-    const auto price = platform::Money::tryParseTyped(StripDots(edtPreco->text()));
-    if (!quantity || !price || *quantity <= 0) {
+    const auto amounts = linefields::typedAmounts(edtQtde, edtPreco);
+    if (!amounts || amounts->first <= 0) {
         platform::Warn(this, u"Informe a quantidade e o preço do item."_s, platform::titles::Atencao);
         return;
     }
+    const auto [quantity, price] = *amounts;
     const QString cfop = kind() == Kind::Outras ? edtCFOP->text().trimmed() : QString();
     const bool saleCfop = kind() == Kind::Outras
         && (cfop == u"5102"_s || cfop == u"6102"_s || cfop == u"6101"_s || cfop == u"5101"_s);
-    if ((kind() == Kind::Venda || saleCfop) && *price < qryProduto->FieldByName(u"custocont"_s).AsMoney()) {
+    if ((kind() == Kind::Venda || saleCfop) && price < qryProduto->FieldByName(u"custocont"_s).AsMoney()) {
         platform::Warn(this, kAbaixoCusto, platform::titles::Atencao);
         btnInserir->setEnabled(false);
         return;
     }
-    if (stockRefused(*quantity)) {
+    if (stockRefused(quantity)) {
         btnInserir->setEnabled(false);
         platform::Warn(this, kSemEstoque, platform::titles::Atencao);
         return;
@@ -579,8 +574,8 @@ void TfrmDigitacaoNF::btnInserirClick()
         platform::Warn(this, kSemUf, platform::titles::Atencao);
         return;
     }
-    const typedorder::TypedLine line{qryProduto->FieldByName(u"codprod"_s).AsInteger(), *quantity, *price,
-                                     *price * *quantity};
+    const typedorder::TypedLine line{qryProduto->FieldByName(u"codprod"_s).AsInteger(), quantity, price,
+                                     price * quantity};
     const auto outcome = typedorder::addLine(m_numped, qryCliente->FieldByName(u"codcli"_s).AsInteger(), line);
     if (outcome != typedorder::Outcome::Done) {
         platform::Warn(this, u"Este pedido foi alterado em outra estação. Não posso incluir o item."_s,
