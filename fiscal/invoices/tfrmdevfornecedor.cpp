@@ -13,7 +13,6 @@
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/keys.h"
-#include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "platform/radiogroup.h"
 
@@ -60,8 +59,6 @@ from cadprod where %1 = :codigo)";
 
 
 
-constexpr auto kLastSale = "update cadprod set dtultvenda = :hoje where codprod = :codprod";
-constexpr auto kLastVisit = "update cadcliente set dtultvisita = :hoje where codcli = :codcli";
 
 const QString kMoney = u"##,##0.00"_s;
 
@@ -319,15 +316,12 @@ void TfrmDevFornecedor::btnInserirClick()
     const auto [quantity, price] = *amounts;
     const qint64 supplier = qryFornecedor->FieldByName(u"codcli"_s).AsInteger();
     const typedorder::TypedLine line = pricedLine(*qryProduto, quantity, price);
-    const qint64 codprod = line.codprod;
-    if (typedorder::addLine(m_numped, supplier, line) != typedorder::Outcome::Done) {
+    if (typedorder::addLine(m_numped, supplier, line, {.lastSale = true, .lastVisit = true})
+        != typedorder::Outcome::Done) {
         platform::Warn(this, u"Esta devolução foi alterada em outra estação. Não posso incluir o item."_s,
                        platform::titles::Atencao);
         return;
     }
-    const QDate today = platform::Clock::now().date();
-    platform::sql::run(kLastSale, {{"hoje", today}, {"codprod", codprod}});
-    platform::sql::run(kLastVisit, {{"hoje", today}, {"codcli", supplier}});
     edtCodFornec->setEnabled(false);
     rgTipoDevolucao->setEnabled(false);
     btnInserir->setEnabled(false);

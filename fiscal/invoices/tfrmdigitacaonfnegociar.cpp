@@ -13,7 +13,6 @@
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/keys.h"
-#include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "platform/radiogroup.h"
 
@@ -59,7 +58,6 @@ from cadprod where codprod = :codprod and quota > qtestoque)";
 constexpr auto kOnOrder = R"(
 select ifnull(sum(qt), 0) from pedidoitens where numped = :numped and codprod = :codprod)";
 
-constexpr auto kLastSale = "update cadprod set dtultvenda = :hoje where codprod = :codprod";
 
 const QString kMoney = u"##,##0.00"_s;
 
@@ -305,14 +303,12 @@ void TfrmDigitacaoNFNegociar::btnInserirClick()
     }
     const auto [quantity, price] = *amounts;
     const typedorder::TypedLine line = pricedLine(*qryProduto, quantity, price);
-    const qint64 codprod = line.codprod;
-    if (typedorder::addLine(m_numped, qryCliente->FieldByName(u"codcli"_s).AsInteger(), line)
+    if (typedorder::addLine(m_numped, qryCliente->FieldByName(u"codcli"_s).AsInteger(), line, {.lastSale = true})
         != typedorder::Outcome::Done) {
         platform::Warn(this, u"Este pedido foi alterado em outra estação. Não posso incluir o item."_s,
                        platform::titles::Atencao);
         return;
     }
-    platform::sql::run(kLastSale, {{"hoje", platform::Clock::now().date()}, {"codprod", codprod}});
     btnInserir->setEnabled(false);
     showOrder();
 }

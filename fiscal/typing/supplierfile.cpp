@@ -29,8 +29,6 @@ select :numped, (select ifnull(max(numitem), 0) + 1 from pedidoitens where numpe
        p.codprod, :punit, :qt, 0, :vlliq, :hoje, p.pcusto, p.punit, 0, 0, 0, 0, 0
 from cadprod p where p.codprod = :codprod)";
 
-constexpr auto kLastSale = "update cadprod set dtultvenda = :hoje where codprod = :codprod";
-constexpr auto kLastVisit = "update cadcliente set dtultvisita = :hoje where codcli = :codcli";
 
 std::optional<double> number(const QString &text)
 {
@@ -74,7 +72,7 @@ Result import(qint64 numped, qint64 codcli, const QStringList &lines, const std:
         if (!platform::sql::any(kLock, {{"numped", numped}}, connection))
             return result;
         const QDate today = platform::Clock::now().date();
-        platform::sql::run(kLastVisit, {{"hoje", today}, {"codcli", codcli}}, connection);
+        typedorder::markLastVisit(codcli, connection);
         for (int i = 0; i < lines.size(); ++i) {
             const auto passed = qScopeGuard([&] {
                 if (advance)
@@ -94,7 +92,7 @@ Result import(qint64 numped, qint64 codcli, const QStringList &lines, const std:
                 result.refused << Refused{i + 1, u"produto "_s + line->code + u" não encontrado"_s};
                 continue;
             }
-            platform::sql::run(kLastSale, {{"hoje", today}, {"codprod", codprod}}, connection);
+            typedorder::markLastSale(codprod, connection);
             platform::sql::run(kAddLine,
                                {{"numped", numped},
                                 {"codcli", codcli},

@@ -52,6 +52,8 @@ constexpr auto kDeleteLinesAfter = "delete from pedidoitens where numped = :nump
 constexpr auto kDeleteLines = "delete from pedidoitens where numped = :numped";
 constexpr auto kDeleteOrder = "delete from pedido where numped = :numped";
 constexpr auto kLastLine = "select ifnull(max(coditem), 0) from pedidoitens where numped = :numped";
+constexpr auto kLastSale = "update cadprod set dtultvenda = :hoje where codprod = :codprod";
+constexpr auto kLastVisit = "update cadcliente set dtultvisita = :hoje where codcli = :codcli";
 
 // Locks the order; what it is now.
 Outcome lock(qint64 numped, platform::Connection *connection)
@@ -96,7 +98,18 @@ qint64 create(qint64 codcli, platform::Connection *connection)
     return numped;
 }
 
-Outcome addLine(qint64 numped, qint64 codcli, const TypedLine &line, platform::Connection *connection)
+void markLastSale(const QVariant &codprod, platform::Connection *connection)
+{
+    platform::sql::run(kLastSale, {{"hoje", platform::Clock::now().date()}, {"codprod", codprod}}, connection);
+}
+
+void markLastVisit(const QVariant &codcli, platform::Connection *connection)
+{
+    platform::sql::run(kLastVisit, {{"hoje", platform::Clock::now().date()}, {"codcli", codcli}}, connection);
+}
+
+Outcome addLine(qint64 numped, qint64 codcli, const TypedLine &line, LineMarks marks,
+                platform::Connection *connection)
 {
     return onLockedOrder(numped, connection, [&] {
         platform::sql::run(kAddLine,
@@ -113,6 +126,10 @@ Outcome addLine(qint64 numped, qint64 codcli, const TypedLine &line, platform::C
                             {"hoje", platform::Clock::now().date()}},
                            connection);
         writeTotals(numped, connection);
+        if (marks.lastSale)
+            markLastSale(line.codprod, connection);
+        if (marks.lastVisit)
+            markLastVisit(codcli, connection);
     });
 }
 

@@ -34,9 +34,22 @@ struct TypedLine
 // Why a step wrote nothing.
 enum class Outcome { Done, Gone, Invoiced };
 
+// What a line typed marks besides, in its transaction: the product's last sale
+// date and the customer's last visit, today.
+struct LineMarks
+{
+    bool lastSale = false;
+    bool lastVisit = false;
+};
+
 // The line at the end of the order (next numitem), its discount against the
 // product's table price and its commission; then the order's totals.
-Outcome addLine(qint64 numped, qint64 codcli, const TypedLine &line, platform::Connection *connection = nullptr);
+Outcome addLine(qint64 numped, qint64 codcli, const TypedLine &line, LineMarks marks = {},
+                platform::Connection *connection = nullptr);
+// Today as the product's last sale and as the customer's last visit, in the
+// caller's transaction.
+void markLastSale(const QVariant &codprod, platform::Connection *connection = nullptr);
+void markLastVisit(const QVariant &codcli, platform::Connection *connection = nullptr);
 // One line off, then the order's totals.
 Outcome deleteLine(qint64 numped, qint64 coditem, platform::Connection *connection = nullptr);
 // The order, its lines and whatever its movement rows took from the stock.
