@@ -87,18 +87,15 @@ void TfrmEmissaoNotaNegociar::createControls()
     qryItens = dataset(u"qryItens"_s, QString::fromLatin1(kItens));
     btnImprimir = HeaderButton("btnImprimir", u"Imprimir Nota"_s, 7);
     btnSair = HeaderButton("btnSair", u"Sair"_s, 6);
-    for (QLabel **l : {&lblNota, &lblEmissao, &lblBaseICMS, &lblPerICMS, &lblVlICMS, &lblVlItens, &lblVlDesp,
-                       &lblVlNota, &lblCFOP, &lblFornecedor, &lblEndereco, &lblCidade, &lblBairro, &lblCNPJ, &lblIE})
-        *l = new QLabel(this);
-    const QList<std::pair<QLabel *, const char *>> names{
-        {lblNota, "lblNota"},       {lblEmissao, "lblEmissao"}, {lblBaseICMS, "lblBaseICMS"},
-        {lblPerICMS, "lblPerICMS"}, {lblVlICMS, "lblVlICMS"},   {lblVlItens, "lblVlItens"},
-        {lblVlDesp, "lblVlDesp"},   {lblVlNota, "lblVlNota"},   {lblCFOP, "lblCFOP"},
-        {lblFornecedor, "lblFornecedor"}, {lblEndereco, "lblEndereco"}, {lblCidade, "lblCidade"},
-        {lblBairro, "lblBairro"},   {lblCNPJ, "lblCNPJ"},       {lblIE, "lblIE"}};
-    for (const auto &[l, name] : names) {
-        l->setObjectName(QString::fromLatin1(name));
-        l->setMinimumWidth(100);
+    const QList<std::pair<QLabel **, const char *>> labels{
+        {&lblNota, "lblNota"},       {&lblEmissao, "lblEmissao"}, {&lblBaseICMS, "lblBaseICMS"},
+        {&lblPerICMS, "lblPerICMS"}, {&lblVlICMS, "lblVlICMS"},   {&lblVlItens, "lblVlItens"},
+        {&lblVlDesp, "lblVlDesp"},   {&lblVlNota, "lblVlNota"},   {&lblCFOP, "lblCFOP"},
+        {&lblFornecedor, "lblFornecedor"}, {&lblEndereco, "lblEndereco"}, {&lblCidade, "lblCidade"},
+        {&lblBairro, "lblBairro"},   {&lblCNPJ, "lblCNPJ"},       {&lblIE, "lblIE"}};
+    for (const auto &[l, name] : labels) {
+        *l = label(name);
+        (*l)->setMinimumWidth(100);
     }
     for (QLabel *l : {lblFornecedor, lblEndereco, lblCFOP})
         l->setMinimumWidth(280);

@@ -28,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -634,8 +635,14 @@ void TfrmDigitacaoNF::btnVardunaClick()
     ProgressBar1->setValue(0);
     const auto result = invoicing::supplierfile::import(m_numped, qryCliente->FieldByName(u"codcli"_s).AsInteger(),
                                                          lines, [this](int done) {
+                                                             // Drawn again when the percentage shown moves,
+                                                             // not at every line of a long file.
+                                                             const int total = std::max(ProgressBar1->maximum(), 1);
+                                                             const bool moved = done * 100 / total
+                                                                 != (done - 1) * 100 / total;
                                                              ProgressBar1->setValue(done);
-                                                             ProgressBar1->repaint();
+                                                             if (moved)
+                                                                 ProgressBar1->repaint();
                                                          });
     showOrder();
     btnInserir->setEnabled(false);
