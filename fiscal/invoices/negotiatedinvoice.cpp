@@ -2,12 +2,10 @@
 
 #include "fiscal/invoices/typedorderlines.h"
 #include "app/parameters.h"
-#include "core/session/logincontext.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
-#include "platform/numbers/clock.h"
 
 #include <memory>
 
@@ -31,12 +29,6 @@ constexpr auto kLockProducts = R"(
 select p.codprod from cadprod p
 where p.codprod in (select codprod from pedidoitens where numped = :numped)
 for update)";
-
-
-QVariant textOrEmpty(const platform::Query &q, const QString &field)
-{
-    return q.FieldByName(field).AsString();
-}
 
 } // namespace
 
@@ -84,8 +76,8 @@ IssuedInvoice build(const Build &build, platform::Connection *connection)
                         {u"vlsubstituicao"_s, 0},
                         {u"basesubstituicao"_s, 0},
                         {u"numnotacompra"_s, 0},
-                        {u"OBS"_s, textOrEmpty(*parameters, u"ObsFixaNF"_s).toString().left(150)},
-                        {u"Especie"_s, textOrEmpty(*parameters, u"EspecieNF"_s)},
+                        {u"OBS"_s, parameters->FieldByName(u"ObsFixaNF"_s).AsString().left(150)},
+                        {u"Especie"_s, parameters->FieldByName(u"EspecieNF"_s).AsString()},
                         {u"EstoqueFisico"_s, u"S"_s}};
         draft.writeLines = [&](const IssuedInvoice &issued) {
             if (writeTypedOrderLines(issued, {build.numped, build.codcli, choice.cfop, choice.rate, 0}, connection) == 0)

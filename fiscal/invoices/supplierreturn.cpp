@@ -2,13 +2,11 @@
 
 #include "fiscal/invoices/typedorderlines.h"
 #include "app/parameters.h"
-#include "core/session/logincontext.h"
 #include "core/stock/stockwriter.h"
 #include "fiscal/typing/typedorder.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
-#include "platform/numbers/clock.h"
 
 #include <memory>
 
