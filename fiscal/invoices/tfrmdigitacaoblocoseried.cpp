@@ -293,9 +293,9 @@ void TfrmDigitacaoBlocoSerieD::showLines()
 
 // A step that found the document deleted or cancelled meanwhile says so and
 // leaves it.
-bool TfrmDigitacaoBlocoSerieD::told(int outcome)
+bool TfrmDigitacaoBlocoSerieD::told(seried::Outcome outcome)
 {
-    if (static_cast<seried::Outcome>(outcome) == seried::Outcome::Done)
+    if (outcome == seried::Outcome::Done)
         return false;
     platform::Warn(this, kCancelada, platform::titles::Atencao);
     clearAll();
@@ -339,7 +339,7 @@ std::optional<double> TfrmDigitacaoBlocoSerieD::number(QLineEdit *edit, bool *ok
 
 void TfrmDigitacaoBlocoSerieD::btnSalvarClick()
 {
-    if (m_mode != Mode::New && m_mode != Mode::Edit)
+    if (!typing())
         return;
     bool ok = true;
     seried::Header h;
@@ -360,7 +360,7 @@ void TfrmDigitacaoBlocoSerieD::btnSalvarClick()
         edtDtEmissao->setFocus();
         return;
     }
-    if (told(int(seried::saveHeader(m_key, h))))
+    if (told(seried::saveHeader(m_key, h)))
         return;
     clearAll();
     setMode(Mode::Idle);
@@ -368,7 +368,7 @@ void TfrmDigitacaoBlocoSerieD::btnSalvarClick()
 
 void TfrmDigitacaoBlocoSerieD::btnCancelarClick()
 {
-    if (m_mode != Mode::New && m_mode != Mode::Edit)
+    if (!typing())
         return;
     if (!platform::Ask(this, kCancelar, platform::titles::Atencao))
         return;
@@ -417,7 +417,7 @@ void TfrmDigitacaoBlocoSerieD::btnSairClick()
 
 void TfrmDigitacaoBlocoSerieD::edtCodCliExit()
 {
-    if (m_mode != Mode::New && m_mode != Mode::Edit)
+    if (!typing())
         return;
     if (edtCodCli->text().trimmed().isEmpty())
         edtCodCli->setText(u"0"_s);
@@ -442,7 +442,7 @@ void TfrmDigitacaoBlocoSerieD::edtVlProdutosExit()
 
 void TfrmDigitacaoBlocoSerieD::edtCodProdExit()
 {
-    if (m_mode != Mode::New && m_mode != Mode::Edit)
+    if (!typing())
         return;
     if (edtCodProd->text().trimmed().isEmpty())
         edtCodProd->setText(u"0"_s);
@@ -506,7 +506,7 @@ void TfrmDigitacaoBlocoSerieD::edtAliqICMSExit()
 
 void TfrmDigitacaoBlocoSerieD::btnInserirClick()
 {
-    if ((m_mode != Mode::New && m_mode != Mode::Edit) || !qryProduto->Active() || qryProduto->IsEmpty())
+    if (!typing() || !qryProduto->Active() || qryProduto->IsEmpty())
         return;
     if (edtCodCli->text().trimmed().toLongLong() == 0 || !qryCliente->Active() || qryCliente->IsEmpty()) {
         platform::Warn(this, kSemCliente, platform::titles::Atencao);
@@ -546,7 +546,7 @@ void TfrmDigitacaoBlocoSerieD::btnInserirClick()
     line.serie = edtSerie->text();
     line.cfop = edtCFOP->text().trimmed();
     line.codcli = edtCodCli->text().trimmed().toLongLong();
-    if (told(int(seried::addLine(m_key, line))))
+    if (told(seried::addLine(m_key, line)))
         return;
     btnInserir->setEnabled(false);
     edtCodProd->setFocus();
@@ -555,7 +555,7 @@ void TfrmDigitacaoBlocoSerieD::btnInserirClick()
 
 void TfrmDigitacaoBlocoSerieD::ExcluirItem1Click()
 {
-    if (m_mode != Mode::New && m_mode != Mode::Edit)
+    if (!typing())
         return;
     if (!qryItens->Active() || qryItens->IsEmpty()) {
         platform::Warn(this, kSemItem, platform::titles::Atencao);
@@ -563,7 +563,7 @@ void TfrmDigitacaoBlocoSerieD::ExcluirItem1Click()
     }
     if (!platform::Ask(this, kExcluirItem, platform::Title(u"Atenção "_s)))
         return;
-    if (told(int(seried::deleteLine(m_key, qryItens->FieldByName(u"numsaidas"_s).AsInteger()))))
+    if (told(seried::deleteLine(m_key, qryItens->FieldByName(u"numsaidas"_s).AsInteger())))
         return;
     showLines();
 }

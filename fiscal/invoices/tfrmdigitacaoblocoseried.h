@@ -4,6 +4,10 @@
 
 #include <optional>
 
+namespace invoicing::seried {
+enum class Outcome;
+}
+
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -97,7 +101,9 @@ private:
     void showCustomer();
     void showLines();
     void clearAll();
-    bool told(int outcome);
+    bool told(invoicing::seried::Outcome outcome);
+    // A note being typed, new or taken up again.
+    bool typing() const { return m_mode == Mode::New || m_mode == Mode::Edit; }
     std::optional<double> number(QLineEdit *edit, bool *ok, bool thousands = false);
 
     Mode m_mode = Mode::Idle;
