@@ -171,7 +171,7 @@ IssuedInvoice issueGoodsInvoice(const InvoiceDraft &draft, platform::Connection 
         throw NumberInUse(issued.numnota, issued.series);
     setDefault(header, QStringLiteral("dtemissao"), now.date());
     setDefault(header, QStringLiteral("hremissao"), now.time().toString(QStringLiteral("HH:mm:ss")));
-    setDefault(header, QStringLiteral("codusur"), CurrentUserCode.isEmpty() ? QVariant() : QVariant(CurrentUserCode));
+    setDefault(header, QStringLiteral("codusur"), CurrentUserCodeOrNull());
     setDefault(header, QStringLiteral("usuario"), CurrentLogin);
     insertRows(QStringLiteral("nfsaidas"), {header}, connection);
     issued.numtranssaida = platform::sql::value(kNewKey, {}, connection).toLongLong();

@@ -20,3 +20,10 @@ void ClearLoginContext()
                            &CurrentAlterarLimCred, &CurrentCompanyCode})
         value->clear();
 }
+
+QVariant CurrentUserCodeOrNull()
+{
+    bool ok = false;
+    const int code = CurrentUserCode.toInt(&ok);
+    return ok ? QVariant(code) : QVariant();
+}

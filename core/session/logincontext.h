@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 // The login context: written only by the login, read by every screen for the
 // whole run. Each value is the text of a column of the logged-in user's row
@@ -16,6 +17,10 @@ extern QString CurrentExcluiPedido;   // may delete orders
 extern QString CurrentProfileCode;    // codperfil; "1" is the administrator profile
 extern QString CurrentAlterarLimCred;
 extern QString CurrentCompanyCode;    // the branch of this login
+
+// The user's code as the rows written record it (codusur): null without a
+// login.
+QVariant CurrentUserCodeOrNull();
 
 // Empties every value (the end of the program, and the tests).
 void ClearLoginContext();

@@ -64,7 +64,7 @@ Outcome cancel(qint64 numtranssaida, platform::Connection *connection)
         platform::sql::run(kStamp,
                            {{"hoje", platform::Clock::now().date()},
                             {"login", CurrentLogin},
-                            {"codusur", CurrentUserCode.isEmpty() ? QVariant() : QVariant(CurrentUserCode.toInt())},
+                            {"codusur", CurrentUserCodeOrNull()},
                             {"chave", numtranssaida}},
                            connection);
         const qint64 numped = header->FieldByName(u"numped"_s).AsInteger();

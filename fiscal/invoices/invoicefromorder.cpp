@@ -78,11 +78,6 @@ set PesoLiq = (select ifnull(sum(pedidoitens.qt * cadprod.peso), 0) from cadprod
     PesoBruto = PesoLiq
 where numtranssaida = :numtranssaida)";
 
-QVariant userCode()
-{
-    return CurrentUserCode.isEmpty() ? QVariant() : QVariant(CurrentUserCode);
-}
-
 QVariant textOrNull(const QString &text)
 {
     return text.isEmpty() ? QVariant() : QVariant(text);
@@ -181,7 +176,7 @@ IssuedInvoice generate(qint64 numped, bool specialCustomer, platform::Connection
             .bind(u"numnota"_s, issued.numnota)
             .bind(u"serie"_s, issued.series)
             .bind(u"hoje"_s, platform::Clock::now().date())
-            .bind(u"codusur"_s, userCode())
+            .bind(u"codusur"_s, CurrentUserCodeOrNull())
             .bind(u"usuario"_s, CurrentLogin)
             .bind(u"cfop"_s, cfop)
             .bind(u"aliquota"_s, rate)

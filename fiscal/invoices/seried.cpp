@@ -123,7 +123,7 @@ Outcome addLine(qint64 numtranssaida, const Line &line, platform::Connection *co
                             {"numnota", line.numnota},
                             {"serie", line.serie},
                             {"cfop", line.cfop},
-                            {"codusur", CurrentUserCode.isEmpty() ? QVariant() : QVariant(CurrentUserCode.toInt())},
+                            {"codusur", CurrentUserCodeOrNull()},
                             {"usuario", CurrentLogin},
                             {"codcli", line.codcli},
                             {"codprod", line.codprod}},

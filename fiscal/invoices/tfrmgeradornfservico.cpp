@@ -89,12 +89,6 @@ qint64 codeOf(const QLineEdit *edit)
     return edit->text().trimmed().toLongLong();
 }
 
-QVariant userCode()
-{
-    bool ok = false;
-    const int code = CurrentUserCode.toInt(&ok);
-    return ok ? QVariant(code) : QVariant();
-}
 
 } // namespace
 
@@ -366,7 +360,7 @@ void TfrmGeradorNFServico::btnNovoClick()
     qryNota->FieldByName(u"codcli"_s).setValue(0);
     qryNota->FieldByName(u"dtemissao"_s).setValue(now.date());
     qryNota->FieldByName(u"hremissao"_s).setValue(now.time().toString(u"HH:mm:ss"_s));
-    qryNota->FieldByName(u"codusur"_s).setValue(userCode());
+    qryNota->FieldByName(u"codusur"_s).setValue(CurrentUserCodeOrNull());
     qryNota->FieldByName(u"usuario"_s).setValue(CurrentLogin);
     if (!qryNota->Post())
         return;
@@ -473,7 +467,7 @@ void TfrmGeradorNFServico::btnInserirClick()
                                          {"numnota", qryNota->FieldByName(u"numnota"_s).value()},
                                          {"qtsaida", quantity},
                                          {"numtranssaida", key},
-                                         {"codusur", userCode()},
+                                         {"codusur", CurrentUserCodeOrNull()},
                                          {"usuario", CurrentLogin}});
         platform::sql::run(kInsereComplemento,
                            {{"numsaidas", platform::sql::value("select last_insert_id()")}});

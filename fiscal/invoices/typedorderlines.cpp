@@ -47,7 +47,7 @@ int writeTypedOrderLines(const IssuedInvoice &issued, const TypedOrderLines &typ
         .bind(u"serie"_s, issued.series)
         .bind(u"codcli"_s, typed.codcli)
         .bind(u"hoje"_s, platform::Clock::now().date())
-        .bind(u"codusur"_s, CurrentUserCode.isEmpty() ? QVariant() : QVariant(CurrentUserCode))
+        .bind(u"codusur"_s, CurrentUserCodeOrNull())
         .bind(u"usuario"_s, CurrentLogin)
         .bind(u"cfop"_s, typed.cfop)
         .bind(u"taxa"_s, typed.rate)

@@ -201,7 +201,7 @@ IssuedInvoice build(qint64 numped, qint64 codcli, Kind kind, const QString &type
                 .bind(u"serie"_s, issued.series)
                 .bind(u"codcli"_s, codcli)
                 .bind(u"hoje"_s, platform::Clock::now().date())
-                .bind(u"codusur"_s, CurrentUserCode.isEmpty() ? QVariant() : QVariant(CurrentUserCode))
+                .bind(u"codusur"_s, CurrentUserCodeOrNull())
                 .bind(u"usuario"_s, CurrentLogin)
                 .bind(u"cfop"_s, choice.cfop)
                 .bind(u"ceara"_s, ceara)

@@ -90,7 +90,7 @@ qint64 create(qint64 codcli, platform::Connection *connection)
     const QDate today = platform::Clock::now().date();
     platform::sql::run(kCreate,
                        {{"hoje", today},
-                        {"codusur", CurrentUserCode.isEmpty() ? QVariant() : QVariant(CurrentUserCode)},
+                        {"codusur", CurrentUserCodeOrNull()},
                         {"codcli", codcli}},
                        connection);
     const qint64 numped = platform::sql::value("select last_insert_id()", {}, connection).toLongLong();

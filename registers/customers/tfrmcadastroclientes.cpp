@@ -665,7 +665,7 @@ void TfrmCadastroClientes::newRowDefaults()
     };
     set("dtcadastro", platform::Clock::today());
     set("usuario", CurrentLogin);
-    set("codusuario", CurrentUserCode.isEmpty() ? QVariant() : QVariant(CurrentUserCode.toInt()));
+    set("codusuario", CurrentUserCodeOrNull());
     set("cep", QStringLiteral("00.000-000"));
     for (const char *phone : {"tel1", "tel2", "tel3", "telcontato"})
         set(phone, QStringLiteral("(00)0000-0000"));
