@@ -264,11 +264,16 @@ qint64 TfrmGeradorNFServico::transaction() const
 
 // The header's and the lines' fields, and the buttons of a piece of work
 // going on.
+// The invoice's customer, number, date and hour of issue.
+void TfrmGeradorNFServico::setHeaderFieldsEnabled(bool enabled)
+{
+    for (QLineEdit *w : {edtCodCli, edtNumNota, edtDtEmissao, edtHrEmissao})
+        w->setEnabled(enabled);
+}
+
 void TfrmGeradorNFServico::setEditing(bool editing, bool headerFields)
 {
-    for (QWidget *w : {static_cast<QWidget *>(edtCodCli), static_cast<QWidget *>(edtNumNota),
-                       static_cast<QWidget *>(edtDtEmissao), static_cast<QWidget *>(edtHrEmissao)})
-        w->setEnabled(editing && headerFields);
+    setHeaderFieldsEnabled(editing && headerFields);
     for (QWidget *w : {static_cast<QWidget *>(edtCodServico), static_cast<QWidget *>(edtQuantidade),
                        static_cast<QWidget *>(edtVlUnitario), static_cast<QWidget *>(btnInserir)})
         w->setEnabled(editing);
@@ -478,9 +483,7 @@ void TfrmGeradorNFServico::btnInserirClick()
     if (!qryNota->Editing())
         qryNota->Edit();
     readLines();
-    for (QWidget *w : {static_cast<QWidget *>(edtCodCli), static_cast<QWidget *>(edtNumNota),
-                       static_cast<QWidget *>(edtDtEmissao), static_cast<QWidget *>(edtHrEmissao)})
-        w->setEnabled(false);
+    setHeaderFieldsEnabled(false);
     edtCodServico->setFocus();
 }
 

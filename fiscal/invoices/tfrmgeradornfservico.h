@@ -93,6 +93,7 @@ private:
     void setEditing(bool editing, bool headerFields);
     void setIdle();
     void clearInvoice();
+    void setHeaderFieldsEnabled(bool enabled);
     void clearServiceLine();
     void readLines();
     void showCustomer();
