@@ -214,6 +214,8 @@ TfrmPontoEquilibrio::TfrmPontoEquilibrio(QWidget *owner) : ReportWindow(owner)
 
 void TfrmPontoEquilibrio::btnPesquisarClick()
 {
+    // Closed before the dates are read: a date that is none stops the search
+    // with the list left empty.
     qryDespesas->Close();
     const QVariantMap period{{u"d1"_s, dt1->date()}, {u"d2"_s, dt2->date()}};
     // The period's facts are read once, into their groups; the totals add the groups up.

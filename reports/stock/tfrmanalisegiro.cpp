@@ -95,6 +95,7 @@ TfrmAnaliseGiro::TfrmAnaliseGiro(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Análise de Giro"_s);
     qryProdutos = dataset(u"qryProdutos"_s);
+    qryProdutos->setPaging(kPageRows, {u"descricao"_s, u"codprod"_s});
     qryMovimento = dataset(u"qryMovimento"_s);
     qryEstoqueInicial = dataset(u"qryEstoqueInicial"_s, QString::fromUtf8(kOpeningStock));
     qryTotais = dataset(u"qryTotais"_s, QString::fromUtf8(kFigures));
@@ -208,8 +209,6 @@ TfrmAnaliseGiro::TfrmAnaliseGiro(QWidget *owner) : ReportWindow(owner)
 
 void TfrmAnaliseGiro::edtDescricaoChange()
 {
-    qryProdutos->Close();
-    qryProdutos->setPaging(kPageRows, {u"descricao"_s, u"codprod"_s});
     reopen(qryProdutos, QString::fromUtf8(kProducts).arg(productPageAfter(u"p"_s)),
            {{u"descricao"_s, likePrefix(edtDescricao->text())}});
 }
