@@ -43,8 +43,13 @@ public:
     void loadAccounts();
 
 private:
-    // The conditions of the choices made, rebuilt by every search.
-    QString m_filtro;
-    QString m_conta;
-    QVariantMap values() const;
+    // The conditions of the choices on the screen (the payment state, the
+    // account) and the values they bind, for the list and its printout alike.
+    struct Conditions
+    {
+        QString filtro;
+        QString conta;
+        QVariantMap values;
+    };
+    Conditions conditions() const;
 };
