@@ -76,15 +76,7 @@ void PayablesListWindow::finishLayout()
 
 void PayablesListWindow::loadCompanies()
 {
-    const QVariant chosen = DBLookupComboBox2->currentData();
-    qryEmpresa->Close();
-    qryEmpresa->Open();
-    DBLookupComboBox2->clear();
-    for (qryEmpresa->First(); !qryEmpresa->Eof(); qryEmpresa->Next())
-        DBLookupComboBox2->addItem(qryEmpresa->FieldByName(u"fantasia"_s).AsString(),
-                                   qryEmpresa->FieldByName(u"codempresa"_s).value());
-    const int again = chosen.isValid() ? DBLookupComboBox2->findData(chosen) : -1;
-    DBLookupComboBox2->setCurrentIndex(again >= 0 ? again : (DBLookupComboBox2->count() > 0 ? 0 : -1));
+    DBLookupComboBox2->fill(*qryEmpresa, u"codempresa"_s, u"fantasia"_s);
 }
 
 void PayablesListWindow::CheckBox1Click()

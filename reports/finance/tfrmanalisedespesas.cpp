@@ -129,14 +129,12 @@ TfrmAnaliseDespesas::Conditions TfrmAnaliseDespesas::conditions() const
 
 void TfrmAnaliseDespesas::loadAccounts()
 {
-    const QVariant chosen = DBLookupComboBox1->currentData();
-    reopen(qryContas, QString::fromUtf8(kContas), {{u"d1"_s, edtPeriodo1->date()}, {u"d2"_s, edtPeriodo2->date()}});
-    DBLookupComboBox1->clear();
-    for (qryContas->First(); !qryContas->Eof(); qryContas->Next())
-        DBLookupComboBox1->addItem(qryContas->FieldByName(u"descricao"_s).AsString(),
-                                   qryContas->FieldByName(u"codconta"_s).value());
-    const int again = chosen.isValid() ? DBLookupComboBox1->findData(chosen) : -1;
-    DBLookupComboBox1->setCurrentIndex(again >= 0 ? again : (DBLookupComboBox1->count() > 0 ? 0 : -1));
+    const QDate d1 = edtPeriodo1->date();
+    const QDate d2 = edtPeriodo2->date();
+    qryContas->setSql(QString::fromUtf8(kContas));
+    qryContas->bind(u"d1"_s, d1);
+    qryContas->bind(u"d2"_s, d2);
+    DBLookupComboBox1->fill(*qryContas, u"codconta"_s, u"descricao"_s);
 }
 
 void TfrmAnaliseDespesas::CheckBox1Click()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/refreshingcombo.h"
 #include "app/reportwindow.h"
 
 class QCheckBox;
@@ -24,7 +25,7 @@ public:
     DateEdit *edtPeriodo2 = nullptr;
     platform::RadioGroup *RadioGroup1 = nullptr;
     QCheckBox *CheckBox1 = nullptr;
-    QComboBox *DBLookupComboBox1 = nullptr;
+    RefreshingCombo *DBLookupComboBox1 = nullptr;
     QPushButton *btnPesquisa = nullptr;
     QPushButton *btnImprimir = nullptr;
     QPushButton *btnSair = nullptr;

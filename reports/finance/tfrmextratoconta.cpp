@@ -106,15 +106,7 @@ void TfrmExtratoConta::prepare(const AccountOfStatement &account)
 
 void TfrmExtratoConta::loadBanks()
 {
-    const QVariant chosen = DBLookupComboBox1->currentData();
-    qryBanco->Close();
-    qryBanco->Open();
-    DBLookupComboBox1->clear();
-    for (qryBanco->First(); !qryBanco->Eof(); qryBanco->Next())
-        DBLookupComboBox1->addItem(qryBanco->FieldByName(u"banco"_s).AsString(),
-                                   qryBanco->FieldByName(u"codbanco"_s).value());
-    const int again = chosen.isValid() ? DBLookupComboBox1->findData(chosen) : -1;
-    DBLookupComboBox1->setCurrentIndex(again >= 0 ? again : (DBLookupComboBox1->count() > 0 ? 0 : -1));
+    DBLookupComboBox1->fill(*qryBanco, u"codbanco"_s, u"banco"_s);
 }
 
 void TfrmExtratoConta::CheckBox2Click()

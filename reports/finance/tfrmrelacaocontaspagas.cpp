@@ -125,7 +125,7 @@ TfrmRelacaoContasPagas::TfrmRelacaoContasPagas(QWidget *owner)
                             &btnImprimirFornecedor, "btnImprimirFornecedor", total("lblTotalFornecedor"));
     setClientSize(960, 560);
 
-    static_cast<RefreshingCombo *>(DBLookupComboBox2)->beforePopup = [this] { loadCompanies(); };
+    DBLookupComboBox2->beforePopup = [this] { loadCompanies(); };
     connect(DBLookupComboBox2, &QComboBox::activated, this, [this] { guarded([this] { btnPesquisarClick(); }); });
     for (const auto &[button, tab] : {std::pair{btnImprimirSintetica, 0}, std::pair{btnImprimirAnalitica, 1},
                                       std::pair{btnImprimirFornecedor, 2}}) {

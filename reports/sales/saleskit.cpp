@@ -23,13 +23,6 @@ QString choiceText(const RadioGroup *group)
     return index < 0 ? QString() : group->button(index)->text();
 }
 
-void RefreshingCombo::showPopup()
-{
-    if (beforePopup)
-        guarded(beforePopup);
-    QComboBox::showPopup();
-}
-
 QWidget *addPage(QTabWidget *tabs, const char *name, const QString &caption)
 {
     auto *page = new QWidget;

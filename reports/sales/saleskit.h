@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/refreshingcombo.h"
 #include "platform/print/chart.h"
 
 #include <QComboBox>
@@ -29,14 +30,6 @@ class RadioGroup;
 // The caption of the choice made, empty while none is.
 QString choiceText(const platform::RadioGroup *group);
 
-// A list that runs a step (reading its rows again) each time the user drops it down.
-class RefreshingCombo : public QComboBox
-{
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> beforePopup;
-    void showPopup() override;
-};
 
 // A page of the tabs, named for the tests.
 QWidget *addPage(QTabWidget *tabs, const char *name, const QString &caption);
