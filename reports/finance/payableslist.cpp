@@ -35,11 +35,7 @@ PayablesListWindow::PayablesListWindow(QWidget *owner, const QString &periodCapt
     Edit1->setMaximumWidth(80);
     Edit1->setEnabled(false);
     filters->addWidget(Edit1);
-    lblFornecedor = label("lblFornecedor");
-    QFont bold = lblFornecedor->font();
-    bold.setBold(true);
-    lblFornecedor->setFont(bold);
-    lblFornecedor->setMinimumWidth(200);
+    lblFornecedor = boldLabel(Panel2, "lblFornecedor", 200);
     filters->addWidget(lblFornecedor);
     filters->addSpacing(16);
     CheckBox2 = new QCheckBox(u"Filtrar por filial"_s, Panel2);

@@ -84,12 +84,7 @@ TfrmExtratoConta::TfrmExtratoConta(QWidget *owner) : ReportWindow(owner)
 QLabel *TfrmExtratoConta::figure(const QString &caption, const char *name)
 {
     footerLayout()->addWidget(new QLabel(caption, Panel2));
-    auto *l = label(name);
-    QFont bold = l->font();
-    bold.setBold(true);
-    l->setFont(bold);
-    l->setStyleSheet(u"color: maroon"_s);
-    l->setMinimumWidth(80);
+    QLabel *l = boldLabel(Panel2, name, 80, true);
     footerLayout()->addWidget(l);
     footerLayout()->addSpacing(12);
     return l;

@@ -74,13 +74,8 @@ Money moneySum(const Query &query, const QString &field, const QString &onlyWher
 
 QLabel *figure(QWidget *parent, const char *name)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
+    QLabel *label = boldLabel(parent, name, 120);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(120);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
     return label;
 }
 

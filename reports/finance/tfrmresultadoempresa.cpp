@@ -96,18 +96,8 @@ TfrmResultadoEmpresa::TfrmResultadoEmpresa(QWidget *owner) : ReportWindow(owner)
 
     lblReceitas = totalLabel(totals, "lblReceitas", qryTotalReceita, u"total"_s, kReais);
     lblDespesas = totalLabel(totals, "lblDespesas", qryTotalDespesa, u"total"_s, kReais);
-    const auto figure = [&](const char *name) {
-        auto *l = new QLabel(totals);
-        l->setObjectName(QString::fromLatin1(name));
-        QFont bold = l->font();
-        bold.setBold(true);
-        l->setFont(bold);
-        l->setStyleSheet(u"color: maroon"_s);
-        l->setMinimumWidth(120);
-        return l;
-    };
-    lblResultado = figure("lblResultado");
-    lblCusto = figure("lblCusto");
+    lblResultado = boldLabel(totals, "lblResultado", 120, true);
+    lblCusto = boldLabel(totals, "lblCusto", 120, true);
     DBGrid1 = new DBGrid(totals);
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);

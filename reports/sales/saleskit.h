@@ -53,6 +53,10 @@ double columnSum(const platform::Query &query, const QString &field);
 // period's rows are summed once and not again for the footer.
 void openFigures(platform::Query *query, const QList<std::pair<QString, QVariant>> &figures);
 
+// A figure in bold, named for the tests and at least `minimumWidth` wide; in
+// maroon, as the windows show their totals, when `maroon`.
+QLabel *boldLabel(QWidget *parent, const char *name, int minimumWidth = 0, bool maroon = false);
+
 // A total in bold maroon: the field of the query through its display format.
 QLabel *totalLabel(QWidget *parent, const char *name, platform::Query *query, const QString &field,
                    const QString &format);

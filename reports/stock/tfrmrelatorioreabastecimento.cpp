@@ -76,27 +76,18 @@ TfrmRelatorioReabastecimento::TfrmRelatorioReabastecimento(QWidget *owner) : Rep
     btnSair = addButton(u"btnSair"_s, u"Sair"_s);
     headerLayout()->addStretch(1);
 
-    const auto boldLabel = [this](const char *name) {
-        auto *label = new QLabel(Panel2);
-        label->setObjectName(QString::fromLatin1(name));
-        QFont bold = label->font();
-        bold.setBold(true);
-        label->setFont(bold);
-        label->setMinimumWidth(160);
-        return label;
-    };
     cbDepartamento = new RefreshingCombo(Panel2);
     cbDepartamento->setObjectName(u"cbDepartamento"_s);
     cbDepartamento->setMinimumWidth(200);
     cbDepartamento->setEnabled(false);
     cbDepartamento->beforePopup = [this] { loadDepartments(); };
-    lblDepartamento = boldLabel("lblDepartamento");
+    lblDepartamento = boldLabel(Panel2, "lblDepartamento", 160);
     cbSecao = new RefreshingCombo(Panel2);
     cbSecao->setObjectName(u"cbSecao"_s);
     cbSecao->setMinimumWidth(200);
     cbSecao->setEnabled(false);
     cbSecao->beforePopup = [this] { guarded([this] { cbSecaoDropDown(); }); };
-    lblSecao = boldLabel("lblSecao");
+    lblSecao = boldLabel(Panel2, "lblSecao", 160);
     chkDepartamento = new QCheckBox(u"Filtrar pelo Departamento"_s, Panel2);
     chkDepartamento->setObjectName(u"chkDepartamento"_s);
     chkSecao = new QCheckBox(u"Filtrar pela seção"_s, Panel2);
