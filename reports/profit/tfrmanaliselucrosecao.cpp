@@ -63,7 +63,7 @@ void TfrmAnaliseLucroSecao::grdSecaoDblClick()
     // Closed before the dates are read: a date that is none stops the search
     // with the list left empty.
     qryMedProd->Close();
-    reopen(qryMedProd, productAveragesSql(u"and pr.codsecao = :codsecao"_s),
+    reopen(qryMedProd, sectionProductAveragesSql(),
            {{u"d1"_s, edtDt1->date()},
             {u"d2"_s, edtDt2->date()},
             {u"codsecao"_s, qrySecao->FieldByName(u"codsecao"_s).value()}});
