@@ -104,21 +104,6 @@ void addAccountData(platform::Connection &c, QTextStream &out)
                                      "depositodinheiro, cadchequeproprio, cadcontagerencial"));
 }
 
-// The machine's load, which the figures are read beside.
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    return QString::fromLatin1(file.readAll()).section(u' ', 0, 2);
-}
-
-void setYear(platform::DateEdit *first, platform::DateEdit *second, QDate lastDay)
-{
-    first->setDate(lastDay.addYears(-1).addDays(1));
-    second->setDate(lastDay);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -138,11 +123,11 @@ int main(int argc, char **argv)
         last.next();
         const QDate lastDay = last.value(0).toDate();
         const platform::FixedClock clock(lastDay, QTime(17, 0));
-        out << "carga da máquina: " << loadAverage() << "\n";
+        out << "carga da máquina: " << bench::machineLoad(3) << "\n";
 
         {
             TfrmExtratoContasGerenciais w;
-            setYear(w.d1, w.d2, lastDay);
+            bench::setYear(w.d1, w.d2, lastDay);
             bench::measureSearch(connection, out, QStringLiteral("extrato de contas gerenciais, um ano"),
                                  [&] { w.btnPesquisarClick(); }, [&] { return bench::shownRows(w.qryLista); });
             w.d1->setDate(QDate(lastDay.year(), lastDay.month(), 1));
@@ -162,31 +147,31 @@ int main(int argc, char **argv)
         }
         {
             TfrmAnaliseDespesas w;
-            setYear(w.edtPeriodo1, w.edtPeriodo2, lastDay);
+            bench::setYear(w.edtPeriodo1, w.edtPeriodo2, lastDay);
             w.RadioGroup1->setItemIndex(2);
             bench::measureSearch(connection, out, QStringLiteral("análise de despesas, todas, um ano"),
                                  [&] { w.btnPesquisaClick(); }, [&] { return bench::shownRows(w.qryLista); });
         }
         {
             TfrmResultadoEmpresa w;
-            setYear(w.edtDt1, w.edtDt2, lastDay);
+            bench::setYear(w.edtDt1, w.edtDt2, lastDay);
             bench::measureSearch(connection, out, QStringLiteral("resultado da empresa, um ano"),
                                  [&] { w.btnPesquisarClick(); },
                                  [&] { return bench::shownRows(w.qryReceitas) + bench::shownRows(w.qryDespesas); });
         }
         {
             TfrmRelacaoContasPagas w;
-            setYear(w.edtDt1, w.edtDt2, lastDay);
+            bench::setYear(w.edtDt1, w.edtDt2, lastDay);
             bench::measureSearch(connection, out, QStringLiteral("contas pagas, um ano"),
                                  [&] { w.btnPesquisarClick(); }, [&] { return bench::shownRows(w.qryAnalitica); });
         }
         {
             TfrmRelacaoContasAPagar w;
-            setYear(w.edtDt1, w.edtDt2, lastDay);
+            bench::setYear(w.edtDt1, w.edtDt2, lastDay);
             bench::measureSearch(connection, out, QStringLiteral("contas a pagar, um ano"),
                                  [&] { w.btnPesquisarClick(); }, [&] { return bench::shownRows(w.qryLista); });
         }
-        out << "carga da máquina: " << loadAverage() << "\n";
+        out << "carga da máquina: " << bench::machineLoad(3) << "\n";
     } catch (const platform::DatabaseError &e) {
         QTextStream(stderr) << "bench_accountreports: " << e.message() << "\n";
         return 1;

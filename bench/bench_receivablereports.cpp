@@ -137,12 +137,6 @@ void addReportData(platform::Connection &c)
         run(c, QStringLiteral("analyze table contasreceber, contaspagar, pagtitulo, custodia, deposito"));
 }
 
-void setYear(DateEdit *first, DateEdit *second, QDate lastDay)
-{
-    first->setDate(lastDay.addYears(-1).addDays(1));
-    second->setDate(lastDay);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -166,19 +160,19 @@ int main(int argc, char **argv)
 
         {
             TfrmRelCustodia w;
-            setYear(w.dt1, w.dt2, today);
+            bench::setYear(w.dt1, w.dt2, today);
             bench::measureSearch(connection, out, QStringLiteral("custódias, um ano"),
                                  [&] { w.btnPesquisar->click(); }, [&] { return bench::shownRows(w.qryLista); });
         }
         {
             TfrmRelDepositoCH w;
-            setYear(w.dt1, w.dt2, today);
+            bench::setYear(w.dt1, w.dt2, today);
             bench::measureSearch(connection, out, QStringLiteral("depósitos de cheques, um ano"),
                                  [&] { w.btnPesquisar->click(); }, [&] { return bench::shownRows(w.qryLista); });
         }
         {
             TfrmDevolucaoCheques w;
-            setYear(w.d1, w.d2, today);
+            bench::setYear(w.d1, w.d2, today);
             bench::measureSearch(connection, out, QStringLiteral("cheques devolvidos, um ano"),
                                  [&] { w.btnPesquisar->click(); }, [&] { return bench::shownRows(w.qryLista); });
         }
@@ -199,7 +193,7 @@ int main(int argc, char **argv)
         }
         {
             TfrmAnaliseContasReceberVendedor w;
-            setYear(w.D1, w.D2, today);
+            bench::setYear(w.D1, w.D2, today);
             w.RadioGroup1->setItemIndex(2);
             bench::measureSearch(connection, out, QStringLiteral("contas a receber por vendedor, vencimento, todos, um ano"),
                                  [&] { w.btnPesquisar->click(); }, [&] { return bench::shownRows(w.qryLista); });
@@ -209,13 +203,13 @@ int main(int argc, char **argv)
         }
         {
             TfrmEspeciePagamento w;
-            setYear(w.d1, w.d2, today);
+            bench::setYear(w.d1, w.d2, today);
             bench::measureSearch(connection, out, QStringLiteral("espécie de pagamento, todos, um ano"),
                                  [&] { w.btnPesquisar->click(); }, [&] { return bench::shownRows(w.qryLista); });
         }
         {
             TfrmRelacaoCartaoCredito w;
-            setYear(w.edtPeriodo1, w.edtPeriodo2, today);
+            bench::setYear(w.edtPeriodo1, w.edtPeriodo2, today);
             bench::measureSearch(connection, out, QStringLiteral("cartões de crédito, faturamento, todos, um ano"),
                                  [&] { w.btnPesquisar->click(); }, [&] { return bench::shownRows(w.qryAnalitico); });
             w.RadioGroup1->setItemIndex(1);
@@ -224,7 +218,7 @@ int main(int argc, char **argv)
         }
         {
             TfrmTitulosLiquidadosPeriodo w;
-            setYear(w.edtDt1, w.edtDt2, today);
+            bench::setYear(w.edtDt1, w.edtDt2, today);
             bench::measureSearch(connection, out, QStringLiteral("títulos liquidados, um ano"),
                                  [&] { w.btnPesquisa->click(); }, [&] { return bench::shownRows(w.qryAnalitico); });
         }
