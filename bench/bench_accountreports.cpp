@@ -41,68 +41,67 @@
 #include <QSqlQuery>
 #include <QTextStream>
 
+#include <functional>
+
 namespace {
 
-// What these reports read beyond datagen's rows, each step set-based.
+// What these reports read beyond datagen's rows, each step set-based and
+// taken once, with its own keys above those the other benchmarks' steps took.
 void addAccountData(platform::Connection &c, QTextStream &out)
 {
-    const auto step = [&](const char *what, const QString &sql) {
-        QElapsedTimer t;
-        t.start();
-        bench::run(c, sql);
-        out << "  " << what << ": " << t.elapsed() / 1000.0 << " s\n";
-        out.flush();
+    bool added = false;
+    const auto step = [&](const char *what, const std::function<void()> &fill) {
+        added |= bench::fillOnce(c, QStringLiteral("bench_accountreports: ") + QString::fromUtf8(what), [&] {
+            if (!added)
+                out << "dados das contas gerenciais:\n";
+            QElapsedTimer t;
+            t.start();
+            fill();
+            out << "  " << what << ": " << t.elapsed() / 1000.0 << " s\n";
+            out.flush();
+        });
     };
-    step("contas gerenciais", QStringLiteral(
-        "insert into cadcontagerencial (codconta, codgrupoconta, descricao, despesa, Fixa, CodContaN4) "
-        "select seq, 1 + seq % 4, concat('CONTA ', lpad(seq, 2, '0')), if(seq % 2 = 0, 'S', 'N'), 'N', "
-        "concat('1.01.01.01.', lpad(seq, 3, '0')) from seq_1_to_20"));
-    step("bancos", QStringLiteral("insert ignore into cadbanco (codbanco, banco, caixa) "
-                                  "select seq, concat('BANCO ', seq), 'N' from seq_2_to_5"));
-    step("empresas", QStringLiteral("insert ignore into cadempresa (codempresa, fantasia) values (2, 'FILIAL NORTE')"));
+    const auto sql = [&](const QString &statement) { return [&c, statement] { bench::run(c, statement); }; };
+    bench::addManagementAccounts(c);
+    step("bancos", sql(QStringLiteral("insert ignore into cadbanco (codbanco, banco, caixa) "
+                                      "select seq, concat('BANCO ', seq), 'N' from seq_2_to_5")));
+    step("empresas", sql(QStringLiteral("insert ignore into cadempresa (codempresa, fantasia) "
+                                        "values (2, 'FILIAL NORTE')")));
     // The titles spread over the accounts, each with the species it was made with.
-    step("títulos nas contas", QStringLiteral(
-        "update contasreceber set codconta = 1 + codrec % 20, moedaorig = moeda"));
-    step("contas a pagar", QStringLiteral(
-        "insert into contaspagar (coddebito, codfornec, codfunc, codcli, valor, vlpago, vljuros, vldesconto, "
-        "dtlancamento, dtvencimento, dtpagamento, quitado, codconta, codbanco, CodFilial, historico) "
-        "select seq, if(seq % 10 < 8, 1 + seq % 200, null), if(seq % 10 = 8, 1 + seq % 20, null), "
-        "if(seq % 10 = 9, 1 + seq % 50000, null), 50 + seq % 950, if(seq % 25 = 0, null, 50 + seq % 950), 0, 0, "
-        "'2024-01-01' + interval (seq % 1096) day, '2024-01-01' + interval (seq % 1096) day, "
-        "if(seq % 25 = 0, null, '2024-01-01' + interval (seq % 1096) day), if(seq % 25 = 0, 'N', 'S'), "
-        "1 + seq % 20, 1 + seq % 5, 1 + seq % 2, concat('NF ', seq) from seq_1_to_200000"));
-    step("depósitos de cheques", QStringLiteral(
-        "insert into deposito (CodDeposito, NumBanco, Agencia, ContaCorrente, DtDeposito, DtReal) "
-        "select seq, 1 + seq % 400, '0001', '12345', '2024-01-01' + interval (seq % 1096) day, "
-        "'2024-01-01' + interval (seq % 1096) day from seq_1_to_20000"));
-    step("cheques dos depósitos", QStringLiteral(
-        "insert into depositoitens (CodDeposito, CodRec, Valor) select 1 + seq div 3, seq, 100 "
-        "from seq_0_to_59999"));
-    step("depósitos em dinheiro", QStringLiteral(
+    step("títulos nas contas", sql(QStringLiteral(
+        "update contasreceber set codconta = 1 + codrec % 20, moedaorig = moeda")));
+    step("contas a pagar", [&] {
+        bench::run(c, QStringLiteral(
+            "insert into contaspagar (coddebito, codfornec, codfunc, codcli, valor, vlpago, vljuros, vldesconto, "
+            "dtlancamento, dtvencimento, dtpagamento, quitado, codconta, codbanco, CodFilial, historico) "
+            "select %1 + seq, if(seq % 10 < 8, 1 + seq % 200, null), if(seq % 10 = 8, 1 + seq % 20, null), "
+            "if(seq % 10 = 9, 1 + seq % 50000, null), 50 + seq % 950, if(seq % 25 = 0, null, 50 + seq % 950), 0, 0, "
+            "'2024-01-01' + interval (seq % 1096) day, '2024-01-01' + interval (seq % 1096) day, "
+            "if(seq % 25 = 0, null, '2024-01-01' + interval (seq % 1096) day), if(seq % 25 = 0, 'N', 'S'), "
+            "1 + seq % 20, 1 + seq % 5, 1 + seq % 2, concat('NF ', seq) from seq_1_to_200000")
+                          .arg(bench::highestKey(c, QStringLiteral("contaspagar"), QStringLiteral("coddebito"))));
+    });
+    step("depósitos de cheques", [&] {
+        const qint64 first = bench::highestKey(c, QStringLiteral("deposito"), QStringLiteral("CodDeposito"));
+        bench::run(c, QStringLiteral(
+            "insert into deposito (CodDeposito, NumBanco, Agencia, ContaCorrente, DtDeposito, DtReal) "
+            "select %1 + seq, 1 + seq % 400, '0001', '12345', '2024-01-01' + interval (seq % 1096) day, "
+            "'2024-01-01' + interval (seq % 1096) day from seq_1_to_20000").arg(first));
+        bench::run(c, QStringLiteral(
+            "insert into depositoitens (CodDeposito, CodRec, Valor) select %1 + 1 + seq div 3, seq, 100 "
+            "from seq_0_to_59999").arg(first));
+    });
+    step("depósitos em dinheiro", sql(QStringLiteral(
         "insert into depositodinheiro (NumBanco, Agencia, ContaCorrente, DtDeposito, DtReal, Valor) "
         "select 1 + seq % 400, '0001', '12345', '2024-01-01' + interval (seq % 1096) day, "
-        "'2024-01-01' + interval (seq % 1096) day, 500 from seq_1_to_5000"));
-    step("cheques próprios", QStringLiteral(
+        "'2024-01-01' + interval (seq % 1096) day, 500 from seq_1_to_5000")));
+    step("cheques próprios", sql(QStringLiteral(
         "insert into cadchequeproprio (CodBanco, NumCheque, Valor, DtPagamento, Favorecido, Historico) "
         "select 1, seq, 300, '2024-01-01' + interval (seq % 1096) day, 'FAVORECIDO', 'CHEQUE PROPRIO' "
-        "from seq_1_to_5000"));
-    bench::run(c, QStringLiteral("analyze table contasreceber, contaspagar, deposito, depositoitens, "
-                                 "depositodinheiro, cadchequeproprio, cadcontagerencial"));
-}
-
-// The machine's load, which the figures are read beside.
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    return QString::fromLatin1(file.readAll()).section(u' ', 0, 2);
-}
-
-void setYear(platform::DateEdit *first, platform::DateEdit *second, QDate lastDay)
-{
-    first->setDate(lastDay.addYears(-1).addDays(1));
-    second->setDate(lastDay);
+        "from seq_1_to_5000")));
+    if (added)
+        bench::run(c, QStringLiteral("analyze table contasreceber, contaspagar, deposito, depositoitens, "
+                                     "depositodinheiro, cadchequeproprio, cadcontagerencial"));
 }
 
 } // namespace
@@ -118,22 +117,17 @@ int main(int argc, char **argv)
     try {
         if (!bench::openShared(connection, "bench_accountreports", out))
             return 2;
-        QSqlQuery accounts = bench::run(connection, QStringLiteral("select count(*) from cadcontagerencial"));
-        accounts.next();
-        if (accounts.value(0).toInt() == 0) {
-            out << "dados das contas gerenciais:\n";
-            addAccountData(connection, out);
-        }
+        addAccountData(connection, out);
 
         QSqlQuery last = bench::run(connection, QStringLiteral("select max(dtpedido) from pedido"));
         last.next();
         const QDate lastDay = last.value(0).toDate();
         const platform::FixedClock clock(lastDay, QTime(17, 0));
-        out << "carga da máquina: " << loadAverage() << "\n";
+        out << "carga da máquina: " << bench::machineLoad(3) << "\n";
 
         {
             TfrmExtratoContasGerenciais w;
-            setYear(w.d1, w.d2, lastDay);
+            bench::setYear(w.d1, w.d2, lastDay);
             bench::measureSearch(connection, out, QStringLiteral("extrato de contas gerenciais, um ano"),
                                  [&] { w.btnPesquisarClick(); }, [&] { return bench::shownRows(w.qryLista); });
             w.d1->setDate(QDate(lastDay.year(), lastDay.month(), 1));
@@ -153,31 +147,31 @@ int main(int argc, char **argv)
         }
         {
             TfrmAnaliseDespesas w;
-            setYear(w.edtPeriodo1, w.edtPeriodo2, lastDay);
+            bench::setYear(w.edtPeriodo1, w.edtPeriodo2, lastDay);
             w.RadioGroup1->setItemIndex(2);
             bench::measureSearch(connection, out, QStringLiteral("análise de despesas, todas, um ano"),
                                  [&] { w.btnPesquisaClick(); }, [&] { return bench::shownRows(w.qryLista); });
         }
         {
             TfrmResultadoEmpresa w;
-            setYear(w.edtDt1, w.edtDt2, lastDay);
+            bench::setYear(w.edtDt1, w.edtDt2, lastDay);
             bench::measureSearch(connection, out, QStringLiteral("resultado da empresa, um ano"),
                                  [&] { w.btnPesquisarClick(); },
                                  [&] { return bench::shownRows(w.qryReceitas) + bench::shownRows(w.qryDespesas); });
         }
         {
             TfrmRelacaoContasPagas w;
-            setYear(w.edtDt1, w.edtDt2, lastDay);
+            bench::setYear(w.edtDt1, w.edtDt2, lastDay);
             bench::measureSearch(connection, out, QStringLiteral("contas pagas, um ano"),
                                  [&] { w.btnPesquisarClick(); }, [&] { return bench::shownRows(w.qryAnalitica); });
         }
         {
             TfrmRelacaoContasAPagar w;
-            setYear(w.edtDt1, w.edtDt2, lastDay);
+            bench::setYear(w.edtDt1, w.edtDt2, lastDay);
             bench::measureSearch(connection, out, QStringLiteral("contas a pagar, um ano"),
                                  [&] { w.btnPesquisarClick(); }, [&] { return bench::shownRows(w.qryLista); });
         }
-        out << "carga da máquina: " << loadAverage() << "\n";
+        out << "carga da máquina: " << bench::machineLoad(3) << "\n";
     } catch (const platform::DatabaseError &e) {
         QTextStream(stderr) << "bench_accountreports: " << e.message() << "\n";
         return 1;

@@ -50,13 +50,9 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
+using bench::scalar;
 
-QVariant scalar(platform::Connection &connection, const QString &sql)
-{
-    QSqlQuery q = bench::run(connection, sql);
-    return q.next() ? q.value(0) : QVariant();
-}
+namespace {
 
 void settle()
 {

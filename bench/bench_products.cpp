@@ -123,10 +123,7 @@ int main(int argc, char **argv)
             << " ms; pior: " << *std::max_element(steps.begin(), steps.end()) / 1000.0 << " ms\n"
             << "salvar com histórico (mediana): " << median(saves) / 1000.0 << " ms; pior: "
             << *std::max_element(saves.begin(), saves.end()) / 1000.0 << " ms\n"
-            << "carga da máquina: " << [] {
-                   QFile load(QStringLiteral("/proc/loadavg"));
-                   return load.open(QIODevice::ReadOnly) ? QString::fromLatin1(load.readAll().trimmed()) : QString();
-               }() << "\n";
+            << "carga da máquina: " << bench::machineLoad(5) << "\n";
         run(connection, QStringLiteral("drop database `%1`").arg(database));
     } catch (const platform::DatabaseError &e) {
         QTextStream(stderr) << "bench_products: " << e.message() << "\n";

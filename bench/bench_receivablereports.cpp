@@ -55,30 +55,29 @@ namespace {
 
 using bench::run;
 
-// What the reports read beyond datagen's rows; each step set-based, and each
-// taken only while what it adds is missing, so a database that another
-// benchmark filled first gets them on this one's first run.
+// What the reports read beyond datagen's rows; each step set-based, taken
+// once whichever benchmarks filled the database before, and with its own
+// keys above those the other benchmarks' steps took.
 void addReportData(platform::Connection &c)
 {
     QTextStream out(stdout);
-    const auto missing = [&](const QString &probe) {
-        QSqlQuery q = run(c, probe);
-        return q.next() && q.value(0).toLongLong() == 0;
-    };
-    const auto step = [&](const char *what, const QString &sql) {
-        QElapsedTimer t;
-        t.start();
-        run(c, sql);
-        out << "  " << what << ": " << t.elapsed() / 1000.0 << " s\n";
-        out.flush();
-    };
     bool added = false;
-    step("bancos", QStringLiteral("insert ignore into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), "
-                                  "(237, 'BRADESCO'), (341, 'ITAU')"));
+    const auto step = [&](const char *what, const std::function<void()> &fill) {
+        added |= bench::fillOnce(c, QStringLiteral("bench_receivablereports: ") + QString::fromUtf8(what), [&] {
+            QElapsedTimer t;
+            t.start();
+            fill();
+            out << "  " << what << ": " << t.elapsed() / 1000.0 << " s\n";
+            out.flush();
+        });
+    };
+    step("bancos", [&] {
+        run(c, QStringLiteral("insert ignore into bancos (codbanco, banco) values (1, 'BANCO DO BRASIL'), "
+                              "(237, 'BRADESCO'), (341, 'ITAU')"));
+    });
     // Species 1 cash, 2 cheque, 3 and 4 cards, 5 duplicata (datagen's turns).
-    if (missing(QStringLiteral("select count(*) from contasreceber where moedaorig is not null"))) {
-        added = true;
-        step("títulos", QStringLiteral(
+    step("títulos", [&] {
+        run(c, QStringLiteral(
             "update contasreceber set CodVendedor = codfunc, moedaorig = moeda, "
             "FormaPag = if(moeda = 1, 'A', 'P'), comanda = numped % 1000, "
             "txadministrativa = if(moeda in (3, 4), 2 + codrec % 3 * 0.5, null), "
@@ -90,56 +89,52 @@ void addReportData(platform::Connection &c)
             "'CA', 'CA', 'CA'), null), "
             "DtDevolucao = if(moeda = 2 and crc32(codrec) % 10 in (3, 4), dtvencimento + interval 5 day, null), "
             "UsuarioDevolucao = if(moeda = 2 and crc32(codrec) % 10 in (3, 4), 'ADMIN', null)"));
-    }
-    // A custody and a deposit batch a day, numbered by the day.
-    if (missing(QStringLiteral("select count(*) from custodia"))) {
-        added = true;
-        step("lotes", QStringLiteral(
+    });
+    // A custody and a deposit batch a day, numbered by the day from the
+    // batches' first free key.
+    step("lotes", [&] {
+        const qint64 custody = bench::highestKey(c, QStringLiteral("custodia"), QStringLiteral("CodCustodia"));
+        const qint64 deposit = bench::highestKey(c, QStringLiteral("deposito"), QStringLiteral("CodDeposito"));
+        run(c, QStringLiteral(
             "insert into custodia (CodCustodia, DtCustodia, NumBanco, Agencia, ContaCorrente, Usuario) "
-            "select seq, '2023-01-01' + interval seq day, elt(1 + seq % 3, 1, 237, 341), '1234', '5555-1', "
-            "'ADMIN' from seq_1_to_1500"));
-        step("depositos", QStringLiteral(
+            "select %1 + seq, '2023-01-01' + interval seq day, elt(1 + seq % 3, 1, 237, 341), '1234', '5555-1', "
+            "'ADMIN' from seq_1_to_1500").arg(custody));
+        run(c, QStringLiteral(
             "insert into deposito (CodDeposito, DtDeposito, NumBanco, Agencia, ContaCorrente, Usuario) "
-            "select seq, '2023-01-01' + interval seq day, elt(1 + seq % 3, 1, 237, 341), '1234', '5555-1', "
-            "'ADMIN' from seq_1_to_1500"));
-        step("cheques nos lotes", QStringLiteral(
+            "select %1 + seq, '2023-01-01' + interval seq day, elt(1 + seq % 3, 1, 237, 341), '1234', '5555-1', "
+            "'ADMIN' from seq_1_to_1500").arg(deposit));
+        run(c, QStringLiteral(
             "update contasreceber set "
-            "CodCustodia = if(StatusCH = 'CC', datediff(dtfaturamento + interval 3 day, '2023-01-01'), null), "
-            "CodDeposito = if(StatusCH = 'CDP', datediff(dtfaturamento + interval 5 day, '2023-01-01'), null) "
-            "where moeda = 2"));
-    }
-    if (missing(QStringLiteral("select count(*) from pagtitulo"))) {
-        added = true;
-        step("contas a pagar", QStringLiteral(
+            "CodCustodia = if(StatusCH = 'CC', %1 + datediff(dtfaturamento + interval 3 day, '2023-01-01'), null), "
+            "CodDeposito = if(StatusCH = 'CDP', %2 + datediff(dtfaturamento + interval 5 day, '2023-01-01'), null) "
+            "where moeda = 2").arg(custody).arg(deposit));
+    });
+    // The payables' keys, and the keys their settlements, cheques and the
+    // suppliers' credits name, are counted from the payables' first free key.
+    step("contas a pagar", [&] {
+        const qint64 payables = bench::highestKey(c, QStringLiteral("contaspagar"), QStringLiteral("coddebito"));
+        run(c, QStringLiteral(
             "insert into contaspagar (coddebito, codfornec, dtvencimento, dtpagamento, valor, vldesconto, vljuros, "
             "vlpago, moeda, coddebitobaixa, historico, quitado) "
-            "select seq, 1 + seq % 200, '2024-01-01' + interval seq % 1095 day, "
+            "select %1 + seq, 1 + seq % 200, '2024-01-01' + interval seq % 1095 day, "
             "if(seq % 4 = 0, null, '2024-01-01' + interval seq % 1095 day), 100 + seq % 900, 0, 0, "
             "if(seq % 4 = 0, null, 100 + seq % 900), if(seq % 2 = 0, '2', '1'), "
-            "if(seq % 4 = 0, null, seq - seq % 2), concat('NF ', seq), if(seq % 4 = 0, 'N', 'S') "
-            "from seq_1_to_200000"));
-        step("cheques dos pagamentos", QStringLiteral(
+            "if(seq % 4 = 0, null, %1 + seq - seq % 2), concat('NF ', seq), if(seq % 4 = 0, 'N', 'S') "
+            "from seq_1_to_200000").arg(payables));
+        run(c, QStringLiteral(
             "insert into pagtitulo (codrec, valor, numcheque, numbanco, codusuario, usuario, dtlancamento, "
             "hrlancamento, coddebito) "
             "select r.codrec, r.vlliq, r.numcheque, r.numbanco, 1, 'ADMIN', r.dtfaturamento, '10:00:00', "
-            "(r.codrec div 10) % 200000 - (r.codrec div 10) % 200000 % 2 "
-            "from contasreceber r where r.moeda = 2 and r.StatusCH = 'PF' and r.codrec <= 2000000"));
-    }
-    if (missing(QStringLiteral("select count(*) from pagtitulocred"))) {
-        added = true;
-        step("créditos", QStringLiteral(
+            "if((r.codrec div 10) % 200000 < 2, 0, "
+            "%1 + (r.codrec div 10) % 200000 - (r.codrec div 10) % 200000 % 2) "
+            "from contasreceber r where r.moeda = 2 and r.StatusCH = 'PF' and r.codrec <= 2000000").arg(payables));
+        run(c, QStringLiteral(
             "insert into pagtitulocred (valor, codusuario, usuario, dtlancamento, hrlancamento, coddebito) "
-            "select 10 + seq % 50, 1, 'ADMIN', '2024-01-01' + interval seq % 1095 day, '10:00:00', seq * 40 "
-            "from seq_1_to_5000"));
-    }
+            "select 10 + seq % 50, 1, 'ADMIN', '2024-01-01' + interval seq % 1095 day, '10:00:00', %1 + seq * 40 "
+            "from seq_1_to_5000").arg(payables));
+    });
     if (added)
         run(c, QStringLiteral("analyze table contasreceber, contaspagar, pagtitulo, custodia, deposito"));
-}
-
-void setYear(DateEdit *first, DateEdit *second, QDate lastDay)
-{
-    first->setDate(lastDay.addYears(-1).addDays(1));
-    second->setDate(lastDay);
 }
 
 } // namespace
@@ -165,19 +160,19 @@ int main(int argc, char **argv)
 
         {
             TfrmRelCustodia w;
-            setYear(w.dt1, w.dt2, today);
+            bench::setYear(w.dt1, w.dt2, today);
             bench::measureSearch(connection, out, QStringLiteral("custódias, um ano"),
                                  [&] { w.btnPesquisar->click(); }, [&] { return bench::shownRows(w.qryLista); });
         }
         {
             TfrmRelDepositoCH w;
-            setYear(w.dt1, w.dt2, today);
+            bench::setYear(w.dt1, w.dt2, today);
             bench::measureSearch(connection, out, QStringLiteral("depósitos de cheques, um ano"),
                                  [&] { w.btnPesquisar->click(); }, [&] { return bench::shownRows(w.qryLista); });
         }
         {
             TfrmDevolucaoCheques w;
-            setYear(w.d1, w.d2, today);
+            bench::setYear(w.d1, w.d2, today);
             bench::measureSearch(connection, out, QStringLiteral("cheques devolvidos, um ano"),
                                  [&] { w.btnPesquisar->click(); }, [&] { return bench::shownRows(w.qryLista); });
         }
@@ -198,7 +193,7 @@ int main(int argc, char **argv)
         }
         {
             TfrmAnaliseContasReceberVendedor w;
-            setYear(w.D1, w.D2, today);
+            bench::setYear(w.D1, w.D2, today);
             w.RadioGroup1->setItemIndex(2);
             bench::measureSearch(connection, out, QStringLiteral("contas a receber por vendedor, vencimento, todos, um ano"),
                                  [&] { w.btnPesquisar->click(); }, [&] { return bench::shownRows(w.qryLista); });
@@ -208,13 +203,13 @@ int main(int argc, char **argv)
         }
         {
             TfrmEspeciePagamento w;
-            setYear(w.d1, w.d2, today);
+            bench::setYear(w.d1, w.d2, today);
             bench::measureSearch(connection, out, QStringLiteral("espécie de pagamento, todos, um ano"),
                                  [&] { w.btnPesquisar->click(); }, [&] { return bench::shownRows(w.qryLista); });
         }
         {
             TfrmRelacaoCartaoCredito w;
-            setYear(w.edtPeriodo1, w.edtPeriodo2, today);
+            bench::setYear(w.edtPeriodo1, w.edtPeriodo2, today);
             bench::measureSearch(connection, out, QStringLiteral("cartões de crédito, faturamento, todos, um ano"),
                                  [&] { w.btnPesquisar->click(); }, [&] { return bench::shownRows(w.qryAnalitico); });
             w.RadioGroup1->setItemIndex(1);
@@ -223,7 +218,7 @@ int main(int argc, char **argv)
         }
         {
             TfrmTitulosLiquidadosPeriodo w;
-            setYear(w.edtDt1, w.edtDt2, today);
+            bench::setYear(w.edtDt1, w.edtDt2, today);
             bench::measureSearch(connection, out, QStringLiteral("títulos liquidados, um ano"),
                                  [&] { w.btnPesquisa->click(); }, [&] { return bench::shownRows(w.qryAnalitico); });
         }

@@ -78,6 +78,7 @@
 namespace {
 
 using bench::median;
+using bench::scalar;
 
 constexpr int kRounds = 30;
 
@@ -101,13 +102,6 @@ void settle()
         if (!QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents))
             break;
     }
-}
-
-// The machine's load over the last minute, for the figures beside it.
-QString machineLoad()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().split(' ').value(0)) : QString();
 }
 
 qint64 threadCpuMicros()
@@ -243,7 +237,7 @@ public:
               << direct.median / 1000.0 << " ms, pior " << direct.worst / 1000.0 << " ms; razão "
               << double(screen.median) / std::max<qint64>(1, direct.median) << "; do programa "
               << (screen.median - direct.median) / 1000.0 << " ms; processador " << screen.cpu / 1000.0
-              << " / " << direct.cpu / 1000.0 << " ms; carga " << machineLoad() << "\n";
+              << " / " << direct.cpu / 1000.0 << " ms; carga " << bench::machineLoad() << "\n";
         m_out.flush();
         return screen;
     }
@@ -280,12 +274,6 @@ QStringList references(platform::Connection &connection, bool forSale = false)
     return list;
 }
 
-
-QVariant scalar(platform::Connection &connection, const QString &sql)
-{
-    QSqlQuery q = bench::run(connection, sql);
-    return q.next() ? q.value(0) : QVariant();
-}
 
 // ---- The screens
 

@@ -52,13 +52,8 @@
 
 namespace {
 
-qint64 countOf(platform::Connection &connection, const QString &sql)
-{
-    QSqlQuery q = bench::run(connection, sql);
-    return q.next() ? q.value(0).toLongLong() : 0;
-}
-
-// What the filling leaves empty, each step only where it is still missing.
+// What the filling leaves empty, each step only where it is still missing
+// or, where other benchmarks add to the same tables, once by its own name.
 void fillWhatTheAnalysesRead(platform::Connection &connection, const QDate &firstOfMonth, const QDate &yearStart)
 {
     bench::run(connection, QStringLiteral(
@@ -81,33 +76,36 @@ void fillWhatTheAnalysesRead(platform::Connection &connection, const QDate &firs
         "update pedido set perlucro = 33.333, perlucroreal = 30, vltotal = ifnull(vltotal, vlliquido), "
         "vlpcustovenda = round(vlliquido * 2 / 3, 2), vlpcustovendareal = round(vlliquido * 0.7, 2) "
         "where perlucro is null"));
-    bench::run(connection, QStringLiteral(
-        "insert into cadcontagerencial (codconta, descricao, despesa) "
-        "select seq, if(seq = 1, 'VENDAS', concat('CONTA ', seq)), if(seq % 2 = 0, 'S', 'N') from seq_1_to_20 "
-        "where not exists (select 1 from cadcontagerencial)"));
-    // Two hundred payments a day over the year and a half before the last day.
-    bench::run(connection, QStringLiteral(
-        "insert into contaspagar (codconta, valor, vlpago, dtvencimento, dtpagamento, quitado, historico) "
-        "select d.seq % 19 + 2, 10 + n.seq * 3.5, 10 + n.seq * 3.5, '%1' + interval d.seq day, "
-        "'%1' + interval d.seq day, 'S', 'PAGAMENTO' "
-        "from seq_0_to_547 d join seq_1_to_200 n "
-        "where not exists (select 1 from contaspagar)")
-                                   .arg(yearStart.addMonths(-6).toString(Qt::ISODate)));
+    bench::addManagementAccounts(connection);
+    // Two hundred payments a day over the year and a half before the last
+    // day, under keys the table gives after those other benchmarks took.
+    bench::fillOnce(connection, QStringLiteral("bench_stockreports: pagamentos"), [&] {
+        bench::run(connection, QStringLiteral(
+            "insert into contaspagar (codconta, valor, vlpago, dtvencimento, dtpagamento, quitado, historico) "
+            "select d.seq % 19 + 2, 10 + n.seq * 3.5, 10 + n.seq * 3.5, '%1' + interval d.seq day, "
+            "'%1' + interval d.seq day, 'S', 'PAGAMENTO' "
+            "from seq_0_to_547 d join seq_1_to_200 n")
+                                       .arg(yearStart.addMonths(-6).toString(Qt::ISODate)));
+    });
     // A purchase a month of one product in a hundred, and an inventory count.
     bench::run(connection, QStringLiteral(
         "insert into cadinventario (codinvent) select 1 where not exists (select 1 from cadinventario)"));
     // Through the stock writer, as a receipt and a count would: each product's
     // stock stays its opening figure plus its movement rows.
+    // Another benchmark's receipts or counts are not these: each of the two
+    // is taken once, by its own name.
     QList<qint64> products;
-    if (countOf(connection, QStringLiteral("select count(*) from extratoitens where tipo = 'EM'")) == 0
-        || countOf(connection, QStringLiteral("select count(*) from extratoitens where tipo in ('EI', 'SI')")) == 0) {
+    const auto readProducts = [&] {
+        if (!products.isEmpty())
+            return;
         platform::Query list(nullptr, &connection);
         list.setSql(QStringLiteral("select codprod from cadprod where codprod % 100 = 42 and revenda = 'S' order by codprod"));
         list.Open();
         for (; !list.Eof(); list.Next())
             products.append(list.FieldByName(QStringLiteral("codprod")).AsInteger());
-    }
-    if (countOf(connection, QStringLiteral("select count(*) from extratoitens where tipo = 'EM'")) == 0) {
+    };
+    bench::fillOnce(connection, QStringLiteral("bench_stockreports: compras"), [&] {
+        readProducts();
         for (int month = 0; month < 12; ++month) {
             platform::FixedClock clock(yearStart.addMonths(month), QTime(8, 0));
             platform::Transaction transaction(&connection);
@@ -116,8 +114,9 @@ void fillWhatTheAnalysesRead(platform::Connection &connection, const QDate &firs
                             &connection);
             transaction.commit();
         }
-    }
-    if (countOf(connection, QStringLiteral("select count(*) from extratoitens where tipo in ('EI', 'SI')")) == 0) {
+    });
+    bench::fillOnce(connection, QStringLiteral("bench_stockreports: contagem"), [&] {
+        readProducts();
         platform::FixedClock clock(firstOfMonth, QTime(7, 0));
         platform::Transaction transaction(&connection);
         for (const qint64 codprod : products) {
@@ -126,7 +125,7 @@ void fillWhatTheAnalysesRead(platform::Connection &connection, const QDate &firs
                         {}, &connection);
         }
         transaction.commit();
-    }
+    });
     for (const QDate &day : {firstOfMonth, yearStart})
         bench::run(connection, QStringLiteral(
             "insert into estoque (codprod, dtestoque, qt) select codprod, '%1', qtestoque from cadprod "

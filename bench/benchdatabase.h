@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTextStream>
 
+#include <functional>
+
 namespace platform {
 class Connection;
 }
@@ -31,5 +33,19 @@ BenchDatabase openOrFill(platform::Connection &connection, const QString &databa
 // to this build's tables, or made and filled. False, with the reason told,
 // when the server is not given or an earlier fill stopped half-way.
 bool openShared(platform::Connection &connection, const char *program, QTextStream &out);
+
+// Several benchmarks add to the same shared database in whatever order they
+// run. Each adding step is named by its benchmark and step, and `fill` runs
+// only while the database does not record that name as done, so no step
+// mistakes another benchmark's rows for its own. True when it ran now.
+bool fillOnce(platform::Connection &connection, const QString &step, const std::function<void()> &fill);
+
+// The table's highest key now (0 when empty): a step that sets its own keys
+// takes them above it, clear of the keys other benchmarks' steps took.
+qint64 highestKey(platform::Connection &connection, const QString &table, const QString &column);
+
+// The twenty management accounts the account, break-even and payables
+// reports read, added once whichever benchmark asks first.
+void addManagementAccounts(platform::Connection &connection);
 
 } // namespace bench

@@ -5,6 +5,7 @@
 
 #include "platform/connection.h"
 
+#include <QFile>
 #include <QList>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -29,6 +30,24 @@ inline bool databaseExists(platform::Connection &connection, const QString &name
     q.prepare(QStringLiteral("select count(*) from information_schema.schemata where schema_name = ?"));
     q.addBindValue(name);
     return q.exec() && q.next() && q.value(0).toInt() == 1;
+}
+
+// The first value of the statement's first row (null when it has none).
+inline QVariant scalar(platform::Connection &connection, const QString &sql)
+{
+    QSqlQuery q = run(connection, sql);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+// The machine's load as /proc/loadavg tells it, its first `fields` figures
+// (the averages over one, five and fifteen minutes, then the running and
+// existing tasks and the last process), for the figures read beside it.
+inline QString machineLoad(int fields = 1)
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(file.readAll().trimmed()).section(u' ', 0, fields - 1);
 }
 
 inline qint64 median(QList<qint64> values)

@@ -4,11 +4,18 @@
 #include "bench/rawreplay.h"
 #include "db/schema.h"
 #include "platform/data/query.h"
+#include "platform/dateedit.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
 
 namespace bench {
+
+void setYear(platform::DateEdit *first, platform::DateEdit *second, const QDate &lastDay)
+{
+    first->setDate(lastDay.addYears(-1).addDays(1));
+    second->setDate(lastDay);
+}
 
 platform::Button BenchDialogs::messageBox(QWidget *, const platform::MessageBoxRequest &request)
 {

@@ -7,12 +7,14 @@
 #include "platform/connection.h"
 #include "platform/dialogs.h"
 
+#include <QDate>
 #include <QString>
 #include <QTextStream>
 
 #include <functional>
 
 namespace platform {
+class DateEdit;
 class Query;
 }
 
@@ -55,6 +57,9 @@ void openKeptOrSeeded(platform::Connection &connection, const QString &database,
 // whose name holds it.
 void measureSearch(platform::Connection &connection, QTextStream &out, const QString &name,
                    const std::function<void()> &search, const std::function<int()> &rows = {});
+
+// The year of days that ends on `lastDay`, typed in a period's two fields.
+void setYear(platform::DateEdit *first, platform::DateEdit *second, const QDate &lastDay);
 
 // The rows a window's dataset has read, or 0 when it is closed.
 int shownRows(const platform::Query *query);

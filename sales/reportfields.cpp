@@ -40,37 +40,10 @@ std::optional<Period> typedPeriod(platform::DateEdit *first, platform::DateEdit 
     return period;
 }
 
-ListCombo::ListCombo(QWidget *parent) : QComboBox(parent)
+ListCombo::ListCombo(QWidget *parent) : RefreshingCombo(parent)
 {
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setMinimumContentsLength(20);
-}
-
-void ListCombo::fill(platform::Query &rows, const QString &codeField, const QString &nameField)
-{
-    const QVariant chosen = code();
-    const QString field = codeField.isEmpty() ? nameField : codeField;
-    clear();
-    rows.Close();
-    rows.Open();
-    for (rows.First(); !rows.Eof(); rows.Next())
-        addItem(rows.FieldByName(nameField).AsString(), rows.FieldByName(field).value());
-    const int again = chosen.isValid() ? findData(chosen) : -1;
-    setCurrentIndex(again >= 0 ? again : (count() > 0 ? 0 : -1));
-}
-
-void ListCombo::showPopup()
-{
-    if (beforePopup)
-        platform::guarded(beforePopup);
-    QComboBox::showPopup();
-}
-
-void ListCombo::hidePopup()
-{
-    QComboBox::hidePopup();
-    if (closed)
-        platform::guarded(closed);
 }
 
 QAction *popupItem(platform::DBGrid *grid, const char *name, const QString &caption,

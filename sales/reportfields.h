@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/refreshingcombo.h"
+
 #include <QComboBox>
 #include <QDate>
 #include <QString>
@@ -32,27 +34,14 @@ struct Period
 // caller leaves the list as it was.
 std::optional<Period> typedPeriod(platform::DateEdit *first, platform::DateEdit *last);
 
-// A drop-down list of codes and names read from the database. `beforePopup`
-// runs each time the user opens it (a list read again on every click) and
-// `closed` each time it closes.
-class ListCombo : public QComboBox
+// The sales lists' drop-down of codes and names, as wide as its longest
+// name and never narrower than twenty characters.
+class ListCombo : public RefreshingCombo
 {
     Q_OBJECT
 
 public:
     explicit ListCombo(QWidget *parent = nullptr);
-
-    // The rows of the query as items: the name shown, the code as the item's
-    // data (the name again when codeField is empty). The item chosen before
-    // stays chosen while the new list still has it.
-    void fill(platform::Query &rows, const QString &codeField, const QString &nameField);
-    QVariant code() const { return currentData(); }
-
-    std::function<void()> beforePopup;
-    std::function<void()> closed;
-
-    void showPopup() override;
-    void hidePopup() override;
 };
 
 // An item of the grid's popup menu (the grid shows its actions as its popup)

@@ -35,11 +35,7 @@ PayablesListWindow::PayablesListWindow(QWidget *owner, const QString &periodCapt
     Edit1->setMaximumWidth(80);
     Edit1->setEnabled(false);
     filters->addWidget(Edit1);
-    lblFornecedor = label("lblFornecedor");
-    QFont bold = lblFornecedor->font();
-    bold.setBold(true);
-    lblFornecedor->setFont(bold);
-    lblFornecedor->setMinimumWidth(200);
+    lblFornecedor = boldLabel(Panel2, "lblFornecedor", 200);
     filters->addWidget(lblFornecedor);
     filters->addSpacing(16);
     CheckBox2 = new QCheckBox(u"Filtrar por filial"_s, Panel2);
@@ -76,15 +72,7 @@ void PayablesListWindow::finishLayout()
 
 void PayablesListWindow::loadCompanies()
 {
-    const QVariant chosen = DBLookupComboBox2->currentData();
-    qryEmpresa->Close();
-    qryEmpresa->Open();
-    DBLookupComboBox2->clear();
-    for (qryEmpresa->First(); !qryEmpresa->Eof(); qryEmpresa->Next())
-        DBLookupComboBox2->addItem(qryEmpresa->FieldByName(u"fantasia"_s).AsString(),
-                                   qryEmpresa->FieldByName(u"codempresa"_s).value());
-    const int again = chosen.isValid() ? DBLookupComboBox2->findData(chosen) : -1;
-    DBLookupComboBox2->setCurrentIndex(again >= 0 ? again : (DBLookupComboBox2->count() > 0 ? 0 : -1));
+    DBLookupComboBox2->fill(*qryEmpresa, u"codempresa"_s, u"fantasia"_s);
 }
 
 void PayablesListWindow::CheckBox1Click()

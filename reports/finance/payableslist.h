@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/refreshingcombo.h"
 #include "app/reportwindow.h"
 
 class QCheckBox;
@@ -25,7 +26,7 @@ public:
     QLineEdit *Edit1 = nullptr;
     QLabel *lblFornecedor = nullptr;
     QCheckBox *CheckBox2 = nullptr;
-    QComboBox *DBLookupComboBox2 = nullptr;
+    RefreshingCombo *DBLookupComboBox2 = nullptr;
     QLabel *lblFilial = nullptr;
     QPushButton *btnPesquisar = nullptr;
     QPushButton *btnSair = nullptr;

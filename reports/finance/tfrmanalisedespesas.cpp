@@ -111,24 +111,30 @@ TfrmAnaliseDespesas::TfrmAnaliseDespesas(QWidget *owner) : ReportWindow(owner)
     openWithSearch(btnPesquisa);
 }
 
-QVariantMap TfrmAnaliseDespesas::values() const
+TfrmAnaliseDespesas::Conditions TfrmAnaliseDespesas::conditions() const
 {
-    QVariantMap values{{u"d1"_s, edtPeriodo1->date()}, {u"d2"_s, edtPeriodo2->date()}};
-    if (!m_conta.trimmed().isEmpty())
-        values.insert(u"conta"_s, DBLookupComboBox1->currentData());
-    return values;
+    Conditions c;
+    const int state = RadioGroup1->itemIndex();
+    c.filtro = state >= 0 ? kEstados.at(state) : kEstados.last();
+    c.values = {{u"d1"_s, edtPeriodo1->date()}, {u"d2"_s, edtPeriodo2->date()}};
+    // A chosen account is bound, never written into the text.
+    if (CheckBox1->isChecked() && DBLookupComboBox1->currentIndex() >= 0) {
+        c.conta = u" and p.codconta = :conta"_s;
+        c.values.insert(u"conta"_s, DBLookupComboBox1->currentData());
+    } else {
+        c.conta = u" "_s;
+    }
+    return c;
 }
 
 void TfrmAnaliseDespesas::loadAccounts()
 {
-    const QVariant chosen = DBLookupComboBox1->currentData();
-    reopen(qryContas, QString::fromUtf8(kContas), {{u"d1"_s, edtPeriodo1->date()}, {u"d2"_s, edtPeriodo2->date()}});
-    DBLookupComboBox1->clear();
-    for (qryContas->First(); !qryContas->Eof(); qryContas->Next())
-        DBLookupComboBox1->addItem(qryContas->FieldByName(u"descricao"_s).AsString(),
-                                   qryContas->FieldByName(u"codconta"_s).value());
-    const int again = chosen.isValid() ? DBLookupComboBox1->findData(chosen) : -1;
-    DBLookupComboBox1->setCurrentIndex(again >= 0 ? again : (DBLookupComboBox1->count() > 0 ? 0 : -1));
+    const QDate d1 = edtPeriodo1->date();
+    const QDate d2 = edtPeriodo2->date();
+    qryContas->setSql(QString::fromUtf8(kContas));
+    qryContas->bind(u"d1"_s, d1);
+    qryContas->bind(u"d2"_s, d2);
+    DBLookupComboBox1->fill(*qryContas, u"codconta"_s, u"descricao"_s);
 }
 
 void TfrmAnaliseDespesas::CheckBox1Click()
@@ -139,12 +145,8 @@ void TfrmAnaliseDespesas::CheckBox1Click()
 
 void TfrmAnaliseDespesas::btnPesquisaClick()
 {
-    const int state = RadioGroup1->itemIndex();
-    m_filtro = state >= 0 ? kEstados.at(state) : kEstados.last();
-    // A chosen account is bound, never written into the text.
-    m_conta = CheckBox1->isChecked() && DBLookupComboBox1->currentIndex() >= 0 ? u" and p.codconta = :conta"_s
-                                                                                 : u" "_s;
-    reopen(qryLista, QString::fromUtf8(kLista).arg(m_filtro, m_conta), values());
+    const Conditions c = conditions();
+    reopen(qryLista, QString::fromUtf8(kLista).arg(c.filtro, c.conta), c.values);
     openFigures(qryTotal, {{u"qtde"_s, qint64(columnSum(*qryLista, u"qtde"_s))},
                            {u"Valor"_s, columnSum(*qryLista, u"Valor"_s)},
                            {u"ValorPago"_s, columnSum(*qryLista, u"ValorPago"_s)}});
@@ -153,7 +155,8 @@ void TfrmAnaliseDespesas::btnPesquisaClick()
 void TfrmAnaliseDespesas::btnImprimirClick()
 {
     btnPesquisaClick();
-    reopen(qryPagamento, QString::fromUtf8(kPagamentos).arg(m_filtro, m_conta), values());
+    const Conditions c = conditions();
+    reopen(qryPagamento, QString::fromUtf8(kPagamentos).arg(c.filtro, c.conta), c.values);
     // Each account's payments, by account code, in one read.
     QHash<qint64, QList<int>> payments;
     const QueryRows paid(*qryPagamento);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/refreshingcombo.h"
 #include "app/reportwindow.h"
 
 class QCheckBox;
@@ -24,7 +25,7 @@ public:
     DateEdit *edtPeriodo2 = nullptr;
     platform::RadioGroup *RadioGroup1 = nullptr;
     QCheckBox *CheckBox1 = nullptr;
-    QComboBox *DBLookupComboBox1 = nullptr;
+    RefreshingCombo *DBLookupComboBox1 = nullptr;
     QPushButton *btnPesquisa = nullptr;
     QPushButton *btnImprimir = nullptr;
     QPushButton *btnSair = nullptr;
@@ -43,8 +44,13 @@ public:
     void loadAccounts();
 
 private:
-    // The conditions of the choices made, rebuilt by every search.
-    QString m_filtro;
-    QString m_conta;
-    QVariantMap values() const;
+    // The conditions of the choices on the screen (the payment state, the
+    // account) and the values they bind, for the list and its printout alike.
+    struct Conditions
+    {
+        QString filtro;
+        QString conta;
+        QVariantMap values;
+    };
+    Conditions conditions() const;
 };

@@ -84,12 +84,7 @@ TfrmExtratoConta::TfrmExtratoConta(QWidget *owner) : ReportWindow(owner)
 QLabel *TfrmExtratoConta::figure(const QString &caption, const char *name)
 {
     footerLayout()->addWidget(new QLabel(caption, Panel2));
-    auto *l = label(name);
-    QFont bold = l->font();
-    bold.setBold(true);
-    l->setFont(bold);
-    l->setStyleSheet(u"color: maroon"_s);
-    l->setMinimumWidth(80);
+    QLabel *l = boldLabel(Panel2, name, 80, true);
     footerLayout()->addWidget(l);
     footerLayout()->addSpacing(12);
     return l;
@@ -106,15 +101,7 @@ void TfrmExtratoConta::prepare(const AccountOfStatement &account)
 
 void TfrmExtratoConta::loadBanks()
 {
-    const QVariant chosen = DBLookupComboBox1->currentData();
-    qryBanco->Close();
-    qryBanco->Open();
-    DBLookupComboBox1->clear();
-    for (qryBanco->First(); !qryBanco->Eof(); qryBanco->Next())
-        DBLookupComboBox1->addItem(qryBanco->FieldByName(u"banco"_s).AsString(),
-                                   qryBanco->FieldByName(u"codbanco"_s).value());
-    const int again = chosen.isValid() ? DBLookupComboBox1->findData(chosen) : -1;
-    DBLookupComboBox1->setCurrentIndex(again >= 0 ? again : (DBLookupComboBox1->count() > 0 ? 0 : -1));
+    DBLookupComboBox1->fill(*qryBanco, u"codbanco"_s, u"banco"_s);
 }
 
 void TfrmExtratoConta::CheckBox2Click()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/refreshingcombo.h"
 #include "app/reportwindow.h"
 #include "reports/finance/accounthandoffs.h"
 #include "reports/finance/accountstatement.h"
@@ -23,7 +24,7 @@ public:
     DateEdit *dt2 = nullptr;
     QLabel *lblConta = nullptr;
     QCheckBox *CheckBox2 = nullptr;
-    QComboBox *DBLookupComboBox1 = nullptr;
+    RefreshingCombo *DBLookupComboBox1 = nullptr;
     QPushButton *btnPesquisar = nullptr;
     QPushButton *btnImprimir = nullptr;
     QPushButton *btnSair = nullptr;

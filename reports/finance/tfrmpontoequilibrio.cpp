@@ -74,13 +74,8 @@ Money moneySum(const Query &query, const QString &field, const QString &onlyWher
 
 QLabel *figure(QWidget *parent, const char *name)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
+    QLabel *label = boldLabel(parent, name, 120);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(120);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
     return label;
 }
 
@@ -214,6 +209,8 @@ TfrmPontoEquilibrio::TfrmPontoEquilibrio(QWidget *owner) : ReportWindow(owner)
 
 void TfrmPontoEquilibrio::btnPesquisarClick()
 {
+    // Closed before the dates are read: a date that is none stops the search
+    // with the list left empty.
     qryDespesas->Close();
     const QVariantMap period{{u"d1"_s, dt1->date()}, {u"d2"_s, dt2->date()}};
     // The period's facts are read once, into their groups; the totals add the groups up.

@@ -125,7 +125,7 @@ TfrmRelacaoContasPagas::TfrmRelacaoContasPagas(QWidget *owner)
                             &btnImprimirFornecedor, "btnImprimirFornecedor", total("lblTotalFornecedor"));
     setClientSize(960, 560);
 
-    static_cast<RefreshingCombo *>(DBLookupComboBox2)->beforePopup = [this] { loadCompanies(); };
+    DBLookupComboBox2->beforePopup = [this] { loadCompanies(); };
     connect(DBLookupComboBox2, &QComboBox::activated, this, [this] { guarded([this] { btnPesquisarClick(); }); });
     for (const auto &[button, tab] : {std::pair{btnImprimirSintetica, 0}, std::pair{btnImprimirAnalitica, 1},
                                       std::pair{btnImprimirFornecedor, 2}}) {
@@ -158,17 +158,12 @@ void TfrmRelacaoContasPagas::btnPesquisarClick()
 
 GraphicReport TfrmRelacaoContasPagas::report(int tab)
 {
-    static const QStringList pageTexts = {u"'Página '+ Report.CurrentPage + ' de ' +Report.TotalPages"_s,
-                                          u"'Página ' + Report.CurrentPage+' de '  + Report.TotalPages"_s,
-                                          u"'Página '+Report.CurrentPage+' de ' + Report.TotalPages"_s};
-    static const QStringList users = {u"USUARIO"_s, u"usuario"_s, u"USUARIO"_s};
     GraphicReport rv;
-    rv.headerRight = {pageTexts.at(tab), QString(u"'Usuário: '+Param."_s + users.at(tab)),
+    rv.headerRight = {u"'Página ' + Report.CurrentPage + ' de ' + Report.TotalPages"_s,
+                      u"'Usuário: '+Param.Usuario"_s,
                       u"'Impresso em: '+ Report.DateShort+' as '+Report.TimeLong"_s};
     rv.headerCentre = {u"'Pagamento: '+Param.D1+' a '+Param.D2"_s, u"'Filial: '+Param.Filial"_s};
-    rv.setParam(users.at(tab), CurrentLogin);
-    rv.setParam(u"D1"_s, edtDt1->typed());
-    rv.setParam(u"D2"_s, edtDt2->typed());
+    setUsualParams(rv, edtDt1, edtDt2);
     rv.setParam(u"Filial"_s, branchName());
     const double total = qryTotal->FieldByName(u"SUM(contaspagar.vlpago)"_s).AsFloat();
     const QString totalText = FormatFloat(kMoney, total);
@@ -279,9 +274,7 @@ GraphicReport TfrmRelacaoContasAPagar::report()
                   {u"Valor"_s, u"valor"_s, kMoney, Qt::AlignRight, 14}};
     rv.moreLines = {{{u"Histórico:"_s, u"historico"_s, {}, Qt::AlignLeft, 80}}};
     rv.totals = {{u"Total:"_s, ReportTotal::Kind::Sum, u"valor"_s, kMoney}};
-    rv.setParam(u"D1"_s, edtDt1->typed());
-    rv.setParam(u"D2"_s, edtDt2->typed());
-    rv.setParam(u"Usuario"_s, CurrentLogin);
+    setUsualParams(rv, edtDt1, edtDt2);
     rv.setParam(u"Filial"_s, branchName());
     return rv;
 }

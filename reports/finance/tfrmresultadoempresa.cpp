@@ -34,12 +34,6 @@ where cg.despesa = 'S' and p.dtpagamento between :d1 and :d2
 group by p.codconta, cg.descricao
 order by perc_total desc, p.codconta
 )sql";
-constexpr auto kTotalDespesa = R"sql(
-select sum(p.vlpago) total
-from contaspagar p force index (ix_contaspagar_pagamento_conta)
-join cadcontagerencial cg on cg.codconta = p.codconta
-where cg.despesa = 'S' and p.dtpagamento between :d1 and :d2
-)sql";
 
 // The revenue received in the period by the species each title was created
 // with; each share is of the lines' own total.
@@ -102,18 +96,8 @@ TfrmResultadoEmpresa::TfrmResultadoEmpresa(QWidget *owner) : ReportWindow(owner)
 
     lblReceitas = totalLabel(totals, "lblReceitas", qryTotalReceita, u"total"_s, kReais);
     lblDespesas = totalLabel(totals, "lblDespesas", qryTotalDespesa, u"total"_s, kReais);
-    const auto figure = [&](const char *name) {
-        auto *l = new QLabel(totals);
-        l->setObjectName(QString::fromLatin1(name));
-        QFont bold = l->font();
-        bold.setBold(true);
-        l->setFont(bold);
-        l->setStyleSheet(u"color: maroon"_s);
-        l->setMinimumWidth(120);
-        return l;
-    };
-    lblResultado = figure("lblResultado");
-    lblCusto = figure("lblCusto");
+    lblResultado = boldLabel(totals, "lblResultado", 120, true);
+    lblCusto = boldLabel(totals, "lblCusto", 120, true);
     DBGrid1 = new DBGrid(totals);
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -154,7 +138,10 @@ void TfrmResultadoEmpresa::btnPesquisarClick()
 {
     const QVariantMap period{{u"d1"_s, edtDt1->date()}, {u"d2"_s, edtDt2->date()}};
     reopen(qryDespesas, QString::fromUtf8(kDespesas), period);
-    reopen(qryTotalDespesa, QString::fromUtf8(kTotalDespesa), period);
+    // The expenses' total is the sum of the accounts just read; a period
+    // without expenses has none.
+    openFigures(qryTotalDespesa,
+                {{u"total"_s, qryDespesas->IsEmpty() ? QVariant() : QVariant(columnSum(*qryDespesas, u"valor"_s))}});
     reopen(qryReceitas, QString::fromUtf8(kReceitas), period);
     reopen(qryTotalReceita, QString::fromUtf8(kTotalReceita), period);
 

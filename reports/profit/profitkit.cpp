@@ -47,7 +47,7 @@ const QString PercentMask = u"##,##0.000 %"_s;
 
 } // namespace
 
-QString productAveragesSql(const QString &condition)
+QString sectionProductAveragesSql()
 {
     // The lines are already one row per product: each average is that row's
     // sum over its count, with no second grouping (which cost the month's
@@ -55,9 +55,9 @@ QString productAveragesSql(const QString &condition)
     return u"select straight_join pr.codprod, pr.descricao, %1\n"
            "from (%2) l\n"
            "join cadprod pr force index (ix_cadprod_classe) on pr.codprod = l.codprod\n"
-           "where true %3\n"
+           "where pr.codsecao = :codsecao\n"
            "order by pr.descricao, pr.codprod"_s.arg(QString::fromUtf8(kProductAverages),
-                                                     QString::fromUtf8(kLinesPerProduct), condition);
+                                                     QString::fromUtf8(kLinesPerProduct));
 }
 
 QString sectionAveragesSql()

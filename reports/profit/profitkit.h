@@ -21,15 +21,14 @@ class Query;
 // group (a percentage is the average of the lines' percentages, not weighed
 // by value or quantity).
 
-// The averages of the lines billed between :d1 and :d2, grouped by product,
-// ordered by description. `condition` narrows the products ("and
-// pr.codsecao = :codsecao"), or is empty.
-QString productAveragesSql(const QString &condition = {});
+// The averages of the lines billed between :d1 and :d2 of the products of
+// section :codsecao, grouped by product, ordered by description.
+QString sectionProductAveragesSql();
 // The same averages grouped by section (products without a section count in none).
 QString sectionAveragesSql();
 
 // The averages per product of the lines a window has read already, as
-// productAveragesSql() gives them, without reading the lines again: `columns`
+// sectionProductAveragesSql() gives them for a section, without reading the lines again: `columns`
 // hold codprod, descricao and the seven figures, and the lines come ordered
 // by description and product (each product's lines one after another), which
 // is the averages' order. A line without a figure is left out of that

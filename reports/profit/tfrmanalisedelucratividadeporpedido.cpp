@@ -101,6 +101,8 @@ TfrmAnaliseDeLucratividadePorPedido::TfrmAnaliseDeLucratividadePorPedido(QWidget
 
 void TfrmAnaliseDeLucratividadePorPedido::Pesquisar()
 {
+    // Closed before the dates are read: a date that is none stops the search
+    // with the list left empty.
     qryPedido->Close();
     QVariantMap values{{u"d1"_s, d1->date()}, {u"d2"_s, d2->date()}};
     QString condition;

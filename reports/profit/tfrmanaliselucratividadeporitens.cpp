@@ -83,6 +83,8 @@ TfrmAnaliseLucratividadePorItens::TfrmAnaliseLucratividadePorItens(QWidget *owne
 
 void TfrmAnaliseLucratividadePorItens::btnPesquisarClick()
 {
+    // Closed before the dates are read: a date that is none stops the search
+    // with the lists left empty.
     qryProdutos->Close();
     qryMedProd->Close();
     const QVariantMap period{{u"d1"_s, edtDt1->date()}, {u"d2"_s, edtDt2->date()}};

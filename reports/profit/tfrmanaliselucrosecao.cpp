@@ -50,6 +50,8 @@ TfrmAnaliseLucroSecao::TfrmAnaliseLucroSecao(QWidget *owner) : ReportWindow(owne
 
 void TfrmAnaliseLucroSecao::btnPesquisarClick()
 {
+    // Closed before the dates are read: a date that is none stops the search
+    // with the list left empty.
     qrySecao->Close();
     reopen(qrySecao, sectionAveragesSql(), {{u"d1"_s, edtDt1->date()}, {u"d2"_s, edtDt2->date()}});
 }
@@ -58,8 +60,10 @@ void TfrmAnaliseLucroSecao::grdSecaoDblClick()
 {
     if (!qrySecao->Active() || qrySecao->IsEmpty())
         return;
+    // Closed before the dates are read: a date that is none stops the search
+    // with the list left empty.
     qryMedProd->Close();
-    reopen(qryMedProd, productAveragesSql(u"and pr.codsecao = :codsecao"_s),
+    reopen(qryMedProd, sectionProductAveragesSql(),
            {{u"d1"_s, edtDt1->date()},
             {u"d2"_s, edtDt2->date()},
             {u"codsecao"_s, qrySecao->FieldByName(u"codsecao"_s).value()}});

@@ -23,13 +23,6 @@ QString choiceText(const RadioGroup *group)
     return index < 0 ? QString() : group->button(index)->text();
 }
 
-void RefreshingCombo::showPopup()
-{
-    if (beforePopup)
-        guarded(beforePopup);
-    QComboBox::showPopup();
-}
-
 QWidget *addPage(QTabWidget *tabs, const char *name, const QString &caption)
 {
     auto *page = new QWidget;
@@ -97,17 +90,27 @@ void openFigures(Query *query, const QList<std::pair<QString, QVariant>> &figure
     query->Open();
 }
 
-QLabel *totalLabel(QWidget *parent, const char *name, Query *query, const QString &field,
-                   const QString &format)
+QLabel *boldLabel(QWidget *parent, const char *name, int minimumWidth, bool maroon)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
-    label->setPalette(palette);
+    if (maroon) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
+        label->setPalette(palette);
+    }
+    if (minimumWidth > 0)
+        label->setMinimumWidth(minimumWidth);
+    return label;
+}
+
+QLabel *totalLabel(QWidget *parent, const char *name, Query *query, const QString &field,
+                   const QString &format)
+{
+    QLabel *label = boldLabel(parent, name, 0, true);
     query->setDisplayFormat(field, format);
     new LabelBinder(label, query, field);
     return label;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/refreshingcombo.h"
 #include "platform/print/chart.h"
 
 #include <QComboBox>
@@ -29,14 +30,6 @@ class RadioGroup;
 // The caption of the choice made, empty while none is.
 QString choiceText(const platform::RadioGroup *group);
 
-// A list that runs a step (reading its rows again) each time the user drops it down.
-class RefreshingCombo : public QComboBox
-{
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> beforePopup;
-    void showPopup() override;
-};
 
 // A page of the tabs, named for the tests.
 QWidget *addPage(QTabWidget *tabs, const char *name, const QString &caption);
@@ -59,6 +52,10 @@ double columnSum(const platform::Query &query, const QString &field);
 // totals a window works out from the groups it has just read, so that the
 // period's rows are summed once and not again for the footer.
 void openFigures(platform::Query *query, const QList<std::pair<QString, QVariant>> &figures);
+
+// A figure in bold, named for the tests and at least `minimumWidth` wide; in
+// maroon, as the windows show their totals, when `maroon`.
+QLabel *boldLabel(QWidget *parent, const char *name, int minimumWidth = 0, bool maroon = false);
 
 // A total in bold maroon: the field of the query through its display format.
 QLabel *totalLabel(QWidget *parent, const char *name, platform::Query *query, const QString &field,

@@ -62,11 +62,6 @@ SalesShareWindow::SalesShareWindow(QWidget *owner, const Setup &setup) : ReportW
     setKeyButtons({{Qt::Key_Escape, btnSair}});
 }
 
-QVariantMap SalesShareWindow::searchValues() const
-{
-    return {{u"d1"_s, dt1->date()}, {u"d2"_s, dt2->date()}};
-}
-
 qint64 SalesShareWindow::found() const
 {
     if (!qryVerifica->Active() || qryVerifica->IsEmpty())
@@ -77,7 +72,8 @@ qint64 SalesShareWindow::found() const
 void SalesShareWindow::btnPesquisarClick()
 {
     // The period's rows are summed once, into the groups; the header adds the groups up.
-    reopen(qryLista, listSql(), searchValues());
+    const ListQuery list = listQuery();
+    reopen(qryLista, list.sql, list.values);
     openFigures(qryVerifica, {{m_setup.countField, qint64(columnSum(*qryLista, m_setup.listCountField))},
                               {m_setup.valueField, columnSum(*qryLista, m_setup.listValueField)}});
     if (found() < 1)

@@ -51,9 +51,13 @@ protected:
     };
     SalesShareWindow(QWidget *owner, const Setup &setup);
 
-    // The period's values (d1, d2) and what each analysis adds.
-    virtual QVariantMap searchValues() const;
-    virtual QString listSql() const = 0;
+    // The list's statement and the values it binds, worked out once per search.
+    struct ListQuery
+    {
+        QString sql;
+        QVariantMap values;
+    };
+    virtual ListQuery listQuery() const = 0;
     virtual void drawCharts() = 0;
 
     // The closing line and period of every design, with the header's figures.

@@ -51,14 +51,10 @@ TfrmAnaliseVendaPorCidade::TfrmAnaliseVendaPorCidade(QWidget *owner)
     PageControl1->setCurrentIndex(0);
 }
 
-QString TfrmAnaliseVendaPorCidade::listSql() const
+SalesShareWindow::ListQuery TfrmAnaliseVendaPorCidade::listQuery() const
 {
-    return QString::fromUtf8(kList).arg(customerTitleTotals(dt1->date(), dt2->date()).sql);
-}
-
-QVariantMap TfrmAnaliseVendaPorCidade::searchValues() const
-{
-    return customerTitleTotals(dt1->date(), dt2->date()).values;
+    const KeptTotals totals = customerTitleTotals(dt1->date(), dt2->date());
+    return {QString::fromUtf8(kList).arg(totals.sql), totals.values};
 }
 
 void TfrmAnaliseVendaPorCidade::drawCharts()

@@ -14,7 +14,6 @@ public:
     void DBGrid1DblClick();
 
 protected:
-    QString listSql() const override;
-    QVariantMap searchValues() const override;
+    ListQuery listQuery() const override;
     void drawCharts() override;
 };

@@ -51,15 +51,10 @@ TfrmVendaPorFornecedor::TfrmVendaPorFornecedor(QWidget *owner)
     openWithSearch(btnPesquisar);
 }
 
-QString TfrmVendaPorFornecedor::listSql() const
+SalesShareWindow::ListQuery TfrmVendaPorFornecedor::listQuery() const
 {
-    return QString::fromUtf8(kList).arg(
-        productTotals(SalesDate::Billing, SalesCounted::InStatistics, dt1->date(), dt2->date()).sql);
-}
-
-QVariantMap TfrmVendaPorFornecedor::searchValues() const
-{
-    return productTotals(SalesDate::Billing, SalesCounted::InStatistics, dt1->date(), dt2->date()).values;
+    const KeptTotals totals = productTotals(SalesDate::Billing, SalesCounted::InStatistics, dt1->date(), dt2->date());
+    return {QString::fromUtf8(kList).arg(totals.sql), totals.values};
 }
 
 void TfrmVendaPorFornecedor::drawCharts()

@@ -13,7 +13,6 @@ public:
     platform::GraphicReport report() const override;
 
 protected:
-    QString listSql() const override;
-    QVariantMap searchValues() const override;
+    ListQuery listQuery() const override;
     void drawCharts() override;
 };

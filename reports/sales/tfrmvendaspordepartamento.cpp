@@ -51,15 +51,10 @@ TfrmVendasPorDepartamento::TfrmVendasPorDepartamento(QWidget *owner)
     openWithSearch(btnPesquisar);
 }
 
-QString TfrmVendasPorDepartamento::listSql() const
+SalesShareWindow::ListQuery TfrmVendasPorDepartamento::listQuery() const
 {
-    return QString::fromUtf8(kList).arg(
-        productTotals(SalesDate::Billing, SalesCounted::InStatistics, dt1->date(), dt2->date()).sql);
-}
-
-QVariantMap TfrmVendasPorDepartamento::searchValues() const
-{
-    return productTotals(SalesDate::Billing, SalesCounted::InStatistics, dt1->date(), dt2->date()).values;
+    const KeptTotals totals = productTotals(SalesDate::Billing, SalesCounted::InStatistics, dt1->date(), dt2->date());
+    return {QString::fromUtf8(kList).arg(totals.sql), totals.values};
 }
 
 void TfrmVendasPorDepartamento::drawCharts()

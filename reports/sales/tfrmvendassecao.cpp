@@ -61,18 +61,14 @@ void TfrmVendasSecao::prepare(const DepartmentSections &department)
     btnPesquisarClick();
 }
 
-QVariantMap TfrmVendasSecao::searchValues() const
-{
-    QVariantMap values = productTotals(SalesDate::Billing, SalesCounted::All, dt1->date(), dt2->date()).values;
-    if (!m_coddepto.isNull())
-        values.insert(u"coddepto"_s, m_coddepto);
-    return values;
-}
-
-QString TfrmVendasSecao::listSql() const
+SalesShareWindow::ListQuery TfrmVendasSecao::listQuery() const
 {
     const ProductTotals totals = productTotals(SalesDate::Billing, SalesCounted::All, dt1->date(), dt2->date());
-    return QString::fromUtf8(kList).arg(m_coddepto.isNull() ? QString() : Department, totals.sql);
+    ListQuery list{QString::fromUtf8(kList).arg(m_coddepto.isNull() ? QString() : Department, totals.sql),
+                   totals.values};
+    if (!m_coddepto.isNull())
+        list.values.insert(u"coddepto"_s, m_coddepto);
+    return list;
 }
 
 void TfrmVendasSecao::drawCharts()

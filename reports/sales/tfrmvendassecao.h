@@ -15,8 +15,7 @@ public:
     platform::GraphicReport report() const override;
 
 protected:
-    QVariantMap searchValues() const override;
-    QString listSql() const override;
+    ListQuery listQuery() const override;
     void drawCharts() override;
 
 private:

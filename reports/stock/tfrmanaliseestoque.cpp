@@ -85,6 +85,7 @@ TfrmAnaliseEstoque::TfrmAnaliseEstoque(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Análise de Nível de Estoque"_s);
     qryProdutos = dataset(u"qryProdutos"_s);
+    qryProdutos->setPaging(kPageRows, {u"descricao"_s, u"codprod"_s});
     qryTotal = dataset(u"qryTotal"_s);
     qrySecoes = dataset(u"qrySecoes"_s, QString::fromUtf8(kSections));
     qrySecao = dataset(u"qrySecao"_s);
@@ -171,8 +172,6 @@ void TfrmAnaliseEstoque::openLists()
     reopen(qryDepartamento, QString::fromUtf8(kDepartments));
     const double total = columnSum(*qryDepartamento, u"estoque"_s);
     reopen(qryTotal, QString::fromUtf8(kTotals));
-    qryProdutos->Close();
-    qryProdutos->setPaging(kPageRows, {u"descricao"_s, u"codprod"_s});
     reopen(qryProdutos, QString::fromUtf8(kProducts).arg(productPageAfter(u"p"_s)), {{u"total"_s, total}});
     showChart(DBChart2, createPieChart(positiveSlices(*qryDepartamento, u"departamento"_s, u"estoque"_s),
                                        {.marks = PieMarks::LabelAndPercent, .legend = false}));

@@ -78,23 +78,13 @@ QString quantity(const Field &field)
     return field.IsNull() ? QString() : FloatToStr(field.AsFloat());
 }
 
-QLabel *valueLabel(QWidget *parent, const char *name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setMinimumWidth(90);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
-}
-
 } // namespace
 
 TfrmAnaliseGiro::TfrmAnaliseGiro(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Análise de Giro"_s);
     qryProdutos = dataset(u"qryProdutos"_s);
+    qryProdutos->setPaging(kPageRows, {u"descricao"_s, u"codprod"_s});
     qryMovimento = dataset(u"qryMovimento"_s);
     qryEstoqueInicial = dataset(u"qryEstoqueInicial"_s, QString::fromUtf8(kOpeningStock));
     qryTotais = dataset(u"qryTotais"_s, QString::fromUtf8(kFigures));
@@ -126,11 +116,11 @@ TfrmAnaliseGiro::TfrmAnaliseGiro(QWidget *owner) : ReportWindow(owner)
     QWidget *giro = addPage(PageControl1, "tsGiro", u"Giro do Produto"_s);
     auto *top = new QWidget(giro);
     top->setObjectName(u"pnlProduto"_s);
-    lblCodProd = valueLabel(top, "lblCodProd");
-    lblDescricao = valueLabel(top, "lblDescricao");
-    lblEstoqueInicial = valueLabel(top, "lblEstoqueInicial");
-    lblDataEstoqueInicial = valueLabel(top, "lblDataEstoqueInicial");
-    lblEstoqueAtual = valueLabel(top, "lblEstoqueAtual");
+    lblCodProd = boldLabel(top, "lblCodProd", 90);
+    lblDescricao = boldLabel(top, "lblDescricao", 90);
+    lblEstoqueInicial = boldLabel(top, "lblEstoqueInicial", 90);
+    lblDataEstoqueInicial = boldLabel(top, "lblDataEstoqueInicial", 90);
+    lblEstoqueAtual = boldLabel(top, "lblEstoqueAtual", 90);
     auto *topGrid = new QGridLayout(top);
     topGrid->addWidget(new QLabel(u"Cód. Produto:"_s, top), 0, 0);
     topGrid->addWidget(lblCodProd, 0, 1);
@@ -171,12 +161,12 @@ TfrmAnaliseGiro::TfrmAnaliseGiro(QWidget *owner) : ReportWindow(owner)
 
     auto *bottom = new QWidget(giro);
     bottom->setObjectName(u"pnlTotais"_s);
-    lblEntradasCompras = valueLabel(bottom, "lblEntradasCompras");
-    lblEntradasInventario = valueLabel(bottom, "lblEntradasInventario");
-    lblSaidasVendas = valueLabel(bottom, "lblSaidasVendas");
-    lblSaidasInventario = valueLabel(bottom, "lblSaidasInventario");
-    lblMediaVenda = valueLabel(bottom, "lblMediaVenda");
-    lblGarantia = valueLabel(bottom, "lblGarantia");
+    lblEntradasCompras = boldLabel(bottom, "lblEntradasCompras", 90);
+    lblEntradasInventario = boldLabel(bottom, "lblEntradasInventario", 90);
+    lblSaidasVendas = boldLabel(bottom, "lblSaidasVendas", 90);
+    lblSaidasInventario = boldLabel(bottom, "lblSaidasInventario", 90);
+    lblMediaVenda = boldLabel(bottom, "lblMediaVenda", 90);
+    lblGarantia = boldLabel(bottom, "lblGarantia", 90);
     auto *bottomGrid = new QGridLayout(bottom);
     bottomGrid->addWidget(new QLabel(u"Total de Entradas Compras:"_s, bottom), 0, 0);
     bottomGrid->addWidget(lblEntradasCompras, 0, 1);
@@ -208,8 +198,6 @@ TfrmAnaliseGiro::TfrmAnaliseGiro(QWidget *owner) : ReportWindow(owner)
 
 void TfrmAnaliseGiro::edtDescricaoChange()
 {
-    qryProdutos->Close();
-    qryProdutos->setPaging(kPageRows, {u"descricao"_s, u"codprod"_s});
     reopen(qryProdutos, QString::fromUtf8(kProducts).arg(productPageAfter(u"p"_s)),
            {{u"descricao"_s, likePrefix(edtDescricao->text())}});
 }

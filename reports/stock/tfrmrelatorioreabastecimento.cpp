@@ -60,14 +60,6 @@ constexpr int kFirstLine = 6;
 const QList<QPair<int, QString>> Headings{{1, u"Código"_s},      {10, u"Ean13"_s},       {25, u"Referência"_s},
                                           {40, u"Descrição"_s},  {80, u"Est. Mínimo"_s}, {90, u"Est. Atual"_s}};
 
-void loadCombo(QComboBox *combo, Query *list, const QString &code, const QString &name)
-{
-    combo->clear();
-    for (list->First(); !list->Eof(); list->Next())
-        combo->addItem(list->FieldByName(name).AsString(), list->FieldByName(code).value());
-    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
-}
-
 } // namespace
 
 TfrmRelatorioReabastecimento::TfrmRelatorioReabastecimento(QWidget *owner) : ReportWindow(owner)
@@ -84,27 +76,18 @@ TfrmRelatorioReabastecimento::TfrmRelatorioReabastecimento(QWidget *owner) : Rep
     btnSair = addButton(u"btnSair"_s, u"Sair"_s);
     headerLayout()->addStretch(1);
 
-    const auto boldLabel = [this](const char *name) {
-        auto *label = new QLabel(Panel2);
-        label->setObjectName(QString::fromLatin1(name));
-        QFont bold = label->font();
-        bold.setBold(true);
-        label->setFont(bold);
-        label->setMinimumWidth(160);
-        return label;
-    };
     cbDepartamento = new RefreshingCombo(Panel2);
     cbDepartamento->setObjectName(u"cbDepartamento"_s);
     cbDepartamento->setMinimumWidth(200);
     cbDepartamento->setEnabled(false);
-    static_cast<RefreshingCombo *>(cbDepartamento)->beforePopup = [this] { loadDepartments(); };
-    lblDepartamento = boldLabel("lblDepartamento");
+    cbDepartamento->beforePopup = [this] { loadDepartments(); };
+    lblDepartamento = boldLabel(Panel2, "lblDepartamento", 160);
     cbSecao = new RefreshingCombo(Panel2);
     cbSecao->setObjectName(u"cbSecao"_s);
     cbSecao->setMinimumWidth(200);
     cbSecao->setEnabled(false);
-    static_cast<RefreshingCombo *>(cbSecao)->beforePopup = [this] { guarded([this] { cbSecaoDropDown(); }); };
-    lblSecao = boldLabel("lblSecao");
+    cbSecao->beforePopup = [this] { guarded([this] { cbSecaoDropDown(); }); };
+    lblSecao = boldLabel(Panel2, "lblSecao", 160);
     chkDepartamento = new QCheckBox(u"Filtrar pelo Departamento"_s, Panel2);
     chkDepartamento->setObjectName(u"chkDepartamento"_s);
     chkSecao = new QCheckBox(u"Filtrar pela seção"_s, Panel2);
@@ -159,24 +142,21 @@ TfrmRelatorioReabastecimento::TfrmRelatorioReabastecimento(QWidget *owner) : Rep
     btnAtualizarClick();
 }
 
-void TfrmRelatorioReabastecimento::loadSections(const QVariant &coddepto)
+void TfrmRelatorioReabastecimento::loadSections(const QVariant &coddepto, bool keepChosen)
 {
     m_sectionsOf = coddepto;
-    reopen(qrySecoes, QString::fromUtf8(kSections).arg(coddepto.isNull() ? QString() : u"where coddepto = :coddepto"_s),
-           coddepto.isNull() ? QVariantMap{} : QVariantMap{{u"coddepto"_s, coddepto}});
-    loadCombo(cbSecao, qrySecoes, u"codsecao"_s, u"secao"_s);
+    qrySecoes->setSql(QString::fromUtf8(kSections).arg(coddepto.isNull() ? QString() : u"where coddepto = :coddepto"_s));
+    if (!coddepto.isNull())
+        qrySecoes->bind(u"coddepto"_s, coddepto);
+    if (!keepChosen)
+        cbSecao->clear();
+    cbSecao->fill(*qrySecoes, u"codsecao"_s, u"secao"_s);
     lblSecao->setText(cbSecao->currentText());
 }
 
 void TfrmRelatorioReabastecimento::loadDepartments()
 {
-    const QVariant chosen = cbDepartamento->currentData();
-    qryDepartamentos->Close();
-    qryDepartamentos->Open();
-    loadCombo(cbDepartamento, qryDepartamentos, u"coddepto"_s, u"departamento"_s);
-    const int again = chosen.isValid() ? cbDepartamento->findData(chosen) : -1;
-    if (again >= 0)
-        cbDepartamento->setCurrentIndex(again);
+    cbDepartamento->fill(*qryDepartamentos, u"coddepto"_s, u"departamento"_s);
     lblDepartamento->setText(cbDepartamento->currentText());
 }
 
@@ -226,13 +206,9 @@ void TfrmRelatorioReabastecimento::chkDepartamentoClick()
 
 void TfrmRelatorioReabastecimento::cbSecaoDropDown()
 {
-    const QVariant chosen = cbSecao->currentData();
     loadSections(chkDepartamento->isChecked() && cbDepartamento->currentIndex() >= 0 ? cbDepartamento->currentData()
-                                                                                      : QVariant());
-    const int again = chosen.isValid() ? cbSecao->findData(chosen) : -1;
-    if (again >= 0)
-        cbSecao->setCurrentIndex(again);
-    lblSecao->setText(cbSecao->currentText());
+                                                                                      : QVariant(),
+                 true);
 }
 
 void TfrmRelatorioReabastecimento::cbDepartamentoCloseUp()

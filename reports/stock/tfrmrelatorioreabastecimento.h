@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/refreshingcombo.h"
 #include "app/reportwindow.h"
 
 class QComboBox;
@@ -20,9 +21,9 @@ public:
     QPushButton *btnAtualizar = nullptr;
     QPushButton *btnImprimir = nullptr;
     QPushButton *btnSair = nullptr;
-    QComboBox *cbDepartamento = nullptr;
+    RefreshingCombo *cbDepartamento = nullptr;
     QLabel *lblDepartamento = nullptr;
-    QComboBox *cbSecao = nullptr;
+    RefreshingCombo *cbSecao = nullptr;
     QLabel *lblSecao = nullptr;
     QCheckBox *chkDepartamento = nullptr;
     QCheckBox *chkSecao = nullptr;
@@ -50,7 +51,10 @@ public:
 private:
     // The conditions of the type, stock and description filters, and their values.
     QString productFilters(QVariantMap &values) const;
-    void loadSections(const QVariant &coddepto);
+    // The department's sections (every section when null) as the list's
+    // items: the first chosen, or the one chosen before when `keepChosen`
+    // and the new list still has it.
+    void loadSections(const QVariant &coddepto, bool keepChosen = false);
     void loadDepartments();
     void printSections(platform::PrintJob &job, int &line);
 

@@ -49,6 +49,7 @@ TfrmRelEstoque::TfrmRelEstoque(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Relação de Estoque"_s);
     qryEstoque = dataset(u"qryEstoque"_s);
+    qryEstoque->setPaging(kPageRows, {u"descricao"_s, u"codprod"_s});
     qryEstoqueTotal = dataset(u"qryEstoqueTotal"_s);
     qryEstoque->setDisplayFormat(u"pcusto"_s, MoneyMask);
     qryEstoque->setDisplayFormat(u"vlestoque"_s, MoneyMask);
@@ -78,8 +79,6 @@ TfrmRelEstoque::TfrmRelEstoque(QWidget *owner) : ReportWindow(owner)
 void TfrmRelEstoque::rgFiltrosClick()
 {
     const QString condition = stockCondition(rgFiltros->itemIndex());
-    qryEstoque->Close();
-    qryEstoque->setPaging(kPageRows, {u"descricao"_s, u"codprod"_s});
     reopen(qryEstoque, QString::fromUtf8(kList).arg(condition, productPageAfter(u"p"_s)));
     reopen(qryEstoqueTotal, QString::fromUtf8(kTotal).arg(condition));
 }

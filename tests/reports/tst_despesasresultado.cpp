@@ -233,6 +233,14 @@ void tst_DespesasResultado::resultSetsRevenueAgainstExpenses()
     QCOMPARE(w.lblResultado->text(), u"-R$ 760,00"_s);
     QCOMPARE(w.lblCusto->text(), u"76.000,00 %"_s);
     QCOMPARE(slices(w.DBChart1), QStringList());
+
+    // Nor expenses: no total shown on either side, the result nil.
+    tests::exec(u"delete from contaspagar"_s);
+    w.btnPesquisar->click();
+    QCOMPARE(gridRows(w.DBGrid2), QStringList());
+    QCOMPARE(w.lblDespesas->text(), QString());
+    QCOMPARE(w.lblResultado->text(), u"R$ 0,00"_s);
+    QCOMPARE(w.lblCusto->text(), u"0,00 %"_s);
 }
 
 void tst_DespesasResultado::resultPrintsASideAsChartOrListing()
