@@ -203,11 +203,6 @@ public:
     // Reads the rows again (posting a pending change first; opens a closed
     // dataset) and stays on the same key when it is still there.
     void Refresh();
-    // As Refresh, but a detail still linked by the same values keeps the
-    // rows it holds instead of reading them again: a header read again after
-    // a save that left its lines as they were read. A pending change of its
-    // own or of a detail goes the long way.
-    void RefreshKeepingDetails();
     // Runs the statement again with the values bound now: as Close and Open,
     // but an open dataset stays open meanwhile, so what shows its rows is
     // updated once, with the new rows (a master with details, or a detail

@@ -96,7 +96,6 @@ private Q_SLOTS:
     void statementsBeforeCommitGoWithTheRows();
     void lineWithoutHeaderRefused();
     void insertedLinesReadBackOnlyWhenAsked();
-    void refreshKeepingDetailsReadsLinesOnlyWhenTheirLinkMoved();
     void detailReopenedStaysOpenAndResetsItsGridOnce();
     void newHeaderHasNoLinesToRead();
     void lineAddedAndReadAgainRedrawsItsRowsOnly();
@@ -206,31 +205,6 @@ void TestMasterDetail::linesFollowTheHeaderRow()
     QCOMPARE(order.lines.FieldByName(QStringLiteral("produto")).AsString(), QStringLiteral("Y"));
     order.header.Close();
     QVERIFY(!order.lines.Active());
-}
-
-// The header read again after a save that left its lines alone: the lines
-// stay as they were read unless the row it stays on links others.
-void TestMasterDetail::refreshKeepingDetailsReadsLinesOnlyWhenTheirLinkMoved()
-{
-    tests::exec(QStringLiteral("insert into t_pedido (numped, cliente) values (1, 'A'), (2, 'B')"));
-    tests::exec(QStringLiteral("insert into t_item (numped, produto) values (1, 'X'), (2, 'Y')"));
-    Order order;
-    QStringList sent;
-    tests::TestDatabase::connection().onStatement = [&](const QString &sql, const QVariantList &) { sent << sql; };
-    const auto stop = qScopeGuard([&] { tests::TestDatabase::connection().onStatement = nullptr; });
-    tests::exec(QStringLiteral("update t_pedido set cliente = 'AA' where numped = 1"));
-    tests::exec(QStringLiteral("update t_item set produto = 'W' where numped = 1"));
-    sent.clear();
-    order.header.RefreshKeepingDetails();
-    QCOMPARE(order.header.FieldByName(QStringLiteral("cliente")).AsString(), QStringLiteral("AA"));
-    QCOMPARE(order.lines.FieldByName(QStringLiteral("produto")).AsString(), QStringLiteral("X"));
-    QCOMPARE(sent, QStringList{QString::fromLatin1(kOrderSql)});
-    // Its row gone, the header stays on the next one, whose lines are read.
-    tests::exec(QStringLiteral("delete from t_pedido where numped = 1"));
-    order.header.RefreshKeepingDetails();
-    QCOMPARE(order.header.FieldByName(QStringLiteral("cliente")).AsString(), QStringLiteral("B"));
-    QCOMPARE(order.lines.RecordCount(), 1);
-    QCOMPARE(order.lines.FieldByName(QStringLiteral("produto")).AsString(), QStringLiteral("Y"));
 }
 
 // The lines read again after their header wrote them: the grid is given
