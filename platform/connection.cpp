@@ -406,11 +406,7 @@ Cursor::~Cursor()
 
 int Cursor::indexOf(const QString &name) const
 {
-    for (int i = 0; i < m_record.count(); ++i) {
-        if (m_record.fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return m_record.indexOf(name);
 }
 
 bool Cursor::next()
