@@ -442,6 +442,7 @@ private:
         QVariantList oldValues;
         std::vector<bool> assigned;
     };
+    QVariantList boundValues() const;
     void reopenDetails();
     void openEmpty();
     void closeDetails();
