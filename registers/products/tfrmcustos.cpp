@@ -18,6 +18,7 @@
 #include "registers/products/productrecord.h"
 #include "registers/products/productrules.h"
 #include "app/references.h"
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 
 #include <QApplication>
@@ -119,13 +120,6 @@ join cadprod on cadprod.codprod = codbarras.codprod
 where codbarras.codbarras = :barras and codbarras.codprod <> :codprod
 limit 1)";
 constexpr auto kDelete = "delete from cadprod where codprod = :codprod";
-
-// An edit's text set anew is laid out again even when it is the same.
-void setTextIfChanged(QLineEdit *edit, const QString &text)
-{
-    if (edit->text() != text)
-        edit->setText(text);
-}
 
 // A field already as asked is left alone (what setEnabled would do, without
 // its walk): a row shown after another keeps every field as it was.

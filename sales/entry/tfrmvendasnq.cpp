@@ -1,5 +1,6 @@
 #include "sales/entry/tfrmvendasnq.h"
 
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "app/handoffs.h"
 #include "app/reportwindow.h"
@@ -506,12 +507,6 @@ void TfrmVendasNQ::setEntryEnabled(bool on)
     }
 }
 
-void TfrmVendasNQ::putText(QLineEdit *edit, const QString &text)
-{
-    if (edit->hasFocus() || edit->text() != text)
-        edit->setText(text);
-}
-
 void TfrmVendasNQ::reread(platform::Query *query, platform::sql::Binds binds)
 {
     platform::sql::bindAll(*query, binds);
@@ -527,9 +522,9 @@ void TfrmVendasNQ::clearPicture()
 void TfrmVendasNQ::resetEntryFields(const QString &quantity, const QString &numbers)
 {
     edtCodProd->setText(QStringLiteral("0"));
-    putText(edtQt, quantity);
+    setTextIfChanged(edtQt, quantity, true);
     for (QLineEdit *e : {edtIndiceGr, edtUnit, edtDesc, edtLiquido, edtTotal})
-        putText(e, numbers);
+        setTextIfChanged(e, numbers, true);
 }
 
 void TfrmVendasNQ::clearTotals()
