@@ -1347,13 +1347,14 @@ void TfrmCustos::dataChanged()
     // what it ends as: one locked and opened again in passing is laid out,
     // painted and handed the focus on for nothing.
     const bool open = state != DatasetState::Inactive;
-    const auto keptOpen = [this](const QWidget *w) { return w == edtCodFornec || w == DBEdit2 || w == edtDun; };
+    const QList<QWidget *> keptOpen{edtCodFornec, btnProcFornec, DBEdit2, edtDun};
     if (!edit)
         moveFocusOffFields();
-    for (QWidget *w : m_dataFields)
-        enableIfChanged(w, edit || (open && keptOpen(w)));
-    for (QWidget *w : {static_cast<QWidget *>(edtCodFornec), static_cast<QWidget *>(btnProcFornec),
-                       static_cast<QWidget *>(DBEdit2), static_cast<QWidget *>(edtDun)})
+    for (QWidget *w : m_dataFields) {
+        if (!keptOpen.contains(w))
+            enableIfChanged(w, edit);
+    }
+    for (QWidget *w : keptOpen)
         enableIfChanged(w, open);
     btnGerar->setEnabled(edit);
     btnFoto->setEnabled(edit);
