@@ -207,10 +207,18 @@ std::vector<QVariantList> Query::writePending(const QVariantList &links)
     return stored;
 }
 
-void Query::detailsWritten()
+void Query::detailsWritten(const QVariantList &masterValues)
 {
     for (const QPointer<Query> &detail : std::as_const(m_details)) {
-        if (!detail || !detail->hasPendingUpdates())
+        if (!detail)
+            continue;
+        // Read again, the details are the stored row's: a new row is named
+        // by the key the table gave it.
+        for (const QString &link : std::as_const(detail->m_linkFields)) {
+            const Field *f = FindField(link);
+            detail->bind(link, f ? masterValues.value(f->index()) : QVariant());
+        }
+        if (!detail->hasPendingUpdates())
             continue;
         // The rows written take the values stored (keys, defaults) where they
         // stand: the set and order of rows stay.

@@ -453,7 +453,7 @@ private:
     void cacheDelete();
     void writeDetails(const QVariantList &masterValues);
     std::vector<QVariantList> writePending(const QVariantList &masterValues);
-    void detailsWritten();
+    void detailsWritten(const QVariantList &masterValues);
     void deleteDetailRows(const Row &masterRow);
     void resetRows(const std::function<void()> &change);
     void dropRows();

@@ -633,11 +633,10 @@ void TfrmVendasNQ::sbNovoClick()
     set("codfunc", employee.isNull() ? QVariant(0) : employee);
     tblPedido->Post();
     m_numped = tblPedido->FieldByName(QStringLiteral("numped")).AsInteger();
-    // The Post read the row back with what the table filled in, and a new
-    // order has no lines: the header and its (empty) lines are named by the
-    // new number from now on, without reading either again.
+    // The Post read the row back with what the table filled in: the header
+    // is named by the new number from now on, without reading it again (its
+    // lines, none yet, follow its stored row).
     tblPedido->bind(QStringLiteral("numped"), m_numped);
-    qryItensPedido->bind(QStringLiteral("numped"), m_numped);
     tblPedido->Edit();
 
     if (DigitsOnly(employee.toString()).toLongLong() > 0) {

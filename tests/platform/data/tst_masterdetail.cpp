@@ -98,6 +98,7 @@ private Q_SLOTS:
     void insertedLinesReadBackOnlyWhenAsked();
     void detailReopenedStaysOpenAndResetsItsGridOnce();
     void newHeaderHasNoLinesToRead();
+    void postedHeaderLinksItsLinesToTheKeyItGot();
     void lineAddedAndReadAgainRedrawsItsRowsOnly();
     void gridCellTakesDecimalComma_data();
     void gridCellTakesDecimalComma();
@@ -322,6 +323,28 @@ void TestMasterDetail::newHeaderHasNoLinesToRead()
     order.header.bind(QStringLiteral("numped"), 1).Reopen();
     QCOMPARE(order.lines.FieldByName(QStringLiteral("produto")).AsString(), QStringLiteral("X"));
     QCOMPARE(sent.size(), 2);
+}
+
+// A new header posted with or without lines: its lines are read again by
+// the key the table gave it, with a line another workstation added since.
+void TestMasterDetail::postedHeaderLinksItsLinesToTheKeyItGot()
+{
+    for (const bool withLine : {true, false}) {
+        tests::truncate({QStringLiteral("t_pedido"), QStringLiteral("t_item")});
+        tests::exec(QStringLiteral("insert into t_pedido (numped, cliente) values (4, 'A')"));
+        Order order;
+        order.header.Append();
+        order.header.FieldByName(QStringLiteral("cliente")).setValue(QStringLiteral("B"));
+        if (withLine)
+            order.addLine(QStringLiteral("Y"), 2);
+        QVERIFY(order.header.Post());
+        QCOMPARE(order.header.FieldByName(QStringLiteral("numped")).AsInteger(), 5);
+        tests::exec(QStringLiteral("insert into t_item (numped, produto) values (5, 'Z')"));
+        order.lines.Reopen();
+        QCOMPARE(order.lines.RecordCount(), withLine ? 2 : 1);
+        order.lines.Last();
+        QCOMPARE(order.lines.FieldByName(QStringLiteral("produto")).AsString(), QStringLiteral("Z"));
+    }
 }
 
 void TestMasterDetail::changedAndDeletedLinesWaitForTheHeader()
