@@ -143,3 +143,9 @@ void decimalField(QLineEdit *edit, int decimals)
         }
     });
 }
+
+void setTextIfChanged(QLineEdit *edit, const QString &text, bool evenWhileTyped)
+{
+    if ((evenWhileTyped && edit->hasFocus()) || edit->text() != text)
+        edit->setText(text);
+}

@@ -60,3 +60,8 @@ void growToContents(QWidget *window);
 // typed than the figure keeps (an amount stops at the cent). Tab, Enter and
 // Esc move or close as anywhere else.
 void decimalField(QLineEdit *edit, int decimals);
+
+// A field's text set only when it changes: set anew, the same text is laid
+// out and drawn again for nothing. With `evenWhileTyped`, a field holding the
+// focus takes it anyway, with the caret after it.
+void setTextIfChanged(QLineEdit *edit, const QString &text, bool evenWhileTyped = false);

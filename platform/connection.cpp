@@ -203,11 +203,17 @@ QSqlDatabase Connection::openDatabase()
     return db;
 }
 
-void Connection::startTransaction()
+void Connection::startTransaction(Isolation isolation)
 {
     ensureOpen();
-    if (m_transactionDepth++ > 0)
+    if (m_transactionDepth > 0) {
+        ++m_transactionDepth;
         return;
+    }
+    // Without "session", for the transaction begun next alone.
+    if (isolation == Isolation::ReadCommitted)
+        executeText(QStringLiteral("set transaction isolation level read committed"), {});
+    m_transactionDepth = 1;
     m_rollbackOnly = false;
     m_retryTransaction = m_retryArmed;
     if (onStatement)
@@ -406,11 +412,7 @@ Cursor::~Cursor()
 
 int Cursor::indexOf(const QString &name) const
 {
-    for (int i = 0; i < m_record.count(); ++i) {
-        if (m_record.fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return m_record.indexOf(name);
 }
 
 bool Cursor::next()
@@ -523,10 +525,10 @@ void Connection::setDefaultConnection(Connection *connection)
     g_default = connection;
 }
 
-Transaction::Transaction(Connection *connection)
+Transaction::Transaction(Connection *connection, Isolation isolation)
     : m_connection(connection ? connection : Connection::defaultConnection())
 {
-    m_connection->startTransaction();
+    m_connection->startTransaction(isolation);
 }
 
 Transaction::~Transaction()

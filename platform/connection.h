@@ -98,6 +98,10 @@ struct ColumnInfo
     QString charset;     // texts: lower case ("utf8mb4", "latin1")
 };
 
+// The isolation a transaction reads at: the connection's own, or committed
+// rows without a lock on each (a long read that must not hold others up).
+enum class Isolation { AsConnection, ReadCommitted };
+
 // The program's one database connection over QtSql's MySQL driver. Every
 // dataset of every window runs on it; a closed connection is opened again on
 // demand, running the before-connect hook each time.
@@ -175,7 +179,10 @@ public:
 
     // Nested transactions are flattened: only the outermost level talks to
     // the server.
-    void startTransaction();
+    // An outermost transaction may read committed rows, for itself alone:
+    // the next one is at the connection's own level again. A nested one
+    // keeps the level of the one it is inside.
+    void startTransaction(Isolation isolation = Isolation::AsConnection);
     void commit();
     void rollback();
     bool inTransaction() const { return m_transactionDepth > 0; }
@@ -261,7 +268,7 @@ private:
 class Transaction
 {
 public:
-    explicit Transaction(Connection *connection = nullptr);
+    explicit Transaction(Connection *connection = nullptr, Isolation isolation = Isolation::AsConnection);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

@@ -423,15 +423,19 @@ bool PreparedStatement::start(const QVariantList &values, StatementResult &resul
         m_described = std::move(described);
     }
     result.m_record = m_record;
+    // The server prepared it again after a change of its tables, and the
+    // client library kept the old columns.
+    const auto bindFailed = [&] {
+        m_stale = true;
+        m_bindsReadyWithValues.reset();
+        setError("Unable to bind outvalues");
+        mysql_stmt_free_result(stmt);
+        releaseBuffers();
+        return false;
+    };
     if (sameColumns && m_bindsReadyWithValues == !values.isEmpty() && m_read.size() == count) {
-        if (mysql_stmt_bind_result(stmt, m_readBinds.data()) != 0) {
-            m_stale = true;
-            m_bindsReadyWithValues.reset();
-            setError("Unable to bind outvalues");
-            mysql_stmt_free_result(stmt);
-            releaseBuffers();
-            return false;
-        }
+        if (mysql_stmt_bind_result(stmt, m_readBinds.data()) != 0)
+            return bindFailed();
         m_rowsOpen = true;
         return true;
     }
@@ -485,15 +489,8 @@ bool PreparedStatement::start(const QVariantList &values, StatementResult &resul
         b.error = &c.error;
         b.is_unsigned = (typed.flags & UNSIGNED_FLAG) ? 1 : 0;
     }
-    if (mysql_stmt_bind_result(stmt, m_readBinds.data()) != 0) {
-        // The server prepared it again after a change of its tables, and
-        // the client library kept the old columns.
-        m_stale = true;
-        setError("Unable to bind outvalues");
-        mysql_stmt_free_result(stmt);
-        releaseBuffers();
-        return false;
-    }
+    if (mysql_stmt_bind_result(stmt, m_readBinds.data()) != 0)
+        return bindFailed();
     if (reusable)
         m_bindsReadyWithValues = !values.isEmpty();
     m_rowsOpen = true;

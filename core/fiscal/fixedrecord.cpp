@@ -129,6 +129,11 @@ void layOut(QString &line, const Record &record, const ValueOf &valueOf, const s
             QList<Cut> &cuts)
 {
     line += record.lead;
+    // A plain field's text has the separator's letters blanked: a one-letter
+    // separator is compared straight, a longer one looked up.
+    const bool oneLetter = record.separator.size() == 1;
+    const bool severalLetters = record.separator.size() > 1;
+    const QChar only = oneLetter ? record.separator.at(0) : QChar();
     QVariant computed;
     for (const Field &field : record.fields) {
         const QVariant &value = valueOf(field, computed);
@@ -141,12 +146,9 @@ void layOut(QString &line, const Record &record, const ValueOf &valueOf, const s
                 line += *static_cast<const QString *>(value.constData());
             else if (!value.isNull())
                 line += value.toString();
-            const QChar only = record.separator.size() == 1 ? record.separator.at(0) : QChar();
             for (qsizetype i = start; i < line.size(); ++i) {
                 const QChar c = line.at(i);
-                if (c < u' ' ||
-                    (record.separator.size() == 1 ? c == only
-                                                  : !record.separator.isEmpty() && record.separator.contains(c)))
+                if (c < u' ' || (oneLetter ? c == only : severalLetters && record.separator.contains(c)))
                     line[i] = u' ';
             }
             break;

@@ -18,20 +18,14 @@ update cadprod
 set qtestoque = ifnull(qtestoque, 0) + :delta
 where codprod = :codprod%1)";
 
-// An invoice's lines, summed per product, in one statement.
-constexpr auto kMoveFiscalByInvoice = R"(
+// An invoice's lines, summed per product, in one statement. %1 the stock
+// column moved (physical or fiscal), %2 the resale condition.
+constexpr auto kMoveByInvoice = R"(
 update cadprod
 join (select codprod, sum(qtsaida) as qt from nfsaidasitens
       where numtranssaida = :numtranssaida group by codprod) l on l.codprod = cadprod.codprod
-set cadprod.quota = ifnull(cadprod.quota, 0) + :direction * l.qt
-where true%1)";
-
-constexpr auto kMovePhysicalByInvoice = R"(
-update cadprod
-join (select codprod, sum(qtsaida) as qt from nfsaidasitens
-      where numtranssaida = :numtranssaida group by codprod) l on l.codprod = cadprod.codprod
-set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) + :direction * l.qt
-where true%1)";
+set cadprod.%1 = ifnull(cadprod.%1, 0) + :direction * l.qt
+where true%2)";
 
 constexpr auto kInsertRow = R"(
 insert into extratoitens
@@ -334,22 +328,28 @@ bool moveFiscal(qint64 codprod, Quantity delta, Options options, platform::Conne
     return update.ExecSQL() > 0;
 }
 
-int moveFiscalByInvoice(qint64 numtranssaida, int direction, Options options, platform::Connection *connection)
+namespace {
+
+int moveByInvoice(const QString &column, qint64 numtranssaida, int direction, Options options,
+                  platform::Connection *connection)
 {
     platform::Query update(nullptr, connection);
-    update.setSql(QString::fromLatin1(kMoveFiscalByInvoice).arg(resaleCondition(options)));
+    update.setSql(QString::fromLatin1(kMoveByInvoice).arg(column, resaleCondition(options)));
     update.bind(QStringLiteral("direction"), direction < 0 ? -1 : 1)
         .bind(QStringLiteral("numtranssaida"), numtranssaida);
     return update.ExecSQL();
 }
 
+} // namespace
+
+int moveFiscalByInvoice(qint64 numtranssaida, int direction, Options options, platform::Connection *connection)
+{
+    return moveByInvoice(QStringLiteral("quota"), numtranssaida, direction, options, connection);
+}
+
 int movePhysicalByInvoice(qint64 numtranssaida, int direction, Options options, platform::Connection *connection)
 {
-    platform::Query update(nullptr, connection);
-    update.setSql(QString::fromLatin1(kMovePhysicalByInvoice).arg(resaleCondition(options)));
-    update.bind(QStringLiteral("direction"), direction < 0 ? -1 : 1)
-        .bind(QStringLiteral("numtranssaida"), numtranssaida);
-    return update.ExecSQL();
+    return moveByInvoice(QStringLiteral("qtestoque"), numtranssaida, direction, options, connection);
 }
 
 void receivePhysical(const Receipt &receipt, platform::Connection *connection)
@@ -725,19 +725,25 @@ select alvo.codprod, ifnull(alvo.qt, 0)
 from (%1) alvo
 where alvo.codprod is not null)";
 
+// A difference below what a quantity can hold is no difference. %1 the
+// target, %2 the stock column it is compared with.
+constexpr auto kDiffers = "abs(%1 - ifnull(cadprod.%2, 0)) >= 0.00005";
+
+QString differs(const QString &target, const QString &column)
+{
+    return QString::fromLatin1(kDiffers).arg(target, column);
+}
+
 // With every resale product already locked, only those whose physical stock
 // is to change are gathered: the rows and the figure are then written for a
-// handful of products, not looked up for every one.
+// handful of products, not looked up for every one. %2 the difference.
 constexpr auto kFillChangedPhysical = R"(
 insert into tmp_alvo_estoque (codprod, qt)
 select alvo.codprod, ifnull(alvo.qt, 0)
 from (%1) alvo
 join cadprod on cadprod.codprod = alvo.codprod
 where cadprod.revenda = 'S'
-  and abs(ifnull(alvo.qt, 0) - ifnull(cadprod.qtestoque, 0)) >= 0.00005)";
-
-// A difference below what a quantity can hold is no difference.
-constexpr auto kDiffers = "abs(tmp_alvo_estoque.qt - ifnull(cadprod.%1, 0)) >= 0.00005";
+  and %2)";
 
 constexpr auto kLockTargets = R"(
 select count(*)
@@ -791,7 +797,10 @@ void gatherTargets(const QString &targets, const QVariantMap &values, platform::
     query.ExecSQL();
     query.setSql(QString::fromLatin1(kCreateTargets));
     query.ExecSQL();
-    query.setSql(QString::fromLatin1(resaleLockedFirst ? kFillChangedPhysical : kFillTargets).arg(targets));
+    query.setSql(resaleLockedFirst
+                     ? QString::fromLatin1(kFillChangedPhysical)
+                           .arg(targets, differs(QStringLiteral("ifnull(alvo.qt, 0)"), QStringLiteral("qtestoque")))
+                     : QString::fromLatin1(kFillTargets).arg(targets));
     const QStringList named = query.paramNames();
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         if (named.contains(it.key(), Qt::CaseInsensitive))
@@ -818,13 +827,13 @@ int settlePhysical(const QString &targets, const QVariantMap &values, const QVar
                    platform::Connection *connection, Locking locking)
 {
     gatherTargets(targets, values, connection, locking == Locking::ResaleFirst);
-    const QString differs = QString::fromLatin1(kDiffers).arg(QStringLiteral("qtestoque"));
+    const QString changed = differs(QStringLiteral("tmp_alvo_estoque.qt"), QStringLiteral("qtestoque"));
     platform::Query query(nullptr, connection);
-    query.setSql(QString::fromLatin1(kInsertSettledRows).arg(differs));
+    query.setSql(QString::fromLatin1(kInsertSettledRows).arg(changed));
     query.bind(QStringLiteral("numinvent"), numinvent);
     stampUser(query);
     const int rows = query.ExecSQL();
-    query.setSql(QString::fromLatin1(kSettlePhysical).arg(differs));
+    query.setSql(QString::fromLatin1(kSettlePhysical).arg(changed));
     query.ExecSQL();
     dropTargets(connection);
     return rows;
@@ -834,7 +843,7 @@ int settleFiscal(const QString &targets, const QVariantMap &values, platform::Co
 {
     gatherTargets(targets, values, connection);
     platform::Query query(nullptr, connection);
-    query.setSql(QString::fromLatin1(kSettleFiscal).arg(QString::fromLatin1(kDiffers).arg(QStringLiteral("quota"))));
+    query.setSql(QString::fromLatin1(kSettleFiscal).arg(differs(QStringLiteral("tmp_alvo_estoque.qt"), QStringLiteral("quota"))));
     const int changed = query.ExecSQL();
     dropTargets(connection);
     return changed;

@@ -12,6 +12,7 @@
 #include <QTime>
 
 using platform::Money;
+using platform::sql::runWithKeys;
 
 namespace finance::cashdesk {
 
@@ -309,38 +310,6 @@ void moveUsedGoods(qint64 codcli, qint64 numped, const QString &which, int sign,
 }
 
 } // namespace
-
-// The statement with ":chaves" spelt out as one placeholder per key, every
-// value bound.
-std::unique_ptr<platform::Query> withKeys(const char *sql, const QList<qint64> &keys, Binds binds,
-                                          platform::Connection *connection)
-{
-    QStringList marks;
-    for (int i = 0; i < keys.size(); ++i)
-        marks << QStringLiteral(":chave%1").arg(i);
-    auto q = std::make_unique<platform::Query>(nullptr, connection);
-    // No keys select nothing: a key 0 is never a title.
-    q->setSql(QString::fromUtf8(sql).replace(QStringLiteral(":chaves"),
-                                             keys.isEmpty() ? QStringLiteral("0") : marks.join(u", ")));
-    for (int i = 0; i < keys.size(); ++i)
-        q->bind(QStringLiteral("chave%1").arg(i), keys.at(i));
-    for (const auto &[name, v] : binds)
-        q->bind(QString::fromLatin1(name), v);
-    return q;
-}
-
-std::unique_ptr<platform::Query> selectWithKeys(const char *sql, const QList<qint64> &keys, Binds binds,
-                                                platform::Connection *connection)
-{
-    auto q = withKeys(sql, keys, binds, connection);
-    q->Open();
-    return q;
-}
-
-void runWithKeys(const char *sql, const QList<qint64> &keys, Binds binds, platform::Connection *connection)
-{
-    withKeys(sql, keys, binds, connection)->ExecSQL();
-}
 
 const QString kAlreadyBilled = QStringLiteral("Esse pedido já está faturado");
 const QString kNoAccountSpecies =

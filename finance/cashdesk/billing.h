@@ -31,13 +31,6 @@ using platform::sql::value;
 
 // The text trimmed; null when blank.
 QVariant orNull(const QString &text);
-// A statement whose ":chaves" stands for a list of keys, spelt out as one
-// placeholder per key, every value bound (no keys: the key 0, never a row).
-std::unique_ptr<platform::Query> withKeys(const char *sql, const QList<qint64> &keys, Binds binds,
-                                          platform::Connection *connection);
-std::unique_ptr<platform::Query> selectWithKeys(const char *sql, const QList<qint64> &keys, Binds binds,
-                                                platform::Connection *connection);
-void runWithKeys(const char *sql, const QList<qint64> &keys, Binds binds, platform::Connection *connection);
 
 // The company's parameters row, read now.
 std::unique_ptr<platform::Query> parametersRow(platform::Connection *connection = nullptr);

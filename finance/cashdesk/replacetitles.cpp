@@ -13,6 +13,8 @@
 #include <memory>
 
 using platform::Money;
+using platform::sql::runWithKeys;
+using platform::sql::selectWithKeys;
 
 namespace finance::cashdesk {
 

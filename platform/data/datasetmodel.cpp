@@ -176,7 +176,7 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     case Qt::UserRole:
         return fieldIdx < 0 ? QVariant() : m_query->valueAt(index.row(), fieldIdx);
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(column ? settings.alignment : columnAt(index.column()).alignment);
+        return QVariant::fromValue(settings.alignment);
     case Qt::BackgroundRole:
     case Qt::ForegroundRole: {
         RowStyle style;

@@ -59,42 +59,6 @@ void Query::openEmpty()
     afterScroll();
 }
 
-void Query::RefreshKeepingDetails()
-{
-    std::erase_if(m_details, [](const QPointer<Query> &d) { return d.isNull(); });
-    if (!Active() || m_state != DatasetState::Browse || m_details.empty() || detailsPending()) {
-        Refresh();
-        return;
-    }
-    std::vector<QPointer<Query>> details;
-    details.swap(m_details);
-    auto putBack = qScopeGuard([&] { m_details.swap(details); });
-    Refresh();
-    m_details.swap(details);
-    putBack.dismiss();
-    // A detail whose link moved (the row gone, another row current) reads
-    // its rows as after any move of the master.
-    for (const QPointer<Query> &detail : std::as_const(m_details)) {
-        bool same = detail->Active();
-        for (const QString &link : std::as_const(detail->m_linkFields)) {
-            if (!same)
-                break;
-            const Field *f = FindField(link);
-            const QVariant now = f && m_cursor >= 0 ? currentValue(f->index()) : QVariant();
-            const QVariant was = detail->ParamByName(link).value();
-            same = isNull(now) == isNull(was) && (isNull(now) || compareValues(now, was) == 0);
-        }
-        if (same)
-            continue;
-        detail->Close();
-        for (const QString &link : std::as_const(detail->m_linkFields)) {
-            const Field *f = FindField(link);
-            detail->bind(link, f && m_cursor >= 0 ? currentValue(f->index()) : QVariant());
-        }
-        detail->Open();
-    }
-}
-
 void Query::closeDetails()
 {
     for (const QPointer<Query> &detail : std::as_const(m_details)) {
@@ -243,10 +207,18 @@ std::vector<QVariantList> Query::writePending(const QVariantList &links)
     return stored;
 }
 
-void Query::detailsWritten()
+void Query::detailsWritten(const QVariantList &masterValues)
 {
     for (const QPointer<Query> &detail : std::as_const(m_details)) {
-        if (!detail || !detail->hasPendingUpdates())
+        if (!detail)
+            continue;
+        // Read again, the details are the stored row's: a new row is named
+        // by the key the table gave it.
+        for (const QString &link : std::as_const(detail->m_linkFields)) {
+            const Field *f = FindField(link);
+            detail->bind(link, f ? masterValues.value(f->index()) : QVariant());
+        }
+        if (!detail->hasPendingUpdates())
             continue;
         // The rows written take the values stored (keys, defaults) where they
         // stand: the set and order of rows stay.

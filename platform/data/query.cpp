@@ -176,20 +176,22 @@ StatementResult Query::execute() const
     Connection *c = connection();
     if (m_paramSlots.empty())
         return c->execute(m_sql, {}, m_sql);
-    QVariantList values;
-    values.reserve(qsizetype(m_paramSlots.size()));
-    for (const int slot : m_paramSlots)
-        values.append(m_params[size_t(slot)]->value());
-    return c->execute(m_text, values, m_sql);
+    return c->execute(m_text, boundValues(), m_sql);
 }
 
 std::unique_ptr<Cursor> Query::openCursor() const
+{
+    return connection()->openCursor(m_paramSlots.empty() ? m_sql : m_text, boundValues(), m_sql);
+}
+
+// The value of each '?' of the text as sent, in order.
+QVariantList Query::boundValues() const
 {
     QVariantList values;
     values.reserve(qsizetype(m_paramSlots.size()));
     for (const int slot : m_paramSlots)
         values.append(m_params[size_t(slot)]->value());
-    return connection()->openCursor(m_paramSlots.empty() ? m_sql : m_text, values, m_sql);
+    return values;
 }
 
 void Query::Open()

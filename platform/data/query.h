@@ -203,11 +203,6 @@ public:
     // Reads the rows again (posting a pending change first; opens a closed
     // dataset) and stays on the same key when it is still there.
     void Refresh();
-    // As Refresh, but a detail still linked by the same values keeps the
-    // rows it holds instead of reading them again: a header read again after
-    // a save that left its lines as they were read. A pending change of its
-    // own or of a detail goes the long way.
-    void RefreshKeepingDetails();
     // Runs the statement again with the values bound now: as Close and Open,
     // but an open dataset stays open meanwhile, so what shows its rows is
     // updated once, with the new rows (a master with details, or a detail
@@ -449,6 +444,7 @@ private:
         QVariantList oldValues;
         std::vector<bool> assigned;
     };
+    QVariantList boundValues() const;
     void reopenDetails();
     void openEmpty();
     void closeDetails();
@@ -459,7 +455,7 @@ private:
     void cacheDelete();
     void writeDetails(const QVariantList &masterValues);
     std::vector<QVariantList> writePending(const QVariantList &masterValues);
-    void detailsWritten();
+    void detailsWritten(const QVariantList &masterValues);
     void deleteDetailRows(const Row &masterRow);
     void resetRows(const std::function<void()> &change);
     void dropRows();

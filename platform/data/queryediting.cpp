@@ -296,7 +296,7 @@ bool Query::Post()
         transaction.commit();
         row->values = stored;
     }
-    detailsWritten();
+    detailsWritten(row->values);
     m_editRow = nullptr;
     m_modified = false;
     m_conflict = false;

@@ -2,6 +2,8 @@
 
 #include "platform/data/query.h"
 
+#include <QStringList>
+
 namespace platform::sql {
 
 namespace {
@@ -14,12 +16,42 @@ std::unique_ptr<Query> prepared(const QString &sql, Binds binds, Connection *con
     return query;
 }
 
+// The statement with ":chaves" spelt out as one placeholder per key, every
+// value bound.
+std::unique_ptr<Query> withKeys(const char *sql, const QList<qint64> &keys, Binds binds,
+                                Connection *connection)
+{
+    QStringList marks;
+    for (int i = 0; i < keys.size(); ++i)
+        marks << QStringLiteral(":chave%1").arg(i);
+    auto q = std::make_unique<Query>(nullptr, connection);
+    q->setSql(QString::fromUtf8(sql).replace(QStringLiteral(":chaves"),
+                                             keys.isEmpty() ? QStringLiteral("0") : marks.join(u", ")));
+    for (int i = 0; i < keys.size(); ++i)
+        q->bind(QStringLiteral("chave%1").arg(i), keys.at(i));
+    bindAll(*q, binds);
+    return q;
+}
+
 } // namespace
 
 void bindAll(Query &query, Binds binds)
 {
     for (const auto &[name, value] : binds)
         query.bind(QString::fromLatin1(name), value);
+}
+
+std::unique_ptr<Query> selectWithKeys(const char *sql, const QList<qint64> &keys, Binds binds,
+                                      Connection *connection)
+{
+    auto q = withKeys(sql, keys, binds, connection);
+    q->Open();
+    return q;
+}
+
+void runWithKeys(const char *sql, const QList<qint64> &keys, Binds binds, Connection *connection)
+{
+    withKeys(sql, keys, binds, connection)->ExecSQL();
 }
 
 int run(const char *sql, Binds binds, Connection *connection)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -23,6 +24,14 @@ namespace sql {
 using Binds = std::initializer_list<std::pair<const char *, QVariant>>;
 
 void bindAll(Query &query, Binds binds);
+
+// A statement whose ":chaves" stands for a list of keys, spelt out as one
+// placeholder per key, every value bound. No keys stand for the key 0, which
+// no row's generated key is: the statement reads or touches nothing.
+std::unique_ptr<Query> selectWithKeys(const char *sql, const QList<qint64> &keys, Binds binds = {},
+                                      Connection *connection = nullptr);
+void runWithKeys(const char *sql, const QList<qint64> &keys, Binds binds = {},
+                 Connection *connection = nullptr);
 
 // The rows the statement touched.
 int run(const char *sql, Binds binds = {}, Connection *connection = nullptr);

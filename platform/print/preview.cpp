@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace platform {
 
@@ -57,10 +58,12 @@ QImage whitePage(const QSize &size, double dpi)
     image.setDotsPerMeterY(dotsPerMeter);
     if (toWhiten == QList<QRect>{image.rect()}) {
         image.fill(Qt::white);
-    } else if (!toWhiten.isEmpty() && image.format() == QImage::Format_RGB32) {
+    } else if (!toWhiten.isEmpty()) {
         // Straight into the memory, a row of each area at a time: white is
-        // every bit set in this format, and a painter spends more on each of
-        // these small areas (a few letters each) than on its filling.
+        // every bit set in this format (every page here is made in it), and
+        // a painter spends more on each of these small areas (a few letters
+        // each) than on its filling.
+        Q_ASSERT(image.format() == QImage::Format_RGB32);
         const QRect page = image.rect();
         uchar *const bits = image.bits();
         const qsizetype stride = image.bytesPerLine();
@@ -70,11 +73,6 @@ QImage whitePage(const QSize &size, double dpi)
                 std::fill_n(reinterpret_cast<QRgb *>(bits + y * stride) + r.left(), r.width(),
                             QRgb(0xffffffffu));
         }
-    } else if (!toWhiten.isEmpty()) {
-        QPainter painter(&image);
-        const QColor white(Qt::white); // made once, not at every area
-        for (const QRect &area : toWhiten)
-            painter.fillRect(area, white);
     }
     return image;
 }
@@ -192,23 +190,30 @@ void PrintPreview::connectControls()
     });
 }
 
-QImage PrintPreview::pageImage(int page, double dpi) const
+QImage PrintPreview::drawPage(int page, double dpi, QList<QRect> &drawn) const
 {
     const QSize size(qRound(m_pages.paperInches.width() * dpi),
                      qRound(m_pages.paperInches.height() * dpi));
     QImage image = whitePage(size.expandedTo(QSize(1, 1)), dpi);
-    const bool painted = page >= 0 && page < m_pages.count && (m_pages.paint || m_pages.paintOnWhite);
-    QList<QRect> drawn;
+    const bool painted = page >= 0 && page < m_pages.count && (m_pages.paint || m_pages.linesOnWhite);
+    drawn.clear();
     if (painted) {
         QPainter painter(&image);
         prepare(painter);
-        if (m_pages.paintOnWhite) {
-            drawn = m_pages.paintOnWhite(painter, page);
+        if (m_pages.linesOnWhite) {
+            drawn = m_pages.linesOnWhite(page)(painter, 0, -1);
         } else {
             m_pages.paint(painter, page);
             drawn = {image.rect()};
         }
     }
+    return image;
+}
+
+QImage PrintPreview::pageImage(int page, double dpi) const
+{
+    QList<QRect> drawn;
+    QImage image = drawPage(page, dpi, drawn);
     keepSpare(image, drawn); // shared with what shows it: not written again until let go
     return image;
 }
@@ -219,6 +224,7 @@ void PrintPreview::letShownPageGo()
         keepSpare(m_shown, m_shownDrawn);
     m_shown = QImage();
     m_shownDrawn.clear();
+    m_shownLinesOnWhite = nullptr;
 }
 
 void PrintPreview::drawShownDownTo(int bottom)
@@ -230,7 +236,7 @@ void PrintPreview::drawShownDownTo(int bottom)
         return;
     QPainter painter(&m_shown);
     prepare(painter);
-    m_shownDrawn += m_pages.paintLinesOnWhite(painter, m_current, m_shownLines, lines - m_shownLines);
+    m_shownDrawn += m_shownLinesOnWhite(painter, m_shownLines, lines - m_shownLines);
     m_shownLines = lines;
 }
 
@@ -238,23 +244,21 @@ void PrintPreview::showPage(int page)
 {
     m_current = qBound(0, page, std::max(0, m_pages.count - 1));
     letShownPageGo();
-    m_shownInParts = m_pages.paintOnWhite && m_pages.paintLinesOnWhite && m_pages.linesDownTo &&
-                     m_current < m_pages.count;
+    m_shownInParts = m_pages.linesOnWhite && m_pages.linesDownTo && m_current < m_pages.count;
     if (m_shownInParts) {
         const QSize size(qRound(m_pages.paperInches.width() * kScreenDpi),
                          qRound(m_pages.paperInches.height() * kScreenDpi));
         m_shown = whitePage(size.expandedTo(QSize(1, 1)), kScreenDpi);
         m_shownLines = 0;
+        // Laid out once: every further scroll only draws the lines it reaches.
+        m_shownLinesOnWhite = m_pages.linesOnWhite(m_current);
         // What shows of the page as it opens is drawn now; an unknown view
         // draws it whole.
         const int seen = m_scroll->maximumViewportSize().height();
         drawShownDownTo(seen > 0 ? seen : m_shown.height());
     } else {
-        m_shown = pageImage(m_current);
         // Held by the view until let go, with where it was drawn on.
-        m_shownDrawn = g_spareDrawn;
-        g_spare = QImage();
-        g_spareDrawn.clear();
+        m_shown = drawPage(m_current, kScreenDpi, m_shownDrawn);
     }
     m_paper->setFixedSize(m_shown.size());
     m_paper->update();
@@ -328,11 +332,9 @@ int previewJob(const PrintJob &job, QWidget *parent)
     PrintPreview::Pages pages;
     pages.count = job.pageCount();
     pages.paperInches = matrix::paperInches(job.profile());
-    pages.paintOnWhite = [&job](QPainter &painter, int page) {
-        return paintJobPageOnWhite(painter, job, page);
-    };
-    pages.paintLinesOnWhite = [&job](QPainter &painter, int page, int first, int count) {
-        return paintJobLinesOnWhite(painter, job, page, first, count);
+    pages.linesOnWhite = [&job](int page) -> PrintPreview::Pages::LinesOnWhite {
+        auto lines = std::make_shared<JobPageLines>(job, page);
+        return [lines](QPainter &painter, int first, int count) { return lines->paint(painter, first, count); };
     };
     pages.linesDownTo = [&job](int, double dpi, int bottom) { return jobLinesDownTo(job, dpi, bottom); };
     pages.print = [&job](QWidget *owner) {

@@ -37,16 +37,16 @@ public:
         int count = 0;
         QSizeF paperInches{};
         std::function<void(QPainter &, int page)> paint{}; // page from 0
-        // In place of `paint`: draws on an image already white and gives
-        // the area it drew on, in the image's pixels, so that only that area
-        // is made white again before another page is drawn on the same
-        // memory.
-        std::function<QList<QRect>(QPainter &, int page)> paintOnWhite{};
-        // With paintOnWhite, for a page drawn as far down as it is seen:
-        // the page's lines from `first`, `count` of them, drawn as
-        // paintOnWhite draws them, and how many lines from the top make the
-        // page whole down to a pixel row at a resolution.
-        std::function<QList<QRect>(QPainter &, int page, int first, int count)> paintLinesOnWhite{};
+        // In place of `paint`: made once for a page, draws its lines from
+        // `first`, `count` of them (count < 0: to the end), on an image
+        // already white, and gives the area it drew on, in the image's
+        // pixels, so that only that area is made white again before another
+        // page is drawn on the same memory.
+        using LinesOnWhite = std::function<QList<QRect>(QPainter &, int first, int count)>;
+        std::function<LinesOnWhite(int page)> linesOnWhite{};
+        // With linesOnWhite, for a page drawn as far down as it is seen: how
+        // many lines from the top make the page whole down to a pixel row at
+        // a resolution.
         std::function<int(int page, double dpi, int bottom)> linesDownTo{};
         std::function<void(QWidget *)> print{};
         std::function<void(QWidget *)> save{};
@@ -79,6 +79,8 @@ private:
     // The page shown, drawn down to the pixel row `bottom` (from the top of
     // the page) when drawn a part at a time.
     void drawShownDownTo(int bottom);
+    // The page on white paper at the resolution, with where it was drawn on.
+    QImage drawPage(int page, double dpi, QList<QRect> &drawn) const;
     void letShownPageGo();
 
     Pages m_pages;
@@ -86,6 +88,7 @@ private:
     QImage m_shown;          // the page shown, at the screen's resolution
     QList<QRect> m_shownDrawn; // where it has been drawn on
     int m_shownLines = 0;    // its lines drawn so far, from the top
+    Pages::LinesOnWhite m_shownLinesOnWhite; // its drawer, laid out once
     bool m_shownInParts = false;
     const PrintJob *m_job = nullptr;
     const ReportDocument *m_document = nullptr;

@@ -175,11 +175,42 @@ double lineHeightOf(const PrintProfile &profile, double dpiY)
     return dpiY / (profile.linesPerInch > 0 ? profile.linesPerInch : 6);
 }
 
-// `first` and `count` choose the page's lines drawn (count < 0: to the end).
-QList<QRect> paintPage(QPainter &painter, const PrintJob &job, int pageIndex, bool whiten,
-                       int first = 0, int count = -1)
+// The page's faces by bold, italic and underline, each with the width of
+// its letter M (what a letter is stretched from) and, on an image, its
+// glyphs; underlined letters keep drawText, which draws the line.
+struct Face
 {
-    const PrintProfile &profile = job.profile();
+    Face(const QFont &base, const matrix::Segment &segment, QPaintDevice *device)
+        : font(base)
+    {
+        font.setBold(segment.bold);
+        font.setItalic(segment.italic);
+        font.setUnderline(segment.underline);
+        natural = QFontMetricsF(font, device).horizontalAdvance(u'M');
+    }
+    QFont font;
+    double natural = 0;
+    std::optional<FaceGlyphs> glyphs;
+};
+
+} // namespace
+
+// A page laid out once, with the faces it was drawn in, kept while the same
+// page is drawn on devices of the same resolution.
+struct JobPageLines::Page
+{
+    const PrintJob *job = nullptr;
+    QList<matrix::Line> lines;
+    std::map<int, Face> faces;
+    QPointF facesDpi;
+
+    // `first` and `count` choose the page's lines drawn (count < 0: to the end).
+    QList<QRect> paint(QPainter &painter, bool whiten, int first, int count);
+};
+
+QList<QRect> JobPageLines::Page::paint(QPainter &painter, bool whiten, int first, int count)
+{
+    const PrintProfile &profile = job->profile();
     const double dpiX = painter.device()->logicalDpiX();
     const double dpiY = painter.device()->logicalDpiY();
     const double unit = dpiX / matrix::UnitsPerInch;
@@ -190,14 +221,13 @@ QList<QRect> paintPage(QPainter &painter, const PrintJob &job, int pageIndex, bo
     const bool onImage = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
 
     painter.save();
-    if (!whiten) {
-    } else if (onImage) {
+    if (whiten && onImage) {
         // The whole image, to the last pixel, in one aligned fill.
         painter.save();
         painter.resetTransform();
         painter.fillRect(QRect(0, 0, painter.device()->width(), painter.device()->height()), Qt::white);
         painter.restore();
-    } else {
+    } else if (whiten) {
         painter.fillRect(QRectF(QPointF(0, 0), QSizeF(matrix::paperInches(profile).width() * dpiX,
                                                       matrix::paperInches(profile).height() * dpiY)),
                          Qt::white);
@@ -205,24 +235,11 @@ QList<QRect> paintPage(QPainter &painter, const PrintJob &job, int pageIndex, bo
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(std::max(1, int(lineHeight * 0.72)));
-    // The page's faces by bold, italic and underline, each with the width of
-    // its letter M (what a letter is stretched from) and, on an image, its
-    // glyphs; underlined letters keep drawText, which draws the line.
-    struct Face
-    {
-        Face(const QFont &base, const matrix::Segment &segment, QPaintDevice *device)
-            : font(base)
-        {
-            font.setBold(segment.bold);
-            font.setItalic(segment.italic);
-            font.setUnderline(segment.underline);
-            natural = QFontMetricsF(font, device).horizontalAdvance(u'M');
-        }
-        QFont font;
-        double natural = 0;
-        std::optional<FaceGlyphs> glyphs;
-    };
-    std::map<int, Face> faces;
+    // The faces hold the font's measures for the device's resolution.
+    if (facesDpi != QPointF(dpiX, dpiY)) {
+        faces.clear();
+        facesDpi = QPointF(dpiX, dpiY);
+    }
     const QTransform base = painter.worldTransform();
     // Where this page put anything, in the device's pixels, each side a few
     // pixels further for the smoothing and hinting of its edges.
@@ -237,7 +254,6 @@ QList<QRect> paintPage(QPainter &painter, const PrintJob &job, int pageIndex, bo
                 drawn.append(r);
     };
 
-    const QList<matrix::Line> lines = matrix::layoutPage(job, pageIndex);
     const int end = count < 0 ? int(lines.size()) : std::min(int(lines.size()), first + count);
     for (int l = std::max(0, first); l < end; ++l) {
         const double top = origin.y() + l * lineHeight;
@@ -295,22 +311,22 @@ QList<QRect> paintPage(QPainter &painter, const PrintJob &job, int pageIndex, bo
     return drawn;
 }
 
-} // namespace
-
 void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex)
 {
-    paintPage(painter, job, pageIndex, true);
+    JobPageLines::Page page{&job, matrix::layoutPage(job, pageIndex), {}, {}};
+    page.paint(painter, true, 0, -1);
 }
 
-QList<QRect> paintJobPageOnWhite(QPainter &painter, const PrintJob &job, int pageIndex)
+JobPageLines::JobPageLines(const PrintJob &job, int pageIndex)
+    : m_page(std::make_unique<Page>(Page{&job, matrix::layoutPage(job, pageIndex), {}, {}}))
 {
-    return paintPage(painter, job, pageIndex, false);
 }
 
-QList<QRect> paintJobLinesOnWhite(QPainter &painter, const PrintJob &job, int pageIndex, int first,
-                                  int count)
+JobPageLines::~JobPageLines() = default;
+
+QList<QRect> JobPageLines::paint(QPainter &painter, int first, int count)
 {
-    return paintPage(painter, job, pageIndex, false, first, count);
+    return m_page->paint(painter, false, first, count);
 }
 
 int jobLinesDownTo(const PrintJob &job, double dpiY, int bottom)

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -49,15 +50,29 @@ void printJob(const PrintJob &job, QWidget *parent = nullptr);
 // where the printout asks), each text at its pitch and place. On an image
 // the whole image is made white first, whatever it held.
 void paintJobPage(QPainter &painter, const PrintJob &job, int pageIndex);
-// The same letters on a device already white, left as it is where nothing
-// is drawn; gives the area drawn on, in the device's pixels (with room for
-// what a letter's shape takes beyond its place).
-QList<QRect> paintJobPageOnWhite(QPainter &painter, const PrintJob &job, int pageIndex);
-// The page's lines `first` to `first + count - 1` (from 0) as paintJobPageOnWhite
-// draws them: a page drawn a few lines at a time, top to bottom, is the page
-// drawn whole.
-QList<QRect> paintJobLinesOnWhite(QPainter &painter, const PrintJob &job, int pageIndex, int first,
-                                  int count);
+// A page of a character-mode job laid out once, its letters drawn as
+// paintJobPage draws them but on a device already white, left as it is where
+// nothing is drawn. paint draws the page's lines `first` to
+// `first + count - 1` (from 0; count < 0: to the end) and gives the area drawn
+// on, in the device's pixels (with room for what a letter's shape takes
+// beyond its place): a page drawn a few lines at a time, top to bottom, is
+// the page drawn whole. The job must outlive it.
+class JobPageLines
+{
+public:
+    JobPageLines(const PrintJob &job, int pageIndex);
+    ~JobPageLines();
+    JobPageLines(const JobPageLines &) = delete;
+    JobPageLines &operator=(const JobPageLines &) = delete;
+
+    QList<QRect> paint(QPainter &painter, int first = 0, int count = -1);
+
+    struct Page; // the layout and faces, where the page is drawn
+
+private:
+    std::unique_ptr<Page> m_page;
+};
+
 // How many of a page's lines, from the top, are to be drawn for the page to
 // be whole down to the pixel row `bottom` at `dpiY` (more than the page has
 // is all of them).

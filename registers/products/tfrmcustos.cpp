@@ -18,6 +18,7 @@
 #include "registers/products/productrecord.h"
 #include "registers/products/productrules.h"
 #include "app/references.h"
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 
 #include <QApplication>
@@ -119,13 +120,6 @@ join cadprod on cadprod.codprod = codbarras.codprod
 where codbarras.codbarras = :barras and codbarras.codprod <> :codprod
 limit 1)";
 constexpr auto kDelete = "delete from cadprod where codprod = :codprod";
-
-// An edit's text set anew is laid out again even when it is the same.
-void setTextIfChanged(QLineEdit *edit, const QString &text)
-{
-    if (edit->text() != text)
-        edit->setText(text);
-}
 
 // A field already as asked is left alone (what setEnabled would do, without
 // its walk): a row shown after another keeps every field as it was.
@@ -1353,13 +1347,14 @@ void TfrmCustos::dataChanged()
     // what it ends as: one locked and opened again in passing is laid out,
     // painted and handed the focus on for nothing.
     const bool open = state != DatasetState::Inactive;
-    const auto keptOpen = [this](const QWidget *w) { return w == edtCodFornec || w == DBEdit2 || w == edtDun; };
+    const QList<QWidget *> keptOpen{edtCodFornec, btnProcFornec, DBEdit2, edtDun};
     if (!edit)
         moveFocusOffFields();
-    for (QWidget *w : m_dataFields)
-        enableIfChanged(w, edit || (open && keptOpen(w)));
-    for (QWidget *w : {static_cast<QWidget *>(edtCodFornec), static_cast<QWidget *>(btnProcFornec),
-                       static_cast<QWidget *>(DBEdit2), static_cast<QWidget *>(edtDun)})
+    for (QWidget *w : m_dataFields) {
+        if (!keptOpen.contains(w))
+            enableIfChanged(w, edit);
+    }
+    for (QWidget *w : keptOpen)
         enableIfChanged(w, open);
     btnGerar->setEnabled(edit);
     btnFoto->setEnabled(edit);

@@ -1,5 +1,6 @@
 #include "sales/entry/tfrmvendasnq.h"
 
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "app/handoffs.h"
 #include "app/reportwindow.h"
@@ -506,12 +507,6 @@ void TfrmVendasNQ::setEntryEnabled(bool on)
     }
 }
 
-void TfrmVendasNQ::putText(QLineEdit *edit, const QString &text)
-{
-    if (edit->hasFocus() || edit->text() != text)
-        edit->setText(text);
-}
-
 void TfrmVendasNQ::reread(platform::Query *query, platform::sql::Binds binds)
 {
     platform::sql::bindAll(*query, binds);
@@ -527,9 +522,9 @@ void TfrmVendasNQ::clearPicture()
 void TfrmVendasNQ::resetEntryFields(const QString &quantity, const QString &numbers)
 {
     edtCodProd->setText(QStringLiteral("0"));
-    putText(edtQt, quantity);
+    setTextIfChanged(edtQt, quantity, true);
     for (QLineEdit *e : {edtIndiceGr, edtUnit, edtDesc, edtLiquido, edtTotal})
-        putText(e, numbers);
+        setTextIfChanged(e, numbers, true);
 }
 
 void TfrmVendasNQ::clearTotals()
@@ -638,11 +633,10 @@ void TfrmVendasNQ::sbNovoClick()
     set("codfunc", employee.isNull() ? QVariant(0) : employee);
     tblPedido->Post();
     m_numped = tblPedido->FieldByName(QStringLiteral("numped")).AsInteger();
-    // The Post read the row back with what the table filled in, and a new
-    // order has no lines: the header and its (empty) lines are named by the
-    // new number from now on, without reading either again.
+    // The Post read the row back with what the table filled in: the header
+    // is named by the new number from now on, without reading it again (its
+    // lines, none yet, follow its stored row).
     tblPedido->bind(QStringLiteral("numped"), m_numped);
-    qryItensPedido->bind(QStringLiteral("numped"), m_numped);
     tblPedido->Edit();
 
     if (DigitsOnly(employee.toString()).toLongLong() > 0) {

@@ -166,9 +166,6 @@ private:
     void connectHandlers();
     void FormCreate();
 
-    // A field's text, laid out and drawn again only when it changes (a field
-    // being typed takes it anyway, with the caret after it).
-    static void putText(QLineEdit *edit, const QString &text);
     // A dataset shown by labels read again with new values: the labels go
     // straight to the new row (closed in between, each would be emptied,
     // laid out and drawn for nothing).

@@ -6,6 +6,7 @@
 #include "sales/entry/tfrmvendasnq.h"
 
 #include "app/exchangeline.h"
+#include "app/fieldkit.h"
 #include "app/charcase.h"
 #include "app/handoffs.h"
 #include "app/logincontext.h"
@@ -313,7 +314,7 @@ void TfrmVendasNQ::showPhoto(const QString &reference)
 void TfrmVendasNQ::edtCodProdChange()
 {
     for (QLineEdit *e : {edtQt, edtDesc, edtIndiceGr, edtUnit, edtLiquido, edtTotal})
-        putText(e, kThousandths);
+        setTextIfChanged(e, kThousandths, true);
     // The gram index is typed only for a chain; anything else is priced again
     // once its product is found.
     edtIndiceGr->setEnabled(product("cormiudeza") == QStringLiteral("C"));
@@ -342,7 +343,7 @@ void TfrmVendasNQ::edtCodProdExit()
             edtCodProd->selectAll();
             return;
         }
-        putText(edtDesc, paymentPercent());
+        setTextIfChanged(edtDesc, paymentPercent(), true);
         if (typed(edtQt).isZero())
             edtQt->setText(QStringLiteral("1"));
         applyPriceRule();
@@ -590,7 +591,7 @@ void TfrmVendasNQ::sbInserirClick()
     }
     edtCodProd->setText(QStringLiteral("0"));
     for (QLineEdit *e : {edtQt, edtIndiceGr, edtUnit, edtDesc, edtLiquido, edtTotal})
-        putText(e, kThousandths);
+        setTextIfChanged(e, kThousandths, true);
     edtUn->clear();
     edtBarras->clear();
     if (!showProductPhoto(Image1, parameter("fotos")))
@@ -764,7 +765,7 @@ void TfrmVendasNQ::sbAlterarClick()
     edtCodProd->setEnabled(true);
     edtCodProd->clear();
     for (QLineEdit *e : {edtQt, edtIndiceGr, edtUnit, edtLiquido})
-        putText(e, kThousandths);
+        setTextIfChanged(e, kThousandths, true);
     edtDesc->setText(QStringLiteral("0,00"));
     edtTotal->setText(QStringLiteral("0,00"));
 }

@@ -3,9 +3,6 @@
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
-#include "platform/data/statement.h"
-
-#include <QHash>
 
 namespace recalculation {
 
@@ -126,45 +123,6 @@ QVariantMap years(const QDate &today)
             {QStringLiteral("fim"), QDate(year, 12, 31)}};
 }
 
-// For its lifetime the connection's transactions read committed rows without
-// locking them, when it can begin one of its own (none is open); the level
-// it had comes back after.
-class ReadingCommitted
-{
-public:
-    explicit ReadingCommitted(platform::Connection *connection)
-        : m_connection(connection ? connection : platform::Connection::defaultConnection())
-    {
-        if (m_connection->inTransaction())
-            return;
-        const QString level = platform::sql::value("select @@session.tx_isolation", {}, m_connection).toString();
-        static const QHash<QString, const char *> levels{
-            {QStringLiteral("READ-UNCOMMITTED"), "set session transaction isolation level read uncommitted"},
-            {QStringLiteral("READ-COMMITTED"), "set session transaction isolation level read committed"},
-            {QStringLiteral("REPEATABLE-READ"), "set session transaction isolation level repeatable read"},
-            {QStringLiteral("SERIALIZABLE"), "set session transaction isolation level serializable"},
-        };
-        m_restore = levels.value(level.toUpper(), levels.value(QStringLiteral("REPEATABLE-READ")));
-        platform::sql::run(levels.value(QStringLiteral("READ-COMMITTED")), {}, m_connection);
-    }
-    ~ReadingCommitted()
-    {
-        if (!m_restore)
-            return;
-        try {
-            platform::sql::run(m_restore, {}, m_connection);
-        } catch (const platform::DatabaseError &) {
-            // A connection lost meanwhile comes back with the server's level.
-        }
-    }
-    ReadingCommitted(const ReadingCommitted &) = delete;
-    ReadingCommitted &operator=(const ReadingCommitted &) = delete;
-
-private:
-    platform::Connection *m_connection;
-    const char *m_restore = nullptr;
-};
-
 } // namespace
 
 // Every resale product is locked before the documents are read, so a movement
@@ -173,8 +131,7 @@ private:
 int rebuildPhysical(platform::Connection *connection)
 {
     platform::LongJob longJob(connection);
-    const ReadingCommitted reading(connection);
-    platform::Transaction transaction(connection);
+    platform::Transaction transaction(connection, platform::Isolation::ReadCommitted);
     const int changed = stock::settlePhysical(QString::fromLatin1(kPhysicalTargets), {}, {}, connection,
                                               stock::Locking::ResaleFirst);
     transaction.commit();

@@ -519,9 +519,7 @@ void makeTestDatabase(platform::Connection &connection, const QString &name)
         // wait. The lock lives on a connection of its own, as making the model
         // opens the other one again.
         platform::Connection holder(QStringLiteral("modelo"));
-        holder.setServer(TestDatabase::host());
-        holder.setPort(TestDatabase::port());
-        holder.setPassword(TestDatabase::password());
+        TestDatabase::pointAt(holder);
         holder.setDatabase(QString());
         holder.open();
         QSqlQuery lock = exec(holder, QStringLiteral("select get_lock('%1', 900)").arg(kModel));
@@ -581,9 +579,7 @@ int runTests(int argc, char **argv, const std::function<std::unique_ptr<QObject>
     g_name = QStringLiteral("%1_%2").arg(base).arg(::getpid());
 
     auto connection = std::make_unique<platform::Connection>();
-    connection->setServer(TestDatabase::host());
-    connection->setPort(TestDatabase::port());
-    connection->setPassword(TestDatabase::password());
+    TestDatabase::pointAt(*connection);
     g_connection = connection.get();
     platform::Connection::setDefaultConnection(g_connection);
     try {

@@ -155,6 +155,26 @@ private Q_SLOTS:
         QVERIFY(!c.inTransaction());
     }
 
+    // A transaction begun to read committed rows sees a row another
+    // workstation commits meanwhile; the next one, at the connection's own
+    // level, keeps to what its first read saw.
+    void readCommittedHoldsForItsTransactionOnly()
+    {
+        platform::Connection other(QStringLiteral("OutraEstacao"));
+        tests::TestDatabase::pointAt(other);
+        other.open();
+        const auto rows = [] { return tests::scalar(QStringLiteral("select count(*) from conflito")).toInt(); };
+        for (const auto isolation : {platform::Isolation::ReadCommitted, platform::Isolation::AsConnection}) {
+            platform::Transaction transaction(&c, isolation);
+            const int before = rows();
+            other.execute(QStringLiteral("insert into conflito (id, v) values (?, 0)"),
+                          {isolation == platform::Isolation::ReadCommitted ? 101 : 102});
+            QCOMPARE(rows(), isolation == platform::Isolation::ReadCommitted ? before + 1 : before);
+            transaction.commit();
+        }
+        QCOMPARE(rows(), 52);
+    }
+
     // A lock held past the server's wait: the second wait in a row is shown
     // once and fails the operation with nothing of it written; a lock given
     // back after the first wait lets the second run through unseen.

@@ -96,9 +96,9 @@ private Q_SLOTS:
     void statementsBeforeCommitGoWithTheRows();
     void lineWithoutHeaderRefused();
     void insertedLinesReadBackOnlyWhenAsked();
-    void refreshKeepingDetailsReadsLinesOnlyWhenTheirLinkMoved();
     void detailReopenedStaysOpenAndResetsItsGridOnce();
     void newHeaderHasNoLinesToRead();
+    void postedHeaderLinksItsLinesToTheKeyItGot();
     void lineAddedAndReadAgainRedrawsItsRowsOnly();
     void gridCellTakesDecimalComma_data();
     void gridCellTakesDecimalComma();
@@ -206,31 +206,6 @@ void TestMasterDetail::linesFollowTheHeaderRow()
     QCOMPARE(order.lines.FieldByName(QStringLiteral("produto")).AsString(), QStringLiteral("Y"));
     order.header.Close();
     QVERIFY(!order.lines.Active());
-}
-
-// The header read again after a save that left its lines alone: the lines
-// stay as they were read unless the row it stays on links others.
-void TestMasterDetail::refreshKeepingDetailsReadsLinesOnlyWhenTheirLinkMoved()
-{
-    tests::exec(QStringLiteral("insert into t_pedido (numped, cliente) values (1, 'A'), (2, 'B')"));
-    tests::exec(QStringLiteral("insert into t_item (numped, produto) values (1, 'X'), (2, 'Y')"));
-    Order order;
-    QStringList sent;
-    tests::TestDatabase::connection().onStatement = [&](const QString &sql, const QVariantList &) { sent << sql; };
-    const auto stop = qScopeGuard([&] { tests::TestDatabase::connection().onStatement = nullptr; });
-    tests::exec(QStringLiteral("update t_pedido set cliente = 'AA' where numped = 1"));
-    tests::exec(QStringLiteral("update t_item set produto = 'W' where numped = 1"));
-    sent.clear();
-    order.header.RefreshKeepingDetails();
-    QCOMPARE(order.header.FieldByName(QStringLiteral("cliente")).AsString(), QStringLiteral("AA"));
-    QCOMPARE(order.lines.FieldByName(QStringLiteral("produto")).AsString(), QStringLiteral("X"));
-    QCOMPARE(sent, QStringList{QString::fromLatin1(kOrderSql)});
-    // Its row gone, the header stays on the next one, whose lines are read.
-    tests::exec(QStringLiteral("delete from t_pedido where numped = 1"));
-    order.header.RefreshKeepingDetails();
-    QCOMPARE(order.header.FieldByName(QStringLiteral("cliente")).AsString(), QStringLiteral("B"));
-    QCOMPARE(order.lines.RecordCount(), 1);
-    QCOMPARE(order.lines.FieldByName(QStringLiteral("produto")).AsString(), QStringLiteral("Y"));
 }
 
 // The lines read again after their header wrote them: the grid is given
@@ -348,6 +323,28 @@ void TestMasterDetail::newHeaderHasNoLinesToRead()
     order.header.bind(QStringLiteral("numped"), 1).Reopen();
     QCOMPARE(order.lines.FieldByName(QStringLiteral("produto")).AsString(), QStringLiteral("X"));
     QCOMPARE(sent.size(), 2);
+}
+
+// A new header posted with or without lines: its lines are read again by
+// the key the table gave it, with a line another workstation added since.
+void TestMasterDetail::postedHeaderLinksItsLinesToTheKeyItGot()
+{
+    for (const bool withLine : {true, false}) {
+        tests::truncate({QStringLiteral("t_pedido"), QStringLiteral("t_item")});
+        tests::exec(QStringLiteral("insert into t_pedido (numped, cliente) values (4, 'A')"));
+        Order order;
+        order.header.Append();
+        order.header.FieldByName(QStringLiteral("cliente")).setValue(QStringLiteral("B"));
+        if (withLine)
+            order.addLine(QStringLiteral("Y"), 2);
+        QVERIFY(order.header.Post());
+        QCOMPARE(order.header.FieldByName(QStringLiteral("numped")).AsInteger(), 5);
+        tests::exec(QStringLiteral("insert into t_item (numped, produto) values (5, 'Z')"));
+        order.lines.Reopen();
+        QCOMPARE(order.lines.RecordCount(), withLine ? 2 : 1);
+        order.lines.Last();
+        QCOMPARE(order.lines.FieldByName(QStringLiteral("produto")).AsString(), QStringLiteral("Z"));
+    }
 }
 
 void TestMasterDetail::changedAndDeletedLinesWaitForTheHeader()
