@@ -332,15 +332,8 @@ void TfrmDevFornecedor::btnSalvarClick()
 {
     if (m_state != State::Typing)
         return;
-    if (!platform::Ask(this, kSalvar, platform::Title(u"Pegunta"_s)))
+    if (!readyToSave(kSalvar, kSemItens))
         return;
-    showOrder();
-    if (qryItens->IsEmpty()) {
-        if (!platform::Ask(this, kSemItens, platform::titles::Atencao))
-            return;
-        dropOrder();
-        return;
-    }
     invoicing::supplierreturn::Save save;
     save.numped = m_numped;
     save.supplier = qryFornecedor->FieldByName(u"codcli"_s).AsInteger();

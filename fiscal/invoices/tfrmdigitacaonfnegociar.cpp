@@ -317,15 +317,8 @@ void TfrmDigitacaoNFNegociar::btnSalvarClick()
 {
     if (m_state != State::Typing)
         return;
-    if (!platform::Ask(this, kSalvar, platform::Title(u"Pegunta"_s)))
+    if (!readyToSave(kSalvar, kSemItens))
         return;
-    showOrder();
-    if (qryItens->IsEmpty()) {
-        if (!platform::Ask(this, kSemItens, platform::titles::Atencao))
-            return;
-        dropOrder();
-        return;
-    }
     invoicing::negotiated::Build build;
     build.numped = m_numped;
     build.codcli = qryCliente->FieldByName(u"codcli"_s).AsInteger();

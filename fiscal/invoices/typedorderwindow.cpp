@@ -90,6 +90,18 @@ invoicing::typedorder::TypedLine TypedOrderWindow::pricedLine(const platform::Qu
     return line;
 }
 
+bool TypedOrderWindow::readyToSave(const QString &question, const QString &empty)
+{
+    if (!platform::Ask(this, question, platform::Title(QStringLiteral("Pegunta"))))
+        return false;
+    showOrder();
+    if (!qryItens->IsEmpty())
+        return true;
+    if (platform::Ask(this, empty, platform::titles::Atencao))
+        dropOrder();
+    return false;
+}
+
 invoicing::typedorder::Outcome TypedOrderWindow::dropOrder()
 {
     const invoicing::typedorder::Outcome outcome = invoicing::typedorder::drop(m_numped);

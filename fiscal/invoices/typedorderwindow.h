@@ -51,6 +51,9 @@ protected:
     // The order typed so far deleted (unless it was invoiced meanwhile) and
     // the screen back where it started.
     invoicing::typedorder::Outcome dropOrder();
+    // "Salvar" asked (`question`) and the lines read again; an order without
+    // lines is offered for deletion (`empty`) instead. Whether to go on.
+    bool readyToSave(const QString &question, const QString &empty);
     // The screen's own fields and buttons as before an order is started.
     virtual void resetScreen() = 0;
 
