@@ -119,9 +119,7 @@ int main(int argc, char **argv)
             return 2;
         addAccountData(connection, out);
 
-        QSqlQuery last = bench::run(connection, QStringLiteral("select max(dtpedido) from pedido"));
-        last.next();
-        const QDate lastDay = last.value(0).toDate();
+        const QDate lastDay = bench::lastOrderDay(connection);
         const platform::FixedClock clock(lastDay, QTime(17, 0));
         out << "carga da máquina: " << bench::machineLoad(3) << "\n";
 

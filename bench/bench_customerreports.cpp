@@ -49,10 +49,6 @@
 
 #include <functional>
 
-namespace {
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     platform::Application app(argc, argv);
@@ -65,9 +61,7 @@ int main(int argc, char **argv)
         if (!bench::openShared(connection, "bench_customerreports", out))
             return 2;
 
-        QSqlQuery last = bench::run(connection, QStringLiteral("select max(dtpedido) from pedido"));
-        last.next();
-        const QDate lastDay = last.value(0).toDate();
+        const QDate lastDay = bench::lastOrderDay(connection);
         const platform::FixedClock clock(lastDay, QTime(17, 0));
 
         bench::run(connection, QStringLiteral("insert ignore into cadramosativ (CodRamo, Ramo) "

@@ -63,9 +63,7 @@ int main(int argc, char **argv)
         if (!bench::openShared(connection, "bench_productreports", out))
             return 2;
 
-        QSqlQuery last = bench::run(connection, QStringLiteral("select max(dtpedido) from pedido"));
-        last.next();
-        const QDate lastDay = last.value(0).toDate();
+        const QDate lastDay = bench::lastOrderDay(connection);
         const platform::FixedClock clock(lastDay, QTime(17, 0));
 
         bench::run(connection, QStringLiteral("update cadprod set dtultvenda = '%1' - interval (codprod * 37 %% 700) day, "

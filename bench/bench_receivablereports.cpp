@@ -153,9 +153,7 @@ int main(int argc, char **argv)
         addReportData(connection);
 
         // The reports run on the last day of the history.
-        QSqlQuery last = bench::run(connection, QStringLiteral("select max(dtpedido) from pedido"));
-        last.next();
-        const platform::FixedClock clock(last.value(0).toDate(), QTime(17, 0));
+        const platform::FixedClock clock(bench::lastOrderDay(connection), QTime(17, 0));
         const QDate today = platform::Clock::today();
 
         {

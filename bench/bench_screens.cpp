@@ -662,8 +662,7 @@ int main(int argc, char **argv)
             return 2;
 
         // The screens work on the last day of the history.
-        const QDate lastDay =
-            scalar(connection, QStringLiteral("select max(dtpedido) from pedido")).toDate();
+        const QDate lastDay = bench::lastOrderDay(connection);
         const platform::FixedClock clock(lastDay, QTime(17, 0));
         Bench bench(connection, out);
         const QString only = qEnvironmentVariable("TARVELO_BENCH_ONLY");

@@ -147,9 +147,7 @@ int main(int argc, char **argv)
         if (!bench::openShared(connection, "bench_stockreports", out))
             return 2;
 
-        QSqlQuery last = bench::run(connection, QStringLiteral("select max(dtpedido) from pedido"));
-        last.next();
-        const QDate lastDay = last.value(0).toDate();
+        const QDate lastDay = bench::lastOrderDay(connection);
         const platform::FixedClock clock(lastDay, QTime(17, 0));
         const QDate firstOfMonth(lastDay.year(), lastDay.month(), 1);
         const QDate yearStart = lastDay.addYears(-1).addDays(1);

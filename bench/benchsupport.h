@@ -5,6 +5,7 @@
 
 #include "platform/connection.h"
 
+#include <QDate>
 #include <QFile>
 #include <QList>
 #include <QSqlError>
@@ -37,6 +38,13 @@ inline QVariant scalar(platform::Connection &connection, const QString &sql)
 {
     QSqlQuery q = run(connection, sql);
     return q.next() ? q.value(0) : QVariant();
+}
+
+// The day of the history's last order: the day the screens and reports are
+// run on.
+inline QDate lastOrderDay(platform::Connection &connection)
+{
+    return scalar(connection, QStringLiteral("select max(dtpedido) from pedido")).toDate();
 }
 
 // The machine's load as /proc/loadavg tells it, its first `fields` figures
