@@ -16,14 +16,23 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The accounts with a receipt or a payment in the period, each looked up
-// once through its titles by account and date.
+// The accounts with a receipt or a payment in the period. Each side finds
+// its accounts by one look-up per account in its index by account and date
+// (the earliest date of the period for each: a loose scan of the index),
+// not by walking every account's titles up to the period.
 constexpr auto kAccounts = R"sql(
 select cg.* from cadcontagerencial cg
-where exists (select 1 from contasreceber cr force index (ix_contasreceber_conta_quitacao)
-              where cr.codconta = cg.codconta and cr.dtquitacao between :d1 and :d2)
-   or exists (select 1 from contaspagar cp force index (ix_contaspagar_conta_pagamento)
-              where cp.codconta = cg.codconta and cp.dtpagamento between :d1 and :d2)
+join (select r.codconta
+      from (select cr.codconta, min(cr.dtquitacao) primeira
+            from contasreceber cr force index (ix_contasreceber_conta_quitacao)
+            where cr.dtquitacao between :d1 and :d2
+            group by cr.codconta) r
+      union
+      select p.codconta
+      from (select cp.codconta, min(cp.dtpagamento) primeira
+            from contaspagar cp force index (ix_contaspagar_conta_pagamento)
+            where cp.dtpagamento between :d1 and :d2
+            group by cp.codconta) p) movidas on movidas.codconta = cg.codconta
 order by cg.descricao
 )sql";
 
