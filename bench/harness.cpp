@@ -64,6 +64,9 @@ void openKeptOrSeeded(platform::Connection &connection, const QString &database,
 {
     // Written on the database once its seed ran to the end.
     const QString seeded = QStringLiteral("tarvelo bench: semeada");
+    // A seed's statements may outlast the program's interactive limit on a
+    // busy machine, as may the reports' searches.
+    connection.setTimeouts(10, 3600);
     connection.setDatabase(QString());
     connection.open();
     if (!qEnvironmentVariableIsSet("TARVELO_BENCH_FRESH") && databaseExists(connection, database)) {
