@@ -152,9 +152,9 @@ IssuedInvoice issueGoodsInvoice(const InvoiceDraft &draft, platform::Connection 
         withSeal ? numbering::takeInvoiceNumber(connection) : numbering::takeInvoiceNumberOnly(connection);
     if (!number)
         throw NoInvoiceNumber();
-    IssuedInvoice issued{0, number->number, number->seal, number->series};
+    IssuedInvoice issued{0, number->number, number->seal, number->series, platform::ServerClock::now(connection)};
 
-    const QDateTime now = platform::Clock::now();
+    const QDateTime now = issued.issuedAt;
     QVariantMap header = draft.header;
     if (has(header, QStringLiteral("serie")))
         issued.series = valueOf(header, QStringLiteral("serie")).toString();

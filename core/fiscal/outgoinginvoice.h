@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -27,6 +28,9 @@ struct IssuedInvoice
     qint64 numnota = 0;
     qint64 seal = 0;
     QString series;
+    // The moment of issue by the server's clock: the header's date and time,
+    // the lines' dates and the order's mark.
+    QDateTime issuedAt;
     // What the typing screens say once it is issued.
     QString message() const
     {

@@ -32,7 +32,7 @@ insert into extratoitens
     (codprod, qt, tipo, numped, codcli, numnota, codfornec, numinvent, codusur, usuario, dtmov, hora)
 values
     (:codprod, :qt, :tipo, :numped, :codcli, :numnota, :codfornec, :numinvent, :codusur, :usuario,
-     :dtmov, :hora))";
+     current_date, :hora))";
 
 // The lines of one product added up first: joined to the lines themselves, a
 // product would be changed once, by its first line only. %1 the sign, %2 the
@@ -49,7 +49,7 @@ where 1 = 1%2)";
 constexpr auto kInsertOrderLineRows = R"(
 insert into extratoitens (codprod, qt, tipo, numped, codcli, codusur, usuario, dtmov, hora)
 select pedidoitens.codprod, ifnull(pedidoitens.qt, 0), :tipo, :numped, pedidoitens.codcli, :codusur,
-       :usuario, :dtmov, :hora
+       :usuario, current_date, :hora
 from pedidoitens
 join cadprod on cadprod.codprod = pedidoitens.codprod
 where pedidoitens.numped = :numped%1
@@ -139,13 +139,18 @@ QString resaleCondition(Options options)
     return options.products == Products::ResaleOnly ? kResale : QString();
 }
 
+// The rows' date is the server's (current_date in each statement); their time
+// text stays the workstation's clock, as the movement logs have always carried it.
+QString workstationTime()
+{
+    return platform::Clock::now().time().toString(QStringLiteral("HH:mm:ss")); // workstation's clock, on purpose
+}
+
 void stampUser(platform::Query &query)
 {
-    const QDateTime now = platform::Clock::now();
     query.bind(QStringLiteral("codusur"), CurrentUserCode.toInt())
         .bind(QStringLiteral("usuario"), CurrentLogin)
-        .bind(QStringLiteral("dtmov"), now.date())
-        .bind(QStringLiteral("hora"), now.time().toString(QStringLiteral("HH:mm:ss")));
+        .bind(QStringLiteral("hora"), workstationTime());
 }
 
 // "tipo in (:tipo0, :tipo1)" with the types bound.
@@ -357,16 +362,15 @@ void receivePhysical(const Receipt &receipt, platform::Connection *connection)
     if (receipt.lines.isEmpty())
         return;
     platform::Connection *on = connection ? connection : platform::Connection::defaultConnection();
-    const QDateTime now = platform::Clock::now();
-    const QString hora = now.time().toString(QStringLiteral("HH:mm:ss"));
+    const QString hora = workstationTime();
     // One statement for the rows, in the order of the lines, and one for the
     // products: a receipt of a hundred lines is two round trips, not two hundred.
     QStringList rows;
     QVariantList values;
     for (const ReceivedLine &line : receipt.lines) {
-        rows << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, 'EM', ?)");
+        rows << QStringLiteral("(?, ?, ?, ?, ?, ?, current_date, ?, 'EM', ?)");
         values << line.codprod << receipt.codfornec << line.qt.toDouble() << receipt.numnota
-               << CurrentUserCode.toInt() << CurrentLogin << now.date() << hora << receipt.numtransent;
+               << CurrentUserCode.toInt() << CurrentLogin << hora << receipt.numtransent;
     }
     on->execute(QStringLiteral("insert into extratoitens (codprod, codfornec, qt, numnota, codusur, usuario, dtmov, "
                                "hora, tipo, numtransent) values ")
@@ -380,11 +384,10 @@ void receivePhysical(const Receipt &receipt, platform::Connection *connection)
         cases += QStringLiteral(" when ? then ?");
         values << product << sums.qt.value(product).toDouble();
     }
-    values << now.date();
     for (const qint64 product : sums.products)
         values << product;
     on->execute(QStringLiteral("update cadprod set qtestoque = if(revenda = 'S', ifnull(qtestoque, 0) + case codprod%1 "
-                               "end, qtestoque), dtultcompra = ? where codprod in (%2)")
+                               "end, qtestoque), dtultcompra = current_date where codprod in (%2)")
                     .arg(cases, marks(sums.products.size())),
                 values);
 }
@@ -602,7 +605,7 @@ set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) - mp.qt)";
 constexpr auto kRawRows = R"(
 insert into extratomp (codmateria, qtde, tipomov, lote, codusur, usuario, motivo, dtmov, hrmov)
 select mp.codmateriaprima, -mp.qt, 'PR', :lote, :codusur, :usuario, 'PRODUÇÃO COMUM DE PRODUTO INACABADO',
-       :dtmov, :hora
+       current_date, :hora
 from (select codmateriaprima, sum(ifnull(qt, 0)) qt
       from itensos
       where codos = :codos
@@ -621,7 +624,7 @@ set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) + l.qt,
 
 constexpr auto kPutInRows = R"(
 insert into movitens (dtmov, hrmov, codprod, qt, tipo, codos, codusur, usuario)
-select :dtmov, :hora, l.codprod, l.qt, 'OS', :codos, :codusur, :usuario
+select current_date, :hora, l.codprod, l.qt, 'OS', :codos, :codusur, :usuario
 from (select codprod, sum(ifnull(qt, 0)) qt
       from pedidoitens
       where lote = :lote
@@ -672,7 +675,7 @@ where codprod = :codprod)";
 
 constexpr auto kInsertRawMaterialRow = R"(
 insert into extratomp (codmateria, qtde, tipomov, lote, codusur, usuario, motivo, dtmov, hrmov)
-values (:codmateria, :qtde, :tipomov, :lote, :codusur, :usuario, :motivo, :dtmov, :hrmov))";
+values (:codmateria, :qtde, :tipomov, :lote, :codusur, :usuario, :motivo, current_date, :hrmov))";
 
 } // namespace
 
@@ -690,7 +693,6 @@ bool takeRawMaterial(const RawMaterialOut &out, platform::Connection *connection
     lower.setSql(QString::fromLatin1(kLowerStock));
     lower.bind(QStringLiteral("qt"), out.qt.toDouble()).bind(QStringLiteral("codprod"), out.codprod);
     lower.ExecSQL();
-    const QDateTime now = platform::Clock::now();
     platform::Query row(nullptr, connection);
     row.setSql(QString::fromLatin1(kInsertRawMaterialRow));
     row.bind(QStringLiteral("codmateria"), out.codprod)
@@ -700,8 +702,7 @@ bool takeRawMaterial(const RawMaterialOut &out, platform::Connection *connection
         .bind(QStringLiteral("codusur"), CurrentUserCode.toInt())
         .bind(QStringLiteral("usuario"), CurrentLogin)
         .bind(QStringLiteral("motivo"), out.motivo.left(50))
-        .bind(QStringLiteral("dtmov"), now.date())
-        .bind(QStringLiteral("hrmov"), now.time().toString(QStringLiteral("HH:mm:ss")));
+        .bind(QStringLiteral("hrmov"), workstationTime());
     row.ExecSQL();
     return true;
 }
@@ -760,7 +761,7 @@ for update)";
 constexpr auto kInsertSettledRows = R"(
 insert into extratoitens (codprod, qt, numinvent, codusur, usuario, dtmov, hora, tipo)
 select cadprod.codprod, tmp_alvo_estoque.qt - ifnull(cadprod.qtestoque, 0), :numinvent, :codusur, :usuario,
-       :dtmov, :hora,
+       current_date, :hora,
        case when tmp_alvo_estoque.qt > ifnull(cadprod.qtestoque, 0) then 'EI' else 'SI' end
 from cadprod
 join tmp_alvo_estoque on tmp_alvo_estoque.codprod = cadprod.codprod

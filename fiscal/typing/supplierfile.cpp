@@ -71,7 +71,7 @@ Result import(qint64 numped, qint64 codcli, const QStringList &lines, const std:
         platform::Transaction transaction(connection);
         if (!platform::sql::any(kLock, {{"numped", numped}}, connection))
             return result;
-        const QDate today = platform::Clock::now().date();
+        const QDate today = platform::ServerClock::today(connection); // the lines' date, as the typed lines'
         typedorder::markLastVisit(codcli, connection);
         for (int i = 0; i < lines.size(); ++i) {
             const auto passed = qScopeGuard([&] {

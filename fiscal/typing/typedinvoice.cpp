@@ -7,7 +7,6 @@
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
-#include "platform/numbers/clock.h"
 
 #include <memory>
 
@@ -200,7 +199,7 @@ IssuedInvoice build(qint64 numped, qint64 codcli, Kind kind, const QString &type
                 .bind(u"numnota"_s, issued.numnota)
                 .bind(u"serie"_s, issued.series)
                 .bind(u"codcli"_s, codcli)
-                .bind(u"hoje"_s, platform::Clock::now().date())
+                .bind(u"hoje"_s, issued.issuedAt.date())
                 .bind(u"codusur"_s, CurrentUserCodeOrNull())
                 .bind(u"usuario"_s, CurrentLogin)
                 .bind(u"cfop"_s, choice.cfop)

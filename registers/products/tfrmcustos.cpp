@@ -97,10 +97,10 @@ from cadprod
 where Referencia like :prefixo)";
 constexpr auto kPieceHistory = R"(
 insert into LogPrecos (BrutoCompra, Bruto, DtPreco, HrPreco, CodUsur, Usuario, CodProd)
-values (:compra, :preco, :dia, :hora, :codusur, :usuario, :codprod))";
+values (:compra, :preco, current_date, current_time, :codusur, :usuario, :codprod))";
 constexpr auto kAccessoryHistory = R"(
 insert into LogPrecos (AcessorioCompra, Acessorio, DtPreco, HrPreco, CodUsur, Usuario, CodProd)
-values (:compra, :preco, :dia, :hora, :codusur, :usuario, :codprod))";
+values (:compra, :preco, current_date, current_time, :codusur, :usuario, :codprod))";
 constexpr auto kLatestHistory = R"(
 select *
 from logprecos
@@ -1603,6 +1603,7 @@ void TfrmCustos::btnNovoClick()
     set("codsecao", 0);
     set("codfornec", 0);
     set("und", QStringLiteral("UN"));
+    // Registered today as the screen shows it, by the workstation's clock.
     set("dtcadastro", platform::Clock::today());
     set("revenda", QStringLiteral("S"));
     set("materiaprima", QStringLiteral("N"));
@@ -1785,9 +1786,6 @@ bool TfrmCustos::writePriceHistory(Query &product)
     insert.bind(QStringLiteral("preco"),
                 product.StoredValue(family == Family::Piece ? QStringLiteral("PRBRUTO")
                                                             : QStringLiteral("punit")));
-    const QDateTime now = platform::Clock::now();
-    insert.bind(QStringLiteral("dia"), now.date());
-    insert.bind(QStringLiteral("hora"), now.time());
     insert.bind(QStringLiteral("codusur"), CurrentUserCode.toInt());
     insert.bind(QStringLiteral("usuario"), CurrentLogin);
     insert.bind(QStringLiteral("codprod"), code.value());

@@ -3,7 +3,6 @@
 #include "core/session/logincontext.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
-#include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 
 using namespace platform;
@@ -48,7 +47,7 @@ constexpr auto kDeleteLoad = "delete from cadlote where codlote = :lote";
 // against another workstation loading it at the same moment.
 constexpr auto kLoadProduct = R"sql(
 insert ignore into loteitens (CodProd, Data, Hora, CodUsuario, Usuario, Qtde, CodLote, Preco)
-values (:codprod, :data, :hora, :codusuario, :usuario, :qtde, :lote, :preco))sql";
+values (:codprod, current_date, current_time, :codusuario, :usuario, :qtde, :lote, :preco))sql";
 
 int run(const char *sql, std::initializer_list<std::pair<QString, QVariant>> values)
 {
@@ -123,10 +122,7 @@ Cancelling cancelLoad(qint64 codlote)
 
 bool loadProduct(qint64 codlote, qint64 codprod, double qtde, Money preco)
 {
-    const QDateTime now = Clock::now();
     return run(kLoadProduct, {{u"codprod"_s, codprod},
-                              {u"data"_s, now.date()},
-                              {u"hora"_s, now.time()},
                               {u"codusuario"_s, CurrentUserCode.toLongLong()},
                               {u"usuario"_s, CurrentLogin},
                               {u"qtde"_s, qtde},

@@ -190,11 +190,13 @@ where p.situacao = 'C' and p.DtPagComissInicialVendedor is null)";
 std::optional<Payment> settleSalesperson(qint64 codfunc, const QString &historico,
                                          const QVariant &codconta)
 {
-    const QDate today = Clock::today();
     const QVariantMap who{{QStringLiteral("codfunc"), codfunc}};
+    Transaction transaction;
+    // The payable's dates and the marks on the lines and orders carry one day
+    // of the server's clock.
+    const QDate today = ServerClock::today();
     QVariantMap stamped = who;
     stamped.insert(QStringLiteral("hoje"), today);
-    Transaction transaction;
     const Locked orders = lock(kSettledOrders, who);
     const Locked lines = lock(kSettledLines, who);
     if (orders.rows == 0 && lines.rows == 0)
@@ -211,11 +213,11 @@ std::optional<Payment> settleSalesperson(qint64 codfunc, const QString &historic
 std::optional<Payment> payBilledLines(qint64 codfunc, const QDate &first, const QDate &last,
                                       const QString &historico, const QVariant &codconta)
 {
-    const QDate today = Clock::today();
     QVariantMap values{{QStringLiteral("codfunc"), codfunc},
                        {QStringLiteral("d1"), first},
                        {QStringLiteral("d2"), last}};
     Transaction transaction;
+    const QDate today = ServerClock::today(); // the payable's dates and the lines' mark
     const Locked lines = lock(kBilledLines, values);
     if (lines.rows == 0)
         return std::nullopt;

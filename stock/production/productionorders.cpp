@@ -84,9 +84,12 @@ QList<Need> needs(const char *sql, qint64 lote, int useAssembled)
     return rows;
 }
 
+// The orders' dates are the server's (current_date in each statement); their
+// time text stays the workstation's clock, as the production orders have
+// always carried it.
 QString now()
 {
-    return platform::Clock::now().time().toString(QStringLiteral("HH:mm:ss"));
+    return platform::Clock::now().time().toString(QStringLiteral("HH:mm:ss")); // workstation's clock, on purpose
 }
 
 // The order's state and lot, locked.
@@ -136,8 +139,8 @@ GenerationResult generateOrder(qint64 lote, bool useAssembled)
     orders.bind(QStringLiteral("lote"), lote).Open();
     const platform::StatementResult inserted = db->execute(
         QStringLiteral("insert into cados (lote, data, qtpedidos, vlliquido, codusur, usuario, hora, status) "
-                       "values (?, ?, ?, ?, ?, ?, ?, 'A')"),
-        {lote, platform::Clock::today(), orders.fieldAt(0).AsInteger(), orders.fieldAt(1).AsFloat(),
+                       "values (?, current_date, ?, ?, ?, ?, ?, 'A')"),
+        {lote, orders.fieldAt(0).AsInteger(), orders.fieldAt(1).AsFloat(),
          CurrentUserCode.toInt(), CurrentLogin, now()});
     result.codos = inserted.lastInsertId().toLongLong();
     for (const Need &need : unfinished)
@@ -160,9 +163,9 @@ Step startOrder(qint64 codos)
     if (!lockOrder(codos, &status, &lote) || status != u"A")
         return Step::WrongState;
     stock::takeForProductionOrder(codos, lote);
-    db->execute(QStringLiteral("update cados set status = 'P', codusurinicio = ?, usuarioinicio = ?, dtinicio = ?, "
-                               "horainicio = ? where codos = ?"),
-                {CurrentUserCode.toInt(), CurrentLogin, platform::Clock::today(), now(), codos});
+    db->execute(QStringLiteral("update cados set status = 'P', codusurinicio = ?, usuarioinicio = ?, "
+                               "dtinicio = current_date, horainicio = ? where codos = ?"),
+                {CurrentUserCode.toInt(), CurrentLogin, now(), codos});
     transaction.commit();
     return Step::Done;
 }
@@ -181,9 +184,9 @@ Step finishOrder(qint64 codos)
     if (lines.fieldAt(0).AsInteger() == 0)
         return Step::Nothing;
     stock::putInFromProductionOrder(codos, lote);
-    db->execute(QStringLiteral("update cados set status = 'F', horafim = ?, dtfim = ?, codusuariofim = ?, "
-                               "usuariofim = ? where codos = ?"),
-                {now(), platform::Clock::today(), CurrentUserCode.toInt(), CurrentLogin, codos});
+    db->execute(QStringLiteral("update cados set status = 'F', horafim = ?, dtfim = current_date, "
+                               "codusuariofim = ?, usuariofim = ? where codos = ?"),
+                {now(), CurrentUserCode.toInt(), CurrentLogin, codos});
     transaction.commit();
     return Step::Done;
 }

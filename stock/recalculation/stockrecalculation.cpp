@@ -3,6 +3,7 @@
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
+#include "platform/numbers/clock.h"
 
 namespace recalculation {
 
@@ -149,10 +150,11 @@ bool startsFromCount(const QDate &today, platform::Connection *connection)
     return query.fieldAt(0).AsInteger() > 0;
 }
 
-int rebuildFiscal(const QDate &today, platform::Connection *connection)
+int rebuildFiscal(platform::Connection *connection)
 {
     platform::LongJob longJob(connection);
     platform::Transaction transaction(connection);
+    const QDate today = platform::ServerClock::today(connection);
     const bool fromCount = startsFromCount(today, connection);
     auto period = [fromCount](const char *column) {
         return fromCount ? QStringLiteral("\n             and %1 between :inicio and :fim").arg(QLatin1String(column))

@@ -27,8 +27,8 @@ int rebuildPhysical(platform::Connection *connection = nullptr);
 // counts, when there are any (and then only this year's documents), plus the
 // incoming documents of the types with 'A', less the outgoing goods invoices
 // of normal purpose neither cancelled nor entries, plus what production made
-// and less what it consumed. `today` names the current year.
-int rebuildFiscal(const QDate &today, platform::Connection *connection = nullptr);
+// and less what it consumed. The current year is the server's.
+int rebuildFiscal(platform::Connection *connection = nullptr);
 
 // Whether the previous year of `today` has an applied conference count: the
 // fiscal figures then start from it.

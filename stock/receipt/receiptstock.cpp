@@ -39,7 +39,7 @@ limit 1)";
 
 constexpr auto kStamp = R"(
 update nfentradas
-set dtatualizacao = :hoje,
+set dtatualizacao = current_date,
     usuratualizacao = :usuario,
     codusuratualizacao = :codusur
 where numtransent = :numtransent)";
@@ -144,8 +144,9 @@ void writeOwnInvoice(const QVariant &sale, const QVariant &numnota, const QStrin
     auto parameters = platform::sql::rows(kOwnParameters, {}, connection);
     const QVariant cfop = ownCfop(entryCfop, *parameters);
     const QVariant serie = parameters->FieldByName(QStringLiteral("serienf")).value();
-    const QDateTime now = platform::Clock::now();
     platform::Connection *on = connection ? connection : platform::Connection::defaultConnection();
+    // The header and its lines carry one moment of the server's clock.
+    const QDateTime now = platform::ServerClock::now(on);
     const QVariant invoice =
         on->execute(text(kOwnInvoice),
                     {now.date(), now.time(), CurrentUserCode.toInt(), CurrentLogin, numnota, serie, cfop,
@@ -167,8 +168,7 @@ void writeOwnInvoice(const QVariant &sale, const QVariant &numnota, const QStrin
 void stamp(qint64 numtransent, platform::Connection *connection)
 {
     platform::sql::run(kStamp,
-                       {{"hoje", platform::Clock::today()},
-                        {"usuario", CurrentLogin},
+                       {{"usuario", CurrentLogin},
                         {"codusur", CurrentUserCode.toInt()},
                         {"numtransent", numtransent}},
                        connection);

@@ -113,7 +113,7 @@ insert into nfentradasitens
      bsicms, bs_st, bsipi, vlipi, VlCofins, AliqCofins, BaseCofins, BasePis, TipoRecolhimento, TipoSubstituicao,
      AliqAntecip, VlAntecip, DiferencialAliq, VlDiferencialAliq)
 values
-    (:codprod, :qtent, :aliqicms, :aliqipi, :prcompra, :numnota, :numtransent, :vltotalnf, :cfop, :dtentrada,
+    (:codprod, :qtent, :aliqicms, :aliqipi, :prcompra, :numnota, :numtransent, :vltotalnf, :cfop, current_date,
      :dtemissao, :codfornec, :codusurent, :usurent, :und, :aliqdesc, :vldesc, :aliqst, :vlst, :vlcustocont,
      :vlfreteent, :aliqpis, :vlpis, :bsicms, :bs_st, :bsipi, :vlipi, :VlCofins, :AliqCofins, :BaseCofins, :BasePis,
      :TipoRecolhimento, :TipoSubstituicao, :AliqAntecip, :VlAntecip, :DiferencialAliq, :VlDiferencialAliq))";
@@ -650,6 +650,8 @@ void TfrmEntMercadoria::btnNovoClick()
     m_codprod = 0;
     m_vendaNegociar = QVariant();
     m_returnOfSale = false;
+    // The entry date is today by the workstation's clock: a default the clerk may
+    // change. The lines are dated by the server's (current_date).
     const QDate today = platform::Clock::today();
     m_numtransent = platform::Connection::defaultConnection()
                         ->execute(text(kNewEntry), {today, today, qryConta->FieldByName(QStringLiteral("codconta")).value(),
@@ -844,6 +846,7 @@ void TfrmEntMercadoria::edtEmissaoExit()
         edtEmissao->setFocus();
         return;
     }
+    // A typed date checked against today, by the workstation's clock.
     if (issued > platform::Clock::today()) {
         platform::ShowError(this, QStringLiteral("Por favor, digite uma data de emissão válida para a nota de "
                                                  "entrada"),
@@ -1099,7 +1102,6 @@ void TfrmEntMercadoria::btnAdicionaItemClick()
                         {"numtransent", m_numtransent},
                         {"vltotalnf", f.total},
                         {"cfop", typed(edtCfopItem).left(5)},
-                        {"dtentrada", platform::Clock::today()},
                         {"dtemissao", issued.isValid() ? QVariant(issued) : QVariant()},
                         {"codfornec", m_codfornec.toLongLong()},
                         {"codusurent", CurrentUserCode.toInt()},

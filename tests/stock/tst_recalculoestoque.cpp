@@ -283,13 +283,13 @@ void TestRecalculoEstoque::recalculoFiscal()
         inventory::addLine(family, open, 1, 50, 7);
     }
     QCOMPARE(recalculation::startsFromCount(kToday), fromCount);
-    recalculation::rebuildFiscal(kToday);
+    recalculation::rebuildFiscal();
     QCOMPARE(fiscal(1), quota1);
     QCOMPARE(fiscal(2), quota2);
     QCOMPARE(fiscal(3), quota3);
     QCOMPARE(rowCount(), 0);
     const QString once = figures();
-    recalculation::rebuildFiscal(kToday);
+    recalculation::rebuildFiscal();
     QCOMPARE(figures(), once);
 }
 
