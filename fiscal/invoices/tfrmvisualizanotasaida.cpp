@@ -5,6 +5,7 @@
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/windownames.h"
+#include "core/fiscal/outgoinginvoice.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/datasetmodel.h"
@@ -188,7 +189,7 @@ void TfrmEdicaoNFSaida::createControls()
         if (!header->FieldByName(u"dtcancel"_s).IsNull() ||
             header->FieldByName(u"tipo"_s).AsString() == u"S"_s)
             return true;
-        const int issued = header->FieldByName(u"EntSai"_s).AsString() == u"ENTRADA"_s ? 1 : -1;
+        const int issued = invoicing::fiscalSignAtIssue(header->FieldByName(u"EntSai"_s).AsString());
         const bool update = q.State() == DatasetState::Edit;
         const QVariant oldProduct = update ? q.StoredValue(u"codprod"_s) : QVariant();
         const stock::Quantity oldQt =

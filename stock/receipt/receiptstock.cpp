@@ -1,6 +1,7 @@
 #include "stock/receipt/receiptstock.h"
 
 #include "app/logincontext.h"
+#include "core/fiscal/outgoinginvoice.h"
 #include "core/numbering/documentnumbers.h"
 #include "core/stock/averagecost.h"
 #include "core/stock/stockwriter.h"
@@ -162,6 +163,11 @@ void writeOwnInvoice(const QVariant &sale, const QVariant &numnota, const QStrin
                         {"usuario", CurrentLogin},
                         {"venda", sale}},
                        connection);
+    // The goods the sale "a negociar" took from the fiscal stock come back
+    // with this entry invoice, by its lines, as any entry invoice brings them
+    // in; its cancellation takes them out again.
+    stock::moveFiscalByInvoice(invoice.toLongLong(), invoicing::fiscalSignAtIssue(invoicing::Incoming),
+                               {stock::Products::Every, stock::Log::NoRow}, connection);
 }
 
 void stamp(qint64 numtransent, platform::Connection *connection)

@@ -330,8 +330,9 @@ void TestEntMercadoria::retornoDeVendaNegociada()
     w.btnSalvar->click();
     tests::dialogs().take();
 
-    // Physical stock back, fiscal stock and cost untouched.
-    QCOMPARE(stockOf(1), QStringLiteral("9|10|5"));
+    // Physical stock back by the entry; the fiscal stock by the own entry
+    // invoice, as the sale's lines say; the cost untouched.
+    QCOMPARE(stockOf(1), QStringLiteral("9|14|5"));
     QCOMPARE(movementRows(), QStringLiteral("1 4 EM 505 99"));
     QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', numnota, SeloFiscal, NumNotaNegociar, "
                                           "NumTransSaidaNfNegociar, tipo) from nfentradas"))
