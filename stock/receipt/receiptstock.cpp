@@ -297,6 +297,26 @@ Cancelled cancel(qint64 numtransent, platform::Connection *connection)
     return Cancelled::Cancelled;
 }
 
+Typing lockForTyping(qint64 numtransent, platform::Connection *connection)
+{
+    const auto entry = platform::sql::rows(kLockForCancel, {{"numtransent", numtransent}}, connection);
+    if (entry->Eof())
+        return Typing::Gone;
+    return entry->FieldByName(QStringLiteral("dtatualizacao")).IsNull() ? Typing::Open : Typing::StockUpdated;
+}
+
+Typing dropTyped(qint64 numtransent, platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    const Typing state = lockForTyping(numtransent, connection);
+    if (state != Typing::Open)
+        return state;
+    platform::sql::run(kDeleteLines, {{"numtransent", numtransent}}, connection);
+    platform::sql::run(kDeleteEntry, {{"numtransent", numtransent}}, connection);
+    transaction.commit();
+    return Typing::Open;
+}
+
 Saved save(const Save &request, platform::Connection *connection)
 {
     platform::Transaction transaction(connection);
