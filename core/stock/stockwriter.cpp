@@ -352,6 +352,16 @@ int movePhysicalByInvoice(qint64 numtranssaida, int direction, Options options, 
     return moveByInvoice(QStringLiteral("qtestoque"), numtranssaida, direction, options, connection);
 }
 
+bool movePhysicalByLine(qint64 codprod, Quantity delta, Options options, platform::Connection *connection)
+{
+    if (delta.isZero())
+        return false;
+    platform::Query update(nullptr, connection);
+    update.setSql(QString::fromLatin1(kMoveProduct).arg(resaleCondition(options)));
+    update.bind(QStringLiteral("delta"), delta.toDouble()).bind(QStringLiteral("codprod"), codprod);
+    return update.ExecSQL() > 0;
+}
+
 void receivePhysical(const Receipt &receipt, platform::Connection *connection)
 {
     if (receipt.lines.isEmpty())

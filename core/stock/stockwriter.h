@@ -159,6 +159,13 @@ int moveFiscalByInvoice(qint64 numtranssaida, int direction, Options options = {
 int movePhysicalByInvoice(qint64 numtranssaida, int direction, Options options = {},
                           platform::Connection *connection = nullptr);
 
+// One product's physical stock moved by `delta` (negative lowers it) where an
+// invoice's own lines account for what it moved (a line of a "nota a
+// negociar" changed after its issue): no row is written. Gives false for a
+// product the options leave out or that does not exist.
+bool movePhysicalByLine(qint64 codprod, Quantity delta, Options options = {},
+                        platform::Connection *connection = nullptr);
+
 // ---- Goods receipts: what an incoming document's lines do to both figures.
 
 // One received line, in the order of the document's lines.
