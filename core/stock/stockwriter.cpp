@@ -620,6 +620,27 @@ from (select codmateriaprima, sum(ifnull(qt, 0)) qt
 join cadprod on cadprod.codprod = mp.codmateriaprima
 order by mp.codmateriaprima)";
 
+// The unfinished pieces already assembled that the order uses, taken out
+// beside its raw materials.
+constexpr auto kTakeAssembled = R"(
+update cadprod
+join (select codprodi, sum(ifnull(qt, 0)) qt
+      from itensosaproveitados
+      where codos = :codos
+      group by codprodi) usado on usado.codprodi = cadprod.codprod
+set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) - usado.qt)";
+
+constexpr auto kAssembledRows = R"(
+insert into extratomp (codmateria, qtde, tipomov, lote, codusur, usuario, motivo, dtmov, hrmov)
+select usado.codprodi, -usado.qt, 'PR', :lote, :codusur, :usuario, 'PRODUTO INACABADO APROVEITADO DO ESTOQUE',
+       :dtmov, :hora
+from (select codprodi, sum(ifnull(qt, 0)) qt
+      from itensosaproveitados
+      where codos = :codos
+      group by codprodi) usado
+join cadprod on cadprod.codprod = usado.codprodi
+order by usado.codprodi)";
+
 constexpr auto kPutIn = R"(
 update cadprod
 join (select codprod, sum(ifnull(qt, 0)) qt
@@ -646,11 +667,18 @@ int takeForProductionOrder(qint64 codos, qint64 lote, platform::Connection *conn
     platform::Query update(nullptr, connection);
     update.setSql(QString::fromLatin1(kTakeRaw));
     update.bind(QStringLiteral("codos"), codos).ExecSQL();
+    update.setSql(QString::fromLatin1(kTakeAssembled));
+    update.bind(QStringLiteral("codos"), codos).ExecSQL();
     platform::Query insert(nullptr, connection);
     insert.setSql(QString::fromUtf8(kRawRows));
     insert.bind(QStringLiteral("codos"), codos).bind(QStringLiteral("lote"), lote);
     stampUser(insert);
-    return insert.ExecSQL();
+    const int raw = insert.ExecSQL();
+    insert.setSql(QString::fromUtf8(kAssembledRows));
+    insert.bind(QStringLiteral("codos"), codos).bind(QStringLiteral("lote"), lote);
+    stampUser(insert);
+    insert.ExecSQL();
+    return raw;
 }
 
 int putInFromProductionOrder(qint64 codos, qint64 lote, platform::Connection *connection)

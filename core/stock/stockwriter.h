@@ -261,7 +261,8 @@ void saveProductionSheet(const SheetSave &save, platform::Connection *connection
 
 // The start of the lot's order: each raw material the lot's order needs
 // (itensos, summed per raw material) lowers its physical stock, with its
-// 'PR' row in extratomp. Gives the raw materials taken.
+// 'PR' row in extratomp; so does each unfinished product whose pieces already
+// assembled the order uses (itensosaproveitados). Gives the raw materials taken.
 int takeForProductionOrder(qint64 codos, qint64 lote, platform::Connection *connection = nullptr);
 
 // The finish: every product of the lot's order lines, as they are now, raises
