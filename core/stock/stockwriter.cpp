@@ -772,16 +772,15 @@ QString differs(const QString &target, const QString &column)
     return QString::fromLatin1(kDiffers).arg(target, column);
 }
 
-// With every resale product already locked, only those whose physical stock
-// is to change are gathered: the rows and the figure are then written for a
+// With every product already locked, only those whose physical stock is to
+// change are gathered: the rows and the figure are then written for a
 // handful of products, not looked up for every one. %2 the difference.
 constexpr auto kFillChangedPhysical = R"(
 insert into tmp_alvo_estoque (codprod, qt)
 select alvo.codprod, ifnull(alvo.qt, 0)
 from (%1) alvo
 join cadprod on cadprod.codprod = alvo.codprod
-where cadprod.revenda = 'S'
-  and %2)";
+where %2)";
 
 constexpr auto kLockTargets = R"(
 select count(*)
@@ -789,10 +788,9 @@ from cadprod
 join tmp_alvo_estoque on tmp_alvo_estoque.codprod = cadprod.codprod
 for update)";
 
-constexpr auto kLockResale = R"(
+constexpr auto kLockEvery = R"(
 select count(*)
 from cadprod
-where revenda = 'S'
 for update)";
 
 constexpr auto kInsertSettledRows = R"(
@@ -802,16 +800,14 @@ select cadprod.codprod, tmp_alvo_estoque.qt - ifnull(cadprod.qtestoque, 0), :num
        case when tmp_alvo_estoque.qt > ifnull(cadprod.qtestoque, 0) then 'EI' else 'SI' end
 from cadprod
 join tmp_alvo_estoque on tmp_alvo_estoque.codprod = cadprod.codprod
-where cadprod.revenda = 'S'
-  and %1
+where %1
 order by cadprod.codprod)";
 
 constexpr auto kSettlePhysical = R"(
 update cadprod
 join tmp_alvo_estoque on tmp_alvo_estoque.codprod = cadprod.codprod
 set cadprod.qtestoque = tmp_alvo_estoque.qt
-where cadprod.revenda = 'S'
-  and %1)";
+where %1)";
 
 constexpr auto kSettleFiscal = R"(
 update cadprod
@@ -823,11 +819,11 @@ constexpr auto kProductLocked = "select codprod from cadprod where codprod = :co
 constexpr auto kSetFiscal = "update cadprod set quota = :qt where codprod = :codprod";
 
 void gatherTargets(const QString &targets, const QVariantMap &values, platform::Connection *connection,
-                   bool resaleLockedFirst = false)
+                   bool lockedFirst = false)
 {
     platform::Query query(nullptr, connection);
-    if (resaleLockedFirst) {
-        query.setSql(QString::fromLatin1(kLockResale));
+    if (lockedFirst) {
+        query.setSql(QString::fromLatin1(kLockEvery));
         query.Open();
         query.Close();
     }
@@ -835,7 +831,7 @@ void gatherTargets(const QString &targets, const QVariantMap &values, platform::
     query.ExecSQL();
     query.setSql(QString::fromLatin1(kCreateTargets));
     query.ExecSQL();
-    query.setSql(resaleLockedFirst
+    query.setSql(lockedFirst
                      ? QString::fromLatin1(kFillChangedPhysical)
                            .arg(targets, differs(QStringLiteral("ifnull(alvo.qt, 0)"), QStringLiteral("qtestoque")))
                      : QString::fromLatin1(kFillTargets).arg(targets));
@@ -845,7 +841,7 @@ void gatherTargets(const QString &targets, const QVariantMap &values, platform::
             query.bind(it.key(), it.value());
     }
     query.ExecSQL();
-    if (resaleLockedFirst)
+    if (lockedFirst)
         return;
     query.setSql(QString::fromLatin1(kLockTargets));
     query.Open();
@@ -864,7 +860,7 @@ void dropTargets(platform::Connection *connection)
 int settlePhysical(const QString &targets, const QVariantMap &values, const QVariant &numinvent,
                    platform::Connection *connection, Locking locking)
 {
-    gatherTargets(targets, values, connection, locking == Locking::ResaleFirst);
+    gatherTargets(targets, values, connection, locking == Locking::EveryFirst);
     const QString changed = differs(QStringLiteral("tmp_alvo_estoque.qt"), QStringLiteral("qtestoque"));
     platform::Query query(nullptr, connection);
     query.setSql(QString::fromLatin1(kInsertSettledRows).arg(changed));

@@ -305,15 +305,16 @@ bool takeRawMaterial(const RawMaterialOut &out, platform::Connection *connection
 enum class Locking {
     // Those the targets name, once they are read: a count of some products.
     Targets,
-    // Every resale product, before the targets are read: a rebuild of every
-    // figure from the documents, whose reads then need not lock what they
-    // read (a transaction reading committed rows), since no movement can come
+    // Every product, before the targets are read: a rebuild of every figure
+    // from the documents, whose reads then need not lock what they read (a
+    // transaction reading committed rows), since no movement can come
     // between them and the figures' writing.
-    ResaleFirst,
+    EveryFirst,
 };
 
-// The physical stock of every resale product the targets name set to its
-// target. The difference is logged beside it as one row per product, 'EI'
+// The physical stock of every product the targets name set to its target
+// (a count's uncounted products and the rebuild take those not for resale
+// too). The difference is logged beside it as one row per product, 'EI'
 // when the stock rises and 'SI' (negative qt) when it falls, with `numinvent`
 // (the count, or null for a correction outside every count), so that the log
 // keeps pace with the figure. A product already at its target gets no row.

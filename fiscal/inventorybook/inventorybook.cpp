@@ -69,6 +69,7 @@ left join (select producaoitens.codprod,
            from producaoitens
            join producao on producao.codproducao = producaoitens.codproducao
            where producao.dtproducao <= :dia
+             and producao.EstoqueFisico is not null
            group by producaoitens.codprod) producao on producao.codprod = estoque.codprod)";
 constexpr auto kProductionTerms = " + ifnull(producao.feito, 0) + ifnull(producao.consumido, 0)";
 

@@ -105,9 +105,11 @@ void TestLivroInventario::recalculoNaData()
     tests::exec(u"insert into estoque (codprod, dtestoque, qt, quota, vlcusto, custocont, usuario) "
                 "values (2, ?, 1, 50, 10, 7, 'ANA')"_s,
                 {kDay});
-    // A sheet that made 10 of product 2 out of 4 of product 1; one after the day.
-    for (const QDate &day : {kDay, kDay.addDays(1)}) {
-        tests::exec(u"insert into producao (dtproducao) values (?)"_s, {day});
+    // A saved sheet that made 10 of product 2 out of 4 of product 1; one after
+    // the day; one still open on the day, which moved nothing.
+    for (const auto &[day, saved] : {std::pair{kDay, QVariant(u"S"_s)}, std::pair{kDay.addDays(1), QVariant(u"N"_s)},
+                                     std::pair{kDay, QVariant()}}) {
+        tests::exec(u"insert into producao (dtproducao, EstoqueFisico) values (?, ?)"_s, {day, saved});
         tests::exec(u"insert into producaoitens (codproducao, codprod, qt) select max(codproducao), 2, 10 "
                     "from producao union all select max(codproducao), 1, -4 from producao"_s);
     }

@@ -102,8 +102,9 @@ inline qint64 invoice(const QDate &day, const QList<std::pair<int, double>> &lin
 }
 
 // A production sheet dated `day`: made quantities positive, consumed negative.
+// Saved moving both figures ('S'), the fiscal one only ('N'), or still open (null).
 inline void productionSheet(const QDate &day, const QList<std::pair<int, double>> &lines,
-                            const QString &estoqueFisico = QStringLiteral("S"))
+                            const QVariant &estoqueFisico = QStringLiteral("S"))
 {
     tests::exec(QStringLiteral("insert into producao (dtproducao, EstoqueFisico) values (?, ?)"), {day, estoqueFisico});
     for (const auto &[codprod, qt] : lines)
