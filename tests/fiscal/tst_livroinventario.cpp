@@ -144,7 +144,7 @@ void TestLivroInventario::backupAntesNaoRecalcula()
 
 void TestLivroInventario::editarEExcluirSoNaData()
 {
-    tests::exec(u"insert into estoque (codprod, dtestoque, quota, custocont) values (1, ?, 6, 5), (2, ?, 2, 12.5)"_s,
+    tests::exec(u"insert into estoque (codprod, dtestoque, quota, custocont) values (1, ?, 6, 5), (2, ?, 2, 12.3456)"_s,
                 {kDay, kDay});
     TfrmRelInventarioFiscal w;
     w.CheckBox1->setChecked(true);
@@ -166,8 +166,16 @@ void TestLivroInventario::editarEExcluirSoNaData()
     w.edtEstoque->setText(u"7,5"_s);
     w.Button1Click();
     QCOMPARE(tests::scalar(u"select concat_ws(':', custocont, quota) from estoque where codprod = 1"_s).toString(),
-             u"6.79:7.5"_s);
+             u"6.789:7.5"_s);
     QCOMPARE(w.qryLista->FieldByName(u"codprod"_s).AsInteger(), 1);
+    // Only the stock touched: the average cost keeps every decimal it had.
+    QVERIFY(w.qryLista->Locate(u"codprod"_s, 2));
+    w.EditarProduto1->trigger();
+    QCOMPARE(w.edtCusto->text(), u"12,3456"_s);
+    w.edtEstoque->setText(u"3"_s);
+    w.Button1Click();
+    QCOMPARE(tests::scalar(u"select concat_ws(':', custocont, quota) from estoque where codprod = 2"_s).toString(),
+             u"12.3456:3"_s);
     QVERIFY(w.qryLista->Locate(u"codprod"_s, 2));
     tests::dialogs().answer(Button::Yes);
     w.ExcluirItem1->trigger();
