@@ -168,6 +168,9 @@ struct Desk
             type(typing->edtNumNota, u"900"_s);
             typing->edtNumNotaExit();
             type(typing->edtSerie, u"1"_s);
+            // The type chosen is written at once, with the header as typed so far.
+            typing->rgTipo->setItemIndex(2);
+            Q_EMIT typing->rgTipo->itemClicked(2);
             entry = typing->TransactionNumber();
             typeLine(u"1"_s, u"4"_s, u"7"_s);
         } else if (name == u"digita_6") {
