@@ -140,6 +140,16 @@ void checkOrder(qint64 numped, platform::Connection *connection)
 
 } // namespace
 
+bool isEntryCfop(const QString &cfop)
+{
+    return cfop.trimmed().toInt() < 5000;
+}
+
+int fiscalSignAtIssue(const QString &entSai)
+{
+    return entSai.trimmed() == Incoming ? 1 : -1;
+}
+
 IssuedInvoice issueGoodsInvoice(const InvoiceDraft &draft, platform::Connection *connection)
 {
     platform::Transaction transaction(connection);
@@ -173,6 +183,7 @@ IssuedInvoice issueGoodsInvoice(const InvoiceDraft &draft, platform::Connection 
     setDefault(header, QStringLiteral("hremissao"), now.time().toString(QStringLiteral("HH:mm:ss")));
     setDefault(header, QStringLiteral("codusur"), CurrentUserCodeOrNull());
     setDefault(header, QStringLiteral("usuario"), CurrentLogin);
+    setDefault(header, QStringLiteral("EntSai"), Outgoing);
     insertRows(QStringLiteral("nfsaidas"), {header}, connection);
     issued.numtranssaida = platform::sql::value(kNewKey, {}, connection).toLongLong();
 

@@ -357,6 +357,16 @@ int movePhysicalByInvoice(qint64 numtranssaida, int direction, Options options, 
     return moveByInvoice(QStringLiteral("qtestoque"), numtranssaida, direction, options, connection);
 }
 
+bool movePhysicalByLine(qint64 codprod, Quantity delta, Options options, platform::Connection *connection)
+{
+    if (delta.isZero())
+        return false;
+    platform::Query update(nullptr, connection);
+    update.setSql(QString::fromLatin1(kMoveProduct).arg(resaleCondition(options)));
+    update.bind(QStringLiteral("delta"), delta.toDouble()).bind(QStringLiteral("codprod"), codprod);
+    return update.ExecSQL() > 0;
+}
+
 void receivePhysical(const Receipt &receipt, platform::Connection *connection)
 {
     if (receipt.lines.isEmpty())
@@ -613,6 +623,27 @@ from (select codmateriaprima, sum(ifnull(qt, 0)) qt
 join cadprod on cadprod.codprod = mp.codmateriaprima
 order by mp.codmateriaprima)";
 
+// The unfinished pieces already assembled that the order uses, taken out
+// beside its raw materials.
+constexpr auto kTakeAssembled = R"(
+update cadprod
+join (select codprodi, sum(ifnull(qt, 0)) qt
+      from itensosaproveitados
+      where codos = :codos
+      group by codprodi) usado on usado.codprodi = cadprod.codprod
+set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) - usado.qt)";
+
+constexpr auto kAssembledRows = R"(
+insert into extratomp (codmateria, qtde, tipomov, lote, codusur, usuario, motivo, dtmov, hrmov)
+select usado.codprodi, -usado.qt, 'PR', :lote, :codusur, :usuario, 'PRODUTO INACABADO APROVEITADO DO ESTOQUE',
+       :dtmov, :hora
+from (select codprodi, sum(ifnull(qt, 0)) qt
+      from itensosaproveitados
+      where codos = :codos
+      group by codprodi) usado
+join cadprod on cadprod.codprod = usado.codprodi
+order by usado.codprodi)";
+
 constexpr auto kPutIn = R"(
 update cadprod
 join (select codprod, sum(ifnull(qt, 0)) qt
@@ -639,11 +670,18 @@ int takeForProductionOrder(qint64 codos, qint64 lote, platform::Connection *conn
     platform::Query update(nullptr, connection);
     update.setSql(QString::fromLatin1(kTakeRaw));
     update.bind(QStringLiteral("codos"), codos).ExecSQL();
+    update.setSql(QString::fromLatin1(kTakeAssembled));
+    update.bind(QStringLiteral("codos"), codos).ExecSQL();
     platform::Query insert(nullptr, connection);
     insert.setSql(QString::fromUtf8(kRawRows));
     insert.bind(QStringLiteral("codos"), codos).bind(QStringLiteral("lote"), lote);
     stampUser(insert);
-    return insert.ExecSQL();
+    const int raw = insert.ExecSQL();
+    insert.setSql(QString::fromUtf8(kAssembledRows));
+    insert.bind(QStringLiteral("codos"), codos).bind(QStringLiteral("lote"), lote);
+    stampUser(insert);
+    insert.ExecSQL();
+    return raw;
 }
 
 int putInFromProductionOrder(qint64 codos, qint64 lote, platform::Connection *connection)
@@ -735,16 +773,15 @@ QString differs(const QString &target, const QString &column)
     return QString::fromLatin1(kDiffers).arg(target, column);
 }
 
-// With every resale product already locked, only those whose physical stock
-// is to change are gathered: the rows and the figure are then written for a
+// With every product already locked, only those whose physical stock is to
+// change are gathered: the rows and the figure are then written for a
 // handful of products, not looked up for every one. %2 the difference.
 constexpr auto kFillChangedPhysical = R"(
 insert into tmp_alvo_estoque (codprod, qt)
 select alvo.codprod, ifnull(alvo.qt, 0)
 from (%1) alvo
 join cadprod on cadprod.codprod = alvo.codprod
-where cadprod.revenda = 'S'
-  and %2)";
+where %2)";
 
 constexpr auto kLockTargets = R"(
 select count(*)
@@ -752,10 +789,9 @@ from cadprod
 join tmp_alvo_estoque on tmp_alvo_estoque.codprod = cadprod.codprod
 for update)";
 
-constexpr auto kLockResale = R"(
+constexpr auto kLockEvery = R"(
 select count(*)
 from cadprod
-where revenda = 'S'
 for update)";
 
 constexpr auto kInsertSettledRows = R"(
@@ -765,16 +801,14 @@ select cadprod.codprod, tmp_alvo_estoque.qt - ifnull(cadprod.qtestoque, 0), :num
        case when tmp_alvo_estoque.qt > ifnull(cadprod.qtestoque, 0) then 'EI' else 'SI' end
 from cadprod
 join tmp_alvo_estoque on tmp_alvo_estoque.codprod = cadprod.codprod
-where cadprod.revenda = 'S'
-  and %1
+where %1
 order by cadprod.codprod)";
 
 constexpr auto kSettlePhysical = R"(
 update cadprod
 join tmp_alvo_estoque on tmp_alvo_estoque.codprod = cadprod.codprod
 set cadprod.qtestoque = tmp_alvo_estoque.qt
-where cadprod.revenda = 'S'
-  and %1)";
+where %1)";
 
 constexpr auto kSettleFiscal = R"(
 update cadprod
@@ -786,11 +820,11 @@ constexpr auto kProductLocked = "select codprod from cadprod where codprod = :co
 constexpr auto kSetFiscal = "update cadprod set quota = :qt where codprod = :codprod";
 
 void gatherTargets(const QString &targets, const QVariantMap &values, platform::Connection *connection,
-                   bool resaleLockedFirst = false)
+                   bool lockedFirst = false)
 {
     platform::Query query(nullptr, connection);
-    if (resaleLockedFirst) {
-        query.setSql(QString::fromLatin1(kLockResale));
+    if (lockedFirst) {
+        query.setSql(QString::fromLatin1(kLockEvery));
         query.Open();
         query.Close();
     }
@@ -798,7 +832,7 @@ void gatherTargets(const QString &targets, const QVariantMap &values, platform::
     query.ExecSQL();
     query.setSql(QString::fromLatin1(kCreateTargets));
     query.ExecSQL();
-    query.setSql(resaleLockedFirst
+    query.setSql(lockedFirst
                      ? QString::fromLatin1(kFillChangedPhysical)
                            .arg(targets, differs(QStringLiteral("ifnull(alvo.qt, 0)"), QStringLiteral("qtestoque")))
                      : QString::fromLatin1(kFillTargets).arg(targets));
@@ -808,7 +842,7 @@ void gatherTargets(const QString &targets, const QVariantMap &values, platform::
             query.bind(it.key(), it.value());
     }
     query.ExecSQL();
-    if (resaleLockedFirst)
+    if (lockedFirst)
         return;
     query.setSql(QString::fromLatin1(kLockTargets));
     query.Open();
@@ -827,7 +861,7 @@ void dropTargets(platform::Connection *connection)
 int settlePhysical(const QString &targets, const QVariantMap &values, const QVariant &numinvent,
                    platform::Connection *connection, Locking locking)
 {
-    gatherTargets(targets, values, connection, locking == Locking::ResaleFirst);
+    gatherTargets(targets, values, connection, locking == Locking::EveryFirst);
     const QString changed = differs(QStringLiteral("tmp_alvo_estoque.qt"), QStringLiteral("qtestoque"));
     platform::Query query(nullptr, connection);
     query.setSql(QString::fromLatin1(kInsertSettledRows).arg(changed));

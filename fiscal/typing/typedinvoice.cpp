@@ -117,14 +117,9 @@ CfopColumns cfopColumns(Kind kind)
     return {};
 }
 
-bool raisesFiscalStock(Kind kind, const QString &typedCfop)
+bool bringsGoodsIn(Kind kind, const QString &typedCfop)
 {
-    return kind == Outras && typedCfop.trimmed().toInt() <= 5000;
-}
-
-bool marksEntry(Kind kind, const QString &typedCfop)
-{
-    return kind == Outras && typedCfop.trimmed().toInt() < 5000;
+    return kind == Outras && isEntryCfop(typedCfop);
 }
 
 Choice choose(const Facts &facts)
@@ -176,7 +171,7 @@ IssuedInvoice build(qint64 numped, qint64 codcli, Kind kind, const QString &type
         std::unique_ptr<platform::Query> parameters(ParametersColumns("EspecieNF, ObsFixaNF", connection));
         parameters->Open();
         const bool ceara = facts.customerUf == u"CE"_s && facts.companyUf == u"CE"_s;
-        const bool entry = marksEntry(kind, typedCfop);
+        const QString direction = bringsGoodsIn(kind, typedCfop) ? Incoming : Outgoing;
 
         InvoiceDraft draft;
         // The form prints 150 characters of observation, what the column holds.
@@ -189,8 +184,7 @@ IssuedInvoice build(qint64 numped, qint64 codcli, Kind kind, const QString &type
                         {u"OBS"_s, choice.cfop.toInt() > 5000
                                        ? textOrNull(parameters->FieldByName(u"ObsFixaNF"_s).AsString().left(150))
                                        : QVariant()}};
-        if (entry)
-            draft.header.insert(u"EntSai"_s, u"ENTRADA"_s);
+        draft.header.insert(u"EntSai"_s, direction);
         draft.volumesFromLines = true;
         draft.writeLines = [&](const IssuedInvoice &issued) {
             platform::Query lines(nullptr, connection);
@@ -209,7 +203,7 @@ IssuedInvoice build(qint64 numped, qint64 codcli, Kind kind, const QString &type
                 .bind(u"numped"_s, numped);
             if (lines.ExecSQL() == 0)
                 throw NoLines();
-            stock::moveFiscalByInvoice(issued.numtranssaida, raisesFiscalStock(kind, typedCfop) ? 1 : -1,
+            stock::moveFiscalByInvoice(issued.numtranssaida, fiscalSignAtIssue(direction),
                                        {stock::Products::Every, stock::Log::NoRow}, connection);
         };
         const IssuedInvoice issued = issueGoodsInvoice(draft, connection);

@@ -123,14 +123,6 @@ delete from nfentradasitens
 where codent = :codent
   and numtransent = :numtransent)";
 
-constexpr auto kDeleteLines = R"(
-delete from nfentradasitens
-where numtransent = :numtransent)";
-
-constexpr auto kDeleteEntry = R"(
-delete from nfentradas
-where numtransent = :numtransent)";
-
 // A sale "a negociar" by its number: not cancelled, of the parameters'
 // CFOPs, and not yet the source of an entry.
 constexpr auto kSaleByNumber = R"(
@@ -693,9 +685,11 @@ void TfrmEntMercadoria::btnNovoClick()
 
 void TfrmEntMercadoria::btnSalvarClick()
 {
-    tblEntrada->FieldByName(QStringLiteral("QtItens")).setValue(qryItens->Active() ? qryItens->RecordCount() : 0);
     if (!platform::Ask(this, QStringLiteral("Tem certeza de que quer salvar essa nota de entrada?"), kTituloPergunta))
         return;
+    // The count of lines marks the entry saved: set only once the save is
+    // confirmed, so that a later write of the header does not mark it early.
+    tblEntrada->FieldByName(QStringLiteral("QtItens")).setValue(qryItens->Active() ? qryItens->RecordCount() : 0);
     m_fechada = QStringLiteral("S");
     const bool right = stockRight();
     const bool update = right
@@ -753,17 +747,45 @@ void TfrmEntMercadoria::cancelEntry(bool ask)
     if (ask && !platform::Ask(this, QStringLiteral("Tem certeza que quer cancelar a entrada?"),
                               platform::titles::AtencaoExclamacao))
         return;
+    if (receipt::dropTyped(m_numtransent) == receipt::Typing::StockUpdated) {
+        refuseUpdated();
+        return;
+    }
     m_fechada = QStringLiteral("S");
     if (tblEntrada->Editing())
         tblEntrada->Cancel();
-    {
-        platform::Transaction transaction;
-        run(kDeleteLines, {{"numtransent", m_numtransent}});
-        run(kDeleteEntry, {{"numtransent", m_numtransent}});
-        transaction.commit();
-    }
     reopen(tblEntrada, {{"numtransent", 0}});
     closeEntry();
+}
+
+// Whether the entry may still take or lose lines; told and false when it may
+// not. An entry cancelled elsewhere is closed here.
+bool TfrmEntMercadoria::entryStillOpen(receipt::Typing state)
+{
+    if (state == receipt::Typing::StockUpdated) {
+        refuseUpdated();
+        return false;
+    }
+    if (state == receipt::Typing::Gone) {
+        platform::Warn(this, QStringLiteral("Esta nota de entrada não existe mais: foi cancelada em outra estação."),
+                       platform::titles::Atencao);
+        m_fechada = QStringLiteral("S");
+        if (tblEntrada->Editing())
+            tblEntrada->Cancel();
+        reopen(tblEntrada, {{"numtransent", 0}});
+        closeEntry();
+        return false;
+    }
+    return true;
+}
+
+void TfrmEntMercadoria::refuseUpdated()
+{
+    platform::Warn(this,
+                   QStringLiteral("O estoque desta nota de entrada já foi atualizado em outra estação: seus itens "
+                                  "não podem mais ser incluídos ou excluídos, nem a entrada cancelada por aqui. "
+                                  "Salve a nota; para desfazê-la, use o Cancelamento de Nota de Entrada."),
+                   platform::titles::Atencao);
 }
 
 void TfrmEntMercadoria::btnSairClick()
@@ -1092,43 +1114,55 @@ void TfrmEntMercadoria::btnAdicionaItemClick()
         }
     }
     const auto rate = [](const QString &t) { return receipt::typedNumber(t); };
-    platform::sql::run(kInsertLine,
-                       {{"codprod", m_codprod},
-                        {"qtent", f.qt},
-                        {"aliqicms", rate(typing.icms)},
-                        {"aliqipi", rate(typing.ipi)},
-                        {"prcompra", f.price},
-                        {"numnota", m_numnota.isEmpty() ? QVariant() : QVariant(m_numnota.toLongLong())},
-                        {"numtransent", m_numtransent},
-                        {"vltotalnf", f.total},
-                        {"cfop", typed(edtCfopItem).left(5)},
-                        {"dtemissao", issued.isValid() ? QVariant(issued) : QVariant()},
-                        {"codfornec", m_codfornec.toLongLong()},
-                        {"codusurent", CurrentUserCode.toInt()},
-                        {"usurent", CurrentLogin},
-                        {"und", qryProduto->FieldByName(QStringLiteral("und")).value()},
-                        {"aliqdesc", rate(typing.discount)},
-                        {"vldesc", f.discount},
-                        {"aliqst", rate(typing.substitution)},
-                        {"vlst", f.substitution},
-                        {"vlcustocont", f.accountingCost},
-                        {"vlfreteent", f.freight},
-                        {"aliqpis", rate(typing.pis)},
-                        {"vlpis", f.pis},
-                        {"bsicms", f.icmsBase},
-                        {"bs_st", f.substitutionBase},
-                        {"bsipi", f.ipiBase},
-                        {"vlipi", f.ipi},
-                        {"VlCofins", f.cofins},
-                        {"AliqCofins", rate(typing.cofins)},
-                        {"BaseCofins", f.cofinsBase},
-                        {"BasePis", f.pisBase},
-                        {"TipoRecolhimento", m_recolhimento},
-                        {"TipoSubstituicao", m_substituicao},
-                        {"AliqAntecip", rate(typing.advance)},
-                        {"VlAntecip", f.advance},
-                        {"DiferencialAliq", rate(typing.difference)},
-                        {"VlDiferencialAliq", f.difference}});
+    // The line goes in only while the entry's stock is not updated, read
+    // under the header's lock that the update takes too.
+    receipt::Typing state = receipt::Typing::Gone;
+    {
+        platform::Transaction transaction;
+        state = receipt::lockForTyping(m_numtransent);
+        if (state == receipt::Typing::Open) {
+            platform::sql::run(kInsertLine,
+                               {{"codprod", m_codprod},
+                                {"qtent", f.qt},
+                                {"aliqicms", rate(typing.icms)},
+                                {"aliqipi", rate(typing.ipi)},
+                                {"prcompra", f.price},
+                                {"numnota", m_numnota.isEmpty() ? QVariant() : QVariant(m_numnota.toLongLong())},
+                                {"numtransent", m_numtransent},
+                                {"vltotalnf", f.total},
+                                {"cfop", typed(edtCfopItem).left(5)},
+                                {"dtemissao", issued.isValid() ? QVariant(issued) : QVariant()},
+                                {"codfornec", m_codfornec.toLongLong()},
+                                {"codusurent", CurrentUserCode.toInt()},
+                                {"usurent", CurrentLogin},
+                                {"und", qryProduto->FieldByName(QStringLiteral("und")).value()},
+                                {"aliqdesc", rate(typing.discount)},
+                                {"vldesc", f.discount},
+                                {"aliqst", rate(typing.substitution)},
+                                {"vlst", f.substitution},
+                                {"vlcustocont", f.accountingCost},
+                                {"vlfreteent", f.freight},
+                                {"aliqpis", rate(typing.pis)},
+                                {"vlpis", f.pis},
+                                {"bsicms", f.icmsBase},
+                                {"bs_st", f.substitutionBase},
+                                {"bsipi", f.ipiBase},
+                                {"vlipi", f.ipi},
+                                {"VlCofins", f.cofins},
+                                {"AliqCofins", rate(typing.cofins)},
+                                {"BaseCofins", f.cofinsBase},
+                                {"BasePis", f.pisBase},
+                                {"TipoRecolhimento", m_recolhimento},
+                                {"TipoSubstituicao", m_substituicao},
+                                {"AliqAntecip", rate(typing.advance)},
+                                {"VlAntecip", f.advance},
+                                {"DiferencialAliq", rate(typing.difference)},
+                                {"VlDiferencialAliq", f.difference}});
+            transaction.commit();
+        }
+    }
+    if (!entryStillOpen(state))
+        return;
 
     edtNumNota->setEnabled(false);
     edtNumNota->setStyleSheet(QStringLiteral("background-color: #87ceeb;"));
@@ -1144,7 +1178,17 @@ void TfrmEntMercadoria::Excluiritemdanotafiscal1Click()
         return;
     const QVariant codent = qryItens->FieldByName(QStringLiteral("codent")).value();
     if (platform::Ask(this, QStringLiteral("Tem certeza de que quer excluir esse item?"), platform::titles::Pergunta)) {
-        run(kDeleteLine, {{"codent", codent}, {"numtransent", m_numtransent}});
+        receipt::Typing state = receipt::Typing::Gone;
+        {
+            platform::Transaction transaction;
+            state = receipt::lockForTyping(m_numtransent);
+            if (state == receipt::Typing::Open) {
+                run(kDeleteLine, {{"codent", codent}, {"numtransent", m_numtransent}});
+                transaction.commit();
+            }
+        }
+        if (!entryStillOpen(state))
+            return;
         edtCodProd->setFocus();
         refreshTotals();
     }

@@ -417,6 +417,8 @@ void TfrmEntradaMercadorias::btnSalvarClick()
         platform::Transaction transaction;
         if (!tblEntrada->Post())
             return;
+        // Counted, the entry is saved: the later stock update may take it.
+        receipt::save({.numtransent = m_numtransent});
         if (update)
             outcome = receipt::updateStockWithoutCost(m_numtransent);
         transaction.commit();

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void databaseMadeBeforeChangesWereRecorded();
     void databaseOfANewerProgramIsRefused();
     void failedChangeStopsAndResumes();
+    void olderInvoicesGetTheirDirection();
 
 private:
     // A database of its own for one test, on a connection of its own.
@@ -247,6 +249,26 @@ void TestEsquema::failedChangeStopsAndResumes()
     const db::UpgradeResult result = db::upgradeDatabase(*m_connection);
     QCOMPARE(result.from, 2);
     QCOMPARE(db::structureOf(*m_connection, m_connection->database()), m_fresh);
+}
+
+// Invoices written before every builder recorded their direction are taken as
+// outgoing, as the NF-e listing took them; an entry invoice stays one.
+void TestEsquema::olderInvoicesGetTheirDirection()
+{
+    const QList<db::SchemaChange> changes = db::schemaChanges();
+    const auto change = std::find_if(changes.cbegin(), changes.cend(), [](const db::SchemaChange &c) {
+        return c.file.endsWith(QStringLiteral("_fiscal_invoice_direction.sql"));
+    });
+    QVERIFY(change != changes.cend());
+    makeEmpty(QStringLiteral("direcao"));
+    db::applyFirstChanges(*m_connection, change->number - 1);
+    run(QStringLiteral("insert into nfsaidas (numtranssaida, numnota, tipo, EntSai) values "
+                       "(1, 10, 'A', null), (2, 11, 'A', 'ENTRADA'), (3, 12, 'S', 'SAIDA'), (4, 13, 'A', null)"));
+    db::upgradeDatabase(*m_connection);
+    QCOMPARE(value(QStringLiteral("select group_concat(concat(numtranssaida, ':', ifnull(EntSai, '-')) "
+                                  "order by numtranssaida) from nfsaidas"))
+                 .toString(),
+             QStringLiteral("1:SAIDA,2:ENTRADA,3:SAIDA,4:SAIDA"));
 }
 
 } // namespace

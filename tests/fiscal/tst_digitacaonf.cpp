@@ -199,7 +199,7 @@ void TestDigitacaoNF::headerOfATypedInvoice()
                  u"basesubstituicao, VlBaseST, ReducST, AdicionalST, AliqICMSST, VlPIS, VlCofins, QtVolumes, PesoLiq, "
                  u"PesoBruto, Especie, OBS, vldespacessoria, ifnull(EntSai, '-')) from nfsaidas"_s),
              u"1500|1|700|10|2026-03-16|10:30:00|A|7|MARIA|5102|900|120|17|20.4|120|129.35|9.35|155|155|0|55|17|"
-             u"0.33|1.52|6|2.2|2.2|VOLUMES|MERCADORIA CONFERIDA|0|-"_s);
+             u"0.33|1.52|6|2.2|2.2|VOLUMES|MERCADORIA CONFERIDA|0|SAIDA"_s);
     // Newest line first; both tied to the header.
     QCOMPARE(row(u"select group_concat(concat_ws('|', codprod, numnota, serie, codcli, qtsaida, qtsaiger, prvenda, "
                  u"vltotalnf, vltotalnfger, und, CustoContabil, dtsaida, numtranssaida = ?) order by numsaidas "
@@ -226,7 +226,7 @@ void TestDigitacaoNF::headerOfATypedInvoice()
     invoicing::typed::build(902, 10, Kind::Outras, u"5949"_s);
     QCOMPARE(row(u"select group_concat(concat(numped, ':', vlicms, ':', ifnull(EntSai, '-')) order by numped) "
                  u"from nfsaidas"_s),
-             u"900:-1:-,901:5.1:ENTRADA,902:1.7:-"_s);
+             u"900:-1:SAIDA,901:5.1:ENTRADA,902:1.7:SAIDA"_s);
     QCOMPARE(row(u"select quota from cadprod where codprod = 1"_s), u"100"_s);
 }
 

@@ -81,9 +81,9 @@ void TestEmissaoNota::invoiceWithItsLinesAndTotals()
 
     QCOMPARE(tests::scalar(u"select concat_ws('|', numtranssaida, numnota, serie, SeloFiscal, codcli, dtemissao, "
                            u"hremissao, codusur, usuario, baseicms, pericms, vlicms, vlprod, vlnota, VlPIS, "
-                           u"VlIPI, numped) from nfsaidas"_s)
+                           u"VlIPI, numped, EntSai) from nfsaidas"_s)
                  .toString(),
-             u"%1|1500|1|700|10|2026-03-16|10:30:00|7|MARIA|131|17|17.27|131|131|0.2|5|900"_s.arg(
+             u"%1|1500|1|700|10|2026-03-16|10:30:00|7|MARIA|131|17|17.27|131|131|0.2|5|900|SAIDA"_s.arg(
                  issued.numtranssaida));
     QCOMPARE(tests::scalar(u"select group_concat(concat_ws('|', numtranssaida, numnota, serie, codcli, dtsaida, "
                            u"dtemissao, qtsaiger, vltotalnf, vltotalnfger, usuario) order by numsaidas "

@@ -6,6 +6,7 @@
 #include "fiscal/invoices/tfrmgeranotafiscal.h"
 #include "fiscal/invoices/tfrmnotafiscal.h"
 #include "platform/dateedit.h"
+#include "stock/extract/tfrmextratoprod.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void footwearLooksAtTheChosenOrderOnly();
     void invoicedOrderShowsItsValidInvoice();
     void secondWorkstationIsRefused();
+    void saleInvoiceInTheStockExtract();
     void pricesAndTaxes_data();
     void pricesAndTaxes();
     void icmsRate_data();
@@ -283,6 +285,21 @@ void TestGeraNotaFiscal::secondWorkstationIsRefused()
     QCOMPARE(row(u"select group_concat(quota order by codprod) from cadprod"_s), u"97,8,5"_s);
     QCOMPARE(row(u"select count(*) from nfsaidasitens"_s), u"2"_s);
     QCOMPARE(row(u"select concat(numnota, '/', SeloFiscal) from cadparametos"_s), after.section(u'|', 3, 3));
+}
+
+// The invoice of a sale is an outgoing one for every reader: the fiscal
+// stock extract lists its line as going out.
+void TestGeraNotaFiscal::saleInvoiceInTheStockExtract()
+{
+    const invoicing::IssuedInvoice issued = invoicing::fromorder::generate(900, true);
+    QCOMPARE(row(u"select EntSai from nfsaidas"_s), u"SAIDA"_s);
+    TfrmExtratoProd w;
+    w.chkProduto->setChecked(true);
+    w.chkProdutoClick();
+    w.Edit1->setText(u"1"_s);
+    w.Edit1Exit();
+    QCOMPARE(gridRows(w.DBGrid1),
+             QStringList{u"16/03/2026|%1|1||PARAFUSO|-3|10,00|JOSE DAS COUVES LTDA|"_s.arg(issued.numnota)});
 }
 
 void TestGeraNotaFiscal::pricesAndTaxes_data()

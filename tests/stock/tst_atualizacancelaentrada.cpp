@@ -26,7 +26,7 @@ qint64 savedEntry(const QString &tipo, const QString &entered = QStringLiteral("
                   const QVariant &selo = {})
 {
     tests::exec(QStringLiteral("insert into nfentradas (codfornec, numnota, tipo, dtentrada, dtemissao, vltotalnf, "
-                               "SeloFiscal) values (12, 900, ?, ?, ?, 100, ?)"),
+                               "SeloFiscal, QtItens) values (12, 900, ?, ?, ?, 100, ?, 3)"),
                 {tipo, entered, entered, selo});
     const qint64 numtransent = tests::scalar(QStringLiteral("select max(numtransent) from nfentradas")).toLongLong();
     tests::exec(QStringLiteral("insert into nfentradasitens (numtransent, numnota, codfornec, codprod, qtent, prcompra) "

@@ -86,6 +86,7 @@ void TestInventario::contagemDigitadaEAplicada()
     setStock(2, 10);
     setStock(3, 4);
     setStock(4, -2);
+    setStock(5, 3); // not for resale: not typed, zeroed all the same
     {
         TfrmGeraInventario w;
         tests::dialogs().answer(Button::Ok);
@@ -132,8 +133,8 @@ void TestInventario::contagemDigitadaEAplicada()
 
     // Counted 8 of 10: one 'SI' of -2; counted as it stood: no row; the
     // uncounted zeroed ('EI' for a negative stock); the fiscal stock untouched.
-    QCOMPARE(rows(), u"1:SI:-2:1 3:SI:-4:1 4:EI:2:1"_s);
-    for (int codprod : {1, 2, 3, 4})
+    QCOMPARE(rows(), u"1:SI:-2:1 3:SI:-4:1 4:EI:2:1 5:SI:-3:1"_s);
+    for (int codprod : {1, 2, 3, 4, 5})
         QCOMPARE(physical(codprod), codprod == 2 ? 10.0 : codprod == 1 ? 8.0 : 0.0);
     QCOMPARE(fiscal(1), 3.0);
     QCOMPARE(tests::scalar(u"select count(*) from itensinventario where codinvent = 1"_s).toInt(), 5);
