@@ -11,6 +11,7 @@
 #include "sales/orders/tfrmconsultapedidos.h"
 
 #include <QButtonGroup>
+#include <QScopeGuard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -383,8 +384,13 @@ void TestConsultaPedidos::limiteNaoMudaAQuantidade()
 // apart; the count and total still cover the orders the limit leaves out.
 void TestConsultaPedidos::listaLongaCortadaPeloLimite()
 {
-    // Ten thousand orders through the sales totals' triggers: on a busy
-    // machine that outlasts the interactive limit of a statement.
+    // Ten thousand orders through the sales totals' triggers, written and
+    // taken away again: on a busy machine either outlasts the interactive
+    // limit of a statement.
+    const auto dropOrders = qScopeGuard([] {
+        platform::LongJob longJob;
+        tests::exec(QStringLiteral("delete from pedido where numped > 1000"));
+    });
     {
         platform::LongJob longJob;
         tests::exec(QStringLiteral(R"(
