@@ -280,11 +280,14 @@ QString OtherWorkstation::finish()
 
 void waitForLockWait(platform::Connection &connection)
 {
+    // The server refreshes what innodb_trx shows only when it was not read
+    // for a tenth of a second: asking more often would see the same old rows
+    // every time. The wait stays below the other connection's read limit.
     constexpr auto kWaiting = "select count(*) from information_schema.innodb_trx where trx_state = 'LOCK WAIT'";
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 10000 && platform::sql::value(kWaiting, {}, &connection).toInt() == 0)
-        QThread::msleep(5);
+    while (timer.elapsed() < 5000 && platform::sql::value(kWaiting, {}, &connection).toInt() == 0)
+        QThread::msleep(150);
 }
 
 QVariant scalar(const QString &sql, const QVariantList &values)
