@@ -133,6 +133,10 @@ void TestDigitacaoNF::lineTaxes_data()
     // Sales: the line CFOP follows the product's own production; ICMS truncated to three places.
     QTest::newRow("venda_revenda") << QString() << 10 << int(Kind::Venda) << QString() << 1 << 3.0 << 3.33
                                    << u"5102|00|17|9.99|1.698|0|0|0|0|9.99|1.65|0.164835|9.99|7.6|0.75924"_s;
+    // 1 x 1,01 at 17% is 0,1717: cut, never rounded up to 0,172.
+    QTest::newRow("icms_truncado_quarta_casa_7") << QString() << 10 << int(Kind::Venda) << QString() << 1 << 1.0
+                                                 << 1.01
+                                                 << u"5102|00|17|1.01|0.171|0|0|0|0|1.01|1.65|0.016665|1.01|7.6|0.07676"_s;
     QTest::newRow("venda_producao_propria") << QString() << 10 << int(Kind::Venda) << QString() << 2 << 1.0 << 100.0
                                             << u"5102|20|17|100|17|0|0|0|0|0|0|0|100|2|2"_s;
     QTest::newRow("fora_do_estado") << QString() << 11 << int(Kind::Venda) << QString() << 1 << 1.0 << 0.07

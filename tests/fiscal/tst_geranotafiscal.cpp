@@ -331,6 +331,10 @@ void TestGeraNotaFiscal::pricesAndTaxes_data()
         << u"update cadparametos set pericms_interno = 12.5; "
            u"update pedidoitens set qt = 1, punit = 10.01 where codprod = 1; delete from pedidoitens where codprod = 2"_s
         << true << u"10.01|12.5|10.01|1.251"_s << u"10.01|12.5|1.251|10.01|5102"_s;
+    // 1 x 1,01 at 17% is 0,1717: cut, never rounded up to 0,172.
+    QTest::newRow("icms_truncado_quarta_casa_7")
+        << u"update pedidoitens set qt = 1, punit = 1.01 where codprod = 1; delete from pedidoitens where codprod = 2"_s
+        << true << u"1.01|17|1.01|0.171"_s << u"1.01|17|0.171|1.01|5102"_s;
 }
 
 void TestGeraNotaFiscal::pricesAndTaxes()

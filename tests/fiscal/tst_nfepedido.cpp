@@ -16,9 +16,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
-#include <QThread>
-
-#include <thread>
 
 using platform::Button;
 using namespace Qt::StringLiterals;
@@ -64,13 +61,6 @@ QString written()
                u"(select count(*) from nfparcelamento), (select group_concat(quota order by codprod) from cadprod), "
                u"(select concat(numnota, '/', SeloFiscal) from cadparametos), "
                u"(select concat(ifnull(numnota, '-'), '/', ifnull(emissaonf, '-')) from pedido where numped = 900))"_s);
-}
-
-platform::Connection *otherWorkstation()
-{
-    auto *connection = new platform::Connection(u"outra_estacao"_s);
-    tests::TestDatabase::pointAt(*connection);
-    return connection;
 }
 
 // The order list of the customer, its NF-e made from its only order with
@@ -335,31 +325,30 @@ void TestNfePedido::failureHalfWayLeavesNothing()
     QCOMPARE(invoicing::nfe::generate(900).numnota, qint64(120));
 }
 
-// Each workstation holds the number it took until its build commits; the
-// other waits and takes the next. The same order on both: the second finds
-// the first one's number and writes nothing.
+// Each workstation holds the order and the number it took until its build
+// commits. The same order on the other: it waits, finds the first one's
+// number and writes nothing; another order then takes the next number.
 void TestNfePedido::twoWorkstationsTakeDistinctNumbers()
 {
     qint64 second = 0;
-    bool secondRefused = false;
+    qint64 refusedWith = 0;
     {
         platform::Transaction first;
         QCOMPARE(invoicing::nfe::generate(900).numnota, qint64(120));
-        std::thread other([&] {
-            std::unique_ptr<platform::Connection> connection(otherWorkstation());
-            second = invoicing::nfe::generate(901, connection.get()).numnota;
+        tests::OtherWorkstation other([&](platform::Connection &connection, tests::OtherWorkstation &) {
             try {
-                invoicing::nfe::generate(900, connection.get());
+                invoicing::nfe::generate(900, &connection);
             } catch (const invoicing::OrderAlreadyInvoiced &e) {
-                secondRefused = e.numnota == 120;
+                refusedWith = e.numnota;
             }
+            second = invoicing::nfe::generate(901, &connection).numnota;
         });
-        QThread::msleep(300);
+        tests::waitForLockWait(tests::TestDatabase::connection());
         first.commit();
-        other.join();
+        QCOMPARE(other.finish(), QString());
     }
+    QCOMPARE(refusedWith, qint64(120));
     QCOMPARE(second, qint64(121));
-    QVERIFY(secondRefused);
     QCOMPARE(row(u"select numnota from cadparametos"_s), u"122"_s);
     QCOMPARE(row(u"select group_concat(concat(numnota, ':', numped) order by numnota) from nfsaidas"_s),
              u"120:900,121:901"_s);

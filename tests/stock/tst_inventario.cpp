@@ -2,6 +2,7 @@
 #include "tests/support/paper.h"
 #include "tests/support/widgets.h"
 
+#include "platform/connection.h"
 #include "platform/print/printjob.h"
 #include "platform/radiogroup.h"
 #include "stock/inventory/inventorycounts.h"
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void contagemDigitadaEAplicada();
     void estoqueQueMudouDepoisDaDigitacao();
     void contagemAplicadaUmaSoVez();
+    void linhaDigitadaEnquantoOutraEstacaoAplica();
     void diferencasPorFiltro_data();
     void diferencasPorFiltro();
     void conferenciaMudaSoOEstoqueFiscal();
@@ -174,6 +176,40 @@ void TestInventario::contagemAplicadaUmaSoVez()
     QVERIFY(!inventory::deleteLine(family, count, 1));
     QCOMPARE(physical(1), 12.0);
     QCOMPARE(rows(), u"1:EI:2:1"_s);
+}
+
+// Another workstation applies the count while a clerk types a line into it:
+// the line waits for the application to end and is refused, so the count
+// holds only the lines the stock was set by.
+void TestInventario::linhaDigitadaEnquantoOutraEstacaoAplica()
+{
+    setStock(1, 10);
+    setStock(2, 10);
+    const auto &family = inventory::physicalCounts();
+    const qint64 count = inventory::openCount(family, QDate(2026, 3, 16));
+    QCOMPARE(inventory::addLine(family, count, 1, 8, 7), inventory::Line::Inserted);
+    TfrmDigitacaoInventario w;
+    w.DBGrid1DblClick();
+    QCOMPARE(w.PageControl1->currentIndex(), 1);
+
+    tests::OtherWorkstation other([count](platform::Connection &connection, tests::OtherWorkstation &self) {
+        platform::Transaction applying(&connection);
+        if (inventory::applyPhysical(count, false, &connection) != inventory::Applied::Applied)
+            throw std::runtime_error("the count was not applied");
+        self.reached();
+        tests::waitForLockWait(connection);
+        applying.commit();
+    });
+    other.waitUntilReached();
+    tests::dialogs().answer(Button::Ok);
+    typeLine(w, 2, u"3"_s, 8);
+    QCOMPARE(other.finish(), QString());
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"Este inventário já está atualizado. Não é possível prosseguir a operação"_s});
+    QCOMPARE(tests::scalar(u"select group_concat(codprod) from itensinventario"_s).toString(), u"1"_s);
+    QCOMPARE(physical(1), 8.0);
+    QCOMPARE(physical(2), 10.0);
+    QCOMPARE(rows(), u"1:SI:-2:1"_s);
 }
 
 void TestInventario::diferencasPorFiltro_data()
