@@ -538,7 +538,7 @@ void TestNFe::visualizadorDoArquivo()
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("NOTAFISCAL|1\r\nA|1.10|NFe123\r\nB|23|000000001|VENDA|0|55|1|1234|2026-03-10\r\n"
-               "C|X|\r\nC02|1\r\nC05|R|\r\nE|JOS\xC9 \x93DA SILVA\x94 \x80|ISENTO||\r\n"
+               "C|X|\r\nC02|1\r\nC05|R|\r\nE|JOS\xC9 \x93" "DA SILVA\x94 \x80|ISENTO||\r\n"
                "H|1|\r\nI|1|\r\nM\r\nE|SEGUNDO|\r\n");
     file.close();
     TfrmAtualizacaoNFe w;
