@@ -215,14 +215,15 @@ void TfrmAnaliseContasReceberVendedor::btnPesquisarClick()
     // A period of billing: the due dates its titles fall on bound the walk
     // through the due dates' index, read from an index holding both dates.
     QString dueSpan;
+    QVariantMap listValues = values;
     if (!byDueDate) {
         const auto span = sql::rows(kDueSpan, {{"d1", D1->date()}, {"d2", D2->date()}});
-        values.insert(QStringLiteral("desde"), span->FieldByName(QStringLiteral("desde")).IsNull()
-                                                   ? QVariant(D1->date())
-                                                   : span->FieldByName(QStringLiteral("desde")).value());
-        values.insert(QStringLiteral("ate"), span->FieldByName(QStringLiteral("ate")).IsNull()
-                                                 ? QVariant(D1->date())
-                                                 : span->FieldByName(QStringLiteral("ate")).value());
+        const auto dayOf = [&](const QString &name) {
+            const Field &f = span->FieldByName(name);
+            return f.IsNull() ? QVariant(D1->date()) : f.value();
+        };
+        listValues.insert(QStringLiteral("desde"), dayOf(QStringLiteral("desde")));
+        listValues.insert(QStringLiteral("ate"), dayOf(QStringLiteral("ate")));
         dueSpan = QStringLiteral("  and cr2.dtvencimento between :desde and :ate\n");
     }
     reopen(qryLista,
@@ -230,7 +231,7 @@ void TfrmAnaliseContasReceberVendedor::btnPesquisarClick()
                .arg(QString::fromUtf8(kFrom).arg(QStringLiteral("cr2"),
                                                  QStringLiteral(" force index (ix_contasreceber_dtvencimento)")),
                     conditions.arg(QStringLiteral("cr")), conditions.arg(QStringLiteral("cr2")), dueSpan),
-           values);
+           listValues);
     // A year is hundreds of thousands of titles: the count and sum read them
     // from the index that covers them, never the titles' rows. The index
     // holds a day's titles by salesperson and species, so consecutive titles
