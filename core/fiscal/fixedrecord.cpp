@@ -203,6 +203,23 @@ QStringView firstCharacters(QStringView text, qsizetype count)
 
 } // namespace
 
+void Cuts::add(Cut cut)
+{
+    const bool widened = cut.widened;
+    if (keeps(widened))
+        noted.append(std::move(cut));
+    ++(widened ? numbers : texts);
+}
+
+void Cuts::append(const Cuts &other)
+{
+    for (const Cut &cut : other.noted)
+        if (keeps(cut.widened))
+            noted.append(cut);
+    texts += other.texts;
+    numbers += other.numbers;
+}
+
 namespace {
 
 void appendDigits(QString &out, int value, int width)
@@ -217,14 +234,17 @@ void appendDigits(QString &out, int value, int width)
 // at every line.
 void appendDate(QString &out, const QDate &day, const QString &picture)
 {
+    int year = 0, month = 0, dayOfMonth = 0;
+    if (picture == u"yyyyMMdd" || picture == u"ddMMyyyy")
+        day.getDate(&year, &month, &dayOfMonth);
     if (picture == u"yyyyMMdd") {
-        appendDigits(out, day.year(), 4);
-        appendDigits(out, day.month(), 2);
-        appendDigits(out, day.day(), 2);
+        appendDigits(out, year, 4);
+        appendDigits(out, month, 2);
+        appendDigits(out, dayOfMonth, 2);
     } else if (picture == u"ddMMyyyy") {
-        appendDigits(out, day.day(), 2);
-        appendDigits(out, day.month(), 2);
-        appendDigits(out, day.year(), 4);
+        appendDigits(out, dayOfMonth, 2);
+        appendDigits(out, month, 2);
+        appendDigits(out, year, 4);
     } else {
         out += day.toString(picture);
     }
@@ -232,7 +252,7 @@ void appendDate(QString &out, const QDate &day, const QString &picture)
 
 template <typename ValueOf>
 void layOut(QString &line, const Record &record, const ValueOf &valueOf, const std::function<QString()> &rowLabel,
-            QList<Cut> &cuts)
+            Cuts &cuts)
 {
     line += record.lead;
     // A plain field's text has the separator's letters blanked: a one-letter
@@ -268,7 +288,7 @@ void layOut(QString &line, const Record &record, const ValueOf &valueOf, const s
             const QString text = value.isNull() ? QString() : value.toString();
             const qsizetype length = characterCount(text);
             if (length > field.width && field.kind != Kind::Padded) {
-                cuts.append({rowLabel(), field.name, text, field.width});
+                cuts.add({cuts.keeps(false) ? rowLabel() : QString(), field.name, text, field.width});
                 line += firstCharacters(text, field.width);
             } else {
                 line += text;
@@ -281,7 +301,7 @@ void layOut(QString &line, const Record &record, const ValueOf &valueOf, const s
             const double number = value.isNull() ? 0.0 : value.toDouble();
             if (!appendNumber(line, number, pictureOf(field.picture))) {
                 const QString whole = wholeNumber(number, field.picture);
-                cuts.append({rowLabel(), field.name, whole, int(field.picture.size()), true});
+                cuts.add({cuts.keeps(true) ? rowLabel() : QString(), field.name, whole, int(field.picture.size()), true});
                 line += whole;
             }
             break;
@@ -308,7 +328,7 @@ void layOut(QString &line, const Record &record, const ValueOf &valueOf, const s
 } // namespace
 
 void formatInto(QString &line, const Record &record, const QVariantMap &row,
-                const std::function<QString()> &rowLabel, QList<Cut> &cuts)
+                const std::function<QString()> &rowLabel, Cuts &cuts)
 {
     layOut(
         line, record,
@@ -320,7 +340,7 @@ void formatInto(QString &line, const Record &record, const QVariantMap &row,
 }
 
 void formatInto(QString &line, const Record &record, const QVariantList &row,
-                const std::function<QString()> &rowLabel, QList<Cut> &cuts)
+                const std::function<QString()> &rowLabel, Cuts &cuts)
 {
     layOut(
         line, record,
@@ -333,7 +353,7 @@ void formatInto(QString &line, const Record &record, const QVariantList &row,
         rowLabel, cuts);
 }
 
-QString format(const Record &record, const QVariantMap &row, const QString &rowLabel, QList<Cut> &cuts)
+QString format(const Record &record, const QVariantMap &row, const QString &rowLabel, Cuts &cuts)
 {
     QString line;
     formatInto(line, record, row, [&rowLabel] { return rowLabel; }, cuts);
@@ -352,7 +372,7 @@ QString delimited(const QString &identifier, const QStringList &fields, bool clo
     for (const QString &text : fields)
         record.fields.append({QString(), Kind::Plain, 0, {}, [text](const QVariantMap &) { return QVariant(text); }});
     QString line;
-    QList<Cut> cuts; // Plain fields are never cut
+    Cuts cuts; // Plain fields are never cut
     formatInto(line, record, QVariantMap(), [&identifier] { return identifier; }, cuts);
     return line;
 }

@@ -30,6 +30,23 @@ struct Cut
     bool widened = false; // a number written wider than its picture
 };
 
+// The fields of a file that did not fit: the first kNoted of each kind kept
+// whole for the message, all of them counted, so that a catalogue whose every
+// name is longer than a field costs no more to write than one whose names fit.
+struct Cuts
+{
+    static constexpr qsizetype kNoted = 20;
+    QList<Cut> noted;
+    qsizetype texts = 0;   // texts cut
+    qsizetype numbers = 0; // numbers written wider than their picture
+
+    // Whether a cut of that kind would still be kept whole.
+    bool keeps(bool widened) const { return (widened ? numbers : texts) < kNoted; }
+    void add(Cut cut);
+    void append(const Cuts &other);
+    bool isEmpty() const { return texts == 0 && numbers == 0; }
+};
+
 // Widths count characters, as the file has them: a character the code page
 // lacks is one '?' there, however many units it takes in a QString.
 enum class Kind {
@@ -76,14 +93,14 @@ struct Record
 };
 
 // The line of one row. A cut text and a widened number are added to `cuts`.
-QString format(const Record &record, const QVariantMap &row, const QString &rowLabel, QList<Cut> &cuts);
+QString format(const Record &record, const QVariantMap &row, const QString &rowLabel, Cuts &cuts);
 // The same, appended to `line`; the row's label is asked for only when a
 // field does not fit, so that a file of many rows does not make one per row.
 void formatInto(QString &line, const Record &record, const QVariantMap &row,
-                const std::function<QString()> &rowLabel, QList<Cut> &cuts);
+                const std::function<QString()> &rowLabel, Cuts &cuts);
 // The same for a record whose fields read the row by position (valueAt).
 void formatInto(QString &line, const Record &record, const QVariantList &row,
-                const std::function<QString()> &rowLabel, QList<Cut> &cuts);
+                const std::function<QString()> &rowLabel, Cuts &cuts);
 
 // The number through a picture of zeros with an optional decimal point:
 // digits zero-filled, a negative with its "-" in place of the first zero;

@@ -4,20 +4,18 @@ namespace exportfiles {
 
 namespace {
 
-constexpr qsizetype kShown = 20;
-
-QString section(const QList<fixedrecord::Cut> &cuts, bool widened)
+QString section(const fixedrecord::Cuts &cuts, bool widened)
 {
-    QString text;
+    const qsizetype count = widened ? cuts.numbers : cuts.texts;
+    if (count == 0)
+        return {};
+    QString text = widened ? QStringLiteral("\n\nNúmeros maiores que o campo, gravados inteiros (o resto da linha "
+                                            "se desloca):")
+                           : QStringLiteral("\n\nTextos maiores que o campo:");
     qsizetype shown = 0;
-    qsizetype more = 0;
-    for (const fixedrecord::Cut &cut : cuts) {
+    for (const fixedrecord::Cut &cut : cuts.noted) {
         if (cut.widened != widened)
             continue;
-        if (shown == kShown) {
-            ++more;
-            continue;
-        }
         ++shown;
         text += widened ? QStringLiteral("\n%1: campo %2 gravado com %3 posições em vez de %4 (\"%5\")")
                               .arg(cut.record, cut.field)
@@ -29,20 +27,15 @@ QString section(const QList<fixedrecord::Cut> &cuts, bool widened)
                               .arg(cut.width)
                               .arg(cut.value);
     }
-    if (shown == 0)
-        return {};
-    if (more > 0)
-        text += widened ? QStringLiteral("\n... e mais %1 número(s) maior(es) que o campo.").arg(more)
-                        : QStringLiteral("\n... e mais %1 texto(s) cortado(s).").arg(more);
-    return (widened ? QStringLiteral("\n\nNúmeros maiores que o campo, gravados inteiros (o resto da linha "
-                                     "se desloca):")
-                    : QStringLiteral("\n\nTextos maiores que o campo:")) +
-           text;
+    if (count > shown)
+        text += widened ? QStringLiteral("\n... e mais %1 número(s) maior(es) que o campo.").arg(count - shown)
+                        : QStringLiteral("\n... e mais %1 texto(s) cortado(s).").arg(count - shown);
+    return text;
 }
 
 } // namespace
 
-QString cutsReport(const QList<fixedrecord::Cut> &cuts)
+QString cutsReport(const fixedrecord::Cuts &cuts)
 {
     return section(cuts, false) + section(cuts, true);
 }

@@ -304,7 +304,7 @@ struct Block
 std::optional<Written> write(const Request &request, const QString &path)
 {
     Written written;
-    QList<fixedrecord::Cut> cuts; // delimited fields are never cut
+    fixedrecord::Cuts cuts; // delimited fields are never cut
     // Every list is read a row at a time and written as it comes: a busy
     // month has some hundreds of thousands of rows.
     const auto period = [&](const char *sql) {

@@ -257,12 +257,11 @@ Written writeFile(File file, const QString &folder, const std::function<void(int
     line.reserve(512);
     const QString label = source.record.fileName + QStringLiteral(", ") + source.key + u' ';
     const int keyColumn = rows->indexOf(source.key);
+    const std::function<QString()> rowLabel = [&] { return label + rows->value(keyColumn).toString(); };
     int shownPercent = 0;
     while (rows->next()) {
-        const QVariantList &row = rows->row();
         line.truncate(0);
-        fixedrecord::formatInto(
-            line, source.record, row, [&] { return label + row.at(keyColumn).toString(); }, written.cuts);
+        fixedrecord::formatInto(line, source.record, rows->row(), rowLabel, written.cuts);
         out.writeLine(line);
         ++written.records;
         // The bar moves by whole percents, not at each of a hundred thousand rows.

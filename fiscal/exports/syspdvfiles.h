@@ -14,7 +14,7 @@ QString fileName(File file);
 struct Written
 {
     int records = 0;
-    QList<fixedrecord::Cut> cuts;
+    fixedrecord::Cuts cuts;
 };
 
 // Reads the file's table and writes the file whole into `folder`; `progress`

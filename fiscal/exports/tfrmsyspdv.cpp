@@ -123,7 +123,7 @@ void TfrmSysPDV::Button1Click()
     QDir().mkpath(folder);
     QStringList written;
     QStringList failed;
-    QList<fixedrecord::Cut> cuts;
+    fixedrecord::Cuts cuts;
     for (const Step &step : kSteps) {
         QCheckBox *box = checkBox(step.checkBox);
         if (!box->isChecked())
@@ -145,7 +145,7 @@ void TfrmSysPDV::Button1Click()
         }
         box->setChecked(false);
         written << QStringLiteral("%1: %2 registro(s)").arg(syspdv::fileName(step.file)).arg(result.records);
-        cuts << result.cuts;
+        cuts.append(result.cuts);
     }
     if (!failed.isEmpty()) {
         QString message = QStringLiteral("Nem todos os arquivos foram gravados em C:\\SYSPDV\\.");

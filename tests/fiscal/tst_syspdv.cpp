@@ -100,9 +100,9 @@ void TestSysPDV::numeros()
     QFETCH(QString, text);
     const fixedrecord::Record record{u"X.TXT"_s, {{u"valor"_s, fixedrecord::Kind::Number, int(picture.size()), picture,
                                                    [value](const QVariantMap &) { return QVariant(value); }}}};
-    QList<fixedrecord::Cut> noted;
+    fixedrecord::Cuts noted;
     QCOMPARE(fixedrecord::format(record, {}, u"X.TXT, 1"_s, noted), text);
-    QCOMPARE(noted.size(), text.size() > picture.size() ? 1 : 0);
+    QCOMPARE(noted.numbers, text.size() > picture.size() ? 1 : 0);
 }
 
 void TestSysPDV::arquivosGravados()
@@ -227,9 +227,10 @@ void TestSysPDV::nadaMarcado()
 // message names the first twenty and counts the rest.
 void TestSysPDV::muitosTextosCortados()
 {
-    QList<fixedrecord::Cut> cuts;
+    fixedrecord::Cuts cuts;
     for (int i = 1; i <= 25; ++i)
-        cuts.append({u"SYSPPRO.TXT, codprod %1"_s.arg(i), u"descricao"_s, u"NOME LONGO"_s, 20});
+        cuts.add({u"SYSPPRO.TXT, codprod %1"_s.arg(i), u"descricao"_s, u"NOME LONGO"_s, 20});
+    QCOMPARE(cuts.noted.size(), 20);
     const QStringList lines = exportfiles::cutsReport(cuts).split(u'\n');
     QCOMPARE(lines.size(), 2 + 1 + 20 + 1);
     QCOMPARE(lines[3], u"SYSPPRO.TXT, codprod 1: campo descricao cortado em 20 posições (\"NOME LONGO\")"_s);
