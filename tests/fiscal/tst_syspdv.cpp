@@ -88,6 +88,7 @@ void TestSysPDV::numeros_data()
     QTest::newRow("cheio") << 99.0 << "00" << "99";
     QTest::newRow("nao cabe: inteiro") << 100.0 << "00" << "100";
     QTest::newRow("negativo nao cabe: inteiro") << -99.0 << "00" << "-99";
+    QTest::newRow("bilhoes sem centavo a mais") << 5000000000.0 << "0000000000.00" << "5000000000.00";
     QTest::newRow("valor que nao cabe: inteiro") << 12345678901.5 << "0000000000.00" << "12345678901.50";
 }
 
