@@ -484,11 +484,16 @@ QString TfrmModelo::StripAccents(const QString &text)
 {
     static const QString from = QStringLiteral("ÀÁÂÃÄÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜàáâãäçèéêëìíîïñòóôõöùúûü'");
     static const QString to = QStringLiteral("AAAAACEEEEIIIINOOOOOUUUUaaaaaceeeeiiiinooooouuuu ");
+    // Plain letters are most of a text: only the others are looked up, and
+    // the text is copied only when one changes (a file folds thousands).
     QString s = text;
-    for (QChar &c : s) {
+    for (qsizetype at = 0; at < s.size(); ++at) {
+        const QChar c = s.at(at);
+        if (c.unicode() < 0x80 && c != u'\'')
+            continue;
         const qsizetype i = from.indexOf(c);
         if (i >= 0)
-            c = to.at(i);
+            s[at] = to.at(i);
     }
     return s;
 }

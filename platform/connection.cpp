@@ -415,6 +415,11 @@ int Cursor::indexOf(const QString &name) const
     return m_record.indexOf(name);
 }
 
+qint64 Cursor::size() const
+{
+    return m_statement->storedRows();
+}
+
 bool Cursor::next()
 {
     if (m_statement->fetch(m_row))

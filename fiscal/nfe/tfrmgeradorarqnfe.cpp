@@ -219,6 +219,8 @@ void TfrmGeradorArqNFe::createCarrierPanel()
     setDigitMask(edtCNPJ, masks::Cnpj);
     edtPlaca = upper(boundEdit("edtPlaca", qryNota, u"PlacaVeiculo"_s, 8));
     edtUFVeiculo = upper(boundEdit("edtUFVeiculo", qryNota, u"UFVeiculo"_s, 2));
+    for (const QString &field : {u"QtVolumes"_s, u"PesoLiq"_s, u"PesoBruto"_s})
+        qryNota->setDisplayFormat(field, u"##,##0.000"_s);
     edtQtVolumes = boundEdit("edtQtVolumes", qryNota, u"QtVolumes"_s);
     edtPesoLiq = boundEdit("edtPesoLiq", qryNota, u"PesoLiq"_s);
     edtPesoBruto = boundEdit("edtPesoBruto", qryNota, u"PesoBruto"_s);
@@ -255,7 +257,7 @@ void TfrmGeradorArqNFe::layOut()
               {u"Endereço:", edtEndereco, u"UF:", edtUF},
               {u"Cidade:", edtCidade, u"CPF:", edtCPF},
               {u"CNPJ:", edtCNPJ, u"Placa:", edtPlaca},
-              {u"UF do Veículo:", edtUFVeiculo, u"Espécie:", edtEspecie},
+              {u"UF:", edtUFVeiculo, u"Espécie:", edtEspecie},
               {u"Qt. Volumes:", edtQtVolumes, u"Peso Líquido:", edtPesoLiq},
               {u"Peso Bruto:", edtPesoBruto}},
          rgModFrete, HBox{btnFechar, btnObsFiscal, btnObsComplementar, Stretch{}}}
@@ -452,9 +454,16 @@ void TfrmGeradorArqNFe::AlterarDadosTransportadora1Click()
     pnlTransportador->show();
     qryNota->Cancel();
     platform::sql::reopen(qryNota, {{"numtranssaida", n}});
-    if (listedRowSent() || qryNota->FieldByName(u"ProtocoloNFe"_s).AsString().trimmed().size() > 3) {
+    if (listedRowSent()) {
         setCarrierEditable(false);
         platform::Warn(this, kEnviada, platform::titles::Atencao);
+        return;
+    }
+    // Transmitted since the listing was read: the row read now says so.
+    if (qryNota->FieldByName(u"ProtocoloNFe"_s).AsString().trimmed().size() > 3) {
+        setCarrierEditable(false);
+        platform::Warn(this, u"Nota Fiscal Eletrônica transmitida. Não posso permitir alterações"_s,
+                       platform::titles::Atencao);
         return;
     }
     setCarrierEditable(true);

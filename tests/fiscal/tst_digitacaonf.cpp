@@ -599,6 +599,23 @@ void TestDigitacaoNF::supplierFileImport()
              u"24.5|2026-03-16|2026-03-16,2026-03-16,-,-"_s);
     QVERIFY(!w.btnVarduna->isVisibleTo(&w));
 
+    // The kept file imported again once its product is registered: the lines
+    // that went in before are told and left, only the new one goes in.
+    tests::exec(u"update cadprod set codfabricante = '999' where codprod = 3"_s);
+    w.ImportarArquivo1->trigger();
+    tests::dialogs().answerInput(path);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnVarduna->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(),
+             u"Importados 1 itens. Por favor confira os itens...\rLinhas lidas: 5\r"
+             u"Já estavam no pedido, não importadas de novo: linha(s) 1, 2\r"
+             u"Linhas recusadas: 2\r  linha 4: linha incompleta ou ilegível\r"
+             u"  linha 5: linha incompleta ou ilegível\rO arquivo foi mantido para conferência."_s);
+    QCOMPARE(tests::scalar(u"select group_concat(codprod, ':', qt order by codprod) from pedidoitens where numped = ?"_s,
+                           {w.numped()}).toString(),
+             u"1:2,2:1.5,3:1"_s);
+
     // A file whose every line went in is deleted.
     write("        123         1x      1.00x      1.00\r\n");
     w.ImportarArquivo1->trigger();

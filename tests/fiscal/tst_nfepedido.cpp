@@ -121,8 +121,19 @@ void TestNfePedido::generatesTheNfeOfAnOrder()
     TfrmProcura w;
     w.prepare(InvoiceCustomer{10});
     QCOMPARE(w.edtDataInicial->text(), u"09/03/2026"_s);
-    QCOMPARE(gridRows(w.DBGrid1),
-             QStringList{u"900|14/03/2026|V|||127,00||10|ANA DE SOUSA|123.456.789-09||FORTALEZA|CE"_s});
+    // Every column of the order, then every column of its customer, by
+    // name; amounts with the decimal comma.
+    const QStringList titles = gridTitles(w.DBGrid1);
+    const QStringList columns = tests::scalar(uR"(
+        select group_concat(column_name order by table_name = 'cadcliente', ordinal_position separator '|')
+        from information_schema.columns
+        where table_schema = database() and table_name in ('pedido', 'cadcliente'))"_s).toString().split(u'|');
+    QCOMPARE(titles, columns);
+    const QStringList cells = gridRows(w.DBGrid1).value(0).split(u'|');
+    QCOMPARE(cells.size(), titles.size());
+    QCOMPARE(cells.value(titles.indexOf(u"numped"_s)), u"900"_s);
+    QCOMPARE(cells.value(titles.indexOf(u"vlliquido"_s)), u"127,00"_s);
+    QCOMPARE(cells.value(titles.lastIndexOf(u"cliente"_s)), u"ANA DE SOUSA"_s);
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(Button::Ok);
     w.DBGrid1DblClick();
