@@ -3,6 +3,8 @@
 
 #include "app/logincontext.h"
 #include "app/tfrmpincipal.h"
+#include "core/finance/paidtoemployee.h"
+#include "platform/numbers/conversionerror.h"
 #include "platform/dateedit.h"
 #include "sales/loads/loadsearches.h"
 #include "sales/loads/tfrmlanccontapagarlote.h"
@@ -413,6 +415,16 @@ void tst_CarregamentoItens::refusesTripPaymentsWithoutAccountOrLoad()
     tests::dialogs().answer(Button::Ok);
     voucher.btnSalvar->click();
     QCOMPARE(tests::dialogs().takeTexts().last(), u"'  /  /    ' não é uma data válida"_s);
+    // Nor does the booking of a trip ever take a day left empty for today.
+    QVERIFY_THROWS_EXCEPTION(platform::ConversionError,
+                             finance::bookPaidToEmployee({.codfunc = 3,
+                                                          .valor = platform::Money(200),
+                                                          .moeda = u"1"_s,
+                                                          .historico = u"ADIANTAMENTO"_s,
+                                                          .codconta = 31,
+                                                          .codbanco = 2,
+                                                          .date = QDate(),
+                                                          .codlote = 7}));
     // Without a current load nothing is booked.
     CodLoteAtual = u"0"_s;
     TfrmLancValesViagem none;
