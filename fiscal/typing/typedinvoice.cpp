@@ -23,7 +23,8 @@ constexpr auto kCustomer = "select uf, cpf from cadcliente where codcli = :codcl
 // line's). Every amount is taken in decimals so that the ICMS truncated to
 // three places is that of the exact product: 3 x 10.00 at 17% is 5.1, never
 // 5.099. A line's CFOP follows the product's own-production flag for the
-// six sale CFOPs; footwear sold inside Ceará carries the ST of its rule.
+// six sale CFOPs; footwear sold inside Ceará carries the ST of its rule,
+// worked on the line's net value (its discount out).
 constexpr auto kInsertLines = R"(
 insert into nfsaidasitens
     (numtranssaida, numnota, serie, codcli, codprod, qtsaida, qtsaiger, dtsaida, dtemissao, und, codusur,
@@ -39,12 +40,13 @@ select :numtranssaida, :numnota, :serie, :codcli, l.codprod, l.qt, l.qt, :hoje, 
        if(l.pis <> 0, l.total, 0), l.pis, l.pis / 100 * l.total,
        if(l.cofins <> 0, l.total, 0), l.cofins, l.cofins / 100 * l.total,
        if(l.calcado, '10', l.cst), l.custocont,
-       if(l.calcado, l.total * 1.55, 0),
-       if(l.calcado, 0.17 * (l.total * 1.55) - 0.17 * l.total, 0),
+       if(l.calcado, l.liquido * 1.55, 0),
+       if(l.calcado, 0.17 * (l.liquido * 1.55) - 0.17 * l.liquido, 0),
        0, if(l.calcado, 55, 0), if(l.calcado, 17, 0)
 from (select i.coditem, i.numitem, i.codprod, i.qt, i.punit, p.und, p.cst, p.custocont,
              p.ProducPropria as propria,
              cast(i.qt as decimal(24, 6)) * cast(i.punit as decimal(24, 6)) as total,
+             cast(ifnull(i.vlliq, 0) as decimal(24, 6)) as liquido,
              cast(ifnull(p.percdebpiscofins, 0) as decimal(12, 4)) as pis,
              cast(ifnull(p.percofins, 0) as decimal(12, 4)) as cofins,
              :ceara and p.Calcados = 'S' as calcado,

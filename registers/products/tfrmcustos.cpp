@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
+#include "platform/numbers/typednumber.h"
 #include "platform/settings.h"
 #include "app/searchpick.h"
 #include "app/windownames.h"
@@ -234,8 +235,14 @@ QLineEdit *TfrmCustos::priceEdit(const char *name, const char *field, const char
     edit->setObjectName(QString::fromLatin1(name));
     if (field) {
         new platform::EditBinder(edit, tblCadProd, QString::fromLatin1(field));
-        if (format)
+        if (format) {
             tblCadProd->setDisplayFormat(QString::fromLatin1(field), QString::fromLatin1(format));
+            // Prices, costs and the indices that make them are never negative,
+            // and are typed with no more decimals than their field shows.
+            tblCadProd->setTypedNumber(QString::fromLatin1(field),
+                                       platform::TypedNumber::amount(platform::decimalsOfMask(
+                                           QString::fromLatin1(format))));
+        }
     }
     m_priceFields << edit;
     return edit;

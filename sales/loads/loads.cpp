@@ -4,6 +4,7 @@
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/numbers/format.h"
+#include "platform/numbers/typednumber.h"
 
 using namespace platform;
 using namespace Qt::StringLiterals;
@@ -130,12 +131,11 @@ bool loadProduct(qint64 codlote, qint64 codprod, double qtde, Money preco)
                               {u"preco"_s, preco.toDouble()}}) > 0;
 }
 
-std::optional<double> typedQuantity(const QString &text)
+double typedQuantity(const QString &text)
 {
-    const std::optional<double> value = TryStrToFloat(text.trimmed());
-    if (!value)
-        return std::nullopt;
-    return RoundDecimal(*value, 3);
+    TypedNumber rule = TypedNumber::quantity();
+    rule.negative = true; // refused by the screen as "not above zero"
+    return readTypedNumber(text, rule);
 }
 
 } // namespace loads

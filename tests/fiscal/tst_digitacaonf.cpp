@@ -167,6 +167,10 @@ void TestDigitacaoNF::lineTaxes_data()
     QTest::newRow("calcado_regime_sem_icms") << ceara + u"; update cadempresa set regrecolhimento = '8'"_s << 10
                                              << int(Kind::Venda) << QString() << 3 << 4.0 << 25.0
                                              << u"5102|10|17|100|17|155|9.35|55|17|0|0|0|0|0|0"_s;
+    // The ST is worked on the line's net value; ICMS stays on quantity x price.
+    QTest::newRow("calcado_ceara_valor_liquido")
+        << ceara + u"; update pedidoitens set vlliq = 90"_s << 10 << int(Kind::Venda) << QString() << 3 << 2.0
+        << 50.0 << u"5102|10|17|100|17|139.5|8.415|55|17|0|0|0|0|0|0"_s;
     QTest::newRow("calcado_fora_do_ceara") << QString() << 10 << int(Kind::Venda) << QString() << 3 << 4.0 << 25.0
                                            << u"5102|00|17|100|17|0|0|0|0|0|0|0|0|0|0"_s;
 }
@@ -181,9 +185,9 @@ void TestDigitacaoNF::lineTaxes()
     QFETCH(double, qt);
     QFETCH(double, punit);
     QFETCH(QString, line);
+    order(900, codcli, {{codprod, qt, punit}});
     for (const QString &statement : setup.split(u';', Qt::SkipEmptyParts))
         tests::exec(statement);
-    order(900, codcli, {{codprod, qt, punit}});
     invoicing::typed::build(900, codcli, static_cast<Kind>(kind), cfop);
     QCOMPARE(row(u"select "_s + kLineColumns + u" from nfsaidasitens"_s), line);
 }

@@ -305,7 +305,9 @@ void TestNFe::arquivoRecusaDocumentoInvalido()
     {
         const char *fix, *message;
     } cases[] = {
-        {"update nfsaidas set CPFTransportador = '987.654.321-01' where numtranssaida = 2",
+        {"update nfsaidas set dtemissao = null where numtranssaida = 2",
+         "Nota 1235: a data de emissão não está informada."},
+        {"update nfsaidas set dtemissao = '2026-03-11', CPFTransportador = '987.654.321-01' where numtranssaida = 2",
          "Nota 1235: o CPF do transportador (987.654.321-01) não é válido. Corrija os dados da transportadora."},
         {"update cadcliente set cnpj = '12.345.678/0001-96' where codcli = 2",
          "Nota 1235: o CNPJ do cliente (12345678000196) não é válido. Corrija o cadastro do cliente."},

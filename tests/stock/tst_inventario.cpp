@@ -70,6 +70,8 @@ private Q_SLOTS:
     }
 
     void contagemDigitadaEAplicada();
+    void quantidadeContada_data();
+    void quantidadeContada();
     void estoqueQueMudouDepoisDaDigitacao();
     void contagemAplicadaUmaSoVez();
     void linhaDigitadaEnquantoOutraEstacaoAplica();
@@ -143,6 +145,41 @@ void TestInventario::contagemDigitadaEAplicada()
     QCOMPARE(tests::scalar(u"select concat_ws('|', atualizado, dtatualiza, usuarioatualiza) from cadinventario"_s)
                  .toString(),
              u"S|2026-03-16|JOAO"_s);
+}
+
+// What a clerk may type as a counted quantity: 0 is a real count; what no
+// shelf can hold is refused in words and nothing is written.
+void TestInventario::quantidadeContada_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal"); // "" when the line is written
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("zero") << u"0"_s << QString() << u"0"_s;
+    QTest::newRow("fracao") << u"2,5"_s << QString() << u"2.5"_s;
+    QTest::newRow("negativa") << u"-5"_s << u"'-5' não é um valor válido: o valor não pode ser negativo."_s
+                              << QString();
+    QTest::newRow("enorme") << u"1e300"_s << u"'1e300' está fora da faixa de valores deste campo."_s << QString();
+    QTest::newRow("casas_demais")
+        << u"1,23456789"_s
+        << u"'1,23456789' não é um valor válido: informe o valor com até três casas decimais."_s << QString();
+}
+
+void TestInventario::quantidadeContada()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    QFETCH(QString, stored);
+    tests::exec(u"insert into cadinventario (codinvent, dtinvent, codusur, usuario, atualizado) "
+                u"values (1, '2026-03-16', 7, 'JOAO', 'N')"_s);
+    TfrmDigitacaoInventario w;
+    w.DBGrid1DblClick();
+    if (!refusal.isEmpty())
+        tests::dialogs().answer(Button::Ok);
+    typeLine(w, 1, typed, 7);
+    QCOMPARE(tests::dialogs().takeTexts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+    QCOMPARE(tests::scalar(u"select ifnull(group_concat(qt), '') from itensinventario"_s).toString(), stored);
+    // A refused quantity can be mended and the line inserted.
+    QCOMPARE(w.btnInserir->isEnabled(), !refusal.isEmpty());
 }
 
 // The stock moved between the typing and the application: the count sets the
