@@ -1,4 +1,5 @@
 #include "tests/support/testsupport.h"
+#include "tests/support/widgets.h"
 
 #include "app/tfrmmodelo.h"
 #include "platform/numbers/format.h"
@@ -6,6 +7,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -72,6 +75,7 @@ private Q_SLOTS:
     void enterMovesToNextControlAndPressesAFocusedButton();
     void keyWrittenOnAButtonClicksIt();
     void escapeDoesNotCloseTheWindow();
+    void windowManagerCloseTakesTheScreensWayOut();
     void f3StartsTheCalculatorOrSaysThereIsNone();
     void creationResetsSeparatorLine();
 };
@@ -294,6 +298,55 @@ void TestTfrmModelo::escapeDoesNotCloseTheWindow()
     screen.show();
     QTest::keyClick(screen.edt1, Qt::Key_Escape);
     QVERIFY(screen.isVisible());
+}
+
+// The window manager's close and an Alt+F4 it did not take both press the
+// screen's own way out: "Sair" while it is enabled; else "Cancelar" and then
+// "Sair"; with neither the window stays. A close the program asks for closes.
+void TestTfrmModelo::windowManagerCloseTakesTheScreensWayOut()
+{
+    Screen screen;
+    QVERIFY(!(screen.windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(!(screen.windowFlags() & Qt::WindowSystemMenuHint));
+    auto *exit = new QPushButton(QStringLiteral("Sair [ESC]"), screen.Panel1);
+    auto *cancel = new QPushButton(QStringLiteral("&Cancelar [F6]"), screen.Panel1);
+    // Not a way out: a cancellation of something else, and a panel's own "Sair".
+    auto *cancelOther = new QPushButton(QStringLiteral("Cancelar Lote"), screen.Panel2);
+    auto *panelExit = new QPushButton(QStringLiteral("Sair"), screen.Panel2);
+    QStringList pressed;
+    for (QPushButton *b : {exit, cancel, cancelOther, panelExit})
+        QObject::connect(b, &QPushButton::clicked, [&pressed, b] { pressed << b->text(); });
+    QObject::connect(exit, &QPushButton::clicked, &screen, [&screen] { screen.close(); });
+    // Cancelling a document opens the way out.
+    QObject::connect(cancel, &QPushButton::clicked, [exit] { exit->setEnabled(true); });
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+
+    const auto altF4 = [&screen] {
+        QTest::keyClick(screen.edt1, Qt::Key_F4, Qt::AltModifier);
+        QCoreApplication::processEvents();
+    };
+    for (const auto &close : {std::function<void()>([&screen] { closeByWindowManager(&screen); }),
+                              std::function<void()>(altF4)}) {
+        pressed.clear();
+        screen.show();
+        exit->setEnabled(false);
+        cancel->setEnabled(false);
+        close();
+        QVERIFY(screen.isVisible());
+        QCOMPARE(pressed, QStringList());
+
+        cancel->setEnabled(true);
+        close();
+        QCOMPARE(pressed, (QStringList{u"&Cancelar [F6]"_s, u"Sair [ESC]"_s}));
+        QVERIFY(!screen.isVisible());
+
+        pressed.clear();
+        screen.show();
+        close();
+        QCOMPARE(pressed, QStringList{u"Sair [ESC]"_s});
+        QVERIFY(!screen.isVisible());
+    }
 }
 
 void TestTfrmModelo::f3StartsTheCalculatorOrSaysThereIsNone()
