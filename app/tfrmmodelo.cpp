@@ -404,7 +404,27 @@ void TfrmModelo::FormKeyPress(QKeyEvent *event)
     QWidget *focused = QApplication::focusWidget();
     if (focused && isTextEditor(focused))
         return;
+    QWidget *chosen = focused ? nextTabStop(focused) : nullptr;
     focusNextChild();
+    // The field's exit step runs as the focus leaves it and may open the
+    // control after it ("Inserir" enabled once the counter is known), which
+    // was still closed when the next control was chosen: Enter goes there,
+    // unless the step sent the focus somewhere of its own.
+    if (!chosen || QApplication::focusWidget() != chosen)
+        return;
+    QWidget *now = nextTabStop(focused);
+    if (now && now != chosen)
+        now->setFocus(Qt::TabFocusReason);
+}
+
+QWidget *TfrmModelo::nextTabStop(QWidget *from) const
+{
+    for (QWidget *w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        if (w->window() == this && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+            !w->focusProxy() && w->isEnabled() && w->isVisibleTo(this))
+            return w;
+    }
+    return nullptr;
 }
 
 void TfrmModelo::keyPressEvent(QKeyEvent *event)

@@ -184,4 +184,6 @@ private:
     bool m_keepingInside = false;
     bool m_leaving = false;
     void leaveLater();
+    // The control Tab would go to from this one, as the window stands now.
+    QWidget *nextTabStop(QWidget *from) const;
 };

@@ -1,6 +1,7 @@
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
+#include "app/searchdialog.h"
 #include "app/tfrmmodelo.h"
 #include "platform/numbers/format.h"
 #include "platform/windowregistry.h"
@@ -51,6 +52,32 @@ public:
     int saves = 0;
 };
 
+// A search over the employees, as the screens' searches are built.
+class EmployeeSearch : public SearchDialog
+{
+    Q_OBJECT
+public:
+    explicit EmployeeSearch(bool searchOnEnter) : SearchDialog(nullptr, setup(searchOnEnter)) { FormCreate(); }
+
+private:
+    static Setup setup(bool searchOnEnter)
+    {
+        Setup s;
+        s.objectName = QStringLiteral("frmProcuraTeste");
+        s.caption = QStringLiteral("Procura Funcionário");
+        s.prompt = QStringLiteral("Nome:");
+        s.editName = QStringLiteral("edtNome");
+        s.exitName = QStringLiteral("btnSair");
+        s.exitCaption = QStringLiteral("Sair");
+        s.queryName = QStringLiteral("qryFuncionarios");
+        s.sql = QStringLiteral("select codfunc, nome from cadfunc where nome like :texto order by nome");
+        s.columns = {gridColumn(QStringLiteral("nome"), QStringLiteral("Nome"), 200)};
+        s.pickField = QStringLiteral("codfunc");
+        s.searchOnEnter = searchOnEnter;
+        return s;
+    }
+};
+
 } // namespace
 
 class TestTfrmModelo : public tests::TestCase
@@ -76,6 +103,8 @@ private Q_SLOTS:
     void keyWrittenOnAButtonClicksIt();
     void escapeDoesNotCloseTheWindow();
     void windowManagerCloseTakesTheScreensWayOut();
+    void searchFilterEnterGoesToWhatItFound_data();
+    void searchFilterEnterGoesToWhatItFound();
     void f3StartsTheCalculatorOrSaysThereIsNone();
     void creationResetsSeparatorLine();
 };
@@ -347,6 +376,48 @@ void TestTfrmModelo::windowManagerCloseTakesTheScreensWayOut()
         QCOMPARE(pressed, QStringList{u"Sair [ESC]"_s});
         QVERIFY(!screen.isVisible());
     }
+}
+
+void TestTfrmModelo::searchFilterEnterGoesToWhatItFound_data()
+{
+    QTest::addColumn<bool>("searchOnEnter");
+    QTest::newRow("busca_a_cada_tecla") << false;
+    QTest::newRow("busca_no_enter") << true;
+}
+
+// Enter in a search's filter goes to the rows found, never on to "Sair": the
+// only row is picked, several are there to choose from, none keeps the typing.
+void TestTfrmModelo::searchFilterEnterGoesToWhatItFound()
+{
+    QFETCH(bool, searchOnEnter);
+    tests::truncate({QStringLiteral("cadfunc")});
+    tests::exec(QStringLiteral("insert into cadfunc (codfunc, nome) values "
+                               "(4, 'MARIA APARECIDA'), (5, 'MARCOS LIMA'), (6, 'JOSE FERREIRA')"));
+    QLineEdit field;
+    const auto filter = [](EmployeeSearch &search, const QString &text) {
+        search.searchEdit->setFocus();
+        type(search.searchEdit, text);
+        QTest::keyClick(search.searchEdit, Qt::Key_Return);
+    };
+
+    EmployeeSearch several(searchOnEnter);
+    several.prepare(SearchTarget{&field, {}, {}});
+    several.show();
+    QApplication::setActiveWindow(&several);
+    filter(several, QStringLiteral("XX"));
+    QCOMPARE(QApplication::focusWidget(), several.searchEdit);
+    filter(several, QStringLiteral("MAR"));
+    QCOMPARE(QApplication::focusWidget(), several.DBGrid1);
+    QVERIFY(several.isVisible());
+    QVERIFY(field.text().isEmpty());
+
+    EmployeeSearch one(searchOnEnter);
+    one.prepare(SearchTarget{&field, {}, {}});
+    one.show();
+    QApplication::setActiveWindow(&one);
+    filter(one, QStringLiteral("JO"));
+    QVERIFY(!one.isVisible());
+    QCOMPARE(field.text(), QStringLiteral("6"));
 }
 
 void TestTfrmModelo::f3StartsTheCalculatorOrSaysThereIsNone()
