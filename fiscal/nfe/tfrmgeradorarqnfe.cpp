@@ -179,8 +179,9 @@ void TfrmGeradorArqNFe::createControls()
 
     createCarrierPanel();
 
+    // The file the outside issuer imports is written here: "Gerar Nota
+    // Fiscal" only starts the issuer, which reads it.
     btnNovo = button("btnNovo", u"Gerar Arquivo"_s);
-    btnNovo->hide();
     btnGerarNota = button("btnGerarNota", u"Gerar Nota Fiscal"_s);
     grdNotas = new platform::DBGrid(this);
     grdNotas->setObjectName(u"grdNotas"_s);

@@ -32,9 +32,11 @@ select codlote from cadlote
 where codlote = :codlote and dtconclusao is null and (codos is null or codos = 0)
 for update)sql";
 
-// Only an order in no load joins one: of two workstations putting it on two
-// loads, the second finds it taken.
-constexpr auto kJoinOrder = "update pedido set lote = :lote where numped = :numped and lote is null";
+// Only an order in no load (null, or the 0 the sales order screens write)
+// joins one: of two workstations putting it on two loads, the second finds it
+// taken.
+constexpr auto kJoinOrder =
+    "update pedido set lote = :lote where numped = :numped and (lote is null or lote = 0)";
 constexpr auto kJoinLines = "update pedidoitens set lote = :lote where numped = :numped";
 
 constexpr auto kLeaveOrder = "update pedido set lote = null where numped = :numped and lote = :lote";

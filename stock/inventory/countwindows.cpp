@@ -242,6 +242,15 @@ void CountTypingWindow::btnInserirClick()
     qryItens->Locate(QStringLiteral("codprod"), codprod);
     showLineCount();
     lineInserted();
+    // The line typed is in the list: the boxes are ready for the next
+    // product, counted by the same counter.
+    m_product = false;
+    edtCodProd->setText(QStringLiteral("0"));
+    edtQtde->setText(QStringLiteral("0"));
+    lblProduto->clear();
+    lblEstoque->clear();
+    edtCodProd->setFocus(Qt::OtherFocusReason);
+    edtCodProd->selectAll();
 }
 
 void CountTypingWindow::ExcluirItem1Click()

@@ -143,7 +143,7 @@ QByteArray TestNFe::writtenFile(TfrmGeradorArqNFe &w)
     QFile::remove(platform::windowsPath(QString::fromLatin1(nfe::kFilePath)));
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(Button::Ok);
-    w.btnNovoClick();
+    w.btnNovo->click();
     QFile file(platform::windowsPath(QString::fromLatin1(nfe::kFilePath)));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<ausente>");
 }
@@ -204,6 +204,11 @@ void TestNFe::arquivoComTodosOsRegistros()
     tests::exec(uR"(update nfsaidas set ChaveNFe = concat('232603112223330001815500100000', numnota, '00000000', numtranssaida),
                     DvNFe = 5, CodNumericoNFe = concat('00000000', numtranssaida) where numtranssaida in (1, 2, 3))"_s);
     TfrmGeradorArqNFe w;
+    // The file's button is there for the clerk on the work list's tab.
+    w.show();
+    w.PageControl1->setCurrentIndex(1);
+    QVERIFY(w.btnNovo->isVisible());
+    QCOMPARE(w.btnNovo->text(), u"Gerar Arquivo"_s);
     const QByteArray file = writtenFile(w);
     const auto told = tests::dialogs().take();
     QCOMPARE(told.size(), 2);

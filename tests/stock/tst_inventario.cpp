@@ -18,6 +18,7 @@
 #include "platform/print/graphicreport.h"
 #include "platform/print/printdata.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,6 +73,7 @@ private Q_SLOTS:
     void contagemDigitadaEAplicada();
     void quantidadeContada_data();
     void quantidadeContada();
+    void digitacaoPeloTeclado();
     void estoqueQueMudouDepoisDaDigitacao();
     void contagemAplicadaUmaSoVez();
     void linhaDigitadaEnquantoOutraEstacaoAplica();
@@ -180,6 +182,49 @@ void TestInventario::quantidadeContada()
     QCOMPARE(tests::scalar(u"select ifnull(group_concat(qt), '') from itensinventario"_s).toString(), stored);
     // A refused quantity can be mended and the line inserted.
     QCOMPARE(w.btnInserir->isEnabled(), !refusal.isEmpty());
+}
+
+// The clerk at the keyboard: Enter goes box to box and on to "Inserir", which
+// Enter presses; the boxes are then ready for the next product, counted by the
+// same counter.
+void TestInventario::digitacaoPeloTeclado()
+{
+    tests::exec(u"insert into cadinventario (codinvent, dtinvent, codusur, usuario, atualizado) "
+                u"values (1, '2026-03-16', 1, 'JOAO', 'N')"_s);
+    TfrmDigitacaoInventario w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.DBGrid1DblClick();
+    const auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
+    w.edtCodProd->setFocus();
+    type(w.edtCodProd, u"1"_s);
+    enter();
+    QCOMPARE(QApplication::focusWidget(), w.edtQtde);
+    type(w.edtQtde, u"8"_s);
+    enter();
+    QCOMPARE(QApplication::focusWidget(), w.edtCodFunc);
+    type(w.edtCodFunc, u"7"_s);
+    enter();
+    QCOMPARE(QApplication::focusWidget(), w.btnInserir);
+    enter();
+    QCOMPARE(gridRows(w.DBGrid2), QStringList{u"1|ANEL PRATA|1|8|7|MARIA CONTADORA"_s});
+    QCOMPARE(QApplication::focusWidget(), w.edtCodProd);
+    QCOMPARE(w.edtCodProd->text(), u"0"_s);
+    QCOMPARE(w.edtQtde->text(), u"0"_s);
+    QCOMPARE(w.lblProduto->text(), QString());
+    QCOMPARE(w.lblEstoque->text(), QString());
+    QCOMPARE(w.edtCodFunc->text(), u"7"_s);
+    QVERIFY(!w.btnInserir->isEnabled());
+
+    type(w.edtCodProd, u"2"_s);
+    enter();
+    type(w.edtQtde, u"10"_s);
+    enter();
+    enter();
+    QCOMPARE(QApplication::focusWidget(), w.btnInserir);
+    enter();
+    QCOMPARE(gridRows(w.DBGrid2),
+             (QStringList{u"1|ANEL PRATA|1|8|7|MARIA CONTADORA"_s, u"2|BRINCO OURO|1|10|7|MARIA CONTADORA"_s}));
 }
 
 // The stock moved between the typing and the application: the count sets the

@@ -10,6 +10,10 @@
 #include "tests/support/testsupport.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QSpontaneKeyEvent>
+#include <QWindow>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -24,6 +28,18 @@ template <typename T = QWidget> T *child(QObject *window, const char *name)
                          .constData(),
                      __FILE__, __LINE__);
     return w;
+}
+
+// What the window manager sends for its close box or Alt+F4: a close from the
+// window system, through the window's platform window; then the events it
+// leaves are run.
+inline void closeByWindowManager(QWidget *window)
+{
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QObject *target = window->windowHandle() ? static_cast<QObject *>(window->windowHandle()) : window;
+    QCoreApplication::sendEvent(target, &close);
+    QCoreApplication::processEvents();
 }
 
 // Which of the named buttons are enabled, in the order given.
