@@ -16,6 +16,7 @@
 #include "fiscal/invoices/tfrmnotafiscal.h"
 #include "finance/payables/tfrmbaixadetituloapagar.h"
 #include "platform/data/datasetmodel.h"
+#include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "platform/print/chart.h"
 #include "platform/print/graphicreport.h"
@@ -32,10 +33,12 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QScreen>
 #include <QTabBar>
@@ -78,6 +81,31 @@ std::function<void(const QString &)> pictures(QWidget *window, const QString &na
         file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
         window->grab().save(QDir(folder).filePath(file + QStringLiteral(".png")));
     };
+}
+
+// A grid column titled by what the statement calls it: a column's name
+// ("codprod", "TipoSaida"), a function over one ("SUM(pedidoitens.qt)",
+// "count(*)") or a table's column ("pedido.vlliquido"), where a person
+// expects a word of the screen's.
+QStringList rawGridTitles(QWidget *window)
+{
+    static const QRegularExpression raw(QStringLiteral(
+        "^[a-z_][a-z0-9_]*$|^[A-Z][a-z]+[A-Z][A-Za-z]*$|[A-Za-z_]\\([^)]*[a-z*.]|[a-z]\\.[a-z]"));
+    // Titles the screens' design itself gives in these words.
+    static const QStringList designed{QStringLiteral("CodCli"), QStringLiteral("DtPorte"),
+                                      QStringLiteral("HrPorte"), QStringLiteral("CodUsuario")};
+    QStringList found;
+    for (const platform::DBGrid *grid : window->findChildren<platform::DBGrid *>()) {
+        const platform::DatasetModel *model = grid->datasetModel();
+        if (!model || grid->horizontalHeader()->isHidden())
+            continue;
+        for (int i = 0; i < model->columnCount(); ++i) {
+            const QString title = model->headerData(i, Qt::Horizontal).toString();
+            if (!grid->isColumnHidden(i) && !designed.contains(title) && raw.match(title).hasMatch())
+                found << QStringLiteral("%1: coluna \"%2\"").arg(grid->objectName(), title);
+        }
+    }
+    return found;
 }
 
 // The program's own message boxes, shown for real and looked at where they
@@ -196,6 +224,8 @@ private Q_SLOTS:
     void registeredWindow();
     void filledWindow_data();
     void filledWindow();
+    void gridTitles_data() { registeredWindow_data(); }
+    void gridTitles();
     void mainWindowAndLogin();
     void wrongPasswordBoxOverLogin();
     void inputBoxKeepsItsTitle();
@@ -331,6 +361,29 @@ void TestLayout::filledWindow()
     }
     if (!problems.isEmpty())
         QFAIL(qPrintable(report(window, problems)));
+}
+
+// Every grid of a window titles its columns in words, not by the statement's
+// names for them.
+void TestLayout::gridTitles()
+{
+    QFETCH(QString, name);
+    std::unique_ptr<QDialog> window = platform::WindowRegistry::instance().create(name, nullptr);
+    QVERIFY(window);
+    handOff(window.get());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // A list read only on a search has its columns once searched.
+    for (const char *search : {"btnPesquisar", "btnPesquisa"}) {
+        if (auto *button = window->findChild<QPushButton *>(QLatin1String(search));
+            button && button->isVisible() && button->isEnabled())
+            button->click();
+    }
+    const QStringList raw = rawGridTitles(window.get());
+    window->close();
+    tests::dialogs().take();
+    if (!raw.isEmpty())
+        QFAIL(qPrintable(report(name, raw)));
 }
 
 // The two windows the program makes before any other: the login over the
