@@ -13,7 +13,6 @@
 #include "app/tlogin.h"
 #include "core/fiscal/outgoinginvoice.h"
 #include "db/schema.h"
-#include "fiscal/invoices/tfrmnotafiscal.h"
 #include "finance/payables/tfrmbaixadetituloapagar.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
@@ -293,6 +292,7 @@ void TestLayout::filledWindow_data()
     QTest::addColumn<QString>("window");
     QTest::newRow("entrada_com_cfop_de_descricao_longa") << QStringLiteral("TfrmEntMercadoria");
     QTest::newRow("nota_fiscal_emitida") << QStringLiteral("TfrmNotaFiscal");
+    QTest::newRow("edicao_da_nota_de_saida") << QStringLiteral("TfrmEdicaoNFSaida");
     QTest::newRow("pizza_dos_produtos_da_secao") << QStringLiteral("TfrmAnaliseEstoque");
 }
 
@@ -317,7 +317,7 @@ void TestLayout::filledWindow()
         if (w.rgTipo->mapTo(&w, QPoint()) != right)
             problems << QStringLiteral("a descrição do CFOP empurrou o \"Tipo:\"");
         w.btnCancelar->click();
-    } else if (window == u"TfrmNotaFiscal") {
+    } else if (window == u"TfrmNotaFiscal" || window == u"TfrmEdicaoNFSaida") {
         invoicing::InvoiceDraft draft;
         draft.header = {{QStringLiteral("codcli"), 2}, {QStringLiteral("tipo"), QStringLiteral("A")},
                         {QStringLiteral("cfop"), QStringLiteral("5102")}};
@@ -330,17 +330,20 @@ void TestLayout::filledWindow()
             tests::exec(QStringLiteral("delete from nfsaidasitens where numtranssaida = ?"), {issued.numtranssaida});
             tests::exec(QStringLiteral("delete from nfsaidas where numtranssaida = ?"), {issued.numtranssaida});
         });
-        TfrmNotaFiscal w;
-        w.prepare(ChosenInvoice{issued.numnota, 2, issued.numtranssaida});
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        look(&w);
+        std::unique_ptr<QDialog> w = platform::WindowRegistry::instance().create(window, nullptr);
+        QVERIFY(w);
+        dynamic_cast<platform::Takes<ChosenInvoice> &>(*w).prepare(
+            ChosenInvoice{issued.numnota, 2, issued.numtranssaida});
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        look(w.get());
         // The lines' grid shows a handful of lines, not one or two.
-        auto *lines = w.findChild<platform::DBGrid *>(QStringLiteral("grdItens"));
+        auto *lines = w->findChild<platform::DBGrid *>(QStringLiteral("grdItens"));
         QVERIFY(lines);
         const int shown = lines->viewport()->height() / lines->verticalHeader()->defaultSectionSize();
         if (shown < 5)
             problems << QStringLiteral("grdItens: mostra %1 linhas das 8 da nota").arg(shown);
+        w->close();
         tests::dialogs().take();
     } else {
         tests::exec(QStringLiteral("insert into cadsecao (codsecao, secao) values (990, 'ANÉIS DE TESTE')"));
