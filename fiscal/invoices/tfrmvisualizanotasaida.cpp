@@ -229,15 +229,33 @@ void TfrmEdicaoNFSaida::createControls()
 
     grdItens = new platform::DBGrid(this);
     grdItens->setObjectName(u"grdItens"_s);
+    // Every column of the lines, each titled in words.
+    struct Column
+    {
+        const char *field;
+        const char16_t *title;
+    };
+    static constexpr Column kColumns[] = {
+        {"dtsaida", u"Dt. Saída"},         {"dtemissao", u"Emissão"},
+        {"codprod", u"Código"},            {"und", u"UND"},
+        {"prvenda", u"Pr. Venda"},         {"aliqicms", u"% ICMS"},
+        {"bsicms", u"Base ICMS"},          {"vlicms", u"Vl. ICMS"},
+        {"qtsaida", u"Qtde"},              {"qtsaiger", u"Qtde Ger."},
+        {"aliqipi", u"% IPI"},             {"bsipi", u"Base IPI"},
+        {"vlipi", u"Vl. IPI"},             {"vltotalnf", u"Vl. Total"},
+        {"vltotalnfger", u"Vl. Total Ger."},
+        {"numnota", u"Nota"},              {"serie", u"Série"},
+        {"cfop", u"CFOP"},                 {"codconta", u"Conta"},
+        {"aliqdesc", u"% Desc."},          {"codusur", u"Cód. Usuário"},
+        {"usuario", u"Usuário"},           {"codcli", u"Cód. Cliente"},
+        {"AliqPIS", u"% PIS"},             {"VlBasePIS", u"Base PIS"},
+        {"VlPIS", u"Vl. PIS"},             {"AliqCofins", u"% Cofins"},
+        {"VlBaseCofins", u"Base Cofins"},  {"VlCofins", u"Vl. Cofins"},
+        {"CST", u"CST"},                   {"CustoContabil", u"Custo Contábil"},
+    };
     QList<platform::GridColumn> columns;
-    for (const char *column :
-         {"dtsaida",      "dtemissao", "codprod",      "und",          "prvenda",  "aliqicms",
-          "bsicms",       "vlicms",    "qtsaida",      "qtsaiger",     "aliqipi",  "bsipi",
-          "vlipi",        "vltotalnf", "vltotalnfger", "numnota",      "serie",    "cfop",
-          "codconta",     "aliqdesc",  "codusur",      "usuario",      "codcli",   "AliqPIS",
-          "VlBasePIS",    "VlPIS",     "AliqCofins",   "VlBaseCofins", "VlCofins", "CST",
-          "CustoContabil"})
-        columns << gridColumn(QString::fromLatin1(column), QString::fromLatin1(column));
+    for (const Column &column : kColumns)
+        columns << gridColumn(QString::fromLatin1(column.field), QString::fromUtf16(column.title));
     grdItens->setDataset(qryItens, columns);
     grdItens->setEditable(true);
 

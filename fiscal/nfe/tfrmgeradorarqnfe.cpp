@@ -194,10 +194,10 @@ void TfrmGeradorArqNFe::createControls()
                                     gridColumn(u"serie"_s, u"Série"_s, 40),
                                     gridColumn(u"cfop"_s, u"CFOP"_s, 50),
                                     gridColumn(u"vlnota"_s, u"Vl. Nota"_s, 80, u"#,##0.00"_s),
-                                    gridColumn(u"QtVolumes"_s, u"QtVolumes"_s, 70),
-                                    gridColumn(u"PesoLiq"_s, u"PesoLiq"_s, 70, u"##,##0.000"_s),
-                                    gridColumn(u"PesoBruto"_s, u"PesoBruto"_s, 70, u"##,##0.000"_s),
-                                    gridColumn(u"Especie"_s, u"Especie"_s, 80)});
+                                    gridColumn(u"QtVolumes"_s, u"Qt. Volumes"_s, 85),
+                                    gridColumn(u"PesoLiq"_s, u"Peso Líquido"_s, 90, u"##,##0.000"_s),
+                                    gridColumn(u"PesoBruto"_s, u"Peso Bruto"_s, 85, u"##,##0.000"_s),
+                                    gridColumn(u"Especie"_s, u"Espécie"_s, 80)});
     grdNotas->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenu2 = new QMenu(grdNotas);
     ExcluirNota1 = PopupMenu2->addAction(u"Excluir Nota"_s);

@@ -34,7 +34,12 @@ class Connection;
 
 // The workstation's clock. Nothing may call QDateTime::currentDateTime(),
 // QDate::currentDate() or QTime::currentTime() directly, so that tests can stop
-// time at a chosen moment.
+// time at a chosen moment. Where a row shared by the workstations is stamped
+// by the server's clock (the service-order stages, the holder log, the
+// settlement date of a receipt or a cheque move, an employee's expense), the
+// statement says current_timestamp or current_date itself: the workstations'
+// clocks need not agree. The tests stop the server's clock too
+// (tests::ServerClock).
 class Clock
 {
 public:

@@ -109,7 +109,7 @@ TfrmAnaliseGiro::TfrmAnaliseGiro(QWidget *owner) : ReportWindow(owner)
     grdProdutos->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdProdutos->setDataset(qryProdutos, {gridColumn(u"codprod"_s, u"Código"_s, 80),
                                           gridColumn(u"descricao"_s, u"Descrição"_s, 360),
-                                          gridColumn(u"qtestoque"_s, u"qtestoque"_s, 90)});
+                                          gridColumn(u"qtestoque"_s, u"Estoque"_s, 90)});
     auto *produtosBox = new QVBoxLayout(produtos);
     produtosBox->addWidget(new QLabel(u"Digite a descrição do produto desejado:"_s, produtos));
     produtosBox->addWidget(edtDescricao);

@@ -314,7 +314,7 @@ void TfrmVendaDeProdutos::createControls()
                          gridColumn(QStringLiteral("qt"), QStringLiteral("Qtde"), 70),
                          gridColumn(QStringLiteral("indouro"), QStringLiteral("Ind. Ouro"), 80),
                          gridColumn(QStringLiteral("punit"), QStringLiteral("Pr. Unit"), 90),
-                         gridColumn(QStringLiteral("vldesc"), QStringLiteral("vldesc"), 70),
+                         gridColumn(QStringLiteral("vldesc"), QStringLiteral("% Desc."), 70),
                          gridColumn(QStringLiteral("vlliq"), QStringLiteral("Vl Total"), 100)});
     DBGrid2 = new platform::DBGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));

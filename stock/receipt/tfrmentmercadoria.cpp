@@ -291,7 +291,11 @@ void TfrmEntMercadoria::createHeaderPage()
     edtVlTotal = boundEdit("edtVlTotal", tblEntrada, QStringLiteral("vltotalnf"));
     edtCFOP = boundEdit("edtCFOP", tblEntrada, QStringLiteral("cfop"));
     lblDescCFOP = boundLabel("lblDescCFOP", qryCFOP, QStringLiteral("Descricao"));
+    // A CFOP's description runs to 175 letters: it breaks into lines in the
+    // room its row has, and never pushes the rest of the window aside.
+    lblDescCFOP->setWordWrap(true);
     lblDescCFOP->setMinimumWidth(240);
+    lblDescCFOP->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     edtChaveNFe = boundEdit("edtChaveNFe", tblEntrada, QStringLiteral("ChaveNFe"));
     setCharCase(edtChaveNFe, CharCase::Upper);
     edtChaveNFe->setMinimumWidth(340);
@@ -443,7 +447,7 @@ void TfrmEntMercadoria::layOut()
         {u"Frete:", edtVlFrete, u"Outras Despesas:", edtVlDesp},
         {u"Valor dos Itens:", edtVlItens, u"Seguro:", edtVlSeguro},
         {u"Desconto:", edtVlDesconto, u"Total da Nota:", edtVlTotal},
-        {u"CFOP:", HBox{edtCFOP, lblDescCFOP, Stretch{}}},
+        {u"CFOP:", HBox{edtCFOP, lblDescCFOP}},
         {u"Chave NFe:", HBox{edtChaveNFe, new QLabel(QStringLiteral("Contagem dos Dígitos:"), this), lblContagem,
                              Stretch{}}},
         {u"Nº Nota Negociar:", edtNumNotaNegociar},

@@ -52,11 +52,13 @@ QString quotas()
     return row(u"select group_concat(concat(codprod, ':', quota) order by codprod) from cadprod"_s);
 }
 
-// The line's cell typed as the clerk types it in the grid.
+// The line's cell of a column (by its field) typed as the clerk types it in the grid.
 void typeCell(platform::DBGrid *grid, int line, const QString &column, const QString &text)
 {
-    const QStringList titles = gridTitles(grid);
-    const int c = titles.indexOf(column);
+    const QList<platform::GridColumn> columns = grid->datasetModel()->columns();
+    const auto found = std::find_if(columns.begin(), columns.end(),
+                                    [&](const platform::GridColumn &c) { return c.field == column; });
+    const int c = found == columns.end() ? -1 : int(found - columns.begin());
     QVERIFY2(c >= 0, qPrintable(column));
     QVERIFY(grid->model()->setData(grid->model()->index(line, c), text));
 }
