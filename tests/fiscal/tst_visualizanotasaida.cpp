@@ -55,10 +55,7 @@ QString quotas()
 // The line's cell of a column (by its field) typed as the clerk types it in the grid.
 void typeCell(platform::DBGrid *grid, int line, const QString &column, const QString &text)
 {
-    const QList<platform::GridColumn> columns = grid->datasetModel()->columns();
-    const auto found = std::find_if(columns.begin(), columns.end(),
-                                    [&](const platform::GridColumn &c) { return c.field == column; });
-    const int c = found == columns.end() ? -1 : int(found - columns.begin());
+    const int c = gridFieldColumn(grid, column);
     QVERIFY2(c >= 0, qPrintable(column));
     QVERIFY(grid->model()->setData(grid->model()->index(line, c), text));
 }

@@ -86,17 +86,22 @@ std::function<void(const QString &)> pictures(QWidget *window, const QString &na
 // ("codprod", "TipoSaida"), a function over one ("SUM(pedidoitens.qt)",
 // "count(*)") or a table's column ("pedido.vlliquido"), where a person
 // expects a word of the screen's.
-QStringList rawGridTitles(QWidget *window)
+QStringList rawGridTitles(const QString &name, QWidget *window)
 {
     static const QRegularExpression raw(QStringLiteral(
         "^[a-z_][a-z0-9_]*$|^[A-Z][a-z]+[A-Z][A-Za-z]*$|[A-Za-z_]\\([^)]*[a-z*.]|[a-z]\\.[a-z]"));
     // Titles the screens' design itself gives in these words.
     static const QStringList designed{QStringLiteral("CodCli"), QStringLiteral("DtPorte"),
                                       QStringLiteral("HrPorte"), QStringLiteral("CodUsuario")};
+    // Grids whose design shows every column of their rows by its own name:
+    // the orders of the NF-e from an order (the order's and the customer's
+    // columns, whatever the tables hold).
+    static const QStringList byName{QStringLiteral("TfrmProcura/DBGrid1")};
     QStringList found;
     for (const platform::DBGrid *grid : window->findChildren<platform::DBGrid *>()) {
         const platform::DatasetModel *model = grid->datasetModel();
-        if (!model || grid->horizontalHeader()->isHidden())
+        if (!model || grid->horizontalHeader()->isHidden()
+            || byName.contains(name + u'/' + grid->objectName()))
             continue;
         for (int i = 0; i < model->columnCount(); ++i) {
             const QString title = model->headerData(i, Qt::Horizontal).toString();
@@ -382,7 +387,7 @@ void TestLayout::gridTitles()
             button && button->isVisible() && button->isEnabled())
             button->click();
     }
-    const QStringList raw = rawGridTitles(window.get());
+    const QStringList raw = rawGridTitles(name, window.get());
     window->close();
     tests::dialogs().take();
     if (!raw.isEmpty())

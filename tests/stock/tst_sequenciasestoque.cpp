@@ -115,7 +115,7 @@ QString figures()
 // The line's cell typed as the clerk types it in the grid.
 void typeCell(platform::DBGrid *grid, const QString &column, const QString &text)
 {
-    const int c = gridTitles(grid).indexOf(column);
+    const int c = gridFieldColumn(grid, column);
     QVERIFY2(c >= 0, qPrintable(column));
     QVERIFY(grid->model()->setData(grid->model()->index(0, c), text));
 }

@@ -123,3 +123,13 @@ inline QStringList gridTitles(platform::DBGrid *grid)
         titles << grid->model()->headerData(c, Qt::Horizontal).toString();
     return titles;
 }
+
+// The grid column showing a field, whatever its title says; -1 when none does.
+inline int gridFieldColumn(platform::DBGrid *grid, const QString &field)
+{
+    const QList<platform::GridColumn> columns = grid->datasetModel()->columns();
+    for (int c = 0; c < columns.size(); ++c)
+        if (columns[c].field == field)
+            return c;
+    return -1;
+}
