@@ -67,8 +67,9 @@ QString commissionHistory(const QString &nome)
 std::optional<Money> payCommission(const CommissionPayee &payee, const Period &period,
                                    const QVariant &codconta)
 {
-    const QDate today = Clock::today();
     Transaction transaction;
+    // The payable's dates and the titles' mark carry one day of the server's clock.
+    const QDate today = platform::ServerClock::today();
     Query counted(nullptr);
     counted.setSql(QString::fromLatin1(kCounted));
     counted.bind(QStringLiteral("codfunc"), payee.codfunc)
