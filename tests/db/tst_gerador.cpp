@@ -67,12 +67,22 @@ void TestGerador::empty()
 QString TestGerador::checksums()
 {
     QSqlQuery q(tests::TestDatabase::connection().database_());
-    if (!q.exec(QStringLiteral("checksum table ") + kTables.join(QStringLiteral(", "))))
+    QStringList tables = kTables;
+    tables.removeOne(QStringLiteral("pagtitulo"));
+    if (!q.exec(QStringLiteral("checksum table ") + tables.join(QStringLiteral(", "))))
         return q.lastError().text();
     QString all;
     while (q.next())
         all += q.value(1).toString() + QLatin1Char(' ');
-    return all;
+    // The server's table checksum of pagtitulo, whose cheque column is a
+    // stored generated one, changes from one run to the next over the same
+    // rows: its written columns are summed row by row instead.
+    if (!q.exec(QStringLiteral("select count(*), sum(crc32(concat_ws('|', CodPag, codrec, valor, numcheque, "
+                               "numbanco, codusuario, usuario, dtlancamento, hrlancamento, coddebito))) "
+                               "from pagtitulo")) ||
+        !q.next())
+        return q.lastError().text();
+    return all + q.value(0).toString() + QLatin1Char('/') + q.value(1).toString();
 }
 
 QStringList TestGerador::triggers()
