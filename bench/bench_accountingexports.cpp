@@ -1,8 +1,7 @@
 // Times the accounting exports of a month on a database of a shop after years
 // of use (bench/datagen's: 100,000 products, 50,000 customers, 200 suppliers)
-// with a busy month of invoices added set-based on the first run (November
-// 2026: 20,000 sales invoices of 5 items and 2,000 incoming invoices of 10
-// items, series "BX"): the Líder file of the month's incoming invoices and the
+// with a busy month of invoices (November 2026: 20,000 sales invoices of 5
+// items and 2,000 incoming invoices of 10 items, series "BX"): the Líder file of the month's incoming invoices and the
 // Fortes file of both, each written by its window as the clerk presses "Gerar
 // Arquivo", beside the same statements sent raw (recorded from one run, sent
 // again straight over the MariaDB client library), the median of the rounds
@@ -15,7 +14,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_accountingexports
 //
 // The database (TARVELO_BENCH_DB_NAME, default bench_loja) is the one
-// bench_screens fills, filled here too when it is missing. The files go to a
+// bench/datagen fills (bench_fill), filled here too when it is missing. The files go to a
 // temporary folder standing in for C:\.
 #include "bench/benchdatabase.h"
 #include "bench/benchsupport.h"
@@ -38,44 +37,6 @@ namespace {
 
 const QDate kFirst(2026, 11, 1);
 const QDate kLast(2026, 11, 30);
-
-void addMonth(platform::Connection &connection, QTextStream &out)
-{
-    QSqlQuery present = bench::run(connection, QStringLiteral("select count(*) from nfsaidas where serie = 'BX'"));
-    present.next();
-    if (present.value(0).toLongLong() > 0)
-        return;
-    out << "acrescentando as notas de novembro de 2026...\n";
-    out.flush();
-    bench::run(connection, QStringLiteral(
-        "insert into nfsaidas (codcli, dtemissao, tipo, EntSai, cfop, serie, numnota, vlprod, vlnota, baseicms, "
-        "pericms, vlicms, QtItens, tipofrete, tipo_pgto, ChaveNFe, DvNFe) "
-        "select 1 + seq mod 50000, date '2026-11-01' + interval (seq mod 30) day, 'A', 'SAIDA', "
-        "if(seq mod 4 = 0, '6102', '5102'), 'BX', 500000 + seq, 250, 250, 250, 18, 45, 5, seq mod 2, seq mod 3, "
-        "if(seq mod 2 = 0, concat('23261112345678000190550010', lpad(500000 + seq, 17, '0')), ''), "
-        "if(seq mod 2 = 0, '1', null) "
-        "from seq_1_to_20000"));
-    bench::run(connection, QStringLiteral(
-        "insert into nfsaidasitens (numtranssaida, numnota, codprod, cfop, qtsaida, prvenda, vltotalnf, vlipi, "
-        "bsicms, aliqicms, CustoContabil) "
-        "select nfsaidas.numtranssaida, nfsaidas.numnota, 1 + (nfsaidas.numnota * 7 + seq * 997) mod 100000, "
-        "nfsaidas.cfop, 1 + seq mod 3, 50, 50, 0, 50, 18, 21.5 "
-        "from nfsaidas join seq_1_to_5 where nfsaidas.serie = 'BX'"));
-    bench::run(connection, QStringLiteral(
-        "insert into nfentradas (codfornec, numnota, serie, EspecieDocumento, dtemissao, dtentrada, cfop, tipo, "
-        "vlitens, vltotalnf, bsicms, AliqICMS, vlicms, QtItens, tipofrete, tipo_pgto) "
-        "select 1 + seq mod 200, 700000 + seq, 'BX', 'NF', date '2026-11-01' + interval (seq mod 30) day, "
-        "date '2026-11-01' + interval (seq mod 30) day, if(seq mod 5 = 0, '2102', '1102'), "
-        "if(seq mod 3 = 0, 'AB', 'A'), 1000, 1000, 1000, 7, 70, 10, 1, 1 "
-        "from seq_1_to_2000"));
-    bench::run(connection, QStringLiteral(
-        "insert into nfentradasitens (numtransent, numnota, codfornec, codprod, cfop, und, qtent, prcompra, "
-        "vltotalnf, vlipi, bsicms, aliqicms, vlcustocont, dtentrada) "
-        "select nfentradas.numtransent, nfentradas.numnota, nfentradas.codfornec, "
-        "1 + (nfentradas.numnota * 13 + seq * 991) mod 100000, nfentradas.cfop, 'UN', 10, 10, 100, 0, 100, 7, 9.3, "
-        "nfentradas.dtentrada "
-        "from nfentradas join seq_1_to_10 where nfentradas.serie = 'BX'"));
-}
 
 template <typename Window> void exportMonth()
 {
@@ -102,7 +63,6 @@ int main(int argc, char **argv)
     try {
         if (!bench::openShared(connection, "bench_accountingexports", out))
             return 2;
-        addMonth(connection, out);
         bench::RawReplay raw(connection);
         const auto measure = [&](const char *name, const std::function<void()> &action) {
             QList<bench::Statement> statements;

@@ -8,7 +8,8 @@
 // are printed beside their times, to compare two versions on the same data.
 //
 // Run it against a MariaDB server of the project's settings (scripts/dbserver
-// start DIR PORT starts one); it creates and drops the database bench_cashreports:
+// start DIR PORT starts one); it fills the database bench_cashreports on its
+// first run and keeps it for the next (TARVELO_BENCH_FRESH=1 fills it again):
 //
 //   export TARVELO_BENCH_DB_PORT=PORT TARVELO_BENCH_DB_PASSWORD="$(cat DIR/root-password)"
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_cashreports
@@ -69,8 +70,9 @@ void seed(platform::Connection &c)
         QStringLiteral(
             "insert into cadbanco (codbanco, banco, caixa) select seq, concat('BANCO ', seq), 'N' "
             "from seq_2_to_5"));
+    // The start rows carry the country's bank list: the codes it lacks.
     run(c, QStringLiteral("insert into bancos (codbanco, banco) select seq, concat('BANCO ', seq) "
-                          "from seq_1_to_400"));
+                          "from seq_1_to_400 where seq not in (select codbanco from bancos)"));
     run(c, QStringLiteral("delete from cadmoeda"));
     run(c,
         QStringLiteral("insert into cadmoeda (codmoeda, moeda, tipo) values (1, 'DINHEIRO', 'D'), "
@@ -168,8 +170,6 @@ int main(int argc, char **argv)
     platform::Clock::fix(QDateTime(kYearEnd, QTime(18, 0)));
     const QString database = QStringLiteral("bench_cashreports");
     try {
-        // TARVELO_BENCH_KEEP=1 keeps the database for the next run, which
-        // then times the reports again without filling it anew.
         bench::openKeptOrSeeded(connection, database, seed, out);
 
         TfrmLancExtratoBancario statement;
@@ -228,8 +228,6 @@ int main(int argc, char **argv)
             << bench::medianMilliseconds(kRounds, [&] { open.btnPesquisarClick(); }) << " ms ("
             << open.qryLista->RecordCount() << " linhas)\n";
 
-        if (!qEnvironmentVariableIsSet("TARVELO_BENCH_KEEP"))
-            run(connection, QStringLiteral("drop database `%1`").arg(database));
     } catch (const platform::DatabaseError &e) {
         QTextStream(stderr) << "bench_cashreports: " << e.message() << "\n";
         return 1;

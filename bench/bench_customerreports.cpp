@@ -4,9 +4,9 @@
 // the same statements sent raw (recorded from one run, sent again straight
 // over the MariaDB client library), the median of the rounds of each.
 //
-// What the filling leaves empty and these reports read is set first, set-
-// based: each customer's salesperson, activity branch, district, birth date
-// and last visit, twenty branches, and every employee as a salesperson.
+// The fill gives each customer a salesperson, an activity branch (of
+// twenty), a district, a birth date and a last visit, and every employee is
+// a salesperson.
 //
 // Run it against a MariaDB server of the project's settings (scripts/dbserver
 // start DIR PORT starts one):
@@ -15,7 +15,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_customerreports
 //
 // The database (TARVELO_BENCH_DB_NAME, default bench_loja) is the one
-// bench_screens fills, filled here too when it is missing. TARVELO_BENCH_ONLY
+// bench/datagen fills (bench_fill), filled here too when it is missing. TARVELO_BENCH_ONLY
 // names a part of the reports' names to time only those.
 #include "app/logincontext.h"
 #include "bench/benchdatabase.h"
@@ -64,17 +64,6 @@ int main(int argc, char **argv)
         const QDate lastDay = bench::lastOrderDay(connection);
         const platform::FixedClock clock(lastDay, QTime(17, 0));
 
-        bench::run(connection, QStringLiteral("insert ignore into cadramosativ (CodRamo, Ramo) "
-                                              "select seq, concat('RAMO ', seq) from seq_1_to_20"));
-        bench::run(connection, QStringLiteral("update cadfunc set recebecomissao = 'S' where recebecomissao is null"));
-        bench::run(connection,
-                   QStringLiteral("update cadcliente c join (select count(*) n from cadfunc) f "
-                                  "set c.CodFunc = 1 + c.codcli % f.n, c.CodRamo = 1 + c.codcli % 20, "
-                                  "c.bairro = concat('BAIRRO ', c.codcli % 60), "
-                                  "c.dtnascimento = '1940-01-01' + interval (c.codcli * 7919 % 25000) day, "
-                                  "c.dtultvisita = '%1' - interval (c.codcli * 31 % 1100) day "
-                                  "where c.dtnascimento is null")
-                       .arg(lastDay.toString(Qt::ISODate)));
         const QString year = lastDay.addYears(-1).addDays(1).toString(QStringLiteral("dd/MM/yyyy"));
         const QString month = QDate(lastDay.year(), lastDay.month(), 1).toString(QStringLiteral("dd/MM/yyyy"));
         const QString today = lastDay.toString(QStringLiteral("dd/MM/yyyy"));

@@ -15,7 +15,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_invoice
 //
 // The database (TARVELO_BENCH_DB_NAME, default bench_loja) is the one
-// bench_screens fills, filled here too when it is missing.
+// bench/datagen fills (bench_fill), filled here too when it is missing.
 #include "app/logincontext.h"
 #include "bench/benchdatabase.h"
 #include "bench/benchsupport.h"

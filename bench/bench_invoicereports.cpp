@@ -6,7 +6,8 @@
 // the whole year, five rounds; the median is printed with the rows found.
 //
 // Run it against a MariaDB server of the project's settings (scripts/dbserver
-// start DIR PORT starts one); it creates and drops the database bench_invoicereports:
+// start DIR PORT starts one); it fills the database bench_invoicereports on its
+// first run and keeps it for the next (TARVELO_BENCH_FRESH=1 fills it again):
 //
 //   export TARVELO_BENCH_DB_PORT=PORT TARVELO_BENCH_DB_PASSWORD="$(cat DIR/root-password)"
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_invoicereports
@@ -142,9 +143,6 @@ int main(int argc, char **argv)
     platform::Clock::fix(QDateTime(kYearEnd, QTime(18, 0)));
     const QString database = QStringLiteral("bench_invoicereports");
     try {
-
-        // TARVELO_BENCH_KEEP=1 keeps the database for the next run, which
-        // then times the reports again without filling it anew.
         bench::openKeptOrSeeded(connection, database, seed, out);
         const auto rows = [](const platform::Query *q) {
             return QStringLiteral(" (%1 linhas)\n").arg(q->RecordCount());
@@ -181,8 +179,6 @@ int main(int argc, char **argv)
             << bench::medianMilliseconds(kRounds, [&] { period.btnPesquisarClick(); }) << " ms"
             << rows(period.qryFaturamento);
 
-        if (!qEnvironmentVariableIsSet("TARVELO_BENCH_KEEP"))
-            run(connection, QStringLiteral("drop database `%1`").arg(database));
     } catch (const platform::DatabaseError &e) {
         QTextStream(stderr) << "bench_invoicereports: " << e.message() << "\n";
         return 1;

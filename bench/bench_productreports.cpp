@@ -5,9 +5,8 @@
 // sent again straight over the MariaDB client library), the median of the
 // rounds of each.
 //
-// What the filling leaves empty and these reports read is set first, set-
-// based: each product's last sale and place in the price table, the
-// suppliers' state, and a price release for one order in ten.
+// The fill gives each product its last sale and place in the price table,
+// each supplier its state, and one order in ten a price release.
 //
 // Run it against a MariaDB server of the project's settings (scripts/dbserver
 // start DIR PORT starts one):
@@ -16,7 +15,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_productreports
 //
 // The database (TARVELO_BENCH_DB_NAME, default bench_loja) is the one
-// bench_screens fills, filled here too when it is missing. TARVELO_BENCH_ONLY
+// bench/datagen fills (bench_fill), filled here too when it is missing. TARVELO_BENCH_ONLY
 // names a part of the reports' names to time only those.
 #include "app/logincontext.h"
 #include "bench/benchdatabase.h"
@@ -66,20 +65,6 @@ int main(int argc, char **argv)
         const QDate lastDay = bench::lastOrderDay(connection);
         const platform::FixedClock clock(lastDay, QTime(17, 0));
 
-        bench::run(connection, QStringLiteral("update cadprod set dtultvenda = '%1' - interval (codprod * 37 %% 700) day, "
-                                              "tabpreco = 'S' where dtultvenda is null")
-                                   .arg(lastDay.toString(Qt::ISODate))
-                                   .replace(QStringLiteral("%%"), QStringLiteral("%")));
-        bench::run(connection, QStringLiteral("update cadfornec set ativo = if(codfornec % 5 = 0, 'N', 'S') "
-                                              "where ativo is null"));
-        bench::run(connection,
-                   QStringLiteral("insert into liberacaopreco (codusuario, usuario, data, hora, codprod, numped, qtde, "
-                                  "pvenda, pliberado, menorpreco) "
-                                  "select 1, 'ADMIN', p.dtpedido, '10:00:00', i.codprod, p.numped, i.qt, i.punit, "
-                                  "i.punit * 0.9, i.punit * 0.95 "
-                                  "from pedido p join pedidoitens i on i.numped = p.numped "
-                                  "where p.numped % 10 = 0 and i.coditem = p.numped * 8 + 1 "
-                                  "and not exists (select 1 from liberacaopreco)"));
         const QString year = lastDay.addYears(-1).addDays(1).toString(QStringLiteral("dd/MM/yyyy"));
         const QString today = lastDay.toString(QStringLiteral("dd/MM/yyyy"));
 

@@ -6,10 +6,8 @@
 // (recorded from one run, sent again straight over the MariaDB client
 // library), the median of the rounds of each. The analyses by product read
 // the sales totals kept per day, month and year (resumovendas), which the
-// schema change that makes them sums once for the orders already there.
-//
-// The sections are shared out among eight departments and each title's
-// species of creation is its species, which the filling leaves empty.
+// fill sums once the orders are written; the sections are shared out among
+// eight departments.
 //
 // Run it against a MariaDB server of the project's settings (scripts/dbserver
 // start DIR PORT starts one):
@@ -18,7 +16,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_salesreports
 //
 // The database (TARVELO_BENCH_DB_NAME, default bench_loja) is the one
-// bench_screens fills, filled here too when it is missing. TARVELO_BENCH_ONLY
+// bench/datagen fills (bench_fill), filled here too when it is missing. TARVELO_BENCH_ONLY
 // names a part of the analyses' names to time only those.
 #include "app/logincontext.h"
 #include "bench/benchdatabase.h"
@@ -90,10 +88,6 @@ int main(int argc, char **argv)
     try {
         if (!bench::openShared(connection, "bench_salesreports", out))
             return 2;
-        bench::run(connection, QStringLiteral("insert ignore into caddepartamento (coddepto, departamento) "
-                                              "select seq, concat('DEPARTAMENTO ', seq) from seq_1_to_8"));
-        bench::run(connection, QStringLiteral("update cadsecao set coddepto = 1 + codsecao % 8 where coddepto is null"));
-        bench::run(connection, QStringLiteral("update contasreceber set moedaorig = moeda where moedaorig is null"));
 
         QSqlQuery last = bench::run(connection, QStringLiteral("select max(dtfatura) from pedido"));
         last.next();

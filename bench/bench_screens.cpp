@@ -658,7 +658,7 @@ int main(int argc, char **argv)
     const QString database =
         qEnvironmentVariable("TARVELO_BENCH_DB_NAME", QStringLiteral("bench_loja"));
     try {
-        if (bench::openOrFill(connection, database, "bench_screens", out) == bench::BenchDatabase::HalfFilled)
+        if (bench::openOrFill(connection, database, "bench_screens", out) == bench::BenchDatabase::Unusable)
             return 2;
 
         // The screens work on the last day of the history.

@@ -12,7 +12,8 @@
 // morning's state (see prepareRound), so every round does the full work; each
 // is run by the program and, from the same state again, as the same
 // statements sent raw (recorded from the first round, sent straight over the
-// MariaDB client library), alternately first.
+// MariaDB client library), alternately first. Then the same mornings with
+// nothing to repair, as most are, by the program alone.
 #include "app/housekeeping.h"
 #include "bench/benchsupport.h"
 #include "bench/rawreplay.h"
@@ -57,15 +58,19 @@ void seed(platform::Connection &connection)
 // defects the corrections repair (null figures on a twentieth of the
 // products, stock on products not for resale, titles without bank, cash box
 // and account).
-void prepareRound(platform::Connection &connection)
+// Without `defects`, a morning of a shop whose data needs no repair: the
+// corrections find nothing and only the snapshot writes.
+void prepareRound(platform::Connection &connection, bool defects = true)
 {
-    run(connection, QStringLiteral(
-        "update cadprod set qtestoque = null, pcusto = null, quota = null, custocont = null "
-        "where revenda = 'S' and codprod % 20 = 0"));
-    run(connection, QStringLiteral("update cadprod set qtestoque = 3 where revenda = 'N' and codprod % 7 = 0"));
-    run(connection, QStringLiteral(
-        "update contasreceber set codbanco = null, codcaixa = null, codconta = null "
-        "where codrec % 10 = 0"));
+    if (defects) {
+        run(connection, QStringLiteral(
+            "update cadprod set qtestoque = null, pcusto = null, quota = null, custocont = null "
+            "where revenda = 'S' and codprod % 20 = 0"));
+        run(connection, QStringLiteral("update cadprod set qtestoque = 3 where revenda = 'N' and codprod % 7 = 0"));
+        run(connection, QStringLiteral(
+            "update contasreceber set codbanco = null, codcaixa = null, codconta = null "
+            "where codrec % 10 = 0"));
+    }
     run(connection, QStringLiteral("truncate table estoque"));
     run(connection, QStringLiteral(
         "insert into estoque (codprod, qt, dtestoque, codusur, usuario, hora, quota, vlcusto, "
@@ -82,6 +87,9 @@ int main(int argc, char **argv)
     platform::Connection connection(QStringLiteral("bench"));
     if (!bench::configure(connection, "bench_startup"))
         return 2;
+    // The set-up's statements may outlast the program's interactive limit on
+    // a busy machine; the timed ones run as the program runs them.
+    connection.setTimeouts(10, 3600);
     const QString database = QStringLiteral("bench_startup");
     try {
         db::createDatabase(connection, database, db::Contents::StartRows, true);
@@ -131,6 +139,16 @@ int main(int argc, char **argv)
                 program(false);
             }
         }
+        // The same mornings with nothing to repair, the program alone.
+        QList<qint64> clean;
+        for (int round = 0; round < kRounds; ++round) {
+            prepareRound(connection, false);
+            QElapsedTimer timer;
+            timer.start();
+            shell::runStartupCorrections(connection);
+            shell::takeStockSnapshot(connection, QStringLiteral("1"), QStringLiteral("ADMIN"), QTime(10, 0));
+            clean << timer.elapsed();
+        }
         QSqlQuery rows(connection.database_());
         rows.exec(QStringLiteral("select count(*) from estoque where dtestoque = current_date"));
         rows.next();
@@ -147,7 +165,9 @@ int main(int argc, char **argv)
             << "retrato do estoque (mediana): " << median(snapshots) << " ms; comandos diretos ("
             << snapshotStatements.size() << "): " << median(rawSnapshots) << " ms\n"
             << "total (mediana): " << median(totals) << " ms; comandos diretos: " << median(rawTotals)
-            << " ms; pior rodada: " << *std::max_element(totals.begin(), totals.end()) << " ms\n";
+            << " ms; pior rodada: " << *std::max_element(totals.begin(), totals.end()) << " ms\n"
+            << "manhã sem nada a corrigir, correções e retrato (mediana): " << median(clean) << " ms\n"
+            << "carga da máquina: " << bench::machineLoad(3) << "\n";
         run(connection, QStringLiteral("drop database `%1`").arg(database));
     } catch (const platform::DatabaseError &e) {
         QTextStream(stderr) << "bench_startup: " << e.message() << "\n";

@@ -6,12 +6,12 @@
 // again straight over the MariaDB client library), the median of the rounds
 // of each.
 //
-// What the filling leaves empty and these analyses read is set first, set-
-// based: departments over the sections, a minimum stock for one product in
-// ten, the stored profit of the order lines and orders, a management account
-// plan with a year and more of paid payables, purchases and an inventory
-// count in the movement log, and the day's stock snapshot of every product
-// on the first day of the periods timed.
+// The fill also gives what these analyses read beyond a shop's orders:
+// departments over the sections, a minimum stock for one product in ten,
+// the stored profit of the order lines and orders, a management account plan
+// with a year and more of paid payables, purchases and an inventory count in
+// the movement log, and the day's stock snapshot of every product on the
+// first day of the periods timed.
 //
 // Run it against a MariaDB server of the project's settings (scripts/dbserver
 // start DIR PORT starts one):
@@ -20,13 +20,12 @@
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_stockreports
 //
 // The database (TARVELO_BENCH_DB_NAME, default bench_loja) is the one
-// bench_screens fills, filled here too when it is missing. TARVELO_BENCH_ONLY
+// bench/datagen fills (bench_fill), filled here too when it is missing. TARVELO_BENCH_ONLY
 // names a part of the analyses' names to time only those.
 #include "app/logincontext.h"
 #include "bench/benchdatabase.h"
 #include "bench/benchsupport.h"
 #include "bench/harness.h"
-#include "core/stock/stockwriter.h"
 #include "db/schema.h"
 #include "platform/application.h"
 #include "platform/connection.h"
@@ -50,91 +49,6 @@
 #include <QRadioButton>
 #include <QTextStream>
 
-namespace {
-
-// What the filling leaves empty, each step only where it is still missing
-// or, where other benchmarks add to the same tables, once by its own name.
-void fillWhatTheAnalysesRead(platform::Connection &connection, const QDate &firstOfMonth, const QDate &yearStart)
-{
-    bench::run(connection, QStringLiteral(
-        "insert into caddepartamento (coddepto, departamento) "
-        "select seq, concat('DEPARTAMENTO ', seq) from seq_1_to_8 "
-        "where not exists (select 1 from caddepartamento)"));
-    bench::run(connection, QStringLiteral("update cadsecao set coddepto = codsecao % 8 + 1 where coddepto is null"));
-    // One product in ten below or at its minimum, raw material, unfinished or final.
-    bench::run(connection, QStringLiteral(
-        "update cadprod set estoqueminimo = floor(qtestoque) + codprod % 7, "
-        "materiaprima = elt(codprod % 3 + 1, 'S', 'I', 'N') "
-        "where codprod % 10 = 0 and ifnull(estoqueminimo, 0) = 0"));
-    // The profit the order screens store: a third of the line's value, less its commission.
-    bench::run(connection, QStringLiteral(
-        "update pedidoitens set vllucro = round(vlliq / 3, 2), perlucro = 33.333, "
-        "vllucroreal = round(vlliq / 3 - ifnull(vlcomissao, 0), 2), "
-        "perlucroreal = if(vlliq = 0, 0, round((vlliq / 3 - ifnull(vlcomissao, 0)) * 100 / vlliq, 3)), "
-        "ptabela = ifnull(ptabela, punit) where vllucro is null"));
-    bench::run(connection, QStringLiteral(
-        "update pedido set perlucro = 33.333, perlucroreal = 30, vltotal = ifnull(vltotal, vlliquido), "
-        "vlpcustovenda = round(vlliquido * 2 / 3, 2), vlpcustovendareal = round(vlliquido * 0.7, 2) "
-        "where perlucro is null"));
-    bench::addManagementAccounts(connection);
-    // Two hundred payments a day over the year and a half before the last
-    // day, under keys the table gives after those other benchmarks took.
-    bench::fillOnce(connection, QStringLiteral("bench_stockreports: pagamentos"), [&] {
-        bench::run(connection, QStringLiteral(
-            "insert into contaspagar (codconta, valor, vlpago, dtvencimento, dtpagamento, quitado, historico) "
-            "select d.seq % 19 + 2, 10 + n.seq * 3.5, 10 + n.seq * 3.5, '%1' + interval d.seq day, "
-            "'%1' + interval d.seq day, 'S', 'PAGAMENTO' "
-            "from seq_0_to_547 d join seq_1_to_200 n")
-                                       .arg(yearStart.addMonths(-6).toString(Qt::ISODate)));
-    });
-    // A purchase a month of one product in a hundred, and an inventory count.
-    bench::run(connection, QStringLiteral(
-        "insert into cadinventario (codinvent) select 1 where not exists (select 1 from cadinventario)"));
-    // Through the stock writer, as a receipt and a count would: each product's
-    // stock stays its opening figure plus its movement rows.
-    // Another benchmark's receipts or counts are not these: each of the two
-    // is taken once, by its own name.
-    QList<qint64> products;
-    const auto readProducts = [&] {
-        if (!products.isEmpty())
-            return;
-        platform::Query list(nullptr, &connection);
-        list.setSql(QStringLiteral("select codprod from cadprod where codprod % 100 = 42 and revenda = 'S' order by codprod"));
-        list.Open();
-        for (; !list.Eof(); list.Next())
-            products.append(list.FieldByName(QStringLiteral("codprod")).AsInteger());
-    };
-    bench::fillOnce(connection, QStringLiteral("bench_stockreports: compras"), [&] {
-        readProducts();
-        for (int month = 0; month < 12; ++month) {
-            platform::FixedClock clock(yearStart.addMonths(month), QTime(8, 0));
-            platform::Transaction transaction(&connection);
-            for (const qint64 codprod : products)
-                stock::move({codprod, stock::Quantity(20), stock::Received, {}, {}, month, codprod % 200 + 1, {}}, {},
-                            &connection);
-            transaction.commit();
-        }
-    });
-    bench::fillOnce(connection, QStringLiteral("bench_stockreports: contagem"), [&] {
-        readProducts();
-        platform::FixedClock clock(firstOfMonth, QTime(7, 0));
-        platform::Transaction transaction(&connection);
-        for (const qint64 codprod : products) {
-            const bool in = codprod % 2 == 0;
-            stock::move({codprod, stock::Quantity(in ? 1 : -1), in ? stock::InventoryIn : stock::InventoryOut, {}, {}, {}, {}, 1},
-                        {}, &connection);
-        }
-        transaction.commit();
-    });
-    for (const QDate &day : {firstOfMonth, yearStart})
-        bench::run(connection, QStringLiteral(
-            "insert into estoque (codprod, dtestoque, qt) select codprod, '%1', qtestoque from cadprod "
-            "where not exists (select 1 from estoque where dtestoque = '%1')")
-                                       .arg(day.toString(Qt::ISODate)));
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     platform::Application app(argc, argv);
@@ -151,7 +65,6 @@ int main(int argc, char **argv)
         const platform::FixedClock clock(lastDay, QTime(17, 0));
         const QDate firstOfMonth(lastDay.year(), lastDay.month(), 1);
         const QDate yearStart = lastDay.addYears(-1).addDays(1);
-        fillWhatTheAnalysesRead(connection, firstOfMonth, yearStart);
         const auto typed = [](const QDate &day) { return day.toString(QStringLiteral("dd/MM/yyyy")); };
 
         {

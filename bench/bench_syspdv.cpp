@@ -13,7 +13,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_syspdv
 //
 // The database (TARVELO_BENCH_DB_NAME, default bench_loja) is the one
-// bench_screens fills, filled here too when it is missing. The files go to a
+// bench/datagen fills (bench_fill), filled here too when it is missing. The files go to a
 // temporary folder standing in for C:\.
 #include "bench/benchdatabase.h"
 #include "bench/benchsupport.h"

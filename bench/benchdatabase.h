@@ -6,8 +6,6 @@
 #include <QString>
 #include <QTextStream>
 
-#include <functional>
-
 namespace platform {
 class Connection;
 }
@@ -17,7 +15,8 @@ namespace bench {
 enum class BenchDatabase {
     Opened,     // filled by an earlier run
     Created,    // made and filled now
-    HalfFilled, // an earlier fill stopped half-way: nothing to measure on
+    Unusable,   // an earlier fill stopped half-way, or an earlier generator
+                // filled it without all the benchmarks read: nothing to measure on
 };
 
 // Opens `database` on the connection, or creates and fills it (the sizes'
@@ -31,21 +30,7 @@ BenchDatabase openOrFill(platform::Connection &connection, const QString &databa
 // environment, long timeouts, the default connection) and the shared
 // database (TARVELO_BENCH_DB_NAME, default bench_loja) opened and brought up
 // to this build's tables, or made and filled. False, with the reason told,
-// when the server is not given or an earlier fill stopped half-way.
+// when the server is not given or the database is unusable.
 bool openShared(platform::Connection &connection, const char *program, QTextStream &out);
-
-// Several benchmarks add to the same shared database in whatever order they
-// run. Each adding step is named by its benchmark and step, and `fill` runs
-// only while the database does not record that name as done, so no step
-// mistakes another benchmark's rows for its own. True when it ran now.
-bool fillOnce(platform::Connection &connection, const QString &step, const std::function<void()> &fill);
-
-// The table's highest key now (0 when empty): a step that sets its own keys
-// takes them above it, clear of the keys other benchmarks' steps took.
-qint64 highestKey(platform::Connection &connection, const QString &table, const QString &column);
-
-// The twenty management accounts the account, break-even and payables
-// reports read, added once whichever benchmark asks first.
-void addManagementAccounts(platform::Connection &connection);
 
 } // namespace bench

@@ -219,33 +219,48 @@ QStringList secondaryKeys(const QString &definition)
     return keys;
 }
 
-// The schema changes that make the kept totals (of the order lines and of
-// the titles) and their triggers; applied again each puts its triggers back
-// and sums its totals afresh.
-QStringList keptTotalsChanges()
+// The statement with each {name} replaced by its value.
+QString text(QString statement, std::initializer_list<std::pair<const char *, QString>> values)
 {
-    QStringList files;
-    for (const db::SchemaChange &change : db::schemaChanges())
-        if (change.file.endsWith(QLatin1String("_reports_sales_totals.sql"))
-            || change.file.endsWith(QLatin1String("_reports_title_totals.sql"))
-            || change.file.endsWith(QLatin1String("_reports_title_totals_untouched.sql"))
-            || change.file.endsWith(QLatin1String("_reports_sales_totals_untouched.sql")))
-            files << change.file;
-    if (files.size() != 4)
-        throw platform::DatabaseError(QStringLiteral("Falta uma alteração do esquema dos totais de vendas."));
-    return files;
+    for (const auto &[name, value] : values)
+        statement.replace(QLatin1Char('{') + QLatin1String(name) + QLatin1Char('}'), value);
+    return statement;
 }
 
-void dropKeptTotalsTriggers(platform::Connection &c)
+// The table's highest key now (0 when empty): the rows added beside the
+// history take their keys above it.
+qint64 highestKey(platform::Connection &c, const QString &table, const QString &column)
+{
+    return scalar(c, QStringLiteral("select ifnull(max(`%1`), 0) from `%2`").arg(column, table)).toLongLong();
+}
+
+QString day(const QDate &date)
+{
+    return QLatin1Char('\'') + date.toString(Qt::ISODate) + QLatin1Char('\'');
+}
+
+// The triggers that keep the sales and title totals (resumovendas,
+// resumotitulos), taken away while the rows are written, which would
+// otherwise each run them, and put back as they were once the totals are
+// built from the rows.
+QStringList takeAwayKeptTotalsTriggers(platform::Connection &c)
 {
     QSqlQuery q = run(c, QStringLiteral("select trigger_name from information_schema.triggers "
                                         "where trigger_schema = database() and (action_statement like "
-                                        "'%resumovendas%' or action_statement like '%resumotitulos%')"));
+                                        "'%resumovendas%' or action_statement like '%resumotitulos%') "
+                                        "order by event_object_table, action_timing, event_manipulation, "
+                                        "action_order"));
     QStringList names;
     while (q.next())
         names << q.value(0).toString();
-    for (const QString &name : std::as_const(names))
+    QStringList definitions;
+    for (const QString &name : std::as_const(names)) {
+        QSqlQuery definition = run(c, QStringLiteral("show create trigger `%1`").arg(name));
+        definition.next();
+        definitions << definition.value(QStringLiteral("SQL Original Statement")).toString();
         run(c, QStringLiteral("drop trigger `%1`").arg(name));
+    }
+    return definitions;
 }
 
 // A big table without its secondary indexes while it is filled: each row then
@@ -269,6 +284,147 @@ UnindexedTable dropSecondaryKeys(platform::Connection &c, const QString &table)
     return t;
 }
 
+// The first days of the months from the one of `first` to the one of `last`.
+QList<QDate> monthsBetween(const QDate &first, const QDate &last)
+{
+    QList<QDate> months;
+    if (!first.isValid() || !last.isValid())
+        return months;
+    for (QDate m(first.year(), first.month(), 1); m <= last; m = m.addMonths(1))
+        months << m;
+    return months;
+}
+
+using Statements = QStringList;
+
+// Runs each group of statements as one part, the first group alone (see
+// Parts), and tells the rows they wrote once all have ended.
+void runGroups(Parts &parts, const QList<Statements> &groups, const QString &what, const Progress &progress,
+               const QElapsedTimer &timer)
+{
+    parts.run(int(groups.size()), [&](Session &s, int i, const auto &wrote) {
+        qint64 rows = 0;
+        for (const QString &statement : groups.at(i))
+            rows += s.exec(statement);
+        wrote(what, rows);
+    }, true);
+    if (progress)
+        progress(what, parts.rows(what), timer.elapsed() / 1000.0);
+}
+
+} // namespace
+
+void buildKeptTotals(platform::Connection &c, int connections, const Progress &progress)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const Progress quiet;
+    Parts parts(c, connections, quiet, timer);
+    run(c, QStringLiteral("truncate table resumovendas"));
+    run(c, QStringLiteral("truncate table resumotitulos"));
+    QSqlQuery range = run(c, QStringLiteral(
+        "select least(min(dtfatura), min(dtpedido)), greatest(max(dtfatura), max(dtpedido)) from pedido"));
+    range.next();
+    const QList<QDate> orderMonths = monthsBetween(range.value(0).toDate(), range.value(1).toDate());
+    range = run(c, QStringLiteral("select min(dtfaturamento), max(dtfaturamento) from contasreceber"));
+    range.next();
+    const QList<QDate> titleMonths = monthsBetween(range.value(0).toDate(), range.value(1).toDate());
+
+    // The days, a month of one kind in each part: each part's group fits in
+    // the server's memory, where the whole history's did not.
+    QList<Statements> days;
+    for (const QDate &m : orderMonths)
+        for (const auto &[kind, column] : {std::pair{"F", "dtfatura"}, std::pair{"P", "dtpedido"}})
+            days.append({text(QStringLiteral(
+                "insert into resumovendas (tipodata, periodo, data, Estatistica, codprod, qt, vlliq, nqt, nvl, linhas) "
+                "select '{kind}', 'D', p.{column}, if(p.Estatistica = 'S', 'S', 'N') est, i.codprod, "
+                "ifnull(sum(cast(i.qt as decimal(20, 6))), 0), ifnull(sum(cast(i.vlliq as decimal(20, 6))), 0), "
+                "count(i.qt), count(i.vlliq), count(*) "
+                "from pedido p join pedidoitens i on i.numped = p.numped "
+                "where p.{column} between {first} and {last} and i.codprod is not null "
+                "group by p.{column}, est, i.codprod"),
+                {{"kind", QLatin1String(kind)}, {"column", QLatin1String(column)}, {"first", day(m)},
+                 {"last", day(m.addMonths(1).addDays(-1))}})});
+    runGroups(parts, days, QStringLiteral("totais de vendas dos dias"), progress, timer);
+    QList<Statements> titleDays;
+    for (const QDate &m : titleMonths)
+        titleDays.append({text(QStringLiteral(
+            "insert into resumotitulos (periodo, data, codcli, vlliq, nvl, titulos) "
+            "select 'D', r.dtfaturamento, r.codcli, ifnull(sum(cast(r.vlliq as decimal(20, 6))), 0), "
+            "count(r.vlliq), count(*) "
+            "from contasreceber r join pedido p on p.numped = r.numped "
+            "where p.Estatistica = 'S' and r.dtfaturamento between {first} and {last} and r.codcli is not null "
+            "group by r.dtfaturamento, r.codcli"),
+            {{"first", day(m)}, {"last", day(m.addMonths(1).addDays(-1))}})});
+    runGroups(parts, titleDays, QStringLiteral("totais de títulos dos dias"), progress, timer);
+
+    // The months from the days, then the years from the months.
+    for (const char level : {'M', 'A'}) {
+        const char from = level == 'M' ? 'D' : 'M';
+        QList<QDate> firsts;
+        for (const QDate &m : orderMonths + titleMonths) {
+            const QDate first = level == 'M' ? m : QDate(m.year(), 1, 1);
+            if (!firsts.contains(first))
+                firsts << first;
+        }
+        QList<Statements> sums;
+        for (const QDate &first : std::as_const(firsts)) {
+            const QDate last = level == 'M' ? first.addMonths(1).addDays(-1) : first.addYears(1).addDays(-1);
+            Statements group;
+            for (const char *kind : {"F", "P"})
+                group << text(QStringLiteral(
+                    "insert into resumovendas (tipodata, periodo, data, Estatistica, codprod, qt, vlliq, nqt, nvl, "
+                    "linhas) "
+                    "select '{kind}', '{level}', {first}, d.Estatistica, d.codprod, sum(d.qt), sum(d.vlliq), "
+                    "sum(d.nqt), sum(d.nvl), sum(d.linhas) "
+                    "from resumovendas d "
+                    "where d.tipodata = '{kind}' and d.periodo = '{from}' and d.data between {first} and {last} "
+                    "group by d.Estatistica, d.codprod"),
+                    {{"kind", QLatin1String(kind)}, {"level", QString(QLatin1Char(level))},
+                     {"from", QString(QLatin1Char(from))}, {"first", day(first)}, {"last", day(last)}});
+            group << text(QStringLiteral(
+                "insert into resumotitulos (periodo, data, codcli, vlliq, nvl, titulos) "
+                "select '{level}', {first}, d.codcli, sum(d.vlliq), sum(d.nvl), sum(d.titulos) "
+                "from resumotitulos d "
+                "where d.periodo = '{from}' and d.data between {first} and {last} "
+                "group by d.codcli"),
+                {{"level", QString(QLatin1Char(level))}, {"from", QString(QLatin1Char(from))},
+                 {"first", day(first)}, {"last", day(last)}});
+            sums.append(group);
+        }
+        runGroups(parts, sums, level == 'M' ? QStringLiteral("totais dos meses") : QStringLiteral("totais dos anos"),
+                  progress, timer);
+    }
+}
+
+namespace {
+
+// Written on the database once it holds everything the benchmarks read:
+// the benchmarks refuse a database filled by an earlier generator, which
+// lacks part of it.
+const QString kComplete = QStringLiteral("enchimento completo");
+
+// The steps by which benchmarks of earlier builds added to the database on
+// their first run: marked done, so that such a build, timed beside this one,
+// reads the same rows and adds none.
+const QStringList kEarlierSteps{
+    QStringLiteral("contas gerenciais"),
+    QStringLiteral("bench_accountreports: bancos"),
+    QStringLiteral("bench_accountreports: empresas"),
+    QStringLiteral("bench_accountreports: títulos nas contas"),
+    QStringLiteral("bench_accountreports: contas a pagar"),
+    QStringLiteral("bench_accountreports: depósitos de cheques"),
+    QStringLiteral("bench_accountreports: depósitos em dinheiro"),
+    QStringLiteral("bench_accountreports: cheques próprios"),
+    QStringLiteral("bench_receivablereports: bancos"),
+    QStringLiteral("bench_receivablereports: títulos"),
+    QStringLiteral("bench_receivablereports: lotes"),
+    QStringLiteral("bench_receivablereports: contas a pagar"),
+    QStringLiteral("bench_stockreports: pagamentos"),
+    QStringLiteral("bench_stockreports: compras"),
+    QStringLiteral("bench_stockreports: contagem"),
+};
+
 } // namespace
 
 bool filled(platform::Connection &c)
@@ -276,6 +432,18 @@ bool filled(platform::Connection &c)
     QSqlQuery q = run(c, QStringLiteral(
         "select schema_comment from information_schema.schemata where schema_name = database()"));
     return q.next() && q.value(0).toString() != kFilling;
+}
+
+bool complete(platform::Connection &c)
+{
+    QSqlQuery q = run(c, QStringLiteral("select count(*) from information_schema.tables "
+                                        "where table_schema = database() and table_name = 'bench_passo'"));
+    if (!q.next() || q.value(0).toInt() == 0)
+        return false;
+    QSqlQuery mark(c.database_());
+    mark.prepare(QStringLiteral("select count(*) from bench_passo where passo = ?"));
+    mark.addBindValue(kComplete);
+    return mark.exec() && mark.next() && mark.value(0).toInt() > 0;
 }
 
 double generate(platform::Connection &c, const DataSizes &sizes, const Progress &progress)
@@ -286,8 +454,18 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
         if (progress)
             progress(table, rows, timer.elapsed() / 1000.0);
     };
-    const QString firstDay = sizes.lastDay.addYears(-3).addDays(1).toString(Qt::ISODate);
+    // The history: the three years up to the last day. The report benchmarks
+    // read the year up to it (from yearStart), its last month
+    // (from lastMonth) and the month before (a busy month of invoices).
+    const QDate firstDate = sizes.lastDay.addYears(-3).addDays(1);
+    const QString firstDay = firstDate.toString(Qt::ISODate);
     const int days = int(sizes.lastDay.addYears(-3).daysTo(sizes.lastDay));
+    const QDate yearStart = sizes.lastDay.addYears(-1).addDays(1);
+    const QDate lastMonth(sizes.lastDay.year(), sizes.lastDay.month(), 1);
+    const QDate invoiceMonth = lastMonth.addMonths(-1);
+    // What the benchmarks add beyond the shop's own history, sized for a
+    // million orders and scaled with them.
+    const auto scaled = [&](qint64 full) { return QString::number(std::max<qint64>(1, full * sizes.orders / 1000000)); };
     const auto n = QStringLiteral("n");
     QSqlQuery current = run(c, QStringLiteral("select database()"));
     current.next();
@@ -296,91 +474,131 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
     Parts parts(c, sizes.connections, progress, timer);
     const int perPart = std::max(1, sizes.rowsPerPart);
 
+    // ---- The registers: salespeople (the administrator is number 1),
+    // departments, sections with two-letter abbreviations AA, AB, ... for
+    // the references, suppliers (one in five no longer active), activity
+    // branches, banks and cash boxes, a second branch of the company, twenty
+    // management accounts and an inventory count.
     run(c, QStringLiteral("update cadparametos set GeraEstoque = 'S', moedadinheiro = 1"));
-    // The salespeople the orders name (the administrator is number 1).
     run(c, QStringLiteral("insert into cadfunc (codfunc, nome, Apelido, recebecomissao, ativo) "
                           "select seq, concat('VENDEDOR ', seq), concat('VEND ', seq), 'S', 'S' "
                           "from seq_2_to_20"));
-
-    // Sections with two-letter abbreviations AA, AB, ... for the references.
-    run(c, QStringLiteral(
-        "insert into cadsecao (codsecao, secao, abreviacao, camada, vendaemouro, cormiudeza) "
-        "select seq, concat('SECAO ', seq), concat(char(65 + (seq - 1) div 26), char(65 + (seq - 1) %% 26)), "
-        "1 + seq %% 3, if(seq %% 4 = 0, 'S', 'N'), if(seq %% 2 = 0, 'M', 'C') from seq_1_to_%1")
-               .replace(QStringLiteral("%%"), QStringLiteral("%"))
-               .arg(sizes.sections));
+    run(c, QStringLiteral("update cadfunc set recebecomissao = 'S' where recebecomissao is null"));
+    run(c, QStringLiteral("insert ignore into caddepartamento (coddepto, departamento) "
+                          "select seq, concat('DEPARTAMENTO ', seq) from seq_1_to_8"));
+    run(c, text(QStringLiteral(
+        "insert into cadsecao (codsecao, secao, abreviacao, camada, vendaemouro, cormiudeza, coddepto) "
+        "select seq, concat('SECAO ', seq), concat(char(65 + (seq - 1) div 26), char(65 + (seq - 1) % 26)), "
+        "1 + seq % 3, if(seq % 4 = 0, 'S', 'N'), if(seq % 2 = 0, 'M', 'C'), 1 + seq % 8 from seq_1_to_{sections}"),
+        {{"sections", QString::number(sizes.sections)}}));
     told(QStringLiteral("cadsecao"), sizes.sections);
+    run(c, QStringLiteral("insert into cadfornec (codfornec, fornecedor, ativo) "
+                          "select seq, concat('FORNECEDOR ', seq), if(seq % 5 = 0, 'N', 'S') from seq_1_to_200"));
+    run(c, QStringLiteral("insert ignore into cadramosativ (CodRamo, Ramo) "
+                          "select seq, concat('RAMO ', seq) from seq_1_to_20"));
+    run(c, QStringLiteral("insert ignore into cadbanco (codbanco, banco, caixa) "
+                          "select seq, concat('BANCO ', seq), 'N' from seq_2_to_5"));
+    run(c, QStringLiteral("insert ignore into bancos (codbanco, banco) "
+                          "values (1, 'BANCO DO BRASIL'), (237, 'BRADESCO'), (341, 'ITAU')"));
+    run(c, QStringLiteral("insert ignore into cadempresa (codempresa, fantasia) values (2, 'FILIAL NORTE')"));
+    run(c, QStringLiteral(
+        "insert ignore into cadcontagerencial (codconta, codgrupoconta, descricao, despesa, Fixa, CodContaN4) "
+        "select seq, 1 + seq % 4, if(seq = 1, 'VENDAS', concat('CONTA ', lpad(seq, 2, '0'))), "
+        "if(seq % 2 = 0, 'S', 'N'), 'N', concat('1.01.01.01.', lpad(seq, 3, '0')) from seq_1_to_20"));
+    run(c, QStringLiteral("insert into cadinventario (codinvent) select 1 where not exists (select 1 from cadinventario)"));
 
-    run(c, QStringLiteral("insert into cadfornec (codfornec, fornecedor) "
-                          "select seq, concat('FORNECEDOR ', seq) from seq_1_to_200"));
-
-    const QStringList big{QStringLiteral("cadprod"), QStringLiteral("cadcliente"), QStringLiteral("pedidoitens"),
-                          QStringLiteral("pedido"), QStringLiteral("contasreceber"), QStringLiteral("portador"),
-                          QStringLiteral("extratoitens")};
+    const QStringList big{QStringLiteral("cadprod"),       QStringLiteral("cadcliente"), QStringLiteral("pedidoitens"),
+                          QStringLiteral("pedido"),        QStringLiteral("contasreceber"), QStringLiteral("portador"),
+                          QStringLiteral("extratoitens"), QStringLiteral("contaspagar")};
     std::vector<UnindexedTable> unindexed;
     for (const QString &table : big)
         unindexed.push_back(dropSecondaryKeys(c, table));
-    // The totals the triggers of the orders, their lines and the titles keep
-    // are summed once, set-based, after the fill instead of a row at a time.
-    const QStringList totals = keptTotalsChanges();
-    dropKeptTotalsTriggers(c);
+    const QStringList triggers = takeAwayKeptTotalsTriggers(c);
 
-    // Products and customers side by side, in parts: each table's first part
-    // in the first round, the others in the second (see Parts).
+    // The keys of the rows added beside the history, above those already there.
+    const qint64 payables = highestKey(c, QStringLiteral("contaspagar"), QStringLiteral("coddebito"));
+    const qint64 deposits = highestKey(c, QStringLiteral("deposito"), QStringLiteral("CodDeposito"));
+    const qint64 custodies = highestKey(c, QStringLiteral("custodia"), QStringLiteral("CodCustodia"));
+    const QString chequeDeposits = scaled(20000);
+    // A custody batch and a deposit batch of cheques a day, from a year
+    // before the history: a cheque taken into custody three days after its
+    // billing, or deposited five days after, is in that day's batch.
+    const QDate batchesFrom = firstDate.addYears(-1);
+    const QString batchDeposits = QString::number(deposits + chequeDeposits.toLongLong());
+
+    // ---- Products and customers side by side, in parts: each table's first
+    // part in the first round, the others in the second (see Parts).
     std::vector<std::function<void(Session &, const std::function<void(const QString &, qint64)> &)>> registers[2];
 
     // Products: a section each, its reference the section's abbreviation and
-    // the product's number in the section (AB0042), costs spread as a
-    // shop's are (many cheap, few dear), a barcode, stock, a twentieth not
-    // for resale.
+    // the product's number in the section (AB0042), costs spread as a shop's
+    // are (many cheap, few dear), a barcode, stock, a twentieth not for
+    // resale. One in ten has a minimum stock near its stock and is raw
+    // material, unfinished or final; one resale product in a hundred was
+    // bought every month of the last year (20 a month) and counted at the
+    // start of the last month (one more or one less). Each has a day of
+    // last sale within the last 700 days.
     for (int from = 0; from < sizes.products; from += perPart) {
-        const QString row = QStringLiteral("(seq + %1)").arg(from);
-        const QString cost = QStringLiteral("round(2 + 800 * pow(%1, 3), 2)")
-                                 .arg(uniform(sizes, "custo", n));
-        const QString sql = QStringLiteral(
+        const QString sql = text(QStringLiteral(
             "insert into cadprod (codprod, Referencia, descricao, codsecao, codfornec, pcusto, pcompra, "
             "PRBRUTO, punit, custocont, quota, qtestoque, peso, ean13, revenda, vendaemouro, und, "
-            "dtcadastro) "
-            "select n, concat(s.abreviacao, lpad(1 + (n - 1) div %14, 4, '0')), concat('PRODUTO ', n, ' ', s.secao), "
-            "s.codsecao, %1, %2, %2, round(%2 * 1.6, 2), round(%2 * (1.8 + %3), 2), %2, "
-            "%4, %5, round(0.5 + 20 * %6, 2), concat('789', lpad(n, 10, '0')), "
-            "if(%7 < 0.05, 'N', 'S'), 'S', 'UN', '%8' + interval floor(%9 * %10) day "
-            "from (select %11 n, %12 sec from seq_1_to_%13) p "
-            "join cadsecao s on s.codsecao = p.sec")
-                   .arg(pick(sizes, "fornecedor", n, 1, 200), cost, uniform(sizes, "margem", n),
-                        pick(sizes, "cota", n, 0, 20), pick(sizes, "estoque", n, 0, 60),
-                        uniform(sizes, "peso", n), uniform(sizes, "revenda", n), firstDay,
-                        uniform(sizes, "cadastro", n))
-                   .arg(days)
-                   .arg(row, QStringLiteral("(1 + (%1 - 1) %% %2)")
-                                 .replace(QStringLiteral("%%"), QStringLiteral("%"))
-                                 .arg(row)
-                                 .arg(sizes.sections))
-                   .arg(std::min(perPart, sizes.products - from))
-                   .arg(sizes.sections);
+            "dtcadastro, estoqueminimo, materiaprima, dtultvenda, TabPreco) "
+            "select n, concat(s.abreviacao, lpad(1 + (n - 1) div {sections}, 4, '0')), "
+            "concat('PRODUTO ', n, ' ', s.secao), s.codsecao, fornecedor, custo, custo, round(custo * 1.6, 2), "
+            "round(custo * (1.8 + margem), 2), custo, cota, "
+            "estoque + if(n % 100 = 42 and revenda = 'S', 240 + if(n % 2 = 0, 1, -1), 0), peso, "
+            "concat('789', lpad(n, 10, '0')), revenda, 'S', 'UN', '{firstDay}' + interval floor(cadastro * {days}) day, "
+            "if(n % 10 = 0, floor(estoque) + n % 7, 0), if(n % 10 = 0, elt(n % 3 + 1, 'S', 'I', 'N'), 'N'), "
+            "{lastDay} - interval (n * 37 % 700) day, 'S' "
+            "from (select n, 1 + (n - 1) % {sections} sec, {fornecedor} fornecedor, "
+            "round(2 + 800 * pow({custo}, 3), 2) custo, {margem} margem, {cota} cota, {estoque} estoque, "
+            "round(0.5 + 20 * {peso}, 2) peso, if({revenda} < 0.05, 'N', 'S') revenda, {cadastro} cadastro "
+            "from (select seq + {from} n from seq_1_to_{count}) k) p "
+            "join cadsecao s on s.codsecao = p.sec"),
+            {{"sections", QString::number(sizes.sections)},
+             {"firstDay", firstDay},
+             {"days", QString::number(days)},
+             {"lastDay", day(sizes.lastDay)},
+             {"fornecedor", pick(sizes, "fornecedor", n, 1, 200)},
+             {"custo", uniform(sizes, "custo", n)},
+             {"margem", uniform(sizes, "margem", n)},
+             {"cota", pick(sizes, "cota", n, 0, 20)},
+             {"estoque", pick(sizes, "estoque", n, 0, 60)},
+             {"peso", uniform(sizes, "peso", n)},
+             {"revenda", uniform(sizes, "revenda", n)},
+             {"cadastro", uniform(sizes, "cadastro", n)},
+             {"from", QString::number(from)},
+             {"count", QString::number(std::min(perPart, sizes.products - from))}});
         registers[from == 0 ? 0 : 1].push_back([sql](Session &s, const auto &wrote) {
             wrote(QStringLiteral("cadprod"), s.exec(sql));
         });
     }
 
+    // Customers: a salesperson, an activity branch, a district, a birth day
+    // and a last visit each.
     for (int from = 0; from < sizes.customers; from += perPart) {
-        const QString row = QStringLiteral("(seq + %1)").arg(from);
-        const QString sql = QStringLiteral(
-            "insert into cadcliente (codcli, cliente, fantasia, cpf, cidade, uf, tel1, dtcadastro) "
-            "select n, concat(elt(1 + floor(%1 * 10), 'MARIA', 'JOSE', 'ANA', 'JOAO', 'ANTONIO', "
-            "'FRANCISCA', 'CARLOS', 'PAULO', 'ADRIANA', 'LUCAS'), ' ', elt(1 + floor(%2 * 8), 'SILVA', "
+        const QString sql = text(QStringLiteral(
+            "insert into cadcliente (codcli, cliente, fantasia, cpf, cidade, uf, tel1, dtcadastro, CodFunc, CodRamo, "
+            "bairro, dtnascimento, dtultvisita) "
+            "select n, concat(elt(1 + floor({nome} * 10), 'MARIA', 'JOSE', 'ANA', 'JOAO', 'ANTONIO', "
+            "'FRANCISCA', 'CARLOS', 'PAULO', 'ADRIANA', 'LUCAS'), ' ', elt(1 + floor({sobrenome} * 8), 'SILVA', "
             "'SANTOS', 'OLIVEIRA', 'SOUZA', 'RODRIGUES', 'FERREIRA', 'ALVES', 'PEREIRA'), ' ', n), "
-            "concat('LOJA ', n), lpad(n * 7919 %% 100000000000, 11, '0'), "
-            "elt(1 + floor(%3 * 5), 'SAO PAULO', 'BELO HORIZONTE', 'RIO DE JANEIRO', 'CURITIBA', "
-            "'SALVADOR'), elt(1 + floor(%3 * 5), 'SP', 'MG', 'RJ', 'PR', 'BA'), "
-            "concat('11', lpad(n, 8, '0')), '%4' + interval floor(%5 * %6) day "
-            "from (select %7 n from seq_1_to_%8) c")
-                   .replace(QStringLiteral("%%"), QStringLiteral("%"))
-                   .arg(uniform(sizes, "nome", n), uniform(sizes, "sobrenome", n),
-                        uniform(sizes, "cidade", n), firstDay, uniform(sizes, "cliente", n))
-                   .arg(days)
-                   .arg(row)
-                   .arg(std::min(perPart, sizes.customers - from));
+            "concat('LOJA ', n), lpad(n * 7919 % 100000000000, 11, '0'), "
+            "elt(1 + floor({cidade} * 5), 'SAO PAULO', 'BELO HORIZONTE', 'RIO DE JANEIRO', 'CURITIBA', "
+            "'SALVADOR'), elt(1 + floor({cidade} * 5), 'SP', 'MG', 'RJ', 'PR', 'BA'), "
+            "concat('11', lpad(n, 8, '0')), '{firstDay}' + interval floor({cliente} * {days}) day, "
+            "1 + n % 20, 1 + n % 20, concat('BAIRRO ', n % 60), '1940-01-01' + interval (n * 7919 % 25000) day, "
+            "{lastDay} - interval (n * 31 % 1100) day "
+            "from (select seq + {from} n from seq_1_to_{count}) c"),
+            {{"nome", uniform(sizes, "nome", n)},
+             {"sobrenome", uniform(sizes, "sobrenome", n)},
+             {"cidade", uniform(sizes, "cidade", n)},
+             {"firstDay", firstDay},
+             {"cliente", uniform(sizes, "cliente", n)},
+             {"days", QString::number(days)},
+             {"lastDay", day(sizes.lastDay)},
+             {"from", QString::number(from)},
+             {"count", QString::number(std::min(perPart, sizes.customers - from))}});
         registers[from == 0 ? 0 : 1].push_back([sql](Session &s, const auto &wrote) {
             wrote(QStringLiteral("cadcliente"), s.exec(sql));
         });
@@ -388,74 +606,101 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
     for (const auto &round : registers)
         parts.run(int(round.size()), [&](Session &s, int i, const auto &wrote) { round[size_t(i)](s, wrote); });
 
-    // Orders in parts: the lines first (3 to 8 per order, the products the
-    // popular ones more often), then the order with the sums of its lines,
-    // its titles (1 to 3 installments, 30 days apart, settled once due but
-    // for one in thirty) and a holder-log row per title. Each row's key
-    // comes from its order's number (line n of order o is o * 8 + n, title
-    // p of it o * 3 + p, the title's holder-log row the title's key), so the
-    // parts may run in any order and a part finds its own rows by key.
+    // ---- Orders in parts: the lines first (3 to 8 per order, the products
+    // the popular ones more often, a third of each line's value its profit),
+    // then the order with the sums of its lines, its titles (1 to 3
+    // installments, 30 days apart, settled once due but for one in thirty)
+    // and a holder-log row per title. Each row's key comes from its order's
+    // number (line n of order o is o * 8 + n, title p of it o * 3 + p, the
+    // title's holder-log row the title's key), so the parts may run in any
+    // order and a part finds its own rows by key.
+    //
+    // The titles' species go by turns: 1 cash, 2 cheque, 3 and 4 cards, 5
+    // duplicata; each keeps it as its original species, with the salesperson
+    // of its order, a management account by turns, a card's fee and
+    // documents, and a cheque's bank, number and state (in custody, deposited,
+    // returned once or twice, paid to a supplier...), with the day's custody
+    // or deposit batch and the return's day and user.
     const int ordersPerPart = std::max(1, perPart / 5);
     const int orderParts = (sizes.orders + ordersPerPart - 1) / ordersPerPart;
     parts.run(orderParts, [&](Session &s, int part, const auto &wrote) {
         const int from = part * ordersPerPart;
         const int size = std::min(ordersPerPart, sizes.orders - from);
         const QString order = QStringLiteral("(o.seq + %1)").arg(from);
-        const QString day = QStringLiteral("('%1' + interval floor(%2 * %3) day)")
-                                .arg(firstDay, uniform(sizes, "dia", order))
-                                .arg(days);
-        const QString customer = pick(sizes, "cliente", order, 1, sizes.customers, 2);
         const QString line = QStringLiteral("(%1 * 8 + l.seq)").arg(order);
-        wrote(QStringLiteral("pedidoitens"), s.exec(QStringLiteral(
+        wrote(QStringLiteral("pedidoitens"), s.exec(text(QStringLiteral(
             "insert into pedidoitens (coditem, numped, codcli, codprod, qt, punit, ptabela, vldesc, vlliq, "
-            "pcusto, vlcusto, dtpedido, status, numitem, codfunc, vendaemouro) "
-            "select numped * 8 + item, numped, codcli, p.codprod, qt, p.punit, p.punit, 0, "
-            "round(qt * p.punit, 2), p.pcusto, round(qt * p.pcusto, 2), dia, 'F', item, codfunc, 'N' "
-            "from (select %1 numped, %2 codcli, %3 dia, l.seq item, %4 codprod, %5 qt, %6 codfunc, "
-            "3 + floor(%7 * 6) linhas "
-            "from seq_1_to_%8 o join seq_1_to_8 l) i "
+            "pcusto, vlcusto, dtpedido, status, numitem, codfunc, vendaemouro, vllucro, perlucro, vllucroreal, "
+            "perlucroreal) "
+            "select coditem, numped, codcli, codprod, qt, punit, punit, 0, vlliq, pcusto, vlcusto, dia, 'F', item, "
+            "codfunc, 'N', round(vlliq / 3, 2), 33.333, round(vlliq / 3, 2), "
+            "if(vlliq = 0, 0, round(vlliq / 3 * 100 / vlliq, 3)) "
+            "from (select numped * 8 + item coditem, numped, codcli, p.codprod, qt, p.punit, "
+            "round(qt * p.punit, 2) vlliq, p.pcusto, round(qt * p.pcusto, 2) vlcusto, dia, item, codfunc "
+            "from (select {order} numped, {customer} codcli, ('{firstDay}' + interval floor({day} * {days}) day) dia, "
+            "l.seq item, {product} codprod, {qt} qt, {salesperson} codfunc, 3 + floor({lines} * 6) linhas "
+            "from seq_1_to_{size} o join seq_1_to_8 l) i "
             "join cadprod p on p.codprod = i.codprod "
-            "where item <= linhas")
-                   .arg(order, customer, day, pick(sizes, "produto", line, 1, sizes.products, 3),
-                        pick(sizes, "qt", line, 1, 4, 2), pick(sizes, "vendedor", order, 1, 20),
-                        uniform(sizes, "linhas", order))
-                   .arg(size)));
+            "where item <= linhas) x"),
+            {{"order", order},
+             {"customer", pick(sizes, "cliente", order, 1, sizes.customers, 2)},
+             {"firstDay", firstDay},
+             {"day", uniform(sizes, "dia", order)},
+             {"days", QString::number(days)},
+             {"product", pick(sizes, "produto", line, 1, sizes.products, 3)},
+             {"qt", pick(sizes, "qt", line, 1, 4, 2)},
+             {"salesperson", pick(sizes, "vendedor", order, 1, 20)},
+             {"lines", uniform(sizes, "linhas", order)},
+             {"size", QString::number(size)}})));
         const qint64 first = from + 1, last = from + size;
-        wrote(QStringLiteral("pedido"), s.exec(QStringLiteral(
+        wrote(QStringLiteral("pedido"), s.exec(text(QStringLiteral(
             "insert into pedido (numped, tipopedido, status, faturado, Estatistica, codcli, cliente, codfunc, "
-            "dtpedido, HrPedido, dtfatura, vltotal, vlliquido, vldesconto, vlcusto, vlprodutos) "
+            "dtpedido, HrPedido, dtfatura, vltotal, vlliquido, vldesconto, vlcusto, vlprodutos, perlucro, "
+            "perlucroreal, vlpcustovenda, vlpcustovendareal) "
             "select i.numped, 'V', 'F', 'S', 'S', i.codcli, c.cliente, min(i.codfunc), min(i.dtpedido), "
-            "sec_to_time(28800 + i.numped * 37 %% 36000), min(i.dtpedido), sum(i.vlliq), sum(i.vlliq), 0, "
-            "sum(i.vlcusto), sum(i.vlliq) "
+            "sec_to_time(28800 + i.numped * 37 % 36000), min(i.dtpedido), sum(i.vlliq), sum(i.vlliq), 0, "
+            "sum(i.vlcusto), sum(i.vlliq), 33.333, 30, round(sum(i.vlliq) * 2 / 3, 2), round(sum(i.vlliq) * 0.7, 2) "
             "from pedidoitens i join cadcliente c on c.codcli = i.codcli "
-            "where i.coditem between %1 and %2 group by i.numped")
-                   .replace(QStringLiteral("%%"), QStringLiteral("%"))
-                   .arg(first * 8 + 1)
-                   .arg(last * 8 + 8)));
-        const QString parcels = QStringLiteral("(1 + floor(%1 * 3))").arg(uniform(sizes, "parcelas", QStringLiteral("o.numped")));
-        const QString due = QStringLiteral("(o.dtfatura + interval 30 * t.seq day)");
-        wrote(QStringLiteral("contasreceber"), s.exec(QStringLiteral(
+            "where i.coditem between {first} and {last} group by i.numped"),
+            {{"first", QString::number(first * 8 + 1)}, {"last", QString::number(last * 8 + 8)}})));
+        wrote(QStringLiteral("contasreceber"), s.exec(text(QStringLiteral(
             "insert into contasreceber (codrec, numped, parcela, codcli, codfunc, vlliq, dtfaturamento, "
-            "dtvencimento, dtquitacao, moeda, codconta, codbanco, codcaixa, cxencerrado, acertado) "
-            "select o.numped * 3 + t.seq, o.numped, t.seq, o.codcli, o.codfunc, round(o.vlliquido / %1, 2), "
-            "o.dtfatura, %2, if(%2 <= '%3' and o.numped %% 30 <> 0, %2, null), 1 + o.numped %% 5, 1, "
-            "1 + o.numped %% 5, 1, o.dtfatura, 'S' "
-            "from pedido o join seq_1_to_3 t on t.seq <= %1 where o.numped between %4 and %5")
-                   .replace(QStringLiteral("%%"), QStringLiteral("%"))
-                   .arg(parcels, due, sizes.lastDay.toString(Qt::ISODate))
-                   .arg(first)
-                   .arg(last)));
-        wrote(QStringLiteral("portador"), s.exec(QStringLiteral(
-            "insert into portador (CodPortador, DtPorte, HrPorte, CodFunc, Historico, CodUsuario, Usuario, "
-            "CodRec) "
+            "dtvencimento, dtquitacao, moeda, codconta, codbanco, codcaixa, cxencerrado, acertado, moedaorig, "
+            "CodVendedor, FormaPag, comanda, txadministrativa, numerodocumento, autorizacao, numbanco, numcheque, "
+            "StatusCH, DtDevolucao, UsuarioDevolucao, CodCustodia, CodDeposito) "
+            "select codrec, numped, parcela, codcli, codfunc, vlliq, dtfatura, vence, "
+            "if(vence <= {lastDay} and numped % 30 <> 0, vence, null), moeda, 1 + codrec % 20, moeda, 1, dtfatura, "
+            "'S', moeda, codfunc, if(moeda = 1, 'A', 'P'), numped % 1000, "
+            "if(moeda in (3, 4), 2 + codrec % 3 * 0.5, null), if(moeda in (3, 4), concat('D', codrec), null), "
+            "if(moeda in (3, 4), concat('A', codrec), null), "
+            "if(moeda = 2, elt(1 + codrec % 3, '001', '237', '341'), null), "
+            "if(moeda = 2, 100000 + codrec % 900000, null), cheque, "
+            "if(cheque in ('CD1', 'CD2'), vence + interval 5 day, null), if(cheque in ('CD1', 'CD2'), 'ADMIN', null), "
+            "if(cheque = 'CC', {custodies} + datediff(dtfatura + interval 3 day, {batches}), null), "
+            "if(cheque = 'CDP', {deposits} + datediff(dtfatura + interval 5 day, {batches}), null) "
+            "from (select t.*, if(moeda = 2, elt(1 + crc32(codrec) % 10, 'CA', 'CC', 'CDP', 'CD1', 'CD2', 'PF', "
+            "'RM', 'CA', 'CA', 'CA'), null) cheque "
+            "from (select o.numped * 3 + t.seq codrec, o.numped, t.seq parcela, o.codcli, o.codfunc, "
+            "round(o.vlliquido / {parcels}, 2) vlliq, o.dtfatura, o.dtfatura + interval 30 * t.seq day vence, "
+            "1 + o.numped % 5 moeda "
+            "from pedido o join seq_1_to_3 t on t.seq <= {parcels} where o.numped between {first} and {last}) t) x"),
+            {{"lastDay", day(sizes.lastDay)},
+             {"custodies", QString::number(custodies)},
+             {"deposits", batchDeposits},
+             {"batches", day(batchesFrom)},
+             {"parcels", QStringLiteral("(1 + floor(%1 * 3))").arg(uniform(sizes, "parcelas", QStringLiteral("o.numped")))},
+             {"first", QString::number(first)},
+             {"last", QString::number(last)}})));
+        wrote(QStringLiteral("portador"), s.exec(text(QStringLiteral(
+            "insert into portador (CodPortador, DtPorte, HrPorte, CodFunc, Historico, CodUsuario, Usuario, CodRec) "
             "select r.codrec, r.dtfaturamento, '10:00:00', 1, 'TITULO GERADO NO FATURAMENTO', 1, 'ADMIN', "
-            "r.codrec from contasreceber r where r.codrec between %1 and %2")
-                   .arg(first * 3 + 1)
-                   .arg(last * 3 + 3)));
+            "r.codrec from contasreceber r where r.codrec between {first} and {last}"),
+            {{"first", QString::number(first * 3 + 1)}, {"last", QString::number(last * 3 + 3)}})));
     }, true);
 
-    // The stock movements of the order lines, oldest first, up to the count
-    // asked: the lines up to the one of that rank, each movement keyed as its line.
+    // ---- The stock movements of the order lines, oldest first, up to the
+    // count asked: the lines up to the one of that rank, each movement keyed
+    // as its line.
     qint64 lastLine = 0;
     if (sizes.stockMovements > 0) {
         QSqlQuery q = run(c, QStringLiteral("select coditem from pedidoitens order by coditem limit 1 offset %1")
@@ -476,8 +721,153 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
                    .arg(first * 8 + 1)
                    .arg(std::min(last * 8 + 8, lastLine))));
     }, true);
+    // The last year's purchases and the count, as the stock writer logs them
+    // (their quantities are in the products' stock above).
+    told(QStringLiteral("extratoitens"), run(c, text(QStringLiteral(
+        "insert into extratoitens (codprod, qt, tipo, numnota, codfornec, codusur, usuario, dtmov, hora) "
+        "select p.codprod, 20, 'EM', m.seq, p.codprod % 200 + 1, 1, 'ADMIN', {yearStart} + interval m.seq month, "
+        "'08:00:00' from seq_0_to_11 m join cadprod p on p.codprod % 100 = 42 and p.revenda = 'S' "
+        "order by m.seq, p.codprod"), {{"yearStart", day(yearStart)}})).numRowsAffected());
+    run(c, text(QStringLiteral(
+        "insert into extratoitens (codprod, qt, tipo, numinvent, codusur, usuario, dtmov, hora) "
+        "select codprod, if(codprod % 2 = 0, 1, -1), if(codprod % 2 = 0, 'EI', 'SI'), 1, 1, 'ADMIN', {lastMonth}, "
+        "'07:00:00' from cadprod where codprod % 100 = 42 and revenda = 'S' order by codprod"),
+        {{"lastMonth", day(lastMonth)}}));
+    // The day's stock snapshot of every product on the first days of the
+    // last year and of the last month.
+    for (const QDate &d : {lastMonth, yearStart})
+        run(c, text(QStringLiteral("insert into estoque (codprod, dtestoque, qt) select codprod, {day}, qtestoque "
+                                   "from cadprod order by codprod"), {{"day", day(d)}}));
+    // A supervisor's price release for the first line of one order in ten.
+    told(QStringLiteral("liberacaopreco"), run(c, QStringLiteral(
+        "insert into liberacaopreco (codusuario, usuario, data, hora, codprod, numped, qtde, pvenda, pliberado, "
+        "menorpreco) "
+        "select 1, 'ADMIN', dtpedido, '10:00:00', codprod, numped, qt, punit, punit * 0.9, punit * 0.95 "
+        "from pedidoitens where numitem = 1 and numped % 10 = 0 order by coditem")).numRowsAffected());
 
-    // The indexes again, all of a table in one pass over its rows, every
+    // ---- Payables: bills of suppliers, employees and customers on the
+    // management accounts and two branches; supplier bills paid by cheque,
+    // each settled with its pair and the cheques that paid them, and the
+    // suppliers' credits; two hundred payments a day over the year and a
+    // half before the last day.
+    const QString accountPayables = scaled(200000), supplierPayables = scaled(200000);
+    const qint64 supplierBase = payables + accountPayables.toLongLong();
+    run(c, text(QStringLiteral(
+        "insert into contaspagar (coddebito, codfornec, codfunc, codcli, valor, vlpago, vljuros, vldesconto, "
+        "dtlancamento, dtvencimento, dtpagamento, quitado, codconta, codbanco, CodFilial, historico) "
+        "select {base} + seq, if(seq % 10 < 8, 1 + seq % 200, null), if(seq % 10 = 8, 1 + seq % 20, null), "
+        "if(seq % 10 = 9, 1 + seq % {customers}, null), 50 + seq % 950, if(seq % 25 = 0, null, 50 + seq % 950), "
+        "0, 0, '{firstDay}' + interval (seq % {days}) day, '{firstDay}' + interval (seq % {days}) day, "
+        "if(seq % 25 = 0, null, '{firstDay}' + interval (seq % {days}) day), if(seq % 25 = 0, 'N', 'S'), "
+        "1 + seq % 20, 1 + seq % 5, 1 + seq % 2, concat('NF ', seq) from seq_1_to_{count}"),
+        {{"base", QString::number(payables)}, {"customers", QString::number(sizes.customers)},
+         {"firstDay", firstDay}, {"days", QString::number(days)}, {"count", accountPayables}}));
+    run(c, text(QStringLiteral(
+        "insert into contaspagar (coddebito, codfornec, dtvencimento, dtpagamento, valor, vldesconto, vljuros, "
+        "vlpago, moeda, coddebitobaixa, historico, quitado) "
+        "select {base} + seq, 1 + seq % 200, '{firstDay}' + interval seq % {days} day, "
+        "if(seq % 4 = 0, null, '{firstDay}' + interval seq % {days} day), 100 + seq % 900, 0, 0, "
+        "if(seq % 4 = 0, null, 100 + seq % 900), if(seq % 2 = 0, '2', '1'), "
+        "if(seq % 4 = 0, null, {base} + seq - seq % 2), concat('NF ', seq), if(seq % 4 = 0, 'N', 'S') "
+        "from seq_1_to_{count}"),
+        {{"base", QString::number(supplierBase)}, {"firstDay", firstDay}, {"days", QString::number(days - 1)},
+         {"count", supplierPayables}}));
+    run(c, text(QStringLiteral(
+        "insert into pagtitulo (CodPag, codrec, valor, numcheque, numbanco, codusuario, usuario, dtlancamento, "
+        "hrlancamento, coddebito) "
+        "select {first} + row_number() over (order by r.codrec), r.codrec, r.vlliq, r.numcheque, r.numbanco, 1, 'ADMIN', r.dtfaturamento, '10:00:00', "
+        "if((r.codrec div 10) % {count} < 2, 0, {base} + (r.codrec div 10) % {count} - (r.codrec div 10) % {count} % 2) "
+        "from contasreceber r where r.moeda = 2 and r.StatusCH = 'PF' and r.codrec <= {titles} order by r.codrec"),
+        {{"first", QString::number(highestKey(c, QStringLiteral("pagtitulo"), QStringLiteral("CodPag")))},
+         {"count", supplierPayables}, {"base", QString::number(supplierBase)},
+         {"titles", QString::number(qint64(sizes.orders) * 2)}}));
+    run(c, text(QStringLiteral(
+        "insert into pagtitulocred (valor, codusuario, usuario, dtlancamento, hrlancamento, coddebito) "
+        "select 10 + seq % 50, 1, 'ADMIN', '{firstDay}' + interval seq % {days} day, '10:00:00', {base} + seq * 40 "
+        "from seq_1_to_{count}"),
+        {{"firstDay", firstDay}, {"days", QString::number(days - 1)}, {"base", QString::number(supplierBase)},
+         {"count", scaled(5000)}}));
+    run(c, text(QStringLiteral(
+        "insert into contaspagar (coddebito, codconta, valor, vlpago, dtvencimento, dtpagamento, quitado, historico) "
+        "select {base} + d.seq * {perDay} + n.seq, d.seq % 19 + 2, 10 + n.seq * 3.5, 10 + n.seq * 3.5, "
+        "{from} + interval d.seq day, {from} + interval d.seq day, 'S', 'PAGAMENTO' "
+        "from seq_0_to_547 d join seq_1_to_{perDay} n"),
+        {{"base", QString::number(supplierBase + supplierPayables.toLongLong())},
+         {"perDay", scaled(200)},
+         {"from", day(yearStart.addMonths(-6))}}));
+    told(QStringLiteral("contaspagar"), scalar(c, QStringLiteral("select count(*) from contaspagar")).toLongLong());
+
+    // ---- Cheque deposits of three cheques, cash deposits and own cheques
+    // over the history; the days' custody and deposit batches.
+    run(c, text(QStringLiteral(
+        "insert into deposito (CodDeposito, NumBanco, Agencia, ContaCorrente, DtDeposito, DtReal) "
+        "select {base} + seq, 1 + seq % 400, '0001', '12345', '{firstDay}' + interval (seq % {days}) day, "
+        "'{firstDay}' + interval (seq % {days}) day from seq_1_to_{count}"),
+        {{"base", QString::number(deposits)}, {"firstDay", firstDay}, {"days", QString::number(days)},
+         {"count", chequeDeposits}}));
+    run(c, text(QStringLiteral(
+        "insert into depositoitens (CodDeposito, CodRec, Valor) select {base} + 1 + seq div 3, seq, 100 "
+        "from seq_0_to_{last}"),
+        {{"base", QString::number(deposits)}, {"last", QString::number(chequeDeposits.toLongLong() * 3 - 1)}}));
+    run(c, text(QStringLiteral(
+        "insert into depositodinheiro (NumBanco, Agencia, ContaCorrente, DtDeposito, DtReal, Valor) "
+        "select 1 + seq % 400, '0001', '12345', '{firstDay}' + interval (seq % {days}) day, "
+        "'{firstDay}' + interval (seq % {days}) day, 500 from seq_1_to_{count}"),
+        {{"firstDay", firstDay}, {"days", QString::number(days)}, {"count", scaled(5000)}}));
+    run(c, text(QStringLiteral(
+        "insert into cadchequeproprio (CodBanco, NumCheque, Valor, DtPagamento, Favorecido, Historico) "
+        "select 1, seq, 300, '{firstDay}' + interval (seq % {days}) day, 'FAVORECIDO', 'CHEQUE PROPRIO' "
+        "from seq_1_to_{count}"),
+        {{"firstDay", firstDay}, {"days", QString::number(days)}, {"count", scaled(5000)}}));
+    const int batchDays = int(batchesFrom.daysTo(sizes.lastDay)) + 40;
+    run(c, text(QStringLiteral(
+        "insert into custodia (CodCustodia, DtCustodia, NumBanco, Agencia, ContaCorrente, Usuario) "
+        "select {base} + seq, {from} + interval seq day, elt(1 + seq % 3, 1, 237, 341), '1234', '5555-1', "
+        "'ADMIN' from seq_1_to_{count}"),
+        {{"base", QString::number(custodies)}, {"from", day(batchesFrom)}, {"count", QString::number(batchDays)}}));
+    run(c, text(QStringLiteral(
+        "insert into deposito (CodDeposito, DtDeposito, NumBanco, Agencia, ContaCorrente, Usuario) "
+        "select {base} + seq, {from} + interval seq day, elt(1 + seq % 3, 1, 237, 341), '1234', '5555-1', "
+        "'ADMIN' from seq_1_to_{count}"),
+        {{"base", batchDeposits}, {"from", day(batchesFrom)}, {"count", QString::number(batchDays)}}));
+
+    // ---- A busy month of invoices (series "BX"), the month before the
+    // last: sales invoices of 5 items, half of them NF-e, and incoming
+    // invoices of 10 items.
+    const QString monthDays = QString::number(invoiceMonth.daysInMonth());
+    run(c, text(QStringLiteral(
+        "insert into nfsaidas (codcli, dtemissao, tipo, EntSai, cfop, serie, numnota, vlprod, vlnota, baseicms, "
+        "pericms, vlicms, QtItens, tipofrete, tipo_pgto, ChaveNFe, DvNFe) "
+        "select 1 + seq mod {customers}, {month} + interval (seq mod {monthDays}) day, 'A', 'SAIDA', "
+        "if(seq mod 4 = 0, '6102', '5102'), 'BX', 500000 + seq, 250, 250, 250, 18, 45, 5, seq mod 2, seq mod 3, "
+        "if(seq mod 2 = 0, concat('23{yymm}12345678000190550010', lpad(500000 + seq, 17, '0')), ''), "
+        "if(seq mod 2 = 0, '1', null) from seq_1_to_{count}"),
+        {{"customers", QString::number(sizes.customers)}, {"month", day(invoiceMonth)}, {"monthDays", monthDays},
+         {"yymm", invoiceMonth.toString(QStringLiteral("yyMM"))}, {"count", scaled(20000)}}));
+    run(c, text(QStringLiteral(
+        "insert into nfsaidasitens (numtranssaida, numnota, codprod, cfop, qtsaida, prvenda, vltotalnf, vlipi, "
+        "bsicms, aliqicms, CustoContabil) "
+        "select nfsaidas.numtranssaida, nfsaidas.numnota, 1 + (nfsaidas.numnota * 7 + seq * 997) mod {products}, "
+        "nfsaidas.cfop, 1 + seq mod 3, 50, 50, 0, 50, 18, 21.5 "
+        "from nfsaidas join seq_1_to_5 where nfsaidas.serie = 'BX' order by nfsaidas.numtranssaida, seq"),
+        {{"products", QString::number(sizes.products)}}));
+    run(c, text(QStringLiteral(
+        "insert into nfentradas (codfornec, numnota, serie, EspecieDocumento, dtemissao, dtentrada, cfop, tipo, "
+        "vlitens, vltotalnf, bsicms, AliqICMS, vlicms, QtItens, tipofrete, tipo_pgto) "
+        "select 1 + seq mod 200, 700000 + seq, 'BX', 'NF', {month} + interval (seq mod {monthDays}) day, "
+        "{month} + interval (seq mod {monthDays}) day, if(seq mod 5 = 0, '2102', '1102'), "
+        "if(seq mod 3 = 0, 'AB', 'A'), 1000, 1000, 1000, 7, 70, 10, 1, 1 from seq_1_to_{count}"),
+        {{"month", day(invoiceMonth)}, {"monthDays", monthDays}, {"count", scaled(2000)}}));
+    run(c, text(QStringLiteral(
+        "insert into nfentradasitens (numtransent, numnota, codfornec, codprod, cfop, und, qtent, prcompra, "
+        "vltotalnf, vlipi, bsicms, aliqicms, vlcustocont, dtentrada) "
+        "select nfentradas.numtransent, nfentradas.numnota, nfentradas.codfornec, "
+        "1 + (nfentradas.numnota * 13 + seq * 991) mod {products}, nfentradas.cfop, 'UN', 10, 10, 100, 0, 100, 7, "
+        "9.3, nfentradas.dtentrada "
+        "from nfentradas join seq_1_to_10 where nfentradas.serie = 'BX' order by nfentradas.numtransent, seq"),
+        {{"products", QString::number(sizes.products)}}));
+
+    // ---- The indexes again, all of a table in one pass over its rows, every
     // table at once; each must come back as the schema made it.
     Parts(c, int(unindexed.size()), progress, timer).run(int(unindexed.size()), [&](Session &s, int i, const auto &) {
         const UnindexedTable &t = unindexed[size_t(i)];
@@ -492,16 +882,25 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
             c.fail(QStringLiteral("Os índices de %1 não voltaram como o esquema os define.").arg(t.table));
     told(QStringLiteral("índices"), qint64(unindexed.size()));
 
-    // The triggers back, and the totals of every order and title written.
-    for (const QString &change : totals)
-        db::applyScript(c, QStringLiteral(":/db/") + change);
-    for (const QString &table : {QStringLiteral("resumovendas"), QStringLiteral("resumotitulos")}) {
-        QSqlQuery totalsRows = run(c, QStringLiteral("select count(*) from %1").arg(table));
-        totalsRows.next();
-        told(table, totalsRows.value(0).toLongLong());
-    }
+    // ---- The totals of every order and title, then their triggers back.
+    buildKeptTotals(c, sizes.connections, [&](const QString &what, qint64 rows, double) { told(what, rows); });
+    for (const QString &definition : triggers)
+        run(c, definition);
+    for (const QString &table : {QStringLiteral("resumovendas"), QStringLiteral("resumotitulos")})
+        told(table, scalar(c, QStringLiteral("select count(*) from %1").arg(table)).toLongLong());
 
-    run(c, QStringLiteral("analyze table %1").arg(big.join(QStringLiteral(", "))));
+    run(c, QStringLiteral("analyze table %1, resumovendas, resumotitulos, liberacaopreco, pagtitulo, deposito, "
+                          "depositoitens, custodia, estoque, nfsaidas, nfsaidasitens, nfentradas, nfentradasitens")
+               .arg(big.join(QStringLiteral(", "))));
+    run(c, QStringLiteral("create table if not exists bench_passo (passo varchar(120) not null primary key, "
+                          "feito datetime not null)"));
+    for (const QString &step : kEarlierSteps + QStringList{kComplete}) {
+        QSqlQuery mark(c.database_());
+        mark.prepare(QStringLiteral("insert ignore into bench_passo (passo, feito) values (?, now())"));
+        mark.addBindValue(step);
+        if (!mark.exec())
+            c.fail(mark.lastError(), mark.lastQuery());
+    }
     run(c, QStringLiteral("alter database `%1` comment ''").arg(database));
     return timer.elapsed() / 1000.0;
 }

@@ -1,15 +1,20 @@
 #pragma once
 
 // Fills a company database, made by the program's own schema, with the
-// business of a shop after years of use: sections and products, customers,
-// orders with their lines, receivable titles with their holder log, and the
-// stock movements of the order lines. Every value comes from the seed and
-// the row's number, keys included, so the same seed gives the same database
-// however the parts were shared out. The rows are written set-based (INSERT
-// ... SELECT over MariaDB's sequence tables), in parts small enough for the
-// connection's read timeout, several parts at once on connections of their
-// own, with the big tables' secondary indexes dropped meanwhile and built
-// again, each as the schema defines it, once the rows are in.
+// business of a shop after years of use and everything the benchmarks read:
+// sections, departments and products, customers, orders with their lines,
+// receivable titles with their species, cheques and holder log, the stock
+// movements of the order lines with a year of purchases and a count,
+// payables, deposits, price releases and a busy month of invoices. Every
+// value comes from the seed and the row's number, keys included, so the same
+// seed gives the same database however the parts were shared out. The rows
+// are written set-based (INSERT ... SELECT over MariaDB's sequence tables),
+// each column as the benchmarks want it (nothing is rewritten afterwards),
+// in parts small enough for the connection's read timeout, several parts at
+// once on connections of their own, with the big tables' secondary indexes
+// and the kept totals' triggers away meanwhile; once the rows are in, the
+// indexes are built again, each as the schema defines it, and the totals
+// are summed from the rows.
 
 #include <QDate>
 #include <QString>
@@ -47,5 +52,16 @@ double generate(platform::Connection &connection, const DataSizes &sizes,
 
 // Whether the current database of the connection was filled to the end.
 bool filled(platform::Connection &connection);
+
+// Whether it was filled by this generator, with everything the benchmarks
+// read (an earlier one left part of it to the benchmarks themselves).
+bool complete(platform::Connection &connection);
+
+// The totals the triggers keep of the order lines and of the titles
+// (resumovendas, resumotitulos) summed afresh from the rows, as their schema
+// change sums them: the days a month at a time on `connections` connections
+// at once, then the months from the days and the years from the months. The
+// one step of the fill that knows the totals' shape.
+void buildKeptTotals(platform::Connection &connection, int connections, const Progress &progress = {});
 
 } // namespace bench

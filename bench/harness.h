@@ -45,9 +45,10 @@ qint64 timed(const std::function<void()> &action);
 // The median of `rounds` runs of the action, in milliseconds.
 double medianMilliseconds(int rounds, const std::function<void()> &action);
 
-// Opens `database` when TARVELO_BENCH_KEEP is set and an earlier run kept it;
-// otherwise makes it afresh with the start rows and fills it with `seed`,
-// telling how long the fill took.
+// Opens `database` when an earlier run filled it to the end; otherwise (or
+// when TARVELO_BENCH_FRESH is set) makes it afresh with the start rows and
+// fills it with `seed`, telling how long the fill took, and marks it filled
+// for the next runs.
 void openKeptOrSeeded(platform::Connection &connection, const QString &database,
                       const std::function<void(platform::Connection &)> &seed, QTextStream &out);
 

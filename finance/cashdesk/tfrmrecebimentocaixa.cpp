@@ -268,18 +268,23 @@ void TfrmRecebimentoCaixa::select(const QString &condition, const QList<std::pai
     qryControleCheques->Close();
     qryControleCheques->Open();
     const bool chequeControl = qryControleCheques->FieldByName(QStringLiteral("UsaControlCheques")).AsString() == u"S";
-    qryReceber->Close();
     const char *from = order == ReadOrder::CustomersFirst ? kCustomersFirst
                        : order == ReadOrder::DueDate      ? kDueDate
                                                           : kTitlesFirst;
-    qryReceber->setSql(QString::fromLatin1(kColumns) + QString::fromLatin1(from) +
-                       QString::fromLatin1(kConditions) + condition + QString::fromLatin1(kPage));
+    const QString sql = QString::fromLatin1(kColumns) + QString::fromLatin1(from) + QString::fromLatin1(kConditions) +
+                        condition + QString::fromLatin1(kPage);
+    // Each search (a key typed, another filter, the list opened again) reads
+    // its rows in place of those shown: the grid and the figures under it go
+    // from the old rows to the new without an empty list between them, for
+    // which the grid would drop its scroll bar and the figures their text,
+    // and the whole window would be laid out and drawn twice over.
+    qryReceber->setSqlForReopen(sql);
     qryReceber->bind(QStringLiteral("hoje"), platform::Clock::today());
     // With the cheque control, cheques are received on its own screens.
     qryReceber->bind(QStringLiteral("cheques"), chequeControl ? QStringLiteral("N") : QStringLiteral("S"));
     for (const auto &[name, v] : binds)
         qryReceber->bind(name, v);
-    qryReceber->Open();
+    qryReceber->Reopen();
 }
 
 void TfrmRecebimentoCaixa::RadioGroup1Click()

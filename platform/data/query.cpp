@@ -115,6 +115,21 @@ void Query::setSql(const QString &sql)
     // A search run again at every key typed sets the same text.
     if (sql == m_sql)
         return;
+    replaceStatement(sql);
+}
+
+void Query::setSqlForReopen(const QString &sql)
+{
+    if (m_state != DatasetState::Browse || !m_details.empty() || hasPendingUpdates()) {
+        setSql(sql);
+        return;
+    }
+    if (sql != m_sql)
+        replaceStatement(sql);
+}
+
+void Query::replaceStatement(const QString &sql)
+{
     QStringList names;
     QString text = parseParameters(sql, &names);
     std::vector<std::unique_ptr<Param>> params;

@@ -188,6 +188,11 @@ public:
 
     // A new text closes the dataset; parameters of the same name keep their values.
     void setSql(const QString &sql);
+    // A new text for the next Reopen: a dataset open on its own (browsing, no
+    // details, nothing pending) keeps its rows meanwhile, so what shows them
+    // goes from the old statement's rows to the new one's without an empty
+    // dataset between them; any other is closed, as setSql does.
+    void setSqlForReopen(const QString &sql);
     QString sql() const { return m_sql; }
     Param &ParamByName(const QString &name); // throws DatasetError for an unknown name
     Query &bind(const QString &name, const QVariant &value);
@@ -418,6 +423,8 @@ private:
     void bindPage(int rows, const QVariantList *last, const std::function<int(const QString &)> &indexOf);
     bool sameFields(const QSqlRecord &record) const;
     void rebuildFields(const QSqlRecord &record);
+    // The text parsed into its parameters, the dataset as it is.
+    void replaceStatement(const QString &sql);
     void rebuildVisible();
     void sortRows();
     void moveTo(int visibleRow);

@@ -14,10 +14,13 @@
 #include <QGraphicsScene>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QValueAxis>
+
+#include <cmath>
 #include <QtCharts/QChart>
 
 namespace platform {
@@ -85,11 +88,13 @@ QChart *createDateLineChart(const QList<DatePoint> &points, const DateLineOption
     return chart;
 }
 
+namespace {
+
 // A mark written beside a pie that runs past the chart's edge is cut short
 // ("ANE…"). The pie is made as small as it must be, down to a third of the
 // chart, for its widest mark to stand whole beside it on either side and the
 // marks above and below it to fit; a chart smaller still needs more room.
-static void keepMarksWhole(QChart *chart, QPieSeries *series, const QStringList &marks)
+void keepMarksWhole(QChart *chart, QPieSeries *series, const QStringList &marks)
 {
     if (marks.isEmpty())
         return;
@@ -111,33 +116,156 @@ static void keepMarksWhole(QChart *chart, QPieSeries *series, const QStringList 
     });
 }
 
-QChart *createPieChart(const QList<PieSlice> &slices, const PieOptions &options)
+// The text a slice shows on the pie: nothing, its share, or its label and share.
+QStringList pieMarks(const QList<PieSlice> &slices, const PieOptions &options)
 {
-    auto *chart = newChart();
-    auto *series = new QPieSeries;
     double total = 0;
     for (const PieSlice &s : slices)
         total += s.value;
-
-    // Each slice is finished before the series reaches the chart: a label set
-    // on a slice already shown lays the whole pie out again, which a pie of
-    // thousands of slices cannot afford.
-    QList<QPieSlice *> pieces;
-    pieces.reserve(slices.size());
+    QStringList marks;
+    marks.reserve(slices.size());
     for (const PieSlice &s : slices) {
         const double share = total != 0 ? s.value * 100.0 / total : 0;
-        const QString percent = FormatFloat(options.percentFormat, share);
-        auto *piece = new QPieSlice(s.label, s.value);
         switch (options.marks) {
         case PieMarks::None:
+            marks << QString();
             break;
         case PieMarks::Percent:
-            piece->setLabel(percent);
+            marks << FormatFloat(options.percentFormat, share);
             break;
         case PieMarks::LabelAndPercent:
-            piece->setLabel(s.label + u' ' + percent);
+            marks << s.label + u' ' + FormatFloat(options.percentFormat, share);
             break;
         }
+    }
+    return marks;
+}
+
+// A pie of more slices than Qt Charts can lay out in good time (each of its
+// slices is an object with items of its own: a quarter of a second per
+// thousand, and as much again to free them): the same wedges, in the same
+// colours and order (clockwise from twelve o'clock), and the same marks
+// outside them on short arms, drawn by one item over the chart's plot area.
+// The pie is made small enough for the widest mark to fit beside it, and a
+// mark that would fall on the one drawn before it on its side of the pie is
+// left out, so those shown can be read (a thousand marks around one pie
+// would be a black ring).
+class ManySlicePie : public QGraphicsItem
+{
+public:
+    enum { Type = UserType + 801 };
+
+    ManySlicePie(QChart *chart, const QList<PieSlice> &slices, const QStringList &marks)
+        : QGraphicsItem(chart), m_slices(slices), m_marks(marks), m_font(chart->font())
+    {
+        for (const PieSlice &s : slices)
+            m_total += s.value;
+        const QFontMetricsF metrics(m_font);
+        for (const QString &mark : marks)
+            m_widest = std::max(m_widest, metrics.horizontalAdvance(mark));
+        m_lineHeight = metrics.height();
+    }
+
+    int type() const override { return Type; }
+    QRectF boundingRect() const override { return m_area; }
+    void setArea(const QRectF &area)
+    {
+        prepareGeometryChange();
+        m_area = area;
+    }
+    const QList<PieSlice> &slices() const { return m_slices; }
+    const QStringList &marks() const { return m_marks; }
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        if (m_total <= 0 || m_area.isEmpty())
+            return;
+        constexpr double kArm = 10;
+        const bool marked = m_widest > 0;
+        const double room = marked ? m_widest + kArm + 4 : 0;
+        const double radius = std::max(8.0, std::min((m_area.width() - 2 * room) / 2,
+                                                     (m_area.height() - 2 * (marked ? m_lineHeight + kArm : 0)) / 2));
+        const QPointF centre = m_area.center();
+        const QRectF disc(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+        static const QColor kColours[] = {QColor(0x209fdf), QColor(0x99ca53), QColor(0xf6a625), QColor(0x6d5fd5),
+                                          QColor(0xbf593e)};
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setFont(m_font);
+        // The last mark drawn on each side, and the first on the right,
+        // which the last ones on the left come round to meet.
+        QRectF lastRight, lastLeft, firstRight;
+        double before = 0;
+        for (qsizetype i = 0; i < m_slices.size(); ++i) {
+            const double span = m_slices.at(i).value * 360.0 / m_total;
+            const QColor colour = kColours[i % std::size(kColours)];
+            // A wedge too thin for a border would be all border.
+            painter->setPen(span * radius * M_PI / 180 > 3 ? QPen(Qt::white, 1) : QPen(Qt::NoPen));
+            painter->setBrush(colour);
+            // QPainter counts in sixteenths of a degree, anticlockwise from three o'clock.
+            painter->drawPie(disc, qRound((90 - before) * 16), -qRound(span * 16));
+            if (marked && !m_marks.at(i).isEmpty()) {
+                const double middle = (before + span / 2) * M_PI / 180;
+                const QPointF way(std::sin(middle), -std::cos(middle));
+                const QPointF edge = centre + way * radius;
+                const QPointF end = centre + way * (radius + kArm);
+                const bool right = way.x() >= 0;
+                const double width = m_widest + 2;
+                const QRectF box = right ? QRectF(end.x() + 2, end.y() - m_lineHeight / 2, width, m_lineHeight)
+                                         : QRectF(end.x() - 2 - width, end.y() - m_lineHeight / 2, width,
+                                                  m_lineHeight);
+                QRectF &last = right ? lastRight : lastLeft;
+                if (!box.intersects(last) && (right || !box.intersects(firstRight))) {
+                    painter->setPen(QPen(colour, 1));
+                    painter->drawLine(edge, end);
+                    painter->setPen(Qt::black);
+                    painter->drawText(box, (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
+                                      m_marks.at(i));
+                    last = box;
+                    if (right && firstRight.isNull())
+                        firstRight = box;
+                }
+            }
+            before += span;
+        }
+        painter->restore();
+    }
+
+private:
+    QList<PieSlice> m_slices;
+    QStringList m_marks;
+    QFont m_font;
+    QRectF m_area;
+    double m_total = 0;
+    double m_widest = 0;
+    double m_lineHeight = 0;
+};
+
+// Up to this many slices, or with a legend naming them, a pie is Qt Charts' own.
+constexpr qsizetype kChartSlices = 100;
+
+} // namespace
+
+QChart *createPieChart(const QList<PieSlice> &slices, const PieOptions &options)
+{
+    auto *chart = newChart();
+    if (slices.size() > kChartSlices && !options.legend) {
+        chart->legend()->setVisible(false);
+        chart->setTitle(options.title);
+        auto *pie = new ManySlicePie(chart, slices, pieMarks(slices, options));
+        QObject::connect(chart, &QChart::plotAreaChanged, chart, [pie](const QRectF &area) { pie->setArea(area); });
+        pie->setArea(chart->plotArea());
+        return chart;
+    }
+    auto *series = new QPieSeries;
+    // Each slice is finished before the series reaches the chart: a label set
+    // on a slice already shown lays the whole pie out again.
+    const QStringList marks = pieMarks(slices, options);
+    QList<QPieSlice *> pieces;
+    pieces.reserve(slices.size());
+    for (qsizetype i = 0; i < slices.size(); ++i) {
+        auto *piece = new QPieSlice(options.marks == PieMarks::None ? slices.at(i).label : marks.at(i),
+                                    slices.at(i).value);
         piece->setLabelVisible(options.marks != PieMarks::None);
         pieces.append(piece);
     }
@@ -146,13 +274,8 @@ QChart *createPieChart(const QList<PieSlice> &slices, const PieOptions &options)
     chart->legend()->setVisible(options.legend);
     chart->addSeries(series);
     chart->setTitle(options.title);
-    if (options.marks != PieMarks::None) {
-        QStringList marks;
-        marks.reserve(pieces.size());
-        for (const QPieSlice *piece : std::as_const(pieces))
-            marks << piece->label();
+    if (options.marks != PieMarks::None)
         keepMarksWhole(chart, series, marks);
-    }
     // The legend names the slices even where the marks show their shares
     // (a hidden legend is left alone: each name set lays it out again).
     if (options.legend) {
@@ -161,6 +284,25 @@ QChart *createPieChart(const QList<PieSlice> &slices, const PieOptions &options)
             markers.at(i)->setLabel(slices.at(i).label);
     }
     return chart;
+}
+
+QList<PieSlice> shownSlices(const QChart *chart)
+{
+    QList<PieSlice> shown;
+    if (!chart)
+        return shown;
+    for (QGraphicsItem *item : chart->childItems())
+        if (const auto *pie = qgraphicsitem_cast<const ManySlicePie *>(item)) {
+            for (qsizetype i = 0; i < pie->slices().size(); ++i)
+                shown.append({pie->marks().at(i).isEmpty() ? pie->slices().at(i).label : pie->marks().at(i),
+                              pie->slices().at(i).value});
+            return shown;
+        }
+    for (QAbstractSeries *series : chart->series())
+        if (const auto *pie = qobject_cast<const QPieSeries *>(series))
+            for (const QPieSlice *s : pie->slices())
+                shown.append({s->label(), s->value()});
+    return shown;
 }
 
 void deleteChart(QChart *chart)

@@ -45,7 +45,13 @@ struct PieOptions
     QString percentFormat = QStringLiteral("##0.## %"); // FormatFloat mask of the share
     bool legend = true;                                 // names the slices by their labels
 };
+// One slice per value, in the given order; a pie of more than a hundred
+// slices without a legend is drawn whole by one item rather than as Qt
+// Charts' slice objects.
 QChart *createPieChart(const QList<PieSlice> &slices, const PieOptions &options = {});
+// The slices a pie chart shows: each one's mark (its label when it shows
+// none) and value, in order; none for another chart.
+QList<PieSlice> shownSlices(const QChart *chart);
 
 // Frees a chart that no view shows any more (QChartView::setChart leaves the
 // old one to its caller), in time linear in its slices and points.

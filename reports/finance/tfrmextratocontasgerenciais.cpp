@@ -3,6 +3,7 @@
 #include "app/logincontext.h"
 #include "app/windownames.h"
 #include "platform/data/query.h"
+#include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/print/printdata.h"
 #include "platform/print/printjob.h"
@@ -16,15 +17,23 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The accounts with a receipt or a payment in the period, each looked up
-// once through its titles by account and date.
-constexpr auto kAccounts = R"sql(
+// The accounts with a receipt or a payment in the period: one part per
+// registered account, whose two probes look for a title of that account
+// (its code bound) dated in the period, each a seek in the index by account
+// and date that stops at the first one found. A probe tied to the account
+// row of an outer query walked every title the account had before the
+// period; one read of the index skipping from account to account (the
+// server's index for group-by) is lost to a whole scan on the next run of
+// the prepared statement once another statement has forced another index of
+// the titles (MariaDB 10.11).
+constexpr auto kAccountCodes = "select codconta from cadcontagerencial order by codconta";
+constexpr auto kAccountThatMoved = R"sql(
 select cg.* from cadcontagerencial cg
-where exists (select 1 from contasreceber cr force index (ix_contasreceber_conta_quitacao)
-              where cr.codconta = cg.codconta and cr.dtquitacao between :d1 and :d2)
-   or exists (select 1 from contaspagar cp force index (ix_contaspagar_conta_pagamento)
-              where cp.codconta = cg.codconta and cp.dtpagamento between :d1 and :d2)
-order by cg.descricao
+where cg.codconta = :c%1
+  and (exists (select 1 from contasreceber cr force index (ix_contasreceber_conta_quitacao)
+               where cr.codconta = :c%1 and cr.dtquitacao between :d1 and :d2)
+       or exists (select 1 from contaspagar cp force index (ix_contaspagar_conta_pagamento)
+                  where cp.codconta = :c%1 and cp.dtpagamento between :d1 and :d2))
 )sql";
 
 const QString kMoney = u"##,##0.00"_s;
@@ -58,12 +67,22 @@ TfrmExtratoContasGerenciais::TfrmExtratoContasGerenciais(QWidget *owner) : Repor
 void TfrmExtratoContasGerenciais::btnPesquisarClick()
 {
     const QVariantMap period{{u"d1"_s, d1->date()}, {u"d2"_s, d2->date()}};
-    reopen(qryLista, QString::fromUtf8(kAccounts), period);
+    QStringList parts;
+    QVariantMap binds = period;
+    const auto codes = sql::rows(kAccountCodes);
+    for (codes->First(); !codes->Eof(); codes->Next()) {
+        binds.insert(u"c%1"_s.arg(parts.size()), codes->FieldByName(u"codconta"_s).value());
+        parts << QString::fromUtf8(kAccountThatMoved).arg(parts.size());
+    }
+    if (parts.isEmpty())
+        parts << u"select cg.* from cadcontagerencial cg where false"_s;
+    reopen(qryLista, u"select * from ("_s + parts.join(u"union all"_s) + u") m order by m.descricao"_s, binds);
     reopen(qryFuncionarios, QString::fromLatin1(accountstatement::kEmployeesSql));
     const QVariantMap employees = accountstatement::employeeBinds(*qryFuncionarios);
-    QVariantMap binds = employees;
-    binds.insert(period);
-    reopen(qryFiguras, accountstatement::figuresSql(accountstatement::Scope::AllAccounts, employees.size()), binds);
+    QVariantMap figureBinds = employees;
+    figureBinds.insert(period);
+    reopen(qryFiguras, accountstatement::figuresSql(accountstatement::Scope::AllAccounts, employees.size()),
+           figureBinds);
     m_figures = accountstatement::figuresOf(*qryFiguras);
 }
 

@@ -269,7 +269,10 @@ ProductTotals productTotals(SalesDate date, SalesCounted counted, const QDate &d
     // A piece taken away counts its rows negatively; a product is sold in the
     // period when its lines, so counted, are more than none. Rows whose lines
     // are all gone hold only zeros.
-    totals.sql = QStringLiteral("select t.codprod, if(sum(%1 * t.nqt) > 0, sum(%1 * t.qt), null) qt, "
+    // Grouped by sorting the rows rather than in a table of the groups: a
+    // year holds as many groups as products, which the sort handles in less
+    // than half the time.
+    totals.sql = QStringLiteral("select sql_big_result t.codprod, if(sum(%1 * t.nqt) > 0, sum(%1 * t.qt), null) qt, "
                                 "if(sum(%1 * t.nvl) > 0, sum(%1 * t.vlliq), null) vl, sum(%1 * t.linhas) n "
                                 "from resumovendas t "
                                 "where t.tipodata = '%2' %3 and t.linhas <> 0 and (%4) "
@@ -280,6 +283,35 @@ ProductTotals productTotals(SalesDate date, SalesCounted counted, const QDate &d
                                                                 : QString(),
                           pieces.rows);
     return totals;
+}
+
+KeptTotals classTotals(SalesDate date, SalesCounted counted, const QDate &d1, const QDate &d2)
+{
+    KeptTotals totals;
+    const PieceConditions pieces = pieceConditions(d1, d2, totals.values);
+    // A product whose lines are all outside the period adds nothing: its
+    // rows, with their signs, sum to zero in every column (decimal sums), so
+    // a pair's sums are those of its products that sold.
+    totals.sql = QStringLiteral("select straight_join pr.codsecao, pr.codfornec, "
+                                "if(sum(%1 * t.nqt) > 0, sum(%1 * t.qt), null) qt, "
+                                "if(sum(%1 * t.nvl) > 0, sum(%1 * t.vlliq), null) vl, sum(%1 * t.linhas) n "
+                                "from resumovendas t "
+                                "join cadprod pr ignore index (primary) on pr.codprod = t.codprod "
+                                "where t.tipodata = '%2' %3 and t.linhas <> 0 and (%4) "
+                                "group by pr.codsecao, pr.codfornec "
+                                "having n > 0")
+                     .arg(pieces.sign, date == SalesDate::Billing ? QStringLiteral("F") : QStringLiteral("P"),
+                          counted == SalesCounted::InStatistics ? QStringLiteral("and t.Estatistica = 'S'")
+                                                                : QString(),
+                          pieces.rows);
+    return totals;
+}
+
+QString hashedJoin(const QString &select)
+{
+    return QStringLiteral("set statement join_cache_level = 4, join_buffer_size = 67108864, "
+                          "join_buffer_space_limit = 67108864 for ") +
+           select;
 }
 
 KeptTotals customerTitleTotals(const QDate &d1, const QDate &d2)

@@ -76,6 +76,21 @@ struct KeptTotals
 using ProductTotals = KeptTotals;
 ProductTotals productTotals(SalesDate date, SalesCounted counted, const QDate &d1, const QDate &d2);
 
+// The same lines summed per section and supplier of their products: the rows
+// are the pairs with lines in the period (`codsecao`, `codfornec`, `qt`, `vl`,
+// `n`), the same as grouping productTotals' rows by their product's section
+// and supplier, without a grouping per product. The products are joined by
+// a hashed join (see hashedJoin), which the statement using it must ask for.
+KeptTotals classTotals(SalesDate date, SalesCounted counted, const QDate &d1, const QDate &d2);
+
+// The select run with a hashed join for the products: a period of a shop of
+// 100,000 products reads as many products, and a look-up of each one's row by
+// its key costs several times one pass over them all, whose rows are then
+// found in a hash of the period's rows held in the join buffer (set large
+// enough for them, for this statement alone). A statement asks for it by
+// ignoring the products' primary key (`ignore index (primary)`).
+QString hashedJoin(const QString &select);
+
 // The titles billed in a period whose order is counted in statistics, summed
 // per customer, read from the totals kept of each day, month and year (table
 // resumotitulos). The rows are the customers with such titles, with `vl`

@@ -17,7 +17,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The billed lines are summed per product first (from the totals the orders
-// keep); the products found are read then, the description prefix among them.
+// keep); the products found are read then by a hashed join (hashedJoin), the
+// description prefix among them.
 // The share is taken over the rows that remain, so the shares of a ranking add
 // up to 100. %1: the products' sums, %2: the products' condition, %3: the
 // measure ranked.
@@ -25,7 +26,7 @@ constexpr auto kRanking = R"sql(
 select straight_join s.codprod, pr.descricao, s.qt `SUM(pedidoitens.qt)`, s.vl `SUM(pedidoitens.vlliq)`,
        s.%3 * 100 / sum(s.%3) over () perc
 from (%1) s
-join cadprod pr on pr.codprod = s.codprod %2
+join cadprod pr ignore index (primary) on pr.codprod = s.codprod %2
 order by s.%3 desc, s.codprod
 )sql";
 
@@ -93,7 +94,7 @@ void TfrmABCProdutos::btnPesquisaClick()
         values.insert(u"descricao"_s, likePrefix(Edit1->text()));
     }
     const QString measure = RadioGroup1->itemIndex() == 1 ? u"vl"_s : u"qt"_s;
-    reopen(qryABC, QString::fromUtf8(kRanking).arg(totals.sql, products, measure), values);
+    reopen(qryABC, hashedJoin(QString::fromUtf8(kRanking).arg(totals.sql, products, measure)), values);
     // The totals are the sums of the rows just read.
     const bool any = !qryABC->IsEmpty();
     openFigures(qryTotal, {{u"SUM(pedidoitens.qt)"_s, any ? QVariant(columnSum(*qryABC, u"SUM(pedidoitens.qt)"_s)) : QVariant()},

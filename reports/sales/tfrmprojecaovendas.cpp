@@ -18,11 +18,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Titles whose management account is not registered are left out.
+// Titles whose management account is not registered are left out. The
+// period's titles are read from their index by billing date, which holds the
+// account and the value, and each account looked up: the server would
+// otherwise start from the accounts and read every title of each.
 constexpr auto kDays = R"sql(
 select sum(r.vlliq) `SUM(contasreceber.vlliq)`, r.dtfaturamento
-from contasreceber r
-join cadcontagerencial g on g.codconta = r.codconta
+from contasreceber r force index (ix_contasreceber_faturamento)
+straight_join cadcontagerencial g on g.codconta = r.codconta
 where r.dtfaturamento between :d1 and :d2
 group by r.dtfaturamento
 order by r.dtfaturamento

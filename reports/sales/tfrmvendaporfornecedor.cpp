@@ -17,8 +17,7 @@ select straight_join fo.codfornec, fo.fornecedor, sum(s.qt) qtde, sum(s.vl) valo
        sum(s.vl) * 100 / sum(sum(s.vl)) over () percentual_vlvenda,
        sum(s.qt) * 100 / sum(sum(s.qt)) over () percentual_qtde
 from (%1) s
-join cadprod pr on pr.codprod = s.codprod
-join cadfornec fo on fo.codfornec = pr.codfornec
+join cadfornec fo on fo.codfornec = s.codfornec
 group by fo.codfornec, fo.fornecedor
 order by percentual_vlvenda desc, fo.codfornec
 )sql";
@@ -53,8 +52,8 @@ TfrmVendaPorFornecedor::TfrmVendaPorFornecedor(QWidget *owner)
 
 SalesShareWindow::ListQuery TfrmVendaPorFornecedor::listQuery() const
 {
-    const KeptTotals totals = productTotals(SalesDate::Billing, SalesCounted::InStatistics, dt1->date(), dt2->date());
-    return {QString::fromUtf8(kList).arg(totals.sql), totals.values};
+    const KeptTotals totals = classTotals(SalesDate::Billing, SalesCounted::InStatistics, dt1->date(), dt2->date());
+    return {hashedJoin(QString::fromUtf8(kList).arg(totals.sql)), totals.values};
 }
 
 void TfrmVendaPorFornecedor::drawCharts()

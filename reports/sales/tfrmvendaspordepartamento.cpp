@@ -14,15 +14,15 @@ namespace {
 
 // Each line counts once, with its own value: the order's net total summed
 // over its lines would count an order once per line. The lines are summed
-// per product first (from the totals the orders keep), then per department; the share is taken over the same
-// rows, so the list adds up to 100, and the header counts the lines.
+// per section and supplier first (from the totals the orders keep), then
+// per department; the share is taken over the same rows, so the list adds
+// up to 100, and the header counts the lines.
 constexpr auto kList = R"sql(
 select straight_join d.coddepto, d.departamento, sum(s.vl) VALOR, sum(s.n) linhas,
        sum(s.vl) * 100 / sum(sum(s.vl)) over () PERCENTUAL
 from (%1) s
-join cadprod pr on pr.codprod = s.codprod
-join cadfornec fo on fo.codfornec = pr.codfornec
-join cadsecao se on se.codsecao = pr.codsecao
+join cadfornec fo on fo.codfornec = s.codfornec
+join cadsecao se on se.codsecao = s.codsecao
 join caddepartamento d on d.coddepto = se.coddepto
 group by d.coddepto, d.departamento
 order by d.departamento, d.coddepto
@@ -53,8 +53,8 @@ TfrmVendasPorDepartamento::TfrmVendasPorDepartamento(QWidget *owner)
 
 SalesShareWindow::ListQuery TfrmVendasPorDepartamento::listQuery() const
 {
-    const KeptTotals totals = productTotals(SalesDate::Billing, SalesCounted::InStatistics, dt1->date(), dt2->date());
-    return {QString::fromUtf8(kList).arg(totals.sql), totals.values};
+    const KeptTotals totals = classTotals(SalesDate::Billing, SalesCounted::InStatistics, dt1->date(), dt2->date());
+    return {hashedJoin(QString::fromUtf8(kList).arg(totals.sql)), totals.values};
 }
 
 void TfrmVendasPorDepartamento::drawCharts()

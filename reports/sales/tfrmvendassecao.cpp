@@ -13,14 +13,13 @@ namespace {
 
 // Every billed order of the period, also those kept out of the statistics.
 // Each line counts once, with its own value. %1: the department's condition,
-// %2: the products' sums.
+// %2: the sums per section and supplier.
 constexpr auto kList = R"sql(
 select straight_join se.codsecao, se.secao, sum(s.vl) VALOR, sum(s.n) linhas,
        sum(s.vl) * 100 / sum(sum(s.vl)) over () PERCENTUAL
 from (%2) s
-join cadprod pr on pr.codprod = s.codprod
-join cadfornec fo on fo.codfornec = pr.codfornec
-join cadsecao se on se.codsecao = pr.codsecao
+join cadfornec fo on fo.codfornec = s.codfornec
+join cadsecao se on se.codsecao = s.codsecao
 join caddepartamento d on d.coddepto = se.coddepto
 where true %1
 group by se.codsecao, se.secao
@@ -63,8 +62,8 @@ void TfrmVendasSecao::prepare(const DepartmentSections &department)
 
 SalesShareWindow::ListQuery TfrmVendasSecao::listQuery() const
 {
-    const ProductTotals totals = productTotals(SalesDate::Billing, SalesCounted::All, dt1->date(), dt2->date());
-    ListQuery list{QString::fromUtf8(kList).arg(m_coddepto.isNull() ? QString() : Department, totals.sql),
+    const KeptTotals totals = classTotals(SalesDate::Billing, SalesCounted::All, dt1->date(), dt2->date());
+    ListQuery list{hashedJoin(QString::fromUtf8(kList).arg(m_coddepto.isNull() ? QString() : Department, totals.sql)),
                    totals.values};
     if (!m_coddepto.isNull())
         list.values.insert(u"coddepto"_s, m_coddepto);

@@ -1,7 +1,7 @@
 // The benchmarks' data generator: a shop's history in the program's own
 // schema, the same for the same seed however its parts were shared out, with
-// every index back as the schema made it, and a stopped fill never taken for
-// a full one.
+// every index and trigger back as the schema made it, the kept totals as the
+// schema sums them, and a stopped fill never taken for a full one.
 #include "bench/datagen.h"
 #include "db/schema.h"
 #include "platform/connection.h"
@@ -9,6 +9,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 
@@ -18,18 +19,29 @@ class TestGerador : public tests::TestCase
 
 private Q_SLOTS:
     void fillsRepeatablyWithTheSchemaIntact();
+    void keptTotalsAsTheSchemaSumsThem();
     void failedPartLeavesTheDatabaseUnfinished();
 
 private:
     static bench::DataSizes small(int connections);
     static void empty();
     static QString checksums();
+    static QStringList triggers();
+    static QString rows(const QString &table);
 };
 
-const QStringList kTables{QStringLiteral("cadprod"),       QStringLiteral("cadcliente"),
-                          QStringLiteral("pedido"),        QStringLiteral("pedidoitens"),
-                          QStringLiteral("contasreceber"), QStringLiteral("portador"),
-                          QStringLiteral("extratoitens")};
+const QStringList kTables{QStringLiteral("cadprod"),        QStringLiteral("cadcliente"),
+                          QStringLiteral("pedido"),         QStringLiteral("pedidoitens"),
+                          QStringLiteral("contasreceber"),  QStringLiteral("portador"),
+                          QStringLiteral("extratoitens"),   QStringLiteral("contaspagar"),
+                          QStringLiteral("pagtitulo"),      QStringLiteral("pagtitulocred"),
+                          QStringLiteral("deposito"),       QStringLiteral("depositoitens"),
+                          QStringLiteral("depositodinheiro"), QStringLiteral("cadchequeproprio"),
+                          QStringLiteral("custodia"),       QStringLiteral("liberacaopreco"),
+                          QStringLiteral("estoque"),        QStringLiteral("nfsaidas"),
+                          QStringLiteral("nfsaidasitens"),  QStringLiteral("nfentradas"),
+                          QStringLiteral("nfentradasitens"), QStringLiteral("resumovendas"),
+                          QStringLiteral("resumotitulos")};
 
 // Parts far smaller than the data, so several run at once on every table.
 bench::DataSizes TestGerador::small(int connections)
@@ -48,17 +60,54 @@ bench::DataSizes TestGerador::small(int connections)
 void TestGerador::empty()
 {
     tests::truncate(kTables + QStringList{QStringLiteral("cadsecao"), QStringLiteral("cadfornec")});
+    tests::exec(QStringLiteral("drop table if exists bench_passo"));
     tests::exec(QStringLiteral("delete from cadfunc where codfunc > 1"));
 }
 
 QString TestGerador::checksums()
 {
     QSqlQuery q(tests::TestDatabase::connection().database_());
-    if (!q.exec(QStringLiteral("checksum table ") + kTables.join(QStringLiteral(", "))))
+    QStringList tables = kTables;
+    tables.removeOne(QStringLiteral("pagtitulo"));
+    if (!q.exec(QStringLiteral("checksum table ") + tables.join(QStringLiteral(", "))))
         return q.lastError().text();
     QString all;
     while (q.next())
         all += q.value(1).toString() + QLatin1Char(' ');
+    // The server's table checksum of pagtitulo, whose cheque column is a
+    // stored generated one, changes from one run to the next over the same
+    // rows: its written columns are summed row by row instead.
+    if (!q.exec(QStringLiteral("select count(*), sum(crc32(concat_ws('|', CodPag, codrec, valor, numcheque, "
+                               "numbanco, codusuario, usuario, dtlancamento, hrlancamento, coddebito))) "
+                               "from pagtitulo")) ||
+        !q.next())
+        return q.lastError().text();
+    return all + q.value(0).toString() + QLatin1Char('/') + q.value(1).toString();
+}
+
+QStringList TestGerador::triggers()
+{
+    QSqlQuery q(tests::TestDatabase::connection().database_());
+    q.exec(QStringLiteral("select trigger_name, action_statement from information_schema.triggers "
+                          "where trigger_schema = database() order by trigger_name"));
+    QStringList all;
+    while (q.next())
+        all << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+    return all;
+}
+
+// Every row of the table in the order of its key, one text.
+QString TestGerador::rows(const QString &table)
+{
+    QSqlQuery q(tests::TestDatabase::connection().database_());
+    if (!q.exec(QStringLiteral("select * from %1 order by 1, 2, 3, 4, 5").arg(table)))
+        return q.lastError().text();
+    QString all;
+    while (q.next()) {
+        for (int i = 0; i < q.record().count(); ++i)
+            all += q.value(i).toString() + QLatin1Char('|');
+        all += QLatin1Char('\n');
+    }
     return all;
 }
 
@@ -66,11 +115,19 @@ void TestGerador::fillsRepeatablyWithTheSchemaIntact()
 {
     platform::Connection &c = tests::TestDatabase::connection();
     const QStringList structure = db::structureOf(c, tests::TestDatabase::name());
+    const QStringList triggersBefore = triggers();
+    QVERIFY(!triggersBefore.isEmpty());
+    QVERIFY(!bench::complete(c));
     QStringList told;
     bench::generate(c, small(4), [&](const QString &table, qint64, double) { told << table; });
-    QCOMPARE(db::structureOf(c, tests::TestDatabase::name()), structure);
+    // The schema as it was, beside the table where the fill marks itself complete.
+    QStringList after = db::structureOf(c, tests::TestDatabase::name());
+    after.removeIf([](const QString &line) { return line.contains(QLatin1String(" bench_passo")); });
+    QCOMPARE(after, structure);
+    QCOMPARE(triggers(), triggersBefore);
     QVERIFY(bench::filled(c));
-    for (const QString &table : kTables)
+    QVERIFY(bench::complete(c));
+    for (const QString &table : kTables.first(8) + QStringList{QStringLiteral("resumovendas"), QStringLiteral("resumotitulos")})
         QVERIFY2(told.contains(table), qPrintable(table));
 
     const auto count = [](const QString &sql) { return tests::scalar(sql).toLongLong(); };
@@ -90,15 +147,18 @@ void TestGerador::fillsRepeatablyWithTheSchemaIntact()
              400);
     QCOMPARE(count(QStringLiteral("select count(*) from portador p join contasreceber r on r.codrec = p.CodRec")),
              count(QStringLiteral("select count(*) from contasreceber")));
-    // The stock movements: the oldest lines, as many as asked.
-    QCOMPARE(count(QStringLiteral("select count(*) from extratoitens")), 1000);
+    // The stock movements of the orders: the oldest lines, as many as asked;
+    // beside them a year of purchases and a count of a few products.
+    QCOMPARE(count(QStringLiteral("select count(*) from extratoitens where tipo = 'EN'")), 1000);
     QCOMPARE(count(QStringLiteral("select count(*) from extratoitens e join pedidoitens i on "
                                   "i.coditem = e.codextrato and i.numped = e.numped and i.codprod = e.codprod "
-                                  "where e.qt = -i.qt")),
+                                  "where e.qt = -i.qt and e.tipo = 'EN'")),
              1000);
     QCOMPARE(count(QStringLiteral("select count(*) from pedidoitens where coditem < (select max(codextrato) "
-                                  "from extratoitens)")),
+                                  "from extratoitens where tipo = 'EN')")),
              999);
+    QCOMPARE(count(QStringLiteral("select count(*) from extratoitens where tipo <> 'EN'")),
+             13 * count(QStringLiteral("select count(*) from cadprod where codprod % 100 = 42 and revenda = 'S'")));
 
     // The same seed on one connection, parts in another order: the same rows.
     const QString first = checksums();
@@ -111,6 +171,33 @@ void TestGerador::fillsRepeatablyWithTheSchemaIntact()
     other.seed = 2;
     bench::generate(c, other);
     QVERIFY(checksums() != first);
+}
+
+// The totals are summed a month at a time on several connections; the schema
+// change sums the whole history in one statement each. Both must give the
+// same rows, to the last decimal.
+void TestGerador::keptTotalsAsTheSchemaSumsThem()
+{
+    platform::Connection &c = tests::TestDatabase::connection();
+    empty();
+    bench::DataSizes sizes = small(4);
+    sizes.orders = 1200; // over three years: every month has some
+    bench::generate(c, sizes);
+    // A title of an order kept out of the statistics, which the title totals leave out.
+    tests::exec(QStringLiteral("update pedido set Estatistica = 'N' where numped % 7 = 0"));
+    bench::buildKeptTotals(c, 4);
+    const QString sales = rows(QStringLiteral("resumovendas"));
+    const QString titles = rows(QStringLiteral("resumotitulos"));
+    QVERIFY(sales.count(QLatin1Char('\n')) > 1000);
+    QVERIFY(titles.count(QLatin1Char('\n')) > 1000);
+    // The changes that make the totals, applied again in their order: each
+    // sums its totals afresh, the later ones put their triggers back.
+    for (const db::SchemaChange &change : db::schemaChanges())
+        if (change.file.contains(QLatin1String("_reports_sales_totals"))
+            || change.file.contains(QLatin1String("_reports_title_totals")))
+            db::applyScript(c, QStringLiteral(":/db/") + change.file);
+    QCOMPARE(rows(QStringLiteral("resumovendas")), sales);
+    QCOMPARE(rows(QStringLiteral("resumotitulos")), titles);
 }
 
 void TestGerador::failedPartLeavesTheDatabaseUnfinished()

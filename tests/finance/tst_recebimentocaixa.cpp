@@ -234,6 +234,11 @@ void TestRecebimentoCaixa::filtros()
     QFETCH(QStringList, keys);
     TfrmRecebimentoCaixa w;
     w.show();
+    // Each search reads its rows in place of those shown: the list never
+    // goes through an empty, closed dataset between two searches.
+    bool closed = false;
+    QObject::connect(w.qryReceber, &platform::Query::stateChanged, &w,
+                     [&](platform::DatasetState state) { closed |= state == platform::DatasetState::Inactive; });
     w.RadioGroup1->setItemIndex(filter);
     w.RadioGroup1Click();
     QCOMPARE(w.Label1->text(), prompt);
@@ -241,6 +246,7 @@ void TestRecebimentoCaixa::filtros()
     w.edt->setCursorPosition(0);
     QTest::keyClicks(w.edt, typed);
     QCOMPARE(::keys(w), keys);
+    QVERIFY(!closed);
 }
 
 // The order number's start, looked up as ranges of numbers, lists the same

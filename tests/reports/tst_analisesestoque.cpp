@@ -2,6 +2,7 @@
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
+#include "platform/print/chart.h"
 #include "platform/print/graphicreport.h"
 #include "platform/radiogroup.h"
 #include "reports/stock/stockkit.h"
@@ -11,7 +12,9 @@
 #include "reports/stock/tfrmrelestoque.h"
 
 #include <QChart>
+#include <QApplication>
 #include <QChartView>
+#include <QGraphicsItem>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -75,6 +78,7 @@ private Q_SLOTS:
     void turnoverWithoutSalesOrSnapshot();
     void stockLevelByProductSectionAndDepartment();
     void stockLevelWithoutAnyDepartmentStock();
+    void sectionPieOfManyProducts();
     void stockListByChoice_data();
     void stockListByChoice();
     void stockListPrintsEveryProductForResale();
@@ -223,6 +227,53 @@ void tst_AnalisesEstoque::stockLevelWithoutAnyDepartmentStock()
     QCOMPARE(gridRows(w.grdProdutos), QStringList{u"103|AVULSO|6|6,00|0,000 %"_s});
     QCOMPARE(gridRows(w.grdDepartamento), QStringList{u"JOIAS|0|0,000 %|0,00"_s});
     QCOMPARE(slices(w.DBChart2), QStringList());
+}
+
+// A section of many products: one slice per product still, in the grid's
+// order with its mark, but drawn by one item, so the chart costs no more
+// objects for a thousand products than for a hundred and fifty.
+void tst_AnalisesEstoque::sectionPieOfManyProducts()
+{
+    const auto addProducts = [](int first, int count) {
+        tests::exec(u"insert into cadprod (codprod, descricao, codsecao, qtestoque, revenda) "
+                    "select %1 + seq, concat('PECA ', lpad(%1 + seq, 4, '0')), 1, 1, 'S' from seq_1_to_%2"_s
+                        .arg(first)
+                        .arg(count));
+    };
+    const auto items = [](QChartView *view) {
+        int count = 0;
+        const auto walk = [&](const auto &self, QGraphicsItem *item) -> void {
+            ++count;
+            for (QGraphicsItem *child : item->childItems())
+                self(self, child);
+        };
+        walk(walk, view->chart());
+        return count;
+    };
+    addProducts(1000, 160);
+    TfrmAnaliseEstoque w;
+    w.resize(1280, 760);
+    w.show();
+    QVERIFY(chooseItem(w.cbSecao, u"ANEIS"_s));
+    QApplication::processEvents();
+    const QList<PieSlice> shown = shownSlices(w.DBChart1->chart());
+    QCOMPARE(shown.size(), 162);
+    QCOMPARE(gridRows(w.grdSecao).size(), 162);
+    // ANEL OURO 10, ANEL PRATA 30 and 160 pieces of 1: a total of 200.
+    QCOMPARE(shown.first().label, u"ANEL OURO 5 %"_s);
+    QCOMPARE(shown.at(1).label, u"ANEL PRATA 15 %"_s);
+    QCOMPARE(shown.last().label, u"PECA 1160 0,5 %"_s);
+    QCOMPARE(shown.last().value, 1.0);
+    const int drawnWith162 = items(w.DBChart1);
+
+    addProducts(2000, 1000);
+    QVERIFY(chooseItem(w.cbSecao, u"ANEIS"_s));
+    QApplication::processEvents();
+    QCOMPARE(shownSlices(w.DBChart1->chart()).size(), 1162);
+    QCOMPARE(items(w.DBChart1), drawnWith162);
+    // Drawn: the wedges' colour at the pie's middle.
+    const QImage picture = w.DBChart1->grab().toImage();
+    QVERIFY(picture.pixelColor(picture.rect().center()) != QColor(Qt::white));
 }
 
 void tst_AnalisesEstoque::stockListByChoice_data()

@@ -97,6 +97,7 @@ private Q_SLOTS:
     void totalsAreTheMovementsOnceAtEveryLevel_data();
     void totalsAreTheMovementsOnceAtEveryLevel();
     void theAccountsThatMovedOpenTheirStatement();
+    void theAccountsThatMovedAreThoseWithADateInThePeriod();
     void aReceiptOfAnEmployeeNoLongerRegisteredCountsUnderItsCustomer();
     void printsEveryMovementWithTheBalances();
     void printsOneAccountWithItsRunningBalance();
@@ -230,6 +231,32 @@ void tst_ExtratoContas::theAccountsThatMovedOpenTheirStatement()
                                 u"06/03/2026|20|JOAO SOUZA|VENDAS|50,00|0,00"_s,
                                 u"13/03/2026|10|ANA LIMA|ESTORNO|0,00|-15,00"_s,
                                 u"0,00|180,00|-15,00|195,00"_s}));
+}
+
+// Each account is found by its first receipt or payment within the period,
+// whatever it moved before or after: the period's first and last days count.
+void tst_ExtratoContas::theAccountsThatMovedAreThoseWithADateInThePeriod()
+{
+    tests::exec(u"insert into cadcontagerencial (codconta, descricao, despesa) values (4, 'CAIXINHA', 'N'), "
+                u"(5, 'PERMUTA', 'S')"_s);
+    tests::exec(u"insert into contasreceber (codrec, codcli, codconta, codbanco, dtquitacao, vlliq) values "
+                u"(40, 10, 4, 1, '2026-02-15', 5), (41, 10, 4, 1, '2026-04-01', 6)"_s);
+    tests::exec(u"insert into contaspagar (coddebito, codfornec, codconta, codbanco, dtpagamento, vlpago, quitado) "
+                u"values (40, 30, 4, 1, '2026-01-10', 7, 'S'), (41, 30, 5, 1, '2026-03-31', 8, 'S')"_s);
+    TfrmExtratoContasGerenciais w;
+    const auto accounts = [&](const QString &first, const QString &last) {
+        w.d1->setText(first);
+        w.d2->setText(last);
+        w.btnPesquisar->click();
+        return gridRows(w.DBGrid1);
+    };
+    QCOMPARE(accounts(u"01/03/2026"_s, u"31/03/2026"_s),
+             (QStringList{u"2|ALUGUEL"_s, u"5|PERMUTA"_s, u"3|SALARIOS"_s, u"1|VENDAS"_s}));
+    QCOMPARE(accounts(u"01/02/2026"_s, u"28/02/2026"_s),
+             (QStringList{u"2|ALUGUEL"_s, u"4|CAIXINHA"_s, u"1|VENDAS"_s}));
+    QCOMPARE(accounts(u"01/04/2026"_s, u"01/04/2026"_s), QStringList{u"4|CAIXINHA"_s});
+    QCOMPARE(accounts(u"10/01/2026"_s, u"10/01/2026"_s), QStringList{u"4|CAIXINHA"_s});
+    QCOMPARE(accounts(u"02/04/2026"_s, u"31/12/2026"_s), QStringList());
 }
 
 void tst_ExtratoContas::aReceiptOfAnEmployeeNoLongerRegisteredCountsUnderItsCustomer()

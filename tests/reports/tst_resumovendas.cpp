@@ -3,6 +3,8 @@
 #include "reports/sales/tfrmabcprodutos.h"
 #include "reports/sales/tfrmanalisevendaporcidade.h"
 #include "reports/sales/tfrmrelacaovendas.h"
+#include "reports/sales/tfrmvendaporfornecedor.h"
+#include "reports/sales/tfrmvendaspordepartamento.h"
 #include "reports/sales/tfrmvendassecao.h"
 #include "tests/reports/salesfixture.h"
 #include "tests/support/widgets.h"
@@ -286,6 +288,29 @@ void tst_ResumoVendas::windowsShowWhatTheLinesAddUpTo()
                      "join cadfornec fo on fo.codfornec = pr.codfornec join cadsecao se on se.codsecao = pr.codsecao "
                      "join caddepartamento d on d.coddepto = se.coddepto "
                      "where p.dtfatura between ? and ? group by se.codsecao"_s,
+                     d1, d2));
+
+    // Billing date, counted orders, by department and by supplier.
+    TfrmVendasPorDepartamento departments;
+    departments.dt1->setDate(d1);
+    departments.dt2->setDate(d2);
+    departments.btnPesquisar->click();
+    QCOMPARE(rowsOf(*departments.qryLista, {u"coddepto"_s, u"VALOR"_s, u"linhas"_s}),
+             linesOf(u"select d.coddepto, sum(i.vlliq), count(*) from pedido p "
+                     "join pedidoitens i on i.numped = p.numped join cadprod pr on pr.codprod = i.codprod "
+                     "join cadfornec fo on fo.codfornec = pr.codfornec join cadsecao se on se.codsecao = pr.codsecao "
+                     "join caddepartamento d on d.coddepto = se.coddepto "
+                     "where p.Estatistica = 'S' and p.dtfatura between ? and ? group by d.coddepto"_s,
+                     d1, d2));
+    TfrmVendaPorFornecedor suppliers;
+    suppliers.dt1->setDate(d1);
+    suppliers.dt2->setDate(d2);
+    suppliers.btnPesquisar->click();
+    QCOMPARE(rowsOf(*suppliers.qryLista, {u"codfornec"_s, u"qtde"_s, u"valor"_s, u"linhas"_s}),
+             linesOf(u"select fo.codfornec, sum(i.qt), sum(i.vlliq), count(*) from pedido p "
+                     "join pedidoitens i on i.numped = p.numped join cadprod pr on pr.codprod = i.codprod "
+                     "join cadfornec fo on fo.codfornec = pr.codfornec "
+                     "where p.Estatistica = 'S' and p.dtfatura between ? and ? group by fo.codfornec"_s,
                      d1, d2));
     QCOMPARE(tests::salesTotalsDifference(), QString());
 }

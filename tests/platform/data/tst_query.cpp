@@ -1223,6 +1223,17 @@ void tst_Query::reopenShowsNewRowsOnce()
     QCOMPARE(shown, QStringList{QStringLiteral("BRINCO")}); // never blank between the two
     QVERIFY(states.isEmpty());
 
+    // Another statement for the next Reopen: the rows shown stay until then,
+    // and the new statement's take their place with nothing blank between.
+    shown.clear();
+    q.setSqlForReopen(QStringLiteral("select * from cadsecao where codsecao = :c + 1"));
+    QCOMPARE(q.FieldByName(QStringLiteral("secao")).AsString(), QStringLiteral("BRINCO"));
+    q.bind(QStringLiteral("c"), 2).Reopen();
+    QCOMPARE(q.FieldByName(QStringLiteral("secao")).AsString(), QStringLiteral("ACESSORIO"));
+    QCOMPARE(shown, QStringList{QStringLiteral("ACESSORIO")});
+    QVERIFY(states.isEmpty());
+    q.setSqlForReopen(QStringLiteral("select * from cadsecao where codsecao = :c"));
+
     q.bind(QStringLiteral("c"), 99).Reopen();
     QVERIFY(q.IsEmpty());
     QCOMPARE(edit.text(), QString());

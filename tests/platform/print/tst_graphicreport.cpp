@@ -346,8 +346,11 @@ void tst_GraphicReport::dateLine()
 void tst_GraphicReport::replacedPieIsFreed_data()
 {
     QTest::addColumn<bool>("legend");
-    QTest::newRow("com_legenda") << true;
-    QTest::newRow("sem_legenda") << false;
+    QTest::addColumn<int>("count");
+    QTest::newRow("com_legenda") << true << 300;
+    QTest::newRow("sem_legenda") << false << 100;
+    // Drawn by one item of the chart: no slice or marker objects to free.
+    QTest::newRow("sem_legenda_muitas_fatias") << false << 300;
 }
 
 // A view shows one pie after another; the one it no longer shows is freed
@@ -355,6 +358,7 @@ void tst_GraphicReport::replacedPieIsFreed_data()
 void tst_GraphicReport::replacedPieIsFreed()
 {
     QFETCH(bool, legend);
+    QFETCH(int, count);
     const auto slices = [](int count) {
         QList<PieSlice> list;
         for (int i = 1; i <= count; ++i)
@@ -363,10 +367,15 @@ void tst_GraphicReport::replacedPieIsFreed()
     };
     QChartView view;
     view.resize(400, 300);
-    view.setChart(createPieChart(slices(300), {.legend = legend}));
+    view.setChart(createPieChart(slices(count), {.legend = legend}));
     QPointer<QChart> old = view.chart();
-    QPointer<QPieSlice> oldSlice = qobject_cast<QPieSeries *>(old->series().first())->slices().first();
-    QPointer<QLegendMarker> oldMarker = old->legend()->markers().first();
+    QCOMPARE(shownSlices(old).size(), count);
+    QPointer<QPieSlice> oldSlice;
+    QPointer<QLegendMarker> oldMarker;
+    if (!old->series().isEmpty()) {
+        oldSlice = qobject_cast<QPieSeries *>(old->series().first())->slices().first();
+        oldMarker = old->legend()->markers().first();
+    }
     view.setChart(createPieChart(slices(3), {.legend = legend}));
     deleteChart(old);
     QVERIFY(old.isNull());
