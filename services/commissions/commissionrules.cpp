@@ -147,13 +147,16 @@ bool setOrderPercent(qint64 numped, double percent)
 
 bool setLinePercent(qint64 coditem, double percent, bool rewriteOrder)
 {
-    Transaction transaction;
-    const bool changed = run(kLinePercent, {{QStringLiteral("perc"), percent},
-                                            {QStringLiteral("coditem"), coditem}}) > 0;
-    if (changed && rewriteOrder)
-        run(kOrderFromLines, {{QStringLiteral("coditem"), coditem}});
-    transaction.commit();
-    return changed;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> bool {
+        Transaction transaction;
+        const bool changed = run(kLinePercent, {{QStringLiteral("perc"), percent},
+                                                {QStringLiteral("coditem"), coditem}}) > 0;
+        if (changed && rewriteOrder)
+            run(kOrderFromLines, {{QStringLiteral("coditem"), coditem}});
+        transaction.commit();
+        return changed;
+    });
 }
 
 Money commissionToPay(const QList<Money> &commissions)
@@ -190,41 +193,47 @@ where p.situacao = 'C' and p.DtPagComissInicialVendedor is null)";
 std::optional<Payment> settleSalesperson(qint64 codfunc, const QString &historico,
                                          const QVariant &codconta)
 {
-    const QDate today = Clock::today();
-    const QVariantMap who{{QStringLiteral("codfunc"), codfunc}};
-    QVariantMap stamped = who;
-    stamped.insert(QStringLiteral("hoje"), today);
-    Transaction transaction;
-    const Locked orders = lock(kSettledOrders, who);
-    const Locked lines = lock(kSettledLines, who);
-    if (orders.rows == 0 && lines.rows == 0)
-        return std::nullopt;
-    Payment payment{commissionToPay(lines.commissions), lines.rows, orders.rows};
-    if (!payment.amount.isZero())
-        finance::bookCommissionPayable(codfunc, payment.amount, historico, codconta, today);
-    stamp(kStampSettledLines, stamped, lines.rows);
-    stamp(kStampSettledOrders, stamped, orders.rows);
-    transaction.commit();
-    return payment;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> std::optional<Payment> {
+        const QDate today = Clock::today();
+        const QVariantMap who{{QStringLiteral("codfunc"), codfunc}};
+        QVariantMap stamped = who;
+        stamped.insert(QStringLiteral("hoje"), today);
+        Transaction transaction;
+        const Locked orders = lock(kSettledOrders, who);
+        const Locked lines = lock(kSettledLines, who);
+        if (orders.rows == 0 && lines.rows == 0)
+            return std::nullopt;
+        Payment payment{commissionToPay(lines.commissions), lines.rows, orders.rows};
+        if (!payment.amount.isZero())
+            finance::bookCommissionPayable(codfunc, payment.amount, historico, codconta, today);
+        stamp(kStampSettledLines, stamped, lines.rows);
+        stamp(kStampSettledOrders, stamped, orders.rows);
+        transaction.commit();
+        return payment;
+    });
 }
 
 std::optional<Payment> payBilledLines(qint64 codfunc, const QDate &first, const QDate &last,
                                       const QString &historico, const QVariant &codconta)
 {
-    const QDate today = Clock::today();
-    QVariantMap values{{QStringLiteral("codfunc"), codfunc},
-                       {QStringLiteral("d1"), first},
-                       {QStringLiteral("d2"), last}};
-    Transaction transaction;
-    const Locked lines = lock(kBilledLines, values);
-    if (lines.rows == 0)
-        return std::nullopt;
-    const Payment payment{commissionToPay(lines.commissions), lines.rows, 0};
-    finance::bookCommissionPayable(codfunc, payment.amount, historico, codconta, today);
-    values.insert(QStringLiteral("hoje"), today);
-    stamp(kStampBilledLines, values, lines.rows);
-    transaction.commit();
-    return payment;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> std::optional<Payment> {
+        const QDate today = Clock::today();
+        QVariantMap values{{QStringLiteral("codfunc"), codfunc},
+                           {QStringLiteral("d1"), first},
+                           {QStringLiteral("d2"), last}};
+        Transaction transaction;
+        const Locked lines = lock(kBilledLines, values);
+        if (lines.rows == 0)
+            return std::nullopt;
+        const Payment payment{commissionToPay(lines.commissions), lines.rows, 0};
+        finance::bookCommissionPayable(codfunc, payment.amount, historico, codconta, today);
+        values.insert(QStringLiteral("hoje"), today);
+        stamp(kStampBilledLines, values, lines.rows);
+        transaction.commit();
+        return payment;
+    });
 }
 
 } // namespace services
