@@ -420,8 +420,12 @@ PreparedStatement *Connection::prepared(const QString &sql, bool mayRefuse)
         return nullptr;
     if (!statement->prepared()) {
         // A text the server refuses to prepare runs as text, which gives
-        // the same message for a text that is wrong.
-        if (mayRefuse && !connectionLost(statement->error()))
+        // the same message for a text that is wrong. Not a conflict: the
+        // server has undone the transaction and tells it once, here; sent
+        // again as text, the statement and those after it would run and
+        // commit each on its own, outside the transaction the program
+        // believes open.
+        if (mayRefuse && !connectionLost(statement->error()) && !conflict(statement->error()))
             return nullptr;
         fail(statement->error(), sql);
     }

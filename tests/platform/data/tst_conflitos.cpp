@@ -99,6 +99,88 @@ int value(int id)
     return tests::scalar(QStringLiteral("select v from conflito where id = ?"), {id}).toInt();
 }
 
+// A database of its own on the first two nodes of a database cluster
+// (scripts/cluster, its folder named by TARVELO_TEST_CLUSTER), with the table
+// conflito of rows 1 and 2; not ready without a cluster.
+class Cluster
+{
+public:
+    Cluster()
+    {
+        const QString dir = qEnvironmentVariable("TARVELO_TEST_CLUSTER");
+        if (dir.isEmpty())
+            return;
+        const auto read = [&](const char *name) {
+            QFile file(dir + u'/' + QLatin1String(name));
+            return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().trimmed()) : QString();
+        };
+        const int port = read("port").isEmpty() ? 33900 : read("port").toInt();
+        m_database = tests::TestDatabase::name() + QStringLiteral("_cluster");
+        for (int n = 0; n < 3; ++n) {
+            auto node = std::make_unique<platform::Connection>(QStringLiteral("no%1_%2").arg(n + 1).arg(quintptr(this)));
+            node->setServer(QStringLiteral("127.0.0.1"));
+            node->setPort(port + (n == 2 ? 0 : n)); // the third: another workstation on the first node
+            node->setPassword(read("root-password"));
+            node->setDatabase(QString());
+            m_nodes.push_back(std::move(node));
+        }
+        platform::Connection &a = *m_nodes[0];
+        a.open();
+        a.onError = [this](const QString &message) { m_shown << message; };
+        a.execute(QStringLiteral("drop database if exists `%1`").arg(m_database), {});
+        a.execute(QStringLiteral("create database `%1`").arg(m_database), {});
+        for (auto &node : m_nodes) {
+            node->setDatabase(m_database);
+            node->open();
+        }
+        a.execute(QStringLiteral("create table conflito (id int primary key, v int not null) engine = InnoDB"), {});
+        a.execute(QStringLiteral("insert into conflito values (1, 0), (2, 0)"), {});
+        // The other node changes the rows as the first wrote them: it waits
+        // until it has applied what the cluster committed before.
+        m_nodes[1]->execute(QStringLiteral("set session wsrep_sync_wait = 15"), {});
+    }
+    ~Cluster()
+    {
+        if (!m_nodes.empty())
+            m_nodes[2]->execute(QStringLiteral("drop database `%1`").arg(m_database), {});
+    }
+    bool ready() const { return !m_nodes.empty(); }
+    platform::Connection &node(int n) { return *m_nodes[size_t(n)]; }
+    QStringList shown() const { return m_shown; }
+    // Until the read, on the first node, gives 1: another node's commit has
+    // reached it.
+    void waitForFirstNode(const QString &sql)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 10000) {
+            platform::StatementResult r = m_nodes[2]->execute(sql, {});
+            if (r.next() && r.value(0).toInt() == 1)
+                return;
+            QThread::msleep(5);
+        }
+    }
+    // Rows 1 and 2's values as every node holds them once all is applied;
+    // "differ" when two nodes do not agree.
+    QString values()
+    {
+        QStringList seen;
+        for (auto &node : m_nodes) {
+            node->execute(QStringLiteral("set session wsrep_sync_wait = 1"), {});
+            platform::StatementResult r =
+                node->execute(QStringLiteral("select group_concat(v order by id) from conflito"), {});
+            seen << (r.next() ? r.value(0).toString() : QString());
+        }
+        seen.removeDuplicates();
+        return seen.size() == 1 ? seen.first() : QStringLiteral("differ: ") + seen.join(u'|');
+    }
+
+private:
+    QString m_database;
+    std::vector<std::unique_ptr<platform::Connection>> m_nodes;
+    QStringList m_shown;
+};
+
 } // namespace
 
 class tst_Conflitos : public tests::TestCase
@@ -286,37 +368,10 @@ private Q_SLOTS:
     // transaction is run again whole, unseen, counting each change once.
     void clusterRefusesTheSecondCommit()
     {
-        const QString dir = qEnvironmentVariable("TARVELO_TEST_CLUSTER");
-        if (dir.isEmpty())
+        Cluster cluster;
+        if (!cluster.ready())
             QSKIP("sem cluster: TARVELO_TEST_CLUSTER nomeia a pasta de scripts/cluster");
-        const auto read = [&](const char *name) {
-            QFile file(dir + u'/' + QLatin1String(name));
-            return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().trimmed()) : QString();
-        };
-        const int port = read("port").isEmpty() ? 33900 : read("port").toInt();
-        const QString database = tests::TestDatabase::name() + QStringLiteral("_cluster");
-        std::vector<std::unique_ptr<platform::Connection>> nodes;
-        for (int n = 0; n < 2; ++n) {
-            auto node = std::make_unique<platform::Connection>(QStringLiteral("no%1").arg(n + 1));
-            node->setServer(QStringLiteral("127.0.0.1"));
-            node->setPort(port + n);
-            node->setPassword(read("root-password"));
-            node->setDatabase(QString());
-            node->open();
-            nodes.push_back(std::move(node));
-        }
-        platform::Connection &a = *nodes[0], &b = *nodes[1];
-        QStringList shown;
-        a.onError = [&](const QString &message) { shown << message; };
-        a.execute(QStringLiteral("drop database if exists `%1`").arg(database), {});
-        a.execute(QStringLiteral("create database `%1`").arg(database), {});
-        const auto dropped = qScopeGuard([&] { a.execute(QStringLiteral("drop database `%1`").arg(database), {}); });
-        for (auto &node : nodes) {
-            node->setDatabase(database);
-            node->open();
-        }
-        a.execute(QStringLiteral("create table conflito (id int primary key, v int not null) engine = InnoDB"), {});
-        a.execute(QStringLiteral("insert into conflito values (1, 0)"), {});
+        platform::Connection &a = cluster.node(0), &b = cluster.node(1);
         int runs = 0;
         platform::retryOnConflict(&a, [&] {
             ++runs;
@@ -327,13 +382,36 @@ private Q_SLOTS:
             transaction.commit();
         });
         QCOMPARE(runs, 2);
-        QCOMPARE(shown, QStringList());
-        for (auto &node : nodes) {
-            node->execute(QStringLiteral("set session wsrep_sync_wait = 1"), {});
-            platform::StatementResult v = node->execute(QStringLiteral("select v from conflito where id = 1"), {});
-            QVERIFY(v.next());
-            QCOMPARE(v.value(0).toInt(), 110);
-        }
+        QCOMPARE(cluster.shown(), QStringList());
+        QCOMPARE(cluster.values(), QStringLiteral("110,0"));
+    }
+
+    // Another node's commit undoes a transaction while its workstation is
+    // between two statements: the next one meets the conflict, even when it
+    // is a text this connection prepares for the first time, and nothing
+    // after it runs outside the transaction: the whole is run again.
+    void clusterConflictBeforeANewStatement()
+    {
+        Cluster cluster;
+        if (!cluster.ready())
+            QSKIP("sem cluster: TARVELO_TEST_CLUSTER nomeia a pasta de scripts/cluster");
+        platform::Connection &a = cluster.node(0), &b = cluster.node(1);
+        int runs = 0;
+        platform::retryOnConflict(&a, [&] {
+            ++runs;
+            platform::Transaction transaction(&a);
+            a.execute(QStringLiteral("update conflito set v = v + 10 where id = 1"), {});
+            if (runs == 1) {
+                b.execute(QStringLiteral("update conflito set v = v + 100 where id = 1"), {});
+                cluster.waitForFirstNode(QStringLiteral("select v = 100 from conflito where id = 1"));
+            }
+            a.execute(QStringLiteral("select count(*) from conflito where v >= 0"), {});
+            a.execute(QStringLiteral("update conflito set v = v + 10 where id = 2"), {});
+            transaction.commit();
+        });
+        QCOMPARE(cluster.values(), QStringLiteral("110,10"));
+        QCOMPARE(runs, 2);
+        QCOMPARE(cluster.shown(), QStringList());
     }
 
     // A dataset's row posted inside a transaction that its commit then undid
