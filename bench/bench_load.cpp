@@ -15,14 +15,29 @@
 // when nothing else writes to the database meanwhile.
 //
 // Run it against a MariaDB server of the project's settings on this machine
-// (loopback only) holding the database of bench_screens (run that first):
+// (loopback only) holding the database of bench_screens (made and filled
+// first when it is not there, as bench_screens does):
 //
 //   export TARVELO_BENCH_DB_PORT=PORT TARVELO_BENCH_DB_PASSWORD="$(cat DIR/root-password)"
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_load
 //
 // TARVELO_BENCH_STATIONS (default 20) and TARVELO_BENCH_SECONDS (default 120)
-// change the number of workstations and the time they work.
+// change the number of workstations and the time they work. On a database
+// cluster (scripts/cluster), TARVELO_BENCH_DB_PORTS names its nodes' ports
+// (comma-separated; TARVELO_BENCH_DB_PASSWORD the cluster's): the
+// workstations are spread over them in turn, the first node prepares and
+// checks, the servers' figures are summed over the nodes, and the nodes are
+// checked to hold the same rows. bench/cluster_load runs the comparison with a
+// plain server. Every action that ends in an error reaches the user: their
+// count and share of all actions are printed.
+//
+// TARVELO_BENCH_LOCKS=1 also samples, every few milliseconds, the
+// transactions that wait for a row lock: what they wait in (the waiting
+// statement, the table and index of the lock) and for whom (the holder's
+// statement at that moment), printed as a count of samples per kind, which
+// is where the run's waiting goes.
 #include "app/logincontext.h"
+#include "bench/benchdatabase.h"
 #include "bench/benchsupport.h"
 #include "bench/harness.h"
 #include "finance/cashdesk/billing.h"
@@ -43,12 +58,15 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QMap>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTextStream>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using bench::scalar;
 
@@ -204,6 +222,108 @@ qint64 status(platform::Connection &connection, const char *name)
     return q.next() ? q.value(1).toLongLong() : 0;
 }
 
+// The servers' counters, summed over the nodes.
+struct ServerFigures
+{
+    qint64 lockWaits = 0;
+    qint64 lockWaitMillis = 0;
+    qint64 deadlocks = 0;
+    qint64 certificationFailures = 0; // a cluster's commits refused
+    qint64 bruteForceAborts = 0;      // local transactions a cluster's writes undid
+};
+
+ServerFigures serverFigures(const std::vector<std::unique_ptr<platform::Connection>> &nodes)
+{
+    ServerFigures f;
+    for (const auto &node : nodes) {
+        f.lockWaits += status(*node, "Innodb_row_lock_waits");
+        f.lockWaitMillis += status(*node, "Innodb_row_lock_time");
+        f.deadlocks += status(*node, "Innodb_deadlocks");
+        f.certificationFailures += status(*node, "wsrep_local_cert_failures");
+        f.bruteForceAborts += status(*node, "wsrep_local_bf_aborts");
+    }
+    return f;
+}
+
+// The ports of the servers the workstations connect to, on this machine:
+// TARVELO_BENCH_DB_PORTS (a cluster's nodes), else TARVELO_BENCH_DB_PORT.
+QList<int> serverPorts()
+{
+    QList<int> ports;
+    const QString list = qEnvironmentVariable("TARVELO_BENCH_DB_PORTS",
+                                              qEnvironmentVariable("TARVELO_BENCH_DB_PORT"));
+    for (const QString &port : list.split(u',', Qt::SkipEmptyParts))
+        if (const int p = port.trimmed().toInt(); p > 0)
+            ports << p;
+    return ports;
+}
+
+// Samples the row-lock waits while the workstations run: each sample counts,
+// for every transaction waiting, what it waits in and for whom.
+class LockSampler
+{
+public:
+    explicit LockSampler(platform::Connection &model)
+    {
+        m_connection.setServer(model.server());
+        m_connection.setPort(model.port());
+        m_connection.setPassword(qEnvironmentVariable("TARVELO_BENCH_DB_PASSWORD"));
+        m_connection.setDatabase(model.database());
+        m_connection.open();
+        m_thread = std::thread([this] { work(); });
+    }
+    ~LockSampler() { stop(); }
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    // The kinds by samples, most first.
+    QList<QPair<QString, int>> kinds() const
+    {
+        QList<QPair<QString, int>> list;
+        for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
+            list << qMakePair(it.key(), it.value());
+        std::sort(list.begin(), list.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+        return list;
+    }
+    int samples() const { return m_samples; }
+
+private:
+    void work()
+    {
+        // A statement's shape without its values: the same statement of
+        // every order counts as one.
+        static const QRegularExpression values(QStringLiteral("('[^']*'|\\b\\d+(\\.\\d+)?\\b)"));
+        const auto shape = [](const QString &sql) {
+            return QString(sql).replace(values, QStringLiteral("?")).simplified().left(110);
+        };
+        while (!m_stop) {
+            QSqlQuery q(m_connection.database_());
+            if (q.exec(QStringLiteral(
+                    "select w.trx_query, l.lock_table, l.lock_index, l.lock_mode, h.trx_query "
+                    "from information_schema.innodb_lock_waits x "
+                    "join information_schema.innodb_trx w on w.trx_id = x.requesting_trx_id "
+                    "join information_schema.innodb_trx h on h.trx_id = x.blocking_trx_id "
+                    "join information_schema.innodb_locks l on l.lock_id = x.requested_lock_id"))) {
+                ++m_samples;
+                while (q.next())
+                    m_counts[shape(q.value(0).toString()) + QStringLiteral("\n        em ") + q.value(1).toString() +
+                             u' ' + q.value(2).toString() + u' ' + q.value(3).toString() +
+                             QStringLiteral("; quem segura está em: ") + shape(q.value(4).toString())] += 1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    platform::Connection m_connection{QStringLiteral("amostras_de_travas")};
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    QMap<QString, int> m_counts;
+    int m_samples = 0;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -211,6 +331,9 @@ int main(int argc, char **argv)
     platform::Application app(argc, argv);
     QTextStream out(stdout);
     platform::Connection connection;
+    const QList<int> ports = serverPorts();
+    if (!ports.isEmpty() && !qEnvironmentVariableIsSet("TARVELO_BENCH_DB_PORT"))
+        qputenv("TARVELO_BENCH_DB_PORT", QByteArray::number(ports.first()));
     if (!bench::configure(connection, "bench_load"))
         return 2;
     // Twenty workstations on one machine's server: never another machine.
@@ -219,6 +342,11 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "bench_load: só num servidor desta máquina (127.0.0.1)\n";
         return 2;
     }
+    const QStringList arguments = app.arguments();
+    const bool isStation = arguments.size() == 4 && arguments[1] == u"--estacao";
+    // Each workstation names one node of a cluster, in turn; the first
+    // prepares and checks.
+    connection.setPort(ports.at(isStation ? arguments[2].toInt() % ports.size() : 0));
     platform::Connection::setDefaultConnection(&connection);
     platform::DialogService::install(std::make_unique<bench::BenchDialogs>(bench::BenchDialogs::AnswerAsAClerk));
     CurrentUserCode = QStringLiteral("1");
@@ -226,16 +354,36 @@ int main(int argc, char **argv)
     CurrentProfileCode = QStringLiteral("1");
     CurrentCashAccount = QStringLiteral("1");
     const QString database = qEnvironmentVariable("TARVELO_BENCH_DB_NAME", QStringLiteral("bench_loja"));
-    const QStringList arguments = app.arguments();
     try {
-        connection.setDatabase(database);
-        connection.open();
+        if (isStation) {
+            connection.setDatabase(database);
+            connection.open();
+        } else {
+            if (!bench::openShared(connection, "bench_load", out))
+                return 2;
+            // The workstations' interactive limit for the setup's and the
+            // checks' own statements too, as before.
+            connection.setTimeouts(10, platform::Connection::kInteractiveSeconds);
+        }
         const QDate lastDay = scalar(connection, QStringLiteral("select max(dtpedido) from pedido where "
                                                                 "usuariodig is null"))
                                   .toDate();
         const platform::FixedClock clock(lastDay, QTime(17, 0));
-        if (arguments.size() == 4 && arguments[1] == u"--estacao")
+        if (isStation)
             return station(connection, arguments[2].toInt(), arguments[3].toLongLong());
+        // One connection to each node for the servers' figures and, on a
+        // cluster, the check that every node holds the same rows.
+        std::vector<std::unique_ptr<platform::Connection>> nodes;
+        for (const int port : ports) {
+            auto node = std::make_unique<platform::Connection>(QStringLiteral("no_%1").arg(port));
+            node->setServer(connection.server());
+            node->setPort(port);
+            node->setPassword(qEnvironmentVariable("TARVELO_BENCH_DB_PASSWORD"));
+            node->setDatabase(database);
+            node->setTimeouts(10, 3600);
+            node->open();
+            nodes.push_back(std::move(node));
+        }
 
         const int stations = qEnvironmentVariableIsSet("TARVELO_BENCH_STATIONS")
                                  ? qEnvironmentVariableIntValue("TARVELO_BENCH_STATIONS")
@@ -273,8 +421,10 @@ int main(int argc, char **argv)
         bench::run(connection, QStringLiteral("drop table if exists bench_carga_estoque"));
         bench::run(connection, QStringLiteral("create table bench_carga_estoque (codprod int primary key, qtestoque double) "
                                               "select codprod, qtestoque from cadprod"));
-        const qint64 waitsBefore = status(connection, "Innodb_row_lock_waits");
-        const qint64 deadlocksBefore = status(connection, "Innodb_deadlocks");
+        const ServerFigures before = serverFigures(nodes);
+        std::unique_ptr<LockSampler> sampler;
+        if (qEnvironmentVariableIntValue("TARVELO_BENCH_LOCKS") > 0)
+            sampler = std::make_unique<LockSampler>(connection);
 
         QElapsedTimer wall;
         wall.start();
@@ -313,6 +463,12 @@ int main(int argc, char **argv)
             }
         }
         const double elapsed = wall.nsecsElapsed() / 1e9;
+        if (sampler)
+            sampler->stop();
+        // A node's writes reach the others as they commit and are applied
+        // there a moment later: the closing and the checks read them all.
+        if (nodes.size() > 1)
+            bench::run(connection, QStringLiteral("set session wsrep_sync_wait = 15"));
 
         // The cash day closed at the end, by one workstation.
         QElapsedTimer closing;
@@ -320,8 +476,17 @@ int main(int argc, char **argv)
         const int closed = finance::cashdesk::closeCashDay(*finance::HolderLog::open(nullptr, &connection), &connection);
         const qint64 closingMicros = closing.nsecsElapsed() / 1000;
 
-        out << stations << " estações, " << seconds << " s cada (" << elapsed << " s ao todo), " << crashed
-            << " terminadas com erro\n";
+        out << stations << " estações em " << ports.size() << (ports.size() == 1 ? " servidor" : " nós")
+            << ", " << seconds << " s cada (" << elapsed << " s ao todo), " << crashed
+            << " terminadas com erro; carga da máquina " << bench::machineLoad(3) << "\n";
+        int actions = 0, failed = 0;
+        for (auto it = figures.cbegin(); it != figures.cend(); ++it) {
+            actions += int(it->micros.size());
+            for (const int n : it->failures)
+                actions += n, failed += n;
+        }
+        out << "ações: " << actions << ", das quais " << failed << " chegaram ao usuário como erro ("
+            << (actions > 0 ? 100.0 * failed / actions : 0.0) << " %)\n";
         for (auto it = figures.cbegin(); it != figures.cend(); ++it) {
             out << it.key() << ": " << it->micros.size() << " feitas, " << it->micros.size() / elapsed
                 << " por segundo; mediana " << percentile(it->micros, 0.5) / 1000.0 << " ms, p95 "
@@ -332,9 +497,22 @@ int main(int argc, char **argv)
             for (auto e = it->examples.cbegin(); e != it->examples.cend(); ++e)
                 out << "    " << e.value() << "× " << e.key() << "\n";
         }
+        const ServerFigures after = serverFigures(nodes);
+        const qint64 orders = figures.value(QStringLiteral("pedido")).micros.size();
         out << "encerramento do caixa: " << closed << " títulos, " << closingMicros / 1000.0 << " ms\n"
-            << "servidor: esperas de trava " << status(connection, "Innodb_row_lock_waits") - waitsBefore
-            << ", deadlocks " << status(connection, "Innodb_deadlocks") - deadlocksBefore << "\n";
+            << "servidor: esperas de trava " << after.lockWaits - before.lockWaits << " ("
+            << double(after.lockWaits - before.lockWaits) / std::max<qint64>(orders, 1) << " por pedido, "
+            << (after.lockWaitMillis - before.lockWaitMillis) / 1000.0 << " s esperados ao todo), deadlocks "
+            << after.deadlocks - before.deadlocks;
+        if (nodes.size() > 1)
+            out << ", commits recusados pelo cluster " << after.certificationFailures - before.certificationFailures
+                << ", transações desfeitas pelas de outro nó " << after.bruteForceAborts - before.bruteForceAborts;
+        out << "\n";
+        if (sampler) {
+            out << "esperas de trava em " << sampler->samples() << " amostras (transações esperando, por amostra):\n";
+            for (const auto &[kind, count] : sampler->kinds())
+                out << "  " << count << "× " << kind << "\n";
+        }
 
         // The checks over the whole database.
         const QString stockDiffers = QStringLiteral(
@@ -358,11 +536,36 @@ int main(int argc, char **argv)
         const qint64 orphans = scalar(connection, QStringLiteral(
             "select count(*) from portador h left join contasreceber r on r.codrec = h.CodRec "
             "where h.CodPortador > %1 and h.CodRec is not null and r.codrec is null").arg(firstHolder)).toLongLong();
+        // A billed order always has a title: its pending one, or the parts
+        // it was split into.
+        const qint64 untitled = scalar(connection, QStringLiteral(
+            "select count(*) from pedido p where p.numped > %1 and p.dtfatura is not null "
+            "and not exists (select 1 from contasreceber r where r.numped = p.numped)").arg(firstOrder)).toLongLong();
         out << "verificações: produtos cujo estoque não bate com o de antes e os movimentos novos: " << stock
             << "; pedidos faturados nesta carga (" << billed << ") cujos títulos não somam o valor líquido: " << titles
+            << "; pedidos faturados sem título: " << untitled
             << "; linhas novas do portador sem o seu título: " << orphans << "\n";
         bench::run(connection, QStringLiteral("drop table bench_carga_estoque"));
-        return stock == 0 && titles == 0 && orphans == 0 && crashed == 0 ? 0 : 1;
+        // Every node of a cluster holds the same rows.
+        int differing = 0;
+        if (nodes.size() > 1) {
+            const QString tables = QStringLiteral("pedido, pedidoitens, contasreceber, cadformapag, portador, "
+                                                  "extratoitens, cadprod, resumovendas, resumotitulos");
+            QStringList sums;
+            for (const auto &node : nodes) {
+                bench::run(*node, QStringLiteral("set session wsrep_sync_wait = 15"));
+                QSqlQuery q = bench::run(*node, QStringLiteral("checksum table ") + tables);
+                QStringList mine;
+                while (q.next())
+                    mine << q.value(1).toString();
+                sums << mine.join(u',');
+            }
+            for (const QString &other : std::as_const(sums))
+                if (other != sums.first())
+                    ++differing;
+            out << "nós com linhas diferentes das do primeiro: " << differing << "\n";
+        }
+        return stock == 0 && titles == 0 && untitled == 0 && orphans == 0 && crashed == 0 && differing == 0 ? 0 : 1;
     } catch (const platform::DatabaseError &e) {
         QTextStream(stderr) << "bench_load: " << e.message() << " " << e.statement() << "\n";
         return 1;
