@@ -107,9 +107,27 @@ void SearchDialog::FormKeyDown(QKeyEvent *event)
 bool SearchDialog::previewKey(QWidget *receiver, QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && m_setup.searchOnEnter && receiver == searchEdit) {
-        platform::guarded([this] { search(); });
+    if (enter && receiver == searchEdit) {
+        platform::guarded([this] {
+            if (m_setup.searchOnEnter)
+                search();
+            goToFound();
+        });
         return true;
     }
     return TfrmModelo::previewKey(receiver, event);
+}
+
+void SearchDialog::goToFound()
+{
+    // The filter's Enter goes to what was found, not on to "Sair": the one
+    // row found is picked, several are there to choose from; with none the
+    // typing goes on.
+    if (!m_query->Active() || m_query->IsEmpty())
+        return;
+    if (m_query->RecordCount() == 1) {
+        pick();
+        return;
+    }
+    DBGrid1->setFocus(Qt::TabFocusReason);
 }

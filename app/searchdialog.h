@@ -16,7 +16,8 @@ class QPushButton;
 // A small modal search: a prompt and an upper-case edit in the header, a
 // button to leave, and a grid that narrows as the user types. A double-click
 // or Enter on a row hands the row's code to the field its opener named
-// (TfrmModelo::openSearch, SearchTarget) and closes the dialog.
+// (TfrmModelo::openSearch, SearchTarget) and closes the dialog. Enter in the
+// edit goes to the rows found: the only one is picked at once.
 class SearchDialog : public TfrmModelo, public platform::Takes<SearchTarget>
 {
     Q_OBJECT
@@ -53,8 +54,8 @@ public:
         QList<platform::GridColumn> columns;
         QString pickField;
         bool searchAtCreation = true; // else the grid stays empty until the first key
-        // Enter in the edit runs the search (the focus stays there) instead of
-        // every key typed: for lists too long to read again at each key.
+        // Enter in the edit runs the search instead of every key typed: for
+        // lists too long to read again at each key.
         bool searchOnEnter = false;
     };
 
@@ -72,6 +73,8 @@ protected:
     bool previewKey(QWidget *receiver, QKeyEvent *event) override;
 
 private:
+    void goToFound();
+
     Setup m_setup;
     SearchTarget m_target;
     platform::Query *m_query = nullptr;

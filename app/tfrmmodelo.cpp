@@ -27,12 +27,14 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTextEdit>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -289,6 +291,13 @@ QIcon TfrmModelo::ImagensHot(int position)
 
 bool TfrmModelo::previewKey(QWidget *receiver, QKeyEvent *event)
 {
+    // Alt+F4 that no window manager took: the screen's own way out, as the
+    // window manager's close is.
+    if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier) {
+        event->accept();
+        leaveLater();
+        return true;
+    }
     event->ignore();
     FormKeyDown(event);
     // A screen's handler accepts a key to keep it from the control.
@@ -395,7 +404,27 @@ void TfrmModelo::FormKeyPress(QKeyEvent *event)
     QWidget *focused = QApplication::focusWidget();
     if (focused && isTextEditor(focused))
         return;
+    QWidget *chosen = focused ? nextTabStop(focused) : nullptr;
     focusNextChild();
+    // The field's exit step runs as the focus leaves it and may open the
+    // control after it ("Inserir" enabled once the counter is known), which
+    // was still closed when the next control was chosen: Enter goes there,
+    // unless the step sent the focus somewhere of its own.
+    if (!chosen || QApplication::focusWidget() != chosen)
+        return;
+    QWidget *now = nextTabStop(focused);
+    if (now && now != chosen)
+        now->setFocus(Qt::TabFocusReason);
+}
+
+QWidget *TfrmModelo::nextTabStop(QWidget *from) const
+{
+    for (QWidget *w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        if (w->window() == this && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+            !w->focusProxy() && w->isEnabled() && w->isVisibleTo(this))
+            return w;
+    }
+    return nullptr;
 }
 
 void TfrmModelo::keyPressEvent(QKeyEvent *event)
@@ -407,8 +436,79 @@ void TfrmModelo::keyPressEvent(QKeyEvent *event)
 
 void TfrmModelo::closeEvent(QCloseEvent *event)
 {
+    // The window system's close (the close box, Alt+F4 taken by the window
+    // manager) is turned into the screen's own way out, after the event: the
+    // button's step may close the window itself, which a close being handled
+    // would not allow. A close the program asks for goes through.
+    if (event->spontaneous()) {
+        event->ignore();
+        leaveLater();
+        return;
+    }
     FormClose();
     event->accept();
+}
+
+void TfrmModelo::leaveLater()
+{
+    if (m_leaving)
+        return;
+    m_leaving = true;
+    QTimer::singleShot(0, this, [this] {
+        m_leaving = false;
+        if (isVisible())
+            platform::guarded([this] { LeaveThroughOwnWay(); });
+    });
+}
+
+// The button pressed as the mouse presses it: it takes the focus first, so the
+// field being typed is left (and its exit step run) before the button's step,
+// which may disable that field.
+static void pressAsClicked(QAbstractButton *button)
+{
+    const QPointer<QAbstractButton> pressed = button;
+    if (button->focusPolicy() & Qt::ClickFocus)
+        button->setFocus(Qt::MouseFocusReason);
+    if (pressed && pressed->isEnabled() && pressed->isVisible())
+        pressed->click();
+}
+
+void TfrmModelo::LeaveThroughOwnWay()
+{
+    const QPointer<QAbstractButton> exit = captionButton(u"SAIR");
+    if (exit && exit->isEnabled()) {
+        pressAsClicked(exit);
+        return;
+    }
+    const QPointer<QAbstractButton> cancel = captionButton(u"CANCELAR");
+    if (cancel && cancel->isEnabled()) {
+        const QPointer<TfrmModelo> self = this;
+        pressAsClicked(cancel);
+        if (self && self->isVisible() && exit && exit->isEnabled())
+            pressAsClicked(exit);
+        return;
+    }
+    QApplication::beep();
+}
+
+QAbstractButton *TfrmModelo::captionButton(QStringView caption) const
+{
+    static const QRegularExpression keyWritten(QStringLiteral("\\s*(\\[[^\\]]*\\]|<[^>]*>)\\s*$"));
+    QAbstractButton *found = nullptr;
+    for (QAbstractButton *button : findChildren<QAbstractButton *>()) {
+        if (button->window() != this || !button->isVisibleTo(this) || qobject_cast<QCheckBox *>(button))
+            continue;
+        QString text = button->text();
+        text.remove(QLatin1Char('&'));
+        text.remove(keyWritten);
+        if (text.trimmed().compare(caption, Qt::CaseInsensitive) != 0)
+            continue;
+        if (Panel1->isAncestorOf(button))
+            return button;
+        if (!found)
+            found = button;
+    }
+    return found;
 }
 
 void TfrmModelo::FormClose()
@@ -484,11 +584,16 @@ QString TfrmModelo::StripAccents(const QString &text)
 {
     static const QString from = QStringLiteral("ÀÁÂÃÄÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜàáâãäçèéêëìíîïñòóôõöùúûü'");
     static const QString to = QStringLiteral("AAAAACEEEEIIIINOOOOOUUUUaaaaaceeeeiiiinooooouuuu ");
+    // Plain letters are most of a text: only the others are looked up, and
+    // the text is copied only when one changes (a file folds thousands).
     QString s = text;
-    for (QChar &c : s) {
+    for (qsizetype at = 0; at < s.size(); ++at) {
+        const QChar c = s.at(at);
+        if (c.unicode() < 0x80 && c != u'\'')
+            continue;
         const qsizetype i = from.indexOf(c);
         if (i >= 0)
-            c = to.at(i);
+            s[at] = to.at(i);
     }
     return s;
 }

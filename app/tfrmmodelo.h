@@ -160,6 +160,18 @@ protected:
     virtual void FormKeyPress(QKeyEvent *event);
     virtual void FormClose();
 
+    // A screen is left through its own button, never by the window manager:
+    // its close (a close box it keeps despite the window's hints, Alt+F4)
+    // presses the screen's "Sair" while it is enabled; while it is not (a
+    // document being typed), its "Cancelar", with whatever that asks, and
+    // then "Sair" when the cancellation opened it. With neither enabled the
+    // window stays. A screen whose way out is another button says so here.
+    virtual void LeaveThroughOwnWay();
+    // The window's button of that caption ("Sair", "Cancelar"; "&" and a
+    // key written after it, as in "Sair [ESC]", left out), one of the header
+    // panel's first.
+    QAbstractButton *captionButton(QStringView caption) const;
+
     bool previewKey(QWidget *receiver, QKeyEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -170,4 +182,8 @@ private:
     bool m_created = false;
     QList<std::pair<int, QAbstractButton *>> m_keyButtons;
     bool m_keepingInside = false;
+    bool m_leaving = false;
+    void leaveLater();
+    // The control Tab would go to from this one, as the window stands now.
+    QWidget *nextTabStop(QWidget *from) const;
 };

@@ -453,6 +453,8 @@ void TfrmPincipal::btnLogoffClick()
 
 void TfrmPincipal::Logoff1Click()
 {
+    // The greeting names the user leaving; the next login greets its own.
+    Label3->hide();
     QueryLogin->Close();
     QueryLogin->setSql(QString());
     Action1->updateAll();

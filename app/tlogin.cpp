@@ -18,6 +18,7 @@
 #include "platform/numbers/format.h"
 #include "platform/settings.h"
 #include "platform/textfile.h"
+#include "platform/windowplace.h"
 
 #include <QAction>
 #include <QFocusEvent>
@@ -184,6 +185,10 @@ void TLogin::connectControls()
 
 void TLogin::showEvent(QShowEvent *event)
 {
+    // Placed by the program before it shows: the window manager keeps that
+    // place, and a box raised by a password typed at once goes over it.
+    if (!event->spontaneous())
+        platform::centreOnScreen(this);
     QDialog::showEvent(event);
     qCInfo(lcJanelas, "TLogin");
     ValorNome->setFocus();

@@ -16,7 +16,6 @@
 #include "db/schema.h"
 #include "platform/application.h"
 #include "platform/connection.h"
-#include "platform/numbers/clock.h"
 #include "registers/products/massprice.h"
 
 #include <QElapsedTimer>
@@ -93,7 +92,6 @@ int main(int argc, char **argv)
             massprice::Change change;
             change.choice = massprice::Choice::Gross;
             change.percent = round % 2 ? -5 : 5;
-            change.when = platform::Clock::now();
             change.userCode = 1;
             change.login = QStringLiteral("ADMIN");
             QElapsedTimer timer;

@@ -142,6 +142,13 @@ int main(int argc, char **argv)
     try {
         if (!bench::openShared(connection, "bench_recalculation", out))
             return 2;
+        // The fiscal rebuild takes the current year from the server's clock:
+        // this session's stands in the year the data was made for, also
+        // across the long job's opening of the connection again.
+        connection.afterConnect = [](platform::Connection &c) {
+            c.execute(QStringLiteral("set timestamp = unix_timestamp('2026-12-31 12:00:00')"), {});
+        };
+        connection.afterConnect(connection);
         const qint64 products = value(connection, QStringLiteral("select count(*) from cadprod"), {}).toLongLong();
         const qint64 moves = value(connection, QStringLiteral("select count(*) from extratoitens"), {}).toLongLong();
         const qint64 lines = value(connection, QStringLiteral("select count(*) from pedidoitens"), {}).toLongLong();
@@ -160,7 +167,7 @@ int main(int argc, char **argv)
         const qsizetype part = (sample.size() + kRounds - 1) / kRounds;
         for (int round = 0; round < kRounds; ++round) {
             physical << bench::timed([] { recalculation::rebuildPhysical(); });
-            fiscal << bench::timed([] { recalculation::rebuildFiscal(QDate(2026, 12, 31)); });
+            fiscal << bench::timed([] { recalculation::rebuildFiscal(); });
             const QList<qint64> slice = sample.mid(round * part, part);
             physicalLoopMicros += loopOverAll(connection, slice, products, physicalLoop) / kRounds;
             physicalPlainMicros += loopOverAll(connection, slice, products, physicalLoopPlain) / kRounds;

@@ -6,7 +6,8 @@ update cadempresa
 set razaosocial = 'JOIAS DEMONSTRAÇÃO LTDA', fantasia = 'JOIAS DEMONSTRAÇÃO',
     cnpj = '11.222.333/0001-81', endereco = 'AVENIDA SANTOS DUMONT', numero = '2000',
     bairro = 'ALDEOTA', cidade = 'FORTALEZA', uf = 'CE', cep = '60.150-160',
-    telefone = '(85)3244-5000', codpais = 1058
+    telefone = '(85)3244-5000', codpais = 1058, ie = '06.987.654-3', CNAE = '4783102',
+    codmuni_ibge_cont = 2304400
 where codempresa = 1;
 
 -- Gold at R$ 350,75 a gram and the dollar at R$ 5,20; margins of 100 % on gross
@@ -29,48 +30,68 @@ values (1, 'FOLHEADOS LIMEIRA INDÚSTRIA LTDA', 'FOLHEADOS LIMEIRA', '45.987.654
         'AVENIDA DO PORTO', '1200', 'MUCURIPE', 'FORTALEZA', 'CE', '60.180-000', 2304400,
         '(85)3261-4400', 'CARLOS', 'S');
 
-insert into cadfunc (codfunc, nome, Apelido, dtnascimento, recebecomissao, ativo)
-values (2, 'MARIA APARECIDA DOS SANTOS', 'MARIA', '1985-07-14', 'S', 'S');
+-- A salesperson, and the driver who takes the delivery loads out.
+insert into cadfunc (codfunc, nome, Apelido, dtnascimento, recebecomissao, ativo, Motorista, cpf,
+                     endereco, bairro, cidade, Uf)
+values (2, 'MARIA APARECIDA DOS SANTOS', 'MARIA', '1985-07-14', 'S', 'S', 'N', null, null, null, null,
+        null),
+       (3, 'FRANCISCO DAS CHAGAS LIMA', 'CHICO', '1979-03-02', 'N', 'S', 'S', '111.444.777-35',
+        'RUA PADRE CÍCERO, 80', 'MONTESE', 'FORTALEZA', 'CE');
 
 replace into cadreparticao (codreparticao, reparticao)
 values (1, 'MONTAGEM'), (2, 'BANHO'), (3, 'EXPEDIÇÃO');
 
+-- Each customer who buys on credit has the limit the shop gives it; the
+-- consumer customer buys in cash only.
 insert into cadcliente (codcli, cliente, cpf, cnpj, fantasia, endereco, numero, bairro, cep,
                         codmunicipio, cidade, uf, pais, codpais, tel1, dtcadastro, periodicidade,
-                        revenda, Ativo)
+                        revenda, Ativo, limcred)
 values (1, 'CONSUMIDOR', null, null, null, null, null, null, null, 2304400, 'FORTALEZA', 'CE',
-        'BRASIL', 1058, '(00)0000-0000', '2026-01-05', 30, 'N', 'S'),
+        'BRASIL', 1058, '(00)0000-0000', '2026-01-05', 30, 'N', 'S', 0),
        (2, 'ANA PAULA FERREIRA', '123.456.789-09', null, null, 'RUA BARBOSA DE FREITAS', '1500',
         'ALDEOTA', '60.170-020', 2304400, 'FORTALEZA', 'CE', 'BRASIL', 1058, '(85)3224-1010',
-        '2026-01-05', 30, 'N', 'S'),
+        '2026-01-05', 30, 'N', 'S', 3000),
        (3, 'JOSÉ CARLOS OLIVEIRA', '987.654.321-00', null, null, 'RUA CORONEL CORREIA', '45',
         'CENTRO', '61.600-010', 2303709, 'CAUCAIA', 'CE', 'BRASIL', 1058, '(85)3342-2020',
-        '2026-01-12', 30, 'N', 'S'),
+        '2026-01-12', 30, 'N', 'S', 2000),
        (4, 'BIJUTERIAS SOBRALENSES LTDA', null, '11.444.777/0001-61', 'BIJU SOBRAL',
         'AVENIDA DOM JOSÉ', '300', 'CENTRO', '62.010-290', 2312908, 'SOBRAL', 'CE', 'BRASIL', 1058,
-        '(88)3611-3030', '2026-02-02', 15, 'S', 'S'),
+        '(88)3611-3030', '2026-02-02', 15, 'S', 'S', 15000),
        (5, 'MARIA DAS GRAÇAS SILVA', '529.982.247-25', null, null, 'RUA SÃO PEDRO', '77',
         'CENTRO', '63.010-010', 2307304, 'JUAZEIRO DO NORTE', 'CE', 'BRASIL', 1058,
-        '(88)3511-4040', '2026-02-20', 30, 'N', 'S');
+        '(88)3511-4040', '2026-02-20', 30, 'N', 'S', 1500);
 
-insert into cadsecao (codsecao, secao, abreviacao, camada, vendaemouro, cormiudeza)
-values (901, 'ANEIS FOLHEADOS', 'AN', 2, 'S', 'M'),
-       (902, 'ACESSORIOS', 'AC', 0, 'N', 'M'),
-       (903, 'BRINCOS', 'BC', 1, 'N', 'M'),
-       (904, 'CORRENTES', 'CO', 1, 'N', 'C'),
-       (905, 'PULSEIRAS', 'PU', 1, 'N', 'M'),
-       (906, 'SERVIÇOS', 'SE', 0, 'N', 'M');
+-- The departments the sections belong to: the stock analyses and the
+-- counting sheets of an inventory go by them.
+insert into caddepartamento (coddepto, departamento)
+values (1, 'JOIAS E SEMIJOIAS'), (2, 'ACESSÓRIOS'), (3, 'SERVIÇOS');
+
+insert into cadsecao (codsecao, secao, abreviacao, camada, vendaemouro, cormiudeza, coddepto)
+values (901, 'ANEIS FOLHEADOS', 'AN', 2, 'S', 'M', 1),
+       (902, 'ACESSORIOS', 'AC', 0, 'N', 'M', 2),
+       (903, 'BRINCOS', 'BC', 1, 'N', 'M', 1),
+       (904, 'CORRENTES', 'CO', 1, 'N', 'C', 1),
+       (905, 'PULSEIRAS', 'PU', 1, 'N', 'M', 1),
+       (906, 'SERVIÇOS', 'SE', 0, 'S', 'M', 3);
 
 -- Products kept by price alone (not sold by the gold index), outside the priced
 -- families; their references (the section's abbreviation and a number) are
--- what the sales order types.
+-- what the sales order types. The plating service is priced by the gold it
+-- lays on a gram of the pieces handed in: its bath and labour indices times
+-- the gold value (0,005 g of gold at R$ 350,75: R$ 1,7538 a gram).
 insert into cadprod (codprod, Referencia, descricao, codsecao, codfornec, und, revenda, materiaprima,
-                     vendaemouro, TabPreco, qtestoque, quota, pcusto, custocont, punit)
-values (1, 'AN0003', 'ANEL SOLITÁRIO FOLHEADO', 901, 1, 'UND', 'S', 'N', 'N', 'S', 25, 25, 18.5, 18.5, 45),
-       (2, 'BC0001', 'BRINCO ARGOLA PRATA', 903, 1, 'PAR', 'S', 'N', 'N', 'S', 40, 38, 12.9, 12.75, 29.9),
-       (3, 'CO0001', 'CORRENTE VENEZIANA 60CM', 904, 1, 'UND', 'S', 'N', 'N', 'S', 12, 12, 45, 44.2, 98),
-       (4, 'PU0001', 'PULSEIRA ELO PORTUGUÊS', 905, 1, 'UND', 'S', 'N', 'N', 'S', 8, 6, 32.4, 32.4, 75),
-       (5, 'SE0001', 'BANHO DE OURO (SERVIÇO)', 906, 1, 'UND', 'N', 'N', 'N', 'S', 0, 0, 10, 0, 25);
+                     vendaemouro, TabPreco, qtestoque, quota, pcusto, custocont, punit,
+                     NomenclaturaMercosul, codgenero, indbanho, indmaodeobra)
+values (1, 'AN0003', 'ANEL SOLITÁRIO FOLHEADO', 901, 1, 'UND', 'S', 'N', 'N', 'S', 25, 25, 18.5, 18.5, 45,
+        '71171900', '71', null, null),
+       (2, 'BC0001', 'BRINCO ARGOLA PRATA', 903, 1, 'PAR', 'S', 'N', 'N', 'S', 40, 38, 12.9, 12.75, 29.9,
+        '71131100', '71', null, null),
+       (3, 'CO0001', 'CORRENTE VENEZIANA 60CM', 904, 1, 'UND', 'S', 'N', 'N', 'S', 12, 12, 45, 44.2, 98,
+        '71171900', '71', null, null),
+       (4, 'PU0001', 'PULSEIRA ELO PORTUGUÊS', 905, 1, 'UND', 'S', 'N', 'N', 'S', 8, 6, 32.4, 32.4, 75,
+        '71171900', '71', null, null),
+       (5, 'SE0001', 'BANHO DE OURO (SERVIÇO)', 906, 1, 'UND', 'N', 'N', 'S', 'S', 0, 0, 0.9, 0, 0,
+        null, '00', 0.002, 0.003);
 
 -- Jewellery whose prices the product screen formed from the parameters above:
 -- each figure is what the screen writes when the product is saved again.
@@ -184,6 +205,14 @@ select 1, 'NOTA DE VENDA', 66, 96,
        48, 2, 48, 15, 48, 60, 48, 75,
        62, 85
 where not exists (select 1 from cadlayoutnf where CodLayout = 1);
+
+-- The NF-e of those invoices: version, the company's state, model 55, the
+-- portrait DANFE, the test environment of the tax authority, the issuer program
+-- of the taxpayer.
+update cadparametos
+set versao_nfe = '1.10', CodUFEmpresa = 23, ModelDocFiscal = '55', FormImpDANFE = '1',
+    AmbienteProdNFe = '2', ProcesEmisNFe = '3', TipoPISCofins = '02', OperacaoPISCofins = '01'
+where codempresa = 1;
 
 update cadparametos
 set numnota = 1, SeloFiscal = 1, serienf = '1', cfop_venda_dentro_estado = '5102',

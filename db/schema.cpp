@@ -99,6 +99,46 @@ QString currentDatabase(platform::Connection &connection)
     return scalar(connection, QStringLiteral("select database()")).toString();
 }
 
+// Rows an older program or a restore wrote may hold zero dates ('0000-00-00',
+// a month or day of 0), which the mode every connection works in refuses: a
+// change that copies such a table would fail on them. While it lives, the
+// connection works in the mode those rows were written in; a later change
+// turns them into nulls (71_shell_zero_dates.sql).
+class ModeOfOlderRows
+{
+public:
+    explicit ModeOfOlderRows(platform::Connection &connection)
+        : m_connection(connection),
+          m_mode(scalar(connection, QStringLiteral("select @@session.sql_mode")).toString())
+    {
+        QStringList kept;
+        for (const QString &flag : m_mode.split(u',', Qt::SkipEmptyParts)) {
+            if (flag != QLatin1String("NO_ZERO_DATE") && flag != QLatin1String("NO_ZERO_IN_DATE"))
+                kept << flag;
+        }
+        setMode(kept.join(u','));
+    }
+    ~ModeOfOlderRows()
+    {
+        try {
+            setMode(m_mode);
+        } catch (...) {
+            // A connection lost half-way opens again in the program's own mode.
+        }
+    }
+    ModeOfOlderRows(const ModeOfOlderRows &) = delete;
+    ModeOfOlderRows &operator=(const ModeOfOlderRows &) = delete;
+
+private:
+    void setMode(const QString &mode)
+    {
+        run(m_connection, QStringLiteral("set session sql_mode = ?"), {mode});
+    }
+
+    platform::Connection &m_connection;
+    QString m_mode;
+};
+
 bool hasTable(platform::Connection &connection, const QString &database, const QString &table)
 {
     return scalar(connection, QString::fromLatin1(kHasTable), {database, table}).isValid();
@@ -374,6 +414,7 @@ UpgradeResult upgradeDatabase(platform::Connection &connection,
     const QList<SchemaChange> changes = schemaChanges();
     const int programChange = changes.isEmpty() ? 0 : changes.last().number;
     const QString database = currentDatabase(connection);
+    const ModeOfOlderRows olderRows(connection);
     UpgradeResult result;
 
     if (!hasTable(connection, database, QStringLiteral("versao_esquema"))) {

@@ -22,7 +22,8 @@ const QString kLost = QStringLiteral(
 // The server's own settings (db/server.cnf) say the same; a shared server of a
 // company may not. 16 MB of group_concat holds any list a screen collects.
 constexpr auto kSessionSettings =
-    "SET SESSION sql_mode = 'STRICT_ALL_TABLES,NO_ENGINE_SUBSTITUTION,ERROR_FOR_DIVISION_BY_ZERO', "
+    "SET SESSION sql_mode = 'STRICT_ALL_TABLES,NO_ZERO_DATE,NO_ZERO_IN_DATE,NO_ENGINE_SUBSTITUTION,"
+    "ERROR_FOR_DIVISION_BY_ZERO', "
     "group_concat_max_len = 16777216";
 
 // Server errors after which the connection is of no further use: the server
@@ -508,6 +509,11 @@ Cursor::~Cursor()
 int Cursor::indexOf(const QString &name) const
 {
     return m_record.indexOf(name);
+}
+
+qint64 Cursor::size() const
+{
+    return m_statement->storedRows();
 }
 
 bool Cursor::next()

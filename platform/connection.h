@@ -70,6 +70,8 @@ public:
     const QSqlRecord &record() const { return m_record; }
     // The column of that name, whatever its case; -1 when there is none.
     int indexOf(const QString &name) const;
+    // How many rows it gives: they wait whole with the client library.
+    qint64 size() const;
     // Onto the next row (the first on the first call); false past the last.
     // Throws DatabaseError, through the connection's error hook, when the
     // rows cannot be read.

@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include "platform/settings.h"
+#include "platform/windowplace.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -112,6 +113,7 @@ Button WidgetDialogService::messageBox(QWidget *parent, const MessageBoxRequest 
         if (info.button == safe)
             box.setEscapeButton(b);
     }
+    placeOverWhenShown(&box, box.parentWidget());
     box.exec();
     giveBackFocus(focused);
     const auto clicked = box.standardButton(box.clickedButton());
@@ -136,6 +138,7 @@ std::unique_ptr<QInputDialog> inputDialog(QWidget *parent, const QString &title,
     const int titleRoom = dialog->fontMetrics().horizontalAdvance(title) + 110;
     if (auto *label = dialog->findChild<QLabel *>())
         label->setMinimumWidth(titleRoom);
+    placeOverWhenShown(dialog.get(), parent);
     return dialog;
 }
 
@@ -152,6 +155,7 @@ QString WidgetDialogService::inputBox(QWidget *parent, const QString &title, con
 
 int WidgetDialogService::execModal(QDialog *window)
 {
+    placeOverWhenShown(window, window->parentWidget());
     return window->exec();
 }
 

@@ -87,7 +87,8 @@ public:
 };
 
 // The input box the service shows: wide enough for its title, which the
-// window manager would cut ("Inform… idade") on a box as narrow as its field.
+// window manager would cut ("Inform… idade") on a box as narrow as its field,
+// placed over its window when it shows.
 std::unique_ptr<QInputDialog> inputDialog(QWidget *parent, const QString &title, const QString &prompt,
                                           const QString &defaultText, bool password);
 

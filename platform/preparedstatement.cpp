@@ -522,6 +522,11 @@ bool PreparedStatement::fetch(QVariantList &row)
     return true;
 }
 
+qint64 PreparedStatement::storedRows() const
+{
+    return m_rowsOpen ? qint64(mysql_stmt_num_rows(static_cast<MYSQL_STMT *>(m_stmt))) : 0;
+}
+
 void PreparedStatement::finish()
 {
     if (!m_rowsOpen)

@@ -70,6 +70,8 @@ public:
     // While rows are open, other statements of the connection may run.
     bool start(const QVariantList &values, StatementResult &result);
     bool fetch(QVariantList &row);
+    // The rows of the run started, all of them waiting with the client library.
+    qint64 storedRows() const;
     bool failed() const { return m_fetchFailed; }
     void finish();
     // The last run failed at reading its rows because the server had

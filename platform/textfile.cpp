@@ -28,21 +28,27 @@ void appendWindows1252(QByteArray &out, QStringView text)
     const qsizetype start = out.size();
     out.resize(start + text.size());
     char *to = out.data() + start;
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
             *to++ = char(u);
             continue;
         }
+        // A character beyond the first 65,536 (an emoji) is two units of the
+        // text but one character: it becomes one '?', as any other the code
+        // page lacks, so that a field keeps its width in the file.
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode()))
+            ++i;
         char byte = '?';
-        for (int i = 0; i < 32; ++i) {
-            if (kHigh[i] != 0 && kHigh[i] == u) {
-                byte = char(0x80 + i);
+        for (int k = 0; k < 32; ++k) {
+            if (kHigh[k] != 0 && kHigh[k] == u) {
+                byte = char(0x80 + k);
                 break;
             }
         }
         *to++ = byte;
     }
+    out.resize(to - out.data());
 }
 
 QString fromWindows1252(const QByteArray &bytes)

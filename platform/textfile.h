@@ -8,7 +8,9 @@ namespace platform {
 
 // Outside programs (fiscal issuers, accounting systems, the point of sale)
 // read single-byte Windows-1252 text with CRLF line ends.
-QByteArray toWindows1252(const QString &text); // a character it lacks becomes '?'
+// A character the code page lacks becomes one '?' (an emoji too, two units
+// of the text).
+QByteArray toWindows1252(const QString &text);
 // The same, added to `out`: a file written a line at a time reuses one buffer.
 void appendWindows1252(QByteArray &out, QStringView text);
 QString fromWindows1252(const QByteArray &bytes);

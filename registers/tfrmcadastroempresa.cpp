@@ -6,6 +6,7 @@
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
+#include "platform/windowplace.h"
 #include "app/windownames.h"
 #include "app/maskedtext.h"
 
@@ -120,6 +121,7 @@ TfrmCadastroEmpresa::TfrmCadastroEmpresa(QWidget *owner) : QDialog(owner)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     createControls();
     layoutControls();
+    platform::centreOnScreenWhenShown(this);
     connectControls();
     FormCreate();
 }

@@ -20,6 +20,13 @@ namespace platform {
 class Query;
 }
 
+// The main window's commands are data: name, caption, category, rights
+// column, window class and the check made before opening. A command is
+// enabled while its right allows it and its window is registered, so a new
+// screen shows up in the menus by registering itself; other windows bind
+// their buttons to an action through the main window's Action1. A menu item
+// no rights column gates can still be narrowed (administratorOnly,
+// financialOnly).
 namespace shell {
 
 enum class Category { Cadastros, Operacoes, Relatorios, Analises, Integracoes };

@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/settings.h"
+#include "platform/windowplace.h"
 #include "platform/ziparchive.h"
 
 #include <QDir>
@@ -44,6 +45,7 @@ TfrmEmail::TfrmEmail(QWidget *owner) : QDialog(owner)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     createControls();
+    platform::centreOnScreenWhenShown(this);
     layOut();
     connectHandlers();
     FormCreate();

@@ -6,6 +6,7 @@
 #include "platform/application.h"
 #include "platform/desktop.h"
 #include "platform/settings.h"
+#include "platform/windowplace.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -32,6 +33,7 @@ TfrmInformes::TfrmInformes(QWidget *owner) : QDialog(owner)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
+    platform::centreOnScreenWhenShown(this);
 
     auto *header = new QFrame(this);
     header->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -165,6 +165,8 @@ void bindEntry(platform::Query &insert, const HolderEntry &entry)
         .bind(QStringLiteral("codcli"), column(Holder::Kind::Customer))
         .bind(QStringLiteral("codfornec"), column(Holder::Kind::Supplier))
         .bind(QStringLiteral("historico"),
+              // The text quotes the day and time by the workstation's clock, as the log has
+              // always worded it; the row's own DtPorte and HrPorte are the server's.
               holderHistory(entry.event, entry.detail, platform::Clock::now(), CurrentLogin))
         .bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong())
         .bind(QStringLiteral("usuario"), CurrentLogin);

@@ -2,6 +2,7 @@
 
 #include "core/session/logincontext.h"
 #include "platform/data/query.h"
+#include "platform/numbers/conversionerror.h"
 
 namespace finance {
 
@@ -20,12 +21,16 @@ values
 
 void bookPaidToEmployee(const PaidToEmployee &payment)
 {
-    // The booking day is the server's; a day the window gives (a trip's) is kept.
+    // The booking day is the server's; a day the window gives (a trip's) is
+    // kept, and one it gives empty is never taken for today.
+    if (payment.date && !payment.date->isValid())
+        throw platform::ConversionError(
+            QStringLiteral("A data do lançamento não foi informada: informe a data e salve de novo."));
     platform::Query paid(nullptr);
     paid.setSql(QString::fromLatin1(kPaid));
     paid.bind(QStringLiteral("codfunc"), payment.codfunc)
-        .bind(QStringLiteral("dia"), payment.date.isValid() ? QVariant(payment.date)
-                                                            : QVariant(QMetaType::fromType<QDate>()))
+        .bind(QStringLiteral("dia"), payment.date ? QVariant(*payment.date)
+                                                  : QVariant(QMetaType::fromType<QDate>()))
         .bind(QStringLiteral("valor"), payment.valor.toDouble())
         .bind(QStringLiteral("moeda"), payment.moeda)
         .bind(QStringLiteral("historico"), payment.historico)

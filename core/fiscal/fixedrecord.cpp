@@ -7,25 +7,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace fixedrecord {
-
-NumberTooWide::NumberTooWide(QString record, QString field, QString value, QString picture)
-    : std::runtime_error("number too wide"), m_record(std::move(record)), m_field(std::move(field)),
-      m_value(std::move(value)), m_picture(std::move(picture))
-{
-}
-
-QString NumberTooWide::message() const
-{
-    return QStringLiteral("O valor %1 do campo %2 (%3) não cabe em %4 posições no formato %5. "
-                          "Nenhum arquivo %6 foi gravado.")
-        .arg(m_value, m_field, m_record)
-        .arg(m_picture.size())
-        .arg(m_picture, m_record.section(u',', 0, 0));
-}
 
 namespace {
 
@@ -104,29 +91,168 @@ QString generalNumber(const QVariant &value, QChar decimalSeparator)
     return text;
 }
 
-std::optional<QString> formatNumber(double value, const QString &picture)
+namespace {
+
+struct Picture
+{
+    int decimals = 0;
+    int integerDigits = 0;
+};
+
+Picture pictureOf(const QString &picture)
 {
     const qsizetype point = picture.indexOf(u'.');
-    const int decimals = point < 0 ? 0 : int(picture.size() - point - 1);
-    const int integerDigits = int(point < 0 ? picture.size() : point);
+    return {point < 0 ? 0 : int(picture.size() - point - 1), int(point < 0 ? picture.size() : point)};
+}
+
+// The number's digits at the picture's decimals, without its sign, and
+// whether it is below zero as written.
+struct Digits
+{
+    QString text;
+    bool negative = false;
+};
+
+// |value| at the picture's decimals, rounded half up as written in decimal:
+// a hair above the exact product, so that 1.005 gives 101 hundredths. The
+// hair is relative, but never a thousandth: a billion's would add a cent.
+double scaledUp(double value, double scale)
+{
+    const double exact = std::abs(value) * scale;
+    return std::round(exact + std::min(exact * 1e-12, 1e-3));
+}
+
+Digits digitsOf(double value, int decimals)
+{
     const double scale = std::pow(10.0, decimals);
-    // A hair above the exact product, so that 1.005 rounds up as written in decimal.
-    const double rounded = std::round(std::abs(value) * scale * (1.0 + 1e-12)) / scale;
-    QString text = QString::number(rounded, 'f', decimals);
-    const bool negative = value < 0 && rounded != 0;
-    const qsizetype intLength = decimals > 0 ? text.indexOf(u'.') : text.size();
-    const int room = integerDigits - (negative ? 1 : 0);
-    if (intLength > room)
+    const double rounded = scaledUp(value, scale) / scale;
+    return {QString::number(rounded, 'f', decimals), value < 0 && rounded != 0};
+}
+
+// The number through its picture appended to `out`, as formatNumber gives
+// it, with no text made on the way: a file of a hundred thousand lines has a
+// dozen numbers on each. False, with nothing appended, when it needs more
+// digits than the picture has (or more than a double holds exactly).
+bool appendNumber(QString &out, double value, const Picture &p)
+{
+    static constexpr double kScales[] = {1, 10, 100, 1000, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (p.decimals >= int(std::size(kScales)))
+        return false;
+    const double scaled = scaledUp(value, kScales[p.decimals]);
+    if (!(scaled < 9e15))
+        return false;
+    const auto whole = static_cast<unsigned long long>(scaled);
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, whole);
+    const int length = int(end - digits);
+    // The integer part has at least one digit: 0.05 is "0.05".
+    const int integerLength = std::max(length - p.decimals, 1);
+    const bool negative = value < 0 && whole != 0;
+    const int room = p.integerDigits - (negative ? 1 : 0);
+    if (integerLength > room)
+        return false;
+    if (negative)
+        out += u'-';
+    out.resize(out.size() + (room - integerLength), u'0');
+    const int padded = integerLength + p.decimals; // digits written, with leading zeros
+    for (int i = 0; i < padded; ++i) {
+        if (i == integerLength)
+            out += u'.';
+        const int from = i - (padded - length);
+        out += QChar(from < 0 ? u'0' : char16_t(digits[from]));
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QString> formatNumber(double value, const QString &picture)
+{
+    QString text;
+    if (!appendNumber(text, value, pictureOf(picture)))
         return std::nullopt;
-    text = QString(room - intLength, u'0') + text;
+    return text;
+}
+
+QString wholeNumber(double value, const QString &picture)
+{
+    const auto [text, negative] = digitsOf(value, pictureOf(picture).decimals);
     return negative ? u'-' + text : text;
 }
 
 namespace {
 
+// Characters as the file counts them: a pair of surrogates is one.
+qsizetype characterCount(QStringView text)
+{
+    qsizetype count = text.size();
+    for (const QChar c : text)
+        if (c.isHighSurrogate())
+            --count;
+    return count;
+}
+
+// The first `count` characters, a pair of surrogates never split.
+QStringView firstCharacters(QStringView text, qsizetype count)
+{
+    qsizetype units = 0;
+    for (qsizetype taken = 0; taken < count && units < text.size(); ++taken)
+        units += text[units].isHighSurrogate() && units + 1 < text.size() ? 2 : 1;
+    return text.first(units);
+}
+
+} // namespace
+
+void Cuts::add(Cut cut)
+{
+    const bool widened = cut.widened;
+    if (keeps(widened))
+        noted.append(std::move(cut));
+    ++(widened ? numbers : texts);
+}
+
+void Cuts::append(const Cuts &other)
+{
+    for (const Cut &cut : other.noted)
+        if (keeps(cut.widened))
+            noted.append(cut);
+    texts += other.texts;
+    numbers += other.numbers;
+}
+
+namespace {
+
+void appendDigits(QString &out, int value, int width)
+{
+    char digits[12];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    out.resize(out.size() + std::max(0, width - int(end - digits)), u'0');
+    out += QLatin1StringView(digits, end - digits);
+}
+
+// The day through its picture; the files' two pictures without parsing them
+// at every line.
+void appendDate(QString &out, const QDate &day, const QString &picture)
+{
+    int year = 0, month = 0, dayOfMonth = 0;
+    if (picture == u"yyyyMMdd" || picture == u"ddMMyyyy")
+        day.getDate(&year, &month, &dayOfMonth);
+    if (picture == u"yyyyMMdd") {
+        appendDigits(out, year, 4);
+        appendDigits(out, month, 2);
+        appendDigits(out, dayOfMonth, 2);
+    } else if (picture == u"ddMMyyyy") {
+        appendDigits(out, dayOfMonth, 2);
+        appendDigits(out, month, 2);
+        appendDigits(out, year, 4);
+    } else {
+        out += day.toString(picture);
+    }
+}
+
 template <typename ValueOf>
 void layOut(QString &line, const Record &record, const ValueOf &valueOf, const std::function<QString()> &rowLabel,
-            QList<Cut> &cuts)
+            Cuts &cuts)
 {
     line += record.lead;
     // A plain field's text has the separator's letters blanked: a one-letter
@@ -157,26 +283,32 @@ void layOut(QString &line, const Record &record, const ValueOf &valueOf, const s
             appendGeneralNumber(line, value, field.picture.isEmpty() ? u'.' : field.picture.at(0));
             break;
         case Kind::Text:
-        case Kind::Tail: {
+        case Kind::Tail:
+        case Kind::Padded: {
             const QString text = value.isNull() ? QString() : value.toString();
-            if (text.size() > field.width)
-                cuts.append({rowLabel(), field.name, text, field.width});
-            line += QStringView(text).left(field.width);
-            if (field.kind == Kind::Text && text.size() < field.width)
-                line.resize(line.size() + field.width - text.size(), field.fill);
+            const qsizetype length = characterCount(text);
+            if (length > field.width && field.kind != Kind::Padded) {
+                cuts.add({cuts.keeps(false) ? rowLabel() : QString(), field.name, text, field.width});
+                line += firstCharacters(text, field.width);
+            } else {
+                line += text;
+            }
+            if (field.kind != Kind::Tail && length < field.width)
+                line.resize(line.size() + field.width - length, field.fill);
             break;
         }
         case Kind::Number: {
             const double number = value.isNull() ? 0.0 : value.toDouble();
-            const auto text = formatNumber(number, field.picture);
-            if (!text)
-                throw NumberTooWide(rowLabel(), field.name, QString::number(number, 'f', 2), field.picture);
-            line += *text;
+            if (!appendNumber(line, number, pictureOf(field.picture))) {
+                const QString whole = wholeNumber(number, field.picture);
+                cuts.add({cuts.keeps(true) ? rowLabel() : QString(), field.name, whole, int(field.picture.size()), true});
+                line += whole;
+            }
             break;
         }
         case Kind::Date: {
             const QDate day = value.toDate();
-            line += (day.isValid() ? day : QDate(1899, 12, 30)).toString(field.picture);
+            appendDate(line, day.isValid() ? day : QDate(1899, 12, 30), field.picture);
             break;
         }
         case Kind::Constant:
@@ -196,7 +328,7 @@ void layOut(QString &line, const Record &record, const ValueOf &valueOf, const s
 } // namespace
 
 void formatInto(QString &line, const Record &record, const QVariantMap &row,
-                const std::function<QString()> &rowLabel, QList<Cut> &cuts)
+                const std::function<QString()> &rowLabel, Cuts &cuts)
 {
     layOut(
         line, record,
@@ -208,7 +340,7 @@ void formatInto(QString &line, const Record &record, const QVariantMap &row,
 }
 
 void formatInto(QString &line, const Record &record, const QVariantList &row,
-                const std::function<QString()> &rowLabel, QList<Cut> &cuts)
+                const std::function<QString()> &rowLabel, Cuts &cuts)
 {
     layOut(
         line, record,
@@ -221,7 +353,7 @@ void formatInto(QString &line, const Record &record, const QVariantList &row,
         rowLabel, cuts);
 }
 
-QString format(const Record &record, const QVariantMap &row, const QString &rowLabel, QList<Cut> &cuts)
+QString format(const Record &record, const QVariantMap &row, const QString &rowLabel, Cuts &cuts)
 {
     QString line;
     formatInto(line, record, row, [&rowLabel] { return rowLabel; }, cuts);
@@ -240,7 +372,7 @@ QString delimited(const QString &identifier, const QStringList &fields, bool clo
     for (const QString &text : fields)
         record.fields.append({QString(), Kind::Plain, 0, {}, [text](const QVariantMap &) { return QVariant(text); }});
     QString line;
-    QList<Cut> cuts; // Plain fields are never cut
+    Cuts cuts; // Plain fields are never cut
     formatInto(line, record, QVariantMap(), [&identifier] { return identifier; }, cuts);
     return line;
 }

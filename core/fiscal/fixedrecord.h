@@ -12,7 +12,6 @@
 class QSaveFile;
 
 #include <functional>
-#include <stdexcept>
 
 // The fixed-width records of the files outside programs import: each record a
 // table of fields at their positions, so that a field that does not fit is
@@ -20,32 +19,45 @@ class QSaveFile;
 namespace fixedrecord {
 
 // A text longer than its field is cut to the width and noted here; the rest of
-// the line keeps its positions.
+// the line keeps its positions. A number wider than its picture is written
+// whole and noted too (`widened`): the rest of its line moves on.
 struct Cut
 {
     QString record; // the record's label, e.g. "SYSPCLI.TXT, codcli 12"
     QString field;
     QString value;  // the whole value, before the cut
     int width = 0;
+    bool widened = false; // a number written wider than its picture
 };
 
-// A number that needs more characters than its picture: the file is refused.
-class NumberTooWide : public std::runtime_error
+// The fields of a file that did not fit: the first kNoted of each kind kept
+// whole for the message, all of them counted, so that a catalogue whose every
+// name is longer than a field costs no more to write than one whose names fit.
+struct Cuts
 {
-public:
-    NumberTooWide(QString record, QString field, QString value, QString picture);
-    QString message() const;
+    static constexpr qsizetype kNoted = 20;
+    QList<Cut> noted;
+    qsizetype texts = 0;   // texts cut
+    qsizetype numbers = 0; // numbers written wider than their picture
 
-private:
-    QString m_record, m_field, m_value, m_picture;
+    // Whether a cut of that kind would still be kept whole.
+    bool keeps(bool widened) const { return (widened ? numbers : texts) < kNoted; }
+    void add(Cut cut);
+    void append(const Cuts &other);
+    bool isEmpty() const { return texts == 0 && numbers == 0; }
 };
 
+// Widths count characters, as the file has them: a character the code page
+// lacks is one '?' there, however many units it takes in a QString.
 enum class Kind {
     Text,     // padded with blanks on the right to `width`; a longer text cut and noted
-    Number,   // through `picture` ("00", "0000000000.00"); null counts as 0
+    Number,   // through `picture` ("00", "0000000000.00"); null counts as 0; a
+              // number that needs more digits is written whole and noted
     Date,     // through `picture` ("yyyyMMdd", "ddMMyyyy"); null is 30/12/1899
     Constant, // `picture` as it stands
-    Tail,     // the last field of a line: cut to `width`, not padded
+    Tail,     // cut to `width` and noted, not padded: the last field of a line,
+              // or one the file takes as long as it is up to its width
+    Padded,   // padded with `fill` to `width`; a longer text written whole
     // Fields of delimited records (a record with a `separator`):
     Plain,   // the text whole; the separator and line breaks in it become blanks
     General, // a number in its shortest form, 15 significant digits at most,
@@ -80,20 +92,23 @@ struct Record
     bool lastSeparated = true;
 };
 
-// The line of one row. A cut text is added to `cuts`; a number too wide throws.
-QString format(const Record &record, const QVariantMap &row, const QString &rowLabel, QList<Cut> &cuts);
+// The line of one row. A cut text and a widened number are added to `cuts`.
+QString format(const Record &record, const QVariantMap &row, const QString &rowLabel, Cuts &cuts);
 // The same, appended to `line`; the row's label is asked for only when a
 // field does not fit, so that a file of many rows does not make one per row.
 void formatInto(QString &line, const Record &record, const QVariantMap &row,
-                const std::function<QString()> &rowLabel, QList<Cut> &cuts);
+                const std::function<QString()> &rowLabel, Cuts &cuts);
 // The same for a record whose fields read the row by position (valueAt).
 void formatInto(QString &line, const Record &record, const QVariantList &row,
-                const std::function<QString()> &rowLabel, QList<Cut> &cuts);
+                const std::function<QString()> &rowLabel, Cuts &cuts);
 
 // The number through a picture of zeros with an optional decimal point:
 // digits zero-filled, a negative with its "-" in place of the first zero;
 // nullopt when it needs more characters than the picture has.
 std::optional<QString> formatNumber(double value, const QString &picture);
+// The same number whole, however wide: its digits at the picture's decimals,
+// a negative with its "-" before them.
+QString wholeNumber(double value, const QString &picture);
 
 // A number as Kind::General writes it: 12,5 for 12.5 with a comma; an
 // integer as it stands; null as nothing.

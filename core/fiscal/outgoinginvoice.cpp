@@ -140,6 +140,16 @@ void checkOrder(qint64 numped, platform::Connection *connection)
 
 } // namespace
 
+bool isEntryCfop(const QString &cfop)
+{
+    return cfop.trimmed().toInt() < 5000;
+}
+
+int fiscalSignAtIssue(const QString &entSai)
+{
+    return entSai.trimmed() == Incoming ? 1 : -1;
+}
+
 IssuedInvoice issueGoodsInvoice(const InvoiceDraft &draft, platform::Connection *connection)
 {
     // Run again whole when another workstation's transaction took its place.
@@ -154,9 +164,9 @@ IssuedInvoice issueGoodsInvoice(const InvoiceDraft &draft, platform::Connection 
             withSeal ? numbering::takeInvoiceNumber(connection) : numbering::takeInvoiceNumberOnly(connection);
         if (!number)
             throw NoInvoiceNumber();
-        IssuedInvoice issued{0, number->number, number->seal, number->series};
+        IssuedInvoice issued{0, number->number, number->seal, number->series, platform::ServerClock::now(connection)};
 
-        const QDateTime now = platform::Clock::now();
+        const QDateTime now = issued.issuedAt;
         QVariantMap header = draft.header;
         if (has(header, QStringLiteral("serie")))
             issued.series = valueOf(header, QStringLiteral("serie")).toString();
@@ -175,6 +185,7 @@ IssuedInvoice issueGoodsInvoice(const InvoiceDraft &draft, platform::Connection 
         setDefault(header, QStringLiteral("hremissao"), now.time().toString(QStringLiteral("HH:mm:ss")));
         setDefault(header, QStringLiteral("codusur"), CurrentUserCodeOrNull());
         setDefault(header, QStringLiteral("usuario"), CurrentLogin);
+        setDefault(header, QStringLiteral("EntSai"), Outgoing);
         insertRows(QStringLiteral("nfsaidas"), {header}, connection);
         issued.numtranssaida = platform::sql::value(kNewKey, {}, connection).toLongLong();
 

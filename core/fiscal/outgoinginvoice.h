@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -21,12 +22,31 @@ class Connection;
 // fails half-way leaves no header, no line and no number taken.
 namespace invoicing {
 
+// ---- Which way an invoice takes the goods: one rule for its issue, its
+// edits and its cancellation. Every builder writes the direction on the
+// header (nfsaidas.EntSai) and everything after goes by it: the fiscal stock
+// an edit or a cancellation moves, the stock rebuild, the extract, the files.
+inline const QString Outgoing = QStringLiteral("SAIDA");
+inline const QString Incoming = QStringLiteral("ENTRADA");
+
+// An entry CFOP: the codes below 5000 (1xxx to 3xxx) bring goods in; 5000
+// and above take them out, as the NF-e file's operation type reads them.
+bool isEntryCfop(const QString &cfop);
+
+// How the issue moved the fiscal stock by each line's quantity: +1 for an
+// invoice that brings goods in (ENTRADA), -1 for any other. An edit of a line
+// moves it by the same sign, the cancellation by the opposite one.
+int fiscalSignAtIssue(const QString &entSai);
+
 struct IssuedInvoice
 {
     qint64 numtranssaida = 0;
     qint64 numnota = 0;
     qint64 seal = 0;
     QString series;
+    // The moment of issue by the server's clock: the header's date and time,
+    // the lines' dates and the order's mark.
+    QDateTime issuedAt;
     // What the typing screens say once it is issued.
     QString message() const
     {
@@ -109,7 +129,8 @@ public:
     QString series;
 };
 
-// Writes the invoice; throws platform::DatabaseError (from the server),
+// Writes the invoice (EntSai "SAIDA" unless the header names its direction);
+// throws platform::DatabaseError (from the server),
 // NoInvoiceNumber, OrderAlreadyInvoiced or NumberInUse, having written nothing.
 IssuedInvoice issueGoodsInvoice(const InvoiceDraft &draft, platform::Connection *connection = nullptr);
 

@@ -32,7 +32,7 @@ insert into extratoitens
     (codprod, qt, tipo, numped, codcli, numnota, codfornec, numinvent, codusur, usuario, dtmov, hora)
 values
     (:codprod, :qt, :tipo, :numped, :codcli, :numnota, :codfornec, :numinvent, :codusur, :usuario,
-     :dtmov, :hora))";
+     current_date, :hora))";
 
 // The lines of one product added up first: joined to the lines themselves, a
 // product would be changed once, by its first line only. %1 the sign, %2 the
@@ -49,7 +49,7 @@ where 1 = 1%2)";
 constexpr auto kInsertOrderLineRows = R"(
 insert into extratoitens (codprod, qt, tipo, numped, codcli, codusur, usuario, dtmov, hora)
 select pedidoitens.codprod, ifnull(pedidoitens.qt, 0), :tipo, :numped, pedidoitens.codcli, :codusur,
-       :usuario, :dtmov, :hora
+       :usuario, current_date, :hora
 from pedidoitens
 join cadprod on cadprod.codprod = pedidoitens.codprod
 where pedidoitens.numped = :numped%1
@@ -139,13 +139,18 @@ QString resaleCondition(Options options)
     return options.products == Products::ResaleOnly ? kResale : QString();
 }
 
+// The rows' date is the server's (current_date in each statement); their time
+// text stays the workstation's clock, as the movement logs have always carried it.
+QString workstationTime()
+{
+    return platform::Clock::now().time().toString(QStringLiteral("HH:mm:ss")); // workstation's clock, on purpose
+}
+
 void stampUser(platform::Query &query)
 {
-    const QDateTime now = platform::Clock::now();
     query.bind(QStringLiteral("codusur"), CurrentUserCode.toInt())
         .bind(QStringLiteral("usuario"), CurrentLogin)
-        .bind(QStringLiteral("dtmov"), now.date())
-        .bind(QStringLiteral("hora"), now.time().toString(QStringLiteral("HH:mm:ss")));
+        .bind(QStringLiteral("hora"), workstationTime());
 }
 
 // "tipo in (:tipo0, :tipo1)" with the types bound.
@@ -352,21 +357,30 @@ int movePhysicalByInvoice(qint64 numtranssaida, int direction, Options options, 
     return moveByInvoice(QStringLiteral("qtestoque"), numtranssaida, direction, options, connection);
 }
 
+bool movePhysicalByLine(qint64 codprod, Quantity delta, Options options, platform::Connection *connection)
+{
+    if (delta.isZero())
+        return false;
+    platform::Query update(nullptr, connection);
+    update.setSql(QString::fromLatin1(kMoveProduct).arg(resaleCondition(options)));
+    update.bind(QStringLiteral("delta"), delta.toDouble()).bind(QStringLiteral("codprod"), codprod);
+    return update.ExecSQL() > 0;
+}
+
 void receivePhysical(const Receipt &receipt, platform::Connection *connection)
 {
     if (receipt.lines.isEmpty())
         return;
     platform::Connection *on = connection ? connection : platform::Connection::defaultConnection();
-    const QDateTime now = platform::Clock::now();
-    const QString hora = now.time().toString(QStringLiteral("HH:mm:ss"));
+    const QString hora = workstationTime();
     // One statement for the rows, in the order of the lines, and one for the
     // products: a receipt of a hundred lines is two round trips, not two hundred.
     QStringList rows;
     QVariantList values;
     for (const ReceivedLine &line : receipt.lines) {
-        rows << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, 'EM', ?)");
+        rows << QStringLiteral("(?, ?, ?, ?, ?, ?, current_date, ?, 'EM', ?)");
         values << line.codprod << receipt.codfornec << line.qt.toDouble() << receipt.numnota
-               << CurrentUserCode.toInt() << CurrentLogin << now.date() << hora << receipt.numtransent;
+               << CurrentUserCode.toInt() << CurrentLogin << hora << receipt.numtransent;
     }
     on->execute(QStringLiteral("insert into extratoitens (codprod, codfornec, qt, numnota, codusur, usuario, dtmov, "
                                "hora, tipo, numtransent) values ")
@@ -380,11 +394,10 @@ void receivePhysical(const Receipt &receipt, platform::Connection *connection)
         cases += QStringLiteral(" when ? then ?");
         values << product << sums.qt.value(product).toDouble();
     }
-    values << now.date();
     for (const qint64 product : sums.products)
         values << product;
     on->execute(QStringLiteral("update cadprod set qtestoque = if(revenda = 'S', ifnull(qtestoque, 0) + case codprod%1 "
-                               "end, qtestoque), dtultcompra = ? where codprod in (%2)")
+                               "end, qtestoque), dtultcompra = current_date where codprod in (%2)")
                     .arg(cases, marks(sums.products.size())),
                 values);
 }
@@ -602,13 +615,34 @@ set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) - mp.qt)";
 constexpr auto kRawRows = R"(
 insert into extratomp (codmateria, qtde, tipomov, lote, codusur, usuario, motivo, dtmov, hrmov)
 select mp.codmateriaprima, -mp.qt, 'PR', :lote, :codusur, :usuario, 'PRODUÇÃO COMUM DE PRODUTO INACABADO',
-       :dtmov, :hora
+       current_date, :hora
 from (select codmateriaprima, sum(ifnull(qt, 0)) qt
       from itensos
       where codos = :codos
       group by codmateriaprima) mp
 join cadprod on cadprod.codprod = mp.codmateriaprima
 order by mp.codmateriaprima)";
+
+// The unfinished pieces already assembled that the order uses, taken out
+// beside its raw materials.
+constexpr auto kTakeAssembled = R"(
+update cadprod
+join (select codprodi, sum(ifnull(qt, 0)) qt
+      from itensosaproveitados
+      where codos = :codos
+      group by codprodi) usado on usado.codprodi = cadprod.codprod
+set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) - usado.qt)";
+
+constexpr auto kAssembledRows = R"(
+insert into extratomp (codmateria, qtde, tipomov, lote, codusur, usuario, motivo, dtmov, hrmov)
+select usado.codprodi, -usado.qt, 'PR', :lote, :codusur, :usuario, 'PRODUTO INACABADO APROVEITADO DO ESTOQUE',
+       :dtmov, :hora
+from (select codprodi, sum(ifnull(qt, 0)) qt
+      from itensosaproveitados
+      where codos = :codos
+      group by codprodi) usado
+join cadprod on cadprod.codprod = usado.codprodi
+order by usado.codprodi)";
 
 constexpr auto kPutIn = R"(
 update cadprod
@@ -621,7 +655,7 @@ set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) + l.qt,
 
 constexpr auto kPutInRows = R"(
 insert into movitens (dtmov, hrmov, codprod, qt, tipo, codos, codusur, usuario)
-select :dtmov, :hora, l.codprod, l.qt, 'OS', :codos, :codusur, :usuario
+select current_date, :hora, l.codprod, l.qt, 'OS', :codos, :codusur, :usuario
 from (select codprod, sum(ifnull(qt, 0)) qt
       from pedidoitens
       where lote = :lote
@@ -636,11 +670,18 @@ int takeForProductionOrder(qint64 codos, qint64 lote, platform::Connection *conn
     platform::Query update(nullptr, connection);
     update.setSql(QString::fromLatin1(kTakeRaw));
     update.bind(QStringLiteral("codos"), codos).ExecSQL();
+    update.setSql(QString::fromLatin1(kTakeAssembled));
+    update.bind(QStringLiteral("codos"), codos).ExecSQL();
     platform::Query insert(nullptr, connection);
     insert.setSql(QString::fromUtf8(kRawRows));
     insert.bind(QStringLiteral("codos"), codos).bind(QStringLiteral("lote"), lote);
     stampUser(insert);
-    return insert.ExecSQL();
+    const int raw = insert.ExecSQL();
+    insert.setSql(QString::fromUtf8(kAssembledRows));
+    insert.bind(QStringLiteral("codos"), codos).bind(QStringLiteral("lote"), lote);
+    stampUser(insert);
+    insert.ExecSQL();
+    return raw;
 }
 
 int putInFromProductionOrder(qint64 codos, qint64 lote, platform::Connection *connection)
@@ -672,7 +713,7 @@ where codprod = :codprod)";
 
 constexpr auto kInsertRawMaterialRow = R"(
 insert into extratomp (codmateria, qtde, tipomov, lote, codusur, usuario, motivo, dtmov, hrmov)
-values (:codmateria, :qtde, :tipomov, :lote, :codusur, :usuario, :motivo, :dtmov, :hrmov))";
+values (:codmateria, :qtde, :tipomov, :lote, :codusur, :usuario, :motivo, current_date, :hrmov))";
 
 } // namespace
 
@@ -690,7 +731,6 @@ bool takeRawMaterial(const RawMaterialOut &out, platform::Connection *connection
     lower.setSql(QString::fromLatin1(kLowerStock));
     lower.bind(QStringLiteral("qt"), out.qt.toDouble()).bind(QStringLiteral("codprod"), out.codprod);
     lower.ExecSQL();
-    const QDateTime now = platform::Clock::now();
     platform::Query row(nullptr, connection);
     row.setSql(QString::fromLatin1(kInsertRawMaterialRow));
     row.bind(QStringLiteral("codmateria"), out.codprod)
@@ -700,8 +740,7 @@ bool takeRawMaterial(const RawMaterialOut &out, platform::Connection *connection
         .bind(QStringLiteral("codusur"), CurrentUserCode.toInt())
         .bind(QStringLiteral("usuario"), CurrentLogin)
         .bind(QStringLiteral("motivo"), out.motivo.left(50))
-        .bind(QStringLiteral("dtmov"), now.date())
-        .bind(QStringLiteral("hrmov"), now.time().toString(QStringLiteral("HH:mm:ss")));
+        .bind(QStringLiteral("hrmov"), workstationTime());
     row.ExecSQL();
     return true;
 }
@@ -734,16 +773,15 @@ QString differs(const QString &target, const QString &column)
     return QString::fromLatin1(kDiffers).arg(target, column);
 }
 
-// With every resale product already locked, only those whose physical stock
-// is to change are gathered: the rows and the figure are then written for a
+// With every product already locked, only those whose physical stock is to
+// change are gathered: the rows and the figure are then written for a
 // handful of products, not looked up for every one. %2 the difference.
 constexpr auto kFillChangedPhysical = R"(
 insert into tmp_alvo_estoque (codprod, qt)
 select alvo.codprod, ifnull(alvo.qt, 0)
 from (%1) alvo
 join cadprod on cadprod.codprod = alvo.codprod
-where cadprod.revenda = 'S'
-  and %2)";
+where %2)";
 
 constexpr auto kLockTargets = R"(
 select count(*)
@@ -751,29 +789,26 @@ from cadprod
 join tmp_alvo_estoque on tmp_alvo_estoque.codprod = cadprod.codprod
 for update)";
 
-constexpr auto kLockResale = R"(
+constexpr auto kLockEvery = R"(
 select count(*)
 from cadprod
-where revenda = 'S'
 for update)";
 
 constexpr auto kInsertSettledRows = R"(
 insert into extratoitens (codprod, qt, numinvent, codusur, usuario, dtmov, hora, tipo)
 select cadprod.codprod, tmp_alvo_estoque.qt - ifnull(cadprod.qtestoque, 0), :numinvent, :codusur, :usuario,
-       :dtmov, :hora,
+       current_date, :hora,
        case when tmp_alvo_estoque.qt > ifnull(cadprod.qtestoque, 0) then 'EI' else 'SI' end
 from cadprod
 join tmp_alvo_estoque on tmp_alvo_estoque.codprod = cadprod.codprod
-where cadprod.revenda = 'S'
-  and %1
+where %1
 order by cadprod.codprod)";
 
 constexpr auto kSettlePhysical = R"(
 update cadprod
 join tmp_alvo_estoque on tmp_alvo_estoque.codprod = cadprod.codprod
 set cadprod.qtestoque = tmp_alvo_estoque.qt
-where cadprod.revenda = 'S'
-  and %1)";
+where %1)";
 
 constexpr auto kSettleFiscal = R"(
 update cadprod
@@ -785,11 +820,11 @@ constexpr auto kProductLocked = "select codprod from cadprod where codprod = :co
 constexpr auto kSetFiscal = "update cadprod set quota = :qt where codprod = :codprod";
 
 void gatherTargets(const QString &targets, const QVariantMap &values, platform::Connection *connection,
-                   bool resaleLockedFirst = false)
+                   bool lockedFirst = false)
 {
     platform::Query query(nullptr, connection);
-    if (resaleLockedFirst) {
-        query.setSql(QString::fromLatin1(kLockResale));
+    if (lockedFirst) {
+        query.setSql(QString::fromLatin1(kLockEvery));
         query.Open();
         query.Close();
     }
@@ -797,7 +832,7 @@ void gatherTargets(const QString &targets, const QVariantMap &values, platform::
     query.ExecSQL();
     query.setSql(QString::fromLatin1(kCreateTargets));
     query.ExecSQL();
-    query.setSql(resaleLockedFirst
+    query.setSql(lockedFirst
                      ? QString::fromLatin1(kFillChangedPhysical)
                            .arg(targets, differs(QStringLiteral("ifnull(alvo.qt, 0)"), QStringLiteral("qtestoque")))
                      : QString::fromLatin1(kFillTargets).arg(targets));
@@ -807,7 +842,7 @@ void gatherTargets(const QString &targets, const QVariantMap &values, platform::
             query.bind(it.key(), it.value());
     }
     query.ExecSQL();
-    if (resaleLockedFirst)
+    if (lockedFirst)
         return;
     query.setSql(QString::fromLatin1(kLockTargets));
     query.Open();
@@ -826,7 +861,7 @@ void dropTargets(platform::Connection *connection)
 int settlePhysical(const QString &targets, const QVariantMap &values, const QVariant &numinvent,
                    platform::Connection *connection, Locking locking)
 {
-    gatherTargets(targets, values, connection, locking == Locking::ResaleFirst);
+    gatherTargets(targets, values, connection, locking == Locking::EveryFirst);
     const QString changed = differs(QStringLiteral("tmp_alvo_estoque.qt"), QStringLiteral("qtestoque"));
     platform::Query query(nullptr, connection);
     query.setSql(QString::fromLatin1(kInsertSettledRows).arg(changed));

@@ -159,6 +159,13 @@ int moveFiscalByInvoice(qint64 numtranssaida, int direction, Options options = {
 int movePhysicalByInvoice(qint64 numtranssaida, int direction, Options options = {},
                           platform::Connection *connection = nullptr);
 
+// One product's physical stock moved by `delta` (negative lowers it) where an
+// invoice's own lines account for what it moved (a line of a "nota a
+// negociar" changed after its issue): no row is written. Gives false for a
+// product the options leave out or that does not exist.
+bool movePhysicalByLine(qint64 codprod, Quantity delta, Options options = {},
+                        platform::Connection *connection = nullptr);
+
 // ---- Goods receipts: what an incoming document's lines do to both figures.
 
 // One received line, in the order of the document's lines.
@@ -254,7 +261,8 @@ void saveProductionSheet(const SheetSave &save, platform::Connection *connection
 
 // The start of the lot's order: each raw material the lot's order needs
 // (itensos, summed per raw material) lowers its physical stock, with its
-// 'PR' row in extratomp. Gives the raw materials taken.
+// 'PR' row in extratomp; so does each unfinished product whose pieces already
+// assembled the order uses (itensosaproveitados). Gives the raw materials taken.
 int takeForProductionOrder(qint64 codos, qint64 lote, platform::Connection *connection = nullptr);
 
 // The finish: every product of the lot's order lines, as they are now, raises
@@ -297,15 +305,16 @@ bool takeRawMaterial(const RawMaterialOut &out, platform::Connection *connection
 enum class Locking {
     // Those the targets name, once they are read: a count of some products.
     Targets,
-    // Every resale product, before the targets are read: a rebuild of every
-    // figure from the documents, whose reads then need not lock what they
-    // read (a transaction reading committed rows), since no movement can come
+    // Every product, before the targets are read: a rebuild of every figure
+    // from the documents, whose reads then need not lock what they read (a
+    // transaction reading committed rows), since no movement can come
     // between them and the figures' writing.
-    ResaleFirst,
+    EveryFirst,
 };
 
-// The physical stock of every resale product the targets name set to its
-// target. The difference is logged beside it as one row per product, 'EI'
+// The physical stock of every product the targets name set to its target
+// (a count's uncounted products and the rebuild take those not for resale
+// too). The difference is logged beside it as one row per product, 'EI'
 // when the stock rises and 'SI' (negative qt) when it falls, with `numinvent`
 // (the count, or null for a correction outside every count), so that the log
 // keeps pace with the figure. A product already at its target gets no row.

@@ -63,7 +63,7 @@ values (:codcli, :numped, :hoje, :hoje, :hoje, :valor, :valor, :moeda, :historic
 
 constexpr auto kUseCredits = R"(
 update credcli
-set DtBaixaCredito = :hoje, UsuarioBaixaCredito = :login, CodUsuarioBaixaCredito = :codusur,
+set DtBaixaCredito = current_date, UsuarioBaixaCredito = :login, CodUsuarioBaixaCredito = :codusur,
     NumPedDest = :numped
 where codcli = :codcli
   and DtBaixaCredito is null)";
@@ -211,7 +211,7 @@ for update)";
 
 constexpr auto kExcessCredit = R"(
 insert into credcli (NumPedOrig, codcli, valor, codusuario, usuario, dtlancamento, hrlancamento)
-values (:numped, :codcli, :valor, :codusur, :login, :hoje, :agora))";
+values (:numped, :codcli, :valor, :codusur, :login, current_date, current_time))";
 
 constexpr auto kPointsSpent = R"(
 insert into aprcred (Data, Hora, Usuario, CodUsur, CodCli, Pontos)
@@ -435,6 +435,9 @@ static BillingOutcome billOrderOnce(qint64 numped, platform::Connection *connect
 
     const qint64 codcli = order->FieldByName(QStringLiteral("codcli")).AsInteger();
     const Money total = money(*order, "vlliquido");
+    // The billing's own dates are today by the workstation's clock, the day the cash
+    // desk and its closing go by; the customer credits it uses up are marked by the
+    // server's (current_date in their statement).
     const QDate today = platform::Clock::today();
     const QVariant cash = field(*parameters, "moedadinheiro");
     const QVariant cashBox = CurrentCashAccount.isEmpty() ? QVariant() : QVariant(CurrentCashAccount);
@@ -455,7 +458,7 @@ static BillingOutcome billOrderOnce(qint64 numped, platform::Connection *connect
              {"conta", field(*parameters, "ContaEstornoCredito")}, {"codusur", user},
              {"login", login}, {"caixa", cashBox}},
             connection);
-        run(kUseCredits, {{"hoje", today}, {"login", login}, {"codusur", user}, {"numped", numped},
+        run(kUseCredits, {{"login", login}, {"codusur", user}, {"numped", numped},
                           {"codcli", codcli}},
             connection);
     }
@@ -590,8 +593,7 @@ std::unique_ptr<platform::Query> lockParts(qint64 numped, platform::Connection *
 void bookExcessCredit(qint64 numped, qint64 codcli, Money excess, platform::Connection *connection)
 {
     run(kExcessCredit, {{"numped", numped}, {"codcli", codcli}, {"valor", excess.toDouble()},
-                        {"codusur", CurrentUserCode}, {"login", CurrentLogin}, {"hoje", platform::Clock::today()},
-                        {"agora", platform::Clock::now().time()}},
+                        {"codusur", CurrentUserCode}, {"login", CurrentLogin}},
         connection);
 }
 
@@ -600,6 +602,7 @@ qint64 writePartTitle(const platform::Query &part, const PartTitle &title, platf
     const QVariant cashBox = CurrentCashAccount.isEmpty() ? QVariant() : QVariant(CurrentCashAccount);
     run(kPartTitle,
         {{"numped", title.numped}, {"codcli", title.codcli}, {"parcela", QString::number(title.parcela)},
+         // billed today by the workstation's clock, as the cash day
          {"valor", money(part, "valor").toDouble()}, {"hoje", platform::Clock::today()},
          {"vencimento", field(part, "dtvencimento")}, {"taxa", field(part, "txadministrativa")},
          {"moeda", field(part, "codmoeda")}, {"codusur", CurrentUserCode}, {"login", CurrentLogin},
@@ -654,8 +657,10 @@ static SplitResult writeSplitOnce(const SplitOrder &order, platform::Connection 
         result.outcome = SplitOutcome::Short;
         return result;
     }
+    // The split's titles are billed today by the workstation's clock, as the cash
+    // day; the excess credit it books is stamped by the server's.
     const QDate today = platform::Clock::today();
-    const QTime now = platform::Clock::now().time();
+    const QTime now = platform::Clock::now().time(); // workstation's clock, as the day above
     const QVariant user = CurrentUserCode;
     const QString login = CurrentLogin;
     result.excess = sum - order.value;

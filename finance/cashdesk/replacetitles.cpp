@@ -93,7 +93,7 @@ values (:numped, :codcli, :parcela, :valor, :hoje, 'S', :vencimento, :taxa, :moe
 
 constexpr auto kSettleCash = R"(
 update contasreceber
-set DTQUITACAO = :hoje, CODBANCO = :caixa, CODUSURBAIXA = :codusur, CODCONTA = :conta, CODCAIXA = :caixa
+set DTQUITACAO = current_date, CODBANCO = :caixa, CODUSURBAIXA = :codusur, CODCONTA = :conta, CODCAIXA = :caixa
 where codrec = :codrec
   and MOEDA in (select codmoeda from cadmoeda where tipo = 'D')
   and DTQUITACAO is null
@@ -241,6 +241,8 @@ ReplaceResult writeExchange(const HolderLog &log, const Exchange &e, platform::C
         titles.Last();
         const QVariant numpedOrig = titles.FieldByName(QStringLiteral("NumPedOrig")).value();
         const QVariant account = parametersRow(connection)->FieldByName(QStringLiteral("contavendamerc")).value();
+        // The new titles are billed and closed today by the workstation's clock, as the
+        // cash day; their settlement (kSettleCash) is stamped by the server's.
         const QDate today = platform::Clock::today();
         const QString historico = TfrmModelo::StripAccents(e.historico).replace(u'\'', u' ');
         int n = 0;
@@ -262,7 +264,7 @@ ReplaceResult writeExchange(const HolderLog &log, const Exchange &e, platform::C
             result.newTitles << key;
             log.write({.codrec = key, .event = HolderEvent::SpeciesExchange});
             run(kSettleCash,
-                {{"hoje", today}, {"caixa", orNull(CurrentCashAccount)}, {"codusur", orNull(CurrentUserCode)},
+                {{"caixa", orNull(CurrentCashAccount)}, {"codusur", orNull(CurrentUserCode)},
                  {"conta", account}, {"codrec", key}},
                 connection);
         }

@@ -400,8 +400,10 @@ qint64 openBatch(const BatchKind &kind, platform::Connection *connection)
         platform::Transaction transaction(connection);
         Statement(connection,
                   QString::fromLatin1(kOpenBatch).arg(kind.table, kind.dateColumn, kind.timeColumn))
+            // A new batch is dated today by the workstation's clock: a default the clerk
+            // may change before saving it.
             .bind("hoje", platform::Clock::today())
-            .bind("agora", platform::Clock::currentTime())
+            .bind("agora", platform::Clock::currentTime()) // workstation's clock, as the day
             .bind("login", CurrentLogin)
             .bind("codusuario", userCode())
             .exec();

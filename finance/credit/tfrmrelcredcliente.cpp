@@ -61,9 +61,9 @@ TfrmRelCredCliente::TfrmRelCredCliente(QWidget *owner) : ReportWindow(owner)
          gridColumn(u"usuario"_s, u"Usuário"_s, 100),
          gridColumn(u"DtBaixaCredito"_s, u"Dt. Baixa Crédito"_s, 110),
          gridColumn(u"UsuarioBaixaCredito"_s, u"Usuario Baixa Crédito"_s, 140),
-         gridColumn(u"CodUsuarioBaixaCredito"_s, u"CodUsuarioBaixaCredito"_s, 150),
-         gridColumn(u"CodRecBaixaCredito"_s, u"CodRecBaixaCredito"_s, 130),
-         gridColumn(u"CodDebitoBaixaCredito"_s, u"CodDebitoBaixaCredito"_s, 140)});
+         gridColumn(u"CodUsuarioBaixaCredito"_s, u"Cód.Usuario Baixa"_s, 150),
+         gridColumn(u"CodRecBaixaCredito"_s, u"Título da Baixa"_s, 130),
+         gridColumn(u"CodDebitoBaixaCredito"_s, u"Débito da Baixa"_s, 140)});
     EstornarCredito1 = popupItem(DBGrid1, "EstornarCredito1", u"Estornar Crédito"_s,
                                  [this] { EstornarCredito1Click(); });
 

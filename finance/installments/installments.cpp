@@ -3,7 +3,6 @@
 #include "app/logincontext.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
-#include "platform/numbers/clock.h"
 #include "platform/numbers/datetime.h"
 
 namespace finance {
@@ -16,7 +15,7 @@ insert into contaspagar
      dtlancamento, Usuario, CodUsuario, CodFilial)
 values
     (:codfornec, :codconta, :historico, :dtvencimento, :valor, :numnota, :dtemissaonf,
-     :duplicata, :tipo, :hoje, :usuario, :codusuario, :codfilial))";
+     :duplicata, :tipo, current_date, :usuario, :codusuario, :codfilial))";
 
 } // namespace
 
@@ -47,7 +46,6 @@ void writeInstallments(const InstallmentRun &run, platform::Connection *connecti
             .bind(QStringLiteral("dtemissaonf"), run.dtemissaonf)
             .bind(QStringLiteral("duplicata"), run.duplicata)
             .bind(QStringLiteral("tipo"), run.tipo)
-            .bind(QStringLiteral("hoje"), platform::Clock::today())
             .bind(QStringLiteral("usuario"), CurrentLogin)
             .bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong())
             .bind(QStringLiteral("codfilial"), run.codfilial);

@@ -6,7 +6,6 @@
 #include "finance/payables/settlement.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
-#include "platform/numbers/clock.h"
 
 #include <QStringList>
 
@@ -24,7 +23,7 @@ constexpr auto kAddChequeLine = R"(
 insert into pagtitulo (codrec, valor, numcheque, numbanco, codusuario, usuario, dtlancamento,
                        hrlancamento, coddebito)
 select contasreceber.codrec, contasreceber.vlliq, contasreceber.numcheque,
-       contasreceber.numbanco, :codusuario, :usuario, :data, :hora, :coddebito
+       contasreceber.numbanco, :codusuario, :usuario, current_date, current_time, :coddebito
 from contasreceber
 where contasreceber.codrec = :codrec
   and %1
@@ -33,7 +32,7 @@ where contasreceber.codrec = :codrec
 constexpr auto kAddCashLine = R"(
 insert into pagtitulo (codrec, valor, numcheque, numbanco, codusuario, usuario, dtlancamento,
                        hrlancamento, coddebito)
-values (0, :valor, '0', '0', :codusuario, :usuario, :data, :hora, :coddebito))";
+values (0, :valor, '0', '0', :codusuario, :usuario, current_date, current_time, :coddebito))";
 
 constexpr auto kLines = R"(
 select CodPag, codrec, valor
@@ -50,7 +49,7 @@ for update)";
 
 constexpr auto kCredit = R"(
 insert into pagtitulocred (valor, codusuario, usuario, dtlancamento, hrlancamento, coddebito)
-values (:valor, :codusuario, :usuario, :data, :hora, :coddebito))";
+values (:valor, :codusuario, :usuario, current_date, current_time, :coddebito))";
 
 constexpr auto kPassToSupplier = R"(
 update contasreceber
@@ -59,7 +58,7 @@ where codrec = :codrec)";
 
 constexpr auto kSettleCheque = R"(
 update contasreceber
-set dtquitacao = :hoje, codusurbaixa = :codusurbaixa
+set dtquitacao = current_date, codusurbaixa = :codusurbaixa
 where codrec = :codrec)";
 
 constexpr auto kLockTitles = R"(
@@ -77,23 +76,19 @@ limit 1)";
 
 constexpr auto kSettleTitles = R"(
 update contaspagar
-set coddebitobaixa = :coddebitobaixa, dtpagamento = :hoje, quitado = 'S', moeda = :moeda,
+set coddebitobaixa = :coddebitobaixa, dtpagamento = current_date, quitado = 'S', moeda = :moeda,
     codbanco = :codbanco, vlpago = valor, codusurbaixa = :codusurbaixa
 where coddebito in (%1))";
 
 constexpr auto kDiscountRow = R"(
 insert into contaspagar (coddebitobaixa, dtpagamento, quitado, moeda, codbanco, vlpago,
                          codusurbaixa, codfornec)
-values (:coddebitobaixa, :hoje, 'S', :moeda, :codbanco, :vlpago, :codusurbaixa, :codfornec))";
+values (:coddebitobaixa, current_date, 'S', :moeda, :codbanco, :vlpago, :codusurbaixa, :codfornec))";
 
-// Who wrote a line, and when.
-void bindUserAndMoment(platform::Query &q)
+// Who wrote a line; the statement stamps when, by the server's clock.
+void bindUser(platform::Query &q)
 {
-    const QDateTime now = platform::Clock::now();
-    q.bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong())
-        .bind(QStringLiteral("usuario"), CurrentLogin)
-        .bind(QStringLiteral("data"), now.date())
-        .bind(QStringLiteral("hora"), now.time());
+    q.bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong()).bind(QStringLiteral("usuario"), CurrentLogin);
 }
 
 QVariant cashBox()
@@ -127,7 +122,7 @@ bool addChequeLine(const ChequeLine &line, platform::Connection *connection)
 {
     platform::Query insert(nullptr, connection);
     insert.setSql(QString::fromLatin1(kAddChequeLine).arg(chequestate::kSupplierPaymentPick));
-    bindUserAndMoment(insert);
+    bindUser(insert);
     insert.bind(QStringLiteral("coddebito"), line.coddebito)
         .bind(QStringLiteral("codrec"), line.codrec);
     return insert.ExecSQL() == 1;
@@ -137,7 +132,7 @@ void addCashLine(qint64 coddebito, Money valor, platform::Connection *connection
 {
     platform::Query insert(nullptr, connection);
     insert.setSql(QString::fromLatin1(kAddCashLine));
-    bindUserAndMoment(insert);
+    bindUser(insert);
     insert.bind(QStringLiteral("valor"), valor.toDouble())
         .bind(QStringLiteral("coddebito"), coddebito);
     insert.ExecSQL();
@@ -178,7 +173,7 @@ void handOverCheques(const HolderLog &log, const ChequeHandOver &handOver,
 
     if (handOver.credit > Money()) {
         statement.setSql(QString::fromLatin1(kCredit));
-        bindUserAndMoment(statement);
+        bindUser(statement);
         statement.bind(QStringLiteral("valor"), handOver.credit.toDouble())
             .bind(QStringLiteral("coddebito"), handOver.creditKey);
         statement.ExecSQL();
@@ -200,8 +195,7 @@ void handOverCheques(const HolderLog &log, const ChequeHandOver &handOver,
                            connection);
         if (handOver.settleCheques && codrec != 0) {
             statement.setSql(QString::fromLatin1(kSettleCheque));
-            statement.bind(QStringLiteral("hoje"), platform::Clock::today())
-                .bind(QStringLiteral("codusurbaixa"), CurrentUserCode.toLongLong())
+            statement.bind(QStringLiteral("codusurbaixa"), CurrentUserCode.toLongLong())
                 .bind(QStringLiteral("codrec"), codrec);
             statement.ExecSQL();
         }
@@ -230,7 +224,6 @@ void payTitlesWithCheques(const HolderLog &log, const TitlesPayment &payment,
         platform::Query settle(nullptr, connection);
         setKeyList(settle, QString::fromLatin1(kSettleTitles), payment.coddebitos);
         settle.bind(QStringLiteral("coddebitobaixa"), highest)
-            .bind(QStringLiteral("hoje"), platform::Clock::today())
             .bind(QStringLiteral("moeda"), species.IsEmpty()
                                                ? QVariant()
                                                : species.FieldByName(QStringLiteral("codmoeda")).value())
@@ -246,7 +239,6 @@ void payTitlesWithCheques(const HolderLog &log, const TitlesPayment &payment,
             platform::Query discount(nullptr, connection);
             discount.setSql(QString::fromLatin1(kDiscountRow));
             discount.bind(QStringLiteral("coddebitobaixa"), highest)
-                .bind(QStringLiteral("hoje"), platform::Clock::today())
                 .bind(QStringLiteral("moeda"),
                       parameters->FieldByName(QStringLiteral("moedadinheiro")).value())
                 .bind(QStringLiteral("codbanco"), cashBox())

@@ -3,7 +3,6 @@
 #include "app/logincontext.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
-#include "platform/numbers/clock.h"
 
 using platform::Money;
 
@@ -29,7 +28,7 @@ constexpr auto kNewKey = "select last_insert_id() as chave";
 // The title keeps its value: only what was paid is recorded on it.
 constexpr auto kSettlePart = R"(
 update contaspagar
-set dtpagamento = :hoje, vlpago = :vlpago, moeda = :moeda, quitado = 'S',
+set dtpagamento = current_date, vlpago = :vlpago, moeda = :moeda, quitado = 'S',
     codbanco = :codbanco, codusurbaixa = :codusurbaixa, historico = :historico
 where coddebito = :coddebito)";
 
@@ -105,8 +104,7 @@ qint64 payPart(const PartPayment &payment, platform::Connection *connection)
         const qint64 balanceKey = newKey.FieldByName(QStringLiteral("chave")).AsInteger();
 
         statement.setSql(QString::fromLatin1(kSettlePart));
-        statement.bind(QStringLiteral("hoje"), platform::Clock::today())
-            .bind(QStringLiteral("vlpago"), split->paid.toDouble())
+        statement.bind(QStringLiteral("vlpago"), split->paid.toDouble())
             .bind(QStringLiteral("moeda"), payment.moeda)
             .bind(QStringLiteral("codbanco"), payment.codbanco)
             .bind(QStringLiteral("codusurbaixa"), CurrentUserCode.toLongLong())

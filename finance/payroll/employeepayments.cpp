@@ -32,6 +32,7 @@ void paintPastDue(platform::DBGrid *grid, const QString &dueField)
     grid->datasetModel()->rowStyle = [dueField](const platform::Query &q, int) {
         platform::RowStyle style;
         const QDate due = q.FieldByName(dueField).AsDate();
+        // A colour on the screen by the workstation's clock, no stamp.
         if (due.isValid() && due < platform::Clock::today())
             style.foreground = QBrush(Qt::red);
         return style;

@@ -1,5 +1,6 @@
 #include "fiscal/cancellation/invoicecancellation.h"
 
+#include "core/fiscal/outgoinginvoice.h"
 #include "core/session/logincontext.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
@@ -46,12 +47,13 @@ Outcome cancel(qint64 numtranssaida, platform::Connection *connection)
         const bool physical = header->FieldByName(u"EstoqueFisico"_s).AsString() == u"S"_s;
         if (physical && platform::sql::value(kReturned, {{"chave", numtranssaida}}, connection).toInt() > 0)
             return Outcome::GoodsReturned;
-        // An entry invoice put its goods into the fiscal stock: taking it back
-        // lowers it. A service invoice moved no stock, so gives none back.
-        const bool entry = header->FieldByName(u"EntSai"_s).AsString() == u"ENTRADA"_s;
+        // The fiscal stock goes back the other way from the issue's: an entry
+        // invoice put its goods in, so taking it back lowers it. A service
+        // invoice moved no stock, so gives none back.
         if (header->FieldByName(u"tipo"_s).AsString() != u"S"_s)
-            stock::moveFiscalByInvoice(numtranssaida, entry ? -1 : 1, {stock::Products::Every, stock::Log::NoRow},
-                                       connection);
+            stock::moveFiscalByInvoice(numtranssaida,
+                                       -invoicing::fiscalSignAtIssue(header->FieldByName(u"EntSai"_s).AsString()),
+                                       {stock::Products::Every, stock::Log::NoRow}, connection);
         // What the build took from the physical stock goes back too: the goods
         // of a "nota a negociar" by its lines, those of a total return to a
         // supplier by the return order's 'SD' rows, which go with them.

@@ -73,7 +73,9 @@ Band heading(const QString &text, int lead)
     return {.cells = {{.column = 1, .style = Style::Expanded, .text = text}}, .lead = lead, .height = 2};
 }
 
-QList<Band> summary()
+// `lead`: the lines skipped before "Resumo:". The limits come after one
+// blank line, counted from the line printed before them.
+QList<Band> summary(int lead)
 {
     using namespace Style;
     auto figure = [](int column, const QString &label, int valueColumn, const QString &field,
@@ -83,13 +85,13 @@ QList<Band> summary()
     };
     const QString days = u"00"_s;
     return {
-        {.cells = {{.column = 1, .style = Cpi12 | Bold, .text = u"Resumo:"_s}}, .lead = 2},
+        {.cells = {{.column = 1, .style = Cpi12 | Bold, .text = u"Resumo:"_s}}, .lead = lead},
         {.cells = figure(1, u"Total em Compras:"_s, 20, u"compras"_s) + figure(40, u"Total em Aberto.:"_s, 60, u"aberto"_s)
                   + figure(70, u"Total em Atraso.:"_s, 90, u"atraso"_s)},
         {.cells = figure(1, u"Total Quitado...:"_s, 20, u"quitado"_s)
                   + figure(40, u"Máximo Atraso...:"_s, 65, u"maxatraso"_s, days)
                   + figure(70, u"Qtde. Atrasados.:"_s, 95, u"qtatrasados"_s, days)},
-        {.cells = figure(1, u"Lim. Crédito....:"_s, 20, u"limcred"_s), .lead = 2},
+        {.cells = figure(1, u"Lim. Crédito....:"_s, 20, u"limcred"_s), .lead = 1},
         {.cells = figure(1, u"Lim. Utilizado..:"_s, 20, u"aberto"_s)},
         {.cells = figure(1, u"Lim. Disponível.:"_s, 20, u"disponivel"_s)},
     };
@@ -108,12 +110,17 @@ void printCustomerMovement(PrintJob &job, const CustomerMovementPrint &data)
         printBand(job, heading(u"Contas Receber em Aberto:"_s, 0), data.customer);
         printListing(job, titles(last, true), *data.open, &data.customer);
     }
+    // Asked for, the settled titles come two lines down; with none, the
+    // summary still starts two lines lower than without them.
+    int summaryLead = 2;
     if (data.settled && data.settled->count() > 0) {
         printBand(job, heading(u"Contas Receber Quitado:"_s, 2), data.customer);
         printListing(job, titles(last, false), *data.settled, &data.customer);
+    } else if (data.settled) {
+        summaryLead += 2;
     }
     PrintContext figures(*data.figures, 0);
     figures.record = &data.customer;
-    for (const Band &line : summary())
+    for (const Band &line : summary(summaryLead))
         printBand(job, line, figures);
 }

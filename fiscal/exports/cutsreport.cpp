@@ -3,22 +3,41 @@
 namespace exportfiles {
 
 namespace {
-constexpr qsizetype kShown = 20;
+
+QString section(const fixedrecord::Cuts &cuts, bool widened)
+{
+    const qsizetype count = widened ? cuts.numbers : cuts.texts;
+    if (count == 0)
+        return {};
+    QString text = widened ? QStringLiteral("\n\nNúmeros maiores que o campo, gravados inteiros (o resto da linha "
+                                            "se desloca):")
+                           : QStringLiteral("\n\nTextos maiores que o campo:");
+    qsizetype shown = 0;
+    for (const fixedrecord::Cut &cut : cuts.noted) {
+        if (cut.widened != widened)
+            continue;
+        ++shown;
+        text += widened ? QStringLiteral("\n%1: campo %2 gravado com %3 posições em vez de %4 (\"%5\")")
+                              .arg(cut.record, cut.field)
+                              .arg(cut.value.size())
+                              .arg(cut.width)
+                              .arg(cut.value)
+                        : QStringLiteral("\n%1: campo %2 cortado em %3 posições (\"%4\")")
+                              .arg(cut.record, cut.field)
+                              .arg(cut.width)
+                              .arg(cut.value);
+    }
+    if (count > shown)
+        text += widened ? QStringLiteral("\n... e mais %1 número(s) maior(es) que o campo.").arg(count - shown)
+                        : QStringLiteral("\n... e mais %1 texto(s) cortado(s).").arg(count - shown);
+    return text;
 }
 
-QString cutsReport(const QList<fixedrecord::Cut> &cuts)
+} // namespace
+
+QString cutsReport(const fixedrecord::Cuts &cuts)
 {
-    if (cuts.isEmpty())
-        return {};
-    QString text = QStringLiteral("\n\nTextos maiores que o campo:");
-    for (qsizetype i = 0; i < cuts.size() && i < kShown; ++i)
-        text += QStringLiteral("\n%1: campo %2 cortado em %3 posições (\"%4\")")
-                    .arg(cuts[i].record, cuts[i].field)
-                    .arg(cuts[i].width)
-                    .arg(cuts[i].value);
-    if (cuts.size() > kShown)
-        text += QStringLiteral("\n... e mais %1 texto(s) cortado(s).").arg(cuts.size() - kShown);
-    return text;
+    return section(cuts, false) + section(cuts, true);
 }
 
 } // namespace exportfiles

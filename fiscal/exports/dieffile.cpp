@@ -53,6 +53,19 @@ Field text(const char *name, int width, std::function<QVariant(const QVariantMap
     return {QString::fromLatin1(name), Kind::Text, width, {}, value ? std::move(value) : col(name), fill};
 }
 
+// Cut to its width, not padded: a registration or a state shorter than its
+// field is written as it is.
+Field cutOnly(const char *name, int width, std::function<QVariant(const QVariantMap &)> value = {})
+{
+    return {QString::fromLatin1(name), Kind::Tail, width, {}, value ? std::move(value) : col(name)};
+}
+
+// Padded to its width, not cut: a longer unit is written whole.
+Field padded(const char *name, int width)
+{
+    return {QString::fromLatin1(name), Kind::Padded, width, {}, col(name)};
+}
+
 Field constant(const QString &text)
 {
     return {QString(), Kind::Constant, int(text.size()), text, {}};
@@ -93,7 +106,7 @@ Built build(const Declaration &d, const std::function<void(int done, int total)>
     const QString label = QStringLiteral("DIEF.txt, ");
     const fixedrecord::Record emp{
         QStringLiteral("EMP"),
-        {constant(QStringLiteral("EMP")), text("ie", 9, [ie](const QVariantMap &) { return QVariant(ie); }),
+        {constant(QStringLiteral("EMP")), cutOnly("ie", 9, [ie](const QVariantMap &) { return QVariant(ie); }),
          text("razaosocial", 60), constant(QStringLiteral("%1").arg(regime, 2, 10, QLatin1Char('0'))),
          date(QStringLiteral("inicio"), d.first), date(QStringLiteral("fim"), d.last),
          constant(d.inventory ? QStringLiteral("3") : QStringLiteral("1")),
@@ -114,14 +127,14 @@ Built build(const Declaration &d, const std::function<void(int done, int total)>
          // The state's program takes the municipality's first five digits.
          text("codmuni_ibge_cont", 5, [](const QVariantMap &r) { return QVariant(str(r, "codmuni_ibge_cont").left(5)); },
               u'0'),
-         text("ufcont", 2),
+         cutOnly("ufcont", 2),
          text("emailcont", 50, [](const QVariantMap &r) { return QVariant(str(r, "emailcont").trimmed()); }),
          text("telcont", 12, [](const QVariantMap &r) { return QVariant(phone(str(r, "telcont"))); }),
          text("faxcont", 12, [](const QVariantMap &r) { return QVariant(phone(str(r, "faxcont"))); })}};
     built.lines << fixedrecord::format(emp, c, label + QStringLiteral("EMP"), built.cuts);
     built.lines << fixedrecord::format(ctd, c, label + QStringLiteral("CTD"), built.cuts);
 
-    QList<Field> prdFields{constant(QStringLiteral("PRD")), text("codprod", 30), text("descricao", 60), text("und", 2),
+    QList<Field> prdFields{constant(QStringLiteral("PRD")), text("codprod", 30), text("descricao", 60), padded("und", 2),
                            text("tipo", 1, [](const QVariantMap &r) {
                                if (str(r, "revenda") == u"S")
                                    return QVariant(QStringLiteral("1"));

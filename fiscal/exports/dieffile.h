@@ -27,12 +27,12 @@ struct Built
     QStringList lines; // the empty line before FIM included
     int products = 0;
     int invoices = 0;
-    QList<fixedrecord::Cut> cuts;
+    fixedrecord::Cuts cuts;
 };
 
 // The file's lines from the database; `progress` is told the products written
-// so far and their number. Throws fixedrecord::NumberTooWide and
-// std::runtime_error (a collection type that is not a number).
+// so far and their number. Throws std::runtime_error (a collection type that
+// is not a number).
 Built build(const Declaration &declaration, const std::function<void(int done, int total)> &progress = {});
 
 } // namespace dief

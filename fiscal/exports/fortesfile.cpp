@@ -6,6 +6,8 @@
 
 #include <QLocale>
 
+#include <unordered_set>
+
 using fixedrecord::Field;
 using fixedrecord::Kind;
 
@@ -302,7 +304,7 @@ struct Block
 std::optional<Written> write(const Request &request, const QString &path)
 {
     Written written;
-    QList<fixedrecord::Cut> cuts; // delimited fields are never cut
+    fixedrecord::Cuts cuts; // delimited fields are never cut
     // Every list is read a row at a time and written as it comes: a busy
     // month has some hundreds of thousands of rows.
     const auto period = [&](const char *sql) {
@@ -357,6 +359,7 @@ std::optional<Written> write(const Request &request, const QString &path)
     const Layout inm = itemTaxes(simpleRegime);
     const Layout snm = itemSubstitution();
 
+    std::unordered_set<qint64> listedProducts;
     const auto writeBlock = [&](const Block &block) {
         const auto participants = period(block.participants);
         const fixedrecord::Record parBound = bind(par, participants.get());
@@ -365,12 +368,16 @@ std::optional<Written> write(const Request &request, const QString &path)
             ++written.participants;
         }
         // Every product line, then every unit line, of the same rows: the
-        // unit lines wait as text.
+        // unit lines wait as text. A product is one record of the file: one
+        // both bought and sold in the period is listed with the purchases only.
         const auto products = period(block.products);
         const fixedrecord::Record proBound = bind(pro, products.get());
         const fixedrecord::Record oumBound = bind(oum, products.get());
+        const int productKey = products->indexOf(QStringLiteral("codprod"));
         QStringList units;
         while (products->next()) {
+            if (!listedProducts.insert(products->value(productKey).toLongLong()).second)
+                continue;
             add(proBound, products->row());
             // a copy of its own: the line's room stays with the line
             const QString &unit = format(oumBound, products->row());

@@ -148,7 +148,7 @@ QVariantMap rowOf(const platform::Query &q)
 Built build(const QDate &first, const QDate &last)
 {
     Built built;
-    QList<fixedrecord::Cut> cuts; // delimited fields are never cut
+    fixedrecord::Cuts cuts; // delimited fields are never cut
     // Each line is laid out in one buffer and kept at its own size: growing a
     // new string field by field for every line of a busy month costs more
     // than the rest of the work.

@@ -1,9 +1,12 @@
 #include "fiscal/exports/syspdvfiles.h"
 
 #include "app/tfrmmodelo.h"
-#include "platform/data/query.h"
+#include "platform/connection.h"
+#include "platform/data/statement.h"
 
 #include <QDir>
+
+#include <stdexcept>
 
 using fixedrecord::Field;
 using fixedrecord::Kind;
@@ -14,146 +17,175 @@ namespace {
 
 const QString Amount = QStringLiteral("0000000000.00");
 
-std::function<QVariant(const QVariantMap &)> column(const char *name)
+// Each file's statement names the columns it writes, in the order of the
+// file's own column enum below, so that every field reads its value from the
+// row by position: a catalogue has a hundred thousand rows.
+using Value = std::function<QVariant(const QVariantList &row)>;
+
+Field text(const char *name, int width, Value value)
 {
-    const QString key = QString::fromLatin1(name).toLower();
-    return [key](const QVariantMap &row) { return row.value(key); };
+    Field f{QString::fromLatin1(name), Kind::Text, width};
+    f.valueAt = std::move(value);
+    return f;
 }
 
-std::function<QVariant(const QVariantMap &)> folded(const char *name)
+Field text(const char *name, int width, int column)
 {
-    const QString key = QString::fromLatin1(name).toLower();
-    return [key](const QVariantMap &row) { return QVariant(TfrmModelo::StripAccents(row.value(key).toString())); };
+    Field f{QString::fromLatin1(name), Kind::Text, width};
+    f.column = column;
+    return f;
 }
 
-std::function<QVariant(const QVariantMap &)> bare(const char *name)
+Field tail(const char *name, int width, int column)
 {
-    const QString key = QString::fromLatin1(name).toLower();
-    return [key](const QVariantMap &row) {
-        return QVariant(TfrmModelo::StripPunctuation(row.value(key).toString()));
-    };
+    Field f{QString::fromLatin1(name), Kind::Tail, width};
+    f.column = column;
+    return f;
 }
 
-std::function<QVariant(const QVariantMap &)> trimmed(const char *name)
+Field number(const char *name, const QString &picture, int column)
 {
-    const QString key = QString::fromLatin1(name).toLower();
-    return [key](const QVariantMap &row) { return QVariant(row.value(key).toString().trimmed()); };
-}
-
-Field text(const char *name, int width, std::function<QVariant(const QVariantMap &)> value)
-{
-    return {QString::fromLatin1(name), Kind::Text, width, {}, std::move(value)};
-}
-
-Field number(const char *name, const QString &picture)
-{
-    return {QString::fromLatin1(name), Kind::Number, int(picture.size()), picture, column(name)};
+    Field f{QString::fromLatin1(name), Kind::Number, int(picture.size()), picture};
+    f.column = column;
+    return f;
 }
 
 Field constant(const QString &text)
 {
-    return {QString(), Kind::Constant, int(text.size()), text, {}};
+    return {QString(), Kind::Constant, int(text.size()), text};
 }
 
-Field date(const char *name, const char *picture)
+Field date(const char *name, const char *picture, int column)
 {
-    return {QString::fromLatin1(name), Kind::Date, 8, QString::fromLatin1(picture), column(name)};
+    Field f{QString::fromLatin1(name), Kind::Date, 8, QString::fromLatin1(picture)};
+    f.column = column;
+    return f;
+}
+
+Value folded(int column)
+{
+    return [column](const QVariantList &row) { return QVariant(TfrmModelo::StripAccents(row.at(column).toString())); };
+}
+
+Value bare(int column)
+{
+    return [column](const QVariantList &row) {
+        return QVariant(TfrmModelo::StripPunctuation(row.at(column).toString()));
+    };
+}
+
+Value trimmed(int column)
+{
+    return [column](const QVariantList &row) { return QVariant(row.at(column).toString().trimmed()); };
+}
+
+namespace customer {
+enum Column { codcli, cliente, cpf, cnpj, endereco, numero, bairro, cidade, uf, cep, tel1, limcred };
 }
 
 fixedrecord::Record customers()
 {
+    using namespace customer;
     return {QStringLiteral("SYSPCLI.TXT"),
-            {number("codcli", QStringLiteral("000000000000000")),
-             text("cliente", 40, folded("cliente")),
+            {number("codcli", QStringLiteral("000000000000000"), codcli),
+             text("cliente", 40, folded(cliente)),
+             // A CPF of its mask's characters alone ("   .   .   -  ") is as
+             // empty as none: the CNPJ goes in its place.
              text("cpf", 14,
-                  [](const QVariantMap &row) {
-                      const QString cpf = TfrmModelo::StripPunctuation(row.value(QStringLiteral("cpf")).toString());
-                      return QVariant(!row.value(QStringLiteral("cpf")).toString().isEmpty()
-                                          ? cpf
-                                          : TfrmModelo::StripPunctuation(row.value(QStringLiteral("cnpj")).toString()));
+                  [](const QVariantList &row) {
+                      const QString document = TfrmModelo::StripPunctuation(row.at(cpf).toString());
+                      return QVariant(!document.isEmpty() ? document
+                                                          : TfrmModelo::StripPunctuation(row.at(cnpj).toString()));
                   }),
              text("endereco", 45,
-                  [](const QVariantMap &row) {
-                      return QVariant(TfrmModelo::StripAccents(row.value(QStringLiteral("endereco")).toString()) +
-                                      QStringLiteral(", ") + row.value(QStringLiteral("numero")).toString());
+                  [](const QVariantList &row) {
+                      return QVariant(TfrmModelo::StripAccents(row.at(endereco).toString()) + QStringLiteral(", ") +
+                                      row.at(numero).toString());
                   }),
-             text("bairro", 15, folded("bairro")), text("cidade", 20, folded("cidade")),
-             text("uf", 2, folded("uf")), text("cep", 8, bare("cep")), text("tel1", 12, bare("tel1")),
-             number("limcred", Amount), constant(Amount), constant(QStringLiteral("00"))}};
+             text("bairro", 15, folded(bairro)), text("cidade", 20, folded(cidade)), text("uf", 2, folded(uf)),
+             text("cep", 8, bare(cep)), text("tel1", 12, bare(tel1)), number("limcred", Amount, limcred),
+             constant(Amount), constant(QStringLiteral("00"))}};
 }
 
 fixedrecord::Record auxiliaryCodes()
 {
     return {QStringLiteral("SYSPAUX.TXT"),
-            {number("codprod", QStringLiteral("00000000000000")), text("ean13", 20, trimmed("ean13"))}};
+            {number("codprod", QStringLiteral("00000000000000"), 0), text("ean13", 20, trimmed(1))}};
 }
 
 fixedrecord::Record groups()
 {
     return {QStringLiteral("SYSPGRP.TXT"),
-            {number("coddepto", QStringLiteral("00")), number("codsecao", QStringLiteral("000")),
-             {QStringLiteral("secao"), Kind::Tail, 30, {}, column("secao")}}};
+            {number("coddepto", QStringLiteral("00"), 0), number("codsecao", QStringLiteral("000"), 1),
+             tail("secao", 30, 2)}};
 }
 
 fixedrecord::Record sections()
 {
     return {QStringLiteral("SYSPSEC.TXT"),
-            {number("coddepto", QStringLiteral("00")), text("departamento", 30, trimmed("departamento"))}};
+            {number("coddepto", QStringLiteral("00"), 0), text("departamento", 30, trimmed(1))}};
 }
 
 fixedrecord::Record subGroups()
 {
     return {QStringLiteral("SYSPSBG.TXT"),
-            {number("coddepto", QStringLiteral("00")), number("codsecao", QStringLiteral("000")),
-             number("codsubsecao", QStringLiteral("000")),
-             {QStringLiteral("SubSecao"), Kind::Tail, 30, {}, column("subsecao")}}};
+            {number("coddepto", QStringLiteral("00"), 0), number("codsecao", QStringLiteral("000"), 1),
+             number("codsubsecao", QStringLiteral("000"), 2), tail("SubSecao", 30, 3)}};
+}
+
+namespace product {
+enum Column {
+    codprod, descricao, codsecao, TributECF, PesoVariavel, punit, vlmenorpreco, estoqueminimo, estoqueideal,
+    codfornec, dtultcusto, und, pcusto, EnviaBalanca, perlucro, dtcadastro, peso
+};
 }
 
 fixedrecord::Record products()
 {
+    using namespace product;
     const QString price = Amount;
-    QList<Field> f{number("codprod", QStringLiteral("00000000000000")),
-                   text("descricao", 45, trimmed("descricao")),
-                   text("descricao", 20, trimmed("descricao")),
-                   number("codsecao", QStringLiteral("00")),
+    QList<Field> f{number("codprod", QStringLiteral("00000000000000"), codprod),
+                   text("descricao", 45, trimmed(descricao)),
+                   text("descricao", 20, trimmed(descricao)),
+                   number("codsecao", QStringLiteral("00"), codsecao),
                    constant(QStringLiteral("N")),
                    // Stored with their expected length; padded so a shorter one cannot shift the line.
-                   text("TributECF", 3, column("TributECF")),
-                   text("PesoVariavel", 1, column("PesoVariavel")),
+                   text("TributECF", 3, TributECF),
+                   text("PesoVariavel", 1, PesoVariavel),
                    constant(QStringLiteral("00")),
                    constant(QStringLiteral("00.00").repeated(4)),
-                   number("punit", price),
-                   number("vlmenorpreco", price),
+                   number("punit", price, punit),
+                   number("vlmenorpreco", price, vlmenorpreco),
                    constant(QStringLiteral("365NS")),
-                   number("estoqueminimo", price),
-                   number("estoqueideal", price),
-                   number("codfornec", QStringLiteral("0000")),
-                   number("punit", price),
-                   number("vlmenorpreco", price),
-                   number("punit", price),
-                   number("vlmenorpreco", price),
+                   number("estoqueminimo", price, estoqueminimo),
+                   number("estoqueideal", price, estoqueideal),
+                   number("codfornec", QStringLiteral("0000"), codfornec),
+                   number("punit", price, punit),
+                   number("vlmenorpreco", price, vlmenorpreco),
+                   number("punit", price, punit),
+                   number("vlmenorpreco", price, vlmenorpreco),
                    constant(QStringLiteral("AP") + Amount),
-                   date("dtultcusto", "yyyyMMdd"),
+                   date("dtultcusto", "yyyyMMdd", dtultcusto),
                    constant(QStringLiteral("1")),
-                   text("und", 3, column("und")),
+                   text("und", 3, und),
                    constant(QStringLiteral("N")),
-                   number("pcusto", price),
+                   number("pcusto", price, pcusto),
                    constant(QStringLiteral("NNSON")),
-                   text("EnviaBalanca", 1, column("EnviaBalanca")),
+                   text("EnviaBalanca", 1, EnviaBalanca),
                    constant(QStringLiteral("N")),
-                   number("perlucro", QStringLiteral("0000.00")),
-                   number("perlucro", QStringLiteral("0000.00")),
-                   number("perlucro", QStringLiteral("0000.00")),
+                   number("perlucro", QStringLiteral("0000.00"), perlucro),
+                   number("perlucro", QStringLiteral("0000.00"), perlucro),
+                   number("perlucro", QStringLiteral("0000.00"), perlucro),
                    constant(QStringLiteral("A")),
-                   date("dtcadastro", "ddMMyyyy"),
+                   date("dtcadastro", "ddMMyyyy", dtcadastro),
                    constant(QString(8, u' ')),
-                   date("dtultcusto", "ddMMyyyy"),
-                   date("dtultcusto", "ddMMyyyy"),
-                   date("dtultcusto", "ddMMyyyy"),
+                   date("dtultcusto", "ddMMyyyy", dtultcusto),
+                   date("dtultcusto", "ddMMyyyy", dtultcusto),
+                   date("dtultcusto", "ddMMyyyy", dtultcusto),
                    constant(QStringLiteral("N") + QString(20, u' ')),
                    constant(QStringLiteral("000000.00000000.00000000") + Amount + QStringLiteral("000000.00")),
-                   number("peso", QStringLiteral("00000.000")),
-                   number("peso", QStringLiteral("00000.000"))};
+                   number("peso", QStringLiteral("00000.000"), peso),
+                   number("peso", QStringLiteral("00000.000"), peso)};
     return {QStringLiteral("SYSPPRO.TXT"), f};
 }
 
@@ -161,10 +193,11 @@ struct Source
 {
     fixedrecord::Record record;
     QString sql;
-    QString key; // the row's label in a report
+    QString key; // the column that names a row in the report of cut fields
 };
 
-// Each file reads only the columns it writes: a product row has some 180.
+// Each file reads only the columns it writes (a product row has some 180), in
+// the order of its columns above.
 Source sourceOf(File file)
 {
     switch (file) {
@@ -207,42 +240,36 @@ QString fileName(File file)
 Written writeFile(File file, const QString &folder, const std::function<void(int, int)> &progress)
 {
     const Source source = sourceOf(file);
-    platform::Query rows(nullptr);
-    rows.setSql(source.sql);
-    rows.Open();
-    rows.fetchAll();
-    const int total = rows.RecordCount();
-    Written written;
-    const QList<platform::Field *> fields = rows.fields();
-    QStringList names;
-    for (const platform::Field *f : fields)
-        names << f->fieldName().toLower();
-    // One row map and one line, reused: a catalogue has a hundred thousand rows.
-    QVariantMap row;
-    QString line;
     const QString path = QDir(folder).filePath(source.record.fileName);
-    fixedrecord::WholeFile out(path);
     const auto failed = [&path] {
         return std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path).toStdString());
     };
+    fixedrecord::WholeFile out(path);
     if (!out.isOpen())
         throw failed();
-    int done = 0;
-    for (rows.First(); !rows.Eof(); rows.Next()) {
-        for (qsizetype i = 0; i < fields.size(); ++i)
-            row[names[i]] = fields[i]->value();
+    const auto rows = platform::sql::cursor(source.sql);
+    const int total = int(rows->size());
+    if (progress)
+        progress(0, total);
+    Written written;
+    // One line, reused: a catalogue has a hundred thousand rows.
+    QString line;
+    line.reserve(512);
+    const QString label = source.record.fileName + QStringLiteral(", ") + source.key + u' ';
+    const int keyColumn = rows->indexOf(source.key);
+    const std::function<QString()> rowLabel = [&] { return label + rows->value(keyColumn).toString(); };
+    int shownPercent = 0;
+    while (rows->next()) {
         line.truncate(0);
-        fixedrecord::formatInto(
-            line, source.record, row,
-            [&] {
-                return source.record.fileName + QStringLiteral(", ") + source.key + u' ' +
-                       row.value(source.key.toLower()).toString();
-            },
-            written.cuts);
+        fixedrecord::formatInto(line, source.record, rows->row(), rowLabel, written.cuts);
         out.writeLine(line);
         ++written.records;
-        if (progress)
-            progress(++done, total);
+        // The bar moves by whole percents, not at each of a hundred thousand rows.
+        const int percent = total > 0 ? int(qint64(written.records) * 100 / total) : 100;
+        if (progress && (percent != shownPercent || written.records == total)) {
+            shownPercent = percent;
+            progress(written.records, total);
+        }
     }
     if (!out.commit())
         throw failed();

@@ -14,13 +14,15 @@ QString fileName(File file);
 struct Written
 {
     int records = 0;
-    QList<fixedrecord::Cut> cuts;
+    fixedrecord::Cuts cuts;
 };
 
 // Reads the file's table and writes the file whole into `folder`; `progress`
-// is called with the rows read so far and their total. Throws
-// fixedrecord::NumberTooWide (nothing written) and std::runtime_error when the
-// file cannot be written.
+// is told the rows written so far and their total as the count moves by a
+// percent. A text longer than its field is cut and a number wider than its
+// picture written whole, both noted in `cuts`. Throws std::runtime_error when
+// the file cannot be written and platform::DatabaseError when its rows cannot
+// be read; nothing of it reaches the folder then.
 Written writeFile(File file, const QString &folder,
                   const std::function<void(int done, int total)> &progress = {});
 

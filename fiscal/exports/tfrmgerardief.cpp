@@ -117,21 +117,15 @@ void TfrmGerarDIEF::btnGerarClick()
 {
     if (!exportfiles::periodTyped(this, {edtDt1, edtDt2}))
         return;
-    dief::Built built;
-    try {
-        built = dief::build({.first = edtDt1->date(),
-                             .last = edtDt2->date(),
-                             .inventory = rgTipoDIEF->checkedId() == 1,
-                             .rectifying = rgFinalidade->checkedId() == 1,
-                             .reason = MotivoDeclaracao()},
-                            [this](int done, int total) {
-                                ProgressBar1->setRange(0, std::max(total, 1));
-                                ProgressBar1->setValue(done);
-                            });
-    } catch (const fixedrecord::NumberTooWide &error) {
-        platform::Warn(this, error.message(), platform::titles::Atencao);
-        return;
-    }
+    const dief::Built built = dief::build({.first = edtDt1->date(),
+                                           .last = edtDt2->date(),
+                                           .inventory = rgTipoDIEF->checkedId() == 1,
+                                           .rectifying = rgFinalidade->checkedId() == 1,
+                                           .reason = MotivoDeclaracao()},
+                                          [this](int done, int total) {
+                                              ProgressBar1->setRange(0, std::max(total, 1));
+                                              ProgressBar1->setValue(done);
+                                          });
     const QString path = platform::windowsPath(QStringLiteral("C:\\DIEF.txt"));
     if (!fixedrecord::writeWhole(path, built.lines, false))
         throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo C:\\DIEF.txt.").toStdString());

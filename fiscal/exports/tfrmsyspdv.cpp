@@ -3,6 +3,7 @@
 #include "app/windownames.h"
 #include "fiscal/exports/cutsreport.h"
 #include "fiscal/exports/syspdvfiles.h"
+#include "platform/connection.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 
@@ -113,12 +114,16 @@ void TfrmSysPDV::layOut()
     body->addStretch();
 }
 
+// Each file is written on its own: one that cannot be written (its folder
+// refused, the server gone) is told at the end and keeps its box checked for
+// the next press, and the files after it are written all the same.
 void TfrmSysPDV::Button1Click()
 {
     const QString folder = platform::windowsPath(kFolder);
     QDir().mkpath(folder);
     QStringList written;
-    QList<fixedrecord::Cut> cuts;
+    QStringList failed;
+    fixedrecord::Cuts cuts;
     for (const Step &step : kSteps) {
         QCheckBox *box = checkBox(step.checkBox);
         if (!box->isChecked())
@@ -131,13 +136,25 @@ void TfrmSysPDV::Button1Click()
                 bar->setRange(0, total);
                 bar->setValue(done);
             });
-        } catch (const fixedrecord::NumberTooWide &error) {
-            platform::Warn(this, error.message(), platform::titles::Atencao);
-            return;
+        } catch (const platform::DatabaseError &error) {
+            failed << QStringLiteral("%1: %2").arg(syspdv::fileName(step.file), error.message());
+            continue;
+        } catch (const std::runtime_error &error) {
+            failed << QStringLiteral("%1: %2").arg(syspdv::fileName(step.file), QString::fromStdString(error.what()));
+            continue;
         }
         box->setChecked(false);
         written << QStringLiteral("%1: %2 registro(s)").arg(syspdv::fileName(step.file)).arg(result.records);
-        cuts << result.cuts;
+        cuts.append(result.cuts);
+    }
+    if (!failed.isEmpty()) {
+        QString message = QStringLiteral("Nem todos os arquivos foram gravados em C:\\SYSPDV\\.");
+        if (!written.isEmpty())
+            message += QStringLiteral("\n\nGravados:\n") + written.join(u'\n');
+        message += QStringLiteral("\n\nNão gravados:\n") + failed.join(u'\n');
+        message += exportfiles::cutsReport(cuts);
+        platform::Warn(this, message, platform::titles::Atencao);
+        return;
     }
     QString message = QStringLiteral("Arquivos C:\\SYSPDV\\ gravado com sucesso.");
     if (!written.isEmpty())

@@ -69,10 +69,14 @@ left join (select producaoitens.codprod,
            from producaoitens
            join producao on producao.codproducao = producaoitens.codproducao
            where producao.dtproducao <= :dia
+             and producao.EstoqueFisico is not null
            group by producaoitens.codprod) producao on producao.codprod = estoque.codprod)";
 constexpr auto kProductionTerms = " + ifnull(producao.feito, 0) + ifnull(producao.consumido, 0)";
 
-constexpr auto kCorrect = "update estoque set custocont = :custocont, quota = :quota where codinventario = :codigo";
+constexpr auto kCorrect = R"(
+update estoque
+set custocont = coalesce(:custocont, custocont), quota = coalesce(:quota, quota)
+where codinventario = :codigo)";
 constexpr auto kRemove = "delete from estoque where codinventario = :codigo";
 
 QString filterCondition(bool current, Filter filter)
@@ -117,13 +121,16 @@ int recalculate(const QDate &day, platform::Connection *connection)
     return rows;
 }
 
-void correct(qint64 codinventario, double custocont, double quota, platform::Connection *connection)
+void correct(qint64 codinventario, std::optional<double> custocont, std::optional<double> quota,
+             platform::Connection *connection)
 {
+    if (!custocont && !quota)
+        return;
     platform::Transaction transaction(connection);
     platform::Query query(nullptr, connection);
     query.setSql(QString::fromLatin1(kCorrect));
-    query.bind(QStringLiteral("custocont"), std::round(custocont * 100.0) / 100.0)
-        .bind(QStringLiteral("quota"), std::round(quota * 1000.0) / 1000.0)
+    query.bind(QStringLiteral("custocont"), custocont ? QVariant(*custocont) : QVariant())
+        .bind(QStringLiteral("quota"), quota ? QVariant(std::round(*quota * 1000.0) / 1000.0) : QVariant())
         .bind(QStringLiteral("codigo"), codinventario)
         .ExecSQL();
     transaction.commit();

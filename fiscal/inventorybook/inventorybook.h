@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
@@ -28,8 +30,10 @@ QString listSql(bool current, Filter filter);
 // the snapshot rows set.
 int recalculate(const QDate &day, platform::Connection *connection = nullptr);
 
-// One snapshot row corrected by hand: its cost (to the cent) and fiscal stock.
-void correct(qint64 codinventario, double custocont, double quota, platform::Connection *connection = nullptr);
+// One snapshot row corrected by hand: the figures given (each left as it is
+// when not given), the cost as typed and the fiscal stock to three places.
+void correct(qint64 codinventario, std::optional<double> custocont, std::optional<double> quota,
+             platform::Connection *connection = nullptr);
 void remove(qint64 codinventario, platform::Connection *connection = nullptr);
 
 } // namespace inventorybook

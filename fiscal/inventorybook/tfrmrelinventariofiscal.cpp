@@ -185,18 +185,33 @@ void TfrmRelInventarioFiscal::EditarProduto1Click()
     lblProduto->setText(QStringLiteral("%1 - %2 - %3")
                             .arg(qryLista->FieldByName(QStringLiteral("codprod")).AsString(), dt->typed(),
                                  qryLista->FieldByName(QStringLiteral("descricao")).AsString()));
-    edtCusto->setText(platform::FormatFloat(QStringLiteral("0.00"),
+    // The average cost is kept at full precision: shown with every decimal
+    // it has, and written back only when the clerk changes it.
+    edtCusto->setText(platform::FormatFloat(QStringLiteral("0.00##########"),
                                             qryLista->FieldByName(QStringLiteral("custocont")).AsFloat()));
     edtEstoque->setText(platform::FormatFloat(QStringLiteral("0.###"),
                                               qryLista->FieldByName(QStringLiteral("estoque")).AsFloat()));
+    m_shownCost = edtCusto->text();
+    m_shownStock = edtEstoque->text();
     pnlEditar->show();
     edtCusto->setFocus();
 }
 
 void TfrmRelInventarioFiscal::Button1Click()
 {
-    const std::optional<double> cost = platform::TryStrToFloat(StripDots(edtCusto->text().trimmed()));
-    const std::optional<double> stock = platform::TryStrToFloat(StripDots(edtEstoque->text().trimmed()));
+    // Only what the clerk changed is written: a figure left as shown keeps
+    // what the row holds.
+    const auto typed = [](const QLineEdit *edit, const QString &shown) -> std::optional<std::optional<double>> {
+        const QString text = edit->text().trimmed();
+        if (text == shown.trimmed())
+            return std::optional<double>();
+        const std::optional<double> number = platform::TryStrToFloat(StripDots(text));
+        if (!number)
+            return std::nullopt;
+        return number;
+    };
+    const auto cost = typed(edtCusto, m_shownCost);
+    const auto stock = typed(edtEstoque, m_shownStock);
     if (!cost || !stock) {
         platform::Warn(this, QStringLiteral("Valor inválido."), platform::titles::Atencao);
         return;

@@ -65,4 +65,6 @@ private:
     int m_rows = 0;
     double m_total = 0;
     qint64 m_editing = 0;
+    QString m_shownCost;  // the texts the edit panel opened with
+    QString m_shownStock;
 };

@@ -5,7 +5,6 @@
 #include "core/stock/stockwriter.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
-#include "platform/numbers/clock.h"
 
 #include <memory>
 
@@ -175,7 +174,7 @@ IssuedInvoice generate(qint64 numped, bool specialCustomer, platform::Connection
         lines.bind(u"numtranssaida"_s, issued.numtranssaida)
             .bind(u"numnota"_s, issued.numnota)
             .bind(u"serie"_s, issued.series)
-            .bind(u"hoje"_s, platform::Clock::now().date())
+            .bind(u"hoje"_s, issued.issuedAt.date())
             .bind(u"codusur"_s, CurrentUserCodeOrNull())
             .bind(u"usuario"_s, CurrentLogin)
             .bind(u"cfop"_s, cfop)

@@ -17,8 +17,9 @@ namespace invoicing::seried {
 namespace {
 
 constexpr auto kCreate = R"(
-insert into nfsaidas (tipo, dtemissao, numnota, serie, cfop, codcli, vlprod, vlnota, pericms, baseicms, vlicms)
-values ('A', :hoje, 0, :serie, :cfop, 0, 0, 0, 0, 0, 0))";
+insert into nfsaidas (tipo, dtemissao, numnota, serie, cfop, codcli, vlprod, vlnota, pericms, baseicms, vlicms,
+                      EntSai)
+values ('A', :hoje, 0, :serie, :cfop, 0, 0, 0, 0, 0, 0, 'SAIDA'))";
 
 constexpr auto kLock = "select dtcancel from nfsaidas where numtranssaida = :chave for update";
 

@@ -137,6 +137,11 @@ void TfrmNotaFiscal::createControls()
     for (QLineEdit *e : {edtUFTransportador, edtUFVeiculo})
         setCharCase(e, CharCase::Upper);
     memObs = boundMemo("memObs", qryNota, u"OBS"_s);
+    // The window's height goes to the invoice's lines; the observation keeps
+    // the few lines the form prints of it.
+    memObs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    memObs->setMaximumHeight(5 * memObs->fontMetrics().lineSpacing() + 2 * memObs->frameWidth() +
+                             8);
     edtVolumes = boundEdit("edtVolumes", qryNota, u"QtVolumes"_s);
     edtVlIPI = boundEdit("edtVlIPI", qryNota, u"VlIPI"_s);
     edtBaseICMS = boundEdit("edtBaseICMS", qryNota, u"baseicms"_s);
@@ -146,10 +151,23 @@ void TfrmNotaFiscal::createControls()
     edtBaseST = boundEdit("edtBaseST", qryNota, u"basesubstituicao"_s);
     edtVlST = boundEdit("edtVlST", qryNota, u"vlsubstituicao"_s);
     lblVlNota = boundLabel("lblVlNota", qryNota, u"vlnota"_s);
-    m_headerFields = {edtTransportador, edtEndTransportador, edtCidTransportador, edtUFTransportador,
-                      edtIETransportador, edtCNPJTransportador, edtCPFTransportador, edtPlaca,
-                      edtUFVeiculo, memObs, edtVolumes, edtVlIPI, edtBaseICMS, edtPerICMS,
-                      edtVlICMS, edtDespAcessoria, edtBaseST, edtVlST};
+    // Amounts, a plate and a state: fields as wide as what they hold, so that
+    // carrier, values and vehicle stand side by side on the screen.
+    for (QLineEdit *e : {edtVolumes, edtVlIPI, edtBaseICMS, edtPerICMS, edtVlICMS, edtDespAcessoria,
+                         edtBaseST, edtVlST})
+        e->setMaximumWidth(110);
+    edtPlaca->setMaximumWidth(100);
+    for (QLineEdit *e : {edtUFTransportador, edtUFVeiculo})
+        e->setMaximumWidth(45);
+    m_headerFields = {edtTransportador,    edtEndTransportador,
+                      edtCidTransportador, edtUFTransportador,
+                      edtIETransportador,  edtCNPJTransportador,
+                      edtCPFTransportador, edtPlaca,
+                      edtUFVeiculo,        memObs,
+                      edtVolumes,          edtVlIPI,
+                      edtBaseICMS,         edtPerICMS,
+                      edtVlICMS,           edtDespAcessoria,
+                      edtBaseST,           edtVlST};
 
     pnlAliquotas = new QGroupBox(u"Edição de Alíquotas"_s, this);
     pnlAliquotas->setObjectName(u"pnlAliquotas"_s);
@@ -179,44 +197,50 @@ void TfrmNotaFiscal::createControls()
 
 void TfrmNotaFiscal::layOut()
 {
+    // Room for the invoice's lines between its header and its carrier: as
+    // tall as the screen allows.
+    setClientSize(1200, 745);
     LayOutHeaderButtons({btnImprimir, btnAlterar, btnSalvar, btnCancelar, btnSair});
     using namespace layout;
     const auto shown = [this](const char *name, const QString &field) { return boundLabel(name, qryNotaCliente, field); };
-    VBox{Tabs{"pgcNota",
-              {{u"Detalhes"_s,
-                VBox{HBox{Group{u"Nota Fiscal"_s,
-                                Form{{u"Número:", shown("lblNumNota", u"numnota"_s), u"Emissão:",
-                                      shown("lblDtEmissao", u"dtemissao"_s), u"CFOP:", shown("lblCFOP", u"cfop"_s)},
-                                     {u"Base ICMS", shown("lblBaseICMS", u"baseicms"_s), u"% ICMS",
-                                      shown("lblPerICMS", u"pericms"_s), u"Vl. ICMS",
-                                      shown("lblVlICMS", u"vlicms"_s)},
-                                     {u"Vl. Itens:", shown("lblVlProd", u"vlprod"_s), u"Vl Desp.:",
-                                      shown("lblVlDesp", u"vldespacessoria"_s), u"Vl. Nota:",
-                                      shown("lblVlNotaDet", u"vlnota"_s)}}},
-                          Group{u"Cliente"_s,
-                                Form{{u"Nome:", shown("lblCliente", u"cliente"_s)},
-                                     {u"Endereço:", shown("lblEndereco", u"endereco"_s)},
-                                     {u"Cidade:", shown("lblCidade", u"cidade"_s), u"Bairro:",
-                                      shown("lblBairro", u"bairro"_s)},
-                                     {u"CNPJ:", shown("lblCNPJ", u"cnpj"_s), u"I.E.:", shown("lblIE", u"ie"_s)}}}},
-                     grdItens,
-                     HBox{Group{u"Transportador"_s,
-                                Form{{u"Transportadora:", edtTransportador},
-                                     {u"Endereco:", edtEndTransportador},
-                                     {u"Cidade:", edtCidTransportador, u"UF:", edtUFTransportador},
-                                     {u"Insc. Estadual:", edtIETransportador},
-                                     {u"CNPJ:", edtCNPJTransportador, u"CPF:", edtCPFTransportador},
-                                     {u"Modalidade do Frete:", cbxModFrete}}},
-                          VBox{Group{u"Dados do Veículo:"_s, Form{{u"Placa:", edtPlaca, u"UF:", edtUFVeiculo}}},
-                               Group{u"Observação"_s, VBox{memObs, chkUsarObs}}}},
-                     Group{u"Valores"_s,
-                           Form{{u"Volumes:", edtVolumes, u"Vl. IPI:", edtVlIPI, u"Desp. Acessória:",
-                                 edtDespAcessoria},
-                                {u"Base ICMS:", edtBaseICMS, u"% ICMS:", edtPerICMS, u"Vl ICMS:", edtVlICMS},
-                                {u"Base Substituição:", edtBaseST, u"Vl Substituição:", edtVlST,
-                                 u"Valor da Nota:", lblVlNota}}},
-                     Form{{u"Nat. Oper.:", edtNatOper}}}}}}}
-        .attachTo(Panel2);
+    // The page is a widget of its own, so that its height goes to the lines'
+    // grid and not to room left under its last row.
+    auto *details = new QWidget(this);
+    VBox{HBox{Group{u"Nota Fiscal"_s, Form{{u"Número:", shown("lblNumNota", u"numnota"_s),
+                                            u"Emissão:", shown("lblDtEmissao", u"dtemissao"_s),
+                                            u"CFOP:", shown("lblCFOP", u"cfop"_s)},
+                                           {u"Base ICMS", shown("lblBaseICMS", u"baseicms"_s),
+                                            u"% ICMS", shown("lblPerICMS", u"pericms"_s),
+                                            u"Vl. ICMS", shown("lblVlICMS", u"vlicms"_s)},
+                                           {u"Vl. Itens:", shown("lblVlProd", u"vlprod"_s),
+                                            u"Vl Desp.:", shown("lblVlDesp", u"vldespacessoria"_s),
+                                            u"Vl. Nota:", shown("lblVlNotaDet", u"vlnota"_s)}}},
+              Group{u"Cliente"_s, Form{{u"Nome:", shown("lblCliente", u"cliente"_s)},
+                                       {u"Endereço:", shown("lblEndereco", u"endereco"_s)},
+                                       {u"Cidade:", shown("lblCidade", u"cidade"_s), u"Bairro:",
+                                        shown("lblBairro", u"bairro"_s)},
+                                       {u"CNPJ:", shown("lblCNPJ", u"cnpj"_s), u"I.E.:",
+                                        shown("lblIE", u"ie"_s)}}}},
+         grdItens,
+         // Carrier, values and vehicle side by side: the height is the lines'.
+         HBox{Group{u"Transportador"_s,
+                    Form{{u"Transportadora:", edtTransportador},
+                         {u"Endereco:", edtEndTransportador},
+                         {u"Cidade:", edtCidTransportador, u"UF:", edtUFTransportador},
+                         {u"Insc. Estadual:", edtIETransportador},
+                         {u"CNPJ:", edtCNPJTransportador, u"CPF:", edtCPFTransportador},
+                         {u"Modalidade do Frete:", cbxModFrete}}},
+              Group{u"Valores"_s,
+                    Form{{u"Volumes:", edtVolumes, u"Vl. IPI:", edtVlIPI},
+                         {u"Base ICMS:", edtBaseICMS, u"% ICMS:", edtPerICMS},
+                         {u"Vl ICMS:", edtVlICMS, u"Desp. Acessória:", edtDespAcessoria},
+                         {u"Base Substituição:", edtBaseST, u"Vl Substituição:", edtVlST},
+                         {u"Valor da Nota:", lblVlNota}}},
+              VBox{Group{u"Dados do Veículo:"_s, Form{{u"Placa:", edtPlaca, u"UF:", edtUFVeiculo}}},
+                   Group{u"Observação"_s, VBox{memObs, chkUsarObs}}}},
+         Form{{u"Nat. Oper.:", edtNatOper}}}
+        .attachTo(details);
+    VBox{Tabs{"pgcNota", {{u"Detalhes"_s, details}}}}.attachTo(Panel2);
 
     Form{{u"Base ICMS:", edtBsICMSItem, u"Vl. ICMS", edtVlICMSItem},
          {u"% ICMS:", edtAliqICMSItem, u"% IPI:", edtAliqIPIItem},

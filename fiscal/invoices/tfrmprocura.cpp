@@ -26,9 +26,9 @@ const QString TfrmProcura::kLimpar = u"Deseja Limpar o Número da Nota"_s;
 
 namespace {
 
+// The grid shows every column of the order and of its customer, by name.
 constexpr auto kPedidos = R"(
-select p.numped, p.dtpedido, p.tipopedido, p.numnota, p.emissaonf, p.vlliquido, p.QtVolume, p.CodMoeda,
-       c.codcli, c.cliente, c.fantasia, c.cpf, c.cnpj, c.ie, c.cidade, c.uf
+select p.*, c.*
 from pedido p
 join cadcliente c on c.codcli = p.codcli
 where p.Estatistica = 'S'
@@ -64,16 +64,7 @@ void TfrmProcura::createControls()
     DBGrid1 = new platform::DBGrid(this);
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setDataset(
-        qryPedidos,
-        {gridColumn(u"numped"_s, u"PEDIDO"_s, 70), gridColumn(u"dtpedido"_s, u"DATA"_s, 80),
-         gridColumn(u"tipopedido"_s, u"TIPO"_s, 40), gridColumn(u"numnota"_s, u"Nº NOTA"_s, 70),
-         gridColumn(u"emissaonf"_s, u"EMISSÃO NF"_s, 80),
-         gridColumn(u"vlliquido"_s, u"VALOR"_s, 90), gridColumn(u"QtVolume"_s, u"VOLUMES"_s, 70),
-         gridColumn(u"codcli"_s, u"CÓD. CLIENTE"_s, 80),
-         gridColumn(u"cliente"_s, u"CLIENTE"_s, 240), gridColumn(u"cpf"_s, u"CPF"_s, 110),
-         gridColumn(u"cnpj"_s, u"CNPJ"_s, 130), gridColumn(u"cidade"_s, u"CIDADE"_s, 140),
-         gridColumn(u"uf"_s, u"UF"_s, 30)});
+    DBGrid1->setDataset(qryPedidos);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenu1 = new QMenu(DBGrid1);
     LimparNumerodeNota1 = PopupMenu1->addAction(u"Limpar Número de Nota"_s);

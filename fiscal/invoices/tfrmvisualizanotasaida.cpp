@@ -5,6 +5,7 @@
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/windownames.h"
+#include "core/fiscal/outgoinginvoice.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/datasetmodel.h"
@@ -56,7 +57,8 @@ constexpr auto kCFOP = "select Descricao from cadcfop where cfop = :cfop order b
 
 // The header as it stands, locked for the change that follows.
 constexpr auto kTravaNota = R"(
-select dtcancel, ProtocoloNFe, EntSai, tipo from nfsaidas where numtranssaida = :numtranssaida for update)";
+select dtcancel, ProtocoloNFe, EntSai, tipo, EstoqueFisico from nfsaidas
+where numtranssaida = :numtranssaida for update)";
 constexpr auto kClienteNasLinhas =
     "update nfsaidasitens set codcli = :codcli where numtranssaida = :numtranssaida";
 
@@ -183,12 +185,14 @@ void TfrmEdicaoNFSaida::createControls()
             m_refusedSent = true;
             return false;
         }
-        // What a valid goods invoice took from the fiscal stock follows its
-        // lines; a cancelled one gave it back already, a service one took none.
+        // What a valid goods invoice took from the stock follows its lines: the
+        // fiscal stock, and the physical one where its issue took that too (a
+        // "nota a negociar"), so that its cancellation gives back what it
+        // holds. A cancelled one gave it back already, a service one took none.
         if (!header->FieldByName(u"dtcancel"_s).IsNull() ||
             header->FieldByName(u"tipo"_s).AsString() == u"S"_s)
             return true;
-        const int issued = header->FieldByName(u"EntSai"_s).AsString() == u"ENTRADA"_s ? 1 : -1;
+        const int issued = invoicing::fiscalSignAtIssue(header->FieldByName(u"EntSai"_s).AsString());
         const bool update = q.State() == DatasetState::Edit;
         const QVariant oldProduct = update ? q.StoredValue(u"codprod"_s) : QVariant();
         const stock::Quantity oldQt =
@@ -199,10 +203,18 @@ void TfrmEdicaoNFSaida::createControls()
         if (oldProduct.toLongLong() == newProduct.toLongLong() && oldQt == newQt)
             return true;
         const stock::Options options{stock::Products::Every, stock::Log::NoRow};
-        if (!oldProduct.isNull() && oldQt != stock::Quantity())
+        const bool physical = header->FieldByName(u"EstoqueFisico"_s).AsString() == u"S"_s;
+        const stock::Options physicalOptions{stock::Products::ResaleOnly, stock::Log::NoRow};
+        if (!oldProduct.isNull() && oldQt != stock::Quantity()) {
             stock::moveFiscal(oldProduct.toLongLong(), oldQt * (-issued), options);
-        if (!newProduct.isNull() && newQt != stock::Quantity())
+            if (physical)
+                stock::movePhysicalByLine(oldProduct.toLongLong(), oldQt, physicalOptions);
+        }
+        if (!newProduct.isNull() && newQt != stock::Quantity()) {
             stock::moveFiscal(newProduct.toLongLong(), newQt * issued, options);
+            if (physical)
+                stock::movePhysicalByLine(newProduct.toLongLong(), -newQt, physicalOptions);
+        }
         return true;
     };
     qryCliente = dataset(u"qryCliente"_s, QString::fromLatin1(kCliente));
@@ -217,15 +229,33 @@ void TfrmEdicaoNFSaida::createControls()
 
     grdItens = new platform::DBGrid(this);
     grdItens->setObjectName(u"grdItens"_s);
+    // Every column of the lines, each titled in words.
+    struct Column
+    {
+        const char *field;
+        const char16_t *title;
+    };
+    static constexpr Column kColumns[] = {
+        {"dtsaida", u"Dt. Saída"},         {"dtemissao", u"Emissão"},
+        {"codprod", u"Código"},            {"und", u"UND"},
+        {"prvenda", u"Pr. Venda"},         {"aliqicms", u"% ICMS"},
+        {"bsicms", u"Base ICMS"},          {"vlicms", u"Vl. ICMS"},
+        {"qtsaida", u"Qtde"},              {"qtsaiger", u"Qtde Ger."},
+        {"aliqipi", u"% IPI"},             {"bsipi", u"Base IPI"},
+        {"vlipi", u"Vl. IPI"},             {"vltotalnf", u"Vl. Total"},
+        {"vltotalnfger", u"Vl. Total Ger."},
+        {"numnota", u"Nota"},              {"serie", u"Série"},
+        {"cfop", u"CFOP"},                 {"codconta", u"Conta"},
+        {"aliqdesc", u"% Desc."},          {"codusur", u"Cód. Usuário"},
+        {"usuario", u"Usuário"},           {"codcli", u"Cód. Cliente"},
+        {"AliqPIS", u"% PIS"},             {"VlBasePIS", u"Base PIS"},
+        {"VlPIS", u"Vl. PIS"},             {"AliqCofins", u"% Cofins"},
+        {"VlBaseCofins", u"Base Cofins"},  {"VlCofins", u"Vl. Cofins"},
+        {"CST", u"CST"},                   {"CustoContabil", u"Custo Contábil"},
+    };
     QList<platform::GridColumn> columns;
-    for (const char *column :
-         {"dtsaida",      "dtemissao", "codprod",      "und",          "prvenda",  "aliqicms",
-          "bsicms",       "vlicms",    "qtsaida",      "qtsaiger",     "aliqipi",  "bsipi",
-          "vlipi",        "vltotalnf", "vltotalnfger", "numnota",      "serie",    "cfop",
-          "codconta",     "aliqdesc",  "codusur",      "usuario",      "codcli",   "AliqPIS",
-          "VlBasePIS",    "VlPIS",     "AliqCofins",   "VlBaseCofins", "VlCofins", "CST",
-          "CustoContabil"})
-        columns << gridColumn(QString::fromLatin1(column), QString::fromLatin1(column));
+    for (const Column &column : kColumns)
+        columns << gridColumn(QString::fromLatin1(column.field), QString::fromUtf16(column.title));
     grdItens->setDataset(qryItens, columns);
     grdItens->setEditable(true);
 

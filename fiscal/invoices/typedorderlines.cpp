@@ -3,7 +3,6 @@
 #include "core/fiscal/outgoinginvoice.h"
 #include "core/session/logincontext.h"
 #include "platform/data/query.h"
-#include "platform/numbers/clock.h"
 
 using namespace Qt::StringLiterals;
 
@@ -46,7 +45,7 @@ int writeTypedOrderLines(const IssuedInvoice &issued, const TypedOrderLines &typ
         .bind(u"numnota"_s, issued.numnota)
         .bind(u"serie"_s, issued.series)
         .bind(u"codcli"_s, typed.codcli)
-        .bind(u"hoje"_s, platform::Clock::now().date())
+        .bind(u"hoje"_s, issued.issuedAt.date())
         .bind(u"codusur"_s, CurrentUserCodeOrNull())
         .bind(u"usuario"_s, CurrentLogin)
         .bind(u"cfop"_s, typed.cfop)

@@ -198,6 +198,9 @@ QStringList buildFile(const FileRun &run)
     invoices->First();
     while (!invoices->Eof()) {
         const Row n(*invoices);
+        // The issue date is a field the file cannot go without.
+        if (!invoices->FieldByName(u"dtemissao"_s).AsDate().isValid())
+            throw FileRefused(u"Nota %1: a data de emissão não está informada."_s.arg(n.s("numnota")));
         checkDocuments(n);
         bool whole = false;
         n.s("cfop").trimmed().toInt(&whole);

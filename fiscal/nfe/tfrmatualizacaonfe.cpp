@@ -4,13 +4,13 @@
 #include "app/windownames.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/conversionerror.h"
+#include "platform/textfile.h"
 #include "platform/windowregistry.h"
 
-#include <QFileInfo>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
 
@@ -99,30 +99,30 @@ void TfrmAtualizacaoNFe::openFile(const QString &path)
         platform::Warn(this, u"Não foi possível abrir o arquivo %1."_s.arg(path), platform::titles::Atencao);
         return;
     }
-    m_stream.reset();
     m_file = std::move(file);
-    m_stream = std::make_unique<QTextStream>(m_file.get());
-    m_stream->setEncoding(QStringConverter::Latin1);
-    lblArquivo->setText(u"Arquivo a ser processado: "_s + QFileInfo(path).fileName());
+    lblArquivo->setText(u"Arquivo a ser processado: "_s + QDir::toNativeSeparators(path));
     Label1->setText(nextLine());
     Label2->setText(nextLine());
     m_line3 = nextLine();
     Label3->setText(m_line3);
 }
 
+// The issuer's files are in the Windows code page, as the program writes them.
 QString TfrmAtualizacaoNFe::nextLine()
 {
-    if (!m_stream || m_stream->atEnd())
+    if (!m_file || m_file->atEnd())
         return {};
-    QString line = m_stream->readLine();
-    if (line.endsWith(u'\r'))
+    QByteArray line = m_file->readLine();
+    if (line.endsWith('\n'))
         line.chop(1);
-    return line;
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return platform::fromWindows1252(line);
 }
 
 void TfrmAtualizacaoNFe::Button1Click()
 {
-    if (!m_stream) {
+    if (!m_file) {
         platform::Warn(this, u"Escolha primeiro o arquivo a ser processado."_s, platform::titles::Atencao);
         return;
     }

@@ -3,7 +3,6 @@
 #include "app/tfrmmodelo.h"
 
 #include <QFile>
-#include <QTextStream>
 
 #include <memory>
 
@@ -42,7 +41,6 @@ private:
     QString nextLine();
 
     std::unique_ptr<QFile> m_file;
-    std::unique_ptr<QTextStream> m_stream;
     QString m_line3;
 };
 

@@ -179,8 +179,9 @@ void TfrmGeradorArqNFe::createControls()
 
     createCarrierPanel();
 
+    // The file the outside issuer imports is written here: "Gerar Nota
+    // Fiscal" only starts the issuer, which reads it.
     btnNovo = button("btnNovo", u"Gerar Arquivo"_s);
-    btnNovo->hide();
     btnGerarNota = button("btnGerarNota", u"Gerar Nota Fiscal"_s);
     grdNotas = new platform::DBGrid(this);
     grdNotas->setObjectName(u"grdNotas"_s);
@@ -193,10 +194,10 @@ void TfrmGeradorArqNFe::createControls()
                                     gridColumn(u"serie"_s, u"Série"_s, 40),
                                     gridColumn(u"cfop"_s, u"CFOP"_s, 50),
                                     gridColumn(u"vlnota"_s, u"Vl. Nota"_s, 80, u"#,##0.00"_s),
-                                    gridColumn(u"QtVolumes"_s, u"QtVolumes"_s, 70),
-                                    gridColumn(u"PesoLiq"_s, u"PesoLiq"_s, 70, u"##,##0.000"_s),
-                                    gridColumn(u"PesoBruto"_s, u"PesoBruto"_s, 70, u"##,##0.000"_s),
-                                    gridColumn(u"Especie"_s, u"Especie"_s, 80)});
+                                    gridColumn(u"QtVolumes"_s, u"Qt. Volumes"_s, 85),
+                                    gridColumn(u"PesoLiq"_s, u"Peso Líquido"_s, 90, u"##,##0.000"_s),
+                                    gridColumn(u"PesoBruto"_s, u"Peso Bruto"_s, 85, u"##,##0.000"_s),
+                                    gridColumn(u"Especie"_s, u"Espécie"_s, 80)});
     grdNotas->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenu2 = new QMenu(grdNotas);
     ExcluirNota1 = PopupMenu2->addAction(u"Excluir Nota"_s);
@@ -219,6 +220,8 @@ void TfrmGeradorArqNFe::createCarrierPanel()
     setDigitMask(edtCNPJ, masks::Cnpj);
     edtPlaca = upper(boundEdit("edtPlaca", qryNota, u"PlacaVeiculo"_s, 8));
     edtUFVeiculo = upper(boundEdit("edtUFVeiculo", qryNota, u"UFVeiculo"_s, 2));
+    for (const QString &field : {u"QtVolumes"_s, u"PesoLiq"_s, u"PesoBruto"_s})
+        qryNota->setDisplayFormat(field, u"##,##0.000"_s);
     edtQtVolumes = boundEdit("edtQtVolumes", qryNota, u"QtVolumes"_s);
     edtPesoLiq = boundEdit("edtPesoLiq", qryNota, u"PesoLiq"_s);
     edtPesoBruto = boundEdit("edtPesoBruto", qryNota, u"PesoBruto"_s);
@@ -255,7 +258,7 @@ void TfrmGeradorArqNFe::layOut()
               {u"Endereço:", edtEndereco, u"UF:", edtUF},
               {u"Cidade:", edtCidade, u"CPF:", edtCPF},
               {u"CNPJ:", edtCNPJ, u"Placa:", edtPlaca},
-              {u"UF do Veículo:", edtUFVeiculo, u"Espécie:", edtEspecie},
+              {u"UF:", edtUFVeiculo, u"Espécie:", edtEspecie},
               {u"Qt. Volumes:", edtQtVolumes, u"Peso Líquido:", edtPesoLiq},
               {u"Peso Bruto:", edtPesoBruto}},
          rgModFrete, HBox{btnFechar, btnObsFiscal, btnObsComplementar, Stretch{}}}
@@ -452,9 +455,16 @@ void TfrmGeradorArqNFe::AlterarDadosTransportadora1Click()
     pnlTransportador->show();
     qryNota->Cancel();
     platform::sql::reopen(qryNota, {{"numtranssaida", n}});
-    if (listedRowSent() || qryNota->FieldByName(u"ProtocoloNFe"_s).AsString().trimmed().size() > 3) {
+    if (listedRowSent()) {
         setCarrierEditable(false);
         platform::Warn(this, kEnviada, platform::titles::Atencao);
+        return;
+    }
+    // Transmitted since the listing was read: the row read now says so.
+    if (qryNota->FieldByName(u"ProtocoloNFe"_s).AsString().trimmed().size() > 3) {
+        setCarrierEditable(false);
+        platform::Warn(this, u"Nota Fiscal Eletrônica transmitida. Não posso permitir alterações"_s,
+                       platform::titles::Atencao);
         return;
     }
     setCarrierEditable(true);

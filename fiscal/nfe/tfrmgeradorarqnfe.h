@@ -70,7 +70,7 @@ public:
     QPlainTextEdit *mmoObs = nullptr, *mmoObsComplementar = nullptr;
     QPushButton *btnFecharObsFiscal = nullptr, *btnFecharObsComplementar = nullptr;
 
-    QPushButton *btnNovo = nullptr; // "Gerar Arquivo", never shown
+    QPushButton *btnNovo = nullptr; // "Gerar Arquivo", on the work list's tab
     QPushButton *btnGerarNota = nullptr;
     platform::DBGrid *grdNotas = nullptr;
     QMenu *PopupMenu2 = nullptr;

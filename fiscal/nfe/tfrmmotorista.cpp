@@ -1,5 +1,6 @@
 #include "fiscal/nfe/tfrmmotorista.h"
 
+#include "app/commanditem.h"
 #include "app/windownames.h"
 #include "platform/windowregistry.h"
 
@@ -37,6 +38,11 @@ SearchDialog::Setup setup()
 
 TfrmMotorista::TfrmMotorista(QWidget *owner) : SearchDialog(owner, setup())
 {
+    // A driver not yet registered is added without leaving the list, and
+    // shows in it on return.
+    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    CadFuncionario1 = commandItem(DBGrid1, u"CadFuncionario1"_s, u"CadFuncionario"_s, u"Cadastro de Funcionários"_s,
+                                  [this] { search(); });
     FormCreate();
 }
 

@@ -2,6 +2,8 @@
 
 #include "app/searchdialog.h"
 
+class QAction;
+
 // The active drivers among the employees, for the carrier of an invoice in
 // the NF-e generator: the pick hands the driver's code to the generator.
 class TfrmMotorista : public SearchDialog
@@ -10,4 +12,6 @@ class TfrmMotorista : public SearchDialog
 
 public:
     explicit TfrmMotorista(QWidget *owner = nullptr);
+
+    QAction *CadFuncionario1 = nullptr; // the grid's menu: the employee register
 };

@@ -9,6 +9,9 @@
 
 #include <QScopeGuard>
 
+#include <map>
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace invoicing::supplierfile {
@@ -20,6 +23,16 @@ constexpr auto kProduct = R"(
 select codprod from cadprod where codfabricante like :fim order by codprod limit 1)";
 
 constexpr auto kLock = "select numped from pedido where numped = :numped for update";
+
+// The order's lines as a file's lines would make them: a line of the file
+// the order already holds went in before.
+constexpr auto kOrderLines = R"(
+select codprod, qt, punit, vlliq, count(*) vezes
+from pedidoitens
+where numped = :numped
+group by codprod, qt, punit, vlliq)";
+
+using LineKey = std::tuple<qint64, double, double, double>;
 
 constexpr auto kAddLine = R"(
 insert into pedidoitens
@@ -71,8 +84,17 @@ Result import(qint64 numped, qint64 codcli, const QStringList &lines, const std:
         platform::Transaction transaction(connection);
         if (!platform::sql::any(kLock, {{"numped", numped}}, connection))
             return result;
-        const QDate today = platform::Clock::now().date();
+        const QDate today = platform::ServerClock::today(connection); // the lines' date, as the typed lines'
         typedorder::markLastVisit(codcli, connection);
+        // Read under the order's lock: a second import of a file kept after a
+        // refused line finds the lines that went in and leaves them, each as
+        // many times as the order holds it.
+        std::map<LineKey, qint64> held;
+        const auto orderLines = platform::sql::rows(kOrderLines, {{"numped", numped}}, connection);
+        for (; !orderLines->Eof(); orderLines->Next())
+            held[{orderLines->FieldByName(u"codprod"_s).AsInteger(), orderLines->FieldByName(u"qt"_s).AsFloat(),
+                  orderLines->FieldByName(u"punit"_s).AsFloat(), orderLines->FieldByName(u"vlliq"_s).AsFloat()}] =
+                orderLines->FieldByName(u"vezes"_s).AsInteger();
         for (int i = 0; i < lines.size(); ++i) {
             const auto passed = qScopeGuard([&] {
                 if (advance)
@@ -90,6 +112,12 @@ Result import(qint64 numped, qint64 codcli, const QStringList &lines, const std:
                 platform::sql::value(kProduct, {{"fim", QString(u"%"_s + escapedLike(line->code))}}, connection);
             if (codprod.isNull()) {
                 result.refused << Refused{i + 1, u"produto "_s + line->code + u" não encontrado"_s};
+                continue;
+            }
+            qint64 &before = held[{codprod.toLongLong(), line->qt, line->punit, line->total}];
+            if (before > 0) {
+                --before;
+                result.alreadyImported << i + 1;
                 continue;
             }
             typedorder::markLastSale(codprod, connection);
@@ -114,6 +142,12 @@ QString summary(const Result &result)
 {
     QString text = u"Importados "_s + QString::number(result.imported) + u" itens. Por favor confira os itens..."_s;
     text += u"\rLinhas lidas: "_s + QString::number(result.read);
+    if (!result.alreadyImported.isEmpty()) {
+        QStringList numbers;
+        for (const int line : result.alreadyImported)
+            numbers << QString::number(line);
+        text += u"\rJá estavam no pedido, não importadas de novo: linha(s) "_s + numbers.join(u", "_s);
+    }
     if (!result.refused.isEmpty()) {
         text += u"\rLinhas recusadas: "_s + QString::number(result.refused.size());
         for (const Refused &r : result.refused)

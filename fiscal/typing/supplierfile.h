@@ -40,12 +40,16 @@ struct Result
     int read = 0;
     int imported = 0;
     QList<Refused> refused;
+    QList<int> alreadyImported; // lines (from 1) the order already held
 };
 
 // Every line of the file into the order, all or nothing: each readable line
 // whose product is found becomes an order line at the file's quantity, price
 // and total, the product's day of last sale and the customer's day of last
-// visit set to today, then the order's totals. A blank line is skipped.
+// visit set to today, then the order's totals. A blank line is skipped. A
+// line the order already holds (its product, quantity, price and total, as
+// many times as the order has them) went in before, when the file was kept
+// after a refused line: it is not imported again.
 // `advance` is told the number of the file's lines gone through after each.
 Result import(qint64 numped, qint64 codcli, const QStringList &lines,
               const std::function<void(int)> &advance = {}, platform::Connection *connection = nullptr);

@@ -298,7 +298,7 @@ Kind TfrmDigitacaoNF::kind() const
 
 bool TfrmDigitacaoNF::entryCfop() const
 {
-    return invoicing::typed::raisesFiscalStock(kind(), edtCFOP->text());
+    return invoicing::typed::bringsGoodsIn(kind(), edtCFOP->text());
 }
 
 void TfrmDigitacaoNF::rgTipoNotaClick()
@@ -493,7 +493,7 @@ void TfrmDigitacaoNF::edtCFOPExit()
         return;
     }
     lblDescCFOP->setText(found->FieldByName(u"descricao"_s).AsString());
-    if (edtCFOP->text().trimmed().toInt() < 5000) {
+    if (invoicing::isEntryCfop(edtCFOP->text())) {
         QApplication::beep();
         platform::Warn(this, kCfopEntrada, platform::titles::Atencao);
     }

@@ -7,7 +7,6 @@
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
-#include "platform/numbers/clock.h"
 
 #include <memory>
 
@@ -24,7 +23,8 @@ constexpr auto kCustomer = "select uf, cpf from cadcliente where codcli = :codcl
 // line's). Every amount is taken in decimals so that the ICMS truncated to
 // three places is that of the exact product: 3 x 10.00 at 17% is 5.1, never
 // 5.099. A line's CFOP follows the product's own-production flag for the
-// six sale CFOPs; footwear sold inside Ceará carries the ST of its rule.
+// six sale CFOPs; footwear sold inside Ceará carries the ST of its rule,
+// worked on the line's net value (its discount out).
 constexpr auto kInsertLines = R"(
 insert into nfsaidasitens
     (numtranssaida, numnota, serie, codcli, codprod, qtsaida, qtsaiger, dtsaida, dtemissao, und, codusur,
@@ -40,12 +40,13 @@ select :numtranssaida, :numnota, :serie, :codcli, l.codprod, l.qt, l.qt, :hoje, 
        if(l.pis <> 0, l.total, 0), l.pis, l.pis / 100 * l.total,
        if(l.cofins <> 0, l.total, 0), l.cofins, l.cofins / 100 * l.total,
        if(l.calcado, '10', l.cst), l.custocont,
-       if(l.calcado, l.total * 1.55, 0),
-       if(l.calcado, 0.17 * (l.total * 1.55) - 0.17 * l.total, 0),
+       if(l.calcado, l.liquido * 1.55, 0),
+       if(l.calcado, 0.17 * (l.liquido * 1.55) - 0.17 * l.liquido, 0),
        0, if(l.calcado, 55, 0), if(l.calcado, 17, 0)
 from (select i.coditem, i.numitem, i.codprod, i.qt, i.punit, p.und, p.cst, p.custocont,
              p.ProducPropria as propria,
              cast(i.qt as decimal(24, 6)) * cast(i.punit as decimal(24, 6)) as total,
+             cast(ifnull(i.vlliq, 0) as decimal(24, 6)) as liquido,
              cast(ifnull(p.percdebpiscofins, 0) as decimal(12, 4)) as pis,
              cast(ifnull(p.percofins, 0) as decimal(12, 4)) as cofins,
              :ceara and p.Calcados = 'S' as calcado,
@@ -118,14 +119,9 @@ CfopColumns cfopColumns(Kind kind)
     return {};
 }
 
-bool raisesFiscalStock(Kind kind, const QString &typedCfop)
+bool bringsGoodsIn(Kind kind, const QString &typedCfop)
 {
-    return kind == Outras && typedCfop.trimmed().toInt() <= 5000;
-}
-
-bool marksEntry(Kind kind, const QString &typedCfop)
-{
-    return kind == Outras && typedCfop.trimmed().toInt() < 5000;
+    return kind == Outras && isEntryCfop(typedCfop);
 }
 
 Choice choose(const Facts &facts)
@@ -177,7 +173,7 @@ IssuedInvoice build(qint64 numped, qint64 codcli, Kind kind, const QString &type
         std::unique_ptr<platform::Query> parameters(ParametersColumns("EspecieNF, ObsFixaNF", connection));
         parameters->Open();
         const bool ceara = facts.customerUf == u"CE"_s && facts.companyUf == u"CE"_s;
-        const bool entry = marksEntry(kind, typedCfop);
+        const QString direction = bringsGoodsIn(kind, typedCfop) ? Incoming : Outgoing;
 
         InvoiceDraft draft;
         // The form prints 150 characters of observation, what the column holds.
@@ -190,8 +186,7 @@ IssuedInvoice build(qint64 numped, qint64 codcli, Kind kind, const QString &type
                         {u"OBS"_s, choice.cfop.toInt() > 5000
                                        ? textOrNull(parameters->FieldByName(u"ObsFixaNF"_s).AsString().left(150))
                                        : QVariant()}};
-        if (entry)
-            draft.header.insert(u"EntSai"_s, u"ENTRADA"_s);
+        draft.header.insert(u"EntSai"_s, direction);
         draft.volumesFromLines = true;
         draft.writeLines = [&](const IssuedInvoice &issued) {
             platform::Query lines(nullptr, connection);
@@ -200,7 +195,7 @@ IssuedInvoice build(qint64 numped, qint64 codcli, Kind kind, const QString &type
                 .bind(u"numnota"_s, issued.numnota)
                 .bind(u"serie"_s, issued.series)
                 .bind(u"codcli"_s, codcli)
-                .bind(u"hoje"_s, platform::Clock::now().date())
+                .bind(u"hoje"_s, issued.issuedAt.date())
                 .bind(u"codusur"_s, CurrentUserCodeOrNull())
                 .bind(u"usuario"_s, CurrentLogin)
                 .bind(u"cfop"_s, choice.cfop)
@@ -210,7 +205,7 @@ IssuedInvoice build(qint64 numped, qint64 codcli, Kind kind, const QString &type
                 .bind(u"numped"_s, numped);
             if (lines.ExecSQL() == 0)
                 throw NoLines();
-            stock::moveFiscalByInvoice(issued.numtranssaida, raisesFiscalStock(kind, typedCfop) ? 1 : -1,
+            stock::moveFiscalByInvoice(issued.numtranssaida, fiscalSignAtIssue(direction),
                                        {stock::Products::Every, stock::Log::NoRow}, connection);
         };
         const IssuedInvoice issued = issueGoodsInvoice(draft, connection);

@@ -42,11 +42,10 @@ struct CfopColumns
 };
 CfopColumns cfopColumns(Kind kind);
 
-// "Outras" with a typed CFOP of 5000 or less puts the goods back into the
-// fiscal stock (and passes the stock check); below 5000 the header is marked
-// as an entry.
-bool raisesFiscalStock(Kind kind, const QString &typedCfop);
-bool marksEntry(Kind kind, const QString &typedCfop);
+// "Outras" with a typed entry CFOP (invoicing::isEntryCfop) brings the goods
+// in: the header is marked as an entry, the fiscal stock rises by the lines
+// and the stock check lets any quantity pass. Every other invoice takes them out.
+bool bringsGoodsIn(Kind kind, const QString &typedCfop);
 
 // What the invoice's CFOP and rate are chosen from.
 struct Facts

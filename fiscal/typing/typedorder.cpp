@@ -26,7 +26,7 @@ insert into pedidoitens
     (numped, numitem, codcli, codprod, punit, qt, vldesc, vlliq, dtpedido, pcusto, ptabela, vllucro, perlucro,
      vllucroreal, perlucroreal, vlcomissao)
 select :numped, (select ifnull(max(numitem), 0) + 1 from pedidoitens where numped = :numped), :codcli,
-       p.codprod, :punit, :qt, ifnull(p.punit, 0) - :punit, :vlliq, :hoje, p.pcusto, p.punit,
+       p.codprod, :punit, :qt, ifnull(p.punit, 0) - :punit, :vlliq, current_date, p.pcusto, p.punit,
        truncate(:vllucro, 3), truncate(:perlucro, 3), truncate(:vllucroreal, 3), truncate(:perlucroreal, 3),
        if(ifnull(p.percomis, 0) > 0, p.percomis / 100 * :punit * :qt, 0)
 from cadprod p where p.codprod = :codprod)";
@@ -52,8 +52,8 @@ constexpr auto kDeleteLinesAfter = "delete from pedidoitens where numped = :nump
 constexpr auto kDeleteLines = "delete from pedidoitens where numped = :numped";
 constexpr auto kDeleteOrder = "delete from pedido where numped = :numped";
 constexpr auto kLastLine = "select ifnull(max(coditem), 0) from pedidoitens where numped = :numped";
-constexpr auto kLastSale = "update cadprod set dtultvenda = :hoje where codprod = :codprod";
-constexpr auto kLastVisit = "update cadcliente set dtultvisita = :hoje where codcli = :codcli";
+constexpr auto kLastSale = "update cadprod set dtultvenda = current_date where codprod = :codprod";
+constexpr auto kLastVisit = "update cadcliente set dtultvisita = current_date where codcli = :codcli";
 
 // Locks the order; what it is now.
 Outcome lock(qint64 numped, platform::Connection *connection)
@@ -87,6 +87,8 @@ void writeTotals(qint64 numped, platform::Connection *connection)
 qint64 create(qint64 codcli, platform::Connection *connection)
 {
     platform::Transaction transaction(connection);
+    // The order is dated and billed today as the typing screen has it, by the
+    // workstation's clock; its lines are dated by the server's.
     const QDate today = platform::Clock::now().date();
     platform::sql::run(kCreate,
                        {{"hoje", today},
@@ -100,12 +102,12 @@ qint64 create(qint64 codcli, platform::Connection *connection)
 
 void markLastSale(const QVariant &codprod, platform::Connection *connection)
 {
-    platform::sql::run(kLastSale, {{"hoje", platform::Clock::now().date()}, {"codprod", codprod}}, connection);
+    platform::sql::run(kLastSale, {{"codprod", codprod}}, connection);
 }
 
 void markLastVisit(const QVariant &codcli, platform::Connection *connection)
 {
-    platform::sql::run(kLastVisit, {{"hoje", platform::Clock::now().date()}, {"codcli", codcli}}, connection);
+    platform::sql::run(kLastVisit, {{"codcli", codcli}}, connection);
 }
 
 Outcome addLine(qint64 numped, qint64 codcli, const TypedLine &line, LineMarks marks,
@@ -122,8 +124,7 @@ Outcome addLine(qint64 numped, qint64 codcli, const TypedLine &line, LineMarks m
                             {"vllucro", line.vllucro},
                             {"perlucro", line.perlucro},
                             {"vllucroreal", line.vllucroreal},
-                            {"perlucroreal", line.perlucroreal},
-                            {"hoje", platform::Clock::now().date()}},
+                            {"perlucroreal", line.perlucroreal}},
                            connection);
         writeTotals(numped, connection);
         if (marks.lastSale)

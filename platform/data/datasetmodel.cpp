@@ -70,11 +70,16 @@ GridColumn DatasetModel::columnAt(int column) const
 GridColumn DatasetModel::resolveColumn(int column) const
 {
     GridColumn c;
-    if (!m_columns.isEmpty())
+    const Field *field = nullptr;
+    if (!m_columns.isEmpty()) {
         c = m_columns.value(column);
-    else if (m_query && column >= 0 && column < m_query->FieldCount())
-        c.field = m_query->fieldAt(column).fieldName();
-    const Field *field = m_query ? m_query->FindField(c.field) : nullptr;
+        field = m_query ? m_query->FindField(c.field) : nullptr;
+    } else if (m_query && column >= 0 && column < m_query->FieldCount()) {
+        // Every column of the statement by its place: two tables' columns of
+        // one name (a customer's and an order's) each keep their own.
+        field = &m_query->fieldAt(column);
+        c.field = field->fieldName();
+    }
     if (field) {
         if (c.caption.isEmpty())
             c.caption = field->displayLabel();

@@ -2,6 +2,7 @@
 
 #include "platform/connection.h"
 #include "platform/numbers/money.h"
+#include "platform/numbers/typednumber.h"
 
 #include <QDateTime>
 #include <QFlags>
@@ -259,6 +260,10 @@ public:
     QList<Field *> fields() const;
     // Display settings for a column by name, also before the first Open.
     void setDisplayFormat(const QString &fieldName, const QString &format);
+    // What a user may type into a number column by name (decimals, sign,
+    // largest value): typed text outside it is refused by textError in the
+    // rule's words. Values the program sets are not judged.
+    void setTypedNumber(const QString &fieldName, const TypedNumber &rule);
     // The format of every float column that has none of its own.
     void setFloatDisplayFormat(const QString &format);
     QString floatDisplayFormat() const { return m_floatFormat; }
@@ -476,6 +481,7 @@ private:
     mutable QHash<QString, Field *> m_fieldByName;
     quint64 m_fieldsVersion = 1;
     QHash<QString, QString> m_displayFormats; // lower-case field name -> mask
+    QHash<QString, TypedNumber> m_typedNumbers; // lower-case field name -> rule
     QHash<QString, QString> m_displayLabels;
     QString m_floatFormat;
 

@@ -168,6 +168,11 @@ std::optional<QVariant> Field::parse(const QString &text, QString *error) const
         QString number = trimmed;
         number.remove(u'.');
         if (isFloatType(id)) {
+            const auto rule = m_query->m_typedNumbers.constFind(m_lowerName);
+            if (rule != m_query->m_typedNumbers.constEnd()) {
+                if (const QString refused = typedNumberError(number, *rule); !refused.isEmpty())
+                    return refuse(refused);
+            }
             const auto d = TryStrToFloat(number, u',');
             if (!d)
                 return invalid();
@@ -273,6 +278,11 @@ void Query::setDisplayFormat(const QString &fieldName, const QString &format)
     ++m_fieldsVersion;
     if (Active())
         Q_EMIT dataChanged(nullptr);
+}
+
+void Query::setTypedNumber(const QString &fieldName, const TypedNumber &rule)
+{
+    m_typedNumbers.insert(fieldName.toLower(), rule);
 }
 
 void Query::setFloatDisplayFormat(const QString &format)

@@ -12,6 +12,12 @@ namespace platform {
 
 struct ColumnInfo;
 
+// The dataset (query.h) is one class in several files, one a concern:
+// query.cpp (the statement, its parameters, opening and reading again),
+// queryfields.cpp, queryfetch.cpp (rows and paging), querynavigation.cpp,
+// queryediting.cpp (Post, Delete and the check that a row is still as read),
+// queryfilter.cpp (filter and sort) and masterdetail.cpp.
+//
 // What the parts of the dataset (query*.cpp, masterdetail.cpp) share: a
 // value read as a number, a text or a moment the way a field reads it, values
 // compared for sorting, a value checked against its column, and a name quoted

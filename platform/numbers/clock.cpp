@@ -1,5 +1,7 @@
 #include "platform/numbers/clock.h"
 
+#include "platform/connection.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -56,6 +58,15 @@ void Clock::setFixedMoment(const std::optional<QDateTime> &moment)
 {
     QMutexLocker lock(&clockMutex());
     fixedStorage() = moment;
+}
+
+QDateTime ServerClock::now(Connection *connection)
+{
+    Connection *on = connection ? connection : Connection::defaultConnection();
+    StatementResult result = on->execute(QStringLiteral("select current_timestamp"), {});
+    if (!result.next())
+        on->fail(QStringLiteral("O servidor não informou a data e a hora."));
+    return result.value(0).toDateTime();
 }
 
 FixedClock::FixedClock(const QDateTime &moment) : m_previous(Clock::fixedMoment())

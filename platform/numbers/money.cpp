@@ -2,6 +2,7 @@
 
 #include "platform/numbers/conversionerror.h"
 #include "platform/numbers/decimaldigits.h"
+#include "platform/numbers/typednumber.h"
 
 #include <cmath>
 #include <limits>
@@ -136,6 +137,9 @@ Money Money::parseTyped(const QString &text, QChar decimalSep)
 {
     if (const std::optional<Money> m = tryParseTyped(text, decimalSep))
         return *m;
+    // An amount that reads, but past the cent, is told how many decimals it may have.
+    if (tryParse(text, decimalSep))
+        throw ConversionError(tooManyDecimals(text, 2));
     throw ConversionError(QStringLiteral("'%1' não é um valor numérico válido").arg(text));
 }
 

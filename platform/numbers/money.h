@@ -51,8 +51,9 @@ public:
     // "33,335" is no amount ("33,330" is). Every money field reads through
     // these two, so no fraction of a cent reaches a title.
     static std::optional<Money> tryParseTyped(const QString &text, QChar decimalSep = u',');
-    // As tryParseTyped, throwing ConversionError ("'33,335' não é um valor
-    // numérico válido").
+    // As tryParseTyped, throwing ConversionError ("'abc' não é um valor
+    // numérico válido"; "'33,335' não é um valor válido: informe o valor com
+    // até duas casas decimais.").
     static Money parseTyped(const QString &text, QChar decimalSep = u',');
 
     constexpr qint64 raw() const { return m_raw; }

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDateTimeAxis>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QFileInfo>
 #include <QGraphicsItemGroup>
 #include <QGraphicsLayout>
@@ -84,6 +85,32 @@ QChart *createDateLineChart(const QList<DatePoint> &points, const DateLineOption
     return chart;
 }
 
+// A mark written beside a pie that runs past the chart's edge is cut short
+// ("ANE…"). The pie is made as small as it must be, down to a third of the
+// chart, for its widest mark to stand whole beside it on either side and the
+// marks above and below it to fit; a chart smaller still needs more room.
+static void keepMarksWhole(QChart *chart, QPieSeries *series, const QStringList &marks)
+{
+    if (marks.isEmpty())
+        return;
+    const QFontMetricsF metrics(series->slices().constFirst()->labelFont());
+    qreal widest = 0;
+    for (const QString &mark : marks)
+        widest = std::max(widest, metrics.horizontalAdvance(mark));
+    const qreal high = metrics.height();
+    QObject::connect(chart, &QChart::plotAreaChanged, series, [series, widest, high](const QRectF &area) {
+        const qreal side = std::min(area.width(), area.height());
+        if (side <= 0)
+            return;
+        // Each mark hangs on an arm of 15 % of the radius, a few points from its end.
+        constexpr qreal kArm = 1.15;
+        constexpr qreal kGap = 10;
+        const qreal across = (area.width() - 2 * (widest + kGap)) / kArm;
+        const qreal down = (area.height() - 2 * (high + kGap)) / kArm;
+        series->setPieSize(std::clamp(std::min(across, down) / side, 0.3, 0.7));
+    });
+}
+
 QChart *createPieChart(const QList<PieSlice> &slices, const PieOptions &options)
 {
     auto *chart = newChart();
@@ -119,6 +146,13 @@ QChart *createPieChart(const QList<PieSlice> &slices, const PieOptions &options)
     chart->legend()->setVisible(options.legend);
     chart->addSeries(series);
     chart->setTitle(options.title);
+    if (options.marks != PieMarks::None) {
+        QStringList marks;
+        marks.reserve(pieces.size());
+        for (const QPieSlice *piece : std::as_const(pieces))
+            marks << piece->label();
+        keepMarksWhole(chart, series, marks);
+    }
     // The legend names the slices even where the marks show their shares
     // (a hidden legend is left alone: each name set lays it out again).
     if (options.legend) {

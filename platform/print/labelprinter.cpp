@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <cmath>
+
 namespace platform::label {
 
 namespace {
@@ -97,6 +99,22 @@ QByteArray ppla(const Label &label, const Setup &setup)
     return out;
 }
 
+// A length in hundredths of an inch, as the label gives it, in the printer's dots.
+int dots(int hundredths, const Setup &setup)
+{
+    return int(std::lround(hundredths * double(setup.dotsPerInch) / 100.0));
+}
+
+// How far down from the label's top edge a point `vertical` hundredths up
+// from its bottom edge lies, in dots.
+int dotsFromTop(int vertical, const Setup &setup)
+{
+    return dots(setup.labelHeight - vertical, setup);
+}
+
+// PPLB's resident fonts 1 .. 5: their height in dots.
+constexpr int kPplbFontHeights[] = {12, 16, 20, 24, 48};
+
 QByteArray pplb(const Label &label, const Setup &setup)
 {
     // A line end first ends whatever a broken job left half sent.
@@ -104,14 +122,20 @@ QByteArray pplb(const Label &label, const Setup &setup)
     if (setup.clearMemory)
         out += "N\n";
     out += 'D' + QByteArray::number(setup.temperature) + '\n';
-    for (const Text &t : label.texts)
-        out += 'A' + QByteArray::number(t.horizontal) + ',' + QByteArray::number(t.vertical) + ",0," +
-               QByteArray::number(t.font) + ',' + QByteArray::number(t.widthMultiplier) + ',' +
+    // PPLB places a text or a barcode by its top left corner.
+    for (const Text &t : label.texts) {
+        const int top = dotsFromTop(t.vertical, setup) - kPplbFontHeights[t.font - 1] * t.heightMultiplier;
+        out += 'A' + QByteArray::number(dots(t.horizontal, setup)) + ',' + QByteArray::number(std::max(top, 0)) +
+               ",0," + QByteArray::number(t.font) + ',' + QByteArray::number(t.widthMultiplier) + ',' +
                QByteArray::number(t.heightMultiplier) + ",N," + pplbData(t.text) + '\n';
-    for (const Barcode &b : label.barcodes)
-        out += 'B' + QByteArray::number(b.horizontal) + ',' + QByteArray::number(b.vertical) + ",0,3," +
-               QByteArray::number(b.narrowBar) + ',' + QByteArray::number(b.wideBar) + ',' +
-               QByteArray::number(b.height) + ",B," + pplbData(b.data) + '\n';
+    }
+    for (const Barcode &b : label.barcodes) {
+        const int height = dots(b.height, setup);
+        const int top = dotsFromTop(b.vertical, setup) - height;
+        out += 'B' + QByteArray::number(dots(b.horizontal, setup)) + ',' + QByteArray::number(std::max(top, 0)) +
+               ",0,3," + QByteArray::number(b.narrowBar) + ',' + QByteArray::number(b.wideBar) + ',' +
+               QByteArray::number(height) + ",B," + pplbData(b.data) + '\n';
+    }
     out += 'P' + QByteArray::number(label.copies) + '\n';
     return out;
 }
@@ -133,18 +157,21 @@ QByteArray zpl(const Label &label, const Setup &setup)
     out += "^XA\r\n^CI27\r\n";
     if (setup.clearMemory)
         out += "^MCY\r\n";
+    // ^FT places a field by its bottom left corner, as the label gives it.
     for (const Text &t : label.texts) {
         const ZplFont &f = kZplFonts[t.font - 1];
-        out += "^FO" + QByteArray::number(t.horizontal) + ',' + QByteArray::number(t.vertical) + "^A" + f.name +
+        out += "^FT" + QByteArray::number(dots(t.horizontal, setup)) + ',' +
+               QByteArray::number(dotsFromTop(t.vertical, setup)) + "^A" + f.name +
                "N," + QByteArray::number(f.height * t.heightMultiplier) + ',' +
                QByteArray::number(f.width * t.widthMultiplier) + "^FH_^FD" + zplData(t.text) + "^FS\r\n";
     }
     for (const Barcode &b : label.barcodes) {
         const double ratio = std::min(3.0, std::max(2.0, double(b.wideBar) / b.narrowBar));
-        out += "^FO" + QByteArray::number(b.horizontal) + ',' + QByteArray::number(b.vertical) + "^BY" +
-               QByteArray::number(b.narrowBar) + ',' + QByteArray::number(ratio, 'f', 1) + ',' +
-               QByteArray::number(b.height) + "^B3N,N," + QByteArray::number(b.height) + ",Y,N^FH_^FD" +
-               zplData(b.data) + "^FS\r\n";
+        const int height = dots(b.height, setup);
+        out += "^FT" + QByteArray::number(dots(b.horizontal, setup)) + ',' +
+               QByteArray::number(dotsFromTop(b.vertical, setup)) + "^BY" + QByteArray::number(b.narrowBar) + ',' +
+               QByteArray::number(ratio, 'f', 1) + ',' + QByteArray::number(height) + "^B3N,N," +
+               QByteArray::number(height) + ",Y,N^FH_^FD" + zplData(b.data) + "^FS\r\n";
     }
     out += "^PQ" + QByteArray::number(label.copies) + "\r\n^XZ\r\n";
     return out;
@@ -183,13 +210,19 @@ std::optional<QString> refusal(const Setup &setup, const Label &label)
     const int hottest = setup.language == Language::Pplb ? 15 : 30;
     if (!inRange(setup.temperature, 0, hottest))
         return QStringLiteral("A temperatura da etiqueta deve ser de 0 a %1.").arg(hottest);
+    if (!inRange(setup.dotsPerInch, 100, 600) || !inRange(setup.labelHeight, 1, 9999))
+        return QStringLiteral("A resolução ou a altura da etiqueta está fora dos limites.");
+    // PPLB has five resident fonts; a position above the label's top edge
+    // would count back from past it in the languages that count down.
+    const int fonts = setup.language == Language::Pplb ? 5 : 8;
+    const int highest = setup.language == Language::Ppla ? 9999 : setup.labelHeight;
     for (const Text &t : label.texts)
-        if (!inRange(t.font, 1, 8) || !inRange(t.widthMultiplier, 1, 9) || !inRange(t.heightMultiplier, 1, 9) ||
-            !inRange(t.vertical, 0, 9999) || !inRange(t.horizontal, 0, 9999))
+        if (!inRange(t.font, 1, fonts) || !inRange(t.widthMultiplier, 1, 9) || !inRange(t.heightMultiplier, 1, 9) ||
+            !inRange(t.vertical, 0, highest) || !inRange(t.horizontal, 0, 9999))
             return QStringLiteral("Texto fora dos limites da etiqueta.");
     for (const Barcode &b : label.barcodes)
         if (!inRange(b.narrowBar, 1, 9) || !inRange(b.wideBar, b.narrowBar, 35) || !inRange(b.height, 1, 999) ||
-            !inRange(b.vertical, 0, 9999) || !inRange(b.horizontal, 0, 9999))
+            !inRange(b.vertical, 0, highest) || !inRange(b.horizontal, 0, 9999))
             return QStringLiteral("Código de barras fora dos limites da etiqueta.");
     return std::nullopt;
 }

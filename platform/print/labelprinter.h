@@ -12,8 +12,12 @@
 // language gets its own commands and its own escaping, so that no text on a
 // label (a product name typed by a user) can end a field and start a command.
 //
-// Positions, fonts and sizes go to the printer in its own units and with its
-// own origin, as the screens give them. Texts go in Windows-1252.
+// A label is laid out as PPLA takes it: positions and barcode heights in
+// hundredths of an inch, rows counted up from the label's bottom edge and
+// columns from its left. PPLB and ZPL II count dots down from the top edge:
+// their positions are converted with the printer's resolution and the
+// label's height, so that the three languages print the same label the same
+// way up and the same size. Texts go in Windows-1252.
 namespace platform::label {
 
 enum class Language { None, Ppla, Pplb, ZplII };
@@ -24,8 +28,8 @@ Language languageAt(int index); // an index outside the list is None
 
 struct Text
 {
-    int vertical = 0;
-    int horizontal = 0;
+    int vertical = 0;   // the text's bottom, up from the label's bottom edge
+    int horizontal = 0; // its left, from the label's left edge
     QString text;
     int font = 2;             // the printer's resident font 1 .. 8
     int widthMultiplier = 1;  // 1 .. 9
@@ -35,12 +39,12 @@ struct Text
 // A Code 39 barcode with its code printed under it.
 struct Barcode
 {
-    int vertical = 0;
-    int horizontal = 0;
+    int vertical = 0;   // the bars' bottom, up from the label's bottom edge
+    int horizontal = 0; // their left
     QString data;
     int wideBar = 10; // in dots; ZPL II keeps at most three times the narrow bar
     int narrowBar = 3;
-    int height = 70;
+    int height = 70; // the bars', in hundredths of an inch
 };
 
 struct Setup
@@ -49,6 +53,8 @@ struct Setup
     int advance = 600;      // PPLA's form stop position after printing, 0 .. 999; the others have none
     int temperature = 12;   // print heat: 0 .. 30 (PPLB 0 .. 15)
     bool clearMemory = true;
+    int dotsPerInch = 203;  // the printer's resolution: PPLB and ZPL II count dots
+    int labelHeight = 250;  // hundredths of an inch: where PPLB and ZPL II start counting down
 };
 
 struct Label

@@ -10,13 +10,16 @@
 #include <QFileDialog>
 #include <QStandardPaths>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -27,6 +30,8 @@ namespace platform {
 namespace {
 
 constexpr double kScreenDpi = 96;
+// What a window manager's borders and title bar take, at most, beside a window.
+constexpr int kFrameRoom = 12;
 
 // A page is some 4 MB that the system hands over a page of memory at a time
 // as it is first written (a thousand faults, 2 ms and more on a busy
@@ -123,11 +128,26 @@ PrintPreview::PrintPreview(const QString &title, Pages pages, QWidget *parent)
     createControls();
     layoutControls();
     connectControls();
-    resize(1000, 760);
+    resize(openingSize());
     // The scroll area's size as it will open: the page is drawn down to
     // what shows of it, the rest as it is scrolled to.
     layout()->activate();
     showPage(0);
+}
+
+// The page's whole width shows without scrolling sideways (a landscape page
+// is wider than the usual opening), as far as the screen has room: its title
+// bar and borders, not yet known, are left room for.
+QSize PrintPreview::openingSize() const
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int chrome = margins.left() + margins.right() + 2 * m_scroll->frameWidth() +
+                       style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+    const int page = qRound(m_pages.paperInches.width() * kScreenDpi);
+    QSize size(std::max(1000, page + chrome), 760);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(kFrameRoom, 3 * kFrameRoom));
+    return size;
 }
 
 PrintPreview::~PrintPreview()

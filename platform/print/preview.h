@@ -74,6 +74,7 @@ public:
 
 private:
     void createControls();
+    QSize openingSize() const;
     void layoutControls();
     void connectControls();
     // The page shown, drawn down to the pixel row `bottom` (from the top of

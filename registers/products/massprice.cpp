@@ -2,6 +2,7 @@
 
 #include "platform/connection.h"
 #include "platform/data/query.h"
+#include "platform/numbers/clock.h"
 
 #include <cmath>
 
@@ -96,8 +97,6 @@ int apply(platform::Connection &connection, const Change &change,
     history.setSql(sql(kHistory, f)
                        .arg(QString::fromLatin1(f.historyPurchase),
                             QString::fromLatin1(f.historyPrice), QString::fromLatin1(f.price)));
-    history.bind(QStringLiteral("dia"), change.when.date());
-    history.bind(QStringLiteral("hora"), change.when.time());
     history.bind(QStringLiteral("codusur"), change.userCode);
     history.bind(QStringLiteral("usuario"), change.login);
     platform::Query price(nullptr, &connection);
@@ -107,6 +106,10 @@ int apply(platform::Connection &connection, const Change &change,
     price.bind(QStringLiteral("percentual"), std::round(change.percent * 100) / 100);
 
     platform::Transaction transaction(&connection);
+    // Every history row of the change carries one moment of the server's clock.
+    const QDateTime when = platform::ServerClock::now(&connection);
+    history.bind(QStringLiteral("dia"), when.date());
+    history.bind(QStringLiteral("hora"), when.time());
     const QList<Product> family = products(connection, change.choice);
     const int total = int(family.size());
     for (int first = 0; first < total; first += kProductsPerStep) {

@@ -20,7 +20,6 @@ struct Change
 {
     Choice choice = Choice::Accessory;
     double percent = 0; // two decimals, as typed
-    QDateTime when;     // the history rows' date and time
     int userCode = 0;
     QString login;
 };

@@ -9,6 +9,7 @@
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
+#include "platform/numbers/typednumber.h"
 #include "registers/products/priceformation.h"
 #include "registers/products/productlisting.h"
 #include "registers/products/productrecord.h"
@@ -79,8 +80,14 @@ QLineEdit *TfrmCadastroProdutos::priceEdit(PageField field, const char *name, co
 
 void TfrmCadastroProdutos::createConfigPage()
 {
-    for (const auto &[column, format] : kFormats)
+    // Prices, costs and the indices that make them are never negative, and
+    // are typed with no more decimals than their field shows.
+    for (const auto &[column, format] : kFormats) {
         tblCadProd->setDisplayFormat(QString::fromLatin1(column), QString::fromLatin1(format));
+        tblCadProd->setTypedNumber(QString::fromLatin1(column),
+                                   platform::TypedNumber::amount(
+                                       platform::decimalsOfMask(QString::fromLatin1(format))));
+    }
     qryAcha = dataset(QStringLiteral("qryAcha"), productrecord::prefixListSql());
     edtRefConf = new QLineEdit(this);
     edtRefConf->setObjectName(QStringLiteral("edtRefConf"));

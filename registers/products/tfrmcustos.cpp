@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
+#include "platform/numbers/typednumber.h"
 #include "platform/settings.h"
 #include "app/searchpick.h"
 #include "app/windownames.h"
@@ -97,10 +98,10 @@ from cadprod
 where Referencia like :prefixo)";
 constexpr auto kPieceHistory = R"(
 insert into LogPrecos (BrutoCompra, Bruto, DtPreco, HrPreco, CodUsur, Usuario, CodProd)
-values (:compra, :preco, :dia, :hora, :codusur, :usuario, :codprod))";
+values (:compra, :preco, current_date, current_time, :codusur, :usuario, :codprod))";
 constexpr auto kAccessoryHistory = R"(
 insert into LogPrecos (AcessorioCompra, Acessorio, DtPreco, HrPreco, CodUsur, Usuario, CodProd)
-values (:compra, :preco, :dia, :hora, :codusur, :usuario, :codprod))";
+values (:compra, :preco, current_date, current_time, :codusur, :usuario, :codprod))";
 constexpr auto kLatestHistory = R"(
 select *
 from logprecos
@@ -234,8 +235,14 @@ QLineEdit *TfrmCustos::priceEdit(const char *name, const char *field, const char
     edit->setObjectName(QString::fromLatin1(name));
     if (field) {
         new platform::EditBinder(edit, tblCadProd, QString::fromLatin1(field));
-        if (format)
+        if (format) {
             tblCadProd->setDisplayFormat(QString::fromLatin1(field), QString::fromLatin1(format));
+            // Prices, costs and the indices that make them are never negative,
+            // and are typed with no more decimals than their field shows.
+            tblCadProd->setTypedNumber(QString::fromLatin1(field),
+                                       platform::TypedNumber::amount(platform::decimalsOfMask(
+                                           QString::fromLatin1(format))));
+        }
     }
     m_priceFields << edit;
     return edit;
@@ -1603,6 +1610,7 @@ void TfrmCustos::btnNovoClick()
     set("codsecao", 0);
     set("codfornec", 0);
     set("und", QStringLiteral("UN"));
+    // Registered today as the screen shows it, by the workstation's clock.
     set("dtcadastro", platform::Clock::today());
     set("revenda", QStringLiteral("S"));
     set("materiaprima", QStringLiteral("N"));
@@ -1785,9 +1793,6 @@ bool TfrmCustos::writePriceHistory(Query &product)
     insert.bind(QStringLiteral("preco"),
                 product.StoredValue(family == Family::Piece ? QStringLiteral("PRBRUTO")
                                                             : QStringLiteral("punit")));
-    const QDateTime now = platform::Clock::now();
-    insert.bind(QStringLiteral("dia"), now.date());
-    insert.bind(QStringLiteral("hora"), now.time());
     insert.bind(QStringLiteral("codusur"), CurrentUserCode.toInt());
     insert.bind(QStringLiteral("usuario"), CurrentLogin);
     insert.bind(QStringLiteral("codprod"), code.value());

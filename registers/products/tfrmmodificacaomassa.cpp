@@ -7,7 +7,6 @@
 #include "platform/connection.h"
 #include "platform/dialogs.h"
 #include "platform/keys.h"
-#include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "registers/products/massprice.h"
 
@@ -126,7 +125,6 @@ void TfrmModificacaoMassa::brnMassaClick()
     massprice::Change change;
     change.choice = static_cast<massprice::Choice>(ComboBox1->currentIndex());
     change.percent = percent;
-    change.when = platform::Clock::now();
     change.userCode = CurrentUserCode.toInt();
     change.login = CurrentLogin;
     brnMassa->setEnabled(false);

@@ -24,6 +24,27 @@ limit :linhas
 
 constexpr int kPageRows = 200;
 
+// The customer's columns the lists show, titled in words.
+GridColumn titled(const QString &column)
+{
+    struct Title
+    {
+        const char16_t *column;
+        const char16_t *caption;
+        int width;
+    };
+    static constexpr Title kTitles[] = {
+        {u"codcli", u"Código", 70},  {u"cliente", u"Cliente", 300}, {u"endereco", u"Endereço", 260},
+        {u"bairro", u"Bairro", 140}, {u"cidade", u"Cidade", 140},   {u"uf", u"UF", 40},
+        {u"cpf", u"CPF", 110},       {u"cnpj", u"CNPJ", 130},
+    };
+    for (const Title &t : kTitles) {
+        if (column == QStringView(t.column))
+            return gridColumn(column, QString::fromUtf16(t.caption), t.width);
+    }
+    return gridColumn(column, column);
+}
+
 } // namespace
 
 CustomerPicker::CustomerPicker(QWidget *owner) : ReportWindow(owner)
@@ -34,8 +55,11 @@ CustomerPicker::CustomerPicker(QWidget *owner) : ReportWindow(owner)
 void CustomerPicker::createList(QWidget *parent, const QString &caption, const QStringList &columns)
 {
     QString more;
-    for (const QString &column : columns)
+    QList<GridColumn> shown{titled(u"codcli"_s), titled(u"cliente"_s)};
+    for (const QString &column : columns) {
         more += u", "_s + column;
+        shown << titled(column);
+    }
     qryCliente->setSql(QString::fromUtf8(kCustomers).arg(more));
     qryCliente->setPaging(kPageRows, {u"cliente"_s, u"codcli"_s});
     auto *box = new QVBoxLayout(parent);
@@ -49,7 +73,7 @@ void CustomerPicker::createList(QWidget *parent, const QString &caption, const Q
     DBGrid1 = new DBGrid(parent);
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setDataset(qryCliente);
+    DBGrid1->setDataset(qryCliente, shown);
     box->addWidget(DBGrid1, 1);
     connect(edtNome, &QLineEdit::textChanged, this, [this] { guarded([this] { edtNomeChange(); }); });
     onRowChosen(DBGrid1, [this] { customerChosen(); });

@@ -53,6 +53,20 @@ void formats(Query *list)
 
 } // namespace
 
+QList<GridColumn> customerColumns()
+{
+    return {gridColumn(u"codcli"_s, u"Código"_s, 70), gridColumn(u"cliente"_s, u"Cliente"_s, 300),
+            gridColumn(u"qtde"_s, u"Qtde"_s, 70), gridColumn(u"valor"_s, u"Valor"_s, 110),
+            gridColumn(u"positiva"_s, u"Positivação"_s, 90)};
+}
+
+QList<GridColumn> salespersonColumns()
+{
+    return {gridColumn(u"codfunc"_s, u"Código"_s, 70), gridColumn(u"nome"_s, u"Vendedor"_s, 300),
+            gridColumn(u"qtde"_s, u"Qt. Pedido"_s, 80), gridColumn(u"valor"_s, u"Valor"_s, 110),
+            gridColumn(u"positiva"_s, u"Positivação"_s, 90)};
+}
+
 void openCustomers(Query *list, const QDate &d1, const QDate &d2, const QVariant &codfunc)
 {
     QVariantMap values{{u"d1"_s, d1}, {u"d2"_s, d2}};

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/data/datasetmodel.h"
+
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -22,6 +25,9 @@ void openCustomers(platform::Query *list, const QDate &d1, const QDate &d2, cons
 // The salespeople's list: codfunc, nome, qtde, valor, positiva, most
 // customers first.
 void openSalespeople(platform::Query *list, const QDate &d1, const QDate &d2);
+// The grids' columns of the two lists, titled as the printouts head them.
+QList<platform::GridColumn> customerColumns();
+QList<platform::GridColumn> salespersonColumns();
 // The footer's qtde, valor and positiva added up from the customers' list.
 void openTotals(platform::Query *totals, const platform::Query &customers);
 

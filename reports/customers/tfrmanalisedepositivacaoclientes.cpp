@@ -31,19 +31,22 @@ TfrmAnaliseDePositivacaoClientes::TfrmAnaliseDePositivacaoClientes(QWidget *owne
     PageControl1 = new QTabWidget(Panel2);
     PageControl1->setObjectName(u"PageControl1"_s);
     bodyLayout()->insertWidget(0, PageControl1, 1);
-    const auto page = [this](const char *name, const QString &caption, Query *list, const char *gridName) {
+    const auto page = [this](const char *name, const QString &caption, Query *list, const char *gridName,
+                             const QList<GridColumn> &columns) {
         QWidget *w = addPage(PageControl1, name, caption);
         auto *grid = new DBGrid(w);
         grid->setObjectName(QString::fromLatin1(gridName));
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-        grid->setDataset(list);
+        grid->setDataset(list, columns);
         auto *box = new QVBoxLayout(w);
         box->addWidget(grid);
         return grid;
     };
-    grdVendedor = page("tsVendedor", u"Resultado por Vendedor"_s, qryVendedor, "grdVendedor");
+    grdVendedor = page("tsVendedor", u"Resultado por Vendedor"_s, qryVendedor, "grdVendedor",
+                       positivation::salespersonColumns());
     grdVendedor->setToolTip(u"Dê um duplo clique e veja de forma analítica"_s);
-    grdCliente = page("tsCliente", u"Resultado Geral por Cliente"_s, qryLista, "grdCliente");
+    grdCliente = page("tsCliente", u"Resultado Geral por Cliente"_s, qryLista, "grdCliente",
+                      positivation::customerColumns());
     lblQuantidade = addTotal(u"Quantidade:"_s, u"lblQuantidade"_s, qryTotal, u"qtde"_s, u"00"_s);
     lblPositivados = addTotal(u"Positivados:"_s, u"lblPositivados"_s, qryTotal, u"positiva"_s, u"00"_s);
     lblValor = addTotal(u"Valor Total:"_s, u"lblValor"_s, qryTotal, u"valor"_s, customers::MoneyMask);

@@ -30,7 +30,7 @@ TfrmPositivacao::TfrmPositivacao(QWidget *owner) : ReportWindow(owner)
     lblVendedor->setMinimumWidth(200);
     headerLayout()->addStretch(1);
 
-    DBGrid1 = addGrid(u"DBGrid1"_s, qryLista);
+    DBGrid1 = addGrid(u"DBGrid1"_s, qryLista, positivation::customerColumns());
     lblQuantidade = addTotal(u"Quantidade:"_s, u"lblQuantidade"_s, qryTotal, u"qtde"_s, u"00"_s);
     lblPositivados = addTotal(u"Positivados:"_s, u"lblPositivados"_s, qryTotal, u"positiva"_s, u"00"_s);
     lblValor = addTotal(u"Valor Total:"_s, u"lblValor"_s, qryTotal, u"valor"_s, customers::MoneyMask);

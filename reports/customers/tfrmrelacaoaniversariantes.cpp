@@ -27,7 +27,17 @@ TfrmRelacaoAniversariantes::TfrmRelacaoAniversariantes(QWidget *owner) : Custome
     setWindowTitle(u"Relação de Aniversariantes"_s);
     createParts({&btnImprimir, &btnSair, &btnAnterior, &btnProximo}, btnPesquisar, u"btnPesquisar"_s,
                 u"Pesquisar"_s, QString());
-    createGrid({});
+    // Every column of the list, titled as the details page labels it.
+    createGrid({gridColumn(u"codcli"_s, u"Código"_s, 60), gridColumn(u"cliente"_s, u"Cliente"_s, 240),
+                gridColumn(u"endereco"_s, u"Endereço"_s, 200), gridColumn(u"bairro"_s, u"Bairro"_s, 130),
+                gridColumn(u"cidade"_s, u"Cidade"_s, 130), gridColumn(u"uf"_s, u"UF"_s, 35),
+                gridColumn(u"cep"_s, u"Cep"_s, 80), gridColumn(u"cpf"_s, u"CPF"_s, 110),
+                gridColumn(u"tel1"_s, u"Telefone1"_s, 100), gridColumn(u"tel2"_s, u"Telefone2"_s, 100),
+                gridColumn(u"tel3"_s, u"Telefone3"_s, 100), gridColumn(u"dtcadastro"_s, u"Dt.Cadastro"_s, 90),
+                gridColumn(u"dtnascimento"_s, u"Dt.Nascimento"_s, 100),
+                gridColumn(u"dtultvisita"_s, u"Dt.Últ.Visita"_s, 95),
+                gridColumn(u"dtprimeiroservico"_s, u"Dt.Primeiro Servico"_s, 130),
+                gridColumn(u"obs"_s, u"Obs"_s, 200)});
     createDetails({{"edtCodigo", u"Código:"_s, u"codcli"_s},
                    {"edtCliente", u"Cliente:"_s, u"cliente"_s},
                    {"edtEndereco", u"Endereço:"_s, u"endereco"_s},

@@ -140,11 +140,11 @@ TfrmRelCliVendedor::TfrmRelCliVendedor(QWidget *owner) : ReportWindow(owner)
                       {gridColumn(u"codcli"_s, u"Código"_s, 60), gridColumn(u"cliente"_s, u"Cliente"_s, 240),
                        gridColumn(u"endereco"_s, u"Endereço"_s, 200), gridColumn(u"numero"_s, u"Número"_s, 60),
                        gridColumn(u"bairro"_s, u"Bairro"_s, 140), gridColumn(u"cidade"_s, u"Cidade"_s, 140),
-                       gridColumn(u"uf"_s, u"UF"_s, 30), gridColumn(u"tel1"_s, u"tel1"_s, 100),
-                       gridColumn(u"tel2"_s, u"tel2"_s, 100), gridColumn(u"tel3"_s, u"tel3"_s, 100),
-                       gridColumn(u"dtultvisita"_s, u"dtultvisita"_s, 90), gridColumn(u"cnpj"_s, u"cnpj"_s, 130),
-                       gridColumn(u"ie"_s, u"ie"_s, 100), gridColumn(u"fantasia"_s, u"fantasia"_s, 160),
-                       gridColumn(u"cpf"_s, u"cpf"_s, 110)});
+                       gridColumn(u"uf"_s, u"UF"_s, 30), gridColumn(u"tel1"_s, u"Telefone1"_s, 100),
+                       gridColumn(u"tel2"_s, u"Telefone2"_s, 100), gridColumn(u"tel3"_s, u"Telefone3"_s, 100),
+                       gridColumn(u"dtultvisita"_s, u"Dt.Últ.Visita"_s, 95), gridColumn(u"cnpj"_s, u"CNPJ"_s, 130),
+                       gridColumn(u"ie"_s, u"Insc. Estadual"_s, 110), gridColumn(u"fantasia"_s, u"Fantasia"_s, 160),
+                       gridColumn(u"cpf"_s, u"CPF"_s, 110)});
     setClientSize(1000, 600);
 
     onClick(btnPesquisar, [this] { btnPesquisarClick(); });

@@ -31,9 +31,9 @@ TfrmRelPedidos::TfrmRelPedidos(QWidget *owner) : ReportWindow(owner)
     btnSair = addButton(u"btnSair"_s, u"Sair"_s);
     headerLayout()->addStretch(1);
     DBGrid1 = addGrid(u"DBGrid1"_s, qryPedidos,
-                      {gridColumn(u"numped"_s, u"numped"_s, 80), gridColumn(u"codcli"_s, u"codcli"_s, 70),
-                       gridColumn(u"cliente"_s, u"cliente"_s, 280),
-                       gridColumn(u"vlliquido"_s, u"vlliquido"_s, 110, customers::MoneyMask)});
+                      {gridColumn(u"numped"_s, u"Pedido"_s, 80), gridColumn(u"codcli"_s, u"Cód. Cliente"_s, 90),
+                       gridColumn(u"cliente"_s, u"Cliente"_s, 280),
+                       gridColumn(u"vlliquido"_s, u"Valor"_s, 110, customers::MoneyMask)});
     lblQuantidade = addTotal(u"Quantidade:"_s, u"lblQuantidade"_s, qryTotal, u"qtde"_s, u"00"_s);
     lblTotal = addTotal(u"Total:"_s, u"lblTotal"_s, qryTotal, u"total"_s, customers::MoneyMask);
     footerLayout()->addStretch(1);

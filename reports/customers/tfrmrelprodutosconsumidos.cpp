@@ -84,7 +84,13 @@ TfrmRelProdutosConsumidos::TfrmRelProdutosConsumidos(QWidget *owner) : ReportWin
     product->addLayout(pick);
     bodyLayout()->insertLayout(0, product);
 
-    DBGrid1 = addGrid(u"DBGrid1"_s, qryConsumo);
+    // Titled as the printout heads the columns it prints.
+    DBGrid1 = addGrid(u"DBGrid1"_s, qryConsumo,
+                      {gridColumn(u"numped"_s, u"Pedido"_s, 70), gridColumn(u"vlliquido"_s, u"Vl. Pedido"_s, 90),
+                       gridColumn(u"dtpedido"_s, u"Dt. Pedido"_s, 85), gridColumn(u"dtfatura"_s, u"Dt.Fatura"_s, 85),
+                       gridColumn(u"qt"_s, u"Qtde."_s, 70), gridColumn(u"punit"_s, u"Pr.Unit."_s, 90),
+                       gridColumn(u"vlliq"_s, u"Sub-Total"_s, 90), gridColumn(u"descricao"_s, u"Descrição"_s, 280),
+                       gridColumn(u"codprod"_s, u"Código"_s, 70)});
     lblQtde = addTotal(u"Qtde:"_s, u"lblQtde"_s, qryTotal, u"qtde"_s, u"00"_s);
     lblTotal = addTotal(u"Total:"_s, u"lblTotal"_s, qryTotal, u"total"_s, customers::MoneyMask);
     footerLayout()->addStretch(1);

@@ -150,30 +150,30 @@ TfrmAnaliseEntradasSaidas::TfrmAnaliseEntradasSaidas(QWidget *owner) : ReportWin
     rgFiltro = new RadioGroup("rgFiltro", u"Filtro NF Saidas:"_s, captions, 4, tsSaidas);
     grdSaidas = new DBGrid(tsSaidas);
     grdSaidas->setObjectName(u"grdSaidas"_s);
-    grdSaidas->setDataset(qrySaidas, {gridColumn(u"codcli"_s, u"codcli"_s, 60),
-                                      gridColumn(u"dtemissao"_s, u"dtemissao"_s, 80),
-                                      gridColumn(u"vlprod"_s, u"vlprod"_s, 90, kMoney),
-                                      gridColumn(u"vlnota"_s, u"vlnota"_s, 90, kMoney),
-                                      gridColumn(u"numnota"_s, u"numnota"_s, 70),
-                                      gridColumn(u"serie"_s, u"serie"_s, 45), gridColumn(u"cfop"_s, u"cfop"_s, 50),
-                                      gridColumn(u"cliente"_s, u"cliente"_s, 220),
-                                      gridColumn(u"numtranssaida"_s, u"numtranssaida"_s, 90),
-                                      gridColumn(u"descricao"_s, u"descricao"_s, 200),
-                                      gridColumn(u"TipoSaida"_s, u"TipoSaida"_s, 70),
+    grdSaidas->setDataset(qrySaidas, {gridColumn(u"codcli"_s, u"Cód. Cliente"_s, 90),
+                                      gridColumn(u"dtemissao"_s, u"Emissão"_s, 80),
+                                      gridColumn(u"vlprod"_s, u"Vl. Prod"_s, 90, kMoney),
+                                      gridColumn(u"vlnota"_s, u"Vl. Nota"_s, 90, kMoney),
+                                      gridColumn(u"numnota"_s, u"Nota"_s, 70),
+                                      gridColumn(u"serie"_s, u"Série"_s, 45), gridColumn(u"cfop"_s, u"CFOP"_s, 50),
+                                      gridColumn(u"cliente"_s, u"Cliente"_s, 220),
+                                      gridColumn(u"numtranssaida"_s, u"Transação"_s, 90),
+                                      gridColumn(u"descricao"_s, u"Descrição do CFOP"_s, 200),
+                                      gridColumn(u"TipoSaida"_s, u"Tipo"_s, 70),
                                       gridColumn(u"COO"_s, u"COO"_s, 60)});
     auto *outgoing = new QVBoxLayout(tsSaidas);
     outgoing->addWidget(rgFiltro);
     outgoing->addWidget(grdSaidas, 1);
     grdEntradas = new DBGrid(tsEntradas);
     grdEntradas->setObjectName(u"grdEntradas"_s);
-    grdEntradas->setDataset(qryEntradas, {gridColumn(u"dtentrada"_s, u"dtentrada"_s, 80),
-                                          gridColumn(u"numtransent"_s, u"numtransent"_s, 80),
-                                          gridColumn(u"numnota"_s, u"numnota"_s, 70),
-                                          gridColumn(u"fornecedor"_s, u"fornecedor"_s, 220),
-                                          gridColumn(u"serie"_s, u"serie"_s, 45), gridColumn(u"cfop"_s, u"cfop"_s, 50),
-                                          gridColumn(u"vltotalnf"_s, u"vltotalnf"_s, 90, kMoney),
-                                          gridColumn(u"vlitens"_s, u"vlitens"_s, 90, kMoney),
-                                          gridColumn(u"descricao"_s, u"descricao"_s, 200)});
+    grdEntradas->setDataset(qryEntradas, {gridColumn(u"dtentrada"_s, u"Entrada"_s, 80),
+                                          gridColumn(u"numtransent"_s, u"Transação"_s, 80),
+                                          gridColumn(u"numnota"_s, u"Nota"_s, 70),
+                                          gridColumn(u"fornecedor"_s, u"Fornecedor"_s, 220),
+                                          gridColumn(u"serie"_s, u"Série"_s, 45), gridColumn(u"cfop"_s, u"CFOP"_s, 50),
+                                          gridColumn(u"vltotalnf"_s, u"Vl. Nota"_s, 90, kMoney),
+                                          gridColumn(u"vlitens"_s, u"Vl. Produtos"_s, 95, kMoney),
+                                          gridColumn(u"descricao"_s, u"Descrição do CFOP"_s, 200)});
     (new QVBoxLayout(tsEntradas))->addWidget(grdEntradas);
     bodyLayout()->insertWidget(0, PageControl1, 1);
     setClientSize(960, 560);

@@ -91,11 +91,11 @@ TfrmRelNFSaidas::TfrmRelNFSaidas(QWidget *owner) : ReportWindow(owner)
     headerLayout()->addWidget(rgFiltros);
     headerLayout()->addStretch(1);
     DBGrid1 = addGrid(u"DBGrid1"_s, qryLista,
-                      {gridColumn(u"codcli"_s, u"codcli"_s, 60), gridColumn(u"dtemissao"_s, u"dtemissao"_s, 80),
-                       gridColumn(u"vlprod"_s, u"vlprod"_s, 90, kMoney),
-                       gridColumn(u"vlnota"_s, u"vlnota"_s, 90, kMoney),
-                       gridColumn(u"numnota"_s, u"numnota"_s, 70), gridColumn(u"serie"_s, u"serie"_s, 50),
-                       gridColumn(u"cfop"_s, u"cfop"_s, 50), gridColumn(u"cliente"_s, u"cliente"_s, 260)});
+                      {gridColumn(u"codcli"_s, u"Cód. Cliente"_s, 90), gridColumn(u"dtemissao"_s, u"Emissão"_s, 80),
+                       gridColumn(u"vlprod"_s, u"Vl. Prod"_s, 90, kMoney),
+                       gridColumn(u"vlnota"_s, u"Vl. Nota"_s, 90, kMoney),
+                       gridColumn(u"numnota"_s, u"Nota"_s, 70), gridColumn(u"serie"_s, u"Série"_s, 50),
+                       gridColumn(u"cfop"_s, u"CFOP"_s, 50), gridColumn(u"cliente"_s, u"Cliente"_s, 260)});
     addTotal(u"Quantidade:"_s, u"lblQuantidade"_s, qryTotais, u"quantidade"_s, u"00"_s);
     addTotal(u"Total Produtos:"_s, u"lblTotalProdutos"_s, qryTotais, u"vlprod"_s, kMoney);
     addTotal(u"Total Notas....:"_s, u"lblTotalNotas"_s, qryTotais, u"vlnota"_s, kMoney);

@@ -2,6 +2,7 @@
 
 #include "app/windownames.h"
 #include "platform/data/query.h"
+#include "platform/print/graphicreport.h"
 
 #include <QPushButton>
 
@@ -48,6 +49,7 @@ TfrmAnaliseLiberacaoPreco::TfrmAnaliseLiberacaoPreco(QWidget *owner) : ReportWin
     setClientSize(1000, 540);
 
     onClick(btnPesquisar, [this] { btnPesquisarClick(); });
+    onClick(btnImprimir, [this] { btnImprimirClick(); });
     onClick(btnSair, [this] { close(); });
     setKeyButtons({{Qt::Key_Escape, btnSair}});
     openWithSearch(btnPesquisar);
@@ -56,6 +58,47 @@ TfrmAnaliseLiberacaoPreco::TfrmAnaliseLiberacaoPreco(QWidget *owner) : ReportWin
 void TfrmAnaliseLiberacaoPreco::btnPesquisarClick()
 {
     reopen(qryLiberacao, QString::fromUtf8(kReleases), {{u"d1"_s, d1->date()}, {u"d2"_s, d2->date()}});
+}
+
+// The grid as it stands, its columns and the period's sums of the three
+// totals, as the other analyses print theirs.
+GraphicReport TfrmAnaliseLiberacaoPreco::report() const
+{
+    GraphicReport rv;
+    rv.title = windowTitle();
+    AddUsualFurniture(rv);
+    rv.landscape = true;
+    // Fourteen columns across the page: each as wide as its title, the
+    // description cut to what is left.
+    rv.columns = {{u"Data"_s, u"data"_s, u"dd/MM/yyyy"_s, Qt::AlignLeft, 10},
+                  {u"Hora"_s, u"hora"_s, {}, Qt::AlignLeft, 8},
+                  {u"Pedido"_s, u"numped"_s, {}, Qt::AlignRight, 7},
+                  {u"Cód.Usu."_s, u"codusuario"_s, {}, Qt::AlignRight, 9},
+                  {u"Usuário"_s, u"usuario"_s, {}, Qt::AlignLeft, 10},
+                  {u"Código"_s, u"codprod"_s, {}, Qt::AlignRight, 7},
+                  {u"Descrição"_s, u"descricao"_s, {}, Qt::AlignLeft, 12},
+                  {u"Qtde"_s, u"qtde"_s, {}, Qt::AlignRight, 6},
+                  {u"P.Venda"_s, u"pvenda"_s, MoneyMask, Qt::AlignRight, 9},
+                  {u"M.Preço"_s, u"menorpreco"_s, MoneyMask, Qt::AlignRight, 9},
+                  {u"P.Liberado"_s, u"pliberado"_s, MoneyMask, Qt::AlignRight, 11},
+                  {u"Tot.Liberado"_s, u"total_liberado"_s, MoneyMask, Qt::AlignRight, 12},
+                  {u"Tot.P.Venda"_s, u"total_dif_pvenda"_s, MoneyMask, Qt::AlignRight, 12},
+                  {u"Tot.Dif.M. Preço"_s, u"total_dif_menorpreco"_s, MoneyMask, Qt::AlignRight, 16}};
+    rv.totals = {{u"Tot.Liberado:"_s, ReportTotal::Kind::Sum, u"total_liberado"_s, MoneyMask},
+                 {u"Tot.P.Venda:"_s, ReportTotal::Kind::Sum, u"total_dif_pvenda"_s, MoneyMask},
+                 {u"Tot.Dif.M. Preço:"_s, ReportTotal::Kind::Sum, u"total_dif_menorpreco"_s, MoneyMask}};
+    setUsualParams(rv, d1, d2);
+    return rv;
+}
+
+// The printout follows the period on the screen: it searches first.
+void TfrmAnaliseLiberacaoPreco::btnImprimirClick()
+{
+    btnPesquisarClick();
+    GraphicReport rv = report();
+    const QueryRows rows(*qryLiberacao);
+    rv.rows = &rows;
+    rv.preview(this);
 }
 
 TARVELO_REGISTER_WINDOW(TfrmAnaliseLiberacaoPreco)

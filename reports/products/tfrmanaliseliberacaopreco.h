@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/reportwindow.h"
+#include "platform/print/graphicreport.h"
 
 // The prices released below the list price in a period, line by line, with
 // what each release gave away.
@@ -20,4 +21,8 @@ public:
     platform::Query *qryLiberacao = nullptr;
 
     void btnPesquisarClick();
+    void btnImprimirClick();
+
+private:
+    platform::GraphicReport report() const;
 };

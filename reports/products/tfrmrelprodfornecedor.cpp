@@ -102,8 +102,8 @@ TfrmRelProdFornecedor::TfrmRelProdFornecedor(QWidget *owner) : ReportWindow(owne
                             {gridColumn(u"codprod"_s, u"Código"_s, 70), gridColumn(u"descricao"_s, u"Descrição"_s, 280),
                              gridColumn(u"foradelinha"_s, u"F. de Linha"_s, 80),
                              gridColumn(u"fornecedor"_s, u"Fornecedor"_s, 200),
-                             gridColumn(u"qtestoque"_s, u"qtestoque"_s, 80), gridColumn(u"peso"_s, u"peso"_s, 70),
-                             gridColumn(u"ean13"_s, u"ean13"_s, 120), gridColumn(u"dun"_s, u"dun"_s, 120)});
+                             gridColumn(u"qtestoque"_s, u"Estoque"_s, 80), gridColumn(u"peso"_s, u"Peso"_s, 70),
+                             gridColumn(u"ean13"_s, u"Código de Barras"_s, 120), gridColumn(u"dun"_s, u"DUN"_s, 120)});
     grdProdutos->setItemDelegate(new OutOfLineRows(grdProdutos, qryProdFornec));
     products->addWidget(grdProdutos, 1);
     setClientSize(860, 540);

@@ -2,6 +2,7 @@
 
 #include "app/windownames.h"
 #include "platform/data/query.h"
+#include "platform/data/statement.h"
 #include "platform/numbers/clock.h"
 #include "platform/radiogroup.h"
 #include "reports/receivables/receivableprints.h"
@@ -26,27 +27,55 @@ order by 2, codfunc
 // Installments only: the pending row of a billed order (installment 0) never
 // shows. The footer counts the same titles the list shows, so a title of a
 // species or customer no longer registered is in neither.
-// %1: the index the list or the footer reads the titles through.
+// %1: the titles' alias; %2 the index they are read through.
 constexpr auto kFrom = R"sql(
-from contasreceber cr%1
-join cadfunc f on f.codfunc = cr.CodVendedor
-join cadmoeda m on m.codmoeda = cr.moeda
-join cadcliente c on c.codcli = cr.codcli
-where cr.parcela > 0
+from contasreceber %1%2
+join cadfunc f%1 on f%1.codfunc = %1.CodVendedor
+join cadmoeda m%1 on m%1.codmoeda = %1.moeda
+join cadcliente c%1 on c%1.codcli = %1.codcli
+where %1.parcela > 0
 )sql";
 
-constexpr auto kColumns = R"sql(
+// The list runs by due date, then the salesperson's registered name, then
+// the title, whichever date the period is of. A year of installments is
+// hundreds of thousands: it is read a page at a time
+// (platform::Query::setPaging). A page takes the due days of the next
+// :linhas titles in the due dates' index (%3, the search's conditions; %4 the
+// due dates the period's titles fall on, when it is a period of billing),
+// which stops after them, and reads those days' titles whole from the same
+// index, to sort them by name; the day the last page ended on is read again
+// for the titles after its last one.
+constexpr auto kList = R"sql(
 select straight_join cr.vlliq, cr.numped, cr.comanda, cr.dtvencimento, cr.dtquitacao, cr.dtfaturamento,
-       ifnull(f.apelido, f.nome) nome, m.moeda especie, c.cliente, c.codcli, cr.numbanco,
-       cr.numcheque, cr.NossoNumero, cr.codrec, %1 dia
+       ifnull(fcr.apelido, fcr.nome) nome, mcr.moeda especie, ccr.cliente, ccr.codcli, cr.numbanco,
+       cr.numcheque, cr.NossoNumero, cr.codrec, cr.dtvencimento dia, ifnull(fcr.nome, '') ordemvendedor
+from (select cast(:apos_dia as date) dia from dual where :pagina = 1
+      union
+      select x.dia
+      from (select straight_join cr2.dtvencimento dia
+            %1%3%4
+              and (:pagina = 0 or cr2.dtvencimento > :apos_dia)
+            order by cr2.dtvencimento
+            limit :linhas) x) d
+join contasreceber cr force index (ix_contasreceber_dtvencimento) on cr.dtvencimento = d.dia
+join cadfunc fcr on fcr.codfunc = cr.CodVendedor
+join cadmoeda mcr on mcr.codmoeda = cr.moeda
+join cadcliente ccr on ccr.codcli = cr.codcli
+where cr.parcela > 0
+%2  and (:pagina = 0 or cr.dtvencimento > :apos_dia
+       or (cr.dtvencimento = :apos_dia
+           and (ifnull(fcr.nome, '') > :apos_ordemvendedor
+                or (ifnull(fcr.nome, '') = :apos_ordemvendedor and cr.codrec > :apos_codrec))))
+order by cr.dtvencimento, ordemvendedor, cr.codrec
+limit :linhas
 )sql";
 
-// A year of installments is hundreds of thousands: the list is read a page at
-// a time (platform::Query::setPaging) in the order of the date column (%1)
-// and the key, which its index gives, so a page stops after its rows.
-constexpr auto kPage = R"sql(  and (:pagina = 0 or %1 > :apos_dia or (%1 = :apos_dia and cr.codrec > :apos_codrec))
-order by %1, cr.codrec
-limit :linhas
+// The due dates the titles billed in a period fall on, from an index that
+// holds both dates.
+constexpr auto kDueSpan = R"sql(
+select min(dtvencimento) desde, max(dtvencimento) ate
+from contasreceber force index (ix_contasreceber_faturamento)
+where dtfaturamento between :d1 and :d2
 )sql";
 
 constexpr int kPageRows = 200;
@@ -60,7 +89,7 @@ TfrmAnaliseContasReceberVendedor::TfrmAnaliseContasReceberVendedor(QWidget *owne
     setWindowTitle(QStringLiteral("Análise de Contas Receber por Vendedor"));
     qryVendedor = dataset(QStringLiteral("qryVendedor"), QString::fromUtf8(kSalespeople));
     qryLista = dataset(QStringLiteral("qryLista"));
-    qryLista->setPaging(kPageRows, {QStringLiteral("dia"), QStringLiteral("codrec")});
+    qryLista->setPaging(kPageRows, {QStringLiteral("dia"), QStringLiteral("ordemvendedor"), QStringLiteral("codrec")});
     qryTotal = dataset(QStringLiteral("qryTotal"));
 
     btnPesquisar = addButton(QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"));
@@ -170,28 +199,39 @@ void TfrmAnaliseContasReceberVendedor::btnPesquisarClick()
 {
     const bool byDueDate = RadioGroup2->itemIndex() != 1;
     lblData->setText(byDueDate ? QStringLiteral("Vencimento:") : QStringLiteral("Faturamento:"));
-    QString conditions = byDueDate ? QStringLiteral("  and cr.dtvencimento between :d1 and :d2\n")
-                                   : QStringLiteral("  and cr.dtfaturamento between :d1 and :d2\n");
+    // The search's conditions on the titles of alias %1.
+    QString conditions = byDueDate ? QStringLiteral("  and %1.dtvencimento between :d1 and :d2\n")
+                                   : QStringLiteral("  and %1.dtfaturamento between :d1 and :d2\n");
     if (RadioGroup1->itemIndex() == 0)
-        conditions += QStringLiteral("  and cr.dtquitacao is null\n");
+        conditions += QStringLiteral("  and %1.dtquitacao is null\n");
     else if (RadioGroup1->itemIndex() == 1)
-        conditions += QStringLiteral("  and cr.dtquitacao is not null\n");
+        conditions += QStringLiteral("  and %1.dtquitacao is not null\n");
     QVariantMap values{{QStringLiteral("d1"), D1->date()}, {QStringLiteral("d2"), D2->date()}};
     if (CheckBox1->isChecked()) {
-        conditions += QStringLiteral("  and cr.CodVendedor = :vendedor\n");
+        conditions += QStringLiteral("  and %1.CodVendedor = :vendedor\n");
         values.insert(QStringLiteral("vendedor"),
                       qryVendedor->IsEmpty() ? QVariant() : qryVendedor->FieldByName(QStringLiteral("codfunc")).value());
     }
-    const QString dateColumn = byDueDate ? QStringLiteral("cr.dtvencimento") : QStringLiteral("cr.dtfaturamento");
-    // The page reads the titles in the date's own index, which holds them in
-    // the list's order, and stops after its rows; left to itself the server
-    // began at the customers and sorted the whole year for each page.
-    const QString inOrder = byDueDate ? QStringLiteral(" force index (ix_contasreceber_dtvencimento)")
-                                      : QStringLiteral(" force index (ix_contasreceber_dtfaturamento)");
+    // A period of billing: the due dates its titles fall on bound the walk
+    // through the due dates' index, read from an index holding both dates.
+    QString dueSpan;
+    QVariantMap listValues = values;
+    if (!byDueDate) {
+        const auto span = sql::rows(kDueSpan, {{"d1", D1->date()}, {"d2", D2->date()}});
+        const auto dayOf = [&](const QString &name) {
+            const Field &f = span->FieldByName(name);
+            return f.IsNull() ? QVariant(D1->date()) : f.value();
+        };
+        listValues.insert(QStringLiteral("desde"), dayOf(QStringLiteral("desde")));
+        listValues.insert(QStringLiteral("ate"), dayOf(QStringLiteral("ate")));
+        dueSpan = QStringLiteral("  and cr2.dtvencimento between :desde and :ate\n");
+    }
     reopen(qryLista,
-           QString::fromUtf8(kColumns).arg(dateColumn) + QString::fromUtf8(kFrom).arg(inOrder) + conditions +
-               QString::fromUtf8(kPage).arg(dateColumn),
-           values);
+           QString::fromUtf8(kList)
+               .arg(QString::fromUtf8(kFrom).arg(QStringLiteral("cr2"),
+                                                 QStringLiteral(" force index (ix_contasreceber_dtvencimento)")),
+                    conditions.arg(QStringLiteral("cr")), conditions.arg(QStringLiteral("cr2")), dueSpan),
+           listValues);
     // A year is hundreds of thousands of titles: the count and sum read them
     // from the index that covers them, never the titles' rows. The index
     // holds a day's titles by salesperson and species, so consecutive titles
@@ -209,7 +249,7 @@ void TfrmAnaliseContasReceberVendedor::btnPesquisarClick()
                           "      where cr.parcela > 0\n%2"
                           "      group by cr.codcli) g\n"
                           "join cadcliente c on c.codcli = g.codcli\n")
-               .arg(covering, conditions),
+               .arg(covering, conditions.arg(QStringLiteral("cr"))),
            values);
 }
 

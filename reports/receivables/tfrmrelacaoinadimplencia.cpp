@@ -66,13 +66,16 @@ TfrmRelacaoInadimplencia::TfrmRelacaoInadimplencia(QWidget *owner) : ReportWindo
     name->addStretch(1);
     bodyLayout()->insertLayout(0, name);
 
-    // The list's columns titled with their names; the key that pages the list stays out.
-    QList<GridColumn> columns;
-    for (const char *name : {"codcli", "cliente", "numped", "parcela", "dtfaturamento", "dtvencimento", "vlliq",
-                             "dias"})
-        columns.append(gridColumn(QString::fromLatin1(name), QString::fromLatin1(name),
-                                  QByteArray(name) == "cliente" ? 260 : 90,
-                                  QByteArray(name) == "vlliq" ? receivables::MoneyMask : QString()));
+    // The list's columns titled as the printout heads them; the key that pages the list stays out.
+    const QList<GridColumn> columns{
+        gridColumn(QStringLiteral("codcli"), QStringLiteral("Código"), 90),
+        gridColumn(QStringLiteral("cliente"), QStringLiteral("Cliente"), 260),
+        gridColumn(QStringLiteral("numped"), QStringLiteral("Pedido"), 90),
+        gridColumn(QStringLiteral("parcela"), QStringLiteral("Parc."), 90),
+        gridColumn(QStringLiteral("dtfaturamento"), QStringLiteral("Dt Fatura"), 90),
+        gridColumn(QStringLiteral("dtvencimento"), QStringLiteral("Vencimento"), 90),
+        gridColumn(QStringLiteral("vlliq"), QStringLiteral("Valor"), 90, receivables::MoneyMask),
+        gridColumn(QStringLiteral("dias"), QStringLiteral("Atraso"), 90)};
     DBGrid1 = addGrid(QStringLiteral("DBGrid1"), qryInadimplencia, columns);
     lblTotal = addTotal(QStringLiteral("Total Geral:"), QStringLiteral("lblTotal"), qryTotal,
                         QStringLiteral("total"), QStringLiteral("R$ ##,##0.00"));

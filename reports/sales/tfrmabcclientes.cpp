@@ -84,7 +84,12 @@ TfrmABCClientes::TfrmABCClientes(QWidget *owner) : ReportWindow(owner)
     filters->addStretch(1);
     bodyLayout()->insertLayout(0, filters);
 
-    DBGrid1 = addGrid(u"DBGrid1"_s, qryABCValor);
+    // Titled as the printout heads its columns.
+    DBGrid1 = addGrid(u"DBGrid1"_s, qryABCValor,
+                      {gridColumn(u"codcli"_s, u"Código"_s, 70), gridColumn(u"cliente"_s, u"Cliente"_s, 320),
+                       gridColumn(u"count(*)"_s, u"Qt.Ped."_s, 80),
+                       gridColumn(u"SUM(pedido.vlliquido)"_s, u"Valor"_s, 110),
+                       gridColumn(u"perc"_s, u"Perc."_s, 90)});
     lblTotal = addTotal(u"Total:"_s, u"lblTotal"_s, qryTotal, u"SUM(pedido.vlliquido)"_s, MoneyMask);
     lblQuantidade = addTotal(u"Quantidade:"_s, u"lblQuantidade"_s, qryTotal, u"count(*)"_s, u"00"_s);
     footerLayout()->addStretch(1);

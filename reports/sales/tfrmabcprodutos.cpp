@@ -62,7 +62,12 @@ TfrmABCProdutos::TfrmABCProdutos(QWidget *owner) : ReportWindow(owner)
     filters->addStretch(1);
     bodyLayout()->insertLayout(0, filters);
 
-    DBGrid1 = addGrid(u"DBGrid1"_s, qryABC);
+    // Titled as the printout heads its columns.
+    DBGrid1 = addGrid(u"DBGrid1"_s, qryABC,
+                      {gridColumn(u"codprod"_s, u"Código"_s, 70), gridColumn(u"descricao"_s, u"Descrição"_s, 320),
+                       gridColumn(u"SUM(pedidoitens.qt)"_s, u"Qtde"_s, 90),
+                       gridColumn(u"SUM(pedidoitens.vlliq)"_s, u"Valor"_s, 110),
+                       gridColumn(u"perc"_s, u"Perc."_s, 90)});
     lblQuantidade = addTotal(u"Quantidade:"_s, u"lblQuantidade"_s, qryTotal, u"SUM(pedidoitens.qt)"_s, {});
     lblTotal = addTotal(u"Total:"_s, u"lblTotal"_s, qryTotal, u"SUM(pedidoitens.vlliq)"_s, MoneyMask);
     footerLayout()->addStretch(1);

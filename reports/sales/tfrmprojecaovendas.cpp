@@ -59,7 +59,8 @@ TfrmProjecaoVendas::TfrmProjecaoVendas(QWidget *owner) : ReportWindow(owner)
     DBGrid1 = new DBGrid(page);
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setDataset(qryDias);
+    DBGrid1->setDataset(qryDias, {gridColumn(u"SUM(contasreceber.vlliq)"_s, u"Valor"_s, 110),
+                                  gridColumn(u"dtfaturamento"_s, u"Data"_s, 90)});
     lblTotal = totalLabel(page, "lblTotal", qryTotal, u"total"_s, u"R$ ##,##0.00"_s);
     DBChart1 = chartView(page, "DBChart1");
     DBChart1->setMinimumWidth(420);

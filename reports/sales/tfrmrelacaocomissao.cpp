@@ -55,7 +55,10 @@ TfrmRelacaoComissao::TfrmRelacaoComissao(QWidget *owner) : ReportWindow(owner)
     btnSair = addButton(u"btnSair"_s, u"Sair"_s);
     btnSair->setIcon(Imagens(6));
     headerLayout()->addStretch(1);
-    DBGrid1 = addGrid(u"DBGrid1"_s, qryComissao);
+    // Titled as the printout heads the columns.
+    DBGrid1 = addGrid(u"DBGrid1"_s, qryComissao,
+                      {gridColumn(u"codfunc"_s, u"Código"_s, 70), gridColumn(u"nome"_s, u"Funcionário"_s, 300),
+                       gridColumn(u"SUM(pedidoitens.vlcomissao)"_s, u"Valor"_s, 110)});
     lblTotal = addTotal(u"Total:"_s, u"lblTotal"_s, qryTotal, kSum, u"R$ ##,##0.00"_s);
     footerLayout()->addStretch(1);
     auto *reminder = new QLabel(u"Lembre-se: Esse relatório mostra as comissões pagas e não pagas."_s, Panel2);

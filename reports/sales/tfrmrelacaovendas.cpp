@@ -76,13 +76,13 @@ TfrmRelacaoVendas::TfrmRelacaoVendas(QWidget *owner) : ReportWindow(owner)
     PageControl1->setObjectName(u"PageControl1"_s);
     bodyLayout()->insertWidget(0, PageControl1, 1);
     const auto tab = [this](const char *page, const QString &caption, Query *query, DBGrid *&grid,
-                            const char *gridName, QPushButton *&print, const char *printName, QLabel *&total,
-                            const char *totalName) {
+                            const char *gridName, const QList<GridColumn> &columns, QPushButton *&print,
+                            const char *printName, QLabel *&total, const char *totalName) {
         QWidget *w = addPage(PageControl1, page, caption);
         grid = new DBGrid(w);
         grid->setObjectName(QString::fromLatin1(gridName));
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-        grid->setDataset(query);
+        grid->setDataset(query, columns);
         print = new QPushButton(u"Imprimir"_s, w);
         print->setObjectName(QString::fromLatin1(printName));
         total = totalLabel(w, totalName, qryTotal, u"total"_s, MoneyMask);
@@ -95,12 +95,19 @@ TfrmRelacaoVendas::TfrmRelacaoVendas(QWidget *owner) : ReportWindow(owner)
         box->addWidget(grid, 1);
         box->addLayout(foot);
     };
-    tab("tsProduto", u"Produto"_s, qryProd, grdProd, "grdProd", btnImprimirProd, "btnImprimirProd",
-        lblTotalProd, "lblTotalProd");
-    tab("tsClientes", u"Clientes"_s, qryCli, grdCli, "grdCli", btnImprimirCli, "btnImprimirCli", lblTotalCli,
-        "lblTotalCli");
-    tab("tsVendedores", u"Vendedores"_s, qryFunc, grdFunc, "grdFunc", btnImprimirFunc, "btnImprimirFunc",
-        lblTotalFunc, "lblTotalFunc");
+    // Each grid titled as its printout heads the columns.
+    tab("tsProduto", u"Produto"_s, qryProd, grdProd, "grdProd",
+        {gridColumn(u"codprod"_s, u"Código"_s, 70), gridColumn(u"descricao"_s, u"Produto"_s, 320),
+         gridColumn(u"SUM(pedidoitens.qt)"_s, u"Qtde"_s, 90), gridColumn(u"SUM(pedidoitens.vlliq)"_s, u"Valor"_s, 110)},
+        btnImprimirProd, "btnImprimirProd", lblTotalProd, "lblTotalProd");
+    tab("tsClientes", u"Clientes"_s, qryCli, grdCli, "grdCli",
+        {gridColumn(u"codcli"_s, u"Código"_s, 70), gridColumn(u"cliente"_s, u"Cliente"_s, 320),
+         gridColumn(u"SUM(pedidoitens.vlliq)"_s, u"Valor"_s, 110)},
+        btnImprimirCli, "btnImprimirCli", lblTotalCli, "lblTotalCli");
+    tab("tsVendedores", u"Vendedores"_s, qryFunc, grdFunc, "grdFunc",
+        {gridColumn(u"codfunc"_s, u"Código"_s, 70), gridColumn(u"nome"_s, u"Vendedor"_s, 320),
+         gridColumn(u"SUM(pedido.vlliquido)"_s, u"Valor"_s, 110)},
+        btnImprimirFunc, "btnImprimirFunc", lblTotalFunc, "lblTotalFunc");
     setClientSize(900, 560);
 
     onClick(btnPesquisar, [this] { btnPesquisarClick(); });

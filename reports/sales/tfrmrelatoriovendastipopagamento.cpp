@@ -59,7 +59,10 @@ TfrmRelatorioVendasTipoPagamento::TfrmRelatorioVendasTipoPagamento(QWidget *owne
     DBGrid1 = new DBGrid(detalhes);
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setDataset(qryLista);
+    // Titled as the printout heads the columns.
+    DBGrid1->setDataset(qryLista, {gridColumn(u"moedaorig"_s, u"Código"_s, 70), gridColumn(u"moeda"_s, u"Moeda"_s, 220),
+                                   gridColumn(u"SUM(contasreceber.vlliq)"_s, u"Total"_s, 110),
+                                   gridColumn(u"COUNT(*)"_s, u"Qtde."_s, 80)});
     DBGrid1->setToolTip(u"Este relatório mostra todas as vendas de um período de cada moeda."_s);
     lblTotal = totalLabel(detalhes, "lblTotal", qryTotal, u"total"_s, MoneyMask);
     lblQtde = totalLabel(detalhes, "lblQtde", qryTotal, u"qtde"_s, u"0"_s);

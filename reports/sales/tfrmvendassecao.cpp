@@ -40,7 +40,7 @@ TfrmVendasSecao::TfrmVendasSecao(QWidget *owner)
                                .valueField = u"VALOR"_s,
                                .listCountField = u"linhas"_s,
                                .listValueField = u"VALOR"_s,
-                               .columns = {gridColumn(u"codsecao"_s, u"codsecao"_s, 70),
+                               .columns = {gridColumn(u"codsecao"_s, u"Código"_s, 70),
                                            gridColumn(u"secao"_s, u"Seção"_s, 280),
                                            gridColumn(u"VALOR"_s, u"Valor"_s, 120, u"##,##0.00"_s),
                                            gridColumn(u"PERCENTUAL"_s, u"Percentual"_s, 120, u"##,##0.000 %"_s)},

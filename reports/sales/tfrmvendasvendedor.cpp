@@ -22,9 +22,10 @@ namespace {
 // the index of the counted orders by that date.
 // Every order of the period whose customer exists, also those without a
 // salesperson. The period's orders lead: from the customers the server would
-// read every order of each, the whole history.
+// read every order of each, the whole history. A period without orders sums
+// nothing: the footer shows no total.
 constexpr auto kTotal = R"sql(
-select straight_join count(*) qtde, ifnull(sum(p.vlliquido), 0) valor
+select straight_join count(*) qtde, sum(ifnull(p.vlliquido, 0)) valor
 from pedido p force index (%2)
 join cadcliente c on c.codcli = p.codcli
 where p.Estatistica = 'S' and p.%1 between :d1 and :d2
@@ -51,7 +52,7 @@ order by p.%1, c.cliente, p.numped
 )sql";
 
 constexpr auto kOrdersTotal = R"sql(
-select straight_join count(*) qtde, ifnull(sum(p.vlliquido), 0) valor
+select straight_join count(*) qtde, sum(ifnull(p.vlliquido, 0)) valor
 from pedido p
 join cadcliente c on c.codcli = p.codcli
 where p.codfunc = :codfunc and p.Estatistica = 'S' and p.%1 between :d1 and :d2

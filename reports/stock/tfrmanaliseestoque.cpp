@@ -138,9 +138,10 @@ TfrmAnaliseEstoque::TfrmAnaliseEstoque(QWidget *owner) : ReportWindow(owner)
     auto *secaoPick = new QHBoxLayout;
     secaoPick->addWidget(cbSecao);
     secaoPick->addStretch(1);
+    // The pie writes each product's name beside it: the chart takes the more room.
     auto *secaoBody = new QHBoxLayout;
-    secaoBody->addWidget(grdSecao, 1);
-    secaoBody->addWidget(DBChart1, 1);
+    secaoBody->addWidget(grdSecao, 2);
+    secaoBody->addWidget(DBChart1, 3);
     auto *secaoBox = new QVBoxLayout(secao);
     secaoBox->addLayout(secaoPick);
     secaoBox->addLayout(secaoBody, 1);
@@ -155,9 +156,9 @@ TfrmAnaliseEstoque::TfrmAnaliseEstoque(QWidget *owner) : ReportWindow(owner)
                                                   gridColumn(u"vlcusto"_s, u"Custo Estoque"_s, 110, MoneyMask)});
     DBChart2 = chartView(depto, "DBChart2");
     auto *deptoBox = new QHBoxLayout(depto);
-    deptoBox->addWidget(grdDepartamento, 1);
-    deptoBox->addWidget(DBChart2, 1);
-    setClientSize(900, 560);
+    deptoBox->addWidget(grdDepartamento, 2);
+    deptoBox->addWidget(DBChart2, 3);
+    setClientSize(1200, 600);
 
     onClick(btnSair, [this] { close(); });
     connect(cbSecao, &QComboBox::activated, this, [this] { guarded([this] { cbSecaoCloseUp(); }); });

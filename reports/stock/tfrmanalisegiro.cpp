@@ -60,11 +60,13 @@ select qt, dtestoque from estoque where codprod = :codprod and dtestoque = :d1 l
 )sql";
 
 // Every figure of the bottom panel from one reading of the period's movements.
+// The inventory figures are the counts' rows: a stock rebuild's corrections
+// carry no count and are no inventory move.
 constexpr auto kFigures = R"sql(
 select sum(case when e.tipo = 'EM' then e.qt end) compras,
-       sum(case when e.tipo = 'EI' then e.qt end) entinventario,
+       sum(case when e.tipo = 'EI' and e.numinvent is not null then e.qt end) entinventario,
        sum(case when e.tipo in ('PN', 'SP') then e.qt end) vendas,
-       -1 * sum(case when e.tipo = 'SI' then e.qt end) saiinventario,
+       -1 * sum(case when e.tipo = 'SI' and e.numinvent is not null then e.qt end) saiinventario,
        avg(case when e.tipo in ('PN', 'SP') then e.qt end) media,
        (select qtestoque from cadprod where codprod = :codprod) qtestoque
 from extratoitens e
@@ -107,7 +109,7 @@ TfrmAnaliseGiro::TfrmAnaliseGiro(QWidget *owner) : ReportWindow(owner)
     grdProdutos->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdProdutos->setDataset(qryProdutos, {gridColumn(u"codprod"_s, u"Código"_s, 80),
                                           gridColumn(u"descricao"_s, u"Descrição"_s, 360),
-                                          gridColumn(u"qtestoque"_s, u"qtestoque"_s, 90)});
+                                          gridColumn(u"qtestoque"_s, u"Estoque"_s, 90)});
     auto *produtosBox = new QVBoxLayout(produtos);
     produtosBox->addWidget(new QLabel(u"Digite a descrição do produto desejado:"_s, produtos));
     produtosBox->addWidget(edtDescricao);

@@ -69,8 +69,9 @@ std::optional<Money> payCommission(const CommissionPayee &payee, const Period &p
 {
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(nullptr, [&]() -> std::optional<Money> {
-        const QDate today = Clock::today();
         Transaction transaction;
+        // The payable's dates and the titles' mark carry one day of the server's clock.
+        const QDate today = platform::ServerClock::today();
         Query counted(nullptr);
         counted.setSql(QString::fromLatin1(kCounted));
         counted.bind(QStringLiteral("codfunc"), payee.codfunc)

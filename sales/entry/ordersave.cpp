@@ -3,7 +3,6 @@
 #include "core/finance/pendingtitle.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
-#include "platform/numbers/clock.h"
 #include "sales/entry/productsalerules.h"
 
 namespace ordersave {
@@ -33,16 +32,16 @@ where numped = :numped)";
 constexpr auto kSaleDates = R"(
 update cadprod
 join (select distinct codprod from pedidoitens where numped = :numped) sold on sold.codprod = cadprod.codprod
-set cadprod.DTULTVENDA = :hoje)";
+set cadprod.DTULTVENDA = current_date)";
 
 constexpr auto kSaleDate = R"(
 update cadprod
-set DTULTVENDA = :hoje
+set DTULTVENDA = current_date
 where codprod = :codprod)";
 
 constexpr auto kVisit = R"(
 update cadcliente
-set dtultvisita = :hoje
+set dtultvisita = current_date
 where codcli = :codcli)";
 
 constexpr auto kOrderOfTitle = "select numped from contasreceber where codrec = :codrec";
@@ -111,17 +110,17 @@ void writeTotals(qint64 numped, const HeaderFigures &figures)
 
 void stampSaleDates(qint64 numped)
 {
-    platform::sql::run(kSaleDates, {{"hoje", platform::Clock::today()}, {"numped", numped}});
+    platform::sql::run(kSaleDates, {{"numped", numped}});
 }
 
 void stampSaleDate(const QVariant &codprod)
 {
-    platform::sql::run(kSaleDate, {{"hoje", platform::Clock::today()}, {"codprod", codprod}});
+    platform::sql::run(kSaleDate, {{"codprod", codprod}});
 }
 
 void stampVisit(const QVariant &codcli)
 {
-    platform::sql::run(kVisit, {{"hoje", platform::Clock::today()}, {"codcli", codcli}});
+    platform::sql::run(kVisit, {{"codcli", codcli}});
 }
 
 void writeBilledTitle(const QVariant &codrec, Money net)

@@ -4,7 +4,6 @@
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
-#include "platform/numbers/clock.h"
 #include "sales/entry/ordersave.h"
 #include "sales/salesqueries.h"
 
@@ -41,7 +40,7 @@ insert into pedidoitens
     (numped, codcli, codprod, punit, qt, vldesc, vlliq, dtpedido, pcusto, ptabela, vllucro,
      perlucro, vllucroreal, perlucroreal, vlcomissao, codfunc, kgentrada, kgsaida)
 values
-    (:numped, :codcli, :codprod, :punit, :qt, :vldesc, :vlliq, :dtpedido, :pcusto, :ptabela,
+    (:numped, :codcli, :codprod, :punit, :qt, :vldesc, :vlliq, current_date, :pcusto, :ptabela,
      truncate(:vllucro, 3), truncate(:perlucro, 3), truncate(:vllucroreal, 3),
      truncate(:perlucroreal, 3), :vlcomissao, :codfunc, :kgentrada, :kgsaida))";
 
@@ -108,7 +107,6 @@ void insertLine(const OrderLine &line)
                       {"qt", money(line.quantity)},
                       {"vldesc", money(line.discount)},
                       {"vlliq", money(line.total)},
-                      {"dtpedido", platform::Clock::today()},
                       {"pcusto", money(line.cost)},
                       {"ptabela", money(line.listPrice)},
                       {"vllucro", money(line.profit.vllucro)},

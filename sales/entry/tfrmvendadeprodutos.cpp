@@ -314,7 +314,7 @@ void TfrmVendaDeProdutos::createControls()
                          gridColumn(QStringLiteral("qt"), QStringLiteral("Qtde"), 70),
                          gridColumn(QStringLiteral("indouro"), QStringLiteral("Ind. Ouro"), 80),
                          gridColumn(QStringLiteral("punit"), QStringLiteral("Pr. Unit"), 90),
-                         gridColumn(QStringLiteral("vldesc"), QStringLiteral("vldesc"), 70),
+                         gridColumn(QStringLiteral("vldesc"), QStringLiteral("% Desc."), 70),
                          gridColumn(QStringLiteral("vlliq"), QStringLiteral("Vl Total"), 100)});
     DBGrid2 = new platform::DBGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
@@ -570,6 +570,7 @@ void TfrmVendaDeProdutos::connectHandlers()
         }
     });
     connect(Timer1, &QTimer::timeout, this, [this] {
+        // The status bar's time, by the workstation's clock.
         StatusBar1->setPanelText(0, platform::Clock::now().time().toString(QStringLiteral("hh:mm:ss")));
     });
 
@@ -635,9 +636,11 @@ void TfrmVendaDeProdutos::FormCreate()
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
     StatusBar1->setPanelText(
         1, QStringLiteral(" Hoje é") +
+               // shown, by the workstation's clock
                brazil.toString(platform::Clock::today(),
                                QStringLiteral(" dddd' , 'dd' de 'MMMM' de 'yyyy")));
     StatusBar1->setPanelText(2, QStringLiteral(" Usuário: ") + CurrentLogin);
+    // The status bar's time, by the workstation's clock.
     StatusBar1->setPanelText(0, platform::Clock::now().time().toString(QStringLiteral("hh:mm:ss")));
     Timer1->start();
 
@@ -805,6 +808,8 @@ void TfrmVendaDeProdutos::btnNovoClick()
 
     // The database numbers the order: two workstations pressing New at once
     // get two numbers.
+    // The new order is dated today by the workstation's clock, as the screen
+    // shows it before it is saved.
     const QDate today = platform::Clock::today();
     const qint64 salesperson = m_codVendedor.toLongLong();
     reopen(tblPedido, {{"numped", 0}});
@@ -863,6 +868,7 @@ bool TfrmVendaDeProdutos::lookUpCustomer(bool creditChecks)
 
 void TfrmVendaDeProdutos::refreshCustomer(const QVariant &codcli)
 {
+    // A read for the screen, by the workstation's clock: no stamp.
     reopen(qryAtraso, {{"codcli", codcli}, {"hoje", platform::Clock::today()}});
     reopenParameters();
     const bool refused = qryAtraso->FieldByName(QStringLiteral("total")).AsMoney() > Money() &&
@@ -1044,7 +1050,8 @@ void TfrmVendaDeProdutos::billAtSave(const QVariant &codcli)
     reopen(&title, {{"numped", m_numped}});
     if (!title.IsEmpty())
         return;
-    const QDate today = platform::Clock::today();
+    // The billing date and the pending title's dates are the server's.
+    const QDate today = platform::ServerClock::today();
     run(kBillOrder, {{"hoje", today}, {"numped", m_numped}});
     platform::Query net(nullptr);
     net.setSql(text(kNetOfOrder));
@@ -1479,6 +1486,7 @@ bool TfrmVendaDeProdutos::insertionAllowed()
         btnInserir->setEnabled(false);
         return false;
     }
+    // A read for the screen, by the workstation's clock: no stamp.
     reopen(qryAtraso, {{"codcli", codcli}, {"hoje", platform::Clock::today()}});
     if (qryAtraso->FieldByName(QStringLiteral("total")).AsMoney() > Money() &&
         parameter("VendeCliAtraso") == u"N") {

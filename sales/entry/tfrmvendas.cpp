@@ -134,7 +134,7 @@ where numped = :numped)";
 
 constexpr auto kFirstService = R"(
 update cadcliente
-set dtprimeiroservico = :hoje
+set dtprimeiroservico = current_date
 where codcli = :codcli
   and dtprimeiroservico is null)";
 
@@ -330,6 +330,7 @@ void TfrmVendas::connectHandlers()
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     const auto tick = [this] {
+        // The screen's time, by the workstation's clock.
         Label26->setText(platform::Clock::now().time().toString(QStringLiteral("hh:mm:ss")));
     };
     connect(Timer1, &QTimer::timeout, this, tick);
@@ -370,6 +371,7 @@ void TfrmVendas::btnNovoClick()
     setOrderOpen(true);
     platform::Connection *connection = platform::Connection::defaultConnection();
     m_numped = connection
+                   // The new order is dated today by the workstation's clock, as the screen has it.
                    ->execute(text(kNewOrder), {CurrentUserCode.toInt(), platform::Clock::today()})
                    .lastInsertId()
                    .toLongLong();
@@ -404,7 +406,7 @@ void TfrmVendas::btnFinalizarClick()
     if (!m_codcli.isNull()) {
         platform::Transaction transaction;
         ordersave::stampVisit(m_codcli);
-        run(kFirstService, {{"hoje", platform::Clock::today()}, {"codcli", m_codcli}});
+        run(kFirstService, {{"codcli", m_codcli}});
         transaction.commit();
     }
     warn(QStringLiteral("Pedido gravado com sucesso."), Icon::Information);
@@ -500,6 +502,7 @@ void TfrmVendas::edtCodCliExit()
     // statement later. Read again without closing first: the grid then
     // takes the new rows in one reset instead of emptying itself and
     // filling again.
+    // A read for the screen, by the workstation's clock: no stamp.
     qryDebitosEmAtraso->bind(QStringLiteral("hoje"), platform::Clock::today());
     qryDebitosEmAtraso->bind(QStringLiteral("codcli"), m_codcli);
     try {
@@ -646,6 +649,7 @@ void TfrmVendas::btnIncluirClick()
                  {"vldesc", money(Money::parse(edtPerDesc->text(), u'.'))},
                  {"ptabela",
                   money(qryProcuraItens->FieldByName(QStringLiteral("punit")).AsMoney())},
+                 // the line is dated today as its order, by the workstation's clock
                  {"hoje", platform::Clock::today()},
                  {"codfunc", attendant.FieldByName(QStringLiteral("codfunc")).value()},
                  {"pcusto",

@@ -303,7 +303,10 @@ void TfrmVendasNQ::createControls()
     Image1->setFixedSize(120, 90);
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setFrameShape(QFrame::StyledPanel);
+    // The photo's file is the program's business: the picture shows, its path
+    // does not (a bare "logo.jpg" under the lines meant nothing to the clerk).
     lbOrigemFt = label("lbOrigemFt");
+    lbOrigemFt->hide();
 
     DBGrid1 = new platform::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

@@ -434,6 +434,7 @@ bool TfrmVendasNQ::overdueAndCreditAllow(qint64 codcli)
 {
     reopenParameters();
     reread(qryCliente, {{"codcli", codcli}});
+    // A read for the screen, by the workstation's clock: no stamp.
     const QDate limit = platform::Clock::today().addDays(-5);
     const auto titles = platform::sql::rows(kOpenTitles, {{"codcli", codcli}, {"limite", limit}});
     if (titles->FieldByName(QStringLiteral("atrasados")).AsInteger() > 0 && !released(codcli)) {
@@ -554,7 +555,7 @@ void TfrmVendasNQ::sbInserirClick()
     set("qt", money(quantity));
     set("vldesc", money(typed(edtDesc)));
     set("vlliq", money(typed(edtTotal)));
-    set("dtpedido", platform::Clock::today());
+    set("dtpedido", platform::ServerClock::today());
     set("pcusto", money(qryProduto->FieldByName(QStringLiteral("pcusto")).AsMoney()));
     set("ptabela", money(ptabela));
     set("vllucro", cut(m_profit.value));

@@ -3,8 +3,8 @@
 #include "core/session/logincontext.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
-#include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
+#include "platform/numbers/typednumber.h"
 
 using namespace platform;
 using namespace Qt::StringLiterals;
@@ -32,9 +32,11 @@ select codlote from cadlote
 where codlote = :codlote and dtconclusao is null and (codos is null or codos = 0)
 for update)sql";
 
-// Only an order in no load joins one: of two workstations putting it on two
-// loads, the second finds it taken.
-constexpr auto kJoinOrder = "update pedido set lote = :lote where numped = :numped and lote is null";
+// Only an order in no load (null, or the 0 the sales order screens write)
+// joins one: of two workstations putting it on two loads, the second finds it
+// taken.
+constexpr auto kJoinOrder =
+    "update pedido set lote = :lote where numped = :numped and (lote is null or lote = 0)";
 constexpr auto kJoinLines = "update pedidoitens set lote = :lote where numped = :numped";
 
 constexpr auto kLeaveOrder = "update pedido set lote = null where numped = :numped and lote = :lote";
@@ -48,7 +50,7 @@ constexpr auto kDeleteLoad = "delete from cadlote where codlote = :lote";
 // against another workstation loading it at the same moment.
 constexpr auto kLoadProduct = R"sql(
 insert ignore into loteitens (CodProd, Data, Hora, CodUsuario, Usuario, Qtde, CodLote, Preco)
-values (:codprod, :data, :hora, :codusuario, :usuario, :qtde, :lote, :preco))sql";
+values (:codprod, current_date, current_time, :codusuario, :usuario, :qtde, :lote, :preco))sql";
 
 int run(const char *sql, std::initializer_list<std::pair<QString, QVariant>> values)
 {
@@ -123,10 +125,7 @@ Cancelling cancelLoad(qint64 codlote)
 
 bool loadProduct(qint64 codlote, qint64 codprod, double qtde, Money preco)
 {
-    const QDateTime now = Clock::now();
     return run(kLoadProduct, {{u"codprod"_s, codprod},
-                              {u"data"_s, now.date()},
-                              {u"hora"_s, now.time()},
                               {u"codusuario"_s, CurrentUserCode.toLongLong()},
                               {u"usuario"_s, CurrentLogin},
                               {u"qtde"_s, qtde},
@@ -134,12 +133,11 @@ bool loadProduct(qint64 codlote, qint64 codprod, double qtde, Money preco)
                               {u"preco"_s, preco.toDouble()}}) > 0;
 }
 
-std::optional<double> typedQuantity(const QString &text)
+double typedQuantity(const QString &text)
 {
-    const std::optional<double> value = TryStrToFloat(text.trimmed());
-    if (!value)
-        return std::nullopt;
-    return RoundDecimal(*value, 3);
+    TypedNumber rule = TypedNumber::quantity();
+    rule.negative = true; // refused by the screen as "not above zero"
+    return readTypedNumber(text, rule);
 }
 
 } // namespace loads

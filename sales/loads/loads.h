@@ -44,8 +44,10 @@ Cancelling cancelLoad(qint64 codlote);
 // A line of goods loaded; false when the product is on the load already.
 bool loadProduct(qint64 codlote, qint64 codprod, double qtde, platform::Money preco);
 
-// A quantity as typed on the loading screen ("2,5"): nothing when it does not
-// read as a number. At most three decimals are kept.
-std::optional<double> typedQuantity(const QString &text);
+// A quantity as typed on the loading screen ("2,5"), to the thousandth and
+// within what the load's column keeps; anything else throws ConversionError
+// with the words the user reads. Zero and below are the screen's to refuse,
+// with its own message.
+double typedQuantity(const QString &text);
 
 } // namespace loads

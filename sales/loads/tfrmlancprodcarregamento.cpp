@@ -231,10 +231,8 @@ void TfrmLancProdCarregamento::btnInserirClick()
         warn(u"Não está informada a quantidade para este produto."_s);
         return;
     }
-    const std::optional<double> qtde = loads::typedQuantity(edtQtde->text());
-    if (!qtde)
-        StrToFloat(edtQtde->text().trimmed()); // the conversion error, as the user typed it
-    if (!qtde || *qtde <= 0) {
+    const double qtde = loads::typedQuantity(edtQtde->text());
+    if (qtde <= 0) {
         warn(u"Não está informada uma quantidade maior que zero."_s);
         return;
     }
@@ -242,7 +240,7 @@ void TfrmLancProdCarregamento::btnInserirClick()
     onLoad.setSql(QString::fromLatin1(kOnLoad));
     onLoad.bind(u"codlote"_s, m_codlote).bind(u"codprod"_s, m_codprod);
     onLoad.Open();
-    if (onLoad.IsEmpty() && loads::loadProduct(m_codlote, m_codprod, *qtde, preco)) {
+    if (onLoad.IsEmpty() && loads::loadProduct(m_codlote, m_codprod, qtde, preco)) {
         readLines();
         return;
     }
@@ -270,16 +268,14 @@ void TfrmLancProdCarregamento::AlterarQuantidade1Click()
                                    {}, this).trimmed();
     if (typed.isEmpty())
         return;
-    const std::optional<double> qtde = loads::typedQuantity(typed);
-    if (!qtde)
-        StrToFloat(typed);
-    if (*qtde == 0)
+    const double qtde = loads::typedQuantity(typed);
+    if (qtde == 0)
         return;
-    if (*qtde < 0) {
+    if (qtde < 0) {
         warn(u"Não está informada uma quantidade maior que zero."_s);
         return;
     }
-    run(kSetQuantity, u"valor"_s, *qtde, coditem);
+    run(kSetQuantity, u"valor"_s, qtde, coditem);
     readLines(coditem);
 }
 

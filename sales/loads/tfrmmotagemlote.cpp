@@ -29,11 +29,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Orders of every kind qualify; billed ones only while the box asks for them.
+// The sales order screens write 0 for "no load", the others null.
 constexpr auto kWithoutLoad = R"sql(
 select p.numped, p.codcli, p.dtpedido, c.cliente, p.vlliquido, p.dtfatura
 from pedido p
 join cadcliente c on c.codcli = p.codcli
-where p.lote is null
+where (p.lote is null or p.lote = 0)
   and (:faturados = 1 or p.dtfatura is null)
   and c.cliente like :cliente
 order by p.numped desc, c.cliente)sql";

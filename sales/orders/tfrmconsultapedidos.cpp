@@ -503,10 +503,9 @@ void TfrmConsultaPedidos::layOut()
     VBox{HBox{d1, u"a", d2, CheckBox2, Stretch{}}}.attachTo(period);
     auto *limit = new QGroupBox(QStringLiteral("Limite de pedidos:"), Panel2);
     VBox{HBox{SpinEdit1, Stretch{}}}.attachTo(limit);
-    auto *search = new QGroupBox(QStringLiteral("Digite o"), Panel2);
-    VBox{new QLabel(QStringLiteral("Número do Pedido, Cliente ou Nome Fantasia::"), search),
-         HBox{Edit1, u"[ENTER]"}}
-        .attachTo(search);
+    // The design's two captions over the field read as one sentence.
+    auto *search = new QGroupBox(QStringLiteral("Digite o Número do Pedido, Cliente ou Nome Fantasia:"), Panel2);
+    VBox{HBox{Edit1, u"[ENTER]"}}.attachTo(search);
     auto *salesperson = new QGroupBox(QStringLiteral("Vendedor"), Panel2);
     VBox{CheckBox1, DBLookupComboBox1, DBText3}.attachTo(salesperson);
 

@@ -84,7 +84,7 @@ where numped = :numped)";
 constexpr auto kCredit = R"(
 insert into credcli (NumPedOrig, codcli, valor, codusuario, usuario, dtlancamento,
                      hrlancamento, Historico, CodTroca)
-values (:numped, :codcli, :valor, :codusuario, :usuario, :hoje, :hora, :historico, :codtroca))";
+values (:numped, :codcli, :valor, :codusuario, :usuario, current_date, current_time, :historico, :codtroca))";
 
 // Quantities are floats: 1,1 and 1,9 given back make the 3 sold, not a hair more.
 bool exceeds(double asked, double limit)
@@ -127,6 +127,8 @@ qint64 open()
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(nullptr, [&]() -> qint64 {
         platform::Transaction transaction;
+        // The exchange is dated today as the screen has it, by the workstation's clock;
+        // the credit it books is stamped by the server's.
         const QDateTime now = platform::Clock::now();
         run(kOpen, {{"hoje", now.date()},
                     {"hora", now.time()},
@@ -214,14 +216,11 @@ SaveResult saveExchange(qint64 codtroca, qint64 numped)
         if (value(kLockHeader, {{"codtroca", codtroca}}).isNull())
             return SaveResult::Gone;
         run(kStoreOrder, {{"numped", numped}, {"codtroca", codtroca}});
-        const QDateTime now = platform::Clock::now();
         run(kCredit, {{"numped", numped},
                       {"codcli", value(kCustomerOfOrder, {{"numped", numped}}).toLongLong()},
                       {"valor", returnTotal(codtroca).toDouble()},
                       {"codusuario", CurrentUserCode.toLongLong()},
                       {"usuario", CurrentLogin},
-                      {"hoje", now.date()},
-                      {"hora", now.time()},
                       {"historico", QStringLiteral("Lançamento referente devolução de mercadoria.")},
                       {"codtroca", codtroca}});
         Query lines(nullptr);

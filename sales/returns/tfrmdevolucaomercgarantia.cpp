@@ -175,7 +175,7 @@ void TfrmDevolucaoMercGarantia::createControls()
                          gridColumn(QStringLiteral("UND"), QStringLiteral("UND"), 45),
                          gridColumn(QStringLiteral("Qtde"), QStringLiteral("Qtde"), 55),
                          gridColumn(QStringLiteral("PrVenda"), QStringLiteral("Pr.Venda"), 80, kMoney),
-                         gridColumn(QStringLiteral("SubTotal"), QStringLiteral("SubTotal"), 90, kMoney)});
+                         gridColumn(QStringLiteral("SubTotal"), QStringLiteral("Subtotal"), 90, kMoney)});
     ExcluirItem = sales::popupItem(DBGrid2, "ExcluirItem", QStringLiteral("Excluir Item"),
                                    [this] { ExcluirItemClick(); });
     lblTotal = label("lblTotal");

@@ -63,7 +63,7 @@ group by c.cidade
 order by c.cidade)";
 
 constexpr auto kExchanged = R"(
-update pedidoitens set dttroca = :hoje where coditem = :coditem)";
+update pedidoitens set dttroca = current_date where coditem = :coditem)";
 
 const char *const kFilterColumns[] = {"c.cliente", "c.fantasia", "c.tel1"};
 
@@ -193,6 +193,7 @@ void TfrmRelRenovacaoGarantia::btnPesquisarClick()
                           .arg(QString::fromLatin1(kFilterColumns[std::max(0, filtros->checkedId())]));
     QVariantMap values{{QStringLiteral("d1"), period->first},
                        {QStringLiteral("d2"), period->last},
+                       // the report's today, by the workstation's clock
                        {QStringLiteral("hoje"), Clock::today()},
                        {QStringLiteral("texto"), likePrefix(Edit1->text())}};
     if (CheckBox1->isChecked()) {
@@ -216,8 +217,7 @@ void TfrmRelRenovacaoGarantia::InformarTroca1Click()
         return;
     Query exchanged(nullptr);
     exchanged.setSql(QString::fromLatin1(kExchanged));
-    exchanged.bind(QStringLiteral("hoje"), Clock::today())
-        .bind(QStringLiteral("coditem"), qryLista->FieldByName(QStringLiteral("coditem")).AsInteger());
+    exchanged.bind(QStringLiteral("coditem"), qryLista->FieldByName(QStringLiteral("coditem")).AsInteger());
     exchanged.ExecSQL();
     btnPesquisarClick();
 }

@@ -37,24 +37,31 @@ join (select numped, ifnull(sum(vlcomissao), 0) total from pedidoitens
   on l.numped = p.numped
 set p.vlcomissao = l.total, p.PercComiss = l.total * 100 / nullif(p.vlliquido, 0))";
 
-// The settlement's lines and orders, read under lock.
+// The settlement's orders, read under lock with their lines: what each still
+// owes its salesperson (its commission, which "Alterar Comissão" may have set
+// apart from its lines, less what the payable form already paid on its lines,
+// never below nothing) and how many of its lines are still unpaid. The list of
+// the window shows the same sum (kSettlementList).
 constexpr auto kSettledOrders = R"(
-select numped from pedido
-where codfunc = :codfunc and situacao = 'C' and DtPagComissInicialVendedor is null
+select p.numped,
+       greatest(ifnull(p.vlcomissao, 0)
+                - ifnull(sum(if(i.dtpagcomissao is null, 0, i.vlcomissao)), 0), 0) devido,
+       count(i.coditem) - count(i.dtpagcomissao) abertas
+from pedido p
+left join pedidoitens i on i.numped = p.numped
+where p.codfunc = :codfunc and p.situacao = 'C' and p.DtPagComissInicialVendedor is null
+group by p.numped
 for update)";
 
-constexpr auto kSettledLines = R"(
-select i.coditem, i.vlcomissao
-from pedidoitens i
-join pedido p on p.numped = i.numped
-where i.codfunc = :codfunc and i.dtpagcomissao is null and p.situacao = 'C'
-for update)";
-
+// The lines the settlement has just paid: those still unpaid on its orders,
+// whoever sold them, so that the payable form does not pay them again. Runs
+// before the orders are marked settled.
 constexpr auto kStampSettledLines = R"(
 update pedidoitens i
 join pedido p on p.numped = i.numped
 set i.dtpagcomissao = :hoje
-where i.codfunc = :codfunc and i.dtpagcomissao is null and p.situacao = 'C')";
+where p.codfunc = :codfunc and p.situacao = 'C' and p.DtPagComissInicialVendedor is null
+  and i.dtpagcomissao is null)";
 
 constexpr auto kStampSettledOrders = R"(
 update pedido set DtPagComissInicialVendedor = :hoje
@@ -82,14 +89,17 @@ int run(const char *sql, const QVariantMap &values)
     return statement.ExecSQL();
 }
 
-// The rows the statement locks: their count and the sum of their commissions.
+// The rows the statement locks: their count, the amounts of their column
+// `amount` and the sum of their column `count`, when they have them.
 struct Locked
 {
     int rows = 0;
     QList<Money> commissions;
+    int counted = 0;
 };
 
-Locked lock(const char *sql, const QVariantMap &values)
+Locked lock(const char *sql, const QVariantMap &values, const QString &amount,
+            const QString &count = {})
 {
     Query rows(nullptr);
     rows.setSql(QString::fromLatin1(sql));
@@ -97,11 +107,11 @@ Locked lock(const char *sql, const QVariantMap &values)
         rows.bind(it.key(), it.value());
     rows.Open();
     Locked locked;
-    const int commission = rows.FindField(QStringLiteral("vlcomissao")) ? 1 : 0;
     for (rows.First(); !rows.Eof(); rows.Next()) {
         ++locked.rows;
-        if (commission)
-            locked.commissions.append(rows.FieldByName(QStringLiteral("vlcomissao")).AsMoney());
+        locked.commissions.append(rows.FieldByName(amount).AsMoney());
+        if (!count.isEmpty())
+            locked.counted += rows.FieldByName(count).AsInteger();
     }
     return locked;
 }
@@ -168,19 +178,18 @@ Money commissionToPay(const QList<Money> &commissions)
 }
 
 const char *const kSettlementList = R"(
-select f.codfunc, ifnull(f.Apelido, f.nome) nome2,
-       ifnull((select sum(i.vlcomissao)
-               from pedidoitens i
-               join pedido c on c.numped = i.numped
-               where i.codfunc = f.codfunc and i.dtpagcomissao is null and c.situacao = 'C'), 0)
-           comissao,
-       o.valor, f.nome, f.cpf
-from (select p.codfunc, ifnull(sum(p.vlliquido), 0) valor
+select f.codfunc, ifnull(f.Apelido, f.nome) nome2, sum(d.devido) comissao,
+       ifnull(sum(d.vlliquido), 0) valor, f.nome, f.cpf
+from (select p.numped, p.codfunc, p.vlliquido,
+             greatest(ifnull(p.vlcomissao, 0)
+                      - ifnull(sum(if(i.dtpagcomissao is null, 0, i.vlcomissao)), 0), 0) devido
       from pedido p
       join cadcliente c on c.codcli = p.codcli
+      left join pedidoitens i on i.numped = p.numped
       where p.situacao = 'C' and p.DtPagComissInicialVendedor is null
-      group by p.codfunc) o
-join cadfunc f on f.codfunc = o.codfunc
+      group by p.numped) d
+join cadfunc f on f.codfunc = d.codfunc
+group by f.codfunc
 order by nome2, f.codfunc)";
 
 const char *const kSettlementTotals = R"(
@@ -195,19 +204,20 @@ std::optional<Payment> settleSalesperson(qint64 codfunc, const QString &historic
 {
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(nullptr, [&]() -> std::optional<Payment> {
-        const QDate today = Clock::today();
         const QVariantMap who{{QStringLiteral("codfunc"), codfunc}};
+        Transaction transaction;
+        // The payable's dates and the marks on the lines and orders carry one day
+        // of the server's clock.
+        const QDate today = ServerClock::today();
         QVariantMap stamped = who;
         stamped.insert(QStringLiteral("hoje"), today);
-        Transaction transaction;
-        const Locked orders = lock(kSettledOrders, who);
-        const Locked lines = lock(kSettledLines, who);
-        if (orders.rows == 0 && lines.rows == 0)
+        const Locked orders = lock(kSettledOrders, who, QStringLiteral("devido"), QStringLiteral("abertas"));
+        if (orders.rows == 0)
             return std::nullopt;
-        Payment payment{commissionToPay(lines.commissions), lines.rows, orders.rows};
+        Payment payment{commissionToPay(orders.commissions), orders.counted, orders.rows};
         if (!payment.amount.isZero())
             finance::bookCommissionPayable(codfunc, payment.amount, historico, codconta, today);
-        stamp(kStampSettledLines, stamped, lines.rows);
+        stamp(kStampSettledLines, stamped, orders.counted);
         stamp(kStampSettledOrders, stamped, orders.rows);
         transaction.commit();
         return payment;
@@ -219,12 +229,12 @@ std::optional<Payment> payBilledLines(qint64 codfunc, const QDate &first, const 
 {
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(nullptr, [&]() -> std::optional<Payment> {
-        const QDate today = Clock::today();
         QVariantMap values{{QStringLiteral("codfunc"), codfunc},
                            {QStringLiteral("d1"), first},
                            {QStringLiteral("d2"), last}};
         Transaction transaction;
-        const Locked lines = lock(kBilledLines, values);
+        const QDate today = ServerClock::today(); // the payable's dates and the lines' mark
+        const Locked lines = lock(kBilledLines, values, QStringLiteral("vlcomissao"));
         if (lines.rows == 0)
             return std::nullopt;
         const Payment payment{commissionToPay(lines.commissions), lines.rows, 0};

@@ -13,9 +13,10 @@
 // dtpagcomissao once paid) and, summed, on its order (pedido.vlcomissao,
 // PercComiss), with the order's state: pending ('P'), confirmed ('C', with
 // who confirmed it and the cash date) and settled (DtPagComissInicialVendedor).
-// A line's commission is paid once, by whichever payment reaches it first:
-// each payment locks the lines it pays, books their sum and marks exactly
-// those lines, in one transaction.
+// A commission is paid once, by whichever payment reaches it first: the
+// payable form pays lines, the settlement an order's commission less what its
+// lines were already paid; each locks what it pays, books its sum and marks
+// exactly what it paid, in one transaction.
 namespace services {
 
 // ---- Maintenance
@@ -43,9 +44,9 @@ bool setLinePercent(qint64 coditem, double percent, bool rewriteOrder);
 // up).
 platform::Money commissionToPay(const QList<platform::Money> &commissions);
 
-// The settlement list: per salesperson with confirmed orders not settled, the
-// commission still unpaid on their lines of confirmed orders (what the
-// settlement pays) and the orders' net value; by name.
+// The settlement list: per salesperson with confirmed orders not settled,
+// what the settlement pays (each order's commission less what its lines were
+// already paid) and the orders' net value; by name.
 extern const char *const kSettlementList;
 // Count and net value of the confirmed orders not settled.
 extern const char *const kSettlementTotals;
@@ -57,10 +58,10 @@ struct Payment
     int orders = 0;
 };
 
-// Settles the salesperson: locks their confirmed orders not settled and their
-// unpaid lines of confirmed orders, books the lines' sum as a paid payable
-// (none when it is nothing) and marks the lines paid and the orders settled
-// today. Nothing when there was nothing left to settle.
+// Settles the salesperson: locks their confirmed orders not settled with
+// their lines, books what the orders still owe as a paid payable (none when it
+// is nothing) and marks the orders settled and their unpaid lines paid today.
+// Nothing when there was no order left to settle.
 std::optional<Payment> settleSalesperson(qint64 codfunc, const QString &historico,
                                          const QVariant &codconta);
 

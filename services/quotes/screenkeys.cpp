@@ -20,6 +20,10 @@ void pressScreenKey(QKeyEvent *event, const ScreenButtons &buttons)
         press(buttons.salvar);
         press(buttons.pesquisar);
         break;
+    case Qt::Key_F5:
+        // The key written on "Salvar [F5]".
+        press(buttons.salvar);
+        break;
     case Qt::Key_F6:
         press(buttons.cancelar);
         break;
@@ -27,7 +31,6 @@ void pressScreenKey(QKeyEvent *event, const ScreenButtons &buttons)
         press(buttons.sair);
         break;
     case Qt::Key_F2:
-    case Qt::Key_F5:
     case Qt::Key_F7:
     case Qt::Key_F9:
         break;

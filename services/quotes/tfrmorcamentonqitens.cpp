@@ -571,7 +571,7 @@ void TfrmOrcamentoNQ::sbInserirClick()
     set("qt", money(quantity));
     set("vldesc", money(typedNumber(edtDesc)));
     set("vlliq", money(lineTotal));
-    set("dtpedido", platform::Clock::today());
+    set("dtpedido", platform::ServerClock::today());
     set("pcusto", money(qryProduto->FieldByName(QStringLiteral("pcusto")).AsMoney()));
     set("ptabela", money(qryProduto->FieldByName(QStringLiteral("punit")).AsMoney()));
     for (const char *profit : {"vllucro", "perlucro", "vllucroreal", "perlucroreal", "vlcomissao"})

@@ -49,9 +49,9 @@ SearchDialog::Setup customers()
                  gridColumn(u"fantasia"_s, u"Fantasia"_s, 150), gridColumn(u"endereco"_s, u"Endereço"_s, 200),
                  gridColumn(u"bairro"_s, u"Bairro"_s, 120), gridColumn(u"cidade"_s, u"Cidade"_s, 120),
                  gridColumn(u"uf"_s, u"UF"_s, 30), gridColumn(u"cep"_s, u"Cep"_s, 80),
-                 gridColumn(u"tel1"_s, u"tel1"_s, 100), gridColumn(u"tel2"_s, u"tel2"_s, 100),
-                 gridColumn(u"tel3"_s, u"tel3"_s, 100), gridColumn(u"mae"_s, u"mae"_s, 150),
-                 gridColumn(u"pai"_s, u"pai"_s, 150)};
+                 gridColumn(u"tel1"_s, u"Telefone1"_s, 100), gridColumn(u"tel2"_s, u"Telefone2"_s, 100),
+                 gridColumn(u"tel3"_s, u"Telefone3"_s, 100), gridColumn(u"mae"_s, u"Mãe"_s, 150),
+                 gridColumn(u"pai"_s, u"Pai"_s, 150)};
     s.pickField = u"codcli"_s;
     return s;
 }

@@ -108,7 +108,7 @@ inline constexpr auto kFirstStage = R"(
 insert into situacao (codUsuario, numped, codcli, codItem, usuario, status, DataHoraInicio,
                       pesoEntrada, reparticao, codReparticao, codusurfinalizacao)
 select :codusuario, pedidoitens.numped, :codcli, pedidoitens.coditem, :usuario, 'INICIADO',
-       :agora, ifnull(pedidoitens.kgentrada, 0) / 1000, 'RECEBIMENTO', 1, 0
+       current_timestamp, ifnull(pedidoitens.kgentrada, 0) / 1000, 'RECEBIMENTO', 1, 0
 from pedidoitens
 join pedido on pedido.numped = pedidoitens.numped
 where pedidoitens.numped = :numped
@@ -116,17 +116,21 @@ where pedidoitens.numped = :numped
   and not exists (select 1 from situacao where situacao.codItem = pedidoitens.coditem))";
 
 // Lines weighed on the way in and out leave through the expedition stage
-// still open; the time spent there is the time it took, within what a TIME holds.
+// still open; the time spent there is the time it took, within what a TIME
+// holds. Both ends of a stage come from the server's clock (the status
+// window starts the stages with current_timestamp too), so the time is never
+// negative; the floor at zero stays only as a guard against a server clock
+// set back between the two.
 inline constexpr auto kDeliver = R"(
 update situacao
 join pedidoitens on pedidoitens.coditem = situacao.codItem
 set situacao.usuariofinalizacao = :usuario,
     situacao.codusurfinalizacao = :codusuario,
     situacao.status = 'ENTREGUE',
-    situacao.DataHoraFim = :agora,
-    situacao.DiasDemora = datediff(:agora, situacao.DataHoraInicio),
+    situacao.DataHoraFim = current_timestamp,
+    situacao.DiasDemora = datediff(current_timestamp, situacao.DataHoraInicio),
     situacao.permanencia = sec_to_time(least(greatest(
-        timestampdiff(second, situacao.DataHoraInicio, :agora), 0), 3020399)),
+        timestampdiff(second, situacao.DataHoraInicio, current_timestamp), 0), 3020399)),
     situacao.pesoSaida = pedidoitens.kgsaida / 1000
 where pedidoitens.numped = :numped
   and pedidoitens.kgentrada > 0
@@ -138,7 +142,7 @@ where pedidoitens.numped = :numped
 
 inline constexpr auto kFinishLines = R"(
 update pedidoitens
-set dtconclusao = :hoje
+set dtconclusao = current_date
 where numped = :numped
   and dtconclusao is null
   and kgentrada > 0

@@ -365,6 +365,8 @@ void TfrmServicosNQ::sbNovoClick()
     sbInserir->setEnabled(false);
 
     const QVariant employee = platform::sql::value(kUserEmployee, {{"codusur", CurrentUserCode}});
+    // The new order is dated today by the workstation's clock, as the screen shows
+    // it; its production stages are stamped by the server's.
     const QDateTime now = platform::Clock::now();
     const bool noLoad = CodLoteAtual.isEmpty() || CodLoteAtual == QStringLiteral("0");
 
@@ -419,6 +421,7 @@ bool TfrmServicosNQ::haveCustomer() const
 Money TfrmServicosNQ::overdueOf(qint64 codcli) const
 {
     return Money::fromDouble(
+        // a read for the screen, by the workstation's clock: no stamp
         platform::sql::value(kOverdue, {{"codcli", codcli}, {"hoje", platform::Clock::today()}})
             .toDouble());
 }
@@ -575,20 +578,17 @@ void TfrmServicosNQ::writeProduction()
     QString user = DigitsOnly(CurrentUserCode);
     if (user.isEmpty())
         user = QStringLiteral("00000000000");
-    const QDateTime now = platform::Clock::now();
     run(kFirstStage, {{"codusuario", user.toLongLong()},
                       {"codcli", DigitsOnly(dbedtCodCli->text()).toLongLong()},
                       {"usuario", CurrentLogin},
-                      {"agora", now},
                       {"numped", m_numped},
                       {"desde", QDate::fromString(QString::fromLatin1(kTrackedSince), Qt::ISODate)}});
     if (!m_reopened)
         return;
     run(kDeliver, {{"usuario", CurrentLogin},
                    {"codusuario", user.toLongLong()},
-                   {"agora", now},
                    {"numped", m_numped}});
-    run(kFinishLines, {{"hoje", now.date()}, {"numped", m_numped}});
+    run(kFinishLines, {{"numped", m_numped}});
 }
 
 // The order is still there and, when billed, still waits at the cash desk

@@ -418,6 +418,7 @@ bool TfrmServicosNQ::lineCreditOk()
     const qint64 codcli = DigitsOnly(dbedtCodCli->text()).toLongLong();
     reopenParameters();
     readCustomer(codcli);
+    // A read for the screen, by the workstation's clock: no stamp.
     const QDate limit = platform::Clock::today().addDays(-5);
     if (platform::sql::value(kLongOverdue, {{"codcli", codcli}, {"limite", limit}}).toLongLong() > 0 &&
         !released(codcli) && parameter("VendeCliAtraso") != QStringLiteral("S")) {
@@ -488,7 +489,7 @@ void TfrmServicosNQ::sbInserirClick()
     set("indice", number(goldValue()));
     set("indmaodeobra", number(typedNumber(edtMObra)));
     set("codprod", qryProduto->FieldByName(QStringLiteral("codprod")).AsInteger());
-    set("dtpedido", platform::Clock::today());
+    set("dtpedido", platform::ServerClock::today());
     set("obs", edtObs->text().toUpper());
     set("status", QStringLiteral("S"));
     set("kgentrada", number(serviceorders::gramsOf(edtKgEntrada->text())));

@@ -219,17 +219,6 @@ Exact chargedOn(const Sheet &s)
            E(s.vliss);
 }
 
-// Whether the price shown gives the margin shown, as the sheet works the
-// margin out of a price.
-bool keepsMargin(const Sheet &s)
-{
-    if (s.punit.isZero())
-        return false;
-    Sheet atPrice = s;
-    saleSide(atPrice);
-    return round((E(s.punit) - chargedOn(atPrice)) * kHundred / E(s.punit), 2) == s.perlucro;
-}
-
 Outcome refusal(const Sheet &s, const QString &message)
 {
     return {s, true, message};
@@ -318,11 +307,7 @@ Outcome recalculaCusto(const Sheet &in)
 
     Outcome out;
     const Exact left = kHundred - (E(s.perlucro) + loadOf(s));
-    if (keepsMargin(s)) {
-        // The price already leaves the margin shown: it stays, so that a
-        // margin worked out from it and rounded to the cent does not move it.
-        s.prconcorrente = round(E(s.punit) * (kHundred - E(s.percdifconcorrente)) / kHundred, 2);
-    } else if (left.isZero()) {
+    if (left.isZero()) {
         // The old price stays: no price leaves that margin.
         out.message = QStringLiteral(
             "A margem de lucro somada aos percentuais cobrados sobre a venda chega a 100% do "

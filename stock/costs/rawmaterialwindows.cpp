@@ -26,7 +26,8 @@ using platform::Money;
 namespace {
 
 // Components of a finished product in the old model: the raw materials of its
-// unfinished products, each with its quantity in its unfinished product.
+// unfinished products, each with its quantity in its unfinished product, one
+// row per line of an unfinished product; the totals below are not grouped.
 constexpr auto kOldComponents = R"(select m.codmateria, m.descricao, mp.qt, m.unidade,
        mp.codmaterialprodi,
        ifnull(m.pcusto, 0) pcusto,
@@ -38,6 +39,7 @@ join cadprodinacabado pi on pi.codprodi = c.codprodi
 join cadmaterialprodi mp on mp.codprodi = pi.codprodi
 join cadmateriaprima m on m.codmateria = mp.codmateriaprima
 where c.codprod = :codprod
+group by m.codmateria, m.descricao, mp.qt, m.unidade, mp.codmaterialprodi
 order by m.descricao)";
 // The old model keeps no accounting cost of its raw materials.
 constexpr auto kOldTotals = R"(select count(*) itens,

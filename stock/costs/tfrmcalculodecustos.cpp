@@ -15,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
+#include "platform/numbers/typednumber.h"
 #include "platform/radiogroup.h"
 #include "platform/settings.h"
 
@@ -67,7 +68,8 @@ order by descricao)";
 constexpr auto kCompany = "select regrecolhimento, cnpj from cadempresa order by codempresa limit 1";
 
 // Purchase prices, the reference price, the freight, the unit price and the
-// lowest price are amounts the user types: they stop at the cent.
+// lowest price are amounts the user types: never negative, and with no more
+// decimals than their field shows (the unit and lowest prices keep three).
 const QStringList kTypedAmounts{u"pcompra"_s, u"gerencial"_s, u"vlfrete"_s, u"punit"_s,
                                 u"vlmenorpreco"_s};
 
@@ -87,6 +89,10 @@ int decimalsOf(const QString &column)
     return 2;
 }
 
+platform::TypedNumber typedAmount(const QString &column)
+{
+    return platform::TypedNumber::amount(decimalsOf(column));
+}
 
 } // namespace
 
@@ -397,7 +403,7 @@ void TfrmCalculoDeCustos::connectHandlers()
         tsDetalhes->addAction(frmPincipal->Action1->action(u"CadProduto"_s));
     // A figure typed past what it shows (pasted, as typing stops at it) keeps
     // the row from being saved.
-    tblCadProd->addInputCheck(this, [this] { return centsAccepted(); });
+    tblCadProd->addInputCheck(this, [this] { return decimalsAccepted(); });
 }
 
 bool TfrmCalculoDeCustos::eventFilter(QObject *watched, QEvent *event)
@@ -628,7 +634,7 @@ void TfrmCalculoDeCustos::whenLeft(QLineEdit *edit, bool blankIsZero, std::funct
 }
 
 // Whether the figure typed reads as a number (a text that does not is refused
-// by its field as it is left) and, for an amount, stops at the cent.
+// by its field as it is left) and, for an amount, is one its field takes.
 bool TfrmCalculoDeCustos::figureReads(QLineEdit *edit)
 {
     const QString text = StripDots(edit->text()).trimmed();
@@ -638,7 +644,7 @@ bool TfrmCalculoDeCustos::figureReads(QLineEdit *edit)
         return false;
     for (const QString &column : kTypedAmounts) {
         if (figureEdit(column) == edit)
-            Money::parseTyped(text); // throws: "'33,335' não é um valor numérico válido"
+            platform::readTypedNumber(text, typedAmount(column)); // throws the refusal
     }
     storeTyped(edit, tblCadProd);
     return true;
@@ -650,17 +656,20 @@ void TfrmCalculoDeCustos::setFigureText(QLineEdit *edit, const QString &text)
     storeTyped(edit, tblCadProd);
 }
 
-bool TfrmCalculoDeCustos::centsAccepted()
+bool TfrmCalculoDeCustos::decimalsAccepted()
 {
     if (!editing())
         return true;
     for (const QString &column : kTypedAmounts) {
-        const Money value = tblCadProd->FieldByName(column).AsMoney();
-        if (value.roundTo(2, platform::RoundingMode::HalfAwayFromZero) != value) {
-            platform::Warn(this,
-                           u"'%1' não é um valor válido: informe o valor com até duas casas decimais."_s
-                               .arg(platform::FormatFloat(u"0.####"_s, value)),
-                           platform::titles::Atencao);
+        const platform::Field &f = tblCadProd->FieldByName(column);
+        if (f.IsNull())
+            continue;
+        platform::TypedNumber rule = typedAmount(column);
+        rule.negative = true; // a price worked out below zero is the sheet's, not a typing
+        const QString refused =
+            platform::typedNumberError(platform::FloatToStr(f.AsFloat()), rule);
+        if (!refused.isEmpty()) {
+            platform::Warn(this, refused, platform::titles::Atencao);
             if (QLineEdit *e = figureEdit(column)) {
                 e->setFocus();
                 e->selectAll();

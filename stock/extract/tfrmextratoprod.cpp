@@ -255,7 +255,7 @@ void TfrmExtratoProd::btnRecalcularClick()
     Gauge1->setRange(0, 0);
     Gauge1->show();
     try {
-        recalculation::rebuildFiscal(platform::Clock::now().date());
+        recalculation::rebuildFiscal();
     } catch (...) {
         Gauge1->hide();
         throw;

@@ -5,6 +5,7 @@
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
+#include "platform/numbers/typednumber.h"
 
 #include <QAction>
 #include <QLabel>
@@ -203,14 +204,19 @@ void CountTypingWindow::btnInserirClick()
 {
     btnInserir->setEnabled(false);
     edtQtdeExit();
-    const std::optional<double> qt = platform::TryStrToFloat(StripDots(edtQtde->text().trimmed()));
-    if (!qt) {
-        platform::Warn(this, QStringLiteral("Quantidade inválida."), platform::titles::Atencao);
+    // A count is a quantity of goods: never negative (0 is a real count), to
+    // the thousandth, as the stock keeps it.
+    const QString typed = StripDots(edtQtde->text().trimmed());
+    if (const QString refused = platform::typedNumberError(typed, platform::TypedNumber::quantity());
+        !refused.isEmpty()) {
+        platform::Warn(this, refused, platform::titles::Atencao);
+        // Nothing was written: the line can be inserted once the quantity is mended.
+        btnInserir->setEnabled(true);
         edtQtde->setFocus();
+        edtQtde->selectAll();
         return;
     }
-    // A count keeps three decimals, as the stock does.
-    const double quantity = std::round(*qt * 1000.0) / 1000.0;
+    const double quantity = platform::StrToFloat(typed);
     const qint64 codprod = qryProduto->FieldByName(QStringLiteral("codprod")).AsInteger();
     const qint64 codfunc = qryFuncionario->FieldByName(QStringLiteral("codfunc")).AsInteger();
     switch (inventory::addLine(*m_setup.family, m_codinvent, codprod, quantity, codfunc)) {
@@ -236,6 +242,15 @@ void CountTypingWindow::btnInserirClick()
     qryItens->Locate(QStringLiteral("codprod"), codprod);
     showLineCount();
     lineInserted();
+    // The line typed is in the list: the boxes are ready for the next
+    // product, counted by the same counter.
+    m_product = false;
+    edtCodProd->setText(QStringLiteral("0"));
+    edtQtde->setText(QStringLiteral("0"));
+    lblProduto->clear();
+    lblEstoque->clear();
+    edtCodProd->setFocus(Qt::OtherFocusReason);
+    edtCodProd->selectAll();
 }
 
 void CountTypingWindow::ExcluirItem1Click()

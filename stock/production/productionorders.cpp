@@ -23,24 +23,54 @@ where pedido.lote = :lote
 group by cadmaterial.codprodi, cadmaterial.codmaterial
 order by cadmaterial.codmaterial)";
 
-// One row per raw material over the lot's lines (by the line's lot): ordered
-// quantity x unfinished per unit x raw material per unfinished unit, each
-// unfinished product's need first lowered by its stock when :aproveitar is 1.
+// Each unfinished product the lot's lines need (by the line's lot): its need
+// and what of its physical stock is free, less what the orders generated and
+// not yet started hold of it.
+constexpr auto kUnfinishedUse = R"(
+select cadmaterial.codprodi,
+       sum(pedidoitens.qt * cadmaterial.qt) need,
+       greatest(ifnull(inacabado.qtestoque, 0) - ifnull(reservado.qt, 0), 0) livre
+from pedidoitens
+join cadprod on cadprod.codprod = pedidoitens.codprod and cadprod.revenda = 'S'
+join cadmaterial on cadmaterial.codprod = cadprod.codprod
+join cadprod inacabado on inacabado.codprod = cadmaterial.codprodi
+left join (select itensosaproveitados.codprodi, sum(itensosaproveitados.qt) qt
+           from itensosaproveitados
+           join cados on cados.codos = itensosaproveitados.codos
+           where cados.status = 'A'
+           group by itensosaproveitados.codprodi) reservado on reservado.codprodi = cadmaterial.codprodi
+where pedidoitens.lote = :lote
+group by cadmaterial.codprodi, inacabado.qtestoque, reservado.qt)";
+
+// The unfinished products of the lot's lines, locked before their free stock
+// is read: two lots generated at once do not both count on the same pieces.
+constexpr auto kLockUnfinished = R"(
+select codprod
+from cadprod
+where codprod in (select cadmaterial.codprodi
+                  from pedidoitens
+                  join cadprod acabado on acabado.codprod = pedidoitens.codprod and acabado.revenda = 'S'
+                  join cadmaterial on cadmaterial.codprod = acabado.codprod
+                  where pedidoitens.lote = :lote)
+for update)";
+
+// One row per raw material over the lot's lines: ordered quantity x
+// unfinished per unit x raw material per unfinished unit, each unfinished
+// product's need first lowered by its free stock when :aproveitar is 1.
 constexpr auto kRawNeed = R"(
-select materia.codprod, sum(u.falta * cadmaterialprodi.qt) qt
-from (select cadmaterial.codprodi,
-             greatest(sum(pedidoitens.qt * cadmaterial.qt)
-                      - :aproveitar * greatest(ifnull(inacabado.qtestoque, 0), 0), 0) falta
-      from pedidoitens
-      join cadprod on cadprod.codprod = pedidoitens.codprod and cadprod.revenda = 'S'
-      join cadmaterial on cadmaterial.codprod = cadprod.codprod
-      join cadprod inacabado on inacabado.codprod = cadmaterial.codprodi
-      where pedidoitens.lote = :lote
-      group by cadmaterial.codprodi, inacabado.qtestoque) u
+select materia.codprod, sum((u.need - :aproveitar * least(u.need, u.livre)) * cadmaterialprodi.qt) qt
+from (%1) u
 join cadmaterialprodi on cadmaterialprodi.codprodi = u.codprodi
 join cadprod materia on materia.codprod = cadmaterialprodi.codmateriaprima
 group by materia.codprod, materia.descricao
 order by materia.descricao)";
+
+// What the new order uses of each unfinished product's free stock.
+constexpr auto kHoldAssembled = R"(
+insert into itensosaproveitados (codos, codprodi, qt)
+select :codos, u.codprodi, least(u.need, u.livre)
+from (%1) u
+where least(u.need, u.livre) > 0)";
 
 constexpr auto kLockLot = R"(
 select codos
@@ -70,10 +100,10 @@ struct Need
     double qt = 0;
 };
 
-QList<Need> needs(const char *sql, qint64 lote, int useAssembled)
+QList<Need> needs(const QString &sql, qint64 lote, int useAssembled)
 {
     platform::Query read(nullptr);
-    read.setSql(QString::fromLatin1(sql));
+    read.setSql(sql);
     read.bind(QStringLiteral("lote"), lote);
     if (useAssembled >= 0)
         read.bind(QStringLiteral("aproveitar"), useAssembled);
@@ -84,9 +114,12 @@ QList<Need> needs(const char *sql, qint64 lote, int useAssembled)
     return rows;
 }
 
+// The orders' dates are the server's (current_date in each statement); their
+// time text stays the workstation's clock, as the production orders have
+// always carried it.
 QString now()
 {
-    return platform::Clock::now().time().toString(QStringLiteral("HH:mm:ss"));
+    return platform::Clock::now().time().toString(QStringLiteral("HH:mm:ss")); // workstation's clock, on purpose
 }
 
 // The order's state and lot, locked.
@@ -106,7 +139,7 @@ bool lockOrder(qint64 codos, QString *status, qint64 *lote)
 
 bool lotHasUnfinishedNeed(qint64 lote)
 {
-    return !needs(kUnfinishedNeed, lote, -1).isEmpty();
+    return !needs(QString::fromLatin1(kUnfinishedNeed), lote, -1).isEmpty();
 }
 
 GenerationResult generateOrder(qint64 lote, bool useAssembled)
@@ -123,12 +156,18 @@ GenerationResult generateOrder(qint64 lote, bool useAssembled)
             result.outcome = Generation::AlreadyGenerated;
             return result;
         }
-        const QList<Need> unfinished = needs(kUnfinishedNeed, lote, -1);
+        const QList<Need> unfinished = needs(QString::fromLatin1(kUnfinishedNeed), lote, -1);
         if (unfinished.isEmpty()) {
             result.outcome = Generation::NoUnfinished;
             return result;
         }
-        const QList<Need> raw = needs(kRawNeed, lote, useAssembled ? 1 : 0);
+        const QString use = QString::fromLatin1(kUnfinishedUse);
+        if (useAssembled) {
+            platform::Query pieces(nullptr);
+            pieces.setSql(QString::fromLatin1(kLockUnfinished));
+            pieces.bind(QStringLiteral("lote"), lote).Open();
+        }
+        const QList<Need> raw = needs(QString::fromLatin1(kRawNeed).arg(use), lote, useAssembled ? 1 : 0);
         if (raw.isEmpty()) {
             result.outcome = Generation::NoRawMaterial;
             return result;
@@ -138,8 +177,8 @@ GenerationResult generateOrder(qint64 lote, bool useAssembled)
         orders.bind(QStringLiteral("lote"), lote).Open();
         const platform::StatementResult inserted = db->execute(
             QStringLiteral("insert into cados (lote, data, qtpedidos, vlliquido, codusur, usuario, hora, status) "
-                           "values (?, ?, ?, ?, ?, ?, ?, 'A')"),
-            {lote, platform::Clock::today(), orders.fieldAt(0).AsInteger(), orders.fieldAt(1).AsFloat(),
+                           "values (?, current_date, ?, ?, ?, ?, ?, 'A')"),
+            {lote, orders.fieldAt(0).AsInteger(), orders.fieldAt(1).AsFloat(),
              CurrentUserCode.toInt(), CurrentLogin, now()});
         result.codos = inserted.lastInsertId().toLongLong();
         for (const Need &need : unfinished)
@@ -148,6 +187,11 @@ GenerationResult generateOrder(qint64 lote, bool useAssembled)
         for (const Need &need : raw)
             db->execute(QStringLiteral("insert into itensos (codos, codmateriaprima, qt) values (?, ?, ?)"),
                         {result.codos, need.code, need.qt});
+        if (useAssembled) {
+            platform::Query hold(nullptr);
+            hold.setSql(QString::fromLatin1(kHoldAssembled).arg(use));
+            hold.bind(QStringLiteral("codos"), result.codos).bind(QStringLiteral("lote"), lote).ExecSQL();
+        }
         db->execute(QStringLiteral("update cadlote set codos = ? where codlote = ?"), {result.codos, lote});
         transaction.commit();
         return result;
@@ -165,9 +209,9 @@ Step startOrder(qint64 codos)
         if (!lockOrder(codos, &status, &lote) || status != u"A")
             return Step::WrongState;
         stock::takeForProductionOrder(codos, lote);
-        db->execute(QStringLiteral("update cados set status = 'P', codusurinicio = ?, usuarioinicio = ?, dtinicio = ?, "
-                                   "horainicio = ? where codos = ?"),
-                    {CurrentUserCode.toInt(), CurrentLogin, platform::Clock::today(), now(), codos});
+        db->execute(QStringLiteral("update cados set status = 'P', codusurinicio = ?, usuarioinicio = ?, "
+                                   "dtinicio = current_date, horainicio = ? where codos = ?"),
+                    {CurrentUserCode.toInt(), CurrentLogin, now(), codos});
         transaction.commit();
         return Step::Done;
     });
@@ -189,9 +233,9 @@ Step finishOrder(qint64 codos)
         if (lines.fieldAt(0).AsInteger() == 0)
             return Step::Nothing;
         stock::putInFromProductionOrder(codos, lote);
-        db->execute(QStringLiteral("update cados set status = 'F', horafim = ?, dtfim = ?, codusuariofim = ?, "
-                                   "usuariofim = ? where codos = ?"),
-                    {now(), platform::Clock::today(), CurrentUserCode.toInt(), CurrentLogin, codos});
+        db->execute(QStringLiteral("update cados set status = 'F', horafim = ?, dtfim = current_date, "
+                                   "codusuariofim = ?, usuariofim = ? where codos = ?"),
+                    {now(), CurrentUserCode.toInt(), CurrentLogin, codos});
         transaction.commit();
         return Step::Done;
     });

@@ -27,8 +27,10 @@ struct GenerationResult
 };
 
 // With `useAssembled`, the unfinished products already in stock are used
-// first: each unfinished product's need is lowered by its physical stock
-// (never below nothing), and the raw materials are needed only for the rest.
+// first: each unfinished product's need is lowered by its free physical stock
+// (what orders generated and not yet started hold of it left out), the
+// raw materials are needed only for the rest, and the pieces used are held
+// for this order until its start takes them out of the stock.
 GenerationResult generateOrder(qint64 lote, bool useAssembled);
 
 enum class Step {
@@ -37,7 +39,8 @@ enum class Step {
     Nothing,    // the finish found no product in the lot's lines
 };
 
-// 'A' to 'P': the raw materials taken out of stock.
+// 'A' to 'P': the raw materials and the assembled pieces it uses taken out
+// of stock.
 Step startOrder(qint64 codos);
 // 'P' to 'F': the lot's products put into stock.
 Step finishOrder(qint64 codos);

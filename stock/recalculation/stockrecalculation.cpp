@@ -3,12 +3,13 @@
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
+#include "platform/numbers/clock.h"
 
 namespace recalculation {
 
 namespace {
 
-// Every resale product with its figure from the documents: besides the
+// Every product with its figure from the documents: besides the
 // receipts, sales, counts and production, what total returns sent back to the
 // supplier (their 'SD' rows) and what valid "nota a negociar" invoices took
 // (their lines), which move the physical stock too. The applied
@@ -66,8 +67,7 @@ left join (select nfsaidasitens.codprod, sum(ifnull(nfsaidasitens.qtsaida, 0)) q
            join nfsaidasitens on nfsaidasitens.numtranssaida = nfsaidas.numtranssaida
            where nfsaidas.EstoqueFisico = 'S'
              and nfsaidas.dtcancel is null
-           group by nfsaidasitens.codprod) negociadas on negociadas.codprod = cadprod.codprod
-where cadprod.revenda = 'S')";
+           group by nfsaidasitens.codprod) negociadas on negociadas.codprod = cadprod.codprod)";
 
 constexpr auto kPreviousYearCount = R"(
 select count(*)
@@ -110,7 +110,8 @@ left join (select producaoitens.codprod,
                   sum(case when producaoitens.qt > 0 then producaoitens.qt else 0 end) feito,
                   sum(case when producaoitens.qt < 0 then producaoitens.qt else 0 end) consumido
            from producaoitens
-           join producao on producao.codproducao = producaoitens.codproducao%1
+           join producao on producao.codproducao = producaoitens.codproducao
+                          and producao.EstoqueFisico is not null%1
            group by producaoitens.codprod) producao on producao.codprod = cadprod.codprod)";
 constexpr auto kProductionTerms = " + ifnull(producao.feito, 0) + ifnull(producao.consumido, 0)";
 
@@ -125,7 +126,7 @@ QVariantMap years(const QDate &today)
 
 } // namespace
 
-// Every resale product is locked before the documents are read, so a movement
+// Every product is locked before the documents are read, so a movement
 // elsewhere waits for the new figures and then moves them, and the documents'
 // millions of lines are read as committed, without a lock on each.
 int rebuildPhysical(platform::Connection *connection)
@@ -133,7 +134,7 @@ int rebuildPhysical(platform::Connection *connection)
     platform::LongJob longJob(connection);
     platform::Transaction transaction(connection, platform::Isolation::ReadCommitted);
     const int changed = stock::settlePhysical(QString::fromLatin1(kPhysicalTargets), {}, {}, connection,
-                                              stock::Locking::ResaleFirst);
+                                              stock::Locking::EveryFirst);
     transaction.commit();
     return changed;
 }
@@ -149,10 +150,11 @@ bool startsFromCount(const QDate &today, platform::Connection *connection)
     return query.fieldAt(0).AsInteger() > 0;
 }
 
-int rebuildFiscal(const QDate &today, platform::Connection *connection)
+int rebuildFiscal(platform::Connection *connection)
 {
     platform::LongJob longJob(connection);
     platform::Transaction transaction(connection);
+    const QDate today = platform::ServerClock::today(connection);
     const bool fromCount = startsFromCount(today, connection);
     auto period = [fromCount](const char *column) {
         return fromCount ? QStringLiteral("\n             and %1 between :inicio and :fim").arg(QLatin1String(column))

@@ -12,23 +12,25 @@ class Connection;
 // run gives the same figures as the first.
 namespace recalculation {
 
-// The physical stock of every resale product: the lines of stock-updated
+// The physical stock of every product: the lines of stock-updated
 // incoming documents whose type moves it ('B', 'AB'), less the lines of the
 // orders counted for statistics, plus what the applied inventory counts set
 // it by (their 'EI'/'SI' rows), plus the lines of the production sheets that
 // moved it, the raw-material movements (withdrawals, production orders
-// started; negative) and the products finished by production orders. Products not for resale hold 0 by rule and
-// are left alone. The change is written through the stock writer, a row for
-// each product whose figure moves, so the log still adds up to the stock.
+// started; negative) and the products finished by production orders. The
+// change is written through the stock writer, a row for each product whose
+// figure moves (no count's number on it: the readers of the counts leave it
+// out), so the log still adds up to the stock.
 // Gives the products whose figure changed.
 int rebuildPhysical(platform::Connection *connection = nullptr);
 
 // The fiscal stock of every product: the previous year's applied conference
 // counts, when there are any (and then only this year's documents), plus the
 // incoming documents of the types with 'A', less the outgoing goods invoices
-// of normal purpose neither cancelled nor entries, plus what production made
-// and less what it consumed. `today` names the current year.
-int rebuildFiscal(const QDate &today, platform::Connection *connection = nullptr);
+// of normal purpose neither cancelled nor entries, plus what the saved
+// production sheets made and less what they consumed (a sheet still open
+// has moved nothing). The current year is the server's.
+int rebuildFiscal(platform::Connection *connection = nullptr);
 
 // Whether the previous year of `today` has an applied conference count: the
 // fiscal figures then start from it.

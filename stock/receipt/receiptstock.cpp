@@ -1,6 +1,7 @@
 #include "stock/receipt/receiptstock.h"
 
 #include "app/logincontext.h"
+#include "core/fiscal/outgoinginvoice.h"
 #include "core/numbering/documentnumbers.h"
 #include "core/stock/averagecost.h"
 #include "core/stock/stockwriter.h"
@@ -39,7 +40,7 @@ limit 1)";
 
 constexpr auto kStamp = R"(
 update nfentradas
-set dtatualizacao = :hoje,
+set dtatualizacao = current_date,
     usuratualizacao = :usuario,
     codusuratualizacao = :codusur
 where numtransent = :numtransent)";
@@ -144,8 +145,9 @@ void writeOwnInvoice(const QVariant &sale, const QVariant &numnota, const QStrin
     auto parameters = platform::sql::rows(kOwnParameters, {}, connection);
     const QVariant cfop = ownCfop(entryCfop, *parameters);
     const QVariant serie = parameters->FieldByName(QStringLiteral("serienf")).value();
-    const QDateTime now = platform::Clock::now();
     platform::Connection *on = connection ? connection : platform::Connection::defaultConnection();
+    // The header and its lines carry one moment of the server's clock.
+    const QDateTime now = platform::ServerClock::now(on);
     const QVariant invoice =
         on->execute(text(kOwnInvoice),
                     {now.date(), now.time(), CurrentUserCode.toInt(), CurrentLogin, numnota, serie, cfop,
@@ -162,13 +164,17 @@ void writeOwnInvoice(const QVariant &sale, const QVariant &numnota, const QStrin
                         {"usuario", CurrentLogin},
                         {"venda", sale}},
                        connection);
+    // The goods the sale "a negociar" took from the fiscal stock come back
+    // with this entry invoice, by its lines, as any entry invoice brings them
+    // in; its cancellation takes them out again.
+    stock::moveFiscalByInvoice(invoice.toLongLong(), invoicing::fiscalSignAtIssue(invoicing::Incoming),
+                               {stock::Products::Every, stock::Log::NoRow}, connection);
 }
 
 void stamp(qint64 numtransent, platform::Connection *connection)
 {
     platform::sql::run(kStamp,
-                       {{"hoje", platform::Clock::today()},
-                        {"usuario", CurrentLogin},
+                       {{"usuario", CurrentLogin},
                         {"codusur", CurrentUserCode.toInt()},
                         {"numtransent", numtransent}},
                        connection);
@@ -298,6 +304,26 @@ Cancelled cancel(qint64 numtransent, platform::Connection *connection)
         transaction.commit();
         return Cancelled::Cancelled;
     });
+}
+
+Typing lockForTyping(qint64 numtransent, platform::Connection *connection)
+{
+    const auto entry = platform::sql::rows(kLockForCancel, {{"numtransent", numtransent}}, connection);
+    if (entry->Eof())
+        return Typing::Gone;
+    return entry->FieldByName(QStringLiteral("dtatualizacao")).IsNull() ? Typing::Open : Typing::StockUpdated;
+}
+
+Typing dropTyped(qint64 numtransent, platform::Connection *connection)
+{
+    platform::Transaction transaction(connection);
+    const Typing state = lockForTyping(numtransent, connection);
+    if (state != Typing::Open)
+        return state;
+    platform::sql::run(kDeleteLines, {{"numtransent", numtransent}}, connection);
+    platform::sql::run(kDeleteEntry, {{"numtransent", numtransent}}, connection);
+    transaction.commit();
+    return Typing::Open;
 }
 
 Saved save(const Save &request, platform::Connection *connection)

@@ -69,6 +69,21 @@ bool isReturnOfSale(const QString &seloFiscal);
 // move it a second time), in one transaction.
 Outcome updateStockWithoutCost(qint64 numtransent, platform::Connection *connection = nullptr);
 
+// An entry is saved once the goods receipt's Save has counted its lines
+// (nfentradas.QtItens): until then its header and lines are still being typed
+// and no later stock update may take them.
+
+// The entry open in the typing window, locked for a change of its lines or
+// for its cancellation there: Open while its stock has not been updated. Once
+// it has (by an update of another workstation), its lines are what the update
+// moved, and only the cancellation of incoming entries takes them back.
+enum class Typing { Open, StockUpdated, Gone };
+Typing lockForTyping(qint64 numtransent, platform::Connection *connection = nullptr);
+
+// The typing window's "Cancelar": the entry's lines and header deleted, in
+// one transaction, unless its stock was updated meanwhile.
+Typing dropTyped(qint64 numtransent, platform::Connection *connection = nullptr);
+
 struct Save
 {
     qint64 numtransent = 0;

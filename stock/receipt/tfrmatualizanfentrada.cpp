@@ -14,11 +14,14 @@
 
 namespace {
 
+// Saved entries only: one still being typed on another workstation has no
+// count of lines yet, and its lines may still change.
 constexpr auto kEntries = R"(
 select nfentradas.*, cadfornec.fornecedor
 from nfentradas
 join cadfornec on cadfornec.codfornec = nfentradas.codfornec
 where nfentradas.dtatualizacao is null
+  and nfentradas.QtItens is not null
 order by nfentradas.dtentrada, nfentradas.numtransent)";
 
 constexpr auto kLines = R"(

@@ -113,7 +113,7 @@ insert into nfentradasitens
      bsicms, bs_st, bsipi, vlipi, VlCofins, AliqCofins, BaseCofins, BasePis, TipoRecolhimento, TipoSubstituicao,
      AliqAntecip, VlAntecip, DiferencialAliq, VlDiferencialAliq)
 values
-    (:codprod, :qtent, :aliqicms, :aliqipi, :prcompra, :numnota, :numtransent, :vltotalnf, :cfop, :dtentrada,
+    (:codprod, :qtent, :aliqicms, :aliqipi, :prcompra, :numnota, :numtransent, :vltotalnf, :cfop, current_date,
      :dtemissao, :codfornec, :codusurent, :usurent, :und, :aliqdesc, :vldesc, :aliqst, :vlst, :vlcustocont,
      :vlfreteent, :aliqpis, :vlpis, :bsicms, :bs_st, :bsipi, :vlipi, :VlCofins, :AliqCofins, :BaseCofins, :BasePis,
      :TipoRecolhimento, :TipoSubstituicao, :AliqAntecip, :VlAntecip, :DiferencialAliq, :VlDiferencialAliq))";
@@ -122,14 +122,6 @@ constexpr auto kDeleteLine = R"(
 delete from nfentradasitens
 where codent = :codent
   and numtransent = :numtransent)";
-
-constexpr auto kDeleteLines = R"(
-delete from nfentradasitens
-where numtransent = :numtransent)";
-
-constexpr auto kDeleteEntry = R"(
-delete from nfentradas
-where numtransent = :numtransent)";
 
 // A sale "a negociar" by its number: not cancelled, of the parameters'
 // CFOPs, and not yet the source of an entry.
@@ -299,7 +291,11 @@ void TfrmEntMercadoria::createHeaderPage()
     edtVlTotal = boundEdit("edtVlTotal", tblEntrada, QStringLiteral("vltotalnf"));
     edtCFOP = boundEdit("edtCFOP", tblEntrada, QStringLiteral("cfop"));
     lblDescCFOP = boundLabel("lblDescCFOP", qryCFOP, QStringLiteral("Descricao"));
+    // A CFOP's description runs to 175 letters: it breaks into lines in the
+    // room its row has, and never pushes the rest of the window aside.
+    lblDescCFOP->setWordWrap(true);
     lblDescCFOP->setMinimumWidth(240);
+    lblDescCFOP->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     edtChaveNFe = boundEdit("edtChaveNFe", tblEntrada, QStringLiteral("ChaveNFe"));
     setCharCase(edtChaveNFe, CharCase::Upper);
     edtChaveNFe->setMinimumWidth(340);
@@ -451,7 +447,7 @@ void TfrmEntMercadoria::layOut()
         {u"Frete:", edtVlFrete, u"Outras Despesas:", edtVlDesp},
         {u"Valor dos Itens:", edtVlItens, u"Seguro:", edtVlSeguro},
         {u"Desconto:", edtVlDesconto, u"Total da Nota:", edtVlTotal},
-        {u"CFOP:", HBox{edtCFOP, lblDescCFOP, Stretch{}}},
+        {u"CFOP:", HBox{edtCFOP, lblDescCFOP}},
         {u"Chave NFe:", HBox{edtChaveNFe, new QLabel(QStringLiteral("Contagem dos Dígitos:"), this), lblContagem,
                              Stretch{}}},
         {u"Nº Nota Negociar:", edtNumNotaNegociar},
@@ -650,6 +646,8 @@ void TfrmEntMercadoria::btnNovoClick()
     m_codprod = 0;
     m_vendaNegociar = QVariant();
     m_returnOfSale = false;
+    // The entry date is today by the workstation's clock: a default the clerk may
+    // change. The lines are dated by the server's (current_date).
     const QDate today = platform::Clock::today();
     m_numtransent = platform::Connection::defaultConnection()
                         ->execute(text(kNewEntry), {today, today, qryConta->FieldByName(QStringLiteral("codconta")).value(),
@@ -691,9 +689,11 @@ void TfrmEntMercadoria::btnNovoClick()
 
 void TfrmEntMercadoria::btnSalvarClick()
 {
-    tblEntrada->FieldByName(QStringLiteral("QtItens")).setValue(qryItens->Active() ? qryItens->RecordCount() : 0);
     if (!platform::Ask(this, QStringLiteral("Tem certeza de que quer salvar essa nota de entrada?"), kTituloPergunta))
         return;
+    // The count of lines marks the entry saved: set only once the save is
+    // confirmed, so that a later write of the header does not mark it early.
+    tblEntrada->FieldByName(QStringLiteral("QtItens")).setValue(qryItens->Active() ? qryItens->RecordCount() : 0);
     m_fechada = QStringLiteral("S");
     const bool right = stockRight();
     const bool update = right
@@ -751,17 +751,45 @@ void TfrmEntMercadoria::cancelEntry(bool ask)
     if (ask && !platform::Ask(this, QStringLiteral("Tem certeza que quer cancelar a entrada?"),
                               platform::titles::AtencaoExclamacao))
         return;
+    if (receipt::dropTyped(m_numtransent) == receipt::Typing::StockUpdated) {
+        refuseUpdated();
+        return;
+    }
     m_fechada = QStringLiteral("S");
     if (tblEntrada->Editing())
         tblEntrada->Cancel();
-    {
-        platform::Transaction transaction;
-        run(kDeleteLines, {{"numtransent", m_numtransent}});
-        run(kDeleteEntry, {{"numtransent", m_numtransent}});
-        transaction.commit();
-    }
     reopen(tblEntrada, {{"numtransent", 0}});
     closeEntry();
+}
+
+// Whether the entry may still take or lose lines; told and false when it may
+// not. An entry cancelled elsewhere is closed here.
+bool TfrmEntMercadoria::entryStillOpen(receipt::Typing state)
+{
+    if (state == receipt::Typing::StockUpdated) {
+        refuseUpdated();
+        return false;
+    }
+    if (state == receipt::Typing::Gone) {
+        platform::Warn(this, QStringLiteral("Esta nota de entrada não existe mais: foi cancelada em outra estação."),
+                       platform::titles::Atencao);
+        m_fechada = QStringLiteral("S");
+        if (tblEntrada->Editing())
+            tblEntrada->Cancel();
+        reopen(tblEntrada, {{"numtransent", 0}});
+        closeEntry();
+        return false;
+    }
+    return true;
+}
+
+void TfrmEntMercadoria::refuseUpdated()
+{
+    platform::Warn(this,
+                   QStringLiteral("O estoque desta nota de entrada já foi atualizado em outra estação: seus itens "
+                                  "não podem mais ser incluídos ou excluídos, nem a entrada cancelada por aqui. "
+                                  "Salve a nota; para desfazê-la, use o Cancelamento de Nota de Entrada."),
+                   platform::titles::Atencao);
 }
 
 void TfrmEntMercadoria::btnSairClick()
@@ -844,6 +872,7 @@ void TfrmEntMercadoria::edtEmissaoExit()
         edtEmissao->setFocus();
         return;
     }
+    // A typed date checked against today, by the workstation's clock.
     if (issued > platform::Clock::today()) {
         platform::ShowError(this, QStringLiteral("Por favor, digite uma data de emissão válida para a nota de "
                                                  "entrada"),
@@ -1089,44 +1118,55 @@ void TfrmEntMercadoria::btnAdicionaItemClick()
         }
     }
     const auto rate = [](const QString &t) { return receipt::typedNumber(t); };
-    platform::sql::run(kInsertLine,
-                       {{"codprod", m_codprod},
-                        {"qtent", f.qt},
-                        {"aliqicms", rate(typing.icms)},
-                        {"aliqipi", rate(typing.ipi)},
-                        {"prcompra", f.price},
-                        {"numnota", m_numnota.isEmpty() ? QVariant() : QVariant(m_numnota.toLongLong())},
-                        {"numtransent", m_numtransent},
-                        {"vltotalnf", f.total},
-                        {"cfop", typed(edtCfopItem).left(5)},
-                        {"dtentrada", platform::Clock::today()},
-                        {"dtemissao", issued.isValid() ? QVariant(issued) : QVariant()},
-                        {"codfornec", m_codfornec.toLongLong()},
-                        {"codusurent", CurrentUserCode.toInt()},
-                        {"usurent", CurrentLogin},
-                        {"und", qryProduto->FieldByName(QStringLiteral("und")).value()},
-                        {"aliqdesc", rate(typing.discount)},
-                        {"vldesc", f.discount},
-                        {"aliqst", rate(typing.substitution)},
-                        {"vlst", f.substitution},
-                        {"vlcustocont", f.accountingCost},
-                        {"vlfreteent", f.freight},
-                        {"aliqpis", rate(typing.pis)},
-                        {"vlpis", f.pis},
-                        {"bsicms", f.icmsBase},
-                        {"bs_st", f.substitutionBase},
-                        {"bsipi", f.ipiBase},
-                        {"vlipi", f.ipi},
-                        {"VlCofins", f.cofins},
-                        {"AliqCofins", rate(typing.cofins)},
-                        {"BaseCofins", f.cofinsBase},
-                        {"BasePis", f.pisBase},
-                        {"TipoRecolhimento", m_recolhimento},
-                        {"TipoSubstituicao", m_substituicao},
-                        {"AliqAntecip", rate(typing.advance)},
-                        {"VlAntecip", f.advance},
-                        {"DiferencialAliq", rate(typing.difference)},
-                        {"VlDiferencialAliq", f.difference}});
+    // The line goes in only while the entry's stock is not updated, read
+    // under the header's lock that the update takes too.
+    receipt::Typing state = receipt::Typing::Gone;
+    {
+        platform::Transaction transaction;
+        state = receipt::lockForTyping(m_numtransent);
+        if (state == receipt::Typing::Open) {
+            platform::sql::run(kInsertLine,
+                               {{"codprod", m_codprod},
+                                {"qtent", f.qt},
+                                {"aliqicms", rate(typing.icms)},
+                                {"aliqipi", rate(typing.ipi)},
+                                {"prcompra", f.price},
+                                {"numnota", m_numnota.isEmpty() ? QVariant() : QVariant(m_numnota.toLongLong())},
+                                {"numtransent", m_numtransent},
+                                {"vltotalnf", f.total},
+                                {"cfop", typed(edtCfopItem).left(5)},
+                                {"dtemissao", issued.isValid() ? QVariant(issued) : QVariant()},
+                                {"codfornec", m_codfornec.toLongLong()},
+                                {"codusurent", CurrentUserCode.toInt()},
+                                {"usurent", CurrentLogin},
+                                {"und", qryProduto->FieldByName(QStringLiteral("und")).value()},
+                                {"aliqdesc", rate(typing.discount)},
+                                {"vldesc", f.discount},
+                                {"aliqst", rate(typing.substitution)},
+                                {"vlst", f.substitution},
+                                {"vlcustocont", f.accountingCost},
+                                {"vlfreteent", f.freight},
+                                {"aliqpis", rate(typing.pis)},
+                                {"vlpis", f.pis},
+                                {"bsicms", f.icmsBase},
+                                {"bs_st", f.substitutionBase},
+                                {"bsipi", f.ipiBase},
+                                {"vlipi", f.ipi},
+                                {"VlCofins", f.cofins},
+                                {"AliqCofins", rate(typing.cofins)},
+                                {"BaseCofins", f.cofinsBase},
+                                {"BasePis", f.pisBase},
+                                {"TipoRecolhimento", m_recolhimento},
+                                {"TipoSubstituicao", m_substituicao},
+                                {"AliqAntecip", rate(typing.advance)},
+                                {"VlAntecip", f.advance},
+                                {"DiferencialAliq", rate(typing.difference)},
+                                {"VlDiferencialAliq", f.difference}});
+            transaction.commit();
+        }
+    }
+    if (!entryStillOpen(state))
+        return;
 
     edtNumNota->setEnabled(false);
     edtNumNota->setStyleSheet(QStringLiteral("background-color: #87ceeb;"));
@@ -1142,7 +1182,17 @@ void TfrmEntMercadoria::Excluiritemdanotafiscal1Click()
         return;
     const QVariant codent = qryItens->FieldByName(QStringLiteral("codent")).value();
     if (platform::Ask(this, QStringLiteral("Tem certeza de que quer excluir esse item?"), platform::titles::Pergunta)) {
-        run(kDeleteLine, {{"codent", codent}, {"numtransent", m_numtransent}});
+        receipt::Typing state = receipt::Typing::Gone;
+        {
+            platform::Transaction transaction;
+            state = receipt::lockForTyping(m_numtransent);
+            if (state == receipt::Typing::Open) {
+                run(kDeleteLine, {{"codent", codent}, {"numtransent", m_numtransent}});
+                transaction.commit();
+            }
+        }
+        if (!entryStillOpen(state))
+            return;
         edtCodProd->setFocus();
         refreshTotals();
     }

@@ -3,6 +3,7 @@
 #include "app/tfrmmodelo.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "stock/receipt/receiptstock.h"
 
 #include <QString>
 #include <QVariant>
@@ -181,6 +182,8 @@ private:
     void chooseReturnOfSale();
     bool takeSale(const QVariant &numtranssaida);
     void cancelEntry(bool ask);
+    bool entryStillOpen(receipt::Typing state);
+    void refuseUpdated();
     bool stockRight();
 
     qint64 m_numtransent = 0;

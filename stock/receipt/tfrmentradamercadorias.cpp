@@ -71,7 +71,7 @@ insert into nfentradasitens
     (codprod, qtent, aliqicms, aliqipi, prcompra, numnota, numtransent, vltotalnf, cfop, dtentrada, dtemissao,
      codfornec, codusurent, usurent)
 values
-    (:codprod, :qtent, :aliqicms, :aliqipi, :prcompra, :numnota, :numtransent, :vltotalnf, :cfop, :dtentrada,
+    (:codprod, :qtent, :aliqicms, :aliqipi, :prcompra, :numnota, :numtransent, :vltotalnf, :cfop, current_date,
      :dtemissao, :codfornec, :codusurent, :usurent))";
 
 // Every line of the product goes: this form deletes by product, not by line.
@@ -271,6 +271,7 @@ void TfrmEntradaMercadorias::btnNovoClick()
     m_cfop.clear();
     m_numtransent = platform::Connection::defaultConnection()
                         ->execute(QString::fromLatin1(kNewEntry),
+                                  // the entry date: today by the workstation's clock, which the clerk may change
                                   {platform::Clock::today(), qryConta->FieldByName(QStringLiteral("codconta")).value(),
                                    CurrentUserCode.toInt(), CurrentLogin})
                         .lastInsertId()
@@ -388,7 +389,6 @@ void TfrmEntradaMercadorias::btnAdicionaItemClick()
                       {"numtransent", m_numtransent},
                       {"vltotalnf", qt * (freight + price - discount + ipi)},
                       {"cfop", m_cfop.left(5)},
-                      {"dtentrada", platform::Clock::today()},
                       {"dtemissao", issued.isValid() ? QVariant(issued) : QVariant()},
                       {"codfornec", m_codfornec.toLongLong()},
                       {"codusurent", CurrentUserCode.toInt()},
@@ -417,6 +417,8 @@ void TfrmEntradaMercadorias::btnSalvarClick()
         platform::Transaction transaction;
         if (!tblEntrada->Post())
             return;
+        // Counted, the entry is saved: the later stock update may take it.
+        receipt::save({.numtransent = m_numtransent});
         if (update)
             outcome = receipt::updateStockWithoutCost(m_numtransent);
         transaction.commit();

@@ -1,11 +1,15 @@
 #include "tests/support/testsupport.h"
+#include "tests/support/widgets.h"
 
+#include "app/searchdialog.h"
 #include "app/tfrmmodelo.h"
 #include "platform/numbers/format.h"
 #include "platform/windowregistry.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -48,6 +52,32 @@ public:
     int saves = 0;
 };
 
+// A search over the employees, as the screens' searches are built.
+class EmployeeSearch : public SearchDialog
+{
+    Q_OBJECT
+public:
+    explicit EmployeeSearch(bool searchOnEnter) : SearchDialog(nullptr, setup(searchOnEnter)) { FormCreate(); }
+
+private:
+    static Setup setup(bool searchOnEnter)
+    {
+        Setup s;
+        s.objectName = QStringLiteral("frmProcuraTeste");
+        s.caption = QStringLiteral("Procura Funcionário");
+        s.prompt = QStringLiteral("Nome:");
+        s.editName = QStringLiteral("edtNome");
+        s.exitName = QStringLiteral("btnSair");
+        s.exitCaption = QStringLiteral("Sair");
+        s.queryName = QStringLiteral("qryFuncionarios");
+        s.sql = QStringLiteral("select codfunc, nome from cadfunc where nome like :texto order by nome");
+        s.columns = {gridColumn(QStringLiteral("nome"), QStringLiteral("Nome"), 200)};
+        s.pickField = QStringLiteral("codfunc");
+        s.searchOnEnter = searchOnEnter;
+        return s;
+    }
+};
+
 } // namespace
 
 class TestTfrmModelo : public tests::TestCase
@@ -72,6 +102,9 @@ private Q_SLOTS:
     void enterMovesToNextControlAndPressesAFocusedButton();
     void keyWrittenOnAButtonClicksIt();
     void escapeDoesNotCloseTheWindow();
+    void windowManagerCloseTakesTheScreensWayOut();
+    void searchFilterEnterGoesToWhatItFound_data();
+    void searchFilterEnterGoesToWhatItFound();
     void f3StartsTheCalculatorOrSaysThereIsNone();
     void creationResetsSeparatorLine();
 };
@@ -294,6 +327,97 @@ void TestTfrmModelo::escapeDoesNotCloseTheWindow()
     screen.show();
     QTest::keyClick(screen.edt1, Qt::Key_Escape);
     QVERIFY(screen.isVisible());
+}
+
+// The window manager's close and an Alt+F4 it did not take both press the
+// screen's own way out: "Sair" while it is enabled; else "Cancelar" and then
+// "Sair"; with neither the window stays. A close the program asks for closes.
+void TestTfrmModelo::windowManagerCloseTakesTheScreensWayOut()
+{
+    Screen screen;
+    QVERIFY(!(screen.windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(!(screen.windowFlags() & Qt::WindowSystemMenuHint));
+    auto *exit = new QPushButton(QStringLiteral("Sair [ESC]"), screen.Panel1);
+    auto *cancel = new QPushButton(QStringLiteral("&Cancelar [F6]"), screen.Panel1);
+    // Not a way out: a cancellation of something else, and a panel's own "Sair".
+    auto *cancelOther = new QPushButton(QStringLiteral("Cancelar Lote"), screen.Panel2);
+    auto *panelExit = new QPushButton(QStringLiteral("Sair"), screen.Panel2);
+    QStringList pressed;
+    for (QPushButton *b : {exit, cancel, cancelOther, panelExit})
+        QObject::connect(b, &QPushButton::clicked, [&pressed, b] { pressed << b->text(); });
+    QObject::connect(exit, &QPushButton::clicked, &screen, [&screen] { screen.close(); });
+    // Cancelling a document opens the way out.
+    QObject::connect(cancel, &QPushButton::clicked, [exit] { exit->setEnabled(true); });
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+
+    const auto altF4 = [&screen] {
+        QTest::keyClick(screen.edt1, Qt::Key_F4, Qt::AltModifier);
+        QCoreApplication::processEvents();
+    };
+    for (const auto &close : {std::function<void()>([&screen] { closeByWindowManager(&screen); }),
+                              std::function<void()>(altF4)}) {
+        pressed.clear();
+        screen.show();
+        exit->setEnabled(false);
+        cancel->setEnabled(false);
+        close();
+        QVERIFY(screen.isVisible());
+        QCOMPARE(pressed, QStringList());
+
+        cancel->setEnabled(true);
+        close();
+        QCOMPARE(pressed, (QStringList{u"&Cancelar [F6]"_s, u"Sair [ESC]"_s}));
+        QVERIFY(!screen.isVisible());
+
+        pressed.clear();
+        screen.show();
+        close();
+        QCOMPARE(pressed, QStringList{u"Sair [ESC]"_s});
+        QVERIFY(!screen.isVisible());
+    }
+}
+
+void TestTfrmModelo::searchFilterEnterGoesToWhatItFound_data()
+{
+    QTest::addColumn<bool>("searchOnEnter");
+    QTest::newRow("busca_a_cada_tecla") << false;
+    QTest::newRow("busca_no_enter") << true;
+}
+
+// Enter in a search's filter goes to the rows found, never on to "Sair": the
+// only row is picked, several are there to choose from, none keeps the typing.
+void TestTfrmModelo::searchFilterEnterGoesToWhatItFound()
+{
+    QFETCH(bool, searchOnEnter);
+    tests::truncate({QStringLiteral("cadfunc")});
+    tests::exec(QStringLiteral("insert into cadfunc (codfunc, nome) values "
+                               "(4, 'MARIA APARECIDA'), (5, 'MARCOS LIMA'), (6, 'JOSE FERREIRA')"));
+    QLineEdit field;
+    const auto filter = [](EmployeeSearch &search, const QString &text) {
+        search.searchEdit->setFocus();
+        type(search.searchEdit, text);
+        QTest::keyClick(search.searchEdit, Qt::Key_Return);
+    };
+
+    EmployeeSearch several(searchOnEnter);
+    several.prepare(SearchTarget{&field, {}, {}});
+    several.show();
+    QApplication::setActiveWindow(&several);
+    filter(several, QStringLiteral("XX"));
+    QCOMPARE(QApplication::focusWidget(), several.searchEdit);
+    filter(several, QStringLiteral("MAR"));
+    QCOMPARE(QApplication::focusWidget(), several.DBGrid1);
+    QVERIFY(several.isVisible());
+    QVERIFY(field.text().isEmpty());
+
+    EmployeeSearch one(searchOnEnter);
+    one.prepare(SearchTarget{&field, {}, {}});
+    one.show();
+    QApplication::setActiveWindow(&one);
+    filter(one, QStringLiteral("JO"));
+    QVERIFY(!one.isVisible());
+    QCOMPARE(field.text(), QStringLiteral("6"));
 }
 
 void TestTfrmModelo::f3StartsTheCalculatorOrSaysThereIsNone()

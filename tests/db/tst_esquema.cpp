@@ -7,6 +7,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -25,7 +27,9 @@ private Q_SLOTS:
     void upgradeFromAnEarlierChange();
     void databaseMadeBeforeChangesWereRecorded();
     void databaseOfANewerProgramIsRefused();
+    void zeroDatesOfAnOlderDatabaseBecomeNull();
     void failedChangeStopsAndResumes();
+    void olderInvoicesGetTheirDirection();
     void everyTableHasAPrimaryKey();
 
 private:
@@ -210,6 +214,48 @@ void TestEsquema::databaseMadeBeforeChangesWereRecorded()
              0);
 }
 
+// An older program and its restores wrote zero dates, which every connection
+// now refuses: the upgrade still reads them, turns them into nulls and leaves
+// every real date alone.
+void TestEsquema::zeroDatesOfAnOlderDatabaseBecomeNull()
+{
+    const QList<db::SchemaChange> changes = db::schemaChanges();
+    const auto cleanup = std::find_if(changes.cbegin(), changes.cend(), [](const db::SchemaChange &c) {
+        return c.file.endsWith(QLatin1String("_shell_zero_dates.sql"));
+    });
+    QVERIFY(cleanup != changes.cend() && cleanup != changes.cbegin());
+    makeEmpty(QStringLiteral("datas_zeradas"));
+    db::applyFirstChanges(*m_connection, std::prev(cleanup)->number);
+    run(QStringLiteral("set session sql_mode = 'STRICT_ALL_TABLES,NO_ENGINE_SUBSTITUTION'"));
+    run(QStringLiteral("insert into pedido (numped, codcli, dtpedido, dtfatura) values "
+                       "(1, 41, '0000-00-00', '2026-00-10'), (2, 41, '2026-03-16', '2026-03-00')"));
+    run(QStringLiteral("insert into nfsaidas (numtranssaida, numnota, dtemissao, dtcancel) values "
+                       "(1, 1234, '0000-00-00', '2026-03-16')"));
+    // The program opens its connections in its own mode.
+    m_connection->close();
+    m_connection->open();
+
+    db::upgradeDatabase(*m_connection);
+    QCOMPARE(value(QStringLiteral("select group_concat(concat_ws('|', numped, ifnull(dtpedido, '-'), "
+                                  "ifnull(dtfatura, '-')) order by numped separator ' ') from pedido"))
+                 .toString(),
+             QStringLiteral("1|-|- 2|2026-03-16|-"));
+    QCOMPARE(value(QStringLiteral("select concat_ws('|', ifnull(dtemissao, '-'), dtcancel) from nfsaidas"))
+                 .toString(),
+             QStringLiteral("-|2026-03-16"));
+    QCOMPARE(value(QStringLiteral("select @@session.sql_mode")).toString(),
+             QStringLiteral("STRICT_ALL_TABLES,NO_ZERO_IN_DATE,NO_ZERO_DATE,ERROR_FOR_DIVISION_BY_ZERO,"
+                            "NO_ENGINE_SUBSTITUTION"));
+
+    // From now on neither a statement nor a restore can write one again.
+    for (const QString &day : {QStringLiteral("0000-00-00"), QStringLiteral("2026-00-10")}) {
+        QSqlQuery q(m_connection->database_());
+        QVERIFY2(!q.exec(QStringLiteral("insert into pedido (numped, dtpedido) values (3, '%1')").arg(day)),
+                 qPrintable(day));
+    }
+    QCOMPARE(value(QStringLiteral("select count(*) from pedido")).toInt(), 2);
+}
+
 void TestEsquema::databaseOfANewerProgramIsRefused()
 {
     makeEmpty(QStringLiteral("novo"));
@@ -250,7 +296,25 @@ void TestEsquema::failedChangeStopsAndResumes()
     QCOMPARE(db::structureOf(*m_connection, m_connection->database()), m_fresh);
 }
 
-} // namespace
+// Invoices written before every builder recorded their direction are taken as
+// outgoing, as the NF-e listing took them; an entry invoice stays one.
+void TestEsquema::olderInvoicesGetTheirDirection()
+{
+    const QList<db::SchemaChange> changes = db::schemaChanges();
+    const auto change = std::find_if(changes.cbegin(), changes.cend(), [](const db::SchemaChange &c) {
+        return c.file.endsWith(QStringLiteral("_fiscal_invoice_direction.sql"));
+    });
+    QVERIFY(change != changes.cend());
+    makeEmpty(QStringLiteral("direcao"));
+    db::applyFirstChanges(*m_connection, change->number - 1);
+    run(QStringLiteral("insert into nfsaidas (numtranssaida, numnota, tipo, EntSai) values "
+                       "(1, 10, 'A', null), (2, 11, 'A', 'ENTRADA'), (3, 12, 'S', 'SAIDA'), (4, 13, 'A', null)"));
+    db::upgradeDatabase(*m_connection);
+    QCOMPARE(value(QStringLiteral("select group_concat(concat(numtranssaida, ':', ifnull(EntSai, '-')) "
+                                  "order by numtranssaida) from nfsaidas"))
+                 .toString(),
+             QStringLiteral("1:SAIDA,2:ENTRADA,3:SAIDA,4:SAIDA"));
+}
 
 // A database cluster, and any replica fed row by row, finds a changed row on
 // the other servers by its primary key: every table has one.
@@ -266,6 +330,8 @@ void TestEsquema::everyTableHasAPrimaryKey()
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QString());
 }
+
+} // namespace
 
 TARVELO_TEST_MAIN(TestEsquema)
 #include "tst_esquema.moc"

@@ -13,25 +13,42 @@
 #include "finance/reports/tfrmrelcaixa.h"
 #include "fiscal/invoices/tfrmgeranotafiscal.h"
 #include "fiscal/invoices/tfrmnotafiscal.h"
+#include "fiscal/nfe/nfetxtfile.h"
+#include "fiscal/nfe/tfrmgeradorarqnfe.h"
 #include "db/schema.h"
 #include "platform/dateedit.h"
+#include "platform/radiogroup.h"
+#include "platform/settings.h"
 #include "registers/customers/tfrmcadastroclientes.h"
+#include "reports/stock/tfrmanaliseestoque.h"
 #include "sales/entry/tfrmparcelaspedido.h"
 #include "sales/entry/tfrmvendasnq.h"
+#include "sales/loads/tfrmcadlote.h"
+#include "sales/loads/tfrmmotagemlote.h"
+#include "services/serviceorders/tfrmservicosnq.h"
+#include "stock/receipt/tfrmentmercadoria.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFrame>
+#include <QLabel>
 
 using namespace Qt::StringLiterals;
 using platform::Button;
 
 // The main road of a sale through the windows a user works with, on the demo
 // company as the run command makes it, with no row written by hand: login, the
-// customer registered, the sales order of a demo product typed and saved with
-// its payment plan, billed at the cash desk and split there in cash, cheque
-// and duplicata; its invoice generated and printed on the demo's form; the duplicata received, the day closed, a payable saved, the
-// cheque deposited and the day's money read in the cash book.
+// goods received from the demo's supplier, the customer registered, the sales
+// order of a demo product typed and saved with its payment plan, billed at the
+// cash desk and split there in cash, cheque and duplicata; its invoice
+// generated and printed on the demo's form, and its NF-e file written; the
+// order put on a delivery load; the duplicata received, the day closed, a
+// payable saved, the cheque deposited and the day's money read in the cash
+// book. Beside it, what else a person meets first on the demo: the stock by
+// department, a plating service priced by its gold, a demo customer buying on
+// a promissória at the cash desk.
 class TestCaminhoDaVenda : public tests::TestCase
 {
     Q_OBJECT
@@ -40,7 +57,10 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
+    void estoquePorDepartamento();
+    void servicoDeBanhoPeloOuro();
     void pedidoAteOsTitulos();
+    void promissoriaDeClienteDaDemonstracao();
 };
 
 void TestCaminhoDaVenda::initTestCase()
@@ -64,6 +84,59 @@ void TestCaminhoDaVenda::cleanup()
     tests::TestCase::cleanup();
 }
 
+// Every section of the demo has its department: the stock is shared out
+// among them, not shown as 0 % everywhere.
+void TestCaminhoDaVenda::estoquePorDepartamento()
+{
+    TfrmAnaliseEstoque analysis;
+    QCOMPARE(gridRows(analysis.grdDepartamento),
+             (QStringList{u"ACESSÓRIOS|100|44,053 %|5.700,00"_s, u"JOIAS E SEMIJOIAS|127|55,947 %|2.553,92"_s,
+                          u"SERVIÇOS|0|0,000 %|0,00"_s}));
+}
+
+// The demo's plating service, on half a kilo of a customer's pieces: priced by
+// the gold it lays on them (bath 0,002 and labour 0,003 of gold a gram, gold
+// at R$ 350,75: R$ 1,7538 a gram), and its printout shows the labour index the
+// screen shows.
+void TestCaminhoDaVenda::servicoDeBanhoPeloOuro()
+{
+    CurrentLogin = u"ADMIN"_s;
+    CurrentUserCode = u"1"_s;
+    TfrmServicosNQ order;
+    order.show();
+    order.sbNovo->click();
+    type(order.dbedtCodCli, u"2"_s);
+    order.dbedtCodCliExit();
+    type(order.edtCodProd, u"SE0001"_s);
+    order.edtCodProdExit();
+    order.cbxTipoServico->setCurrentIndex(0);
+    type(order.edtKgEntrada, u"0,5"_s);
+    order.edtKgEntradaExit();
+    QCOMPARE(order.edtUnGr->text(), u"1,7538"_s);
+    QCOMPARE(order.edtTotal->text(), u"876,90"_s);
+    order.sbInserirClick();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    const QStringList line = gridRows(order.DBGrid1);
+    QCOMPARE(line.size(), 1);
+    QVERIFY2(line.first().contains(u"|0,0030|"_s), qPrintable(line.first()));
+    QString paper;
+    tests::dialogs().onModal(u"platform::PrintPreview"_s, [&paper](QDialog *d) {
+        paper = tests::paperText(tests::previewJob(d));
+        return 0;
+    });
+    order.sbSalvarClick();
+    tests::dialogs().take();
+    // The line's "BANHO" and "M.OBRA", and its total.
+    QStringList printed;
+    for (const QString &row : paper.split(u'\n')) {
+        if (row.startsWith(u"15  "_s))
+            printed << row.section(u"  64  "_s, 1);
+    }
+    QVERIFY2(printed.contains(u"0,0020"_s) && printed.contains(u"0,0030"_s) && printed.contains(u"876,90"_s),
+             qPrintable(printed.join(u'\n')));
+    ClearLoginContext();
+}
+
 void TestCaminhoDaVenda::pedidoAteOsTitulos()
 {
     tests::ProgramFolder folder;
@@ -71,6 +144,38 @@ void TestCaminhoDaVenda::pedidoAteOsTitulos()
     QVERIFY(window->started());
     QVERIFY(shelltest::login(window.get(), u"ADMIN"_s, u"admin"_s));
     tests::dialogs().take();
+
+    // The goods received: ten rings bought from the demo's supplier, into the
+    // physical and the fiscal stock.
+    {
+        TfrmEntMercadoria receipt(window.get());
+        receipt.show();
+        receipt.btnNovo->click();
+        type(receipt.edtCodFornec, u"1"_s);
+        receipt.edtCodFornecExit();
+        type(receipt.edtNumNota, u"4512"_s);
+        receipt.edtNumNotaExit();
+        type(receipt.edtSerie, u"1"_s);
+        receipt.rgTipo->setItemIndex(2);
+        Q_EMIT receipt.rgTipo->itemClicked(2);
+        receipt.edtCodProd->setText(u"1"_s);
+        receipt.edtCodProdExit();
+        receipt.edtQt->setText(u"10"_s);
+        receipt.edtPrUnit->setText(u"18,50"_s);
+        QVERIFY(receipt.btnAdicionaItem->isEnabled());
+        receipt.btnAdicionaItem->click();
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        receipt.btnSalvar->click();
+        const QStringList told = tests::dialogs().takeTexts();
+        QCOMPARE(told.size(), 3);
+        QVERIFY2(told.last().startsWith(u"A esta nota está salva com sucesso e seu estoque atualizado"_s),
+                 qPrintable(told.join(u'\n')));
+    }
+    QCOMPARE(tests::scalar(u"select concat_ws('/', qtestoque, quota) from cadprod where Referencia = 'AN0003'"_s)
+                 .toString(),
+             u"35/35"_s);
 
     // The customer.
     {
@@ -130,7 +235,8 @@ void TestCaminhoDaVenda::pedidoAteOsTitulos()
         order.sbSalvarClick();
         tests::dialogs().take();
     }
-    QCOMPARE(tests::scalar(u"select concat_ws('/', codcli, vlliquido, ifnull(dtfatura, '-')) from pedido"_s)
+    QCOMPARE(tests::scalar(u"select concat_ws('/', codcli, vlliquido, ifnull(dtfatura, '-')) from pedido "
+                           "where numped = ?"_s, {numped})
                  .toString(),
              codcli + u"/90/-"_s);
     QCOMPARE(tests::scalar(u"select count(*) from cadformapag where numped = ?"_s, {numped}).toInt(), 3);
@@ -144,7 +250,7 @@ void TestCaminhoDaVenda::pedidoAteOsTitulos()
         QTest::keyClick(desk.DBGrid1, Qt::Key_Return);
         QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja faturar este pedido?"_s});
         QCOMPARE(gridRows(desk.DBGrid2).size(), 1);
-        QCOMPARE(tests::scalar(u"select qtestoque from cadprod where Referencia = 'AN0003'"_s).toInt(), 23);
+        QCOMPARE(tests::scalar(u"select qtestoque from cadprod where Referencia = 'AN0003'"_s).toInt(), 33);
 
         tests::dialogs().onModal(u"TfrmParcelamentoCaixa"_s, [](QDialog *d) {
             auto &split = *static_cast<TfrmParcelamentoCaixa *>(d);
@@ -235,11 +341,74 @@ void TestCaminhoDaVenda::pedidoAteOsTitulos()
              u"1/2/45/90/18/16.2"_s);
     QCOMPARE(tests::scalar(u"select concat_ws('/', qtestoque, quota) from cadprod where Referencia = 'AN0003'"_s)
                  .toString(),
-             u"23/23"_s);
+             u"33/33"_s);
     QCOMPARE(tests::scalar(u"select concat_ws('/', emissaonf, numnota) from pedido where numped = ?"_s, {numped})
                  .toString(),
              u"2026-03-16/1"_s);
     QCOMPARE(tests::scalar(u"select concat_ws('/', numnota, SeloFiscal) from cadparametos"_s).toString(), u"2/2"_s);
+
+    // The NF-e file of the invoice, for the outside issuer program: the
+    // invoice put on the work list and the file written from its tab.
+    const QVariant invoice = tests::scalar(u"select numtranssaida from nfsaidas where numped = ?"_s, {numped});
+    {
+        TfrmGeradorArqNFe nfe(window.get());
+        nfe.show();
+        QVERIFY(nfe.qryListagem->Locate(u"numtranssaida"_s, invoice));
+        nfe.AdicionaNota();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+        QCOMPARE(nfe.PageControl1->currentIndex(), 1);
+        QCOMPARE(gridRows(nfe.grdNotas).size(), 1);
+        QVERIFY(nfe.btnNovo->isVisible());
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        nfe.btnNovo->click();
+        QCOMPARE(tests::dialogs().takeTexts(),
+                 (QStringList{u"Deseja gerar o arquivo da NF-e agora?"_s,
+                              u"Arquivo C:\\NOTAFISCAL.txt gravado com sucesso."_s}));
+    }
+    {
+        QFile file(platform::windowsPath(QString::fromLatin1(nfe::kFilePath)));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(file.readAll());
+        QVERIFY2(text.startsWith(u"NOTAFISCAL|1\r\n"_s), qPrintable(text));
+        // The company, the customer and the ring, as the demo has them.
+        for (const QString &record : {u"\r\nC02|11222333000181"_s, u"|MARIA DA SILVA|"_s, u"|71171900|"_s})
+            QVERIFY2(text.contains(record), qPrintable(record + u"\n"_s + text));
+    }
+    QVERIFY(!tests::scalar(u"select ChaveNFe from nfsaidas where numtranssaida = ?"_s, {invoice})
+                 .toString()
+                 .trimmed()
+                 .isEmpty());
+
+    // A delivery load registered for the demo's driver, and the billed order
+    // put on it.
+    {
+        TfrmCadLote load(window.get());
+        load.show();
+        QApplication::setActiveWindow(&load);
+        load.btnNovo->click();
+        type(load.edtLote, u"rota caucaia"_s);
+        type(load.edtDtSaida, u"17032026"_s);
+        load.edtCodFunc->setFocus();
+        type(load.edtCodFunc, u"3"_s);
+        load.edtLote->setFocus();
+        QCOMPARE(load.lblNomeFunc->text(), u"FRANCISCO DAS CHAGAS LIMA"_s);
+        load.btnSalvar->click();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    }
+    const QVariant codlote = tests::scalar(u"select codlote from cadlote where lote = 'ROTA CAUCAIA'"_s);
+    QVERIFY(codlote.isValid());
+    {
+        TfrmMotagemLote assembly(window.get());
+        assembly.show();
+        QVERIFY(chooseItem(assembly.cbLote, codlote.toString()));
+        assembly.chkFaturados->setChecked(true);
+        QVERIFY(assembly.qrySemLote->Locate(u"numped"_s, numped));
+        assembly.Agrupar1->trigger();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+        QCOMPARE(assembly.PageControl1->tabText(1), u"Pedidos do Lote: ROTA CAUCAIA já somam 1 pedidos"_s);
+    }
+    QCOMPARE(tests::scalar(u"select lote from pedido where numped = ?"_s, {numped}), codlote);
 
     // The receipts offer the duplicata, not the cash paid at the checkout;
     // the duplicata is received into the demo's bank.
@@ -342,6 +511,68 @@ void TestCaminhoDaVenda::pedidoAteOsTitulos()
         QCOMPARE(report.lblEntradas->text(), u"50,00"_s);
     }
     tests::dialogs().take();
+}
+
+// A demo customer buys one ring and pays it on a promissória the cashier
+// types at the cash desk: the customer's credit limit takes it.
+void TestCaminhoDaVenda::promissoriaDeClienteDaDemonstracao()
+{
+    CurrentLogin = u"ADMIN"_s;
+    CurrentUserCode = u"1"_s;
+    qint64 numped = 0;
+    {
+        TfrmVendasNQ order;
+        order.show();
+        order.sbNovo->click();
+        type(order.dbedtCodCli, u"2"_s);
+        order.dbedtCodCliExit();
+        type(order.edtCodProd, u"AN0003"_s);
+        order.edtCodProdExit();
+        order.edtQtEnter();
+        type(order.edtQt, u"1"_s);
+        order.edtQtExit();
+        order.edtDescExit();
+        order.sbInserirClick();
+        numped = order.currentOrder();
+        // No plan at the order: the cashier takes the payment.
+        tests::dialogs().onModal(u"TfrmParcelasPedido"_s, [](QDialog *d) {
+            static_cast<TfrmParcelasPedido *>(d)->SpeedButton1Click();
+            return 0;
+        });
+        tests::dialogs().onModal(u"platform::PrintPreview"_s, [](QDialog *) { return 0; });
+        order.sbSalvarClick();
+        tests::dialogs().take();
+    }
+    TfrmFaturamento desk;
+    desk.show();
+    QVERIFY(desk.qryFaturar->Locate(u"numped"_s, numped));
+    tests::dialogs().answer(Button::Yes);
+    QTest::keyClick(desk.DBGrid1, Qt::Key_Return);
+    tests::dialogs().take();
+    QStringList told;
+    tests::dialogs().onModal(u"TfrmParcelamentoCaixa"_s, [&told](QDialog *d) {
+        auto &split = *static_cast<TfrmParcelamentoCaixa *>(d);
+        split.DBLookupComboBox1MouseActivate();
+        chooseItem(split.DBLookupComboBox1, u"PROMISSÓRIA"_s);
+        split.DBLookupComboBox1CloseUp();
+        split.edtVencimento->setEnabled(true);
+        split.edtVencimento->setDate(QDate(2026, 4, 16));
+        type(split.edtValor, u"45,00"_s);
+        split.Button1->click();
+        told = tests::dialogs().takeTexts();
+        split.SpeedButton1->click();
+        return 1;
+    });
+    QVERIFY(desk.qryPendentes->Locate(u"numped"_s, numped));
+    QTest::keyClick(desk.DBGrid2, Qt::Key_Return);
+    tests::dialogs().take();
+    QCOMPARE(told, QStringList());
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', parcela, vlliq, moeda) order by codrec) "
+                           "from contasreceber where numped = ?"_s,
+                           {numped})
+                 .toString(),
+             u"1/45/6"_s);
+    ClearLoginContext();
 }
 
 TARVELO_TEST_MAIN(TestCaminhoDaVenda)

@@ -11,8 +11,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include <thread>
-
 using namespace Qt::StringLiterals;
 using platform::Button;
 using platform::Money;
@@ -345,14 +343,12 @@ void TestFaturamento::doisCaixasFaturamUmaVez()
     {
         platform::Transaction first;
         QCOMPARE(cashdesk::billOrder(500), cashdesk::BillingOutcome::Billed);
-        std::thread other([&] {
-            platform::Connection connection(u"outro_caixa"_s);
-            tests::TestDatabase::pointAt(connection);
+        tests::OtherWorkstation other([&](platform::Connection &connection, tests::OtherWorkstation &) {
             second = cashdesk::billOrder(500, &connection);
         });
-        QThread::msleep(300);
+        tests::waitForLockWait(tests::TestDatabase::connection());
         first.commit();
-        other.join();
+        QCOMPARE(other.finish(), QString());
     }
     QCOMPARE(second, cashdesk::BillingOutcome::AlreadyBilled);
     QCOMPARE(pendingOf(500), u"100"_s);

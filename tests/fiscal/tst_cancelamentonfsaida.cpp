@@ -121,11 +121,18 @@ void TestCancelamentoNFSaida::issueThenCancelLeavesStockAndLog_data()
     QTest::addColumn<QString>("document");
     QTest::addColumn<QString>("issued"); // both figures once it is issued
     QTest::addColumn<int>("rows");       // movement rows it wrote
-    QTest::newRow("devolucao_total") << u"total"_s << u"97/77,8.5/10"_s << 1;
-    QTest::newRow("devolucao_parcial") << u"parcial"_s << u"97/80,8.5/10"_s << 0;
-    QTest::newRow("nota_a_negociar") << u"negociar"_s << u"97/77,8.5/10"_s << 0;
-    QTest::newRow("serie_d") << u"seried"_s << u"97/80,8.5/10"_s << 0;
-    QTest::newRow("nota_digitada") << u"digitada"_s << u"97/80,8.5/10"_s << 0;
+    QTest::addColumn<QString>("entSai"); // the direction its header records
+    const QString out = u"SAIDA"_s;
+    QTest::newRow("devolucao_total") << u"total"_s << u"97/77,8.5/10"_s << 1 << out;
+    QTest::newRow("devolucao_parcial") << u"parcial"_s << u"97/80,8.5/10"_s << 0 << out;
+    QTest::newRow("nota_a_negociar") << u"negociar"_s << u"97/77,8.5/10"_s << 0 << out;
+    QTest::newRow("serie_d") << u"seried"_s << u"97/80,8.5/10"_s << 0 << out;
+    QTest::newRow("nota_digitada") << u"digitada"_s << u"97/80,8.5/10"_s << 0 << out;
+    // "Outras" with a typed CFOP: an entry code brings the goods in; 5000 is
+    // already an exit code, and its issue and cancellation agree on it.
+    QTest::newRow("outras_cfop_de_entrada") << u"1202"_s << u"103/80,11.5/10"_s << 0 << u"ENTRADA"_s;
+    QTest::newRow("outras_cfop_5000") << u"5000"_s << u"97/80,8.5/10"_s << 0 << out;
+    QTest::newRow("outras_cfop_4999") << u"4999"_s << u"103/80,11.5/10"_s << 0 << u"ENTRADA"_s;
 }
 
 void TestCancelamentoNFSaida::issueThenCancelLeavesStockAndLog()
@@ -133,6 +140,7 @@ void TestCancelamentoNFSaida::issueThenCancelLeavesStockAndLog()
     QFETCH(QString, document);
     QFETCH(QString, issued);
     QFETCH(int, rows);
+    QFETCH(QString, entSai);
     tests::exec(u"update cadparametos set CFOPDevInterno = 5202, CFOPDevExterno = 6202, codcli_empresa = 10, "
                 u"CFOPNotaNegociarDentro = 5917, CFOPNotaNegociarFora = 6917"_s);
     tests::exec(u"insert into cadcliente (codcli, cliente, uf, fornecedor, PercICMS) values "
@@ -169,11 +177,15 @@ void TestCancelamentoNFSaida::issueThenCancelLeavesStockAndLog()
         for (const auto &[codprod, qt] : {std::pair{1, 3.0}, std::pair{2, 1.5}})
             invoicing::seried::addLine(key, {codprod, qt, platform::Money(10), 0, 0, 0, qt * 10,
                                              QDate(2026, 3, 16), 77, u"D"_s, u"5102"_s, 10});
-    } else {
+    } else if (document == u"digitada"_s) {
         typedOrder(900);
         key = invoicing::typed::build(900, 10, Kind::Venda, {}).numtranssaida;
+    } else {
+        typedOrder(900);
+        key = invoicing::typed::build(900, 10, Kind::Outras, document).numtranssaida;
     }
     QCOMPARE(quotas(), issued);
+    QCOMPARE(row(u"select ifnull(EntSai, '-') from nfsaidas where numtranssaida = ?"_s, {key}), entSai);
     QCOMPARE(row(u"select count(*) from extratoitens"_s).toInt(), rows + 1);
     QCOMPARE(invoicing::cancellation::cancel(key), Outcome::Cancelled);
     QCOMPARE(snapshot(), before);

@@ -77,7 +77,7 @@ void TestDevFornecedor::init()
     tests::exec(u"insert into cadcliente (codcli, cliente, uf, fornecedor, PercICMS, reducaoicms) values "
                 u"(1, 'CONSUMIDOR', 'SP', 'N', 0, 0), (20, 'FABRICA PAULISTA', 'SP', 'S', 12, 10), "
                 u"(21, 'DISTRIBUIDORA RIO', 'RJ', 'S', 7, 0), (22, 'CLIENTE COMUM', 'SP', 'N', 12, 0), "
-                u"(23, 'SEM ICMS', 'SP', 'S', 0, 0)"_s);
+                u"(23, 'SEM ICMS', 'SP', 'S', 0, 0), (24, 'REDUCAO QUEBRADA', 'SP', 'S', 17, 3.33)"_s);
     tests::exec(u"insert into cadprod (codprod, ean13, descricao, und, punit, pcompra, prconcorrente, pcusto, "
                 u"custocont, percomis, percdebpiscofins, percofins, cst, quota, qtestoque, revenda) values "
                 u"(1, '7890000000017', 'PARAFUSO', 'UN', 12, 5, 10, 4, 4.5, 0, 1.65, 7.6, '00', 100, 80, 'S'), "
@@ -137,6 +137,10 @@ void TestDevFornecedor::returnFromNewToSave_data()
     QTest::newRow("parcial_outro_estado") << u"21"_s << 1 << u"6202|7|50|3.5|50|1.65|0.825|50|7.6|3.8|00|4.5"_s
                                           << u"21|6202|7|50|3.5|50|50|4321|1500|700"_s << u"90/80,10/10"_s
                                           << QString();
+    // Base 10 x (5,00 - 3,33%) = 48,335; 17% of it is 8,21695, cut to 8,216.
+    QTest::newRow("icms_truncado_quarta_casa_9")
+        << u"24"_s << 0 << u"5202|17|48.335|8.216|50|1.65|0.825|50|7.6|3.8|00|4.5"_s
+        << u"24|5202|17|48.335|8.216|50|50|4321|1500|700"_s << u"90/70,10/10"_s << u"1:10:SD:24"_s;
     QTest::newRow("sem_icms") << u"23"_s << 0 << u"5202|0|0|0|50|1.65|0.825|50|7.6|3.8|00|4.5"_s
                               << u"23|5202|0|0|0|50|50|4321|1500|700"_s << u"90/70,10/10"_s << u"1:10:SD:23"_s;
 }

@@ -35,7 +35,7 @@ private Q_SLOTS:
         tests::exec(uR"(
             insert into cadprod (codprod, descricao, und, revenda, percdebicms, NomenclaturaMercosul)
             values (1, 'BRINCO', 'UN', 'S', 17, '71171900'), (2, 'BANHO', 'GR', 'N', 0, ''),
-                   (3, 'ANEL', 'PC', 'N', 17, null))"_s);
+                   (3, 'ANEL', 'PAR', 'N', 17, null))"_s);
         tests::exec(uR"(
             insert into cadfornec (codfornec, fornecedor, cgc, cpf, ie, uf, suframa)
             values (1, 'FORNECEDOR DE PEDRAS SA', '12.345.678/0001-90', '', '06.987.654-3', 'SP', null),
@@ -85,7 +85,8 @@ void TestDIEF::declaracaoDoMes()
              QByteArray(
                         "EMP061234567J\xD3IAS NORVIK LTDA                                           01202603012026033110109SNN0000000000000TX01                loja@norvik.com.br                                400\r\n"
                         "CTD12345678909   3ANA CONTADORA                           CE012345O1     RUA DO CONTADOR                         12   SALA 3              CENTRO         6000000023044CEana@contab.com                                    _85_32221111            \r\n"
-                        "PRD3                             ANEL                                                        PC3                    \r\n"
+                        // A unit longer than its two places is written whole.
+                        "PRD3                             ANEL                                                        PAR3                    \r\n"
                         "PRD2                             BANHO                                                       GR2                    \r\n"
                         "PRD1                             BRINCO                                                      UN171171900            \r\n"
                         "PAR0298765432100000ISENTO              JOSE OURIVES                                                CE12345         \r\n"
@@ -96,15 +97,20 @@ void TestDIEF::declaracaoDoMes()
                         "FIM06123456711"));
 }
 
+// The state registration and the accountant's state are cut to their widths
+// but not padded: shorter ones are written as they are.
 void TestDIEF::semNotasNoPeriodo()
 {
+    tests::exec(u"update cadempresa set ie = '12.345-6', ufcont = 'C'"_s);
     TfrmGerarDIEF w;
     const QByteArray file = generated(w, QDate(2026, 4, 1), QDate(2026, 4, 30));
     tests::dialogs().take();
     const QList<QByteArray> lines = file.split('\n');
     QCOMPARE(lines.size(), 6);
     QVERIFY(!file.endsWith('\n'));
-    QCOMPARE(lines.last(), QByteArray("FIM0612345676"));
+    QVERIFY2(lines[0].startsWith("EMP123456J\xD3IAS NORVIK LTDA "), lines[0].constData());
+    QVERIFY2(lines[1].contains("6000000023044Cana@contab.com "), lines[1].constData());
+    QCOMPARE(lines.last(), QByteArray("FIM1234566"));
 }
 
 TARVELO_TEST_MAIN(TestDIEF)

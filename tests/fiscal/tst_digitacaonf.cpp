@@ -133,6 +133,10 @@ void TestDigitacaoNF::lineTaxes_data()
     // Sales: the line CFOP follows the product's own production; ICMS truncated to three places.
     QTest::newRow("venda_revenda") << QString() << 10 << int(Kind::Venda) << QString() << 1 << 3.0 << 3.33
                                    << u"5102|00|17|9.99|1.698|0|0|0|0|9.99|1.65|0.164835|9.99|7.6|0.75924"_s;
+    // 1 x 1,01 at 17% is 0,1717: cut, never rounded up to 0,172.
+    QTest::newRow("icms_truncado_quarta_casa_7") << QString() << 10 << int(Kind::Venda) << QString() << 1 << 1.0
+                                                 << 1.01
+                                                 << u"5102|00|17|1.01|0.171|0|0|0|0|1.01|1.65|0.016665|1.01|7.6|0.07676"_s;
     QTest::newRow("venda_producao_propria") << QString() << 10 << int(Kind::Venda) << QString() << 2 << 1.0 << 100.0
                                             << u"5102|20|17|100|17|0|0|0|0|0|0|0|100|2|2"_s;
     QTest::newRow("fora_do_estado") << QString() << 11 << int(Kind::Venda) << QString() << 1 << 1.0 << 0.07
@@ -163,6 +167,10 @@ void TestDigitacaoNF::lineTaxes_data()
     QTest::newRow("calcado_regime_sem_icms") << ceara + u"; update cadempresa set regrecolhimento = '8'"_s << 10
                                              << int(Kind::Venda) << QString() << 3 << 4.0 << 25.0
                                              << u"5102|10|17|100|17|155|9.35|55|17|0|0|0|0|0|0"_s;
+    // The ST is worked on the line's net value; ICMS stays on quantity x price.
+    QTest::newRow("calcado_ceara_valor_liquido")
+        << ceara + u"; update pedidoitens set vlliq = 90"_s << 10 << int(Kind::Venda) << QString() << 3 << 2.0
+        << 50.0 << u"5102|10|17|100|17|139.5|8.415|55|17|0|0|0|0|0|0"_s;
     QTest::newRow("calcado_fora_do_ceara") << QString() << 10 << int(Kind::Venda) << QString() << 3 << 4.0 << 25.0
                                            << u"5102|00|17|100|17|0|0|0|0|0|0|0|0|0|0"_s;
 }
@@ -177,9 +185,9 @@ void TestDigitacaoNF::lineTaxes()
     QFETCH(double, qt);
     QFETCH(double, punit);
     QFETCH(QString, line);
+    order(900, codcli, {{codprod, qt, punit}});
     for (const QString &statement : setup.split(u';', Qt::SkipEmptyParts))
         tests::exec(statement);
-    order(900, codcli, {{codprod, qt, punit}});
     invoicing::typed::build(900, codcli, static_cast<Kind>(kind), cfop);
     QCOMPARE(row(u"select "_s + kLineColumns + u" from nfsaidasitens"_s), line);
 }
@@ -199,7 +207,7 @@ void TestDigitacaoNF::headerOfATypedInvoice()
                  u"basesubstituicao, VlBaseST, ReducST, AdicionalST, AliqICMSST, VlPIS, VlCofins, QtVolumes, PesoLiq, "
                  u"PesoBruto, Especie, OBS, vldespacessoria, ifnull(EntSai, '-')) from nfsaidas"_s),
              u"1500|1|700|10|2026-03-16|10:30:00|A|7|MARIA|5102|900|120|17|20.4|120|129.35|9.35|155|155|0|55|17|"
-             u"0.33|1.52|6|2.2|2.2|VOLUMES|MERCADORIA CONFERIDA|0|-"_s);
+             u"0.33|1.52|6|2.2|2.2|VOLUMES|MERCADORIA CONFERIDA|0|SAIDA"_s);
     // Newest line first; both tied to the header.
     QCOMPARE(row(u"select group_concat(concat_ws('|', codprod, numnota, serie, codcli, qtsaida, qtsaiger, prvenda, "
                  u"vltotalnf, vltotalnfger, und, CustoContabil, dtsaida, numtranssaida = ?) order by numsaidas "
@@ -226,7 +234,7 @@ void TestDigitacaoNF::headerOfATypedInvoice()
     invoicing::typed::build(902, 10, Kind::Outras, u"5949"_s);
     QCOMPARE(row(u"select group_concat(concat(numped, ':', vlicms, ':', ifnull(EntSai, '-')) order by numped) "
                  u"from nfsaidas"_s),
-             u"900:-1:-,901:5.1:ENTRADA,902:1.7:-"_s);
+             u"900:-1:SAIDA,901:5.1:ENTRADA,902:1.7:SAIDA"_s);
     QCOMPARE(row(u"select quota from cadprod where codprod = 1"_s), u"100"_s);
 }
 
@@ -594,6 +602,23 @@ void TestDigitacaoNF::supplierFileImport()
                  {w.numped()}),
              u"24.5|2026-03-16|2026-03-16,2026-03-16,-,-"_s);
     QVERIFY(!w.btnVarduna->isVisibleTo(&w));
+
+    // The kept file imported again once its product is registered: the lines
+    // that went in before are told and left, only the new one goes in.
+    tests::exec(u"update cadprod set codfabricante = '999' where codprod = 3"_s);
+    w.ImportarArquivo1->trigger();
+    tests::dialogs().answerInput(path);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnVarduna->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(),
+             u"Importados 1 itens. Por favor confira os itens...\rLinhas lidas: 5\r"
+             u"Já estavam no pedido, não importadas de novo: linha(s) 1, 2\r"
+             u"Linhas recusadas: 2\r  linha 4: linha incompleta ou ilegível\r"
+             u"  linha 5: linha incompleta ou ilegível\rO arquivo foi mantido para conferência."_s);
+    QCOMPARE(tests::scalar(u"select group_concat(codprod, ':', qt order by codprod) from pedidoitens where numped = ?"_s,
+                           {w.numped()}).toString(),
+             u"1:2,2:1.5,3:1"_s);
 
     // A file whose every line went in is deleted.
     write("        123         1x      1.00x      1.00\r\n");

@@ -3,10 +3,6 @@
 #include "platform/connection.h"
 #include "tests/support/testsupport.h"
 
-#include <QThread>
-
-#include <thread>
-
 using namespace Qt::StringLiterals;
 
 // Writing an outgoing invoice: the number and seal the parameters hold, the
@@ -21,7 +17,8 @@ private Q_SLOTS:
     void init();
     void invoiceWithItsLinesAndTotals();
     void linesOfAnotherInvoiceOfTheSameNumberStayApart();
-    void twoWorkstationsTakeConsecutiveNumbers();
+    void twoWorkstations_data();
+    void twoWorkstations();
     void failedBuildLeavesNothing_data();
     void failedBuildLeavesNothing();
     void transmittedInvoice();
@@ -81,9 +78,9 @@ void TestEmissaoNota::invoiceWithItsLinesAndTotals()
 
     QCOMPARE(tests::scalar(u"select concat_ws('|', numtranssaida, numnota, serie, SeloFiscal, codcli, dtemissao, "
                            u"hremissao, codusur, usuario, baseicms, pericms, vlicms, vlprod, vlnota, VlPIS, "
-                           u"VlIPI, numped) from nfsaidas"_s)
+                           u"VlIPI, numped, EntSai) from nfsaidas"_s)
                  .toString(),
-             u"%1|1500|1|700|10|2026-03-16|10:30:00|7|MARIA|131|17|17.27|131|131|0.2|5|900"_s.arg(
+             u"%1|1500|1|700|10|2026-03-16|10:30:00|7|MARIA|131|17|17.27|131|131|0.2|5|900|SAIDA"_s.arg(
                  issued.numtranssaida));
     QCOMPARE(tests::scalar(u"select group_concat(concat_ws('|', numtranssaida, numnota, serie, codcli, dtsaida, "
                            u"dtemissao, qtsaiger, vltotalnf, vltotalnfger, usuario) order by numsaidas "
@@ -110,32 +107,52 @@ void TestEmissaoNota::linesOfAnotherInvoiceOfTheSameNumberStayApart()
     QCOMPARE(tests::scalar(u"select vlprod from nfsaidas"_s).toDouble(), 131.0);
 }
 
-// The second workstation waits for the first one's number and takes the next.
-void TestEmissaoNota::twoWorkstationsTakeConsecutiveNumbers()
+void TestEmissaoNota::twoWorkstations_data()
 {
-    qint64 second = 0;
+    QTest::addColumn<qint64>("otherOrder");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("invoices");
+    QTest::newRow("pedidos_diferentes") << qint64(901) << u"1501"_s << u"1500:700:900,1501:701:901"_s;
+    QTest::newRow("mesmo_pedido") << qint64(900) << u"faturado na 1500"_s << u"1500:700:900"_s;
+}
+
+// The second workstation waits for the first one's build to commit: another
+// order takes the next number; the same order finds the first one's mark and
+// writes nothing.
+void TestEmissaoNota::twoWorkstations()
+{
+    QFETCH(qint64, otherOrder);
+    QFETCH(QString, outcome);
+    QFETCH(QString, invoices);
+    QString second;
     {
         platform::Transaction first;
         QCOMPARE(invoicing::issueGoodsInvoice(draft(900)).numnota, qint64(1500));
-        std::thread other([&] {
-            platform::Connection connection(u"outra_estacao"_s);
-            tests::TestDatabase::pointAt(connection);
-            second = invoicing::issueGoodsInvoice(draft(901, 11), &connection).numnota;
+        tests::OtherWorkstation other([&](platform::Connection &connection, tests::OtherWorkstation &) {
+            try {
+                second = QString::number(invoicing::issueGoodsInvoice(draft(otherOrder, 11), &connection).numnota);
+            } catch (const invoicing::OrderAlreadyInvoiced &e) {
+                second = u"faturado na %1"_s.arg(e.numnota);
+            }
         });
-        QThread::msleep(300);
+        tests::waitForLockWait(tests::TestDatabase::connection());
         first.commit();
-        other.join();
+        QCOMPARE(other.finish(), QString());
     }
-    QCOMPARE(second, qint64(1501));
-    QCOMPARE(counters(), u"1502/702"_s);
+    QCOMPARE(second, outcome);
+    const int taken = invoices.count(u',') + 1;
+    QCOMPARE(counters(), u"%1/%2"_s.arg(1500 + taken).arg(700 + taken));
     QCOMPARE(tests::scalar(u"select group_concat(concat(numnota, ':', SeloFiscal, ':', numped) order by numnota) "
                            u"from nfsaidas"_s)
                  .toString(),
-             u"1500:700:900,1501:701:901"_s);
+             invoices);
     QCOMPARE(tests::scalar(u"select count(*) from nfsaidasitens i join nfsaidas n "
                            u"on n.numtranssaida = i.numtranssaida and n.numnota = i.numnota"_s)
                  .toInt(),
-             4);
+             2 * taken);
+    QCOMPARE(tests::scalar(u"select group_concat(concat(numped, ':', numnota) order by numped) from pedido"_s)
+                 .toString(),
+             taken == 2 ? u"900:1500,901:1501"_s : u"900:1500"_s);
 }
 
 void TestEmissaoNota::failedBuildLeavesNothing_data()
@@ -164,10 +181,10 @@ void TestEmissaoNota::failedBuildLeavesNothing()
         tests::exec(u"delete from cadparametos"_s);
     }
     const QString before = counters();
+    // Called as the screens call it, in no transaction of the caller's: the
+    // writer's own must take back what it wrote.
     try {
-        platform::Transaction outer;
         invoicing::issueGoodsInvoice(d);
-        outer.commit();
         QFAIL("the build should have failed");
     } catch (const std::runtime_error &error) {
         QCOMPARE(bool(dynamic_cast<const invoicing::OrderAlreadyInvoiced *>(&error)), failure == u"faturado"_s);

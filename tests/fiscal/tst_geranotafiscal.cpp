@@ -6,6 +6,7 @@
 #include "fiscal/invoices/tfrmgeranotafiscal.h"
 #include "fiscal/invoices/tfrmnotafiscal.h"
 #include "platform/dateedit.h"
+#include "stock/extract/tfrmextratoprod.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void footwearLooksAtTheChosenOrderOnly();
     void invoicedOrderShowsItsValidInvoice();
     void secondWorkstationIsRefused();
+    void saleInvoiceInTheStockExtract();
     void pricesAndTaxes_data();
     void pricesAndTaxes();
     void icmsRate_data();
@@ -285,6 +287,21 @@ void TestGeraNotaFiscal::secondWorkstationIsRefused()
     QCOMPARE(row(u"select concat(numnota, '/', SeloFiscal) from cadparametos"_s), after.section(u'|', 3, 3));
 }
 
+// The invoice of a sale is an outgoing one for every reader: the fiscal
+// stock extract lists its line as going out.
+void TestGeraNotaFiscal::saleInvoiceInTheStockExtract()
+{
+    const invoicing::IssuedInvoice issued = invoicing::fromorder::generate(900, true);
+    QCOMPARE(row(u"select EntSai from nfsaidas"_s), u"SAIDA"_s);
+    TfrmExtratoProd w;
+    w.chkProduto->setChecked(true);
+    w.chkProdutoClick();
+    w.Edit1->setText(u"1"_s);
+    w.Edit1Exit();
+    QCOMPARE(gridRows(w.DBGrid1),
+             QStringList{u"16/03/2026|%1|1||PARAFUSO|-3|10,00|JOSE DAS COUVES LTDA|"_s.arg(issued.numnota)});
+}
+
 void TestGeraNotaFiscal::pricesAndTaxes_data()
 {
     QTest::addColumn<QString>("setup");
@@ -314,6 +331,10 @@ void TestGeraNotaFiscal::pricesAndTaxes_data()
         << u"update cadparametos set pericms_interno = 12.5; "
            u"update pedidoitens set qt = 1, punit = 10.01 where codprod = 1; delete from pedidoitens where codprod = 2"_s
         << true << u"10.01|12.5|10.01|1.251"_s << u"10.01|12.5|1.251|10.01|5102"_s;
+    // 1 x 1,01 at 17% is 0,1717: cut, never rounded up to 0,172.
+    QTest::newRow("icms_truncado_quarta_casa_7")
+        << u"update pedidoitens set qt = 1, punit = 1.01 where codprod = 1; delete from pedidoitens where codprod = 2"_s
+        << true << u"1.01|17|1.01|0.171"_s << u"1.01|17|0.171|1.01|5102"_s;
 }
 
 void TestGeraNotaFiscal::pricesAndTaxes()

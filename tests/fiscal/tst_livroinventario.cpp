@@ -105,9 +105,11 @@ void TestLivroInventario::recalculoNaData()
     tests::exec(u"insert into estoque (codprod, dtestoque, qt, quota, vlcusto, custocont, usuario) "
                 "values (2, ?, 1, 50, 10, 7, 'ANA')"_s,
                 {kDay});
-    // A sheet that made 10 of product 2 out of 4 of product 1; one after the day.
-    for (const QDate &day : {kDay, kDay.addDays(1)}) {
-        tests::exec(u"insert into producao (dtproducao) values (?)"_s, {day});
+    // A saved sheet that made 10 of product 2 out of 4 of product 1; one after
+    // the day; one still open on the day, which moved nothing.
+    for (const auto &[day, saved] : {std::pair{kDay, QVariant(u"S"_s)}, std::pair{kDay.addDays(1), QVariant(u"N"_s)},
+                                     std::pair{kDay, QVariant()}}) {
+        tests::exec(u"insert into producao (dtproducao, EstoqueFisico) values (?, ?)"_s, {day, saved});
         tests::exec(u"insert into producaoitens (codproducao, codprod, qt) select max(codproducao), 2, 10 "
                     "from producao union all select max(codproducao), 1, -4 from producao"_s);
     }
@@ -142,7 +144,7 @@ void TestLivroInventario::backupAntesNaoRecalcula()
 
 void TestLivroInventario::editarEExcluirSoNaData()
 {
-    tests::exec(u"insert into estoque (codprod, dtestoque, quota, custocont) values (1, ?, 6, 5), (2, ?, 2, 12.5)"_s,
+    tests::exec(u"insert into estoque (codprod, dtestoque, quota, custocont) values (1, ?, 6, 5), (2, ?, 2, 12.3456)"_s,
                 {kDay, kDay});
     TfrmRelInventarioFiscal w;
     w.CheckBox1->setChecked(true);
@@ -164,8 +166,16 @@ void TestLivroInventario::editarEExcluirSoNaData()
     w.edtEstoque->setText(u"7,5"_s);
     w.Button1Click();
     QCOMPARE(tests::scalar(u"select concat_ws(':', custocont, quota) from estoque where codprod = 1"_s).toString(),
-             u"6.79:7.5"_s);
+             u"6.789:7.5"_s);
     QCOMPARE(w.qryLista->FieldByName(u"codprod"_s).AsInteger(), 1);
+    // Only the stock touched: the average cost keeps every decimal it had.
+    QVERIFY(w.qryLista->Locate(u"codprod"_s, 2));
+    w.EditarProduto1->trigger();
+    QCOMPARE(w.edtCusto->text(), u"12,3456"_s);
+    w.edtEstoque->setText(u"3"_s);
+    w.Button1Click();
+    QCOMPARE(tests::scalar(u"select concat_ws(':', custocont, quota) from estoque where codprod = 2"_s).toString(),
+             u"12.3456:3"_s);
     QVERIFY(w.qryLista->Locate(u"codprod"_s, 2));
     tests::dialogs().answer(Button::Yes);
     w.ExcluirItem1->trigger();

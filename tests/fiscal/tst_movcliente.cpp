@@ -22,6 +22,8 @@ private Q_SLOTS:
     void figuresAndLists();
     void customerWithoutTitles();
     void printout();
+    void summaryLines_data();
+    void summaryLines();
 };
 
 void TestMovCliente::init()
@@ -148,12 +150,53 @@ void TestMovCliente::printout()
         u"23  65..65+4        64  05\n"
         u"23  70..80+9        64  Qtde. Atrasados.:\n"
         u"23  95..95+4        64  01\n"
-        u"26  1..11+9         64  Lim. Credito....:\n"
-        u"26  22+1..25+3      64  500,00\n"
-        u"27  1..11+9         64  Lim. Utilizado..:\n"
-        u"27  22+1..25+3      64  150,50\n"
-        u"28  1..11+9         64  Lim. Disponivel.:\n"
-        u"28  22+1..25+3      64  349,50\n"));
+        u"25  1..11+9         64  Lim. Credito....:\n"
+        u"25  22+1..25+3      64  500,00\n"
+        u"26  1..11+9         64  Lim. Utilizado..:\n"
+        u"26  22+1..25+3      64  150,50\n"
+        u"27  1..11+9         64  Lim. Disponivel.:\n"
+        u"27  22+1..25+3      64  349,50\n"));
+}
+
+// The lines the summary starts on, counted as the printout counts them: the
+// counter stands past the last title (13 for two open ones); "Não" moves it
+// two lines on whether or not a settled title follows, "Resumo:" stands two
+// lines further and the limits one blank line below the totals.
+void TestMovCliente::summaryLines_data()
+{
+    QTest::addColumn<bool>("onlyOpen");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("so_em_aberto") << true << QStringList{u"15 Resumo:"_s, u"16 Total em Compras:"_s,
+                                                          u"17 Total Quitado...:"_s, u"19 Lim. Credito....:"_s,
+                                                          u"20 Lim. Utilizado..:"_s, u"21 Lim. Disponivel.:"_s};
+    QTest::newRow("quitados_sem_nenhum") << false << QStringList{u"17 Resumo:"_s, u"18 Total em Compras:"_s,
+                                                                 u"19 Total Quitado...:"_s, u"21 Lim. Credito....:"_s,
+                                                                 u"22 Lim. Utilizado..:"_s, u"23 Lim. Disponivel.:"_s};
+}
+
+void TestMovCliente::summaryLines()
+{
+    QFETCH(bool, onlyOpen);
+    QFETCH(QStringList, lines);
+    tests::exec(u"delete from contasreceber where codcli = 10 and dtquitacao is not null"_s);
+    TfrmMovCliente w;
+    w.prepare(InvoiceCustomer{10});
+    QString paper;
+    tests::dialogs().onModal(u"platform::PrintPreview"_s, [&](QDialog *d) {
+        paper = tests::paperText(tests::previewJob(d));
+        return 0;
+    });
+    tests::dialogs().answer(onlyOpen ? Button::Yes : Button::No);
+    w.btnImprimir->click();
+    tests::dialogs().take();
+    QStringList labels;
+    for (const QString &line : paper.split(u'\n')) {
+        const QString text = line.mid(24);
+        if (text.startsWith(u"Resumo"_s) || text.startsWith(u"Total em Compras"_s) ||
+            text.startsWith(u"Total Quitado"_s) || text.startsWith(u"Lim. "_s))
+            labels << line.left(2) + u' ' + text;
+    }
+    QCOMPARE(labels, lines);
 }
 
 TARVELO_TEST_MAIN(TestMovCliente)

@@ -4,10 +4,13 @@
 #include "fiscal/nfe/nfetxtfile.h"
 #include "fiscal/nfe/tfrmatualizacaonfe.h"
 #include "fiscal/nfe/tfrmgeradorarqnfe.h"
+#include "fiscal/nfe/tfrmmotorista.h"
 #include "platform/data/query.h"
 #include "platform/radiogroup.h"
 #include "platform/settings.h"
 
+#include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -35,6 +38,7 @@ private Q_SLOTS:
     void codigoNumericoJaUsado();
     void descontoGlobal();
     void transportadora();
+    void painelDoTransportador();
     void programaEmissor();
     void visualizadorDoArquivo();
 
@@ -139,7 +143,7 @@ QByteArray TestNFe::writtenFile(TfrmGeradorArqNFe &w)
     QFile::remove(platform::windowsPath(QString::fromLatin1(nfe::kFilePath)));
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(Button::Ok);
-    w.btnNovoClick();
+    w.btnNovo->click();
     QFile file(platform::windowsPath(QString::fromLatin1(nfe::kFilePath)));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<ausente>");
 }
@@ -200,6 +204,11 @@ void TestNFe::arquivoComTodosOsRegistros()
     tests::exec(uR"(update nfsaidas set ChaveNFe = concat('232603112223330001815500100000', numnota, '00000000', numtranssaida),
                     DvNFe = 5, CodNumericoNFe = concat('00000000', numtranssaida) where numtranssaida in (1, 2, 3))"_s);
     TfrmGeradorArqNFe w;
+    // The file's button is there for the clerk on the work list's tab.
+    w.show();
+    w.PageControl1->setCurrentIndex(1);
+    QVERIFY(w.btnNovo->isVisible());
+    QCOMPARE(w.btnNovo->text(), u"Gerar Arquivo"_s);
     const QByteArray file = writtenFile(w);
     const auto told = tests::dialogs().take();
     QCOMPARE(told.size(), 2);
@@ -301,7 +310,9 @@ void TestNFe::arquivoRecusaDocumentoInvalido()
     {
         const char *fix, *message;
     } cases[] = {
-        {"update nfsaidas set CPFTransportador = '987.654.321-01' where numtranssaida = 2",
+        {"update nfsaidas set dtemissao = null where numtranssaida = 2",
+         "Nota 1235: a data de emissão não está informada."},
+        {"update nfsaidas set dtemissao = '2026-03-11', CPFTransportador = '987.654.321-01' where numtranssaida = 2",
          "Nota 1235: o CPF do transportador (987.654.321-01) não é válido. Corrija os dados da transportadora."},
         {"update cadcliente set cnpj = '12.345.678/0001-96' where codcli = 2",
          "Nota 1235: o CNPJ do cliente (12345678000196) não é válido. Corrija o cadastro do cliente."},
@@ -465,6 +476,43 @@ void TestNFe::transportadora()
              u"3:JOÃO MOTORISTA:123.456.789-09: / 4::: / 5:::"_s);
 }
 
+// The carrier panel as it is shown: the volumes and weights with three
+// decimals, the vehicle's state captioned "UF:"; an invoice sent after the
+// listing was read is refused by what its row says now; the drivers' list
+// offers the employee register.
+void TestNFe::painelDoTransportador()
+{
+    TfrmGeradorArqNFe w;
+    w.rgTipos->setItemIndex(2);
+    w.AbreListagem();
+    QVERIFY(w.qryListagem->Locate(u"numtranssaida"_s, 1));
+    w.AlterarDadosTransportadora1Click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE((QStringList{w.edtQtVolumes->text(), w.edtPesoLiq->text(), w.edtPesoBruto->text()}),
+             (QStringList{u"2,000"_s, u"10,500"_s, u"11,250"_s}));
+    QStringList captions;
+    for (QLabel *label : w.pnlTransportador->findChildren<QLabel *>())
+        if (label->buddy() == w.edtUFVeiculo)
+            captions << label->text();
+    QCOMPARE(captions, QStringList{u"UF:"_s});
+    w.qryNota->Cancel();
+
+    QVERIFY(w.qryListagem->Locate(u"numtranssaida"_s, 2));
+    tests::exec(u"update nfsaidas set ProtocoloNFe = '135260000012345' where numtranssaida = 2"_s);
+    tests::dialogs().answer(Button::Ok);
+    w.AlterarDadosTransportadora1Click();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"Nota Fiscal Eletrônica transmitida. Não posso permitir alterações"_s});
+    QVERIFY(w.pnlTransportador->isVisibleTo(&w));
+    QVERIFY(!w.edtTransportador->isEnabled());
+
+    TfrmMotorista drivers;
+    QCOMPARE(drivers.DBGrid1->actions(), QList<QAction *>{drivers.CadFuncionario1});
+    QCOMPARE(drivers.CadFuncionario1->objectName(), u"CadFuncionario1"_s);
+    QCOMPARE(drivers.CadFuncionario1->text(), u"Cadastro de Funcionários"_s);
+    QVERIFY(!drivers.CadFuncionario1->isEnabled()); // no main window, no right
+}
+
 void TestNFe::programaEmissor()
 {
     QStringList started;
@@ -497,12 +545,12 @@ void TestNFe::visualizadorDoArquivo()
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("NOTAFISCAL|1\r\nA|1.10|NFe123\r\nB|23|000000001|VENDA|0|55|1|1234|2026-03-10\r\n"
-               "C|X|\r\nC02|1\r\nC05|R|\r\nE|JOS\xC9 DA SILVA|ISENTO||\r\n"
+               "C|X|\r\nC02|1\r\nC05|R|\r\nE|JOS\xC9 \x93" "DA SILVA\x94 \x80|ISENTO||\r\n"
                "H|1|\r\nI|1|\r\nM\r\nE|SEGUNDO|\r\n");
     file.close();
     TfrmAtualizacaoNFe w;
     w.openFile(path);
-    QCOMPARE(w.lblArquivo->text(), u"Arquivo a ser processado: nfe.txt"_s);
+    QCOMPARE(w.lblArquivo->text(), u"Arquivo a ser processado: "_s + QDir::toNativeSeparators(path));
     QCOMPARE(w.Label2->text(), u"A|1.10|NFe123"_s);
     w.Edit1->setText(u"5"_s);
     w.Edit2->setText(u"3"_s);
@@ -511,7 +559,8 @@ void TestNFe::visualizadorDoArquivo()
     QCOMPARE(w.Label5->text(), u"8"_s);
     QCOMPARE(w.Label6->text(), u"1"_s);
     QCOMPARE(w.Label7->text(), u"11234"_s);
-    QCOMPARE(w.lblCliente->text(), u"JOSÉ DA SILVA"_s);
+    // The issuer's file is in the Windows code page: its quotes and euro sign too.
+    QCOMPARE(w.lblCliente->text(), u"JOSÉ “DA SILVA” €"_s);
     w.Button1Click(); // the next four lines: 8 to 11
     QCOMPARE(w.lblCliente->text(), u"SEGUNDO"_s);
     w.Button1Click(); // past the end: empty

@@ -16,9 +16,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
-#include <QThread>
-
-#include <thread>
 
 using platform::Button;
 using namespace Qt::StringLiterals;
@@ -64,13 +61,6 @@ QString written()
                u"(select count(*) from nfparcelamento), (select group_concat(quota order by codprod) from cadprod), "
                u"(select concat(numnota, '/', SeloFiscal) from cadparametos), "
                u"(select concat(ifnull(numnota, '-'), '/', ifnull(emissaonf, '-')) from pedido where numped = 900))"_s);
-}
-
-platform::Connection *otherWorkstation()
-{
-    auto *connection = new platform::Connection(u"outra_estacao"_s);
-    tests::TestDatabase::pointAt(*connection);
-    return connection;
 }
 
 // The order list of the customer, its NF-e made from its only order with
@@ -131,8 +121,19 @@ void TestNfePedido::generatesTheNfeOfAnOrder()
     TfrmProcura w;
     w.prepare(InvoiceCustomer{10});
     QCOMPARE(w.edtDataInicial->text(), u"09/03/2026"_s);
-    QCOMPARE(gridRows(w.DBGrid1),
-             QStringList{u"900|14/03/2026|V|||127,00||10|ANA DE SOUSA|123.456.789-09||FORTALEZA|CE"_s});
+    // Every column of the order, then every column of its customer, by
+    // name; amounts with the decimal comma.
+    const QStringList titles = gridTitles(w.DBGrid1);
+    const QStringList columns = tests::scalar(uR"(
+        select group_concat(column_name order by table_name = 'cadcliente', ordinal_position separator '|')
+        from information_schema.columns
+        where table_schema = database() and table_name in ('pedido', 'cadcliente'))"_s).toString().split(u'|');
+    QCOMPARE(titles, columns);
+    const QStringList cells = gridRows(w.DBGrid1).value(0).split(u'|');
+    QCOMPARE(cells.size(), titles.size());
+    QCOMPARE(cells.value(titles.indexOf(u"numped"_s)), u"900"_s);
+    QCOMPARE(cells.value(titles.indexOf(u"vlliquido"_s)), u"127,00"_s);
+    QCOMPARE(cells.value(titles.lastIndexOf(u"cliente"_s)), u"ANA DE SOUSA"_s);
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(Button::Ok);
     w.DBGrid1DblClick();
@@ -335,31 +336,30 @@ void TestNfePedido::failureHalfWayLeavesNothing()
     QCOMPARE(invoicing::nfe::generate(900).numnota, qint64(120));
 }
 
-// Each workstation holds the number it took until its build commits; the
-// other waits and takes the next. The same order on both: the second finds
-// the first one's number and writes nothing.
+// Each workstation holds the order and the number it took until its build
+// commits. The same order on the other: it waits, finds the first one's
+// number and writes nothing; another order then takes the next number.
 void TestNfePedido::twoWorkstationsTakeDistinctNumbers()
 {
     qint64 second = 0;
-    bool secondRefused = false;
+    qint64 refusedWith = 0;
     {
         platform::Transaction first;
         QCOMPARE(invoicing::nfe::generate(900).numnota, qint64(120));
-        std::thread other([&] {
-            std::unique_ptr<platform::Connection> connection(otherWorkstation());
-            second = invoicing::nfe::generate(901, connection.get()).numnota;
+        tests::OtherWorkstation other([&](platform::Connection &connection, tests::OtherWorkstation &) {
             try {
-                invoicing::nfe::generate(900, connection.get());
+                invoicing::nfe::generate(900, &connection);
             } catch (const invoicing::OrderAlreadyInvoiced &e) {
-                secondRefused = e.numnota == 120;
+                refusedWith = e.numnota;
             }
+            second = invoicing::nfe::generate(901, &connection).numnota;
         });
-        QThread::msleep(300);
+        tests::waitForLockWait(tests::TestDatabase::connection());
         first.commit();
-        other.join();
+        QCOMPARE(other.finish(), QString());
     }
+    QCOMPARE(refusedWith, qint64(120));
     QCOMPARE(second, qint64(121));
-    QVERIFY(secondRefused);
     QCOMPARE(row(u"select numnota from cadparametos"_s), u"122"_s);
     QCOMPARE(row(u"select group_concat(concat(numnota, ':', numped) order by numnota) from nfsaidas"_s),
              u"120:900,121:901"_s);

@@ -145,7 +145,7 @@ void TestNotaNegociar::noteFromNewToSave()
     QCOMPARE(row(u"select concat_ws('|', codcli, tipo, cfop, pericms, baseicms, vlicms, vlprod, vlnota, numped = ?, "
                  u"numnotacompra, OBS, Especie, EstoqueFisico, SeloFiscal, ifnull(EntSai, '-')) from nfsaidas"_s,
                  {numped}),
-             u"5|A|5917|17|100|17|100|100|1|0|MERCADORIA A NEGOCIAR|VOLUMES|S|700|-"_s);
+             u"5|A|5917|17|100|17|100|100|1|0|MERCADORIA A NEGOCIAR|VOLUMES|S|700|SAIDA"_s);
     QCOMPARE(stock(), u"8/5,5/5"_s);
     QCOMPARE(row(u"select count(*) from extratoitens"_s), u"0"_s);
     QCOMPARE(row(u"select concat(numnota, '/', SeloFiscal) from cadparametos"_s), u"1501/701"_s);

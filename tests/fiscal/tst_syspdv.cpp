@@ -40,7 +40,9 @@ private Q_SLOTS:
                     '60000-000', '(85) 3222-1111', 1500.5),
                    (13, 'LOJA ÁGUA LTDA', '', '12.345.678/0001-90', 'AV. BEIRA MAR', '1000', 'MEIRELES',
                     'FORTALEZA', 'CE', '60165-121', '', null),
-                   (14, 'SEM DOCUMENTO', null, null, null, null, null, null, null, null, null, 0))"_s);
+                   (14, 'SEM DOCUMENTO', null, null, null, null, null, null, null, null, null, 0),
+                   (15, 'BAR DO 🍺 ZÉ', '   .   .   -  ', '98.765.432/0001-10', 'RUA B', '2', 'CENTRO',
+                    'FORTALEZA', 'CE', '60000-000', '', 0))"_s);
         tests::exec(uR"(
             insert into cadprod (codprod, descricao, ean13, codsecao, TributECF, PesoVariavel, punit, vlmenorpreco,
                                  estoqueminimo, estoqueideal, codfornec, dtultcusto, und, pcusto, EnviaBalanca,
@@ -64,6 +66,7 @@ private Q_SLOTS:
     void numeros();
     void arquivosGravados();
     void numeroQueNaoCabe();
+    void arquivoQueNaoGrava();
     void nadaMarcado();
     void muitosTextosCortados();
 
@@ -83,16 +86,24 @@ void TestSysPDV::numeros_data()
     QTest::newRow("peso") << 0.005 << "00000.000" << "00000.005";
     QTest::newRow("negativo") << -12.5 << "0000000000.00" << "-000000012.50";
     QTest::newRow("cheio") << 99.0 << "00" << "99";
-    QTest::newRow("nao cabe") << 100.0 << "00" << "";
-    QTest::newRow("negativo nao cabe") << -99.0 << "00" << "";
+    QTest::newRow("nao cabe: inteiro") << 100.0 << "00" << "100";
+    QTest::newRow("negativo nao cabe: inteiro") << -99.0 << "00" << "-99";
+    QTest::newRow("bilhoes sem centavo a mais") << 5000000000.0 << "0000000000.00" << "5000000000.00";
+    QTest::newRow("valor que nao cabe: inteiro") << 12345678901.5 << "0000000000.00" << "12345678901.50";
 }
 
+// A number as a field of a file lays it out: zero-filled to its picture, or
+// written whole, and noted, when it needs more digits.
 void TestSysPDV::numeros()
 {
     QFETCH(double, value);
     QFETCH(QString, picture);
     QFETCH(QString, text);
-    QCOMPARE(fixedrecord::formatNumber(value, picture).value_or(QString()), text);
+    const fixedrecord::Record record{u"X.TXT"_s, {{u"valor"_s, fixedrecord::Kind::Number, int(picture.size()), picture,
+                                                   [value](const QVariantMap &) { return QVariant(value); }}}};
+    fixedrecord::Cuts noted;
+    QCOMPARE(fixedrecord::format(record, {}, u"X.TXT, 1"_s, noted), text);
+    QCOMPARE(noted.numbers, text.size() > picture.size() ? 1 : 0);
 }
 
 void TestSysPDV::arquivosGravados()
@@ -110,7 +121,7 @@ void TestSysPDV::arquivosGravados()
     QCOMPARE(told[0].icon, platform::Icon::Information);
     QCOMPARE(told[0].text,
              u"Arquivos C:\\SYSPDV\\ gravado com sucesso.\n\n"
-             u"SYSPCLI.TXT: 3 registro(s)\nSYSPAUX.TXT: 1 registro(s)\nSYSPGRP.TXT: 2 registro(s)\n"
+             u"SYSPCLI.TXT: 4 registro(s)\nSYSPAUX.TXT: 1 registro(s)\nSYSPGRP.TXT: 2 registro(s)\n"
              u"SYSPPRO.TXT: 2 registro(s)\nSYSPSEC.TXT: 2 registro(s)\nSYSPSBG.TXT: 1 registro(s)\n\n"
              u"Textos maiores que o campo:\n"
              u"SYSPGRP.TXT, codsecao 120: campo secao cortado em 30 posições (\"SEÇÃO COM UM NOME MUITO COMPRIDO DEMAIS\")\n"
@@ -123,7 +134,10 @@ void TestSysPDV::arquivosGravados()
     QCOMPARE(bytesOf(file("SYSPCLI.TXT")),
              QByteArray("000000000000012JOSE D AVILA                            12345678909   RUA SAO JOAO, 45                             CENTRO         FORTALEZA           CE600000008532221111  0000001500.500000000000.0000\r\n"
                         "000000000000013LOJA AGUA LTDA                          12345678000190AV. BEIRA MAR, 1000                          MEIRELES       FORTALEZA           CE60165121            0000000000.000000000000.0000\r\n"
-                        "000000000000014SEM DOCUMENTO                                         ,                                                                                                     0000000000.000000000000.0000\r\n"));
+                        "000000000000014SEM DOCUMENTO                                         ,                                                                                                     0000000000.000000000000.0000\r\n"
+                        // A CPF of its mask alone gives way to the CNPJ; the
+                        // emoji is one character the code page lacks.
+                        "000000000000015BAR DO ? ZE                             98765432000110RUA B, 2                                     CENTRO         FORTALEZA           CE60000000            0000000000.000000000000.0000\r\n"));
     QCOMPARE(bytesOf(file("SYSPAUX.TXT")), QByteArray("000000000000017891234567895       \r\n"));
     QCOMPARE(bytesOf(file("SYSPGRP.TXT")), QByteArray("01005BRINCOS\r\n02120SE\xC7\xC3O COM UM NOME MUITO COMPRI\r\n"));
     QCOMPARE(bytesOf(file("SYSPSEC.TXT")),
@@ -144,26 +158,53 @@ void TestSysPDV::arquivosGravados()
     QCOMPARE(lines[1].mid(236, 8), QByteArray("18991230"));
 }
 
+// Section 120 takes three characters where the products have two: the number
+// is written whole and moves the rest of its line on by one, the message says
+// so, and the files after it are written as usual.
 void TestSysPDV::numeroQueNaoCabe()
 {
-    // Section 120 does not fit the products' two digits: the file is refused whole.
-    QFile old(file("SYSPPRO.TXT"));
-    QDir().mkpath(platform::windowsPath(u"C:\\SYSPDV\\"_s));
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("anterior\r\n");
-    old.close();
     TfrmSysPDV w;
     tests::dialogs().answer(Button::Ok);
     w.Button1Click();
     const QStringList told = tests::dialogs().takeTexts();
-    QCOMPARE(told, QStringList{u"O valor 120.00 do campo codsecao (SYSPPRO.TXT, codprod 2) não cabe em 2 posições "
-                               u"no formato 00. Nenhum arquivo SYSPPRO.TXT foi gravado."_s});
-    QCOMPARE(bytesOf(file("SYSPPRO.TXT")), QByteArray("anterior\r\n"));
-    // The files before it are written and their boxes cleared; those after stay checked.
-    QVERIFY(QFile::exists(file("SYSPGRP.TXT")));
-    QVERIFY(!w.checkBox(12)->isChecked());
-    QVERIFY(w.checkBox(21)->isChecked() && w.checkBox(26)->isChecked());
-    QVERIFY(!QFile::exists(file("SYSPSEC.TXT")));
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].startsWith(u"Arquivos C:\\SYSPDV\\ gravado com sucesso."_s), qPrintable(told[0]));
+    QVERIFY2(told[0].endsWith(u"\n\nNúmeros maiores que o campo, gravados inteiros (o resto da linha se desloca):\n"
+                              u"SYSPPRO.TXT, codprod 2: campo codsecao gravado com 3 posições em vez de 2 (\"120\")"_s),
+             qPrintable(told[0]));
+    const QList<QByteArray> lines = bytesOf(file("SYSPPRO.TXT")).split('\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0].size(), 417);
+    QCOMPARE(lines[1].size(), 418);
+    QCOMPARE(lines[1].mid(79, 8), QByteArray("120NF  S"));
+    for (int box : {7, 12, 21, 26, 28})
+        QVERIFY(!w.checkBox(box)->isChecked());
+    QCOMPARE(bytesOf(file("SYSPSEC.TXT")).count('\n'), 2);
+    QCOMPARE(bytesOf(file("SYSPSBG.TXT")), QByteArray("01005003ARGOLAS\r\n"));
+}
+
+// A file that cannot be written is told and keeps its box for the next press;
+// the files before and after it are written all the same.
+void TestSysPDV::arquivoQueNaoGrava()
+{
+    // A folder where the products' file should go: nothing can take its name.
+    QVERIFY(QDir().mkpath(file("SYSPPRO.TXT")));
+    TfrmSysPDV w;
+    tests::dialogs().answer(Button::Ok);
+    w.Button1Click();
+    const auto told = tests::dialogs().take();
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told[0].title, u"Atenção"_s);
+    QCOMPARE(told[0].text.section(u"\n\n"_s, 0, 1),
+             u"Nem todos os arquivos foram gravados em C:\\SYSPDV\\.\n\n"
+             u"Gravados:\nSYSPAUX.TXT: 1 registro(s)\nSYSPGRP.TXT: 2 registro(s)\n"
+             u"SYSPSEC.TXT: 2 registro(s)\nSYSPSBG.TXT: 1 registro(s)"_s);
+    QVERIFY2(told[0].text.section(u"\n\n"_s, 2, 2).startsWith(u"Não gravados:\nSYSPPRO.TXT: "_s),
+             qPrintable(told[0].text));
+    QVERIFY(w.checkBox(21)->isChecked());
+    for (int box : {7, 12, 26, 28})
+        QVERIFY(!w.checkBox(box)->isChecked());
+    QCOMPARE(bytesOf(file("SYSPSBG.TXT")), QByteArray("01005003ARGOLAS\r\n"));
 }
 
 void TestSysPDV::nadaMarcado()
@@ -187,9 +228,10 @@ void TestSysPDV::nadaMarcado()
 // message names the first twenty and counts the rest.
 void TestSysPDV::muitosTextosCortados()
 {
-    QList<fixedrecord::Cut> cuts;
+    fixedrecord::Cuts cuts;
     for (int i = 1; i <= 25; ++i)
-        cuts.append({u"SYSPPRO.TXT, codprod %1"_s.arg(i), u"descricao"_s, u"NOME LONGO"_s, 20});
+        cuts.add({u"SYSPPRO.TXT, codprod %1"_s.arg(i), u"descricao"_s, u"NOME LONGO"_s, 20});
+    QCOMPARE(cuts.noted.size(), 20);
     const QStringList lines = exportfiles::cutsReport(cuts).split(u'\n');
     QCOMPARE(lines.size(), 2 + 1 + 20 + 1);
     QCOMPARE(lines[3], u"SYSPPRO.TXT, codprod 1: campo descricao cortado em 20 posições (\"NOME LONGO\")"_s);

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void editHeaderAndLines();
     void sentInvoiceIsNotChanged();
     void cancelledInvoiceEditedWithoutStock();
+    void negotiatedNoteEditedMovesBothFigures();
 };
 
 namespace {
@@ -51,11 +52,10 @@ QString quotas()
     return row(u"select group_concat(concat(codprod, ':', quota) order by codprod) from cadprod"_s);
 }
 
-// The line's cell typed as the clerk types it in the grid.
+// The line's cell of a column (by its field) typed as the clerk types it in the grid.
 void typeCell(platform::DBGrid *grid, int line, const QString &column, const QString &text)
 {
-    const QStringList titles = gridTitles(grid);
-    const int c = titles.indexOf(column);
+    const int c = gridFieldColumn(grid, column);
     QVERIFY2(c >= 0, qPrintable(column));
     QVERIFY(grid->model()->setData(grid->model()->index(line, c), text));
 }
@@ -244,6 +244,36 @@ void TestVisualizaNotaSaida::cancelledInvoiceEditedWithoutStock()
                  u"on i.numtranssaida = n.numtranssaida where n.numtranssaida = 35"_s),
              u"35|7"_s);
     QCOMPARE(quotas(), u"1:97,2:40"_s);
+}
+
+// A "nota a negociar" took its goods from the physical stock too: a line
+// edited moves both figures by the difference, onto the product it names
+// now, so that its cancellation leaves both as they were before the issue.
+void TestVisualizaNotaSaida::negotiatedNoteEditedMovesBothFigures()
+{
+    // Issued with 3 of product 1: 100 and 53 before it.
+    tests::exec(u"insert into nfsaidas (numtranssaida, numnota, serie, tipo, dtemissao, codcli, cfop, vlprod, "
+                u"vlnota, EntSai, EstoqueFisico) values "
+                u"(122, 1204, '1', 'A', '2026-03-12', 10, '5917', 30, 30, 'SAIDA', 'S')"_s);
+    tests::exec(u"insert into nfsaidasitens (numsaidas, numtranssaida, numnota, codprod, qtsaida, prvenda, "
+                u"vltotalnf, codcli) values (4, 122, 1204, 1, 3, 10, 30, 10)"_s);
+    tests::exec(u"update cadprod set qtestoque = 50 where codprod = 1"_s);
+    const auto figures = [] {
+        return row(u"select group_concat(concat(codprod, ':', quota, '/', qtestoque) order by codprod) "
+                   u"from cadprod"_s);
+    };
+    QCOMPARE(figures(), u"1:97/50,2:40/40"_s);
+    TfrmEdicaoNFSaida w;
+    w.prepare(invoice(122));
+    typeCell(w.grdItens, 0, u"qtsaida"_s, u"5"_s);
+    QVERIFY(w.qryItens->Post());
+    QCOMPARE(figures(), u"1:95/48,2:40/40"_s);
+    typeCell(w.grdItens, 0, u"codprod"_s, u"2"_s);
+    typeCell(w.grdItens, 0, u"qtsaida"_s, u"4"_s);
+    w.btnSairClick();
+    QCOMPARE(figures(), u"1:100/53,2:36/36"_s);
+    QCOMPARE(invoicing::cancellation::cancel(122), invoicing::cancellation::Outcome::Cancelled);
+    QCOMPARE(figures(), u"1:100/53,2:40/40"_s);
 }
 
 TARVELO_TEST_MAIN(TestVisualizaNotaSaida)

@@ -148,6 +148,8 @@ void TestPlatformCore::windows1252FilesKeepAccentsAndCrLf()
     QCOMPARE(platform::readWindowsTextFile(path),
              (QStringList{QStringLiteral("AÇÃO|€ 10,00"), QStringLiteral("fim")}));
     QCOMPARE(platform::toWindows1252(QStringLiteral("雪")), QByteArray("?"));
+    // A character of two units (an emoji) is still one character the code page lacks.
+    QCOMPARE(platform::toWindows1252(QStringLiteral("a🍺b€")), QByteArray("a?b\x80"));
 }
 
 void TestPlatformCore::statementErrorShowsServerMessageAndFails()

@@ -113,8 +113,7 @@ void tst_ABC::productRanking()
 void tst_ABC::productRows()
 {
     TfrmABCProdutos w;
-    QCOMPARE(gridTitles(w.DBGrid1), (QStringList{u"codprod"_s, u"descricao"_s, u"SUM(pedidoitens.qt)"_s,
-                                                 u"SUM(pedidoitens.vlliq)"_s, u"perc"_s}));
+    QCOMPARE(gridTitles(w.DBGrid1), (QStringList{u"Código"_s, u"Descrição"_s, u"Qtde"_s, u"Valor"_s, u"Perc."_s}));
     QCOMPARE(gridRows(w.DBGrid1).first(), u"100|ANEL OURO|4,0|1.299,00|33,333 %"_s);
     w.RadioGroup1->button(1)->click();
     QCOMPARE(gridRows(w.DBGrid1).first(), u"100|ANEL OURO|4,0|1.299,00|73,019 %"_s);

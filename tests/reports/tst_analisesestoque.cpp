@@ -133,7 +133,10 @@ void tst_AnalisesEstoque::turnoverOfAProduct()
                 "(5, 100, 4, 'SP', 10, null, null, '2026-03-13', '12:00:00', 1, 'ANA', 502, null), "
                 "(6, 100, 1, 'EN', null, null, null, '2026-03-13', '12:30:00', 1, 'ANA', 503, null), "
                 "(7, 100, 5, 'PN', 10, null, null, '2026-02-01', '09:00:00', 1, 'ANA', 400, null), "
-                "(8, 101, 9, 'PN', 10, null, null, '2026-03-12', '09:00:00', 1, 'ANA', 504, null)"_s);
+                "(8, 101, 9, 'PN', 10, null, null, '2026-03-12', '09:00:00', 1, 'ANA', 504, null), "
+                // A stock rebuild's corrections: no count's number, no inventory move.
+                "(9, 100, 50, 'EI', null, null, null, '2026-03-12', '13:00:00', 2, 'BIA', null, null), "
+                "(10, 100, -30, 'SI', null, null, null, '2026-03-13', '13:00:00', 2, 'BIA', null, null)"_s);
     TfrmAnaliseGiro w;
     QCOMPARE(w.qryProdutos->Active(), false); // nothing until something is typed
     w.d1->setDate(QDate(2026, 3, 10));

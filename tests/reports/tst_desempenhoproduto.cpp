@@ -1,3 +1,4 @@
+#include "platform/print/preview.h"
 #include "platform/radiogroup.h"
 #include "reports/products/tfrmanaliseliberacaopreco.h"
 #include "reports/products/tfrmanaliseperformance.h"
@@ -144,6 +145,30 @@ void tst_DesempenhoProduto::priceReleases()
     QCOMPARE(gridRows(w.DBGrid1),
              (QStringList{u"10/03/2026|10:00:00|3001|7|VENDEDOR|100|ANEL OURO|2|50,00|45,00|40,00|80,00|20,00|10,00"_s,
                           u"10/03/2026|11:00:00|3001|7|VENDEDOR|100|ANEL OURO|1|50,00|45,00|46,00|46,00|4,00|-1,00"_s}));
+
+    // "Imprimir" prints the grid of the period on the screen, with the sums
+    // of its three totals.
+    w.d1->setText(u"01/12/2025"_s);
+    QStringList texts;
+    tests::dialogs().onModal(u"platform::PrintPreview"_s, [&](QDialog *d) {
+        texts = static_cast<platform::PrintPreview *>(d)->document()->texts(0);
+        return 0;
+    });
+    w.btnImprimir->click();
+    QVERIFY(texts.contains(u"Análise de Liberação de Preço"_s));
+    QVERIFY(texts.contains(u"Período: 01/12/2025 a 16/03/2026"_s));
+    QCOMPARE(texts.mid(texts.indexOf(u"Data"_s)),
+             (QStringList{u"Data"_s, u"Hora"_s, u"Pedido"_s, u"Cód.Usu."_s, u"Usuário"_s, u"Código"_s,
+                          u"Descrição"_s, u"Qtde"_s, u"P.Venda"_s, u"M.Preço"_s, u"P.Liberado"_s, u"Tot.Liberado"_s,
+                          u"Tot.P.Venda"_s, u"Tot.Dif.M. Preço"_s,
+                          u"01/12/2025"_s, u"10:00:00"_s, u"3004"_s, u"7"_s, u"VENDEDOR"_s, u"10"_s, u"BRINCO"_s,
+                          u"1"_s, u"50,00"_s, u"45,00"_s, u"40,00"_s, u"40,00"_s, u"10,00"_s, u"5,00"_s,
+                          u"10/03/2026"_s, u"10:00:00"_s, u"3001"_s, u"7"_s, u"VENDEDOR"_s, u"100"_s, u"ANEL OURO"_s,
+                          u"2"_s, u"50,00"_s, u"45,00"_s, u"40,00"_s, u"80,00"_s, u"20,00"_s, u"10,00"_s,
+                          u"10/03/2026"_s, u"11:00:00"_s, u"3001"_s, u"7"_s, u"VENDEDOR"_s, u"100"_s, u"ANEL OURO"_s,
+                          u"1"_s, u"50,00"_s, u"45,00"_s, u"46,00"_s, u"46,00"_s, u"4,00"_s, u"-1,00"_s,
+                          u"Tot.Liberado:"_s, u"166,00"_s, u"Tot.P.Venda:"_s, u"34,00"_s, u"Tot.Dif.M. Preço:"_s,
+                          u"14,00"_s}));
 }
 
 TARVELO_TEST_MAIN(tst_DesempenhoProduto)

@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <tuple>
+
 using namespace platform;
 using namespace receivablefixture;
 
@@ -106,6 +109,7 @@ private Q_SLOTS:
 
     void salespersonStatesAndDates_data();
     void salespersonStatesAndDates();
+    void salespersonOrder();
     void salespersonFilter();
     void salespersonPrintout();
     void salespersonPagesSplitTitles();
@@ -157,6 +161,26 @@ void tst_ReceberPorVendedor::salespersonStatesAndDates()
     QCOMPARE(w.lblData->text(), caption);
     QCOMPARE(w.lblQtde->text(), QStringLiteral("%1").arg(expected.size(), 2, 10, QLatin1Char('0')));
     QCOMPARE(w.lblTotal->text(), total);
+}
+
+// Titles due on one day go by the salesperson's registered name, not the
+// nickname shown nor the key; the days by due date also when the period is
+// of billing.
+void tst_ReceberPorVendedor::salespersonOrder()
+{
+    tests::exec(QStringLiteral("insert into cadfunc (codfunc, nome, apelido) values (5, 'CARLA', 'AAA')"));
+    add({.vendedor = 5, .vlliq = 1, .faturamento = day(2), .vencimento = day(15), .numped = 301});
+    add({.vendedor = 4, .vlliq = 2, .faturamento = day(1), .vencimento = day(15), .numped = 302});
+    add({.vendedor = 3, .vlliq = 3, .faturamento = day(3), .vencimento = day(15), .numped = 303});
+    add({.vendedor = 5, .vlliq = 4, .faturamento = day(1), .vencimento = day(11), .numped = 304});
+    TfrmAnaliseContasReceberVendedor w;
+    for (const int byBilling : {0, 1}) {
+        w.RadioGroup2->button(byBilling)->click();
+        QCOMPARE(bySalesperson(w), (QStringList{QStringLiteral("304|11/03/2026|4,00|AAA|JOAO"),
+                                                 QStringLiteral("303|15/03/2026|3,00|ANINHA|JOAO"),
+                                                 QStringLiteral("302|15/03/2026|2,00|BETO|JOAO"),
+                                                 QStringLiteral("301|15/03/2026|1,00|AAA|JOAO")}));
+    }
 }
 
 void tst_ReceberPorVendedor::salespersonFilter()
@@ -445,6 +469,23 @@ void tst_ReceberPorVendedor::longListsAndTheirTotals()
         // Every title's current species is registered: only the customers leave titles out.
         const QStringList expected = ManyTitles::listed(registered, ManyTitles::due);
         QCOMPARE(w.lblQtde->text(), QString::number(expected.size()));
+        // By due date, then the salesperson's name (3 ANA, 4 BETO), then the
+        // key, whichever date the period is of, over pages that end inside a day.
+        for (const int byBilling : {0, 1}) {
+            w.RadioGroup2->button(byBilling)->click();
+            QList<int> titles;
+            for (int n = 1; n <= ManyTitles::count; ++n)
+                if (registered(n))
+                    titles << n;
+            std::sort(titles.begin(), titles.end(), [](int a, int b) {
+                return std::tuple(ManyTitles::due(a), a % 2, a) < std::tuple(ManyTitles::due(b), b % 2, b);
+            });
+            QStringList keys;
+            for (const int n : titles)
+                keys << QString::number(1000 + n);
+            QVERIFY(w.qryLista->readRowCount() < keys.size());
+            QCOMPARE(keysRead(*w.qryLista), keys);
+        }
         double total = 0;
         for (int n = 1; n <= ManyTitles::count; ++n)
             total += registered(n) ? n : 0;

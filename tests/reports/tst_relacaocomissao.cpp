@@ -54,8 +54,7 @@ void tst_RelacaoComissao::opensEmptyAndSearchesTheBilledLines()
     QCOMPARE(gridRows(w.DBGrid1), QStringList());
     QCOMPARE(w.lblTotal->text(), QString());
     w.btnPesquisar->click();
-    QCOMPARE(gridTitles(w.DBGrid1),
-             (QStringList{u"codfunc"_s, u"nome"_s, u"SUM(pedidoitens.vlcomissao)"_s}));
+    QCOMPARE(gridTitles(w.DBGrid1), (QStringList{u"Código"_s, u"Funcionário"_s, u"Valor"_s}));
     // Billed in the period by billing date (both ends), whatever the order
     // date, the statistics or the payment; not the unbilled order nor the
     // line of no employee.

@@ -86,8 +86,9 @@ void tst_RelacaoVendas::salesByProductCustomerAndSalesperson()
 {
     TfrmRelacaoVendas w;
     QCOMPARE(w.dt1->typed(), u"16/12/2025"_s);
-    QCOMPARE(gridTitles(w.grdProd), (QStringList{u"codprod"_s, u"descricao"_s, u"SUM(pedidoitens.qt)"_s,
-                                                 u"SUM(pedidoitens.vlliq)"_s}));
+    QCOMPARE(gridTitles(w.grdProd), (QStringList{u"Código"_s, u"Produto"_s, u"Qtde"_s, u"Valor"_s}));
+    QCOMPARE(gridTitles(w.grdCli), (QStringList{u"Código"_s, u"Cliente"_s, u"Valor"_s}));
+    QCOMPARE(gridTitles(w.grdFunc), (QStringList{u"Código"_s, u"Vendedor"_s, u"Valor"_s}));
     // Orders taken in the period and counted, billed or not.
     QCOMPARE(gridRows(w.grdProd), (QStringList{u"100|ANEL OURO|5,00|1.399,00"_s, u"103|AVULSO|3,00|30,00"_s,
                                                u"101|COLAR PRATA|3,00|130,00"_s, u"102|RELOGIO|1,00|300,00"_s,

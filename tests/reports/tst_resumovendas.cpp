@@ -48,6 +48,9 @@ void ordersAcrossYears()
     // as it was; an order that moves to another billing day, and orders
     // rewritten with nothing the totals hold changed.
     tests::exec(u"update pedidoitens set vlliq = 40 where numped = 2003"_s);
+    // A line given away (no value) whose quantity alone changes.
+    tests::exec(u"insert into pedidoitens (numped, codprod, qt, vlliq) values (2008, 103, 1, 0)"_s);
+    tests::exec(u"update pedidoitens set qt = 3 where numped = 2008 and codprod = 103"_s);
     tests::exec(u"update pedido set dtfatura = '2025-07-01' where numped = 2003"_s);
     tests::exec(u"update pedido set vlliquido = ifnull(vlliquido, 0) + 1 where numped between 2001 and 2008"_s);
 }

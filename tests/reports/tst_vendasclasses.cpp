@@ -137,8 +137,8 @@ void tst_VendasClasses::bySupplier()
 {
     TfrmVendaPorFornecedor w;
     marchOf(w);
-    QCOMPARE(gridTitles(w.DBGrid1), (QStringList{u"codfornec"_s, u"fornecedor"_s, u"qtde"_s, u"valor"_s,
-                                                 u"percentual_vlvenda"_s, u"percentual_qtde"_s}));
+    QCOMPARE(gridTitles(w.DBGrid1), (QStringList{u"Código"_s, u"Fornecedor"_s, u"Quantidade"_s, u"Valor"_s,
+                                                 u"% Valor"_s, u"% Qtde"_s}));
     // Ordered by the value's share, largest first.
     QCOMPARE(gridRows(w.DBGrid1), (QStringList{u"1|FORN A|4|600,00|78,947 %|40,000 %"_s,
                                                u"2|FORN B|6|160,00|21,053 %|60,000 %"_s}));

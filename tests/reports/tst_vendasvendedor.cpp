@@ -100,7 +100,8 @@ void tst_VendasVendedor::emptyPeriod()
     w.D2->setDate(QDate(2025, 1, 31));
     w.btnPesquisar->click();
     QCOMPARE(w.DBGrid1->model()->rowCount(), 0);
-    QCOMPARE(w.lblTotal->text(), QStringLiteral("0,00"));
+    // The footer's sum of no order is nothing; the printout's total line a zero.
+    QCOMPARE(w.lblTotal->text(), QString());
     QCOMPARE(paperOf([&] { w.btnImprimir->click(); }), QString::fromUtf16(
         u"== página 1 de 1 ==\n"
         u"01  12+5..83+5       8  Relacao de Vendas por Vendedor\n"

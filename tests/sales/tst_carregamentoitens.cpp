@@ -3,6 +3,8 @@
 
 #include "app/logincontext.h"
 #include "app/tfrmpincipal.h"
+#include "core/finance/paidtoemployee.h"
+#include "platform/numbers/conversionerror.h"
 #include "platform/dateedit.h"
 #include "sales/loads/loadsearches.h"
 #include "sales/loads/tfrmlanccontapagarlote.h"
@@ -142,7 +144,16 @@ void tst_CarregamentoItens::refusesWhatIsNoLoading_data()
                                     << u"Não está informada a quantidade para este produto."_s;
     QTest::newRow("quantidade zero") << u"0"_s << u"5,00"_s
                                      << u"Não está informada uma quantidade maior que zero."_s;
-    QTest::newRow("fração de centavo") << u"1"_s << u"5,005"_s << u"'5,005' não é um valor numérico válido"_s;
+    QTest::newRow("quantidade negativa") << u"-2"_s << u"5,00"_s
+                                         << u"Não está informada uma quantidade maior que zero."_s;
+    QTest::newRow("quantidade além da coluna") << u"1e308"_s << u"5,00"_s
+                                               << u"'1e308' está fora da faixa de valores deste campo."_s;
+    QTest::newRow("quantidade com casas demais")
+        << u"1,23456"_s << u"5,00"_s
+        << u"'1,23456' não é um valor válido: informe o valor com até três casas decimais."_s;
+    QTest::newRow("fração de centavo") << u"1"_s << u"5,005"_s
+                                       << u"'5,005' não é um valor válido: informe o valor com até duas casas "
+                                          u"decimais."_s;
 }
 
 void tst_CarregamentoItens::refusesWhatIsNoLoading()
@@ -186,6 +197,9 @@ void tst_CarregamentoItens::changesAndDeletesLines()
     w.AlterarQuantidade1->trigger();
     tests::dialogs().answerInput(u"0"_s);
     w.AlterarQuantidade1->trigger();
+    tests::dialogs().answerInput(u"1e308"_s);
+    tests::dialogs().answer(Button::Ok);
+    w.AlterarQuantidade1->trigger();
     tests::dialogs().answerInput(QString());
     w.AlterarPreco1->trigger();
     tests::dialogs().answerInput(u"9,75"_s);
@@ -195,6 +209,8 @@ void tst_CarregamentoItens::changesAndDeletesLines()
     QCOMPARE(inputs.first().text, u"Digite a nova quantidade para este item"_s);
     QCOMPARE(inputs.last().title, u"Alterar preço unitário"_s);
     QCOMPARE(inputs.last().text, u"Digite o Preço deste produto"_s);
+    // A quantity past what the load keeps is refused and changes nothing.
+    QCOMPARE(inputs.at(3).text, u"'1e308' está fora da faixa de valores deste campo."_s);
     QCOMPARE(lines(), u"7:1:2.000:10.00 7:2:3.500:9.75"_s);
     QCOMPARE(w.qryItens->FieldByName(u"CodItem"_s).AsInteger(), 2);
 
@@ -413,6 +429,16 @@ void tst_CarregamentoItens::refusesTripPaymentsWithoutAccountOrLoad()
     tests::dialogs().answer(Button::Ok);
     voucher.btnSalvar->click();
     QCOMPARE(tests::dialogs().takeTexts().last(), u"'  /  /    ' não é uma data válida"_s);
+    // Nor does the booking of a trip ever take a day left empty for today.
+    QVERIFY_THROWS_EXCEPTION(platform::ConversionError,
+                             finance::bookPaidToEmployee({.codfunc = 3,
+                                                          .valor = platform::Money(200),
+                                                          .moeda = u"1"_s,
+                                                          .historico = u"ADIANTAMENTO"_s,
+                                                          .codconta = 31,
+                                                          .codbanco = 2,
+                                                          .date = QDate(),
+                                                          .codlote = 7}));
     // Without a current load nothing is booked.
     CodLoteAtual = u"0"_s;
     TfrmLancValesViagem none;

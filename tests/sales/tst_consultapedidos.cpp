@@ -3,6 +3,7 @@
 
 #include "app/logincontext.h"
 #include "app/tfrmmodelo.h"
+#include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/dateedit.h"
 #include "platform/print/preview.h"
@@ -10,6 +11,7 @@
 #include "sales/orders/tfrmconsultapedidos.h"
 
 #include <QButtonGroup>
+#include <QScopeGuard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -382,7 +384,16 @@ void TestConsultaPedidos::limiteNaoMudaAQuantidade()
 // apart; the count and total still cover the orders the limit leaves out.
 void TestConsultaPedidos::listaLongaCortadaPeloLimite()
 {
-    tests::exec(QStringLiteral(R"(
+    // Ten thousand orders through the sales totals' triggers, written and
+    // taken away again: on a busy machine either outlasts the interactive
+    // limit of a statement.
+    const auto dropOrders = qScopeGuard([] {
+        platform::LongJob longJob;
+        tests::exec(QStringLiteral("delete from pedido where numped > 1000"));
+    });
+    {
+        platform::LongJob longJob;
+        tests::exec(QStringLiteral(R"(
         insert into pedido (numped, tipopedido, status, Estatistica, VENDABRUTO, codcli, codfunc,
                             dtpedido, dtfatura, vlliquido)
         with d (i) as (select 0 union all select 1 union all select 2 union all select 3 union all select 4
@@ -393,6 +404,7 @@ void TestConsultaPedidos::listaLongaCortadaPeloLimite()
         select 1000 + i, 'V', 'V', 'S', 'N', 1 + 2 * (i % 2), 7, '2026-03-15', null, i / 4
         from n
         where i <= 10010)"));
+    }
     TfrmConsultaPedidos w;
     w.SpinEdit1->setValue(10005);
     const QStringList shown = listed(w);

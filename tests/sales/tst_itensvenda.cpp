@@ -96,6 +96,7 @@ private Q_SLOTS:
     void cleanup();
 
     void inserirGravaALinhaEOsTotaisDoPedido();
+    void fotoSemOCaminhoDoArquivo();
     void recusasMostramSuaCaixaENaoGravamNada_data();
     void recusasMostramSuaCaixaENaoGravamNada();
     void titulosEmAtraso_data();
@@ -227,6 +228,18 @@ void TestItensVenda::inserirGravaALinhaEOsTotaisDoPedido()
     QVERIFY(w.sbExcluirIten->isEnabled());
     QVERIFY(w.SpeedButton1->isEnabled());
     QCOMPARE(w.tblPedido->State(), platform::DatasetState::Edit);
+}
+
+// The product's photo shows beside the line; the file it came from is kept,
+// not written under the line for the clerk to wonder at.
+void TestItensVenda::fotoSemOCaminhoDoArquivo()
+{
+    TfrmVendasNQ w;
+    w.show();
+    newOrder(w, QStringLiteral("10"));
+    typeLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
+    QVERIFY(w.lbOrigemFt->text().endsWith(u"logo.jpg"));
+    QVERIFY(!w.lbOrigemFt->isVisible());
 }
 
 void TestItensVenda::recusasMostramSuaCaixaENaoGravamNada_data()

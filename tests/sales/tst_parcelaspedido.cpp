@@ -6,6 +6,7 @@
 #include "sales/entry/tfrmparcelaspedido.h"
 #include "sales/entry/tfrmvendasnq.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QScopeGuard>
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void salvarPedidoAbreAsParcelas_data();
     void salvarPedidoAbreAsParcelas();
     void abertoPeloNomeComOPedido();
+    void tecladoChegaAoAdicionar();
 };
 
 void TestParcelasPedido::init()
@@ -362,6 +364,39 @@ void TestParcelasPedido::abertoPeloNomeComOPedido()
                              OrderInstallments{kOrder, 10, QStringLiteral("ANA LIMA"), Money::fromDouble(1234.5)});
     QCOMPARE(shown, (QStringList{QStringLiteral("ANA LIMA"), QStringLiteral("1.234,50"),
                                  QStringLiteral("500")}));
+}
+
+// A clerk at the keyboard: Enter goes field to field, the species is chosen
+// with the arrows, and Enter reaches "&Adicionar" and presses it.
+void TestParcelasPedido::tecladoChegaAoAdicionar()
+{
+    TfrmParcelasPedido d;
+    d.prepare({kOrder, 10, QStringLiteral("ANA"), Money(300)});
+    d.show();
+    QApplication::setActiveWindow(&d);
+    const auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
+    d.edtQtParcelas->setFocus();
+    type(d.edtQtParcelas, QStringLiteral("2"));
+    enter();
+    QCOMPARE(QApplication::focusWidget(), d.edtParcela);
+    enter();
+    type(d.edtQtDias, QStringLiteral("30"));
+    enter();
+    QCOMPARE(QApplication::focusWidget(), d.DBLookupComboBox1);
+    for (int i = 0; i < 4 && d.DBLookupComboBox1->currentText() != QStringLiteral("CHEQUE"); ++i)
+        QTest::keyClick(d.DBLookupComboBox1, Qt::Key_Down);
+    QCOMPARE(d.DBLookupComboBox1->currentText(), QStringLiteral("CHEQUE"));
+    enter();
+    QCOMPARE(QApplication::focusWidget(), d.edtVencimento);
+    enter();
+    QCOMPARE(QApplication::focusWidget(), d.edtValor);
+    QCOMPARE(d.edtValor->text(), QStringLiteral("150,00"));
+    enter();
+    QCOMPARE(QApplication::focusWidget(), d.Button1);
+    enter();
+    QCOMPARE(rows(), QStringLiteral("1|CHEQUE|2|2026-04-15|2026-03-16|150|1|0|0|0|0|0"));
+    QCOMPARE(QApplication::focusWidget(), d.edtParcela);
+    QCOMPARE(d.edtParcela->text(), QStringLiteral("2"));
 }
 
 TARVELO_TEST_MAIN(TestParcelasPedido)

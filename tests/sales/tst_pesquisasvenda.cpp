@@ -22,7 +22,8 @@ QStringList columnOf(platform::DBGrid *grid, const char *field)
     return values;
 }
 
-// Types the text and runs the search as Enter does.
+// Types the text and runs the search as Enter does; the only row found is
+// picked by that Enter.
 void searchFor(QDialog *d, const QString &text)
 {
     auto *edit = child<QLineEdit>(d, "Edit1");
@@ -111,7 +112,8 @@ void TestPesquisasVenda::produtoPorDescricaoOuReferencia()
         if (!typed.isEmpty())
             searchFor(d, typed);
         listed = columnOf(grid, "codprod");
-        QTest::keyClick(grid, Qt::Key_Return);
+        if (typed.isEmpty() || listed.size() > 1)
+            QTest::keyClick(grid, Qt::Key_Return);
         return 0;
     });
     opener.openSearch(QStringLiteral("TfrmPesquisaProdutoNQ"));
@@ -154,10 +156,9 @@ void TestPesquisasVenda::produtoForaDeLinhaNaoEscolhe()
     bool stayed = false;
     tests::dialogs().onModal(QStringLiteral("TfrmPesquisaProdutoNQ"), [&](QDialog *d) {
         d->show();
-        searchFor(d, QStringLiteral("corrente"));
-        auto *grid = child<platform::DBGrid>(d, "DBGrid1");
+        // The only product found is picked by the filter's Enter, and refused.
         tests::dialogs().answer(Button::Ok);
-        QTest::keyClick(grid, Qt::Key_Return);
+        searchFor(d, QStringLiteral("corrente"));
         stayed = d->isVisible();
         return 0;
     });

@@ -155,6 +155,7 @@ private Q_SLOTS:
     void salvarPedidoQueFicouSemItensOferecerExcluir();
     void cancelarExcluiEDeixaLog();
     void cancelarRespondendoNaoNaoFazNada();
+    void fecharPelaJanelaNoMeioDoPedido();
     void recarregarESalvarDeNovoBaixaUmaVez();
     void pedidoFaturadoSalvoDeNovoCorrigeOTitulo();
     void pedidoFaturadoEParceladoNaoRecarrega();
@@ -564,6 +565,33 @@ void TestVendasNQ::cancelarRespondendoNaoNaoFazNada()
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 1);
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from log_sistema")).toInt(), 0);
     QCOMPARE(onButtons(w), names({"sbSalvar", "sbCancelar"}));
+}
+
+// The window manager's close box, and Alt+F4, on an order being typed: the
+// screen's own "Cancelar" with its question, never an order left behind.
+void TestVendasNQ::fecharPelaJanelaNoMeioDoPedido()
+{
+    TfrmVendasNQ w;
+    w.show();
+    w.sbNovo->click();
+    type(w.dbedtCodCli, QStringLiteral("10"));
+    w.dbedtCodCliExit();
+    typeLines(w, {{1, 1, 50}});
+    const auto orders = [] { return tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(); };
+    // The close box, and No: the order stays on the screen being typed.
+    tests::dialogs().answer(Button::No);
+    closeByWindowManager(&w);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Deseja cancelar esse pedido?")});
+    QVERIFY(w.isVisible());
+    QCOMPARE(orders(), 1);
+    QCOMPARE(onButtons(w), names({"sbSalvar", "sbCancelar"}));
+    // Alt+F4, and Yes: the order is cancelled and the screen left.
+    tests::dialogs().answer(Button::Yes);
+    QTest::keyClick(w.edtCodProd, Qt::Key_F4, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Deseja cancelar esse pedido?")});
+    QVERIFY(!w.isVisible());
+    QCOMPARE(orders(), 0);
 }
 
 void TestVendasNQ::recarregarESalvarDeNovoBaixaUmaVez()

@@ -6,27 +6,44 @@
 #include "tests/support/layoutcheck.h"
 #include "tests/support/seed.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/widgets.h"
 
 #include "app/handoffs.h"
 #include "app/searchpick.h"
 #include "app/tlogin.h"
+#include "core/fiscal/outgoinginvoice.h"
 #include "db/schema.h"
 #include "finance/payables/tfrmbaixadetituloapagar.h"
+#include "platform/data/datasetmodel.h"
+#include "platform/data/query.h"
 #include "platform/dialogs.h"
+#include "platform/print/chart.h"
+#include "platform/print/graphicreport.h"
+#include "platform/radiogroup.h"
 #include "platform/windowregistry.h"
+#include "reports/stock/tfrmanaliseestoque.h"
+#include "stock/receipt/tfrmentmercadoria.h"
 
+#include <QApplication>
+#include <QChartView>
 #include <QComboBox>
 #include <QDialog>
 #include <QInputDialog>
 #include <QDir>
 #include <QRegularExpression>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QScopeGuard>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -65,6 +82,62 @@ std::function<void(const QString &)> pictures(QWidget *window, const QString &na
     };
 }
 
+// A grid column titled by what the statement calls it: a column's name
+// ("codprod", "TipoSaida"), a function over one ("SUM(pedidoitens.qt)",
+// "count(*)") or a table's column ("pedido.vlliquido"), where a person
+// expects a word of the screen's.
+QStringList rawGridTitles(const QString &name, QWidget *window)
+{
+    static const QRegularExpression raw(QStringLiteral(
+        "^[a-z_][a-z0-9_]*$|^[A-Z][a-z]+[A-Z][A-Za-z]*$|[A-Za-z_]\\([^)]*[a-z*.]|[a-z]\\.[a-z]"));
+    // Titles the screens' design itself gives in these words.
+    static const QStringList designed{QStringLiteral("CodCli"), QStringLiteral("DtPorte"),
+                                      QStringLiteral("HrPorte"), QStringLiteral("CodUsuario")};
+    // Grids whose design shows every column of their rows by its own name:
+    // the orders of the NF-e from an order (the order's and the customer's
+    // columns, whatever the tables hold).
+    static const QStringList byName{QStringLiteral("TfrmProcura/DBGrid1")};
+    QStringList found;
+    for (const platform::DBGrid *grid : window->findChildren<platform::DBGrid *>()) {
+        const platform::DatasetModel *model = grid->datasetModel();
+        if (!model || grid->horizontalHeader()->isHidden()
+            || byName.contains(name + u'/' + grid->objectName()))
+            continue;
+        for (int i = 0; i < model->columnCount(); ++i) {
+            const QString title = model->headerData(i, Qt::Horizontal).toString();
+            if (!grid->isColumnHidden(i) && !designed.contains(title) && raw.match(title).hasMatch())
+                found << QStringLiteral("%1: coluna \"%2\"").arg(grid->objectName(), title);
+        }
+    }
+    return found;
+}
+
+// The program's own message boxes, shown for real and looked at where they
+// land on the screen, then closed; the windows the test drives stay scripted.
+class PlacedBoxes : public tests::ScriptedDialogs
+{
+public:
+    QStringList problems;
+    QStringList texts;
+
+    platform::Button messageBox(QWidget *parent, const platform::MessageBoxRequest &request) override
+    {
+        texts << request.text;
+        QTimer look;
+        look.setInterval(10);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            look.stop();
+            problems << tests::messagePlacementProblems(box);
+            box->reject();
+        });
+        look.start();
+        return platform::WidgetDialogService().messageBox(parent, request);
+    }
+};
+
 QString report(const QString &window, const QStringList &problems)
 {
     return window + QStringLiteral(":\n    ") + problems.join(QStringLiteral("\n    "));
@@ -78,7 +151,6 @@ class SquashedWindow : public QDialog
 public:
     SquashedWindow()
     {
-        resize(400, 300);
         auto *price = new QLineEdit(QStringLiteral("350,75"), this);
         price->setObjectName(QStringLiteral("edtPreco"));
         price->setGeometry(10, 10, 120, 4);
@@ -115,6 +187,28 @@ public:
         number->setObjectName(QStringLiteral("edtNumCheque"));
         cheque->setBuddy(number);
         number->hide();
+        // A caption broken in two, one with its colon doubled.
+        auto *orphan = new QLabel(QStringLiteral("Digite o"), this);
+        orphan->setGeometry(300, 40, 80, 20);
+        auto *doubled = new QLabel(QStringLiteral("Nome Fantasia::"), this);
+        doubled->setGeometry(300, 70, 100, 20);
+        // A page wider than the window that shows it, on a screen with room
+        // for both.
+        auto *page = new QScrollArea(this);
+        page->setObjectName(QStringLiteral("scrPagina"));
+        auto *paper = new QWidget;
+        paper->setFixedSize(700, 40);
+        page->setWidget(paper);
+        page->setGeometry(220, 200, 170, 90);
+        // A pie too small for its slices' names.
+        auto *pie = new QChartView(platform::createPieChart(
+                                       {{QStringLiteral("ANEL APARADOR FOLHEADO"), 30},
+                                        {QStringLiteral("ANEL MEIA ALIANÇA FOLHEADO"), 12}},
+                                       {.marks = platform::PieMarks::LabelAndPercent, .legend = false}),
+                                   this);
+        pie->setObjectName(QStringLiteral("grfPizza"));
+        pie->setGeometry(10, 300, 240, 180);
+        resize(400, 500);
         setWindowTitle(QStringLiteral("Informe a quantidade de peças que o cliente devolveu hoje"));
     }
 };
@@ -132,8 +226,14 @@ private Q_SLOTS:
 
     void registeredWindow_data();
     void registeredWindow();
+    void filledWindow_data();
+    void filledWindow();
+    void gridTitles_data() { registeredWindow_data(); }
+    void gridTitles();
     void mainWindowAndLogin();
+    void wrongPasswordBoxOverLogin();
     void inputBoxKeepsItsTitle();
+    void landscapePreviewShowsThePageAcross();
     void payableShownWhole();
     void squashedWindowIsFound();
 
@@ -189,6 +289,111 @@ void TestLayout::registeredWindow()
         QFAIL(qPrintable(report(name, problems)));
 }
 
+// Windows showing what a person types and reads, not only as they open: the
+// texts the data brings show whole, and a text that arrives moves nothing
+// else on the window.
+void TestLayout::filledWindow_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("entrada_com_cfop_de_descricao_longa") << QStringLiteral("TfrmEntMercadoria");
+    QTest::newRow("nota_fiscal_emitida") << QStringLiteral("TfrmNotaFiscal");
+    QTest::newRow("edicao_da_nota_de_saida") << QStringLiteral("TfrmEdicaoNFSaida");
+    QTest::newRow("pizza_dos_produtos_da_secao") << QStringLiteral("TfrmAnaliseEstoque");
+}
+
+void TestLayout::filledWindow()
+{
+    QFETCH(QString, window);
+    QStringList problems;
+    const auto look = [&](QDialog *w) {
+        problems << tests::layoutProblems(w, pictures(w, window + QStringLiteral("-dados")));
+    };
+    if (window == u"TfrmEntMercadoria") {
+        TfrmEntMercadoria w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.btnNovo->click();
+        tests::dialogs().take();
+        const QPoint right = w.rgTipo->mapTo(&w, QPoint());
+        type(w.edtCFOP, QStringLiteral("1403"));
+        w.edtCFOPExit();
+        QVERIFY(w.lblDescCFOP->text().startsWith(u"COMPRA PARA COMERCIALIZAÇÃO EM OPERAÇÃO"));
+        look(&w);
+        if (w.rgTipo->mapTo(&w, QPoint()) != right)
+            problems << QStringLiteral("a descrição do CFOP empurrou o \"Tipo:\"");
+        w.btnCancelar->click();
+    } else if (window == u"TfrmNotaFiscal" || window == u"TfrmEdicaoNFSaida") {
+        invoicing::InvoiceDraft draft;
+        draft.header = {{QStringLiteral("codcli"), 2}, {QStringLiteral("tipo"), QStringLiteral("A")},
+                        {QStringLiteral("cfop"), QStringLiteral("5102")}};
+        draft.markOrder = false;
+        for (int i = 0; i < 8; ++i)
+            draft.lines << QVariantMap{{QStringLiteral("codprod"), 1}, {QStringLiteral("und"), QStringLiteral("UND")},
+                                       {QStringLiteral("qtsaida"), 1 + i}, {QStringLiteral("prvenda"), 1234.5}};
+        const invoicing::IssuedInvoice issued = invoicing::issueGoodsInvoice(draft);
+        const auto forget = qScopeGuard([&] {
+            tests::exec(QStringLiteral("delete from nfsaidasitens where numtranssaida = ?"), {issued.numtranssaida});
+            tests::exec(QStringLiteral("delete from nfsaidas where numtranssaida = ?"), {issued.numtranssaida});
+        });
+        std::unique_ptr<QDialog> w = platform::WindowRegistry::instance().create(window, nullptr);
+        QVERIFY(w);
+        dynamic_cast<platform::Takes<ChosenInvoice> &>(*w).prepare(
+            ChosenInvoice{issued.numnota, 2, issued.numtranssaida});
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        look(w.get());
+        // The lines' grid shows a handful of lines, not one or two.
+        auto *lines = w->findChild<platform::DBGrid *>(QStringLiteral("grdItens"));
+        QVERIFY(lines);
+        const int shown = lines->viewport()->height() / lines->verticalHeader()->defaultSectionSize();
+        if (shown < 5)
+            problems << QStringLiteral("grdItens: mostra %1 linhas das 8 da nota").arg(shown);
+        w->close();
+        tests::dialogs().take();
+    } else {
+        tests::exec(QStringLiteral("insert into cadsecao (codsecao, secao) values (990, 'ANÉIS DE TESTE')"));
+        tests::exec(QStringLiteral(
+            "insert into cadprod (codprod, descricao, codsecao, qtestoque) values "
+            "(990, 'ANEL APARADOR FOLHEADO', 990, 30), (991, 'ANEL MEIA ALIANÇA FOLHEADO', 990, 12), "
+            "(992, 'ANEL SOLITÁRIO FOLHEADO', 990, 25)"));
+        const auto forget = qScopeGuard([] {
+            tests::exec(QStringLiteral("delete from cadprod where codsecao = 990"));
+            tests::exec(QStringLiteral("delete from cadsecao where codsecao = 990"));
+        });
+        TfrmAnaliseEstoque w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.cbSecao->setCurrentIndex(w.cbSecao->findData(990));
+        w.cbSecaoCloseUp();
+        look(&w);
+    }
+    if (!problems.isEmpty())
+        QFAIL(qPrintable(report(window, problems)));
+}
+
+// Every grid of a window titles its columns in words, not by the statement's
+// names for them.
+void TestLayout::gridTitles()
+{
+    QFETCH(QString, name);
+    std::unique_ptr<QDialog> window = platform::WindowRegistry::instance().create(name, nullptr);
+    QVERIFY(window);
+    handOff(window.get());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // A list read only on a search has its columns once searched.
+    for (const char *search : {"btnPesquisar", "btnPesquisa"}) {
+        if (auto *button = window->findChild<QPushButton *>(QLatin1String(search));
+            button && button->isVisible() && button->isEnabled())
+            button->click();
+    }
+    const QStringList raw = rawGridTitles(name, window.get());
+    window->close();
+    tests::dialogs().take();
+    if (!raw.isEmpty())
+        QFAIL(qPrintable(report(name, raw)));
+}
+
 // The two windows the program makes before any other: the login over the
 // main window, which opens maximised.
 void TestLayout::mainWindowAndLogin()
@@ -207,8 +412,19 @@ void TestLayout::mainWindowAndLogin()
     QVERIFY(main->ShowLogin());
     QVERIFY(QTest::qWaitForWindowExposed(main.get()));
     QVERIFY(main->isMaximized());
-    const QStringList mainProblems =
+    QStringList mainProblems =
         tests::layoutProblems(main.get(), pictures(main.get(), QStringLiteral("TfrmPincipal")));
+    // Logged off, the main window behind the login greets nobody.
+    const auto typeAgain = shelltest::typeLogin(QStringLiteral("ADMIN"), QStringLiteral("admin"));
+    tests::dialogs().onModal(QStringLiteral("TLogin"), [&](QDialog *login) {
+        for (const QLabel *label : main->findChildren<QLabel *>()) {
+            if (label->isVisibleTo(main.get()) && label->text().contains(u"ADMIN !!!"))
+                mainProblems << QStringLiteral("saudação \"%1\" depois do logoff").arg(label->text());
+        }
+        return typeAgain(login);
+    });
+    main->Logoff1->trigger();
+    QVERIFY(!main->endRequested());
     main->hide();
     m_folder.reset();
     QStringList all;
@@ -218,6 +434,47 @@ void TestLayout::mainWindowAndLogin()
         all << report(QStringLiteral("TfrmPincipal"), mainProblems);
     if (!all.isEmpty())
         QFAIL(qPrintable(all.join(u'\n')));
+}
+
+// A wrong password typed at once, as the program starts and before the main
+// window shows: the login stands in the middle of the screen, where the
+// program put it, and the box that refuses the password shows over it.
+void TestLayout::wrongPasswordBoxOverLogin()
+{
+    m_folder = std::make_unique<tests::ProgramFolder>();
+    shelltest::resetProgramState();
+    auto boxes = std::make_unique<PlacedBoxes>();
+    PlacedBoxes *placed = boxes.get();
+    platform::DialogService::install(std::move(boxes));
+    const auto scripted = qScopeGuard([] {
+        platform::DialogService::install(std::make_unique<tests::ScriptedDialogs>());
+        tests::dialogs().setLenient(true);
+    });
+    QStringList problems;
+    {
+        shelltest::MainWindow main;
+        QVERIFY(main->started());
+        tests::dialogs().onModal(QStringLiteral("TLogin"), [&](QDialog *window) {
+            auto *login = static_cast<TLogin *>(window);
+            problems << tests::layoutProblems(login);
+            const QRect screen = login->screen()->availableGeometry();
+            if ((login->frameGeometry().center() - screen.center()).manhattanLength() > 2)
+                problems << QStringLiteral("login fora do meio da tela (%1,%2)")
+                                .arg(login->frameGeometry().x())
+                                .arg(login->frameGeometry().y());
+            login->ValorNome->setText(QStringLiteral("ADMIN"));
+            login->ValorSenha->setText(QStringLiteral("errada"));
+            login->BitBtn1->click();
+            login->BitBtn2->click();
+            return -1;
+        });
+        QVERIFY(!main->ShowLogin());
+    }
+    m_folder.reset();
+    QCOMPARE(placed->texts, QStringList{QStringLiteral("Senha ou login errado.")});
+    problems << placed->problems;
+    if (!problems.isEmpty())
+        QFAIL(qPrintable(report(QStringLiteral("TLogin com a senha errada"), problems)));
 }
 
 // The quantity box of the sales order: its title whole on the frame.
@@ -234,6 +491,26 @@ void TestLayout::inputBoxKeepsItsTitle()
         if (!problems.isEmpty())
             QFAIL(qPrintable(report(title, problems)));
     }
+}
+
+// A landscape report's preview shows its page whole across, "Impresso em" at
+// its right included, where the screen has the room.
+void TestLayout::landscapePreviewShowsThePageAcross()
+{
+    platform::GraphicReport rv;
+    rv.title = QStringLiteral("Gráfico de Resultado");
+    rv.landscape = true;
+    QStringList problems;
+    tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [&](QDialog *preview) {
+        (void)QTest::qWaitForWindowExposed(preview);
+        problems = tests::layoutProblems(preview, pictures(preview, QStringLiteral("PrintPreview")));
+        return 0;
+    });
+    rv.preview(nullptr);
+    // The program's dialog service places it, which the test's stands in for.
+    problems.removeAll(QStringLiteral("janela sem lugar dado pelo programa"));
+    if (!problems.isEmpty())
+        QFAIL(qPrintable(report(QStringLiteral("PrintPreview"), problems)));
 }
 
 // A payable of the demo's supplier chosen for its settlement: the supplier's
@@ -276,6 +553,11 @@ void TestLayout::squashedWindowIsFound()
     QVERIFY2(problems.contains(u"QLabel \"Nº Cheque:\": legenda sem o seu campo"), qPrintable(problems));
     QVERIFY2(problems.contains(u"título \"Informe a quantidade de peças que o cliente devolveu hoje\" cortado"),
              qPrintable(problems));
+    QVERIFY2(problems.contains(u"QLabel \"Digite o\": legenda partida"), qPrintable(problems));
+    QVERIFY2(problems.contains(u"QLabel \"Nome Fantasia::\": dois pontos repetidos"), qPrintable(problems));
+    QVERIFY2(problems.contains(u"QScrollArea scrPagina: conteúdo mais largo que a janela"), qPrintable(problems));
+    QVERIFY2(problems.contains(u"QChartView grfPizza: texto do gráfico cortado"), qPrintable(problems));
+    QVERIFY2(problems.contains(u"janela sem lugar dado pelo programa"), qPrintable(problems));
     QVERIFY2(!problems.contains(u"edtCor"), qPrintable(problems));
     QVERIFY2(!problems.contains(u"aba"), qPrintable(problems));
 }

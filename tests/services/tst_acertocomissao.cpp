@@ -16,8 +16,10 @@ namespace {
 const QDate kToday(2026, 3, 16);
 
 // ANA (5) has confirmed orders, a pending one, a line on BRUNO's order, a line
-// already paid by the payable form and an order settled last month; BRUNO (6)
-// one confirmed order; the salesperson 9 is no employee.
+// already paid by the payable form, an order whose commission was raised on the
+// order alone (10,00 over lines of 4,00 already paid and 0) and an order
+// settled last month; BRUNO (6) one confirmed order; the salesperson 9 is no
+// employee.
 void seedSettlement()
 {
     clear();
@@ -40,6 +42,9 @@ void seedSettlement()
     line({106, 5, 9, QDate(2026, 2, 1)});
     order({107, 9, u"C"_s, 40, 4});
     line({107, 9, 4});
+    order({108, 5, u"C"_s, 200, 10});
+    line({108, 5, 4, QDate(2026, 3, 1)});
+    line({108, 5, 0});
 }
 
 QString payables()
@@ -83,32 +88,34 @@ void tst_AcertoComissao::init()
 void tst_AcertoComissao::listShowsWhatEachSettlementPays()
 {
     TfrmAcertoComissao w;
-    // ANA: her unpaid lines of confirmed orders (BRUNO's order included, the
-    // line already paid and the pending order left out); the net value of her
-    // confirmed orders not settled.
+    // ANA: the commission of her confirmed orders not settled, less what the
+    // payable form already paid on their lines (10 + 5,50 + 0 + 6); BRUNO his
+    // order's whole commission, ANA's line on it included; the net value of
+    // the orders.
     QCOMPARE(gridRows(w.DBGrid1),
-             (QStringList{u"5|ANA|16,75|350,00"_s, u"6|BRUNO COSTA|2,00|80,00"_s}));
-    QCOMPARE(w.lblQuantidade->text(), u"04"_s);
-    QCOMPARE(w.lblTotal->text(), u"430,00"_s);
+             (QStringList{u"5|ANA|21,50|550,00"_s, u"6|BRUNO COSTA|3,25|80,00"_s}));
+    QCOMPARE(w.lblQuantidade->text(), u"05"_s);
+    QCOMPARE(w.lblTotal->text(), u"630,00"_s);
 }
 
 // Each case settles salespeople in turn: what each settlement booked, and the
-// lines and orders marked today.
+// lines and orders marked today. A settlement pays its orders' commission and
+// marks their lines still unpaid, which it has just paid.
 void tst_AcertoComissao::settlementPaysTheLinesItMarks_data()
 {
     QTest::addColumn<QList<int>>("settled");
     QTest::addColumn<QString>("booked");
     QTest::addColumn<QString>("lines");
     QTest::addColumn<QString>("orders");
-    QTest::newRow("uma_vendedora") << QList<int>{5} << u"5=16.75"_s << u"101,101,102,104"_s
-                                   << u"101,102,105"_s;
-    QTest::newRow("acerto_repetido_nao_paga") << QList<int>{5, 5} << u"5=16.75"_s
-                                              << u"101,101,102,104"_s << u"101,102,105"_s;
-    QTest::newRow("dois_vendedores") << QList<int>{6, 5} << u"6=2,5=16.75"_s
-                                     << u"101,101,102,104,104"_s << u"101,102,104,105"_s;
+    QTest::newRow("uma_vendedora") << QList<int>{5} << u"5=21.5"_s << u"101,101,102,108"_s
+                                   << u"101,102,105,108"_s;
+    QTest::newRow("acerto_repetido_nao_paga") << QList<int>{5, 5} << u"5=21.5"_s
+                                              << u"101,101,102,108"_s << u"101,102,105,108"_s;
+    QTest::newRow("dois_vendedores") << QList<int>{6, 5} << u"6=3.25,5=21.5"_s
+                                     << u"101,101,102,104,104,108"_s << u"101,102,104,105,108"_s;
     QTest::newRow("pendente_confirmado_depois")
-        << QList<int>{5, -103, 5} << u"5=16.75,5=3"_s << u"101,101,102,103,104"_s
-        << u"101,102,103,105"_s;
+        << QList<int>{5, -103, 5} << u"5=21.5,5=3"_s << u"101,101,102,103,108"_s
+        << u"101,102,103,105,108"_s;
 }
 
 void tst_AcertoComissao::settlementPaysTheLinesItMarks()
@@ -127,13 +134,8 @@ void tst_AcertoComissao::settlementPaysTheLinesItMarks()
     QCOMPARE(payables(), booked);
     QCOMPARE(stampedToday(u"pedidoitens"_s, u"numped"_s, u"dtpagcomissao"_s), lines);
     QCOMPARE(stampedToday(u"pedido"_s, u"numped"_s, u"DtPagComissInicialVendedor"_s), orders);
-    // What was booked is what was marked, to the cent.
-    QCOMPARE(tests::scalar(u"select round(sum(vlcomissao), 2) from pedidoitens "
-                           u"where dtpagcomissao = '2026-03-16'"_s)
-                 .toDouble(),
-             tests::scalar(u"select sum(vlpago) from contaspagar"_s).toDouble());
     // Lines paid before keep their day.
-    QCOMPARE(tests::scalar(u"select count(*) from pedidoitens where dtpagcomissao < '2026-03-16'"_s).toInt(), 2);
+    QCOMPARE(tests::scalar(u"select count(*) from pedidoitens where dtpagcomissao < '2026-03-16'"_s).toInt(), 3);
 }
 
 void tst_AcertoComissao::generateAsksThenBooksAndRefreshes()
@@ -160,9 +162,9 @@ void tst_AcertoComissao::generateAsksThenBooksAndRefreshes()
                            u"valor, vlpago, historico, codconta, codusurbaixa, Usuario, CodUsuario) "
                            u"from contaspagar"_s)
                  .toString(),
-             u"5|2026-03-16|2026-03-16|2026-03-16|16.75|16.75|Lançamento ref. comissão de ANA|44|7|"
+             u"5|2026-03-16|2026-03-16|2026-03-16|21.5|21.5|Lançamento ref. comissão de ANA|44|7|"
              u"MARIA|7"_s);
-    QCOMPARE(gridRows(w.DBGrid1), QStringList{u"6|BRUNO COSTA|2,00|80,00"_s});
+    QCOMPARE(gridRows(w.DBGrid1), QStringList{u"6|BRUNO COSTA|3,25|80,00"_s});
     QCOMPARE(w.lblQuantidade->text(), u"01"_s);
 }
 
@@ -183,7 +185,7 @@ void tst_AcertoComissao::staleWindowPaysNothingTwice()
     const auto boxes = tests::dialogs().take();
     QCOMPARE(boxes.last().text, u"Não há comissão a pagar para este vendedor."_s);
     QCOMPARE(boxes.last().icon, platform::Icon::Warning);
-    QCOMPARE(payables(), u"5=16.75"_s);
+    QCOMPARE(payables(), u"5=21.5"_s);
     QCOMPARE(gridRows(second.DBGrid1).size(), 1);
 }
 
@@ -220,10 +222,10 @@ void tst_AcertoComissao::printedReceipt()
         u"10  1..45+6         16  DECLARO TER RECEBIDO NO DIA 16/03/2026\n"
         u"13  1..96           32  +----------------------------------------------------------------------------------------------+\n"
         u"14  1..1            32  |\n"
-        u"14  2..24           33  A IMPORTANCIA DE: 16,75\n"
+        u"14  2..24           33  A IMPORTANCIA DE: 21,50\n"
         u"14  96..96          32  |\n"
         u"15  1..1            32  |\n"
-        u"15  2..45           33  (dezesseis reais e setenta e cinco centavos)\n"
+        u"15  2..40           33  (vinte e um reais e cinquenta centavos)\n"
         u"15  96..96          32  |\n"
         u"16  1..96           32  +----------------------------------------------------------------------------------------------+\n"
         u"19  1..86           32  REFERENTE A COMISSAO DEVIDA PELA EMPRESA: JOIAS BRILHO - BRILHO COMERCIO DE JOIAS LTDA\n"

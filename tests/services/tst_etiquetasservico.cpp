@@ -102,6 +102,13 @@ void TestEtiquetasServico::umaEtiquetaPorLinhaEmCadaLinguagem_data()
     QTest::newRow("ZPL II") << 3 << u"etiquetas.zpl"_s;
 }
 
+// The label as laid out (hundredths of an inch, rows up from the bottom edge,
+// as PPLA takes them) prints the same way up and size in every language:
+// PPLB and ZPL II count dots (203 an inch) down from the top edge of the
+// 2,50-inch label. The customer's line at 230 is 0,20 in from the top, 41
+// dots: PPLB places a text by its top (41 less its 32 dots of height, 9),
+// ZPL II by its foot (^FT 41); the barcode's foot at 10 is 487 dots down,
+// its 0,70 in of bars 142 dots high; the left at 20 and 100 is 41 and 203.
 void TestEtiquetasServico::umaEtiquetaPorLinhaEmCadaLinguagem()
 {
     QFETCH(int, modelo);

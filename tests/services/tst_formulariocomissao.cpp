@@ -127,18 +127,19 @@ void tst_FormularioComissao::generatePaysAndMarksTheSameLines()
                                                         u"Operação abortada com sucesso."_s}));
     QCOMPARE(payables(), QString());
 
-    // A line billed in the period after the list was read is paid too: what
-    // is paid is what is open when the payment locks it, and only that is
-    // marked.
+    // A line billed on the period's last day after the list was read is paid
+    // too: what is paid is what is open when the payment locks it, the last
+    // day included, and only that is marked.
+    order({207, 5, u"P"_s, 10, 0.333, QDate(2026, 3, 16)});
     tests::exec(u"insert into pedidoitens (numped, codfunc, vlcomissao, vlliq, codprod) "
-                u"values (201, 5, 0.333, 10, 1)"_s);
+                u"values (207, 5, 0.333, 10, 1)"_s);
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(Button::Ok);
     w.Gerar1->trigger();
     QCOMPARE(tests::dialogs().takeTexts().last(), u"Comissão lançada com sucesso."_s);
     QCOMPARE(payables(), u"5|2026-03-16|8.83|Lançamento ref. comissão de ANA MARIA|44|MARIA"_s);
     QCOMPARE(paidLines(), u"201:5:2026-03-16,201:5:2026-03-16,202:5:-,203:5:-,204:6:-,204:5:2026-03-16,"
-                          u"205:5:2026-03-13,206:5:2026-03-16,201:5:2026-03-16"_s);
+                          u"205:5:2026-03-13,206:5:2026-03-16,207:5:2026-03-16"_s);
     QCOMPARE(tests::scalar(u"select round(sum(vlcomissao), 2) from pedidoitens where dtpagcomissao = "
                            u"'2026-03-16'"_s)
                  .toDouble(),

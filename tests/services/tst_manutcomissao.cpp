@@ -144,11 +144,21 @@ void tst_ManutComissao::confirmAndPending()
     QCOMPARE(orderRow(12), u"C|7|2024-02-01|2.00|8.00"_s);
     w.PedidoPendente1->trigger();
     QCOMPARE(orderRow(12), u"P|-|-|2.00|8.00"_s);
-    // A settled order stays settled and confirmed, whatever a stale list asks.
+    // A settled order keeps its state, whatever a stale list asks: a
+    // confirmed one is not set pending, one that shows pending (as an older
+    // database may hold) is not confirmed.
     QVERIFY(w.qryLista->Locate(u"numped"_s, 1234));
     tests::exec(u"update pedido set DtPagComissInicialVendedor = '2026-03-16' where numped = 1234"_s);
     w.PedidoPendente1->trigger();
     QCOMPARE(orderRow(1234), u"C|-|-|2.00|1.00"_s);
+    w.RadioGroup1->setItemIndex(1);
+    w.btnPesquisar->click();
+    QVERIFY(w.qryLista->Locate(u"numped"_s, 12));
+    tests::exec(u"update pedido set DtPagComissInicialVendedor = '2026-03-16' where numped = 12"_s);
+    tests::dialogs().answerInput(u"05/05/2025"_s);
+    w.PedidoConfirmado1->trigger();
+    tests::dialogs().take();
+    QCOMPARE(orderRow(12), u"P|-|-|2.00|8.00"_s);
 }
 
 void tst_ManutComissao::orderPercent()

@@ -604,10 +604,9 @@ void TestOrcamento::teclas()
     w.show();
     QTest::keyClick(&w, Qt::Key_F1);
     QVERIFY(w.QuoteNumber() > 0);
-    // F1, F5 and Esc do nothing while a quote is typed.
+    // F1 and Esc do nothing while a quote is typed.
     const qint64 first = w.QuoteNumber();
     QTest::keyClick(&w, Qt::Key_F1);
-    QTest::keyClick(&w, Qt::Key_F5);
     QTest::keyClick(&w, Qt::Key_Escape);
     QCOMPARE(w.QuoteNumber(), first);
     QVERIFY(w.isVisible());
@@ -624,11 +623,22 @@ void TestOrcamento::teclas()
     QCOMPARE(tests::dialogs().take().size(), 2);
     QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
                                         QStringLiteral("sbSair")}));
+    // F5, the key written on "Salvar [F5]", saves, and opens no search.
+    QTest::keyClick(&w, Qt::Key_F1);
+    type(w.dbedtCodCli, QStringLiteral("1"));
+    w.LookUpCustomer();
+    insertLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
+    expectPreview();
+    QTest::keyClick(&w, Qt::Key_F5);
+    QCOMPARE(tests::dialogs().take().size(), 1);
+    QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
+                                        QStringLiteral("sbSair")}));
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 2);
     // F6 cancels a new quote only.
     QTest::keyClick(&w, Qt::Key_F1);
     tests::dialogs().answer(Button::Yes);
     QTest::keyClick(&w, Qt::Key_F6);
-    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 1);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 2);
     QTest::keyClick(&w, Qt::Key_Escape);
     QVERIFY(!w.isVisible());
 }

@@ -647,9 +647,8 @@ void TestServicos::teclas()
     QTest::keyClick(&w, Qt::Key_F1);
     const qint64 first = w.CurrentServiceOrder();
     QVERIFY(first > 0);
-    // F1, F5 and Esc do nothing while an order is typed.
+    // F1 and Esc do nothing while an order is typed.
     QTest::keyClick(&w, Qt::Key_F1);
-    QTest::keyClick(&w, Qt::Key_F5);
     QTest::keyClick(&w, Qt::Key_Escape);
     QCOMPARE(w.CurrentServiceOrder(), first);
     QVERIFY(w.isVisible());
@@ -666,11 +665,22 @@ void TestServicos::teclas()
     QCOMPARE(tests::dialogs().take().size(), 2);
     QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
                                         QStringLiteral("sbSair")}));
+    // F5, the key written on "Salvar [F5]", saves, and opens no search.
+    QTest::keyClick(&w, Qt::Key_F1);
+    type(w.dbedtCodCli, QStringLiteral("10"));
+    w.dbedtCodCliExit();
+    insertLine(w, QStringLiteral("SE0001"), QStringLiteral("1"));
+    expectPreview();
+    QTest::keyClick(&w, Qt::Key_F5);
+    QCOMPARE(tests::dialogs().take().size(), 1);
+    QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
+                                        QStringLiteral("sbSair")}));
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 2);
     // F6 cancels a new order; Esc leaves the idle window.
     QTest::keyClick(&w, Qt::Key_F1);
     tests::dialogs().answer(Button::Yes);
     QTest::keyClick(&w, Qt::Key_F6);
-    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 1);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 2);
     QTest::keyClick(&w, Qt::Key_Escape);
     QVERIFY(!w.isVisible());
 }

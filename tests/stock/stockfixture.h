@@ -73,8 +73,8 @@ inline qint64 entry(const QString &tipo, const QDate &day, const QList<std::pair
                     bool stockUpdated = true)
 {
     tests::exec(QStringLiteral("insert into nfentradas (codfornec, numnota, tipo, dtentrada, dtemissao, "
-                               "dtatualizacao) values (12, 900, ?, ?, ?, ?)"),
-                {tipo, day, day, stockUpdated ? QVariant(day) : QVariant()});
+                               "dtatualizacao, QtItens) values (12, 900, ?, ?, ?, ?, ?)"),
+                {tipo, day, day, stockUpdated ? QVariant(day) : QVariant(), lines.size()});
     const qint64 key = tests::scalar(QStringLiteral("select max(numtransent) from nfentradas")).toLongLong();
     for (const auto &[codprod, qt] : lines)
         tests::exec(QStringLiteral("insert into nfentradasitens (numtransent, numnota, codfornec, codprod, qtent, "
@@ -102,8 +102,9 @@ inline qint64 invoice(const QDate &day, const QList<std::pair<int, double>> &lin
 }
 
 // A production sheet dated `day`: made quantities positive, consumed negative.
+// Saved moving both figures ('S'), the fiscal one only ('N'), or still open (null).
 inline void productionSheet(const QDate &day, const QList<std::pair<int, double>> &lines,
-                            const QString &estoqueFisico = QStringLiteral("S"))
+                            const QVariant &estoqueFisico = QStringLiteral("S"))
 {
     tests::exec(QStringLiteral("insert into producao (dtproducao, EstoqueFisico) values (?, ?)"), {day, estoqueFisico});
     for (const auto &[codprod, qt] : lines)

@@ -26,7 +26,7 @@ qint64 savedEntry(const QString &tipo, const QString &entered = QStringLiteral("
                   const QVariant &selo = {})
 {
     tests::exec(QStringLiteral("insert into nfentradas (codfornec, numnota, tipo, dtentrada, dtemissao, vltotalnf, "
-                               "SeloFiscal) values (12, 900, ?, ?, ?, 100, ?)"),
+                               "SeloFiscal, QtItens) values (12, 900, ?, ?, ?, 100, ?, 3)"),
                 {tipo, entered, entered, selo});
     const qint64 numtransent = tests::scalar(QStringLiteral("select max(numtransent) from nfentradas")).toLongLong();
     tests::exec(QStringLiteral("insert into nfentradasitens (numtransent, numnota, codfornec, codprod, qtent, prcompra) "
@@ -108,6 +108,7 @@ private Q_SLOTS:
     void atualizarECancelarVoltaAoQueEra_data();
     void atualizarECancelarVoltaAoQueEra();
     void cancelarSemAtualizarNaoMoveEstoque();
+    void falhaNoCancelamentoNaoDeixaNada();
     void cancelarLeSoAsLinhasDaPropriaEntrada();
     void perguntaDepoisDeCincoDias_data();
     void perguntaDepoisDeCincoDias();
@@ -176,6 +177,37 @@ void TestAtualizaCancelaEntrada::cancelarSemAtualizarNaoMoveEstoque()
     QCOMPARE(stockOf(1), u"5|10|5"_s);
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from nfentradasitens")).toInt(), 0);
     QCOMPARE(receipt::cancel(numtransent), receipt::Cancelled::NoEntry);
+}
+
+// The header cannot be deleted after the stock was given back: the window
+// tells the server's message and the entry, its lines, its rows and the
+// stock stay as the update left them; cancelled again once the fault is
+// gone, the stock goes back once.
+void TestAtualizaCancelaEntrada::falhaNoCancelamentoNaoDeixaNada()
+{
+    const qint64 numtransent = savedEntry(u"AB"_s);
+    QCOMPARE(receipt::updateStock(numtransent, false), receipt::Outcome::Updated);
+    tests::exec(QStringLiteral("create trigger tst_falha before delete on nfentradas for each row "
+                               "signal sqlstate '45000' set message_text = 'falha forçada'"));
+    auto drop = qScopeGuard([] { tests::exec(QStringLiteral("drop trigger if exists tst_falha")); });
+
+    TfrmCancelaNFEntrada w;
+    QVERIFY(w.qryNotas->Locate(QStringLiteral("numtransent"), numtransent));
+    w.DBGrid1DblClick();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnCancelaNota->click();
+    QVERIFY(tests::dialogs().takeTexts().last().contains(u"falha forçada"));
+    QCOMPARE(stockOf(1), u"15|20|6.6"_s);
+    QCOMPARE(rows(), 3);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from nfentradasitens")).toInt(), 3);
+    QVERIFY(!tests::scalar(QStringLiteral("select dtatualizacao from nfentradas")).isNull());
+
+    drop.dismiss();
+    tests::exec(QStringLiteral("drop trigger tst_falha"));
+    QCOMPARE(receipt::cancel(numtransent), receipt::Cancelled::Cancelled);
+    QCOMPARE(stockOf(1), u"5|10|6.6"_s);
+    QCOMPARE(rows(), 0);
 }
 
 // Two entries of one supplier with one number, both updated today: the

@@ -33,6 +33,17 @@ void typeAndLeave(QLineEdit *edit, const QString &text)
     leaveField(edit);
 }
 
+// Pastes over what the field holds (past the keys' filter) and leaves it.
+void pasteAndLeave(QLineEdit *edit, const QString &text)
+{
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &in);
+    edit->selectAll();
+    edit->insert(text);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &out);
+}
+
 // A raw material, an unfinished product and two finished products, one of
 // them deleted.
 void seed(const QString &regime = u"3"_s)
@@ -90,6 +101,7 @@ private Q_SLOTS:
     void listaFiltraEEscolhe();
     void margemFormaOPrecoESalva();
     void compraMudaAMargemIpiMudaOPreco();
+    void precosGuardamTresCasas();
     void precoZeradoPergunta();
     void regimeSemCreditoTravaCreditos();
     void cancelarNaoGrava();
@@ -221,6 +233,35 @@ void TestCalculoDeCustos::compraMudaAMargemIpiMudaOPreco()
     QCOMPARE(w.edtPUnit->text(), u"22,570"_s);
     tests::dialogs().answer(Button::Ok);
     w.btnCancelar->click();
+}
+
+// The unit and lowest prices keep three decimals, the purchase price the cent;
+// a figure pasted past them is refused in words that say how many it keeps.
+void TestCalculoDeCustos::precosGuardamTresCasas()
+{
+    seed();
+    TfrmCalculoDeCustos w;
+    pick(w, 3);
+    w.btnAlterar->click();
+    typeAndLeave(w.edtComissao, u"0"_s);
+    const QList<std::pair<QLineEdit *, QString>> pasted{
+        {w.edtMenorPreco, u"'12,3456' não é um valor válido: informe o valor com até três casas decimais."_s},
+        {w.edtPCompra, u"'12,3456' não é um valor válido: informe o valor com até duas casas decimais."_s}};
+    for (const auto &[edit, message] : pasted) {
+        tests::dialogs().answer(Button::Ok);
+        pasteAndLeave(edit, u"12,3456"_s);
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{message});
+        typeAndLeave(edit, u"10"_s);
+    }
+
+    typeAndLeave(w.edtPUnit, u"14,285"_s);
+    QCOMPARE(w.edtPUnit->text(), u"14,285"_s);
+    QCOMPARE(w.edtPerLucro->text(), u"30,00"_s);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Alteração salva com sucesso."_s});
+    QCOMPARE(stored(u"pcompra, punit, vlmenorpreco"_s, 3), u"10|14.285|10"_s);
 }
 
 void TestCalculoDeCustos::precoZeradoPergunta()

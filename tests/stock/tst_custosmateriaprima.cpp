@@ -111,6 +111,7 @@ private Q_SLOTS:
 
     void modeloAntigoAplicaOsTotais();
     void naoAplicarDeixaAPlanilha();
+    void precoDeTresCasasAplicadoEGravado();
     void modeloNovoGravaOCustoContabil();
     void custoDaMateriaPrimaRecalculaEGrava();
     void produtosInacabadosEMateriasPrimas();
@@ -159,6 +160,34 @@ void TestCustosMateriaPrima::modeloAntigoAplicaOsTotais()
     w.btnSalvar->click();
     QCOMPARE(stored(u"pcompra, gerencial, punit, vlmenorpreco, custocont"_s, u"cadprod"_s, u"codprod"_s, 3),
              u"30|30|36|36|9"_s);
+}
+
+// A fraction of a kilogram gives a price of three decimals, which the unit
+// and lowest prices keep: it is saved as shown.
+void TestCustosMateriaPrima::precoDeTresCasasAplicadoEGravado()
+{
+    seedModel(u"N"_s);
+    seedFinished();
+    tests::exec(u"insert into cadmateriaprima (codmateria, descricao, unidade, prcompra, pcusto, vlmargem) "
+                u"values (1, 'ARAME', 'KG', 10.01, 10.01, 0)"_s);
+    tests::exec(u"insert into cadprodinacabado (codprodi, descricao, unidade) values (1, 'ELO', 'UN')"_s);
+    tests::exec(u"insert into cadmaterial (codprod, codprodi, qt) values (3, 1, 1)"_s);
+    tests::exec(u"insert into cadmaterialprodi (codprodi, codmateriaprima, qt) values (1, 1, 0.333)"_s);
+    TfrmCalculoDeCustos w;
+    openSheet(w);
+    tests::dialogs().onModal(u"TfrmCalcMateriaPrima"_s, [&](QDialog *d) {
+        tests::dialogs().answer(Button::Yes);
+        static_cast<TfrmCalcMateriaPrima *>(d)->btnSair->click();
+        return 0;
+    });
+    w.btnCalcular->click();
+    QCOMPARE(w.edtPUnit->text(), u"3,333"_s);
+    QCOMPARE(w.edtMenorPreco->text(), u"3,333"_s);
+    boxes();
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Alteração salva com sucesso."_s});
+    QCOMPARE(stored(u"punit, vlmenorpreco"_s, u"cadprod"_s, u"codprod"_s, 3), u"3.333|3.333"_s);
 }
 
 void TestCustosMateriaPrima::naoAplicarDeixaAPlanilha()

@@ -3,6 +3,7 @@
 #include "core/stock/stockwriter.h"
 #include "platform/radiogroup.h"
 #include "stock/receipt/receiptstock.h"
+#include "stock/receipt/tfrmatualizanfentrada.h"
 #include "stock/receipt/tfrmentmercadoria.h"
 
 #include <QLabel>
@@ -103,6 +104,8 @@ private Q_SLOTS:
     void retornoSemFornecedorEmpresaVoltaACompra();
     void falhaNoMeioNaoDeixaNada();
     void cancelarApagaAEntrada();
+    void atualizacaoPosteriorSoDeNotaSalva();
+    void notaAtualizadaEmOutraEstacaoNaoPerdeItens();
 };
 
 void TestEntMercadoria::novoGravaOCabecalho()
@@ -330,8 +333,9 @@ void TestEntMercadoria::retornoDeVendaNegociada()
     w.btnSalvar->click();
     tests::dialogs().take();
 
-    // Physical stock back, fiscal stock and cost untouched.
-    QCOMPARE(stockOf(1), QStringLiteral("9|10|5"));
+    // Physical stock back by the entry; the fiscal stock by the own entry
+    // invoice, as the sale's lines say; the cost untouched.
+    QCOMPARE(stockOf(1), QStringLiteral("9|14|5"));
     QCOMPARE(movementRows(), QStringLiteral("1 4 EM 505 99"));
     QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', numnota, SeloFiscal, NumNotaNegociar, "
                                           "NumTransSaidaNfNegociar, tipo) from nfentradas"))
@@ -415,6 +419,73 @@ void TestEntMercadoria::cancelarApagaAEntrada()
              QStringLiteral("1"));
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from nfentradasitens")).toInt(), 1);
     QCOMPARE(enabledButtons(&w, kButtons), (QStringList{QStringLiteral("btnNovo"), QStringLiteral("btnSair")}));
+}
+
+// An entry still being typed is not offered to the later stock update of
+// another workstation: only once saved, with every line it will have, and
+// then the update and the cancellation move both figures by the same lines.
+void TestEntMercadoria::atualizacaoPosteriorSoDeNotaSalva()
+{
+    TfrmEntMercadoria w;
+    typeEntry(w, 2, {{QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("7")}});
+    const qint64 key = w.TransactionNumber();
+    {
+        TfrmAtualizaNFEntrada other;
+        QVERIFY(!other.qryNotas->Locate(QStringLiteral("numtransent"), key));
+    }
+    w.edtCodProd->setText(QStringLiteral("1"));
+    w.edtCodProdExit();
+    w.edtQt->setText(QStringLiteral("6"));
+    w.btnAdicionaItem->click();
+    // Saved without its stock: now the update may take it.
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::No);
+    w.btnSalvar->click();
+    tests::dialogs().take();
+    TfrmAtualizaNFEntrada other;
+    QVERIFY(other.qryNotas->Locate(QStringLiteral("numtransent"), key));
+    QCOMPARE(receipt::updateStock(key, false, nullptr, true), receipt::Outcome::Updated);
+    QCOMPARE(stockOf(1).section(u'|', 0, 1), QStringLiteral("15|20"));
+    QCOMPARE(receipt::cancel(key), receipt::Cancelled::Cancelled);
+    QCOMPARE(stockOf(1).section(u'|', 0, 1), QStringLiteral("5|10"));
+}
+
+// The stock of an entry open here was updated by another workstation: its
+// lines are what the update moved, so the typing window neither adds nor
+// deletes lines nor cancels it; the cancellation of incoming entries gives
+// back exactly what was moved.
+void TestEntMercadoria::notaAtualizadaEmOutraEstacaoNaoPerdeItens()
+{
+    const QString refused = QStringLiteral(
+        "O estoque desta nota de entrada já foi atualizado em outra estação: seus itens não podem mais ser "
+        "incluídos ou excluídos, nem a entrada cancelada por aqui. Salve a nota; para desfazê-la, use o "
+        "Cancelamento de Nota de Entrada.");
+    TfrmEntMercadoria w;
+    typeEntry(w, 2, {{QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("7")}});
+    const qint64 key = w.TransactionNumber();
+    QCOMPARE(receipt::updateStock(key, false), receipt::Outcome::Updated);
+    QCOMPARE(stockOf(1).section(u'|', 0, 1), QStringLiteral("9|14"));
+
+    w.edtCodProd->setText(QStringLiteral("1"));
+    w.edtCodProdExit();
+    w.edtQt->setText(QStringLiteral("6"));
+    tests::dialogs().answer(Button::Ok);
+    w.btnAdicionaItem->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{refused});
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.Excluiritemdanotafiscal1Click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), refused);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnCancelar->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), refused);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from nfentradasitens where numtransent = ?"), {key}).toInt(),
+             1);
+    QVERIFY(w.btnSalvar->isEnabled());
+
+    QCOMPARE(receipt::cancel(key), receipt::Cancelled::Cancelled);
+    QCOMPARE(stockOf(1).section(u'|', 0, 1), QStringLiteral("5|10"));
 }
 
 TARVELO_TEST_MAIN(TestEntMercadoria)

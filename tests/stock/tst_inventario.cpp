@@ -2,6 +2,7 @@
 #include "tests/support/paper.h"
 #include "tests/support/widgets.h"
 
+#include "platform/connection.h"
 #include "platform/print/printjob.h"
 #include "platform/radiogroup.h"
 #include "stock/inventory/inventorycounts.h"
@@ -17,6 +18,7 @@
 #include "platform/print/graphicreport.h"
 #include "platform/print/printdata.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,8 +71,12 @@ private Q_SLOTS:
     }
 
     void contagemDigitadaEAplicada();
+    void quantidadeContada_data();
+    void quantidadeContada();
+    void digitacaoPeloTeclado();
     void estoqueQueMudouDepoisDaDigitacao();
     void contagemAplicadaUmaSoVez();
+    void linhaDigitadaEnquantoOutraEstacaoAplica();
     void diferencasPorFiltro_data();
     void diferencasPorFiltro();
     void conferenciaMudaSoOEstoqueFiscal();
@@ -86,6 +92,7 @@ void TestInventario::contagemDigitadaEAplicada()
     setStock(2, 10);
     setStock(3, 4);
     setStock(4, -2);
+    setStock(5, 3); // not for resale: not typed, zeroed all the same
     {
         TfrmGeraInventario w;
         tests::dialogs().answer(Button::Ok);
@@ -132,14 +139,92 @@ void TestInventario::contagemDigitadaEAplicada()
 
     // Counted 8 of 10: one 'SI' of -2; counted as it stood: no row; the
     // uncounted zeroed ('EI' for a negative stock); the fiscal stock untouched.
-    QCOMPARE(rows(), u"1:SI:-2:1 3:SI:-4:1 4:EI:2:1"_s);
-    for (int codprod : {1, 2, 3, 4})
+    QCOMPARE(rows(), u"1:SI:-2:1 3:SI:-4:1 4:EI:2:1 5:SI:-3:1"_s);
+    for (int codprod : {1, 2, 3, 4, 5})
         QCOMPARE(physical(codprod), codprod == 2 ? 10.0 : codprod == 1 ? 8.0 : 0.0);
     QCOMPARE(fiscal(1), 3.0);
     QCOMPARE(tests::scalar(u"select count(*) from itensinventario where codinvent = 1"_s).toInt(), 5);
     QCOMPARE(tests::scalar(u"select concat_ws('|', atualizado, dtatualiza, usuarioatualiza) from cadinventario"_s)
                  .toString(),
              u"S|2026-03-16|JOAO"_s);
+}
+
+// What a clerk may type as a counted quantity: 0 is a real count; what no
+// shelf can hold is refused in words and nothing is written.
+void TestInventario::quantidadeContada_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal"); // "" when the line is written
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("zero") << u"0"_s << QString() << u"0"_s;
+    QTest::newRow("fracao") << u"2,5"_s << QString() << u"2.5"_s;
+    QTest::newRow("negativa") << u"-5"_s << u"'-5' não é um valor válido: o valor não pode ser negativo."_s
+                              << QString();
+    QTest::newRow("enorme") << u"1e300"_s << u"'1e300' está fora da faixa de valores deste campo."_s << QString();
+    QTest::newRow("casas_demais")
+        << u"1,23456789"_s
+        << u"'1,23456789' não é um valor válido: informe o valor com até três casas decimais."_s << QString();
+}
+
+void TestInventario::quantidadeContada()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    QFETCH(QString, stored);
+    tests::exec(u"insert into cadinventario (codinvent, dtinvent, codusur, usuario, atualizado) "
+                u"values (1, '2026-03-16', 7, 'JOAO', 'N')"_s);
+    TfrmDigitacaoInventario w;
+    w.DBGrid1DblClick();
+    if (!refusal.isEmpty())
+        tests::dialogs().answer(Button::Ok);
+    typeLine(w, 1, typed, 7);
+    QCOMPARE(tests::dialogs().takeTexts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+    QCOMPARE(tests::scalar(u"select ifnull(group_concat(qt), '') from itensinventario"_s).toString(), stored);
+    // A refused quantity can be mended and the line inserted.
+    QCOMPARE(w.btnInserir->isEnabled(), !refusal.isEmpty());
+}
+
+// The clerk at the keyboard: Enter goes box to box and on to "Inserir", which
+// Enter presses; the boxes are then ready for the next product, counted by the
+// same counter.
+void TestInventario::digitacaoPeloTeclado()
+{
+    tests::exec(u"insert into cadinventario (codinvent, dtinvent, codusur, usuario, atualizado) "
+                u"values (1, '2026-03-16', 1, 'JOAO', 'N')"_s);
+    TfrmDigitacaoInventario w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.DBGrid1DblClick();
+    const auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
+    w.edtCodProd->setFocus();
+    type(w.edtCodProd, u"1"_s);
+    enter();
+    QCOMPARE(QApplication::focusWidget(), w.edtQtde);
+    type(w.edtQtde, u"8"_s);
+    enter();
+    QCOMPARE(QApplication::focusWidget(), w.edtCodFunc);
+    type(w.edtCodFunc, u"7"_s);
+    enter();
+    QCOMPARE(QApplication::focusWidget(), w.btnInserir);
+    enter();
+    QCOMPARE(gridRows(w.DBGrid2), QStringList{u"1|ANEL PRATA|1|8|7|MARIA CONTADORA"_s});
+    QCOMPARE(QApplication::focusWidget(), w.edtCodProd);
+    QCOMPARE(w.edtCodProd->text(), u"0"_s);
+    QCOMPARE(w.edtQtde->text(), u"0"_s);
+    QCOMPARE(w.lblProduto->text(), QString());
+    QCOMPARE(w.lblEstoque->text(), QString());
+    QCOMPARE(w.edtCodFunc->text(), u"7"_s);
+    QVERIFY(!w.btnInserir->isEnabled());
+
+    type(w.edtCodProd, u"2"_s);
+    enter();
+    type(w.edtQtde, u"10"_s);
+    enter();
+    enter();
+    QCOMPARE(QApplication::focusWidget(), w.btnInserir);
+    enter();
+    QCOMPARE(gridRows(w.DBGrid2),
+             (QStringList{u"1|ANEL PRATA|1|8|7|MARIA CONTADORA"_s, u"2|BRINCO OURO|1|10|7|MARIA CONTADORA"_s}));
 }
 
 // The stock moved between the typing and the application: the count sets the
@@ -173,6 +258,40 @@ void TestInventario::contagemAplicadaUmaSoVez()
     QVERIFY(!inventory::deleteLine(family, count, 1));
     QCOMPARE(physical(1), 12.0);
     QCOMPARE(rows(), u"1:EI:2:1"_s);
+}
+
+// Another workstation applies the count while a clerk types a line into it:
+// the line waits for the application to end and is refused, so the count
+// holds only the lines the stock was set by.
+void TestInventario::linhaDigitadaEnquantoOutraEstacaoAplica()
+{
+    setStock(1, 10);
+    setStock(2, 10);
+    const auto &family = inventory::physicalCounts();
+    const qint64 count = inventory::openCount(family, QDate(2026, 3, 16));
+    QCOMPARE(inventory::addLine(family, count, 1, 8, 7), inventory::Line::Inserted);
+    TfrmDigitacaoInventario w;
+    w.DBGrid1DblClick();
+    QCOMPARE(w.PageControl1->currentIndex(), 1);
+
+    tests::OtherWorkstation other([count](platform::Connection &connection, tests::OtherWorkstation &self) {
+        platform::Transaction applying(&connection);
+        if (inventory::applyPhysical(count, false, &connection) != inventory::Applied::Applied)
+            throw std::runtime_error("the count was not applied");
+        self.reached();
+        tests::waitForLockWait(connection);
+        applying.commit();
+    });
+    other.waitUntilReached();
+    tests::dialogs().answer(Button::Ok);
+    typeLine(w, 2, u"3"_s, 8);
+    QCOMPARE(other.finish(), QString());
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"Este inventário já está atualizado. Não é possível prosseguir a operação"_s});
+    QCOMPARE(tests::scalar(u"select group_concat(codprod) from itensinventario"_s).toString(), u"1"_s);
+    QCOMPARE(physical(1), 8.0);
+    QCOMPARE(physical(2), 10.0);
+    QCOMPARE(rows(), u"1:SI:-2:1"_s);
 }
 
 void TestInventario::diferencasPorFiltro_data()

@@ -24,7 +24,7 @@ void seedLot()
 {
     productionfixture::seed(u"S"_s, u"S"_s);
     tests::truncate({u"cadlote"_s, u"pedido"_s, u"pedidoitens"_s, u"cados"_s, u"itensos"_s, u"itensosinacabado"_s,
-                     u"extratomp"_s, u"movitens"_s});
+                     u"itensosaproveitados"_s, u"extratomp"_s, u"movitens"_s});
     tests::exec(u"insert into cadprod (codprod, descricao, und, revenda, materiaprima, qtestoque, quota) "
                 "values (12, 'BRINDE', 'UN', 'N', 'N', 0, 0), (13, 'BANCO', 'UN', 'S', 'N', 0, 0)"_s);
     tests::exec(u"insert into cadmaterial (codprod, codprodi, qt) values (13, 21, 3), (12, 20, 1)"_s);
@@ -53,6 +53,8 @@ private Q_SLOTS:
     void generationExplodesTheLot();
     void lotWithoutNeedGetsNoOrder();
     void startAndFinishMoveTheStockOnce();
+    void assembledPiecesUsedOnce_data();
+    void assembledPiecesUsedOnce();
     void generatorStartsAndTheFinishingWindowEnds();
     void lotPrintBreaksAfterLine63();
 };
@@ -143,6 +145,56 @@ void TestOrdemProducao::startAndFinishMoveTheStockOnce()
     // Every product's physical stock is its opening figure and the orders' rows.
     QCOMPARE(tests::scalar(u"select count(*) from cadprod p where p.qtestoque <> "
                            "(case p.codprod when 11 then 3 when 30 then 100 when 31 then 1000 else 0 end) "
+                           "+ (select ifnull(sum(qtde), 0) from extratomp where codmateria = p.codprod) "
+                           "+ (select ifnull(sum(qt), 0) from movitens where codprod = p.codprod)"_s)
+                 .toInt(),
+             0);
+}
+
+// Five tops already assembled serve one lot: the first lot generated with
+// them needs the wood of 10 tops instead of 15 and its start takes the five
+// tops out of the stock, with their row; a second lot, generated before or
+// after that start, finds none free and draws the wood for all its tops.
+void TestOrdemProducao::assembledPiecesUsedOnce_data()
+{
+    QTest::addColumn<bool>("startFirst"); // the first lot starts before the second is generated
+    QTest::newRow("segundo_lote_antes_do_inicio") << false;
+    QTest::newRow("segundo_lote_depois_do_inicio") << true;
+}
+
+void TestOrdemProducao::assembledPiecesUsedOnce()
+{
+    QFETCH(bool, startFirst);
+    seedLot();
+    tests::exec(u"update cadprod set qtestoque = 5 where codprod = 20"_s);
+    tests::exec(u"insert into cadlote (codlote, lote, datalote) values (3, 'CARGA LESTE', '2026-03-16')"_s);
+    tests::exec(u"insert into pedido (numped, codcli, lote, vlliquido) values (103, 1, 3, 40)"_s);
+    tests::exec(u"insert into pedidoitens (numped, codprod, qt, lote) values (103, 10, 10, 3)"_s);
+    const auto raw = [](qint64 codos) {
+        return rowsOf(u"select group_concat(concat(codmateriaprima, ':', qt + 0) order by codmateriaprima) "
+                      "from itensos where codos = %1"_s.arg(codos));
+    };
+
+    const qint64 first = production::generateOrder(1, true).codos;
+    // 10 tops x 0,5 + 66 legs x 0,25 of wood.
+    QCOMPARE(raw(first), u"30:21.5,31:132"_s);
+    if (startFirst)
+        QCOMPARE(production::startOrder(first), production::Step::Done);
+    const qint64 second = production::generateOrder(3, true).codos;
+    QCOMPARE(raw(second), u"30:15,31:80"_s);
+    if (!startFirst)
+        QCOMPARE(production::startOrder(first), production::Step::Done);
+    QCOMPARE(production::startOrder(second), production::Step::Done);
+
+    QCOMPARE(stockOf(20).section(u'|', 0, 0), u"0"_s);
+    QCOMPARE(stockOf(30).section(u'|', 0, 0), u"63.5"_s);
+    QCOMPARE(rowsOf(u"select group_concat(concat_ws('|', qtde + 0, tipomov, lote, motivo)) from extratomp "
+                    "where codmateria = 20"_s),
+             u"-5|PR|1|PRODUTO INACABADO APROVEITADO DO ESTOQUE"_s);
+    // Every product's physical stock is its opening figure and the orders' rows.
+    QCOMPARE(tests::scalar(u"select count(*) from cadprod p where p.qtestoque <> "
+                           "(case p.codprod when 11 then 3 when 20 then 5 when 30 then 100 when 31 then 1000 "
+                           "else 0 end) "
                            "+ (select ifnull(sum(qtde), 0) from extratomp where codmateria = p.codprod) "
                            "+ (select ifnull(sum(qt), 0) from movitens where codprod = p.codprod)"_s)
                  .toInt(),

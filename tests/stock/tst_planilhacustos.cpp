@@ -130,13 +130,13 @@ void TestPlanilhaCustos::calculos_data()
         << Figures{{u"punit"_qs, u"20,000"_qs}, {u"vlcomissao"_qs, u"2,00"_qs},
                    {u"lucrozero"_qs, u"11,11"_qs}, {u"vllucro"_qs, u"18,00"_qs}};
 
-    // The margin worked out from a new purchase price is rounded; the price
-    // that gave it stays.
-    QTest::newRow("preco_que_ja_da_a_margem_fica")
+    // The price is formed again from the margin shown, even where the old
+    // price came close to giving it (1428,57 gives 29,9992 %).
+    QTest::newRow("preco_formado_de_novo_pela_margem")
         << Step::Custo
-        << Figures{{u"pcompra"_qs, u"30"_qs}, {u"punit"_qs, u"98"_qs}, {u"perlucro"_qs, u"69,39"_qs}}
-        << Figures{{u"punit"_qs, u"98,000"_qs}, {u"prconcorrente"_qs, u"98,00"_qs},
-                   {u"vllucro"_qs, u"68,00"_qs}};
+        << Figures{{u"pcompra"_qs, u"1000,01"_qs}, {u"punit"_qs, u"1428,57"_qs}, {u"perlucro"_qs, u"30"_qs}}
+        << Figures{{u"punit"_qs, u"1428,590"_qs}, {u"prconcorrente"_qs, u"1428,59"_qs},
+                   {u"vllucro"_qs, u"428,58"_qs}};
     QTest::newRow("preco_20_com_comissao_10")
         << Step::Margem
         << Figures{{u"pcompra"_qs, u"10"_qs}, {u"percomis"_qs, u"10"_qs}, {u"punit"_qs, u"20"_qs}}

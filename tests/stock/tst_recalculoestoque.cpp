@@ -169,16 +169,16 @@ void TestRecalculoEstoque::recalculoFisicoPelosDocumentos()
     tests::exec(u"insert into extratomp (codmateria, qtde, tipomov) values (4, -1, 'RA')"_s);
     tests::exec(u"insert into movitens (codprod, qt, codos) values (3, 2, 1)"_s);
     setStock(2, 7);
-    setStock(5, 3); // outside the stock: left to the start-up's rule
+    setStock(5, 3); // not for resale: rebuilt from its documents as every product
 
-    QCOMPARE(recalculation::rebuildPhysical(), 4);
+    QCOMPARE(recalculation::rebuildPhysical(), 5);
     QCOMPARE(physical(1), 5.5);
     QCOMPARE(physical(2), 0.0);
-    QCOMPARE(physical(5), 3.0);
+    QCOMPARE(physical(5), 0.0);
     QCOMPARE(tests::scalar(u"select group_concat(concat_ws(':', codprod, tipo, qt, ifnull(numinvent, '-')) "
                            "order by codprod) from extratoitens"_s)
                  .toString(),
-             u"1:EI:5.5:-,2:SI:-7:-,3:EI:12:-,4:SI:-5:-"_s);
+             u"1:EI:5.5:-,2:SI:-7:-,3:EI:12:-,4:SI:-5:-,5:SI:-3:-"_s);
     QCOMPARE(physical(3), 12.0);
     QCOMPARE(physical(4), -5.0);
     QCOMPARE(recalculation::rebuildPhysical(), 0);
@@ -270,6 +270,7 @@ void TestRecalculoEstoque::recalculoFiscal()
     invoice(kToday, {{1, 1}}, u"S"_s);                              // services
     productionSheet(kToday, {{2, 10}, {3, -4}});
     productionSheet(QDate(2025, 2, 1), {{2, 1}}, u"N"_s);
+    productionSheet(kToday, {{2, 50}, {3, -20}}, QVariant()); // still open: it moved nothing
     if (fromCount) {
         const auto &family = inventory::fiscalCounts();
         for (const QDate &day : {QDate(2025, 12, 31), QDate(2025, 6, 30)}) {
@@ -283,13 +284,13 @@ void TestRecalculoEstoque::recalculoFiscal()
         inventory::addLine(family, open, 1, 50, 7);
     }
     QCOMPARE(recalculation::startsFromCount(kToday), fromCount);
-    recalculation::rebuildFiscal(kToday);
+    recalculation::rebuildFiscal();
     QCOMPARE(fiscal(1), quota1);
     QCOMPARE(fiscal(2), quota2);
     QCOMPARE(fiscal(3), quota3);
     QCOMPARE(rowCount(), 0);
     const QString once = figures();
-    recalculation::rebuildFiscal(kToday);
+    recalculation::rebuildFiscal();
     QCOMPARE(figures(), once);
 }
 

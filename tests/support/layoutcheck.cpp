@@ -4,8 +4,13 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,6 +30,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+
+using namespace Qt::StringLiterals;
 
 namespace tests {
 
@@ -79,6 +86,8 @@ struct Found
     QList<QWidget *> controls;
     QList<QWidget *> frames; // group boxes
     QList<QWidget *> bars;   // tool bars and menu bars, which hide what does not fit
+    QList<QChartView *> charts;
+    QList<QScrollArea *> scrolled; // pages that scroll as a whole
 };
 
 // The visible controls under a widget: a control's own insides (a combo's
@@ -90,7 +99,10 @@ void collect(QWidget *parent, Found &found)
         auto *w = qobject_cast<QWidget *>(o);
         if (!w || w->isWindow() || !w->isVisible())
             continue;
+        if (auto *chart = qobject_cast<QChartView *>(w))
+            found.charts << chart;
         if (auto *area = qobject_cast<QScrollArea *>(w)) {
+            found.scrolled << area;
             if (area->widget())
                 collect(area->widget(), found);
             continue;
@@ -193,6 +205,28 @@ QSize scrollAreaNeed(const QAbstractScrollArea *area)
     if (hshown)
         width = std::max(width, hbar->minimumSizeHint().width());
     return {width + frame, height + frame};
+}
+
+// A caption a person reads as broken off ("Digite o") or doubled ("Nome
+// Fantasia::"): its last word an article, alone or joined to "de", or its
+// colon twice.
+void checkCaption(QWidget *w, const QString &name, QStringList &problems)
+{
+    QString text;
+    if (auto *label = qobject_cast<QLabel *>(w); label && label->textFormat() != Qt::RichText)
+        text = label->text();
+    else if (auto *group = qobject_cast<QGroupBox *>(w))
+        text = group->title();
+    text = text.simplified();
+    if (text.isEmpty())
+        return;
+    static const QStringList dangling{u"o"_s, u"a"_s, u"os"_s, u"as"_s, u"um"_s, u"uma"_s,
+                                      u"de"_s, u"do"_s, u"da"_s, u"dos"_s, u"das"_s};
+    const QString last = text.section(u' ', -1).toLower();
+    if (text.contains(u' ') && dangling.contains(last))
+        problems << QStringLiteral("%1: legenda partida").arg(name);
+    if (text.contains(u"::"))
+        problems << QStringLiteral("%1: dois pontos repetidos").arg(name);
 }
 
 void checkSize(QWidget *w, const QString &name, QStringList &problems)
@@ -321,17 +355,56 @@ QRect shownRect(QWidget *w, QWidget *window)
     return r;
 }
 
+// A chart writes its labels itself and cuts one that has no room ("ANE…",
+// "AN..."): the text drawn ends in an ellipsis that its series never had.
+void checkChart(QChartView *view, QStringList &problems)
+{
+    if (!view->scene())
+        return;
+    for (const QGraphicsItem *item : view->scene()->items()) {
+        if (!item->isVisible())
+            continue;
+        QString text;
+        if (auto *rich = dynamic_cast<const QGraphicsTextItem *>(item))
+            text = rich->toPlainText();
+        else if (auto *simple = dynamic_cast<const QGraphicsSimpleTextItem *>(item))
+            text = simple->text();
+        if (text.endsWith(u'\u2026') || text.endsWith(QStringLiteral("...")))
+            problems << QStringLiteral("%1: texto do gráfico cortado \"%2\"").arg(describe(view), text);
+    }
+}
+
+// A page that scrolls sideways, in a window the screen had room to open wide
+// enough to show it whole (a print preview narrower than its page).
+void checkScrolledWidth(QScrollArea *area, QWidget *window, QStringList &problems)
+{
+    const QScrollBar *bar = area->horizontalScrollBar();
+    if (!bar->isVisible() || !area->widget() || window->isMaximized())
+        return;
+    QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const int missing = area->widget()->width() - area->viewport()->width();
+    if (missing > 0 && window->frameGeometry().width() + missing <= screen->availableGeometry().width())
+        problems << QStringLiteral("%1: conteúdo mais largo que a janela (faltam %2 pontos, e a tela tem "
+                                   "espaço)")
+                        .arg(describe(area))
+                        .arg(missing);
+}
+
 void checkOnce(QWidget *window, QStringList &problems)
 {
     Found found;
     collect(window, found);
     for (QWidget *w : std::as_const(found.controls)) {
         const QString name = describe(w);
+        checkCaption(w, name, problems);
         checkSize(w, name, problems);
         checkInside(w, window, name, problems);
     }
     for (QWidget *w : std::as_const(found.frames)) {
         const QString name = describe(w);
+        checkCaption(w, name, problems);
         checkFrame(w, name, problems);
         checkInside(w, window, name, problems);
     }
@@ -341,6 +414,10 @@ void checkOnce(QWidget *window, QStringList &problems)
                 problems << QStringLiteral("%1: itens que não cabem").arg(describe(bar));
         }
     }
+    for (QChartView *chart : std::as_const(found.charts))
+        checkChart(chart, problems);
+    for (QScrollArea *area : std::as_const(found.scrolled))
+        checkScrolledWidth(area, window, problems);
     const QList<QWidget *> all = found.controls + found.frames;
     QList<QRect> rects;
     for (QWidget *w : all)
@@ -393,6 +470,11 @@ QStringList layoutProblems(QWidget *window, const std::function<void(const QStri
             problems << QStringLiteral("janela maior que a tela (%1 em %2)")
                             .arg(sizeText(frame), sizeText(room));
     }
+    // A window shown where the window manager likes leaves the program
+    // guessing where it is until the manager says so: a box it raises at once
+    // goes over the place it was created at, the screen's corner.
+    if (!window->isMaximized() && !window->testAttribute(Qt::WA_Moved))
+        problems << QStringLiteral("janela sem lugar dado pelo programa");
     // The window manager cuts a title wider than the frame ("Inform… idade"):
     // room for the title and the frame's icon and buttons.
     if (!window->windowTitle().isEmpty() && !window->isMaximized()) {
@@ -426,6 +508,28 @@ QStringList layoutProblems(QWidget *window, const std::function<void(const QStri
     }
     settle(window);
     problems.removeDuplicates();
+    return problems;
+}
+
+QStringList messagePlacementProblems(const QWidget *box)
+{
+    QStringList problems;
+    const QRect shown = box->frameGeometry();
+    const QWidget *owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+    if (owner && !owner->frameGeometry().contains(shown.center()))
+        problems << QStringLiteral("mensagem longe da sua janela (%1,%2 %3; a janela %4,%5 %6)")
+                        .arg(shown.x())
+                        .arg(shown.y())
+                        .arg(sizeText(shown.size()))
+                        .arg(owner->frameGeometry().x())
+                        .arg(owner->frameGeometry().y())
+                        .arg(sizeText(owner->frameGeometry().size()));
+    // Where the program does not say, the window manager puts the box where
+    // it likes, and some put it in the screen's corner.
+    if (!box->testAttribute(Qt::WA_Moved))
+        problems << QStringLiteral("mensagem sem lugar dado pelo programa");
+    if (const QScreen *screen = box->screen(); screen && !screen->availableGeometry().contains(shown))
+        problems << QStringLiteral("mensagem fora da tela");
     return problems;
 }
 

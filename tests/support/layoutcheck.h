@@ -13,11 +13,19 @@ namespace tests {
 // for its text), a caption or label whose text does not fit, controls drawn
 // over each other, a control cut by the frame it sits in, a window bigger than
 // the screen or narrower than its title, a drop-down list narrower than its
-// widest item, a caption shown beside a field the window hides. Every page of every tab widget is looked at in turn. One line a
-// fault, naming the control; none when the window is fine.
+// widest item, a caption shown beside a field the window hides, a caption
+// broken off ("Digite o") or with its colon doubled, a chart's label cut short
+// ("ANE…"), a page scrolled sideways in a window that the screen had room to
+// open wider, a window the program leaves for the window manager to place.
+// Every page of every tab widget is looked at in turn. One line a fault,
+// naming the control; none when the window is fine.
 // `look`, when given, is called for each state looked at (the window as
 // opened, then each other page), with the page's title ("" at first).
 QStringList layoutProblems(QWidget *window,
                            const std::function<void(const QString &page)> &look = {});
+
+// What is wrong with where a message box shows: away from the window it
+// speaks for (its middle not over that window) or out of the screen.
+QStringList messagePlacementProblems(const QWidget *box);
 
 } // namespace tests

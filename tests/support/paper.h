@@ -53,7 +53,8 @@ QList<PaperPage> readEpson(const QByteArray &bytes);
 // shows "img" and its columns of dots.
 QString paperText(const QList<PaperPage> &pages, int columnUnits);
 
-// What the job puts on paper, through its Epson bytes.
+// What the job puts on paper, through its Epson bytes. Colours are not on
+// paper: a printout that colours its texts is checked on job.pages().
 QString paperText(const platform::PrintJob &job);
 QList<PaperPage> paperPages(const platform::PrintJob &job);
 // A ruled printout's paper for a golden that stays readable: its runs of a

@@ -4,9 +4,11 @@
 #include "db/schema.h"
 #include "platform/application.h"
 #include "platform/connection.h"
+#include "platform/data/statement.h"
 #include "platform/numbers/clock.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QTextStream>
+#include <QThread>
 #include <QFileInfo>
 
 #include <map>
@@ -223,6 +226,68 @@ void exec(const QString &sql, const QVariantList &values)
     if (!q.exec())
         QTest::qFail((sql + QStringLiteral(": ") + q.lastError().text()).toUtf8().constData(),
                      __FILE__, __LINE__);
+}
+
+OtherWorkstation::OtherWorkstation(std::function<void(platform::Connection &, OtherWorkstation &)> work)
+    : m_thread([this, work = std::move(work)] { run(work); })
+{
+}
+
+OtherWorkstation::~OtherWorkstation()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void OtherWorkstation::run(const std::function<void(platform::Connection &, OtherWorkstation &)> &work)
+{
+    try {
+        platform::Connection connection(QStringLiteral("outra_estacao"));
+        TestDatabase::pointAt(connection);
+        connection.open();
+        work(connection, *this);
+    } catch (const platform::DatabaseError &e) {
+        m_error = QStringLiteral("erro do banco na outra estação: ") + e.message();
+    } catch (const std::exception &e) {
+        m_error = QStringLiteral("a outra estação parou: ") + QString::fromUtf8(e.what());
+    } catch (...) {
+        m_error = QStringLiteral("a outra estação parou com um erro desconhecido");
+    }
+    // A test still waiting for a point the work never reached goes on.
+    reached();
+}
+
+void OtherWorkstation::reached()
+{
+    if (!m_signalled) {
+        m_signalled = true;
+        m_reached.release();
+    }
+}
+
+void OtherWorkstation::waitUntilReached()
+{
+    m_reached.acquire();
+    m_reached.release();
+}
+
+QString OtherWorkstation::finish()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    return m_error;
+}
+
+void waitForLockWait(platform::Connection &connection)
+{
+    // The server refreshes what innodb_trx shows only when it was not read
+    // for a tenth of a second: asking more often would see the same old rows
+    // every time. The wait stays below the other connection's read limit.
+    constexpr auto kWaiting = "select count(*) from information_schema.innodb_trx where trx_state = 'LOCK WAIT'";
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 5000 && platform::sql::value(kWaiting, {}, &connection).toInt() == 0)
+        QThread::msleep(150);
 }
 
 QVariant scalar(const QString &sql, const QVariantList &values)

@@ -12,6 +12,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <semaphore>
+#include <thread>
 
 namespace platform {
 class Connection;
@@ -110,6 +112,44 @@ public:
     ServerClock(const ServerClock &) = delete;
     ServerClock &operator=(const ServerClock &) = delete;
 };
+
+// Another workstation on the same server: `work` runs on a thread of its own
+// with a connection of its own to the test database while the test goes on.
+// The work calls reached() where it holds what the test wants held (a
+// transaction open after a chosen statement); the test's waitUntilReached()
+// returns then. Whatever the work throws (a database error, a refusal) is
+// kept and given by finish(), so it fails the test with its message instead
+// of ending the test program. The destructor waits for the work to end.
+class OtherWorkstation
+{
+public:
+    explicit OtherWorkstation(std::function<void(platform::Connection &, OtherWorkstation &)> work);
+    ~OtherWorkstation();
+    OtherWorkstation(const OtherWorkstation &) = delete;
+    OtherWorkstation &operator=(const OtherWorkstation &) = delete;
+
+    // Called by the work.
+    void reached();
+    // Called by the test: returns once the work reached its point or ended.
+    void waitUntilReached();
+    // Waits for the work to end: empty when it ended normally, else what it
+    // threw. Use as QCOMPARE(other.finish(), QString()).
+    QString finish();
+
+private:
+    void run(const std::function<void(platform::Connection &, OtherWorkstation &)> &work);
+
+    std::binary_semaphore m_reached{0};
+    bool m_signalled = false;
+    QString m_error;
+    std::thread m_thread;
+};
+
+// Returns once some transaction on the server waits for a row lock (the
+// other workstation has run into the one `connection` holds, say), or after
+// some seconds when none does. Asked over `connection`, which may be busy
+// holding the lock but not running a statement.
+void waitForLockWait(platform::Connection &connection);
 
 // Runs one statement with positional (?) values; fails the test on error.
 void exec(const QString &sql, const QVariantList &values = {});

@@ -10,6 +10,10 @@
 #include "tests/support/testsupport.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QSpontaneKeyEvent>
+#include <QWindow>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -24,6 +28,18 @@ template <typename T = QWidget> T *child(QObject *window, const char *name)
                          .constData(),
                      __FILE__, __LINE__);
     return w;
+}
+
+// What the window manager sends for its close box or Alt+F4: a close from the
+// window system, through the window's platform window; then the events it
+// leaves are run.
+inline void closeByWindowManager(QWidget *window)
+{
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QObject *target = window->windowHandle() ? static_cast<QObject *>(window->windowHandle()) : window;
+    QCoreApplication::sendEvent(target, &close);
+    QCoreApplication::processEvents();
 }
 
 // Which of the named buttons are enabled, in the order given.
@@ -106,4 +122,14 @@ inline QStringList gridTitles(platform::DBGrid *grid)
     for (int c = 0; c < grid->model()->columnCount(); ++c)
         titles << grid->model()->headerData(c, Qt::Horizontal).toString();
     return titles;
+}
+
+// The grid column showing a field, whatever its title says; -1 when none does.
+inline int gridFieldColumn(platform::DBGrid *grid, const QString &field)
+{
+    const QList<platform::GridColumn> columns = grid->datasetModel()->columns();
+    for (int c = 0; c < columns.size(); ++c)
+        if (columns[c].field == field)
+            return c;
+    return -1;
 }

@@ -3,6 +3,7 @@
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
 #include "platform/numbers/money.h"
+#include "platform/numbers/typednumber.h"
 
 #include <QtTest/QtTest>
 
@@ -42,6 +43,8 @@ class tst_Numbers : public QObject
 private Q_SLOTS:
     void typedAmount_data();
     void typedAmount();
+    void typedNumber_data();
+    void typedNumber();
     void formatFloat_data();
     void formatFloat();
     void formatMoney_data();
@@ -747,15 +750,22 @@ void tst_Numbers::typedAmount_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QChar>("separator");
     QTest::addColumn<QString>("amount"); // "" when refused
-    QTest::newRow("centavos") << QStringLiteral("33,33") << QChar(u',') << QStringLiteral("33.33");
-    QTest::newRow("tres casas") << QStringLiteral("33,335") << QChar(u',') << QString();
-    QTest::newRow("cinco casas arredondaria") << QStringLiteral("12,34501") << QChar(u',') << QString();
-    QTest::newRow("zeros depois do centavo") << QStringLiteral("66,6700") << QChar(u',') << QStringLiteral("66.67");
-    QTest::newRow("milhares") << QStringLiteral("1.234,5") << QChar(u',') << QStringLiteral("1234.5");
-    QTest::newRow("inteiro") << QStringLiteral("100") << QChar(u',') << QStringLiteral("100");
-    QTest::newRow("negativo") << QStringLiteral("-0,01") << QChar(u',') << QStringLiteral("-0.01");
-    QTest::newRow("ponto decimal") << QStringLiteral("12.345") << QChar(u'.') << QString();
-    QTest::newRow("texto") << QStringLiteral("abc") << QChar(u',') << QString();
+    QTest::addColumn<QString>("refusal");
+    const QString cents = QStringLiteral("informe o valor com até duas casas decimais.");
+    QTest::newRow("centavos") << QStringLiteral("33,33") << QChar(u',') << QStringLiteral("33.33") << QString();
+    QTest::newRow("tres casas") << QStringLiteral("33,335") << QChar(u',') << QString()
+                                << QStringLiteral("'33,335' não é um valor válido: ") + cents;
+    QTest::newRow("cinco casas arredondaria") << QStringLiteral("12,34501") << QChar(u',') << QString()
+                                              << QStringLiteral("'12,34501' não é um valor válido: ") + cents;
+    QTest::newRow("zeros depois do centavo") << QStringLiteral("66,6700") << QChar(u',')
+                                             << QStringLiteral("66.67") << QString();
+    QTest::newRow("milhares") << QStringLiteral("1.234,5") << QChar(u',') << QStringLiteral("1234.5") << QString();
+    QTest::newRow("inteiro") << QStringLiteral("100") << QChar(u',') << QStringLiteral("100") << QString();
+    QTest::newRow("negativo") << QStringLiteral("-0,01") << QChar(u',') << QStringLiteral("-0.01") << QString();
+    QTest::newRow("ponto decimal") << QStringLiteral("12.345") << QChar(u'.') << QString()
+                                   << QStringLiteral("'12.345' não é um valor válido: ") + cents;
+    QTest::newRow("texto") << QStringLiteral("abc") << QChar(u',') << QString()
+                           << QStringLiteral("'abc' não é um valor numérico válido");
 }
 
 void tst_Numbers::typedAmount()
@@ -763,13 +773,74 @@ void tst_Numbers::typedAmount()
     QFETCH(QString, text);
     QFETCH(QChar, separator);
     QFETCH(QString, amount);
+    QFETCH(QString, refusal);
     const std::optional<platform::Money> typed = platform::Money::tryParseTyped(text, separator);
     QCOMPARE(typed.has_value(), !amount.isEmpty());
     if (typed) {
         QCOMPARE(*typed, platform::Money::parse(amount, u'.'));
         QCOMPARE(platform::Money::parseTyped(text, separator), *typed);
     } else {
-        QVERIFY_THROWS_EXCEPTION(platform::ConversionError, platform::Money::parseTyped(text, separator));
+        try {
+            platform::Money::parseTyped(text, separator);
+            QFAIL("a refused amount was read");
+        } catch (const platform::ConversionError &e) {
+            QCOMPARE(e.message(), refusal);
+        }
+    }
+}
+
+// A figure typed by a user under the rule of its field: what no shop can mean
+// is refused in words that say what the field takes; 0 is a real count.
+void tst_Numbers::typedNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<bool>("negative");
+    QTest::addColumn<QString>("refusal"); // "" when taken
+    QTest::newRow("contagem_zero") << QStringLiteral("0") << 3 << false << QString();
+    QTest::newRow("quantidade_com_milesimos") << QStringLiteral("1,234") << 3 << false << QString();
+    QTest::newRow("zeros_alem_do_milesimo") << QStringLiteral(" 2,5000 ") << 3 << false << QString();
+    QTest::newRow("quantidade_negativa") << QStringLiteral("-5") << 3 << false
+                                         << QStringLiteral("'-5' não é um valor válido: o valor não pode ser negativo.");
+    QTest::newRow("quantidade_enorme") << QStringLiteral("1e300") << 3 << false
+                                       << QStringLiteral("'1e300' está fora da faixa de valores deste campo.");
+    QTest::newRow("maior_que_a_coluna") << QStringLiteral("1000000000000") << 3 << false
+                                        << QStringLiteral("'1000000000000' está fora da faixa de valores deste campo.");
+    QTest::newRow("maior_quantidade_da_coluna") << QStringLiteral("999999999999,999") << 3 << false << QString();
+    QTest::newRow("casas_demais_na_quantidade")
+        << QStringLiteral("1,23456789") << 3 << false
+        << QStringLiteral("'1,23456789' não é um valor válido: informe o valor com até três casas decimais.");
+    QTest::newRow("expoente_com_casas_escondidas")
+        << QStringLiteral("1E-7") << 3 << false
+        << QStringLiteral("'1E-7' não é um valor válido: informe o valor com até três casas decimais.");
+    QTest::newRow("preco_negativo") << QStringLiteral("-20,00") << 2 << false
+                                    << QStringLiteral("'-20,00' não é um valor válido: o valor não pode ser negativo.");
+    QTest::newRow("preco_de_tres_casas") << QStringLiteral("14,285") << 3 << false << QString();
+    QTest::newRow("centavo_e_meio") << QStringLiteral("14,285") << 2 << false
+                                    << QStringLiteral("'14,285' não é um valor válido: informe o valor com até duas "
+                                                      "casas decimais.");
+    QTest::newRow("quatro_casas") << QStringLiteral("1,23456") << 4 << false
+                                  << QStringLiteral("'1,23456' não é um valor válido: informe o valor com até quatro "
+                                                    "casas decimais.");
+    QTest::newRow("inteiro") << QStringLiteral("1,5") << 0 << false
+                             << QStringLiteral("'1,5' não é um valor válido: informe um valor sem casas decimais.");
+    QTest::newRow("negativo_onde_cabe") << QStringLiteral("-3,5") << 2 << true << QString();
+    QTest::newRow("texto") << QStringLiteral("1,0x") << 2 << false
+                           << QStringLiteral("'1,0x' não é um valor numérico válido");
+}
+
+void tst_Numbers::typedNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(int, decimals);
+    QFETCH(bool, negative);
+    QFETCH(QString, refusal);
+    const platform::TypedNumber rule{decimals, negative};
+    QCOMPARE(platform::typedNumberError(text, rule), refusal);
+    if (refusal.isEmpty()) {
+        QCOMPARE(platform::readTypedNumber(text, rule), platform::StrToFloat(text.trimmed()));
+    } else {
+        QVERIFY_THROWS_EXCEPTION(platform::ConversionError, platform::readTypedNumber(text, rule));
     }
 }
 

@@ -287,6 +287,17 @@ void TestConfiguracaoProduto::accessoryInDollars()
     // "Não" in "Preço em Dollar": the purchase is typed in reais.
     choose(w.rgDollar, 1);
     QVERIFY(!w.edtPDollar->isEnabled() && w.edtcompra->isEnabled() && white(w.edtcompra));
+    // A negative purchase and a price past the decimals it shows are refused;
+    // the figures stay.
+    tests::dialogs().answer(Button::Ok);
+    leave(w.edtcompra, QStringLiteral("-50"));
+    tests::dialogs().answer(Button::Ok);
+    leave(w.PrFinalAC, QStringLiteral("79,5001"));
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{QStringLiteral("'-50' não é um valor válido: o valor não pode ser negativo."),
+                          QStringLiteral("'79,5001' não é um valor válido: informe o valor com até três casas "
+                                         "decimais.")}));
+    QCOMPARE(w.edtcompra->text(), QStringLiteral("50,00"));
     // A final price typed by hand gives the margin.
     leave(w.PrFinalAC, QStringLiteral("79,5"));
     QCOMPARE(w.edtMargemAC->text(), QStringLiteral("50"));

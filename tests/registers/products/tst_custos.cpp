@@ -105,6 +105,8 @@ private Q_SLOTS:
     void deletion();
     void photoComesFromTheReference();
     void pricesAreFormedWhenAFigureIsLeft();
+    void typedFiguresRefuseWhatNoShopMeans_data();
+    void typedFiguresRefuseWhatNoShopMeans();
     void emptyLayerTakesTheSectionsAtThePlatedStep();
     void rightsHideGroupsAndMargins();
     void detailsRightHidesThePanelAndTheDetails();
@@ -769,6 +771,45 @@ void TestCustos::pricesAreFormedWhenAFigureIsLeft()
                  "indouro, VlKit, vlVendaFY, PecasKG) from cadprod where codprod = 7"))
                  .toString(),
              QStringLiteral("1|13|14|26|35|0.175|45|52|400"));
+}
+
+// A price or cost typed below zero, or past the decimals its field shows, is
+// refused with its message: the product keeps its figures and no price is
+// formed from it.
+void TestCustos::typedFiguresRefuseWhatNoShopMeans_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("compra_negativa") << QStringLiteral("edtcompra") << QStringLiteral("-20,00")
+                                     << QStringLiteral("'-20,00' não é um valor válido: o valor não pode ser "
+                                                       "negativo.");
+    QTest::newRow("mao_de_obra_negativa") << QStringLiteral("edtMObra") << QStringLiteral("-5")
+                                          << QStringLiteral("'-5' não é um valor válido: o valor não pode ser "
+                                                            "negativo.");
+    QTest::newRow("compra_alem_do_centavo")
+        << QStringLiteral("edtcompra") << QStringLiteral("10,005")
+        << QStringLiteral("'10,005' não é um valor válido: informe o valor com até duas casas decimais.");
+}
+
+void TestCustos::typedFiguresRefuseWhatNoShopMeans()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    product(9, QStringLiteral("AC0001"), QStringLiteral("FECHO"), 4, 0, 8);
+    TfrmCustos w;
+    w.edtRefConf->setText(QStringLiteral("AC0001"));
+    w.BitBtn1->click();
+    w.btnAlterar->click();
+    auto *edit = w.findChild<QLineEdit *>(field);
+    QVERIFY(edit);
+    tests::dialogs().answer(Button::Ok);
+    typeAndLeave(edit, typed);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{message});
+    w.btnSalvar->click();
+    QCOMPARE(value(QStringLiteral("concat_ws('|', pcompra, ifnull(maodeobra, 0), punit >= 0)"), 9),
+             QStringLiteral("4|0|1"));
 }
 
 void TestCustos::emptyLayerTakesTheSectionsAtThePlatedStep()

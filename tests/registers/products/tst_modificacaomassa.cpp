@@ -208,7 +208,6 @@ void TestModificacaoMassa::progressNamesTheProductEveryStep()
     QStringList steps;
     massprice::Change change;
     change.percent = 10;
-    change.when = platform::Clock::now();
     massprice::apply(*platform::Connection::defaultConnection(), change,
                      [&steps](const massprice::Progress &p) {
                          steps << QStringLiteral("%1/%2 %3").arg(p.done).arg(p.total).arg(p.product);

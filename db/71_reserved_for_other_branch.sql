@@ -1,2 +1,0 @@
--- Holds the place of a change another branch brings with this number.
-do 0;

@@ -1,0 +1,304 @@
+// Sequences of documents that move the stock from more than one screen, each
+// run through the code its screens run: after every step each product's
+// physical stock is its opening figure plus what the documents kept for it
+// account for, and at the end the rebuild from the documents finds every
+// figure as it stands.
+#include "tests/support/seed.h"
+#include "tests/support/widgets.h"
+
+#include "app/handoffs.h"
+#include "app/logincontext.h"
+#include "core/stock/stockwriter.h"
+#include "fiscal/cancellation/invoicecancellation.h"
+#include "fiscal/invoices/negotiatedinvoice.h"
+#include "fiscal/invoices/tfrmvisualizanotasaida.h"
+#include "fiscal/typing/typedinvoice.h"
+#include "fiscal/typing/typedorder.h"
+#include "platform/radiogroup.h"
+#include "stock/inventory/inventorycounts.h"
+#include "stock/production/productionorders.h"
+#include "stock/recalculation/stockrecalculation.h"
+#include "stock/receipt/receiptstock.h"
+#include "stock/receipt/tfrmatualizanfentrada.h"
+#include "stock/receipt/tfrmentmercadoria.h"
+
+#include <QPushButton>
+
+#include <memory>
+
+using platform::Button;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QList<int> kProducts{1, 2, 10, 20, 30};
+
+// A shop that buys rings (1) and earrings (2) from supplier 12 and sells to
+// customer 10, and makes tables (10) of a top (20) each, a top of 0,5 of wood
+// (30). The physical stock opens by an applied count (so that the rebuild
+// finds it among the documents): rings 5, earrings 20, tops 5 already
+// assembled, wood 100; the fiscal stock: rings 10, earrings 20, tops 5, wood 100.
+// Lot 1 and lot 2 each hold an order of 10 tables.
+void seed()
+{
+    tests::truncate({u"cadprod"_s, u"cadfornec"_s, u"cadcliente"_s, u"cadempresa"_s, u"cadperfil"_s,
+                     u"cadusuario"_s, u"cadcontagerencial"_s, u"cadcfop"_s, u"extratoitens"_s, u"nfentradas"_s,
+                     u"nfentradasitens"_s, u"nfsaidas"_s, u"nfsaidasitens"_s, u"pedido"_s, u"pedidoitens"_s,
+                     u"cadinventario"_s, u"itensinventario"_s, u"cadmaterial"_s, u"cadmaterialprodi"_s,
+                     u"cadlote"_s, u"cados"_s, u"itensos"_s, u"itensosinacabado"_s, u"itensosaproveitados"_s,
+                     u"extratomp"_s, u"movitens"_s, u"producao"_s, u"producaoitens"_s, u"cadfunc"_s});
+    tests::seedCompany(1, u"LOJA"_s);
+    tests::exec(u"update cadempresa set uf = 'SP', regrecolhimento = '1', CRT = 3"_s);
+    tests::seedProfile(1, u"ESTOQUE"_s, {u"AtualEstEntMerc"_s});
+    tests::seedUser(1, u"JOAO"_s, {});
+    tests::exec(u"delete from cadparametos where codempresa <> 1"_s);
+    tests::exec(u"insert ignore into cadparametos (codempresa) values (1)"_s);
+    tests::exec(u"update cadparametos set contcompramercadoria = 50, TipoPesqPedido = 'INTERNO', numnota = 500, "
+                u"SeloFiscal = 7000, serienf = '1', pericms_interno = 17, pericms_externo = 12, "
+                u"CFOPNotaNegociarDentro = 5917, CFOPNotaNegociarFora = 6917, codcli_empresa = 10"_s);
+    tests::exec(u"insert into cadcontagerencial (codconta, descricao) values (50, 'COMPRA DE MERCADORIAS')"_s);
+    tests::exec(u"insert into cadfornec (codfornec, fornecedor, fantasia, cgc) values "
+                u"(12, 'DISTRIBUIDORA SUL LTDA', 'SUL', '11.222.333/0001-44')"_s);
+    tests::exec(u"insert into cadcliente (codcli, cliente, uf, cnpj) values "
+                u"(10, 'JOSE DAS COUVES LTDA', 'SP', '12.345.678/0001-90')"_s);
+    tests::exec(u"insert into cadfunc (codfunc, nome) values (7, 'MARIA CONTADORA')"_s);
+    tests::exec(u"insert into cadprod (codprod, descricao, und, revenda, materiaprima, qtestoque, quota, custocont) "
+                u"values (1, 'ANEL', 'UN', 'S', 'N', 0, 10, 5), (2, 'BRINCO', 'UN', 'S', 'N', 0, 20, 5), "
+                u"(10, 'MESA', 'UN', 'S', 'N', 0, 0, 0), (20, 'TAMPO', 'UN', 'S', 'I', 0, 5, 0), "
+                u"(30, 'MADEIRA', 'M2', 'S', 'S', 0, 100, 2)"_s);
+    tests::exec(u"insert into cadmaterial (codprod, codprodi, qt) values (10, 20, 1)"_s);
+    tests::exec(u"insert into cadmaterialprodi (codprodi, codmateriaprima, qt) values (20, 30, 0.5)"_s);
+    tests::exec(u"insert into cadlote (codlote, lote, datalote) values (1, 'CARGA NORTE', '2026-03-16'), "
+                u"(2, 'CARGA SUL', '2026-03-16')"_s);
+    tests::exec(u"insert into pedido (numped, codcli, lote, vlliquido) values (100, 10, 1, 500), (101, 10, 2, 500)"_s);
+    tests::exec(u"insert into pedidoitens (numped, codprod, qt, lote) values (100, 10, 10, 1), (101, 10, 10, 2)"_s);
+    CurrentLogin = u"JOAO"_s;
+    CurrentUserCode = u"1"_s;
+
+    const auto &family = inventory::physicalCounts();
+    const qint64 count = inventory::openCount(family, QDate(2026, 3, 1));
+    for (const auto &[codprod, qt] : {std::pair{1, 5.0}, std::pair{2, 20.0}, std::pair{20, 5.0}, std::pair{30, 100.0}})
+        QCOMPARE(inventory::addLine(family, count, codprod, qt, 7), inventory::Line::Inserted);
+    QCOMPARE(inventory::applyPhysical(count, false), inventory::Applied::Applied);
+}
+
+double number(const QString &sql, const QVariantList &values = {})
+{
+    return tests::scalar(sql, values).toDouble();
+}
+
+// What the documents kept for a product account for: its movement rows, its
+// raw-material history, what production orders finished put in, the lines of
+// the production sheets that moved the physical stock, less the lines of the
+// valid "nota a negociar" invoices, which took it.
+double accounted(int codprod)
+{
+    return number(u"select (select ifnull(sum("_s + stock::signedQuantitySql()
+                      + u"), 0) from extratoitens where codprod = :p) "
+                        "+ (select ifnull(sum(qtde), 0) from extratomp where codmateria = :p) "
+                        "+ (select ifnull(sum(qt), 0) from movitens where codprod = :p) "
+                        "+ (select ifnull(sum(i.qt), 0) from producaoitens i join producao s "
+                        "   on s.codproducao = i.codproducao where s.EstoqueFisico = 'S' and i.codprod = :p) "
+                        "- (select ifnull(sum(i.qtsaida), 0) from nfsaidasitens i join nfsaidas n "
+                        "   on n.numtranssaida = i.numtranssaida "
+                        "   where n.EstoqueFisico = 'S' and n.dtcancel is null and i.codprod = :p)"_s
+                          .replace(u":p"_s, QString::number(codprod)));
+}
+
+QString figures()
+{
+    return tests::scalar(u"select group_concat(concat(codprod, ':', qtestoque + 0, '/', quota + 0) "
+                         u"order by codprod separator ' ') from cadprod"_s)
+        .toString();
+}
+
+// The line's cell typed as the clerk types it in the grid.
+void typeCell(platform::DBGrid *grid, const QString &column, const QString &text)
+{
+    const int c = gridFieldColumn(grid, column);
+    QVERIFY2(c >= 0, qPrintable(column));
+    QVERIFY(grid->model()->setData(grid->model()->index(0, c), text));
+}
+
+// What the steps of one sequence share: the entry open on the typing window,
+// the last invoice issued.
+struct Desk
+{
+    std::unique_ptr<TfrmEntMercadoria> typing;
+    qint64 entry = 0;
+    qint64 invoice = 0;
+    QHash<int, qint64> orders; // production order of each lot
+
+    void typeLine(const QString &codprod, const QString &qt, const QString &price)
+    {
+        typing->edtCodProd->setText(codprod);
+        typing->edtCodProdExit();
+        typing->edtQt->setText(qt);
+        typing->edtPrUnit->setText(price);
+        typing->btnAdicionaItem->click();
+    }
+
+    void editNote(const QList<std::pair<QString, QString>> &cells)
+    {
+        TfrmEdicaoNFSaida w;
+        w.prepare(ChosenInvoice{tests::scalar(u"select numnota from nfsaidas where numtranssaida = ?"_s, {invoice})
+                                    .toLongLong(),
+                                10, invoice});
+        for (const auto &[column, text] : cells)
+            typeCell(w.grdItens, column, text);
+        w.btnSairClick();
+    }
+
+    qint64 typedOrder(int codprod, double qt)
+    {
+        const qint64 numped = invoicing::typedorder::create(10);
+        invoicing::typedorder::addLine(numped, 10,
+                                       {codprod, qt, platform::Money(10), platform::Money(10) * qt});
+        return numped;
+    }
+
+    void step(const QString &name)
+    {
+        if (name == u"digita_4") {
+            // Purchase (AB) of supplier 12, number 900, typed on this workstation.
+            typing = std::make_unique<TfrmEntMercadoria>();
+            typing->btnNovo->click();
+            type(typing->edtCodFornec, u"12"_s);
+            typing->edtCodFornecExit();
+            type(typing->edtNumNota, u"900"_s);
+            typing->edtNumNotaExit();
+            type(typing->edtSerie, u"1"_s);
+            // The type chosen is written at once, with the header as typed so far.
+            typing->rgTipo->setItemIndex(2);
+            Q_EMIT typing->rgTipo->itemClicked(2);
+            entry = typing->TransactionNumber();
+            typeLine(u"1"_s, u"4"_s, u"7"_s);
+        } else if (name == u"digita_6") {
+            typeLine(u"1"_s, u"6"_s, u"9"_s);
+        } else if (name == u"salva_sem_atualizar") {
+            tests::dialogs().answer(Button::Yes);
+            tests::dialogs().answer(Button::No);
+            typing->btnSalvar->click();
+        } else if (name == u"cancela_digitacao") {
+            tests::dialogs().answer(Button::Yes);
+            typing->btnCancelar->click();
+        } else if (name == u"atualiza_outra_estacao") {
+            // Another clerk updates the stock of the entry when it is offered.
+            TfrmAtualizaNFEntrada other;
+            if (other.qryNotas->Locate(u"numtransent"_s, entry)) {
+                other.DBGrid1DblClick();
+                tests::dialogs().answer(Button::Yes);
+                tests::dialogs().answer(Button::Ok);
+                other.btnAtualizaEstoque->click();
+            }
+        } else if (name == u"cancela_entrada") {
+            QCOMPARE(receipt::cancel(entry), receipt::Cancelled::Cancelled);
+        } else if (name == u"outras_5000") {
+            invoice = invoicing::typed::build(typedOrder(2, 3), 10, invoicing::typed::Kind::Outras, u"5000"_s)
+                          .numtranssaida;
+        } else if (name == u"negociar_3") {
+            invoice = invoicing::negotiated::build({typedOrder(1, 3), 10, true, false}).numtranssaida;
+        } else if (name == u"edita_para_5") {
+            editNote({{u"qtsaida"_s, u"5"_s}});
+        } else if (name == u"troca_para_2") {
+            editNote({{u"codprod"_s, u"2"_s}, {u"qtsaida"_s, u"4"_s}});
+        } else if (name == u"cancela_nota") {
+            QCOMPARE(invoicing::cancellation::cancel(invoice), invoicing::cancellation::Outcome::Cancelled);
+        } else if (name.startsWith(u"lote_")) {
+            const int lot = name.mid(5).toInt();
+            const production::GenerationResult generated = production::generateOrder(lot, true);
+            QCOMPARE(generated.outcome, production::Generation::Generated);
+            orders.insert(lot, generated.codos);
+        } else if (name.startsWith(u"inicia_")) {
+            QCOMPARE(production::startOrder(orders.value(name.mid(7).toInt())), production::Step::Done);
+        } else if (name.startsWith(u"finaliza_")) {
+            QCOMPARE(production::finishOrder(orders.value(name.mid(9).toInt())), production::Step::Done);
+        } else {
+            QFAIL(qPrintable(u"passo desconhecido: "_s + name));
+        }
+        tests::dialogs().take();
+    }
+};
+
+} // namespace
+
+class TestSequenciasEstoque : public tests::TestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        CurrentLogin.clear();
+        CurrentUserCode.clear();
+        tests::TestCase::cleanup();
+    }
+    void invariant_data();
+    void invariant();
+};
+
+void TestSequenciasEstoque::invariant_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    // Physical/fiscal stock of every product at the end.
+    QTest::addColumn<QString>("stock");
+
+    const auto steps = [](const char *text) { return QString::fromLatin1(text).split(u' '); };
+    const QString opening = u"1:5/10 2:20/20 10:0/0 20:5/5 30:100/100"_s;
+    // An entry being typed is not the later update's: only once saved with all
+    // its lines, which both figures then take, and its cancellation gives back.
+    QTest::newRow("entrada_digitada_e_atualizada_depois")
+        << steps("digita_4 atualiza_outra_estacao digita_6 salva_sem_atualizar atualiza_outra_estacao")
+        << u"1:15/20 2:20/20 10:0/0 20:5/5 30:100/100"_s;
+    QTest::newRow("entrada_digitada_atualizada_e_cancelada")
+        << steps("digita_4 atualiza_outra_estacao digita_6 salva_sem_atualizar atualiza_outra_estacao "
+                 "cancela_entrada")
+        << opening;
+    QTest::newRow("entrada_cancelada_na_digitacao")
+        << steps("digita_4 atualiza_outra_estacao cancela_digitacao") << opening;
+    // "Outras" with CFOP 5000 goes out, and its cancellation brings it back once.
+    QTest::newRow("outras_cfop_5000") << steps("outras_5000") << u"1:5/10 2:20/17 10:0/0 20:5/5 30:100/100"_s;
+    QTest::newRow("outras_cfop_5000_cancelada") << steps("outras_5000 cancela_nota") << opening;
+    // A "nota a negociar" edited takes both figures by the difference.
+    QTest::newRow("nota_a_negociar_editada")
+        << steps("negociar_3 edita_para_5") << u"1:0/5 2:20/20 10:0/0 20:5/5 30:100/100"_s;
+    QTest::newRow("nota_a_negociar_editada_e_cancelada") << steps("negociar_3 edita_para_5 cancela_nota") << opening;
+    QTest::newRow("nota_a_negociar_trocada_de_produto")
+        << steps("negociar_3 troca_para_2") << u"1:5/10 2:16/16 10:0/0 20:5/5 30:100/100"_s;
+    QTest::newRow("nota_a_negociar_trocada_e_cancelada")
+        << steps("negociar_3 troca_para_2 cancela_nota") << opening;
+    // The five tops assembled serve the first lot only: 5 tops to make for it,
+    // 10 for the second; the tops leave the stock when the first starts.
+    QTest::newRow("lotes_gerados_antes_de_iniciar")
+        << steps("lote_1 lote_2 inicia_1 inicia_2 finaliza_1 finaliza_2")
+        << u"1:5/10 2:20/20 10:20/20 20:0/5 30:92.5/100"_s;
+    QTest::newRow("lote_iniciado_antes_do_outro")
+        << steps("lote_1 inicia_1 lote_2 inicia_2") << u"1:5/10 2:20/20 10:0/0 20:0/5 30:92.5/100"_s;
+}
+
+void TestSequenciasEstoque::invariant()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, stock);
+    seed();
+    if (QTest::currentTestFailed())
+        return;
+    Desk desk;
+    for (const QString &name : std::as_const(steps)) {
+        desk.step(name);
+        if (QTest::currentTestFailed())
+            return;
+        for (const int p : kProducts)
+            QVERIFY2(qFuzzyCompare(1 + number(u"select qtestoque from cadprod where codprod = ?"_s, {p}),
+                                   1 + accounted(p)),
+                     qPrintable(u"produto %1 depois de %2: estoque %3, documentos %4"_s.arg(p).arg(
+                         name, QString::number(number(u"select qtestoque from cadprod where codprod = ?"_s, {p})),
+                         QString::number(accounted(p)))));
+    }
+    QCOMPARE(figures(), stock);
+    // The rebuild from the documents finds every physical figure as it is.
+    QCOMPARE(recalculation::rebuildPhysical(), 0);
+}
+
+TARVELO_TEST_MAIN(TestSequenciasEstoque)
+#include "tst_sequenciasestoque.moc"
