@@ -129,9 +129,22 @@ public:
         a.onError = [this](const QString &message) { m_shown << message; };
         a.execute(QStringLiteral("drop database if exists `%1`").arg(m_database), {});
         a.execute(QStringLiteral("create database `%1`").arg(m_database), {});
+        // The other nodes apply the new database in the cluster's order, a
+        // moment later: the connections wait for it.
         for (auto &node : m_nodes) {
             node->setDatabase(m_database);
-            node->open();
+            QElapsedTimer timer;
+            timer.start();
+            for (;;) {
+                try {
+                    node->open();
+                    break;
+                } catch (const platform::DatabaseError &) {
+                    if (timer.elapsed() > 10000)
+                        throw;
+                    QThread::msleep(20);
+                }
+            }
         }
         a.execute(QStringLiteral("create table conflito (id int primary key, v int not null) engine = InnoDB"), {});
         a.execute(QStringLiteral("insert into conflito values (1, 0), (2, 0)"), {});
@@ -141,8 +154,12 @@ public:
     }
     ~Cluster()
     {
-        if (!m_nodes.empty())
-            m_nodes[2]->execute(QStringLiteral("drop database `%1`").arg(m_database), {});
+        if (m_nodes.empty())
+            return;
+        try {
+            m_nodes[2]->execute(QStringLiteral("drop database if exists `%1`").arg(m_database), {});
+        } catch (const platform::DatabaseError &) {
+        }
     }
     bool ready() const { return !m_nodes.empty(); }
     platform::Connection &node(int n) { return *m_nodes[size_t(n)]; }
