@@ -62,6 +62,7 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -132,6 +133,10 @@ int station(platform::Connection &connection, int number, qint64 seconds)
         }
         out << name << '\t' << timer.nsecsElapsed() / 1000 << '\t' << outcome << '\n';
         out.flush();
+        // A clerk whose server is gone is told so and tries again a moment
+        // later, not hundreds of times a second.
+        if (!connection.isOpen())
+            QThread::sleep(1);
         return outcome == u"ok";
     };
     QElapsedTimer clock;
@@ -465,6 +470,28 @@ int main(int argc, char **argv)
         const double elapsed = wall.nsecsElapsed() / 1e9;
         if (sampler)
             sampler->stop();
+        // A node lost during the run is waited for until it is back and
+        // takes statements again (it catches up first): the figures and the
+        // checks are read on every node.
+        for (const auto &node : nodes) {
+            QElapsedTimer waited;
+            waited.start();
+            for (;;) {
+                try {
+                    if (!node->isOpen())
+                        node->open();
+                    bench::run(*node, QStringLiteral("select 1"));
+                    break;
+                } catch (const platform::DatabaseError &) {
+                    if (waited.elapsed() > 1800 * 1000)
+                        throw;
+                    QThread::sleep(1);
+                }
+            }
+            if (waited.elapsed() > 1000)
+                out << "nó da porta " << node->port() << " de volta depois de " << waited.elapsed() / 1000
+                    << " s de espera no fim da carga\n";
+        }
         // A node's writes reach the others as they commit and are applied
         // there a moment later: the closing and the checks read them all.
         if (nodes.size() > 1)
