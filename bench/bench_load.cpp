@@ -30,12 +30,6 @@
 // checked to hold the same rows. bench/cluster_load runs the comparison with a
 // plain server. Every action that ends in an error reaches the user: their
 // count and share of all actions are printed.
-//
-// TARVELO_BENCH_LOCKS=1 also samples, every few milliseconds, the
-// transactions that wait for a row lock: what they wait in (the waiting
-// statement, the table and index of the lock) and for whom (the holder's
-// statement at that moment), printed as a count of samples per kind, which
-// is where the run's waiting goes.
 #include "app/logincontext.h"
 #include "bench/benchdatabase.h"
 #include "bench/benchsupport.h"
@@ -58,16 +52,13 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QMap>
-#include <QRegularExpression>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QThread>
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
-#include <thread>
 
 using bench::scalar;
 
@@ -263,72 +254,6 @@ QList<int> serverPorts()
     return ports;
 }
 
-// Samples the row-lock waits while the workstations run: each sample counts,
-// for every transaction waiting, what it waits in and for whom.
-class LockSampler
-{
-public:
-    explicit LockSampler(platform::Connection &model)
-    {
-        m_connection.setServer(model.server());
-        m_connection.setPort(model.port());
-        m_connection.setPassword(qEnvironmentVariable("TARVELO_BENCH_DB_PASSWORD"));
-        m_connection.setDatabase(model.database());
-        m_connection.open();
-        m_thread = std::thread([this] { work(); });
-    }
-    ~LockSampler() { stop(); }
-    void stop()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    // The kinds by samples, most first.
-    QList<QPair<QString, int>> kinds() const
-    {
-        QList<QPair<QString, int>> list;
-        for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
-            list << qMakePair(it.key(), it.value());
-        std::sort(list.begin(), list.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
-        return list;
-    }
-    int samples() const { return m_samples; }
-
-private:
-    void work()
-    {
-        // A statement's shape without its values: the same statement of
-        // every order counts as one.
-        static const QRegularExpression values(QStringLiteral("('[^']*'|\\b\\d+(\\.\\d+)?\\b)"));
-        const auto shape = [](const QString &sql) {
-            return QString(sql).replace(values, QStringLiteral("?")).simplified().left(110);
-        };
-        while (!m_stop) {
-            QSqlQuery q(m_connection.database_());
-            if (q.exec(QStringLiteral(
-                    "select w.trx_query, l.lock_table, l.lock_index, l.lock_mode, h.trx_query "
-                    "from information_schema.innodb_lock_waits x "
-                    "join information_schema.innodb_trx w on w.trx_id = x.requesting_trx_id "
-                    "join information_schema.innodb_trx h on h.trx_id = x.blocking_trx_id "
-                    "join information_schema.innodb_locks l on l.lock_id = x.requested_lock_id"))) {
-                ++m_samples;
-                while (q.next())
-                    m_counts[shape(q.value(0).toString()) + QStringLiteral("\n        em ") + q.value(1).toString() +
-                             u' ' + q.value(2).toString() + u' ' + q.value(3).toString() +
-                             QStringLiteral("; quem segura está em: ") + shape(q.value(4).toString())] += 1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-
-    platform::Connection m_connection{QStringLiteral("amostras_de_travas")};
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
-    QMap<QString, int> m_counts;
-    int m_samples = 0;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -427,9 +352,6 @@ int main(int argc, char **argv)
         bench::run(connection, QStringLiteral("create table bench_carga_estoque (codprod int primary key, qtestoque double) "
                                               "select codprod, qtestoque from cadprod"));
         const ServerFigures before = serverFigures(nodes);
-        std::unique_ptr<LockSampler> sampler;
-        if (qEnvironmentVariableIntValue("TARVELO_BENCH_LOCKS") > 0)
-            sampler = std::make_unique<LockSampler>(connection);
 
         QElapsedTimer wall;
         wall.start();
@@ -468,8 +390,6 @@ int main(int argc, char **argv)
             }
         }
         const double elapsed = wall.nsecsElapsed() / 1e9;
-        if (sampler)
-            sampler->stop();
         // A node lost during the run is waited for until it is back and
         // takes statements again (it catches up first): the figures and the
         // checks are read on every node.
@@ -535,11 +455,6 @@ int main(int argc, char **argv)
             out << ", commits recusados pelo cluster " << after.certificationFailures - before.certificationFailures
                 << ", transações desfeitas pelas de outro nó " << after.bruteForceAborts - before.bruteForceAborts;
         out << "\n";
-        if (sampler) {
-            out << "esperas de trava em " << sampler->samples() << " amostras (transações esperando, por amostra):\n";
-            for (const auto &[kind, count] : sampler->kinds())
-                out << "  " << count << "× " << kind << "\n";
-        }
 
         // The checks over the whole database.
         const QString stockDiffers = QStringLiteral(
