@@ -76,15 +76,20 @@ SnapshotOutcome takeStockSnapshot(platform::Connection &connection, const QStrin
     if (!platform::sql::any(kAnyResaleProduct, {}, &connection))
         return SnapshotOutcome::NoProducts;
 
-    platform::Transaction transaction(&connection);
-    platform::sql::run(kDeleteTodaysSnapshot, {}, &connection);
-    platform::sql::run(kInsertSnapshot,
-                       {{"codusur", userCode},
-                        {"usuario", login},
-                        {"hora", time.toString(QStringLiteral("hh:mm:ss"))}},
-                       &connection);
-    transaction.commit();
-    return SnapshotOutcome::Taken;
+    // Two workstations starting at once may each take the day's snapshot;
+    // the one whose transaction the server undoes for the other's (a
+    // deadlock over the table's new keys) takes it again.
+    return platform::retryOnConflict(&connection, [&] {
+        platform::Transaction transaction(&connection);
+        platform::sql::run(kDeleteTodaysSnapshot, {}, &connection);
+        platform::sql::run(kInsertSnapshot,
+                           {{"codusur", userCode},
+                            {"usuario", login},
+                            {"hora", time.toString(QStringLiteral("hh:mm:ss"))}},
+                           &connection);
+        transaction.commit();
+        return SnapshotOutcome::Taken;
+    });
 }
 
 void deleteTitlesWithoutValue(platform::Connection &connection)

@@ -15,14 +15,23 @@
 // when nothing else writes to the database meanwhile.
 //
 // Run it against a MariaDB server of the project's settings on this machine
-// (loopback only) holding the database of bench_screens (run that first):
+// (loopback only) holding the database of bench_screens (made and filled
+// first when it is not there, as bench_screens does):
 //
 //   export TARVELO_BENCH_DB_PORT=PORT TARVELO_BENCH_DB_PASSWORD="$(cat DIR/root-password)"
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_load
 //
 // TARVELO_BENCH_STATIONS (default 20) and TARVELO_BENCH_SECONDS (default 120)
-// change the number of workstations and the time they work.
+// change the number of workstations and the time they work. On a database
+// cluster (scripts/cluster), TARVELO_BENCH_DB_PORTS names its nodes' ports
+// (comma-separated; TARVELO_BENCH_DB_PASSWORD the cluster's): the
+// workstations are spread over them in turn, the first node prepares and
+// checks, the servers' figures are summed over the nodes, and the nodes are
+// checked to hold the same rows. bench/cluster_load runs the comparison with a
+// plain server. Every action that ends in an error reaches the user: their
+// count and share of all actions are printed.
 #include "app/logincontext.h"
+#include "bench/benchdatabase.h"
 #include "bench/benchsupport.h"
 #include "bench/harness.h"
 #include "finance/cashdesk/billing.h"
@@ -46,6 +55,7 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <QThread>
 
 #include <algorithm>
 #include <memory>
@@ -114,6 +124,10 @@ int station(platform::Connection &connection, int number, qint64 seconds)
         }
         out << name << '\t' << timer.nsecsElapsed() / 1000 << '\t' << outcome << '\n';
         out.flush();
+        // A clerk whose server is gone is told so and tries again a moment
+        // later, not hundreds of times a second.
+        if (!connection.isOpen())
+            QThread::sleep(1);
         return outcome == u"ok";
     };
     QElapsedTimer clock;
@@ -204,6 +218,42 @@ qint64 status(platform::Connection &connection, const char *name)
     return q.next() ? q.value(1).toLongLong() : 0;
 }
 
+// The servers' counters, summed over the nodes.
+struct ServerFigures
+{
+    qint64 lockWaits = 0;
+    qint64 lockWaitMillis = 0;
+    qint64 deadlocks = 0;
+    qint64 certificationFailures = 0; // a cluster's commits refused
+    qint64 bruteForceAborts = 0;      // local transactions a cluster's writes undid
+};
+
+ServerFigures serverFigures(const std::vector<std::unique_ptr<platform::Connection>> &nodes)
+{
+    ServerFigures f;
+    for (const auto &node : nodes) {
+        f.lockWaits += status(*node, "Innodb_row_lock_waits");
+        f.lockWaitMillis += status(*node, "Innodb_row_lock_time");
+        f.deadlocks += status(*node, "Innodb_deadlocks");
+        f.certificationFailures += status(*node, "wsrep_local_cert_failures");
+        f.bruteForceAborts += status(*node, "wsrep_local_bf_aborts");
+    }
+    return f;
+}
+
+// The ports of the servers the workstations connect to, on this machine:
+// TARVELO_BENCH_DB_PORTS (a cluster's nodes), else TARVELO_BENCH_DB_PORT.
+QList<int> serverPorts()
+{
+    QList<int> ports;
+    const QString list = qEnvironmentVariable("TARVELO_BENCH_DB_PORTS",
+                                              qEnvironmentVariable("TARVELO_BENCH_DB_PORT"));
+    for (const QString &port : list.split(u',', Qt::SkipEmptyParts))
+        if (const int p = port.trimmed().toInt(); p > 0)
+            ports << p;
+    return ports;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -211,6 +261,9 @@ int main(int argc, char **argv)
     platform::Application app(argc, argv);
     QTextStream out(stdout);
     platform::Connection connection;
+    const QList<int> ports = serverPorts();
+    if (!ports.isEmpty() && !qEnvironmentVariableIsSet("TARVELO_BENCH_DB_PORT"))
+        qputenv("TARVELO_BENCH_DB_PORT", QByteArray::number(ports.first()));
     if (!bench::configure(connection, "bench_load"))
         return 2;
     // Twenty workstations on one machine's server: never another machine.
@@ -219,6 +272,11 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "bench_load: só num servidor desta máquina (127.0.0.1)\n";
         return 2;
     }
+    const QStringList arguments = app.arguments();
+    const bool isStation = arguments.size() == 4 && arguments[1] == u"--estacao";
+    // Each workstation names one node of a cluster, in turn; the first
+    // prepares and checks.
+    connection.setPort(ports.at(isStation ? arguments[2].toInt() % ports.size() : 0));
     platform::Connection::setDefaultConnection(&connection);
     platform::DialogService::install(std::make_unique<bench::BenchDialogs>(bench::BenchDialogs::AnswerAsAClerk));
     CurrentUserCode = QStringLiteral("1");
@@ -226,16 +284,36 @@ int main(int argc, char **argv)
     CurrentProfileCode = QStringLiteral("1");
     CurrentCashAccount = QStringLiteral("1");
     const QString database = qEnvironmentVariable("TARVELO_BENCH_DB_NAME", QStringLiteral("bench_loja"));
-    const QStringList arguments = app.arguments();
     try {
-        connection.setDatabase(database);
-        connection.open();
+        if (isStation) {
+            connection.setDatabase(database);
+            connection.open();
+        } else {
+            if (!bench::openShared(connection, "bench_load", out))
+                return 2;
+            // The workstations' interactive limit for the setup's and the
+            // checks' own statements too, as before.
+            connection.setTimeouts(10, platform::Connection::kInteractiveSeconds);
+        }
         const QDate lastDay = scalar(connection, QStringLiteral("select max(dtpedido) from pedido where "
                                                                 "usuariodig is null"))
                                   .toDate();
         const platform::FixedClock clock(lastDay, QTime(17, 0));
-        if (arguments.size() == 4 && arguments[1] == u"--estacao")
+        if (isStation)
             return station(connection, arguments[2].toInt(), arguments[3].toLongLong());
+        // One connection to each node for the servers' figures and, on a
+        // cluster, the check that every node holds the same rows.
+        std::vector<std::unique_ptr<platform::Connection>> nodes;
+        for (const int port : ports) {
+            auto node = std::make_unique<platform::Connection>(QStringLiteral("no_%1").arg(port));
+            node->setServer(connection.server());
+            node->setPort(port);
+            node->setPassword(qEnvironmentVariable("TARVELO_BENCH_DB_PASSWORD"));
+            node->setDatabase(database);
+            node->setTimeouts(10, 3600);
+            node->open();
+            nodes.push_back(std::move(node));
+        }
 
         const int stations = qEnvironmentVariableIsSet("TARVELO_BENCH_STATIONS")
                                  ? qEnvironmentVariableIntValue("TARVELO_BENCH_STATIONS")
@@ -273,8 +351,7 @@ int main(int argc, char **argv)
         bench::run(connection, QStringLiteral("drop table if exists bench_carga_estoque"));
         bench::run(connection, QStringLiteral("create table bench_carga_estoque (codprod int primary key, qtestoque double) "
                                               "select codprod, qtestoque from cadprod"));
-        const qint64 waitsBefore = status(connection, "Innodb_row_lock_waits");
-        const qint64 deadlocksBefore = status(connection, "Innodb_deadlocks");
+        const ServerFigures before = serverFigures(nodes);
 
         QElapsedTimer wall;
         wall.start();
@@ -313,6 +390,32 @@ int main(int argc, char **argv)
             }
         }
         const double elapsed = wall.nsecsElapsed() / 1e9;
+        // A node lost during the run is waited for until it is back and
+        // takes statements again (it catches up first): the figures and the
+        // checks are read on every node.
+        for (const auto &node : nodes) {
+            QElapsedTimer waited;
+            waited.start();
+            for (;;) {
+                try {
+                    if (!node->isOpen())
+                        node->open();
+                    bench::run(*node, QStringLiteral("select 1"));
+                    break;
+                } catch (const platform::DatabaseError &) {
+                    if (waited.elapsed() > 1800 * 1000)
+                        throw;
+                    QThread::sleep(1);
+                }
+            }
+            if (waited.elapsed() > 1000)
+                out << "nó da porta " << node->port() << " de volta depois de " << waited.elapsed() / 1000
+                    << " s de espera no fim da carga\n";
+        }
+        // A node's writes reach the others as they commit and are applied
+        // there a moment later: the closing and the checks read them all.
+        if (nodes.size() > 1)
+            bench::run(connection, QStringLiteral("set session wsrep_sync_wait = 15"));
 
         // The cash day closed at the end, by one workstation.
         QElapsedTimer closing;
@@ -320,8 +423,17 @@ int main(int argc, char **argv)
         const int closed = finance::cashdesk::closeCashDay(*finance::HolderLog::open(nullptr, &connection), &connection);
         const qint64 closingMicros = closing.nsecsElapsed() / 1000;
 
-        out << stations << " estações, " << seconds << " s cada (" << elapsed << " s ao todo), " << crashed
-            << " terminadas com erro\n";
+        out << stations << " estações em " << ports.size() << (ports.size() == 1 ? " servidor" : " nós")
+            << ", " << seconds << " s cada (" << elapsed << " s ao todo), " << crashed
+            << " terminadas com erro; carga da máquina " << bench::machineLoad(3) << "\n";
+        int actions = 0, failed = 0;
+        for (auto it = figures.cbegin(); it != figures.cend(); ++it) {
+            actions += int(it->micros.size());
+            for (const int n : it->failures)
+                actions += n, failed += n;
+        }
+        out << "ações: " << actions << ", das quais " << failed << " chegaram ao usuário como erro ("
+            << (actions > 0 ? 100.0 * failed / actions : 0.0) << " %)\n";
         for (auto it = figures.cbegin(); it != figures.cend(); ++it) {
             out << it.key() << ": " << it->micros.size() << " feitas, " << it->micros.size() / elapsed
                 << " por segundo; mediana " << percentile(it->micros, 0.5) / 1000.0 << " ms, p95 "
@@ -332,9 +444,17 @@ int main(int argc, char **argv)
             for (auto e = it->examples.cbegin(); e != it->examples.cend(); ++e)
                 out << "    " << e.value() << "× " << e.key() << "\n";
         }
+        const ServerFigures after = serverFigures(nodes);
+        const qint64 orders = figures.value(QStringLiteral("pedido")).micros.size();
         out << "encerramento do caixa: " << closed << " títulos, " << closingMicros / 1000.0 << " ms\n"
-            << "servidor: esperas de trava " << status(connection, "Innodb_row_lock_waits") - waitsBefore
-            << ", deadlocks " << status(connection, "Innodb_deadlocks") - deadlocksBefore << "\n";
+            << "servidor: esperas de trava " << after.lockWaits - before.lockWaits << " ("
+            << double(after.lockWaits - before.lockWaits) / std::max<qint64>(orders, 1) << " por pedido, "
+            << (after.lockWaitMillis - before.lockWaitMillis) / 1000.0 << " s esperados ao todo), deadlocks "
+            << after.deadlocks - before.deadlocks;
+        if (nodes.size() > 1)
+            out << ", commits recusados pelo cluster " << after.certificationFailures - before.certificationFailures
+                << ", transações desfeitas pelas de outro nó " << after.bruteForceAborts - before.bruteForceAborts;
+        out << "\n";
 
         // The checks over the whole database.
         const QString stockDiffers = QStringLiteral(
@@ -358,11 +478,36 @@ int main(int argc, char **argv)
         const qint64 orphans = scalar(connection, QStringLiteral(
             "select count(*) from portador h left join contasreceber r on r.codrec = h.CodRec "
             "where h.CodPortador > %1 and h.CodRec is not null and r.codrec is null").arg(firstHolder)).toLongLong();
+        // A billed order always has a title: its pending one, or the parts
+        // it was split into.
+        const qint64 untitled = scalar(connection, QStringLiteral(
+            "select count(*) from pedido p where p.numped > %1 and p.dtfatura is not null "
+            "and not exists (select 1 from contasreceber r where r.numped = p.numped)").arg(firstOrder)).toLongLong();
         out << "verificações: produtos cujo estoque não bate com o de antes e os movimentos novos: " << stock
             << "; pedidos faturados nesta carga (" << billed << ") cujos títulos não somam o valor líquido: " << titles
+            << "; pedidos faturados sem título: " << untitled
             << "; linhas novas do portador sem o seu título: " << orphans << "\n";
         bench::run(connection, QStringLiteral("drop table bench_carga_estoque"));
-        return stock == 0 && titles == 0 && orphans == 0 && crashed == 0 ? 0 : 1;
+        // Every node of a cluster holds the same rows.
+        int differing = 0;
+        if (nodes.size() > 1) {
+            const QString tables = QStringLiteral("pedido, pedidoitens, contasreceber, cadformapag, portador, "
+                                                  "extratoitens, cadprod, resumovendas, resumotitulos");
+            QStringList sums;
+            for (const auto &node : nodes) {
+                bench::run(*node, QStringLiteral("set session wsrep_sync_wait = 15"));
+                QSqlQuery q = bench::run(*node, QStringLiteral("checksum table ") + tables);
+                QStringList mine;
+                while (q.next())
+                    mine << q.value(1).toString();
+                sums << mine.join(u',');
+            }
+            for (const QString &other : std::as_const(sums))
+                if (other != sums.first())
+                    ++differing;
+            out << "nós com linhas diferentes das do primeiro: " << differing << "\n";
+        }
+        return stock == 0 && titles == 0 && untitled == 0 && orphans == 0 && crashed == 0 && differing == 0 ? 0 : 1;
     } catch (const platform::DatabaseError &e) {
         QTextStream(stderr) << "bench_load: " << e.message() << " " << e.statement() << "\n";
         return 1;

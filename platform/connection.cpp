@@ -1,8 +1,12 @@
 #include "platform/connection.h"
 
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QThread>
 
+#include <algorithm>
 #include <exception>
 
 namespace platform {
@@ -42,12 +46,26 @@ bool connectionLost(const QSqlError &error)
     }
 }
 
-// The server undid the statement (a lock wait timeout) or the whole
-// transaction (a deadlock) to let another go on.
+// The server undid the statement or the whole transaction to let another
+// workstation's go on; the same work run again a moment later goes through.
 bool conflict(const QSqlError &error)
 {
-    const QString code = error.nativeErrorCode();
-    return code == QLatin1String("1213") || code == QLatin1String("1205");
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    if (!ok)
+        return false;
+    switch (code) {
+    case 1213: // a deadlock; on a cluster, also another node's commit
+               // that changed the same rows first, found at any statement
+               // or at the commit
+    case 1205: // a lock waited for past the server's time, the commit's
+               // own included (held up by a backup)
+    case 1020: // a row changed since this transaction's snapshot read it
+    case 1467: // the table's auto-increment lock could not be had
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -150,7 +168,9 @@ void Connection::open()
     m_lost = false;
     m_transactionDepth = 0;
     m_rollbackOnly = false;
+    m_conflicted = false;
     m_afterTransaction.clear();
+    m_onFailure.clear();
     m_columns.clear();
     if (!db.open())
         fail(db.lastError());
@@ -216,12 +236,15 @@ void Connection::startTransaction(Isolation isolation)
         executeText(QStringLiteral("set transaction isolation level read committed"), {});
     m_transactionDepth = 1;
     m_rollbackOnly = false;
+    m_conflicted = false;
+    m_onFailure.clear();
     m_retryTransaction = m_retryArmed;
     if (onStatement)
         onStatement(QStringLiteral("begin"), {});
     QSqlDatabase db = database_();
     if (!db.transaction()) {
         m_transactionDepth = 0;
+        m_retryTransaction = false;
         fail(db.lastError());
     }
 }
@@ -233,23 +256,43 @@ void Connection::commit()
     if (--m_transactionDepth > 0)
         return;
     // Only the first outermost transaction is run again: a later one may
-    // follow work already committed.
-    m_retryArmed = m_retryTransaction = false;
+    // follow work already committed. This one's commit still counts as part
+    // of it: a cluster certifies a transaction as it commits, and refuses it
+    // then when another node changed the same rows first.
+    m_retryArmed = false;
+    const auto ended = qScopeGuard([this] {
+        m_retryTransaction = false;
+        m_conflicted = false;
+    });
     QSqlDatabase db = database_();
-    if (m_lost)
+    if (m_lost) {
+        transactionFailed();
         fail(kLost);
+    }
     if (m_rollbackOnly) {
         db.rollback();
         m_rollbackOnly = false;
-        m_afterTransaction.clear();
+        transactionFailed();
+        // A conflict undid the transaction and whoever met it carried on:
+        // it is the conflict that ends it, to be run again whole.
+        if (m_conflicted)
+            failConflict(QStringLiteral("Deadlock found when trying to get lock; try restarting transaction"),
+                         QStringLiteral("commit"));
         fail(QSqlError(QStringLiteral("transação desfeita"), {}, QSqlError::TransactionError));
     }
     if (onStatement)
         onStatement(QStringLiteral("commit"), {});
     if (!db.commit()) {
-        m_afterTransaction.clear();
-        fail(db.lastError());
+        const QSqlError error = db.lastError();
+        // A refused commit leaves nothing to keep: the server has undone the
+        // transaction, or is told to here, so none of it is committed later
+        // with the next transaction's work.
+        if (!connectionLost(error))
+            db.rollback();
+        transactionFailed();
+        fail(error, QStringLiteral("commit"));
     }
+    m_onFailure.clear();
     runAfterTransaction();
 }
 
@@ -259,6 +302,32 @@ void Connection::whenTransactionEnds(std::function<void()> step)
         step();
     else
         m_afterTransaction.push_back(std::move(step));
+}
+
+void Connection::whenTransactionFails(std::function<void()> step)
+{
+    if (m_transactionDepth > 0)
+        m_onFailure.push_back(std::move(step));
+}
+
+void Connection::transactionFailed()
+{
+    m_afterTransaction.clear();
+    runFailureSteps();
+}
+
+void Connection::runFailureSteps()
+{
+    auto steps = std::move(m_onFailure);
+    m_onFailure.clear();
+    // They run while the failure's exception is on its way: one that fails
+    // must not end the program.
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+        try {
+            (*step)();
+        } catch (...) {
+        }
+    }
 }
 
 void Connection::runAfterTransaction()
@@ -282,10 +351,12 @@ void Connection::rollback()
         return;
     }
     m_rollbackOnly = false;
+    m_conflicted = false;
     m_retryArmed = m_retryTransaction = false;
     // A lost connection took its transaction with it.
     if (!m_lost)
         database_().rollback();
+    runFailureSteps();
     runAfterTransaction();
 }
 
@@ -350,8 +421,12 @@ PreparedStatement *Connection::prepared(const QString &sql, bool mayRefuse)
         return nullptr;
     if (!statement->prepared()) {
         // A text the server refuses to prepare runs as text, which gives
-        // the same message for a text that is wrong.
-        if (mayRefuse && !connectionLost(statement->error()))
+        // the same message for a text that is wrong. Not a conflict: the
+        // server has undone the transaction and tells it once, here; sent
+        // again as text, the statement and those after it would run and
+        // commit each on its own, outside the transaction the program
+        // believes open.
+        if (mayRefuse && !connectionLost(statement->error()) && !conflict(statement->error()))
             return nullptr;
         fail(statement->error(), sql);
     }
@@ -359,6 +434,26 @@ PreparedStatement *Connection::prepared(const QString &sql, bool mayRefuse)
 }
 
 StatementResult Connection::execute(const QString &sql, const QVariantList &values, const QString &shown)
+{
+    if (m_transactionDepth > 0)
+        return executeOnce(sql, values, shown);
+    // A statement of its own is its own transaction, which a conflict undoes
+    // whole: it is run again as a transaction would be, unseen until the
+    // last run.
+    for (int run = 1;; ++run) {
+        m_retryingStatement = run < kConflictRuns;
+        try {
+            const auto done = qScopeGuard([this] { m_retryingStatement = false; });
+            return executeOnce(sql, values, shown);
+        } catch (const TransactionConflict &conflict) {
+            if (conflict.shown())
+                throw;
+        }
+        waitAfterConflict(run);
+    }
+}
+
+StatementResult Connection::executeOnce(const QString &sql, const QVariantList &values, const QString &shown)
 {
     if (onStatement)
         onStatement(sql, values);
@@ -457,19 +552,33 @@ void Connection::fail(const QSqlError &error, const QString &statement)
         m_lost = true;
         message = kLost + QStringLiteral(" (") + message + u')';
     }
-    if (conflict(error)) {
-        // A deadlock has undone the transaction and the server runs what
-        // follows each on its own: whoever catches this may not commit a part.
-        if (m_transactionDepth > 0)
-            m_rollbackOnly = true;
-        const bool quiet = m_transactionDepth > 0 && m_retryTransaction;
-        if (!quiet && onError)
-            onError(message);
-        throw TransactionConflict(message, statement, !quiet);
-    }
+    if (conflict(error))
+        failConflict(message, statement);
     if (onError)
         onError(message);
     throw DatabaseError(message, statement);
+}
+
+void Connection::failConflict(const QString &message, const QString &statement)
+{
+    // A deadlock has undone the transaction and the server runs what
+    // follows each on its own: whoever catches this may not commit a part.
+    if (m_transactionDepth > 0) {
+        m_rollbackOnly = true;
+        m_conflicted = true;
+    }
+    // Met inside a transaction that is to be run again, its commit
+    // included: nobody is told yet.
+    const bool quiet = m_retryTransaction || (m_retryingStatement && m_transactionDepth == 0);
+    if (!quiet && onError)
+        onError(message);
+    throw TransactionConflict(message, statement, !quiet);
+}
+
+void waitAfterConflict(int run)
+{
+    const int longest = 10 << std::clamp(run - 1, 0, 6);
+    QThread::msleep(1 + QRandomGenerator::global()->bounded(longest));
 }
 
 void Connection::fail(const QString &message)

@@ -33,10 +33,13 @@ private:
     QString m_statement;
 };
 
-// A deadlock, or a lock waited for past the server's time: the server gave
-// this transaction's place to another workstation's. `shown()` says whether
-// the error hook was told; a conflict met inside retryOnConflict's first run
-// is not, since the whole transaction is run again.
+// A deadlock, a lock waited for past the server's time, a row changed since
+// the transaction read it, or a commit a database cluster refused because
+// another node's transaction changed the same rows first: the server gave
+// this transaction's place to another workstation's and undid it. `shown()`
+// says whether the error hook was told; a conflict met inside a run of
+// retryOnConflict that is not its last is not, since the whole transaction is
+// run again.
 class TransactionConflict : public DatabaseError
 {
 public:
@@ -193,10 +196,18 @@ public:
     // locks are given back, not while the user reads it. Dropped when the
     // commit fails or the transaction ends by an exception.
     void whenTransactionEnds(std::function<void()> step);
+    // Runs `step` when the outermost transaction ends without being
+    // committed (rolled back, or its commit refused): whoever took a write
+    // inside it for done (a dataset's row posted inside another
+    // transaction) goes back to what it held before. Steps run newest
+    // first; they are dropped when the commit succeeds. At once never: with
+    // no transaction open the step is dropped.
+    void whenTransactionFails(std::function<void()> step);
 
-    // While armed, the next outermost transaction that meets a deadlock or a
-    // lock wait timeout throws TransactionConflict without telling the error
-    // hook, so that its caller may run it again whole (retryOnConflict).
+    // While armed, the next outermost transaction that meets a conflict at
+    // any of its statements, its commit included, throws TransactionConflict
+    // without telling the error hook, so that its caller may run it again
+    // whole (retryOnConflict).
     void setRetryingConflicts(bool armed) { m_retryArmed = armed; }
 
     // Runs the error hook, then throws.
@@ -232,9 +243,19 @@ private:
     bool m_rollbackOnly = false;
     bool m_lost = false;
     bool m_retryArmed = false;
-    bool m_retryTransaction = false; // the outermost one began while armed
+    // The outermost transaction began while armed; it holds until that
+    // transaction has ended, its commit included.
+    bool m_retryTransaction = false;
+    bool m_conflicted = false; // the open transaction was undone by a conflict
+    bool m_retryingStatement = false; // a statement of its own, to be run again
     std::vector<std::function<void()>> m_afterTransaction;
+    std::vector<std::function<void()>> m_onFailure;
     void runAfterTransaction();
+    // The outermost transaction ended without its commit: the failure steps
+    // run and the after-transaction steps are dropped.
+    void transactionFailed();
+    void runFailureSteps();
+    [[noreturn]] void failConflict(const QString &message, const QString &statement);
     QHash<QString, QList<ColumnInfo>> m_columns; // by lower-case table name
     // The driver's connection, opened first when it is not (as ensureOpen).
     QSqlDatabase openDatabase();
@@ -243,6 +264,7 @@ private:
     // Null when `mayRefuse` and the server refused the text.
     PreparedStatement *prepared(const QString &sql, bool mayRefuse);
     StatementResult executeText(const QString &sql, const QString &shown);
+    StatementResult executeOnce(const QString &sql, const QVariantList &values, const QString &shown);
 
     std::unordered_map<QString, std::unique_ptr<PreparedStatement>> m_statements; // by SQL text
     QSet<QString> m_textOnly; // texts without values the server would not prepare
@@ -281,29 +303,42 @@ private:
     bool m_done = false;
 };
 
+// How many times retryOnConflict runs a transaction at most, and the short
+// wait, longer each time and never the same on two workstations, before the
+// run after the `run`th: two that met on the same rows do not meet again at
+// once.
+inline constexpr int kConflictRuns = 5;
+void waitAfterConflict(int run);
+
 // Runs `work`, which opens one outermost transaction of its own and keeps
-// every change it makes inside it. When the server picks that transaction as
-// the loser of a deadlock or it waits for a lock past the server's time, the
-// transaction has been undone whole: `work` runs once more from its start,
-// unseen by the user, and only a second conflict is shown and thrown. Inside
-// an outer transaction nothing whole can be run again: `work` runs once.
+// every change it makes inside it. When the server undoes that transaction
+// for a conflict with another workstation's (TransactionConflict), at any
+// statement or at its commit, `work` runs again from its start, unseen by the
+// user, up to kConflictRuns times in all; only a conflict in the last run is
+// shown and thrown. A transaction that began after the first one committed is
+// not run again: it follows work already done. Inside an outer transaction
+// nothing whole can be run again: `work` runs once.
 template <class Work>
 auto retryOnConflict(Connection *connection, Work &&work) -> decltype(work())
 {
     Connection *c = connection ? connection : Connection::defaultConnection();
     if (c->inTransaction())
         return work();
-    try {
-        struct Armed
-        {
-            Connection *c;
-            ~Armed() { c->setRetryingConflicts(false); }
-        } armed{c};
-        c->setRetryingConflicts(true);
-        return work();
-    } catch (const TransactionConflict &conflict) {
-        if (conflict.shown())
-            throw;
+    struct Armed
+    {
+        Connection *c;
+        ~Armed() { c->setRetryingConflicts(false); }
+    };
+    for (int run = 1; run < kConflictRuns; ++run) {
+        try {
+            Armed armed{c};
+            c->setRetryingConflicts(true);
+            return work();
+        } catch (const TransactionConflict &conflict) {
+            if (conflict.shown())
+                throw;
+        }
+        waitAfterConflict(run);
     }
     return work();
 }

@@ -71,45 +71,48 @@ QString accessKey(const AccessKeyParts &parts)
 
 bool giveAccessKey(qint64 numtranssaida, platform::Connection *connection)
 {
-    namespace sql = platform::sql;
-    platform::Transaction transaction(connection);
-    const auto params = sql::rows(kParameters, {}, connection);
-    const auto invoice = sql::rows(kInvoice, {{"numtranssaida", numtranssaida}}, connection);
-    if (invoice->IsEmpty())
-        throw AccessKeyRefused("A nota fiscal não existe mais."); // deleted meanwhile
-    if (!invoice->FieldByName(u"CodNumericoNFe"_s).AsString().trimmed().isEmpty())
-        return false;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> bool {
+        namespace sql = platform::sql;
+        platform::Transaction transaction(connection);
+        const auto params = sql::rows(kParameters, {}, connection);
+        const auto invoice = sql::rows(kInvoice, {{"numtranssaida", numtranssaida}}, connection);
+        if (invoice->IsEmpty())
+            throw AccessKeyRefused("A nota fiscal não existe mais."); // deleted meanwhile
+        if (!invoice->FieldByName(u"CodNumericoNFe"_s).AsString().trimmed().isEmpty())
+            return false;
 
-    const platform::Field &bound = params->FieldByName(u"Num_Nfe"_s);
-    const qint64 limit = bound.IsNull() ? 999999999 : bound.AsInteger();
-    qint64 n = limit > 0 ? QRandomGenerator::global()->bounded(limit) : 0;
-    sql::run(kSetBound, {{"n", n}, {"codempresa", params->FieldByName(u"codempresa"_s).value()}}, connection);
-    QString code = padded(QString::number(n), 9);
-    while (sql::any(kCodeTaken, {{"codigo", code}}, connection))
-        code = padded(QString::number(++n), 9);
+        const platform::Field &bound = params->FieldByName(u"Num_Nfe"_s);
+        const qint64 limit = bound.IsNull() ? 999999999 : bound.AsInteger();
+        qint64 n = limit > 0 ? QRandomGenerator::global()->bounded(limit) : 0;
+        sql::run(kSetBound, {{"n", n}, {"codempresa", params->FieldByName(u"codempresa"_s).value()}}, connection);
+        QString code = padded(QString::number(n), 9);
+        while (sql::any(kCodeTaken, {{"codigo", code}}, connection))
+            code = padded(QString::number(++n), 9);
 
-    AccessKeyParts parts;
-    parts.stateCode = params->FieldByName(u"CodUFEmpresa"_s).AsString();
-    parts.model = params->FieldByName(u"ModelDocFiscal"_s).AsString();
-    parts.cnpj = sql::value(kCompanyCnpj, {}, connection).toString();
-    parts.issued = invoice->FieldByName(u"dtemissao"_s).AsDate();
-    parts.series = invoice->FieldByName(u"serie"_s).AsString();
-    parts.number = invoice->FieldByName(u"numnota"_s).AsInteger();
-    parts.numericCode = code;
-    const QString body = accessKeyBody(parts);
-    const QChar digit = accessKeyCheckDigit(body);
-    if (digit == u'X')
-        throw AccessKeyRefused(
-            u"Não foi possível gerar a chave de acesso da nota %1: a chave \"%2\" tem caracteres que não são "
-            u"dígitos (verifique a série da nota e o CNPJ da empresa)."_s
-                .arg(parts.number)
-                .arg(body)
-                .toStdString());
-    sql::run(kStoreKey,
-             {{"chave", body}, {"dv", digit.unicode() - u'0'}, {"codigo", code}, {"numtranssaida", numtranssaida}},
-             connection);
-    transaction.commit();
-    return true;
+        AccessKeyParts parts;
+        parts.stateCode = params->FieldByName(u"CodUFEmpresa"_s).AsString();
+        parts.model = params->FieldByName(u"ModelDocFiscal"_s).AsString();
+        parts.cnpj = sql::value(kCompanyCnpj, {}, connection).toString();
+        parts.issued = invoice->FieldByName(u"dtemissao"_s).AsDate();
+        parts.series = invoice->FieldByName(u"serie"_s).AsString();
+        parts.number = invoice->FieldByName(u"numnota"_s).AsInteger();
+        parts.numericCode = code;
+        const QString body = accessKeyBody(parts);
+        const QChar digit = accessKeyCheckDigit(body);
+        if (digit == u'X')
+            throw AccessKeyRefused(
+                u"Não foi possível gerar a chave de acesso da nota %1: a chave \"%2\" tem caracteres que não são "
+                u"dígitos (verifique a série da nota e o CNPJ da empresa)."_s
+                    .arg(parts.number)
+                    .arg(body)
+                    .toStdString());
+        sql::run(kStoreKey,
+                 {{"chave", body}, {"dv", digit.unicode() - u'0'}, {"codigo", code}, {"numtranssaida", numtranssaida}},
+                 connection);
+        transaction.commit();
+        return true;
+    });
 }
 
 } // namespace fiscal

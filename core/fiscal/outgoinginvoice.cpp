@@ -152,75 +152,78 @@ int fiscalSignAtIssue(const QString &entSai)
 
 IssuedInvoice issueGoodsInvoice(const InvoiceDraft &draft, platform::Connection *connection)
 {
-    platform::Transaction transaction(connection);
-    const qint64 numped = valueOf(draft.header, QStringLiteral("numped")).toLongLong();
-    if (draft.markOrder && numped != 0)
-        checkOrder(numped, connection);
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> IssuedInvoice {
+        platform::Transaction transaction(connection);
+        const qint64 numped = valueOf(draft.header, QStringLiteral("numped")).toLongLong();
+        if (draft.markOrder && numped != 0)
+            checkOrder(numped, connection);
 
-    const bool withSeal = draft.numbering == InvoiceDraft::Numbering::NumberAndSeal;
-    const auto number =
-        withSeal ? numbering::takeInvoiceNumber(connection) : numbering::takeInvoiceNumberOnly(connection);
-    if (!number)
-        throw NoInvoiceNumber();
-    IssuedInvoice issued{0, number->number, number->seal, number->series, platform::ServerClock::now(connection)};
+        const bool withSeal = draft.numbering == InvoiceDraft::Numbering::NumberAndSeal;
+        const auto number =
+            withSeal ? numbering::takeInvoiceNumber(connection) : numbering::takeInvoiceNumberOnly(connection);
+        if (!number)
+            throw NoInvoiceNumber();
+        IssuedInvoice issued{0, number->number, number->seal, number->series, platform::ServerClock::now(connection)};
 
-    const QDateTime now = issued.issuedAt;
-    QVariantMap header = draft.header;
-    if (has(header, QStringLiteral("serie")))
-        issued.series = valueOf(header, QStringLiteral("serie")).toString();
-    header.insert(QStringLiteral("numnota"), issued.numnota);
-    if (withSeal)
-        header.insert(QStringLiteral("SeloFiscal"), issued.seal);
-    setDefault(header, QStringLiteral("serie"), issued.series);
-    // Read under the counter's lock, which every builder takes first.
-    const QVariant model = valueOf(header, QStringLiteral("modelo"));
-    if (!model.isNull() && !issued.series.isNull()
-        && platform::sql::any(kNumberInUse,
-                              {{"numnota", issued.numnota}, {"serie", issued.series}, {"modelo", model}},
-                              connection))
-        throw NumberInUse(issued.numnota, issued.series);
-    setDefault(header, QStringLiteral("dtemissao"), now.date());
-    setDefault(header, QStringLiteral("hremissao"), now.time().toString(QStringLiteral("HH:mm:ss")));
-    setDefault(header, QStringLiteral("codusur"), CurrentUserCodeOrNull());
-    setDefault(header, QStringLiteral("usuario"), CurrentLogin);
-    setDefault(header, QStringLiteral("EntSai"), Outgoing);
-    insertRows(QStringLiteral("nfsaidas"), {header}, connection);
-    issued.numtranssaida = platform::sql::value(kNewKey, {}, connection).toLongLong();
+        const QDateTime now = issued.issuedAt;
+        QVariantMap header = draft.header;
+        if (has(header, QStringLiteral("serie")))
+            issued.series = valueOf(header, QStringLiteral("serie")).toString();
+        header.insert(QStringLiteral("numnota"), issued.numnota);
+        if (withSeal)
+            header.insert(QStringLiteral("SeloFiscal"), issued.seal);
+        setDefault(header, QStringLiteral("serie"), issued.series);
+        // Read under the counter's lock, which every builder takes first.
+        const QVariant model = valueOf(header, QStringLiteral("modelo"));
+        if (!model.isNull() && !issued.series.isNull()
+            && platform::sql::any(kNumberInUse,
+                                  {{"numnota", issued.numnota}, {"serie", issued.series}, {"modelo", model}},
+                                  connection))
+            throw NumberInUse(issued.numnota, issued.series);
+        setDefault(header, QStringLiteral("dtemissao"), now.date());
+        setDefault(header, QStringLiteral("hremissao"), now.time().toString(QStringLiteral("HH:mm:ss")));
+        setDefault(header, QStringLiteral("codusur"), CurrentUserCodeOrNull());
+        setDefault(header, QStringLiteral("usuario"), CurrentLogin);
+        setDefault(header, QStringLiteral("EntSai"), Outgoing);
+        insertRows(QStringLiteral("nfsaidas"), {header}, connection);
+        issued.numtranssaida = platform::sql::value(kNewKey, {}, connection).toLongLong();
 
-    if (draft.writeLines) {
-        draft.writeLines(issued);
-    } else {
-        QList<QVariantMap> lines;
-        for (QVariantMap line : draft.lines) {
-            line.insert(QStringLiteral("numtranssaida"), issued.numtranssaida);
-            line.insert(QStringLiteral("numnota"), issued.numnota);
-            line.insert(QStringLiteral("serie"), issued.series);
-            setDefault(line, QStringLiteral("codcli"), valueOf(header, QStringLiteral("codcli")));
-            setDefault(line, QStringLiteral("dtsaida"), valueOf(header, QStringLiteral("dtemissao")));
-            setDefault(line, QStringLiteral("dtemissao"), valueOf(header, QStringLiteral("dtemissao")));
-            setDefault(line, QStringLiteral("codusur"), valueOf(header, QStringLiteral("codusur")));
-            setDefault(line, QStringLiteral("usuario"), valueOf(header, QStringLiteral("usuario")));
-            setDefault(line, QStringLiteral("vltotalnf"),
-                       valueOf(line, QStringLiteral("qtsaida")).toDouble()
-                           * valueOf(line, QStringLiteral("prvenda")).toDouble());
-            setDefault(line, QStringLiteral("qtsaiger"), valueOf(line, QStringLiteral("qtsaida")));
-            setDefault(line, QStringLiteral("vltotalnfger"), valueOf(line, QStringLiteral("vltotalnf")));
-            lines << line;
+        if (draft.writeLines) {
+            draft.writeLines(issued);
+        } else {
+            QList<QVariantMap> lines;
+            for (QVariantMap line : draft.lines) {
+                line.insert(QStringLiteral("numtranssaida"), issued.numtranssaida);
+                line.insert(QStringLiteral("numnota"), issued.numnota);
+                line.insert(QStringLiteral("serie"), issued.series);
+                setDefault(line, QStringLiteral("codcli"), valueOf(header, QStringLiteral("codcli")));
+                setDefault(line, QStringLiteral("dtsaida"), valueOf(header, QStringLiteral("dtemissao")));
+                setDefault(line, QStringLiteral("dtemissao"), valueOf(header, QStringLiteral("dtemissao")));
+                setDefault(line, QStringLiteral("codusur"), valueOf(header, QStringLiteral("codusur")));
+                setDefault(line, QStringLiteral("usuario"), valueOf(header, QStringLiteral("usuario")));
+                setDefault(line, QStringLiteral("vltotalnf"),
+                           valueOf(line, QStringLiteral("qtsaida")).toDouble()
+                               * valueOf(line, QStringLiteral("prvenda")).toDouble());
+                setDefault(line, QStringLiteral("qtsaiger"), valueOf(line, QStringLiteral("qtsaida")));
+                setDefault(line, QStringLiteral("vltotalnfger"), valueOf(line, QStringLiteral("vltotalnf")));
+                lines << line;
+            }
+            insertRows(QStringLiteral("nfsaidasitens"), lines, connection);
         }
-        insertRows(QStringLiteral("nfsaidasitens"), lines, connection);
-    }
-    if (draft.afterLines)
-        draft.afterLines(issued);
+        if (draft.afterLines)
+            draft.afterLines(issued);
 
-    if (draft.totalsFromLines)
-        platform::sql::run(kTotalsFromLines,
-                           {{"chave", issued.numtranssaida}, {"icms", draft.icms}, {"volumes", draft.volumesFromLines}},
-                           connection);
-    if (draft.markOrder && numped != 0)
-        platform::sql::run(kMarkOrder, {{"hoje", now.date()}, {"numnota", issued.numnota}, {"numped", numped}},
-                           connection);
-    transaction.commit();
-    return issued;
+        if (draft.totalsFromLines)
+            platform::sql::run(kTotalsFromLines,
+                               {{"chave", issued.numtranssaida}, {"icms", draft.icms}, {"volumes", draft.volumesFromLines}},
+                               connection);
+        if (draft.markOrder && numped != 0)
+            platform::sql::run(kMarkOrder, {{"hoje", now.date()}, {"numnota", issued.numnota}, {"numped", numped}},
+                               connection);
+        transaction.commit();
+        return issued;
+    });
 }
 
 bool isTransmitted(qint64 numtranssaida, platform::Connection *connection)

@@ -63,50 +63,59 @@ std::optional<QVariantList> take(const Counter &counter,
                                  const std::function<bool(const QVariantList &)> &usable,
                                  platform::Connection *connection)
 {
-    platform::Transaction transaction(connection);
-    const auto row = platform::sql::rows(lockSql(counter), {}, connection);
-    if (row->IsEmpty())
-        return std::nullopt;
-    QVariantList values;
-    for (int i = 0; i < counter.columns.size(); ++i)
-        values << row->fieldAt(i + 1).value();
-    if (usable && !usable(values))
-        return std::nullopt;
-    platform::Query advance(nullptr, connection);
-    advance.setSql(advanceSql(counter));
-    if (!counter.everyRow)
-        advance.bind(QStringLiteral("chave"), row->fieldAt(0).value());
-    if (counter.nextAsValue) {
-        for (int i = 0; i < values.size(); ++i)
-            advance.bind(QStringLiteral("v%1").arg(i), values.at(i).toLongLong());
-    }
-    advance.ExecSQL();
-    transaction.commit();
-    return values;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> std::optional<QVariantList> {
+        platform::Transaction transaction(connection);
+        const auto row = platform::sql::rows(lockSql(counter), {}, connection);
+        if (row->IsEmpty())
+            return std::nullopt;
+        QVariantList values;
+        for (int i = 0; i < counter.columns.size(); ++i)
+            values << row->fieldAt(i + 1).value();
+        if (usable && !usable(values))
+            return std::nullopt;
+        platform::Query advance(nullptr, connection);
+        advance.setSql(advanceSql(counter));
+        if (!counter.everyRow)
+            advance.bind(QStringLiteral("chave"), row->fieldAt(0).value());
+        if (counter.nextAsValue) {
+            for (int i = 0; i < values.size(); ++i)
+                advance.bind(QStringLiteral("v%1").arg(i), values.at(i).toLongLong());
+        }
+        advance.ExecSQL();
+        transaction.commit();
+        return values;
+    });
 }
 
 std::optional<InvoiceNumber> takeInvoiceNumber(platform::Connection *connection)
 {
-    platform::Transaction transaction(connection);
-    const auto taken = take(invoiceCounter(), {}, connection);
-    if (!taken)
-        return std::nullopt;
-    const QVariant series =
-        platform::sql::value("select serienf from cadparametos order by codempresa limit 1", {}, connection);
-    transaction.commit();
-    return InvoiceNumber{taken->at(0).toLongLong(), taken->at(1).toLongLong(), series.toString()};
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> std::optional<InvoiceNumber> {
+        platform::Transaction transaction(connection);
+        const auto taken = take(invoiceCounter(), {}, connection);
+        if (!taken)
+            return std::nullopt;
+        const QVariant series =
+            platform::sql::value("select serienf from cadparametos order by codempresa limit 1", {}, connection);
+        transaction.commit();
+        return InvoiceNumber{taken->at(0).toLongLong(), taken->at(1).toLongLong(), series.toString()};
+    });
 }
 
 std::optional<InvoiceNumber> takeInvoiceNumberOnly(platform::Connection *connection)
 {
-    platform::Transaction transaction(connection);
-    const auto taken = take(invoiceNumberOnlyCounter(), {}, connection);
-    if (!taken)
-        return std::nullopt;
-    const QVariant series =
-        platform::sql::value("select serienf from cadparametos order by codempresa limit 1", {}, connection);
-    transaction.commit();
-    return InvoiceNumber{taken->at(0).toLongLong(), 0, series.toString()};
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> std::optional<InvoiceNumber> {
+        platform::Transaction transaction(connection);
+        const auto taken = take(invoiceNumberOnlyCounter(), {}, connection);
+        if (!taken)
+            return std::nullopt;
+        const QVariant series =
+            platform::sql::value("select serienf from cadparametos order by codempresa limit 1", {}, connection);
+        transaction.commit();
+        return InvoiceNumber{taken->at(0).toLongLong(), 0, series.toString()};
+    });
 }
 
 std::optional<qint64> takeBarcodeNumber(const std::function<bool(qint64)> &usable,

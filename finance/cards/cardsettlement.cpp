@@ -57,57 +57,60 @@ std::unique_ptr<platform::Query> statement(const QString &sql)
 
 std::optional<QString> settleCardTitle(qint64 codrec, const QDate &day)
 {
-    platform::Transaction transaction;
-    auto title = statement(QString::fromLatin1(kLockTitle).arg(QString::fromLatin1(kNetOfTitle)));
-    title->bind(QStringLiteral("codrec"), codrec);
-    title->Open();
-    const auto field = [&](const char *name) -> platform::Field & {
-        return title->FieldByName(QString::fromLatin1(name));
-    };
-    if (title->IsEmpty() || !field("dtquitacao").IsNull() ||
-        (!field("codmoeda").IsNull() && field("tipo").AsString().trimmed() != u"CC"))
-        return QStringLiteral("Este lançamento já foi baixado ou excluído por outro usuário.");
-    if (field("codmoeda").IsNull())
-        return QStringLiteral("Não foi encontrada esta moeda.");
-    if (field("codfornec").IsNull())
-        return kNoSupplier;
-    auto supplier = statement(QString::fromLatin1(kSupplier));
-    supplier->bind(QStringLiteral("codfornec"), field("codfornec").value());
-    supplier->Open();
-    if (supplier->IsEmpty())
-        return kNoSupplier;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> std::optional<QString> {
+        platform::Transaction transaction;
+        auto title = statement(QString::fromLatin1(kLockTitle).arg(QString::fromLatin1(kNetOfTitle)));
+        title->bind(QStringLiteral("codrec"), codrec);
+        title->Open();
+        const auto field = [&](const char *name) -> platform::Field & {
+            return title->FieldByName(QString::fromLatin1(name));
+        };
+        if (title->IsEmpty() || !field("dtquitacao").IsNull() ||
+            (!field("codmoeda").IsNull() && field("tipo").AsString().trimmed() != u"CC"))
+            return QStringLiteral("Este lançamento já foi baixado ou excluído por outro usuário.");
+        if (field("codmoeda").IsNull())
+            return QStringLiteral("Não foi encontrada esta moeda.");
+        if (field("codfornec").IsNull())
+            return kNoSupplier;
+        auto supplier = statement(QString::fromLatin1(kSupplier));
+        supplier->bind(QStringLiteral("codfornec"), field("codfornec").value());
+        supplier->Open();
+        if (supplier->IsEmpty())
+            return kNoSupplier;
 
-    std::unique_ptr<platform::Query> parameters(ParametersRow(nullptr, {}));
-    parameters->Open();
-    const QVariant cash = parameters->FieldByName(QStringLiteral("moedadinheiro")).value();
-    QVariant bank = field("codbanco").value();
-    if (bank.isNull() || field("codbanco").AsInteger() == 0)
-        bank = parameters->FieldByName(QStringLiteral("bancorecebimentocartao")).value();
-    const platform::Money fee = field("vlliq").AsMoney() - field("liquido").AsMoney();
+        std::unique_ptr<platform::Query> parameters(ParametersRow(nullptr, {}));
+        parameters->Open();
+        const QVariant cash = parameters->FieldByName(QStringLiteral("moedadinheiro")).value();
+        QVariant bank = field("codbanco").value();
+        if (bank.isNull() || field("codbanco").AsInteger() == 0)
+            bank = parameters->FieldByName(QStringLiteral("bancorecebimentocartao")).value();
+        const platform::Money fee = field("vlliq").AsMoney() - field("liquido").AsMoney();
 
-    auto settle = statement(QString::fromLatin1(kSettle));
-    settle->bind(QStringLiteral("dia"), day);
-    settle->bind(QStringLiteral("dinheiro"), cash);
-    settle->bind(QStringLiteral("banco"), bank);
-    settle->bind(QStringLiteral("codrec"), codrec);
-    if (settle->ExecSQL() != 1)
-        return QStringLiteral("Este lançamento já foi baixado ou excluído por outro usuário.");
+        auto settle = statement(QString::fromLatin1(kSettle));
+        settle->bind(QStringLiteral("dia"), day);
+        settle->bind(QStringLiteral("dinheiro"), cash);
+        settle->bind(QStringLiteral("banco"), bank);
+        settle->bind(QStringLiteral("codrec"), codrec);
+        if (settle->ExecSQL() != 1)
+            return QStringLiteral("Este lançamento já foi baixado ou excluído por outro usuário.");
 
-    auto payable = statement(QString::fromLatin1(kFee));
-    payable->bind(QStringLiteral("dia"), day);
-    payable->bind(QStringLiteral("taxa"), fee.toDouble());
-    payable->bind(QStringLiteral("dinheiro"), cash);
-    payable->bind(QStringLiteral("historico"),
-                  QString(QStringLiteral("LANÇAMENTO REF. TAXA ADMINISTRATIVA DO CARTÃO DE CRÉDITO ") +
-                          field("cartao").AsString()));
-    payable->bind(QStringLiteral("conta"), parameters->FieldByName(QStringLiteral("contaadmcartao")).value());
-    payable->bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong());
-    payable->bind(QStringLiteral("login"), CurrentLogin);
-    payable->bind(QStringLiteral("banco"), bank);
-    payable->bind(QStringLiteral("codfornec"), field("codfornec").value());
-    payable->ExecSQL();
-    transaction.commit();
-    return std::nullopt;
+        auto payable = statement(QString::fromLatin1(kFee));
+        payable->bind(QStringLiteral("dia"), day);
+        payable->bind(QStringLiteral("taxa"), fee.toDouble());
+        payable->bind(QStringLiteral("dinheiro"), cash);
+        payable->bind(QStringLiteral("historico"),
+                      QString(QStringLiteral("LANÇAMENTO REF. TAXA ADMINISTRATIVA DO CARTÃO DE CRÉDITO ") +
+                              field("cartao").AsString()));
+        payable->bind(QStringLiteral("conta"), parameters->FieldByName(QStringLiteral("contaadmcartao")).value());
+        payable->bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong());
+        payable->bind(QStringLiteral("login"), CurrentLogin);
+        payable->bind(QStringLiteral("banco"), bank);
+        payable->bind(QStringLiteral("codfornec"), field("codfornec").value());
+        payable->ExecSQL();
+        transaction.commit();
+        return std::nullopt;
+    });
 }
 
 } // namespace finance::cards

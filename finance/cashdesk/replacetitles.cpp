@@ -196,77 +196,83 @@ QList<qint64> pendingAmong(const QList<qint64> &codrecs, platform::Connection *c
 
 ReplaceResult writeReconciliation(const Reconciliation &r, platform::Connection *connection)
 {
-    ReplaceResult result;
-    platform::Transaction transaction(connection);
-    Replacement replacement;
-    if (!replacement.read(kLockPending, r.codrecs, r.numped, result, connection))
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> ReplaceResult {
+        ReplaceResult result;
+        platform::Transaction transaction(connection);
+        Replacement replacement;
+        if (!replacement.read(kLockPending, r.codrecs, r.numped, result, connection))
+            return result;
+        platform::Query &parts = *replacement.parts;
+        const TitlesFigures &figures = replacement.figures;
+        if (r.creditAllowed && result.excess > Money())
+            bookExcessCredit(r.numped, r.codcli, result.excess, connection);
+        int k = 0;
+        for (parts.First(); !parts.Eof(); parts.Next())
+            result.newTitles << writePartTitle(parts,
+                                               {.numped = r.numped, .codcli = r.codcli, .parcela = ++k,
+                                                .vlcomissao = figures.commissionOf(money(parts, "valor")),
+                                                .perccomiss = figures.percent(), .vendedor = r.codvendedor},
+                                               connection);
+        runWithKeys(kPreSalesToSales, r.codrecs, {{"numped", r.numped}}, connection);
+        result.noBordero = !borderoPartsBack(r.numped, result.newTitles, connection);
+        run(kDeleteParts, {{"numped", r.numped}}, connection);
+        runWithKeys(kDeletePending, r.codrecs, {}, connection);
+        transaction.commit();
         return result;
-    platform::Query &parts = *replacement.parts;
-    const TitlesFigures &figures = replacement.figures;
-    if (r.creditAllowed && result.excess > Money())
-        bookExcessCredit(r.numped, r.codcli, result.excess, connection);
-    int k = 0;
-    for (parts.First(); !parts.Eof(); parts.Next())
-        result.newTitles << writePartTitle(parts,
-                                           {.numped = r.numped, .codcli = r.codcli, .parcela = ++k,
-                                            .vlcomissao = figures.commissionOf(money(parts, "valor")),
-                                            .perccomiss = figures.percent(), .vendedor = r.codvendedor},
-                                           connection);
-    runWithKeys(kPreSalesToSales, r.codrecs, {{"numped", r.numped}}, connection);
-    result.noBordero = !borderoPartsBack(r.numped, result.newTitles, connection);
-    run(kDeleteParts, {{"numped", r.numped}}, connection);
-    runWithKeys(kDeletePending, r.codrecs, {}, connection);
-    transaction.commit();
-    return result;
+    });
 }
 
 ReplaceResult writeExchange(const HolderLog &log, const Exchange &e, platform::Connection *connection)
 {
-    ReplaceResult result;
-    platform::Transaction transaction(connection);
-    Replacement replacement;
-    if (!replacement.read(kLockOpen, e.codrecs, e.numped, result, connection))
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> ReplaceResult {
+        ReplaceResult result;
+        platform::Transaction transaction(connection);
+        Replacement replacement;
+        if (!replacement.read(kLockOpen, e.codrecs, e.numped, result, connection))
+            return result;
+        platform::Query &titles = *replacement.titles;
+        platform::Query &parts = *replacement.parts;
+        const TitlesFigures &figures = replacement.figures;
+        if (result.excess > Money())
+            bookExcessCredit(e.numped, e.codcli, result.excess, connection);
+        runWithKeys(kCommissionTo, e.codrecs, {{"numped", e.numped}}, connection);
+        titles.Last();
+        const QVariant numpedOrig = titles.FieldByName(QStringLiteral("NumPedOrig")).value();
+        const QVariant account = parametersRow(connection)->FieldByName(QStringLiteral("contavendamerc")).value();
+        // The new titles are billed and closed today by the workstation's clock, as the
+        // cash day; their settlement (kSettleCash) is stamped by the server's.
+        const QDate today = platform::Clock::today();
+        const QString historico = TfrmModelo::StripAccents(e.historico).replace(u'\'', u' ');
+        int n = 0;
+        for (parts.First(); !parts.Eof(); parts.Next()) {
+            const auto field = [&](const char *name) { return parts.FieldByName(QString::fromLatin1(name)).value(); };
+            const Money part = money(parts, "valor");
+            const QDate due = parts.FieldByName(QStringLiteral("dtvencimento")).AsDate();
+            run(kExchangeTitle,
+                {{"numped", e.numped}, {"codcli", e.codcli}, {"parcela", QString::number(++n)},
+                 {"valor", part.toDouble()}, {"hoje", today}, {"vencimento", due}, {"taxa", field("txadministrativa")},
+                 {"moeda", field("codmoeda")}, {"codusur", orNull(CurrentUserCode)}, {"login", CurrentLogin},
+                 {"documento", field("documento")}, {"autorizacao", field("autorizacao")},
+                 {"numcheque", field("numcheque")}, {"numbanco", field("numbanco")},
+                 {"status", due <= today ? QStringLiteral("CA") : QStringLiteral("CP")}, {"historico", historico},
+                 {"vlcomissao", figures.commissionOf(part).toDouble()}, {"perccomiss", figures.percent()},
+                 {"vendedor", e.codvendedor}, {"numpedorig", numpedOrig}},
+                connection);
+            const qint64 key = value(kLastKey, {}, connection).toLongLong();
+            result.newTitles << key;
+            log.write({.codrec = key, .event = HolderEvent::SpeciesExchange});
+            run(kSettleCash,
+                {{"caixa", orNull(CurrentCashAccount)}, {"codusur", orNull(CurrentUserCode)},
+                 {"conta", account}, {"codrec", key}},
+                connection);
+        }
+        run(kDeleteParts, {{"numped", e.numped}}, connection);
+        runWithKeys(kDeleteExchanged, e.codrecs, {}, connection);
+        transaction.commit();
         return result;
-    platform::Query &titles = *replacement.titles;
-    platform::Query &parts = *replacement.parts;
-    const TitlesFigures &figures = replacement.figures;
-    if (result.excess > Money())
-        bookExcessCredit(e.numped, e.codcli, result.excess, connection);
-    runWithKeys(kCommissionTo, e.codrecs, {{"numped", e.numped}}, connection);
-    titles.Last();
-    const QVariant numpedOrig = titles.FieldByName(QStringLiteral("NumPedOrig")).value();
-    const QVariant account = parametersRow(connection)->FieldByName(QStringLiteral("contavendamerc")).value();
-    // The new titles are billed and closed today by the workstation's clock, as the
-    // cash day; their settlement (kSettleCash) is stamped by the server's.
-    const QDate today = platform::Clock::today();
-    const QString historico = TfrmModelo::StripAccents(e.historico).replace(u'\'', u' ');
-    int n = 0;
-    for (parts.First(); !parts.Eof(); parts.Next()) {
-        const auto field = [&](const char *name) { return parts.FieldByName(QString::fromLatin1(name)).value(); };
-        const Money part = money(parts, "valor");
-        const QDate due = parts.FieldByName(QStringLiteral("dtvencimento")).AsDate();
-        run(kExchangeTitle,
-            {{"numped", e.numped}, {"codcli", e.codcli}, {"parcela", QString::number(++n)},
-             {"valor", part.toDouble()}, {"hoje", today}, {"vencimento", due}, {"taxa", field("txadministrativa")},
-             {"moeda", field("codmoeda")}, {"codusur", orNull(CurrentUserCode)}, {"login", CurrentLogin},
-             {"documento", field("documento")}, {"autorizacao", field("autorizacao")},
-             {"numcheque", field("numcheque")}, {"numbanco", field("numbanco")},
-             {"status", due <= today ? QStringLiteral("CA") : QStringLiteral("CP")}, {"historico", historico},
-             {"vlcomissao", figures.commissionOf(part).toDouble()}, {"perccomiss", figures.percent()},
-             {"vendedor", e.codvendedor}, {"numpedorig", numpedOrig}},
-            connection);
-        const qint64 key = value(kLastKey, {}, connection).toLongLong();
-        result.newTitles << key;
-        log.write({.codrec = key, .event = HolderEvent::SpeciesExchange});
-        run(kSettleCash,
-            {{"caixa", orNull(CurrentCashAccount)}, {"codusur", orNull(CurrentUserCode)},
-             {"conta", account}, {"codrec", key}},
-            connection);
-    }
-    run(kDeleteParts, {{"numped", e.numped}}, connection);
-    runWithKeys(kDeleteExchanged, e.codrecs, {}, connection);
-    transaction.commit();
-    return result;
+    });
 }
 
 } // namespace finance::cashdesk

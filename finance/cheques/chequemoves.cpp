@@ -290,110 +290,128 @@ Refusal withdrawalRefusal(const QString &stateText, const BatchKind &from)
 
 void classifyUnstatedCheques(platform::Connection *connection)
 {
-    platform::Transaction transaction(connection);
-    Statement(connection, QString::fromLatin1(kClassify).arg(u"dtvencimento <> dtfaturamento"))
-        .bind("estado", state::PreDated)
-        .exec();
-    Statement(connection, QString::fromLatin1(kClassify).arg(u"dtvencimento = dtfaturamento"))
-        .bind("estado", state::ForToday)
-        .exec();
-    transaction.commit();
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> void {
+        platform::Transaction transaction(connection);
+        Statement(connection, QString::fromLatin1(kClassify).arg(u"dtvencimento <> dtfaturamento"))
+            .bind("estado", state::PreDated)
+            .exec();
+        Statement(connection, QString::fromLatin1(kClassify).arg(u"dtvencimento = dtfaturamento"))
+            .bind("estado", state::ForToday)
+            .exec();
+        transaction.commit();
+    });
 }
 
 int returnCheque(const HolderLog &log, qint64 codrec, platform::Connection *connection)
 {
-    platform::Transaction transaction(connection);
-    const Title title = lockTitle(codrec, connection);
-    refuseIf(returnRefusal(title.state, title.returns));
-    const bool second = title.returns != 0;
-    Statement(connection, QString::fromLatin1(kReturn))
-        .bind("estado", second ? state::SecondReturn : state::FirstReturn)
-        .bind("login", CurrentLogin)
-        .bind("codusuario", userCode())
-        .bind("vezes", second ? 2 : 1)
-        .bind("codrec", codrec)
-        .exec();
-    writeChequeHistory(codrec, title.vlliq,
-                       second ? ChequeEvent::SecondReturn : ChequeEvent::FirstReturn, {},
-                       connection);
-    log.write(
-        {.codrec = codrec, .event = second ? HolderEvent::SecondReturn : HolderEvent::FirstReturn});
-    transaction.commit();
-    return second ? 2 : 1;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> int {
+        platform::Transaction transaction(connection);
+        const Title title = lockTitle(codrec, connection);
+        refuseIf(returnRefusal(title.state, title.returns));
+        const bool second = title.returns != 0;
+        Statement(connection, QString::fromLatin1(kReturn))
+            .bind("estado", second ? state::SecondReturn : state::FirstReturn)
+            .bind("login", CurrentLogin)
+            .bind("codusuario", userCode())
+            .bind("vezes", second ? 2 : 1)
+            .bind("codrec", codrec)
+            .exec();
+        writeChequeHistory(codrec, title.vlliq,
+                           second ? ChequeEvent::SecondReturn : ChequeEvent::FirstReturn, {},
+                           connection);
+        log.write(
+            {.codrec = codrec, .event = second ? HolderEvent::SecondReturn : HolderEvent::FirstReturn});
+        transaction.commit();
+        return second ? 2 : 1;
+    });
 }
 
 void receiveInHand(const HolderLog &log, qint64 codrec, platform::Connection *connection)
 {
-    platform::Transaction transaction(connection);
-    const Title title = lockTitle(codrec, connection);
-    refuseIf(receiptInHandRefusal(title.state));
-    writeChequeHistory(codrec, title.vlliq, ChequeEvent::PaidInHand, {}, connection);
-    std::unique_ptr<platform::Query> parameters(ParametersRow(nullptr, {}, connection));
-    parameters->Open();
-    const auto parameter = [&](const char *name) {
-        return parameters->IsEmpty() ? QVariant()
-                                     : parameters->FieldByName(QString::fromLatin1(name)).value();
-    };
-    Statement(connection, QString::fromLatin1(kReceiveInHand))
-        .bind("moeda", parameter("moedadinheiro"))
-        .bind("caixa", cashAccount())
-        .bind("codusuario", userCode())
-        .bind("conta", parameter("contavendamerc"))
-        .bind("historico", QString(QStringLiteral("CHEQUE RECEBIDO EM MÃOS POR ") + CurrentLogin))
-        .bind("codrec", codrec)
-        .exec();
-    log.write({.codrec = codrec, .event = HolderEvent::ReceiptInHand});
-    transaction.commit();
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> void {
+        platform::Transaction transaction(connection);
+        const Title title = lockTitle(codrec, connection);
+        refuseIf(receiptInHandRefusal(title.state));
+        writeChequeHistory(codrec, title.vlliq, ChequeEvent::PaidInHand, {}, connection);
+        std::unique_ptr<platform::Query> parameters(ParametersRow(nullptr, {}, connection));
+        parameters->Open();
+        const auto parameter = [&](const char *name) {
+            return parameters->IsEmpty() ? QVariant()
+                                         : parameters->FieldByName(QString::fromLatin1(name)).value();
+        };
+        Statement(connection, QString::fromLatin1(kReceiveInHand))
+            .bind("moeda", parameter("moedadinheiro"))
+            .bind("caixa", cashAccount())
+            .bind("codusuario", userCode())
+            .bind("conta", parameter("contavendamerc"))
+            .bind("historico", QString(QStringLiteral("CHEQUE RECEBIDO EM MÃOS POR ") + CurrentLogin))
+            .bind("codrec", codrec)
+            .exec();
+        log.write({.codrec = codrec, .event = HolderEvent::ReceiptInHand});
+        transaction.commit();
+    });
 }
 
 void withdraw(const HolderLog &log, qint64 codrec, const BatchKind &from,
               platform::Connection *connection)
 {
-    platform::Transaction transaction(connection);
-    const Title title = lockTitle(codrec, connection);
-    refuseIf(withdrawalRefusal(title.state, from));
-    const QString batch = title.batchOf(from);
-    Statement(connection, QString::fromLatin1(kBackToHand)).bind("codrec", codrec).exec();
-    log.write({.codrec = codrec, .event = from.outOfBatch, .detail = batch});
-    writeChequeHistory(codrec, title.vlliq, from.chequeOutOfBatch, batch, connection);
-    Statement(connection, sql(kDeleteItemOfTitle, from))
-        .bind("codrec", codrec)
-        .bind("lote", batch.toLongLong())
-        .exec();
-    transaction.commit();
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> void {
+        platform::Transaction transaction(connection);
+        const Title title = lockTitle(codrec, connection);
+        refuseIf(withdrawalRefusal(title.state, from));
+        const QString batch = title.batchOf(from);
+        Statement(connection, QString::fromLatin1(kBackToHand)).bind("codrec", codrec).exec();
+        log.write({.codrec = codrec, .event = from.outOfBatch, .detail = batch});
+        writeChequeHistory(codrec, title.vlliq, from.chequeOutOfBatch, batch, connection);
+        Statement(connection, sql(kDeleteItemOfTitle, from))
+            .bind("codrec", codrec)
+            .bind("lote", batch.toLongLong())
+            .exec();
+        transaction.commit();
+    });
 }
 
 void conciliate(const HolderLog &log, qint64 codrec, platform::Connection *connection)
 {
-    platform::Transaction transaction(connection);
-    const Title title = lockTitle(codrec, connection);
-    if (title.settled)
-        throw MoveRefused({QStringLiteral("Este cheque já foi baixado por outro usuário.")});
-    Statement(connection, QString::fromLatin1(kConciliate))
-        .bind("caixa", cashAccount())
-        .bind("codusuario", userCode())
-        .bind("codrec", codrec)
-        .exec();
-    log.write({.codrec = codrec, .event = HolderEvent::ChequeConciliation});
-    transaction.commit();
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> void {
+        platform::Transaction transaction(connection);
+        const Title title = lockTitle(codrec, connection);
+        if (title.settled)
+            throw MoveRefused({QStringLiteral("Este cheque já foi baixado por outro usuário.")});
+        Statement(connection, QString::fromLatin1(kConciliate))
+            .bind("caixa", cashAccount())
+            .bind("codusuario", userCode())
+            .bind("codrec", codrec)
+            .exec();
+        log.write({.codrec = codrec, .event = HolderEvent::ChequeConciliation});
+        transaction.commit();
+    });
 }
 
 qint64 openBatch(const BatchKind &kind, platform::Connection *connection)
 {
-    platform::Transaction transaction(connection);
-    Statement(connection,
-              QString::fromLatin1(kOpenBatch).arg(kind.table, kind.dateColumn, kind.timeColumn))
-        // A new batch is dated today by the workstation's clock: a default the clerk
-        // may change before saving it.
-        .bind("hoje", platform::Clock::today())
-        .bind("agora", platform::Clock::currentTime()) // workstation's clock, as the day
-        .bind("login", CurrentLogin)
-        .bind("codusuario", userCode())
-        .exec();
-    Statement key(connection, QString::fromLatin1(kNewKey));
-    const qint64 batch = key.open().FieldByName(QStringLiteral("chave")).AsInteger();
-    transaction.commit();
-    return batch;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> qint64 {
+        platform::Transaction transaction(connection);
+        Statement(connection,
+                  QString::fromLatin1(kOpenBatch).arg(kind.table, kind.dateColumn, kind.timeColumn))
+            // A new batch is dated today by the workstation's clock: a default the clerk
+            // may change before saving it.
+            .bind("hoje", platform::Clock::today())
+            .bind("agora", platform::Clock::currentTime()) // workstation's clock, as the day
+            .bind("login", CurrentLogin)
+            .bind("codusuario", userCode())
+            .exec();
+        Statement key(connection, QString::fromLatin1(kNewKey));
+        const qint64 batch = key.open().FieldByName(QStringLiteral("chave")).AsInteger();
+        transaction.commit();
+        return batch;
+    });
 }
 
 namespace {
@@ -410,24 +428,27 @@ void lockBatch(const BatchKind &kind, qint64 batch, platform::Connection *connec
 void addToBatch(const BatchKind &kind, qint64 batch, qint64 codrec,
                 platform::Connection *connection)
 {
-    platform::Transaction transaction(connection);
-    lockBatch(kind, batch, connection);
-    Statement eligible(connection,
-                       QString::fromLatin1(kEligible).arg(state::kCustodyOrDepositPick));
-    platform::Query &cheque = eligible.bind("codrec", codrec).open();
-    if (cheque.IsEmpty())
-        throw MoveRefused({QStringLiteral("Por favor digite um cheque válido.")});
-    Statement onBatch(connection, sql(kOnBatch, kind));
-    if (!onBatch.bind("lote", batch).bind("codrec", codrec).open().IsEmpty())
-        throw MoveRefused({kind.alreadyOnBatch});
-    Statement(connection, sql(kInsertItem, kind))
-        .bind("lote", batch)
-        .bind("codrec", codrec)
-        .bind("valor", cheque.FieldByName(QStringLiteral("vlliq")).AsMoney().toDouble())
-        .bind("numcheque", cheque.FieldByName(QStringLiteral("numcheque")).AsString())
-        .bind("numbanco", cheque.FieldByName(QStringLiteral("numbanco")).AsString())
-        .exec();
-    transaction.commit();
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> void {
+        platform::Transaction transaction(connection);
+        lockBatch(kind, batch, connection);
+        Statement eligible(connection,
+                           QString::fromLatin1(kEligible).arg(state::kCustodyOrDepositPick));
+        platform::Query &cheque = eligible.bind("codrec", codrec).open();
+        if (cheque.IsEmpty())
+            throw MoveRefused({QStringLiteral("Por favor digite um cheque válido.")});
+        Statement onBatch(connection, sql(kOnBatch, kind));
+        if (!onBatch.bind("lote", batch).bind("codrec", codrec).open().IsEmpty())
+            throw MoveRefused({kind.alreadyOnBatch});
+        Statement(connection, sql(kInsertItem, kind))
+            .bind("lote", batch)
+            .bind("codrec", codrec)
+            .bind("valor", cheque.FieldByName(QStringLiteral("vlliq")).AsMoney().toDouble())
+            .bind("numcheque", cheque.FieldByName(QStringLiteral("numcheque")).AsString())
+            .bind("numbanco", cheque.FieldByName(QStringLiteral("numbanco")).AsString())
+            .exec();
+        transaction.commit();
+    });
 }
 
 void removeFromBatch(const BatchKind &kind, qint64 item, platform::Connection *connection)
@@ -439,12 +460,15 @@ void removeFromBatch(const BatchKind &kind, qint64 item, platform::Connection *c
 
 void cancelBatch(const BatchKind &kind, qint64 batch, platform::Connection *connection)
 {
-    platform::Transaction transaction(connection);
-    Statement(connection, sql(kDeleteItems, kind)).bind("lote", batch).exec();
-    Statement(connection, QString::fromLatin1(kDeleteBatch).arg(kind.table, kind.key))
-        .bind("lote", batch)
-        .exec();
-    transaction.commit();
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> void {
+        platform::Transaction transaction(connection);
+        Statement(connection, sql(kDeleteItems, kind)).bind("lote", batch).exec();
+        Statement(connection, QString::fromLatin1(kDeleteBatch).arg(kind.table, kind.key))
+            .bind("lote", batch)
+            .exec();
+        transaction.commit();
+    });
 }
 
 void saveBatch(const BatchKind &kind, qint64 batch, const BatchHeader &header, const HolderLog &log,

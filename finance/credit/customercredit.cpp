@@ -64,50 +64,53 @@ std::unique_ptr<platform::Query> statement(const char *sql)
 
 Reversal reverseCredit(qint64 codcred)
 {
-    platform::Transaction transaction;
-    auto credit = statement(kLockCredit);
-    credit->bind(QStringLiteral("codcred"), codcred);
-    credit->Open();
-    if (credit->IsEmpty())
-        return Reversal::Gone;
-    if (!credit->FieldByName(QStringLiteral("DtBaixaCredito")).IsNull())
-        return Reversal::AlreadyClosed;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> Reversal {
+        platform::Transaction transaction;
+        auto credit = statement(kLockCredit);
+        credit->bind(QStringLiteral("codcred"), codcred);
+        credit->Open();
+        if (credit->IsEmpty())
+            return Reversal::Gone;
+        if (!credit->FieldByName(QStringLiteral("DtBaixaCredito")).IsNull())
+            return Reversal::AlreadyClosed;
 
-    std::unique_ptr<platform::Query> parameters(ParametersRow(nullptr, {}));
-    parameters->Open();
-    const QDate today = platform::Clock::today();
-    auto payable = statement(kReversalPayable);
-    payable->bind(QStringLiteral("codcli"), credit->FieldByName(QStringLiteral("codcli")).value())
-        .bind(QStringLiteral("dia"), today)
-        .bind(QStringLiteral("valor"),
-              (-credit->FieldByName(QStringLiteral("valor")).AsMoney()).toDouble())
-        .bind(QStringLiteral("moeda"),
-              parameters->FieldByName(QStringLiteral("moedadinheiro")).AsString())
-        .bind(QStringLiteral("historico"),
-              QString(QStringLiteral("ESTORNO DE CRÉDITO REFERENTE AO PEDIDO ") +
-                      credit->FieldByName(QStringLiteral("NumPedOrig")).AsString()))
-        .bind(QStringLiteral("conta"),
-              parameters->FieldByName(QStringLiteral("ContaEstornoCredito")).value())
-        .bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong())
-        .bind(QStringLiteral("login"), CurrentLogin)
-        // As the other writers of the cash book: a user without a cash
-        // account writes no bank (a 0 would stand for a bank that is none).
-        .bind(QStringLiteral("banco"),
-              CurrentCashAccount.isEmpty() ? QVariant() : QVariant(CurrentCashAccount));
-    payable->ExecSQL();
-    auto key = statement(kNewKey);
-    key->Open();
+        std::unique_ptr<platform::Query> parameters(ParametersRow(nullptr, {}));
+        parameters->Open();
+        const QDate today = platform::Clock::today();
+        auto payable = statement(kReversalPayable);
+        payable->bind(QStringLiteral("codcli"), credit->FieldByName(QStringLiteral("codcli")).value())
+            .bind(QStringLiteral("dia"), today)
+            .bind(QStringLiteral("valor"),
+                  (-credit->FieldByName(QStringLiteral("valor")).AsMoney()).toDouble())
+            .bind(QStringLiteral("moeda"),
+                  parameters->FieldByName(QStringLiteral("moedadinheiro")).AsString())
+            .bind(QStringLiteral("historico"),
+                  QString(QStringLiteral("ESTORNO DE CRÉDITO REFERENTE AO PEDIDO ") +
+                          credit->FieldByName(QStringLiteral("NumPedOrig")).AsString()))
+            .bind(QStringLiteral("conta"),
+                  parameters->FieldByName(QStringLiteral("ContaEstornoCredito")).value())
+            .bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong())
+            .bind(QStringLiteral("login"), CurrentLogin)
+            // As the other writers of the cash book: a user without a cash
+            // account writes no bank (a 0 would stand for a bank that is none).
+            .bind(QStringLiteral("banco"),
+                  CurrentCashAccount.isEmpty() ? QVariant() : QVariant(CurrentCashAccount));
+        payable->ExecSQL();
+        auto key = statement(kNewKey);
+        key->Open();
 
-    auto close = statement(kCloseCredit);
-    close->bind(QStringLiteral("dia"), today)
-        .bind(QStringLiteral("login"), CurrentLogin)
-        .bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong())
-        .bind(QStringLiteral("coddebito"), key->FieldByName(QStringLiteral("chave")).value())
-        .bind(QStringLiteral("codcred"), codcred);
-    if (close->ExecSQL() != 1)
-        return Reversal::AlreadyClosed;
-    transaction.commit();
-    return Reversal::Done;
+        auto close = statement(kCloseCredit);
+        close->bind(QStringLiteral("dia"), today)
+            .bind(QStringLiteral("login"), CurrentLogin)
+            .bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong())
+            .bind(QStringLiteral("coddebito"), key->FieldByName(QStringLiteral("chave")).value())
+            .bind(QStringLiteral("codcred"), codcred);
+        if (close->ExecSQL() != 1)
+            return Reversal::AlreadyClosed;
+        transaction.commit();
+        return Reversal::Done;
+    });
 }
 
 std::optional<QString> creditEditRefusal(const QString &dtBaixaCredito)
@@ -129,39 +132,42 @@ std::optional<QString> chequeReturnRefusal(const QString &statusCH, const QStrin
 
 std::optional<QString> returnChequeToCustomer(const ChequeReturn &handBack, const HolderLog &log)
 {
-    platform::Transaction transaction;
-    auto title = statement(kLockTitle);
-    title->bind(QStringLiteral("codrec"), handBack.codrec);
-    title->Open();
-    if (title->IsEmpty())
-        return kTitleGone;
-    auto species = statement(kSpeciesType);
-    species->bind(QStringLiteral("codmoeda"),
-                  title->FieldByName(QStringLiteral("moedaorig")).AsString().trimmed());
-    species->Open();
-    if (auto refusal =
-            chequeReturnRefusal(title->FieldByName(QStringLiteral("StatusCH")).AsString(),
-                                species->FieldByName(QStringLiteral("tipo")).AsString()))
-        return refusal;
-    auto customer = statement(kCustomer);
-    customer->bind(QStringLiteral("codcli"), handBack.codcli);
-    customer->Open();
-    if (customer->IsEmpty())
-        return QStringLiteral("Por favor, informe um cliente para esta devolução.");
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> std::optional<QString> {
+        platform::Transaction transaction;
+        auto title = statement(kLockTitle);
+        title->bind(QStringLiteral("codrec"), handBack.codrec);
+        title->Open();
+        if (title->IsEmpty())
+            return kTitleGone;
+        auto species = statement(kSpeciesType);
+        species->bind(QStringLiteral("codmoeda"),
+                      title->FieldByName(QStringLiteral("moedaorig")).AsString().trimmed());
+        species->Open();
+        if (auto refusal =
+                chequeReturnRefusal(title->FieldByName(QStringLiteral("StatusCH")).AsString(),
+                                    species->FieldByName(QStringLiteral("tipo")).AsString()))
+            return refusal;
+        auto customer = statement(kCustomer);
+        customer->bind(QStringLiteral("codcli"), handBack.codcli);
+        customer->Open();
+        if (customer->IsEmpty())
+            return QStringLiteral("Por favor, informe um cliente para esta devolução.");
 
-    log.write({.codrec = handBack.codrec,
-               .event = HolderEvent::HandBackToCustomer,
-               .detail = handBack.history,
-               .holder = Holder::customer(handBack.codcli)});
-    writeChequeHistory(handBack.codrec, title->FieldByName(QStringLiteral("vlliq")).AsMoney(),
-                       ChequeEvent::HandedToCustomer,
-                       customer->FieldByName(QStringLiteral("cliente")).AsString());
-    auto settle = statement(kHandBack);
-    settle->bind(QStringLiteral("dia"), platform::Clock::today())
-        .bind(QStringLiteral("codrec"), handBack.codrec);
-    if (settle->ExecSQL() != 1)
-        return kHandedBack;
-    transaction.commit();
-    return std::nullopt;
+        log.write({.codrec = handBack.codrec,
+                   .event = HolderEvent::HandBackToCustomer,
+                   .detail = handBack.history,
+                   .holder = Holder::customer(handBack.codcli)});
+        writeChequeHistory(handBack.codrec, title->FieldByName(QStringLiteral("vlliq")).AsMoney(),
+                           ChequeEvent::HandedToCustomer,
+                           customer->FieldByName(QStringLiteral("cliente")).AsString());
+        auto settle = statement(kHandBack);
+        settle->bind(QStringLiteral("dia"), platform::Clock::today())
+            .bind(QStringLiteral("codrec"), handBack.codrec);
+        if (settle->ExecSQL() != 1)
+            return kHandedBack;
+        transaction.commit();
+        return std::nullopt;
+    });
 }
 } // namespace finance::credit

@@ -195,44 +195,50 @@ void printServiceReceipt(platform::PrintJob &job, const ServiceReceipt &r)
 
 qint64 settleServiceReceipt(qint64 codrecibo, QObject *owner)
 {
-    platform::Transaction transaction;
-    platform::Query lock(owner);
-    lockOpen(lock, codrecibo);
-    platform::Query q(owner);
-    run(q, kLinesTotal, {{u"codrecibo"_s, codrecibo}}).Open();
-    const Money total = q.FieldByName(u"total"_s).AsMoney();
-    const Money discount = lock.FieldByName(u"desconto"_s).AsMoney();
-    const QDate today = platform::Clock::today();
-    run(q, kStampSettled, {{u"hoje"_s, today}, {u"codrecibo"_s, codrecibo}}).ExecSQL();
-    run(q, kTitle,
-        {{u"codcli"_s, lock.FieldByName(u"codcliente"_s).value()},
-         {u"vlliq"_s, (total - discount).toDouble()},
-         {u"vltotal"_s, total.toDouble()},
-         {u"vldesc"_s, discount.toDouble()},
-         {u"hoje"_s, today},
-         {u"dtrecibo"_s, lock.FieldByName(u"dtrecibo"_s).value()},
-         {u"historico"_s, QString(u"Lancamento Ref. a Recibo "_s + QString::number(codrecibo) +
-                                  u" feito por "_s + CurrentLogin)}})
-        .ExecSQL();
-    run(q, kNewKey, {}).Open();
-    const qint64 codrec = q.FieldByName(u"chave"_s).AsInteger();
-    transaction.commit();
-    return codrec;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> qint64 {
+        platform::Transaction transaction;
+        platform::Query lock(owner);
+        lockOpen(lock, codrecibo);
+        platform::Query q(owner);
+        run(q, kLinesTotal, {{u"codrecibo"_s, codrecibo}}).Open();
+        const Money total = q.FieldByName(u"total"_s).AsMoney();
+        const Money discount = lock.FieldByName(u"desconto"_s).AsMoney();
+        const QDate today = platform::Clock::today();
+        run(q, kStampSettled, {{u"hoje"_s, today}, {u"codrecibo"_s, codrecibo}}).ExecSQL();
+        run(q, kTitle,
+            {{u"codcli"_s, lock.FieldByName(u"codcliente"_s).value()},
+             {u"vlliq"_s, (total - discount).toDouble()},
+             {u"vltotal"_s, total.toDouble()},
+             {u"vldesc"_s, discount.toDouble()},
+             {u"hoje"_s, today},
+             {u"dtrecibo"_s, lock.FieldByName(u"dtrecibo"_s).value()},
+             {u"historico"_s, QString(u"Lancamento Ref. a Recibo "_s + QString::number(codrecibo) +
+                                      u" feito por "_s + CurrentLogin)}})
+            .ExecSQL();
+        run(q, kNewKey, {}).Open();
+        const qint64 codrec = q.FieldByName(u"chave"_s).AsInteger();
+        transaction.commit();
+        return codrec;
+    });
 }
 
 void cancelServiceReceipt(qint64 codrecibo, QObject *owner)
 {
-    platform::Transaction transaction;
-    platform::Query lock(owner);
-    lockOpen(lock, codrecibo);
-    platform::Query q(owner);
-    run(q, kCancel,
-        {{u"hoje"_s, platform::Clock::today()},
-         {u"codusuario"_s, CurrentUserCode.toLongLong()},
-         {u"usuario"_s, CurrentLogin},
-         {u"codrecibo"_s, codrecibo}})
-        .ExecSQL();
-    transaction.commit();
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> void {
+        platform::Transaction transaction;
+        platform::Query lock(owner);
+        lockOpen(lock, codrecibo);
+        platform::Query q(owner);
+        run(q, kCancel,
+            {{u"hoje"_s, platform::Clock::today()},
+             {u"codusuario"_s, CurrentUserCode.toLongLong()},
+             {u"usuario"_s, CurrentLogin},
+             {u"codrecibo"_s, codrecibo}})
+            .ExecSQL();
+        transaction.commit();
+    });
 }
 
 } // namespace finance

@@ -33,25 +33,28 @@ QList<QDate> installmentDueDates(QDate first, int count, InstallmentStep step, i
 
 void writeInstallments(const InstallmentRun &run, platform::Connection *connection)
 {
-    platform::Transaction transaction(connection);
-    platform::Query insert(nullptr, connection);
-    insert.setSql(QString::fromLatin1(kInstallment));
-    insert.bind(QStringLiteral("codfornec"), run.codfornec)
-        .bind(QStringLiteral("codconta"), run.codconta)
-        .bind(QStringLiteral("historico"), run.historico)
-        .bind(QStringLiteral("valor"), run.valor.toDouble())
-        .bind(QStringLiteral("numnota"), run.numnota)
-        .bind(QStringLiteral("dtemissaonf"), run.dtemissaonf)
-        .bind(QStringLiteral("duplicata"), run.duplicata)
-        .bind(QStringLiteral("tipo"), run.tipo)
-        .bind(QStringLiteral("usuario"), CurrentLogin)
-        .bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong())
-        .bind(QStringLiteral("codfilial"), run.codfilial);
-    for (const QDate &due : run.dueDates) {
-        insert.bind(QStringLiteral("dtvencimento"), due);
-        insert.ExecSQL();
-    }
-    transaction.commit();
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> void {
+        platform::Transaction transaction(connection);
+        platform::Query insert(nullptr, connection);
+        insert.setSql(QString::fromLatin1(kInstallment));
+        insert.bind(QStringLiteral("codfornec"), run.codfornec)
+            .bind(QStringLiteral("codconta"), run.codconta)
+            .bind(QStringLiteral("historico"), run.historico)
+            .bind(QStringLiteral("valor"), run.valor.toDouble())
+            .bind(QStringLiteral("numnota"), run.numnota)
+            .bind(QStringLiteral("dtemissaonf"), run.dtemissaonf)
+            .bind(QStringLiteral("duplicata"), run.duplicata)
+            .bind(QStringLiteral("tipo"), run.tipo)
+            .bind(QStringLiteral("usuario"), CurrentLogin)
+            .bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong())
+            .bind(QStringLiteral("codfilial"), run.codfilial);
+        for (const QDate &due : run.dueDates) {
+            insert.bind(QStringLiteral("dtvencimento"), due);
+            insert.ExecSQL();
+        }
+        transaction.commit();
+    });
 }
 
 } // namespace finance

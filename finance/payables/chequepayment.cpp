@@ -205,49 +205,52 @@ void handOverCheques(const HolderLog &log, const ChequeHandOver &handOver,
 void payTitlesWithCheques(const HolderLog &log, const TitlesPayment &payment,
                           platform::Connection *connection)
 {
-    platform::Transaction transaction(connection);
-    platform::Query titles(nullptr, connection);
-    setKeyList(titles, QString::fromLatin1(kLockTitles), payment.coddebitos);
-    titles.Open();
-    bool open = titles.RecordCount() == payment.coddebitos.size();
-    for (titles.First(); open && !titles.Eof(); titles.Next())
-        open = titles.FieldByName(QStringLiteral("dtpagamento")).IsNull();
-    if (!open)
-        throw SettlementRefused(kAlreadySettled);
-    const qint64 highest = *std::max_element(payment.coddebitos.begin(), payment.coddebitos.end());
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> void {
+        platform::Transaction transaction(connection);
+        platform::Query titles(nullptr, connection);
+        setKeyList(titles, QString::fromLatin1(kLockTitles), payment.coddebitos);
+        titles.Open();
+        bool open = titles.RecordCount() == payment.coddebitos.size();
+        for (titles.First(); open && !titles.Eof(); titles.Next())
+            open = titles.FieldByName(QStringLiteral("dtpagamento")).IsNull();
+        if (!open)
+            throw SettlementRefused(kAlreadySettled);
+        const qint64 highest = *std::max_element(payment.coddebitos.begin(), payment.coddebitos.end());
 
-    platform::Query species(nullptr, connection);
-    species.setSql(QString::fromLatin1(kFirstChequeSpecies));
-    species.Open();
-    platform::Query settle(nullptr, connection);
-    setKeyList(settle, QString::fromLatin1(kSettleTitles), payment.coddebitos);
-    settle.bind(QStringLiteral("coddebitobaixa"), highest)
-        .bind(QStringLiteral("moeda"), species.IsEmpty()
-                                           ? QVariant()
-                                           : species.FieldByName(QStringLiteral("codmoeda")).value())
-        .bind(QStringLiteral("codbanco"), cashBox())
-        .bind(QStringLiteral("codusurbaixa"), CurrentUserCode.toLongLong());
-    settle.ExecSQL();
-
-    if (payment.discount > Money()) {
-        platform::Query *parameters = ParametersRow(nullptr, QStringLiteral("qryParametros"),
-                                                    connection);
-        std::unique_ptr<platform::Query> owned(parameters);
-        parameters->Open();
-        platform::Query discount(nullptr, connection);
-        discount.setSql(QString::fromLatin1(kDiscountRow));
-        discount.bind(QStringLiteral("coddebitobaixa"), highest)
-            .bind(QStringLiteral("moeda"),
-                  parameters->FieldByName(QStringLiteral("moedadinheiro")).value())
+        platform::Query species(nullptr, connection);
+        species.setSql(QString::fromLatin1(kFirstChequeSpecies));
+        species.Open();
+        platform::Query settle(nullptr, connection);
+        setKeyList(settle, QString::fromLatin1(kSettleTitles), payment.coddebitos);
+        settle.bind(QStringLiteral("coddebitobaixa"), highest)
+            .bind(QStringLiteral("moeda"), species.IsEmpty()
+                                               ? QVariant()
+                                               : species.FieldByName(QStringLiteral("codmoeda")).value())
             .bind(QStringLiteral("codbanco"), cashBox())
-            .bind(QStringLiteral("vlpago"), (-payment.discount).toDouble())
-            .bind(QStringLiteral("codusurbaixa"), CurrentUserCode.toLongLong())
-            .bind(QStringLiteral("codfornec"), payment.handOver.codfornec);
-        discount.ExecSQL();
-    }
+            .bind(QStringLiteral("codusurbaixa"), CurrentUserCode.toLongLong());
+        settle.ExecSQL();
 
-    handOverCheques(log, payment.handOver, connection);
-    transaction.commit();
+        if (payment.discount > Money()) {
+            platform::Query *parameters = ParametersRow(nullptr, QStringLiteral("qryParametros"),
+                                                        connection);
+            std::unique_ptr<platform::Query> owned(parameters);
+            parameters->Open();
+            platform::Query discount(nullptr, connection);
+            discount.setSql(QString::fromLatin1(kDiscountRow));
+            discount.bind(QStringLiteral("coddebitobaixa"), highest)
+                .bind(QStringLiteral("moeda"),
+                      parameters->FieldByName(QStringLiteral("moedadinheiro")).value())
+                .bind(QStringLiteral("codbanco"), cashBox())
+                .bind(QStringLiteral("vlpago"), (-payment.discount).toDouble())
+                .bind(QStringLiteral("codusurbaixa"), CurrentUserCode.toLongLong())
+                .bind(QStringLiteral("codfornec"), payment.handOver.codfornec);
+            discount.ExecSQL();
+        }
+
+        handOverCheques(log, payment.handOver, connection);
+        transaction.commit();
+    });
 }
 
 } // namespace finance

@@ -66,51 +66,54 @@ std::optional<PartSplit> splitPart(Money valor, Money paid)
 
 qint64 payPart(const PartPayment &payment, platform::Connection *connection)
 {
-    platform::Transaction transaction(connection);
-    platform::Query title(nullptr, connection);
-    title.setSql(QString::fromLatin1(kLockTitle));
-    title.bind(QStringLiteral("coddebito"), payment.coddebito);
-    title.Open();
-    if (title.IsEmpty() || !title.FieldByName(QStringLiteral("dtpagamento")).IsNull())
-        throw SettlementRefused(kAlreadySettled);
-    const auto field = [&](const char *name) {
-        return title.FieldByName(QString::fromLatin1(name)).value();
-    };
-    const std::optional<PartSplit> split =
-        splitPart(title.FieldByName(QStringLiteral("valor")).AsMoney(), payment.paid);
-    if (!split)
-        throw SettlementRefused(kPartRefusal);
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> qint64 {
+        platform::Transaction transaction(connection);
+        platform::Query title(nullptr, connection);
+        title.setSql(QString::fromLatin1(kLockTitle));
+        title.bind(QStringLiteral("coddebito"), payment.coddebito);
+        title.Open();
+        if (title.IsEmpty() || !title.FieldByName(QStringLiteral("dtpagamento")).IsNull())
+            throw SettlementRefused(kAlreadySettled);
+        const auto field = [&](const char *name) {
+            return title.FieldByName(QString::fromLatin1(name)).value();
+        };
+        const std::optional<PartSplit> split =
+            splitPart(title.FieldByName(QStringLiteral("valor")).AsMoney(), payment.paid);
+        if (!split)
+            throw SettlementRefused(kPartRefusal);
 
-    platform::Query statement(nullptr, connection);
-    statement.setSql(QString::fromLatin1(kInsertBalance));
-    const QVariant numnota = field("numnota");
-    statement.bind(QStringLiteral("codfornec"), field("codfornec"))
-        .bind(QStringLiteral("dtlancamento"), field("dtlancamento"))
-        .bind(QStringLiteral("dtvencimento"), field("dtvencimento"))
-        .bind(QStringLiteral("valor"), split->balance.toDouble())
-        .bind(QStringLiteral("historico"), field("historico"))
-        .bind(QStringLiteral("codconta"), field("codconta"))
-        .bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong())
-        .bind(QStringLiteral("usuario"), CurrentLogin)
-        .bind(QStringLiteral("tipo"), field("tipo"))
-        .bind(QStringLiteral("numnota"), numnota.isNull() ? QVariant(0) : numnota)
-        .bind(QStringLiteral("dtemissaonf"), field("dtemissaonf"));
-    statement.ExecSQL();
-    platform::Query newKey(nullptr, connection);
-    newKey.setSql(QString::fromLatin1(kNewKey));
-    newKey.Open();
-    const qint64 balanceKey = newKey.FieldByName(QStringLiteral("chave")).AsInteger();
+        platform::Query statement(nullptr, connection);
+        statement.setSql(QString::fromLatin1(kInsertBalance));
+        const QVariant numnota = field("numnota");
+        statement.bind(QStringLiteral("codfornec"), field("codfornec"))
+            .bind(QStringLiteral("dtlancamento"), field("dtlancamento"))
+            .bind(QStringLiteral("dtvencimento"), field("dtvencimento"))
+            .bind(QStringLiteral("valor"), split->balance.toDouble())
+            .bind(QStringLiteral("historico"), field("historico"))
+            .bind(QStringLiteral("codconta"), field("codconta"))
+            .bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong())
+            .bind(QStringLiteral("usuario"), CurrentLogin)
+            .bind(QStringLiteral("tipo"), field("tipo"))
+            .bind(QStringLiteral("numnota"), numnota.isNull() ? QVariant(0) : numnota)
+            .bind(QStringLiteral("dtemissaonf"), field("dtemissaonf"));
+        statement.ExecSQL();
+        platform::Query newKey(nullptr, connection);
+        newKey.setSql(QString::fromLatin1(kNewKey));
+        newKey.Open();
+        const qint64 balanceKey = newKey.FieldByName(QStringLiteral("chave")).AsInteger();
 
-    statement.setSql(QString::fromLatin1(kSettlePart));
-    statement.bind(QStringLiteral("vlpago"), split->paid.toDouble())
-        .bind(QStringLiteral("moeda"), payment.moeda)
-        .bind(QStringLiteral("codbanco"), payment.codbanco)
-        .bind(QStringLiteral("codusurbaixa"), CurrentUserCode.toLongLong())
-        .bind(QStringLiteral("historico"), payment.historico)
-        .bind(QStringLiteral("coddebito"), payment.coddebito);
-    statement.ExecSQL();
-    transaction.commit();
-    return balanceKey;
+        statement.setSql(QString::fromLatin1(kSettlePart));
+        statement.bind(QStringLiteral("vlpago"), split->paid.toDouble())
+            .bind(QStringLiteral("moeda"), payment.moeda)
+            .bind(QStringLiteral("codbanco"), payment.codbanco)
+            .bind(QStringLiteral("codusurbaixa"), CurrentUserCode.toLongLong())
+            .bind(QStringLiteral("historico"), payment.historico)
+            .bind(QStringLiteral("coddebito"), payment.coddebito);
+        statement.ExecSQL();
+        transaction.commit();
+        return balanceKey;
+    });
 }
 
 } // namespace finance

@@ -438,6 +438,7 @@ private:
     int keyIndex();
     bool matches(const Row &row) const;
     QVariantList writeRow(const Row &row);
+    void takeBackWhenUndone();
     QVariantList lockStoredRow(const Row &row, const QVariant &key);
     QVariant editedKey();
     void checkStillAsRead(const QList<int> &changed, const QVariantList &stored);

@@ -280,8 +280,10 @@ bool Query::Post()
         return true;
     }
     Row *row = m_editRow;
-    {
-        Transaction transaction(connection());
+    Connection *c = connection();
+    QVariantList stored;
+    const auto write = [&] {
+        Transaction transaction(c);
         const auto unlocked = qScopeGuard([this] { m_lockedRow.reset(); });
         if (m_state == DatasetState::Edit) {
             if (const QVariant key = editedKey(); !isNull(key))
@@ -289,13 +291,26 @@ bool Query::Post()
         }
         if (BeforePost && !BeforePost(*this))
             return false;
-        const QVariantList stored = writeRow(*row);
+        stored = writeRow(*row);
         writeDetails(stored);
         if (BeforeCommit && !BeforeCommit(*this))
             return false;
         transaction.commit();
-        row->values = stored;
+        return true;
+    };
+    if (c->inTransaction()) {
+        // Part of the transaction it is inside, which its owner runs again
+        // when a conflict undoes it: the row is taken back then.
+        takeBackWhenUndone();
+        if (!write())
+            return false;
+    } else if (!retryOnConflict(c, write)) {
+        // Its own transaction, run again whole when another workstation's
+        // took its place: until it commits, the row and its details' changes
+        // are all still pending.
+        return false;
     }
+    row->values = stored;
     detailsWritten(row->values);
     m_editRow = nullptr;
     m_modified = false;
@@ -317,6 +332,80 @@ bool Query::Post()
     if (AfterPost)
         AfterPost(*this);
     return true;
+}
+
+// A Post inside another transaction takes the row for stored as soon as it
+// has written it, while that transaction may still be undone: by a rollback,
+// or a conflict at any later statement or at its commit, after which its
+// owner runs it again. Then the row goes back to being edited with what was
+// typed, and its details' changes to pending, so that the run again writes
+// them again and nothing shows as stored that is not (a new row kept with the
+// key the undone insert gave it). A dataset read again meanwhile shows what
+// the database holds, and is left so.
+void Query::takeBackWhenUndone()
+{
+    struct DetailState
+    {
+        QPointer<Query> query;
+        std::vector<PendingRow> pending;
+        std::vector<QVariantList> values;
+        QVariantList deletes;
+        std::vector<std::pair<QString, QVariant>> links;
+    };
+    Row *const row = m_editRow;
+    const QVariantList typed = row->values;
+    const QVariantList oldValues = m_oldValues;
+    const std::vector<bool> assigned = m_assigned;
+    const DatasetState state = m_state;
+    const bool modified = m_modified;
+    std::vector<DetailState> details;
+    for (const QPointer<Query> &detail : std::as_const(m_details)) {
+        if (!detail)
+            continue;
+        DetailState kept{detail, detail->m_pending, {}, detail->m_pendingDeletes, {}};
+        for (const PendingRow &pending : detail->m_pending)
+            kept.values.push_back(pending.row->values);
+        for (const QString &link : std::as_const(detail->m_linkFields)) {
+            for (const auto &param : detail->m_params) {
+                if (param->name().compare(link, Qt::CaseInsensitive) == 0)
+                    kept.links.emplace_back(link, param->value());
+            }
+        }
+        details.push_back(std::move(kept));
+    }
+    const auto holds = [](const Query &q, const Row *r) {
+        return std::any_of(q.m_rows.begin(), q.m_rows.end(), [&](const auto &own) { return own.get() == r; });
+    };
+    connection()->whenTransactionFails([self = QPointer<Query>(this), row, typed, oldValues, assigned, state,
+                                        modified, details, holds] {
+        if (!self || !holds(*self, row))
+            return;
+        // Something else is being edited now: it is not this one's to undo.
+        if (self->m_editRow && self->m_editRow != row)
+            return;
+        for (const DetailState &kept : details) {
+            Query *detail = kept.query.data();
+            if (!detail || !std::all_of(kept.pending.begin(), kept.pending.end(),
+                                        [&](const PendingRow &p) { return holds(*detail, p.row); }))
+                continue;
+            for (size_t i = 0; i < kept.pending.size(); ++i)
+                kept.pending[i].row->values = kept.values[i];
+            detail->m_pending = kept.pending;
+            detail->m_pendingDeletes = kept.deletes;
+            detail->m_written.clear();
+            for (const auto &[link, value] : kept.links)
+                detail->bind(link, value);
+            Q_EMIT detail->dataChanged(nullptr);
+        }
+        row->values = typed;
+        self->m_editRow = row;
+        self->m_oldValues = oldValues;
+        self->m_assigned = assigned;
+        self->m_modified = modified;
+        self->m_conflict = false;
+        self->setState(state);
+        Q_EMIT self->dataChanged(nullptr);
+    });
 }
 
 // Writes the row being edited and gives its values as the table now holds
@@ -354,10 +443,17 @@ QVariantList Query::writeRow(const Row &row)
                 .arg(quoteIdentifier(m_updateTable), names.join(QStringLiteral(", ")),
                      QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
         StatementResult q = c.execute(sql, values);
-        if (key >= 0 && m_assigned[size_t(key)] && !isNull(row.values[key]))
+        if (key >= 0 && m_assigned[size_t(key)] && !isNull(row.values[key])) {
             keyValue = row.values[key];
-        else if (info.keyAutoIncrement)
+        } else if (info.keyAutoIncrement) {
             keyValue = q.lastInsertId();
+            // A row the table numbers is named by its number from now on:
+            // without it the row could be neither read back nor changed, and
+            // the insert goes back with its transaction.
+            if (isNull(keyValue))
+                c.fail(QStringLiteral("%1: o servidor não deu a chave da linha nova de %2.")
+                           .arg(objectName(), m_updateTable));
+        }
         if (!m_readBackInserts) {
             QVariantList sent = row.values;
             if (key >= 0 && !isNull(keyValue))

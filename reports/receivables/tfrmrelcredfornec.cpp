@@ -20,7 +20,7 @@ select pc.dtlancamento, pc.hrlancamento, cp.codfornec, f.fornecedor, f.fantasia,
 from pagtitulocred pc
 left join contaspagar cp on cp.coddebito = pc.coddebito
 left join cadfornec f on f.codfornec = cp.codfornec
-order by pc.dtlancamento, pc.hrlancamento, pc.coddebito
+order by pc.dtlancamento, pc.hrlancamento, pc.coddebito, pc.id
 )sql";
 
 constexpr auto kTotal = "select ifnull(sum(valor), 0) total from pagtitulocred";

@@ -67,39 +67,42 @@ QString commissionHistory(const QString &nome)
 std::optional<Money> payCommission(const CommissionPayee &payee, const Period &period,
                                    const QVariant &codconta)
 {
-    Transaction transaction;
-    // The payable's dates and the titles' mark carry one day of the server's clock.
-    const QDate today = platform::ServerClock::today();
-    Query counted(nullptr);
-    counted.setSql(QString::fromLatin1(kCounted));
-    counted.bind(QStringLiteral("codfunc"), payee.codfunc)
-        .bind(QStringLiteral("d1"), period.first)
-        .bind(QStringLiteral("d2"), period.last);
-    counted.Open();
-    if (counted.IsEmpty())
-        return std::nullopt;
-    QList<qint64> titles;
-    QList<Money> commissions;
-    for (counted.First(); !counted.Eof(); counted.Next()) {
-        titles.append(counted.FieldByName(QStringLiteral("codrec")).AsInteger());
-        commissions.append(counted.FieldByName(QStringLiteral("VLCOMISSAO")).AsMoney());
-    }
-    const Money amount = commissionToPay(commissions);
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> std::optional<Money> {
+        Transaction transaction;
+        // The payable's dates and the titles' mark carry one day of the server's clock.
+        const QDate today = platform::ServerClock::today();
+        Query counted(nullptr);
+        counted.setSql(QString::fromLatin1(kCounted));
+        counted.bind(QStringLiteral("codfunc"), payee.codfunc)
+            .bind(QStringLiteral("d1"), period.first)
+            .bind(QStringLiteral("d2"), period.last);
+        counted.Open();
+        if (counted.IsEmpty())
+            return std::nullopt;
+        QList<qint64> titles;
+        QList<Money> commissions;
+        for (counted.First(); !counted.Eof(); counted.Next()) {
+            titles.append(counted.FieldByName(QStringLiteral("codrec")).AsInteger());
+            commissions.append(counted.FieldByName(QStringLiteral("VLCOMISSAO")).AsMoney());
+        }
+        const Money amount = commissionToPay(commissions);
 
-    finance::bookCommissionPayable(payee.codfunc, amount, commissionHistory(payee.nome), codconta,
-                                   today);
+        finance::bookCommissionPayable(payee.codfunc, amount, commissionHistory(payee.nome), codconta,
+                                       today);
 
-    Query marked(nullptr);
-    marked.setSql(QString::fromLatin1(kMarked));
-    marked.bind(QStringLiteral("hoje"), today);
-    for (const qint64 codrec : titles) {
-        marked.bind(QStringLiteral("codrec"), codrec);
-        if (marked.ExecSQL() != 1)
-            throw std::runtime_error("O título " + std::to_string(codrec) +
-                                     " já teve a comissão paga por outra estação.");
-    }
-    transaction.commit();
-    return amount;
+        Query marked(nullptr);
+        marked.setSql(QString::fromLatin1(kMarked));
+        marked.bind(QStringLiteral("hoje"), today);
+        for (const qint64 codrec : titles) {
+            marked.bind(QStringLiteral("codrec"), codrec);
+            if (marked.ExecSQL() != 1)
+                throw std::runtime_error("O título " + std::to_string(codrec) +
+                                         " já teve a comissão paga por outra estação.");
+        }
+        transaction.commit();
+        return amount;
+    });
 }
 
 } // namespace sales

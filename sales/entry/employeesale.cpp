@@ -113,34 +113,37 @@ qint64 openOrder()
 
 void insertLine(const Line &line)
 {
-    const QDate today = platform::Clock::today();
-    platform::Transaction transaction;
-    platform::Query product(nullptr);
-    product.setSql(QString::fromLatin1(kProduct));
-    product.bind(QStringLiteral("codprod"), line.codprod).Open();
-    ordersave::stampSaleDate(line.codprod);
-    salesql::run(kInsertLine,
-                 {{"numped", line.numped},
-                  {"codfunc", line.codfunc},
-                  {"codprod", line.codprod},
-                  {"punit", cents(line.price)},
-                  {"qt", cents(line.quantity)},
-                  {"vldesc", cents(line.discount)},
-                  {"hoje", today},
-                  {"pcusto", product.FieldByName(QStringLiteral("pcusto")).value()},
-                  {"ptabela", product.FieldByName(QStringLiteral("punit")).value()}});
-    salesql::run(kLineMoney, {{"numped", line.numped}, {"codprod", line.codprod}});
-    const Totals totals = totalsOf(line.numped);
-    salesql::run(kHeaderTotals, {{"bruto", cents(totals.gross)},
-                                 {"desconto", cents(totals.discount())},
-                                 {"liquido", cents(totals.net)},
-                                 {"comissao", cents(totals.commission)},
-                                 {"codusur", userCode()},
-                                 {"custo", cents(totals.cost)},
-                                 {"hoje", today},
-                                 {"codfunc", line.codfunc},
-                                 {"numped", line.numped}});
-    transaction.commit();
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> void {
+        const QDate today = platform::Clock::today();
+        platform::Transaction transaction;
+        platform::Query product(nullptr);
+        product.setSql(QString::fromLatin1(kProduct));
+        product.bind(QStringLiteral("codprod"), line.codprod).Open();
+        ordersave::stampSaleDate(line.codprod);
+        salesql::run(kInsertLine,
+                     {{"numped", line.numped},
+                      {"codfunc", line.codfunc},
+                      {"codprod", line.codprod},
+                      {"punit", cents(line.price)},
+                      {"qt", cents(line.quantity)},
+                      {"vldesc", cents(line.discount)},
+                      {"hoje", today},
+                      {"pcusto", product.FieldByName(QStringLiteral("pcusto")).value()},
+                      {"ptabela", product.FieldByName(QStringLiteral("punit")).value()}});
+        salesql::run(kLineMoney, {{"numped", line.numped}, {"codprod", line.codprod}});
+        const Totals totals = totalsOf(line.numped);
+        salesql::run(kHeaderTotals, {{"bruto", cents(totals.gross)},
+                                     {"desconto", cents(totals.discount())},
+                                     {"liquido", cents(totals.net)},
+                                     {"comissao", cents(totals.commission)},
+                                     {"codusur", userCode()},
+                                     {"custo", cents(totals.cost)},
+                                     {"hoje", today},
+                                     {"codfunc", line.codfunc},
+                                     {"numped", line.numped}});
+        transaction.commit();
+    });
 }
 
 Totals totalsOf(qint64 numped)
@@ -156,56 +159,62 @@ Totals totalsOf(qint64 numped)
 
 Outcome closeOrder(qint64 numped, const QVariant &codfunc, const QString &employeeName)
 {
-    platform::Transaction transaction;
-    if (!lockOpen(numped))
-        return Outcome::Gone;
-    if (salesql::value(kTotals, {{"numped", numped}}).toLongLong() == 0) {
-        salesql::run(kDeleteHeader, {{"numped", numped}});
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> Outcome {
+        platform::Transaction transaction;
+        if (!lockOpen(numped))
+            return Outcome::Gone;
+        if (salesql::value(kTotals, {{"numped", numped}}).toLongLong() == 0) {
+            salesql::run(kDeleteHeader, {{"numped", numped}});
+            transaction.commit();
+            return Outcome::Empty;
+        }
+        const Totals totals = totalsOf(numped);
+        platform::Query parameters(nullptr);
+        parameters.setSql(QString::fromLatin1(kParameters));
+        parameters.Open();
+        const QVariant account = parameters.FieldByName(QStringLiteral("contavale")).value();
+        const QDate today = platform::Clock::today();
+        salesql::run(kVoucher,
+                     {{"codfunc", codfunc},
+                      {"hoje", today},
+                      {"vencimento", voucherDueDate(today)},
+                      {"valor", cents(totals.net)},
+                      {"conta", account},
+                      {"codusur", userCode()},
+                      {"login", CurrentLogin},
+                      {"historico", QString(QStringLiteral(" - PEDIDO DE FUNCIONÁRIO DE NÚMERO ") + QString::number(numped))},
+                      {"numped", numped}});
+        salesql::run(kPaid, {{"codfunc", codfunc},
+                             {"hoje", today},
+                             {"valor", cents(totals.net)},
+                             {"moeda", parameters.FieldByName(QStringLiteral("moedadinheiro")).value()},
+                             {"historico", QString(QStringLiteral("LANÇAMENTO REF. VALE DO FUNCIONARIO ") + employeeName +
+                                                       QStringLiteral(" - CONSUMO DA LOJA"))},
+                             {"conta", account},
+                             {"codusur", userCode()},
+                             {"login", CurrentLogin},
+                             {"numped", numped}});
+        // Every line's quantity once, through the movement log, as a sales
+        // order's Save takes it.
+        stock::settleOrder(numped, QVariant());
         transaction.commit();
-        return Outcome::Empty;
-    }
-    const Totals totals = totalsOf(numped);
-    platform::Query parameters(nullptr);
-    parameters.setSql(QString::fromLatin1(kParameters));
-    parameters.Open();
-    const QVariant account = parameters.FieldByName(QStringLiteral("contavale")).value();
-    const QDate today = platform::Clock::today();
-    salesql::run(kVoucher,
-                 {{"codfunc", codfunc},
-                  {"hoje", today},
-                  {"vencimento", voucherDueDate(today)},
-                  {"valor", cents(totals.net)},
-                  {"conta", account},
-                  {"codusur", userCode()},
-                  {"login", CurrentLogin},
-                  {"historico", QString(QStringLiteral(" - PEDIDO DE FUNCIONÁRIO DE NÚMERO ") + QString::number(numped))},
-                  {"numped", numped}});
-    salesql::run(kPaid, {{"codfunc", codfunc},
-                         {"hoje", today},
-                         {"valor", cents(totals.net)},
-                         {"moeda", parameters.FieldByName(QStringLiteral("moedadinheiro")).value()},
-                         {"historico", QString(QStringLiteral("LANÇAMENTO REF. VALE DO FUNCIONARIO ") + employeeName +
-                                                   QStringLiteral(" - CONSUMO DA LOJA"))},
-                         {"conta", account},
-                         {"codusur", userCode()},
-                         {"login", CurrentLogin},
-                         {"numped", numped}});
-    // Every line's quantity once, through the movement log, as a sales
-    // order's Save takes it.
-    stock::settleOrder(numped, QVariant());
-    transaction.commit();
-    return Outcome::Done;
+        return Outcome::Done;
+    });
 }
 
 Outcome discardOrder(qint64 numped)
 {
-    platform::Transaction transaction;
-    if (!lockOpen(numped))
-        return Outcome::Gone;
-    salesql::run(kDeleteLines, {{"numped", numped}});
-    salesql::run(kDeleteHeader, {{"numped", numped}});
-    transaction.commit();
-    return Outcome::Done;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> Outcome {
+        platform::Transaction transaction;
+        if (!lockOpen(numped))
+            return Outcome::Gone;
+        salesql::run(kDeleteLines, {{"numped", numped}});
+        salesql::run(kDeleteHeader, {{"numped", numped}});
+        transaction.commit();
+        return Outcome::Done;
+    });
 }
 
 } // namespace employeesale

@@ -634,7 +634,18 @@ void TfrmVendasNQ::sbNovoClick()
     set("lote", CodLoteAtual.toInt());
     set("VENDABRUTO", QStringLiteral("N"));
     set("codfunc", employee.isNull() ? QVariant(0) : employee);
-    tblPedido->Post();
+    // The new order's row is written at once, run again when another
+    // workstation's transaction took its place. Refused even so, nothing of
+    // it stays in hand: no row waiting without its number, and no order
+    // open for lines that would have none.
+    try {
+        tblPedido->Post();
+    } catch (...) {
+        tblPedido->Cancel();
+        setEntryEnabled(false);
+        setButtons(Buttons::Cancelled);
+        throw;
+    }
     m_numped = tblPedido->FieldByName(QStringLiteral("numped")).AsInteger();
     // The Post read the row back with what the table filled in: the header
     // is named by the new number from now on, without reading it again (its

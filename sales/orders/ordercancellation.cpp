@@ -73,32 +73,35 @@ const QString kChanged = QStringLiteral(
 
 Outcome cancelOrder(qint64 numped, bool invoiceConfirmed)
 {
-    platform::Transaction transaction;
-    platform::Query order(nullptr);
-    order.setSql(lockSql());
-    order.bind(QStringLiteral("numped"), numped).Open();
-    if (order.IsEmpty() || order.FieldByName(QStringLiteral("cancelavel")).AsInteger() == 0)
-        return Outcome::Changed;
-    const bool invoiced = !order.FieldByName(QStringLiteral("emissaonf")).IsNull();
-    if (invoiced && !invoiceConfirmed)
-        return Outcome::Changed;
-    if (salesql::value(kNettingTitles, {{"numped", numped}}).toLongLong() > 0)
-        return Outcome::Netted;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> Outcome {
+        platform::Transaction transaction;
+        platform::Query order(nullptr);
+        order.setSql(lockSql());
+        order.bind(QStringLiteral("numped"), numped).Open();
+        if (order.IsEmpty() || order.FieldByName(QStringLiteral("cancelavel")).AsInteger() == 0)
+            return Outcome::Changed;
+        const bool invoiced = !order.FieldByName(QStringLiteral("emissaonf")).IsNull();
+        if (invoiced && !invoiceConfirmed)
+            return Outcome::Changed;
+        if (salesql::value(kNettingTitles, {{"numped", numped}}).toLongLong() > 0)
+            return Outcome::Netted;
 
-    salesql::run(kDeletePending, {{"numped", numped}});
-    // What the order's movement rows took from the stock is what comes back,
-    // whatever the product: a sale whose stock was never lowered gives
-    // nothing back, and a product on several lines gets the sum.
-    stock::giveBackOrder(numped, {stock::PutOnOrder, stock::TakenOffOrder, stock::BilledAtCashDesk});
-    salesql::run(kDeleteMovements, {{"numped", numped}});
-    if (invoiced) {
-        salesql::run(kWithdraw, {{"numped", numped}});
-    } else {
-        salesql::run(kDeleteLines, {{"numped", numped}});
-        salesql::run(kDeleteHeader, {{"numped", numped}});
-    }
-    transaction.commit();
-    return invoiced ? Outcome::Withdrawn : Outcome::Deleted;
+        salesql::run(kDeletePending, {{"numped", numped}});
+        // What the order's movement rows took from the stock is what comes back,
+        // whatever the product: a sale whose stock was never lowered gives
+        // nothing back, and a product on several lines gets the sum.
+        stock::giveBackOrder(numped, {stock::PutOnOrder, stock::TakenOffOrder, stock::BilledAtCashDesk});
+        salesql::run(kDeleteMovements, {{"numped", numped}});
+        if (invoiced) {
+            salesql::run(kWithdraw, {{"numped", numped}});
+        } else {
+            salesql::run(kDeleteLines, {{"numped", numped}});
+            salesql::run(kDeleteHeader, {{"numped", numped}});
+        }
+        transaction.commit();
+        return invoiced ? Outcome::Withdrawn : Outcome::Deleted;
+    });
 }
 
 } // namespace ordercancellation

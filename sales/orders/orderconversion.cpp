@@ -84,33 +84,39 @@ QuoteCredit readQuoteCredit(qint64 codcli, Money value)
 
 qint64 pendingTitleOfQuote(qint64 numped, qint64 codcli, Money value)
 {
-    platform::Transaction transaction;
-    const QVariant billed = salesql::value(kLockOrder, {{"numped", numped}});
-    if (!billed.isNull())
-        return 0;
-    QVariant codrec = salesql::value(kPending, {{"numped", numped}});
-    if (codrec.isNull()) {
-        salesql::run(kInsertPending, {{"numped", numped}, {"codcli", codcli}, {"valor", value.toDouble()}});
-        codrec = salesql::value(kPending, {{"numped", numped}});
-    }
-    transaction.commit();
-    return codrec.toLongLong();
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> qint64 {
+        platform::Transaction transaction;
+        const QVariant billed = salesql::value(kLockOrder, {{"numped", numped}});
+        if (!billed.isNull())
+            return 0;
+        QVariant codrec = salesql::value(kPending, {{"numped", numped}});
+        if (codrec.isNull()) {
+            salesql::run(kInsertPending, {{"numped", numped}, {"codcli", codcli}, {"valor", value.toDouble()}});
+            codrec = salesql::value(kPending, {{"numped", numped}});
+        }
+        transaction.commit();
+        return codrec.toLongLong();
+    });
 }
 
 bool deleteOrder(qint64 numped)
 {
-    platform::Transaction transaction;
-    if (!salesql::value(kLockOrder, {{"numped", numped}}).isNull())
-        return false;
-    salesql::run(kDeleteOrder, {{"numped", numped}});
-    salesql::run(kDeleteLines, {{"numped", numped}});
-    // What the order's movement rows took goes back, as the cancellation gives it.
-    stock::giveBackOrder(numped, {stock::PutOnOrder, stock::TakenOffOrder, stock::BilledAtCashDesk});
-    salesql::run(kDeleteMoves, {{"numped", numped}});
-    salesql::run(kDeleteStages, {{"numped", numped}});
-    salesql::run(kDeletePending, {{"numped", numped}});
-    transaction.commit();
-    return true;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> bool {
+        platform::Transaction transaction;
+        if (!salesql::value(kLockOrder, {{"numped", numped}}).isNull())
+            return false;
+        salesql::run(kDeleteOrder, {{"numped", numped}});
+        salesql::run(kDeleteLines, {{"numped", numped}});
+        // What the order's movement rows took goes back, as the cancellation gives it.
+        stock::giveBackOrder(numped, {stock::PutOnOrder, stock::TakenOffOrder, stock::BilledAtCashDesk});
+        salesql::run(kDeleteMoves, {{"numped", numped}});
+        salesql::run(kDeleteStages, {{"numped", numped}});
+        salesql::run(kDeletePending, {{"numped", numped}});
+        transaction.commit();
+        return true;
+    });
 }
 
 } // namespace orderconversion

@@ -124,25 +124,31 @@ void lockLine(Query &sale, qint64 coditem)
 
 qint64 open()
 {
-    platform::Transaction transaction;
-    // The exchange is dated today as the screen has it, by the workstation's clock;
-    // the credit it books is stamped by the server's.
-    const QDateTime now = platform::Clock::now();
-    run(kOpen, {{"hoje", now.date()},
-                {"hora", now.time()},
-                {"codusur", CurrentUserCode.toLongLong()},
-                {"usuario", CurrentLogin}});
-    const qint64 codtroca = value(kNewKey, {}).toLongLong();
-    transaction.commit();
-    return codtroca;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> qint64 {
+        platform::Transaction transaction;
+        // The exchange is dated today as the screen has it, by the workstation's clock;
+        // the credit it books is stamped by the server's.
+        const QDateTime now = platform::Clock::now();
+        run(kOpen, {{"hoje", now.date()},
+                    {"hora", now.time()},
+                    {"codusur", CurrentUserCode.toLongLong()},
+                    {"usuario", CurrentLogin}});
+        const qint64 codtroca = value(kNewKey, {}).toLongLong();
+        transaction.commit();
+        return codtroca;
+    });
 }
 
 void discard(qint64 codtroca)
 {
-    platform::Transaction transaction;
-    run(kDeleteLines, {{"codtroca", codtroca}});
-    run(kDeleteHeader, {{"codtroca", codtroca}});
-    transaction.commit();
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> void {
+        platform::Transaction transaction;
+        run(kDeleteLines, {{"codtroca", codtroca}});
+        run(kDeleteHeader, {{"codtroca", codtroca}});
+        transaction.commit();
+    });
 }
 
 std::optional<double> typedQuantity(const QString &text)
@@ -155,34 +161,40 @@ std::optional<double> typedQuantity(const QString &text)
 
 Refusal exchangeLine(const ReturnedLine &line)
 {
-    platform::Transaction transaction;
-    Query sale(nullptr);
-    lockLine(sale, line.coditem);
-    if (sale.IsEmpty())
-        return Refusal::LineGone;
-    if (value(kReturnedRows, {{"coditem", line.coditem}}).toLongLong() > 0)
-        return Refusal::AlreadyReturned;
-    const double qt = sale.FieldByName(QStringLiteral("qt")).AsFloat();
-    if (exceeds(line.qtde, qt))
-        return Refusal::AboveSold;
-    insertLine(line, sale, sale.FieldByName(QStringLiteral("vlliq")).AsFloat() / qt);
-    transaction.commit();
-    return Refusal::None;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> Refusal {
+        platform::Transaction transaction;
+        Query sale(nullptr);
+        lockLine(sale, line.coditem);
+        if (sale.IsEmpty())
+            return Refusal::LineGone;
+        if (value(kReturnedRows, {{"coditem", line.coditem}}).toLongLong() > 0)
+            return Refusal::AlreadyReturned;
+        const double qt = sale.FieldByName(QStringLiteral("qt")).AsFloat();
+        if (exceeds(line.qtde, qt))
+            return Refusal::AboveSold;
+        insertLine(line, sale, sale.FieldByName(QStringLiteral("vlliq")).AsFloat() / qt);
+        transaction.commit();
+        return Refusal::None;
+    });
 }
 
 Refusal warrantyLine(const ReturnedLine &line)
 {
-    platform::Transaction transaction;
-    Query sale(nullptr);
-    lockLine(sale, line.coditem);
-    if (sale.IsEmpty())
-        return Refusal::LineGone;
-    const double returned = value(kReturnedQuantity, {{"coditem", line.coditem}}).toDouble();
-    if (exceeds(returned + line.qtde, sale.FieldByName(QStringLiteral("qt")).AsFloat()))
-        return Refusal::AboveSold;
-    insertLine(line, sale, sale.FieldByName(QStringLiteral("punit")).AsFloat());
-    transaction.commit();
-    return Refusal::None;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> Refusal {
+        platform::Transaction transaction;
+        Query sale(nullptr);
+        lockLine(sale, line.coditem);
+        if (sale.IsEmpty())
+            return Refusal::LineGone;
+        const double returned = value(kReturnedQuantity, {{"coditem", line.coditem}}).toDouble();
+        if (exceeds(returned + line.qtde, sale.FieldByName(QStringLiteral("qt")).AsFloat()))
+            return Refusal::AboveSold;
+        insertLine(line, sale, sale.FieldByName(QStringLiteral("punit")).AsFloat());
+        transaction.commit();
+        return Refusal::None;
+    });
 }
 
 Money returnTotal(qint64 codtroca)
@@ -198,31 +210,34 @@ Money returnTotal(qint64 codtroca)
 
 SaveResult saveExchange(qint64 codtroca, qint64 numped)
 {
-    platform::Transaction transaction;
-    if (value(kLockHeader, {{"codtroca", codtroca}}).isNull())
-        return SaveResult::Gone;
-    run(kStoreOrder, {{"numped", numped}, {"codtroca", codtroca}});
-    run(kCredit, {{"numped", numped},
-                  {"codcli", value(kCustomerOfOrder, {{"numped", numped}}).toLongLong()},
-                  {"valor", returnTotal(codtroca).toDouble()},
-                  {"codusuario", CurrentUserCode.toLongLong()},
-                  {"usuario", CurrentLogin},
-                  {"historico", QStringLiteral("Lançamento referente devolução de mercadoria.")},
-                  {"codtroca", codtroca}});
-    Query lines(nullptr);
-    openLines(lines, codtroca);
-    // The goods come back onto the shelf as given back by the order, so that
-    // a later cancellation of the order gives back only what it still holds.
-    const QVariant codcli = value(kCustomerOfOrder, {{"numped", numped}});
-    for (lines.First(); !lines.Eof(); lines.Next())
-        stock::move({.codprod = lines.FieldByName(QStringLiteral("CodProd")).value(),
-                     .qt = -lines.FieldByName(QStringLiteral("Qtde")).AsMoney(),
-                     .tipo = stock::TakenOffOrder,
-                     .numped = numped,
-                     .codcli = codcli},
-                    {.products = stock::Products::Every});
-    transaction.commit();
-    return SaveResult::Saved;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> SaveResult {
+        platform::Transaction transaction;
+        if (value(kLockHeader, {{"codtroca", codtroca}}).isNull())
+            return SaveResult::Gone;
+        run(kStoreOrder, {{"numped", numped}, {"codtroca", codtroca}});
+        run(kCredit, {{"numped", numped},
+                      {"codcli", value(kCustomerOfOrder, {{"numped", numped}}).toLongLong()},
+                      {"valor", returnTotal(codtroca).toDouble()},
+                      {"codusuario", CurrentUserCode.toLongLong()},
+                      {"usuario", CurrentLogin},
+                      {"historico", QStringLiteral("Lançamento referente devolução de mercadoria.")},
+                      {"codtroca", codtroca}});
+        Query lines(nullptr);
+        openLines(lines, codtroca);
+        // The goods come back onto the shelf as given back by the order, so that
+        // a later cancellation of the order gives back only what it still holds.
+        const QVariant codcli = value(kCustomerOfOrder, {{"numped", numped}});
+        for (lines.First(); !lines.Eof(); lines.Next())
+            stock::move({.codprod = lines.FieldByName(QStringLiteral("CodProd")).value(),
+                         .qt = -lines.FieldByName(QStringLiteral("Qtde")).AsMoney(),
+                         .tipo = stock::TakenOffOrder,
+                         .numped = numped,
+                         .codcli = codcli},
+                        {.products = stock::Products::Every});
+        transaction.commit();
+        return SaveResult::Saved;
+    });
 }
 
 } // namespace goodsreturn

@@ -157,13 +157,16 @@ bool setOrderPercent(qint64 numped, double percent)
 
 bool setLinePercent(qint64 coditem, double percent, bool rewriteOrder)
 {
-    Transaction transaction;
-    const bool changed = run(kLinePercent, {{QStringLiteral("perc"), percent},
-                                            {QStringLiteral("coditem"), coditem}}) > 0;
-    if (changed && rewriteOrder)
-        run(kOrderFromLines, {{QStringLiteral("coditem"), coditem}});
-    transaction.commit();
-    return changed;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> bool {
+        Transaction transaction;
+        const bool changed = run(kLinePercent, {{QStringLiteral("perc"), percent},
+                                                {QStringLiteral("coditem"), coditem}}) > 0;
+        if (changed && rewriteOrder)
+            run(kOrderFromLines, {{QStringLiteral("coditem"), coditem}});
+        transaction.commit();
+        return changed;
+    });
 }
 
 Money commissionToPay(const QList<Money> &commissions)
@@ -199,42 +202,48 @@ where p.situacao = 'C' and p.DtPagComissInicialVendedor is null)";
 std::optional<Payment> settleSalesperson(qint64 codfunc, const QString &historico,
                                          const QVariant &codconta)
 {
-    const QVariantMap who{{QStringLiteral("codfunc"), codfunc}};
-    Transaction transaction;
-    // The payable's dates and the marks on the lines and orders carry one day
-    // of the server's clock.
-    const QDate today = ServerClock::today();
-    QVariantMap stamped = who;
-    stamped.insert(QStringLiteral("hoje"), today);
-    const Locked orders = lock(kSettledOrders, who, QStringLiteral("devido"), QStringLiteral("abertas"));
-    if (orders.rows == 0)
-        return std::nullopt;
-    Payment payment{commissionToPay(orders.commissions), orders.counted, orders.rows};
-    if (!payment.amount.isZero())
-        finance::bookCommissionPayable(codfunc, payment.amount, historico, codconta, today);
-    stamp(kStampSettledLines, stamped, orders.counted);
-    stamp(kStampSettledOrders, stamped, orders.rows);
-    transaction.commit();
-    return payment;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> std::optional<Payment> {
+        const QVariantMap who{{QStringLiteral("codfunc"), codfunc}};
+        Transaction transaction;
+        // The payable's dates and the marks on the lines and orders carry one day
+        // of the server's clock.
+        const QDate today = ServerClock::today();
+        QVariantMap stamped = who;
+        stamped.insert(QStringLiteral("hoje"), today);
+        const Locked orders = lock(kSettledOrders, who, QStringLiteral("devido"), QStringLiteral("abertas"));
+        if (orders.rows == 0)
+            return std::nullopt;
+        Payment payment{commissionToPay(orders.commissions), orders.counted, orders.rows};
+        if (!payment.amount.isZero())
+            finance::bookCommissionPayable(codfunc, payment.amount, historico, codconta, today);
+        stamp(kStampSettledLines, stamped, orders.counted);
+        stamp(kStampSettledOrders, stamped, orders.rows);
+        transaction.commit();
+        return payment;
+    });
 }
 
 std::optional<Payment> payBilledLines(qint64 codfunc, const QDate &first, const QDate &last,
                                       const QString &historico, const QVariant &codconta)
 {
-    QVariantMap values{{QStringLiteral("codfunc"), codfunc},
-                       {QStringLiteral("d1"), first},
-                       {QStringLiteral("d2"), last}};
-    Transaction transaction;
-    const QDate today = ServerClock::today(); // the payable's dates and the lines' mark
-    const Locked lines = lock(kBilledLines, values, QStringLiteral("vlcomissao"));
-    if (lines.rows == 0)
-        return std::nullopt;
-    const Payment payment{commissionToPay(lines.commissions), lines.rows, 0};
-    finance::bookCommissionPayable(codfunc, payment.amount, historico, codconta, today);
-    values.insert(QStringLiteral("hoje"), today);
-    stamp(kStampBilledLines, values, lines.rows);
-    transaction.commit();
-    return payment;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> std::optional<Payment> {
+        QVariantMap values{{QStringLiteral("codfunc"), codfunc},
+                           {QStringLiteral("d1"), first},
+                           {QStringLiteral("d2"), last}};
+        Transaction transaction;
+        const QDate today = ServerClock::today(); // the payable's dates and the lines' mark
+        const Locked lines = lock(kBilledLines, values, QStringLiteral("vlcomissao"));
+        if (lines.rows == 0)
+            return std::nullopt;
+        const Payment payment{commissionToPay(lines.commissions), lines.rows, 0};
+        finance::bookCommissionPayable(codfunc, payment.amount, historico, codconta, today);
+        values.insert(QStringLiteral("hoje"), today);
+        stamp(kStampBilledLines, values, lines.rows);
+        transaction.commit();
+        return payment;
+    });
 }
 
 } // namespace services

@@ -63,24 +63,27 @@ QString dateText(const QVariant &value)
 
 Cancellation cancelEmployeeOrder(qint64 numped)
 {
-    Transaction transaction;
-    Query order(nullptr);
-    order.setSql(QString::fromLatin1(kLockOrder));
-    order.bind(u"numped"_s, numped);
-    order.Open();
-    if (order.IsEmpty())
-        return Cancellation::Gone;
-    if (order.FieldByName(u"dtpedido"_s).AsDate() != Clock::today())
-        return Cancellation::NotToday;
-    stock::giveBackOrder(numped, {stock::PutOnOrder, stock::TakenOffOrder});
-    for (const char *sql : kDeletes) {
-        Query statement(nullptr);
-        statement.setSql(QString::fromLatin1(sql));
-        statement.bind(u"numped"_s, numped);
-        statement.ExecSQL();
-    }
-    transaction.commit();
-    return Cancellation::Cancelled;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> Cancellation {
+        Transaction transaction;
+        Query order(nullptr);
+        order.setSql(QString::fromLatin1(kLockOrder));
+        order.bind(u"numped"_s, numped);
+        order.Open();
+        if (order.IsEmpty())
+            return Cancellation::Gone;
+        if (order.FieldByName(u"dtpedido"_s).AsDate() != Clock::today())
+            return Cancellation::NotToday;
+        stock::giveBackOrder(numped, {stock::PutOnOrder, stock::TakenOffOrder});
+        for (const char *sql : kDeletes) {
+            Query statement(nullptr);
+            statement.setSql(QString::fromLatin1(sql));
+            statement.bind(u"numped"_s, numped);
+            statement.ExecSQL();
+        }
+        transaction.commit();
+        return Cancellation::Cancelled;
+    });
 }
 
 void printEmployeeOrder(QWidget *parent, const ReportRows &order, int row, const ReportRows &lines)

@@ -140,103 +140,121 @@ const Family &fiscalCounts()
 
 qint64 openCount(const Family &family, const QDate &dtinvent, platform::Connection *connection)
 {
-    platform::Transaction transaction(connection);
-    platform::Query query(nullptr, connection);
-    query.setSql(sql(kOpen, family.header));
-    stamp(query).bind(QStringLiteral("dtinvent"), dtinvent).ExecSQL();
-    query.setSql(QString::fromLatin1(kNewKey));
-    query.Open();
-    const qint64 key = query.fieldAt(0).AsInteger();
-    query.Close();
-    transaction.commit();
-    return key;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> qint64 {
+        platform::Transaction transaction(connection);
+        platform::Query query(nullptr, connection);
+        query.setSql(sql(kOpen, family.header));
+        stamp(query).bind(QStringLiteral("dtinvent"), dtinvent).ExecSQL();
+        query.setSql(QString::fromLatin1(kNewKey));
+        query.Open();
+        const qint64 key = query.fieldAt(0).AsInteger();
+        query.Close();
+        transaction.commit();
+        return key;
+    });
 }
 
 Line addLine(const Family &family, qint64 codinvent, qint64 codprod, double qt, qint64 codfunc,
              platform::Connection *connection)
 {
-    platform::Transaction transaction(connection);
-    const QString state = lockCount(family, codinvent, connection);
-    if (state.isEmpty())
-        return Line::NoCount;
-    if (state == u"S")
-        return Line::CountApplied;
-    if (count(sql(kHasLine, family.items), codinvent, codprod, connection) > 0)
-        return Line::Duplicate;
-    platform::Query insert(nullptr, connection);
-    insert.setSql(sql(kInsertLine, family.items, family.cost));
-    stamp(insert)
-        .bind(QStringLiteral("codinvent"), codinvent)
-        .bind(QStringLiteral("codprod"), codprod)
-        .bind(QStringLiteral("qt"), qt)
-        .bind(QStringLiteral("codfunc"), codfunc);
-    if (insert.ExecSQL() == 0)
-        return Line::NoProduct;
-    transaction.commit();
-    return Line::Inserted;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> Line {
+        platform::Transaction transaction(connection);
+        const QString state = lockCount(family, codinvent, connection);
+        if (state.isEmpty())
+            return Line::NoCount;
+        if (state == u"S")
+            return Line::CountApplied;
+        if (count(sql(kHasLine, family.items), codinvent, codprod, connection) > 0)
+            return Line::Duplicate;
+        platform::Query insert(nullptr, connection);
+        insert.setSql(sql(kInsertLine, family.items, family.cost));
+        stamp(insert)
+            .bind(QStringLiteral("codinvent"), codinvent)
+            .bind(QStringLiteral("codprod"), codprod)
+            .bind(QStringLiteral("qt"), qt)
+            .bind(QStringLiteral("codfunc"), codfunc);
+        if (insert.ExecSQL() == 0)
+            return Line::NoProduct;
+        transaction.commit();
+        return Line::Inserted;
+    });
 }
 
 bool deleteLine(const Family &family, qint64 codinvent, qint64 codprod, platform::Connection *connection)
 {
-    platform::Transaction transaction(connection);
-    if (lockCount(family, codinvent, connection) != u"N")
-        return false;
-    platform::Query query(nullptr, connection);
-    query.setSql(sql(kDeleteLine, family.items, family.header));
-    const int deleted =
-        query.bind(QStringLiteral("codinvent"), codinvent).bind(QStringLiteral("codprod"), codprod).ExecSQL();
-    transaction.commit();
-    return deleted > 0;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> bool {
+        platform::Transaction transaction(connection);
+        if (lockCount(family, codinvent, connection) != u"N")
+            return false;
+        platform::Query query(nullptr, connection);
+        query.setSql(sql(kDeleteLine, family.items, family.header));
+        const int deleted =
+            query.bind(QStringLiteral("codinvent"), codinvent).bind(QStringLiteral("codprod"), codprod).ExecSQL();
+        transaction.commit();
+        return deleted > 0;
+    });
 }
 
 Deleted deleteCount(const Family &family, qint64 codinvent, platform::Connection *connection)
 {
-    platform::Transaction transaction(connection);
-    if (lockCount(family, codinvent, connection) != u"N")
-        return Deleted::NoCount;
-    if (count(sql(kHasLines, family.items), codinvent, {}, connection) > 0)
-        return Deleted::HasLines;
-    platform::Query query(nullptr, connection);
-    query.setSql(sql(kDeleteCount, family.header));
-    query.bind(QStringLiteral("codinvent"), codinvent).ExecSQL();
-    transaction.commit();
-    return Deleted::Deleted;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> Deleted {
+        platform::Transaction transaction(connection);
+        if (lockCount(family, codinvent, connection) != u"N")
+            return Deleted::NoCount;
+        if (count(sql(kHasLines, family.items), codinvent, {}, connection) > 0)
+            return Deleted::HasLines;
+        platform::Query query(nullptr, connection);
+        query.setSql(sql(kDeleteCount, family.header));
+        query.bind(QStringLiteral("codinvent"), codinvent).ExecSQL();
+        transaction.commit();
+        return Deleted::Deleted;
+    });
 }
 
 Applied applyPhysical(qint64 codinvent, bool zeroUncounted, platform::Connection *connection)
 {
-    const Family &family = physicalCounts();
-    platform::Transaction transaction(connection);
-    const QString state = lockCount(family, codinvent, connection);
-    if (state.isEmpty())
-        return Applied::NoCount;
-    if (state == u"S")
-        return Applied::AlreadyApplied;
-    if (zeroUncounted) {
-        platform::Query zero(nullptr, connection);
-        zero.setSql(QString::fromLatin1(kZeroUncounted));
-        stamp(zero).bind(QStringLiteral("codinvent"), codinvent).ExecSQL();
-    }
-    stock::settlePhysical(sql(kCounted, family.items), {{QStringLiteral("codinvent"), codinvent}}, codinvent,
-                          connection);
-    markApplied(family, codinvent, connection);
-    transaction.commit();
-    return Applied::Applied;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> Applied {
+        const Family &family = physicalCounts();
+        platform::Transaction transaction(connection);
+        const QString state = lockCount(family, codinvent, connection);
+        if (state.isEmpty())
+            return Applied::NoCount;
+        if (state == u"S")
+            return Applied::AlreadyApplied;
+        if (zeroUncounted) {
+            platform::Query zero(nullptr, connection);
+            zero.setSql(QString::fromLatin1(kZeroUncounted));
+            stamp(zero).bind(QStringLiteral("codinvent"), codinvent).ExecSQL();
+        }
+        stock::settlePhysical(sql(kCounted, family.items), {{QStringLiteral("codinvent"), codinvent}}, codinvent,
+                              connection);
+        markApplied(family, codinvent, connection);
+        transaction.commit();
+        return Applied::Applied;
+    });
 }
 
 Applied applyFiscal(qint64 codinvent, platform::Connection *connection)
 {
-    const Family &family = fiscalCounts();
-    platform::Transaction transaction(connection);
-    const QString state = lockCount(family, codinvent, connection);
-    if (state.isEmpty())
-        return Applied::NoCount;
-    if (state == u"S")
-        return Applied::AlreadyApplied;
-    stock::settleFiscal(sql(kCounted, family.items), {{QStringLiteral("codinvent"), codinvent}}, connection);
-    markApplied(family, codinvent, connection);
-    transaction.commit();
-    return Applied::Applied;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> Applied {
+        const Family &family = fiscalCounts();
+        platform::Transaction transaction(connection);
+        const QString state = lockCount(family, codinvent, connection);
+        if (state.isEmpty())
+            return Applied::NoCount;
+        if (state == u"S")
+            return Applied::AlreadyApplied;
+        stock::settleFiscal(sql(kCounted, family.items), {{QStringLiteral("codinvent"), codinvent}}, connection);
+        markApplied(family, codinvent, connection);
+        transaction.commit();
+        return Applied::Applied;
+    });
 }
 
 } // namespace inventory

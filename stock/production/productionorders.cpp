@@ -144,92 +144,101 @@ bool lotHasUnfinishedNeed(qint64 lote)
 
 GenerationResult generateOrder(qint64 lote, bool useAssembled)
 {
-    GenerationResult result;
-    platform::Connection *db = platform::Connection::defaultConnection();
-    platform::Transaction transaction;
-    platform::Query lock(nullptr);
-    lock.setSql(QString::fromLatin1(kLockLot));
-    lock.bind(QStringLiteral("lote"), lote).Open();
-    if (lock.IsEmpty() || !lock.fieldAt(0).IsNull()) {
-        result.outcome = Generation::AlreadyGenerated;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> GenerationResult {
+        GenerationResult result;
+        platform::Connection *db = platform::Connection::defaultConnection();
+        platform::Transaction transaction;
+        platform::Query lock(nullptr);
+        lock.setSql(QString::fromLatin1(kLockLot));
+        lock.bind(QStringLiteral("lote"), lote).Open();
+        if (lock.IsEmpty() || !lock.fieldAt(0).IsNull()) {
+            result.outcome = Generation::AlreadyGenerated;
+            return result;
+        }
+        const QList<Need> unfinished = needs(QString::fromLatin1(kUnfinishedNeed), lote, -1);
+        if (unfinished.isEmpty()) {
+            result.outcome = Generation::NoUnfinished;
+            return result;
+        }
+        const QString use = QString::fromLatin1(kUnfinishedUse);
+        if (useAssembled) {
+            platform::Query pieces(nullptr);
+            pieces.setSql(QString::fromLatin1(kLockUnfinished));
+            pieces.bind(QStringLiteral("lote"), lote).Open();
+        }
+        const QList<Need> raw = needs(QString::fromLatin1(kRawNeed).arg(use), lote, useAssembled ? 1 : 0);
+        if (raw.isEmpty()) {
+            result.outcome = Generation::NoRawMaterial;
+            return result;
+        }
+        platform::Query orders(nullptr);
+        orders.setSql(QString::fromLatin1(kLotOrders));
+        orders.bind(QStringLiteral("lote"), lote).Open();
+        const platform::StatementResult inserted = db->execute(
+            QStringLiteral("insert into cados (lote, data, qtpedidos, vlliquido, codusur, usuario, hora, status) "
+                           "values (?, current_date, ?, ?, ?, ?, ?, 'A')"),
+            {lote, orders.fieldAt(0).AsInteger(), orders.fieldAt(1).AsFloat(),
+             CurrentUserCode.toInt(), CurrentLogin, now()});
+        result.codos = inserted.lastInsertId().toLongLong();
+        for (const Need &need : unfinished)
+            db->execute(QStringLiteral("insert into itensosinacabado (codos, codprodi, qt) values (?, ?, ?)"),
+                        {result.codos, need.code, need.qt});
+        for (const Need &need : raw)
+            db->execute(QStringLiteral("insert into itensos (codos, codmateriaprima, qt) values (?, ?, ?)"),
+                        {result.codos, need.code, need.qt});
+        if (useAssembled) {
+            platform::Query hold(nullptr);
+            hold.setSql(QString::fromLatin1(kHoldAssembled).arg(use));
+            hold.bind(QStringLiteral("codos"), result.codos).bind(QStringLiteral("lote"), lote).ExecSQL();
+        }
+        db->execute(QStringLiteral("update cadlote set codos = ? where codlote = ?"), {result.codos, lote});
+        transaction.commit();
         return result;
-    }
-    const QList<Need> unfinished = needs(QString::fromLatin1(kUnfinishedNeed), lote, -1);
-    if (unfinished.isEmpty()) {
-        result.outcome = Generation::NoUnfinished;
-        return result;
-    }
-    const QString use = QString::fromLatin1(kUnfinishedUse);
-    if (useAssembled) {
-        platform::Query pieces(nullptr);
-        pieces.setSql(QString::fromLatin1(kLockUnfinished));
-        pieces.bind(QStringLiteral("lote"), lote).Open();
-    }
-    const QList<Need> raw = needs(QString::fromLatin1(kRawNeed).arg(use), lote, useAssembled ? 1 : 0);
-    if (raw.isEmpty()) {
-        result.outcome = Generation::NoRawMaterial;
-        return result;
-    }
-    platform::Query orders(nullptr);
-    orders.setSql(QString::fromLatin1(kLotOrders));
-    orders.bind(QStringLiteral("lote"), lote).Open();
-    const platform::StatementResult inserted = db->execute(
-        QStringLiteral("insert into cados (lote, data, qtpedidos, vlliquido, codusur, usuario, hora, status) "
-                       "values (?, current_date, ?, ?, ?, ?, ?, 'A')"),
-        {lote, orders.fieldAt(0).AsInteger(), orders.fieldAt(1).AsFloat(),
-         CurrentUserCode.toInt(), CurrentLogin, now()});
-    result.codos = inserted.lastInsertId().toLongLong();
-    for (const Need &need : unfinished)
-        db->execute(QStringLiteral("insert into itensosinacabado (codos, codprodi, qt) values (?, ?, ?)"),
-                    {result.codos, need.code, need.qt});
-    for (const Need &need : raw)
-        db->execute(QStringLiteral("insert into itensos (codos, codmateriaprima, qt) values (?, ?, ?)"),
-                    {result.codos, need.code, need.qt});
-    if (useAssembled) {
-        platform::Query hold(nullptr);
-        hold.setSql(QString::fromLatin1(kHoldAssembled).arg(use));
-        hold.bind(QStringLiteral("codos"), result.codos).bind(QStringLiteral("lote"), lote).ExecSQL();
-    }
-    db->execute(QStringLiteral("update cadlote set codos = ? where codlote = ?"), {result.codos, lote});
-    transaction.commit();
-    return result;
+    });
 }
 
 Step startOrder(qint64 codos)
 {
-    platform::Connection *db = platform::Connection::defaultConnection();
-    platform::Transaction transaction;
-    QString status;
-    qint64 lote = 0;
-    if (!lockOrder(codos, &status, &lote) || status != u"A")
-        return Step::WrongState;
-    stock::takeForProductionOrder(codos, lote);
-    db->execute(QStringLiteral("update cados set status = 'P', codusurinicio = ?, usuarioinicio = ?, "
-                               "dtinicio = current_date, horainicio = ? where codos = ?"),
-                {CurrentUserCode.toInt(), CurrentLogin, now(), codos});
-    transaction.commit();
-    return Step::Done;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> Step {
+        platform::Connection *db = platform::Connection::defaultConnection();
+        platform::Transaction transaction;
+        QString status;
+        qint64 lote = 0;
+        if (!lockOrder(codos, &status, &lote) || status != u"A")
+            return Step::WrongState;
+        stock::takeForProductionOrder(codos, lote);
+        db->execute(QStringLiteral("update cados set status = 'P', codusurinicio = ?, usuarioinicio = ?, "
+                                   "dtinicio = current_date, horainicio = ? where codos = ?"),
+                    {CurrentUserCode.toInt(), CurrentLogin, now(), codos});
+        transaction.commit();
+        return Step::Done;
+    });
 }
 
 Step finishOrder(qint64 codos)
 {
-    platform::Connection *db = platform::Connection::defaultConnection();
-    platform::Transaction transaction;
-    QString status;
-    qint64 lote = 0;
-    if (!lockOrder(codos, &status, &lote) || status != u"P")
-        return Step::WrongState;
-    platform::Query lines(nullptr);
-    lines.setSql(QString::fromLatin1(kLotProducts));
-    lines.bind(QStringLiteral("lote"), lote).Open();
-    if (lines.fieldAt(0).AsInteger() == 0)
-        return Step::Nothing;
-    stock::putInFromProductionOrder(codos, lote);
-    db->execute(QStringLiteral("update cados set status = 'F', horafim = ?, dtfim = current_date, "
-                               "codusuariofim = ?, usuariofim = ? where codos = ?"),
-                {now(), CurrentUserCode.toInt(), CurrentLogin, codos});
-    transaction.commit();
-    return Step::Done;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> Step {
+        platform::Connection *db = platform::Connection::defaultConnection();
+        platform::Transaction transaction;
+        QString status;
+        qint64 lote = 0;
+        if (!lockOrder(codos, &status, &lote) || status != u"P")
+            return Step::WrongState;
+        platform::Query lines(nullptr);
+        lines.setSql(QString::fromLatin1(kLotProducts));
+        lines.bind(QStringLiteral("lote"), lote).Open();
+        if (lines.fieldAt(0).AsInteger() == 0)
+            return Step::Nothing;
+        stock::putInFromProductionOrder(codos, lote);
+        db->execute(QStringLiteral("update cados set status = 'F', horafim = ?, dtfim = current_date, "
+                                   "codusuariofim = ?, usuariofim = ? where codos = ?"),
+                    {now(), CurrentUserCode.toInt(), CurrentLogin, codos});
+        transaction.commit();
+        return Step::Done;
+    });
 }
 
 } // namespace production

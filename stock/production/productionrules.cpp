@@ -107,25 +107,28 @@ std::optional<double> typedBillQuantity(const QString &text)
 
 BillRefusal addBillLine(Level level, Model model, qint64 product, qint64 component, double qt)
 {
-    platform::Transaction transaction;
-    if (model == Model::New) {
-        if (product == component)
-            return BillRefusal::ContainsItself;
-        platform::Query loops(nullptr);
-        loops.setSql(QString::fromLatin1(level == Level::Finished ? kFinishedLoops : kUnfinishedLoops));
-        loops.bind(QStringLiteral("component"), component).bind(QStringLiteral("product"), product).Open();
-        if (loops.fieldAt(0).AsInteger() > 0)
-            return BillRefusal::ContainsItself;
-    }
-    platform::Query insert(nullptr);
-    insert.setSql(QString::fromLatin1(level == Level::Finished ? kAddFinished : kAddUnfinished));
-    insert.bind(QStringLiteral("product"), product)
-        .bind(QStringLiteral("component"), component)
-        .bind(QStringLiteral("qt"), qt);
-    if (insert.ExecSQL() == 0)
-        return BillRefusal::Duplicate;
-    transaction.commit();
-    return BillRefusal::None;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> BillRefusal {
+        platform::Transaction transaction;
+        if (model == Model::New) {
+            if (product == component)
+                return BillRefusal::ContainsItself;
+            platform::Query loops(nullptr);
+            loops.setSql(QString::fromLatin1(level == Level::Finished ? kFinishedLoops : kUnfinishedLoops));
+            loops.bind(QStringLiteral("component"), component).bind(QStringLiteral("product"), product).Open();
+            if (loops.fieldAt(0).AsInteger() > 0)
+                return BillRefusal::ContainsItself;
+        }
+        platform::Query insert(nullptr);
+        insert.setSql(QString::fromLatin1(level == Level::Finished ? kAddFinished : kAddUnfinished));
+        insert.bind(QStringLiteral("product"), product)
+            .bind(QStringLiteral("component"), component)
+            .bind(QStringLiteral("qt"), qt);
+        if (insert.ExecSQL() == 0)
+            return BillRefusal::Duplicate;
+        transaction.commit();
+        return BillRefusal::None;
+    });
 }
 
 void removeBillLine(Level level, qint64 key)
@@ -195,55 +198,61 @@ bool lockOpenSheet(qint64 codproducao)
 
 void cancelSheet(qint64 codproducao)
 {
-    platform::Transaction transaction;
-    if (!lockOpenSheet(codproducao))
-        return;
-    platform::Query remove(nullptr);
-    remove.setSql(QString::fromLatin1(kDeleteLines));
-    remove.bind(QStringLiteral("codproducao"), codproducao).ExecSQL();
-    remove.setSql(QString::fromLatin1(kDeleteSheet));
-    remove.bind(QStringLiteral("codproducao"), codproducao).ExecSQL();
-    transaction.commit();
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> void {
+        platform::Transaction transaction;
+        if (!lockOpenSheet(codproducao))
+            return;
+        platform::Query remove(nullptr);
+        remove.setSql(QString::fromLatin1(kDeleteLines));
+        remove.bind(QStringLiteral("codproducao"), codproducao).ExecSQL();
+        remove.setSql(QString::fromLatin1(kDeleteSheet));
+        remove.bind(QStringLiteral("codproducao"), codproducao).ExecSQL();
+        transaction.commit();
+    });
 }
 
 SheetResult saveSheet(qint64 codproducao, Model model, bool physical, const QVariant &codprodexterno)
 {
-    SheetResult result;
-    platform::Transaction transaction;
-    if (!lockOpenSheet(codproducao)) {
-        result.outcome = SaveOutcome::NotOpen;
-        return result;
-    }
-    platform::Query rows(nullptr);
-    rows.setSql(QString::fromLatin1(model == Model::Old ? kOldBillRows : kNewBillRows));
-    rows.bind(QStringLiteral("codproducao"), codproducao).Open();
-    QList<BillRow> bill;
-    for (rows.First(); !rows.Eof(); rows.Next())
-        bill.append({rows.fieldAt(0).AsInteger(), rows.fieldAt(1).AsInteger(), rows.fieldAt(2).AsFloat(),
-                     rows.fieldAt(3).AsFloat(), rows.fieldAt(4).AsFloat(), rows.fieldAt(5).AsInteger(),
-                     rows.fieldAt(6).AsString(), rows.fieldAt(7).AsFloat()});
-    const Explosion explosion = explode(bill);
-    if (!explosion.withoutProduct.isEmpty()) {
-        result.outcome = SaveOutcome::WithoutProduct;
-        result.withoutProduct = explosion.withoutProduct;
-        return result;
-    }
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> SheetResult {
+        SheetResult result;
+        platform::Transaction transaction;
+        if (!lockOpenSheet(codproducao)) {
+            result.outcome = SaveOutcome::NotOpen;
+            return result;
+        }
+        platform::Query rows(nullptr);
+        rows.setSql(QString::fromLatin1(model == Model::Old ? kOldBillRows : kNewBillRows));
+        rows.bind(QStringLiteral("codproducao"), codproducao).Open();
+        QList<BillRow> bill;
+        for (rows.First(); !rows.Eof(); rows.Next())
+            bill.append({rows.fieldAt(0).AsInteger(), rows.fieldAt(1).AsInteger(), rows.fieldAt(2).AsFloat(),
+                         rows.fieldAt(3).AsFloat(), rows.fieldAt(4).AsFloat(), rows.fieldAt(5).AsInteger(),
+                         rows.fieldAt(6).AsString(), rows.fieldAt(7).AsFloat()});
+        const Explosion explosion = explode(bill);
+        if (!explosion.withoutProduct.isEmpty()) {
+            result.outcome = SaveOutcome::WithoutProduct;
+            result.withoutProduct = explosion.withoutProduct;
+            return result;
+        }
 
-    platform::Query store(nullptr);
-    store.setSql(QString::fromLatin1(kStoreExternalCode));
-    store.bind(QStringLiteral("codprodexterno"), codprodexterno)
-        .bind(QStringLiteral("codproducao"), codproducao)
-        .ExecSQL();
+        platform::Query store(nullptr);
+        store.setSql(QString::fromLatin1(kStoreExternalCode));
+        store.bind(QStringLiteral("codprodexterno"), codprodexterno)
+            .bind(QStringLiteral("codproducao"), codproducao)
+            .ExecSQL();
 
-    stock::SheetSave save;
-    save.codproducao = codproducao;
-    save.consumed = explosion.consumed;
-    save.physical = physical;
-    if (model == Model::New && physical)
-        save.costs = explosion.costs;
-    stock::saveProductionSheet(save);
-    transaction.commit();
-    return result;
+        stock::SheetSave save;
+        save.codproducao = codproducao;
+        save.consumed = explosion.consumed;
+        save.physical = physical;
+        if (model == Model::New && physical)
+            save.costs = explosion.costs;
+        stock::saveProductionSheet(save);
+        transaction.commit();
+        return result;
+    });
 }
 
 } // namespace production

@@ -248,53 +248,62 @@ bool isReturnOfSale(const QString &seloFiscal)
 
 Outcome updateStock(qint64 numtransent, bool returnOfSale, platform::Connection *connection, bool stampAnyType)
 {
-    platform::Transaction transaction(connection);
-    const Outcome outcome = updateLocked(numtransent, returnOfSale, connection, stampAnyType);
-    transaction.commit();
-    return outcome;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> Outcome {
+        platform::Transaction transaction(connection);
+        const Outcome outcome = updateLocked(numtransent, returnOfSale, connection, stampAnyType);
+        transaction.commit();
+        return outcome;
+    });
 }
 
 Outcome updateStockWithoutCost(qint64 numtransent, platform::Connection *connection)
 {
-    platform::Transaction transaction(connection);
-    auto entry = platform::sql::rows(kLockEntry, {{"numtransent", numtransent}}, connection);
-    if (entry->Eof())
-        return Outcome::NoEntry;
-    if (!entry->FieldByName(QStringLiteral("dtatualizacao")).IsNull())
-        return Outcome::AlreadyUpdated;
-    const QString tipo = entry->FieldByName(QStringLiteral("tipo")).AsString().trimmed();
-    if (!stampsUpdate(tipo))
-        return Outcome::NothingToMove;
-    const stock::Receipt received = receiptOf(numtransent, entry->FieldByName(QStringLiteral("numnota")).value(),
-                                              entry->FieldByName(QStringLiteral("codfornec")).value(), connection);
-    if (movesPhysical(tipo))
-        stock::receivePhysical(received, connection);
-    if (movesFiscal(tipo, false)) {
-        for (const stock::ReceivedLine &line : received.lines)
-            stock::moveFiscal(line.codprod, line.qt, {}, connection);
-    }
-    stamp(numtransent, connection);
-    transaction.commit();
-    return Outcome::Updated;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> Outcome {
+        platform::Transaction transaction(connection);
+        auto entry = platform::sql::rows(kLockEntry, {{"numtransent", numtransent}}, connection);
+        if (entry->Eof())
+            return Outcome::NoEntry;
+        if (!entry->FieldByName(QStringLiteral("dtatualizacao")).IsNull())
+            return Outcome::AlreadyUpdated;
+        const QString tipo = entry->FieldByName(QStringLiteral("tipo")).AsString().trimmed();
+        if (!stampsUpdate(tipo))
+            return Outcome::NothingToMove;
+        const stock::Receipt received = receiptOf(numtransent, entry->FieldByName(QStringLiteral("numnota")).value(),
+                                                  entry->FieldByName(QStringLiteral("codfornec")).value(), connection);
+        if (movesPhysical(tipo))
+            stock::receivePhysical(received, connection);
+        if (movesFiscal(tipo, false)) {
+            for (const stock::ReceivedLine &line : received.lines)
+                stock::moveFiscal(line.codprod, line.qt, {}, connection);
+        }
+        stamp(numtransent, connection);
+        transaction.commit();
+        return Outcome::Updated;
+    });
 }
 
 Cancelled cancel(qint64 numtransent, platform::Connection *connection)
 {
-    platform::Transaction transaction(connection);
-    auto entry = platform::sql::rows(kLockForCancel, {{"numtransent", numtransent}}, connection);
-    if (entry->Eof())
-        return Cancelled::NoEntry;
-    const bool updated = !entry->FieldByName(QStringLiteral("dtatualizacao")).IsNull();
-    if (updated && isReturnOfSale(entry->FieldByName(QStringLiteral("SeloFiscal")).AsString()))
-        return Cancelled::UpdatedReturnOfSale;
-    if (updated) {
-        const QString tipo = entry->FieldByName(QStringLiteral("tipo")).AsString().trimmed();
-        stock::giveBackReceipt(numtransent, movesPhysical(tipo), movesFiscal(tipo, false), connection);
-    }
-    platform::sql::run(kDeleteLines, {{"numtransent", numtransent}}, connection);
-    platform::sql::run(kDeleteEntry, {{"numtransent", numtransent}}, connection);
-    transaction.commit();
-    return Cancelled::Cancelled;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> Cancelled {
+        platform::Transaction transaction(connection);
+        auto entry = platform::sql::rows(kLockForCancel, {{"numtransent", numtransent}}, connection);
+        if (entry->Eof())
+            return Cancelled::NoEntry;
+        const bool updated = !entry->FieldByName(QStringLiteral("dtatualizacao")).IsNull();
+        if (updated && isReturnOfSale(entry->FieldByName(QStringLiteral("SeloFiscal")).AsString()))
+            return Cancelled::UpdatedReturnOfSale;
+        if (updated) {
+            const QString tipo = entry->FieldByName(QStringLiteral("tipo")).AsString().trimmed();
+            stock::giveBackReceipt(numtransent, movesPhysical(tipo), movesFiscal(tipo, false), connection);
+        }
+        platform::sql::run(kDeleteLines, {{"numtransent", numtransent}}, connection);
+        platform::sql::run(kDeleteEntry, {{"numtransent", numtransent}}, connection);
+        transaction.commit();
+        return Cancelled::Cancelled;
+    });
 }
 
 Typing lockForTyping(qint64 numtransent, platform::Connection *connection)
@@ -319,32 +328,35 @@ Typing dropTyped(qint64 numtransent, platform::Connection *connection)
 
 Saved save(const Save &request, platform::Connection *connection)
 {
-    platform::Transaction transaction(connection);
-    Saved saved;
-    if (!platform::sql::any(kLockEntry, {{"numtransent", request.numtransent}}, connection)) {
-        saved.stock = Outcome::NoEntry;
-        return saved;
-    }
-    platform::sql::run(kCountLines, {{"numtransent", request.numtransent}}, connection);
-    if (request.returnOfSale) {
-        // The number shown while typing may have gone to another invoice
-        // since: the one taken now is the entry's.
-        if (const auto number = numbering::takeInvoiceNumber(connection)) {
-            saved.invoiceNumber = number->number;
-            platform::sql::run(kOwnNumber,
-                               {{"numnota", number->number},
-                                {"selo", number->seal},
-                                {"numtransent", request.numtransent}},
-                               connection);
-            platform::sql::run(kOwnNumberLines,
-                               {{"numnota", number->number}, {"numtransent", request.numtransent}},
-                               connection);
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> Saved {
+        platform::Transaction transaction(connection);
+        Saved saved;
+        if (!platform::sql::any(kLockEntry, {{"numtransent", request.numtransent}}, connection)) {
+            saved.stock = Outcome::NoEntry;
+            return saved;
         }
-    }
-    if (request.updateStock)
-        saved.stock = updateLocked(request.numtransent, request.returnOfSale, connection);
-    transaction.commit();
-    return saved;
+        platform::sql::run(kCountLines, {{"numtransent", request.numtransent}}, connection);
+        if (request.returnOfSale) {
+            // The number shown while typing may have gone to another invoice
+            // since: the one taken now is the entry's.
+            if (const auto number = numbering::takeInvoiceNumber(connection)) {
+                saved.invoiceNumber = number->number;
+                platform::sql::run(kOwnNumber,
+                                   {{"numnota", number->number},
+                                    {"selo", number->seal},
+                                    {"numtransent", request.numtransent}},
+                                   connection);
+                platform::sql::run(kOwnNumberLines,
+                                   {{"numnota", number->number}, {"numtransent", request.numtransent}},
+                                   connection);
+            }
+        }
+        if (request.updateStock)
+            saved.stock = updateLocked(request.numtransent, request.returnOfSale, connection);
+        transaction.commit();
+        return saved;
+    });
 }
 
 } // namespace receipt

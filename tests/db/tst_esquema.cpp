@@ -30,6 +30,7 @@ private Q_SLOTS:
     void zeroDatesOfAnOlderDatabaseBecomeNull();
     void failedChangeStopsAndResumes();
     void olderInvoicesGetTheirDirection();
+    void everyTableHasAPrimaryKey();
 
 private:
     // A database of its own for one test, on a connection of its own.
@@ -313,6 +314,21 @@ void TestEsquema::olderInvoicesGetTheirDirection()
                                   "order by numtranssaida) from nfsaidas"))
                  .toString(),
              QStringLiteral("1:SAIDA,2:ENTRADA,3:SAIDA,4:SAIDA"));
+}
+
+// A database cluster, and any replica fed row by row, finds a changed row on
+// the other servers by its primary key: every table has one.
+void TestEsquema::everyTableHasAPrimaryKey()
+{
+    QSqlQuery q(tests::TestDatabase::connection().database_());
+    QVERIFY(q.exec(QStringLiteral(
+        "select group_concat(t.table_name order by t.table_name) from information_schema.tables t "
+        "where t.table_schema = database() and t.table_type = 'BASE TABLE' "
+        "and not exists (select 1 from information_schema.table_constraints k "
+        "where k.table_schema = t.table_schema and k.table_name = t.table_name "
+        "and k.constraint_type = 'PRIMARY KEY')")));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QString());
 }
 
 } // namespace

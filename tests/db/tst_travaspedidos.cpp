@@ -23,13 +23,15 @@ private Q_SLOTS:
     void cleanup();
     void faturarNaoEsperaOutroPedido_data();
     void faturarNaoEsperaOutroPedido();
+    void servidoresNaoDividemTotais_data();
+    void servidoresNaoDividemTotais();
 };
 
 void TestTravasPedidos::init()
 {
     tests::TestCase::init();
     tests::truncate({u"pedido"_s, u"pedidoitens"_s, u"cadcliente"_s, u"cadprod"_s, u"cadmoeda"_s,
-                     u"contasreceber"_s, u"extratoitens"_s, u"resumovendas"_s});
+                     u"contasreceber"_s, u"extratoitens"_s, u"resumovendas"_s, u"resumotitulos"_s});
     tests::exec(u"update cadparametos set moedadinheiro = 1, VerEstoque = 'N'"_s);
     tests::exec(u"insert into cadmoeda (codmoeda, moeda, tipo) values (1, 'DINHEIRO', 'D')"_s);
     tests::exec(u"insert into cadcliente (codcli, cliente) values (10, 'ANA SILVA')"_s);
@@ -87,6 +89,46 @@ void TestTravasPedidos::faturarNaoEsperaOutroPedido()
              u"100"_s);
     station.commit();
     QCOMPARE(tests::salesTotalsDifference(), QString());
+}
+
+// Two servers of a database cluster, each taking writes: two orders of one
+// product and day, or two titles of one customer and day, written on both at
+// once add to the kept totals without waiting for each other (nor, on a
+// cluster, being refused at the commit for the other's row): each server
+// adds to rows of its own, and the totals read are their sum.
+void TestTravasPedidos::servidoresNaoDividemTotais_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("linhas do mesmo produto e dia")
+        << u"insert into pedidoitens (numped, codcli, codprod, qt, vlliq) values (%1, 10, 2, 1, 5)"_s
+        << u"resumovendas"_s;
+    QTest::newRow("títulos do mesmo cliente e dia")
+        << u"insert into contasreceber (numped, codcli, dtfaturamento, vlliq, parcela) "
+           "values (%1, 10, '2026-03-16', 5, 1)"_s
+        << u"resumotitulos"_s;
+}
+
+void TestTravasPedidos::servidoresNaoDividemTotais()
+{
+    QFETCH(QString, write);
+    QFETCH(QString, table);
+    tests::exec(u"insert into contasreceber (numped, codcli, dtfaturamento, vlliq, parcela) "
+                "values (499, 10, '2026-03-16', 30, 1)"_s);
+    platform::Connection station(u"outro_servidor"_s);
+    tests::TestDatabase::pointAt(station);
+    station.open();
+    // The other node of the cluster, as far as the totals can tell.
+    station.execute(u"set session server_id = @@global.server_id + 1"_s, {});
+    station.startTransaction();
+    station.execute(write.arg(499), {});
+    // The other server's transaction is still open: a row of the totals
+    // that both write would keep this one waiting past its second.
+    tests::exec(write.arg(501));
+    station.commit();
+    QVERIFY(tests::scalar(u"select count(*) from %1 where servidor <> @@server_id"_s.arg(table)).toInt() > 0);
+    QCOMPARE(tests::salesTotalsDifference(), QString());
+    QCOMPARE(tests::titleTotalsDifference(), QString());
 }
 
 } // namespace

@@ -161,7 +161,7 @@ void TestFaturamento::faturamentoCompensa_data()
     QTest::addColumn<QString>("stock");
     QTest::newRow("sem compensação") << QString() << u"100"_s << QString() << QString() << u"1/8,2/5,3/1"_s;
     QTest::newRow("troca") << u"insert into pedidotroca (codcli, NumPedUsado, valor) values (10, 71, 30); "
-                              "insert into pedidousadoitens values (71, 3, 2), (71, 2, 1)"_s
+                              "insert into pedidousadoitens (NumPedUsado, CodProd, Qt) values (71, 3, 2), (71, 2, 1)"_s
                            << u"70"_s << u"30/30/Lançamento ref. troca de mercadoria no pedido 500"_s
                            << u"30/LANÇAMENTO REF. A TROCA DE MERCADORIA USADA DO PEDIDO 500 DE PEDIDO DE "
                               "TROCA Nº71 "_s
@@ -291,7 +291,7 @@ void TestFaturamento::estornoRestauraOPedido_data()
     QTest::addColumn<QString>("seed");
     QTest::newRow("simples") << QString();
     QTest::newRow("troca") << u"insert into pedidotroca (codcli, NumPedUsado, valor) values (10, 71, 30); "
-                              "insert into pedidousadoitens values (71, 3, 2)"_s;
+                              "insert into pedidousadoitens (NumPedUsado, CodProd, Qt) values (71, 3, 2)"_s;
     QTest::newRow("crédito") << u"insert into credcli (codcli, valor) values (10, 25)"_s;
     // A credit spent on an earlier order stays spent on it: billing takes the
     // open credits only, and the reversal gives back only what it took.
@@ -508,7 +508,7 @@ void TestFaturamento::historicoDeMuitasTrocas()
         items << u"(%1, 3, 1)"_s.arg(100000 + i);
     }
     tests::exec(u"insert into pedidotroca (codcli, NumPedUsado, valor) values "_s + exchanges.join(u','));
-    tests::exec(u"insert into pedidousadoitens values "_s + items.join(u','));
+    tests::exec(u"insert into pedidousadoitens (NumPedUsado, CodProd, Qt) values "_s + items.join(u','));
     QCOMPARE(cashdesk::billOrder(500), cashdesk::BillingOutcome::Billed);
     const QString history =
         tests::scalar(u"select historico from contaspagar where quitado = 'S' and valor = 75"_s).toString();

@@ -1,4 +1,5 @@
 #include "tests/support/paper.h"
+#include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
 
 #include "app/actionlist.h"
@@ -141,6 +142,8 @@ private Q_SLOTS:
     void cargaNoTituloEnoPedido();
     void novoGravaOPedidoNaHora();
     void novoSemConsumidorAvisaECria();
+    void novoRecusadoNaoDeixaPedidoPelaMetade();
+    void commitRecusadoGravaUmaVezOQueFoiDigitado();
     void clienteMostraSeusTitulos_data();
     void clienteMostraSeusTitulos();
     void clienteNaoEncontradoAbreAProcura();
@@ -272,6 +275,65 @@ void TestVendasNQ::novoSemConsumidorAvisaECria()
     QCOMPARE(tests::dialogs().takeTexts(),
              QStringList{QStringLiteral("Você deve selecionar algum cliente antes de prosseguir")});
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 1);
+}
+
+// The new order's row refused by the server at every run (other
+// workstations' transactions kept taking its place): the refusal is shown,
+// and the screen holds no order: no row waiting without its number, no field
+// to type lines into. The next "Novo" goes through as any.
+void TestVendasNQ::novoRecusadoNaoDeixaPedidoPelaMetade()
+{
+    TfrmVendasNQ w;
+    {
+        const tests::RefusedCommits refused(platform::kConflictRuns);
+        tests::dialogs().answer(Button::Ok);
+        w.sbNovo->click();
+        QCOMPARE(refused.refused(), platform::kConflictRuns);
+    }
+    const QStringList shown = tests::dialogs().takeTexts();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains(QStringLiteral("Lock wait timeout")), qPrintable(shown.first()));
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 0);
+    QVERIFY(w.tblPedido->State() != platform::DatasetState::Insert);
+    QCOMPARE(onButtons(w), names({"sbNovo", "sbPesquisar", "sbSair"}));
+    QVERIFY(!w.dbedtCodCli->isEnabled());
+    QVERIFY(!w.edtCodProd->isEnabled());
+
+    w.sbNovo->click();
+    QVERIFY(w.currentOrder() > 0);
+    QCOMPARE(w.tblPedido->State(), platform::DatasetState::Edit);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 1);
+}
+
+// A commit refused once (a cluster refuses one that another node's
+// transaction beat to its rows) is run again unseen: the new order's row and
+// the save are each written once, the save with the customer and the
+// salesperson typed and the stock moved once.
+void TestVendasNQ::commitRecusadoGravaUmaVezOQueFoiDigitado()
+{
+    TfrmVendasNQ w;
+    {
+        const tests::RefusedCommits refused(1);
+        w.sbNovo->click();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 1);
+    type(w.dbedtCodCli, QStringLiteral("10"));
+    w.dbedtCodCliExit();
+    type(w.dbedtCodFun, QStringLiteral("8"));
+    w.dbedtCodFunExit();
+    typeLines(w, {{1, 2, 100}, {2, 1, 50}});
+    {
+        const tests::RefusedCommits refused(1);
+        save(w);
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(orderRow(w.currentOrder()),
+             QStringLiteral("V|N|S|N|10|8|1|JOAO|2026-03-16|10:30:00|250.5|0|150|150|0|-"));
+    QCOMPARE(stockOf(1), 8.0);
+    QCOMPARE(movements().size(), 1);
+    QCOMPARE(w.tblPedido->State(), platform::DatasetState::Browse);
 }
 
 void TestVendasNQ::clienteMostraSeusTitulos_data()

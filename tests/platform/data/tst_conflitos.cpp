@@ -1,11 +1,16 @@
 #include "tests/support/testsupport.h"
+#include "tests/support/refusedcommits.h"
 
 #include "platform/connection.h"
+#include "platform/data/query.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QScopeGuard>
 #include <QThread>
 #include <QtTest>
 
+#include <memory>
 #include <semaphore>
 #include <thread>
 
@@ -94,6 +99,105 @@ int value(int id)
     return tests::scalar(QStringLiteral("select v from conflito where id = ?"), {id}).toInt();
 }
 
+// A database of its own on the first two nodes of a database cluster
+// (scripts/cluster, its folder named by TARVELO_TEST_CLUSTER), with the table
+// conflito of rows 1 and 2; not ready without a cluster.
+class Cluster
+{
+public:
+    Cluster()
+    {
+        const QString dir = qEnvironmentVariable("TARVELO_TEST_CLUSTER");
+        if (dir.isEmpty())
+            return;
+        const auto read = [&](const char *name) {
+            QFile file(dir + u'/' + QLatin1String(name));
+            return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().trimmed()) : QString();
+        };
+        const int port = read("port").isEmpty() ? 33900 : read("port").toInt();
+        m_database = tests::TestDatabase::name() + QStringLiteral("_cluster");
+        for (int n = 0; n < 3; ++n) {
+            auto node = std::make_unique<platform::Connection>(QStringLiteral("no%1_%2").arg(n + 1).arg(quintptr(this)));
+            node->setServer(QStringLiteral("127.0.0.1"));
+            node->setPort(port + (n == 2 ? 0 : n)); // the third: another workstation on the first node
+            node->setPassword(read("root-password"));
+            node->setDatabase(QString());
+            m_nodes.push_back(std::move(node));
+        }
+        platform::Connection &a = *m_nodes[0];
+        a.open();
+        a.onError = [this](const QString &message) { m_shown << message; };
+        a.execute(QStringLiteral("drop database if exists `%1`").arg(m_database), {});
+        a.execute(QStringLiteral("create database `%1`").arg(m_database), {});
+        // The other nodes apply the new database in the cluster's order, a
+        // moment later: the connections wait for it.
+        for (auto &node : m_nodes) {
+            node->setDatabase(m_database);
+            QElapsedTimer timer;
+            timer.start();
+            for (;;) {
+                try {
+                    node->open();
+                    break;
+                } catch (const platform::DatabaseError &) {
+                    if (timer.elapsed() > 10000)
+                        throw;
+                    QThread::msleep(20);
+                }
+            }
+        }
+        a.execute(QStringLiteral("create table conflito (id int primary key, v int not null) engine = InnoDB"), {});
+        a.execute(QStringLiteral("insert into conflito values (1, 0), (2, 0)"), {});
+        // The other node changes the rows as the first wrote them: it waits
+        // until it has applied what the cluster committed before.
+        m_nodes[1]->execute(QStringLiteral("set session wsrep_sync_wait = 15"), {});
+    }
+    ~Cluster()
+    {
+        if (m_nodes.empty())
+            return;
+        try {
+            m_nodes[2]->execute(QStringLiteral("drop database if exists `%1`").arg(m_database), {});
+        } catch (const platform::DatabaseError &) {
+        }
+    }
+    bool ready() const { return !m_nodes.empty(); }
+    platform::Connection &node(int n) { return *m_nodes[size_t(n)]; }
+    QStringList shown() const { return m_shown; }
+    // Until the read, on the first node, gives 1: another node's commit has
+    // reached it.
+    void waitForFirstNode(const QString &sql)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 10000) {
+            platform::StatementResult r = m_nodes[2]->execute(sql, {});
+            if (r.next() && r.value(0).toInt() == 1)
+                return;
+            QThread::msleep(5);
+        }
+    }
+    // Rows 1 and 2's values as every node holds them once all is applied;
+    // "differ" when two nodes do not agree.
+    QString values()
+    {
+        QStringList seen;
+        for (auto &node : m_nodes) {
+            node->execute(QStringLiteral("set session wsrep_sync_wait = 1"), {});
+            platform::StatementResult r =
+                node->execute(QStringLiteral("select group_concat(v order by id) from conflito"), {});
+            seen << (r.next() ? r.value(0).toString() : QString());
+        }
+        seen.removeDuplicates();
+        return seen.size() == 1 ? seen.first() : QStringLiteral("differ: ") + seen.join(u'|');
+    }
+
+private:
+    QString m_database;
+    std::vector<std::unique_ptr<platform::Connection>> m_nodes;
+    QStringList m_shown;
+};
+
 } // namespace
 
 class tst_Conflitos : public tests::TestCase
@@ -175,16 +279,16 @@ private Q_SLOTS:
         QCOMPARE(rows(), 52);
     }
 
-    // A lock held past the server's wait: the second wait in a row is shown
+    // A lock held past the server's wait: a wait in the last run is shown
     // once and fails the operation with nothing of it written; a lock given
-    // back after the first wait lets the second run through unseen.
+    // back after the first wait lets the next run through unseen.
     void lockWaitTimeout_data()
     {
         QTest::addColumn<int>("heldRuns");
         QTest::addColumn<bool>("written");
         QTest::addColumn<int>("shown");
         QTest::newRow("freed after the first wait") << 1 << true << 0;
-        QTest::newRow("held through both runs") << 2 << false << 1;
+        QTest::newRow("held through every run") << platform::kConflictRuns << false << 1;
     }
     void lockWaitTimeout()
     {
@@ -210,11 +314,216 @@ private Q_SLOTS:
             QVERIFY2(e.message().contains(QLatin1String("Lock wait timeout")), qPrintable(e.message()));
         }
         other.release();
-        QCOMPARE(runs, 2);
+        QCOMPARE(runs, written ? 2 : platform::kConflictRuns);
         QCOMPARE(failed, !written);
         QCOMPARE(m_shown.size(), shown);
         QCOMPARE(value(2), written ? 10 : 0);
         QCOMPARE(value(1), written ? 10 : 0);
+    }
+
+    // The commit itself refused (as a cluster refuses one that another
+    // node's transaction beat to its rows): the transaction is run again
+    // whole, unseen, and its change is counted once.
+    void conflictAtCommitIsRunAgain()
+    {
+        const tests::RefusedCommits refused(1, &c);
+        int runs = 0;
+        platform::retryOnConflict(&c, [&] {
+            ++runs;
+            platform::Transaction transaction(&c);
+            c.execute(QStringLiteral("update conflito set v = v + 10 where id = 1"), {});
+            transaction.commit();
+        });
+        QCOMPARE(refused.refused(), 1);
+        QCOMPARE(runs, 2);
+        QCOMPARE(m_shown, QStringList());
+        QCOMPARE(value(1), 10);
+        QVERIFY(!c.inTransaction());
+    }
+
+    // A refused commit of a transaction that is not to be run again is
+    // shown, and leaves nothing of it behind for the next transaction to
+    // commit.
+    void refusedCommitLeavesNothing()
+    {
+        const tests::RefusedCommits refused(1, &c);
+        {
+            platform::Transaction transaction(&c);
+            c.execute(QStringLiteral("update conflito set v = v + 10 where id = 1"), {});
+            QVERIFY_THROWS_EXCEPTION(platform::TransactionConflict, transaction.commit());
+        }
+        QCOMPARE(m_shown.size(), 1);
+        QVERIFY(!c.inTransaction());
+        platform::Transaction next(&c);
+        c.execute(QStringLiteral("update conflito set v = v + 1 where id = 2"), {});
+        next.commit();
+        QCOMPARE(value(1), 0);
+        QCOMPARE(value(2), 1);
+    }
+
+    // A statement of its own is its own transaction: one the server undid
+    // for a conflict runs again, unseen.
+    void statementOfItsOwnIsRunAgain()
+    {
+        tests::exec(QStringLiteral("set session innodb_lock_wait_timeout = 1"));
+        OtherStation other(QStringLiteral("id = 1"), {});
+        int statements = 0;
+        c.onStatement = [&](const QString &, const QVariantList &) {
+            if (++statements == 2)
+                other.release();
+        };
+        c.execute(QStringLiteral("update conflito set v = v + 10 where id = 1"), {});
+        c.onStatement = nullptr;
+        QCOMPARE(statements, 2);
+        QCOMPARE(m_shown, QStringList());
+        QCOMPARE(value(1), 10);
+    }
+
+    // Two workstations on two nodes of a database cluster (scripts/cluster,
+    // its folder named by TARVELO_TEST_CLUSTER) change one row: the one that
+    // commits second is refused by the cluster at its commit, and its
+    // transaction is run again whole, unseen, counting each change once.
+    void clusterRefusesTheSecondCommit()
+    {
+        Cluster cluster;
+        if (!cluster.ready())
+            QSKIP("sem cluster: TARVELO_TEST_CLUSTER nomeia a pasta de scripts/cluster");
+        platform::Connection &a = cluster.node(0), &b = cluster.node(1);
+        int runs = 0;
+        platform::retryOnConflict(&a, [&] {
+            ++runs;
+            platform::Transaction transaction(&a);
+            a.execute(QStringLiteral("update conflito set v = v + 10 where id = 1"), {});
+            if (runs == 1)
+                b.execute(QStringLiteral("update conflito set v = v + 100 where id = 1"), {});
+            transaction.commit();
+        });
+        QCOMPARE(runs, 2);
+        QCOMPARE(cluster.shown(), QStringList());
+        QCOMPARE(cluster.values(), QStringLiteral("110,0"));
+    }
+
+    // Another node's commit undoes a transaction while its workstation is
+    // between two statements: the next one meets the conflict, even when it
+    // is a text this connection prepares for the first time, and nothing
+    // after it runs outside the transaction: the whole is run again.
+    void clusterConflictBeforeANewStatement()
+    {
+        Cluster cluster;
+        if (!cluster.ready())
+            QSKIP("sem cluster: TARVELO_TEST_CLUSTER nomeia a pasta de scripts/cluster");
+        platform::Connection &a = cluster.node(0), &b = cluster.node(1);
+        int runs = 0;
+        platform::retryOnConflict(&a, [&] {
+            ++runs;
+            platform::Transaction transaction(&a);
+            a.execute(QStringLiteral("update conflito set v = v + 10 where id = 1"), {});
+            if (runs == 1) {
+                b.execute(QStringLiteral("update conflito set v = v + 100 where id = 1"), {});
+                cluster.waitForFirstNode(QStringLiteral("select v = 100 from conflito where id = 1"));
+            }
+            a.execute(QStringLiteral("select count(*) from conflito where v >= 0"), {});
+            a.execute(QStringLiteral("update conflito set v = v + 10 where id = 2"), {});
+            transaction.commit();
+        });
+        QCOMPARE(cluster.values(), QStringLiteral("110,10"));
+        QCOMPARE(runs, 2);
+        QCOMPARE(cluster.shown(), QStringList());
+    }
+
+    // A dataset's row posted inside a transaction that its commit then undid
+    // is written again by the run again, with what was typed; a new row does
+    // not keep the key of the undone insert. A Post of its own is run again
+    // whole by itself, its details with it.
+    void postedRowsAreWrittenAgain_data()
+    {
+        QTest::addColumn<bool>("inside");
+        QTest::addColumn<bool>("insert");
+        QTest::newRow("edit inside a transaction") << true << false;
+        QTest::newRow("insert inside a transaction") << true << true;
+        QTest::newRow("edit on its own") << false << false;
+        QTest::newRow("insert on its own") << false << true;
+    }
+    void postedRowsAreWrittenAgain()
+    {
+        QFETCH(bool, inside);
+        QFETCH(bool, insert);
+        tests::exec(QStringLiteral("create table if not exists conflito_pai (pai int auto_increment primary key, "
+                                   "nome varchar(20)) engine = InnoDB"));
+        tests::exec(QStringLiteral("create table if not exists conflito_filho (id int auto_increment primary key, "
+                                   "pai int not null, v int) engine = InnoDB"));
+        tests::exec(QStringLiteral("delete from conflito_filho"));
+        tests::exec(QStringLiteral("delete from conflito_pai"));
+        tests::exec(QStringLiteral("insert into conflito_pai (pai, nome) values (7, 'ANTES')"));
+        platform::Query parent(nullptr, &c);
+        parent.setSql(QStringLiteral("select * from conflito_pai where pai = :pai"));
+        parent.setUpdateTable(QStringLiteral("conflito_pai"));
+        parent.bind(QStringLiteral("pai"), insert ? 0 : 7);
+        platform::Query lines(nullptr, &c);
+        lines.setSql(QStringLiteral("select * from conflito_filho where pai = :pai order by id"));
+        lines.setUpdateTable(QStringLiteral("conflito_filho"));
+        lines.setMaster(&parent, {QStringLiteral("pai")});
+        parent.Open();
+        if (insert)
+            parent.Append();
+        else
+            parent.Edit();
+        parent.FieldByName(QStringLiteral("nome")).setValue(QStringLiteral("DIGITADO"));
+        lines.Append();
+        lines.FieldByName(QStringLiteral("v")).setValue(5);
+        lines.Post();
+
+        const tests::RefusedCommits refused(1, &c);
+        if (inside) {
+            platform::retryOnConflict(&c, [&] {
+                platform::Transaction transaction(&c);
+                QVERIFY(parent.Post());
+                QVERIFY(!parent.FieldByName(QStringLiteral("pai")).IsNull());
+                transaction.commit();
+            });
+        } else {
+            QVERIFY(parent.Post());
+        }
+        QCOMPARE(refused.refused(), 1);
+        QCOMPARE(m_shown, QStringList());
+        QCOMPARE(parent.State(), platform::DatasetState::Browse);
+        const QVariant id = tests::scalar(QStringLiteral("select max(pai) from conflito_pai"));
+        QCOMPARE(tests::scalar(QStringLiteral("select count(*) from conflito_pai")).toInt(), insert ? 2 : 1);
+        QCOMPARE(tests::scalar(QStringLiteral("select nome from conflito_pai where pai = ?"), {id}).toString(),
+                 QStringLiteral("DIGITADO"));
+        QCOMPARE(parent.FieldByName(QStringLiteral("pai")).AsInteger(), id.toInt());
+        QCOMPARE(tests::scalar(QStringLiteral("select group_concat(concat(pai, ':', v)) from conflito_filho")).toString(),
+                 id.toString() + QStringLiteral(":5"));
+        QCOMPARE(lines.FieldByName(QStringLiteral("pai")).AsInteger(), id.toInt());
+    }
+
+    // A dataset's row posted inside a transaction rolled back goes back to
+    // being edited with what was typed: nothing shows as stored that is not.
+    void postedRowIsTakenBackOnRollback()
+    {
+        tests::exec(QStringLiteral("create table if not exists conflito_pai (pai int auto_increment primary key, "
+                                   "nome varchar(20)) engine = InnoDB"));
+        tests::exec(QStringLiteral("delete from conflito_pai"));
+        platform::Query parent(nullptr, &c);
+        parent.setSql(QStringLiteral("select * from conflito_pai where pai = :pai"));
+        parent.setUpdateTable(QStringLiteral("conflito_pai"));
+        parent.bind(QStringLiteral("pai"), 0);
+        parent.Open();
+        parent.Append();
+        parent.FieldByName(QStringLiteral("nome")).setValue(QStringLiteral("DIGITADO"));
+        {
+            platform::Transaction transaction(&c);
+            QVERIFY(parent.Post());
+            QCOMPARE(parent.State(), platform::DatasetState::Browse);
+        }
+        QCOMPARE(parent.State(), platform::DatasetState::Insert);
+        QVERIFY(parent.FieldByName(QStringLiteral("pai")).IsNull());
+        QCOMPARE(parent.FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("DIGITADO"));
+        QVERIFY(parent.Post());
+        QCOMPARE(tests::scalar(QStringLiteral("select nome from conflito_pai where pai = ?"),
+                               {parent.FieldByName(QStringLiteral("pai")).value()})
+                     .toString(),
+                 QStringLiteral("DIGITADO"));
     }
 
     // Code that catches the conflict and carries on cannot commit the part of
