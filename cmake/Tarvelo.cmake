@@ -107,6 +107,10 @@ function(tarvelo_moc target)
         elseif(abs MATCHES "\\.cpp$" AND rel MATCHES "^tests/")
             set(moc "${out}/include/${name}.moc")
             set_source_files_properties("${abs}" PROPERTIES OBJECT_DEPENDS "${moc}")
+            # In a unity build the unit, not the file, is compiled: the .moc
+            # files are sources of the target, made before any of its units.
+            set_source_files_properties("${moc}" PROPERTIES GENERATED ON HEADER_FILE_ONLY ON)
+            target_sources(${target} PRIVATE "${moc}")
         else()
             continue()
         endif()
@@ -118,11 +122,69 @@ function(tarvelo_moc target)
     endforeach()
     if(units)
         file(CONFIGURE OUTPUT "${out}/mocs.cpp" CONTENT "// Generated: the target's meta-object code.\n${units}")
-        set_source_files_properties("${out}/mocs.cpp" PROPERTIES OBJECT_DEPENDS "${outputs}")
+        set_source_files_properties("${out}/mocs.cpp" PROPERTIES OBJECT_DEPENDS "${outputs}"
+            SKIP_UNITY_BUILD_INCLUSION ON)
         target_sources(${target} PRIVATE "${out}/mocs.cpp")
     endif()
     target_include_directories(${target} PRIVATE "${out}/include")
 endfunction()
+
+# Several sources compile as one unit (CMake's unity build): each unit pays for
+# the headers, the precompiled header's loading and the inline Qt code it
+# instantiates once instead of once a file. The files' own constants and
+# helpers share names from file to file (kList, setup, MoneyMask), so
+# cmake/unitygroups.py reads what each file declares outside its classes and
+# functions and puts together only files whose names do not meet, that open
+# the same namespaces and define no macro; the rest compile alone. Eight files
+# a unit keep the rebuild after a one-file change to a few seconds. Without
+# python3 every file compiles alone, as before.
+set(TARVELO_UNITY_BATCH 8)
+find_program(TARVELO_PYTHON3 python3)
+function(tarvelo_unity target)
+    if(NOT TARVELO_PYTHON3)
+        return()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(folder ${target} SOURCE_DIR)
+    set(files)
+    foreach(src IN LISTS sources)
+        if(src MATCHES "^\\$<" OR NOT src MATCHES "\\.cpp$")
+            continue()
+        endif()
+        get_filename_component(abs "${src}" ABSOLUTE BASE_DIR "${folder}")
+        get_source_file_property(skip "${abs}" TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+        if(EXISTS "${abs}" AND NOT skip)
+            list(APPEND files "${abs}")
+        endif()
+    endforeach()
+    set_property(GLOBAL APPEND PROPERTY TARVELO_UNITY_ARGS --target ${target} ${files})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
+# Every target's files in one run of the script (starting python costs seconds
+# on a busy machine), once all targets have their sources. Runs at every
+# configuration, which scripts/build does each time, so a name added to a
+# file moves it out of its unit on the next build.
+function(tarvelo_unity_groups)
+    get_property(args GLOBAL PROPERTY TARVELO_UNITY_ARGS)
+    if(NOT args)
+        return()
+    endif()
+    execute_process(COMMAND ${TARVELO_PYTHON3} -S -E ${PROJECT_SOURCE_DIR}/cmake/unitygroups.py
+            ${TARVELO_UNITY_BATCH} ${args}
+        OUTPUT_VARIABLE groups RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "cmake/unitygroups.py failed")
+    endif()
+    string(REPLACE "\n" ";" groups "${groups}")
+    foreach(line IN LISTS groups)
+        if(line MATCHES "^([^\t]+)\t([0-9]+)\t(.+)$")
+            set_source_files_properties("${CMAKE_MATCH_3}" TARGET_DIRECTORY ${CMAKE_MATCH_1}
+                PROPERTIES UNITY_GROUP "${CMAKE_MATCH_1}_${CMAKE_MATCH_2}")
+        endif()
+    endforeach()
+endfunction()
+cmake_language(DEFER CALL tarvelo_unity_groups)
 
 # The subsystem libraries, each of which registers its windows when loaded;
 # the program and the test that looks at every window link those that exist.
@@ -135,8 +197,9 @@ function(tarvelo_library name)
     add_library(${name} SHARED ${ARG_SOURCES})
     target_link_libraries(${name} PUBLIC tarvelo_options ${ARG_DEPENDS})
     tarvelo_use_pch(${name} tarvelo_pch)
-    # Subfolders add their sources after this call: moc runs once they have.
+    # Subfolders add their sources after this call: moc and the units wait for them.
     cmake_language(EVAL CODE "cmake_language(DEFER CALL tarvelo_moc [[${name}]])")
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL tarvelo_unity [[${name}]])")
 endfunction()
 
 # Windows register themselves from static initialisers, so a library must stay
@@ -174,15 +237,51 @@ endfunction()
 function(tarvelo_make_test_bundles)
     get_property(bundles GLOBAL PROPERTY TARVELO_TEST_BUNDLES)
     list(REMOVE_DUPLICATES bundles)
+    # A fixture several folders' tests use is compiled once, into a library of
+    # its own that those executables link.
+    set(seen)
+    set(shared)
+    foreach(bundle IN LISTS bundles)
+        get_property(sources GLOBAL PROPERTY ${bundle}_SOURCES)
+        list(REMOVE_DUPLICATES sources)
+        foreach(src IN LISTS sources)
+            if(src MATCHES "\\.cpp$" AND src IN_LIST seen)
+                list(APPEND shared "${src}")
+            endif()
+        endforeach()
+        list(APPEND seen ${sources})
+    endforeach()
+    if(shared)
+        list(REMOVE_DUPLICATES shared)
+        set(shared_headers)
+        foreach(src IN LISTS shared)
+            string(REGEX REPLACE "\\.cpp$" ".h" header "${src}")
+            if(EXISTS "${header}")
+                list(APPEND shared_headers "${header}")
+            endif()
+        endforeach()
+        add_library(tarvelo_test_fixtures STATIC ${shared} ${shared_headers})
+        target_link_libraries(tarvelo_test_fixtures PRIVATE tarvelo_options tarvelo_qttest)
+        tarvelo_use_pch(tarvelo_test_fixtures tarvelo_test_pch)
+        tarvelo_moc(tarvelo_test_fixtures)
+    endif()
     foreach(bundle IN LISTS bundles)
         get_property(sources GLOBAL PROPERTY ${bundle}_SOURCES)
         get_property(libs GLOBAL PROPERTY ${bundle}_LIBS)
         get_property(depends GLOBAL PROPERTY ${bundle}_DEPENDS)
         list(REMOVE_DUPLICATES sources)
-        add_executable(${bundle} ${PROJECT_SOURCE_DIR}/tests/support/testmain.cpp ${sources})
-        target_link_libraries(${bundle} PRIVATE tarvelo_options tarvelo_test_support tarvelo_qttest
-            ${libs})
+        set(fixtures)
+        foreach(src IN LISTS shared shared_headers)
+            if(src IN_LIST sources)
+                list(REMOVE_ITEM sources "${src}")
+                set(fixtures tarvelo_test_fixtures)
+            endif()
+        endforeach()
+        add_executable(${bundle} ${sources})
+        target_link_libraries(${bundle} PRIVATE tarvelo_options tarvelo_test_main ${fixtures}
+            tarvelo_test_support tarvelo_qttest ${libs})
         tarvelo_use_pch(${bundle} tarvelo_test_pch)
+        tarvelo_unity(${bundle})
         tarvelo_moc(${bundle})
         tarvelo_keep_links(${bundle})
         if(depends)

@@ -191,12 +191,14 @@ int runRegisteredTest(int argc, char **argv);
 
 } // namespace tests
 
+// The registration's variable is named after the class: several test files
+// compile as one unit.
+#define TARVELO_TEST_REGISTER(TestClass, usesDatabase)                                             \
+    static const bool tarvelo_test_registered_##TestClass = tests::registerTest(                  \
+        __FILE__, [] { return std::unique_ptr<QObject>(new TestClass); }, usesDatabase);
+
 // A test class with its own database schema, scripted dialogs and fixed clock.
-#define TARVELO_TEST_MAIN(TestClass)                                                               \
-    static const bool tarvelo_test_registered = tests::registerTest(                              \
-        __FILE__, [] { return std::unique_ptr<QObject>(new TestClass); }, true);
+#define TARVELO_TEST_MAIN(TestClass) TARVELO_TEST_REGISTER(TestClass, true)
 
 // A test class that needs only the application object (it sets up what else it uses).
-#define TARVELO_TEST_PLAIN(TestClass)                                                              \
-    static const bool tarvelo_test_registered = tests::registerTest(                              \
-        __FILE__, [] { return std::unique_ptr<QObject>(new TestClass); }, false);
+#define TARVELO_TEST_PLAIN(TestClass) TARVELO_TEST_REGISTER(TestClass, false)
