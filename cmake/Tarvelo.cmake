@@ -58,9 +58,16 @@ tarvelo_pch_checksum(tarvelo_pch)
 # cache takes as an absolute path, so no other checkout ever hit).
 function(tarvelo_use_pch target pch)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-        target_compile_options(${target} PRIVATE
-            -include-pch ${CMAKE_BINARY_DIR}/CMakeFiles/${pch}.dir/cmake_pch.hxx.pch)
-        add_dependencies(${target} ${pch})
+        set(file ${CMAKE_BINARY_DIR}/CMakeFiles/${pch}.dir/cmake_pch.hxx.pch)
+        target_compile_options(${target} PRIVATE -include-pch ${file})
+        # A library dependency lets the target's compiles start before the
+        # header is made; a custom target that needs the file holds them back
+        # until it exists, as a fresh build folder needs.
+        if(NOT TARGET ${pch}_made)
+            add_custom_target(${pch}_made DEPENDS ${file})
+            add_dependencies(${pch}_made ${pch})
+        endif()
+        add_dependencies(${target} ${pch}_made)
     else()
         target_precompile_headers(${target} REUSE_FROM ${pch})
     endif()
