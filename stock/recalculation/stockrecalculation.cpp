@@ -102,7 +102,7 @@ left join (select nfsaidasitens.codprod, sum(ifnull(nfsaidasitens.qtsaida, 0)) q
            where nfsaidas.tipo like '%A%'
              and nfsaidas.EntSai = 'SAIDA'
              and nfsaidas.dtcancel is null
-             and nfsaidas.Finalidade = 'N'%3
+             and ifnull(nfsaidas.Finalidade, 'N') = 'N'%3
            group by nfsaidasitens.codprod) saidas on saidas.codprod = cadprod.codprod%4)";
 
 constexpr auto kProductionJoins = R"(

@@ -86,7 +86,7 @@ inline qint64 entry(const QString &tipo, const QDate &day, const QList<std::pair
 // An outgoing invoice to customer 20 dated `day`.
 inline qint64 invoice(const QDate &day, const QList<std::pair<int, double>> &lines, const QString &tipo = QStringLiteral("A"),
                       const QString &entSai = QStringLiteral("SAIDA"), const QVariant &cancelled = {},
-                      const QString &finalidade = QStringLiteral("N"), const QVariant &serie = QStringLiteral("1"))
+                      const QVariant &finalidade = QStringLiteral("N"), const QVariant &serie = QStringLiteral("1"))
 {
     static int number = 500;
     ++number;

@@ -243,11 +243,11 @@ void TestRecalculoEstoque::recalculoFiscal_data()
     QTest::addColumn<bool>("fromCount");
     QTest::addColumn<double>("quota1");
     QTest::addColumn<double>("quota2");
-    // Without a count of 2025 every year counts: 5 + 3 + 4 (2025) - 2.
+    // Without a count of 2025 every year counts: 5 + 3 + 4 (2025) - 2 - 1.
     QTest::addColumn<double>("quota3");
-    QTest::newRow("sem_contagem") << false << 10.0 << 11.0 << -4.0;
-    // From the two applied counts of 2025 (10 + 1), this year's documents only: 11 + 5 + 3 - 2.
-    QTest::newRow("da_contagem") << true << 17.0 << 16.0 << -4.0;
+    QTest::newRow("sem_contagem") << false << 9.0 << 11.0 << -4.0;
+    // From the two applied counts of 2025 (10 + 1), this year's documents only: 11 + 5 + 3 - 2 - 1.
+    QTest::newRow("da_contagem") << true << 16.0 << 16.0 << -4.0;
 }
 
 void TestRecalculoEstoque::recalculoFiscal()
@@ -267,6 +267,9 @@ void TestRecalculoEstoque::recalculoFiscal()
     invoice(kToday, {{1, 1}}, u"A"_s, u"SAIDA"_s, kToday);          // cancelled
     invoice(kToday, {{1, 1}}, u"A"_s, u"ENTRADA"_s);                // own entry
     invoice(kToday, {{1, 1}}, u"A"_s, u"SAIDA"_s, {}, u"2"_s);      // another purpose
+    // As the invoice builders leave it: no purpose set on the NF-e screen, a
+    // normal invoice, which lowered the fiscal stock when it was issued.
+    invoice(kToday, {{1, 1}}, u"A"_s, u"SAIDA"_s, {}, QVariant());
     invoice(kToday, {{1, 1}}, u"S"_s);                              // services
     productionSheet(kToday, {{2, 10}, {3, -4}});
     productionSheet(QDate(2025, 2, 1), {{2, 1}}, u"N"_s);
