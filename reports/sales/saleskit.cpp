@@ -262,48 +262,63 @@ PieceConditions pieceConditions(const QDate &d1, const QDate &d2, QVariantMap &v
 
 } // namespace
 
+namespace {
+
+// The kept sales rows of a period, each piece counted with its sign: the
+// sums every reader of them takes, and the rows of the date and kind asked.
+struct KeptSales
+{
+    QString sums;
+    QString where;
+};
+
+KeptSales keptSales(SalesDate date, SalesCounted counted, const QDate &d1, const QDate &d2, QVariantMap &values)
+{
+    const PieceConditions pieces = pieceConditions(d1, d2, values);
+    return {QStringLiteral("if(sum(%1 * t.nqt) > 0, sum(%1 * t.qt), null) qt, "
+                           "if(sum(%1 * t.nvl) > 0, sum(%1 * t.vlliq), null) vl, sum(%1 * t.linhas) n")
+                .arg(pieces.sign),
+            QStringLiteral("t.tipodata = '%1' %2 and t.linhas <> 0 and (%3)")
+                .arg(date == SalesDate::Billing ? QStringLiteral("F") : QStringLiteral("P"),
+                     counted == SalesCounted::InStatistics ? QStringLiteral("and t.Estatistica = 'S'") : QString(),
+                     pieces.rows)};
+}
+
+} // namespace
+
 ProductTotals productTotals(SalesDate date, SalesCounted counted, const QDate &d1, const QDate &d2)
 {
     ProductTotals totals;
-    const PieceConditions pieces = pieceConditions(d1, d2, totals.values);
+    const KeptSales kept = keptSales(date, counted, d1, d2, totals.values);
     // A piece taken away counts its rows negatively; a product is sold in the
     // period when its lines, so counted, are more than none. Rows whose lines
     // are all gone hold only zeros.
     // Grouped by sorting the rows rather than in a table of the groups: a
     // year holds as many groups as products, which the sort handles in less
     // than half the time.
-    totals.sql = QStringLiteral("select sql_big_result t.codprod, if(sum(%1 * t.nqt) > 0, sum(%1 * t.qt), null) qt, "
-                                "if(sum(%1 * t.nvl) > 0, sum(%1 * t.vlliq), null) vl, sum(%1 * t.linhas) n "
+    totals.sql = QStringLiteral("select sql_big_result t.codprod, %1 "
                                 "from resumovendas t "
-                                "where t.tipodata = '%2' %3 and t.linhas <> 0 and (%4) "
+                                "where %2 "
                                 "group by t.codprod "
                                 "having n > 0")
-                     .arg(pieces.sign, date == SalesDate::Billing ? QStringLiteral("F") : QStringLiteral("P"),
-                          counted == SalesCounted::InStatistics ? QStringLiteral("and t.Estatistica = 'S'")
-                                                                : QString(),
-                          pieces.rows);
+                     .arg(kept.sums, kept.where);
     return totals;
 }
 
 KeptTotals classTotals(SalesDate date, SalesCounted counted, const QDate &d1, const QDate &d2)
 {
     KeptTotals totals;
-    const PieceConditions pieces = pieceConditions(d1, d2, totals.values);
+    const KeptSales kept = keptSales(date, counted, d1, d2, totals.values);
     // A product whose lines are all outside the period adds nothing: its
     // rows, with their signs, sum to zero in every column (decimal sums), so
     // a pair's sums are those of its products that sold.
-    totals.sql = QStringLiteral("select straight_join pr.codsecao, pr.codfornec, "
-                                "if(sum(%1 * t.nqt) > 0, sum(%1 * t.qt), null) qt, "
-                                "if(sum(%1 * t.nvl) > 0, sum(%1 * t.vlliq), null) vl, sum(%1 * t.linhas) n "
+    totals.sql = QStringLiteral("select straight_join pr.codsecao, pr.codfornec, %1 "
                                 "from resumovendas t "
                                 "join cadprod pr ignore index (primary) on pr.codprod = t.codprod "
-                                "where t.tipodata = '%2' %3 and t.linhas <> 0 and (%4) "
+                                "where %2 "
                                 "group by pr.codsecao, pr.codfornec "
                                 "having n > 0")
-                     .arg(pieces.sign, date == SalesDate::Billing ? QStringLiteral("F") : QStringLiteral("P"),
-                          counted == SalesCounted::InStatistics ? QStringLiteral("and t.Estatistica = 'S'")
-                                                                : QString(),
-                          pieces.rows);
+                     .arg(kept.sums, kept.where);
     return totals;
 }
 

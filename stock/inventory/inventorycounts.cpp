@@ -6,6 +6,8 @@
 #include "platform/data/query.h"
 #include "platform/numbers/clock.h"
 
+#include <functional>
+
 namespace inventory {
 
 namespace {
@@ -215,17 +217,34 @@ Deleted deleteCount(const Family &family, qint64 codinvent, platform::Connection
     });
 }
 
-Applied applyPhysical(qint64 codinvent, bool zeroUncounted, platform::Connection *connection)
+namespace {
+
+// A count applied once: locked, refused when gone or already applied, its
+// figures settled by `settle` and marked applied, all in one transaction run
+// again whole when another workstation's transaction took its place.
+Applied applyCount(const Family &family, qint64 codinvent, platform::Connection *connection,
+                   const std::function<void()> &settle)
 {
-    // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(connection, [&]() -> Applied {
-        const Family &family = physicalCounts();
         platform::Transaction transaction(connection);
         const QString state = lockCount(family, codinvent, connection);
         if (state.isEmpty())
             return Applied::NoCount;
         if (state == u"S")
             return Applied::AlreadyApplied;
+        settle();
+        markApplied(family, codinvent, connection);
+        transaction.commit();
+        return Applied::Applied;
+    });
+}
+
+} // namespace
+
+Applied applyPhysical(qint64 codinvent, bool zeroUncounted, platform::Connection *connection)
+{
+    const Family &family = physicalCounts();
+    return applyCount(family, codinvent, connection, [&] {
         if (zeroUncounted) {
             platform::Query zero(nullptr, connection);
             zero.setSql(QString::fromLatin1(kZeroUncounted));
@@ -233,27 +252,14 @@ Applied applyPhysical(qint64 codinvent, bool zeroUncounted, platform::Connection
         }
         stock::settlePhysical(sql(kCounted, family.items), {{QStringLiteral("codinvent"), codinvent}}, codinvent,
                               connection);
-        markApplied(family, codinvent, connection);
-        transaction.commit();
-        return Applied::Applied;
     });
 }
 
 Applied applyFiscal(qint64 codinvent, platform::Connection *connection)
 {
-    // Run again whole when another workstation's transaction took its place.
-    return platform::retryOnConflict(connection, [&]() -> Applied {
-        const Family &family = fiscalCounts();
-        platform::Transaction transaction(connection);
-        const QString state = lockCount(family, codinvent, connection);
-        if (state.isEmpty())
-            return Applied::NoCount;
-        if (state == u"S")
-            return Applied::AlreadyApplied;
+    const Family &family = fiscalCounts();
+    return applyCount(family, codinvent, connection, [&] {
         stock::settleFiscal(sql(kCounted, family.items), {{QStringLiteral("codinvent"), codinvent}}, connection);
-        markApplied(family, codinvent, connection);
-        transaction.commit();
-        return Applied::Applied;
     });
 }
 
