@@ -239,15 +239,16 @@ QString day(const QDate &date)
     return QLatin1Char('\'') + date.toString(Qt::ISODate) + QLatin1Char('\'');
 }
 
-// The triggers that keep the sales and title totals (resumovendas,
-// resumotitulos), taken away while the rows are written, which would
+// The triggers that keep the sales, title and account totals (resumovendas,
+// resumotitulos, saldocontas), taken away while the rows are written, which would
 // otherwise each run them, and put back as they were once the totals are
 // built from the rows.
 QStringList takeAwayKeptTotalsTriggers(platform::Connection &c)
 {
     QSqlQuery q = run(c, QStringLiteral("select trigger_name from information_schema.triggers "
                                         "where trigger_schema = database() and (action_statement like "
-                                        "'%resumovendas%' or action_statement like '%resumotitulos%') "
+                                        "'%resumovendas%' or action_statement like '%resumotitulos%' "
+                                        "or action_statement like '%saldocontas%') "
                                         "order by event_object_table, action_timing, event_manipulation, "
                                         "action_order"));
     QStringList names;
@@ -395,6 +396,32 @@ void buildKeptTotals(platform::Connection &c, int connections, const Progress &p
         runGroups(parts, sums, level == 'M' ? QStringLiteral("totais dos meses") : QStringLiteral("totais dos anos"),
                   progress, timer);
     }
+
+    // The receipts and payments per day, kind and account, as their schema
+    // change builds them.
+    run(c, QStringLiteral("truncate table saldocontas"));
+    runGroups(parts,
+              {{QStringLiteral(
+                   "insert into saldocontas (parte, data, codconta, valor) "
+                   "select case when fu.codfunc is not null then 'RF' else 'RC' end parte, r.dtquitacao, r.codconta, "
+                   "sum(ifnull(cast(r.vlliq as decimal(20, 6)), 0)) "
+                   "from contasreceber r force index (ix_contasreceber_caixa) "
+                   "left join cadfunc fu on fu.codfunc = r.codfunc left join cadcliente c on c.codcli = r.codcli "
+                   "where r.dtquitacao is not null and r.codconta is not null "
+                   "and (fu.codfunc is not null or c.codcli is not null) "
+                   "group by parte, r.dtquitacao, r.codconta")},
+               {QStringLiteral(
+                   "insert into saldocontas (parte, data, codconta, valor) "
+                   "select case when f.codfornec is not null then 'PF' when fu.codfunc is not null then 'PU' "
+                   "else 'PC' end parte, p.dtpagamento, ifnull(p.codconta, 0), "
+                   "sum(ifnull(cast(p.vlpago as decimal(20, 6)), 0)) "
+                   "from contaspagar p force index (ix_contaspagar_pagamento_conta) "
+                   "left join cadfornec f on f.codfornec = p.codfornec left join cadfunc fu on fu.codfunc = p.codfunc "
+                   "left join cadcliente c on c.codcli = p.codcli "
+                   "where p.dtpagamento is not null "
+                   "and (f.codfornec is not null or fu.codfunc is not null or c.codcli is not null) "
+                   "group by parte, p.dtpagamento, ifnull(p.codconta, 0)")}},
+              QStringLiteral("totais das contas gerenciais"), progress, timer);
 }
 
 namespace {

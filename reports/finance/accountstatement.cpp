@@ -111,42 +111,14 @@ QString oneAccountReceivables(Scope scope)
         u" cross join (select 1 f union all select 0) x"_s;
 }
 
-// Every account's receipts over the whole history. Those of an employee are
-// read through their index by employee and account, one stretch per
-// registered employee and existing account, so no title is checked against
-// the registers itself and nothing is grouped. The rest (no employee, or one
-// no longer registered) are read through the same index between the
-// registered employees' codes (:f0 … in `employees` binds), so only those
-// titles are read, and summed per customer, each customer looked up once.
-QString allReceivables(qsizetype employees)
-{
-    QString others = u"true"_s; // no employee registered: every title is a customer's
-    if (employees > 0) {
-        QStringList codes;
-        for (qsizetype i = 0; i < employees; ++i)
-            codes << u":f%1"_s.arg(i);
-        others = u"(cr.codfunc is null or cr.codfunc not in ("_s + codes.join(u", "_s) + u"))"_s;
-    }
-    return u"select 'RF' parte, "_s +
-           sums("cr.dtquitacao", "cr.vlliq") +
-           u" from cadfunc fu straight_join cadcontagerencial cg"
-           u" straight_join contasreceber cr force index (ix_contasreceber_funcionario_conta)"
-           u" on cr.codfunc = fu.codfunc and cr.codconta = cg.codconta"
-           u" where "_s +
-           dated("cr.dtquitacao") +
-           u"\nunion all\n"
-           u"select 'RC', sum(k.antes), sum(k.periodo)"
-           u" from (select cr.codcli, "_s +
-           sums("cr.dtquitacao", "cr.vlliq") +
-           u" from contasreceber cr force index (ix_contasreceber_funcionario_conta)"
-           u" straight_join cadcontagerencial cg on cg.codconta = cr.codconta"
-           u" where "_s +
-           others +
-           u" and not exists (select 1 from cadfunc fu where fu.codfunc = cr.codfunc) and "_s +
-           dated("cr.dtquitacao") +
-           u" group by cr.codcli) k"
-           u" join cadcliente c on c.codcli = k.codcli"_s;
-}
+// Every account's receipts and payments, before the period and in it, from
+// the totals kept per day, kind and account (saldocontas): a receipt counts
+// while its account exists; a payment whatever its account.
+constexpr auto kKeptFigures = R"sql(
+select s.parte, sum(if(s.data < :d1, s.valor, 0)) antes, sum(if(s.data between :d1 and :d2, s.valor, 0)) periodo
+from saldocontas s
+where s.data <= :d2 and (s.parte like 'P%' or s.codconta in (select cg.codconta from cadcontagerencial cg))
+group by s.parte)sql";
 
 } // namespace
 
@@ -185,26 +157,11 @@ QString linesSql(Scope scope)
     return sql + u"\n) m order by data, ordem, lanc"_s;
 }
 
-QString figuresSql(Scope scope, qsizetype employees)
+QString figuresSql(Scope scope)
 {
-    const bool all = scope == Scope::AllAccounts;
-    const QString receivables = all ? allReceivables(employees) : oneAccountReceivables(scope);
-    const QString payables =
-        u"select case when f.codfornec is not null then 'PF' when fu.codfunc is not null then 'PU'"
-        u" else 'PC' end parte, sum(k.antes), sum(k.periodo)"
-        u" from (select cp.codfornec, cp.codfunc, cp.codcli, "_s +
-        sums("cp.dtpagamento", "cp.vlpago") +
-        (all ? QString(u" from contaspagar cp force index (ix_contaspagar_saldo) where "_s +
-                       dated("cp.dtpagamento"))
-             : QString(u" from contaspagar cp force index (ix_contaspagar_conta_pagamento) where "_s +
-                       accountOf("cp", scope) + u" and "_s + dated("cp.dtpagamento"))) +
-        u" group by cp.codfornec, cp.codfunc, cp.codcli) k"
-        u" left join cadfornec f on f.codfornec = k.codfornec"
-        u" left join cadfunc fu on fu.codfunc = k.codfunc"
-        u" left join cadcliente c on c.codcli = k.codcli"
-        u" where f.codfornec is not null or fu.codfunc is not null or c.codcli is not null group by parte"_s;
-    QString sql = receivables + u"\nunion all\n"_s + payables;
-    if (all) {
+    QString sql;
+    if (scope == Scope::AllAccounts) {
+        sql = QString::fromUtf8(kKeptFigures);
         sql += u"\nunion all\nselect 'CP', "_s + sums("q.DtPagamento", "q.Valor") +
                u" from cadchequeproprio q join bancos b on b.codbanco = q.CodBanco where "_s +
                dated("q.DtPagamento");
@@ -215,17 +172,21 @@ QString figuresSql(Scope scope, qsizetype employees)
         sql += u"\nunion all\nselect 'DD', "_s + sums("dd.DtReal", "dd.Valor") +
                u" from depositodinheiro dd join bancos b on b.codbanco = dd.NumBanco where "_s +
                dated("dd.DtReal");
+        return sql;
     }
-    return sql;
-}
-
-QVariantMap employeeBinds(const Query &codes)
-{
-    QVariantMap binds;
-    const QueryRows all(codes);
-    for (int row = 0; row < all.count(); ++row)
-        binds.insert(u"f%1"_s.arg(row), all.value(row, u"codfunc"_s));
-    return binds;
+    const QString payables =
+        u"select case when f.codfornec is not null then 'PF' when fu.codfunc is not null then 'PU'"
+        u" else 'PC' end parte, sum(k.antes), sum(k.periodo)"
+        u" from (select cp.codfornec, cp.codfunc, cp.codcli, "_s +
+        sums("cp.dtpagamento", "cp.vlpago") +
+        u" from contaspagar cp force index (ix_contaspagar_conta_pagamento) where "_s + accountOf("cp", scope) +
+        u" and "_s + dated("cp.dtpagamento") +
+        u" group by cp.codfornec, cp.codfunc, cp.codcli) k"
+        u" left join cadfornec f on f.codfornec = k.codfornec"
+        u" left join cadfunc fu on fu.codfunc = k.codfunc"
+        u" left join cadcliente c on c.codcli = k.codcli"
+        u" where f.codfornec is not null or fu.codfunc is not null or c.codcli is not null group by parte"_s;
+    return oneAccountReceivables(scope) + u"\nunion all\n"_s + payables;
 }
 
 Figures figuresOf(const Query &rows)

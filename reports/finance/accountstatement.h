@@ -32,14 +32,8 @@ enum class Scope { AllAccounts, OneAccount, OneAccountOneBank };
 QString linesSql(Scope scope);
 
 // One row per kind of movement ("parte") with what it moved before :d1
-// ("antes") and in :d1..:d2 ("periodo"); the binds as for the lines. Every
-// account also binds the codes of the `employees` registered employees
-// (kEmployeesSql, bound by employeeBinds).
-QString figuresSql(Scope scope, qsizetype employees = 0);
-
-inline constexpr auto kEmployeesSql = "select codfunc from cadfunc order by codfunc";
-// :f0, :f1, … from the open rows of kEmployeesSql.
-QVariantMap employeeBinds(const platform::Query &codes);
+// ("antes") and in :d1..:d2 ("periodo"); the binds as for the lines.
+QString figuresSql(Scope scope);
 
 struct Figures
 {

@@ -46,7 +46,6 @@ TfrmExtratoContasGerenciais::TfrmExtratoContasGerenciais(QWidget *owner) : Repor
     qryLista = dataset(u"qryLista"_s);
     qryLivro = dataset(u"qryLivro"_s);
     qryFiguras = dataset(u"qryFiguras"_s);
-    qryFuncionarios = dataset(u"qryFuncionarios"_s);
     std::tie(d1, d2) = addPeriod(u"d1"_s, u"d2"_s, PeriodDefault::Last30Days);
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
     btnImprimir = addButton(u"btnImprimir"_s, u"Imprimir"_s);
@@ -77,12 +76,7 @@ void TfrmExtratoContasGerenciais::btnPesquisarClick()
     if (parts.isEmpty())
         parts << u"select cg.* from cadcontagerencial cg where false"_s;
     reopen(qryLista, u"select * from ("_s + parts.join(u"union all"_s) + u") m order by m.descricao"_s, binds);
-    reopen(qryFuncionarios, QString::fromLatin1(accountstatement::kEmployeesSql));
-    const QVariantMap employees = accountstatement::employeeBinds(*qryFuncionarios);
-    QVariantMap figureBinds = employees;
-    figureBinds.insert(period);
-    reopen(qryFiguras, accountstatement::figuresSql(accountstatement::Scope::AllAccounts, employees.size()),
-           figureBinds);
+    reopen(qryFiguras, accountstatement::figuresSql(accountstatement::Scope::AllAccounts), period);
     m_figures = accountstatement::figuresOf(*qryFiguras);
 }
 

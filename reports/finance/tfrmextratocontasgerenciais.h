@@ -22,7 +22,6 @@ public:
     platform::Query *qryLista = nullptr;
     platform::Query *qryLivro = nullptr;
     platform::Query *qryFiguras = nullptr;
-    platform::Query *qryFuncionarios = nullptr; // the registered employees' codes the figures read between
 
     void btnPesquisarClick();
     void btnImprimirClick();

@@ -103,6 +103,7 @@ void TestBaixaContasPagar::init()
 
 void TestBaixaContasPagar::cleanup()
 {
+    QCOMPARE(tests::accountBalancesDifference(), QString());
     ClearLoginContext();
     tests::TestCase::cleanup();
 }

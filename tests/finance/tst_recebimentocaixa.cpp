@@ -116,6 +116,7 @@ void TestRecebimentoCaixa::init()
 void TestRecebimentoCaixa::cleanup()
 {
     QCOMPARE(tests::titleTotalsDifference(), QString());
+    QCOMPARE(tests::accountBalancesDifference(), QString());
     ClearLoginContext();
     tests::TestCase::cleanup();
 }

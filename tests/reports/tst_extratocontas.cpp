@@ -99,6 +99,8 @@ private Q_SLOTS:
     void theAccountsThatMovedOpenTheirStatement();
     void theAccountsThatMovedAreThoseWithADateInThePeriod();
     void aReceiptOfAnEmployeeNoLongerRegisteredCountsUnderItsCustomer();
+    void theFiguresFollowEveryChangeOfTitlesAndRegisters_data();
+    void theFiguresFollowEveryChangeOfTitlesAndRegisters();
     void printsEveryMovementWithTheBalances();
     void printsOneAccountWithItsRunningBalance();
 };
@@ -295,6 +297,95 @@ void tst_ExtratoContas::aReceiptOfAnEmployeeNoLongerRegisteredCountsUnderItsCust
     QCOMPARE(w.figures().entradaClientes, Money::fromDouble(100 + 50 + 11 + 13 + 9)); // and the own cheque
     QCOMPARE(w.figures().entradaFuncionarios, Money());
     QCOMPARE(w.figures().anterior, Money::fromDouble(-10 + 7));
+}
+
+void tst_ExtratoContas::theFiguresFollowEveryChangeOfTitlesAndRegisters_data()
+{
+    QTest::addColumn<QStringList>("changes");
+    QTest::newRow("recebido, estornado, revalorizado") << QStringList{
+        u"update contasreceber set dtquitacao = '2026-03-25' where codrec = 7"_s,
+        u"update contasreceber set dtquitacao = null where codrec = 1"_s,
+        u"update contasreceber set vlliq = null where codrec = 2"_s,
+        u"update contasreceber set dtquitacao = '2026-02-28', vlliq = 33.33 where codrec = 6"_s};
+    QTest::newRow("título muda de conta, de cliente, de funcionário") << QStringList{
+        u"update contasreceber set codconta = 99 where codrec = 1"_s,
+        u"update contasreceber set codconta = 2 where codrec = 5"_s,
+        u"update contasreceber set codconta = null where codrec = 3"_s,
+        u"update contasreceber set codcli = 999 where codrec = 2"_s,
+        u"update contasreceber set codfunc = null where codrec = 2"_s,
+        u"update contasreceber set codfunc = 20, codcli = 999 where codrec = 4"_s};
+    QTest::newRow("pagamentos pagos, estornados, de outra parte") << QStringList{
+        u"update contaspagar set dtpagamento = '2026-03-02', vlpago = 999 where coddebito = 6"_s,
+        u"update contaspagar set dtpagamento = null where coddebito = 1"_s,
+        u"update contaspagar set codfornec = null where coddebito = 2"_s,
+        u"update contaspagar set codfunc = null, codcli = 10 where coddebito = 3"_s,
+        u"update contaspagar set codconta = null, vlpago = null where coddebito = 5"_s,
+        u"delete from contaspagar where coddebito = 4"_s};
+    QTest::newRow("títulos novos e apagados") << QStringList{
+        u"insert into contasreceber (codrec, codcli, codfunc, codconta, dtquitacao, vlliq) "
+        u"values (20, 10, null, 1, '2026-01-15', 12.5), (21, null, 20, 2, '2026-03-31', 4), "
+        u"(22, 999, 20, 3, '2026-04-01', 8)"_s,
+        u"insert into contaspagar (coddebito, codfornec, codfunc, codcli, codconta, dtpagamento, vlpago) "
+        u"values (20, 30, 20, 10, null, '2026-03-01', 3), (21, 31, null, 10, 1, '2026-02-01', 7)"_s,
+        u"delete from contasreceber where codrec in (2, 3)"_s};
+    QTest::newRow("funcionário sai, volta, muda de código") << QStringList{
+        u"delete from cadfunc where codfunc = 20"_s,
+        u"insert into cadfunc (codfunc, nome) values (20, 'JOAO SOUZA')"_s,
+        u"update cadfunc set codfunc = 21 where codfunc = 20"_s,
+        u"update cadfunc set nome = 'JOAO S.' where codfunc = 21"_s};
+    QTest::newRow("cliente sai, entra, muda de código") << QStringList{
+        u"delete from cadcliente where codcli = 10"_s,
+        u"insert into cadcliente (codcli, cliente) values (999, 'NOVO')"_s,
+        u"update cadcliente set codcli = 10 where codcli = 999"_s};
+    QTest::newRow("fornecedor sai, entra, muda de código") << QStringList{
+        u"delete from cadfornec where codfornec = 30"_s,
+        u"insert into cadfornec (codfornec, fornecedor) values (30, 'DISTRIBUIDORA SUL')"_s,
+        u"update cadfornec set codfornec = 31 where codfornec = 30"_s};
+    QTest::newRow("conta apagada e criada") << QStringList{
+        u"delete from cadcontagerencial where codconta = 1"_s,
+        u"insert into cadcontagerencial (codconta, descricao, despesa) values (99, 'NOVA', 'N')"_s};
+    QTest::newRow("todos os cadastros e títulos apagados") << QStringList{
+        u"delete from cadfunc"_s, u"delete from contasreceber"_s, u"delete from cadfornec"_s,
+        u"delete from contaspagar"_s};
+}
+
+void tst_ExtratoContas::theFiguresFollowEveryChangeOfTitlesAndRegisters()
+{
+    // After each change the statement of every account still says what the
+    // titles say counted one by one, before the period and in it.
+    QFETCH(QStringList, changes);
+    TfrmExtratoContasGerenciais w;
+    period(w.d1, w.d2);
+    for (const QString &change : std::as_const(changes)) {
+        tests::exec(change);
+        QCOMPARE(tests::accountBalancesDifference(), QString());
+        w.btnPesquisarClick();
+        const accountstatement::Figures f = w.figures();
+        const Money cheques = money(u"select sum(Valor) from cadchequeproprio where DtPagamento "_s + kPeriod);
+        const Money chequesBefore = money(u"select sum(Valor) from cadchequeproprio where DtPagamento "_s + kBefore);
+        const Money deposits =
+            money(u"select sum(Valor) from depositoitens"_s) + money(u"select sum(Valor) from depositodinheiro"_s);
+        QCOMPARE(f.totalEntradas(), money(QString::fromLatin1(kReceipts).arg(kPeriod, QString())) + cheques);
+        QCOMPARE(f.totalSaidas(), money(QString::fromLatin1(kPayments).arg(kPeriod, QString())) + deposits);
+        QCOMPARE(f.anterior, money(QString::fromLatin1(kReceipts).arg(kBefore, QString())) -
+                                 money(QString::fromLatin1(kPayments).arg(kBefore, QString())) + chequesBefore);
+        // Each kind as the statement has always split them: a receipt under
+        // its registered employee, else its customer; a payment under its
+        // registered supplier, else employee, else customer.
+        const QString noEmployee = u"not exists (select 1 from cadfunc fu where fu.codfunc = t.codfunc)"_s;
+        const QString noSupplier = u"not exists (select 1 from cadfornec f where f.codfornec = t.codfornec)"_s;
+        const QString employee = u"t.codfunc in (select codfunc from cadfunc)"_s;
+        const QString customer = u"t.codcli in (select codcli from cadcliente)"_s;
+        const QString receipts = u"select sum(vlliq) from contasreceber t where t.dtquitacao "_s + kPeriod +
+                                 u" and t.codconta in (select codconta from cadcontagerencial) and "_s;
+        const QString payments = u"select sum(vlpago) from contaspagar t where t.dtpagamento "_s + kPeriod + u" and "_s;
+        QCOMPARE(f.entradaFuncionarios, money(receipts + employee));
+        QCOMPARE(f.entradaClientes, money(receipts + noEmployee + u" and "_s + customer) + cheques);
+        QCOMPARE(f.saidaFornecedores, money(payments + u"not "_s + noSupplier));
+        QCOMPARE(f.saidaFuncionarios, money(payments + noSupplier + u" and "_s + employee));
+        QCOMPARE(f.saidaClientes,
+                 money(payments + noSupplier + u" and "_s + noEmployee + u" and "_s + customer));
+    }
 }
 
 void tst_ExtratoContas::printsEveryMovementWithTheBalances()

@@ -362,6 +362,38 @@ limit 1
     return first.isNull() ? QString() : first.toString();
 }
 
+QString accountBalancesDifference()
+{
+    // Each receipt and payment under the kind its registers give it, summed
+    // per day, kind and account; the totals' rows subtracted; a key left with
+    // anything but zero differs.
+    const QVariant first = scalar(QStringLiteral(R"sql(
+select concat_ws(' ', parte, data, codconta, 'titulos-contas:', valor)
+from (select parte, data, codconta, sum(valor) valor
+      from (select case when exists (select 1 from cadfunc fu where fu.codfunc = r.codfunc) then 'RF'
+                        when exists (select 1 from cadcliente c where c.codcli = r.codcli) then 'RC' end parte,
+                   r.dtquitacao data, r.codconta, ifnull(cast(r.vlliq as decimal(20, 6)), 0) valor
+            from contasreceber r
+            where r.dtquitacao is not null and r.codconta is not null
+            union all
+            select case when exists (select 1 from cadfornec f where f.codfornec = p.codfornec) then 'PF'
+                        when exists (select 1 from cadfunc fu where fu.codfunc = p.codfunc) then 'PU'
+                        when exists (select 1 from cadcliente c where c.codcli = p.codcli) then 'PC' end,
+                   p.dtpagamento, ifnull(p.codconta, 0), ifnull(cast(p.vlpago as decimal(20, 6)), 0)
+            from contaspagar p
+            where p.dtpagamento is not null
+            union all
+            select parte, data, codconta, -valor
+            from saldocontas) u
+      where parte is not null
+      group by parte, data, codconta) z
+where valor <> 0
+order by parte, data, codconta
+limit 1
+)sql"));
+    return first.isNull() ? QString() : first.toString();
+}
+
 namespace {
 
 // The tables of the test's database whose key counts up by itself.

@@ -163,6 +163,9 @@ QString salesTotalsDifference();
 // The same for the totals of the titles the triggers of the titles and the
 // orders keep (resumotitulos), against the titles whose order is counted.
 QString titleTotalsDifference();
+// The same for the receipts and payments kept per day, kind and account
+// (saldocontas), against the titles and their parties' registers.
+QString accountBalancesDifference();
 // Empties the given tables (foreign-key checks off while it runs).
 void truncate(const QStringList &tables);
 
