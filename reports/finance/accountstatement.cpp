@@ -133,7 +133,7 @@ QString linesSql(Scope scope)
                           u" 0.00 saida"_s;
     if (all) {
         payables += u", cg.descricao conta, 1 ordem"
-                    u" from contaspagar cp force index (ix_contaspagar_pagamento_conta)"
+                    u" from contaspagar cp force index (ix_contaspagar_pagamento_lista)"
                     u" left join cadcontagerencial cg on cg.codconta = cp.codconta"_s +
                     QLatin1StringView(kPayableJoins) + u" where cp.dtpagamento between :d1 and :d2"_s;
         receivables += u", cg.descricao conta, 2 ordem"

@@ -31,19 +31,21 @@ where p.dtpagamento between :d1 and :d2 %1
 group by p.codconta, cg.descricao
 order by cg.descricao
 )sql";
-// Every payment on its line, two alike as much as any other.
+// Every payment on its line, two alike as much as any other; read from the
+// index that holds each line's columns.
 constexpr auto kAnalitica = R"sql(
 select p.dtvencimento, p.dtpagamento, p.codconta, cg.descricao, p.historico, p.vlpago
-from contaspagar p force index (ix_contaspagar_pagamento_conta)
+from contaspagar p force index (ix_contaspagar_pagamento_lista)
 join cadcontagerencial cg on cg.codconta = p.codconta
 where p.dtpagamento between :d1 and :d2 %1
 order by cg.descricao, p.dtpagamento, p.coddebito
 )sql";
-// Each payment once: to its supplier, else to its employee.
+// Each payment once: to its supplier, else to its employee; the index holds
+// the lines in their order.
 constexpr auto kFornecedor = R"sql(
 select p.dtvencimento, case when f.codfornec is not null then f.fornecedor else fu.nome end fornecedor,
        p.dtpagamento, p.codconta, cg.descricao, p.historico, p.vlpago
-from contaspagar p force index (ix_contaspagar_pagamento_conta)
+from contaspagar p force index (ix_contaspagar_pagamento_lista)
 join cadcontagerencial cg on cg.codconta = p.codconta
 left join cadfornec f on f.codfornec = p.codfornec
 left join cadfunc fu on fu.codfunc = p.codfunc

@@ -36,11 +36,13 @@ order by perc_total desc, p.codconta
 )sql";
 
 // The revenue received in the period by the species each title was created
-// with; each share is of the lines' own total.
+// with; each share is of the lines' own total. Each line also carries the
+// period's whole revenue ("total"), summed over every species before they are
+// matched to the register, so the titles are read once for both.
 constexpr auto kReceitas = R"sql(
 select m.codmoeda codconta, m.moeda descricao, sum(k.valor) valor,
-       sum(k.valor) * 100 / sum(sum(k.valor)) over () perc_total
-from (select cr.moedaorig, sum(cr.vlliq) valor
+       sum(k.valor) * 100 / sum(sum(k.valor)) over () perc_total, max(k.total) total
+from (select cr.moedaorig, sum(cr.vlliq) valor, sum(sum(cr.vlliq)) over () total
       from contasreceber cr force index (ix_contasreceber_resultado)
       where cr.dtquitacao between :d1 and :d2
         and cr.codconta in (select codconta from cadcontagerencial)
@@ -49,7 +51,8 @@ join cadmoeda m on m.codmoeda = k.moedaorig
 group by m.codmoeda, m.moeda
 order by perc_total desc, m.codmoeda
 )sql";
-// Every title of an account, whether its species is in the register or not.
+// Every title of an account, whether its species is in the register or not:
+// read when no line of a registered species carries it.
 constexpr auto kTotalReceita = R"sql(
 select sum(cr.vlliq) total
 from contasreceber cr force index (ix_contasreceber_resultado)
@@ -143,7 +146,10 @@ void TfrmResultadoEmpresa::btnPesquisarClick()
     openFigures(qryTotalDespesa,
                 {{u"total"_s, qryDespesas->IsEmpty() ? QVariant() : QVariant(columnSum(*qryDespesas, u"valor"_s))}});
     reopen(qryReceitas, QString::fromUtf8(kReceitas), period);
-    reopen(qryTotalReceita, QString::fromUtf8(kTotalReceita), period);
+    if (qryReceitas->IsEmpty())
+        reopen(qryTotalReceita, QString::fromUtf8(kTotalReceita), period);
+    else
+        openFigures(qryTotalReceita, {{u"total"_s, qryReceitas->FieldByName(u"total"_s).value()}});
 
     // A side without rows has no total: shown empty, counted as 0.
     const Money revenue = totalOf(qryTotalReceita);

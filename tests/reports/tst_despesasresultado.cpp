@@ -206,6 +206,9 @@ void tst_DespesasResultado::printsEachAccountWithItsPayments()
 
 void tst_DespesasResultado::resultSetsRevenueAgainstExpenses()
 {
+    // A settled title without a value adds nothing to its species or the total.
+    tests::exec(u"insert into contasreceber (codcli, codconta, dtquitacao, vlliq, moeda, moedaorig) values "
+                u"(10, 3, '2026-03-09', null, 1, '1')"_s);
     TfrmResultadoEmpresa w;
     march(w.edtDt1, w.edtDt2);
     w.btnPesquisar->click();
@@ -224,6 +227,13 @@ void tst_DespesasResultado::resultSetsRevenueAgainstExpenses()
     // expenses' share through "##0,## %").
     QCOMPARE(slices(w.DBChart1), (QStringList{u"DINHEIRO|66,67 %=600"_s, u"CHEQUE|33,33 %=300"_s}));
     QCOMPARE(slices(w.DBChart2), (QStringList{u"SALARIOS|063 %=480"_s, u"ALUGUEL|037 %=280"_s}));
+
+    // Revenue of no registered species alone: no line, the total still has it.
+    tests::exec(u"delete from contasreceber where moedaorig <> '9'"_s);
+    w.btnPesquisar->click();
+    QCOMPARE(gridRows(w.DBGrid1), QStringList());
+    QCOMPARE(w.lblReceitas->text(), u"R$ 100,00"_s);
+    QCOMPARE(w.lblResultado->text(), u"-R$ 660,00"_s);
 
     // No revenue: the result is minus the expenses, the percentage the
     // expenses times 100; the revenue pie is empty.
