@@ -22,14 +22,17 @@ left join cadfunc fu on fu.codfunc = cp.codfunc
 left join cadcliente c on c.codcli = cp.codcli)sql";
 constexpr auto kPayableFound = "(f.codfornec is not null or fu.codfunc is not null or c.codcli is not null)";
 
-// The party of a receivable: its employee, else its customer.
+// The party of a receivable: its employee, else its customer. The customer
+// is looked up only for a title no registered employee names (most of a
+// month's receipts are an employee's, or a few customers' again and again).
 constexpr auto kReceivableParty = R"sql(
-case when fu.codfunc is not null then fu.codfunc else c.codcli end codigo,
-case when fu.codfunc is not null then fu.nome else c.cliente end origem_destino)sql";
+case when fu.codfunc is not null then fu.codfunc else cr.codcli end codigo,
+case when fu.codfunc is not null then fu.nome
+     else (select c.cliente from cadcliente c where c.codcli = cr.codcli) end origem_destino)sql";
 constexpr auto kReceivableJoins = R"sql(
-left join cadfunc fu on fu.codfunc = cr.codfunc
-left join cadcliente c on c.codcli = cr.codcli)sql";
-constexpr auto kReceivableFound = "(fu.codfunc is not null or c.codcli is not null)";
+left join cadfunc fu on fu.codfunc = cr.codfunc)sql";
+constexpr auto kReceivableFound =
+    "(fu.codfunc is not null or exists (select 1 from cadcliente c where c.codcli = cr.codcli))";
 
 // Deposits and own cheques, in the statement of every account only.
 constexpr auto kDepositLines = R"sql(

@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -79,6 +81,88 @@ constexpr auto kPayments = "select ifnull(sum(vlpago), 0) from contaspagar p whe
                            "or p.codcli in (select codcli from cadcliente)) %2";
 const QString kPeriod = u"between '2026-03-01' and '2026-03-31'"_s;
 const QString kBefore = u"< '2026-03-01'"_s;
+
+// The lines of every account's statement as they have always been read:
+// each title joined to its parties' registers, in date order, payments
+// before receipts before deposits and own cheques.
+constexpr auto kLinesDefinition = R"sql(
+select concat_ws('|', lanc, data, ifnull(codigo, ''), ifnull(origem_destino, ''), ifnull(historico, ''),
+                 cast(entrada as decimal(20, 2)), cast(saida as decimal(20, 2)), ifnull(conta, ''))
+from (select cp.coddebito lanc, cp.dtpagamento data,
+             case when f.codfornec is not null then f.codfornec when fu.codfunc is not null then fu.codfunc
+                  else c.codcli end codigo,
+             case when f.codfornec is not null then f.fornecedor when fu.codfunc is not null then fu.nome
+                  else c.cliente end origem_destino,
+             cp.historico historico, 0.00 entrada, ifnull(cp.vlpago, 0) saida, cg.descricao conta, 1 ordem
+      from contaspagar cp
+      left join cadcontagerencial cg on cg.codconta = cp.codconta
+      left join cadfornec f on f.codfornec = cp.codfornec
+      left join cadfunc fu on fu.codfunc = cp.codfunc
+      left join cadcliente c on c.codcli = cp.codcli
+      where cp.dtpagamento between '2026-03-01' and '2026-03-31'
+        and (f.codfornec is not null or fu.codfunc is not null or c.codcli is not null)
+      union all
+      select cr.codrec, cr.dtquitacao,
+             case when fu.codfunc is not null then fu.codfunc else c.codcli end,
+             case when fu.codfunc is not null then fu.nome else c.cliente end,
+             ifnull(cr.historico, cg.descricao), ifnull(cr.vlliq, 0), 0.00, cg.descricao, 2
+      from contasreceber cr
+      join cadcontagerencial cg on cg.codconta = cr.codconta
+      left join cadfunc fu on fu.codfunc = cr.codfunc
+      left join cadcliente c on c.codcli = cr.codcli
+      where cr.dtquitacao between '2026-03-01' and '2026-03-31' and (fu.codfunc is not null or c.codcli is not null)
+      union all
+      select d.CodDeposito, d.DtReal, d.NumBanco, b.banco,
+             concat('Depósito feito em Cheque em: ', ifnull(b.banco, ''), ' - Agencia: ', ifnull(d.Agencia, ''),
+                    ' Conta: ', ifnull(d.ContaCorrente, '')),
+             0.00, ifnull(sum(i.Valor), 0), 'Depósito em Cheque', 3
+      from deposito d join bancos b on b.codbanco = d.NumBanco join depositoitens i on i.CodDeposito = d.CodDeposito
+      where d.DtReal between '2026-03-01' and '2026-03-31'
+      group by d.CodDeposito
+      union all
+      select dd.CodDeposito, dd.DtReal, dd.NumBanco, b.banco,
+             concat('Depósito feito em Dinheiro em: ', ifnull(b.banco, ''), ' - Agencia: ', ifnull(dd.Agencia, ''),
+                    ' Conta: ', ifnull(dd.ContaCorrente, '')),
+             0.00, ifnull(dd.Valor, 0), 'Depósito em Dinheiro', 4
+      from depositodinheiro dd join bancos b on b.codbanco = dd.NumBanco
+      where dd.DtReal between '2026-03-01' and '2026-03-31'
+      union all
+      select q.CodCheque, q.DtPagamento, q.CodBanco, q.Favorecido, q.Historico, ifnull(q.Valor, 0), 0.00,
+             'Crédito de Cheque Próprios', 5
+      from cadchequeproprio q join bancos b on b.codbanco = q.CodBanco
+      where q.DtPagamento between '2026-03-01' and '2026-03-31') m
+order by data, ordem, lanc
+)sql";
+
+QStringList definedLines()
+{
+    QStringList lines;
+    QSqlQuery q(tests::TestDatabase::connection().database_());
+    if (!q.exec(QString::fromUtf8(kLinesDefinition)))
+        qFatal("%s", qPrintable(q.lastError().text()));
+    while (q.next())
+        lines << q.value(0).toString();
+    return lines;
+}
+
+QStringList shownLines(const platform::Query &lines)
+{
+    QStringList shown;
+    const platform::QueryRows rows(lines);
+    for (int row = 0; row < rows.count(); ++row) {
+        QStringList fields;
+        for (const char *name : {"lanc", "data", "codigo", "origem_destino", "historico", "entrada", "saida", "conta"}) {
+            const QVariant v = rows.value(row, QString::fromLatin1(name));
+            const QString field = QString::fromLatin1(name);
+            fields << (v.isNull()                     ? QString()
+                       : v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate)
+                       : field == u"entrada"_s || field == u"saida"_s ? QString::number(v.toDouble(), 'f', 2)
+                                                                     : v.toString());
+        }
+        shown << fields.join(u'|');
+    }
+    return shown;
+}
 
 void period(platform::DateEdit *first, platform::DateEdit *second)
 {
@@ -360,6 +444,8 @@ void tst_ExtratoContas::theFiguresFollowEveryChangeOfTitlesAndRegisters()
         tests::exec(change);
         QCOMPARE(tests::accountBalancesDifference(), QString());
         w.btnPesquisarClick();
+        w.readLines();
+        QCOMPARE(shownLines(*w.qryLivro), definedLines());
         const accountstatement::Figures f = w.figures();
         const Money cheques = money(u"select sum(Valor) from cadchequeproprio where DtPagamento "_s + kPeriod);
         const Money chequesBefore = money(u"select sum(Valor) from cadchequeproprio where DtPagamento "_s + kBefore);
