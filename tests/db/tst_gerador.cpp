@@ -127,6 +127,8 @@ void TestGerador::fillsRepeatablyWithTheSchemaIntact()
     QCOMPARE(triggers(), triggersBefore);
     QVERIFY(bench::filled(c));
     QVERIFY(bench::complete(c));
+    // The account totals built after the rows are what the triggers keep.
+    QCOMPARE(tests::accountBalancesDifference(), QString());
     for (const QString &table : kTables.first(8) + QStringList{QStringLiteral("resumovendas"), QStringLiteral("resumotitulos")})
         QVERIFY2(told.contains(table), qPrintable(table));
 
@@ -188,16 +190,20 @@ void TestGerador::keptTotalsAsTheSchemaSumsThem()
     bench::buildKeptTotals(c, 4);
     const QString sales = rows(QStringLiteral("resumovendas"));
     const QString titles = rows(QStringLiteral("resumotitulos"));
+    const QString accounts = rows(QStringLiteral("saldocontas"));
     QVERIFY(sales.count(QLatin1Char('\n')) > 1000);
     QVERIFY(titles.count(QLatin1Char('\n')) > 1000);
+    QVERIFY(accounts.count(QLatin1Char('\n')) > 100);
     // The changes that make the totals, applied again in their order: each
     // sums its totals afresh, the later ones put their triggers back.
     for (const db::SchemaChange &change : db::schemaChanges())
         if (change.file.contains(QLatin1String("_reports_sales_totals"))
-            || change.file.contains(QLatin1String("_reports_title_totals")))
+            || change.file.contains(QLatin1String("_reports_title_totals"))
+            || change.file.contains(QLatin1String("_reports_account_balances")))
             db::applyScript(c, QStringLiteral(":/db/") + change.file);
     QCOMPARE(rows(QStringLiteral("resumovendas")), sales);
     QCOMPARE(rows(QStringLiteral("resumotitulos")), titles);
+    QCOMPARE(rows(QStringLiteral("saldocontas")), accounts);
 }
 
 void TestGerador::failedPartLeavesTheDatabaseUnfinished()
