@@ -2,6 +2,7 @@
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
+#include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/dateedit.h"
 #include "platform/numbers/format.h"
@@ -185,6 +186,8 @@ private Q_SLOTS:
     void aReceiptOfAnEmployeeNoLongerRegisteredCountsUnderItsCustomer();
     void theFiguresFollowEveryChangeOfTitlesAndRegisters_data();
     void theFiguresFollowEveryChangeOfTitlesAndRegisters();
+    void theFiguresHoldWhenTwoWorkstationsChangeAPartyAndItsTitle_data();
+    void theFiguresHoldWhenTwoWorkstationsChangeAPartyAndItsTitle();
     void printsEveryMovementWithTheBalances();
     void printsOneAccountWithItsRunningBalance();
 };
@@ -472,6 +475,45 @@ void tst_ExtratoContas::theFiguresFollowEveryChangeOfTitlesAndRegisters()
         QCOMPARE(f.saidaClientes,
                  money(payments + noSupplier + u" and "_s + noEmployee + u" and "_s + customer));
     }
+}
+
+void tst_ExtratoContas::theFiguresHoldWhenTwoWorkstationsChangeAPartyAndItsTitle_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    const QString customerLeaves = u"delete from cadcliente where codcli = 10"_s;
+    const QString customersTitleSettled = u"update contasreceber set dtquitacao = '2026-03-26' where codrec = 7"_s;
+    const QString employeeLeaves = u"delete from cadfunc where codfunc = 20"_s;
+    const QString employeesTitleChanged = u"update contasreceber set vlliq = 60 where codrec = 2"_s;
+    const QString supplierLeaves = u"delete from cadfornec where codfornec = 30"_s;
+    const QString suppliersPaymentMade =
+        u"update contaspagar set dtpagamento = '2026-03-03', vlpago = 999 where coddebito = 6"_s;
+    QTest::newRow("cliente sai, depois o título é recebido") << customerLeaves << customersTitleSettled;
+    QTest::newRow("título recebido, depois o cliente sai") << customersTitleSettled << customerLeaves;
+    QTest::newRow("funcionário sai, depois o título muda") << employeeLeaves << employeesTitleChanged;
+    QTest::newRow("título muda, depois o funcionário sai") << employeesTitleChanged << employeeLeaves;
+    QTest::newRow("fornecedor sai, depois o pagamento") << supplierLeaves << suppliersPaymentMade;
+    QTest::newRow("pagamento, depois o fornecedor sai") << suppliersPaymentMade << supplierLeaves;
+}
+
+void tst_ExtratoContas::theFiguresHoldWhenTwoWorkstationsChangeAPartyAndItsTitle()
+{
+    // One workstation changes a party or its title and holds its transaction
+    // open; another changes the other one meanwhile. Whichever commits first,
+    // the kept figures end as the titles and the registers say.
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    {
+        platform::Transaction held;
+        tests::exec(first);
+        tests::OtherWorkstation other([&](platform::Connection &connection, tests::OtherWorkstation &) {
+            connection.execute(second, {});
+        });
+        tests::waitForLockWait(tests::TestDatabase::connection());
+        held.commit();
+        QCOMPARE(other.finish(), QString());
+    }
+    QCOMPARE(tests::accountBalancesDifference(), QString());
 }
 
 void tst_ExtratoContas::printsEveryMovementWithTheBalances()
