@@ -586,8 +586,9 @@ bool TextCursor::next()
     // or a connection lost on the way.
     auto *mysql = static_cast<MYSQL *>(m_mysql);
     if (mysql_errno(mysql) != 0)
-        m_connection->fail(QSqlError(QStringLiteral("QMYSQL: Unable to fetch data"), QString::fromUtf8(mysql_error(mysql)),
-                                     QSqlError::StatementError, QString::number(mysql_errno(mysql))),
+        m_connection->fail(QSqlError(QStringLiteral("QMYSQL: Unable to fetch data"),
+                                     QString::fromUtf8(mysql_error(mysql)), QSqlError::StatementError,
+                                     QString::number(mysql_errno(mysql))),
                            m_shown);
     return false;
 }

@@ -416,7 +416,8 @@ void tst_PreparedStatement::textCursorLostHalfwayFails()
 {
     platform::Connection reader(QStringLiteral("tst_preparedstatement_leitor"));
     tests::TestDatabase::pointAt(reader);
-    const qlonglong id = reader.execute(QStringLiteral("select connection_id()"), {}).takeRows().at(0).at(0).toLongLong();
+    const qlonglong id =
+        reader.execute(QStringLiteral("select connection_id()"), {}).takeRows().at(0).at(0).toLongLong();
     // More than the sockets hold between the server and the client.
     const auto rows = reader.openTextCursor(QStringLiteral("select seq, repeat('x', 200) from seq_1_to_300000"));
     QVERIFY(rows->next());
