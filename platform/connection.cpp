@@ -1,12 +1,16 @@
 #include "platform/connection.h"
 
+#include <QDateTime>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QThread>
 
+#include <mysql.h>
+
 #include <algorithm>
+#include <charconv>
 #include <exception>
 
 namespace platform {
@@ -523,6 +527,145 @@ bool Cursor::next()
     if (m_statement->failed())
         m_connection->fail(m_statement->error(), m_shown);
     return false;
+}
+
+std::unique_ptr<TextCursor> Connection::openTextCursor(const QString &sql)
+{
+    if (onStatement)
+        onStatement(sql, {});
+    auto *mysql = static_cast<MYSQL *>(clientHandle());
+    const auto failed = [&] {
+        fail(QSqlError(QStringLiteral("QMYSQL: Unable to execute query"), QString::fromUtf8(mysql_error(mysql)),
+                       QSqlError::StatementError, QString::number(mysql_errno(mysql))),
+             sql);
+    };
+    const QByteArray text = sql.toUtf8();
+    if (mysql_real_query(mysql, text.constData(), static_cast<unsigned long>(text.size())) != 0)
+        failed();
+    MYSQL_RES *result = mysql_use_result(mysql);
+    if (!result)
+        failed();
+    std::unique_ptr<TextCursor> cursor(new TextCursor);
+    cursor->m_connection = this;
+    cursor->m_shown = sql;
+    cursor->m_mysql = mysql;
+    cursor->m_result = result;
+    const unsigned count = mysql_num_fields(result);
+    const MYSQL_FIELD *fields = mysql_fetch_fields(result);
+    for (unsigned i = 0; i < count; ++i) {
+        const MYSQL_FIELD &f = fields[i];
+        if (f.type == MYSQL_TYPE_FLOAT || f.type == MYSQL_TYPE_BIT)
+            fail(QStringLiteral("coluna %1 de um tipo que não se lê como texto").arg(QString::fromUtf8(f.name)));
+        const QMetaType type = columnType(f.type, f.flags);
+        QSqlField field(QString::fromUtf8(f.name), type, QString::fromUtf8(f.table));
+        field.setRequired(IS_NOT_NULL(f.flags));
+        field.setLength(int(f.length));
+        field.setPrecision(int(f.decimals));
+        cursor->m_record.append(field);
+        cursor->m_types.push_back(type);
+    }
+    return cursor;
+}
+
+TextCursor::~TextCursor()
+{
+    mysql_free_result(static_cast<MYSQL_RES *>(m_result));
+}
+
+bool TextCursor::next()
+{
+    auto *result = static_cast<MYSQL_RES *>(m_result);
+    m_values = mysql_fetch_row(result);
+    m_rowMade = false;
+    if (m_values) {
+        m_lengths = mysql_fetch_lengths(result);
+        return true;
+    }
+    m_lengths = nullptr;
+    // The rows come from the server as they are read: past the last one,
+    // or a connection lost on the way.
+    auto *mysql = static_cast<MYSQL *>(m_mysql);
+    if (mysql_errno(mysql) != 0)
+        m_connection->fail(QSqlError(QStringLiteral("QMYSQL: Unable to fetch data"),
+                                     QString::fromUtf8(mysql_error(mysql)), QSqlError::StatementError,
+                                     QString::number(mysql_errno(mysql))),
+                           m_shown);
+    return false;
+}
+
+namespace {
+
+template <typename Number>
+std::optional<Number> integerFromText(QByteArrayView text)
+{
+    Number n{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return n;
+}
+
+// "2024-03-05" and "2024-03-05 10:20:30.123456" as the server writes them;
+// a zero date is an invalid one, as the binary protocol gives it.
+QDateTime dateTimeFromText(QByteArrayView text)
+{
+    const auto part = [&](qsizetype at, qsizetype length) {
+        return at + length <= text.size() ? integerFromText<int>(text.sliced(at, length)).value_or(0) : 0;
+    };
+    const QDate date(part(0, 4), part(5, 2), part(8, 2));
+    int msec = 0;
+    if (text.size() > 20)
+        msec = part(20, std::min<qsizetype>(text.size() - 20, 3)) *
+               (text.size() - 20 >= 3 ? 1 : text.size() - 20 == 2 ? 10 : 100);
+    return QDateTime(date, QTime(part(11, 2), part(14, 2), part(17, 2), msec));
+}
+
+} // namespace
+
+QVariant TextCursor::value(int column) const
+{
+    const QMetaType type = m_types[size_t(column)];
+    if (isNull(column))
+        return QVariant(type);
+    const QByteArrayView bytes = text(column);
+    switch (type.id()) {
+    // A short integer comes as an int, as the driver gives a text sent as
+    // it is, and never as a char.
+    case QMetaType::Char:
+    case QMetaType::Short:
+    case QMetaType::Int:
+        return integerFromText<int>(bytes).value_or(0);
+    case QMetaType::UChar:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+        return integerFromText<unsigned>(bytes).value_or(0);
+    case QMetaType::LongLong:
+        return integerFromText<qlonglong>(bytes).value_or(0);
+    case QMetaType::ULongLong:
+        return integerFromText<qulonglong>(bytes).value_or(0);
+    case QMetaType::Double:
+        return doubleFromText(bytes.data(), static_cast<unsigned long>(bytes.size()));
+    case QMetaType::QDate:
+        return dateTimeFromText(bytes).date();
+    case QMetaType::QDateTime:
+        return dateTimeFromText(bytes);
+    case QMetaType::QByteArray:
+        return bytes.toByteArray();
+    default:
+        return QString::fromUtf8(bytes);
+    }
+}
+
+const QVariantList &TextCursor::row() const
+{
+    if (!m_rowMade) {
+        const qsizetype count = qsizetype(m_types.size());
+        m_row.resize(count);
+        for (qsizetype i = 0; i < count; ++i)
+            m_row[i] = value(int(i));
+        m_rowMade = true;
+    }
+    return m_row;
 }
 
 StatementResult Connection::executeText(const QString &sql, const QString &shown)

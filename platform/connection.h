@@ -90,6 +90,52 @@ private:
     QVariantList m_row;
 };
 
+// The rows of a read that binds no value, sent as text and taken one at a
+// time as the server sends them, each value as the server wrote it: a file
+// written from a hundred thousand rows reads them this way rather than
+// keeping them all in memory and decoding binary rows into values it only
+// turns into text again. Until its last row is read or the cursor is gone,
+// the connection runs nothing else. A column of type FLOAT or BIT is
+// refused: its text is not the value the binary protocol gives.
+class TextCursor
+{
+public:
+    ~TextCursor();
+    TextCursor(const TextCursor &) = delete;
+    TextCursor &operator=(const TextCursor &) = delete;
+
+    const QSqlRecord &record() const { return m_record; }
+    // The column of that name, whatever its case; -1 when there is none.
+    int indexOf(const QString &name) const { return m_record.indexOf(name); }
+    // Onto the next row (the first on the first call); false past the last.
+    // Throws DatabaseError, through the connection's error hook, when the
+    // rows cannot be read.
+    bool next();
+    bool isNull(int column) const { return m_values[column] == nullptr; }
+    // The value's text in UTF-8 as sent; empty for null.
+    QByteArrayView text(int column) const { return {m_values[column], qsizetype(m_lengths[column])}; }
+    // The column's type as a Cursor gives its values.
+    QMetaType type(int column) const { return m_types[size_t(column)]; }
+    // The value of the current row as a Cursor gives it.
+    QVariant value(int column) const;
+    // Every value of the current row, made once per row when asked.
+    const QVariantList &row() const;
+
+private:
+    friend class Connection;
+    TextCursor() = default;
+    Connection *m_connection = nullptr;
+    QString m_shown;
+    void *m_mysql = nullptr;
+    void *m_result = nullptr; // the client library's result, read as it comes
+    QSqlRecord m_record;
+    std::vector<QMetaType> m_types;
+    char **m_values = nullptr;
+    const unsigned long *m_lengths = nullptr;
+    mutable QVariantList m_row;
+    mutable bool m_rowMade = false;
+};
+
 // A column of a table as the server's schema describes it.
 struct ColumnInfo
 {
@@ -178,6 +224,8 @@ public:
     // The same for a read whose rows are taken one at a time (Cursor); the
     // statement is prepared for the cursor alone and goes with it.
     std::unique_ptr<Cursor> openCursor(const QString &sql, const QVariantList &values, const QString &shown = {});
+    // A read that binds no value, over the text protocol (TextCursor).
+    std::unique_ptr<TextCursor> openTextCursor(const QString &sql);
     // Drops the prepared statements; after a change of the current database
     // (USE) they would still name the tables of the old one.
     void forgetStatements();

@@ -195,20 +195,6 @@ struct Parameters
     }
 };
 
-// The text of a decimal or floating column as the driver reads it: the
-// client library writes plain C-locale digits, read straight from its bytes
-// without a string made only to be read; anything else goes the long way.
-QVariant doubleFromText(const char *text, unsigned long length)
-{
-    double d = 0;
-    const auto [end, error] = std::from_chars(text, text + length, d);
-    if (error == std::errc() && end == text + length && length > 0)
-        return d;
-    bool ok = false;
-    d = QByteArrayView(text, qsizetype(length)).toDouble(&ok);
-    return ok ? QVariant(d) : QVariant();
-}
-
 } // namespace
 
 // One column of a result as it is read; its buffer serves the next runs of
@@ -274,6 +260,25 @@ namespace {
 constexpr unsigned long kKeptBuffer = 65536;
 
 } // namespace
+
+// The text of a decimal or floating column as the driver reads it: the
+// client library writes plain C-locale digits, read straight from its bytes
+// without a string made only to be read; anything else goes the long way.
+QVariant doubleFromText(const char *text, unsigned long length)
+{
+    double d = 0;
+    const auto [end, error] = std::from_chars(text, text + length, d);
+    if (error == std::errc() && end == text + length && length > 0)
+        return d;
+    bool ok = false;
+    d = QByteArrayView(text, qsizetype(length)).toDouble(&ok);
+    return ok ? QVariant(d) : QVariant();
+}
+
+QMetaType columnType(int sqlType, unsigned flags)
+{
+    return typeOf(static_cast<enum_field_types>(sqlType), flags);
+}
 
 StatementResult StatementResult::read(QSqlQuery &query)
 {

@@ -14,6 +14,13 @@ struct st_mysql_bind;
 
 namespace platform {
 
+// The type the Qt driver gives a column of the client library's type and
+// flags.
+QMetaType columnType(int sqlType, unsigned flags);
+
+// The double the Qt driver gives for a number's text; null when it is none.
+QVariant doubleFromText(const char *text, unsigned long length);
+
 // The whole result of one run of a statement: its columns as the Qt driver
 // describes them, its rows, and what a change reports.
 class StatementResult

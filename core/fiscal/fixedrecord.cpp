@@ -1,5 +1,6 @@
 #include "core/fiscal/fixedrecord.h"
 
+#include "platform/connection.h"
 #include "platform/textfile.h"
 
 #include <QDir>
@@ -129,11 +130,22 @@ Digits digitsOf(double value, int decimals)
     return {QString::number(rounded, 'f', decimals), value < 0 && rounded != 0};
 }
 
+void appendAscii(QString &out, const char *text, qsizetype length)
+{
+    out += QLatin1StringView(text, length);
+}
+
+void appendAscii(QByteArray &out, const char *text, qsizetype length)
+{
+    out.append(text, length);
+}
+
 // The number through its picture appended to `out`, as formatNumber gives
 // it, with no text made on the way: a file of a hundred thousand lines has a
 // dozen numbers on each. False, with nothing appended, when it needs more
 // digits than the picture has (or more than a double holds exactly).
-bool appendNumber(QString &out, double value, const Picture &p)
+template <typename Out>
+bool appendNumber(Out &out, double value, const Picture &p)
 {
     static constexpr double kScales[] = {1, 10, 100, 1000, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     if (p.decimals >= int(std::size(kScales)))
@@ -151,16 +163,23 @@ bool appendNumber(QString &out, double value, const Picture &p)
     const int room = p.integerDigits - (negative ? 1 : 0);
     if (integerLength > room)
         return false;
+    // Laid out whole, then added at once: the picture's width is known.
+    const int width = (negative ? 1 : 0) + room + (p.decimals > 0 ? 1 + p.decimals : 0);
+    char shortText[64];
+    std::unique_ptr<char[]> longText(width > int(sizeof shortText) ? new char[size_t(width)] : nullptr);
+    char *text = longText ? longText.get() : shortText;
+    char *at = text;
     if (negative)
-        out += u'-';
-    out.resize(out.size() + (room - integerLength), u'0');
+        *at++ = '-';
+    at = std::fill_n(at, room - integerLength, '0');
     const int padded = integerLength + p.decimals; // digits written, with leading zeros
     for (int i = 0; i < padded; ++i) {
         if (i == integerLength)
-            out += u'.';
+            *at++ = '.';
         const int from = i - (padded - length);
-        out += QChar(from < 0 ? u'0' : char16_t(digits[from]));
+        *at++ = from < 0 ? '0' : digits[from];
     }
+    appendAscii(out, text, at - text);
     return true;
 }
 
@@ -222,31 +241,119 @@ void Cuts::append(const Cuts &other)
 
 namespace {
 
-void appendDigits(QString &out, int value, int width)
+// `value` zero-filled to `width` digits at `at`; the end of what was written.
+char *putDigits(char *at, int value, int width)
 {
     char digits[12];
     const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-    out.resize(out.size() + std::max(0, width - int(end - digits)), u'0');
-    out += QLatin1StringView(digits, end - digits);
+    at = std::fill_n(at, std::max(0, width - int(end - digits)), '0');
+    return std::copy(digits, end, at);
 }
 
-// The day through its picture; the files' two pictures without parsing them
-// at every line.
+enum class DateOrder { YearFirst, DayFirst, Other };
+
+// The files' two pictures, known without parsing them at every line.
+DateOrder orderOf(const QString &picture)
+{
+    if (picture == u"yyyyMMdd")
+        return DateOrder::YearFirst;
+    if (picture == u"ddMMyyyy")
+        return DateOrder::DayFirst;
+    return DateOrder::Other;
+}
+
+// The day of one of the two orders.
+template <typename Out>
+void appendDate(Out &out, int year, int month, int day, DateOrder order)
+{
+    char text[32];
+    char *at = text;
+    if (order == DateOrder::YearFirst) {
+        at = putDigits(at, year, 4);
+        at = putDigits(at, month, 2);
+        at = putDigits(at, day, 2);
+    } else {
+        at = putDigits(at, day, 2);
+        at = putDigits(at, month, 2);
+        at = putDigits(at, year, 4);
+    }
+    appendAscii(out, text, at - text);
+}
+
+// The day through its picture.
 void appendDate(QString &out, const QDate &day, const QString &picture)
 {
-    int year = 0, month = 0, dayOfMonth = 0;
-    if (picture == u"yyyyMMdd" || picture == u"ddMMyyyy")
-        day.getDate(&year, &month, &dayOfMonth);
-    if (picture == u"yyyyMMdd") {
-        appendDigits(out, year, 4);
-        appendDigits(out, month, 2);
-        appendDigits(out, dayOfMonth, 2);
-    } else if (picture == u"ddMMyyyy") {
-        appendDigits(out, dayOfMonth, 2);
-        appendDigits(out, month, 2);
-        appendDigits(out, year, 4);
-    } else {
+    const DateOrder order = orderOf(picture);
+    if (order == DateOrder::Other) {
         out += day.toString(picture);
+        return;
+    }
+    int year = 0, month = 0, dayOfMonth = 0;
+    day.getDate(&year, &month, &dayOfMonth);
+    appendDate(out, year, month, dayOfMonth, order);
+}
+
+// One field of a line appended to it, from its value.
+void appendField(QString &line, const Record &record, const Field &field, const QVariant &value,
+                 const std::function<QString()> &rowLabel, Cuts &cuts)
+{
+    switch (field.kind) {
+    case Kind::Plain: {
+        // A plain field's text has the separator's letters blanked, in the
+        // line itself: the value's own text is shared, and copying it for
+        // the rare line break would cost every field.
+        const bool oneLetter = record.separator.size() == 1;
+        const bool severalLetters = record.separator.size() > 1;
+        const QChar only = oneLetter ? record.separator.at(0) : QChar();
+        const qsizetype start = line.size();
+        if (value.typeId() == QMetaType::QString)
+            line += *static_cast<const QString *>(value.constData());
+        else if (!value.isNull())
+            line += value.toString();
+        for (qsizetype i = start; i < line.size(); ++i) {
+            const QChar c = line.at(i);
+            if (c < u' ' || (oneLetter ? c == only : severalLetters && record.separator.contains(c)))
+                line[i] = u' ';
+        }
+        break;
+    }
+    case Kind::General:
+        appendGeneralNumber(line, value, field.picture.isEmpty() ? u'.' : field.picture.at(0));
+        break;
+    case Kind::Text:
+    case Kind::Tail:
+    case Kind::Padded: {
+        QString text = value.isNull() ? QString() : value.toString();
+        if (field.trimmed)
+            text = std::move(text).trimmed();
+        const qsizetype length = characterCount(text);
+        if (length > field.width && field.kind != Kind::Padded) {
+            cuts.add({cuts.keeps(false) ? rowLabel() : QString(), field.name, text, field.width});
+            line += firstCharacters(text, field.width);
+        } else {
+            line += text;
+        }
+        if (field.kind != Kind::Tail && length < field.width)
+            line.resize(line.size() + field.width - length, field.fill);
+        break;
+    }
+    case Kind::Number: {
+        const double number = value.isNull() ? 0.0 : value.toDouble();
+        if (!appendNumber(line, number, pictureOf(field.picture))) {
+            const QString whole = wholeNumber(number, field.picture);
+            cuts.add({cuts.keeps(true) ? rowLabel() : QString(), field.name, whole, int(field.picture.size()), true});
+            line += whole;
+        }
+        break;
+    }
+    case Kind::Date: {
+        const QDate day = value.toDate();
+        appendDate(line, day.isValid() ? day : QDate(1899, 12, 30), field.picture);
+        break;
+    }
+    case Kind::Constant:
+        line += field.picture;
+        break;
     }
 }
 
@@ -255,66 +362,9 @@ void layOut(QString &line, const Record &record, const ValueOf &valueOf, const s
             Cuts &cuts)
 {
     line += record.lead;
-    // A plain field's text has the separator's letters blanked: a one-letter
-    // separator is compared straight, a longer one looked up.
-    const bool oneLetter = record.separator.size() == 1;
-    const bool severalLetters = record.separator.size() > 1;
-    const QChar only = oneLetter ? record.separator.at(0) : QChar();
     QVariant computed;
     for (const Field &field : record.fields) {
-        const QVariant &value = valueOf(field, computed);
-        switch (field.kind) {
-        case Kind::Plain: {
-            // Blanked in the line itself: the value's own text is shared, and
-            // copying it for the rare line break would cost every field.
-            const qsizetype start = line.size();
-            if (value.typeId() == QMetaType::QString)
-                line += *static_cast<const QString *>(value.constData());
-            else if (!value.isNull())
-                line += value.toString();
-            for (qsizetype i = start; i < line.size(); ++i) {
-                const QChar c = line.at(i);
-                if (c < u' ' || (oneLetter ? c == only : severalLetters && record.separator.contains(c)))
-                    line[i] = u' ';
-            }
-            break;
-        }
-        case Kind::General:
-            appendGeneralNumber(line, value, field.picture.isEmpty() ? u'.' : field.picture.at(0));
-            break;
-        case Kind::Text:
-        case Kind::Tail:
-        case Kind::Padded: {
-            const QString text = value.isNull() ? QString() : value.toString();
-            const qsizetype length = characterCount(text);
-            if (length > field.width && field.kind != Kind::Padded) {
-                cuts.add({cuts.keeps(false) ? rowLabel() : QString(), field.name, text, field.width});
-                line += firstCharacters(text, field.width);
-            } else {
-                line += text;
-            }
-            if (field.kind != Kind::Tail && length < field.width)
-                line.resize(line.size() + field.width - length, field.fill);
-            break;
-        }
-        case Kind::Number: {
-            const double number = value.isNull() ? 0.0 : value.toDouble();
-            if (!appendNumber(line, number, pictureOf(field.picture))) {
-                const QString whole = wholeNumber(number, field.picture);
-                cuts.add({cuts.keeps(true) ? rowLabel() : QString(), field.name, whole, int(field.picture.size()), true});
-                line += whole;
-            }
-            break;
-        }
-        case Kind::Date: {
-            const QDate day = value.toDate();
-            appendDate(line, day.isValid() ? day : QDate(1899, 12, 30), field.picture);
-            break;
-        }
-        case Kind::Constant:
-            line += field.picture;
-            break;
-        }
+        appendField(line, record, field, valueOf(field, computed), rowLabel, cuts);
         if (record.lastSeparated || &field != &record.fields.constLast()) {
             if (record.separator.size() == 1)
                 line += record.separator.front();
@@ -323,6 +373,131 @@ void layOut(QString &line, const Record &record, const ValueOf &valueOf, const s
         }
     }
     line += record.tail;
+}
+
+bool isAscii(QByteArrayView text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// QString::trimmed's blanks among the ASCII letters.
+bool isAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// A number column's value as a double, as the value read from it gives it;
+// false for a text the fast way does not read.
+bool numberOf(const platform::TextCursor &row, int column, double &number)
+{
+    if (row.isNull(column)) {
+        number = 0;
+        return true;
+    }
+    const QByteArrayView text = row.text(column);
+    const char *first = text.data();
+    const char *last = first + text.size();
+    switch (row.type(column).id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong: {
+        long long n = 0;
+        const auto [end, error] = std::from_chars(first, last, n);
+        number = double(n);
+        return error == std::errc() && end == last;
+    }
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: {
+        unsigned long long n = 0;
+        const auto [end, error] = std::from_chars(first, last, n);
+        number = double(n);
+        return error == std::errc() && end == last;
+    }
+    case QMetaType::Double: {
+        const auto [end, error] = std::from_chars(first, last, number);
+        return error == std::errc() && end == last && first != last;
+    }
+    default:
+        return false;
+    }
+}
+
+// The field written straight from the row's text, for the kinds and values
+// that need no text made; false, with nothing written, for the rest.
+bool appendRaw(QByteArray &line, const Field &field, const platform::TextCursor &row,
+               const std::function<QString()> &rowLabel, Cuts &cuts)
+{
+    if (field.kind == Kind::Constant) {
+        platform::appendWindows1252(line, field.picture);
+        return true;
+    }
+    if (field.column < 0)
+        return false;
+    const int column = int(field.column);
+    switch (field.kind) {
+    case Kind::Number: {
+        double number = 0;
+        return numberOf(row, column, number) && appendNumber(line, number, pictureOf(field.picture));
+    }
+    case Kind::Text:
+    case Kind::Tail:
+    case Kind::Padded: {
+        if (row.type(column).id() != QMetaType::QString || field.fill.unicode() >= 0x80)
+            return false;
+        QByteArrayView text = row.text(column);
+        if (!isAscii(text))
+            return false;
+        if (field.trimmed) {
+            while (!text.isEmpty() && isAsciiSpace(text.front()))
+                text = text.sliced(1);
+            while (!text.isEmpty() && isAsciiSpace(text.back()))
+                text.chop(1);
+        }
+        const qsizetype length = text.size();
+        if (length > field.width && field.kind != Kind::Padded) {
+            cuts.add({cuts.keeps(false) ? rowLabel() : QString(), field.name, QString::fromLatin1(text), field.width});
+            line.append(text.first(field.width));
+        } else {
+            line.append(text);
+        }
+        if (field.kind != Kind::Tail && length < field.width)
+            line.resize(line.size() + field.width - length, char(field.fill.unicode()));
+        return true;
+    }
+    case Kind::Date: {
+        const int type = row.type(column).id();
+        const DateOrder order = orderOf(field.picture);
+        if ((type != QMetaType::QDate && type != QMetaType::QDateTime) || order == DateOrder::Other)
+            return false;
+        int year = 1899, month = 12, day = 30;
+        if (!row.isNull(column)) {
+            // "2024-03-05", and a time after it for a timestamp
+            const QByteArrayView text = row.text(column);
+            if (text.size() < 10 || text[4] != '-' || text[7] != '-')
+                return false;
+            int parts[3] = {};
+            const qsizetype at[3] = {0, 5, 8}, width[3] = {4, 2, 2};
+            for (int i = 0; i < 3; ++i) {
+                const char *first = text.data() + at[i];
+                const auto [end, error] = std::from_chars(first, first + width[i], parts[i]);
+                if (error != std::errc() || end != first + width[i])
+                    return false;
+            }
+            // A day no calendar has (a zero date) is read as none.
+            if (QDate::isValid(parts[0], parts[1], parts[2])) {
+                year = parts[0];
+                month = parts[1];
+                day = parts[2];
+            }
+        }
+        appendDate(line, year, month, day, order);
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -351,6 +526,28 @@ void formatInto(QString &line, const Record &record, const QVariantList &row,
             return computed;
         },
         rowLabel, cuts);
+}
+
+void formatInto(QByteArray &line, const Record &record, const platform::TextCursor &row,
+                const std::function<QString()> &rowLabel, Cuts &cuts)
+{
+    // The fields that need their value made (a text with accents, a value
+    // worked out from the row) are laid out as text and encoded.
+    thread_local QString made;
+    platform::appendWindows1252(line, record.lead);
+    for (const Field &field : record.fields) {
+        if (!appendRaw(line, field, row, rowLabel, cuts)) {
+            const QVariant value = field.column >= 0 ? row.value(int(field.column))
+                                   : field.valueAt   ? field.valueAt(row.row())
+                                                     : QVariant();
+            made.truncate(0);
+            appendField(made, record, field, value, rowLabel, cuts);
+            platform::appendWindows1252(line, made);
+        }
+        if (record.lastSeparated || &field != &record.fields.constLast())
+            platform::appendWindows1252(line, record.separator);
+    }
+    platform::appendWindows1252(line, record.tail);
 }
 
 QString format(const Record &record, const QVariantMap &row, const QString &rowLabel, Cuts &cuts)
@@ -420,6 +617,17 @@ void WholeFile::writeLine(const QString &line, bool ended)
     if (ended)
         m_bytes.append("\r\n", 2);
     // The lines go to the file some tens of kilobytes at a time.
+    if (m_bytes.size() >= 65536)
+        flush();
+}
+
+void WholeFile::writeEncoded(QByteArrayView line, bool ended)
+{
+    if (!m_file)
+        return;
+    m_bytes.append(line);
+    if (ended)
+        m_bytes.append("\r\n", 2);
     if (m_bytes.size() >= 65536)
         flush();
 }

@@ -11,6 +11,10 @@
 
 class QSaveFile;
 
+namespace platform {
+class TextCursor;
+}
+
 #include <functional>
 
 // The fixed-width records of the files outside programs import: each record a
@@ -78,6 +82,8 @@ struct Field
     // Or, for a value taken as it is, its position in the row's values: read
     // in place, with no call and no copy for each row.
     qsizetype column = -1;
+    // A text taken without the blanks at its ends (QString::trimmed).
+    bool trimmed = false;
 };
 
 struct Record
@@ -100,6 +106,13 @@ void formatInto(QString &line, const Record &record, const QVariantMap &row,
                 const std::function<QString()> &rowLabel, Cuts &cuts);
 // The same for a record whose fields read the row by position (valueAt).
 void formatInto(QString &line, const Record &record, const QVariantList &row,
+                const std::function<QString()> &rowLabel, Cuts &cuts);
+
+// The line of a row read as text, appended to `line` in Windows-1252 as the
+// file has it: what the line of the same row read as values would be,
+// encoded, with no text made for the values most fields hold (numbers, dates,
+// plain ASCII texts).
+void formatInto(QByteArray &line, const Record &record, const platform::TextCursor &row,
                 const std::function<QString()> &rowLabel, Cuts &cuts);
 
 // The number through a picture of zeros with an optional decimal point:
@@ -141,6 +154,8 @@ public:
     // In Windows-1252, with CR LF unless `ended` is false (a file whose last
     // line has no break).
     void writeLine(const QString &line, bool ended = true);
+    // A line already in Windows-1252.
+    void writeEncoded(QByteArrayView line, bool ended = true);
     bool commit();
 
 private:

@@ -2,10 +2,12 @@
 
 #include "app/tfrmmodelo.h"
 #include "platform/connection.h"
+#include "platform/data/query.h"
 #include "platform/data/statement.h"
 
 #include <QDir>
 
+#include <algorithm>
 #include <stdexcept>
 
 using fixedrecord::Field;
@@ -74,9 +76,11 @@ Value bare(int column)
     };
 }
 
-Value trimmed(int column)
+Field trimmed(const char *name, int width, int column)
 {
-    return [column](const QVariantList &row) { return QVariant(row.at(column).toString().trimmed()); };
+    Field f = text(name, width, column);
+    f.trimmed = true;
+    return f;
 }
 
 namespace customer {
@@ -110,7 +114,7 @@ fixedrecord::Record customers()
 fixedrecord::Record auxiliaryCodes()
 {
     return {QStringLiteral("SYSPAUX.TXT"),
-            {number("codprod", QStringLiteral("00000000000000"), 0), text("ean13", 20, trimmed(1))}};
+            {number("codprod", QStringLiteral("00000000000000"), 0), trimmed("ean13", 20, 1)}};
 }
 
 fixedrecord::Record groups()
@@ -123,7 +127,7 @@ fixedrecord::Record groups()
 fixedrecord::Record sections()
 {
     return {QStringLiteral("SYSPSEC.TXT"),
-            {number("coddepto", QStringLiteral("00"), 0), text("departamento", 30, trimmed(1))}};
+            {number("coddepto", QStringLiteral("00"), 0), trimmed("departamento", 30, 1)}};
 }
 
 fixedrecord::Record subGroups()
@@ -145,8 +149,8 @@ fixedrecord::Record products()
     using namespace product;
     const QString price = Amount;
     QList<Field> f{number("codprod", QStringLiteral("00000000000000"), codprod),
-                   text("descricao", 45, trimmed(descricao)),
-                   text("descricao", 20, trimmed(descricao)),
+                   trimmed("descricao", 45, descricao),
+                   trimmed("descricao", 20, descricao),
                    number("codsecao", QStringLiteral("00"), codsecao),
                    constant(QStringLiteral("N")),
                    // Stored with their expected length; padded so a shorter one cannot shift the line.
@@ -247,13 +251,17 @@ Written writeFile(File file, const QString &folder, const std::function<void(int
     fixedrecord::WholeFile out(path);
     if (!out.isOpen())
         throw failed();
-    const auto rows = platform::sql::cursor(source.sql);
-    const int total = int(rows->size());
+    // The bar's range is the rows the file will have; the rows themselves
+    // come as the server sends them, as text, most of it written to the file
+    // as it comes.
+    const auto counted = platform::sql::rows(QStringLiteral("select count(*) from (%1) as linhas").arg(source.sql));
+    const int total = counted->fieldAt(0).value().toInt();
+    const auto rows = platform::sql::textCursor(source.sql);
     if (progress)
         progress(0, total);
     Written written;
     // One line, reused: a catalogue has a hundred thousand rows.
-    QString line;
+    QByteArray line;
     line.reserve(512);
     const QString label = source.record.fileName + QStringLiteral(", ") + source.key + u' ';
     const int keyColumn = rows->indexOf(source.key);
@@ -261,16 +269,19 @@ Written writeFile(File file, const QString &folder, const std::function<void(int
     int shownPercent = 0;
     while (rows->next()) {
         line.truncate(0);
-        fixedrecord::formatInto(line, source.record, rows->row(), rowLabel, written.cuts);
-        out.writeLine(line);
+        fixedrecord::formatInto(line, source.record, *rows, rowLabel, written.cuts);
+        out.writeEncoded(line);
         ++written.records;
         // The bar moves by whole percents, not at each of a hundred thousand rows.
         const int percent = total > 0 ? int(qint64(written.records) * 100 / total) : 100;
         if (progress && (percent != shownPercent || written.records == total)) {
             shownPercent = percent;
-            progress(written.records, total);
+            progress(written.records, std::max(total, written.records));
         }
     }
+    // Another workstation took rows out meanwhile: the bar still ends full.
+    if (progress && written.records < total)
+        progress(written.records, written.records);
     if (!out.commit())
         throw failed();
     return written;

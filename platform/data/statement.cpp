@@ -81,6 +81,11 @@ std::unique_ptr<Cursor> cursor(const QString &sql, Binds binds, Connection *conn
     return prepared(sql, binds, connection)->openCursor();
 }
 
+std::unique_ptr<TextCursor> textCursor(const QString &sql, Connection *connection)
+{
+    return (connection ? connection : Connection::defaultConnection())->openTextCursor(sql);
+}
+
 QVariant value(const char *sql, Binds binds, Connection *connection)
 {
     const auto query = rows(sql, binds, connection);

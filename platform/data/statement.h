@@ -12,6 +12,7 @@ namespace platform {
 
 class Connection;
 class Cursor;
+class TextCursor;
 class Query;
 
 // How a statement is written here, whether a dataset's or run once:
@@ -90,6 +91,9 @@ std::unique_ptr<Query> rows(const QString &sql, Binds binds = {}, Connection *co
 // Its rows taken one at a time (a read of many rows written out as they
 // come), before the first row.
 std::unique_ptr<Cursor> cursor(const QString &sql, Binds binds = {}, Connection *connection = nullptr);
+// The same for a long read that binds no value, its rows as the server
+// wrote them (TextCursor): a statement with values takes cursor().
+std::unique_ptr<TextCursor> textCursor(const QString &sql, Connection *connection = nullptr);
 
 // Whether it reads any row.
 bool any(const char *sql, Binds binds = {}, Connection *connection = nullptr);

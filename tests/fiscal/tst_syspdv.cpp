@@ -3,7 +3,10 @@
 #include "core/fiscal/fixedrecord.h"
 #include "fiscal/exports/cutsreport.h"
 #include "fiscal/exports/tfrmsyspdv.h"
+#include "platform/connection.h"
+#include "platform/data/statement.h"
 #include "platform/settings.h"
+#include "platform/textfile.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -69,6 +72,7 @@ private Q_SLOTS:
     void arquivoQueNaoGrava();
     void nadaMarcado();
     void muitosTextosCortados();
+    void linhaDoTextoComoDosValores();
 
 private:
     QString file(const char *name) const { return platform::windowsPath(u"C:\\SYSPDV\\"_s + QLatin1String(name)); }
@@ -236,6 +240,115 @@ void TestSysPDV::muitosTextosCortados()
     QCOMPARE(lines.size(), 2 + 1 + 20 + 1);
     QCOMPARE(lines[3], u"SYSPPRO.TXT, codprod 1: campo descricao cortado em 20 posições (\"NOME LONGO\")"_s);
     QCOMPARE(lines.last(), u"... e mais 5 texto(s) cortado(s)."_s);
+}
+
+// A row read as text lays out as the same row read as values, then encoded:
+// numbers, dates and ASCII texts straight from the server's text; the rest
+// (accents, an emoji, blanks beyond ASCII's, a value of another type, a
+// picture of its own, a field worked out from the row) through the values.
+// The same fields are cut and noted, under the same row.
+void TestSysPDV::linhaDoTextoComoDosValores()
+{
+    tests::exec(uR"(create or replace table campos (id int primary key, n int, u bigint unsigned, d double,
+                                                    dc decimal(15,4), t varchar(80), dt date, dh datetime(3)))"_s);
+    tests::exec(uR"(
+        insert into campos values
+            (1, 7, 42, 1234.565, 0.005, '  PLAIN ASCII  ', '2024-02-29', '2024-02-29 13:45:10.250'),
+            (2, null, null, null, null, null, null, null),
+            (3, -3, 18000000000000000000, -0.004, -12345678901.5, 'AÇÃO É 🍺', '1000-01-01', '9999-12-31 23:59:59'),
+            (4, 0, 0, 12345678.9, 1, concat(char(0xC2A0 using utf8mb4), ' NBSP\tTAB|x\n ', char(0xC2A0 using utf8mb4)),
+             null, '2024-01-01 00:00:00'),
+            (5, 123456, 1, 0, 99999.9999, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', '2023-12-31', null),
+            (6, 1, 2, 0.1, 0, '', '2024-03-01', '2024-03-01 00:00:00'))"_s);
+    using fixedrecord::Field;
+    using fixedrecord::Kind;
+    const auto at = [](const char *name, Kind kind, int width, const QString &picture, qsizetype column) {
+        Field f{QString::fromLatin1(name), kind, width, picture};
+        f.column = column;
+        return f;
+    };
+    const auto trimmed = [&](Field f) {
+        f.trimmed = true;
+        return f;
+    };
+    const auto filled = [&](Field f, QChar fill) {
+        f.fill = fill;
+        return f;
+    };
+    Field lowered{u"minusculas"_s, Kind::Text, 15};
+    lowered.valueAt = [](const QVariantList &row) { return QVariant(row.at(5).toString().toLower()); };
+    fixedrecord::Record fixed{u"X.TXT"_s,
+                              {at("n", Kind::Number, 3, u"000"_s, 1),
+                               at("u", Kind::Number, 10, u"0000000000"_s, 2),
+                               at("d", Kind::Number, 13, u"0000000000.00"_s, 3),
+                               at("dc", Kind::Number, 9, u"00000.000"_s, 4),
+                               at("t", Kind::Number, 5, u"00.00"_s, 5),
+                               at("t", Kind::Text, 10, {}, 5),
+                               trimmed(at("t", Kind::Text, 30, {}, 5)),
+                               filled(at("t", Kind::Padded, 12, {}, 5), u'*'),
+                               filled(at("t", Kind::Padded, 12, {}, 5), u'º'),
+                               at("t", Kind::Tail, 8, {}, 5),
+                               at("n", Kind::Text, 6, {}, 1),
+                               at("d", Kind::Text, 12, {}, 3),
+                               at("dt", Kind::Text, 10, {}, 6),
+                               at("dt", Kind::Date, 8, u"yyyyMMdd"_s, 6),
+                               at("dh", Kind::Date, 8, u"ddMMyyyy"_s, 7),
+                               at("dt", Kind::Date, 10, u"dd/MM/yyyy"_s, 6),
+                               at("t", Kind::Date, 8, u"yyyyMMdd"_s, 5),
+                               {QString(), Kind::Constant, 2, u"Ç|"_s},
+                               lowered}};
+    fixedrecord::Record delimited{u"Y.TXT"_s,
+                                  {at("t", Kind::Plain, 0, {}, 5), at("d", Kind::General, 0, u","_s, 3),
+                                   at("n", Kind::General, 0, {}, 1), at("dt", Kind::Plain, 0, {}, 6),
+                                   at("dc", Kind::General, 0, u","_s, 4)},
+                                  u"L|"_s, u"|"_s, u"~"_s, false};
+    const QString sql = u"select id, n, u, d, dc, t, dt, dh from campos order by id"_s;
+    for (const fixedrecord::Record &record : {fixed, delimited}) {
+        QList<QByteArray> expected;
+        fixedrecord::Cuts expectedCuts;
+        {
+            const auto rows = platform::sql::cursor(sql);
+            while (rows->next()) {
+                QString line;
+                fixedrecord::formatInto(line, record, rows->row(), [&] { return rows->value(0).toString(); },
+                                        expectedCuts);
+                expected << platform::toWindows1252(line);
+            }
+        }
+        QList<QByteArray> lines;
+        fixedrecord::Cuts cuts;
+        {
+            const auto rows = platform::sql::textCursor(sql);
+            while (rows->next()) {
+                QByteArray line;
+                fixedrecord::formatInto(line, record, *rows, [&] { return rows->value(0).toString(); }, cuts);
+                lines << line;
+            }
+        }
+        QCOMPARE(lines.size(), 6);
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            QCOMPARE(lines[i], expected[i]);
+        QCOMPARE(cuts.texts, expectedCuts.texts);
+        QCOMPARE(cuts.numbers, expectedCuts.numbers);
+        QCOMPARE(cuts.noted.size(), expectedCuts.noted.size());
+        for (qsizetype i = 0; i < cuts.noted.size(); ++i) {
+            const fixedrecord::Cut &a = cuts.noted[i], &b = expectedCuts.noted[i];
+            QCOMPARE(a.record, b.record);
+            QCOMPARE(a.field, b.field);
+            QCOMPARE(a.value, b.value);
+            QCOMPARE(a.width, b.width);
+            QCOMPARE(a.widened, b.widened);
+        }
+    }
+    // What the fields cover: texts cut and numbers widened among them.
+    fixedrecord::Cuts cuts;
+    const auto rows = platform::sql::textCursor(sql);
+    while (rows->next()) {
+        QByteArray line;
+        fixedrecord::formatInto(line, fixed, *rows, [&] { return rows->value(0).toString(); }, cuts);
+    }
+    QVERIFY(cuts.texts > 0);
+    QVERIFY(cuts.numbers > 0);
 }
 
 TARVELO_TEST_MAIN(TestSysPDV)

@@ -94,6 +94,8 @@ private Q_SLOTS:
     void readsWithoutValuesAsTheText();
     void runsAsTextWhatCannotBePrepared();
     void readsCursorsRowByRowAsTheDriver();
+    void readsTextCursorsAsTheCursor();
+    void textCursorLostHalfwayFails();
 };
 
 void tst_PreparedStatement::initTestCase()
@@ -362,6 +364,70 @@ void tst_PreparedStatement::readsCursorsRowByRowAsTheDriver()
     QVERIFY(!second->next());
     QVERIFY_THROWS_EXCEPTION(platform::DatabaseError,
                              c.openCursor(QStringLiteral("select nenhuma from tipos where ai = ?"), {1}));
+}
+
+// A read that binds nothing, its rows taken as the server sends them as
+// text, gives the values a cursor of the same text gives; once its rows are
+// read the connection runs other statements. A column whose text is not its
+// value is refused, as is a text the server refuses.
+void tst_PreparedStatement::readsTextCursorsAsTheCursor()
+{
+    platform::Connection &c = tests::TestDatabase::connection();
+    const QString sql = QStringLiteral("select ai, i, iu, ti, tiu, si, mi, bi, biu, d, dd, dec2, dec4, vc, c, t, mt, "
+                                       "b, vb, dt, dtt, ts, tm, yr, en, nn from tipos order by ai");
+    const auto binary = c.openCursor(sql, {});
+    const QSqlRecord record = binary->record();
+    QList<QVariantList> expected;
+    while (binary->next())
+        expected << binary->row();
+    QVERIFY(expected.size() >= 3);
+
+    const auto text = c.openTextCursor(sql);
+    QCOMPARE(text->record().count(), record.count());
+    for (int i = 0; i < record.count(); ++i) {
+        QCOMPARE(text->record().fieldName(i), record.fieldName(i));
+        QCOMPARE(text->type(i), record.field(i).metaType());
+    }
+    QCOMPARE(text->indexOf(QStringLiteral("VC")), record.indexOf(QStringLiteral("vc")));
+    for (const QVariantList &row : std::as_const(expected)) {
+        QVERIFY(text->next());
+        for (int i = 0; i < record.count(); ++i) {
+            const QVariant x = text->value(i), y = row.at(i);
+            QVERIFY2(x.metaType() == y.metaType() && x.isNull() == y.isNull() && x == y &&
+                         text->isNull(i) == y.isNull(),
+                     qPrintable(QStringLiteral("%1: %2 / %3").arg(record.fieldName(i), describe(x), describe(y))));
+        }
+        QCOMPARE(text->row(), row);
+        const int vc = record.indexOf(QStringLiteral("vc"));
+        QCOMPARE(text->text(vc).toByteArray(), row.at(vc).toString().toUtf8());
+    }
+    QVERIFY(!text->next());
+    QCOMPARE(c.execute(QStringLiteral("select count(*) from tipos"), {}).takeRows().size(), 1u);
+
+    QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, c.openTextCursor(QStringLiteral("select ai, f from tipos")));
+    QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, c.openTextCursor(QStringLiteral("select nenhuma from tipos")));
+    QCOMPARE(c.execute(QStringLiteral("select count(*) from tipos"), {}).takeRows().size(), 1u);
+}
+
+// The rows of a text cursor come as it reads them: a connection lost
+// halfway fails the read instead of ending it as if every row had come,
+// which would leave a file written from it cut short.
+void tst_PreparedStatement::textCursorLostHalfwayFails()
+{
+    platform::Connection reader(QStringLiteral("tst_preparedstatement_leitor"));
+    tests::TestDatabase::pointAt(reader);
+    const qlonglong id =
+        reader.execute(QStringLiteral("select connection_id()"), {}).takeRows().at(0).at(0).toLongLong();
+    // More than the sockets hold between the server and the client.
+    const auto rows = reader.openTextCursor(QStringLiteral("select seq, repeat('x', 200) from seq_1_to_300000"));
+    QVERIFY(rows->next());
+    tests::exec(QStringLiteral("kill connection %1").arg(id));
+    qint64 read = 1;
+    QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, [&] {
+        while (rows->next())
+            ++read;
+    }());
+    QVERIFY(read < 300000);
 }
 
 #include "tst_preparedstatement.moc"
