@@ -2,6 +2,7 @@
 
 #include "platform/application.h"
 #include "platform/data/query.h"
+#include "platform/data/statement.h"
 #include "platform/dateedit.h"
 #include "platform/print/printdata.h"
 
@@ -11,6 +12,18 @@
 #include <QRadioButton>
 
 namespace receivables {
+
+QString speciesCodes(QVariantMap &values)
+{
+    QStringList marks;
+    const auto species = platform::sql::rows("select codmoeda from cadmoeda order by codmoeda");
+    for (; !species->Eof(); species->Next()) {
+        const QString name = QStringLiteral("especie%1").arg(marks.size());
+        values.insert(name, species->FieldByName(QStringLiteral("codmoeda")).value());
+        marks << u':' + name;
+    }
+    return marks.isEmpty() ? QStringLiteral("null") : marks.join(QStringLiteral(", "));
+}
 
 void keepDatesWhole(std::initializer_list<platform::DateEdit *> dates)
 {

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 #include <initializer_list>
@@ -21,6 +22,15 @@ namespace receivables {
 // The rule line of these listings: 96 dashes, the page's whole width.
 inline const QString Rule96 = QString(96, u'-');
 inline const QString MoneyMask = QStringLiteral("##,##0.00");
+
+// The registered species' codes spelt out as placeholders ":especieN" for a
+// statement's "in (...)", their values put in `values`; with no species, a
+// null that nothing matches. A title's original species is text naming a
+// species by its number: compared with these numbers it matches the titles
+// a join to the species would (text against a number compares as a number
+// both ways), without a look-up in the species for each of a period's
+// hundreds of thousands of titles, which took half of a total's time.
+QString speciesCodes(QVariantMap &values);
 
 // Period fields keep room for their whole date, however full their row is.
 void keepDatesWhole(std::initializer_list<platform::DateEdit *> dates);

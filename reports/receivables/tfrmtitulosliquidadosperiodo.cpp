@@ -4,7 +4,6 @@
 #include "app/windownames.h"
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
-#include "platform/data/statement.h"
 #include "reports/receivables/receivableprints.h"
 #include "reports/receivables/reportparts.h"
 
@@ -29,13 +28,7 @@ namespace {
 // page's), and the total sums them by customer before looking the customers
 // up (their keys are unique: a customer's sum joins as each of its titles
 // would).
-//
-// %1: the registered species' codes, one placeholder each (speciesCodes). A
-// title's original species is text, matched to a species' number: looked up
-// in the species for each title, that took half the total's time (a year
-// settles some 900,000 titles). Compared with the handful of numbers read
-// just before, it matches the same titles (text against a number compares
-// as a number in both) at a fraction of the cost.
+// %1: the registered species' codes (receivables::speciesCodes).
 constexpr auto kTitles = R"sql(
 select cr.codrec, cr.dtquitacao, cr.codcli, c.cliente, cr.avulso, cr.numped, cr.moedaorig, m.moeda,
        cr.vlliq, cr.historico
@@ -67,20 +60,6 @@ from (select t.codcli, sum(t.vlliq) total
 join cadcliente c on c.codcli = g.codcli
 where c.cliente like :nome
 )sql";
-
-// The registered species' codes spelt out as placeholders ":especieN", their
-// values put in `values`. With no species, a null that no title matches.
-QString speciesCodes(QVariantMap &values)
-{
-    QStringList marks;
-    const auto species = sql::rows("select codmoeda from cadmoeda order by codmoeda");
-    for (; !species->Eof(); species->Next()) {
-        const QString name = QStringLiteral("especie%1").arg(marks.size());
-        values.insert(name, species->FieldByName(QStringLiteral("codmoeda")).value());
-        marks << u':' + name;
-    }
-    return marks.isEmpty() ? QStringLiteral("null") : marks.join(QStringLiteral(", "));
-}
 
 // Leaving the second date runs the search; switching to another window is no leaving.
 class LeaveStep : public QObject
@@ -181,7 +160,7 @@ void TfrmTitulosLiquidadosPeriodo::btnPesquisaClick()
     QVariantMap values{{QStringLiteral("d1"), edtDt1->date()},
                        {QStringLiteral("d2"), edtDt2->date()},
                        {QStringLiteral("nome"), likePrefix(Edit1->text())}};
-    const QString species = speciesCodes(values);
+    const QString species = receivables::speciesCodes(values);
     reopen(qryAnalitico, QString::fromUtf8(kTitles).arg(species), values);
     reopen(qryTotal, QString::fromUtf8(kTotal).arg(species), values);
 }

@@ -353,6 +353,15 @@ void tst_ReceberPorVendedor::speciesByPaymentForm()
     type(w.edtCliente, QStringLiteral("jo"));
     QCOMPARE(listed(), QStringList{QStringLiteral("201|P|DUPLICATA")});
     QCOMPARE(w.lblTotal->text(), QStringLiteral("100,00"));
+    // A species' number written another way still names it; text that is no
+    // number names none.
+    add({.moedaorig = QStringLiteral("03"), .forma = QStringLiteral("P"), .vlliq = 1000, .faturamento = day(2),
+         .vencimento = day(10), .numped = 206});
+    add({.moedaorig = QStringLiteral("X"), .forma = QStringLiteral("P"), .vlliq = 2000, .faturamento = day(2),
+         .vencimento = day(10), .numped = 207});
+    w.btnPesquisar->click();
+    QCOMPARE(listed(), (QStringList{QStringLiteral("201|P|DUPLICATA"), QStringLiteral("206|P|DUPLICATA")}));
+    QCOMPARE(w.lblTotal->text(), QStringLiteral("1.100,00"));
 }
 
 void tst_ReceberPorVendedor::speciesPrintout()
