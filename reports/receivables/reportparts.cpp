@@ -13,16 +13,26 @@
 
 namespace receivables {
 
-QString speciesCodes(QVariantMap &values)
+QString registeredKeys(const char *sql, const QString &prefix, QVariantMap &values)
 {
     QStringList marks;
-    const auto species = platform::sql::rows("select codmoeda from cadmoeda order by codmoeda");
-    for (; !species->Eof(); species->Next()) {
-        const QString name = QStringLiteral("especie%1").arg(marks.size());
-        values.insert(name, species->FieldByName(QStringLiteral("codmoeda")).value());
+    const auto keys = platform::sql::rows(sql);
+    for (; !keys->Eof(); keys->Next()) {
+        const QString name = prefix + QString::number(marks.size());
+        values.insert(name, keys->fieldAt(0).value());
         marks << u':' + name;
     }
     return marks.isEmpty() ? QStringLiteral("null") : marks.join(QStringLiteral(", "));
+}
+
+QString speciesCodes(QVariantMap &values)
+{
+    return registeredKeys("select codmoeda from cadmoeda order by codmoeda", QStringLiteral("especie"), values);
+}
+
+QString salespeopleCodes(QVariantMap &values)
+{
+    return registeredKeys("select codfunc from cadfunc order by codfunc", QStringLiteral("funcionario"), values);
 }
 
 void keepDatesWhole(std::initializer_list<platform::DateEdit *> dates)

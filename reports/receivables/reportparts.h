@@ -23,14 +23,22 @@ namespace receivables {
 inline const QString Rule96 = QString(96, u'-');
 inline const QString MoneyMask = QStringLiteral("##,##0.00");
 
-// The registered species' codes spelt out as placeholders ":especieN" for a
-// statement's "in (...)", their values put in `values`; with no species, a
-// null that nothing matches. A title's original species is text naming a
-// species by its number: compared with these numbers it matches the titles
+// The keys a register's statement reads (its one column), spelt out as
+// placeholders ":<prefix>N" for a statement's "in (...)", their values put in
+// `values`; with none, a null that nothing matches. A period's hundreds of
+// thousands of titles are checked against the handful of registered keys
+// instead of being looked up in the register one by one (for the species and
+// the salespeople, from a third to a half of a total's time).
+QString registeredKeys(const char *sql, const QString &prefix, QVariantMap &values);
+
+// The species' codes (":especieN"). A title's original species is text naming
+// a species by its number: compared with these numbers it matches the titles
 // a join to the species would (text against a number compares as a number
-// both ways), without a look-up in the species for each of a period's
-// hundreds of thousands of titles, which took half of a total's time.
+// both ways).
 QString speciesCodes(QVariantMap &values);
+
+// The salespeople's (employees') codes (":funcionarioN").
+QString salespeopleCodes(QVariantMap &values);
 
 // Period fields keep room for their whole date, however full their row is.
 void keepDatesWhole(std::initializer_list<platform::DateEdit *> dates);
