@@ -297,7 +297,8 @@ void tst_ReceberPorVendedor::salespersonBillingPeriodDueAnywhere()
     QFETCH(QString, total);
     // Billed in March: 401 to 405, and 406 without a due date. Billed
     // outside March, due inside it and beyond: 407 and 408. 409 of a
-    // customer no longer registered, due before every other.
+    // customer no longer registered, due before every other; 410 of a
+    // salesperson and 411 of a species no longer registered.
     add({.vlliq = 1, .faturamento = day(2), .vencimento = QDate(2026, 1, 10), .quitacao = day(2), .numped = 401});
     add({.codcli = 11, .vendedor = 4, .vlliq = 2, .faturamento = day(31), .vencimento = day(15), .numped = 402});
     add({.vlliq = 4, .faturamento = day(1), .vencimento = QDate(2027, 6, 20), .numped = 403});
@@ -310,6 +311,8 @@ void tst_ReceberPorVendedor::salespersonBillingPeriodDueAnywhere()
     add({.vendedor = 4, .vlliq = 128, .faturamento = QDate(2026, 4, 1), .vencimento = QDate(2027, 12, 1),
          .numped = 408});
     add({.codcli = 99, .vlliq = 256, .faturamento = day(5), .vencimento = QDate(2025, 1, 1), .numped = 409});
+    add({.vendedor = 9, .vlliq = 512, .faturamento = day(5), .vencimento = day(5), .numped = 410});
+    add({.moeda = 99, .vlliq = 1024, .faturamento = day(5), .vencimento = day(5), .numped = 411});
     TfrmAnaliseContasReceberVendedor w;
     w.D1->setDate(day(1));
     w.D2->setDate(day(31));
