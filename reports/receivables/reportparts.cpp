@@ -2,6 +2,7 @@
 
 #include "platform/application.h"
 #include "platform/data/query.h"
+#include "platform/data/statement.h"
 #include "platform/dateedit.h"
 #include "platform/print/printdata.h"
 
@@ -11,6 +12,28 @@
 #include <QRadioButton>
 
 namespace receivables {
+
+QString registeredKeys(const char *sql, const QString &prefix, QVariantMap &values)
+{
+    QStringList marks;
+    const auto keys = platform::sql::rows(sql);
+    for (; !keys->Eof(); keys->Next()) {
+        const QString name = prefix + QString::number(marks.size());
+        values.insert(name, keys->fieldAt(0).value());
+        marks << u':' + name;
+    }
+    return marks.isEmpty() ? QStringLiteral("null") : marks.join(QStringLiteral(", "));
+}
+
+QString speciesCodes(QVariantMap &values)
+{
+    return registeredKeys("select codmoeda from cadmoeda order by codmoeda", QStringLiteral("especie"), values);
+}
+
+QString salespeopleCodes(QVariantMap &values)
+{
+    return registeredKeys("select codfunc from cadfunc order by codfunc", QStringLiteral("funcionario"), values);
+}
 
 void keepDatesWhole(std::initializer_list<platform::DateEdit *> dates)
 {

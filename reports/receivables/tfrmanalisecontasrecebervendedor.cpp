@@ -70,14 +70,6 @@ order by cr.dtvencimento, ordemvendedor, cr.codrec
 limit :linhas
 )sql";
 
-// The due dates the titles billed in a period fall on, from an index that
-// holds both dates.
-constexpr auto kDueSpan = R"sql(
-select min(dtvencimento) desde, max(dtvencimento) ate
-from contasreceber force index (ix_contasreceber_faturamento)
-where dtfaturamento between :d1 and :d2
-)sql";
-
 constexpr int kPageRows = 200;
 
 const QStringList kStates{QStringLiteral("Abertos"), QStringLiteral("Quitados"), QStringLiteral("Todos")};
@@ -212,14 +204,41 @@ void TfrmAnaliseContasReceberVendedor::btnPesquisarClick()
         values.insert(QStringLiteral("vendedor"),
                       qryVendedor->IsEmpty() ? QVariant() : qryVendedor->FieldByName(QStringLiteral("codfunc")).value());
     }
-    // A period of billing: the due dates its titles fall on bound the walk
-    // through the due dates' index, read from an index holding both dates.
+    // A year is hundreds of thousands of titles: the count and sum read them
+    // from the index that covers them, never the titles' rows. A title's
+    // salesperson and species are checked against the registered keys read
+    // just before (receivables::registeredKeys), not looked up for each
+    // title; the titles are then summed by customer before the customers are
+    // looked up, once each rather than once per title (their key is unique: a
+    // customer's sum joins as its titles would). By billing date the same
+    // reading gives the first and the last due date of the titles found (the
+    // index holds it).
+    const QString covering = byDueDate ? QStringLiteral(" force index (ix_contasreceber_vendedor_vencimento)")
+                                       : QStringLiteral(" force index (ix_contasreceber_vendedor_faturamento)");
+    QVariantMap totalValues = values;
+    const QString salespeople = receivables::salespeopleCodes(totalValues);
+    const QString species = receivables::speciesCodes(totalValues);
+    reopen(qryTotal,
+           QStringLiteral("select ifnull(sum(g.total), 0) Total, ifnull(sum(g.qtde), 0) Qtde%3\n"
+                          "from (select cr.codcli, sum(cr.vlliq) total, count(*) qtde%4\n"
+                          "      from contasreceber cr%1\n"
+                          "      where cr.parcela > 0\n%2"
+                          "        and cr.CodVendedor in (%5)\n"
+                          "        and cr.moeda in (%6)\n"
+                          "      group by cr.codcli) g\n"
+                          "join cadcliente c on c.codcli = g.codcli\n")
+               .arg(covering, conditions.arg(QStringLiteral("cr")),
+                    byDueDate ? QString() : QStringLiteral(", min(g.desde) desde, max(g.ate) ate"),
+                    byDueDate ? QString() : QStringLiteral(", min(cr.dtvencimento) desde, max(cr.dtvencimento) ate"),
+                    salespeople, species),
+           totalValues);
+    // A period of billing: the due dates of the titles found bound the walk
+    // through the due dates' index (the list's titles are the footer's).
     QString dueSpan;
     QVariantMap listValues = values;
     if (!byDueDate) {
-        const auto span = sql::rows(kDueSpan, {{"d1", D1->date()}, {"d2", D2->date()}});
         const auto dayOf = [&](const QString &name) {
-            const Field &f = span->FieldByName(name);
+            const Field &f = qryTotal->FieldByName(name);
             return f.IsNull() ? QVariant(D1->date()) : f.value();
         };
         listValues.insert(QStringLiteral("desde"), dayOf(QStringLiteral("desde")));
@@ -232,25 +251,6 @@ void TfrmAnaliseContasReceberVendedor::btnPesquisarClick()
                                                  QStringLiteral(" force index (ix_contasreceber_dtvencimento)")),
                     conditions.arg(QStringLiteral("cr")), conditions.arg(QStringLiteral("cr2")), dueSpan),
            listValues);
-    // A year is hundreds of thousands of titles: the count and sum read them
-    // from the index that covers them, never the titles' rows. The index
-    // holds a day's titles by salesperson and species, so consecutive titles
-    // mostly look up the same ones; the titles are then summed by customer
-    // before the customers are looked up, once each rather than once per
-    // title (their key is unique: a customer's sum joins as its titles would).
-    const QString covering = byDueDate ? QStringLiteral(" force index (ix_contasreceber_vendedor_vencimento)")
-                                       : QStringLiteral(" force index (ix_contasreceber_vendedor_faturamento)");
-    reopen(qryTotal,
-           QStringLiteral("select ifnull(sum(g.total), 0) Total, ifnull(sum(g.qtde), 0) Qtde\n"
-                          "from (select straight_join cr.codcli, sum(cr.vlliq) total, count(*) qtde\n"
-                          "      from contasreceber cr%1\n"
-                          "      join cadfunc f on f.codfunc = cr.CodVendedor\n"
-                          "      join cadmoeda m on m.codmoeda = cr.moeda\n"
-                          "      where cr.parcela > 0\n%2"
-                          "      group by cr.codcli) g\n"
-                          "join cadcliente c on c.codcli = g.codcli\n")
-               .arg(covering, conditions.arg(QStringLiteral("cr"))),
-           values);
 }
 
 void TfrmAnaliseContasReceberVendedor::btnImprimirClick()

@@ -22,16 +22,17 @@ namespace {
 // those columns in the list's order (the titles' own rows only for the
 // page's), and the total sums them by customer before looking the customers
 // up (their keys are unique: a customer's sum joins as each of its titles
-// would). %1: the payment form's condition, when one is chosen.
+// would). %1: the payment form's condition, when one is chosen; %2 the
+// registered species' codes (receivables::speciesCodes).
 constexpr auto kPage = R"sql(
 select c.codcli, c.cliente, cr.codrec, cr.comanda, cr.numped, cr.parcela, cr.vlliq, cr.dtfaturamento,
        cr.dtvencimento, cr.dtquitacao, cr.FormaPag, cr.moeda, m.moeda moeda_1
 from (select straight_join t.dtfaturamento, t.codrec
       from contasreceber t force index (ix_contasreceber_faturamento_titulos)
       join cadcliente c on c.codcli = t.codcli
-      join cadmoeda m on m.codmoeda = t.moedaorig
       where c.cliente like :nome
         and t.dtfaturamento between :d1 and :d2%1
+        and t.moedaorig in (%2)
         and (:pagina = 0 or t.dtfaturamento > :apos_dtfaturamento
              or (t.dtfaturamento = :apos_dtfaturamento and t.codrec > :apos_codrec))
       order by t.dtfaturamento, t.codrec
@@ -47,7 +48,7 @@ select ifnull(sum(g.total), 0) total
 from (select t.codcli, sum(t.vlliq) total
       from contasreceber t force index (ix_contasreceber_faturamento_titulos)
       where t.dtfaturamento between :d1 and :d2%1
-        and t.moedaorig in (select codmoeda from cadmoeda)
+        and t.moedaorig in (%2)
       group by t.codcli) g
 join cadcliente c on c.codcli = g.codcli
 where c.cliente like :nome
@@ -121,8 +122,9 @@ void TfrmEspeciePagamento::btnPesquisarClick()
         form = QStringLiteral("\n        and t.FormaPag = :forma");
         values.insert(QStringLiteral("forma"), RadioGroup1->itemIndex() == 0 ? QStringLiteral("A") : QStringLiteral("P"));
     }
-    reopen(qryLista, QString::fromUtf8(kPage).arg(form), values);
-    reopen(qryTotal, QString::fromUtf8(kTotal).arg(form), values);
+    const QString species = receivables::speciesCodes(values);
+    reopen(qryLista, QString::fromUtf8(kPage).arg(form, species), values);
+    reopen(qryTotal, QString::fromUtf8(kTotal).arg(form, species), values);
 }
 
 void TfrmEspeciePagamento::btnImprimirClick()

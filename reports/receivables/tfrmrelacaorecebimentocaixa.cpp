@@ -19,9 +19,11 @@ using namespace platform;
 namespace {
 
 // Installments billed on the day and already taken in by a cash closing, by
-// the species they hold now.
+// the species they hold now. A day's titles are read from the billing dates'
+// index, from the titles first: left to itself, the server walked every
+// title of each of the nine species (two million) to keep the day's.
 constexpr auto kFrom = R"sql(
-from contasreceber cr
+from contasreceber cr force index (ix_contasreceber_dtfaturamento)
 join cadmoeda m on m.codmoeda = cr.moeda
 where cr.parcela > 0
   and cr.dtfaturamento = :dia
@@ -35,8 +37,8 @@ order by m.moeda
 )sql";
 
 constexpr auto kTitles = R"sql(
-select cr.dtfaturamento, m.moeda, cr.codcli, c.cliente, cr.vlliq
-from contasreceber cr
+select straight_join cr.dtfaturamento, m.moeda, cr.codcli, c.cliente, cr.vlliq
+from contasreceber cr force index (ix_contasreceber_dtfaturamento)
 join cadmoeda m on m.codmoeda = cr.moeda
 join cadcliente c on c.codcli = cr.codcli
 where cr.parcela > 0

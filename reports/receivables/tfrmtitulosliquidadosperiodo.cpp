@@ -28,14 +28,15 @@ namespace {
 // page's), and the total sums them by customer before looking the customers
 // up (their keys are unique: a customer's sum joins as each of its titles
 // would).
+// %1: the registered species' codes (receivables::speciesCodes).
 constexpr auto kTitles = R"sql(
 select cr.codrec, cr.dtquitacao, cr.codcli, c.cliente, cr.avulso, cr.numped, cr.moedaorig, m.moeda,
        cr.vlliq, cr.historico
 from (select straight_join t.dtquitacao, t.codrec
       from contasreceber t force index (ix_contasreceber_quitacao_titulos)
       join cadcliente c on c.codcli = t.codcli
-      join cadmoeda m on m.codmoeda = t.moedaorig
       where t.dtquitacao between :d1 and :d2
+        and t.moedaorig in (%1)
         and c.cliente like :nome
         and (:pagina = 0 or t.dtquitacao > :apos_dtquitacao
              or (t.dtquitacao = :apos_dtquitacao and t.codrec > :apos_codrec))
@@ -54,7 +55,7 @@ select sum(g.total) total
 from (select t.codcli, sum(t.vlliq) total
       from contasreceber t force index (ix_contasreceber_quitacao_titulos)
       where t.dtquitacao between :d1 and :d2
-        and t.moedaorig in (select codmoeda from cadmoeda)
+        and t.moedaorig in (%1)
       group by t.codcli) g
 join cadcliente c on c.codcli = g.codcli
 where c.cliente like :nome
@@ -156,11 +157,12 @@ TfrmTitulosLiquidadosPeriodo::TfrmTitulosLiquidadosPeriodo(QWidget *owner) : Rep
 
 void TfrmTitulosLiquidadosPeriodo::btnPesquisaClick()
 {
-    const QVariantMap values{{QStringLiteral("d1"), edtDt1->date()},
-                             {QStringLiteral("d2"), edtDt2->date()},
-                             {QStringLiteral("nome"), likePrefix(Edit1->text())}};
-    reopen(qryAnalitico, QString::fromUtf8(kTitles), values);
-    reopen(qryTotal, QString::fromUtf8(kTotal), values);
+    QVariantMap values{{QStringLiteral("d1"), edtDt1->date()},
+                       {QStringLiteral("d2"), edtDt2->date()},
+                       {QStringLiteral("nome"), likePrefix(Edit1->text())}};
+    const QString species = receivables::speciesCodes(values);
+    reopen(qryAnalitico, QString::fromUtf8(kTitles).arg(species), values);
+    reopen(qryTotal, QString::fromUtf8(kTotal).arg(species), values);
 }
 
 void TfrmTitulosLiquidadosPeriodo::btnImprimirClick()

@@ -113,6 +113,8 @@ private Q_SLOTS:
     void salespersonFilter();
     void salespersonPrintout();
     void salespersonPagesSplitTitles();
+    void salespersonBillingPeriodDueAnywhere_data();
+    void salespersonBillingPeriodDueAnywhere();
     void speciesByPaymentForm();
     void speciesPrintout();
     void cardsNetOfTheFee();
@@ -262,6 +264,76 @@ void tst_ReceberPorVendedor::salespersonPagesSplitTitles()
     QVERIFY(lines.contains(QStringLiteral("64  1..95           32  ") + QString(95, u'-')));
 }
 
+// A period of billing lists the titles billed in it whatever their due
+// dates: before the period, long after it, at either end of what the search
+// finds once a state or a salesperson narrows it. A title without a due date
+// has no place in the list, which runs by due date, but counts in the footer.
+void tst_ReceberPorVendedor::salespersonBillingPeriodDueAnywhere_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("ofBeto");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("total");
+    const QString r401 = QStringLiteral("401|10/01/2026|1,00|ANINHA|JOAO");
+    const QString r402 = QStringLiteral("402|15/03/2026|2,00|BETO|MARIA");
+    const QString r403 = QStringLiteral("403|20/06/2027|4,00|ANINHA|JOAO");
+    const QString r404 = QStringLiteral("404|01/02/2026|8,00|BETO|JOAO");
+    const QString r405 = QStringLiteral("405|31/12/2026|16,00|BETO|PEDRO");
+    QTest::newRow("todos") << 2 << false << QStringList{r401, r404, r402, r405, r403} << "06" << "63,00";
+    QTest::newRow("abertos") << 0 << false << QStringList{r402, r403} << "03" << "38,00";
+    QTest::newRow("quitados") << 1 << false << QStringList{r401, r404, r405} << "03" << "25,00";
+    QTest::newRow("beto") << 2 << true << QStringList{r404, r402, r405} << "03" << "26,00";
+    QTest::newRow("beto_abertos") << 0 << true << QStringList{r402} << "01" << "2,00";
+    QTest::newRow("beto_quitados") << 1 << true << QStringList{r404, r405} << "02" << "24,00";
+}
+
+void tst_ReceberPorVendedor::salespersonBillingPeriodDueAnywhere()
+{
+    QFETCH(int, state);
+    QFETCH(bool, ofBeto);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, count);
+    QFETCH(QString, total);
+    // Billed in March: 401 to 405, and 406 without a due date. Billed
+    // outside March, due inside it and beyond: 407 and 408. 409 of a
+    // customer no longer registered, due before every other; 410 of a
+    // salesperson and 411 of a species no longer registered.
+    add({.vlliq = 1, .faturamento = day(2), .vencimento = QDate(2026, 1, 10), .quitacao = day(2), .numped = 401});
+    add({.codcli = 11, .vendedor = 4, .vlliq = 2, .faturamento = day(31), .vencimento = day(15), .numped = 402});
+    add({.vlliq = 4, .faturamento = day(1), .vencimento = QDate(2027, 6, 20), .numped = 403});
+    add({.vendedor = 4, .vlliq = 8, .faturamento = day(16), .vencimento = day(1, 2), .quitacao = day(16),
+         .numped = 404});
+    add({.codcli = 12, .vendedor = 4, .vlliq = 16, .faturamento = day(16), .vencimento = QDate(2026, 12, 31),
+         .quitacao = day(16), .numped = 405});
+    add({.vlliq = 32, .faturamento = day(10), .numped = 406});
+    add({.vendedor = 4, .vlliq = 64, .faturamento = day(28, 2), .vencimento = day(20), .numped = 407});
+    add({.vendedor = 4, .vlliq = 128, .faturamento = QDate(2026, 4, 1), .vencimento = QDate(2027, 12, 1),
+         .numped = 408});
+    add({.codcli = 99, .vlliq = 256, .faturamento = day(5), .vencimento = QDate(2025, 1, 1), .numped = 409});
+    add({.vendedor = 9, .vlliq = 512, .faturamento = day(5), .vencimento = day(5), .numped = 410});
+    add({.moeda = 99, .vlliq = 1024, .faturamento = day(5), .vencimento = day(5), .numped = 411});
+    TfrmAnaliseContasReceberVendedor w;
+    w.D1->setDate(day(1));
+    w.D2->setDate(day(31));
+    if (ofBeto) {
+        w.CheckBox1->click();
+        QVERIFY(chooseItem(w.DBLookupComboBox1, QStringLiteral("BETO")));
+    }
+    w.RadioGroup1->button(state)->click();
+    w.RadioGroup2->button(1)->click();
+    QCOMPARE(bySalesperson(w), expected);
+    QCOMPARE(w.lblQtde->text(), count);
+    QCOMPARE(w.lblTotal->text(), total);
+    // A period in which nothing was billed.
+    w.D1->setDate(QDate(2025, 3, 1));
+    w.D2->setDate(QDate(2025, 3, 31));
+    w.btnPesquisar->click();
+    QCOMPARE(bySalesperson(w), QStringList{});
+    QCOMPARE(w.lblQtde->text(), QStringLiteral("00"));
+    QCOMPARE(w.lblTotal->text(), QStringLiteral("0,00"));
+}
+
 void tst_ReceberPorVendedor::speciesByPaymentForm()
 {
     seedTitles();
@@ -284,6 +356,15 @@ void tst_ReceberPorVendedor::speciesByPaymentForm()
     type(w.edtCliente, QStringLiteral("jo"));
     QCOMPARE(listed(), QStringList{QStringLiteral("201|P|DUPLICATA")});
     QCOMPARE(w.lblTotal->text(), QStringLiteral("100,00"));
+    // A species' number written another way still names it; text that is no
+    // number names none.
+    add({.moedaorig = QStringLiteral("03"), .forma = QStringLiteral("P"), .vlliq = 1000, .faturamento = day(2),
+         .vencimento = day(10), .numped = 206});
+    add({.moedaorig = QStringLiteral("X"), .forma = QStringLiteral("P"), .vlliq = 2000, .faturamento = day(2),
+         .vencimento = day(10), .numped = 207});
+    w.btnPesquisar->click();
+    QCOMPARE(listed(), (QStringList{QStringLiteral("201|P|DUPLICATA"), QStringLiteral("206|P|DUPLICATA")}));
+    QCOMPARE(w.lblTotal->text(), QStringLiteral("1.100,00"));
 }
 
 void tst_ReceberPorVendedor::speciesPrintout()

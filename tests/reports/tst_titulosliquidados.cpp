@@ -1,3 +1,4 @@
+#include "platform/numbers/format.h"
 #include "reports/receivables/tfrmrelacaorecebimentocaixa.h"
 #include "reports/receivables/tfrmtitulosliquidadosperiodo.h"
 #include "tests/reports/receivablefixture.h"
@@ -6,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <tuple>
 
 using namespace platform;
 using namespace receivablefixture;
@@ -66,6 +69,7 @@ private Q_SLOTS:
     void settledInThePeriod();
     void settledPrintoutCoversEveryCustomer();
     void longListReadByPagesPrintsWhole();
+    void settledAsTheirDefinition();
     void cashDeskDayBySpecies();
     void cashDeskDayStillOpenShowsNothing();
     void cashDeskReports();
@@ -144,6 +148,71 @@ void tst_TitulosLiquidados::longListReadByPagesPrintsWhole()
     const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
     QCOMPARE(paper.count(QStringLiteral("  64  JOAO")), 250);
     QVERIFY(paper.contains(QStringLiteral("65  250,00")));
+}
+
+// The titles and the total shown are those of the search as it is defined:
+// the titles joined to their customer and to the species their original
+// species names, settled in the period (both dates in), of the customers
+// whose name starts with what was typed. The original species is text: a
+// species' number written another way still names it, text that is no
+// number names none.
+void tst_TitulosLiquidados::settledAsTheirDefinition()
+{
+    tests::exec(QStringLiteral("insert into cadcliente (codcli, cliente) values (13, null)"));
+    const QList<std::tuple<QVariant, QVariant, QDate>> titles{
+        {10, QStringLiteral("3"), day(1)},      {10, QStringLiteral("03"), day(2)},
+        {11, QStringLiteral(" 3"), day(3)},     {11, QStringLiteral("3.0"), day(4)},
+        {12, QStringLiteral("3x"), day(5)},     {12, QStringLiteral("3.5"), day(5)},
+        {10, QStringLiteral("X"), day(6)},      {10, QStringLiteral(""), day(7)},
+        {10, QVariant(), day(8)},               {10, QStringLiteral("4"), day(9)},
+        {99, QStringLiteral("1"), day(10)},     {13, QStringLiteral("1"), day(11)},
+        {QVariant(), QStringLiteral("1"), day(12)}, {11, QStringLiteral("5"), day(28, 2)},
+        {12, QStringLiteral("6"), day(31)},     {10, QStringLiteral("2"), day(1, 4)},
+        {11, QStringLiteral("1"), QDate()}};
+    double value = 1;
+    for (const auto &[codcli, species, settled] : titles) {
+        title({{QStringLiteral("codcli"), codcli}, {QStringLiteral("moedaorig"), species},
+               {QStringLiteral("vlliq"), value},
+               {QStringLiteral("dtquitacao"), settled.isValid() ? QVariant(settled) : QVariant()}});
+        value *= 2;
+    }
+    const auto definition = [](QDate d1, QDate d2, const QString &name, const char *what) {
+        return tests::scalar(QStringLiteral("select %1 from contasreceber r "
+                                            "join cadcliente c on c.codcli = r.codcli "
+                                            "join cadmoeda m on m.codmoeda = r.moedaorig "
+                                            "where r.dtquitacao between ? and ? and c.cliente like ?")
+                                 .arg(QString::fromLatin1(what)),
+                             {QVariant(d1), QVariant(d2), QVariant(name + u'%')});
+    };
+    TfrmTitulosLiquidadosPeriodo w;
+    const auto check = [&](QDate d1, QDate d2, const QString &name, int count) {
+        w.edtDt1->setDate(d1);
+        w.edtDt2->setDate(d2);
+        type(w.Edit1, name);
+        w.btnPesquisa->click();
+        QStringList shown;
+        for (w.qryAnalitico->First(); !w.qryAnalitico->Eof(); w.qryAnalitico->Next())
+            shown << w.qryAnalitico->FieldByName(QStringLiteral("codrec")).AsString();
+        shown.sort();
+        QStringList defined =
+            definition(d1, d2, name, "group_concat(r.codrec order by r.codrec separator ' ')").toString().split(
+                u' ', Qt::SkipEmptyParts);
+        defined.sort();
+        QCOMPARE(shown, defined);
+        const QVariant sum = definition(d1, d2, name, "sum(r.vlliq)");
+        QCOMPARE(w.lblTotal->text(),
+                 sum.isNull() ? QString() : FormatFloat(QStringLiteral("R$ ##,##0.00"), sum.toDouble()));
+        QCOMPARE(shown.size(), count);
+    };
+    check(day(1), day(31), QString(), 6);
+    check(day(28, 2), day(1), QString(), 2);
+    check(day(5), day(5), QString(), 1);
+    check(day(1), day(31), QStringLiteral("MA"), 2);
+    check(day(1), day(1, 4), QStringLiteral("J"), 3);
+    check(day(13), day(27), QString(), 0);
+    // No species registered: no title names one.
+    tests::exec(QStringLiteral("delete from cadmoeda"));
+    check(day(1), day(31), QString(), 0);
 }
 
 void tst_TitulosLiquidados::cashDeskDayBySpecies()
