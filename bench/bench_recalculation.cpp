@@ -5,6 +5,7 @@
 // over the products (the physical one also with two plain updates per
 // product, set to 0 and then raised); and the product extract of one product
 // over a year.
+// The figures and movements the rebuilds commit are given back at the end.
 // The loop is timed over a sample of the products and scaled to all of them;
 // it runs in a transaction that is rolled back, so it changes nothing.
 //
@@ -162,6 +163,20 @@ int main(int argc, char **argv)
         // of the sample, so that both sides meet the same load of the machine
         // (a loop of single statements suffers far more from a busy machine
         // than a few long statements do).
+        // The rebuilds commit what they settle; the shop's figures and movements
+        // as filled are given back afterwards, so that the benchmarks run
+        // after this one (the stock analyses' pie) still find stock to show.
+        connection.execute(QStringLiteral("drop table if exists bench_estoque_antes"), {});
+        connection.execute(QStringLiteral("create table bench_estoque_antes (primary key (codprod)) "
+                                          "select codprod, qtestoque, quota from cadprod"), {});
+        const QVariant lastMove = value(connection, QStringLiteral("select ifnull(max(codextrato), 0) from extratoitens"), {});
+        const auto giveBack = [&] {
+            connection.execute(QStringLiteral("update cadprod join bench_estoque_antes a using (codprod) "
+                                              "set cadprod.qtestoque = a.qtestoque, cadprod.quota = a.quota"), {});
+            connection.execute(QStringLiteral("delete from extratoitens where codextrato > ?"), {lastMove});
+            connection.execute(QStringLiteral("drop table bench_estoque_antes"), {});
+        };
+
         QList<qint64> physical, fiscal;
         qint64 physicalLoopMicros = 0, physicalPlainMicros = 0, fiscalLoopMicros = 0;
         const qsizetype part = (sample.size() + kRounds - 1) / kRounds;
@@ -180,6 +195,7 @@ int main(int argc, char **argv)
         report("recálculo físico", bench::median(physical), physicalLoopMicros);
         report("recálculo físico (laço com as duas atualizações simples)", bench::median(physical), physicalPlainMicros);
         report("recálculo fiscal", bench::median(fiscal), fiscalLoopMicros);
+        giveBack();
 
         extract::Search search;
         search.first = QDate(2026, 1, 1);
