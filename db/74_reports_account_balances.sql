@@ -131,6 +131,9 @@ end if//
 -- payments of no registered supplier or employee in or out of 'PC'; a
 -- supplier's payments between 'PF' and the 'PU' of their registered employee,
 -- else the 'PC' of their registered customer.
+-- Each trigger carries its statements whole rather than calling a shared
+-- procedure: a copy of the schema that takes the tables and their triggers
+-- (the test databases are made so) keeps the totals without the routines.
 
 create or replace trigger tg_cadfunc_saldo_ins after insert on cadfunc for each row
 begin
