@@ -370,8 +370,10 @@ public:
     // dataset not read a page at a time) with its columns and rows in the
     // statement's order, before they are sorted or filtered in memory: for
     // figures a window works out from the same rows instead of reading them
-    // again. Throwing fails the read as a failed statement does.
-    std::function<void(const QSqlRecord &columns, const std::vector<QVariantList> &rows)> OnRowsRead;
+    // again. It may also fill in a column from the rows as a whole (each
+    // row's share of their sum), which the dataset then holds as read.
+    // Throwing fails the read as a failed statement does.
+    std::function<void(const QSqlRecord &columns, std::vector<QVariantList> &rows)> OnRowsRead;
 
 Q_SIGNALS:
     void stateChanged(platform::DatasetState state);

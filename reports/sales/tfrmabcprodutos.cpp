@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlRecord>
 
 using namespace platform;
 using namespace Qt::StringLiterals;
@@ -19,16 +20,36 @@ namespace {
 // The billed lines are summed per product first (from the totals the orders
 // keep); the products found are read then by a hashed join (hashedJoin), the
 // description prefix among them.
-// The share is taken over the rows that remain, so the shares of a ranking add
-// up to 100. %1: the products' sums, %2: the products' condition, %3: the
-// measure ranked.
+// `perc` comes with the measure ranked and becomes the row's share as the
+// rows are read (shareOfRowsRead): the share is taken over the rows that
+// remain, so the shares of a ranking add up to 100, and a sum over every row
+// of the statement would hold the whole ranking back on the server a second
+// time. %1: the products' sums, %2: the products' condition, %3: the measure
+// ranked.
 constexpr auto kRanking = R"sql(
 select straight_join s.codprod, pr.descricao, s.qt `SUM(pedidoitens.qt)`, s.vl `SUM(pedidoitens.vlliq)`,
-       s.%3 * 100 / sum(s.%3) over () perc
+       s.%3 perc
 from (%1) s
 join cadprod pr ignore index (primary) on pr.codprod = s.codprod %2
 order by s.%3 desc, s.codprod
 )sql";
+
+// Each row's measure, in column `column`, as its share in percent of the
+// measure of all the rows. As the server would divide: a row without a
+// measure, or a whole of nothing, gives no share. The sums kept carry six
+// decimals, so the whole is summed in millionths, exactly.
+void shareOfRowsRead(std::vector<QVariantList> &rows, int column)
+{
+    qint64 millionths = 0;
+    for (const QVariantList &row : rows)
+        millionths += qRound64(row.at(column).toDouble() * 1e6);
+    const double whole = double(millionths) / 1e6;
+    for (QVariantList &row : rows) {
+        QVariant &value = row[column];
+        if (!value.isNull())
+            value = whole == 0 ? QVariant() : QVariant(value.toDouble() * 100 / whole);
+    }
+}
 
 const QString MoneyMask = u"##,##0.00"_s;
 
@@ -42,6 +63,9 @@ TfrmABCProdutos::TfrmABCProdutos(QWidget *owner) : ReportWindow(owner)
     qryABC->setDisplayFormat(u"SUM(pedidoitens.qt)"_s, u"##,#0.0"_s);
     qryABC->setDisplayFormat(u"SUM(pedidoitens.vlliq)"_s, MoneyMask);
     qryABC->setDisplayFormat(u"perc"_s, u"##,##0.000 %"_s);
+    qryABC->OnRowsRead = [](const QSqlRecord &columns, std::vector<QVariantList> &rows) {
+        shareOfRowsRead(rows, columns.indexOf(u"perc"_s));
+    };
 
     btnPesquisa = addButton(u"btnPesquisa"_s, u"Pesquisa"_s);
     btnImprimir = addButton(u"btnImprimir"_s, u"Imprimir"_s);

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void productRanking_data();
     void productRanking();
     void productRows();
+    void productShareOfNothing();
     void productReport();
     void customerRanking_data();
     void customerRanking();
@@ -101,6 +102,22 @@ void tst_ABC::productRanking()
     QCOMPARE(w.lblTotal->text(), total);
     if (!ranking.isEmpty())
         QVERIFY(qAbs(shares(*w.qryABC) - 100) < 1e-9);
+    // Each row's share as the server works it out from the lines.
+    const QString measure = tipo == 1 ? u"vlliq"_s : u"qt"_s;
+    const QVariant lines = tests::scalar(
+        u"select group_concat(concat(s.codprod, ' ', s.perc) order by s.m desc, s.codprod separator '|') from ("
+        "select i.codprod, sum(i.%1) m, sum(i.%1) * 100 / sum(sum(i.%1)) over () perc from pedidoitens i "
+        "join pedido p on p.numped = i.numped join cadprod pr on pr.codprod = i.codprod "
+        "where p.Estatistica = 'S' and p.dtfatura between '2025-12-16' and '2026-03-16' and pr.descricao like ? "
+        "group by i.codprod) s"_s.arg(measure),
+        {prefix == u"%"_s ? u"\\%%"_s : prefix + u'%'});
+    const QStringList expected = lines.isNull() ? QStringList() : lines.toString().split(u'|');
+    const QueryRows rows(*w.qryABC);
+    QCOMPARE(rows.count(), expected.size());
+    for (int r = 0; r < rows.count(); ++r) {
+        QCOMPARE(rows.value(r, u"codprod"_s).toString(), expected.at(r).section(u' ', 0, 0));
+        QVERIFY(qAbs(rows.value(r, u"perc"_s).toDouble() - expected.at(r).section(u' ', 1).toDouble()) < 1e-9);
+    }
     // The totals against a plain sum of the lines.
     const QVariant plain = tests::scalar(
         u"select sum(i.vlliq) from pedidoitens i join pedido p on p.numped = i.numped "
@@ -117,6 +134,23 @@ void tst_ABC::productRows()
     QCOMPARE(gridRows(w.DBGrid1).first(), u"100|ANEL OURO|4,0|1.299,00|33,333 %"_s);
     w.RadioGroup1->button(1)->click();
     QCOMPARE(gridRows(w.DBGrid1).first(), u"100|ANEL OURO|4,0|1.299,00|73,019 %"_s);
+}
+
+// Products listed that sold nothing in all (lines of no quantity and no
+// value): the whole is nothing, and a share of it is none, not a number
+// divided by zero.
+void tst_ABC::productShareOfNothing()
+{
+    tests::exec(u"insert into cadprod (codprod, descricao, codsecao, codfornec) values (105, 'ZERADO', 1, 1), "
+                "(106, 'ZERO B', 1, 1)"_s);
+    order(1010, 10, 2, march(9), march(9), {{105, 0, 0}, {106, 0, 0}});
+    TfrmABCProdutos w;
+    for (int tipo : {0, 1}) {
+        w.RadioGroup1->button(tipo)->click();
+        type(w.Edit1, u"ZER"_s);
+        QCOMPARE(gridRows(w.DBGrid1), (QStringList{u"105|ZERADO|0,0|0,00|"_s, u"106|ZERO B|0,0|0,00|"_s}));
+        QVERIFY(w.qryABC->FieldByName(u"perc"_s).IsNull());
+    }
 }
 
 void tst_ABC::productReport()

@@ -126,6 +126,7 @@ private Q_SLOTS:
     void refreshKeepsPosition();
     void reopenShowsNewRowsOnce();
     void rowsReadFeedARowsDataset();
+    void rowsReadFillAColumn();
     void pagesReadAsWanted();
 
     void modelShowsFormatsAndSorts();
@@ -1303,6 +1304,34 @@ void tst_Query::rowsReadFeedARowsDataset()
     Query editable(nullptr);
     editable.setUpdateTable(QStringLiteral("cadsecao"));
     QVERIFY_THROWS_EXCEPTION(platform::DatasetError, editable.OpenRows(QSqlRecord(), {}));
+}
+
+// A column worked out from the rows as a whole (a share of their sum) is held
+// as if read: shown, sorted on, and filled again when the rows are read again
+// in place.
+void tst_Query::rowsReadFillAColumn()
+{
+    Query q(nullptr);
+    q.OnRowsRead = [](const QSqlRecord &columns, std::vector<QVariantList> &rows) {
+        const int share = columns.indexOf(QStringLiteral("parte"));
+        int whole = 0;
+        for (const QVariantList &row : rows)
+            whole += row[share].toInt();
+        for (QVariantList &row : rows)
+            row[share] = row[share].toInt() * 100 / whole;
+    };
+    q.setSql(QStringLiteral("select codsecao, secao, codsecao parte from cadsecao order by codsecao"));
+    q.Open();
+    QCOMPARE(column(q, QStringLiteral("parte")), (QStringList{QStringLiteral("16"), QStringLiteral("33"),
+                                                              QStringLiteral("50")}));
+    q.sortBy(QStringLiteral("parte"), Qt::DescendingOrder);
+    QCOMPARE(column(q, QStringLiteral("secao")), (QStringList{QStringLiteral("ACESSORIO"), QStringLiteral("BRINCO"),
+                                                              QStringLiteral("ANEL")}));
+    q.sortBy(QString());
+    exec(QStringLiteral("update cadsecao set codsecao = 7 where codsecao = 3"));
+    q.Refresh();
+    QCOMPARE(column(q, QStringLiteral("parte")), (QStringList{QStringLiteral("10"), QStringLiteral("20"),
+                                                              QStringLiteral("70")}));
 }
 
 // ---------------------------------------------------------------- grid
