@@ -21,10 +21,10 @@ namespace {
 // keep); the products found are read then by a hashed join (hashedJoin), the
 // description prefix among them.
 // `perc` comes with the measure ranked and becomes the row's share as the
-// rows are read (shareOfRowsRead): the share is taken over the rows that
-// remain, so the shares of a ranking add up to 100, and a sum over every row
-// of the statement would hold the whole ranking back on the server a second
-// time. %1: the products' sums, %2: the products' condition, %3: the measure
+// rows are read (shareOfRowsRead), over the rows that remain, so the shares
+// of a ranking add up to 100. A window summing the ranking on the server
+// would keep all its rows in a temporary table and sort them once more.
+// %1: the products' sums, %2: the products' condition, %3: the measure
 // ranked.
 constexpr auto kRanking = R"sql(
 select straight_join s.codprod, pr.descricao, s.qt `SUM(pedidoitens.qt)`, s.vl `SUM(pedidoitens.vlliq)`,
