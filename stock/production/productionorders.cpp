@@ -4,7 +4,6 @@
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
-#include "platform/numbers/clock.h"
 
 namespace production {
 
@@ -114,14 +113,6 @@ QList<Need> needs(const QString &sql, qint64 lote, int useAssembled)
     return rows;
 }
 
-// The orders' dates are the server's (current_date in each statement); their
-// time text stays the workstation's clock, as the production orders have
-// always carried it.
-QString now()
-{
-    return platform::Clock::now().time().toString(QStringLiteral("HH:mm:ss")); // workstation's clock, on purpose
-}
-
 // The order's state and lot, locked.
 bool lockOrder(qint64 codos, QString *status, qint64 *lote)
 {
@@ -177,9 +168,9 @@ GenerationResult generateOrder(qint64 lote, bool useAssembled)
         orders.bind(QStringLiteral("lote"), lote).Open();
         const platform::StatementResult inserted = db->execute(
             QStringLiteral("insert into cados (lote, data, qtpedidos, vlliquido, codusur, usuario, hora, status) "
-                           "values (?, current_date, ?, ?, ?, ?, ?, 'A')"),
+                           "values (?, current_date, ?, ?, ?, ?, current_time, 'A')"),
             {lote, orders.fieldAt(0).AsInteger(), orders.fieldAt(1).AsFloat(),
-             CurrentUserCode.toInt(), CurrentLogin, now()});
+             CurrentUserCode.toInt(), CurrentLogin});
         result.codos = inserted.lastInsertId().toLongLong();
         for (const Need &need : unfinished)
             db->execute(QStringLiteral("insert into itensosinacabado (codos, codprodi, qt) values (?, ?, ?)"),
@@ -210,8 +201,8 @@ Step startOrder(qint64 codos)
             return Step::WrongState;
         stock::takeForProductionOrder(codos, lote);
         db->execute(QStringLiteral("update cados set status = 'P', codusurinicio = ?, usuarioinicio = ?, "
-                                   "dtinicio = current_date, horainicio = ? where codos = ?"),
-                    {CurrentUserCode.toInt(), CurrentLogin, now(), codos});
+                                   "dtinicio = current_date, horainicio = current_time where codos = ?"),
+                    {CurrentUserCode.toInt(), CurrentLogin, codos});
         transaction.commit();
         return Step::Done;
     });
@@ -233,9 +224,9 @@ Step finishOrder(qint64 codos)
         if (lines.fieldAt(0).AsInteger() == 0)
             return Step::Nothing;
         stock::putInFromProductionOrder(codos, lote);
-        db->execute(QStringLiteral("update cados set status = 'F', horafim = ?, dtfim = current_date, "
+        db->execute(QStringLiteral("update cados set status = 'F', horafim = current_time, dtfim = current_date, "
                                    "codusuariofim = ?, usuariofim = ? where codos = ?"),
-                    {now(), CurrentUserCode.toInt(), CurrentLogin, codos});
+                    {CurrentUserCode.toInt(), CurrentLogin, codos});
         transaction.commit();
         return Step::Done;
     });
