@@ -57,6 +57,7 @@
 #include "sales/releases/tfrmliberacoes.h"
 #include "sales/returns/goodsreturn.h"
 #include "services/quotes/tfrmorcamentonq.h"
+#include "services/employeeorders/employeeorders.h"
 #include "services/scheduling/tfrmagendamento.h"
 #include "stock/extract/tfrmextratoprod.h"
 #include "stock/inventory/inventorycounts.h"
@@ -239,6 +240,8 @@ private Q_SLOTS:
     void carimbosDoServidor();
     void carimbosDasJanelas_data();
     void carimbosDasJanelas();
+    void pedidoDeFuncionarioCanceladoNoDia_data();
+    void pedidoDeFuncionarioCanceladoNoDia();
     void permanenciaNaProducao();
     void anoCorrenteDoRecalculoFiscal();
 };
@@ -795,6 +798,27 @@ void TestCarimbos::carimbosDasJanelas()
     QVERIFY(!proposed.isEmpty());
     for (const QString &stamp : std::as_const(proposed))
         QVERIFY2(kServerStamps.contains(stamp), qPrintable(u"carimbo do relógio da estação: "_s + stamp));
+}
+
+// An employee's order is cancelled only on the day it was taken, the day its
+// row carries: the server's, whatever the workstation's clock says.
+void TestCarimbos::pedidoDeFuncionarioCanceladoNoDia_data()
+{
+    QTest::addColumn<QString>("dtpedido");
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("do dia do servidor") << u"2027-01-01"_s << int(services::Cancellation::Cancelled);
+    QTest::newRow("do dia da estação") << u"2026-12-29"_s << int(services::Cancellation::NotToday);
+}
+
+void TestCarimbos::pedidoDeFuncionarioCanceladoNoDia()
+{
+    QFETCH(QString, dtpedido);
+    QFETCH(int, outcome);
+    const platform::FixedClock workstation(kWorkstation);
+    const tests::ServerClock server(kServer);
+    tests::truncate({u"pedido"_s, u"pedidoitens"_s, u"vale"_s, u"contaspagar"_s});
+    tests::exec(u"insert into pedido (numped, dtpedido, codfuncdeb) values (700, ?, 3)"_s, {dtpedido});
+    QCOMPARE(int(services::cancelEmployeeOrder(700)), outcome);
 }
 
 // A stage started by the server's clock (the reception at Save, the sectors
