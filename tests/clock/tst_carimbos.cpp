@@ -72,6 +72,7 @@
 #include "stock/withdrawals/withdrawal.h"
 
 #include <QLineEdit>
+#include <QAbstractButton>
 #include <QPushButton>
 
 #include <functional>
@@ -181,6 +182,29 @@ void cashDesk()
                 u"values (600, 20, '2026-12-28', 100, 'S', 'V', 'V')"_s);
     tests::exec(u"insert into credcli (codcli, valor) values (20, 25)"_s);
     partsfixture::logIn(u"JOAO"_s, u"5"_s);
+}
+
+// A button clicked as the clerk does ("Novo"), its questions and warnings
+// answered with their safe button.
+void clickSafely(QAbstractButton *button)
+{
+    tests::dialogs().setLenient(true);
+    button->click();
+    tests::dialogs().setLenient(false);
+    tests::dialogs().take();
+}
+
+// A window's "Novo", in a shop `shop` sets up with `table` emptied: the row
+// it stores at once.
+template <class Window> Operation openedBy(void (*shop)(), const QString &table)
+{
+    return Operation([shop, table] {
+        if (shop)
+            shop();
+        tests::truncate({table});
+        Window w;
+        clickSafely(w.btnNovo);
+    });
 }
 
 // A field of a row still to be posted, written as the database writes it.
@@ -520,15 +544,7 @@ void TestCarimbos::carimbosDoServidor_data()
         << u"select concat_ws('|', DtDeposito, DtReal, HrDeposito) from depositodinheiro"_s << 3;
 
     QTest::newRow("pedido aberto na venda de produtos")
-        << Operation([] {
-               stockfixture::seed();
-               tests::truncate({u"pedido"_s});
-               TfrmVendaDeProdutos w;
-               tests::dialogs().setLenient(true); // the commission question, the consumer's warning
-               w.btnNovo->click();
-               tests::dialogs().setLenient(false);
-               tests::dialogs().take();
-           })
+        << openedBy<TfrmVendaDeProdutos>(stockfixture::seed, u"pedido"_s)
         << u"select group_concat(dtpedido) from pedido"_s << 1;
 
     QTest::newRow("pedido aberto na digitação de pedidos")
@@ -536,24 +552,12 @@ void TestCarimbos::carimbosDoServidor_data()
                stockfixture::seed();
                tests::truncate({u"pedido"_s});
                TfrmVendasNQ w;
-               tests::dialogs().setLenient(true);
-               w.sbNovo->click();
-               tests::dialogs().setLenient(false);
-               tests::dialogs().take();
+               clickSafely(w.sbNovo);
                QCOMPARE(w.edtData->text(), u"01/01/2027"_s);
            })
         << u"select group_concat(concat_ws('|', dtpedido, HrPedido)) from pedido"_s << 2;
 
-    QTest::newRow("venda de balcão aberta")
-        << Operation([] {
-               stockfixture::seed();
-               tests::truncate({u"pedido"_s});
-               TfrmVendas w;
-               tests::dialogs().setLenient(true);
-               w.btnNovo->click();
-               tests::dialogs().setLenient(false);
-               tests::dialogs().take();
-           })
+    QTest::newRow("venda de balcão aberta") << openedBy<TfrmVendas>(stockfixture::seed, u"pedido"_s)
         << u"select group_concat(dtpedido) from pedido"_s << 1;
 
     QTest::newRow("venda a funcionário aberta")
@@ -565,34 +569,14 @@ void TestCarimbos::carimbosDoServidor_data()
         << u"select group_concat(dtpedido) from pedido"_s << 1;
 
     QTest::newRow("entrada de mercadoria aberta na janela antiga")
-        << Operation([] {
-               receiptfixture::seed();
-               TfrmEntradaMercadorias w;
-               tests::dialogs().setLenient(true);
-               w.btnNovo->click();
-               tests::dialogs().setLenient(false);
-               tests::dialogs().take();
-           })
+        << openedBy<TfrmEntradaMercadorias>([] { receiptfixture::seed(); }, u"nfentradas"_s)
         << u"select group_concat(dtentrada) from nfentradas"_s << 1;
 
     QTest::newRow("pedido de compra aberto")
-        << Operation([] {
-               receiptfixture::seed();
-               tests::truncate({u"pedidocompra"_s});
-               TfrmPedidoCompra w;
-               tests::dialogs().setLenient(true);
-               w.btnNovo->click();
-               tests::dialogs().setLenient(false);
-               tests::dialogs().take();
-           })
+        << openedBy<TfrmPedidoCompra>([] { receiptfixture::seed(); }, u"pedidocompra"_s)
         << u"select concat_ws('|', DtPedido, HrPedido, dtPrevRec) from pedidocompra"_s << 3;
 
-    QTest::newRow("nota de serviço aberta")
-        << Operation([] {
-               tests::truncate({u"nfsaidas"_s, u"nfsaidasitens"_s});
-               TfrmGeradorNFServico w;
-               w.btnNovo->click();
-           })
+    QTest::newRow("nota de serviço aberta") << openedBy<TfrmGeradorNFServico>(nullptr, u"nfsaidas"_s)
         << u"select concat_ws('|', dtemissao, hremissao) from nfsaidas"_s << 2;
 
     QTest::newRow("layout de nota novo")
@@ -605,12 +589,7 @@ void TestCarimbos::carimbosDoServidor_data()
            })
         << u"select "_s + quotedStamps(u"Descricao"_s) + u" from cadlayoutnf where Descricao like 'NOVO %'"_s << 2;
 
-    QTest::newRow("recibo aberto")
-        << Operation([] {
-               tests::truncate({u"recibo"_s});
-               TfrmRecibo w;
-               w.btnNovo->click();
-           })
+    QTest::newRow("recibo aberto") << openedBy<TfrmRecibo>(nullptr, u"recibo"_s)
         << u"select group_concat(dtrecibo) from recibo"_s << 1;
 
     QTest::newRow("recibos de serviço quitado e cancelado")
@@ -705,14 +684,6 @@ void TestCarimbos::carimbosDasJanelas_data()
 {
     QTest::addColumn<Proposal>("proposal");
 
-    // "Novo" clicked as the clerk does, its questions and warnings answered
-    // with their safe button.
-    const auto novo = [](QPushButton *button) {
-        tests::dialogs().setLenient(true);
-        button->click();
-        tests::dialogs().setLenient(false);
-        tests::dialogs().take();
-    };
     // The fields of the row "Novo" began, as the row holds them.
     const auto fields = [](const platform::Query *row, std::initializer_list<const char *> names) {
         QStringList stamps;
@@ -721,12 +692,11 @@ void TestCarimbos::carimbosDasJanelas_data()
         return stamps;
     };
     // A register window (RegisterWindow): its table's row.
-    const auto registerRow = [novo]<class Window>(std::type_identity<Window>,
-                                                  std::initializer_list<const char *> names) {
+    const auto registerRow = []<class Window>(std::type_identity<Window>, std::initializer_list<const char *> names) {
         const std::vector<const char *> kept(names);
-        return Proposal([novo, kept] {
+        return Proposal([kept] {
             Window w;
-            novo(w.btnNovo);
+            clickSafely(w.btnNovo);
             QStringList stamps;
             for (const char *name : kept)
                 stamps << pending(w.table(), name);
@@ -747,34 +717,34 @@ void TestCarimbos::carimbosDasJanelas_data()
         << registerRow(std::type_identity<TfrmFolhaPgto>(), {"dtlancamento", "dtvencimento"});
     QTest::newRow("conta a pagar nova")
         << registerRow(std::type_identity<TfrmCadastroContasAPagar>(), {"dtlancamento"});
-    QTest::newRow("produto novo") << Proposal([novo, fields] {
+    QTest::newRow("produto novo") << Proposal([fields] {
         TfrmCadastroProdutos w;
-        novo(w.btnNovoProduto);
+        clickSafely(w.btnNovoProduto);
         return fields(w.tblCadProd, {"dtcadastro"});
     });
-    QTest::newRow("produto novo na formação de preços") << Proposal([novo, fields] {
+    QTest::newRow("produto novo na formação de preços") << Proposal([fields] {
         TfrmCustos w;
-        novo(w.btnNovo);
+        clickSafely(w.btnNovo);
         return fields(w.tblCadProd, {"dtcadastro"});
     });
-    QTest::newRow("crédito avulso novo") << Proposal([novo, fields] {
+    QTest::newRow("crédito avulso novo") << Proposal([fields] {
         TfrmLancCredCliAvulso w;
-        novo(w.btnNovo);
+        clickSafely(w.btnNovo);
         return fields(w.tblCredCli, {"dtlancamento", "hrlancamento"});
     });
-    QTest::newRow("crédito em dinheiro no caixa") << Proposal([novo, fields] {
+    QTest::newRow("crédito em dinheiro no caixa") << Proposal([fields] {
         TfrmCredDinheiroCaixa w;
-        novo(w.btnNovo);
+        clickSafely(w.btnNovo);
         return fields(w.tblCred, {"dtfaturamento", "dtvencimento", "dtquitacao"});
     });
-    QTest::newRow("agendamento novo") << Proposal([novo, fields] {
+    QTest::newRow("agendamento novo") << Proposal([fields] {
         TfrmAgendamento w;
-        novo(w.btnNovo);
+        clickSafely(w.btnNovo);
         return fields(w.tblAgenda, {"dtagendamento", "dtservico"});
     });
-    QTest::newRow("conta a receber avulsa nova") << Proposal([novo, fields] {
+    QTest::newRow("conta a receber avulsa nova") << Proposal([fields] {
         TfrmLancamentoAvulsoContasReceber w;
-        novo(w.btnNovo);
+        clickSafely(w.btnNovo);
         return fields(w.tblContasRec, {"dtfaturamento", "cxencerrado"});
     });
     QTest::newRow("liberação de crédito") << Proposal([] {
