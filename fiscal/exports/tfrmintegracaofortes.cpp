@@ -81,6 +81,7 @@ void TfrmIntegracaoFortes::Button1Click()
                                         .last = d2->date(),
                                         .incoming = chkEntradas->isChecked(),
                                         .outgoing = chkSaidas->isChecked(),
+                                        // Written into a file for another program, not stored: the workstation's clock.
                                         .today = platform::Clock::today()},
                                        platform::windowsPath(kFile), &reason);
     if (!written) {

@@ -129,6 +129,7 @@ void TfrmGeradorArqNFe::createControls()
     for (QPushButton *b : {btnAlterar, btnSalvar, btnCancelar, btnExcluir})
         b->hide();
 
+    // The period the clerk may change starts by the workstation's clock.
     const QDate today = platform::Clock::now().date();
     edtDtInicial = new platform::DateEdit(this);
     edtDtInicial->setObjectName(u"edtDtInicial"_s);
@@ -400,6 +401,7 @@ void TfrmGeradorArqNFe::btnNovoClick()
         return;
     nfe::FileRun run;
     run.station = m_station;
+    // Written into a file for another program, not stored: the workstation's clock.
     run.runDate = platform::Clock::now().date();
     run.purpose = QString::number(rgFinalidade->itemIndex() + 1);
     QStringList lines;

@@ -585,6 +585,7 @@ private:
 
 ReportDocument GraphicReport::layout() const
 {
+    // Printed, not stored: the workstation's clock.
     return Layout(*this, Clock::now()).run();
 }
 
