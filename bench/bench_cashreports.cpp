@@ -2,9 +2,14 @@
 // (bench_fill: 2,000,080 titles over three years, 509,600 payables, cheque and
 // cash deposits, own cheques, and over the last year 100,000 movements of the
 // cash boxes and bank accounts and 50,000 lines of the second bank's
-// statement). Each report's search runs as its window runs it, on the last
-// day; the cash book's and the cash report's footer figures are printed
-// beside their times, to compare two builds on the same data.
+// statement). Each report's search runs as the person sees it: the window
+// shown, the search clicked and timed until what it left for the screen is
+// drawn; beside it, the same statements sent raw (bench::measureSearch). The
+// cash book and the cash report sum the balance before the period on
+// connections of their own while the list is read; the raw side sends those
+// sums one after the other after the list, so there the window may come out
+// faster than raw. The cash book's and the cash report's footer figures are
+// printed beside their times, to compare two builds on the same data.
 //
 // Run it against a MariaDB server of the project's settings (scripts/dbserver
 // start DIR PORT starts one), after the one fill:
@@ -13,7 +18,8 @@
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_cashreports
 //
 // The database is TARVELO_BENCH_DB_NAME (default bench_loja), filled here too
-// when it is missing; TARVELO_BENCH_DB_HOST defaults to 127.0.0.1.
+// when it is missing; TARVELO_BENCH_DB_HOST defaults to 127.0.0.1;
+// TARVELO_BENCH_ONLY keeps the searches whose name holds it.
 #include "app/logincontext.h"
 #include "bench/benchdatabase.h"
 #include "bench/harness.h"
@@ -40,7 +46,6 @@
 
 namespace {
 
-constexpr int kRounds = 5;
 const QDate kYearEnd(2026, 12, 31);
 
 // The footer's figures, so that two versions of a report can be seen to
@@ -50,13 +55,30 @@ QString figures(const QList<const QLabel *> &labels)
     QStringList texts;
     for (const QLabel *label : labels)
         texts << label->text();
-    return QStringLiteral(" [") + texts.join(QStringLiteral(" | ")) + u']';
+    return QStringLiteral("  [") + texts.join(QStringLiteral(" | ")) + u']';
 }
 
 void month(platform::DateEdit *first, platform::DateEdit *last)
 {
     first->setDate(QDate(2026, 12, 1));
     last->setDate(kYearEnd);
+}
+
+// The window on the screen with nothing left to draw, so that a search's time
+// holds its own drawing only.
+void show(QWidget &window)
+{
+    window.show();
+    bench::settle();
+}
+
+// A search as the person waits for it: clicked, and drawn.
+std::function<void()> clicked(QPushButton *button)
+{
+    return [button] {
+        button->click();
+        bench::settle();
+    };
 }
 
 } // namespace
@@ -66,7 +88,7 @@ int main(int argc, char **argv)
     platform::Application app(argc, argv);
     QTextStream out(stdout);
     platform::Connection connection;
-    platform::DialogService::install(std::make_unique<platform::WidgetDialogService>());
+    platform::DialogService::install(std::make_unique<bench::BenchDialogs>());
     CurrentUserCode = QStringLiteral("1");
     CurrentLogin = QStringLiteral("ADMIN");
     platform::Clock::fix(QDateTime(kYearEnd, QTime(18, 0)));
@@ -74,62 +96,60 @@ int main(int argc, char **argv)
         if (!bench::openShared(connection, "bench_cashreports", out))
             return 2;
 
+        const QString only = qEnvironmentVariable("TARVELO_BENCH_ONLY");
+        const auto measure = [&](const QString &name, QPushButton *search, const platform::Query *list,
+                                 const std::function<QString()> &footer = {}) {
+            if (!only.isEmpty() && !name.contains(only))
+                return;
+            bench::measureSearch(connection, out, name, clicked(search),
+                                 [list] { return bench::shownRows(list); });
+            if (footer)
+                out << footer() << "\n";
+        };
+
         TfrmLancExtratoBancario statement;
         statement.prepare({2, QStringLiteral("BANCO 2"), {}, {}});
-        out << "extrato bancário, últimos 30 dias: "
-            << bench::medianMilliseconds(kRounds, [&] { statement.btnPesquisarClick(); }) << " ms ("
-            << statement.qryLista->RecordCount() << " linhas)\n";
+        show(statement);
+        measure(QStringLiteral("extrato bancário, últimos 30 dias"), statement.btnPesquisar, statement.qryLista);
 
         TfrmLivroCaixa book;
+        show(book);
         const auto bookFigures = [&book] {
             return figures(
                 {book.lblSaldoAnterior, book.lblEntradas, book.lblSaidas, book.lblSaldoAtual});
         };
-        out << "livro caixa, hoje: "
-            << bench::medianMilliseconds(kRounds, [&] { book.btnPesquisarClick(); }) << " ms ("
-            << book.qryLista->RecordCount() << " linhas)" << bookFigures() << "\n";
+        measure(QStringLiteral("livro caixa, hoje"), book.btnPesquisar, book.qryLista, bookFigures);
         month(book.dt1, book.dt2);
-        out << "livro caixa, dezembro: "
-            << bench::medianMilliseconds(kRounds, [&] { book.btnPesquisarClick(); }) << " ms ("
-            << book.qryLista->RecordCount() << " linhas)" << bookFigures() << "\n";
+        measure(QStringLiteral("livro caixa, dezembro"), book.btnPesquisar, book.qryLista, bookFigures);
         book.CheckBox2->setChecked(true);
         book.DBLookupComboBox1->setCurrentIndex(book.DBLookupComboBox1->findData(2));
-        out << "livro caixa, dezembro, um banco: "
-            << bench::medianMilliseconds(kRounds, [&] { book.btnPesquisarClick(); }) << " ms ("
-            << book.qryLista->RecordCount() << " linhas)" << bookFigures() << "\n";
+        measure(QStringLiteral("livro caixa, dezembro, um banco"), book.btnPesquisar, book.qryLista, bookFigures);
 
         TfrmRelCaixa cash;
+        show(cash);
         const auto cashFigures = [&cash] {
             return figures({cash.lblSaldoInicial, cash.lblEntradas, cash.lblSaidas,
                             cash.lblSaldoFinal, cash.lblUltMov});
         };
-        out << "relatório do caixa, hoje: "
-            << bench::medianMilliseconds(kRounds, [&] { cash.btnPesquisarClick(); }) << " ms ("
-            << cash.qryLista->RecordCount() << " linhas)" << cashFigures() << "\n";
+        measure(QStringLiteral("relatório do caixa, hoje"), cash.btnPesquisar, cash.qryLista, cashFigures);
         month(cash.dt1, cash.dt2);
-        out << "relatório do caixa, dezembro: "
-            << bench::medianMilliseconds(kRounds, [&] { cash.btnPesquisarClick(); }) << " ms ("
-            << cash.qryLista->RecordCount() << " linhas)" << cashFigures() << "\n";
+        measure(QStringLiteral("relatório do caixa, dezembro"), cash.btnPesquisar, cash.qryLista, cashFigures);
 
         TfrmFluxoCaixaReal flow;
-        out << "fluxo de caixa, hoje: "
-            << bench::medianMilliseconds(kRounds, [&] { flow.btnPesquisarClick(); }) << " ms ("
-            << flow.qryLista->RecordCount() << " linhas)\n";
+        show(flow);
+        measure(QStringLiteral("fluxo de caixa, hoje"), flow.btnPesquisar, flow.qryLista);
         month(flow.d1, flow.d2);
-        out << "fluxo de caixa, dezembro: "
-            << bench::medianMilliseconds(kRounds, [&] { flow.btnPesquisarClick(); }) << " ms ("
-            << flow.qryLista->RecordCount() << " linhas)\n";
+        measure(QStringLiteral("fluxo de caixa, dezembro"), flow.btnPesquisar, flow.qryLista);
 
         TfrmAnaliseLiqContPagar payables;
-        out << "liquidação de contas a pagar, últimos 30 dias: "
-            << bench::medianMilliseconds(kRounds, [&] { payables.btnPesquisarClick(); }) << " ms ("
-            << payables.qryLista->RecordCount() << " linhas)\n";
+        show(payables);
+        measure(QStringLiteral("liquidação de contas a pagar, últimos 30 dias"), payables.btnPesquisar,
+                payables.qryLista);
 
         TfrmRelTitulosAbertos open;
-        out << "títulos em aberto, 01/01/2000 até hoje: "
-            << bench::medianMilliseconds(kRounds, [&] { open.btnPesquisarClick(); }) << " ms ("
-            << open.qryLista->RecordCount() << " linhas)\n";
-
+        show(open);
+        measure(QStringLiteral("títulos em aberto, 01/01/2000 até hoje"), open.btnPesquisar, open.qryLista);
+        out.flush();
     } catch (const platform::DatabaseError &e) {
         QTextStream(stderr) << "bench_cashreports: " << e.message() << "\n";
         return 1;

@@ -1,10 +1,12 @@
 // Times the invoice and cash-statement reports over the last year of the
-// shared database of a shop after years of use (bench_fill: some 55,000
+// shared database of a shop after years of use (bench_fill: the last year's
 // outgoing invoices and coupons of two items, one in fifty cancelled, and
-// 5,500 incoming invoices of four items beside a busy month of invoices,
-// the year's titles, payables and cash movements). Each report's search runs
-// as its window runs it, over the whole year, five rounds; the median is
-// printed with the rows found.
+// incoming invoices of four items beside a busy month of invoices, the
+// year's titles, payables and cash movements). Each report's search runs as
+// the person sees it: the window shown, the search clicked (or the text
+// typed) and timed until what it left for the screen is drawn; beside it, the
+// same statements sent raw (bench::measureSearch), with the rows the window
+// has read (a list read a page at a time shows its first page).
 //
 // Run it against a MariaDB server of the project's settings (scripts/dbserver
 // start DIR PORT starts one), after the one fill:
@@ -13,7 +15,8 @@
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_invoicereports
 //
 // The database is TARVELO_BENCH_DB_NAME (default bench_loja), filled here too
-// when it is missing.
+// when it is missing; TARVELO_BENCH_ONLY keeps the searches whose name holds
+// it.
 #include "app/logincontext.h"
 #include "bench/benchdatabase.h"
 #include "bench/harness.h"
@@ -38,14 +41,30 @@
 
 namespace {
 
-constexpr int kRounds = 5;
 const QDate kYearStart(2026, 1, 1);
 const QDate kYearEnd(2026, 12, 31);
 
-void year(platform::DateEdit *first, platform::DateEdit *last)
+// The window on the screen, its period the year, nothing left to draw.
+void shownOnTheYear(QWidget &window, platform::DateEdit *first, platform::DateEdit *last)
 {
     first->setDate(kYearStart);
     last->setDate(kYearEnd);
+    window.show();
+    bench::settle();
+}
+
+// An action as the person waits for it: done, and drawn.
+std::function<void()> drawn(const std::function<void()> &action)
+{
+    return [action] {
+        action();
+        bench::settle();
+    };
+}
+
+std::function<void()> clicked(QPushButton *button)
+{
+    return drawn([button] { button->click(); });
 }
 
 } // namespace
@@ -55,48 +74,40 @@ int main(int argc, char **argv)
     platform::Application app(argc, argv);
     QTextStream out(stdout);
     platform::Connection connection;
-    platform::DialogService::install(std::make_unique<platform::WidgetDialogService>());
+    platform::DialogService::install(std::make_unique<bench::BenchDialogs>());
     CurrentUserCode = QStringLiteral("1");
     CurrentLogin = QStringLiteral("ADMIN");
     platform::Clock::fix(QDateTime(kYearEnd, QTime(18, 0)));
     try {
         if (!bench::openShared(connection, "bench_invoicereports", out))
             return 2;
-        const auto rows = [](const platform::Query *q) {
-            return QStringLiteral(" (%1 linhas)\n").arg(q->RecordCount());
-        };
+        const auto rows = [](const platform::Query *q) { return [q] { return bench::shownRows(q); }; };
 
         TfrmAnaliseEntradasSaidas analysis;
-        year(analysis.d1, analysis.d2);
-        out << "análise de entradas e saídas, ano: "
-            << bench::medianMilliseconds(kRounds, [&] { analysis.btnPesquisarClick(); }) << " ms"
-            << rows(analysis.qrySaidas);
+        shownOnTheYear(analysis, analysis.d1, analysis.d2);
+        bench::measureSearch(connection, out, QStringLiteral("análise de entradas e saídas, ano"),
+                             clicked(analysis.btnPesquisar), rows(analysis.qrySaidas));
         TfrmRelNFSaidas list;
-        year(list.d1, list.d2);
-        out << "relação de notas de saídas, ano: "
-            << bench::medianMilliseconds(kRounds, [&] { list.btnPesquisarClick(); }) << " ms"
-            << rows(list.qryLista);
+        shownOnTheYear(list, list.d1, list.d2);
+        bench::measureSearch(connection, out, QStringLiteral("relação de notas de saídas, ano"),
+                             clicked(list.btnPesquisar), rows(list.qryLista));
         TfrmMovItensFiscal items;
-        year(items.D1, items.D2);
-        out << "movimentação de itens, ano: "
-            << bench::medianMilliseconds(kRounds, [&] { items.Edit1Change(); }) << " ms"
-            << rows(items.qryMovimento);
+        shownOnTheYear(items, items.D1, items.D2);
+        bench::measureSearch(connection, out, QStringLiteral("movimentação de itens, ano"),
+                             drawn([&] { items.Edit1Change(); }), rows(items.qryMovimento));
         TfrmMovCaixa cash;
-        year(cash.D1, cash.D2);
-        out << "movimento do caixa, ano: "
-            << bench::medianMilliseconds(kRounds, [&] { cash.btnPesquisarClick(); }) << " ms"
-            << rows(cash.qryReceitas);
+        shownOnTheYear(cash, cash.D1, cash.D2);
+        bench::measureSearch(connection, out, QStringLiteral("movimento do caixa, ano"),
+                             clicked(cash.btnPesquisar), rows(cash.qryReceitas));
         TfrmCaixaSimples simple;
-        year(simple.d1, simple.d2);
-        out << "caixa simples, ano: "
-            << bench::medianMilliseconds(kRounds, [&] { simple.btnPesquisaClick(); }) << " ms"
-            << rows(simple.qryReceitas);
+        shownOnTheYear(simple, simple.d1, simple.d2);
+        bench::measureSearch(connection, out, QStringLiteral("caixa simples, ano"), clicked(simple.btnPesquisa),
+                             rows(simple.qryReceitas));
         TfrmMovPeriodo period;
-        year(period.D1, period.D2);
-        out << "movimentações do período, ano: "
-            << bench::medianMilliseconds(kRounds, [&] { period.btnPesquisarClick(); }) << " ms"
-            << rows(period.qryFaturamento);
-
+        shownOnTheYear(period, period.D1, period.D2);
+        bench::measureSearch(connection, out, QStringLiteral("movimentações do período, ano"),
+                             clicked(period.btnPesquisar), rows(period.qryFaturamento));
+        out.flush();
     } catch (const platform::DatabaseError &e) {
         QTextStream(stderr) << "bench_invoicereports: " << e.message() << "\n";
         return 1;

@@ -21,10 +21,16 @@ namespace bench {
 namespace {
 
 // A number in [0, 1) from the seed, a salt naming what it decides and the
-// row's number: the same three always give the same number.
+// row's number: the same three always give the same number, and the numbers
+// of two salts for one row are independent. A CRC is no hash for this: it is
+// linear, so the CRCs of one row under two salts differ by a constant and
+// their high bits move together (an order's day then decided its number of
+// installments, its customer, salesperson and lines: the last year had 2.5
+// installments an order and the first 1.5). The first 32 bits of an MD5 are
+// not.
 QString uniform(const DataSizes &sizes, const char *salt, const QString &row)
 {
-    return QStringLiteral("(crc32(concat('%1', '%2', %3)) / 4294967296)")
+    return QStringLiteral("(conv(left(md5(concat('%1', '%2', %3)), 8), 16, 10) / 4294967296)")
         .arg(sizes.seed)
         .arg(QLatin1String(salt), row);
 }
@@ -428,14 +434,17 @@ namespace {
 
 // Written on the database once it holds everything the benchmarks read:
 // the benchmarks refuse a database filled by an earlier generator, which
-// lacks part of it.
-const QString kComplete = QStringLiteral("enchimento completo: notas do ano, caixa e extrato");
+// lacks part of it or drew its rows otherwise.
+const QString kComplete = QStringLiteral("enchimento completo: sorteios independentes");
 
 // The steps by which benchmarks of earlier builds added to the database on
 // their first run: marked done, so that such a build, timed beside this one,
 // reads the same rows and adds none.
 const QStringList kEarlierSteps{
     QStringLiteral("enchimento completo"), // before the year's invoices, cash movements and statement lines
+    // Before the draws were independent of one another, the orders' titles
+    // named no employee and the payables had a type.
+    QStringLiteral("enchimento completo: notas do ano, caixa e extrato"),
     QStringLiteral("contas gerenciais"),
     QStringLiteral("bench_accountreports: bancos"),
     QStringLiteral("bench_accountreports: empresas"),
@@ -645,7 +654,8 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
     //
     // The titles' species go by turns: 1 cash, 2 cheque, 3 and 4 cards, 5
     // duplicata; each keeps it as its original species, with the salesperson
-    // of its order, a management account by turns, a card's fee and
+    // of its order (CodVendedor, as billing writes it: `codfunc` names the
+    // employee a title of an employee is owed by, and an order's has none), a management account by turns, a card's fee and
     // documents, and a cheque's bank, number and state (in custody, deposited,
     // returned once or twice, paid to a supplier...), with the day's custody
     // or deposit batch and the return's day and user.
@@ -696,7 +706,7 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
             "dtvencimento, dtquitacao, moeda, codconta, codbanco, codcaixa, cxencerrado, acertado, moedaorig, "
             "CodVendedor, FormaPag, comanda, txadministrativa, numerodocumento, autorizacao, numbanco, numcheque, "
             "StatusCH, DtDevolucao, UsuarioDevolucao, CodCustodia, CodDeposito) "
-            "select codrec, numped, parcela, codcli, codfunc, vlliq, dtfatura, vence, "
+            "select codrec, numped, parcela, codcli, null, vlliq, dtfatura, vence, "
             "if(vence <= {lastDay} and numped % 30 <> 0, vence, null), moeda, 1 + codrec % 20, moeda, 1, dtfatura, "
             "'S', moeda, codfunc, if(moeda = 1, 'A', 'P'), numped % 1000, "
             "if(moeda in (3, 4), 2 + codrec % 3 * 0.5, null), if(moeda in (3, 4), concat('D', codrec), null), "
@@ -777,26 +787,29 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
     // management accounts and two branches; supplier bills paid by cheque,
     // each settled with its pair and the cheques that paid them, and the
     // suppliers' credits; two hundred payments a day over the year and a
-    // half before the last day.
+    // half before the last day. Every payable is of type 'A' (what the
+    // payables register proposes) or 'B', one in seven.
     const QString accountPayables = scaled(200000), supplierPayables = scaled(200000);
     const qint64 supplierBase = payables + accountPayables.toLongLong();
     run(c, text(QStringLiteral(
         "insert into contaspagar (coddebito, codfornec, codfunc, codcli, valor, vlpago, vljuros, vldesconto, "
-        "dtlancamento, dtvencimento, dtpagamento, quitado, codconta, codbanco, CodFilial, historico) "
+        "dtlancamento, dtvencimento, dtpagamento, quitado, codconta, codbanco, CodFilial, historico, tipo) "
         "select {base} + seq, if(seq % 10 < 8, 1 + seq % 200, null), if(seq % 10 = 8, 1 + seq % 20, null), "
         "if(seq % 10 = 9, 1 + seq % {customers}, null), 50 + seq % 950, if(seq % 25 = 0, null, 50 + seq % 950), "
         "0, 0, '{firstDay}' + interval (seq % {days}) day, '{firstDay}' + interval (seq % {days}) day, "
         "if(seq % 25 = 0, null, '{firstDay}' + interval (seq % {days}) day), if(seq % 25 = 0, 'N', 'S'), "
-        "1 + seq % 20, 1 + seq % 5, 1 + seq % 2, concat('NF ', seq) from seq_1_to_{count}"),
+        "1 + seq % 20, 1 + seq % 5, 1 + seq % 2, concat('NF ', seq), if(seq % 7 = 3, 'B', 'A') "
+        "from seq_1_to_{count}"),
         {{"base", QString::number(payables)}, {"customers", QString::number(sizes.customers)},
          {"firstDay", firstDay}, {"days", QString::number(days)}, {"count", accountPayables}}));
     run(c, text(QStringLiteral(
         "insert into contaspagar (coddebito, codfornec, dtvencimento, dtpagamento, valor, vldesconto, vljuros, "
-        "vlpago, moeda, coddebitobaixa, historico, quitado) "
+        "vlpago, moeda, coddebitobaixa, historico, quitado, tipo) "
         "select {base} + seq, 1 + seq % 200, '{firstDay}' + interval seq % {days} day, "
         "if(seq % 4 = 0, null, '{firstDay}' + interval seq % {days} day), 100 + seq % 900, 0, 0, "
         "if(seq % 4 = 0, null, 100 + seq % 900), if(seq % 2 = 0, '2', '1'), "
-        "if(seq % 4 = 0, null, {base} + seq - seq % 2), concat('NF ', seq), if(seq % 4 = 0, 'N', 'S') "
+        "if(seq % 4 = 0, null, {base} + seq - seq % 2), concat('NF ', seq), if(seq % 4 = 0, 'N', 'S'), "
+        "if(seq % 7 = 3, 'B', 'A') "
         "from seq_1_to_{count}"),
         {{"base", QString::number(supplierBase)}, {"firstDay", firstDay}, {"days", QString::number(days - 1)},
          {"count", supplierPayables}}));
@@ -816,9 +829,10 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
         {{"firstDay", firstDay}, {"days", QString::number(days - 1)}, {"base", QString::number(supplierBase)},
          {"count", scaled(5000)}}));
     run(c, text(QStringLiteral(
-        "insert into contaspagar (coddebito, codconta, valor, vlpago, dtvencimento, dtpagamento, quitado, historico) "
+        "insert into contaspagar (coddebito, codconta, valor, vlpago, dtvencimento, dtpagamento, quitado, historico, "
+        "tipo) "
         "select {base} + d.seq * {perDay} + n.seq, d.seq % 19 + 2, 10 + n.seq * 3.5, 10 + n.seq * 3.5, "
-        "{from} + interval d.seq day, {from} + interval d.seq day, 'S', 'PAGAMENTO' "
+        "{from} + interval d.seq day, {from} + interval d.seq day, 'S', 'PAGAMENTO', 'A' "
         "from seq_0_to_547 d join seq_1_to_{perDay} n"),
         {{"base", QString::number(supplierBase + supplierPayables.toLongLong())},
          {"perDay", scaled(200)},

@@ -4,6 +4,7 @@
 #include "platform/data/query.h"
 
 #include <QSqlDatabase>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -34,7 +35,9 @@ QString balanceSql(const QList<Source> &sources)
     QStringList selects;
     for (const Source &s : sources) {
         const QString from = s.sumFrom.isEmpty() ? s.from : s.sumFrom;
-        if (s.keys.isEmpty()) {
+        if (!s.balance.isEmpty()) {
+            selects << s.balance;
+        } else if (s.keys.isEmpty()) {
             const QString where = s.sumWhere.isEmpty() ? s.where : s.sumWhere;
             selects << QStringLiteral("select sum((%1) - (%2)) anterior, max(%3) ultima\n"
                                       "from %4 where %5 and %3 < :d1")
@@ -102,6 +105,19 @@ std::optional<Partial> sumOnOwnConnection(const QString &programConnection, cons
     return partial;
 }
 
+// What a sum sent on a connection of its own is told to the program's
+// connection's statement hook, as the program's own statements are: the text
+// with its ":name" placeholders as '?' and their values in order. The balance
+// statements hold no quoted text with a colon in it.
+void tellStatement(platform::Connection &program, const QString &sql, const QVariantMap &values)
+{
+    static const QRegularExpression placeholder(QStringLiteral("(?<![\\w:]):([A-Za-z_]\\w*)"));
+    QVariantList bound;
+    for (auto it = placeholder.globalMatch(sql); it.hasNext();)
+        bound.append(values.value(it.next().captured(1)));
+    program.onStatement(QString(sql).replace(placeholder, QStringLiteral("?")), bound);
+}
+
 Partial sumOnProgramConnection(const QString &sql, const QVariantMap &values)
 {
     platform::Query q(nullptr);
@@ -146,6 +162,10 @@ Sums searchAlongside(platform::Query &list, const QList<Source> &sources, const 
     for (const Source &source : sources)
         statements.append(balanceSql({source}));
     std::vector<std::future<std::optional<Partial>>> running;
+    if (apart && program->onStatement) {
+        for (const QString &sql : std::as_const(statements))
+            tellStatement(*program, sql, values);
+    }
     if (apart) {
         for (const QString &sql : std::as_const(statements))
             running.push_back(std::async(std::launch::async, sumOnOwnConnection, programName, sql, values));

@@ -48,6 +48,13 @@ struct Source
     // these columns the rows come grouped and no temporary table is needed.
     QString keys{};
     QString keyChecks{};
+    // When set, the balance is this statement's one row ("anterior",
+    // "ultima") rather than a sum of the source's rows: a company's whole
+    // history of receipts read again at every search is millions of titles,
+    // where the totals kept per day, kind and account (saldocontas) are a
+    // few tens of thousands of rows. It must give what the sum of the rows
+    // would, to the cent and to the day.
+    QString balance{};
 };
 
 // The rows of the period :d1..:d2, ordered by date and then by source and key
@@ -74,7 +81,9 @@ struct Sums
 // amounts, which it has read already. A source whose connection cannot be
 // had, and every source while the program's connection is inside a
 // transaction (whose changes only it sees), is summed on the program's
-// connection after the list.
+// connection after the list. The sums sent apart are told to the program's
+// connection's statement hook too (Connection::onStatement), so that a
+// benchmark sends the whole search again.
 Sums searchAlongside(platform::Query &list, const QList<Source> &sources,
                      const QVariantMap &values);
 

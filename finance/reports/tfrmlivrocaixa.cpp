@@ -25,14 +25,33 @@ select fantasia, endereco, bairro, cidade, uf, cep, cnpj from cadempresa order b
 
 const QString MoneyMask = QStringLiteral("##,##0.00");
 
+// The receipts before :d1 over every cash box and bank. The kinds 'RF' (under
+// a registered employee) and 'RC' (else under a registered customer) of the
+// kept totals are exactly the receipts the list takes, summed as decimals:
+// read in the accounts that still exist, they are the balance. The last day
+// with a receipt is the first title met going back from :d1 through the
+// settlement dates' index that passes the same checks.
+QString receiptsKeptBalance(const QString &checks)
+{
+    return QStringLiteral(
+               "select (select sum(s.valor) from saldocontas s"
+               " where s.parte in ('RF', 'RC') and s.data < :d1"
+               " and s.codconta in (select codconta from cadcontagerencial)) anterior,"
+               " (select cr.dtquitacao from contasreceber cr force index (ix_contasreceber_caixa)"
+               " where cr.dtquitacao < :d1 and %1"
+               " order by cr.dtquitacao desc limit 1) ultima")
+        .arg(checks);
+}
+
 // Every source of the cash book, narrowed to one cash box or bank when
 // `bank` is set. The list reads a period's titles by their date (and bank),
 // through the index that holds every column it shows over every cash box and
 // bank: left to itself the server would at times rather read every title of
-// each account. The balance reads the titles through indexes that hold every
-// column it needs; over every cash box and bank, led by the keys it checks,
-// so that each supplier, employee, customer and account is looked up once and
-// not once per title. A payable counts once, under its supplier, else its
+// each account. Over every cash box and bank the receipts' balance is the
+// kept totals' (receiptsKeptBalance); the other balances read the titles
+// through indexes that hold every column they need; over every cash box and
+// bank, led by the keys they check, so that each supplier, employee, customer
+// and account is looked up once and not once per title. A payable counts once, under its supplier, else its
 // employee, else its customer; a receivable once, under its employee, else
 // its customer: a title that names two of them is not counted twice.
 QList<Source> cashBookSources(bool bank, bool ownCheques)
@@ -101,7 +120,8 @@ QList<Source> cashBookSources(bool bank, bool ownCheques)
                          : QStringLiteral("contasreceber cr force index (ix_contasreceber_saldo)"),
          .sumWhere = bank ? receivableChecks("cr.") + narrowed("cr.codbanco") : QString(),
          .keys = bank ? QString() : QStringLiteral("cr.codcli, cr.codconta, cr.codfunc"),
-         .keyChecks = receivableChecks("")},
+         .keyChecks = receivableChecks(""),
+         .balance = bank ? QString() : receiptsKeptBalance(receivableChecks("cr."))},
         // Cheque deposits leave whatever cash box or bank is chosen.
         {.columns = QStringLiteral(
              "d.CodDeposito lanc, d.DtReal data, d.NumBanco codigo, b.banco origem_destino,"

@@ -8,6 +8,7 @@
 #include "platform/numbers/format.h"
 #include "platform/print/printdata.h"
 #include "platform/print/printjob.h"
+#include "reports/finance/cashpages.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,42 +22,71 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr auto kRevenue = R"sql(
-select n.dtemissao, n.numnota, n.cfop, n.codcli, c.cliente, n.vlnota
-from nfsaidas n
-join cadcliente c on c.codcli = n.codcli
+// The sale invoices of the period: read a page at a time, and summed over the
+// same rows. The index holds every column of the invoice that both read, in
+// the list's order.
+constexpr auto kRevenueFrom = R"sql(
+from nfsaidas n force index (ix_nfsaidas_emissao_lista)
+straight_join cadcliente c on c.codcli = n.codcli
 where n.dtemissao between :d1 and :d2
   and n.dtcancel is null
-  and n.cfop in ('5403', '6403', '5101', '5102', '6101', '6102')
-order by n.dtemissao, n.numnota, n.numtranssaida)sql";
+  and n.cfop in ('5403', '6403', '5101', '5102', '6101', '6102'))sql";
 
 // Every payment is money out of its own: two payments alike in code,
-// destination, day, value and history are both counted.
-constexpr auto kExpenses = R"sql(
-select f.codfornec coddigo, f.fantasia destino, p.dtpagamento pagamento, p.vlpago valor, p.historico,
-       p.coddebito
-from contaspagar p
-join cadfornec f on f.codfornec = p.codfornec
+// destination, day, value and history are both counted, and one that names a
+// supplier and an employee is money out under each (%1, the payments that
+// join; %2, the join). Read a page at a time through the index of the
+// payments by type and date.
+constexpr auto kExpensesFrom = R"sql(
+from contaspagar p force index (ix_contaspagar_tipo_pagamento)
+straight_join %1
 where p.tipo = 'A'
-  and p.dtpagamento between :d1 and :d2
-union all
-select e.codfunc, e.nome, p.dtpagamento, p.vlpago, p.historico, p.coddebito
-from contaspagar p
-join cadfunc e on e.codfunc = p.codfunc
-where p.tipo = 'A'
-  and p.dtpagamento between :d1 and :d2
-order by pagamento, coddebito)sql";
+  and p.dtpagamento between :d1 and :d2)sql";
+
+const QString kSuppliers = u"cadfornec f on f.codfornec = p.codfornec"_s;
+const QString kEmployees = u"cadfunc e on e.codfunc = p.codfunc"_s;
+
+QString revenueSql()
+{
+    return u"select n.dtemissao, n.numnota, n.cfop, n.codcli, c.cliente, n.vlnota, n.numtranssaida"_s +
+           QLatin1StringView(kRevenueFrom) + u"\n  and "_s + cashpages::invoicesAfter() +
+           u"\norder by n.dtemissao, n.numnota, n.numtranssaida\nlimit :linhas"_s;
+}
+
+QString expensesSql()
+{
+    const auto half = [](const QString &columns, const QString &join, int ramo) -> QString {
+        return u"(select "_s + columns + u", "_s + QString::number(ramo) + u" ramo"_s +
+               QString::fromLatin1(kExpensesFrom).arg(join) + u"\n  and "_s +
+               cashpages::paymentsAfter(u"pagamento"_s, ramo) +
+               u"\n order by p.dtpagamento, p.coddebito\n limit :linhas)"_s;
+    };
+    return u"select * from (\n"_s +
+           half(u"f.codfornec coddigo, f.fantasia destino, p.dtpagamento pagamento, p.vlpago valor, p.historico,"
+                u" p.coddebito"_s,
+                kSuppliers, 1) +
+           u"\nunion all\n"_s +
+           half(u"e.codfunc, e.nome, p.dtpagamento, p.vlpago, p.historico, p.coddebito"_s, kEmployees, 2) +
+           u") despesas\norder by pagamento, coddebito, ramo\nlimit :linhas"_s;
+}
+
+// The footer's figures over the rows of both lists, each amount to the cent
+// as the list shows it and summed exactly.
+QString totalsSql()
+{
+    const auto expenses = [](const QString &join) -> QString {
+        return u"ifnull((select sum(cast(p.vlpago as decimal(20, 4)))"_s + QString::fromLatin1(kExpensesFrom).arg(join) +
+               u"), 0)"_s;
+    };
+    return u"select ifnull((select sum(cast(n.vlnota as decimal(20, 4)))"_s + QLatin1StringView(kRevenueFrom) +
+           u"), 0) receitas,\n"_s + expenses(kSuppliers) + u" + "_s + expenses(kEmployees) + u" despesas"_s;
+}
+
+// A page fills the grid a few times over; the rest is read as it is
+// scrolled to, or where every row counts (the printout).
+constexpr int kPageRows = 200;
 
 const QString kMoney = u"##,##0.00"_s;
-
-Money sumOf(const Query &query, const QString &field)
-{
-    Money total;
-    const QueryRows rows(query);
-    for (int row = 0; row < rows.count(); ++row)
-        total += Money::fromDouble(printNumber(rows.value(row, field)).value_or(0));
-    return total;
-}
 
 } // namespace
 
@@ -65,6 +95,9 @@ TfrmCaixaSimples::TfrmCaixaSimples(QWidget *owner) : ReportWindow(owner)
     setWindowTitle(u"Caixa Simples"_s);
     qryReceitas = dataset(u"qryReceitas"_s);
     qryDespesas = dataset(u"qryDespesas"_s);
+    qryTotais = dataset(u"qryTotais"_s);
+    qryReceitas->setPaging(kPageRows, {u"dtemissao"_s, u"numnota"_s, u"numtranssaida"_s});
+    qryDespesas->setPaging(kPageRows, {u"pagamento"_s, u"coddebito"_s, u"ramo"_s});
     qryReceitas->setDisplayFormat(u"vlnota"_s, kMoney);
     qryDespesas->setDisplayFormat(u"valor"_s, kMoney);
     btnPesquisa = addButton(u"btnPesquisa"_s, u"Pesquisa"_s);
@@ -125,10 +158,11 @@ TfrmCaixaSimples::TfrmCaixaSimples(QWidget *owner) : ReportWindow(owner)
 void TfrmCaixaSimples::btnPesquisaClick()
 {
     const QVariantMap period{{u"d1"_s, d1->date()}, {u"d2"_s, d2->date()}};
-    reopen(qryReceitas, QString::fromLatin1(kRevenue), period);
-    reopen(qryDespesas, QString::fromLatin1(kExpenses), period);
-    m_receitas = sumOf(*qryReceitas, u"vlnota"_s);
-    m_despesas = sumOf(*qryDespesas, u"valor"_s);
+    reopen(qryReceitas, revenueSql(), period);
+    reopen(qryDespesas, expensesSql(), period);
+    reopen(qryTotais, totalsSql(), period);
+    m_receitas = Money::fromDouble(qryTotais->FieldByName(u"receitas"_s).AsFloat());
+    m_despesas = Money::fromDouble(qryTotais->FieldByName(u"despesas"_s).AsFloat());
     lblReceitas->setText(FormatFloat(kMoney, m_receitas));
     lblDespesas->setText(FormatFloat(kMoney, m_despesas));
     lblResultado->setText(FormatFloat(kMoney, m_receitas - m_despesas));

@@ -24,6 +24,7 @@ public:
     platform::DBGrid *grdDespesas = nullptr;
     platform::Query *qryReceitas = nullptr;
     platform::Query *qryDespesas = nullptr;
+    platform::Query *qryTotais = nullptr;
     QLabel *lblReceitas = nullptr;
     QLabel *lblDespesas = nullptr;
     QLabel *lblResultado = nullptr;

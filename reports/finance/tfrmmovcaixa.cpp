@@ -8,6 +8,7 @@
 #include "platform/numbers/format.h"
 #include "platform/print/printdata.h"
 #include "platform/print/printjob.h"
+#include "reports/finance/cashpages.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -19,24 +20,60 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr auto kRevenue = R"sql(
-select n.dtemissao, n.numnota, 'AVISTA' avista, n.codcli, c.cliente, n.vlnota
-from nfsaidas n
-join cadcliente c on c.codcli = n.codcli
+// The invoices of the period and the payments of each kind are read a page
+// at a time, and counted and summed over the same rows. The indexes hold
+// every column of the invoice and of the payment that both read, in the
+// lists' order.
+constexpr auto kRevenueFrom = R"sql(
+from nfsaidas n force index (ix_nfsaidas_emissao_lista)
+straight_join cadcliente c on c.codcli = n.codcli
 where n.dtemissao between :d1 and :d2
   and n.dtcancel is null
-  and n.EntSai = 'SAIDA'
-order by n.dtemissao, n.numnota, n.numtranssaida)sql";
+  and n.EntSai = 'SAIDA')sql";
 
-// %1: 'N' for the supplier payments, 'S' for the expense payments.
-constexpr auto kPayments = R"sql(
-select p.dtpagamento, p.codfornec, f.fornecedor, p.vlpago, p.historico
-from contaspagar p
-join cadfornec f on f.codfornec = p.codfornec
-join cadcontagerencial g on g.codconta = p.codconta
+// %1: the accounts' kind, "= :despesa" for one list ('N' the supplier
+// payments, 'S' the expense payments), "in ('N', 'S')" for both.
+constexpr auto kPaymentsFrom = R"sql(
+from contaspagar p force index (ix_contaspagar_pagamento_lista)
+straight_join cadfornec f on f.codfornec = p.codfornec
+straight_join cadcontagerencial g on g.codconta = p.codconta
 where p.dtpagamento between :d1 and :d2
-  and g.despesa = :despesa
-order by p.dtpagamento, p.coddebito)sql";
+  and g.despesa %1)sql";
+
+QString revenueSql()
+{
+    return u"select n.dtemissao, n.numnota, 'AVISTA' avista, n.codcli, c.cliente, n.vlnota, n.numtranssaida"_s +
+           QLatin1StringView(kRevenueFrom) + u"\n  and "_s + cashpages::invoicesAfter() +
+           u"\norder by n.dtemissao, n.numnota, n.numtranssaida\nlimit :linhas"_s;
+}
+
+QString paymentsSql()
+{
+    return u"select p.dtpagamento, p.codfornec, f.fornecedor, p.vlpago, p.historico, p.coddebito"_s +
+           QString::fromLatin1(kPaymentsFrom).arg(u"= :despesa"_s) + u"\n  and "_s +
+           cashpages::paymentsAfter(u"dtpagamento"_s) + u"\norder by p.dtpagamento, p.coddebito\nlimit :linhas"_s;
+}
+
+// The footer's counts and amounts over the rows of the three lists, each
+// amount as the program holds it (four decimals) and summed exactly; the
+// payments of both kinds in one reading.
+QString totalsSql()
+{
+    return u"select r.qtde qtde_receitas, r.valor receitas, pagas.qtde_fornecedores, pagas.fornecedores,"
+           u" pagas.qtde_despesas, pagas.despesas\n"
+           u"from (select count(*) qtde, ifnull(sum(cast(n.vlnota as decimal(20, 4))), 0) valor"_s +
+           QLatin1StringView(kRevenueFrom) +
+           u") r\n"
+           u"cross join (select count(if(g.despesa = 'N', 1, null)) qtde_fornecedores,"
+           u" ifnull(sum(if(g.despesa = 'N', cast(p.vlpago as decimal(20, 4)), null)), 0) fornecedores,"
+           u" count(if(g.despesa = 'S', 1, null)) qtde_despesas,"
+           u" ifnull(sum(if(g.despesa = 'S', cast(p.vlpago as decimal(20, 4)), null)), 0) despesas"_s +
+           QString::fromLatin1(kPaymentsFrom).arg(u"in ('N', 'S')"_s) + u") pagas"_s;
+}
+
+// A page fills the grid a few times over; the rest is read as it is
+// scrolled to, or where every row counts (the printout).
+constexpr int kPageRows = 200;
 
 // What everything before the period left: the invoices issued, the supplier
 // and the expense payments.
@@ -55,15 +92,6 @@ where p.dtpagamento < :d1
 
 const QString kMoney = u"##,##0.00"_s;
 
-Money sumOf(const Query &query, const QString &field)
-{
-    Money total;
-    const QueryRows rows(query);
-    for (int row = 0; row < rows.count(); ++row)
-        total += Money::fromDouble(printNumber(rows.value(row, field)).value_or(0));
-    return total;
-}
-
 QList<GridColumn> paymentColumns()
 {
     return {gridColumn(u"dtpagamento"_s, u"Pagamento"_s, 85), gridColumn(u"codfornec"_s, u"Código"_s, 60),
@@ -80,6 +108,10 @@ TfrmMovCaixa::TfrmMovCaixa(QWidget *owner) : ReportWindow(owner)
     qryFornecedor = dataset(u"qryFornecedor"_s);
     qryDespesas = dataset(u"qryDespesas"_s);
     qryAnterior = dataset(u"qryAnterior"_s);
+    qryTotais = dataset(u"qryTotais"_s);
+    qryReceitas->setPaging(kPageRows, {u"dtemissao"_s, u"numnota"_s, u"numtranssaida"_s});
+    for (Query *payments : {qryFornecedor, qryDespesas})
+        payments->setPaging(kPageRows, {u"dtpagamento"_s, u"coddebito"_s});
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
     btnImprimir = addButton(u"btnImprimir"_s, u"Imprimir"_s);
     btnSair = addButton(u"btnSair"_s, u"Sair"_s);
@@ -137,13 +169,14 @@ QLabel *TfrmMovCaixa::figure(const QString &caption, const char *name)
 void TfrmMovCaixa::btnPesquisarClick()
 {
     const QVariantMap period{{u"d1"_s, D1->date()}, {u"d2"_s, D2->date()}};
-    reopen(qryReceitas, QString::fromLatin1(kRevenue), period);
+    reopen(qryReceitas, revenueSql(), period);
     QVariantMap suppliers = period;
     suppliers.insert(u"despesa"_s, u"N"_s);
-    reopen(qryFornecedor, QString::fromLatin1(kPayments), suppliers);
+    reopen(qryFornecedor, paymentsSql(), suppliers);
     QVariantMap expenses = period;
     expenses.insert(u"despesa"_s, u"S"_s);
-    reopen(qryDespesas, QString::fromLatin1(kPayments), expenses);
+    reopen(qryDespesas, paymentsSql(), expenses);
+    reopen(qryTotais, totalsSql(), period);
     reopen(qryAnterior, QString::fromLatin1(kBefore), {{u"d1"_s, D1->date()}});
 
     Figures f;
@@ -151,12 +184,15 @@ void TfrmMovCaixa::btnPesquisarClick()
         return Money::fromDouble(qryAnterior->FieldByName(QString::fromLatin1(field)).AsFloat());
     };
     f.opening = before("receitas") - (before("fornecedores") + before("despesas"));
-    f.revenue = sumOf(*qryReceitas, u"vlnota"_s);
-    f.suppliers = sumOf(*qryFornecedor, u"vlpago"_s);
-    f.expenses = sumOf(*qryDespesas, u"vlpago"_s);
-    f.revenueCount = qryReceitas->RecordCount();
-    f.supplierCount = qryFornecedor->RecordCount();
-    f.expenseCount = qryDespesas->RecordCount();
+    const auto total = [this](const char *field) {
+        return qryTotais->FieldByName(QString::fromLatin1(field));
+    };
+    f.revenue = Money::fromDouble(total("receitas").AsFloat());
+    f.suppliers = Money::fromDouble(total("fornecedores").AsFloat());
+    f.expenses = Money::fromDouble(total("despesas").AsFloat());
+    f.revenueCount = total("qtde_receitas").AsInteger();
+    f.supplierCount = total("qtde_fornecedores").AsInteger();
+    f.expenseCount = total("qtde_despesas").AsInteger();
     m_figures = f;
     lblSaldoInicial->setText(FormatFloat(kMoney, f.opening));
     m_revenueCount->setText(FormatFloat(u"00"_s, double(f.revenueCount)));

@@ -28,6 +28,7 @@ public:
     platform::Query *qryFornecedor = nullptr;
     platform::Query *qryDespesas = nullptr;
     platform::Query *qryAnterior = nullptr;
+    platform::Query *qryTotais = nullptr;
     QLabel *lblSaldoInicial = nullptr;
     QLabel *lblResultado = nullptr;
 

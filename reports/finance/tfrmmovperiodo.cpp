@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/print/printdata.h"
 #include "platform/print/printjob.h"
+#include "reports/finance/cashpages.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -37,6 +38,8 @@ limit :linhas)sql";
 // to, or where every row counts (the printout).
 constexpr int kPageRows = 200;
 
+// Shown by the printout alone, and read by it: a year of installments takes
+// seconds to sum.
 constexpr auto kBilledBySpecies = R"sql(
 select m.moeda, sum(r.vlliq) valor
 from contasreceber r
@@ -48,18 +51,24 @@ where r.dtfaturamento between :d1 and :d2
 group by m.moeda
 order by m.moeda)sql";
 
-// Every payment is one line, also two alike in every column shown.
-constexpr auto kPaid = R"sql(
-select p.Duplicata, p.coddebito, p.vlpago, p.dtpagamento, p.dtvencimento, f.fornecedor, p.historico
-from contaspagar p
-join cadfornec f on f.codfornec = p.codfornec
-where p.dtpagamento between :d1 and :d2
-union all
-select p.Duplicata, p.coddebito, p.vlpago, p.dtpagamento, p.dtvencimento, e.nome, p.historico
-from contaspagar p
-join cadfunc e on e.codfunc = p.codfunc
-where p.dtpagamento between :d1 and :d2
-order by dtpagamento, coddebito)sql";
+// Every payment is one line, also two alike in every column shown; one that
+// names both a supplier and an employee is a line under each. A year of
+// payments is a hundred thousand lines: they are read a page at a time by the
+// payment dates' index, each half stopping after a page.
+QString paidSql()
+{
+    const auto half = [](const QString &name, const QString &join, int ramo) -> QString {
+        return u"(select p.Duplicata, p.coddebito, p.vlpago, p.dtpagamento, p.dtvencimento, "_s + name +
+               u", p.historico, "_s + QString::number(ramo) +
+               u" ramo\n from contaspagar p force index (ix_contaspagar_pagamento_lista)\n straight_join "_s + join +
+               u"\n where p.dtpagamento between :d1 and :d2\n   and "_s +
+               cashpages::paymentsAfter(u"dtpagamento"_s, ramo) +
+               u"\n order by p.dtpagamento, p.coddebito\n limit :linhas)"_s;
+    };
+    return u"select * from (\n"_s + half(u"f.fornecedor"_s, u"cadfornec f on f.codfornec = p.codfornec"_s, 1) +
+           u"\nunion all\n"_s + half(u"e.nome"_s, u"cadfunc e on e.codfunc = p.codfunc"_s, 2) +
+           u") pagas\norder by dtpagamento, coddebito, ramo\nlimit :linhas"_s;
+}
 
 const QString kMoney = u"##,##0.00"_s;
 
@@ -74,6 +83,7 @@ TfrmMovPeriodo::TfrmMovPeriodo(QWidget *owner) : ReportWindow(owner)
     qryFaturamento->setDisplayFormat(u"vlliq"_s, kMoney);
     qryFaturamento->setPaging(kPageRows, {u"dtfaturamento"_s, u"codrec"_s});
     qryPagas->setDisplayFormat(u"vlpago"_s, kMoney);
+    qryPagas->setPaging(kPageRows, {u"dtpagamento"_s, u"coddebito"_s, u"ramo"_s});
     std::tie(D1, D2) = addPeriod(u"D1"_s, u"D2"_s, PeriodDefault::Today);
     btnPesquisar = addButton(u"btnPesquisar"_s, u"Pesquisar"_s);
     btnImprimir = addButton(u"btnImprimir"_s, u"Imprimir"_s);
@@ -119,8 +129,8 @@ void TfrmMovPeriodo::btnPesquisarClick()
 {
     const QVariantMap period{{u"d1"_s, D1->date()}, {u"d2"_s, D2->date()}};
     reopen(qryFaturamento, QString::fromLatin1(kBilled), period);
-    reopen(qryPagas, QString::fromLatin1(kPaid), period);
-    reopen(qryMoedas, QString::fromLatin1(kBilledBySpecies), period);
+    reopen(qryPagas, paidSql(), period);
+    qryMoedas->Close();
 }
 
 void TfrmMovPeriodo::btnImprimirClick()
@@ -205,6 +215,8 @@ void TfrmMovPeriodo::btnImprimirClick()
     down(1);
     job.text(line, 1, u"Resumo do Faturamento"_s, Style::Cpi12 | Style::Bold);
     down(1);
+    reopen(qryMoedas, QString::fromLatin1(kBilledBySpecies),
+           {{u"d1"_s, D1->date()}, {u"d2"_s, D2->date()}});
     const QueryRows species(*qryMoedas);
     for (int row = 0; row < species.count(); ++row) {
         down(1);

@@ -15,23 +15,62 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Every item line is a movement of its own: two equal lines of one invoice
-// are both listed, so the quantities shown add up to what moved.
+// are both listed, so the quantities shown add up to what moved. A year of
+// items is a hundred and fifty thousand lines, read again at every letter
+// typed: they are read a page at a time (platform::Query::setPaging), in the
+// order of the date, the direction ('E' before 'S'), the invoice's number
+// (none first), the product and the line. Each half stops after a page.
+// %1: how the outgoing items are read. With no text typed every product
+// counts: they are read in the list's order from the index that holds it,
+// and stop after a page; with a text, the server reads the products that
+// start with it first when they are few, and then sorts their lines.
 constexpr auto kMovement = R"sql(
-select i.dtsaida data, i.codprod, p.descricao, i.und, i.qtsaida qt, 'S' tipo, i.numnota nota
-from nfsaidasitens i
-join cadprod p on p.codprod = i.codprod
-join nfsaidas n on n.numtranssaida = i.numtranssaida
-where p.descricao like :descricao
-  and n.dtcancel is null
-  and i.dtsaida between :d1 and :d2
+(select i.dtsaida data, i.codprod, p.descricao, i.und, i.qtsaida qt, 'S' tipo, i.numnota nota, i.numsaidas linha
+ %1
+ where p.descricao like :descricao
+   and n.dtcancel is null
+   and i.dtsaida between :d1 and :d2
+   and (:pagina = 0 or i.dtsaida > :apos_data
+        or (i.dtsaida = :apos_data
+            and ('S' > :apos_tipo
+                 or ('S' = :apos_tipo
+                     and (i.numnota > :apos_nota or (:apos_nota is null and i.numnota is not null)
+                          or (i.numnota <=> :apos_nota
+                              and (i.codprod > :apos_codprod
+                                   or (i.codprod = :apos_codprod and i.numsaidas > :apos_linha))))))))
+ order by i.dtsaida, i.numnota, i.codprod, i.numsaidas
+ limit :linhas)
 union all
-select e.dtentrada data, i.codprod, p.descricao, i.und, i.qtent qt, 'E' tipo, i.numnota nota
-from nfentradasitens i
-join cadprod p on p.codprod = i.codprod
-join nfentradas e on e.numtransent = i.numtransent
-where p.descricao like :descricao
-  and e.dtentrada between :d1 and :d2
-order by data, tipo, nota, codprod)sql";
+(select e.dtentrada data, i.codprod, p.descricao, i.und, i.qtent qt, 'E' tipo, i.numnota nota, i.codent linha
+ from nfentradasitens i
+ join cadprod p on p.codprod = i.codprod
+ join nfentradas e on e.numtransent = i.numtransent
+ where p.descricao like :descricao
+   and e.dtentrada between :d1 and :d2
+   and (:pagina = 0 or e.dtentrada > :apos_data
+        or (e.dtentrada = :apos_data
+            and ('E' > :apos_tipo
+                 or ('E' = :apos_tipo
+                     and (i.numnota > :apos_nota or (:apos_nota is null and i.numnota is not null)
+                          or (i.numnota <=> :apos_nota
+                              and (i.codprod > :apos_codprod
+                                   or (i.codprod = :apos_codprod and i.codent > :apos_linha))))))))
+ order by e.dtentrada, i.numnota, i.codprod, i.codent
+ limit :linhas)
+order by data, tipo, nota, codprod, linha
+limit :linhas)sql";
+
+constexpr auto kEveryOutgoingItem = R"sql(from nfsaidasitens i force index (ix_nfsaidasitens_movimento)
+ straight_join nfsaidas n on n.numtranssaida = i.numtranssaida
+ straight_join cadprod p on p.codprod = i.codprod)sql";
+
+constexpr auto kOutgoingItems = R"sql(from nfsaidasitens i
+ join cadprod p on p.codprod = i.codprod
+ join nfsaidas n on n.numtranssaida = i.numtranssaida)sql";
+
+// A page fills the grid a few times over; the rest is read as it is
+// scrolled to.
+constexpr int kPageRows = 200;
 
 } // namespace
 
@@ -39,6 +78,7 @@ TfrmMovItensFiscal::TfrmMovItensFiscal(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(u"Relação de Movimentação de Itens"_s);
     qryMovimento = dataset(u"qryMovimento"_s);
+    qryMovimento->setPaging(kPageRows, {u"data"_s, u"tipo"_s, u"nota"_s, u"codprod"_s, u"linha"_s});
     btnSair = addButton(u"btnSair"_s, u"Sair"_s);
     std::tie(D1, D2) = addPeriod(u"D1"_s, u"D2"_s, PeriodDefault::MonthToDate);
     headerLayout()->addStretch(1);
@@ -62,8 +102,11 @@ TfrmMovItensFiscal::TfrmMovItensFiscal(QWidget *owner) : ReportWindow(owner)
 
 void TfrmMovItensFiscal::Edit1Change()
 {
-    reopen(qryMovimento, QString::fromLatin1(kMovement),
-           {{u"descricao"_s, likePrefix(Edit1->text())}, {u"d1"_s, D1->date()}, {u"d2"_s, D2->date()}});
+    const QString text = Edit1->text();
+    reopen(qryMovimento,
+           QString::fromLatin1(kMovement)
+               .arg(QLatin1StringView(text.isEmpty() ? kEveryOutgoingItem : kOutgoingItems)),
+           {{u"descricao"_s, likePrefix(text)}, {u"d1"_s, D1->date()}, {u"d2"_s, D2->date()}});
 }
 
 TARVELO_REGISTER_WINDOW(TfrmMovItensFiscal)

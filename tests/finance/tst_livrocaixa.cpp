@@ -8,6 +8,7 @@
 #include <QLabel>
 
 using namespace platform;
+using namespace Qt::StringLiterals;
 using namespace cashfixture;
 
 namespace {
@@ -76,6 +77,8 @@ private Q_SLOTS:
     void countsWhatItsOwnTransactionWrote();
     void balanceCountsTheListedTitlesOnly_data();
     void balanceCountsTheListedTitlesOnly();
+    void keptBalanceFollowsEveryWrite_data();
+    void keptBalanceFollowsEveryWrite();
     void bankFilter();
     void filterWithoutBankIsRefused();
     void printedBook();
@@ -235,6 +238,58 @@ void tst_LivroCaixa::balanceCountsTheListedTitlesOnly()
         listed += amount(4) - amount(5);
     }
     QCOMPARE(FormatFloat(QStringLiteral("##,##0.00"), listed), anterior);
+}
+
+// Over every cash box and bank the receipts before the period come from the
+// totals kept per day, kind and account. After each write that moves a
+// receipt, or its customer, employee or account, the balance before the 16th
+// must still be what the rows listed from 2000 to the 15th add up to.
+void tst_LivroCaixa::keptBalanceFollowsEveryWrite_data()
+{
+    QTest::addColumn<QStringList>("writes");
+    QTest::newRow("a title settled") << QStringList{
+        u"update contasreceber set dtquitacao = '2026-03-04' where vlliq = 33"_s};
+    QTest::newRow("a settled value changed") << QStringList{
+        u"update contasreceber set vlliq = 81.37 where vlliq = 80"_s};
+    QTest::newRow("a settlement moved after the period") << QStringList{
+        u"update contasreceber set dtquitacao = '2026-03-17' where vlliq = 80"_s};
+    QTest::newRow("a settlement undone") << QStringList{
+        u"update contasreceber set dtquitacao = null where vlliq = 200"_s};
+    QTest::newRow("a title deleted") << QStringList{u"delete from contasreceber where vlliq = 40"_s};
+    QTest::newRow("a title to an account nobody has") << QStringList{
+        u"update contasreceber set codconta = 99 where vlliq = 200"_s};
+    QTest::newRow("a title to another customer") << QStringList{
+        u"update contasreceber set codcli = 11 where vlliq = 200"_s};
+    QTest::newRow("a customer deleted") << QStringList{u"delete from cadcliente where codcli = 10"_s};
+    QTest::newRow("a customer's code changed") << QStringList{
+        u"update cadcliente set codcli = 13 where codcli = 10"_s};
+    QTest::newRow("an employee deleted") << QStringList{u"delete from cadfunc where codfunc = 3"_s};
+    QTest::newRow("an employee registered") << QStringList{
+        u"insert into cadfunc (codfunc, nome) values (8, 'BIA')"_s};
+    QTest::newRow("an account deleted and registered again") << QStringList{
+        u"delete from cadcontagerencial where codconta = 1"_s,
+        u"insert into cadcontagerencial (codconta, descricao) values (1, 'VENDAS')"_s};
+    QTest::newRow("an account deleted") << QStringList{u"delete from cadcontagerencial where codconta = 1"_s};
+}
+
+void tst_LivroCaixa::keptBalanceFollowsEveryWrite()
+{
+    QFETCH(QStringList, writes);
+    handWorkedBook();
+    receivable({.vlliq = 33, .codcli = 10});                                    // not yet settled
+    receivable({.quitacao = march(6), .vlliq = 12.5, .codcli = 77, .codfunc = 8}); // nobody, until BIA
+    receivable({.quitacao = march(7), .vlliq = 9.9, .codcli = 12, .codfunc = 8});  // PEDRO's, or BIA's
+    for (const QString &write : writes)
+        tests::exec(write);
+    TfrmLivroCaixa w;
+    w.dt1->setDate(QDate(2000, 1, 1));
+    w.dt2->setDate(march(15));
+    w.btnPesquisar->click();
+    QCOMPARE(w.lblSaldoAnterior->text(), QStringLiteral("0,00"));
+    const QString listed = w.lblSaldoAtual->text();
+    search(w, 16, 16);
+    QCOMPARE(w.lblSaldoAnterior->text(), listed);
+    QCOMPARE(tests::accountBalancesDifference(), QString());
 }
 
 void tst_LivroCaixa::bankFilter()

@@ -1,10 +1,13 @@
+#include "tests/reports/listedrows.h"
 #include "tests/support/paper.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
+#include "platform/numbers/format.h"
 #include "reports/finance/tfrmcaixasimples.h"
 
 #include <QLabel>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +43,7 @@ private Q_SLOTS:
     void sumsSalesAndPaymentsOfThePeriod();
     void printsTheStatement();
     void printsOnlyTheSummaryWithoutMoney();
+    void readsLongListsWholeAndSumsTheirRows();
 };
 
 void tst_CaixaSimples::init()
@@ -128,6 +132,39 @@ void tst_CaixaSimples::printsOnlyTheSummaryWithoutMoney()
     const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
     QVERIFY(!paper.contains(u"Receitas"_s));
     QVERIFY(paper.contains(u"Resultado:"_s));
+}
+
+// A year of invoices and payments is read a page at a time and summed on the
+// server: every row comes once, in the list's order (the invoices without a
+// number first in their day, a page ending among them; the two lines of a
+// payment to a supplier who is also an employee on either side of a page's
+// end), and the footer is the sum of the rows listed.
+void tst_CaixaSimples::readsLongListsWholeAndSumsTheirRows()
+{
+    tests::exec(u"insert into nfsaidas (numtranssaida, numnota, cfop, dtemissao, codcli, vlnota) "
+                u"select 100 + seq, if(seq <= 220, null, 1000 + seq div 2), '5102', "
+                u"'2026-03-02' + interval (seq > 290) day, 1, seq + (seq % 100) / 100 from seq_1_to_300"_s);
+    tests::exec(u"insert into contaspagar (coddebito, codfornec, codfunc, tipo, dtpagamento, vlpago, historico) "
+                u"select 1000 + seq, 5, if(seq = 199, 7, null), 'A', '2026-03-01', 1 + seq / 100, 'LOTE' "
+                u"from seq_0_to_249"_s);
+    TfrmCaixaSimples w;
+    const QStringList invoices = listedRows(*w.qryReceitas, {u"numtranssaida"_s});
+    QCOMPARE(invoices.size(), 301);
+    QCOMPARE(QSet<QString>(invoices.begin(), invoices.end()).size(), 301);
+    QCOMPARE(invoices.join(u','),
+             tests::scalar(u"select group_concat(numtranssaida order by dtemissao, numnota, numtranssaida) "
+                           u"from nfsaidas where dtcancel is null and cfop = '5102' "
+                           u"and dtemissao between '2026-03-01' and '2026-03-16'"_s)
+                 .toString());
+    const QStringList payments = listedRows(*w.qryDespesas, {u"coddigo"_s, u"coddebito"_s});
+    QCOMPARE(payments.size(), 254);
+    QCOMPARE(payments.mid(198, 4), (QStringList{u"5|1198"_s, u"5|1199"_s, u"7|1199"_s, u"5|1200"_s}));
+
+    const platform::Money revenue = listedSum(*w.qryReceitas, u"vlnota"_s);
+    const platform::Money expenses = listedSum(*w.qryDespesas, u"valor"_s);
+    QCOMPARE(w.receitas(), revenue);
+    QCOMPARE(w.despesas(), expenses);
+    QCOMPARE(w.lblResultado->text(), platform::FormatFloat(u"##,##0.00"_s, revenue - expenses));
 }
 
 TARVELO_TEST_MAIN(tst_CaixaSimples)

@@ -1,3 +1,4 @@
+#include "tests/reports/listedrows.h"
 #include "tests/support/paper.h"
 #include "tests/support/widgets.h"
 
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void init();
     void balancesFromBeforeThePeriod();
     void printsTheCashWithItsSummary();
+    void readsLongListsWholeAndCountsTheirRows();
 };
 
 void tst_MovCaixa::init()
@@ -130,6 +132,50 @@ void tst_MovCaixa::printsTheCashWithItsSummary()
         u"11  34..38          32  40,00\n"
         u"13  1..13           33  Resultado...:\n"
         u"13  33..38          33  475,00\n"));
+}
+
+// The lists are read a page at a time and counted and summed on the server:
+// every row comes once, in the list's order (a page of invoices ending among
+// those without a number, which come first in their day), and the footer
+// counts and sums the rows listed.
+void tst_MovCaixa::readsLongListsWholeAndCountsTheirRows()
+{
+    tests::exec(u"insert into nfsaidas (numtranssaida, numnota, dtemissao, codcli, vlnota, EntSai) "
+                u"select 100 + seq, if(seq <= 220, null, 1000 + seq div 2), '2026-03-02' + interval (seq > 290) day, "
+                u"1, seq + (seq % 100) / 100, 'SAIDA' from seq_1_to_300"_s);
+    tests::exec(u"insert into contaspagar (coddebito, codfornec, codconta, dtpagamento, vlpago, historico) "
+                u"select 1000 + seq, 5, 1 + seq % 2, '2026-03-01' + interval seq % 2 day, 1 + seq / 100, 'LOTE' "
+                u"from seq_1_to_500"_s);
+    TfrmMovCaixa w;
+    const struct
+    {
+        const platform::Query *list;
+        QString key, value, condition;
+        QLabel *count;
+    } lists[]{
+        {w.qryReceitas, u"numtranssaida"_s, u"vlnota"_s,
+         u"select group_concat(numtranssaida order by dtemissao, numnota, numtranssaida) from nfsaidas "
+         u"where dtcancel is null and EntSai = 'SAIDA' and dtemissao between '2026-03-01' and '2026-03-16'"_s,
+         w.findChild<QLabel *>(u"lblQtdeReceitas"_s)},
+        {w.qryFornecedor, u"coddebito"_s, u"vlpago"_s,
+         u"select group_concat(coddebito order by dtpagamento, coddebito) from contaspagar "
+         u"where codconta = 1 and dtpagamento between '2026-03-01' and '2026-03-16'"_s,
+         w.findChild<QLabel *>(u"lblQtdeFornecedor"_s)},
+        {w.qryDespesas, u"coddebito"_s, u"vlpago"_s,
+         u"select group_concat(coddebito order by dtpagamento, coddebito) from contaspagar "
+         u"where codconta = 2 and dtpagamento between '2026-03-01' and '2026-03-16'"_s,
+         w.findChild<QLabel *>(u"lblQtdeDespesa"_s)},
+    };
+    for (const auto &list : lists) {
+        const QStringList keys = listedRows(*list.list, {list.key});
+        QVERIFY(keys.size() > 250);
+        QCOMPARE(keys.join(u','), tests::scalar(list.condition).toString());
+        QCOMPARE(list.count->text(), QString::number(keys.size()));
+    }
+    const auto &f = w.figures();
+    QCOMPARE(f.revenue, listedSum(*w.qryReceitas, u"vlnota"_s));
+    QCOMPARE(f.suppliers, listedSum(*w.qryFornecedor, u"vlpago"_s));
+    QCOMPARE(f.expenses, listedSum(*w.qryDespesas, u"vlpago"_s));
 }
 
 TARVELO_TEST_MAIN(tst_MovCaixa)

@@ -1,3 +1,4 @@
+#include "tests/reports/listedrows.h"
 #include "tests/support/paper.h"
 #include "tests/support/widgets.h"
 
@@ -45,7 +46,7 @@ private Q_SLOTS:
     void init();
     void listsBilledInstallmentsAndEveryPayment();
     void printsTheMovement();
-    void readsALongBillingWhole();
+    void readsLongListsWhole();
 };
 
 void tst_MovPeriodo::init()
@@ -151,18 +152,27 @@ void tst_MovPeriodo::printsTheMovement()
         u"31  42+8..45+3      65  55,00\n"));
 }
 
-// The billing is read a page at a time; what counts every row reads it all,
-// no row twice.
-void tst_MovPeriodo::readsALongBillingWhole()
+// The billing and the payments are read a page at a time; what counts every
+// row reads them all, no row twice: the two lines of a payment to a supplier
+// who is also an employee fall on either side of a page's end.
+void tst_MovPeriodo::readsLongListsWhole()
 {
     tests::exec(u"insert into contasreceber (codrec, numped, codcli, dtfaturamento, dtvencimento, vlliq, moeda, "
                 u"parcela, avulso) select 100 + seq, 100 + seq, 1, '2026-03-16', '2026-03-16', 1, 1 + seq % 2, 1, 'N' "
                 u"from seq_1_to_450"_s);
+    tests::exec(u"insert into contaspagar (coddebito, codfornec, codfunc, tipo, dtpagamento, dtvencimento, vlpago) "
+                u"select 1000 + seq, 5, if(seq = 196, 7, null), 'A', '2026-03-16', '2026-03-16', 2 "
+                u"from seq_0_to_249"_s);
     TfrmMovPeriodo w;
     QCOMPARE(w.qryFaturamento->RecordCount(), 452);
+    const QStringList paid = listedRows(*w.qryPagas, {u"fornecedor"_s, u"coddebito"_s});
+    QCOMPARE(paid.size(), 254);
+    QCOMPARE(paid.mid(198, 4), (QStringList{u"DISTRIBUIDORA SUL LTDA|1195"_s, u"DISTRIBUIDORA SUL LTDA|1196"_s,
+                                            u"JOSE MOTORISTA|1196"_s, u"DISTRIBUIDORA SUL LTDA|1197"_s}));
     const QString paper = tests::previewedPaper([&] { w.btnImprimir->click(); });
     QVERIFY(paper.contains(u"Total Faturamento   :"_s));
     QVERIFY(paper.contains(u"610,50"_s));
+    QVERIFY(paper.contains(u"607,50"_s)); // 105,50 + 251 × 2,00
 }
 
 TARVELO_TEST_MAIN(tst_MovPeriodo)

@@ -1,3 +1,4 @@
+#include "tests/reports/listedrows.h"
 #include "tests/support/paper.h"
 #include "tests/support/widgets.h"
 
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void listsValidOutgoingInvoicesByFilter();
     void printsTheOutgoingList();
     void movesProductsThroughInvoices();
+    void readsALongMovementWhole();
     void analysisFiltersAndWritesNothing_data();
     void analysisFiltersAndWritesNothing();
     void printsTheAnalysis();
@@ -184,6 +186,39 @@ void tst_NotasFiscais::movesProductsThroughInvoices()
     QCOMPARE(gridRows(w.DBGrid1).size(), 3);
     type(w.Edit1, u"a"_s);
     QCOMPARE(gridRows(w.DBGrid1).size(), 2);
+}
+
+// The movement is read a page at a time: every line comes once, in the
+// list's order, the lines of an invoice without a number first in their
+// day, with the text typed or without.
+void tst_NotasFiscais::readsALongMovementWhole()
+{
+    tests::exec(u"insert into nfsaidas (numtranssaida, numnota, dtemissao, codcli, EntSai) "
+                u"select 100 + seq, if(seq % 7 = 0, null, 200 + seq % 5), '2026-03-10', 1, 'SAIDA' "
+                u"from seq_1_to_30"_s);
+    tests::exec(u"insert into nfsaidasitens (numtranssaida, numnota, codprod, und, qtsaida, dtsaida) "
+                u"select n.numtranssaida, n.numnota, 1 + l.seq % 3, 'UN', l.seq, '2026-03-10' "
+                u"from nfsaidas n join seq_1_to_24 l where n.numtranssaida > 100"_s);
+    tests::exec(u"insert into nfentradasitens (numtransent, numnota, codprod, und, qtent) "
+                u"select 20, if(seq % 9 = 0, null, 501), 1 + seq % 3, 'UN', seq from seq_1_to_150"_s);
+    tests::exec(u"update nfentradas set dtentrada = '2026-03-10'"_s);
+    const QString expected = u"select group_concat(concat_ws('/', tipo, linha) order by data, tipo, nota, codprod, linha) "
+                             u"from (select i.dtsaida data, 'S' tipo, i.numnota nota, i.codprod, i.numsaidas linha "
+                             u"from nfsaidasitens i join nfsaidas n on n.numtranssaida = i.numtranssaida "
+                             u"join cadprod p on p.codprod = i.codprod "
+                             u"where n.dtcancel is null and p.descricao like ? "
+                             u"union all select e.dtentrada, 'E', i.numnota, i.codprod, i.codent "
+                             u"from nfentradasitens i join nfentradas e on e.numtransent = i.numtransent "
+                             u"join cadprod p on p.codprod = i.codprod where p.descricao like ?) m "
+                             u"where data between '2026-03-01' and '2026-03-16'"_s;
+    TfrmMovItensFiscal w;
+    for (const QString &text : {QString(), u"AN"_s}) {
+        type(w.Edit1, text);
+        const QStringList lines = listedRows(*w.qryMovimento, {u"tipo"_s, u"linha"_s});
+        QVERIFY(lines.size() > 200);
+        QCOMPARE(lines.join(u',').replace(u'|', u'/'),
+                 tests::scalar(expected, {QVariant(text + u'%'), QVariant(text + u'%')}).toString());
+    }
 }
 
 void tst_NotasFiscais::analysisFiltersAndWritesNothing_data()
