@@ -76,17 +76,19 @@ QString totalsSql()
 constexpr int kPageRows = 200;
 
 // What everything before the period left: the invoices issued, the supplier
-// and the expense payments.
+// and the expense payments. The payments are read account by account through
+// the index that holds what is summed: as a prepared statement, left to
+// itself, the server read every payment of the history by its date instead.
 constexpr auto kBefore = R"sql(
 select (select coalesce(sum(n.vlnota), 0)
-        from nfsaidas n
-        join cadcliente c on c.codcli = n.codcli
+        from nfsaidas n force index (ix_nfsaidas_emissao_lista)
+        straight_join cadcliente c on c.codcli = n.codcli
         where n.dtemissao < :d1 and n.dtcancel is null and n.EntSai = 'SAIDA') receitas,
        coalesce(sum(case when g.despesa = 'N' then p.vlpago end), 0) fornecedores,
        coalesce(sum(case when g.despesa = 'S' then p.vlpago end), 0) despesas
-from contaspagar p
-join cadfornec f on f.codfornec = p.codfornec
-join cadcontagerencial g on g.codconta = p.codconta
+from cadcontagerencial g
+straight_join contaspagar p force index (ix_contaspagar_conta_pagamento) on p.codconta = g.codconta
+straight_join cadfornec f on f.codfornec = p.codfornec
 where p.dtpagamento < :d1
   and g.despesa in ('S', 'N'))sql";
 
