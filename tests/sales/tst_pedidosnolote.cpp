@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QTabWidget>
+#include <QToolButton>
 
 using platform::Button;
 using namespace Qt::StringLiterals;
@@ -138,28 +139,21 @@ void TestPedidosNoLote::cargaSoEnquantoAMontagemEstaAberta()
 
     QMap<QString, qint64> orders;
     QString caption;
-    tests::dialogs().onModal(u"TfrmOrcamentoNQ"_s, [&](QDialog *d) {
-        auto *w = static_cast<TfrmOrcamentoNQ *>(d);
-        w->sbNovo->click();
-        orders[u"Orçamento"_s] = w->QuoteNumber();
-        return 0;
-    });
-    window->AdvGlowButton4->click();
-    tests::dialogs().onModal(u"TfrmServicosNQ"_s, [&](QDialog *d) {
-        auto *w = static_cast<TfrmServicosNQ *>(d);
-        w->sbNovo->click();
-        orders[u"Serviços"_s] = w->CurrentServiceOrder();
-        return 0;
-    });
-    window->AdvGlowButton5->click();
-    tests::dialogs().onModal(u"TfrmVendasNQ"_s, [&](QDialog *d) {
-        auto *w = static_cast<TfrmVendasNQ *>(d);
-        w->sbNovo->click();
-        orders[u"Vendas"_s] = w->currentOrder();
-        caption = w->windowTitle();
-        return 0;
-    });
-    window->AdvGlowButton3->click();
+    // A new document from a toolbar button: its number, and its caption.
+    const auto start = [&]<typename Window>(QToolButton *button, qint64 (Window::*number)() const) {
+        const QString name = QString::fromLatin1(Window::staticMetaObject.className());
+        tests::dialogs().onModal(name, [&](QDialog *d) {
+            auto *w = static_cast<Window *>(d);
+            w->sbNovo->click();
+            orders[name] = (w->*number)();
+            caption = w->windowTitle();
+            return 0;
+        });
+        button->click();
+    };
+    start(window->AdvGlowButton4, &TfrmOrcamentoNQ::QuoteNumber);
+    start(window->AdvGlowButton5, &TfrmServicosNQ::CurrentServiceOrder);
+    start(window->AdvGlowButton3, &TfrmVendasNQ::currentOrder);
     shelltest::takeBoxes();
     QCOMPARE(orders.size(), 3);
     for (auto it = orders.cbegin(); it != orders.cend(); ++it) {
@@ -170,6 +164,7 @@ void TestPedidosNoLote::cargaSoEnquantoAMontagemEstaAberta()
                      .toString(),
                  u"0|0"_s);
     }
+    // The sales screen, opened last, names no load.
     QVERIFY2(!caption.contains(u"Carregamento"_s), qPrintable(caption));
 }
 

@@ -145,6 +145,25 @@ public:
     }
 };
 
+// Real boxes for as long as it stands, the scripted ones again afterwards.
+struct PlacedBoxesInstalled
+{
+    PlacedBoxes *placed;
+    PlacedBoxesInstalled()
+    {
+        auto boxes = std::make_unique<PlacedBoxes>();
+        placed = boxes.get();
+        platform::DialogService::install(std::move(boxes));
+    }
+    ~PlacedBoxesInstalled()
+    {
+        platform::DialogService::install(std::make_unique<tests::ScriptedDialogs>());
+        tests::dialogs().setLenient(true);
+    }
+    PlacedBoxesInstalled(const PlacedBoxesInstalled &) = delete;
+    PlacedBoxesInstalled &operator=(const PlacedBoxesInstalled &) = delete;
+};
+
 QString report(const QString &window, const QStringList &problems)
 {
     return window + QStringLiteral(":\n    ") + problems.join(QStringLiteral("\n    "));
@@ -452,13 +471,8 @@ void TestLayout::wrongPasswordBoxOverLogin()
 {
     m_folder = std::make_unique<tests::ProgramFolder>();
     shelltest::resetProgramState();
-    auto boxes = std::make_unique<PlacedBoxes>();
-    PlacedBoxes *placed = boxes.get();
-    platform::DialogService::install(std::move(boxes));
-    const auto scripted = qScopeGuard([] {
-        platform::DialogService::install(std::make_unique<tests::ScriptedDialogs>());
-        tests::dialogs().setLenient(true);
-    });
+    const PlacedBoxesInstalled boxes;
+    PlacedBoxes *placed = boxes.placed;
     QStringList problems;
     {
         shelltest::MainWindow main;
@@ -585,13 +599,8 @@ void TestLayout::overTheWindowThatOpenedIt_data()
 void TestLayout::overTheWindowThatOpenedIt()
 {
     QFETCH(QString, what);
-    auto boxes = std::make_unique<PlacedBoxes>();
-    PlacedBoxes *placed = boxes.get();
-    platform::DialogService::install(std::move(boxes));
-    const auto scripted = qScopeGuard([] {
-        platform::DialogService::install(std::make_unique<tests::ScriptedDialogs>());
-        tests::dialogs().setLenient(true);
-    });
+    const PlacedBoxesInstalled boxes;
+    PlacedBoxes *placed = boxes.placed;
     QStringList problems;
     if (what == u"entrada") {
         // Ten rings received from the demo's supplier: the box that says the
