@@ -98,11 +98,11 @@ QString currentDatabase(platform::Connection &connection)
     return scalar(connection, QStringLiteral("select database()")).toString();
 }
 
-// Rows an older program or a restore wrote may hold zero dates ('0000-00-00',
-// a month or day of 0), which the mode every connection works in refuses: a
-// change that copies such a table would fail on them. While it lives, the
-// connection works in the mode those rows were written in; a later change
-// turns them into nulls (71_shell_zero_dates.sql).
+// Rows written under a laxer mode, or restored from such a copy, may hold zero
+// dates ('0000-00-00', a month or day of 0), which the mode every connection
+// works in refuses: a change that copies such a table would fail on them. While
+// it lives, the connection works in the mode those rows were written in; a
+// later change turns them into nulls (71_shell_zero_dates.sql).
 class ModeOfOlderRows
 {
 public:
