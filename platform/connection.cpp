@@ -19,9 +19,22 @@ namespace {
 
 Connection *g_default = nullptr;
 
+// What the user is told when the connection goes: what became of the work,
+// and that the next action connects again.
 const QString kLost = QStringLiteral(
-    "A conexão com o servidor do banco de dados foi perdida e a operação não foi concluída. "
-    "Tente de novo: o programa se conecta outra vez.");
+    "A conexão com o servidor foi perdida; nada foi gravado. Tente de novo quando o servidor "
+    "voltar: o programa se conecta outra vez.");
+const QString kLostAtCommit = QStringLiteral(
+    "A conexão com o servidor foi perdida enquanto a gravação era confirmada: ela pode ter sido "
+    "gravada ou não. Confira antes de fazer de novo; o programa se conecta outra vez quando o "
+    "servidor voltar.");
+const QString kCannotConnect = QStringLiteral(
+    "Não foi possível conectar ao servidor do banco de dados; nada foi gravado. Tente de novo "
+    "quando ele voltar.");
+const QString kNodeOutOfStep = QStringLiteral(
+    "O servidor do banco de dados é um nó de um cluster que não está em dia com os outros nós "
+    "(estado: %1); nada foi gravado. Aguarde alguns instantes até ele se sincronizar e tente de "
+    "novo, ou use outro nó do cluster.");
 
 // The server's own settings (db/server.cnf) say the same; a shared server of a
 // company may not. 16 MB of group_concat holds any list a screen collects.
@@ -50,15 +63,32 @@ bool connectionLost(const QSqlError &error)
     }
 }
 
-// The server undid the statement or the whole transaction to let another
-// workstation's go on; the same work run again a moment later goes through.
-bool conflict(const QSqlError &error)
+int errorCode(const QSqlError &error)
 {
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
-    if (!ok)
-        return false;
-    switch (code) {
+    return ok ? code : 0;
+}
+
+// The first word of a statement's text, lower case.
+QString firstWord(const QString &sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && (sql[i].isSpace() || sql[i] == u'('))
+        ++i;
+    qsizetype end = i;
+    while (end < sql.size() && sql[end].isLetter())
+        ++end;
+    return sql.mid(i, end - i).toLower();
+}
+
+} // namespace
+
+// The server undid the statement or the whole transaction to let another
+// workstation's go on; the same work run again a moment later goes through.
+bool Connection::isConflict(const QSqlError &error) const
+{
+    switch (errorCode(error)) {
     case 1213: // a deadlock; on a cluster, also another node's commit
                // that changed the same rows first, found at any statement
                // or at the commit
@@ -67,15 +97,22 @@ bool conflict(const QSqlError &error)
     case 1020: // a row changed since this transaction's snapshot read it
     case 1467: // the table's auto-increment lock could not be had
         return true;
+    case 1710: // a trigger's body reported broken, named or not: on a
+    case 1711: // cluster node, what a statement says when another node's
+               // commit undoes its transaction while it opens a table and
+               // reads that table's triggers (the same trigger runs cleanly
+               // the moment after). On a single server it is a real fault
+               // of the trigger, shown at once.
+        return m_clusterNode;
     default:
         return false;
     }
 }
 
-} // namespace
-
-DatabaseError::DatabaseError(const QString &message, const QString &statement)
-    : std::runtime_error(message.toStdString()), m_message(message), m_statement(statement)
+DatabaseError::DatabaseError(const QString &message, const QString &statement, int code,
+                             const QString &serverText)
+    : std::runtime_error(message.toStdString()), m_message(message), m_statement(statement), m_code(code),
+      m_serverText(serverText)
 {
 }
 
@@ -187,6 +224,15 @@ void Connection::open()
     // whose limit is lower than the lists the screens collect.
     if (!q.exec(QLatin1StringView(kSessionSettings)))
         fail(q.lastError(), q.lastQuery());
+    // A server without the cluster's variable is no cluster node.
+    m_clusterNode = q.exec(QStringLiteral("select @@global.wsrep_on")) && q.next() && q.value(0).toInt() != 0;
+    if (m_clusterNode) {
+        const QString refusal = nodeRefusal();
+        if (!refusal.isEmpty()) {
+            db.close();
+            fail(refusal);
+        }
+    }
     if (afterConnect)
         afterConnect(*this);
 }
@@ -222,6 +268,8 @@ QSqlDatabase Connection::openDatabase()
     // with the other limit, never halfway through a transaction.
     const bool otherLimit = m_openedWith != wantedTimeout() && m_transactionDepth == 0;
     if (m_lost || !db.isOpen() || otherLimit) {
+        m_reconnecting = true;
+        const auto opened = qScopeGuard([this] { m_reconnecting = false; });
         open();
         db = database_();
     }
@@ -281,7 +329,7 @@ void Connection::commit()
         // it is the conflict that ends it, to be run again whole.
         if (m_conflicted)
             failConflict(QStringLiteral("Deadlock found when trying to get lock; try restarting transaction"),
-                         QStringLiteral("commit"));
+                         QStringLiteral("commit"), 1213);
         fail(QSqlError(QStringLiteral("transação desfeita"), {}, QSqlError::TransactionError));
     }
     if (onStatement)
@@ -430,7 +478,7 @@ PreparedStatement *Connection::prepared(const QString &sql, bool mayRefuse)
         // again as text, the statement and those after it would run and
         // commit each on its own, outside the transaction the program
         // believes open.
-        if (mayRefuse && !connectionLost(statement->error()) && !conflict(statement->error()))
+        if (mayRefuse && !connectionLost(statement->error()) && !isConflict(statement->error()))
             return nullptr;
         fail(statement->error(), sql);
     }
@@ -686,23 +734,59 @@ void Connection::forgetStatements()
 
 void Connection::fail(const QSqlError &error, const QString &statement)
 {
-    QString message = error.databaseText();
-    if (message.isEmpty())
-        message = error.driverText();
-    if (message.isEmpty())
-        message = error.text();
+    QString serverText = error.databaseText();
+    if (serverText.isEmpty())
+        serverText = error.driverText();
+    if (serverText.isEmpty())
+        serverText = error.text();
+    const int code = errorCode(error);
+    QString message = serverText;
     if (connectionLost(error)) {
         m_lost = true;
-        message = kLost + QStringLiteral(" (") + message + u')';
+        // Only a commit, or a change sent on its own, may have reached the
+        // server with its answer lost on the way back.
+        const QString verb = firstWord(statement);
+        const bool perhapsWritten =
+            verb == u"commit" || (m_transactionDepth == 0 && !verb.isEmpty() && verb != u"select" &&
+                                  verb != u"show" && verb != u"with" && verb != u"set");
+        message = perhapsWritten ? kLostAtCommit : kLost;
+    } else if (m_reconnecting && error.type() == QSqlError::ConnectionError) {
+        message = kCannotConnect;
+    } else if (isConflict(error)) {
+        failConflict(serverText, statement, code);
+    } else if (m_clusterNode && (code == 1047 || (code >= 1000 && code < 2000))) {
+        // The node may have fallen out of step since the connect: then that,
+        // not the statement, is what went wrong, and the next action
+        // connects and asks again.
+        const QString refusal = nodeRefusal();
+        if (!refusal.isEmpty()) {
+            m_lost = true;
+            message = refusal;
+        }
     }
-    if (conflict(error))
-        failConflict(message, statement);
     if (onError)
         onError(message);
-    throw DatabaseError(message, statement);
+    throw DatabaseError(message, statement, code, serverText);
 }
 
-void Connection::failConflict(const QString &message, const QString &statement)
+QString Connection::nodeRefusal()
+{
+    // A node out of step refuses reads of tables, not SHOW.
+    QSqlQuery q(database_());
+    if (!q.exec(QStringLiteral("show global status where variable_name in "
+                               "('wsrep_ready', 'wsrep_local_state_comment')")))
+        return {};
+    QString ready, state;
+    while (q.next()) {
+        const QString name = q.value(0).toString().toLower();
+        (name == u"wsrep_ready" ? ready : state) = q.value(1).toString();
+    }
+    const bool serves = ready.compare(u"ON", Qt::CaseInsensitive) == 0 &&
+                        (state == u"Synced" || state == u"Donor/Desynced");
+    return serves ? QString() : kNodeOutOfStep.arg(state.isEmpty() ? QStringLiteral("desconhecido") : state);
+}
+
+void Connection::failConflict(const QString &message, const QString &statement, int code)
 {
     // A deadlock has undone the transaction and the server runs what
     // follows each on its own: whoever catches this may not commit a part.
@@ -715,7 +799,7 @@ void Connection::failConflict(const QString &message, const QString &statement)
     const bool quiet = m_retryTransaction || (m_retryingStatement && m_transactionDepth == 0);
     if (!quiet && onError)
         onError(message);
-    throw TransactionConflict(message, statement, !quiet);
+    throw TransactionConflict(message, statement, !quiet, code);
 }
 
 void waitAfterConflict(int run)
