@@ -600,6 +600,60 @@ private Q_SLOTS:
                  QString::number(kTransactions * (kTransactions + 1) / 2));
     }
 
+    // A node cut off from the others (as a lost network cuts it) and then
+    // catching up: a workstation on it is refused with a message that says
+    // to wait or use another node, at its connect (the login) and at an
+    // action that meets it, and works again once the node is back in step.
+    void clusterNodeOutOfStepIsRefused()
+    {
+        Cluster cluster;
+        if (!cluster.ready())
+            QSKIP("sem cluster: TARVELO_TEST_CLUSTER nomeia a pasta de scripts/cluster");
+        platform::Connection admin(QStringLiteral("no3_admin")), clerk(QStringLiteral("no3_estacao"));
+        cluster.pointAt(admin, 0);
+        cluster.pointAt(clerk, 0);
+        admin.setPort(admin.port() + 2);
+        clerk.setPort(clerk.port() + 2);
+        QStringList shown;
+        clerk.onError = [&](const QString &message) { shown << message; };
+        const auto state = [&] {
+            platform::StatementResult r = admin.execute(QStringLiteral("show status like 'wsrep_local_state_comment'"), {});
+            return r.next() ? r.value(1).toString() : QString();
+        };
+        const auto waitFor = [&](const std::function<bool()> &done) {
+            QElapsedTimer timer;
+            timer.start();
+            while (!done() && timer.elapsed() < 120000)
+                QThread::msleep(100);
+            return done();
+        };
+        const auto isolate = [&](bool on) {
+            admin.execute(QStringLiteral("set global wsrep_provider_options = 'gmcast.isolate=%1'").arg(on ? 1 : 0), {});
+        };
+        clerk.open();
+        QVERIFY(clerk.clusterNode());
+        auto rejoin = qScopeGuard([&] { isolate(false); });
+        isolate(true);
+        QVERIFY2(waitFor([&] { return state() != u"Synced"; }), qPrintable(state()));
+        const QString outOfStep = QStringLiteral("O servidor do banco de dados é um nó de um cluster que não está em dia");
+        QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, clerk.execute(QStringLiteral("select count(*) from conflito"), {}));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith(outOfStep) && shown.first().contains(QLatin1String("use outro nó")),
+                 qPrintable(shown.first()));
+        shown.clear();
+        QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, clerk.open());
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith(outOfStep), qPrintable(shown.first()));
+        shown.clear();
+        rejoin.dismiss();
+        isolate(false);
+        QVERIFY2(waitFor([&] { return state() == u"Synced"; }), qPrintable(state()));
+        platform::StatementResult rows = clerk.execute(QStringLiteral("select count(*) from conflito"), {});
+        QVERIFY(rows.next());
+        QCOMPARE(rows.value(0).toInt(), 2);
+        QCOMPARE(shown, QStringList());
+    }
+
     // A dataset's row posted inside a transaction that its commit then undid
     // is written again by the run again, with what was typed; a new row does
     // not keep the key of the undone insert. A Post of its own is run again
