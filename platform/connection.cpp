@@ -70,6 +70,15 @@ int errorCode(const QSqlError &error)
     return ok ? code : 0;
 }
 
+// A table's trigger reported unreadable: by its codes, or as a syntax error
+// in a trigger's body.
+bool brokenTrigger(const QSqlError &error)
+{
+    const int code = errorCode(error);
+    return code == 1710 || code == 1711 ||
+           (code == 1064 && error.databaseText().contains(QLatin1String("has an error in its body")));
+}
+
 // The first word of a statement's text, lower case.
 QString firstWord(const QString &sql)
 {
@@ -101,9 +110,13 @@ bool Connection::isConflict(const QSqlError &error) const
     case 1711: // cluster node, what a statement says when another node's
                // commit undoes its transaction while it opens a table and
                // reads that table's triggers (the same trigger runs cleanly
-               // the moment after). On a single server it is a real fault
-               // of the trigger, shown at once.
+               // once the table is opened again). On a single server it is
+               // a real fault of the trigger, shown at once.
         return m_clusterNode;
+    case 1064: // the same, as a cluster test finds it reported: a syntax
+               // error in the trigger's body, cut short where the abort
+               // stopped its reading
+        return m_clusterNode && brokenTrigger(error);
     default:
         return false;
     }
@@ -283,6 +296,7 @@ void Connection::startTransaction(Isolation isolation)
         ++m_transactionDepth;
         return;
     }
+    reopenTablesOfBrokenTriggers();
     // Without "session", for the transaction begun next alone.
     if (isolation == Isolation::ReadCommitted)
         executeText(QStringLiteral("set transaction isolation level read committed"), {});
@@ -496,6 +510,7 @@ StatementResult Connection::execute(const QString &sql, const QVariantList &valu
         m_retryingStatement = run < kConflictRuns;
         try {
             const auto done = qScopeGuard([this] { m_retryingStatement = false; });
+            reopenTablesOfBrokenTriggers();
             return executeOnce(sql, values, shown);
         } catch (const TransactionConflict &conflict) {
             if (conflict.shown())
@@ -753,6 +768,15 @@ void Connection::fail(const QSqlError &error, const QString &statement)
     } else if (m_reconnecting && error.type() == QSqlError::ConnectionError) {
         message = kCannotConnect;
     } else if (isConflict(error)) {
+        if (brokenTrigger(error)) {
+            // "Trigger 'name' has an error in its body", or an unnamed one.
+            const QString name = serverText.startsWith(QLatin1String("Trigger '")) ? serverText.section(u'\'', 1, 1)
+                                                                                  : QString();
+            if (name.isEmpty())
+                m_unnamedBrokenTrigger = true;
+            else if (!m_brokenTriggers.contains(name))
+                m_brokenTriggers << name;
+        }
         failConflict(serverText, statement, code);
     } else if (m_clusterNode && (code == 1047 || (code >= 1000 && code < 2000))) {
         // The node may have fallen out of step since the connect: then that,
@@ -767,6 +791,36 @@ void Connection::fail(const QSqlError &error, const QString &statement)
     if (onError)
         onError(message);
     throw DatabaseError(message, statement, code, serverText);
+}
+
+// A statement that another node's commit undid while it opened a table and
+// read the table's triggers leaves that table, as the node keeps it open for
+// the next statements, with its triggers reported broken: every statement on
+// it, of any workstation of the node, fails so until the table is opened
+// anew. Before the work runs again (outside any transaction: closing tables
+// commits one) the tables are closed on this node alone; the wait for the
+// transactions using them is cut short, and a table still held then is closed
+// as soon as they end. Whatever fails here, the next run meets the same fault
+// and asks again.
+void Connection::reopenTablesOfBrokenTriggers()
+{
+    if ((m_brokenTriggers.isEmpty() && !m_unnamedBrokenTrigger) || m_transactionDepth > 0)
+        return;
+    QStringList tables;
+    QSqlQuery q(openDatabase());
+    for (const QString &trigger : std::as_const(m_brokenTriggers)) {
+        q.prepare(QStringLiteral("select event_object_table from information_schema.triggers "
+                                 "where trigger_schema = database() and trigger_name = ?"));
+        q.addBindValue(trigger);
+        if (q.exec() && q.next())
+            tables << QStringLiteral("`%1`").arg(q.value(0).toString().replace(u'`', QStringLiteral("``")));
+    }
+    const bool all = m_unnamedBrokenTrigger || tables.isEmpty();
+    m_brokenTriggers.clear();
+    m_unnamedBrokenTrigger = false;
+    q.exec(QStringLiteral("set @tarvelo_espera = @@session.lock_wait_timeout, session lock_wait_timeout = 2"));
+    q.exec(all ? QStringLiteral("flush local tables") : QStringLiteral("flush local tables ") + tables.join(u','));
+    q.exec(QStringLiteral("set session lock_wait_timeout = @tarvelo_espera"));
 }
 
 QString Connection::nodeRefusal()

@@ -338,6 +338,12 @@ private:
     // Why the node the connection reaches cannot serve the program now, or
     // empty when it can (or is no cluster node); asked over the open session.
     QString nodeRefusal();
+    // Triggers a cluster's abort left reported broken on this node (their
+    // names; all, when unnamed): their tables are closed before the work is
+    // run again (see connection.cpp).
+    QStringList m_brokenTriggers;
+    bool m_unnamedBrokenTrigger = false;
+    void reopenTablesOfBrokenTriggers();
     QHash<QString, QList<ColumnInfo>> m_columns; // by lower-case table name
     // The driver's connection, opened first when it is not (as ensureOpen).
     QSqlDatabase openDatabase();

@@ -638,7 +638,7 @@ private Q_SLOTS:
         const QString outOfStep = QStringLiteral("O servidor do banco de dados é um nó de um cluster que não está em dia");
         QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, clerk.execute(QStringLiteral("select count(*) from conflito"), {}));
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown.first().startsWith(outOfStep) && shown.first().contains(QLatin1String("use outro nó")),
+        QVERIFY2(shown.first().startsWith(outOfStep) && shown.first().contains(QStringLiteral("use outro nó")),
                  qPrintable(shown.first()));
         shown.clear();
         QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, clerk.open());
