@@ -622,33 +622,39 @@ int main(int argc, char **argv)
             << "; pedidos faturados sem título: " << untitled
             << "; linhas novas do portador sem o seu título: " << orphans << "\n";
         bench::run(connection, QStringLiteral("drop table bench_carga_estoque"));
-        // Every node of a cluster holds the same rows, in every table.
+        // Every node of a cluster holds the same rows, in every table: each
+        // table's rows counted and each row's values summed as a hash (the
+        // server's own table checksum reads the stored record, which two
+        // nodes may lay out apart for the same values, as for a stored
+        // generated column).
         QStringList differing;
         if (nodes.size() > 1) {
-            QStringList tables;
+            QMap<QString, QStringList> columns; // table -> its columns, in order
             QSqlQuery list = bench::run(connection, QStringLiteral(
-                "select table_name from information_schema.tables where table_schema = database() "
-                "and table_type = 'BASE TABLE' order by table_name"));
+                "select c.table_name, c.column_name from information_schema.columns c "
+                "join information_schema.tables t on t.table_schema = c.table_schema and t.table_name = c.table_name "
+                "where c.table_schema = database() and t.table_type = 'BASE TABLE' "
+                "order by c.table_name, c.ordinal_position"));
             while (list.next())
-                tables << QStringLiteral("`%1`").arg(list.value(0).toString());
-            std::vector<QStringList> sums;
-            for (const auto &node : nodes) {
-                const platform::LongJob whole(node.get());
-                bench::run(*node, QStringLiteral("set session wsrep_sync_wait = 15"));
-                QSqlQuery q = bench::run(*node, QStringLiteral("checksum table ") + tables.join(u','));
-                QStringList mine;
-                while (q.next())
-                    mine << q.value(1).toString();
-                sums.push_back(mine);
-            }
-            for (qsizetype t = 0; t < tables.size(); ++t) {
-                for (size_t n = 1; n < nodes.size(); ++n) {
-                    if (sums[n].value(t) != sums[0].value(t)) {
-                        differing << QStringLiteral("%1 (nó da porta %2)").arg(tables[t], QString::number(nodes[n]->port()));
-                    }
+                columns[list.value(0).toString()] << QStringLiteral("ifnull(`%1`, '<nulo>')").arg(list.value(1).toString());
+            std::vector<QStringList> sums(nodes.size());
+            for (size_t n = 0; n < nodes.size(); ++n) {
+                const platform::LongJob whole(nodes[n].get());
+                bench::run(*nodes[n], QStringLiteral("set session wsrep_sync_wait = 15"));
+                for (auto t = columns.cbegin(); t != columns.cend(); ++t) {
+                    QSqlQuery q = bench::run(*nodes[n], QStringLiteral("select concat(count(*), ':', ifnull(sum(crc32(concat_ws('|', %1))), 0)) from `%2`")
+                                                             .arg(t.value().join(u','), t.key()));
+                    sums[n] << (q.next() ? q.value(0).toString() : QString());
                 }
             }
-            out << "tabelas comparadas nos " << nodes.size() << " nós: " << tables.size()
+            const QStringList tables = columns.keys();
+            for (qsizetype t = 0; t < tables.size(); ++t) {
+                for (size_t n = 1; n < nodes.size(); ++n) {
+                    if (sums[n].value(t) != sums[0].value(t))
+                        differing << QStringLiteral("%1 (nó da porta %2)").arg(tables[t], QString::number(nodes[n]->port()));
+                }
+            }
+            out << "tabelas comparadas nos " << nodes.size() << " nós, linha a linha: " << tables.size()
                 << "; diferentes das do nó da porta " << nodes[0]->port() << ": "
                 << (differing.isEmpty() ? QStringLiteral("nenhuma") : differing.join(QStringLiteral(", "))) << "\n";
         }
