@@ -224,9 +224,11 @@ struct NodeErrors
     int count = 0;
     int first = -1; // seconds into the run
     int last = -1;
-    void add(int second)
+    QMap<QString, int> said; // what the clerk was told, its start
+    void add(int second, const QString &outcome)
     {
         ++count;
+        said[outcome.section(u' ', 1).left(70)] += 1;
         first = first < 0 ? second : std::min(first, second);
         last = std::max(last, second);
     }
@@ -478,7 +480,7 @@ int main(int argc, char **argv)
                 } else {
                     f.failures[outcome.section(u' ', 0, 0)] += 1;
                     f.examples[outcome.section(u' ', 1)] += 1;
-                    onNode.add(parts[3].toInt());
+                    onNode.add(parts[3].toInt(), outcome);
                 }
             }
         }
@@ -548,6 +550,11 @@ int main(int argc, char **argv)
                 out << (port == ports.last() ? "" : ";");
             }
             out << "\n";
+            for (const int port : std::as_const(ports)) {
+                const NodeErrors e = nodeErrors.value(port);
+                for (auto it = e.said.cbegin(); it != e.said.cend(); ++it)
+                    out << "    " << port << ": " << it.value() << "× " << it.key() << "\n";
+            }
         }
         for (auto it = figures.cbegin(); it != figures.cend(); ++it) {
             out << it.key() << ": " << it->micros.size() << " feitas, " << it->micros.size() / elapsed
