@@ -79,8 +79,8 @@ bool brokenTrigger(const QSqlError &error)
            (code == 1064 && error.databaseText().contains(QLatin1String("has an error in its body")));
 }
 
-// The first word of a statement's text, lower case.
-QString firstWord(const QString &sql)
+// The first word of a statement's text.
+QStringView leadingWord(const QString &sql)
 {
     qsizetype i = 0;
     while (i < sql.size() && (sql[i].isSpace() || sql[i] == u'('))
@@ -88,7 +88,12 @@ QString firstWord(const QString &sql)
     qsizetype end = i;
     while (end < sql.size() && sql[end].isLetter())
         ++end;
-    return sql.mid(i, end - i).toLower();
+    return QStringView(sql).mid(i, end - i);
+}
+
+bool isWord(QStringView word, const char *known)
+{
+    return word.compare(QLatin1String(known), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -117,6 +122,11 @@ bool Connection::isConflict(const QSqlError &error) const
                // error in the trigger's body, cut short where the abort
                // stopped its reading
         return m_clusterNode && brokenTrigger(error);
+    case 1146: // a table that does not exist: on a cluster node, what a
+               // statement also reports when the abort cuts short the
+               // opening of a table its trigger writes (found by the same
+               // test); a table really missing is shown after the last run
+        return m_clusterNode;
     default:
         return false;
     }
@@ -435,15 +445,9 @@ namespace {
 // (several statements in one).
 bool mayPrepare(const QString &sql)
 {
-    qsizetype i = 0;
-    while (i < sql.size() && (sql[i].isSpace() || sql[i] == u'('))
-        ++i;
-    qsizetype end = i;
-    while (end < sql.size() && sql[end].isLetter())
-        ++end;
-    const QStringView word = QStringView(sql).mid(i, end - i);
+    const QStringView word = leadingWord(sql);
     for (const auto *known : {"select", "insert", "update", "delete", "replace", "with"}) {
-        if (word.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
+        if (isWord(word, known))
             return true;
     }
     return false;
@@ -760,15 +764,21 @@ void Connection::fail(const QSqlError &error, const QString &statement)
         m_lost = true;
         // Only a commit, or a change sent on its own, may have reached the
         // server with its answer lost on the way back.
-        const QString verb = firstWord(statement);
+        const QStringView verb = leadingWord(statement);
         const bool perhapsWritten =
-            verb == u"commit" || (m_transactionDepth == 0 && !verb.isEmpty() && verb != u"select" &&
-                                  verb != u"show" && verb != u"with" && verb != u"set");
+            isWord(verb, "commit") || (m_transactionDepth == 0 && !verb.isEmpty() && !isWord(verb, "select") &&
+                                       !isWord(verb, "show") && !isWord(verb, "with") && !isWord(verb, "set"));
         message = perhapsWritten ? kLostAtCommit : kLost;
     } else if (m_reconnecting && error.type() == QSqlError::ConnectionError) {
         message = kCannotConnect;
     } else if (isConflict(error)) {
-        if (brokenTrigger(error)) {
+        if (code == 1146) {
+            // "Table 'database.table' doesn't exist": the same, for the
+            // table whose opening was cut short.
+            const QString table = serverText.section(u'\'', 1, 1).section(u'.', -1);
+            if (!table.isEmpty() && !m_unreadTables.contains(table))
+                m_unreadTables << table;
+        } else if (brokenTrigger(error)) {
             // "Trigger 'name' has an error in its body", or an unnamed one.
             const QString name = serverText.startsWith(QLatin1String("Trigger '")) ? serverText.section(u'\'', 1, 1)
                                                                                   : QString();
@@ -804,9 +814,13 @@ void Connection::fail(const QSqlError &error, const QString &statement)
 // and asks again.
 void Connection::reopenTablesOfBrokenTriggers()
 {
-    if ((m_brokenTriggers.isEmpty() && !m_unnamedBrokenTrigger) || m_transactionDepth > 0)
+    if ((m_brokenTriggers.isEmpty() && m_unreadTables.isEmpty() && !m_unnamedBrokenTrigger) ||
+        m_transactionDepth > 0)
         return;
     QStringList tables;
+    for (const QString &table : std::as_const(m_unreadTables))
+        tables << QStringLiteral("`%1`").arg(QString(table).replace(u'`', QStringLiteral("``")));
+    m_unreadTables.clear();
     QSqlQuery q(openDatabase());
     for (const QString &trigger : std::as_const(m_brokenTriggers)) {
         q.prepare(QStringLiteral("select event_object_table from information_schema.triggers "

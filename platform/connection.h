@@ -339,9 +339,10 @@ private:
     // empty when it can (or is no cluster node); asked over the open session.
     QString nodeRefusal();
     // Triggers a cluster's abort left reported broken on this node (their
-    // names; all, when unnamed): their tables are closed before the work is
-    // run again (see connection.cpp).
+    // names; all, when unnamed), and tables it left reported missing: their
+    // tables are closed before the work is run again (see connection.cpp).
     QStringList m_brokenTriggers;
+    QStringList m_unreadTables; // reported missing the same way
     bool m_unnamedBrokenTrigger = false;
     void reopenTablesOfBrokenTriggers();
     QHash<QString, QList<ColumnInfo>> m_columns; // by lower-case table name

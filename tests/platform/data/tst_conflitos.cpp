@@ -544,6 +544,10 @@ private Q_SLOTS:
         if (!cluster.ready())
             QSKIP("sem cluster: TARVELO_TEST_CLUSTER nomeia a pasta de scripts/cluster");
         platform::Connection &a = cluster.node(0);
+        // A run again changes the row as the other node's commit left it: on
+        // a loaded machine this node may apply that commit later than the
+        // next run begins, and the cluster would refuse that run for it.
+        a.execute(QStringLiteral("set session wsrep_sync_wait = 3"), {});
         createLongTrigger(a);
         constexpr int kTransactions = 150;
         std::counting_semaphore<kTransactions + 1> go{0};
@@ -555,6 +559,7 @@ private Q_SLOTS:
             platform::Connection b(QStringLiteral("outro_no"));
             cluster.pointAt(b, 1);
             try {
+                b.execute(QStringLiteral("set session wsrep_sync_wait = 3"), {});
                 for (;;) {
                     go.acquire();
                     if (done)
@@ -616,9 +621,15 @@ private Q_SLOTS:
         clerk.setPort(clerk.port() + 2);
         QStringList shown;
         clerk.onError = [&](const QString &message) { shown << message; };
+        // The node's state, and whether it takes statements.
         const auto state = [&] {
-            platform::StatementResult r = admin.execute(QStringLiteral("show status like 'wsrep_local_state_comment'"), {});
-            return r.next() ? r.value(1).toString() : QString();
+            platform::StatementResult r = admin.execute(
+                QStringLiteral("show status where variable_name in ('wsrep_local_state_comment', 'wsrep_ready')"), {});
+            QStringList values;
+            while (r.next())
+                values << r.value(1).toString();
+            values.sort();
+            return values.join(u' ');
         };
         const auto waitFor = [&](const std::function<bool()> &done) {
             QElapsedTimer timer;
@@ -634,7 +645,7 @@ private Q_SLOTS:
         QVERIFY(clerk.clusterNode());
         auto rejoin = qScopeGuard([&] { isolate(false); });
         isolate(true);
-        QVERIFY2(waitFor([&] { return state() != u"Synced"; }), qPrintable(state()));
+        QVERIFY2(waitFor([&] { return state() != u"ON Synced"; }), qPrintable(state()));
         const QString outOfStep = QStringLiteral("O servidor do banco de dados é um nó de um cluster que não está em dia");
         QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, clerk.execute(QStringLiteral("select count(*) from conflito"), {}));
         QCOMPARE(shown.size(), 1);
@@ -647,7 +658,7 @@ private Q_SLOTS:
         shown.clear();
         rejoin.dismiss();
         isolate(false);
-        QVERIFY2(waitFor([&] { return state() == u"Synced"; }), qPrintable(state()));
+        QVERIFY2(waitFor([&] { return state() == u"ON Synced"; }), qPrintable(state()));
         platform::StatementResult rows = clerk.execute(QStringLiteral("select count(*) from conflito"), {});
         QVERIFY(rows.next());
         QCOMPARE(rows.value(0).toInt(), 2);
