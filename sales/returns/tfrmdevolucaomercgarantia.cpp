@@ -86,6 +86,7 @@ TfrmDevolucaoMercGarantia::TfrmDevolucaoMercGarantia(QWidget *owner) : TfrmModel
     createControls();
     layOut();
     connectHandlers();
+    // The period the clerk may change starts by the workstation's clock.
     m_since = platform::Clock::today().addDays(-365);
     MaskEdit1->setText(platform::DateToStr(m_since));
     setOpen(false);
@@ -340,9 +341,10 @@ void TfrmDevolucaoMercGarantia::Button1Click()
 {
     if (m_codtroca == 0 || !pnlTroca->isVisibleTo(this) || qryVendas->IsEmpty())
         return;
-    const std::optional<double> quantity = goodsreturn::typedQuantity(Edit1->text());
+    QString unread;
+    const std::optional<double> quantity = goodsreturn::typedQuantity(Edit1->text(), &unread);
     if (!quantity) {
-        platform::Warn(nullptr, QStringLiteral("Não foi informada uma quantidade válida."), platform::titles::Atencao);
+        platform::Warn(nullptr, unread, platform::titles::Atencao);
         Edit1->setFocus();
         Edit1->selectAll();
         return;

@@ -4,7 +4,8 @@
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
-#include "platform/numbers/clock.h"
+
+#include <algorithm>
 
 namespace production {
 
@@ -94,6 +95,36 @@ select count(*)
 from pedidoitens
 where lote = :lote)";
 
+// The assembled pieces the order holds and the stock each has now, their
+// rows locked: a sale elsewhere waits until the start has taken what it takes.
+constexpr auto kLockHeldPieces = R"(
+select usado.codprodi, cadprod.descricao, usado.qt, ifnull(cadprod.qtestoque, 0) estoque
+from itensosaproveitados usado
+join cadprod on cadprod.codprod = usado.codprodi
+where usado.codos = :codos
+order by usado.codprodi
+for update)";
+
+constexpr auto kTakePiecesAsHeld = R"(
+update itensosaproveitados
+set qt = :qt
+where codos = :codos
+  and codprodi = :codprodi)";
+
+constexpr auto kDropPieces = R"(
+delete from itensosaproveitados
+where codos = :codos
+  and codprodi = :codprodi)";
+
+// The raw material of the pieces missing, as the piece's bill gives it.
+constexpr auto kPlanMissingPieces = R"(
+insert into itensos (codos, codmateriaprima, qt)
+select :codos, cadmaterialprodi.codmateriaprima, :faltam * cadmaterialprodi.qt
+from cadmaterialprodi
+join cadprod materia on materia.codprod = cadmaterialprodi.codmateriaprima
+where cadmaterialprodi.codprodi = :codprodi
+order by cadmaterialprodi.codmateriaprima)";
+
 struct Need
 {
     qint64 code = 0;
@@ -114,14 +145,6 @@ QList<Need> needs(const QString &sql, qint64 lote, int useAssembled)
     return rows;
 }
 
-// The orders' dates are the server's (current_date in each statement); their
-// time text stays the workstation's clock, as the production orders have
-// always carried it.
-QString now()
-{
-    return platform::Clock::now().time().toString(QStringLiteral("HH:mm:ss")); // workstation's clock, on purpose
-}
-
 // The order's state and lot, locked.
 bool lockOrder(qint64 codos, QString *status, qint64 *lote)
 {
@@ -133,6 +156,38 @@ bool lockOrder(qint64 codos, QString *status, qint64 *lote)
     *status = lock.fieldAt(0).AsString();
     *lote = lock.fieldAt(1).AsInteger();
     return true;
+}
+
+// The held pieces brought to what the stock holds now; the raw material of
+// the rest planned for the order. Gives the pieces that fell short.
+QList<ShortPiece> takePiecesAsTheyAre(qint64 codos)
+{
+    platform::Query held(nullptr);
+    held.setSql(QString::fromLatin1(kLockHeldPieces));
+    held.bind(QStringLiteral("codos"), codos).Open();
+    QList<ShortPiece> missing;
+    for (held.First(); !held.Eof(); held.Next()) {
+        ShortPiece piece{.codprodi = held.fieldAt(0).AsInteger(),
+                         .descricao = held.fieldAt(1).AsString(),
+                         .held = held.fieldAt(2).AsFloat()};
+        piece.taken = std::clamp(held.fieldAt(3).AsFloat(), 0.0, piece.held);
+        if (piece.taken < piece.held)
+            missing.append(piece);
+    }
+    platform::Query write(nullptr);
+    for (const ShortPiece &piece : std::as_const(missing)) {
+        write.setSql(QString::fromLatin1(piece.taken > 0 ? kTakePiecesAsHeld : kDropPieces));
+        write.bind(QStringLiteral("codos"), codos).bind(QStringLiteral("codprodi"), piece.codprodi);
+        if (piece.taken > 0)
+            write.bind(QStringLiteral("qt"), piece.taken);
+        write.ExecSQL();
+        write.setSql(QString::fromLatin1(kPlanMissingPieces));
+        write.bind(QStringLiteral("codos"), codos)
+            .bind(QStringLiteral("faltam"), piece.held - piece.taken)
+            .bind(QStringLiteral("codprodi"), piece.codprodi)
+            .ExecSQL();
+    }
+    return missing;
 }
 
 } // namespace
@@ -177,9 +232,9 @@ GenerationResult generateOrder(qint64 lote, bool useAssembled)
         orders.bind(QStringLiteral("lote"), lote).Open();
         const platform::StatementResult inserted = db->execute(
             QStringLiteral("insert into cados (lote, data, qtpedidos, vlliquido, codusur, usuario, hora, status) "
-                           "values (?, current_date, ?, ?, ?, ?, ?, 'A')"),
+                           "values (?, current_date, ?, ?, ?, ?, current_time, 'A')"),
             {lote, orders.fieldAt(0).AsInteger(), orders.fieldAt(1).AsFloat(),
-             CurrentUserCode.toInt(), CurrentLogin, now()});
+             CurrentUserCode.toInt(), CurrentLogin});
         result.codos = inserted.lastInsertId().toLongLong();
         for (const Need &need : unfinished)
             db->execute(QStringLiteral("insert into itensosinacabado (codos, codprodi, qt) values (?, ?, ?)"),
@@ -198,7 +253,7 @@ GenerationResult generateOrder(qint64 lote, bool useAssembled)
     });
 }
 
-Step startOrder(qint64 codos)
+Step startOrder(qint64 codos, QList<ShortPiece> *shortPieces)
 {
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(nullptr, [&]() -> Step {
@@ -208,11 +263,14 @@ Step startOrder(qint64 codos)
         qint64 lote = 0;
         if (!lockOrder(codos, &status, &lote) || status != u"A")
             return Step::WrongState;
+        const QList<ShortPiece> missing = takePiecesAsTheyAre(codos);
         stock::takeForProductionOrder(codos, lote);
         db->execute(QStringLiteral("update cados set status = 'P', codusurinicio = ?, usuarioinicio = ?, "
-                                   "dtinicio = current_date, horainicio = ? where codos = ?"),
-                    {CurrentUserCode.toInt(), CurrentLogin, now(), codos});
+                                   "dtinicio = current_date, horainicio = current_time where codos = ?"),
+                    {CurrentUserCode.toInt(), CurrentLogin, codos});
         transaction.commit();
+        if (shortPieces)
+            *shortPieces = missing;
         return Step::Done;
     });
 }
@@ -233,9 +291,9 @@ Step finishOrder(qint64 codos)
         if (lines.fieldAt(0).AsInteger() == 0)
             return Step::Nothing;
         stock::putInFromProductionOrder(codos, lote);
-        db->execute(QStringLiteral("update cados set status = 'F', horafim = ?, dtfim = current_date, "
+        db->execute(QStringLiteral("update cados set status = 'F', horafim = current_time, dtfim = current_date, "
                                    "codusuariofim = ?, usuariofim = ? where codos = ?"),
-                    {now(), CurrentUserCode.toInt(), CurrentLogin, codos});
+                    {CurrentUserCode.toInt(), CurrentLogin, codos});
         transaction.commit();
         return Step::Done;
     });
