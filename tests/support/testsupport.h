@@ -114,7 +114,8 @@ public:
 };
 
 // Another workstation on the same server: `work` runs on a thread of its own
-// with a connection of its own to the test database while the test goes on.
+// with a connection of its own to the test database while the test goes on;
+// the server's clock stands for it where it stands for the test (ServerClock).
 // The work calls reached() where it holds what the test wants held (a
 // transaction open after a chosen statement); the test's waitUntilReached()
 // returns then. Whatever the work throws (a database error, a refusal) is
@@ -137,7 +138,8 @@ public:
     QString finish();
 
 private:
-    void run(const std::function<void(platform::Connection &, OtherWorkstation &)> &work);
+    void run(const std::function<void(platform::Connection &, OtherWorkstation &)> &work,
+             const QDateTime &serverMoment);
 
     std::binary_semaphore m_reached{0};
     bool m_signalled = false;
