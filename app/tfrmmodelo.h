@@ -143,7 +143,9 @@ protected:
     bool clickKeyButton(QKeyEvent *event);
     // A key written on a visible button of the window ("Sair [ESC]", "Salvar
     // [F5]") clicks it while it is enabled; the base's own keys and those a
-    // screen named with setKeyButtons keep their use.
+    // screen named with setKeyButtons keep their use, and a screen whose keys
+    // leave one unbound whatever a caption says takes it (accepts it) in its
+    // FormKeyDown.
     bool clickCaptionKey(QKeyEvent *event);
 
     // Opens a search window whose pick goes into the field (through its

@@ -32,8 +32,8 @@ class Connection;
 // here too; they write no row.
 namespace stock {
 
-// Quantities carry three decimals; held exactly, as 1/10000, so that sums of
-// fractions leave no remainder.
+// Quantities are held exactly, as 1/10000, so that sums of fractions leave
+// no remainder: a sale's carry three decimals, an incoming invoice's four.
 using Quantity = platform::Money;
 
 // The movement types of extratoitens, with the sense the row's qt has.

@@ -21,8 +21,9 @@ struct TypedNumber
     // its field keeps more.
     static constexpr TypedNumber amount(int decimals = 2) { return {decimals, false, kLargest}; }
     // A quantity of goods: never negative (0 is a real count), to the
-    // thousandth, as the stock keeps it.
-    static constexpr TypedNumber quantity() { return {3, false, kLargest}; }
+    // thousandth unless its document keeps more (an incoming invoice keeps
+    // four, the most the stock holds exactly).
+    static constexpr TypedNumber quantity(int decimals = 3) { return {decimals, false, kLargest}; }
 };
 
 // Why the typed text is no such number, in the words the user reads ("'-5'

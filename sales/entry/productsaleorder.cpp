@@ -16,8 +16,6 @@ namespace {
 constexpr auto kOwnTotals = R"(
 count(pedidoitens.coditem) linhas,
        ifnull(sum(pedidoitens.qt), 0) volumes,
-       ifnull(sum(greatest(pedidoitens.qt * ifnull(pedidoitens.ptabela, pedidoitens.punit),
-                           ifnull(pedidoitens.vlliq, 0))), 0) Bruto,
        ifnull((select vldesconto from pedido where numped = :numped), 0) Desconto)";
 
 constexpr auto kLockOrder = R"(
@@ -124,15 +122,14 @@ void rewriteTotals(qint64 numped)
     platform::Query totals(nullptr);
     open(totals, totalsSql(), {{"numped", numped}});
     ordersave::HeaderFigures figures = ordersave::figuresOfLines(totals);
-    // The header agrees with its lines: the gross is what they hold at list
-    // price (or a line's own total where that is more: a chain worth its
-    // weight, a price above the list), the discount what they were sold
-    // below it; the net, which is billed, is the lines' own.
+    // The net is the lines' own total; the discount is the order's own (the
+    // edit window's "Desconto Global"), kept, and the gross is the two
+    // together. A line sold below its list price is no discount of the
+    // order: its price already is what it bills, and the edit window's Save
+    // takes the order's discount off the net.
     const Money net = totals.FieldByName(QStringLiteral("TotalLiquido")).AsMoney();
-    const Money gross = totals.FieldByName(QStringLiteral("Bruto"))
-                            .AsMoney()
-                            .roundTo(2, platform::RoundingMode::HalfAwayFromZero);
-    const HeaderTotals header = headerTotals(net, gross - net, *figures.commission,
+    const HeaderTotals header = headerTotals(net, totals.FieldByName(QStringLiteral("Desconto")).AsMoney(),
+                                             *figures.commission,
                                              totals.FieldByName(QStringLiteral("linhas")).AsInteger() > 0);
     figures.gross = header.vltotal;
     figures.net = header.vlliquido;

@@ -54,8 +54,9 @@ struct OrderLine
 };
 void insertLine(const OrderLine &line);
 
-// The header's totals rewritten from its lines: the gross at list price, the
-// discount the gross less the net, the net the lines' own total.
+// The header's totals rewritten from its lines: the net the lines' own total,
+// the discount the header's own, kept, the gross the two together (the net
+// alone once the last line is gone).
 void rewriteTotals(qint64 numped);
 
 // Lowers the physical stock of the product by the quantity, resale or not,

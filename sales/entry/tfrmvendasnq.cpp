@@ -1002,7 +1002,10 @@ void TfrmVendasNQ::FormKeyDown(QKeyEvent *event)
         break;
     case Qt::Key_F6: press(sbCancelar); break;
     case Qt::Key_Escape: press(sbSair); break;
+    // Taken and left unbound: F5 whatever "Salvar [F5]" says, so the caption
+    // rule of the base window does not press Save either.
     case Qt::Key_F2:
+    case Qt::Key_F5:
     case Qt::Key_F7:
     case Qt::Key_F9: break;
     default: return;

@@ -6,6 +6,7 @@
 #include "platform/data/query.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
+#include "platform/numbers/typednumber.h"
 #include "sales/salesqueries.h"
 
 using platform::Money;
@@ -151,11 +152,20 @@ void discard(qint64 codtroca)
     });
 }
 
-std::optional<double> typedQuantity(const QString &text)
+std::optional<double> typedQuantity(const QString &text, QString *refusal)
 {
+    const auto refuse = [refusal](const QString &why) -> std::optional<double> {
+        if (refusal)
+            *refusal = why;
+        return std::nullopt;
+    };
     const std::optional<double> quantity = platform::TryStrToFloat(text.trimmed(), u',');
     if (!quantity || !(*quantity > 0))
-        return std::nullopt;
+        return refuse(QStringLiteral("Não foi informada uma quantidade válida."));
+    // A fraction finer than the sale's quantity would come back as nothing
+    // in the stock and a return worth nothing: told instead.
+    if (const QString error = platform::typedNumberError(text, platform::TypedNumber::quantity()); !error.isEmpty())
+        return refuse(error);
     return quantity;
 }
 

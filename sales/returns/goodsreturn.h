@@ -21,9 +21,11 @@ qint64 open();
 // The header and every line of it, or nothing.
 void discard(qint64 codtroca);
 
-// A returned quantity as typed, decimal comma ("1,5" is one and a half);
-// nullopt for text that is no number, for 0 and for less.
-std::optional<double> typedQuantity(const QString &text);
+// A returned quantity as typed, decimal comma ("1,5" is one and a half), up
+// to the thousandth a sale line keeps. Nothing, with `refusal` set to what the
+// user reads, for text that is no number, for 0 and for less, and for a
+// quantity with more decimals or beyond what a quantity may be.
+std::optional<double> typedQuantity(const QString &text, QString *refusal = nullptr);
 
 enum class Refusal {
     None,

@@ -340,9 +340,10 @@ void TfrmDevolucaoMercGarantia::Button1Click()
 {
     if (m_codtroca == 0 || !pnlTroca->isVisibleTo(this) || qryVendas->IsEmpty())
         return;
-    const std::optional<double> quantity = goodsreturn::typedQuantity(Edit1->text());
+    QString unread;
+    const std::optional<double> quantity = goodsreturn::typedQuantity(Edit1->text(), &unread);
     if (!quantity) {
-        platform::Warn(nullptr, QStringLiteral("Não foi informada uma quantidade válida."), platform::titles::Atencao);
+        platform::Warn(nullptr, unread, platform::titles::Atencao);
         Edit1->setFocus();
         Edit1->selectAll();
         return;

@@ -254,11 +254,13 @@ void TfrmTrocaMercadoria::DevolverClick()
         return;
     }
     std::optional<double> quantity;
+    QString refusal = QStringLiteral("Não foi informada uma quantidade válida.");
     if (qryItens->FieldByName(QStringLiteral("qt")).AsFloat() > 0)
-        quantity = goodsreturn::typedQuantity(platform::InputBox(
-            QStringLiteral("Informe a quantidade de Troca"), QStringLiteral("Quantidade"), {}, this));
+        quantity = goodsreturn::typedQuantity(platform::InputBox(QStringLiteral("Informe a quantidade de Troca"),
+                                                                 QStringLiteral("Quantidade"), {}, this),
+                                              &refusal);
     if (!quantity) {
-        warn(QStringLiteral("Não foi informada uma quantidade válida."));
+        warn(refusal);
         return;
     }
     switch (goodsreturn::exchangeLine({m_codtroca, coditem, *quantity})) {

@@ -20,17 +20,16 @@ void pressScreenKey(QKeyEvent *event, const ScreenButtons &buttons)
         press(buttons.salvar);
         press(buttons.pesquisar);
         break;
-    case Qt::Key_F5:
-        // The key written on "Salvar [F5]".
-        press(buttons.salvar);
-        break;
     case Qt::Key_F6:
         press(buttons.cancelar);
         break;
     case Qt::Key_Escape:
         press(buttons.sair);
         break;
+    // Taken and left unbound: F5 whatever "Salvar [F5]" says, so the caption
+    // rule of the base window does not press Save either.
     case Qt::Key_F2:
+    case Qt::Key_F5:
     case Qt::Key_F7:
     case Qt::Key_F9:
         break;

@@ -185,12 +185,13 @@ where numped = :numped
   and parcela = 0
   and (trim(moeda) is null or moeda = 0))";
 
-// Save keeps the discount the lines carry: the gross less it is the net.
+// A saved quote's gross and net are its lines' total and its discount 0,
+// whatever discounts the lines carry: those stay shown in the lines.
 constexpr auto kSaveTotals = R"(
 update pedido
-set vltotal = :liquido + :desconto,
+set vltotal = :liquido,
     vlliquido = :liquido,
-    vldesconto = :desconto,
+    vldesconto = 0,
     obs1 = :obs1,
     vlcusto = :vlcusto,
     vlcomissao = if(:vlcomissao > 0, :vlcomissao, vlcomissao),
@@ -843,7 +844,6 @@ bool TfrmOrcamentoNQ::writeSave()
     const Money net = total("TotalLiquido");
     run(kSaveTotals,
         {{"liquido", net.toDouble()},
-         {"desconto", money("Desconto")},
          {"obs1", StripAccents(Memo1->toPlainText())},
          {"vlcusto", money("vlcusto")},
          {"vlcomissao", money("vlcomissao")},

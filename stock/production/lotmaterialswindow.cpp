@@ -3,6 +3,7 @@
 #include "app/formlayout.h"
 #include "app/reportwindow.h"
 #include "platform/dialogs.h"
+#include "platform/numbers/format.h"
 #include "platform/print/printjob.h"
 #include "stock/production/lotprint.h"
 
@@ -158,10 +159,31 @@ void LotMaterialsWindow::SpeedButton1Click()
                                        .icon = platform::Icon::Question,
                                        .buttons = platform::Button::Yes | platform::Button::No})
                == platform::Button::Yes) {
-        if (production::startOrder(m_lot.codos) != production::Step::Done)
+        QList<production::ShortPiece> missing;
+        if (production::startOrder(m_lot.codos, &missing) != production::Step::Done)
             warn(u"Esta OS já foi iniciada; o estoque não foi movimentado de novo."_s);
+        else if (!missing.isEmpty())
+            tellShortPieces(missing);
     }
     printAll();
+}
+
+// The pieces the order counted on that the stock no longer held: their raw
+// material is now on the order, and the lists printed next show it.
+void LotMaterialsWindow::tellShortPieces(const QList<production::ShortPiece> &missing)
+{
+    QString text = u"O estoque não tem mais todos os produtos inacabados já montados que esta OS aproveitaria:"_s;
+    const QString mask = u"##,##0.###"_s;
+    for (const production::ShortPiece &piece : missing)
+        text += u"\n%1 - %2: %3 reservados, %4 tirados do estoque"_s.arg(
+            QString::number(piece.codprodi), piece.descricao, platform::FormatFloat(mask, piece.held),
+            platform::FormatFloat(mask, piece.taken));
+    text += u"\nA matéria-prima do que falta foi incluída na OS."_s;
+    platform::MessageBox(this, {.text = text, .title = platform::titles::Atencao, .icon = platform::Icon::Information});
+    for (platform::Query *query : {qryMateriaPrima, qryEndereco}) {
+        query->Close();
+        query->Open();
+    }
 }
 
 void LotMaterialsWindow::printAll()

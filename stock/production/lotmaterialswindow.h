@@ -52,6 +52,7 @@ protected:
 private:
     bool ask(const QString &question);
     void warn(const QString &text);
+    void tellShortPieces(const QList<production::ShortPiece> &missing);
     QString lotTitle(const QString &title) const;
     Setup m_setup;
     ProductionLot m_lot;

@@ -6,6 +6,8 @@
 #include "platform/data/query.h"
 #include "platform/numbers/clock.h"
 
+#include <algorithm>
+
 namespace production {
 
 namespace {
@@ -94,6 +96,36 @@ select count(*)
 from pedidoitens
 where lote = :lote)";
 
+// The assembled pieces the order holds and the stock each has now, their
+// rows locked: a sale elsewhere waits until the start has taken what it takes.
+constexpr auto kLockHeldPieces = R"(
+select usado.codprodi, cadprod.descricao, usado.qt, ifnull(cadprod.qtestoque, 0) estoque
+from itensosaproveitados usado
+join cadprod on cadprod.codprod = usado.codprodi
+where usado.codos = :codos
+order by usado.codprodi
+for update)";
+
+constexpr auto kTakePiecesAsHeld = R"(
+update itensosaproveitados
+set qt = :qt
+where codos = :codos
+  and codprodi = :codprodi)";
+
+constexpr auto kDropPieces = R"(
+delete from itensosaproveitados
+where codos = :codos
+  and codprodi = :codprodi)";
+
+// The raw material of the pieces missing, as the piece's bill gives it.
+constexpr auto kPlanMissingPieces = R"(
+insert into itensos (codos, codmateriaprima, qt)
+select :codos, cadmaterialprodi.codmateriaprima, :faltam * cadmaterialprodi.qt
+from cadmaterialprodi
+join cadprod materia on materia.codprod = cadmaterialprodi.codmateriaprima
+where cadmaterialprodi.codprodi = :codprodi
+order by cadmaterialprodi.codmateriaprima)";
+
 struct Need
 {
     qint64 code = 0;
@@ -133,6 +165,38 @@ bool lockOrder(qint64 codos, QString *status, qint64 *lote)
     *status = lock.fieldAt(0).AsString();
     *lote = lock.fieldAt(1).AsInteger();
     return true;
+}
+
+// The held pieces brought to what the stock holds now; the raw material of
+// the rest planned for the order. Gives the pieces that fell short.
+QList<ShortPiece> takePiecesAsTheyAre(qint64 codos)
+{
+    platform::Query held(nullptr);
+    held.setSql(QString::fromLatin1(kLockHeldPieces));
+    held.bind(QStringLiteral("codos"), codos).Open();
+    QList<ShortPiece> missing;
+    for (held.First(); !held.Eof(); held.Next()) {
+        ShortPiece piece{.codprodi = held.fieldAt(0).AsInteger(),
+                         .descricao = held.fieldAt(1).AsString(),
+                         .held = held.fieldAt(2).AsFloat()};
+        piece.taken = std::clamp(held.fieldAt(3).AsFloat(), 0.0, piece.held);
+        if (piece.taken < piece.held)
+            missing.append(piece);
+    }
+    platform::Query write(nullptr);
+    for (const ShortPiece &piece : std::as_const(missing)) {
+        write.setSql(QString::fromLatin1(piece.taken > 0 ? kTakePiecesAsHeld : kDropPieces));
+        write.bind(QStringLiteral("codos"), codos).bind(QStringLiteral("codprodi"), piece.codprodi);
+        if (piece.taken > 0)
+            write.bind(QStringLiteral("qt"), piece.taken);
+        write.ExecSQL();
+        write.setSql(QString::fromLatin1(kPlanMissingPieces));
+        write.bind(QStringLiteral("codos"), codos)
+            .bind(QStringLiteral("faltam"), piece.held - piece.taken)
+            .bind(QStringLiteral("codprodi"), piece.codprodi)
+            .ExecSQL();
+    }
+    return missing;
 }
 
 } // namespace
@@ -198,7 +262,7 @@ GenerationResult generateOrder(qint64 lote, bool useAssembled)
     });
 }
 
-Step startOrder(qint64 codos)
+Step startOrder(qint64 codos, QList<ShortPiece> *shortPieces)
 {
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(nullptr, [&]() -> Step {
@@ -208,11 +272,14 @@ Step startOrder(qint64 codos)
         qint64 lote = 0;
         if (!lockOrder(codos, &status, &lote) || status != u"A")
             return Step::WrongState;
+        const QList<ShortPiece> missing = takePiecesAsTheyAre(codos);
         stock::takeForProductionOrder(codos, lote);
         db->execute(QStringLiteral("update cados set status = 'P', codusurinicio = ?, usuarioinicio = ?, "
                                    "dtinicio = current_date, horainicio = ? where codos = ?"),
                     {CurrentUserCode.toInt(), CurrentLogin, now(), codos});
         transaction.commit();
+        if (shortPieces)
+            *shortPieces = missing;
         return Step::Done;
     });
 }

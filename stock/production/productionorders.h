@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QString>
 #include <QtGlobal>
 
 // Production orders per loading lot, always on the new model: the lot's order
@@ -39,9 +41,22 @@ enum class Step {
     Nothing,    // the finish found no product in the lot's lines
 };
 
+// An assembled unfinished product the order counted on that the stock no
+// longer held all of when it started (sold meanwhile, say).
+struct ShortPiece
+{
+    qint64 codprodi = 0;
+    QString descricao;
+    double held = 0;  // what the generation counted on
+    double taken = 0; // what the stock still held of it
+};
+
 // 'A' to 'P': the raw materials and the assembled pieces it uses taken out
-// of stock.
-Step startOrder(qint64 codos);
+// of stock. The pieces are taken as the stock holds them at the start, read
+// under a lock of their rows: what is missing of them is made like the rest,
+// its raw material added to the order's before it is taken out, and listed
+// in `shortPieces` for the clerk.
+Step startOrder(qint64 codos, QList<ShortPiece> *shortPieces = nullptr);
 // 'P' to 'F': the lot's products put into stock.
 Step finishOrder(qint64 codos);
 

@@ -12,7 +12,11 @@ namespace {
 // Every product with its figure from the documents: besides the
 // receipts, sales, counts and production, what total returns sent back to the
 // supplier (their 'SD' rows) and what valid "nota a negociar" invoices took
-// (their lines), which move the physical stock too. The applied
+// (their lines), which move the physical stock too; what exchanges took back
+// from orders still counted for statistics (a cancelled or deleted order gave
+// its exchanges' goods back with its own); and the used goods of the
+// exchanges a billing netted, which it put back on the shelf, resale products
+// only. A warranty return keeps its header on order 0 and moves nothing. The applied
 // counts enter by the rows their application wrote: what the count really set
 // the stock by, measured against the stock at that moment.
 //
@@ -26,7 +30,8 @@ constexpr auto kPhysicalTargets = R"(
 select cadprod.codprod,
        ifnull(entradas.qt, 0) - ifnull(vendas.qt, 0) + ifnull(contagens.qt, 0) + ifnull(fichas.qt, 0)
            + ifnull(almoxarifado.qt, 0) + ifnull(acabados.qt, 0) - ifnull(devolucoes.qt, 0)
-           - ifnull(negociadas.qt, 0) qt
+           - ifnull(negociadas.qt, 0) + ifnull(trocas.qt, 0)
+           + case when cadprod.revenda = 'S' then ifnull(usados.qt, 0) else 0 end qt
 from cadprod
 left join (select nfentradasitens.codprod, sum(ifnull(nfentradasitens.qtent, 0)) qt
            from nfentradas
@@ -67,7 +72,18 @@ left join (select nfsaidasitens.codprod, sum(ifnull(nfsaidasitens.qtsaida, 0)) q
            join nfsaidasitens on nfsaidasitens.numtranssaida = nfsaidas.numtranssaida
            where nfsaidas.EstoqueFisico = 'S'
              and nfsaidas.dtcancel is null
-           group by nfsaidasitens.codprod) negociadas on negociadas.codprod = cadprod.codprod)";
+           group by nfsaidasitens.codprod) negociadas on negociadas.codprod = cadprod.codprod
+left join (select trocaitens.CodProd codprod, sum(ifnull(trocaitens.Qtde, 0)) qt
+           from troca
+           join pedido on pedido.numped = troca.NumPed
+           join trocaitens on trocaitens.CodTroca = troca.CodTroca
+           where pedido.Estatistica = 'S'
+           group by trocaitens.CodProd) trocas on trocas.codprod = cadprod.codprod
+left join (select pedidousadoitens.CodProd codprod, sum(ifnull(pedidousadoitens.Qt, 0)) qt
+           from pedidotroca
+           join pedidousadoitens on pedidousadoitens.NumPedUsado = pedidotroca.NumPedUsado
+           where pedidotroca.dtprocessamento is not null
+           group by pedidousadoitens.CodProd) usados on usados.codprod = cadprod.codprod)";
 
 constexpr auto kPreviousYearCount = R"(
 select count(*)

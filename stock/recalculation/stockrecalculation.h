@@ -17,7 +17,9 @@ namespace recalculation {
 // orders counted for statistics, plus what the applied inventory counts set
 // it by (their 'EI'/'SI' rows), plus the lines of the production sheets that
 // moved it, the raw-material movements (withdrawals, production orders
-// started; negative) and the products finished by production orders. The
+// started; negative) and the products finished by production orders, plus
+// what exchanges took back from orders still counted and the used goods of
+// the exchanges a billing netted (resale products). The
 // change is written through the stock writer, a row for each product whose
 // figure moves (no count's number on it: the readers of the counts leave it
 // out), so the log still adds up to the stock.

@@ -1,5 +1,9 @@
 #include "stock/receipt/receiptline.h"
 
+#include "platform/numbers/format.h"
+
+#include <cmath>
+
 namespace receipt {
 
 namespace {
@@ -11,12 +15,26 @@ double percent(double base, double rate)
 
 } // namespace
 
-double typedNumber(const QString &text)
+namespace {
+
+QString withoutThousands(const QString &text)
 {
     QString plain = text.trimmed();
     plain.remove(u'.');
-    plain.replace(u',', u'.');
-    return plain.isEmpty() ? 0 : plain.toDouble();
+    return plain;
+}
+
+} // namespace
+
+QString typedError(const QString &text, const platform::TypedNumber &rule)
+{
+    const QString plain = withoutThousands(text);
+    return plain.isEmpty() ? QString() : platform::typedNumberError(plain, rule);
+}
+
+double typedNumber(const QString &text)
+{
+    return platform::TryStrToFloat(withoutThousands(text), u',').value_or(0);
 }
 
 bool applies(const QString &rate)
@@ -55,6 +73,12 @@ LineFigures computeLine(const LineTyping &typing, bool documentFreight)
     f.total = f.qt * (documentFreight ? unit + f.freight : unit);
     f.accountingCost = unit + f.advance + f.difference + f.freight - (f.pis + f.cofins);
     return f;
+}
+
+bool withinRange(const LineFigures &figures)
+{
+    const auto fits = [](double v) { return std::isfinite(v) && std::fabs(v) <= platform::TypedNumber::kLargest; };
+    return fits(figures.total) && fits(figures.accountingCost);
 }
 
 } // namespace receipt

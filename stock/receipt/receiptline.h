@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/numbers/typednumber.h"
+
 #include <QString>
 
 // One product line of a goods receipt as the clerk types it, and what it
@@ -46,8 +48,23 @@ struct LineFigures
     double accountingCost = 0;   // vlcustocont
 };
 
+// What each typed figure of a line may hold: the quantity with the four
+// decimals an electronic invoice gives it and the stock keeps exactly, the
+// unit price with the ten an electronic invoice allows, the rates in percent
+// with four, a discount of at most the whole price. None is negative.
+inline constexpr platform::TypedNumber kQuantityRule = platform::TypedNumber::quantity(4);
+inline constexpr platform::TypedNumber kPriceRule = platform::TypedNumber::amount(10);
+inline constexpr platform::TypedNumber kRateRule = platform::TypedNumber::amount(4);
+inline constexpr platform::TypedNumber kDiscountRule{4, false, 100};
+
+// Why the typed text is no figure the rule takes, in the words the user
+// reads; empty when it is one. Thousands dots are dropped first, as the
+// figure is read; an empty text is 0.
+QString typedError(const QString &text, const platform::TypedNumber &rule);
+
 // A number as typed: thousands dots dropped, the comma as the decimal sign;
-// an empty text is 0.
+// an empty text is 0. Judge it with typedError first: text that is no number
+// reads as 0 here.
 double typedNumber(const QString &text);
 
 // Whether a typed rate says the tax applies (neither empty nor "0").
@@ -56,5 +73,9 @@ bool applies(const QString &rate);
 // The line's figures. The freight enters the line total only when the
 // document carries freight (`documentFreight`), but always enters the cost.
 LineFigures computeLine(const LineTyping &typing, bool documentFreight);
+
+// Whether the line's total and unit cost stay within what an amount may be:
+// figures each within their field may still multiply past it.
+bool withinRange(const LineFigures &figures);
 
 } // namespace receipt

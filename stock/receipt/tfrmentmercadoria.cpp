@@ -195,6 +195,13 @@ const QList<std::pair<QString, QString>> kKinds{
     {QStringLiteral("Resumo de Movimento Diário"), QStringLiteral("RMC")},
 };
 
+// The header's amounts as the document gives them.
+constexpr const char *kHeaderAmounts[] = {
+    "vlfrete",      "vloutras",         "vlitens",          "vlseguro",   "vldesconto", "vltotalnf",
+    "bsicms",       "vlicms",           "bs_st",            "vl_st",      "VlOutrasICMS", "VlIsentasICMS",
+    "bsipi",        "vlipi",            "VlIsentasIPI",     "VlOutrasIPI", "VlContStRecolher", "VlStRecolher",
+    "VlAntecipadoREcolher", "vlBasePIS", "vlBaseCofins"};
+
 const platform::Title kTituloPergunta{QStringLiteral("Perguta.")};
 const platform::Title kTituloPerguntaSemPonto{QStringLiteral("Perguta")};
 const platform::Title kTituloInformacao{QStringLiteral("Informação.")};
@@ -240,6 +247,10 @@ void TfrmEntMercadoria::createDatasets()
 {
     tblEntrada = dataset(QStringLiteral("tblEntrada"), text(kEntry));
     tblEntrada->setUpdateTable(QStringLiteral("nfentradas"), QStringLiteral("numtransent"));
+    // The document's amounts stop at the cent; its ICMS rate is a rate as the lines' are.
+    for (const char *amount : kHeaderAmounts)
+        tblEntrada->setTypedNumber(QString::fromLatin1(amount), platform::TypedNumber::amount());
+    tblEntrada->setTypedNumber(QStringLiteral("aliqicms"), receipt::kRateRule);
     qryItens = dataset(QStringLiteral("qryItens"), text(kLines));
     qryTotais = dataset(QStringLiteral("qryTotais"), text(kTotals));
     qryFornecedor = dataset(QStringLiteral("qryFornecedor"), text(kSupplier));
@@ -255,7 +266,7 @@ void TfrmEntMercadoria::createControls()
     btnNovo = HeaderButton("btnNovo", QStringLiteral("Novo"), 0);
     btnSalvar = HeaderButton("btnSalvar", QStringLiteral("Salvar"), 2);
     btnCancelar = HeaderButton("btnCancelar", QStringLiteral("Cancelar"), 3);
-    btnSair = HeaderButton("btnSair", QStringLiteral("Sair [ESC]"), 6);
+    btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
     createHeaderPage();
     createItemsPage();
 }
@@ -373,10 +384,8 @@ void TfrmEntMercadoria::createItemsPage()
     edtAntecip = plainEdit(this, "edtAntecip", 70);
     edtDifAliq = plainEdit(this, "edtDifAliq", 70);
     edtCfopItem = plainEdit(this, "edtCfopItem", 70);
-    decimalField(edtQt, 3);
-    decimalField(edtPrUnit, 2);
-    for (QLineEdit *e : {edtDesc, edtIcms, edtIpi, edtFrete, edtSubst, edtPis, edtCofins, edtAntecip, edtDifAliq})
-        decimalField(e, 4);
+    for (const auto &[edit, rule] : lineRules())
+        decimalField(edit, rule.decimals);
     platform::onKeyPress(edtCfopItem, [this](QChar &key) { DigitKeyFilter(key, edtCfopItem->text()); });
     RadioGroup2 = new platform::RadioGroup(
         "RadioGroup2", QStringLiteral("Tipo de Recolhimento:"),
@@ -393,9 +402,9 @@ void TfrmEntMercadoria::createItemsPage()
                                    gridColumn(QStringLiteral("descricao"), QStringLiteral("Descrição"), 260),
                                    gridColumn(QStringLiteral("und"), QStringLiteral("UND"), 40),
                                    gridColumn(QStringLiteral("qtent"), QStringLiteral("Qtde."), 70,
-                                              QStringLiteral(",0.000")),
+                                              QStringLiteral(",0.000#")),
                                    gridColumn(QStringLiteral("prcompra"), QStringLiteral("Vlr. Unit."), 80,
-                                              QStringLiteral(",0.00")),
+                                              QStringLiteral(",0.00########")),
                                    gridColumn(QStringLiteral("aliqdesc"), QStringLiteral("Desc. %"), 60),
                                    gridColumn(QStringLiteral("aliqicms"), QStringLiteral("ICMS %"), 60),
                                    gridColumn(QStringLiteral("aliqipi"), QStringLiteral("IPI %"), 60),
@@ -910,6 +919,10 @@ void TfrmEntMercadoria::edtIcmsHeaderExit()
         return;
     if (typed(edtAliqIcms).isEmpty())
         edtAliqIcms->setText(QStringLiteral("0"));
+    // A base or rate the field refuses (and tells of) leaves the value as it was.
+    if (!receipt::typedError(typed(edtBaseIcms), platform::TypedNumber::amount()).isEmpty()
+        || !receipt::typedError(typed(edtAliqIcms), receipt::kRateRule).isEmpty())
+        return;
     const double base = receipt::typedNumber(typed(edtBaseIcms));
     const double rate = receipt::typedNumber(typed(edtAliqIcms));
     tblEntrada->FieldByName(QStringLiteral("vlicms")).setValue(base * rate / 100);
@@ -1085,6 +1098,8 @@ void TfrmEntMercadoria::btnAdicionaItemClick()
         edtCodProd->setFocus();
         return;
     }
+    if (!lineFiguresTaken())
+        return;
     m_codfornec = typed(edtCodFornec);
     edtCodFornec->setEnabled(false);
     sbProcFornec->setEnabled(false);
@@ -1102,10 +1117,18 @@ void TfrmEntMercadoria::btnAdicionaItemClick()
                                      .difference = typed(edtDifAliq)};
     if (typed(edtVlFrete).isEmpty())
         edtVlFrete->setText(QStringLiteral("0"));
-    const bool documentFreight = receipt::typedNumber(typed(edtVlFrete)) != 0;
+    // The freight as the header holds it: its field takes only what its rule does.
+    const bool documentFreight = tblEntrada->FieldByName(QStringLiteral("vlfrete")).AsFloat() != 0;
     const receipt::LineFigures f = receipt::computeLine(typing, documentFreight);
     if (f.qt <= 0) {
         platform::Warn(this, QStringLiteral("Por favor, informe a quantidade do item."), platform::titles::Atencao);
+        edtQt->setFocus();
+        return;
+    }
+    if (!receipt::withinRange(f)) {
+        platform::Warn(this, QStringLiteral("O total deste item está fora da faixa de valores permitida: confira a "
+                                            "quantidade, o valor unitário e as alíquotas."),
+                       platform::titles::Atencao);
         edtQt->setFocus();
         return;
     }
@@ -1174,6 +1197,32 @@ void TfrmEntMercadoria::btnAdicionaItemClick()
     refreshLines();
     refreshTotals();
     edtCodProd->setFocus();
+}
+
+QList<std::pair<QLineEdit *, platform::TypedNumber>> TfrmEntMercadoria::lineRules() const
+{
+    return {{edtQt, receipt::kQuantityRule},  {edtPrUnit, receipt::kPriceRule},
+            {edtDesc, receipt::kDiscountRule}, {edtIcms, receipt::kRateRule},
+            {edtIpi, receipt::kRateRule},      {edtFrete, receipt::kRateRule},
+            {edtSubst, receipt::kRateRule},    {edtPis, receipt::kRateRule},
+            {edtCofins, receipt::kRateRule},   {edtAntecip, receipt::kRateRule},
+            {edtDifAliq, receipt::kRateRule}};
+}
+
+// Every figure of the line judged before anything is written: a pasted text
+// passes the keys' filter. The first one refused is told and gets the focus.
+bool TfrmEntMercadoria::lineFiguresTaken()
+{
+    for (const auto &[edit, rule] : lineRules()) {
+        const QString refused = receipt::typedError(edit->text(), rule);
+        if (refused.isEmpty())
+            continue;
+        platform::Warn(this, refused, platform::titles::Atencao);
+        edit->setFocus();
+        edit->selectAll();
+        return false;
+    }
+    return true;
 }
 
 void TfrmEntMercadoria::Excluiritemdanotafiscal1Click()

@@ -3,6 +3,7 @@
 #include "app/tfrmmodelo.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
+#include "platform/numbers/typednumber.h"
 #include "stock/receipt/receiptstock.h"
 
 #include <QString>
@@ -185,6 +186,9 @@ private:
     bool entryStillOpen(receipt::Typing state);
     void refuseUpdated();
     bool stockRight();
+    // The line's typed figures with the rule each is judged by.
+    QList<std::pair<QLineEdit *, platform::TypedNumber>> lineRules() const;
+    bool lineFiguresTaken();
 
     qint64 m_numtransent = 0;
     QString m_numnota;

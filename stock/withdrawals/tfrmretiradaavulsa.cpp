@@ -154,10 +154,10 @@ bool WithdrawalWindow::productPicked() const
 
 bool WithdrawalWindow::readTyped(platform::Money &qt, qint64 &lote)
 {
-    const auto quantity = withdrawals::typedQuantity(edtQuantidade->text());
+    QString refusal;
+    const auto quantity = withdrawals::typedQuantity(edtQuantidade->text(), &refusal);
     if (!quantity) {
-        platform::Warn(this, QStringLiteral("Informe uma quantidade maior que zero para a retirada."),
-                       platform::titles::Atencao);
+        platform::Warn(this, refusal, platform::titles::Atencao);
         edtQuantidade->setFocus();
         return false;
     }

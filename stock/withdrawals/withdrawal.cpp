@@ -6,6 +6,7 @@
 #include "platform/connection.h"
 #include "platform/data/statement.h"
 #include "platform/numbers/clock.h"
+#include "platform/numbers/typednumber.h"
 
 namespace withdrawals {
 
@@ -37,11 +38,22 @@ values
 
 } // namespace
 
-std::optional<platform::Money> typedQuantity(const QString &text)
+std::optional<platform::Money> typedQuantity(const QString &text, QString *refusal)
 {
-    const auto qt = platform::Money::tryParse(text.trimmed());
-    if (!qt || *qt <= platform::Money())
+    const QString typed = text.trimmed();
+    const auto refuse = [refusal](const QString &why) -> std::optional<platform::Money> {
+        if (refusal)
+            *refusal = why;
         return std::nullopt;
+    };
+    const auto qt = platform::Money::tryParse(typed);
+    if (!qt || *qt <= platform::Money())
+        return refuse(QStringLiteral("Informe uma quantidade maior que zero para a retirada."));
+    // Read, the text would be rounded to what the stock keeps: told instead.
+    QString plain = typed;
+    plain.remove(u'.');
+    if (const QString error = platform::typedNumberError(plain, platform::TypedNumber::quantity(4)); !error.isEmpty())
+        return refuse(error);
     return qt;
 }
 

@@ -11,9 +11,11 @@
 // from the window: reading what was typed and writing it all or nothing.
 namespace withdrawals {
 
-// The quantity typed: the decimal comma, up to four decimals; nothing for an
-// empty text, text that is no number, or a quantity not above zero.
-std::optional<platform::Money> typedQuantity(const QString &text);
+// The quantity typed: the decimal comma (thousands dots allowed), up to the
+// four decimals the stock keeps. Nothing, with `refusal` set to what the user
+// reads, for an empty text, text that is no number, a quantity not above zero
+// or one with more decimals.
+std::optional<platform::Money> typedQuantity(const QString &text, QString *refusal = nullptr);
 
 // The lot typed: an empty box is lot 0; nothing for text that is no number.
 std::optional<qint64> typedLot(const QString &text);

@@ -63,7 +63,7 @@ void returnFrom(TfrmDevolucaoMercGarantia &w, qint64 numped, const QString &type
 {
     QVERIFY(w.qryVendas->Locate(u"numped"_s, numped));
     w.DBGrid1Choose();
-    w.Edit1->setText(typed);
+    type(w.Edit1, typed);
     w.Button1->click();
 }
 
@@ -141,6 +141,9 @@ void TestDevolucaoGarantia::quantidadeDeTroca_data()
     QTest::newRow("zero") << qint64(604) << "0" << "Não foi informada uma quantidade válida." << "";
     QTest::newRow("vazio") << qint64(604) << "" << "Não foi informada uma quantidade válida." << "";
     QTest::newRow("texto") << qint64(604) << "um" << "Não foi informada uma quantidade válida." << "";
+    // Finer than the sale's quantity: it would come back as a return worth nothing.
+    QTest::newRow("um_decimo_de_milionesimo")
+        << qint64(604) << "1e-7" << "'1e-7' não é um valor válido: informe o valor com até três casas decimais." << "";
 }
 
 void TestDevolucaoGarantia::quantidadeDeTroca()
@@ -162,7 +165,7 @@ void TestDevolucaoGarantia::quantidadeDeTroca()
     }
     QCOMPARE(linesOf(w.currentReturn()), written);
     // A quantity that does not read stays in the panel to be corrected.
-    const bool mended = message.startsWith(u"Não"_s);
+    const bool mended = !message.isEmpty() && !message.startsWith(u"Quantidade"_s);
     QCOMPARE(w.pnlTroca->isVisibleTo(&w), mended);
     QCOMPARE(w.DBGrid1->isEnabled(), !mended);
     // The customer is fixed once a line of his is returned.

@@ -75,6 +75,8 @@ private Q_SLOTS:
     void inserirEExcluirConformeARegraDeEstoque_data();
     void inserirEExcluirConformeARegraDeEstoque();
     void excluirSoALinhaEscolhida();
+    void totaisAoSalvar_data();
+    void totaisAoSalvar();
     void vendaAbaixoDoCustoSoPelaLiberacao_data();
     void vendaAbaixoDoCustoSoPelaLiberacao();
     void produtoNaoEncontradoOfereceALista();
@@ -174,9 +176,8 @@ void TestEdicaoPedido::inserirEExcluirConformeARegraDeEstoque()
     // The discount is the amount off the list price, per unit; the total is
     // the price times the quantity.
     QCOMPARE(edicaoLines(), QStringList{"1|10|2|90|10|180|100|40|9|2026-03-16"});
-    // The header agrees with its line: 2 at a list price of 100 is a gross
-    // of 200 and a discount of 20; the net, which is billed, is 180.
-    QCOMPARE(edicaoHeader(), QStringLiteral("10|200|180|20|9"));
+    // The header bills its line's own total; the order has no discount.
+    QCOMPARE(edicaoHeader(), QStringLiteral("10|180|180|0|9"));
     QCOMPARE(
         edicaoRow(QStringLiteral("select qtestoque from cadprod where codprod = 1")).toDouble(),
         stockAfterInsert);
@@ -216,6 +217,56 @@ void TestEdicaoPedido::excluirSoALinhaEscolhida()
     tests::dialogs().take();
     QCOMPARE(edicaoLines(), QStringList{"1|10|1|100|0|100|100|40|5|2026-03-16"});
     QCOMPARE(edicaoHeader(), QStringLiteral("10|100|100|0|5"));
+}
+
+// The header bills the lines' own total less the order's own discount: a
+// line sold below its list price is no discount of the order, and a
+// "Desconto Global" stays through the lines put in after it.
+void TestEdicaoPedido::totaisAoSalvar_data()
+{
+    QTest::addColumn<bool>("billedPreSale");
+    QTest::addColumn<QString>("globalDiscount"); // empty: none
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("header"); // vltotal|vlliquido|vldesconto
+    QTest::addColumn<QString>("title");  // the pending title after Sair; "-": none
+
+    QTest::newRow("abaixo da lista") << false << QString() << "90" << "180|180|0" << "-";
+    QTest::newRow("desconto global antes da linha") << false << "30" << "100" << "200|170|30" << "-";
+    QTest::newRow("pré-venda faturada") << true << QString() << "90" << "180|180|0" << "180";
+}
+
+void TestEdicaoPedido::totaisAoSalvar()
+{
+    QFETCH(bool, billedPreSale);
+    QFETCH(QString, globalDiscount);
+    QFETCH(QString, price);
+    QFETCH(QString, header);
+    QFETCH(QString, title);
+    if (billedPreSale) {
+        tests::exec(QStringLiteral("update pedido set tipopedido = 'P', dtfatura = '2026-03-16'"));
+        tests::exec(QStringLiteral("insert into contasreceber (codcli, numped, parcela, vlliq, acertado, "
+                                   "dtfaturamento, dtvencimento) "
+                                   "values (10, 100, 0, 0, 'N', '2026-03-16', '2026-03-16')"));
+    }
+    EditWindow e;
+    TfrmEdicaoPedidoVenda &w = e.w;
+    if (!globalDiscount.isEmpty()) {
+        tests::dialogs().answerInput(globalDiscount);
+        w.Button4->click();
+    }
+    w.btnAlterar->click();
+    typeProduct(w, QStringLiteral("1"), QStringLiteral("2"), price);
+    w.btnInserir->click();
+    tests::dialogs().answer(Button::Yes);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{"Deseja encerrar esse pedido?"});
+    const QString totals = QStringLiteral("select concat_ws('|', vltotal, vlliquido, vldesconto) from pedido");
+    QCOMPARE(edicaoRow(totals), header);
+    w.show();
+    w.btnSair->click();
+    QCOMPARE(edicaoRow(totals), header);
+    QCOMPARE(edicaoRows(QStringLiteral("select vlliq from contasreceber")).value(0, QStringLiteral("-")),
+             title);
 }
 
 void TestEdicaoPedido::vendaAbaixoDoCustoSoPelaLiberacao_data()

@@ -579,8 +579,9 @@ void TestVendaDeProdutos::inserirLinhas()
     // Profit at 50 a piece: cost 10 + commission 2,5 of an internal salesperson.
     QCOMPARE(lines(numped),
              QStringList{QStringLiteral("1|11|2|50|10|90|50|10|75|75|75|75|5|7|2026-03-16")});
-    // The header agrees with the line: 2 at a list price of 50, 10 off.
-    QCOMPARE(header(numped), QStringLiteral("100|90|10|0|5|5.5556"));
+    // The header bills the line's own total: the 10% off is the line's, not
+    // a discount of the order.
+    QCOMPARE(header(numped), QStringLiteral("90|90|0|0|5|5.5556"));
     QCOMPARE(gridRows(w.DBGrid1),
              QStringList{QStringLiteral("1|ANEL DE PRATA|UN|2|0,20|50,000|10,00|90,00")});
     QCOMPARE(w.lblTotal->text(), QStringLiteral("90,00"));
@@ -599,8 +600,7 @@ void TestVendaDeProdutos::inserirLinhas()
     w.btnInserir->click();
     QCOMPARE(lines(numped).value(1),
              QStringLiteral("2|11|3|40|0|500|40|20|60|50|60|50|0|7|2026-03-16"));
-    // A chain's gross is its own total: the ring's 10 off is the discount.
-    QCOMPARE(header(numped), QStringLiteral("600|590|10|0|5|0.8475"));
+    QCOMPARE(header(numped), QStringLiteral("590|590|0|0|5|0.8475"));
     QCOMPARE(w.lblMiudeza->text(), QStringLiteral("90,00"));
     QCOMPARE(w.lblCorrente->text(), QStringLiteral("500,00"));
 }
@@ -708,8 +708,8 @@ void TestVendaDeProdutos::liberacaoDoSupervisor()
                                 "pliberado, menorpreco, numped, qtde, codsupervisor, supervisor) "
                                 "from liberacaopreco")),
              QStringLiteral("1|JOAO|2026-03-16|10:30:00|1|50|5|40|%1|2|5|SUPER").arg(numped));
-    // The header agrees with the released line: 2 at a list price of 50 sold for 10.
-    QCOMPARE(header(numped), QStringLiteral("100|10|90|0|0.5|5"));
+    // The header bills the released line at its released price.
+    QCOMPARE(header(numped), QStringLiteral("10|10|0|0|0.5|5"));
     QCOMPARE(row(QStringLiteral("select dtultvenda from cadprod where codprod = 1")),
              QStringLiteral("2026-03-16"));
     QCOMPARE(row(QStringLiteral("select dtultvisita from cadcliente where codcli = 11")),

@@ -125,7 +125,8 @@ void TestOrcamento::novoGravaOCabecalho()
 }
 
 // Two lines of 10,00 with discounts 10 and 0: the header takes gross, net and
-// discount at each insertion, and Save keeps them.
+// discount at each insertion; Save leaves the net alone, the discount staying
+// in the lines.
 void TestOrcamento::linhasTotaisESalvar()
 {
     const qint64 other = otherQuote();
@@ -158,7 +159,7 @@ void TestOrcamento::linhasTotaisESalvar()
 
     save(w);
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
-    QCOMPARE(header(numped), QStringLiteral("20|19|1|O|10|7|ENTREGAR NA D AVILA"));
+    QCOMPARE(header(numped), QStringLiteral("19|19|0|O|10|7|ENTREGAR NA D AVILA"));
     QCOMPARE(tests::scalar(QStringLiteral("select dtultvisita from cadcliente where codcli = 10")).toDate(),
              tests::kNow.date());
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadprod where DTULTVENDA = ?"),
@@ -623,22 +624,18 @@ void TestOrcamento::teclas()
     QCOMPARE(tests::dialogs().take().size(), 2);
     QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
                                         QStringLiteral("sbSair")}));
-    // F5, the key written on "Salvar [F5]", saves, and opens no search.
+    // F5 is no key of this screen, whatever "Salvar [F5]" says: a quote
+    // being typed stays open.
     QTest::keyClick(&w, Qt::Key_F1);
     type(w.dbedtCodCli, QStringLiteral("1"));
     w.LookUpCustomer();
     insertLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
-    expectPreview();
     QTest::keyClick(&w, Qt::Key_F5);
-    QCOMPARE(tests::dialogs().take().size(), 1);
-    QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
-                                        QStringLiteral("sbSair")}));
-    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 2);
+    QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbSalvar"), QStringLiteral("sbCancelar")}));
     // F6 cancels a new quote only.
-    QTest::keyClick(&w, Qt::Key_F1);
     tests::dialogs().answer(Button::Yes);
     QTest::keyClick(&w, Qt::Key_F6);
-    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 2);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 1);
     QTest::keyClick(&w, Qt::Key_Escape);
     QVERIFY(!w.isVisible());
 }

@@ -665,22 +665,18 @@ void TestServicos::teclas()
     QCOMPARE(tests::dialogs().take().size(), 2);
     QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
                                         QStringLiteral("sbSair")}));
-    // F5, the key written on "Salvar [F5]", saves, and opens no search.
+    // F5 is no key of this screen, whatever "Salvar [F5]" says: an order
+    // being typed stays open.
     QTest::keyClick(&w, Qt::Key_F1);
     type(w.dbedtCodCli, QStringLiteral("10"));
     w.dbedtCodCliExit();
     insertLine(w, QStringLiteral("SE0001"), QStringLiteral("1"));
-    expectPreview();
     QTest::keyClick(&w, Qt::Key_F5);
-    QCOMPARE(tests::dialogs().take().size(), 1);
-    QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
-                                        QStringLiteral("sbSair")}));
-    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 2);
+    QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbSalvar"), QStringLiteral("sbCancelar")}));
     // F6 cancels a new order; Esc leaves the idle window.
-    QTest::keyClick(&w, Qt::Key_F1);
     tests::dialogs().answer(Button::Yes);
     QTest::keyClick(&w, Qt::Key_F6);
-    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 2);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 1);
     QTest::keyClick(&w, Qt::Key_Escape);
     QVERIFY(!w.isVisible());
 }

@@ -6,6 +6,9 @@
 #include "stock/receipt/tfrmatualizanfentrada.h"
 #include "stock/receipt/tfrmentmercadoria.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QScopeGuard>
 
@@ -68,6 +71,24 @@ QString stockOf(int codprod)
         .arg(QString::number(row("custocont"), 'g', 10));
 }
 
+// Pastes over what the field holds, as Ctrl+V does: past the keys' filter.
+void paste(QLineEdit *edit, const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    edit->selectAll();
+    // Ctrl+V arrives as its control character, as the keyboard sends it.
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+    QCOMPARE(edit->text(), text);
+}
+
+// The entry of typeEntry with no line yet, product 1 on the line.
+void openOnProduct(TfrmEntMercadoria &w)
+{
+    typeEntry(w, 2, {});
+    type(w.edtCodProd, QStringLiteral("1"));
+    w.edtCodProdExit();
+}
+
 QString movementRows()
 {
     return tests::scalar(QStringLiteral("select group_concat(concat_ws(' ', codprod, qt, tipo, numnota, codfornec) "
@@ -94,6 +115,10 @@ private Q_SLOTS:
     }
 
     void novoGravaOCabecalho();
+    void digitadaComoODocumento();
+    void numerosColadosRecusados_data();
+    void numerosColadosRecusados();
+    void valoresDoCabecalhoAteOCentavo();
     void semContaDeCompraFecha();
     void linhasTotaisEExclusao();
     void regimeSemCreditoTravaAliquotas();
@@ -139,6 +164,123 @@ void TestEntMercadoria::novoGravaOCabecalho()
     QCOMPARE(tests::dialogs().takeTexts(),
              QStringList{QStringLiteral("Por favor, digite um valor válido para o campo de número de nota fiscal")});
     QVERIFY(w.InvoiceNumber().isEmpty());
+}
+
+// A purchase typed as its document gives it: a unit price with four
+// decimals, a quantity with four; the line, the stock and its movement row
+// take the same quantity, the line total and the cost the same price.
+void TestEntMercadoria::digitadaComoODocumento()
+{
+    TfrmEntMercadoria w;
+    QCOMPARE(w.btnSair->text(), QStringLiteral("Sair"));
+    openOnProduct(w);
+    type(w.edtQt, QStringLiteral("1000"));
+    type(w.edtPrUnit, QStringLiteral("0,0345"));
+    QCOMPARE(w.edtPrUnit->text(), QStringLiteral("0,0345"));
+    w.btnAdicionaItem->click();
+    type(w.edtCodProd, QStringLiteral("1"));
+    w.edtCodProdExit();
+    type(w.edtQt, QStringLiteral("1,2345"));
+    type(w.edtPrUnit, QStringLiteral("0,125"));
+    w.btnAdicionaItem->click();
+    QCOMPARE(gridRows(w.DBGrid1),
+             (QStringList{QStringLiteral("1|ANEL PRATA|UN|1.000,000|0,0345|0,00|0,00|0,00|34,50"),
+                          QStringLiteral("1|ANEL PRATA|UN|1,2345|0,125|0,00|0,00|0,00|0,15")}));
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(concat_ws('|', qtent, prcompra, vltotalnf) "
+                                          "order by codent separator ', ') from nfentradasitens"))
+                 .toString(),
+             QStringLiteral("1000|0.0345|34.5, 1.2345|0.125|0.1543125"));
+
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    tests::dialogs().take();
+    // (10 x 5 + 1000 x 0,0345) / 1010, then (84,5 + 1,2345 x 0,125) / 1011,2345.
+    QCOMPARE(stockOf(1), QStringLiteral("1006.23|1011.23|0.08371382948"));
+    QCOMPARE(number(QStringLiteral("select qtestoque from cadprod where codprod = 1")), 1006.2345);
+    QCOMPARE(movementRows(), QStringLiteral("1 1000 EM 900 12, 1 1.2345 EM 900 12"));
+}
+
+// Text pasted past the keys' filter is judged before the line is written:
+// the line stays out, the clerk reads why, in the words of every screen.
+void TestEntMercadoria::numerosColadosRecusados_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("message");
+    const auto row = [](const char *name, const char *field, const char *pasted, const char *message) {
+        QTest::newRow(name) << QString::fromLatin1(field) << QString::fromUtf8(pasted) << QString::fromUtf8(message);
+    };
+    row("quantidade_enorme", "edtQt", "1e20", "'1e20' está fora da faixa de valores deste campo.");
+    row("preco_enorme", "edtPrUnit", "1e300", "'1e300' está fora da faixa de valores deste campo.");
+    row("quantidade_nan", "edtQt", "nan", "'nan' não é um valor numérico válido");
+    row("preco_inf", "edtPrUnit", "inf", "'inf' não é um valor numérico válido");
+    row("preco_negativo", "edtPrUnit", "-7", "'-7' não é um valor válido: o valor não pode ser negativo.");
+    row("quantidade_alem_do_estoque", "edtQt", "1,23456789",
+        "'1,23456789' não é um valor válido: informe o valor com até quatro casas decimais.");
+    row("desconto_acima_do_preco", "edtDesc", "150", "'150' está fora da faixa de valores deste campo.");
+    row("ipi_texto", "edtIpi", "dez", "'dez' não é um valor numérico válido");
+    row("pis_negativo", "edtPis", "-1,65", "'-1,65' não é um valor válido: o valor não pode ser negativo.");
+}
+
+void TestEntMercadoria::numerosColadosRecusados()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, pasted);
+    QFETCH(QString, message);
+    TfrmEntMercadoria w;
+    openOnProduct(w);
+    type(w.edtQt, QStringLiteral("2"));
+    type(w.edtPrUnit, QStringLiteral("7"));
+    paste(child<QLineEdit>(&w, field.toLatin1().constData()), pasted);
+    tests::dialogs().answer(Button::Ok);
+    w.btnAdicionaItem->click();
+    const auto shown = tests::dialogs().take();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().text, message);
+    QCOMPARE(shown.first().title, QStringLiteral("Atenção"));
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from nfentradasitens")).toInt(), 0);
+
+    // Mended, the line goes in and the save moves the stock by it.
+    type(child<QLineEdit>(&w, field.toLatin1().constData()), QStringLiteral("0"));
+    if (field == u"edtQt")
+        type(w.edtQt, QStringLiteral("2"));
+    w.btnAdicionaItem->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from nfentradasitens")).toInt(), 1);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), kSavedUpdated);
+    QCOMPARE(stockOf(1).section(u'|', 0, 1), QStringLiteral("7|12"));
+}
+
+// The document's amounts stop at the cent as they are typed; a figure pasted
+// with more is refused when its field is left and never reaches the header.
+void TestEntMercadoria::valoresDoCabecalhoAteOCentavo()
+{
+    TfrmEntMercadoria w;
+    typeEntry(w, 2, {});
+    const auto leave = [](QLineEdit *edit) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(edit, &out);
+    };
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w.edtVlFrete, &in);
+    paste(w.edtVlFrete, QStringLiteral("12,345"));
+    tests::dialogs().answer(Button::Ok);
+    leave(w.edtVlFrete);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("'12,345' não é um valor válido: informe o valor com até duas casas decimais.")});
+    type(w.edtVlFrete, QStringLiteral("12,35"));
+    leave(w.edtVlFrete);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::No);
+    w.btnSalvar->click();
+    tests::dialogs().take();
+    QCOMPARE(number(QStringLiteral("select vlfrete from nfentradas")), 12.35);
 }
 
 void TestEntMercadoria::semContaDeCompraFecha()

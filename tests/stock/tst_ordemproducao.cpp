@@ -7,6 +7,10 @@
 #include "stock/production/tfrmrelitensmateria.h"
 #include "tests/support/paper.h"
 
+#include "platform/numbers/format.h"
+
+#include "core/stock/stockwriter.h"
+#include "platform/connection.h"
 #include "platform/print/printjob.h"
 
 #include <QPushButton>
@@ -41,6 +45,33 @@ QString rowsOf(const QString &sql)
     return tests::scalar(sql).toString();
 }
 
+// Tops sold by an order of the shop's, through the stock writer.
+void sellTops(double qt, platform::Connection *connection = nullptr)
+{
+    stock::move({.codprod = 20, .qt = stock::Quantity::fromDouble(qt), .tipo = stock::PutOnOrder, .numped = 300},
+                {.products = stock::Products::Every}, connection);
+}
+
+QString rawOf(qint64 codos)
+{
+    return rowsOf(u"select group_concat(concat(codmateriaprima, ':', qt + 0) order by codmateriaprima) "
+                  "from (select codmateriaprima, sum(qt) qt from itensos where codos = %1 "
+                  "group by codmateriaprima) r"_s.arg(codos));
+}
+
+// Every product's physical stock is its opening figure, the orders' rows and
+// what was sold.
+int unaccountedProducts()
+{
+    return tests::scalar(u"select count(*) from cadprod p where p.qtestoque <> "
+                         "(case p.codprod when 11 then 3 when 20 then 5 when 30 then 100 when 31 then 1000 "
+                         "else 0 end) "
+                         "+ (select ifnull(sum(qtde), 0) from extratomp where codmateria = p.codprod) "
+                         "+ (select ifnull(sum(qt), 0) from movitens where codprod = p.codprod) "
+                         "- (select ifnull(sum(qt), 0) from extratoitens where codprod = p.codprod)"_s)
+        .toInt();
+}
+
 } // namespace
 
 class TestOrdemProducao : public tests::TestCase
@@ -55,6 +86,9 @@ private Q_SLOTS:
     void startAndFinishMoveTheStockOnce();
     void assembledPiecesUsedOnce_data();
     void assembledPiecesUsedOnce();
+    void piecesGoneBeforeTheStartAreMade_data();
+    void piecesGoneBeforeTheStartAreMade();
+    void startReadsThePiecesUnderLock();
     void generatorStartsAndTheFinishingWindowEnds();
     void lotPrintBreaksAfterLine63();
 };
@@ -199,6 +233,91 @@ void TestOrdemProducao::assembledPiecesUsedOnce()
                            "+ (select ifnull(sum(qt), 0) from movitens where codprod = p.codprod)"_s)
                  .toInt(),
              0);
+}
+
+// Five tops held by the first lot at its generation, some sold before its
+// start: the start takes what the stock still holds, plans the wood of the
+// tops missing and tells the clerk, whose lists then show it.
+void TestOrdemProducao::piecesGoneBeforeTheStartAreMade_data()
+{
+    QTest::addColumn<double>("sold");
+    QTest::addColumn<QString>("tops");   // stock after the start
+    QTest::addColumn<QString>("raw");    // the order's raw materials after the start
+    QTest::addColumn<QString>("told");   // the line of the box, empty for none
+    QTest::newRow("todos_vendidos") << 5.0 << u"0"_s << u"30:24,31:132"_s
+                                    << u"20 - TAMPO: 5 reservados, 0 tirados do estoque"_s;
+    QTest::newRow("tres_vendidos") << 3.0 << u"0"_s << u"30:23,31:132"_s
+                                   << u"20 - TAMPO: 5 reservados, 2 tirados do estoque"_s;
+    QTest::newRow("nenhum_vendido") << 0.0 << u"0"_s << u"30:21.5,31:132"_s << QString();
+}
+
+void TestOrdemProducao::piecesGoneBeforeTheStartAreMade()
+{
+    QFETCH(double, sold);
+    QFETCH(QString, tops);
+    QFETCH(QString, raw);
+    QFETCH(QString, told);
+    seedLot();
+    tests::exec(u"update cadprod set qtestoque = 5 where codprod = 20"_s);
+    const qint64 codos = production::generateOrder(1, true).codos;
+    QCOMPARE(rawOf(codos), u"30:21.5,31:132"_s);
+    if (sold > 0) {
+        platform::Transaction transaction;
+        sellTops(sold);
+        transaction.commit();
+    }
+
+    TfrmRelItensMateria items;
+    tests::dialogs().setLenient(true); // the raw materials' addresses, told as it opens
+    items.prepare({codos, 1});
+    tests::dialogs().take();
+    tests::dialogs().setLenient(false);
+    tests::dialogs().answer(Button::Yes);
+    if (!told.isEmpty())
+        tests::dialogs().answer(Button::Ok);
+    for (int i = 0; i < 3; ++i)
+        tests::dialogs().answer(Button::No);
+    items.SpeedButton1Click();
+    const QList<tests::RecordedDialog> shown = tests::dialogs().take();
+    QCOMPARE(shown.size(), told.isEmpty() ? 4 : 5);
+    if (!told.isEmpty()) {
+        QCOMPARE(shown.at(1).text,
+                 u"O estoque não tem mais todos os produtos inacabados já montados que esta OS aproveitaria:\n"_s
+                     + told + u"\nA matéria-prima do que falta foi incluída na OS."_s);
+        QCOMPARE(shown.at(1).icon, platform::Icon::Information);
+    }
+    QCOMPARE(rawOf(codos), raw);
+    const double wood = raw.section(u',', 0, 0).section(u':', 1).toDouble();
+    QCOMPARE(gridRows(items.grdMateriaPrima).first(),
+             u"30|MADEIRA|M2|%1"_s.arg(platform::FormatFloat(u",0.000"_s, wood)));
+    QCOMPARE(stockOf(20).section(u'|', 0, 0), tops);
+    QCOMPARE(stockOf(30).section(u'|', 0, 0), QString::number(100 - wood));
+    QCOMPARE(unaccountedProducts(), 0);
+}
+
+// A sale of the tops held open at another workstation while the order
+// starts: the start waits for it and takes only what is left.
+void TestOrdemProducao::startReadsThePiecesUnderLock()
+{
+    seedLot();
+    tests::exec(u"update cadprod set qtestoque = 5 where codprod = 20"_s);
+    const qint64 codos = production::generateOrder(1, true).codos;
+    tests::OtherWorkstation other([](platform::Connection &connection, tests::OtherWorkstation &self) {
+        platform::Transaction selling(&connection);
+        sellTops(3, &connection);
+        self.reached();
+        tests::waitForLockWait(connection);
+        selling.commit();
+    });
+    other.waitUntilReached();
+    QList<production::ShortPiece> missing;
+    QCOMPARE(production::startOrder(codos, &missing), production::Step::Done);
+    QCOMPARE(other.finish(), QString());
+    QCOMPARE(missing.size(), 1);
+    QCOMPARE(missing.first().taken, 2.0);
+    QCOMPARE(stockOf(20).section(u'|', 0, 0), u"0"_s);
+    QCOMPARE(rawOf(codos), u"30:23,31:132"_s);
+    QCOMPARE(unaccountedProducts(), 0);
 }
 
 // The generator's lists, the order generated from its pop-up, started from

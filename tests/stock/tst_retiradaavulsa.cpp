@@ -161,6 +161,9 @@ void TestRetiradaAvulsa::recusasNaoGravamNada_data()
     row("quantidade zero", "PRATA", "0", "0", false, "", false, quantity);
     row("quantidade negativa", "PRATA", "-1", "0", false, "", false, quantity);
     row("quantidade ilegível", "PRATA", "2,x", "0", false, "", false, quantity);
+    // More decimals than the stock keeps: told, not rounded away.
+    row("quantidade além do estoque", "PRATA", "1,23456789", "0", false, "", false,
+        "'1,23456789' não é um valor válido: informe o valor com até quatro casas decimais.");
     row("lote ilegível", "PRATA", "1", "A1", false, "", false, "'A1' não é um número de lote válido.");
     row("observação de 14", "PRATA", "1", "0", true, "Quebrou demais", false,
         "Informe uma observação de pelo menos 15 caracteres.");
@@ -183,8 +186,8 @@ void TestRetiradaAvulsa::recusasNaoGravamNada()
         tests::exec(QStringLiteral("update cadparametos set codcli_empresa = 0"));
     TfrmRetiradaAvulsaAlmoxarife w;
     pick(w, produto);
-    w.edtQuantidade->setText(qt);
-    w.edtLote->setText(lote);
+    type(w.edtQuantidade, qt);
+    type(w.edtLote, lote);
     if (avaria) {
         w.chkAvaria->click();
         QVERIFY(w.grpObservacao->isVisibleTo(&w));

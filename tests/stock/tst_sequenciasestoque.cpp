@@ -14,7 +14,10 @@
 #include "fiscal/invoices/tfrmvisualizanotasaida.h"
 #include "fiscal/typing/typedinvoice.h"
 #include "fiscal/typing/typedorder.h"
+#include "finance/cashdesk/billing.h"
 #include "platform/radiogroup.h"
+#include "sales/orders/ordercancellation.h"
+#include "sales/returns/goodsreturn.h"
 #include "stock/inventory/inventorycounts.h"
 #include "stock/production/productionorders.h"
 #include "stock/recalculation/stockrecalculation.h"
@@ -46,7 +49,9 @@ void seed()
                      u"nfentradasitens"_s, u"nfsaidas"_s, u"nfsaidasitens"_s, u"pedido"_s, u"pedidoitens"_s,
                      u"cadinventario"_s, u"itensinventario"_s, u"cadmaterial"_s, u"cadmaterialprodi"_s,
                      u"cadlote"_s, u"cados"_s, u"itensos"_s, u"itensosinacabado"_s, u"itensosaproveitados"_s,
-                     u"extratomp"_s, u"movitens"_s, u"producao"_s, u"producaoitens"_s, u"cadfunc"_s});
+                     u"extratomp"_s, u"movitens"_s, u"producao"_s, u"producaoitens"_s, u"cadfunc"_s,
+                     u"troca"_s, u"trocaitens"_s, u"credcli"_s, u"pedidotroca"_s, u"pedidousadoitens"_s,
+                     u"contasreceber"_s, u"contaspagar"_s});
     tests::seedCompany(1, u"LOJA"_s);
     tests::exec(u"update cadempresa set uf = 'SP', regrecolhimento = '1', CRT = 3"_s);
     tests::seedProfile(1, u"ESTOQUE"_s, {u"AtualEstEntMerc"_s});
@@ -55,7 +60,8 @@ void seed()
     tests::exec(u"insert ignore into cadparametos (codempresa) values (1)"_s);
     tests::exec(u"update cadparametos set contcompramercadoria = 50, TipoPesqPedido = 'INTERNO', numnota = 500, "
                 u"SeloFiscal = 7000, serienf = '1', pericms_interno = 17, pericms_externo = 12, "
-                u"CFOPNotaNegociarDentro = 5917, CFOPNotaNegociarFora = 6917, codcli_empresa = 10"_s);
+                u"CFOPNotaNegociarDentro = 5917, CFOPNotaNegociarFora = 6917, codcli_empresa = 10, "
+                u"VerEstoque = 'N', moedadinheiro = 1, codcontatroca = 60"_s);
     tests::exec(u"insert into cadcontagerencial (codconta, descricao) values (50, 'COMPRA DE MERCADORIAS')"_s);
     tests::exec(u"insert into cadfornec (codfornec, fornecedor, fantasia, cgc) values "
                 u"(12, 'DISTRIBUIDORA SUL LTDA', 'SUL', '11.222.333/0001-44')"_s);
@@ -90,7 +96,8 @@ double number(const QString &sql, const QVariantList &values = {})
 // What the documents kept for a product account for: its movement rows, its
 // raw-material history, what production orders finished put in, the lines of
 // the production sheets that moved the physical stock, less the lines of the
-// valid "nota a negociar" invoices, which took it.
+// valid "nota a negociar" invoices, which took it, and the used goods a
+// billing netted and put back (resale products).
 double accounted(int codprod)
 {
     return number(u"select (select ifnull(sum("_s + stock::signedQuantitySql()
@@ -101,7 +108,10 @@ double accounted(int codprod)
                         "   on s.codproducao = i.codproducao where s.EstoqueFisico = 'S' and i.codprod = :p) "
                         "- (select ifnull(sum(i.qtsaida), 0) from nfsaidasitens i join nfsaidas n "
                         "   on n.numtranssaida = i.numtranssaida "
-                        "   where n.EstoqueFisico = 'S' and n.dtcancel is null and i.codprod = :p)"_s
+                        "   where n.EstoqueFisico = 'S' and n.dtcancel is null and i.codprod = :p) "
+                        "+ (select ifnull(sum(u.Qt), 0) from pedidousadoitens u join pedidotroca t "
+                        "   on t.NumPedUsado = u.NumPedUsado join cadprod p on p.codprod = u.CodProd "
+                        "   where t.dtprocessamento is not null and p.revenda = 'S' and u.CodProd = :p)"_s
                           .replace(u":p"_s, QString::number(codprod)));
 }
 
@@ -204,6 +214,35 @@ struct Desk
             editNote({{u"codprod"_s, u"2"_s}, {u"qtsaida"_s, u"4"_s}});
         } else if (name == u"cancela_nota") {
             QCOMPARE(invoicing::cancellation::cancel(invoice), invoicing::cancellation::Outcome::Cancelled);
+        } else if (name == u"venda_3") {
+            // Three rings sold to customer 10 and billed at the cash desk.
+            tests::exec(u"insert into pedido (numped, codcli, dtpedido, vlliquido, Estatistica, status, tipopedido) "
+                        u"values (200, 10, '2026-03-16', 30, 'S', 'V', 'V')"_s);
+            tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq) "
+                        u"values (200, 10, 1, 3, 10, 30)"_s);
+            QCOMPARE(finance::cashdesk::billOrder(200), finance::cashdesk::BillingOutcome::Billed);
+        } else if (name == u"usado_na_venda") {
+            // A used order of the customer (an earring), from outside, netted
+            // by the billing of the next sale, which puts it on the shelf.
+            tests::exec(u"insert into pedidotroca (codcli, NumPedUsado, valor) values (10, 900, 5)"_s);
+            tests::exec(u"insert into pedidousadoitens (NumPedUsado, CodProd, Qt) values (900, 2, 1)"_s);
+        } else if (name == u"fatura_de_novo") {
+            QCOMPARE(finance::cashdesk::billOrder(200), finance::cashdesk::BillingOutcome::Billed);
+        } else if (name == u"estorna_venda") {
+            QCOMPARE(finance::cashdesk::reverseBilling(200), finance::cashdesk::ReversalOutcome::Reversed);
+        } else if (name == u"troca_2") {
+            // Two of the rings taken back by an exchange of the sale.
+            const qint64 codtroca = goodsreturn::open();
+            const qint64 coditem = tests::scalar(u"select coditem from pedidoitens where numped = 200"_s).toLongLong();
+            QCOMPARE(goodsreturn::exchangeLine({codtroca, coditem, 2}), goodsreturn::Refusal::None);
+            QCOMPARE(goodsreturn::saveExchange(codtroca, 200), goodsreturn::SaveResult::Saved);
+        } else if (name == u"garantia_1") {
+            // A warranty return records a ring and moves nothing.
+            const qint64 codtroca = goodsreturn::open();
+            const qint64 coditem = tests::scalar(u"select coditem from pedidoitens where numped = 200"_s).toLongLong();
+            QCOMPARE(goodsreturn::warrantyLine({codtroca, coditem, 1}), goodsreturn::Refusal::None);
+        } else if (name == u"cancela_venda") {
+            QCOMPARE(ordercancellation::cancelOrder(200, false), ordercancellation::Outcome::Deleted);
         } else if (name.startsWith(u"lote_")) {
             const int lot = name.mid(5).toInt();
             const production::GenerationResult generated = production::generateOrder(lot, true);
@@ -274,6 +313,19 @@ void TestSequenciasEstoque::invariant_data()
         << u"1:5/10 2:20/20 10:20/20 20:0/5 30:92.5/100"_s;
     QTest::newRow("lote_iniciado_antes_do_outro")
         << steps("lote_1 inicia_1 lote_2 inicia_2") << u"1:5/10 2:20/20 10:0/0 20:0/5 30:92.5/100"_s;
+    // An exchange takes goods of a sale back onto the shelf; a warranty
+    // return only records them; the cancellation of the sale gives back what
+    // the order still held.
+    QTest::newRow("venda_trocada")
+        << steps("venda_3 troca_2 garantia_1") << u"1:4/10 2:20/20 10:0/0 20:5/5 30:100/100"_s;
+    QTest::newRow("venda_trocada_e_cancelada") << steps("venda_3 troca_2 cancela_venda") << opening;
+    // The used goods of an exchange the billing nets go on the shelf, off it
+    // again when the billing is reversed, and back when it is billed again.
+    QTest::newRow("usado_abatido_no_faturamento")
+        << steps("usado_na_venda venda_3") << u"1:2/10 2:21/20 10:0/0 20:5/5 30:100/100"_s;
+    QTest::newRow("usado_abatido_estornado_e_faturado_de_novo")
+        << steps("usado_na_venda venda_3 estorna_venda fatura_de_novo")
+        << u"1:2/10 2:21/20 10:0/0 20:5/5 30:100/100"_s;
 }
 
 void TestSequenciasEstoque::invariant()
