@@ -437,13 +437,45 @@ const QSet<QString> &countingTables()
 
 } // namespace
 
+namespace {
+
+// Emptying tables is the fixture's work, not a screen's: a table a test
+// filled by the hundred rows, its triggers run for each one deleted, took
+// longer than the program's read limit on a machine busy with other builds.
+// So it runs on a connection of its own under the long limit, on the same
+// server clock.
+std::unique_ptr<platform::Connection> g_fixture;
+
+void execOnFixture(const QString &sql)
+{
+    if (!g_fixture) {
+        g_fixture = std::make_unique<platform::Connection>(QStringLiteral("preparo_dos_testes"));
+        TestDatabase::pointAt(*g_fixture);
+        g_fixture->setTimeouts(5, platform::Connection::kLongJobSeconds);
+        g_fixture->afterConnect = [](platform::Connection &c) { setSessionTimestamp(c, g_serverMoment); };
+    }
+    try {
+        g_fixture->ensureOpen();
+        setSessionTimestamp(*g_fixture, g_serverMoment);
+    } catch (const platform::DatabaseError &e) {
+        QTest::qFail(e.message().toUtf8().constData(), __FILE__, __LINE__);
+        return;
+    }
+    QSqlQuery q(g_fixture->database_());
+    if (!q.exec(sql))
+        QTest::qFail((sql + QStringLiteral(": ") + q.lastError().text()).toUtf8().constData(), __FILE__,
+                     __LINE__);
+}
+
+} // namespace
+
 // Emptied row by row rather than truncated: the server makes table definitions
 // (a truncation remakes its table) one at a time across every database, so
 // the tests running side by side waited on each other's truncations. A
 // counting key starts again from 1, as after a truncation.
 void truncate(const QStringList &tables)
 {
-    exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
+    execOnFixture(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
     QStringList emptied = tables;
     // The totals the orders' triggers keep go with the orders and their lines,
     // those of the titles with the titles and their orders.
@@ -454,11 +486,11 @@ void truncate(const QStringList &tables)
         || tables.contains(QStringLiteral("contasreceber"), Qt::CaseInsensitive))
         emptied.append(QStringLiteral("resumotitulos"));
     for (const QString &t : std::as_const(emptied)) {
-        exec(QStringLiteral("DELETE FROM `%1`").arg(t));
+        execOnFixture(QStringLiteral("DELETE FROM `%1`").arg(t));
         if (countingTables().contains(t.toLower()))
-            exec(QStringLiteral("ALTER TABLE `%1` AUTO_INCREMENT = 1").arg(t));
+            execOnFixture(QStringLiteral("ALTER TABLE `%1` AUTO_INCREMENT = 1").arg(t));
     }
-    exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
+    execOnFixture(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
 }
 
 namespace {
@@ -844,6 +876,7 @@ int runTests(int argc, char **argv, const std::function<std::unique_ptr<QObject>
     }
     platform::Connection::setDefaultConnection(nullptr);
     g_connection = nullptr;
+    g_fixture.reset();
     connection.reset();
     return result;
 }
