@@ -34,8 +34,8 @@ constexpr auto kDeleteTodaysSnapshot = R"(
 delete from estoque
 where dtestoque = current_date)";
 
-// One row per resale product, in product order, as the old per-product
-// inserts wrote them (nulls as 0).
+// One row per resale product, in product order, nulls as 0: the rows the
+// snapshot's readers expect.
 constexpr auto kInsertSnapshot = R"(
 insert into estoque (codprod, qt, dtestoque, codusur, usuario, hora, quota, vlcusto, custocont)
 select codprod, ifnull(qtestoque, 0), current_date, :codusur, :usuario, :hora,

@@ -18,7 +18,8 @@ namespace {
 const QString kBackupFolderConfiguration = QStringLiteral("C:\\bkp\\sys.txt");
 const QString kBackupFolderDatabase = QStringLiteral("C:\\bkp\\banco.txt");
 
-// Day zero of the old date arithmetic: a missing date counts from here.
+// Day zero of the day-count arithmetic (day 0 is 1899-12-30): a missing date
+// counts from here, the oldest day there is.
 const QDate kDayZero(1899, 12, 30);
 
 QString twoDigits(int number)

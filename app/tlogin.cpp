@@ -344,6 +344,7 @@ bool TLogin::login()
     p->pstatus->setPanelText(7, shell::workstationAddress());
     p->pstatus->setPanelText(11, lastBackupText.trimmed().isEmpty() ? QStringLiteral("nenhum") : lastBackupText);
     p->pstatus->setPanelText(12, QStringLiteral("Data do Sistema : ")
+                                     // Shown, by the workstation's clock: no stamp.
                                      + platform::Clock::today().toString(QStringLiteral("dd/MM/yyyy")));
     p->pstatus->setPanelText(13, QStringLiteral("Servidor : ") + p->UniConnection1->server());
 
@@ -396,6 +397,7 @@ bool TLogin::login()
 
     const QDate lastBackup =
         p->qryParametros->FieldByName(QStringLiteral("UltBackup")).AsDate();
+    // Shown, by the workstation's clock: no stamp.
     p->Label4->setVisible(shell::backupNoteVisible(platform::Clock::today(), lastBackup));
     placeGreeting();
     p->Action1->updateAll();
@@ -464,6 +466,7 @@ void TLogin::birthday()
         return;
     const platform::Field &born = qryAniversario->FieldByName(QStringLiteral("dtnascimento"));
     if (born.AsString().trimmed().size() <= 5
+        // Shown, by the workstation's clock: no stamp.
         || !shell::isBirthday(born.AsDate(), platform::Clock::today()))
         return;
     QString name = columnText(qryAniversario, "apelido");
@@ -477,6 +480,7 @@ void TLogin::birthday()
 void TLogin::greet()
 {
     QLabel *label = m_principal->Label3;
+    // Shown, by the workstation's clock: no stamp.
     label->setText(shell::greeting(CurrentLogin, platform::Clock::currentTime()));
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, kNavy);

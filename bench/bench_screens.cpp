@@ -92,17 +92,7 @@ struct Timing
     qint64 statements = 0; // median of the action's own call, before its events
 };
 
-// Processes what the action left for the event loop (layout requests,
-// repaints, deferred deletes) until nothing is left: the screen is then as
-// the person sees it.
-void settle()
-{
-    for (int i = 0; i < 100; ++i) {
-        QCoreApplication::sendPostedEvents();
-        if (!QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents))
-            break;
-    }
-}
+using bench::settle;
 
 qint64 threadCpuMicros()
 {

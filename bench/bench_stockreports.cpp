@@ -4,7 +4,8 @@
 // years, 5,000,000 stock movements): each analysis's search as its window
 // runs it, and the same statements sent raw (recorded from one run, sent
 // again straight over the MariaDB client library), the median of the rounds
-// of each.
+// of each. A section's pie is timed as the person sees it: the window shown,
+// its search and the painting of the slices.
 //
 // The fill also gives what these analyses read beyond a shop's orders:
 // departments over the sections, a minimum stock for one product in ten,
@@ -82,9 +83,17 @@ int main(int argc, char **argv)
             TfrmAnaliseEstoque w;
             bench::measureSearch(connection, out, QStringLiteral("nível de estoque: produtos, departamentos, total"),
                     [&] { w.openLists(); }, [&] { return bench::shownRows(w.qryProdutos); });
+            // The pie's slices are drawn as the window paints: the section is
+            // timed shown, until its list and its pie are on the screen.
+            w.show();
+            bench::settle();
             w.cbSecao->setCurrentIndex(0);
-            bench::measureSearch(connection, out, QStringLiteral("nível de estoque: uma seção e sua pizza"),
-                    [&] { w.cbSecaoCloseUp(); }, [&] { return bench::shownRows(w.qrySecao); });
+            bench::measureSearch(connection, out, QStringLiteral("nível de estoque: uma seção e sua pizza, pintada"),
+                    [&] {
+                        w.cbSecaoCloseUp();
+                        bench::settle();
+                    },
+                    [&] { return bench::shownRows(w.qrySecao); });
         }
         {
             TfrmRelEstoque w;

@@ -429,12 +429,13 @@ namespace {
 // Written on the database once it holds everything the benchmarks read:
 // the benchmarks refuse a database filled by an earlier generator, which
 // lacks part of it.
-const QString kComplete = QStringLiteral("enchimento completo");
+const QString kComplete = QStringLiteral("enchimento completo: notas do ano, caixa e extrato");
 
 // The steps by which benchmarks of earlier builds added to the database on
 // their first run: marked done, so that such a build, timed beside this one,
 // reads the same rows and adds none.
 const QStringList kEarlierSteps{
+    QStringLiteral("enchimento completo"), // before the year's invoices, cash movements and statement lines
     QStringLiteral("contas gerenciais"),
     QStringLiteral("bench_accountreports: bancos"),
     QStringLiteral("bench_accountreports: empresas"),
@@ -894,6 +895,59 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
         "from nfentradas join seq_1_to_10 where nfentradas.serie = 'BX' order by nfentradas.numtransent, seq"),
         {{"products", QString::number(sizes.products)}}));
 
+    // ---- The rest of the last year's invoices, the busy month left as it is
+    // (its accounting files read that month alone): outgoing invoices and
+    // coupons of two items by turns, one in fifty cancelled on the last day,
+    // and incoming invoices of four items, in a series of their own ("2",
+    // numbered from 100,001) clear of the ones the invoice benchmark issues.
+    const QString yearDays = QString::number(yearStart.daysTo(sizes.lastDay) + 1);
+    const QString busyFirst = day(invoiceMonth), busyLast = day(invoiceMonth.addMonths(1).addDays(-1));
+    run(c, text(QStringLiteral(
+        "insert into nfsaidas (numnota, serie, cfop, dtemissao, codcli, vlprod, vlnota, EntSai, dtcancel, tipo, "
+        "TipoSaida, COO) "
+        "select 100000 + seq, '2', elt(1 + seq % 3, '5102', '5405', '6102'), dia, 1 + seq % {customers}, "
+        "50 + seq % 500, 55 + seq % 500, if(seq % 40 = 0, 'ENTRADA', 'SAIDA'), if(seq % 50 = 0, {lastDay}, null), "
+        "if(seq % 30 = 0, 'S', 'A'), if(seq % 2 = 0, 'NF', 'CF'), if(seq % 2 = 0, null, seq) "
+        "from (select seq, {yearStart} + interval (seq % {yearDays}) day dia from seq_1_to_{count}) s "
+        "where dia not between {busyFirst} and {busyLast} order by seq"),
+        {{"customers", QString::number(sizes.customers)}, {"lastDay", day(sizes.lastDay)},
+         {"yearStart", day(yearStart)}, {"yearDays", yearDays}, {"busyFirst", busyFirst}, {"busyLast", busyLast},
+         {"count", scaled(60000)}}));
+    run(c, text(QStringLiteral(
+        "insert into nfsaidasitens (numtranssaida, numnota, codprod, und, qtsaida, prvenda, vltotalnf, dtsaida, cfop) "
+        "select n.numtranssaida, n.numnota, 1 + (n.numtranssaida * 7 + k.seq) % {products}, 'UN', 1 + k.seq, 25, "
+        "25 * (1 + k.seq), n.dtemissao, n.cfop "
+        "from nfsaidas n join seq_0_to_1 k where n.serie = '2' order by n.numtranssaida, k.seq"),
+        {{"products", QString::number(sizes.products)}}));
+    run(c, text(QStringLiteral(
+        "insert into nfentradas (numnota, serie, cfop, dtemissao, dtentrada, codfornec, vlitens, vltotalnf, tipo) "
+        "select 100000 + seq, '2', '1102', dia, dia, 1 + seq % 200, 400, 420, if(seq % 5 = 0, 'B', 'A') "
+        "from (select seq, {yearStart} + interval (seq % {yearDays}) day dia from seq_1_to_{count}) s "
+        "where dia not between {busyFirst} and {busyLast} order by seq"),
+        {{"yearStart", day(yearStart)}, {"yearDays", yearDays}, {"busyFirst", busyFirst}, {"busyLast", busyLast},
+         {"count", scaled(6000)}}));
+    run(c, text(QStringLiteral(
+        "insert into nfentradasitens (numtransent, numnota, codfornec, codprod, und, qtent, prcompra, vltotalnf, "
+        "dtentrada) "
+        "select e.numtransent, e.numnota, e.codfornec, 1 + (e.numtransent * 11 + k.seq) % {products}, 'CX', 10, 10, "
+        "100, e.dtentrada "
+        "from nfentradas e join seq_0_to_3 k where e.serie = '2' order by e.numtransent, k.seq"),
+        {{"products", QString::number(sizes.products)}}));
+
+    // ---- The last year's movements of money in and out of the cash box and
+    // the four bank accounts, and the lines typed from the second bank's
+    // statement.
+    told(QStringLiteral("MovCaixa"), run(c, text(QStringLiteral(
+        "insert into MovCaixa (DtMov, DebCred, Valor, CodBanco, Historico) "
+        "select {yearStart} + interval (seq % {yearDays}) day, if(seq % 2 = 0, 'C', 'D'), 100 + seq % 400, "
+        "1 + seq % 5, 'TRANSFERENCIA' from seq_1_to_{count} order by seq"),
+        {{"yearStart", day(yearStart)}, {"yearDays", yearDays}, {"count", scaled(100000)}})).numRowsAffected());
+    told(QStringLiteral("extratobancario"), run(c, text(QStringLiteral(
+        "insert into extratobancario (CodBanco, DtMov, Tipo, Valor, Historico) "
+        "select 2, {yearStart} + interval (seq % {yearDays}) day, if(seq % 3 = 0, 'D', 'C'), 10 + seq % 500, "
+        "'LANCAMENTO' from seq_1_to_{count} order by seq"),
+        {{"yearStart", day(yearStart)}, {"yearDays", yearDays}, {"count", scaled(50000)}})).numRowsAffected());
+
     // ---- The indexes again, all of a table in one pass over its rows, every
     // table at once; each must come back as the schema made it.
     Parts(c, int(unindexed.size()), progress, timer).run(int(unindexed.size()), [&](Session &s, int i, const auto &) {
@@ -917,7 +971,8 @@ double generate(platform::Connection &c, const DataSizes &sizes, const Progress 
         told(table, scalar(c, QStringLiteral("select count(*) from %1").arg(table)).toLongLong());
 
     run(c, QStringLiteral("analyze table %1, resumovendas, resumotitulos, liberacaopreco, pagtitulo, deposito, "
-                          "depositoitens, custodia, estoque, nfsaidas, nfsaidasitens, nfentradas, nfentradasitens")
+                          "depositoitens, custodia, estoque, nfsaidas, nfsaidasitens, nfentradas, nfentradasitens, "
+                          "MovCaixa, extratobancario")
                .arg(big.join(QStringLiteral(", "))));
     run(c, QStringLiteral("create table if not exists bench_passo (passo varchar(120) not null primary key, "
                           "feito datetime not null)"));

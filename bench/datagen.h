@@ -5,7 +5,8 @@
 // sections, departments and products, customers, orders with their lines,
 // receivable titles with their species, cheques and holder log, the stock
 // movements of the order lines with a year of purchases and a count,
-// payables, deposits, price releases and a busy month of invoices. Every
+// payables, deposits, price releases, the last year's invoices with a busy
+// month among them, the cash boxes' movements and a bank's statement. Every
 // value comes from the seed and the row's number, keys included, so the same
 // seed gives the same database however the parts were shared out. The rows
 // are written set-based (INSERT ... SELECT over MariaDB's sequence tables),

@@ -2,10 +2,11 @@
 
 #include "bench/benchsupport.h"
 #include "bench/rawreplay.h"
-#include "db/schema.h"
 #include "platform/data/query.h"
 #include "platform/dateedit.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 
@@ -59,32 +60,13 @@ double medianMilliseconds(int rounds, const std::function<void()> &action)
     return median(micros) / 1000.0;
 }
 
-void openKeptOrSeeded(platform::Connection &connection, const QString &database,
-                      const std::function<void(platform::Connection &)> &seed, QTextStream &out)
+void settle()
 {
-    // Written on the database once its seed ran to the end.
-    const QString seeded = QStringLiteral("tarvelo bench: semeada");
-    // A seed's statements may outlast the program's interactive limit on a
-    // busy machine, as may the reports' searches.
-    connection.setTimeouts(10, 3600);
-    connection.setDatabase(QString());
-    connection.open();
-    if (!qEnvironmentVariableIsSet("TARVELO_BENCH_FRESH") && databaseExists(connection, database)) {
-        connection.setDatabase(database);
-        connection.open();
-        if (scalar(connection, QStringLiteral("select schema_comment from information_schema.schemata "
-                                              "where schema_name = database()"))
-                .toString() == seeded) {
-            db::upgradeDatabase(connection);
-            return;
-        }
+    for (int i = 0; i < 100; ++i) {
+        QCoreApplication::sendPostedEvents();
+        if (!QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents))
+            break;
     }
-    db::createDatabase(connection, database, db::Contents::StartRows, true);
-    QElapsedTimer filling;
-    filling.start();
-    seed(connection);
-    run(connection, QStringLiteral("alter database `%1` comment '%2'").arg(database, seeded));
-    out << "dados gerados em " << filling.elapsed() / 1000.0 << " s\n";
 }
 
 void measureSearch(platform::Connection &connection, QTextStream &out, const QString &name,

@@ -45,12 +45,10 @@ qint64 timed(const std::function<void()> &action);
 // The median of `rounds` runs of the action, in milliseconds.
 double medianMilliseconds(int rounds, const std::function<void()> &action);
 
-// Opens `database` when an earlier run filled it to the end; otherwise (or
-// when TARVELO_BENCH_FRESH is set) makes it afresh with the start rows and
-// fills it with `seed`, telling how long the fill took, and marks it filled
-// for the next runs.
-void openKeptOrSeeded(platform::Connection &connection, const QString &database,
-                      const std::function<void(platform::Connection &)> &seed, QTextStream &out);
+// Processes what an action left for the event loop (layout requests,
+// repaints, deferred deletes) until nothing is left: a shown window is then
+// as the person sees it.
+void settle();
 
 // The search's median and its statements' median sent raw, one round of each
 // in turn (five of each), printed with the rows the search found when

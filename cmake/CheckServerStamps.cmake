@@ -1,82 +1,78 @@
 cmake_minimum_required(VERSION 3.25)
 
-# One clock of record (platform/numbers/clock.h): the rows the workstations
-# share are stamped by the database server's clock, never by a workstation's.
+# One clock of record (platform/numbers/clock.h): every date and time the
+# program stores comes from the database server's clock; the workstation's
+# (platform::Clock) is only for what a screen shows before it writes, a default
+# the clerk may still change, a typed date checked against today, a printout
+# or a file handed to another program.
 # Run by the test tst_relogio: cmake -DROOT=<checkout> -P CheckServerStamps.cmake
 #
-# 1. The sources below write those stamps (a movement's or a document's date,
-#    a settlement, a production stage, a log row's date and time). They take
-#    the date from the server, in the statement (current_date, current_time,
-#    current_timestamp) or once per transaction (platform::ServerClock). A
-#    line of theirs that still reads the workstation's clock (Clock::now(),
-#    Clock::today(), Clock::currentTime()) says why with a comment naming the
-#    "workstation's clock", on that line or in the comment just above it: a
-#    screen's default the clerk may change, a typed date checked against
-#    today, a column kept as the workstation's time on purpose.
-#    A new writer of such a stamp goes on this list.
+# Every source of the program is searched (all of the checkout but tests/,
+# bench/ and build folders), not a list of writers, so a new writer is checked
+# the day it is written:
+#
+# 1. A read of the workstation's clock (Clock::now(), Clock::today(),
+#    Clock::currentTime()) that may reach a stored row says why it is the
+#    workstation's with a comment naming the "workstation's clock", on that
+#    line or in the comment block just above it. A read may reach a stored
+#    row when
+#    - its file writes rows: SQL that inserts or updates, a statement run or
+#      executed, a dataset's field set or posted; or
+#    - it is handed to another unit: assigned to a member or a designated
+#      initializer (`.today = Clock::today()`) or passed to a function of
+#      another namespace (`inventory::openCount(..., Clock::today())`).
+#    What may not be marked: a date the program stamps by itself. That is read
+#    in the statement (current_date, current_time, current_timestamp) or once
+#    per transaction (platform::ServerClock).
 # 2. Nothing outside the clock itself reads the system's clock directly
 #    (QDateTime::currentDateTime() and the like): that would bypass both.
 #
 # Each line that breaks a rule is listed with its file and line; any fails.
-set(stamp_writers
-    app/housekeeping.cpp
-    core/finance/commissionpayable.cpp
-    core/finance/holderlog.cpp
-    core/finance/paidtoemployee.cpp
-    core/fiscal/outgoinginvoice.cpp
-    core/stock/stockwriter.cpp
-    finance/cashdesk/billing.cpp
-    finance/cashdesk/receipts.cpp
-    finance/cashdesk/replacetitles.cpp
-    finance/cheques/chequemoves.cpp
-    finance/installments/installments.cpp
-    finance/payables/chequepayment.cpp
-    finance/payables/settlement.cpp
-    finance/payroll/employeepayments.cpp
-    finance/transfers/moneymoves.cpp
-    fiscal/invoices/invoicefromorder.cpp
-    fiscal/invoices/negotiatedinvoice.cpp
-    fiscal/invoices/nfefromorder.cpp
-    fiscal/invoices/supplierreturn.cpp
-    fiscal/invoices/typedorderlines.cpp
-    fiscal/typing/supplierfile.cpp
-    fiscal/typing/typedinvoice.cpp
-    fiscal/typing/typedorder.cpp
-    registers/products/massprice.cpp
-    registers/products/tfrmcustos.cpp
-    sales/commission/commissionpayout.cpp
-    sales/entry/ordersave.cpp
-    sales/entry/productsaleorder.cpp
-    sales/entry/tfrmvendadeprodutos.cpp
-    sales/entry/tfrmvendas.cpp
-    sales/entry/tfrmvendasnqitens.cpp
-    sales/loads/loads.cpp
-    sales/returns/goodsreturn.cpp
-    sales/warranty/tfrmrelrenovacaogarantia.cpp
-    services/commissions/commissionrules.cpp
-    services/quotes/tfrmorcamentonqitens.cpp
-    services/serviceorders/serviceorderqueries.h
-    services/serviceorders/tfrmservicosnq.cpp
-    services/serviceorders/tfrmservicosnqitens.cpp
-    stock/production/productionorders.cpp
-    stock/receipt/receiptstock.cpp
-    stock/receipt/tfrmentmercadoria.cpp
-    stock/receipt/tfrmentradamercadorias.cpp
-    stock/recalculation/stockrecalculation.cpp)
 
+set(marker "workstation's clock")
 # Clock::now( and the like, but not ServerClock::now(.
 set(workstation_read "(^|[^A-Za-z0-9_])Clock::(now|today|currentTime)[ \t]*\\(")
-set(marker "workstation's clock")
+# In a file's text made lower case: what writes a row.
+set(writes_rows
+    "insert[ \t\r\n]+(ignore[ \t\r\n]+)?into[ \t\r\n]|replace[ \t\r\n]+into[ \t\r\n]|(^|[^a-z0-9_.>])update[ \t\r\n]+[a-z0-9_]+[ \t\r\n]|execsql[ \t]*\\(|(^|[^a-z0-9_])run[ \t]*\\(|(\\.|->)post[ \t]*\\(|\\.setvalue[ \t]*\\(")
+# On a line whose read was taken out: the value handed to another unit.
+set(handed_on "\\.[A-Za-z_][A-Za-z0-9_]*[ \t]*=[^=]|(^|[^A-Za-z0-9_:])([a-z][A-Za-z0-9_]*::)+[A-Za-z_][A-Za-z0-9_]*[ \t]*\\(")
+
+file(GLOB_RECURSE sources LIST_DIRECTORIES false RELATIVE "${ROOT}" "${ROOT}/*.cpp" "${ROOT}/*.h")
+list(FILTER sources EXCLUDE REGEX "^(tests|bench|build[^/]*|\\.[^/]*)/")
+list(REMOVE_ITEM sources platform/numbers/clock.cpp platform/numbers/clock.h)
+if(NOT sources)
+    message(FATAL_ERROR "No source found under ${ROOT}")
+endif()
 
 set(faults)
-foreach(source IN LISTS stamp_writers)
-    if(NOT EXISTS "${ROOT}/${source}")
-        list(APPEND faults "${source}: listed as a writer of server stamps but not found")
+set(writers 0)
+foreach(source IN LISTS sources)
+    file(READ "${ROOT}/${source}" text)
+    if(NOT text MATCHES "Clock::|currentDateTime|currentDate|currentTime")
         continue()
     endif()
-    file(READ "${ROOT}/${source}" text)
-    # One list element per line. What would upset a list (its separator, an
-    # escape, brackets, which group elements) becomes harmless first: only
+
+    # 2. The system's clock read past both clocks.
+    string(REGEX MATCHALL "[^\n]*(QDateTime::currentDateTime(Utc)?|QDate::currentDate|QTime::currentTime)[ \t]*\\([^\n]*"
+           bypasses "${text}")
+    foreach(hit IN LISTS bypasses)
+        string(STRIP "${hit}" shown)
+        list(APPEND faults "${source}: ${shown}  (read the time through platform::Clock or platform::ServerClock)")
+    endforeach()
+
+    if(NOT text MATCHES "${workstation_read}")
+        continue()
+    endif()
+    string(TOLOWER "${text}" lower)
+    set(writer FALSE)
+    if(lower MATCHES "${writes_rows}")
+        set(writer TRUE)
+        math(EXPR writers "${writers} + 1")
+    endif()
+
+    # 1. One list element per line. What would upset a list (its separator,
+    # an escape, brackets, which group elements) becomes harmless first: only
     # the calls and the comments are looked at.
     string(REPLACE "\\" "/" text "${text}")
     string(REPLACE "[" "(" text "${text}")
@@ -87,9 +83,20 @@ foreach(source IN LISTS stamp_writers)
     set(comment_above "")
     foreach(line IN LISTS lines)
         math(EXPR number "${number} + 1")
-        if(line MATCHES "${workstation_read}")
+        if(line MATCHES "${workstation_read}" AND NOT line MATCHES "^[ \t]*//")
+            set(reaches ${writer})
+            if(NOT reaches)
+                # The read itself and the platform's own helpers (formats,
+                # statements of the screen) are no other unit of the program.
+                string(REGEX REPLACE "([A-Za-z_][A-Za-z0-9_]*::)*Clock::(now|today|currentTime)[ \t]*\\(" "clock("
+                       rest "${line}")
+                string(REGEX REPLACE "(platform|std)::([a-z][A-Za-z0-9_]*::)*" "" rest "${rest}")
+                if(rest MATCHES "${handed_on}")
+                    set(reaches TRUE)
+                endif()
+            endif()
             string(FIND "${line}${comment_above}" "${marker}" at)
-            if(at EQUAL -1)
+            if(reaches AND at EQUAL -1)
                 string(STRIP "${line}" shown)
                 list(APPEND faults "${source}:${number}: ${shown}")
             endif()
@@ -103,25 +110,12 @@ foreach(source IN LISTS stamp_writers)
     endforeach()
 endforeach()
 
-file(GLOB_RECURSE sources RELATIVE "${ROOT}"
-     "${ROOT}/platform/*.cpp" "${ROOT}/platform/*.h" "${ROOT}/core/*.cpp" "${ROOT}/core/*.h"
-     "${ROOT}/app/*.cpp" "${ROOT}/app/*.h" "${ROOT}/db/*.cpp" "${ROOT}/db/*.h"
-     "${ROOT}/registers/*.cpp" "${ROOT}/registers/*.h" "${ROOT}/sales/*.cpp" "${ROOT}/sales/*.h"
-     "${ROOT}/finance/*.cpp" "${ROOT}/finance/*.h" "${ROOT}/stock/*.cpp" "${ROOT}/stock/*.h"
-     "${ROOT}/fiscal/*.cpp" "${ROOT}/fiscal/*.h" "${ROOT}/services/*.cpp" "${ROOT}/services/*.h"
-     "${ROOT}/reports/*.cpp" "${ROOT}/reports/*.h")
-list(REMOVE_ITEM sources platform/numbers/clock.cpp platform/numbers/clock.h)
-foreach(source IN LISTS sources)
-    file(STRINGS "${ROOT}/${source}" hits
-         REGEX "(QDateTime::currentDateTime(Utc)?|QDate::currentDate|QTime::currentTime)[ \t]*\\(")
-    foreach(hit IN LISTS hits)
-        string(STRIP "${hit}" shown)
-        list(APPEND faults "${source}: ${shown}  (read the time through platform::Clock or platform::ServerClock)")
-    endforeach()
-endforeach()
-
 if(faults)
     list(JOIN faults "\n" text)
-    message(FATAL_ERROR "Server stamps taken from a workstation's clock:\n${text}")
+    message(FATAL_ERROR "The workstation's clock may reach a stored row unmarked (a stamp is the server's: "
+                        "current_date or platform::ServerClock; a default the clerk may change, a typed date "
+                        "or what is only shown says so with a comment naming the workstation's clock):\n${text}")
 endif()
-message(STATUS "Server stamps: every writer reads the server's clock")
+list(LENGTH sources searched)
+message(STATUS "Server stamps: ${searched} sources searched, ${writers} writers reading the workstation's clock "
+               "say why")

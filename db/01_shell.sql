@@ -107,10 +107,10 @@ create table cadperfil (
 ) engine=InnoDB;
 
 -- Users. `senha` holds a salted slow hash of the password (upper case). It is
--- a latin1 column because rows written by older installations may still hold
--- the server's AES form, raw bytes that utf8mb4 would refuse or mangle, or a
--- clear text compared without regard to case; the login accepts either once
--- and rewrites it as a hash.
+-- a latin1 column because a user's row may still hold the server's AES form,
+-- raw bytes that utf8mb4 would refuse or mangle, or a clear text compared
+-- without regard to case; the login accepts either once and rewrites it as a
+-- hash.
 create table cadusuario (
     codusur int not null auto_increment,
     login varchar(15),

@@ -1,10 +1,11 @@
--- Every connection now refuses zero dates ('0000-00-00', and a month or day
--- of 0 such as '2026-00-10'), as the server does; rows an older program or a
--- restore wrote may still hold them. They are no day at all, and a screen
--- reading one showed an empty date or wrote one into a file (the NF-e's issue
--- date): they become null here, in every date column that takes null, one
--- pass over each table. The loader runs the upgrade in the mode those rows
--- were written in, so that this change and the ones before it can read them.
+-- Every connection now refuses zero dates ('0000-00-00', and a month or day of
+-- 0 such as '2026-00-10'), as the server does; rows written under a laxer mode,
+-- or restored from such a copy, may still hold them. They are no day at all,
+-- and a screen reading one showed an empty date or wrote one into a file (the
+-- NF-e's issue date): they become null here, in every date column that takes
+-- null, one pass over each table. The loader runs the upgrade in the mode those
+-- rows were written in, so that this change and the ones before it can read
+-- them.
 delimiter //
 create or replace procedure zero_dates_to_null()
 begin

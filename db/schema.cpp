@@ -1,7 +1,6 @@
 #include "db/schema.h"
 
 #include "platform/connection.h"
-#include "platform/numbers/clock.h"
 #include "platform/sqlscript.h"
 
 #include <QDir>
@@ -32,7 +31,7 @@ create table if not exists versao_esquema (
 ))";
 
 constexpr auto kRecordChange = R"(
-insert into versao_esquema (numero, arquivo, aplicado_em) values (?, ?, ?))";
+insert into versao_esquema (numero, arquivo, aplicado_em) values (?, ?, current_timestamp))";
 
 constexpr auto kHasTable = R"(
 select 1 from information_schema.tables where table_schema = ? and table_name = ?)";
@@ -99,11 +98,11 @@ QString currentDatabase(platform::Connection &connection)
     return scalar(connection, QStringLiteral("select database()")).toString();
 }
 
-// Rows an older program or a restore wrote may hold zero dates ('0000-00-00',
-// a month or day of 0), which the mode every connection works in refuses: a
-// change that copies such a table would fail on them. While it lives, the
-// connection works in the mode those rows were written in; a later change
-// turns them into nulls (71_shell_zero_dates.sql).
+// Rows written under a laxer mode, or restored from such a copy, may hold zero
+// dates ('0000-00-00', a month or day of 0), which the mode every connection
+// works in refuses: a change that copies such a table would fail on them. While
+// it lives, the connection works in the mode those rows were written in; a
+// later change turns them into nulls (71_shell_zero_dates.sql).
 class ModeOfOlderRows
 {
 public:
@@ -147,7 +146,7 @@ bool hasTable(platform::Connection &connection, const QString &database, const Q
 void record(platform::Connection &connection, const SchemaChange &change)
 {
     run(connection, QString::fromLatin1(kRecordChange),
-        {change.number, change.file, platform::Clock::now()});
+        {change.number, change.file});
 }
 
 void apply(platform::Connection &connection, const SchemaChange &change)

@@ -83,7 +83,7 @@ void createDatabase(platform::Connection &connection, const QString &name, Conte
                     bool replace);
 
 // Applies the first `count` changes to the database the connection points at
-// and records them, as an older program would have left it.
+// and records them: a database as it stood before the later changes.
 void applyFirstChanges(platform::Connection &connection, int count);
 
 // Applies one SQL script of the embedded schema files (":/db/01_shell.sql").

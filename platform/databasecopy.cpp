@@ -1,6 +1,7 @@
 #include "platform/databasecopy.h"
 
 #include "platform/connection.h"
+#include "platform/savefile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,8 +33,9 @@ std::unique_ptr<QTemporaryFile> optionFile(const ServerAccount &account)
     const QString text = QStringLiteral("[client]\nuser=%1\npassword=%2\n"
                                         "default-character-set=utf8mb4\n")
                              .arg(quoted(account.user), quoted(account.password));
-    file->write(text.toUtf8());
-    file->flush();
+    const QByteArray bytes = text.toUtf8();
+    if (file->write(bytes) != bytes.size() || !file->flush())
+        return nullptr;
     return file;
 }
 
@@ -120,8 +122,11 @@ CopyOutcome dumpDatabase(const ServerAccount &account, const QString &database,
     const auto options = optionFile(account);
     if (!options)
         return {false, QStringLiteral("Não foi possível preparar a cópia do banco de dados.")};
-    const QString partial = file + QStringLiteral(".parcial");
-    QFile::remove(partial);
+    // The tool writes beside the copy's place; the copy goes there once checked.
+    SaveFile copy(file);
+    const QString partial = copy.temporaryPath();
+    if (partial.isEmpty())
+        return {false, copy.error()};
     QProcess dump;
     const QString failed = run(dump, QStringLiteral("mariadb-dump"),
                                serverArguments(*options, account) +
@@ -134,10 +139,7 @@ CopyOutcome dumpDatabase(const ServerAccount &account, const QString &database,
                                                database},
                                progress ? std::function<void()>([&] { progress(QFileInfo(partial).size()); })
                                         : std::function<void()>());
-    const auto fail = [&](const QString &why) {
-        QFile::remove(partial);
-        return CopyOutcome{false, why};
-    };
+    const auto fail = [](const QString &why) { return CopyOutcome{false, why}; };
     if (!failed.isEmpty())
         return fail(failed);
     if (!dumpComplete(partial))
@@ -155,9 +157,8 @@ CopyOutcome dumpDatabase(const ServerAccount &account, const QString &database,
     if (!missing.isEmpty())
         return fail(QStringLiteral("A cópia do banco de dados %1 não tem as tabelas: %2")
                         .arg(database, missing.join(QStringLiteral(", "))));
-    QFile::remove(file);
-    if (!QFile::rename(partial, file))
-        return fail(QStringLiteral("Não foi possível gravar a cópia em %1.").arg(file));
+    if (!copy.commit())
+        return fail(copy.error());
     return {true, {}};
 }
 

@@ -1,7 +1,8 @@
 #include "platform/textfile.h"
 
+#include "platform/savefile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace platform {
 
@@ -67,15 +68,13 @@ QString fromWindows1252(const QByteArray &bytes)
 
 bool writeWindowsTextFile(const QString &path, const QStringList &lines, LineEnd lineEnd)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const QByteArray end = lineEnd == LineEnd::CRLF ? QByteArray("\r\n") : QByteArray("\n");
+    QByteArray content;
     for (const QString &line : lines) {
-        file.write(toWindows1252(line));
-        file.write(end);
+        appendWindows1252(content, line);
+        content += end;
     }
-    return file.commit();
+    return saveFile(path, content);
 }
 
 QStringList readWindowsTextFile(const QString &path)

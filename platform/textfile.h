@@ -17,7 +17,8 @@ QString fromWindows1252(const QByteArray &bytes);
 
 enum class LineEnd { CRLF, LF };
 
-// Writes the lines, each ended; false when the file cannot be written.
+// Writes the lines, each ended, and puts the file in place whole
+// (platform/savefile.h); false when it cannot be written.
 bool writeWindowsTextFile(const QString &path, const QStringList &lines,
                           LineEnd lineEnd = LineEnd::CRLF);
 // Reads a Windows-1252 text file into lines without their ends; an absent

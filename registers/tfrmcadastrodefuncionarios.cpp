@@ -251,7 +251,7 @@ void TfrmCadastroDeFuncionarios::newRowDefaults()
 {
     table()->FieldByName(QStringLiteral("comissaoespecial")).setValue(0);
     table()->FieldByName(QStringLiteral("recebecomissao")).setValue(QStringLiteral("N"));
-    table()->FieldByName(QStringLiteral("dtcadastro")).setValue(platform::Clock::today());
+    table()->FieldByName(QStringLiteral("dtcadastro")).setValue(platform::ServerClock::today()); // shown, never typed
     table()->FieldByName(QStringLiteral("Motorista")).setValue(QStringLiteral("N"));
     table()->FieldByName(QStringLiteral("ativo")).setValue(QStringLiteral("S"));
 }

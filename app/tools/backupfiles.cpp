@@ -1,10 +1,10 @@
 #include "app/tools/backupfiles.h"
 
 #include "platform/connection.h"
+#include "platform/savefile.h"
 #include "platform/settings.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -37,17 +37,8 @@ QStringList copyPictures(const QString &from, const QString &to)
     source.setFilter(QDir::Files | QDir::Hidden);
     QStringList failed;
     for (const QFileInfo &file : source.entryInfoList()) {
-        const QString target = QDir(to).filePath(file.fileName());
-        const QString partial = target + QStringLiteral(".parcial");
-        QFile::remove(partial);
-        const bool copied = QFile::copy(file.filePath(), partial) &&
-                            QFileInfo(partial).size() == file.size() &&
-                            (!QFileInfo::exists(target) || QFile::remove(target)) &&
-                            QFile::rename(partial, target);
-        if (!copied) {
-            QFile::remove(partial);
+        if (!platform::copyFile(file.filePath(), QDir(to).filePath(file.fileName())))
             failed << file.fileName();
-        }
     }
     return failed;
 }

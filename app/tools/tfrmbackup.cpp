@@ -77,6 +77,7 @@ void TfrmBackup::Button2Click()
     for (qryTables->First(); !qryTables->Eof(); qryTables->Next())
         tables << qryTables->fieldAt(0).AsString();
 
+    // The backup folder is named by the workstation's clock: no stored row.
     const QString folder = backup::dayFolder(platform::Clock::today());
     const QString pictures = backup::picturesCopy(folder);
     if (!QDir().mkpath(pictures)) {

@@ -3,10 +3,10 @@
 #include "app/formlayout.h"
 #include "app/windownames.h"
 #include "platform/desktop.h"
+#include "platform/savefile.h"
 #include "platform/settings.h"
 
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
@@ -59,14 +59,11 @@ void TfrmDolar::FormCreate()
     }
     if (!site.endsWith(u'/'))
         site += u'/';
-    QFile page(pagePath());
-    if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        lblPagina->setText(QStringLiteral("Não foi possível gravar %1.")
-                               .arg(QDir::toNativeSeparators(pagePath())));
+    QString error;
+    if (!platform::saveFile(pagePath(), pageLine(site).toUtf8(), &error)) {
+        lblPagina->setText(error);
         return;
     }
-    page.write(pageLine(site).toUtf8());
-    page.close();
     const QUrl url = QUrl::fromLocalFile(pagePath());
     lblPagina->setText(QStringLiteral("Os indicadores abrem no navegador.<br><br>"
                                       "<a href=\"%1\">Abrir novamente</a>")

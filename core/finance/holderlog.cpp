@@ -13,7 +13,7 @@ namespace {
 constexpr auto kInsertHolder = R"(
 insert into portador (DtPorte, HrPorte, CodFunc, CodBanco, CodCli, CodFornec, Historico,
                       CodUsuario, Usuario, CodRec)
-values (current_date, current_time, :codfunc, :codbanco, :codcli, :codfornec, :historico,
+values (:dia, :hora, :codfunc, :codbanco, :codcli, :codfornec, :historico,
         :codusuario, :usuario, :codrec))";
 
 // %1 and %2: the key column and the rest of a query of the program, never
@@ -21,7 +21,7 @@ values (current_date, current_time, :codfunc, :codbanco, :codcli, :codfornec, :h
 constexpr auto kInsertHolderEach = R"(
 insert into portador (DtPorte, HrPorte, CodFunc, CodBanco, CodCli, CodFornec, Historico,
                       CodUsuario, Usuario, CodRec)
-select current_date, current_time, :codfunc, :codbanco, :codcli, :codfornec, :historico,
+select :dia, :hora, :codfunc, :codbanco, :codcli, :codfornec, :historico,
        :codusuario, :usuario, %1
 %2)";
 
@@ -148,8 +148,9 @@ std::optional<HolderLog> HolderLog::open(QWidget *parent, platform::Connection *
 
 namespace {
 
-// The holder's columns, the history, the user: every value of a holder-log
-// row but the title.
+// The holder's columns, the history, the user, the day and time: every value
+// of a holder-log row but the title. The row's date and time and those its
+// text quotes are one reading of the server's clock.
 void bindEntry(platform::Query &insert, const HolderEntry &entry)
 {
     if (!HolderLog::userMayWrite())
@@ -160,14 +161,14 @@ void bindEntry(platform::Query &insert, const HolderEntry &entry)
     const auto column = [&](Holder::Kind kind) {
         return holder.kind == kind ? QVariant(holder.code) : QVariant();
     };
-    insert.bind(QStringLiteral("codfunc"), column(Holder::Kind::Employee))
+    const QDateTime at = platform::ServerClock::now(insert.connection());
+    insert.bind(QStringLiteral("dia"), at.date())
+        .bind(QStringLiteral("hora"), at.time())
+        .bind(QStringLiteral("codfunc"), column(Holder::Kind::Employee))
         .bind(QStringLiteral("codbanco"), column(Holder::Kind::Bank))
         .bind(QStringLiteral("codcli"), column(Holder::Kind::Customer))
         .bind(QStringLiteral("codfornec"), column(Holder::Kind::Supplier))
-        .bind(QStringLiteral("historico"),
-              // The text quotes the day and time by the workstation's clock, as the log has
-              // always worded it; the row's own DtPorte and HrPorte are the server's.
-              holderHistory(entry.event, entry.detail, platform::Clock::now(), CurrentLogin))
+        .bind(QStringLiteral("historico"), holderHistory(entry.event, entry.detail, at, CurrentLogin))
         .bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong())
         .bind(QStringLiteral("usuario"), CurrentLogin);
 }

@@ -1,12 +1,11 @@
 #include "core/fiscal/fixedrecord.h"
 
 #include "platform/connection.h"
+#include "platform/savefile.h"
 #include "platform/textfile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <charconv>
@@ -84,6 +83,15 @@ void appendGeneralNumber(QString &out, const QVariant &value, QChar decimalSepar
 }
 
 } // namespace
+
+QString withoutPunctuation(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    QString text = value.toString();
+    text.remove(u'/').remove(u'-').remove(u'.');
+    return text;
+}
 
 QString generalNumber(const QVariant &value, QChar decimalSeparator)
 {
@@ -574,44 +582,44 @@ QString delimited(const QString &identifier, const QStringList &fields, bool clo
     return line;
 }
 
-bool writeWhole(const QString &path, const QStringList &lines, bool lastLineEnded)
+bool writeWhole(const QString &path, const QStringList &lines, bool lastLineEnded, QString *reason)
 {
     QByteArray content;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        content += platform::toWindows1252(lines[i]);
+        platform::appendWindows1252(content, lines[i]);
         if (lastLineEnded || i + 1 < lines.size())
             content += "\r\n";
     }
-    return writeWhole(path, content);
+    return writeWhole(path, content, reason);
 }
 
-bool writeWhole(const QString &path, const QByteArray &content)
+bool writeWhole(const QString &path, const QByteArray &content, QString *reason)
+{
+    // The fixed folders of the files (C:\bkp\, C:\SYSPDV\) are made when missing.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    platform::SaveFile file(path);
+    const bool ok = file.open() && file.write(content) == content.size() && file.commit();
+    if (!ok && reason)
+        *reason = file.reason();
+    return ok;
+}
+
+WholeFile::WholeFile(const QString &path) : m_file(std::make_unique<platform::SaveFile>(path))
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    return file.write(content) == content.size() && file.commit();
+    m_file->open();
 }
 
-WholeFile::WholeFile(const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    m_file = std::make_unique<QSaveFile>(path);
-    if (!m_file->open(QIODevice::WriteOnly))
-        m_file.reset();
-}
-
-WholeFile::~WholeFile() = default; // an uncommitted QSaveFile removes its temporary file
+WholeFile::~WholeFile() = default; // a file not committed leaves no trace
 
 bool WholeFile::isOpen() const
 {
-    return m_file != nullptr;
+    return m_file->isOpen();
 }
 
 void WholeFile::writeLine(const QString &line, bool ended)
 {
-    if (!m_file)
+    if (!m_file->isOpen())
         return;
     platform::appendWindows1252(m_bytes, line);
     if (ended)
@@ -623,7 +631,7 @@ void WholeFile::writeLine(const QString &line, bool ended)
 
 void WholeFile::writeEncoded(QByteArrayView line, bool ended)
 {
-    if (!m_file)
+    if (!m_file->isOpen())
         return;
     m_bytes.append(line);
     if (ended)
@@ -634,7 +642,7 @@ void WholeFile::writeEncoded(QByteArrayView line, bool ended)
 
 void WholeFile::flush()
 {
-    if (m_file && !m_bytes.isEmpty())
+    if (m_file->isOpen() && !m_bytes.isEmpty())
         m_file->write(m_bytes);
     m_bytes.truncate(0);
 }
@@ -642,7 +650,12 @@ void WholeFile::flush()
 bool WholeFile::commit()
 {
     flush();
-    return m_file && m_file->commit();
+    return m_file->commit();
+}
+
+QString WholeFile::reason() const
+{
+    return m_file->reason();
 }
 
 } // namespace fixedrecord

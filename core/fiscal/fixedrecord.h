@@ -9,9 +9,8 @@
 #include <optional>
 #include <memory>
 
-class QSaveFile;
-
 namespace platform {
+class SaveFile;
 class TextCursor;
 }
 
@@ -123,6 +122,11 @@ std::optional<QString> formatNumber(double value, const QString &picture);
 // a negative with its "-" before them.
 QString wholeNumber(double value, const QString &picture);
 
+// A column's text with "/", "-" and "." taken out, as the accounting files
+// write documents, registrations, postcodes and phones. A null column of any
+// kind is the empty text, never the "0" a null number would read as.
+QString withoutPunctuation(const QVariant &value);
+
 // A number as Kind::General writes it: 12,5 for 12.5 with a comma; an
 // integer as it stands; null as nothing.
 QString generalNumber(const QVariant &value, QChar decimalSeparator);
@@ -133,12 +137,14 @@ QString generalNumber(const QVariant &value, QChar decimalSeparator);
 // or a line break inside one becomes a blank.
 QString delimited(const QString &identifier, const QStringList &fields, bool closed = true);
 
-// Writes the lines whole, in Windows-1252 with CR LF after each: first under a
-// temporary name beside the file, then renamed over it, so that an outside
-// program never reads half a file. False when it cannot be written.
-bool writeWhole(const QString &path, const QStringList &lines, bool lastLineEnded = true);
+// Writes the lines whole, in Windows-1252 with CR LF after each, through
+// platform::SaveFile, so that an outside program never reads half a file and
+// a failed write leaves the file that was there. False when it cannot be
+// written, with the reason ("não há espaço livre no disco") in `reason`.
+bool writeWhole(const QString &path, const QStringList &lines, bool lastLineEnded = true,
+                QString *reason = nullptr);
 // The file's whole content, already encoded and ended.
-bool writeWhole(const QString &path, const QByteArray &content);
+bool writeWhole(const QString &path, const QByteArray &content, QString *reason = nullptr);
 
 // A file written a line at a time and put in place whole: nothing reaches
 // `path` until commit(), and a file left without commit leaves no trace.
@@ -157,10 +163,12 @@ public:
     // A line already in Windows-1252.
     void writeEncoded(QByteArrayView line, bool ended = true);
     bool commit();
+    // Why it could not be opened or put in place.
+    QString reason() const;
 
 private:
     void flush();
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<platform::SaveFile> m_file;
     QByteArray m_bytes; // the lines not yet written, reused
 };
 

@@ -4,7 +4,6 @@
 #include "core/stock/averagecost.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
-#include "platform/numbers/clock.h"
 
 #include <algorithm>
 
@@ -32,7 +31,7 @@ insert into extratoitens
     (codprod, qt, tipo, numped, codcli, numnota, codfornec, numinvent, codusur, usuario, dtmov, hora)
 values
     (:codprod, :qt, :tipo, :numped, :codcli, :numnota, :codfornec, :numinvent, :codusur, :usuario,
-     current_date, :hora))";
+     current_date, current_time))";
 
 // The lines of one product added up first: joined to the lines themselves, a
 // product would be changed once, by its first line only. %1 the sign, %2 the
@@ -49,7 +48,7 @@ where 1 = 1%2)";
 constexpr auto kInsertOrderLineRows = R"(
 insert into extratoitens (codprod, qt, tipo, numped, codcli, codusur, usuario, dtmov, hora)
 select pedidoitens.codprod, ifnull(pedidoitens.qt, 0), :tipo, :numped, pedidoitens.codcli, :codusur,
-       :usuario, current_date, :hora
+       :usuario, current_date, current_time
 from pedidoitens
 join cadprod on cadprod.codprod = pedidoitens.codprod
 where pedidoitens.numped = :numped%1
@@ -139,18 +138,11 @@ QString resaleCondition(Options options)
     return options.products == Products::ResaleOnly ? kResale : QString();
 }
 
-// The rows' date is the server's (current_date in each statement); their time
-// text stays the workstation's clock, as the movement logs have always carried it.
-QString workstationTime()
-{
-    return platform::Clock::now().time().toString(QStringLiteral("HH:mm:ss")); // workstation's clock, on purpose
-}
-
+// The rows' date and time are the server's (current_date and current_time in
+// each statement); the user is the login's.
 void stampUser(platform::Query &query)
 {
-    query.bind(QStringLiteral("codusur"), CurrentUserCode.toInt())
-        .bind(QStringLiteral("usuario"), CurrentLogin)
-        .bind(QStringLiteral("hora"), workstationTime());
+    query.bind(QStringLiteral("codusur"), CurrentUserCode.toInt()).bind(QStringLiteral("usuario"), CurrentLogin);
 }
 
 // "tipo in (:tipo0, :tipo1)" with the types bound.
@@ -372,15 +364,14 @@ void receivePhysical(const Receipt &receipt, platform::Connection *connection)
     if (receipt.lines.isEmpty())
         return;
     platform::Connection *on = connection ? connection : platform::Connection::defaultConnection();
-    const QString hora = workstationTime();
     // One statement for the rows, in the order of the lines, and one for the
     // products: a receipt of a hundred lines is two round trips, not two hundred.
     QStringList rows;
     QVariantList values;
     for (const ReceivedLine &line : receipt.lines) {
-        rows << QStringLiteral("(?, ?, ?, ?, ?, ?, current_date, ?, 'EM', ?)");
+        rows << QStringLiteral("(?, ?, ?, ?, ?, ?, current_date, current_time, 'EM', ?)");
         values << line.codprod << receipt.codfornec << line.qt.toDouble() << receipt.numnota
-               << CurrentUserCode.toInt() << CurrentLogin << hora << receipt.numtransent;
+               << CurrentUserCode.toInt() << CurrentLogin << receipt.numtransent;
     }
     on->execute(QStringLiteral("insert into extratoitens (codprod, codfornec, qt, numnota, codusur, usuario, dtmov, "
                                "hora, tipo, numtransent) values ")
@@ -615,7 +606,7 @@ set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) - mp.qt)";
 constexpr auto kRawRows = R"(
 insert into extratomp (codmateria, qtde, tipomov, lote, codusur, usuario, motivo, dtmov, hrmov)
 select mp.codmateriaprima, -mp.qt, 'PR', :lote, :codusur, :usuario, 'PRODUÇÃO COMUM DE PRODUTO INACABADO',
-       current_date, :hora
+       current_date, current_time
 from (select codmateriaprima, sum(ifnull(qt, 0)) qt
       from itensos
       where codos = :codos
@@ -636,7 +627,7 @@ set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) - usado.qt)";
 constexpr auto kAssembledRows = R"(
 insert into extratomp (codmateria, qtde, tipomov, lote, codusur, usuario, motivo, dtmov, hrmov)
 select usado.codprodi, -usado.qt, 'PR', :lote, :codusur, :usuario, 'PRODUTO INACABADO APROVEITADO DO ESTOQUE',
-       :dtmov, :hora
+       current_date, current_time
 from (select codprodi, sum(ifnull(qt, 0)) qt
       from itensosaproveitados
       where codos = :codos
@@ -655,7 +646,7 @@ set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) + l.qt,
 
 constexpr auto kPutInRows = R"(
 insert into movitens (dtmov, hrmov, codprod, qt, tipo, codos, codusur, usuario)
-select current_date, :hora, l.codprod, l.qt, 'OS', :codos, :codusur, :usuario
+select current_date, current_time, l.codprod, l.qt, 'OS', :codos, :codusur, :usuario
 from (select codprod, sum(ifnull(qt, 0)) qt
       from pedidoitens
       where lote = :lote
@@ -713,7 +704,7 @@ where codprod = :codprod)";
 
 constexpr auto kInsertRawMaterialRow = R"(
 insert into extratomp (codmateria, qtde, tipomov, lote, codusur, usuario, motivo, dtmov, hrmov)
-values (:codmateria, :qtde, :tipomov, :lote, :codusur, :usuario, :motivo, current_date, :hrmov))";
+values (:codmateria, :qtde, :tipomov, :lote, :codusur, :usuario, :motivo, current_date, current_time))";
 
 } // namespace
 
@@ -739,8 +730,7 @@ bool takeRawMaterial(const RawMaterialOut &out, platform::Connection *connection
         .bind(QStringLiteral("lote"), out.lote)
         .bind(QStringLiteral("codusur"), CurrentUserCode.toInt())
         .bind(QStringLiteral("usuario"), CurrentLogin)
-        .bind(QStringLiteral("motivo"), out.motivo.left(50))
-        .bind(QStringLiteral("hrmov"), workstationTime());
+        .bind(QStringLiteral("motivo"), out.motivo.left(50));
     row.ExecSQL();
     return true;
 }
@@ -797,7 +787,7 @@ for update)";
 constexpr auto kInsertSettledRows = R"(
 insert into extratoitens (codprod, qt, numinvent, codusur, usuario, dtmov, hora, tipo)
 select cadprod.codprod, tmp_alvo_estoque.qt - ifnull(cadprod.qtestoque, 0), :numinvent, :codusur, :usuario,
-       current_date, :hora,
+       current_date, current_time,
        case when tmp_alvo_estoque.qt > ifnull(cadprod.qtestoque, 0) then 'EI' else 'SI' end
 from cadprod
 join tmp_alvo_estoque on tmp_alvo_estoque.codprod = cadprod.codprod

@@ -92,6 +92,7 @@ void TfrmRelLancCartao::createControls()
     DBGrid2->datasetModel()->rowStyle = [](const platform::Query &q, int) {
         platform::RowStyle style;
         const QDate due = q.FieldByName(QStringLiteral("dtvencimento")).AsDate();
+        // A colour on the screen, by the workstation's clock.
         if (due.isValid() && due < platform::Clock::today())
             style.foreground = QColor(Qt::red);
         return style;

@@ -222,7 +222,7 @@ insert into contasreceber (numped, codcli, parcela, vlliq, dtfaturamento, acerta
                            txadministrativa, moeda, moedaorig, lote, codusur, nomeusur,
                            numerodocumento, autorizacao, numcheque, numbanco, VLCOMISSAO,
                            PERCCOMISS, CodVendedor, codbanco, codcaixa, NumPedOrig)
-values (:numped, :codcli, :parcela, :valor, :hoje, 'S', :vencimento, :taxa, :moeda, :moeda, '0',
+values (:numped, :codcli, :parcela, :valor, current_date, 'S', :vencimento, :taxa, :moeda, :moeda, '0',
         :codusur, :login, :documento, :autorizacao, :numcheque, :numbanco, :vlcomissao,
         :perccomiss, :vendedor, :caixa, :caixa, :numped))";
 
@@ -435,10 +435,9 @@ static BillingOutcome billOrderOnce(qint64 numped, platform::Connection *connect
 
     const qint64 codcli = order->FieldByName(QStringLiteral("codcli")).AsInteger();
     const Money total = money(*order, "vlliquido");
-    // The billing's own dates are today by the workstation's clock, the day the cash
-    // desk and its closing go by; the customer credits it uses up are marked by the
-    // server's (current_date in their statement).
-    const QDate today = platform::Clock::today();
+    // The billing's own dates are the server's day, read once: the day the cash desk
+    // and its closing go by.
+    const QDate today = platform::ServerClock::today(connection);
     const QVariant cash = field(*parameters, "moedadinheiro");
     const QVariant cashBox = CurrentCashAccount.isEmpty() ? QVariant() : QVariant(CurrentCashAccount);
     const QVariant user = CurrentUserCode;
@@ -602,8 +601,7 @@ qint64 writePartTitle(const platform::Query &part, const PartTitle &title, platf
     const QVariant cashBox = CurrentCashAccount.isEmpty() ? QVariant() : QVariant(CurrentCashAccount);
     run(kPartTitle,
         {{"numped", title.numped}, {"codcli", title.codcli}, {"parcela", QString::number(title.parcela)},
-         // billed today by the workstation's clock, as the cash day
-         {"valor", money(part, "valor").toDouble()}, {"hoje", platform::Clock::today()},
+         {"valor", money(part, "valor").toDouble()},
          {"vencimento", field(part, "dtvencimento")}, {"taxa", field(part, "txadministrativa")},
          {"moeda", field(part, "codmoeda")}, {"codusur", CurrentUserCode}, {"login", CurrentLogin},
          {"documento", field(part, "documento")}, {"autorizacao", field(part, "autorizacao")},
@@ -657,10 +655,10 @@ static SplitResult writeSplitOnce(const SplitOrder &order, platform::Connection 
         result.outcome = SplitOutcome::Short;
         return result;
     }
-    // The split's titles are billed today by the workstation's clock, as the cash
-    // day; the excess credit it books is stamped by the server's.
-    const QDate today = platform::Clock::today();
-    const QTime now = platform::Clock::now().time(); // workstation's clock, as the day above
+    // The split's own dates are the server's, read once for all of them.
+    const QDateTime moment = platform::ServerClock::now(connection);
+    const QDate today = moment.date();
+    const QTime now = moment.time();
     const QVariant user = CurrentUserCode;
     const QString login = CurrentLogin;
     result.excess = sum - order.value;

@@ -102,7 +102,9 @@ CashDayTotals cashDayTotals(platform::Connection *connection)
 static int closeCashDayOnce(const HolderLog &log, platform::Connection *connection)
 {
     platform::Transaction transaction(connection);
-    const QDate today = platform::Clock::today();
+    // The day the closing closes: the server's, as every title of the day was
+    // billed and received by it.
+    const QDate today = platform::ServerClock::today(connection);
     const auto parameters = parameterColumns("contavendamerc, BaixaCHEncerramento", connection);
     const QVariant salesAccount =
         parameters->IsEmpty() ? QVariant() : parameters->FieldByName(QStringLiteral("contavendamerc")).value();

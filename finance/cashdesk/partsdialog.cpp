@@ -165,6 +165,7 @@ void PartsDialog::start(qint64 numped, qint64 codcli, const QString &cliente, Mo
     lblPedido->setText(QString::number(numped));
     refresh();
     edtParcela->setText(QString::number(qryParcelas->RecordCount() + 1));
+    // A default the clerk may change, by the workstation's clock.
     edtVencimento->setDate(platform::Clock::today());
     DBLookupComboBox1MouseActivate();
 }

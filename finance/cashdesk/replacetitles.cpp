@@ -241,9 +241,8 @@ ReplaceResult writeExchange(const HolderLog &log, const Exchange &e, platform::C
         titles.Last();
         const QVariant numpedOrig = titles.FieldByName(QStringLiteral("NumPedOrig")).value();
         const QVariant account = parametersRow(connection)->FieldByName(QStringLiteral("contavendamerc")).value();
-        // The new titles are billed and closed today by the workstation's clock, as the
-        // cash day; their settlement (kSettleCash) is stamped by the server's.
-        const QDate today = platform::Clock::today();
+        // The new titles are billed on the server's day, as their settlement is.
+        const QDate today = platform::ServerClock::today(connection);
         const QString historico = TfrmModelo::StripAccents(e.historico).replace(u'\'', u' ');
         int n = 0;
         for (parts.First(); !parts.Eof(); parts.Next()) {

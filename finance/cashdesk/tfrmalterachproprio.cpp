@@ -78,7 +78,7 @@ void TfrmAlteraCHProprio::btnAlterarClick()
     btnSair->setEnabled(false);
     btnSalvar->setEnabled(true);
     btnCancelar->setEnabled(true);
-    const QDateTime now = platform::Clock::now();
+    const QDateTime now = platform::ServerClock::now();
     tblCheque->Edit();
     const auto set = [this](const char *field, const QVariant &value) {
         tblCheque->FieldByName(QString::fromLatin1(field)).setValue(value);

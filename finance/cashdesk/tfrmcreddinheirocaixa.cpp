@@ -156,7 +156,7 @@ void TfrmCredDinheiroCaixa::btnNovoClick()
     qryParametos->Close();
     qryParametos->Open();
     const QVariant cash = qryParametos->FieldByName(QStringLiteral("moedadinheiro")).value();
-    const QDate today = platform::Clock::today();
+    const QDate today = platform::ServerClock::today(); // the title is born settled
     tblCred->Append();
     const auto set = [this](const char *field, const QVariant &value) {
         tblCred->FieldByName(QString::fromLatin1(field)).setValue(value);

@@ -324,8 +324,10 @@ void TfrmFaturamento::connectHandlers()
         return [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); };
     };
     connect(m_clock, &QTimer::timeout, this, [this] {
+        // Shown, by the workstation's clock: no stamp.
         lblHora->setText(platform::Clock::now().time().toString(QStringLiteral("HH:mm:ss")));
     });
+    // Shown, by the workstation's clock: no stamp.
     lblHora->setText(platform::Clock::now().time().toString(QStringLiteral("HH:mm:ss")));
     m_clock->start();
     connect(Gerar1, &QAction::triggered, this, guardedSlot(&TfrmFaturamento::GerarClick));

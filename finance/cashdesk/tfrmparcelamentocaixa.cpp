@@ -208,6 +208,7 @@ void TfrmParcelamentoCaixa::prepare(const OrderPaymentSplit &order)
 void TfrmParcelamentoCaixa::computePoints()
 {
     platform::Query *parameters = qryParametros;
+    // A read for the screen, by the workstation's clock: no stamp.
     const QDate since = platform::Clock::today().addDays(
         -parameters->FieldByName(QStringLiteral("validadepontos")).AsInteger());
     const auto sum = [](const char *sql, cashdesk::Binds binds) {
@@ -251,7 +252,8 @@ void TfrmParcelamentoCaixa::DBLookupComboBox1CloseUp()
     // Cash and points are paid today, with no document.
     const bool today = type == u"PO" || type == u"D";
     if (today) {
-        edtVencimento->setDate(platform::Clock::today());
+        // Not the clerk's to change: the server's day, as the title's billing.
+        edtVencimento->setDate(platform::ServerClock::today());
         for (QLineEdit *e : {edtDocumento, edtAutorizacao, edtNumCheque, edtNumBanco}) {
             e->setText(QStringLiteral("0"));
             e->setEnabled(false);
@@ -270,6 +272,7 @@ bool TfrmParcelamentoCaixa::creditRefused(const QString &type)
         cashdesk::value(kRelease, {{"codcli", m_order.codcli}, {"numped", m_order.numped}}).toInt() > 0;
     if (released)
         return false;
+    // A read for the screen, by the workstation's clock: no stamp.
     const QDate limit = platform::Clock::today().addDays(-5);
     if (cashdesk::value(kOverdue, {{"codcli", m_order.codcli}, {"limite", limit}}).toInt() > 0) {
         platform::Warn(this, QStringLiteral("Existem títulos em atraso deste cliente."), platform::titles::Atencao);

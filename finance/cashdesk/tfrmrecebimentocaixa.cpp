@@ -172,6 +172,7 @@ void TfrmRecebimentoCaixa::createControls()
     DBGrid1->datasetModel()->rowStyle = [](const platform::Query &q, int) {
         platform::RowStyle style;
         const platform::Field &due = q.FieldByName(QStringLiteral("dtvencimento"));
+        // A colour on the screen, by the workstation's clock.
         if (!due.IsNull() && due.AsDate() <= platform::Clock::today())
             style.foreground = QColor(Qt::red);
         return style;
@@ -279,6 +280,7 @@ void TfrmRecebimentoCaixa::select(const QString &condition, const QList<std::pai
     // which the grid would drop its scroll bar and the figures their text,
     // and the whole window would be laid out and drawn twice over.
     qryReceber->setSqlForReopen(sql);
+    // A read for the screen, by the workstation's clock: no stamp.
     qryReceber->bind(QStringLiteral("hoje"), platform::Clock::today());
     // With the cheque control, cheques are received on its own screens.
     qryReceber->bind(QStringLiteral("cheques"), chequeControl ? QStringLiteral("N") : QStringLiteral("S"));

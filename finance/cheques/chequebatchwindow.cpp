@@ -240,7 +240,8 @@ void ChequeBatchWindow::btnNovoClick()
     qryBanco->Close();
     edtAgencia->clear();
     edtContaCorrente->clear();
-    edtData->setDate(platform::Clock::today());
+    // The batch's day as openBatch stored it, the server's; the clerk may change it.
+    edtData->setDate(platform::ServerClock::today());
     edtCodigo->setText(QStringLiteral("0"));
     clearCheque();
     refreshItems();

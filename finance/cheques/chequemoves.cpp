@@ -5,7 +5,6 @@
 #include "finance/chequestates.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
-#include "platform/numbers/clock.h"
 
 #include <memory>
 
@@ -53,7 +52,7 @@ where codrec = :codrec)";
 
 constexpr auto kOpenBatch = R"(
 insert into %1 (%2, DtReal, %3, Usuario, CodUsuario)
-values (:hoje, :hoje, :agora, :login, :codusuario))";
+values (current_date, current_date, current_time, :login, :codusuario))";
 constexpr auto kNewKey = "select last_insert_id() as chave";
 
 constexpr auto kLockBatch = "select * from %1 where %2 = :lote for update";
@@ -400,10 +399,6 @@ qint64 openBatch(const BatchKind &kind, platform::Connection *connection)
         platform::Transaction transaction(connection);
         Statement(connection,
                   QString::fromLatin1(kOpenBatch).arg(kind.table, kind.dateColumn, kind.timeColumn))
-            // A new batch is dated today by the workstation's clock: a default the clerk
-            // may change before saving it.
-            .bind("hoje", platform::Clock::today())
-            .bind("agora", platform::Clock::currentTime()) // workstation's clock, as the day
             .bind("login", CurrentLogin)
             .bind("codusuario", userCode())
             .exec();

@@ -134,6 +134,7 @@ void TfrmCadastroChequeProprio::newRowDefaults()
         table()->FieldByName(QString::fromLatin1(field)).setValue(value);
     };
     set("Valor", 0);
+    // A default the clerk may change, by the workstation's clock.
     set("DtEmissaoTalao", platform::Clock::today());
     set("NumCheque", 0);
     set("CodUsuario", CurrentUserCode.toLongLong());

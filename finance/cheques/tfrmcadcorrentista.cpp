@@ -125,7 +125,7 @@ void TfrmCadCorrentista::setFieldsEnabled(bool enabled)
 void TfrmCadCorrentista::newRowDefaults()
 {
     m_cpfTaken = m_cnpjTaken = false;
-    table()->FieldByName(QStringLiteral("dtcadastro")).setValue(platform::Clock::today());
+    table()->FieldByName(QStringLiteral("dtcadastro")).setValue(platform::ServerClock::today());
     table()->FieldByName(QStringLiteral("codusuario")).setValue(CurrentUserCode.toLongLong());
     table()->FieldByName(QStringLiteral("usuario")).setValue(CurrentLogin);
 }

@@ -96,6 +96,7 @@ void TfrmManutencaoCheques::createControls()
     DBGrid1->datasetModel()->rowStyle = [](const platform::Query &q, int) {
         const QDate due = q.FieldByName(QStringLiteral("dtvencimento")).AsDate();
         const ChequeRowColours colours = chequeRowColours(
+            // A colour on the screen, by the workstation's clock.
             due.isValid() && due <= platform::Clock::today(),
             q.FieldByName(QStringLiteral("codcor")).AsInteger() == 0,
             q.FieldByName(QStringLiteral("numcheque")).AsString().trimmed().isEmpty() ||
@@ -167,6 +168,7 @@ void TfrmManutencaoCheques::connectHandlers()
 void TfrmManutencaoCheques::Edit1Change()
 {
     qryCheques->Close();
+    // A read for the screen, by the workstation's clock: no stamp.
     qryCheques->bind(QStringLiteral("hoje"), platform::Clock::today())
         .bind(QStringLiteral("texto"), platform::likePrefix(Edit1->text()))
         .bind(QStringLiteral("abertos"), CheckBox1->isChecked() ? 1 : 0)

@@ -6,7 +6,6 @@
 #include "core/finance/holderlog.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
-#include "platform/numbers/clock.h"
 
 #include <memory>
 
@@ -29,14 +28,14 @@ for update)";
 constexpr auto kReversalPayable = R"(
 insert into contaspagar (codcli, dtlancamento, dtvencimento, dtpagamento, valor, vlpago, moeda, historico,
                          codconta, quitado, codusur, nomeusur, codbanco, codusurbaixa)
-values (:codcli, :dia, :dia, :dia, :valor, :valor, :moeda, :historico, :conta, 'S', :codusuario, :login,
-        :banco, :codusuario))";
+values (:codcli, current_date, current_date, current_date, :valor, :valor, :moeda, :historico, :conta, 'S',
+        :codusuario, :login, :banco, :codusuario))";
 
 constexpr auto kNewKey = "select last_insert_id() as chave";
 
 constexpr auto kCloseCredit = R"(
 update credcli
-set DtBaixaCredito = :dia, UsuarioBaixaCredito = :login, CodUsuarioBaixaCredito = :codusuario,
+set DtBaixaCredito = current_date, UsuarioBaixaCredito = :login, CodUsuarioBaixaCredito = :codusuario,
     CodDebitoBaixaCredito = :coddebito
 where CodCred = :codcred and DtBaixaCredito is null)";
 
@@ -51,7 +50,7 @@ constexpr auto kCustomer = "select cliente from cadcliente where codcli = :codcl
 
 constexpr auto kHandBack = R"(
 update contasreceber
-set StatusCH = 'CDC', dtquitacao = :dia
+set StatusCH = 'CDC', dtquitacao = current_date
 where codrec = :codrec and (StatusCH is null or StatusCH <> 'CDC'))";
 
 std::unique_ptr<platform::Query> statement(const char *sql)
@@ -77,10 +76,8 @@ Reversal reverseCredit(qint64 codcred)
 
         std::unique_ptr<platform::Query> parameters(ParametersRow(nullptr, {}));
         parameters->Open();
-        const QDate today = platform::Clock::today();
         auto payable = statement(kReversalPayable);
         payable->bind(QStringLiteral("codcli"), credit->FieldByName(QStringLiteral("codcli")).value())
-            .bind(QStringLiteral("dia"), today)
             .bind(QStringLiteral("valor"),
                   (-credit->FieldByName(QStringLiteral("valor")).AsMoney()).toDouble())
             .bind(QStringLiteral("moeda"),
@@ -101,8 +98,7 @@ Reversal reverseCredit(qint64 codcred)
         key->Open();
 
         auto close = statement(kCloseCredit);
-        close->bind(QStringLiteral("dia"), today)
-            .bind(QStringLiteral("login"), CurrentLogin)
+        close->bind(QStringLiteral("login"), CurrentLogin)
             .bind(QStringLiteral("codusuario"), CurrentUserCode.toLongLong())
             .bind(QStringLiteral("coddebito"), key->FieldByName(QStringLiteral("chave")).value())
             .bind(QStringLiteral("codcred"), codcred);
@@ -162,8 +158,7 @@ std::optional<QString> returnChequeToCustomer(const ChequeReturn &handBack, cons
                            ChequeEvent::HandedToCustomer,
                            customer->FieldByName(QStringLiteral("cliente")).AsString());
         auto settle = statement(kHandBack);
-        settle->bind(QStringLiteral("dia"), platform::Clock::today())
-            .bind(QStringLiteral("codrec"), handBack.codrec);
+        settle->bind(QStringLiteral("codrec"), handBack.codrec);
         if (settle->ExecSQL() != 1)
             return kHandedBack;
         transaction.commit();

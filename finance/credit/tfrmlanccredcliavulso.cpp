@@ -121,7 +121,7 @@ void TfrmLancCredCliAvulso::btnNovoClick()
     const auto set = [this](const char *field, const QVariant &value) {
         tblCredCli->FieldByName(QString::fromLatin1(field)).setValue(value);
     };
-    const QDateTime now = platform::Clock::now();
+    const QDateTime now = platform::ServerClock::now(); // shown, never typed
     set("Avulso", u"S"_s);
     set("dtlancamento", now.date());
     set("hrlancamento", now.time());

@@ -204,7 +204,7 @@ qint64 settleServiceReceipt(qint64 codrecibo, QObject *owner)
         run(q, kLinesTotal, {{u"codrecibo"_s, codrecibo}}).Open();
         const Money total = q.FieldByName(u"total"_s).AsMoney();
         const Money discount = lock.FieldByName(u"desconto"_s).AsMoney();
-        const QDate today = platform::Clock::today();
+        const QDate today = platform::ServerClock::today();
         run(q, kStampSettled, {{u"hoje"_s, today}, {u"codrecibo"_s, codrecibo}}).ExecSQL();
         run(q, kTitle,
             {{u"codcli"_s, lock.FieldByName(u"codcliente"_s).value()},
@@ -232,7 +232,7 @@ void cancelServiceReceipt(qint64 codrecibo, QObject *owner)
         lockOpen(lock, codrecibo);
         platform::Query q(owner);
         run(q, kCancel,
-            {{u"hoje"_s, platform::Clock::today()},
+            {{u"hoje"_s, platform::ServerClock::today()},
              {u"codusuario"_s, CurrentUserCode.toLongLong()},
              {u"usuario"_s, CurrentLogin},
              {u"codrecibo"_s, codrecibo}})

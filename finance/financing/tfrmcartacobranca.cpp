@@ -56,6 +56,7 @@ void TfrmCartaCobranca::EmitirCarta1Click()
     };
     finance::CollectionLetter letter;
     letter.cliente = qryCliente->FieldByName(u"cliente"_s).AsString();
+    // Printed, not stored: the workstation's clock.
     letter.data = finance::collectionLetterDate(c("cidade"), platform::Clock::today());
     letter.empresa = c("fantasia");
     letter.endereco = c("endereco") + u", "_s + c("numero");

@@ -363,7 +363,9 @@ void TfrmLancamentoAvulsoContasReceber::btnNovoClick()
     const auto set = [this](const QString &field, const QVariant &value) {
         tblContasRec->FieldByName(field).setValue(value);
     };
-    const QDate today = platform::Clock::today();
+    // The title's closing day is the server's; the billing date the clerk may
+    // change starts as that same day.
+    const QDate today = platform::ServerClock::today();
     const QVariant cashAccount =
         CurrentCashAccount.isEmpty() ? QVariant() : QVariant(CurrentCashAccount.toLongLong());
     const QVariant account = qryParamtros->FieldByName(u"contavendamerc"_s).value();
@@ -450,7 +452,8 @@ void TfrmLancamentoAvulsoContasReceber::btnSalvarClick()
         before.append({&f, f.editState()});
         f.setValue(value);
     };
-    const QDate today = platform::Clock::today();
+    // The settlement and the cheque's state go by the server's day.
+    const QDate today = platform::ServerClock::today();
     if (tblContasRec->FieldByName(u"moedaorig"_s).AsString().trimmed().isEmpty())
         set(u"moedaorig"_s, moeda.AsString().trimmed());
     const QVariant due = tblContasRec->FieldByName(u"dtvencimento"_s).value();
@@ -617,6 +620,7 @@ void TfrmLancamentoAvulsoContasReceber::edtOSExit()
 void TfrmLancamentoAvulsoContasReceber::edtVencimentoExit()
 {
     const QVariant due = tblContasRec->FieldByName(u"dtvencimento"_s).value();
+    // A typed date checked against the workstation's clock.
     if (!due.isNull() && due.toDate().isValid() && due.toDate() < platform::Clock::today())
         inform(u"Esse vencimento está menor que a data atual."_s, platform::titles::Atencao, Icon::Warning);
 }
@@ -662,6 +666,7 @@ void TfrmLancamentoAvulsoContasReceber::EmitirRecibo1Click()
     finance::TitleReceipt receipt;
     receipt.value = qryLista->FieldByName(u"vlliq"_s).AsMoney();
     receipt.customer = qryLista->FieldByName(u"cliente"_s).AsString();
+    // Printed, not stored: the workstation's clock.
     receipt.today = platform::Clock::today();
     receipt.companyName = qryEmpresa->FieldByName(u"razaosocial"_s).AsString();
     receipt.companyCnpj = qryEmpresa->FieldByName(u"cnpj"_s).AsString();

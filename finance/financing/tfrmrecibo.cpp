@@ -316,7 +316,8 @@ void TfrmRecibo::btnNovoClick()
     qryRecibo->bind(u"codrecibo"_s, QVariant());
     qryRecibo->Open();
     qryRecibo->Append();
-    qryRecibo->FieldByName(u"dtrecibo"_s).setValue(platform::Clock::today());
+    // Stored at once: the server's day, which the clerk may still change.
+    qryRecibo->FieldByName(u"dtrecibo"_s).setValue(platform::ServerClock::today());
     qryRecibo->FieldByName(u"codusuario"_s).setValue(CurrentUserCode.toLongLong());
     qryRecibo->FieldByName(u"usuario"_s).setValue(CurrentLogin);
     qryRecibo->FieldByName(u"nfservico"_s).setValue(0);

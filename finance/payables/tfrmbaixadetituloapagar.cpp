@@ -70,8 +70,10 @@ TfrmBaixaDeTituloAPagar::TfrmBaixaDeTituloAPagar(QWidget *owner) : TfrmModelo(ow
     layOut();
     connectHandlers();
     PageControl1->setCurrentWidget(tsDetalhes);
-    D1->setDate(platform::Clock::today().addDays(-365));
-    D2->setDate(platform::Clock::today());
+    // The period the clerk may change starts by the workstation's clock.
+    const QDate today = platform::Clock::today();
+    D1->setDate(today.addDays(-365));
+    D2->setDate(today);
     setInputs(false);
     idleButtons();
     btnQuitar->setEnabled(false);
@@ -178,6 +180,7 @@ void TfrmBaixaDeTituloAPagar::createControls()
     DBGrid1->datasetModel()->rowStyle = [](const platform::Query &q, int) {
         platform::RowStyle style;
         const QDate due = q.FieldByName(QStringLiteral("dtvencimento")).AsDate();
+        // A colour on the screen, by the workstation's clock.
         if (due.isValid() && due < platform::Clock::today())
             style.foreground = QBrush(Qt::red);
         return style;
@@ -500,7 +503,7 @@ void TfrmBaixaDeTituloAPagar::btnSalvarClick()
     const auto set = [this](const char *field, const QVariant &value) {
         tblContasAPagar->FieldByName(QString::fromLatin1(field)).setValue(value);
     };
-    set("dtpagamento", platform::Clock::today());
+    set("dtpagamento", platform::ServerClock::today());
     set("quitado", QStringLiteral("S"));
     set("codbanco", qrybco->FieldByName(QStringLiteral("codbanco")).value());
     set("coddebitobaixa", tblContasAPagar->FieldByName(QStringLiteral("coddebito")).value());

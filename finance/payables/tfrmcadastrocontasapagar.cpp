@@ -366,7 +366,7 @@ void TfrmCadastroContasAPagar::btnNovoClick()
     const auto set = [this](const char *field, const QVariant &value) {
         table()->FieldByName(QString::fromLatin1(field)).setValue(value);
     };
-    set("dtlancamento", platform::Clock::today());
+    set("dtlancamento", platform::ServerClock::today()); // shown, never typed
     set("vljuros", 0);
     set("vldesconto", 0);
     set("Usuario", CurrentLogin);
@@ -431,7 +431,7 @@ void TfrmCadastroContasAPagar::btnSalvarClick()
             before.append({&f, f.editState()});
             f.setValue(value);
         };
-        set("dtpagamento", platform::Clock::today());
+        set("dtpagamento", platform::ServerClock::today());
         set("codusurbaixa", CurrentUserCode.toLongLong());
         set("codbanco", CurrentCashAccount.isEmpty() ? QVariant()
                                                      : QVariant(CurrentCashAccount.toLongLong()));
@@ -612,6 +612,7 @@ void TfrmCadastroContasAPagar::edtDtVencExit()
     paint(edtDtVenc, Qt::white);
     const QVariant due = table()->FieldByName(QStringLiteral("dtvencimento")).value();
     // Accepted either way: the label only warns.
+    // A typed date checked against the workstation's clock.
     const bool past = due.isValid() && !due.isNull() && due.toDate() < platform::Clock::today();
     if (past) {
         QApplication::beep();
@@ -633,6 +634,7 @@ void TfrmCadastroContasAPagar::edtDtEmissaoExit()
 {
     paint(edtDtEmissao, Qt::white);
     const QVariant issued = table()->FieldByName(QStringLiteral("dtemissaonf")).value();
+    // A typed date checked against the workstation's clock.
     if (issued.isNull() || !issued.isValid() || issued.toDate() <= platform::Clock::today())
         return;
     inform(QStringLiteral("Foi digitada uma data maior que a atual, por favor, corrija"), platform::titles::Atencao,

@@ -104,7 +104,7 @@ void TfrmLancContasPagar::btnAlterarClick()
     };
     const std::optional<QDate> due = platform::TryStrToDate(m_payment.dtvencimento);
     const std::optional<platform::Money> value = platform::Money::tryParseTyped(m_payment.valor);
-    set("DtEmissaoCheque", platform::Clock::today());
+    set("DtEmissaoCheque", platform::ServerClock::today()); // never shown
     set("DtPagamento", due ? QVariant(*due) : QVariant());
     set("Historico", m_payment.historico);
     set("Favorecido", m_payment.fornecedor);

@@ -247,7 +247,7 @@ bool TfrmBaixaVales::settle(const QVariant &codvale)
     voucher.Open();
     if (voucher.IsEmpty() || voucher.FieldByName(QStringLiteral("quitado")).AsString() == u"S")
         return false;
-    const QDate today = platform::Clock::today();
+    const QDate today = platform::ServerClock::today();
     platform::Query repayment(this);
     repayment.setSql(QString::fromLatin1(kRepayment));
     repayment.bind(QStringLiteral("codfunc"), voucher.FieldByName(QStringLiteral("codfunc")).value())

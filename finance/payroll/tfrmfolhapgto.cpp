@@ -123,6 +123,7 @@ TfrmFolhaPgto::TfrmFolhaPgto(QWidget *owner) : RegisterWindow(owner, setup())
     createFields();
     layOutFields();
     connectFields();
+    // The period the clerk may change starts by the workstation's clock.
     const QDate today = platform::Clock::today();
     d1->setDate(QDate(today.year(), today.month(), 1));
     d2->setDate(today);
@@ -328,7 +329,9 @@ void TfrmFolhaPgto::newRowDefaults()
     const auto set = [this](const QString &field, const QVariant &value) {
         table()->FieldByName(field).setValue(value);
     };
-    const QDate today = platform::Clock::today();
+    // The payslip's entry date is shown, never typed: the server's day, which the
+    // due date the clerk may change starts from as well.
+    const QDate today = platform::ServerClock::today();
     set(QStringLiteral("codfunc"), 0);
     set(QStringLiteral("dtlancamento"), today);
     set(QStringLiteral("dtvencimento"), today);

@@ -182,7 +182,7 @@ void TfrmInclusaoVale::btnNovoClick()
     const auto set = [this](const char *field, const QVariant &value) {
         table()->FieldByName(QString::fromLatin1(field)).setValue(value);
     };
-    set("dtvale", platform::Clock::today());
+    set("dtvale", platform::ServerClock::today()); // shown, never typed
     set("codconta", kVoucherAccount);
     set("codusur", CurrentUserCode.toLongLong());
     set("nomeusur", CurrentLogin);

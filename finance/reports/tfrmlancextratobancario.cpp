@@ -118,6 +118,7 @@ TfrmLancExtratoBancario::TfrmLancExtratoBancario(QWidget *owner) : TfrmModelo(ow
     createControls();
     layOut();
     connectHandlers();
+    // The period the clerk may change starts by the workstation's clock.
     const auto [from, to] = defaultPeriod(PeriodDefault::Last30Days, Clock::today());
     d1->setDate(from);
     d2->setDate(to);
@@ -321,7 +322,9 @@ void TfrmLancExtratoBancario::btnNovoClick()
     tblExtrato->bind(QStringLiteral("CodExtrato"), -1);
     tblExtrato->Open();
     tblExtrato->Append();
-    const QDateTime now = Clock::now();
+    // The entry's own date and time are the server's; the movement date the clerk
+    // types starts as that day.
+    const QDateTime now = ServerClock::now();
     tblExtrato->FieldByName(QStringLiteral("Usuario")).setValue(CurrentLogin);
     tblExtrato->FieldByName(QStringLiteral("CodUsuario")).setValue(CurrentUserCode);
     tblExtrato->FieldByName(QStringLiteral("HrLancamento")).setValue(now.time());

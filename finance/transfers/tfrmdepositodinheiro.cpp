@@ -149,7 +149,9 @@ void TfrmDepositoDinheiro::btnNovoClick()
     const auto set = [this](const char *field, const QVariant &value) {
         tblDeposito->FieldByName(QString::fromLatin1(field)).setValue(value);
     };
-    const QDateTime now = platform::Clock::now();
+    // The row is stored at once: dated by the server's clock, the deposit's day
+    // the clerk may still change included.
+    const QDateTime now = platform::ServerClock::now();
     set("DtDeposito", now.date());
     set("DtReal", now.date());
     set("HrDeposito", now.time());

@@ -6,7 +6,6 @@
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
-#include "platform/numbers/clock.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,7 +21,7 @@ constexpr auto kReturned = R"(
 select count(*) from nfentradas where NumTransSaidaNfNegociar = :chave)";
 
 constexpr auto kStamp = R"(
-update nfsaidas set dtcancel = :hoje, usurcancel = :login, codusurcancel = :codusur
+update nfsaidas set dtcancel = current_date, usurcancel = :login, codusurcancel = :codusur
 where numtranssaida = :chave)";
 
 // Only while the order still names this invoice: a later invoice of the same
@@ -64,8 +63,7 @@ Outcome cancel(qint64 numtranssaida, platform::Connection *connection)
         if (order != 0)
             stock::giveBackOrder(order, {stock::ReturnedToSupplier}, connection);
         platform::sql::run(kStamp,
-                           {{"hoje", platform::Clock::now().date()},
-                            {"login", CurrentLogin},
+                           {{"login", CurrentLogin},
                             {"codusur", CurrentUserCodeOrNull()},
                             {"chave", numtranssaida}},
                            connection);

@@ -60,10 +60,16 @@ Field cutOnly(const char *name, int width, std::function<QVariant(const QVariant
     return {QString::fromLatin1(name), Kind::Tail, width, {}, value ? std::move(value) : col(name)};
 }
 
-// Padded to its width, not cut: a longer unit is written whole.
-Field padded(const char *name, int width)
+// Padded to its width, not cut: a longer text is written whole. Width 0: the
+// text as stored.
+Field padded(const char *name, int width, std::function<QVariant(const QVariantMap &)> value = {}, QChar fill = u' ')
 {
-    return {QString::fromLatin1(name), Kind::Padded, width, {}, col(name)};
+    return {QString::fromLatin1(name), Kind::Padded, width, {}, value ? std::move(value) : col(name), fill};
+}
+
+Field asStored(const char *name, std::function<QVariant(const QVariantMap &)> value = {})
+{
+    return padded(name, 0, std::move(value));
 }
 
 Field constant(const QString &text)
@@ -104,6 +110,8 @@ Built build(const Declaration &d, const std::function<void(int done, int total)>
                                       c.value(QStringLiteral("dt_venc_fdi")).toDate().toString(QStringLiteral("yyyyMMdd"))
                                 : QStringLiteral("0000000000000");
     const QString label = QStringLiteral("DIEF.txt, ");
+    // The widths some fields are cut to are the file's layout, nothing to tell.
+    fixedrecord::Cuts cuts;
     const fixedrecord::Record emp{
         QStringLiteral("EMP"),
         {constant(QStringLiteral("EMP")), cutOnly("ie", 9, [ie](const QVariantMap &) { return QVariant(ie); }),
@@ -111,14 +119,14 @@ Built build(const Declaration &d, const std::function<void(int done, int total)>
          date(QStringLiteral("inicio"), d.first), date(QStringLiteral("fim"), d.last),
          constant(d.inventory ? QStringLiteral("3") : QStringLiteral("1")),
          constant(d.rectifying ? QStringLiteral("02") : QStringLiteral("01")), constant(d.reason),
-         text("contribuinteipi", 1), text("substituto", 1), text("PROVIN_FDI", 1), constant(fdiText),
-         text("CodTransmissorSefaz", 20),
-         text("email", 50, [](const QVariantMap &r) { return QVariant(str(r, "email").trimmed()); }),
+         asStored("contribuinteipi"), asStored("substituto"), asStored("PROVIN_FDI"), constant(fdiText),
+         padded("CodTransmissorSefaz", 20),
+         padded("email", 50, [](const QVariantMap &r) { return QVariant(str(r, "email").trimmed()); }),
          constant(QStringLiteral("400"))}};
     const fixedrecord::Record ctd{
         QStringLiteral("CTD"),
         {constant(QStringLiteral("CTD")),
-         text("cpfcont", 11, [](const QVariantMap &r) { return QVariant(without(str(r, "cpfcont"), QStringLiteral("-."))); }),
+         asStored("cpfcont", [](const QVariantMap &r) { return QVariant(without(str(r, "cpfcont"), QStringLiteral("-."))); }),
          constant(QStringLiteral("   3")), text("contador", 40),
          text("crccont", 15, [](const QVariantMap &r) { return QVariant(without(str(r, "crccont"), QStringLiteral("/-."))); }),
          text("enderecocont", 40), text("numerocont", 5), text("complementocont", 20), text("bairrocont", 15),
@@ -131,10 +139,10 @@ Built build(const Declaration &d, const std::function<void(int done, int total)>
          text("emailcont", 50, [](const QVariantMap &r) { return QVariant(str(r, "emailcont").trimmed()); }),
          text("telcont", 12, [](const QVariantMap &r) { return QVariant(phone(str(r, "telcont"))); }),
          text("faxcont", 12, [](const QVariantMap &r) { return QVariant(phone(str(r, "faxcont"))); })}};
-    built.lines << fixedrecord::format(emp, c, label + QStringLiteral("EMP"), built.cuts);
-    built.lines << fixedrecord::format(ctd, c, label + QStringLiteral("CTD"), built.cuts);
+    built.lines << fixedrecord::format(emp, c, label + QStringLiteral("EMP"), cuts);
+    built.lines << fixedrecord::format(ctd, c, label + QStringLiteral("CTD"), cuts);
 
-    QList<Field> prdFields{constant(QStringLiteral("PRD")), text("codprod", 30), text("descricao", 60), padded("und", 2),
+    QList<Field> prdFields{constant(QStringLiteral("PRD")), padded("codprod", 30), padded("descricao", 60), padded("und", 2),
                            text("tipo", 1, [](const QVariantMap &r) {
                                if (str(r, "revenda") == u"S")
                                    return QVariant(QStringLiteral("1"));
@@ -143,7 +151,7 @@ Built build(const Declaration &d, const std::function<void(int done, int total)>
                                                    : QStringLiteral("3"));
                            })};
     if (str(c, "contribuinteipi") == u"S")
-        prdFields << text("NomenclaturaMercosul", 20);
+        prdFields << padded("NomenclaturaMercosul", 20);
     const fixedrecord::Record prd{QStringLiteral("PRD"), prdFields};
     platform::Query products(nullptr);
     products.setSql(QString::fromLatin1(kProducts));
@@ -154,7 +162,7 @@ Built build(const Declaration &d, const std::function<void(int done, int total)>
     for (products.First(); !products.Eof(); products.Next()) {
         const QVariantMap row = rowOf(products);
         built.lines << fixedrecord::format(prd, row, label + QStringLiteral("PRD codprod ") + str(row, "codprod"),
-                                           built.cuts);
+                                           cuts);
         ++built.products;
         if (progress)
             progress(built.products, total);
@@ -163,14 +171,14 @@ Built build(const Declaration &d, const std::function<void(int done, int total)>
     const fixedrecord::Record par{
         QStringLiteral("PAR"),
         {constant(QStringLiteral("PAR02")),
-         text("cgc", 14,
-              [](const QVariantMap &r) {
-                  const QString cgc = without(str(r, "cgc"), QStringLiteral("/-."));
-                  return QVariant(!cgc.isEmpty() ? cgc : without(str(r, "cpf"), QStringLiteral("/-.")));
-              },
-              u'0'),
-         text("ie", 20, [](const QVariantMap &r) { return QVariant(without(str(r, "ie"), QStringLiteral("/-."))); }),
-         text("fornecedor", 60), text("uf", 2), text("suframa", 14)}};
+         padded("cgc", 14,
+                [](const QVariantMap &r) {
+                    const QString cgc = without(str(r, "cgc"), QStringLiteral("/-."));
+                    return QVariant(!cgc.isEmpty() ? cgc : without(str(r, "cpf"), QStringLiteral("/-.")));
+                },
+                u'0'),
+         padded("ie", 20, [](const QVariantMap &r) { return QVariant(without(str(r, "ie"), QStringLiteral("/-."))); }),
+         padded("fornecedor", 60), padded("uf", 2), padded("suframa", 14)}};
     const fixedrecord::Record tot{QStringLiteral("TOT"),
                                   {constant(QStringLiteral("TOT")),
                                    {QStringLiteral("vltotalnf"), Kind::Number, 15, QString(15, u'0'), col("centavos")}}};
@@ -180,8 +188,8 @@ Built build(const Declaration &d, const std::function<void(int done, int total)>
     for (invoices.First(); !invoices.Eof(); invoices.Next()) {
         const QVariantMap row = rowOf(invoices);
         const QString which = label + QStringLiteral("PAR ") + str(row, "fornecedor");
-        built.lines << fixedrecord::format(par, row, which, built.cuts);
-        built.lines << fixedrecord::format(tot, row, which, built.cuts);
+        built.lines << fixedrecord::format(par, row, which, cuts);
+        built.lines << fixedrecord::format(tot, row, which, cuts);
         ++built.invoices;
     }
     if (built.invoices > 0)

@@ -27,7 +27,6 @@ struct Built
     QStringList lines; // the empty line before FIM included
     int products = 0;
     int invoices = 0;
-    fixedrecord::Cuts cuts;
 };
 
 // The file's lines from the database; `progress` is told the products written

@@ -6,8 +6,6 @@
 
 #include <QLocale>
 
-#include <unordered_set>
-
 using fixedrecord::Field;
 using fixedrecord::Kind;
 
@@ -150,9 +148,7 @@ struct Layout
 
 QVariant cleaned(const QVariant &value)
 {
-    QString text = value.toString();
-    text.remove(u'/').remove(u'-').remove(u'.');
-    return text;
+    return fixedrecord::withoutPunctuation(value);
 }
 
 Spec text(const char *name, const char *column = nullptr, Change change = nullptr)
@@ -301,7 +297,7 @@ struct Block
 
 } // namespace
 
-std::optional<Written> write(const Request &request, const QString &path)
+std::optional<Written> write(const Request &request, const QString &path, QString *reason)
 {
     Written written;
     fixedrecord::Cuts cuts; // delimited fields are never cut
@@ -316,8 +312,13 @@ std::optional<Written> write(const Request &request, const QString &path)
     // busy month has some hundreds of thousands, and nothing reaches the
     // file's own name until the trailer is written.
     fixedrecord::WholeFile out(path);
-    if (!out.isOpen())
+    const auto failed = [&]() -> std::optional<Written> {
+        if (reason)
+            *reason = out.reason();
         return std::nullopt;
+    };
+    if (!out.isOpen())
+        return failed();
     QString line;
     line.reserve(1024);
     const QVariantList none;
@@ -359,7 +360,6 @@ std::optional<Written> write(const Request &request, const QString &path)
     const Layout inm = itemTaxes(simpleRegime);
     const Layout snm = itemSubstitution();
 
-    std::unordered_set<qint64> listedProducts;
     const auto writeBlock = [&](const Block &block) {
         const auto participants = period(block.participants);
         const fixedrecord::Record parBound = bind(par, participants.get());
@@ -368,16 +368,13 @@ std::optional<Written> write(const Request &request, const QString &path)
             ++written.participants;
         }
         // Every product line, then every unit line, of the same rows: the
-        // unit lines wait as text. A product is one record of the file: one
-        // both bought and sold in the period is listed with the purchases only.
+        // unit lines wait as text. Each block defines the products its own
+        // items name, so one both bought and sold is listed in both.
         const auto products = period(block.products);
         const fixedrecord::Record proBound = bind(pro, products.get());
         const fixedrecord::Record oumBound = bind(oum, products.get());
-        const int productKey = products->indexOf(QStringLiteral("codprod"));
         QStringList units;
         while (products->next()) {
-            if (!listedProducts.insert(products->value(productKey).toLongLong()).second)
-                continue;
             add(proBound, products->row());
             // a copy of its own: the line's room stays with the line
             const QString &unit = format(oumBound, products->row());
@@ -420,7 +417,7 @@ std::optional<Written> write(const Request &request, const QString &path)
     ++written.records;
     out.writeLine(QStringLiteral("TRA|") + QString::number(written.records), false);
     if (!out.commit())
-        return std::nullopt;
+        return failed();
     return written;
 }
 

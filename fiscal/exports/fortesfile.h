@@ -30,7 +30,8 @@ struct Written
 };
 
 // Writes the file at `path`, put in place whole once its last line is
-// written; nullopt when it cannot be written (nothing of it reaches `path`).
-std::optional<Written> write(const Request &request, const QString &path);
+// written; nullopt, with the reason in `reason`, when it cannot be written
+// (nothing of it reaches `path`).
+std::optional<Written> write(const Request &request, const QString &path, QString *reason = nullptr);
 
 } // namespace fortes

@@ -63,13 +63,6 @@ left join cadprod on cadprod.codprod = nfentradasitens.codprod
 where nfentradas.tipo in ('A', 'AB') and nfentradas.dtentrada between :inicio and :fim
 order by nfentradas.dtentrada, nfentradas.numtransent, nfentradasitens.codent)";
 
-QString cleaned(const QVariant &value)
-{
-    QString text = value.toString();
-    text.remove(u'/').remove(u'-').remove(u'.');
-    return text;
-}
-
 using Value = std::function<QVariant(const QVariantMap &)>;
 
 Value col(const char *name)
@@ -86,7 +79,7 @@ Field text(const char *name, Value value = {})
 Field clean(const char *name)
 {
     const QString key = QString::fromLatin1(name).toLower();
-    return text(name, [key](const QVariantMap &row) { return QVariant(cleaned(row.value(key))); });
+    return text(name, [key](const QVariantMap &row) { return QVariant(fixedrecord::withoutPunctuation(row.value(key))); });
 }
 
 Field number(const char *name, Value value = {})

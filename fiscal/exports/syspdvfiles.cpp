@@ -245,10 +245,11 @@ Written writeFile(File file, const QString &folder, const std::function<void(int
 {
     const Source source = sourceOf(file);
     const QString path = QDir(folder).filePath(source.record.fileName);
-    const auto failed = [&path] {
-        return std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path).toStdString());
-    };
     fixedrecord::WholeFile out(path);
+    const auto failed = [&] {
+        return std::runtime_error(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(path, out.reason()).toStdString());
+    };
     if (!out.isOpen())
         throw failed();
     // The bar's range is the rows the file will have; the rows themselves

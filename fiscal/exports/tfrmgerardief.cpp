@@ -1,7 +1,6 @@
 #include "fiscal/exports/tfrmgerardief.h"
 
 #include "app/windownames.h"
-#include "fiscal/exports/cutsreport.h"
 #include "fiscal/exports/dieffile.h"
 #include "fiscal/exports/periodcheck.h"
 #include "platform/dialogs.h"
@@ -127,14 +126,15 @@ void TfrmGerarDIEF::btnGerarClick()
                                               ProgressBar1->setValue(done);
                                           });
     const QString path = platform::windowsPath(QStringLiteral("C:\\DIEF.txt"));
-    if (!fixedrecord::writeWhole(path, built.lines, false))
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo C:\\DIEF.txt.").toStdString());
+    QString reason;
+    if (!fixedrecord::writeWhole(path, built.lines, false, &reason))
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível gravar o arquivo C:\\DIEF.txt: %1. Nada foi gravado.").arg(reason).toStdString());
     QString message = QStringLiteral("Arquivo C:\\DIEF.txt gravado com sucesso.\n\n%1 linha(s): %2 produto(s), "
                                      "%3 nota(s) de entrada.")
                           .arg(built.lines.size())
                           .arg(built.products)
                           .arg(built.invoices);
-    message += exportfiles::cutsReport(built.cuts);
     platform::Inform(this, message, platform::Title(QStringLiteral("Inforamção")));
 }
 

@@ -76,14 +76,16 @@ void TfrmIntegracaoFortes::Button1Click()
         return;
     // The file's numbers carry their own decimal point; nothing of the
     // program's number format changes.
+    QString reason;
     const auto written = fortes::write({.first = d1->date(),
                                         .last = d2->date(),
                                         .incoming = chkEntradas->isChecked(),
                                         .outgoing = chkSaidas->isChecked(),
+                                        // Written into a file for another program, not stored: the workstation's clock.
                                         .today = platform::Clock::today()},
-                                       platform::windowsPath(kFile));
+                                       platform::windowsPath(kFile), &reason);
     if (!written) {
-        platform::Warn(this, QStringLiteral("Não foi possível gravar o arquivo %1. Nada foi gravado.").arg(kFile),
+        platform::Warn(this, QStringLiteral("Não foi possível gravar o arquivo %1: %2. Nada foi gravado.").arg(kFile, reason),
                        platform::titles::Atencao);
         return;
     }

@@ -57,8 +57,9 @@ void TfrmIntegracaoLider::Button1Click()
     if (!exportfiles::periodTyped(this, {d1, d2}))
         return;
     const lider::Built built = lider::build(d1->date(), d2->date());
-    if (!fixedrecord::writeWhole(platform::windowsPath(kFile), built.lines, false)) {
-        platform::Warn(this, QStringLiteral("Não foi possível gravar o arquivo %1. Nada foi gravado.").arg(kFile),
+    QString reason;
+    if (!fixedrecord::writeWhole(platform::windowsPath(kFile), built.lines, false, &reason)) {
+        platform::Warn(this, QStringLiteral("Não foi possível gravar o arquivo %1: %2. Nada foi gravado.").arg(kFile, reason),
                        platform::titles::Atencao);
         return;
     }

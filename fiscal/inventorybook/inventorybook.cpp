@@ -3,7 +3,6 @@
 #include "core/session/logincontext.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
-#include "platform/numbers/clock.h"
 
 #include <cmath>
 
@@ -32,7 +31,7 @@ order by cadprod.descricao)";
 
 constexpr auto kMissingRows = R"(
 insert into estoque (codprod, dtestoque, codusur, usuario, hora, vlcusto, custocont)
-select cadprod.codprod, :dia, :codusur, :usuario, :hora, ifnull(cadprod.pcusto, 0), ifnull(cadprod.custocont, 0)
+select cadprod.codprod, :dia, :codusur, :usuario, current_time, ifnull(cadprod.pcusto, 0), ifnull(cadprod.custocont, 0)
 from cadprod
 where %1
   and not exists (select 1 from estoque where estoque.codprod = cadprod.codprod and estoque.dtestoque = :dia))";
@@ -112,7 +111,6 @@ int recalculate(const QDate &day, platform::Connection *connection)
     query.bind(QStringLiteral("dia"), day)
         .bind(QStringLiteral("codusur"), CurrentUserCode.toInt())
         .bind(QStringLiteral("usuario"), CurrentLogin)
-        .bind(QStringLiteral("hora"), platform::Clock::now().time().toString(QStringLiteral("HH:mm:ss")))
         .ExecSQL();
     query.setSql(QString::fromLatin1(kSetStock).arg(QString::fromLatin1(kResale), QString::fromLatin1(kProductionJoin),
                                                     QString::fromLatin1(kProductionTerms)));

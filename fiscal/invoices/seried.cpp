@@ -6,7 +6,6 @@
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
-#include "platform/numbers/clock.h"
 
 #include <memory>
 
@@ -19,7 +18,7 @@ namespace {
 constexpr auto kCreate = R"(
 insert into nfsaidas (tipo, dtemissao, numnota, serie, cfop, codcli, vlprod, vlnota, pericms, baseicms, vlicms,
                       EntSai)
-values ('A', :hoje, 0, :serie, :cfop, 0, 0, 0, 0, 0, 0, 'SAIDA'))";
+values ('A', current_date, 0, :serie, :cfop, 0, 0, 0, 0, 0, 0, 'SAIDA'))";
 
 constexpr auto kLock = "select dtcancel from nfsaidas where numtranssaida = :chave for update";
 
@@ -82,8 +81,7 @@ qint64 create(const QString &serie, platform::Connection *connection)
     std::unique_ptr<platform::Query> parameters(ParametersColumns("cfop_venda_dentro_estado", connection));
     parameters->Open();
     platform::sql::run(kCreate,
-                       {{"hoje", platform::Clock::now().date()},
-                        {"serie", serie},
+                       {{"serie", serie},
                         {"cfop", parameters->FieldByName(u"cfop_venda_dentro_estado"_s).AsString()}},
                        connection);
     const qint64 key = platform::sql::value("select last_insert_id()", {}, connection).toLongLong();

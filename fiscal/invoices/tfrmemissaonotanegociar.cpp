@@ -258,6 +258,7 @@ void TfrmEmissaoNotaNegociar::btnImprimirClick()
     note.ownObservation = chkUsarObs->isChecked();
     note.observation = mmoObservacao->toPlainText();
     note.companyAddress = companyAddress();
+    // Printed, not stored: the workstation's clock.
     note.now = platform::Clock::now();
     platform::PrintProfile profile;
     profile.title = u"Nota Fiscal de Entrada"_s;

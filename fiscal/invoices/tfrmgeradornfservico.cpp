@@ -359,7 +359,8 @@ void TfrmGeradorNFServico::btnNovoClick()
     m_work = Work::New;
     platform::sql::reopen(qryNota, {{"numtranssaida", 0}});
     qryNota->Insert();
-    const QDateTime now = platform::Clock::now();
+    // Stored at once: the server's date and time, which the clerk may still change.
+    const QDateTime now = platform::ServerClock::now();
     qryNota->FieldByName(u"EntSai"_s).setValue(u"SAIDA"_s);
     qryNota->FieldByName(u"tipo"_s).setValue(u"S"_s);
     qryNota->FieldByName(u"codcli"_s).setValue(0);

@@ -121,6 +121,7 @@ void TfrmGeraNotaFiscal::createControls()
     setCharCase(edtCliente, CharCase::Upper);
     edtCliente->setMinimumWidth(320);
     btnPesquisar = button("btnPesquisar", u"Pesquisar"_s);
+    // The period the clerk may change starts by the workstation's clock.
     const QDate today = platform::Clock::now().date();
     edtDataInicial = new platform::DateEdit(this);
     edtDataInicial->setObjectName(u"edtDataInicial"_s);

@@ -469,6 +469,7 @@ void TfrmNotaFiscal::btnImprimirClick()
         .useObservation = chkUsarObs->isChecked(),
         .observations = observations,
         .printNumber = parameters->FieldByName(u"ImprimeNumNota"_s).AsString() == u"S"_s,
+        // Printed, not stored: the workstation's clock.
         .today = platform::Clock::today(),
     };
     platform::PrintJob job(layout->profile(u"Impressao de Notas Fiscais"_s));

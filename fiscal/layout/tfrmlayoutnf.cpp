@@ -275,7 +275,8 @@ void TfrmLayoutNF::btnNovoClick()
     if (!platform::Ask(this, u"Deseja criar um novo Layout?"_s, platform::titles::Atencao, platform::Preset::Yes))
         return;
     postCurrent();
-    const QDateTime now = platform::Clock::now();
+    // Stored at once: the name the clerk may change quotes the server's clock.
+    const QDateTime now = platform::ServerClock::now();
     qryLayout->Append();
     qryLayout->FieldByName(u"Descricao"_s)
         .setValue(QString(u"NOVO "_s + now.toString(u"dd/MM/yyyy"_s) + u' ' + now.toString(u"HH:mm:ss"_s)));

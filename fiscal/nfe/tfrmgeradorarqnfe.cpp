@@ -22,6 +22,7 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/money.h"
 #include "platform/radiogroup.h"
+#include "platform/savefile.h"
 #include "platform/settings.h"
 #include "platform/windowregistry.h"
 
@@ -33,7 +34,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QXmlStreamWriter>
 
@@ -129,6 +129,7 @@ void TfrmGeradorArqNFe::createControls()
     for (QPushButton *b : {btnAlterar, btnSalvar, btnCancelar, btnExcluir})
         b->hide();
 
+    // The period the clerk may change starts by the workstation's clock.
     const QDate today = platform::Clock::now().date();
     edtDtInicial = new platform::DateEdit(this);
     edtDtInicial->setObjectName(u"edtDtInicial"_s);
@@ -400,6 +401,7 @@ void TfrmGeradorArqNFe::btnNovoClick()
         return;
     nfe::FileRun run;
     run.station = m_station;
+    // Written into a file for another program, not stored: the workstation's clock.
     run.runDate = platform::Clock::now().date();
     run.purpose = QString::number(rgFinalidade->itemIndex() + 1);
     QStringList lines;
@@ -410,8 +412,9 @@ void TfrmGeradorArqNFe::btnNovoClick()
         return;
     }
     const QString path = platform::windowsPath(QString::fromLatin1(nfe::kFilePath));
-    if (!fixedrecord::writeWhole(path, lines)) {
-        platform::Warn(this, u"Não foi possível gravar o arquivo %1."_s.arg(QString::fromLatin1(nfe::kFilePath)),
+    QString reason;
+    if (!fixedrecord::writeWhole(path, lines, true, &reason)) {
+        platform::Warn(this, u"Não foi possível gravar o arquivo %1: %2. Nada foi gravado."_s.arg(QString::fromLatin1(nfe::kFilePath), reason),
                        platform::titles::Atencao);
         return;
     }
@@ -626,11 +629,13 @@ void TfrmGeradorArqNFe::ExcluirNota1Click()
 void TfrmGeradorArqNFe::GerarXML1Click()
 {
     const QString nfeNamespace = u"http://www.portalfiscal.inf.br/nfe"_s;
-    QSaveFile file(platform::windowsPath(u"c:\\EnviNFe.xml"_s));
-    if (!file.open(QIODevice::WriteOnly)) {
-        platform::Warn(this, u"Não foi possível gravar o arquivo C:\\EnviNFe.xml."_s, platform::titles::Atencao);
-        return;
-    }
+    platform::SaveFile file(platform::windowsPath(u"c:\\EnviNFe.xml"_s));
+    const auto failed = [this, &file] {
+        platform::Warn(this, u"Não foi possível gravar o arquivo C:\\EnviNFe.xml: %1. Nada foi gravado."_s.arg(file.reason()),
+                       platform::titles::Atencao);
+    };
+    if (!file.open())
+        return failed();
     QXmlStreamWriter xml(&file);
     xml.writeStartDocument(u"1.0"_s);
     xml.writeStartElement(u"NFe"_s);
@@ -645,10 +650,10 @@ void TfrmGeradorArqNFe::GerarXML1Click()
     xml.writeTextElement(u"cUF"_s, u"51"_s);
     xml.writeTextElement(u"cNF"_s, u"000001"_s);
     xml.writeEndDocument();
-    if (!file.commit()) {
-        platform::Warn(this, u"Não foi possível gravar o arquivo C:\\EnviNFe.xml."_s, platform::titles::Atencao);
-        return;
-    }
+    if (xml.hasError())
+        file.fail(u"erro de gravação"_s);
+    if (!file.commit())
+        return failed();
     platform::Inform(this, u"Arquivo C:\\EnviNFe.xml gerado com sucesso!!!"_s, platform::titles::Atencao);
 }
 

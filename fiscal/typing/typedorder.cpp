@@ -5,7 +5,6 @@
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
-#include "platform/numbers/clock.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,7 +14,7 @@ namespace {
 
 constexpr auto kCreate = R"(
 insert into pedido (dtpedido, dtfatura, faturado, codusur, codcli)
-values (:hoje, :hoje, 'S', :codusur, :codcli))";
+values (current_date, current_date, 'S', :codusur, :codcli))";
 
 constexpr auto kLock = R"(
 select ifnull(numnota, 0) <> 0 and emissaonf is not null as nota from pedido where numped = :numped for update)";
@@ -87,12 +86,8 @@ void writeTotals(qint64 numped, platform::Connection *connection)
 qint64 create(qint64 codcli, platform::Connection *connection)
 {
     platform::Transaction transaction(connection);
-    // The order is dated and billed today as the typing screen has it, by the
-    // workstation's clock; its lines are dated by the server's.
-    const QDate today = platform::Clock::now().date();
     platform::sql::run(kCreate,
-                       {{"hoje", today},
-                        {"codusur", CurrentUserCodeOrNull()},
+                       {{"codusur", CurrentUserCodeOrNull()},
                         {"codcli", codcli}},
                        connection);
     const qint64 numped = platform::sql::value("select last_insert_id()", {}, connection).toLongLong();

@@ -39,7 +39,7 @@ qint64 toInteger(const QVariant &v)
     if (isIntegerType(id))
         return v.toLongLong();
     if (isFloatType(id))
-        return qint64(std::nearbyint(v.toDouble())); // the old Round: halves to even
+        return qint64(std::nearbyint(v.toDouble())); // an exact half goes to the even neighbour
     bool ok = false;
     const qint64 n = v.toString().trimmed().toLongLong(&ok);
     return ok ? n : qint64(std::nearbyint(toFloat(v)));

@@ -15,22 +15,27 @@ class Connection;
 // The database server's clock (ServerClock) is the clock of record. Every
 // workstation shares the one database while their own clocks disagree by
 // minutes or days, and the cash day, the closing, the production stages and
-// every report by date assume one clock. So every stamp a row carries of when
-// it was written (a movement's or a document's date, a settlement, the start
-// and end of a production stage, the day a line was finished, a log row's date
-// and time) is the server's: the statement says current_date, current_time or
-// current_timestamp itself, or, where the value is needed outside the
-// statement (several statements that must carry one moment, a text that quotes
-// it), the writer reads ServerClock::now() once, inside its transaction, and
-// uses that for all of them.
+// every report by date assume one clock. So every date and time the program
+// stores is the server's: a movement's or a document's date and time, a
+// settlement, a cancellation, the start and end of a production stage, a log
+// row's date and time and the day and time its text quotes, the date a new
+// row is registered or opened with. The statement says current_date,
+// current_time or current_timestamp itself, or, where the value is needed
+// outside the statement (several statements that must carry one moment, a
+// text that quotes it, a new row a window fills before it is posted), the
+// writer reads ServerClock::now() once, inside its transaction or when the
+// row is begun, and uses that for all of them. A date the clerk may change on
+// a new row whose own stamps are the server's starts as the server's day too,
+// so a row left as proposed carries one day.
 //
-// The workstation's clock (Clock) is for the person at the screen: what a
-// screen shows as today or now, the default of a date the clerk may still
-// change, the period a report opens with, a typed date checked against today,
-// a printout's "printed at", and the few columns a writer keeps as the
-// workstation's time on purpose. A writer of server stamps that reads it says
-// so with a comment naming the workstation's clock on that line or just above
-// (cmake/CheckServerStamps.cmake lists those writers and checks it).
+// The workstation's clock (Clock) is for the person at the screen, never for
+// what the program stamps by itself: what a screen shows as today or now, the
+// default of a date the clerk may still change (a due date, a period), a
+// typed date checked against today, a printout's dates and a file handed to
+// another program. A read of it that may reach a stored row (in a source that
+// writes rows, or handed to another unit) says why with a comment naming the
+// workstation's clock on that line or just above;
+// cmake/CheckServerStamps.cmake searches every source for those reads.
 
 // The workstation's clock. Nothing may call QDateTime::currentDateTime(),
 // QDate::currentDate() or QTime::currentTime() directly, so that tests can stop

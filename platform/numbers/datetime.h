@@ -28,7 +28,8 @@ QString SqlDate(QDate date);
 // "14:05:09".
 QString SqlTime(QTime time);
 
-// The old date-format language, tokens in either case:
+// The date-format language the screens' and printouts' masks are written in,
+// tokens in either case:
 //   d dd (day), ddd dddd (day name short/long), ddddd (dd/mm/yyyy),
 //   dddddd (long date), m mm (month; minutes right after an h token, as
 //   "hh:mm"), mmm mmmm (month name short/long), yy yyyy, h hh, n nn, s ss,

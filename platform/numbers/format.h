@@ -9,7 +9,7 @@
 
 namespace platform {
 
-// Number text in the old display-mask language. No process-wide decimal
+// Number text in the display-mask language the screens and printouts use. No process-wide decimal
 // separator exists: every conversion takes its separators, pt-BR by default
 // (',' decimal, '.' thousands). Pass QChar() as thousandsSep for none.
 

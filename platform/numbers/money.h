@@ -10,7 +10,7 @@
 namespace platform {
 
 enum class RoundingMode {
-    Bankers,          // exact halves go to the even neighbour, as the old Round did
+    Bankers,          // exact halves go to the even neighbour: the calculations' Round
     HalfAwayFromZero, // exact halves go away from zero, as the display masks do
 };
 
@@ -101,7 +101,7 @@ private:
     qint64 m_raw = 0;
 };
 
-// A double rounded to a whole number: Bankers is what the old Round gave
+// A double rounded to a whole number: Bankers is the calculations' Round
 // (2.5 -> 2, 3.5 -> 4). Throws std::overflow_error beyond the 64-bit range.
 qint64 roundToInteger(double value, RoundingMode mode = RoundingMode::Bankers);
 

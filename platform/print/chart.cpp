@@ -1,12 +1,14 @@
 #include "platform/print/chart.h"
 
+#include "platform/dialogs.h"
 #include "platform/numbers/format.h"
+#include "platform/savefile.h"
 #include "platform/settings.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
-#include <QDateTimeAxis>
 #include <QDir>
+#include <QDateTimeAxis>
 #include <QFontMetricsF>
 #include <QFileInfo>
 #include <QGraphicsItemGroup>
@@ -356,11 +358,17 @@ QImage renderChart(QChart *chart, QSize size)
     return image;
 }
 
-bool saveChart(QChart *chart, const QString &path, QSize size)
+bool saveChart(QChart *chart, const QString &path, QSize size, QString *error)
 {
-    const QFileInfo info(path);
-    QDir().mkpath(info.absolutePath());
-    return renderChart(chart, size).save(path);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    SaveFile file(path);
+    if (file.open() && !renderChart(chart, size).save(&file, QFileInfo(path).suffix().toLatin1().constData()))
+        file.fail(QStringLiteral("a imagem não pôde ser gerada"));
+    if (file.commit())
+        return true;
+    if (error)
+        *error = file.error();
+    return false;
 }
 
 ChartPicture::ChartPicture(const QString &windowsFile)
@@ -379,7 +387,11 @@ ChartPicture::~ChartPicture()
 
 bool ChartPicture::save(QChart *chart, QSize size)
 {
-    return saveChart(chart, m_path, size);
+    QString error;
+    if (saveChart(chart, m_path, size, &error))
+        return true;
+    Warn(nullptr, error, titles::Atencao);
+    return false;
 }
 
 void ChartPicture::remove()

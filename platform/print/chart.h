@@ -60,8 +60,9 @@ void deleteChart(QChart *chart);
 // The chart as a picture of the given size; a chart shown in a view is drawn as
 // it is on the screen.
 QImage renderChart(QChart *chart, QSize size = {800, 500});
-// Written in the format of the file's suffix (".bmp" a Windows bitmap).
-bool saveChart(QChart *chart, const QString &path, QSize size = {800, 500});
+// Written in the format of the file's suffix (".bmp" a Windows bitmap), put
+// in place whole; false with the box's message in `error`.
+bool saveChart(QChart *chart, const QString &path, QSize size = {800, 500}, QString *error = nullptr);
 
 // The picture a window hands to its report where the program wrote the fixed
 // file "C:\Grafico.bmp": a file in that same folder of the Windows-path mapping
@@ -80,7 +81,8 @@ public:
     ChartPicture &operator=(const ChartPicture &) = delete;
 
     QString path() const { return m_path; }
-    // Replaces the file with the chart's picture.
+    // Replaces the file with the chart's picture. A picture that cannot be
+    // written is told in a box ("Atenção"), and the report goes without it.
     bool save(QChart *chart, QSize size = {800, 500});
     void remove();
 

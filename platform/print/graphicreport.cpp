@@ -585,6 +585,7 @@ private:
 
 ReportDocument GraphicReport::layout() const
 {
+    // Printed, not stored: the workstation's clock.
     return Layout(*this, Clock::now()).run();
 }
 
@@ -650,26 +651,25 @@ static QPageSize pageSizeOf(const ReportDocument &document)
     return QPageSize(document.pageSize, QPageSize::Point, document.title, QPageSize::FuzzyMatch);
 }
 
+// The document's pages, those chosen, as a PDF put in place whole.
+static bool writeDocumentPdf(const ReportDocument &document, const QString &path, const PageSelection &selection,
+                             QString *error)
+{
+    return writePdf(
+        path,
+        [&document](QPdfWriter &writer) {
+            writer.setTitle(document.title);
+            writer.setPageSize(pageSizeOf(document));
+            writer.setPageOrientation(document.pageSize.width() > document.pageSize.height()
+                                          ? QPageLayout::Landscape
+                                          : QPageLayout::Portrait);
+        },
+        document.pageCount(), selection, [&document](QPainter &p, int page) { document.paint(p, page); }, error);
+}
+
 bool ReportDocument::savePdf(const QString &path, QString *error) const
 {
-    QPdfWriter writer(path);
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("Tarvelo"));
-    writer.setResolution(300);
-    writer.setPageSize(pageSizeOf(*this));
-    writer.setPageOrientation(pageSize.width() > pageSize.height() ? QPageLayout::Landscape
-                                                                   : QPageLayout::Portrait);
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        if (error)
-            *error = QStringLiteral("Não foi possível gravar %1.").arg(path);
-        return false;
-    }
-    paintSelection(writer, painter, pageCount(), {},
-                   [this](QPainter &p, int page) { paint(p, page); });
-    painter.end();
-    return true;
+    return writeDocumentPdf(*this, path, {}, error);
 }
 
 bool GraphicReport::exportPdf(const QString &path, QString *error) const
@@ -700,6 +700,13 @@ int ReportDocument::preview(QWidget *parent) const
         if (!askPrinter(printer, document.pageCount(), owner))
             return;
         const PageSelection selection = takeSelection(printer);
+        // Printed to a file: written as every PDF of the program is.
+        if (!printer.outputFileName().isEmpty()) {
+            QString error;
+            if (!writeDocumentPdf(document, printer.outputFileName(), selection, &error))
+                platform::Warn(owner, error, platform::titles::Atencao);
+            return;
+        }
         QPainter painter;
         if (!painter.begin(&printer)) {
             platform::Warn(owner, QStringLiteral("Não foi possível imprimir em %1.").arg(printer.printerName()), platform::titles::Atencao);

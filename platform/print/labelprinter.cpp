@@ -1,10 +1,9 @@
 #include "platform/print/labelprinter.h"
 
 #include "platform/print/printer.h"
+#include "platform/savefile.h"
 #include "platform/settings.h"
 #include "platform/textfile.h"
-
-#include <QFile>
 
 #include <cmath>
 
@@ -102,14 +101,14 @@ QByteArray ppla(const Label &label, const Setup &setup)
 // A length in hundredths of an inch, as the label gives it, in the printer's dots.
 int dots(int hundredths, const Setup &setup)
 {
-    return int(std::lround(hundredths * double(setup.dotsPerInch) / 100.0));
+    return int(std::lround(hundredths * double(setup.geometry.dotsPerInch) / 100.0));
 }
 
 // How far down from the label's top edge a point `vertical` hundredths up
 // from its bottom edge lies, in dots.
 int dotsFromTop(int vertical, const Setup &setup)
 {
-    return dots(setup.labelHeight - vertical, setup);
+    return dots(setup.geometry.labelHeight - vertical, setup);
 }
 
 // PPLB's resident fonts 1 .. 5: their height in dots.
@@ -210,12 +209,13 @@ std::optional<QString> refusal(const Setup &setup, const Label &label)
     const int hottest = setup.language == Language::Pplb ? 15 : 30;
     if (!inRange(setup.temperature, 0, hottest))
         return QStringLiteral("A temperatura da etiqueta deve ser de 0 a %1.").arg(hottest);
-    if (!inRange(setup.dotsPerInch, 100, 600) || !inRange(setup.labelHeight, 1, 9999))
-        return QStringLiteral("A resolução ou a altura da etiqueta está fora dos limites.");
+    if (!inRange(setup.geometry.dotsPerInch, 100, 600) || !inRange(setup.geometry.labelHeight, 1, 9999))
+        return QStringLiteral("A resolução (etiquetas/dpi, de 100 a 600) ou a altura da etiqueta (etiquetas/altura, "
+                              "de 1 a 9999 centésimos de polegada) em tarvelo.ini está fora dos limites.");
     // PPLB has five resident fonts; a position above the label's top edge
     // would count back from past it in the languages that count down.
     const int fonts = setup.language == Language::Pplb ? 5 : 8;
-    const int highest = setup.language == Language::Ppla ? 9999 : setup.labelHeight;
+    const int highest = setup.language == Language::Ppla ? 9999 : setup.geometry.labelHeight;
     for (const Text &t : label.texts)
         if (!inRange(t.font, 1, fonts) || !inRange(t.widthMultiplier, 1, 9) || !inRange(t.heightMultiplier, 1, 9) ||
             !inRange(t.vertical, 0, highest) || !inRange(t.horizontal, 0, 9999))
@@ -242,6 +242,30 @@ QByteArray render(const Label &label, const Setup &setup)
         break;
     }
     return {};
+}
+
+std::optional<Geometry> configuredGeometry(QString *error)
+{
+    Geometry geometry;
+    const struct
+    {
+        const char *key;
+        int *value;
+    } settings[] = {{"dpi", &geometry.dotsPerInch}, {"altura", &geometry.labelHeight}};
+    for (const auto &entry : settings) {
+        const QString key = QStringLiteral("etiquetas/") + QLatin1String(entry.key);
+        const QString text = setting(key).trimmed();
+        if (text.isEmpty())
+            continue;
+        bool whole = false;
+        *entry.value = text.toInt(&whole);
+        if (!whole) {
+            if (error)
+                *error = QStringLiteral("O valor '%1' da chave %2 em tarvelo.ini não é um número inteiro.").arg(text, key);
+            return std::nullopt;
+        }
+    }
+    return geometry;
 }
 
 QString settingKeyOf(const QString &port)
@@ -279,14 +303,7 @@ bool send(const QByteArray &bytes, const Destination &to, const QString &jobTitl
 {
     if (to.kind == Destination::Kind::Queue)
         return sendRaw(bytes, to.target, jobTitle, error);
-    QFile file(to.target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size() ||
-        !file.flush()) {
-        if (error)
-            *error = QStringLiteral("Não foi possível gravar %1: %2").arg(to.target, file.errorString());
-        return false;
-    }
-    return true;
+    return appendToFile(to.target, bytes, error);
 }
 
 } // namespace platform::label

@@ -47,14 +47,27 @@ struct Barcode
     int height = 70; // the bars', in hundredths of an inch
 };
 
+// Where PPLB and ZPL II positions are counted from: the printer's resolution
+// and the label's height.
+struct Geometry
+{
+    int dotsPerInch = 203; // PPLB and ZPL II count dots
+    int labelHeight = 250; // hundredths of an inch: where they start counting down
+};
+
+// The geometry of the printers this workstation uses, from tarvelo.ini beside
+// the ports: etiquetas/dpi and etiquetas/altura (hundredths of an inch), each
+// as above when not set. nullopt, with the reason, when one is not a whole
+// number.
+std::optional<Geometry> configuredGeometry(QString *error = nullptr);
+
 struct Setup
 {
     Language language = Language::Ppla;
     int advance = 600;      // PPLA's form stop position after printing, 0 .. 999; the others have none
     int temperature = 12;   // print heat: 0 .. 30 (PPLB 0 .. 15)
     bool clearMemory = true;
-    int dotsPerInch = 203;  // the printer's resolution: PPLB and ZPL II count dots
-    int labelHeight = 250;  // hundredths of an inch: where PPLB and ZPL II start counting down
+    Geometry geometry{};
 };
 
 struct Label
@@ -80,7 +93,8 @@ QByteArray render(const Label &label, const Setup &setup);
 // Where labels go. The port a screen names ("LPT1", a shared printer's path)
 // is never opened as it stands: it only names the setting
 // etiquetas/<its letters and digits> (etiquetas/LPT1), which holds
-// "fila:<CUPS queue>" (sent raw) or "arquivo:<path>" (appended to).
+// "fila:<CUPS queue>" (sent raw) or "arquivo:<path>" (appended to: a device
+// as it is, a plain file replaced whole by its old bytes and the new ones).
 struct Destination
 {
     enum class Kind { Queue, File };

@@ -7,8 +7,8 @@
 #include "platform/print/epson.h"
 #include "platform/print/matrixlayout.h"
 #include "platform/print/printjob.h"
+#include "platform/savefile.h"
 
-#include <QFile>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
@@ -108,14 +108,7 @@ bool sendRaw(const QByteArray &data, const QString &queue, const QString &jobTit
 
 bool writeRaw(const QByteArray &data, const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(error,
-                    QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
-    if (file.write(data) != data.size() || !file.flush())
-        return fail(error,
-                    QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
-    return true;
+    return saveFile(path, data, error);
 }
 
 namespace {
@@ -379,22 +372,44 @@ bool askPrinter(QPrinter &printer, int pageCount, QWidget *parent)
     return ShowModal(&dialog) == QDialog::Accepted;
 }
 
+bool writePdf(const QString &path, const std::function<void(QPdfWriter &)> &setUp, int pageCount,
+              const PageSelection &selection, const std::function<void(QPainter &, int page)> &paint,
+              QString *error)
+{
+    SaveFile file(path);
+    if (!file.open())
+        return fail(error, file.error());
+    {
+        QPdfWriter writer(&file);
+        writer.setCreator(QStringLiteral("Tarvelo"));
+        writer.setResolution(300);
+        setUp(writer);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            file.fail(QStringLiteral("o PDF não pôde ser começado"));
+        else {
+            paintSelection(writer, painter, pageCount, selection, paint);
+            // The writer puts the document's index at its end here.
+            if (!painter.end())
+                file.fail(QStringLiteral("o PDF não pôde ser terminado"));
+        }
+    }
+    if (!file.commit())
+        return fail(error, file.error());
+    return true;
+}
+
 bool saveJobPdf(const PrintJob &job, const QString &path, QString *error,
                 const PageSelection &selection)
 {
-    QPdfWriter writer(path);
-    writer.setTitle(job.title());
-    writer.setCreator(QStringLiteral("Tarvelo"));
-    writer.setResolution(300);
-    writer.setPageSize(pageSizeOf(job.profile()));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return fail(error, QStringLiteral("Não foi possível gravar %1.").arg(path));
-    paintSelection(writer, painter, job.pageCount(), selection,
-                   [&job](QPainter &p, int page) { paintJobPage(p, job, page); });
-    painter.end();
-    return true;
+    return writePdf(
+        path,
+        [&job](QPdfWriter &writer) {
+            writer.setTitle(job.title());
+            writer.setPageSize(pageSizeOf(job.profile()));
+        },
+        job.pageCount(), selection, [&job](QPainter &p, int page) { paintJobPage(p, job, page); }, error);
 }
 
 bool printJobTo(const PrintJob &job, const QString &printerName, QString *error,

@@ -12,6 +12,7 @@
 
 class QPagedPaintDevice;
 class QPainter;
+class QPdfWriter;
 class QPrinter;
 class QWidget;
 
@@ -36,7 +37,8 @@ QString defaultPrinter();
 // Sends the bytes unchanged (raw) to a CUPS queue as one job.
 bool sendRaw(const QByteArray &data, const QString &queue, const QString &jobTitle,
              QString *error = nullptr);
-// Writes the bytes to a file (a printer device or a file the user named).
+// Writes the bytes to a file (a printer device or a file the user named),
+// put in place whole (platform/savefile.h).
 bool writeRaw(const QByteArray &data, const QString &path, QString *error = nullptr);
 
 // A character-mode job on paper: the Epson bytes for a dot-matrix queue, the
@@ -79,6 +81,12 @@ private:
 int jobLinesDownTo(const PrintJob &job, double dpiY, int bottom);
 bool saveJobPdf(const PrintJob &job, const QString &path, QString *error = nullptr,
                 const PageSelection &selection = {});
+// The selected pages as a PDF put in place whole: `setUp` gives the writer
+// its title and paper. False with the box's message in `error` when the
+// file cannot be written; the file that was there is then kept.
+bool writePdf(const QString &path, const std::function<void(QPdfWriter &)> &setUp, int pageCount,
+              const PageSelection &selection, const std::function<void(QPainter &, int page)> &paint,
+              QString *error = nullptr);
 
 // What the user chose in the print dialog: the range (all pages unless he
 // gave one) and the copies. The printer is set back to one copy, since the

@@ -1,6 +1,7 @@
 #include "registers/customers/mappage.h"
 
-#include <QFile>
+#include "platform/savefile.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringConverter>
@@ -69,11 +70,7 @@ QString mapPage(const QString &origin, const QString &destination, const QString
 
 bool writeMapPage(const QString &path, const QString &page)
 {
-    QFile::remove(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
     auto encoder = QStringEncoder(QStringConverter::Latin1);
     const QByteArray bytes = encoder.encode(page);
-    return file.write(bytes) == bytes.size();
+    return platform::saveFile(path, bytes);
 }

@@ -663,7 +663,7 @@ void TfrmCadastroClientes::newRowDefaults()
     const auto set = [this](const char *field, const QVariant &value) {
         table()->FieldByName(QString::fromLatin1(field)).setValue(value);
     };
-    set("dtcadastro", platform::Clock::today());
+    set("dtcadastro", platform::ServerClock::today()); // shown, never typed
     set("usuario", CurrentLogin);
     set("codusuario", CurrentUserCodeOrNull());
     set("cep", QStringLiteral("00.000-000"));
@@ -1027,6 +1027,7 @@ void TfrmCadastroClientes::createDetailsPopup()
 void TfrmCadastroClientes::openCreditQueries(bool withoutPostDatedCheques)
 {
     const QVariant customer = table()->FieldByName(QStringLiteral("codcli")).value();
+    // A read for the screen, by the workstation's clock: no stamp.
     const QDate today = platform::Clock::today();
     for (platform::Query *q : {qryAberto, qryQuitado, qryMaxAtraso, qryLiquidado, qryAtraso,
                                qryCompras, qryTotAberto}) {

@@ -319,6 +319,7 @@ void TfrmCadastroFornecedores::loadTitles()
     qryQuitado->Close();
     const QVariant code = table()->FieldByName(QStringLiteral("codfornec")).value();
     qryAberto->bind(QStringLiteral("codfornec"), code);
+    // A read for the screen, by the workstation's clock: no stamp.
     qryAberto->bind(QStringLiteral("hoje"), platform::Clock::today());
     qryAberto->Open();
     qryQuitado->bind(QStringLiteral("codfornec"), code);

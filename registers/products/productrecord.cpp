@@ -6,6 +6,7 @@
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
+#include "platform/savefile.h"
 #include "platform/settings.h"
 #include "registers/products/productrules.h"
 
@@ -87,7 +88,7 @@ std::optional<QString> copyPhoto(QWidget *parent, const QString &reference,
         warn(QStringLiteral("Esta imagem de ficha já existe no programa."), parent);
         return std::nullopt;
     }
-    if (!QFile::copy(chosen, target))
+    if (!platform::copyFile(chosen, target, platform::SaveFile::Replace::No))
         platform::ShowError(parent, QStringLiteral("Esta foto já existe."), platform::titles::AtencaoExclamacao);
     return *name;
 }

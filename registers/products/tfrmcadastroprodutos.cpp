@@ -686,7 +686,7 @@ void TfrmCadastroProdutos::btnNovoProdutoClick()
     auto set = [&](const char *name, const QVariant &value) {
         q.FieldByName(QString::fromLatin1(name)).setValue(value);
     };
-    set("dtcadastro", platform::Clock::today());
+    set("dtcadastro", platform::ServerClock::today()); // shown, never typed
     set("revenda", QStringLiteral("S"));
     for (const char *f : {"acessorio", "importado", "foradelinha", "materiaprima", "ProducPropria",
                           "Calcados", "PrecoDolar"})

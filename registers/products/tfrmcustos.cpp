@@ -1610,8 +1610,7 @@ void TfrmCustos::btnNovoClick()
     set("codsecao", 0);
     set("codfornec", 0);
     set("und", QStringLiteral("UN"));
-    // Registered today as the screen shows it, by the workstation's clock.
-    set("dtcadastro", platform::Clock::today());
+    set("dtcadastro", platform::ServerClock::today()); // shown, never typed
     set("revenda", QStringLiteral("S"));
     set("materiaprima", QStringLiteral("N"));
     set("TipoFracionamento", QStringLiteral("INTEIRO"));

@@ -18,8 +18,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The old program stored 5102 and 'D' in the invoices missing them at every
-// search; the report reads them so instead and writes nothing.
+// An invoice missing its CFOP or series is shown as CFOP 5102, series 'D'. A
+// search only reads: the invoices themselves are left as they are.
 // %1: the filter's condition (one of kFilters, never typed text).
 constexpr auto kOutgoing = R"sql(
 select n.codcli, n.dtemissao, n.vlprod, n.vlnota, n.numnota, coalesce(n.serie, 'D') serie,

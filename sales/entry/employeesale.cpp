@@ -105,7 +105,7 @@ QDate voucherDueDate(const QDate &today)
 
 qint64 openOrder()
 {
-    const QDate today = platform::Clock::today();
+    const QDate today = platform::ServerClock::today();
     salesql::run(kNewOrder,
                  {{"hoje", today}, {"vencimento", voucherDueDate(today)}, {"codusur", userCode()}});
     return salesql::value("select last_insert_id()", {}).toLongLong();
@@ -115,8 +115,8 @@ void insertLine(const Line &line)
 {
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(nullptr, [&]() -> void {
-        const QDate today = platform::Clock::today();
         platform::Transaction transaction;
+        const QDate today = platform::ServerClock::today();
         platform::Query product(nullptr);
         product.setSql(QString::fromLatin1(kProduct));
         product.bind(QStringLiteral("codprod"), line.codprod).Open();
@@ -174,7 +174,7 @@ Outcome closeOrder(qint64 numped, const QVariant &codfunc, const QString &employ
         parameters.setSql(QString::fromLatin1(kParameters));
         parameters.Open();
         const QVariant account = parameters.FieldByName(QStringLiteral("contavale")).value();
-        const QDate today = platform::Clock::today();
+        const QDate today = platform::ServerClock::today();
         salesql::run(kVoucher,
                      {{"codfunc", codfunc},
                       {"hoje", today},

@@ -141,6 +141,7 @@ void TfrmParcelasPedido::prepare(const OrderInstallments &order)
     Label10->setText(QString::number(order.numped));
     refresh();
     edtParcela->setText(QString::number(qryParcelas->RecordCount() + 1));
+    // A default the clerk may change, by the workstation's clock.
     const QDate today = platform::Clock::today();
     edtVencimento->setDate(today);
     edtDtPartida->setDate(today);
@@ -227,6 +228,7 @@ void TfrmParcelasPedido::Button1Click()
         edtParcela->setFocus();
     }
     const int days = platform::TryStrToInt(edtQtDias->text()).value_or(0);
+    // A default the clerk may change, by the workstation's clock.
     edtVencimento->setDate(platform::Clock::today().addDays(days));
 }
 

@@ -808,9 +808,9 @@ void TfrmVendaDeProdutos::btnNovoClick()
 
     // The database numbers the order: two workstations pressing New at once
     // get two numbers.
-    // The new order is dated today by the workstation's clock, as the screen
-    // shows it before it is saved.
-    const QDate today = platform::Clock::today();
+    // The new order's row is stored at once, dated by the server's clock; its
+    // delivery forecast, which the clerk may change, counts from that day.
+    const QDate today = platform::ServerClock::today();
     const qint64 salesperson = m_codVendedor.toLongLong();
     reopen(tblPedido, {{"numped", 0}});
     tblPedido->Append();

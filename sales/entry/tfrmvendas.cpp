@@ -35,7 +35,7 @@ namespace {
 
 constexpr auto kNewOrder = R"(
 insert into pedido (codusur, dtpedido)
-values (?, ?))";
+values (?, current_date))";
 
 constexpr auto kLines = R"(
 select pedidoitens.coditem, pedidoitens.numped, pedidoitens.codprod, cadprod.descricao,
@@ -86,7 +86,7 @@ constexpr auto kInsertLine = R"(
 insert into pedidoitens
     (numped, codcli, codprod, punit, qt, vldesc, vlliq, dtpedido, codfunc, pcusto, comanda, ptabela)
 values
-    (:numped, :codcli, :codprod, :punit, :qt, :vldesc, :ptabela, :hoje, :codfunc, :pcusto, 0,
+    (:numped, :codcli, :codprod, :punit, :qt, :vldesc, :ptabela, current_date, :codfunc, :pcusto, 0,
      :ptabela))";
 
 // The figures of every line of the product and attendant in the order, cut
@@ -371,8 +371,7 @@ void TfrmVendas::btnNovoClick()
     setOrderOpen(true);
     platform::Connection *connection = platform::Connection::defaultConnection();
     m_numped = connection
-                   // The new order is dated today by the workstation's clock, as the screen has it.
-                   ->execute(text(kNewOrder), {CurrentUserCode.toInt(), platform::Clock::today()})
+                   ->execute(text(kNewOrder), {CurrentUserCode.toInt()})
                    .lastInsertId()
                    .toLongLong();
     m_codcli = QVariant();
@@ -649,8 +648,6 @@ void TfrmVendas::btnIncluirClick()
                  {"vldesc", money(Money::parse(edtPerDesc->text(), u'.'))},
                  {"ptabela",
                   money(qryProcuraItens->FieldByName(QStringLiteral("punit")).AsMoney())},
-                 // the line is dated today as its order, by the workstation's clock
-                 {"hoje", platform::Clock::today()},
                  {"codfunc", attendant.FieldByName(QStringLiteral("codfunc")).value()},
                  {"pcusto",
                   money(qryProcuraItens->FieldByName(QStringLiteral("pcusto")).AsMoney())}});

@@ -152,7 +152,7 @@ where numped = :numped)";
 
 constexpr auto kLog = R"(
 insert into log_sistema (numped, log, data, hora)
-values (:numped, :log, :data, :hora))";
+values (:numped, :log, current_date, current_time))";
 
 // The order left without a salesperson takes the employee of the user who
 // typed it; only the order of this screen, whose lines and commissions are
@@ -462,6 +462,7 @@ void TfrmVendasNQ::FormCreate()
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
     StatusBar1->setPanelText(
         1, QStringLiteral(" Hoje é ") +
+               // Shown, by the workstation's clock: no stamp.
                brazil.toString(platform::Clock::today(),
                                QStringLiteral("dddd' , 'dd' de 'MMMM' de 'yyyy")));
     StatusBar1->setPanelText(2, QStringLiteral(" Usuário: ") + CurrentLogin);
@@ -613,7 +614,8 @@ void TfrmVendasNQ::sbNovoClick()
         employee = CodFuncLoteAtual.toLongLong();
     }
 
-    const QDateTime now = platform::Clock::now();
+    // The new order's row is stored at once, dated by the server's clock.
+    const QDateTime now = platform::ServerClock::now();
     qryItensPedido->bind(QStringLiteral("recarga"), 0);
     reopen(tblPedido, {{"numped", 0}});
     tblPedido->Append();
@@ -713,6 +715,7 @@ void TfrmVendasNQ::warnOverdue()
 
 void TfrmVendasNQ::refreshCustomerFigures(qint64 codcli)
 {
+    // A read for the screen, by the workstation's clock: no stamp.
     reread(qryTitulos, {{"codcli", codcli}, {"hoje", platform::Clock::today()}});
     const platform::Money limit =
         qryCliente->IsEmpty() ? platform::Money()
@@ -884,7 +887,6 @@ void TfrmVendasNQ::sbCancelarClick()
     const QString customer = qryCliente->Active() && !qryCliente->IsEmpty()
                                  ? qryCliente->FieldByName(QStringLiteral("cliente")).AsString()
                                  : QString();
-    const QDateTime now = platform::Clock::now();
     const bool deleted = deleteOrder([&] {
         const QString sentence =
             QStringLiteral("Pedido excluído pelo usuário: ") + CurrentLogin +
@@ -892,10 +894,7 @@ void TfrmVendasNQ::sbCancelarClick()
             QStringLiteral(" e era no valor de ") +
             platform::FormatFloat(QStringLiteral("R$ ##,##0.00"), net) +
             QStringLiteral(" foi feito na rotina de pedido de vendas, o usuario clicou em cancelar");
-        run(kLog, {{"numped", m_numped},
-                   {"log", sentence},
-                   {"data", now.date()},
-                   {"hora", now.time()}});
+        run(kLog, {{"numped", m_numped}, {"log", sentence}});
     });
     if (!deleted)
         return;

@@ -264,6 +264,7 @@ void TfrmEtiquetaPeq::btnImprimirClick()
                                                    : labels::SmallLabelType::Index,
         .thermal = CheckBox1->isChecked(),
         .sellingIndex = qryParametros->FieldByName(QStringLiteral("indice")).AsFloat(),
+        // Printed, not stored: the workstation's clock.
         .year = platform::Clock::today().year()};
     platform::PrintJob job(MatrixPrintProfile(windowTitle()));
     labels::printSmallLabels(job, rows, style);

@@ -88,7 +88,7 @@ void TfrmCadLote::newRowDefaults()
     const auto set = [this](const char *field, const QVariant &value) {
         table()->FieldByName(QString::fromLatin1(field)).setValue(value);
     };
-    set("datalote", Clock::today());
+    set("datalote", ServerClock::today()); // the day the load was registered
     set("usuario", CurrentLogin);
     set("codusuario", CurrentUserCode.toLongLong());
     set("codos", 0);

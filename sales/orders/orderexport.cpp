@@ -1,6 +1,7 @@
 #include "sales/orders/orderexport.h"
 
 #include "platform/dialogs.h"
+#include "platform/savefile.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -41,11 +42,14 @@ TableRows readExportLines(const ListedOrder &order)
 bool writeOrderWorkbook(const QString &path, const TableRows &lines, bool perUnitDiscount,
                         QString *error)
 {
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook *workbook = workbook_new(file.constData());
+    // The library writes the workbook by name, beside its place; it goes
+    // there once complete.
+    platform::SaveFile saved(path);
+    const QString partial = saved.temporaryPath();
+    lxw_workbook *workbook = partial.isEmpty() ? nullptr : workbook_new(QFile::encodeName(partial).constData());
     if (!workbook) {
         if (error)
-            *error = QStringLiteral("Não foi possível criar %1.").arg(path);
+            *error = partial.isEmpty() ? saved.error() : QStringLiteral("Não foi possível criar %1.").arg(path);
         return false;
     }
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
@@ -103,6 +107,11 @@ bool writeOrderWorkbook(const QString &path, const TableRows &lines, bool perUni
                          .arg(path, QString::fromUtf8(lxw_strerror(result)));
         return false;
     }
+    if (!saved.commit()) {
+        if (error)
+            *error = saved.error();
+        return false;
+    }
     return true;
 }
 
@@ -128,6 +137,7 @@ void exportOrderLines(const ListedOrder &order, QWidget *owner)
     file.close();
     QString error;
     if (!writeOrderWorkbook(path, lines, discountPerUnit(order.tipopedido), &error)) {
+        QFile::remove(path); // the name reserved for it, still empty
         platform::Warn(owner, error, platform::titles::Atencao);
         return;
     }

@@ -571,6 +571,7 @@ void TfrmConsultaPedidos::FormCreate()
     const bool administrator = CurrentProfileCode == u"1";
     lblTotal->setVisible(administrator);
     DBText2->setVisible(administrator);
+    // The period the clerk may change starts by the workstation's clock.
     const QDate today = platform::Clock::today();
     d1->setDate(today.addDays(-10));
     d2->setDate(today);
@@ -677,6 +678,7 @@ void TfrmConsultaPedidos::btnPesquisarClick()
         return;
     m_searching = true;
     const auto done = qScopeGuard([this] { m_searching = false; });
+    // Shown, by the workstation's clock: no stamp.
     Label7->setText(platform::Clock::currentTime().toString(QStringLiteral("HH:mm:ss")));
     const int limit = SpinEdit1->value();
     const int distributors = RadioGroup5Items->checkedId();
@@ -704,6 +706,7 @@ void TfrmConsultaPedidos::btnPesquisarClick()
     else
         open(qryTotal, statements.totals);
     showFound();
+    // Shown, by the workstation's clock: no stamp.
     Label8->setText(platform::Clock::currentTime().toString(QStringLiteral("HH:mm:ss")));
 }
 

@@ -8,7 +8,6 @@
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
-#include "platform/numbers/clock.h"
 #include "sales/entry/ordersave.h"
 #include "sales/entry/productsaleorder.h"
 
@@ -32,7 +31,7 @@ insert into liberacaopreco
     (codusuario, usuario, hora, data, codprod, pvenda, pliberado, menorpreco, numped, qtde,
      codsupervisor, supervisor)
 values
-    (:codusuario, :usuario, :hora, :data, :codprod, :pvenda, :pliberado, :menorpreco, :numped,
+    (:codusuario, :usuario, current_time, current_date, :codprod, :pvenda, :pliberado, :menorpreco, :numped,
      :qtde, :codsupervisor, :supervisor))";
 
 constexpr auto kOrderKind = R"(
@@ -128,7 +127,6 @@ bool TfrmLiberacaoPreco2::release(const Supervisor &supervisor)
     platform::Transaction transaction;
     if (!lockOpenOrder(m_line.numped))
         return false;
-    const QDateTime now = platform::Clock::now();
     platform::Query log(nullptr);
     log.setSql(QString::fromLatin1(kLog));
     // The seller at the workstation, whom the release analysis reads, and the
@@ -137,8 +135,6 @@ bool TfrmLiberacaoPreco2::release(const Supervisor &supervisor)
         .bind(QStringLiteral("usuario"), CurrentLogin)
         .bind(QStringLiteral("codsupervisor"), supervisor.codusur)
         .bind(QStringLiteral("supervisor"), supervisor.login)
-        .bind(QStringLiteral("hora"), now.time())
-        .bind(QStringLiteral("data"), now.date())
         .bind(QStringLiteral("codprod"), m_line.codprod)
         .bind(QStringLiteral("pvenda"), m_line.listPrice.toDouble())
         .bind(QStringLiteral("pliberado"), m_line.price.toDouble())

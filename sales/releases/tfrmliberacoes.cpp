@@ -175,7 +175,8 @@ void TfrmLiberacoes::FormShow()
 {
     tblLiberacoes->Open();
     tblLiberacoes->Append();
-    const QDateTime now = platform::Clock::now();
+    // The day and time the screen was shown, by the server's clock.
+    const QDateTime now = platform::ServerClock::now();
     tblLiberacoes->FieldByName(QStringLiteral("Usuario")).setValue(CurrentLogin);
     tblLiberacoes->FieldByName(QStringLiteral("CodUsur")).setValue(CurrentUserCode.toLongLong());
     tblLiberacoes->FieldByName(QStringLiteral("Data")).setValue(now.date());
@@ -217,6 +218,7 @@ bool TfrmLiberacoes::checkOrder(bool tell)
 bool TfrmLiberacoes::checkCustomer(bool tell)
 {
     const qint64 codcli = codeIn(DBEdit3);
+    // A read for the screen, by the workstation's clock: no stamp.
     const QDate today = platform::Clock::today();
     qryAtraso->Close();
     qryAtraso->bind(QStringLiteral("codcli"), codcli).bind(QStringLiteral("hoje"), today);

@@ -4,7 +4,6 @@
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
-#include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 #include "platform/numbers/typednumber.h"
 #include "sales/salesqueries.h"
@@ -21,7 +20,7 @@ namespace {
 
 constexpr auto kOpen = R"(
 insert into troca (NumPed, DtTroca, HrTroca, CodUsur, Usuario, Valor)
-values (0, :hoje, :hora, :codusur, :usuario, 0))";
+values (0, current_date, current_time, :codusur, :usuario, 0))";
 
 constexpr auto kNewKey = "select last_insert_id()";
 
@@ -128,12 +127,7 @@ qint64 open()
     // Run again whole when another workstation's transaction took its place.
     return platform::retryOnConflict(nullptr, [&]() -> qint64 {
         platform::Transaction transaction;
-        // The exchange is dated today as the screen has it, by the workstation's clock;
-        // the credit it books is stamped by the server's.
-        const QDateTime now = platform::Clock::now();
-        run(kOpen, {{"hoje", now.date()},
-                    {"hora", now.time()},
-                    {"codusur", CurrentUserCode.toLongLong()},
+        run(kOpen, {{"codusur", CurrentUserCode.toLongLong()},
                     {"usuario", CurrentLogin}});
         const qint64 codtroca = value(kNewKey, {}).toLongLong();
         transaction.commit();

@@ -86,6 +86,7 @@ TfrmDevolucaoMercGarantia::TfrmDevolucaoMercGarantia(QWidget *owner) : TfrmModel
     createControls();
     layOut();
     connectHandlers();
+    // The period the clerk may change starts by the workstation's clock.
     m_since = platform::Clock::today().addDays(-365);
     MaskEdit1->setText(platform::DateToStr(m_since));
     setOpen(false);

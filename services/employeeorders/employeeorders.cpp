@@ -72,7 +72,8 @@ Cancellation cancelEmployeeOrder(qint64 numped)
         order.Open();
         if (order.IsEmpty())
             return Cancellation::Gone;
-        if (order.FieldByName(u"dtpedido"_s).AsDate() != Clock::today())
+        // The order's day and today by the one clock that dated it, the server's.
+        if (order.FieldByName(u"dtpedido"_s).AsDate() != ServerClock::today())
             return Cancellation::NotToday;
         stock::giveBackOrder(numped, {stock::PutOnOrder, stock::TakenOffOrder});
         for (const char *sql : kDeletes) {

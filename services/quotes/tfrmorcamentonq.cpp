@@ -209,11 +209,11 @@ where numped = :numped)";
 constexpr auto kSaleDate = R"(
 update cadprod
 join (select distinct codprod from pedidoitens where numped = :numped) sold on sold.codprod = cadprod.codprod
-set cadprod.DTULTVENDA = :hoje)";
+set cadprod.DTULTVENDA = current_date)";
 
 constexpr auto kVisitDate = R"(
 update cadcliente
-set dtultvisita = :hoje
+set dtultvisita = current_date
 where codcli = :codcli)";
 
 constexpr auto kBilledTitle = R"(
@@ -629,7 +629,8 @@ void TfrmOrcamentoNQ::sbNovoClick()
 
     const QVariant employee = platform::sql::value(kUserEmployee, {{"codusur", CurrentUserCode}});
     const qint64 userEmployee = employee.isNull() ? 0 : employee.toLongLong();
-    const QDateTime now = platform::Clock::now();
+    // The new quote's row is stored at once, dated by the server's clock.
+    const QDateTime now = platform::ServerClock::now();
     const bool noLoad = CodLoteAtual.isEmpty() || CodLoteAtual == QStringLiteral("0");
 
     m_linesForm = QStringLiteral("N");
@@ -730,6 +731,7 @@ void TfrmOrcamentoNQ::LookUpCustomer()
     DBText7->setText(platform::FormatFloat(
         kMoney, qryCliente->FieldByName(QStringLiteral("limcred")).AsMoney() - open));
     m_overdue = Money::fromDouble(
+        // A read for the screen, by the workstation's clock: no stamp.
         platform::sql::value(kOverdueTitles, {{"codcli", codcli}, {"hoje", platform::Clock::today()}})
             .toDouble());
     reopenParameters();
@@ -759,6 +761,7 @@ bool TfrmOrcamentoNQ::CheckQuoteCredit()
     const qint64 codcli = DigitsOnly(dbedtCodCli->text()).toLongLong();
     reopenParameters();
     readCustomer(codcli);
+    // A read for the screen, by the workstation's clock: no stamp.
     const QDate limit = platform::Clock::today().addDays(-5);
     if (platform::sql::value(kLongOverdue, {{"codcli", codcli}, {"limite", limit}}).toLongLong() > 0 &&
         !released(codcli) && parameter("VendeCliAtraso") != QStringLiteral("S")) {
@@ -852,10 +855,8 @@ bool TfrmOrcamentoNQ::writeSave()
          {"vlpcustovenda", money("VLPCUSTOVENDA")},
          {"vlpcustovendareal", money("VLPCUSTOVENDAREAL")},
          {"numped", m_numped}});
-    const QDate today = platform::Clock::today();
-    run(kSaleDate, {{"hoje", today}, {"numped", m_numped}});
-    run(kVisitDate,
-        {{"hoje", today}, {"codcli", tblPedido->FieldByName(QStringLiteral("codcli")).value()}});
+    run(kSaleDate, {{"numped", m_numped}});
+    run(kVisitDate, {{"codcli", tblPedido->FieldByName(QStringLiteral("codcli")).value()}});
     if (billed)
         run(kBilledTitle, {{"liquido", net.toDouble()}, {"codrec", pending}});
     // The typed customer, salesperson, gold value and sale mode; a row changed

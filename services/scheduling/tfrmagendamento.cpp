@@ -111,6 +111,7 @@ TfrmAgendamento::TfrmAgendamento(QWidget *owner) : TfrmModelo(owner)
     connectHandlers();
     setEntering(false);
     tblAgenda->Open();
+    // Shown, by the workstation's clock: no stamp.
     MonthCalendar1->setSelectedDate(Clock::today());
     qryFuncionario->Open();
     for (qryFuncionario->First(); !qryFuncionario->Eof(); qryFuncionario->Next())
@@ -227,6 +228,7 @@ QWidget *TfrmAgendamento::listPage()
         RowStyle style;
         const QString status = q.FieldByName(u"status"_s).AsString();
         if (status == u"A") {
+            // A colour on the screen, by the workstation's clock.
             const bool overdue = q.FieldByName(u"dtservico"_s).AsDate() < Clock::today();
             style.background = QBrush(overdue ? QColor(Qt::red) : QColor(Qt::darkGreen));
             style.foreground = QBrush(Qt::white);
@@ -475,7 +477,9 @@ void TfrmAgendamento::btnNovoClick()
     setEntering(true);
     btnSair->setEnabled(false);
     PageControl1->setCurrentIndex(2);
-    const QDateTime now = Clock::now();
+    // The day the appointment is made is the server's; the service's day and hour
+    // the clerk may change start from that moment.
+    const QDateTime now = ServerClock::now();
     tblAgenda->Append();
     tblAgenda->FieldByName(u"dtagendamento"_s).setValue(now.date());
     tblAgenda->FieldByName(u"dtservico"_s).setValue(now.date());
@@ -573,11 +577,13 @@ void TfrmAgendamento::edtDtServicoExit()
         return;
     // The day as typed: the question comes before the field is stored.
     const std::optional<QDate> day = TryStrToDate(edtDtServico->text().trimmed());
+    // A typed date checked against the workstation's clock.
     if (!day || *day >= Clock::today())
         return;
     if (Ask(this, u"Você digitou uma data inferior à data atual. Deseja consertar agora?"_s, titles::Atencao,
             Preset::No)) {
         edtDtServico->clear();
+        // A default the clerk may change, by the workstation's clock.
         tblAgenda->FieldByName(u"dtservico"_s).setValue(Clock::today());
         edtDtServico->setFocus();
     }
@@ -594,7 +600,7 @@ void TfrmAgendamento::closeAppointment(const QString &status, const QString &que
         return;
     const qint64 codagenda = tblAgenda->FieldByName(u"codagenda"_s).AsInteger();
     if (Ask(this, question, Title(u"Pergunta."_s), Preset::No)) {
-        const QDateTime now = Clock::now();
+        const QDateTime now = ServerClock::now();
         tblAgenda->Edit();
         tblAgenda->FieldByName(u"status"_s).setValue(status);
         const bool open = status == u"A";
@@ -635,6 +641,7 @@ void TfrmAgendamento::btnImprimirClick()
     const QString responsible = CheckBox1->isChecked() ? DBLookupComboBox1->currentText() : QString();
     PrintJob job(MatrixPrintProfile(u"Relação dos Agendamentos"_s));
     job.onNewPage([&](int page) {
+        // Printed, not stored: the workstation's clock.
         const QDateTime now = Clock::now();
         job.centred(1, 48, u"Lista de Agendamentos"_s, Style::Expanded);
         job.centred(2, 48, u"Data: "_s + DateToStr(m_day), Style::Cpi12);

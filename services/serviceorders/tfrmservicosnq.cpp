@@ -365,9 +365,9 @@ void TfrmServicosNQ::sbNovoClick()
     sbInserir->setEnabled(false);
 
     const QVariant employee = platform::sql::value(kUserEmployee, {{"codusur", CurrentUserCode}});
-    // The new order is dated today by the workstation's clock, as the screen shows
-    // it; its production stages are stamped by the server's.
-    const QDateTime now = platform::Clock::now();
+    // The new order's row is stored at once, dated by the server's clock as its
+    // production stages are; the forecast the clerk may change counts from that day.
+    const QDateTime now = platform::ServerClock::now();
     const bool noLoad = CodLoteAtual.isEmpty() || CodLoteAtual == QStringLiteral("0");
 
     reopen(tblPedido, {{"numped", 0}});

@@ -121,10 +121,17 @@ void TfrmServicosNQ::AdvGlowButton1Click()
     const auto advance = wholeNumber(this, eAvanco);
     if (!advance)
         return;
+    QString error;
+    const auto geometry = platform::label::configuredGeometry(&error);
+    if (!geometry) {
+        platform::Warn(this, error, platform::titles::Atencao);
+        return;
+    }
     const platform::label::Setup setup{.language = platform::label::languageAt(cbModelo->currentIndex()),
                                        .advance = *advance,
                                        .temperature = SpinEdit1->value(),
-                                       .clearMemory = ckMemoria->isChecked()};
+                                       .clearMemory = ckMemoria->isChecked(),
+                                       .geometry = *geometry};
     const qint64 codcli = dbedtCodCli->text().trimmed().toLongLong();
     const qint64 numped = edtSrvN->text().trimmed().toLongLong();
     const QDate orderDate = tblPedido->FieldByName(QStringLiteral("dtpedido")).AsDate();
@@ -152,7 +159,6 @@ void TfrmServicosNQ::AdvGlowButton1Click()
         platform::Warn(this, *why, platform::titles::Atencao);
         return;
     }
-    QString error;
     const auto destination = platform::label::destinationOf(cbPorta->currentText(), &error);
     if (!destination) {
         platform::Warn(this, error, platform::titles::Atencao);

@@ -560,7 +560,7 @@ void TfrmCalculoDeCustos::btnSalvarClick()
     // The figures and who changed them, in one write.
     tblCadProd->FieldByName(u"usuariocusto"_s).setValue(CurrentUserCode.toInt());
     tblCadProd->FieldByName(u"loginusuariocusto"_s).setValue(CurrentLogin);
-    tblCadProd->FieldByName(u"dtultcusto"_s).setValue(platform::Clock::today());
+    tblCadProd->FieldByName(u"dtultcusto"_s).setValue(platform::ServerClock::today());
     tblCadProd->FieldByName(u"comissionado"_s)
         .setValue(tblCadProd->FieldByName(u"vlcomissao"_s).AsMoney() > Money() ? u"S"_s : u"N"_s);
     if (!tblCadProd->Post())

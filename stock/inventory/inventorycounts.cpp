@@ -4,7 +4,6 @@
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
-#include "platform/numbers/clock.h"
 
 #include <functional>
 
@@ -35,7 +34,7 @@ constexpr auto kHasLines = "select count(*) from %1 where codinvent = :codinvent
 // %1 the lines, %2 their cost column. Stock and cost as the product holds them.
 constexpr auto kInsertLine = R"(
 insert into %1 (codinvent, codprod, qt, codfunccont, dtcont, codusurdig, usuariodig, qtantestoque, %2)
-select :codinvent, codprod, :qt, :codfunc, :hoje, :codusur, :usuario, ifnull(qtestoque, 0), ifnull(pcusto, 0)
+select :codinvent, codprod, :qt, :codfunc, current_date, :codusur, :usuario, ifnull(qtestoque, 0), ifnull(pcusto, 0)
 from cadprod
 where codprod = :codprod)";
 
@@ -54,7 +53,7 @@ constexpr auto kDeleteCount = "delete from %1 where codinvent = :codinvent and a
 constexpr auto kZeroUncounted = R"(
 insert into itensinventario (codinvent, codprod, qt, codfunccont, dtcont, codusurdig, usuariodig, qtantestoque,
                              pcusto)
-select :codinvent, cadprod.codprod, 0, 0, :hoje, :codusur, :usuario, ifnull(cadprod.qtestoque, 0), 0
+select :codinvent, cadprod.codprod, 0, 0, current_date, :codusur, :usuario, ifnull(cadprod.qtestoque, 0), 0
 from cadprod
 where not exists (select 1
                   from itensinventario
@@ -66,7 +65,7 @@ constexpr auto kCounted = "select codprod, qt from %1 where codinvent = :codinve
 
 constexpr auto kMarkApplied = R"(
 update %1
-set dtatualiza = :hoje, atualizado = 'S', codusuratualiza = :codusur, usuarioatualiza = :usuario
+set dtatualiza = current_date, atualizado = 'S', codusuratualiza = :codusur, usuarioatualiza = :usuario
 where codinvent = :codinvent)";
 
 QString sql(const char *text, const QString &a)
@@ -79,12 +78,12 @@ QString sql(const char *text, const QString &a, const QString &b)
     return QString::fromLatin1(text).arg(a, b);
 }
 
-// The day and the user, where the statement names them.
+// The user, where the statement names him; the day is the server's
+// (current_date in the statement).
 platform::Query &stamp(platform::Query &query)
 {
     const QStringList named = query.paramNames();
-    const std::pair<QString, QVariant> values[] = {{QStringLiteral("hoje"), platform::Clock::now().date()},
-                                                   {QStringLiteral("codusur"), CurrentUserCode.toInt()},
+    const std::pair<QString, QVariant> values[] = {{QStringLiteral("codusur"), CurrentUserCode.toInt()},
                                                    {QStringLiteral("usuario"), CurrentLogin}};
     for (const auto &[name, value] : values) {
         if (named.contains(name, Qt::CaseInsensitive))

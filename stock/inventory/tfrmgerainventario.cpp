@@ -30,7 +30,7 @@ TfrmGeraInventario::TfrmGeraInventario(QWidget *owner) : TfrmModelo(owner)
 
 void TfrmGeraInventario::btnNovoClick()
 {
-    const qint64 codinvent = inventory::openCount(inventory::physicalCounts(), platform::Clock::now().date());
+    const qint64 codinvent = inventory::openCount(inventory::physicalCounts(), platform::ServerClock::today());
     platform::Inform(this, QStringLiteral("Inventário gerado com sucesso!!!"), platform::titles::Atencao);
     qryInventario->Reopen();
     qryInventario->Locate(QStringLiteral("codinvent"), codinvent);

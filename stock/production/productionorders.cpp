@@ -4,7 +4,6 @@
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
-#include "platform/numbers/clock.h"
 
 #include <algorithm>
 
@@ -146,14 +145,6 @@ QList<Need> needs(const QString &sql, qint64 lote, int useAssembled)
     return rows;
 }
 
-// The orders' dates are the server's (current_date in each statement); their
-// time text stays the workstation's clock, as the production orders have
-// always carried it.
-QString now()
-{
-    return platform::Clock::now().time().toString(QStringLiteral("HH:mm:ss")); // workstation's clock, on purpose
-}
-
 // The order's state and lot, locked.
 bool lockOrder(qint64 codos, QString *status, qint64 *lote)
 {
@@ -241,9 +232,9 @@ GenerationResult generateOrder(qint64 lote, bool useAssembled)
         orders.bind(QStringLiteral("lote"), lote).Open();
         const platform::StatementResult inserted = db->execute(
             QStringLiteral("insert into cados (lote, data, qtpedidos, vlliquido, codusur, usuario, hora, status) "
-                           "values (?, current_date, ?, ?, ?, ?, ?, 'A')"),
+                           "values (?, current_date, ?, ?, ?, ?, current_time, 'A')"),
             {lote, orders.fieldAt(0).AsInteger(), orders.fieldAt(1).AsFloat(),
-             CurrentUserCode.toInt(), CurrentLogin, now()});
+             CurrentUserCode.toInt(), CurrentLogin});
         result.codos = inserted.lastInsertId().toLongLong();
         for (const Need &need : unfinished)
             db->execute(QStringLiteral("insert into itensosinacabado (codos, codprodi, qt) values (?, ?, ?)"),
@@ -275,8 +266,8 @@ Step startOrder(qint64 codos, QList<ShortPiece> *shortPieces)
         const QList<ShortPiece> missing = takePiecesAsTheyAre(codos);
         stock::takeForProductionOrder(codos, lote);
         db->execute(QStringLiteral("update cados set status = 'P', codusurinicio = ?, usuarioinicio = ?, "
-                                   "dtinicio = current_date, horainicio = ? where codos = ?"),
-                    {CurrentUserCode.toInt(), CurrentLogin, now(), codos});
+                                   "dtinicio = current_date, horainicio = current_time where codos = ?"),
+                    {CurrentUserCode.toInt(), CurrentLogin, codos});
         transaction.commit();
         if (shortPieces)
             *shortPieces = missing;
@@ -300,9 +291,9 @@ Step finishOrder(qint64 codos)
         if (lines.fieldAt(0).AsInteger() == 0)
             return Step::Nothing;
         stock::putInFromProductionOrder(codos, lote);
-        db->execute(QStringLiteral("update cados set status = 'F', horafim = ?, dtfim = current_date, "
+        db->execute(QStringLiteral("update cados set status = 'F', horafim = current_time, dtfim = current_date, "
                                    "codusuariofim = ?, usuariofim = ? where codos = ?"),
-                    {now(), CurrentUserCode.toInt(), CurrentLogin, codos});
+                    {CurrentUserCode.toInt(), CurrentLogin, codos});
         transaction.commit();
         return Step::Done;
     });

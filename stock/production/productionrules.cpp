@@ -3,7 +3,6 @@
 #include "core/session/logincontext.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
-#include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
 
 namespace production {
@@ -161,8 +160,9 @@ Explosion explode(const QList<BillRow> &rows)
 qint64 openSheet()
 {
     const platform::StatementResult inserted =
-        db()->execute(QStringLiteral("insert into producao (dtproducao, codusuario, usuario) values (?, ?, ?)"),
-                      {platform::Clock::today(), CurrentUserCode.toInt(), CurrentLogin});
+        db()->execute(QStringLiteral("insert into producao (dtproducao, codusuario, usuario) "
+                                     "values (current_date, ?, ?)"),
+                      {CurrentUserCode.toInt(), CurrentLogin});
     return inserted.lastInsertId().toLongLong();
 }
 

@@ -67,7 +67,7 @@ TfrmCadMateriaPrima::TfrmCadMateriaPrima(QWidget *owner) : RegisterWindow(owner,
 
 void TfrmCadMateriaPrima::newRowDefaults()
 {
-    table()->FieldByName(QStringLiteral("dtcadastro")).setValue(platform::Clock::today());
+    table()->FieldByName(QStringLiteral("dtcadastro")).setValue(platform::ServerClock::today());
     table()->FieldByName(QStringLiteral("usuario")).setValue(CurrentLogin);
     table()->FieldByName(QStringLiteral("codusuario")).setValue(CurrentUserCode.toInt());
     table()->FieldByName(QStringLiteral("unidade")).setValue(QStringLiteral("UN"));

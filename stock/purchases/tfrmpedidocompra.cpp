@@ -432,11 +432,12 @@ bool TfrmPedidoCompra::readLine(double &qt, double &unit, double &discount, doub
 void TfrmPedidoCompra::btnNovoClick()
 {
     m_locked = false;
-    const QDate today = platform::Clock::today();
+    // The order is stored at once, dated by the server's clock.
+    const QDateTime now = platform::ServerClock::now();
+    const QDate today = now.date();
     edtData->setText(platform::DateToStr(today));
     m_numped = platform::Connection::defaultConnection()
-                   ->execute(text(kNewOrder), {today, platform::Clock::now().time(), CurrentUserCode.toInt(),
-                                               CurrentLogin, today})
+                   ->execute(text(kNewOrder), {today, now.time(), CurrentUserCode.toInt(), CurrentLogin, today})
                    .lastInsertId()
                    .toLongLong();
     reopen(tblPedidoCompra, {{"numped", m_numped}});

@@ -655,9 +655,9 @@ void TfrmEntMercadoria::btnNovoClick()
     m_codprod = 0;
     m_vendaNegociar = QVariant();
     m_returnOfSale = false;
-    // The entry date is today by the workstation's clock: a default the clerk may
-    // change. The lines are dated by the server's (current_date).
-    const QDate today = platform::Clock::today();
+    // The header is stored at once, dated by the server's clock as its lines are;
+    // the clerk may still change the entry dates it shows.
+    const QDate today = platform::ServerClock::today();
     m_numtransent = platform::Connection::defaultConnection()
                         ->execute(text(kNewEntry), {today, today, qryConta->FieldByName(QStringLiteral("codconta")).value(),
                                                     CurrentUserCode.toInt(), CurrentLogin})

@@ -271,8 +271,8 @@ void TfrmEntradaMercadorias::btnNovoClick()
     m_cfop.clear();
     m_numtransent = platform::Connection::defaultConnection()
                         ->execute(QString::fromLatin1(kNewEntry),
-                                  // the entry date: today by the workstation's clock, which the clerk may change
-                                  {platform::Clock::today(), qryConta->FieldByName(QStringLiteral("codconta")).value(),
+                                  // stored at once, dated by the server's clock; the clerk may change it
+                                  {platform::ServerClock::today(), qryConta->FieldByName(QStringLiteral("codconta")).value(),
                                    CurrentUserCode.toInt(), CurrentLogin})
                         .lastInsertId()
                         .toLongLong();

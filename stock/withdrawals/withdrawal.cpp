@@ -102,7 +102,7 @@ Outcome withdraw(const Request &request, const DamageAccounts &accounts)
         const double value = damageValue(cost, request.qt).toDouble();
         const QString history = damageHistory(request.codprod, product->FieldByName(QStringLiteral("descricao")).AsString(),
                                               request.qtTyped, CurrentLogin);
-        const QDate today = platform::Clock::today();
+        const QDate today = platform::ServerClock::today();
         platform::sql::run(kPayable, {{"codcli", accounts.codcliEmpresa},
                                       {"hoje", today},
                                       {"valor", value},

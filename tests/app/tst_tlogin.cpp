@@ -223,7 +223,7 @@ void TestTLogin::oldPasswordFormsAreAcceptedOnceAndRewritten_data()
                                                << false;
     QTest::newRow("texto_claro_errado") << QStringLiteral("'ABC'") << QString()
                                         << QStringLiteral("abd") << false;
-    // A character the old single-byte column cannot hold: refused, not a server error.
+    // A character the single-byte password column cannot hold: refused, not a server error.
     QTest::newRow("senha_fora_do_latin1") << QStringLiteral("'ABC'") << QString()
                                           << QStringLiteral("abcω") << false;
 }

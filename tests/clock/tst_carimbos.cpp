@@ -9,31 +9,74 @@
 #include "tests/stock/receiptfixture.h"
 #include "tests/stock/stockfixture.h"
 
+#include "tests/finance/cashfixture.h"
+#include "tests/finance/chequefixture.h"
 #include "tests/finance/partsfixture.h"
 
+#include "core/finance/holderlog.h"
 #include "core/stock/stockwriter.h"
 #include "finance/cashdesk/billing.h"
+#include "finance/cashdesk/cashday.h"
+#include "finance/cheques/chequemoves.h"
+#include "finance/credit/customercredit.h"
+#include "finance/cashdesk/tfrmcreddinheirocaixa.h"
+#include "finance/cheques/tfrmcadcorrentista.h"
+#include "finance/credit/tfrmlanccredcliavulso.h"
+#include "finance/financing/servicereceipt.h"
+#include "finance/financing/tfrmlancamentoavulsocontasreceber.h"
+#include "finance/payables/tfrmcadastrocontasapagar.h"
+#include "finance/payroll/tfrmfolhapgto.h"
+#include "finance/payroll/tfrminclusaovale.h"
+#include "finance/financing/tfrmrecibo.h"
+#include "finance/transfers/tfrmdepositodinheiro.h"
+#include "fiscal/cancellation/invoicecancellation.h"
 #include "fiscal/invoices/invoicefromorder.h"
 #include "fiscal/invoices/negotiatedinvoice.h"
+#include "fiscal/inventorybook/inventorybook.h"
+#include "fiscal/invoices/seried.h"
+#include "fiscal/invoices/tfrmgeradornfservico.h"
+#include "fiscal/layout/tfrmlayoutnf.h"
 #include "fiscal/typing/typedinvoice.h"
 #include "fiscal/typing/typedorder.h"
 #include "platform/connection.h"
 #include "platform/numbers/clock.h"
 #include "platform/radiogroup.h"
+#include "registers/customers/tfrmcadastroclientes.h"
 #include "registers/products/massprice.h"
+#include "registers/products/tfrmcadastroprodutos.h"
+#include "registers/products/tfrmcustos.h"
+#include "registers/tfrmcadastrodefuncionarios.h"
 #include "sales/entry/ordersave.h"
+#include "sales/entry/employeesale.h"
 #include "sales/entry/productsaleorder.h"
+#include "sales/entry/tfrmvendadeprodutos.h"
+#include "sales/entry/tfrmvendas.h"
+#include "sales/entry/tfrmvendasnq.h"
 #include "sales/loads/loads.h"
+#include "sales/loads/tfrmcadlote.h"
+#include "sales/releases/tfrmliberacoes.h"
+#include "sales/returns/goodsreturn.h"
 #include "services/quotes/tfrmorcamentonq.h"
+#include "services/employeeorders/employeeorders.h"
+#include "services/scheduling/tfrmagendamento.h"
 #include "stock/extract/tfrmextratoprod.h"
 #include "stock/inventory/inventorycounts.h"
+#include "stock/inventory/tfrmgerainventario.h"
 #include "stock/production/productionorders.h"
+#include "stock/production/productionrules.h"
+#include "stock/production/tfrmcadmateriaprima.h"
+#include "stock/production/tfrmcadprodinacabado.h"
+#include "stock/purchases/tfrmpedidocompra.h"
+#include "stock/receipt/tfrmentradamercadorias.h"
 #include "stock/receipt/tfrmentmercadoria.h"
 #include "stock/withdrawals/withdrawal.h"
 
+#include <QLineEdit>
+#include <QAbstractButton>
 #include <QPushButton>
 
 #include <functional>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 using platform::Button;
@@ -46,6 +89,23 @@ const QDateTime kWorkstation(QDate(2026, 12, 29), QTime(16, 40, 0));
 
 // The stamps the server's clock gives, as the database writes them.
 const QStringList kServerStamps{u"2027-01-01"_s, u"09:15:00"_s, u"2027-01-01 09:15:00"_s};
+
+// The day and time a history text quotes ("... dia 01/01/2027 às 09:15:00
+// por ..."), as the database writes a date, '|' apart; "-" for each when the
+// text quotes none.
+QString quotedStamps(const QString &column)
+{
+    return u"concat_ws('|', ifnull(date_format(str_to_date(regexp_substr(%1, '[0-9]{2}/[0-9]{2}/[0-9]{4}'), "
+           u"'%d/%m/%Y'), '%Y-%m-%d'), '-'), ifnull(nullif(regexp_substr(%1, '[0-9]{2}:[0-9]{2}:[0-9]{2}'), ''), "
+           u"'-'))"_s.arg(column);
+}
+
+// A holder-log row's stamps: its date, its time and those its text quotes.
+QString holderStamps()
+{
+    return u"(select group_concat(concat_ws('|', DtPorte, HrPorte, "_s + quotedStamps(u"Historico"_s)
+        + u") separator '|') from portador)"_s;
+}
 
 using Operation = std::function<void()>;
 
@@ -124,9 +184,75 @@ void cashDesk()
     partsfixture::logIn(u"JOAO"_s, u"5"_s);
 }
 
+// A button clicked as the clerk does ("Novo"), its questions and warnings
+// answered with their safe button.
+void clickSafely(QAbstractButton *button)
+{
+    tests::dialogs().setLenient(true);
+    button->click();
+    tests::dialogs().setLenient(false);
+    tests::dialogs().take();
+}
+
+// A window's "Novo", in a shop `shop` sets up with `table` emptied: the row
+// it stores at once.
+template <class Window> Operation openedBy(void (*shop)(), const QString &table)
+{
+    return Operation([shop, table] {
+        if (shop)
+            shop();
+        tests::truncate({table});
+        Window w;
+        clickSafely(w.btnNovo);
+    });
+}
+
+// A field of a row still to be posted, written as the database writes it.
+QString pending(const platform::Query *row, const char *field)
+{
+    const QVariant value = row->FieldByName(QString::fromLatin1(field)).value();
+    switch (value.metaType().id()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate);
+    case QMetaType::QTime:
+        return value.toTime().toString(u"HH:mm:ss"_s);
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    default:
+        return value.toString();
+    }
+}
+
+// What billing and the split stamp on the order, its titles and the
+// payables of what they netted.
+const QString kBillingStamps =
+    u"select concat_ws('|', (select dtfatura from pedido where numped = 600), "
+    u"(select group_concat(concat_ws('|', dtfaturamento, if(parcela = 0, null, dtvencimento), cxencerrado, "
+    u"dtquitacao) separator '|') from contasreceber), "
+    u"(select group_concat(concat_ws('|', dtlancamento, dtvencimento, dtpagamento) separator '|') "
+    u"from contaspagar), (select group_concat(DtBaixaCredito) from credcli))"_s;
+
+// A closing of the cash day: a cash title and a cheque billed today by the
+// server's clock and a withdrawal of the day, the cheques settled at the
+// closing.
+void cashDayToClose()
+{
+    cashfixture::registers();
+    tests::truncate({u"portador"_s, u"CadSangria"_s, u"CadAbastecimento"_s});
+    tests::exec(u"update cadparametos set contavendamerc = 40, BaixaCHEncerramento = 'S'"_s);
+    tests::exec(u"insert into contasreceber (codrec, numped, codcli, moeda, vlliq, parcela, dtvencimento, "
+                u"dtfaturamento, acertado) values (1, 500, 10, 1, 40, '1', '2027-01-01', '2027-01-01', 'S'), "
+                u"(2, 500, 10, 2, 60, '2', '2027-02-01', '2027-01-01', 'S')"_s);
+    tests::exec(u"insert into CadSangria (Valor, DtSangria, HrSangria) values (20, '2027-01-01', '09:00:00')"_s);
+    partsfixture::logIn(u"JOAO"_s, u"5"_s, u"3"_s);
+}
+
 } // namespace
 
+using Proposal = std::function<QStringList()>;
+
 Q_DECLARE_METATYPE(Operation)
+Q_DECLARE_METATYPE(Proposal)
 
 class TestCarimbos : public tests::TestCase
 {
@@ -136,6 +262,10 @@ private Q_SLOTS:
     void cleanup();
     void carimbosDoServidor_data();
     void carimbosDoServidor();
+    void carimbosDasJanelas_data();
+    void carimbosDasJanelas();
+    void pedidoDeFuncionarioCanceladoNoDia_data();
+    void pedidoDeFuncionarioCanceladoNoDia();
     void permanenciaNaProducao();
     void anoCorrenteDoRecalculoFiscal();
 };
@@ -162,7 +292,7 @@ void TestCarimbos::carimbosDoServidor_data()
                stock::moveOrderLines(500, stock::PutOnOrder);
                transaction.commit();
            })
-        << u"select group_concat(dtmov) from extratoitens"_s << 1;
+        << u"select group_concat(concat_ws('|', dtmov, hora)) from extratoitens"_s << 2;
 
     QTest::newRow("entrada de mercadoria salva com o estoque")
         << Operation([] {
@@ -190,9 +320,10 @@ void TestCarimbos::carimbosDoServidor_data()
                QCOMPARE(tests::dialogs().take().size(), 3);
            })
         << u"select concat_ws('|', (select group_concat(dtentrada) from nfentradasitens), "
-           u"(select dtatualizacao from nfentradas), (select dtultcompra from cadprod where codprod = 1), "
-           u"(select group_concat(dtmov) from extratoitens))"_s
-        << 4;
+           u"(select concat_ws('|', dtentrada, DtEntradaEstado, dtatualizacao) from nfentradas), "
+           u"(select dtultcompra from cadprod where codprod = 1), "
+           u"(select group_concat(concat_ws('|', dtmov, hora)) from extratoitens))"_s
+        << 7;
 
     QTest::newRow("retirada do almoxarifado")
         << Operation([] {
@@ -201,7 +332,7 @@ void TestCarimbos::carimbosDoServidor_data()
                QCOMPARE(withdrawals::withdraw({.codprod = 3, .qt = Money(2), .qtTyped = u"2"_s}),
                         withdrawals::Outcome::Done);
            })
-        << u"select group_concat(dtmov) from extratomp"_s << 1;
+        << u"select group_concat(concat_ws('|', dtmov, hrmov)) from extratomp"_s << 2;
 
     QTest::newRow("ordem de produção gerada, iniciada e finalizada")
         << Operation([] {
@@ -210,9 +341,10 @@ void TestCarimbos::carimbosDoServidor_data()
                QCOMPARE(production::startOrder(codos), production::Step::Done);
                QCOMPARE(production::finishOrder(codos), production::Step::Done);
            })
-        << u"select concat_ws('|', data, dtinicio, dtfim, (select group_concat(distinct dtmov) from extratomp), "
-           u"(select group_concat(distinct dtmov) from movitens)) from cados"_s
-        << 5;
+        << u"select concat_ws('|', data, hora, dtinicio, horainicio, dtfim, horafim, "
+           u"(select group_concat(distinct concat_ws('|', ifnull(dtmov, 'nenhuma'), hrmov)) from extratomp), "
+           u"(select group_concat(distinct concat_ws('|', dtmov, hrmov)) from movitens)) from cados"_s
+        << 10;
 
     QTest::newRow("nota fiscal gerada do pedido")
         << Operation([] {
@@ -230,8 +362,9 @@ void TestCarimbos::carimbosDoServidor_data()
                invoicing::typed::build(typedOrder(), 10, invoicing::typed::Venda, {});
            })
         << invoiceStamps(u"(select group_concat(dtpedido) from pedidoitens), "
-                         u"(select dtultvenda from cadprod where codprod = 1)"_s)
-        << 7;
+                         u"(select dtultvenda from cadprod where codprod = 1), "
+                         u"(select concat_ws('|', dtpedido, dtfatura) from pedido)"_s)
+        << 9;
 
     QTest::newRow("nota a negociar")
         << Operation([] {
@@ -240,12 +373,14 @@ void TestCarimbos::carimbosDoServidor_data()
            })
         << invoiceStamps(u"(select group_concat(dtpedido) from pedidoitens)"_s) << 6;
 
-    QTest::newRow("crédito do cliente usado no faturamento")
+    // The order, its pending title, the title of the credit it used and that
+    // credit's reversal, all of the one day.
+    QTest::newRow("faturamento no caixa com crédito do cliente")
         << Operation([] {
                cashDesk();
                QCOMPARE(finance::cashdesk::billOrder(600), finance::cashdesk::BillingOutcome::Billed);
            })
-        << u"select group_concat(DtBaixaCredito) from credcli"_s << 1;
+        << kBillingStamps << 10;
 
     QTest::newRow("crédito do que o parcelamento passou do pedido")
         << Operation([] {
@@ -260,17 +395,25 @@ void TestCarimbos::carimbosDoServidor_data()
                             .outcome,
                         finance::cashdesk::SplitOutcome::Written);
            })
-        << u"select concat_ws('|', dtlancamento, hrlancamento) from credcli"_s << 2;
+        << u"select concat_ws('|', (select concat_ws('|', dtlancamento, hrlancamento) from credcli), "
+           u"(select dtfatura from pedido), (select group_concat(dtfaturamento) from contasreceber))"_s
+        << 4;
 
-    QTest::newRow("linha de orçamento")
+    QTest::newRow("orçamento com uma linha, salvo")
         << Operation([] {
                quotefixture::seed();
                TfrmOrcamentoNQ w;
                quotefixture::newQuote(w, u"1"_s);
                quotefixture::insertLine(w, u"AN0001"_s, u"2"_s);
+               tests::dialogs().setLenient(true);
+               quotefixture::save(w);
+               tests::dialogs().setLenient(false);
                tests::dialogs().take();
            })
-        << u"select group_concat(dtpedido) from pedidoitens"_s << 1;
+        << u"select concat_ws('|', dtpedido, HrPedido, (select group_concat(dtpedido) from pedidoitens), "
+           u"(select dtultvenda from cadprod where codprod = 1), "
+           u"(select dtultvisita from cadcliente where codcli = 1)) from pedido"_s
+        << 5;
 
     QTest::newRow("linha de ordem de serviço")
         << Operation([] {
@@ -280,7 +423,9 @@ void TestCarimbos::carimbosDoServidor_data()
                serviceorderfixture::insertLine(w, u"SE0001"_s, u"1,5"_s);
                tests::dialogs().take();
            })
-        << u"select group_concat(dtpedido) from pedidoitens"_s << 1;
+        << u"select concat_ws('|', dtpedido, HrPedido, (select group_concat(dtpedido) from pedidoitens)) "
+           u"from pedido"_s
+        << 3;
 
     QTest::newRow("linha de venda de produtos")
         << Operation([] {
@@ -319,6 +464,199 @@ void TestCarimbos::carimbosDoServidor_data()
                massprice::apply(*platform::Connection::defaultConnection(), change, {});
            })
         << u"select concat_ws('|', DtPreco, HrPreco) from LogPrecos"_s << 2;
+
+    QTest::newRow("nota fiscal cancelada")
+        << Operation([] {
+               invoicingShop();
+               tests::exec(u"insert into pedido (numped, codcli, dtpedido, dtfatura, Estatistica, desistiu) "
+                           u"values (900, 10, '2026-12-20', '2026-12-20', 'S', 'N')"_s);
+               tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt, punit) values (900, 10, 1, 3, 10)"_s);
+               invoicing::fromorder::generate(900, false);
+               QCOMPARE(invoicing::cancellation::cancel(tests::scalar(u"select numtranssaida from nfsaidas"_s)
+                                                            .toLongLong()),
+                        invoicing::cancellation::Outcome::Cancelled);
+           })
+        << u"select concat_ws('|', dtemissao, dtcancel) from nfsaidas"_s << 2;
+
+    QTest::newRow("nota da série D aberta")
+        << Operation([] {
+               invoicingShop();
+               invoicing::seried::create(invoicing::seried::kSerieCupom);
+           })
+        << u"select group_concat(dtemissao) from nfsaidas"_s << 1;
+
+    QTest::newRow("estorno do crédito do cliente")
+        << Operation([] {
+               cashDesk();
+               QCOMPARE(finance::credit::reverseCredit(tests::scalar(u"select CodCred from credcli"_s).toLongLong()),
+                        finance::credit::Reversal::Done);
+           })
+        << u"select concat_ws('|', (select DtBaixaCredito from credcli), "
+           u"(select concat_ws('|', dtlancamento, dtvencimento, dtpagamento) from contaspagar))"_s
+        << 4;
+
+    QTest::newRow("cheque devolvido ao cliente")
+        << Operation([] {
+               chequefixture::seed();
+               tests::truncate({u"cadmoeda"_s});
+               tests::exec(u"insert into cadmoeda (codmoeda, moeda, tipo) values (1, 'DINHEIRO', 'D'), "
+                           u"(2, 'CHEQUE', 'CH')"_s);
+               chequefixture::cheque(11, 2, 2, "2027-01-20", "90", "000202", u"CP"_s);
+               const std::optional<finance::HolderLog> log = finance::HolderLog::open(nullptr);
+               QVERIFY(log);
+               QCOMPARE(finance::credit::returnChequeToCustomer({.codrec = 11, .codcli = 3, .history = u"EM MAOS"_s},
+                                                                *log),
+                        std::nullopt);
+           })
+        << u"select concat_ws('|', (select dtquitacao from contasreceber), "_s + holderStamps()
+               + u", (select concat_ws('|', data, hora) from extratocheque))"_s
+        << 7;
+
+    QTest::newRow("encerramento do caixa")
+        << Operation([] {
+               cashDayToClose();
+               const std::optional<finance::HolderLog> log = finance::HolderLog::open(nullptr);
+               QVERIFY(log);
+               QCOMPARE(finance::cashdesk::closeCashDay(*log), 2);
+           })
+        << u"select concat_ws('|', (select group_concat(concat_ws('|', cxencerrado, dtquitacao) separator '|') "
+           u"from contasreceber), (select DtEncerramentoCaixa from CadSangria), "_s + holderStamps() + u")"_s
+        << 13;
+
+    for (const finance::cheques::BatchKind *kind : {&finance::cheques::Custody, &finance::cheques::Deposit}) {
+        QTest::addRow("lote de cheques aberto (%s)", qPrintable(kind->table))
+            << Operation([kind] {
+                   chequefixture::seed();
+                   finance::cheques::openBatch(*kind);
+               })
+            << u"select concat_ws('|', %2, DtReal, %3) from %1"_s.arg(kind->table, kind->dateColumn, kind->timeColumn)
+            << 3;
+    }
+
+    QTest::newRow("depósito em dinheiro aberto")
+        << Operation([] {
+               tests::truncate({u"depositodinheiro"_s});
+               TfrmDepositoDinheiro w;
+               w.btnNovo->click();
+               // The deposit's day the clerk may change starts as the day stored.
+               QCOMPARE(w.edtDtDeposito->text(), u"01/01/2027"_s);
+           })
+        << u"select concat_ws('|', DtDeposito, DtReal, HrDeposito) from depositodinheiro"_s << 3;
+
+    QTest::newRow("pedido aberto na venda de produtos")
+        << openedBy<TfrmVendaDeProdutos>(stockfixture::seed, u"pedido"_s)
+        << u"select group_concat(dtpedido) from pedido"_s << 1;
+
+    QTest::newRow("pedido aberto na digitação de pedidos")
+        << Operation([] {
+               stockfixture::seed();
+               tests::truncate({u"pedido"_s});
+               TfrmVendasNQ w;
+               clickSafely(w.sbNovo);
+               QCOMPARE(w.edtData->text(), u"01/01/2027"_s);
+           })
+        << u"select group_concat(concat_ws('|', dtpedido, HrPedido)) from pedido"_s << 2;
+
+    QTest::newRow("venda de balcão aberta") << openedBy<TfrmVendas>(stockfixture::seed, u"pedido"_s)
+        << u"select group_concat(dtpedido) from pedido"_s << 1;
+
+    QTest::newRow("venda a funcionário aberta")
+        << Operation([] {
+               stockfixture::seed();
+               tests::truncate({u"pedido"_s});
+               employeesale::openOrder();
+           })
+        << u"select group_concat(dtpedido) from pedido"_s << 1;
+
+    QTest::newRow("entrada de mercadoria aberta na janela antiga")
+        << openedBy<TfrmEntradaMercadorias>([] { receiptfixture::seed(); }, u"nfentradas"_s)
+        << u"select group_concat(dtentrada) from nfentradas"_s << 1;
+
+    QTest::newRow("pedido de compra aberto")
+        << openedBy<TfrmPedidoCompra>([] { receiptfixture::seed(); }, u"pedidocompra"_s)
+        << u"select concat_ws('|', DtPedido, HrPedido, dtPrevRec) from pedidocompra"_s << 3;
+
+    QTest::newRow("nota de serviço aberta") << openedBy<TfrmGeradorNFServico>(nullptr, u"nfsaidas"_s)
+        << u"select concat_ws('|', dtemissao, hremissao) from nfsaidas"_s << 2;
+
+    QTest::newRow("layout de nota novo")
+        << Operation([] {
+               tests::truncate({u"cadlayoutnf"_s});
+               TfrmLayoutNF w;
+               tests::dialogs().answer(Button::Yes);
+               w.btnNovo->click();
+               tests::dialogs().take();
+           })
+        << u"select "_s + quotedStamps(u"Descricao"_s) + u" from cadlayoutnf where Descricao like 'NOVO %'"_s << 2;
+
+    QTest::newRow("recibo aberto") << openedBy<TfrmRecibo>(nullptr, u"recibo"_s)
+        << u"select group_concat(dtrecibo) from recibo"_s << 1;
+
+    QTest::newRow("recibos de serviço quitado e cancelado")
+        << Operation([] {
+               tests::truncate({u"recibo"_s, u"contasreceber"_s});
+               tests::exec(u"insert into recibo (codrecibo, codcliente, dtrecibo, desconto) values "
+                           u"(1, 10, '2026-12-28', 0), (2, 10, '2026-12-28', 0)"_s);
+               finance::settleServiceReceipt(1, nullptr);
+               finance::cancelServiceReceipt(2, nullptr);
+           })
+        << u"select concat_ws('|', (select group_concat(ifnull(dtquitacao, DtCancel) separator '|') from recibo), "
+           u"(select dtquitacao from contasreceber))"_s
+        << 3;
+
+    QTest::newRow("contagem de estoque gerada e aplicada")
+        << Operation([] {
+               stockfixture::seed();
+               tests::truncate({u"cadinventario"_s, u"itensinventario"_s});
+               TfrmGeraInventario w;
+               tests::dialogs().answer(Button::Ok);
+               w.btnNovo->click();
+               tests::dialogs().take();
+               const qint64 count = tests::scalar(u"select max(codinvent) from cadinventario"_s).toLongLong();
+               inventory::addLine(inventory::physicalCounts(), count, 1, 99, 7);
+               QCOMPARE(inventory::applyPhysical(count, false), inventory::Applied::Applied);
+           })
+        << u"select concat_ws('|', dtinvent, dtatualiza, (select group_concat(dtcont) from itensinventario), "
+           u"(select group_concat(concat_ws('|', dtmov, hora)) from extratoitens)) from cadinventario"_s
+        << 5;
+
+    QTest::newRow("folha de produção aberta")
+        << Operation([] {
+               tests::truncate({u"producao"_s});
+               production::openSheet();
+           })
+        << u"select group_concat(dtproducao) from producao"_s << 1;
+
+    QTest::newRow("livro de inventário de um dia recalculado")
+        << Operation([] {
+               stockfixture::seed();
+               tests::truncate({u"estoque"_s});
+               inventorybook::recalculate(QDate(2026, 12, 31));
+           })
+        << u"select group_concat(distinct hora) from estoque"_s << 1;
+
+    QTest::newRow("troca de mercadoria aberta")
+        << Operation([] {
+               tests::truncate({u"troca"_s});
+               goodsreturn::open();
+           })
+        << u"select concat_ws('|', DtTroca, HrTroca) from troca"_s << 2;
+
+    QTest::newRow("mercadoria avariada retirada")
+        << Operation([] {
+               stockfixture::seed();
+               stockfixture::setStock(3, 100, 100);
+               tests::truncate({u"contaspagar"_s, u"contasreceber"_s});
+               tests::exec(u"update cadparametos set codcli_empresa = 77, moedadinheiro = 1, ContaAvaria = 31"_s);
+               tests::exec(u"update cadprod set pcusto = 4 where codprod = 3"_s);
+               QCOMPARE(withdrawals::withdraw({.codprod = 3, .qt = Money(2), .qtTyped = u"2"_s, .damaged = true,
+                                               .remark = u"QUEBRADO"_s}),
+                        withdrawals::Outcome::Done);
+           })
+        << u"select concat_ws('|', (select concat_ws('|', dtlancamento, dtvencimento, dtpagamento) from contaspagar), "
+           u"(select concat_ws('|', dtfaturamento, dtquitacao, dtvencimento, cxencerrado) from contasreceber), "
+           u"(select concat_ws('|', dtmov, hrmov) from extratomp))"_s
+        << 9;
 }
 
 void TestCarimbos::carimbosDoServidor()
@@ -337,6 +675,120 @@ void TestCarimbos::carimbosDoServidor()
     QCOMPARE(written.size(), count);
     for (const QString &stamp : std::as_const(written))
         QVERIFY2(kServerStamps.contains(stamp), qPrintable(u"carimbo do relógio da estação: "_s + stamp));
+}
+
+// A window's new row, before the clerk saves it: the dates the program fills
+// in by itself are the server's, and so is the day a date the clerk may change
+// starts with when the row's own stamps are of that day.
+void TestCarimbos::carimbosDasJanelas_data()
+{
+    QTest::addColumn<Proposal>("proposal");
+
+    // The fields of the row "Novo" began, as the row holds them.
+    const auto fields = [](const platform::Query *row, std::initializer_list<const char *> names) {
+        QStringList stamps;
+        for (const char *name : names)
+            stamps << pending(row, name);
+        return stamps;
+    };
+    // A register window (RegisterWindow): its table's row.
+    const auto registerRow = []<class Window>(std::type_identity<Window>, std::initializer_list<const char *> names) {
+        const std::vector<const char *> kept(names);
+        return Proposal([kept] {
+            Window w;
+            clickSafely(w.btnNovo);
+            QStringList stamps;
+            for (const char *name : kept)
+                stamps << pending(w.table(), name);
+            return stamps;
+        });
+    };
+
+    QTest::newRow("cliente novo") << registerRow(std::type_identity<TfrmCadastroClientes>(), {"dtcadastro"});
+    QTest::newRow("funcionário novo")
+        << registerRow(std::type_identity<TfrmCadastroDeFuncionarios>(), {"dtcadastro"});
+    QTest::newRow("correntista novo") << registerRow(std::type_identity<TfrmCadCorrentista>(), {"dtcadastro"});
+    QTest::newRow("produto inacabado novo")
+        << registerRow(std::type_identity<TfrmCadProdInacabado>(), {"dtcadastro"});
+    QTest::newRow("matéria-prima nova") << registerRow(std::type_identity<TfrmCadMateriaPrima>(), {"dtcadastro"});
+    QTest::newRow("carregamento novo") << registerRow(std::type_identity<TfrmCadLote>(), {"datalote"});
+    QTest::newRow("vale novo") << registerRow(std::type_identity<TfrmInclusaoVale>(), {"dtvale"});
+    QTest::newRow("olerite novo")
+        << registerRow(std::type_identity<TfrmFolhaPgto>(), {"dtlancamento", "dtvencimento"});
+    QTest::newRow("conta a pagar nova")
+        << registerRow(std::type_identity<TfrmCadastroContasAPagar>(), {"dtlancamento"});
+    QTest::newRow("produto novo") << Proposal([fields] {
+        TfrmCadastroProdutos w;
+        clickSafely(w.btnNovoProduto);
+        return fields(w.tblCadProd, {"dtcadastro"});
+    });
+    QTest::newRow("produto novo na formação de preços") << Proposal([fields] {
+        TfrmCustos w;
+        clickSafely(w.btnNovo);
+        return fields(w.tblCadProd, {"dtcadastro"});
+    });
+    QTest::newRow("crédito avulso novo") << Proposal([fields] {
+        TfrmLancCredCliAvulso w;
+        clickSafely(w.btnNovo);
+        return fields(w.tblCredCli, {"dtlancamento", "hrlancamento"});
+    });
+    QTest::newRow("crédito em dinheiro no caixa") << Proposal([fields] {
+        TfrmCredDinheiroCaixa w;
+        clickSafely(w.btnNovo);
+        return fields(w.tblCred, {"dtfaturamento", "dtvencimento", "dtquitacao"});
+    });
+    QTest::newRow("agendamento novo") << Proposal([fields] {
+        TfrmAgendamento w;
+        clickSafely(w.btnNovo);
+        return fields(w.tblAgenda, {"dtagendamento", "dtservico"});
+    });
+    QTest::newRow("conta a receber avulsa nova") << Proposal([fields] {
+        TfrmLancamentoAvulsoContasReceber w;
+        clickSafely(w.btnNovo);
+        return fields(w.tblContasRec, {"dtfaturamento", "cxencerrado"});
+    });
+    QTest::newRow("liberação de crédito") << Proposal([] {
+        TfrmLiberacoes w;
+        w.show();
+        return QStringList{pending(w.tblLiberacoes, "Data"), pending(w.tblLiberacoes, "Hora")};
+    });
+}
+
+void TestCarimbos::carimbosDasJanelas()
+{
+    QFETCH(Proposal, proposal);
+    QStringList proposed;
+    {
+        const platform::FixedClock workstation(kWorkstation);
+        const tests::ServerClock server(kServer);
+        proposed = proposal();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QVERIFY(!proposed.isEmpty());
+    for (const QString &stamp : std::as_const(proposed))
+        QVERIFY2(kServerStamps.contains(stamp), qPrintable(u"carimbo do relógio da estação: "_s + stamp));
+}
+
+// An employee's order is cancelled only on the day it was taken, the day its
+// row carries: the server's, whatever the workstation's clock says.
+void TestCarimbos::pedidoDeFuncionarioCanceladoNoDia_data()
+{
+    QTest::addColumn<QString>("dtpedido");
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("do dia do servidor") << u"2027-01-01"_s << int(services::Cancellation::Cancelled);
+    QTest::newRow("do dia da estação") << u"2026-12-29"_s << int(services::Cancellation::NotToday);
+}
+
+void TestCarimbos::pedidoDeFuncionarioCanceladoNoDia()
+{
+    QFETCH(QString, dtpedido);
+    QFETCH(int, outcome);
+    const platform::FixedClock workstation(kWorkstation);
+    const tests::ServerClock server(kServer);
+    tests::truncate({u"pedido"_s, u"pedidoitens"_s, u"vale"_s, u"contaspagar"_s});
+    tests::exec(u"insert into pedido (numped, dtpedido, codfuncdeb) values (700, ?, 3)"_s, {dtpedido});
+    QCOMPARE(int(services::cancelEmployeeOrder(700)), outcome);
 }
 
 // A stage started by the server's clock (the reception at Save, the sectors

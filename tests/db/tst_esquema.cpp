@@ -1,5 +1,5 @@
-// Schema changes: a database made by an earlier program is brought up to this
-// one with its rows, and ends with the structure of a database made fresh.
+// Schema changes: a database made at an earlier change is brought up to the
+// last one with its rows, and ends with the structure of a database made fresh.
 #include "db/schema.h"
 #include "platform/connection.h"
 #include "tests/support/testsupport.h"
@@ -116,7 +116,7 @@ void TestEsquema::upgradeFromAnEarlierChange_data()
     QTest::addColumn<int>("had");
     // The registers' tables come with the second change: from there one
     // database is walked through every later change, its rows looked at after
-    // each. A database left half-way by an older program is brought up once
+    // each. A database left at a change half-way along is brought up once
     // from the middle, so that an upgrade that does not start at the
     // beginning is also seen to pick up where the database stands.
     const int last = int(db::schemaChanges().size());
@@ -214,9 +214,9 @@ void TestEsquema::databaseMadeBeforeChangesWereRecorded()
              0);
 }
 
-// An older program and its restores wrote zero dates, which every connection
-// now refuses: the upgrade still reads them, turns them into nulls and leaves
-// every real date alone.
+// Rows written under a laxer mode, and their restores, hold zero dates, which
+// every connection now refuses: the upgrade still reads them, turns them into
+// nulls and leaves every real date alone.
 void TestEsquema::zeroDatesOfAnOlderDatabaseBecomeNull()
 {
     const QList<db::SchemaChange> changes = db::schemaChanges();

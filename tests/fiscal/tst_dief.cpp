@@ -35,10 +35,10 @@ private Q_SLOTS:
         tests::exec(uR"(
             insert into cadprod (codprod, descricao, und, revenda, percdebicms, NomenclaturaMercosul)
             values (1, 'BRINCO', 'UN', 'S', 17, '71171900'), (2, 'BANHO', 'GR', 'N', 0, ''),
-                   (3, 'ANEL', 'PAR', 'N', 17, null))"_s);
+                   (3, 'ANEL SOLITARIO EM OURO AMARELO 18K COM ZIRCONIA BRANCA E ARO REGULAVEL', 'PAR', 'N', 17, null))"_s);
         tests::exec(uR"(
             insert into cadfornec (codfornec, fornecedor, cgc, cpf, ie, uf, suframa)
-            values (1, 'FORNECEDOR DE PEDRAS SA', '12.345.678/0001-90', '', '06.987.654-3', 'SP', null),
+            values (1, 'FORNECEDOR DE PEDRAS PRECIOSAS E SEMIPRECIOSAS DO NORDESTE LTDA', '12.345.678/0001-90', '', '06.987.654-3', 'SP', null),
                    (2, 'JOSE OURIVES', '', '987.654.321-00', 'ISENTO', 'CE', 12345))"_s);
         tests::exec(uR"(
             insert into nfentradas (codfornec, tipo, dtentrada, vltotalnf)
@@ -85,13 +85,15 @@ void TestDIEF::declaracaoDoMes()
              QByteArray(
                         "EMP061234567J\xD3IAS NORVIK LTDA                                           01202603012026033110109SNN0000000000000TX01                loja@norvik.com.br                                400\r\n"
                         "CTD12345678909   3ANA CONTADORA                           CE012345O1     RUA DO CONTADOR                         12   SALA 3              CENTRO         6000000023044CEana@contab.com                                    _85_32221111            \r\n"
-                        // A unit longer than its two places is written whole.
-                        "PRD3                             ANEL                                                        PAR3                    \r\n"
+                        // A unit longer than its two places is written whole, and so
+                        // is a description longer than its 60.
+                        "PRD3                             ANEL SOLITARIO EM OURO AMARELO 18K COM ZIRCONIA BRANCA E ARO REGULAVEL" "PAR3                    \r\n"
                         "PRD2                             BANHO                                                       GR2                    \r\n"
                         "PRD1                             BRINCO                                                      UN171171900            \r\n"
                         "PAR0298765432100000ISENTO              JOSE OURIVES                                                CE12345         \r\n"
                         "TOT000000000008000\r\n"
-                        "PAR0212345678000190069876543           FORNECEDOR DE PEDRAS SA                                     SP              \r\n"
+                        // A supplier's name longer than its 60 places is written whole.
+                        "PAR0212345678000190069876543           FORNECEDOR DE PEDRAS PRECIOSAS E SEMIPRECIOSAS DO NORDESTE LTDA" "SP              \r\n"
                         "TOT000000000123456\r\n"
                         "\r\n"
                         "FIM06123456711"));

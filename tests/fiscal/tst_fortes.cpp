@@ -119,16 +119,18 @@ void TestFortes::entradasESaidas()
     const auto told = tests::dialogs().take();
     QCOMPARE(told.size(), 2);
     QCOMPARE(told[0].text, u"Deseja gerar o arquivo para o Sistema Fortes?"_s);
-    QCOMPARE(told[1].text, u"Arquivo C:\\bkp\\SistemaForte.fs gravado com sucesso.\n\n28 registro(s): "
-                           u"2 participante(s), 3 produto(s), 3 nota(s) com 5 item(ns)."_s);
+    QCOMPARE(told[1].text, u"Arquivo C:\\bkp\\SistemaForte.fs gravado com sucesso.\n\n32 registro(s): "
+                           u"2 participante(s), 5 produto(s), 3 nota(s) com 5 item(ns)."_s);
     // The entry's three items each with its PNM, INM and SNM, the three INM
     // alike; the consumption entry's product listed without an invoice; the
     // printed sale with its AIDF and number, the NF-e with its key; the
-    // cancelled sale and the product only it named left out. A product both
-    // bought and sold is one PRO and one OUM of the file, with the purchases.
+    // cancelled sale and the product only it named left out. Each block
+    // defines the products its own items name: the ring and the earrings,
+    // bought and sold, are in both. The supplier's SUFRAMA, a null number,
+    // is an empty field.
     QCOMPARE(file, QByteArray(
                         "CAB|16|Corvane - Sistemas|20260316|SUPORTE|20260301|20260331|Sa\xED""das e Entradas de mar\xE7""o/2026\r\n"
-                        "PAR|700|PEDRAS   GEMAS LTDA|SP|11222333000144|111222333444||N|N|N|N|N|N|N|N|AV|PAULISTA|1000|SALA 5|B|BELA VISTA|01310100|50308|011|33334444|0|N|2.1.1|1.1.2|1058\r\n"
+                        "PAR|700|PEDRAS   GEMAS LTDA|SP|11222333000144|111222333444||N|N|N|N|N|N|N|N|AV|PAULISTA|1000|SALA 5|B|BELA VISTA|01310100|50308|011|33334444||N|2.1.1|1.1.2|1058\r\n"
                         "PRO|101|ANEL|1|71131900|PC|UN|UN|1|10|71|7890000000017\r\n"
                         "PRO|102|BRINCO|2|71171900|PR|PR|PR|1|10|71|\r\n"
                         "PRO|103|CAIXA|3|48191000|UN|UN|UN|2|20|48|\r\n"
@@ -146,6 +148,10 @@ void TestFortes::entradasESaidas()
                         "INM|114|SP|2102||100|7|7|||0|1.5|||S|S|S|S|\r\n"
                         "SNM|3|9.75|0|0|0|0|0\r\n"
                         "PAR|2000|J\xD3""IAS DO CENTRO|CE|98765432100|ISENTO||N|N|N|N|N|N|N|N|R|RUA A|SN|||CENTRO|60000000|04400|0|||N|||1058\r\n"
+                        "PRO|101|ANEL|1|71131900|PC|UN|UN|1|10|71|7890000000017\r\n"
+                        "PRO|102|BRINCO|2|71171900|PR|PR|PR|1|10|71|\r\n"
+                        "OUM|101|PC|1\r\n"
+                        "OUM|102|PR|0.5\r\n"
                         "NFM|2000|S|NF1|12345|S|1||1500|||20260310||20260310|20|||||||||||50|0|0|0|0.00|0.00|0|0|0.00|0|50|1|||||||N|||20260310|R|V|||50.00|50.00|0|0|0|0|0|0|||||N|||\r\n"
                         "PNM|101|5102||0|00|PC|1|50|0|1|50|18||2|3|9.75||||0|0|0|0|0|0|0|0|0|0|3||0|49|50|50|50|50|\r\n"
                         "INM|50|CE|5102||50|18|9||||0|||S|S|S|S|\r\n"
@@ -154,7 +160,7 @@ void TestFortes::entradasESaidas()
                         "PNM|102|5102||0|40|PR|2|80|0|1|80|18||2|0|19.5||||0|0|0|0|0|0|0|0|0|0|3||0|49|50|50|40|40|\r\n"
                         "INM|80|CE|5102||80|18|14.4||||0|||S|S|S|S|\r\n"
                         "SNM|0|19.5|||0|0|\r\n"
-                        "TRA|28"));
+                        "TRA|32"));
 
     // With the sales alone, the products sold are listed with them.
     w.chkEntradas->setChecked(false);

@@ -109,12 +109,13 @@ void TestLider::entradasDoPeriodo()
     QCOMPARE(told[1].text, u"Arquivo C:\\bkp\\LiderEntradas.txt gravado com sucesso.\n\n17 registro(s): 2 fornecedor(es), 3 produto(s), 3 CFOP(s), 2 nota(s) de entrada com 4 item(ns)."_s);
     // A bar in a name would start a field: it goes as a blank. The ICMS of an
     // item is its base times its rate as a percentage. An item whose product
-    // is gone keeps its line.
+    // is gone keeps its line. A SUFRAMA never given, a null number, is an
+    // empty field.
     QCOMPARE(file, QByteArray(
                         "|0000|LFPD|001|001|01|01032026|31032026|1|0|J\xD3""IAS NORVIK LTDA|12345678000190|12345678909||CE|061234567|2304400|4455||CRLF\r\n"
-                        "|0150|7|PEDRAS   GEMAS LTDA|1058|11222333000144||||SP|111222333444||3550308||0|CRLF\r\n"
+                        "|0150|7|PEDRAS   GEMAS LTDA|1058|11222333000144||||SP|111222333444||3550308|||CRLF\r\n"
                         "|0175|01310100|AV. PAULISTA|1000|SALA 5|BELA VISTA|||(11)33334444||CRLF\r\n"
-                        "|0150|9|JOS\xC9"" OURIVES|1058||98765432100|||CE|ISENTO||2304400||0|CRLF\r\n"
+                        "|0150|9|JOS\xC9"" OURIVES|1058||98765432100|||CE|ISENTO||2304400|||CRLF\r\n"
                         "|0175|60000000|RUA A|SN||CENTRO|||||CRLF\r\n"
                         "|0200|1|ANEL|71||CRLF\r\n"
                         "|0200|2|BRINCO|71||CRLF\r\n"
@@ -154,7 +155,8 @@ void TestLider::respostaNaoEArquivoQueNaoPodeSerGravado()
     w.Button1->click();
     QCOMPARE(tests::dialogs().takeTexts(),
              QStringList({u"Deseja gerar o arquivo para a Líder?"_s,
-                          u"Não foi possível gravar o arquivo C:\\bkp\\LiderEntradas.txt. Nada foi gravado."_s}));
+                          u"Não foi possível gravar o arquivo C:\\bkp\\LiderEntradas.txt: já existe uma pasta com esse nome. "
+                            u"Nada foi gravado."_s}));
     QVERIFY(QFileInfo(path()).isDir());
     QCOMPARE(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::Files), QStringList());
 }

@@ -57,7 +57,7 @@ void seedAnalysis()
     tests::exec(u"update nfentradasitens set prcompra = 20, vltotalnf = qtent * 20"_s);
 }
 
-// What the old repairs would have changed: the CFOPs and series left null.
+// What a search must not write: the CFOPs and series left null.
 QString checksums()
 {
     return tests::scalar(u"select concat((select group_concat(concat_ws(':', numtranssaida, ifnull(cfop, '-'), "

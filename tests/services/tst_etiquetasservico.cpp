@@ -61,6 +61,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        platform::setProgramFolder(QString());
         qunsetenv("TARVELO_ETIQUETAS_LPT1");
         qunsetenv("TARVELO_CAMINHOS_RAIZ_WINDOWS");
         m_dir.reset();
@@ -96,23 +97,40 @@ private:
 void TestEtiquetasServico::umaEtiquetaPorLinhaEmCadaLinguagem_data()
 {
     QTest::addColumn<int>("modelo");
+    QTest::addColumn<QByteArray>("ini"); // tarvelo.ini beside the program
     QTest::addColumn<QString>("golden");
-    QTest::newRow("PPLA") << 1 << u"etiquetas.ppla"_s;
-    QTest::newRow("PPLB") << 2 << u"etiquetas.pplb"_s;
-    QTest::newRow("ZPL II") << 3 << u"etiquetas.zpl"_s;
+    QTest::newRow("PPLA") << 1 << QByteArray() << u"etiquetas.ppla"_s;
+    QTest::newRow("PPLB") << 2 << QByteArray() << u"etiquetas.pplb"_s;
+    QTest::newRow("ZPL II") << 3 << QByteArray() << u"etiquetas.zpl"_s;
+    // A 300-dpi printer of 3,00-inch labels, as the settings say.
+    const QByteArray other = "[etiquetas]\ndpi=300\naltura=300\n";
+    QTest::newRow("PPLA a 300 dpi") << 1 << other << u"etiquetas.ppla"_s;
+    QTest::newRow("PPLB a 300 dpi") << 2 << other << u"etiquetas-300dpi.pplb"_s;
+    QTest::newRow("ZPL II a 300 dpi") << 3 << other << u"etiquetas-300dpi.zpl"_s;
 }
 
 // The label as laid out (hundredths of an inch, rows up from the bottom edge,
 // as PPLA takes them) prints the same way up and size in every language:
-// PPLB and ZPL II count dots (203 an inch) down from the top edge of the
-// 2,50-inch label. The customer's line at 230 is 0,20 in from the top, 41
-// dots: PPLB places a text by its top (41 less its 32 dots of height, 9),
-// ZPL II by its foot (^FT 41); the barcode's foot at 10 is 487 dots down,
-// its 0,70 in of bars 142 dots high; the left at 20 and 100 is 41 and 203.
+// PPLB and ZPL II count dots (203 an inch unless the settings say otherwise)
+// down from the top edge of the label (2,50 in unless they say otherwise).
+// The customer's line at 230 is 0,20 in from the top, 41 dots: PPLB places a
+// text by its top (41 less its 32 dots of height, 9), ZPL II by its foot
+// (^FT 41); the barcode's foot at 10 is 487 dots down, its 0,70 in of bars
+// 142 dots high; the left at 20 and 100 is 41 and 203. At 300 dpi on a
+// 3,00-inch label the lines are 0,70, 1,30 and 1,90 in from the top (210, 390
+// and 570 dots; PPLB's tops 178, 358, 538), the barcode's foot 2,90 in (870),
+// its bars 210 dots high and 660 from the top, the lefts 60 and 300.
 void TestEtiquetasServico::umaEtiquetaPorLinhaEmCadaLinguagem()
 {
     QFETCH(int, modelo);
+    QFETCH(QByteArray, ini);
     QFETCH(QString, golden);
+    if (!ini.isEmpty()) {
+        QFile settings(m_dir->filePath(u"tarvelo.ini"_s));
+        QVERIFY(settings.open(QIODevice::WriteOnly) && settings.write(ini) == ini.size());
+        settings.close();
+        platform::setProgramFolder(m_dir->path());
+    }
     TfrmServicosNQ w;
     orderOfThreeLines(w);
     w.AdvGlowButton2->click();
@@ -158,6 +176,26 @@ void TestEtiquetasServico::recusas()
         tests::dialogs().answer(Button::Ok);
         w.AdvGlowButton1->click();
         QCOMPARE(tests::dialogs().takeTexts(), QStringList{c.told});
+    }
+    // The printer's geometry in the settings: a word, or a resolution no printer has.
+    const struct
+    {
+        const char *dpi;
+        QString told;
+    } geometries[] = {
+        {"trezentos", u"O valor 'trezentos' da chave etiquetas/dpi em tarvelo.ini não é um número inteiro."_s},
+        {"1200", u"A resolução (etiquetas/dpi, de 100 a 600) ou a altura da etiqueta (etiquetas/altura, de 1 a 9999 "
+                 u"centésimos de polegada) em tarvelo.ini está fora dos limites."_s},
+    };
+    w.cbModelo->setCurrentIndex(2);
+    type(w.eCopias, u"1"_s);
+    w.cbPorta->setCurrentText(u"LPT1"_s);
+    for (const auto &g : geometries) {
+        qputenv("TARVELO_ETIQUETAS_DPI", g.dpi);
+        tests::dialogs().answer(Button::Ok);
+        w.AdvGlowButton1->click();
+        qunsetenv("TARVELO_ETIQUETAS_DPI");
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{g.told});
     }
     QVERIFY(!QFile::exists(m_output));
 }
