@@ -301,13 +301,9 @@ void TestStockWriter::twoReceiptsAtOnce()
     tests::truncate({u"cadprod"_s, u"extratoitens"_s});
     tests::exec(u"insert into cadprod (codprod, descricao, revenda, qtestoque, quota, custocont) values "
                 u"(1, 'ANEL', 'S', 10, 10, 10)"_s);
-    tests::OtherWorkstation other([](platform::Connection &connection, tests::OtherWorkstation &self) {
-        platform::Transaction transaction(&connection);
+    tests::OtherWorkstation other(tests::heldUntilWaitedFor([](platform::Connection &connection) {
         stock::receiveFiscal({.numnota = 901, .codfornec = 12, .lines = {{1, q(10), 20.0}}}, &connection);
-        self.reached();
-        tests::waitForLockWait(connection);
-        transaction.commit();
-    });
+    }));
     other.waitUntilReached();
     {
         platform::Transaction transaction;

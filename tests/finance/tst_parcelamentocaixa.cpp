@@ -288,14 +288,10 @@ void TestParcelamentoCaixa::doisCaixasNoMesmoPedido()
     w.prepare({.numped = order.numped, .codcli = order.codcli, .cliente = u"CARLA DIAS"_s, .codrec = order.codrec,
                .value = order.value});
     w.show();
-    tests::OtherWorkstation other([&order](platform::Connection &connection, tests::OtherWorkstation &self) {
-        platform::Transaction transaction(&connection);
+    tests::OtherWorkstation other(tests::heldUntilWaitedFor([&order](platform::Connection &connection) {
         if (cashdesk::writeSplit(order, &connection).outcome != cashdesk::SplitOutcome::Written)
             throw std::runtime_error("a outra estação não parcelou o pedido");
-        self.reached();
-        tests::waitForLockWait(connection);
-        transaction.commit();
-    });
+    }));
     other.waitUntilReached();
     tests::dialogs().answer(Button::Ok);
     w.SpeedButton1->click();

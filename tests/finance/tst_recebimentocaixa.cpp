@@ -71,6 +71,23 @@ QString title(int codrec)
         .toString();
 }
 
+// The partial receipt's window, when it opens: the amount typed, the
+// processing confirmed and the box after it closed.
+void receivePartly(const QString &typed)
+{
+    tests::dialogs().onModal(u"TfrmQuitarParcial"_s, [typed](QDialog *d) {
+        auto *edit = d->findChild<QLineEdit *>(u"Edit1"_s);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        static_cast<TfrmQuitarParcial *>(d)->Edit1Exit();
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        d->findChild<QPushButton *>(u"btnProcessar"_s)->click();
+        return -1;
+    });
+}
+
 } // namespace
 
 class TestRecebimentoCaixa : public tests::TestCase
@@ -438,29 +455,15 @@ void TestRecebimentoCaixa::doisCaixasNoMesmoTitulo()
     TfrmRecebimentoCaixa w;
     w.show();
     QVERIFY(w.qryReceber->Locate(u"codrec"_s, 2));
-    tests::OtherWorkstation other([](platform::Connection &connection, tests::OtherWorkstation &self) {
+    tests::OtherWorkstation other(tests::heldUntilWaitedFor([](platform::Connection &connection) {
         const std::optional<finance::HolderLog> log = finance::HolderLog::open(nullptr, &connection);
-        platform::Transaction transaction(&connection);
         if (finance::cashdesk::receiveInFull(*log, 2, u"8"_s, &connection) != finance::cashdesk::ReceiptOutcome::Received)
             throw std::runtime_error("a outra estação não baixou o título");
-        self.reached();
-        tests::waitForLockWait(connection);
-        transaction.commit();
-    });
+    }));
     other.waitUntilReached();
     tests::dialogs().answer(Button::Yes);
     if (partial) {
-        tests::dialogs().onModal(u"TfrmQuitarParcial"_s, [](QDialog *d) {
-            auto *edit = d->findChild<QLineEdit *>(u"Edit1"_s);
-            edit->setFocus();
-            edit->selectAll();
-            QTest::keyClicks(edit, u"40,00"_s);
-            static_cast<TfrmQuitarParcial *>(d)->Edit1Exit();
-            tests::dialogs().answer(Button::Yes);
-            tests::dialogs().answer(Button::Ok);
-            d->findChild<QPushButton *>(u"btnProcessar"_s)->click();
-            return -1;
-        });
+        receivePartly(u"40,00"_s);
         w.QuitarParcial1->trigger();
     } else {
         tests::dialogs().answer(Button::Ok);
@@ -509,15 +512,7 @@ void TestRecebimentoCaixa::quitacaoParcial()
     // An installment the list would not show, as a title changed by another workstation meanwhile.
     tests::exec(u"update contasreceber set parcela = ? where codrec = 2"_s, {parcela});
     tests::dialogs().answer(Button::Yes);
-    tests::dialogs().onModal(u"TfrmQuitarParcial"_s, [&](QDialog *d) {
-        auto *edit = d->findChild<QLineEdit *>(u"Edit1"_s);
-        edit->setText(typed);
-        static_cast<TfrmQuitarParcial *>(d)->Edit1Exit();
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(Button::Ok);
-        d->findChild<QPushButton *>(u"btnProcessar"_s)->click();
-        return -1;
-    });
+    receivePartly(typed);
     w.QuitarParcial1->trigger();
     QCOMPARE(tests::dialogs().takeTexts(),
              (QStringList{u"Deseja quitar parcialmente esse título?"_s,

@@ -311,6 +311,18 @@ void waitForLockWait(platform::Connection &connection)
         QThread::msleep(150);
 }
 
+std::function<void(platform::Connection &, OtherWorkstation &)>
+heldUntilWaitedFor(std::function<void(platform::Connection &)> step)
+{
+    return [step = std::move(step)](platform::Connection &connection, OtherWorkstation &self) {
+        platform::Transaction transaction(&connection);
+        step(connection);
+        self.reached();
+        waitForLockWait(connection);
+        transaction.commit();
+    };
+}
+
 QVariant scalar(const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(g_connection->database_());

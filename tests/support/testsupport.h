@@ -153,6 +153,13 @@ private:
 // holding the lock but not running a statement.
 void waitForLockWait(platform::Connection &connection);
 
+// Work for an OtherWorkstation that holds what `step` writes: `step` runs in a
+// transaction of its own, which is kept open, after reached(), until a
+// transaction of the test waits for a lock it holds (waitForLockWait), and
+// is then committed. `step` throws to say it did not get what it was to hold.
+std::function<void(platform::Connection &, OtherWorkstation &)>
+heldUntilWaitedFor(std::function<void(platform::Connection &)> step);
+
 // Runs one statement with positional (?) values; fails the test on error.
 void exec(const QString &sql, const QVariantList &values = {});
 // First column of the first row, or an invalid QVariant when there is none.
