@@ -6,6 +6,7 @@
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
 #include "platform/keys.h"
+#include "platform/wayout.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -81,7 +82,8 @@ bool leftForAnotherControl(const QEvent *event)
     if (event->type() != QEvent::FocusOut)
         return false;
     const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+           && !platform::leftForWayOut(event);
 }
 
 namespace {

@@ -49,7 +49,8 @@ QLineEdit *columnEdit(QWidget *parent, const QString &name, platform::Query *dat
 void storeTyped(QLineEdit *edit, platform::Query *dataset);
 
 // A focus-out that takes the user to another control of the window, not to a
-// box or another window: the field was left.
+// box or another window, nor to its way out ("Cancelar", "Sair"), which gives
+// the typing up: the field was left.
 bool leftForAnotherControl(const QEvent *event);
 
 // Grows a window of fixed size to what its layout needs, as far as the screen

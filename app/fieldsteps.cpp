@@ -1,6 +1,7 @@
 #include "app/fieldsteps.h"
 
 #include "platform/application.h"
+#include "platform/wayout.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -42,6 +43,10 @@ bool FieldSteps::eventFilter(QObject *watched, QEvent *event)
     }
     const auto reason = static_cast<QFocusEvent *>(event)->reason();
     if (m_inStep || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return false;
+    // Leaving for "Cancelar" or "Sair" gives the typing up: no step of the
+    // field may stand in the way out.
+    if (!in && platform::leftForWayOut(event))
         return false;
     for (const auto &[owner, step] : std::as_const(in ? m_enter : m_exit)) {
         if (owner != field)

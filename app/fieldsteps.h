@@ -11,7 +11,8 @@
 // The steps a window runs when the user enters or leaves one of its fields,
 // and the yellow of the field being typed. A box or another window taking the
 // focus is no exit: a field is left only for another control of its window,
-// and a step that moves the focus itself starts no other step.
+// and a step that moves the focus itself starts no other step. Leaving for
+// the window's way out ("Cancelar", "Sair") runs no exit step.
 class FieldSteps : public QObject
 {
 public:

@@ -17,6 +17,20 @@ QString digitsOf(const QString &text)
     return digits;
 }
 
+namespace {
+
+bool digitPlace(QChar m)
+{
+    return m == u'0' || m == u'9';
+}
+
+qsizetype digitPlaces(const QString &mask)
+{
+    return mask.count(u'0') + mask.count(u'9');
+}
+
+} // namespace
+
 QString applyDigitMask(const QString &text, const QString &mask)
 {
     const QString digits = digitsOf(text);
@@ -28,12 +42,18 @@ QString applyDigitMask(const QString &text, const QString &mask)
         }
         return {};
     }
-    if (digits.size() != mask.count(u'0'))
+    // Every place filled, or only those that must be (the others blank).
+    const bool whole = digits.size() == digitPlaces(mask);
+    if (!whole && digits.size() != mask.count(u'0'))
         return text.trimmed();
     QString result;
     qsizetype next = 0;
-    for (const QChar m : mask)
-        result += m == u'0' ? digits.at(next++) : m;
+    for (const QChar m : mask) {
+        if (m == u'9' && !whole)
+            result += u' ';
+        else
+            result += digitPlace(m) ? digits.at(next++) : m;
+    }
     return result;
 }
 
@@ -48,7 +68,7 @@ QString layPartly(const QString &digits, const QString &mask)
     for (const QChar m : mask) {
         if (next == digits.size())
             break;
-        result += m == u'0' ? digits.at(next++) : m;
+        result += digitPlace(m) ? digits.at(next++) : m;
     }
     return result;
 }
@@ -73,7 +93,7 @@ class DigitMaskTyping : public QObject
 {
 public:
     DigitMaskTyping(QLineEdit *edit, const QString &mask)
-        : QObject(edit), m_edit(edit), m_mask(mask), m_room(mask.count(u'0'))
+        : QObject(edit), m_edit(edit), m_mask(mask), m_room(digitPlaces(mask))
     {
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::textEdited, this, &DigitMaskTyping::typed);

@@ -5,13 +5,15 @@
 class QLineEdit;
 
 // Masks of the registers' document, postal-code and phone fields: '0' stands
-// for a digit, anything else is kept as typed punctuation. The columns keep
-// the punctuation ("123.456.789-09").
+// for a digit, '9' for a digit that may be left out, anything else is kept as
+// typed punctuation. The columns keep the punctuation ("123.456.789-09"); the
+// places of the digits left out stay blank ("(  )3244-5000").
 namespace masks {
 inline const QString Cpf = QStringLiteral("000.000.000-00");
 inline const QString Cnpj = QStringLiteral("00.000.000/0000-00");
 inline const QString Cep = QStringLiteral("00.000-000");
-inline const QString Phone = QStringLiteral("(00)0000-0000");
+// The area code may be left out: a local number is a phone too.
+inline const QString Phone = QStringLiteral("(99)0000-0000");
 inline const QString Date = QStringLiteral("00/00/0000");
 inline const QString Ncm = QStringLiteral("0000.00.00"); // the Mercosur nomenclature
 } // namespace masks
@@ -20,7 +22,8 @@ inline const QString Ncm = QStringLiteral("0000.00.00"); // the Mercosur nomencl
 QString digitsOf(const QString &text);
 
 // The digits of the text laid into the mask when there are exactly as many as
-// the mask holds; the empty text when there are none; otherwise the text as
+// the mask holds, or as many as it requires (the digits that may be left out
+// then blank); the empty text when there are none; otherwise the text as
 // typed (trimmed), so that a check can say what is missing.
 QString applyDigitMask(const QString &text, const QString &mask);
 

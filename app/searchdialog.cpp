@@ -57,6 +57,17 @@ SearchDialog::SearchDialog(QWidget *owner, const Setup &setup) : TfrmModelo(owne
     });
 }
 
+void SearchDialog::prepare(const SearchTarget &target)
+{
+    m_target = target;
+    if (target.after) {
+        m_target.after = [this, after = target.after] {
+            hide();
+            after();
+        };
+    }
+}
+
 void SearchDialog::FormCreate()
 {
     if (m_setup.searchAtCreation)

@@ -36,7 +36,9 @@ public:
     // Double-click or Enter on a row.
     virtual void pick();
     void leave();
-    void prepare(const SearchTarget &target) override { m_target = target; }
+    // The opener's step after a pick runs with the search off the screen: a
+    // question it asks stands over the opener alone.
+    void prepare(const SearchTarget &target) override;
 
     struct Setup
     {

@@ -135,7 +135,10 @@ void TfrmDetPerfil::btnAlterarClick()
 
 void TfrmDetPerfil::btnSalvarClick()
 {
-    qryPerfil->Post();
+    // A refused save keeps the rights in editing, to be saved again or
+    // cancelled, never left read-only for "Sair" to drop.
+    if (!qryPerfil->Post())
+        return;
     setEditing(false);
 }
 

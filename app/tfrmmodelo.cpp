@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
 #include "platform/settings.h"
+#include "platform/wayout.h"
 #include "platform/windowregistry.h"
 
 #include <QAbstractButton>
@@ -493,15 +494,11 @@ void TfrmModelo::LeaveThroughOwnWay()
 
 QAbstractButton *TfrmModelo::captionButton(QStringView caption) const
 {
-    static const QRegularExpression keyWritten(QStringLiteral("\\s*(\\[[^\\]]*\\]|<[^>]*>)\\s*$"));
     QAbstractButton *found = nullptr;
     for (QAbstractButton *button : findChildren<QAbstractButton *>()) {
         if (button->window() != this || !button->isVisibleTo(this) || qobject_cast<QCheckBox *>(button))
             continue;
-        QString text = button->text();
-        text.remove(QLatin1Char('&'));
-        text.remove(keyWritten);
-        if (text.trimmed().compare(caption, Qt::CaseInsensitive) != 0)
+        if (platform::plainCaption(button->text()).compare(caption, Qt::CaseInsensitive) != 0)
             continue;
         if (Panel1->isAncestorOf(button))
             return button;

@@ -25,11 +25,16 @@
 // change the number of workstations and the time they work. On a database
 // cluster (scripts/cluster), TARVELO_BENCH_DB_PORTS names its nodes' ports
 // (comma-separated; TARVELO_BENCH_DB_PASSWORD the cluster's): the
-// workstations are spread over them in turn, the first node prepares and
-// checks, the servers' figures are summed over the nodes, and the nodes are
-// checked to hold the same rows. bench/cluster_load runs the comparison with a
-// plain server. Every action that ends in an error reaches the user: their
-// count and share of all actions are printed.
+// workstations are spread over them in turn and the first node prepares and
+// checks. Whenever the server is a node of a cluster, with one port given or
+// several, every node of the cluster (as the cluster names them) is asked
+// for its figures, each on a line of its own (a node restarted during the run
+// counts from its restart, and says so), and every table is compared over
+// the nodes. bench/cluster_load runs the comparison with a plain server.
+// Every action that ends in an error reaches the user: their count and share
+// of all actions are printed, and each workstation process that ended before
+// its time, with what ended it; the exit code is 1 when a check fails or a
+// workstation ended so, and the last line says which.
 #include "app/logincontext.h"
 #include "bench/benchdatabase.h"
 #include "bench/benchsupport.h"
@@ -103,6 +108,8 @@ int station(platform::Connection &connection, int number, qint64 seconds)
         edit->selectAll();
         edit->insert(text);
     };
+    QElapsedTimer since; // the action's end, in seconds into the run, goes with it
+    since.start();
     quint32 seed = 7919u * quint32(number + 1);
     const auto next = [&](quint32 range) {
         seed = seed * 1103515245u + 12345u;
@@ -116,13 +123,20 @@ int station(platform::Connection &connection, int number, qint64 seconds)
             work();
             settle();
         } catch (const platform::DatabaseError &e) {
-            outcome = kindOf(e.message()) + u' ' +
-                      QString(e.message() + QStringLiteral(" [") + e.statement().simplified().left(120) + u']')
+            // The server's own words beside what the clerk was shown.
+            const QString said = e.serverText() == e.message() ? e.message()
+                                                                : e.message() + QStringLiteral(" {") + e.serverText() + u'}';
+            outcome = kindOf(e.serverText()) + u' ' +
+                      QString(said + QStringLiteral(" [") + e.statement().simplified().left(120) + u']')
                           .replace(u'\t', u' ')
                           .replace(u'\n', u' ')
                           .left(300);
+        } catch (const std::exception &e) {
+            // Anything else the screen let through is an error the clerk
+            // sees in a box; the workstation goes on with its next order.
+            outcome = QStringLiteral("erro ") + QString::fromUtf8(e.what()).simplified().left(300);
         }
-        out << name << '\t' << timer.nsecsElapsed() / 1000 << '\t' << outcome << '\n';
+        out << name << '\t' << timer.nsecsElapsed() / 1000 << '\t' << outcome << '\t' << since.elapsed() / 1000 << '\n';
         out.flush();
         // A clerk whose server is gone is told so and tries again a moment
         // later, not hundreds of times a second.
@@ -204,6 +218,22 @@ struct Figures
     QMap<QString, int> examples; // each failure's message and statement, with its count
 };
 
+// The actions that failed on the workstations of one node, and when.
+struct NodeErrors
+{
+    int count = 0;
+    int first = -1; // seconds into the run
+    int last = -1;
+    QMap<QString, int> said; // what the clerk was told, its start
+    void add(int second, const QString &outcome)
+    {
+        ++count;
+        said[outcome.section(u' ', 1).left(70)] += 1;
+        first = first < 0 ? second : std::min(first, second);
+        last = std::max(last, second);
+    }
+};
+
 qint64 percentile(QList<qint64> values, double p)
 {
     if (values.isEmpty())
@@ -218,27 +248,73 @@ qint64 status(platform::Connection &connection, const char *name)
     return q.next() ? q.value(1).toLongLong() : 0;
 }
 
-// The servers' counters, summed over the nodes.
+// A server's counters, as it tells them.
 struct ServerFigures
 {
+    qint64 uptime = 0;
     qint64 lockWaits = 0;
     qint64 lockWaitMillis = 0;
     qint64 deadlocks = 0;
     qint64 certificationFailures = 0; // a cluster's commits refused
     qint64 bruteForceAborts = 0;      // local transactions a cluster's writes undid
+
+    ServerFigures operator-(const ServerFigures &before) const
+    {
+        return {uptime - before.uptime,
+                lockWaits - before.lockWaits,
+                lockWaitMillis - before.lockWaitMillis,
+                deadlocks - before.deadlocks,
+                certificationFailures - before.certificationFailures,
+                bruteForceAborts - before.bruteForceAborts};
+    }
+    ServerFigures &operator+=(const ServerFigures &other)
+    {
+        lockWaits += other.lockWaits;
+        lockWaitMillis += other.lockWaitMillis;
+        deadlocks += other.deadlocks;
+        certificationFailures += other.certificationFailures;
+        bruteForceAborts += other.bruteForceAborts;
+        return *this;
+    }
 };
 
-ServerFigures serverFigures(const std::vector<std::unique_ptr<platform::Connection>> &nodes)
+ServerFigures serverFigures(platform::Connection &node)
 {
     ServerFigures f;
-    for (const auto &node : nodes) {
-        f.lockWaits += status(*node, "Innodb_row_lock_waits");
-        f.lockWaitMillis += status(*node, "Innodb_row_lock_time");
-        f.deadlocks += status(*node, "Innodb_deadlocks");
-        f.certificationFailures += status(*node, "wsrep_local_cert_failures");
-        f.bruteForceAborts += status(*node, "wsrep_local_bf_aborts");
-    }
+    f.uptime = status(node, "Uptime");
+    f.lockWaits = status(node, "Innodb_row_lock_waits");
+    f.lockWaitMillis = status(node, "Innodb_row_lock_time");
+    f.deadlocks = status(node, "Innodb_deadlocks");
+    f.certificationFailures = status(node, "wsrep_local_cert_failures");
+    f.bruteForceAborts = status(node, "wsrep_local_bf_aborts");
     return f;
+}
+
+// The run's counts on a node: after less before, or, when the node started
+// again meanwhile (its counters began anew), what it counted since.
+ServerFigures countedDuring(const ServerFigures &before, const ServerFigures &after, bool *restarted)
+{
+    *restarted = after.uptime < before.uptime;
+    return *restarted ? after : after - before;
+}
+
+// The cluster's nodes as the cluster names them (each node's address for
+// its clients), on this machine; empty on a plain server.
+QList<int> clusterPorts(platform::Connection &connection)
+{
+    QList<int> ports;
+    if (!connection.clusterNode())
+        return ports;
+    QSqlQuery q = bench::run(connection, QStringLiteral("show global status like 'wsrep_incoming_addresses'"));
+    if (!q.next())
+        return ports;
+    for (const QString &address : q.value(1).toString().split(u',', Qt::SkipEmptyParts)) {
+        const QString host = address.section(u':', 0, -2);
+        const int port = address.section(u':', -1).toInt();
+        if (port > 0 && (host == u"127.0.0.1" || host == u"localhost"))
+            ports << port;
+    }
+    return ports;
 }
 
 // The ports of the servers the workstations connect to, on this machine:
@@ -302,9 +378,14 @@ int main(int argc, char **argv)
         if (isStation)
             return station(connection, arguments[2].toInt(), arguments[3].toLongLong());
         // One connection to each node for the servers' figures and, on a
-        // cluster, the check that every node holds the same rows.
+        // cluster, the check that every node holds the same rows: the nodes
+        // named, and every other the cluster names.
+        QList<int> nodePorts = ports;
+        for (const int port : clusterPorts(connection))
+            if (!nodePorts.contains(port))
+                nodePorts << port;
         std::vector<std::unique_ptr<platform::Connection>> nodes;
-        for (const int port : ports) {
+        for (const int port : std::as_const(nodePorts)) {
             auto node = std::make_unique<platform::Connection>(QStringLiteral("no_%1").arg(port));
             node->setServer(connection.server());
             node->setPort(port);
@@ -351,7 +432,9 @@ int main(int argc, char **argv)
         bench::run(connection, QStringLiteral("drop table if exists bench_carga_estoque"));
         bench::run(connection, QStringLiteral("create table bench_carga_estoque (codprod int primary key, qtestoque double) "
                                               "select codprod, qtestoque from cadprod"));
-        const ServerFigures before = serverFigures(nodes);
+        std::vector<ServerFigures> before;
+        for (const auto &node : nodes)
+            before.push_back(serverFigures(*node));
 
         QElapsedTimer wall;
         wall.start();
@@ -364,20 +447,31 @@ int main(int argc, char **argv)
             processes.push_back(std::move(p));
         }
         QMap<QString, Figures> figures;
-        int crashed = 0;
-        for (auto &p : processes) {
+        QMap<int, NodeErrors> nodeErrors; // by the port the workstations named
+        // Each workstation that ended before its time, by what ended it.
+        QMap<QString, QList<int>> ended;
+        for (size_t station = 0; station < processes.size(); ++station) {
+            auto &p = processes[station];
+            bool late = false;
             if (!p->waitForFinished(int((seconds + 300) * 1000))) {
+                late = true;
                 p->kill();
                 p->waitForFinished();
             }
-            if (p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0) {
-                ++crashed;
-                QTextStream(stderr) << "estação: " << p->readAllStandardError().right(400) << "\n";
+            if (late || p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0) {
+                const QByteArray error = p->readAllStandardError().trimmed();
+                const QString last = QString::fromUtf8(error.mid(error.lastIndexOf('\n') + 1)).simplified().left(200);
+                const QString why = late ? QStringLiteral("não terminou a tempo")
+                                    : p->exitStatus() != QProcess::NormalExit
+                                        ? QStringLiteral("caiu: ") + last
+                                        : QStringLiteral("saiu com o código %1: %2").arg(p->exitCode()).arg(last);
+                ended[why] << int(station);
             }
             const QList<QByteArray> lines = p->readAllStandardOutput().split('\n');
+            NodeErrors &onNode = nodeErrors[ports.at(int(station) % ports.size())];
             for (const QByteArray &line : lines) {
                 const QList<QByteArray> parts = line.split('\t');
-                if (parts.size() != 3)
+                if (parts.size() != 4)
                     continue;
                 Figures &f = figures[QString::fromUtf8(parts[0])];
                 const QString outcome = QString::fromUtf8(parts[2]);
@@ -386,6 +480,7 @@ int main(int argc, char **argv)
                 } else {
                     f.failures[outcome.section(u' ', 0, 0)] += 1;
                     f.examples[outcome.section(u' ', 1)] += 1;
+                    onNode.add(parts[3].toInt(), outcome);
                 }
             }
         }
@@ -414,7 +509,7 @@ int main(int argc, char **argv)
         }
         // A node's writes reach the others as they commit and are applied
         // there a moment later: the closing and the checks read them all.
-        if (nodes.size() > 1)
+        if (connection.clusterNode())
             bench::run(connection, QStringLiteral("set session wsrep_sync_wait = 15"));
 
         // The cash day closed at the end, by one workstation.
@@ -423,9 +518,20 @@ int main(int argc, char **argv)
         const int closed = finance::cashdesk::closeCashDay(*finance::HolderLog::open(nullptr, &connection), &connection);
         const qint64 closingMicros = closing.nsecsElapsed() / 1000;
 
+        int crashed = 0;
+        for (const QList<int> &list : std::as_const(ended))
+            crashed += int(list.size());
         out << stations << " estações em " << ports.size() << (ports.size() == 1 ? " servidor" : " nós")
-            << ", " << seconds << " s cada (" << elapsed << " s ao todo), " << crashed
-            << " terminadas com erro; carga da máquina " << bench::machineLoad(3) << "\n";
+            << ", " << seconds << " s cada (" << elapsed << " s ao todo); carga da máquina "
+            << bench::machineLoad(3) << "\n"
+            << "estações que terminaram antes da hora: " << crashed << "\n";
+        for (auto it = ended.cbegin(); it != ended.cend(); ++it) {
+            QStringList which;
+            for (const int station : it.value())
+                which << QString::number(station);
+            out << "    " << it.value().size() << "× (estação " << which.join(QStringLiteral(", ")) << ") "
+                << it.key() << "\n";
+        }
         int actions = 0, failed = 0;
         for (auto it = figures.cbegin(); it != figures.cend(); ++it) {
             actions += int(it->micros.size());
@@ -434,6 +540,22 @@ int main(int argc, char **argv)
         }
         out << "ações: " << actions << ", das quais " << failed << " chegaram ao usuário como erro ("
             << (actions > 0 ? 100.0 * failed / actions : 0.0) << " %)\n";
+        if (ports.size() > 1) {
+            out << "erros por nó que as estações nomeiam:";
+            for (const int port : std::as_const(ports)) {
+                const NodeErrors e = nodeErrors.value(port);
+                out << " " << port << ": " << e.count;
+                if (e.count > 0)
+                    out << " (do segundo " << e.first << " ao " << e.last << " da carga)";
+                out << (port == ports.last() ? "" : ";");
+            }
+            out << "\n";
+            for (const int port : std::as_const(ports)) {
+                const NodeErrors e = nodeErrors.value(port);
+                for (auto it = e.said.cbegin(); it != e.said.cend(); ++it)
+                    out << "    " << port << ": " << it.value() << "× " << it.key() << "\n";
+            }
+        }
         for (auto it = figures.cbegin(); it != figures.cend(); ++it) {
             out << it.key() << ": " << it->micros.size() << " feitas, " << it->micros.size() / elapsed
                 << " por segundo; mediana " << percentile(it->micros, 0.5) / 1000.0 << " ms, p95 "
@@ -444,16 +566,35 @@ int main(int argc, char **argv)
             for (auto e = it->examples.cbegin(); e != it->examples.cend(); ++e)
                 out << "    " << e.value() << "× " << e.key() << "\n";
         }
-        const ServerFigures after = serverFigures(nodes);
         const qint64 orders = figures.value(QStringLiteral("pedido")).micros.size();
-        out << "encerramento do caixa: " << closed << " títulos, " << closingMicros / 1000.0 << " ms\n"
-            << "servidor: esperas de trava " << after.lockWaits - before.lockWaits << " ("
-            << double(after.lockWaits - before.lockWaits) / std::max<qint64>(orders, 1) << " por pedido, "
-            << (after.lockWaitMillis - before.lockWaitMillis) / 1000.0 << " s esperados ao todo), deadlocks "
-            << after.deadlocks - before.deadlocks;
-        if (nodes.size() > 1)
-            out << ", commits recusados pelo cluster " << after.certificationFailures - before.certificationFailures
-                << ", transações desfeitas pelas de outro nó " << after.bruteForceAborts - before.bruteForceAborts;
+        out << "encerramento do caixa: " << closed << " títulos, " << closingMicros / 1000.0 << " ms\n";
+        const bool cluster = connection.clusterNode();
+        const auto tell = [&](const QString &who, const ServerFigures &f) {
+            out << who << ": esperas de trava " << f.lockWaits << " ("
+                << double(f.lockWaits) / std::max<qint64>(orders, 1) << " por pedido, " << f.lockWaitMillis / 1000.0
+                << " s esperados ao todo), deadlocks " << f.deadlocks;
+            if (cluster)
+                out << ", commits recusados pelo cluster " << f.certificationFailures
+                    << ", transações desfeitas pelas de outro nó " << f.bruteForceAborts;
+        };
+        ServerFigures total;
+        int restarts = 0;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            bool restarted = false;
+            const ServerFigures counted = countedDuring(before[i], serverFigures(*nodes[i]), &restarted);
+            total += counted;
+            restarts += restarted ? 1 : 0;
+            if (nodes.size() == 1)
+                break;
+            tell(QStringLiteral("nó da porta %1").arg(nodes[i]->port()), counted);
+            if (restarted)
+                out << " (o nó reiniciou durante a carga: contados desde o reinício, há " << serverFigures(*nodes[i]).uptime
+                    << " s)";
+            out << "\n";
+        }
+        tell(nodes.size() == 1 ? QStringLiteral("servidor") : QStringLiteral("soma dos nós"), total);
+        if (restarts > 0)
+            out << " (de " << restarts << (restarts == 1 ? " nó" : " nós") << " só desde o reinício)";
         out << "\n";
 
         // The checks over the whole database.
@@ -488,28 +629,61 @@ int main(int argc, char **argv)
             << "; pedidos faturados sem título: " << untitled
             << "; linhas novas do portador sem o seu título: " << orphans << "\n";
         bench::run(connection, QStringLiteral("drop table bench_carga_estoque"));
-        // Every node of a cluster holds the same rows.
-        int differing = 0;
+        // Every node of a cluster holds the same rows, in every table: each
+        // table's rows counted and each row's values summed as a hash (the
+        // server's own table checksum reads the stored record, which two
+        // nodes may lay out apart for the same values, as for a stored
+        // generated column).
+        QStringList differing;
         if (nodes.size() > 1) {
-            const QString tables = QStringLiteral("pedido, pedidoitens, contasreceber, cadformapag, portador, "
-                                                  "extratoitens, cadprod, resumovendas, resumotitulos");
-            QStringList sums;
-            for (const auto &node : nodes) {
-                bench::run(*node, QStringLiteral("set session wsrep_sync_wait = 15"));
-                QSqlQuery q = bench::run(*node, QStringLiteral("checksum table ") + tables);
-                QStringList mine;
-                while (q.next())
-                    mine << q.value(1).toString();
-                sums << mine.join(u',');
+            QMap<QString, QStringList> columns; // table -> its columns, in order
+            QSqlQuery list = bench::run(connection, QStringLiteral(
+                "select c.table_name, c.column_name from information_schema.columns c "
+                "join information_schema.tables t on t.table_schema = c.table_schema and t.table_name = c.table_name "
+                "where c.table_schema = database() and t.table_type = 'BASE TABLE' "
+                "order by c.table_name, c.ordinal_position"));
+            while (list.next())
+                columns[list.value(0).toString()] << QStringLiteral("ifnull(`%1`, '<nulo>')").arg(list.value(1).toString());
+            std::vector<QStringList> sums(nodes.size());
+            for (size_t n = 0; n < nodes.size(); ++n) {
+                const platform::LongJob whole(nodes[n].get());
+                bench::run(*nodes[n], QStringLiteral("set session wsrep_sync_wait = 15"));
+                for (auto t = columns.cbegin(); t != columns.cend(); ++t) {
+                    QSqlQuery q = bench::run(*nodes[n], QStringLiteral("select concat(count(*), ':', ifnull(sum(crc32(concat_ws('|', %1))), 0)) from `%2`")
+                                                             .arg(t.value().join(u','), t.key()));
+                    sums[n] << (q.next() ? q.value(0).toString() : QString());
+                }
             }
-            for (const QString &other : std::as_const(sums))
-                if (other != sums.first())
-                    ++differing;
-            out << "nós com linhas diferentes das do primeiro: " << differing << "\n";
+            const QStringList tables = columns.keys();
+            for (qsizetype t = 0; t < tables.size(); ++t) {
+                for (size_t n = 1; n < nodes.size(); ++n) {
+                    if (sums[n].value(t) != sums[0].value(t))
+                        differing << QStringLiteral("%1 (nó da porta %2)").arg(tables[t], QString::number(nodes[n]->port()));
+                }
+            }
+            out << "tabelas comparadas nos " << nodes.size() << " nós, linha a linha: " << tables.size()
+                << "; diferentes das do nó da porta " << nodes[0]->port() << ": "
+                << (differing.isEmpty() ? QStringLiteral("nenhuma") : differing.join(QStringLiteral(", "))) << "\n";
         }
-        return stock == 0 && titles == 0 && untitled == 0 && orphans == 0 && crashed == 0 && differing == 0 ? 0 : 1;
+        QStringList problems;
+        if (crashed > 0)
+            problems << QStringLiteral("%1 estações terminaram antes da hora").arg(crashed);
+        if (stock > 0)
+            problems << QStringLiteral("estoque de %1 produtos não bate").arg(stock);
+        if (titles > 0 || untitled > 0)
+            problems << QStringLiteral("%1 pedidos faturados com títulos que não somam o valor, %2 sem título").arg(titles).arg(untitled);
+        if (orphans > 0)
+            problems << QStringLiteral("%1 linhas do portador sem título").arg(orphans);
+        if (!differing.isEmpty())
+            problems << QStringLiteral("%1 tabelas diferentes entre os nós").arg(differing.size());
+        out << "resultado: " << (problems.isEmpty() ? QStringLiteral("tudo certo") : QStringLiteral("falhou: ") + problems.join(QStringLiteral("; ")))
+            << "\n";
+        return problems.isEmpty() ? 0 : 1;
     } catch (const platform::DatabaseError &e) {
-        QTextStream(stderr) << "bench_load: " << e.message() << " " << e.statement() << "\n";
+        QTextStream(stderr) << "bench_load: " << e.serverText() << " " << e.statement() << "\n";
+        return 1;
+    } catch (const std::exception &e) {
+        QTextStream(stderr) << "bench_load: " << e.what() << "\n";
         return 1;
     }
 }

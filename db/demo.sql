@@ -38,6 +38,13 @@ values (2, 'MARIA APARECIDA DOS SANTOS', 'MARIA', '1985-07-14', 'S', 'S', 'N', n
        (3, 'FRANCISCO DAS CHAGAS LIMA', 'CHICO', '1979-03-02', 'N', 'S', 'S', '111.444.777-35',
         'RUA PADRE CÍCERO, 80', 'MONTESE', 'FORTALEZA', 'CE');
 
+-- A delivery load the driver takes out tomorrow, open for the orders the
+-- load assembly puts on it.
+insert into cadlote (codlote, lote, datalote, codusuario, usuario, dtsaida, dtchegada, CodFunc, obs,
+                     codos)
+values (1, 'ROTA DO LITORAL OESTE', current_date, 1, 'ADMIN', current_date + interval 1 day,
+        current_date + interval 3 day, 3, 'CAUCAIA, PARACURU E PARAIPABA', 0);
+
 replace into cadreparticao (codreparticao, reparticao)
 values (1, 'MONTAGEM'), (2, 'BANHO'), (3, 'EXPEDIÇÃO');
 

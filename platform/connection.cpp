@@ -19,9 +19,22 @@ namespace {
 
 Connection *g_default = nullptr;
 
+// What the user is told when the connection goes: what became of the work,
+// and that the next action connects again.
 const QString kLost = QStringLiteral(
-    "A conexão com o servidor do banco de dados foi perdida e a operação não foi concluída. "
-    "Tente de novo: o programa se conecta outra vez.");
+    "A conexão com o servidor foi perdida; nada foi gravado. Tente de novo quando o servidor "
+    "voltar: o programa se conecta outra vez.");
+const QString kLostAtCommit = QStringLiteral(
+    "A conexão com o servidor foi perdida enquanto a gravação era confirmada: ela pode ter sido "
+    "gravada ou não. Confira antes de fazer de novo; o programa se conecta outra vez quando o "
+    "servidor voltar.");
+const QString kCannotConnect = QStringLiteral(
+    "Não foi possível conectar ao servidor do banco de dados; nada foi gravado. Tente de novo "
+    "quando ele voltar.");
+const QString kNodeOutOfStep = QStringLiteral(
+    "O servidor do banco de dados é um nó de um cluster que não está em dia com os outros nós "
+    "(estado: %1); nada foi gravado. Aguarde alguns instantes até ele se sincronizar e tente de "
+    "novo, ou use outro nó do cluster.");
 
 // The server's own settings (db/server.cnf) say the same; a shared server of a
 // company may not. 16 MB of group_concat holds any list a screen collects.
@@ -50,15 +63,46 @@ bool connectionLost(const QSqlError &error)
     }
 }
 
-// The server undid the statement or the whole transaction to let another
-// workstation's go on; the same work run again a moment later goes through.
-bool conflict(const QSqlError &error)
+int errorCode(const QSqlError &error)
 {
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
-    if (!ok)
-        return false;
-    switch (code) {
+    return ok ? code : 0;
+}
+
+// A table's trigger reported unreadable: by its codes, or as a syntax error
+// in a trigger's body.
+bool brokenTrigger(const QSqlError &error)
+{
+    const int code = errorCode(error);
+    return code == 1710 || code == 1711 ||
+           (code == 1064 && error.databaseText().contains(QLatin1String("has an error in its body")));
+}
+
+// The first word of a statement's text.
+QStringView leadingWord(const QString &sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && (sql[i].isSpace() || sql[i] == u'('))
+        ++i;
+    qsizetype end = i;
+    while (end < sql.size() && sql[end].isLetter())
+        ++end;
+    return QStringView(sql).mid(i, end - i);
+}
+
+bool isWord(QStringView word, const char *known)
+{
+    return word.compare(QLatin1String(known), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+// The server undid the statement or the whole transaction to let another
+// workstation's go on; the same work run again a moment later goes through.
+bool Connection::isConflict(const QSqlError &error) const
+{
+    switch (errorCode(error)) {
     case 1213: // a deadlock; on a cluster, also another node's commit
                // that changed the same rows first, found at any statement
                // or at the commit
@@ -67,15 +111,31 @@ bool conflict(const QSqlError &error)
     case 1020: // a row changed since this transaction's snapshot read it
     case 1467: // the table's auto-increment lock could not be had
         return true;
+    case 1710: // a trigger's body reported broken, named or not: on a
+    case 1711: // cluster node, what a statement says when another node's
+               // commit undoes its transaction while it opens a table and
+               // reads that table's triggers (the same trigger runs cleanly
+               // once the table is opened again). On a single server it is
+               // a real fault of the trigger, shown at once.
+        return m_clusterNode;
+    case 1064: // the same, as a cluster test finds it reported: a syntax
+               // error in the trigger's body, cut short where the abort
+               // stopped its reading
+        return m_clusterNode && brokenTrigger(error);
+    case 1146: // a table that does not exist: on a cluster node, what a
+               // statement also reports when the abort cuts short the
+               // opening of a table its trigger writes (found by the same
+               // test); a table really missing is shown after the last run
+        return m_clusterNode;
     default:
         return false;
     }
 }
 
-} // namespace
-
-DatabaseError::DatabaseError(const QString &message, const QString &statement)
-    : std::runtime_error(message.toStdString()), m_message(message), m_statement(statement)
+DatabaseError::DatabaseError(const QString &message, const QString &statement, int code,
+                             const QString &serverText)
+    : std::runtime_error(message.toStdString()), m_message(message), m_statement(statement), m_code(code),
+      m_serverText(serverText)
 {
 }
 
@@ -187,6 +247,15 @@ void Connection::open()
     // whose limit is lower than the lists the screens collect.
     if (!q.exec(QLatin1StringView(kSessionSettings)))
         fail(q.lastError(), q.lastQuery());
+    // A server without the cluster's variable is no cluster node.
+    m_clusterNode = q.exec(QStringLiteral("select @@global.wsrep_on")) && q.next() && q.value(0).toInt() != 0;
+    if (m_clusterNode) {
+        const QString refusal = nodeRefusal();
+        if (!refusal.isEmpty()) {
+            db.close();
+            fail(refusal);
+        }
+    }
     if (afterConnect)
         afterConnect(*this);
 }
@@ -222,6 +291,8 @@ QSqlDatabase Connection::openDatabase()
     // with the other limit, never halfway through a transaction.
     const bool otherLimit = m_openedWith != wantedTimeout() && m_transactionDepth == 0;
     if (m_lost || !db.isOpen() || otherLimit) {
+        m_reconnecting = true;
+        const auto opened = qScopeGuard([this] { m_reconnecting = false; });
         open();
         db = database_();
     }
@@ -235,6 +306,7 @@ void Connection::startTransaction(Isolation isolation)
         ++m_transactionDepth;
         return;
     }
+    reopenTablesOfBrokenTriggers();
     // Without "session", for the transaction begun next alone.
     if (isolation == Isolation::ReadCommitted)
         executeText(QStringLiteral("set transaction isolation level read committed"), {});
@@ -281,7 +353,7 @@ void Connection::commit()
         // it is the conflict that ends it, to be run again whole.
         if (m_conflicted)
             failConflict(QStringLiteral("Deadlock found when trying to get lock; try restarting transaction"),
-                         QStringLiteral("commit"));
+                         QStringLiteral("commit"), 1213);
         fail(QSqlError(QStringLiteral("transação desfeita"), {}, QSqlError::TransactionError));
     }
     if (onStatement)
@@ -373,15 +445,9 @@ namespace {
 // (several statements in one).
 bool mayPrepare(const QString &sql)
 {
-    qsizetype i = 0;
-    while (i < sql.size() && (sql[i].isSpace() || sql[i] == u'('))
-        ++i;
-    qsizetype end = i;
-    while (end < sql.size() && sql[end].isLetter())
-        ++end;
-    const QStringView word = QStringView(sql).mid(i, end - i);
+    const QStringView word = leadingWord(sql);
     for (const auto *known : {"select", "insert", "update", "delete", "replace", "with"}) {
-        if (word.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
+        if (isWord(word, known))
             return true;
     }
     return false;
@@ -430,7 +496,7 @@ PreparedStatement *Connection::prepared(const QString &sql, bool mayRefuse)
         // again as text, the statement and those after it would run and
         // commit each on its own, outside the transaction the program
         // believes open.
-        if (mayRefuse && !connectionLost(statement->error()) && !conflict(statement->error()))
+        if (mayRefuse && !connectionLost(statement->error()) && !isConflict(statement->error()))
             return nullptr;
         fail(statement->error(), sql);
     }
@@ -448,6 +514,7 @@ StatementResult Connection::execute(const QString &sql, const QVariantList &valu
         m_retryingStatement = run < kConflictRuns;
         try {
             const auto done = qScopeGuard([this] { m_retryingStatement = false; });
+            reopenTablesOfBrokenTriggers();
             return executeOnce(sql, values, shown);
         } catch (const TransactionConflict &conflict) {
             if (conflict.shown())
@@ -686,23 +753,108 @@ void Connection::forgetStatements()
 
 void Connection::fail(const QSqlError &error, const QString &statement)
 {
-    QString message = error.databaseText();
-    if (message.isEmpty())
-        message = error.driverText();
-    if (message.isEmpty())
-        message = error.text();
+    QString serverText = error.databaseText();
+    if (serverText.isEmpty())
+        serverText = error.driverText();
+    if (serverText.isEmpty())
+        serverText = error.text();
+    const int code = errorCode(error);
+    QString message = serverText;
     if (connectionLost(error)) {
         m_lost = true;
-        message = kLost + QStringLiteral(" (") + message + u')';
+        // Only a commit, or a change sent on its own, may have reached the
+        // server with its answer lost on the way back.
+        const QStringView verb = leadingWord(statement);
+        const bool perhapsWritten =
+            isWord(verb, "commit") || (m_transactionDepth == 0 && !verb.isEmpty() && !isWord(verb, "select") &&
+                                       !isWord(verb, "show") && !isWord(verb, "with") && !isWord(verb, "set"));
+        message = perhapsWritten ? kLostAtCommit : kLost;
+    } else if (m_reconnecting && error.type() == QSqlError::ConnectionError) {
+        message = kCannotConnect;
+    } else if (isConflict(error)) {
+        if (code == 1146) {
+            // "Table 'database.table' doesn't exist": the same, for the
+            // table whose opening was cut short.
+            const QString table = serverText.section(u'\'', 1, 1).section(u'.', -1);
+            if (!table.isEmpty() && !m_unreadTables.contains(table))
+                m_unreadTables << table;
+        } else if (brokenTrigger(error)) {
+            // "Trigger 'name' has an error in its body", or an unnamed one.
+            const QString name = serverText.startsWith(QLatin1String("Trigger '")) ? serverText.section(u'\'', 1, 1)
+                                                                                  : QString();
+            if (name.isEmpty())
+                m_unnamedBrokenTrigger = true;
+            else if (!m_brokenTriggers.contains(name))
+                m_brokenTriggers << name;
+        }
+        failConflict(serverText, statement, code);
+    } else if (m_clusterNode && (code == 1047 || (code >= 1000 && code < 2000))) {
+        // The node may have fallen out of step since the connect: then that,
+        // not the statement, is what went wrong, and the next action
+        // connects and asks again.
+        const QString refusal = nodeRefusal();
+        if (!refusal.isEmpty()) {
+            m_lost = true;
+            message = refusal;
+        }
     }
-    if (conflict(error))
-        failConflict(message, statement);
     if (onError)
         onError(message);
-    throw DatabaseError(message, statement);
+    throw DatabaseError(message, statement, code, serverText);
 }
 
-void Connection::failConflict(const QString &message, const QString &statement)
+// A statement that another node's commit undid while it opened a table and
+// read the table's triggers leaves that table, as the node keeps it open for
+// the next statements, with its triggers reported broken: every statement on
+// it, of any workstation of the node, fails so until the table is opened
+// anew. Before the work runs again (outside any transaction: closing tables
+// commits one) the tables are closed on this node alone; the wait for the
+// transactions using them is cut short, and a table still held then is closed
+// as soon as they end. Whatever fails here, the next run meets the same fault
+// and asks again.
+void Connection::reopenTablesOfBrokenTriggers()
+{
+    if ((m_brokenTriggers.isEmpty() && m_unreadTables.isEmpty() && !m_unnamedBrokenTrigger) ||
+        m_transactionDepth > 0)
+        return;
+    QStringList tables;
+    for (const QString &table : std::as_const(m_unreadTables))
+        tables << QStringLiteral("`%1`").arg(QString(table).replace(u'`', QStringLiteral("``")));
+    m_unreadTables.clear();
+    QSqlQuery q(openDatabase());
+    for (const QString &trigger : std::as_const(m_brokenTriggers)) {
+        q.prepare(QStringLiteral("select event_object_table from information_schema.triggers "
+                                 "where trigger_schema = database() and trigger_name = ?"));
+        q.addBindValue(trigger);
+        if (q.exec() && q.next())
+            tables << QStringLiteral("`%1`").arg(q.value(0).toString().replace(u'`', QStringLiteral("``")));
+    }
+    const bool all = m_unnamedBrokenTrigger || tables.isEmpty();
+    m_brokenTriggers.clear();
+    m_unnamedBrokenTrigger = false;
+    q.exec(QStringLiteral("set @tarvelo_espera = @@session.lock_wait_timeout, session lock_wait_timeout = 2"));
+    q.exec(all ? QStringLiteral("flush local tables") : QStringLiteral("flush local tables ") + tables.join(u','));
+    q.exec(QStringLiteral("set session lock_wait_timeout = @tarvelo_espera"));
+}
+
+QString Connection::nodeRefusal()
+{
+    // A node out of step refuses reads of tables, not SHOW.
+    QSqlQuery q(database_());
+    if (!q.exec(QStringLiteral("show global status where variable_name in "
+                               "('wsrep_ready', 'wsrep_local_state_comment')")))
+        return {};
+    QString ready, state;
+    while (q.next()) {
+        const QString name = q.value(0).toString().toLower();
+        (name == u"wsrep_ready" ? ready : state) = q.value(1).toString();
+    }
+    const bool serves = ready.compare(u"ON", Qt::CaseInsensitive) == 0 &&
+                        (state == u"Synced" || state == u"Donor/Desynced");
+    return serves ? QString() : kNodeOutOfStep.arg(state.isEmpty() ? QStringLiteral("desconhecido") : state);
+}
+
+void Connection::failConflict(const QString &message, const QString &statement, int code)
 {
     // A deadlock has undone the transaction and the server runs what
     // follows each on its own: whoever catches this may not commit a part.
@@ -715,7 +867,7 @@ void Connection::failConflict(const QString &message, const QString &statement)
     const bool quiet = m_retryTransaction || (m_retryingStatement && m_transactionDepth == 0);
     if (!quiet && onError)
         onError(message);
-    throw TransactionConflict(message, statement, !quiet);
+    throw TransactionConflict(message, statement, !quiet, code);
 }
 
 void waitAfterConflict(int run)

@@ -21,16 +21,25 @@ namespace platform {
 
 // A statement or connection error after the error hook has shown it: the
 // operation that raised it fails and whoever may react catches it.
+// `message()` is what the user was shown; where that is the program's own
+// wording (a connection lost, a cluster node out of step), `serverText()`
+// keeps what the server or its client library said, for a log.
 class DatabaseError : public std::runtime_error
 {
 public:
-    explicit DatabaseError(const QString &message, const QString &statement = {});
+    explicit DatabaseError(const QString &message, const QString &statement = {}, int code = 0,
+                           const QString &serverText = {});
     QString message() const { return m_message; }
     QString statement() const { return m_statement; }
+    // The server's or the client library's error number; 0 for the program's own.
+    int code() const { return m_code; }
+    QString serverText() const { return m_serverText.isEmpty() ? m_message : m_serverText; }
 
 private:
     QString m_message;
     QString m_statement;
+    int m_code;
+    QString m_serverText;
 };
 
 // A deadlock, a lock waited for past the server's time, a row changed since
@@ -43,8 +52,8 @@ private:
 class TransactionConflict : public DatabaseError
 {
 public:
-    TransactionConflict(const QString &message, const QString &statement, bool shown)
-        : DatabaseError(message, statement), m_shown(shown)
+    TransactionConflict(const QString &message, const QString &statement, bool shown, int code = 0)
+        : DatabaseError(message, statement, code), m_shown(shown)
     {
     }
     bool shown() const { return m_shown; }
@@ -162,7 +171,21 @@ enum class Isolation { AsConnection, ReadCommitted };
 // saying so, and is opened again by the next statement: nothing is sent
 // again behind the user's back. Inside a transaction it stays failed until
 // the transaction has been left, so the rest of it cannot run on a new
-// connection without its first part.
+// connection without its first part. The message says what became of the
+// work: nothing written when the connection went before the commit (the
+// server undoes a transaction whose connection is gone), perhaps written
+// when it went with the commit or with a change sent on its own, whose
+// answer never came.
+//
+// A node of a database cluster (Galera) serves the program only while it is
+// in step with the others: a node still catching up after a restart, or cut
+// off from the rest, holds rows the others have changed. Each connect asks
+// the node (wsrep_ready and wsrep_local_state_comment) and refuses one that
+// is neither synced nor giving another node its rows (a donor keeps taking
+// statements and holds every commit; the cluster's transfer was chosen so);
+// a statement that fails on a cluster node asks again, so an action that
+// meets a node gone out of step says so and what to do, and the next one
+// connects and asks anew.
 class Connection
 {
 public:
@@ -207,6 +230,9 @@ public:
 
     void open();   // throws DatabaseError
     void close();
+    // The server is a node of a database cluster (wsrep_on), as the last
+    // connect found it.
+    bool clusterNode() const { return m_clusterNode; }
     bool isOpen() const; // false once the server has dropped it
     void ensureOpen();
 
@@ -290,6 +316,8 @@ private:
     int m_transactionDepth = 0;
     bool m_rollbackOnly = false;
     bool m_lost = false;
+    bool m_clusterNode = false;
+    bool m_reconnecting = false; // opened again on demand, not by open()
     bool m_retryArmed = false;
     // The outermost transaction began while armed; it holds until that
     // transaction has ended, its commit included.
@@ -303,7 +331,20 @@ private:
     // run and the after-transaction steps are dropped.
     void transactionFailed();
     void runFailureSteps();
-    [[noreturn]] void failConflict(const QString &message, const QString &statement);
+    [[noreturn]] void failConflict(const QString &message, const QString &statement, int code);
+    // Whether the server undid the statement or its transaction for
+    // another's (see connection.cpp), on this server.
+    bool isConflict(const QSqlError &error) const;
+    // Why the node the connection reaches cannot serve the program now, or
+    // empty when it can (or is no cluster node); asked over the open session.
+    QString nodeRefusal();
+    // Triggers a cluster's abort left reported broken on this node (their
+    // names; all, when unnamed), and tables it left reported missing: their
+    // tables are closed before the work is run again (see connection.cpp).
+    QStringList m_brokenTriggers;
+    QStringList m_unreadTables; // reported missing the same way
+    bool m_unnamedBrokenTrigger = false;
+    void reopenTablesOfBrokenTriggers();
     QHash<QString, QList<ColumnInfo>> m_columns; // by lower-case table name
     // The driver's connection, opened first when it is not (as ensureOpen).
     QSqlDatabase openDatabase();

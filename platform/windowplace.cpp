@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <optional>
+
 namespace platform {
 
 namespace {
@@ -58,8 +60,11 @@ void centreOnScreen(QWidget *window)
 
 namespace {
 
-// Placed on the first showing, when the window has its size: a box sizes
-// itself to its text only as it shows.
+// Placed on the first showing, and again at each size the window takes while
+// it shows, before it reaches the screen: a box lays out its text and takes
+// its size only then, after the showing began, and placed at its earlier size
+// it would stand off the middle. A window its own showing moves elsewhere (a
+// screen centred on the desk) stays where that put it.
 class PlaceOnShow : public QObject
 {
 public:
@@ -70,17 +75,36 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show) {
-            auto *window = static_cast<QWidget *>(watched);
+        auto *window = static_cast<QWidget *>(watched);
+        switch (event->type()) {
+        case QEvent::Show:
             if (!window->testAttribute(Qt::WA_Moved))
-                placeOver(window, m_owner);
+                place(window);
+            break;
+        case QEvent::Resize:
+            if (m_placed && window->pos() == *m_placed)
+                place(window);
+            break;
+        case QEvent::ShowToParent:
+            // Shown: from here on the window's place is its own.
+            m_placed.reset();
             deleteLater();
+            break;
+        default:
+            break;
         }
         return false;
     }
 
 private:
+    void place(QWidget *window)
+    {
+        placeOver(window, m_owner);
+        m_placed = window->pos();
+    }
+
     QPointer<const QWidget> m_owner;
+    std::optional<QPoint> m_placed;
 };
 
 } // namespace

@@ -10,7 +10,6 @@
 #include "app/windownames.h"
 #include "app/maskedtext.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -313,16 +312,12 @@ bool TfrmCadastroEmpresa::eventFilter(QObject *watched, QEvent *event)
 {
     if (leftForAnotherControl(event) && !m_inExit &&
         tblEmpresa->State() != platform::DatasetState::Browse) {
-        // Leaving for Cancelar or Sair is giving the row up.
-        QWidget *next = QApplication::focusWidget();
-        if (next != btnCancelar && next != btnSair) {
-            m_inExit = true;
-            if (watched == edtCnpj)
-                platform::guarded([this] { edtCnpjExit(); });
-            else if (auto *edit = qobject_cast<QLineEdit *>(watched))
-                platform::guarded([this, edit] { edtCpfExit(edit); });
-            m_inExit = false;
-        }
+        m_inExit = true;
+        if (watched == edtCnpj)
+            platform::guarded([this] { edtCnpjExit(); });
+        else if (auto *edit = qobject_cast<QLineEdit *>(watched))
+            platform::guarded([this, edit] { edtCpfExit(edit); });
+        m_inExit = false;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -3,8 +3,10 @@
 #include "platform/application.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
+#include "platform/wayout.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -161,7 +163,19 @@ void EditBinder::commit()
     Field *f = field();
     if (!f || !editing(m_query))
         return;
+    // Left for "Cancelar" or "Sair": the typing is given up, and a box about
+    // it would stand in the way out. Text still refused stays in the edit,
+    // where Post refuses it should the row be saved after all.
+    if (isWayOut(QApplication::focusWidget()))
+        return;
     const QString text = typedText(m_edit);
+    // What the field holds, untouched (a figure the program worked out, with
+    // the decimals it keeps): nothing was typed, so there is nothing to judge.
+    if (text == f->AsString() || text == f->DisplayText()) {
+        m_before.reset();
+        show();
+        return;
+    }
     QString error;
     m_writing = true;
     guarded([&] {

@@ -511,9 +511,16 @@ QVariantList Query::writeRow(const Row &row)
     QVariantList stored = row.values;
     if (isNull(keyValue) || held.isEmpty())
         return stored;
-    if (!readStored(stored, keyValue) && m_state == DatasetState::Edit) {
-        m_conflict = true;
-        c.fail(kDeletedMeanwhile);
+    if (!readStored(stored, keyValue)) {
+        if (m_state == DatasetState::Edit) {
+            m_conflict = true;
+            c.fail(kDeletedMeanwhile);
+        }
+        // The row just inserted is not there to read: the server undid the
+        // transaction under the insert (a cluster's other node took its
+        // place). Taken for stored, the row would stay without the key it
+        // never kept.
+        c.fail(QStringLiteral("O servidor desfez a gravação; nada foi gravado. Tente de novo."));
     }
     return stored;
 }

@@ -3,6 +3,7 @@
 #include "platform/numbers/money.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -98,6 +99,26 @@ Figures goldWeightStep(Figures f, const Rates &rates);
 // The layer left: the gross and plated steps twice, so that the cost holds the
 // folheação of the new layer.
 Figures layerStep(Figures f, const Rates &rates);
+
+// The product's columns behind the fields each step reads or writes. A field
+// left empty is set to "0" before a step reads it, and a step writes what it
+// works out even when that is 0: the product keeps 0 there, never nothing.
+inline const QStringList kAccessoryColumns{
+    QStringLiteral("pcompra"), QStringLiteral("maodeobra"), QStringLiteral("pedra"),
+    QStringLiteral("outros"),  QStringLiteral("perlucro"),  QStringLiteral("pcusto"),
+    QStringLiteral("punit")};
+inline const QStringList kGrossColumns{
+    QStringLiteral("pcompra"), QStringLiteral("maodeobra"),       QStringLiteral("pedra"),
+    QStringLiteral("outros"),  QStringLiteral("folheacao"),       QStringLiteral("MARGELUCROBRUTO"),
+    QStringLiteral("pcusto"),  QStringLiteral("PRCUSTOBRUTO"),    QStringLiteral("PRBRUTO")};
+inline const QStringList kPlatedColumns{QStringLiteral("pcusto"), QStringLiteral("folheacao"),
+                                        QStringLiteral("perlucro"), QStringLiteral("punit"),
+                                        QStringLiteral("indouro")};
+inline const QStringList kAccessoryMarginColumns{QStringLiteral("punit"), QStringLiteral("pcusto"),
+                                                 QStringLiteral("perlucro")};
+inline const QStringList kGrossMarginColumns{QStringLiteral("PRBRUTO"),
+                                             QStringLiteral("PRCUSTOBRUTO"),
+                                             QStringLiteral("MARGELUCROBRUTO")};
 
 // "Peso Peça": the weight with two decimals, "0,00" without a weight.
 QString pieceWeightText(std::optional<Money> weight);

@@ -845,11 +845,12 @@ void TfrmCadastroProdutos::edtSecaoExit()
         q.FieldByName(QStringLiteral("camada"))
             .setValue(s.FieldByName(QStringLiteral("camada")).value());
     if (q.FieldByName(QStringLiteral("vendaemouro")).AsString() == u"S") {
-        runStep(priceconfig::goldWeightStep);
+        const QStringList columns = priceconfig::kGrossColumns + priceconfig::kPlatedColumns;
+        runStep(priceconfig::goldWeightStep, columns);
         // Once more, so that the cost holds the folheação of the layer.
         runStep([](priceconfig::Figures f, const priceconfig::Rates &r) {
             return priceconfig::platedStep(priceconfig::grossStep(f, r), r);
-        });
+        }, columns);
     }
     applyEnablingRule();
 }

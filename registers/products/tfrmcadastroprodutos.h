@@ -248,8 +248,11 @@ private:
     priceconfig::Figures readFigures() const;
     priceconfig::Rates rates() const;
     void writeFigures(const priceconfig::Figures &f);
+    // Runs a step on the product's figures; `columns` are those behind the
+    // fields it reads and writes (priceconfig::kGrossColumns...).
     void runStep(const std::function<priceconfig::Figures(priceconfig::Figures,
-                                                          const priceconfig::Rates &)> &step);
+                                                          const priceconfig::Rates &)> &step,
+                 const QStringList &columns);
     void runClassSteps(bool fromSearch);
     void refreshWeights(bool halvesToEven);
     void goldChanged();

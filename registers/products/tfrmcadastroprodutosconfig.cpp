@@ -7,13 +7,16 @@
 #include "platform/application.h"
 #include "platform/data/binders.h"
 #include "platform/data/query.h"
+#include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
 #include "platform/numbers/typednumber.h"
+#include "platform/wayout.h"
 #include "registers/products/priceformation.h"
 #include "registers/products/productlisting.h"
 #include "registers/products/productrecord.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
@@ -35,6 +38,10 @@ const std::pair<const char *, const char *> kFormats[] = {
     {"PRBRUTO", "##,##0.00"},   {"VlDollarReais", "##,##0.00"}, {"indice", "0.0000"},
     {"indmaodeobra", "0.0000"}, {"indbanho", "0.0000"},      {"indouro", "0.000"},
     {"VlDollar", "##,##0.0000"}};
+
+// The configuration search gives every product of the reference the weight
+// of the one it found.
+constexpr auto kShareWeight = "update cadprod set peso = :peso where Referencia = :referencia";
 
 // The decimals a field shows its figure with: every figure of a step is read
 // as its field shows it.
@@ -233,29 +240,31 @@ void TfrmCadastroProdutos::connectConfigPage()
     const Step grossPlated = [](Figures f, const Rates &r) {
         return platedStep(grossStep(f, r), r);
     };
-    auto leave = [this](QLineEdit *edit, Step calc, bool dollarRule) {
-        connect(edit, &QLineEdit::editingFinished, this, [this, calc, dollarRule] {
+    const QStringList grossAndPlated = kGrossColumns + kPlatedColumns;
+    auto leave = [this](QLineEdit *edit, Step calc, const QStringList &columns, bool dollarRule) {
+        connect(edit, &QLineEdit::editingFinished, this, [this, calc, columns, dollarRule] {
             platform::guarded([&] {
-                if (!editing())
+                if (!editing() || platform::isWayOut(QApplication::focusWidget()))
                     return;
-                runStep(calc);
+                runStep(calc, columns);
                 if (dollarRule)
                     applyDollarRule();
             });
         });
     };
     for (QLineEdit *e : {edtcompra, edtMObra, edtoutros, edtPedra, edtPDollar})
-        leave(e, accessory, true);
+        leave(e, accessory, kAccessoryColumns, true);
     for (QLineEdit *e : {edtpcompra2, edtMObraBruto, edtPredraBruto, edtOutrosBruto, edtPDollarBR,
                          edtfolheacao1, edtpesopeca1, edtpecaporkg1})
-        leave(e, grossPlated, false);
-    leave(MargemPrBruto, grossStep, false);
-    leave(edtPrBruto, grossMarginFromPrice, false);
-    leave(edtcamada, layerStep, false);
+        leave(e, grossPlated, grossAndPlated, false);
+    leave(MargemPrBruto, grossStep, kGrossColumns, false);
+    leave(edtPrBruto, grossMarginFromPrice, kGrossMarginColumns + kPlatedColumns, false);
+    leave(edtcamada, layerStep, grossAndPlated, false);
     for (QLineEdit *e : {edtMargemAC, edtmargemdelucro})
-        leave(e, platedStep, true);
-    leave(PrFinalAC, [](Figures f, const Rates &) { return accessoryMarginFromPrice(f); }, true);
-    leave(edtprecodecusto, platedStep, false);
+        leave(e, platedStep, kPlatedColumns, true);
+    leave(PrFinalAC, [](Figures f, const Rates &) { return accessoryMarginFromPrice(f); },
+          kAccessoryMarginColumns, true);
+    leave(edtprecodecusto, platedStep, kPlatedColumns, false);
     connect(edtBanhoS, &QLineEdit::editingFinished, this, [this] {
         platform::guarded([&] {
             if (editing())
@@ -411,10 +420,16 @@ void TfrmCadastroProdutos::writeFigures(const Figures &f)
     }
 }
 
-void TfrmCadastroProdutos::runStep(const std::function<Figures(Figures, const Rates &)> &step)
+void TfrmCadastroProdutos::runStep(const std::function<Figures(Figures, const Rates &)> &step,
+                                   const QStringList &columns)
 {
     if (!editing() || !tblCadProd->Active())
         return;
+    for (const QString &column : columns) {
+        platform::Field &f = tblCadProd->FieldByName(column);
+        if (f.IsNull())
+            f.setValue(0);
+    }
     writeFigures(step(readFigures(), rates()));
 }
 
@@ -438,7 +453,7 @@ void TfrmCadastroProdutos::edtPesoExit()
     // jewellery chain may overwrite its price.
     if (priceClass() == PriceClass::Service)
         return;
-    runStep(goldWeightStep);
+    runStep(goldWeightStep, kGrossColumns + kPlatedColumns);
 }
 
 // The steps that bring a product's figures up to date when the page opens it
@@ -448,12 +463,12 @@ void TfrmCadastroProdutos::runClassSteps(bool fromSearch)
 {
     const PriceClass c = priceClass();
     if (c == PriceClass::Accessory && fromSearch) {
-        runStep(accessoryStep);
-        runStep(accessoryStep);
+        runStep(accessoryStep, kAccessoryColumns);
+        runStep(accessoryStep, kAccessoryColumns);
     } else if (c != PriceClass::Service) {
-        runStep(layerStep);
+        runStep(layerStep, kGrossColumns + kPlatedColumns);
         if (!fromSearch)
-            runStep(platedStep);
+            runStep(platedStep, kPlatedColumns);
     }
     applyDollarRule();
 }
@@ -477,6 +492,12 @@ void TfrmCadastroProdutos::openForConfiguration(const QVariant &code, bool fromS
         q.FieldByName(QStringLiteral("camada"))
             .setValue(qrySecao->FieldByName(QStringLiteral("camada")).value());
     refreshWeights(true);
+    if (const platform::Field &weight = q.FieldByName(QStringLiteral("peso"));
+        fromSearch && !weight.IsNull())
+        platform::sql::run(kShareWeight,
+                           {{"peso", weight.value()},
+                            {"referencia", q.FieldByName(QStringLiteral("Referencia")).value()}},
+                           tblCadProd->connection());
     applyEnablingRule();
     runClassSteps(fromSearch);
     if (!fromSearch)

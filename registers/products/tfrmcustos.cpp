@@ -14,6 +14,7 @@
 #include "platform/numbers/format.h"
 #include "platform/numbers/typednumber.h"
 #include "platform/settings.h"
+#include "platform/wayout.h"
 #include "app/searchpick.h"
 #include "app/windownames.h"
 #include "registers/products/productrecord.h"
@@ -294,9 +295,11 @@ bool TfrmCustos::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusOut) {
         // Another window taking the focus (a message box, another program) is
         // not the user leaving the field.
+        // Nor is its way out ("Cancelar"), which gives the typing up.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         const auto step = m_focusLeave.value(watched);
-        if (step && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (step && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+            && !platform::leftForWayOut(event))
             platform::guarded([&] {
                 if (editing())
                     step();
@@ -311,7 +314,7 @@ void TfrmCustos::onLeave(QLineEdit *edit, std::function<void()> step)
 {
     connect(edit, &QLineEdit::editingFinished, this, [this, step] {
         platform::guarded([&] {
-            if (editing())
+            if (editing() && !platform::isWayOut(QApplication::focusWidget()))
                 step();
         });
     });

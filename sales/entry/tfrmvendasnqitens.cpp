@@ -547,6 +547,8 @@ void TfrmVendasNQ::sbInserirClick()
     const auto money = [](Money m) { return QVariant(m.toDouble()); };
     const auto cut = [](Money m) { return QVariant(orderlines::truncated(m, 3).toDouble()); };
     const Money ptabela = qryProduto->FieldByName(QStringLiteral("punit")).AsMoney();
+    if (!qryItensPedido->Active())
+        qryItensPedido->Open();
     qryItensPedido->Append();
     set("codcli", codcli);
     set("indice", money(goldPrice()));
@@ -612,10 +614,15 @@ bool TfrmVendasNQ::postLines(HeaderTotals totals)
     bool posted = false;
     const auto done = qScopeGuard([&] {
         tblPedido->BeforeCommit = nullptr;
-        // What was not written leaves the list as the database has it.
+        // What was not written leaves the list as the database has it; with
+        // the server gone, the next line put in reads it (an error here, on
+        // the way out of a failure, would end the program).
         if (!posted) {
             qryItensPedido->Close();
-            qryItensPedido->Open();
+            try {
+                qryItensPedido->Open();
+            } catch (const std::exception &) {
+            }
         }
     });
     posted = tblPedido->Post();

@@ -69,6 +69,13 @@ TfrmMotagemLote::TfrmMotagemLote(QWidget *owner) : TfrmModelo(owner)
     readOrdersWithoutLoad();
 }
 
+TfrmMotagemLote::~TfrmMotagemLote()
+{
+    CodLoteAtual = u"0"_s;
+    NomeLoteAtual.clear();
+    CodFuncLoteAtual = u"0"_s;
+}
+
 void TfrmMotagemLote::createControls()
 {
     qryLotes = dataset(u"qryLotes"_s, QString::fromLatin1(loads::kOpenLoadsByCode));

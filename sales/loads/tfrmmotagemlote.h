@@ -15,13 +15,16 @@ class QTabWidget;
 // Assembles a delivery load: the open orders without a load are put on the
 // load chosen, and taken off it again. The load chosen here becomes the
 // current load of the windows opened from the list's menu (sales, loading,
-// trip expenses and vouchers, the return list).
+// trip expenses and vouchers, the return list), and only of them: it is
+// forgotten when this window goes, so that an order started later from the
+// toolbar joins no load and is not its driver's.
 class TfrmMotagemLote : public TfrmModelo
 {
     Q_OBJECT
 
 public:
     explicit TfrmMotagemLote(QWidget *owner = nullptr);
+    ~TfrmMotagemLote() override;
 
     platform::Query *qryLotes = nullptr;
     platform::Query *qrySemLote = nullptr;

@@ -153,6 +153,10 @@ QLineEdit *TfrmCalculoDeCustos::figure(const char *name, const char *column, con
     edit->setAlignment(Qt::AlignRight);
     edit->setMaximumWidth(90); // three frames of figures side by side
     decimalField(edit, decimalsOf(field));
+    // An amount is typed with no more decimals than it keeps; a figure the
+    // sheet works out is stored as it comes.
+    if (kTypedAmounts.contains(field, Qt::CaseInsensitive))
+        tblCadProd->setTypedNumber(field, typedAmount(field));
     m_steps->paint(edit);
     m_edits.insert(field.toLower(), edit);
     m_figureEdits << edit;
@@ -401,9 +405,6 @@ void TfrmCalculoDeCustos::connectHandlers()
     tsDetalhes->setContextMenuPolicy(Qt::ActionsContextMenu);
     if (frmPincipal)
         tsDetalhes->addAction(frmPincipal->Action1->action(u"CadProduto"_s));
-    // A figure typed past what it shows (pasted, as typing stops at it) keeps
-    // the row from being saved.
-    tblCadProd->addInputCheck(this, [this] { return decimalsAccepted(); });
 }
 
 bool TfrmCalculoDeCustos::eventFilter(QObject *watched, QEvent *event)
@@ -633,8 +634,8 @@ void TfrmCalculoDeCustos::whenLeft(QLineEdit *edit, bool blankIsZero, std::funct
     });
 }
 
-// Whether the figure typed reads as a number (a text that does not is refused
-// by its field as it is left) and, for an amount, is one its field takes.
+// Whether the figure typed reads as a number and, for an amount, is one its
+// field takes (a text that is not is refused by its field as it is left).
 bool TfrmCalculoDeCustos::figureReads(QLineEdit *edit)
 {
     const QString text = StripDots(edit->text()).trimmed();
@@ -643,8 +644,8 @@ bool TfrmCalculoDeCustos::figureReads(QLineEdit *edit)
     if (!platform::TryStrToFloat(text, u','))
         return false;
     for (const QString &column : kTypedAmounts) {
-        if (figureEdit(column) == edit)
-            platform::readTypedNumber(text, typedAmount(column)); // throws the refusal
+        if (figureEdit(column) == edit && !platform::typedNumberError(text, typedAmount(column)).isEmpty())
+            return false;
     }
     storeTyped(edit, tblCadProd);
     return true;
@@ -654,30 +655,6 @@ void TfrmCalculoDeCustos::setFigureText(QLineEdit *edit, const QString &text)
 {
     edit->setText(text);
     storeTyped(edit, tblCadProd);
-}
-
-bool TfrmCalculoDeCustos::decimalsAccepted()
-{
-    if (!editing())
-        return true;
-    for (const QString &column : kTypedAmounts) {
-        const platform::Field &f = tblCadProd->FieldByName(column);
-        if (f.IsNull())
-            continue;
-        platform::TypedNumber rule = typedAmount(column);
-        rule.negative = true; // a price worked out below zero is the sheet's, not a typing
-        const QString refused =
-            platform::typedNumberError(platform::FloatToStr(f.AsFloat()), rule);
-        if (!refused.isEmpty()) {
-            platform::Warn(this, refused, platform::titles::Atencao);
-            if (QLineEdit *e = figureEdit(column)) {
-                e->setFocus();
-                e->selectAll();
-            }
-            return false;
-        }
-    }
-    return true;
 }
 
 // The unit price may not stay at zero unless the user says so.

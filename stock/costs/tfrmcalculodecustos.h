@@ -172,7 +172,6 @@ private:
     void showKindButtons();
     void setEditingState(bool on);
     void setFiguresEnabled(bool on);
-    bool decimalsAccepted();
 
     FieldSteps *m_steps = nullptr;
     QHash<QString, QLineEdit *> m_edits; // by column, lower case

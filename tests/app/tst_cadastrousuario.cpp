@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 using platform::Button;
@@ -78,6 +79,8 @@ private Q_SLOTS:
     void functionKeysRunTheButtons();
     void profileDetailShowsEveryRight();
     void profileAndRightsSavedAndReadBack();
+    void refusedProfileSaveStaysInEditing_data();
+    void refusedProfileSaveStaysInEditing();
 };
 
 void TestCadastroUsuario::init()
@@ -432,6 +435,50 @@ void TestCadastroUsuario::profileAndRightsSavedAndReadBack()
     QVERIFY(!detail.rightBox(QStringLiteral("cadusuario"))->isChecked());
     QVERIFY(platform::WindowRegistry::instance().contains(QStringLiteral("TfrmCadPerfil")));
     QVERIFY(platform::WindowRegistry::instance().contains(QStringLiteral("TfrmCadastroUsuario")));
+}
+
+// A save of the rights that does not go through (the server refuses the
+// row, or the dataset refuses to post it) leaves them in editing: "Salvar"
+// and "Cancelar" at hand, "Sair" off, so the change is neither lost on "Sair"
+// nor taken for saved.
+void TestCadastroUsuario::refusedProfileSaveStaysInEditing_data()
+{
+    QTest::addColumn<bool>("byTheServer");
+    QTest::newRow("servidor_recusa") << true;
+    QTest::newRow("gravacao_recusada") << false;
+}
+
+void TestCadastroUsuario::refusedProfileSaveStaysInEditing()
+{
+    QFETCH(bool, byTheServer);
+    TfrmCadPerfil list;
+    QVERIFY(list.qryPerfil->Locate(QStringLiteral("codperfil"), 1));
+    TfrmDetPerfil detail(&list);
+    detail.show();
+    detail.btnAlterar->click();
+    detail.rightBox(QStringLiteral("cadclient"))->click();
+    const auto dropTrigger = qScopeGuard(
+        [] { tests::exec(QStringLiteral("drop trigger if exists tst_recusa_perfil")); });
+    if (byTheServer) {
+        tests::exec(QStringLiteral("create trigger tst_recusa_perfil before update on cadperfil "
+                                   "for each row signal sqlstate '45000' set message_text = "
+                                   "'Perfil bloqueado'"));
+    } else {
+        detail.qryPerfil->addInputCheck(&detail, [] { return false; });
+    }
+    tests::dialogs().setLenient(true);
+    detail.btnSalvar->click();
+    tests::dialogs().setLenient(false);
+    tests::dialogs().take();
+    QStringList enabled;
+    for (QPushButton *b : {detail.btnAlterar, detail.btnSalvar, detail.btnCancelar, detail.btnSair})
+        if (b->isEnabled())
+            enabled << b->objectName();
+    QCOMPARE(enabled, (QStringList{QStringLiteral("btnSalvar"), QStringLiteral("btnCancelar")}));
+    QVERIFY(detail.PageControl1->widget(0)->isEnabled());
+    QVERIFY(detail.qryPerfil->Editing());
+    QCOMPARE(column(QStringLiteral("select cadclient from cadperfil where codperfil = 1")),
+             QStringLiteral("S"));
 }
 
 TARVELO_TEST_MAIN(TestCadastroUsuario)

@@ -1,5 +1,6 @@
 #include "core/session/logincontext.h"
 #include "core/stock/stockwriter.h"
+#include "platform/connection.h"
 #include "tests/support/testsupport.h"
 
 using namespace Qt::StringLiterals;
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void giveBackReturnsWhatTheRowsTook();
     void startupCorrections();
     void receiptMovesBothFigures();
+    void twoReceiptsAtOnce();
     void fiscalMove();
 };
 
@@ -286,6 +288,31 @@ void TestStockWriter::receiptMovesBothFigures()
     QCOMPARE(stockOf(1), 15.0);
     CurrentUserCode.clear();
     CurrentLogin.clear();
+}
+
+// Two receipts of one product at once, fiscal stock 10 at a cost of 10: the
+// other workstation brings 10 at 20 and holds its transaction open until this
+// one's receipt of 10 at 40 waits for the product; this one then weighs its
+// cost against what the other left, (20 x 15 + 10 x 40) / 30. Fails with
+// receiveFiscal's read of the figures (core/stock/stockwriter.cpp) without
+// "for update": the figures as they were give (10 x 10 + 10 x 40) / 20 = 25.
+void TestStockWriter::twoReceiptsAtOnce()
+{
+    tests::truncate({u"cadprod"_s, u"extratoitens"_s});
+    tests::exec(u"insert into cadprod (codprod, descricao, revenda, qtestoque, quota, custocont) values "
+                u"(1, 'ANEL', 'S', 10, 10, 10)"_s);
+    tests::OtherWorkstation other(tests::heldUntilWaitedFor([](platform::Connection &connection) {
+        stock::receiveFiscal({.numnota = 901, .codfornec = 12, .lines = {{1, q(10), 20.0}}}, &connection);
+    }));
+    other.waitUntilReached();
+    {
+        platform::Transaction transaction;
+        stock::receiveFiscal({.numnota = 902, .codfornec = 12, .lines = {{1, q(10), 40.0}}});
+        transaction.commit();
+    }
+    QCOMPARE(other.finish(), QString());
+    QCOMPARE(tests::scalar(u"select concat_ws('/', quota + 0, round(custocont, 4)) from cadprod"_s).toString(),
+             u"30/23.3333"_s);
 }
 
 void TestStockWriter::fiscalMove()

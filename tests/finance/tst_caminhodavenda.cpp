@@ -401,6 +401,9 @@ void TestCaminhoDaVenda::pedidoAteOsTitulos()
     {
         TfrmMotagemLote assembly(window.get());
         assembly.show();
+        // The demo's own load is offered beside the one just registered.
+        QVERIFY(chooseItem(assembly.cbLote, u"1"_s));
+        QCOMPARE(assembly.lblNomeLote->text(), u"ROTA DO LITORAL OESTE"_s);
         QVERIFY(chooseItem(assembly.cbLote, codlote.toString()));
         assembly.chkFaturados->setChecked(true);
         QVERIFY(assembly.qrySemLote->Locate(u"numped"_s, numped));

@@ -14,6 +14,8 @@
 #include <QFocusEvent>
 #include <QFrame>
 
+#include <stdexcept>
+
 using namespace Qt::StringLiterals;
 using platform::Button;
 using platform::Money;
@@ -96,6 +98,7 @@ private Q_SLOTS:
     void outroCaixaJaParcelou();
     void tituloAlteradoEmOutraEstacao();
     void doisCaixasAoMesmoTempo();
+    void doisCaixasNoMesmoPedido();
     void estornoDepoisDoParcelamento();
     void parcelasDaTela();
     void fecharSemCobrirDescartaAsParcelas();
@@ -268,6 +271,37 @@ void TestParcelamentoCaixa::doisCaixasAoMesmoTempo()
                            "order by numped, moeda) from contasreceber"_s)
                  .toString(),
              u"600/1/70/1/S,600/0/30/4/N,601/1/60/1/S,601/0/40/4/N"_s);
+}
+
+// Two cash desks close the split of one order at once: the other desk has
+// written its titles and holds its transaction open until this desk's split
+// waits for the pending title; this desk is then told the order was split
+// elsewhere, and the titles are there once. Fails with kLockPending
+// (finance/cashdesk/billing.cpp) without "for update": this desk reads the
+// pending title as it was, finds no parts once the other commits and closes
+// without a word.
+void TestParcelamentoCaixa::doisCaixasNoMesmoPedido()
+{
+    part(600, 1, "2026-03-16", "100");
+    const cashdesk::SplitOrder order{.numped = 600, .codcli = 20, .codrec = pendingKey(600), .value = Money(100)};
+    TfrmParcelamentoCaixa w;
+    w.prepare({.numped = order.numped, .codcli = order.codcli, .cliente = u"CARLA DIAS"_s, .codrec = order.codrec,
+               .value = order.value});
+    w.show();
+    tests::OtherWorkstation other(tests::heldUntilWaitedFor([&order](platform::Connection &connection) {
+        if (cashdesk::writeSplit(order, &connection).outcome != cashdesk::SplitOutcome::Written)
+            throw std::runtime_error("a outra estação não parcelou o pedido");
+    }));
+    other.waitUntilReached();
+    tests::dialogs().answer(Button::Ok);
+    w.SpeedButton1->click();
+    QCOMPARE(other.finish(), QString());
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"O parcelamento deste pedido já foi feito em outro caixa."_s});
+    QVERIFY(!w.isVisible());
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', parcela, vlliq, acertado) order by codrec) "
+                           "from contasreceber where numped = 600"_s)
+                 .toString(),
+             u"1/100/S"_s);
 }
 
 // A borderô part back in the pending list is no billing to undo: the order's

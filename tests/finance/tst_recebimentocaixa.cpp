@@ -2,9 +2,11 @@
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
+#include "core/finance/holderlog.h"
 #include "finance/cashdesk/receipts.h"
 #include "finance/cashdesk/tfrmquitarparcial.h"
 #include "finance/cashdesk/tfrmrecebimentocaixa.h"
+#include "platform/connection.h"
 #include "platform/radiogroup.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/query.h"
@@ -16,6 +18,8 @@
 #include <QPushButton>
 
 #include <limits>
+#include <optional>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 using platform::Button;
@@ -67,6 +71,23 @@ QString title(int codrec)
         .toString();
 }
 
+// The partial receipt's window, when it opens: the amount typed, the
+// processing confirmed and the box after it closed.
+void receivePartly(const QString &typed)
+{
+    tests::dialogs().onModal(u"TfrmQuitarParcial"_s, [typed](QDialog *d) {
+        auto *edit = d->findChild<QLineEdit *>(u"Edit1"_s);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        static_cast<TfrmQuitarParcial *>(d)->Edit1Exit();
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        d->findChild<QPushButton *>(u"btnProcessar"_s)->click();
+        return -1;
+    });
+}
+
 } // namespace
 
 class TestRecebimentoCaixa : public tests::TestCase
@@ -93,6 +114,8 @@ private Q_SLOTS:
     void quitacaoRecusada_data();
     void quitacaoRecusada();
     void tituloBaixadoEmOutroCaixa();
+    void doisCaixasNoMesmoTitulo_data();
+    void doisCaixasNoMesmoTitulo();
     void quitacaoParcial_data();
     void quitacaoParcial();
     void parcialRecusado_data();
@@ -410,6 +433,49 @@ void TestRecebimentoCaixa::tituloBaixadoEmOutroCaixa()
     QCOMPARE(tests::scalar(u"select count(*) from portador"_s).toInt(), 0);
 }
 
+// Another cash desk receives title 2 in full and holds its transaction open
+// until this desk's receipt of the same title waits for it: this desk is
+// told, and the title stays as the other desk left it, logged once. Each row
+// fails with its lock undone in finance/cashdesk/receipts.cpp:
+// - "total": kLockOpenTitle without "for update": both desks settle it, the
+//   second over the first's bank, and the holder log gets two rows;
+// - "parcial": kLockTitle without "and dtquitacao is null": the title
+//   settled at the other desk is partly received again, its value rewritten
+//   to 40 and a new open title of 60 written for a debt already paid.
+void TestRecebimentoCaixa::doisCaixasNoMesmoTitulo_data()
+{
+    QTest::addColumn<bool>("partial");
+    QTest::newRow("total") << false;
+    QTest::newRow("parcial") << true;
+}
+
+void TestRecebimentoCaixa::doisCaixasNoMesmoTitulo()
+{
+    QFETCH(bool, partial);
+    TfrmRecebimentoCaixa w;
+    w.show();
+    QVERIFY(w.qryReceber->Locate(u"codrec"_s, 2));
+    tests::OtherWorkstation other(tests::heldUntilWaitedFor([](platform::Connection &connection) {
+        const std::optional<finance::HolderLog> log = finance::HolderLog::open(nullptr, &connection);
+        if (finance::cashdesk::receiveInFull(*log, 2, u"8"_s, &connection) != finance::cashdesk::ReceiptOutcome::Received)
+            throw std::runtime_error("a outra estação não baixou o título");
+    }));
+    other.waitUntilReached();
+    tests::dialogs().answer(Button::Yes);
+    if (partial) {
+        receivePartly(u"40,00"_s);
+        w.QuitarParcial1->trigger();
+    } else {
+        tests::dialogs().answer(Button::Ok);
+        w.btnBaixar->click();
+    }
+    QCOMPARE(other.finish(), QString());
+    QCOMPARE(tests::dialogs().takeTexts().last(), u"Este título já foi baixado em outro caixa."_s);
+    QCOMPARE(title(2), u"1/100/2026-03-16/8/2/7/40"_s);
+    QCOMPARE(tests::scalar(u"select count(*) from contasreceber"_s).toInt(), 10);
+    QCOMPARE(tests::scalar(u"select group_concat(CodRec) from portador"_s).toString(), u"2"_s);
+}
+
 void TestRecebimentoCaixa::quitacaoParcial_data()
 {
     QTest::addColumn<QString>("parcela");
@@ -446,15 +512,7 @@ void TestRecebimentoCaixa::quitacaoParcial()
     // An installment the list would not show, as a title changed by another workstation meanwhile.
     tests::exec(u"update contasreceber set parcela = ? where codrec = 2"_s, {parcela});
     tests::dialogs().answer(Button::Yes);
-    tests::dialogs().onModal(u"TfrmQuitarParcial"_s, [&](QDialog *d) {
-        auto *edit = d->findChild<QLineEdit *>(u"Edit1"_s);
-        edit->setText(typed);
-        static_cast<TfrmQuitarParcial *>(d)->Edit1Exit();
-        tests::dialogs().answer(Button::Yes);
-        tests::dialogs().answer(Button::Ok);
-        d->findChild<QPushButton *>(u"btnProcessar"_s)->click();
-        return -1;
-    });
+    receivePartly(typed);
     w.QuitarParcial1->trigger();
     QCOMPARE(tests::dialogs().takeTexts(),
              (QStringList{u"Deseja quitar parcialmente esse título?"_s,

@@ -28,7 +28,7 @@ using platform::Button;
 // machine's other users.
 namespace {
 
-const QString kLost = QStringLiteral("A conexão com o servidor do banco de dados foi perdida");
+const QString kLost = QStringLiteral("A conexão com o servidor foi perdida");
 
 int freePort()
 {

@@ -53,6 +53,8 @@ void TestEmpresa::mascara_data()
     QTest::newRow("cpf_com_espacos") << " 529 982 247 25 " << masks::Cpf << "529.982.247-25";
     QTest::newRow("cep") << "60150-160" << masks::Cep << "60.150-160";
     QTest::newRow("telefone") << "85 3333 4444" << masks::Phone << "(85)3333-4444";
+    QTest::newRow("telefone_sem_ddd") << "3333-4444" << masks::Phone << "(  )3333-4444";
+    QTest::newRow("telefone_faltando") << "853333444" << masks::Phone << "853333444";
     QTest::newRow("faltando_fica_como_digitado") << " 1122233 " << masks::Cnpj << "1122233";
     QTest::newRow("so_pontuacao_vira_vazio") << "..-" << masks::Cpf << "";
 }
@@ -207,6 +209,11 @@ void TestEmpresa::conferenciaAoSairDoCampo_data()
         << "529.982.472-5";
     QTest::newRow("cpf_contador_digito_zero") << "cpfcont"
                                               << "39053344705" << QString() << "390.533.447-05";
+    // The area code may be left out, as the phone's mask has it.
+    QTest::newRow("telefone_com_ddd") << "telefone"
+                                      << "8532445000" << QString() << "(85)3244-5000";
+    QTest::newRow("telefone_sem_ddd") << "telefone"
+                                      << "32445000" << QString() << "(  )3244-5000";
 }
 
 void TestEmpresa::conferenciaAoSairDoCampo()
@@ -220,7 +227,7 @@ void TestEmpresa::conferenciaAoSairDoCampo()
     QApplication::setActiveWindow(&w);
     w.btnAlterar->click();
     QLineEdit *edit = w.fieldOf(field);
-    QLineEdit *other = w.fieldOf(field == u"cnpj"      ? QStringLiteral("ie")
+    QLineEdit *other = w.fieldOf(field == u"cnpj" || field == u"telefone" ? QStringLiteral("ie")
                                  : field == u"cpfcont" ? QStringLiteral("crccont")
                                                        : QStringLiteral("socio1"));
     w.PageControl1->setCurrentWidget(edit->parentWidget());

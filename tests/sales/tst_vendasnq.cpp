@@ -128,6 +128,70 @@ bool reloadThroughSearch(TfrmVendasNQ &w, qint64 numped, bool billed = false)
     return closed;
 }
 
+// Drops the test connection's session, killed from another connection as a
+// server restarted or a cluster node lost drops it, just before the `at`th
+// statement of the next transaction ("begin" is its first, "commit" its last);
+// with `gone`, the server then refuses new connections too until back().
+class DroppedBefore
+{
+public:
+    DroppedBefore(int at, bool gone) : m_at(at)
+    {
+        tests::TestDatabase::pointAt(m_killer);
+        platform::Connection &c = tests::TestDatabase::connection();
+        m_session = tests::scalar(QStringLiteral("select connection_id()")).toLongLong();
+        m_port = c.port();
+        m_hook = c.onStatement;
+        c.onStatement = [this, &c, gone](const QString &sql, const QVariantList &values) {
+            if (m_hook)
+                m_hook(sql, values);
+            if (sql == u"begin" && m_seen == 0)
+                m_counting = true;
+            if (m_counting && m_statement.isEmpty() && ++m_seen == m_at) {
+                m_killer.execute(QStringLiteral("kill connection %1").arg(m_session), {});
+                m_statement = sql;
+                if (gone)
+                    c.setPort(1); // nobody listens there: every connect is refused
+            }
+            if (sql == u"commit")
+                m_counting = false;
+        };
+    }
+    ~DroppedBefore()
+    {
+        back();
+        tests::TestDatabase::connection().onStatement = m_hook;
+    }
+    DroppedBefore(const DroppedBefore &) = delete;
+    DroppedBefore &operator=(const DroppedBefore &) = delete;
+    // The statement the connection was dropped before; empty when the
+    // transaction had fewer.
+    QString statement() const { return m_statement; }
+    // The server takes connections again.
+    void back() { tests::TestDatabase::connection().setPort(m_port); }
+
+private:
+    int m_at;
+    int m_seen = 0;
+    int m_port = 0;
+    bool m_counting = false;
+    qint64 m_session = 0;
+    QString m_statement;
+    std::function<void(const QString &, const QVariantList &)> m_hook;
+    platform::Connection m_killer{QStringLiteral("Derrubador")};
+};
+
+// A line typed as the clerk types it, field by field.
+void typeLine(TfrmVendasNQ &w, const QString &reference, const QString &quantity)
+{
+    type(w.edtCodProd, reference);
+    w.edtCodProdExit();
+    w.edtQtEnter();
+    type(w.edtQt, quantity);
+    w.edtQtExit();
+    w.edtDescExit();
+}
+
 } // namespace
 
 class TestVendasNQ : public tests::TestCase
@@ -144,6 +208,8 @@ private Q_SLOTS:
     void novoSemConsumidorAvisaECria();
     void novoRecusadoNaoDeixaPedidoPelaMetade();
     void commitRecusadoGravaUmaVezOQueFoiDigitado();
+    void conexaoPerdidaAoGravar_data();
+    void conexaoPerdidaAoGravar();
     void clienteMostraSeusTitulos_data();
     void clienteMostraSeusTitulos();
     void clienteNaoEncontradoAbreAProcura();
@@ -334,6 +400,105 @@ void TestVendasNQ::commitRecusadoGravaUmaVezOQueFoiDigitado()
     QCOMPARE(stockOf(1), 8.0);
     QCOMPARE(movements().size(), 1);
     QCOMPARE(w.tblPedido->State(), platform::DatasetState::Browse);
+}
+
+void TestVendasNQ::conexaoPerdidaAoGravar_data()
+{
+    QTest::addColumn<bool>("line");
+    QTest::addColumn<bool>("gone");
+    QTest::newRow("o primeiro Post do pedido novo") << false << false;
+    QTest::newRow("o Post de uma linha") << true << false;
+    QTest::newRow("o primeiro Post do pedido novo, servidor fora do ar") << false << true;
+    QTest::newRow("o Post de uma linha, servidor fora do ar") << true << true;
+}
+
+// The connection lost before each statement in turn of the new order's first
+// Post, and of a line's: the clerk is told in Portuguese that nothing was
+// written (at the commit, that it may have been), the screen holds what it
+// held before the Post, and the same action done again goes through once on
+// a new connection. With the server gone for a while, each action meanwhile
+// says so, nothing ends the program, and the first action after it is back
+// connects again.
+void TestVendasNQ::conexaoPerdidaAoGravar()
+{
+    QFETCH(bool, line);
+    QFETCH(bool, gone);
+    tests::exec(QStringLiteral("update cadprod set vendaemouro = 'N', TipoFracionamento = 'INTEIRO' where codprod = 1"));
+    // Counted on a connection of its own: the screen's is the one dropped.
+    platform::Connection reader(QStringLiteral("Leitor"));
+    tests::TestDatabase::pointAt(reader);
+    const auto count = [&](const char *table) {
+        platform::StatementResult r = reader.execute(QStringLiteral("select count(*) from %1").arg(QLatin1String(table)), {});
+        return r.next() ? r.value(0).toInt() : -1;
+    };
+    // The box each action brings, when one comes, is answered "OK".
+    const auto act = [&](TfrmVendasNQ &w) {
+        tests::dialogs().setLenient(true);
+        (line ? w.sbInserir : w.sbNovo)->click();
+        tests::dialogs().setLenient(false);
+        return tests::dialogs().takeTexts();
+    };
+    int dropped = 0;
+    for (int at = 1;; ++at) {
+        TfrmVendasNQ w;
+        if (line) {
+            w.sbNovo->click();
+            type(w.dbedtCodCli, QStringLiteral("10"));
+            w.dbedtCodCliExit();
+            typeLine(w, QStringLiteral("AN0001"), QStringLiteral("2"));
+        }
+        QVERIFY(!line || (w.sbInserir->isEnabled() && w.edtUnit->text() == u"50,000"));
+        const int orders = count("pedido"), lines = count("pedidoitens");
+        DroppedBefore drop(at, gone);
+        const QStringList shown = act(w);
+        if (drop.statement().isEmpty())
+            break;
+        ++dropped;
+        const QString where = QStringLiteral("antes de: ") + drop.statement().left(60);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith(QStringLiteral("A conexão com o servidor foi perdida")),
+                 qPrintable(where + u' ' + shown.first()));
+        QVERIFY2(shown.first().contains(drop.statement() == u"commit" ? QStringLiteral("pode ter sido gravada")
+                                                                      : QStringLiteral("nada foi gravado")),
+                 qPrintable(where + u' ' + shown.first()));
+        QCOMPARE(count("pedido"), orders);
+        QCOMPARE(count("pedidoitens"), lines);
+        if (line) {
+            // The order as it was: its header being edited under its number,
+            // no line in the list, the line still typed.
+            QCOMPARE(w.tblPedido->State(), platform::DatasetState::Edit);
+            QCOMPARE(w.tblPedido->FieldByName(QStringLiteral("numped")).AsInteger(), w.currentOrder());
+            QVERIFY2(w.qryItensPedido->IsEmpty(), qPrintable(where));
+            QCOMPARE(w.edtCodProd->text(), QStringLiteral("AN0001"));
+        } else {
+            // No order in hand: nothing waiting without its number.
+            QVERIFY2(w.tblPedido->State() != platform::DatasetState::Insert, qPrintable(where));
+            QCOMPARE(onButtons(w), names({"sbNovo", "sbPesquisar", "sbSair"}));
+        }
+        if (gone) {
+            const QStringList again = act(w);
+            QCOMPARE(again.size(), 1);
+            QVERIFY2(again.first().startsWith(QStringLiteral("Não foi possível conectar ao servidor")),
+                     qPrintable(where + u' ' + again.first()));
+            QCOMPARE(count("pedido"), orders);
+            QCOMPARE(count("pedidoitens"), lines);
+            drop.back();
+        }
+        QCOMPARE(act(w), QStringList());
+        if (line) {
+            QCOMPARE(count("pedidoitens"), lines + 1);
+            QCOMPARE(w.qryItensPedido->RecordCount(), 1);
+            platform::StatementResult net =
+                reader.execute(QStringLiteral("select vlliquido from pedido where numped = ?"), {w.currentOrder()});
+            QVERIFY(net.next());
+            QCOMPARE(net.value(0).toDouble(), 100.0);
+        } else {
+            QVERIFY(w.currentOrder() > 0);
+            QCOMPARE(w.tblPedido->State(), platform::DatasetState::Edit);
+            QCOMPARE(count("pedido"), orders + 1);
+        }
+    }
+    QVERIFY(dropped >= 3);
 }
 
 void TestVendasNQ::clienteMostraSeusTitulos_data()

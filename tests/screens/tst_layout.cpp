@@ -9,6 +9,7 @@
 #include "tests/support/widgets.h"
 
 #include "app/handoffs.h"
+#include "app/searchdialog.h"
 #include "app/searchpick.h"
 #include "app/tlogin.h"
 #include "core/fiscal/outgoinginvoice.h"
@@ -119,6 +120,8 @@ class PlacedBoxes : public tests::ScriptedDialogs
 public:
     QStringList problems;
     QStringList texts;
+    // The buttons the next boxes are answered with; the rest are refused.
+    QList<QMessageBox::StandardButton> answers;
 
     platform::Button messageBox(QWidget *parent, const platform::MessageBoxRequest &request) override
     {
@@ -131,11 +134,34 @@ public:
                 return;
             look.stop();
             problems << tests::messagePlacementProblems(box);
-            box->reject();
+            QAbstractButton *answer = answers.isEmpty() ? nullptr : box->button(answers.takeFirst());
+            if (answer)
+                answer->click();
+            else
+                box->reject();
         });
         look.start();
         return platform::WidgetDialogService().messageBox(parent, request);
     }
+};
+
+// Real boxes for as long as it stands, the scripted ones again afterwards.
+struct PlacedBoxesInstalled
+{
+    PlacedBoxes *placed;
+    PlacedBoxesInstalled()
+    {
+        auto boxes = std::make_unique<PlacedBoxes>();
+        placed = boxes.get();
+        platform::DialogService::install(std::move(boxes));
+    }
+    ~PlacedBoxesInstalled()
+    {
+        platform::DialogService::install(std::make_unique<tests::ScriptedDialogs>());
+        tests::dialogs().setLenient(true);
+    }
+    PlacedBoxesInstalled(const PlacedBoxesInstalled &) = delete;
+    PlacedBoxesInstalled &operator=(const PlacedBoxesInstalled &) = delete;
 };
 
 QString report(const QString &window, const QStringList &problems)
@@ -236,6 +262,8 @@ private Q_SLOTS:
     void landscapePreviewShowsThePageAcross();
     void payableShownWhole();
     void squashedWindowIsFound();
+    void overTheWindowThatOpenedIt_data();
+    void overTheWindowThatOpenedIt();
 
 private:
     std::unique_ptr<tests::ProgramFolder> m_folder;
@@ -443,13 +471,8 @@ void TestLayout::wrongPasswordBoxOverLogin()
 {
     m_folder = std::make_unique<tests::ProgramFolder>();
     shelltest::resetProgramState();
-    auto boxes = std::make_unique<PlacedBoxes>();
-    PlacedBoxes *placed = boxes.get();
-    platform::DialogService::install(std::move(boxes));
-    const auto scripted = qScopeGuard([] {
-        platform::DialogService::install(std::make_unique<tests::ScriptedDialogs>());
-        tests::dialogs().setLenient(true);
-    });
+    const PlacedBoxesInstalled boxes;
+    PlacedBoxes *placed = boxes.placed;
     QStringList problems;
     {
         shelltest::MainWindow main;
@@ -560,6 +583,112 @@ void TestLayout::squashedWindowIsFound()
     QVERIFY2(problems.contains(u"janela sem lugar dado pelo programa"), qPrintable(problems));
     QVERIFY2(!problems.contains(u"edtCor"), qPrintable(problems));
     QVERIFY2(!problems.contains(u"aba"), qPrintable(problems));
+}
+
+// Boxes and windows opened from a window that is itself a dialog, shown for
+// real: each stands over the middle of the window it speaks for, at a place
+// the program gave it, with nothing of the program left open between them.
+void TestLayout::overTheWindowThatOpenedIt_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("informacao_da_entrada_de_mercadoria") << QStringLiteral("entrada");
+    QTest::newRow("pergunta_depois_da_pesquisa") << QStringLiteral("pesquisa");
+    QTest::newRow("parcelamento_sobre_o_caixa") << QStringLiteral("parcelamento");
+}
+
+void TestLayout::overTheWindowThatOpenedIt()
+{
+    QFETCH(QString, what);
+    const PlacedBoxesInstalled boxes;
+    PlacedBoxes *placed = boxes.placed;
+    QStringList problems;
+    if (what == u"entrada") {
+        // Ten rings received from the demo's supplier: the box that says the
+        // stock was updated runs over three lines.
+        TfrmEntMercadoria receipt;
+        receipt.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&receipt));
+        receipt.btnNovo->click();
+        type(receipt.edtCodFornec, QStringLiteral("1"));
+        receipt.edtCodFornecExit();
+        type(receipt.edtNumNota, QStringLiteral("4513"));
+        receipt.edtNumNotaExit();
+        type(receipt.edtSerie, QStringLiteral("1"));
+        receipt.rgTipo->setItemIndex(2);
+        Q_EMIT receipt.rgTipo->itemClicked(2);
+        receipt.edtCodProd->setText(QStringLiteral("1"));
+        receipt.edtCodProdExit();
+        receipt.edtQt->setText(QStringLiteral("10"));
+        receipt.edtPrUnit->setText(QStringLiteral("18,50"));
+        receipt.btnAdicionaItem->click();
+        placed->texts.clear();
+        placed->problems.clear();
+        // Saved, the stock updated when asked, and the closing word.
+        placed->answers = {QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Ok};
+        receipt.btnSalvar->click();
+        QVERIFY2(!placed->texts.isEmpty() &&
+                     placed->texts.last().startsWith(u"A esta nota está salva com sucesso"),
+                 qPrintable(placed->texts.join(u'\n')));
+    } else if (what == u"pesquisa") {
+        // A pick whose step asks its window a question.
+        PickOpener opener;
+        opener.resize(900, 600);
+        opener.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&opener));
+        tests::dialogs().onModal(QStringLiteral("TfrmProcuraClientes"), [](QDialog *d) {
+            auto *search = static_cast<SearchDialog *>(d);
+            search->query()->Locate(QStringLiteral("codcli"), 2);
+            search->pick();
+            return 0;
+        });
+        placed->answers = {QMessageBox::Yes};
+        platform::OpenWindowWith(QStringLiteral("TfrmProcuraClientes"), &opener,
+                                 SearchTarget{nullptr,
+                                              [&opener] {
+                                                  platform::Ask(&opener, QStringLiteral("Deseja usar este cliente?"),
+                                                                platform::titles::Pergunta);
+                                              },
+                                              [](const QVariant &) { return true; }});
+        QCOMPARE(placed->texts, QStringList{QStringLiteral("Deseja usar este cliente?")});
+    } else {
+        // An order of the demo billed at the cash desk, then split there.
+        tests::exec(QStringLiteral(
+            "insert into pedido (numped, codcli, dtpedido, tipopedido, status, faturado, Estatistica, "
+            "vltotal, vldesconto, vlliquido, codfunc) values (900, 2, '2026-03-16', 'V', 'V', 'N', 'S', 45, "
+            "0, 45, 2)"));
+        tests::exec(QStringLiteral(
+            "insert into pedidoitens (numped, codprod, codcli, dtpedido, qt, punit, ptabela, vlbruto, "
+            "vldesc, vlliq) values (900, 1, 2, '2026-03-16', 1, 45, 45, 45, 0, 45)"));
+        const auto forget = qScopeGuard([] {
+            tests::exec(QStringLiteral("delete from contasreceber where numped = 900"));
+            tests::exec(QStringLiteral("delete from pedidoitens where numped = 900"));
+            tests::exec(QStringLiteral("delete from pedido where numped = 900"));
+        });
+        std::unique_ptr<QDialog> desk =
+            platform::WindowRegistry::instance().create(QStringLiteral("TfrmFaturamento"), nullptr);
+        desk->show();
+        QVERIFY(QTest::qWaitForWindowExposed(desk.get()));
+        auto *orders = desk->findChild<platform::DBGrid *>(QStringLiteral("DBGrid1"));
+        auto *pending = desk->findChild<platform::DBGrid *>(QStringLiteral("DBGrid2"));
+        QVERIFY(orders && pending);
+        QVERIFY(orders->dataset()->Locate(QStringLiteral("numped"), 900));
+        placed->answers = {QMessageBox::Yes};
+        QTest::keyClick(orders, Qt::Key_Return);
+        bool split = false;
+        tests::dialogs().onModal(QStringLiteral("TfrmParcelamentoCaixa"), [&](QDialog *d) {
+            (void)QTest::qWaitForWindowExposed(d);
+            split = true;
+            problems << tests::openedWindowProblems(d);
+            return 0;
+        });
+        QVERIFY(pending->dataset()->Locate(QStringLiteral("numped"), 900));
+        QTest::keyClick(pending, Qt::Key_Return);
+        QVERIFY(split);
+        desk->close();
+    }
+    problems << placed->problems;
+    if (!problems.isEmpty())
+        QFAIL(qPrintable(report(what, problems)));
 }
 
 TARVELO_TEST_MAIN(TestLayout)

@@ -262,6 +262,18 @@ void TestCalculoDeCustos::precosGuardamTresCasas()
     w.btnSalvar->click();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Alteração salva com sucesso."_s});
     QCOMPARE(stored(u"pcompra, punit, vlmenorpreco"_s, 3), u"10|14.285|10"_s);
+
+    // A price another screen worked out to the ten-thousandth (index times
+    // gold) was not typed here: the product is saved with it untouched.
+    tests::exec(u"update cadprod set punit = 36.8288 where codprod = 2"_s);
+    w.close();
+    TfrmCalculoDeCustos other;
+    pick(other, 2);
+    other.btnAlterar->click();
+    tests::dialogs().answer(Button::Ok);
+    other.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Alteração salva com sucesso."_s});
+    QCOMPARE(stored(u"punit"_s, 2), u"36.8288"_s);
 }
 
 void TestCalculoDeCustos::precoZeradoPergunta()

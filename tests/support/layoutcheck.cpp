@@ -7,6 +7,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -30,6 +31,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -511,26 +514,87 @@ QStringList layoutProblems(QWidget *window, const std::function<void(const QStri
     return problems;
 }
 
-QStringList messagePlacementProblems(const QWidget *box)
+namespace {
+
+// The windows a window or box speaks for: its opener, the opener's opener...
+bool opens(const QWidget *opener, const QWidget *window)
+{
+    for (const QWidget *w = window->parentWidget(); w; w = w->window()->parentWidget()) {
+        if (w->window() == opener)
+            return true;
+    }
+    return false;
+}
+
+// What stands wrong about a window shown over the one it was opened from:
+// `what` names it in the report ("mensagem", "janela").
+QStringList placementOverOpener(const QWidget *window, const QString &what, bool centred)
 {
     QStringList problems;
-    const QRect shown = box->frameGeometry();
-    const QWidget *owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+    const QRect shown = window->frameGeometry();
+    const QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    const QScreen *screen = window->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
     if (owner && !owner->frameGeometry().contains(shown.center()))
-        problems << QStringLiteral("mensagem longe da sua janela (%1,%2 %3; a janela %4,%5 %6)")
+        problems << QStringLiteral("%1 longe da sua janela (%2,%3 %4; a janela %5,%6 %7)")
+                        .arg(what)
                         .arg(shown.x())
                         .arg(shown.y())
                         .arg(sizeText(shown.size()))
                         .arg(owner->frameGeometry().x())
                         .arg(owner->frameGeometry().y())
                         .arg(sizeText(owner->frameGeometry().size()));
-    // Where the program does not say, the window manager puts the box where
-    // it likes, and some put it in the screen's corner.
-    if (!box->testAttribute(Qt::WA_Moved))
-        problems << QStringLiteral("mensagem sem lugar dado pelo programa");
-    if (const QScreen *screen = box->screen(); screen && !screen->availableGeometry().contains(shown))
-        problems << QStringLiteral("mensagem fora da tela");
+    else if (owner && centred && owner->isVisible()) {
+        // Over the middle of its window, as far as the screen lets it.
+        QRect expected(shown);
+        expected.moveCenter(owner->frameGeometry().center());
+        if (!room.isEmpty()) {
+            expected.moveRight(std::min(expected.right(), room.right()));
+            expected.moveBottom(std::min(expected.bottom(), room.bottom()));
+            expected.moveLeft(std::max(expected.left(), room.left()));
+            expected.moveTop(std::max(expected.top(), room.top()));
+        }
+        // A frame's border either way is no fault.
+        const QPoint off = expected.topLeft() - shown.topLeft();
+        if (std::abs(off.x()) > 3 || std::abs(off.y()) > 3)
+            problems << QStringLiteral("%1 fora do meio da sua janela (%2,%3; o meio é %4,%5)")
+                            .arg(what)
+                            .arg(shown.x())
+                            .arg(shown.y())
+                            .arg(expected.x())
+                            .arg(expected.y());
+    }
+    // Where the program does not say, the window manager puts it where it
+    // likes, and some put it in the screen's corner.
+    if (!window->testAttribute(Qt::WA_Moved))
+        problems << QStringLiteral("%1 sem lugar dado pelo programa").arg(what);
+    if (!room.isEmpty() && !room.contains(shown))
+        problems << QStringLiteral("%1 fora da tela").arg(what);
+    else if (!room.isEmpty() && shown.topLeft() == room.topLeft() && shown.size() != room.size())
+        problems << QStringLiteral("%1 no canto da tela").arg(what);
+    // A window the program shows stands between it and the window it speaks
+    // for: a search still open under the question its pick raised.
+    for (const QWidget *other : QApplication::topLevelWidgets()) {
+        if (other == window || !other->isVisible() || !qobject_cast<const QDialog *>(other) ||
+            opens(other, window) || opens(window, other))
+            continue;
+        if (owner && opens(owner, other))
+            problems << QStringLiteral("%1 sobre %2, que ficou aberta entre ela e a sua janela")
+                            .arg(what, QString::fromLatin1(other->metaObject()->className()));
+    }
     return problems;
+}
+
+} // namespace
+
+QStringList messagePlacementProblems(const QWidget *box)
+{
+    return placementOverOpener(box, QStringLiteral("mensagem"), true);
+}
+
+QStringList openedWindowProblems(const QWidget *window)
+{
+    return placementOverOpener(window, QStringLiteral("janela"), false);
 }
 
 } // namespace tests

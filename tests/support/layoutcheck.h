@@ -24,8 +24,16 @@ namespace tests {
 QStringList layoutProblems(QWidget *window,
                            const std::function<void(const QString &page)> &look = {});
 
-// What is wrong with where a message box shows: away from the window it
-// speaks for (its middle not over that window) or out of the screen.
+// What is wrong with where a message box shows: off the middle of the window
+// it speaks for (as far as the screen allows), at a place the window manager
+// chose, out of the screen or in its corner, or with another window of the
+// program left open between it and its window (a search under the question
+// its pick raised).
 QStringList messagePlacementProblems(const QWidget *box);
+
+// The same for a window opened from another (a dialog over a dialog): over
+// the window that opened it, at a place the program gave it, inside the
+// screen and not in its corner, nothing of the program left between them.
+QStringList openedWindowProblems(const QWidget *window);
 
 } // namespace tests

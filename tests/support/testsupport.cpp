@@ -7,8 +7,11 @@
 #include "platform/data/statement.h"
 #include "platform/numbers/clock.h"
 
+#include <QCryptographicHash>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,7 +22,10 @@
 #include <QThread>
 #include <QFileInfo>
 
+#include <array>
+#include <deque>
 #include <map>
+#include <utility>
 #include <unistd.h>
 
 namespace tests {
@@ -28,6 +34,18 @@ namespace {
 
 platform::Connection *g_connection = nullptr;
 QString g_name;
+// Where the server's clock stands for the test's sessions (ServerClock).
+QDateTime g_serverMoment = kNow;
+
+// The session's own clock: current_date, current_time and now() read it.
+void setSessionTimestamp(platform::Connection &connection, const QDateTime &moment)
+{
+    QSqlQuery q(connection.database_());
+    q.prepare(QStringLiteral("set timestamp = unix_timestamp(?)"));
+    q.addBindValue(moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    if (!q.exec())
+        throw platform::DatabaseError(q.lastError().text());
+}
 
 QString kindText(const RecordedDialog &d)
 {
@@ -229,7 +247,7 @@ void exec(const QString &sql, const QVariantList &values)
 }
 
 OtherWorkstation::OtherWorkstation(std::function<void(platform::Connection &, OtherWorkstation &)> work)
-    : m_thread([this, work = std::move(work)] { run(work); })
+    : m_thread([this, work = std::move(work), moment = g_serverMoment] { run(work, moment); })
 {
 }
 
@@ -239,11 +257,14 @@ OtherWorkstation::~OtherWorkstation()
         m_thread.join();
 }
 
-void OtherWorkstation::run(const std::function<void(platform::Connection &, OtherWorkstation &)> &work)
+void OtherWorkstation::run(const std::function<void(platform::Connection &, OtherWorkstation &)> &work,
+                           const QDateTime &serverMoment)
 {
     try {
         platform::Connection connection(QStringLiteral("outra_estacao"));
         TestDatabase::pointAt(connection);
+        // The same server, so the same clock as the test's connection.
+        connection.afterConnect = [serverMoment](platform::Connection &c) { setSessionTimestamp(c, serverMoment); };
         connection.open();
         work(connection, *this);
     } catch (const platform::DatabaseError &e) {
@@ -288,6 +309,18 @@ void waitForLockWait(platform::Connection &connection)
     timer.start();
     while (timer.elapsed() < 5000 && platform::sql::value(kWaiting, {}, &connection).toInt() == 0)
         QThread::msleep(150);
+}
+
+std::function<void(platform::Connection &, OtherWorkstation &)>
+heldUntilWaitedFor(std::function<void(platform::Connection &)> step)
+{
+    return [step = std::move(step)](platform::Connection &connection, OtherWorkstation &self) {
+        platform::Transaction transaction(&connection);
+        step(connection);
+        self.reached();
+        waitForLockWait(connection);
+        transaction.commit();
+    };
 }
 
 QVariant scalar(const QString &sql, const QVariantList &values)
@@ -416,13 +449,45 @@ const QSet<QString> &countingTables()
 
 } // namespace
 
+namespace {
+
+// Emptying tables is the fixture's work, not a screen's: a table a test
+// filled by the hundred rows, its triggers run for each one deleted, took
+// longer than the program's read limit on a machine busy with other builds.
+// So it runs on a connection of its own under the long limit, on the same
+// server clock.
+std::unique_ptr<platform::Connection> g_fixture;
+
+void execOnFixture(const QString &sql)
+{
+    if (!g_fixture) {
+        g_fixture = std::make_unique<platform::Connection>(QStringLiteral("preparo_dos_testes"));
+        TestDatabase::pointAt(*g_fixture);
+        g_fixture->setTimeouts(5, platform::Connection::kLongJobSeconds);
+        g_fixture->afterConnect = [](platform::Connection &c) { setSessionTimestamp(c, g_serverMoment); };
+    }
+    try {
+        g_fixture->ensureOpen();
+        setSessionTimestamp(*g_fixture, g_serverMoment);
+    } catch (const platform::DatabaseError &e) {
+        QTest::qFail(e.message().toUtf8().constData(), __FILE__, __LINE__);
+        return;
+    }
+    QSqlQuery q(g_fixture->database_());
+    if (!q.exec(sql))
+        QTest::qFail((sql + QStringLiteral(": ") + q.lastError().text()).toUtf8().constData(), __FILE__,
+                     __LINE__);
+}
+
+} // namespace
+
 // Emptied row by row rather than truncated: the server makes table definitions
 // (a truncation remakes its table) one at a time across every database, so
 // the tests running side by side waited on each other's truncations. A
 // counting key starts again from 1, as after a truncation.
 void truncate(const QStringList &tables)
 {
-    exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
+    execOnFixture(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
     QStringList emptied = tables;
     // The totals the orders' triggers keep go with the orders and their lines,
     // those of the titles with the titles and their orders.
@@ -433,35 +498,30 @@ void truncate(const QStringList &tables)
         || tables.contains(QStringLiteral("contasreceber"), Qt::CaseInsensitive))
         emptied.append(QStringLiteral("resumotitulos"));
     for (const QString &t : std::as_const(emptied)) {
-        exec(QStringLiteral("DELETE FROM `%1`").arg(t));
+        execOnFixture(QStringLiteral("DELETE FROM `%1`").arg(t));
         if (countingTables().contains(t.toLower()))
-            exec(QStringLiteral("ALTER TABLE `%1` AUTO_INCREMENT = 1").arg(t));
+            execOnFixture(QStringLiteral("ALTER TABLE `%1` AUTO_INCREMENT = 1").arg(t));
     }
-    exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
+    execOnFixture(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
 }
 
 namespace {
-
-// The session's own clock: current_date, current_time and now() read it.
-void setSessionTimestamp(platform::Connection &connection, const QDateTime &moment)
-{
-    QSqlQuery q(connection.database_());
-    q.prepare(QStringLiteral("set timestamp = unix_timestamp(?)"));
-    q.addBindValue(moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    if (!q.exec())
-        QFAIL(qPrintable(q.lastError().text()));
-}
 
 // The session's clock is set on the test connection now and again each time
 // it opens.
 void setServerClock(const QDateTime &moment)
 {
+    g_serverMoment = moment;
     if (!g_connection)
         return;
     platform::Connection &connection = TestDatabase::connection();
     connection.afterConnect = [moment](platform::Connection &c) { setSessionTimestamp(c, moment); };
-    connection.ensureOpen();
-    setSessionTimestamp(connection, moment);
+    try {
+        connection.ensureOpen();
+        setSessionTimestamp(connection, moment);
+    } catch (const platform::DatabaseError &e) {
+        QFAIL(qPrintable(e.message()));
+    }
 }
 
 } // namespace
@@ -499,10 +559,44 @@ namespace {
 // with the tests side by side, that walk made up most of the test phase. So the
 // walk is done once per test server, into a model database, and each test
 // copies the model's final tables (one definition each) and rows.
-const QString kModel = QStringLiteral("tst_modelo");
+// TARVELO_TEST_MODEL names another one: a test of the model itself works on
+// one of its own, out of the way of the tests that copy the shared one.
+QString modelName()
+{
+    const QString named = qEnvironmentVariable("TARVELO_TEST_MODEL");
+    return named.isEmpty() ? QStringLiteral("tst_modelo") : named;
+}
 // Kept in the model beside its tables, never copied: what each table needs.
 const QString kModelTables = QStringLiteral("modelo_copia");
 const QString kModelTriggers = QStringLiteral("modelo_gatilhos");
+// The fingerprint of the schema files the model was made from: a server
+// kept from one run to the next holds the model an older build made, with
+// its old tables and triggers, and a model whose fingerprint differs is
+// made again.
+const QString kModelFingerprint = QStringLiteral("modelo_impressao");
+// How long a test waits for another to finish the model, and the read limit
+// of the connection that waits: on a machine busy with other builds, making
+// the model takes far longer than a screen's statement may.
+constexpr int kModelWaitSeconds = 900;
+constexpr int kModelReadSeconds = kModelWaitSeconds + 60;
+
+// Every schema file the program carries, in order, hashed: any change to a
+// change, to the starting rows or to the list of files changes it.
+QString schemaFingerprint()
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const QStringList files = QDir(QStringLiteral(":/db")).entryList(QDir::Files, QDir::Name);
+    for (const QString &name : files) {
+        QFile file(QStringLiteral(":/db/") + name);
+        if (!file.open(QIODevice::ReadOnly))
+            throw platform::DatabaseError(QStringLiteral("arquivo de esquema ilegível: ") + name);
+        const QByteArray text = file.readAll();
+        hash.addData(name.toUtf8());
+        hash.addData(QByteArray::number(text.size()));
+        hash.addData(text);
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
 
 QSqlQuery exec(platform::Connection &connection, const QString &sql)
 {
@@ -517,17 +611,23 @@ QString ident(const QString &name)
     return u'`' + QString(name).replace(u'`', QStringLiteral("``")) + u'`';
 }
 
-bool modelIsReady(platform::Connection &connection)
+// A finished model made from these schema files.
+bool modelIsReady(platform::Connection &connection, const QString &fingerprint)
 {
     QSqlQuery q = exec(connection, QStringLiteral(
         "select count(*) from information_schema.tables where table_schema = '%1' "
-        "and table_name in ('%2', '%3')").arg(kModel, kModelTables, kModelTriggers));
-    return q.next() && q.value(0).toInt() == 2;
+        "and table_name in ('%2', '%3', '%4')").arg(modelName(), kModelTables, kModelTriggers, kModelFingerprint));
+    if (!q.next() || q.value(0).toInt() != 3)
+        return false;
+    QSqlQuery made = exec(connection, QStringLiteral("select impressao from %1.%2")
+                                          .arg(ident(modelName()), ident(kModelFingerprint)));
+    return made.next() && made.value(0).toString() == fingerprint;
 }
 
-void makeModel(platform::Connection &connection)
+void makeModel(platform::Connection &connection, const QString &fingerprint)
 {
-    db::createDatabase(connection, kModel, db::Contents::StartRows, true);
+    const QString model = modelName();
+    db::createDatabase(connection, model, db::Contents::StartRows, true);
     // Tests log in as ADMIN again and again: its password "admin" is kept in
     // the form checked at the lowest cost (see quickHash).
     QSqlQuery admin(connection.database_());
@@ -547,13 +647,13 @@ void makeModel(platform::Connection &connection)
         "    where c.table_schema = t.table_schema and c.table_name = t.table_name "
         "      and c.extra like '%%auto_increment%%' limit 1) "
         "from information_schema.tables t where t.table_schema = '%1' "
-        "and t.table_type = 'BASE TABLE' order by t.table_name").arg(kModel));
+        "and t.table_type = 'BASE TABLE' order by t.table_name").arg(model));
     QList<std::pair<Table, QString>> found;
     while (list.next())
         found.append({Table{list.value(0).toString(), 0, list.value(1).toLongLong()},
                       list.value(2).toString()});
     for (auto &[table, counterColumn] : found) {
-        const QString full = ident(kModel) + u'.' + ident(table.name);
+        const QString full = ident(model) + u'.' + ident(table.name);
         QSqlQuery c = exec(connection, QStringLiteral("select count(*)%1 from %2")
                                            .arg(counterColumn.isEmpty()
                                                     ? QString()
@@ -566,28 +666,35 @@ void makeModel(platform::Connection &connection)
             table.next = 0;
         tables.append(table);
     }
+    exec(connection, QStringLiteral("create table %1.%2 (impressao char(64) not null)")
+                         .arg(ident(model), ident(kModelFingerprint)));
+    QSqlQuery stamp(connection.database_());
+    stamp.prepare(QStringLiteral("insert into %1.%2 values (?)").arg(ident(model), ident(kModelFingerprint)));
+    stamp.addBindValue(fingerprint);
+    if (!stamp.exec())
+        throw platform::DatabaseError(stamp.lastError().text());
     // Filled under another name and renamed last: the name marks a finished model.
     const QString filling = kModelTables + QStringLiteral("_parcial");
     exec(connection, QStringLiteral("create table %1.%2 (tabela varchar(64) primary key, "
                                     "linhas bigint not null, proximo bigint not null)")
-                         .arg(ident(kModel), ident(filling)));
+                         .arg(ident(model), ident(filling)));
     // The triggers' definitions are read once here: the server opens every
     // table of the schema to list them.
     exec(connection, QStringLiteral("create table %1.%2 (ordem int primary key, definicao longtext not null)")
-                         .arg(ident(kModel), ident(kModelTriggers)));
+                         .arg(ident(model), ident(kModelTriggers)));
     QSqlQuery triggers = exec(connection, QStringLiteral(
         "select trigger_name from information_schema.triggers where trigger_schema = '%1' "
-        "order by event_object_table, action_order").arg(kModel));
+        "order by event_object_table, action_order").arg(model));
     QStringList names;
     while (triggers.next())
         names.append(triggers.value(0).toString());
     for (int i = 0; i < names.size(); ++i) {
         QSqlQuery show = exec(connection, QStringLiteral("show create trigger %1.%2")
-                                              .arg(ident(kModel), ident(names.at(i))));
+                                              .arg(ident(model), ident(names.at(i))));
         if (!show.next())
             continue;
         QSqlQuery add(connection.database_());
-        add.prepare(QStringLiteral("insert into %1.%2 values (?, ?)").arg(ident(kModel), ident(kModelTriggers)));
+        add.prepare(QStringLiteral("insert into %1.%2 values (?, ?)").arg(ident(model), ident(kModelTriggers)));
         add.addBindValue(i);
         add.addBindValue(show.value(2).toString());
         if (!add.exec())
@@ -596,7 +703,7 @@ void makeModel(platform::Connection &connection)
     for (const Table &t : tables) {
         QSqlQuery add(connection.database_());
         add.prepare(QStringLiteral("insert into %1.%2 values (?, ?, ?)")
-                        .arg(ident(kModel), ident(filling)));
+                        .arg(ident(model), ident(filling)));
         add.addBindValue(t.name);
         add.addBindValue(t.rows);
         add.addBindValue(t.next);
@@ -604,26 +711,35 @@ void makeModel(platform::Connection &connection)
             throw platform::DatabaseError(add.lastError().text());
     }
     exec(connection, QStringLiteral("rename table %1.%2 to %1.%3")
-                         .arg(ident(kModel), ident(filling), ident(kModelTables)));
+                         .arg(ident(model), ident(filling), ident(kModelTables)));
 }
 
 void makeTestDatabase(platform::Connection &connection, const QString &name)
 {
+    const QString model = modelName();
+    const QString fingerprint = schemaFingerprint();
+    // Walking the schema and copying the model are no screen's statements:
+    // they run under the long limit (a read of the schema's tables alone took
+    // seconds on a busy machine), the test's own under the program's once
+    // this is over.
+    const platform::LongJob copying(&connection);
     connection.setDatabase(QString());
     connection.open();
     {
         // Tests start side by side: the first makes the model, the others
-        // wait. The lock lives on a connection of its own, as making the model
+        // wait, the wait longer than any statement of the program may take.
+        // The lock lives on a connection of its own, as making the model
         // opens the other one again.
         platform::Connection holder(QStringLiteral("modelo"));
         TestDatabase::pointAt(holder);
+        holder.setTimeouts(5, kModelReadSeconds);
         holder.setDatabase(QString());
         holder.open();
-        QSqlQuery lock = exec(holder, QStringLiteral("select get_lock('%1', 900)").arg(kModel));
+        QSqlQuery lock = exec(holder, QStringLiteral("select get_lock('%1', %2)").arg(model).arg(kModelWaitSeconds));
         if (!lock.next() || lock.value(0).toInt() != 1)
             throw platform::DatabaseError(QStringLiteral("o banco modelo dos testes está ocupado"));
-        if (!modelIsReady(connection))
-            makeModel(connection);
+        if (!modelIsReady(connection, fingerprint))
+            makeModel(connection, fingerprint);
         // The lock goes with the holder's connection.
     }
     connection.setDatabase(QString());
@@ -633,9 +749,9 @@ void makeTestDatabase(platform::Connection &connection, const QString &name)
     exec(connection, QStringLiteral("create database %1 character set utf8mb4 collate "
                                     "utf8mb4_general_ci").arg(ident(name)));
     QSqlQuery tables = exec(connection, QStringLiteral("select tabela, linhas, proximo from %1.%2")
-                                            .arg(ident(kModel), ident(kModelTables)));
+                                            .arg(ident(model), ident(kModelTables)));
     while (tables.next()) {
-        const QString from = ident(kModel) + u'.' + ident(tables.value(0).toString());
+        const QString from = ident(model) + u'.' + ident(tables.value(0).toString());
         const QString to = ident(name) + u'.' + ident(tables.value(0).toString());
         exec(connection, QStringLiteral("create table %1 like %2").arg(to, from));
         if (tables.value(1).toLongLong() > 0)
@@ -646,13 +762,87 @@ void makeTestDatabase(platform::Connection &connection, const QString &name)
     // Triggers last, so the copied rows do not fire them.
     QStringList definitions;
     QSqlQuery triggers = exec(connection, QStringLiteral("select definicao from %1.%2 order by ordem")
-                                              .arg(ident(kModel), ident(kModelTriggers)));
+                                              .arg(ident(model), ident(kModelTriggers)));
     while (triggers.next())
         definitions.append(triggers.value(0).toString());
     connection.setDatabase(name);
     connection.open();
     for (const QString &definition : definitions)
         exec(connection, definition);
+}
+
+// In this QtTest an exception that leaves a test function ends the whole test
+// program: the failure is told, but cleanup() and every function after it
+// never run. So the test object reaches QtTest behind a stand-in whose
+// meta-object is the test class's own, chain of base classes included, but
+// whose calls go through catchingCall: an exception becomes a failure of the
+// function that threw, with its message, and the next function runs.
+using StaticCall = QMetaObject::Data::StaticMetacallFunction;
+constexpr int kCaughtLevels = 6; // test class, its bases up to QObject
+QObject *g_tested = nullptr;
+std::array<StaticCall, kCaughtLevels> g_calls{};
+
+void failWithException(const QString &what)
+{
+    const QString message = QStringLiteral("exceção não tratada: ") + what;
+    QTest::qFail(message.toUtf8().constData(), __FILE__, __LINE__);
+}
+
+template <int Level>
+void catchingCall(QObject *object, QMetaObject::Call call, int index, void **arguments)
+{
+    // A null object is a lookup by the class (an index of a method).
+    QObject *target = object ? g_tested : nullptr;
+    try {
+        g_calls[Level](target, call, index, arguments);
+    } catch (const platform::DatabaseError &e) {
+        failWithException(e.statement().isEmpty() ? e.message() : e.message() + QStringLiteral(" | ") + e.statement());
+    } catch (const std::exception &e) {
+        failWithException(QString::fromUtf8(e.what()));
+    } catch (...) {
+        failWithException(QStringLiteral("de tipo desconhecido"));
+    }
+}
+
+template <int... Levels>
+constexpr std::array<StaticCall, kCaughtLevels> catchingCalls(std::integer_sequence<int, Levels...>)
+{
+    return {&catchingCall<Levels>...};
+}
+
+class CatchingStandIn : public QObject
+{
+public:
+    explicit CatchingStandIn(QObject *tested)
+    {
+        for (const QMetaObject *m = tested->metaObject(); m && m != &QObject::staticMetaObject;
+             m = m->superClass())
+            m_levels.push_back(*m);
+        if (m_levels.empty() || m_levels.size() > size_t(kCaughtLevels))
+            qFatal("classe de teste sem Q_OBJECT ou com mais de %d níveis", kCaughtLevels);
+        static constexpr auto calls = catchingCalls(std::make_integer_sequence<int, kCaughtLevels>());
+        for (size_t i = 0; i < m_levels.size(); ++i) {
+            QMetaObject &level = m_levels[i];
+            g_calls[i] = level.d.static_metacall;
+            if (level.d.static_metacall)
+                level.d.static_metacall = calls[i];
+            if (i + 1 < m_levels.size())
+                level.d.superdata = &m_levels[i + 1];
+        }
+        g_tested = tested;
+    }
+    ~CatchingStandIn() override { g_tested = nullptr; }
+
+    const QMetaObject *metaObject() const override { return &m_levels.front(); }
+
+private:
+    std::deque<QMetaObject> m_levels; // kept in place: each names the next
+};
+
+int execCatching(QObject *test, int argc, char **argv)
+{
+    CatchingStandIn standIn(test);
+    return QTest::qExec(&standIn, argc, argv);
 }
 
 } // namespace
@@ -689,7 +879,7 @@ int runTests(int argc, char **argv, const std::function<std::unique_ptr<QObject>
     int result;
     {
         std::unique_ptr<QObject> test = makeTest();
-        result = QTest::qExec(test.get(), argc, argv);
+        result = execCatching(test.get(), argc, argv);
     }
     try {
         QSqlQuery q(connection->database_());
@@ -698,6 +888,7 @@ int runTests(int argc, char **argv, const std::function<std::unique_ptr<QObject>
     }
     platform::Connection::setDefaultConnection(nullptr);
     g_connection = nullptr;
+    g_fixture.reset();
     connection.reset();
     return result;
 }
@@ -750,7 +941,7 @@ int runRegisteredTest(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(count, args.data());
     std::unique_ptr<QObject> test = found->second.make();
-    return QTest::qExec(test.get(), count, args.data());
+    return execCatching(test.get(), count, args.data());
 }
 
 } // namespace tests

@@ -114,7 +114,8 @@ public:
 };
 
 // Another workstation on the same server: `work` runs on a thread of its own
-// with a connection of its own to the test database while the test goes on.
+// with a connection of its own to the test database while the test goes on;
+// the server's clock stands for it where it stands for the test (ServerClock).
 // The work calls reached() where it holds what the test wants held (a
 // transaction open after a chosen statement); the test's waitUntilReached()
 // returns then. Whatever the work throws (a database error, a refusal) is
@@ -137,7 +138,8 @@ public:
     QString finish();
 
 private:
-    void run(const std::function<void(platform::Connection &, OtherWorkstation &)> &work);
+    void run(const std::function<void(platform::Connection &, OtherWorkstation &)> &work,
+             const QDateTime &serverMoment);
 
     std::binary_semaphore m_reached{0};
     bool m_signalled = false;
@@ -150,6 +152,13 @@ private:
 // some seconds when none does. Asked over `connection`, which may be busy
 // holding the lock but not running a statement.
 void waitForLockWait(platform::Connection &connection);
+
+// Work for an OtherWorkstation that holds what `step` writes: `step` runs in a
+// transaction of its own, which is kept open, after reached(), until a
+// transaction of the test waits for a lock it holds (waitForLockWait), and
+// is then committed. `step` throws to say it did not get what it was to hold.
+std::function<void(platform::Connection &, OtherWorkstation &)>
+heldUntilWaitedFor(std::function<void(platform::Connection &)> step);
 
 // Runs one statement with positional (?) values; fails the test on error.
 void exec(const QString &sql, const QVariantList &values = {});

@@ -10,7 +10,10 @@
 #include <QThread>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <semaphore>
 #include <thread>
 
@@ -115,6 +118,7 @@ public:
             return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().trimmed()) : QString();
         };
         const int port = read("port").isEmpty() ? 33900 : read("port").toInt();
+        m_password = read("root-password");
         m_database = tests::TestDatabase::name() + QStringLiteral("_cluster");
         for (int n = 0; n < 3; ++n) {
             auto node = std::make_unique<platform::Connection>(QStringLiteral("no%1_%2").arg(n + 1).arg(quintptr(this)));
@@ -162,6 +166,15 @@ public:
         }
     }
     bool ready() const { return !m_nodes.empty(); }
+    // Points `connection` (made on another thread, say) at node `n`'s
+    // database.
+    void pointAt(platform::Connection &connection, int n) const
+    {
+        connection.setServer(QStringLiteral("127.0.0.1"));
+        connection.setPort(m_nodes[size_t(n)]->port());
+        connection.setPassword(m_password);
+        connection.setDatabase(m_database);
+    }
     platform::Connection &node(int n) { return *m_nodes[size_t(n)]; }
     QStringList shown() const { return m_shown; }
     // Until the read, on the first node, gives 1: another node's commit has
@@ -181,11 +194,16 @@ public:
     // "differ" when two nodes do not agree.
     QString values()
     {
+        return everyNode(QStringLiteral("select group_concat(v order by id) from conflito"));
+    }
+    // The first value of the read on every node once all is applied; "differ"
+    // when two nodes do not agree.
+    QString everyNode(const QString &sql)
+    {
         QStringList seen;
         for (auto &node : m_nodes) {
             node->execute(QStringLiteral("set session wsrep_sync_wait = 1"), {});
-            platform::StatementResult r =
-                node->execute(QStringLiteral("select group_concat(v order by id) from conflito"), {});
+            platform::StatementResult r = node->execute(sql, {});
             seen << (r.next() ? r.value(0).toString() : QString());
         }
         seen.removeDuplicates();
@@ -194,9 +212,43 @@ public:
 
 private:
     QString m_database;
+    QString m_password;
     std::vector<std::unique_ptr<platform::Connection>> m_nodes;
     QStringList m_shown;
 };
+
+// A table whose trigger reports its own body broken (error 1710, as the
+// server reports a trigger it cannot read) while gatilho_estado says so.
+void createTriggerReportingBroken(platform::Connection &c)
+{
+    c.execute(QStringLiteral("create table if not exists gatilho (id int primary key, v int) engine = InnoDB"), {});
+    c.execute(QStringLiteral("create table if not exists gatilho_estado (quebrado int) engine = InnoDB"), {});
+    c.execute(QStringLiteral("delete from gatilho"), {});
+    c.execute(QStringLiteral("delete from gatilho_estado"), {});
+    c.execute(QStringLiteral("insert into gatilho_estado values (1)"), {});
+    c.execute(QStringLiteral("create or replace trigger tg_gatilho before insert on gatilho for each row "
+                             "if (select quebrado from gatilho_estado) = 1 then "
+                             "signal sqlstate 'HY000' set mysql_errno = 1710, message_text = "
+                             "'Trigger ''tg_gatilho'' has an error in its body: ''erro de sintaxe'''; "
+                             "end if"),
+              {});
+}
+
+// A trigger long enough that reading it when its table is opened takes a
+// while, keeping a total beside its rows as the kept totals do.
+void createLongTrigger(platform::Connection &c)
+{
+    c.execute(QStringLiteral("create table registro (id int auto_increment primary key, v int not null) engine = InnoDB"), {});
+    c.execute(QStringLiteral("create table registro_soma (k int primary key, total bigint not null) engine = InnoDB"), {});
+    QString body;
+    for (int i = 1; i <= 400; ++i)
+        body += QStringLiteral("if NEW.v = -%1 then set @registro = concat('caso ', %1, ' de ', NEW.id); end if;\n").arg(i);
+    c.execute(QStringLiteral("create trigger tg_registro after insert on registro for each row begin\n") + body +
+                  QStringLiteral("insert into registro_soma (k, total) select 1, NEW.v from dual where NEW.v > 0 "
+                                 "on duplicate key update registro_soma.total = registro_soma.total + values(total);\n"
+                                 "end"),
+              {});
+}
 
 } // namespace
 
@@ -429,6 +481,188 @@ private Q_SLOTS:
         QCOMPARE(cluster.values(), QStringLiteral("110,10"));
         QCOMPARE(runs, 2);
         QCOMPARE(cluster.shown(), QStringList());
+    }
+
+    // A trigger's body reported broken, at the first run: on a single
+    // server a fault of the trigger, shown at once and not run again; on a
+    // cluster node what a statement reports when another node's commit
+    // undoes its transaction while it opens the table and reads the table's
+    // triggers, so the transaction is run again, unseen.
+    void triggerReportedBroken_data()
+    {
+        QTest::addColumn<bool>("onCluster");
+        QTest::newRow("single server") << false;
+        QTest::newRow("cluster node") << true;
+    }
+    void triggerReportedBroken()
+    {
+        QFETCH(bool, onCluster);
+        std::optional<Cluster> cluster;
+        if (onCluster) {
+            cluster.emplace();
+            if (!cluster->ready())
+                QSKIP("sem cluster: TARVELO_TEST_CLUSTER nomeia a pasta de scripts/cluster");
+        }
+        platform::Connection &a = onCluster ? cluster->node(0) : c;
+        createTriggerReportingBroken(a);
+        int runs = 0;
+        QString failed;
+        try {
+            platform::retryOnConflict(&a, [&] {
+                platform::Transaction transaction(&a);
+                if (++runs > 1)
+                    a.execute(QStringLiteral("update gatilho_estado set quebrado = 0"), {});
+                a.execute(QStringLiteral("insert into gatilho values (?, 1)"), {runs});
+                transaction.commit();
+            });
+        } catch (const platform::DatabaseError &e) {
+            failed = e.message();
+        }
+        platform::StatementResult rows = a.execute(QStringLiteral("select group_concat(id) from gatilho"), {});
+        const QString written = rows.next() ? rows.value(0).toString() : QString();
+        if (onCluster) {
+            QCOMPARE(failed, QString());
+            QCOMPARE(runs, 2);
+            QCOMPARE(cluster->shown(), QStringList());
+            QCOMPARE(written, QStringLiteral("2"));
+        } else {
+            QVERIFY2(failed.contains(QLatin1String("has an error in its body")), qPrintable(failed));
+            QCOMPARE(runs, 1);
+            QCOMPARE(m_shown, QStringList{failed});
+            QCOMPARE(written, QString());
+        }
+    }
+
+    // Another node's commit undoes a transaction at whatever point its
+    // statement has reached (the opening of a table and the reading of its
+    // long trigger, made anew each run, among them): whatever that
+    // statement reports, the transaction is run again, unseen, and each
+    // change is counted once on every node.
+    void clusterUndoesAtAnyPoint()
+    {
+        Cluster cluster;
+        if (!cluster.ready())
+            QSKIP("sem cluster: TARVELO_TEST_CLUSTER nomeia a pasta de scripts/cluster");
+        platform::Connection &a = cluster.node(0);
+        // A run again changes the row as the other node's commit left it: on
+        // a loaded machine this node may apply that commit later than the
+        // next run begins, and the cluster would refuse that run for it.
+        a.execute(QStringLiteral("set session wsrep_sync_wait = 3"), {});
+        createLongTrigger(a);
+        constexpr int kTransactions = 150;
+        std::counting_semaphore<kTransactions + 1> go{0};
+        std::atomic<bool> done{false};
+        QString otherFailed;
+        // The other node changes the row this transaction holds, once per
+        // transaction, as soon as this one holds it.
+        std::thread other([&] {
+            platform::Connection b(QStringLiteral("outro_no"));
+            cluster.pointAt(b, 1);
+            try {
+                b.execute(QStringLiteral("set session wsrep_sync_wait = 3"), {});
+                for (;;) {
+                    go.acquire();
+                    if (done)
+                        return;
+                    b.execute(QStringLiteral("update conflito set v = v + 1 where id = 1"), {});
+                }
+            } catch (const platform::DatabaseError &e) {
+                otherFailed = e.message();
+            }
+        });
+        int runs = 0;
+        QString failed;
+        try {
+            for (int i = 1; i <= kTransactions; ++i) {
+                // The table read from its files again: its trigger is read
+                // as the next transaction opens it.
+                a.execute(QStringLiteral("flush local tables registro"), {});
+                bool first = true;
+                platform::retryOnConflict(&a, [&] {
+                    ++runs;
+                    platform::Transaction transaction(&a);
+                    a.execute(QStringLiteral("update conflito set v = v + 1000 where id = 1"), {});
+                    if (std::exchange(first, false))
+                        go.release();
+                    a.execute(QStringLiteral("insert into registro (v) values (?)"), {i});
+                    transaction.commit();
+                });
+            }
+        } catch (const platform::DatabaseError &e) {
+            failed = e.message();
+        }
+        done = true;
+        go.release();
+        other.join();
+        QCOMPARE(failed, QString());
+        QCOMPARE(otherFailed, QString());
+        QCOMPARE(cluster.shown(), QStringList());
+        qInfo("%d transações, %d execuções", kTransactions, runs);
+        QCOMPARE(cluster.values(), QStringLiteral("%1,0").arg(1001 * kTransactions));
+        QCOMPARE(cluster.everyNode(QStringLiteral("select concat(count(*), ':', sum(v)) from registro")),
+                 QStringLiteral("%1:%2").arg(kTransactions).arg(kTransactions * (kTransactions + 1) / 2));
+        QCOMPARE(cluster.everyNode(QStringLiteral("select total from registro_soma")),
+                 QString::number(kTransactions * (kTransactions + 1) / 2));
+    }
+
+    // A node cut off from the others (as a lost network cuts it) and then
+    // catching up: a workstation on it is refused with a message that says
+    // to wait or use another node, at its connect (the login) and at an
+    // action that meets it, and works again once the node is back in step.
+    void clusterNodeOutOfStepIsRefused()
+    {
+        Cluster cluster;
+        if (!cluster.ready())
+            QSKIP("sem cluster: TARVELO_TEST_CLUSTER nomeia a pasta de scripts/cluster");
+        platform::Connection admin(QStringLiteral("no3_admin")), clerk(QStringLiteral("no3_estacao"));
+        cluster.pointAt(admin, 0);
+        cluster.pointAt(clerk, 0);
+        admin.setPort(admin.port() + 2);
+        clerk.setPort(clerk.port() + 2);
+        QStringList shown;
+        clerk.onError = [&](const QString &message) { shown << message; };
+        // The node's state, and whether it takes statements.
+        const auto state = [&] {
+            platform::StatementResult r = admin.execute(
+                QStringLiteral("show status where variable_name in ('wsrep_local_state_comment', 'wsrep_ready')"), {});
+            QStringList values;
+            while (r.next())
+                values << r.value(1).toString();
+            values.sort();
+            return values.join(u' ');
+        };
+        const auto waitFor = [&](const std::function<bool()> &done) {
+            QElapsedTimer timer;
+            timer.start();
+            while (!done() && timer.elapsed() < 120000)
+                QThread::msleep(100);
+            return done();
+        };
+        const auto isolate = [&](bool on) {
+            admin.execute(QStringLiteral("set global wsrep_provider_options = 'gmcast.isolate=%1'").arg(on ? 1 : 0), {});
+        };
+        clerk.open();
+        QVERIFY(clerk.clusterNode());
+        auto rejoin = qScopeGuard([&] { isolate(false); });
+        isolate(true);
+        QVERIFY2(waitFor([&] { return state() != u"ON Synced"; }), qPrintable(state()));
+        const QString outOfStep = QStringLiteral("O servidor do banco de dados é um nó de um cluster que não está em dia");
+        QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, clerk.execute(QStringLiteral("select count(*) from conflito"), {}));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith(outOfStep) && shown.first().contains(QStringLiteral("use outro nó")),
+                 qPrintable(shown.first()));
+        shown.clear();
+        QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, clerk.open());
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith(outOfStep), qPrintable(shown.first()));
+        shown.clear();
+        rejoin.dismiss();
+        isolate(false);
+        QVERIFY2(waitFor([&] { return state() == u"ON Synced"; }), qPrintable(state()));
+        platform::StatementResult rows = clerk.execute(QStringLiteral("select count(*) from conflito"), {});
+        QVERIFY(rows.next());
+        QCOMPARE(rows.value(0).toInt(), 2);
+        QCOMPARE(shown, QStringList());
     }
 
     // A dataset's row posted inside a transaction that its commit then undid

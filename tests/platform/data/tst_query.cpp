@@ -1079,7 +1079,7 @@ void tst_Query::lostConnectionFailsOnceThenReconnects()
     QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, sections());
     QCOMPARE(m_errors.size(), 1);
     QVERIFY2(m_errors.first().startsWith(
-                 QStringLiteral("A conexão com o servidor do banco de dados foi perdida")),
+                 QStringLiteral("A conexão com o servidor foi perdida")),
              qPrintable(m_errors.first()));
     QCOMPARE(sections(), 3);
     QCOMPARE(m_connects, connects + 1);

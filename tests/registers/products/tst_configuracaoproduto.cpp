@@ -110,6 +110,7 @@ private Q_SLOTS:
     void serviceFields();
     void savedFigures();
     void sectionLeftReprices();
+    void emptyFiguresAreStoredAsZero();
 };
 
 void TestConfiguracaoProduto::initTestCase()
@@ -358,6 +359,30 @@ void TestConfiguracaoProduto::sectionLeftReprices()
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     QCOMPARE(stored(3, "Referencia, perlucro, MARGELUCROBRUTO, folheacao, pcusto, punit, indouro"),
              QStringLiteral("AN0003|150|100|1|121|0|1.1"));
+}
+
+// A product whose figures were never formed: the steps set each empty field
+// to 0 before reading it, so the product is saved with 0 where it had
+// nothing; and the search gives every product of the reference (one written
+// by another program, here) the weight of the one it found.
+void TestConfiguracaoProduto::emptyFiguresAreStoredAsZero()
+{
+    tests::exec(QStringLiteral("insert into cadsecao (codsecao, secao, abreviacao, camada, vendaemouro, "
+                               "cormiudeza) values (6, 'PINGENTES', 'PG', null, 'N', 'C')"));
+    tests::exec(QStringLiteral("insert into cadprod (codprod, Referencia, descricao, codsecao, peso, "
+                               "vendaemouro) values (7, 'PG0001', 'PINGENTE', 6, 3, 'N'), "
+                               "(8, 'PG0001', 'PINGENTE DE OUTRO SISTEMA', 6, 5, 'N')"));
+    const char *figures = "coalesce(pcusto, 'nulo'), coalesce(perlucro, 'nulo'), "
+                          "coalesce(folheacao, 'nulo'), coalesce(MARGELUCROBRUTO, 'nulo'), "
+                          "coalesce(PRCUSTOBRUTO, 'nulo'), coalesce(PRBRUTO, 'nulo'), "
+                          "coalesce(punit, 'nulo')";
+    TfrmCadastroProdutos w;
+    search(w, QStringLiteral("PG0001"));
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(stored(8, "peso"), QStringLiteral("3"));
+    w.btnSalvarProduto->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(stored(7, figures), QStringLiteral("0|0|0|0|0|0|0"));
 }
 
 TARVELO_TEST_MAIN(TestConfiguracaoProduto)

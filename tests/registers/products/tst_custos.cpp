@@ -129,6 +129,8 @@ private Q_SLOTS:
     void unsavedChangesAskBeforeMovingOn_data();
     void unsavedChangesAskBeforeMovingOn();
     void focusLeavesTheLockedFieldsOnce();
+    void figuresNeverStandInTheWayOut_data();
+    void figuresNeverStandInTheWayOut();
 };
 
 void TestCustos::initTestCase()
@@ -1406,6 +1408,62 @@ void TestCustos::unsavedChangesAskBeforeMovingOn()
     QCOMPARE(w.btnSalvar->isEnabled(), stillEditing);
     QCOMPARE(historyRows(), 0);
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadprod")).toInt(), 2);
+}
+
+// A price worked out from the gold index keeps the decimals the product
+// holds it with, and is saved so; a figure typed past its decimals is refused
+// only where the row would keep it: "Cancelar" and the close box give it up
+// without a word. Typed by keys and left by Tab and the mouse, as a person does.
+void TestCustos::figuresNeverStandInTheWayOut_data()
+{
+    QTest::addColumn<QString>("typed");     // into "Mão de Obra (R$):", or nothing
+    QTest::addColumn<QString>("wayOut");    // salvar, cancelar, fechar
+    QTest::addColumn<QString>("stored");    // punit|maodeobra afterwards
+    QTest::newRow("indice_salvar") << QString() << QStringLiteral("salvar")
+                                   << QStringLiteral("36.8288|2");
+    QTest::newRow("indice_cancelar") << QString() << QStringLiteral("cancelar")
+                                     << QStringLiteral("30|2");
+    QTest::newRow("indice_fechar") << QString() << QStringLiteral("fechar")
+                                   << QStringLiteral("30|2");
+    QTest::newRow("centavo_a_mais_cancelar") << QStringLiteral("1,234") << QStringLiteral("cancelar")
+                                             << QStringLiteral("30|2");
+    QTest::newRow("centavo_a_mais_fechar") << QStringLiteral("1,234") << QStringLiteral("fechar")
+                                           << QStringLiteral("30|2");
+}
+
+void TestCustos::figuresNeverStandInTheWayOut()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, wayOut);
+    QFETCH(QString, stored);
+    // The demo's ring: gold at 350,75, sold by its index of 0,105.
+    tests::exec(QStringLiteral("update cadparametos set vlourocompra = 350.75"));
+    product(7, QStringLiteral("AN0001"), QStringLiteral("ANEL"), 10, 26, 30);
+    tests::exec(QStringLiteral("update cadprod set vendaemouro = 'S', indouro = 0.105, camada = 2, "
+                               "maodeobra = 2 where codprod = 7"));
+    TfrmCustos w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.edtRefConf->setText(QStringLiteral("AN0001"));
+    w.BitBtn1->click();
+    w.btnAlterar->click();
+    w.edtvendaindice->setFocus();
+    QTest::keyClick(w.edtvendaindice, Qt::Key_Tab);
+    QCOMPARE(w.tblCadProd->FieldByName(QStringLiteral("punit")).AsFloat(), 36.8288);
+    if (!typed.isEmpty()) {
+        w.edtMObraBruto->setFocus();
+        type(w.edtMObraBruto, typed);
+    }
+    if (wayOut == u"salvar")
+        QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+    else if (wayOut == u"cancelar")
+        QTest::mouseClick(w.btnCancelar, Qt::LeftButton);
+    else
+        closeByWindowManager(&w);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QVERIFY(!w.btnSalvar->isEnabled());
+    QCOMPARE(value(QStringLiteral("concat_ws('|', punit, maodeobra)"), 7), stored);
 }
 
 TARVELO_TEST_MAIN(TestCustos)

@@ -1,0 +1,36 @@
+#include "platform/wayout.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QRadioButton>
+#include <QRegularExpression>
+
+namespace platform {
+
+QString plainCaption(const QString &text)
+{
+    static const QRegularExpression keyWritten(QStringLiteral("\\s*(\\[[^\\]]*\\]|<[^>]*>)\\s*$"));
+    QString plain = text;
+    plain.remove(QLatin1Char('&'));
+    plain.remove(keyWritten);
+    return plain.trimmed();
+}
+
+bool isWayOut(const QWidget *control)
+{
+    const auto *button = qobject_cast<const QAbstractButton *>(control);
+    if (!button || qobject_cast<const QCheckBox *>(button) || qobject_cast<const QRadioButton *>(button))
+        return false;
+    const QString caption = plainCaption(button->text());
+    return caption.compare(u"Cancelar", Qt::CaseInsensitive) == 0
+           || caption.compare(u"Sair", Qt::CaseInsensitive) == 0;
+}
+
+bool leftForWayOut(const QEvent *event)
+{
+    return event->type() == QEvent::FocusOut && isWayOut(QApplication::focusWidget());
+}
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class QEvent;
+class QWidget;
+
+namespace platform {
+
+// A button's caption as a person names it: the accelerator's "&" and a key
+// written after it ("Sair [ESC]", "Salvar <F5>") left out.
+QString plainCaption(const QString &text);
+
+// Whether the control is a window's way out of what is being typed: a button
+// captioned "Cancelar" or "Sair". Pressing it gives the typing up, so no check
+// of a typed field may stand in its way: a field left for it is not judged
+// and its exit step does not run (the close box presses the same buttons).
+bool isWayOut(const QWidget *control);
+
+// A focus-out whose focus went to a way out (the focus has already moved when
+// a control hears that it lost it).
+bool leftForWayOut(const QEvent *event);
+
+} // namespace platform
