@@ -95,6 +95,10 @@ int main(int argc, char **argv)
         shownOnTheYear(items, items.D1, items.D2);
         bench::measureSearch(connection, out, QStringLiteral("movimentação de itens, ano"),
                              drawn([&] { items.Edit1Change(); }), rows(items.qryMovimento));
+        // A description typed: the lines of one product in nine.
+        items.Edit1->setText(QStringLiteral("PRODUTO 4"));
+        bench::measureSearch(connection, out, QStringLiteral("movimentação de itens, ano, \"PRODUTO 4\""),
+                             drawn([&] { items.Edit1Change(); }), rows(items.qryMovimento));
         TfrmMovCaixa cash;
         shownOnTheYear(cash, cash.D1, cash.D2);
         bench::measureSearch(connection, out, QStringLiteral("movimento do caixa, ano"),
