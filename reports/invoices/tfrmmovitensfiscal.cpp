@@ -30,14 +30,7 @@ constexpr auto kMovement = R"sql(
  where p.descricao like :descricao
    and n.dtcancel is null
    and i.dtsaida between :d1 and :d2
-   and (:pagina = 0 or i.dtsaida > :apos_data
-        or (i.dtsaida = :apos_data
-            and ('S' > :apos_tipo
-                 or ('S' = :apos_tipo
-                     and (i.numnota > :apos_nota or (:apos_nota is null and i.numnota is not null)
-                          or (i.numnota <=> :apos_nota
-                              and (i.codprod > :apos_codprod
-                                   or (i.codprod = :apos_codprod and i.numsaidas > :apos_linha))))))))
+   and %2
  order by i.dtsaida, i.numnota, i.codprod, i.numsaidas
  limit :linhas)
 union all
@@ -47,18 +40,26 @@ union all
  join nfentradas e on e.numtransent = i.numtransent
  where p.descricao like :descricao
    and e.dtentrada between :d1 and :d2
-   and (:pagina = 0 or e.dtentrada > :apos_data
-        or (e.dtentrada = :apos_data
-            and ('E' > :apos_tipo
-                 or ('E' = :apos_tipo
-                     and (i.numnota > :apos_nota or (:apos_nota is null and i.numnota is not null)
-                          or (i.numnota <=> :apos_nota
-                              and (i.codprod > :apos_codprod
-                                   or (i.codprod = :apos_codprod and i.codent > :apos_linha))))))))
+   and %3
  order by e.dtentrada, i.numnota, i.codprod, i.codent
  limit :linhas)
 order by data, tipo, nota, codprod, linha
 limit :linhas)sql";
+
+// The lines of one direction (`kind`, 'E' or 'S') that come after the last
+// line read, `date` and `line` naming that direction's columns.
+QString linesAfter(const QString &date, const QString &kind, const QString &line)
+{
+    return uR"sql((:pagina = 0 or %1 > :apos_data
+        or (%1 = :apos_data
+            and ('%2' > :apos_tipo
+                 or ('%2' = :apos_tipo
+                     and (i.numnota > :apos_nota or (:apos_nota is null and i.numnota is not null)
+                          or (i.numnota <=> :apos_nota
+                              and (i.codprod > :apos_codprod
+                                   or (i.codprod = :apos_codprod and %3 > :apos_linha)))))))))sql"_s
+        .arg(date, kind, line);
+}
 
 constexpr auto kEveryOutgoingItem = R"sql(from nfsaidasitens i force index (ix_nfsaidasitens_movimento)
  straight_join nfsaidas n on n.numtranssaida = i.numtranssaida
@@ -105,7 +106,9 @@ void TfrmMovItensFiscal::Edit1Change()
     const QString text = Edit1->text();
     reopen(qryMovimento,
            QString::fromLatin1(kMovement)
-               .arg(QLatin1StringView(text.isEmpty() ? kEveryOutgoingItem : kOutgoingItems)),
+               .arg(QLatin1StringView(text.isEmpty() ? kEveryOutgoingItem : kOutgoingItems),
+                    linesAfter(u"i.dtsaida"_s, u"S"_s, u"i.numsaidas"_s),
+                    linesAfter(u"e.dtentrada"_s, u"E"_s, u"i.codent"_s)),
            {{u"descricao"_s, likePrefix(text)}, {u"d1"_s, D1->date()}, {u"d2"_s, D2->date()}});
 }
 
