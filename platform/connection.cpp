@@ -232,7 +232,7 @@ void Connection::open()
     m_lost = false;
     m_transactionDepth = 0;
     m_rollbackOnly = false;
-    m_conflicted = false;
+    m_conflictCode = 0;
     m_afterTransaction.clear();
     m_onFailure.clear();
     m_columns.clear();
@@ -312,7 +312,7 @@ void Connection::startTransaction(Isolation isolation)
         executeText(QStringLiteral("set transaction isolation level read committed"), {});
     m_transactionDepth = 1;
     m_rollbackOnly = false;
-    m_conflicted = false;
+    m_conflictCode = 0;
     m_onFailure.clear();
     m_retryTransaction = m_retryArmed;
     if (onStatement)
@@ -338,7 +338,7 @@ void Connection::commit()
     m_retryArmed = false;
     const auto ended = qScopeGuard([this] {
         m_retryTransaction = false;
-        m_conflicted = false;
+        m_conflictCode = 0;
     });
     QSqlDatabase db = database_();
     if (m_lost) {
@@ -351,9 +351,9 @@ void Connection::commit()
         transactionFailed();
         // A conflict undid the transaction and whoever met it carried on:
         // it is the conflict that ends it, to be run again whole.
-        if (m_conflicted)
+        if (m_conflictCode != 0)
             failConflict(QStringLiteral("Deadlock found when trying to get lock; try restarting transaction"),
-                         QStringLiteral("commit"), 1213);
+                         QStringLiteral("commit"), m_conflictCode);
         fail(QSqlError(QStringLiteral("transação desfeita"), {}, QSqlError::TransactionError));
     }
     if (onStatement)
@@ -427,7 +427,7 @@ void Connection::rollback()
         return;
     }
     m_rollbackOnly = false;
-    m_conflicted = false;
+    m_conflictCode = 0;
     m_retryArmed = m_retryTransaction = false;
     // A lost connection took its transaction with it.
     if (!m_lost)
@@ -510,15 +510,22 @@ StatementResult Connection::execute(const QString &sql, const QVariantList &valu
     // A statement of its own is its own transaction, which a conflict undoes
     // whole: it is run again as a transaction would be, unseen until the
     // last run.
+    const ConflictRuns outer = m_runsLeft;
+    ConflictRuns left;
     for (int run = 1;; ++run) {
-        m_retryingStatement = run < kConflictRuns;
+        m_retryingStatement = true;
+        m_runsLeft = left;
         try {
-            const auto done = qScopeGuard([this] { m_retryingStatement = false; });
+            const auto done = qScopeGuard([this, outer] {
+                m_retryingStatement = false;
+                m_runsLeft = outer;
+            });
             reopenTablesOfBrokenTriggers();
             return executeOnce(sql, values, shown);
         } catch (const TransactionConflict &conflict) {
             if (conflict.shown())
                 throw;
+            left.spend(conflict.code());
         }
         waitAfterConflict(run);
     }
@@ -860,11 +867,12 @@ void Connection::failConflict(const QString &message, const QString &statement, 
     // follows each on its own: whoever catches this may not commit a part.
     if (m_transactionDepth > 0) {
         m_rollbackOnly = true;
-        m_conflicted = true;
+        m_conflictCode = code;
     }
     // Met inside a transaction that is to be run again, its commit
-    // included: nobody is told yet.
-    const bool quiet = m_retryTransaction || (m_retryingStatement && m_transactionDepth == 0);
+    // included, while runs are left for its kind: nobody is told yet.
+    const bool quiet = (m_retryTransaction || (m_retryingStatement && m_transactionDepth == 0)) &&
+                       m_runsLeft.allow(code);
     if (!quiet && onError)
         onError(message);
     throw TransactionConflict(message, statement, !quiet, code);

@@ -62,6 +62,25 @@ private:
     bool m_shown;
 };
 
+// How many times a transaction undone by a conflict is run in all before the
+// user is told. A deadlock or another cluster node's commit is found at once,
+// and on a busy cluster the same rows meet again and again for a second or
+// so: those runs are many and cheap. A lock waited for past the server's time
+// has already kept the user waiting that long each time: those are few.
+inline constexpr int kConflictRuns = 10;
+inline constexpr int kLockWaitRuns = 5;
+inline constexpr int kLockWaitTimeout = 1205;
+
+// What is left of those runs to one transaction.
+struct ConflictRuns
+{
+    int conflicts = kConflictRuns - 1;
+    int lockWaits = kLockWaitRuns - 1;
+    // Whether a conflict reported with `code` may still be run again.
+    bool allow(int code) const { return (code == kLockWaitTimeout ? lockWaits : conflicts) > 0; }
+    void spend(int code) { --(code == kLockWaitTimeout ? lockWaits : conflicts); }
+};
+
 class Connection;
 
 // A read whose rows are taken one at a time, each decoded into one list that
@@ -281,8 +300,13 @@ public:
     // While armed, the next outermost transaction that meets a conflict at
     // any of its statements, its commit included, throws TransactionConflict
     // without telling the error hook, so that its caller may run it again
-    // whole (retryOnConflict).
-    void setRetryingConflicts(bool armed) { m_retryArmed = armed; }
+    // whole (retryOnConflict), as long as `left` has a run left for that
+    // kind of conflict.
+    void setRetryingConflicts(bool armed, ConflictRuns left = {})
+    {
+        m_retryArmed = armed;
+        m_runsLeft = left;
+    }
 
     // Runs the error hook, then throws.
     [[noreturn]] void fail(const QSqlError &error, const QString &statement = {});
@@ -322,8 +346,9 @@ private:
     // The outermost transaction began while armed; it holds until that
     // transaction has ended, its commit included.
     bool m_retryTransaction = false;
-    bool m_conflicted = false; // the open transaction was undone by a conflict
+    int m_conflictCode = 0; // the conflict that undid the open transaction, else 0
     bool m_retryingStatement = false; // a statement of its own, to be run again
+    ConflictRuns m_runsLeft;
     std::vector<std::function<void()>> m_afterTransaction;
     std::vector<std::function<void()>> m_onFailure;
     void runAfterTransaction();
@@ -392,19 +417,17 @@ private:
     bool m_done = false;
 };
 
-// How many times retryOnConflict runs a transaction at most, and the short
-// wait, longer each time and never the same on two workstations, before the
-// run after the `run`th: two that met on the same rows do not meet again at
-// once.
-inline constexpr int kConflictRuns = 5;
+// The short wait, longer each time and never the same on two workstations,
+// before the run after the `run`th: two that met on the same rows do not meet
+// again at once.
 void waitAfterConflict(int run);
 
 // Runs `work`, which opens one outermost transaction of its own and keeps
 // every change it makes inside it. When the server undoes that transaction
 // for a conflict with another workstation's (TransactionConflict), at any
 // statement or at its commit, `work` runs again from its start, unseen by the
-// user, up to kConflictRuns times in all; only a conflict in the last run is
-// shown and thrown. A transaction that began after the first one committed is
+// user, until a conflict of one kind has come as many times as ConflictRuns
+// allows it; only that last one is shown and thrown. A transaction that began after the first one committed is
 // not run again: it follows work already done. Inside an outer transaction
 // nothing whole can be run again: `work` runs once.
 template <class Work>
@@ -418,18 +441,19 @@ auto retryOnConflict(Connection *connection, Work &&work) -> decltype(work())
         Connection *c;
         ~Armed() { c->setRetryingConflicts(false); }
     };
-    for (int run = 1; run < kConflictRuns; ++run) {
+    ConflictRuns left;
+    for (int run = 1;; ++run) {
         try {
             Armed armed{c};
-            c->setRetryingConflicts(true);
+            c->setRetryingConflicts(true, left);
             return work();
         } catch (const TransactionConflict &conflict) {
             if (conflict.shown())
                 throw;
+            left.spend(conflict.code());
         }
         waitAfterConflict(run);
     }
-    return work();
 }
 
 } // namespace platform

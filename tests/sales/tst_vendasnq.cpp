@@ -351,10 +351,10 @@ void TestVendasNQ::novoRecusadoNaoDeixaPedidoPelaMetade()
 {
     TfrmVendasNQ w;
     {
-        const tests::RefusedCommits refused(platform::kConflictRuns);
+        const tests::RefusedCommits refused(platform::kLockWaitRuns);
         tests::dialogs().answer(Button::Ok);
         w.sbNovo->click();
-        QCOMPARE(refused.refused(), platform::kConflictRuns);
+        QCOMPARE(refused.refused(), platform::kLockWaitRuns);
     }
     const QStringList shown = tests::dialogs().takeTexts();
     QCOMPARE(shown.size(), 1);

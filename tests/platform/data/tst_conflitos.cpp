@@ -340,7 +340,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("written");
         QTest::addColumn<int>("shown");
         QTest::newRow("freed after the first wait") << 1 << true << 0;
-        QTest::newRow("held through every run") << platform::kConflictRuns << false << 1;
+        QTest::newRow("held through every run") << platform::kLockWaitRuns << false << 1;
     }
     void lockWaitTimeout()
     {
@@ -366,11 +366,67 @@ private Q_SLOTS:
             QVERIFY2(e.message().contains(QLatin1String("Lock wait timeout")), qPrintable(e.message()));
         }
         other.release();
-        QCOMPARE(runs, written ? 2 : platform::kConflictRuns);
+        QCOMPARE(runs, written ? 2 : platform::kLockWaitRuns);
         QCOMPARE(failed, !written);
         QCOMPARE(m_shown.size(), shown);
         QCOMPARE(value(2), written ? 10 : 0);
         QCOMPARE(value(1), written ? 10 : 0);
+    }
+
+    // A conflict found at once (a deadlock, another cluster node's commit)
+    // is run again more times than a lock wait, which has kept the user
+    // waiting each time: on a busy cluster the same rows meet again and
+    // again for a moment. The server refuses the first `refused` runs, inside
+    // a transaction or a statement of its own; only a refusal in the last
+    // run is shown, with nothing of the work written.
+    void deadlocksRunMoreTimesThanLockWaits_data()
+    {
+        QTest::addColumn<bool>("inTransaction");
+        QTest::addColumn<int>("refused");
+        QTest::addColumn<bool>("written");
+        for (const bool inTransaction : {true, false}) {
+            const char *where = inTransaction ? "transaction" : "statement";
+            QTest::addRow("%s, past the lock waits' runs", where) << inTransaction << platform::kLockWaitRuns + 2 << true;
+            QTest::addRow("%s, every run", where) << inTransaction << platform::kConflictRuns << false;
+        }
+    }
+    void deadlocksRunMoreTimesThanLockWaits()
+    {
+        QFETCH(bool, inTransaction);
+        QFETCH(int, refused);
+        QFETCH(bool, written);
+        // The count lives in the session, which no rollback gives back.
+        tests::exec(QStringLiteral(
+            "create or replace procedure recusa_com_deadlock() begin"
+            " if @recusas > 0 then set @recusas = @recusas - 1;"
+            " signal sqlstate '40001' set mysql_errno = 1213,"
+            " message_text = 'Deadlock found when trying to get lock; try restarting transaction';"
+            " end if; update conflito set v = v + 10 where id = 1; end"));
+        c.execute(QStringLiteral("set @recusas = ?"), {refused});
+        int runs = 0;
+        bool failed = false;
+        try {
+            platform::retryOnConflict(&c, [&] {
+                ++runs;
+                if (!inTransaction) {
+                    c.execute(QStringLiteral("call recusa_com_deadlock()"), {});
+                    return;
+                }
+                platform::Transaction transaction(&c);
+                c.execute(QStringLiteral("update conflito set v = v + 10 where id = 2"), {});
+                c.execute(QStringLiteral("call recusa_com_deadlock()"), {});
+                transaction.commit();
+            });
+        } catch (const platform::TransactionConflict &e) {
+            failed = true;
+            QVERIFY(e.shown());
+        }
+        QCOMPARE(tests::scalar(QStringLiteral("select @recusas")).toInt(), written ? 0 : refused - platform::kConflictRuns);
+        QCOMPARE(runs, inTransaction ? (written ? refused + 1 : platform::kConflictRuns) : 1);
+        QCOMPARE(failed, !written);
+        QCOMPARE(m_shown.size(), written ? 0 : 1);
+        QCOMPARE(value(1), written ? 10 : 0);
+        QCOMPARE(value(2), written && inTransaction ? 10 : 0);
     }
 
     // The commit itself refused (as a cluster refuses one that another
