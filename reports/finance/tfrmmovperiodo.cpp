@@ -18,13 +18,16 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Installments of orders billed in the period (not an order's title before it
-// is split, nor a title typed by hand).
+// is split, nor a title typed by hand). A page is read in the billing dates'
+// index, in the list's order, and stops after its rows: left to itself the
+// server would at times start from the few species and sort a year of titles
+// for every page.
 constexpr auto kBilled = R"sql(
 select r.dtfaturamento, r.dtvencimento, r.codrec, r.numped, c.cliente, r.moeda, m.moeda moeda_1, r.vlliq,
        r.historico
-from contasreceber r
-join cadcliente c on c.codcli = r.codcli
-join cadmoeda m on m.codmoeda = r.moeda
+from contasreceber r force index (ix_contasreceber_faturamento_titulos)
+straight_join cadcliente c on c.codcli = r.codcli
+straight_join cadmoeda m on m.codmoeda = r.moeda
 where r.dtfaturamento between :d1 and :d2
   and r.parcela > 0
   and r.avulso = 'N'
