@@ -26,20 +26,31 @@ where p.Estatistica = 'S' and p.dtpedido between :d1 and :d2 %1
 group by p.codfunc, p.codcli
 )sql";
 
+// The pairs are summed per customer before the customers' register is read:
+// a year of a busy shop has some hundreds of thousands of pairs but only
+// tens of thousands of customers, and a look-up of the register per pair cost
+// most of the search. A customer's pairs are summed in the pairs' order, as
+// one grouping of pairs and registers would, so the sums of the values keep
+// every digit.
 constexpr auto kCustomers = R"sql(
-select straight_join c.codcli, c.cliente, sum(s.n) qtde, sum(s.v) valor, 1 positiva
-from (%1) s
-join cadfunc f on f.codfunc = s.codfunc
-join cadcliente c on c.codcli = s.codcli
-group by c.codcli, c.cliente
-order by qtde desc, c.cliente, c.codcli
+select straight_join c.codcli, c.cliente, t.qtde, t.valor, 1 positiva
+from (select straight_join s.codcli, sum(s.n) qtde, sum(s.v) valor
+      from (%1) s
+      join cadfunc f on f.codfunc = s.codfunc
+      group by s.codcli) t
+join cadcliente c on c.codcli = t.codcli
+order by t.qtde desc, c.cliente, c.codcli
 )sql";
 
+// Each pair's customer is found among the customers' codes gathered once
+// (materializedSubqueries), not by a look-up of the register per pair;
+// straight_join keeps the server from turning the condition back into that
+// join.
 constexpr auto kSalespeople = R"sql(
 select straight_join f.codfunc, ifnull(f.Apelido, f.nome) nome, sum(s.n) qtde, sum(s.v) valor, count(*) positiva
 from (%1) s
 join cadfunc f on f.codfunc = s.codfunc
-join cadcliente c on c.codcli = s.codcli
+where s.codcli in (select c.codcli from cadcliente c)
 group by f.codfunc
 order by positiva desc, nome, f.codfunc
 )sql";
@@ -86,7 +97,7 @@ void openCustomers(Query *list, const QDate &d1, const QDate &d2, const QVariant
 void openSalespeople(Query *list, const QDate &d1, const QDate &d2)
 {
     list->Close();
-    list->setSql(QString::fromUtf8(kSalespeople).arg(QString::fromUtf8(kPairs).arg(QString())));
+    list->setSql(materializedSubqueries(QString::fromUtf8(kSalespeople).arg(QString::fromUtf8(kPairs).arg(QString()))));
     list->bind(u"d1"_s, d1);
     list->bind(u"d2"_s, d2);
     list->Open();

@@ -329,6 +329,11 @@ QString hashedJoin(const QString &select)
            select;
 }
 
+QString materializedSubqueries(const QString &select)
+{
+    return QStringLiteral("set statement optimizer_switch = 'in_to_exists=off' for ") + select;
+}
+
 KeptTotals customerTitleTotals(const QDate &d1, const QDate &d2)
 {
     KeptTotals totals;

@@ -91,6 +91,14 @@ KeptTotals classTotals(SalesDate date, SalesCounted counted, const QDate &d1, co
 // ignoring the products' primary key (`ignore index (primary)`).
 QString hashedJoin(const QString &select);
 
+// The select run with each `in (select ...)` of it answered from the
+// subquery's rows gathered once into a hash: a period's orders checked one by
+// one against the customers' primary key cost a lookup each, some hundreds of
+// thousands in a year, where the customers' codes are read once from a small
+// index. The server would choose that by its own figures today; this keeps it
+// whatever they say.
+QString materializedSubqueries(const QString &select);
+
 // The titles billed in a period whose order is counted in statistics, summed
 // per customer, read from the totals kept of each day, month and year (table
 // resumotitulos). The rows are the customers with such titles, with `vl`

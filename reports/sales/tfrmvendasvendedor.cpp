@@ -22,13 +22,16 @@ namespace {
 // the index of the counted orders by that date.
 // Every order of the period whose customer exists, also those without a
 // salesperson. The period's orders lead: from the customers the server would
-// read every order of each, the whole history. A period without orders sums
+// read every order of each, the whole history. The customer of each is found
+// among the customers' codes gathered once (materializedSubqueries), not by a
+// look-up of the register per order; straight_join keeps the server from
+// turning the condition back into that join. A period without orders sums
 // nothing: the footer shows no total.
 constexpr auto kTotal = R"sql(
 select straight_join count(*) qtde, sum(ifnull(p.vlliquido, 0)) valor
 from pedido p force index (%2)
-join cadcliente c on c.codcli = p.codcli
 where p.Estatistica = 'S' and p.%1 between :d1 and :d2
+  and p.codcli in (select c.codcli from cadcliente c)
 )sql";
 
 // The orders are summed first, through the index of the period, and only the
@@ -124,7 +127,7 @@ void TfrmVendasVendedor::btnPesquisarClick()
 {
     m_dateColumn = RadioGroup1->itemIndex() == 1 ? QStringLiteral("dtpedido") : QStringLiteral("dtfatura");
     const QVariantMap period{{QStringLiteral("d1"), D1->date()}, {QStringLiteral("d2"), D2->date()}};
-    reopen(qryTotal, QString::fromUtf8(kTotal).arg(m_dateColumn, dateIndex()), period);
+    reopen(qryTotal, materializedSubqueries(QString::fromUtf8(kTotal).arg(m_dateColumn, dateIndex())), period);
     reopen(qryLista, QString::fromUtf8(kSalespeople).arg(m_dateColumn, dateIndex()), period);
 }
 

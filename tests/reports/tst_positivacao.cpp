@@ -43,6 +43,8 @@ void tst_Positivacao::init()
 
 void tst_Positivacao::bySalespersonAndCustomer()
 {
+    // An order whose customer is not registered (any more) counts nowhere.
+    order(1008, 77, 3, QDate(2026, 3, 9), QDate(2026, 3, 9), "S", {{100, 1, 500}});
     TfrmAnaliseDePositivacaoClientes w;
     QCOMPARE(w.D1->typed(), u"01/03/2026"_s);
     QCOMPARE(w.PageControl1->currentIndex(), 0);

@@ -76,6 +76,8 @@ void tst_VendasVendedor::bySalespersonAndDateColumn()
     QFETCH(int, filtro);
     QFETCH(QStringList, rows);
     QFETCH(QString, total);
+    // An order whose customer is not registered (any more) counts nowhere.
+    order(1009, 77, QVariant(), march(4), march(4), {{100, 1, 1000}});
     TfrmVendasVendedor w;
     QCOMPARE(w.D1->typed(), QStringLiteral("01/03/2026"));
     QCOMPARE(w.D2->typed(), QStringLiteral("16/03/2026"));
@@ -83,11 +85,12 @@ void tst_VendasVendedor::bySalespersonAndDateColumn()
     w.RadioGroup1->button(filtro)->click();
     QCOMPARE(gridRows(w.DBGrid1), rows);
     QCOMPARE(w.lblTotal->text(), total);
-    // The footer against a plain sum of the orders.
+    // The footer against a plain sum of the orders of registered customers.
     const QString column = filtro == 0 ? QStringLiteral("dtfatura") : QStringLiteral("dtpedido");
     QCOMPARE(FormatFloat(QStringLiteral("##,##0.00"),
                          tests::scalar(QStringLiteral("select sum(vlliquido) from pedido where Estatistica = 'S' "
-                                                      "and %1 between '2026-03-01' and '2026-03-16'")
+                                                      "and %1 between '2026-03-01' and '2026-03-16' "
+                                                      "and codcli in (select codcli from cadcliente)")
                                            .arg(column))
                              .toDouble()),
              total);
