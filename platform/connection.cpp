@@ -547,16 +547,8 @@ StatementResult Connection::executeOnce(const QString &sql, const QVariantList &
     }
     StatementResult result;
     if (!statement->execute(values, result)) {
-        if (!statement->stale()) {
-            const QSqlError error = statement->error();
-            // On a cluster node a statement undone as it opened a table keeps
-            // what it read of that table cut short, and reports the same at
-            // every run however the table is opened anew: it is prepared
-            // anew at the next.
-            if (m_clusterNode && isConflict(error))
-                m_statements.erase(sql);
-            fail(error, shown.isEmpty() ? sql : shown);
-        }
+        if (!statement->stale())
+            fail(statement->error(), shown.isEmpty() ? sql : shown);
         // Only reading its rows failed, so it was a read: prepared anew, it
         // runs again.
         m_statements.erase(sql);
