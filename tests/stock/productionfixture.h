@@ -57,6 +57,13 @@ inline void clear()
     CurrentUserCode.clear();
 }
 
+// The physical stock a product starts the test with: its opening figure,
+// which the movements the test makes are counted from, not a movement.
+inline void openingStock(int codprod, double qtestoque)
+{
+    tests::exec(QStringLiteral("update cadprod set qtestoque = ? where codprod = ?"), {qtestoque, codprod});
+}
+
 // Physical stock, fiscal stock and average cost of a product.
 inline QString stockOf(int codprod)
 {

@@ -114,7 +114,7 @@ void TestOrdemProducao::generationExplodesTheLot()
 {
     QFETCH(bool, useAssembled);
     seedLot();
-    tests::exec(u"update cadprod set qtestoque = 6 where codprod = 21"_s);
+    productionfixture::openingStock(21, 6);
     QVERIFY(production::lotHasUnfinishedNeed(1));
     const production::GenerationResult result = production::generateOrder(1, useAssembled);
     QCOMPARE(result.outcome, production::Generation::Generated);
@@ -200,7 +200,7 @@ void TestOrdemProducao::assembledPiecesUsedOnce()
 {
     QFETCH(bool, startFirst);
     seedLot();
-    tests::exec(u"update cadprod set qtestoque = 5 where codprod = 20"_s);
+    productionfixture::openingStock(20, 5);
     tests::exec(u"insert into cadlote (codlote, lote, datalote) values (3, 'CARGA LESTE', '2026-03-16')"_s);
     tests::exec(u"insert into pedido (numped, codcli, lote, vlliquido) values (103, 1, 3, 40)"_s);
     tests::exec(u"insert into pedidoitens (numped, codprod, qt, lote) values (103, 10, 10, 3)"_s);
@@ -258,7 +258,7 @@ void TestOrdemProducao::piecesGoneBeforeTheStartAreMade()
     QFETCH(QString, raw);
     QFETCH(QString, told);
     seedLot();
-    tests::exec(u"update cadprod set qtestoque = 5 where codprod = 20"_s);
+    productionfixture::openingStock(20, 5);
     const qint64 codos = production::generateOrder(1, true).codos;
     QCOMPARE(rawOf(codos), u"30:21.5,31:132"_s);
     if (sold > 0) {
@@ -300,7 +300,7 @@ void TestOrdemProducao::piecesGoneBeforeTheStartAreMade()
 void TestOrdemProducao::startReadsThePiecesUnderLock()
 {
     seedLot();
-    tests::exec(u"update cadprod set qtestoque = 5 where codprod = 20"_s);
+    productionfixture::openingStock(20, 5);
     const qint64 codos = production::generateOrder(1, true).codos;
     tests::OtherWorkstation other([](platform::Connection &connection, tests::OtherWorkstation &self) {
         platform::Transaction selling(&connection);
