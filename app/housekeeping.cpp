@@ -38,7 +38,7 @@ where dtestoque = current_date)";
 // snapshot's readers expect.
 constexpr auto kInsertSnapshot = R"(
 insert into estoque (codprod, qt, dtestoque, codusur, usuario, hora, quota, vlcusto, custocont)
-select codprod, ifnull(qtestoque, 0), current_date, :codusur, :usuario, :hora,
+select codprod, ifnull(qtestoque, 0), current_date, :codusur, :usuario, current_time,
        ifnull(quota, 0), ifnull(pcusto, 0), ifnull(custocont, 0)
 from cadprod
 where revenda = 'S'
@@ -66,7 +66,7 @@ void runStartupCorrections(platform::Connection &connection)
 }
 
 SnapshotOutcome takeStockSnapshot(platform::Connection &connection, const QString &userCode,
-                                  const QString &login, QTime time)
+                                  const QString &login)
 {
     // The stock figures' null corrections, with the cost figures' in the
     // same pass, through the stock writer.
@@ -83,9 +83,7 @@ SnapshotOutcome takeStockSnapshot(platform::Connection &connection, const QStrin
         platform::Transaction transaction(&connection);
         platform::sql::run(kDeleteTodaysSnapshot, {}, &connection);
         platform::sql::run(kInsertSnapshot,
-                           {{"codusur", userCode},
-                            {"usuario", login},
-                            {"hora", time.toString(QStringLiteral("hh:mm:ss"))}},
+                           {{"codusur", userCode}, {"usuario", login}},
                            &connection);
         transaction.commit();
         return SnapshotOutcome::Taken;

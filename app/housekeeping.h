@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QTime>
 
 namespace platform {
 class Connection;
@@ -24,10 +23,10 @@ enum class SnapshotOutcome {
 
 // The snapshot once the parameters asked for it: the products' null stock and
 // cost figures become 0, then, unless today's rows exist, one row per resale
-// product with today's date, the user and the given time. The rows of the day
+// product with the server's date and time and the user. The rows of the day
 // are written in one transaction.
 SnapshotOutcome takeStockSnapshot(platform::Connection &connection, const QString &userCode,
-                                  const QString &login, QTime time);
+                                  const QString &login);
 
 // The login's clean-ups: receivable titles without value, and customers
 // without a name that no order, title or invoice refers to.

@@ -406,8 +406,7 @@ void TfrmPincipal::GeraEstoqueDoDia()
         qryParametros->Open();
     if (qryParametros->FieldByName(QStringLiteral("GeraEstoque")).AsString() != u"S")
         return;
-    const auto outcome = shell::takeStockSnapshot(*UniConnection1, CurrentUserCode, CurrentLogin,
-                                                  platform::Clock::currentTime());
+    const auto outcome = shell::takeStockSnapshot(*UniConnection1, CurrentUserCode, CurrentLogin);
     if (outcome == shell::SnapshotOutcome::NoProducts)
         platform::Warn(this, QStringLiteral("Não há produtos cadastrados para gerar estoque."), platform::titles::Atencao);
 }

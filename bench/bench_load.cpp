@@ -66,17 +66,9 @@
 #include <memory>
 
 using bench::scalar;
+using bench::settle;
 
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 100; ++i) {
-        QCoreApplication::sendPostedEvents();
-        if (!QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents))
-            break;
-    }
-}
 
 QString kindOf(const QString &message)
 {

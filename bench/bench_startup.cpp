@@ -112,8 +112,7 @@ int main(int argc, char **argv)
             shell::runStartupCorrections(connection);
             corrections << timer.restart();
             into = &snapshotStatements;
-            const auto outcome = shell::takeStockSnapshot(connection, QStringLiteral("1"),
-                                                          QStringLiteral("ADMIN"), QTime(10, 0));
+            const auto outcome = shell::takeStockSnapshot(connection, QStringLiteral("1"), QStringLiteral("ADMIN"));
             snapshots << timer.elapsed();
             connection.onStatement = nullptr;
             if (outcome != shell::SnapshotOutcome::Taken)
@@ -146,7 +145,7 @@ int main(int argc, char **argv)
             QElapsedTimer timer;
             timer.start();
             shell::runStartupCorrections(connection);
-            shell::takeStockSnapshot(connection, QStringLiteral("1"), QStringLiteral("ADMIN"), QTime(10, 0));
+            shell::takeStockSnapshot(connection, QStringLiteral("1"), QStringLiteral("ADMIN"));
             clean << timer.elapsed();
         }
         QSqlQuery rows(connection.database_());

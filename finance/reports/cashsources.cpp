@@ -4,7 +4,6 @@
 #include "platform/data/query.h"
 
 #include <QSqlDatabase>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -107,15 +106,15 @@ std::optional<Partial> sumOnOwnConnection(const QString &programConnection, cons
 
 // What a sum sent on a connection of its own is told to the program's
 // connection's statement hook, as the program's own statements are: the text
-// with its ":name" placeholders as '?' and their values in order. The balance
-// statements hold no quoted text with a colon in it.
+// with its ":name" placeholders as '?' and their values in order.
 void tellStatement(platform::Connection &program, const QString &sql, const QVariantMap &values)
 {
-    static const QRegularExpression placeholder(QStringLiteral("(?<![\\w:]):([A-Za-z_]\\w*)"));
+    QStringList names;
+    const QString text = platform::parseParameters(sql, &names);
     QVariantList bound;
-    for (auto it = placeholder.globalMatch(sql); it.hasNext();)
-        bound.append(values.value(it.next().captured(1)));
-    program.onStatement(QString(sql).replace(placeholder, QStringLiteral("?")), bound);
+    for (const QString &name : std::as_const(names))
+        bound.append(values.value(name));
+    program.onStatement(text, bound);
 }
 
 Partial sumOnProgramConnection(const QString &sql, const QVariantMap &values)

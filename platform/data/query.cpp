@@ -33,8 +33,8 @@ QString escapeLike(const QString &text)
     return out;
 }
 
-// The SQL with each ":name" outside quotes and comments replaced by '?', and
-// the names in order of occurrence.
+} // namespace
+
 QString parseParameters(const QString &sql, QStringList *names)
 {
     QString out;
@@ -81,8 +81,6 @@ QString parseParameters(const QString &sql, QStringList *names)
     }
     return out;
 }
-
-} // namespace
 
 QString likeContains(const QString &text)
 {

@@ -50,6 +50,10 @@ Q_DECLARE_FLAGS(LocateOptions, LocateOption)
 QString likeContains(const QString &text); // %text%
 QString likePrefix(const QString &text);   // text%
 
+// The SQL with each ":name" outside quotes and comments replaced by '?', and
+// the names in order of occurrence.
+QString parseParameters(const QString &sql, QStringList *names);
+
 // A named parameter (":name" in the SQL text). Its value outlives Close and
 // a new SQL text that names it again; an unset parameter is sent as NULL.
 class Param

@@ -161,8 +161,8 @@ void TfrmCaixaSimples::btnPesquisaClick()
     reopen(qryReceitas, revenueSql(), period);
     reopen(qryDespesas, expensesSql(), period);
     reopen(qryTotais, totalsSql(), period);
-    m_receitas = Money::fromDouble(qryTotais->FieldByName(u"receitas"_s).AsFloat());
-    m_despesas = Money::fromDouble(qryTotais->FieldByName(u"despesas"_s).AsFloat());
+    m_receitas = qryTotais->FieldByName(u"receitas"_s).AsMoney();
+    m_despesas = qryTotais->FieldByName(u"despesas"_s).AsMoney();
     lblReceitas->setText(FormatFloat(kMoney, m_receitas));
     lblDespesas->setText(FormatFloat(kMoney, m_despesas));
     lblResultado->setText(FormatFloat(kMoney, m_receitas - m_despesas));

@@ -183,15 +183,15 @@ void TfrmMovCaixa::btnPesquisarClick()
 
     Figures f;
     const auto before = [this](const char *field) {
-        return Money::fromDouble(qryAnterior->FieldByName(QString::fromLatin1(field)).AsFloat());
+        return qryAnterior->FieldByName(QString::fromLatin1(field)).AsMoney();
     };
     f.opening = before("receitas") - (before("fornecedores") + before("despesas"));
     const auto total = [this](const char *field) {
         return qryTotais->FieldByName(QString::fromLatin1(field));
     };
-    f.revenue = Money::fromDouble(total("receitas").AsFloat());
-    f.suppliers = Money::fromDouble(total("fornecedores").AsFloat());
-    f.expenses = Money::fromDouble(total("despesas").AsFloat());
+    f.revenue = total("receitas").AsMoney();
+    f.suppliers = total("fornecedores").AsMoney();
+    f.expenses = total("despesas").AsMoney();
     f.revenueCount = total("qtde_receitas").AsInteger();
     f.supplierCount = total("qtde_fornecedores").AsInteger();
     f.expenseCount = total("qtde_despesas").AsInteger();

@@ -1,5 +1,6 @@
 #include "sales/entry/tfrmvendasnq.h"
 
+#include "app/screenkeys.h"
 #include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "app/handoffs.h"
@@ -986,30 +987,8 @@ void TfrmVendasNQ::Memo1DblClick()
 // The screen's own keys take the place of the base window's.
 void TfrmVendasNQ::FormKeyDown(QKeyEvent *event)
 {
-    if (event->modifiers() != Qt::NoModifier)
-        return;
-    const auto press = [](QPushButton *b) {
-        if (b->isEnabled())
-            b->click();
-    };
-    switch (event->key()) {
-    case Qt::Key_F1: press(sbNovo); break;
-    case Qt::Key_F3:
-        // Save first: with both enabled (an order reloaded) F3 saves and then searches.
-        press(sbSalvar);
-        press(sbPesquisar);
-        break;
-    case Qt::Key_F6: press(sbCancelar); break;
-    case Qt::Key_Escape: press(sbSair); break;
-    // Taken and left unbound: F5 whatever "Salvar [F5]" says, so the caption
-    // rule of the base window does not press Save either.
-    case Qt::Key_F2:
-    case Qt::Key_F5:
-    case Qt::Key_F7:
-    case Qt::Key_F9: break;
-    default: return;
-    }
-    event->accept();
+    pressScreenKey(event, {.novo = sbNovo, .salvar = sbSalvar, .pesquisar = sbPesquisar, .cancelar = sbCancelar,
+                           .sair = sbSair});
 }
 
 bool TfrmVendasNQ::eventFilter(QObject *watched, QEvent *event)

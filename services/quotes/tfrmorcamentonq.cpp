@@ -19,7 +19,7 @@
 #include "platform/print/printjob.h"
 #include "platform/radiogroup.h"
 #include "services/quotes/quoteprint.h"
-#include "services/quotes/screenkeys.h"
+#include "app/screenkeys.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -19,7 +19,7 @@
 #include "platform/print/printjob.h"
 #include "services/serviceorders/serviceorderprint.h"
 #include "services/serviceorders/serviceorderqueries.h"
-#include "services/quotes/screenkeys.h"
+#include "app/screenkeys.h"
 
 #include <QAction>
 #include <QCheckBox>

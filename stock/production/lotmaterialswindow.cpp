@@ -179,11 +179,9 @@ void LotMaterialsWindow::tellShortPieces(const QList<production::ShortPiece> &mi
             QString::number(piece.codprodi), piece.descricao, platform::FormatFloat(mask, piece.held),
             platform::FormatFloat(mask, piece.taken));
     text += u"\nA matéria-prima do que falta foi incluída na OS."_s;
-    platform::MessageBox(this, {.text = text, .title = platform::titles::Atencao, .icon = platform::Icon::Information});
-    for (platform::Query *query : {qryMateriaPrima, qryEndereco}) {
-        query->Close();
-        query->Open();
-    }
+    platform::Inform(this, text, platform::titles::Atencao);
+    for (platform::Query *query : {qryMateriaPrima, qryEndereco})
+        query->Reopen();
 }
 
 void LotMaterialsWindow::printAll()

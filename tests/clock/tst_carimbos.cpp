@@ -3,6 +3,7 @@
 // time. Each test puts the two clocks three days apart, across a new year:
 // the server's moved forward, the workstation's back.
 
+#include "app/housekeeping.h"
 #include "tests/services/quotefixture.h"
 #include "tests/services/serviceorderfixture.h"
 #include "tests/stock/productionfixture.h"
@@ -634,6 +635,17 @@ void TestCarimbos::carimbosDoServidor_data()
                inventorybook::recalculate(QDate(2026, 12, 31));
            })
         << u"select group_concat(distinct hora) from estoque"_s << 1;
+
+    QTest::newRow("estoque do dia")
+        << Operation([] {
+               stockfixture::seed();
+               tests::truncate({u"estoque"_s});
+               QCOMPARE(shell::takeStockSnapshot(tests::TestDatabase::connection(), u"1"_s, u"JOAO"_s),
+                        shell::SnapshotOutcome::Taken);
+           })
+        << u"select concat_ws('|', (select group_concat(distinct dtestoque) from estoque), "
+           u"(select group_concat(distinct hora) from estoque))"_s
+        << 2;
 
     QTest::newRow("troca de mercadoria aberta")
         << Operation([] {

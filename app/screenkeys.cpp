@@ -1,4 +1,4 @@
-#include "services/quotes/screenkeys.h"
+#include "app/screenkeys.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
