@@ -81,6 +81,7 @@ foreach(source IN LISTS sources)
     string(REPLACE "\n" ";" lines "${text}")
     set(number 0)
     set(comment_above "")
+    set(previous "")
     foreach(line IN LISTS lines)
         math(EXPR number "${number} + 1")
         if(line MATCHES "${workstation_read}" AND NOT line MATCHES "^[ \t]*//")
@@ -88,8 +89,14 @@ foreach(source IN LISTS sources)
             if(NOT reaches)
                 # The read itself and the platform's own helpers (formats,
                 # statements of the screen) are no other unit of the program.
+                # A call whose arguments run on from the line before is
+                # read with that line: the function is named there.
+                set(whole "${line}")
+                if(line MATCHES "^[ \t]*[A-Za-z_:]*Clock::" AND previous MATCHES ",[ \t]*$")
+                    set(whole "${previous}${line}")
+                endif()
                 string(REGEX REPLACE "([A-Za-z_][A-Za-z0-9_]*::)*Clock::(now|today|currentTime)[ \t]*\\(" "clock("
-                       rest "${line}")
+                       rest "${whole}")
                 string(REGEX REPLACE "(platform|std)::([a-z][A-Za-z0-9_]*::)*" "" rest "${rest}")
                 if(rest MATCHES "${handed_on}")
                     set(reaches TRUE)
@@ -101,6 +108,7 @@ foreach(source IN LISTS sources)
                 list(APPEND faults "${source}:${number}: ${shown}")
             endif()
         endif()
+        set(previous "${line}")
         # The comment block just above the next line.
         if(line MATCHES "^[ \t]*//")
             string(APPEND comment_above "${line}")
