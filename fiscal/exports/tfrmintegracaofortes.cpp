@@ -89,7 +89,6 @@ void TfrmIntegracaoFortes::Button1Click()
                        platform::titles::Atencao);
         return;
     }
-    // The sentence the clerk knows, as it has always read.
     platform::Inform(this, QStringLiteral("Arquivo C:\\bkp\\SistemaFortes.fs gravado com sucesso."),
                      platform::Title(QStringLiteral("Inforamção")));
 }
