@@ -171,11 +171,14 @@ void TestManutencaoTitulos::estornarBaixas()
 
 void TestManutencaoTitulos::editarPagar()
 {
+    tests::exec(u"update contaspagar set valor = 1234.5, vlpago = 1000 where coddebito = 10"_s);
     TfrmManutencaoTitulos w;
     w.show();
     QVERIFY(w.qryPagar->Locate(u"coddebito"_s, 10));
-    tests::dialogs().onModal(u"TfrmEdicaoContPagar"_s, [](QDialog *d) {
+    QStringList shown;
+    tests::dialogs().onModal(u"TfrmEdicaoContPagar"_s, [&](QDialog *d) {
         auto *edit = static_cast<TfrmEdicaoContPagar *>(d);
+        shown << edit->edtValor->text() << edit->edtVlPago->text();
         type(edit->edtValor, u"85,50"_s);
         type(edit->edtHistorico, u"aluguel de março"_s);
         edit->edtDtVencimento->clear();
@@ -187,6 +190,7 @@ void TestManutencaoTitulos::editarPagar()
     QCOMPARE(tests::scalar(u"select concat_ws('|', valor, historico, dtvencimento) from contaspagar "
                            "where coddebito = 10"_s).toString(),
              u"85.5|ALUGUEL DE MARÇO|2026-03-25"_s);
+    QCOMPARE(shown, (QStringList{u"1.234,50"_s, u"1.000,00"_s}));
     QCOMPARE(w.qryPagar->FieldByName(u"coddebito"_s).AsInteger(), 10);
 }
 
