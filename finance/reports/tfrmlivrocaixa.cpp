@@ -59,16 +59,17 @@ constexpr int kPageRows = 200;
 // Every source of the cash book, narrowed to one cash box or bank when
 // `bank` is set. The list reads a period's titles a page at a time, through
 // the index of their date and number, in the list's order: a page reads its
-// own titles, however long the period. The period's totals are summed on the
-// server: over every cash box and bank, the payments of the period through
-// the index of their date that holds every column the sum needs, grouped by
-// the keys they check, and the receipts from the kept totals. Over every cash box and bank the receipts' balance is the
-// kept totals' (receiptsKeptBalance); the other balances read the titles
+// own titles, however long the period. The period's totals and the balance
+// before it are summed on the server. Over every cash box and bank the
+// receipts' are the kept totals' (receiptsKeptBalance, kReceiptsKeptPeriod);
+// the payments of the period are read through the index of their date that
+// holds every column the sum needs; the other balances read the titles
 // through indexes that hold every column they need; over every cash box and
-// bank, led by the keys they check, so that each supplier, employee, customer
-// and account is looked up once and not once per title. A payable counts once, under its supplier, else its
-// employee, else its customer; a receivable once, under its employee, else
-// its customer: a title that names two of them is not counted twice.
+// bank, grouped by the keys they check, so that each supplier, employee,
+// customer and account is looked up once and not once per title. A payable
+// counts once, under its supplier, else its employee, else its customer; a
+// receivable once, under its employee, else its customer: a title that names
+// two of them is not counted twice.
 QList<Source> cashBookSources(bool bank, bool ownCheques)
 {
     const auto narrowed = [bank](const char *column) {
