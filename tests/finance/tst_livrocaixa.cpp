@@ -242,10 +242,11 @@ void tst_LivroCaixa::balanceCountsTheListedTitlesOnly()
     QCOMPARE(FormatFloat(QStringLiteral("##,##0.00"), listed), anterior);
 }
 
-// Over every cash box and bank the receipts before the period come from the
-// totals kept per day, kind and account. After each write that moves a
-// receipt, or its customer, employee or account, the balance before the 16th
-// must still be what the rows listed from 2000 to the 15th add up to.
+// Over every cash box and bank the receipts before the period and in it come
+// from the totals kept per day, kind and account. After each write that moves
+// a receipt, or its customer, employee or account, the figures of 2000 to the
+// 15th and the balance before the 16th must still be what the rows listed from
+// 2000 to the 15th add up to.
 void tst_LivroCaixa::keptBalanceFollowsEveryWrite_data()
 {
     QTest::addColumn<QStringList>("writes");
@@ -288,7 +289,12 @@ void tst_LivroCaixa::keptBalanceFollowsEveryWrite()
     w.dt2->setDate(march(15));
     w.btnPesquisar->click();
     QCOMPARE(w.lblSaldoAnterior->text(), QStringLiteral("0,00"));
-    const QString listed = w.lblSaldoAtual->text();
+    // The period's figures come from the kept totals too: the rows listed
+    // are what both must add up to.
+    const Money in = listedSum(*w.qryLista, u"entrada"_s);
+    const QString listed = FormatFloat(u"##,##0.00"_s, in - listedSum(*w.qryLista, u"saida"_s));
+    QCOMPARE(w.lblEntradas->text(), FormatFloat(u"##,##0.00"_s, in));
+    QCOMPARE(w.lblSaldoAtual->text(), listed);
     search(w, 16, 16);
     QCOMPARE(w.lblSaldoAnterior->text(), listed);
     QCOMPARE(tests::accountBalancesDifference(), QString());
