@@ -22,7 +22,6 @@
 #include "platform/windowregistry.h"
 
 #include <QCloseEvent>
-#include <QScopeGuard>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
@@ -296,15 +295,12 @@ bool TfrmPincipal::FormCreate()
         return false;
     }
     try {
-        // One message: a cluster node's own refusal (the program's words,
-        // saying to wait or use another node) when it gave one, else this
-        // one, never the client library's text before it.
-        auto hook = std::exchange(UniConnection1->onError, nullptr);
-        const auto restore = qScopeGuard([&] { UniConnection1->onError = std::move(hook); });
         UniConnection1->open();
     } catch (const platform::DatabaseError &e) {
-        platform::Warn(this, e.code() == 0 ? e.message() : QStringLiteral("Não posso conectar ao servidor"),
-                       platform::titles::Atencao);
+        // A cluster node out of step has said so in the program's own words,
+        // and what to do: nothing to add to it.
+        if (e.code() != 0)
+            platform::Warn(this, QStringLiteral("Não posso conectar ao servidor"), platform::titles::Atencao);
         return false;
     }
     const QString server = shell::serverPanelText(UniConnection1->server());

@@ -707,6 +707,8 @@ private Q_SLOTS:
         constexpr int kTransactions = 150;
         std::counting_semaphore<kTransactions + 1> go{0};
         std::atomic<bool> done{false};
+        std::atomic<int> made{0}; // the other node's changes made
+        std::atomic<bool> otherStopped{false};
         QString otherFailed;
         // The other node changes the row this transaction holds, once per
         // transaction, as soon as this one holds it.
@@ -720,9 +722,11 @@ private Q_SLOTS:
                     if (done)
                         return;
                     b.execute(QStringLiteral("update conflito set v = v + 1 where id = 1"), {});
+                    ++made;
                 }
             } catch (const platform::DatabaseError &e) {
                 otherFailed = e.message();
+                otherStopped = true;
             }
         });
         int runs = 0;
@@ -746,6 +750,12 @@ private Q_SLOTS:
         } catch (const platform::DatabaseError &e) {
             failed = e.message();
         }
+        // The other node's last changes asked for are made before it stops
+        // (on a loaded machine it may still be behind).
+        QElapsedTimer behind;
+        behind.start();
+        while (failed.isEmpty() && made < kTransactions && !otherStopped && behind.elapsed() < 60000)
+            QThread::msleep(10);
         done = true;
         go.release();
         other.join();

@@ -1055,6 +1055,7 @@ void tst_Query::lostConnectionFailsOnceThenReconnects()
     // As a program just started: no action of it has saved anything (a read
     // lost after a save is read again instead).
     m_connection->close();
+    m_connection->ensureOpen();
     const QString killer = QStringLiteral("tst_query_outro");
     {
         QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), killer);
