@@ -238,6 +238,7 @@ private:
     void proposeReference();
     bool uniqueValue(const char *column, QLineEdit *edit, const QString &message);
     bool askForList(const QString &question);
+    bool keepDrawnCodeFree(platform::Query &q);
     productlisting::Filters filters() const;
 
     // "Configuração do Produto"
@@ -270,6 +271,8 @@ private:
 
     Mode m_mode = Mode::Idle;
     QVariant m_sectionWhenOpened; // the section as stored, until the product is saved
+    QString m_drawnCode;          // the code "Gerar EAN" put in the product being typed
+    QString m_drawnCodeTaken;     // a drawn code another product took before the save
     QList<QWidget *> m_fields;    // open only while inserting or editing
     QList<QWidget *> m_painted;   // yellow while focused
 };
