@@ -674,7 +674,18 @@ bool TfrmVendasNQ::postLines(HeaderTotals totals)
             warn(m_refusal);
         return false;
     }
-    linesChanged(totals);
+    try {
+        linesChanged(totals);
+    } catch (const platform::DatabaseError &) {
+        // The line is stored; only showing it failed (the connection gone
+        // after the commit): what was typed is not left to be stored twice.
+        if (totals == HeaderTotals::OnInsert) {
+            edtBarras->setFocus();
+            sbInserir->setEnabled(false);
+            edtCodProd->setText(QStringLiteral("0"));
+        }
+        throw;
+    }
     return true;
 }
 
