@@ -64,11 +64,14 @@ void seed()
     tests::exec(u"update cadparametos set contcompramercadoria = 50, TipoPesqPedido = 'INTERNO', numnota = 500, "
                 u"SeloFiscal = 7000, serienf = '1', pericms_interno = 17, pericms_externo = 12, "
                 u"CFOPNotaNegociarDentro = 5917, CFOPNotaNegociarFora = 6917, codcli_empresa = 10, "
+                u"codFornec_empresa = 99, CFOPRetornoNotaNegociarDentro = 1917, CFOPRetornoNotaNegociarFora = 2917, "
                 u"VerEstoque = 'N', moedadinheiro = 1, codcontatroca = 60, cfop_venda_dentro_estado = '5102', "
                 u"cfop_venda_fora_estado = '6102'"_s);
     tests::exec(u"insert into cadcontagerencial (codconta, descricao) values (50, 'COMPRA DE MERCADORIAS')"_s);
     tests::exec(u"insert into cadfornec (codfornec, fornecedor, fantasia, cgc) values "
-                u"(12, 'DISTRIBUIDORA SUL LTDA', 'SUL', '11.222.333/0001-44')"_s);
+                u"(12, 'DISTRIBUIDORA SUL LTDA', 'SUL', '11.222.333/0001-44'), "
+                u"(99, 'NOSSA LOJA LTDA', 'LOJA', '00.000.000/0001-00')"_s);
+    tests::exec(u"insert into cadcfop (cfop, Descricao, tipo) values (1917, 'RETORNO DE CONSIGNACAO', 'E')"_s);
     tests::exec(u"insert into cadcliente (codcli, cliente, uf, cnpj) values "
                 u"(10, 'JOSE DAS COUVES LTDA', 'SP', '12.345.678/0001-90')"_s);
     tests::exec(u"insert into cadfunc (codfunc, nome) values (7, 'MARIA CONTADORA')"_s);
@@ -215,6 +218,26 @@ struct Desk
                           .numtranssaida;
         } else if (name == u"negociar_3") {
             invoice = invoicing::negotiated::build({typedOrder(1, 3), 10, true, false}).numtranssaida;
+        } else if (name == u"retorno_da_negociada") {
+            // The goods of the "nota a negociar" come back: the entry of its
+            // return, saved with its stock update, which writes the company's
+            // own entry invoice.
+            typing = std::make_unique<TfrmEntMercadoria>();
+            typing->btnNovo->click();
+            type(typing->edtCFOP, u"1917"_s);
+            typing->edtCFOPExit();
+            tests::dialogs().answer(Button::Ok);
+            typing->rgTipo->setItemIndex(3);
+            Q_EMIT typing->rgTipo->itemClicked(3);
+            type(typing->edtNumNotaNegociar,
+                 tests::scalar(u"select numnota from nfsaidas where numtranssaida = ?"_s, {invoice}).toString());
+            typing->edtNumNotaNegociarExit();
+            QCOMPARE(typing->SaleToNegotiate().toLongLong(), invoice);
+            typeLine(u"1"_s, u"3"_s, u"10"_s);
+            tests::dialogs().answer(Button::Yes);
+            tests::dialogs().answer(Button::Yes);
+            tests::dialogs().answer(Button::Ok);
+            typing->btnSalvar->click();
         } else if (name == u"edita_para_5") {
             editNote({{u"qtsaida"_s, u"5"_s}});
         } else if (name == u"troca_para_2") {
@@ -330,6 +353,10 @@ void TestSequenciasEstoque::invariant_data()
     QTest::newRow("nota_a_negociar_editada_e_cancelada") << steps("negociar_3 edita_para_5 cancela_nota") << opening;
     QTest::newRow("nota_a_negociar_trocada_de_produto")
         << steps("negociar_3 troca_para_2") << u"1:5/10 2:16/16 10:0/0 20:5/5 30:100/100 40:0/0"_s;
+    // Its goods come back by the entry of their return, which puts them on
+    // the shelf, and by the company's own entry invoice, which brings them
+    // into the fiscal stock (the entry does not again).
+    QTest::newRow("nota_a_negociar_retornada") << steps("negociar_3 retorno_da_negociada") << opening;
     QTest::newRow("nota_a_negociar_trocada_e_cancelada")
         << steps("negociar_3 troca_para_2 cancela_nota") << opening;
     // The five tops assembled serve the first lot only: 5 tops to make for it,
