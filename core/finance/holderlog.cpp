@@ -132,6 +132,32 @@ bool holderIsEmployee(HolderEvent event)
     }
 }
 
+bool employeeCodeRequired(HolderEvent event)
+{
+    switch (event) {
+    case HolderEvent::FullReceipt:
+    case HolderEvent::PartialReceipt:
+    case HolderEvent::PartialReceiptBalance:
+    case HolderEvent::CashClosing:
+    case HolderEvent::LooseReceivable:
+    case HolderEvent::SupplierPayment:
+    case HolderEvent::Transfer:
+        return true;
+    case HolderEvent::SpeciesExchange:
+    case HolderEvent::ChequeConciliation:
+    case HolderEvent::ChequeToCustody:
+    case HolderEvent::ChequeToDeposit:
+    case HolderEvent::FirstReturn:
+    case HolderEvent::SecondReturn:
+    case HolderEvent::ReceiptInHand:
+    case HolderEvent::WithdrawalFromDeposit:
+    case HolderEvent::WithdrawalFromCustody:
+    case HolderEvent::HandBackToCustomer:
+        return false;
+    }
+    return true;
+}
+
 bool HolderLog::userMayWrite()
 {
     return CurrentUserCode.trimmed() == u"1" || !noEmployee(CurrentEmployeeCode);
@@ -146,6 +172,11 @@ std::optional<HolderLog> HolderLog::open(QWidget *parent, platform::Connection *
     return HolderLog(connection);
 }
 
+HolderLog HolderLog::forEveryUser(platform::Connection *connection)
+{
+    return HolderLog(connection);
+}
+
 namespace {
 
 // The holder's columns, the history, the user, the day and time: every value
@@ -153,7 +184,7 @@ namespace {
 // text quotes are one reading of the server's clock.
 void bindEntry(platform::Query &insert, const HolderEntry &entry)
 {
-    if (!HolderLog::userMayWrite())
+    if (employeeCodeRequired(entry.event) && !HolderLog::userMayWrite())
         throw HolderLogRefused();
     if (!entry.holder && !holderIsEmployee(entry.event))
         throw std::logic_error("holder log: this event names its holder");

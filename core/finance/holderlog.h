@@ -18,7 +18,8 @@ class Connection;
 // received cheque is received, changes hands or moves, never changed or
 // deleted afterwards. Every cash and cheque operation writes its rows through
 // HolderLog, so the texts and the rule on who may write are the same
-// everywhere:
+// everywhere. An operation that asks for the user's employee code (see
+// employeeCodeRequired) opens its writer with open():
 //
 //     std::optional<finance::HolderLog> log = finance::HolderLog::open(this);
 //     if (!log)
@@ -26,12 +27,15 @@ class Connection;
 //     platform::Transaction transaction;
 //     ...                          // the operation's own statements
 //     log->write({.codrec = codrec, .event = finance::HolderEvent::FullReceipt});
-//     log->write({.codrec = codrec, .event = finance::HolderEvent::ChequeToCustody,
-//                 .detail = QString::number(batch), .holder = finance::Holder::bank(numbanco)});
 //     transaction.commit();
 //
 // open() runs before the operation writes anything, so a refused user leaves
-// nothing half-done; write() runs inside the caller's transaction.
+// nothing half-done; write() runs inside the caller's transaction. The other
+// operations write for every user:
+//
+//     const finance::HolderLog log = finance::HolderLog::forEveryUser();
+//     log.write({.codrec = codrec, .event = finance::HolderEvent::ChequeToCustody,
+//                .detail = QString::number(batch), .holder = finance::Holder::bank(numbanco)});
 namespace finance {
 
 // Who holds the title after the event: exactly one column of the row.
@@ -80,6 +84,14 @@ QString holderHistory(HolderEvent event, const QString &detail, const QDateTime 
 // Whether the event's holder is the user's employee (else the caller names it).
 bool holderIsEmployee(HolderEvent event);
 
+// Whether the operation writing the event asks for the user's employee code:
+// the receipts (whole and partial), the cash closing, the receivable typed by
+// hand, the supplier payments and the transfer to another holder. The cheque
+// movements, custody, deposits, conciliation, the species exchange and the
+// hand-back to the customer write for every user; a user without an employee
+// is then written as the employee 0.
+bool employeeCodeRequired(HolderEvent event);
+
 struct HolderEntry
 {
     qint64 codrec = 0; // the title; 0 for a cash line of a supplier payment
@@ -91,8 +103,8 @@ struct HolderEntry
 // Refusal of a user who is not the administrator and has no employee code.
 extern const QString kMissingEmployeeMessage;
 
-// Thrown by write() when the user may not write (the login changed since
-// open()); the caller's transaction is rolled back.
+// Thrown by write() when the user may not write the event (the login changed
+// since open()); the caller's transaction is rolled back.
 class HolderLogRefused : public std::runtime_error
 {
 public:
@@ -102,18 +114,22 @@ public:
 class HolderLog
 {
 public:
-    // The one way to a writer: refuses a user other than the administrator
-    // (user code "1") whose employee code is "0" or empty, telling them with
-    // kMissingEmployeeMessage ("Atenção"), and gives nullopt.
+    // The writer of an operation that asks for the employee code: refuses a
+    // user other than the administrator (user code "1") whose employee code is
+    // "0" or empty, telling them with kMissingEmployeeMessage ("Atenção"), and
+    // gives nullopt.
     static std::optional<HolderLog> open(QWidget *parent,
                                          platform::Connection *connection = nullptr);
-    // The same rule, without telling anybody.
+    // The writer of an operation open to every user.
+    static HolderLog forEveryUser(platform::Connection *connection = nullptr);
+    // Whether the user has what open() asks for, without telling anybody.
     static bool userMayWrite();
 
     // Inserts one row on the connection, inside its open transaction when it
     // has one: the server's date and time, the holder, the history made with
     // the clock's moment and the login, the user's code and login. Throws
-    // std::logic_error for a missing holder, HolderLogRefused, and
+    // std::logic_error for a missing holder, HolderLogRefused (an event whose
+    // operation asks for the employee code, for a user without one), and
     // platform::DatabaseError.
     void write(const HolderEntry &entry) const;
     // The same row for every title a query of the program lists, in its

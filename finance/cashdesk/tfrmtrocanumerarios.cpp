@@ -51,11 +51,8 @@ bool TfrmTrocaNumerarios::excessAccepted(int rows, Money listed, Money added)
 
 bool TfrmTrocaNumerarios::writeParts()
 {
-    const std::optional<finance::HolderLog> log = finance::HolderLog::open(this);
-    if (!log)
-        return false;
     const cashdesk::ReplaceResult result =
-        cashdesk::writeExchange(*log, {.numped = m_titles.numped, .codcli = m_titles.codcli,
+        cashdesk::writeExchange(finance::HolderLog::forEveryUser(), {.numped = m_titles.numped, .codcli = m_titles.codcli,
                                        .codvendedor = m_titles.codvendedor, .historico = Edit1->text(),
                                        .codrecs = m_keys});
     return replaced(result);

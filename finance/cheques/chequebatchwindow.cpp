@@ -228,9 +228,6 @@ void ChequeBatchWindow::warn(const QString &text, Icon icon)
 
 void ChequeBatchWindow::btnNovoClick()
 {
-    // Refused before the batch is written: saving it needs the holder log.
-    if (!finance::HolderLog::open(this))
-        return;
     m_batch = finance::cheques::openBatch(*m_setup.kind);
     DBText1->setText(QString::number(m_batch));
     DBText4->setText(CurrentUserCode);
@@ -349,15 +346,13 @@ void ChequeBatchWindow::btnSalvarClick()
 {
     if (!ask(m_setup.saveQuestion))
         return;
-    std::optional<finance::HolderLog> log = finance::HolderLog::open(this);
-    if (!log)
-        return;
+    const finance::HolderLog log = finance::HolderLog::forEveryUser();
     const finance::cheques::BatchHeader header{.numBanco = edtNumBanco->text().toLongLong(),
                                                .agencia = edtAgencia->text(),
                                                .contaCorrente = edtContaCorrente->text(),
                                                .date = edtData->date()};
     try {
-        finance::cheques::saveBatch(*m_setup.kind, m_batch, header, *log);
+        finance::cheques::saveBatch(*m_setup.kind, m_batch, header, log);
     } catch (const finance::cheques::MoveRefused &refused) {
         refreshItems();
         return warn(refused.refusal().text, refused.refusal().icon);

@@ -66,7 +66,7 @@ Refusal returnRefusal(const QString &state, int returns);
 Refusal receiptInHandRefusal(const QString &state);
 Refusal withdrawalRefusal(const QString &state, const BatchKind &from);
 
-// ---- The moves. Each throws MoveRefused, HolderLogRefused or
+// ---- The moves, open to every user. Each throws MoveRefused or
 // platform::DatabaseError and then leaves nothing written.
 
 // Every cheque without a state gets one: 'CP' when its due date is not its

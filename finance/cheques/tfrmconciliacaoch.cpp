@@ -118,11 +118,8 @@ void TfrmConciliacaoCH::DBGrid1DblClick()
         return;
     if (!platform::Ask(this, QStringLiteral("Conciliar este cheque?"), platform::titles::Atencao))
         return;
-    std::optional<finance::HolderLog> log = finance::HolderLog::open(this);
-    if (!log)
-        return;
     try {
-        finance::cheques::conciliate(*log,
+        finance::cheques::conciliate(finance::HolderLog::forEveryUser(),
                                      qryCheques->FieldByName(QStringLiteral("codrec")).AsInteger());
     } catch (const finance::cheques::MoveRefused &refused) {
         platform::MessageBox(this, {.text = refused.refusal().text, .title = platform::titles::Atencao, .icon = refused.refusal().icon});

@@ -387,12 +387,11 @@ void TfrmControleCheques::Devolver2Click()
     if (refused(cheques::returnRefusal(
             chosenState(), int(qryLista->FieldByName(QStringLiteral("QtDevolucao")).AsInteger()))))
         return;
-    std::optional<finance::HolderLog> log = finance::HolderLog::open(this);
-    if (!log || !ask(QStringLiteral("Deseja colocar este cheque como devolvido?")))
+    if (!ask(QStringLiteral("Deseja colocar este cheque como devolvido?")))
         return;
     const qint64 codrec = chosenTitle();
     try {
-        cheques::returnCheque(*log, codrec);
+        cheques::returnCheque(finance::HolderLog::forEveryUser(), codrec);
     } catch (const cheques::MoveRefused &move) {
         refused(move.refusal());
     }
@@ -403,12 +402,11 @@ void TfrmControleCheques::ReceberemMos2Click()
 {
     if (!chosen() || refused(cheques::receiptInHandRefusal(chosenState())))
         return;
-    std::optional<finance::HolderLog> log = finance::HolderLog::open(this);
-    if (!log || !ask(QStringLiteral("Tem de que quer receber este título em mãos?")))
+    if (!ask(QStringLiteral("Tem de que quer receber este título em mãos?")))
         return;
     const qint64 codrec = chosenTitle();
     try {
-        cheques::receiveInHand(*log, codrec);
+        cheques::receiveInHand(finance::HolderLog::forEveryUser(), codrec);
     } catch (const cheques::MoveRefused &move) {
         refused(move.refusal());
         return refreshOn(codrec);
@@ -421,12 +419,11 @@ void TfrmControleCheques::withdraw(const cheques::BatchKind &from, const QString
 {
     if (!chosen() || refused(cheques::withdrawalRefusal(chosenState(), from)))
         return;
-    std::optional<finance::HolderLog> log = finance::HolderLog::open(this);
-    if (!log || !ask(question))
+    if (!ask(question))
         return;
     const qint64 codrec = chosenTitle();
     try {
-        cheques::withdraw(*log, codrec, from);
+        cheques::withdraw(finance::HolderLog::forEveryUser(), codrec, from);
     } catch (const cheques::MoveRefused &move) {
         refused(move.refusal());
     }

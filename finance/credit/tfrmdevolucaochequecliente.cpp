@@ -168,14 +168,11 @@ void TfrmDevolucaoChequeCliente::btnProcessarClick()
         edtHistorico->setFocus();
         return;
     }
-    const std::optional<finance::HolderLog> log = finance::HolderLog::open(this);
-    if (!log)
-        return;
     const auto refusal = finance::credit::returnChequeToCustomer(
         {.codrec = qryCheque->FieldByName(u"codrec"_s).AsInteger(),
          .codcli = m_codcli,
          .history = history},
-        *log);
+        finance::HolderLog::forEveryUser());
     clearCheque();
     if (refusal) {
         warn(*refusal, this);

@@ -1456,8 +1456,8 @@ bool TfrmCustos::showProduct(const std::function<bool()> &read)
 void TfrmCustos::readNames()
 {
     // Each of them read again in place, so the form shows the product once.
-    m_sectionBeforeEdit = tblCadProd->FieldByName(QStringLiteral("codsecao")).value();
-    qrySecao->bind(QStringLiteral("codsecao"), m_sectionBeforeEdit);
+    m_sectionApplied = tblCadProd->FieldByName(QStringLiteral("codsecao")).value();
+    qrySecao->bind(QStringLiteral("codsecao"), m_sectionApplied);
     qrySecao->Reopen();
     // A product without a supplier shows the code 0; the product itself is
     // not changed by being shown.
@@ -1689,15 +1689,18 @@ void TfrmCustos::edtSecaoExit()
         .setValue(qrySecao->FieldByName(QStringLiteral("vendaemouro")).AsString() == u"S"
                       ? QStringLiteral("S")
                       : QStringLiteral("N"));
-    // An existing product keeps the margins it was priced with unless it moves
-    // to another section.
+    // An existing product keeps the margins it was priced with while its
+    // section stays the one whose margins it holds: tabbing through the field
+    // moves nothing, but every change of section, back included, brings the
+    // new section's margins.
     const bool inserting = q.State() == DatasetState::Insert;
     const Parameters params = loadParameters();
-    if (inserting || code.toLongLong() != m_sectionBeforeEdit.toLongLong()) {
+    if (inserting || code.toLongLong() != m_sectionApplied.toLongLong()) {
         const auto margins = priceformation::marginsForSection(
             qrySecao->FieldByName(QStringLiteral("secao")).AsString(), params);
         setMoney(q, QStringLiteral("perlucro"), margins.accessoryMargin);
         q.FieldByName(QStringLiteral("MARGELUCROBRUTO")).setValue(margins.grossMargin);
+        m_sectionApplied = code.toLongLong();
     }
     enablePriceFields();
     if (inserting) {
@@ -1896,7 +1899,7 @@ void TfrmCustos::btnSalvarClick()
         }
     }
     m_newProduct = false;
-    m_sectionBeforeEdit = q.FieldByName(QStringLiteral("codsecao")).value();
+    m_sectionApplied = q.FieldByName(QStringLiteral("codsecao")).value();
     dataChanged();
     lockPriceFields();
 }
@@ -1928,6 +1931,10 @@ void TfrmCustos::btnCancelarClick()
 {
     tblCadProd->Cancel();
     m_newProduct = false;
+    // The margins given up went with the edit: the product holds those of its
+    // stored section again.
+    if (tblCadProd->Active())
+        m_sectionApplied = tblCadProd->FieldByName(QStringLiteral("codsecao")).value();
     if (tblCadProd->IsEmpty())
         tblCadProd->Close();
     dataChanged();

@@ -347,7 +347,7 @@ private:
     // While a product is read in or saved, the screen follows it once at the
     // end, not at every close, open and post of its datasets.
     bool m_readingProduct = false;
-    QVariant m_sectionBeforeEdit; // the section as stored, until the product is saved
+    QVariant m_sectionApplied; // the section whose margins the product holds
     QWidget *m_productPanel = nullptr;
     QWidget *m_configPage = nullptr;
     QWidget *m_detailsPage = nullptr;

@@ -6,8 +6,6 @@
 #include "platform/print/bands.h"
 #include "platform/print/printjob.h"
 
-#include <QHash>
-
 using namespace platform;
 using namespace Qt::StringLiterals;
 
@@ -21,12 +19,6 @@ QString printedOn(const PrintContext &c)
 QString foldedCity(const QVariant &city)
 {
     return TfrmModelo::StripAccents(city.toString()).toUpper();
-}
-
-// Runs of the rows with one city, keyed by the city (a null city apart).
-QString cityKey(const QVariant &city)
-{
-    return city.isNull() ? u"\x01"_s : city.toString();
 }
 
 } // namespace
@@ -88,35 +80,24 @@ void printSalespersonCustomers(PrintJob &job, const ReportRows &customers, const
                }}}),
         line({{.column = 1, .text = rule}}),
     };
-    const auto customer = [&](int row) {
-        const PrintContext context(customers, row);
-        for (const Band &band : block)
-            printBand(job, band, context);
+    const auto print = [&](const ReportRows &rows) {
+        for (int row = 0; row < rows.count(); ++row) {
+            const PrintContext context(rows, row);
+            for (const Band &band : block)
+                printBand(job, band, context);
+        }
     };
 
     if (!list.byCity) {
-        for (int row = 0; row < customers.count(); ++row)
-            customer(row);
+        print(customers);
         return;
-    }
-    // The rows come by city: each city of the list takes its run of them.
-    QHash<QString, std::pair<int, int>> runs;
-    for (int row = 0; row < customers.count();) {
-        const QString key = cityKey(customers.value(row, u"cidade"_s));
-        int end = row + 1;
-        while (end < customers.count() && cityKey(customers.value(end, u"cidade"_s)) == key)
-            ++end;
-        runs.insert(key, {row, end});
-        row = end;
     }
     for (const QVariant &city : list.cities) {
         printBand(job,
                   Band{.cells = {{.column = 1, .style = Cpi12 | Bold, .text = u"Cidade: "_s + foldedCity(city)}},
                        .height = 2},
                   PrintContext());
-        const auto [first, last] = runs.value(cityKey(city), {0, 0});
-        for (int row = first; row < last; ++row)
-            customer(row);
+        print(list.cityRows(city));
     }
 }
 

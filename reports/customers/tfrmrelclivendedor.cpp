@@ -42,8 +42,9 @@ where c.cliente is not null %2
 order by c.bairro, c.cliente, c.codcli
 )sql";
 
-// The printout's customers with the last order each counted in statistics,
-// in one statement: by city first, which the listing groups by.
+// The printout's customers with the last order each counted in statistics:
+// all of them, or city by city as the database compares cities (a null city
+// matching the null one).
 constexpr auto kPrinted = R"sql(
 select c.codcli, c.cliente, c.endereco, c.numero, c.bairro, c.cidade, c.uf, c.tel1, c.tel2, c.tel3,
        c.cnpj, c.ie, c.fantasia, c.cpf, u.numped ultped, u.vlliquido ultvalor, u.dtpedido ultdata
@@ -52,7 +53,7 @@ from cadcliente c
 left join pedido u on u.numped = (select max(p.numped) from pedido p
                                   where p.codcli = c.codcli and p.Estatistica = 'S')
 where c.cliente is not null %2
-order by c.cidade, c.bairro, c.cliente, c.codcli
+order by c.bairro, c.cliente, c.codcli
 )sql";
 
 } // namespace
@@ -262,12 +263,17 @@ void TfrmRelCliVendedor::btnImprimirClick()
 
     QVariantMap values;
     QString where = conditions(values);
-    if (chkCidade->isChecked()) {
-        where += u" and c.cidade = :cidade"_s;
-        values.insert(u"cidade"_s, cbCidade->currentData());
-    }
+    const bool byCity = !chkCidade->isChecked();
+    // City by city the customers without a city come under the empty heading,
+    // as the grid lists them; the chosen city is compared as the grid does.
+    where += byCity ? u" and c.cidade <=> :cidade"_s : u" and c.cidade = :cidade"_s;
     const QString join = chkVendedor->isChecked() ? u"join cadfunc f on f.codfunc = c.CodFunc"_s : QString();
-    reopen(qryImpressao, QString::fromUtf8(kPrinted).arg(join, where), values);
+    const QString printed = QString::fromUtf8(kPrinted).arg(join, where);
+    const auto open = [&](const QVariant &city) {
+        values.insert(u"cidade"_s, city);
+        reopen(qryImpressao, printed, values);
+    };
+    const QueryRows rows(*qryImpressao);
 
     SalespersonCustomers list;
     list.cidade = lblCidade->text();
@@ -276,14 +282,20 @@ void TfrmRelCliVendedor::btnImprimirClick()
     list.periodo = chkCadastro->isChecked() ? d1->typed() + u" a "_s + d2->typed() : u"TODOS"_s;
     // Without the city filter every city of the list is a heading, also one
     // whose customers all fail the other filters.
-    if (!chkCidade->isChecked()) {
+    if (byCity) {
         loadCities();
         for (int i = 0; i < cbCidade->count(); ++i)
             list.cities << cbCidade->itemData(i);
+        list.cityRows = [&](const QVariant &city) -> const ReportRows & {
+            open(city);
+            return rows;
+        };
+    } else {
+        open(cbCidade->currentData());
     }
-    list.byCity = !chkCidade->isChecked();
+    list.byCity = byCity;
     PrintJob job(MatrixPrintProfile(u"Relação de Clientes por Vendedor"_s));
-    printSalespersonCustomers(job, QueryRows(*qryImpressao), list);
+    printSalespersonCustomers(job, rows, list);
     job.close(this);
     qryImpressao->Close();
     btnPesquisarClick();

@@ -86,7 +86,7 @@ private Q_SLOTS:
     void recebimentoEmMaosRecusado_data();
     void recebimentoEmMaosRecusado();
     void retiradaDeDepositoSoDeChequeDepositado();
-    void usuarioSemFuncionarioNaoMovimenta();
+    void usuarioSemFuncionarioMovimenta();
     void duasEstacoesNoMesmoCheque_data();
     void duasEstacoesNoMesmoCheque();
     void detalhesMostramOExtratoDoCheque();
@@ -486,25 +486,50 @@ void TestControleCheques::duasEstacoesNoMesmoCheque()
     QCOMPARE(chequeRows(), QString());
 }
 
-void TestControleCheques::usuarioSemFuncionarioNaoMovimenta()
+// The cheque movements ask for no employee code: a user without an employee
+// moves the cheque and is written as the employee 0.
+void TestControleCheques::usuarioSemFuncionarioMovimenta()
 {
     CurrentEmployeeCode = u"0"_s;
     cheque(10, 1, 1, "2026-04-10", "100", "000101", u"CDP"_s);
     cheque(11, 1, 1, "2026-04-10", "100", "000102", u"CC"_s);
+    cheque(12, 1, 1, "2026-04-10", "100", "000103", u"CDP"_s);
+    cheque(13, 1, 1, "2026-04-10", "100", "000104", u"CC"_s);
+    tests::exec(u"update contasreceber set CodDeposito = 3 where codrec = 12"_s);
+    tests::exec(u"update contasreceber set CodCustodia = 4 where codrec = 13"_s);
+    tests::exec(u"insert into depositoitens (CodDeposito, CodRec, Valor) values (3, 12, 100)"_s);
+    tests::exec(u"insert into custodiaitens (CodCustodia, CodRec, Valor) values (4, 13, 100)"_s);
     TfrmControleCheques w;
-    const QList<std::pair<QAction *, int>> moves{{w.Devolver2, 10},
-                                                 {w.ReceberemMos2, 11},
-                                                 {w.RetiradadeDepsito1, 10},
-                                                 {w.RetirardeCusttidia1, 11}};
-    for (const auto &[move, codrec] : moves) {
-        choose(w, codrec);
-        tests::dialogs().answer(Button::Ok);
-        move->trigger();
-        QCOMPARE(tests::dialogs().takeTexts(), QStringList{finance::kMissingEmployeeMessage});
+    w.show();
+    struct Move
+    {
+        QAction *action;
+        int codrec;
+        QStringList boxes;
+        QString state;
+    };
+    const QList<Move> moves{
+        {w.Devolver2, 10, {u"Deseja colocar este cheque como devolvido?"_s}, u"CD1|1|-|-|-"_s},
+        {w.ReceberemMos2, 11,
+         {u"Tem de que quer receber este título em mãos?"_s, u"Título baixado com sucesso."_s},
+         u"RM|-|2026-03-16|-|-"_s},
+        {w.RetiradadeDepsito1, 12, {u"Deseja retirar do Depósito?"_s}, u"CP|-|-|-|3"_s},
+        {w.RetirardeCusttidia1, 13, {u"Deseja retirar da Custódia?"_s}, u"CP|-|-|4|-"_s}};
+    for (const Move &move : moves) {
+        choose(w, move.codrec);
+        tests::dialogs().answer(Button::Yes);
+        if (move.boxes.size() > 1)
+            tests::dialogs().answer(Button::Ok);
+        move.action->trigger();
+        QCOMPARE(tests::dialogs().takeTexts(), move.boxes);
+        QCOMPARE(titleState(move.codrec), move.state);
     }
-    QCOMPARE(titleState(10), u"CDP|-|-|-|-"_s);
-    QCOMPARE(titleState(11), u"CC|-|-|-|-"_s);
-    QCOMPARE(holderRows(), QString());
+    QCOMPARE(holderRows(),
+             QStringList({u"10|F0|Cheque devolvido pela 1ª vez. "_s + kTail,
+                          u"11|F0|Cheque recebido em mãos"_s + kTail,
+                          u"12|F0|Cheque retirado de Depósito: 3"_s + kTail,
+                          u"13|F0|Cheque retirado da Custódia: 4"_s + kTail})
+                 .join(u'\n'));
 }
 
 void TestControleCheques::detalhesMostramOExtratoDoCheque()

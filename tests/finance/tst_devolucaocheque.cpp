@@ -79,6 +79,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void devolucao_data();
     void devolucao();
     void pesquisa_data();
     void pesquisa();
@@ -118,8 +119,18 @@ void TestDevolucaoCheque::cleanup()
     tests::TestCase::cleanup();
 }
 
+void TestDevolucaoCheque::devolucao_data()
+{
+    QTest::addColumn<QString>("employee");
+    QTest::newRow("usuario_com_funcionario") << u"12"_s;
+    // The hand-back asks for no employee code: the customer is the holder.
+    QTest::newRow("usuario_sem_funcionario") << u"0"_s;
+}
+
 void TestDevolucaoCheque::devolucao()
 {
+    QFETCH(QString, employee);
+    CurrentEmployeeCode = employee;
     TfrmDevolucaoChequeCliente w;
     w.show();
     QApplication::setActiveWindow(&w);
@@ -253,12 +264,6 @@ void TestDevolucaoCheque::processoRecusado_data()
     QTest::newRow("historico_de_quatro")
         << u"  ABCD  "_s << u"12"_s << QString() << int(Button::Yes)
         << QStringList{question, u"Por favor, digite um histórico válido"_s};
-    QTest::newRow("usuario_sem_funcionario")
-        << u"ENTREGUE"_s << u"0"_s << QString() << int(Button::Yes)
-        << QStringList{
-               question,
-               u"No cadastro deste usuário falta colocar o código do funcionário. Vá ao cadastro "
-               "dele e selecione um fincionário para ele para depois continuar com a operação"_s};
     QTest::newRow("devolvido_noutra_estacao")
         << u"ENTREGUE"_s << u"12"_s
         << u"update contasreceber set StatusCH = 'CDC' where codrec = 10"_s << int(Button::Yes)

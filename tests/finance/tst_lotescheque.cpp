@@ -59,7 +59,7 @@ private Q_SLOTS:
     void loteVazioGravaSoOLote();
     void doisPostosAbremLotesAoMesmoTempo();
     void chequeLevadoPorOutroLoteSaiAoSalvar();
-    void usuarioSemFuncionarioNaoAbreLote();
+    void conciliacaoBaixaUmChequeAberto_data();
     void conciliacaoBaixaUmChequeAberto();
 };
 
@@ -80,11 +80,15 @@ void TestLotesCheque::salvarMoveOsChequesDoLote_data()
     QTest::addColumn<bool>("custody");
     QTest::addColumn<QString>("settle"); // the parameter
     QTest::addColumn<bool>("settled");
-    QTest::newRow("custodia_com_baixa") << true << u"S"_s << true;
-    QTest::newRow("custodia_sem_baixa") << true << u"N"_s << false;
-    QTest::newRow("custodia_parametro_vazio") << true << u""_s << true;
-    QTest::newRow("deposito_com_baixa") << false << u"S"_s << true;
-    QTest::newRow("deposito_sem_baixa") << false << u"N"_s << false;
+    QTest::addColumn<QString>("employee"); // the user's employee code
+    QTest::newRow("custodia_com_baixa") << true << u"S"_s << true << u"12"_s;
+    QTest::newRow("custodia_sem_baixa") << true << u"N"_s << false << u"12"_s;
+    QTest::newRow("custodia_parametro_vazio") << true << u""_s << true << u"12"_s;
+    QTest::newRow("deposito_com_baixa") << false << u"S"_s << true << u"12"_s;
+    QTest::newRow("deposito_sem_baixa") << false << u"N"_s << false << u"12"_s;
+    // Custody and deposits ask for no employee code.
+    QTest::newRow("custodia_usuario_sem_funcionario") << true << u"S"_s << true << QString();
+    QTest::newRow("deposito_usuario_funcionario_zero") << false << u"S"_s << true << u"0"_s;
 }
 
 void TestLotesCheque::salvarMoveOsChequesDoLote()
@@ -92,6 +96,8 @@ void TestLotesCheque::salvarMoveOsChequesDoLote()
     QFETCH(bool, custody);
     QFETCH(QString, settle);
     QFETCH(bool, settled);
+    QFETCH(QString, employee);
+    CurrentEmployeeCode = employee;
     tests::exec(u"update cadparametos set BaixaCHCustodia = ?, BaixaCHDeposito = ?"_s,
                 {settle, settle});
     cheque(10, 1, 1, "2026-04-10", "150", "000101", u"CP"_s);
@@ -415,20 +421,20 @@ void TestLotesCheque::chequeLevadoPorOutroLoteSaiAoSalvar()
     QCOMPARE(tests::scalar(u"select count(*) from portador where CodRec = 10"_s).toInt(), 1);
 }
 
-void TestLotesCheque::usuarioSemFuncionarioNaoAbreLote()
+void TestLotesCheque::conciliacaoBaixaUmChequeAberto_data()
 {
-    CurrentEmployeeCode = QString();
-    TfrmCustodia w;
-    w.show();
-    tests::dialogs().answer(Button::Ok);
-    w.btnNovo->click();
-    QCOMPARE(tests::dialogs().takeTexts(), QStringList{finance::kMissingEmployeeMessage});
-    QCOMPARE(tests::scalar(u"select count(*) from custodia"_s).toInt(), 0);
-    QCOMPARE(enabledButtons(&w, kBatchButtons), (QStringList{u"btnNovo"_s, u"btnSair"_s}));
+    QTest::addColumn<QString>("employee");
+    QTest::addColumn<QString>("holder");
+    QTest::newRow("usuario_com_funcionario") << u"12"_s << u"F12"_s;
+    // The conciliation asks for no employee code.
+    QTest::newRow("usuario_sem_funcionario") << u"0"_s << u"F0"_s;
 }
 
 void TestLotesCheque::conciliacaoBaixaUmChequeAberto()
 {
+    QFETCH(QString, employee);
+    QFETCH(QString, holder);
+    CurrentEmployeeCode = employee;
     cheque(10, 1, 1, "2026-04-10", "150", "000101", u"CDP"_s);
     cheque(11, 2, 2, "2026-03-20", "90", "000202", u"CA"_s);
     cheque(12, 3, 1, "2026-05-01", "80", "000303", u"CP"_s);
@@ -461,7 +467,7 @@ void TestLotesCheque::conciliacaoBaixaUmChequeAberto()
                  .toString(),
              u"1|1|7"_s);
     QCOMPARE(holderRows(),
-             u"10|F12| Conciliação de Cheques dia 16/03/2026 às 10:30:00 por MARIA"_s);
+             u"10|"_s + holder + u"| Conciliação de Cheques dia 16/03/2026 às 10:30:00 por MARIA"_s);
     QCOMPARE(gridRows(w.DBGrid1), QStringList{u"10/03/2026|01/05/2026|512|3|JOSE PEREIRA|80,00"_s});
 }
 

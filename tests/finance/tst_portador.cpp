@@ -25,6 +25,8 @@ private Q_SLOTS:
     void linhaDeCadaPortador();
     void usuarioSemFuncionarioRecusado_data();
     void usuarioSemFuncionarioRecusado();
+    void codigoDoFuncionarioSoOndeAOperacaoPede_data();
+    void codigoDoFuncionarioSoOndeAOperacaoPede();
     void gravaDentroDaTransacaoDeQuemChama();
     void eventoSemPortadorEFaltaDoChamador();
     void textosDoExtratoDoCheque_data();
@@ -170,6 +172,62 @@ void TestPortador::usuarioSemFuncionarioRecusado()
     QCOMPARE(boxes.first().title, u"Atenção"_s);
     QCOMPARE(boxes.first().icon, platform::Icon::Warning);
     QCOMPARE(tests::scalar(u"select count(*) from portador"_s).toInt(), 0);
+}
+
+void TestPortador::codigoDoFuncionarioSoOndeAOperacaoPede_data()
+{
+    QTest::addColumn<int>("event");
+    QTest::addColumn<bool>("required");
+    QTest::addColumn<QString>("row"); // CodFunc|CodBanco|CodCli|CodFornec|CodRec, when written
+    const auto row = [](const char *name, HolderEvent event, bool required, const char *written) {
+        QTest::newRow(name) << int(event) << required << QString::fromLatin1(written);
+    };
+    // The receipts, the cash closing, the receivable typed by hand, the
+    // supplier payments and the transfer ask for it.
+    row("recebimento_total", HolderEvent::FullReceipt, true, "");
+    row("recebimento_parcial", HolderEvent::PartialReceipt, true, "");
+    row("saldo_do_parcial", HolderEvent::PartialReceiptBalance, true, "");
+    row("fechamento_de_caixa", HolderEvent::CashClosing, true, "");
+    row("receber_avulso", HolderEvent::LooseReceivable, true, "");
+    row("pagamento_a_fornecedor", HolderEvent::SupplierPayment, true, "");
+    row("transferencia", HolderEvent::Transfer, true, "");
+    // The rest write for any user, the employee 0 where the holder is one.
+    row("troca_de_numerarios", HolderEvent::SpeciesExchange, false, "0||||55");
+    row("conciliacao", HolderEvent::ChequeConciliation, false, "0||||55");
+    row("custodia", HolderEvent::ChequeToCustody, false, "|341|||55");
+    row("deposito", HolderEvent::ChequeToDeposit, false, "|341|||55");
+    row("primeira_devolucao", HolderEvent::FirstReturn, false, "0||||55");
+    row("segunda_devolucao", HolderEvent::SecondReturn, false, "0||||55");
+    row("recebido_em_maos", HolderEvent::ReceiptInHand, false, "0||||55");
+    row("retirado_do_deposito", HolderEvent::WithdrawalFromDeposit, false, "0||||55");
+    row("retirado_da_custodia", HolderEvent::WithdrawalFromCustody, false, "0||||55");
+    row("devolvido_ao_cliente", HolderEvent::HandBackToCustomer, false, "||88||55");
+}
+
+// A user without an employee code: each event's operation refuses it or
+// writes its row.
+void TestPortador::codigoDoFuncionarioSoOndeAOperacaoPede()
+{
+    QFETCH(int, event);
+    QFETCH(bool, required);
+    QFETCH(QString, row);
+    CurrentEmployeeCode = u"0"_s;
+    QCOMPARE(finance::employeeCodeRequired(HolderEvent(event)), required);
+    const HolderLog log = HolderLog::forEveryUser();
+    finance::HolderEntry entry{.codrec = 55, .event = HolderEvent(event), .detail = u"X"_s};
+    if (HolderEvent(event) == HolderEvent::HandBackToCustomer)
+        entry.holder = Holder::customer(88);
+    else if (!finance::holderIsEmployee(HolderEvent(event)))
+        entry.holder = HolderEvent(event) == HolderEvent::SupplierPayment ? Holder::supplier(4)
+                                                                          : Holder::bank(341);
+    if (required)
+        QVERIFY_THROWS_EXCEPTION(finance::HolderLogRefused, log.write(entry));
+    else
+        log.write(entry);
+    QCOMPARE(tests::scalar(u"select concat_ws('|', coalesce(CodFunc, ''), coalesce(CodBanco, ''), "
+                           "coalesce(CodCli, ''), coalesce(CodFornec, ''), CodRec) from portador"_s)
+                 .toString(),
+             row);
 }
 
 // Written on the caller's transaction: undone with it.

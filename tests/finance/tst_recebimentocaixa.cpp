@@ -120,6 +120,7 @@ private Q_SLOTS:
     void quitacaoParcial();
     void parcialRecusado_data();
     void parcialRecusado();
+    void parcialDeUsuarioSemFuncionarioRecusado();
     void impressao();
     void impressaoEmVariasPaginas();
     void editarHistorico();
@@ -590,6 +591,35 @@ void TestRecebimentoCaixa::parcialRecusado()
     const QStringList shown = tests::dialogs().takeTexts();
     QVERIFY2(shown == messages, qPrintable(shown.join(u" # "_s)));
     QCOMPARE(title(codrec), before);
+    QCOMPARE(tests::scalar(u"select count(*) from contasreceber"_s).toInt(), 10);
+    QCOMPARE(tests::scalar(u"select count(*) from portador"_s).toInt(), 0);
+}
+
+// The partial receipt asks for the employee code before it writes anything.
+void TestRecebimentoCaixa::parcialDeUsuarioSemFuncionarioRecusado()
+{
+    CurrentEmployeeCode = u"0"_s;
+    const QString before = title(2);
+    TfrmRecebimentoCaixa w;
+    QVERIFY(w.qryReceber->Locate(u"codrec"_s, 2));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().onModal(u"TfrmQuitarParcial"_s, [](QDialog *d) {
+        auto *edit = d->findChild<QLineEdit *>(u"Edit1"_s);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, u"30,00"_s);
+        static_cast<TfrmQuitarParcial *>(d)->Edit1Exit();
+        tests::dialogs().answer(Button::Ok);
+        d->findChild<QPushButton *>(u"btnProcessar"_s)->click();
+        return -1;
+    });
+    w.QuitarParcial1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja quitar parcialmente esse título?"_s,
+                          u"No cadastro deste usuário falta colocar o código do funcionário. Vá ao "
+                          "cadastro dele e selecione um fincionário para ele para depois continuar "
+                          "com a operação"_s}));
+    QCOMPARE(title(2), before);
     QCOMPARE(tests::scalar(u"select count(*) from contasreceber"_s).toInt(), 10);
     QCOMPARE(tests::scalar(u"select count(*) from portador"_s).toInt(), 0);
 }

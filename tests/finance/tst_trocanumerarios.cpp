@@ -277,7 +277,8 @@ void TestTrocaNumerarios::trocaPelaTela()
 }
 
 // Parts short of the titles: "Sair" offers only to discard them; the titles
-// stay. A user without an employee code cannot conclude an exchange.
+// stay. The exchange asks for no employee code: a user without one concludes
+// it, written in the holder log as the employee 0.
 void TestTrocaNumerarios::faltamParcelas()
 {
     TfrmTrocaNumerarios w;
@@ -301,11 +302,16 @@ void TestTrocaNumerarios::faltamParcelas()
     type(again.edtValor, u"100,00"_s);
     again.Button1->click();
     CurrentEmployeeCode = u"0"_s;
-    tests::dialogs().answer(Button::Ok);
     again.SpeedButton1->click();
-    QCOMPARE(tests::dialogs().takeTexts(), QStringList{finance::kMissingEmployeeMessage});
-    QCOMPARE(tests::scalar(u"select count(*) from contasreceber where codrec > 4"_s).toInt(), 0);
-    QCOMPARE(tests::scalar(u"select count(*) from contasreceber where codrec = 1"_s).toInt(), 1);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', codrec, vlliq) order by codrec) "
+                           "from contasreceber where codrec = 1 or codrec > 4"_s)
+                 .toString(),
+             u"5/100"_s);
+    QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', CodRec, CodFunc, Usuario, left(Historico, 34))) "
+                           "from portador"_s)
+                 .toString(),
+             u"5/0/MARIA/Troca de numerários dia 16/03/2026"_s);
 }
 
 void TestTrocaNumerarios::semSelecao()

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void bySalespersonFilters();
     void bySalespersonPrintedCityByCity();
     void bySalespersonPrintedOneCity();
+    void bySalespersonPrintedCitySpelledThreeWays();
     void byBranch();
     void byBranchPrinted();
     void withoutMovement();
@@ -177,6 +178,76 @@ void tst_ListasClientes::bySalespersonPrintedOneCity()
     QCOMPARE(blocks, (QStringList{u"Cliente.:JOAO"_s, u"Ult.Comp:12/03/2026"_s, u"Ult.Ped.:1003"_s,
                                   u"Vl.Pedid:R$ 30,00"_s, u"Cliente.:PEDRO"_s, u"Ult.Comp:"_s, u"Ult.Ped.:"_s,
                                   u"Vl.Pedid:R$ 0,00"_s}));
+}
+
+// The database takes "SÃO PAULO", "Sao Paulo" and "SÃO PAULO " for one city:
+// the city list holds it once, and the printout lists under it every customer
+// the grid lists, by district.
+void tst_ListasClientes::bySalespersonPrintedCitySpelledThreeWays()
+{
+    tests::exec(QStringLiteral(
+        "insert into cadcliente (codcli, cliente, endereco, numero, bairro, cidade, uf, cpf, CodFunc) values "
+        "(15, 'CARLA', 'RUA F', '3', 'BELA VISTA', 'Sao Paulo', 'SP', '222.333.444-55', 2), "
+        "(16, 'DIANA', 'RUA G', '4', 'MOOCA', 'SÃO PAULO ', 'SP', '333.444.555-66', 2)"));
+    TfrmRelCliVendedor w;
+    w.rgTipo->button(0)->click();
+    QCOMPARE(codes(w.DBGrid1), (QStringList{u"15"_s, u"10"_s, u"16"_s}));
+    QCOMPARE(w.cbCidade->count(), 2);
+    QCOMPARE(paperOf([&] { w.btnImprimir->click(); }), QString::fromUtf16(
+        u"== página 1 de 1 ==\n"
+        u"01  32+5..63+5      33  Relacao de Clientes por Vendedor\n"
+        u"01  88+6..96       128  Pagina: 1 de 1\n"
+        u"02  42..54          34  Cidade: TODAS\n"
+        u"02  77+8..96       128  Impresso em: 16/03/2026 10:30:00\n"
+        u"03  39..57          34  Vendedor(a): ANINHA\n"
+        u"03  88+6..95+4     128  Impresso por:\n"
+        u"04  33..62          35  Tipo de Cliente: Pessoa Fisica\n"
+        u"05  39+4..56+6      64  Periodo do Cadastro: TODOS\n"
+        u"07  1..16           33  Cidade: CAMPINAS\n"
+        u"09  1..17           33  Cidade: SAO PAULO\n"
+        u"11  1..95           32  -----------------------------------------------------------------------------------------------\n"
+        u"12  1..9+8          64  Cliente.:CARLA\n"
+        u"12  46..51+3        64  Fantasia:\n"
+        u"13  1..11+9         64  Endereco:RUA F, 3\n"
+        u"13  46..59+7        64  Cidade..:SAO PAULO-SP\n"
+        u"14  1..13+3         64  Bairro..:BELA VISTA\n"
+        u"14  46..52+7        64  Telefone://\n"
+        u"14  80..85+3        64  Ult.Comp:\n"
+        u"15  1..6+3          64  CNPJ....:\n"
+        u"15  46..51+3        64  Insc.Est:\n"
+        u"15  80..95+1        64  CPF.....:222.333.444-55\n"
+        u"16  1..6+3          64  Ult.Ped.:\n"
+        u"16  46..56+2        64  Vl.Pedid:R$ 0,00\n"
+        u"17  1..95           32  -----------------------------------------------------------------------------------------------\n"
+        u"18  1..95           32  -----------------------------------------------------------------------------------------------\n"
+        u"19  1..9+1          64  Cliente.:JOAO\n"
+        u"19  46..56+2        64  Fantasia:JOAO ME\n"
+        u"20  1..12+6         64  Endereco:RUA A, 10\n"
+        u"20  46..59+7        64  Cidade..:SAO PAULO-SP\n"
+        u"21  1..10+5         64  Bairro..:CENTRO\n"
+        u"21  46..59          64  Telefone:1111-1111//\n"
+        u"21  80..92+3        64  Ult.Comp:12/03/2026\n"
+        u"22  1..6+3          64  CNPJ....:\n"
+        u"22  46..51+3        64  Insc.Est:\n"
+        u"22  80..95+1        64  CPF.....:111.222.333-44\n"
+        u"23  1..9+1          64  Ult.Ped.:1003\n"
+        u"23  46..56+9        64  Vl.Pedid:R$ 30,00\n"
+        u"24  1..95           32  -----------------------------------------------------------------------------------------------\n"
+        u"25  1..95           32  -----------------------------------------------------------------------------------------------\n"
+        u"26  1..9+8          64  Cliente.:DIANA\n"
+        u"26  46..51+3        64  Fantasia:\n"
+        u"27  1..11+9         64  Endereco:RUA G, 4\n"
+        u"27  46..60+4        64  Cidade..:SAO PAULO -SP\n"
+        u"28  1..9+8          64  Bairro..:MOOCA\n"
+        u"28  46..52+7        64  Telefone://\n"
+        u"28  80..85+3        64  Ult.Comp:\n"
+        u"29  1..6+3          64  CNPJ....:\n"
+        u"29  46..51+3        64  Insc.Est:\n"
+        u"29  80..95+1        64  CPF.....:333.444.555-66\n"
+        u"30  1..6+3          64  Ult.Ped.:\n"
+        u"30  46..56+2        64  Vl.Pedid:R$ 0,00\n"
+        u"31  1..95           32  -----------------------------------------------------------------------------------------------\n"));
+    QCOMPARE(codes(w.DBGrid1), (QStringList{u"15"_s, u"10"_s, u"16"_s}));
 }
 
 void tst_ListasClientes::byBranch()

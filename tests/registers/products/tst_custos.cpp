@@ -1342,21 +1342,44 @@ void TestCustos::sectionLeftWhileEditingKeepsReferenceAndMargins()
 {
     product(7, QStringLiteral("AN0042"), QStringLiteral("ANEL"));
     tests::exec(QStringLiteral("update cadprod set perlucro = 33, MARGELUCROBRUTO = 44"));
+    // A section of accessories takes the accessory margin and no gross margin.
+    tests::exec(QStringLiteral("update cadparametos set mglucroAcessorio = 70"));
+    tests::exec(QStringLiteral("insert into cadsecao (codsecao, secao, abreviacao, camada, "
+                               "vendaemouro, cormiudeza) values (3, 'ACESSORIOS', 'AC', 0, 'N', 'M')"));
+    const QString stored =
+        QStringLiteral("concat(codsecao, '|', Referencia, '|', perlucro, '|', MARGELUCROBRUTO)");
     TfrmCustos w;
     w.edtRefConf->setText(QStringLiteral("AN0042"));
     w.BitBtn1->click();
-    w.btnAlterar->click();
-    typeAndLeave(w.edtSecao, QStringLiteral("1"));
-    w.btnSalvar->click();
-    QCOMPARE(value(QStringLiteral("concat(Referencia, '|', perlucro, '|', MARGELUCROBRUTO)"), 7),
-             QStringLiteral("AN0042|33|44"));
-    // Moving the product to another section takes that section's margins; the
-    // reference stays.
-    w.btnAlterar->click();
-    typeAndLeave(w.edtSecao, QStringLiteral("2"));
-    w.btnSalvar->click();
-    QCOMPARE(value(QStringLiteral("concat(Referencia, '|', perlucro, '|', MARGELUCROBRUTO)"), 7),
-             QStringLiteral("AN0042|150|100"));
+    // Each edit: the sections typed one after the other, then "Salvar" or
+    // "Cancelar"; the row as stored afterwards.
+    struct Edit
+    {
+        QStringList sections;
+        bool save;
+        QString after;
+    };
+    const Edit edits[] = {
+        // Tabbing through the section unchanged moves nothing.
+        {{QStringLiteral("1")}, true, QStringLiteral("1|AN0042|33|44")},
+        // An edit given up leaves nothing behind for the next one.
+        {{QStringLiteral("3")}, false, QStringLiteral("1|AN0042|33|44")},
+        {{QStringLiteral("1")}, true, QStringLiteral("1|AN0042|33|44")},
+        // Out to the accessories and back: the margins of the section the
+        // product ends in, not those of the section left.
+        {{QStringLiteral("3"), QStringLiteral("1")}, true, QStringLiteral("1|AN0042|150|100")},
+        // Moving the product to another section takes that section's margins;
+        // the reference stays.
+        {{QStringLiteral("3")}, true, QStringLiteral("3|AN0042|70|0")},
+        {{QStringLiteral("2")}, true, QStringLiteral("2|AN0042|150|100")},
+    };
+    for (const Edit &edit : edits) {
+        w.btnAlterar->click();
+        for (const QString &section : edit.sections)
+            typeAndLeave(w.edtSecao, section);
+        (edit.save ? w.btnSalvar : w.btnCancelar)->click();
+        QCOMPARE(value(stored, 7), edit.after);
+    }
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
 }
 
