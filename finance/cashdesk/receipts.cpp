@@ -152,6 +152,8 @@ static std::optional<qint64> receivePartiallyOnce(const HolderLog &log, qint64 c
          {"documento", field("numerodocumento").value()},
          {"codusur", orNull(CurrentUserCode)},
          {"login", CurrentLogin},
+         // In the cash day of the title it came from: closed with it, or
+         // open in the day still open.
          {"encerrado", field("cxencerrado").value()},
          {"origem", codrec},
          {"historico", TfrmModelo::StripAccents(field("historico").AsString())},

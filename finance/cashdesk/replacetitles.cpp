@@ -201,10 +201,17 @@ ReplaceResult writeReconciliation(const Reconciliation &r, platform::Connection 
         ReplaceResult result;
         platform::Transaction transaction(connection);
         Replacement replacement;
-        if (!replacement.read(kLockPending, r.codrecs, r.numped, result, connection))
+        if (!replacement.read(kLockPending, r.codrecs, r.numped, result, connection) &&
+            (result.outcome != ReplaceOutcome::Short || !r.value))
+            return result;
+        const TitlesFigures &figures = replacement.figures;
+        if (r.value && figures.value != *r.value) {
+            result = {.outcome = ReplaceOutcome::TitlesChanged};
+            return result;
+        }
+        if (result.outcome == ReplaceOutcome::Short)
             return result;
         platform::Query &parts = *replacement.parts;
-        const TitlesFigures &figures = replacement.figures;
         if (r.creditAllowed && result.excess > Money())
             bookExcessCredit(r.numped, r.codcli, result.excess, connection);
         int k = 0;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace platform {
 class Connection;
 }
@@ -68,6 +70,10 @@ struct Reconciliation
     QVariant codvendedor;    // the highlighted title's salesperson
     QList<qint64> codrecs;   // the pending titles paid
     bool creditAllowed = false; // an excess is booked as customer credit
+    // The titles' value the parts were typed against; when another
+    // workstation has changed a title since (a billed order saved again), the
+    // parts no longer pay what they were meant to and nothing is written.
+    std::optional<platform::Money> value;
 };
 
 // Writes the parts of `numped` as its titles 1..n by due date with the

@@ -1,5 +1,6 @@
 #include "finance/cashdesk/tfrmparcelamentocaixa.h"
 
+#include "app/charcase.h"
 #include "app/formlayout.h"
 #include "app/paymentparts.h"
 #include "app/windownames.h"
@@ -146,7 +147,10 @@ void TfrmParcelamentoCaixa::createControls()
     edtEdNumCheque = edit(Panel4, "edtEdNumCheque");
     edtEdNumBanco = edit(Panel4, "edtEdNumBanco");
     edtEdDocumento = edit(Panel4, "edtEdDocumento");
-    edtEdAutorizacao = edit(Panel4, "edtEdAutorizacao");
+    // The authorisation as it was typed in the entry row: letters too.
+    edtEdAutorizacao = new QLineEdit(Panel4);
+    edtEdAutorizacao->setObjectName(QStringLiteral("edtEdAutorizacao"));
+    setCharCase(edtEdAutorizacao, CharCase::Upper);
     Button2 = new QPushButton(QStringLiteral("Fechar"), Panel4);
     // A cheque taken here has no holder yet, and the cheque control lists
     // only cheques with one: the clerk is told where to give it.

@@ -311,7 +311,8 @@ void TfrmRecibo::tellClosed()
 
 void TfrmRecibo::btnNovoClick()
 {
-    qryRecibo->Cancel();
+    if (!keepTypedHeader())
+        return;
     qryRecibo->Close();
     qryRecibo->bind(u"codrecibo"_s, QVariant());
     qryRecibo->Open();
@@ -336,8 +337,19 @@ void TfrmRecibo::btnSalvarClick()
 {
     if (!platform::Ask(this, u"Deseja salvar este recibo?"_s, platform::titles::Atencao, platform::Preset::No))
         return;
-    // Another workstation may have settled or cancelled it meanwhile.
     bool closed = false;
+    if (!postHeader(closed))
+        return;
+    m_new = false;
+    setButtons({.novo = true, .salvar = false, .cancelar = false, .localizar = true,
+                .imprimir = true, .sair = true, .quitar = false});
+    setFieldsEnabled(false);
+}
+
+bool TfrmRecibo::postHeader(bool &closed)
+{
+    // Another workstation may have settled or cancelled it meanwhile.
+    closed = false;
     qryRecibo->BeforePost = [this, &closed](platform::Query &) {
         closed = !stillOpen();
         return !closed;
@@ -352,12 +364,24 @@ void TfrmRecibo::btnSalvarClick()
     qryRecibo->BeforePost = nullptr;
     if (closed)
         tellClosed();
-    if (!posted)
-        return;
-    m_new = false;
-    setButtons({.novo = true, .salvar = false, .cancelar = false, .localizar = true,
-                .imprimir = true, .sair = true, .quitar = false});
-    setFieldsEnabled(false);
+    return posted;
+}
+
+bool TfrmRecibo::keepTypedHeader()
+{
+    if (!qryRecibo->Active() || !qryRecibo->Editing())
+        return true;
+    if (qryRecibo->Modified()) {
+        bool closed = false;
+        if (postHeader(closed))
+            return true;
+        // Settled or cancelled elsewhere, and told so: the changes have no
+        // receipt left to go to. Any other refusal keeps them on the screen.
+        if (!closed)
+            return false;
+    }
+    qryRecibo->Cancel();
+    return true;
 }
 
 void TfrmRecibo::btnCancelarClick()
@@ -391,7 +415,8 @@ void TfrmRecibo::btnLocalizaClick()
 
 void TfrmRecibo::openReceipt(qint64 codrecibo, bool toSettle)
 {
-    qryRecibo->Cancel();
+    if (!keepTypedHeader())
+        return;
     m_new = false;
     qryRecibo->Close();
     qryRecibo->bind(u"codrecibo"_s, codrecibo);

@@ -77,6 +77,12 @@ private:
     qint64 current() const;
     bool stillOpen();
     void tellClosed();
+    // The header posted, unless another workstation settled or cancelled the
+    // receipt meanwhile (`closed`, told to the clerk).
+    bool postHeader(bool &closed);
+    // Before another receipt takes the screen: the one open for changes
+    // keeps what was typed (saved); false when it could not be saved.
+    bool keepTypedHeader();
     void closeDatasets();
     void onExit(QWidget *field, std::function<void()> step);
     bool eventFilter(QObject *watched, QEvent *event) override;

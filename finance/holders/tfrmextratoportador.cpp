@@ -16,7 +16,9 @@ namespace {
 
 // Each row once, under the holder its column names. A bank holds a title by
 // two codes: custody and deposits write the bank's number (bancos), a
-// transfer the code of an own account (cadbanco).
+// transfer the code of an own account (cadbanco). A cheque movement made by a
+// user without an employee (or whose employee was removed) names no one: it
+// shows under the login that made it, so that no move is missing.
 constexpr auto kHistory = R"(
 select p.CodPortador, p.DtPorte, p.HrPorte, p.CodFornec, p.CodCli, p.CodFunc, p.Historico,
        p.CodUsuario, p.Usuario, p.CodRec, f.nome as PORTADOR, 'FUNCIONÁRIO' as TIPO
@@ -41,6 +43,15 @@ select p.CodPortador, p.DtPorte, p.HrPorte, p.CodFornec, p.CodCli, p.CodFunc, p.
 from portador p
 where p.CodRec = :codrec
   and p.CodUsuario = 1 and p.CodFunc = 0
+  and p.CodCli is null and p.CodFornec is null and p.CodBanco is null
+union all
+select p.CodPortador, p.DtPorte, p.HrPorte, p.CodFornec, p.CodCli, p.CodFunc, p.Historico,
+       p.CodUsuario, p.Usuario, p.CodRec, p.Usuario, 'USUÁRIO'
+from portador p
+left join cadfunc f on f.codfunc = p.CodFunc
+where p.CodRec = :codrec
+  and p.CodFunc is not null and f.codfunc is null
+  and not (p.CodUsuario = 1 and p.CodFunc = 0)
   and p.CodCli is null and p.CodFornec is null and p.CodBanco is null
 union all
 select p.CodPortador, p.DtPorte, p.HrPorte, p.CodFornec, p.CodCli, p.CodFunc, p.Historico,

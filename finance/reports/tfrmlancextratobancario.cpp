@@ -339,11 +339,17 @@ void TfrmLancExtratoBancario::DBGrid1DblClick()
 {
     if (!qryLista->Active() || qryLista->IsEmpty())
         return;
+    const QVariant picked = qryLista->FieldByName(QStringLiteral("CodExtrato")).value();
+    // A line being typed is saved first, as "Salvar" saves it: picking
+    // another throws nothing away.
+    if (tblExtrato->Active() && tblExtrato->Editing()) {
+        if (!saveLine() || !qryLista->Locate(QStringLiteral("CodExtrato"), picked))
+            return;
+    }
     PageControl1->setCurrentWidget(tsDetalhes);
     btnAlterar->setEnabled(true);
     tblExtrato->Close();
-    tblExtrato->bind(QStringLiteral("CodExtrato"),
-                     qryLista->FieldByName(QStringLiteral("CodExtrato")).value());
+    tblExtrato->bind(QStringLiteral("CodExtrato"), picked);
     tblExtrato->Open();
 }
 
@@ -357,14 +363,22 @@ void TfrmLancExtratoBancario::btnAlterarClick()
 
 void TfrmLancExtratoBancario::btnSalvarClick()
 {
+    saveLine();
+}
+
+bool TfrmLancExtratoBancario::saveLine()
+{
     const QVariant noted =
         qryLista->IsEmpty() ? QVariant() : qryLista->FieldByName(QStringLiteral("CodExtrato")).value();
-    tblExtrato->Post(); // a refusal keeps the line being typed, and the buttons with it
+    // A refusal keeps the line being typed, and the buttons with it.
+    if (!tblExtrato->Post())
+        return false;
     idleButtons();
     // The balances follow the saved line as the list does.
     search(m_first, m_last);
     if (noted.isValid())
         qryLista->Locate(QStringLiteral("CodExtrato"), noted);
+    return true;
 }
 
 void TfrmLancExtratoBancario::btnCancelarClick()

@@ -73,6 +73,8 @@ public:
     void SpeedButton1Click();
 
 private:
+    // "Salvar"'s step; false, the line still being typed, when it was refused.
+    bool saveLine();
     void createControls();
     void layOut();
     void connectHandlers();

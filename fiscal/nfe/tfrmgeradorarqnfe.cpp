@@ -455,8 +455,14 @@ void TfrmGeradorArqNFe::AlterarDadosTransportadora1Click()
     const qint64 n = selectedInvoice();
     if (n == 0)
         return;
+    // The carrier data being typed for another invoice is saved first, as
+    // "Fechar" saves it; a refused check keeps it on the panel.
+    if (qryNota->Active() && qryNota->Editing()) {
+        if (!saveCarrier())
+            return;
+        qryListagem->Locate(u"numtranssaida"_s, n);
+    }
     pnlTransportador->show();
-    qryNota->Cancel();
     platform::sql::reopen(qryNota, {{"numtranssaida", n}});
     if (listedRowSent()) {
         setCarrierEditable(false);
@@ -486,32 +492,38 @@ void TfrmGeradorArqNFe::edtCPFExit()
 
 void TfrmGeradorArqNFe::btnFecharClick()
 {
-    if (qryNota->Active() && qryNota->State() != platform::DatasetState::Browse) {
-        // The checks the file would make, named here before the row is kept.
-        const QString cpf = qryNota->FieldByName(u"CPFTransportador"_s).AsString();
-        if (digitsOf(cpf).size() > 5 && !platform::isValidCpf(cpf)) {
-            platform::Warn(this, u"CPF informado inválido"_s, platform::titles::Atencao);
-            edtCPF->setFocus();
-            return;
-        }
-        const QString cnpj = qryNota->FieldByName(u"CNPJTransportador"_s).AsString();
-        if (digitsOf(cnpj).size() > 5 && !platform::isValidCnpj(cnpj)) {
-            platform::Warn(this, u"CNPJ da transportadora inválido"_s, platform::titles::Atencao);
-            edtCNPJ->setFocus();
-            return;
-        }
-        const qint64 n = qryNota->FieldByName(u"numtranssaida"_s).AsInteger();
-        if (invoicing::isTransmitted(n)) { // sent since the panel opened
-            qryNota->Cancel();
-            pnlTransportador->hide();
-            platform::Warn(this, kEnviada, platform::titles::Atencao);
-            return;
-        }
-        if (!qryNota->Post())
-            return;
-        refreshListingAt(n);
+    if (saveCarrier())
+        pnlTransportador->hide();
+}
+
+bool TfrmGeradorArqNFe::saveCarrier()
+{
+    if (!qryNota->Active() || qryNota->State() == platform::DatasetState::Browse)
+        return true;
+    // The checks the file would make, named here before the row is kept.
+    const QString cpf = qryNota->FieldByName(u"CPFTransportador"_s).AsString();
+    if (digitsOf(cpf).size() > 5 && !platform::isValidCpf(cpf)) {
+        platform::Warn(this, u"CPF informado inválido"_s, platform::titles::Atencao);
+        edtCPF->setFocus();
+        return false;
     }
-    pnlTransportador->hide();
+    const QString cnpj = qryNota->FieldByName(u"CNPJTransportador"_s).AsString();
+    if (digitsOf(cnpj).size() > 5 && !platform::isValidCnpj(cnpj)) {
+        platform::Warn(this, u"CNPJ da transportadora inválido"_s, platform::titles::Atencao);
+        edtCNPJ->setFocus();
+        return false;
+    }
+    const qint64 n = qryNota->FieldByName(u"numtranssaida"_s).AsInteger();
+    if (invoicing::isTransmitted(n)) { // sent since the panel opened
+        qryNota->Cancel();
+        pnlTransportador->hide();
+        platform::Warn(this, kEnviada, platform::titles::Atencao);
+        return true;
+    }
+    if (!qryNota->Post())
+        return false;
+    refreshListingAt(n);
+    return true;
 }
 
 void TfrmGeradorArqNFe::UsardadosdoCliente1Click()

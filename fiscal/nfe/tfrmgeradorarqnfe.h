@@ -94,6 +94,9 @@ public:
     void btnSairClick();
 
 private:
+    // The carrier panel's row saved after its checks (one sent meanwhile is
+    // given up, with its message); false when a check refused it.
+    bool saveCarrier();
     void createControls();
     void createCarrierPanel();
     void layOut();

@@ -5,6 +5,7 @@
 #include "app/references.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
+#include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/savefile.h"
 #include "platform/settings.h"
@@ -33,6 +34,30 @@ QString drawBarcode(platform::Connection *connection)
         },
         connection);
     return taken ? barcode : QString();
+}
+
+qint64 nextShortCode(platform::Connection *connection)
+{
+    // A locking read sees what is committed, not a snapshot, and waits for a
+    // product row another workstation is writing.
+    return platform::retryOnConflict(connection, [&] {
+        platform::Transaction transaction(connection);
+        const qint64 next = platform::sql::value(R"sql(
+select floor(ifnull(max(ean13 * 1), 0)) + 1 from cadprod where length(ean13) < 7 for update
+)sql",
+                                                 {}, connection)
+                                .toLongLong();
+        transaction.commit();
+        return next;
+    });
+}
+
+bool barcodeTaken(platform::Connection *connection, const QString &barcode, const QVariant &except)
+{
+    return platform::sql::any(R"sql(
+select codprod from cadprod where ean13 = :barras and codprod <> ifnull(:codprod, 0) for update
+)sql",
+                              {{"barras", barcode}, {"codprod", except}}, connection);
 }
 
 void warn(const QString &message, QWidget *parent)

@@ -42,6 +42,17 @@ std::optional<QString> copyPhoto(QWidget *parent, const QString &reference,
 // workstations never draw the same number; empty when there is no counter.
 QString drawBarcode(platform::Connection *connection);
 
+// "Gerar EAN" of the product register: the next short internal code, one
+// more than the highest of the codes shorter than seven characters (1 when
+// there is none yet). No counter is written: the products are read under
+// their row locks, so a code another workstation is saving is waited for and
+// counted. Inside an open transaction (a product's save) the locks hold until
+// it ends; otherwise in a transaction of its own.
+qint64 nextShortCode(platform::Connection *connection);
+// Whether a product other than `except` holds that barcode, read under the
+// same locks.
+bool barcodeTaken(platform::Connection *connection, const QString &barcode, const QVariant &except);
+
 // The product of a reference, as stored.
 struct FoundProduct
 {

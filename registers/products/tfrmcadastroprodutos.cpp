@@ -131,6 +131,7 @@ void TfrmCadastroProdutos::createControls()
 {
     tblCadProd = dataset(QStringLiteral("tblCadProd"), QString::fromLatin1(kProduct));
     tblCadProd->setUpdateTable(QStringLiteral("cadprod"), QStringLiteral("codprod"));
+    tblCadProd->BeforePost = [this](Query &q) { return keepDrawnCodeFree(q); };
     qrySecao = dataset(QStringLiteral("qrySecao"), QString::fromLatin1(kSection));
     qryFornec = dataset(QStringLiteral("qryFornec"), QString::fromLatin1(kSupplier));
     qryNCM = dataset(QStringLiteral("qryNCM"), QString::fromLatin1(kNCM));
@@ -682,6 +683,7 @@ void TfrmCadastroProdutos::btnNovoProdutoClick()
     tblCadProd->Open();
     tblCadProd->Insert();
     m_sectionWhenOpened = QVariant();
+    m_drawnCode.clear();
     Query &q = *tblCadProd;
     auto set = [&](const char *name, const QVariant &value) {
         q.FieldByName(QString::fromLatin1(name)).setValue(value);
@@ -702,7 +704,7 @@ void TfrmCadastroProdutos::btnNovoProdutoClick()
                           "MARGELUCROBRUTO", "maodeobra", "pedra", "outros"})
         set(f, 0);
     setMode(Mode::Inserting);
-    setTabOrder(edtSecao, edtDescricao);
+    setDetailsTabOrder({edtSecao, edtDescricao});
     edtSecao->setFocus();
 }
 
@@ -711,10 +713,37 @@ void TfrmCadastroProdutos::btnAlterarProdutoClick()
     if (!tblCadProd->Active() || tblCadProd->IsEmpty())
         return;
     tblCadProd->Edit();
+    m_drawnCode.clear();
     if (tblCadProd->FieldByName(QStringLiteral("und")).AsString().trimmed().isEmpty())
         tblCadProd->FieldByName(QStringLiteral("und")).setValue(QStringLiteral("UN"));
     setMode(Mode::Editing);
+    // A product's description is what is usually changed; its section rarely.
+    setDetailsTabOrder({edtDescricao, edtReferencia, edtDescrResumida, edtCodFornec, btnProcFornec,
+                        edtPeso, edtEan13, btnGerar, edtDun, edtSecao});
     edtDescricao->setFocus();
+}
+
+void TfrmCadastroProdutos::setDetailsTabOrder(const QList<QWidget *> &leading)
+{
+    const QList<QWidget *> laidOut{edtReferencia, edtDescricao, edtDescrResumida, edtSecao,
+                                   btnProcuraDepartamentoProduto, edtCodFornec, btnProcFornec,
+                                   edtPeso, edtEan13, btnGerar, edtDun, cbUNVenda, edtMercosul};
+    // The block starts where the page's fields start, whichever led it before.
+    QWidget *before = nullptr;
+    for (QWidget *w = edtReferencia->previousInFocusChain(); w != edtReferencia;
+         w = w->previousInFocusChain())
+        if (!laidOut.contains(w) && !laidOut.contains(w->parentWidget())) {
+            before = w;
+            break;
+        }
+    QList<QWidget *> order = leading;
+    for (QWidget *w : laidOut)
+        if (!order.contains(w))
+            order << w;
+    if (before)
+        setTabOrder(before, order.first());
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void TfrmCadastroProdutos::btnCancelarProdutoClick()
@@ -739,12 +768,20 @@ void TfrmCadastroProdutos::btnSalvarProdutoClick()
         q.FieldByName(QStringLiteral("peso")).setValue(1);
     if (q.FieldByName(QStringLiteral("punit")).IsNull())
         q.FieldByName(QStringLiteral("punit")).setValue(0);
+    m_drawnCodeTaken.clear();
     try {
         if (!q.Post())
             return;
     } catch (const platform::DatabaseError &) {
         return; // the error box has been shown; the product stays in editing
     }
+    if (!m_drawnCodeTaken.isEmpty())
+        inform(QStringLiteral("O código de barras %1 foi gravado em outro produto enquanto este era "
+                              "digitado; este produto ficou com o código %2.")
+                   .arg(m_drawnCodeTaken, q.FieldByName(QStringLiteral("ean13")).AsString()),
+               this);
+    m_drawnCode.clear();
+    m_drawnCodeTaken.clear();
     m_sectionWhenOpened = q.FieldByName(QStringLiteral("codsecao")).value();
     if (qryAcha->Active())
         qryAcha->Locate(QStringLiteral("codprod"), q.FieldByName(QStringLiteral("codprod")).value());
@@ -949,12 +986,25 @@ void TfrmCadastroProdutos::btnGerarClick()
 {
     if (!editing() || edtEan13->text().trimmed().size() >= 7)
         return;
-    // From the company's locked counter, as the product screen draws it: a
-    // number taken from the products themselves (their highest plus one) could
-    // be drawn by two workstations at once.
-    const QString barcode = productrecord::drawBarcode(tblCadProd->connection());
-    if (!barcode.isEmpty())
-        tblCadProd->FieldByName(QStringLiteral("ean13")).setValue(barcode);
+    m_drawnCode = QString::number(productrecord::nextShortCode(tblCadProd->connection()));
+    m_drawnCodeTaken.clear();
+    tblCadProd->FieldByName(QStringLiteral("ean13")).setValue(m_drawnCode);
+}
+
+bool TfrmCadastroProdutos::keepDrawnCodeFree(Query &q)
+{
+    // Two workstations may draw the same code before either saves: the save
+    // that comes second, under the lock, takes the next one instead.
+    platform::Field &barcode = q.FieldByName(QStringLiteral("ean13"));
+    if (m_drawnCode.isEmpty() || barcode.AsString().trimmed() != m_drawnCode)
+        return true;
+    if (!productrecord::barcodeTaken(q.connection(), m_drawnCode, q.FieldByName(QStringLiteral("codprod")).value()))
+        return true;
+    if (m_drawnCodeTaken.isEmpty())
+        m_drawnCodeTaken = m_drawnCode;
+    m_drawnCode = QString::number(productrecord::nextShortCode(q.connection()));
+    barcode.setValue(m_drawnCode);
+    return true;
 }
 
 void TfrmCadastroProdutos::btnFotoClick()

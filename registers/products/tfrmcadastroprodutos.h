@@ -230,6 +230,8 @@ private:
     QGroupBox *choice(const char *name, const QString &caption, const char *column,
                       const QStringList &captions, const QStringList &values, int columns = 1);
     void setMode(Mode mode);
+    // The first fields of "Detalhes" in the tab order, the others following as laid out.
+    void setDetailsTabOrder(const QList<QWidget *> &leading);
     bool editing() const;
     void openProduct(const QVariant &code);
     void loadNames();
@@ -238,6 +240,7 @@ private:
     void proposeReference();
     bool uniqueValue(const char *column, QLineEdit *edit, const QString &message);
     bool askForList(const QString &question);
+    bool keepDrawnCodeFree(platform::Query &q);
     productlisting::Filters filters() const;
 
     // "Configuração do Produto"
@@ -270,6 +273,8 @@ private:
 
     Mode m_mode = Mode::Idle;
     QVariant m_sectionWhenOpened; // the section as stored, until the product is saved
+    QString m_drawnCode;          // the code "Gerar EAN" put in the product being typed
+    QString m_drawnCodeTaken;     // a drawn code another product took before the save
     QList<QWidget *> m_fields;    // open only while inserting or editing
     QList<QWidget *> m_painted;   // yellow while focused
 };

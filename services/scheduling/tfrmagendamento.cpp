@@ -3,6 +3,7 @@
 #include "app/charcase.h"
 #include "app/formlayout.h"
 #include "app/logincontext.h"
+#include "app/refreshingcombo.h"
 #include "app/reportwindow.h"
 #include "app/searchpick.h"
 #include "app/actionlist.h"
@@ -62,15 +63,6 @@ where codcli = :codcli
 constexpr auto kEmployee = "select codfunc, nome from cadfunc where codfunc = :codfunc";
 constexpr auto kEmployees = "select codfunc, nome from cadfunc order by nome, codfunc";
 
-// Bookings of one employee are taken one at a time: the employee's row is
-// the lock, then the slot is looked at as it stands.
-constexpr auto kLockEmployee = "select codfunc from cadfunc where codfunc = :codfunc for update";
-constexpr auto kSlotTaken = R"sql(
-select count(*) taken from cadagenda
-where CodFunc = :codfunc and dtservico = :dia and hrservico = :hora and status = 'A'
-  and codagenda <> ifnull(:codagenda, 0)
-)sql";
-
 QLabel *valueLabel(QWidget *parent, const char *name)
 {
     auto *label = new QLabel(parent);
@@ -113,10 +105,7 @@ TfrmAgendamento::TfrmAgendamento(QWidget *owner) : TfrmModelo(owner)
     tblAgenda->Open();
     // Shown, by the workstation's clock: no stamp.
     MonthCalendar1->setSelectedDate(Clock::today());
-    qryFuncionario->Open();
-    for (qryFuncionario->First(); !qryFuncionario->Eof(); qryFuncionario->Next())
-        DBLookupComboBox1->addItem(qryFuncionario->FieldByName(u"nome"_s).AsString(),
-                                   qryFuncionario->FieldByName(u"codfunc"_s).value());
+    readEmployees();
     readCustomer();
     MonthCalendar1Click();
     PageControl1->setCurrentIndex(0);
@@ -127,7 +116,6 @@ void TfrmAgendamento::createControls()
     tblAgenda = dataset(u"tblAgenda"_s, QString::fromLatin1(kAgenda));
     tblAgenda->setUpdateTable(u"cadagenda"_s, u"codagenda"_s);
     tblAgenda->bind(u"codagenda"_s, QVariant(QMetaType::fromType<qint64>()));
-    tblAgenda->BeforePost = [this](Query &row) { return slotIsFree(row); };
     qryServicos = dataset(u"qryServicos"_s);
     qryCliente = dataset(u"qryCliente"_s, QString::fromLatin1(kCustomer));
     qryFunc = dataset(u"qryFunc"_s, QString::fromLatin1(kEmployee));
@@ -199,7 +187,7 @@ QWidget *TfrmAgendamento::listPage()
     RadioGroup1 = new RadioGroup("RadioGroup1", u"Filtros"_s, {u"Cliente"_s, u"Serviço"_s}, 2, page);
     CheckBox1 = new QCheckBox(u"Filtrar por Funcionário"_s, page);
     CheckBox1->setObjectName(u"CheckBox1"_s);
-    DBLookupComboBox1 = new QComboBox(page);
+    DBLookupComboBox1 = new RefreshingCombo(page);
     DBLookupComboBox1->setObjectName(u"DBLookupComboBox1"_s);
     DBLookupComboBox1->setMinimumContentsLength(24);
     DBLookupComboBox1->setEnabled(false);
@@ -342,6 +330,21 @@ void TfrmAgendamento::connectHandlers()
     on(edtCodCli, &QLineEdit::editingFinished, &TfrmAgendamento::edtCodCliExit);
     on(edtCodFunc, &QLineEdit::editingFinished, &TfrmAgendamento::edtCodFuncExit);
     on(edtDtServico, &QLineEdit::editingFinished, &TfrmAgendamento::edtDtServicoExit);
+    // What another workstation changed meanwhile: the employees when their
+    // list is dropped down, the appointments at a right click on their page,
+    // the customer whenever the details are shown or right-clicked.
+    DBLookupComboBox1->beforePopup = [this] { readEmployees(); };
+    QWidget *list = PageControl1->widget(1);
+    QWidget *details = PageControl1->widget(2);
+    for (QWidget *page : {list, details})
+        page->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this,
+            [this] { guarded([this] { qryServicos->Refresh(); }); });
+    connect(details, &QWidget::customContextMenuRequested, this, [this] { guarded([this] { readCustomer(); }); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this, details](int) {
+        if (PageControl1->currentWidget() == details)
+            guarded([this] { readCustomer(); });
+    });
 }
 
 void TfrmAgendamento::setEntering(bool entering)
@@ -356,15 +359,23 @@ void TfrmAgendamento::setEntering(bool entering)
     btnAlterar->setEnabled(false);
 }
 
+void TfrmAgendamento::readEmployees()
+{
+    DBLookupComboBox1->fill(*qryFuncionario, u"codfunc"_s, u"nome"_s);
+}
+
 void TfrmAgendamento::readCustomer()
 {
     qryCliente->Close();
-    if (!tblAgenda->Active() || tblAgenda->IsEmpty() || tblAgenda->FieldByName(u"codcli"_s).AsString().isEmpty())
-        return;
-    qryCliente->bind(u"codcli"_s, tblAgenda->FieldByName(u"codcli"_s).value());
-    qryCliente->Open();
+    // An appointment with no customer shows none, not the one shown before.
+    if (tblAgenda->Active() && !tblAgenda->IsEmpty() && !tblAgenda->FieldByName(u"codcli"_s).AsString().isEmpty()) {
+        qryCliente->bind(u"codcli"_s, tblAgenda->FieldByName(u"codcli"_s).value());
+        qryCliente->Open();
+    }
     const auto field = [this](const char *name) {
-        return qryCliente->IsEmpty() ? QString() : qryCliente->FieldByName(QString::fromLatin1(name)).AsString();
+        return !qryCliente->Active() || qryCliente->IsEmpty()
+                   ? QString()
+                   : qryCliente->FieldByName(QString::fromLatin1(name)).AsString();
     };
     lblCliente->setText(field("cliente"));
     lblEndereco->setText(field("endereco"));
@@ -454,10 +465,16 @@ bool TfrmAgendamento::placeOnListRow()
 {
     if (!qryServicos->Active() || qryServicos->IsEmpty())
         return false;
-    if (tblAgenda->State() != DatasetState::Browse && tblAgenda->Active())
-        tblAgenda->Cancel();
+    const QVariant chosen = qryServicos->FieldByName(u"codagenda"_s).value();
+    // An appointment being typed is saved first, as "Salvar" saves it: going
+    // to another one throws nothing away. When it cannot be saved the window
+    // stays on it, with what was typed.
+    if (tblAgenda->Editing()) {
+        if (!saveTyped() || !qryServicos->Locate(u"codagenda"_s, chosen))
+            return false;
+    }
     tblAgenda->Close();
-    tblAgenda->bind(u"codagenda"_s, qryServicos->FieldByName(u"codagenda"_s).value());
+    tblAgenda->bind(u"codagenda"_s, chosen);
     tblAgenda->Open();
     return !tblAgenda->IsEmpty();
 }
@@ -499,10 +516,16 @@ void TfrmAgendamento::btnAlterarClick()
 
 void TfrmAgendamento::btnSalvarClick()
 {
-    if (tblAgenda->State() != DatasetState::Browse && !tblAgenda->Post())
-        return;
+    saveTyped();
+}
+
+bool TfrmAgendamento::saveTyped()
+{
+    if (tblAgenda->Editing() && !tblAgenda->Post())
+        return false;
     setEntering(false);
     qryServicos->Refresh();
+    return true;
 }
 
 void TfrmAgendamento::btnCancelarClick()
@@ -515,30 +538,6 @@ void TfrmAgendamento::btnCancelarClick()
 void TfrmAgendamento::btnSairClick()
 {
     TfrmModelo::close();
-}
-
-bool TfrmAgendamento::slotIsFree(Query &row)
-{
-    const qint64 codfunc = row.FieldByName(u"CodFunc"_s).AsInteger();
-    if (codfunc <= 0 || row.FieldByName(u"status"_s).AsString() != u"A")
-        return true;
-    Query lock(nullptr);
-    lock.setSql(QString::fromLatin1(kLockEmployee));
-    lock.bind(u"codfunc"_s, codfunc);
-    lock.Open();
-    Query taken(nullptr);
-    taken.setSql(QString::fromLatin1(kSlotTaken));
-    taken.bind(u"codfunc"_s, codfunc)
-        .bind(u"dia"_s, row.FieldByName(u"dtservico"_s).value())
-        .bind(u"hora"_s, row.FieldByName(u"hrservico"_s).value())
-        .bind(u"codagenda"_s, row.FieldByName(u"codagenda"_s).value());
-    taken.Open();
-    if (taken.FieldByName(u"taken"_s).AsInteger() == 0)
-        return true;
-    Warn(this, u"Este responsável já tem um agendamento em aberto neste dia e horário. "
-               u"Escolha outro horário."_s,
-         titles::Atencao);
-    return false;
 }
 
 void TfrmAgendamento::edtCodCliExit()

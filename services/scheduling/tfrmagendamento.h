@@ -6,6 +6,7 @@ class QAction;
 class QCalendarWidget;
 class QCheckBox;
 class QComboBox;
+class RefreshingCombo;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -43,7 +44,7 @@ public:
     QLineEdit *Edit1 = nullptr;
     platform::RadioGroup *RadioGroup1 = nullptr;
     QCheckBox *CheckBox1 = nullptr;
-    QComboBox *DBLookupComboBox1 = nullptr;
+    RefreshingCombo *DBLookupComboBox1 = nullptr;
     QPushButton *btnImprimir = nullptr;
     QLabel *lblData = nullptr;
     platform::DBGrid *DBGrid1 = nullptr;
@@ -96,7 +97,9 @@ private:
     // The pop-up command's appointment: the list's row, in the edited table.
     bool placeOnListRow();
     void closeAppointment(const QString &status, const QString &question);
-    // Refuses a second open booking of a responsible employee's day and hour.
-    bool slotIsFree(platform::Query &row);
+    // "Salvar"'s step: the row typed is written and the window goes back to
+    // browsing; false, still entering, when it could not be written.
+    bool saveTyped();
+    void readEmployees();
     QDate m_day;
 };

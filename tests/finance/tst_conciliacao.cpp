@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QComboBox>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 using platform::Button;
 using platform::Money;
@@ -104,6 +106,8 @@ private Q_SLOTS:
     void outroCaixaJaConciliou();
     void conciliarDesteCliente();
     void conciliarSelecionados();
+    void tituloAlteradoEmOutraEstacao_data();
+    void tituloAlteradoEmOutraEstacao();
     void consumidorNaoRecebeAPrazo();
 };
 
@@ -315,6 +319,39 @@ void TestConciliacao::conciliarSelecionados()
                            "order by numped) from pedido"_s)
                  .toString(),
              u"690/V/-,700/E/701,701/E/-,702/P/-,703/E/701"_s);
+}
+
+// A billed order saved again at another workstation moves its pending title
+// to the order's new value while the parts are typed: the parts no longer pay
+// the titles on screen, so closing writes nothing and says why; the parts
+// stay to be checked.
+void TestConciliacao::tituloAlteradoEmOutraEstacao_data()
+{
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<int>("newValue");
+    QTest::newRow("selecionados, valor menor") << true << 40;
+    QTest::newRow("selecionados, valor maior") << true << 60;
+    QTest::newRow("deste cliente, valor menor") << false << 40;
+    QTest::newRow("deste cliente, valor maior") << false << 60;
+}
+
+void TestConciliacao::tituloAlteradoEmOutraEstacao()
+{
+    QFETCH(bool, selected);
+    QFETCH(int, newValue);
+    std::unique_ptr<TfrmParcelamentoConciliacao> w(selected ? new TfrmParcelamentoConciliacaoSelecionado(nullptr)
+                                                            : new TfrmParcelamentoConciliacao(nullptr));
+    w->prepare({.highlighted = 3, .codrecs = selected ? QVariantList{2, 3} : QVariantList{}});
+    const QString value = selected ? u"150,00"_s : u"190,00"_s;
+    QCOMPARE(w->lblValor->text(), value);
+    addPart(*w, u"DINHEIRO"_s, value);
+    QCOMPARE(w->lblSaldo->text(), u"0,00"_s);
+    tests::exec(u"update contasreceber set vlliq = ? where codrec = 3"_s, {newValue});
+    const QString before = state();
+    tests::dialogs().answer(Button::Ok);
+    w->SpeedButton1->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{cashdesk::kTitlesChanged});
+    QCOMPARE(state(), before);
 }
 
 // The consumer customer pays nothing on account, borderô included; cash and

@@ -71,6 +71,7 @@ private Q_SLOTS:
     void longStatementGoesOnToPage2();
     void newLineIsSavedAndCounted();
     void changeAndDeleteLine();
+    void lineBeingTypedIsSavedOnPickingAnother();
     void badDateKeepsTheList();
 };
 
@@ -294,6 +295,44 @@ void tst_ExtratoBancario::changeAndDeleteLine()
     QCOMPARE(w.DBGrid1->model()->rowCount(), 2);
     QCOMPARE(w.lblSaldoFinal->text(), QStringLiteral("100,00 C"));
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from extratobancario where Historico = 'ESTORNO'")).toInt(), 0);
+}
+
+// A new line typed, or a picked one changed, and then another line picked
+// on the list: the typed one is saved as "Salvar" saves it and the window is
+// idle again, on the line picked.
+void tst_ExtratoBancario::lineBeingTypedIsSavedOnPickingAnother()
+{
+    handWorkedAccount();
+    TfrmLancExtratoBancario w;
+    w.prepare(kConta);
+    w.btnNovo->click();
+    type(w.DBEdit1, QStringLiteral("TED RECEBIDA"));
+    leave(w.DBEdit1);
+    type(w.DBEdit2, QStringLiteral("40"));
+    leave(w.DBEdit2);
+    w.PageControl1->setCurrentWidget(w.tsListagem);
+    w.qryLista->Locate(QStringLiteral("Historico"), QStringLiteral("ESTORNO"));
+    w.DBGrid1DblClick();
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', Tipo, Valor) from extratobancario "
+                                          "where Historico = 'TED RECEBIDA'"))
+                 .toString(),
+             QStringLiteral("C|40"));
+    QCOMPARE(w.DBEdit1->text(), QStringLiteral("ESTORNO"));
+    QCOMPARE(enabledButtons(&w, {QStringLiteral("btnNovo"), QStringLiteral("btnAlterar"),
+                                 QStringLiteral("btnSalvar"), QStringLiteral("btnCancelar")}),
+             (QStringList{QStringLiteral("btnNovo"), QStringLiteral("btnAlterar")}));
+
+    w.btnAlterar->click();
+    type(w.DBEdit2, QStringLiteral("15"));
+    leave(w.DBEdit2);
+    w.PageControl1->setCurrentWidget(w.tsListagem);
+    w.qryLista->Locate(QStringLiteral("Historico"), QStringLiteral("TED RECEBIDA"));
+    w.DBGrid1DblClick();
+    QCOMPARE(tests::scalar(QStringLiteral("select Valor from extratobancario where Historico = 'ESTORNO'"))
+                 .toString(),
+             QStringLiteral("15"));
+    QCOMPARE(w.DBEdit1->text(), QStringLiteral("TED RECEBIDA"));
+    QVERIFY(!w.tblExtrato->Editing());
 }
 
 void tst_ExtratoBancario::badDateKeepsTheList()

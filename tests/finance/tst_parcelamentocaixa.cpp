@@ -105,6 +105,7 @@ private Q_SLOTS:
     void especiesDoConsumidor();
     void creditoRecusado_data();
     void creditoRecusado();
+    void autorizacaoCorrigidaNoPainel();
 };
 
 void TestParcelamentoCaixa::init()
@@ -467,6 +468,25 @@ void TestParcelamentoCaixa::especiesDoConsumidor()
     chooseSpecies(other, u"CARTAO"_s);
     QVERIFY(other.edtDocumento->isEnabled() && other.edtAutorizacao->isEnabled());
     QVERIFY(!other.edtNumCheque->isEnabled());
+}
+
+// A card's authorisation code carries letters where it is first typed, and
+// keeps them where it is corrected.
+void TestParcelamentoCaixa::autorizacaoCorrigidaNoPainel()
+{
+    TfrmParcelamentoCaixa w;
+    w.prepare({.numped = 600, .codcli = 20, .codrec = pendingKey(600), .value = Money(100)});
+    w.show();
+    chooseSpecies(w, u"CARTAO"_s);
+    type(w.edtAutorizacao, u"AUT55"_s);
+    type(w.edtValor, u"100,00"_s);
+    w.Button1->click();
+    QCOMPARE(w.qryParcelas->FieldByName(u"autorizacao"_s).AsString(), u"AUT55"_s);
+    w.Editar1->trigger();
+    QCOMPARE(w.edtEdAutorizacao->text(), u"AUT55"_s);
+    type(w.edtEdAutorizacao, u"AUT56"_s);
+    w.Button2->click();
+    QCOMPARE(tests::scalar(u"select autorizacao from cadformapag where numped = 600"_s).toString(), u"AUT56"_s);
 }
 
 void TestParcelamentoCaixa::creditoRecusado_data()

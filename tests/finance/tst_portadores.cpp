@@ -292,6 +292,10 @@ void TestPortadores::extratoEmOrdem()
     logRow("CodBanco", 341, 201, 7, u"Cheque enviado para Custódia ref. Custódia: 4"_s,
            u"18:05:00"_s);
     logRow("CodBanco", 2, 201, 7, u"PARA O BANCO - 10/03/2026"_s, u"18:06:00"_s);
+    // Cheque moves write for a user without an employee too: the row shows
+    // under the login (an employee code that names no one alike).
+    logRow("CodFunc", 0, 201, 7, u"Cheque devolvido pela 1ª vez.  dia 10/03/2026"_s, u"18:07:00"_s);
+    logRow("CodFunc", 99, 201, 7, u"Cheque recebido em mãos dia 10/03/2026"_s, u"18:08:00"_s);
     TfrmExtratoPortador e;
     e.prepare({.codrec = 201, .numped = 500, .cliente = u"JOAO DA SILVA"_s,
                .numcheque = u"000201"_s, .valor = platform::Money(150)});
@@ -306,7 +310,8 @@ void TestPortadores::extratoEmOrdem()
                                    u"ANA COMERCIO|CLIENTE|18:03:00"_s,
                                    u"ADMIN|ADM. SISTEMA|18:04:00"_s,
                                    u"ITAU|BANCO|18:05:00"_s,
-                                   u"BANCO DO BRASIL AG 1|BANCO|18:06:00"_s}));
+                                   u"BANCO DO BRASIL AG 1|BANCO|18:06:00"_s,
+                                   u"MARIA|USUÁRIO|18:07:00"_s, u"MARIA|USUÁRIO|18:08:00"_s}));
 }
 
 void TestPortadores::extratoImpresso()

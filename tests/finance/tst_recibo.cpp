@@ -124,6 +124,8 @@ private Q_SLOTS:
     void reciboCanceladoAbreSomenteLeitura();
     void outraEstacaoQuitouAntes();
     void outraEstacaoCancelouDuranteAlteracao();
+    void alteracaoGuardadaAoAbrirOutro_data();
+    void alteracaoGuardadaAoAbrirOutro();
     void relatorioPorSituacao_data();
     void relatorioPorSituacao();
     void relatorioImpresso();
@@ -455,6 +457,54 @@ void TestRecibo::outraEstacaoCancelouDuranteAlteracao()
     QCOMPARE(tests::scalar(u"select count(*) from reciboitens where codrecibo = 13"_s).toInt(), 1);
     QCOMPARE(tests::scalar(u"select nfservico from recibo where codrecibo = 13"_s).toInt(), 0);
     QCOMPARE(w.DBText5->text(), u"35,00"_s);
+}
+
+// A receipt open for changes, its service invoice number typed, and then
+// "Novo" or another receipt picked in the search: the change is saved, not
+// dropped. One cancelled elsewhere meanwhile cannot keep it: the clerk is
+// told and the other receipt opens.
+void TestRecibo::alteracaoGuardadaAoAbrirOutro_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("cancelledElsewhere");
+    QTest::addColumn<int>("nfservico"); // receipt 13's afterwards
+    QTest::newRow("novo") << u"Novo"_s << false << 88;
+    QTest::newRow("localizar") << u"Localizar"_s << false << 88;
+    QTest::newRow("novo_cancelado_em_outra_estacao") << u"Novo"_s << true << 0;
+    QTest::newRow("localizar_cancelado_em_outra_estacao") << u"Localizar"_s << true << 0;
+}
+
+void TestRecibo::alteracaoGuardadaAoAbrirOutro()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, cancelledElsewhere);
+    QFETCH(int, nfservico);
+    seedReceipt(12, 5, u"2026-03-02"_s, {}, u"N"_s, {20});
+    seedReceipt(13, 6, u"2026-03-02"_s, {}, u"N"_s, {35});
+    TfrmRecibo w;
+    const auto open = [&](int codrecibo) {
+        inSearch(w, [codrecibo](TfrmProcRecibo *s) {
+            s->query()->Locate(u"codrecibo"_s, codrecibo);
+            QTest::keyClick(s->DBGrid1, Qt::Key_Return);
+        });
+    };
+    open(13);
+    typeAndLeave(w.EdtNfServico, u"88"_s);
+    if (cancelledElsewhere) {
+        tests::exec(u"update recibo set cancelado = 'S' where codrecibo = 13"_s);
+        tests::dialogs().answer(Button::Ok);
+    }
+    if (way == u"Novo")
+        w.btnNovo->click();
+    else
+        open(12);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             cancelledElsewhere ? QStringList{u"Este recibo já está quitado ou cancelado."_s} : QStringList{});
+    QCOMPARE(tests::scalar(u"select nfservico from recibo where codrecibo = 13"_s).toInt(), nfservico);
+    if (way == u"Novo")
+        QCOMPARE(tests::scalar(u"select count(*) from recibo"_s).toInt(), 3);
+    else
+        QCOMPARE(w.DBText1->text(), u"12"_s);
 }
 
 void TestRecibo::relatorioPorSituacao_data()

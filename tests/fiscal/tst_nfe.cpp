@@ -39,6 +39,7 @@ private Q_SLOTS:
     void descontoGlobal();
     void transportadora();
     void painelDoTransportador();
+    void transportadorDigitadoGuardadoAoAbrirOutraNota();
     void programaEmissor();
     void visualizadorDoArquivo();
 
@@ -511,6 +512,42 @@ void TestNFe::painelDoTransportador()
     QCOMPARE(drivers.CadFuncionario1->objectName(), u"CadFuncionario1"_s);
     QCOMPARE(drivers.CadFuncionario1->text(), u"Cadastro de Funcionários"_s);
     QVERIFY(!drivers.CadFuncionario1->isEnabled()); // no main window, no right
+}
+
+// Carrier data typed for one invoice, and the panel then opened for another
+// from the listing: the first is saved as "Fechar" saves it. A CPF that does
+// not check keeps the panel on the first, with what was typed.
+void TestNFe::transportadorDigitadoGuardadoAoAbrirOutraNota()
+{
+    TfrmGeradorArqNFe w;
+    w.rgTipos->setItemIndex(2);
+    w.AbreListagem();
+    QVERIFY(w.qryListagem->Locate(u"numtranssaida"_s, 2));
+    w.AlterarDadosTransportadora1Click();
+    type(w.edtTransportador, u"TRANSPORTES ALFA"_s);
+    type(w.edtPlaca, u"XYZ9876"_s);
+    QVERIFY(w.qryListagem->Locate(u"numtranssaida"_s, 3));
+    w.AlterarDadosTransportadora1Click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    const auto carrier = [](int n) {
+        return tests::scalar(u"select concat_ws(':', coalesce(Transportador, ''), coalesce(PlacaVeiculo, '')) "
+                             u"from nfsaidas where numtranssaida = ?"_s,
+                             {n})
+            .toString();
+    };
+    QCOMPARE(carrier(2), u"TRANSPORTES ALFA:XYZ9876"_s);
+    QCOMPARE(w.qryNota->FieldByName(u"numtranssaida"_s).AsInteger(), 3);
+    QVERIFY(w.edtTransportador->isEnabled());
+
+    type(w.edtTransportador, u"TRANSPORTES BETA"_s);
+    w.qryNota->FieldByName(u"CPFTransportador"_s).setValue(u"111.222.333-44"_s);
+    QVERIFY(w.qryListagem->Locate(u"numtranssaida"_s, 2));
+    tests::dialogs().answer(Button::Ok);
+    w.AlterarDadosTransportadora1Click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"CPF informado inválido"_s});
+    QCOMPARE(w.qryNota->FieldByName(u"numtranssaida"_s).AsInteger(), 3);
+    QCOMPARE(w.edtTransportador->text(), u"TRANSPORTES BETA"_s);
+    QCOMPARE(carrier(2), u"TRANSPORTES ALFA:XYZ9876"_s);
 }
 
 void TestNFe::programaEmissor()

@@ -2,6 +2,7 @@
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
+#include "app/refreshingcombo.h"
 #include "platform/radiogroup.h"
 #include "services/scheduling/tfrmagendamento.h"
 
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QContextMenuEvent>
+#include <QTabBar>
 #include <QTabWidget>
 
 using platform::Button;
@@ -53,6 +56,35 @@ QStringList codes(const TfrmAgendamento &w)
     return found;
 }
 
+// What a person does with the mouse: a page's tab, a list row.
+void clickTab(TfrmAgendamento &w, int index)
+{
+    QTabBar *tabs = w.PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+}
+
+QPoint rowCentre(TfrmAgendamento &w, qint64 codagenda)
+{
+    const int row = codes(w).indexOf(QString::number(codagenda));
+    return w.DBGrid1->visualRect(w.DBGrid1->model()->index(row, 0)).center();
+}
+
+void clickRow(TfrmAgendamento &w, qint64 codagenda)
+{
+    QTest::mouseClick(w.DBGrid1->viewport(), Qt::LeftButton, {}, rowCentre(w, codagenda));
+}
+
+void rightClick(QWidget *page)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), page->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(page, &event);
+}
+
+qint64 lastBooked()
+{
+    return tests::scalar(u"select max(codagenda) from cadagenda"_s).toLongLong();
+}
+
 } // namespace
 
 class tst_Agendamento : public tests::TestCase
@@ -63,7 +95,11 @@ private Q_SLOTS:
     void init();
     void opensOnTodaysAppointments();
     void bookMoveAndClose();
-    void sameSlotBookedTwiceIsRefused();
+    void secondBookingOfTheSameHourIsKept();
+    void typingIsSavedOnGoingToAnotherRow_data();
+    void typingIsSavedOnGoingToAnotherRow();
+    void typingThatCannotBeSavedStaysOnItsRow();
+    void listsReadAgain();
     void listFilters();
     void rowColours();
     void printedList();
@@ -163,31 +199,160 @@ void tst_Agendamento::bookMoveAndClose()
     tests::dialogs().take();
 }
 
-// Two workstations book CARLOS for today at 14:00, where he already has an
-// open appointment: refused, nothing written. Another hour, or nobody
-// responsible, is booked.
-void tst_Agendamento::sameSlotBookedTwiceIsRefused()
+// CARLOS already has an open appointment today at 14:00: a second one at that
+// hour is saved as typed, as any other.
+void tst_Agendamento::secondBookingOfTheSameHourIsKept()
 {
     TfrmAgendamento w;
-    const auto book = [&](const QString &func, const QString &hour) {
-        w.btnNovo->click();
-        type(w.edtCodCli, u"11"_s);
-        type(w.edtCodFunc, func);
-        type(w.edtHsServico, hour);
-        w.btnSalvar->click();
-    };
-    tests::dialogs().answer(Button::Ok);
-    book(u"3"_s, u"14:00"_s);
-    QCOMPARE(tests::dialogs().takeTexts(),
-             QStringList{u"Este responsável já tem um agendamento em aberto neste dia e horário. "
-                         u"Escolha outro horário."_s});
-    QCOMPARE(tests::scalar(u"select count(*) from cadagenda"_s).toInt(), 4);
-    QVERIFY(w.btnSalvar->isEnabled()); // still entering, to mend the hour
-    type(w.edtHsServico, u"15:00"_s);
+    w.btnNovo->click();
+    type(w.edtCodCli, u"11"_s);
+    type(w.edtCodFunc, u"3"_s);
+    type(w.edtHsServico, u"14:00"_s);
+    w.edtServico->setPlainText(u"POLIMENTO"_s);
     w.btnSalvar->click();
-    QCOMPARE(tests::scalar(u"select count(*) from cadagenda"_s).toInt(), 5);
-    book(u"0"_s, u"14:00"_s);
-    QCOMPARE(tests::scalar(u"select count(*) from cadagenda"_s).toInt(), 6);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
+    QCOMPARE(appointment(lastBooked()), u"11|3|2026-03-16|2026-03-16|14:00:00|POLIMENTO|A|-|-"_s);
+    QVERIFY(!w.btnSalvar->isEnabled());
+}
+
+// An appointment being typed (new, or one opened and changed) and then
+// another one of the list opened or acted on by the pop-up: the typed one is
+// saved as "Salvar" saves it, and the window browses again.
+void tst_Agendamento::typingIsSavedOnGoingToAnotherRow_data()
+{
+    QTest::addColumn<bool>("changing"); // appointment 2 changed, else a new one
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("first"); // appointment 1 afterwards
+    for (const bool changing : {false, true}) {
+        const char *typed = changing ? "alterado" : "novo";
+        QTest::addRow("%s, duplo clique", typed)
+            << changing << u"duplo clique"_s << QString()
+            << u"10|3|2026-03-10|2026-03-16|14:00:00|LIMPEZA DE JOIAS|A|-|-"_s;
+        QTest::addRow("%s, Enter", typed) << changing << u"Enter"_s << QString()
+                                          << u"10|3|2026-03-10|2026-03-16|14:00:00|LIMPEZA DE JOIAS|A|-|-"_s;
+        QTest::addRow("%s, Confirmar", typed)
+            << changing << u"Confirmar1"_s << u"Tem certeza de que quer confirmar a visita desse cliente?"_s
+            << u"10|3|2026-03-10|2026-03-16|14:00:00|LIMPEZA DE JOIAS|C|2026-03-16|10:30:00"_s;
+        QTest::addRow("%s, Descartar", typed)
+            << changing << u"Descartar1"_s << u"Tem certeza de que quer descartar esse agendamento?"_s
+            << u"10|3|2026-03-10|2026-03-16|14:00:00|LIMPEZA DE JOIAS|D|2026-03-16|10:30:00"_s;
+        QTest::addRow("%s, Reabrir", typed)
+            << changing << u"Reabrir1"_s << u"Tem certeza de que quer reabrir a visita desse cliente?"_s
+            << u"10|3|2026-03-10|2026-03-16|14:00:00|LIMPEZA DE JOIAS|A|-|-"_s;
+    }
+}
+
+void tst_Agendamento::typingIsSavedOnGoingToAnotherRow()
+{
+    QFETCH(bool, changing);
+    QFETCH(QString, way);
+    QFETCH(QString, question);
+    QFETCH(QString, first);
+    if (way == u"Reabrir1")
+        tests::exec(u"update cadagenda set status = 'D', dtrealizacao = '2026-03-15', hrrealizacao = '09:00' "
+                    u"where codagenda = 1"_s);
+    TfrmAgendamento w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    clickTab(w, 1);
+    if (changing) {
+        clickRow(w, 2);
+        QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+        QCOMPARE(w.PageControl1->currentIndex(), 2);
+        w.btnAlterar->click();
+    } else {
+        w.btnNovo->click();
+        QTest::keyClicks(w.edtCodCli, u"10"_s);
+        QTest::keyClick(w.edtCodCli, Qt::Key_Tab);
+    }
+    w.edtServico->setFocus();
+    w.edtServico->selectAll();
+    QTest::keyClicks(w.edtServico, u"TROCA DE FECHO"_s);
+    QVERIFY(w.btnSalvar->isEnabled());
+
+    clickTab(w, 1);
+    clickRow(w, 1);
+    if (!question.isEmpty())
+        tests::dialogs().answer(Button::Yes);
+    if (way == u"duplo clique")
+        QTest::mouseDClick(w.DBGrid1->viewport(), Qt::LeftButton, {}, rowCentre(w, 1));
+    else if (way == u"Enter")
+        QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+    else
+        child<QAction>(&w, way.toLatin1().constData())->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), question.isEmpty() ? QStringList{} : QStringList{question});
+
+    const qint64 typed = changing ? 2 : lastBooked();
+    QCOMPARE(appointment(typed), changing ? u"11|4|2026-03-10|2026-03-16|09:00:00|TROCA DE FECHO|A|-|-"_s
+                                          : u"10|-|2026-03-16|2026-03-16|10:30:00|TROCA DE FECHO|A|-|-"_s);
+    QCOMPARE(tests::scalar(u"select count(*) from cadagenda"_s).toInt(), changing ? 4 : 5);
+    QCOMPARE(appointment(1), first);
+    // Browsing again, the saved appointment in the list, on the one chosen.
+    QCOMPARE(enabledButtons(&w, {u"btnNovo"_s, u"btnSalvar"_s, u"btnCancelar"_s, u"btnSair"_s}),
+             (QStringList{u"btnNovo"_s, u"btnSair"_s}));
+    QVERIFY(!w.edtServico->isEnabled());
+    QVERIFY(!w.tblAgenda->Editing());
+    QVERIFY(codes(w).contains(QString::number(typed)));
+    QCOMPARE(w.tblAgenda->FieldByName(u"codagenda"_s).AsInteger(), 1);
+    if (question.isEmpty()) {
+        QCOMPARE(w.PageControl1->currentIndex(), 2);
+        QCOMPARE(w.edtServico->toPlainText(), u"LIMPEZA DE JOIAS"_s);
+        QVERIFY(w.btnAlterar->isEnabled());
+    }
+}
+
+// An hour that is no hour keeps the new appointment from being saved: the
+// window stays on it, with what was typed, and says why.
+void tst_Agendamento::typingThatCannotBeSavedStaysOnItsRow()
+{
+    TfrmAgendamento w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.btnNovo->click();
+    QTest::keyClicks(w.edtCodCli, u"10"_s);
+    w.edtServico->setFocus();
+    QTest::keyClicks(w.edtServico, u"TROCA DE FECHO"_s);
+    type(w.edtHsServico, u"25:70"_s);
+    clickTab(w, 1);
+    clickRow(w, 1);
+    tests::dialogs().answer(Button::Ok);
+    QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+    QCOMPARE(tests::dialogs().takeTexts().size(), 1);
+    QCOMPARE(tests::scalar(u"select count(*) from cadagenda"_s).toInt(), 4);
+    QCOMPARE(w.tblAgenda->State(), platform::DatasetState::Insert);
+    QCOMPARE(w.edtServico->toPlainText(), u"TROCA DE FECHO"_s);
+    QVERIFY(w.btnSalvar->isEnabled());
+}
+
+// What another workstation changed after the window opened: an employee
+// shows when the list is dropped down, an appointment at a right click on
+// the list's page, a customer's data when the details are shown.
+void tst_Agendamento::listsReadAgain()
+{
+    TfrmAgendamento w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    clickTab(w, 1);
+    clickRow(w, 1);
+    QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+    QCOMPARE(w.lblCliente->text(), u"JOSE DAS COUVES"_s);
+    tests::exec(u"insert into cadfunc (codfunc, nome) values (5, 'BETO AUXILIAR')"_s);
+    tests::exec(u"insert into cadagenda (codagenda, codcli, dtagendamento, dtservico, hrservico, servico, status) "
+                u"values (9, 11, '2026-03-16', '2026-03-16', '16:00', 'POLIMENTO', 'A')"_s);
+    tests::exec(u"update cadcliente set cliente = 'JOSE DAS COUVES FILHO' where codcli = 10"_s);
+
+    w.CheckBox1->click();
+    QVERIFY(chooseItem(w.DBLookupComboBox1, u"BETO AUXILIAR"_s));
+    clickTab(w, 1);
+    QCOMPARE(codes(w), (QStringList{u"2"_s, u"1"_s}));
+    rightClick(w.PageControl1->widget(1));
+    QCOMPARE(codes(w), (QStringList{u"2"_s, u"1"_s, u"9"_s}));
+    clickTab(w, 2);
+    QCOMPARE(w.lblCliente->text(), u"JOSE DAS COUVES FILHO"_s);
+    tests::exec(u"update cadcliente set cliente = 'JOSE DAS COUVES NETO' where codcli = 10"_s);
+    rightClick(w.PageControl1->widget(2));
+    QCOMPARE(w.lblCliente->text(), u"JOSE DAS COUVES NETO"_s);
 }
 
 void tst_Agendamento::listFilters()

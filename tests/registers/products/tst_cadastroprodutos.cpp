@@ -1,5 +1,6 @@
 #include "app/logincontext.h"
 #include "platform/data/query.h"
+#include "platform/data/statement.h"
 #include "platform/numbers/clock.h"
 #include "registers/products/tfrmcadastroprodutos.h"
 #include "tests/support/paper.h"
@@ -61,6 +62,23 @@ void pick(TfrmCadastroProdutos &w, const QString &reference)
     Q_EMIT w.DBGrid1->rowDoubleClicked();
 }
 
+// The names of the controls Tab reaches, from `from` on, `count` of them
+// (backwards for a negative count), as the focus chain gives them.
+QStringList tabStops(QWidget *from, int count)
+{
+    QStringList names{from->objectName()};
+    QWidget *w = from;
+    while (names.size() < qAbs(count)) {
+        w = count > 0 ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (w == from)
+            break;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->focusProxy() &&
+            w->isVisibleTo(w->window()))
+            names << w->objectName();
+    }
+    return names;
+}
+
 } // namespace
 
 class TestCadastroProdutos : public tests::TestCase
@@ -72,6 +90,7 @@ private Q_SLOTS:
     void init();
     void newProductFromItsSection();
     void buttonsFollowTheRecord();
+    void tabOrderLeadsWithWhatIsTyped();
     void uniquenessChecks_data();
     void uniquenessChecks();
     void sectionLeftWhileEditing();
@@ -79,6 +98,8 @@ private Q_SLOTS:
     void fieldsOnEntering();
     void shortInternalBarcode_data();
     void shortInternalBarcode();
+    void shortCodeDrawnUnderLock_data();
+    void shortCodeDrawnUnderLock();
     void deletion_data();
     void deletion();
     void listingFiltersAndPick();
@@ -159,6 +180,34 @@ void TestCadastroProdutos::buttonsFollowTheRecord()
     w.btnCancelarProduto->click();
     QCOMPARE(buttonsOn(w), (QStringList{QStringLiteral("Novo"), QStringLiteral("Sair")}));
     QCOMPARE(row(1, "descricao"), QStringLiteral("ANEL"));
+}
+
+// A new product is typed from its section, an edit starts at the description
+// and reaches the section as the tenth stop; each order holds until the next command.
+void TestCadastroProdutos::tabOrderLeadsWithWhatIsTyped()
+{
+    registered(1, "AN0040", "ANEL");
+    TfrmCadastroProdutos w;
+    const QStringList newOrder{QStringLiteral("edtSecao"), QStringLiteral("edtDescricao"),
+                               QStringLiteral("edtReferencia")};
+    w.btnNovoProduto->click();
+    QCOMPARE(tabStops(w.edtSecao, 3), newOrder);
+    QVERIFY(!tabStops(w.edtSecao, -2).last().startsWith(u"edt")); // first of the page
+    w.btnCancelarProduto->click();
+    pick(w, QStringLiteral("AN0040"));
+    w.btnAlterarProduto->click();
+    QCOMPARE(tabStops(w.edtDescricao, 10),
+             (QStringList{QStringLiteral("edtDescricao"), QStringLiteral("edtReferencia"),
+                          QStringLiteral("edtDescrResumida"), QStringLiteral("edtCodFornec"),
+                          QStringLiteral("btnProcFornec"), QStringLiteral("edtPeso"),
+                          QStringLiteral("edtEan13"), QStringLiteral("btnGerar"),
+                          QStringLiteral("edtDun"), QStringLiteral("edtSecao")}));
+    QVERIFY(!tabStops(w.edtDescricao, -2).last().startsWith(u"edt"));
+    w.btnCancelarProduto->click();
+    w.btnNovoProduto->click();
+    QCOMPARE(tabStops(w.edtSecao, 3), newOrder);
+    QVERIFY(!tabStops(w.edtSecao, -2).last().startsWith(u"edt"));
+    w.btnCancelarProduto->click();
 }
 
 void TestCadastroProdutos::uniquenessChecks_data()
@@ -277,40 +326,84 @@ void TestCadastroProdutos::fieldsOnEntering()
     QVERIFY(w.DBGrid1->hasFocus());
 }
 
-// "Gerar" draws from the company's locked counter, as the product screen
-// does: two workstations generating at once get two numbers (the products'
-// highest plus one gave both the same).
+// "Gerar" draws the next short internal code: one more than the highest of
+// the codes shorter than seven characters. The company's barcode counter is
+// left as it is.
 void TestCadastroProdutos::shortInternalBarcode_data()
 {
+    QTest::addColumn<QStringList>("stored"); // the products' barcodes
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("after");
-    QTest::addColumn<QString>("counter");
-    QTest::newRow("vazio_recebe_o_proximo") << "" << "7890000000024" << "789000000004";
-    QTest::newRow("curto_recebe_o_proximo") << "123" << "7890000000024" << "789000000004";
-    QTest::newRow("sete_ou_mais_fica") << "1234567" << "1234567" << "789000000003";
+    const QStringList some{"5", "12", "7890000000017", "SEM GTIN", ""};
+    QTest::newRow("vazio_recebe_o_proximo") << some << "" << "13";
+    QTest::newRow("curto_recebe_o_proximo") << some << "123" << "13";
+    QTest::newRow("sete_ou_mais_fica") << some << "1234567" << "1234567";
+    QTest::newRow("nenhum_curto_recebe_1") << QStringList{"7890000000017"} << "" << "1";
 }
 
 void TestCadastroProdutos::shortInternalBarcode()
 {
+    QFETCH(QStringList, stored);
     QFETCH(QString, typed);
     QFETCH(QString, after);
-    QFETCH(QString, counter);
-    registered(1, "AN0001", "A", 1, "", "5");
-    registered(2, "AN0002", "B", 1, "", "12");
-    registered(3, "AN0003", "C", 1, "", "7890000000017");
+    for (int i = 0; i < stored.size(); ++i)
+        tests::exec(QStringLiteral("insert into cadprod (codprod, Referencia, descricao, codsecao, ean13) "
+                                   "values (?, concat('AN000', ?), 'X', 1, ?)"),
+                    {i + 1, i + 1, stored[i]});
     tests::exec(QStringLiteral("update cadparametos set BarrasAtual = 789000000002"));
     TfrmCadastroProdutos w;
     w.btnNovoProduto->click();
     type(w.edtEan13, typed);
-    TfrmCadastroProdutos other;
-    other.btnNovoProduto->click();
     w.btnGerar->click();
-    other.btnGerar->click();
     QCOMPARE(w.edtEan13->text(), after);
-    QVERIFY(other.edtEan13->text() != w.edtEan13->text());
-    QCOMPARE(tests::scalar(QStringLiteral("select BarrasAtual from cadparametos")).toString(), counter);
+    QCOMPARE(tests::scalar(QStringLiteral("select BarrasAtual from cadparametos")).toString(),
+             QStringLiteral("789000000002"));
     w.btnCancelarProduto->click();
-    other.btnCancelarProduto->click();
+}
+
+// Another workstation saving a product with the short code 13 holds its
+// transaction open. "Gerar" waits for it and draws 14; a product that drew 13
+// before then waits for it at its save, takes 14 and says so.
+void TestCadastroProdutos::shortCodeDrawnUnderLock_data()
+{
+    QTest::addColumn<bool>("drawnBefore");
+    QTest::newRow("gerar_espera") << false;
+    QTest::newRow("salvar_espera") << true;
+}
+
+void TestCadastroProdutos::shortCodeDrawnUnderLock()
+{
+    QFETCH(bool, drawnBefore);
+    registered(1, "AN0001", "A", 1, "", "5");
+    registered(2, "AN0002", "B", 1, "", "12");
+    TfrmCadastroProdutos w;
+    pick(w, QStringLiteral("AN0001"));
+    w.btnAlterarProduto->click();
+    if (drawnBefore) {
+        w.btnGerar->click();
+        QCOMPARE(w.edtEan13->text(), QStringLiteral("13"));
+    }
+    tests::OtherWorkstation other(tests::heldUntilWaitedFor([](platform::Connection &connection) {
+        platform::sql::run("insert into cadprod (codprod, Referencia, descricao, codsecao, ean13) "
+                           "values (3, 'AN0003', 'C', 1, '13')",
+                           {}, &connection);
+    }));
+    other.waitUntilReached();
+    if (!drawnBefore) {
+        w.btnGerar->click();
+        QCOMPARE(w.edtEan13->text(), QStringLiteral("14"));
+    }
+    if (drawnBefore)
+        tests::dialogs().answer(Button::Ok);
+    w.btnSalvarProduto->click();
+    QCOMPARE(other.finish(), QString());
+    QCOMPARE(tests::dialogs().takeTexts(),
+             drawnBefore ? QStringList{QStringLiteral("O código de barras 13 foi gravado em outro produto "
+                                                      "enquanto este era digitado; este produto ficou com o "
+                                                      "código 14.")}
+                         : QStringList{});
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(ean13 order by codprod) from cadprod")).toString(),
+             QStringLiteral("14,12,13"));
 }
 
 void TestCadastroProdutos::deletion_data()
