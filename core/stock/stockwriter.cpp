@@ -26,12 +26,14 @@ join (select codprod, sum(qtsaida) as qt from nfsaidasitens
 set cadprod.%1 = ifnull(cadprod.%1, 0) + :direction * l.qt
 where true%2)";
 
+// Written only for a product that exists: a row names a product.
 constexpr auto kInsertRow = R"(
 insert into extratoitens
     (codprod, qt, tipo, numped, codcli, numnota, codfornec, numinvent, codusur, usuario, dtmov, hora)
-values
-    (:codprod, :qt, :tipo, :numped, :codcli, :numnota, :codfornec, :numinvent, :codusur, :usuario,
-     current_date, current_time))";
+select codprod, :qt, :tipo, :numped, :codcli, :numnota, :codfornec, :numinvent, :codusur, :usuario,
+       current_date, current_time
+from cadprod
+where codprod = :codprod)";
 
 // The lines of one product added up first: joined to the lines themselves, a
 // product would be changed once, by its first line only. %1 the sign, %2 the
@@ -45,16 +47,20 @@ join (select codprod, sum(ifnull(qt, 0)) qt
 set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) %1 linhas.qt
 where 1 = 1%2)";
 
+// A row for every line whose product exists, whether or not its stock moved:
+// the readers of the log count the sales of every product from them.
 constexpr auto kInsertOrderLineRows = R"(
 insert into extratoitens (codprod, qt, tipo, numped, codcli, codusur, usuario, dtmov, hora)
 select pedidoitens.codprod, ifnull(pedidoitens.qt, 0), :tipo, :numped, pedidoitens.codcli, :codusur,
        :usuario, current_date, current_time
 from pedidoitens
 join cadprod on cadprod.codprod = pedidoitens.codprod
-where pedidoitens.numped = :numped%1
+where pedidoitens.numped = :numped
 order by pedidoitens.coditem)";
 
-// %1 the signed quantity, %2 the list of types.
+// Only resale products take their rows' quantities back: the rows of the
+// others were written without a stock change. %1 the signed quantity, %2
+// the list of types.
 constexpr auto kGiveBack = R"(
 update cadprod
 join (select codprod, sum(%1) moved
@@ -62,7 +68,8 @@ join (select codprod, sum(%1) moved
       where numped = :numped
         and tipo in (%2)
       group by codprod) linhas on linhas.codprod = cadprod.codprod
-set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) - linhas.moved)";
+set cadprod.qtestoque = ifnull(cadprod.qtestoque, 0) - linhas.moved
+where cadprod.revenda = 'S')";
 
 constexpr auto kDeleteRows = R"(
 delete from extratoitens
@@ -207,10 +214,9 @@ bool move(const Movement &movement, Options options, platform::Connection *conne
     update.setSql(QString::fromLatin1(kMoveProduct).arg(resaleCondition(options)));
     const Quantity delta = direction(movement.tipo) > 0 ? movement.qt : -movement.qt;
     update.bind(QStringLiteral("delta"), delta.toDouble()).bind(QStringLiteral("codprod"), movement.codprod);
-    if (update.ExecSQL() == 0)
-        return false;
+    const bool moved = update.ExecSQL() > 0;
     if (options.log == Log::NoRow)
-        return true;
+        return moved;
     platform::Query insert(nullptr, connection);
     insert.setSql(QString::fromLatin1(kInsertRow));
     insert.bind(QStringLiteral("codprod"), movement.codprod)
@@ -223,7 +229,7 @@ bool move(const Movement &movement, Options options, platform::Connection *conne
         .bind(QStringLiteral("numinvent"), movement.numinvent);
     stampUser(insert);
     insert.ExecSQL();
-    return true;
+    return moved;
 }
 
 int moveOrderLines(qint64 numped, const QString &tipo, Options options, platform::Connection *connection)
@@ -236,7 +242,7 @@ int moveOrderLines(qint64 numped, const QString &tipo, Options options, platform
     if (options.log == Log::NoRow)
         return 0;
     platform::Query insert(nullptr, connection);
-    insert.setSql(QString::fromLatin1(kInsertOrderLineRows).arg(resaleCondition(options)));
+    insert.setSql(QString::fromLatin1(kInsertOrderLineRows));
     insert.bind(QStringLiteral("tipo"), tipo).bind(QStringLiteral("numped"), numped);
     stampUser(insert);
     return insert.ExecSQL();

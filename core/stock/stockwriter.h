@@ -19,13 +19,13 @@ class Connection;
 //
 //     qtestoque = opening figure + sum of direction(tipo) * qt over its rows
 //
-// holds after any sequence of sales, billings, edits, cancellations and
-// returns. A movement row is written exactly when the stock moved: a product
-// the options leave out (not for resale) gets neither, so a later give-back
-// from the rows returns what was taken and nothing else. The one exception is
-// the goods receipt, whose 'EM' rows name every received line (the readers
-// count purchases from them) while only resale products take the quantity:
-// the sum above holds for every resale product.
+// holds for every resale product after any sequence of sales, billings,
+// edits, cancellations and returns. A document writes a row for each of its
+// lines, whatever the product, since the readers of the log (the turnover
+// analysis) count every product's sales and purchases from them; a product
+// the options leave out (not for resale) gets its row without a stock change.
+// A give-back from the rows therefore returns quantities to resale products
+// only, which are the ones whose stock the rows moved.
 //
 // The second figure, the fiscal stock (cadprod.quota, what may still be
 // invoiced), and the average accounting cost (custocont) weighted by it move
@@ -84,23 +84,25 @@ struct Movement
 };
 
 // Moves one product's stock by direction(tipo) * qt and, with Log::Row, writes
-// its row with the logged-in user and the clock's date and time. Gives false,
-// and writes nothing, for a product the options leave out or that does not
-// exist. Run it in the transaction of the operation it belongs to.
+// its row with the logged-in user and the clock's date and time; a product
+// the options leave out gets its row and keeps its stock. Gives whether the
+// stock moved: false for a product the options leave out, and for one that
+// does not exist (which gets no row either), or a quantity of zero (nothing
+// written). Run it in the transaction of the operation it belongs to.
 bool move(const Movement &movement, Options options = {},
           platform::Connection *connection = nullptr);
 
 // Every line of an order moved as one movement of `tipo` each (the billing's
-// "SP", a quote turned into a sale), in two statements: the stock of each
-// product by the sum of its lines, and a row per line of a product moved.
-// Gives the rows written.
+// "SP", a total return's "SD"), in two statements: the stock of each product
+// the options take by the sum of its lines, and a row per line whose product
+// exists, moved or not. Gives the rows written.
 int moveOrderLines(qint64 numped, const QString &tipo, Options options = {},
                    platform::Connection *connection = nullptr);
 
-// Gives back to the stock, product by product, what the order's rows of the
-// given types moved, and deletes those rows (the cancellation and the deletion
-// of an order, the reversal of a billing, an order dropped before its Save).
-// Gives the rows taken off.
+// Gives back to the stock of each resale product what the order's rows of the
+// given types moved, and deletes those rows, every product's (the
+// cancellation and the deletion of an order, the reversal of a billing, an
+// order dropped before its Save). Gives the rows taken off.
 int giveBackOrder(qint64 numped, const QStringList &types,
                   platform::Connection *connection = nullptr);
 

@@ -88,10 +88,12 @@ Outcome cancelOrder(qint64 numped, bool invoiceConfirmed)
             return Outcome::Netted;
 
         salesql::run(kDeletePending, {{"numped", numped}});
-        // What the order's movement rows took from the stock is what comes back,
-        // whatever the product: a sale whose stock was never lowered gives
-        // nothing back, and a product on several lines gets the sum.
-        stock::giveBackOrder(numped, {stock::PutOnOrder, stock::TakenOffOrder, stock::BilledAtCashDesk});
+        // What the order's movement rows took from the stock is what comes
+        // back, for every row the order carries, since every one of them is
+        // deleted: a sale whose stock was never lowered gives nothing back,
+        // and a product on several lines gets the sum.
+        stock::giveBackOrder(numped, {stock::PutOnOrder, stock::TakenOffOrder, stock::BilledAtCashDesk,
+                                      stock::ReturnedToSupplier});
         salesql::run(kDeleteMovements, {{"numped", numped}});
         if (invoiced) {
             salesql::run(kWithdraw, {{"numped", numped}});

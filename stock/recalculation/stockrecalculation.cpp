@@ -15,23 +15,29 @@ namespace {
 // (their lines), which move the physical stock too; what exchanges took back
 // from orders still counted for statistics (a cancelled or deleted order gave
 // its exchanges' goods back with its own); and the used goods of the
-// exchanges a billing netted, which it put back on the shelf, resale products
-// only. A warranty return keeps its header on order 0 and moves nothing. The applied
-// counts enter by the rows their application wrote: what the count really set
-// the stock by, measured against the stock at that moment.
+// exchanges a billing netted, which it put back on the shelf. A warranty
+// return keeps its header on order 0 and moves nothing. The applied counts
+// enter by the rows their application wrote: what the count really set the
+// stock by, measured against the stock at that moment. Receipts, sales and
+// returns move resale products only, and count for those only.
 //
-// The sales are every line of every order counted for statistics, millions
-// of them: the orders are walked in their own order through their narrow
-// index (number, statistics mark) and each order's lines taken from the lines'
-// index led by the order, so both are read front to back. Left to itself the
-// server walks the orders by billing date and looks each order's lines up
-// wherever they are, twice as long.
+// An order's lines count once for each step that took them from the stock
+// and has not given them back: the Save, which writes its 'PN' rows, and the
+// billing, which writes its 'SP' rows; whichever value the stock option had
+// when each ran, its rows say it ran. An order saved but not yet billed under
+// a billing that lowers the stock has taken nothing; a reversed billing has
+// given its lines back; a cancellation gives back and deletes every row.
+//
+// The orders that moved anything are found from the rows of those two types
+// in one pass over the rows, and each order's lines taken from the lines'
+// index led by the order.
 constexpr auto kPhysicalTargets = R"(
 select cadprod.codprod,
-       ifnull(entradas.qt, 0) - ifnull(vendas.qt, 0) + ifnull(contagens.qt, 0) + ifnull(fichas.qt, 0)
-           + ifnull(almoxarifado.qt, 0) + ifnull(acabados.qt, 0) - ifnull(devolucoes.qt, 0)
-           - ifnull(negociadas.qt, 0) + ifnull(trocas.qt, 0)
-           + case when cadprod.revenda = 'S' then ifnull(usados.qt, 0) else 0 end qt
+       case when cadprod.revenda = 'S'
+            then ifnull(entradas.qt, 0) - ifnull(vendas.qt, 0) - ifnull(devolucoes.qt, 0) + ifnull(usados.qt, 0)
+            else 0 end
+           + ifnull(contagens.qt, 0) + ifnull(fichas.qt, 0) + ifnull(almoxarifado.qt, 0) + ifnull(acabados.qt, 0)
+           - ifnull(negociadas.qt, 0) + ifnull(trocas.qt, 0) qt
 from cadprod
 left join (select nfentradasitens.codprod, sum(ifnull(nfentradasitens.qtent, 0)) qt
            from nfentradas
@@ -39,10 +45,13 @@ left join (select nfentradasitens.codprod, sum(ifnull(nfentradasitens.qtent, 0))
            where nfentradas.tipo like '%B'
              and nfentradas.dtatualizacao is not null
            group by nfentradasitens.codprod) entradas on entradas.codprod = cadprod.codprod
-left join (select straight_join pedidoitens.codprod, sum(ifnull(pedidoitens.qt, 0)) qt
-           from pedido force index (ix_pedido_faturado)
-           join pedidoitens force index (ix_pedidoitens_vendas) on pedidoitens.numped = pedido.numped
-           where pedido.Estatistica = 'S'
+left join (select straight_join pedidoitens.codprod, sum(ifnull(pedidoitens.qt, 0) * baixas.vezes) qt
+           from (select numped, count(distinct tipo) vezes
+                 from extratoitens
+                 where numped is not null
+                   and tipo in ('PN', 'SP')
+                 group by numped) baixas
+           join pedidoitens force index (ix_pedidoitens_vendas) on pedidoitens.numped = baixas.numped
            group by pedidoitens.codprod) vendas on vendas.codprod = cadprod.codprod
 left join (select extratoitens.codprod, sum(ifnull(extratoitens.qt, 0)) qt
            from extratoitens
@@ -94,9 +103,17 @@ where dtinvent between :inicioanterior and :fimanterior
 // %1 the counted opening (or 0), %2 %3 %4 the period conditions of the
 // entries, the invoices and production (blank for all years), %5 the
 // production terms.
+//
+// As the live figure moves: an entry counts once its stock was updated, for
+// a resale product; a return of a sale "a negociar" whose update wrote the
+// company's own entry invoice counts by that invoice, which brought its goods
+// back, and not again by the entry. Outgoing goods invoices take their
+// goods out, entry invoices of the company's own (a typed invoice of an entry
+// CFOP) put them in. Production orders finished put their products in.
 constexpr auto kFiscalTargets = R"(
 select cadprod.codprod,
-       %1 + ifnull(entradas.qt, 0) - ifnull(saidas.qt, 0)%5 qt
+       %1 + case when cadprod.revenda = 'S' then ifnull(entradas.qt, 0) else 0 end
+           - ifnull(saidas.qt, 0)%5 qt
 from cadprod
 left join (select inventarioitens.codprod, sum(ifnull(inventarioitens.qt, 0)) qt
            from inventarioitens
@@ -108,15 +125,24 @@ left join (select nfentradasitens.codprod, sum(ifnull(nfentradasitens.qtent, 0))
            from nfentradas
            join nfentradasitens on nfentradasitens.numtransent = nfentradas.numtransent
            join cadfornec on cadfornec.codfornec = nfentradas.codfornec
-           where nfentradas.tipo like '%A%'%2
+           where nfentradas.tipo like '%A%'
+             and nfentradas.dtatualizacao is not null
+             and not exists (select 1
+                             from nfsaidas venda
+                             join nfsaidas propria on propria.numped = venda.numped
+                                                  and propria.numnota = nfentradas.numnota
+                                                  and propria.EntSai = 'ENTRADA'
+                             where venda.numtranssaida = nfentradas.NumTransSaidaNfNegociar)%2
            group by nfentradasitens.codprod) entradas on entradas.codprod = cadprod.codprod
-left join (select nfsaidasitens.codprod, sum(ifnull(nfsaidasitens.qtsaida, 0)) qt
+left join (select nfsaidasitens.codprod,
+                  sum(case when nfsaidas.EntSai = 'ENTRADA' then -1 else 1 end
+                      * ifnull(nfsaidasitens.qtsaida, 0)) qt
            from nfsaidas
            join nfsaidasitens on nfsaidasitens.numtranssaida = nfsaidas.numtranssaida
                              and nfsaidasitens.numnota = nfsaidas.numnota
            join cadcliente on cadcliente.codcli = nfsaidas.codcli
            where nfsaidas.tipo like '%A%'
-             and nfsaidas.EntSai = 'SAIDA'
+             and nfsaidas.EntSai in ('SAIDA', 'ENTRADA')
              and nfsaidas.dtcancel is null
              and ifnull(nfsaidas.Finalidade, 'N') = 'N'%3
            group by nfsaidasitens.codprod) saidas on saidas.codprod = cadprod.codprod%4)";
@@ -128,8 +154,13 @@ left join (select producaoitens.codprod,
            from producaoitens
            join producao on producao.codproducao = producaoitens.codproducao
                           and producao.EstoqueFisico is not null%1
-           group by producaoitens.codprod) producao on producao.codprod = cadprod.codprod)";
-constexpr auto kProductionTerms = " + ifnull(producao.feito, 0) + ifnull(producao.consumido, 0)";
+           group by producaoitens.codprod) producao on producao.codprod = cadprod.codprod
+left join (select codprod, sum(ifnull(qt, 0)) qt
+           from movitens
+           where true%2
+           group by codprod) acabados on acabados.codprod = cadprod.codprod)";
+constexpr auto kProductionTerms =
+    " + ifnull(producao.feito, 0) + ifnull(producao.consumido, 0) + ifnull(acabados.qt, 0)";
 
 QVariantMap years(const QDate &today)
 {
@@ -180,7 +211,8 @@ int rebuildFiscal(platform::Connection *connection)
         QString::fromLatin1(kFiscalTargets)
             .arg(fromCount ? QStringLiteral("ifnull(contagem.qt, 0)") : QStringLiteral("0"),
                  period("nfentradas.dtentrada"), period("nfsaidas.dtemissao"),
-                 QString::fromLatin1(kProductionJoins).arg(period("producao.dtproducao")),
+                 QString::fromLatin1(kProductionJoins)
+                     .arg(period("producao.dtproducao"), period("movitens.dtmov")),
                  QString::fromLatin1(kProductionTerms));
     const int changed = stock::settleFiscal(sql, years(today), connection);
     transaction.commit();

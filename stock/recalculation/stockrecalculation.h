@@ -14,24 +14,30 @@ namespace recalculation {
 
 // The physical stock of every product: the lines of stock-updated
 // incoming documents whose type moves it ('B', 'AB'), less the lines of the
-// orders counted for statistics, plus what the applied inventory counts set
-// it by (their 'EI'/'SI' rows), plus the lines of the production sheets that
-// moved it, the raw-material movements (withdrawals, production orders
-// started; negative) and the products finished by production orders, plus
-// what exchanges took back from orders still counted and the used goods of
-// the exchanges a billing netted (resale products). The
-// change is written through the stock writer, a row for each product whose
-// figure moves (no count's number on it: the readers of the counts leave it
-// out), so the log still adds up to the stock.
+// orders once for each step that took them from the stock and has not given
+// them back (the Save's 'PN' rows, the billing's 'SP' rows: an order saved
+// and not yet billed, or whose billing was reversed, while the billing is
+// what lowers the stock, takes nothing), these three for resale products,
+// plus what the applied inventory counts set it by (their 'EI'/'SI' rows),
+// plus the lines of the production sheets that moved it, the raw-material
+// movements (withdrawals, production orders started; negative) and the
+// products finished by production orders, plus what exchanges took back from
+// orders still counted and the used goods of the exchanges a billing netted
+// (resale products). The change is written through the stock writer, a row
+// for each product whose figure moves (no count's number on it: the readers
+// of the counts leave it out), so the log still adds up to the stock.
 // Gives the products whose figure changed.
 int rebuildPhysical(platform::Connection *connection = nullptr);
 
 // The fiscal stock of every product: the previous year's applied conference
 // counts, when there are any (and then only this year's documents), plus the
-// incoming documents of the types with 'A', less the outgoing goods invoices
-// of normal purpose neither cancelled nor entries, plus what the saved
-// production sheets made and less what they consumed (a sheet still open
-// has moved nothing). The current year is the server's.
+// stock-updated incoming documents of the types with 'A' (resale products; a
+// return of a sale "a negociar" by the company's own entry invoice its update
+// wrote), less the outgoing goods invoices of normal purpose not cancelled,
+// plus the company's own entry invoices, plus what the saved production
+// sheets made and less what they consumed (a sheet still open has moved
+// nothing), plus what the production orders finished. The current year is
+// the server's.
 int rebuildFiscal(platform::Connection *connection = nullptr);
 
 // Whether the previous year of `today` has an applied conference count: the

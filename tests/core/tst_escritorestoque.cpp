@@ -131,8 +131,9 @@ void TestStockWriter::options_data()
     const stock::Options every{.products = Products::Every};
     const stock::Options noRow{.products = Products::Every, .log = Log::NoRow};
     QTest::newRow("revenda_baixada_com_linha") << 1 << resale << stock::PutOnOrder << 2.0 << true << 3.0 << 1;
-    QTest::newRow("nao_revenda_fora_do_estoque_sem_linha")
-        << 2 << resale << stock::PutOnOrder << 2.0 << false << 5.0 << 0;
+    // A line of a product the options leave out keeps its stock and still has
+    // its row, which the readers of the log count as a sale.
+    QTest::newRow("nao_revenda_linha_sem_baixa") << 2 << resale << stock::PutOnOrder << 2.0 << false << 5.0 << 1;
     QTest::newRow("todo_produto_baixa_nao_revenda") << 2 << every << stock::PutOnOrder << 2.0 << true << 3.0 << 1;
     QTest::newRow("devolucao_en_com_quantidade_negativa")
         << 1 << resale << stock::TakenOffOrder << -1.5 << true << 6.5 << 1;
@@ -166,9 +167,10 @@ void TestStockWriter::options()
                                u"from extratoitens"_s)
                      .toString(),
                  QStringLiteral("%1 %2 40 3 7 MARIA 2026-03-16").arg(qt).arg(tipo));
-        // The row says what the stock did.
-        QCOMPARE(stockOf(codprod), 5.0 + loggedOf(codprod));
     }
+    // The row says what the stock did, where it moved.
+    if (moved && options.log == Log::Row)
+        QCOMPARE(stockOf(codprod), 5.0 + loggedOf(codprod));
     CurrentUserCode.clear();
     CurrentLogin.clear();
 }
@@ -179,7 +181,8 @@ void TestStockWriter::orderLines_data()
     QTest::addColumn<double>("resale");
     QTest::addColumn<double>("other");
     QTest::addColumn<int>("rows");
-    QTest::newRow("revenda_com_linhas") << stock::Options{} << 1.5 << 5.0 << 2;
+    // Every line has its row; only the resale product's stock moves.
+    QTest::newRow("revenda_com_linhas") << stock::Options{} << 1.5 << 5.0 << 3;
     QTest::newRow("todo_produto_com_linhas") << stock::Options{.products = Products::Every} << 1.5 << 4.0 << 3;
     QTest::newRow("todo_produto_sem_linhas")
         << stock::Options{.products = Products::Every, .log = Log::NoRow} << 1.5 << 4.0 << 0;
@@ -199,8 +202,13 @@ void TestStockWriter::orderLines()
     QCOMPARE(stockOf(2), other);
     if (options.log == Log::Row) {
         QCOMPARE(stockOf(1), 5.0 + loggedOf(1));
-        QCOMPARE(stockOf(2), 5.0 + loggedOf(2));
+        QCOMPARE(tests::scalar(u"select group_concat(concat_ws(':', codprod, qt + 0, tipo) order by codextrato) "
+                               u"from extratoitens where numped = 40"_s)
+                     .toString(),
+                 u"1:1.5:SP,2:1:SP,1:2:SP"_s);
     }
+    if (options.products == Products::Every && options.log == Log::Row)
+        QCOMPARE(stockOf(2), 5.0 + loggedOf(2));
 }
 
 void TestStockWriter::giveBackReturnsWhatTheRowsTook()
@@ -209,22 +217,34 @@ void TestStockWriter::giveBackReturnsWhatTheRowsTook()
     const stock::Options every{.products = Products::Every};
     stock::move({.codprod = 1, .qt = q(3), .tipo = stock::PutOnOrder, .numped = 40});
     stock::move({.codprod = 1, .qt = q(-1), .tipo = stock::TakenOffOrder, .numped = 40});
-    stock::move({.codprod = 2, .qt = q(2), .tipo = stock::PutOnOrder, .numped = 40}, every);
+    // The service's line: its row, no stock change.
+    QVERIFY(!stock::move({.codprod = 2, .qt = q(2), .tipo = stock::PutOnOrder, .numped = 40}));
     stock::move({.codprod = 1, .qt = q(0.5), .tipo = stock::BilledAtCashDesk, .numped = 40});
+    stock::move({.codprod = 2, .qt = q(1), .tipo = stock::BilledAtCashDesk, .numped = 40});
     stock::move({.codprod = 1, .qt = q(1), .tipo = stock::PutOnOrder, .numped = 41});
+    // A step that moves any product lowered the service of order 42.
+    stock::move({.codprod = 2, .qt = q(1.5), .tipo = stock::PutOnOrder, .numped = 42}, every);
     QCOMPARE(stockOf(1), 1.5);
-    QCOMPARE(stockOf(2), 3.0);
+    QCOMPARE(stockOf(2), 3.5);
 
-    // The billing's reversal: only its own rows.
-    QCOMPARE(stock::giveBackOrder(40, {stock::BilledAtCashDesk}), 1);
+    // The billing's reversal: only its own rows, and only the resale
+    // product's stock comes back.
+    QCOMPARE(stock::giveBackOrder(40, {stock::BilledAtCashDesk}), 2);
     QCOMPARE(stockOf(1), 2.0);
-    // The cancellation: everything the order holds, any product; the other
-    // order keeps its rows and its stock.
+    QCOMPARE(stockOf(2), 3.5);
+    // The cancellation: everything the order's rows took from resale
+    // products; the service keeps its stock, which its row never moved; the
+    // other order keeps its row and its stock.
     QCOMPARE(stock::giveBackOrder(40, {stock::PutOnOrder, stock::TakenOffOrder, stock::BilledAtCashDesk}), 3);
     QCOMPARE(stockOf(1), 4.0);
-    QCOMPARE(stockOf(2), 5.0);
-    QCOMPARE(tests::scalar(u"select count(*) from extratoitens"_s).toInt(), 1);
+    QCOMPARE(stockOf(2), 3.5);
     QCOMPARE(stockOf(1), 5.0 + loggedOf(1));
+    // The give-back goes by the product, not by what moved it: a product not
+    // for resale lowered by a step that moves any product is not given back
+    // (the start-up correction sets such a product to 0 anyway).
+    QCOMPARE(stock::giveBackOrder(42, {stock::PutOnOrder}), 1);
+    QCOMPARE(stockOf(2), 3.5);
+    QCOMPARE(tests::scalar(u"select count(*) from extratoitens"_s).toInt(), 1);
 }
 
 void TestStockWriter::startupCorrections()

@@ -260,16 +260,16 @@ void TestFaturamento::contaCorrente()
 
 void TestFaturamento::estoqueSoQuandoATelaNaoBaixou()
 {
-    // A line of a product no longer registered moves nothing, nor one not
-    // for resale (product 2), which gets no row either; the others are logged
-    // in the lines' order, and a product on two lines is lowered by both.
+    // A line of a product no longer registered moves nothing and gets no row;
+    // one not for resale (product 2) moves nothing but gets its row, as every
+    // line does, in the lines' order; a product on two lines is lowered by both.
     tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt) values "
                 "(500, 10, 9, 4), (500, 10, 3, 1), (500, 10, 1, 1)"_s);
     QCOMPARE(cashdesk::billOrder(500), cashdesk::BillingOutcome::Billed);
     QCOMPARE(tests::scalar(u"select group_concat(concat_ws('/', codprod, codcli, qt, tipo, numped, codusur, usuario, "
                            "dtmov, hora, ifnull(numnota, '-')) order by codextrato) from extratoitens"_s)
                  .toString(),
-             u"1/10/2/SP/500/7/MARIA/2026-03-16/10:30:00/-,"
+             u"1/10/2/SP/500/7/MARIA/2026-03-16/10:30:00/-,2/10/1/SP/500/7/MARIA/2026-03-16/10:30:00/-,"
              "3/10/1/SP/500/7/MARIA/2026-03-16/10:30:00/-,1/10/1/SP/500/7/MARIA/2026-03-16/10:30:00/-"_s);
     const auto stock = [] {
         return tests::scalar(u"select group_concat(concat_ws('/', codprod, qtestoque) order by codprod) "
@@ -354,8 +354,8 @@ void TestFaturamento::doisCaixasFaturamUmaVez()
     }
     QCOMPARE(second, cashdesk::BillingOutcome::AlreadyBilled);
     QCOMPARE(pendingOf(500), u"100"_s);
-    // Billed once: the resale line's row alone.
-    QCOMPARE(tests::scalar(u"select count(*) from extratoitens"_s).toInt(), 1);
+    // Billed once: one row for each of its two lines.
+    QCOMPARE(tests::scalar(u"select count(*) from extratoitens"_s).toInt(), 2);
 }
 
 void TestFaturamento::telaFatura()

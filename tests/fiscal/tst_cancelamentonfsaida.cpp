@@ -123,7 +123,9 @@ void TestCancelamentoNFSaida::issueThenCancelLeavesStockAndLog_data()
     QTest::addColumn<int>("rows");       // movement rows it wrote
     QTest::addColumn<QString>("entSai"); // the direction its header records
     const QString out = u"SAIDA"_s;
-    QTest::newRow("devolucao_total") << u"total"_s << u"97/77,8.5/10"_s << 1 << out;
+    // A total return writes a row for each line, the product not for resale's
+    // without a stock change.
+    QTest::newRow("devolucao_total") << u"total"_s << u"97/77,8.5/10"_s << 2 << out;
     QTest::newRow("devolucao_parcial") << u"parcial"_s << u"97/80,8.5/10"_s << 0 << out;
     QTest::newRow("nota_a_negociar") << u"negociar"_s << u"97/77,8.5/10"_s << 0 << out;
     QTest::newRow("serie_d") << u"seried"_s << u"97/80,8.5/10"_s << 0 << out;

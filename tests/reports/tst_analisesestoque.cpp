@@ -2,6 +2,8 @@
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
+#include "core/stock/stockwriter.h"
+#include "platform/connection.h"
 #include "platform/print/chart.h"
 #include "platform/print/graphicreport.h"
 #include "platform/radiogroup.h"
@@ -76,6 +78,7 @@ private Q_SLOTS:
     void stockCoverIsCutAndNeverDividesByZero();
     void turnoverOfAProduct();
     void turnoverWithoutSalesOrSnapshot();
+    void turnoverOfAProductNotForResale();
     void stockLevelByProductSectionAndDepartment();
     void stockLevelWithoutAnyDepartmentStock();
     void sectionPieOfManyProducts();
@@ -92,7 +95,7 @@ void tst_AnalisesEstoque::init()
 {
     TestCase::init();
     tests::truncate({u"cadprod"_s, u"cadsecao"_s, u"caddepartamento"_s, u"extratoitens"_s, u"estoque"_s,
-                     u"cadcliente"_s, u"cadfornec"_s, u"cadinventario"_s});
+                     u"cadcliente"_s, u"cadfornec"_s, u"cadinventario"_s, u"pedidoitens"_s});
     products();
 }
 
@@ -190,6 +193,30 @@ void tst_AnalisesEstoque::turnoverWithoutSalesOrSnapshot()
     QCOMPARE(w.lblSaidasVendas->text(), QString());
     QCOMPARE(w.lblMediaVenda->text(), QString());
     QCOMPARE(w.lblGarantia->text(), QString());
+}
+
+// A product not for resale (a manufacturer's own input) sold on an order
+// billed at the cash desk and on one whose Save lowers the stock: each line
+// has its movement row, without a stock change, and the analysis counts
+// the sales.
+void tst_AnalisesEstoque::turnoverOfAProductNotForResale()
+{
+    tests::exec(u"insert into cadcliente (codcli, cliente) values (10, 'JOAO')"_s);
+    tests::exec(u"insert into pedidoitens (numped, codcli, codprod, qt) values (601, 10, 104, 2), (602, 10, 104, 3)"_s);
+    {
+        platform::Transaction transaction;
+        stock::moveOrderLines(601, stock::BilledAtCashDesk);
+        stock::settleOrder(602, 10);
+        transaction.commit();
+    }
+    TfrmAnaliseGiro w;
+    w.d1->setDate(QDate(2026, 3, 1));
+    type(w.edtDescricao, u"insumo"_s);
+    w.grdProdutosDblClick();
+    QCOMPARE(gridRows(w.grdMovimento).size(), 2);
+    QCOMPARE(w.lblSaidasVendas->text(), u"5"_s);
+    QCOMPARE(w.lblMediaVenda->text(), u"2,50"_s);
+    QCOMPARE(w.lblEstoqueAtual->text(), u"2"_s);
 }
 
 void tst_AnalisesEstoque::stockLevelByProductSectionAndDepartment()

@@ -161,17 +161,23 @@ void TestCancelPedidos::cancellation_data()
     QTest::addColumn<QString>("after");
 
     // Stock lowered at the Save (PN and a line reduced, EN) comes back; the
-    // service line moved no stock, so it has no row.
+    // service line has its row too, written without a stock change, so
+    // nothing comes back to it.
     QTest::newRow("venda_gravada_com_baixa")
-        << u"V"_s << false << false << QStringList{u"1:2:PN"_s, u"2:3:PN"_s, u"2:-1:EN"_s}
+        << u"V"_s << false << false << QStringList{u"1:2:PN"_s, u"2:3:PN"_s, u"2:-1:EN"_s, u"3:1:PN"_s}
         << u"- 0 0 0 10 20 0"_s;
+    // Every row of the order is deleted, so every row gives back what it
+    // took, a return's 'SD' rows included.
+    QTest::newRow("linhas_de_devolucao_tambem_voltam")
+        << u"V"_s << false << false << QStringList{u"1:2:SD"_s, u"2:1:PN"_s} << u"- 0 0 0 10 20 0"_s;
     // Saved while the stock waits for billing, never billed: nothing was
     // lowered, nothing comes back.
     QTest::newRow("venda_sem_baixa_nao_faturada") << u"V"_s << false << false << QStringList{}
                                                   << u"- 0 0 0 10 20 0"_s;
     // Internal sale billed at the cash desk, which lowered its stock: the
     // pending title goes and the stock comes back with the order.
-    QTest::newRow("interna_faturada") << u"I"_s << true << false << QStringList{u"1:2:SP"_s, u"2:2:SP"_s}
+    QTest::newRow("interna_faturada") << u"I"_s << true << false
+                                      << QStringList{u"1:2:SP"_s, u"2:2:SP"_s, u"3:1:SP"_s}
                                       << u"- 0 0 0 10 20 0"_s;
     QTest::newRow("interna_nao_faturada") << u"I"_s << false << false << QStringList{}
                                           << u"- 0 0 0 10 20 0"_s;

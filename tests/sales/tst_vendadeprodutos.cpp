@@ -812,11 +812,12 @@ void TestVendaDeProdutos::salvarConformeOTipoDeVenda_data()
     QTest::addColumn<int>("movements");
     QTest::addColumn<bool>("billed");
     QTest::newRow("interna_espera_o_caixa") << 0 << "N" << 10.0 << 0 << false;
-    // A row only where the stock moved: the rings', not the service's.
-    QTest::newRow("interna_com_estoque_na_venda") << 0 << "S" << 8.0 << 1 << false;
-    QTest::newRow("externa_baixa_e_fatura") << 1 << "N" << 8.0 << 1 << true;
+    // A row for each line where the Save lowers the stock: the rings', which
+    // moves it, and the service's, which does not.
+    QTest::newRow("interna_com_estoque_na_venda") << 0 << "S" << 8.0 << 2 << false;
+    QTest::newRow("externa_baixa_e_fatura") << 1 << "N" << 8.0 << 2 << true;
     QTest::newRow("pre_venda_fatura_sem_baixar") << 2 << "N" << 10.0 << 0 << true;
-    QTest::newRow("pre_venda_com_estoque_na_venda") << 2 << "S" << 8.0 << 1 << true;
+    QTest::newRow("pre_venda_com_estoque_na_venda") << 2 << "S" << 8.0 << 2 << true;
 }
 
 // Two lines: two rings (resale) and a plating service (not resale).

@@ -347,7 +347,7 @@ void TestVendasNQ::commitRecusadoGravaUmaVezOQueFoiDigitado()
     QCOMPARE(orderRow(w.currentOrder()),
              QStringLiteral("V|N|S|N|10|8|1|JOAO|2026-03-16|10:30:00|250.5|0|150|150|0|-"));
     QCOMPARE(stockOf(1), 8.0);
-    QCOMPARE(movements().size(), 1);
+    QCOMPARE(movements().size(), 2);
     QCOMPARE(w.tblPedido->State(), platform::DatasetState::Browse);
 }
 
@@ -581,9 +581,12 @@ void TestVendasNQ::salvarBaixaEstoqueConformeParametro_data()
     QTest::addColumn<QString>("verEstoque");
     QTest::addColumn<double>("anel");
     QTest::addColumn<QStringList>("extrato");
-    // The product not for resale keeps its stock and so gets no movement row.
+    // The product not for resale keeps its stock and still gets its movement
+    // row, as every line does.
     QTest::newRow("estoque_baixado_na_venda")
-        << "S" << 8.0 << QStringList{QStringLiteral("1|2|PN|1|10|1|JOAO|2026-03-16|10:30:00")};
+        << "S" << 8.0
+        << QStringList{QStringLiteral("1|2|PN|1|10|1|JOAO|2026-03-16|10:30:00"),
+                       QStringLiteral("2|1|PN|1|10|1|JOAO|2026-03-16|10:30:00")};
     QTest::newRow("estoque_baixado_no_caixa") << "N" << 10.0 << QStringList();
 }
 

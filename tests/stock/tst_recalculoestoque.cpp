@@ -162,8 +162,11 @@ void TestRecalculoEstoque::recalculoFisicoPelosDocumentos()
     entry(u"CT"_s, kToday, {{1, 100}});
     entry(u"B"_s, kToday, {{1, 100}}, false); // saved, never stock-updated
     billedOrder(1002, {{1, 100}}, u"N"_s);
+    // Counted for statistics but saved only, while the billing lowers the
+    // stock: it took nothing. The billed one took its lines.
     tests::exec(u"insert into pedido (numped, Estatistica) values (1003, 'S')"_s);
-    tests::exec(u"insert into pedidoitens (numped, codprod, qt) values (1003, 1, 1.5)"_s);
+    tests::exec(u"insert into pedidoitens (numped, codprod, qt) values (1003, 1, 40)"_s);
+    billedOrder(1005, {{1, 1.5}});
     productionSheet(kToday, {{3, 10}, {4, -4}});
     productionSheet(kToday, {{3, 100}}, u"N"_s); // moved the fiscal stock only
     tests::exec(u"insert into extratomp (codmateria, qtde, tipomov) values (4, -1, 'RA')"_s);
@@ -176,9 +179,9 @@ void TestRecalculoEstoque::recalculoFisicoPelosDocumentos()
     QCOMPARE(physical(2), 0.0);
     QCOMPARE(physical(5), 0.0);
     QCOMPARE(tests::scalar(u"select group_concat(concat_ws(':', codprod, tipo, qt, ifnull(numinvent, '-')) "
-                           "order by codprod) from extratoitens"_s)
+                           "order by codprod) from extratoitens where tipo in ('EI', 'SI')"_s)
                  .toString(),
-             u"1:EI:5.5:-,2:SI:-7:-,3:EI:12:-,4:SI:-5:-,5:SI:-3:-"_s);
+             u"1:EI:7:-,2:SI:-7:-,3:EI:12:-,4:SI:-5:-,5:SI:-3:-"_s);
     QCOMPARE(physical(3), 12.0);
     QCOMPARE(physical(4), -5.0);
     QCOMPARE(recalculation::rebuildPhysical(), 0);
@@ -243,11 +246,14 @@ void TestRecalculoEstoque::recalculoFiscal_data()
     QTest::addColumn<bool>("fromCount");
     QTest::addColumn<double>("quota1");
     QTest::addColumn<double>("quota2");
-    // Without a count of 2025 every year counts: 5 + 3 + 4 (2025) - 2 - 1.
     QTest::addColumn<double>("quota3");
-    QTest::newRow("sem_contagem") << false << 9.0 << 11.0 << -4.0;
-    // From the two applied counts of 2025 (10 + 1), this year's documents only: 11 + 5 + 3 - 2 - 1.
-    QTest::newRow("da_contagem") << true << 16.0 << 16.0 << -4.0;
+    // Without a count of 2025 every year counts: rings 5 + 3 + 4 (2025) - 2 - 1
+    // + 1 (the own entry invoice); earrings 10 + 1 (sheets) + 2 + 3 (2025,
+    // production orders finished).
+    QTest::newRow("sem_contagem") << false << 10.0 << 16.0 << -4.0;
+    // From the two applied counts of 2025 (10 + 1), this year's documents
+    // only: rings 11 + 5 + 3 - 2 - 1 + 1; earrings 6 + 10 + 2.
+    QTest::newRow("da_contagem") << true << 17.0 << 18.0 << -4.0;
 }
 
 void TestRecalculoEstoque::recalculoFiscal()
@@ -263,6 +269,7 @@ void TestRecalculoEstoque::recalculoFiscal()
     entry(u"AB"_s, QDate(2025, 5, 2), {{1, 4}});
     entry(u"B"_s, kToday, {{1, 100}});
     entry(u"EC"_s, kToday, {{1, 100}});
+    entry(u"AB"_s, kToday, {{1, 100}}, false); // saved, never stock-updated
     invoice(kToday, {{1, 2}});
     invoice(kToday, {{1, 1}}, u"A"_s, u"SAIDA"_s, kToday);          // cancelled
     invoice(kToday, {{1, 1}}, u"A"_s, u"ENTRADA"_s);                // own entry
@@ -274,6 +281,8 @@ void TestRecalculoEstoque::recalculoFiscal()
     productionSheet(kToday, {{2, 10}, {3, -4}});
     productionSheet(QDate(2025, 2, 1), {{2, 1}}, u"N"_s);
     productionSheet(kToday, {{2, 50}, {3, -20}}, QVariant()); // still open: it moved nothing
+    tests::exec(u"insert into movitens (codprod, qt, codos, dtmov) values (2, 2, 1, ?), (2, 3, 2, '2025-05-02')"_s,
+                {kToday});
     if (fromCount) {
         const auto &family = inventory::fiscalCounts();
         for (const QDate &day : {QDate(2025, 12, 31), QDate(2025, 6, 30)}) {
