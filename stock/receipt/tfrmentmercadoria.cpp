@@ -30,8 +30,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 using platform::sql::reopen;
 using platform::sql::run;
@@ -708,17 +711,27 @@ void TfrmEntMercadoria::btnSalvarClick()
     const bool update = right
                         && platform::Ask(this, QStringLiteral("Deseja e atualizar o estoque?"),
                                          kTituloPerguntaSemPonto);
-    receipt::Saved saved;
-    {
-        platform::Transaction transaction;
-        if (!tblEntrada->Post()) {
-            // A field holds what its column refuses: the entry stays open.
-            m_fechada = QStringLiteral("N");
-            return;
-        }
-        saved = receipt::save({.numtransent = m_numtransent, .updateStock = update, .returnOfSale = m_returnOfSale});
-        transaction.commit();
-    }
+    // Until the save is kept the entry stays open, its lines and fields
+    // still taking what is typed: a save the server refuses is tried again.
+    auto stillOpen = qScopeGuard([this] { m_fechada = QStringLiteral("N"); });
+    // Run again whole when another workstation's transaction took its place:
+    // the header goes back to being edited with what was typed, and is
+    // posted again.
+    const std::optional<receipt::Saved> kept =
+        platform::retryOnConflict(nullptr, [&]() -> std::optional<receipt::Saved> {
+            platform::Transaction transaction;
+            // A field holding what its column refuses keeps the entry open.
+            if (!tblEntrada->Post())
+                return std::nullopt;
+            const receipt::Saved done =
+                receipt::save({.numtransent = m_numtransent, .updateStock = update, .returnOfSale = m_returnOfSale});
+            transaction.commit();
+            return done;
+        });
+    if (!kept)
+        return;
+    stillOpen.dismiss();
+    const receipt::Saved saved = *kept;
     if (saved.stock == receipt::Outcome::NoEntry) {
         platform::Warn(this, QStringLiteral("Esta nota de entrada não existe mais: foi cancelada em outra estação."),
                        platform::titles::Atencao);
