@@ -1156,11 +1156,11 @@ void TfrmEntMercadoria::btnAdicionaItemClick()
     const auto rate = [](const QString &t) { return receipt::typedNumber(t); };
     // The line goes in only while the entry's stock is not updated, read
     // under the header's lock that the update takes too.
-    receipt::Typing state = receipt::Typing::Gone;
-    {
+    // Run again whole when another workstation's transaction took its place.
+    const receipt::Typing state = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
-        state = receipt::lockForTyping(m_numtransent);
-        if (state == receipt::Typing::Open) {
+        const receipt::Typing locked = receipt::lockForTyping(m_numtransent);
+        if (locked == receipt::Typing::Open) {
             platform::sql::run(kInsertLine,
                                {{"codprod", m_codprod},
                                 {"qtent", f.qt},
@@ -1200,7 +1200,8 @@ void TfrmEntMercadoria::btnAdicionaItemClick()
                                 {"VlDiferencialAliq", f.difference}});
             transaction.commit();
         }
-    }
+        return locked;
+    });
     if (!entryStillOpen(state))
         return;
 
@@ -1244,15 +1245,16 @@ void TfrmEntMercadoria::Excluiritemdanotafiscal1Click()
         return;
     const QVariant codent = qryItens->FieldByName(QStringLiteral("codent")).value();
     if (platform::Ask(this, QStringLiteral("Tem certeza de que quer excluir esse item?"), platform::titles::Pergunta)) {
-        receipt::Typing state = receipt::Typing::Gone;
-        {
+        // Run again whole when another workstation's transaction took its place.
+        const receipt::Typing state = platform::retryOnConflict(nullptr, [&] {
             platform::Transaction transaction;
-            state = receipt::lockForTyping(m_numtransent);
-            if (state == receipt::Typing::Open) {
+            const receipt::Typing locked = receipt::lockForTyping(m_numtransent);
+            if (locked == receipt::Typing::Open) {
                 run(kDeleteLine, {{"codent", codent}, {"numtransent", m_numtransent}});
                 transaction.commit();
             }
-        }
+            return locked;
+        });
         if (!entryStillOpen(state))
             return;
         edtCodProd->setFocus();

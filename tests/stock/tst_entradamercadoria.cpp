@@ -129,6 +129,8 @@ private Q_SLOTS:
     void retornoSemFornecedorEmpresaVoltaACompra();
     void falhaNoMeioNaoDeixaNada();
     void conflitoNaGravacaoRodaDeNovo();
+    void conflitoAoDigitarRodaDeNovo_data();
+    void conflitoAoDigitarRodaDeNovo();
     void cancelarApagaAEntrada();
     void atualizacaoPosteriorSoDeNotaSalva();
     void notaAtualizadaEmOutraEstacaoNaoPerdeItens();
@@ -590,6 +592,61 @@ void TestEntMercadoria::conflitoNaGravacaoRodaDeNovo()
     other.edtQt->setText(QStringLiteral("1"));
     other.edtPrUnit->setText(QStringLiteral("2"));
     QVERIFY(other.btnAdicionaItem->isEnabled());
+}
+
+// Adding or deleting a line and cancelling the entry, each undone once by
+// the server for another workstation's transaction, are run again whole:
+// the clerk sees the line added or gone, or the entry cancelled, and no error.
+void TestEntMercadoria::conflitoAoDigitarRodaDeNovo_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<int>("entries");
+    QTest::newRow("adiciona") << QStringLiteral("before insert on nfentradasitens") << QStringLiteral("adiciona")
+                              << QStringLiteral("4,2") << 1;
+    QTest::newRow("exclui") << QStringLiteral("before delete on nfentradasitens") << QStringLiteral("exclui")
+                            << QString() << 1;
+    QTest::newRow("cancela") << QStringLiteral("before delete on nfentradas") << QStringLiteral("cancela")
+                             << QString() << 0;
+}
+
+void TestEntMercadoria::conflitoAoDigitarRodaDeNovo()
+{
+    QFETCH(QString, trigger);
+    QFETCH(QString, action);
+    QFETCH(QString, lines);
+    QFETCH(int, entries);
+
+    TfrmEntMercadoria w;
+    typeEntry(w, 2, {{QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("7")}});
+    tests::exec(QStringLiteral("set @tst_conflito = null"));
+    tests::exec(QStringLiteral("create trigger tst_conflito %1 for each row "
+                               "if @tst_conflito is null then set @tst_conflito = 1; "
+                               "signal sqlstate '40001' set mysql_errno = 1213, message_text = 'deadlock forçado'; "
+                               "end if")
+                    .arg(trigger));
+    auto drop = qScopeGuard([] { tests::exec(QStringLiteral("drop trigger if exists tst_conflito")); });
+    if (action == u"adiciona") {
+        w.edtCodProd->setText(QStringLiteral("2"));
+        w.edtCodProdExit();
+        w.edtQt->setText(QStringLiteral("2"));
+        w.edtPrUnit->setText(QStringLiteral("3"));
+        w.btnAdicionaItem->click();
+    } else if (action == u"exclui") {
+        w.qryItens->First();
+        tests::dialogs().answer(Button::Yes);
+        w.Excluiritemdanotafiscal1Click();
+    } else {
+        tests::dialogs().answer(Button::Yes);
+        w.btnCancelar->click();
+    }
+    QVERIFY(!tests::dialogs().takeTexts().join(u'|').contains(u"deadlock"));
+    QCOMPARE(tests::scalar(QStringLiteral("select ifnull(group_concat(qtent + 0 order by codent), '') "
+                                          "from nfentradasitens"))
+                 .toString(),
+             lines);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from nfentradas")).toInt(), entries);
 }
 
 void TestEntMercadoria::cancelarApagaAEntrada()
