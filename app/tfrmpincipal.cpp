@@ -30,6 +30,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -57,20 +59,61 @@ QString timeOfDay()
     return platform::Clock::currentTime().toString(kLongTime);
 }
 
-QToolButton *glowButton(QWidget *parent, const QString &name, const QString &caption,
-                        QStyle::StandardPixmap picture)
+constexpr int kGlowPicture = 48;
+
+// A closed carton, for the products: the style has no picture of goods.
+QIcon cartonIcon()
+{
+    QPixmap pixmap(kGlowPicture, kGlowPicture);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x5c, 0x3b, 0x1e), 1.5));
+    const QPolygonF top{{6, 14}, {26, 6}, {42, 12}, {22, 20}};
+    const QPolygonF front{{6, 14}, {22, 20}, {22, 42}, {6, 35}};
+    const QPolygonF side{{22, 20}, {42, 12}, {42, 34}, {22, 42}};
+    p.setBrush(QColor(0xe3, 0xb5, 0x78));
+    p.drawPolygon(top);
+    p.setBrush(QColor(0xc8, 0x8f, 0x4f));
+    p.drawPolygon(front);
+    p.setBrush(QColor(0xa8, 0x72, 0x3a));
+    p.drawPolygon(side);
+    // The tape across the lid.
+    p.setPen(QPen(QColor(0xf4, 0xe4, 0xc4), 3));
+    p.drawLine(QPointF(16, 10), QPointF(32, 16));
+    return QIcon(pixmap);
+}
+
+// The picture at the toolbar's size: a style picture drawn smaller (the
+// style has some only at 16 or 32 dots) is enlarged, so every caption sits on
+// the same line.
+QIcon glowPicture(const QIcon &icon)
+{
+    const QPixmap drawn = icon.pixmap(kGlowPicture, kGlowPicture);
+    if (drawn.width() >= kGlowPicture && drawn.height() >= kGlowPicture)
+        return icon;
+    return QIcon(drawn.scaled(kGlowPicture, kGlowPicture, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+QToolButton *glowButton(QWidget *parent, const QString &name, const QString &caption, const QIcon &picture)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
     button->setText(caption);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setIcon(parent->style()->standardIcon(picture));
-    button->setIconSize(QSize(48, 48));
+    button->setIcon(glowPicture(picture));
+    button->setIconSize(QSize(kGlowPicture, kGlowPicture));
     // The design's 102 x 94, wider when the caption needs it.
     button->setMinimumSize(102, 94);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     button->setAutoRaise(true);
     return button;
+}
+
+QToolButton *glowButton(QWidget *parent, const QString &name, const QString &caption,
+                        QStyle::StandardPixmap picture)
+{
+    return glowButton(parent, name, caption, parent->style()->standardIcon(picture));
 }
 
 } // namespace
@@ -127,7 +170,7 @@ void TfrmPincipal::createControls()
     AdvGlowButton1 = glowButton(Panel6, QStringLiteral("AdvGlowButton1"), QStringLiteral("Clientes"),
                                 QStyle::SP_DirHomeIcon);
     AdvGlowButton2 = glowButton(Panel6, QStringLiteral("AdvGlowButton2"), QStringLiteral("Produtos"),
-                                QStyle::SP_DriveHDIcon);
+                                cartonIcon());
     AdvGlowButton4 = glowButton(Panel6, QStringLiteral("AdvGlowButton4"),
                                 QStringLiteral("Orçamentos"), QStyle::SP_FileDialogDetailedView);
     AdvGlowButton3 = glowButton(Panel6, QStringLiteral("AdvGlowButton3"), QStringLiteral("Vendas"),

@@ -166,7 +166,7 @@ void TfrmMovCliente::showFigures()
     const auto count = [&f](const char *field) { return f.FieldByName(QString::fromLatin1(field)).AsString(); };
     lblCompras->setText(count("qtcompras") + u" - "_s + money("compras"));
     lblAberto->setText(count("qtaberto") + u" - "_s + money("aberto"));
-    lblUtilizado->setText(money("aberto"));
+    lblUtilizado->setText(count("qtaberto") + u" - "_s + money("aberto"));
     lblAtraso->setText(money("atraso"));
     lblQtAtrasados->setText(count("qtatrasados"));
     lblQuitado->setText(count("qtquitado") + u" - "_s + money("quitado"));

@@ -130,12 +130,8 @@ void TfrmGerarDIEF::btnGerarClick()
     if (!fixedrecord::writeWhole(path, built.lines, false, &reason))
         throw std::runtime_error(
             QStringLiteral("Não foi possível gravar o arquivo C:\\DIEF.txt: %1. Nada foi gravado.").arg(reason).toStdString());
-    QString message = QStringLiteral("Arquivo C:\\DIEF.txt gravado com sucesso.\n\n%1 linha(s): %2 produto(s), "
-                                     "%3 nota(s) de entrada.")
-                          .arg(built.lines.size())
-                          .arg(built.products)
-                          .arg(built.invoices);
-    platform::Inform(this, message, platform::Title(QStringLiteral("Inforamção")));
+    platform::Inform(this, QStringLiteral("Arquivo C:\\DIEF.txt gravado com sucesso."),
+                     platform::Title(QStringLiteral("Inforamção")));
 }
 
 void TfrmGerarDIEF::btnSairClick()

@@ -89,15 +89,7 @@ void TfrmIntegracaoFortes::Button1Click()
                        platform::titles::Atencao);
         return;
     }
-    platform::Inform(this,
-                     QStringLiteral("Arquivo %1 gravado com sucesso.\n\n%2 registro(s): %3 participante(s), "
-                                    "%4 produto(s), %5 nota(s) com %6 item(ns).")
-                         .arg(kFile)
-                         .arg(written->records)
-                         .arg(written->participants)
-                         .arg(written->products)
-                         .arg(written->invoices)
-                         .arg(written->items),
+    platform::Inform(this, QStringLiteral("Arquivo C:\\bkp\\SistemaFortes.fs gravado com sucesso."),
                      platform::Title(QStringLiteral("Inforamção")));
 }
 

@@ -63,16 +63,7 @@ void TfrmIntegracaoLider::Button1Click()
                        platform::titles::Atencao);
         return;
     }
-    platform::Inform(this,
-                     QStringLiteral("Arquivo %1 gravado com sucesso.\n\n%2 registro(s): %3 fornecedor(es), "
-                                    "%4 produto(s), %5 CFOP(s), %6 nota(s) de entrada com %7 item(ns).")
-                         .arg(kFile)
-                         .arg(built.lines.size())
-                         .arg(built.suppliers)
-                         .arg(built.products)
-                         .arg(built.cfops)
-                         .arg(built.invoices)
-                         .arg(built.items),
+    platform::Inform(this, QStringLiteral("Arquivo %1 gravado com sucesso.").arg(kFile),
                      platform::Title(QStringLiteral("Inforamção")));
 }
 

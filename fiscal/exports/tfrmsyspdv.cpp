@@ -156,10 +156,9 @@ void TfrmSysPDV::Button1Click()
         platform::Warn(this, message, platform::titles::Atencao);
         return;
     }
-    QString message = QStringLiteral("Arquivos C:\\SYSPDV\\ gravado com sucesso.");
-    if (!written.isEmpty())
-        message += QStringLiteral("\n\n") + written.join(u'\n');
-    message += exportfiles::cutsReport(cuts);
+    // Beyond the sentence, only what the clerk has to look at: texts cut and
+    // numbers widened in the files.
+    const QString message = QStringLiteral("Arquivos C:\\SYSPDV\\ gravado com sucesso.") + exportfiles::cutsReport(cuts);
     platform::Inform(this, message, platform::Title(QStringLiteral("Inforamção")));
 }
 

@@ -6,6 +6,8 @@
 #include "platform/numbers/format.h"
 #include "platform/print/preview.h"
 #include "platform/print/printer.h"
+#include "platform/savefile.h"
+#include "platform/textfile.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -13,6 +15,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -586,7 +591,9 @@ private:
 ReportDocument GraphicReport::layout() const
 {
     // Printed, not stored: the workstation's clock.
-    return Layout(*this, Clock::now()).run();
+    ReportDocument document = Layout(*this, Clock::now()).run();
+    document.textExports = textExports;
+    return document;
 }
 
 // --- drawing ---------------------------------------------------------------
@@ -672,6 +679,113 @@ bool ReportDocument::savePdf(const QString &path, QString *error) const
     return writeDocumentPdf(*this, path, {}, error);
 }
 
+namespace {
+
+// A character of the text pages stands for this width of the page: the
+// reports' small faces keep their columns apart at it.
+constexpr double kPointsPerCharacter = 5.0;
+
+struct TextPiece
+{
+    double middle = 0; // vertical centre, points
+    int column = 0;
+    QString text;
+};
+
+} // namespace
+
+QList<QStringList> ReportDocument::textPages() const
+{
+    QList<QStringList> out;
+    for (const QList<ReportDrawing> &page : pages) {
+        QList<TextPiece> pieces;
+        for (const ReportDrawing &d : page) {
+            if (d.kind == ReportDrawing::Kind::Text && !d.text.trimmed().isEmpty()) {
+                const QString text = QString(d.text).replace(u'\n', u' ').replace(u'\r', u' ');
+                const int length = int(text.size());
+                int column = int(std::lround(d.rect.left() / kPointsPerCharacter));
+                if (d.flags & Qt::AlignRight)
+                    column = int(std::lround(d.rect.right() / kPointsPerCharacter)) - length;
+                else if (d.flags & Qt::AlignHCenter)
+                    column = int(std::lround(d.rect.center().x() / kPointsPerCharacter)) - length / 2;
+                pieces.append({d.rect.center().y(), std::max(0, column), text});
+            } else if (d.kind == ReportDrawing::Kind::Line && qFuzzyCompare(d.rect.top(), d.rect.bottom())) {
+                const int from = int(std::lround(std::min(d.rect.left(), d.rect.right()) / kPointsPerCharacter));
+                const int to = int(std::lround(std::max(d.rect.left(), d.rect.right()) / kPointsPerCharacter));
+                if (to > from)
+                    pieces.append({d.rect.top(), from, QString(to - from, u'-')});
+            }
+        }
+        std::stable_sort(pieces.begin(), pieces.end(),
+                         [](const TextPiece &a, const TextPiece &b) { return a.middle < b.middle; });
+        QStringList lines;
+        QList<TextPiece> row;
+        const auto flush = [&] {
+            if (row.isEmpty())
+                return;
+            std::stable_sort(row.begin(), row.end(),
+                             [](const TextPiece &a, const TextPiece &b) { return a.column < b.column; });
+            QString line;
+            for (const TextPiece &piece : std::as_const(row)) {
+                // Texts never run into each other: a blank at least between two.
+                const int at = line.isEmpty() ? piece.column : std::max(piece.column, int(line.size()) + 1);
+                line += QString(at - line.size(), u' ') + piece.text;
+            }
+            lines.append(line);
+            row.clear();
+        };
+        for (const TextPiece &piece : std::as_const(pieces)) {
+            // Texts of one line differ in face and so a little in height.
+            if (!row.isEmpty() && piece.middle - row.first().middle > 4)
+                flush();
+            row.append(piece);
+        }
+        flush();
+        out.append(lines);
+    }
+    return out;
+}
+
+bool ReportDocument::saveText(const QString &path, QString *error) const
+{
+    QStringList pagesText;
+    for (const QStringList &lines : textPages())
+        pagesText.append(lines.join(QStringLiteral("\r\n")));
+    return saveFile(path, toWindows1252(pagesText.join(QStringLiteral("\r\n\f")) + QStringLiteral("\r\n")), error);
+}
+
+bool ReportDocument::saveRtf(const QString &path, QString *error) const
+{
+    const auto escaped = [](const QString &line) {
+        QByteArray out;
+        for (const char c : toWindows1252(line)) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (c == '\\' || c == '{' || c == '}')
+                out += '\\' + QByteArray(1, c);
+            else if (byte >= 0x80)
+                out += QByteArray("\\'") + QByteArray::number(byte, 16).rightJustified(2, '0');
+            else
+                out += c;
+        }
+        return out;
+    };
+    // The page as the report's, in twentieths of a point; a 7-point fixed
+    // face keeps a line of the text pages within it.
+    QByteArray rtf("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern Courier New;}}\r\n");
+    rtf += "\\paperw" + QByteArray::number(qRound(pageSize.width() * 20)) + "\\paperh"
+           + QByteArray::number(qRound(pageSize.height() * 20))
+           + "\\margl567\\margr567\\margt567\\margb567\\f0\\fs14\r\n";
+    const QList<QStringList> text = textPages();
+    for (qsizetype p = 0; p < text.size(); ++p) {
+        if (p > 0)
+            rtf += "\\page\r\n";
+        for (const QString &line : text.at(p))
+            rtf += escaped(line) + "\\par\r\n";
+    }
+    rtf += "}\r\n";
+    return saveFile(path, rtf, error);
+}
+
 bool GraphicReport::exportPdf(const QString &path, QString *error) const
 {
     return layout().savePdf(path, error);
@@ -716,13 +830,29 @@ int ReportDocument::preview(QWidget *parent) const
                        [&document](QPainter &p, int page) { document.paint(p, page); });
     };
     pages.save = [&document](QWidget *owner) {
-        QString path = chooseSaveFile(owner, {QStringLiteral("Arquivo PDF (*.pdf)")});
+        const QString pdf = document.textExports ? QStringLiteral("Adobe Acrobat (PDF) (*.pdf)")
+                                                 : QStringLiteral("Arquivo PDF (*.pdf)");
+        const QString rtf = QStringLiteral("Rich Text Format (RTF) (*.rtf)");
+        const QString txt = QStringLiteral("Plain Text (TXT) (*.txt)");
+        QString filter;
+        QString path = chooseSaveFile(owner, document.textExports ? QStringList{pdf, rtf, txt} : QStringList{pdf},
+                                      &filter);
         if (path.isEmpty())
             return;
-        if (QFileInfo(path).suffix().isEmpty())
-            path += QLatin1String(".pdf");
+        // The kind by the name's ending, else by the type chosen.
+        QString suffix = QFileInfo(path).suffix().toLower();
+        if (!document.textExports || (suffix != u"rtf" && suffix != u"txt" && suffix != u"pdf")) {
+            const QString kind = filter == rtf ? QStringLiteral("rtf") : filter == txt ? QStringLiteral("txt")
+                                                                                     : QStringLiteral("pdf");
+            if (suffix.isEmpty())
+                path += u'.' + kind;
+            suffix = document.textExports ? kind : QStringLiteral("pdf");
+        }
         QString error;
-        if (!document.savePdf(path, &error))
+        const bool saved = suffix == u"rtf"   ? document.saveRtf(path, &error)
+                           : suffix == u"txt" ? document.saveText(path, &error)
+                                              : document.savePdf(path, &error);
+        if (!saved)
             platform::Warn(owner, error, platform::titles::Atencao);
     };
     PrintPreview preview(document.title, std::move(pages), parent);

@@ -124,6 +124,17 @@ public:
     QStringList texts(int page) const; // the texts drawn on the page, in drawing order
     QStringList allTexts() const;
     bool savePdf(const QString &path, QString *error = nullptr) const;
+
+    // The preview also saves the pages as text: plain (TXT) and rich (RTF).
+    bool textExports = false;
+    // The pages as lines of characters: each text at the column its place on
+    // the page gives (right-aligned and centred texts keep their alignment),
+    // a horizontal rule as dashes; the texts of one height share a line.
+    QList<QStringList> textPages() const;
+    // Windows-1252, CR LF line ends, a form feed between pages.
+    bool saveText(const QString &path, QString *error = nullptr) const;
+    // The same lines in a fixed-pitch face, a page break between pages.
+    bool saveRtf(const QString &path, QString *error = nullptr) const;
 };
 
 // A graphical report described once and drawn on A4 pages:
@@ -167,9 +178,11 @@ struct GraphicReport
 
     // Laid out at the clock's current moment (Report.DateShort and the like).
     ReportDocument layout() const;
-    // The modal preview, from which the user prints or saves a PDF.
+    // The modal preview, from which the user prints or saves a PDF (and,
+    // with textExports, an RTF or TXT file).
     int preview(QWidget *parent = nullptr) const;
     bool exportPdf(const QString &path, QString *error = nullptr) const;
+    bool textExports = false;
 
 private:
     QMap<QString, QString> m_params{}; // keys in lower case

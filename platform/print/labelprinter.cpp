@@ -111,8 +111,20 @@ int dotsFromTop(int vertical, const Setup &setup)
     return dots(setup.geometry.labelHeight - vertical, setup);
 }
 
-// PPLB's resident fonts 1 .. 5: their height in dots.
-constexpr int kPplbFontHeights[] = {12, 16, 20, 24, 48};
+// PPLB's resident fonts 1 .. 5: their height in dots on a 203-dpi printer
+// and on a 300-dpi one, whose fonts are drawn anew rather than scaled (font 2
+// is 16 dots high on the first, 28 on the second). Another resolution scales
+// the nearer table.
+constexpr int kPplbFontHeights203[] = {12, 16, 20, 24, 48};
+constexpr int kPplbFontHeights300[] = {20, 28, 36, 44, 80};
+
+int pplbFontHeight(int font, const Setup &setup)
+{
+    const int dpi = setup.geometry.dotsPerInch;
+    if (dpi >= 300)
+        return int(std::lround(kPplbFontHeights300[font - 1] * dpi / 300.0));
+    return int(std::lround(kPplbFontHeights203[font - 1] * dpi / 203.0));
+}
 
 QByteArray pplb(const Label &label, const Setup &setup)
 {
@@ -123,7 +135,7 @@ QByteArray pplb(const Label &label, const Setup &setup)
     out += 'D' + QByteArray::number(setup.temperature) + '\n';
     // PPLB places a text or a barcode by its top left corner.
     for (const Text &t : label.texts) {
-        const int top = dotsFromTop(t.vertical, setup) - kPplbFontHeights[t.font - 1] * t.heightMultiplier;
+        const int top = dotsFromTop(t.vertical, setup) - pplbFontHeight(t.font, setup) * t.heightMultiplier;
         out += 'A' + QByteArray::number(dots(t.horizontal, setup)) + ',' + QByteArray::number(std::max(top, 0)) +
                ",0," + QByteArray::number(t.font) + ',' + QByteArray::number(t.widthMultiplier) + ',' +
                QByteArray::number(t.heightMultiplier) + ",N," + pplbData(t.text) + '\n';
@@ -140,7 +152,9 @@ QByteArray pplb(const Label &label, const Setup &setup)
 }
 
 // The resident bitmap fonts A .. H of ZPL II stand for fonts 1 .. 8: their
-// height and width in dots, multiplied as asked.
+// height and width in dots at 203 dpi, multiplied as asked; a printer of
+// another resolution is asked for as many dots more or fewer, so the text
+// keeps its size on the label.
 struct ZplFont
 {
     char name;
@@ -159,10 +173,12 @@ QByteArray zpl(const Label &label, const Setup &setup)
     // ^FT places a field by its bottom left corner, as the label gives it.
     for (const Text &t : label.texts) {
         const ZplFont &f = kZplFonts[t.font - 1];
+        const double scale = setup.geometry.dotsPerInch / 203.0;
         out += "^FT" + QByteArray::number(dots(t.horizontal, setup)) + ',' +
-               QByteArray::number(dotsFromTop(t.vertical, setup)) + "^A" + f.name +
-               "N," + QByteArray::number(f.height * t.heightMultiplier) + ',' +
-               QByteArray::number(f.width * t.widthMultiplier) + "^FH_^FD" + zplData(t.text) + "^FS\r\n";
+               QByteArray::number(dotsFromTop(t.vertical, setup)) + "^A" + f.name + "N," +
+               QByteArray::number(std::lround(f.height * t.heightMultiplier * scale)) + ',' +
+               QByteArray::number(std::lround(f.width * t.widthMultiplier * scale)) + "^FH_^FD" + zplData(t.text) +
+               "^FS\r\n";
     }
     for (const Barcode &b : label.barcodes) {
         const double ratio = std::min(3.0, std::max(2.0, double(b.wideBar) / b.narrowBar));

@@ -824,9 +824,12 @@ QGroupBox *TfrmCustos::priceGroup(const char16_t *title, std::initializer_list<P
         }
         rows << QList<layout::Item>{caption, edit};
     }
-    if (offer && offerList)
-        rows << QList<layout::Item>{offer, layout::HBox{profit, layout::Stretch{}, offerList}};
-    else if (offer)
+    if (offer && offerList) {
+        // The profit on a line of its own: beside the offers' list button a
+        // group as narrow as its fields leaves it no room.
+        rows << QList<layout::Item>{offer, layout::HBox{layout::Stretch{}, offerList}};
+        rows << QList<layout::Item>{QString(), profit};
+    } else if (offer)
         rows << QList<layout::Item>{offer, profit};
     if (moreProfit)
         rows << QList<layout::Item>{QString(), moreProfit};

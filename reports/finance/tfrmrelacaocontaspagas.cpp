@@ -161,6 +161,8 @@ void TfrmRelacaoContasPagas::btnPesquisarClick()
 GraphicReport TfrmRelacaoContasPagas::report(int tab)
 {
     GraphicReport rv;
+    // Its preview saves the list as PDF, RTF or TXT.
+    rv.textExports = true;
     rv.headerRight = {u"'Página ' + Report.CurrentPage + ' de ' + Report.TotalPages"_s,
                       u"'Usuário: '+Param.Usuario"_s,
                       u"'Impresso em: '+ Report.DateShort+' as '+Report.TimeLong"_s};
@@ -265,6 +267,8 @@ void TfrmRelacaoContasAPagar::btnPesquisarClick()
 GraphicReport TfrmRelacaoContasAPagar::report()
 {
     GraphicReport rv;
+    // Its preview saves the list as PDF, RTF or TXT.
+    rv.textExports = true;
     rv.title = u"Relação de Contas a Pagar"_s;
     rv.headerRight = {u"'Página ' + Report.CurrentPage + ' de ' + Report.TotalPages"_s,
                       u"'Emitido por: '+Param.Usuario"_s};

@@ -139,7 +139,7 @@ std::optional<double> typedPercent(const QString &text)
 
 bool confirmOrder(qint64 numped, const QDate &dtcaixa)
 {
-    return run(kConfirm, {{QStringLiteral("usuario"), CurrentUserCode},
+    return run(kConfirm, {{QStringLiteral("usuario"), CurrentUserCode.toInt()},
                           {QStringLiteral("dtcaixa"), dtcaixa},
                           {QStringLiteral("numped"), numped}}) > 0;
 }

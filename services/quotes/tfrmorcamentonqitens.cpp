@@ -366,7 +366,9 @@ void TfrmOrcamentoNQ::LookUpProduct()
     edtIndiceGr->setText(shown(QStringLiteral("#0.000"),
                                qryProduto->FieldByName(QStringLiteral("indouro")).AsMoney()));
     edtUn->setText(product("und"));
-    if (typedQuantity(edtQt).isZero())
+    // Only a quantity left empty or typed as "0" is taken for one piece: the
+    // "0,000" the field starts with is a quantity still to be typed.
+    if (const QString typed = edtQt->text().trimmed(); typed.isEmpty() || typed == u"0")
         edtQt->setText(QStringLiteral("1"));
     applyProposal();
     sbInserir->setEnabled(true);

@@ -242,13 +242,8 @@ void CountTypingWindow::btnInserirClick()
     qryItens->Locate(QStringLiteral("codprod"), codprod);
     showLineCount();
     lineInserted();
-    // The line typed is in the list: the boxes are ready for the next
-    // product, counted by the same counter.
-    m_product = false;
-    edtCodProd->setText(QStringLiteral("0"));
-    edtQtde->setText(QStringLiteral("0"));
-    lblProduto->clear();
-    lblEstoque->clear();
+    // The boxes keep what was typed, ready to be typed over for the next
+    // product; "Inserir" waits until a product or counter box is left again.
     edtCodProd->setFocus(Qt::OtherFocusReason);
     edtCodProd->selectAll();
 }

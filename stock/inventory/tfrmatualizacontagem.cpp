@@ -21,7 +21,7 @@ TfrmAtualizaContagem::TfrmAtualizaContagem(QWidget *owner) : TfrmModelo(owner)
     setObjectName(QStringLiteral("frmAtualizaContagem"));
     setWindowTitle(QStringLiteral("Atualização de Contagem"));
     qryInventario = dataset(QStringLiteral("qryInventario"), QString::fromLatin1(kOpenCounts));
-    btnSair = HeaderButton("btnSair", QStringLiteral("Sair [ESC]"), 6);
+    btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
     DBGrid1 = inventory::countGrid(this, "DBGrid1", qryInventario,
                                    {gridColumn(QStringLiteral("codinvent"), QStringLiteral("Inventário"), 80),
                                     gridColumn(QStringLiteral("dtinvent"), QStringLiteral("Data"), 90),

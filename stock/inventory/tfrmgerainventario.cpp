@@ -16,7 +16,7 @@ TfrmGeraInventario::TfrmGeraInventario(QWidget *owner) : TfrmModelo(owner)
     qryInventario = dataset(QStringLiteral("qryInventario"),
                             QStringLiteral("select * from cadinventario order by codinvent"));
     btnNovo = HeaderButton("btnNovo", QStringLiteral("Novo"), 0);
-    btnSair = HeaderButton("btnSair", QStringLiteral("Sair [ESC]"), 6);
+    btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
     DBGrid1 = inventory::countGrid(this, "DBGrid1", qryInventario, inventory::countColumns());
 
     setClientSize(760, 440);

@@ -24,7 +24,7 @@ TfrmListaConfEstoque::TfrmListaConfEstoque(QWidget *owner) : TfrmModelo(owner)
     setWindowTitle(QStringLiteral("Conferência de Estoque"));
     qryInventario = dataset(QStringLiteral("qryInventario"), QString::fromLatin1(kOpenCounts));
     btnNovo = HeaderButton("btnNovo", QStringLiteral("Novo"), 0);
-    btnSair = HeaderButton("btnSair", QStringLiteral("Sair [ESC]"), 6);
+    btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
     DBGrid1 = inventory::countGrid(this, "DBGrid1", qryInventario, inventory::countColumns(),
                                    [this] { DBGrid1DblClick(); });
     DBGrid1->setToolTip(QStringLiteral("Dê um DUPLO CLIQUE ou um ENTER sobre o intário desejado"));

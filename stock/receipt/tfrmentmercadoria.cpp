@@ -19,6 +19,7 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/conversionerror.h"
 #include "platform/radiogroup.h"
+#include "stock/receipt/receiptheader.h"
 #include "stock/receipt/receiptline.h"
 #include "stock/receipt/receiptstock.h"
 
@@ -208,7 +209,6 @@ constexpr const char *kHeaderAmounts[] = {
 const platform::Title kTituloPergunta{QStringLiteral("Perguta.")};
 const platform::Title kTituloPerguntaSemPonto{QStringLiteral("Perguta")};
 const platform::Title kTituloInformacao{QStringLiteral("Informação.")};
-const platform::Title kTituloAtencaoPonto{QStringLiteral("Atenção.")};
 
 QLineEdit *plainEdit(QWidget *parent, const char *name, int width = 90)
 {
@@ -872,35 +872,14 @@ void TfrmEntMercadoria::edtNumNotaExit()
 
 void TfrmEntMercadoria::edtSerieExit()
 {
-    if (Closed())
-        return;
-    if (typed(edtSerie).isEmpty()) {
-        platform::ShowError(this, QStringLiteral("Por favor, informe a série da nota de entrada."),
-                            platform::titles::Atencao);
-        edtSerie->setFocus();
-    }
+    if (!Closed())
+        receipt::seriesLeft(this, edtSerie);
 }
 
 void TfrmEntMercadoria::edtEmissaoExit()
 {
-    if (Closed() || edtEmissao->typed().trimmed().remove(u'/').trimmed().isEmpty())
-        return;
-    QDate issued;
-    try {
-        issued = edtEmissao->date();
-    } catch (const platform::ConversionError &) {
-        platform::ShowError(this, QStringLiteral("'%1' não é uma data válida").arg(edtEmissao->typed()),
-                            platform::titles::Atencao);
-        edtEmissao->setFocus();
-        return;
-    }
-    // A typed date checked against today, by the workstation's clock.
-    if (issued > platform::Clock::today()) {
-        platform::ShowError(this, QStringLiteral("Por favor, digite uma data de emissão válida para a nota de "
-                                                 "entrada"),
-                            kTituloAtencaoPonto);
-        edtEmissao->setFocus();
-    }
+    if (!Closed())
+        receipt::issueDateLeft(this, edtEmissao);
 }
 
 void TfrmEntMercadoria::edtCFOPExit()

@@ -1,5 +1,6 @@
 #include "stock/receipt/tfrmentradamercadorias.h"
 
+#include "app/charcase.h"
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/logincontext.h"
@@ -14,6 +15,7 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/conversionerror.h"
 #include "platform/radiogroup.h"
+#include "stock/receipt/receiptheader.h"
 #include "stock/receipt/receiptstock.h"
 
 #include <QAction>
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 using platform::sql::reopen;
@@ -126,7 +129,7 @@ TfrmEntradaMercadorias::TfrmEntradaMercadorias(QWidget *owner) : TfrmModelo(owne
     btnNovo = HeaderButton("btnNovo", QStringLiteral("Novo"), 0);
     btnSalvar = HeaderButton("btnSalvar", QStringLiteral("Salvar"), 2);
     btnCancelar = HeaderButton("btnCancelar", QStringLiteral("Cancelar"), 3);
-    btnSair = HeaderButton("btnSair", QStringLiteral("Sair [ESC]"), 6);
+    btnSair = HeaderButton("btnSair", QStringLiteral("Sair"), 6);
     edtCodFornec = boundEdit("edtCodFornec", tblEntrada, QStringLiteral("codfornec"));
     edtCodFornec->setMaximumWidth(90);
     sbProcFornec = button("sbProcFornec", QStringLiteral("Procurar"), 7);
@@ -134,6 +137,7 @@ TfrmEntradaMercadorias::TfrmEntradaMercadorias(QWidget *owner) : TfrmModelo(owne
     lblFornecedor->setMinimumWidth(260);
     edtNumNota = boundEdit("edtNumNota", tblEntrada, QStringLiteral("numnota"));
     edtSerie = boundEdit("edtSerie", tblEntrada, QStringLiteral("serie"));
+    setCharCase(edtSerie, CharCase::Upper);
     edtEmissao = new platform::DateEdit(this);
     edtEmissao->setObjectName(QStringLiteral("edtEmissao"));
     edtEmissao->setMaximumWidth(110);
@@ -182,18 +186,22 @@ TfrmEntradaMercadorias::TfrmEntradaMercadorias(QWidget *owner) : TfrmModelo(owne
     setClientSize(960, 600);
     LayOutHeaderButtons({btnNovo, btnSalvar, btnCancelar, btnSair});
     using namespace layout;
-    VBox{
-        HBox{Form{{u"Código Fornecedor", HBox{edtCodFornec, sbProcFornec, lblFornecedor}},
-                  {u"Documento/NF", edtNumNota, u"Série:", edtSerie},
-                  {u"Emissão", edtEmissao, u"CFOP:", edtCFOP}},
+    // The supplier first; the document, its type and its lines on "Itens".
+    const Item supplierPage = VBox{
+        Form{{u"Código Fornecedor", HBox{edtCodFornec, sbProcFornec, lblFornecedor, Stretch{}}}}, Stretch{}};
+    const Item itemsPage = VBox{
+        HBox{Form{{u"Documento/NF", edtNumNota, u"Série:", edtSerie}, {u"Emissão", edtEmissao, u"CFOP:", edtCFOP}},
              rgTipo, Stretch{}},
         HBox{VBox{u"Produto", HBox{edtCodProd, sbProcProduto}}, VBox{u"Descrição", lblDescProduto},
              VBox{u"Qtde.", edtQt}, VBox{u"Vlr. Unit.", edtPrUnit}, VBox{u"Desc. %", edtDesc},
              VBox{u"ICMS %", edtIcms}, VBox{u"IPI %", edtIpi}, VBox{u"Frete (unit.)", edtFrete},
              VBox{u"CFOP", edtCfopItem}, Stretch{}, btnAdicionaItem},
         Item(DBGrid1),
-    }
+    };
+    VBox{Tabs{"PageControl1", {{QStringLiteral("Dados do Fornecedor"), supplierPage},
+                               {QStringLiteral("Itens"), itemsPage}}}}
         .attachTo(Panel2);
+    PageControl1 = findChild<QTabWidget *>(QStringLiteral("PageControl1"));
 
     m_fields = {edtCodFornec, sbProcFornec, edtNumNota, edtSerie, edtEmissao, edtCFOP, rgTipo, edtCodProd,
                 sbProcProduto, edtQt, edtPrUnit, edtDesc, edtIcms, edtIpi, edtFrete, edtCfopItem};
@@ -212,6 +220,10 @@ TfrmEntradaMercadorias::TfrmEntradaMercadorias(QWidget *owner) : TfrmModelo(owne
         openSearch(windows::TfrmProduraProdutosNF, edtCodProd, [this] { edtCodProdExit(); });
     });
     onClick(btnAdicionaItem, &TfrmEntradaMercadorias::btnAdicionaItemClick);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == 1)
+            platform::guarded([this] { PageControl1Change(); });
+    });
     connect(rgTipo, &platform::RadioGroup::itemClicked, this, [this] { platform::guarded([this] { rgTipoClick(); }); });
     connect(Excluiritemdanotafiscal1, &QAction::triggered, this,
             [this] { platform::guarded([this] { Excluiritemdanotafiscal1Click(); }); });
@@ -226,6 +238,8 @@ TfrmEntradaMercadorias::TfrmEntradaMercadorias(QWidget *owner) : TfrmModelo(owne
     }
     steps->onExit(edtCodFornec, [this] { edtCodFornecExit(); });
     steps->onExit(edtNumNota, [this] { edtNumNotaExit(); });
+    steps->onExit(edtSerie, [this] { edtSerieExit(); });
+    steps->onExit(edtEmissao, [this] { edtEmissaoExit(); });
     steps->onExit(edtCFOP, [this] { edtCFOPExit(); });
     steps->onExit(edtCfopItem, [this] { edtCfopItemExit(); });
     steps->onExit(edtCodProd, [this] { edtCodProdExit(); });
@@ -236,6 +250,11 @@ TfrmEntradaMercadorias::TfrmEntradaMercadorias(QWidget *owner) : TfrmModelo(owne
     reopen(tblEntrada, {{"numtransent", 0}});
     FormatMoneyFields();
     setOpen(false);
+}
+
+bool TfrmEntradaMercadorias::isOpen() const
+{
+    return btnCancelar->isEnabled();
 }
 
 void TfrmEntradaMercadorias::setOpen(bool open)
@@ -281,7 +300,9 @@ void TfrmEntradaMercadorias::btnNovoClick()
     rgTipo->setItemIndex(2);
     qryFornecedor->Close();
     refreshLines();
+    edtCfopItem->clear();
     setOpen(true);
+    PageControl1->setCurrentIndex(0);
     edtCodFornec->setFocus();
 }
 
@@ -309,8 +330,19 @@ void TfrmEntradaMercadorias::edtCodFornecExit()
     m_codfornec = code;
 }
 
+void TfrmEntradaMercadorias::PageControl1Change()
+{
+    if (!isOpen())
+        return;
+    m_codfornec = edtCodFornec->text().trimmed();
+    if (edtNumNota->isEnabled())
+        edtNumNota->setFocus();
+}
+
 void TfrmEntradaMercadorias::edtNumNotaExit()
 {
+    if (!isOpen())
+        return;
     const QString number = edtNumNota->text().trimmed();
     if (number.isEmpty() || number == u"0") {
         platform::ShowError(this, QStringLiteral("Por favor, digite um valor válido para o campo de número de nota "
@@ -319,17 +351,44 @@ void TfrmEntradaMercadorias::edtNumNotaExit()
         edtNumNota->setFocus();
         return;
     }
-    if (tblEntrada->Editing() && !m_codfornec.isEmpty())
-        tblEntrada->FieldByName(QStringLiteral("codfornec")).setValue(m_codfornec.toLongLong());
+    if (tblEntrada->Editing()) {
+        tblEntrada->FieldByName(QStringLiteral("codusurent")).setValue(CurrentUserCode.toInt());
+        tblEntrada->FieldByName(QStringLiteral("usurent")).setValue(CurrentLogin);
+        if (!m_codfornec.isEmpty())
+            tblEntrada->FieldByName(QStringLiteral("codfornec")).setValue(m_codfornec.toLongLong());
+    }
+    edtCodFornec->setEnabled(false);
     m_numnota = number;
 }
 
+void TfrmEntradaMercadorias::edtSerieExit()
+{
+    if (isOpen())
+        receipt::seriesLeft(this, edtSerie);
+}
+
+void TfrmEntradaMercadorias::edtEmissaoExit()
+{
+    if (isOpen())
+        receipt::issueDateLeft(this, edtEmissao);
+}
+
+// A CFOP not in the table is offered in the list; either way its text goes
+// to the line's CFOP, and is the CFOP the lines take.
 void TfrmEntradaMercadorias::edtCFOPExit()
 {
+    if (!isOpen())
+        return;
     const QString cfop = edtCFOP->text().trimmed().isEmpty() ? QStringLiteral("0") : edtCFOP->text().trimmed();
     reopen(qryCFOP, {{"cfop", cfop}});
-    if (qryCFOP->IsEmpty())
-        m_cfop = cfop;
+    if (!qryCFOP->IsEmpty())
+        return;
+    if (platform::Ask(this, QStringLiteral("Este CFOP não foi encontrado em nossos registros. Deseja pesquisá-lo em "
+                                           "uma lista?"),
+                      platform::titles::Atencao))
+        openSearch(windows::TfrmProcuraCFOP, edtCFOP, [this] { edtCFOPExit(); });
+    edtCfopItem->setText(edtCFOP->text().trimmed());
+    m_cfop = edtCfopItem->text();
 }
 
 void TfrmEntradaMercadorias::edtCfopItemExit()

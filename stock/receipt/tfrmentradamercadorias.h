@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QTabWidget;
 namespace platform {
 class DateEdit;
 class RadioGroup;
@@ -29,6 +30,7 @@ public:
     QPushButton *btnSalvar = nullptr;
     QPushButton *btnCancelar = nullptr;
     QPushButton *btnSair = nullptr;
+    QTabWidget *PageControl1 = nullptr; // "Dados do Fornecedor", "Itens"
     QLineEdit *edtCodFornec = nullptr;
     QPushButton *sbProcFornec = nullptr;
     QLabel *lblFornecedor = nullptr;
@@ -69,11 +71,15 @@ public:
     void rgTipoClick();
     void edtCodFornecExit();
     void edtNumNotaExit();
+    void edtSerieExit();
+    void edtEmissaoExit();
+    void PageControl1Change();
     void edtCFOPExit();
     void edtCfopItemExit();
     void edtCodProdExit();
 
 private:
+    bool isOpen() const;
     void setOpen(bool open);
     void refreshLines();
 

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void zeroDatesOfAnOlderDatabaseBecomeNull();
     void failedChangeStopsAndResumes();
     void olderInvoicesGetTheirDirection();
+    void confirmingUserBecomesAUserCode();
     void everyTableHasAPrimaryKey();
 
 private:
@@ -314,6 +315,35 @@ void TestEsquema::olderInvoicesGetTheirDirection()
                                   "order by numtranssaida) from nfsaidas"))
                  .toString(),
              QStringLiteral("1:SAIDA,2:ENTRADA,3:SAIDA,4:SAIDA"));
+}
+
+// Who confirmed an order's commission becomes a user code, the codes written
+// as text kept, a login name turned into its user's code; a CFOP's description
+// takes 500 characters.
+void TestEsquema::confirmingUserBecomesAUserCode()
+{
+    const QList<db::SchemaChange> changes = db::schemaChanges();
+    const auto change = std::find_if(changes.cbegin(), changes.cend(), [](const db::SchemaChange &c) {
+        return c.file.endsWith(QStringLiteral("_fiscal_sales_column_types.sql"));
+    });
+    QVERIFY(change != changes.cend());
+    makeEmpty(QStringLiteral("tipos"));
+    db::applyFirstChanges(*m_connection, change->number - 1);
+    run(QStringLiteral("insert into cadusuario (codusur, login) values (3, 'JOAO')"));
+    run(QStringLiteral("insert into pedido (numped, UsurConf) values "
+                       "(1, '7'), (2, ' 12 '), (3, 'JOAO'), (4, 'NINGUEM'), (5, null), (6, '')"));
+    db::upgradeDatabase(*m_connection);
+    QCOMPARE(value(QStringLiteral("select group_concat(concat(numped, ':', ifnull(UsurConf, '-')) order by numped) "
+                                  "from pedido"))
+                 .toString(),
+             QStringLiteral("1:7,2:12,3:3,4:-,5:-,6:-"));
+    QCOMPARE(value(QStringLiteral("select data_type from information_schema.columns where table_schema = database() "
+                                  "and table_name = 'pedido' and column_name = 'UsurConf'"))
+                 .toString(),
+             QStringLiteral("int"));
+    const QString longText(500, QLatin1Char('X'));
+    run(QStringLiteral("insert into cadcfop (cfop, Descricao) values (9999, '%1')").arg(longText));
+    QCOMPARE(value(QStringLiteral("select length(Descricao) from cadcfop where cfop = 9999")).toInt(), 500);
 }
 
 // A database cluster, and any replica fed row by row, finds a changed row on

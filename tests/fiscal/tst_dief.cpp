@@ -80,7 +80,7 @@ void TestDIEF::declaracaoDoMes()
     // The items page's bar went through every product.
     QCOMPARE(w.ProgressBar1->maximum(), 3);
     QCOMPARE(w.ProgressBar1->value(), 3);
-    QCOMPARE(told[0].text, u"Arquivo C:\\DIEF.txt gravado com sucesso.\n\n11 linha(s): 3 produto(s), 2 nota(s) de entrada."_s);
+    QCOMPARE(told[0].text, u"Arquivo C:\\DIEF.txt gravado com sucesso."_s);
     QCOMPARE(file,
              QByteArray(
                         "EMP061234567J\xD3IAS NORVIK LTDA                                           01202603012026033110109SNN0000000000000TX01                loja@norvik.com.br                                400\r\n"

@@ -119,8 +119,7 @@ void TestFortes::entradasESaidas()
     const auto told = tests::dialogs().take();
     QCOMPARE(told.size(), 2);
     QCOMPARE(told[0].text, u"Deseja gerar o arquivo para o Sistema Fortes?"_s);
-    QCOMPARE(told[1].text, u"Arquivo C:\\bkp\\SistemaForte.fs gravado com sucesso.\n\n32 registro(s): "
-                           u"2 participante(s), 5 produto(s), 3 nota(s) com 5 item(ns)."_s);
+    QCOMPARE(told[1].text, u"Arquivo C:\\bkp\\SistemaFortes.fs gravado com sucesso."_s);
     // The entry's three items each with its PNM, INM and SNM, the three INM
     // alike; the consumption entry's product listed without an invoice; the
     // printed sale with its AIDF and number, the NF-e with its key; the

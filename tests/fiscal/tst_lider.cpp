@@ -106,7 +106,7 @@ void TestLider::entradasDoPeriodo()
     QCOMPARE(told.size(), 2);
     QCOMPARE(told[0].text, u"Deseja gerar o arquivo para a Líder?"_s);
     QCOMPARE(told[1].title, u"Inforamção"_s);
-    QCOMPARE(told[1].text, u"Arquivo C:\\bkp\\LiderEntradas.txt gravado com sucesso.\n\n17 registro(s): 2 fornecedor(es), 3 produto(s), 3 CFOP(s), 2 nota(s) de entrada com 4 item(ns)."_s);
+    QCOMPARE(told[1].text, u"Arquivo C:\\bkp\\LiderEntradas.txt gravado com sucesso."_s);
     // A bar in a name would start a field: it goes as a blank. The ICMS of an
     // item is its base times its rate as a percentage. An item whose product
     // is gone keeps its line. A SUFRAMA never given, a null number, is an

@@ -56,7 +56,7 @@ void TestMovCliente::figuresAndLists()
                           w.lblQuitado->text(), w.lblMaxAtraso->text(), w.lblLimite->text(), w.lblUtilizado->text(),
                           w.lblSaldo->text()}),
              (QStringList{u"3 - 230,50"_s, u"2 - 150,50"_s, u"100,00"_s, u"1"_s, u"1 - 80,00"_s, u"5"_s, u"500,00"_s,
-                          u"150,50"_s, u"349,50"_s}));
+                          u"2 - 150,50"_s, u"349,50"_s}));
 
     // Opened from the customer query's menu.
     TfrmEmissaoNF query;

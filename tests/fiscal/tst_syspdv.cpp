@@ -125,8 +125,6 @@ void TestSysPDV::arquivosGravados()
     QCOMPARE(told[0].icon, platform::Icon::Information);
     QCOMPARE(told[0].text,
              u"Arquivos C:\\SYSPDV\\ gravado com sucesso.\n\n"
-             u"SYSPCLI.TXT: 4 registro(s)\nSYSPAUX.TXT: 1 registro(s)\nSYSPGRP.TXT: 2 registro(s)\n"
-             u"SYSPPRO.TXT: 2 registro(s)\nSYSPSEC.TXT: 2 registro(s)\nSYSPSBG.TXT: 1 registro(s)\n\n"
              u"Textos maiores que o campo:\n"
              u"SYSPGRP.TXT, codsecao 120: campo secao cortado em 30 posições (\"SEÇÃO COM UM NOME MUITO COMPRIDO DEMAIS\")\n"
              u"SYSPPRO.TXT, codprod 1: campo descricao cortado em 45 posições (\"BRINCO FOLHEADO A OURO COM PEDRA DE ZIRCÔNIA AZUL 6MM\")\n"
@@ -221,7 +219,7 @@ void TestSysPDV::nadaMarcado()
     tests::dialogs().answer(Button::Ok);
     w.Button1Click();
     QCOMPARE(tests::dialogs().takeTexts(),
-             QStringList{u"Arquivos C:\\SYSPDV\\ gravado com sucesso.\n\nSYSPSBG.TXT: 0 registro(s)"_s});
+             QStringList{u"Arquivos C:\\SYSPDV\\ gravado com sucesso."_s});
     QCOMPARE(bytesOf(file("SYSPSBG.TXT")), QByteArray());
     tests::dialogs().answer(Button::Ok);
     w.Button1Click();

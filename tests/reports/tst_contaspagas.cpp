@@ -9,6 +9,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -68,6 +72,7 @@ private Q_SLOTS:
     void aSupplierMustBeNamed();
     void printsTheRowsOnTheScreen();
     void openPayablesOfSuppliers();
+    void previewSavesPdfRtfAndText();
 };
 
 void tst_ContasPagas::init()
@@ -208,6 +213,40 @@ void tst_ContasPagas::openPayablesOfSuppliers()
                                  u"30"_s, u"IMOBILIARIA"_s, u"100,00"_s, u"Histórico: VENCIDA"_s, u"20/03/2026"_s,
                                  u"8"_s, u"31"_s, u"PAPELARIA"_s, u"200,00"_s, u"Histórico: A VENCER"_s,
                                  u"Total:"_s, u"300,00"_s}));
+}
+
+// The preview saves the list as PDF, RTF or plain text; the text keeps each
+// row on a line of its own.
+void tst_ContasPagas::previewSavesPdfRtfAndText()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    TfrmRelacaoContasPagas w;
+    march(w.edtDt1, w.edtDt2);
+    w.btnPesquisar->click();
+    QStringList offered;
+    const QString path = folder.filePath(u"pagas.txt"_s);
+    tests::dialogs().onModal(u"platform::PrintPreview"_s, [](QDialog *d) {
+        static_cast<platform::PrintPreview *>(d)->btnSalvar->click();
+        return 0;
+    });
+    tests::dialogs().onModal(u"QFileDialog"_s, [&](QDialog *d) {
+        auto *dialog = static_cast<QFileDialog *>(d);
+        offered = dialog->nameFilters();
+        dialog->selectFile(path);
+        return int(QDialog::Accepted);
+    });
+    w.btnImprimirSintetica->click();
+    QCOMPARE(offered, (QStringList{u"Adobe Acrobat (PDF) (*.pdf)"_s, u"Rich Text Format (RTF) (*.rtf)"_s,
+                                   u"Plain Text (TXT) (*.txt)"_s}));
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QStringList lines;
+    for (const QByteArray &line : saved.readAll().split('\n'))
+        lines.append(QString::fromLatin1(line).simplified());
+    QVERIFY2(lines.contains(u"1 ALUGUEL 670,00"_s), qPrintable(lines.join(u'|')));
+    QVERIFY2(lines.contains(u"2 SALARIOS 480,00"_s), qPrintable(lines.join(u'|')));
+    QVERIFY2(lines.contains(u"Total: 1.150,00"_s), qPrintable(lines.join(u'|')));
 }
 
 TARVELO_TEST_MAIN(tst_ContasPagas)

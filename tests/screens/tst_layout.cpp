@@ -22,11 +22,14 @@
 #include "platform/print/graphicreport.h"
 #include "platform/radiogroup.h"
 #include "platform/windowregistry.h"
+#include "core/session/logincontext.h"
+#include "registers/products/tfrmcustos.h"
 #include "reports/stock/tfrmanaliseestoque.h"
 #include "stock/receipt/tfrmentmercadoria.h"
 
 #include <QApplication>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QInputDialog>
@@ -327,6 +330,7 @@ void TestLayout::filledWindow_data()
     QTest::newRow("nota_fiscal_emitida") << QStringLiteral("TfrmNotaFiscal");
     QTest::newRow("edicao_da_nota_de_saida") << QStringLiteral("TfrmEdicaoNFSaida");
     QTest::newRow("pizza_dos_produtos_da_secao") << QStringLiteral("TfrmAnaliseEstoque");
+    QTest::newRow("produto_em_edicao_com_ofertas") << QStringLiteral("TfrmCustos");
 }
 
 void TestLayout::filledWindow()
@@ -377,6 +381,31 @@ void TestLayout::filledWindow()
         if (shown < 5)
             problems << QStringLiteral("grdItens: mostra %1 linhas das 8 da nota").arg(shown);
         w->close();
+        tests::dialogs().take();
+    } else if (window == u"TfrmCustos") {
+        // In edit mode, as the administrator sees it (margins shown), with
+        // every offer ticked: each group's profit beside its offer.
+        const QString profile = CurrentProfileCode;
+        CurrentProfileCode = QStringLiteral("1");
+        tests::exec(QStringLiteral("insert into cadprod (codprod, Referencia, descricao, codsecao, pcusto, punit, "
+                                   "PRBRUTO) values (990, 'AN0990', 'ANEL DE TESTE', 1, 18.5, 45, 50)"));
+        const auto forget = qScopeGuard([profile] {
+            CurrentProfileCode = profile;
+            tests::exec(QStringLiteral("delete from cadprod where codprod = 990"));
+        });
+        TfrmCustos w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.edtRefConf->setText(QStringLiteral("AN0990"));
+        w.BitBtn1->click();
+        w.btnAlterar->click();
+        for (QCheckBox *offer : {w.cbFolheado, w.cbAcessorio, w.cbBruto, w.cbKit}) {
+            if (offer->isEnabled() && !offer->isChecked())
+                offer->click();
+        }
+        QVERIFY(w.lblLucroFolheado->isVisible() || w.lblLucro->isVisible());
+        look(&w);
+        w.btnCancelar->click();
         tests::dialogs().take();
     } else {
         tests::exec(QStringLiteral("insert into cadsecao (codsecao, secao) values (990, 'ANÉIS DE TESTE')"));

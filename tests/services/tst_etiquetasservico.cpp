@@ -118,8 +118,10 @@ void TestEtiquetasServico::umaEtiquetaPorLinhaEmCadaLinguagem_data()
 // (^FT 41); the barcode's foot at 10 is 487 dots down, its 0,70 in of bars
 // 142 dots high; the left at 20 and 100 is 41 and 203. At 300 dpi on a
 // 3,00-inch label the lines are 0,70, 1,30 and 1,90 in from the top (210, 390
-// and 570 dots; PPLB's tops 178, 358, 538), the barcode's foot 2,90 in (870),
-// its bars 210 dots high and 660 from the top, the lefts 60 and 300.
+// and 570 dots), the barcode's foot 2,90 in (870), its bars 210 dots high and
+// 660 from the top, the lefts 60 and 300. There PPLB's font 2 is 28 dots high
+// (56 doubled: tops 154, 334, 514) and ZPL II's font B is asked for at 300/203
+// of its 11 by 7 dots (doubled in height: 33 by 10).
 void TestEtiquetasServico::umaEtiquetaPorLinhaEmCadaLinguagem()
 {
     QFETCH(int, modelo);

@@ -31,6 +31,8 @@ private Q_SLOTS:
     void limiteDeDesconto();
     void codigoDeBarras_data();
     void codigoDeBarras();
+    void quantidadeNaConsulta_data();
+    void quantidadeNaConsulta();
     void produtoNaoEncontradoOuForaDeLinhaAbreAPesquisa();
     void orcamentoReabertoPrecificaAoSairDaQuantidade();
     void ofertaPiscaNoModoDaOferta();
@@ -186,6 +188,32 @@ void TestPrecosOrcamento::codigoDeBarras()
     }
 }
 
+// Looking the product up takes a quantity left empty or typed as "0" for one
+// piece; any other text, the "0,000" the field starts with included, is left
+// for the clerk.
+void TestPrecosOrcamento::quantidadeNaConsulta_data()
+{
+    QTest::addColumn<QString>("antes");
+    QTest::addColumn<QString>("depois");
+    QTest::newRow("vazia") << "" << "1";
+    QTest::newRow("zero") << "0" << "1";
+    QTest::newRow("zero com brancos") << " 0 " << "1";
+    QTest::newRow("zero com casas, como ao abrir") << "0,000" << "0,000";
+    QTest::newRow("zero com virgula") << "0," << "0,";
+    QTest::newRow("digitada") << "2,5" << "2,5";
+}
+
+void TestPrecosOrcamento::quantidadeNaConsulta()
+{
+    QFETCH(QString, antes);
+    TfrmOrcamentoNQ w;
+    newQuote(w);
+    w.edtQt->setText(antes);
+    type(w.edtCodProd, QStringLiteral("AN0001"));
+    w.LookUpProduct();
+    QTEST(w.edtQt->text(), "depois");
+}
+
 void TestPrecosOrcamento::produtoNaoEncontradoOuForaDeLinhaAbreAPesquisa()
 {
     TfrmOrcamentoNQ w;
@@ -203,7 +231,8 @@ void TestPrecosOrcamento::produtoNaoEncontradoOuForaDeLinhaAbreAPesquisa()
     QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     QCOMPARE(w.edtCodProd->text(), QStringLiteral("PU0003"));
     QCOMPARE(w.edtUnit->text(), QStringLiteral("40,000"));
-    QCOMPARE(w.edtQt->text(), QStringLiteral("1,000"));
+    // The quantity the field opened with is still to be typed.
+    QCOMPARE(w.edtQt->text(), QStringLiteral("0,000"));
 
     // Out of line: told, then the search, left without a pick.
     tests::dialogs().answer(Button::Ok);

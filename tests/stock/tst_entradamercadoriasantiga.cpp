@@ -1,8 +1,13 @@
 #include "tests/stock/receiptfixture.h"
 
+#include "platform/dateedit.h"
 #include "platform/radiogroup.h"
+#include "stock/receipt/receiptsearches.h"
 #include "stock/receipt/receiptstock.h"
 #include "stock/receipt/tfrmentradamercadorias.h"
+
+#include <QApplication>
+#include <QTabWidget>
 
 using platform::Button;
 using namespace Qt::StringLiterals;
@@ -62,6 +67,7 @@ private Q_SLOTS:
     void linhaComFretePorUnidade();
     void salvarPorTipo_data();
     void salvarPorTipo();
+    void comportamentosDaEntradaAtual();
 };
 
 void TestEntradaMercadoriasAntiga::linhaComFretePorUnidade()
@@ -119,6 +125,74 @@ void TestEntradaMercadoriasAntiga::salvarPorTipo()
     // Stamped with the move, 'A' included: the later update does not move it again.
     QCOMPARE(tests::scalar(u"select dtatualizacao from nfentradas"_s).toDate(), QDate(2026, 3, 16));
     QCOMPARE(receipt::updateStock(w.TransactionNumber(), false, nullptr, true), receipt::Outcome::AlreadyUpdated);
+}
+
+// What this form shares with the current receipt: the supplier on a page of
+// its own, taken when "Itens" is shown, which focuses the number; the number
+// locks the supplier; the series and the issue date checked when left; a CFOP
+// not in the table offered in the list and copied to the lines' CFOP.
+void TestEntradaMercadoriasAntiga::comportamentosDaEntradaAtual()
+{
+    TfrmEntradaMercadorias w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.btnNovo->click();
+    QCOMPARE(w.PageControl1->currentIndex(), 0);
+    w.edtCodFornec->setFocus();
+    type(w.edtCodFornec, u"12"_s);
+    w.PageControl1->setCurrentIndex(1);
+    QCOMPARE(QApplication::focusWidget(), w.edtNumNota);
+    type(w.edtNumNota, u"900"_s);
+    w.edtNumNotaExit();
+    QVERIFY(!w.edtCodFornec->isEnabled());
+
+    const struct
+    {
+        const char *name;
+        std::function<void()> leave;
+        QString told;
+    } checks[] = {
+        {"serie vazia", [&] { w.edtSerie->clear(); w.edtSerieExit(); },
+         u"Por favor, informe a série da nota de entrada."_s},
+        {"serie digitada", [&] { type(w.edtSerie, u"u"_s); w.edtSerieExit(); }, QString()},
+        {"emissao futura", [&] { type(w.edtEmissao, u"17032026"_s); w.edtEmissaoExit(); },
+         u"Por favor, digite uma data de emissão válida para a nota de entrada"_s},
+        {"emissao de hoje", [&] { type(w.edtEmissao, u"16032026"_s); w.edtEmissaoExit(); }, QString()},
+    };
+    for (const auto &c : checks) {
+        if (!c.told.isEmpty())
+            tests::dialogs().answer(Button::Ok);
+        c.leave();
+        QCOMPARE(tests::dialogs().takeTexts(), c.told.isEmpty() ? QStringList() : QStringList{c.told});
+    }
+    QCOMPARE(w.edtSerie->text(), u"U"_s);
+
+    // Not in the table: No keeps the typed CFOP, Yes picks one from the list;
+    // both go to the lines. One found at once is not copied.
+    const QString question = u"Este CFOP não foi encontrado em nossos registros. Deseja pesquisá-lo em uma lista?"_s;
+    tests::dialogs().answer(Button::No);
+    type(w.edtCFOP, u"5949"_s);
+    w.edtCFOPExit();
+    QCOMPARE(w.edtCfopItem->text(), u"5949"_s);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().onModal(u"TfrmProcuraCFOP"_s, [](QDialog *d) {
+        auto *search = static_cast<TfrmProcuraCFOP *>(d);
+        type(search->searchEdit, u"RET"_s);
+        search->pick();
+        return 0;
+    });
+    type(w.edtCFOP, u"7"_s);
+    w.edtCFOPExit();
+    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{question, question}));
+    QCOMPARE(w.edtCFOP->text(), u"1917"_s);
+    QCOMPARE(w.edtCfopItem->text(), u"1917"_s);
+    type(w.edtCFOP, u"1102"_s);
+    w.edtCFOPExit();
+    QCOMPARE(w.edtCfopItem->text(), u"1917"_s);
+
+    addLine(w, u"1"_s, u"1"_s, u"3"_s);
+    QCOMPARE(tests::scalar(u"select concat_ws('|', codfornec, numnota, cfop) from nfentradasitens"_s).toString(),
+             u"12|900|1917"_s);
 }
 
 TARVELO_TEST_MAIN(TestEntradaMercadoriasAntiga)

@@ -82,6 +82,7 @@ private Q_SLOTS:
     void conferenciaMudaSoOEstoqueFiscal();
     void diferencasNoPapel();
     void folhasDeContagem();
+    void saidaSemEsc();
 };
 
 // The whole road of a count: opened, typed (a duplicate refused, a product
@@ -185,8 +186,8 @@ void TestInventario::quantidadeContada()
 }
 
 // The clerk at the keyboard: Enter goes box to box and on to "Inserir", which
-// Enter presses; the boxes are then ready for the next product, counted by the
-// same counter.
+// Enter presses; the boxes keep what was typed, the product's selected to be
+// typed over, and "Inserir" waits for a box to be left again.
 void TestInventario::digitacaoPeloTeclado()
 {
     tests::exec(u"insert into cadinventario (codinvent, dtinvent, codusur, usuario, atualizado) "
@@ -209,11 +210,9 @@ void TestInventario::digitacaoPeloTeclado()
     enter();
     QCOMPARE(gridRows(w.DBGrid2), QStringList{u"1|ANEL PRATA|1|8|7|MARIA CONTADORA"_s});
     QCOMPARE(QApplication::focusWidget(), w.edtCodProd);
-    QCOMPARE(w.edtCodProd->text(), u"0"_s);
-    QCOMPARE(w.edtQtde->text(), u"0"_s);
-    QCOMPARE(w.lblProduto->text(), QString());
-    QCOMPARE(w.lblEstoque->text(), QString());
-    QCOMPARE(w.edtCodFunc->text(), u"7"_s);
+    QCOMPARE((QStringList{w.edtCodProd->text(), w.edtQtde->text(), w.edtCodFunc->text(), w.lblProduto->text()}),
+             (QStringList{u"1"_s, u"8"_s, u"7"_s, u"ANEL PRATA"_s}));
+    QCOMPARE(w.edtCodProd->selectedText(), u"1"_s);
     QVERIFY(!w.btnInserir->isEnabled());
 
     type(w.edtCodProd, u"2"_s);
@@ -470,6 +469,25 @@ void TestInventario::folhasDeContagem()
     QVERIFY(texts.contains(u"CORRENTE"_s));
     QVERIFY(texts.join(u'|').contains(u"ANEIS"_s));
     QVERIFY(!texts.contains(u"5"_s)); // the stock itself is not printed
+}
+
+// The count windows whose button reads "Sair" close through it, not on Esc.
+void TestInventario::saidaSemEsc()
+{
+    TfrmGeraInventario gera;
+    TfrmAtualizaInventario atualiza;
+    TfrmListaConfEstoque lista;
+    TfrmAtualizaContagem contagem;
+    for (TfrmModelo *w : std::initializer_list<TfrmModelo *>{&gera, &atualiza, &lista, &contagem}) {
+        auto *sair = w->findChild<QPushButton *>(u"btnSair"_s);
+        QVERIFY2(sair, qPrintable(w->objectName()));
+        QCOMPARE(sair->text(), u"Sair"_s);
+        w->show();
+        QTest::keyClick(w, Qt::Key_Escape);
+        QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+        sair->click();
+        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+    }
 }
 
 TARVELO_TEST_MAIN(TestInventario)

@@ -94,6 +94,7 @@ private Q_SLOTS:
     void pdfHasThePages();
     void memoWrapsAndLandscapeTurns();
     void previewShowsTheDocument();
+    void textExportsFromTheLayout();
     void chartPictureInReport();
     void pieMarks_data();
     void pieMarks();
@@ -259,6 +260,57 @@ void tst_GraphicReport::previewShowsTheDocument()
     rv.preview();
     QCOMPARE(shown.value(0), QStringLiteral("Relação de Vendas"));
     QVERIFY(shown.contains(QStringLiteral("Vendedor: BRUNO")));
+}
+
+// The text pages put each text at the column of its place on the page, one
+// character for every 5 points: left-aligned texts by their left edge,
+// right-aligned ones ending at their right edge, centred ones about their
+// centre; rules become dashes; texts of one height share a line.
+void tst_GraphicReport::textExportsFromTheLayout()
+{
+    ReportDocument document;
+    document.title = QStringLiteral("Relação");
+    document.pageSize = QSizeF(595, 842);
+    const auto text = [](const QString &t, QRectF rect, int flags = Qt::AlignLeft) {
+        ReportDrawing d;
+        d.rect = rect;
+        d.text = t;
+        d.flags = flags | Qt::AlignVCenter;
+        return d;
+    };
+    ReportDrawing rule;
+    rule.kind = ReportDrawing::Kind::Line;
+    rule.rect = QRectF(QPointF(25, 30), QPointF(125, 30));
+    document.pages = {
+        {text(QStringLiteral("Relação"), {0, 10, 595, 12}, Qt::AlignHCenter), // centre 297,5: column 60 - 3
+         text(QStringLiteral("Página 1"), {400, 10, 100, 12}, Qt::AlignRight), // ends at 500: column 100 - 8
+         rule,                                                                  // columns 5 to 25
+         text(QStringLiteral("Código"), {25, 40, 50, 10}),                      // column 5
+         text(QStringLiteral("Vl. Total"), {100, 41, 60, 10}, Qt::AlignRight)}, // ends at 160: column 32 - 9
+        {text(QStringLiteral("ABCDEF"), {0, 10, 100, 10}),                      // column 0
+         text(QStringLiteral("{a\\b}"), {10, 10, 100, 10})},                  // column 2, after ABCDEF
+    };
+    const QByteArray page1 = QByteArray(57, ' ') + "Rela\xe7\xe3o" + QByteArray(28, ' ') + "P\xe1gina 1\r\n"
+                             + QByteArray(5, ' ') + QByteArray(20, '-') + "\r\n" + QByteArray(5, ' ') + "C\xf3" "digo"
+                             + QByteArray(12, ' ') + "Vl. Total";
+    const QByteArray page2 = "ABCDEF {a\\b}";
+    const QString txt = m_dir.filePath(QStringLiteral("lista.txt"));
+    QVERIFY(document.saveText(txt));
+    QFile read(txt);
+    QVERIFY(read.open(QIODevice::ReadOnly));
+    QCOMPARE(read.readAll(), page1 + "\r\n\f" + page2 + "\r\n");
+    read.close();
+
+    const QString rtf = m_dir.filePath(QStringLiteral("lista.rtf"));
+    QVERIFY(document.saveRtf(rtf));
+    read.setFileName(rtf);
+    QVERIFY(read.open(QIODevice::ReadOnly));
+    QCOMPARE(read.readAll(),
+             QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern Courier New;}}\r\n"
+                        "\\paperw11900\\paperh16840\\margl567\\margr567\\margt567\\margb567\\f0\\fs14\r\n")
+                 + QByteArray(57, ' ') + "Rela\\'e7\\'e3o" + QByteArray(28, ' ') + "P\\'e1gina 1\\par\r\n"
+                 + QByteArray(5, ' ') + QByteArray(20, '-') + "\\par\r\n" + QByteArray(5, ' ') + "C\\'f3digo"
+                 + QByteArray(12, ' ') + "Vl. Total\\par\r\n\\page\r\nABCDEF \\{a\\\\b\\}\\par\r\n}\r\n");
 }
 
 void tst_GraphicReport::chartPictureInReport()
