@@ -7,6 +7,9 @@
 #include "platform/connection.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
+#include "platform/numbers/typednumber.h"
+#include "platform/keys.h"
+#include "platform/data/statement.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,7 +19,6 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include <cmath>
 
 namespace {
 
@@ -27,6 +29,13 @@ from cadprod
 where descricao like :texto%1
   and revenda = 'S'
 order by descricao)";
+
+// The product as it stands now: the list may have been read before another
+// workstation changed it.
+constexpr auto kFiscalNow = R"(
+select quota
+from cadprod
+where codprod = :codprod)";
 
 QLabel *legend(QWidget *parent, const QString &caption, const QColor &colour)
 {
@@ -86,6 +95,8 @@ TfrmReguladorEstoque::TfrmReguladorEstoque(QWidget *owner) : TfrmModelo(owner)
     edtRegulador = new QLineEdit(pnlRegulador);
     edtRegulador->setObjectName(QStringLiteral("edtRegulador"));
     edtRegulador->setMaximumWidth(140);
+    // Typed as every value field is: a point becomes the decimal comma.
+    platform::onKeyPress(edtRegulador, [this](QChar &key) { DecimalKeyFilter(key, edtRegulador->text()); });
     btnFechar = new QPushButton(QStringLiteral("Fechar"), pnlRegulador);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
     QFont bold = lblCodigo->font();
@@ -133,8 +144,8 @@ void TfrmReguladorEstoque::AlterarEstoque1Click()
     m_codprod = qryProdutos->FieldByName(QStringLiteral("codprod")).AsInteger();
     lblCodigo->setText(QString::number(m_codprod));
     lblDescricao->setText(qryProdutos->FieldByName(QStringLiteral("descricao")).AsString());
-    edtRegulador->setText(platform::FormatFloat(QStringLiteral("0.###"),
-                                                qryProdutos->FieldByName(QStringLiteral("quota")).AsFloat()));
+    edtRegulador->setText(platform::FormatFloat(
+        QStringLiteral("0.###"), platform::sql::value(kFiscalNow, {{"codprod", m_codprod}}).toDouble()));
     pnlRegulador->show();
     edtRegulador->setFocus();
     edtRegulador->selectAll();
@@ -142,17 +153,21 @@ void TfrmReguladorEstoque::AlterarEstoque1Click()
 
 void TfrmReguladorEstoque::btnFecharClick()
 {
-    const std::optional<double> typed = platform::TryStrToFloat(StripDots(edtRegulador->text().trimmed()));
-    if (!typed) {
-        platform::Warn(this, QStringLiteral("Quantidade inválida."), platform::titles::Atencao);
+    // The fiscal stock is a quantity of goods, kept to the thousandth.
+    const QString typed = StripDots(edtRegulador->text().trimmed());
+    if (const QString refused = platform::typedNumberError(typed, platform::TypedNumber::quantity());
+        !refused.isEmpty()) {
+        platform::Warn(this, refused, platform::titles::Atencao);
         edtRegulador->setFocus();
         return;
     }
-    {
+    const stock::Quantity quota = stock::Quantity::fromDouble(platform::StrToFloat(typed));
+    // Run again whole when another workstation's transaction took its place.
+    platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
-        stock::setFiscal(m_codprod, stock::Quantity::fromDouble(std::round(*typed * 1000.0) / 1000.0));
+        stock::setFiscal(m_codprod, quota);
         transaction.commit();
-    }
+    });
     pnlRegulador->hide();
     qryProdutos->Reopen();
     qryProdutos->Locate(QStringLiteral("codprod"), m_codprod);

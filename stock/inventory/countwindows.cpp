@@ -4,6 +4,7 @@
 #include "app/formlayout.h"
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
+#include "platform/keys.h"
 #include "platform/numbers/format.h"
 #include "platform/numbers/typednumber.h"
 
@@ -100,6 +101,8 @@ CountTypingWindow::CountTypingWindow(QWidget *owner, const Setup &setup) : TfrmM
     edtCodProd->setObjectName(QStringLiteral("edtCodProd"));
     edtQtde = new QLineEdit(QStringLiteral("0"), this);
     edtQtde->setObjectName(QStringLiteral("edtQtde"));
+    // A value box: the point key gives the decimal comma, as the count is read.
+    platform::onKeyPress(edtQtde, [this](QChar &key) { DecimalKeyFilter(key, edtQtde->text()); });
     edtCodFunc = new QLineEdit(QStringLiteral("0"), this);
     edtCodFunc->setObjectName(QStringLiteral("edtCodFunc"));
     for (QLineEdit *edit : {edtCodProd, edtQtde, edtCodFunc})

@@ -660,7 +660,8 @@ void TfrmPedidoCompra::sbInserirClick()
     double qt = 0, unit = 0, discount = 0, net = 0, total = 0;
     if (!readLine(qt, unit, discount, net, total))
         return;
-    {
+    // Run again whole when another workstation's transaction took its place.
+    platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         run(kInsertLine, {{"codprod", m_codprod},
                           {"qtde", qt},
@@ -672,7 +673,7 @@ void TfrmPedidoCompra::sbInserirClick()
                           {"numped", m_numped}});
         run(kOrderTotal, {{"numped", m_numped}});
         transaction.commit();
-    }
+    });
     refreshOrder();
     showPhoto();
     edtFornec->setEnabled(false);
@@ -711,7 +712,8 @@ void TfrmPedidoCompra::sbAlterarClick()
     double qt = 0, unit = 0, discount = 0, net = 0, total = 0;
     if (!readLine(qt, unit, discount, net, total))
         return;
-    {
+    // Run again whole when another workstation's transaction took its place.
+    platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         run(kChangeLine, {{"qtde", qt},
                           {"und", edtUnd->text().trimmed()},
@@ -723,7 +725,7 @@ void TfrmPedidoCompra::sbAlterarClick()
                           {"numped", m_numped}});
         run(kOrderTotal, {{"numped", m_numped}});
         transaction.commit();
-    }
+    });
     refreshOrder();
     sbAlterar->hide();
     sbInserir->show();
@@ -743,12 +745,13 @@ void TfrmPedidoCompra::Excluir1Click()
                                     .buttons = platform::Button::Yes | platform::Button::No})
         != platform::Button::Yes)
         return;
-    {
+    // Run again whole when another workstation's transaction took its place.
+    platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         run(kDeleteLine, {{"coditem", coditem}, {"numped", m_numped}});
         run(kOrderTotal, {{"numped", m_numped}});
         transaction.commit();
-    }
+    });
     refreshOrder();
 }
 

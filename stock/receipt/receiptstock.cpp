@@ -316,14 +316,17 @@ Typing lockForTyping(qint64 numtransent, platform::Connection *connection)
 
 Typing dropTyped(qint64 numtransent, platform::Connection *connection)
 {
-    platform::Transaction transaction(connection);
-    const Typing state = lockForTyping(numtransent, connection);
-    if (state != Typing::Open)
-        return state;
-    platform::sql::run(kDeleteLines, {{"numtransent", numtransent}}, connection);
-    platform::sql::run(kDeleteEntry, {{"numtransent", numtransent}}, connection);
-    transaction.commit();
-    return Typing::Open;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&]() -> Typing {
+        platform::Transaction transaction(connection);
+        const Typing state = lockForTyping(numtransent, connection);
+        if (state != Typing::Open)
+            return state;
+        platform::sql::run(kDeleteLines, {{"numtransent", numtransent}}, connection);
+        platform::sql::run(kDeleteEntry, {{"numtransent", numtransent}}, connection);
+        transaction.commit();
+        return Typing::Open;
+    });
 }
 
 Saved save(const Save &request, platform::Connection *connection)

@@ -31,8 +31,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 using platform::sql::reopen;
 using platform::sql::run;
@@ -708,17 +711,27 @@ void TfrmEntMercadoria::btnSalvarClick()
     const bool update = right
                         && platform::Ask(this, QStringLiteral("Deseja e atualizar o estoque?"),
                                          kTituloPerguntaSemPonto);
-    receipt::Saved saved;
-    {
-        platform::Transaction transaction;
-        if (!tblEntrada->Post()) {
-            // A field holds what its column refuses: the entry stays open.
-            m_fechada = QStringLiteral("N");
-            return;
-        }
-        saved = receipt::save({.numtransent = m_numtransent, .updateStock = update, .returnOfSale = m_returnOfSale});
-        transaction.commit();
-    }
+    // Until the save is kept the entry stays open, its lines and fields
+    // still taking what is typed: a save the server refuses is tried again.
+    auto stillOpen = qScopeGuard([this] { m_fechada = QStringLiteral("N"); });
+    // Run again whole when another workstation's transaction took its place:
+    // the header goes back to being edited with what was typed, and is
+    // posted again.
+    const std::optional<receipt::Saved> kept =
+        platform::retryOnConflict(nullptr, [&]() -> std::optional<receipt::Saved> {
+            platform::Transaction transaction;
+            // A field holding what its column refuses keeps the entry open.
+            if (!tblEntrada->Post())
+                return std::nullopt;
+            const receipt::Saved done =
+                receipt::save({.numtransent = m_numtransent, .updateStock = update, .returnOfSale = m_returnOfSale});
+            transaction.commit();
+            return done;
+        });
+    if (!kept)
+        return;
+    stillOpen.dismiss();
+    const receipt::Saved saved = *kept;
     if (saved.stock == receipt::Outcome::NoEntry) {
         platform::Warn(this, QStringLiteral("Esta nota de entrada não existe mais: foi cancelada em outra estação."),
                        platform::titles::Atencao);
@@ -1122,11 +1135,11 @@ void TfrmEntMercadoria::btnAdicionaItemClick()
     const auto rate = [](const QString &t) { return receipt::typedNumber(t); };
     // The line goes in only while the entry's stock is not updated, read
     // under the header's lock that the update takes too.
-    receipt::Typing state = receipt::Typing::Gone;
-    {
+    // Run again whole when another workstation's transaction took its place.
+    const receipt::Typing state = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
-        state = receipt::lockForTyping(m_numtransent);
-        if (state == receipt::Typing::Open) {
+        const receipt::Typing locked = receipt::lockForTyping(m_numtransent);
+        if (locked == receipt::Typing::Open) {
             platform::sql::run(kInsertLine,
                                {{"codprod", m_codprod},
                                 {"qtent", f.qt},
@@ -1166,7 +1179,8 @@ void TfrmEntMercadoria::btnAdicionaItemClick()
                                 {"VlDiferencialAliq", f.difference}});
             transaction.commit();
         }
-    }
+        return locked;
+    });
     if (!entryStillOpen(state))
         return;
 
@@ -1210,15 +1224,16 @@ void TfrmEntMercadoria::Excluiritemdanotafiscal1Click()
         return;
     const QVariant codent = qryItens->FieldByName(QStringLiteral("codent")).value();
     if (platform::Ask(this, QStringLiteral("Tem certeza de que quer excluir esse item?"), platform::titles::Pergunta)) {
-        receipt::Typing state = receipt::Typing::Gone;
-        {
+        // Run again whole when another workstation's transaction took its place.
+        const receipt::Typing state = platform::retryOnConflict(nullptr, [&] {
             platform::Transaction transaction;
-            state = receipt::lockForTyping(m_numtransent);
-            if (state == receipt::Typing::Open) {
+            const receipt::Typing locked = receipt::lockForTyping(m_numtransent);
+            if (locked == receipt::Typing::Open) {
                 run(kDeleteLine, {{"codent", codent}, {"numtransent", m_numtransent}});
                 transaction.commit();
             }
-        }
+            return locked;
+        });
         if (!entryStillOpen(state))
             return;
         edtCodProd->setFocus();

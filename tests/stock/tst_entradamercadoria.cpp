@@ -120,6 +120,9 @@ private Q_SLOTS:
     void retornoDeVendaNegociada();
     void retornoSemFornecedorEmpresaVoltaACompra();
     void falhaNoMeioNaoDeixaNada();
+    void conflitoNaGravacaoRodaDeNovo();
+    void conflitoAoDigitarRodaDeNovo_data();
+    void conflitoAoDigitarRodaDeNovo();
     void cancelarApagaAEntrada();
     void atualizacaoPosteriorSoDeNotaSalva();
     void notaAtualizadaEmOutraEstacaoNaoPerdeItens();
@@ -591,6 +594,107 @@ void TestEntMercadoria::falhaNoMeioNaoDeixaNada()
     QCOMPARE(receipt::updateStock(w.TransactionNumber(), false), receipt::Outcome::Updated);
     QCOMPARE(receipt::updateStock(w.TransactionNumber(), false), receipt::Outcome::AlreadyUpdated);
     QCOMPARE(stockOf(1), QStringLiteral("15|20|6.6"));
+}
+
+// A conflict the server reports in the middle of the save (another
+// workstation's transaction took its place) runs the whole save again: the
+// clerk is told only of the save, which moved the stock once; and a save
+// refused outright leaves the entry open for more lines.
+void TestEntMercadoria::conflitoNaGravacaoRodaDeNovo()
+{
+    TfrmEntMercadoria w;
+    typeEntry(w, 2, {{QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("7")}});
+    tests::exec(QStringLiteral("create trigger tst_conflito before insert on extratoitens for each row "
+                               "if @tst_conflito is null then set @tst_conflito = 1; "
+                               "signal sqlstate '40001' set mysql_errno = 1213, message_text = 'deadlock forçado'; "
+                               "end if"));
+    auto drop = qScopeGuard([] {
+        tests::exec(QStringLiteral("drop trigger if exists tst_conflito"));
+        tests::exec(QStringLiteral("set @tst_conflito = null"));
+    });
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), kSavedUpdated);
+    QCOMPARE(stockOf(1), QStringLiteral("9|14|5.571428571"));
+    QCOMPARE(movementRows(), QStringLiteral("1 4 EM 900 12"));
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', QtItens, numnota) from nfentradas")).toString(),
+             QStringLiteral("1|900"));
+    QVERIFY(w.Closed());
+
+    // Refused for good: nothing kept, and the entry still takes lines.
+    TfrmEntMercadoria other;
+    typeEntry(other, 2, {{QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("3")}});
+    tests::exec(QStringLiteral("create trigger tst_falha before insert on extratoitens for each row "
+                               "signal sqlstate '45000' set message_text = 'falha forçada'"));
+    auto dropFailure = qScopeGuard([] { tests::exec(QStringLiteral("drop trigger if exists tst_falha")); });
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    other.btnSalvar->click();
+    QVERIFY(tests::dialogs().takeTexts().last().contains(u"falha forçada"));
+    QVERIFY(!other.Closed());
+    other.edtCodProd->setText(QStringLiteral("1"));
+    other.edtCodProdExit();
+    other.edtQt->setText(QStringLiteral("1"));
+    other.edtPrUnit->setText(QStringLiteral("2"));
+    QVERIFY(other.btnAdicionaItem->isEnabled());
+}
+
+// Adding or deleting a line and cancelling the entry, each undone once by
+// the server for another workstation's transaction, are run again whole:
+// the clerk sees the line added or gone, or the entry cancelled, and no error.
+void TestEntMercadoria::conflitoAoDigitarRodaDeNovo_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<int>("entries");
+    QTest::newRow("adiciona") << QStringLiteral("before insert on nfentradasitens") << QStringLiteral("adiciona")
+                              << QStringLiteral("4,2") << 1;
+    QTest::newRow("exclui") << QStringLiteral("before delete on nfentradasitens") << QStringLiteral("exclui")
+                            << QString() << 1;
+    QTest::newRow("cancela") << QStringLiteral("before delete on nfentradas") << QStringLiteral("cancela")
+                             << QString() << 0;
+}
+
+void TestEntMercadoria::conflitoAoDigitarRodaDeNovo()
+{
+    QFETCH(QString, trigger);
+    QFETCH(QString, action);
+    QFETCH(QString, lines);
+    QFETCH(int, entries);
+
+    TfrmEntMercadoria w;
+    typeEntry(w, 2, {{QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("7")}});
+    tests::exec(QStringLiteral("set @tst_conflito = null"));
+    tests::exec(QStringLiteral("create trigger tst_conflito %1 for each row "
+                               "if @tst_conflito is null then set @tst_conflito = 1; "
+                               "signal sqlstate '40001' set mysql_errno = 1213, message_text = 'deadlock forçado'; "
+                               "end if")
+                    .arg(trigger));
+    auto drop = qScopeGuard([] { tests::exec(QStringLiteral("drop trigger if exists tst_conflito")); });
+    if (action == u"adiciona") {
+        w.edtCodProd->setText(QStringLiteral("2"));
+        w.edtCodProdExit();
+        w.edtQt->setText(QStringLiteral("2"));
+        w.edtPrUnit->setText(QStringLiteral("3"));
+        w.btnAdicionaItem->click();
+    } else if (action == u"exclui") {
+        w.qryItens->First();
+        tests::dialogs().answer(Button::Yes);
+        w.Excluiritemdanotafiscal1Click();
+    } else {
+        tests::dialogs().answer(Button::Yes);
+        w.btnCancelar->click();
+    }
+    QVERIFY(!tests::dialogs().takeTexts().join(u'|').contains(u"deadlock"));
+    QCOMPARE(tests::scalar(QStringLiteral("select ifnull(group_concat(qtent + 0 order by codent), '') "
+                                          "from nfentradasitens"))
+                 .toString(),
+             lines);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from nfentradas")).toInt(), entries);
 }
 
 void TestEntMercadoria::cancelarApagaAEntrada()

@@ -217,13 +217,17 @@ void TestInventario::digitacaoPeloTeclado()
 
     type(w.edtCodProd, u"2"_s);
     enter();
-    type(w.edtQtde, u"10"_s);
+    // The point key gives the decimal comma, as on every value box: not a
+    // count ten times too large.
+    type(w.edtQtde, u"10.5"_s);
+    QCOMPARE(w.edtQtde->text(), u"10,5"_s);
     enter();
     enter();
     QCOMPARE(QApplication::focusWidget(), w.btnInserir);
     enter();
     QCOMPARE(gridRows(w.DBGrid2),
-             (QStringList{u"1|ANEL PRATA|1|8|7|MARIA CONTADORA"_s, u"2|BRINCO OURO|1|10|7|MARIA CONTADORA"_s}));
+             (QStringList{u"1|ANEL PRATA|1|8|7|MARIA CONTADORA"_s, u"2|BRINCO OURO|1|10,5|7|MARIA CONTADORA"_s}));
+    QCOMPARE(tests::scalar(u"select qt from itensinventario where codprod = 2"_s).toDouble(), 10.5);
 }
 
 // The stock moved between the typing and the application: the count sets the

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 
 using platform::Button;
 
@@ -118,6 +119,7 @@ private Q_SLOTS:
     void recusasDaLinhaNaoGravam_data();
     void recusasDaLinhaNaoGravam();
     void alterarEExcluirLinha();
+    void conflitoNasLinhasRodaDeNovo();
     void reabrirPelaPesquisa();
     void pesquisasDoPedido();
     void conferenciaListaEPesquisa();
@@ -378,6 +380,50 @@ void TestPedidoCompra::alterarEExcluirLinha()
     QCOMPARE(lines(), QStringLiteral("1 5 UN 10 20 8 40"));
     QCOMPARE(w.lblTotal->text(), QStringLiteral("40,00"));
     QCOMPARE(orderRow(w.OrderNumber()).section(u'|', 3, 3), QStringLiteral("40"));
+}
+
+// A line inserted, changed or deleted, undone once by the server for another
+// workstation's transaction, is run again whole with the order's total: the
+// clerk sees it done and no error.
+void TestPedidoCompra::conflitoNasLinhasRodaDeNovo()
+{
+    TfrmPedidoCompra w;
+    w.btnNovo->click();
+    type(w.edtFornec, QStringLiteral("12"));
+    const auto conflictOnce = [](const QString &event) {
+        tests::exec(QStringLiteral("drop trigger if exists tst_conflito"));
+        tests::exec(QStringLiteral("set @tst_conflito = null"));
+        tests::exec(QStringLiteral("create trigger tst_conflito %1 on pedidocompraitens for each row "
+                                   "if @tst_conflito is null then set @tst_conflito = 1; "
+                                   "signal sqlstate '40001' set mysql_errno = 1213, "
+                                   "message_text = 'deadlock forçado'; end if")
+                        .arg(event));
+    };
+    auto drop = qScopeGuard([] { tests::exec(QStringLiteral("drop trigger if exists tst_conflito")); });
+
+    conflictOnce(QStringLiteral("before insert"));
+    typeLine(w, QStringLiteral("AN1"), QStringLiteral("3"), QStringLiteral("0"));
+    w.sbInserir->click();
+    typeLine(w, QStringLiteral("CR2"), QStringLiteral("2"), QStringLiteral("0"));
+    w.sbInserir->click();
+    QCOMPARE(lines(), QStringLiteral("1 3 UN 10 0 10 30, 2 2 G 2.5 0 2.5 5"));
+
+    conflictOnce(QStringLiteral("before update"));
+    w.qryGrid->First();
+    w.DBGrid1DblClick();
+    w.edtQt->setText(QStringLiteral("5"));
+    w.edtDescExit();
+    w.edtVlLiqExit();
+    w.sbAlterar->click();
+    QCOMPARE(lines(), QStringLiteral("1 5 UN 10 0 10 50, 2 2 G 2.5 0 2.5 5"));
+
+    conflictOnce(QStringLiteral("before delete"));
+    w.qryGrid->Last();
+    tests::dialogs().answer(Button::Yes);
+    w.Excluir1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Deseja excluir esse item?")});
+    QCOMPARE(lines(), QStringLiteral("1 5 UN 10 0 10 50"));
+    QCOMPARE(orderRow(w.OrderNumber()).section(u'|', 3, 3), QStringLiteral("50"));
 }
 
 void TestPedidoCompra::reabrirPelaPesquisa()

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTest>
 
 using platform::Button;
 using namespace Qt::StringLiterals;
@@ -104,6 +106,7 @@ private Q_SLOTS:
     void backupAntesNaoRecalcula();
     void extratoDoPeriodo();
     void conferenciaEReguladorDeEstoque();
+    void reguladorDigitadoENovaTentativa();
 };
 
 // Receipts, a cancelled receipt, a billing, an applied count and a withdrawal
@@ -407,6 +410,43 @@ void TestRecalculoEstoque::conferenciaEReguladorDeEstoque()
     QCOMPARE(physical(1), 4.0);
     QCOMPARE(rowCount(), 0);
     QCOMPARE(w.qryProdutos->FieldByName(u"codprod"_s).AsInteger(), 1);
+}
+
+// The figure is typed as on every screen (a typed point is the decimal
+// comma), refused in words when it holds more than the stock keeps, shown as
+// the product now stands, and written again whole when another
+// workstation's transaction took its place.
+void TestRecalculoEstoque::reguladorDigitadoENovaTentativa()
+{
+    setStock(1, 4, 4);
+    TfrmReguladorEstoque w;
+    QVERIFY(w.qryProdutos->Locate(u"codprod"_s, 1));
+    // Changed elsewhere after the list was read.
+    setStock(1, 4, 6);
+    w.AlterarEstoque1->trigger();
+    QCOMPARE(w.edtRegulador->text(), u"6"_s);
+
+    w.edtRegulador->selectAll();
+    QTest::keyClicks(w.edtRegulador, u"2.3456"_s);
+    QCOMPARE(w.edtRegulador->text(), u"2,3456"_s);
+    tests::dialogs().answer(Button::Ok);
+    w.btnFecharClick();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"'2,3456' não é um valor válido: informe o valor com até três casas decimais."_s});
+    QVERIFY(w.pnlRegulador->isVisibleTo(&w));
+    QCOMPARE(fiscal(1), 6.0);
+
+    tests::exec(u"create trigger tst_conflito before update on cadprod for each row "
+                "if @tst_conflito is null then set @tst_conflito = 1; "
+                "signal sqlstate '40001' set mysql_errno = 1213, message_text = 'deadlock forçado'; end if"_s);
+    auto drop = qScopeGuard([] { tests::exec(u"drop trigger if exists tst_conflito"_s); });
+    w.edtRegulador->selectAll();
+    QTest::keyClicks(w.edtRegulador, u"1.5"_s);
+    w.btnFecharClick();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
+    QVERIFY(!w.pnlRegulador->isVisibleTo(&w));
+    QCOMPARE(fiscal(1), 1.5);
+    QCOMPARE(physical(1), 4.0);
 }
 
 TARVELO_TEST_MAIN(TestRecalculoEstoque)
