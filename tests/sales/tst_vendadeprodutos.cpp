@@ -209,6 +209,7 @@ private Q_SLOTS:
     void recusasDaInclusaoNaoGravamNada();
     void estoqueInsuficienteConfirmadoInclui();
     void liberacaoDoSupervisor();
+    void liberacaoComCommitRecusadoGravaUmaVez();
     void liberacaoRecusadaNaoGravaNada_data();
     void liberacaoRecusadaNaoGravaNada();
     void vendaExternaComLiberacaoBaixaOEstoqueUmaVez();
@@ -721,6 +722,32 @@ void TestVendaDeProdutos::liberacaoDoSupervisor()
     QVERIFY(!w.rgTipoPedido->isEnabled());
     // An internal sale's stock waits for its Save.
     QCOMPARE(stockOf(1), 10.0);
+}
+
+// The release's commit refused once by the server is run again unseen: one
+// release row, one line, and no error box.
+void TestVendaDeProdutos::liberacaoComCommitRecusadoGravaUmaVez()
+{
+    seedSupervisor();
+    TfrmVendaDeProdutos w;
+    novo(w);
+    customer(w, QStringLiteral("11"));
+    product(w, QStringLiteral("1"));
+    typeLine(w, QStringLiteral("2"), QStringLiteral("5"));
+    tests::dialogs().answer(Button::Yes);
+    releaseAs(QStringLiteral("super"), QStringLiteral("segredo"));
+    {
+        const tests::RefusedCommits refused(1);
+        w.btnInserir->click();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(shown(),
+             (QStringList{QStringLiteral("Valor de venda menor que o custo do produto. Deseja liberar "
+                                         "mesmo assim?"),
+                          QStringLiteral("TfrmLiberacaoPreco2")}));
+    QCOMPARE(count("liberacaopreco"), 1);
+    QCOMPARE(lines(w.currentOrder()).size(), 1);
+    QCOMPARE(header(w.currentOrder()), QStringLiteral("10|10|0|0|0.5|5"));
 }
 
 void TestVendaDeProdutos::liberacaoRecusadaNaoGravaNada_data()
