@@ -46,8 +46,10 @@ SearchDialog::SearchDialog(QWidget *owner, const Setup &setup) : TfrmModelo(owne
     connect(exitButton, &QPushButton::clicked, this, [this] { leave(); });
     // The typing starts in the search field as soon as the search shows.
     searchEdit->setFocus();
-    for (auto signal : {&platform::DBGrid::rowDoubleClicked, &platform::DBGrid::enterPressed})
-        connect(DBGrid1, signal, this, [this] { platform::guarded([this] { pick(); }); });
+    connect(DBGrid1, &platform::DBGrid::rowDoubleClicked, this,
+            [this] { platform::guarded([this] { pick(); }); });
+    connect(DBGrid1, &platform::DBGrid::enterPressed, this,
+            [this] { platform::guarded([this] { pickByEnter(); }); });
     // A sorted list starts again from its first row.
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this] {
         platform::guarded([this] {
@@ -97,6 +99,11 @@ void SearchDialog::pick()
     close();
 }
 
+void SearchDialog::pickByEnter()
+{
+    pick();
+}
+
 void SearchDialog::leave()
 {
     m_query->Close();
@@ -122,7 +129,8 @@ bool SearchDialog::previewKey(QWidget *receiver, QKeyEvent *event)
         platform::guarded([this] {
             if (m_setup.searchOnEnter)
                 search();
-            goToFound();
+            if (!m_setup.enterStaysInEdit)
+                goToFound();
         });
         return true;
     }
@@ -137,7 +145,7 @@ void SearchDialog::goToFound()
     if (!m_query->Active() || m_query->IsEmpty())
         return;
     if (m_query->RecordCount() == 1) {
-        pick();
+        pickByEnter();
         return;
     }
     DBGrid1->setFocus(Qt::TabFocusReason);

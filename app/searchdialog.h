@@ -17,7 +17,8 @@ class QPushButton;
 // button to leave, and a grid that narrows as the user types. A double-click
 // or Enter on a row hands the row's code to the field its opener named
 // (TfrmModelo::openSearch, SearchTarget) and closes the dialog. Enter in the
-// edit goes to the rows found: the only one is picked at once.
+// edit goes to the rows found: the only one is picked at once (unless the
+// search keeps the focus in its edit, Setup::enterStaysInEdit).
 class SearchDialog : public TfrmModelo, public platform::Takes<SearchTarget>
 {
     Q_OBJECT
@@ -35,6 +36,9 @@ public:
     virtual void search();
     // Double-click or Enter on a row.
     virtual void pick();
+    // Enter on a row, or on the one row the edit's Enter found: a pick as a
+    // double-click makes it, unless a search hands it over otherwise.
+    virtual void pickByEnter();
     void leave();
     // The opener's step after a pick runs with the search off the screen: a
     // question it asks stands over the opener alone.
@@ -59,6 +63,9 @@ public:
         // Enter in the edit runs the search instead of every key typed: for
         // lists too long to read again at each key.
         bool searchOnEnter = false;
+        // Enter in the edit leaves the focus there, whatever it found; Down
+        // goes to the rows.
+        bool enterStaysInEdit = false;
     };
 
 protected:

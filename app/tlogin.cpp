@@ -304,10 +304,8 @@ bool TLogin::login()
     else
         p->qryParametros->Open();
     const QString lastBackupText = columnText(p->qryParametros, "UltBackup");
-    // With no copy yet the note says so, rather than ending on an empty date.
-    p->Label4->setText(lastBackupText.trimmed().isEmpty()
-                           ? QStringLiteral("Nenhuma Cópia de Segurança foi feita ainda.")
-                           : QStringLiteral("Última Cópia de Segurança feita foi em ") + lastBackupText);
+    // With no copy yet the date is simply left empty.
+    p->Label4->setText(QStringLiteral("Última Cópia de Segurança feita foi em ") + lastBackupText);
     p->Label4->adjustSize();
     p->Label4->setVisible(true);
 

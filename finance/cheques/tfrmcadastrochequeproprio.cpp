@@ -1,6 +1,7 @@
 #include "finance/cheques/tfrmcadastrochequeproprio.h"
 
 #include "app/logincontext.h"
+#include "app/maskedtext.h"
 #include "app/windownames.h"
 #include "platform/data/query.h"
 #include "platform/numbers/clock.h"
@@ -85,7 +86,7 @@ TfrmCadastroChequeProprio::TfrmCadastroChequeProprio(QWidget *owner) : RegisterW
     lblNumBanco = dataLabel(QStringLiteral("lblNumBanco"), QStringLiteral("CodBanco"));
     edtNumCheque = dataEdit(QStringLiteral("edtNumCheque"), QStringLiteral("NumCheque"), Case::Normal);
     edtDtEmissaoTalao = dataEdit(QStringLiteral("edtDtEmissaoTalao"), QStringLiteral("DtEmissaoTalao"),
-                                 Case::Normal);
+                                 Case::Normal, 10, masks::Date);
     lblUsuario = dataLabel(QStringLiteral("lblUsuario"), QStringLiteral("Usuario"));
     for (QWidget *w : {static_cast<QWidget *>(edtNumCheque), static_cast<QWidget *>(edtDtEmissaoTalao),
                        static_cast<QWidget *>(lblNumBanco), static_cast<QWidget *>(lblUsuario)})
@@ -134,8 +135,9 @@ void TfrmCadastroChequeProprio::newRowDefaults()
         table()->FieldByName(QString::fromLatin1(field)).setValue(value);
     };
     set("Valor", 0);
-    // A default the clerk may change, by the workstation's clock.
-    set("DtEmissaoTalao", platform::Clock::today());
+    // The day the booklet was registered, which the clerk may change: the
+    // server's, as every date a new row starts with.
+    set("DtEmissaoTalao", platform::ServerClock::today());
     set("NumCheque", 0);
     set("CodUsuario", CurrentUserCode.toLongLong());
     set("Usuario", CurrentLogin);

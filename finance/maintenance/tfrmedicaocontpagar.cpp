@@ -43,6 +43,8 @@ void TfrmEdicaoContPagar::createControls()
     edtDtPagamento = date("edtDtPagamento", "dtpagamento");
     edtValor = boundEdit("edtValor", tblContasPagar, QStringLiteral("valor"));
     edtVlPago = boundEdit("edtVlPago", tblContasPagar, QStringLiteral("vlpago"));
+    for (const char *money : {"valor", "vlpago"})
+        tblContasPagar->setDisplayFormat(QString::fromLatin1(money), QStringLiteral("##,##0.00"));
     edtHistorico = boundEdit("edtHistorico", tblContasPagar, QStringLiteral("historico"), 500);
     setCharCase(edtHistorico, CharCase::Upper);
     edtCodConta = boundEdit("edtCodConta", tblContasPagar, QStringLiteral("codconta"));

@@ -40,7 +40,7 @@ where contasreceber.codrec = :codrec
 
 constexpr auto kLineOfCheque = "select CodPag from pagtitulo where codrec = :codrec";
 constexpr auto kDeleteLine = "delete from pagtitulo where CodPag = :codpag";
-constexpr auto kDeleteLines = "delete from pagtitulo where coddebito in (%1)";
+constexpr auto kDeleteLines = "delete from pagtitulo where coddebito = :coddebito";
 
 const platform::Title &kQuestion = platform::titles::Pergunta;
 const QString kMoneyMask = QStringLiteral("##,##0.00");
@@ -410,8 +410,11 @@ void ChequePaymentDialog::btnSairClick()
             answeredNoToUndo();
             return;
         }
+        // The work undone is the payment of the title the new lines went to;
+        // lines kept under the other selected titles stay for their own payment.
         platform::Query statement(this);
-        finance::setKeyList(statement, QString::fromLatin1(kDeleteLines), payables());
+        statement.setSql(QString::fromLatin1(kDeleteLines));
+        statement.bind(QStringLiteral("coddebito"), lineKey());
         statement.ExecSQL();
         workUndone();
         close();

@@ -7,6 +7,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QPushButton>
 
 using namespace platform;
@@ -59,11 +61,6 @@ TfrmFluxoCaixaReal::TfrmFluxoCaixaReal(QWidget *owner) : ReportWindow(owner)
     btnImprimir = addButton(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
     btnSair = addButton(QStringLiteral("btnSair"), QStringLiteral("Sair"));
     headerLayout()->addStretch(1);
-    auto *caption = new QLabel(QStringLiteral("Descrição das Movimentações Financeiras"), Panel2);
-    QFont bold = caption->font();
-    bold.setBold(true);
-    caption->setFont(bold);
-    bodyLayout()->insertWidget(0, caption);
     DBGrid1 = addGrid(QStringLiteral("DBGrid1"), qryLista,
                       {{QStringLiteral("dtmovimento"), QStringLiteral("Data"), 90, Qt::AlignHCenter, {}},
                        {QStringLiteral("lancamento"), QStringLiteral("Lançamento"), 90, {}, {}},
@@ -76,6 +73,17 @@ TfrmFluxoCaixaReal::TfrmFluxoCaixaReal(QWidget *owner) : ReportWindow(owner)
             style.foreground = QColor(Qt::red);
         return style;
     };
+    // The list on its one page.
+    PageControl1 = new QTabWidget(Panel2);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet1"));
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(2, 2, 2, 2);
+    bodyLayout()->removeWidget(DBGrid1);
+    pageLayout->addWidget(DBGrid1);
+    PageControl1->addTab(page, QStringLiteral("Descrição das Movimentações Financeiras"));
+    bodyLayout()->insertWidget(0, PageControl1, 1);
     footerLayout()->addStretch(1);
     lblResultado = footerAmount(Panel2, footerLayout(), QStringLiteral("Resultado:"), "lblResultado", false);
     lblDespesas = footerAmount(Panel2, footerLayout(), QStringLiteral("Despesas:"), "lblDespesas", false);

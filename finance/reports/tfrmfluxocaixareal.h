@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class QTabWidget;
+
 // The money expected in a period: every receivable and payable still open
 // that falls due in it, receivables positive and payables negative, with the
 // period's receipts, expenses and their result.
@@ -19,6 +21,7 @@ public:
     QPushButton *btnPesquisar = nullptr;
     QPushButton *btnImprimir = nullptr;
     QPushButton *btnSair = nullptr;
+    QTabWidget *PageControl1 = nullptr;
     platform::DBGrid *DBGrid1 = nullptr;
     QLabel *lblResultado = nullptr;
     QLabel *lblDespesas = nullptr;

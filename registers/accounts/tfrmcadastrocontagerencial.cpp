@@ -188,6 +188,17 @@ bool TfrmCadastroContaGerencial::validateBeforeSave()
     return false;
 }
 
+// The list stays as it was read: it is read again when the search changes.
+void TfrmCadastroContaGerencial::btnSalvarClick()
+{
+    commitEdits();
+    if (!table()->inputAccepted() || !validateBeforeSave())
+        return;
+    if (!table()->Post())
+        return;
+    setMode(Mode::Browsing);
+}
+
 void TfrmCadastroContaGerencial::btnCancelarClick()
 {
     RegisterWindow::btnCancelarClick();
@@ -237,7 +248,7 @@ void TfrmCadastroContaGerencial::btnExcluirClick()
 void TfrmCadastroContaGerencial::rowPicked()
 {
     if (!blank(table()->FieldByName(QStringLiteral("codgrupoconta")).AsString()))
-        showGroup(false);
+        showGroup(true);
     else
         qryGrupo->Close();
     showAccountingAccount();

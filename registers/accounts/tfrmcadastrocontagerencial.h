@@ -35,6 +35,7 @@ public:
     QLineEdit *Edit1 = nullptr;
     QPushButton *SpeedButton2 = nullptr;
 
+    void btnSalvarClick() override;
     void btnCancelarClick() override;
     void btnExcluirClick() override;
     void DBEdit5Change();

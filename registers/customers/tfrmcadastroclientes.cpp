@@ -46,6 +46,7 @@ select codcli
 from cadcliente
 where %1 = :texto and (:novo = 1 or codcli <> :codcli)
 limit 1)";
+constexpr auto kLastCustomer = "select codcli from cadcliente order by codcli desc limit 1";
 constexpr auto kMunicipality = R"(
 select id, iduf, ucase(nome) nome, codpais, uf, pais
 from u_nfe_municipios
@@ -234,6 +235,7 @@ void TfrmCadastroClientes::createDatasets()
 {
     qryVerifica = dataset(QStringLiteral("qryVerifica"), {});
     qryMunicipio = dataset(QStringLiteral("qryMunicipio"), QString::fromLatin1(kMunicipality));
+    qryUltimoCliente = dataset(QStringLiteral("qryUltimoCliente"), QString::fromLatin1(kLastCustomer));
     qryLogradouro = dataset(QStringLiteral("qryLogradouro"), QString::fromLatin1(kStreetTypes));
     qryRamos = dataset(QStringLiteral("qryRamos"), QString::fromLatin1(kBranches));
     qryVendedor = dataset(QStringLiteral("qryVendedor"), QString::fromLatin1(kSalespeople));
@@ -340,6 +342,13 @@ void TfrmCadastroClientes::connectHandlers()
     connect(vlCNPJ, &platform::DocumentValidator::error, this,
             &TfrmCadastroClientes::vlCNPJMsgErro);
 
+    // Every change of the new row redraws the code label from the field,
+    // which stays empty until the database gives the code.
+    connect(table(), &platform::Query::dataChanged, this,
+            [this](const platform::Field *field) {
+                if (!field || field->fieldName().compare(u"codcli", Qt::CaseInsensitive) == 0)
+                    showExpectedCode();
+            });
     onExit(edtCpf, [this] { edtCpfExit(); });
     onExit(edtCNPJ, [this] { edtCNPJExit(); });
     onExit(edtIe, [this] { edtIeExit(); });
@@ -484,6 +493,7 @@ void TfrmCadastroClientes::createCreditTab()
     edtLimCred->setParent(TabSheet3);
     // Whoever may see the credit limit may change it straight away, without "Editar".
     edtLimCred->findChild<platform::EditBinder *>()->setStartsEdit(true);
+    edtPeriodicidade->findChild<platform::EditBinder *>()->setStartsEdit(true);
     lblSaldo = figure(TabSheet3, "lblSaldo");
     lblMaxAtraso = figure(TabSheet3, "lblMaxAtraso");
     lblTotAtraso = figure(TabSheet3, "lblTotAtraso");
@@ -648,12 +658,14 @@ void TfrmCadastroClientes::setFieldsEnabled(bool enabled)
     edtCNPJ->setEnabled(enabled && m_cnpjEnabled);
     edtIe->setEnabled(enabled && m_ieEnabled);
     rgCorrente->setEnabled(enabled && m_correnteEnabled);
-    // Never locked: the distributor box and the branch. The visit interval
-    // and the purchase dates are typed only while a customer is edited: typed
-    // while browsing they went nowhere.
+    // Never locked: the distributor box, the branch and the visit interval
+    // (typing it puts the customer into editing). The purchase dates are
+    // typed only while a customer is edited: typed while browsing they went
+    // nowhere.
     chkRevenda->setEnabled(true);
     DBLookupComboBox1->setEnabled(true);
-    for (QWidget *w : std::initializer_list<QWidget *>{edtPeriodicidade, lblDtPrimeiraCompra, lblDtUltimaCompra})
+    edtPeriodicidade->setEnabled(true);
+    for (QWidget *w : std::initializer_list<QWidget *>{lblDtPrimeiraCompra, lblDtUltimaCompra})
         w->setEnabled(enabled);
     applyFinanceRights();
 }
@@ -683,13 +695,27 @@ void TfrmCadastroClientes::btnNovoClick()
     m_cpfEnabled = m_cnpjEnabled = m_ieEnabled = false;
     RegisterWindow::btnNovoClick();
     dropStaleCreditAnalysis();
+    // The code the customer will probably get; the database gives the real one.
+    qryUltimoCliente->Close();
+    qryUltimoCliente->Open();
+    m_expectedCode = QString::number(
+        qryUltimoCliente->IsEmpty()
+            ? 0
+            : qryUltimoCliente->FieldByName(QStringLiteral("codcli")).AsInteger() + 1);
+    showExpectedCode();
     const bool person = ask(QStringLiteral("Esse cliente é PESSOA FÍSICA?")) == platform::Button::Yes;
     m_cpfEnabled = person;
     m_cnpjEnabled = m_ieEnabled = !person;
     setFieldsEnabled(true);
     edtRg->setEnabled(person);
-    // The name first, as the form reads; the document follows it.
-    edtCliente->setFocus();
+    (person ? edtCpf : edtCNPJ)->setFocus();
+}
+
+void TfrmCadastroClientes::showExpectedCode()
+{
+    if (table()->State() == platform::DatasetState::Insert &&
+        table()->FieldByName(QStringLiteral("codcli")).IsNull())
+        lblCodigo->setText(m_expectedCode);
 }
 
 void TfrmCadastroClientes::btnAlterarClick()
@@ -892,8 +918,11 @@ void TfrmCadastroClientes::edtCodMunicipioExit()
         writeMunicipality(code.AsInteger(), false);
         return;
     }
-    if (platform::Ask(this, QStringLiteral("Não foi encontrado esse município. Deseja procura-lo "
-                                            "agora?"), platform::titles::Atencao))
+    if (platform::MessageBox(this, {QStringLiteral("Não foi encontrado esse município. Deseja "
+                                                   "procura-lo agora?"),
+                                    platform::titles::Atencao, platform::Icon::Warning,
+                                    platform::Button::Yes | platform::Button::No})
+        == platform::Button::Yes)
         platform::OpenWindowWith(windows::TfrmProcMunicipios, this,
                                  SearchTarget{{}, {}, [this](const QVariant &id) {
                                                   if (!isEditing())

@@ -110,6 +110,7 @@ public:
 
     platform::Query *qryCliente = nullptr;
     platform::Query *qryVerifica = nullptr;
+    platform::Query *qryUltimoCliente = nullptr;
     platform::Query *qryMunicipio = nullptr;
     platform::Query *qryLogradouro = nullptr;
     platform::Query *qryRamos = nullptr;
@@ -203,9 +204,11 @@ private:
     void openCreditQueries(bool withoutPostDatedCheques);
     // Empties the credit tab when it shows another customer than the record.
     void dropStaleCreditAnalysis();
+    void showExpectedCode();
     void createDetailsPopup();
 
     bool m_cpfEnabled = false;
+    QString m_expectedCode; // shown while a new customer waits for the database's code
     bool m_cnpjEnabled = false;
     bool m_ieEnabled = false;
     bool m_correnteEnabled = false;

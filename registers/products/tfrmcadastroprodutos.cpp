@@ -704,7 +704,7 @@ void TfrmCadastroProdutos::btnNovoProdutoClick()
                           "MARGELUCROBRUTO", "maodeobra", "pedra", "outros"})
         set(f, 0);
     setMode(Mode::Inserting);
-    setTabOrder(edtSecao, edtDescricao);
+    setDetailsTabOrder({edtSecao, edtDescricao});
     edtSecao->setFocus();
 }
 
@@ -717,7 +717,33 @@ void TfrmCadastroProdutos::btnAlterarProdutoClick()
     if (tblCadProd->FieldByName(QStringLiteral("und")).AsString().trimmed().isEmpty())
         tblCadProd->FieldByName(QStringLiteral("und")).setValue(QStringLiteral("UN"));
     setMode(Mode::Editing);
+    // A product's description is what is usually changed; its section rarely.
+    setDetailsTabOrder({edtDescricao, edtReferencia, edtDescrResumida, edtCodFornec, btnProcFornec,
+                        edtPeso, edtEan13, btnGerar, edtDun, edtSecao});
     edtDescricao->setFocus();
+}
+
+void TfrmCadastroProdutos::setDetailsTabOrder(const QList<QWidget *> &leading)
+{
+    const QList<QWidget *> laidOut{edtReferencia, edtDescricao, edtDescrResumida, edtSecao,
+                                   btnProcuraDepartamentoProduto, edtCodFornec, btnProcFornec,
+                                   edtPeso, edtEan13, btnGerar, edtDun, cbUNVenda, edtMercosul};
+    // The block starts where the page's fields start, whichever led it before.
+    QWidget *before = nullptr;
+    for (QWidget *w = edtReferencia->previousInFocusChain(); w != edtReferencia;
+         w = w->previousInFocusChain())
+        if (!laidOut.contains(w) && !laidOut.contains(w->parentWidget())) {
+            before = w;
+            break;
+        }
+    QList<QWidget *> order = leading;
+    for (QWidget *w : laidOut)
+        if (!order.contains(w))
+            order << w;
+    if (before)
+        setTabOrder(before, order.first());
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void TfrmCadastroProdutos::btnCancelarProdutoClick()

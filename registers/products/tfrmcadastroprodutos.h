@@ -230,6 +230,8 @@ private:
     QGroupBox *choice(const char *name, const QString &caption, const char *column,
                       const QStringList &captions, const QStringList &values, int columns = 1);
     void setMode(Mode mode);
+    // The first fields of "Detalhes" in the tab order, the others following as laid out.
+    void setDetailsTabOrder(const QList<QWidget *> &leading);
     bool editing() const;
     void openProduct(const QVariant &code);
     void loadNames();

@@ -17,6 +17,7 @@
 #include "platform/wayout.h"
 #include "app/searchpick.h"
 #include "app/windownames.h"
+#include "registers/products/productlisting.h"
 #include "registers/products/productrecord.h"
 #include "registers/products/productrules.h"
 #include "app/references.h"
@@ -1551,6 +1552,9 @@ void TfrmCustos::BitBtn1Click()
     }
     if (!leaveProduct())
         return;
+    // The listing page follows the find: the products of that reference, none
+    // when it is unknown.
+    productlisting::open(*qryProd, productlisting::exactReference(typed));
     // An unknown reference keeps the product shown.
     const bool found = showProduct([&] {
         bindProduct(QVariant(), typed);

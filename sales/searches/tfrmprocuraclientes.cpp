@@ -1,6 +1,9 @@
 #include "sales/searches/tfrmprocuraclientes.h"
 
 #include "app/windownames.h"
+#include "platform/data/query.h"
+
+#include <QLineEdit>
 
 namespace {
 
@@ -37,6 +40,29 @@ SearchDialog::Setup setup()
 TfrmProcuraClientes::TfrmProcuraClientes(QWidget *owner) : SearchDialog(owner, setup())
 {
     FormCreate();
+}
+
+void TfrmProcuraClientes::pick()
+{
+    pickInto(true);
+}
+
+void TfrmProcuraClientes::pickByEnter()
+{
+    pickInto(false);
+}
+
+void TfrmProcuraClientes::pickInto(bool runStep)
+{
+    if (!query()->Active() || query()->IsEmpty())
+        return;
+    SearchTarget into = target();
+    if (!runStep)
+        into.after = nullptr;
+    if (into.field)
+        into.field->setFocus();
+    deliverPick(into, query()->FieldByName(QStringLiteral("codcli")).value());
+    close();
 }
 
 TARVELO_REGISTER_WINDOW(TfrmProcuraClientes)

@@ -10,4 +10,13 @@ class TfrmProcuraClientes : public SearchDialog
 
 public:
     explicit TfrmProcuraClientes(QWidget *owner = nullptr);
+
+    // Both put the code into the sale's customer field and leave the focus
+    // there; a double-click runs the customer step at once, Enter leaves it
+    // to when the field is left.
+    void pick() override;
+    void pickByEnter() override;
+
+private:
+    void pickInto(bool runStep);
 };

@@ -424,7 +424,7 @@ void TestTLogin::backupNote_data()
                                 << QStringLiteral("Última Cópia de Segurança feita foi em 11/03/2026");
     QTest::newRow("seis_dias") << 6 << true
                                << QStringLiteral("Última Cópia de Segurança feita foi em 10/03/2026");
-    QTest::newRow("sem_data") << -1 << true << QStringLiteral("Nenhuma Cópia de Segurança foi feita ainda.");
+    QTest::newRow("sem_data") << -1 << true << QStringLiteral("Última Cópia de Segurança feita foi em ");
 }
 
 void TestTLogin::backupNote()

@@ -88,6 +88,7 @@ private Q_SLOTS:
     void cleanup();
 
     void folhaRegistradaDuasVezesRecusada();
+    void dataDoTalaoDigitadaNaMascara();
     void mesmaFolhaGravadaPorOutroAntes();
     void folhaUsadaNaoSeExclui();
     void relatorioFiltros();
@@ -161,6 +162,26 @@ void TestCadChequeProprio::folhaRegistradaDuasVezesRecusada()
     QCOMPARE(w.lblNumBanco->text(), u"341"_s);
     w.btnSalvar->click();
     QCOMPARE(leaves(), (QStringList{u"1|100"_s, u"341|100"_s}));
+}
+
+// The book's date is typed as digits into its "dd/mm/yyyy" mask.
+void TestCadChequeProprio::dataDoTalaoDigitadaNaMascara()
+{
+    TfrmCadastroChequeProprio w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.btnNovo->click();
+    type(w.edtNumCheque, u"200"_s);
+    leaveField(w.edtNumCheque);
+    w.edtDtEmissaoTalao->setFocus();
+    w.edtDtEmissaoTalao->selectAll();
+    QTest::keyClick(w.edtDtEmissaoTalao, Qt::Key_Delete);
+    w.edtDtEmissaoTalao->setCursorPosition(0);
+    QTest::keyClicks(w.edtDtEmissaoTalao, u"01022026"_s);
+    QCOMPARE(w.edtDtEmissaoTalao->text(), u"01/02/2026"_s);
+    w.btnSalvar->click();
+    QCOMPARE(tests::scalar(u"select DtEmissaoTalao from cadchequeproprio"_s).toDate(),
+             QDate(2026, 2, 1));
 }
 
 // Another workstation registered the leaf between the check and Salvar.

@@ -3,6 +3,7 @@
 #include "tests/support/widgets.h"
 
 #include <QLabel>
+#include <QTabWidget>
 
 using namespace platform;
 using namespace cashfixture;
@@ -97,6 +98,10 @@ void tst_FluxoCaixa::listsEachOpenTitleOnce()
 {
     handWorkedFlow();
     TfrmFluxoCaixaReal w;
+    // The list is the one page of its tab.
+    QCOMPARE(w.PageControl1->count(), 1);
+    QCOMPARE(w.PageControl1->tabText(0), QStringLiteral("Descrição das Movimentações Financeiras"));
+    QVERIFY(w.PageControl1->widget(0)->isAncestorOf(w.DBGrid1));
     QCOMPARE(w.d1->typed(), QStringLiteral("16/03/2026"));
     QCOMPARE(w.DBGrid1->model()->rowCount(), 0);
     w.d1->setDate(day(10));

@@ -1,3 +1,4 @@
+#include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
 
 #include "finance/maintenance/tfrmedicaocontpagar.h"
@@ -115,12 +116,18 @@ void TestManutencaoTitulos::excluirReceber()
     QCOMPARE(tests::dialogs().takeTexts().value(1), u"Este título já está baixado."_s);
     QCOMPARE(tests::scalar(u"select count(*) from pagtitulo where codrec = 1"_s).toInt(), 1);
 
-    // open: gone with its uses in payments
+    // open: gone with its uses in payments, a commit the server refuses once
+    // run again unseen
     tests::exec(u"update contasreceber set dtquitacao = null where codrec = 1"_s);
     w.Edit1Change();
     QVERIFY(w.qryReceber->Locate(u"codrec"_s, 1));
     tests::dialogs().answer(Button::Yes);
-    w.ExcluirLancamento1->trigger();
+    {
+        const tests::RefusedCommits refused(1);
+        w.ExcluirLancamento1->trigger();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja excluir este lançamento?"_s});
     QCOMPARE(tests::scalar(u"select group_concat(codrec) from contasreceber"_s).toString(), u"2,3"_s);
     QCOMPARE(tests::scalar(u"select group_concat(codrec) from pagtitulo"_s).toString(), u"2"_s);
     QCOMPARE(gridRows(w.DBGrid1).size(), 1);
@@ -171,11 +178,14 @@ void TestManutencaoTitulos::estornarBaixas()
 
 void TestManutencaoTitulos::editarPagar()
 {
+    tests::exec(u"update contaspagar set valor = 1234.5, vlpago = 1000 where coddebito = 10"_s);
     TfrmManutencaoTitulos w;
     w.show();
     QVERIFY(w.qryPagar->Locate(u"coddebito"_s, 10));
-    tests::dialogs().onModal(u"TfrmEdicaoContPagar"_s, [](QDialog *d) {
+    QStringList shown;
+    tests::dialogs().onModal(u"TfrmEdicaoContPagar"_s, [&](QDialog *d) {
         auto *edit = static_cast<TfrmEdicaoContPagar *>(d);
+        shown << edit->edtValor->text() << edit->edtVlPago->text();
         type(edit->edtValor, u"85,50"_s);
         type(edit->edtHistorico, u"aluguel de março"_s);
         edit->edtDtVencimento->clear();
@@ -187,6 +197,7 @@ void TestManutencaoTitulos::editarPagar()
     QCOMPARE(tests::scalar(u"select concat_ws('|', valor, historico, dtvencimento) from contaspagar "
                            "where coddebito = 10"_s).toString(),
              u"85.5|ALUGUEL DE MARÇO|2026-03-25"_s);
+    QCOMPARE(shown, (QStringList{u"1.234,50"_s, u"1.000,00"_s}));
     QCOMPARE(w.qryPagar->FieldByName(u"coddebito"_s).AsInteger(), 10);
 }
 

@@ -136,6 +136,7 @@ private Q_SLOTS:
     void chequeTomadoAntesDoProcessamento();
     void variosTitulosComChequeDinheiroEDesconto();
     void variosTitulosNaoAoProcessarApagaLinhas();
+    void variosTitulosDesfazerApagaSoAsLinhasDoAtual();
     void variosTitulosUmJaQuitadoPorOutro();
     void variosTitulosComJurosQuitadosPeloValor();
     void descontoSemParametro();
@@ -536,6 +537,28 @@ void TestPagamentoCheques::variosTitulosNaoAoProcessarApagaLinhas()
     QVERIFY(!d.isVisible());
     QCOMPARE(paymentLines(), QStringList{u"102|150|1"_s});
     QCOMPARE(settlementOf(2), u"-|-|-|-|-|-"_s);
+}
+
+// Undoing a payment that leaves a balance deletes the lines of the title new
+// lines go to; another selected title keeps its own.
+void TestPagamentoCheques::variosTitulosDesfazerApagaSoAsLinhasDoAtual()
+{
+    TfrmPagamentoTitulos d;
+    d.show();
+    d.prepare({.coddebitos = {2, 3}, .current = 3, .codfornec = 3});
+    insertCheque(d, u"101"_s);
+    finance::addCashLine(2, Money(10));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Yes);
+    d.btnSair->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(),
+             u"Não é possível continuar a operação. Não posso permitir ter saldo neste título. Se "
+             "desejar continuar será desfeito todo o trabalho realizado. Deseja continuar"_s);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(paymentLines(), QStringList{u"0|10|2"_s});
+    QCOMPARE(settlementOf(2), u"-|-|-|-|-|-"_s);
+    QCOMPARE(settlementOf(3), u"-|-|-|-|-|-"_s);
+    QCOMPARE(chequeState(101), u"N|CP|-"_s);
 }
 
 // Two workstations on one title: the second payment writes nothing.

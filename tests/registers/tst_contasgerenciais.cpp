@@ -316,7 +316,8 @@ void TestContasGerenciais::contaEscolhidaMostraGrupoEContaContabil()
     tests::exec(QStringLiteral("insert into cadcontagerencial (codconta, codgrupoconta, descricao, "
                                "despesa, Fixa, CodContaN4) values "
                                "(5, 1, 'VENDAS A VISTA', 'N', 'N', '3.01.01.01.001'), "
-                               "(6, 2, 'ALUGUEL', 'S', 'S', '4.01.01.01.001')"));
+                               "(6, 2, 'ALUGUEL', 'S', 'S', '4.01.01.01.001'), "
+                               "(7, 9, 'SEM GRUPO', 'S', 'N', '4.01.01.01.001')"));
     TfrmCadastroContaGerencial w;
     w.show();
     chooseRow(w.DBGrid1, QStringLiteral("codconta"), 6);
@@ -338,6 +339,19 @@ void TestContasGerenciais::contaEscolhidaMostraGrupoEContaContabil()
                                           "codconta = 6"))
                  .toInt(),
              1);
+    // The save leaves the list as it was read.
+    QVERIFY(w.list()->Locate(QStringLiteral("codconta"), 6));
+    QCOMPARE(w.list()->FieldByName(QStringLiteral("codgrupoconta")).AsInteger(), 2);
+
+    // A picked account whose group is gone says so, as leaving the field does.
+    tests::dialogs().take();
+    tests::dialogs().answer(Button::Ok);
+    chooseRow(w.DBGrid1, QStringLiteral("codconta"), 7);
+    const QList<tests::RecordedDialog> boxes = tests::dialogs().take();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().text, QStringLiteral("Não foi encontrado esse grupo informado."));
+    QCOMPARE(boxes.first().icon, platform::Icon::Error);
+    QCOMPARE(w.edtDescricao->text(), QStringLiteral("SEM GRUPO"));
 }
 
 void TestContasGerenciais::contaPesquisaPeloComecoDoNome()

@@ -96,6 +96,8 @@ private Q_SLOTS:
     void atendenteTrocadoSemSairDoCampo();
     void recusasAbremAsPesquisas_data();
     void recusasAbremAsPesquisas();
+    void clienteEscolhidoNaPesquisa_data();
+    void clienteEscolhidoNaPesquisa();
     void finalizarSemLinhas();
     void cancelarApagaOPedido();
     void novoPedidoDepoisDoAnterior_data();
@@ -417,6 +419,42 @@ void TestVendas::recusasAbremAsPesquisas()
     QCOMPARE(got, expected);
     QVERIFY(!w.btnIncluir->isEnabled());
     QCOMPARE(vendaRow(QStringLiteral("select count(*) from pedidoitens")), QStringLiteral("0"));
+}
+
+void TestVendas::clienteEscolhidoNaPesquisa_data()
+{
+    QTest::addColumn<bool>("enter"); // else a double-click
+    QTest::newRow("duplo clique: o passo do cliente corre") << false;
+    QTest::newRow("enter: o passo corre ao sair do campo") << true;
+}
+
+// The pick goes into the customer field, which takes the focus; a double-click
+// reads the customer at once, Enter leaves it to the field's exit.
+void TestVendas::clienteEscolhidoNaPesquisa()
+{
+    QFETCH(bool, enter);
+    TfrmVendas w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.btnNovo->click();
+    tests::dialogs().onModal(QStringLiteral("TfrmProcuraClientes"), [&](QDialog *d) {
+        type(child<QLineEdit>(d, "Edit1"), QStringLiteral("ANA"));
+        auto *grid = child<platform::DBGrid>(d, "DBGrid1");
+        if (enter)
+            QTest::keyClick(grid, Qt::Key_Return);
+        else
+            Q_EMIT grid->rowDoubleClicked();
+        return -1;
+    });
+    w.btnPesquisaCliente->click();
+    QCOMPARE(w.edtCodCli->text(), QStringLiteral("10"));
+    QCOMPARE(QApplication::focusWidget(), w.edtCodCli);
+    QCOMPARE(w.DBEdit4->text(), enter ? QString() : QStringLiteral("ANA LIMA"));
+    QTest::keyClick(w.edtCodCli, Qt::Key_Tab);
+    QCOMPARE(w.DBEdit4->text(), QStringLiteral("ANA LIMA"));
+    QCOMPARE(gridRows(w.DBGrid2), QStringList());
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
 }
 
 void TestVendas::finalizarSemLinhas()

@@ -58,6 +58,9 @@ private Q_SLOTS:
     void proximaVisita_data();
     void proximaVisita();
     void novoPessoaFisicaGravaComMunicipio();
+    void novoMostraCodigoEsperadoEFocaODocumento_data();
+    void novoMostraCodigoEsperadoEFocaODocumento();
+    void periodicidadeDigitadaSemEditarEntraEmEdicao();
     void camposComMascaraDigitadosAposUmClique();
     void semNavegadorAvisa();
     void semNomeNaoGrava_data();
@@ -148,7 +151,7 @@ void TestClientes::novoPessoaFisicaGravaComMunicipio()
     w.btnNovo->click();
     QVERIFY(w.edtCpf->isEnabled());
     QVERIFY(!w.edtCNPJ->isEnabled());
-    QCOMPARE(w.lblCodigo->text(), QString()); // none until the database gives it
+    QCOMPARE(w.lblCodigo->text(), QStringLiteral("0")); // expected; the database gives the real one
     type(w.edtCliente, QStringLiteral("maria da silva"));
     w.edtCpf->setFocus();
     type(w.edtCpf, QStringLiteral("52998224725"));
@@ -166,6 +169,66 @@ void TestClientes::novoPessoaFisicaGravaComMunicipio()
     QVERIFY(!w.isEditing());
     QCOMPARE(w.lblCodigo->text(), tests::scalar(QStringLiteral("select codcli from cadcliente"))
                                       .toString());
+}
+
+void TestClientes::novoMostraCodigoEsperadoEFocaODocumento_data()
+{
+    QTest::addColumn<QString>("codes"); // customers already registered
+    QTest::addColumn<bool>("person");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("tabela vazia, física") << "" << true << "0" << "edtCpf";
+    QTest::newRow("maior mais um, jurídica") << "7,3" << false << "8" << "edtCNPJ";
+}
+
+// The code shown stays the expected one while the new customer is typed, and
+// becomes the database's at the save.
+void TestClientes::novoMostraCodigoEsperadoEFocaODocumento()
+{
+    QFETCH(QString, codes);
+    QFETCH(bool, person);
+    QFETCH(QString, expected);
+    QFETCH(QString, focused);
+    for (const QString &code : codes.split(u',', Qt::SkipEmptyParts))
+        tests::exec(QStringLiteral("insert into cadcliente (codcli, cliente) values (?, 'C')"),
+                    {code.toInt()});
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    tests::dialogs().answer(person ? Button::Yes : Button::No);
+    w.btnNovo->click();
+    QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+    QCOMPARE(w.lblCodigo->text(), expected);
+    w.table()->FieldByName(QStringLiteral("cliente")).setValue(QStringLiteral("NOVO"));
+    QCOMPARE(w.lblCodigo->text(), expected);
+    w.btnCancelar->click();
+    QVERIFY(w.lblCodigo->text() != expected); // the record on screen again
+}
+
+// The visit interval is never locked: typed while browsing it puts the
+// customer into editing, and the save keeps it.
+void TestClientes::periodicidadeDigitadaSemEditarEntraEmEdicao()
+{
+    tests::exec(QStringLiteral("insert into cadcliente (cliente, periodicidade, codmunicipio) "
+                               "values ('ANA', 30, '3550308')"));
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(w.edtPeriodicidade->isEnabled()); // before any customer is chosen
+    QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+    QVERIFY(!w.isEditing());
+    QVERIFY(w.edtPeriodicidade->isEnabled());
+    QVERIFY(!w.edtCliente->isEnabled());
+    w.edtPeriodicidade->setFocus();
+    w.edtPeriodicidade->selectAll();
+    QTest::keyClicks(w.edtPeriodicidade, QStringLiteral("15"));
+    QVERIFY(w.isEditing());
+    QVERIFY(w.btnSalvar->isEnabled());
+    w.btnSalvar->click();
+    QVERIFY(!w.isEditing());
+    QVERIFY(w.edtPeriodicidade->isEnabled());
+    QCOMPARE(tests::scalar(QStringLiteral("select periodicidade from cadcliente")).toInt(), 15);
 }
 
 // A click anywhere in a masked field and the digits typed fill the mask: a
@@ -493,10 +556,16 @@ void TestClientes::codigoCurtoProcuraMunicipio()
         return -1;
     });
     w.btnSalvar->click();
-    QCOMPARE(tests::dialogs().takeTexts(),
-             (QStringList{QStringLiteral("Esse cliente é PESSOA FÍSICA?"),
-                          QStringLiteral("Não foi encontrado esse município. Deseja procura-lo "
-                                         "agora?")}));
+    QList<tests::RecordedDialog> shown = tests::dialogs().take();
+    shown.removeIf([](const tests::RecordedDialog &d) {
+        return d.kind != tests::RecordedDialog::Kind::Box;
+    });
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[0].text, QStringLiteral("Esse cliente é PESSOA FÍSICA?"));
+    QCOMPARE(shown[1].text,
+             QStringLiteral("Não foi encontrado esse município. Deseja procura-lo agora?"));
+    QCOMPARE(shown[1].icon, platform::Icon::Warning);
+    QCOMPARE(shown[1].buttons, platform::Buttons(Button::Yes | Button::No));
     QCOMPARE(listed, 1);
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadcliente")).toInt(), 0);
     // The pick is written with plain letters; the next Salvar saves.

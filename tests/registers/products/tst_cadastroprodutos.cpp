@@ -62,6 +62,23 @@ void pick(TfrmCadastroProdutos &w, const QString &reference)
     Q_EMIT w.DBGrid1->rowDoubleClicked();
 }
 
+// The names of the controls Tab reaches, from `from` on, `count` of them
+// (backwards for a negative count), as the focus chain gives them.
+QStringList tabStops(QWidget *from, int count)
+{
+    QStringList names{from->objectName()};
+    QWidget *w = from;
+    while (names.size() < qAbs(count)) {
+        w = count > 0 ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (w == from)
+            break;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->focusProxy() &&
+            w->isVisibleTo(w->window()))
+            names << w->objectName();
+    }
+    return names;
+}
+
 } // namespace
 
 class TestCadastroProdutos : public tests::TestCase
@@ -73,6 +90,7 @@ private Q_SLOTS:
     void init();
     void newProductFromItsSection();
     void buttonsFollowTheRecord();
+    void tabOrderLeadsWithWhatIsTyped();
     void uniquenessChecks_data();
     void uniquenessChecks();
     void sectionLeftWhileEditing();
@@ -162,6 +180,34 @@ void TestCadastroProdutos::buttonsFollowTheRecord()
     w.btnCancelarProduto->click();
     QCOMPARE(buttonsOn(w), (QStringList{QStringLiteral("Novo"), QStringLiteral("Sair")}));
     QCOMPARE(row(1, "descricao"), QStringLiteral("ANEL"));
+}
+
+// A new product is typed from its section, an edit starts at the description
+// and reaches the section as the tenth stop; each order holds until the next command.
+void TestCadastroProdutos::tabOrderLeadsWithWhatIsTyped()
+{
+    registered(1, "AN0040", "ANEL");
+    TfrmCadastroProdutos w;
+    const QStringList newOrder{QStringLiteral("edtSecao"), QStringLiteral("edtDescricao"),
+                               QStringLiteral("edtReferencia")};
+    w.btnNovoProduto->click();
+    QCOMPARE(tabStops(w.edtSecao, 3), newOrder);
+    QVERIFY(!tabStops(w.edtSecao, -2).last().startsWith(u"edt")); // first of the page
+    w.btnCancelarProduto->click();
+    pick(w, QStringLiteral("AN0040"));
+    w.btnAlterarProduto->click();
+    QCOMPARE(tabStops(w.edtDescricao, 10),
+             (QStringList{QStringLiteral("edtDescricao"), QStringLiteral("edtReferencia"),
+                          QStringLiteral("edtDescrResumida"), QStringLiteral("edtCodFornec"),
+                          QStringLiteral("btnProcFornec"), QStringLiteral("edtPeso"),
+                          QStringLiteral("edtEan13"), QStringLiteral("btnGerar"),
+                          QStringLiteral("edtDun"), QStringLiteral("edtSecao")}));
+    QVERIFY(!tabStops(w.edtDescricao, -2).last().startsWith(u"edt"));
+    w.btnCancelarProduto->click();
+    w.btnNovoProduto->click();
+    QCOMPARE(tabStops(w.edtSecao, 3), newOrder);
+    QVERIFY(!tabStops(w.edtSecao, -2).last().startsWith(u"edt"));
+    w.btnCancelarProduto->click();
 }
 
 void TestCadastroProdutos::uniquenessChecks_data()

@@ -342,16 +342,20 @@ void TestCustos::findByReference_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("firstStep"); // "" the steps are off
     QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("listed"); // rows of the listing page, all of the typed reference
     const QString unknown = QStringLiteral("Item não encontrado!");
     // Two products of one reference: the first by code.
-    QTest::newRow("referencia_repetida") << "" << "AN0042" << "ANEL B" << "ANEIS" << "AN0041" << "";
-    QTest::newRow("desconhecida_sem_produto") << "" << "AN9999" << "" << "" << "" << unknown;
+    QTest::newRow("referencia_repetida")
+        << "" << "AN0042" << "ANEL B" << "ANEIS" << "AN0041" << "" << 2;
+    QTest::newRow("desconhecida_sem_produto") << "" << "AN9999" << "" << "" << "" << unknown << 0;
     QTest::newRow("desconhecida_mantem_o_produto")
-        << "BR0001" << "AN9999" << "BRINCO" << "ZIRCONIAS" << "BR0001" << unknown;
-    QTest::newRow("outro_prefixo") << "AN0042" << "BR0001" << "BRINCO" << "ZIRCONIAS" << "BR0001" << "";
-    QTest::newRow("depois_de_salvar") << "AN0043+save" << "AN0042" << "ANEL B" << "ANEIS" << "AN0041" << "";
+        << "BR0001" << "AN9999" << "BRINCO" << "ZIRCONIAS" << "BR0001" << unknown << 0;
+    QTest::newRow("outro_prefixo")
+        << "AN0042" << "BR0001" << "BRINCO" << "ZIRCONIAS" << "BR0001" << "" << 1;
+    QTest::newRow("depois_de_salvar")
+        << "AN0043+save" << "AN0042" << "ANEL B" << "ANEIS" << "AN0041" << "" << 2;
     QTest::newRow("desconhecida_depois_de_salvar")
-        << "AN0043+save" << "XX0001" << "ANEL C" << "ANEIS" << "AN0041" << unknown;
+        << "AN0043+save" << "XX0001" << "ANEL C" << "ANEIS" << "AN0041" << unknown << 0;
 }
 
 void TestCustos::findByReference()
@@ -362,6 +366,7 @@ void TestCustos::findByReference()
     QFETCH(QString, section);
     QFETCH(QString, firstStep);
     QFETCH(QString, message);
+    QFETCH(int, listed);
     product(1, QStringLiteral("AN0043"), QStringLiteral("ANEL C"));
     product(2, QStringLiteral("AN0041"), QStringLiteral("ANEL A"));
     product(3, QStringLiteral("AN0042"), QStringLiteral("ANEL B"));
@@ -388,6 +393,10 @@ void TestCustos::findByReference()
              message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(w.edtDescricao->text(), description);
     QCOMPARE(w.lblSecaoConf->text(), section);
+    QCOMPARE(w.qryProd->RecordCount(), listed);
+    for (w.qryProd->First(); !w.qryProd->Eof(); w.qryProd->Next())
+        QCOMPARE(w.qryProd->FieldByName(QStringLiteral("Referencia")).AsString(), typed);
+    QCOMPARE(w.lblQuantidade->text(), QStringLiteral("%1").arg(listed, 2, 10, QLatin1Char('0')));
     QCOMPARE(w.btnPrimeiro->isEnabled(), !firstStep.isEmpty());
     if (!firstStep.isEmpty()) {
         w.btnPrimeiro->click();
