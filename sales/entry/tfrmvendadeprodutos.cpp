@@ -951,11 +951,16 @@ void TfrmVendaDeProdutos::btnSalvarClick()
     const bool empty = qryItensPedido->IsEmpty();
     // An order kept open, or one without lines, has its totals rewritten all the same.
     if (!closing || empty) {
-        platform::Transaction transaction;
-        if (!productsale::lockOpenOrder(m_numped))
+        const bool open = platform::retryOnConflict(nullptr, [this] {
+            platform::Transaction transaction;
+            if (!productsale::lockOpenOrder(m_numped))
+                return false;
+            writeSaveTotals();
+            transaction.commit();
+            return true;
+        });
+        if (!open)
             return;
-        writeSaveTotals();
-        transaction.commit();
         showTotals();
     }
     if (!closing)
@@ -968,7 +973,10 @@ void TfrmVendaDeProdutos::btnSalvarClick()
     }
 
     bool askInstallments = false;
-    const SaveOutcome outcome = writeSave(&askInstallments);
+    // One transaction that re-reads what it writes: when another
+    // workstation's won a conflict over it, it is run again whole.
+    const SaveOutcome outcome =
+        platform::retryOnConflict(nullptr, [&] { return writeSave(&askInstallments); });
     if (outcome == SaveOutcome::Refused)
         return;
     if (outcome == SaveOutcome::ClosedElsewhere)
@@ -1069,11 +1077,16 @@ void TfrmVendaDeProdutos::billAtSave(const QVariant &codcli)
 
 void TfrmVendaDeProdutos::deleteEmptyOrder()
 {
-    platform::Transaction transaction;
-    if (!productsale::lockOpenOrder(m_numped))
+    const bool deleted = platform::retryOnConflict(nullptr, [this] {
+        platform::Transaction transaction;
+        if (!productsale::lockOpenOrder(m_numped))
+            return false;
+        run(kDeleteOrder, {{"numped", m_numped}});
+        transaction.commit();
+        return true;
+    });
+    if (!deleted)
         return;
-    run(kDeleteOrder, {{"numped", m_numped}});
-    transaction.commit();
     tblPedido->Cancel();
     reopen(tblPedido, {{"numped", 0}});
     closeLists();
@@ -1137,12 +1150,12 @@ void TfrmVendaDeProdutos::btnCancelarClick()
 {
     if (!platform::Ask(nullptr, QStringLiteral("Deseja cancelar esse pedido?"), platform::titles::Pergunta))
         return;
-    {
+    const bool deleted = platform::retryOnConflict(nullptr, [this] {
         platform::Transaction transaction;
         // An order the cash desk billed meanwhile keeps its row and its title.
         if (productsale::lockOrder(m_numped).billed) {
             productsale::tellOrderClosed();
-            return;
+            return false;
         }
         run(kDeleteOrder, {{"numped", m_numped}});
         run(kDeleteLines, {{"numped", m_numped}});
@@ -1151,7 +1164,10 @@ void TfrmVendaDeProdutos::btnCancelarClick()
         stock::giveBackOrder(m_numped, {stock::PutOnOrder, stock::TakenOffOrder});
         run(kDeleteMovements, {{"numped", m_numped}});
         transaction.commit();
-    }
+        return true;
+    });
+    if (!deleted)
+        return;
     tblPedido->Cancel();
     reopen(tblPedido, {{"numped", 0}});
     setButtons(Buttons::Cancelled);
@@ -1541,14 +1557,17 @@ void TfrmVendaDeProdutos::insertTypedLine()
         line.kgIn = money(fieldValue(edtKgEntrada));
         line.kgOut = money(fieldValue(edtKgSaida));
     }
-    {
+    const bool inserted = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         if (!productsale::lockOpenOrder(m_numped))
-            return;
+            return false;
         productsale::insertLine(line);
         productsale::rewriteTotals(m_numped);
         transaction.commit();
-    }
+        return true;
+    });
+    if (!inserted)
+        return;
     reopenLists();
     showCredit(qryTotal->FieldByName(QStringLiteral("TotalLiquido")).AsMoney());
     for (QWidget *w : {static_cast<QWidget *>(btnInserir), static_cast<QWidget *>(rgTipoPedido),
@@ -1566,14 +1585,17 @@ void TfrmVendaDeProdutos::ExcluirItem1Click()
         return;
     reopenParameters();
     const QVariant coditem = qryItensPedido->FieldByName(QStringLiteral("coditem")).value();
-    {
+    const bool deleted = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         if (!productsale::lockOpenOrder(m_numped))
-            return;
+            return false;
         run(kDeleteLine, {{"numped", m_numped}, {"coditem", coditem}});
         productsale::rewriteTotals(m_numped);
         transaction.commit();
-    }
+        return true;
+    });
+    if (!deleted)
+        return;
     reopenLists();
 }
 
@@ -1584,13 +1606,16 @@ void TfrmVendaDeProdutos::LanarcomoTroca1Click()
     if (!platform::Ask(nullptr, QStringLiteral("Deseja fazer informar uma troca com esse item?"), platform::titles::Atencao))
         return;
     const QVariant coditem = qryItensPedido->FieldByName(QStringLiteral("coditem")).value();
-    {
+    const bool marked = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         if (!productsale::lockOpenOrder(m_numped))
-            return;
+            return false;
         run(kExchangeLine, {{"numped", m_numped}, {"coditem", coditem}});
         transaction.commit();
-    }
+        return true;
+    });
+    if (!marked)
+        return;
     reopenLists();
     qryItensPedido->Locate(QStringLiteral("coditem"), coditem);
 }

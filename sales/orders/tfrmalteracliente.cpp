@@ -61,13 +61,16 @@ void TfrmAlteraCliente::prepare(const ChosenOrder &order)
 
 TfrmAlteraCliente::Outcome TfrmAlteraCliente::changeCustomer(qint64 numped, const QVariant &codcli)
 {
-    platform::Transaction transaction;
-    if (salesql::value(kLockOrder, {{"numped", numped}}).isNull())
-        return Outcome::Billed;
-    salesql::run(kOrderCustomer, {{"codcli", codcli}, {"numped", numped}});
-    salesql::run(kLinesCustomer, {{"codcli", codcli}, {"numped", numped}});
-    transaction.commit();
-    return Outcome::Changed;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&]() -> Outcome {
+        platform::Transaction transaction;
+        if (salesql::value(kLockOrder, {{"numped", numped}}).isNull())
+            return Outcome::Billed;
+        salesql::run(kOrderCustomer, {{"codcli", codcli}, {"numped", numped}});
+        salesql::run(kLinesCustomer, {{"codcli", codcli}, {"numped", numped}});
+        transaction.commit();
+        return Outcome::Changed;
+    });
 }
 
 void TfrmAlteraCliente::pick()

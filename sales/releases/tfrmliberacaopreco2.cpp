@@ -115,8 +115,9 @@ void TfrmLiberacaoPreco2::BitBtn1Click()
         warn(QStringLiteral("Este usuário não tem permissão para liberação e preços."));
         return;
     }
+    // Run again whole when another workstation's transaction took its place.
     if (supervisor->liberaPreco == u"S")
-        m_released = release(*supervisor);
+        m_released = platform::retryOnConflict(nullptr, [&] { return release(*supervisor); });
 }
 
 // The log, the dates, the line, the order's totals and the stock of an

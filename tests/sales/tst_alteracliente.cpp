@@ -1,4 +1,5 @@
 #include "tests/support/widgets.h"
+#include "tests/support/refusedcommits.h"
 
 #include "app/logincontext.h"
 #include "finance/cashdesk/billing.h"
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void changedOrderIsBilledToTheNewCustomer();
     void noAndSairChangeNothing();
     void orderBilledMeanwhileKeepsItsCustomer();
+    void refusedCommitChangesOnceUnseen();
 };
 
 void TestAlteraCliente::init()
@@ -134,6 +136,24 @@ void TestAlteraCliente::orderBilledMeanwhileKeepsItsCustomer()
              u"10"_s);
     QCOMPARE(tests::scalar(u"select codcli from pedido where numped = 500"_s).toInt(), 10);
     QCOMPARE(tests::scalar(u"select codcli from contasreceber where numped = 500"_s).toInt(), 10);
+}
+
+// A commit refused once (a cluster refuses one that another node's
+// transaction beat to its rows) is run again unseen: the order and its lines
+// change customer, and the clerk is asked nothing more.
+void TestAlteraCliente::refusedCommitChangesOnceUnseen()
+{
+    TfrmFaturamento desk;
+    fromCashDesk(desk, [](TfrmAlteraCliente &d) {
+        QVERIFY(d.query()->Locate(u"codcli"_s, 13));
+        tests::dialogs().answer(Button::Yes);
+        const tests::RefusedCommits refused(1);
+        d.pick();
+        QCOMPARE(refused.refused(), 1);
+    });
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja alterar o cliente deste pedido?"_s});
+    QCOMPARE(orders(), u"500/13/ANA SILVA/100/-/S/V/V,501/10/ANA SILVA/40/-/S/V/V "
+                       u"500/13/1/2,500/13/2/1,501/10/1/1"_s);
 }
 
 TARVELO_TEST_MAIN(TestAlteraCliente)

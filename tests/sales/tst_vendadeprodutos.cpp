@@ -1,5 +1,6 @@
 #include "tests/support/widgets.h"
 #include "tests/support/seed.h"
+#include "tests/support/refusedcommits.h"
 
 #include "app/logincontext.h"
 #include "app/handoffs.h"
@@ -208,6 +209,7 @@ private Q_SLOTS:
     void recusasDaInclusaoNaoGravamNada();
     void estoqueInsuficienteConfirmadoInclui();
     void liberacaoDoSupervisor();
+    void liberacaoComCommitRecusadoGravaUmaVez();
     void liberacaoRecusadaNaoGravaNada_data();
     void liberacaoRecusadaNaoGravaNada();
     void vendaExternaComLiberacaoBaixaOEstoqueUmaVez();
@@ -223,6 +225,7 @@ private Q_SLOTS:
     void vendaExternaSalvaNaoRecarrega();
     void cancelar();
     void cancelarDevolveOEstoqueDaLiberacao();
+    void commitRecusadoGravaUmaVez();
     void excluirItemETroca();
     void observacaoDoPedido();
     void previsaoDigitadaNumDomingo();
@@ -722,6 +725,32 @@ void TestVendaDeProdutos::liberacaoDoSupervisor()
     QCOMPARE(stockOf(1), 10.0);
 }
 
+// The release's commit refused once by the server is run again unseen: one
+// release row, one line, and no error box.
+void TestVendaDeProdutos::liberacaoComCommitRecusadoGravaUmaVez()
+{
+    seedSupervisor();
+    TfrmVendaDeProdutos w;
+    novo(w);
+    customer(w, QStringLiteral("11"));
+    product(w, QStringLiteral("1"));
+    typeLine(w, QStringLiteral("2"), QStringLiteral("5"));
+    tests::dialogs().answer(Button::Yes);
+    releaseAs(QStringLiteral("super"), QStringLiteral("segredo"));
+    {
+        const tests::RefusedCommits refused(1);
+        w.btnInserir->click();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(shown(),
+             (QStringList{QStringLiteral("Valor de venda menor que o custo do produto. Deseja liberar "
+                                         "mesmo assim?"),
+                          QStringLiteral("TfrmLiberacaoPreco2")}));
+    QCOMPARE(count("liberacaopreco"), 1);
+    QCOMPARE(lines(w.currentOrder()).size(), 1);
+    QCOMPARE(header(w.currentOrder()), QStringLiteral("10|10|0|0|0.5|5"));
+}
+
 void TestVendaDeProdutos::liberacaoRecusadaNaoGravaNada_data()
 {
     QTest::addColumn<QString>("status");
@@ -1126,6 +1155,58 @@ void TestVendaDeProdutos::cancelarDevolveOEstoqueDaLiberacao()
     QCOMPARE(stockOf(1), 10.0);
     QCOMPARE(count("extratoitens"), 0);
     QCOMPARE(count("pedidoitens"), 0);
+}
+
+// A commit refused once (a cluster refuses one that another node's
+// transaction beat to its rows) is run again unseen: the line, the external
+// sale's save with its stock and its pending title, and then the cancel of a
+// second order, each written once, and nobody is told of the refusal.
+void TestVendaDeProdutos::commitRecusadoGravaUmaVez()
+{
+    TfrmVendaDeProdutos w;
+    novo(w);
+    customer(w, QStringLiteral("10"));
+    chooseKind(w, 1);
+    product(w, QStringLiteral("1"));
+    typeLine(w, QStringLiteral("2"));
+    {
+        const tests::RefusedCommits refused(1);
+        w.btnInserir->click();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(count("pedidoitens"), 1);
+    {
+        const tests::RefusedCommits refused(1);
+        save(w);
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    const qint64 numped = w.currentOrder();
+    QCOMPARE(row(QStringLiteral("select concat_ws('|', tipopedido, codcli, vlliquido, ifnull(dtfatura, '-')) "
+                                "from pedido")),
+             QStringLiteral("E|10|100|2026-03-16"));
+    QCOMPARE(row(QStringLiteral("select concat_ws('|', numped, parcela, vlliq) from contasreceber")),
+             QStringLiteral("%1|0|100").arg(numped));
+    QCOMPARE(stockOf(1), 8.0);
+    QCOMPARE(count("extratoitens"), 1);
+    QCOMPARE(onButtons(w), list({"btnNovo", "btnSair"}));
+
+    novo(w);
+    product(w, QStringLiteral("2"));
+    typeLine(w, QStringLiteral("1"));
+    w.btnInserir->click();
+    tests::dialogs().take();
+    {
+        const tests::RefusedCommits refused(1);
+        tests::dialogs().answer(Button::Yes);
+        w.btnCancelarClick();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(), list({"Deseja cancelar esse pedido?"}));
+    QCOMPARE(count("pedido"), 1);
+    QCOMPARE(count("pedidoitens"), 1);
+    QCOMPARE(onButtons(w), list({"btnNovo", "btnLocalizar", "btnSair"}));
 }
 
 void TestVendaDeProdutos::excluirItemETroca()
