@@ -219,27 +219,30 @@ void TfrmManutencaoCheques::InformarComoCorrentista1Click()
     const QString column = byCpf ? QStringLiteral("cpf") : QStringLiteral("cnpj");
     const QString document = byCpf ? cpf : cnpj;
 
-    platform::Transaction transaction;
-    platform::Query holder(this);
-    holder.setSql(QString::fromLatin1(kHolderOf).arg(column));
-    holder.bind(QStringLiteral("documento"), document);
-    holder.Open();
-    if (holder.IsEmpty()) {
-        platform::Query insert(this);
-        insert.setSql(QString::fromLatin1(kNewHolder).arg(column));
-        insert.bind(QStringLiteral("correntista"),
-                    StripAccents(customer.FieldByName(QStringLiteral("cliente")).AsString()))
-            .bind(QStringLiteral("documento"), document);
-        insert.ExecSQL();
-        holder.Close();
+    const QString customerName = StripAccents(customer.FieldByName(QStringLiteral("cliente")).AsString());
+    // Run again whole when another workstation's transaction took its place.
+    platform::retryOnConflict(nullptr, [&] {
+        platform::Transaction transaction;
+        platform::Query holder(this);
+        holder.setSql(QString::fromLatin1(kHolderOf).arg(column));
+        holder.bind(QStringLiteral("documento"), document);
         holder.Open();
-    }
-    platform::Query link(this);
-    link.setSql(QString::fromLatin1(kLinkHolder));
-    link.bind(QStringLiteral("codcor"), holder.FieldByName(QStringLiteral("codcor")).value())
-        .bind(QStringLiteral("codrec"), codrec);
-    link.ExecSQL();
-    transaction.commit();
+        if (holder.IsEmpty()) {
+            platform::Query insert(this);
+            insert.setSql(QString::fromLatin1(kNewHolder).arg(column));
+            insert.bind(QStringLiteral("correntista"), customerName)
+                .bind(QStringLiteral("documento"), document);
+            insert.ExecSQL();
+            holder.Close();
+            holder.Open();
+        }
+        platform::Query link(this);
+        link.setSql(QString::fromLatin1(kLinkHolder));
+        link.bind(QStringLiteral("codcor"), holder.FieldByName(QStringLiteral("codcor")).value())
+            .bind(QStringLiteral("codrec"), codrec);
+        link.ExecSQL();
+        transaction.commit();
+    });
     refreshOn(codrec);
 }
 

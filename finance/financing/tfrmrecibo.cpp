@@ -394,13 +394,16 @@ void TfrmRecibo::btnCancelarClick()
     const qint64 codrecibo = current();
     qryRecibo->Cancel();
     if (m_new && codrecibo != 0) {
-        platform::Transaction transaction;
-        platform::Query q(this);
-        q.setSql(QString::fromLatin1(kDeleteLines));
-        q.bind(u"codrecibo"_s, codrecibo).ExecSQL();
-        q.setSql(QString::fromLatin1(kDeleteReceipt));
-        q.bind(u"codrecibo"_s, codrecibo).ExecSQL();
-        transaction.commit();
+        // Run again whole when another workstation's transaction took its place.
+        platform::retryOnConflict(nullptr, [&] {
+            platform::Transaction transaction;
+            platform::Query q(this);
+            q.setSql(QString::fromLatin1(kDeleteLines));
+            q.bind(u"codrecibo"_s, codrecibo).ExecSQL();
+            q.setSql(QString::fromLatin1(kDeleteReceipt));
+            q.bind(u"codrecibo"_s, codrecibo).ExecSQL();
+            transaction.commit();
+        });
     }
     m_new = false;
     closeDatasets();
@@ -463,12 +466,12 @@ void TfrmRecibo::btnInserirClick()
     QString unitPrice = EdtPreco->text();
     const int quantity = quantityOf(EdtQuantidade->text());
     const Money price = Money::parseTyped(unitPrice);
-    {
+    // Run again whole when another workstation's transaction took its place.
+    const bool open = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         if (!stillOpen()) {
             transaction.commit();
-            tellClosed();
-            return;
+            return false;
         }
         platform::Query q(this);
         q.setSql(QString::fromLatin1(kInsertLine));
@@ -480,6 +483,11 @@ void TfrmRecibo::btnInserirClick()
             .bind(u"total"_s, finance::receiptLineTotal(quantity, price).toDouble())
             .ExecSQL();
         transaction.commit();
+        return true;
+    });
+    if (!open) {
+        tellClosed();
+        return;
     }
     qryItens->Refresh();
     qryTotal->Refresh();
@@ -493,17 +501,23 @@ void TfrmRecibo::ExcluirItem1Click()
         return;
     if (!platform::Ask(this, u"Deseja excluir este item?"_s, platform::titles::Atencao, platform::Preset::No))
         return;
-    {
+    const QVariant coditem = qryItens->FieldByName(u"coditem"_s).value();
+    // Run again whole when another workstation's transaction took its place.
+    const bool open = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         if (!stillOpen()) {
             transaction.commit();
-            tellClosed();
-            return;
+            return false;
         }
         platform::Query q(this);
         q.setSql(QString::fromLatin1(kDeleteLine));
-        q.bind(u"coditem"_s, qryItens->FieldByName(u"coditem"_s).value()).ExecSQL();
+        q.bind(u"coditem"_s, coditem).ExecSQL();
         transaction.commit();
+        return true;
+    });
+    if (!open) {
+        tellClosed();
+        return;
     }
     qryItens->Refresh();
     qryTotal->Refresh();

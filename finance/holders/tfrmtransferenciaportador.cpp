@@ -154,13 +154,16 @@ void TfrmTransferenciaPortador::btnProcessarClick()
         platform::Warn(this, QStringLiteral("Por favor, selecione o novo portador do título."), platform::titles::Atencao);
         return;
     }
-    platform::Transaction transaction;
-    log->write({.codrec = m_title.codrec,
-                .event = finance::HolderEvent::Transfer,
-                .detail = edtHistorico->text(),
-                .holder = finance::Holder{kKinds[m_kind].kind,
-                                          DBLookupComboBox1->currentData().toLongLong()}});
-    transaction.commit();
+    const finance::Holder holder{kKinds[m_kind].kind, DBLookupComboBox1->currentData().toLongLong()};
+    // Run again whole when another workstation's transaction took its place.
+    platform::retryOnConflict(nullptr, [&] {
+        platform::Transaction transaction;
+        log->write({.codrec = m_title.codrec,
+                    .event = finance::HolderEvent::Transfer,
+                    .detail = edtHistorico->text(),
+                    .holder = holder});
+        transaction.commit();
+    });
     close();
 }
 

@@ -1,3 +1,4 @@
+#include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
@@ -178,16 +179,25 @@ void TestCorrentistas::clienteComoCorrentista_data()
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<int>("holder");
     QTest::addColumn<QStringList>("holdersAfter");
+    // The server refuses the link's commit once: it is run again unseen, and
+    // the holder it makes is made once (under the next key: the undone
+    // insert had used 7).
+    QTest::addColumn<bool>("commitRefused");
     const QStringList before{u"5|PEDRO ALVES|111.444.777-35|"_s, u"6|SEM CPF LTDA||"_s};
-    QTest::newRow("cpf_ja_correntista") << 302 << QString() << 5 << before;
+    QTest::newRow("cpf_ja_correntista") << 302 << QString() << 5 << before << false;
     QTest::newRow("cpf_novo_correntista")
-        << 301 << QString() << 7 << before + QStringList{u"7|JOAO DA SILVA|529.982.247-25|"_s};
+        << 301 << QString() << 7 << before + QStringList{u"7|JOAO DA SILVA|529.982.247-25|"_s}
+        << false;
+    QTest::newRow("cpf_novo_correntista_commit_recusado")
+        << 301 << QString() << 8 << before + QStringList{u"8|JOAO DA SILVA|529.982.247-25|"_s}
+        << true;
     QTest::newRow("empresa_pelo_cnpj")
-        << 304 << QString() << 7 << before + QStringList{u"7|ANA COMERCIO||11.222.333/0001-81"_s};
+        << 304 << QString() << 7 << before + QStringList{u"7|ANA COMERCIO||11.222.333/0001-81"_s}
+        << false;
     QTest::newRow("sem_documento")
         << 305 << u"Este cliente não tem CPF nem CNPJ no cadastro. Informe o correntista nos dados "
                   "do cheque."_s
-        << 0 << before;
+        << 0 << before << false;
 }
 
 // Linking a customer who already has a holder with the same CPF reuses it;
@@ -198,13 +208,18 @@ void TestCorrentistas::clienteComoCorrentista()
     QFETCH(QString, refusal);
     QFETCH(int, holder);
     QFETCH(QStringList, holdersAfter);
+    QFETCH(bool, commitRefused);
     tests::exec(u"update contasreceber set codcor = 0"_s);
     TfrmManutencaoCheques w;
     QVERIFY(w.qryCheques->Locate(u"codrec"_s, codrec));
     tests::dialogs().answer(Button::Yes);
     if (!refusal.isEmpty())
         tests::dialogs().answer(Button::Ok);
-    w.InformarComoCorrentista1->trigger();
+    {
+        const tests::RefusedCommits refused(commitRefused ? 1 : 0);
+        w.InformarComoCorrentista1->trigger();
+        QCOMPARE(refused.refused(), commitRefused ? 1 : 0);
+    }
     const QStringList boxes = tests::dialogs().takeTexts();
     QCOMPARE(boxes.first(), u"Deseja informar como correntista o próprio cliente?"_s);
     QCOMPARE(boxes.size(), refusal.isEmpty() ? 1 : 2);

@@ -1,4 +1,5 @@
 #include "tests/support/paper.h"
+#include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void transferenciaParaCliente();
     void transferenciaRecusada_data();
     void transferenciaRecusada();
+    void transferenciaComCommitRecusado();
     void extratoEmOrdem();
     void extratoImpresso();
 };
@@ -277,6 +279,26 @@ void TestPortadores::transferenciaRecusada()
              written ? QStringList{u"|2|||201|ABCDE - 16/03/2026 às 10:30:00 por MARIA"_s}
                      : QStringList());
     QCOMPARE(t.isVisible(), !written);
+}
+
+// A commit the server refuses once is run again unseen: one holder-log row,
+// and the window closes as after any transfer.
+void TestPortadores::transferenciaComCommitRecusado()
+{
+    TfrmTransferenciaPortador t;
+    t.show();
+    t.prepare({.codrec = 201, .cliente = u"JOAO DA SILVA"_s});
+    t.DBLookupComboBox1->setCurrentIndex(t.DBLookupComboBox1->findText(u"BANCO DO BRASIL AG 1"_s));
+    type(t.edtHistorico, u"ABCDE"_s);
+    tests::dialogs().answer(Button::Yes);
+    {
+        const tests::RefusedCommits refused(1);
+        t.btnProcessar->click();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja mudar o portador?"_s});
+    QCOMPARE(holderLog(), QStringList{u"|2|||201|ABCDE - 16/03/2026 às 10:30:00 por MARIA"_s});
+    QVERIFY(!t.isVisible());
 }
 
 // Every kind of holder, oldest first; another title's rows are not this one's.

@@ -1,4 +1,5 @@
 #include "tests/support/paper.h"
+#include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
@@ -116,6 +117,7 @@ private Q_SLOTS:
     void reciboDigitadoImpressoEQuitado();
     void totaisAcompanhamAsLinhas();
     void cancelarReciboNovoApagaTudo();
+    void linhasECancelamentoComCommitRecusado();
     void clienteDesconhecidoPorFantasiaOuCidade();
     void pesquisaPorClienteOuNumero();
     void quitadoOuCanceladoRecusado_data();
@@ -285,6 +287,47 @@ void TestRecibo::cancelarReciboNovoApagaTudo()
     QCOMPARE(tests::scalar(u"select count(*) from reciboitens"_s).toInt(), 0);
     QCOMPARE(enabledButtons(&w, kReciboButtons),
              (QStringList{u"btnNovo"_s, u"btnLocaliza"_s, u"btnSair"_s}));
+}
+
+// A commit the server refuses once, when a line is added, when one is removed
+// and when a new receipt is cancelled, is run again unseen: each change is
+// made once and the clerk hears of nothing but the questions asked.
+void TestRecibo::linhasECancelamentoComCommitRecusado()
+{
+    TfrmRecibo w;
+    w.btnNovo->click();
+    type(w.edtServico, u"SERVICO"_s);
+    typeAndLeave(w.EdtQuantidade, u"1"_s);
+    typeAndLeave(w.EdtPreco, u"10,00"_s);
+    {
+        const tests::RefusedCommits refused(1);
+        w.btnInserir->click();
+        QCOMPARE(refused.refused(), 1);
+    }
+    addLine(w, u"PECA"_s, u"3"_s, u"2,25"_s);
+    QCOMPARE(gridRows(w.DBGrid1),
+             (QStringList{u"SERVICO|UN|1|10,00|10,00"_s, u"PECA|UN|3|2,25|6,75"_s}));
+
+    QVERIFY(w.qryItens->Locate(u"descricao"_s, u"SERVICO"_s));
+    tests::dialogs().answer(Button::Yes);
+    {
+        const tests::RefusedCommits refused(1);
+        w.ExcluirItem1->trigger();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(gridRows(w.DBGrid1), QStringList{u"PECA|UN|3|2,25|6,75"_s});
+    QCOMPARE(w.DBText5->text(), u"6,75"_s);
+
+    tests::dialogs().answer(Button::Yes);
+    {
+        const tests::RefusedCommits refused(1);
+        w.btnCancelar->click();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja excluir este item?"_s, u"Deseja cancelar este recibo?"_s}));
+    QCOMPARE(tests::scalar(u"select count(*) from recibo"_s).toInt(), 0);
+    QCOMPARE(tests::scalar(u"select count(*) from reciboitens"_s).toInt(), 0);
 }
 
 void TestRecibo::clienteDesconhecidoPorFantasiaOuCidade()
