@@ -8,6 +8,7 @@
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
+#include "platform/numbers/typednumber.h"
 #include "platform/settings.h"
 #include "platform/wayout.h"
 #include "platform/windowregistry.h"
@@ -573,8 +574,7 @@ QString TfrmModelo::CommaToPoint(const QString &text)
 
 QString TfrmModelo::StripDots(const QString &text)
 {
-    QString s = text;
-    return s.remove(QLatin1Char('.'));
+    return platform::typedNumberText(text).value_or(text);
 }
 
 QString TfrmModelo::StripAccents(const QString &text)

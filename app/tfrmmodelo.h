@@ -70,6 +70,10 @@ public:
 
     // Text routines.
     static QString CommaToPoint(const QString &text);
+    // A typed or pasted number ready for the number readers: thousands dots
+    // dropped and a dot that cannot group thousands ("1234.56") read as the
+    // decimal comma, as platform::typedNumberText reads it; text that reads
+    // neither way ("1.2.3") comes back as it is, for the reader to refuse.
     static QString StripDots(const QString &text);
     static QString StripAccents(const QString &text);
     static QString DigitsOnly(const QString &text);

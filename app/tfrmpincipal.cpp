@@ -339,8 +339,11 @@ bool TfrmPincipal::FormCreate()
     }
     try {
         UniConnection1->open();
-    } catch (const platform::DatabaseError &) {
-        platform::Warn(this, QStringLiteral("Não posso conectar ao servidor"), platform::titles::Atencao);
+    } catch (const platform::DatabaseError &e) {
+        // A cluster node out of step has said so in the program's own words,
+        // and what to do: nothing to add to it.
+        if (e.code() != 0)
+            platform::Warn(this, QStringLiteral("Não posso conectar ao servidor"), platform::titles::Atencao);
         return false;
     }
     const QString server = shell::serverPanelText(UniConnection1->server());

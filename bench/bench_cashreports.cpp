@@ -9,7 +9,10 @@
 // connections of their own while the list is read; the raw side sends those
 // sums one after the other after the list, so there the window may come out
 // faster than raw. The cash book's and the cash report's footer figures are
-// printed beside their times, to compare two builds on the same data.
+// printed beside their times, to compare two builds on the same data. The
+// cash book of a year is timed too, with the process's peak resident memory
+// before and after it: a list read a page at a time and summed on the server
+// leaves the peak where the month left it.
 //
 // Run it against a MariaDB server of the project's settings (scripts/dbserver
 // start DIR PORT starts one), after the one fill:
@@ -40,6 +43,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QFile>
 #include <QTextStream>
 
 #include <functional>
@@ -62,6 +66,20 @@ void month(platform::DateEdit *first, platform::DateEdit *last)
 {
     first->setDate(QDate(2026, 12, 1));
     last->setDate(kYearEnd);
+}
+
+// The process's peak resident memory so far, in MB.
+QString peakMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return QString::number(line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024) +
+                   QStringLiteral(" MB");
+    }
+    return QStringLiteral("?");
 }
 
 // The window on the screen with nothing left to draw, so that a search's time
@@ -121,6 +139,11 @@ int main(int argc, char **argv)
         measure(QStringLiteral("livro caixa, hoje"), book.btnPesquisar, book.qryLista, bookFigures);
         month(book.dt1, book.dt2);
         measure(QStringLiteral("livro caixa, dezembro"), book.btnPesquisar, book.qryLista, bookFigures);
+        out << "  memória de pico antes do ano: " << peakMemory() << "\n";
+        bench::setYear(book.dt1, book.dt2, kYearEnd);
+        measure(QStringLiteral("livro caixa, ano"), book.btnPesquisar, book.qryLista, bookFigures);
+        out << "  memória de pico depois do ano: " << peakMemory() << "\n";
+        month(book.dt1, book.dt2);
         book.CheckBox2->setChecked(true);
         book.DBLookupComboBox1->setCurrentIndex(book.DBLookupComboBox1->findData(2));
         measure(QStringLiteral("livro caixa, dezembro, um banco"), book.btnPesquisar, book.qryLista, bookFigures);

@@ -3,6 +3,7 @@
 #include "bench/benchsupport.h"
 #include "bench/datagen.h"
 #include "db/schema.h"
+#include "platform/conflicterrors.h"
 #include "platform/connection.h"
 
 #include <QSqlQuery>
@@ -40,6 +41,15 @@ BenchDatabase openOrFill(platform::Connection &connection, const QString &databa
             out << "  " << elapsed << " s: " << table << " " << rows << " linhas\n";
             out.flush();
         });
+    } catch (const platform::DatabaseError &e) {
+        // A server too loaded to take the fill is no fault of the data: what
+        // is written stays for a look, never dropped for it.
+        if (platform::isConflictError(e.code(), e.serverText(), connection.clusterNode()))
+            throw;
+        connection.setDatabase(QString());
+        connection.open();
+        run(connection, QStringLiteral("drop database `%1`").arg(database));
+        throw;
     } catch (...) {
         connection.setDatabase(QString());
         connection.open();

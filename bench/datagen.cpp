@@ -2,6 +2,7 @@
 
 #include "bench/benchsupport.h"
 #include "db/schema.h"
+#include "platform/conflicterrors.h"
 #include "platform/connection.h"
 
 #include <QElapsedTimer>
@@ -57,6 +58,7 @@ const QString kFilling = QStringLiteral("tarvelo bench: enchimento incompleto");
 struct PartError
 {
     QString message;
+    int code = 0; // the server's error number
 };
 
 // A connection of its own for the parts run at once: a clone of the caller's,
@@ -77,6 +79,11 @@ public:
         exec(QStringLiteral("set names utf8mb4"));
         exec(QStringLiteral("set session unique_checks = 0, foreign_key_checks = 0"));
         exec(QStringLiteral("set session transaction isolation level read committed"));
+        // On a server whose auto-increment lock is held for a whole
+        // statement (innodb_autoinc_lock_mode = 1), parts adding to the same
+        // table queue for each other's bulk statements, longer than the
+        // server's usual wait on a loaded machine.
+        exec(QStringLiteral("set session innodb_lock_wait_timeout = 3600"));
     }
     ~Session()
     {
@@ -86,13 +93,20 @@ public:
     Session(const Session &) = delete;
     Session &operator=(const Session &) = delete;
 
-    // Runs the statement; the rows it wrote.
+    // Runs the statement; the rows it wrote. Each is a transaction of its
+    // own: one the server undid for another's (a deadlock, a lock waited
+    // for too long) is run again.
     qint64 exec(const QString &sql)
     {
         QSqlQuery q(QSqlDatabase::database(m_name, false));
-        if (!q.exec(sql))
-            throw PartError{q.lastError().text() + QStringLiteral("\n") + sql};
-        return q.numRowsAffected();
+        for (int run = 1;; ++run) {
+            if (q.exec(sql))
+                return q.numRowsAffected();
+            const QSqlError error = q.lastError();
+            if (run == 10 || !platform::isConflictError(error.nativeErrorCode().toInt(), error.databaseText(), false))
+                throw PartError{error.text() + QStringLiteral("\n") + sql, error.nativeErrorCode().toInt()};
+            platform::waitAfterConflict(run);
+        }
     }
 
 private:
@@ -136,8 +150,10 @@ public:
                         part(session, i, [&](const QString &table, qint64 rows) { wrote(table, rows); });
                 } catch (const PartError &e) {
                     const std::lock_guard lock(m_mutex);
-                    if (m_error.isEmpty())
+                    if (m_error.isEmpty()) {
                         m_error = e.message;
+                        m_errorCode = e.code;
+                    }
                 }
                 const std::lock_guard lock(m_mutex);
                 ++m_ended;
@@ -161,6 +177,11 @@ public:
         for (std::thread &thread : threads)
             thread.join();
         m_ended = 0;
+        // A conflict that outlasted its runs keeps its number: a loaded
+        // server, not a fault of the data, and the caller keeps what was
+        // written.
+        if (!m_error.isEmpty() && platform::isConflictError(m_errorCode, m_error, false))
+            throw platform::DatabaseError(m_error, {}, m_errorCode);
         if (!m_error.isEmpty())
             m_connection.fail(m_error);
     }
@@ -197,6 +218,7 @@ private:
     QStringList m_written;
     int m_ended = 0;
     QString m_error;
+    int m_errorCode = 0;
 };
 
 // The table as the server would create it again, but for the next key of

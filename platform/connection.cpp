@@ -1,4 +1,5 @@
 #include "platform/connection.h"
+#include "platform/conflicterrors.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -6,12 +7,18 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QThread>
+#include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
 
 #include <mysql.h>
 
 #include <algorithm>
 #include <charconv>
 #include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
 
 namespace platform {
 
@@ -28,9 +35,29 @@ const QString kLostAtCommit = QStringLiteral(
     "A conexão com o servidor foi perdida enquanto a gravação era confirmada: ela pode ter sido "
     "gravada ou não. Confira antes de fazer de novo; o programa se conecta outra vez quando o "
     "servidor voltar.");
+// A commit whose answer was lost, looked up on a new connection.
+const QString kLostNotSaved = QStringLiteral(
+    "A conexão com o servidor foi perdida enquanto a gravação era confirmada, e ela não foi gravada. "
+    "Tente de novo: o programa se conecta outra vez.");
+// The action's work was committed before the connection went.
+const QString kLostAfterSave = QStringLiteral(
+    "A conexão com o servidor foi perdida depois que a gravação foi confirmada: ela está gravada, não a "
+    "faça de novo. A tela mostra o que foi gravado quando o servidor voltar.");
 const QString kCannotConnect = QStringLiteral(
     "Não foi possível conectar ao servidor do banco de dados; nada foi gravado. Tente de novo "
     "quando ele voltar.");
+// What the user is told when the server undid the work for another
+// workstation's in every run: the server's own text stays for the log.
+const QString kConflictShown = QStringLiteral(
+    "Outra estação gravou os mesmos dados ao mesmo tempo e o servidor desfez esta gravação; nada foi "
+    "gravado. Tente de novo.");
+const QString kLockWaitShown = QStringLiteral(
+    "Os dados desta gravação estão presos por outra estação há mais tempo do que o servidor espera; "
+    "nada foi gravado. Tente de novo em alguns instantes.");
+// The server left the transaction on its own, without telling the statement
+// that met it (a cluster's abort reported to a statement whose report went
+// unread): what the statements after it did is not the transaction's.
+const QString kUndoneByServer = QStringLiteral("O servidor desfez a gravação; nada foi gravado. Tente de novo.");
 const QString kNodeOutOfStep = QStringLiteral(
     "O servidor do banco de dados é um nó de um cluster que não está em dia com os outros nós "
     "(estado: %1); nada foi gravado. Aguarde alguns instantes até ele se sincronizar e tente de "
@@ -96,13 +123,202 @@ bool isWord(QStringView word, const char *known)
     return word.compare(QLatin1String(known), Qt::CaseInsensitive) == 0;
 }
 
+// A statement that changes nothing kept: a read, or a session setting.
+bool changesNothing(const QString &sql)
+{
+    const QStringView word = leadingWord(sql);
+    return isWord(word, "select") || isWord(word, "with") || isWord(word, "show") || isWord(word, "set");
+}
+
+// Each write transaction stores its number in the row of its connection in
+// this table, with its other changes: when the answer to its commit is lost,
+// the row read on a new connection says whether the server kept it.
+const QString kMarkerTable = QStringLiteral("confirmacao_gravacao");
+const QString kWriteMarker = QStringLiteral(
+    "insert into confirmacao_gravacao (chave, numero, gravado_em) values (?, ?, current_timestamp) "
+    "on duplicate key update numero = values(numero), gravado_em = values(gravado_em)");
+
+// A read that met a lost connection after the action's work was committed:
+// run again once on a new connection, unseen.
+struct LostRead
+{
+};
+
+// The serverText of a conflict that is the server having left the
+// transaction on its own.
+const QString kLeftTransaction = QStringLiteral("transação desfeita pelo servidor");
+
+// What a connection knows of its session beyond the driver's own: kept
+// beside it, one for each connection alive, made as it is made and dropped
+// with it.
+struct SessionState
+{
+    // The server holds the transaction the program began (its answer to the
+    // begin said so); false again once a statement of the program's own
+    // ended it (a change of the schema commits).
+    bool serverTransaction = false;
+    // The key of the connection's row of confirmacao_gravacao, the number of
+    // its last write transaction, and what the open one did.
+    qint64 markerKey = 0;
+    qint64 markersWritten = 0;
+    qint64 markerNumber = 0;
+    bool wrote = false;         // the open transaction sent a change
+    bool markerWritten = false; // and its number
+    std::optional<bool> markerTable; // the database has the table (asked once per connect)
+    bool markersCleared = false;
+    qint64 sessionId = 0; // the server's id of the open session
+    // The action's work was committed (noteSaved()).
+    bool savedInAction = false;
+    int savedLevel = 0;       // the event loop's level at the commit
+    bool waitWatched = false; // the wait for the user ends it (noteSaved())
+    bool rereadable = false; // a read lost now may be run again (LostRead)
+    // What the steps posted for later go with: gone with the connection.
+    std::unique_ptr<QObject> context = std::make_unique<QObject>();
+};
+
+std::mutex g_statesLock;
+std::unordered_map<const Connection *, SessionState> g_states;
+
+SessionState &stateOf(const Connection *connection)
+{
+    const std::lock_guard lock(g_statesLock);
+    const auto [at, added] = g_states.try_emplace(connection);
+    if (added)
+        at->second.markerKey = qint64(QRandomGenerator::system()->generate64() >> 1);
+    return at->second;
+}
+
+// The driver's client handle when the connection is open, else null.
+MYSQL *openHandle(const Connection &connection)
+{
+    if (!connection.isOpen())
+        return nullptr;
+    const QVariant handle = connection.database_().driver()->handle();
+    const char *type = handle.typeName();
+    return type && (qstricmp(type, "mysql*") == 0 || qstricmp(type, "st_mysql*") == 0)
+               ? *static_cast<MYSQL *const *>(handle.constData())
+               : nullptr;
+}
+
+// The status every answer of the server carries says whether the session is
+// inside a transaction: the one the program began is gone when it says no.
+bool serverLeftTransaction(const Connection &connection)
+{
+    if (!connection.inTransaction() || !stateOf(&connection).serverTransaction)
+        return false;
+    const MYSQL *mysql = openHandle(connection);
+    return mysql && !(mysql->server_status & SERVER_STATUS_IN_TRANS);
+}
+
+// Asked of the server: a refusal carries no status.
+bool serverHoldsTransaction(Connection &connection)
+{
+    QSqlQuery q(connection.database_());
+    if (!q.exec(QStringLiteral("select @@in_transaction")))
+        connection.fail(q.lastError(), q.lastQuery());
+    return q.next() && q.value(0).toInt() != 0;
+}
+
+// Whether the write transaction whose commit met a lost connection was
+// kept, asked on a new connection; unknown when none can be had. Nothing is
+// shown meanwhile.
+std::optional<bool> commitKept(Connection &connection, const SessionState &state)
+{
+    const qint64 session = state.sessionId;
+    const qint64 number = state.markerNumber;
+    auto hook = std::move(connection.onError);
+    connection.onError = nullptr;
+    const auto restore = qScopeGuard([&] { connection.onError = std::move(hook); });
+    try {
+        connection.open();
+        QSqlQuery q(connection.database_());
+        // The old session may still be finishing its commit: the answer is
+        // the row once it has ended.
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            if (!q.exec(QStringLiteral("select count(*) from information_schema.processlist where id = %1")
+                            .arg(session)) ||
+                !q.next())
+                return std::nullopt;
+            if (q.value(0).toInt() == 0)
+                break;
+            if (waited.elapsed() > Connection::kInteractiveSeconds * 1000)
+                return std::nullopt;
+            QThread::msleep(20);
+        }
+        if (connection.clusterNode())
+            q.exec(QStringLiteral("set session wsrep_sync_wait = 1"));
+        if (!q.exec(QStringLiteral("select numero from confirmacao_gravacao where chave = %1").arg(state.markerKey)))
+            return std::nullopt;
+        const bool kept = q.next() && q.value(0).toLongLong() == number;
+        if (connection.clusterNode())
+            q.exec(QStringLiteral("set session wsrep_sync_wait = default"));
+        return kept;
+    } catch (const DatabaseError &) {
+        return std::nullopt;
+    }
+}
+
+// A read met the connection lost after the action's work was committed:
+// it runs again on a new connection (`reopen`). Without one, the user is
+// told the work is kept.
+void reconnectAfterSave(Connection &connection, const std::function<void()> &reopen)
+{
+    auto hook = std::move(connection.onError);
+    connection.onError = nullptr;
+    try {
+        reopen();
+    } catch (const DatabaseError &e) {
+        connection.onError = std::move(hook);
+        if (connection.onError)
+            connection.onError(kLostAfterSave);
+        throw DatabaseError(kLostAfterSave, e.statement(), e.code(), e.serverText());
+    }
+    connection.onError = std::move(hook);
+}
+
+// The action's work is kept from here on: a read that meets a lost
+// connection afterwards does not say that nothing was written. That holds
+// until the next transaction begins, the connection is closed, or the
+// program waits for the user again at the level the commit was made at (a
+// box the action shows meanwhile waits a level above).
+void noteSaved(const Connection *connection)
+{
+    SessionState *state = &stateOf(connection);
+    state->savedInAction = true;
+    state->savedLevel = QThread::currentThread()->loopLevel();
+    if (state->waitWatched)
+        return;
+    if (auto *dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread())) {
+        state->waitWatched = true;
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, state->context.get(), [state] {
+            if (state->savedInAction && QThread::currentThread()->loopLevel() <= state->savedLevel)
+                state->savedInAction = false;
+        });
+    }
+}
+
+// A plain read or change of rows: it never ends a transaction of itself,
+// where a change of the schema, a lock of tables or a flush commits the
+// one open.
+bool readsOrChangesRows(const QString &sql)
+{
+    const QStringView word = leadingWord(sql);
+    for (const auto *known : {"select", "insert", "update", "delete", "replace", "with"}) {
+        if (isWord(word, known))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // The server undid the statement or the whole transaction to let another
 // workstation's go on; the same work run again a moment later goes through.
-bool Connection::isConflict(const QSqlError &error) const
+bool isConflictError(int code, const QString &serverText, bool clusterNode)
 {
-    switch (errorCode(error)) {
+    switch (code) {
     case 1213: // a deadlock; on a cluster, also another node's commit
                // that changed the same rows first, found at any statement
                // or at the commit
@@ -117,19 +333,28 @@ bool Connection::isConflict(const QSqlError &error) const
                // reads that table's triggers (the same trigger runs cleanly
                // once the table is opened again). On a single server it is
                // a real fault of the trigger, shown at once.
-        return m_clusterNode;
+        return clusterNode;
     case 1064: // the same, as a cluster test finds it reported: a syntax
                // error in the trigger's body, cut short where the abort
                // stopped its reading
-        return m_clusterNode && brokenTrigger(error);
+        return clusterNode && serverText.contains(QLatin1String("has an error in its body"));
     case 1146: // a table that does not exist: on a cluster node, what a
                // statement also reports when the abort cuts short the
                // opening of a table its trigger writes (found by the same
                // test); a table really missing is shown after the last run
-        return m_clusterNode;
+    case 1317: // a statement interrupted: on a cluster node, what one
+               // reports when another node's commit undoes its transaction
+               // while the statement is being prepared; on a single server
+               // someone stopped it on purpose
+        return clusterNode;
     default:
         return false;
     }
+}
+
+bool Connection::isConflict(const QSqlError &error) const
+{
+    return isConflictError(errorCode(error), error.databaseText(), m_clusterNode);
 }
 
 DatabaseError::DatabaseError(const QString &message, const QString &statement, int code,
@@ -145,11 +370,16 @@ constexpr size_t kMaxPreparedStatements = 512;
 
 Connection::Connection(const QString &name) : m_name(name)
 {
+    stateOf(this);
     QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_name);
 }
 
 Connection::~Connection()
 {
+    {
+        const std::lock_guard lock(g_statesLock);
+        g_states.erase(this);
+    }
     if (g_default == this)
         g_default = nullptr;
     forgetStatements();
@@ -236,8 +466,12 @@ void Connection::open()
     m_afterTransaction.clear();
     m_onFailure.clear();
     m_columns.clear();
+    SessionState &state = stateOf(this);
+    state.markerTable.reset();
     if (!db.open())
         fail(db.lastError());
+    if (MYSQL *mysql = openHandle(*this))
+        state.sessionId = qint64(mysql_thread_id(mysql));
     QSqlQuery q(db);
     // The screens send and read text as utf8mb4 whatever the server's default.
     if (!q.exec(QStringLiteral("SET NAMES utf8mb4")))
@@ -256,12 +490,29 @@ void Connection::open()
             fail(refusal);
         }
     }
+    // The rows of connections long gone, once per connection's life: an
+    // error here (a database made before the table) changes nothing.
+    // Read first without a lock, then removed by key alone: a delete over a
+    // range of dates would wait on the row another connection is writing in
+    // its open transaction.
+    if (!state.markersCleared) {
+        state.markersCleared = true;
+        QStringList gone;
+        if (q.exec(QStringLiteral("select chave from confirmacao_gravacao "
+                                  "where gravado_em < current_timestamp - interval 7 day limit 500"))) {
+            while (q.next())
+                gone << QString::number(q.value(0).toLongLong());
+        }
+        if (!gone.isEmpty())
+            q.exec(QStringLiteral("delete from confirmacao_gravacao where chave in (%1)").arg(gone.join(u',')));
+    }
     if (afterConnect)
         afterConnect(*this);
 }
 
 void Connection::close()
 {
+    stateOf(this).savedInAction = false;
     forgetStatements();
     QSqlDatabase db = database_();
     if (db.isOpen())
@@ -313,22 +564,55 @@ void Connection::startTransaction(Isolation isolation)
     m_transactionDepth = 1;
     m_rollbackOnly = false;
     m_conflictCode = 0;
+    SessionState &state = stateOf(this);
+    state.wrote = false;
+    state.markerWritten = false;
+    state.savedInAction = false;
     m_onFailure.clear();
     m_retryTransaction = m_retryArmed;
     if (onStatement)
         onStatement(QStringLiteral("begin"), {});
     QSqlDatabase db = database_();
+    state.serverTransaction = false;
     if (!db.transaction()) {
         m_transactionDepth = 0;
         m_retryTransaction = false;
         fail(db.lastError());
     }
+    state.serverTransaction = true;
 }
 
 void Connection::commit()
 {
     if (m_transactionDepth == 0)
         return;
+    SessionState &state = stateOf(this);
+    if (m_transactionDepth == 1 && state.wrote && !m_rollbackOnly && !m_lost) {
+        try {
+            // A database made before the table was: a lost commit stays
+            // unknown.
+            if (!state.markerTable)
+                state.markerTable = !columns(kMarkerTable).isEmpty();
+            if (*state.markerTable) {
+                state.markerNumber = ++state.markersWritten;
+                executeOnce(kWriteMarker, {state.markerKey, state.markerNumber}, {});
+                state.markerWritten = true;
+            }
+        } catch (...) {
+            // It failed as a statement of the transaction does: nothing of
+            // it is kept.
+            m_transactionDepth = 0;
+            m_rollbackOnly = false;
+            m_conflictCode = 0;
+            m_retryArmed = m_retryTransaction = false;
+            if (!m_lost)
+                database_().rollback();
+            transactionFailed();
+            throw;
+        }
+    }
+    // The server's last answer, before the commit is sent.
+    const bool left = m_transactionDepth == 1 && serverLeftTransaction(*this);
     if (--m_transactionDepth > 0)
         return;
     // Only the first outermost transaction is run again: a later one may
@@ -352,14 +636,40 @@ void Connection::commit()
         // A conflict undid the transaction and whoever met it carried on:
         // it is the conflict that ends it, to be run again whole.
         if (m_conflictCode != 0)
-            failConflict(QStringLiteral("Deadlock found when trying to get lock; try restarting transaction"),
-                         QStringLiteral("commit"), m_conflictCode);
+            failConflict(QStringLiteral("transação desfeita por um conflito"), QStringLiteral("commit"),
+                         m_conflictCode);
         fail(QSqlError(QStringLiteral("transação desfeita"), {}, QSqlError::TransactionError));
+    }
+    if (left) {
+        db.rollback();
+        transactionFailed();
+        failConflict(kLeftTransaction, QStringLiteral("commit"), 1213);
     }
     if (onStatement)
         onStatement(QStringLiteral("commit"), {});
     if (!db.commit()) {
         const QSqlError error = db.lastError();
+        if (connectionLost(error) && state.markerWritten) {
+            // Whether the server kept it is looked up on a new connection:
+            // kept, the work is done; not kept, it says so; only a server
+            // that cannot be reached leaves it unknown.
+            // Kept aside: the new connection starts with none.
+            auto after = std::move(m_afterTransaction);
+            auto failed = std::move(m_onFailure);
+            const std::optional<bool> kept = commitKept(*this, state);
+            m_afterTransaction = std::move(after);
+            m_onFailure = std::move(failed);
+            if (kept == true) {
+                m_onFailure.clear();
+                noteSaved(this);
+                runAfterTransaction();
+                return;
+            }
+            if (kept == false) {
+                transactionFailed();
+                fail(kLostNotSaved);
+            }
+        }
         // A refused commit leaves nothing to keep: the server has undone the
         // transaction, or is told to here, so none of it is committed later
         // with the next transaction's work.
@@ -369,6 +679,7 @@ void Connection::commit()
         fail(error, QStringLiteral("commit"));
     }
     m_onFailure.clear();
+    noteSaved(this);
     runAfterTransaction();
 }
 
@@ -496,8 +807,18 @@ PreparedStatement *Connection::prepared(const QString &sql, bool mayRefuse)
         // again as text, the statement and those after it would run and
         // commit each on its own, outside the transaction the program
         // believes open.
-        if (mayRefuse && !connectionLost(statement->error()) && !isConflict(statement->error()))
+        //
+        // A refusal of another kind that came instead of the report that
+        // the server undid the transaction (a cluster's abort met while the
+        // statement was being prepared, reported as the statement
+        // interrupted or a table missing) would let the text run outside
+        // it: the text runs only while the server still holds the
+        // transaction.
+        if (mayRefuse && !connectionLost(statement->error()) && !isConflict(statement->error())) {
+            if (m_transactionDepth > 0 && !serverHoldsTransaction(*this))
+                failConflict(kLeftTransaction, sql, 1213);
             return nullptr;
+        }
         fail(statement->error(), sql);
     }
     return m_statements.emplace(sql, std::move(statement)).first->second.get();
@@ -521,6 +842,12 @@ StatementResult Connection::execute(const QString &sql, const QVariantList &valu
                 m_runsLeft = outer;
             });
             reopenTablesOfBrokenTriggers();
+            SessionState &state = stateOf(this);
+            state.rereadable = true;
+            const auto once = qScopeGuard([&state] { state.rereadable = false; });
+            return executeOnce(sql, values, shown);
+        } catch (const LostRead &) {
+            reconnectAfterSave(*this, [this] { openDatabase(); });
             return executeOnce(sql, values, shown);
         } catch (const TransactionConflict &conflict) {
             if (conflict.shown())
@@ -535,6 +862,10 @@ StatementResult Connection::executeOnce(const QString &sql, const QVariantList &
 {
     if (onStatement)
         onStatement(sql, values);
+    if (serverLeftTransaction(*this))
+        failConflict(kLeftTransaction, shown.isEmpty() ? sql : shown, 1213);
+    if (m_transactionDepth > 0 && !changesNothing(sql))
+        stateOf(this).wrote = true;
     const bool plain = values.isEmpty();
     if (plain && (!mayPrepare(sql) || m_textOnly.contains(sql)))
         return executeText(sql, shown);
@@ -556,22 +887,35 @@ StatementResult Connection::executeOnce(const QString &sql, const QVariantList &
         if (!statement->execute(values, result))
             fail(statement->error(), shown.isEmpty() ? sql : shown);
     }
+    if (serverLeftTransaction(*this))
+        failConflict(kLeftTransaction, shown.isEmpty() ? sql : shown, 1213);
     return result;
 }
 
 std::unique_ptr<Cursor> Connection::openCursor(const QString &sql, const QVariantList &values, const QString &shown)
 {
-    if (onStatement)
-        onStatement(sql, values);
-    auto statement = std::make_unique<PreparedStatement>(clientHandle(), sql);
-    if (!statement->prepared())
-        fail(statement->error(), shown.isEmpty() ? sql : shown);
-    StatementResult result;
-    if (!statement->start(values, result))
-        fail(statement->error(), shown.isEmpty() ? sql : shown);
-    std::unique_ptr<Cursor> cursor(new Cursor(this, std::move(statement), shown.isEmpty() ? sql : shown));
-    cursor->m_record = result.record();
-    return cursor;
+    for (bool first = true;; first = false) {
+        try {
+            SessionState &state = stateOf(this);
+            state.rereadable = first && m_transactionDepth == 0;
+            const auto once = qScopeGuard([&state] { state.rereadable = false; });
+            if (onStatement)
+                onStatement(sql, values);
+            if (serverLeftTransaction(*this))
+                failConflict(kLeftTransaction, shown.isEmpty() ? sql : shown, 1213);
+            auto statement = std::make_unique<PreparedStatement>(clientHandle(), sql);
+            if (!statement->prepared())
+                fail(statement->error(), shown.isEmpty() ? sql : shown);
+            StatementResult result;
+            if (!statement->start(values, result))
+                fail(statement->error(), shown.isEmpty() ? sql : shown);
+            std::unique_ptr<Cursor> cursor(new Cursor(this, std::move(statement), shown.isEmpty() ? sql : shown));
+            cursor->m_record = result.record();
+            return cursor;
+        } catch (const LostRead &) {
+            reconnectAfterSave(*this, [this] { openDatabase(); });
+        }
+    }
 }
 
 Cursor::Cursor(Connection *connection, std::unique_ptr<PreparedStatement> statement, const QString &shown)
@@ -607,6 +951,8 @@ std::unique_ptr<TextCursor> Connection::openTextCursor(const QString &sql)
 {
     if (onStatement)
         onStatement(sql, {});
+    if (serverLeftTransaction(*this))
+        failConflict(kLeftTransaction, sql, 1213);
     auto *mysql = static_cast<MYSQL *>(clientHandle());
     const auto failed = [&] {
         fail(QSqlError(QStringLiteral("QMYSQL: Unable to execute query"), QString::fromUtf8(mysql_error(mysql)),
@@ -748,9 +1094,20 @@ StatementResult Connection::executeText(const QString &sql, const QString &shown
     QSqlQuery query(database_());
     query.setForwardOnly(true);
     query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (serverLeftTransaction(*this))
+        failConflict(kLeftTransaction, shown.isEmpty() ? sql : shown, 1213);
+    if (m_transactionDepth > 0 && !changesNothing(sql))
+        stateOf(this).wrote = true;
     if (!query.exec(sql))
         fail(query.lastError(), shown.isEmpty() ? sql : shown);
-    return StatementResult::read(query);
+    StatementResult result = StatementResult::read(query);
+    if (readsOrChangesRows(sql) && serverLeftTransaction(*this))
+        failConflict(kLeftTransaction, shown.isEmpty() ? sql : shown, 1213);
+    else if (serverLeftTransaction(*this))
+        // The program's own statement ended it (a change of the schema
+        // commits the transaction open): nothing the server undid.
+        stateOf(this).serverTransaction = false;
+    return result;
 }
 
 void Connection::forgetStatements()
@@ -775,9 +1132,17 @@ void Connection::fail(const QSqlError &error, const QString &statement)
         const bool perhapsWritten =
             isWord(verb, "commit") || (m_transactionDepth == 0 && !verb.isEmpty() && !isWord(verb, "select") &&
                                        !isWord(verb, "show") && !isWord(verb, "with") && !isWord(verb, "set"));
-        message = perhapsWritten ? kLostAtCommit : kLost;
+        // After the action's work was committed, whatever failed, that work
+        // is kept; a read is run again once, unseen, on a new connection.
+        SessionState &state = stateOf(this);
+        const bool afterSave = state.savedInAction && m_transactionDepth == 0 && !isWord(verb, "commit");
+        if (afterSave && state.rereadable && changesNothing(statement)) {
+            state.rereadable = false;
+            throw LostRead();
+        }
+        message = afterSave ? kLostAfterSave : perhapsWritten ? kLostAtCommit : kLost;
     } else if (m_reconnecting && error.type() == QSqlError::ConnectionError) {
-        message = kCannotConnect;
+        message = stateOf(this).savedInAction ? kLostAfterSave : kCannotConnect;
     } else if (isConflict(error)) {
         if (code == 1146) {
             // "Table 'database.table' doesn't exist": the same, for the
@@ -861,7 +1226,9 @@ QString Connection::nodeRefusal()
     return serves ? QString() : kNodeOutOfStep.arg(state.isEmpty() ? QStringLiteral("desconhecido") : state);
 }
 
-void Connection::failConflict(const QString &message, const QString &statement, int code)
+// `serverText` is what the server said, for the log: the user reads the
+// program's own words.
+void Connection::failConflict(const QString &serverText, const QString &statement, int code)
 {
     // A deadlock has undone the transaction and the server runs what
     // follows each on its own: whoever catches this may not commit a part.
@@ -873,6 +1240,9 @@ void Connection::failConflict(const QString &message, const QString &statement, 
     // included, while runs are left for its kind: nobody is told yet.
     const bool quiet = (m_retryTransaction || (m_retryingStatement && m_transactionDepth == 0)) &&
                        m_runsLeft.allow(code);
+    const QString message = serverText == kLeftTransaction    ? kUndoneByServer
+                            : code == kLockWaitTimeout       ? kLockWaitShown
+                                                             : kConflictShown;
     if (!quiet && onError)
         onError(message);
     throw TransactionConflict(message, statement, !quiet, code);
@@ -906,7 +1276,10 @@ const QList<ColumnInfo> &Connection::columns(const QString &table)
         " from information_schema.columns"
         " where table_schema = database() and table_name = ?"
         " order by ordinal_position");
-    q.prepare(sql);
+    // A refused prepare is the read's failure: left unread, the query would
+    // run as text and its report (the server undid the transaction) be lost.
+    if (!q.prepare(sql))
+        fail(q.lastError(), sql);
     q.addBindValue(table);
     if (!q.exec())
         fail(q.lastError(), sql);

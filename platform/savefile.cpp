@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,15 +53,68 @@ QByteArray nameOf(const QString &path)
     return QFile::encodeName(path);
 }
 
+
+constexpr int kSuffixLength = 6;
+
+// Whether `suffix` (what follows the place's name and a dot) is one of our
+// temporary names: six letters and digits, and not a word in small letters
+// nor a number, which a person may well have given a copy of the file
+// ("relatorio.pdf.antigo", "relatorio.pdf.201612").
+bool temporarySuffix(QStringView suffix)
+{
+    if (suffix.size() != kSuffixLength)
+        return false;
+    bool lower = true;
+    bool digits = true;
+    for (const QChar c : suffix) {
+        const char16_t u = c.unicode();
+        const bool isLower = u >= u'a' && u <= u'z';
+        const bool isDigit = u >= u'0' && u <= u'9';
+        if (!isLower && !isDigit && !(u >= u'A' && u <= u'Z'))
+            return false;
+        lower = lower && isLower;
+        digits = digits && isDigit;
+    }
+    return !lower && !digits;
+}
+
 // Six letters and digits after the place's name: a name nobody else is
 // writing, two workstations saving to one shared folder at once included.
 QString temporaryName(const QString &path)
 {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString name = path + u'.';
-    for (int i = 0; i < 6; ++i)
-        name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
-    return name;
+    QString suffix;
+    do {
+        suffix.clear();
+        for (int i = 0; i < kSuffixLength; ++i)
+            suffix += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+    } while (!temporarySuffix(suffix));
+    return path + u'.' + suffix;
+}
+
+// The temporary files of `path` that a writer stopped half way left beside
+// it (the program killed, the machine turned off). A writer still at work
+// holds a lock on its file until it is in place or gone, so only files
+// nobody holds are taken away; the lock goes with the writer however it
+// ends.
+void removeLeftovers(const QString &path)
+{
+    const QFileInfo place(path);
+    const QString prefix = place.fileName() + u'.';
+    const QDir folder = place.absoluteDir();
+    const QStringList names = folder.entryList({prefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (!name.startsWith(prefix) || !temporarySuffix(QStringView(name).mid(prefix.size())))
+            continue;
+        const QByteArray file = nameOf(folder.filePath(name));
+        const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        struct stat left;
+        if (::fstat(fd, &left) == 0 && S_ISREG(left.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(file.constData());
+        ::close(fd);
+    }
 }
 
 bool writeAll(int fd, const char *data, qsizetype size, int *error)
@@ -128,15 +182,35 @@ bool SaveFile::open(OpenMode mode)
         return QIODevice::open(WriteOnly);
     }
     m_existed = exists;
+    removeLeftovers(m_path);
     for (int tries = 0; m_fd < 0; ++tries) {
         const QString name = temporaryName(m_path);
         // Made with the permissions a new file of this user gets, or those of
         // the file it will replace.
         m_fd = ::open(nameOf(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd >= 0)
+        if (m_fd < 0) {
+            if (errno != EEXIST || tries == 100)
+                return failWith(errno);
+            continue;
+        }
+        // Held on a handle of its own, which a write by name does not close:
+        // another writer of the same place leaves this file alone.
+        m_lockFd = ::open(nameOf(name).constData(), O_RDONLY | O_CLOEXEC);
+        struct stat made;
+        if (m_lockFd >= 0 && ::flock(m_lockFd, LOCK_EX) == 0 && ::fstat(m_fd, &made) == 0 && made.st_nlink > 0) {
             m_temporary = name;
-        else if (errno != EEXIST || tries == 100)
-            return failWith(errno);
+            break;
+        }
+        // Taken for a leftover by another writer between its making and its
+        // lock: made again.
+        const int error = errno;
+        ::close(m_fd);
+        m_fd = -1;
+        if (m_lockFd >= 0)
+            ::close(m_lockFd);
+        m_lockFd = -1;
+        if (tries == 100)
+            return failWith(error);
     }
     if (exists)
         ::fchmod(m_fd, there.st_mode & 07777);
@@ -232,6 +306,7 @@ bool SaveFile::commit(Replace replace)
         return false;
     }
     m_temporary.clear();
+    releaseLock();
     m_committed = true;
     // The new name itself reaches the disk with its folder.
     const int folder = ::open(nameOf(QFileInfo(m_path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -301,8 +376,16 @@ void SaveFile::discard()
     if (!m_temporary.isEmpty())
         ::unlink(nameOf(m_temporary).constData());
     m_temporary.clear();
+    releaseLock();
     if (isOpen())
         QIODevice::close();
+}
+
+void SaveFile::releaseLock()
+{
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+    m_lockFd = -1;
 }
 
 namespace {

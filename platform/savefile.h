@@ -8,12 +8,13 @@
 namespace platform {
 
 // Every file the program writes reaches its place whole or not at all. It is
-// written under a temporary name in the folder of its place, flushed to the disk, closed, and only then renamed over the
-// file it replaces: a full disk, a folder without permission or the program
-// killed half way leave the file that was there as it was, at most with a
-// temporary file beside it. A place that is not a plain file (a printer's
-// device, a pipe) cannot be replaced: it is written directly, every write
-// checked.
+// written under a temporary name in the folder of its place, flushed to the
+// disk, closed, and only then renamed over the file it replaces: a full
+// disk, a folder without permission or the program killed half way leave the
+// file that was there as it was, at most with a temporary file beside it,
+// which the next write of that place takes away. A place that is not a plain
+// file (a printer's device, a pipe) cannot be replaced: it is written
+// directly, every write checked.
 //
 // Written through the device (a PDF writer, an image, a stream of lines), or
 // by name for a library that writes a file of its own (temporaryPath()).
@@ -64,10 +65,12 @@ private:
     bool flushBuffer();
     bool failWith(int error);
     void discard();
+    void releaseLock();
 
     QString m_path;      // the place, a link followed to its file
     QString m_temporary; // empty for a place written directly
     int m_fd = -1;
+    int m_lockFd = -1; // a lock on the temporary file while it is written
     bool m_direct = false;
     bool m_existed = false;
     bool m_committed = false;

@@ -219,7 +219,7 @@ void PartsDialog::Button1Click()
     if (!qryMoeda->Locate(QStringLiteral("codmoeda"), DBLookupComboBox1->currentData()))
         return;
     const QString type = qryMoeda->FieldByName(QStringLiteral("tipo")).AsString();
-    const std::optional<Money> typed = Money::tryParseTyped(edtValor->text().remove(u'.'));
+    const std::optional<Money> typed = Money::tryParseTyped(edtValor->text());
     if (!typed) {
         platform::Warn(this, QStringLiteral("'%1' não é um valor válido.").arg(edtValor->text()), platform::titles::Atencao);
         edtValor->setFocus();

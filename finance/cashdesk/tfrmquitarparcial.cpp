@@ -73,17 +73,14 @@ void TfrmQuitarParcial::prepare(const TitleToReceive &title)
 Money TfrmQuitarParcial::received() const
 {
     // Typed as the cashier writes money: thousands dots and a decimal comma.
-    QString typed = Edit1->text().trimmed();
-    typed.remove(u'.');
-    return Money::tryParseTyped(typed, u',').value_or(Money());
+    return Money::tryParseTyped(Edit1->text(), u',').value_or(Money());
 }
 
 void TfrmQuitarParcial::Edit1Exit()
 {
     if (Edit1->text().trimmed().isEmpty())
         Edit1->setText(QStringLiteral("0"));
-    QString typed = Edit1->text().trimmed();
-    if (!Money::tryParseTyped(typed.remove(u'.'), u',')) {
+    if (!Money::tryParseTyped(Edit1->text(), u',')) {
         // Past the cent, or no amount at all: nothing is received.
         btnProcessar->setEnabled(false);
         platform::Warn(this, QStringLiteral("'%1' não é um valor numérico válido").arg(Edit1->text().trimmed()),

@@ -469,8 +469,9 @@ void cancelBatch(const BatchKind &kind, qint64 batch, platform::Connection *conn
 void saveBatch(const BatchKind &kind, qint64 batch, const BatchHeader &header, const HolderLog &log,
                platform::Connection *connection)
 {
-    QList<qint64> gone;
-    {
+    // Run again whole when another workstation's transaction took its place.
+    const QList<qint64> gone = platform::retryOnConflict(connection, [&]() -> QList<qint64> {
+        QList<qint64> gone;
         platform::Transaction transaction(connection);
         lockBatch(kind, batch, connection);
         Statement read(connection, QString::fromLatin1(kItemsToSave)
@@ -519,17 +520,21 @@ void saveBatch(const BatchKind &kind, qint64 batch, const BatchHeader &header, c
                                    connection);
             }
             transaction.commit();
-            return;
         }
-    }
+        return gone;
+    });
+    if (gone.isEmpty())
+        return;
     // Another move took these cheques after they were put on the batch.
-    platform::Transaction transaction(connection);
-    for (const qint64 codrec : std::as_const(gone))
-        Statement(connection, sql(kDeleteItemOfTitle, kind))
-            .bind("codrec", codrec)
-            .bind("lote", batch)
-            .exec();
-    transaction.commit();
+    platform::retryOnConflict(connection, [&]() -> void {
+        platform::Transaction transaction(connection);
+        for (const qint64 codrec : std::as_const(gone))
+            Statement(connection, sql(kDeleteItemOfTitle, kind))
+                .bind("codrec", codrec)
+                .bind("lote", batch)
+                .exec();
+        transaction.commit();
+    });
     QStringList codes;
     for (const qint64 codrec : std::as_const(gone))
         codes << QString::number(codrec);

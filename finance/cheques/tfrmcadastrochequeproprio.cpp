@@ -135,8 +135,9 @@ void TfrmCadastroChequeProprio::newRowDefaults()
         table()->FieldByName(QString::fromLatin1(field)).setValue(value);
     };
     set("Valor", 0);
-    // A default the clerk may change, by the workstation's clock.
-    set("DtEmissaoTalao", platform::Clock::today());
+    // The day the booklet was registered, which the clerk may change: the
+    // server's, as every date a new row starts with.
+    set("DtEmissaoTalao", platform::ServerClock::today());
     set("NumCheque", 0);
     set("CodUsuario", CurrentUserCode.toLongLong());
     set("Usuario", CurrentLogin);

@@ -202,12 +202,15 @@ void TfrmManutencaoTitulos::ExcluirLancamento1Click()
     const QVariant codrec = qryReceber->FieldByName(QStringLiteral("codrec")).value();
     bool deleted = false;
     if (qryReceber->FieldByName(QStringLiteral("dtquitacao")).IsNull()) {
-        platform::Transaction transaction;
-        deleted = platform::sql::run(kDeleteReceivable, {{"codrec", codrec}}) == 1;
-        if (deleted) {
+        // Run again whole when another workstation's transaction took its place.
+        deleted = platform::retryOnConflict(nullptr, [&] {
+            platform::Transaction transaction;
+            if (platform::sql::run(kDeleteReceivable, {{"codrec", codrec}}) != 1)
+                return false;
             platform::sql::run(kDeleteUses, {{"codrec", codrec}});
             transaction.commit();
-        }
+            return true;
+        });
     }
     if (!deleted)
         refused();

@@ -537,7 +537,8 @@ void TfrmCadastroContasAPagar::btnExcluirClick()
         inform(QStringLiteral("A operação foi abortada com sucesso."), platform::titles::Atencao, Icon::None);
         return;
     }
-    {
+    // Run again whole when another workstation's transaction took its place.
+    const bool paidMeanwhile = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         platform::Query lock(this);
         lock.setSql(QString::fromLatin1(kLockRow));
@@ -546,16 +547,20 @@ void TfrmCadastroContasAPagar::btnExcluirClick()
         if (!lock.IsEmpty() && (lock.FieldByName(QStringLiteral("quitado")).AsString() == u"S" ||
                                 !lock.FieldByName(QStringLiteral("dtpagamento")).IsNull())) {
             transaction.commit();
-            table()->Close();
-            inform(QStringLiteral("Este título já está pago, não posso excluir!"), platform::titles::Atencao,
-                   Icon::Error);
-            return;
+            return true;
         }
         platform::Query remove(this);
         remove.setSql(QString::fromLatin1(kDelete));
         remove.bind(QStringLiteral("coddebito"), key);
         remove.ExecSQL();
         transaction.commit();
+        return false;
+    });
+    if (paidMeanwhile) {
+        table()->Close();
+        inform(QStringLiteral("Este título já está pago, não posso excluir!"), platform::titles::Atencao,
+               Icon::Error);
+        return;
     }
     refreshList();
     table()->Close();

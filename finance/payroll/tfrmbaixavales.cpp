@@ -240,6 +240,13 @@ bool TfrmBaixaVales::settle(const QVariant &codvale)
 {
     const QVariant moeda = finance::parameterNow(*qryParametros, "moedadinheiro");
     const QVariant account = finance::parameterNow(*qryParametros, "contavale");
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(nullptr, [&] { return settleOnce(codvale, moeda, account); });
+}
+
+bool TfrmBaixaVales::settleOnce(const QVariant &codvale, const QVariant &moeda,
+                                const QVariant &account)
+{
     platform::Transaction transaction;
     platform::Query voucher(this);
     voucher.setSql(QString::fromLatin1(kLockVoucher));

@@ -52,5 +52,6 @@ private:
     // Closes the voucher and books the repayment; false when another
     // workstation settled it first.
     bool settle(const QVariant &codvale);
+    bool settleOnce(const QVariant &codvale, const QVariant &moeda, const QVariant &account);
     void tell(const QString &text, const platform::Title &title);
 };

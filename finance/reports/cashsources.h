@@ -55,6 +55,19 @@ struct Source
     // few tens of thousands of rows. It must give what the sum of the rows
     // would, to the cent and to the day.
     QString balance{};
+    // What a list read a page at a time needs (pagedListSql): the column of
+    // the row's key, "lanc" of the list. `from` then reads the period through
+    // an index in the order of the date and this key, so that a page reads
+    // its own rows and not the whole period's.
+    QString key{};
+    // The period's sums (sumsSql) read a period of rows as the balance reads
+    // the history before it: with `sumWhere`, `keys` and `keyChecks`, from
+    // `periodFrom` (an index led by the date) or else from `sumFrom`. When
+    // `period` is set, it is the statement whose one row gives "entradas" and
+    // "saidas" of :d1..:d2 instead, to the cent what the sums of the rows
+    // would be.
+    QString periodFrom{};
+    QString period{};
 };
 
 // The rows of the period :d1..:d2, ordered by date and then by source and key
@@ -63,6 +76,14 @@ QString listSql(const QList<Source> &sources);
 // One row: "anterior" (in minus out before :d1, 0 when nothing moved) and
 // "ultima", the last date with a movement before :d1 (null when none).
 QString balanceSql(const QList<Source> &sources);
+// The rows of the period in the order of listSql, a page at a time (see
+// platform::Query::setPaging: the fields "data", "ordem" and "lanc" carry it
+// on; every source needs its `key`).
+QString pagedListSql(const QList<Source> &sources);
+// One row of one source: "anterior" and "ultima" as balanceSql gives them,
+// and "entradas" and "saidas", what its rows of :d1..:d2 bring in and take
+// out (0 when none).
+QString sumsSql(const Source &source);
 
 // The figures of a period: the balance before it and what came in and went
 // out in it.
@@ -86,5 +107,11 @@ struct Sums
 // benchmark sends the whole search again.
 Sums searchAlongside(platform::Query &list, const QList<Source> &sources,
                      const QVariantMap &values);
+// As searchAlongside, for a period too long to read whole: `list` (paged on
+// "data", "ordem" and "lanc") is opened on its first page of pagedListSql,
+// and the period's totals are summed on the server beside the balance
+// (sumsSql), over the same rows, so neither the time nor the memory grows
+// with the period.
+Sums searchPaged(platform::Query &list, const QList<Source> &sources, const QVariantMap &values);
 
 } // namespace cashsources

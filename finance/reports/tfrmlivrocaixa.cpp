@@ -43,17 +43,33 @@ QString receiptsKeptBalance(const QString &checks)
         .arg(checks);
 }
 
+// The receipts of :d1..:d2 over every cash box and bank, from the same kept
+// totals as their balance (receiptsKeptBalance).
+constexpr auto kReceiptsKeptPeriod = R"sql(
+select (select sum(s.valor) from saldocontas s
+        where s.parte in ('RF', 'RC') and s.data between :d1 and :d2
+          and s.codconta in (select codconta from cadcontagerencial)) entradas,
+       0 saidas
+)sql";
+
+// A page fills the grid a few times over; the rest is read as it is
+// scrolled to, or where every row counts (the printout).
+constexpr int kPageRows = 200;
+
 // Every source of the cash book, narrowed to one cash box or bank when
-// `bank` is set. The list reads a period's titles by their date (and bank),
-// through the index that holds every column it shows over every cash box and
-// bank: left to itself the server would at times rather read every title of
-// each account. Over every cash box and bank the receipts' balance is the
-// kept totals' (receiptsKeptBalance); the other balances read the titles
+// `bank` is set. The list reads a period's titles a page at a time, through
+// the index of their date and number, in the list's order: a page reads its
+// own titles, however long the period. The period's totals and the balance
+// before it are summed on the server. Over every cash box and bank the
+// receipts' are the kept totals' (receiptsKeptBalance, kReceiptsKeptPeriod);
+// the payments of the period are read through the index of their date that
+// holds every column the sum needs; the other balances read the titles
 // through indexes that hold every column they need; over every cash box and
-// bank, led by the keys they check, so that each supplier, employee, customer
-// and account is looked up once and not once per title. A payable counts once, under its supplier, else its
-// employee, else its customer; a receivable once, under its employee, else
-// its customer: a title that names two of them is not counted twice.
+// bank, grouped by the keys they check, so that each supplier, employee,
+// customer and account is looked up once and not once per title. A payable
+// counts once, under its supplier, else its employee, else its customer; a
+// receivable once, under its employee, else its customer: a title that names
+// two of them is not counted twice.
 QList<Source> cashBookSources(bool bank, bool ownCheques)
 {
     const auto narrowed = [bank](const char *column) {
@@ -80,12 +96,10 @@ QList<Source> cashBookSources(bool bank, bool ownCheques)
              " case when f.codfornec is not null then f.fornecedor"
              " when fu.codfunc is not null then fu.nome else c.cliente end origem_destino,"
              " cp.historico historico, 0.00 entrada, ifnull(cp.vlpago, 0) saida"),
-         .from = QStringLiteral("contaspagar cp force index (%1)"
+         .from = QStringLiteral("contaspagar cp force index (ix_contaspagar_pagamento_lista)"
                                 " left join cadfornec f on f.codfornec = cp.codfornec"
                                 " left join cadfunc fu on fu.codfunc = cp.codfunc"
-                                " left join cadcliente c on c.codcli = cp.codcli")
-                     .arg(bank ? QStringLiteral("ix_contaspagar_banco_pagamento")
-                               : QStringLiteral("ix_contaspagar_caixa")),
+                                " left join cadcliente c on c.codcli = cp.codcli"),
          .where = QStringLiteral("cp.quitado = 'S'"
                                  " and (f.codfornec is not null or fu.codfunc is not null"
                                  " or c.codcli is not null)") +
@@ -99,18 +113,18 @@ QList<Source> cashBookSources(bool bank, bool ownCheques)
                      (bank ? QStringLiteral(" and (%1)").arg(payableChecks("cp.")) + narrowed("cp.codbanco")
                            : QString()),
          .keys = bank ? QString() : QStringLiteral("cp.codfornec, cp.codfunc, cp.codcli"),
-         .keyChecks = payableChecks("")},
+         .keyChecks = payableChecks(""),
+         .key = QStringLiteral("cp.coddebito"),
+         .periodFrom = bank ? QString() : QStringLiteral("contaspagar cp force index (ix_contaspagar_caixa)")},
         {.columns = QStringLiteral(
              "cr.codrec lanc, cr.dtquitacao data,"
              " case when fu.codfunc is not null then fu.codfunc else c.codcli end codigo,"
              " case when fu.codfunc is not null then fu.nome else c.cliente end origem_destino,"
              " ifnull(cr.historico, cg.descricao) historico, ifnull(cr.vlliq, 0) entrada, 0.00 saida"),
-         .from = QStringLiteral("contasreceber cr force index (%1)"
+         .from = QStringLiteral("contasreceber cr force index (ix_contasreceber_quitacao_titulos)"
                                 " straight_join cadcontagerencial cg on cg.codconta = cr.codconta"
                                 " left join cadfunc fu on fu.codfunc = cr.codfunc"
-                                " left join cadcliente c on c.codcli = cr.codcli")
-                     .arg(bank ? QStringLiteral("ix_contasreceber_banco_quitacao")
-                               : QStringLiteral("ix_contasreceber_caixa")),
+                                " left join cadcliente c on c.codcli = cr.codcli"),
          .where = QStringLiteral("(fu.codfunc is not null or c.codcli is not null)") +
                   narrowed("cr.codbanco"),
          .date = QStringLiteral("cr.dtquitacao"),
@@ -121,7 +135,9 @@ QList<Source> cashBookSources(bool bank, bool ownCheques)
          .sumWhere = bank ? receivableChecks("cr.") + narrowed("cr.codbanco") : QString(),
          .keys = bank ? QString() : QStringLiteral("cr.codcli, cr.codconta, cr.codfunc"),
          .keyChecks = receivableChecks(""),
-         .balance = bank ? QString() : receiptsKeptBalance(receivableChecks("cr."))},
+         .balance = bank ? QString() : receiptsKeptBalance(receivableChecks("cr.")),
+         .key = QStringLiteral("cr.codrec"),
+         .period = bank ? QString() : QString::fromLatin1(kReceiptsKeptPeriod)},
         // Cheque deposits leave whatever cash box or bank is chosen.
         {.columns = QStringLiteral(
              "d.CodDeposito lanc, d.DtReal data, d.NumBanco codigo, b.banco origem_destino,"
@@ -136,7 +152,8 @@ QList<Source> cashBookSources(bool bank, bool ownCheques)
          .out = QStringLiteral("ifnull(i.Valor, 0)"),
          .groupBy = QStringLiteral("d.CodDeposito"),
          .sumFrom = QStringLiteral("deposito d join depositoitens i on i.CodDeposito = d.CodDeposito"),
-         .sumWhere = QStringLiteral("d.NumBanco in (select codbanco from bancos)")},
+         .sumWhere = QStringLiteral("d.NumBanco in (select codbanco from bancos)"),
+         .key = QStringLiteral("d.CodDeposito")},
         {.columns = QStringLiteral(
              "m.codmov lanc, m.DtMov data, cb.codbanco codigo, cb.banco origem_destino,"
              " m.Historico historico,"
@@ -149,7 +166,8 @@ QList<Source> cashBookSources(bool bank, bool ownCheques)
          .out = QStringLiteral("case when m.DebCred = 'D' then ifnull(m.Valor, 0) else 0 end"),
          .sumFrom = QStringLiteral("MovCaixa m"),
          .sumWhere = QStringLiteral("m.DebCred in ('C', 'D') and m.CodBanco in (select codbanco from cadbanco)") +
-                     narrowed("m.CodBanco")},
+                     narrowed("m.CodBanco"),
+         .key = QStringLiteral("m.codmov")},
     };
     if (ownCheques)
         sources.append(
@@ -162,7 +180,8 @@ QList<Source> cashBookSources(bool bank, bool ownCheques)
              .in = QStringLiteral("ifnull(q.Valor, 0)"),
              .out = QStringLiteral("0"),
              .sumFrom = QStringLiteral("cadchequeproprio q"),
-             .sumWhere = QStringLiteral("q.CodBanco in (select codbanco from bancos)")});
+             .sumWhere = QStringLiteral("q.CodBanco in (select codbanco from bancos)"),
+             .key = QStringLiteral("q.CodCheque")});
     return sources;
 }
 
@@ -172,6 +191,7 @@ TfrmLivroCaixa::TfrmLivroCaixa(QWidget *owner) : ReportWindow(owner)
 {
     setWindowTitle(QStringLiteral("Livro Caixa"));
     qryLista = dataset(QStringLiteral("qryLista"));
+    qryLista->setPaging(kPageRows, {QStringLiteral("data"), QStringLiteral("ordem"), QStringLiteral("lanc")});
     qryBancos = dataset(QStringLiteral("qryBancos"), QString::fromUtf8(kBancos));
     qryEmpresa = dataset(QStringLiteral("qryEmpresa"), QString::fromUtf8(kEmpresa));
     m_rows.emplace(*qryLista);
@@ -241,7 +261,7 @@ void TfrmLivroCaixa::btnPesquisarClick()
     QVariantMap values{{QStringLiteral("d1"), first}, {QStringLiteral("d2"), last}};
     if (narrowed)
         values.insert(QStringLiteral("banco"), bank);
-    const cashsources::Sums sums = cashsources::searchAlongside(*qryLista, sources, values);
+    const cashsources::Sums sums = cashsources::searchPaged(*qryLista, sources, values);
     m_anterior = sums.anterior;
     m_entradas = sums.entradas;
     m_saidas = sums.saidas;

@@ -152,11 +152,16 @@ void TfrmTransferenciaNumerarios::btnProcessarClick()
                             "de numerários."));
         return;
     }
-    platform::Transaction transaction;
-    finance::transfers::writeMoneyMove({*valor, edtOrigem->text().trimmed().toLongLong(),
-                                        edtDestino->text().trimmed().toLongLong(), account.value(),
-                                        edtHistorico->text()});
-    transaction.commit();
+    const finance::transfers::MoneyMove move{*valor, edtOrigem->text().trimmed().toLongLong(),
+                                             edtDestino->text().trimmed().toLongLong(),
+                                             account.value(), edtHistorico->text()};
+    // Both movements or neither; run again whole when another workstation's
+    // transaction took its place.
+    platform::retryOnConflict(nullptr, [&] {
+        platform::Transaction transaction;
+        finance::transfers::writeMoneyMove(move);
+        transaction.commit();
+    });
     platform::Inform(this, QStringLiteral("Transferência feita com sucesso!!!"), platform::titles::Atencao);
     btnProcessar->setEnabled(false);
 }

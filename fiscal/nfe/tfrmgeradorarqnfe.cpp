@@ -614,7 +614,7 @@ void TfrmGeradorArqNFe::DescontoGlobal1Click()
                                              u"0"_s, this);
     if (typed.isNull())
         return;
-    const auto amount = platform::Money::tryParseTyped(QString(typed).replace(u'.', u','));
+    const auto amount = platform::Money::tryParseTyped(typed);
     if (!amount) {
         platform::Warn(this, u"'%1' não é um valor válido para o desconto."_s.arg(typed), platform::titles::Atencao);
         return;

@@ -7,6 +7,8 @@
 #include "platform/data/statement.h"
 #include "platform/numbers/clock.h"
 
+#include <QRegularExpression>
+
 #include <QScopeGuard>
 
 #include <map>
@@ -43,11 +45,21 @@ select :numped, (select ifnull(max(numitem), 0) + 1 from pedidoitens where numpe
 from cadprod p where p.codprod = :codprod)";
 
 
-std::optional<double> number(const QString &text)
+// A figure of the file as the supplier's program writes it: a sign, digits
+// and a decimal point, ten characters at most, so always within what the
+// order's columns keep. "nan", "inf" and exponents ("1e300") are no such
+// figure: the line is refused in the clerk's words, never sent for the server
+// to refuse in its own.
+std::optional<double> number(const QString &text, const QString &what, QString *refusal)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    static const QRegularExpression plain(u"^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"_s);
+    const QString t = text.trimmed();
+    if (!plain.match(t).hasMatch()) {
+        if (refusal && refusal->isEmpty())
+            *refusal = what + u" '"_s + t + u"' não é um valor numérico válido"_s;
+        return std::nullopt;
+    }
+    return t.toDouble();
 }
 
 QString escapedLike(const QString &text)
@@ -59,16 +71,18 @@ QString escapedLike(const QString &text)
 
 } // namespace
 
-std::optional<FileLine> parseLine(const QString &text)
+std::optional<FileLine> parseLine(const QString &text, QString *refusal)
 {
     if (text.size() < 43)
         return std::nullopt;
     FileLine line;
     line.code = text.mid(0, 11).trimmed();
-    const auto qt = number(text.mid(11, 10));
-    const auto punit = number(text.mid(22, 10));
-    const auto total = number(text.mid(33, 10));
-    if (line.code.isEmpty() || !qt || !punit || !total)
+    if (line.code.isEmpty())
+        return std::nullopt;
+    const auto qt = number(text.mid(11, 10), u"quantidade"_s, refusal);
+    const auto punit = number(text.mid(22, 10), u"preço unitário"_s, refusal);
+    const auto total = number(text.mid(33, 10), u"total"_s, refusal);
+    if (!qt || !punit || !total)
         return std::nullopt;
     line.qt = *qt;
     line.punit = *punit;
@@ -103,9 +117,10 @@ Result import(qint64 numped, qint64 codcli, const QStringList &lines, const std:
             if (lines[i].trimmed().isEmpty())
                 continue;
             ++result.read;
-            const auto line = parseLine(lines[i]);
+            QString unread;
+            const auto line = parseLine(lines[i], &unread);
             if (!line) {
-                result.refused << Refused{i + 1, u"linha incompleta ou ilegível"_s};
+                result.refused << Refused{i + 1, unread.isEmpty() ? u"linha incompleta ou ilegível"_s : unread};
                 continue;
             }
             const QVariant codprod =

@@ -26,8 +26,10 @@ struct FileLine
     double total = 0;
 };
 
-// The line read; none when it is too short or a number does not read.
-std::optional<FileLine> parseLine(const QString &text);
+// The line read; none when it is too short or a number does not read. A
+// figure that is no plain decimal ("nan", "inf", "1e300") or is past what the
+// order keeps puts its reason, in the clerk's words, into `refusal`.
+std::optional<FileLine> parseLine(const QString &text, QString *refusal = nullptr);
 
 struct Refused
 {

@@ -112,8 +112,8 @@ public:
     void setValue(const QVariant &value);
     void setValue(Money value) { setValue(QVariant(value.toDouble())); }
     void Clear() { setValue(QVariant()); }
-    // Typed text into the column: numbers with the decimal comma and thousands
-    // dots, dates as dd/mm/yyyy (empty: NULL), texts as typed. Returns false,
+    // Typed text into the column: numbers as platform::typedNumberText reads
+    // them (the decimal comma, thousands dots, a pasted decimal dot), dates as dd/mm/yyyy (empty: NULL), texts as typed. Returns false,
     // changing nothing, when textError refuses the text.
     bool setText(const QString &text);
     // Why the column cannot take the typed text, or "" when it can: text that

@@ -165,8 +165,11 @@ std::optional<QVariant> Field::parse(const QString &text, QString *error) const
     if (isFloatType(id) || isIntegerType(id)) {
         if (trimmed.isEmpty())
             return QVariant();
-        QString number = trimmed;
-        number.remove(u'.');
+        // Thousands dots and a pasted decimal dot read as on every screen.
+        const std::optional<QString> typed = typedNumberText(trimmed);
+        if (!typed)
+            return invalid();
+        const QString &number = *typed;
         if (isFloatType(id)) {
             const auto rule = m_query->m_typedNumbers.constFind(m_lowerName);
             if (rule != m_query->m_typedNumbers.constEnd()) {

@@ -118,7 +118,13 @@ Money Money::fromDouble(double value)
 
 std::optional<Money> Money::tryParseTyped(const QString &text, QChar decimalSep)
 {
-    const QString t = text.trimmed();
+    QString t = text.trimmed();
+    if (decimalSep == u',') {
+        const std::optional<QString> plain = typedNumberText(t);
+        if (!plain)
+            return std::nullopt;
+        t = *plain;
+    }
     const qsizetype separator = t.indexOf(decimalSep);
     if (separator >= 0) {
         qsizetype end = separator + 1;
@@ -138,7 +144,9 @@ Money Money::parseTyped(const QString &text, QChar decimalSep)
     if (const std::optional<Money> m = tryParseTyped(text, decimalSep))
         return *m;
     // An amount that reads, but past the cent, is told how many decimals it may have.
-    if (tryParse(text, decimalSep))
+    const std::optional<QString> plain =
+        decimalSep == u',' ? typedNumberText(text) : std::optional<QString>(text);
+    if (plain && tryParse(*plain, decimalSep))
         throw ConversionError(tooManyDecimals(text, 2));
     throw ConversionError(QStringLiteral("'%1' não é um valor numérico válido").arg(text));
 }

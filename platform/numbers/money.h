@@ -47,9 +47,11 @@ public:
     static std::optional<Money> tryParse(const QString &text, QChar decimalSep = u',');
     // As tryParse, throwing ConversionError on text that is not an amount.
     static Money parse(const QString &text, QChar decimalSep = u',');
-    // An amount typed by a user: as tryParse, but it stops at the cent, so
-    // "33,335" is no amount ("33,330" is). Every money field reads through
-    // these two, so no fraction of a cent reaches a title.
+    // An amount typed or pasted by a user: with ',' read first as every typed
+    // number is (typedNumberText: "1234.56" is 1234,56, never 123456), then as
+    // tryParse, but it stops at the cent, so "33,335" is no amount ("33,330"
+    // is). Every money field reads through these two, so no fraction of a
+    // cent reaches a title.
     static std::optional<Money> tryParseTyped(const QString &text, QChar decimalSep = u',');
     // As tryParseTyped, throwing ConversionError ("'abc' não é um valor
     // numérico válido"; "'33,335' não é um valor válido: informe o valor com

@@ -32,7 +32,67 @@ int decimalsOf(double value)
     return places > 0 ? places : 0;
 }
 
+// Digits grouped by thousands dots: one to three before the first dot,
+// exactly three after each.
+bool thousandsGrouped(QStringView digits)
+{
+    const QList<QStringView> groups = digits.split(u'.');
+    if (groups.size() < 2 || groups.first().isEmpty() || groups.first().size() > 3)
+        return false;
+    for (qsizetype i = 1; i < groups.size(); ++i) {
+        if (groups.at(i).size() != 3)
+            return false;
+    }
+    return true;
+}
+
+bool onlyDigitsAndDots(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c != u'.' && !(c >= u'0' && c <= u'9'))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+std::optional<QString> typedNumberText(const QString &text)
+{
+    const QString t = text.trimmed();
+    // The sign, then the figure, then an exponent the number reader judges.
+    qsizetype start = 0;
+    if (!t.isEmpty() && (t[0] == u'-' || t[0] == u'+'))
+        start = 1;
+    qsizetype end = start;
+    while (end < t.size() && t[end] != u'e' && t[end] != u'E')
+        ++end;
+    const QStringView sign = QStringView(t).left(start);
+    const QStringView figure = QStringView(t).mid(start, end - start);
+    const QStringView exponent = QStringView(t).mid(end);
+    const qsizetype comma = figure.indexOf(u',');
+    QString plain;
+    if (comma >= 0) {
+        const QStringView whole = figure.left(comma);
+        const QStringView fraction = figure.mid(comma + 1);
+        if (fraction.contains(u'.') || fraction.contains(u','))
+            return std::nullopt;
+        if (whole.contains(u'.')) {
+            if (!onlyDigitsAndDots(whole) || !thousandsGrouped(whole))
+                return std::nullopt;
+        }
+        plain = whole.toString().remove(u'.') + u',' + fraction.toString();
+    } else if (!figure.contains(u'.')) {
+        plain = figure.toString();
+    } else if (onlyDigitsAndDots(figure) && thousandsGrouped(figure)) {
+        plain = figure.toString().remove(u'.');
+    } else if (figure.count(u'.') == 1) {
+        plain = figure.toString().replace(u'.', u',');
+    } else {
+        return std::nullopt;
+    }
+    return sign.toString() + plain + exponent.toString();
+}
 
 QString tooManyDecimals(const QString &text, int decimals)
 {
@@ -47,7 +107,8 @@ QString tooManyDecimals(const QString &text, int decimals)
 QString typedNumberError(const QString &text, const TypedNumber &rule)
 {
     const QString shown = text.trimmed();
-    const std::optional<double> value = TryStrToFloat(shown, u',');
+    const std::optional<QString> plain = typedNumberText(shown);
+    const std::optional<double> value = plain ? TryStrToFloat(*plain, u',') : std::nullopt;
     if (!value || !std::isfinite(*value))
         return QStringLiteral("'%1' não é um valor numérico válido").arg(shown);
     if (*value < 0 && !rule.negative)
@@ -64,7 +125,7 @@ double readTypedNumber(const QString &text, const TypedNumber &rule)
     const QString error = typedNumberError(text, rule);
     if (!error.isEmpty())
         throw ConversionError(error);
-    return StrToFloat(text.trimmed(), u',');
+    return StrToFloat(*typedNumberText(text), u',');
 }
 
 int decimalsOfMask(const QString &mask)

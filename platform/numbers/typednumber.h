@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace platform {
 
 // What a figure typed by a user may be: the decimals its field keeps, whether a
@@ -26,10 +28,20 @@ struct TypedNumber
     static constexpr TypedNumber quantity(int decimals = 3) { return {decimals, false, kLargest}; }
 };
 
+// A number as a person types or pastes it, read the one way every screen
+// reads it: the comma is the decimal mark and dots group thousands
+// ("1.234,56"); a dot that cannot group thousands (not followed by exactly
+// three digits up to the next dot, the comma or the end, or after a first
+// group of more than three digits) is the decimal mark a typed "." becomes at
+// the keyboard ("1234.56", "1.5", "12.3456"). Returns the text with the
+// decimal comma and no dots, blanks around it dropped; nothing when it reads
+// neither way ("1.2.3", "1,2.5", "1.23,4", two commas), so that a pasted
+// figure is refused rather than read a hundred or a thousand times too large.
+std::optional<QString> typedNumberText(const QString &text);
+
 // Why the typed text is no such number, in the words the user reads ("'-5'
 // não é um valor válido: o valor não pode ser negativo."); empty when the rule
-// takes it. The text has the decimal comma and no thousands dots (the caller
-// strips them as its field reads them); blanks around it are ignored.
+// takes it. The text is read by typedNumberText; blanks around it are ignored.
 QString typedNumberError(const QString &text, const TypedNumber &rule);
 
 // The number the text holds, or ConversionError with the message above.

@@ -173,6 +173,9 @@ private:
     // No picture in Image1; one already empty is not drawn again.
     void clearPicture();
     void setButtons(Buttons state);
+    // The line's typed quantity, gold index and discount each within its
+    // rule; otherwise the first that is not says why and takes the focus.
+    bool lineFiguresAccepted();
     void setEntryEnabled(bool on);
     void resetEntryFields(const QString &quantity, const QString &numbers);
     void showTotals();

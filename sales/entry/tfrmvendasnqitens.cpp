@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
+#include "platform/numbers/typednumber.h"
 #include "app/productphoto.h"
 #include "sales/salesqueries.h"
 
@@ -114,13 +115,21 @@ for update)";
 const QString kPrice = QStringLiteral("##,##0.000");
 const QString kThousandths = QStringLiteral("0,000");
 
-// A number typed into an entry field: thousands dots, the decimal comma; an
-// empty field reads 0, text that is no number stops the command with its box.
+// A number typed into an entry field, read as every typed number is
+// (thousands dots, the decimal comma, a pasted decimal dot); an empty field
+// reads 0, text that is no number stops the command with its box.
 Money typed(const QLineEdit *edit)
 {
     const QString t = TfrmModelo::StripDots(edit->text()).trimmed();
     return t.isEmpty() ? Money() : Money::parse(t);
 }
+
+// What the clerk may type into the line: a quantity to the thousandth, as the
+// line shows and keeps it; a discount of at most the whole price; a gold
+// index to the thousandth. None is negative.
+constexpr platform::TypedNumber kQuantityRule = platform::TypedNumber::quantity(3);
+constexpr platform::TypedNumber kDiscountRule{4, false, 100};
+constexpr platform::TypedNumber kIndexRule = platform::TypedNumber::amount(3);
 
 QString shown(const QString &mask, Money value)
 {
@@ -138,6 +147,21 @@ bool ask(const QString &question)
     return platform::Ask(nullptr, question, platform::titles::Atencao);
 }
 
+// Whether the figure in the field is one its rule takes; otherwise the box
+// says why and the field takes the focus back, its text kept to be mended
+// (never cut to the decimals shown nor read with a sign it may not have).
+bool figureAccepted(QLineEdit *edit, const platform::TypedNumber &rule)
+{
+    const QString text = edit->text().trimmed();
+    const QString refused = text.isEmpty() ? QString() : platform::typedNumberError(text, rule);
+    if (refused.isEmpty())
+        return true;
+    warn(refused);
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- controls
@@ -153,6 +177,10 @@ void TfrmVendasNQ::createLineEntry()
     LanarcomoTroca1->setObjectName(QStringLiteral("LanarcomoTroca1"));
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     setCharCase(edtCodProd, CharCase::Upper);
+    // The keys of every number field: a typed "." becomes the decimal comma.
+    decimalField(edtQt, 3);
+    decimalField(edtIndiceGr, 3);
+    decimalField(edtDesc, 4);
     // The way to the large labels of the highlighted line.
     SpeedButton1->show();
     SpeedButton1->setEnabled(false);
@@ -405,6 +433,8 @@ void TfrmVendasNQ::edtQtEnter()
 
 void TfrmVendasNQ::edtQtExit()
 {
+    if (!figureAccepted(edtQt, kQuantityRule))
+        return;
     Money quantity = typed(edtQt);
     if (quantity.isZero())
         quantity = Money(1);
@@ -416,10 +446,18 @@ void TfrmVendasNQ::edtQtExit()
     sbInserir->setEnabled(true);
 }
 
+bool TfrmVendasNQ::lineFiguresAccepted()
+{
+    return figureAccepted(edtQt, kQuantityRule) && figureAccepted(edtIndiceGr, kIndexRule)
+           && figureAccepted(edtDesc, kDiscountRule);
+}
+
 void TfrmVendasNQ::edtDescExit()
 {
     if (edtDesc->text().trimmed().isEmpty())
         edtDesc->setText(QStringLiteral("0"));
+    if (!figureAccepted(edtDesc, kDiscountRule))
+        return;
     computeNetAndTotal();
 }
 
@@ -490,6 +528,8 @@ void TfrmVendasNQ::sbInserirClick()
     }
     // A header field holding text its column refuses says so first.
     if (!tblPedido->inputAccepted())
+        return;
+    if (!lineFiguresAccepted())
         return;
     computeNetAndTotal();
     const Money unit = typed(edtUnit);
@@ -634,7 +674,18 @@ bool TfrmVendasNQ::postLines(HeaderTotals totals)
             warn(m_refusal);
         return false;
     }
-    linesChanged(totals);
+    try {
+        linesChanged(totals);
+    } catch (const platform::DatabaseError &) {
+        // The line is stored; only showing it failed (the connection gone
+        // after the commit): what was typed is not left to be stored twice.
+        if (totals == HeaderTotals::OnInsert) {
+            edtBarras->setFocus();
+            sbInserir->setEnabled(false);
+            edtCodProd->setText(QStringLiteral("0"));
+        }
+        throw;
+    }
     return true;
 }
 
@@ -736,6 +787,8 @@ void TfrmVendasNQ::DBGrid1DblClick()
 void TfrmVendasNQ::sbAlterarClick()
 {
     if (m_codItem.isEmpty())
+        return;
+    if (!lineFiguresAccepted())
         return;
     if (!haveProduct())
         edtQtEnter();

@@ -153,7 +153,9 @@ std::optional<double> typedQuantity(const QString &text, QString *refusal)
             *refusal = why;
         return std::nullopt;
     };
-    const std::optional<double> quantity = platform::TryStrToFloat(text.trimmed(), u',');
+    // Read as every typed number is: thousands dots, a pasted decimal dot.
+    const std::optional<QString> plain = platform::typedNumberText(text);
+    const std::optional<double> quantity = plain ? platform::TryStrToFloat(*plain, u',') : std::nullopt;
     if (!quantity || !(*quantity > 0))
         return refuse(QStringLiteral("Não foi informada uma quantidade válida."));
     // A fraction finer than the sale's quantity would come back as nothing

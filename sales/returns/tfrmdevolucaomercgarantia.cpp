@@ -1,6 +1,7 @@
 #include "sales/returns/tfrmdevolucaomercgarantia.h"
 
 #include "app/charcase.h"
+#include "app/fieldkit.h"
 #include "app/formlayout.h"
 #include "app/parameters.h"
 #include "app/windownames.h"
@@ -165,6 +166,8 @@ void TfrmDevolucaoMercGarantia::createControls()
     Edit1 = new QLineEdit(QStringLiteral("0"), pnlTroca);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setMaximumWidth(90);
+    // The keys of every quantity field: a typed "." becomes the decimal comma.
+    decimalField(Edit1, 3);
     Button1 = new QPushButton(QStringLiteral("Trocar"), pnlTroca);
     Button1->setObjectName(QStringLiteral("Button1"));
 

@@ -1,5 +1,6 @@
 #include "services/serviceorders/serviceorderpricing.h"
 
+#include "platform/numbers/typednumber.h"
 #include "platform/numbers/format.h"
 
 namespace serviceorders {
@@ -8,9 +9,9 @@ namespace {
 
 Money kilograms(const QString &typed)
 {
-    QString text = typed.trimmed();
-    text.remove(u'.');
-    const std::optional<Money> value = Money::tryParse(text);
+    // Read as every typed number is: thousands dots, a pasted decimal dot.
+    const std::optional<QString> text = platform::typedNumberText(typed);
+    const std::optional<Money> value = text ? Money::tryParse(*text) : std::nullopt;
     return value ? value->roundTo(3, platform::RoundingMode::HalfAwayFromZero) : Money();
 }
 

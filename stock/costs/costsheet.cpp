@@ -228,9 +228,11 @@ Outcome refusal(const Sheet &s, const QString &message)
 
 const QList<Column> &columns()
 {
+    // A purchase price, the reference price and the freight typed beside
+    // them keep the ten-thousandth, as a purchase price does on every screen.
     static const QList<Column> list{
-        {"pcompra", &Sheet::pcompra, 2},
-        {"gerencial", &Sheet::gerencial, 2},
+        {"pcompra", &Sheet::pcompra, 4},
+        {"gerencial", &Sheet::gerencial, 4},
         {"perccredicms", &Sheet::perccredicms, 2},
         {"vlcredicms", &Sheet::vlcredicms, 2},
         {"percipi", &Sheet::percipi, 2},
@@ -238,7 +240,7 @@ const QList<Column> &columns()
         {"per_icms_antec", &Sheet::per_icms_antec, 2},
         {"vl_icms_antec", &Sheet::vl_icms_antec, 2},
         {"percfrete", &Sheet::percfrete, 3},
-        {"vlfrete", &Sheet::vlfrete, 2},
+        {"vlfrete", &Sheet::vlfrete, 4},
         {"percredicmsfrete", &Sheet::percredicmsfrete, 2},
         {"vlcredicmsfrete", &Sheet::vlcredicmsfrete, 2},
         {"percsubstituicao", &Sheet::percsubstituicao, 2},

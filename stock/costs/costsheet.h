@@ -11,7 +11,8 @@
 // price from the cost, the percentages charged on the sale and a margin (or
 // the margin from a price), the break-even price and the margin at the lowest
 // price. Every figure is read as the sheet shows it (two decimals, three for
-// the few shown so) and every figure written is rounded as it is shown, half
+// the few shown so, four for the purchase price, the reference price and the
+// freight) and every figure written is rounded as it is shown, half
 // away from zero, so what is stored is what the user reads. Working values
 // (the tax base, the percentage load, a price before its rounding) are exact.
 namespace costsheet {

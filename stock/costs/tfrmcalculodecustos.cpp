@@ -69,7 +69,8 @@ constexpr auto kCompany = "select regrecolhimento, cnpj from cadempresa order by
 
 // Purchase prices, the reference price, the freight, the unit price and the
 // lowest price are amounts the user types: never negative, and with no more
-// decimals than their field shows (the unit and lowest prices keep three).
+// decimals than their field keeps (the purchase price, the reference price
+// and the freight four, the unit and lowest prices three).
 const QStringList kTypedAmounts{u"pcompra"_s, u"gerencial"_s, u"vlfrete"_s, u"punit"_s,
                                 u"vlmenorpreco"_s};
 
@@ -190,13 +191,15 @@ QWidget *TfrmCalculoDeCustos::createDetailsPage()
     btnCalcular = button("btnCalcular", u"Calcular"_s);
 
     constexpr auto money = "0.00";
-    edtPCompra = figure("edtPCompra", "pcompra", money);
-    edtGerencial = figure("edtGerencial", "gerencial", money);
+    // Purchase figures show the ten-thousandth they keep, when they have it.
+    constexpr auto purchase = "0.00##";
+    edtPCompra = figure("edtPCompra", "pcompra", purchase);
+    edtGerencial = figure("edtGerencial", "gerencial", purchase);
     edtCredIcms = figure("edtCredIcms", "perccredicms", money);
     edtIpiEnt = figure("edtIpiEnt", "percipi", money);
     edtPercICMSAntecipado = figure("edtPercICMSAntecipado", "per_icms_antec", money);
     edtPercFrete = figure("edtPercFrete", "percfrete", "0.000");
-    edtVlFreteEnt = figure("edtVlFreteEnt", "vlfrete", money);
+    edtVlFreteEnt = figure("edtVlFreteEnt", "vlfrete", purchase);
     edtPercIcmsFrete = figure("edtPercIcmsFrete", "percredicmsfrete", money);
     edtPercSubstiruicao = figure("edtPercSubstiruicao", "percsubstituicao", money);
     edtCredPisCofins = figure("edtCredPisCofins", "perccredpiscofins", money);

@@ -1,6 +1,7 @@
 #include "stock/production/productionrules.h"
 
 #include "core/session/logincontext.h"
+#include "platform/numbers/typednumber.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/numbers/format.h"
@@ -96,9 +97,9 @@ std::optional<double> typedBillQuantity(const QString &text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return 1.0;
-    QString normal = trimmed;
-    normal.replace(u'.', u',');
-    const double qt = platform::StrToFloat(normal);
+    // Read as every typed number is: a dot that cannot group thousands is
+    // the decimal comma.
+    const double qt = platform::StrToFloat(platform::typedNumberText(trimmed).value_or(trimmed));
     if (qt <= 0)
         return std::nullopt;
     return qt;

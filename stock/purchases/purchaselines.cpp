@@ -1,21 +1,19 @@
 #include "stock/purchases/purchaselines.h"
 
+#include "platform/numbers/format.h"
+#include "platform/numbers/typednumber.h"
+
 #include <cmath>
 
 namespace purchases {
 
 std::optional<double> typedNumber(const QString &text)
 {
-    QString plain = text.trimmed();
-    plain.remove(u'.');
-    plain.replace(u',', u'.');
-    if (plain.isEmpty())
+    if (text.trimmed().isEmpty())
         return 0.0;
-    bool ok = false;
-    const double value = plain.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    // Read as every typed number is: thousands dots, a pasted decimal dot.
+    const std::optional<QString> plain = platform::typedNumberText(text);
+    return plain ? platform::TryStrToFloat(*plain, u',') : std::nullopt;
 }
 
 namespace {

@@ -15,26 +15,16 @@ double percent(double base, double rate)
 
 } // namespace
 
-namespace {
-
-QString withoutThousands(const QString &text)
-{
-    QString plain = text.trimmed();
-    plain.remove(u'.');
-    return plain;
-}
-
-} // namespace
-
 QString typedError(const QString &text, const platform::TypedNumber &rule)
 {
-    const QString plain = withoutThousands(text);
-    return plain.isEmpty() ? QString() : platform::typedNumberError(plain, rule);
+    const QString typed = text.trimmed();
+    return typed.isEmpty() ? QString() : platform::typedNumberError(typed, rule);
 }
 
 double typedNumber(const QString &text)
 {
-    return platform::TryStrToFloat(withoutThousands(text), u',').value_or(0);
+    const std::optional<QString> plain = platform::typedNumberText(text);
+    return plain ? platform::TryStrToFloat(*plain, u',').value_or(0) : 0;
 }
 
 bool applies(const QString &rate)

@@ -58,12 +58,11 @@ inline constexpr platform::TypedNumber kRateRule = platform::TypedNumber::amount
 inline constexpr platform::TypedNumber kDiscountRule{4, false, 100};
 
 // Why the typed text is no figure the rule takes, in the words the user
-// reads; empty when it is one. Thousands dots are dropped first, as the
-// figure is read; an empty text is 0.
+// reads; empty when it is one. The text is read as every typed number is
+// (platform::typedNumberText); an empty text is 0.
 QString typedError(const QString &text, const platform::TypedNumber &rule);
 
-// A number as typed: thousands dots dropped, the comma as the decimal sign;
-// an empty text is 0. Judge it with typedError first: text that is no number
+// A number as typed, read as every typed number is; an empty text is 0. Judge it with typedError first: text that is no number
 // reads as 0 here.
 double typedNumber(const QString &text);
 

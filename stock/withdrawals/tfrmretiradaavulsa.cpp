@@ -1,5 +1,6 @@
 #include "stock/withdrawals/tfrmretiradaavulsa.h"
 
+#include "app/fieldkit.h"
 #include "app/fieldsteps.h"
 #include "app/formlayout.h"
 #include "app/parameters.h"
@@ -107,6 +108,8 @@ void WithdrawalWindow::connectHandlers()
     for (QWidget *w : {edtPesquisa, edtQuantidade, edtLote})
         steps->paint(w);
     steps->onExit(edtQuantidade, [this] { edtQuantidadeExit(); });
+    // The keys of every quantity field: a typed "." becomes the decimal comma.
+    decimalField(edtQuantidade, 4);
     steps->onExit(edtLote, [this] { edtLoteExit(); });
 }
 

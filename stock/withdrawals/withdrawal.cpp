@@ -46,13 +46,13 @@ std::optional<platform::Money> typedQuantity(const QString &text, QString *refus
             *refusal = why;
         return std::nullopt;
     };
-    const auto qt = platform::Money::tryParse(typed);
+    // Read as every typed number is: "1.5" pasted is one and a half.
+    const std::optional<QString> plain = platform::typedNumberText(typed);
+    const auto qt = plain ? platform::Money::tryParse(*plain) : std::nullopt;
     if (!qt || *qt <= platform::Money())
         return refuse(QStringLiteral("Informe uma quantidade maior que zero para a retirada."));
     // Read, the text would be rounded to what the stock keeps: told instead.
-    QString plain = typed;
-    plain.remove(u'.');
-    if (const QString error = platform::typedNumberError(plain, platform::TypedNumber::quantity(4)); !error.isEmpty())
+    if (const QString error = platform::typedNumberError(typed, platform::TypedNumber::quantity(4)); !error.isEmpty())
         return refuse(error);
     return qt;
 }

@@ -151,6 +151,11 @@ void TestTfrmModelo::textRoutines_data()
     QTest::newRow("nao_dobradas") << "StripAccents" << "Åß ªº Ý" << "Åß ªº Ý";
     QTest::newRow("virgula_para_ponto") << "CommaToPoint" << "1.234,56" << "1.234.56";
     QTest::newRow("sem_pontos") << "StripDots" << "1.234.567,89" << "1234567,89";
+    // A pasted decimal dot is the comma the key filter makes of it, never a
+    // thousands dot that would read the figure a hundred times too large.
+    QTest::newRow("ponto_decimal_colado") << "StripDots" << "1234.56" << "1234,56";
+    QTest::newRow("ponto_de_milhar_colado") << "StripDots" << "1.234" << "1234";
+    QTest::newRow("ponto_que_nao_se_le") << "StripDots" << "1.2.3" << "1.2.3";
 }
 
 void TestTfrmModelo::textRoutines()

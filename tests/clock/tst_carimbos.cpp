@@ -13,6 +13,7 @@
 #include "tests/finance/cashfixture.h"
 #include "tests/finance/chequefixture.h"
 #include "tests/finance/partsfixture.h"
+#include "tests/support/widgets.h"
 
 #include "core/finance/holderlog.h"
 #include "core/stock/stockwriter.h"
@@ -21,6 +22,13 @@
 #include "finance/cheques/chequemoves.h"
 #include "finance/credit/customercredit.h"
 #include "finance/cashdesk/tfrmcreddinheirocaixa.h"
+#include "finance/cashdesk/tfrmrecebimentocaixa.h"
+#include "finance/cheques/tfrmcadastrochequeproprio.h"
+#include "finance/cheques/tfrmconciliacaoch.h"
+#include "finance/cheques/tfrmcustodia.h"
+#include "finance/payables/dropdownlookup.h"
+#include "finance/payables/tfrmbaixadetituloapagar.h"
+#include "finance/payroll/tfrmbaixavales.h"
 #include "finance/cheques/tfrmcadcorrentista.h"
 #include "finance/credit/tfrmlanccredcliavulso.h"
 #include "finance/financing/servicereceipt.h"
@@ -183,6 +191,22 @@ void cashDesk()
                 u"values (600, 20, '2026-12-28', 100, 'S', 'V', 'V')"_s);
     tests::exec(u"insert into credcli (codcli, valor) values (20, 25)"_s);
     partsfixture::logIn(u"JOAO"_s, u"5"_s);
+}
+
+// The registers the settlement windows read: supplier 3, management account
+// 4, the cash box 1 the user works on, the cash species 1; user 7 MARIA,
+// employee 12.
+void settlementShop()
+{
+    tests::truncate({u"cadfornec"_s, u"cadcontagerencial"_s, u"cadfunc"_s, u"contaspagar"_s, u"contasreceber"_s});
+    tests::exec(u"insert into cadfornec (codfornec, fornecedor) values (3, 'ACME LTDA')"_s);
+    tests::exec(u"insert into cadcontagerencial (codconta, descricao) values (4, 'ALUGUEL')"_s);
+    tests::exec(u"replace into cadbanco (codbanco, banco, caixa) values (1, 'CAIXA', 'S')"_s);
+    tests::exec(u"replace into cadmoeda (codmoeda, moeda, tipo) values (1, 'DINHEIRO', 'D')"_s);
+    CurrentLogin = u"MARIA"_s;
+    CurrentUserCode = u"7"_s;
+    CurrentEmployeeCode = u"12"_s;
+    CurrentCashAccount = u"1"_s;
 }
 
 // A button clicked as the clerk does ("Novo"), its questions and warnings
@@ -654,6 +678,99 @@ void TestCarimbos::carimbosDoServidor_data()
            })
         << u"select concat_ws('|', DtTroca, HrTroca) from troca"_s << 2;
 
+    // The settlement and receipt windows: the day a title, a voucher or a
+    // cheque is settled on is the server's. Mutant to plant: the settlement
+    // date of a payable taken from the workstation's day
+    // (finance/payables/tfrmbaixadetituloapagar.cpp, dtpagamento from
+    // platform::Clock::today()); the same for each window below.
+    QTest::newRow("baixa de conta a pagar")
+        << Operation([] {
+               settlementShop();
+               tests::exec(u"insert into contaspagar (coddebito, codfornec, codconta, dtlancamento, dtvencimento, "
+                           u"valor, vljuros, vldesconto, historico) values "
+                           u"(1, 3, 4, '2026-12-01', '2026-12-20', 100, 0, 0, 'NOTA 1')"_s);
+               TfrmBaixaDeTituloAPagar w;
+               w.show();
+               w.PageControl1->setCurrentWidget(w.tsListagem);
+               w.btnMostrarTodos->click();
+               QVERIFY(w.qryDebitosEmAberto->Locate(u"coddebito"_s, 1));
+               Q_EMIT w.DBGrid1->rowDoubleClicked();
+               w.btnQuitar->click();
+               QVERIFY(chooseItem(w.lkMoeda, u"DINHEIRO"_s));
+               tests::dialogs().answer(Button::Yes);
+               tests::dialogs().answer(Button::Ok);
+               w.btnSalvar->click();
+               QCOMPARE(tests::dialogs().takeTexts().value(1), u"Baixa concluída com sucesso."_s);
+           })
+        << u"select dtpagamento from contaspagar where coddebito = 1 and quitado = 'S'"_s << 1;
+    QTest::newRow("quitação de vale")
+        << Operation([] {
+               settlementShop();
+               tests::truncate({u"vale"_s});
+               tests::exec(u"insert into cadfunc (codfunc, nome) values (12, 'ANA SOUZA')"_s);
+               tests::exec(u"update cadparametos set moedadinheiro = 1, contavale = 9"_s);
+               tests::exec(u"insert into vale (codvale, codfunc, dtvale, dtvenc, valor, historico, codconta, "
+                           u"quitado) values (1, 12, '2026-12-10', '2027-01-05', 150, 'ADIANTAMENTO', 2, 'N')"_s);
+               TfrmBaixaVales w;
+               w.show();
+               tests::dialogs().answer(Button::Yes);
+               tests::dialogs().answer(Button::Ok);
+               w.btnQuitar->click();
+               QCOMPARE(tests::dialogs().takeTexts().value(1), u"Vale quitado com sucesso."_s);
+           })
+        << u"select concat_ws('|', (select dtpagamento from vale where codvale = 1), "
+           u"(select concat_ws('|', dtfaturamento, dtvencimento, dtquitacao) from contasreceber))"_s
+        << 4;
+    QTest::newRow("custódia que baixa os cheques")
+        << Operation([] {
+               chequefixture::seed();
+               chequefixture::cheque(10, 1, 1, "2027-02-10", "150", "000101", u"CP"_s);
+               TfrmCustodia w;
+               w.show();
+               chequefixture::fillBatch(w, u"341"_s, {10});
+               tests::dialogs().answer(Button::Yes);
+               w.btnSalvar->click();
+               QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja salvar esta custódia?"_s});
+           })
+        << u"select concat_ws('|', (select concat_ws('|', DtCustodia, DtReal, HrCustodia) from custodia), "
+           u"(select dtquitacao from contasreceber where codrec = 10), "_s + holderStamps() + u")"_s
+        << 8;
+    QTest::newRow("conciliação de cheque")
+        << Operation([] {
+               chequefixture::seed();
+               chequefixture::cheque(10, 1, 1, "2027-02-10", "150", "000101", u"CDP"_s);
+               TfrmConciliacaoCH w;
+               w.show();
+               QVERIFY(w.qryCheques->Locate(u"codrec"_s, 10));
+               tests::dialogs().answer(Button::Yes);
+               Q_EMIT w.DBGrid1->rowDoubleClicked();
+               QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Conciliar este cheque?"_s});
+           })
+        << u"select concat_ws('|', (select dtquitacao from contasreceber where codrec = 10), "_s + holderStamps() +
+               u")"_s
+        << 5;
+    QTest::newRow("recebimento de título no caixa")
+        << Operation([] {
+               settlementShop();
+               tests::truncate({u"contasreceber"_s, u"cadcliente"_s, u"portador"_s});
+               tests::exec(u"update cadparametos set moedadinheiro = 1, contavendamerc = 40, "
+                           u"UsaControlCheques = 'N'"_s);
+               tests::exec(u"insert into cadcliente (codcli, cliente) values (10, 'ANA')"_s);
+               tests::exec(u"replace into cadmoeda (codmoeda, moeda, tipo) values (4, 'PROMISSORIA', 'PR')"_s);
+               tests::exec(u"insert into contasreceber (codrec, numped, codcli, moeda, vlliq, parcela, dtvencimento, "
+                           u"dtfaturamento, acertado, codconta) values "
+                           u"(1, 500, 10, 4, 100, '1', '2026-12-20', '2026-11-20', 'S', 4)"_s);
+               TfrmRecebimentoCaixa w;
+               w.show();
+               QVERIFY(w.qryReceber->Locate(u"codrec"_s, 1));
+               tests::dialogs().answer(Button::Yes);
+               tests::dialogs().answer(Button::Ok);
+               w.btnBaixar->click();
+               QCOMPARE(tests::dialogs().takeTexts().value(1), u"Título baixado com sucesso."_s);
+           })
+        << u"select concat_ws('|', (select dtquitacao from contasreceber where codrec = 1), "_s + holderStamps() +
+               u")"_s
+        << 5;
     QTest::newRow("mercadoria avariada retirada")
         << Operation([] {
                stockfixture::seed();
@@ -720,6 +837,8 @@ void TestCarimbos::carimbosDasJanelas_data()
     QTest::newRow("funcionário novo")
         << registerRow(std::type_identity<TfrmCadastroDeFuncionarios>(), {"dtcadastro"});
     QTest::newRow("correntista novo") << registerRow(std::type_identity<TfrmCadCorrentista>(), {"dtcadastro"});
+    QTest::newRow("talão de cheque próprio novo")
+        << registerRow(std::type_identity<TfrmCadastroChequeProprio>(), {"DtEmissaoTalao"});
     QTest::newRow("produto inacabado novo")
         << registerRow(std::type_identity<TfrmCadProdInacabado>(), {"dtcadastro"});
     QTest::newRow("matéria-prima nova") << registerRow(std::type_identity<TfrmCadMateriaPrima>(), {"dtcadastro"});

@@ -241,7 +241,7 @@ void TestConciliacao::conciliarDesteCliente()
             chooseSpecies(w, u"CHEQUE"_s);
             type(w.edtNumCheque, u"55"_s);
             type(w.edtNumBanco, u"999"_s);
-            type(w.edtValor, u"1.10,00"_s);
+            type(w.edtValor, u"110,00"_s);
             tests::dialogs().answer(Button::Ok);
             tests::dialogs().onModal(u"TfrmListaBancos"_s, [](QDialog *) { return 0; });
             w.Button1->click();

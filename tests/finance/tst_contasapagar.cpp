@@ -1,3 +1,4 @@
+#include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
@@ -353,12 +354,19 @@ void TestContasAPagar::excluirAberto()
     QCOMPARE(tests::dialogs().takeTexts().last(), u"A operação foi abortada com sucesso."_s);
     QCOMPARE(tests::scalar(u"select count(*) from contaspagar"_s).toInt(), 2);
 
+    // A commit the server refuses once is run again unseen.
     pickRow(w, 1);
     w.btnAlterar->click();
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(Button::Ok);
-    w.btnExcluir->click();
-    QCOMPARE(tests::dialogs().takeTexts().last(), u"Registro excluído com sucesso."_s);
+    {
+        const tests::RefusedCommits refused(1);
+        w.btnExcluir->click();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Tem certeza de que deseja excluir o lançamento?"_s,
+                          u"Registro excluído com sucesso."_s}));
     QCOMPARE(stored(u"select group_concat(coddebito) from contaspagar"_s), u"2"_s);
     QCOMPARE(gridRows(w.DBGrid1).size(), 1);
     QCOMPARE(enabledButtons(&w, kButtons), (QStringList{u"btnNovo"_s, u"btnSair"_s}));

@@ -1,3 +1,4 @@
+#include "tests/support/droppedbefore.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void estornoDePedidoComNota();
     void doisCaixasFaturamUmaVez();
     void telaFatura();
+    void conexaoPerdidaAoFaturar();
     void faturamentoRecusado_data();
     void faturamentoRecusado();
     void listasEFiltros();
@@ -374,6 +376,77 @@ void TestFaturamento::telaFatura()
     QCOMPARE(w.lblQuantidade->text(), u"01"_s);
     QCOMPARE(w.lblTotal->text(), u"75,00"_s);
 
+}
+
+// The connection lost before each statement in turn of a billing at the cash
+// desk, counted on past its commit through the reads that show the order
+// billed. Before the commit nothing is billed and the clerk is told so; at
+// the commit, whose answer is lost, the program finds out on a new
+// connection that it was not kept and says so; after it the order is billed,
+// the list, read again on a new connection, shows it, and the clerk is told
+// at most that it is saved. Billed again after a failure, it is billed once.
+void TestFaturamento::conexaoPerdidaAoFaturar()
+{
+    // Read on the test's connection, which the drop leaves to be opened again.
+    const auto moneyState = [] {
+        tests::TestDatabase::connection().ensureOpen();
+        return ::moneyState();
+    };
+    const QString before = moneyState();
+    QCOMPARE(cashdesk::billOrder(500), cashdesk::BillingOutcome::Billed);
+    const QString billed = moneyState();
+    QCOMPARE(cashdesk::reverseBilling(500), cashdesk::ReversalOutcome::Reversed);
+    QCOMPARE(moneyState(), before);
+    const QString question = u"Deseja faturar este pedido?"_s;
+    // The question answered "Sim", any other box "OK"; the other boxes' texts.
+    const auto bill = [&](TfrmFaturamento &w) {
+        w.PageControl1->setCurrentIndex(0);
+        if (!w.qryFaturar->Locate(u"numped"_s, 500))
+            return QStringList{u"pedido 500 fora da lista"_s};
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().setLenient(true);
+        w.Gerar1->trigger();
+        tests::dialogs().setLenient(false);
+        QStringList shown = tests::dialogs().takeTexts();
+        shown.removeOne(question);
+        return shown;
+    };
+    int dropped = 0, afterCommit = 0;
+    for (int at = 1;; ++at) {
+        TfrmFaturamento w;
+        w.show();
+        tests::DroppedBefore drop(at, false);
+        const QStringList shown = bill(w);
+        drop.stop();
+        if (drop.statement().isEmpty())
+            break;
+        ++dropped;
+        const QString where = u"antes de: "_s + drop.statement().left(60);
+        if (drop.afterCommit()) {
+            // A read is read again on a new connection, unasked; a change
+            // sent on its own afterwards (the pending titles tidied) says
+            // the billing is saved.
+            ++afterCommit;
+            QVERIFY2(shown.isEmpty() || (shown.size() == 1 && shown.first().contains(u"ela está gravada"_s)),
+                     qPrintable(where + u' ' + shown.join(u'|')));
+        } else {
+            QCOMPARE(shown.size(), 1);
+            const QString said = drop.statement() == u"commit" ? u"e ela não foi gravada"_s : u"nada foi gravado"_s;
+            QVERIFY2(shown.first().startsWith(u"A conexão com o servidor foi perdida"_s) && shown.first().contains(said),
+                     qPrintable(where + u' ' + shown.first()));
+            QCOMPARE(moneyState(), before);
+            QCOMPARE(bill(w), QStringList());
+        }
+        QVERIFY2(moneyState() == billed, qPrintable(where));
+        if (shown.isEmpty() || !drop.afterCommit()) {
+            QCOMPARE(w.PageControl1->currentIndex(), 1);
+            QCOMPARE(gridRows(w.DBGrid2).size(), 1);
+        }
+        QCOMPARE(cashdesk::reverseBilling(500), cashdesk::ReversalOutcome::Reversed);
+        QCOMPARE(moneyState(), before);
+    }
+    QVERIFY(dropped >= 10);
+    QVERIFY(afterCommit >= 1);
 }
 
 // Refusals of the conta-corrente customer's order: nothing written by the refused billing.

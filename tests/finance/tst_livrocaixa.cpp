@@ -2,6 +2,7 @@
 #include "finance/reports/tfrmlivrocaixa.h"
 #include "platform/numbers/format.h"
 #include "tests/finance/cashfixture.h"
+#include "tests/reports/listedrows.h"
 #include "tests/support/widgets.h"
 
 #include <QCheckBox>
@@ -82,6 +83,7 @@ private Q_SLOTS:
     void bankFilter();
     void filterWithoutBankIsRefused();
     void printedBook();
+    void readsALongPeriodAPageAtATime();
 };
 
 void tst_LivroCaixa::init()
@@ -240,10 +242,11 @@ void tst_LivroCaixa::balanceCountsTheListedTitlesOnly()
     QCOMPARE(FormatFloat(QStringLiteral("##,##0.00"), listed), anterior);
 }
 
-// Over every cash box and bank the receipts before the period come from the
-// totals kept per day, kind and account. After each write that moves a
-// receipt, or its customer, employee or account, the balance before the 16th
-// must still be what the rows listed from 2000 to the 15th add up to.
+// Over every cash box and bank the receipts before the period and in it come
+// from the totals kept per day, kind and account. After each write that moves
+// a receipt, or its customer, employee or account, the figures of 2000 to the
+// 15th and the balance before the 16th must still be what the rows listed from
+// 2000 to the 15th add up to.
 void tst_LivroCaixa::keptBalanceFollowsEveryWrite_data()
 {
     QTest::addColumn<QStringList>("writes");
@@ -286,7 +289,12 @@ void tst_LivroCaixa::keptBalanceFollowsEveryWrite()
     w.dt2->setDate(march(15));
     w.btnPesquisar->click();
     QCOMPARE(w.lblSaldoAnterior->text(), QStringLiteral("0,00"));
-    const QString listed = w.lblSaldoAtual->text();
+    // The period's figures come from the kept totals too: the rows listed
+    // are what both must add up to.
+    const Money in = listedSum(*w.qryLista, u"entrada"_s);
+    const QString listed = FormatFloat(u"##,##0.00"_s, in - listedSum(*w.qryLista, u"saida"_s));
+    QCOMPARE(w.lblEntradas->text(), FormatFloat(u"##,##0.00"_s, in));
+    QCOMPARE(w.lblSaldoAtual->text(), listed);
     search(w, 16, 16);
     QCOMPARE(w.lblSaldoAnterior->text(), listed);
     QCOMPARE(tests::accountBalancesDifference(), QString());
@@ -349,6 +357,69 @@ void tst_LivroCaixa::printedBook()
           QStringLiteral("90,00"), QStringLiteral("Saldo Anterior:"), QStringLiteral("50,00")})
         QVERIFY2(texts.contains(text), qPrintable(text + QStringLiteral(" em ") + texts.join(u'|')));
     QVERIFY(texts.indexOf(QStringLiteral("Total de Entradas:")) > texts.indexOf(QStringLiteral("CHEQUE PARA O CAIXA")));
+}
+
+// A long period is read a page at a time and summed on the server: the list
+// opens on its first page only, and read to its end it holds every row of a
+// plain recount once, in the same order, across page ends that fall between
+// two sources of one day (the 200 payments of the 10th), inside one source of
+// one day (the receipts of the 10th) and between two days; the footer is what
+// the recount and the listed rows add up to.
+void tst_LivroCaixa::readsALongPeriodAPageAtATime()
+{
+    handWorkedBook();
+    tests::exec(u"insert into contaspagar (coddebito, dtpagamento, quitado, valor, vlpago, codfornec, codconta, "
+                u"codbanco, historico, dtvencimento) "
+                u"select 5000 + seq, '2026-03-10', 'S', 1 + seq / 100, 1 + seq / 100, 4, 2, 1, 'LOTE', "
+                u"'2026-03-10' from seq_1_to_200"_s);
+    tests::exec(u"insert into contasreceber (codrec, dtquitacao, vlliq, codcli, codconta, codbanco, moeda, parcela, "
+                u"dtfaturamento, numped) "
+                u"select 7000 + seq, '2026-03-10', 2 + seq / 1000, 10 + seq % 3, 1, 1, 1, '1', '2026-01-05', 900 "
+                u"from seq_1_to_250"_s);
+    tests::exec(u"insert into MovCaixa (DtMov, DebCred, Valor, CodBanco, Historico) "
+                u"select '2026-03-11', if(seq % 2, 'C', 'D'), seq / 10, 1 + seq % 2, 'MOVIMENTO' "
+                u"from seq_1_to_30"_s);
+    // The same rows, in the same order, read plainly.
+    const QString recount = uR"sql(
+        select dtpagamento data, 0 ordem, coddebito lanc, 0 entrada, ifnull(vlpago, 0) saida from contaspagar
+        where quitado = 'S' and (codfornec in (select codfornec from cadfornec)
+            or codfunc in (select codfunc from cadfunc) or codcli in (select codcli from cadcliente))
+        union all
+        select dtquitacao, 1, codrec, ifnull(vlliq, 0), 0 from contasreceber
+        where codconta in (select codconta from cadcontagerencial)
+          and (codfunc in (select codfunc from cadfunc) or codcli in (select codcli from cadcliente))
+        union all
+        select d.DtReal, 2, d.CodDeposito, 0, sum(i.Valor) from deposito d
+        join depositoitens i on i.CodDeposito = d.CodDeposito
+        where d.NumBanco in (select codbanco from bancos) group by d.CodDeposito
+        union all
+        select DtMov, 3, codmov, if(DebCred = 'C', Valor, 0), if(DebCred = 'D', Valor, 0) from MovCaixa
+        where DebCred in ('C', 'D') and CodBanco in (select codbanco from cadbanco)
+        union all
+        select DtPagamento, 4, CodCheque, Valor, 0 from cadchequeproprio
+        where CodBanco in (select codbanco from bancos))sql"_s;
+    const auto recounted = [&](const QString &what) {
+        return tests::scalar(u"select "_s + what + u" from ("_s + recount +
+                             u") r where data between '2026-03-10' and '2026-03-16'"_s);
+    };
+    tests::exec(u"set session group_concat_max_len = 1000000"_s);
+
+    TfrmLivroCaixa w;
+    search(w, 10, 16);
+    QCOMPARE(w.qryLista->readRowCount(), 200);
+    const QStringList listed = listedRows(*w.qryLista, {u"ordem"_s, u"lanc"_s});
+    QCOMPARE(listed.size(), 490);
+    QCOMPARE(listed.join(u','),
+             recounted(u"group_concat(concat(ordem, '|', lanc) order by data, ordem, lanc)"_s).toString());
+    QCOMPARE(listed.mid(199, 2), (QStringList{u"0|5200"_s, u"1|2"_s}));
+
+    const Money in = listedSum(*w.qryLista, u"entrada"_s);
+    const Money out = listedSum(*w.qryLista, u"saida"_s);
+    QCOMPARE(in, Money::fromDouble(recounted(u"sum(entrada)"_s).toDouble()));
+    QCOMPARE(out, Money::fromDouble(recounted(u"sum(saida)"_s).toDouble()));
+    QCOMPARE(figures(w), (QStringList{FormatFloat(u"##,##0.00"_s, in), FormatFloat(u"##,##0.00"_s, out),
+                                      FormatFloat(u"##,##0.00"_s, in - out + Money::fromDouble(50)),
+                                      u"50,00"_s}));
 }
 
 TARVELO_TEST_MAIN(tst_LivroCaixa)

@@ -1,4 +1,5 @@
 #include "tests/finance/chequefixture.h"
+#include "tests/support/refusedcommits.h"
 
 #include "finance/cheques/chequemoves.h"
 #include "finance/cheques/chequesearches.h"
@@ -122,8 +123,14 @@ void TestLotesCheque::salvarMoveOsChequesDoLote()
     QCOMPARE(w->DBText2->text() + u'|' + w->DBText3->text(), u"2|199,90"_s);
     w->edtData->setText(u"17/03/2026"_s);
 
+    // A commit the server refuses once is run again unseen: every row below
+    // is written once.
     tests::dialogs().answer(Button::Yes);
-    w->btnSalvar->click();
+    {
+        const tests::RefusedCommits refused(1);
+        w->btnSalvar->click();
+        QCOMPARE(refused.refused(), 1);
+    }
     QCOMPARE(tests::dialogs().takeTexts(),
              QStringList{custody ? u"Deseja salvar esta custódia?"_s
                                  : u"Deseja salvar este depósito?"_s});

@@ -1,3 +1,4 @@
+#include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
 
 #include "finance/maintenance/tfrmedicaocontpagar.h"
@@ -115,12 +116,18 @@ void TestManutencaoTitulos::excluirReceber()
     QCOMPARE(tests::dialogs().takeTexts().value(1), u"Este título já está baixado."_s);
     QCOMPARE(tests::scalar(u"select count(*) from pagtitulo where codrec = 1"_s).toInt(), 1);
 
-    // open: gone with its uses in payments
+    // open: gone with its uses in payments, a commit the server refuses once
+    // run again unseen
     tests::exec(u"update contasreceber set dtquitacao = null where codrec = 1"_s);
     w.Edit1Change();
     QVERIFY(w.qryReceber->Locate(u"codrec"_s, 1));
     tests::dialogs().answer(Button::Yes);
-    w.ExcluirLancamento1->trigger();
+    {
+        const tests::RefusedCommits refused(1);
+        w.ExcluirLancamento1->trigger();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja excluir este lançamento?"_s});
     QCOMPARE(tests::scalar(u"select group_concat(codrec) from contasreceber"_s).toString(), u"2,3"_s);
     QCOMPARE(tests::scalar(u"select group_concat(codrec) from pagtitulo"_s).toString(), u"2"_s);
     QCOMPARE(gridRows(w.DBGrid1).size(), 1);

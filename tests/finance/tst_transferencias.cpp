@@ -1,3 +1,4 @@
+#include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void transferencia();
     void transferenciaRecusada_data();
     void transferenciaRecusada();
+    void transferenciaComCommitRecusado();
     void deposito();
     void depositoSemMovimentosNaoGrava();
     void depositoCancelado();
@@ -123,6 +125,29 @@ void TestTransferencias::transferencia()
                                                         u"Transferência feita com sucesso!!!"_s}));
     QCOMPARE(moves(), rows);
     QVERIFY(!w.btnProcessar->isEnabled()); // one transfer per opening
+}
+
+// A commit the server refuses once (another node's transaction beat it to its
+// rows) is run again unseen: the two movements are written once and the clerk
+// hears only of the success.
+void TestTransferencias::transferenciaComCommitRecusado()
+{
+    TfrmTransferenciaNumerarios w;
+    w.show();
+    w.edtValor->setText(u"75,50"_s);
+    w.edtOrigem->setText(u"1"_s);
+    w.edtDestino->setText(u"2"_s);
+    type(w.edtHistorico, u"TROCO DO DIA"_s);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    {
+        const tests::RefusedCommits refused(1);
+        w.btnProcessar->click();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(), (QStringList{u"Deseja realizar esta transferência?"_s,
+                                                        u"Transferência feita com sucesso!!!"_s}));
+    QCOMPARE(moves(), u"C|2|75.5|15|7|MARIA|TROCO DO DIA|1\nD|1|75.5|15|7|MARIA|TROCO DO DIA|1"_s);
 }
 
 void TestTransferencias::transferenciaRecusada_data()

@@ -1,4 +1,5 @@
 #include "tests/support/paper.h"
+#include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
@@ -72,6 +73,7 @@ private Q_SLOTS:
     void reciboDoVale();
     void quitarLancaRecebimento();
     void quitadoPorOutraEstacaoNaoLancaDeNovo();
+    void quitarComCommitRecusado();
 };
 
 void TestVales::init()
@@ -321,6 +323,26 @@ void TestVales::quitadoPorOutraEstacaoNaoLancaDeNovo()
                           u"Este vale já foi quitado por outro usuário."_s}));
     QCOMPARE(count("contasreceber"), 0);
     QCOMPARE(gridRows(w.DBGrid1).size(), 1);
+}
+
+// A commit the server refuses once is run again unseen: one repayment, the
+// voucher closed, and the clerk hears only of the success.
+void TestVales::quitarComCommitRecusado()
+{
+    seedVouchers();
+    TfrmBaixaVales w;
+    w.show();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    {
+        const tests::RefusedCommits refused(1);
+        w.btnQuitar->click();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja quitar esse vale?"_s, u"Vale quitado com sucesso."_s}));
+    QCOMPARE(stored(u"select group_concat(vltotal) from contasreceber"_s), u"150"_s);
+    QCOMPARE(stored(u"select quitado from vale where codvale = 1"_s), u"S"_s);
 }
 
 #include "tst_vales.moc"

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void takenOverOrder();
     void customerQuery();
     void supplierFileImport();
+    void supplierFileFiguresNoServerReads();
 };
 
 namespace {
@@ -591,7 +592,7 @@ void TestDigitacaoNF::supplierFileImport()
     QCOMPARE(told[1].text, TfrmDigitacaoNF::kProsseguirImportacao);
     QCOMPARE(told[2].text, u"Importados 2 itens. Por favor confira os itens...\rLinhas lidas: 5\r"
                            u"Linhas recusadas: 3\r  linha 3: produto 999 não encontrado\r"
-                           u"  linha 4: linha incompleta ou ilegível\r  linha 5: linha incompleta ou ilegível\r"
+                           u"  linha 4: linha incompleta ou ilegível\r  linha 5: quantidade 'abc' não é um valor numérico válido\r"
                            u"O arquivo foi mantido para conferência."_s);
     QVERIFY(QFile::exists(path));
     QCOMPARE(gridRows(w.grdItens), (QStringList{u"2|CAIXA|1,500|40,00|3,00|4,50"_s,
@@ -615,7 +616,7 @@ void TestDigitacaoNF::supplierFileImport()
              u"Importados 1 itens. Por favor confira os itens...\rLinhas lidas: 5\r"
              u"Já estavam no pedido, não importadas de novo: linha(s) 1, 2\r"
              u"Linhas recusadas: 2\r  linha 4: linha incompleta ou ilegível\r"
-             u"  linha 5: linha incompleta ou ilegível\rO arquivo foi mantido para conferência."_s);
+             u"  linha 5: quantidade 'abc' não é um valor numérico válido\rO arquivo foi mantido para conferência."_s);
     QCOMPARE(tests::scalar(u"select group_concat(codprod, ':', qt order by codprod) from pedidoitens where numped = ?"_s,
                            {w.numped()}).toString(),
              u"1:2,2:1.5,3:1"_s);
@@ -630,6 +631,44 @@ void TestDigitacaoNF::supplierFileImport()
     QCOMPARE(tests::dialogs().takeTexts().last(),
              u"Importados 1 itens. Por favor confira os itens...\rLinhas lidas: 1"_s);
     QVERIFY(!QFile::exists(path));
+}
+
+// Figures of the file that are no plain decimal ("nan", "inf", "1e300")
+// refuse their line in the clerk's words; none
+// reaches the server, whose own message would be all the clerk saw.
+void TestDigitacaoNF::supplierFileFiguresNoServerReads()
+{
+    tests::exec(u"update cadprod set codfabricante = 'ABC123' where codprod = 1"_s);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"pedido.txt"_s);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        //      code (11)|  qty (10)| price (10)| total (10)
+        file.write("        123       nanx     10.50x     20.00\r\n"
+                   "        123         2x       infx     20.00\r\n"
+                   "        123         2x     10.50x     1e300\r\n"
+                   "        123         2x      -infx     20.00\r\n"
+                   "        123     2.500x     10.50x     26.25\r\n");
+    }
+    TfrmDigitacaoNF w;
+    w.prepare(InvoiceCustomer{10});
+    w.btnNovo->click();
+    w.ImportarArquivo1->trigger();
+    tests::dialogs().answerInput(path);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnVarduna->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(),
+             u"Importados 1 itens. Por favor confira os itens...\rLinhas lidas: 5\rLinhas recusadas: 4\r"
+             u"  linha 1: quantidade 'nan' não é um valor numérico válido\r"
+             u"  linha 2: preço unitário 'inf' não é um valor numérico válido\r"
+             u"  linha 3: total '1e300' não é um valor numérico válido\r"
+             u"  linha 4: preço unitário '-inf' não é um valor numérico válido\r"
+             u"O arquivo foi mantido para conferência."_s);
+    QCOMPARE(tests::scalar(u"select group_concat(codprod, ':', qt, ':', vlliq) from pedidoitens where numped = ?"_s,
+                           {w.numped()}).toString(),
+             u"1:2.5:26.25"_s);
 }
 
 TARVELO_TEST_MAIN(TestDigitacaoNF)

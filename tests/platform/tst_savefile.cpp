@@ -24,6 +24,7 @@
 #include <QtTest/QtTest>
 
 #include <cerrno>
+#include <optional>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -140,8 +141,10 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
+    void fullDiskKeepsTheFileThatWasThere_data();
     void fullDiskKeepsTheFileThatWasThere();
     void exportStoppedHalfWayKeepsTheFileThatWasThere();
+    void nextWriteLeavesWhatIsNotALeftover();
 
 private:
     QTemporaryDir m_dir;
@@ -167,15 +170,43 @@ void tst_SaveFile::cleanup()
     QDir(m_dir.filePath(u"disco"_s)).removeRecursively();
 }
 
-// Each way the program writes a file, onto a full disk where a file of that
-// name is: the user reads why in Portuguese, and the file stays as it was,
-// with nothing else left beside it.
+// Each way the program writes a file, onto a disk that takes no more bytes
+// where a file of that name is: the user reads why in Portuguese, and the file
+// stays as it was, with nothing else left beside it. A full disk of its own
+// takes root's rights; a limit of the file size the system puts on the
+// process refuses every byte as a full disk does, for any user.
+void tst_SaveFile::fullDiskKeepsTheFileThatWasThere_data()
+{
+    QTest::addColumn<bool>("mounted");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("disco cheio") << true << u"não há espaço livre no disco"_s;
+    QTest::newRow("limite do tamanho de arquivo") << false << u"o arquivo é grande demais para o disco"_s;
+}
+
 void tst_SaveFile::fullDiskKeepsTheFileThatWasThere()
 {
+    QFETCH(bool, mounted);
+    QFETCH(QString, reason);
     const QString folder = m_dir.filePath(u"disco"_s);
-    const FullDisk disk(folder);
-    if (!disk.mounted())
-        QSKIP("Sem permissão para montar um disco de teste (os testes correm como root no CI).");
+    std::optional<FullDisk> disk;
+    if (mounted) {
+        disk.emplace(folder);
+        if (!disk->mounted())
+            QSKIP("Sem permissão para montar um disco de teste; o limite do tamanho de arquivo faz as vezes dele.");
+    }
+    // No byte more while a case writes: the soft limit lowered and raised
+    // again after it (the hard one stays, so any user may raise it back), the
+    // signal of a file grown too large ignored, so the write fails instead.
+    rlimit unlimited{};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &unlimited) == 0);
+    const auto fill = [&] {
+        if (disk)
+            return disk->fill();
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, unlimited.rlim_max};
+        return ::setrlimit(RLIMIT_FSIZE, &none) == 0;
+    };
+    const auto empty = [&] { ::setrlimit(RLIMIT_FSIZE, &unlimited); };
 
     const TableRows rows = salesRows(300);
     const GraphicReport report = salesReport(rows);
@@ -253,16 +284,21 @@ void tst_SaveFile::fullDiskKeepsTheFileThatWasThere()
         const QString path = QDir(folder).filePath(QString::fromLatin1(c.file));
         const QByteArray before = "o arquivo que estava lá\r\n";
         QVERIFY2(writeBytes(path, before), c.name);
-        QVERIFY2(disk.fill(), c.name);
-        QCOMPARE(c.write(path), u"Não foi possível gravar o arquivo %1: não há espaço livre no disco. "
-                                u"O arquivo existente foi mantido."_s.arg(path));
+        QVERIFY2(fill(), c.name);
+        const QString told = c.write(path);
+        empty();
+        QCOMPARE(told, u"Não foi possível gravar o arquivo %1: %2. O arquivo existente foi mantido."_s.arg(path, reason));
         QVERIFY2(readAll(path) == before, c.name);
         QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
         left.sort();
-        QStringList expected{u"enchimento"_s, QString::fromLatin1(c.file)};
+        QStringList expected{QString::fromLatin1(c.file)};
+        if (disk)
+            expected << u"enchimento"_s;
         expected.sort();
         QCOMPARE(left, expected);
-        QVERIFY(QFile::remove(path) && QFile::remove(QDir(folder).filePath(u"enchimento"_s)));
+        QVERIFY(QFile::remove(path));
+        if (disk)
+            QVERIFY(QFile::remove(QDir(folder).filePath(u"enchimento"_s)));
     }
 }
 
@@ -296,6 +332,41 @@ void tst_SaveFile::exportStoppedHalfWayKeepsTheFileThatWasThere()
     const QByteArray written = readAll(QDir(folder).filePath(partial));
     QVERIFY(written.startsWith("%PDF"));
     QCOMPARE(written.size(), qsizetype(kFileLimit));
+
+    // The next export to that place takes the stopped one's file away.
+    const TableRows laterRows = salesRows(30);
+    QVERIFY2(salesReport(laterRows).exportPdf(path, &error), qPrintable(error));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"vendas.pdf"_s});
+    QVERIFY(readAll(path) != earlier);
+}
+
+// What the next write of a place leaves beside it: the file of a writer still
+// at work on the same place (another window, another workstation on a shared
+// folder), the copies a person made under names of their own and the
+// temporary files of other places.
+void tst_SaveFile::nextWriteLeavesWhatIsNotALeftover()
+{
+    const QDir folder(m_dir.filePath(u"disco"_s));
+    const QString path = folder.filePath(u"vendas.csv"_s);
+    const QStringList kept{u"vendas.csv.antigo"_s, u"vendas.csv.201612"_s, u"vendas.csv.c\u00f3pia"_s,
+                           u"vendas.csv.Ab3dE"_s, u"compras.csv.Ab3dEf"_s};
+    for (const QString &name : kept)
+        QVERIFY(writeBytes(folder.filePath(name), "de outra pessoa"));
+    QVERIFY(writeBytes(folder.filePath(u"vendas.csv.Zq9xW2"_s), "parado no meio"));
+
+    SaveFile atWork(path);
+    QVERIFY(atWork.open());
+    QCOMPARE(atWork.write("linha 1\n"), qint64(8));
+    QString error;
+    QVERIFY2(saveFile(path, "outra estação\n", &error), qPrintable(error));
+    QVERIFY(!QFile::exists(folder.filePath(u"vendas.csv.Zq9xW2"_s)));
+    QVERIFY(atWork.commit());
+    QCOMPARE(readAll(path), QByteArray("linha 1\n"));
+    QStringList left = folder.entryList(QDir::Files | QDir::Hidden);
+    QStringList expected = kept + QStringList{u"vendas.csv"_s};
+    left.sort();
+    expected.sort();
+    QCOMPARE(left, expected);
 }
 
 TARVELO_TEST_PLAIN(tst_SaveFile)

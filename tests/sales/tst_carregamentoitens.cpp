@@ -82,6 +82,7 @@ private Q_SLOTS:
     void booksTripExpensesAndVouchers();
     void refusesTripPaymentsWithoutAccountOrLoad();
     void leavingEndsTheCurrentLoad();
+    void sairIsAWayOutOfATypedCode();
 };
 
 void tst_CarregamentoItens::init()
@@ -465,6 +466,25 @@ void tst_CarregamentoItens::leavingEndsTheCurrentLoad()
     QCOMPARE(leaves(new TfrmLancContaPagarLote), u"0/0"_s);
     QCOMPARE(leaves(new TfrmLancValesViagem), u"0/0"_s);
     QCOMPARE(leaves(new TfrmRelDevolucao), u"0/0"_s);
+}
+
+// "Sair" stays enabled while a code is typed: a code no product has, left for
+// "Sair", opens no search (any window or box opened fails the test), and
+// "Sair" then closes the window. Mutant to plant: platform/wayout.cpp's
+// isWayOut without the "Sair" caption.
+void tst_CarregamentoItens::sairIsAWayOutOfATypedCode()
+{
+    TfrmLancProdCarregamento w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.edtCodProd->setFocus();
+    type(w.edtCodProd, u"999"_s);
+    QVERIFY(w.btnSair->isEnabled());
+    w.btnSair->setFocus();
+    QCOMPARE(QApplication::focusWidget(), w.btnSair);
+    QCOMPARE(w.edtCodProd->text(), u"999"_s);
+    w.btnSair->click();
+    QVERIFY(!w.isVisible());
 }
 
 TARVELO_TEST_MAIN(tst_CarregamentoItens)

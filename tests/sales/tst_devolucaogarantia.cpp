@@ -59,11 +59,14 @@ void openReturn(TfrmDevolucaoMercGarantia &w)
 }
 
 // Chooses the sale line of the order and types the quantity into the panel.
-void returnFrom(TfrmDevolucaoMercGarantia &w, qint64 numped, const QString &typed)
+void returnFrom(TfrmDevolucaoMercGarantia &w, qint64 numped, const QString &typed, bool pasted = false)
 {
     QVERIFY(w.qryVendas->Locate(u"numped"_s, numped));
     w.DBGrid1Choose();
-    type(w.Edit1, typed);
+    if (pasted)
+        paste(w.Edit1, typed);
+    else
+        type(w.Edit1, typed);
     w.Button1->click();
 }
 
@@ -131,24 +134,39 @@ void TestDevolucaoGarantia::inserirAbreEListaAsVendasDoAno()
 void TestDevolucaoGarantia::quantidadeDeTroca_data()
 {
     QTest::addColumn<qint64>("numped");
+    QTest::addColumn<bool>("pasted"); // pasted past the keys' filter, else typed
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message"); // empty: accepted
     QTest::addColumn<QString>("written");
-    QTest::newRow("o_saldo") << qint64(600) << "1" << "" << "600|11|1|10|1|UN";
-    QTest::newRow("acima_do_saldo") << qint64(600) << "2" << "Quantidade maior que a permitida." << "";
-    QTest::newRow("um_e_meio_acima_do_saldo") << qint64(600) << "1,5" << "Quantidade maior que a permitida." << "";
-    QTest::newRow("um_e_meio_de_tres") << qint64(604) << "1,5" << "" << "604|15|1.5|12.5|1|UN";
-    QTest::newRow("zero") << qint64(604) << "0" << "Não foi informada uma quantidade válida." << "";
-    QTest::newRow("vazio") << qint64(604) << "" << "Não foi informada uma quantidade válida." << "";
-    QTest::newRow("texto") << qint64(604) << "um" << "Não foi informada uma quantidade válida." << "";
+    const auto row = [](const char *name, qint64 numped, bool pasted, const char *typed, const char *message,
+                        const char *written) {
+        QTest::newRow(name) << numped << pasted << QString::fromUtf8(typed) << QString::fromUtf8(message)
+                            << QString::fromUtf8(written);
+    };
+    const char *invalid = "Não foi informada uma quantidade válida.";
+    row("o_saldo", 600, false, "1", "", "600|11|1|10|1|UN");
+    row("acima_do_saldo", 600, false, "2", "Quantidade maior que a permitida.", "");
+    row("um_e_meio_acima_do_saldo", 600, false, "1,5", "Quantidade maior que a permitida.", "");
+    row("um_e_meio_de_tres", 604, false, "1,5", "", "604|15|1.5|12.5|1|UN");
+    row("zero", 604, false, "0", invalid, "");
+    row("vazio", 604, false, "", invalid, "");
+    // A typed "." is the decimal comma; so is a pasted one that cannot group
+    // thousands; one that can is a thousands dot.
+    row("ponto_digitado", 604, false, "1.5", "", "604|15|1.5|12.5|1|UN");
+    row("ponto_colado", 604, true, "1.5", "", "604|15|1.5|12.5|1|UN");
+    row("milhar_colado", 604, true, "1.234,5", "Quantidade maior que a permitida.", "");
+    row("dois_pontos_colados", 604, true, "1.2.3", invalid, "");
+    row("texto", 604, true, "um", invalid, "");
+    row("nan_colado", 604, true, "nan", invalid, "");
     // Finer than the sale's quantity: it would come back as a return worth nothing.
-    QTest::newRow("um_decimo_de_milionesimo")
-        << qint64(604) << "1e-7" << "'1e-7' não é um valor válido: informe o valor com até três casas decimais." << "";
+    row("um_decimo_de_milionesimo", 604, true, "1e-7",
+        "'1e-7' não é um valor válido: informe o valor com até três casas decimais.", "");
 }
 
 void TestDevolucaoGarantia::quantidadeDeTroca()
 {
     QFETCH(qint64, numped);
+    QFETCH(bool, pasted);
     QFETCH(QString, typed);
     QFETCH(QString, message);
     QFETCH(QString, written);
@@ -156,7 +174,7 @@ void TestDevolucaoGarantia::quantidadeDeTroca()
     openReturn(w);
     if (!message.isEmpty())
         tests::dialogs().answer(Button::Ok);
-    returnFrom(w, numped, typed);
+    returnFrom(w, numped, typed, pasted);
     const QList<tests::RecordedDialog> shown = tests::dialogs().take();
     QCOMPARE(shown.size(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty()) {

@@ -99,6 +99,8 @@ private Q_SLOTS:
     void fotoSemOCaminhoDoArquivo();
     void recusasMostramSuaCaixaENaoGravamNada_data();
     void recusasMostramSuaCaixaENaoGravamNada();
+    void numerosDaLinhaLidosComoEmToda_data();
+    void numerosDaLinhaLidosComoEmToda();
     void titulosEmAtraso_data();
     void titulosEmAtraso();
     void limiteDeCredito_data();
@@ -316,6 +318,79 @@ void TestItensVenda::recusasMostramSuaCaixaENaoGravamNada()
     // Nothing went in: the header may still be mended.
     QVERIFY(w.dbedtCodCli->isEnabled());
     QVERIFY(w.Memo1->isEnabled());
+}
+
+// The line's quantity and discount, typed or pasted, are read as every
+// number field reads them: a typed "." is the decimal comma, a pasted one
+// that cannot group thousands is too, and a figure the line cannot keep (a
+// sign, more decimals than it shows, a discount past the whole) is refused
+// with its reason, never cut or taken as a line of its own.
+void TestItensVenda::numerosDaLinhaLidosComoEmToda_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stored"); // codprod|qt|punit|vldesc|vlliq, or the refusal
+    const auto row = [](const char *name, const char *field, bool pasted, const char *text, const char *stored) {
+        QTest::newRow(name) << QString::fromLatin1(field) << pasted << QString::fromUtf8(text)
+                            << QString::fromUtf8(stored);
+    };
+    row("qtde_ponto_decimal_colado", "edtQt", true, "1234.56", "1|1234.56|50|10|55555.2");
+    row("qtde_ponto_digitado", "edtQt", false, "1.5", "1|1.5|50|10|67.5");
+    row("qtde_milhar_colado", "edtQt", true, "1.000", "1|1000|50|10|45000");
+    row("qtde_milhar_e_virgula", "edtQt", true, "1.000,25", "1|1000.25|50|10|45011.25");
+    row("qtde_negativa", "edtQt", true, "-5", "'-5' não é um valor válido: o valor não pode ser negativo.");
+    row("qtde_casas_demais", "edtQt", true, "12,3456789",
+        "'12,3456789' não é um valor válido: informe o valor com até três casas decimais.");
+    row("qtde_dois_pontos", "edtQt", true, "1.2.3", "'1.2.3' não é um valor numérico válido");
+    row("qtde_nan", "edtQt", true, "nan", "'nan' não é um valor numérico válido");
+    row("desconto_ponto_colado", "edtDesc", true, "12.5", "1|2|50|12.5|87.5");
+    row("desconto_ponto_digitado", "edtDesc", false, "12.5", "1|2|50|12.5|87.5");
+    row("desconto_negativo", "edtDesc", true, "-5", "'-5' não é um valor válido: o valor não pode ser negativo.");
+    row("desconto_acima_do_preco", "edtDesc", true, "150", "'150' está fora da faixa de valores deste campo.");
+}
+
+void TestItensVenda::numerosDaLinhaLidosComoEmToda()
+{
+    QFETCH(QString, field);
+    QFETCH(bool, pasted);
+    QFETCH(QString, text);
+    QFETCH(QString, stored);
+    tests::exec(QStringLiteral("update cadprod set qtestoque = 100000 where codprod = 1"));
+    TfrmVendasNQ w;
+    newOrder(w, QStringLiteral("10"));
+    type(w.edtCodProd, QStringLiteral("AN0001"));
+    w.edtCodProdExit();
+    w.edtQtEnter();
+    auto *edit = child<QLineEdit>(&w, field.toLatin1().constData());
+    if (field != u"edtQt") {
+        type(w.edtQt, QStringLiteral("2"));
+        w.edtQtExit();
+    }
+    const bool refused = stored.startsWith(u'\'');
+    if (refused)
+        tests::dialogs().answer(Button::Ok);
+    if (pasted)
+        paste(edit, text);
+    else
+        type(edit, text);
+    if (edit == w.edtQt)
+        w.edtQtExit();
+    else
+        w.edtDescExit();
+    if (refused) {
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{stored});
+        // Kept as typed to be mended, and Inserir refuses it too.
+        QCOMPARE(edit->text(), text);
+        tests::dialogs().answer(Button::Ok);
+        w.sbInserirClick();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{stored});
+        QCOMPARE(lineCount(), 0);
+        return;
+    }
+    w.sbInserirClick();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(lineRows(), stored);
 }
 
 // Cheque, promissory and duplicata titles five days or more past due stop

@@ -139,6 +139,9 @@ void TestTrocaMercadoria::salvarCreditaOClienteEDevolveOEstoque_data()
     // The credit is what the customer paid: 90,00 for four, 22,50 each.
     QTest::newRow("com_desconto_um_e_meio") << 1 << "1,5" << "500|2|1.5|22.5|2|PR" << "33,75"
                                             << "1=3,2=1.5,3=1";
+    // Pasted from elsewhere: a dot that cannot group thousands is the decimal
+    // comma, as every number field reads it.
+    QTest::newRow("ponto_colado_um_e_meio") << 1 << "1.5" << "500|2|1.5|22.5|2|PR" << "33,75" << "1=3,2=1.5,3=1";
     QTest::newRow("tudo") << 1 << "4" << "500|2|4|22.5|2|PR" << "90,00" << "1=3,2=4,3=1";
 }
 

@@ -219,6 +219,7 @@ private Q_SLOTS:
     void salvarPedidoFaturadoEParceladoNoCaixa();
     void cancelarPedidoFaturadoNoCaixa();
     void recarregarESalvarDeNovo();
+    void recarregarPedidoComDescontoNoCabecalho();
     void vendaExternaSalvaNaoRecarrega();
     void cancelar();
     void cancelarDevolveOEstoqueDaLiberacao();
@@ -1018,6 +1019,38 @@ void TestVendaDeProdutos::recarregarESalvarDeNovo()
     QCOMPARE(stockOf(1), 7.0);
     QCOMPARE(movements().size(), 2);
     QCOMPARE(header(numped), QStringLiteral("150|150|0|0|12|8"));
+}
+
+// An order whose header carries a discount of its own (given in the order's
+// edit window), reloaded and saved again: the save puts the header's discount
+// back to nothing and its totals add up again. Mutant to plant:
+// sales/entry/ordersave.cpp's kWriteTotals taking the stored discount off the
+// net even when the save resets it ("vlliquido = :vlliquido - ifnull(vldesconto, 0)").
+void TestVendaDeProdutos::recarregarPedidoComDescontoNoCabecalho()
+{
+    TfrmVendaDeProdutos w;
+    novo(w);
+    customer(w, QStringLiteral("11"));
+    product(w, QStringLiteral("1"));
+    typeLine(w, QStringLiteral("4"));
+    w.btnInserir->click();
+    save(w);
+    const qint64 numped = w.currentOrder();
+    QCOMPARE(header(numped).section(u'|', 0, 2), QStringLiteral("200|200|0"));
+    tests::exec(QStringLiteral("update pedido set vldesconto = 30, vlliquido = 170 where numped = ?"), {numped});
+
+    tests::dialogs().onModal(QStringLiteral("TfrmProcPedido1"), [&](QDialog *d) {
+        auto *grid = child<platform::DBGrid>(d, "DBGrid1");
+        if (grid->dataset()->Locate(QStringLiteral("numped"), numped))
+            QTest::keyClick(grid, Qt::Key_Return);
+        return 0;
+    });
+    w.btnLocalizarClick();
+    tests::dialogs().take();
+    save(w);
+    const QStringList totals = header(numped).split(u'|');
+    QCOMPARE(totals.mid(0, 3), (QStringList{QStringLiteral("200"), QStringLiteral("200"), QStringLiteral("0")}));
+    QCOMPARE(totals.at(0).toDouble() - totals.at(2).toDouble(), totals.at(1).toDouble());
 }
 
 void TestVendaDeProdutos::vendaExternaSalvaNaoRecarrega()

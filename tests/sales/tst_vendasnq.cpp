@@ -1,3 +1,4 @@
+#include "tests/support/droppedbefore.h"
 #include "tests/support/paper.h"
 #include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
@@ -127,59 +128,6 @@ bool reloadThroughSearch(TfrmVendasNQ &w, qint64 numped, bool billed = false)
     w.sbPesquisarClick();
     return closed;
 }
-
-// Drops the test connection's session, killed from another connection as a
-// server restarted or a cluster node lost drops it, just before the `at`th
-// statement of the next transaction ("begin" is its first, "commit" its last);
-// with `gone`, the server then refuses new connections too until back().
-class DroppedBefore
-{
-public:
-    DroppedBefore(int at, bool gone) : m_at(at)
-    {
-        tests::TestDatabase::pointAt(m_killer);
-        platform::Connection &c = tests::TestDatabase::connection();
-        m_session = tests::scalar(QStringLiteral("select connection_id()")).toLongLong();
-        m_port = c.port();
-        m_hook = c.onStatement;
-        c.onStatement = [this, &c, gone](const QString &sql, const QVariantList &values) {
-            if (m_hook)
-                m_hook(sql, values);
-            if (sql == u"begin" && m_seen == 0)
-                m_counting = true;
-            if (m_counting && m_statement.isEmpty() && ++m_seen == m_at) {
-                m_killer.execute(QStringLiteral("kill connection %1").arg(m_session), {});
-                m_statement = sql;
-                if (gone)
-                    c.setPort(1); // nobody listens there: every connect is refused
-            }
-            if (sql == u"commit")
-                m_counting = false;
-        };
-    }
-    ~DroppedBefore()
-    {
-        back();
-        tests::TestDatabase::connection().onStatement = m_hook;
-    }
-    DroppedBefore(const DroppedBefore &) = delete;
-    DroppedBefore &operator=(const DroppedBefore &) = delete;
-    // The statement the connection was dropped before; empty when the
-    // transaction had fewer.
-    QString statement() const { return m_statement; }
-    // The server takes connections again.
-    void back() { tests::TestDatabase::connection().setPort(m_port); }
-
-private:
-    int m_at;
-    int m_seen = 0;
-    int m_port = 0;
-    bool m_counting = false;
-    qint64 m_session = 0;
-    QString m_statement;
-    std::function<void(const QString &, const QVariantList &)> m_hook;
-    platform::Connection m_killer{QStringLiteral("Derrubador")};
-};
 
 // A line typed as the clerk types it, field by field.
 void typeLine(TfrmVendasNQ &w, const QString &reference, const QString &quantity)
@@ -358,7 +306,8 @@ void TestVendasNQ::novoRecusadoNaoDeixaPedidoPelaMetade()
     }
     const QStringList shown = tests::dialogs().takeTexts();
     QCOMPARE(shown.size(), 1);
-    QVERIFY2(shown.first().contains(QStringLiteral("Lock wait timeout")), qPrintable(shown.first()));
+    QVERIFY2(shown.first().startsWith(QStringLiteral("Os dados desta gravação estão presos por outra estação")),
+             qPrintable(shown.first()));
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 0);
     QVERIFY(w.tblPedido->State() != platform::DatasetState::Insert);
     QCOMPARE(onButtons(w), names({"sbNovo", "sbPesquisar", "sbSair"}));
@@ -413,12 +362,17 @@ void TestVendasNQ::conexaoPerdidaAoGravar_data()
 }
 
 // The connection lost before each statement in turn of the new order's first
-// Post, and of a line's: the clerk is told in Portuguese that nothing was
-// written (at the commit, that it may have been), the screen holds what it
-// held before the Post, and the same action done again goes through once on
-// a new connection. With the server gone for a while, each action meanwhile
-// says so, nothing ends the program, and the first action after it is back
-// connects again.
+// Post, and of a line's, on past the commit through the reads that show what
+// was saved. Before the commit the clerk is told in Portuguese that nothing
+// was written, the screen holds what it held before the Post, and the same
+// action done again goes through once on a new connection. At the commit,
+// whose answer is lost, the program finds out on a new connection whether it
+// was kept and says which (with the server gone, that it cannot know). After
+// the commit the work is saved: with the server there the read runs again
+// on a new connection and the screen shows the work, unasked; with it gone,
+// the clerk is told the work is saved, and doing it again adds nothing. With
+// the server gone for a while, each action meanwhile says so, nothing ends
+// the program, and the first action after it is back connects again.
 void TestVendasNQ::conexaoPerdidaAoGravar()
 {
     QFETCH(bool, line);
@@ -438,8 +392,29 @@ void TestVendasNQ::conexaoPerdidaAoGravar()
         tests::dialogs().setLenient(false);
         return tests::dialogs().takeTexts();
     };
-    int dropped = 0;
+    // The work saved once, as the screen shows it.
+    const auto saved = [&](TfrmVendasNQ &w, int orders, int lines, const QString &where) {
+        if (line) {
+            QCOMPARE(count("pedidoitens"), lines + 1);
+            QCOMPARE(count("pedido"), orders);
+            platform::StatementResult net =
+                reader.execute(QStringLiteral("select vlliquido from pedido where numped = ?"), {w.currentOrder()});
+            QVERIFY(net.next());
+            QCOMPARE(net.value(0).toDouble(), 100.0);
+        } else {
+            QCOMPARE(count("pedido"), orders + 1);
+            QVERIFY2(w.currentOrder() > 0, qPrintable(where));
+            QCOMPARE(w.tblPedido->State(), platform::DatasetState::Edit);
+            QCOMPARE(w.tblPedido->FieldByName(QStringLiteral("numped")).AsInteger(), w.currentOrder());
+        }
+    };
+    int dropped = 0, afterCommit = 0;
     for (int at = 1;; ++at) {
+        // The orders of the runs before gone: the customer's open total
+        // stays within the credit limit.
+        tests::TestDatabase::connection().ensureOpen();
+        tests::exec(QStringLiteral("delete from pedidoitens"));
+        tests::exec(QStringLiteral("delete from pedido"));
         TfrmVendasNQ w;
         if (line) {
             w.sbNovo->click();
@@ -449,18 +424,48 @@ void TestVendasNQ::conexaoPerdidaAoGravar()
         }
         QVERIFY(!line || (w.sbInserir->isEnabled() && w.edtUnit->text() == u"50,000"));
         const int orders = count("pedido"), lines = count("pedidoitens");
-        DroppedBefore drop(at, gone);
+        tests::DroppedBefore drop(at, gone);
         const QStringList shown = act(w);
+        drop.stop();
         if (drop.statement().isEmpty())
             break;
         ++dropped;
         const QString where = QStringLiteral("antes de: ") + drop.statement().left(60);
+        if (drop.afterCommit()) {
+            ++afterCommit;
+            if (!gone) {
+                // Read again on a new connection: nothing to tell.
+                QVERIFY2(shown.isEmpty(), qPrintable(where + u' ' + shown.join(u'|')));
+                saved(w, orders, lines, where);
+                if (line) {
+                    QCOMPARE(w.qryItensPedido->RecordCount(), 1);
+                    QVERIFY2(!w.sbInserir->isEnabled(), qPrintable(where));
+                }
+                continue;
+            }
+            // Each step of the action that meets the server gone says so.
+            QVERIFY(!shown.isEmpty());
+            for (const QString &text : shown)
+                QVERIFY2(text.contains(QStringLiteral("ela está gravada, não a faça de novo")),
+                         qPrintable(where + u' ' + text));
+            saved(w, orders, lines, where);
+            drop.back();
+            // Done again once the server is back: nothing is added.
+            act(w);
+            if (line)
+                QCOMPARE(count("pedidoitens"), lines + 1);
+            continue;
+        }
+        const bool atCommit = drop.statement() == u"commit";
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().startsWith(QStringLiteral("A conexão com o servidor foi perdida")),
                  qPrintable(where + u' ' + shown.first()));
-        QVERIFY2(shown.first().contains(drop.statement() == u"commit" ? QStringLiteral("pode ter sido gravada")
-                                                                      : QStringLiteral("nada foi gravado")),
-                 qPrintable(where + u' ' + shown.first()));
+        // The commit was never sent: found out on a new connection, unless
+        // the server is gone.
+        const QString said = !atCommit ? QStringLiteral("nada foi gravado")
+                             : gone    ? QStringLiteral("pode ter sido gravada ou não")
+                                       : QStringLiteral("e ela não foi gravada");
+        QVERIFY2(shown.first().contains(said), qPrintable(where + u' ' + shown.first()));
         QCOMPARE(count("pedido"), orders);
         QCOMPARE(count("pedidoitens"), lines);
         if (line) {
@@ -485,20 +490,13 @@ void TestVendasNQ::conexaoPerdidaAoGravar()
             drop.back();
         }
         QCOMPARE(act(w), QStringList());
-        if (line) {
-            QCOMPARE(count("pedidoitens"), lines + 1);
+        saved(w, orders, lines, where);
+        if (line)
             QCOMPARE(w.qryItensPedido->RecordCount(), 1);
-            platform::StatementResult net =
-                reader.execute(QStringLiteral("select vlliquido from pedido where numped = ?"), {w.currentOrder()});
-            QVERIFY(net.next());
-            QCOMPARE(net.value(0).toDouble(), 100.0);
-        } else {
-            QVERIFY(w.currentOrder() > 0);
-            QCOMPARE(w.tblPedido->State(), platform::DatasetState::Edit);
-            QCOMPARE(count("pedido"), orders + 1);
-        }
     }
     QVERIFY(dropped >= 3);
+    // The new order's Post reads nothing after its commit.
+    QVERIFY(!line || afterCommit >= 1);
 }
 
 void TestVendasNQ::clienteMostraSeusTitulos_data()

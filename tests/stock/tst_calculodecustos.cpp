@@ -102,6 +102,7 @@ private Q_SLOTS:
     void margemFormaOPrecoESalva();
     void compraMudaAMargemIpiMudaOPreco();
     void precosGuardamTresCasas();
+    void compraGuardaQuatroCasas();
     void precoZeradoPergunta();
     void regimeSemCreditoTravaCreditos();
     void cancelarNaoGrava();
@@ -225,18 +226,20 @@ void TestCalculoDeCustos::compraMudaAMargemIpiMudaOPreco()
     // Nothing reaches the row before "Salvar".
     QCOMPARE(stored(u"pcompra, punit"_s, 3), u"10|20"_s);
 
-    // Typing an amount stops at the cent; the reference price's excess over
-    // the purchase price is cost.
-    typeAndLeave(w.edtGerencial, u"12,345"_s);
-    QCOMPARE(w.edtGerencial->text(), u"12,34"_s);
-    QCOMPARE(w.figureEdit(u"pcusto"_s)->text(), u"13,54"_s);
-    QCOMPARE(w.edtPUnit->text(), u"22,570"_s);
+    // The reference price keeps the ten-thousandth a purchase price keeps
+    // (the keys stop past it); its excess over the purchase price is cost.
+    typeAndLeave(w.edtGerencial, u"12,34567"_s);
+    QCOMPARE(w.edtGerencial->text(), u"12,3456"_s);
+    QCOMPARE(w.figureEdit(u"pcusto"_s)->text(), u"13,55"_s);
+    QCOMPARE(w.edtPUnit->text(), u"22,580"_s);
     tests::dialogs().answer(Button::Ok);
     w.btnCancelar->click();
 }
 
-// The unit and lowest prices keep three decimals, the purchase price the cent;
-// a figure pasted past them is refused in words that say how many it keeps.
+// The unit and lowest prices keep three decimals, the purchase price, the
+// reference price and the freight four, as a purchase price does on every
+// screen; a figure pasted past them is refused in words that say how many it
+// keeps, and a pasted decimal dot is the comma.
 void TestCalculoDeCustos::precosGuardamTresCasas()
 {
     seed();
@@ -244,12 +247,15 @@ void TestCalculoDeCustos::precosGuardamTresCasas()
     pick(w, 3);
     w.btnAlterar->click();
     typeAndLeave(w.edtComissao, u"0"_s);
-    const QList<std::pair<QLineEdit *, QString>> pasted{
-        {w.edtMenorPreco, u"'12,3456' não é um valor válido: informe o valor com até três casas decimais."_s},
-        {w.edtPCompra, u"'12,3456' não é um valor válido: informe o valor com até duas casas decimais."_s}};
-    for (const auto &[edit, message] : pasted) {
+    const QList<std::tuple<QLineEdit *, QString, QString>> pasted{
+        {w.edtMenorPreco, u"12,3456"_s,
+         u"'12,3456' não é um valor válido: informe o valor com até três casas decimais."_s},
+        {w.edtPCompra, u"12,34567"_s,
+         u"'12,34567' não é um valor válido: informe o valor com até quatro casas decimais."_s},
+        {w.edtGerencial, u"1.2.3"_s, u"'1.2.3' não é um valor válido para este campo."_s}};
+    for (const auto &[edit, text, message] : pasted) {
         tests::dialogs().answer(Button::Ok);
-        pasteAndLeave(edit, u"12,3456"_s);
+        pasteAndLeave(edit, text);
         QCOMPARE(tests::dialogs().takeTexts(), QStringList{message});
         typeAndLeave(edit, u"10"_s);
     }
@@ -274,6 +280,29 @@ void TestCalculoDeCustos::precosGuardamTresCasas()
     other.btnSalvar->click();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Alteração salva com sucesso."_s});
     QCOMPARE(stored(u"punit"_s, 2), u"36.8288"_s);
+}
+
+// A purchase price, the reference price and the freight typed or pasted
+// with four decimals are kept, shown and stored as they are; a pasted
+// decimal dot is the comma the keys make of a typed one.
+void TestCalculoDeCustos::compraGuardaQuatroCasas()
+{
+    seed();
+    TfrmCalculoDeCustos w;
+    pick(w, 3);
+    w.btnAlterar->click();
+    pasteAndLeave(w.edtPCompra, u"12.3456"_s);
+    pasteAndLeave(w.edtGerencial, u"12,3457"_s);
+    typeAndLeave(w.edtVlFreteEnt, u"0.0123"_s);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(QStringList({w.edtPCompra->text(), w.edtGerencial->text(), w.edtVlFreteEnt->text()}),
+             (QStringList{u"12,3456"_s, u"12,3457"_s, u"0,0123"_s}));
+    // The cost takes them whole: 12,3456 + 0,0123 + 0,0001 of excess.
+    QCOMPARE(w.figureEdit(u"pcusto"_s)->text(), u"12,36"_s);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Alteração salva com sucesso."_s});
+    QCOMPARE(stored(u"pcompra, gerencial, vlfrete"_s, 3), u"12.3456|12.3457|0.0123"_s);
 }
 
 void TestCalculoDeCustos::precoZeradoPergunta()

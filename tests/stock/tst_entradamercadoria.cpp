@@ -71,16 +71,6 @@ QString stockOf(int codprod)
         .arg(QString::number(row("custocont"), 'g', 10));
 }
 
-// Pastes over what the field holds, as Ctrl+V does: past the keys' filter.
-void paste(QLineEdit *edit, const QString &text)
-{
-    QGuiApplication::clipboard()->setText(text);
-    edit->selectAll();
-    // Ctrl+V arrives as its control character, as the keyboard sends it.
-    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
-    QCOMPARE(edit->text(), text);
-}
-
 // The entry of typeEntry with no line yet, product 1 on the line.
 void openOnProduct(TfrmEntMercadoria &w)
 {
@@ -118,6 +108,8 @@ private Q_SLOTS:
     void digitadaComoODocumento();
     void numerosColadosRecusados_data();
     void numerosColadosRecusados();
+    void numerosColadosLidosComoDigitados_data();
+    void numerosColadosLidosComoDigitados();
     void valoresDoCabecalhoAteOCentavo();
     void semContaDeCompraFecha();
     void linhasTotaisEExclusao();
@@ -255,6 +247,62 @@ void TestEntMercadoria::numerosColadosRecusados()
     w.btnSalvar->click();
     QCOMPARE(tests::dialogs().takeTexts().last(), kSavedUpdated);
     QCOMPARE(stockOf(1).section(u'|', 0, 1), QStringLiteral("7|12"));
+}
+
+// A figure pasted from a spreadsheet or a file is read as the keys would have
+// typed it: a dot that cannot group thousands is the decimal comma, a dot
+// that can is a thousands dot, and a text that reads neither way is refused.
+// Never a quantity or a price a hundred or a thousand times too large.
+void TestEntMercadoria::numerosColadosLidosComoDigitados_data()
+{
+    QTest::addColumn<QString>("qt");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("stored"); // qtent|prcompra, or the refusal
+    const auto row = [](const char *name, const char *qt, const char *price, const char *stored) {
+        QTest::newRow(name) << QString::fromUtf8(qt) << QString::fromUtf8(price) << QString::fromUtf8(stored);
+    };
+    row("ponto_decimal_na_qtde", "1234.56", "7", "1234.56|7");
+    row("ponto_decimal_no_preco", "2", "1234.56", "2|1234.56");
+    row("ponto_curto", "1.5", "12.3456", "1.5|12.3456");
+    row("milhar_e_virgula", "1.234,5678", "0.0345", "1234.5678|0.0345");
+    row("ponto_de_milhar", "1.234", "2.000", "1234|2000");
+    row("milhares_em_grupos", "1.234.567", "3", "1234567|3");
+    row("dois_pontos_decimais", "1.2.3", "7", "'1.2.3' não é um valor numérico válido");
+    row("ponto_depois_da_virgula", "2", "1,234.56", "'1,234.56' não é um valor numérico válido");
+    row("ponto_junto_da_virgula", "1.,5", "7", "'1.,5' não é um valor numérico válido");
+    row("milhar_mal_agrupado", "2", "1.23,4", "'1.23,4' não é um valor numérico válido");
+}
+
+void TestEntMercadoria::numerosColadosLidosComoDigitados()
+{
+    QFETCH(QString, qt);
+    QFETCH(QString, price);
+    QFETCH(QString, stored);
+    const double before = number(QStringLiteral("select qtestoque from cadprod where codprod = 1"));
+    TfrmEntMercadoria w;
+    openOnProduct(w);
+    paste(w.edtQt, qt);
+    paste(w.edtPrUnit, price);
+    QCOMPARE(w.edtQt->text() + u'|' + w.edtPrUnit->text(), qt + u'|' + price);
+    if (stored.startsWith(u'\'')) {
+        tests::dialogs().answer(Button::Ok);
+        w.btnAdicionaItem->click();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{stored});
+        QCOMPARE(tests::scalar(QStringLiteral("select count(*) from nfentradasitens")).toInt(), 0);
+        return;
+    }
+    w.btnAdicionaItem->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', qtent + 0, prcompra + 0) from nfentradasitens"))
+                 .toString(),
+             stored);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts().last(), kSavedUpdated);
+    QCOMPARE(number(QStringLiteral("select qtestoque from cadprod where codprod = 1")),
+             before + stored.section(u'|', 0, 0).toDouble());
 }
 
 // The document's amounts stop at the cent as they are typed; a figure pasted

@@ -35,7 +35,10 @@ Figures shownOf(const Sheet &s, const Figures &wanted)
     for (const costsheet::Column &c : costsheet::columns()) {
         const QString name = QString::fromLatin1(c.name);
         if (wanted.contains(name))
-            out.insert(name, platform::FormatFloat(c.decimals == 3 ? u"0.000"_qs : u"0.00"_qs, s.*c.member));
+            out.insert(name, platform::FormatFloat(c.decimals == 3   ? u"0.000"_qs
+                                                   : c.decimals == 4 ? u"0.00##"_qs
+                                                                     : u"0.00"_qs,
+                                                   s.*c.member));
     }
     return out;
 }
@@ -113,6 +116,10 @@ void TestPlanilhaCustos::calculos_data()
         << Figures{{u"pcompra"_qs, u"60"_qs}, {u"gerencial"_qs, u"50"_qs},
                    {u"PerCustoProducao"_qs, u"10"_qs}}
         << Figures{{u"VLCustoProducao"_qs, u"5,000"_qs}, {u"pcusto"_qs, u"65,00"_qs}};
+    // The purchase figures keep the ten-thousandth: two of them make a cent.
+    QTest::newRow("compra_e_frete_com_quatro_casas")
+        << Step::Custo << Figures{{u"pcompra"_qs, u"10,0049"_qs}, {u"vlfrete"_qs, u"0,0049"_qs}}
+        << Figures{{u"pcompra"_qs, u"10,0049"_qs}, {u"vlfrete"_qs, u"0,0049"_qs}, {u"pcusto"_qs, u"10,01"_qs}};
     QTest::newRow("frete_digitado_sem_percentual_fica")
         << Step::Custo << Figures{{u"pcompra"_qs, u"10"_qs}, {u"vlfrete"_qs, u"3"_qs}}
         << Figures{{u"vlfrete"_qs, u"3,00"_qs}, {u"pcusto"_qs, u"13,00"_qs}};

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 
 using platform::Button;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -90,6 +91,8 @@ private Q_SLOTS:
     void retiradaBaixaEstoqueEGravaHistorico();
     void recusasNaoGravamNada_data();
     void recusasNaoGravamNada();
+    void quantidadeLidaComoNasOutrasTelas_data();
+    void quantidadeLidaComoNasOutrasTelas();
     void avariaLancaPagarEReceberQuitados();
     void falhaNoMeioNaoDeixaNada();
     void modeloAntigo();
@@ -186,7 +189,8 @@ void TestRetiradaAvulsa::recusasNaoGravamNada()
         tests::exec(QStringLiteral("update cadparametos set codcli_empresa = 0"));
     TfrmRetiradaAvulsaAlmoxarife w;
     pick(w, produto);
-    type(w.edtQuantidade, qt);
+    // Pasted: the keys' filter would not let "-" or "x" in.
+    paste(w.edtQuantidade, qt);
     type(w.edtLote, lote);
     if (avaria) {
         w.chkAvaria->click();
@@ -214,6 +218,56 @@ void TestRetiradaAvulsa::recusasNaoGravamNada()
         QCOMPARE(rowsWritten(), 0);
         QCOMPARE(stockOf(1), 10.0);
     }
+}
+
+// The quantity is read as on every screen: a "." typed becomes the decimal
+// comma at the keys, a "." pasted that cannot group thousands is the decimal
+// mark, one that can is a thousands dot, and a text that reads neither way is
+// refused. Never a withdrawal ten or a thousand times what was meant.
+void TestRetiradaAvulsa::quantidadeLidaComoNasOutrasTelas_data()
+{
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("qt");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("withdrawn"); // 0: refused
+    QTest::newRow("ponto_colado") << true << u"1.5"_s << u"1.5"_s << 1.5;
+    QTest::newRow("ponto_digitado") << false << u"1.5"_s << u"1,5"_s << 1.5;
+    QTest::newRow("duas_casas_coladas") << true << u"0.25"_s << u"0.25"_s << 0.25;
+    QTest::newRow("quatro_casas_coladas") << true << u"2.1234"_s << u"2.1234"_s << 2.1234;
+    QTest::newRow("milhar_e_virgula") << true << u"1.000,5"_s << u"1.000,5"_s << 1000.5;
+    QTest::newRow("ponto_de_milhar") << true << u"1.000"_s << u"1.000"_s << 1000.0;
+    QTest::newRow("letra_digitada_nao_entra") << false << u"2x"_s << u"2"_s << 2.0;
+    QTest::newRow("dois_pontos") << true << u"1.2.3"_s << u"1.2.3"_s << 0.0;
+    QTest::newRow("ponto_depois_da_virgula") << true << u"1,5.0"_s << u"1,5.0"_s << 0.0;
+}
+
+void TestRetiradaAvulsa::quantidadeLidaComoNasOutrasTelas()
+{
+    QFETCH(bool, pasted);
+    QFETCH(QString, qt);
+    QFETCH(QString, shown);
+    QFETCH(double, withdrawn);
+    TfrmRetiradaAvulsaAlmoxarife w;
+    pick(w, QStringLiteral("PRATA"));
+    if (pasted)
+        paste(w.edtQuantidade, qt);
+    else
+        type(w.edtQuantidade, qt);
+    QCOMPARE(w.edtQuantidade->text(), shown);
+    if (withdrawn == 0) {
+        tests::dialogs().answer(Button::Ok);
+        w.btnInserir->click();
+        QCOMPARE(tests::dialogs().takeTexts(),
+                 QStringList{QStringLiteral("Informe uma quantidade maior que zero para a retirada.")});
+        QCOMPARE(rowsWritten(), 0);
+        QCOMPARE(stockOf(1), 10.0);
+        return;
+    }
+    tests::dialogs().answer(Button::Yes);
+    w.btnInserir->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Confirma saída desta matéria-prima?")});
+    QCOMPARE(stockOf(1), 10 - withdrawn);
+    QCOMPARE(tests::scalar(QStringLiteral("select qtde from extratomp")).toDouble(), -withdrawn);
 }
 
 void TestRetiradaAvulsa::avariaLancaPagarEReceberQuitados()

@@ -10,7 +10,9 @@
 #include "tests/support/testsupport.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QSpontaneKeyEvent>
 #include <QWindow>
@@ -65,6 +67,16 @@ inline void type(QLineEdit *edit, const QString &text)
         else
             QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+// Pastes over what the edit holds as Ctrl+V does, past the keys' filter: the
+// text a clerk brings from a spreadsheet or a file.
+inline void paste(QLineEdit *edit, const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    edit->selectAll();
+    // Ctrl+V arrives as its control character, as the keyboard sends it.
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
 }
 
 // Drops the list down as the mouse does (its list may be read again then) and

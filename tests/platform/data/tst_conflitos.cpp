@@ -1,12 +1,14 @@
 #include "tests/support/testsupport.h"
 #include "tests/support/refusedcommits.h"
 
+#include "platform/conflicterrors.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
+#include <QSqlQuery>
 #include <QThread>
 #include <QtTest>
 
@@ -117,7 +119,7 @@ public:
             QFile file(dir + u'/' + QLatin1String(name));
             return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().trimmed()) : QString();
         };
-        const int port = read("port").isEmpty() ? 33900 : read("port").toInt();
+        const int port = read("port").isEmpty() ? 23900 : read("port").toInt();
         m_password = read("root-password");
         m_database = tests::TestDatabase::name() + QStringLiteral("_cluster");
         for (int n = 0; n < 3; ++n) {
@@ -363,7 +365,9 @@ private Q_SLOTS:
         } catch (const platform::TransactionConflict &e) {
             failed = true;
             QVERIFY(e.shown());
-            QVERIFY2(e.message().contains(QLatin1String("Lock wait timeout")), qPrintable(e.message()));
+            // In Portuguese, not in the server's words.
+            QVERIFY2(e.message().startsWith(QStringLiteral("Os dados desta gravação estão presos por outra estação")),
+                     qPrintable(e.message()));
         }
         other.release();
         QCOMPARE(runs, written ? 2 : platform::kLockWaitRuns);
@@ -447,6 +451,101 @@ private Q_SLOTS:
         QCOMPARE(m_shown, QStringList());
         QCOMPARE(value(1), 10);
         QVERIFY(!c.inTransaction());
+    }
+
+    // The server leaves the transaction without the statement that met it
+    // being told (on a cluster node, an abort reported to a statement whose
+    // report went unread; here the session's transaction is rolled back on
+    // its own connection, behind the program): the statements after it would
+    // be kept each on its own and the commit would find nothing to commit.
+    // The next statement, or the commit, finds the server out of the
+    // transaction and counts it as a conflict: the work is run again whole,
+    // or, outside a run again, refused with a message; never taken for done.
+    void transactionLeftSilently_data()
+    {
+        QTest::addColumn<bool>("retried");
+        QTest::addColumn<bool>("beforeCommit");
+        for (const bool retried : {true, false}) {
+            for (const bool beforeCommit : {false, true})
+                QTest::addRow("%s, %s", retried ? "run again" : "on its own",
+                              beforeCommit ? "before the commit" : "between statements")
+                    << retried << beforeCommit;
+        }
+    }
+    void transactionLeftSilently()
+    {
+        QFETCH(bool, retried);
+        QFETCH(bool, beforeCommit);
+        const auto undo = [&] {
+            QSqlQuery q(c.database_());
+            QVERIFY(q.exec(QStringLiteral("rollback")));
+        };
+        int runs = 0;
+        QString failed;
+        const auto work = [&] {
+            ++runs;
+            platform::Transaction transaction(&c);
+            c.execute(QStringLiteral("update conflito set v = v + 10 where id = 1"), {});
+            if (runs == 1 && !beforeCommit)
+                undo();
+            c.execute(QStringLiteral("update conflito set v = v + 10 where id = 2"), {});
+            if (runs == 1 && beforeCommit)
+                undo();
+            transaction.commit();
+        };
+        try {
+            if (retried)
+                platform::retryOnConflict(&c, work);
+            else
+                work();
+        } catch (const platform::TransactionConflict &e) {
+            QVERIFY(e.shown());
+            failed = e.message();
+        }
+        QCOMPARE(runs, retried ? 2 : 1);
+        QCOMPARE(failed, retried ? QString() : QStringLiteral("O servidor desfez a gravação; nada foi gravado. Tente de novo."));
+        QCOMPARE(m_shown, retried ? QStringList() : QStringList{failed});
+        QCOMPARE(value(1), retried ? 10 : 0);
+        QCOMPARE(value(2), retried ? 10 : 0);
+        QVERIFY(!c.inTransaction());
+    }
+
+    // Which errors count as a conflict, to be run again, on a single server
+    // and on a node of a database cluster: on a node, also what a statement
+    // reports when another node's commit undoes its transaction halfway
+    // through it; on a single server those are real faults, shown at once.
+    // (Runs without a cluster: the classification alone.)
+    void conflictCodes_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("onServer");
+        QTest::addColumn<bool>("onNode");
+        const auto row = [](const char *name, int code, const char *text, bool onServer, bool onNode) {
+            QTest::newRow(name) << code << QString::fromUtf8(text) << onServer << onNode;
+        };
+        row("deadlock", 1213, "Deadlock found when trying to get lock; try restarting transaction", true, true);
+        row("lock wait", 1205, "Lock wait timeout exceeded; try restarting transaction", true, true);
+        row("row changed since read", 1020, "Record has changed since last read in table 'conflito'", true, true);
+        row("auto-increment lock", 1467, "Failed to read auto-increment value from storage engine", true, true);
+        row("trigger broken, named", 1710, "Trigger 'tg' has an error in its body: 'x'", false, true);
+        row("trigger broken, unnamed", 1711, "Unknown trigger has an error in its body: 'x'", false, true);
+        row("trigger body cut short", 1064, "Trigger 'tg' has an error in its body: 'You have an error in your SQL syntax'", false, true);
+        row("plain syntax error", 1064, "You have an error in your SQL syntax; check the manual", false, false);
+        row("table missing", 1146, "Table 'banco.registro_soma' doesn't exist", false, true);
+        row("statement interrupted", 1317, "Query execution was interrupted", false, true);
+        row("duplicate key", 1062, "Duplicate entry '1' for key 'PRIMARY'", false, false);
+        row("column cannot be null", 1048, "Column 'v' cannot be null", false, false);
+        row("connection lost", 2013, "Lost connection to server during query", false, false);
+    }
+    void conflictCodes()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QFETCH(bool, onServer);
+        QFETCH(bool, onNode);
+        QCOMPARE(platform::isConflictError(code, text, false), onServer);
+        QCOMPARE(platform::isConflictError(code, text, true), onNode);
     }
 
     // A refused commit of a transaction that is not to be run again is
@@ -608,6 +707,8 @@ private Q_SLOTS:
         constexpr int kTransactions = 150;
         std::counting_semaphore<kTransactions + 1> go{0};
         std::atomic<bool> done{false};
+        std::atomic<int> made{0}; // the other node's changes made
+        std::atomic<bool> otherStopped{false};
         QString otherFailed;
         // The other node changes the row this transaction holds, once per
         // transaction, as soon as this one holds it.
@@ -621,9 +722,11 @@ private Q_SLOTS:
                     if (done)
                         return;
                     b.execute(QStringLiteral("update conflito set v = v + 1 where id = 1"), {});
+                    ++made;
                 }
             } catch (const platform::DatabaseError &e) {
                 otherFailed = e.message();
+                otherStopped = true;
             }
         });
         int runs = 0;
@@ -647,6 +750,12 @@ private Q_SLOTS:
         } catch (const platform::DatabaseError &e) {
             failed = e.message();
         }
+        // The other node's last changes asked for are made before it stops
+        // (on a loaded machine it may still be behind).
+        QElapsedTimer behind;
+        behind.start();
+        while (failed.isEmpty() && made < kTransactions && !otherStopped && behind.elapsed() < 60000)
+            QThread::msleep(10);
         done = true;
         go.release();
         other.join();

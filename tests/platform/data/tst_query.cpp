@@ -1052,6 +1052,10 @@ void tst_Query::refusedTypingLeavesTheRow()
 // connects again; inside a transaction nothing more runs until it is left.
 void tst_Query::lostConnectionFailsOnceThenReconnects()
 {
+    // As a program just started: no action of it has saved anything (a read
+    // lost after a save is read again instead).
+    m_connection->close();
+    m_connection->ensureOpen();
     const QString killer = QStringLiteral("tst_query_outro");
     {
         QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), killer);

@@ -36,6 +36,8 @@ Money m(const char *text)
 
 } // namespace
 
+using namespace Qt::StringLiterals;
+
 class tst_Numbers : public QObject
 {
     Q_OBJECT
@@ -45,6 +47,8 @@ private Q_SLOTS:
     void typedAmount();
     void typedNumber_data();
     void typedNumber();
+    void typedOrPastedText_data();
+    void typedOrPastedText();
     void formatFloat_data();
     void formatFloat();
     void formatMoney_data();
@@ -842,6 +846,54 @@ void tst_Numbers::typedNumber()
     } else {
         QVERIFY_THROWS_EXCEPTION(platform::ConversionError, platform::readTypedNumber(text, rule));
     }
+}
+
+// Every typed or pasted number is read one way: the comma is the decimal
+// mark and dots group thousands; a dot that cannot group thousands is the
+// decimal mark the keys make of a typed "."; what reads neither way is
+// refused, never read a hundred or a thousand times too large.
+void tst_Numbers::typedOrPastedText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("read"); // "-" when refused
+    QTest::addColumn<QString>("amount"); // Money::tryParseTyped, "-" when refused
+    const auto row = [](const char *name, const char *text, const char *read, const char *amount) {
+        QTest::newRow(name) << QString::fromUtf8(text) << QString::fromUtf8(read) << QString::fromUtf8(amount);
+    };
+    row("virgula", "1234,56", "1234,56", "1234.56");
+    row("milhar_e_virgula", "1.234,56", "1234,56", "1234.56");
+    row("milhares", "1.234.567", "1234567", "1234567");
+    row("ponto_de_milhar", "1.234", "1234", "1234");
+    row("ponto_decimal_de_planilha", "1234.56", "1234,56", "1234.56");
+    row("ponto_decimal_curto", "1.5", "1,5", "1.5");
+    row("quatro_casas_com_ponto", "12.3456", "12,3456", "-");
+    row("grupo_grande_antes_do_ponto", "1234.567", "1234,567", "-");
+    row("ponto_no_inicio", ".5", ",5", "0.5");
+    row("negativo_com_ponto", "-1.5", "-1,5", "-1.5");
+    row("espacos_em_volta", " 2.5 ", "2,5", "2.5");
+    row("expoente", "1e300", "1e300", "-");
+    row("dois_pontos_decimais", "1.2.3", "-", "-");
+    row("ponto_depois_da_virgula", "1,234.56", "-", "-");
+    row("ponto_junto_da_virgula", "1.,5", "-", "-");
+    row("milhar_mal_agrupado", "1.23,4", "-", "-");
+    row("duas_virgulas", "1,2,3", "-", "-");
+}
+
+void tst_Numbers::typedOrPastedText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, read);
+    QFETCH(QString, amount);
+    const std::optional<QString> plain = platform::typedNumberText(text);
+    QCOMPARE(plain.value_or(u"-"_s), read);
+    const std::optional<platform::Money> money = platform::Money::tryParseTyped(text);
+    QCOMPARE(money ? platform::FloatToStr(*money, u'.') : u"-"_s, amount);
+    // The number readers of the screens agree with it.
+    if (plain && !plain->contains(u'e'))
+        QCOMPARE(platform::readTypedNumber(text, platform::TypedNumber{4, true}), platform::StrToFloat(*plain));
+    else if (!plain)
+        QCOMPARE(platform::typedNumberError(text, platform::TypedNumber{4, true}),
+                 u"'%1' não é um valor numérico válido"_s.arg(text.trimmed()));
 }
 
 TARVELO_TEST_PLAIN(tst_Numbers)
