@@ -8,6 +8,7 @@
 #include "fiscal/invoices/supplierreturn.h"
 #include "fiscal/typing/typedinvoice.h"
 #include "fiscal/typing/typedorder.h"
+#include "platform/connection.h"
 #include "platform/radiogroup.h"
 
 #include <QAction>
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void issueThenCancelLeavesStockAndLog_data();
     void issueThenCancelLeavesStockAndLog();
     void returnedNegotiatedNoteStays();
+    void twoWorkstationsGiveBackOnce();
     void listAndRefusals();
 };
 
@@ -209,6 +211,28 @@ void TestCancelamentoNFSaida::returnedNegotiatedNoteStays()
     QCOMPARE(invoicing::cancellation::cancel(key), Outcome::GoodsReturned);
     QCOMPARE(quotas(), held);
     QCOMPARE(row(u"select ifnull(dtcancel, '-') from nfsaidas where numtranssaida = ?"_s, {key}), u"-"_s);
+}
+
+// Two workstations cancel one invoice at once: the second waits for the
+// first one's commit, finds the invoice cancelled and gives nothing back.
+void TestCancelamentoNFSaida::twoWorkstationsGiveBackOnce()
+{
+    const QString before = quotas();
+    typedOrder(900);
+    const qint64 key = invoicing::typed::build(900, 10, Kind::Venda, {}).numtranssaida;
+    Outcome second = Outcome::Gone;
+    {
+        platform::Transaction first;
+        QCOMPARE(invoicing::cancellation::cancel(key), Outcome::Cancelled);
+        tests::OtherWorkstation other([&](platform::Connection &connection, tests::OtherWorkstation &) {
+            second = invoicing::cancellation::cancel(key, &connection);
+        });
+        tests::waitForLockWait(tests::TestDatabase::connection());
+        first.commit();
+        QCOMPARE(other.finish(), QString());
+    }
+    QCOMPARE(second, Outcome::AlreadyCancelled);
+    QCOMPARE(quotas(), before);
 }
 
 void TestCancelamentoNFSaida::listAndRefusals()
