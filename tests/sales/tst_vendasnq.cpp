@@ -157,6 +157,8 @@ private Q_SLOTS:
     void novoRecusadoNaoDeixaPedidoPelaMetade();
     void commitRecusadoGravaUmaVezOQueFoiDigitado();
     void conexaoPerdidaAoGravar_data();
+    void novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio_data();
+    void novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio();
     void conexaoPerdidaAoGravar();
     void clienteMostraSeusTitulos_data();
     void clienteMostraSeusTitulos();
@@ -497,6 +499,62 @@ void TestVendasNQ::conexaoPerdidaAoGravar()
     QVERIFY(dropped >= 3);
     // The new order's Post reads nothing after its commit.
     QVERIFY(!line || afterCommit >= 1);
+}
+
+void TestVendasNQ::novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio_data()
+{
+    QTest::addColumn<bool>("touched");
+    QTest::newRow("cabeçalho vazio: removido") << false;
+    QTest::newRow("cabeçalho que ganhou um cliente: fica") << true;
+}
+
+// The new order's commit kept by the server, its answer lost with the server
+// out of reach: the clerk is told it may have been saved, the screen holds no
+// order, and the header is in the table, empty. Once the server is back the
+// next "Novo" takes that header away (only while it still has no customer
+// and no line) and opens a new order as any.
+void TestVendasNQ::novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio()
+{
+    QFETCH(bool, touched);
+    // Read on a connection of its own: the screen's is the one dropped.
+    platform::Connection reader(QStringLiteral("Leitor"));
+    tests::TestDatabase::pointAt(reader);
+    const auto number = [&](const QString &sql, const QVariantList &values = {}) {
+        platform::StatementResult r = reader.execute(sql, values);
+        return r.next() ? r.value(0).toLongLong() : -1;
+    };
+    const QString orders = QStringLiteral("select count(*) from pedido");
+    bool found = false;
+    for (int at = 1; !found; ++at) {
+        tests::TestDatabase::connection().ensureOpen();
+        tests::exec(QStringLiteral("delete from pedido"));
+        TfrmVendasNQ w;
+        tests::DroppedBefore drop(at, true, true);
+        tests::dialogs().setLenient(true);
+        w.sbNovo->click();
+        tests::dialogs().setLenient(false);
+        const QStringList shown = tests::dialogs().takeTexts();
+        drop.stop();
+        QVERIFY2(!drop.statement().isEmpty(), "the new order's commit was never reached");
+        if (drop.statement() != u"commit")
+            continue;
+        found = true;
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(QStringLiteral("pode ter sido gravada ou não")), qPrintable(shown.first()));
+        QCOMPARE(onButtons(w), names({"sbNovo", "sbPesquisar", "sbSair"}));
+        QCOMPARE(number(orders), 1);
+        const qint64 lost = number(QStringLiteral("select max(numped) from pedido"));
+        if (touched)
+            reader.execute(QStringLiteral("update pedido set codcli = 10 where numped = ?"), {lost});
+        drop.back();
+
+        w.sbNovo->click();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+        QVERIFY(w.currentOrder() > lost);
+        QCOMPARE(w.tblPedido->State(), platform::DatasetState::Edit);
+        QCOMPARE(number(QStringLiteral("select count(*) from pedido where numped = ?"), {lost}), touched ? 1 : 0);
+        QCOMPARE(number(orders), touched ? 2 : 1);
+    }
 }
 
 void TestVendasNQ::clienteMostraSeusTitulos_data()

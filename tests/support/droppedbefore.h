@@ -4,6 +4,8 @@
 
 #include "platform/connection.h"
 
+#include <QSqlQuery>
+
 #include <functional>
 
 namespace tests {
@@ -13,11 +15,12 @@ namespace tests {
 // statement of the next action from its first transaction on ("begin" is
 // the first; the count goes on past its "commit", through the reads after
 // it, until stop()); with `gone`, the server then refuses new connections
-// too until back().
+// too until back(). With `keptAtCommit`, a drop that falls on the commit
+// comes once the server has kept it: only its answer is lost.
 class DroppedBefore
 {
 public:
-    DroppedBefore(int at, bool gone) : m_at(at)
+    DroppedBefore(int at, bool gone, bool keptAtCommit = false) : m_at(at)
     {
         tests::TestDatabase::pointAt(m_killer);
         // Connected now, not in the middle of the statement it drops.
@@ -26,7 +29,7 @@ public:
         m_session = tests::scalar(QStringLiteral("select connection_id()")).toLongLong();
         m_port = c.port();
         m_hook = c.onStatement;
-        c.onStatement = [this, &c, gone](const QString &sql, const QVariantList &values) {
+        c.onStatement = [this, &c, gone, keptAtCommit](const QString &sql, const QVariantList &values) {
             if (m_hook)
                 m_hook(sql, values);
             if (sql == u"begin" && m_seen == 0 && !m_stopped)
@@ -34,6 +37,8 @@ public:
             if (m_counting && sql == u"commit")
                 m_committed = true;
             if (m_counting && m_statement.isEmpty() && ++m_seen == m_at) {
+                if (keptAtCommit && sql == u"commit")
+                    QSqlQuery(c.database_()).exec(QStringLiteral("commit"));
                 m_killer.execute(QStringLiteral("kill connection %1").arg(m_session), {});
                 m_statement = sql;
                 m_afterCommit = m_committed && sql != u"commit";
