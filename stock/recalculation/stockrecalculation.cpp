@@ -18,8 +18,9 @@ namespace {
 // exchanges a billing netted, which it put back on the shelf. A warranty
 // return keeps its header on order 0 and moves nothing. The applied counts
 // enter by the rows their application wrote: what the count really set the
-// stock by, measured against the stock at that moment. Receipts, sales and
-// returns move resale products only, and count for those only.
+// stock by, measured against the stock at that moment. Receipts, sales,
+// returns and "nota a negociar" invoices move resale products only, and count
+// for those only.
 //
 // An order's lines count once for each step that took them from the stock
 // and has not given them back: the Save, which writes its 'PN' rows, and the
@@ -35,9 +36,10 @@ constexpr auto kPhysicalTargets = R"(
 select cadprod.codprod,
        case when cadprod.revenda = 'S'
             then ifnull(entradas.qt, 0) - ifnull(vendas.qt, 0) - ifnull(devolucoes.qt, 0) + ifnull(usados.qt, 0)
+                 - ifnull(negociadas.qt, 0)
             else 0 end
            + ifnull(contagens.qt, 0) + ifnull(fichas.qt, 0) + ifnull(almoxarifado.qt, 0) + ifnull(acabados.qt, 0)
-           - ifnull(negociadas.qt, 0) + ifnull(trocas.qt, 0) qt
+           + ifnull(trocas.qt, 0) qt
 from cadprod
 left join (select nfentradasitens.codprod, sum(ifnull(nfentradasitens.qtent, 0)) qt
            from nfentradas

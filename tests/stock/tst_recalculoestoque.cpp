@@ -215,7 +215,9 @@ void TestRecalculoEstoque::recalculoFisicoLeSemTravar()
 // Goods that left through a total return to the supplier ('SD' rows of the
 // return order) or a valid "nota a negociar" (its lines, marked on the
 // header) stay out after the rebuild; a cancelled "nota a negociar" took
-// nothing.
+// nothing. A product not for resale on such a note kept its stock, as the
+// note moves resale products only, and the rebuild leaves it so (planted
+// fault: the note's lines taken off every product in the rebuild).
 void TestRecalculoEstoque::recalculoFisicoComDevolucaoENotaANegociar()
 {
     QCOMPARE(receipt::updateStock(entry(u"AB"_s, kToday, {{1, 10}, {2, 8}}, false), false),
@@ -226,7 +228,7 @@ void TestRecalculoEstoque::recalculoFisicoComDevolucaoENotaANegociar()
                 "values (501, 77, '1', ?, 20, 'S', null), (502, 78, '1', ?, 20, 'S', ?)"_s,
                 {kToday, kToday, kToday});
     tests::exec(u"insert into nfsaidasitens (numtranssaida, numnota, codprod, qtsaida) values "
-                "(501, 77, 2, 2), (502, 78, 2, 5)"_s);
+                "(501, 77, 2, 2), (501, 77, 5, 1), (502, 78, 2, 5)"_s);
     {
         platform::Transaction transaction;
         stock::moveOrderLines(2001, stock::ReturnedToSupplier);
@@ -238,10 +240,12 @@ void TestRecalculoEstoque::recalculoFisicoComDevolucaoENotaANegociar()
     }
     QCOMPARE(physical(1), 7.0);
     QCOMPARE(physical(2), 6.0);
+    QCOMPARE(physical(5), 0.0);
 
     QCOMPARE(recalculation::rebuildPhysical(), 0);
     QCOMPARE(physical(1), 7.0);
     QCOMPARE(physical(2), 6.0);
+    QCOMPARE(physical(5), 0.0);
 }
 
 void TestRecalculoEstoque::recalculoFiscal_data()
