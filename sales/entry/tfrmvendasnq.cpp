@@ -909,17 +909,23 @@ TfrmVendasNQ::SaveOutcome TfrmVendasNQ::writeSave()
 
 bool TfrmVendasNQ::deleteOrder(const std::function<void()> &alsoWrite)
 {
-    platform::Transaction transaction;
-    // An order the cash desk billed meanwhile keeps its row and its title.
-    if (productsale::lockOrder(m_numped).billed) {
+    // Run again whole when another workstation's transaction took its place.
+    const bool open = platform::retryOnConflict(nullptr, [&] {
+        platform::Transaction transaction;
+        // An order the cash desk billed meanwhile keeps its row and its title.
+        if (productsale::lockOrder(m_numped).billed)
+            return false;
+        run(kDeleteOrder, {{"numped", m_numped}});
+        run(kDeleteLines, {{"numped", m_numped}});
+        if (alsoWrite)
+            alsoWrite();
+        transaction.commit();
+        return true;
+    });
+    if (!open) {
         productsale::tellOrderClosed();
         return false;
     }
-    run(kDeleteOrder, {{"numped", m_numped}});
-    run(kDeleteLines, {{"numped", m_numped}});
-    if (alsoWrite)
-        alsoWrite();
-    transaction.commit();
     // The header's pending edits go with the order.
     tblPedido->Cancel();
     reopen(tblPedido, {{"numped", 0}});
@@ -1015,10 +1021,13 @@ void TfrmVendasNQ::sbSairClick()
 {
     if (m_numped > 0) {
         try {
-            platform::Transaction transaction;
-            run(kOrderSalesperson, {{"numped", m_numped}});
-            run(kLinesSalesperson, {{"numped", m_numped}});
-            transaction.commit();
+            // Run again whole when another workstation's transaction took its place.
+            platform::retryOnConflict(nullptr, [this] {
+                platform::Transaction transaction;
+                run(kOrderSalesperson, {{"numped", m_numped}});
+                run(kLinesSalesperson, {{"numped", m_numped}});
+                transaction.commit();
+            });
         } catch (const std::exception &) {
             // The salesperson stays to be filled in at the cash desk; leaving
             // the screen must not fail for it.

@@ -171,6 +171,7 @@ private Q_SLOTS:
     void salvarPedidoQueFicouSemItensOferecerExcluir();
     void cancelarExcluiEDeixaLog();
     void cancelarRespondendoNaoNaoFazNada();
+    void cancelarESairComCommitRecusado();
     void fecharPelaJanelaNoMeioDoPedido();
     void recarregarESalvarDeNovoBaixaUmaVez();
     void pedidoFaturadoSalvoDeNovoCorrigeOTitulo();
@@ -789,6 +790,49 @@ void TestVendasNQ::cancelarRespondendoNaoNaoFazNada()
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 1);
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from log_sistema")).toInt(), 0);
     QCOMPARE(onButtons(w), names({"sbSalvar", "sbCancelar"}));
+}
+
+// A commit the server refuses once, when an order is cancelled and when the
+// screen is left with its salesperson to fill in, is run again unseen: the
+// order and its lines go once with one log row, the salesperson is written,
+// and the clerk hears of nothing but the question asked.
+void TestVendasNQ::cancelarESairComCommitRecusado()
+{
+    TfrmVendasNQ w;
+    w.sbNovo->click();
+    typeLines(w, {{1, 2, 1000}});
+    tests::dialogs().answer(Button::Yes);
+    {
+        const tests::RefusedCommits refused(1);
+        w.sbCancelar->click();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Deseja cancelar esse pedido?")});
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 0);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedidoitens")).toInt(), 0);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from log_sistema")).toInt(), 1);
+    QCOMPARE(onButtons(w), names({"sbNovo", "sbPesquisar", "sbSair"}));
+
+    w.sbNovo->click();
+    type(w.dbedtCodFun, QStringLiteral("0"));
+    storeLine(w.currentOrder(), 1, 1, 50, 0, 0);
+    w.qryItensPedido->Refresh();
+    save(w);
+    tests::dialogs().take();
+    {
+        const tests::RefusedCommits refused(1);
+        w.sbSair->click();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(tests::scalar(QStringLiteral("select codfunc from pedido where numped = ?"),
+                           {w.currentOrder()})
+                 .toInt(),
+             7);
+    QCOMPARE(tests::scalar(QStringLiteral("select codfunc from pedidoitens where numped = ?"),
+                           {w.currentOrder()})
+                 .toInt(),
+             7);
 }
 
 // The window manager's close box, and Alt+F4, on an order being typed: the
