@@ -462,8 +462,9 @@ void TfrmGeradorNFServico::btnInserirClick()
     if (!qryNota->inputAccepted())
         return;
 
-    // The line, its complement and the header's totals, or none of them.
-    {
+    // The line, its complement and the header's totals, or none of them; run
+    // again whole when another workstation's transaction took its place.
+    platform::retryOnConflict(nullptr, [&] {
         platform::Transaction work;
         const qint64 key = transaction();
         platform::sql::run(kInsereItem, {{"codprod", qryServico->FieldByName(u"codprod"_s).value()},
@@ -478,7 +479,7 @@ void TfrmGeradorNFServico::btnInserirClick()
         platform::sql::run(kInsereComplemento,
                            {{"numsaidas", platform::sql::value("select last_insert_id()")}});
         postWithTotals(work, key);
-    }
+    });
     if (linesRefused())
         return;
     if (!qryNota->Editing())
@@ -495,14 +496,15 @@ void TfrmGeradorNFServico::ExcluirItem1Click()
     if (!platform::Ask(this, u"Deseja excluir este ítem?"_s, platform::titles::Atencao))
         return;
     const QVariant numsaidas = qryItens->FieldByName(u"numsaidas"_s).value();
-    {
+    // Run again whole when another workstation's transaction took its place.
+    platform::retryOnConflict(nullptr, [&] {
         platform::Transaction work;
         platform::sql::run("delete from nfsaidasitens where numsaidas = :numsaidas",
                            {{"numsaidas", numsaidas}});
         platform::sql::run("delete from CadComplementoItens where NumSaidas = :numsaidas",
                            {{"numsaidas", numsaidas}});
         postWithTotals(work, transaction());
-    }
+    });
     if (linesRefused())
         return;
     qryNota->Edit();
@@ -658,7 +660,8 @@ void TfrmGeradorNFServico::btnExcluirClick()
                                     .buttons = platform::Button::Yes | platform::Button::No});
     if (answer != platform::Button::Yes)
         return;
-    {
+    // Run again whole when another workstation's transaction took its place.
+    platform::retryOnConflict(nullptr, [&] {
         platform::Transaction work;
         platform::sql::run(kExcluiComplementos, {{"numtranssaida", key}});
         platform::sql::run("delete from nfsaidasitens where numtranssaida = :numtranssaida",
@@ -666,7 +669,7 @@ void TfrmGeradorNFServico::btnExcluirClick()
         platform::sql::run("delete from nfsaidas where numtranssaida = :numtranssaida",
                            {{"numtranssaida", key}});
         work.commit();
-    }
+    });
     platform::Inform(this, u"Nota excluída com sucesso!!!"_s, platform::titles::Informacao);
     clearInvoice();
     for (QPushButton *b : {btnExcluir, btnAlterar, btnImprimir})

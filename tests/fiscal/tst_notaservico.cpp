@@ -1,4 +1,5 @@
 #include "tests/support/paper.h"
+#include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
 
 #include "core/session/logincontext.h"
@@ -26,6 +27,7 @@ class TestNotaServico : public tests::TestCase
 private Q_SLOTS:
     void init();
     void typeSaveFindChangeDelete();
+    void linesAndDeleteWithRefusedCommit();
     void refusalsWriteNothing();
     void searchesFillTheFields();
     void numberAlreadyUsed();
@@ -212,6 +214,54 @@ void TestNotaServico::typeSaveFindChangeDelete()
                  u"(select count(*) from CadComplementoItens))"_s),
              u"0|0|0"_s);
     QVERIFY(!found.btnExcluir->isEnabled());
+}
+
+// A commit the server refuses once, when a line is added, when one is
+// removed and when the invoice is deleted, is run again unseen: each change
+// is made once, the header keeps the lines' total, and the clerk hears of
+// nothing but the questions and the notice of the deletion.
+void TestNotaServico::linesAndDeleteWithRefusedCommit()
+{
+    TfrmGeradorNFServico w;
+    startInvoice(w, u"77"_s);
+    {
+        const tests::RefusedCommits refused(1);
+        addLine(w, u"1"_s, u"1,5"_s);
+        QCOMPARE(refused.refused(), 1);
+    }
+    addLine(w, u"2"_s);
+    QCOMPARE(gridRows(w.grdItens), (QStringList{u"HR|1,5|MAO DE OBRA  |80,00|120,00"_s,
+                                                u"UN|1|VISITA TECNICA  |45,50|45,50"_s}));
+    QCOMPARE(row(u"select concat_ws('|', vlprod, vlnota) from nfsaidas"_s), u"165.5|165.5"_s);
+
+    w.qryItens->Last();
+    tests::dialogs().answer(Button::Yes);
+    {
+        const tests::RefusedCommits refused(1);
+        w.ExcluirItem1->trigger();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(w.lblTotal->text(), u"120,00"_s);
+    QCOMPARE(row(u"select concat_ws('|', (select count(*) from nfsaidasitens), (select count(*) from "
+                 u"CadComplementoItens), (select concat_ws('/', vlprod, vlnota) from nfsaidas))"_s),
+             u"1|1|120/120"_s);
+
+    tests::dialogs().answer(Button::Yes);
+    w.btnSalvar->click();
+    QVERIFY(w.loadInvoice(w.qryNota->FieldByName(u"numtranssaida"_s).value()));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    {
+        const tests::RefusedCommits refused(1);
+        w.btnExcluir->click();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Deseja excluir este ítem?"_s, u"Deseja Salvar este processo?"_s,
+                          TfrmGeradorNFServico::kExcluirNota, u"Nota excluída com sucesso!!!"_s}));
+    QCOMPARE(row(u"select concat_ws('|', (select count(*) from nfsaidas), (select count(*) from "
+                 u"nfsaidasitens), (select count(*) from CadComplementoItens))"_s),
+             u"0|0|0"_s);
 }
 
 // No customer, no number, or no service: nothing is written. A product for
