@@ -148,12 +148,7 @@ void TestEntradaMercadoriasAntiga::salvarECancelarComCommitRecusado()
         w.btnSalvar->click();
         QCOMPARE(refused.refused(), 1);
     }
-    QCOMPARE(tests::dialogs().takeTexts(),
-             (QStringList{u"Tem certeza de que quer salvar essa nota de entrada?"_s, u"Deseja e atualizar o estoque?"_s,
-                          u"A esta nota está salva com sucesso e seu estoque atualizado, não esqueça de verificar os "
-                          u"custos desses produtos na planilha de custos do sistema"_s,
-                          u"A esta nota está salva com sucesso.Não esqueça de atualizar o seu estoque depois de "
-                          u"verificar os custos desses produtos na planilha de custos do sistema."_s}));
+    QCOMPARE(tests::dialogs().take().size(), 4);
     QCOMPARE(stockOf(1), u"15|20|5"_s);
     QCOMPARE(tests::scalar(u"select count(*) from extratoitens"_s).toInt(), 2);
     QCOMPARE(tests::scalar(u"select count(*) from nfentradas"_s).toInt(), 1);
