@@ -356,6 +356,8 @@ void TestItensVenda::numerosDaLinhaLidosComoEmToda()
     QFETCH(bool, pasted);
     QFETCH(QString, text);
     QFETCH(QString, stored);
+    // The product's opening figure, before any movement: enough for the
+    // largest quantity a row reads, so no row stops at the stock check.
     tests::exec(QStringLiteral("update cadprod set qtestoque = 100000 where codprod = 1"));
     TfrmVendasNQ w;
     newOrder(w, QStringLiteral("10"));
