@@ -107,6 +107,7 @@ int station(platform::Connection &connection, int number, qint64 seconds)
         seed = seed * 1103515245u + 12345u;
         return (seed >> 8) % range;
     };
+    QString lastOutcome; // what the clerk was told of the last action
     const auto timed = [&](const char *name, const std::function<void()> &work) {
         QElapsedTimer timer;
         timer.start();
@@ -134,6 +135,7 @@ int station(platform::Connection &connection, int number, qint64 seconds)
         // later, not hundreds of times a second.
         if (!connection.isOpen())
             QThread::sleep(1);
+        lastOutcome = outcome;
         return outcome == u"ok";
     };
     QElapsedTimer clock;
@@ -158,14 +160,36 @@ int station(platform::Connection &connection, int number, qint64 seconds)
             }
             order.sbSalvarClick();
         });
-        if (!saved || numped == 0)
+        // What the clerk was told is done, for the checks at the end: the
+        // nodes must hold each of them ("told<TAB>action<TAB>key").
+        // An action that failed after its commit is told as saved too; one
+        // told as not written must not be there ("toldnot").
+        const auto told = [&](const char *action, qint64 key) {
+            out << "told\t" << action << '\t' << key << '\n';
+            out.flush();
+        };
+        const auto toldAfterFailure = [&](const char *action, qint64 key) {
+            if (key == 0)
+                return;
+            if (lastOutcome.contains(QLatin1String("está gravada")))
+                told(action, key);
+            else if (lastOutcome.contains(QLatin1String("nada foi gravado")) || lastOutcome.contains(QLatin1String("não foi gravada")))
+                out << "toldnot\t" << action << '\t' << key << '\n';
+        };
+        if (!saved || numped == 0) {
+            toldAfterFailure("pedido", saved ? 0 : numped);
             continue;
+        }
+        told("pedido", numped);
         namespace cd = finance::cashdesk;
         if (!timed("faturar", [&] {
                 if (cd::billOrder(numped, &connection) != cd::BillingOutcome::Billed)
                     throw platform::DatabaseError(QStringLiteral("pedido não faturado"));
-            }))
+            })) {
+            toldAfterFailure("faturar", numped);
             continue;
+        }
+        told("faturar", numped);
         qint64 cash = 0;
         if (!timed("dividir", [&] {
                 QSqlQuery pending = bench::run(connection, QStringLiteral("select codrec, codcli, vlliq from contasreceber "
@@ -195,10 +219,12 @@ int station(platform::Connection &connection, int number, qint64 seconds)
                            .toLongLong();
             }))
             continue;
-        timed("receber", [&] {
-            if (cash == 0 || cd::receiveInFull(*log, cash, CurrentCashAccount, &connection) != cd::ReceiptOutcome::Received)
-                throw platform::DatabaseError(QStringLiteral("título não recebido"));
-        });
+        told("dividir", numped);
+        if (timed("receber", [&] {
+                if (cash == 0 || cd::receiveInFull(*log, cash, CurrentCashAccount, &connection) != cd::ReceiptOutcome::Received)
+                    throw platform::DatabaseError(QStringLiteral("título não recebido"));
+            }))
+            told("receber", cash);
     }
     return 0;
 }
@@ -440,6 +466,8 @@ int main(int argc, char **argv)
         }
         QMap<QString, Figures> figures;
         QMap<int, NodeErrors> nodeErrors; // by the port the workstations named
+        QMap<QString, QStringList> toldDone; // action -> the keys the clerks were told were done
+        QMap<QString, QStringList> toldNotDone; // ... told were not written
         // Each workstation that ended before its time, by what ended it.
         QMap<QString, QList<int>> ended;
         for (size_t station = 0; station < processes.size(); ++station) {
@@ -463,6 +491,14 @@ int main(int argc, char **argv)
             NodeErrors &onNode = nodeErrors[ports.at(int(station) % ports.size())];
             for (const QByteArray &line : lines) {
                 const QList<QByteArray> parts = line.split('\t');
+                if (parts.size() == 3 && parts[0] == "told") {
+                    toldDone[QString::fromUtf8(parts[1])] << QString::number(parts[2].toLongLong());
+                    continue;
+                }
+                if (parts.size() == 3 && parts[0] == "toldnot") {
+                    toldNotDone[QString::fromUtf8(parts[1])] << QString::number(parts[2].toLongLong());
+                    continue;
+                }
                 if (parts.size() != 4)
                     continue;
                 Figures &f = figures[QString::fromUtf8(parts[0])];
@@ -589,17 +625,19 @@ int main(int argc, char **argv)
             out << " (de " << restarts << (restarts == 1 ? " nó" : " nós") << " só desde o reinício)";
         out << "\n";
 
-        // The checks over the whole database.
+        // The checks over the whole database. A product not for resale gets
+        // its movement rows but keeps its stock, as the stock writer does.
         const QString stockDiffers = QStringLiteral(
             "from cadprod p join bench_carga_estoque b on b.codprod = p.codprod "
             "left join (select codprod, sum(qt) qt from extratoitens where codextrato > %1 and tipo in ('PN', 'EN', 'SP') "
             "group by codprod) m on m.codprod = p.codprod "
-            "where abs(ifnull(b.qtestoque, 0) - ifnull(m.qt, 0) - ifnull(p.qtestoque, 0)) > 0.0001").arg(firstMove);
+            "where abs(ifnull(b.qtestoque, 0) - if(p.revenda = 'S', ifnull(m.qt, 0), 0) - ifnull(p.qtestoque, 0)) > 0.0001")
+                                         .arg(firstMove);
         const qint64 stock = scalar(connection, QStringLiteral("select count(*) ") + stockDiffers).toLongLong();
         if (stock > 0)
             out << "estoque que não bate (produto: antes, movimentos, agora): "
                 << scalar(connection, QStringLiteral("select group_concat(concat(p.codprod, ': ', ifnull(b.qtestoque, 0), "
-                                                     "', ', ifnull(m.qt, 0), ', ', ifnull(p.qtestoque, 0)) "
+                                                     "', ', if(p.revenda = 'S', ifnull(m.qt, 0), 0), ', ', ifnull(p.qtestoque, 0)) "
                                                      "separator '; ') ") + stockDiffers).toString()
                 << "\n";
         const qint64 titles = scalar(connection, QStringLiteral(
@@ -616,6 +654,52 @@ int main(int argc, char **argv)
         const qint64 untitled = scalar(connection, QStringLiteral(
             "select count(*) from pedido p where p.numped > %1 and p.dtfatura is not null "
             "and not exists (select 1 from contasreceber r where r.numped = p.numped)").arg(firstOrder)).toLongLong();
+        // Each action a clerk was told was done, looked for in what the
+        // nodes hold: the order with its lines, the billing, the split's
+        // first part, the received title.
+        const auto notHeld = [&](const QString &action, const QString &missing) -> qint64 {
+            qint64 count = 0;
+            const QStringList keys = toldDone.value(action);
+            for (qsizetype at = 0; at < keys.size(); at += 1000) {
+                const QString in = keys.mid(at, 1000).join(u',');
+                count += scalar(connection, QStringLiteral("select %1 - (%2)")
+                                                .arg(QString::number(std::min<qsizetype>(1000, keys.size() - at)),
+                                                     missing.arg(in)))
+                             .toLongLong();
+            }
+            return count;
+        };
+        const QMap<QString, qint64> toldNotHeld{
+            {QStringLiteral("pedido"), notHeld(QStringLiteral("pedido"),
+                                               QStringLiteral("select count(*) from pedido p where p.numped in (%1) "
+                                                              "and exists (select 1 from pedidoitens i where i.numped = p.numped)"))},
+            {QStringLiteral("faturar"), notHeld(QStringLiteral("faturar"),
+                                                QStringLiteral("select count(*) from pedido where numped in (%1) "
+                                                               "and dtfatura is not null"))},
+            {QStringLiteral("dividir"), notHeld(QStringLiteral("dividir"),
+                                                QStringLiteral("select count(distinct numped) from contasreceber "
+                                                               "where numped in (%1) and parcela = 1"))},
+            {QStringLiteral("receber"), notHeld(QStringLiteral("receber"),
+                                                QStringLiteral("select count(*) from contasreceber where codrec in (%1) "
+                                                               "and dtquitacao is not null"))},
+        };
+        qint64 told = 0, lost = 0;
+        for (auto it = toldDone.cbegin(); it != toldDone.cend(); ++it)
+            told += it->size();
+        out << "ações que as estações disseram feitas (" << told << ") e que os nós não guardam:";
+        for (auto it = toldNotHeld.cbegin(); it != toldNotHeld.cend(); ++it) {
+            out << ' ' << it.key() << ' ' << it.value() << " de " << toldDone.value(it.key()).size()
+                << (it == std::prev(toldNotHeld.cend()) ? "" : ";");
+            lost += it.value();
+        }
+        out << "\n";
+        // A billing told as not written must not be there either.
+        const QStringList notBilled = toldNotDone.value(QStringLiteral("faturar"));
+        const qint64 billedAfterAll = notBilled.isEmpty() ? 0 : scalar(connection, QStringLiteral(
+            "select count(*) from pedido where numped in (%1) and dtfatura is not null").arg(notBilled.join(u','))).toLongLong();
+        out << "faturamentos que as estações disseram não gravados (" << notBilled.size() << ") e que os nós guardam: "
+            << billedAfterAll << "\n";
+        lost += billedAfterAll;
         out << "verificações: produtos cujo estoque não bate com o de antes e os movimentos novos: " << stock
             << "; pedidos faturados nesta carga (" << billed << ") cujos títulos não somam o valor líquido: " << titles
             << "; pedidos faturados sem título: " << untitled
@@ -666,6 +750,8 @@ int main(int argc, char **argv)
             problems << QStringLiteral("%1 pedidos faturados com títulos que não somam o valor, %2 sem título").arg(titles).arg(untitled);
         if (orphans > 0)
             problems << QStringLiteral("%1 linhas do portador sem título").arg(orphans);
+        if (lost > 0)
+            problems << QStringLiteral("%1 ações que não estão como as estações disseram").arg(lost);
         if (!differing.isEmpty())
             problems << QStringLiteral("%1 tabelas diferentes entre os nós").arg(differing.size());
         out << "resultado: " << (problems.isEmpty() ? QStringLiteral("tudo certo") : QStringLiteral("falhou: ") + problems.join(QStringLiteral("; ")))
