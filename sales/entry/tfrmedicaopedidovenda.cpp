@@ -51,6 +51,15 @@ update pedidoitens
 set codcli = :codcli
 where numped = :numped)";
 
+// The title a billed pre-sale still owes goes with its order: the cash desk
+// finds it by the order's customer. Titles already split stay whose they are.
+constexpr auto kCustomerOfPendingTitle = R"(
+update contasreceber
+set codcli = :codcli
+where numped = :numped
+  and parcela = 0
+  and ifnull(acertado, 'N') <> 'S')";
+
 constexpr auto kGlobalDiscount = R"(
 update pedido
 set vltotal = (select ifnull(sum(vlliq), 0) from pedidoitens where numped = :numped),
@@ -330,6 +339,7 @@ void TfrmEdicaoPedidoVenda::Button3Click()
             return false;
         run(kCustomerOfOrder, {{"codcli", codcli}, {"numped", m_numped}});
         run(kCustomerOfLines, {{"codcli", codcli}, {"numped", m_numped}});
+        run(kCustomerOfPendingTitle, {{"codcli", codcli}, {"numped", m_numped}});
         transaction.commit();
         return true;
     });

@@ -82,6 +82,7 @@ private Q_SLOTS:
     void vendaAbaixoDoCustoSoPelaLiberacao();
     void produtoNaoEncontradoOfereceALista();
     void descontoGlobalEAlteraCliente();
+    void alteraClienteLevaOTituloPendente();
     void salvarVoltaAVerESairAcertaOTitulo();
     void sairMantemOCreditoAproveitado();
     void abertaPelaListaDePedidos();
@@ -392,6 +393,26 @@ void TestEdicaoPedido::descontoGlobalEAlteraCliente()
              QStringList{"11"});
     QCOMPARE(w.edtCodCliente->text(), QStringLiteral("11"));
     tests::dialogs().take();
+}
+
+// A billed pre-sale not yet split: the title it still owes follows the new
+// customer, or the cash desk, which looks for it under the order's customer,
+// no longer finds it. A title already settled stays whose it is.
+void TestEdicaoPedido::alteraClienteLevaOTituloPendente()
+{
+    tests::exec(QStringLiteral("update pedido set tipopedido = 'P', dtfatura = '2026-03-16', vlliquido = 100"));
+    tests::exec(QStringLiteral("insert into contasreceber (codcli, numped, parcela, vlliq, acertado, moeda, "
+                               "dtfaturamento, dtvencimento) values "
+                               "(10, 100, 0, 80, 'N', null, '2026-03-16', '2026-03-16'), "
+                               "(10, 100, 1, 20, 'S', 1, '2026-03-16', '2026-03-16')"));
+    EditWindow e;
+    TfrmEdicaoPedidoVenda &w = e.w;
+    tests::dialogs().answerInput(QStringLiteral("11"));
+    w.Button3->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(edicaoRows(QStringLiteral("select concat_ws('|', parcela, codcli) from contasreceber "
+                                       "order by parcela")),
+             (QStringList{"0|11", "1|10"}));
 }
 
 void TestEdicaoPedido::salvarVoltaAVerESairAcertaOTitulo()
