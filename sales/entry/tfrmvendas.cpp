@@ -423,21 +423,12 @@ void TfrmVendas::btnCancelClick()
         PageControl1->setCurrentIndex(1);
         return;
     }
-    const bool deleted = platform::retryOnConflict(nullptr, [this] {
+    platform::retryOnConflict(nullptr, [this] {
         platform::Transaction transaction;
-        // An order the cash desk billed meanwhile keeps its row, its lines
-        // and its titles.
-        if (productsale::lockOrder(m_numped).billed) {
-            productsale::tellOrderClosed();
-            return false;
-        }
         run(kDeleteLines, {{"numped", m_numped}});
         run(kDeleteOrder, {{"numped", m_numped}});
         transaction.commit();
-        return true;
     });
-    if (!deleted)
-        return;
     setOrderOpen(false);
     edtComanda->setText(QStringLiteral("0"));
     m_numped = 0;

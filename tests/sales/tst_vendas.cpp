@@ -525,26 +525,6 @@ void TestVendas::cancelarApagaOPedido()
              QStringLiteral("0"));
     QVERIFY(w.btnNovo->isEnabled() && !w.btnCancel->isEnabled());
     QCOMPARE(w.edtComanda->text(), QStringLiteral("0"));
-
-    // Billed at the cash desk while still open here: the order, its lines
-    // and its title stay.
-    w.btnNovo->click();
-    const qint64 billed = w.currentOrder();
-    enterCustomer(w, QStringLiteral("10"));
-    addLine(w, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("7"));
-    tests::exec(QStringLiteral("update pedido set dtfatura = '2026-03-16' where numped = ?"), {billed});
-    tests::exec(QStringLiteral("insert into contasreceber (numped, codcli, parcela, vlliq, acertado, "
-                               "dtfaturamento, dtvencimento) values (?, 10, 1, 100, 'S', '2026-03-16', "
-                               "'2026-03-16')"),
-                {billed});
-    tests::dialogs().answer(Button::Yes);
-    tests::dialogs().answer(Button::Ok);
-    w.btnCancel->click();
-    QCOMPARE(tests::dialogs().takeTexts(),
-             (QStringList{"Tem certeza de que quer cancelar o pedido?", "Não posso alterar esse pedido"}));
-    QCOMPARE(vendaLines(billed).size(), 1);
-    QCOMPARE(vendaRow(QStringLiteral("select count(*) from pedido where numped = ?"), {billed}),
-             QStringLiteral("1"));
 }
 
 void TestVendas::novoPedidoDepoisDoAnterior_data()
