@@ -51,6 +51,15 @@ update pedidoitens
 set codcli = :codcli
 where numped = :numped)";
 
+// The title a billed pre-sale still owes goes with its order: the cash desk
+// finds it by the order's customer. Titles already split stay whose they are.
+constexpr auto kCustomerOfPendingTitle = R"(
+update contasreceber
+set codcli = :codcli
+where numped = :numped
+  and parcela = 0
+  and ifnull(acertado, 'N') <> 'S')";
+
 constexpr auto kGlobalDiscount = R"(
 update pedido
 set vltotal = (select ifnull(sum(vlliq), 0) from pedidoitens where numped = :numped),
@@ -247,10 +256,11 @@ void TfrmEdicaoPedidoVenda::btnInserirClick()
         productsale::lineCommission(price, quantity, product("percomis"), product("percomis"));
     line.codfunc = QVariant();
     const bool lowers = stockRule();
-    {
+    // A conflict with another workstation runs the whole insertion again.
+    const bool inserted = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         if (!productsale::lockOpenOrder(m_numped))
-            return;
+            return false;
         ordersave::stampSaleDate(line.codprod);
         ordersave::stampVisit(tblPedido->FieldByName(QStringLiteral("codcli")).value());
         productsale::insertLine(line);
@@ -258,7 +268,10 @@ void TfrmEdicaoPedidoVenda::btnInserirClick()
         if (lowers)
             productsale::lowerLineStock(line.codprod, quantity, m_numped, line.codcli);
         transaction.commit();
-    }
+        return true;
+    });
+    if (!inserted)
+        return;
     reopenLists();
     showCredit(qryTotal->FieldByName(QStringLiteral("TotalLiquido")).AsMoney());
     btnInserir->setEnabled(false);
@@ -274,15 +287,15 @@ void TfrmEdicaoPedidoVenda::ExcluirItem1Click()
     reopenParameters();
     const QVariant coditem = qryItensPedido->FieldByName(QStringLiteral("coditem")).value();
     const bool raises = stockRule();
-    {
+    const bool deleted = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         if (!productsale::lockOpenOrder(m_numped))
-            return;
+            return false;
         platform::Query line(nullptr);
         line.setSql(text(kLine));
         reopen(&line, {{"numped", m_numped}, {"coditem", coditem}});
         if (line.IsEmpty())
-            return;
+            return false;
         if (raises) {
             const Money qt = line.FieldByName(QStringLiteral("qt")).AsMoney();
             const QVariant codprod = line.FieldByName(QStringLiteral("codprod")).value();
@@ -296,7 +309,10 @@ void TfrmEdicaoPedidoVenda::ExcluirItem1Click()
         run(kDeleteLine, {{"numped", m_numped}, {"coditem", coditem}});
         productsale::rewriteTotals(m_numped);
         transaction.commit();
-    }
+        return true;
+    });
+    if (!deleted)
+        return;
     reopenLists();
 }
 
@@ -317,14 +333,18 @@ void TfrmEdicaoPedidoVenda::Button3Click()
         warn(QStringLiteral("Cliente inexistente"));
         return;
     }
-    {
+    const bool changed = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         if (!productsale::lockOpenOrder(m_numped))
-            return;
+            return false;
         run(kCustomerOfOrder, {{"codcli", codcli}, {"numped", m_numped}});
         run(kCustomerOfLines, {{"codcli", codcli}, {"numped", m_numped}});
+        run(kCustomerOfPendingTitle, {{"codcli", codcli}, {"numped", m_numped}});
         transaction.commit();
-    }
+        return true;
+    });
+    if (!changed)
+        return;
     reloadOrder();
 }
 
@@ -338,13 +358,16 @@ void TfrmEdicaoPedidoVenda::Button4Click()
     if (typed.isEmpty())
         return;
     const Money discount = Money::parseTyped(StripDots(typed));
-    {
+    const bool given = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         if (!productsale::lockOpenOrder(m_numped))
-            return;
+            return false;
         run(kGlobalDiscount, {{"desconto", discount.toDouble()}, {"numped", m_numped}});
         transaction.commit();
-    }
+        return true;
+    });
+    if (!given)
+        return;
     reloadOrder();
     showTotals();
 }
@@ -363,12 +386,12 @@ void TfrmEdicaoPedidoVenda::btnSairClick()
 {
     // The pending title follows the order's net total, less what its billing
     // netted.
-    {
+    platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         finance::followOrderNet(
             m_numped, Money::fromDouble(salesql::value(kOrderNet, {{"numped", m_numped}}).toDouble()));
         transaction.commit();
-    }
+    });
     close();
 }
 

@@ -400,14 +400,18 @@ void TfrmVendas::btnFinalizarClick()
 {
     if (!confirmed(QStringLiteral("Tem certeza de que quer encerrar o pedido?")))
         return;
+    // Stamped before the screen goes idle: a stamp the server refused for
+    // good leaves the order open to be finished again.
+    if (!m_codcli.isNull()) {
+        platform::retryOnConflict(nullptr, [this] {
+            platform::Transaction transaction;
+            ordersave::stampVisit(m_codcli);
+            run(kFirstService, {{"codcli", m_codcli}});
+            transaction.commit();
+        });
+    }
     setOrderOpen(false);
     edtComanda->clear();
-    if (!m_codcli.isNull()) {
-        platform::Transaction transaction;
-        ordersave::stampVisit(m_codcli);
-        run(kFirstService, {{"codcli", m_codcli}});
-        transaction.commit();
-    }
     warn(QStringLiteral("Pedido gravado com sucesso."), Icon::Information);
     qryDebitosEmAtraso->Close();
     m_numped = 0;
@@ -419,12 +423,12 @@ void TfrmVendas::btnCancelClick()
         PageControl1->setCurrentIndex(1);
         return;
     }
-    {
+    platform::retryOnConflict(nullptr, [this] {
         platform::Transaction transaction;
         run(kDeleteLines, {{"numped", m_numped}});
         run(kDeleteOrder, {{"numped", m_numped}});
         transaction.commit();
-    }
+    });
     setOrderOpen(false);
     edtComanda->setText(QStringLiteral("0"));
     m_numped = 0;
@@ -633,10 +637,11 @@ void TfrmVendas::btnIncluirClick()
         special.IsNull() ? std::nullopt : std::optional<Money>(special.AsMoney()),
         qryProcuraItens->FieldByName(QStringLiteral("percomis")).AsMoney());
     const bool specialRate = rate && special.AsMoney() > Money();
-    {
+    // A conflict with another workstation runs the whole line again.
+    const bool open = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         if (!productsale::lockOpenOrder(m_numped))
-            return;
+            return false;
         ordersave::stampSaleDate(codprod);
         if (rate) {
             run(kInsertLine,
@@ -659,8 +664,9 @@ void TfrmVendas::btnIncluirClick()
             rewriteHeader();
         }
         transaction.commit();
-    }
-    if (!rate)
+        return true;
+    });
+    if (!open || !rate)
         return;
     showTotals(specialRate);
     resetEntry();
@@ -704,16 +710,18 @@ void TfrmVendas::ExcluirItem1Click()
     if (!confirmed(QStringLiteral("Tem certeza de que quer excluir esse item?"),
                    platform::titles::Pergunta))
         return;
-    {
+    const QVariant codprod = qryItensPedido->FieldByName(QStringLiteral("codprod")).value();
+    const bool open = platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         if (!productsale::lockOpenOrder(m_numped))
-            return;
-        run(kDeleteProduct,
-            {{"numped", m_numped},
-             {"codprod", qryItensPedido->FieldByName(QStringLiteral("codprod")).value()}});
+            return false;
+        run(kDeleteProduct, {{"numped", m_numped}, {"codprod", codprod}});
         rewriteHeader();
         transaction.commit();
-    }
+        return true;
+    });
+    if (!open)
+        return;
     reopenLines();
     showTotals(false);
     resetEntry();

@@ -340,14 +340,15 @@ void TfrmConsultaOS::Encerrar1Click()
     const QVariant stage = currentStage();
     if (stage.isNull() || !asked(QStringLiteral("Deseja FINALIZAR?")))
         return;
-    {
+    // A conflict with another workstation runs the closing again whole.
+    platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         if (run(kCloseStage, {{"codusur", DigitsOnly(CurrentUserCode).toLongLong()},
                               {"usuario", CurrentLogin},
                               {"codsituacao", stage}}) > 0)
             run(kStageTime, {{"codsituacao", stage}});
         transaction.commit();
-    }
+    });
     lineChanged();
     qrySituacao->Locate(QStringLiteral("codSituacao"), stage);
 }
@@ -376,12 +377,14 @@ void TfrmConsultaOS::ReiniciarProducao1Click()
 {
     if (!asked(QStringLiteral("Reiniciar produção?")))
         return;
-    platform::Transaction transaction;
-    run(kDeleteOrder, {{"numped", m_numped}});
-    run(kRestart, {{"codusur", DigitsOnly(CurrentUserCode).toLongLong()},
-                   {"usuario", CurrentLogin},
-                   {"numped", m_numped}});
-    transaction.commit();
+    platform::retryOnConflict(nullptr, [this] {
+        platform::Transaction transaction;
+        run(kDeleteOrder, {{"numped", m_numped}});
+        run(kRestart, {{"codusur", DigitsOnly(CurrentUserCode).toLongLong()},
+                       {"usuario", CurrentLogin},
+                       {"numped", m_numped}});
+        transaction.commit();
+    });
 }
 
 void TfrmConsultaOS::btnSairClick()

@@ -1,4 +1,5 @@
 #include "tests/support/widgets.h"
+#include "tests/support/refusedcommits.h"
 
 #include "app/handoffs.h"
 #include "app/logincontext.h"
@@ -53,6 +54,8 @@ private Q_SLOTS:
     void apagarProducao();
     void reiniciarProducao();
     void condicoesDaProposta();
+    void commitRecusadoGravaUmaVez_data();
+    void commitRecusadoGravaUmaVez();
 };
 
 void TestConsultaOS::init()
@@ -300,6 +303,41 @@ void TestConsultaOS::condicoesDaProposta()
                            "where numped = 201"))
             .toString(),
         QStringLiteral("201|-"));
+}
+
+// The closing and the restart with their commit refused once by the
+// server: run again whole, unseen, written once.
+void TestConsultaOS::commitRecusadoGravaUmaVez_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("stages"); // of order 200
+    QTest::newRow("encerrar")
+        << "encerrar" << "Deseja FINALIZAR?"
+        << QStringList{"1|RECEBIMENTO|FINALIZADO|ANA|2|2026-03-09 08:00:00|2026-03-10 09:00:00|1|25:00:00|2.5|2.5",
+                       "1|BANHO|FINALIZADO|JOAO|4|2026-03-14 08:00:00|2026-03-16 10:30:00|1|50:30:00|2.5|-"};
+    QTest::newRow("reiniciar") << "reiniciar" << "Reiniciar produção?"
+                               << QStringList{"1|RECEBIMENTO|INICIADO|-|-|2026-03-16 10:30:00|-|-|-|2.5|-",
+                                              "2|RECEBIMENTO|INICIADO|-|-|2026-03-16 10:30:00|-|-|-|1|-",
+                                              "3|RECEBIMENTO|INICIADO|-|-|2026-03-16 10:30:00|-|-|-|0|-"};
+}
+
+void TestConsultaOS::commitRecusadoGravaUmaVez()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, question);
+    QFETCH(QStringList, stages);
+    StatusWindow s;
+    TfrmConsultaOS &w = s.w;
+    QVERIFY(w.qrySituacao->Locate(QStringLiteral("codSituacao"), 2));
+    tests::dialogs().answer(Button::Yes);
+    {
+        const tests::RefusedCommits refused(1);
+        (action == u"encerrar" ? w.Encerrar1 : w.ReiniciarProducao1)->trigger();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{question});
+    QCOMPARE(stageRows(QStringLiteral("numped = 200")), stages);
 }
 
 TARVELO_TEST_MAIN(TestConsultaOS)

@@ -1,5 +1,6 @@
 #include "tests/support/widgets.h"
 #include "tests/support/seed.h"
+#include "tests/support/refusedcommits.h"
 
 #include "app/handoffs.h"
 #include "app/logincontext.h"
@@ -81,9 +82,12 @@ private Q_SLOTS:
     void vendaAbaixoDoCustoSoPelaLiberacao();
     void produtoNaoEncontradoOfereceALista();
     void descontoGlobalEAlteraCliente();
+    void alteraClienteLevaOTituloPendente();
     void salvarVoltaAVerESairAcertaOTitulo();
     void sairMantemOCreditoAproveitado();
     void abertaPelaListaDePedidos();
+    void commitRecusadoGravaUmaVez_data();
+    void commitRecusadoGravaUmaVez();
 };
 
 void TestEdicaoPedido::init()
@@ -391,6 +395,26 @@ void TestEdicaoPedido::descontoGlobalEAlteraCliente()
     tests::dialogs().take();
 }
 
+// A billed pre-sale not yet split: the title it still owes follows the new
+// customer, or the cash desk, which looks for it under the order's customer,
+// no longer finds it. A title already settled stays whose it is.
+void TestEdicaoPedido::alteraClienteLevaOTituloPendente()
+{
+    tests::exec(QStringLiteral("update pedido set tipopedido = 'P', dtfatura = '2026-03-16', vlliquido = 100"));
+    tests::exec(QStringLiteral("insert into contasreceber (codcli, numped, parcela, vlliq, acertado, moeda, "
+                               "dtfaturamento, dtvencimento) values "
+                               "(10, 100, 0, 80, 'N', null, '2026-03-16', '2026-03-16'), "
+                               "(10, 100, 1, 20, 'S', 1, '2026-03-16', '2026-03-16')"));
+    EditWindow e;
+    TfrmEdicaoPedidoVenda &w = e.w;
+    tests::dialogs().answerInput(QStringLiteral("11"));
+    w.Button3->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(edicaoRows(QStringLiteral("select concat_ws('|', parcela, codcli) from contasreceber "
+                                       "order by parcela")),
+             (QStringList{"0|11", "1|10"}));
+}
+
 void TestEdicaoPedido::salvarVoltaAVerESairAcertaOTitulo()
 {
     tests::exec(QStringLiteral("insert into contasreceber (codcli, numped, parcela, vlliq) "
@@ -439,6 +463,76 @@ void TestEdicaoPedido::abertaPelaListaDePedidos()
     QVERIFY(platform::WindowRegistry::instance().contains(QStringLiteral("TfrmEdicaoPedidoVenda")));
     QVERIFY(platform::WindowRegistry::instance().contains(QStringLiteral("TfrmConsultaOS")));
     QVERIFY(platform::WindowRegistry::instance().contains(QStringLiteral("TfrmCondicaoPagamento")));
+}
+
+// Each action's commit refused once by the server: the action runs again
+// whole, unseen, and what it writes is there once.
+void TestEdicaoPedido::commitRecusadoGravaUmaVez_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("written");
+    const QString state = QStringLiteral(
+        "select concat_ws(' ', (select concat_ws('|', codcli, vltotal, vlliquido, vldesconto) from pedido), "
+        "(select group_concat(concat_ws('|', codcli, codprod, qt, vlliq) order by coditem) from pedidoitens), "
+        "(select qtestoque from cadprod where codprod = 1), "
+        "(select ifnull(group_concat(concat_ws('|', qt, tipo) order by codextrato), '-') from extratoitens), "
+        "(select group_concat(vlliq order by parcela) from contasreceber))");
+    QTest::newRow("inserir") << "inserir" << state;
+    QTest::newRow("excluir") << "excluir" << state;
+    QTest::newRow("altera_cliente") << "altera_cliente" << state;
+    QTest::newRow("desconto_global") << "desconto_global" << state;
+    QTest::newRow("sair") << "sair" << state;
+}
+
+void TestEdicaoPedido::commitRecusadoGravaUmaVez()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, written);
+    tests::exec(QStringLiteral("update cadparametos set VerEstoque = 'S'"));
+    tests::exec(QStringLiteral("insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq) "
+                               "values (100, 10, 1, 2, 100, 200)"));
+    tests::exec(QStringLiteral("update pedido set vltotal = 200, vlliquido = 200"));
+    tests::exec(QStringLiteral("insert into contasreceber (codcli, numped, parcela, vlliq, acertado, "
+                               "dtfaturamento, dtvencimento) "
+                               "values (10, 100, 0, 1, 'N', '2026-03-16', '2026-03-16')"));
+    EditWindow e;
+    TfrmEdicaoPedidoVenda &w = e.w;
+    if (action == u"inserir" || action == u"excluir")
+        w.btnAlterar->click();
+    if (action == u"inserir")
+        typeProduct(w, QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("100"));
+    if (action == u"excluir")
+        tests::dialogs().answer(Button::Yes);
+    if (action == u"altera_cliente")
+        tests::dialogs().answerInput(QStringLiteral("11"));
+    if (action == u"desconto_global")
+        tests::dialogs().answerInput(QStringLiteral("30"));
+    if (action == u"sair")
+        w.show();
+    {
+        const tests::RefusedCommits refused(1);
+        if (action == u"inserir")
+            w.btnInserir->click();
+        else if (action == u"excluir")
+            w.ExcluirItem1->trigger();
+        else if (action == u"altera_cliente")
+            w.Button3->click();
+        else if (action == u"desconto_global")
+            w.Button4->click();
+        else
+            w.btnSair->click();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(),
+             action == u"excluir" ? QStringList{"Deseja excluir esse item?"} : QStringList());
+    const QHash<QString, QString> expected{
+        {QStringLiteral("inserir"), QStringLiteral("10|500|500|0 10|1|2|200,10|1|3|300 7 3|PN 1")},
+        {QStringLiteral("excluir"), QStringLiteral("10|0|0|0 12 -2|EN 1")},
+        {QStringLiteral("altera_cliente"), QStringLiteral("11|200|200|0 11|1|2|200 10 - 1")},
+        {QStringLiteral("desconto_global"), QStringLiteral("10|200|170|30 10|1|2|200 10 - 1")},
+        {QStringLiteral("sair"), QStringLiteral("10|200|200|0 10|1|2|200 10 - 200")},
+    };
+    QCOMPARE(edicaoRow(written), expected.value(action));
 }
 
 TARVELO_TEST_MAIN(TestEdicaoPedido)

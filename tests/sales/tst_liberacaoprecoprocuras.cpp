@@ -1,4 +1,5 @@
 #include "tests/support/widgets.h"
+#include "tests/support/refusedcommits.h"
 #include "tests/support/seed.h"
 
 #include "app/handoffs.h"
@@ -91,13 +92,16 @@ void TestLiberacaoPrecoProcuras::liberacao_data()
     QTest::addColumn<QString>("login");
     QTest::addColumn<QString>("senha");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("supervisor") << "super" << "segredo" << "";
-    QTest::newRow("senha errada") << "SUPER" << "SEGREDO2" << "Login ou Senha incorreta!";
-    QTest::newRow("senha de outro usuario") << "SUPER" << "" << "Login ou Senha incorreta!";
+    QTest::addColumn<bool>("commitRefused"); // once, by the server
+    QTest::newRow("supervisor") << "super" << "segredo" << "" << false;
+    // Run again unseen: the log row and the line are there once.
+    QTest::newRow("supervisor, commit recusado") << "super" << "segredo" << "" << true;
+    QTest::newRow("senha errada") << "SUPER" << "SEGREDO2" << "Login ou Senha incorreta!" << false;
+    QTest::newRow("senha de outro usuario") << "SUPER" << "" << "Login ou Senha incorreta!" << false;
     QTest::newRow("bloqueado") << "PRESO" << "segredo"
-        << "Este usuário está bloqueado. Procure o administrador do sistema.";
+        << "Este usuário está bloqueado. Procure o administrador do sistema." << false;
     QTest::newRow("sem permissao") << "VENDEDOR" << "segredo"
-                                   << "Este usuário não tem permissão para liberação e preços.";
+                                   << "Este usuário não tem permissão para liberação e preços." << false;
 }
 
 void TestLiberacaoPrecoProcuras::liberacao()
@@ -105,6 +109,7 @@ void TestLiberacaoPrecoProcuras::liberacao()
     QFETCH(QString, login);
     QFETCH(QString, senha);
     QFETCH(QString, refusal);
+    QFETCH(bool, commitRefused);
     TfrmLiberacaoPreco w;
     PriceRelease line;
     line.numped = 100;
@@ -122,7 +127,11 @@ void TestLiberacaoPrecoProcuras::liberacao()
     type(w.edtSenha, senha);
     if (!refusal.isEmpty())
         tests::dialogs().answer(Button::Ok);
-    w.BitBtn1->click();
+    {
+        const tests::RefusedCommits refused(commitRefused ? 1 : 0);
+        w.BitBtn1->click();
+        QCOMPARE(refused.refused(), commitRefused ? 1 : 0);
+    }
     QCOMPARE(tests::dialogs().takeTexts(),
              refusal.isEmpty() ? QStringList() : QStringList{refusal});
     if (!refusal.isEmpty()) {

@@ -1,4 +1,5 @@
 #include "tests/support/widgets.h"
+#include "tests/support/refusedcommits.h"
 
 #include "app/logincontext.h"
 #include "platform/numbers/format.h"
@@ -102,6 +103,8 @@ private Q_SLOTS:
     void cancelarApagaOPedido();
     void novoPedidoDepoisDoAnterior_data();
     void novoPedidoDepoisDoAnterior();
+    void commitRecusadoGravaUmaVez_data();
+    void commitRecusadoGravaUmaVez();
 };
 
 void TestVendas::init()
@@ -571,6 +574,73 @@ void TestVendas::novoPedidoDepoisDoAnterior()
              (QStringList{"ANA LIMA", "FORTALEZA", visit, "PAGA EM DIA"}));
     QCOMPARE(gridRows(w.DBGrid2), titlesOf10);
     QVERIFY(tests::dialogs().take().isEmpty());
+}
+
+// Each action's commit refused once by the server: the action runs again
+// whole, unseen, and what it writes is there once.
+void TestVendas::commitRecusadoGravaUmaVez_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("written"); // order, lines, the customer's visit dates
+    QTest::addColumn<bool>("orderOpen");
+    QTest::newRow("incluir") << "incluir" << QStringList() << "10|199.99 1|1|100,2|3|99.99 2026-01-10|-" << true;
+    QTest::newRow("excluir") << "excluir" << QStringList{"Tem certeza de que quer excluir esse item?"}
+                             << "10|0 - 2026-01-10|-" << true;
+    QTest::newRow("finalizar")
+        << "finalizar"
+        << QStringList{"Tem certeza de que quer encerrar o pedido?", "Pedido gravado com sucesso."}
+        << "10|100 1|1|100 2026-03-16|2026-03-16" << false;
+    QTest::newRow("cancelar") << "cancelar" << QStringList{"Tem certeza de que quer cancelar o pedido?"}
+                              << "- - 2026-01-10|-" << false;
+}
+
+void TestVendas::commitRecusadoGravaUmaVez()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, written);
+    QFETCH(bool, orderOpen);
+    TfrmVendas w;
+    w.btnNovo->click();
+    enterCustomer(w, QStringLiteral("10"));
+    addLine(w, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("7"));
+    if (action == u"incluir") {
+        type(w.edtCodigo, QStringLiteral("2"));
+        w.edtCodigoExit();
+        type(w.edtQt, QStringLiteral("3"));
+        w.edtQtExit();
+        type(w.edtCodfunc, QStringLiteral("7"));
+        w.edtCodfuncExit();
+        w.edtPrExit();
+    } else if (action == u"finalizar") {
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+    } else {
+        tests::dialogs().answer(Button::Yes);
+    }
+    {
+        const tests::RefusedCommits refused(1);
+        if (action == u"incluir")
+            w.btnIncluir->click();
+        else if (action == u"excluir")
+            w.ExcluirItem1->trigger();
+        else if (action == u"finalizar")
+            w.btnFinalizar->click();
+        else
+            w.btnCancel->click();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(), boxes);
+    QCOMPARE(vendaRow(QStringLiteral(
+                 "select concat_ws(' ', "
+                 "ifnull((select concat_ws('|', codcli, ifnull(vlliquido, 0)) from pedido), '-'), "
+                 "ifnull((select group_concat(concat_ws('|', codprod, qt, vlliq) order by coditem) "
+                 "from pedidoitens), '-'), "
+                 "(select concat_ws('|', dtultvisita, ifnull(dtprimeiroservico, '-')) from cadcliente "
+                 "where codcli = 10))")),
+             written);
+    QCOMPARE(w.btnFinalizar->isEnabled(), orderOpen);
 }
 
 TARVELO_TEST_MAIN(TestVendas)
