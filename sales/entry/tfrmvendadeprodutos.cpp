@@ -1118,7 +1118,9 @@ void TfrmVendaDeProdutos::printOrder()
     data.lines = &lines;
     data.company = platform::PrintContext(company, 0);
     data.installments = &installments;
-    data.net = qryTotal->FieldByName(QStringLiteral("TotalLiquido")).AsMoney();
+    // What the order bills, as its Save left the header: the lines' net,
+    // less the order's own discount when the edit window gave one.
+    data.net = tblPedido->FieldByName(QStringLiteral("vlliquido")).AsMoney();
     data.typist = qryUsuario->FieldByName(QStringLiteral("nome")).AsString();
     data.salesperson = salesperson;
     data.forecast = tblPedido->FieldByName(QStringLiteral("dtprevisao")).AsDate();
