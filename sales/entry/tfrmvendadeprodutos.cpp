@@ -1183,6 +1183,16 @@ void TfrmVendaDeProdutos::btnCancelarClick()
 
 void TfrmVendaDeProdutos::btnLocalizarClick()
 {
+    // A reloaded order in hand is saved, with Save's own question, before
+    // another is picked: the pick would reopen the header over what was
+    // typed, and the order's Save (its totals, stock and billing) would
+    // never run. Answered No, or refused, the order stays in hand and no
+    // search opens.
+    if (btnSalvar->isEnabled()) {
+        btnSalvarClick();
+        if (btnSalvar->isEnabled())
+            return;
+    }
     platform::OpenWindowWith(windows::TfrmProcPedido1, this,
                              SearchTarget{nullptr, {}, [this](const QVariant &numped) {
                                               return reloadOrder(numped);
