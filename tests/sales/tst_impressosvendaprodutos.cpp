@@ -409,7 +409,9 @@ void TestImpressosVendaProdutos::cupomSemFormasDePagamento()
 
 // The order edit window saves through the same Save and prints the same
 // coupon: the amount to pay is what the order bills, its "Desconto Global"
-// taken off, and the discount line shows it with the lines' own.
+// taken off, and the discount line shows it with the lines' own (the lines'
+// net alone, which the form's own orders print, would ask more than is
+// billed here).
 void TestImpressosVendaProdutos::cupomDaEdicaoComDescontoGlobal()
 {
     setParameter("ImpCupom", QStringLiteral("S"));
