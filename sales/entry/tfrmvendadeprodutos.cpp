@@ -1118,7 +1118,9 @@ void TfrmVendaDeProdutos::printOrder()
     data.lines = &lines;
     data.company = platform::PrintContext(company, 0);
     data.installments = &installments;
-    data.net = qryTotal->FieldByName(QStringLiteral("TotalLiquido")).AsMoney();
+    // What the order bills, as its Save left the header: the lines' net,
+    // less the order's own discount when the edit window gave one.
+    data.net = tblPedido->FieldByName(QStringLiteral("vlliquido")).AsMoney();
     data.typist = qryUsuario->FieldByName(QStringLiteral("nome")).AsString();
     data.salesperson = salesperson;
     data.forecast = tblPedido->FieldByName(QStringLiteral("dtprevisao")).AsDate();
@@ -1181,6 +1183,16 @@ void TfrmVendaDeProdutos::btnCancelarClick()
 
 void TfrmVendaDeProdutos::btnLocalizarClick()
 {
+    // A reloaded order in hand is saved, with Save's own question, before
+    // another is picked: the pick would reopen the header over what was
+    // typed, and the order's Save (its totals, stock and billing) would
+    // never run. Answered No, or refused, the order stays in hand and no
+    // search opens.
+    if (btnSalvar->isEnabled()) {
+        btnSalvarClick();
+        if (btnSalvar->isEnabled())
+            return;
+    }
     platform::OpenWindowWith(windows::TfrmProcPedido1, this,
                              SearchTarget{nullptr, {}, [this](const QVariant &numped) {
                                               return reloadOrder(numped);

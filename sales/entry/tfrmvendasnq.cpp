@@ -971,6 +971,16 @@ void TfrmVendasNQ::sbCancelarClick()
 
 void TfrmVendasNQ::sbPesquisarClick()
 {
+    // A reloaded order in hand is saved before another is picked, as F3
+    // does, whether the search is opened by key or by mouse: its pick would
+    // reopen the header over what was typed, and the lines changed would
+    // keep their stock unmoved. A save that is not done (refused, or
+    // answered No) keeps the order in hand and opens no search.
+    if (sbSalvar->isEnabled()) {
+        sbSalvarClick();
+        if (sbSalvar->isEnabled())
+            return;
+    }
     if (CurrentAlteraJuros != QStringLiteral("S")) {
         platform::Warn(nullptr, QStringLiteral("Seu usuário não tem direito de alteração"), platform::titles::Atencao);
         return;
@@ -1047,6 +1057,14 @@ void TfrmVendasNQ::Memo1DblClick()
 // The screen's own keys take the place of the base window's.
 void TfrmVendasNQ::FormKeyDown(QKeyEvent *event)
 {
+    // With the search on, F3 presses it alone: the search saves the order
+    // in hand first, once, and opens only when that save was done.
+    if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier &&
+        sbPesquisar->isEnabled()) {
+        sbPesquisar->click();
+        event->accept();
+        return;
+    }
     pressScreenKey(event, {.novo = sbNovo, .salvar = sbSalvar, .pesquisar = sbPesquisar, .cancelar = sbCancelar,
                            .sair = sbSair});
 }

@@ -1,10 +1,12 @@
 #include "tests/support/paper.h"
 #include "tests/support/widgets.h"
 
+#include "app/handoffs.h"
 #include "app/logincontext.h"
 #include "app/tfrmpincipal.h"
 #include "platform/print/graphicreport.h"
 #include "platform/print/preview.h"
+#include "sales/entry/tfrmedicaopedidovenda.h"
 #include "sales/entry/tfrmvendadeprodutos.h"
 
 #include <QLineEdit>
@@ -98,6 +100,7 @@ private Q_SLOTS:
     void meiaFolhaCheiaLevaOFechamentoAOutraPagina();
     void cupomComFormasDePagamento();
     void cupomSemFormasDePagamento();
+    void cupomDaEdicaoComDescontoGlobal();
     void relatorioGrafico();
 };
 
@@ -401,6 +404,44 @@ void TestImpressosVendaProdutos::cupomSemFormasDePagamento()
 28  12..36          64  Obrigado pela preferencia
 30  13..35          64  V O L T E   S E M P R E
 32  10..35          64  ***  SEM VALOR FISCAL  ***
+)"));
+}
+
+// The order edit window saves through the same Save and prints the same
+// coupon: the amount to pay is what the order bills, its "Desconto Global"
+// taken off, and the discount line shows it with the lines' own (the lines'
+// net alone, which the form's own orders print, would ask more than is
+// billed here).
+void TestImpressosVendaProdutos::cupomDaEdicaoComDescontoGlobal()
+{
+    setParameter("ImpCupom", QStringLiteral("S"));
+    tests::exec(QStringLiteral(R"(
+        insert into pedido (numped, codcli, dtpedido, tipopedido, vltotal, vlliquido, vldesconto, codusur)
+        values (100, 11, '2026-03-10', 'I', 102.345, 102.345, 0, 1))"));
+    tests::exec(QStringLiteral(R"(
+        insert into pedidoitens (numped, codcli, codprod, qt, punit, vldesc, vlliq)
+        values (100, 11, 1, 2, 50, 10, 90), (100, 11, 4, 1, 12.345, 0, 12.345))"));
+    QString paper;
+    tests::dialogs().onModal(QStringLiteral("platform::PrintPreview"), [&](QDialog *d) {
+        paper = tests::paperText(tests::previewJob(d));
+        return 0;
+    });
+    TfrmEdicaoPedidoVenda w;
+    w.prepare(ChosenOrder{100, 11});
+    tests::dialogs().answerInput(QStringLiteral("10"));
+    w.Button4->click();
+    w.btnAlterar->click();
+    tests::dialogs().answer(Button::Yes);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Deseja encerrar esse pedido?")});
+    QCOMPARE(tests::scalar(QStringLiteral("select vlliquido from pedido")).toDouble(), 92.345);
+    QCOMPARE(linesOf(paper, {24, 25, 26}), QString::fromUtf8(R"(== página 1 de 1 ==
+24  1..24           64  Total Geral do Orcamento
+24  45..50          64  112,35
+25  1..19           64  (-) Desconto Global
+25  46..51          64  -20,00
+26  1..16           64  VALOR A PAGAR R$
+26  46..50          64  92,35
 )"));
 }
 

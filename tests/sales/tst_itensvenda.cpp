@@ -1,7 +1,9 @@
+#include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
 #include "app/tfrmpincipal.h"
+#include "platform/numbers/format.h"
 #include "sales/entry/tfrmvendasnq.h"
 
 #include <QButtonGroup>
@@ -115,6 +117,8 @@ private Q_SLOTS:
     void alterarLinha();
     void excluirLinha();
     void trocaInverteALinha();
+    void linhasComCommitRecusado_data();
+    void linhasComCommitRecusado();
     void pedidoParceladoNoCaixaNaoRecebeLinha();
     void comissaoPedeOVendedor();
     void vendedorDaCarga();
@@ -690,6 +694,69 @@ void TestItensVenda::trocaInverteALinha()
              QStringLiteral("-2|-10|-20|1"));
     QCOMPARE(tests::scalar(QStringLiteral("select vlliquido from pedido")).toDouble(), -10.0);
     QCOMPARE(w.qryItensPedido->FieldByName(QStringLiteral("coditem")).AsInteger(), exchanged);
+}
+
+// The server refuses the commit of a line put in, changed, deleted or turned
+// into an exchange once: it runs again unseen, the line written once and the
+// header's totals with it, and the screen shows what was stored.
+void TestItensVenda::linhasComCommitRecusado_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("lines");  // codprod|qt|punit|vldesc|vlliq;...
+    QTest::addColumn<QString>("totals"); // vltotal|vlliquido
+    QTest::newRow("inserir") << "inserir" << "1|2|50|10|90;8|1|10|10|9" << "110|99";
+    QTest::newRow("alterar") << "alterar" << "1|4|50|10|180;8|1|10|10|9" << "189|189";
+    QTest::newRow("excluir") << "excluir" << "8|1|10|10|9" << "9|9";
+    QTest::newRow("troca") << "troca" << "1|2|50|10|90;8|-1|-10|10|-9" << "81|81";
+}
+
+void TestItensVenda::linhasComCommitRecusado()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, lines);
+    QFETCH(QString, totals);
+    TfrmVendasNQ w;
+    newOrder(w, QStringLiteral("10"));
+    insertLine(w, QStringLiteral("AN0001"), QStringLiteral("2"));
+    if (action != u"inserir")
+        insertLine(w, QStringLiteral("BR0008"), QStringLiteral("1"));
+    if (action == u"alterar") {
+        w.qryItensPedido->First();
+        w.DBGrid1DblClick();
+        type(w.edtQt, QStringLiteral("4"));
+        w.edtQtExit();
+        w.edtDescExit();
+    } else if (action == u"excluir") {
+        w.qryItensPedido->First();
+    } else if (action == u"troca") {
+        w.qryItensPedido->Last();
+    }
+    {
+        const tests::RefusedCommits refused(1);
+        if (action == u"inserir") {
+            insertLine(w, QStringLiteral("BR0008"), QStringLiteral("1"));
+        } else if (action == u"alterar") {
+            w.sbAlterarClick();
+        } else {
+            tests::dialogs().answer(Button::Yes);
+            if (action == u"excluir")
+                w.ExcluirItem1Click();
+            else
+                w.LanarcomoTroca1Click();
+        }
+        QCOMPARE(refused.refused(), 1);
+    }
+    // Only the action's own question, never the server's refusal.
+    const QStringList shown = tests::dialogs().takeTexts();
+    QCOMPARE(shown.size(), action == u"excluir" || action == u"troca" ? 1 : 0);
+    QVERIFY(shown.isEmpty() || shown.first().startsWith(QStringLiteral("Deseja")));
+    QCOMPARE(lineRows(), lines);
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', vltotal, vlliquido) from pedido"))
+                 .toString(),
+             totals);
+    QCOMPARE(gridRows(w.DBGrid1).size(), lines.count(u';') + 1);
+    QCOMPARE(w.lblTotal->text(), platform::FormatFloat(QStringLiteral("##,##0.00"),
+                                                       platform::Money::parse(totals.section(u'|', 1))));
 }
 
 // Billed and split at the cash desk while the seller types: the titles stand

@@ -180,6 +180,32 @@ void releaseAs(const QString &login, const QString &senha, QString *caption = nu
     });
 }
 
+// "Localizar" clicked and the order double-clicked in its search, as a
+// person does with the mouse; false when the pick left the search open.
+bool pickWithMouse(TfrmVendaDeProdutos &w, qint64 numped)
+{
+    bool closed = false;
+    tests::dialogs().onModal(QStringLiteral("TfrmProcPedido1"), [&](QDialog *d) {
+        d->show();
+        auto *grid = child<platform::DBGrid>(d, "DBGrid1");
+        const QStringList rows = gridRows(grid);
+        int row = -1;
+        for (int r = 0; r < rows.size() && row < 0; ++r) {
+            if (rows[r].section(u'|', 0, 0) == QString::number(numped))
+                row = r;
+        }
+        if (row < 0)
+            return 0;
+        const QPoint at = grid->visualRect(grid->model()->index(row, 0)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        closed = !d->isVisible();
+        return 0;
+    });
+    QTest::mouseClick(w.btnLocalizar, Qt::LeftButton);
+    return closed;
+}
+
 } // namespace
 
 class TestVendaDeProdutos : public tests::TestCase
@@ -222,6 +248,7 @@ private Q_SLOTS:
     void cancelarPedidoFaturadoNoCaixa();
     void recarregarESalvarDeNovo();
     void recarregarPedidoComDescontoNoCabecalho();
+    void localizarComPedidoNaMaoSalvaAntes();
     void vendaExternaSalvaNaoRecarrega();
     void cancelar();
     void cancelarDevolveOEstoqueDaLiberacao();
@@ -1081,6 +1108,55 @@ void TestVendaDeProdutos::recarregarPedidoComDescontoNoCabecalho()
     const QStringList totals = header(numped).split(u'|');
     QCOMPARE(totals.mid(0, 3), (QStringList{QStringLiteral("200"), QStringLiteral("200"), QStringLiteral("0")}));
     QCOMPARE(totals.at(0).toDouble() - totals.at(2).toDouble(), totals.at(1).toDouble());
+}
+
+// "Localizar" clicked while a reloaded order is in hand saves that order
+// first, with Save's own question: the pick no longer reopens another order
+// over it, its typed observation lost and its new line's stock never moved.
+// Answered No, the order stays in hand and no search opens.
+void TestVendaDeProdutos::localizarComPedidoNaMaoSalvaAntes()
+{
+    setParameter("VerEstoque", QStringLiteral("S"));
+    // Two orders saved, each in a window of its own.
+    const auto saveOrder = [](const QString &quantity) {
+        TfrmVendaDeProdutos typed;
+        novo(typed);
+        customer(typed, QStringLiteral("11"));
+        product(typed, QStringLiteral("1"));
+        typeLine(typed, quantity);
+        typed.btnInserir->click();
+        save(typed);
+        return typed.currentOrder();
+    };
+    const qint64 first = saveOrder(QStringLiteral("2"));
+    const qint64 second = saveOrder(QStringLiteral("1"));
+    QCOMPARE(stockOf(1), 7.0);
+
+    TfrmVendaDeProdutos w;
+    w.show();
+    QVERIFY(pickWithMouse(w, first));
+    product(w, QStringLiteral("1"));
+    typeLine(w, QStringLiteral("1"));
+    QTest::mouseClick(w.btnInserir, Qt::LeftButton);
+    QTest::mouseClick(w.Button2, Qt::LeftButton);
+    type(w.DBEdit1, QStringLiteral("presente"));
+    QCOMPARE(shown(), list({"TfrmProcPedido1"}));
+
+    tests::dialogs().answer(Button::No);
+    QTest::mouseClick(w.btnLocalizar, Qt::LeftButton);
+    QCOMPARE(shown(), list({"Deseja encerrar esse pedido?"}));
+    QCOMPARE(w.currentOrder(), first);
+    QVERIFY(w.btnSalvar->isEnabled());
+    QCOMPARE(stockOf(1), 7.0);
+
+    tests::dialogs().answer(Button::Yes);
+    QVERIFY(pickWithMouse(w, second));
+    QCOMPARE(shown(), list({"Deseja encerrar esse pedido?", "TfrmProcPedido1"}));
+    QCOMPARE(w.currentOrder(), second);
+    QCOMPARE(stockOf(1), 6.0);
+    QCOMPARE(row(QStringLiteral("select obs2 from pedido where numped = ?"), {first}),
+             QStringLiteral("PRESENTE"));
+    QCOMPARE(header(first).section(u'|', 0, 1), QStringLiteral("150|150"));
 }
 
 void TestVendaDeProdutos::vendaExternaSalvaNaoRecarrega()

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 using platform::Button;
@@ -129,6 +130,27 @@ bool reloadThroughSearch(TfrmVendasNQ &w, qint64 numped, bool billed = false)
     return closed;
 }
 
+// "Pesquisar" clicked and the order double-clicked in the search, as a
+// person does with the mouse; false when the pick left the search open.
+bool pickWithMouse(TfrmVendasNQ &w, qint64 numped)
+{
+    bool closed = false;
+    tests::dialogs().onModal(QStringLiteral("TfrmProcPedVenda"), [&](QDialog *d) {
+        d->show();
+        auto *grid = child<platform::DBGrid>(d, "DBGrid1");
+        const int row = gridRows(grid).indexOf(QRegularExpression(QStringLiteral("%1\\|.*").arg(numped)));
+        if (row < 0)
+            return 0;
+        const QPoint at = grid->visualRect(grid->model()->index(row, 0)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        closed = !d->isVisible();
+        return 0;
+    });
+    QTest::mouseClick(w.sbPesquisar, Qt::LeftButton);
+    return closed;
+}
+
 // A line typed as the clerk types it, field by field.
 void typeLine(TfrmVendasNQ &w, const QString &reference, const QString &quantity)
 {
@@ -179,6 +201,7 @@ private Q_SLOTS:
     void pedidoParceladoEnquantoDigitadoNaoSalva();
     void pesquisaExigeDireitoDeAlteracao();
     void teclas();
+    void pesquisaPeloMouseGravaAntes();
     void sairCompletaVendedorSoDestePedido();
     void observacaoSoPerfilAdministrador();
     void comandoAbreATela();
@@ -1008,6 +1031,77 @@ void TestVendasNQ::teclas()
     w.show();
     QTest::keyClick(&w, Qt::Key_Escape);
     QVERIFY(!w.isVisible());
+}
+
+// The order search opened with the mouse while a reloaded order is in hand
+// saves that order first, as F3 does: the pick no longer reopens another
+// header over it with its typed line's stock never moved. A save not done
+// (refused for good, or its question answered No) keeps the order in hand
+// and opens no search.
+void TestVendasNQ::pesquisaPeloMouseGravaAntes()
+{
+    // Sold by the piece at its list price.
+    tests::exec(QStringLiteral("update cadprod set vendaemouro = 'N', TipoFracionamento = 'INTEIRO', "
+                               "cormiudeza = 'M' where codprod = 3"));
+    // Two orders saved, each in a window of its own (a window that took a
+    // new order keeps its search off).
+    const auto saveOrder = [&](const QString &customer, double qt, double vlliq) {
+        TfrmVendasNQ typed;
+        typed.sbNovo->click();
+        type(typed.dbedtCodCli, customer);
+        typed.dbedtCodCliExit();
+        typeLines(typed, {{1, qt, vlliq}});
+        save(typed);
+        return typed.currentOrder();
+    };
+    const qint64 first = saveOrder(QStringLiteral("10"), 2, 100);
+    const qint64 second = saveOrder(QStringLiteral("11"), 1, 50);
+    TfrmVendasNQ w;
+    w.show();
+    const auto typePulseira = [&] {
+        typeLine(w, QStringLiteral("PU0003"), QStringLiteral("1"));
+        QTest::mouseClick(w.sbInserir, Qt::LeftButton);
+        QCOMPARE(w.qryItensPedido->RecordCount(), 2);
+    };
+    const auto net = [](qint64 numped) {
+        return tests::scalar(QStringLiteral("select vlliquido from pedido where numped = ?"), {numped})
+            .toDouble();
+    };
+
+    QVERIFY(pickWithMouse(w, first));
+    typePulseira();
+    expectPrint();
+    QVERIFY(pickWithMouse(w, second));
+    QCOMPARE(w.currentOrder(), second);
+    QCOMPARE(w.edtVdN->text(), QString::number(second));
+    QCOMPARE(stockOf(3), 4.0);
+    QCOMPARE(net(first), 140.0);
+    QCOMPARE(movements().size(), 3);
+
+    // The server refuses every run of the save: told once, the order stays
+    // in hand to be saved again.
+    typePulseira();
+    {
+        const tests::RefusedCommits refused(platform::kLockWaitRuns);
+        tests::dialogs().answer(Button::Ok);
+        QTest::mouseClick(w.sbPesquisar, Qt::LeftButton);
+        QCOMPARE(refused.refused(), platform::kLockWaitRuns);
+    }
+    const QStringList shown = tests::dialogs().takeTexts();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown.first().startsWith(QStringLiteral("Os dados desta gravação estão presos")));
+    QCOMPARE(w.currentOrder(), second);
+    QCOMPARE(onButtons(w), names({"sbSalvar", "sbPesquisar"}));
+    QCOMPARE(stockOf(3), 4.0);
+
+    // Its lines gone meanwhile and the deletion answered No: kept too.
+    tests::exec(QStringLiteral("delete from pedidoitens where numped = ?"), {second});
+    tests::dialogs().answer(Button::No);
+    QTest::mouseClick(w.sbPesquisar, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("Este pedido não contém itens digitados. Deseja excluí-lo?")});
+    QCOMPARE(w.currentOrder(), second);
+    QCOMPARE(onButtons(w), names({"sbSalvar", "sbPesquisar"}));
 }
 
 void TestVendasNQ::sairCompletaVendedorSoDestePedido()
