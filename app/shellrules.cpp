@@ -5,10 +5,6 @@
 
 #include <QFileInfo>
 
-#include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <netinet/in.h>
 
 namespace shell {
 
@@ -71,26 +67,6 @@ QString serverPanelText(const QString &server)
 int panelWidth(const QString &text)
 {
     return 7 * int(text.size());
-}
-
-QString workstationAddress()
-{
-    QString address = QStringLiteral("000.000.000.000");
-    ifaddrs *all = nullptr;
-    if (getifaddrs(&all) != 0)
-        return address;
-    for (const ifaddrs *a = all; a; a = a->ifa_next) {
-        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET || (a->ifa_flags & IFF_LOOPBACK))
-            continue;
-        char text[INET_ADDRSTRLEN] = {};
-        const auto *in = reinterpret_cast<const sockaddr_in *>(a->ifa_addr);
-        if (inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) {
-            address = QString::fromLatin1(text);
-            break;
-        }
-    }
-    freeifaddrs(all);
-    return address;
 }
 
 QString configurationFile()

@@ -28,9 +28,6 @@ bool isBirthday(QDate birth, QDate today);
 // Text and width of the server panel of the status bar: 7 pixels a character.
 QString serverPanelText(const QString &server);
 int panelWidth(const QString &text);
-// The workstation's first IPv4 address that is not the loopback's
-// ("000.000.000.000" when it has none).
-QString workstationAddress();
 
 // The configuration file sys.txt: beside the program, else in \bkp of the
 // Windows drive. Empty when neither exists.

@@ -446,15 +446,25 @@ void TfrmPincipal::requestEnd()
 
 void TfrmPincipal::GeraEstoqueDoDia()
 {
+    if (!takeDaySnapshot())
+        tellNoSnapshotProducts();
+}
+
+bool TfrmPincipal::takeDaySnapshot()
+{
     if (qryParametros->Active())
         qryParametros->Refresh();
     else
         qryParametros->Open();
     if (qryParametros->FieldByName(QStringLiteral("GeraEstoque")).AsString() != u"S")
-        return;
-    const auto outcome = shell::takeStockSnapshot(*UniConnection1, CurrentUserCode, CurrentLogin);
-    if (outcome == shell::SnapshotOutcome::NoProducts)
-        platform::Warn(this, QStringLiteral("Não há produtos cadastrados para gerar estoque."), platform::titles::Atencao);
+        return true;
+    return shell::takeStockSnapshot(*UniConnection1, CurrentUserCode, CurrentLogin)
+           != shell::SnapshotOutcome::NoProducts;
+}
+
+void TfrmPincipal::tellNoSnapshotProducts()
+{
+    platform::Warn(this, QStringLiteral("Não há produtos cadastrados para gerar estoque."), platform::titles::Atencao);
 }
 
 void TfrmPincipal::FormShow()

@@ -65,6 +65,10 @@ public:
     void requestEnd();
 
     void GeraEstoqueDoDia();
+    // The snapshot without its notice: false when there is no resale product
+    // to take, which the caller tells once its own transaction is over.
+    bool takeDaySnapshot();
+    void tellNoSnapshotProducts();
     static QString VersaoDoSistema();
     static QString UnidadeDoWindows();
     static void MostraBarraDeTarefas(bool show);

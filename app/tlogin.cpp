@@ -29,7 +29,6 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPushButton>
-#include <QSysInfo>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -336,15 +335,6 @@ bool TLogin::login()
     p->pstatus->setPanelText(3, CurrentLogin);
     p->pstatus->setPanelText(2, platform::FormatFloat(QStringLiteral("00000"),
                                                       CurrentUserCode.toDouble()));
-    // The workstation, its address, the last copy, the date and the server,
-    // where the panels held only their placeholders.
-    p->pstatus->setPanelText(5, QSysInfo::machineHostName());
-    p->pstatus->setPanelText(7, shell::workstationAddress());
-    p->pstatus->setPanelText(11, lastBackupText.trimmed().isEmpty() ? QStringLiteral("nenhum") : lastBackupText);
-    p->pstatus->setPanelText(12, QStringLiteral("Data do Sistema : ")
-                                     // Shown, by the workstation's clock: no stamp.
-                                     + platform::Clock::today().toString(QStringLiteral("dd/MM/yyyy")));
-    p->pstatus->setPanelText(13, QStringLiteral("Servidor : ") + p->UniConnection1->server());
 
     const bool branchRefused = !chooseBranch();
     birthday();
@@ -370,23 +360,31 @@ bool TLogin::login()
     }
 
     // The login's writes stand or fall together: a failure in any of them
-    // refuses the login with the password and the rows as they were.
-    {
+    // refuses the login with the password and the rows as they were. When
+    // the server undoes them for another workstation's (two logging in at
+    // the start of the day take the same snapshot), they run again whole,
+    // and the notice of a snapshot without products waits for the commit so
+    // that no lock is held while it is read.
+    const QString newHash = match->oldForm ? password::hash(typedPassword) : QString();
+    const bool snapshotHadProducts = platform::retryOnConflict(p->UniConnection1, [&] {
         platform::Transaction transaction(p->UniConnection1);
         if (match->oldForm) {
             platform::Query rewrite(nullptr, p->UniConnection1);
             rewrite.setSql(QString::fromLatin1(kRewritePassword));
-            rewrite.bind(QStringLiteral("senha"), password::hash(typedPassword))
+            rewrite.bind(QStringLiteral("senha"), newHash)
                 .bind(QStringLiteral("codusur"), CurrentUserCode);
             rewrite.ExecSQL();
         }
-        p->GeraEstoqueDoDia();
+        const bool hadProducts = p->takeDaySnapshot();
         shell::deleteTitlesWithoutValue(*p->UniConnection1);
         shell::deleteNamelessCustomers(*p->UniConnection1);
         qryUpdate->setSql(QString::fromLatin1(kCompanyWithoutCnpj));
         qryUpdate->ExecSQL();
         transaction.commit();
-    }
+        return hadProducts;
+    });
+    if (!snapshotHadProducts)
+        p->tellNoSnapshotProducts();
 
     const QString logoff = QStringLiteral("Logoff de: ") + CurrentLogin;
     p->Logoff1->setText(logoff);

@@ -1,4 +1,5 @@
 #include "tests/app/shellfixture.h"
+#include "tests/support/refusedcommits.h"
 #include "tests/support/seed.h"
 #include "tests/support/testsupport.h"
 
@@ -71,6 +72,8 @@ private Q_SLOTS:
     void oldPasswordFormsAreAcceptedOnceAndRewritten();
     void refusedUserChangesNothing();
     void failureInTheLastStepWritesNothing();
+    void refusedCommitRunsTheLoginsWritesAgain_data();
+    void refusedCommitRunsTheLoginsWritesAgain();
     void branchChoice_data();
     void branchChoice();
     void birthday_data();
@@ -144,6 +147,12 @@ void TestTLogin::loginByNameOrCode()
     QCOMPARE(text(window->qryCaixa, "banco"), QStringLiteral("CAIXA"));
     QCOMPARE(window->pstatus->panelText(2), QStringLiteral("00001"));
     QCOMPARE(window->pstatus->panelText(3), QStringLiteral("ADMIN"));
+    // The login writes the user's code and name; the other panels keep their texts.
+    QCOMPARE(window->pstatus->panelText(5), QStringLiteral("nome_computador"));
+    QCOMPARE(window->pstatus->panelText(7), QStringLiteral("000.000.000.000"));
+    QCOMPARE(window->pstatus->panelText(11), QString());
+    QCOMPARE(window->pstatus->panelText(12), QStringLiteral("Data do Sistema :"));
+    QCOMPARE(window->pstatus->panelText(13), QStringLiteral("Servidor :"));
     QCOMPARE(window->btnLogoff->text(), QStringLiteral("Logoff de: ADMIN"));
     QCOMPARE(window->Logoff1->text(), QStringLiteral("Logoff de: ADMIN"));
     QCOMPARE(window->Label3->text(), QStringLiteral("Bom dia ADMIN !!!"));
@@ -309,6 +318,50 @@ void TestTLogin::failureInTheLastStepWritesNothing()
     QVERIFY(housekeepingUntouched());
     QCOMPARE(tests::scalar(QStringLiteral("select senha from cadusuario where codusur = 7")).toString(),
              QStringLiteral("ABC"));
+}
+
+void TestTLogin::refusedCommitRunsTheLoginsWritesAgain_data()
+{
+    QTest::addColumn<bool>("products");
+    QTest::newRow("com_produtos") << true;
+    QTest::newRow("sem_produtos") << false;
+}
+
+// The server refuses the commit of the login's writes once, as when another
+// workstation takes the same snapshot at the same moment: they run again
+// unseen and are written once, and the notice of a snapshot without products
+// shows once, after the commit.
+void TestTLogin::refusedCommitRunsTheLoginsWritesAgain()
+{
+    QFETCH(bool, products);
+    seedHousekeepingRows();
+    if (!products)
+        tests::exec(QStringLiteral("update cadprod set revenda = 'N'"));
+    tests::seedUser(7, QStringLiteral("PEDRO"), {});
+    tests::exec(QStringLiteral("update cadusuario set senha = 'ABC' where codusur = 7"));
+
+    shelltest::MainWindow window;
+    QVERIFY(window->started());
+    if (!products)
+        tests::dialogs().answer(Button::Ok);
+    int refused = 0;
+    {
+        const tests::RefusedCommits refusal(1, window->UniConnection1);
+        QVERIFY(shelltest::login(window.get(), QStringLiteral("PEDRO"), QStringLiteral("abc")));
+        refused = refusal.refused();
+    }
+    QCOMPARE(refused, 1);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             products ? QStringList()
+                      : QStringList{QStringLiteral("Não há produtos cadastrados para gerar estoque.")});
+    QCOMPARE(count(QStringLiteral("select count(*) from estoque where dtestoque = current_date")),
+             products ? 1 : 0);
+    QCOMPARE(count(QStringLiteral("select count(*) from contasreceber")), 0);
+    QCOMPARE(count(QStringLiteral("select count(*) from cadcliente where codcli = 90")), 0);
+    QCOMPARE(count(QStringLiteral("select count(*) from cadempresa where cnpj is null")), 0);
+    QVERIFY(password::verify(
+        tests::scalar(QStringLiteral("select senha from cadusuario where codusur = 7")).toString(),
+        QStringLiteral("abc")));
 }
 
 void TestTLogin::branchChoice_data()

@@ -3,6 +3,7 @@
 
 #include "app/logincontext.h"
 #include "app/shell/tfrmparametros.h"
+#include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/windowregistry.h"
 
@@ -83,6 +84,7 @@ private Q_SLOTS:
 
     void opensBrowsingTheFirstRow();
     void editSaveAndReadBack();
+    void saveKeepsWhatAnotherWorkstationMovedMeanwhile();
     void cancelDiscardsBothRows();
     void switchTickedWithoutEditarIsLostOnSair();
     void platedMarginOnlyWhileEditingAfterFirstSave();
@@ -175,6 +177,32 @@ void TestTfrmParametros::editSaveAndReadBack()
     QCOMPARE(again.dbedtVlOuroCompra->text(), QStringLiteral("210,75"));
     QVERIFY(switchFor(again, "GeraEstoque")->isChecked());
     QVERIFY(again.grpTipoPesqPedido->button(2)->isChecked());
+}
+
+// The row holds the counters other screens advance (the barcode counter, the
+// last invoice number): a save of the margins while the window stood open
+// writes what was typed and leaves what another workstation moved meanwhile.
+void TestTfrmParametros::saveKeepsWhatAnotherWorkstationMovedMeanwhile()
+{
+    tests::exec(QStringLiteral("update cadparametos set BarrasAtual = 7890000000010, numnota = 100 "
+                               "where codempresa = 1"));
+    TfrmParametros w;
+    w.btnEditar->click();
+    type(w.dbedtVlDolar, QStringLiteral("5,10"));
+    {
+        tests::OtherWorkstation other([](platform::Connection &c, tests::OtherWorkstation &) {
+            c.execute(QStringLiteral("update cadparametos set BarrasAtual = BarrasAtual + 7, "
+                                     "numnota = numnota + 1 where codempresa = 1"),
+                      {});
+        });
+        QCOMPARE(other.finish(), QString());
+    }
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Alterações salvas com sucesso.")});
+    QCOMPARE(stored("vldolar").toDouble(), 5.10);
+    QCOMPARE(stored("BarrasAtual").toLongLong(), 7890000000017LL);
+    QCOMPARE(stored("numnota").toInt(), 101);
 }
 
 void TestTfrmParametros::cancelDiscardsBothRows()
