@@ -723,6 +723,12 @@ void TfrmDigitacaoNF::btnSalvarClick()
         btnGeraArqNFe->setVisible(false);
         enterTyping();
         return;
+    } catch (...) {
+        // The invoice is written whole or not at all: when the server refused
+        // it, the order is still being typed and "Salvar" may be pressed again.
+        btnGeraArqNFe->setVisible(false);
+        enterTyping();
+        throw;
     }
     m_state = State::Saved;
     platform::Inform(this, issued.message(), platform::titles::Informacao);
