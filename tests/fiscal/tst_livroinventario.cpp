@@ -8,6 +8,7 @@
 #include "app/reportwindow.h"
 #include "fiscal/inventorybook/inventorybook.h"
 #include "fiscal/inventorybook/tfrmrelinventariofiscal.h"
+#include "platform/connection.h"
 #include "platform/dateedit.h"
 #include "platform/print/printjob.h"
 #include "platform/radiogroup.h"
@@ -121,7 +122,10 @@ void TestLivroInventario::recalculoNaData()
     tests::dialogs().answer(Button::No);
     tests::dialogs().answer(Button::Ok);
     {
-        // Refused once by the server, the recalculation runs again whole, unseen.
+        // Refused once by the server, the recalculation runs again whole,
+        // unseen. The long job's session is opened first, so that the refusal
+        // is set on the session the recalculation uses.
+        const platform::LongJob longJob;
         const tests::RefusedCommits refused(1);
         w.btnRecalcular->click();
         QCOMPARE(refused.refused(), 1);
