@@ -376,8 +376,9 @@ void TfrmDigitacaoNF::btnNovoClick()
     }
     if (!saleCfopsFilled())
         return;
-    enterTyping();
+    // The order first: one the server refused leaves the window idle.
     m_numped = typedorder::create(qryCliente->FieldByName(u"codcli"_s).AsInteger());
+    enterTyping();
     m_takenOver = false;
     m_lastOwnLine = 0;
     clearEdits();

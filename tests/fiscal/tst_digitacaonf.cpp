@@ -483,12 +483,23 @@ void TestDigitacaoNF::saveWithoutLinesAndCancel()
 }
 
 // A commit the server refuses once, at "Novo" or at Save, is run again unseen.
-// A Save the server refuses at every run writes no invoice and leaves the
-// order being typed, so that Save may be pressed again.
+// A "Novo" the server refuses at every run leaves the window idle; a Save
+// refused so writes no invoice and leaves the order being typed, so that Save
+// may be pressed again.
 void TestDigitacaoNF::saveRefusedByTheServer()
 {
     TfrmDigitacaoNF w;
     w.prepare(InvoiceCustomer{10});
+    tests::dialogs().answer(Button::Ok);
+    {
+        const tests::RefusedCommits refused(platform::kConflictRuns);
+        w.btnNovo->click();
+    }
+    QCOMPARE(tests::dialogs().takeTexts().size(), 1);
+    QVERIFY(w.state() == TfrmDigitacaoNF::State::Idle);
+    QCOMPARE(enabledButtons(&w, {u"btnNovo"_s, u"btnSalvar"_s, u"btnCancelar"_s, u"btnSair"_s}),
+             (QStringList{u"btnNovo"_s, u"btnSair"_s}));
+    QCOMPARE(row(u"select count(*) from pedido"_s), u"0"_s);
     {
         const tests::RefusedCommits refused(1);
         w.btnNovo->click();
