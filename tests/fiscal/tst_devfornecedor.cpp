@@ -223,6 +223,15 @@ void TestDevFornecedor::refusalsAndCancel()
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmDevFornecedor::kCfopDevolucao});
     QCOMPARE(row(u"select count(*) from pedido"_s), u"0"_s);
     tests::exec(u"update cadparametos set CFOPDevExterno = '6202'"_s);
+    // An order the server refuses at every run: the window stays idle.
+    {
+        const tests::RefusedCommits refused(platform::kConflictRuns);
+        w.btnNovo->click();
+    }
+    QCOMPARE(tests::dialogs().takeTexts().size(), 1);
+    QCOMPARE(enabledButtons(&w, {u"btnNovo"_s, u"btnSalvar"_s, u"btnCancelar"_s, u"btnSair"_s}),
+             (QStringList{u"btnNovo"_s, u"btnSair"_s}));
+    QCOMPARE(row(u"select count(*) from pedido"_s), u"0"_s);
     w.btnNovo->click();
     const qint64 numped = w.numped();
 
