@@ -105,18 +105,21 @@ QString listSql(bool current, Filter filter)
 int recalculate(const QDate &day, platform::Connection *connection)
 {
     platform::LongJob longJob(connection);
-    platform::Transaction transaction(connection);
-    platform::Query query(nullptr, connection);
-    query.setSql(QString::fromLatin1(kMissingRows).arg(QString::fromLatin1(kResale)));
-    query.bind(QStringLiteral("dia"), day)
-        .bind(QStringLiteral("codusur"), CurrentUserCode.toInt())
-        .bind(QStringLiteral("usuario"), CurrentLogin)
-        .ExecSQL();
-    query.setSql(QString::fromLatin1(kSetStock).arg(QString::fromLatin1(kResale), QString::fromLatin1(kProductionJoin),
-                                                    QString::fromLatin1(kProductionTerms)));
-    const int rows = query.bind(QStringLiteral("dia"), day).ExecSQL();
-    transaction.commit();
-    return rows;
+    return platform::retryOnConflict(connection, [&] {
+        platform::Transaction transaction(connection);
+        platform::Query query(nullptr, connection);
+        query.setSql(QString::fromLatin1(kMissingRows).arg(QString::fromLatin1(kResale)));
+        query.bind(QStringLiteral("dia"), day)
+            .bind(QStringLiteral("codusur"), CurrentUserCode.toInt())
+            .bind(QStringLiteral("usuario"), CurrentLogin)
+            .ExecSQL();
+        query.setSql(QString::fromLatin1(kSetStock).arg(QString::fromLatin1(kResale),
+                                                        QString::fromLatin1(kProductionJoin),
+                                                        QString::fromLatin1(kProductionTerms)));
+        const int rows = query.bind(QStringLiteral("dia"), day).ExecSQL();
+        transaction.commit();
+        return rows;
+    });
 }
 
 void correct(qint64 codinventario, std::optional<double> custocont, std::optional<double> quota,
@@ -124,14 +127,16 @@ void correct(qint64 codinventario, std::optional<double> custocont, std::optiona
 {
     if (!custocont && !quota)
         return;
-    platform::Transaction transaction(connection);
-    platform::Query query(nullptr, connection);
-    query.setSql(QString::fromLatin1(kCorrect));
-    query.bind(QStringLiteral("custocont"), custocont ? QVariant(*custocont) : QVariant())
-        .bind(QStringLiteral("quota"), quota ? QVariant(std::round(*quota * 1000.0) / 1000.0) : QVariant())
-        .bind(QStringLiteral("codigo"), codinventario)
-        .ExecSQL();
-    transaction.commit();
+    platform::retryOnConflict(connection, [&] {
+        platform::Transaction transaction(connection);
+        platform::Query query(nullptr, connection);
+        query.setSql(QString::fromLatin1(kCorrect));
+        query.bind(QStringLiteral("custocont"), custocont ? QVariant(*custocont) : QVariant())
+            .bind(QStringLiteral("quota"), quota ? QVariant(std::round(*quota * 1000.0) / 1000.0) : QVariant())
+            .bind(QStringLiteral("codigo"), codinventario)
+            .ExecSQL();
+        transaction.commit();
+    });
 }
 
 void remove(qint64 codinventario, platform::Connection *connection)

@@ -77,16 +77,18 @@ double icmsValue(double qt, double price, double rate)
 
 qint64 create(const QString &serie, platform::Connection *connection)
 {
-    platform::Transaction transaction(connection);
-    std::unique_ptr<platform::Query> parameters(ParametersColumns("cfop_venda_dentro_estado", connection));
-    parameters->Open();
-    platform::sql::run(kCreate,
-                       {{"serie", serie},
-                        {"cfop", parameters->FieldByName(u"cfop_venda_dentro_estado"_s).AsString()}},
-                       connection);
-    const qint64 key = platform::sql::value("select last_insert_id()", {}, connection).toLongLong();
-    transaction.commit();
-    return key;
+    return platform::retryOnConflict(connection, [&] {
+        platform::Transaction transaction(connection);
+        std::unique_ptr<platform::Query> parameters(ParametersColumns("cfop_venda_dentro_estado", connection));
+        parameters->Open();
+        platform::sql::run(kCreate,
+                           {{"serie", serie},
+                            {"cfop", parameters->FieldByName(u"cfop_venda_dentro_estado"_s).AsString()}},
+                           connection);
+        const qint64 key = platform::sql::value("select last_insert_id()", {}, connection).toLongLong();
+        transaction.commit();
+        return key;
+    });
 }
 
 Outcome saveHeader(qint64 numtranssaida, const Header &h, platform::Connection *connection)

@@ -29,11 +29,13 @@ constexpr auto kSupplier = "select uf, PercICMS, reducaoicms from cadcliente whe
 
 qint64 create(platform::Connection *connection)
 {
-    platform::Transaction transaction(connection);
-    const qint64 numped = typedorder::create(1, connection);
-    platform::sql::run(kMarkReturn, {{"numped", numped}}, connection);
-    transaction.commit();
-    return numped;
+    return platform::retryOnConflict(connection, [&] {
+        platform::Transaction transaction(connection);
+        const qint64 numped = typedorder::create(1, connection);
+        platform::sql::run(kMarkReturn, {{"numped", numped}}, connection);
+        transaction.commit();
+        return numped;
+    });
 }
 
 IssuedInvoice save(const Save &save, platform::Connection *connection)

@@ -216,8 +216,9 @@ void TfrmDevFornecedor::btnNovoClick()
         return;
     }
     clearEdits();
-    enterTyping();
+    // The order first: one the server refused leaves the window idle.
     m_numped = invoicing::supplierreturn::create();
+    enterTyping();
     rgTipoDevolucao->setItemIndex(0);
     showOrder();
     edtCodFornec->setFocus();

@@ -15,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "platform/keys.h"
 #include "platform/numbers/format.h"
+#include "platform/numbers/typednumber.h"
 #include "platform/radiogroup.h"
 #include "platform/windowregistry.h"
 
@@ -60,6 +61,14 @@ select numtranssaida, codcli, dtemissao, numnota, serie, cfop, vlprod, vlnota, p
 from nfsaidas where numtranssaida = :chave)";
 
 const QString kMoney = u"##,##0.00"_s;
+
+// A typed or pasted figure, read as every typed number is ("1.234,56" and
+// "1234.56" alike); nothing when it reads neither way.
+std::optional<double> typedValue(const QLineEdit *edit)
+{
+    const auto plain = platform::typedNumberText(edit->text().trimmed());
+    return plain ? platform::TryStrToFloat(*plain) : std::nullopt;
+}
 
 // A computed value in its shortest form with the comma.
 QString shortest(double value)
@@ -321,16 +330,13 @@ void TfrmDigitacaoBlocoSerieD::btnAlterarClick()
     setMode(Mode::Edit);
 }
 
-// A typed amount, with the comma (the header's, shown with thousands dots,
-// may keep them); a text that is no number is told.
-std::optional<double> TfrmDigitacaoBlocoSerieD::number(QLineEdit *edit, bool *ok, bool thousands)
+// A typed amount; a text that is no number is told.
+std::optional<double> TfrmDigitacaoBlocoSerieD::number(QLineEdit *edit, bool *ok)
 {
-    const QString text = edit->text().trimmed();
-    const auto value = platform::TryStrToFloat(thousands ? StripDots(text) : text);
+    const auto value = typedValue(edit);
     if (!value && *ok) {
         *ok = false;
-        platform::Warn(this, u"O valor \"%1\" não é um número válido.\rUse a vírgula para os decimais e não use "
-                             u"pontos de milhar."_s.arg(edit->text()),
+        platform::Warn(this, u"O valor \"%1\" não é um número válido."_s.arg(edit->text()),
                        platform::titles::Atencao);
         edit->setFocus();
     }
@@ -346,11 +352,11 @@ void TfrmDigitacaoBlocoSerieD::btnSalvarClick()
     h.codcli = edtCodCli->text().trimmed().toLongLong();
     h.numnota = edtNumNF->text().trimmed().toLongLong();
     h.cfop = edtCFOP->text().trimmed();
-    h.vlprod = number(edtVlProdutos, &ok, true).value_or(0);
-    h.vlnota = number(edtVlNota, &ok, true).value_or(0);
-    h.pericms = number(edtPerICMS, &ok, true).value_or(0);
-    h.baseicms = number(edtBaseICMS, &ok, true).value_or(0);
-    h.vlicms = number(edtValorICMS, &ok, true).value_or(0);
+    h.vlprod = number(edtVlProdutos, &ok).value_or(0);
+    h.vlnota = number(edtVlNota, &ok).value_or(0);
+    h.pericms = number(edtPerICMS, &ok).value_or(0);
+    h.baseicms = number(edtBaseICMS, &ok).value_or(0);
+    h.vlicms = number(edtValorICMS, &ok).value_or(0);
     if (!ok)
         return;
     try {
@@ -467,8 +473,8 @@ void TfrmDigitacaoBlocoSerieD::edtPrVendaExit()
 {
     if (edtPrVenda->text().trimmed().isEmpty())
         edtPrVenda->setText(u"0"_s);
-    const auto qt = platform::TryStrToFloat(edtQtde->text().trimmed());
-    const auto price = platform::TryStrToFloat(edtPrVenda->text().trimmed());
+    const auto qt = typedValue(edtQtde);
+    const auto price = typedValue(edtPrVenda);
     if (qt && price) {
         edtVlTotal->setText(shortest(*qt * *price));
         edtBsICMS->setText(shortest(*qt * *price));
@@ -480,8 +486,8 @@ void TfrmDigitacaoBlocoSerieD::edtBsICMSExit()
 {
     if (edtBsICMS->text().trimmed().isEmpty())
         edtBsICMS->setText(edtPrVenda->text());
-    const auto qt = platform::TryStrToFloat(edtQtde->text().trimmed());
-    const auto price = platform::TryStrToFloat(edtPrVenda->text().trimmed());
+    const auto qt = typedValue(edtQtde);
+    const auto price = typedValue(edtPrVenda);
     if (qt && price)
         edtVlTotal->setText(shortest(*qt * *price));
 }
@@ -490,9 +496,9 @@ void TfrmDigitacaoBlocoSerieD::edtAliqICMSExit()
 {
     if (edtAliqICMS->text().trimmed().isEmpty())
         edtAliqICMS->setText(u"0"_s);
-    const auto qt = platform::TryStrToFloat(edtQtde->text().trimmed());
-    const auto price = platform::TryStrToFloat(edtPrVenda->text().trimmed());
-    const auto rate = platform::TryStrToFloat(edtAliqICMS->text().trimmed());
+    const auto qt = typedValue(edtQtde);
+    const auto price = typedValue(edtPrVenda);
+    const auto rate = typedValue(edtAliqICMS);
     if (!qt || !price || !rate)
         return;
     if (*rate > 0) {
@@ -533,7 +539,7 @@ void TfrmDigitacaoBlocoSerieD::btnInserirClick()
         return;
     }
     line.prvenda = *money;
-    line.vlicms = platform::TryStrToFloat(edtVlICMS->text().trimmed()).value_or(0);
+    line.vlicms = typedValue(edtVlICMS).value_or(0);
     line.total = line.qt * price;
     try {
         line.date = edtDtEmissao->date();

@@ -104,7 +104,7 @@ private:
     bool told(invoicing::seried::Outcome outcome);
     // A note being typed, new or taken up again.
     bool typing() const { return m_mode == Mode::New || m_mode == Mode::Edit; }
-    std::optional<double> number(QLineEdit *edit, bool *ok, bool thousands = false);
+    std::optional<double> number(QLineEdit *edit, bool *ok);
 
     Mode m_mode = Mode::Idle;
     qint64 m_key = 0;

@@ -211,8 +211,9 @@ void TfrmDigitacaoNFNegociar::btnNovoClick()
     edtCodCli->setText(qryCliente->FieldByName(u"codcli"_s).AsString());
     lblCliente->setText(qryCliente->FieldByName(u"cliente"_s).AsString());
     clearEdits();
-    enterTyping();
+    // The order first: one the server refused leaves the window idle.
     m_numped = typedorder::create(qryCliente->FieldByName(u"codcli"_s).AsInteger());
+    enterTyping();
     showOrder();
     edtCodProd->setFocus();
 }

@@ -401,7 +401,7 @@ bool TfrmEdicaoNFSaida::alignLines(qint64 codcli, bool evenWhenSent)
 {
     if (qryItens->Editing() && !qryItens->Post())
         return tellRefused();
-    {
+    platform::retryOnConflict(nullptr, [&] {
         platform::Transaction work;
         const auto header =
             platform::sql::rows(kTravaNota, {{"numtranssaida", m_invoice.numtranssaida}});
@@ -412,7 +412,7 @@ bool TfrmEdicaoNFSaida::alignLines(qint64 codcli, bool evenWhenSent)
                                {{"codcli", codcli}, {"numtranssaida", m_invoice.numtranssaida}});
             work.commit();
         }
-    }
+    });
     if (!tellRefused())
         return false;
     readLines();

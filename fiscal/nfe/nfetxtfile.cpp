@@ -61,7 +61,7 @@ where w.estacao = :estacao
   and exists (select 1 from u_nfe_municipios m where m.uf = c.uf)
 order by n.dtemissao, n.numtranssaida)";
 
-// Every line of the work list's invoices at once, in the invoices' order.
+// Every line of the work list's invoices at once, each invoice's in its order.
 constexpr auto kLines = R"(
 select i.numtranssaida, i.codprod, i.cfop, i.und, i.qtsaida, i.prvenda, i.vltotalnf, i.CST, i.bsicms,
        i.aliqicms, i.vlicms, i.VlBasePIS, i.AliqPIS, i.VlPIS, i.VlBaseCofins, i.AliqCofins, i.VlCofins,
@@ -209,10 +209,15 @@ QStringList buildFile(const FileRun &run)
         invoices->Next();
     }
 
+    // The invoices go by date, their keys in any order: each finds its own
+    // lines by its key.
+    QHash<qint64, QList<int>> linesOf;
+    for (lines->First(); !lines->Eof(); lines->Next())
+        linesOf[lines->FieldByName(u"numtranssaida"_s).AsInteger()].append(lines->RecNo());
+
     QStringList out{delimited(u"NOTAFISCAL"_s, {QString::number(invoices->RecordCount())}, false)};
     const QString runDate = run.runDate.toString(u"yyyy-MM-dd"_s);
     const bool pisCofins = p.s("TipoPISCofins") == u"02"_s;
-    lines->First();
     for (invoices->First(); !invoices->Eof(); invoices->Next()) {
         const Row n(*invoices);
         out << delimited(u"A"_s, {p.s("versao_nfe"), u"NFe"_s + n.s("ChaveNFe") + n.s("DvNFe")}, false);
@@ -240,10 +245,9 @@ QStringList buildFile(const FileRun &run)
                                     n.s("cep"), n.s("codpais"), n.folded("pais"), n.s("tel1")});
 
         const qint64 key = invoices->FieldByName(u"numtranssaida"_s).AsInteger();
-        while (!lines->Eof() && lines->FieldByName(u"numtranssaida"_s).AsInteger() < key)
-            lines->Next();
         int item = 0;
-        for (; !lines->Eof() && lines->FieldByName(u"numtranssaida"_s).AsInteger() == key; lines->Next()) {
+        for (const int recNo : linesOf.value(key)) {
+            lines->setRecNo(recNo);
             const Row l(*lines);
             out << delimited(u"H"_s, {QString::number(++item)});
             out << delimited(u"I"_s, {l.i("codprod"), l.s("ean13"), l.folded("descricao"),

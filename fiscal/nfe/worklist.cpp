@@ -42,12 +42,14 @@ where numtranssaida = :numtranssaida)";
 // Runs `change` on the invoice unless it has been transmitted.
 bool changeUnsent(qint64 numtranssaida, const std::function<void()> &change)
 {
-    platform::Transaction transaction;
-    if (!platform::sql::value(kLockedProtocol, {{"numtranssaida", numtranssaida}}).toString().trimmed().isEmpty())
-        return false;
-    change();
-    transaction.commit();
-    return true;
+    return platform::retryOnConflict(nullptr, [&] {
+        platform::Transaction transaction;
+        if (!platform::sql::value(kLockedProtocol, {{"numtranssaida", numtranssaida}}).toString().trimmed().isEmpty())
+            return false;
+        change();
+        transaction.commit();
+        return true;
+    });
 }
 
 // The listed invoices go as one list of keys; a protocol of fewer than three

@@ -376,8 +376,9 @@ void TfrmDigitacaoNF::btnNovoClick()
     }
     if (!saleCfopsFilled())
         return;
-    enterTyping();
+    // The order first: one the server refused leaves the window idle.
     m_numped = typedorder::create(qryCliente->FieldByName(u"codcli"_s).AsInteger());
+    enterTyping();
     m_takenOver = false;
     m_lastOwnLine = 0;
     clearEdits();
@@ -723,6 +724,12 @@ void TfrmDigitacaoNF::btnSalvarClick()
         btnGeraArqNFe->setVisible(false);
         enterTyping();
         return;
+    } catch (...) {
+        // The invoice is written whole or not at all: when the server refused
+        // it, the order is still being typed and "Salvar" may be pressed again.
+        btnGeraArqNFe->setVisible(false);
+        enterTyping();
+        throw;
     }
     m_state = State::Saved;
     platform::Inform(this, issued.message(), platform::titles::Informacao);

@@ -85,14 +85,16 @@ void writeTotals(qint64 numped, platform::Connection *connection)
 
 qint64 create(qint64 codcli, platform::Connection *connection)
 {
-    platform::Transaction transaction(connection);
-    platform::sql::run(kCreate,
-                       {{"codusur", CurrentUserCodeOrNull()},
-                        {"codcli", codcli}},
-                       connection);
-    const qint64 numped = platform::sql::value("select last_insert_id()", {}, connection).toLongLong();
-    transaction.commit();
-    return numped;
+    return platform::retryOnConflict(connection, [&] {
+        platform::Transaction transaction(connection);
+        platform::sql::run(kCreate,
+                           {{"codusur", CurrentUserCodeOrNull()},
+                            {"codcli", codcli}},
+                           connection);
+        const qint64 numped = platform::sql::value("select last_insert_id()", {}, connection).toLongLong();
+        transaction.commit();
+        return numped;
+    });
 }
 
 void markLastSale(const QVariant &codprod, platform::Connection *connection)

@@ -4,6 +4,7 @@
 #include "fiscal/invoices/lineprofit.h"
 #include "fiscal/invoices/tfrmdevfornecedor.h"
 #include "platform/radiogroup.h"
+#include "tests/support/refusedcommits.h"
 
 #include <QAction>
 #include <QLabel>
@@ -156,8 +157,14 @@ void TestDevFornecedor::returnFromNewToSave()
     TfrmDevFornecedor w;
     QCOMPARE(enabledButtons(&w, {u"btnNovo"_s, u"btnSalvar"_s, u"btnCancelar"_s, u"btnSair"_s}),
              (QStringList{u"btnNovo"_s, u"btnSair"_s}));
-    w.btnNovo->click();
+    {
+        // The return's order is made once even when the server refuses its first commit.
+        const tests::RefusedCommits refused(1);
+        w.btnNovo->click();
+        QCOMPARE(refused.refused(), 1);
+    }
     const qint64 numped = w.numped();
+    QCOMPARE(row(u"select count(*) from pedido"_s), u"1"_s);
     QCOMPARE(row(u"select concat_ws('|', codcli, dtpedido, dtfatura, faturado, devolucao, codusur) from pedido "
                  u"where numped = ?"_s,
                  {numped}),
@@ -216,6 +223,15 @@ void TestDevFornecedor::refusalsAndCancel()
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmDevFornecedor::kCfopDevolucao});
     QCOMPARE(row(u"select count(*) from pedido"_s), u"0"_s);
     tests::exec(u"update cadparametos set CFOPDevExterno = '6202'"_s);
+    // An order the server refuses at every run: the window stays idle.
+    {
+        const tests::RefusedCommits refused(platform::kConflictRuns);
+        w.btnNovo->click();
+    }
+    QCOMPARE(tests::dialogs().takeTexts().size(), 1);
+    QCOMPARE(enabledButtons(&w, {u"btnNovo"_s, u"btnSalvar"_s, u"btnCancelar"_s, u"btnSair"_s}),
+             (QStringList{u"btnNovo"_s, u"btnSair"_s}));
+    QCOMPARE(row(u"select count(*) from pedido"_s), u"0"_s);
     w.btnNovo->click();
     const qint64 numped = w.numped();
 

@@ -6,6 +6,7 @@
 #include "fiscal/typing/typedinvoice.h"
 #include "fiscal/typing/typingsearches.h"
 #include "platform/radiogroup.h"
+#include "tests/support/refusedcommits.h"
 
 #include <QFile>
 #include <QLabel>
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void lineRefusals();
     void stockRuleOfTheLookup();
     void saveWithoutLinesAndCancel();
+    void saveRefusedByTheServer();
     void takenOverOrder();
     void customerQuery();
     void supplierFileImport();
@@ -478,6 +480,71 @@ void TestDigitacaoNF::saveWithoutLinesAndCancel()
                  {second, second}),
              u"0|0|0|80"_s);
     QVERIFY(w.state() == TfrmDigitacaoNF::State::Idle);
+}
+
+// A commit the server refuses once, at "Novo" or at Save, is run again unseen.
+// A "Novo" the server refuses at every run leaves the window idle; a Save
+// refused so writes no invoice and leaves the order being typed, so that Save
+// may be pressed again.
+void TestDigitacaoNF::saveRefusedByTheServer()
+{
+    TfrmDigitacaoNF w;
+    w.prepare(InvoiceCustomer{10});
+    tests::dialogs().answer(Button::Ok);
+    {
+        const tests::RefusedCommits refused(platform::kConflictRuns);
+        w.btnNovo->click();
+    }
+    QCOMPARE(tests::dialogs().takeTexts().size(), 1);
+    QVERIFY(w.state() == TfrmDigitacaoNF::State::Idle);
+    QCOMPARE(enabledButtons(&w, {u"btnNovo"_s, u"btnSalvar"_s, u"btnCancelar"_s, u"btnSair"_s}),
+             (QStringList{u"btnNovo"_s, u"btnSair"_s}));
+    QCOMPARE(row(u"select count(*) from pedido"_s), u"0"_s);
+    {
+        const tests::RefusedCommits refused(1);
+        w.btnNovo->click();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(row(u"select count(*) from pedido"_s), u"1"_s);
+    w.edtCodProd->setText(u"1"_s);
+    w.edtCodProdExit();
+    w.edtQtde->setText(u"3"_s);
+    w.edtQtdeExit();
+    w.btnInserir->click();
+
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    {
+        const tests::RefusedCommits refused(platform::kConflictRuns);
+        w.btnSalvar->click();
+    }
+    const QStringList told = tests::dialogs().takeTexts();
+    QCOMPARE(told.size(), 2);
+    QCOMPARE(told[0], TfrmDigitacaoNF::kSalvar);
+    QVERIFY2(told[1].startsWith(u"Os dados desta gravação"_s) || told[1].startsWith(u"Outra estação"_s),
+             qPrintable(told[1]));
+    QVERIFY(w.state() == TfrmDigitacaoNF::State::Typing);
+    QCOMPARE(enabledButtons(&w, {u"btnNovo"_s, u"btnSalvar"_s, u"btnCancelar"_s, u"btnSair"_s}),
+             (QStringList{u"btnSalvar"_s, u"btnCancelar"_s}));
+    QVERIFY(!w.btnGeraArqNFe->isVisibleTo(&w));
+    QCOMPARE(row(u"select concat_ws('|', (select count(*) from nfsaidas), (select ifnull(numnota, 0) from pedido), "
+                 u"(select quota from cadprod where codprod = 1), (select numnota from cadparametos))"_s),
+             u"0|0|100|1500"_s);
+
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    {
+        const tests::RefusedCommits refused(1);
+        w.btnSalvar->click();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{TfrmDigitacaoNF::kSalvar, u"Nota fiscal: \r\r1500\r\rGerada com sucesso!!!"_s}));
+    QVERIFY(w.state() == TfrmDigitacaoNF::State::Saved);
+    QCOMPARE(row(u"select concat_ws('|', (select count(*) from nfsaidas), (select count(*) from nfsaidasitens), "
+                 u"(select ifnull(numnota, 0) from pedido), (select quota from cadprod where codprod = 1), "
+                 u"(select numnota from cadparametos))"_s),
+             u"1|1|1500|97|1501"_s);
 }
 
 void TestDigitacaoNF::takenOverOrder()

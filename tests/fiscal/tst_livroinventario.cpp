@@ -1,4 +1,5 @@
 #include "tests/support/paper.h"
+#include "tests/support/refusedcommits.h"
 #include "tests/support/seed.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
@@ -7,6 +8,7 @@
 #include "app/reportwindow.h"
 #include "fiscal/inventorybook/inventorybook.h"
 #include "fiscal/inventorybook/tfrmrelinventariofiscal.h"
+#include "platform/connection.h"
 #include "platform/dateedit.h"
 #include "platform/print/printjob.h"
 #include "platform/radiogroup.h"
@@ -119,7 +121,15 @@ void TestLivroInventario::recalculoNaData()
     tests::dialogs().answer(Button::Yes);
     tests::dialogs().answer(Button::No);
     tests::dialogs().answer(Button::Ok);
-    w.btnRecalcular->click();
+    {
+        // Refused once by the server, the recalculation runs again whole,
+        // unseen. The long job's session is opened first, so that the refusal
+        // is set on the session the recalculation uses.
+        const platform::LongJob longJob;
+        const tests::RefusedCommits refused(1);
+        w.btnRecalcular->click();
+        QCOMPARE(refused.refused(), 1);
+    }
     QCOMPARE(tests::dialogs().takeTexts().last(), u"Estoque recalculado com sucesso!!!"_s);
     // A row made for the product that had none, with its costs and no physical stock.
     QCOMPARE(snapshot(), u"1:2026-03-10:-:0:4:5:JOAO 2:2026-03-10:1:10:10:7:ANA"_s);
@@ -164,7 +174,11 @@ void TestLivroInventario::editarEExcluirSoNaData()
     QVERIFY(w.pnlEditar->isVisibleTo(&w));
     w.edtCusto->setText(u"6,789"_s);
     w.edtEstoque->setText(u"7,5"_s);
-    w.Button1Click();
+    {
+        const tests::RefusedCommits refused(1);
+        w.Button1Click();
+        QCOMPARE(refused.refused(), 1);
+    }
     QCOMPARE(tests::scalar(u"select concat_ws(':', custocont, quota) from estoque where codprod = 1"_s).toString(),
              u"6.789:7.5"_s);
     QCOMPARE(w.qryLista->FieldByName(u"codprod"_s).AsInteger(), 1);

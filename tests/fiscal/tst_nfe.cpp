@@ -8,6 +8,7 @@
 #include "platform/data/query.h"
 #include "platform/radiogroup.h"
 #include "platform/settings.h"
+#include "tests/support/refusedcommits.h"
 
 #include <QAction>
 #include <QDir>
@@ -33,6 +34,7 @@ private Q_SLOTS:
 
     void arquivoComTodosOsRegistros();
     void arquivoRecusaDocumentoInvalido();
+    void arquivoComNotasForaDaOrdemDasChaves();
     void listaDeTrabalhoDaEstacao();
     void chaveGravadaSoNaPropriaNota();
     void codigoNumericoJaUsado();
@@ -331,6 +333,27 @@ void TestNFe::arquivoRecusaDocumentoInvalido()
     }
 }
 
+// The invoices go by date of issue; an invoice dated after one with a higher
+// key keeps its lines, and each line stays under its own invoice.
+void TestNFe::arquivoComNotasForaDaOrdemDasChaves()
+{
+    tests::exec(u"update nfsaidas set dtemissao = '2026-03-14' where numtranssaida = 1"_s);
+    for (int n : {1, 2})
+        addInvoice(n);
+    TfrmGeradorArqNFe w;
+    const QByteArray file = writtenFile(w);
+    tests::dialogs().take();
+    QStringList records;
+    for (const QString &line : QString::fromLatin1(file).split(u"\r\n"_s)) {
+        if (line.startsWith(u"B|"_s))
+            records << line.section(u'|', 7, 7);
+        else if (line.startsWith(u"I|"_s))
+            records << line.section(u'|', 1, 1) + u"x"_s + line.section(u'|', 9, 9);
+    }
+    QCOMPARE(records, (QStringList{u"1235"_s, u"10x1.5000"_s, u"1234"_s, u"10x2.0000"_s, u"11x1.0000"_s,
+                                   u"11x1.0000"_s, u"10x1.0000"_s}));
+}
+
 void TestNFe::listaDeTrabalhoDaEstacao()
 {
     tests::exec(u"insert into notas_nfe (numnota, numtranssaida, estacao) values (1236, 3, 'CAIXA2')"_s);
@@ -421,7 +444,12 @@ void TestNFe::descontoGlobal()
     w.DescontoGlobal1Click();
     QCOMPARE(tests::dialogs().takeTexts().last(), u"'10,005' não é um valor válido para o desconto."_s);
     tests::dialogs().answerInput(u"10"_s);
-    w.DescontoGlobal1Click();
+    {
+        // A commit the server refuses is run again unseen, and writes once.
+        const tests::RefusedCommits refused(1);
+        w.DescontoGlobal1Click();
+        QCOMPARE(refused.refused(), 1);
+    }
     QCOMPARE(tests::scalar(u"select concat(VlDesconto, '/', vlnota) from nfsaidas where numtranssaida = 1"_s).toString(),
              u"10/95"_s);
     QCOMPARE(w.qryListagem->FieldByName(u"numtranssaida"_s).AsInteger(), 1); // the row found again
@@ -434,7 +462,11 @@ void TestNFe::descontoGlobal()
     w.FinalidadeClick(u'C');
     QCOMPARE(tests::dialogs().takeTexts().last(), u"Nota já transmitida para SEFAZ"_s);
     QVERIFY(w.qryListagem->Locate(u"numtranssaida"_s, 2));
-    w.FinalidadeClick(u'C');
+    {
+        const tests::RefusedCommits refused(1);
+        w.FinalidadeClick(u'C');
+        QCOMPARE(refused.refused(), 1);
+    }
     QCOMPARE(tests::scalar(u"select group_concat(numtranssaida) from nfsaidas where Finalidade = 'C'"_s).toString(), u"2"_s);
 }
 

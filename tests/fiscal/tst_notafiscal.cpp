@@ -380,8 +380,9 @@ void TestNotaFiscal::formCapacity_data()
                             << QStringList{question, invoiceprint::kTooManyItems};
 }
 
-// At most the form's capacity of items; the user is told when some did not
-// fit. The number prints only when the parameters say so.
+// At most the form's capacity of items (not one more, which would print over
+// the form's totals); the user is told when some did not fit. The number
+// prints only when the parameters say so.
 void TestNotaFiscal::formCapacity()
 {
     QFETCH(int, lines);

@@ -4,6 +4,7 @@
 #include "fiscal/invoices/negotiatedinvoice.h"
 #include "fiscal/invoices/tfrmdigitacaonfnegociar.h"
 #include "platform/radiogroup.h"
+#include "tests/support/refusedcommits.h"
 
 #include <QAction>
 #include <QLabel>
@@ -187,7 +188,22 @@ void TestNotaNegociar::refusalsAndEmptySave()
     QCOMPARE(row(u"select count(*) from pedido"_s), u"0"_s);
     tests::exec(u"update cadparametos set CFOPNotaNegociarFora = '6917'"_s);
 
-    w.btnNovo->click();
+    // An order the server refuses at every run: the window stays idle; once
+    // refused, it is made again unseen.
+    {
+        const tests::RefusedCommits refused(platform::kConflictRuns);
+        w.btnNovo->click();
+    }
+    QCOMPARE(tests::dialogs().takeTexts().size(), 1);
+    QCOMPARE(enabledButtons(&w, {u"btnNovo"_s, u"btnSalvar"_s, u"btnCancelar"_s, u"btnSair"_s}),
+             (QStringList{u"btnNovo"_s, u"btnSair"_s}));
+    QCOMPARE(row(u"select count(*) from pedido"_s), u"0"_s);
+    {
+        const tests::RefusedCommits refused(1);
+        w.btnNovo->click();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(row(u"select count(*) from pedido"_s), u"1"_s);
     // A product without fiscal stock above the physical is not found.
     tests::dialogs().answer(Button::No);
     w.edtCodProd->setText(u"2"_s);

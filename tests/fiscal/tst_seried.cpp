@@ -6,6 +6,7 @@
 #include "fiscal/invoices/tfrmdigitacaoblocoseried.h"
 #include "platform/dateedit.h"
 #include "platform/radiogroup.h"
+#include "tests/support/refusedcommits.h"
 
 #include <QAction>
 #include <QLabel>
@@ -29,6 +30,8 @@ private Q_SLOTS:
     void newThenCancelLeavesNothing();
     void savedFoundChangedAndDeleted();
     void refusals();
+    void typedNumbers_data();
+    void typedNumbers();
     void cancelledDocumentNoLongerChanges();
 };
 
@@ -92,7 +95,12 @@ void TestSerieD::lineFigures()
     TfrmDigitacaoBlocoSerieD w;
     QCOMPARE(enabledButtons(&w, kButtons), (QStringList{u"btnNovo"_s, u"btnSair"_s, u"btnLocalizar"_s}));
     w.rgTipoNF->setItemIndex(1);
-    w.btnNovo->click();
+    {
+        // The document is made once even when the server refuses its first commit.
+        const tests::RefusedCommits refused(1);
+        w.btnNovo->click();
+        QCOMPARE(refused.refused(), 1);
+    }
     QCOMPARE(enabledButtons(&w, kButtons), (QStringList{u"btnSalvar"_s, u"btnCancelar"_s}));
     QCOMPARE(row(u"select concat_ws('|', tipo, dtemissao, numnota, serie, cfop, vlprod) from nfsaidas"_s),
              u"A|2026-03-16|0|D|5102|0"_s);
@@ -212,10 +220,8 @@ void TestSerieD::refusals()
     QCOMPARE(w.edtNumNF->text(), u"0"_s);
     typeLine(w, u"1"_s, u"1"_s, u"5,00"_s);
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmDigitacaoBlocoSerieD::kSemNumero});
-    // A price with thousands dots, or beyond the cent, writes nothing.
+    // A price beyond the cent writes nothing.
     typeHeader(w, u"10"_s, u"77"_s);
-    typeLine(w, u"1"_s, u"1"_s, u"1.000,00"_s);
-    QCOMPARE(tests::dialogs().takeTexts().size(), 1);
     typeLine(w, u"1"_s, u"1"_s, u"5,005"_s);
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"O preço de venda vai até os centavos."_s});
     QCOMPARE(row(u"select count(*) from nfsaidasitens"_s), u"0"_s);
@@ -229,6 +235,39 @@ void TestSerieD::refusals()
     w.edtCodProdExit();
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{TfrmDigitacaoBlocoSerieD::kProdutoNaoEncontrado});
     QVERIFY(!w.btnInserir->isEnabled());
+}
+
+// Figures typed or pasted on a line are read as everywhere else: thousands
+// dots and a typed decimal point are taken (where a bare number reader would
+// refuse them), a text that reads neither way is refused and writes nothing.
+void TestSerieD::typedNumbers_data()
+{
+    QTest::addColumn<QString>("qt");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("stored"); // qtsaida|prvenda|aliqicms|vlicms|vltotalnf, or empty when refused
+    QTest::newRow("virgula") << u"1,5"_s << u"4,00"_s << u"18"_s << u"1.5|4|18|1.08|6"_s;
+    QTest::newRow("milhar") << u"2"_s << u"1.234,56"_s << u"0"_s << u"2|1234.56|0|0|2469.12"_s;
+    QTest::newRow("ponto_decimal") << u"1.5"_s << u"1234.56"_s << u"12.5"_s << u"1.5|1234.56|12.5|231.48|1851.84"_s;
+    QTest::newRow("ilegivel") << u"1,2.5"_s << u"4,00"_s << u"0"_s << QString();
+}
+
+void TestSerieD::typedNumbers()
+{
+    QFETCH(QString, qt);
+    QFETCH(QString, price);
+    QFETCH(QString, rate);
+    QFETCH(QString, stored);
+    tests::dialogs().setLenient(true);
+    TfrmDigitacaoBlocoSerieD w;
+    w.btnNovo->click();
+    typeHeader(w, u"10"_s, u"90"_s);
+    typeLine(w, u"1"_s, qt, price, rate);
+    const QStringList told = tests::dialogs().takeTexts();
+    QCOMPARE(row(u"select ifnull(concat_ws('|', qtsaida, prvenda, aliqicms, vlicms, vltotalnf), '') "
+                 u"from nfsaidasitens"_s),
+             stored);
+    QCOMPARE(told.size(), stored.isEmpty() ? 1 : 0);
 }
 
 // A document cancelled as an outgoing invoice got its fiscal stock back there:

@@ -3,6 +3,7 @@
 #include "fiscal/cancellation/invoicecancellation.h"
 #include "fiscal/invoices/tfrmvisualizanotasaida.h"
 #include "platform/radiogroup.h"
+#include "tests/support/refusedcommits.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -171,7 +172,12 @@ void TestVisualizaNotaSaida::editHeaderAndLines()
     QVERIFY(w.pgcNota->widget(0)->isEnabled());
 
     type(w.edtCodCli, u"11"_s);
-    leaveField(w.edtCodCli);
+    {
+        // The lines' customer follows even when the server refuses the first commit.
+        const tests::RefusedCommits refused(1);
+        leaveField(w.edtCodCli);
+        QCOMPARE(refused.refused(), 1);
+    }
     QCOMPARE(row(u"select codcli from nfsaidasitens where numsaidas = 1"_s), u"11"_s);
     QCOMPARE(child<QLabel>(&w, "lblCliente")->text(), u"MARIA RIO"_s);
     type(w.edtCFOP, u"6102"_s);
