@@ -47,15 +47,16 @@ where %1.parcela > 0
 // for the titles after its last one.
 // A title billed in the period without a due date is listed too, before
 // every dated one (as the order by due date puts it): its "day" is the null
-// one, read on the first page and compared null-safe, so that a page ending
-// among such titles goes on with the rest of them and then the dated days.
+// one, read on the first page of a period of billing (:semvencimento) and
+// compared null-safe, so that a page ending among such titles goes on with
+// the rest of them and then the dated days.
 constexpr auto kList = R"sql(
 select straight_join cr.vlliq, cr.numped, cr.comanda, cr.dtvencimento, cr.dtquitacao, cr.dtfaturamento,
        ifnull(fcr.apelido, fcr.nome) nome, mcr.moeda especie, ccr.cliente, ccr.codcli, cr.numbanco,
        cr.numcheque, cr.NossoNumero, cr.codrec, cr.dtvencimento dia, ifnull(fcr.nome, '') ordemvendedor
 from (select cast(:apos_dia as date) dia from dual where :pagina = 1
       union
-      select cast(null as date) dia from dual where :pagina = 0
+      select cast(null as date) dia from dual where :pagina = 0 and :semvencimento = 1
       union
       select x.dia
       from (select straight_join cr2.dtvencimento dia
@@ -244,6 +245,7 @@ void TfrmAnaliseContasReceberVendedor::btnPesquisarClick()
     // through the due dates' index (the list's titles are the footer's).
     QString dueSpan;
     QVariantMap listValues = values;
+    listValues.insert(QStringLiteral("semvencimento"), byDueDate ? 0 : 1);
     if (!byDueDate) {
         const auto dayOf = [&](const QString &name) {
             const Field &f = qryTotal->FieldByName(name);
