@@ -116,11 +116,13 @@ QString oneAccountReceivables(Scope scope)
 
 // Every account's receipts and payments, before the period and in it, from
 // the totals kept per day, kind and account (saldocontas): a receipt counts
-// while its account exists; a payment whatever its account.
+// while its account exists; a payment whatever its account. The days read
+// end with the later of the two dates: a first date after the second still
+// takes everything before it into the previous balance.
 constexpr auto kKeptFigures = R"sql(
 select s.parte, sum(if(s.data < :d1, s.valor, 0)) antes, sum(if(s.data between :d1 and :d2, s.valor, 0)) periodo
 from saldocontas s
-where s.data <= :d2 and (s.parte like 'P%' or s.codconta in (select cg.codconta from cadcontagerencial cg))
+where (s.data < :d1 or s.data <= :d2) and (s.parte like 'P%' or s.codconta in (select cg.codconta from cadcontagerencial cg))
 group by s.parte)sql";
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/data/query.h"
 #include "platform/radiogroup.h"
 #include "reports/products/producthandoffs.h"
+#include "reports/stock/stockkit.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -17,14 +18,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// %1: the filter's condition over ":texto"; read a page at a time in the
-// order of the descriptions.
+// %1: the filter's condition over ":texto", %2 what carries the list on
+// after a page (a product without a description first); read a page at a
+// time in the order of the descriptions.
 constexpr auto kProducts = R"sql(
 select codprod, descricao, dtultcompra, dtultvenda
 from cadprod
 where %1
-  and (:pagina = 0 or descricao > :apos_descricao or (descricao = :apos_descricao and codprod > :apos_codprod))
-order by descricao, codprod
+%2order by descricao, codprod
 limit :linhas
 )sql";
 
@@ -101,7 +102,8 @@ void TfrmAnalisePerformanceProduto::Listar()
     const int filter = std::max(0, rgFiltros->itemIndex());
     const QString typed = edtDescricao->text();
     qryProduto->Close();
-    qryProduto->setSql(QString::fromUtf8(kProducts).arg(QString::fromLatin1(kConditions[filter])));
+    qryProduto->setSql(
+        QString::fromUtf8(kProducts).arg(QString::fromLatin1(kConditions[filter]), productPageAfter(u"cadprod"_s)));
     qryProduto->setPaging(kPageRows, {u"descricao"_s, u"codprod"_s});
     qryProduto->bind(u"texto"_s, filter < 3 ? likePrefix(typed) : likeContains(typed));
     qryProduto->Open();

@@ -9,6 +9,7 @@
 #include "platform/print/bands.h"
 #include "platform/radiogroup.h"
 #include "reports/sales/saleskit.h"
+#include "reports/stock/stockkit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,15 +27,14 @@ from caddepartamento
 order by departamento, coddepto
 )sql";
 
-// %1: the filters chosen. Read a page at a time, in the order of the
-// descriptions' index.
+// %1: the filters chosen; %2 what carries the list on after a page (a
+// product without a description first). Read a page at a time, in the order
+// of the descriptions' index.
 constexpr auto kItems = R"sql(
 select pr.codprod, pr.Referencia, pr.descricao, pr.und, pr.qtestoque, pr.punit
 from cadprod pr force index (ix_cadprod_descricao)
 where pr.tabpreco = 'S' and pr.materiaprima = 'N' %1
-  and (:pagina = 0 or pr.descricao > :apos_descricao
-       or (pr.descricao = :apos_descricao and pr.codprod > :apos_codprod))
-order by pr.descricao, pr.codprod
+%2order by pr.descricao, pr.codprod
 limit :linhas
 )sql";
 
@@ -180,7 +180,7 @@ void TfrmRelacaoPrecos::btnListarClick()
         m_values.insert(u"coddepto"_s, cbDepartamento->currentData());
     }
     qryTabelaPrecos->Close();
-    qryTabelaPrecos->setSql(QString::fromUtf8(kItems).arg(m_conditions));
+    qryTabelaPrecos->setSql(QString::fromUtf8(kItems).arg(m_conditions, productPageAfter(u"pr"_s)));
     qryTabelaPrecos->setPaging(kPageRows, {u"descricao"_s, u"codprod"_s});
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
         qryTabelaPrecos->bind(it.key(), it.value());

@@ -45,25 +45,34 @@ where %1.parcela > 0
 // which stops after them, and reads those days' titles whole from the same
 // index, to sort them by name; the day the last page ended on is read again
 // for the titles after its last one.
+// A title billed in the period without a due date is listed too, before
+// every dated one (as the order by due date puts it): its "day" is the null
+// one, read on the first page of a period of billing (:semvencimento) and
+// compared null-safe, so that a page ending among such titles goes on with
+// the rest of them and then the dated days.
 constexpr auto kList = R"sql(
 select straight_join cr.vlliq, cr.numped, cr.comanda, cr.dtvencimento, cr.dtquitacao, cr.dtfaturamento,
        ifnull(fcr.apelido, fcr.nome) nome, mcr.moeda especie, ccr.cliente, ccr.codcli, cr.numbanco,
        cr.numcheque, cr.NossoNumero, cr.codrec, cr.dtvencimento dia, ifnull(fcr.nome, '') ordemvendedor
 from (select cast(:apos_dia as date) dia from dual where :pagina = 1
       union
+      select cast(null as date) dia from dual where :pagina = 0 and :semvencimento = 1
+      union
       select x.dia
       from (select straight_join cr2.dtvencimento dia
             %1%3%4
-              and (:pagina = 0 or cr2.dtvencimento > :apos_dia)
+              and cr2.dtvencimento is not null
+              and (:pagina = 0 or :apos_dia is null or cr2.dtvencimento > :apos_dia)
             order by cr2.dtvencimento
             limit :linhas) x) d
-join contasreceber cr force index (ix_contasreceber_dtvencimento) on cr.dtvencimento = d.dia
+join contasreceber cr force index (ix_contasreceber_dtvencimento) on cr.dtvencimento <=> d.dia
 join cadfunc fcr on fcr.codfunc = cr.CodVendedor
 join cadmoeda mcr on mcr.codmoeda = cr.moeda
 join cadcliente ccr on ccr.codcli = cr.codcli
 where cr.parcela > 0
 %2  and (:pagina = 0 or cr.dtvencimento > :apos_dia
-       or (cr.dtvencimento = :apos_dia
+       or (:apos_dia is null and cr.dtvencimento is not null)
+       or (cr.dtvencimento <=> :apos_dia
            and (ifnull(fcr.nome, '') > :apos_ordemvendedor
                 or (ifnull(fcr.nome, '') = :apos_ordemvendedor and cr.codrec > :apos_codrec))))
 order by cr.dtvencimento, ordemvendedor, cr.codrec
@@ -236,6 +245,7 @@ void TfrmAnaliseContasReceberVendedor::btnPesquisarClick()
     // through the due dates' index (the list's titles are the footer's).
     QString dueSpan;
     QVariantMap listValues = values;
+    listValues.insert(QStringLiteral("semvencimento"), byDueDate ? 0 : 1);
     if (!byDueDate) {
         const auto dayOf = [&](const QString &name) {
             const Field &f = qryTotal->FieldByName(name);

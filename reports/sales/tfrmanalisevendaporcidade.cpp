@@ -16,15 +16,16 @@ namespace {
 // typed by hand (no order) and those of orders out of statistics are outside.
 // The titles come already summed per customer from the totals kept of each
 // day, month and year (a year is 840,000 titles and 50,000 customers); the
-// customers found are read then, with the city they have now. %1: the
-// customers' sums.
+// customers found are read then, with the city they have now. A city left
+// empty and none are one row, as the titles that row opens are those of
+// both. %1: the customers' sums.
 constexpr auto kList = R"sql(
-select straight_join c.cidade, sum(s.vl) `sum(vlliq)`, sum(s.n) `count(*)`,
+select straight_join ifnull(c.cidade, '') cidade, sum(s.vl) `sum(vlliq)`, sum(s.n) `count(*)`,
        sum(s.vl) * 100 / sum(sum(s.vl)) over () percentual
 from (%1) s
 join cadcliente c on c.codcli = s.codcli
-group by c.cidade
-order by c.cidade
+group by ifnull(c.cidade, '')
+order by 1
 )sql";
 
 } // namespace

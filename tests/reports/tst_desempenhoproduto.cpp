@@ -1,4 +1,6 @@
+#include "platform/data/query.h"
 #include "platform/print/preview.h"
+#include "platform/print/printdata.h"
 #include "platform/radiogroup.h"
 #include "reports/products/tfrmanaliseliberacaopreco.h"
 #include "reports/products/tfrmanaliseperformance.h"
@@ -65,6 +67,7 @@ private Q_SLOTS:
 
     void productSearch_data();
     void productSearch();
+    void productSearchOverPagesOfProductsWithoutDescription();
     void performanceOfAProduct();
     void productWithoutMovements();
     void priceReleases();
@@ -102,6 +105,26 @@ void tst_DesempenhoProduto::productSearch()
     w.rgFiltros->button(filtro)->click();
     type(w.edtDescricao, texto);
     QCOMPARE(column(w.DBGrid1, 0), found);
+}
+
+// More products without a description than a page holds, found by their
+// barcode: the list goes on from a page that ended among them, each once.
+void tst_DesempenhoProduto::productSearchOverPagesOfProductsWithoutDescription()
+{
+    tests::exec(u"insert into cadprod (codprod, descricao, ean13) "
+                u"select 1000 + seq, null, concat('78900', seq) from seq_1_to_230"_s);
+    TfrmAnalisePerformanceProduto w;
+    w.rgFiltros->button(3)->click();
+    type(w.edtDescricao, u"78900"_s);
+    QStringList expected;
+    for (int n = 1; n <= 230; ++n)
+        expected << QString::number(1000 + n);
+    QVERIFY(w.qryProduto->readRowCount() < expected.size());
+    const platform::QueryRows rows(*w.qryProduto);
+    QStringList read;
+    for (int row = 0; row < rows.count(); ++row)
+        read << rows.value(row, u"codprod"_s).toString();
+    QCOMPARE(read, expected);
 }
 
 void tst_DesempenhoProduto::performanceOfAProduct()

@@ -299,6 +299,14 @@ void tst_ExtratoContas::theAccountsThatMovedOpenTheirStatement()
     QCOMPARE(w.figures().totalEntradas(), Money());
     QCOMPARE(w.figures().totalSaidas(), Money());
     QCOMPARE(w.figures().anterior, Money::fromDouble(-228));
+    // Also when the second date lies before the movements between the two:
+    // the payments from 11/03 on are before the first date all the same.
+    w.d2->setText(u"10/03/2026"_s);
+    w.btnPesquisar->click();
+    QCOMPARE(gridRows(w.DBGrid1), QStringList());
+    QCOMPARE(w.figures().totalEntradas(), Money());
+    QCOMPARE(w.figures().totalSaidas(), Money());
+    QCOMPARE(w.figures().anterior, Money::fromDouble(-228));
     period(w.d1, w.d2);
     w.btnPesquisar->click();
 

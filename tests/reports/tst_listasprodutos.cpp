@@ -1,3 +1,5 @@
+#include "platform/data/query.h"
+#include "platform/print/printdata.h"
 #include "platform/radiogroup.h"
 #include "reports/products/tfrmprodutossemvenda.h"
 #include "reports/products/tfrmrelacaoprecos.h"
@@ -82,6 +84,7 @@ private Q_SLOTS:
     void priceTable();
     void priceTablePrintedBySection();
     void priceTableOfADepartmentWithoutSections();
+    void priceTableOverPagesOfProductsWithoutDescription();
 };
 
 void tst_ListasProdutos::init()
@@ -288,6 +291,26 @@ void tst_ListasProdutos::priceTableOfADepartmentWithoutSections()
     const auto boxes = tests::dialogs().take();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().text, u"Não existe seções cadastradas para esse departamento."_s);
+}
+
+// More products without a description than a page holds: they come first,
+// and the list goes on from a page that ended among them to the rest of
+// them and then to the described ones, each once.
+void tst_ListasProdutos::priceTableOverPagesOfProductsWithoutDescription()
+{
+    tests::exec(u"insert into cadprod (codprod, descricao, qtestoque, revenda, tabpreco, materiaprima, punit) "
+                u"select 1000 + seq, null, 1, 'S', 'S', 'N', 1 from seq_1_to_230"_s);
+    TfrmRelacaoPrecos w;
+    QStringList expected;
+    for (int n = 1; n <= 230; ++n)
+        expected << QString::number(1000 + n);
+    expected << u"100"_s << u"101"_s << u"103"_s << u"106"_s << u"107"_s;
+    QVERIFY(w.qryTabelaPrecos->readRowCount() < expected.size());
+    const QueryRows rows(*w.qryTabelaPrecos);
+    QStringList read;
+    for (int row = 0; row < rows.count(); ++row)
+        read << rows.value(row, u"codprod"_s).toString();
+    QCOMPARE(read, expected);
 }
 
 TARVELO_TEST_MAIN(tst_ListasProdutos)

@@ -120,6 +120,7 @@ private Q_SLOTS:
     void cardsNetOfTheFee();
     void cardsSearchByDocument();
     void longListsAndTheirTotals();
+    void undatedTitlesOverPages();
 };
 
 void tst_ReceberPorVendedor::init()
@@ -267,7 +268,8 @@ void tst_ReceberPorVendedor::salespersonPagesSplitTitles()
 // A period of billing lists the titles billed in it whatever their due
 // dates: before the period, long after it, at either end of what the search
 // finds once a state or a salesperson narrows it. A title without a due date
-// has no place in the list, which runs by due date, but counts in the footer.
+// is listed before the dated ones, as the order by due date puts it, and the
+// list holds what the footer counts.
 void tst_ReceberPorVendedor::salespersonBillingPeriodDueAnywhere_data()
 {
     QTest::addColumn<int>("state");
@@ -280,8 +282,9 @@ void tst_ReceberPorVendedor::salespersonBillingPeriodDueAnywhere_data()
     const QString r403 = QStringLiteral("403|20/06/2027|4,00|ANINHA|JOAO");
     const QString r404 = QStringLiteral("404|01/02/2026|8,00|BETO|JOAO");
     const QString r405 = QStringLiteral("405|31/12/2026|16,00|BETO|PEDRO");
-    QTest::newRow("todos") << 2 << false << QStringList{r401, r404, r402, r405, r403} << "06" << "63,00";
-    QTest::newRow("abertos") << 0 << false << QStringList{r402, r403} << "03" << "38,00";
+    const QString r406 = QStringLiteral("406||32,00|ANINHA|JOAO");
+    QTest::newRow("todos") << 2 << false << QStringList{r406, r401, r404, r402, r405, r403} << "06" << "63,00";
+    QTest::newRow("abertos") << 0 << false << QStringList{r406, r402, r403} << "03" << "38,00";
     QTest::newRow("quitados") << 1 << false << QStringList{r401, r404, r405} << "03" << "25,00";
     QTest::newRow("beto") << 2 << true << QStringList{r404, r402, r405} << "03" << "26,00";
     QTest::newRow("beto_abertos") << 0 << true << QStringList{r402} << "01" << "2,00";
@@ -572,6 +575,40 @@ void tst_ReceberPorVendedor::longListsAndTheirTotals()
             total += registered(n) ? n : 0;
         QCOMPARE(w.lblTotal->text(), money(total));
     }
+}
+
+// A period of billing with more titles without a due date than a page
+// holds: the list goes on from a page that ended among them to the rest of
+// them and then to the dated ones, each title once, as the footer counts.
+void tst_ReceberPorVendedor::undatedTitlesOverPages()
+{
+    // 3000 + n, worth n, of ANINHA (even n) or BETO (odd n); the first 250
+    // without a due date, the others due from 16/03 to 20/03.
+    tests::exec(QStringLiteral(
+        "insert into contasreceber (codrec, codcli, CodVendedor, moeda, moedaorig, FormaPag, parcela, vlliq, "
+        "dtfaturamento, dtvencimento) "
+        "select 3000 + seq, 10, 3 + seq % 2, 3, '3', 'P', '1', seq, '2026-03-01' + interval seq % 7 day, "
+        "if(seq <= 250, null, '2026-03-20' - interval seq % 5 day) from seq_1_to_460"));
+    const auto due = [](int n) { return n <= 250 ? QDate() : day(20 - n % 5); };
+    QList<int> titles;
+    for (int n = 1; n <= 460; ++n)
+        titles << n;
+    // No due date first (an invalid QDate sorts first), then by salesperson
+    // (ANINHA's registered name before BETO's) and key.
+    std::sort(titles.begin(), titles.end(), [&](int a, int b) {
+        return std::tuple(due(a), a % 2, a) < std::tuple(due(b), b % 2, b);
+    });
+    QStringList keys;
+    for (const int n : titles)
+        keys << QString::number(3000 + n);
+    TfrmAnaliseContasReceberVendedor w;
+    w.D1->setDate(day(1));
+    w.D2->setDate(day(31));
+    w.RadioGroup1->button(2)->click();
+    w.RadioGroup2->button(1)->click();
+    QCOMPARE(w.lblQtde->text(), QStringLiteral("460"));
+    QVERIFY(w.qryLista->readRowCount() < keys.size());
+    QCOMPARE(keysRead(*w.qryLista), keys);
 }
 
 TARVELO_TEST_MAIN(tst_ReceberPorVendedor)

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void byCity_data();
     void byCity();
     void titlesOfACity();
+    void customersWithoutACityAreOneRow();
     void emptyPeriodRefusesPrintAndDrill();
 };
 
@@ -210,6 +211,29 @@ void tst_VendasClasses::titlesOfACity()
     w.qryLista->setRecNo(1);
     Q_EMIT w.DBGrid1->rowDoubleClicked();
     QCOMPARE(seen, (QStringList{QString(), u"PEDRO|50,00||CHEQUE|10/03/2026|"_s}));
+}
+
+// A customer whose city was left empty and one who has none are one row,
+// as the titles of that row are those of both.
+void tst_VendasClasses::customersWithoutACityAreOneRow()
+{
+    tests::exec(u"insert into cadcliente (codcli, cliente, cidade) values (13, 'LUCAS', '')"_s);
+    salesfixture::order(1008, 13, 2, march(8), march(8), {{100, 1, 20}});
+    salesfixture::title(1008, 13, 20, 1, 1, march(8), march(8));
+    TfrmAnaliseVendaPorCidade w;
+    marchOf(w);
+    const QStringList rows = gridRows(w.DBGrid1);
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.first().section(u'|', 0, 2), u"|70,00|2"_s);
+    QStringList seen;
+    tests::dialogs().onModal(u"TfrmRelacaoDeTitulos"_s, [&](QDialog *d) {
+        seen << gridRows(static_cast<TfrmRelacaoDeTitulos *>(d)->DBGrid1);
+        return int(QDialog::Rejected);
+    });
+    w.qryLista->setRecNo(1);
+    Q_EMIT w.DBGrid1->rowDoubleClicked();
+    QCOMPARE(seen, (QStringList{u"PEDRO|50,00||CHEQUE|10/03/2026|"_s,
+                                u"LUCAS|20,00|0|DINHEIRO|08/03/2026|08/03/2026"_s}));
 }
 
 void tst_VendasClasses::emptyPeriodRefusesPrintAndDrill()
