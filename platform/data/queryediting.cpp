@@ -762,14 +762,17 @@ void Query::Delete()
         throw DatasetError(QStringLiteral("%1: a chave '%2' não está entre as colunas.")
                                .arg(objectName(), tableInfo().key));
     Row *row = m_visible[size_t(m_cursor)];
-    {
+    // Its own transaction is run again whole when the server undoes it for
+    // another workstation's, as Post's is; inside its owner's transaction it
+    // runs once and the owner runs it again.
+    retryOnConflict(connection(), [&] {
         Transaction transaction(connection());
         deleteDetailRows(*row);
         connection()->execute(QStringLiteral("delete from %1 where %2 = ?")
                 .arg(quoteIdentifier(m_updateTable), quoteIdentifier(tableInfo().key)),
             {row->values[key]});
         transaction.commit();
-    }
+    });
     removeRow(row);
 }
 

@@ -896,6 +896,37 @@ private Q_SLOTS:
         QCOMPARE(lines.FieldByName(QStringLiteral("pai")).AsInteger(), id.toInt());
     }
 
+    // A row deleted with its lines, the commit refused once: deleted once,
+    // unseen, as a posted row is written again.
+    void deletedRowIsDeletedAgain()
+    {
+        tests::exec(QStringLiteral("create table if not exists conflito_pai (pai int auto_increment primary key, "
+                                   "nome varchar(20)) engine = InnoDB"));
+        tests::exec(QStringLiteral("create table if not exists conflito_filho (id int auto_increment primary key, "
+                                   "pai int not null, v int) engine = InnoDB"));
+        tests::exec(QStringLiteral("delete from conflito_filho"));
+        tests::exec(QStringLiteral("delete from conflito_pai"));
+        tests::exec(QStringLiteral("insert into conflito_pai (pai, nome) values (7, 'SAI'), (8, 'FICA')"));
+        tests::exec(QStringLiteral("insert into conflito_filho (pai, v) values (7, 1), (7, 2), (8, 3)"));
+        platform::Query parent(nullptr, &c);
+        parent.setSql(QStringLiteral("select * from conflito_pai where pai = 7"));
+        parent.setUpdateTable(QStringLiteral("conflito_pai"));
+        platform::Query lines(nullptr, &c);
+        lines.setSql(QStringLiteral("select * from conflito_filho where pai = :pai order by id"));
+        lines.setUpdateTable(QStringLiteral("conflito_filho"));
+        lines.setMaster(&parent, {QStringLiteral("pai")});
+        parent.Open();
+
+        const tests::RefusedCommits refused(1, &c);
+        parent.Delete();
+        QCOMPARE(refused.refused(), 1);
+        QCOMPARE(m_shown, QStringList());
+        QVERIFY(parent.IsEmpty());
+        QCOMPARE(tests::scalar(QStringLiteral("select group_concat(nome) from conflito_pai")).toString(), QStringLiteral("FICA"));
+        QCOMPARE(tests::scalar(QStringLiteral("select group_concat(concat(pai, ':', v)) from conflito_filho")).toString(),
+                 QStringLiteral("8:3"));
+    }
+
     // A dataset's row posted inside a transaction rolled back goes back to
     // being edited with what was typed: nothing shows as stored that is not.
     void postedRowIsTakenBackOnRollback()
