@@ -68,7 +68,6 @@ constexpr auto kHighestReference = R"(
 select max(Referencia)
 from cadprod
 where Referencia like :prefixo)";
-constexpr auto kDelete = "delete from cadprod where codprod = :codprod";
 
 
 QStringList codes(int count)
@@ -800,17 +799,13 @@ void TfrmCadastroProdutos::btnExcluirProdutoClick()
         return;
     }
     const QVariant code = tblCadProd->FieldByName(QStringLiteral("codprod")).value();
-    const QString refused = productrecord::deletionRefusal(code, this);
+    const QString refused = productrecord::deleteUnlessInUse(tblCadProd->connection(), code);
     if (!refused.isEmpty()) {
         warn(refused, this);
         btnExcluirProduto->setEnabled(false);
         return;
     }
     tblCadProd->Cancel();
-    Query del(nullptr, tblCadProd->connection());
-    del.setSql(QString::fromLatin1(kDelete));
-    del.bind(QStringLiteral("codprod"), code);
-    del.ExecSQL();
     tblCadProd->Close();
     loadNames();
     setMode(Mode::Idle);

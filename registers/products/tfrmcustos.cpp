@@ -1956,18 +1956,14 @@ void TfrmCustos::btnExcluirClick()
         inform(QStringLiteral("Processo abortado com sucesso."), this);
     } else {
         const QVariant code = tblCadProd->FieldByName(QStringLiteral("codprod")).value();
-        const QString refused = productrecord::deletionRefusal(code, this);
+        // The steps go on from where the product deleted stood.
+        readNavigationSet();
+        const QString refused = productrecord::deleteUnlessInUse(tblCadProd->connection(), code);
         if (!refused.isEmpty()) {
             warn(refused, this);
             btnExcluir->setEnabled(false);
             return;
         }
-        // The steps go on from where the product deleted stood.
-        readNavigationSet();
-        qryUpdate->Close();
-        qryUpdate->setSql(text(kDelete));
-        qryUpdate->bind(QStringLiteral("codprod"), code);
-        qryUpdate->ExecSQL();
         inform(QStringLiteral("Produto excluído com sucesso."), this);
     }
     tblCadProd->Close();

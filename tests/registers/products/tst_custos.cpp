@@ -1,6 +1,7 @@
 #include "app/logincontext.h"
 #include "app/windownames.h"
 #include "platform/data/query.h"
+#include "platform/data/statement.h"
 #include "registers/products/tfrmcustos.h"
 #include "tests/support/widgets.h"
 #include "tests/support/testsupport.h"
@@ -103,6 +104,7 @@ private Q_SLOTS:
     void deletionRefusedWhileInAnOrder();
     void deletion_data();
     void deletion();
+    void deletionWaitsForAnOrderLineBeingWritten();
     void photoComesFromTheReference();
     void pricesAreFormedWhenAFigureIsLeft();
     void typedFiguresRefuseWhatNoShopMeans_data();
@@ -721,6 +723,33 @@ void TestCustos::deletion()
                           message}));
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadprod")).toInt(), left);
     QCOMPARE(w.lblSituacao->text(), state);
+    QCOMPARE(w.btnExcluir->isEnabled(), false);
+}
+
+// Another workstation is writing an order line for the product when this one
+// deletes it: the deletion waits for that line and refuses, rather than
+// leaving an order line whose product is gone.
+void TestCustos::deletionWaitsForAnOrderLineBeingWritten()
+{
+    tests::truncate({QStringLiteral("pedidoitens")});
+    product(7, QStringLiteral("AN0042"), QStringLiteral("ANEL"));
+    TfrmCustos w;
+    w.edtRefConf->setText(QStringLiteral("AN0042"));
+    w.BitBtn1->click();
+    tests::OtherWorkstation other(tests::heldUntilWaitedFor([](platform::Connection &connection) {
+        platform::sql::run("insert into pedidoitens (codprod) values (7)", {}, &connection);
+    }));
+    other.waitUntilReached();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnExcluir->click();
+    QCOMPARE(other.finish(), QString());
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{QStringLiteral("Tem certeza de que quer excluir esse produto?"),
+                          QStringLiteral("Não será possível excluir este produto por conta de ele "
+                                         "estar presente em algum pedido.")}));
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadprod where codprod = 7")).toInt(),
+             1);
     QCOMPARE(w.btnExcluir->isEnabled(), false);
 }
 
