@@ -74,6 +74,28 @@ bool ask(const QString &message, QWidget *parent)
     return platform::Ask(parent, message, platform::titles::Atencao);
 }
 
+std::optional<QString> nextFreeReference(platform::Connection *connection,
+                                         const QString &proposed, const QVariant &code)
+{
+    // A locking read sees what is committed and waits for a product another
+    // workstation is saving with that reference.
+    if (!platform::sql::any(R"sql(
+select codprod from cadprod
+where Referencia = :referencia and codprod <> ifnull(:codprod, 0)
+for update
+)sql",
+                            {{"referencia", proposed}, {"codprod", code}}, connection))
+        return std::nullopt;
+    const QString prefix = proposed.left(2);
+    const QString highest = platform::sql::value(R"sql(
+select max(Referencia) from cadprod where Referencia like :prefixo for update
+)sql",
+                                                 {{"prefixo", platform::likePrefix(prefix)}},
+                                                 connection)
+                                .toString();
+    return productrules::nextReference(prefix, highest);
+}
+
 QString deleteUnlessInUse(platform::Connection *connection, const QVariant &code)
 {
     // Fixed texts of the program: the table is never typed.

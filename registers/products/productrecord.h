@@ -23,6 +23,14 @@ void warn(const QString &message, QWidget *parent);
 void inform(const QString &message, QWidget *parent);
 bool ask(const QString &message, QWidget *parent); // Yes
 
+// The reference proposed for a product, kept free at its save: when another
+// product has taken it since (another workstation saved first), the next
+// reference of its prefix. Both are read under a lock inside the save's
+// transaction, so that two saves never keep one reference. Nothing when the
+// proposal is still free.
+std::optional<QString> nextFreeReference(platform::Connection *connection,
+                                         const QString &proposed, const QVariant &code);
+
 // Deletes the product unless it is used in an order line, an issued or a
 // received invoice, in that order: returns why it was not deleted, or the
 // empty text when it was. The uses are read under a lock in the transaction

@@ -97,6 +97,7 @@ private Q_SLOTS:
     void referenceProposal();
     void priceHistoryBeforeThePriceChangingSave();
     void newProductDrawsItsBarcodeAndWritesNoHistory();
+    void twoStationsProposedOneReference();
     void refusedSaveWritesNothing();
     void generateBarcode_data();
     void generateBarcode();
@@ -574,6 +575,41 @@ void TestCustos::newProductDrawsItsBarcodeAndWritesNoHistory()
     QCOMPARE(value(QStringLiteral("CFOPVenda"), code), QStringLiteral("5405"));
     QCOMPARE(historyRows(), 0);
     QCOMPARE(w.lblSituacao->text(), QStringLiteral("NAVEGAÇÃO"));
+}
+
+// Another workstation saves a product of the same section while this one
+// types its own: both were proposed AN0042. The save that comes second waits
+// for the other's, takes the next reference and says so.
+void TestCustos::twoStationsProposedOneReference()
+{
+    product(1, QStringLiteral("AN0041"), QStringLiteral("ANEL ANTIGO"));
+    TfrmCustos w;
+    w.btnNovo->click();
+    w.edtSecao->setText(QStringLiteral("1"));
+    w.tblCadProd->FieldByName(QStringLiteral("codsecao")).setValue(1);
+    tests::dialogs().answer(Button::Yes);
+    w.edtSecaoExit();
+    QCOMPARE(w.tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString(),
+             QStringLiteral("AN0042"));
+    w.tblCadProd->FieldByName(QStringLiteral("descricao")).setValue(QStringLiteral("ANEL NOVO"));
+    tests::OtherWorkstation other(tests::heldUntilWaitedFor([](platform::Connection &connection) {
+        platform::sql::run("insert into cadprod (Referencia, descricao, codsecao) "
+                           "values ('AN0042', 'ANEL DA OUTRA', 1)",
+                           {}, &connection);
+    }));
+    other.waitUntilReached();
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(other.finish(), QString());
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{QStringLiteral("Deseja Gerar uma Nova Referencia?"),
+                          QStringLiteral("A referência AN0042 foi gravada em outro produto "
+                                         "enquanto este era digitado; este produto ficou com a "
+                                         "referência AN0043.")}));
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(concat(Referencia, ' ', descricao) "
+                                          "order by Referencia separator ', ') from cadprod"))
+                 .toString(),
+             QStringLiteral("AN0041 ANEL ANTIGO, AN0042 ANEL DA OUTRA, AN0043 ANEL NOVO"));
 }
 
 void TestCustos::generateBarcode_data()
