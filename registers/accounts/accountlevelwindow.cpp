@@ -3,6 +3,7 @@
 #include "app/charcase.h"
 #include "app/formlayout.h"
 #include "platform/data/query.h"
+#include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "registers/accounts/accountcodes.h"
 
@@ -186,10 +187,36 @@ void AccountLevelWindow::EditarDescriaodaContaContbil1Click()
     enter(QStringLiteral("Editando Conta Contábil"));
 }
 
+// Another workstation may have saved an account under the same parent since
+// this entry's code was offered: the entry then takes the next free code, as
+// the offer would now, and keeps what its clerk typed.
+void AccountLevelWindow::takeFreeCode()
+{
+    const QString table = QString::fromLatin1(m_level.table);
+    const QString codeField = QString::fromLatin1(m_level.codeField);
+    const auto takenNow = [&](const QString &candidate) {
+        return !platform::sql::rows(QStringLiteral("select %1 from %2 where %1 = :codigo")
+                                        .arg(codeField, table),
+                                    {{"codigo", candidate}})
+                    ->IsEmpty();
+    };
+    platform::Field &code = tblConta->FieldByName(codeField);
+    if (!takenNow(code.AsString()))
+        return;
+    const int siblings =
+        int(platform::sql::rows(QStringLiteral("select %1 from %2 where %3 = :pai")
+                                    .arg(codeField, table, QString::fromLatin1(m_level.parentField)),
+                                {{"pai", m_parent.code}})
+                ->RecordCount());
+    code.setValue(nextAccountCode(m_parent.code.toString(), siblings, m_level.level, takenNow));
+}
+
 void AccountLevelWindow::btnSalvarClick()
 {
     if (!platform::Ask(this, QStringLiteral("Deseja salvar as alteraçãoes feitas?"), platform::titles::Atencao))
         return;
+    if (tblConta->State() == platform::DatasetState::Insert)
+        takeFreeCode();
     // A refused save keeps the entry open, to mend or cancel.
     if (!tblConta->Post())
         return;

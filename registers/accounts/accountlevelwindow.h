@@ -73,6 +73,7 @@ private:
     void leave();
     void openAccount(const QString &code);
     bool codeTaken(const QString &code);
+    void takeFreeCode();
 
     AccountLevel m_level;
     AccountingParent m_parent;

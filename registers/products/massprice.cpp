@@ -105,27 +105,32 @@ int apply(platform::Connection &connection, const Change &change,
     // The figure as typed, with two decimals.
     price.bind(QStringLiteral("percentual"), std::round(change.percent * 100) / 100);
 
-    platform::Transaction transaction(&connection);
-    // Every history row of the change carries one moment of the server's clock.
-    const QDateTime when = platform::ServerClock::now(&connection);
-    history.bind(QStringLiteral("dia"), when.date());
-    history.bind(QStringLiteral("hora"), when.time());
-    const QList<Product> family = products(connection, change.choice);
-    const int total = int(family.size());
-    for (int first = 0; first < total; first += kProductsPerStep) {
-        const int last = std::min(total, first + kProductsPerStep) - 1;
-        if (progress)
-            progress({first, total, family[first].description});
-        for (platform::Query *q : {&history, &price}) {
-            q->bind(QStringLiteral("de"), family[first].code);
-            q->bind(QStringLiteral("ate"), family[last].code);
-            q->ExecSQL();
+    // A conflict the server reports, at any statement or at the commit, runs
+    // the whole change again from a fresh read of the family: the prices are
+    // raised once, never twice and never for half the family.
+    return platform::retryOnConflict(&connection, [&] {
+        platform::Transaction transaction(&connection);
+        // Every history row of the change carries one moment of the server's clock.
+        const QDateTime when = platform::ServerClock::now(&connection);
+        history.bind(QStringLiteral("dia"), when.date());
+        history.bind(QStringLiteral("hora"), when.time());
+        const QList<Product> family = products(connection, change.choice);
+        const int total = int(family.size());
+        for (int first = 0; first < total; first += kProductsPerStep) {
+            const int last = std::min(total, first + kProductsPerStep) - 1;
+            if (progress)
+                progress({first, total, family[first].description});
+            for (platform::Query *q : {&history, &price}) {
+                q->bind(QStringLiteral("de"), family[first].code);
+                q->bind(QStringLiteral("ate"), family[last].code);
+                q->ExecSQL();
+            }
         }
-    }
-    if (progress)
-        progress({total, total, total > 0 ? family.last().description : QString()});
-    transaction.commit();
-    return total;
+        if (progress)
+            progress({total, total, total > 0 ? family.last().description : QString()});
+        transaction.commit();
+        return total;
+    });
 }
 
 } // namespace massprice

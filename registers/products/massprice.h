@@ -39,7 +39,8 @@ inline constexpr int kProductsPerStep = 100;
 
 // Changes every product of the choice and writes its history row, a slice of
 // products at a time in one transaction: either every product is changed
-// with its history row, or, when a statement fails, nothing. `progress`
+// with its history row, or, when a statement fails, nothing; a conflict the
+// server reports runs the whole change again. `progress`
 // hears before each slice and once at the end. Returns the products changed.
 int apply(platform::Connection &connection, const Change &change,
           const std::function<void(const Progress &)> &progress = {});

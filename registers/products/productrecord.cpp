@@ -2,7 +2,6 @@
 
 #include "core/numbering/documentnumbers.h"
 
-#include "app/references.h"
 #include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
@@ -75,20 +74,58 @@ bool ask(const QString &message, QWidget *parent)
     return platform::Ask(parent, message, platform::titles::Atencao);
 }
 
-QString deletionRefusal(const QVariant &code, QWidget *parent)
+std::optional<QString> nextFreeReference(platform::Connection *connection,
+                                         const QString &proposed, const QVariant &code)
 {
-    return firstReferenceTo(
-        code,
-        {{QStringLiteral("pedidoitens"), QStringLiteral("codprod"),
-          QStringLiteral("Não será possível excluir este produto por conta de ele estar "
-                         "presente em algum pedido.")},
-         {QStringLiteral("nfsaidasitens"), QStringLiteral("codprod"),
-          QStringLiteral("Não será possível excluir este produto por conta de ele estar "
-                         "presente em alguma nota fiscal de saída.")},
-         {QStringLiteral("nfentradasitens"), QStringLiteral("codprod"),
-          QStringLiteral("Não será possível excluir este produto por conta de ele estar "
-                         "presente em alguma nota fiscal de entrada.")}},
-        parent);
+    // A locking read sees what is committed and waits for a product another
+    // workstation is saving with that reference.
+    if (!platform::sql::any(R"sql(
+select codprod from cadprod
+where Referencia = :referencia and codprod <> ifnull(:codprod, 0)
+for update
+)sql",
+                            {{"referencia", proposed}, {"codprod", code}}, connection))
+        return std::nullopt;
+    const QString prefix = proposed.left(2);
+    const QString highest = platform::sql::value(R"sql(
+select max(Referencia) from cadprod where Referencia like :prefixo for update
+)sql",
+                                                 {{"prefixo", platform::likePrefix(prefix)}},
+                                                 connection)
+                                .toString();
+    return productrules::nextReference(prefix, highest);
+}
+
+QString deleteUnlessInUse(platform::Connection *connection, const QVariant &code)
+{
+    // Fixed texts of the program: the table is never typed.
+    static const struct
+    {
+        const char *table;
+        const char *message;
+    } uses[] = {
+        {"pedidoitens", "Não será possível excluir este produto por conta de ele estar presente "
+                        "em algum pedido."},
+        {"nfsaidasitens", "Não será possível excluir este produto por conta de ele estar "
+                          "presente em alguma nota fiscal de saída."},
+        {"nfentradasitens", "Não será possível excluir este produto por conta de ele estar "
+                            "presente em alguma nota fiscal de entrada."},
+    };
+    return platform::retryOnConflict(connection, [&] {
+        platform::Transaction transaction(connection);
+        for (const auto &use : uses) {
+            const QString sql =
+                QStringLiteral("select codprod from %1 where codprod = :codprod limit 1 "
+                               "lock in share mode")
+                    .arg(QString::fromLatin1(use.table));
+            if (platform::sql::rows(sql, {{"codprod", code}}, connection)->RecordCount() > 0)
+                return QString::fromUtf8(use.message); // nothing written: rolled back
+        }
+        platform::sql::run("delete from cadprod where codprod = :codprod", {{"codprod", code}},
+                           connection);
+        transaction.commit();
+        return QString();
+    });
 }
 
 QString choosePicture(QWidget *parent)

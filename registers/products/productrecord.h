@@ -23,9 +23,20 @@ void warn(const QString &message, QWidget *parent);
 void inform(const QString &message, QWidget *parent);
 bool ask(const QString &message, QWidget *parent); // Yes
 
-// Why the product may not be deleted (used in an order line, an issued or a
-// received invoice), or the empty text when it may.
-QString deletionRefusal(const QVariant &code, QWidget *parent);
+// The reference proposed for a product, kept free at its save: when another
+// product has taken it since (another workstation saved first), the next
+// reference of its prefix. Both are read under a lock inside the save's
+// transaction, so that two saves never keep one reference. Nothing when the
+// proposal is still free.
+std::optional<QString> nextFreeReference(platform::Connection *connection,
+                                         const QString &proposed, const QVariant &code);
+
+// Deletes the product unless it is used in an order line, an issued or a
+// received invoice, in that order: returns why it was not deleted, or the
+// empty text when it was. The uses are read under a lock in the transaction
+// that deletes: an order line another workstation is writing for the product
+// is waited for and seen, and none can be written until the deletion ends.
+QString deleteUnlessInUse(platform::Connection *connection, const QVariant &code);
 
 // The picture-file dialog of "Foto".
 QString choosePicture(QWidget *parent);

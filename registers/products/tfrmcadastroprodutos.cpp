@@ -68,7 +68,6 @@ constexpr auto kHighestReference = R"(
 select max(Referencia)
 from cadprod
 where Referencia like :prefixo)";
-constexpr auto kDelete = "delete from cadprod where codprod = :codprod";
 
 
 QStringList codes(int count)
@@ -131,7 +130,10 @@ void TfrmCadastroProdutos::createControls()
 {
     tblCadProd = dataset(QStringLiteral("tblCadProd"), QString::fromLatin1(kProduct));
     tblCadProd->setUpdateTable(QStringLiteral("cadprod"), QStringLiteral("codprod"));
-    tblCadProd->BeforePost = [this](Query &q) { return keepDrawnCodeFree(q); };
+    tblCadProd->BeforePost = [this](Query &q) {
+        keepProposedReferenceFree(q);
+        return keepDrawnCodeFree(q);
+    };
     qrySecao = dataset(QStringLiteral("qrySecao"), QString::fromLatin1(kSection));
     qryFornec = dataset(QStringLiteral("qryFornec"), QString::fromLatin1(kSupplier));
     qryNCM = dataset(QStringLiteral("qryNCM"), QString::fromLatin1(kNCM));
@@ -684,6 +686,7 @@ void TfrmCadastroProdutos::btnNovoProdutoClick()
     tblCadProd->Insert();
     m_sectionWhenOpened = QVariant();
     m_drawnCode.clear();
+    m_proposedReference.clear();
     Query &q = *tblCadProd;
     auto set = [&](const char *name, const QVariant &value) {
         q.FieldByName(QString::fromLatin1(name)).setValue(value);
@@ -714,6 +717,7 @@ void TfrmCadastroProdutos::btnAlterarProdutoClick()
         return;
     tblCadProd->Edit();
     m_drawnCode.clear();
+    m_proposedReference.clear();
     if (tblCadProd->FieldByName(QStringLiteral("und")).AsString().trimmed().isEmpty())
         tblCadProd->FieldByName(QStringLiteral("und")).setValue(QStringLiteral("UN"));
     setMode(Mode::Editing);
@@ -749,6 +753,7 @@ void TfrmCadastroProdutos::setDetailsTabOrder(const QList<QWidget *> &leading)
 void TfrmCadastroProdutos::btnCancelarProdutoClick()
 {
     tblCadProd->Cancel();
+    m_proposedReference.clear();
     if (tblCadProd->IsEmpty())
         tblCadProd->Close();
     loadNames();
@@ -769,12 +774,20 @@ void TfrmCadastroProdutos::btnSalvarProdutoClick()
     if (q.FieldByName(QStringLiteral("punit")).IsNull())
         q.FieldByName(QStringLiteral("punit")).setValue(0);
     m_drawnCodeTaken.clear();
+    m_proposedTaken.clear();
     try {
         if (!q.Post())
             return;
     } catch (const platform::DatabaseError &) {
         return; // the error box has been shown; the product stays in editing
     }
+    if (!m_proposedTaken.isEmpty())
+        inform(QStringLiteral("A referência %1 foi gravada em outro produto enquanto este era "
+                              "digitado; este produto ficou com a referência %2.")
+                   .arg(m_proposedTaken, q.FieldByName(QStringLiteral("Referencia")).AsString()),
+               this);
+    m_proposedReference.clear();
+    m_proposedTaken.clear();
     if (!m_drawnCodeTaken.isEmpty())
         inform(QStringLiteral("O código de barras %1 foi gravado em outro produto enquanto este era "
                               "digitado; este produto ficou com o código %2.")
@@ -800,17 +813,13 @@ void TfrmCadastroProdutos::btnExcluirProdutoClick()
         return;
     }
     const QVariant code = tblCadProd->FieldByName(QStringLiteral("codprod")).value();
-    const QString refused = productrecord::deletionRefusal(code, this);
+    const QString refused = productrecord::deleteUnlessInUse(tblCadProd->connection(), code);
     if (!refused.isEmpty()) {
         warn(refused, this);
         btnExcluirProduto->setEnabled(false);
         return;
     }
     tblCadProd->Cancel();
-    Query del(nullptr, tblCadProd->connection());
-    del.setSql(QString::fromLatin1(kDelete));
-    del.bind(QStringLiteral("codprod"), code);
-    del.ExecSQL();
     tblCadProd->Close();
     loadNames();
     setMode(Mode::Idle);
@@ -904,8 +913,28 @@ void TfrmCadastroProdutos::proposeReference()
     highest.setSql(QString::fromLatin1(kHighestReference));
     highest.bind(QStringLiteral("prefixo"), platform::likePrefix(abbreviation));
     highest.Open();
-    if (const auto next = productrules::nextReference(abbreviation, highest.fieldAt(0).AsString()))
+    if (const auto next = productrules::nextReference(abbreviation, highest.fieldAt(0).AsString())) {
         tblCadProd->FieldByName(QStringLiteral("Referencia")).setValue(*next);
+        m_proposedReference = *next;
+    }
+}
+
+void TfrmCadastroProdutos::keepProposedReferenceFree(Query &q)
+{
+    // Two workstations typing products of one section are proposed the same
+    // reference: the save that comes second, under the lock, takes the next
+    // one. A reference typed by hand is the clerk's, checked when left.
+    platform::Field &reference = q.FieldByName(QStringLiteral("Referencia"));
+    if (m_proposedReference.isEmpty() || reference.AsString().trimmed() != m_proposedReference)
+        return;
+    const auto next = productrecord::nextFreeReference(
+        q.connection(), m_proposedReference, q.FieldByName(QStringLiteral("codprod")).value());
+    if (!next)
+        return;
+    if (m_proposedTaken.isEmpty())
+        m_proposedTaken = m_proposedReference;
+    m_proposedReference = *next;
+    reference.setValue(*next);
 }
 
 bool TfrmCadastroProdutos::uniqueValue(const char *column, QLineEdit *edit,

@@ -241,6 +241,7 @@ private:
     bool uniqueValue(const char *column, QLineEdit *edit, const QString &message);
     bool askForList(const QString &question);
     bool keepDrawnCodeFree(platform::Query &q);
+    void keepProposedReferenceFree(platform::Query &q);
     productlisting::Filters filters() const;
 
     // "Configuração do Produto"
@@ -275,6 +276,8 @@ private:
     QVariant m_sectionWhenOpened; // the section as stored, until the product is saved
     QString m_drawnCode;          // the code "Gerar EAN" put in the product being typed
     QString m_drawnCodeTaken;     // a drawn code another product took before the save
+    QString m_proposedReference;  // the reference the section proposed to the product being typed
+    QString m_proposedTaken;      // a proposed reference another product took before the save
     QList<QWidget *> m_fields;    // open only while inserting or editing
     QList<QWidget *> m_painted;   // yellow while focused
 };

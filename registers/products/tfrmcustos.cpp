@@ -337,7 +337,10 @@ void TfrmCustos::createDatasets()
 {
     tblCadProd = dataset("tblCadProd", text(kProduct));
     tblCadProd->setUpdateTable(QStringLiteral("cadprod"), QStringLiteral("codprod"));
-    tblCadProd->BeforePost = [this](Query &q) { return writePriceHistory(q); };
+    tblCadProd->BeforePost = [this](Query &q) {
+        keepProposedReferenceFree(q);
+        return writePriceHistory(q);
+    };
     tblCadProd->AfterPost = [this](Query &) { lockPriceFields(); };
     qryAcha = dataset("qryAcha", productrecord::prefixListSql());
     qrySecao = dataset("qrySecao", text(kSection));
@@ -1604,6 +1607,7 @@ void TfrmCustos::btnNovoClick()
     qryFornec->Close();
     qryNCM->Close();
     m_newProduct = true;
+    m_proposedReference.clear();
     edtReferencia->setReadOnly(false);
     setPanelTabOrder({edtSecao, btnProcuraDepartamentoProduto, edtDescricao, edtPeso, cbUNVenda,
                       edtReferencia, btnReferencia, edtCodFornec, btnProcFornec, cbDollar});
@@ -1773,13 +1777,34 @@ void TfrmCustos::btnReferenciaClick()
     qryReferencia->bind(QStringLiteral("prefixo"), platform::likePrefix(abbreviation));
     qryReferencia->Open();
     const QString highest = qryReferencia->fieldAt(0).AsString();
-    if (const auto next = productrules::nextReference(abbreviation, highest))
+    if (const auto next = productrules::nextReference(abbreviation, highest)) {
         tblCadProd->FieldByName(QStringLiteral("Referencia")).setValue(*next);
+        m_proposedReference = *next;
+    }
     const platform::Field &layer = tblCadProd->FieldByName(QStringLiteral("camada"));
     if (layer.IsNull() || layer.AsMoney().isZero())
         tblCadProd->FieldByName(QStringLiteral("camada"))
             .setValue(qrySecao->FieldByName(QStringLiteral("camada")).value());
     enablePriceFields();
+}
+
+void TfrmCustos::keepProposedReferenceFree(Query &product)
+{
+    // Two workstations typing products of one section are proposed the same
+    // reference: the save that comes second, under the lock, takes the next
+    // one. A reference typed by hand is the clerk's own.
+    platform::Field &reference = product.FieldByName(QStringLiteral("Referencia"));
+    if (m_proposedReference.isEmpty() || reference.AsString().trimmed() != m_proposedReference)
+        return;
+    const auto next = productrecord::nextFreeReference(
+        product.connection(), m_proposedReference,
+        product.FieldByName(QStringLiteral("codprod")).value());
+    if (!next)
+        return;
+    if (m_proposedTaken.isEmpty())
+        m_proposedTaken = m_proposedReference;
+    m_proposedReference = *next;
+    reference.setValue(*next);
 }
 
 bool TfrmCustos::writePriceHistory(Query &product)
@@ -1873,6 +1898,7 @@ void TfrmCustos::btnSalvarClick()
     if (q.FieldByName(QStringLiteral("ean13")).AsString().trimmed().isEmpty())
         drawBarcode();
     bool posted = false;
+    m_proposedTaken.clear();
     try {
         const QScopedValueRollback saving(m_readingProduct, true);
         posted = q.Post();
@@ -1883,6 +1909,13 @@ void TfrmCustos::btnSalvarClick()
         dataChanged();
         return;
     }
+    if (!m_proposedTaken.isEmpty())
+        inform(QStringLiteral("A referência %1 foi gravada em outro produto enquanto este era "
+                              "digitado; este produto ficou com a referência %2.")
+                   .arg(m_proposedTaken, q.FieldByName(QStringLiteral("Referencia")).AsString()),
+               this);
+    m_proposedReference.clear();
+    m_proposedTaken.clear();
     // The navigation set holds references and keys: only a new product or a
     // new reference changes it.
     const QString reference = q.FieldByName(QStringLiteral("Referencia")).AsString();
@@ -1916,6 +1949,7 @@ void TfrmCustos::btnAlterarClick()
     if (!tblCadProd->Active() || tblCadProd->IsEmpty())
         return;
     m_newProduct = false;
+    m_proposedReference.clear();
     setPanelTabOrder({edtDescricao, edtPeso, cbUNVenda, edtCodFornec, btnProcFornec, cbDollar,
                       cbVendaOuro, cbProducPropria, cbForaDeLinha, edtSecao,
                       btnProcuraDepartamentoProduto});
@@ -1938,6 +1972,7 @@ void TfrmCustos::btnCancelarClick()
 {
     tblCadProd->Cancel();
     m_newProduct = false;
+    m_proposedReference.clear();
     // The margins given up went with the edit: the product holds those of its
     // stored section again.
     if (tblCadProd->Active())
@@ -1956,18 +1991,14 @@ void TfrmCustos::btnExcluirClick()
         inform(QStringLiteral("Processo abortado com sucesso."), this);
     } else {
         const QVariant code = tblCadProd->FieldByName(QStringLiteral("codprod")).value();
-        const QString refused = productrecord::deletionRefusal(code, this);
+        // The steps go on from where the product deleted stood.
+        readNavigationSet();
+        const QString refused = productrecord::deleteUnlessInUse(tblCadProd->connection(), code);
         if (!refused.isEmpty()) {
             warn(refused, this);
             btnExcluir->setEnabled(false);
             return;
         }
-        // The steps go on from where the product deleted stood.
-        readNavigationSet();
-        qryUpdate->Close();
-        qryUpdate->setSql(text(kDelete));
-        qryUpdate->bind(QStringLiteral("codprod"), code);
-        qryUpdate->ExecSQL();
         inform(QStringLiteral("Produto excluído com sucesso."), this);
     }
     tblCadProd->Close();

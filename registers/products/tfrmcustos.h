@@ -332,10 +332,13 @@ private:
     void checkKitMarkup(const priceformation::Parameters &params);
     bool kitMarkupRefused(platform::Money markup, const priceformation::Parameters &params);
     bool writePriceHistory(platform::Query &product);
+    void keepProposedReferenceFree(platform::Query &product);
     void drawBarcode();
     QString photoFolder();
 
     bool m_newProduct = false;
+    QString m_proposedReference; // the reference the section proposed to the product being typed
+    QString m_proposedTaken;     // a proposed reference another product took before the save
     // The product found by its reference, whose prefix the steps go through:
     // its products are read at the first step, not at every find.
     struct PendingPrefix

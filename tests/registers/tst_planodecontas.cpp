@@ -48,6 +48,7 @@ private Q_SLOTS:
     void perguntasDeixamAEntradaAberta();
     void editaSoADescricao();
     void codigoRepetidoPulaParaOProximoLivre();
+    void duasEstacoesNoMesmoPai();
     void planoImpresso();
     void planoLongoContinuaNaLinha5();
 };
@@ -196,6 +197,29 @@ void TestPlanoDeContas::codigoRepetidoPulaParaOProximoLivre()
     QCOMPARE(gridRows(w.DBGrid1), (QStringList{QStringLiteral("1.02|NAO CIRCULANTE"),
                                                QStringLiteral("1.03|CIRCULANTE")}));
     tests::dialogs().takeTexts();
+}
+
+// Two workstations add an account under the same parent at once: both were
+// offered the same code; the second to save takes the next free one and keeps
+// what its clerk typed.
+void TestPlanoDeContas::duasEstacoesNoMesmoPai()
+{
+    TfrmCadContaContabilN1 first;
+    first.prepare({1, QStringLiteral("ATIVO")});
+    TfrmCadContaContabilN1 second;
+    second.prepare({1, QStringLiteral("ATIVO")});
+    first.CadastrarContaContbil1->trigger();
+    second.CadastrarContaContbil1->trigger();
+    type(first.DBEdit1, QStringLiteral("circulante"));
+    confirm(first.btnSalvar);
+    type(second.DBEdit1, QStringLiteral("nao circulante"));
+    confirm(second.btnSalvar);
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{QStringLiteral("Deseja salvar as alteraçãoes feitas?"),
+                          QStringLiteral("Deseja salvar as alteraçãoes feitas?")}));
+    QCOMPARE(gridRows(second.DBGrid1), (QStringList{QStringLiteral("1.01|CIRCULANTE"),
+                                                    QStringLiteral("1.02|NAO CIRCULANTE")}));
+    QVERIFY(!second.Panel3->isVisibleTo(&second));
 }
 
 void TestPlanoDeContas::planoImpresso()

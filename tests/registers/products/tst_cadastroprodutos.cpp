@@ -89,6 +89,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void newProductFromItsSection();
+    void twoStationsProposedOneReference();
     void buttonsFollowTheRecord();
     void tabOrderLeadsWithWhatIsTyped();
     void uniquenessChecks_data();
@@ -157,6 +158,36 @@ void TestCadastroProdutos::newProductFromItsSection()
                  + platform::Clock::today().toString(Qt::ISODate));
     QCOMPARE(buttonsOn(w), (QStringList{QStringLiteral("Novo"), QStringLiteral("Sair")}));
     QVERIFY(w.qryProd->Locate(QStringLiteral("Referencia"), QStringLiteral("AN0100")));
+}
+
+// Another workstation saves a product of the same section while this one
+// types its own: both were proposed AN0041. The save that comes second waits
+// for the other's, takes the next reference and says so.
+void TestCadastroProdutos::twoStationsProposedOneReference()
+{
+    registered(1, "AN0040", "ANEL ANTIGO");
+    TfrmCadastroProdutos w;
+    w.btnNovoProduto->click();
+    leave(w.edtSecao, QStringLiteral("1"));
+    QCOMPARE(w.edtReferencia->text(), QStringLiteral("AN0041"));
+    type(w.edtDescricao, QStringLiteral("anel novo"));
+    tests::OtherWorkstation other(tests::heldUntilWaitedFor([](platform::Connection &connection) {
+        platform::sql::run("insert into cadprod (Referencia, descricao, codsecao) "
+                           "values ('AN0041', 'ANEL DA OUTRA', 1)",
+                           {}, &connection);
+    }));
+    other.waitUntilReached();
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvarProduto->click();
+    QCOMPARE(other.finish(), QString());
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("A referência AN0041 foi gravada em outro produto enquanto "
+                                        "este era digitado; este produto ficou com a referência "
+                                        "AN0042.")});
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(concat(Referencia, ' ', descricao) "
+                                          "order by Referencia separator ', ') from cadprod"))
+                 .toString(),
+             QStringLiteral("AN0040 ANEL ANTIGO, AN0041 ANEL DA OUTRA, AN0042 ANEL NOVO"));
 }
 
 void TestCadastroProdutos::buttonsFollowTheRecord()

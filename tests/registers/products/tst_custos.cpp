@@ -1,6 +1,7 @@
 #include "app/logincontext.h"
 #include "app/windownames.h"
 #include "platform/data/query.h"
+#include "platform/data/statement.h"
 #include "registers/products/tfrmcustos.h"
 #include "tests/support/widgets.h"
 #include "tests/support/testsupport.h"
@@ -96,6 +97,7 @@ private Q_SLOTS:
     void referenceProposal();
     void priceHistoryBeforeThePriceChangingSave();
     void newProductDrawsItsBarcodeAndWritesNoHistory();
+    void twoStationsProposedOneReference();
     void refusedSaveWritesNothing();
     void generateBarcode_data();
     void generateBarcode();
@@ -103,6 +105,7 @@ private Q_SLOTS:
     void deletionRefusedWhileInAnOrder();
     void deletion_data();
     void deletion();
+    void deletionWaitsForAnOrderLineBeingWritten();
     void photoComesFromTheReference();
     void pricesAreFormedWhenAFigureIsLeft();
     void typedFiguresRefuseWhatNoShopMeans_data();
@@ -574,6 +577,41 @@ void TestCustos::newProductDrawsItsBarcodeAndWritesNoHistory()
     QCOMPARE(w.lblSituacao->text(), QStringLiteral("NAVEGAÇÃO"));
 }
 
+// Another workstation saves a product of the same section while this one
+// types its own: both were proposed AN0042. The save that comes second waits
+// for the other's, takes the next reference and says so.
+void TestCustos::twoStationsProposedOneReference()
+{
+    product(1, QStringLiteral("AN0041"), QStringLiteral("ANEL ANTIGO"));
+    TfrmCustos w;
+    w.btnNovo->click();
+    w.edtSecao->setText(QStringLiteral("1"));
+    w.tblCadProd->FieldByName(QStringLiteral("codsecao")).setValue(1);
+    tests::dialogs().answer(Button::Yes);
+    w.edtSecaoExit();
+    QCOMPARE(w.tblCadProd->FieldByName(QStringLiteral("Referencia")).AsString(),
+             QStringLiteral("AN0042"));
+    w.tblCadProd->FieldByName(QStringLiteral("descricao")).setValue(QStringLiteral("ANEL NOVO"));
+    tests::OtherWorkstation other(tests::heldUntilWaitedFor([](platform::Connection &connection) {
+        platform::sql::run("insert into cadprod (Referencia, descricao, codsecao) "
+                           "values ('AN0042', 'ANEL DA OUTRA', 1)",
+                           {}, &connection);
+    }));
+    other.waitUntilReached();
+    tests::dialogs().answer(Button::Ok);
+    w.btnSalvar->click();
+    QCOMPARE(other.finish(), QString());
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{QStringLiteral("Deseja Gerar uma Nova Referencia?"),
+                          QStringLiteral("A referência AN0042 foi gravada em outro produto "
+                                         "enquanto este era digitado; este produto ficou com a "
+                                         "referência AN0043.")}));
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(concat(Referencia, ' ', descricao) "
+                                          "order by Referencia separator ', ') from cadprod"))
+                 .toString(),
+             QStringLiteral("AN0041 ANEL ANTIGO, AN0042 ANEL DA OUTRA, AN0043 ANEL NOVO"));
+}
+
 void TestCustos::generateBarcode_data()
 {
     QTest::addColumn<QString>("seed");   // SQL run before ("" none)
@@ -721,6 +759,33 @@ void TestCustos::deletion()
                           message}));
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadprod")).toInt(), left);
     QCOMPARE(w.lblSituacao->text(), state);
+    QCOMPARE(w.btnExcluir->isEnabled(), false);
+}
+
+// Another workstation is writing an order line for the product when this one
+// deletes it: the deletion waits for that line and refuses, rather than
+// leaving an order line whose product is gone.
+void TestCustos::deletionWaitsForAnOrderLineBeingWritten()
+{
+    tests::truncate({QStringLiteral("pedidoitens")});
+    product(7, QStringLiteral("AN0042"), QStringLiteral("ANEL"));
+    TfrmCustos w;
+    w.edtRefConf->setText(QStringLiteral("AN0042"));
+    w.BitBtn1->click();
+    tests::OtherWorkstation other(tests::heldUntilWaitedFor([](platform::Connection &connection) {
+        platform::sql::run("insert into pedidoitens (codprod) values (7)", {}, &connection);
+    }));
+    other.waitUntilReached();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnExcluir->click();
+    QCOMPARE(other.finish(), QString());
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{QStringLiteral("Tem certeza de que quer excluir esse produto?"),
+                          QStringLiteral("Não será possível excluir este produto por conta de ele "
+                                         "estar presente em algum pedido.")}));
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadprod where codprod = 7")).toInt(),
+             1);
     QCOMPARE(w.btnExcluir->isEnabled(), false);
 }
 

@@ -2,6 +2,7 @@
 #include "platform/connection.h"
 #include "platform/numbers/clock.h"
 #include "registers/products/tfrmmodificacaomassa.h"
+#include "tests/support/refusedcommits.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/widgets.h"
 
@@ -12,6 +13,7 @@
 #include <QPushButton>
 
 using platform::Button;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -71,6 +73,7 @@ private Q_SLOTS:
     void refusals();
     void failureChangesNoPrice();
     void progressNamesTheProductEveryStep();
+    void refusedCommitRunsTheChangeOnce();
 };
 
 void TestModificacaoMassa::init()
@@ -221,6 +224,29 @@ void TestModificacaoMassa::progressNamesTheProductEveryStep()
     tests::dialogs().take();
     QCOMPARE(w.Label3->text(), QStringLiteral("250/250"));
     QCOMPARE(w.DBText1->text(), QStringLiteral("PRODUTO 250"));
+}
+
+// The server refuses the change's commit for a conflict with another
+// workstation: the whole change runs again unseen, and each price is raised
+// once, with one history row.
+void TestModificacaoMassa::refusedCommitRunsTheChangeOnce()
+{
+    TfrmModificacaoMassa w;
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    {
+        const tests::RefusedCommits refused(1);
+        run(w, QStringLiteral("10"), 1);
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{QStringLiteral("Recalcular Preço"),
+                          QStringLiteral("Acréscimo feito com sucesso")}));
+    QCOMPARE(pricesOf("PRBRUTO", "MARGELUCROBRUTO"),
+             u"AN0001 135.8 35.8, AC0001 0 1, PB0001 0 1, DV0001 0 1, GP0001 null null, "
+             "ZZ0001 40 1"_s);
+    QCOMPARE(tests::scalar(u"select count(*) from LogPrecos"_s).toInt(), 2);
+    QCOMPARE(w.Label3->text(), u"2/2"_s);
 }
 
 TARVELO_TEST_MAIN(TestModificacaoMassa)
