@@ -33,15 +33,16 @@ bool columnExists(const QString &table, const QString &column, QObject *owner)
     return query->fieldAt(0).AsInteger() > 0;
 }
 
-QString firstReferenceTo(const QVariant &key, const QList<Reference> &references, QObject *owner)
+QString firstReferenceTo(const QVariant &key, const QList<Reference> &references, QObject *owner, bool locked)
 {
     for (const Reference &reference : references) {
         if (!columnExists(reference.table, reference.column, owner))
             continue;
         // The names come from the program's own list, never from the user.
         auto query = std::make_unique<platform::Query>(owner);
-        query->setSql(QStringLiteral("select 1 from %1 where %2 = :chave limit 1")
-                          .arg(quoted(reference.table), quoted(reference.column)));
+        query->setSql(QStringLiteral("select 1 from %1 where %2 = :chave limit 1%3")
+                          .arg(quoted(reference.table), quoted(reference.column),
+                               locked ? QStringLiteral(" lock in share mode") : QString()));
         query->bind(QStringLiteral("chave"), key);
         query->Open();
         if (!query->IsEmpty())

@@ -19,7 +19,11 @@ struct Reference
 // text when nothing points at it. A table or column this database does not
 // have yet counts as holding nothing, so a check written before the table
 // arrives keeps working once it does.
-QString firstReferenceTo(const QVariant &key, const QList<Reference> &references, QObject *owner);
+// With `locked`, each reference is read in share mode, inside the caller's
+// transaction: a row another workstation is writing that points at the key
+// is waited for, and none can be written until that transaction ends.
+QString firstReferenceTo(const QVariant &key, const QList<Reference> &references, QObject *owner,
+                         bool locked = false);
 
 // Whether the current database has that column (letter case ignored).
 bool columnExists(const QString &table, const QString &column, QObject *owner);

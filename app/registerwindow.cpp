@@ -338,13 +338,20 @@ bool RegisterWindow::deleteCurrentRow(const QList<Reference> &references,
     if (m_table->IsEmpty())
         return false;
     const QVariant key = m_table->FieldByName(m_setup.keyField).value();
-    const QString refusal = firstReferenceTo(key, references, this);
+    // What points at the row is read under a lock in the delete's own
+    // transaction, so a document another workstation is writing for it is
+    // either seen (and the delete refused) or written after the row is gone
+    // and refused itself.
+    QString refusal;
+    const bool deleted = m_table->Delete([&] {
+        refusal = firstReferenceTo(key, references, this, true);
+        return refusal.isEmpty();
+    });
     if (!refusal.isEmpty()) {
         inform(refusal, refusedTitle, refusedIcon);
         return false;
     }
-    m_table->Delete();
-    return true;
+    return deleted;
 }
 
 platform::Button RegisterWindow::ask(const QString &text, const platform::Title &title)

@@ -305,6 +305,12 @@ public:
     bool Post();
     void Cancel();
     void Delete(); // cancels a pending insert instead
+    // Deletes the current row only when `stillDeletable`, run inside the
+    // delete's own transaction (and again with it when a conflict undoes
+    // it), says so: a check that reads what points at the row under a
+    // lock there leaves no moment in which another workstation can point
+    // at it unseen. Returns whether the row was deleted.
+    bool Delete(const std::function<bool()> &stillDeletable);
 
     // Master/detail: this dataset shows the rows that belong to the master's
     // current row. Its SQL names each link field as a parameter

@@ -743,10 +743,15 @@ bool Query::inputAccepted()
 
 void Query::Delete()
 {
+    Delete(std::function<bool()>());
+}
+
+bool Query::Delete(const std::function<bool()> &stillDeletable)
+{
     requireEditable("Delete");
     if (m_state == DatasetState::Insert) {
         Cancel();
-        return;
+        return true;
     }
     if (m_state == DatasetState::Edit)
         Cancel();
@@ -754,8 +759,10 @@ void Query::Delete()
         throw DatasetError(
             QStringLiteral("%1: Delete num conjunto de dados vazio.").arg(objectName()));
     if (m_master) {
+        if (stillDeletable && !stillDeletable())
+            return false;
         cacheDelete();
-        return;
+        return true;
     }
     const int key = keyIndex();
     if (key < 0)
@@ -765,15 +772,20 @@ void Query::Delete()
     // Its own transaction is run again whole when the server undoes it for
     // another workstation's, as Post's is; inside its owner's transaction it
     // runs once and the owner runs it again.
-    retryOnConflict(connection(), [&] {
+    const bool deleted = retryOnConflict(connection(), [&] {
         Transaction transaction(connection());
+        if (stillDeletable && !stillDeletable())
+            return false;
         deleteDetailRows(*row);
         connection()->execute(QStringLiteral("delete from %1 where %2 = ?")
                 .arg(quoteIdentifier(m_updateTable), quoteIdentifier(tableInfo().key)),
             {row->values[key]});
         transaction.commit();
+        return true;
     });
-    removeRow(row);
+    if (deleted)
+        removeRow(row);
+    return deleted;
 }
 
 // Takes a row out of the dataset, the cursor staying at its place.

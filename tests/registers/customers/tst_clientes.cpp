@@ -8,7 +8,9 @@
 #include "registers/customers/browser.h"
 #include "registers/customers/creditrules.h"
 #include "registers/customers/mappage.h"
+#include "platform/data/statement.h"
 #include "tests/support/paper.h"
+#include "tests/support/testsupport.h"
 #include "registers/customers/tfrmcadastroclientes.h"
 #include "registers/customers/tfrmfichadecliente.h"
 #include "registers/customers/tfrmmapacliente.h"
@@ -81,6 +83,7 @@ private Q_SLOTS:
     void editarMesmoCnpjNaoDuplica();
     void excluirRecusaNaOrdem_data();
     void excluirRecusaNaOrdem();
+    void exclusaoEsperaPedidoSendoGravado();
     void filtroDaListagemTrataCuringas();
     void limiteDeCreditoSoComMensagensFinanc_data();
     void limiteDeCreditoSoComMensagensFinanc();
@@ -757,6 +760,31 @@ void TestClientes::excluirRecusaNaOrdem()
              (QStringList{QStringLiteral("Tem certeza que deseja excluir esse cliente?"), message}));
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadcliente")).toInt(),
              tables.isEmpty() ? 0 : 1);
+}
+
+// Another workstation is writing an order for the customer (not committed
+// yet) as the customer is deleted: the deletion waits for it and refuses,
+// instead of leaving an order whose customer is gone.
+void TestClientes::exclusaoEsperaPedidoSendoGravado()
+{
+    tests::exec(QStringLiteral("insert into cadcliente (codcli, cliente) values (8, 'ANA')"));
+    TfrmCadastroClientes w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+    tests::OtherWorkstation other(tests::heldUntilWaitedFor([](platform::Connection &connection) {
+        platform::sql::run("insert into pedido (codcli) values (8)", {}, &connection);
+    }));
+    other.waitUntilReached();
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    w.btnExcluir->click();
+    QCOMPARE(other.finish(), QString());
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{QStringLiteral("Tem certeza que deseja excluir esse cliente?"),
+                          QStringLiteral("Não posso excluir esse cliente pelo fato de existirem pedidos de vendas "
+                                         "no código dele.")}));
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from cadcliente")).toInt(), 1);
 }
 
 void TestClientes::filtroDaListagemTrataCuringas()
