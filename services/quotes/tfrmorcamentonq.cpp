@@ -229,6 +229,25 @@ constexpr auto kDeleteLines = R"(
 delete from pedidoitens
 where numped = :numped)";
 
+// A new quote's header this window lost at its commit, locked and read
+// again: still its user's, never billed, no customer and no line.
+constexpr auto kLockLostQuote = R"(
+select count(*)
+from pedido
+where numped = :numped
+  and tipopedido = 'O'
+  and codusur = :codusur
+  and usuariodig = :usuariodig
+  and ifnull(codcli, 0) = 0
+  and dtfatura is null
+for update)";
+
+constexpr auto kLostQuoteLines = R"(
+select count(*)
+from pedidoitens
+where numped = :numped
+for update)";
+
 constexpr auto kDeleteMoves = R"(
 delete from extratoitens
 where numped = :numped)";
@@ -615,6 +634,7 @@ void TfrmOrcamentoNQ::showTotals()
 
 void TfrmOrcamentoNQ::sbNovoClick()
 {
+    dropLostQuote();
     m_reopened = false;
     m_titlesRead = false;
     m_overdue = Money();
@@ -659,7 +679,25 @@ void TfrmOrcamentoNQ::sbNovoClick()
     // A quote taken for a delivery load is its employee's.
     if (m_codVendedor.toLongLong() > 0)
         set("codfunc", m_codVendedor.toLongLong());
-    tblPedido->Post();
+    // The number the server gave the row, known before its commit: should
+    // the commit's answer be lost with no server to ask, the row may be kept
+    // while the screen holds no quote.
+    qint64 given = 0;
+    tblPedido->BeforeCommit = [&given](platform::Query &) {
+        given = platform::sql::value("select last_insert_id()").toLongLong();
+        return true;
+    };
+    const auto unhooked = qScopeGuard([this] { tblPedido->BeforeCommit = nullptr; });
+    // Refused or lost, nothing of the new quote stays in hand: no row
+    // waiting without its number, no quote open for lines that have none.
+    try {
+        tblPedido->Post();
+    } catch (...) {
+        m_lostQuote = given;
+        tblPedido->Cancel();
+        setState(State::Idle);
+        throw;
+    }
     m_numped = tblPedido->FieldByName(QStringLiteral("numped")).AsInteger();
     reopen(tblPedido, {{"numped", m_numped}});
     tblPedido->Edit();
@@ -674,6 +712,28 @@ void TfrmOrcamentoNQ::sbNovoClick()
     Memo1->clear();
     edtDesc->setText(QStringLiteral("0,000"));
     dbedtCodCli->setFocus();
+}
+
+// A new quote's header whose commit's answer was lost goes before the next
+// one is made, once the server answers again, when it was kept and is still
+// empty: nothing else would ever remove it (Exit is closed to a quote in
+// hand, and no search lists a quote without lines). Refused meanwhile, "Novo"
+// stops with the server's message and tries again the next time.
+void TfrmOrcamentoNQ::dropLostQuote()
+{
+    if (m_lostQuote == 0)
+        return;
+    platform::retryOnConflict(nullptr, [this] {
+        platform::Transaction transaction;
+        if (platform::sql::value(kLockLostQuote, {{"numped", m_lostQuote},
+                                                  {"codusur", CurrentUserCode},
+                                                  {"usuariodig", CurrentLogin}})
+                    .toInt() > 0 &&
+            platform::sql::value(kLostQuoteLines, {{"numped", m_lostQuote}}).toInt() == 0)
+            run(kDeleteQuote, {{"numped", m_lostQuote}});
+        transaction.commit();
+    });
+    m_lostQuote = 0;
 }
 
 // ---------------------------------------------------------------- customer and salesperson
@@ -829,7 +889,14 @@ void TfrmOrcamentoNQ::printQuote()
     job.close(this);
 }
 
+// Run again whole when the server refuses it for another workstation's
+// transaction: the header's typed fields are taken back into edit then.
 bool TfrmOrcamentoNQ::writeSave()
+{
+    return platform::retryOnConflict(nullptr, [this] { return writeSaveOnce(); });
+}
+
+bool TfrmOrcamentoNQ::writeSaveOnce()
 {
     platform::Transaction transaction;
     platform::Query quote(nullptr);
@@ -884,20 +951,28 @@ void TfrmOrcamentoNQ::sbCancelarClick()
 
 bool TfrmOrcamentoNQ::deleteQuote()
 {
-    platform::Transaction transaction;
-    platform::Query quote(nullptr);
-    quote.setSql(text(kLockQuote));
-    reopen(&quote, {{"numped", m_numped}});
-    // A quote the cash desk billed meanwhile keeps its row and its title.
-    if (!quote.IsEmpty() && !quote.FieldByName(QStringLiteral("dtfatura")).IsNull()) {
+    // Run again whole when the server refuses it for another workstation's
+    // transaction; the question was asked before.
+    const bool deleted = platform::retryOnConflict(nullptr, [this] {
+        platform::Transaction transaction;
+        platform::Query quote(nullptr);
+        quote.setSql(text(kLockQuote));
+        reopen(&quote, {{"numped", m_numped}});
+        // A quote the cash desk billed meanwhile keeps its row and its title.
+        if (!quote.IsEmpty() && !quote.FieldByName(QStringLiteral("dtfatura")).IsNull())
+            return false;
+        // Whatever the quote's movement rows took goes back before they go.
+        stock::giveBackOrder(m_numped,
+                             {stock::PutOnOrder, stock::TakenOffOrder, stock::BilledAtCashDesk});
+        for (const char *sql : {kDeleteQuote, kDeleteLines, kDeleteMoves})
+            run(sql, {{"numped", m_numped}});
+        transaction.commit();
+        return true;
+    });
+    if (!deleted) {
         warn(QStringLiteral("Não posso alterar esse pedido"));
         return false;
     }
-    // Whatever the quote's movement rows took goes back before they go.
-    stock::giveBackOrder(m_numped, {stock::PutOnOrder, stock::TakenOffOrder, stock::BilledAtCashDesk});
-    for (const char *sql : {kDeleteQuote, kDeleteLines, kDeleteMoves})
-        run(sql, {{"numped", m_numped}});
-    transaction.commit();
     // The header's pending edits go with the quote.
     tblPedido->Cancel();
     reopen(tblPedido, {{"numped", 0}});
@@ -908,6 +983,14 @@ bool TfrmOrcamentoNQ::deleteQuote()
 
 void TfrmOrcamentoNQ::sbPesquisarClick()
 {
+    // A quote reopened for change is saved first, as F3 does: the pick would
+    // put another quote in its place and its typed header would be lost. Not
+    // saved (refused, or a message stopped it), the search does not open.
+    if (m_state == State::Reopened) {
+        sbSalvarClick();
+        if (m_state != State::Idle)
+            return;
+    }
     if (CurrentAlteraJuros != QStringLiteral("S")) {
         warn(QStringLiteral("Seu usuário não tem direito de alteração"));
         return;
@@ -998,7 +1081,9 @@ void TfrmOrcamentoNQ::sbSairClick()
 // The screen's own keys take the place of the base window's tools.
 void TfrmOrcamentoNQ::FormKeyDown(QKeyEvent *event)
 {
-    pressScreenKey(event, {sbNovo, sbSalvar, sbPesquisar, sbCancelar, sbSair});
+    // F3 on a reopened quote: the search saves it first itself, once.
+    const bool reopened = m_state == State::Reopened;
+    pressScreenKey(event, {sbNovo, reopened ? nullptr : sbSalvar, sbPesquisar, sbCancelar, sbSair});
 }
 
 bool TfrmOrcamentoNQ::previewKey(QWidget *receiver, QKeyEvent *event)
