@@ -893,7 +893,13 @@ void TfrmOrcamentoNQ::printQuote()
 // transaction: the header's typed fields are taken back into edit then.
 bool TfrmOrcamentoNQ::writeSave()
 {
-    return platform::retryOnConflict(nullptr, [this] { return writeSaveOnce(); });
+    m_refusal.clear();
+    if (platform::retryOnConflict(nullptr, [this] { return writeSaveOnce(); }))
+        return true;
+    // Told once the quote's row is no longer held.
+    if (!m_refusal.isEmpty())
+        warn(m_refusal);
+    return false;
 }
 
 bool TfrmOrcamentoNQ::writeSaveOnce()
@@ -906,7 +912,7 @@ bool TfrmOrcamentoNQ::writeSaveOnce()
     const bool billed = !quote.IsEmpty() && !quote.FieldByName(QStringLiteral("dtfatura")).IsNull();
     // Gone, or billed and split into installments meanwhile: its titles stand.
     if (quote.IsEmpty() || (billed && pending.isNull())) {
-        warn(QStringLiteral("Não posso alterar esse pedido"));
+        m_refusal = QStringLiteral("Não posso alterar esse pedido");
         return false;
     }
     reopenTotals();
