@@ -1071,10 +1071,13 @@ void TfrmOrcamentoNQ::sbSairClick()
 {
     if (m_numped > 0) {
         try {
-            platform::Transaction transaction;
-            run(kQuoteSalesperson, {{"numped", m_numped}});
-            run(kLinesSalesperson, {{"numped", m_numped}});
-            transaction.commit();
+            // Run again whole when another workstation's transaction took its place.
+            platform::retryOnConflict(nullptr, [this] {
+                platform::Transaction transaction;
+                run(kQuoteSalesperson, {{"numped", m_numped}});
+                run(kLinesSalesperson, {{"numped", m_numped}});
+                transaction.commit();
+            });
         } catch (const std::exception &) {
             // Leaving the screen must not fail for a missing salesperson.
         }

@@ -336,7 +336,13 @@ void TestOrcamento::sairCorrigeSoEsteOrcamento()
     insertLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
     save(w);
     tests::exec(QStringLiteral("update cadusuario set CodFunc = 7 where codusur = 1"));
-    w.sbSairClick();
+    {
+        // Its commit refused once: the repair runs again, unseen.
+        const tests::RefusedCommits refused(1);
+        w.sbSairClick();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     QCOMPARE(tests::scalar(QStringLiteral(R"(
                  select concat_ws('|', p.codfunc, i.codfunc)
                  from pedido p join pedidoitens i on i.numped = p.numped where p.numped = ?)"),
@@ -457,7 +463,9 @@ void TestOrcamento::titulosEmAtraso()
 }
 
 // The limit is the customer's for the whole quote: open titles, the lines
-// already in it and the new one.
+// already in it and the new one. Kept apart from a check of the new line
+// alone, which a quote split into lines could pass one line at a time and
+// then be billed over the limit.
 void TestOrcamento::limiteDeCreditoDoOrcamentoInteiro_data()
 {
     QTest::addColumn<double>("limite");
