@@ -10,6 +10,7 @@
 #include "app/searchpick.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
+#include "core/finance/pendingtitle.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/statement.h"
@@ -215,11 +216,6 @@ constexpr auto kVisitDate = R"(
 update cadcliente
 set dtultvisita = current_date
 where codcli = :codcli)";
-
-constexpr auto kBilledTitle = R"(
-update contasreceber
-set vlliq = :liquido
-where codrec = :codrec)";
 
 constexpr auto kDeleteQuote = R"(
 delete from pedido
@@ -930,8 +926,11 @@ bool TfrmOrcamentoNQ::writeSaveOnce()
          {"numped", m_numped}});
     run(kSaleDate, {{"numped", m_numped}});
     run(kVisitDate, {{"codcli", tblPedido->FieldByName(QStringLiteral("codcli")).value()}});
+    // The pending title takes the new total less what billing netted against
+    // the quote (an exchange or a credit, settled beside it): the whole total
+    // would charge that part twice.
     if (billed)
-        run(kBilledTitle, {{"liquido", net.toDouble()}, {"codrec", pending}});
+        finance::followOrderNet(m_numped, net);
     // The typed customer, salesperson, gold value and sale mode; a row changed
     // by another workstation meanwhile stops the Save here.
     if (!tblPedido->Post())

@@ -9,6 +9,7 @@
 #include "app/searchpick.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
+#include "core/finance/pendingtitle.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/statement.h"
@@ -628,6 +629,10 @@ bool TfrmServicosNQ::writeSave(QDate forecast)
         run(kSaveTotals, {{"liquido", total("TotalLiquido").toDouble()},
                           {"codcli", DigitsOnly(dbedtCodCli->text()).toLongLong()},
                           {"numped", m_numped}});
+        // A billed order still waiting at the cash desk: its pending title
+        // follows the new total, less what billing netted against it, so
+        // that the cash desk splits what the order now costs.
+        finance::followOrderNet(m_numped, total("TotalLiquido"));
         transaction.commit();
         return true;
     });

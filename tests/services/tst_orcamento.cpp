@@ -93,6 +93,7 @@ private Q_SLOTS:
     void pesquisaPeloMouseGravaAntes();
     void numerosDaLinhaRecusados_data();
     void numerosDaLinhaRecusados();
+    void faturadoComAbatimentoTituloSegueOLiquido();
 };
 
 void TestOrcamento::novoGravaOCabecalho_data()
@@ -833,6 +834,32 @@ void TestOrcamento::numerosDaLinhaRecusados()
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{refusal});
     QCOMPARE(edit->text(), text);
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedidoitens")).toInt(), 0);
+}
+
+// A billed quote whose billing netted an exchange against it (a settled
+// title of the order beside its pending one): saved with a new line, the
+// pending title takes the new total less what was netted, not the whole
+// total, which would charge the netted part twice.
+void TestOrcamento::faturadoComAbatimentoTituloSegueOLiquido()
+{
+    TfrmOrcamentoNQ w;
+    newQuote(w, QStringLiteral("11"));
+    insertLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
+    save(w);
+    const qint64 numped = w.QuoteNumber();
+    tests::exec(QStringLiteral("update pedido set dtfatura = '2026-03-16' where numped = ?"), {numped});
+    tests::exec(QStringLiteral("insert into contasreceber (codcli, numped, parcela, vlliq, moeda, acertado) "
+                               "values (11, ?, '0', 30, null, 'N'), (11, ?, '1', 20, 1, 'S')"),
+                {numped, numped});
+    QVERIFY(w.reloadQuote(numped));
+    insertLine(w, QStringLiteral("PC0010"), QStringLiteral("1"));
+    save(w);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(concat_ws('=', parcela, vlliq + 0) "
+                                          "order by parcela) from contasreceber where numped = ?"),
+                           {numped})
+                 .toString(),
+             QStringLiteral("0=40,1=20"));
 }
 
 TARVELO_TEST_MAIN(TestOrcamento)

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void pesquisaPeloMouseGravaAntes();
     void numerosDaLinhaRecusados_data();
     void numerosDaLinhaRecusados();
+    void faturadoTituloSegueOLiquido();
 };
 
 // The price of a gram to four decimals and the line's total to the cent.
@@ -849,6 +850,39 @@ void TestServicos::numerosDaLinhaRecusados()
     QCOMPARE(tests::dialogs().takeTexts(), QStringList{refusal});
     QCOMPARE(edit->text(), text);
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedidoitens")).toInt(), 0);
+}
+
+// A billed order still waiting at the cash desk is reopened and a line
+// added: its pending title follows the new total, less what billing netted
+// against it, so that the cash desk splits what the order now costs.
+void TestServicos::faturadoTituloSegueOLiquido()
+{
+    TfrmServicosNQ w;
+    newOrder(w, QStringLiteral("10"));
+    const qint64 numped = w.CurrentServiceOrder();
+    insertLine(w, QStringLiteral("SE0001"), QStringLiteral("1"));
+    save(w);
+    const double first = tests::scalar(QStringLiteral("select vlliquido from pedido where numped = ?"), {numped})
+                             .toDouble();
+    tests::exec(QStringLiteral("update pedido set dtfatura = '2026-03-16' where numped = ?"), {numped});
+    tests::exec(QStringLiteral("insert into contasreceber (codcli, numped, parcela, vlliq, moeda, acertado) "
+                               "values (10, ?, '0', ?, null, 'N'), (10, ?, '1', 20, 1, 'S')"),
+                {numped, first - 20, numped});
+    QVERIFY(w.reloadOrder(numped));
+    insertLine(w, QStringLiteral("SE0001"), QStringLiteral("1"));
+    save(w);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    const double total = tests::scalar(QStringLiteral("select vlliquido from pedido where numped = ?"), {numped})
+                             .toDouble();
+    QVERIFY(total > first);
+    QCOMPARE(tests::scalar(QStringLiteral("select vlliq from contasreceber where numped = ? and parcela = '0'"),
+                           {numped})
+                 .toDouble(),
+             total - 20);
+    QCOMPARE(tests::scalar(QStringLiteral("select vlliq from contasreceber where numped = ? and parcela = '1'"),
+                           {numped})
+                 .toDouble(),
+             20.0);
 }
 
 TARVELO_TEST_MAIN(TestServicos)
