@@ -10,6 +10,7 @@
 #include "app/searchpick.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
+#include "core/finance/pendingtitle.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/statement.h"
@@ -216,11 +217,6 @@ update cadcliente
 set dtultvisita = current_date
 where codcli = :codcli)";
 
-constexpr auto kBilledTitle = R"(
-update contasreceber
-set vlliq = :liquido
-where codrec = :codrec)";
-
 constexpr auto kDeleteQuote = R"(
 delete from pedido
 where numped = :numped)";
@@ -228,6 +224,25 @@ where numped = :numped)";
 constexpr auto kDeleteLines = R"(
 delete from pedidoitens
 where numped = :numped)";
+
+// A new quote's header this window lost at its commit, locked and read
+// again: still its user's, never billed, no customer and no line.
+constexpr auto kLockLostQuote = R"(
+select count(*)
+from pedido
+where numped = :numped
+  and tipopedido = 'O'
+  and codusur = :codusur
+  and usuariodig = :usuariodig
+  and ifnull(codcli, 0) = 0
+  and dtfatura is null
+for update)";
+
+constexpr auto kLostQuoteLines = R"(
+select count(*)
+from pedidoitens
+where numped = :numped
+for update)";
 
 constexpr auto kDeleteMoves = R"(
 delete from extratoitens
@@ -615,6 +630,7 @@ void TfrmOrcamentoNQ::showTotals()
 
 void TfrmOrcamentoNQ::sbNovoClick()
 {
+    dropLostQuote();
     m_reopened = false;
     m_titlesRead = false;
     m_overdue = Money();
@@ -659,7 +675,25 @@ void TfrmOrcamentoNQ::sbNovoClick()
     // A quote taken for a delivery load is its employee's.
     if (m_codVendedor.toLongLong() > 0)
         set("codfunc", m_codVendedor.toLongLong());
-    tblPedido->Post();
+    // The number the server gave the row, known before its commit: should
+    // the commit's answer be lost with no server to ask, the row may be kept
+    // while the screen holds no quote.
+    qint64 given = 0;
+    tblPedido->BeforeCommit = [&given](platform::Query &) {
+        given = platform::sql::value("select last_insert_id()").toLongLong();
+        return true;
+    };
+    const auto unhooked = qScopeGuard([this] { tblPedido->BeforeCommit = nullptr; });
+    // Refused or lost, nothing of the new quote stays in hand: no row
+    // waiting without its number, no quote open for lines that have none.
+    try {
+        tblPedido->Post();
+    } catch (...) {
+        m_lostQuote = given;
+        tblPedido->Cancel();
+        setState(State::Idle);
+        throw;
+    }
     m_numped = tblPedido->FieldByName(QStringLiteral("numped")).AsInteger();
     reopen(tblPedido, {{"numped", m_numped}});
     tblPedido->Edit();
@@ -674,6 +708,28 @@ void TfrmOrcamentoNQ::sbNovoClick()
     Memo1->clear();
     edtDesc->setText(QStringLiteral("0,000"));
     dbedtCodCli->setFocus();
+}
+
+// A new quote's header whose commit's answer was lost goes before the next
+// one is made, once the server answers again, when it was kept and is still
+// empty: nothing else would ever remove it (Exit is closed to a quote in
+// hand, and no search lists a quote without lines). Refused meanwhile, "Novo"
+// stops with the server's message and tries again the next time.
+void TfrmOrcamentoNQ::dropLostQuote()
+{
+    if (m_lostQuote == 0)
+        return;
+    platform::retryOnConflict(nullptr, [this] {
+        platform::Transaction transaction;
+        if (platform::sql::value(kLockLostQuote, {{"numped", m_lostQuote},
+                                                  {"codusur", CurrentUserCode},
+                                                  {"usuariodig", CurrentLogin}})
+                    .toInt() > 0 &&
+            platform::sql::value(kLostQuoteLines, {{"numped", m_lostQuote}}).toInt() == 0)
+            run(kDeleteQuote, {{"numped", m_lostQuote}});
+        transaction.commit();
+    });
+    m_lostQuote = 0;
 }
 
 // ---------------------------------------------------------------- customer and salesperson
@@ -829,7 +885,20 @@ void TfrmOrcamentoNQ::printQuote()
     job.close(this);
 }
 
+// Run again whole when the server refuses it for another workstation's
+// transaction: the header's typed fields are taken back into edit then.
 bool TfrmOrcamentoNQ::writeSave()
+{
+    m_refusal.clear();
+    if (platform::retryOnConflict(nullptr, [this] { return writeSaveOnce(); }))
+        return true;
+    // Told once the quote's row is no longer held.
+    if (!m_refusal.isEmpty())
+        warn(m_refusal);
+    return false;
+}
+
+bool TfrmOrcamentoNQ::writeSaveOnce()
 {
     platform::Transaction transaction;
     platform::Query quote(nullptr);
@@ -839,7 +908,7 @@ bool TfrmOrcamentoNQ::writeSave()
     const bool billed = !quote.IsEmpty() && !quote.FieldByName(QStringLiteral("dtfatura")).IsNull();
     // Gone, or billed and split into installments meanwhile: its titles stand.
     if (quote.IsEmpty() || (billed && pending.isNull())) {
-        warn(QStringLiteral("Não posso alterar esse pedido"));
+        m_refusal = QStringLiteral("Não posso alterar esse pedido");
         return false;
     }
     reopenTotals();
@@ -857,8 +926,11 @@ bool TfrmOrcamentoNQ::writeSave()
          {"numped", m_numped}});
     run(kSaleDate, {{"numped", m_numped}});
     run(kVisitDate, {{"codcli", tblPedido->FieldByName(QStringLiteral("codcli")).value()}});
+    // The pending title takes the new total less what billing netted against
+    // the quote (an exchange or a credit, settled beside it): the whole total
+    // would charge that part twice.
     if (billed)
-        run(kBilledTitle, {{"liquido", net.toDouble()}, {"codrec", pending}});
+        finance::followOrderNet(m_numped, net);
     // The typed customer, salesperson, gold value and sale mode; a row changed
     // by another workstation meanwhile stops the Save here.
     if (!tblPedido->Post())
@@ -884,20 +956,28 @@ void TfrmOrcamentoNQ::sbCancelarClick()
 
 bool TfrmOrcamentoNQ::deleteQuote()
 {
-    platform::Transaction transaction;
-    platform::Query quote(nullptr);
-    quote.setSql(text(kLockQuote));
-    reopen(&quote, {{"numped", m_numped}});
-    // A quote the cash desk billed meanwhile keeps its row and its title.
-    if (!quote.IsEmpty() && !quote.FieldByName(QStringLiteral("dtfatura")).IsNull()) {
+    // Run again whole when the server refuses it for another workstation's
+    // transaction; the question was asked before.
+    const bool deleted = platform::retryOnConflict(nullptr, [this] {
+        platform::Transaction transaction;
+        platform::Query quote(nullptr);
+        quote.setSql(text(kLockQuote));
+        reopen(&quote, {{"numped", m_numped}});
+        // A quote the cash desk billed meanwhile keeps its row and its title.
+        if (!quote.IsEmpty() && !quote.FieldByName(QStringLiteral("dtfatura")).IsNull())
+            return false;
+        // Whatever the quote's movement rows took goes back before they go.
+        stock::giveBackOrder(m_numped,
+                             {stock::PutOnOrder, stock::TakenOffOrder, stock::BilledAtCashDesk});
+        for (const char *sql : {kDeleteQuote, kDeleteLines, kDeleteMoves})
+            run(sql, {{"numped", m_numped}});
+        transaction.commit();
+        return true;
+    });
+    if (!deleted) {
         warn(QStringLiteral("Não posso alterar esse pedido"));
         return false;
     }
-    // Whatever the quote's movement rows took goes back before they go.
-    stock::giveBackOrder(m_numped, {stock::PutOnOrder, stock::TakenOffOrder, stock::BilledAtCashDesk});
-    for (const char *sql : {kDeleteQuote, kDeleteLines, kDeleteMoves})
-        run(sql, {{"numped", m_numped}});
-    transaction.commit();
     // The header's pending edits go with the quote.
     tblPedido->Cancel();
     reopen(tblPedido, {{"numped", 0}});
@@ -908,6 +988,14 @@ bool TfrmOrcamentoNQ::deleteQuote()
 
 void TfrmOrcamentoNQ::sbPesquisarClick()
 {
+    // A quote reopened for change is saved first, as F3 does: the pick would
+    // put another quote in its place and its typed header would be lost. Not
+    // saved (refused, or a message stopped it), the search does not open.
+    if (m_state == State::Reopened) {
+        sbSalvarClick();
+        if (m_state != State::Idle)
+            return;
+    }
     if (CurrentAlteraJuros != QStringLiteral("S")) {
         warn(QStringLiteral("Seu usuário não tem direito de alteração"));
         return;
@@ -982,10 +1070,13 @@ void TfrmOrcamentoNQ::sbSairClick()
 {
     if (m_numped > 0) {
         try {
-            platform::Transaction transaction;
-            run(kQuoteSalesperson, {{"numped", m_numped}});
-            run(kLinesSalesperson, {{"numped", m_numped}});
-            transaction.commit();
+            // Run again whole when another workstation's transaction took its place.
+            platform::retryOnConflict(nullptr, [this] {
+                platform::Transaction transaction;
+                run(kQuoteSalesperson, {{"numped", m_numped}});
+                run(kLinesSalesperson, {{"numped", m_numped}});
+                transaction.commit();
+            });
         } catch (const std::exception &) {
             // Leaving the screen must not fail for a missing salesperson.
         }
@@ -998,7 +1089,9 @@ void TfrmOrcamentoNQ::sbSairClick()
 // The screen's own keys take the place of the base window's tools.
 void TfrmOrcamentoNQ::FormKeyDown(QKeyEvent *event)
 {
-    pressScreenKey(event, {sbNovo, sbSalvar, sbPesquisar, sbCancelar, sbSair});
+    // F3 on a reopened quote: the search saves it first itself, once.
+    const bool reopened = m_state == State::Reopened;
+    pressScreenKey(event, {sbNovo, reopened ? nullptr : sbSalvar, sbPesquisar, sbCancelar, sbSair});
 }
 
 bool TfrmOrcamentoNQ::previewKey(QWidget *receiver, QKeyEvent *event)

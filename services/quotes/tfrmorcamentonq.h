@@ -198,7 +198,9 @@ private:
     bool postLines(Totals totals);
     bool writeTotals(Totals totals);
     bool writeSave();
+    bool writeSaveOnce();
     bool deleteQuote();
+    void dropLostQuote();
     void printQuote();
     void endLineChange();
     // A number typed into a field: thousands dots and the decimal comma; empty
@@ -206,9 +208,16 @@ private:
     // quantity alone reads such text as 0.
     static platform::Money typedNumber(const QLineEdit *edit);
     static platform::Money typedQuantity(const QLineEdit *edit);
+    // The line's typed figures each within its field's rule (no sign, no more
+    // decimals than kept); otherwise a box says why and nothing is written.
+    bool lineFiguresAccepted();
 
     State m_state = State::Idle;
     qint64 m_numped = 0;
+    // The number of a new quote's header whose commit met a lost connection
+    // with no server to ask whether it was kept: the screen holds no quote,
+    // and the header, if kept, is this window's own and still empty.
+    qint64 m_lostQuote = 0;
     qint64 m_codCli = 0;
     QString m_codVendedor = QStringLiteral("0");
     quotes::SaleMode m_mode = quotes::SaleMode::Folheado;

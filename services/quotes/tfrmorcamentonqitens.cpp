@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
+#include "platform/numbers/typednumber.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -114,7 +115,41 @@ bool ask(const QString &question, Icon icon = Icon::Question)
                                           .defaultButton = Button::Yes}) == Button::Yes;
 }
 
+// What the clerk may type into the line: a quantity and a gold index to the
+// thousandth, as the line shows and keeps them, and a discount of at most the
+// whole price; none is negative. An exchange line, whose quantity the menu
+// turned below zero, keeps its sign when it is changed.
+constexpr platform::TypedNumber kQuantityRule = platform::TypedNumber::quantity(3);
+constexpr platform::TypedNumber kChangedQuantityRule{3, true, platform::TypedNumber::kLargest};
+constexpr platform::TypedNumber kDiscountRule{4, false, 100};
+constexpr platform::TypedNumber kIndexRule = platform::TypedNumber::amount(3);
+
+// Whether the figure in the field is one its rule takes; otherwise the box
+// says why and the field takes the focus back, its text kept to be mended.
+// Text that is no number at all is left to the field's own reading.
+bool figureAccepted(QLineEdit *edit, const platform::TypedNumber &rule)
+{
+    const QString text = edit->text().trimmed();
+    const std::optional<QString> plain = platform::typedNumberText(text);
+    if (text.isEmpty() || !plain || !Money::tryParse(*plain))
+        return true;
+    const QString refused = platform::typedNumberError(text, rule);
+    if (refused.isEmpty())
+        return true;
+    warn(refused);
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+}
+
 } // namespace
+
+bool TfrmOrcamentoNQ::lineFiguresAccepted()
+{
+    return figureAccepted(edtQt, m_codItem.isEmpty() ? kQuantityRule : kChangedQuantityRule) &&
+           figureAccepted(edtIndiceGr, kIndexRule) &&
+           figureAccepted(edtDesc, kDiscountRule);
+}
 
 Money TfrmOrcamentoNQ::typedNumber(const QLineEdit *edit)
 {
@@ -418,6 +453,8 @@ void TfrmOrcamentoNQ::edtQtEnter()
 
 void TfrmOrcamentoNQ::edtQtExit()
 {
+    if (!figureAccepted(edtQt, m_codItem.isEmpty() ? kQuantityRule : kChangedQuantityRule))
+        return;
     Money quantity = typedQuantity(edtQt);
     if (edtQt->text().trimmed().isEmpty() || edtQt->text().trimmed() == QStringLiteral("0"))
         quantity = Money(1);
@@ -498,6 +535,8 @@ void TfrmOrcamentoNQ::rgBrutoChange()
 
 void TfrmOrcamentoNQ::sbInserirClick()
 {
+    if (!lineFiguresAccepted())
+        return;
     if (!tblPedido->Active())
         reopen(tblPedido, {{"numped", m_numped}});
     if (!administrator())
@@ -693,6 +732,8 @@ void TfrmOrcamentoNQ::DBGrid1DblClick()
 void TfrmOrcamentoNQ::sbAlterarClick()
 {
     if (m_codItem.isEmpty())
+        return;
+    if (!lineFiguresAccepted())
         return;
     if (!tblPedido->Active())
         reopen(tblPedido, {{"numped", m_numped}});

@@ -9,6 +9,7 @@
 #include "app/searchpick.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
+#include "core/finance/pendingtitle.h"
 #include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/data/statement.h"
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 using platform::Money;
@@ -89,6 +91,25 @@ where numped = :numped)";
 constexpr auto kDeleteMoves = R"(
 delete from extratoitens
 where numped = :numped)";
+
+// A new order's header this window lost at its commit, locked and read
+// again: still its user's, never billed, no customer and no line.
+constexpr auto kLockLostOrder = R"(
+select count(*)
+from pedido
+where numped = :numped
+  and tipopedido = 'S'
+  and codusur = :codusur
+  and usuariodig = :usuariodig
+  and ifnull(codcli, 0) = 0
+  and dtfatura is null
+for update)";
+
+constexpr auto kLostOrderLines = R"(
+select count(*)
+from pedidoitens
+where numped = :numped
+for update)";
 
 const QString kMoney = QStringLiteral("##,##0.00");
 const QString kZero = QStringLiteral("0,00");
@@ -357,6 +378,7 @@ void TfrmServicosNQ::showTotals()
 
 void TfrmServicosNQ::sbNovoClick()
 {
+    dropLostOrder();
     m_reopened = false;
     m_overdue = Money();
     reopenParameters();
@@ -390,7 +412,25 @@ void TfrmServicosNQ::sbNovoClick()
     set("indice", qryParametros->FieldByName(QStringLiteral("VLOUROCOMPRA")).AsFloat());
     set("lote", noLoad ? QVariant() : QVariant(CodLoteAtual.toLongLong()));
     set("dtprevisao", now.date().addDays(15));
-    tblPedido->Post();
+    // The number the server gave the row, known before its commit: should
+    // the commit's answer be lost with no server to ask, the row may be kept
+    // while the screen holds no order.
+    qint64 given = 0;
+    tblPedido->BeforeCommit = [&given](platform::Query &) {
+        given = platform::sql::value("select last_insert_id()").toLongLong();
+        return true;
+    };
+    const auto unhooked = qScopeGuard([this] { tblPedido->BeforeCommit = nullptr; });
+    // Refused or lost, nothing of the new order stays in hand: no row
+    // waiting without its number, no order open for lines that have none.
+    try {
+        tblPedido->Post();
+    } catch (...) {
+        m_lostOrder = given;
+        tblPedido->Cancel();
+        setState(State::Idle);
+        throw;
+    }
     m_numped = tblPedido->FieldByName(QStringLiteral("numped")).AsInteger();
     reopen(tblPedido, {{"numped", m_numped}});
     tblPedido->Edit();
@@ -404,6 +444,27 @@ void TfrmServicosNQ::sbNovoClick()
     resetEntry();
     dbedtCodCli->setFocus();
     showProductPhoto(Image1, parameter("fotos"));
+}
+
+// A new order's header whose commit's answer was lost goes before the next
+// one is made, once the server answers again, when it was kept and is still
+// empty: nothing else would ever remove it. Refused meanwhile, "Novo" stops
+// with the server's message and tries again the next time.
+void TfrmServicosNQ::dropLostOrder()
+{
+    if (m_lostOrder == 0)
+        return;
+    platform::retryOnConflict(nullptr, [this] {
+        platform::Transaction transaction;
+        if (platform::sql::value(kLockLostOrder, {{"numped", m_lostOrder},
+                                                  {"codusur", CurrentUserCode},
+                                                  {"usuariodig", CurrentLogin}})
+                    .toInt() > 0 &&
+            platform::sql::value(kLostOrderLines, {{"numped", m_lostOrder}}).toInt() == 0)
+            run(kDeleteOrder, {{"numped", m_lostOrder}});
+        transaction.commit();
+    });
+    m_lostOrder = 0;
 }
 
 // ---------------------------------------------------------------- customer
@@ -549,24 +610,37 @@ bool TfrmServicosNQ::writeSave(QDate forecast)
                                     .icon = platform::Icon::Error});
         return false;
     }
-    platform::Transaction transaction;
-    if (!orderStillOpen()) {
-        warn(m_refusal);
+    // Run again whole when the server refuses it for another workstation's
+    // transaction: the header's typed fields are taken back into edit then.
+    m_refusal.clear();
+    const bool written = platform::retryOnConflict(nullptr, [&] {
+        platform::Transaction transaction;
+        if (!orderStillOpen())
+            return false;
+        // The typed customer, gold value and observation; a row changed by
+        // another workstation meanwhile stops the Save here.
+        if (!tblPedido->Post())
+            return false;
+        run(kForecast, {{"dtprevisao", forecast}, {"numped", m_numped}});
+        run(kLinesCustomer, {{"numped", m_numped}});
+        writeProduction();
+        run(kGoldFromFirstLine, {{"numped", m_numped}});
+        reopen(qryTotal, {{"numped", m_numped}});
+        run(kSaveTotals, {{"liquido", total("TotalLiquido").toDouble()},
+                          {"codcli", DigitsOnly(dbedtCodCli->text()).toLongLong()},
+                          {"numped", m_numped}});
+        // A billed order still waiting at the cash desk: its pending title
+        // follows the new total, less what billing netted against it, so
+        // that the cash desk splits what the order now costs.
+        finance::followOrderNet(m_numped, total("TotalLiquido"));
+        transaction.commit();
+        return true;
+    });
+    if (!written) {
+        if (!m_refusal.isEmpty())
+            warn(m_refusal);
         return false;
     }
-    // The typed customer, gold value and observation; a row changed by
-    // another workstation meanwhile stops the Save here.
-    if (!tblPedido->Post())
-        return false;
-    run(kForecast, {{"dtprevisao", forecast}, {"numped", m_numped}});
-    run(kLinesCustomer, {{"numped", m_numped}});
-    writeProduction();
-    run(kGoldFromFirstLine, {{"numped", m_numped}});
-    reopen(qryTotal, {{"numped", m_numped}});
-    run(kSaveTotals, {{"liquido", total("TotalLiquido").toDouble()},
-                      {"codcli", DigitsOnly(dbedtCodCli->text()).toLongLong()},
-                      {"numped", m_numped}});
-    transaction.commit();
     reopen(tblPedido, {{"numped", m_numped}});
     return true;
 }
@@ -632,20 +706,28 @@ void TfrmServicosNQ::sbCancelarClick()
 
 bool TfrmServicosNQ::deleteOrder()
 {
-    platform::Transaction transaction;
-    platform::Query order(nullptr);
-    order.setSql(text(kLockOrder));
-    reopen(&order, {{"numped", m_numped}});
-    // An order the cash desk billed meanwhile keeps its row and its title.
-    if (!order.IsEmpty() && !order.FieldByName(QStringLiteral("dtfatura")).IsNull()) {
+    // Run again whole when the server refuses it for another workstation's
+    // transaction; the question was asked before.
+    const bool deleted = platform::retryOnConflict(nullptr, [this] {
+        platform::Transaction transaction;
+        platform::Query order(nullptr);
+        order.setSql(text(kLockOrder));
+        reopen(&order, {{"numped", m_numped}});
+        // An order the cash desk billed meanwhile keeps its row and its title.
+        if (!order.IsEmpty() && !order.FieldByName(QStringLiteral("dtfatura")).IsNull())
+            return false;
+        // Whatever the order's movement rows took goes back before they go.
+        stock::giveBackOrder(m_numped,
+                             {stock::PutOnOrder, stock::TakenOffOrder, stock::BilledAtCashDesk});
+        for (const char *sql : {kDeleteOrder, kDeleteLines, kDeleteMoves})
+            run(sql, {{"numped", m_numped}});
+        transaction.commit();
+        return true;
+    });
+    if (!deleted) {
         warn(QStringLiteral("Não posso alterar esse pedido"));
         return false;
     }
-    // Whatever the order's movement rows took goes back before they go.
-    stock::giveBackOrder(m_numped, {stock::PutOnOrder, stock::TakenOffOrder, stock::BilledAtCashDesk});
-    for (const char *sql : {kDeleteOrder, kDeleteLines, kDeleteMoves})
-        run(sql, {{"numped", m_numped}});
-    transaction.commit();
     // The header's pending edits go with the order.
     tblPedido->Cancel();
     reopen(tblPedido, {{"numped", 0}});
@@ -656,6 +738,14 @@ bool TfrmServicosNQ::deleteOrder()
 
 void TfrmServicosNQ::sbPesquisarClick()
 {
+    // An order reopened for change is saved first, as F3 does: the pick would
+    // put another order in its place and its typed header would be lost. Not
+    // saved (refused, or a message stopped it), the search does not open.
+    if (m_state == State::Reopened) {
+        sbSalvarClick();
+        if (m_state != State::Idle)
+            return;
+    }
     m_reopened = true;
     if (CurrentAlteraCompra != QStringLiteral("S")) {
         warn(QStringLiteral("Seu usuário não tem direito de alteração"));
@@ -711,7 +801,9 @@ void TfrmServicosNQ::sbSairClick()
 // The screen's own keys take the place of the base window's tools.
 void TfrmServicosNQ::FormKeyDown(QKeyEvent *event)
 {
-    pressScreenKey(event, {sbNovo, sbSalvar, sbPesquisar, sbCancelar, sbSair});
+    // F3 on a reopened order: the search saves it first itself, once.
+    const bool reopened = m_state == State::Reopened;
+    pressScreenKey(event, {sbNovo, reopened ? nullptr : sbSalvar, sbPesquisar, sbCancelar, sbSair});
 }
 
 bool TfrmServicosNQ::previewKey(QWidget *receiver, QKeyEvent *event)

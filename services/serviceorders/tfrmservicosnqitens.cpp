@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/format.h"
+#include "platform/numbers/typednumber.h"
 #include "services/serviceorders/serviceorderpricing.h"
 #include "services/serviceorders/serviceorderqueries.h"
 
@@ -117,7 +118,36 @@ bool ask(const QString &question)
            platform::Button::Yes;
 }
 
+// The weights are typed in kilograms and rounded to the gram as they are
+// left, the labour index is kept to the thousandth; none is negative.
+constexpr platform::TypedNumber kWeightRule{9, false, platform::TypedNumber::kLargest};
+constexpr platform::TypedNumber kIndexRule = platform::TypedNumber::amount(3);
+
+// Whether the figure in the field is one its rule takes; otherwise the box
+// says why and the field takes the focus back, its text kept to be mended.
+// Text that is no number at all is left to the field's own reading.
+bool figureAccepted(QLineEdit *edit, const platform::TypedNumber &rule)
+{
+    const QString text = edit->text().trimmed();
+    const std::optional<QString> plain = platform::typedNumberText(text);
+    if (text.isEmpty() || !plain || !Money::tryParse(*plain))
+        return true;
+    const QString refused = platform::typedNumberError(text, rule);
+    if (refused.isEmpty())
+        return true;
+    warn(refused);
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+}
+
 } // namespace
+
+bool TfrmServicosNQ::lineFiguresAccepted()
+{
+    return figureAccepted(edtKgEntrada, kWeightRule) && figureAccepted(edtKgSaida, kWeightRule) &&
+           figureAccepted(edtMObra, kIndexRule);
+}
 
 Money TfrmServicosNQ::typedNumber(const QLineEdit *edit)
 {
@@ -451,6 +481,8 @@ void TfrmServicosNQ::sbInserirClick()
 {
     if (m_state == State::Idle || !haveProduct())
         return;
+    if (!lineFiguresAccepted())
+        return;
     if (edtMObra->text().trimmed().isEmpty())
         edtMObra->setText(QStringLiteral("0"));
     if (DigitsOnly(dbedtCodCli->text()).toLongLong() == 0) {
@@ -640,6 +672,8 @@ bool TfrmServicosNQ::lineMayChange()
 void TfrmServicosNQ::sbAlterarClick()
 {
     if (m_codItem.isEmpty())
+        return;
+    if (!lineFiguresAccepted())
         return;
     if (!tblPedido->Active())
         reopen(tblPedido, {{"numped", m_numped}});

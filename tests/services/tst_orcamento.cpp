@@ -3,6 +3,8 @@
 #include "platform/application.h"
 #include "services/quotes/quotesearch.h"
 #include "services/quotes/tfrmprocpedorcamento.h"
+#include "tests/support/droppedbefore.h"
+#include "tests/support/refusedcommits.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -84,6 +86,14 @@ private Q_SLOTS:
     void salvarOrcamentoFaturadoAcertaOTitulo();
     void outraEstacaoAlterouOOrcamento();
     void teclas();
+    void recusadoUmaVezFeitoUmaVez_data();
+    void recusadoUmaVezFeitoUmaVez();
+    void novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio_data();
+    void novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio();
+    void pesquisaPeloMouseGravaAntes();
+    void numerosDaLinhaRecusados_data();
+    void numerosDaLinhaRecusados();
+    void faturadoComAbatimentoTituloSegueOLiquido();
 };
 
 void TestOrcamento::novoGravaOCabecalho_data()
@@ -327,7 +337,13 @@ void TestOrcamento::sairCorrigeSoEsteOrcamento()
     insertLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
     save(w);
     tests::exec(QStringLiteral("update cadusuario set CodFunc = 7 where codusur = 1"));
-    w.sbSairClick();
+    {
+        // Its commit refused once: the repair runs again, unseen.
+        const tests::RefusedCommits refused(1);
+        w.sbSairClick();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
     QCOMPARE(tests::scalar(QStringLiteral(R"(
                  select concat_ws('|', p.codfunc, i.codfunc)
                  from pedido p join pedidoitens i on i.numped = p.numped where p.numped = ?)"),
@@ -448,7 +464,9 @@ void TestOrcamento::titulosEmAtraso()
 }
 
 // The limit is the customer's for the whole quote: open titles, the lines
-// already in it and the new one.
+// already in it and the new one. Kept apart from a check of the new line
+// alone, which a quote split into lines could pass one line at a time and
+// then be billed over the limit.
 void TestOrcamento::limiteDeCreditoDoOrcamentoInteiro_data()
 {
     QTest::addColumn<double>("limite");
@@ -638,6 +656,210 @@ void TestOrcamento::teclas()
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 1);
     QTest::keyClick(&w, Qt::Key_Escape);
     QVERIFY(!w.isVisible());
+}
+
+void TestOrcamento::recusadoUmaVezFeitoUmaVez_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("cancelar") << true;
+    QTest::newRow("salvar orçamento faturado") << false;
+}
+
+// The command's commit refused once by the server (another workstation's
+// transaction took its place): it is run again unseen and done once.
+void TestOrcamento::recusadoUmaVezFeitoUmaVez()
+{
+    QFETCH(bool, cancel);
+    TfrmOrcamentoNQ w;
+    newQuote(w, QStringLiteral("11"));
+    insertLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
+    const qint64 numped = w.QuoteNumber();
+    if (cancel) {
+        tests::dialogs().answer(Button::Yes);
+        {
+            const tests::RefusedCommits refused(1);
+            w.sbCancelarClick();
+            QCOMPARE(refused.refused(), 1);
+        }
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Deseja cancelar esse pedido?")});
+        QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido where numped = ?"), {numped}).toInt(), 0);
+        QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedidoitens")).toInt(), 0);
+        QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
+                                            QStringLiteral("sbSair")}));
+        return;
+    }
+    save(w);
+    tests::exec(QStringLiteral("update pedido set dtfatura = '2026-03-16' where numped = ?"), {numped});
+    tests::exec(QStringLiteral("insert into contasreceber (codcli, numped, parcela, vlliq, moeda) "
+                               "values (11, ?, '0', 50, null)"),
+                {numped});
+    QVERIFY(w.reloadQuote(numped));
+    insertLine(w, QStringLiteral("PC0010"), QStringLiteral("1"));
+    {
+        const tests::RefusedCommits refused(1);
+        save(w);
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(tests::scalar(QStringLiteral("select vlliq from contasreceber where numped = ?"), {numped})
+                 .toDouble(),
+             60.0);
+    QCOMPARE(header(numped), QStringLiteral("60|60|0|O|11|7|"));
+    QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
+                                        QStringLiteral("sbSair")}));
+}
+
+void TestOrcamento::novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio_data()
+{
+    QTest::addColumn<bool>("touched");
+    QTest::newRow("cabeçalho vazio: removido") << false;
+    QTest::newRow("cabeçalho que ganhou um cliente: fica") << true;
+}
+
+// The new quote's commit kept by the server, its answer lost with the server
+// out of reach: the clerk is told it may have been saved, the screen holds no
+// quote, and the header is in the table, empty. Once the server is back the
+// next "Novo" takes that header away (only while it still has no customer
+// and no line) and opens a new quote as any.
+void TestOrcamento::novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio()
+{
+    QFETCH(bool, touched);
+    // Read on a connection of its own: the screen's is the one dropped.
+    platform::Connection reader(QStringLiteral("Leitor"));
+    tests::TestDatabase::pointAt(reader);
+    const auto number = [&](const QString &sql, const QVariantList &values = {}) {
+        platform::StatementResult r = reader.execute(sql, values);
+        return r.next() ? r.value(0).toLongLong() : -1;
+    };
+    const QString quotes = QStringLiteral("select count(*) from pedido");
+    bool found = false;
+    for (int at = 1; !found; ++at) {
+        tests::TestDatabase::connection().ensureOpen();
+        tests::exec(QStringLiteral("delete from pedido"));
+        TfrmOrcamentoNQ w;
+        tests::DroppedBefore drop(at, true, true);
+        tests::dialogs().setLenient(true);
+        w.sbNovo->click();
+        tests::dialogs().setLenient(false);
+        const QStringList shown = tests::dialogs().takeTexts();
+        drop.stop();
+        QVERIFY2(!drop.statement().isEmpty(), "the new quote's commit was never reached");
+        if (drop.statement() != u"commit")
+            continue;
+        found = true;
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(QStringLiteral("pode ter sido gravada ou não")), qPrintable(shown.first()));
+        QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
+                                            QStringLiteral("sbSair")}));
+        QCOMPARE(number(quotes), 1);
+        const qint64 lost = number(QStringLiteral("select max(numped) from pedido"));
+        if (touched)
+            reader.execute(QStringLiteral("update pedido set codcli = 10 where numped = ?"), {lost});
+        drop.back();
+
+        w.sbNovo->click();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+        QVERIFY(w.QuoteNumber() > lost);
+        QCOMPARE(w.tblPedido->State(), platform::DatasetState::Edit);
+        QCOMPARE(number(QStringLiteral("select count(*) from pedido where numped = ?"), {lost}), touched ? 1 : 0);
+        QCOMPARE(number(quotes), touched ? 2 : 1);
+    }
+}
+
+// A quote reopened for change and the search opened by a click on its
+// button: the quote is saved first, as F3 does, before the pick puts
+// another in its place; the billed quote's pending title takes the new total.
+void TestOrcamento::pesquisaPeloMouseGravaAntes()
+{
+    const qint64 other = otherQuote();
+    TfrmOrcamentoNQ w;
+    w.show();
+    newQuote(w, QStringLiteral("11"));
+    insertLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
+    save(w);
+    const qint64 numped = w.QuoteNumber();
+    tests::exec(QStringLiteral("update pedido set dtfatura = '2026-03-16' where numped = ?"), {numped});
+    tests::exec(QStringLiteral("insert into contasreceber (codcli, numped, parcela, vlliq, moeda) "
+                               "values (11, ?, '0', 50, null)"),
+                {numped});
+    QVERIFY(w.reloadQuote(numped));
+    insertLine(w, QStringLiteral("PC0010"), QStringLiteral("1"));
+
+    tests::dialogs().take(); // the printouts of the saves above
+    expectPreview();
+    tests::dialogs().onModal(QStringLiteral("TfrmProcPedOrcamento"), [other](QDialog *d) {
+        auto *search = static_cast<TfrmProcPedOrcamento *>(d);
+        search->query()->Locate(QStringLiteral("numped"), other);
+        search->pick();
+        return -1;
+    });
+    QTest::mouseClick(w.sbPesquisar, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().take().size(), 2); // the printout, then the search
+    QCOMPARE(w.QuoteNumber(), other);
+    QCOMPARE(tests::scalar(QStringLiteral("select vlliq from contasreceber where numped = ?"), {numped})
+                 .toDouble(),
+             60.0);
+    QCOMPARE(header(numped), QStringLiteral("60|60|0|O|11|7|"));
+}
+
+void TestOrcamento::numerosDaLinhaRecusados_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("quantidade negativa") << "edtQt" << "-5"
+        << "'-5' não é um valor válido: o valor não pode ser negativo.";
+    QTest::newRow("quantidade com casas demais") << "edtQt" << "1,2345"
+        << "'1,2345' não é um valor válido: informe o valor com até três casas decimais.";
+    QTest::newRow("desconto negativo") << "edtDesc" << "-5"
+        << "'-5' não é um valor válido: o valor não pode ser negativo.";
+}
+
+// A figure of the line no shop can mean is refused with its reason as the
+// line is inserted, the field keeping the text to be mended; nothing is
+// written.
+void TestOrcamento::numerosDaLinhaRecusados()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, refusal);
+    TfrmOrcamentoNQ w;
+    newQuote(w, QStringLiteral("11"));
+    typeLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
+    auto *edit = w.findChild<QLineEdit *>(field);
+    QVERIFY(edit);
+    paste(edit, text);
+    tests::dialogs().answer(Button::Ok);
+    w.sbInserirClick();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{refusal});
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedidoitens")).toInt(), 0);
+}
+
+// A billed quote whose billing netted an exchange against it (a settled
+// title of the order beside its pending one): saved with a new line, the
+// pending title takes the new total less what was netted, not the whole
+// total, which would charge the netted part twice.
+void TestOrcamento::faturadoComAbatimentoTituloSegueOLiquido()
+{
+    TfrmOrcamentoNQ w;
+    newQuote(w, QStringLiteral("11"));
+    insertLine(w, QStringLiteral("AN0001"), QStringLiteral("1"));
+    save(w);
+    const qint64 numped = w.QuoteNumber();
+    tests::exec(QStringLiteral("update pedido set dtfatura = '2026-03-16' where numped = ?"), {numped});
+    tests::exec(QStringLiteral("insert into contasreceber (codcli, numped, parcela, vlliq, moeda, acertado) "
+                               "values (11, ?, '0', 30, null, 'N'), (11, ?, '1', 20, 1, 'S')"),
+                {numped, numped});
+    QVERIFY(w.reloadQuote(numped));
+    insertLine(w, QStringLiteral("PC0010"), QStringLiteral("1"));
+    save(w);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(concat_ws('=', parcela, vlliq + 0) "
+                                          "order by parcela) from contasreceber where numped = ?"),
+                           {numped})
+                 .toString(),
+             QStringLiteral("0=40,1=20"));
 }
 
 TARVELO_TEST_MAIN(TestOrcamento)

@@ -3,6 +3,8 @@
 #include "platform/dateedit.h"
 #include "services/serviceorders/serviceorderpricing.h"
 #include "services/serviceorders/tfrmprocpedservico.h"
+#include "tests/support/droppedbefore.h"
+#include "tests/support/refusedcommits.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -66,6 +68,14 @@ private Q_SLOTS:
     void previsaoEscolhidaNoCalendario();
     void pesquisarSemDireito();
     void teclas();
+    void recusadoUmaVezFeitoUmaVez_data();
+    void recusadoUmaVezFeitoUmaVez();
+    void novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio_data();
+    void novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio();
+    void pesquisaPeloMouseGravaAntes();
+    void numerosDaLinhaRecusados_data();
+    void numerosDaLinhaRecusados();
+    void faturadoTituloSegueOLiquido();
 };
 
 // The price of a gram to four decimals and the line's total to the cent.
@@ -679,6 +689,200 @@ void TestServicos::teclas()
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido")).toInt(), 1);
     QTest::keyClick(&w, Qt::Key_Escape);
     QVERIFY(!w.isVisible());
+}
+
+void TestServicos::recusadoUmaVezFeitoUmaVez_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("cancelar") << true;
+    QTest::newRow("salvar") << false;
+}
+
+// The command's commit refused once by the server (another workstation's
+// transaction took its place): it is run again unseen and done once.
+void TestServicos::recusadoUmaVezFeitoUmaVez()
+{
+    QFETCH(bool, cancel);
+    TfrmServicosNQ w;
+    newOrder(w, QStringLiteral("10"));
+    const qint64 numped = w.CurrentServiceOrder();
+    insertLine(w, QStringLiteral("SE0001"), QStringLiteral("1"));
+    {
+        const tests::RefusedCommits refused(1);
+        if (cancel) {
+            tests::dialogs().answer(Button::Yes);
+            w.sbCancelarClick();
+        } else {
+            save(w);
+        }
+        QCOMPARE(refused.refused(), 1);
+    }
+    const QStringList boxes = tests::dialogs().takeTexts();
+    QCOMPARE(boxes, cancel ? QStringList{QStringLiteral("Deseja cancelar esse pedido?")} : QStringList());
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedido where numped = ?"), {numped}).toInt(),
+             cancel ? 0 : 1);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedidoitens")).toInt(), cancel ? 0 : 1);
+    // The reception stage opened once.
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from situacao")).toInt(), cancel ? 0 : 1);
+    QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
+                                        QStringLiteral("sbSair")}));
+}
+
+void TestServicos::novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio_data()
+{
+    QTest::addColumn<bool>("touched");
+    QTest::newRow("cabeçalho vazio: removido") << false;
+    QTest::newRow("cabeçalho que ganhou um cliente: fica") << true;
+}
+
+// The new order's commit kept by the server, its answer lost with the server
+// out of reach: the clerk is told it may have been saved, the screen holds no
+// order, and the header is in the table, empty. Once the server is back the
+// next "Novo" takes that header away (only while it still has no customer
+// and no line) and opens a new order as any.
+void TestServicos::novoPerdidoNaConfirmacaoNaoDeixaCabecalhoVazio()
+{
+    QFETCH(bool, touched);
+    // Read on a connection of its own: the screen's is the one dropped.
+    platform::Connection reader(QStringLiteral("Leitor"));
+    tests::TestDatabase::pointAt(reader);
+    const auto number = [&](const QString &sql, const QVariantList &values = {}) {
+        platform::StatementResult r = reader.execute(sql, values);
+        return r.next() ? r.value(0).toLongLong() : -1;
+    };
+    const QString orders = QStringLiteral("select count(*) from pedido");
+    bool found = false;
+    for (int at = 1; !found; ++at) {
+        tests::TestDatabase::connection().ensureOpen();
+        tests::exec(QStringLiteral("delete from pedido"));
+        TfrmServicosNQ w;
+        tests::DroppedBefore drop(at, true, true);
+        tests::dialogs().setLenient(true);
+        w.sbNovo->click();
+        tests::dialogs().setLenient(false);
+        const QStringList shown = tests::dialogs().takeTexts();
+        drop.stop();
+        QVERIFY2(!drop.statement().isEmpty(), "the new order's commit was never reached");
+        if (drop.statement() != u"commit")
+            continue;
+        found = true;
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(QStringLiteral("pode ter sido gravada ou não")), qPrintable(shown.first()));
+        QCOMPARE(onButtons(w), (QStringList{QStringLiteral("sbNovo"), QStringLiteral("sbPesquisar"),
+                                            QStringLiteral("sbSair")}));
+        QCOMPARE(number(orders), 1);
+        const qint64 lost = number(QStringLiteral("select max(numped) from pedido"));
+        if (touched)
+            reader.execute(QStringLiteral("update pedido set codcli = 10 where numped = ?"), {lost});
+        drop.back();
+
+        w.sbNovo->click();
+        QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+        QVERIFY(w.CurrentServiceOrder() > lost);
+        QCOMPARE(w.tblPedido->State(), platform::DatasetState::Edit);
+        QCOMPARE(number(QStringLiteral("select count(*) from pedido where numped = ?"), {lost}), touched ? 1 : 0);
+        QCOMPARE(number(orders), touched ? 2 : 1);
+    }
+}
+
+// An order reopened for change, its observation typed, and the search opened
+// by a click on its button: the order is saved first, as F3 does, before the
+// pick puts another in its place.
+void TestServicos::pesquisaPeloMouseGravaAntes()
+{
+    TfrmServicosNQ w;
+    w.show();
+    newOrder(w, QStringLiteral("10"));
+    const qint64 first = w.CurrentServiceOrder();
+    insertLine(w, QStringLiteral("SE0001"), QStringLiteral("1"));
+    save(w);
+    newOrder(w, QStringLiteral("10"));
+    const qint64 second = w.CurrentServiceOrder();
+    insertLine(w, QStringLiteral("SE0001"), QStringLiteral("1"));
+    save(w);
+    QVERIFY(w.reloadOrder(first));
+    w.DBMemo1->setFocus();
+    QTest::keyClicks(w.DBMemo1, QStringLiteral("URGENTE"));
+
+    tests::dialogs().take(); // the printouts of the saves above
+    expectPreview();
+    tests::dialogs().onModal(QStringLiteral("TfrmProcPedServico"), [second](QDialog *d) {
+        auto *search = static_cast<TfrmProcPedServico *>(d);
+        search->query()->Locate(QStringLiteral("numped"), second);
+        search->pick();
+        return -1;
+    });
+    QTest::mouseClick(w.sbPesquisar, Qt::LeftButton);
+    QCOMPARE(tests::dialogs().take().size(), 2); // the printout, then the search
+    QCOMPARE(w.CurrentServiceOrder(), second);
+    QVERIFY2(header(first).endsWith(QStringLiteral("|URGENTE")), qPrintable(header(first)));
+}
+
+void TestServicos::numerosDaLinhaRecusados_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("peso de entrada negativo") << "edtKgEntrada" << "-1"
+        << "'-1' não é um valor válido: o valor não pode ser negativo.";
+    QTest::newRow("peso de saída negativo") << "edtKgSaida" << "-0,5"
+        << "'-0,5' não é um valor válido: o valor não pode ser negativo.";
+    QTest::newRow("mão de obra com casas demais") << "edtMObra" << "0,12345"
+        << "'0,12345' não é um valor válido: informe o valor com até três casas decimais.";
+}
+
+// A figure of the line no shop can mean is refused with its reason as the
+// line is inserted, the field keeping the text to be mended; nothing is
+// written.
+void TestServicos::numerosDaLinhaRecusados()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, refusal);
+    TfrmServicosNQ w;
+    newOrder(w, QStringLiteral("10"));
+    typeLine(w, QStringLiteral("SE0001"), QStringLiteral("1"));
+    auto *edit = w.findChild<QLineEdit *>(field);
+    QVERIFY(edit);
+    paste(edit, text);
+    tests::dialogs().answer(Button::Ok);
+    w.sbInserirClick();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{refusal});
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(tests::scalar(QStringLiteral("select count(*) from pedidoitens")).toInt(), 0);
+}
+
+// A billed order still waiting at the cash desk is reopened and a line
+// added: its pending title follows the new total, less what billing netted
+// against it, so that the cash desk splits what the order now costs.
+void TestServicos::faturadoTituloSegueOLiquido()
+{
+    TfrmServicosNQ w;
+    newOrder(w, QStringLiteral("10"));
+    const qint64 numped = w.CurrentServiceOrder();
+    insertLine(w, QStringLiteral("SE0001"), QStringLiteral("1"));
+    save(w);
+    const double first = tests::scalar(QStringLiteral("select vlliquido from pedido where numped = ?"), {numped})
+                             .toDouble();
+    tests::exec(QStringLiteral("update pedido set dtfatura = '2026-03-16' where numped = ?"), {numped});
+    tests::exec(QStringLiteral("insert into contasreceber (codcli, numped, parcela, vlliq, moeda, acertado) "
+                               "values (10, ?, '0', ?, null, 'N'), (10, ?, '1', 20, 1, 'S')"),
+                {numped, first - 20, numped});
+    QVERIFY(w.reloadOrder(numped));
+    insertLine(w, QStringLiteral("SE0001"), QStringLiteral("1"));
+    save(w);
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList());
+    const double total = tests::scalar(QStringLiteral("select vlliquido from pedido where numped = ?"), {numped})
+                             .toDouble();
+    QVERIFY(total > first);
+    QCOMPARE(tests::scalar(QStringLiteral("select vlliq from contasreceber where numped = ? and parcela = '0'"),
+                           {numped})
+                 .toDouble(),
+             total - 20);
+    QCOMPARE(tests::scalar(QStringLiteral("select vlliq from contasreceber where numped = ? and parcela = '1'"),
+                           {numped})
+                 .toDouble(),
+             20.0);
 }
 
 TARVELO_TEST_MAIN(TestServicos)
