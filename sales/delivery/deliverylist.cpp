@@ -2,6 +2,7 @@
 
 #include "app/charcase.h"
 #include "app/logincontext.h"
+#include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
@@ -37,6 +38,8 @@ constexpr auto kDelivered = R"(
 update pedido set DtEntrega = :dtentrega, codfuncfechaos = :usuario where numped = :numped)";
 constexpr auto kDownPayment = R"(
 update pedido set VlEntrada = :valor where numped = :numped)";
+const QString kNegativeDownPayment =
+    QStringLiteral("O valor da entrada não pode ser negativo.");
 constexpr auto kOrder = R"(
 select numped, dtpedido from pedido where numped = :numped)";
 
@@ -189,8 +192,14 @@ void DeliveryListWindow::confirmDelivery()
         return;
     }
     const QDate delivered = StrToDate(typed);
-    sql::run(kDelivered,
-             {{"dtentrega", delivered}, {"usuario", CurrentUserCode.toLongLong()}, {"numped", numped}});
+    // Run again whole when another workstation's transaction took its place.
+    platform::retryOnConflict(nullptr, [&] {
+        platform::Transaction transaction;
+        sql::run(kDelivered, {{"dtentrega", delivered},
+                              {"usuario", CurrentUserCode.toLongLong()},
+                              {"numped", numped}});
+        transaction.commit();
+    });
     refreshOn(numped);
 }
 
@@ -206,7 +215,17 @@ void DeliveryListWindow::askDownPayment()
     const Money value = Money::parseTyped(typed);
     if (value.isZero())
         return;
-    sql::run(kDownPayment, {{"valor", value.toDouble()}, {"numped", numped}});
+    // What was paid on account is subtracted from what is owed: a negative
+    // figure would show the customer owing more than the order is worth.
+    if (value.isNegative()) {
+        platform::Warn(nullptr, kNegativeDownPayment, platform::titles::Atencao);
+        return;
+    }
+    platform::retryOnConflict(nullptr, [&] {
+        platform::Transaction transaction;
+        sql::run(kDownPayment, {{"valor", value.toDouble()}, {"numped", numped}});
+        transaction.commit();
+    });
     refreshOn(numped);
 }
 

@@ -196,6 +196,7 @@ private Q_SLOTS:
     void cancelarESairComCommitRecusado();
     void fecharPelaJanelaNoMeioDoPedido();
     void recarregarESalvarDeNovoBaixaUmaVez();
+    void trocaNoPedidoRecarregadoDevolveAoEstoque();
     void pedidoFaturadoSalvoDeNovoCorrigeOTitulo();
     void pedidoFaturadoEParceladoNaoRecarrega();
     void pedidoParceladoEnquantoDigitadoNaoSalva();
@@ -924,6 +925,51 @@ void TestVendasNQ::recarregarESalvarDeNovoBaixaUmaVez()
              (QStringList{QStringLiteral("1|1|PN|%1|10|1|JOAO|2026-03-16|10:30:00").arg(numped),
                           QStringLiteral("3|-1|EN|%1|10|1|JOAO|2026-03-16|10:30:00").arg(numped)}));
     QCOMPARE(tests::scalar(QStringLiteral("select vlliquido from pedido")).toDouble(), 150.0);
+}
+
+// A line of a saved order launched as an exchange on its reload: the goods
+// the first Save took come back with the ones exchanged, by one 'EN' row of
+// the difference, and the totals follow the line's new sign.
+void TestVendasNQ::trocaNoPedidoRecarregadoDevolveAoEstoque()
+{
+    TfrmVendasNQ w;
+    w.sbNovo->click();
+    type(w.dbedtCodCli, QStringLiteral("10"));
+    w.dbedtCodCliExit();
+    typeLines(w, {{1, 2, 100}, {3, 1, 40}});
+    save(w);
+    const qint64 numped = w.currentOrder();
+
+    QVERIFY(reloadThroughSearch(w, numped));
+    QVERIFY(w.qryItensPedido->Locate(QStringLiteral("codprod"), 1));
+    tests::dialogs().answer(Button::Yes);
+    w.LanarcomoTroca1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("Deseja fazer uma troca com esse item?")});
+    QCOMPARE(w.lblTotal->text(), QStringLiteral("-60,00"));
+    save(w);
+
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(concat_ws('|', codprod, qt + 0, "
+                                          "punit + 0, vlliq + 0) order by coditem) "
+                                          "from pedidoitens"))
+                 .toString(),
+             QStringLiteral("1|-2|-50|-100,3|1|40|40"));
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', vltotal + 0, vlliquido + 0, "
+                                          "vldesconto + 0) from pedido"))
+                 .toString(),
+             QStringLiteral("-60|-60|0"));
+    QCOMPARE(stockOf(1), 12.0);
+    QCOMPARE(stockOf(3), 4.0);
+    QCOMPARE(movements(),
+             (QStringList{QStringLiteral("1|2|PN|%1|10|1|JOAO|2026-03-16|10:30:00").arg(numped),
+                          QStringLiteral("3|1|PN|%1|10|1|JOAO|2026-03-16|10:30:00").arg(numped),
+                          QStringLiteral("1|-4|EN|%1|10|1|JOAO|2026-03-16|10:30:00").arg(numped)}));
+
+    // Saved once more, nothing moves again.
+    QVERIFY(reloadThroughSearch(w, numped));
+    save(w);
+    QCOMPARE(stockOf(1), 12.0);
+    QCOMPARE(movements().size(), 3);
 }
 
 void TestVendasNQ::pedidoFaturadoSalvoDeNovoCorrigeOTitulo()
