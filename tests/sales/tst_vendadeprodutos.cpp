@@ -11,6 +11,8 @@
 #include "sales/entry/tfrmvendadeprodutos.h"
 
 #include <QButtonGroup>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -233,6 +235,8 @@ private Q_SLOTS:
     void inserirLinhas();
     void recusasDaInclusaoNaoGravamNada_data();
     void recusasDaInclusaoNaoGravamNada();
+    void fracaoEmProdutoVendidoPorPeca_data();
+    void fracaoEmProdutoVendidoPorPeca();
     void estoqueInsuficienteConfirmadoInclui();
     void liberacaoDoSupervisor();
     void liberacaoComCommitRecusadoGravaUmaVez();
@@ -695,6 +699,51 @@ void TestVendaDeProdutos::recusasDaInclusaoNaoGravamNada()
     QCOMPARE(count("liberacaopreco"), 0);
     QCOMPARE(header(w.currentOrder()), before);
     QCOMPARE(stockOf(1), 10.0);
+}
+
+void TestVendaDeProdutos::fracaoEmProdutoVendidoPorPeca_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("stored"); // the line's quantity, or the refusal
+    // Typed, the comma never gets in.
+    QTest::newRow("digitada_por_peca") << "1" << false << "1,5" << "15";
+    QTest::newRow("colada_por_peca")
+        << "1" << true << "1,5" << "'1,5' não é um valor válido: informe um valor sem casas decimais.";
+    QTest::newRow("colada_ponto_por_peca")
+        << "1" << true << "1.5" << "'1.5' não é um valor válido: informe um valor sem casas decimais.";
+    QTest::newRow("colada_milhar_por_peca") << "1" << true << "1.000" << "1000";
+    QTest::newRow("colada_fracionado") << "2" << true << "1,5" << "1.5";
+}
+
+// A product sold by the piece takes whole quantities only, typed or pasted.
+void TestVendaDeProdutos::fracaoEmProdutoVendidoPorPeca()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, pasted);
+    QFETCH(QString, quantity);
+    QFETCH(QString, stored);
+    tests::exec(QStringLiteral("update cadprod set qtestoque = 5000, vlmenorpreco = 0"));
+    TfrmVendaDeProdutos w;
+    novo(w);
+    customer(w, QStringLiteral("11"));
+    product(w, code);
+    if (pasted) {
+        // Through the field's menu: the keys' filter lets no Ctrl+V in.
+        QGuiApplication::clipboard()->setText(quantity);
+        w.edtQt->selectAll();
+        w.edtQt->paste();
+    } else
+        type(w.edtQt, quantity);
+    w.edtQtExit();
+    const bool refused = stored.startsWith(u'\'');
+    if (refused)
+        tests::dialogs().answer(Button::Ok);
+    w.btnInserir->click();
+    QCOMPARE(tests::dialogs().takeTexts(), refused ? QStringList{stored} : QStringList{});
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(qt + 0) from pedidoitens")).toString(),
+             refused ? QString() : stored);
 }
 
 void TestVendaDeProdutos::estoqueInsuficienteConfirmadoInclui()
