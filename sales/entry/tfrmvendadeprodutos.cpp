@@ -1036,8 +1036,8 @@ TfrmVendaDeProdutos::SaveOutcome TfrmVendaDeProdutos::writeSave(bool *askInstall
         return SaveOutcome::Refused;
     const QString kind = tblPedido->FieldByName(QStringLiteral("tipopedido")).AsString();
     const QVariant codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value();
-    if (productsale::saveLowersStock(kind, parameter("VerEstoque"), BaixaEstoqueVenda))
-        stock::settleOrder(m_numped, codcli);
+    ordersave::settleStock(m_numped, codcli,
+                           productsale::saveLowersStock(kind, parameter("VerEstoque"), BaixaEstoqueVenda));
     const Money net = qryTotal->FieldByName(QStringLiteral("TotalLiquido")).AsMoney();
     *askInstallments = parameter("LancContReceberPedido") == u"S" && !order.billed;
     if (!*askInstallments) {

@@ -8,9 +8,11 @@
 #include "app/tfrmpincipal.h"
 #include "platform/connection.h"
 #include "platform/dateedit.h"
+#include "core/stock/stockwriter.h"
 #include "sales/entry/tfrmvendadeprodutos.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QComboBox>
@@ -251,6 +253,7 @@ private Q_SLOTS:
     void salvarPedidoFaturadoEParceladoNoCaixa();
     void cancelarPedidoFaturadoNoCaixa();
     void recarregarESalvarDeNovo();
+    void trocaNoPedidoFaturadoNoCaixaMoveOEstoque();
     void recarregarPedidoComDescontoNoCabecalho();
     void localizarComPedidoNaMaoSalvaAntes();
     void vendaExternaSalvaNaoRecarrega();
@@ -1125,6 +1128,54 @@ void TestVendaDeProdutos::recarregarESalvarDeNovo()
     QCOMPARE(stockOf(1), 7.0);
     QCOMPARE(movements().size(), 2);
     QCOMPARE(header(numped), QStringLiteral("150|150|0|0|12|8"));
+}
+
+// An order the cash desk billed while the billing lowers the stock, reloaded
+// and a line launched as an exchange: the Save takes what changed since the
+// billing as the billing's own rows, so the goods come back on the shelf.
+void TestVendaDeProdutos::trocaNoPedidoFaturadoNoCaixaMoveOEstoque()
+{
+    TfrmVendaDeProdutos w;
+    novo(w);
+    customer(w, QStringLiteral("11"));
+    product(w, QStringLiteral("1"));
+    typeLine(w, QStringLiteral("2"));
+    w.btnInserir->click();
+    save(w);
+    const qint64 numped = w.currentOrder();
+    QCOMPARE(stockOf(1), 10.0);
+    tests::exec(QStringLiteral("update pedido set dtfatura = '2026-03-16' where numped = ?"), {numped});
+    tests::exec(QStringLiteral("insert into contasreceber (numped, parcela, codcli, vlliq, acertado) "
+                               "values (?, '0', 11, 100, 'N')"),
+                {numped});
+    {
+        platform::Transaction transaction;
+        stock::moveOrderLines(numped, stock::BilledAtCashDesk);
+        transaction.commit();
+    }
+    QCOMPARE(stockOf(1), 8.0);
+
+    tests::dialogs().onModal(QStringLiteral("TfrmProcPedido1"), [&](QDialog *d) {
+        child<QCheckBox>(d, "CheckBox1")->click(); // "Somente os Faturados"
+        auto *grid = child<platform::DBGrid>(d, "DBGrid1");
+        if (grid->dataset()->Locate(QStringLiteral("numped"), numped))
+            QTest::keyClick(grid, Qt::Key_Return);
+        return 0;
+    });
+    w.btnLocalizarClick();
+    tests::dialogs().take();
+    QCOMPARE(gridRows(w.DBGrid1).size(), 1);
+    tests::dialogs().answer(Button::Yes);
+    w.LanarcomoTroca1->trigger();
+    tests::dialogs().take();
+    save(w);
+    QCOMPARE(stockOf(1), 12.0);
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(concat_ws('|', codprod, qt + 0, tipo) "
+                                          "order by codextrato) from extratoitens"))
+                 .toString(),
+             QStringLiteral("1|2|SP,1|-4|SP"));
+    QCOMPARE(tests::scalar(QStringLiteral("select vlliq + 0 from contasreceber")).toString(),
+             QStringLiteral("-100"));
 }
 
 // An order whose header carries a discount of its own (given in the order's
