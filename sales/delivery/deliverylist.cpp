@@ -9,6 +9,7 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
+#include "platform/numbers/typednumber.h"
 #include "platform/radiogroup.h"
 #include "sales/salessearch.h"
 
@@ -38,8 +39,6 @@ constexpr auto kDelivered = R"(
 update pedido set DtEntrega = :dtentrega, codfuncfechaos = :usuario where numped = :numped)";
 constexpr auto kDownPayment = R"(
 update pedido set VlEntrada = :valor where numped = :numped)";
-const QString kNegativeDownPayment =
-    QStringLiteral("O valor da entrada não pode ser negativo.");
 constexpr auto kOrder = R"(
 select numped, dtpedido from pedido where numped = :numped)";
 
@@ -218,7 +217,8 @@ void DeliveryListWindow::askDownPayment()
     // What was paid on account is subtracted from what is owed: a negative
     // figure would show the customer owing more than the order is worth.
     if (value.isNegative()) {
-        platform::Warn(nullptr, kNegativeDownPayment, platform::titles::Atencao);
+        platform::Warn(nullptr, platform::typedNumberError(typed, platform::TypedNumber::amount()),
+                       platform::titles::Atencao);
         return;
     }
     platform::retryOnConflict(nullptr, [&] {

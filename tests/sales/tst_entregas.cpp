@@ -276,7 +276,7 @@ void tst_Entregas::downPayment_data()
     QTest::newRow("valor_com_virgula") << u"1.150,50"_s << u"1150.5"_s << QString();
     QTest::newRow("texto_recusado") << u"abc"_s << u"50"_s << u"abc"_s;
     QTest::newRow("negativo_recusado")
-        << u"-10,00"_s << u"50"_s << u"O valor da entrada não pode ser negativo."_s;
+        << u"-10,00"_s << u"50"_s << u"'-10,00' não é um valor válido: o valor não pode ser negativo."_s;
 }
 
 void tst_Entregas::downPayment()
