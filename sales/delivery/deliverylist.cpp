@@ -2,12 +2,14 @@
 
 #include "app/charcase.h"
 #include "app/logincontext.h"
+#include "platform/connection.h"
 #include "platform/data/query.h"
 #include "platform/data/statement.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
+#include "platform/numbers/typednumber.h"
 #include "platform/radiogroup.h"
 #include "sales/salessearch.h"
 
@@ -189,8 +191,14 @@ void DeliveryListWindow::confirmDelivery()
         return;
     }
     const QDate delivered = StrToDate(typed);
-    sql::run(kDelivered,
-             {{"dtentrega", delivered}, {"usuario", CurrentUserCode.toLongLong()}, {"numped", numped}});
+    // Run again whole when another workstation's transaction took its place.
+    platform::retryOnConflict(nullptr, [&] {
+        platform::Transaction transaction;
+        sql::run(kDelivered, {{"dtentrega", delivered},
+                              {"usuario", CurrentUserCode.toLongLong()},
+                              {"numped", numped}});
+        transaction.commit();
+    });
     refreshOn(numped);
 }
 
@@ -206,7 +214,18 @@ void DeliveryListWindow::askDownPayment()
     const Money value = Money::parseTyped(typed);
     if (value.isZero())
         return;
-    sql::run(kDownPayment, {{"valor", value.toDouble()}, {"numped", numped}});
+    // What was paid on account is subtracted from what is owed: a negative
+    // figure would show the customer owing more than the order is worth.
+    if (value.isNegative()) {
+        platform::Warn(nullptr, platform::typedNumberError(typed, platform::TypedNumber::amount()),
+                       platform::titles::Atencao);
+        return;
+    }
+    platform::retryOnConflict(nullptr, [&] {
+        platform::Transaction transaction;
+        sql::run(kDownPayment, {{"valor", value.toDouble()}, {"numped", numped}});
+        transaction.commit();
+    });
     refreshOn(numped);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/numbers/clock.h"
 #include "platform/numbers/datetime.h"
 #include "platform/numbers/format.h"
+#include "platform/numbers/typednumber.h"
 #include "platform/print/printjob.h"
 #include "platform/radiogroup.h"
 #include "sales/entry/ordersave.h"
@@ -1035,8 +1036,8 @@ TfrmVendaDeProdutos::SaveOutcome TfrmVendaDeProdutos::writeSave(bool *askInstall
         return SaveOutcome::Refused;
     const QString kind = tblPedido->FieldByName(QStringLiteral("tipopedido")).AsString();
     const QVariant codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value();
-    if (productsale::saveLowersStock(kind, parameter("VerEstoque"), BaixaEstoqueVenda))
-        stock::settleOrder(m_numped, codcli);
+    ordersave::settleStock(m_numped, codcli,
+                           productsale::saveLowersStock(kind, parameter("VerEstoque"), BaixaEstoqueVenda));
     const Money net = qryTotal->FieldByName(QStringLiteral("TotalLiquido")).AsMoney();
     *askInstallments = parameter("LancContReceberPedido") == u"S" && !order.billed;
     if (!*askInstallments) {
@@ -1484,6 +1485,17 @@ bool TfrmVendaDeProdutos::insertionAllowed()
     if (customer.IsEmpty()) {
         platform::Warn(nullptr, QStringLiteral("Você deve selecionar algum cliente antes de prosseguir"), platform::titles::Atencao);
         return false;
+    }
+    // The keys let only digits into the quantity of a product sold by the
+    // piece; a fraction pasted there is refused alike, never stored.
+    if (qryProduto->FieldByName(QStringLiteral("TipoFracionamento")).AsString() == u"INTEIRO") {
+        const QString refused =
+            platform::typedNumberError(edtQt->text(), platform::TypedNumber::quantity(0));
+        if (!refused.isEmpty()) {
+            platform::Warn(nullptr, refused, platform::titles::Atencao);
+            edtQt->setFocus();
+            return false;
+        }
     }
     const qint64 minimum = qryProduto->FieldByName(QStringLiteral("QtMinVenda")).AsInteger();
     if (minimum > 0 && fieldValue(edtQt) < Money(minimum)) {

@@ -11,7 +11,6 @@
 #include "app/statuspanels.h"
 #include "app/tfrmpincipal.h"
 #include "app/windownames.h"
-#include "core/stock/stockwriter.h"
 #include "platform/connection.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/clock.h"
@@ -891,8 +890,7 @@ TfrmVendasNQ::SaveOutcome TfrmVendasNQ::writeSave()
     ordersave::stampSaleDates(m_numped);
     const QVariant codcli = tblPedido->FieldByName(QStringLiteral("codcli")).value();
     ordersave::stampVisit(codcli);
-    if (parameter("VerEstoque") == QStringLiteral("S"))
-        stock::settleOrder(m_numped, codcli);
+    ordersave::settleStock(m_numped, codcli, parameter("VerEstoque") == QStringLiteral("S"));
     if (order.billed)
         ordersave::writeBilledTitle(order.pendingTitle, net);
     // The typed customer, salesperson and gold price; a row changed by

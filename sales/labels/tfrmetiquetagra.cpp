@@ -143,7 +143,8 @@ void TfrmEtiquetaGra::Button1Click()
         return;
     }
     const QVariant codprod = qryProduto->FieldByName(QStringLiteral("codprod")).value();
-    {
+    // Run again whole when another workstation's transaction took its place.
+    platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         for (int i = 0; i < quantity; ++i)
             run(kStage, {{"referencia", reference},
@@ -151,7 +152,7 @@ void TfrmEtiquetaGra::Button1Click()
                          {"quantidade", quantity},
                          {"estacao", m_station}});
         transaction.commit();
-    }
+    });
     readGrid();
     qryEtiquetas->Last();
     edtCodProd->clear();

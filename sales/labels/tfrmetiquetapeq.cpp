@@ -230,17 +230,21 @@ void TfrmEtiquetaPeq::Button1Click()
         return;
     }
     const QList<int> labelPieces = labels::piecesPerLabel(quantity, pieces);
-    {
+    const QString reference = edtCodProd->text().trimmed();
+    const QVariant codprod = qryProduto->FieldByName(QStringLiteral("codprod")).value();
+    const double indice = qryProduto->FieldByName(QStringLiteral("indice")).AsFloat();
+    // Run again whole when another workstation's transaction took its place.
+    platform::retryOnConflict(nullptr, [&] {
         platform::Transaction transaction;
         for (const int onLabel : labelPieces)
-            run(kStage, {{"referencia", edtCodProd->text().trimmed()},
-                         {"codprod", qryProduto->FieldByName(QStringLiteral("codprod")).value()},
-                         {"indice", qryProduto->FieldByName(QStringLiteral("indice")).AsFloat()},
+            run(kStage, {{"referencia", reference},
+                         {"codprod", codprod},
+                         {"indice", indice},
                          {"pecas", QString::number(onLabel)},
                          {"vlkit", kit},
                          {"estacao", m_station}});
         transaction.commit();
-    }
+    });
     m_byReference = false;
     readGrid();
     edtQnt->clear();

@@ -1,4 +1,5 @@
 #include "tests/support/paper.h"
+#include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
 
 #include "app/logincontext.h"
@@ -108,6 +109,7 @@ private Q_SLOTS:
     void confirmingADelivery();
     void downPayment_data();
     void downPayment();
+    void refusedCommitsRunAgainUnseen();
     void findingAnOrderWidensThePeriod();
     void periodThatIsNoDateIsToldPlainly();
     void printedDeliveryDates();
@@ -273,6 +275,8 @@ void tst_Entregas::downPayment_data()
     QTest::newRow("zero_com_centavos_nao_muda") << u"0,00"_s << u"50"_s << QString();
     QTest::newRow("valor_com_virgula") << u"1.150,50"_s << u"1150.5"_s << QString();
     QTest::newRow("texto_recusado") << u"abc"_s << u"50"_s << u"abc"_s;
+    QTest::newRow("negativo_recusado")
+        << u"-10,00"_s << u"50"_s << u"'-10,00' não é um valor válido: o valor não pode ser negativo."_s;
 }
 
 void tst_Entregas::downPayment()
@@ -296,6 +300,36 @@ void tst_Entregas::downPayment()
     QCOMPARE(tests::scalar(u"select VlEntrada from pedido where numped = 102"_s).toString(), stored);
     QCOMPARE(w.qryLista->FieldByName(u"numped"_s).AsInteger(), 102);
     QCOMPARE(w.qryLista->FieldByName(u"vlentrada"_s).AsString(), QString(stored).replace(u'.', u','));
+}
+
+// A commit refused once (a cluster refuses one that another node's
+// transaction beat to its rows) is run again unseen: the delivery and the
+// down payment are stored and the clerk is told nothing.
+void tst_Entregas::refusedCommitsRunAgainUnseen()
+{
+    seedDeliveries();
+    TfrmRelDtEntrega w;
+    QVERIFY(w.qryLista->Locate(u"numped"_s, 101));
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answerInput(u"15/03/2026"_s);
+    {
+        const tests::RefusedCommits refused(1);
+        w.ConfirmarEntrega1->trigger();
+        QCOMPARE(refused.refused(), 1);
+    }
+    tests::dialogs().answerInput(u"12,50"_s);
+    {
+        const tests::RefusedCommits refused(1);
+        w.InformarValordeEntrada1->trigger();
+        QCOMPARE(refused.refused(), 1);
+    }
+    // The question alone; the two input boxes are not message boxes.
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Deseja confirmar esta entrega?"_s});
+    QCOMPARE(tests::scalar(u"select concat_ws('|', DtEntrega, codfuncfechaos, VlEntrada) "
+                           u"from pedido where numped = 101"_s)
+                 .toString(),
+             u"2026-03-15|7|12.5"_s);
+    QCOMPARE(w.qryLista->FieldByName(u"numped"_s).AsInteger(), 101);
 }
 
 void tst_Entregas::findingAnOrderWidensThePeriod()

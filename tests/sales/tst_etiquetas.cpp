@@ -1,4 +1,5 @@
 #include "tests/support/paper.h"
+#include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
 
 #include "sales/labels/labelprints.h"
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void sairPergunta_data();
     void sairPergunta();
     void duasEstacoesAoMesmoTempo();
+    void inserirComCommitRecusadoUmaVez();
 };
 
 void TestEtiquetas::init()
@@ -561,6 +563,36 @@ void TestEtiquetas::duasEstacoesAoMesmoTempo()
     const QString paper = tests::previewedPaper([&] { grande1.btnImprimir->click(); });
     QCOMPARE(paper.count(QStringLiteral("123456AB")), 2);
     QCOMPARE(paper.count(QStringLiteral("0002BR")), 1);
+}
+
+// A commit refused once (a cluster refuses one that another node's
+// transaction beat to its rows) is run again unseen: each window's labels are
+// stored once, and the clerk is told nothing.
+void TestEtiquetas::inserirComCommitRecusadoUmaVez()
+{
+    {
+        TfrmEtiquetaGra w;
+        w.btnNovo->click();
+        typeLabel(w.edtCodProd, w.edtQnt, QStringLiteral("AB123456"), QStringLiteral("2"));
+        const tests::RefusedCommits refused(1);
+        w.Button1->click();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(collected(), QStringLiteral("CAIXA1|AB123456|1|G|2|-;CAIXA1|AB123456|1|G|2|-"));
+    tests::exec(QStringLiteral("truncate etiquetas"));
+    {
+        TfrmEtiquetaPeq w;
+        w.btnNovo->click();
+        w.edtCodProd->setText(QStringLiteral("BR0002"));
+        w.edtQnt->setText(QStringLiteral("25"));
+        w.edtQntPorEtiqueta->setText(QStringLiteral("10"));
+        const tests::RefusedCommits refused(1);
+        w.Button1->click();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(collected(), QStringLiteral("CAIXA1|BR0002|2|10|0.5|30;CAIXA1|BR0002|2|10|0.5|30;"
+                                         "CAIXA1|BR0002|2|5|0.5|30"));
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
 }
 
 TARVELO_TEST_MAIN(TestEtiquetas)

@@ -8,9 +8,13 @@
 #include "app/tfrmpincipal.h"
 #include "platform/connection.h"
 #include "platform/dateedit.h"
+#include "core/stock/stockwriter.h"
 #include "sales/entry/tfrmvendadeprodutos.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -233,6 +237,8 @@ private Q_SLOTS:
     void inserirLinhas();
     void recusasDaInclusaoNaoGravamNada_data();
     void recusasDaInclusaoNaoGravamNada();
+    void fracaoEmProdutoVendidoPorPeca_data();
+    void fracaoEmProdutoVendidoPorPeca();
     void estoqueInsuficienteConfirmadoInclui();
     void liberacaoDoSupervisor();
     void liberacaoComCommitRecusadoGravaUmaVez();
@@ -247,6 +253,7 @@ private Q_SLOTS:
     void salvarPedidoFaturadoEParceladoNoCaixa();
     void cancelarPedidoFaturadoNoCaixa();
     void recarregarESalvarDeNovo();
+    void trocaNoPedidoFaturadoNoCaixaMoveOEstoque();
     void recarregarPedidoComDescontoNoCabecalho();
     void localizarComPedidoNaMaoSalvaAntes();
     void vendaExternaSalvaNaoRecarrega();
@@ -697,6 +704,51 @@ void TestVendaDeProdutos::recusasDaInclusaoNaoGravamNada()
     QCOMPARE(stockOf(1), 10.0);
 }
 
+void TestVendaDeProdutos::fracaoEmProdutoVendidoPorPeca_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("stored"); // the line's quantity, or the refusal
+    // Typed, the comma never gets in.
+    QTest::newRow("digitada_por_peca") << "1" << false << "1,5" << "15";
+    QTest::newRow("colada_por_peca")
+        << "1" << true << "1,5" << "'1,5' não é um valor válido: informe um valor sem casas decimais.";
+    QTest::newRow("colada_ponto_por_peca")
+        << "1" << true << "1.5" << "'1.5' não é um valor válido: informe um valor sem casas decimais.";
+    QTest::newRow("colada_milhar_por_peca") << "1" << true << "1.000" << "1000";
+    QTest::newRow("colada_fracionado") << "2" << true << "1,5" << "1.5";
+}
+
+// A product sold by the piece takes whole quantities only, typed or pasted.
+void TestVendaDeProdutos::fracaoEmProdutoVendidoPorPeca()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, pasted);
+    QFETCH(QString, quantity);
+    QFETCH(QString, stored);
+    tests::exec(QStringLiteral("update cadprod set qtestoque = 5000, vlmenorpreco = 0"));
+    TfrmVendaDeProdutos w;
+    novo(w);
+    customer(w, QStringLiteral("11"));
+    product(w, code);
+    if (pasted) {
+        // Through the field's menu: the keys' filter lets no Ctrl+V in.
+        QGuiApplication::clipboard()->setText(quantity);
+        w.edtQt->selectAll();
+        w.edtQt->paste();
+    } else
+        type(w.edtQt, quantity);
+    w.edtQtExit();
+    const bool refused = stored.startsWith(u'\'');
+    if (refused)
+        tests::dialogs().answer(Button::Ok);
+    w.btnInserir->click();
+    QCOMPARE(tests::dialogs().takeTexts(), refused ? QStringList{stored} : QStringList{});
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(qt + 0) from pedidoitens")).toString(),
+             refused ? QString() : stored);
+}
+
 void TestVendaDeProdutos::estoqueInsuficienteConfirmadoInclui()
 {
     setParameter("VerEstoque", QStringLiteral("S"));
@@ -1076,6 +1128,54 @@ void TestVendaDeProdutos::recarregarESalvarDeNovo()
     QCOMPARE(stockOf(1), 7.0);
     QCOMPARE(movements().size(), 2);
     QCOMPARE(header(numped), QStringLiteral("150|150|0|0|12|8"));
+}
+
+// An order the cash desk billed while the billing lowers the stock, reloaded
+// and a line launched as an exchange: the Save takes what changed since the
+// billing as the billing's own rows, so the goods come back on the shelf.
+void TestVendaDeProdutos::trocaNoPedidoFaturadoNoCaixaMoveOEstoque()
+{
+    TfrmVendaDeProdutos w;
+    novo(w);
+    customer(w, QStringLiteral("11"));
+    product(w, QStringLiteral("1"));
+    typeLine(w, QStringLiteral("2"));
+    w.btnInserir->click();
+    save(w);
+    const qint64 numped = w.currentOrder();
+    QCOMPARE(stockOf(1), 10.0);
+    tests::exec(QStringLiteral("update pedido set dtfatura = '2026-03-16' where numped = ?"), {numped});
+    tests::exec(QStringLiteral("insert into contasreceber (numped, parcela, codcli, vlliq, acertado) "
+                               "values (?, '0', 11, 100, 'N')"),
+                {numped});
+    {
+        platform::Transaction transaction;
+        stock::moveOrderLines(numped, stock::BilledAtCashDesk);
+        transaction.commit();
+    }
+    QCOMPARE(stockOf(1), 8.0);
+
+    tests::dialogs().onModal(QStringLiteral("TfrmProcPedido1"), [&](QDialog *d) {
+        child<QCheckBox>(d, "CheckBox1")->click(); // "Somente os Faturados"
+        auto *grid = child<platform::DBGrid>(d, "DBGrid1");
+        if (grid->dataset()->Locate(QStringLiteral("numped"), numped))
+            QTest::keyClick(grid, Qt::Key_Return);
+        return 0;
+    });
+    w.btnLocalizarClick();
+    tests::dialogs().take();
+    QCOMPARE(gridRows(w.DBGrid1).size(), 1);
+    tests::dialogs().answer(Button::Yes);
+    w.LanarcomoTroca1->trigger();
+    tests::dialogs().take();
+    save(w);
+    QCOMPARE(stockOf(1), 12.0);
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(concat_ws('|', codprod, qt + 0, tipo) "
+                                          "order by codextrato) from extratoitens"))
+                 .toString(),
+             QStringLiteral("1|2|SP,1|-4|SP"));
+    QCOMPARE(tests::scalar(QStringLiteral("select vlliq + 0 from contasreceber")).toString(),
+             QStringLiteral("-100"));
 }
 
 // An order whose header carries a discount of its own (given in the order's

@@ -8,6 +8,7 @@
 #include "app/shell/commands.h"
 #include "app/statuspanels.h"
 #include "app/tfrmpincipal.h"
+#include "core/stock/stockwriter.h"
 #include "platform/dateedit.h"
 #include "sales/entry/tfrmvendasnq.h"
 
@@ -196,6 +197,8 @@ private Q_SLOTS:
     void cancelarESairComCommitRecusado();
     void fecharPelaJanelaNoMeioDoPedido();
     void recarregarESalvarDeNovoBaixaUmaVez();
+    void trocaNoPedidoRecarregadoDevolveAoEstoque_data();
+    void trocaNoPedidoRecarregadoDevolveAoEstoque();
     void pedidoFaturadoSalvoDeNovoCorrigeOTitulo();
     void pedidoFaturadoEParceladoNaoRecarrega();
     void pedidoParceladoEnquantoDigitadoNaoSalva();
@@ -924,6 +927,81 @@ void TestVendasNQ::recarregarESalvarDeNovoBaixaUmaVez()
              (QStringList{QStringLiteral("1|1|PN|%1|10|1|JOAO|2026-03-16|10:30:00").arg(numped),
                           QStringLiteral("3|-1|EN|%1|10|1|JOAO|2026-03-16|10:30:00").arg(numped)}));
     QCOMPARE(tests::scalar(QStringLiteral("select vlliquido from pedido")).toDouble(), 150.0);
+}
+
+void TestVendasNQ::trocaNoPedidoRecarregadoDevolveAoEstoque_data()
+{
+    QTest::addColumn<QString>("verEstoque");
+    QTest::addColumn<bool>("faturado");
+    QTest::addColumn<QStringList>("tipos");
+    QTest::newRow("estoque_baixado_na_venda") << "S" << false << QStringList{"PN", "PN", "EN"};
+    // The billing's rows took the goods: the change since comes as rows of
+    // the billing's type, the rows billing the order anew would write.
+    QTest::newRow("estoque_baixado_no_caixa") << "N" << true << QStringList{"SP", "SP", "SP"};
+}
+
+// A line of a saved order launched as an exchange on its reload: the goods
+// taken come back with the ones exchanged, by one row of the difference, and
+// the totals follow the line's new sign.
+void TestVendasNQ::trocaNoPedidoRecarregadoDevolveAoEstoque()
+{
+    QFETCH(QString, verEstoque);
+    QFETCH(bool, faturado);
+    QFETCH(QStringList, tipos);
+    setParameter("VerEstoque", verEstoque);
+    TfrmVendasNQ w;
+    w.sbNovo->click();
+    type(w.dbedtCodCli, QStringLiteral("10"));
+    w.dbedtCodCliExit();
+    typeLines(w, {{1, 2, 100}, {3, 1, 40}});
+    save(w);
+    const qint64 numped = w.currentOrder();
+    if (faturado) {
+        // Billed at the cash desk: its pending title, and its lines taken
+        // from the stock as the billing takes them.
+        tests::exec(QStringLiteral("update pedido set dtfatura = '2026-03-16' where numped = ?"), {numped});
+        tests::exec(QStringLiteral("update pedidoitens set codcli = 10 where numped = ?"), {numped});
+        tests::exec(QStringLiteral("insert into contasreceber (numped, parcela, codcli, vlliq, acertado) "
+                                   "values (?, '0', 10, 140, 'N')"),
+                    {numped});
+        platform::Transaction transaction;
+        stock::moveOrderLines(numped, stock::BilledAtCashDesk);
+        transaction.commit();
+    }
+
+    QVERIFY(reloadThroughSearch(w, numped, faturado));
+    QVERIFY(w.qryItensPedido->Locate(QStringLiteral("codprod"), 1));
+    tests::dialogs().answer(Button::Yes);
+    w.LanarcomoTroca1->trigger();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{QStringLiteral("Deseja fazer uma troca com esse item?")});
+    QCOMPARE(w.lblTotal->text(), QStringLiteral("-60,00"));
+    save(w);
+
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(concat_ws('|', codprod, qt + 0, "
+                                          "punit + 0, vlliq + 0) order by coditem) "
+                                          "from pedidoitens"))
+                 .toString(),
+             QStringLiteral("1|-2|-50|-100,3|1|40|40"));
+    QCOMPARE(tests::scalar(QStringLiteral("select concat_ws('|', vltotal + 0, vlliquido + 0, "
+                                          "vldesconto + 0) from pedido"))
+                 .toString(),
+             QStringLiteral("-60|-60|0"));
+    QCOMPARE(stockOf(1), 12.0);
+    QCOMPARE(stockOf(3), 4.0);
+    const QString row = QStringLiteral("%1|%2|%3|%4|10|1|JOAO|2026-03-16|10:30:00");
+    QCOMPARE(movements(), (QStringList{row.arg(1).arg(2).arg(tipos[0]).arg(numped),
+                                       row.arg(3).arg(1).arg(tipos[1]).arg(numped),
+                                       row.arg(1).arg(-4).arg(tipos[2]).arg(numped)}));
+    if (faturado)
+        QCOMPARE(tests::scalar(QStringLiteral("select vlliq + 0 from contasreceber")).toString(),
+                 QStringLiteral("-60"));
+
+    // Saved once more, nothing moves again.
+    QVERIFY(reloadThroughSearch(w, numped, faturado));
+    save(w);
+    QCOMPARE(stockOf(1), 12.0);
+    QCOMPARE(movements().size(), 3);
 }
 
 void TestVendasNQ::pedidoFaturadoSalvoDeNovoCorrigeOTitulo()

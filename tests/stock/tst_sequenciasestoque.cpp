@@ -17,6 +17,7 @@
 #include "fiscal/typing/typedorder.h"
 #include "finance/cashdesk/billing.h"
 #include "platform/radiogroup.h"
+#include "sales/entry/ordersave.h"
 #include "sales/orders/ordercancellation.h"
 #include "sales/returns/goodsreturn.h"
 #include "stock/inventory/inventorycounts.h"
@@ -255,6 +256,15 @@ struct Desk
                 stock::settleOrder(200, 10);
                 transaction.commit();
             }
+        } else if (name == u"troca_no_pedido") {
+            // The order reloaded on the sales order screen, its rings' line
+            // launched as an exchange (the goods come back) and the order
+            // saved again.
+            platform::Transaction transaction;
+            tests::exec(u"update pedidoitens set qt = qt * (-1), punit = punit * (-1), vlliq = vlliq * (-1) "
+                        u"where numped = 200 and codprod = 1"_s);
+            ordersave::settleStock(200, 10, tests::scalar(u"select VerEstoque from cadparametos"_s) == u"S"_s);
+            transaction.commit();
         } else if (name == u"venda_3") {
             // The order above, billed at the cash desk.
             step(u"pedido_3"_s);
@@ -395,6 +405,24 @@ void TestSequenciasEstoque::invariant_data()
     QTest::newRow("baixa_na_gravacao_faturada_e_estornada")
         << steps("estoque_na_venda pedido_3 fatura_de_novo estorna_venda")
         << u"1:2/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0"_s;
+    // A line of the saved order launched as an exchange on its reload: the
+    // three rings the Save took come back, with three more; the cancellation
+    // gives back what the order's rows still hold.
+    QTest::newRow("baixa_na_gravacao_troca_no_pedido_recarregado")
+        << steps("estoque_na_venda pedido_3 troca_no_pedido")
+        << u"1:8/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0"_s;
+    QTest::newRow("baixa_na_gravacao_troca_no_pedido_cancelado")
+        << steps("estoque_na_venda pedido_3 troca_no_pedido cancela_venda") << opening;
+    // The same on an order the billing lowered: the Save takes the change
+    // since the billing as the billing's own rows, which its reversal gives
+    // back and billing again takes anew.
+    QTest::newRow("faturada_troca_no_pedido_recarregado")
+        << steps("venda_3 troca_no_pedido") << u"1:8/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0"_s;
+    QTest::newRow("faturada_troca_no_pedido_estornada_e_faturada_de_novo")
+        << steps("venda_3 troca_no_pedido estorna_venda fatura_de_novo")
+        << u"1:8/10 2:20/20 10:0/0 20:5/5 30:100/100 40:0/0"_s;
+    QTest::newRow("faturada_troca_no_pedido_estornada") << steps("venda_3 troca_no_pedido estorna_venda")
+                                                         << opening;
     QTest::newRow("baixa_na_gravacao_cancelada") << steps("estoque_na_venda pedido_3 cancela_venda") << opening;
     // An invoiced order exchanged and then withdrawn: it stays, out of the
     // statistics, and gives back what its billing took and its exchange
