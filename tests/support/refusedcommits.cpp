@@ -2,6 +2,8 @@
 
 #include "tests/support/testsupport.h"
 
+#include <QSqlQuery>
+
 namespace tests {
 
 RefusedCommits::RefusedCommits(int count, platform::Connection *connection)
@@ -41,6 +43,11 @@ void RefusedCommits::hold()
 {
     if (m_holding)
         return;
+    // The session may be a new one since the constructor (a long job opens
+    // the connection again with its own time limits): a commit that waited
+    // for the hold would hold every test's commits with it. Sent past the
+    // statement hook, as the commit is already on its way.
+    QSqlQuery(m_connection->database_()).exec(QStringLiteral("set session lock_wait_timeout = 0"));
     m_backup.execute(QStringLiteral("backup stage start"), {});
     m_backup.execute(QStringLiteral("backup stage block_commit"), {});
     m_holding = true;
