@@ -1,5 +1,6 @@
 #include "app/paymentpartswindow.h"
 
+#include "app/fieldkit.h"
 #include "app/parameters.h"
 #include "app/paymentparts.h"
 #include "platform/data/query.h"
@@ -97,6 +98,9 @@ void PaymentPartsWindow::createPartsList()
 
 void PaymentPartsWindow::connectParts()
 {
+    // The amount takes the decimal comma only ("." becomes it), to the cent.
+    if (edtValor)
+        decimalField(edtValor, 2);
     connect(Excluir1, &QAction::triggered, this, [this] { platform::guarded([this] { Excluir1Click(); }); });
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at));
