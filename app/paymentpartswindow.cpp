@@ -4,6 +4,7 @@
 #include "app/paymentparts.h"
 #include "platform/data/query.h"
 #include "platform/dialogs.h"
+#include "platform/keys.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -97,6 +98,14 @@ void PaymentPartsWindow::createPartsList()
 
 void PaymentPartsWindow::connectParts()
 {
+    // The amount takes digits and the decimal comma only ("." becomes it);
+    // Tab, Enter and Esc move or close as anywhere else.
+    if (edtValor) {
+        platform::onKeyPress(edtValor, [edit = edtValor](QChar &key) {
+            if (key.unicode() >= 0x20)
+                DecimalKeyFilter(key, edit->text());
+        });
+    }
     connect(Excluir1, &QAction::triggered, this, [this] { platform::guarded([this] { Excluir1Click(); }); });
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at));

@@ -4,6 +4,7 @@
 #include "app/windownames.h"
 #include "platform/dialogs.h"
 #include "platform/numbers/format.h"
+#include "platform/numbers/typednumber.h"
 #include "platform/print/bands.h"
 
 #include <QLabel>
@@ -126,11 +127,18 @@ void TfrmAnFinanciamentoPRICE::connectHandlers()
     setKeyButtons({{Qt::Key_Escape, btnSair}});
 }
 
+// A figure typed or pasted, read the one way every screen reads one ("1.5"
+// pasted is 1,5); a text read neither way goes on to be refused as it stands.
+static QString typedFigure(const QLineEdit *field)
+{
+    return platform::typedNumberText(field->text()).value_or(field->text());
+}
+
 bool TfrmAnFinanciamentoPRICE::btnCalcularClick()
 {
-    const Money amount = Money::parse(ValorP->text());
-    const double rate = StrToFloat(TaxaP->text());
-    const double instalments = StrToFloat(Prestacao->text());
+    const Money amount = Money::parse(typedFigure(ValorP));
+    const double rate = StrToFloat(typedFigure(TaxaP));
+    const double instalments = StrToFloat(typedFigure(Prestacao));
     const QString refusal = finance::priceFinancingRefusal(rate, instalments);
     if (!refusal.isEmpty()) {
         platform::Warn(this, refusal, platform::titles::Atencao);

@@ -181,11 +181,15 @@ QVariantMap years(const QDate &today)
 int rebuildPhysical(platform::Connection *connection)
 {
     platform::LongJob longJob(connection);
-    platform::Transaction transaction(connection, platform::Isolation::ReadCommitted);
-    const int changed = stock::settlePhysical(QString::fromLatin1(kPhysicalTargets), {}, {}, connection,
-                                              stock::Locking::EveryFirst);
-    transaction.commit();
-    return changed;
+    // Run again whole when another workstation's transaction took its place:
+    // figures half rebuilt are never kept.
+    return platform::retryOnConflict(connection, [&] {
+        platform::Transaction transaction(connection, platform::Isolation::ReadCommitted);
+        const int changed = stock::settlePhysical(QString::fromLatin1(kPhysicalTargets), {}, {},
+                                                  connection, stock::Locking::EveryFirst);
+        transaction.commit();
+        return changed;
+    });
 }
 
 bool startsFromCount(const QDate &today, platform::Connection *connection)
@@ -202,23 +206,27 @@ bool startsFromCount(const QDate &today, platform::Connection *connection)
 int rebuildFiscal(platform::Connection *connection)
 {
     platform::LongJob longJob(connection);
-    platform::Transaction transaction(connection);
-    const QDate today = platform::ServerClock::today(connection);
-    const bool fromCount = startsFromCount(today, connection);
-    auto period = [fromCount](const char *column) {
-        return fromCount ? QStringLiteral("\n             and %1 between :inicio and :fim").arg(QLatin1String(column))
-                         : QString();
-    };
-    const QString sql =
-        QString::fromLatin1(kFiscalTargets)
-            .arg(fromCount ? QStringLiteral("ifnull(contagem.qt, 0)") : QStringLiteral("0"),
-                 period("nfentradas.dtentrada"), period("nfsaidas.dtemissao"),
-                 QString::fromLatin1(kProductionJoins)
-                     .arg(period("producao.dtproducao"), period("movitens.dtmov")),
-                 QString::fromLatin1(kProductionTerms));
-    const int changed = stock::settleFiscal(sql, years(today), connection);
-    transaction.commit();
-    return changed;
+    // Run again whole when another workstation's transaction took its place.
+    return platform::retryOnConflict(connection, [&] {
+        platform::Transaction transaction(connection);
+        const QDate today = platform::ServerClock::today(connection);
+        const bool fromCount = startsFromCount(today, connection);
+        auto period = [fromCount](const char *column) {
+            return fromCount ? QStringLiteral("\n             and %1 between :inicio and :fim")
+                                   .arg(QLatin1String(column))
+                             : QString();
+        };
+        const QString sql =
+            QString::fromLatin1(kFiscalTargets)
+                .arg(fromCount ? QStringLiteral("ifnull(contagem.qt, 0)") : QStringLiteral("0"),
+                     period("nfentradas.dtentrada"), period("nfsaidas.dtemissao"),
+                     QString::fromLatin1(kProductionJoins)
+                         .arg(period("producao.dtproducao"), period("movitens.dtmov")),
+                     QString::fromLatin1(kProductionTerms));
+        const int changed = stock::settleFiscal(sql, years(today), connection);
+        transaction.commit();
+        return changed;
+    });
 }
 
 } // namespace recalculation

@@ -26,6 +26,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 using platform::sql::reopen;
 using platform::sql::run;
 
@@ -471,17 +473,25 @@ void TfrmEntradaMercadorias::btnSalvarClick()
     if (!platform::Ask(this, QStringLiteral("Tem certeza de que quer salvar essa nota de entrada?"), kPergunta))
         return;
     const bool update = platform::Ask(this, QStringLiteral("Deseja e atualizar o estoque?"), kPergunta);
-    receipt::Outcome outcome = receipt::Outcome::NothingToMove;
-    {
-        platform::Transaction transaction;
-        if (!tblEntrada->Post())
-            return;
-        // Counted, the entry is saved: the later stock update may take it.
-        receipt::save({.numtransent = m_numtransent});
-        if (update)
-            outcome = receipt::updateStockWithoutCost(m_numtransent);
-        transaction.commit();
-    }
+    // Run again whole when another workstation's transaction took its place:
+    // the header goes back to being edited with what was typed, and is
+    // posted again.
+    const std::optional<receipt::Outcome> kept =
+        platform::retryOnConflict(nullptr, [&]() -> std::optional<receipt::Outcome> {
+            platform::Transaction transaction;
+            if (!tblEntrada->Post())
+                return std::nullopt;
+            // Counted, the entry is saved: the later stock update may take it.
+            receipt::save({.numtransent = m_numtransent});
+            receipt::Outcome done = receipt::Outcome::NothingToMove;
+            if (update)
+                done = receipt::updateStockWithoutCost(m_numtransent);
+            transaction.commit();
+            return done;
+        });
+    if (!kept)
+        return;
+    const receipt::Outcome outcome = *kept;
     if (outcome == receipt::Outcome::Updated) {
         rgTipo->setEnabled(false);
         platform::Inform(this,
@@ -505,12 +515,13 @@ void TfrmEntradaMercadorias::btnCancelarClick()
         return;
     if (tblEntrada->Editing())
         tblEntrada->Cancel();
-    {
+    // Run again whole when another workstation's transaction took its place.
+    platform::retryOnConflict(nullptr, [this] {
         platform::Transaction transaction;
         run(kDeleteLines, {{"numtransent", m_numtransent}});
         run(kDeleteEntry, {{"numtransent", m_numtransent}});
         transaction.commit();
-    }
+    });
     reopen(tblEntrada, {{"numtransent", 0}});
     setOpen(false);
     qryFornecedor->Close();

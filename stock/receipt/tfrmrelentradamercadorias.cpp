@@ -88,13 +88,11 @@ platform::DateEdit *dateEdit(QWidget *parent, const char *name)
     return edit;
 }
 
+// A period date that is not one is refused with its reason when the lists
+// are read or printed, never read as another day.
 QDate dateOf(const platform::DateEdit *edit)
 {
-    try {
-        return edit->date();
-    } catch (const platform::ConversionError &) {
-        return platform::Clock::today();
-    }
+    return edit->date();
 }
 
 QLabel *figure(QWidget *parent, const char *name)
@@ -235,20 +233,31 @@ QString TfrmRelEntradaMercadorias::period() const
            + dateOf(dt2).toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+// Leaving a box with a text that is not a date copies nothing: the search
+// says why, and the way to "Sair" stays open.
 void TfrmRelEntradaMercadorias::dt1Exit()
 {
-    if (dateOf(dt1) > dateOf(dt2))
-        dt2->setDate(dateOf(dt1));
+    try {
+        if (dateOf(dt1) > dateOf(dt2))
+            dt2->setDate(dateOf(dt1));
+    } catch (const platform::ConversionError &) {
+    }
 }
 
 void TfrmRelEntradaMercadorias::dt2Exit()
 {
-    if (dateOf(dt2) < dateOf(dt1))
-        dt1->setDate(dateOf(dt2));
+    try {
+        if (dateOf(dt2) < dateOf(dt1))
+            dt1->setDate(dateOf(dt2));
+    } catch (const platform::ConversionError &) {
+    }
 }
 
 void TfrmRelEntradaMercadorias::btnPesquisarClick()
 {
+    // Read before any list is closed: a refused date leaves them as they were.
+    const QDate first = dateOf(dt1);
+    const QDate last = dateOf(dt2);
     const int choice = rgTipo->itemIndex();
     const QString condition = typeCondition();
     const QString tipo = choice >= 0 ? kTypeCodes.at(choice) : QString();
@@ -256,8 +265,8 @@ void TfrmRelEntradaMercadorias::btnPesquisarClick()
         query->Close();
         query->setSql(QString::fromLatin1(sql).arg(condition));
         query->bind(QString::fromLatin1(textName), platform::likePrefix(typed))
-            .bind(QStringLiteral("inicio"), dateOf(dt1))
-            .bind(QStringLiteral("fim"), dateOf(dt2));
+            .bind(QStringLiteral("inicio"), first)
+            .bind(QStringLiteral("fim"), last);
         if (!condition.isEmpty())
             query->bind(QStringLiteral("tipo"), tipo);
         query->Open();
@@ -449,6 +458,9 @@ void TfrmRelEntradaMercadorias::Imprimirestanota1Click()
 {
     if (!qryNotas->Active() || qryNotas->IsEmpty())
         return;
+    // A period date that is not one stops the printout before it starts.
+    dateOf(dt1);
+    dateOf(dt2);
     {
         PrintJob job(MatrixPrintProfile(QStringLiteral("Relação de Notas Fiscais de Entrada")));
         printOneInvoice(job);

@@ -13,8 +13,14 @@
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using platform::Button;
@@ -54,6 +60,48 @@ QString colourOf(platform::DBGrid *grid, int row, int role)
     return brush.isValid() ? brush.value<QBrush>().color().name() : u"-"_s;
 }
 
+// Another workstation links a customer with the CPF `cpf` at the same
+// moment: it looks the holder up, creates it and keeps its transaction open
+// until the connection `waiting` has been on one statement for a moment
+// (waiting for one of its locks) or this workstation's link has `finished`;
+// then it commits. Runs on a thread with a connection of its own.
+void otherWorkstationCreatesHolder(const QString &cpf, qint64 waiting, std::atomic<bool> *created,
+                                   const std::atomic<bool> *finished)
+{
+    const QString name = u"outra_estacao"_s;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QMYSQL"_s, name);
+        db.setHostName(tests::TestDatabase::host());
+        db.setPort(tests::TestDatabase::port());
+        db.setUserName(u"root"_s);
+        db.setPassword(tests::TestDatabase::password());
+        db.setDatabaseName(tests::TestDatabase::name());
+        if (db.open() && db.transaction()) {
+            QSqlQuery q(db);
+            q.prepare(u"select codcor from cadcorrentista where cpf = ? for update"_s);
+            q.addBindValue(cpf);
+            q.exec();
+            q.prepare(u"insert into cadcorrentista (correntista, cpf) values ('JOAO DA SILVA', ?)"_s);
+            q.addBindValue(cpf);
+            q.exec();
+            *created = true;
+            // No more than a minute, should neither ever come.
+            for (int i = 0; i < 6000 && !*finished; ++i) {
+                q.prepare(u"select count(*) from information_schema.processlist "
+                          "where id = ? and info is not null and time_ms > 300"_s);
+                q.addBindValue(waiting);
+                if (q.exec() && q.next() && q.value(0).toInt() > 0)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            db.commit();
+        }
+        *created = true;
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 } // namespace
 
 // Account holders and the data of received cheques.
@@ -70,6 +118,7 @@ private Q_SLOTS:
     void manutencaoListaOsCheques();
     void clienteComoCorrentista_data();
     void clienteComoCorrentista();
+    void duasEstacoesOMesmoCpf();
     void cadastroNovoCorrentista();
     void alterarNaoContaOProprioCpf();
     void importarDoCadastroDeClientes();
@@ -234,6 +283,31 @@ void TestCorrentistas::clienteComoCorrentista()
     w.InformarComoCorrentista1->trigger();
     tests::dialogs().take();
     QCOMPARE(holders(), holdersAfter);
+}
+
+// Two workstations link customers of one CPF at the same moment: the
+// second's look-up waits for the first's new holder and takes it, so the
+// CPF has one holder and both cheques carry it.
+void TestCorrentistas::duasEstacoesOMesmoCpf()
+{
+    const QString cpf = u"529.982.247-25"_s;
+    TfrmManutencaoCheques w;
+    QVERIFY(w.qryCheques->Locate(u"codrec"_s, 301));
+    tests::dialogs().answer(Button::Yes);
+    const qint64 self = tests::scalar(u"select connection_id()"_s).toLongLong();
+    std::atomic<bool> created = false;
+    std::atomic<bool> finished = false;
+    std::thread other(otherWorkstationCreatesHolder, cpf, self, &created, &finished);
+    while (!created)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    w.InformarComoCorrentista1->trigger();
+    finished = true;
+    other.join();
+    QCOMPARE(tests::dialogs().takeTexts(),
+             QStringList{u"Deseja informar como correntista o próprio cliente?"_s});
+    QCOMPARE(tests::scalar(u"select group_concat(codcor) from cadcorrentista where cpf = ?"_s, {cpf}).toString(),
+             u"7"_s);
+    QCOMPARE(holderOf(301), 7);
 }
 
 void TestCorrentistas::cadastroNovoCorrentista()

@@ -117,6 +117,14 @@ void TestFinanciamento::telaMostraOsValores()
     QCOMPARE(w.LValorC->text(), u"1.066,19"_s);
     // The coefficient with all its digits.
     QCOMPARE(w.LCoeficiente->text(), u"0,0888487886783417"_s);
+
+    // Pasted with a decimal dot, each figure is read as typed with the comma.
+    paste(w.ValorP, u"1000.00"_s);
+    paste(w.TaxaP, u"1.5"_s);
+    paste(w.Prestacao, u"12"_s);
+    w.btnCalcular->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{});
+    QCOMPARE(w.LPrestacaoC->text(), u"91,68"_s);
 }
 
 void TestFinanciamento::recusaMantemOsValoresAnteriores()

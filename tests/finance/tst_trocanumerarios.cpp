@@ -241,7 +241,7 @@ void TestTrocaNumerarios::trocaPelaTela()
             QCOMPARE(w.Edit1->text(), u"PARCELA 1"_s);
             QVERIFY(w.Edit1->isReadOnly());
             chooseSpecies(w, u"DINHEIRO"_s);
-            type(w.edtValor, u"1.000,00"_s);
+            type(w.edtValor, u"1000,00"_s);
             w.Button1->click();
             QCOMPARE(w.lblSaldo->text(), u"100,00"_s);
             // A cheque's bank is checked as the field is left.

@@ -1,4 +1,5 @@
 #include "tests/stock/receiptfixture.h"
+#include "tests/support/refusedcommits.h"
 
 #include "core/stock/stockwriter.h"
 #include "platform/radiogroup.h"
@@ -124,6 +125,7 @@ private Q_SLOTS:
     void conflitoAoDigitarRodaDeNovo_data();
     void conflitoAoDigitarRodaDeNovo();
     void cancelarApagaAEntrada();
+    void cancelarComCommitRecusado();
     void atualizacaoPosteriorSoDeNotaSalva();
     void notaAtualizadaEmOutraEstacaoNaoPerdeItens();
 };
@@ -712,6 +714,30 @@ void TestEntMercadoria::cancelarApagaAEntrada()
     QCOMPARE(tests::scalar(QStringLiteral("select group_concat(numtransent) from nfentradas")).toString(),
              QStringLiteral("1"));
     QCOMPARE(tests::scalar(QStringLiteral("select count(*) from nfentradasitens")).toInt(), 1);
+    QCOMPARE(enabledButtons(&w, kButtons), (QStringList{QStringLiteral("btnNovo"), QStringLiteral("btnSair")}));
+}
+
+// Cancelling, its commit refused once by the server as when another
+// workstation's transaction took its place, is run again unseen: the entry
+// goes with its lines, the one kept beside it stays, the clerk is asked once.
+void TestEntMercadoria::cancelarComCommitRecusado()
+{
+    tests::exec(QStringLiteral("insert into nfentradas (numtransent, numnota, codfornec, tipo) values (1, 77, 13, 'B')"));
+    tests::exec(QStringLiteral("insert into nfentradasitens (numtransent, codprod, qtent) values (1, 1, 1)"));
+    TfrmEntMercadoria w;
+    typeEntry(w, 2, {{QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("7")}});
+    tests::dialogs().take();
+    tests::dialogs().answer(Button::Yes);
+    {
+        const tests::RefusedCommits refused(1);
+        w.btnCancelar->click();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{QStringLiteral("Tem certeza que quer cancelar a entrada?")});
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(numtransent) from nfentradas")).toString(),
+             QStringLiteral("1"));
+    QCOMPARE(tests::scalar(QStringLiteral("select group_concat(numtransent) from nfentradasitens")).toString(),
+             QStringLiteral("1"));
     QCOMPARE(enabledButtons(&w, kButtons), (QStringList{QStringLiteral("btnNovo"), QStringLiteral("btnSair")}));
 }
 

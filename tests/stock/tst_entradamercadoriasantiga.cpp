@@ -1,4 +1,5 @@
 #include "tests/stock/receiptfixture.h"
+#include "tests/support/refusedcommits.h"
 
 #include "platform/dateedit.h"
 #include "platform/radiogroup.h"
@@ -67,6 +68,7 @@ private Q_SLOTS:
     void linhaComFretePorUnidade();
     void salvarPorTipo_data();
     void salvarPorTipo();
+    void salvarECancelarComCommitRecusado();
     void comportamentosDaEntradaAtual();
 };
 
@@ -125,6 +127,54 @@ void TestEntradaMercadoriasAntiga::salvarPorTipo()
     // Stamped with the move, 'A' included: the later update does not move it again.
     QCOMPARE(tests::scalar(u"select dtatualizacao from nfentradas"_s).toDate(), QDate(2026, 3, 16));
     QCOMPARE(receipt::updateStock(w.TransactionNumber(), false, nullptr, true), receipt::Outcome::AlreadyUpdated);
+}
+
+// A commit the server refuses once, when an entry is saved with its stock
+// and when another is cancelled, is run again unseen: the stock moves once,
+// the cancelled entry goes with its lines, and the clerk hears of nothing
+// but the questions and the notices of the save.
+void TestEntradaMercadoriasAntiga::salvarECancelarComCommitRecusado()
+{
+    TfrmEntradaMercadorias w;
+    typeEntry(w, 2);
+    addLine(w, u"1"_s, u"4"_s, u"7"_s);
+    addLine(w, u"1"_s, u"6"_s, u"9"_s);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Yes);
+    tests::dialogs().answer(Button::Ok);
+    tests::dialogs().answer(Button::Ok);
+    {
+        const tests::RefusedCommits refused(1);
+        w.btnSalvar->click();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(),
+             (QStringList{u"Tem certeza de que quer salvar essa nota de entrada?"_s, u"Deseja e atualizar o estoque?"_s,
+                          u"A esta nota está salva com sucesso e seu estoque atualizado, não esqueça de verificar os "
+                          u"custos desses produtos na planilha de custos do sistema"_s,
+                          u"A esta nota está salva com sucesso.Não esqueça de atualizar o seu estoque depois de "
+                          u"verificar os custos desses produtos na planilha de custos do sistema."_s}));
+    QCOMPARE(stockOf(1), u"15|20|5"_s);
+    QCOMPARE(tests::scalar(u"select count(*) from extratoitens"_s).toInt(), 2);
+    QCOMPARE(tests::scalar(u"select count(*) from nfentradas"_s).toInt(), 1);
+
+    typeEntry(w, 2);
+    addLine(w, u"1"_s, u"4"_s, u"7"_s);
+    const auto cancelled = w.TransactionNumber();
+    QCOMPARE(tests::scalar(u"select count(*) from nfentradasitens where numtransent = ?"_s, {cancelled}).toInt(),
+             1);
+    tests::dialogs().take();
+    tests::dialogs().answer(Button::Yes);
+    {
+        const tests::RefusedCommits refused(1);
+        w.btnCancelar->click();
+        QCOMPARE(refused.refused(), 1);
+    }
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"Tem certeza que quer cancelar a entrada?"_s});
+    QCOMPARE(tests::scalar(u"select count(*) from nfentradas"_s).toInt(), 1);
+    QCOMPARE(tests::scalar(u"select count(*) from nfentradasitens where numtransent = ?"_s, {cancelled}).toInt(),
+             0);
+    QCOMPARE(stockOf(1), u"15|20|5"_s);
 }
 
 // What this form shares with the current receipt: the supplier on a page of

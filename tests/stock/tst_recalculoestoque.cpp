@@ -1,5 +1,6 @@
 #include "tests/stock/stockfixture.h"
 #include "tests/support/paper.h"
+#include "tests/support/refusedcommits.h"
 #include "tests/support/widgets.h"
 
 #include "platform/connection.h"
@@ -104,6 +105,8 @@ private Q_SLOTS:
     void recalculoFiscal_data();
     void recalculoFiscal();
     void backupAntesNaoRecalcula();
+    void recalculoComCommitRecusado_data();
+    void recalculoComCommitRecusado();
     void extratoDoPeriodo();
     void conferenciaEReguladorDeEstoque();
     void reguladorDigitadoENovaTentativa();
@@ -333,6 +336,47 @@ void TestRecalculoEstoque::backupAntesNaoRecalcula()
     w.btnRecalcular->click();
     QCOMPARE(tests::dialogs().takeTexts().last(), u"Estoque recalculado com sucesso!!!"_s);
     QCOMPARE(fiscal(1), 5.0);
+}
+
+// A commit the server refuses once, as when another workstation's
+// transaction took its place, runs the rebuild again whole: each figure is
+// set once, with its one row, and the clerk hears only of the success.
+void TestRecalculoEstoque::recalculoComCommitRecusado_data()
+{
+    QTest::addColumn<bool>("physicalRebuild");
+    QTest::newRow("fisico") << true;
+    QTest::newRow("fiscal") << false;
+}
+
+void TestRecalculoEstoque::recalculoComCommitRecusado()
+{
+    QFETCH(bool, physicalRebuild);
+    entry(u"AB"_s, kToday, {{1, 5}});
+    setStock(1, 9, 42);
+    const int rowsBefore = rowCount();
+    if (physicalRebuild) {
+        TfrmRecalculaProd w;
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::Ok);
+        const tests::RefusedCommits refused(1);
+        w.btnRecalculo->click();
+        QCOMPARE(refused.refused(), 1);
+    } else {
+        TfrmExtratoProd w;
+        tests::dialogs().answer(Button::Yes);
+        tests::dialogs().answer(Button::No);
+        tests::dialogs().answer(Button::Ok);
+        const tests::RefusedCommits refused(1);
+        w.btnRecalcular->click();
+        QCOMPARE(refused.refused(), 1);
+    }
+    const QStringList shown = tests::dialogs().takeTexts();
+    QCOMPARE(shown.last(), physicalRebuild ? u"Estoque Recalculados com sucesso"_s
+                                           : u"Estoque recalculado com sucesso!!!"_s);
+    QCOMPARE(shown.size(), physicalRebuild ? 2 : 3);
+    QCOMPARE(physical(1), physicalRebuild ? 5.0 : 9.0);
+    QCOMPARE(fiscal(1), physicalRebuild ? 42.0 : 5.0);
+    QCOMPARE(rowCount() - rowsBefore, physicalRebuild ? 1 : 0);
 }
 
 // One entry of 5 and one invoice of 2 of the product in the period; what is

@@ -113,6 +113,16 @@ void TestRelEntradaMercadorias::periodoSeAcerta()
     QCOMPARE(w.dt1->date(), QDate(2026, 3, 15));
     w.btnPesquisarClick();
     QCOMPARE(column(w.DBGrid1, 2), QStringList{u"78"_s});
+
+    // A date that is not one is refused with its reason, the list kept as it
+    // was: not read as today, nor copied into the other box on leaving.
+    w.dt1->setText(u"31/02/2026"_s);
+    w.dt1Exit();
+    QCOMPARE(w.dt2->date(), QDate(2026, 3, 15));
+    tests::dialogs().answer(platform::Button::Ok);
+    w.btnPesquisar->click();
+    QCOMPARE(tests::dialogs().takeTexts(), QStringList{u"'31/02/2026' não é uma data válida"_s});
+    QCOMPARE(column(w.DBGrid1, 2), QStringList{u"78"_s});
 }
 
 void TestRelEntradaMercadorias::listaDeNotasNoPapel()

@@ -11,9 +11,10 @@ namespace tests {
 // node's transaction beat to its rows: the commit fails with a conflict and
 // the transaction is undone. Another connection's backup holds every commit
 // of the server back for the moment of each of those commits, and the
-// refused connection waits for none (lock_wait_timeout 0), so the refusal
-// comes at once; the other tests' commits wait that moment. Commits after
-// those go through.
+// refused commit waits for none (lock_wait_timeout 0), so the refusal comes
+// at once; the other tests' commits, and this connection's other commits,
+// wait that moment, so another test's refusal never refuses them. Commits
+// after those go through.
 class RefusedCommits
 {
 public:
@@ -27,6 +28,7 @@ public:
 private:
     void hold();
     void release();
+    void waitForLocks(bool wait);
 
     platform::Connection *m_connection;
     platform::Connection m_backup{QStringLiteral("Backup")};
